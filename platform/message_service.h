@@ -1,0 +1,100 @@
+#pragma once
+// Every modal message box of the suite goes through this service, so that tests can script the answers
+// and record what was shown. Kinds and answers use the Windows message-box values the callers were
+// written against: kind = buttons + icon.
+#include <QList>
+#include <QString>
+#include <deque>
+
+class QWidget;
+
+namespace platform {
+
+namespace mb {
+// Buttons
+inline constexpr int Ok = 0;
+inline constexpr int OkCancel = 1;
+inline constexpr int AbortRetryIgnore = 2;
+inline constexpr int YesNoCancel = 3;
+inline constexpr int YesNo = 4;
+inline constexpr int RetryCancel = 5;
+// Icons
+inline constexpr int IconStop = 16;
+inline constexpr int IconQuestion = 32;
+inline constexpr int IconExclamation = 48;
+inline constexpr int IconInformation = 64;
+// Answers
+inline constexpr int IdOk = 1;
+inline constexpr int IdCancel = 2;
+inline constexpr int IdAbort = 3;
+inline constexpr int IdRetry = 4;
+inline constexpr int IdIgnore = 5;
+inline constexpr int IdYes = 6;
+inline constexpr int IdNo = 7;
+
+inline int buttonsOf(int kind) { return kind & 0x0F; }
+inline int iconOf(int kind) { return kind & 0xF0; }
+}  // namespace mb
+
+struct MessageBoxRequest {
+    QWidget* owner = nullptr;
+    QString caption;
+    QString text;
+    int kind = 0;
+};
+
+class MessageService {
+public:
+    virtual ~MessageService() = default;
+    // Shows a modal box and returns the answer (mb::IdOk, mb::IdYes, ...).
+    virtual int show(const MessageBoxRequest& request) = 0;
+    // A short tone; frequency in hertz, duration in tone units (1 is a short beep).
+    virtual void tone(int frequencyHz, int duration) = 0;
+
+    // The service in use; a Qt message box service unless one was installed.
+    static MessageService& current();
+    // Installs a service (not owned); nullptr restores the default.
+    static void install(MessageService* service);
+};
+
+// QMessageBox-based service of the programs.
+class QtMessageService : public MessageService {
+public:
+    int show(const MessageBoxRequest& request) override;
+    void tone(int frequencyHz, int duration) override;
+};
+
+// Test double: answers from a script, records every box and tone. Without a scripted answer a box
+// gets its safe default: Ok for an acknowledgement, No for Yes/No, Cancel otherwise.
+class ScriptedMessageService : public MessageService {
+public:
+    struct Tone {
+        int frequencyHz;
+        int duration;
+    };
+    int show(const MessageBoxRequest& request) override;
+    void tone(int frequencyHz, int duration) override;
+
+    void answer(int id) { answers_.push_back(id); }
+    void clear();
+
+    QList<MessageBoxRequest> shown;
+    QList<Tone> tones;
+
+private:
+    std::deque<int> answers_;
+};
+
+// Installs a service for the lifetime of the object, restoring the previous one afterwards.
+class ScopedMessageService {
+public:
+    explicit ScopedMessageService(MessageService* service);
+    ~ScopedMessageService();
+    ScopedMessageService(const ScopedMessageService&) = delete;
+    ScopedMessageService& operator=(const ScopedMessageService&) = delete;
+
+private:
+    MessageService* previous_;
+};
+
+}  // namespace platform

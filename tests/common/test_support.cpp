@@ -1,0 +1,31 @@
+#include "tests/common/test_support.h"
+
+#include <QFile>
+
+namespace testsupport {
+
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return QByteArray();
+    return f.readAll();
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    return f.write(bytes) == bytes.size() && f.flush();
+}
+
+#ifndef FEEDSUITE_SOURCE_DIR
+#define FEEDSUITE_SOURCE_DIR "."
+#endif
+
+QString goldenPath(const QString& name) {
+    return QString::fromUtf8(FEEDSUITE_SOURCE_DIR) + QStringLiteral("/tests/golden/") + name;
+}
+
+QString fixturePath(const QString& name) {
+    return QString::fromUtf8(FEEDSUITE_SOURCE_DIR) + QStringLiteral("/tests/fixtures/") + name;
+}
+
+}  // namespace testsupport

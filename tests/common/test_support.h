@@ -1,0 +1,38 @@
+#pragma once
+// Shared helpers of the test executables.
+#include <QString>
+#include <QTemporaryDir>
+
+#include "platform/file_dialog_service.h"
+#include "platform/message_service.h"
+
+namespace testsupport {
+
+// A scripted message service installed for the lifetime of the object.
+class RecordedMessages : public platform::ScriptedMessageService {
+public:
+    RecordedMessages() : scope_(this) {}
+
+private:
+    platform::ScopedMessageService scope_;
+};
+
+// A scripted file-dialog service installed for the lifetime of the object.
+class ScriptedFileDialogs : public platform::ScriptedFileDialogService {
+public:
+    ScriptedFileDialogs() : scope_(this) {}
+
+private:
+    platform::ScopedFileDialogService scope_;
+};
+
+// Reads a whole file as bytes; empty when missing.
+QByteArray readBytes(const QString& path);
+// Writes bytes to a file, creating it; returns false on failure.
+bool writeBytes(const QString& path, const QByteArray& bytes);
+// Path of a golden file below tests/golden.
+QString goldenPath(const QString& name);
+// Path of a fixture below tests/fixtures.
+QString fixturePath(const QString& name);
+
+}  // namespace testsupport
