@@ -1,0 +1,209 @@
+#pragma once
+// The open formulation problem: feedstuff and nutrient tables, name and unit lists, matrix, stock
+// flags, report parameters, results of the last solve and the change flags. Plain shared state reached
+// through problemModel(); every part of the formulation side works on this one instance.
+//
+// Conventions:
+// - Numeric cells are number texts of width 11 (right-aligned, "." decimal point); 11 blanks or an
+//   empty text mean "no value", an empty matrix cell counts as 0, result cells may carry a leading "*".
+// - Lists are 0-based here. Lookups answer -1 when nothing matches.
+// - Parallel lists stay aligned: AYMGIR, AYMNAMES, AYMSTOK have one entry per feedstuff and every
+//   matrix row one cell per feedstuff; ABMGIR, ABMNAMES, ABMUNITS and AMATRIS one entry per nutrient row.
+// - LREFMATSOURCE lives in programState() with the other settings.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class DBSERVERR;
+class QWidget;
+
+// The most feedstuffs a problem data file can hold: one matrix row of 12 characters per cell must fit
+// into the 1284-character matrix field.
+inline constexpr int MAXYMCOUNT = 107;
+
+// Blank texts of the model's fixed widths.
+QString blankText(int width);
+inline QString B11() { return blankText(11); }
+
+// One row of the feedstuff table (elements 1 to 12 in this order).
+struct YMGIRROW {
+    int YMKOD = 0;       // 1  code in the reference matrix; above 100: tied to reference code - 100
+    QString YMNAME;      // 2  name, blank-padded to 25
+    QString YMPRICE;     // 3  price
+    QString YMFIX;       // 4  fixed inclusion, percent
+    QString YMLLIMIT;    // 5  lower limit, percent
+    QString YMULIMIT;    // 6  upper limit, percent
+    QString YMACOZUM;    // 7  current solution, percent
+    QString YMAZFIAT;    // 8  highest price at which it stays in the mix
+    QString YMOCOZUM;    // 9  previous solution
+    QString YMCFARKI;    // 10 current minus previous solution
+    QString YMKCOZUM;    // 11 saved solution (read from the file)
+    QString YMKCFARKI;   // 12 current minus saved solution
+
+    static constexpr int ELEMENTS = 12;
+    // A row with the given code and name (padded to 25) and 11 blanks in every text cell.
+    static YMGIRROW blank(int code = 0, const QString& name = QString());
+    // Element name by 1-based position ("YMKOD" ... "YMKCFARKI"); empty outside 1..12.
+    static QString elementName(int element);
+    // Text elements 2..12 by 1-based position; element 1 gives the code as text. Outside: empty.
+    QString text(int element) const;
+    // Sets a text element 2..12; element 1 takes the code from the text. Others are ignored.
+    void setText(int element, const QString& value);
+    bool operator==(const YMGIRROW&) const = default;
+};
+
+// One row of the nutrient table (elements 1 to 13 in this order).
+struct BMGIRROW {
+    int BMKOD = 0;       // 1  nutrient definition code, or 101 upward for a derived row
+    QString BMNAME;      // 2  row name, blank-padded to 25
+    QString BMUNIT;      // 3  unit
+    QString BMFIX;       // 4  fixed value
+    QString BMLLIMIT;    // 5  minimum
+    QString BMULIMIT;    // 6  maximum
+    QString BMACOZUM;    // 7  achieved value
+    QString BMSPRICE;    // 8  shadow price
+    QString BMKMYYUZ;    // 9  value on 100 % dry matter
+    QString BMOCOZUM;    // 10 previous value
+    QString BMCFARKI;    // 11 current minus previous value
+    QString BMKCOZUM;    // 12 saved value (read from the file)
+    QString BMKCFARKI;   // 13 current minus saved value
+
+    static constexpr int ELEMENTS = 13;
+    // A row with the given code, name (padded to 25) and unit (padded to 11), 11 blanks elsewhere.
+    static BMGIRROW blank(int code = 0, const QString& name = QString(), const QString& unit = QString());
+    static QString elementName(int element);
+    QString text(int element) const;
+    void setText(int element, const QString& value);
+    bool operator==(const BMGIRROW&) const = default;
+};
+
+// Display decimals of a nutrient definition: {KOD, trimmed ABRRE, DECIM}.
+struct BMDESCENTRY {
+    int KOD = 0;
+    QString ABRRE;
+    int DECIM = 4;
+    bool operator==(const BMDESCENTRY&) const = default;
+};
+
+// One entry of the published results: AYMSOL {inclusion text, highest-price text},
+// ABMSOL {level text, shadow-price text}.
+struct SOLENTRY {
+    QString value;
+    QString price;
+    bool operator==(const SOLENTRY&) const = default;
+};
+
+struct ProblemModel {
+    // Feedstuffs, in matrix-column order.
+    QList<YMGIRROW> AYMGIR;
+    QStringList AYMNAMES;       // trimmed YMNAME per row
+    QList<bool> AYMSTOK;        // in stock, per row
+    QList<bool> AYMSTOKVIEW;    // stock flags in the feedstuff window's display order
+
+    // Nutrient rows, in matrix-row order.
+    QList<BMGIRROW> ABMGIR;
+    QStringList ABMNAMES;       // trimmed BMNAME per row
+    QStringList ABMUNITS;       // trimmed BMUNIT per row
+    QList<BMDESCENTRY> ABMDESC; // display decimals, loaded once per run (not per problem)
+
+    // AMATRIS[i][j]: content of feedstuff j in nutrient row i (or a derived row's coefficient).
+    QList<QStringList> AMATRIS;
+
+    // Eight report parameters: marker, batch amount, price unit, amount unit, company, feed name,
+    // preparer, saved cost (width 11, 3 decimals).
+    QStringList APARMS;
+
+    // Results of the last solve and the summary list of the PDF output.
+    QList<SOLENTRY> AYMSOL;     // one per solver column (priced, in-stock feedstuffs in table order)
+    QList<SOLENTRY> ABMSOL;     // one per nutrient report row
+    QList<QStringList> AOZET;
+
+    double NCOST = 0.0;         // current solution's cost, rounded to 3 decimals
+    double NPREVCOST = 0.0;     // previous solution's cost
+    double NSAVEDCOST = 0.0;    // parameter 8 when the file was read
+    int NSOLVES = 0;            // completed solves since the problem was opened
+    QString COPTIMUM;           // "E" optimum, "H" not, empty before the first solve
+    int NEKBMKOD = 0;           // last code given to a derived row (0 counts as 100)
+    QStringList ACONVNAMES;     // nutrient rows whose unit the reader converted
+
+    std::shared_ptr<DBSERVERR> ODATAFILE;  // the open problem data file; null when none is open
+
+    // Change and state flags.
+    bool LYMDEG = false;
+    bool LYMSTOKDEG = false;
+    bool LBMDEG = false;
+    bool LMATDEG = false;
+    bool LPARMCHANGED = false;
+    bool LDATACHANGED = false;
+    bool LYMSOLPENDING = false;
+    bool LBMSOLPENDING = false;
+    bool LYMSAVEDSOL = false;
+    bool LBMSAVEDSOL = false;
+    bool LDATAOK = false;
+};
+
+ProblemModel& problemModel();
+// Back to the program-start state (everything empty, flags false, costs 0); for tests.
+void resetProblemModel();
+
+// --- Reserved and derived rows -------------------------------------------------------------------
+inline const QString WEIGHTROWNAME = QStringLiteral("AGIRLIK");
+inline const QString DRYMATTERROWNAME = QStringLiteral("KM");
+inline const QString GROUPSUFFIX = QStringLiteral("_Grp");
+inline const QString COMBINATIONSUFFIX = QStringLiteral("_Kmb");
+inline const QString RATIOUNIT = QStringLiteral("Oran");
+inline const QString DERIVEDPERCENTUNIT = QStringLiteral("%");
+
+bool isReservedRowName(const QString& name);   // "AGIRLIK" or "KM" (trimmed, exact)
+bool isRatioRowName(const QString& name);      // contains "/"
+bool isGroupRowName(const QString& name);      // ends in "_Grp"
+bool isCombinationRowName(const QString& name);// ends in "_Kmb"
+bool isDerivedRowName(const QString& name);    // any of the three above
+
+// --- Model services -------------------------------------------------------------------------------
+// Position of the first feedstuff / nutrient row whose trimmed name equals the trimmed name given;
+// -1 when none.
+int feedstuffIndex(const QString& name);
+int nutrientIndex(const QString& name);
+
+// Code for a new derived row: NEKBMKOD (0 counts as 100) plus 1, stored back. Codes stay within the
+// 3-digit code field: past 999 the lowest code from 101 upward that no nutrient row uses is given
+// (NEKBMKOD stays). 0 when every code 101..999 is taken.
+int nextDerivedCode();
+
+// Enough data to solve: the matrix has at least 2 rows and its first row at least 2 cells.
+bool hasEnoughDataToSolve();
+
+// Menu-state refresh of the shell: with a file open LDATAOK follows hasEnoughDataToSolve(); without
+// one the model is reset (resetOnClose()).
+void refreshModelState(bool fileOpen);
+
+// Reset when no problem data file is open any more: change, pending, saved-solution and data flags
+// false; parameters, feedstuff and nutrient tables, matrix, name, unit and stock lists and COPTIMUM
+// emptied; costs and NSOLVES 0. LDATACHANGED, NEKBMKOD, ACONVNAMES, AYMSOL, ABMSOL, AYMSTOKVIEW,
+// AOZET, ABMDESC (and ODATAFILE, which the shell closes) are kept.
+void resetOnClose();
+
+// When the stock list is empty: one true entry per feedstuff.
+void STOKARRAY();
+// LYMSAVEDSOL when any feedstuff's YMKCOZUM is not blank; LBMSAVEDSOL likewise for BMKCOZUM.
+void KAYITLICOZUM();
+
+// The parameters of a new problem: {"K", "1000.00", "Krş", "Kg", 40 blanks x3, 11 blanks}.
+QStringList defaultParameters();
+
+// Whether `adding` more feedstuffs fit into the problem (at most MAXYMCOUNT). When not, tells the user
+// with a warning box owned by `owner` and answers false. Add commands call it before they add.
+bool feedstuffCapacityCheck(int adding, QWidget* owner = nullptr);
+QString feedstuffCapacityMessage();
+
+// Report parameter entries 1..8 (1-based, as the parameter dialog counts them). The file separates
+// parameters with ",", so a text with "," is refused (false, nothing changed). A list shorter than
+// 8 entries is first completed with the defaults. No change flag is touched.
+bool setReportParameter(int entry, const QString& text);
+bool isValidParameterText(const QString& text);
+QString parameterCommaMessage();
+
+// Whether the parallel lists are aligned (see the conventions above); `why` receives the first fault.
+bool modelListsAligned(QString* why = nullptr);
