@@ -1,0 +1,343 @@
+// Problem model: reset on close, data check, derived codes, lookups, stock and saved-solution flags,
+// feedstuff capacity and report parameter texts.
+#include <gtest/gtest.h>
+
+#include "core/problem_model.h"
+#include "core/program_state.h"
+#include "tests/common/test_support.h"
+
+#include <functional>
+
+namespace {
+
+class ProblemModelTest : public ::testing::Test {
+protected:
+    void SetUp() override { resetProblemModel(); }
+    void TearDown() override { resetProblemModel(); }
+
+    // A problem with feedstuffs "A", "B", ... and nutrient rows given by name, every cell "1.0000".
+    static void loadProblem(const QStringList& feedstuffs, const QStringList& nutrients)
+    {
+        ProblemModel& m = problemModel();
+        for (const QString& name : feedstuffs) {
+            m.AYMGIR.append(YMGIRROW::blank(1, name));
+            m.AYMNAMES.append(name);
+            m.AYMSTOK.append(true);
+        }
+        for (const QString& name : nutrients) {
+            m.ABMGIR.append(BMGIRROW::blank(3, name, QStringLiteral("%")));
+            m.ABMNAMES.append(name);
+            m.ABMUNITS.append(QStringLiteral("%"));
+            m.AMATRIS.append(QStringList(feedstuffs.size(), QStringLiteral("     1.0000")));
+        }
+    }
+
+    // Every member of the model away from its program-start value.
+    static void fillEverything()
+    {
+        loadProblem({"Arpa", "Mısır"}, {"AGIRLIK", "KM", "HP"});
+        ProblemModel& m = problemModel();
+        m.AYMSTOKVIEW = {false, true};
+        m.ABMDESC = {{5, QStringLiteral("HP"), 2}};
+        m.APARMS = defaultParameters();
+        m.AYMSOL = {{QStringLiteral("     60.000"), B11()}};
+        m.ABMSOL = {{QStringLiteral("    16.0000"), QStringLiteral("     0.0000")}};
+        m.AOZET = {{QStringLiteral("title"), QStringLiteral("header")}};
+        m.NCOST = 12.5;
+        m.NPREVCOST = 13.0;
+        m.NSAVEDCOST = 11.0;
+        m.NSOLVES = 3;
+        m.COPTIMUM = QStringLiteral("E");
+        m.NEKBMKOD = 104;
+        m.ACONVNAMES = {QStringLiteral("ME_KA")};
+        m.LYMDEG = m.LYMSTOKDEG = m.LBMDEG = m.LMATDEG = m.LPARMCHANGED = m.LDATACHANGED = true;
+        m.LYMSOLPENDING = m.LBMSOLPENDING = m.LYMSAVEDSOL = m.LBMSAVEDSOL = m.LDATAOK = true;
+    }
+};
+
+TEST_F(ProblemModelTest, ResetOnCloseClearsTheProblemAndKeepsWhatOutlivesIt)
+{
+    fillEverything();
+    const ProblemModel before = problemModel();
+    resetOnClose();
+    const ProblemModel& m = problemModel();
+
+    struct Flag { const char* name; bool ProblemModel::*member; bool after; };
+    const Flag flags[] = {
+        {"LYMDEG", &ProblemModel::LYMDEG, false},
+        {"LYMSTOKDEG", &ProblemModel::LYMSTOKDEG, false},
+        {"LBMDEG", &ProblemModel::LBMDEG, false},
+        {"LMATDEG", &ProblemModel::LMATDEG, false},
+        {"LPARMCHANGED", &ProblemModel::LPARMCHANGED, false},
+        {"LYMSOLPENDING", &ProblemModel::LYMSOLPENDING, false},
+        {"LBMSOLPENDING", &ProblemModel::LBMSOLPENDING, false},
+        {"LYMSAVEDSOL", &ProblemModel::LYMSAVEDSOL, false},
+        {"LBMSAVEDSOL", &ProblemModel::LBMSAVEDSOL, false},
+        {"LDATAOK", &ProblemModel::LDATAOK, false},
+        {"LDATACHANGED", &ProblemModel::LDATACHANGED, true},
+    };
+    for (const Flag& f : flags)
+        EXPECT_EQ(m.*(f.member), f.after) << f.name;
+
+    EXPECT_TRUE(m.APARMS.isEmpty());
+    EXPECT_TRUE(m.AYMGIR.isEmpty());
+    EXPECT_TRUE(m.ABMGIR.isEmpty());
+    EXPECT_TRUE(m.AMATRIS.isEmpty());
+    EXPECT_TRUE(m.AYMNAMES.isEmpty());
+    EXPECT_TRUE(m.ABMNAMES.isEmpty());
+    EXPECT_TRUE(m.ABMUNITS.isEmpty());
+    EXPECT_TRUE(m.AYMSTOK.isEmpty());
+    EXPECT_TRUE(m.COPTIMUM.isEmpty());
+    EXPECT_EQ(m.NCOST, 0.0);
+    EXPECT_EQ(m.NPREVCOST, 0.0);
+    EXPECT_EQ(m.NSAVEDCOST, 0.0);
+    EXPECT_EQ(m.NSOLVES, 0);
+
+    // Kept: they belong to the run, not to the problem.
+    EXPECT_EQ(m.NEKBMKOD, before.NEKBMKOD);
+    EXPECT_EQ(m.ACONVNAMES, before.ACONVNAMES);
+    EXPECT_EQ(m.AYMSOL, before.AYMSOL);
+    EXPECT_EQ(m.ABMSOL, before.ABMSOL);
+    EXPECT_EQ(m.AYMSTOKVIEW, before.AYMSTOKVIEW);
+    EXPECT_EQ(m.AOZET, before.AOZET);
+    EXPECT_EQ(m.ABMDESC, before.ABMDESC);
+}
+
+TEST_F(ProblemModelTest, ResetForTestsReturnsToProgramStart)
+{
+    fillEverything();
+    resetProblemModel();
+    const ProblemModel& m = problemModel();
+    EXPECT_FALSE(m.LDATACHANGED);
+    EXPECT_EQ(m.NEKBMKOD, 0);
+    EXPECT_TRUE(m.ABMDESC.isEmpty());
+    EXPECT_TRUE(m.AYMSOL.isEmpty());
+    EXPECT_TRUE(m.AOZET.isEmpty());
+    EXPECT_EQ(m.ODATAFILE, nullptr);
+}
+
+TEST_F(ProblemModelTest, DataCheckWithAFileOpenAndResetWithout)
+{
+    struct Case { const char* what; QStringList feedstuffs; QStringList nutrients; bool dataOk; };
+    const Case cases[] = {
+        {"empty problem", {}, {}, false},
+        {"feedstuffs without nutrient rows", {"A", "B", "C"}, {}, false},
+        {"two rows of one cell", {"A"}, {"AGIRLIK", "KM"}, false},
+        {"one row of two cells", {"A", "B"}, {"AGIRLIK"}, false},
+        {"two rows of two cells", {"A", "B"}, {"AGIRLIK", "KM"}, true},
+        {"three rows of three cells", {"A", "B", "C"}, {"AGIRLIK", "KM", "HP"}, true},
+    };
+    for (const Case& c : cases) {
+        resetProblemModel();
+        loadProblem(c.feedstuffs, c.nutrients);
+        problemModel().LDATAOK = !c.dataOk;
+        refreshModelState(true);
+        EXPECT_EQ(problemModel().LDATAOK, c.dataOk) << c.what;
+        EXPECT_EQ(problemModel().AYMGIR.size(), c.feedstuffs.size()) << c.what << ": an open file keeps its problem";
+    }
+
+    problemModel().LYMDEG = true;
+    problemModel().LDATACHANGED = true;
+    refreshModelState(false);
+    EXPECT_FALSE(problemModel().LDATAOK);
+    EXPECT_FALSE(problemModel().LYMDEG);
+    EXPECT_TRUE(problemModel().AMATRIS.isEmpty());
+    EXPECT_TRUE(problemModel().LDATACHANGED) << "closing leaves LDATACHANGED as it was";
+}
+
+TEST_F(ProblemModelTest, DerivedCodesCountFrom101AndStayWithinThreeDigits)
+{
+    ProblemModel& m = problemModel();
+    EXPECT_EQ(nextDerivedCode(), 101) << "a counter of 0 counts as 100";
+    EXPECT_EQ(m.NEKBMKOD, 101);
+
+    // A row read with the stored code 105 raises the counter; the next derived row gets 106.
+    m.NEKBMKOD = 105;
+    EXPECT_EQ(nextDerivedCode(), 106);
+    EXPECT_EQ(nextDerivedCode(), 107);
+
+    m.NEKBMKOD = 998;
+    EXPECT_EQ(nextDerivedCode(), 999);
+
+    // At the top of the field the lowest code no row uses is handed out again.
+    m.ABMGIR = {BMGIRROW::blank(101, "A/B"), BMGIRROW::blank(102, "X_Grp"), BMGIRROW::blank(104, "Y_Kmb")};
+    EXPECT_EQ(nextDerivedCode(), 103);
+    EXPECT_EQ(m.NEKBMKOD, 999);
+    m.ABMGIR.append(BMGIRROW::blank(103, "Z_Grp"));
+    EXPECT_EQ(nextDerivedCode(), 105);
+
+    m.ABMGIR.clear();
+    for (int code = 101; code <= 999; ++code)
+        m.ABMGIR.append(BMGIRROW::blank(code, QStringLiteral("R%1_Grp").arg(code)));
+    EXPECT_EQ(nextDerivedCode(), 0) << "no free code left";
+}
+
+TEST_F(ProblemModelTest, LookupsCompareTrimmedNamesExactlyAndTakeTheFirstMatch)
+{
+    loadProblem({"Arpa", "Mısır", "Arpa"}, {"AGIRLIK", "KM", "HP", "KM"});
+    problemModel().AYMGIR[1].YMNAME = QStringLiteral("  Mısır                  ");
+    struct Case { QString name; int feedstuff; int nutrient; };
+    const Case cases[] = {
+        {"Arpa", 0, -1},   {"  Arpa  ", 0, -1}, {"Mısır", 1, -1},  {"MISIR", -1, -1},
+        {"KM", -1, 1},     {"km", -1, -1},      {"AGIRLIK ", -1, 0}, {"Ağırlık", -1, -1},
+        {"", -1, -1},      {"Arp", -1, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(feedstuffIndex(c.name), c.feedstuff) << c.name.toStdString();
+        EXPECT_EQ(nutrientIndex(c.name), c.nutrient) << c.name.toStdString();
+    }
+}
+
+TEST_F(ProblemModelTest, RowNameKinds)
+{
+    struct Case { const char* name; bool reserved, ratio, group, combination; };
+    const Case cases[] = {
+        {"AGIRLIK", true, false, false, false},   {" KM ", true, false, false, false},
+        {"KMO", false, false, false, false},      {"ME_KA/HP", false, true, false, false},
+        {"Tahil_Grp", false, false, true, false}, {"Arpa-Misir_Kmb", false, false, false, true},
+        {"_Grpx", false, false, false, false},    {"HP", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        EXPECT_EQ(isReservedRowName(name), c.reserved) << c.name;
+        EXPECT_EQ(isRatioRowName(name), c.ratio) << c.name;
+        EXPECT_EQ(isGroupRowName(name), c.group) << c.name;
+        EXPECT_EQ(isCombinationRowName(name), c.combination) << c.name;
+        EXPECT_EQ(isDerivedRowName(name), c.ratio || c.group || c.combination) << c.name;
+    }
+}
+
+TEST_F(ProblemModelTest, StockFlagsAreCompletedOnlyWhenMissing)
+{
+    loadProblem({"A", "B", "C"}, {});
+    problemModel().AYMSTOK.clear();
+    STOKARRAY();
+    EXPECT_EQ(problemModel().AYMSTOK, QList<bool>({true, true, true}));
+
+    problemModel().AYMSTOK = {true, false, true};
+    STOKARRAY();
+    EXPECT_EQ(problemModel().AYMSTOK, QList<bool>({true, false, true}));
+}
+
+TEST_F(ProblemModelTest, SavedSolutionFlagsFollowTheSavedColumns)
+{
+    struct Case { const char* what; QString ymSaved; QString bmSaved; bool ym, bm; };
+    const Case cases[] = {
+        {"nothing saved", B11(), B11(), false, false},
+        {"empty texts", QString(), QString(), false, false},
+        {"feedstuff saved", QStringLiteral("     40.000"), B11(), true, false},
+        {"nutrient saved", B11(), QStringLiteral("    16.0000"), false, true},
+        {"both saved, marked", QStringLiteral("    *40.000"), QStringLiteral("   *16.0000"), true, true},
+    };
+    for (const Case& c : cases) {
+        resetProblemModel();
+        loadProblem({"A", "B"}, {"AGIRLIK", "KM"});
+        problemModel().AYMGIR[1].YMKCOZUM = c.ymSaved;
+        problemModel().ABMGIR[1].BMKCOZUM = c.bmSaved;
+        KAYITLICOZUM();
+        EXPECT_EQ(problemModel().LYMSAVEDSOL, c.ym) << c.what;
+        EXPECT_EQ(problemModel().LBMSAVEDSOL, c.bm) << c.what;
+    }
+}
+
+TEST_F(ProblemModelTest, FeedstuffCapacityRefusesThe108th)
+{
+    testsupport::RecordedMessages messages;
+    struct Case { int present; int adding; bool fits; };
+    const Case cases[] = {{0, 107, true}, {106, 1, true}, {107, 1, false}, {100, 8, false}, {107, 0, true}, {0, 108, false}};
+    for (const Case& c : cases) {
+        resetProblemModel();
+        QStringList names;
+        for (int i = 0; i < c.present; ++i)
+            names.append(QStringLiteral("Y%1").arg(i));
+        loadProblem(names, {});
+        messages.clear();
+        EXPECT_EQ(feedstuffCapacityCheck(c.adding), c.fits) << c.present << " + " << c.adding;
+        ASSERT_EQ(messages.shown.size(), c.fits ? 0 : 1) << c.present << " + " << c.adding;
+        if (!c.fits) {
+            EXPECT_EQ(messages.shown[0].caption, QStringLiteral("Uyarı..."));
+            EXPECT_EQ(messages.shown[0].text, feedstuffCapacityMessage());
+            EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("107")));
+        }
+    }
+}
+
+TEST_F(ProblemModelTest, ReportParametersRefuseCommasAndCompleteShortLists)
+{
+    ProblemModel& m = problemModel();
+    m.APARMS = {QStringLiteral("K"), QStringLiteral("500.00"), QStringLiteral("TL"), QStringLiteral("Ton")};
+    EXPECT_TRUE(setReportParameter(5, QStringLiteral("Yem A.Ş.")));
+    const QStringList expected = {QStringLiteral("K"),     QStringLiteral("500.00"), QStringLiteral("TL"),
+                                  QStringLiteral("Ton"),   QStringLiteral("Yem A.Ş."), blankText(40),
+                                  blankText(40),           B11()};
+    EXPECT_EQ(m.APARMS, expected);
+    EXPECT_FALSE(m.LPARMCHANGED) << "the dialog sets the flag, not the setter";
+
+    const QString bad[] = {QStringLiteral("Yem, Un ve Gıda"), QStringLiteral(","), QStringLiteral("1,000.00")};
+    for (const QString& text : bad) {
+        EXPECT_FALSE(isValidParameterText(text));
+        EXPECT_FALSE(setReportParameter(6, text)) << text.toStdString();
+    }
+    EXPECT_EQ(m.APARMS, expected) << "a refused text changes nothing";
+    EXPECT_FALSE(setReportParameter(0, QStringLiteral("x")));
+    EXPECT_FALSE(setReportParameter(9, QStringLiteral("x")));
+    EXPECT_EQ(m.APARMS, expected);
+}
+
+TEST_F(ProblemModelTest, RowElementsByPosition)
+{
+    // Every text element reads back from its own slot, and the names follow the grid's column order.
+    YMGIRROW ym;
+    for (int e = 2; e <= YMGIRROW::ELEMENTS; ++e)
+        ym.setText(e, QStringLiteral("ym%1").arg(e));
+    ym.setText(1, QStringLiteral("  7"));
+    EXPECT_EQ(ym.YMKOD, 7);
+    EXPECT_EQ(ym.YMPRICE, QStringLiteral("ym3"));
+    EXPECT_EQ(ym.YMKCOZUM, QStringLiteral("ym11"));
+    for (int e = 2; e <= YMGIRROW::ELEMENTS; ++e)
+        EXPECT_EQ(ym.text(e), QStringLiteral("ym%1").arg(e));
+    EXPECT_EQ(YMGIRROW::elementName(1), QStringLiteral("YMKOD"));
+    EXPECT_EQ(YMGIRROW::elementName(7), QStringLiteral("YMACOZUM"));
+    EXPECT_EQ(YMGIRROW::elementName(12), QStringLiteral("YMKCFARKI"));
+    EXPECT_TRUE(YMGIRROW::elementName(13).isEmpty());
+
+    BMGIRROW bm;
+    for (int e = 2; e <= BMGIRROW::ELEMENTS; ++e)
+        bm.setText(e, QStringLiteral("bm%1").arg(e));
+    EXPECT_EQ(bm.BMUNIT, QStringLiteral("bm3"));
+    EXPECT_EQ(bm.BMKMYYUZ, QStringLiteral("bm9"));
+    EXPECT_EQ(bm.BMKCOZUM, QStringLiteral("bm12"));
+    for (int e = 2; e <= BMGIRROW::ELEMENTS; ++e)
+        EXPECT_EQ(bm.text(e), QStringLiteral("bm%1").arg(e));
+    EXPECT_EQ(BMGIRROW::elementName(8), QStringLiteral("BMSPRICE"));
+    EXPECT_EQ(BMGIRROW::elementName(13), QStringLiteral("BMKCFARKI"));
+
+    const BMGIRROW fresh = BMGIRROW::blank(2, QStringLiteral("KM"), QStringLiteral("%"));
+    EXPECT_EQ(fresh.BMNAME, QStringLiteral("KM") + blankText(23));
+    EXPECT_EQ(fresh.BMUNIT, QStringLiteral("%") + blankText(10));
+    EXPECT_EQ(fresh.BMKCFARKI, B11());
+}
+
+TEST_F(ProblemModelTest, AlignmentCheckFindsBrokenParallelLists)
+{
+    struct Case { const char* what; std::function<void(ProblemModel&)> breakIt; };
+    const Case cases[] = {
+        {"name list short", [](ProblemModel& m) { m.AYMNAMES.removeLast(); }},
+        {"stock list long", [](ProblemModel& m) { m.AYMSTOK.append(true); }},
+        {"name differs", [](ProblemModel& m) { m.AYMGIR[0].YMNAME = QStringLiteral("Buğday"); }},
+        {"unit differs", [](ProblemModel& m) { m.ABMUNITS[1] = QStringLiteral("g/Kg"); }},
+        {"matrix row short", [](ProblemModel& m) { m.AMATRIS[2].removeLast(); }},
+        {"matrix has a row too many", [](ProblemModel& m) { m.AMATRIS.append(QStringList(2)); }},
+    };
+    for (const Case& c : cases) {
+        resetProblemModel();
+        loadProblem({"A", "B"}, {"AGIRLIK", "KM", "HP"});
+        ASSERT_TRUE(modelListsAligned());
+        c.breakIt(problemModel());
+        QString why;
+        EXPECT_FALSE(modelListsAligned(&why)) << c.what;
+        EXPECT_FALSE(why.isEmpty()) << c.what;
+    }
+}
+
+}  // namespace
