@@ -1,0 +1,27 @@
+#pragma once
+// Whole-file writes that never leave a half-written target: the bytes go to a temporary file in the
+// target's folder, are flushed to disk, and the temporary file is renamed over the target. On any
+// failure the old file stays as it was and the temporary file is removed.
+#include <QByteArray>
+#include <QString>
+
+namespace platform {
+
+enum class WriteFailure {
+    None,
+    FolderMissing,     // the target's folder does not exist (or is not a folder)
+    PermissionDenied,  // the folder or the target cannot be written
+    IoError,           // writing, flushing or renaming failed otherwise
+};
+
+struct WriteResult {
+    WriteFailure failure = WriteFailure::None;
+    QString errorText;  // the system's description of the failure; empty on success
+    bool ok() const { return failure == WriteFailure::None; }
+};
+
+// Replaces (or creates) `path` with `bytes`. A new file gets the permissions of the process's umask;
+// a replaced file keeps its permission bits.
+WriteResult writeFileAtomically(const QString& path, const QByteArray& bytes);
+
+}  // namespace platform
