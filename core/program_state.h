@@ -13,6 +13,8 @@ struct ProgramState {
     QString CLASTUSER;        // last user name entered at login
     QString CLASTREPORT;      // path of the last report file (text or PDF)
     QString CLASTREPORTTEXT;  // text of the last text report
+    int NSOLVERTICKS = 0;     // iteration ticks of the solver's progress, counted across solves
+    bool LSOLVING = false;    // a solve is running (no second one may start)
 };
 
 ProgramState& programState();
