@@ -1,9 +1,9 @@
 #include "core/messages.h"
 
 #include <QDate>
-#include <QLocale>
 
 #include "core/array_functions.h"
+#include "core/number_text.h"
 #include "platform/locale_text.h"
 #include "platform/message_service.h"
 
@@ -50,11 +50,6 @@ void ERRBEEP() { platform::MessageService::current().tone(100, 3); }
 void DONEBEEP() {
     auto& service = platform::MessageService::current();
     for (int frequency : {400, 100, 400, 100}) service.tone(frequency, 1);
-}
-
-QString shortestNumberText(double number) {
-    if (number == 0.0) return QStringLiteral("0");  // also turns -0 into "0"
-    return QString::number(number, 'g', QLocale::FloatingPointShortest);
 }
 
 QString valueToDisplayText(const QVariant& value) {

@@ -42,5 +42,3 @@ void ARRAYTOTEXTSHOW(const QVariantList& array);
 // shortest form, logicals as ".T."/".F.", dates as dd/mm/yyyy, no value as "NIL", an array as
 // "{ Array }".
 QString valueToDisplayText(const QVariant& value);
-// A number in its shortest form without leading blanks; "." as decimal point whatever the locale.
-QString shortestNumberText(double number);
