@@ -9,6 +9,7 @@ struct ProgramState {
     QString CUSERROOT;        // user data root: documents folder + "/<program> Veriler"
     QString CDATADIR;         // CUSERROOT + "/Data"
     QString CURDIR;           // folder of the open problem file
+    QString CPROBFILE;        // full path of the open problem data file; empty when none is open
     bool LREFMATSOURCE = false;  // matrix contents and prices from the reference matrix (PKrmdo == "1")
     QString CLASTUSER;        // last user name entered at login
     QString CLASTREPORT;      // path of the last report file (text or PDF)
