@@ -1,0 +1,765 @@
+#include "platform/grid/data_grid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+namespace platform {
+
+namespace {
+
+const char* const kOriginal = "platformGridOriginal";
+const char* const kLoading = "platformGridLoading";
+const char* const kRewriting = "platformGridRewriting";
+
+// The view of the frozen leading columns; it lies over the grid's left edge and shares its model and
+// selection. Presses go to the grid's handlers like presses on the grid itself.
+class FrozenView : public QTableView {
+public:
+    explicit FrozenView(DataGrid* grid) : QTableView(grid), grid_(grid) {}
+    void basePress(QMouseEvent* event) { QTableView::mousePressEvent(event); }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { grid_->pressFromFrozen(event); }
+
+private:
+    DataGrid* grid_;
+};
+
+int buttonIdOf(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 3;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+// ---- delegate -----------------------------------------------------------------------------------
+
+GridDelegate::GridDelegate(DataGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
+    if (!grid_->beginCellEdit(index, nullptr)) return nullptr;
+    const GridColumn* c = grid_->gridModel()->gridColumn(index.column());
+    QWidget* editor = nullptr;
+    if (c && !c->comboItems.isEmpty()) {
+        auto* combo = new QComboBox(parent);
+        combo->addItems(c->comboItems);
+        editor = combo;
+    } else {
+        auto* edit = new QLineEdit(parent);
+        edit->setFrame(false);
+        const int pos = grid_->gridModel()->fieldPosOf(index.column());
+        if (pos > 0) {
+            const FieldSpec& f = grid_->server()->fields().at(pos - 1);
+            if (f.type == QLatin1Char('C')) edit->setMaxLength(f.width);
+            const GridAlign a = c->alignment.value_or(grid_->gridModel()->dataAlignment);
+            edit->setAlignment(a == GridAlign::Left ? Qt::AlignLeft : a == GridAlign::Center ? Qt::AlignHCenter : Qt::AlignRight);
+        }
+        editor = edit;
+    }
+    grid_->editorOpened(editor, index);
+    return editor;
+}
+
+void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    const QString text = index.data(Qt::EditRole).toString();
+    editor->setProperty(kLoading, true);
+    editor->setProperty(kOriginal, text);
+    if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+        if (grid_->takeTypingStart()) edit->clear();
+        else edit->setText(text);
+        edit->setModified(false);
+    } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        const int i = combo->findText(text);
+        combo->setCurrentIndex(i);
+    }
+    editor->setProperty(kLoading, false);
+}
+
+void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const {
+    grid_->storeCellEdit(editor, index);
+}
+
+// ---- grid ---------------------------------------------------------------------------------------
+
+DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
+    model_ = new GridModel(this);
+    setModel(model_);
+    delegate_ = new GridDelegate(this);
+    setItemDelegate(delegate_);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    horizontalHeader()->setSectionsMovable(false);
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setHighlightSections(false);
+    verticalHeader()->setSectionsClickable(false);
+    verticalHeader()->setVisible(false);
+    horizontalHeader()->viewport()->installEventFilter(this);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &DataGrid::onCurrentChanged);
+
+    frozen_ = new FrozenView(this);
+    frozen_->setModel(model_);
+    frozen_->setSelectionModel(selectionModel());
+    frozen_->setItemDelegate(delegate_);
+    frozen_->setFocusPolicy(Qt::NoFocus);
+    frozen_->setSelectionMode(QAbstractItemView::SingleSelection);
+    frozen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    frozen_->verticalHeader()->hide();
+    frozen_->horizontalHeader()->setSectionsMovable(false);
+    frozen_->horizontalHeader()->setSectionsClickable(false);
+    frozen_->horizontalHeader()->setHighlightSections(false);
+    frozen_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    frozen_->horizontalHeader()->viewport()->installEventFilter(this);
+    frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozen_->setVerticalScrollMode(verticalScrollMode());
+    frozen_->hide();
+    viewport()->stackUnder(frozen_);
+
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        if (logical < frozenCount_) frozen_->setColumnWidth(logical, size);
+        updateFrozenGeometry();
+    });
+    connect(verticalHeader(), &QHeaderView::sectionResized, this,
+            [this](int logical, int, int size) { frozen_->setRowHeight(logical, size); });
+    connect(frozen_->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(), &QAbstractSlider::setValue);
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, frozen_->verticalScrollBar(), &QAbstractSlider::setValue);
+    connect(model_, &QAbstractItemModel::columnsInserted, this, [this] { updateFrozen(); });
+}
+
+DataGrid::~DataGrid() {
+    if (server_) server_->removeClient(this);
+}
+
+ArrayServer* DataGrid::use(std::unique_ptr<ArrayServer> server) {
+    if (editor_) closeEditor(editor_, QAbstractItemDelegate::RevertModelCache);
+    editor_ = nullptr;
+    if (server_) server_->removeClient(this);
+    std::unique_ptr<ArrayServer> old = std::move(server_);
+    server_ = std::move(server);
+    model_->setServer(server_.get());
+    if (server_) server_->addClient(this);
+    old.reset();
+    syncCurrentFromServer();
+    updateFrozen();
+    return server_.get();
+}
+
+GridDataColumn* DataGrid::addDataColumn(const QString& fieldName, const QString& caption, int position) {
+    auto c = std::make_unique<GridDataColumn>();
+    c->name = fieldName;
+    c->caption = caption;
+    return static_cast<GridDataColumn*>(model_->addColumn(std::move(c), position));
+}
+
+GridCheckColumn* DataGrid::addCheckColumn(const QString& name, const QString& caption, int position) {
+    auto c = std::make_unique<GridCheckColumn>(this);
+    c->name = name;
+    c->caption = caption;
+    c->alignment = GridAlign::Center;
+    return static_cast<GridCheckColumn*>(model_->addColumn(std::move(c), position));
+}
+
+GridComputedColumn* DataGrid::addComputedColumn(const QString& name, const QString& caption, int position) {
+    auto c = std::make_unique<GridComputedColumn>();
+    c->name = name;
+    c->caption = caption;
+    c->alignment = GridAlign::Center;
+    return static_cast<GridComputedColumn*>(model_->addColumn(std::move(c), position));
+}
+
+GridColumn* DataGrid::openColumn(const QString& name) const {
+    const int n = columnNumber(name);
+    return n > 0 ? gridColumn(n) : nullptr;
+}
+
+int DataGrid::columnNumber(const QString& name) const {
+    for (int i = 0; i < model_->gridColumnCount(); ++i)
+        if (model_->gridColumn(i)->name.compare(name.trimmed(), Qt::CaseInsensitive) == 0) return i + 1;
+    return 0;
+}
+
+void DataGrid::applyColumnSettings() {
+    for (int i = 0; i < model_->gridColumnCount(); ++i) {
+        const GridColumn* c = model_->gridColumn(i);
+        if (c->width > 0) setColumnWidth(i, c->width);
+        horizontalHeader()->setSectionResizeMode(i, c->resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
+    }
+    model_->columnsChanged();
+    updateFrozen();
+}
+
+void DataGrid::fitColumns() {
+    for (int i = 0; i < model_->gridColumnCount(); ++i) {
+        const GridColumn* c = model_->gridColumn(i);
+        if (!c->fitWidth) {
+            if (c->width > 0) setColumnWidth(i, c->width);
+            continue;
+        }
+        int w = std::max(sizeHintForColumn(i), horizontalHeader()->sectionSizeHint(i));
+        if (c->kind() == GridColumn::Kind::Computed) w = std::max(w, static_cast<const GridComputedColumn*>(c)->iconSize.width() + 8);
+        setColumnWidth(i, w);
+    }
+    updateFrozen();
+}
+
+void DataGrid::setFrozenColumns(int count) {
+    frozenCount_ = std::max(0, count);
+    updateFrozen();
+}
+
+void DataGrid::setGridEditable(bool on) {
+    model_->editable = on;
+    model_->refreshAll();
+}
+
+void DataGrid::setAutoEdit(bool on) {
+    autoEdit_ = on;
+    setEditTriggers(on ? QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                       : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+}
+
+void DataGrid::setRowSelector(bool on) {
+    verticalHeader()->setVisible(on);
+    if (on) {
+        verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        verticalHeader()->setMinimumWidth(16);
+    }
+    updateFrozenGeometry();
+}
+
+void DataGrid::setCaptionHeight(int pixels) {
+    horizontalHeader()->setFixedHeight(pixels);
+    frozen_->horizontalHeader()->setFixedHeight(pixels);
+    updateFrozenGeometry();
+}
+
+void DataGrid::setCaptionColors(const QColor& text, const QColor& brush) {
+    model_->captionText = text;
+    model_->captionBrush = brush;
+    model_->columnsChanged();
+}
+
+void DataGrid::setCaptionFont(const QFont& font) {
+    model_->captionFont = font;
+    model_->columnsChanged();
+}
+
+void DataGrid::setGridLineColor(const QColor& color) {
+    const QString sheet = QStringLiteral("QTableView { gridline-color: %1; }").arg(color.name());
+    setStyleSheet(sheet);
+    frozen_->setStyleSheet(sheet);
+}
+
+void DataGrid::setDataAlignment(GridAlign alignment) {
+    model_->dataAlignment = alignment;
+    model_->refreshAll();
+}
+
+void DataGrid::addRowColorCondition(std::function<bool(const ArrayServer&, int)> test, const QColor& foreground,
+                                    const QColor& background) {
+    model_->rowConditions.append(GridColorCondition{std::move(test), foreground, background});
+    model_->refreshAll();
+}
+
+void DataGrid::bindKey(int qtKey, std::function<void()> command) { keyBindings_[qtKey] = std::move(command); }
+
+// ---- cells and cursor ---------------------------------------------------------------------------
+
+GridCell DataGrid::cellAtPoint(QPoint p) const {
+    GridCell cell;
+    auto dataCell = [&](const QTableView* view, QPoint viewportPoint) {
+        const QModelIndex idx = view->indexAt(viewportPoint);
+        if (idx.isValid()) {
+            cell.column = idx.column() + 1;
+            cell.row = idx.row() + 1;
+            cell.recNo = model_->recNoAtRow(idx.row());
+        }
+    };
+    auto captionCell = [&](const QHeaderView* header, QPoint headerPoint) {
+        const int logical = header->logicalIndexAt(headerPoint.x());
+        cell.column = logical >= 0 ? logical + 1 : 0;
+        cell.row = 0;
+        cell.recNo = 0;
+    };
+    if (frozenCount_ > 0 && frozen_->isVisible()) {
+        const QPoint fp = frozen_->mapFrom(this, p);
+        if (frozen_->rect().contains(fp)) {
+            const QHeaderView* fh = frozen_->horizontalHeader();
+            if (fh->isVisible() && fh->geometry().contains(fp)) {
+                captionCell(fh, fh->viewport()->mapFrom(this, p));
+                return cell;
+            }
+            const QPoint vp = frozen_->viewport()->mapFrom(this, p);
+            if (frozen_->viewport()->rect().contains(vp)) dataCell(frozen_, vp);
+            return cell;
+        }
+    }
+    const QHeaderView* hh = horizontalHeader();
+    if (hh->isVisible() && hh->geometry().contains(p)) {
+        captionCell(hh, hh->viewport()->mapFrom(this, p));
+        return cell;
+    }
+    const QPoint vp = viewport()->mapFrom(this, p);
+    if (viewport()->rect().contains(vp)) dataCell(this, vp);
+    return cell;
+}
+
+QRect DataGrid::cellRect(int column, int row) const {
+    const QModelIndex idx = model_->index(row - 1, column - 1);
+    if (!idx.isValid()) return {};
+    if (column <= frozenCount_ && frozen_->isVisible()) {
+        const QRect r = frozen_->visualRect(idx);
+        return QRect(frozen_->viewport()->mapTo(this, r.topLeft()), r.size());
+    }
+    const QRect r = visualRect(idx);
+    return QRect(viewport()->mapTo(this, r.topLeft()), r.size());
+}
+
+QLineEdit* DataGrid::cellEditor() const { return qobject_cast<QLineEdit*>(editor_.data()); }
+
+int DataGrid::currentColumnNo() const {
+    const QModelIndex idx = currentIndex();
+    if (idx.isValid()) return idx.column() + 1;
+    return model_->gridColumnCount() > 0 ? currentColumn_ + 1 : 0;
+}
+
+void DataGrid::setCurrentColumnNo(int number) {
+    if (number < 1 || number > model_->gridColumnCount()) return;
+    currentColumn_ = number - 1;
+    const QModelIndex idx = currentIndex();
+    const int row = idx.isValid() ? idx.row() : (server_ && !server_->eof() ? model_->rowOfRecNo(server_->recNo()) : -1);
+    if (row >= 0) {
+        selectionModel()->setCurrentIndex(model_->index(row, number - 1), QItemSelectionModel::ClearAndSelect);
+        scrollTo(model_->index(row, number - 1));
+    }
+}
+
+int DataGrid::rowNo() const {
+    if (!server_ || server_->eof()) return 0;
+    return server_->orderKeyNo();
+}
+
+bool DataGrid::isActive() const {
+    const QWidget* fw = QApplication::focusWidget();
+    return fw && (fw == this || isAncestorOf(fw));
+}
+
+void DataGrid::onCurrentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    if (!current.isValid()) return;
+    const GridColumn* c = model_->gridColumn(current.column());
+    if (c && !c->selectable) {
+        // A column that cannot be selected never becomes current: keep the previous column, or take
+        // the nearest selectable one.
+        int col = -1;
+        if (previous.isValid() && model_->gridColumn(previous.column())->selectable) col = previous.column();
+        for (int d = 1; col < 0 && d < model_->gridColumnCount(); ++d) {
+            for (int cand : {current.column() + d, current.column() - d})
+                if (cand >= 0 && cand < model_->gridColumnCount() && model_->gridColumn(cand)->selectable) {
+                    col = cand;
+                    break;
+                }
+        }
+        if (col >= 0 && col != current.column()) {
+            selectionModel()->setCurrentIndex(model_->index(current.row(), col), QItemSelectionModel::ClearAndSelect);
+            return;
+        }
+    }
+    currentColumn_ = current.column();
+    if (!syncing_ && server_) {
+        const int rec = model_->recNoAtRow(current.row());
+        if (rec > 0 && (rec != server_->recNo() || server_->eof())) {
+            syncing_ = true;
+            server_->goTo(rec);
+            syncing_ = false;
+            if (server_->recNo() != rec) syncCurrentFromServer();  // a client refused the move
+        }
+    }
+    const int old = model_->currentRecNo;
+    model_->currentRecNo = server_ && !server_->eof() ? server_->recNo() : 0;
+    if (old != model_->currentRecNo && model_->rowCount() > 0) emit model_->headerDataChanged(Qt::Vertical, 0, model_->rowCount() - 1);
+}
+
+void DataGrid::syncCurrentFromServer() {
+    if (syncing_) return;
+    if (!server_) return;
+    model_->currentRecNo = server_->eof() ? 0 : server_->recNo();
+    const int row = server_->eof() ? -1 : model_->rowOfRecNo(server_->recNo());
+    if (row >= 0 && model_->gridColumnCount() > 0) {
+        const int col = std::clamp(currentColumn_, 0, model_->gridColumnCount() - 1);
+        const QModelIndex target = model_->index(row, col);
+        if (currentIndex() != target) {
+            syncing_ = true;
+            selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+            syncing_ = false;
+        }
+        if (updatesEnabled()) scrollTo(target);
+    }
+    if (model_->rowCount() > 0) emit model_->headerDataChanged(Qt::Vertical, 0, model_->rowCount() - 1);
+}
+
+// ---- drawing ------------------------------------------------------------------------------------
+
+void DataGrid::suspendUpdate() {
+    ++updateSuspend_;
+    setUpdatesEnabled(false);
+}
+
+void DataGrid::restoreUpdate() {
+    if (updateSuspend_ > 0) --updateSuspend_;
+    if (updateSuspend_ == 0) {
+        setUpdatesEnabled(true);
+        refresh();
+    }
+}
+
+void DataGrid::refresh() {
+    model_->refreshAll();
+    syncCurrentFromServer();
+    viewport()->update();
+    frozen_->viewport()->update();
+}
+
+// ---- frozen columns -----------------------------------------------------------------------------
+
+int DataGrid::frozenWidth() const {
+    int w = 0;
+    for (int i = 0; i < std::min(frozenCount_, model_->gridColumnCount()); ++i) w += columnWidth(i);
+    return w;
+}
+
+void DataGrid::updateFrozen() {
+    const int n = model_->gridColumnCount();
+    const bool on = frozenCount_ > 0 && n > 0;
+    for (int i = 0; i < n; ++i) {
+        frozen_->setColumnHidden(i, i >= frozenCount_);
+        if (i < frozenCount_) frozen_->setColumnWidth(i, columnWidth(i));
+    }
+    frozen_->setVisible(on);
+    if (on) {
+        frozen_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+        for (int r = 0; r < model_->rowCount(); ++r) frozen_->setRowHeight(r, rowHeight(r));
+    }
+    updateFrozenGeometry();
+}
+
+void DataGrid::updateFrozenGeometry() {
+    if (!frozen_ || frozenCount_ <= 0) return;
+    const int x = frameWidth() + (verticalHeader()->isVisible() ? verticalHeader()->width() : 0);
+    frozen_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+    frozen_->setGeometry(x, frameWidth(), frozenWidth() + frozen_->frameWidth() * 2,
+                         viewport()->height() + horizontalHeader()->height() + frozen_->frameWidth() * 2);
+}
+
+void DataGrid::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    updateFrozenGeometry();
+}
+
+void DataGrid::updateGeometries() {
+    QTableView::updateGeometries();
+    updateFrozenGeometry();
+}
+
+QModelIndex DataGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex current = QTableView::moveCursor(cursorAction, modifiers);
+    if (frozenCount_ > 0 && cursorAction == MoveLeft && current.column() >= frozenCount_ &&
+        visualRect(current).topLeft().x() < frozenWidth()) {
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + visualRect(current).topLeft().x() - frozenWidth());
+    }
+    return current;
+}
+
+void DataGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    if (index.column() >= frozenCount_) {
+        QTableView::scrollTo(index, hint);
+        if (frozenCount_ > 0 && visualRect(index).left() < frozenWidth())
+            horizontalScrollBar()->setValue(horizontalScrollBar()->value() + visualRect(index).left() - frozenWidth());
+    } else if (index.isValid()) {
+        // Only the row matters for a frozen column.
+        const QModelIndex other = model_->index(index.row(), std::min(frozenCount_, model_->gridColumnCount() - 1));
+        if (other.column() >= frozenCount_) {
+            const int h = horizontalScrollBar()->value();
+            QTableView::scrollTo(other, hint);
+            horizontalScrollBar()->setValue(h);
+        }
+    }
+}
+
+// ---- handlers -----------------------------------------------------------------------------------
+
+bool DataGrid::notify(int code, const QString& description) {
+    if (code == 2) return true;
+    if (code != -1) syncCurrentFromServer();
+    viewport()->update();
+    if (frozen_->isVisible()) frozen_->viewport()->update();
+    if (notifyHook_) notifyHook_(code, description);
+    return true;
+}
+
+void DataGrid::mousePressEvent(QMouseEvent* event) {
+    GridMouseEvent ge(buttonIdOf(event->button()), viewport()->mapTo(this, event->position().toPoint()));
+    pendingBase_ = [this, event] { QTableView::mousePressEvent(event); };
+    mouseButtonDown(&ge);
+    pendingBase_ = nullptr;
+}
+
+void DataGrid::pressFromFrozen(QMouseEvent* event) {
+    GridMouseEvent ge(buttonIdOf(event->button()), frozen_->viewport()->mapTo(this, event->position().toPoint()));
+    pendingBase_ = [this, event] {
+        static_cast<FrozenView*>(frozen_)->basePress(event);
+        setFocus(Qt::MouseFocusReason);
+    };
+    mouseButtonDown(&ge);
+    pendingBase_ = nullptr;
+}
+
+void DataGrid::mouseButtonDown(GridMouseEvent* event) {
+    if (pendingBase_) {
+        auto base = std::move(pendingBase_);
+        pendingBase_ = nullptr;
+        base();
+        return;
+    }
+    if (!event) return;
+    // Called without a view event (a press on the caption row, or directly): make the record current.
+    const GridCell cell = cellAtPoint(event->position());
+    if (cell.row > 0 && cell.column > 0) selectionModel()->setCurrentIndex(model_->index(cell.row - 1, cell.column - 1),
+                                                                         QItemSelectionModel::ClearAndSelect);
+}
+
+int DataGrid::windowsKeyCode(int qtKey) {
+    switch (qtKey) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    default:
+        if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return 112 + (qtKey - Qt::Key_F1);
+        if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)) return qtKey;
+        return 0;
+    }
+}
+
+void DataGrid::keyPressEvent(QKeyEvent* event) {
+    const QString text = event->text();
+    int ascii = text.size() == 1 ? text.at(0).unicode() : 0;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) ascii = 13;
+    if (event->key() == Qt::Key_Delete || ascii == 127) ascii = 0;
+    GridKeyEvent ge(ascii, windowsKeyCode(event->key()), event->key());
+    pendingBase_ = [this, event] { QTableView::keyPressEvent(event); };
+    keyDown(&ge);
+    pendingBase_ = nullptr;
+}
+
+void DataGrid::keyDown(GridKeyEvent* event) {
+    auto base = std::move(pendingBase_);
+    pendingBase_ = nullptr;
+    if (!event) return;
+    const auto bound = keyBindings_.find(event->qtKey());
+    if (bound != keyBindings_.end()) {
+        if (bound->second) bound->second();
+        return;
+    }
+    if (event->keyValue() == 32 && toggleLogicCellByKey()) return;
+    if (!base) return;
+    typingStart_ = autoEdit_ && event->asciiChar() >= 32 && event->asciiChar() != 127;
+    base();
+    typingStart_ = false;
+}
+
+bool DataGrid::takeTypingStart() const {
+    const bool on = typingStart_;
+    typingStart_ = false;
+    return on;
+}
+
+bool DataGrid::toggleLogicCellByKey() {
+    if (!server_ || server_->eof()) return false;
+    const QModelIndex idx = currentIndex();
+    if (!idx.isValid() || !(model_->flags(idx) & Qt::ItemIsEditable)) return false;
+    const int pos = model_->fieldPosOf(idx.column());
+    if (pos == 0 || server_->fields().at(pos - 1).type != QLatin1Char('L')) return false;
+    GridCellEdit e;
+    e.column = idx.column() + 1;
+    e.recNo = server_->recNo();
+    e.fieldName = server_->fieldName(pos);
+    e.originalText = model_->editText(idx.column(), e.recNo);
+    e.mode = GridCellEdit::BeforeStart;
+    e.text = e.originalText;
+    if (cellEdit_ && !cellEdit_(e)) return true;
+    e.mode = GridCellEdit::BeforeStore;
+    e.text = server_->fieldGet(pos).toBool() ? QStringLiteral("F") : QStringLiteral("T");
+    if (cellEdit_ && !cellEdit_(e)) return true;
+    if (!server_->fieldPut(pos, e.text)) return true;
+    e.mode = GridCellEdit::AfterStore;
+    if (cellEdit_) cellEdit_(e);
+    return true;
+}
+
+void DataGrid::toggleLogicField(int fieldPos) {
+    if (!server_ || server_->eof() || fieldPos < 1 || fieldPos > server_->fieldCount()) return;
+    server_->rlock();
+    server_->fieldPut(fieldPos, !server_->fieldGet(fieldPos).toBool());
+    server_->commit();
+    server_->unlock();
+}
+
+void DataGrid::toggleLogicField(const QString& fieldName) {
+    if (server_) toggleLogicField(server_->fieldPos(fieldName));
+}
+
+void DataGrid::contextMenuEvent(QContextMenuEvent* event) {
+    if (contextMenu_) {
+        contextMenu_->popup(event->globalPos());
+        event->accept();
+        return;
+    }
+    QTableView::contextMenuEvent(event);
+}
+
+bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress &&
+        (watched == horizontalHeader()->viewport() || watched == frozen_->horizontalHeader()->viewport())) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        auto* w = static_cast<QWidget*>(watched);
+        GridMouseEvent ge(buttonIdOf(me->button()), w->mapTo(this, me->position().toPoint()));
+        pendingBase_ = nullptr;
+        mouseButtonDown(&ge);
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+// ---- cell editing -------------------------------------------------------------------------------
+
+bool DataGrid::beginCellEdit(const QModelIndex& index, QWidget* editor) const {
+    if (!server_) return false;
+    const int rec = model_->recNoAtRow(index.row());
+    if (rec == 0) return false;
+    if (server_->recNo() != rec || server_->eof()) return false;
+    GridCellEdit e;
+    e.mode = GridCellEdit::BeforeStart;
+    e.column = index.column() + 1;
+    e.recNo = rec;
+    e.fieldName = server_->fieldName(model_->fieldPosOf(index.column()));
+    e.originalText = model_->editText(index.column(), rec);
+    e.text = e.originalText;
+    e.editor = editor;
+    return !cellEdit_ || cellEdit_(e);
+}
+
+void DataGrid::editorOpened(QWidget* editor, const QModelIndex& index) {
+    editor_ = editor;
+    auto* edit = qobject_cast<QLineEdit*>(editor);
+    if (!edit) return;
+    const int column = index.column() + 1;
+    connect(edit, &QLineEdit::textChanged, this, [this, edit, column] {
+        if (edit->property(kRewriting).toBool() || edit->property(kLoading).toBool()) return;
+        if (!editChange_) return;
+        GridEditChange change(edit, column, edit->isModified());
+        editChange_(change);
+    });
+}
+
+void DataGrid::storeCellEdit(QWidget* editor, const QModelIndex& index) {
+    if (!server_ || !editor) return;
+    const int pos = model_->fieldPosOf(index.column());
+    const int rec = model_->recNoAtRow(index.row());
+    if (pos == 0 || rec == 0) return;
+    auto* edit = qobject_cast<QLineEdit*>(editor);
+    auto* combo = qobject_cast<QComboBox*>(editor);
+    GridCellEdit e;
+    e.mode = GridCellEdit::BeforeStore;
+    e.column = index.column() + 1;
+    e.recNo = rec;
+    e.fieldName = server_->fieldName(pos);
+    e.originalText = editor->property(kOriginal).toString();
+    e.text = edit ? edit->text() : combo ? combo->currentText() : QString();
+    e.editor = editor;
+    if (server_->recNo() != rec || server_->eof()) server_->goTo(rec);
+    if (server_->recNo() != rec) return;
+    if (cellEdit_ && !cellEdit_(e)) return;
+    if (edit && e.text != edit->text()) GridEditChange(edit, e.column, edit->isModified()).rewrite(e.text);
+    if (e.text == e.originalText) return;
+    if (!server_->fieldPut(pos, e.text)) return;
+    editor->setProperty(kOriginal, e.text);
+    e.mode = GridCellEdit::AfterStore;
+    if (cellEdit_) cellEdit_(e);
+}
+
+void DataGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    if (editor == editor_) editor_ = nullptr;
+    QTableView::closeEditor(editor, hint);
+}
+
+void DataGrid::serverFlush(ArrayServer&) {
+    if (flushing_ || !editor_) return;
+    flushing_ = true;
+    QWidget* editor = editor_;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    flushing_ = false;
+}
+
+// ---- server hooks -------------------------------------------------------------------------------
+
+bool DataGrid::serverNotify(ArrayServer&, int code, const QString& description) { return notify(code, description); }
+
+void DataGrid::serverRowsAboutToBeInserted(ArrayServer&, int first, int last) { model_->rowsAboutToBeInserted(first, last); }
+
+void DataGrid::serverRowsInserted(ArrayServer&) {
+    model_->rowsInserted();
+    if (frozenCount_ > 0) updateFrozen();
+}
+
+void DataGrid::serverRowsAboutToBeRemoved(ArrayServer&, int first, int last) {
+    if (editor_) {
+        closeEditor(editor_, QAbstractItemDelegate::RevertModelCache);
+        editor_ = nullptr;
+    }
+    model_->rowsAboutToBeRemoved(first, last);
+}
+
+void DataGrid::serverRowsRemoved(ArrayServer&) { model_->rowsRemoved(); }
+
+void DataGrid::serverAboutToReset(ArrayServer&) {
+    if (editor_) {
+        closeEditor(editor_, QAbstractItemDelegate::RevertModelCache);
+        editor_ = nullptr;
+    }
+    model_->aboutToReset();
+}
+
+void DataGrid::serverReset(ArrayServer&) {
+    model_->reset();
+    updateFrozen();
+    syncCurrentFromServer();
+}
+
+void DataGrid::serverRecordChanged(ArrayServer&, int recNo) { model_->recordChanged(recNo); }
+
+}  // namespace platform

@@ -1,0 +1,170 @@
+#pragma once
+// The data grid of the editing windows and dialogs: a QTableView over an ArrayServer (owned by the
+// grid) with columns bound by field name, frozen leading columns, colour conditions, check and computed
+// columns, spreadsheet-style editing with a three-step cell-edit protocol, key bindings and the
+// overridable handlers of the grid subclasses (notify, mouseButtonDown, keyDown).
+//
+// The grid is the server's client: every notification reaches notify(code, description), which a
+// subclass overrides to act first and then calls the base; the base keeps the view in step with the
+// server and hands the notification on to the owner's hook.
+#include <QMenu>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "platform/grid/array_server.h"
+#include "platform/grid/grid_column.h"
+#include "platform/grid/grid_model.h"
+
+class QMenu;
+class QLineEdit;
+
+namespace platform {
+
+class DataGrid;
+
+class GridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit GridDelegate(DataGrid* grid);
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+private:
+    DataGrid* grid_;
+};
+
+class DataGrid : public QTableView, public ArrayServerClient {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget* parent = nullptr);
+    ~DataGrid() override;
+
+    // Server: the grid owns it; use(nullptr) detaches. Answers the server now in use.
+    ArrayServer* use(std::unique_ptr<ArrayServer> server);
+    ArrayServer* server() const { return server_.get(); }
+    GridModel* gridModel() const { return model_; }
+
+    // Columns (numbers count from 1; position -1 appends)
+    GridDataColumn* addDataColumn(const QString& fieldName, const QString& caption, int position = -1);
+    GridCheckColumn* addCheckColumn(const QString& name, const QString& caption, int position = -1);
+    GridComputedColumn* addComputedColumn(const QString& name, const QString& caption, int position = -1);
+    int columnCountGrid() const { return model_->gridColumnCount(); }
+    GridColumn* gridColumn(int number) const { return model_->gridColumn(number - 1); }
+    GridColumn* openColumn(const QString& name) const;   // a displayed column by its name, or nullptr
+    int columnNumber(const QString& name) const;         // 0 when not displayed
+    void applyColumnSettings();                          // widths, resize modes after column changes
+    void fitColumns();                                   // widths of fitted columns from their content
+
+    // Whole-grid settings
+    void setFrozenColumns(int count);
+    int frozenColumns() const { return frozenCount_; }
+    void setGridEditable(bool on);
+    bool gridEditable() const { return model_->editable; }
+    void setAutoEdit(bool on);   // typing into a cell starts its editor
+    void setRowSelector(bool on);
+    void setCaptionHeight(int pixels);
+    void setCaptionColors(const QColor& text, const QColor& brush);
+    void setCaptionFont(const QFont& font);
+    void setGridLineColor(const QColor& color);
+    void setDataAlignment(GridAlign alignment);
+    void addRowColorCondition(std::function<bool(const ArrayServer&, int recNo)> test, const QColor& foreground,
+                              const QColor& background);
+
+    // Owner hooks
+    void bindKey(int qtKey, std::function<void()> command);
+    void setCellEditHandler(std::function<bool(GridCellEdit&)> handler) { cellEdit_ = std::move(handler); }
+    void setEditChangeHandler(std::function<void(GridEditChange&)> handler) { editChange_ = std::move(handler); }
+    void setNotifyHook(std::function<void(int code, const QString& description)> hook) { notifyHook_ = std::move(hook); }
+    void setContextMenu(QMenu* menu) { contextMenu_ = menu; }
+
+    // Cells and cursor
+    GridCell cellAtPoint(QPoint gridPosition) const;
+    int currentColumnNo() const;
+    void setCurrentColumnNo(int number);
+    int rowNo() const;          // row of the current record counted from 1, 0 when there is none
+    bool isActive() const;      // the grid (or its cell editor) has the keyboard focus
+    QTableView* frozenView() const { return frozen_; }
+    QRect cellRect(int column, int row) const;  // a data cell in grid coordinates (frozen ones included)
+    QLineEdit* cellEditor() const;              // the open line editor, or nullptr
+
+    // Drawing
+    void suspendUpdate();
+    void restoreUpdate();
+    void refresh();
+
+    // Handlers of the grid subclasses. A subclass acts and calls the base (see each base for order).
+    virtual bool notify(int code, const QString& description);
+    // Base: makes the record under a data-cell press current (the view's own press handling).
+    virtual void mouseButtonDown(GridMouseEvent* event);
+    // Base: bound key commands, Space on an editable logic cell, typing into a cell, the view's keys.
+    virtual void keyDown(GridKeyEvent* event);
+
+    // Toggles a logic field of the current record: lock, get, put the negation, commit, unlock.
+    void toggleLogicField(int fieldPos);
+    void toggleLogicField(const QString& fieldName);
+
+    // ArrayServerClient
+    bool serverNotify(ArrayServer& server, int code, const QString& description) override;
+    void serverFlush(ArrayServer& server) override;
+    void serverRowsAboutToBeInserted(ArrayServer&, int first, int last) override;
+    void serverRowsInserted(ArrayServer&) override;
+    void serverRowsAboutToBeRemoved(ArrayServer&, int first, int last) override;
+    void serverRowsRemoved(ArrayServer&) override;
+    void serverAboutToReset(ArrayServer&) override;
+    void serverReset(ArrayServer&) override;
+    void serverRecordChanged(ArrayServer&, int recNo) override;
+
+    // Used by the delegate
+    bool beginCellEdit(const QModelIndex& index, QWidget* editor) const;
+    void storeCellEdit(QWidget* editor, const QModelIndex& index);
+    void editorOpened(QWidget* editor, const QModelIndex& index);
+    bool takeTypingStart() const;
+    void pressFromFrozen(QMouseEvent* event);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    void updateGeometries() override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    void onCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
+    void syncCurrentFromServer();
+    void updateFrozen();
+    void updateFrozenGeometry();
+    int frozenWidth() const;
+    static int windowsKeyCode(int qtKey);
+    bool toggleLogicCellByKey();
+
+    std::unique_ptr<ArrayServer> server_;
+    GridModel* model_;
+    GridDelegate* delegate_;
+    QTableView* frozen_;
+    int frozenCount_ = 0;
+    int currentColumn_ = 0;     // 0-based, remembered while there is no row
+    bool syncing_ = false;
+    bool flushing_ = false;
+    mutable bool typingStart_ = false;
+    int updateSuspend_ = 0;
+    bool autoEdit_ = true;
+    std::function<void()> pendingBase_;
+    std::map<int, std::function<void()>> keyBindings_;
+    std::function<bool(GridCellEdit&)> cellEdit_;
+    std::function<void(GridEditChange&)> editChange_;
+    std::function<void(int, const QString&)> notifyHook_;
+    QPointer<QMenu> contextMenu_;
+    QPointer<QWidget> editor_;
+};
+
+}  // namespace platform
