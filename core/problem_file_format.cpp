@@ -12,6 +12,24 @@ QList<PKDFIELD> DATAFILESTRUCT()
     };
 }
 
+QList<platform::DbfField> dataFileFields()
+{
+    QList<platform::DbfField> fields;
+    for (const PKDFIELD& f : DATAFILESTRUCT())
+        fields.append({f.name, f.type, f.width, f.decimals});
+    return fields;
+}
+
+bool createProblemDataFile(const QString& path, QString* error)
+{
+    platform::DbfStatus status;
+    if (platform::DbfTable::create(path, dataFileFields(), &status))
+        return true;
+    if (error)
+        *error = status.description;
+    return false;
+}
+
 QString matrixRowText(const QStringList& cells, int cellCount)
 {
     QString text;

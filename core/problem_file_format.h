@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/dbf/dbf_table.h"
+
 // One field of the layout: name, type letter ('N', 'C' or 'L'), width, decimals.
 struct PKDFIELD {
     QString name;
@@ -18,6 +20,11 @@ struct PKDFIELD {
 
 // The 16 fields in file order.
 QList<PKDFIELD> DATAFILESTRUCT();
+// The same as the table engine's field list.
+QList<platform::DbfField> dataFileFields();
+// Creates an empty problem data file (no records) at `path`; on failure false with the engine's
+// description in *error.
+bool createProblemDataFile(const QString& path, QString* error = nullptr);
 
 inline constexpr int PKDFIELDCOUNT = 16;
 inline constexpr int PKDRECORDLENGTH = 1452;   // deletion mark + 1451 bytes of fields

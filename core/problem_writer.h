@@ -1,0 +1,62 @@
+#pragma once
+// Writer of the problem data file: stores the problem model into the open problem data file, group by
+// group as the change flags ask, and clears the flags of the groups it has written.
+//
+//   LYMDEG or LYMSTOKDEG   -> YMKAYDI      feedstuff fields (records 1..n, surplus records blanked)
+//   LBMDEG                 -> BMKAYDI      nutrient fields (records 1..m, surplus records blanked)
+//   LMATDEG or LPARMCHANGED-> MATRIXKAYDI  matrix rows, marker record, parameter record, surplus emptied
+//
+// The saved-solution fields receive the current solution; before the first solve of the problem
+// (NSOLVES 0) there is none, and the saved solution the model holds is written back instead, so that
+// it stays together with the saved cost in parameter 8.
+//
+// Failures are reported, never passed over: RESULT is false, the user has been told (error box owned
+// by the owner window), and the flags of every group not finished stay set so that closing still asks
+// to save. A matrix or parameter text that would not fit into its field refuses the whole save before
+// anything is written. A cancelled append (the table server's retry, answered "Cancel") stops the
+// writing; what was written is committed.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+class QWidget;
+namespace platform {
+class DbfTable;
+}
+
+class PDBFUPDATE {
+public:
+    // Writes the model into an open problem data file; `append` adds one blank record and makes it
+    // current, answering false when no record was added.
+    PDBFUPDATE(platform::DbfTable& table, std::function<bool()> append, QWidget* owner = nullptr);
+
+    PDBFUPDATE(const PDBFUPDATE&) = delete;
+    PDBFUPDATE& operator=(const PDBFUPDATE&) = delete;
+
+    bool RESULT = false;   // true when every flagged group was written and the file committed
+    QString ERRORTEXT;     // what went wrong; empty on success
+
+    // Completes the report parameters to 8 entries with the defaults of the missing positions
+    // ({"K", "1000.00", "Krş", "Kg"}, 40 blanks x3, 11 blanks) and sets LPARMCHANGED when it adds any.
+    static void QZPARMARRANGE();
+
+    static QString saveFailedText();        // first line of every failure box
+    static QString rowTooWideText();
+    static QString appendCancelledText();
+    static QString noFileText();
+
+private:
+    void INIT();
+    bool YMKAYDI();
+    bool BMKAYDI();
+    bool MATRIXKAYDI();
+    bool precheck();
+    bool append();
+    bool put(const QString& field, const QVariant& value);
+    bool fail(const QString& reason);
+
+    platform::DbfTable* table_ = nullptr;
+    std::function<bool()> append_;
+    QWidget* owner_ = nullptr;
+};

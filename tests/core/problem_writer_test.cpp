@@ -1,0 +1,566 @@
+// Writer of the problem data file: golden records, which groups the change flags write, surplus
+// records, parameter completion, failures that keep the flags, and an independent reader's view.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "core/problem_file_format.h"
+#include "core/problem_model.h"
+#include "core/problem_writer.h"
+#include "platform/dbf/dbf_table.h"
+#include "platform/locale_text.h"
+#include "tests/common/test_support.h"
+
+namespace {
+
+using platform::DbfShare;
+using platform::DbfTable;
+
+QString num(double value, int decimals)
+{
+    return platform::formatFixed(value, 11, decimals);
+}
+
+QString pad(const QString& text, int width)
+{
+    return text + QString(qMax(0, width - int(text.size())), QLatin1Char(' '));
+}
+
+// Fills the model with n feedstuffs and the given nutrient rows; `seed` varies every written value
+// so that two problems built with different seeds differ in every field the writer touches.
+void buildProblem(int n, const QStringList& nutrients, int seed = 0)
+{
+    ProblemModel& m = problemModel();
+    m.AYMGIR.clear();
+    m.AYMNAMES.clear();
+    m.AYMSTOK.clear();
+    m.ABMGIR.clear();
+    m.ABMNAMES.clear();
+    m.ABMUNITS.clear();
+    m.AMATRIS.clear();
+    for (int j = 0; j < n; ++j) {
+        const QString name = QStringLiteral("Yem%1_%2").arg(j + 1, 2, 10, QLatin1Char('0')).arg(seed);
+        YMGIRROW row = YMGIRROW::blank(j + 1 + seed, name);
+        row.YMPRICE = num(10.0 + j + seed, 3);
+        row.YMFIX = j % 3 == 0 ? num(5.0 + seed, 3) : B11();
+        row.YMLLIMIT = j % 3 == 1 ? num(1.0 + seed, 3) : B11();
+        row.YMULIMIT = j % 3 == 2 ? num(50.0 + seed, 3) : B11();
+        row.YMACOZUM = num(2.5 * (j + 1) + seed, 3);
+        row.YMKCOZUM = num(1.25 * (j + 1) + seed, 3);
+        m.AYMGIR.append(row);
+        m.AYMNAMES.append(name);
+        m.AYMSTOK.append((j + seed) % 4 != 1);
+    }
+    for (int i = 0; i < nutrients.size(); ++i) {
+        const QString unit = i == 0 ? QStringLiteral("Kg/Kg") : QStringLiteral("%");
+        BMGIRROW row = BMGIRROW::blank(i + 1 + seed, nutrients[i], unit);
+        row.BMFIX = i == 0 ? num(1.0, 4) : B11();
+        row.BMLLIMIT = i > 0 ? num(10.0 * i + seed, 4) : B11();
+        row.BMULIMIT = i > 1 ? num(20.0 * i + seed, 4) : B11();
+        row.BMACOZUM = num(11.0 * i + 0.5 + seed, 4);
+        row.BMKCOZUM = num(7.0 * i + 0.25 + seed, 4);
+        m.ABMGIR.append(row);
+        m.ABMNAMES.append(nutrients[i]);
+        m.ABMUNITS.append(unit);
+        QStringList cells;
+        for (int j = 0; j < n; ++j)
+            cells.append(i == 0 ? num(1.0, 4) : num(0.5 * (i + 1) + 0.01 * j + seed, 4));
+        m.AMATRIS.append(cells);
+    }
+    m.APARMS = {QStringLiteral("K"), QStringLiteral("1000.00"), QStringLiteral("Krş"), QStringLiteral("Kg"),
+                pad(QStringLiteral("Örnek Yem Sanayi %1").arg(seed), 40), pad(QStringLiteral("Besi Yemi"), 40),
+                pad(QStringLiteral("Şükrü Işık"), 40), B11()};
+}
+
+void flagAll(bool on = true)
+{
+    ProblemModel& m = problemModel();
+    m.LYMDEG = m.LYMSTOKDEG = m.LBMDEG = m.LMATDEG = m.LPARMCHANGED = on;
+}
+
+// One record as the 16 stored field texts (CP1254 decoded, full width).
+using Record = QStringList;
+
+QList<Record> readRecords(const QString& path)
+{
+    DbfTable t;
+    QList<Record> records;
+    if (!t.open(path, DbfShare::Shared, platform::DbfAccess::ReadOnly))
+        return records;
+    for (t.goTop(); !t.eof(); t.skip(1)) {
+        Record r;
+        for (int f = 1; f <= t.fieldCount(); ++f)
+            r.append(t.textGet(f));
+        records.append(r);
+    }
+    return records;
+}
+
+enum Field { F_YMKOD, F_YMADI, F_YMFIAT, F_YMSABIT, F_YMALTLIM, F_YMUSTLIM, F_YMKCOZUM, F_YMSTOKVY,
+             F_BMKOD, F_BMADI, F_BMBIRIM, F_BMSABIT, F_BMALTLIM, F_BMUSTLIM, F_BMKCOZUM, F_YMBMAT };
+
+class ProblemWriterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetProblemModel();
+        ASSERT_TRUE(dir_.isValid());
+        path_ = dir_.filePath(QStringLiteral("TEST.PKD"));
+        QString error;
+        ASSERT_TRUE(createProblemDataFile(path_, &error)) << error.toStdString();
+    }
+    void TearDown() override { resetProblemModel(); }
+
+    // Runs the writer on the file, opened shared as the program opens it.
+    bool write(std::function<bool(DbfTable&)> append = nullptr)
+    {
+        DbfTable t;
+        EXPECT_TRUE(t.open(path_, DbfShare::Shared)) << t.status().description.toStdString();
+        PDBFUPDATE writer(t, [&t, append] { return append ? append(t) : t.appendBlank(); });
+        lastError_ = writer.ERRORTEXT;
+        t.close();
+        return writer.RESULT;
+    }
+
+    // The file's bytes with the date of last update blanked, for comparison with golden files.
+    QByteArray stableBytes() const
+    {
+        QByteArray bytes = testsupport::readBytes(path_);
+        if (bytes.size() > 4)
+            bytes[1] = bytes[2] = bytes[3] = 0;
+        return bytes;
+    }
+
+    void expectGolden(const QString& name)
+    {
+        const QString golden = testsupport::goldenPath(QStringLiteral("problem/") + name);
+        const QByteArray actual = stableBytes();
+        const QByteArray expected = testsupport::readBytes(golden);
+        if (actual != expected) {
+            const QString kept = QDir::temp().filePath(name + QStringLiteral(".actual"));
+            testsupport::writeBytes(kept, actual);
+            ADD_FAILURE() << name.toStdString() << " differs from the golden file; actual bytes in "
+                          << kept.toStdString();
+        }
+    }
+
+    QTemporaryDir dir_;
+    QString path_;
+    QString lastError_;
+};
+
+// --- Golden records --------------------------------------------------------------------------------
+
+TEST_F(ProblemWriterTest, TwoFeedstuffsAndThreeNutrientRowsIntoAnEmptyFile)
+{
+    testsupport::RecordedMessages messages;
+    buildProblem(2, {"AGIRLIK", "KM", "HP"});
+    problemModel().NSOLVES = 1;
+    problemModel().NCOST = 1234.5;
+    flagAll();
+    ASSERT_TRUE(write()) << lastError_.toStdString();
+    EXPECT_TRUE(messages.shown.isEmpty());
+
+    const QList<Record> r = readRecords(path_);
+    ASSERT_EQ(r.size(), 5);
+    EXPECT_EQ(r[0][F_YMADI], pad("Yem01_0", 25));
+    EXPECT_EQ(r[1][F_YMFIAT], num(11.0, 3));
+    EXPECT_EQ(r[1][F_YMKCOZUM], num(5.0, 3)) << "the current solution becomes the saved one";
+    for (int rec = 2; rec < 5; ++rec)
+        for (int f = F_YMKOD; f <= F_YMSTOKVY; ++f)
+            EXPECT_TRUE(r[rec][f].trimmed().isEmpty()) << "record " << rec + 1 << " field " << f + 1;
+    EXPECT_EQ(r[2][F_BMADI], pad("HP", 25));
+    EXPECT_EQ(r[2][F_BMKCOZUM], num(22.5, 4));
+    for (int rec = 0; rec < 3; ++rec) {
+        EXPECT_EQ(r[rec][F_YMBMAT].left(24), matrixRowText(problemModel().AMATRIS[rec], 2)) << "two cells of 12 characters";
+        EXPECT_TRUE(r[rec][F_YMBMAT].mid(24).trimmed().isEmpty());
+    }
+    EXPECT_EQ(r[1][F_YMBMAT], pad(num(1.0, 4) + "," + num(1.01, 4) + ",", YMBMATWIDTH));
+    EXPECT_EQ(r[3][F_YMBMAT].trimmed(), PKDMARKER);
+    EXPECT_EQ(r[4][F_YMBMAT].trimmed(),
+              QStringLiteral("K,1000.00,Krş,Kg,") + pad("Örnek Yem Sanayi 0", 40) + "," + pad("Besi Yemi", 40) + "," +
+                  pad("Şükrü Işık", 40) + ",   1234.500,");
+    expectGolden(QStringLiteral("two_feedstuffs_three_nutrients.PKD"));
+}
+
+TEST_F(ProblemWriterTest, ShrinkingFrom30To20FeedstuffsBlanksTheSurplusAndKeepsTheRecords)
+{
+    testsupport::RecordedMessages messages;
+    problemModel().NSOLVES = 1;
+    buildProblem(30, {"AGIRLIK", "KM", "HP", "HY"});
+    flagAll();
+    ASSERT_TRUE(write()) << lastError_.toStdString();
+    const QList<Record> before = readRecords(path_);
+    ASSERT_EQ(before.size(), 30);
+
+    buildProblem(20, {"AGIRLIK", "KM"}, 1);
+    flagAll();
+    ASSERT_TRUE(write()) << lastError_.toStdString();
+    const QList<Record> r = readRecords(path_);
+    ASSERT_EQ(r.size(), 30) << "the file never shrinks";
+    EXPECT_EQ(r[19][F_YMADI].trimmed(), QStringLiteral("Yem20_1"));
+    for (int rec = 20; rec < 30; ++rec) {
+        EXPECT_EQ(r[rec][F_YMKOD], QStringLiteral("  0")) << rec + 1;
+        for (int f = F_YMADI; f <= F_YMKCOZUM; ++f)
+            EXPECT_TRUE(r[rec][f].trimmed().isEmpty()) << rec + 1 << " field " << f + 1;
+        EXPECT_EQ(r[rec][F_YMSTOKVY], before[rec][F_YMSTOKVY]) << "the stock field of a surplus record stays";
+    }
+    EXPECT_EQ(r[2][F_BMKOD], QStringLiteral("  0"));
+    EXPECT_TRUE(r[3][F_BMADI].trimmed().isEmpty());
+    EXPECT_EQ(r[2][F_YMBMAT].trimmed(), PKDMARKER);
+    for (int rec = 4; rec < 30; ++rec)
+        EXPECT_TRUE(r[rec][F_YMBMAT].trimmed().isEmpty()) << rec + 1;
+    expectGolden(QStringLiteral("shrunk_30_to_20.PKD"));
+}
+
+TEST_F(ProblemWriterTest, WithoutNutrientRowsTheMarkerIsRecordOne)
+{
+    testsupport::RecordedMessages messages;
+    buildProblem(3, {});
+    problemModel().APARMS = defaultParameters();
+    flagAll();
+    ASSERT_TRUE(write()) << lastError_.toStdString();
+    const QList<Record> r = readRecords(path_);
+    ASSERT_EQ(r.size(), 3);
+    EXPECT_EQ(r[0][F_YMBMAT].trimmed(), PKDMARKER);
+    EXPECT_EQ(splitYmbmat(r[1][F_YMBMAT]), defaultParameters());
+    EXPECT_TRUE(r[2][F_YMBMAT].trimmed().isEmpty());
+    for (const Record& rec : r)
+        EXPECT_EQ(rec[F_BMKOD], QStringLiteral("  0"));
+    expectGolden(QStringLiteral("no_nutrient_rows.PKD"));
+}
+
+TEST_F(ProblemWriterTest, NutrientRowsWithoutFeedstuffsStoreEmptyMatrixTexts)
+{
+    testsupport::RecordedMessages messages;
+    buildProblem(0, {"AGIRLIK", "KM", "HP"});
+    flagAll();
+    ASSERT_TRUE(write()) << lastError_.toStdString();
+    const QList<Record> r = readRecords(path_);
+    ASSERT_EQ(r.size(), 5);
+    for (int rec = 0; rec < 3; ++rec)
+        EXPECT_TRUE(r[rec][F_YMBMAT].trimmed().isEmpty());
+    EXPECT_EQ(r[3][F_YMBMAT].trimmed(), PKDMARKER);
+    EXPECT_EQ(r[0][F_YMKOD], QStringLiteral("  0"));
+}
+
+// --- Change flags ----------------------------------------------------------------------------------
+
+TEST_F(ProblemWriterTest, FlagsChooseTheGroupsWrittenAndOnlyThoseAreCleared)
+{
+    testsupport::RecordedMessages messages;
+    for (int mask = 0; mask < 32; ++mask) {
+        const bool ym = mask & 1, stok = mask & 2, bm = mask & 4, mat = mask & 8, parm = mask & 16;
+        SCOPED_TRACE(testing::Message() << "LYMDEG " << ym << " LYMSTOKDEG " << stok << " LBMDEG " << bm
+                                        << " LMATDEG " << mat << " LPARMCHANGED " << parm);
+        resetProblemModel();
+        problemModel().NSOLVES = 1;
+        QString error;
+        ASSERT_TRUE(createProblemDataFile(path_, &error));
+        buildProblem(3, {"AGIRLIK", "KM", "HP"}, 0);
+        flagAll();
+        ASSERT_TRUE(write());
+        const QList<Record> first = readRecords(path_);
+
+        buildProblem(3, {"AGIRLIK", "KM", "HP"}, 5);
+        ProblemModel& m = problemModel();
+        m.LYMDEG = ym;
+        m.LYMSTOKDEG = stok;
+        m.LBMDEG = bm;
+        m.LMATDEG = mat;
+        m.LPARMCHANGED = parm;
+        m.LDATACHANGED = true;
+        ASSERT_TRUE(write()) << lastError_.toStdString();
+
+        const QList<Record> r = readRecords(path_);
+        ASSERT_EQ(r.size(), first.size());
+        const bool ymWritten = ym || stok, bmWritten = bm, matWritten = mat || parm;
+        EXPECT_EQ(r[0][F_YMADI].trimmed() == QStringLiteral("Yem01_5"), ymWritten);
+        EXPECT_EQ(r[1][F_YMSTOKVY] != first[1][F_YMSTOKVY], ymWritten) << "stock flags go with the feedstuffs";
+        EXPECT_EQ(r[2][F_BMALTLIM] != first[2][F_BMALTLIM], bmWritten);
+        EXPECT_EQ(r[1][F_YMBMAT] != first[1][F_YMBMAT], matWritten);
+        EXPECT_EQ(r[4][F_YMBMAT].contains(QStringLiteral("Sanayi 5")), matWritten);
+
+        EXPECT_FALSE(m.LYMDEG);
+        EXPECT_FALSE(m.LYMSTOKDEG);
+        EXPECT_FALSE(m.LBMDEG);
+        EXPECT_FALSE(m.LMATDEG);
+        EXPECT_FALSE(m.LPARMCHANGED);
+        EXPECT_TRUE(m.LDATACHANGED) << "the writer leaves the report flag alone";
+    }
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(ProblemWriterTest, NothingChangedWritesNothing)
+{
+    testsupport::RecordedMessages messages;
+    buildProblem(2, {"AGIRLIK", "KM"});
+    flagAll();
+    ASSERT_TRUE(write());
+    const QByteArray before = stableBytes();
+    buildProblem(4, {"AGIRLIK", "KM", "HP"}, 9);  // different, but no flag set
+    ASSERT_TRUE(write());
+    EXPECT_EQ(stableBytes(), before);
+}
+
+// --- Saved solution and cost -----------------------------------------------------------------------
+
+TEST_F(ProblemWriterTest, SavedSolutionAndCostFollowTheSolveState)
+{
+    testsupport::RecordedMessages messages;
+    struct Case { const char* what; int solves; double cost; QString ymSaved; QString bmSaved; QString cost8; };
+    const Case cases[] = {
+        {"before any solve the held saved solution and cost stay", 0, 0.0, num(2.5, 3), num(7.25, 4), num(98.765, 3)},
+        {"after a solve the current solution and cost are saved", 1, 1234.5, num(5.0, 3), num(11.5, 4),
+         QStringLiteral("   1234.500")},
+        {"a solve that cost 0 keeps the held cost", 2, 0.0, num(5.0, 3), num(11.5, 4), num(98.765, 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetProblemModel();
+        QString error;
+        ASSERT_TRUE(createProblemDataFile(path_, &error));
+        buildProblem(2, {"AGIRLIK", "KM"});
+        ProblemModel& m = problemModel();
+        m.NSOLVES = c.solves;
+        m.NCOST = c.cost;
+        m.APARMS[7] = num(98.765, 3);
+        flagAll();
+        ASSERT_TRUE(write());
+        const QList<Record> r = readRecords(path_);
+        ASSERT_EQ(r.size(), 4);
+        EXPECT_EQ(r[1][F_YMKCOZUM], c.ymSaved);
+        EXPECT_EQ(r[1][F_BMKCOZUM], c.bmSaved);
+        EXPECT_EQ(splitYmbmat(r[3][F_YMBMAT]).value(7), c.cost8);
+        EXPECT_EQ(m.APARMS.value(7), c.cost8);
+    }
+}
+
+TEST_F(ProblemWriterTest, ParameterListsAreCompletedToEightEntries)
+{
+    const QString b40 = blankText(40);
+    struct Case { QStringList held; QStringList completed; bool flagged; };
+    const Case cases[] = {
+        {{}, defaultParameters(), true},
+        {{"K", "500.00", "TL", "Ton"}, {"K", "500.00", "TL", "Ton", b40, b40, b40, B11()}, true},
+        {{"K", "500.00", "TL", "Ton", "Firma", "Yem", "Ali"}, {"K", "500.00", "TL", "Ton", "Firma", "Yem", "Ali", B11()}, true},
+        {{"K", "500.00", "TL", "Ton", "Firma", "Yem", "Ali", "     12.000"},
+         {"K", "500.00", "TL", "Ton", "Firma", "Yem", "Ali", "     12.000"}, false},
+        {{"K", "500.00", "TL", "Ton", "Firma"}, {"K", "500.00", "TL", "Ton", "Firma", b40, b40, B11()}, true},
+    };
+    for (const Case& c : cases) {
+        resetProblemModel();
+        problemModel().APARMS = c.held;
+        PDBFUPDATE::QZPARMARRANGE();
+        EXPECT_EQ(problemModel().APARMS, c.completed) << c.held.size() << " entries";
+        EXPECT_EQ(problemModel().LPARMCHANGED, c.flagged) << c.held.size() << " entries";
+    }
+}
+
+// --- Failures --------------------------------------------------------------------------------------
+
+TEST_F(ProblemWriterTest, CancelledAppendReportsFailureAndKeepsTheUnfinishedFlags)
+{
+    struct Case {
+        const char* what;
+        int recordsBefore;  // records the file already holds (written by an earlier save)
+        int feedstuffs;
+        int nutrients;
+        bool ymCleared, bmCleared, matCleared;
+    };
+    const Case cases[] = {
+        {"feedstuffs need a new record", 2, 3, 2, false, false, false},
+        {"nutrient rows need a new record", 4, 3, 5, true, false, false},
+        {"the parameter record needs a new record", 4, 3, 3, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::RecordedMessages messages;
+        resetProblemModel();
+        QString error;
+        ASSERT_TRUE(createProblemDataFile(path_, &error));
+        {
+            DbfTable t;
+            ASSERT_TRUE(t.open(path_, DbfShare::Exclusive));
+            for (int i = 0; i < c.recordsBefore; ++i)
+                ASSERT_TRUE(t.appendBlank());
+            ASSERT_TRUE(t.commit());
+        }
+        QStringList nutrients;
+        for (int i = 0; i < c.nutrients; ++i)
+            nutrients.append(QStringLiteral("B%1").arg(i));
+        buildProblem(c.feedstuffs, nutrients);
+        flagAll();
+        EXPECT_FALSE(write([](DbfTable&) { return false; }));
+        EXPECT_FALSE(lastError_.isEmpty());
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0].caption, QStringLiteral("Hata..."));
+        EXPECT_TRUE(messages.shown[0].text.startsWith(PDBFUPDATE::saveFailedText()));
+
+        const ProblemModel& m = problemModel();
+        EXPECT_EQ(!m.LYMDEG && !m.LYMSTOKDEG, c.ymCleared);
+        EXPECT_EQ(!m.LBMDEG, c.bmCleared);
+        EXPECT_EQ(!m.LMATDEG && !m.LPARMCHANGED, c.matCleared);
+        EXPECT_EQ(readRecords(path_).size(), c.recordsBefore) << "no record was added";
+    }
+}
+
+TEST_F(ProblemWriterTest, AMatrixRowThatDoesNotFitRefusesTheWholeSave)
+{
+    testsupport::RecordedMessages messages;
+    buildProblem(2, {"AGIRLIK", "KM"});
+    flagAll();
+    ASSERT_TRUE(write());
+    const QByteArray before = stableBytes();
+
+    buildProblem(MAXYMCOUNT + 1, {"AGIRLIK", "KM"}, 3);
+    flagAll();
+    EXPECT_FALSE(write());
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].text.contains(PDBFUPDATE::rowTooWideText()));
+    EXPECT_EQ(stableBytes(), before) << "nothing is written, nothing is cut";
+    const ProblemModel& m = problemModel();
+    EXPECT_TRUE(m.LYMDEG && m.LYMSTOKDEG && m.LBMDEG && m.LMATDEG && m.LPARMCHANGED);
+
+    messages.clear();
+    buildProblem(MAXYMCOUNT, {"AGIRLIK", "KM"}, 3);
+    flagAll();
+    EXPECT_TRUE(write()) << "107 feedstuffs fit exactly";
+    const QList<Record> r = readRecords(path_);
+    EXPECT_EQ(r[1][F_YMBMAT].size(), YMBMATWIDTH);
+    EXPECT_TRUE(r[1][F_YMBMAT].endsWith(QLatin1Char(',')));
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+// A table whose writes start failing after a given number of field puts, like a disk that fills up.
+class FailingTable : public DbfTable {
+public:
+    int putsLeft = 1 << 30;
+    bool fieldPut(int pos, const QVariant& value) override
+    {
+        if (putsLeft-- <= 0) {
+            setStatus(platform::DbfError::Io, QStringLiteral("Dosya hatası"), QStringLiteral("yazılamadı"));
+            return false;
+        }
+        return DbfTable::fieldPut(pos, value);
+    }
+};
+
+TEST_F(ProblemWriterTest, AFailedFieldWriteIsReportedAndKeepsTheFlags)
+{
+    struct Case { int putsBeforeFailure; bool ymCleared, bmCleared; };
+    // 2 feedstuffs x 8 fields, then 2 nutrient rows x 7 fields, then the matrix.
+    const Case cases[] = {{0, false, false}, {9, false, false}, {16, true, false}, {16 + 14 + 1, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "failing after " << c.putsBeforeFailure << " puts");
+        testsupport::RecordedMessages messages;
+        resetProblemModel();
+        QString error;
+        ASSERT_TRUE(createProblemDataFile(path_, &error));
+        buildProblem(2, {"AGIRLIK", "KM"});
+        flagAll();
+        FailingTable t;
+        ASSERT_TRUE(t.open(path_, DbfShare::Shared));
+        t.putsLeft = c.putsBeforeFailure;
+        PDBFUPDATE writer(t, [&t] { return t.appendBlank(); });
+        EXPECT_FALSE(writer.RESULT);
+        EXPECT_EQ(writer.ERRORTEXT, QStringLiteral("yazılamadı"));
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("yazılamadı")));
+        const ProblemModel& m = problemModel();
+        EXPECT_EQ(!m.LYMDEG, c.ymCleared);
+        EXPECT_EQ(!m.LBMDEG, c.bmCleared);
+        EXPECT_TRUE(m.LMATDEG && m.LPARMCHANGED);
+    }
+}
+
+TEST_F(ProblemWriterTest, AClosedTableIsAFailure)
+{
+    testsupport::RecordedMessages messages;
+    buildProblem(1, {"AGIRLIK"});
+    flagAll();
+    DbfTable closed;
+    PDBFUPDATE writer(closed, [] { return true; });
+    EXPECT_FALSE(writer.RESULT);
+    EXPECT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(problemModel().LYMDEG);
+}
+
+// --- An independent reader -------------------------------------------------------------------------
+
+TEST_F(ProblemWriterTest, PythonDbfReadsTheSameFieldsAndValues)
+{
+    const QString python = QStringLiteral("/usr/bin/python3");
+    if (!QFile::exists(python))
+        GTEST_SKIP() << "no system python";
+    testsupport::RecordedMessages messages;
+    buildProblem(3, {"AGIRLIK", "KM", "Ağırlık/HP"});
+    problemModel().AYMGIR[2].YMNAME = pad(QStringLiteral("Soya Küspesi ğüşıöç"), 25);
+    problemModel().AYMNAMES[2] = QStringLiteral("Soya Küspesi ğüşıöç");
+    problemModel().NSOLVES = 1;
+    flagAll();
+    ASSERT_TRUE(write());
+
+    const char* script = R"PY(
+import json, sys
+try:
+    import dbfread
+except ImportError:
+    print("NO-DBFREAD"); sys.exit(0)
+t = dbfread.DBF(sys.argv[1], encoding="cp1254", char_decode_errors="strict")
+out = {"fields": [[f.name, f.type, f.length, f.decimal_count] for f in t.fields], "records": []}
+for r in t:
+    out["records"].append([r[f.name] if not isinstance(r[f.name], str) else r[f.name] for f in t.fields])
+print(json.dumps(out))
+)PY";
+    QProcess p;
+    p.start(python, {QStringLiteral("-c"), QString::fromUtf8(script), path_});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QByteArray out = p.readAllStandardOutput().trimmed();
+    if (out == "NO-DBFREAD")
+        GTEST_SKIP() << "python3-dbfread not installed";
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QJsonObject doc = QJsonDocument::fromJson(out).object();
+
+    const QJsonArray fields = doc["fields"].toArray();
+    const QList<PKDFIELD> layout = DATAFILESTRUCT();
+    ASSERT_EQ(fields.size(), layout.size());
+    for (int f = 0; f < layout.size(); ++f) {
+        const QJsonArray d = fields[f].toArray();
+        EXPECT_EQ(d[0].toString(), layout[f].name);
+        EXPECT_EQ(d[1].toString(), QString(QLatin1Char(layout[f].type)));
+        EXPECT_EQ(d[2].toInt(), layout[f].width) << layout[f].name.toStdString();
+        EXPECT_EQ(d[3].toInt(), 0);
+    }
+
+    const QJsonArray records = doc["records"].toArray();
+    ASSERT_EQ(records.size(), 5);
+    const ProblemModel& m = problemModel();
+    for (int i = 0; i < 3; ++i) {
+        const QJsonArray r = records[i].toArray();
+        const YMGIRROW& ym = m.AYMGIR[i];
+        EXPECT_EQ(r[F_YMKOD].toInt(), ym.YMKOD);
+        EXPECT_EQ(r[F_YMADI].toString(), ym.YMNAME.trimmed()) << "dbfread strips trailing blanks";
+        EXPECT_EQ(r[F_YMFIAT].toString().trimmed(), ym.YMPRICE.trimmed());
+        EXPECT_EQ(r[F_YMKCOZUM].toString().trimmed(), ym.YMACOZUM.trimmed());
+        EXPECT_EQ(r[F_YMSTOKVY].toBool(), m.AYMSTOK[i]);
+        const BMGIRROW& bm = m.ABMGIR[i];
+        EXPECT_EQ(r[F_BMKOD].toInt(), bm.BMKOD);
+        EXPECT_EQ(r[F_BMADI].toString(), bm.BMNAME.trimmed());
+        EXPECT_EQ(r[F_BMBIRIM].toString(), bm.BMUNIT.trimmed());
+        EXPECT_EQ(r[F_BMALTLIM].toString().trimmed(), bm.BMLLIMIT.trimmed());
+        EXPECT_EQ(r[F_BMKCOZUM].toString().trimmed(), bm.BMACOZUM.trimmed());
+        EXPECT_EQ(splitYmbmat(r[F_YMBMAT].toString()), splitYmbmat(matrixRowText(m.AMATRIS[i], 3)));
+    }
+    EXPECT_EQ(records[3].toArray()[F_YMBMAT].toString(), PKDMARKER);
+    EXPECT_EQ(splitYmbmat(records[4].toArray()[F_YMBMAT].toString()), m.APARMS);
+    EXPECT_EQ(records[3].toArray()[F_YMKOD].isNull(), true) << "a field never written reads as no value";
+}
+
+}  // namespace
