@@ -19,8 +19,9 @@ enum class FixedOverflow {
 // A number with exactly `decimals` decimals (0 = no point), right-aligned in `width` characters:
 // "." as decimal point, no grouping, a "0" before the point of a number below 1, a "-" directly before
 // the first digit of a negative number. A value that rounds to zero at `decimals` has no "-".
-// Rounding to `decimals` is the exact rounding of the binary value (round MROUND-ed values first when
-// the system's own rule matters). NaN and infinities give a field of '*'.
+// Rounding to `decimals` works on the exact binary value, an exact tie away from zero (2.675 is
+// 2.67499... and gives "2.67"; 12.5 gives "13"); round with MROUND first where the system's own rule
+// matters. NaN and infinities give a field of '*'.
 // Examples: formatFixed(3.14159, 11, 2) == "       3.14"; formatFixed(-0.5, 6, 2) == " -0.50".
 QString formatFixed(double value, int width, int decimals, FixedOverflow overflow = FixedOverflow::Widen);
 

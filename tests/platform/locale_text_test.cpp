@@ -39,7 +39,8 @@ TEST_F(LocaleTextUnderTurkishLocale, FixedFormattingTable) {
         {-0.5, 6, 2, " -0.50"},
         {-0.004, 8, 2, "    0.00"},  // no "-0.00"
         {-0.0, 5, 1, "  0.0"},
-        {12.5, 5, 0, "   12"},  // exact binary rounding: 12.5 is a tie, rounds to even
+        {12.5, 5, 0, "   13"},  // an exact tie rounds away from zero
+        {-12.5, 5, 0, "  -13"},
         {2.675, 6, 2, "  2.67"},  // 2.675 is 2.67499999... in binary
         {1e6, 3, 0, "1000000"},   // wider than the field: whole
         {42, 0, 0, "42"},
@@ -56,7 +57,7 @@ TEST(LocaleText, OverflowAndNonFiniteValues) {
     EXPECT_EQ(formatFixed(12.0, 5, 1, FixedOverflow::Stars), " 12.0");
     EXPECT_EQ(formatFixed(std::numeric_limits<double>::quiet_NaN(), 4, 1), "****");
     EXPECT_EQ(formatFixed(std::numeric_limits<double>::infinity(), 3, 0), "***");
-    EXPECT_EQ(fixedText(-1.25, 1), "-1.2");
+    EXPECT_EQ(fixedText(-1.25, 1), "-1.3");
 }
 
 TEST_F(LocaleTextUnderTurkishLocale, ParseFixedAcceptsOnlyThePointForm) {
