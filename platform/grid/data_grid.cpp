@@ -112,7 +112,7 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
     frozen_ = new FrozenView(this);
     frozen_->setModel(model_);
     frozen_->setSelectionModel(selectionModel());
-    frozen_->setItemDelegate(delegate_);
+    frozen_->setItemDelegate(new GridDelegate(this));
     frozen_->setFocusPolicy(Qt::NoFocus);
     frozen_->setSelectionMode(QAbstractItemView::SingleSelection);
     frozen_->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -1,0 +1,355 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+#include "platform/grid/data_grid.h"
+
+using platform::ArrayServer;
+using platform::DataGrid;
+using platform::FieldSpec;
+using platform::GridCell;
+using platform::GridCellEdit;
+using platform::GridEditChange;
+
+namespace {
+
+QList<FieldSpec> fields() {
+    return {{"KOD", 'N', 3, 0},  {"NAME", 'C', 25, 0}, {"PRICE", 'C', 11, 0}, {"FIX", 'C', 11, 0},
+            {"LOW", 'C', 11, 0}, {"UP", 'C', 11, 0},   {"STOK", 'L', 1, 0},   {"SOL", 'C', 11, 0}};
+}
+
+QList<ArrayServer::Row> rows(int n = 6) {
+    QList<ArrayServer::Row> out;
+    for (int i = 1; i <= n; ++i)
+        out.append({i, QStringLiteral("Yem %1").arg(i), QStringLiteral("%1.500").arg(i).rightJustified(11), "", "", "",
+                    i % 2 == 1, i == 2 ? "     *3.000" : "      1.000"});
+    return out;
+}
+
+// A feedstuff-like grid: code and name frozen and read-only, four editable number columns, a logic
+// column, a result column; wide columns so that the grid scrolls sideways.
+class GridFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        grid = std::make_unique<DataGrid>();
+        grid->resize(420, 260);
+        server = grid->use(std::make_unique<ArrayServer>(fields(), rows()));
+        auto* kod = grid->addDataColumn("KOD", "\r\nKod");
+        kod->selectable = false;
+        kod->alignment = platform::GridAlign::Center;
+        grid->addDataColumn("NAME", "Yem Maddesi\r\nAdı")->selectable = false;
+        for (const char* f : {"PRICE", "FIX", "LOW", "UP"}) grid->addDataColumn(f, QString(f) + ",\r\n %")->editable = true;
+        grid->addDataColumn("STOK", "Stok\r\nDurumu")->editable = true;
+        auto* sol = grid->addDataColumn("SOL", "Çözüm,\r\n %");
+        sol->colorConditions.append({[](const ArrayServer& s, int rec) { return s.value(rec, "SOL").toString().trimmed().startsWith('*'); },
+                                     QColor(200, 0, 0), QColor()});
+        for (int i = 1; i <= grid->columnCountGrid(); ++i) grid->gridColumn(i)->width = 110;
+        grid->applyColumnSettings();
+        grid->setFrozenColumns(2);
+        grid->setRowSelector(true);
+        grid->setCaptionHeight(32);
+        grid->setGridLineColor(QColor(190, 190, 190));
+        grid->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+        grid->activateWindow();
+        QApplication::setActiveWindow(grid.get());
+        grid->setFocus();
+        grid->setCurrentColumnNo(3);
+    }
+    void TearDown() override { grid.reset(); }
+
+    QPoint center(int column, int row) const { return grid->cellRect(column, row).center(); }
+    // A press and release at a grid point, delivered to the widget that is there.
+    void click(QPoint gridPoint, Qt::MouseButton button = Qt::LeftButton) {
+        QWidget* target = grid->childAt(gridPoint);
+        if (!target) target = grid.get();
+        QTest::mouseClick(target, button, {}, target->mapFrom(grid.get(), gridPoint));
+    }
+    QString stored(int rec, const char* field) const { return server->value(rec, field).toString(); }
+
+    std::unique_ptr<DataGrid> grid;
+    ArrayServer* server = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GridFixture, ModelSignalsFollowEveryServerChange) {
+    QAbstractItemModelTester tester(grid->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy changed(grid->model(), &QAbstractItemModel::dataChanged);
+    QSignalSpy inserted(grid->model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(grid->model(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy reset(grid->model(), &QAbstractItemModel::modelReset);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int changed, inserted, removed, reset, rows;
+    } steps[] = {
+        {"field put", [&] { server->fieldPut("PRICE", "      9.000"); }, 1, 0, 0, 0, 6},
+        {"append", [&] { server->append(); }, 0, 1, 0, 0, 7},
+        {"delete", [&] { server->goTo(3); server->deleteCurrent(); }, 0, 0, 1, 0, 6},
+        {"pack", [&] { server->pack(); }, 0, 0, 0, 1, 6},
+        {"order", [&] { server->setOrder([](const ArrayServer& s, int r) { return -s.value(r, "KOD").toDouble(); }); }, 0, 0, 0, 1, 6},
+        {"suspended put", [&] { server->suspendNotifications(); server->fieldPut("FIX", "1"); server->resumeNotifications(); }, 1, 0, 0, 0, 6},
+        {"bulk load", [&] { server->setRows(rows(3)); }, 0, 0, 0, 1, 3},
+    };
+    for (const Step& s : steps) {
+        changed.clear();
+        inserted.clear();
+        removed.clear();
+        reset.clear();
+        s.act();
+        EXPECT_EQ(changed.size(), s.changed) << s.what;
+        EXPECT_EQ(inserted.size(), s.inserted) << s.what;
+        EXPECT_EQ(removed.size(), s.removed) << s.what;
+        EXPECT_EQ(reset.size(), s.reset) << s.what;
+        EXPECT_EQ(grid->model()->rowCount(), s.rows) << s.what;
+        if (!server->eof()) EXPECT_EQ(grid->currentIndex().row() + 1, server->orderKeyNo()) << s.what << ": the view follows the server";
+    }
+}
+
+TEST_F(GridFixture, TypingStartsAnEditThatReplacesTheCell) {
+    QList<int> modes;
+    grid->setCellEditHandler([&](GridCellEdit& e) {
+        modes.append(e.mode);
+        if (e.mode == GridCellEdit::BeforeStore) e.text = e.text.rightJustified(11);
+        if (e.mode == GridCellEdit::AfterStore) EXPECT_EQ(server->fieldGet("PRICE").toString(), "         75") << "stored before mode 7";
+        return true;
+    });
+    QTest::keyClicks(grid.get(), "7");
+    ASSERT_NE(grid->cellEditor(), nullptr);
+    EXPECT_EQ(grid->cellEditor()->text(), "7") << "typing replaces the old value";
+    QTest::keyClicks(grid->cellEditor(), "5");
+    QTest::keyClick(grid->cellEditor(), Qt::Key_Return);
+    QApplication::processEvents();  // the view commits an editor's Enter from the event queue
+    EXPECT_EQ(stored(1, "PRICE"), "         75");
+    EXPECT_EQ(modes, (QList<int>{1, 3, 7}));
+    EXPECT_EQ(grid->cellEditor(), nullptr);
+}
+
+TEST_F(GridFixture, CellEditHooksRefuseRewriteAndChangeOtherFields) {
+    struct Case {
+        const char* what;
+        int refuseMode;
+        QString typed;
+        QString price;   // stored afterwards
+        QString fix;
+        bool editorOpens;
+        QList<int> modes;
+    } cases[] = {
+        {"refused start", 1, "4", "      1.500", "", false, {1}},
+        {"refused store", 3, "4", "      1.500", "", true, {1, 3}},
+        {"accepted", 0, "4", "4", "cleared", true, {1, 3, 7}},
+        {"unchanged value", 0, "1.500", "      1.500", "", true, {1, 3}},
+    };
+    for (const Case& c : cases) {
+        server->setRows(rows());
+        grid->setCurrentColumnNo(3);
+        QList<int> modes;
+        grid->setCellEditHandler([&](GridCellEdit& e) {
+            modes.append(e.mode);
+            if (e.mode == c.refuseMode) return false;
+            if (e.mode == GridCellEdit::BeforeStore && e.valueChanged()) server->fieldPut("FIX", "cleared");
+            return true;
+        });
+        QTest::keyClicks(grid.get(), c.typed.left(1));
+        EXPECT_EQ(grid->cellEditor() != nullptr, c.editorOpens) << c.what;
+        if (grid->cellEditor()) {
+            QTest::keyClicks(grid->cellEditor(), c.typed.mid(1));
+            QTest::keyClick(grid->cellEditor(), Qt::Key_Return);
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(stored(1, "PRICE"), c.price) << c.what;
+        EXPECT_EQ(stored(1, "FIX"), c.fix) << c.what;
+        EXPECT_EQ(modes, c.modes) << c.what;
+    }
+}
+
+TEST_F(GridFixture, TypingFilterRewritesWithoutReenteringAndKeepsCaretAtEnd) {
+    int calls = 0;
+    bool sawModified = false;
+    grid->setEditChangeHandler([&](GridEditChange& change) {
+        ++calls;
+        sawModified = sawModified || change.modified();
+        QString kept;
+        for (QChar ch : change.text())
+            if (QStringLiteral(".,0123456789").contains(ch)) kept += ch;
+        change.rewrite(kept);
+    });
+    QTest::keyClicks(grid.get(), "1");
+    ASSERT_NE(grid->cellEditor(), nullptr);
+    QTest::keyClicks(grid->cellEditor(), "a,x5");
+    EXPECT_EQ(grid->cellEditor()->text(), "1,5");
+    EXPECT_EQ(grid->cellEditor()->cursorPosition(), 3);
+    EXPECT_EQ(calls, 5) << "one call per typed character, none for the rewrite";
+    EXPECT_TRUE(sawModified);
+}
+
+TEST_F(GridFixture, SkipZeroFlushesAnOpenEditor) {
+    QTest::keyClicks(grid.get(), "8");
+    ASSERT_NE(grid->cellEditor(), nullptr);
+    QTest::keyClicks(grid->cellEditor(), "8");
+    EXPECT_EQ(stored(1, "PRICE"), "      1.500");
+    server->skip(0);
+    EXPECT_EQ(stored(1, "PRICE"), "88");
+    EXPECT_EQ(grid->cellEditor(), nullptr);
+    server->skip(0);
+    EXPECT_EQ(stored(1, "PRICE"), "88");
+}
+
+TEST_F(GridFixture, FrozenColumnsStayWhileScrolling) {
+    const QRect codeBefore = grid->cellRect(1, 1);
+    const QRect priceBefore = grid->cellRect(3, 1);
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    ASSERT_GT(grid->horizontalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(grid->frozenView()->isVisible());
+    EXPECT_EQ(grid->cellRect(1, 1), codeBefore) << "the code column does not move";
+    EXPECT_LT(grid->cellRect(3, 1).left(), priceBefore.left()) << "the other columns scroll";
+    const GridCell cell = grid->cellAtPoint(codeBefore.center());
+    EXPECT_EQ(cell.column, 1);
+    EXPECT_EQ(cell.row, 1);
+    const GridCell name = grid->cellAtPoint(grid->cellRect(2, 2).center());
+    EXPECT_EQ(name.column, 2);
+    EXPECT_EQ(name.recNo, 2);
+    // Moving the cursor to a scrolled-away column brings it out from under the frozen ones.
+    grid->setCurrentColumnNo(3);
+    EXPECT_GE(grid->cellRect(3, 1).left(), grid->cellRect(2, 1).right());
+}
+
+TEST_F(GridFixture, ColourConditionsReachThePaintedCells) {
+    grid->addRowColorCondition([](const ArrayServer& s, int rec) { return !s.value(rec, "STOK").toBool(); },
+                               QColor(Qt::darkGray), QColor(255, 255, 204));
+    grid->addRowColorCondition([](const ArrayServer&, int rec) { return rec % 2 == 1; }, QColor(), QColor(128, 128, 128));
+    struct Case {
+        int row;
+        QColor background;
+        QColor text;
+    } cases[] = {
+        {2, QColor(255, 255, 204), QColor(200, 0, 0)},  // out of stock wins over odd; "*" result cell red
+        {3, QColor(128, 128, 128), QColor()},
+        {4, QColor(255, 255, 204), QColor(Qt::darkGray)},
+    };
+    grid->selectionModel()->clearSelection();
+    QApplication::processEvents();
+    const QImage shot = grid->grab().toImage();
+    for (const Case& c : cases) {
+        const QModelIndex idx = grid->model()->index(c.row - 1, 7);
+        EXPECT_EQ(idx.data(Qt::BackgroundRole).value<QColor>(), c.background) << c.row;
+        EXPECT_EQ(idx.data(Qt::ForegroundRole).value<QColor>(), c.text) << c.row;
+        const QRect r = grid->cellRect(4, c.row);  // a plain cell of that row
+        EXPECT_EQ(QColor(shot.pixel(r.left() + 3, r.top() + 3)), c.background) << c.row;
+    }
+}
+
+TEST_F(GridFixture, HitTestingAnswersCaptionDataAndEmptyArea) {
+    const int headerY = grid->horizontalHeader()->geometry().center().y();
+    const QRect price = grid->cellRect(3, 2);
+    struct Case {
+        const char* what;
+        QPoint at;
+        int column, row, recNo;
+    } cases[] = {
+        {"caption of a frozen column", {grid->cellRect(1, 1).center().x(), headerY}, 1, 0, 0},
+        {"caption of a scrolling column", {price.center().x(), headerY}, 3, 0, 0},
+        {"data cell", price.center(), 3, 2, 2},
+        {"below the rows", {price.center().x(), grid->cellRect(3, 6).bottom() + 5}, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const GridCell cell = grid->cellAtPoint(c.at);
+        EXPECT_EQ(cell.column, c.column) << c.what;
+        EXPECT_EQ(cell.row, c.row) << c.what;
+        EXPECT_EQ(cell.recNo, c.recNo) << c.what;
+    }
+}
+
+TEST_F(GridFixture, ClicksMoveTheServerAndUnselectableColumnsNeverBecomeCurrent) {
+    click(center(3, 4));
+    EXPECT_EQ(server->recNo(), 4);
+    EXPECT_EQ(grid->currentColumnNo(), 3);
+    EXPECT_EQ(grid->rowNo(), 4);
+    click(center(1, 2));  // the code column: row moves, column stays
+    EXPECT_EQ(server->recNo(), 2);
+    EXPECT_EQ(grid->currentColumnNo(), 3);
+    server->goTo(5);
+    EXPECT_EQ(grid->currentIndex().row(), 4) << "a server move moves the grid's cursor";
+    server->goTo(99);
+    EXPECT_EQ(grid->rowNo(), 0);
+}
+
+TEST_F(GridFixture, KeyBindingsAndSpaceOnLogicCells) {
+    int deletes = 0;
+    grid->bindKey(Qt::Key_Delete, [&] { ++deletes; });
+    QTest::keyClick(grid.get(), Qt::Key_Delete);
+    EXPECT_EQ(deletes, 1);
+    EXPECT_EQ(grid->cellEditor(), nullptr);
+
+    QList<int> modes;
+    grid->setCellEditHandler([&](GridCellEdit& e) {
+        modes.append(e.mode);
+        return true;
+    });
+    grid->setCurrentColumnNo(7);
+    QTest::keyClick(grid.get(), Qt::Key_Space);
+    EXPECT_FALSE(server->value(1, "STOK").toBool());
+    EXPECT_EQ(modes, (QList<int>{1, 3, 7}));
+    EXPECT_EQ(grid->model()->index(0, 6).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    grid->gridColumn(7)->editable = false;
+    QTest::keyClick(grid.get(), Qt::Key_Space);
+    EXPECT_FALSE(server->value(1, "STOK").toBool()) << "a read-only logic cell is not toggled";
+}
+
+TEST_F(GridFixture, CheckColumnKeepsItsMarksByRecordAcrossPack) {
+    auto* check = grid->addCheckColumn("CHECK", "Seç", 0);
+    server->goTo(2);
+    check->check();
+    server->goTo(4);
+    check->check();
+    EXPECT_EQ(check->checkedCount(), 2);
+    EXPECT_EQ(grid->model()->index(1, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    server->goTo(1);
+    server->deleteCurrent();
+    server->pack();
+    EXPECT_EQ(check->checkedCount(), 2);
+    EXPECT_TRUE(check->isChecked(1)) << "former record 2";
+    EXPECT_TRUE(check->isChecked(3)) << "former record 4";
+    server->goTo(1);
+    check->uncheck();
+    EXPECT_EQ(check->checkedCount(), 1);
+    check->uncheckAll();
+    EXPECT_EQ(check->checkedCount(), 0);
+    EXPECT_EQ(grid->openColumn("check"), check);
+    EXPECT_EQ(grid->openColumn("nope"), nullptr);
+}
+
+TEST_F(GridFixture, NotificationsReachTheOwnersHookAfterTheGrid) {
+    QList<int> codes;
+    grid->setNotifyHook([&](int code, const QString&) { codes.append(code); });
+    server->fieldPut("FIX", "1");
+    server->append();
+    server->deleteCurrent();
+    server->pack();
+    codes.removeIf([](int c) { return c == 2 || c == 3 || c == 4 || c == 5; });
+    EXPECT_EQ(codes, (QList<int>{-1, 7, 6, 10}));
+}
+
+TEST_F(GridFixture, SuspendedDrawingResumesWithTheServersPosition) {
+    grid->suspendUpdate();
+    server->suspendNotifications();
+    server->goTo(3);
+    server->deleteCurrent();
+    server->pack();
+    server->goTo(5);
+    server->resumeNotifications();
+    grid->restoreUpdate();
+    EXPECT_TRUE(grid->updatesEnabled());
+    EXPECT_EQ(grid->currentIndex().row(), 4);
+    EXPECT_EQ(grid->currentColumnNo(), 3);
+}
