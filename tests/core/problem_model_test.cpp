@@ -1,9 +1,11 @@
 // Problem model: reset on close, data check, derived codes, lookups, stock and saved-solution flags,
-// feedstuff capacity and report parameter texts.
+// feedstuff capacity, report parameter texts, and the services that change rows and load decimals.
 #include <gtest/gtest.h>
 
+#include "core/model_services.h"
 #include "core/problem_model.h"
 #include "core/program_state.h"
+#include "platform/dbf/dbf_table.h"
 #include "tests/common/test_support.h"
 
 #include <functional>
@@ -338,6 +340,147 @@ TEST_F(ProblemModelTest, AlignmentCheckFindsBrokenParallelLists)
         EXPECT_FALSE(modelListsAligned(&why)) << c.what;
         EXPECT_FALSE(why.isEmpty()) << c.what;
     }
+}
+
+}  // namespace
+
+// --- Model services --------------------------------------------------------------------------------
+
+
+namespace {
+
+class ProblemModelServicesTest : public ::testing::Test {
+protected:
+    void SetUp() override { resetProblemModel(); }
+    void TearDown() override { resetProblemModel(); }
+};
+
+TEST_F(ProblemModelServicesTest, FeedstuffRowsComeAndGoWithTheirColumns)
+{
+    testsupport::RecordedMessages messages;
+    appendNutrientRow(BMGIRROW::blank(1, "AGIRLIK", "Kg/Kg"), {});
+    appendNutrientRow(BMGIRROW::blank(5, "HP", "%"), {});
+    ASSERT_TRUE(appendFeedstuff(YMGIRROW::blank(1, "Arpa"), true, {"     1.0000", "    11.5000"}));
+    ASSERT_TRUE(appendFeedstuff(YMGIRROW::blank(2, "Mısır"), false, {"     1.0000"}));
+    ASSERT_TRUE(appendFeedstuff(YMGIRROW::blank(3, "Soya"), true, {"     1.0000", "    44.0000", "extra"}));
+    ProblemModel& m = problemModel();
+    QString why;
+    ASSERT_TRUE(modelListsAligned(&why)) << why.toStdString();
+    EXPECT_EQ(m.AYMNAMES, QStringList({"Arpa", "Mısır", "Soya"}));
+    EXPECT_EQ(m.AYMSTOK, QList<bool>({true, false, true}));
+    EXPECT_EQ(m.AMATRIS[1], QStringList({"    11.5000", QString(), "    44.0000"}));
+
+    ASSERT_TRUE(removeFeedstuff(1));
+    EXPECT_TRUE(modelListsAligned(&why)) << why.toStdString();
+    EXPECT_EQ(m.AYMNAMES, QStringList({"Arpa", "Soya"}));
+    EXPECT_EQ(m.AYMSTOK, QList<bool>({true, true}));
+    EXPECT_EQ(m.AMATRIS[1], QStringList({"    11.5000", "    44.0000"}));
+    EXPECT_FALSE(removeFeedstuff(2));
+    EXPECT_FALSE(removeFeedstuff(-1));
+
+    ASSERT_TRUE(removeNutrientRow(0));
+    EXPECT_TRUE(modelListsAligned(&why)) << why.toStdString();
+    EXPECT_EQ(m.ABMNAMES, QStringList({"HP"}));
+    EXPECT_EQ(m.ABMUNITS, QStringList({"%"}));
+    EXPECT_EQ(m.AMATRIS, QList<QStringList>({{"    11.5000", "    44.0000"}}));
+    EXPECT_FALSE(removeNutrientRow(1));
+
+    EXPECT_FALSE(m.LYMDEG || m.LYMSTOKDEG || m.LBMDEG || m.LMATDEG) << "callers set the flags";
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(ProblemModelServicesTest, AppendRefusesThe108thFeedstuff)
+{
+    testsupport::RecordedMessages messages;
+    appendNutrientRow(BMGIRROW::blank(1, "AGIRLIK", "Kg/Kg"), {});
+    for (int j = 0; j < MAXYMCOUNT; ++j)
+        ASSERT_TRUE(appendFeedstuff(YMGIRROW::blank(j + 1, QStringLiteral("Y%1").arg(j)), true, {"     1.0000"}));
+    EXPECT_FALSE(appendFeedstuff(YMGIRROW::blank(200, "Fazla"), true, {"     1.0000"}));
+    EXPECT_EQ(problemModel().AYMGIR.size(), MAXYMCOUNT);
+    EXPECT_EQ(problemModel().AMATRIS[0].size(), MAXYMCOUNT);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text, feedstuffCapacityMessage());
+}
+
+TEST_F(ProblemModelServicesTest, ReplacingATableRebuildsItsNameLists)
+{
+    appendNutrientRow(BMGIRROW::blank(1, "AGIRLIK", "Kg/Kg"), {});
+    appendNutrientRow(BMGIRROW::blank(5, "HP", "%"), {});
+    ASSERT_TRUE(appendFeedstuff(YMGIRROW::blank(1, "Arpa"), true, {}));
+    ASSERT_TRUE(appendFeedstuff(YMGIRROW::blank(2, "Mısır"), true, {}));
+
+    QList<YMGIRROW> feedstuffs = problemModel().AYMGIR;
+    feedstuffs[1].YMNAME = QStringLiteral("Mısır Gluteni           ");
+    feedstuffs[1].YMPRICE = QStringLiteral("     12.000");
+    ASSERT_TRUE(replaceFeedstuffTable(feedstuffs));
+    EXPECT_EQ(problemModel().AYMNAMES, QStringList({"Arpa", "Mısır Gluteni"}));
+    EXPECT_EQ(problemModel().AYMGIR[1].YMPRICE, QStringLiteral("     12.000"));
+
+    QList<BMGIRROW> nutrients = problemModel().ABMGIR;
+    nutrients[1].BMUNIT = QStringLiteral("g/Kg       ");
+    ASSERT_TRUE(replaceNutrientTable(nutrients));
+    EXPECT_EQ(problemModel().ABMUNITS, QStringList({"Kg/Kg", "g/Kg"}));
+    QString why;
+    EXPECT_TRUE(modelListsAligned(&why)) << why.toStdString();
+
+    feedstuffs.removeLast();
+    nutrients.append(BMGIRROW::blank(9, "HY", "%"));
+    EXPECT_FALSE(replaceFeedstuffTable(feedstuffs)) << "the matrix would lose its alignment";
+    EXPECT_FALSE(replaceNutrientTable(nutrients));
+    EXPECT_EQ(problemModel().AYMGIR.size(), 2);
+    EXPECT_EQ(problemModel().ABMGIR.size(), 2);
+}
+
+TEST_F(ProblemModelServicesTest, AnEmptyProblemGetsTheWeightAndDryMatterRows)
+{
+    ASSERT_TRUE(appendFeedstuff(YMGIRROW::blank(1, "Arpa"), true, {}));
+    ASSERT_TRUE(appendFeedstuff(YMGIRROW::blank(2, "Mısır"), true, {}));
+    ASSERT_TRUE(addReservedRowsToEmptyProblem());
+    const ProblemModel& m = problemModel();
+    QString why;
+    ASSERT_TRUE(modelListsAligned(&why)) << why.toStdString();
+    EXPECT_EQ(m.ABMNAMES, QStringList({"AGIRLIK", "KM"}));
+    EXPECT_EQ(m.ABMUNITS, QStringList({"Kg/Kg", "%"}));
+    EXPECT_EQ(m.ABMGIR[0].BMKOD, 1);
+    EXPECT_EQ(m.ABMGIR[1].BMKOD, 2);
+    EXPECT_EQ(m.ABMGIR[0].BMFIX, QStringLiteral("     1.0000"));
+    EXPECT_EQ(m.ABMGIR[1].BMFIX, B11());
+    EXPECT_EQ(m.AMATRIS[0], QStringList(2, QStringLiteral("     1.0000")));
+    refreshModelState(true);
+    EXPECT_TRUE(m.LDATAOK) << "two rows of two cells are enough to solve";
+
+    EXPECT_FALSE(addReservedRowsToEmptyProblem()) << "only a problem without nutrient rows gets them";
+    EXPECT_EQ(m.ABMGIR.size(), 2);
+}
+
+TEST_F(ProblemModelServicesTest, DisplayDecimalsFromTheNutrientDefinitions)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("PVNBMDESC.DBF"));
+    ASSERT_TRUE(platform::DbfTable::create(path, {{"KOD", 'N', 3, 0}, {"ABRRE", 'C', 10, 0},
+                                                  {"UNIT", 'C', 11, 0}, {"DECIM", 'N', 1, 0}}));
+    {
+        platform::DbfTable t;
+        ASSERT_TRUE(t.open(path));
+        struct Row { int kod; const char* abrre; int decim; };
+        const Row rows[] = {{1, "AGIRLIK", 4}, {2, "KM", 2}, {3, "", 1}, {5, " HP ", 2}, {7, "Ca", 3}};
+        for (const Row& r : rows) {
+            ASSERT_TRUE(t.appendBlank());
+            t.fieldPut("KOD", r.kod);
+            t.fieldPut("ABRRE", QString::fromUtf8(r.abrre));
+            t.fieldPut("DECIM", r.decim);
+        }
+        ASSERT_TRUE(t.commit());
+        problemModel().ABMDESC = {{99, "eski", 1}};
+        loadNutrientDecimals(t);
+    }
+    const QList<BMDESCENTRY> expected = {{1, "AGIRLIK", 4}, {2, "KM", 2}, {5, "HP", 2}, {7, "Ca", 3}};
+    EXPECT_EQ(problemModel().ABMDESC, expected);
+
+    struct Case { const char* row; int decimals; };
+    const Case cases[] = {{"KM", 2}, {"HP                       ", 2}, {"Ca", 3}, {"CA", 4}, {"ME_KA/HP", 4}, {"eski", 4}};
+    for (const Case& c : cases)
+        EXPECT_EQ(displayDecimals(QString::fromUtf8(c.row)), c.decimals) << c.row;
 }
 
 }  // namespace
