@@ -724,11 +724,14 @@ struct DbfTableAccess {
     }
 
     // ---- index file
+    // Index file: a definition part (magic, version, tags) with its own checksum, then an entry part
+    // (table record count and size at writing, the sorted entries of every tag) with its own checksum.
+    // Damaged entries are rebuilt from the table; damaged definitions make the file unusable.
     static QByteArray serializeIndex(DbfTable& t) {
         auto& d = *t.d;
         struct stat st;
         ::fstat(d.fd, &st);
-        QByteArray out = kIndexMagic;
+        QByteArray out;
         auto put32 = [&](quint32 v) {
             char b[4];
             qToLittleEndian<quint32>(v, b);
@@ -744,26 +747,32 @@ struct DbfTableAccess {
             put32(static_cast<quint32>(b.size()));
             out.append(b);
         };
+        out = kIndexMagic;
         put32(kIndexVersion);
-        put32(d.count);
-        put64(static_cast<quint64>(st.st_size));
         put32(static_cast<quint32>(d.tags.size()));
         for (const IndexTag& tag : d.tags) {
             putText(tag.name);
             putText(tag.fieldName);
             out.append(tag.unique ? '\1' : '\0');
-            const int width = d.fields[tag.fieldPos - 1].width;
-            put32(static_cast<quint32>(width));
+            put32(static_cast<quint32>(d.fields[tag.fieldPos - 1].width));
+        }
+        put32(crc32(out));
+        const qsizetype bodyStart = out.size();
+        put32(d.count);
+        put64(static_cast<quint64>(st.st_size));
+        for (const IndexTag& tag : d.tags) {
             put32(static_cast<quint32>(tag.entries.size()));
             for (const IndexEntry& e : tag.entries) {
                 out.append(e.key);
                 put32(e.recno);
             }
         }
-        put32(crc32(out));
+        put32(crc32(out.mid(bodyStart)));
         return out;
     }
-    // Loads an index file; false when it is not a valid, current index of this table.
+    // Loads an index file. False when its definitions are unusable for this table; otherwise *tags holds
+    // them and *current tells whether the entries were loaded and belong to the table as it is now (valid,
+    // complete, and the file not older than the table); when not current the caller rebuilds the entries.
     static bool loadIndexFile(DbfTable& t, const QString& indexPath, std::vector<IndexTag>* tags, bool* current) {
         auto& d = *t.d;
         *current = false;
@@ -771,11 +780,9 @@ struct DbfTableAccess {
         if (!file.open(QIODevice::ReadOnly)) return false;
         const QByteArray data = file.readAll();
         file.close();
-        if (data.size() < kIndexMagic.size() + 8 || !data.startsWith(kIndexMagic)) return false;
-        const quint32 stored = qFromLittleEndian<quint32>(data.constData() + data.size() - 4);
-        if (crc32(data.left(data.size() - 4)) != stored) return false;
+        if (!data.startsWith(kIndexMagic)) return false;
         qsizetype pos = kIndexMagic.size();
-        const qsizetype end = data.size() - 4;
+        qsizetype end = data.size();
         bool ok = true;
         auto get32 = [&]() -> quint32 {
             if (pos + 4 > end) { ok = false; return 0; }
@@ -791,30 +798,49 @@ struct DbfTableAccess {
         };
         auto getText = [&]() -> QString {
             const quint32 n = get32();
-            if (!ok || pos + n > end) { ok = false; return {}; }
+            if (!ok || n > 1000 || pos + n > end) { ok = false; return {}; }
             const QString s = Cp1254::decode(data.constData() + pos, n);
             pos += n;
             return s;
         };
         if (get32() != kIndexVersion) return false;
-        const quint32 count = get32();
-        const quint64 tableSize = get64();
         const quint32 tagCount = get32();
-        if (!ok || tagCount > 1000) return false;
+        if (!ok || tagCount == 0 || tagCount > 100) return false;
         std::vector<IndexTag> loaded;
+        std::vector<quint32> widths;
         for (quint32 i = 0; i < tagCount && ok; ++i) {
             IndexTag tag;
             tag.name = getText();
             tag.fieldName = getText();
             if (!ok || pos + 1 > end) return false;
             tag.unique = data.at(pos++) != '\0';
-            const quint32 width = get32();
-            const quint32 entries = get32();
-            if (!ok) return false;
+            widths.push_back(get32());
+            loaded.push_back(std::move(tag));
+        }
+        const qsizetype defsEnd = pos;
+        const quint32 defsCrc = get32();
+        if (!ok || crc32(data.left(defsEnd)) != defsCrc) return false;
+        for (size_t i = 0; i < loaded.size(); ++i) {
+            IndexTag& tag = loaded[i];
             tag.fieldPos = t.fieldPos(tag.fieldName);
-            if (tag.name.isEmpty() || tag.fieldPos == 0 || static_cast<int>(width) != d.fields[tag.fieldPos - 1].width)
-                return false;
-            if (static_cast<qint64>(entries) * (width + 4) > end - pos) return false;
+            if (tag.name.isEmpty() || tag.fieldPos == 0) return false;
+        }
+        *tags = loaded;
+        // Entries.
+        const qsizetype bodyStart = pos;
+        if (end - bodyStart < 4) return true;
+        if (crc32(data.mid(bodyStart, end - bodyStart - 4)) != qFromLittleEndian<quint32>(data.constData() + end - 4))
+            return true;
+        end -= 4;
+        const quint32 count = get32();
+        const quint64 tableSize = get64();
+        for (size_t i = 0; i < loaded.size() && ok; ++i) {
+            IndexTag& tag = loaded[i];
+            const quint32 width = widths[i];
+            const quint32 entries = get32();
+            if (!ok || static_cast<int>(width) != d.fields[tag.fieldPos - 1].width ||
+                static_cast<qint64>(entries) * (width + 4) > end - pos)
+                return true;
             tag.entries.reserve(entries);
             for (quint32 e = 0; e < entries; ++e) {
                 IndexEntry entry;
@@ -823,16 +849,13 @@ struct DbfTableAccess {
                 entry.recno = get32();
                 tag.entries.push_back(entry);
             }
-            loaded.push_back(std::move(tag));
         }
-        if (!ok || pos != end) return false;
-        *tags = std::move(loaded);
-        // Current: written for this table as it is now, and not older than the table file.
+        if (!ok || pos != end) return true;
         struct stat tableStat;
         struct stat indexStat;
         if (::fstat(d.fd, &tableStat) != 0 || ::stat(QFile::encodeName(indexPath).constData(), &indexStat) != 0) return true;
         bool entriesSane = true;
-        for (const IndexTag& tag : *tags) {
+        for (const IndexTag& tag : loaded) {
             if (tag.entries.size() != count) entriesSane = false;
             for (size_t i = 0; entriesSane && i < tag.entries.size(); ++i) {
                 if (tag.entries[i].recno < 1 || tag.entries[i].recno > count) entriesSane = false;
@@ -842,7 +865,10 @@ struct DbfTableAccess {
         const bool older = indexStat.st_mtim.tv_sec < tableStat.st_mtim.tv_sec ||
                            (indexStat.st_mtim.tv_sec == tableStat.st_mtim.tv_sec &&
                             indexStat.st_mtim.tv_nsec < tableStat.st_mtim.tv_nsec);
-        *current = entriesSane && count == d.count && tableSize == static_cast<quint64>(tableStat.st_size) && !older;
+        if (entriesSane && count == d.count && tableSize == static_cast<quint64>(tableStat.st_size) && !older) {
+            *tags = std::move(loaded);
+            *current = true;
+        }
         return true;
     }
     static bool writeIndexFile(DbfTable& t) {
@@ -1082,8 +1108,11 @@ namespace {
 bool appendRecords(DbfTable::Impl& d, const QByteArray& records, quint32 n, int* error) {
     QByteArray data = records;
     data.append(kEndOfFile);
-    if (!writeAll(d.fd, data.constData(), static_cast<size_t>(data.size()), d.recordOffset(d.count + 1))) {
+    const off_t end = d.recordOffset(d.count + 1);
+    if (!writeAll(d.fd, data.constData(), static_cast<size_t>(data.size()), end)) {
         *error = errno;
+        // Best effort: drop the partial record and put the end-of-file byte back.
+        if (::ftruncate(d.fd, end) == 0) writeAll(d.fd, &kEndOfFile, 1, end);
         return false;
     }
     char* h = d.header.data();
