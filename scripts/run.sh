@@ -25,22 +25,45 @@ if [ "${RUN_IN_HOME:-0}" != "1" ]; then
   mkdir -p "$FEEDSUITE_CONFIG_DIR" "$FEEDSUITE_SYSTEM_CONFIG_DIR" "$XDG_DOCUMENTS_DIR"
 fi
 SYSTEM_DIR="${FEEDSUITE_SYSTEM_CONFIG_DIR:-/etc/xdg/feedsuite}"
+USER_CONFIG_DIR="${FEEDSUITE_CONFIG_DIR:-${XDG_CONFIG_HOME:-$HOME/.config}/feedsuite}"
 PROGDIR="$PREFIX/share/feedsuite"
 
-# What the installer writes: the program folder under the settings key.
-ini="$SYSTEM_DIR/HKEY_LOCAL_MACHINE.ini"
-if ! grep -q '^PKpath=' "$ini" 2>/dev/null; then
-  mkdir -p "$SYSTEM_DIR"
-  printf '[Software\\Harmanlab_Int\\PK8Setings]\nPKpath=%s\nPKrmdo=1\n' "$PROGDIR" > "$ini"
+# What the installer writes: the program folder under the settings key, in the system-wide settings
+# file that the programs read as fallback. When that folder cannot be written (a real system folder and
+# no rights), the value goes into the user's own settings file instead.
+write_install_settings() {
+  local ini="$1/HKEY_LOCAL_MACHINE.ini"
+  grep -q '^PKpath=' "$ini" 2>/dev/null && return 0
+  grep -q '^\[Software\\Harmanlab_Int\\PK8Setings\]' "$ini" 2>/dev/null && return 1
+  mkdir -p "$1" 2>/dev/null || return 1
+  [ -w "$1" ] || return 1
+  printf '[Software\\Harmanlab_Int\\PK8Setings]\nPKpath=%s\nPKrmdo=1\n' "$PROGDIR" >> "$ini"
+}
+if ! grep -q '^PKpath=' "$USER_CONFIG_DIR/HKEY_LOCAL_MACHINE.ini" 2>/dev/null; then
+  if ! write_install_settings "$SYSTEM_DIR"; then
+    echo "run: $SYSTEM_DIR cannot be written, keeping the program folder in $USER_CONFIG_DIR"
+    write_install_settings "$USER_CONFIG_DIR" || {
+      echo "run: the settings key in $USER_CONFIG_DIR/HKEY_LOCAL_MACHINE.ini has no PKpath; add PKpath=$PROGDIR" >&2
+      exit 1
+    }
+  fi
 fi
 
-# The user data root from the shipped defaults, when missing.
-docs="${XDG_DOCUMENTS_DIR:-$HOME/Documents}"
-userroot="$docs/$program Veriler"
-if [ ! -d "$userroot" ] && [ -d "$PROGDIR/user-data" ]; then
-  mkdir -p "$userroot"
-  cp -r "$PROGDIR/user-data/." "$userroot/"
+# The user data root (shared by both programs) from the shipped defaults when missing, with its
+# working folders.
+if [ -n "${XDG_DOCUMENTS_DIR:-}" ]; then
+  docs="$XDG_DOCUMENTS_DIR"
+elif command -v xdg-user-dir >/dev/null 2>&1; then
+  docs="$(xdg-user-dir DOCUMENTS)"
+else
+  docs="$HOME/Documents"
 fi
+userroot="$docs/Ruduva_Rir28 Veriler"
+if [ ! -d "$userroot" ]; then
+  mkdir -p "$userroot"
+  if [ -d "$PROGDIR/user-data" ]; then cp -r "$PROGDIR/user-data/." "$userroot/"; fi
+fi
+mkdir -p "$userroot/Data" "$userroot/Temp_Data" "$userroot/PDF_Data" "$userroot/PDF_Out"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "run: no display found, starting $program under xvfb-run (nothing will be visible)"
