@@ -1,7 +1,10 @@
 #include "core/model_services.h"
 
+#include "core/number_text.h"
 #include "platform/dbf/dbf_table.h"
+#include "platform/locale_text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -144,4 +147,27 @@ int displayDecimals(const QString& rowName)
         if (entry.ABRRE == name)
             return entry.DECIM;
     return 4;
+}
+
+RatioParts ratioParts(const QString& rowName)
+{
+    const QString name = rowName.trimmed();
+    const qsizetype slash = name.indexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return {};
+    return {name.left(slash).trimmed(), name.mid(slash + 1).trimmed()};
+}
+
+QStringList ratioRowCells(const QStringList& numerator, const QStringList& denominator)
+{
+    const qsizetype count = std::max(numerator.size(), denominator.size());
+    QStringList cells;
+    cells.reserve(count);
+    for (qsizetype j = 0; j < count; ++j) {
+        const double a = j < numerator.size() ? numberTextValue(numerator[j]) : 0.0;
+        const double b = j < denominator.size() ? numberTextValue(denominator[j]) : 0.0;
+        const double value = (a > 0.0 && b > 0.0) ? MROUND(a / b, 4) : 0.0;
+        cells.append(platform::formatFixed(value, 11, 4));
+    }
+    return cells;
 }

@@ -37,6 +37,18 @@ bool replaceNutrientTable(const QList<BMGIRROW>& rows);
 // happens when the problem has nutrient rows. Answers whether the rows were added.
 bool addReservedRowsToEmptyProblem();
 
+// The names a ratio row "A/B" is built of: the text before the first "/" and the text after it
+// (trimmed). Both empty for a name without "/".
+struct RatioParts {
+    QString numerator;
+    QString denominator;
+};
+RatioParts ratioParts(const QString& rowName);
+// Cells of a ratio row from the numerator's and the denominator's matrix rows: per feedstuff the
+// quotient rounded to 4 decimals (MROUND) written with width 11 and 4 decimals, or 0 in that format
+// when either content is 0 or less. One cell per feedstuff of the longer row; a missing cell counts 0.
+QStringList ratioRowCells(const QStringList& numerator, const QStringList& denominator);
+
 // ABMDESC from the nutrient-definition table: {KOD, trimmed ABRRE, DECIM} for every record with a
 // non-empty abbreviation, in record order.
 void loadNutrientDecimals(platform::DbfTable& nutrientDefinitions);

@@ -484,3 +484,28 @@ TEST_F(ProblemModelServicesTest, DisplayDecimalsFromTheNutrientDefinitions)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProblemModelRatioTest, RatioRowsFromTheirTwoRows)
+{
+    struct Parts { const char* name; const char* numerator; const char* denominator; };
+    const Parts parts[] = {{"ME_KA/HP", "ME_KA", "HP"}, {" Ca/P ", "Ca", "P"}, {"A/B/C", "A", "B/C"}, {"HP", "", ""}};
+    for (const Parts& p : parts) {
+        const RatioParts r = ratioParts(QString::fromUtf8(p.name));
+        EXPECT_EQ(r.numerator, QString::fromUtf8(p.numerator)) << p.name;
+        EXPECT_EQ(r.denominator, QString::fromUtf8(p.denominator)) << p.name;
+    }
+
+    const QStringList numerator = {"     2.9000", "    12.0000", "     0.0000", "    -1.0000", "           ", "     1.0000"};
+    const QStringList denominator = {"    10.0000", "     0.0000", "     5.0000", "     2.0000", "     3.0000", "     3.0000", "     7.0000"};
+    const QStringList expected = {"     0.2900", "     0.0000", "     0.0000", "     0.0000",
+                                  "     0.0000", "     0.3333", "     0.0000"};
+    EXPECT_EQ(ratioRowCells(numerator, denominator), expected);
+    // The quotient is rounded half away from zero at 4 decimals: 1/8 = 0.125 stays, 0.00005 rounds up.
+    EXPECT_EQ(ratioRowCells({"     1.0000", "     0.0001"}, {"     8.0000", "     2.0000"}),
+              QStringList({"     0.1250", "     0.0001"}));
+    EXPECT_EQ(ratioRowCells({"   *12.0000"}, {"     4.0000"}), QStringList({"     3.0000"})) << "a mark is dropped";
+}
+
+}  // namespace
