@@ -1,0 +1,104 @@
+// The program's PDF report pages and the PDF solution summary.
+#include "reports/pdf/qzpdf.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include "core/program_state.h"
+#include "platform/cp1254_codec.h"
+#include "platform/message_service.h"
+
+namespace {
+
+// Text files of the reports are UTF-8; older ones are code page 1254.
+QString decodeReportText(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError()) return platform::Cp1254::decode(bytes);
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    return text;
+}
+
+}  // namespace
+
+void QZPDF::HEADER() {
+    // The head is centred on a page taken as 210 wide.
+    SETFONT("Arial", "B", 8);
+    double w = GETSTRINGWIDTH(kProgramLine) + 6;
+    SETX((210 - w) / 2);
+    SETDRAWCOLOR(255, 255, 255);
+    SETFILLCOLOR(255, 255, 255);
+    CELL(w, 9, kProgramLine, 1, 1, "C", 1);
+
+    SETFONT("Arial", "B", 12);
+    w = GETSTRINGWIDTH(TITLE) + 6;
+    SETX((210 - w) / 2);
+    SETDRAWCOLOR(255, 255, 255);
+    SETFILLCOLOR(200, 220, 255);
+    SETLINEWIDTH(1);
+    CELL(w, 9, TITLE, 1, 1, "C", 1);
+
+    SETFONT("Arial", "B", 8);
+    SETFILLCOLOR(255, 255, 255);
+    SETX((210 - w) / 2);
+    CELL(w, 9, dateLine_, 1, 1, "C", 1);
+    LN(1);
+}
+
+void QZPDF::FOOTER() {
+    SETY(-15);
+    SETFONT("Arial", "I", 8);
+    SETTEXTCOLOR(128, -1, -1);
+    CELL(0, 10, "Sayfa " + QByteArray::number(PAGENO()), 0, 0, "C", 0);
+}
+
+void QZPDF::PRINTCHAPTER(int number, const QString& title, const QString& file) {
+    ADDPAGE();
+    CHAPTERTITLE(number, title);
+    CHAPTERBODY(file);
+}
+
+void QZPDF::CHAPTERTITLE(int /*number*/, const QString& title) {
+    SETFONT("Arial", "B", 10);
+    SETFILLCOLOR(200, 220, 255);
+    CELL(0, 6, "$ " + pdfText(title), 0, 1, "L", 1);
+    LN(1);
+}
+
+void QZPDF::CHAPTERBODY(const QString& file) {
+    QFile in(file);
+    if (file.isEmpty() || !in.open(QIODevice::ReadOnly)) ERROR(QStringLiteral("Error opening file: ") + file);
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError) ERROR(QStringLiteral("Error reading file: ") + file);
+    in.close();
+    SETFONT("courierB", "", 8);
+    MULTICELL(0, 5, pdfText(decodeReportText(bytes)), 0, "J", 0);
+}
+
+bool TOPDF_OZET(const QList<QStringList>& AOZET) {
+    ProgramState& state = programState();
+    const QString outDir = state.CUSERROOT + QStringLiteral("/PDF_Out");
+    const QString outPath = outDir + QLatin1Char('/') + QLatin1String(kSummaryPdfName);
+    const QString fontDir = state.CPROGDIR + QStringLiteral("/PDF_Data/");
+    if (!QFileInfo(outDir).isDir() && !QDir().mkpath(outDir)) {
+        platform::MessageService::current().show({nullptr, QStringLiteral("PDF Error"),
+                                                  QStringLiteral("DIZOR error: Unable to create output file: ") + outPath,
+                                                  platform::mb::Ok});
+        return false;
+    }
+    try {
+        QZPDF pdf(QStringLiteral("P"), QStringLiteral("mm"), fontDir, fontDir);
+        pdf.OPEN();
+        pdf.SETTITLE(pdfText(AOZET.value(0).value(0)));
+        pdf.SETDATELINE(AOZET.value(0).value(1));
+        pdf.PRINTCHAPTER(1, AOZET.value(1).value(0), AOZET.value(1).value(1));
+        pdf.OUTPUT(outPath);
+        pdf.DESTROY();
+    } catch (const DizorError&) {
+        return false;
+    }
+    state.CLASTREPORT = outPath;
+    return true;
+}

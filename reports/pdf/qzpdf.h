@@ -1,0 +1,45 @@
+#pragma once
+// QZPDF: the program's report subclass of the PDF writer. Every page gets a running head (program
+// line, document title, date line) and a grey page-number footer; a chapter is a title bar followed by
+// the text of a file in bold Courier, justified, broken over as many pages as it needs.
+//
+// TOPDF_OZET turns the solution summary into "PDF_Out/Ruduva_Rir_Cozum_Sonuclari.pdf" under the user
+// data root and records it as the last report; PDFOPEN shows a PDF in the desktop's viewer.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "reports/pdf/dizor.h"
+
+class QZPDF : public DIZOR {
+public:
+    using DIZOR::DIZOR;
+
+    // The date line printed under the title on every page (program text; Turkish letters are folded).
+    void SETDATELINE(const QString& dateLine) { dateLine_ = pdfText(dateLine); }
+
+    void HEADER() override;
+    void FOOTER() override;
+    // A new page, the chapter's title bar and the text of `file` as its body.
+    void PRINTCHAPTER(int number, const QString& title, const QString& file);
+    void CHAPTERTITLE(int number, const QString& title);
+    // The file's text (UTF-8, or code page 1254 when it is not valid UTF-8) as justified lines. A file
+    // that cannot be read is the writer's error "Error opening file: " with its path.
+    void CHAPTERBODY(const QString& file);
+
+    static constexpr const char* kProgramLine = "Ruduva_Rir S 2.8";
+
+private:
+    QByteArray dateLine_;
+};
+
+// The name of the summary PDF inside the user data root's "PDF_Out" folder.
+inline constexpr const char* kSummaryPdfName = "Ruduva_Rir_Cozum_Sonuclari.pdf";
+
+// Writes the solution summary as PDF. AOZET is the list the summary report writer fills:
+// AOZET[0] = {company name (title), date line}, AOZET[1] = {chapter title, path of the summary text}.
+// The folders come from the program state: fonts from CPROGDIR + "/PDF_Data/", output into
+// CUSERROOT + "/PDF_Out" (made when missing). On success CLASTREPORT is the PDF's path and true is
+// returned. Any fault has already been shown in the writer's "PDF Error" box; then false is returned,
+// CLASTREPORT is unchanged and an older PDF of the same name stays as it was.
+bool TOPDF_OZET(const QList<QStringList>& AOZET);
