@@ -2,6 +2,7 @@
 
 #include "core/problem_file_format.h"
 #include "core/problem_model.h"
+#include "core/table_server.h"
 #include "platform/dbf/dbf_table.h"
 #include "platform/locale_text.h"
 #include "platform/message_service.h"
@@ -31,6 +32,15 @@ QStringList parametersToWrite(const QStringList& parameters)
 }
 
 }  // namespace
+
+PDBFUPDATE::PDBFUPDATE(QWidget* owner) : owner_(owner)
+{
+    if (const std::shared_ptr<DBSERVERR> server = problemModel().ODATAFILE) {
+        table_ = server.get();
+        append_ = [server] { return server->APPEND(); };
+    }
+    INIT();
+}
 
 PDBFUPDATE::PDBFUPDATE(platform::DbfTable& table, std::function<bool()> append, QWidget* owner)
     : table_(&table), append_(std::move(append)), owner_(owner)

@@ -27,6 +27,8 @@ class DbfTable;
 
 class PDBFUPDATE {
 public:
+    // Writes the model into problemModel().ODATAFILE, appending through the table server's retry.
+    explicit PDBFUPDATE(QWidget* owner = nullptr);
     // Writes the model into an open problem data file; `append` adds one blank record and makes it
     // current, answering false when no record was added.
     PDBFUPDATE(platform::DbfTable& table, std::function<bool()> append, QWidget* owner = nullptr);

@@ -13,6 +13,7 @@
 #include "core/problem_file_format.h"
 #include "core/problem_model.h"
 #include "core/problem_writer.h"
+#include "core/table_server.h"
 #include "platform/dbf/dbf_table.h"
 #include "platform/locale_text.h"
 #include "tests/common/test_support.h"
@@ -488,6 +489,80 @@ TEST_F(ProblemWriterTest, AClosedTableIsAFailure)
     DbfTable closed;
     PDBFUPDATE writer(closed, [] { return true; });
     EXPECT_FALSE(writer.RESULT);
+    EXPECT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(problemModel().LYMDEG);
+}
+
+// --- Through the open problem data file -------------------------------------------------------------
+
+// A retry clock that moves on by the time it is asked to sleep, so the retry runs without waiting.
+class SteppingClock : public AppendRetryClock {
+public:
+    qint64 now = 0;
+    int sleeps = 0;
+    qint64 elapsedMs() override { return now; }
+    void sleepMs(int ms) override
+    {
+        now += ms;
+        ++sleeps;
+    }
+};
+
+TEST_F(ProblemWriterTest, WritesIntoTheOpenDataFileAndCancelsAppendsOnAHeldLock)
+{
+    testsupport::RecordedMessages messages;
+    SteppingClock clock;
+    AppendRetryClock::install(&clock);
+    struct Restore {
+        ~Restore() { AppendRetryClock::install(nullptr); problemModel().ODATAFILE.reset(); }
+    } restore;
+    ProblemModel& m = problemModel();
+    m.ODATAFILE = std::make_shared<DBSERVERR>(path_, true, false);
+    ASSERT_TRUE(m.ODATAFILE->isOpen()) << m.ODATAFILE->status().description.toStdString();
+
+    buildProblem(2, {"AGIRLIK", "KM", "HP"});
+    m.NSOLVES = 1;
+    m.NCOST = 1234.5;
+    flagAll();
+    {
+        PDBFUPDATE writer;
+        EXPECT_TRUE(writer.RESULT) << writer.ERRORTEXT.toStdString();
+    }
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(m.ODATAFILE->recCount(), 5);
+    EXPECT_FALSE(m.LYMDEG || m.LBMDEG || m.LMATDEG || m.LPARMCHANGED);
+
+    // Another program holds the append lock: the retry asks, the user cancels, the save fails.
+    DbfTable other;
+    ASSERT_TRUE(other.open(path_, DbfShare::Shared));
+    ASSERT_TRUE(other.lockFile());
+    buildProblem(6, {"AGIRLIK", "KM", "HP"}, 2);
+    flagAll();
+    {
+        PDBFUPDATE writer;
+        EXPECT_FALSE(writer.RESULT);
+    }
+    other.unlockFile();
+    other.close();
+    ASSERT_EQ(messages.shown.size(), 2);
+    EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("Kayıt Ekleme:")));
+    EXPECT_EQ(platform::mb::buttonsOf(messages.shown[0].kind), platform::mb::RetryCancel);
+    EXPECT_GT(clock.sleeps, 0);
+    EXPECT_TRUE(messages.shown[1].text.startsWith(PDBFUPDATE::saveFailedText()));
+    EXPECT_TRUE(m.LYMDEG && m.LYMSTOKDEG && m.LBMDEG && m.LMATDEG && m.LPARMCHANGED)
+        << "closing must still ask to save";
+    m.ODATAFILE.reset();
+    EXPECT_EQ(readRecords(path_).size(), 5);
+}
+
+TEST_F(ProblemWriterTest, WithoutAnOpenDataFileNothingIsReportedAsSaved)
+{
+    testsupport::RecordedMessages messages;
+    buildProblem(1, {"AGIRLIK"});
+    flagAll();
+    PDBFUPDATE writer;
+    EXPECT_FALSE(writer.RESULT);
+    EXPECT_EQ(writer.ERRORTEXT, PDBFUPDATE::noFileText());
     EXPECT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(problemModel().LYMDEG);
 }
