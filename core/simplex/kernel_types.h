@@ -1,0 +1,139 @@
+#pragma once
+// Plain types of the revised simplex kernel: the sparse constraint matrix, the problem handed to the
+// kernel, the statuses it ends with, and the fixed-point rounding and zero tests that every step of the
+// kernel shares. No Qt, no windows: the kernel is driven by the solver driver and by the multi-mix
+// solvers through these types only.
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace simplex {
+
+// How a run of the kernel ended (or that it is still running). No exceptions: every end is a status.
+enum class SimplexStatus {
+    Running,         // not ended yet
+    Optimal,         // end of phase 2: the basis is optimal
+    Infeasible,      // end of phase 1 with an artificial column basic at a non-zero value
+    Unbounded,       // a ratio test found no leaving row
+    Stopped,         // the user stopped the run
+    IterationLimit,  // the iteration cap was reached without an optimum
+};
+
+// Outcome of the entering-column choice of one round.
+enum class EnterOutcome {
+    Entering,        // a column with a negative reduced cost was chosen
+    PhaseSwitched,   // phase 1 ended feasible; phase-2 costs are in force from the next round
+    Optimal,         // no negative reduced cost in phase 2
+    Infeasible,      // no negative reduced cost in phase 1 and an artificial column is not at 0
+};
+
+// Tolerances and digits of a run.
+struct KernelSettings {
+    // Decimals kept in every product that goes into a sum (and in the eta column). A negative value
+    // keeps full double precision: rounding products to a fixed number of decimals loses the relative
+    // precision of small entries (an inverse entry of 1e-4 beside contents in the thousands keeps only
+    // ten digits), which leaves constraint violations of 1e-7 and more on feed programs. 14 gives the
+    // fixed-point arithmetic of the original solver, for comparison.
+    int roundDigits = -1;
+    int ratioDigits = 14;            // decimals of a ratio in the ratio test (decides ties only)
+    int reducedCostDigits = 8;       // decimals kept in a reduced cost
+    double equalTolerance = 1e-15;   // two reals closer than this compare equal
+    double inverseZero = 1e-14;      // an updated inverse entry below this magnitude becomes 0
+    // Guards against pivoting on rounding noise and against reading noise as infeasibility.
+    double pivotTolerance = 1e-9;    // an entering-column entry must exceed this to be a pivot
+    double feasibilityTolerance = 1e-9;  // basic values within this of 0 count as 0
+    // Anti-cycling: after this many degenerate pivots in a row the entering column is chosen by the
+    // lowest-index rule until a pivot moves the objective again.
+    int degenerateRunBeforeBland = 50;
+    // Iteration cap: this factor times (rows + columns); 0 means no cap.
+    int iterationCapFactor = 50;
+};
+
+// The system's rounding rule at a fixed number of decimals, specialised for the kernel's hot loops
+// (the same rule as MROUND: half away from zero, a scaled magnitude within 1e-10 below a half rounds
+// away from zero too, symmetric for negative values, a value within 1e-15 of 0 gives 0).
+inline double powerOfTen(int n) {
+    static const double table[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9, 1e10,
+                                   1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20};
+    return (n >= 0 && n <= 20) ? table[n] : std::pow(10.0, n);
+}
+
+inline double roundAt(double x, double scale) {
+    const double ax = std::fabs(x);
+    if (ax < 1e-15) return 0.0;
+    const double s = ax * scale;
+    if (!(s < 4503599627370496.0)) return x;  // no fraction left at this scale (or not finite)
+    const double w0 = std::trunc(s);
+    const double t = (s - w0) - 0.5;
+    const double w = (t > 0.0 || std::fabs(t) < 1e-10) ? w0 + 1.0 : w0;
+    if (w == 0.0) return 0.0;
+    const double r = w / scale;
+    return x < 0.0 ? -r : r;
+}
+
+inline double roundDigits(double x, int digits) { return roundAt(x, powerOfTen(digits)); }
+
+// Scale of a number of decimals for roundProduct(): 0 for "no rounding".
+inline double productScale(int digits) { return digits < 0 ? 0.0 : powerOfTen(digits); }
+// A product as it goes into a sum: rounded at the scale, or as it is when the scale is 0.
+inline double roundProduct(double x, double scale) { return scale > 0.0 ? roundAt(x, scale) : x; }
+
+// Column-compressed sparse matrix with a row-compressed copy, so that a column and a row can both be
+// walked over their non-zeros in ascending order. Indices are 0-based.
+class SparseMatrix {
+public:
+    SparseMatrix() = default;
+    // From dense rows (every row as long as the first); entries equal to 0.0 are not stored.
+    static SparseMatrix fromDenseRows(const std::vector<std::vector<double>>& rows);
+    // From (row, column, value) triplets; duplicates are summed; zeros are dropped.
+    struct Entry {
+        int row;
+        int col;
+        double value;
+    };
+    static SparseMatrix fromEntries(int rows, int cols, std::vector<Entry> entries);
+
+    int rows() const { return rows_; }
+    int cols() const { return cols_; }
+    std::size_t nonZeros() const { return colValue_.size(); }
+
+    // Non-zeros of column j: indices [colBegin(j), colEnd(j)) into colRow()/colValue().
+    int colBegin(int j) const { return colStart_[j]; }
+    int colEnd(int j) const { return colStart_[j + 1]; }
+    const std::vector<int>& colRow() const { return colRow_; }
+    const std::vector<double>& colValue() const { return colValue_; }
+
+    // Non-zeros of row i: indices [rowBegin(i), rowEnd(i)) into rowCol()/rowValue().
+    int rowBegin(int i) const { return rowStart_[i]; }
+    int rowEnd(int i) const { return rowStart_[i + 1]; }
+    const std::vector<int>& rowCol() const { return rowCol_; }
+    const std::vector<double>& rowValue() const { return rowValue_; }
+
+    double at(int row, int col) const;
+
+private:
+    void buildRows();
+
+    int rows_ = 0;
+    int cols_ = 0;
+    std::vector<int> colStart_{0};
+    std::vector<int> colRow_;
+    std::vector<double> colValue_;
+    std::vector<int> rowStart_{0};
+    std::vector<int> rowCol_;
+    std::vector<double> rowValue_;
+};
+
+// The linear program as the kernel solves it: minimise cost x subject to A x = b, x >= 0, where A
+// already holds one surplus, slack or artificial column per row as needed, and every row has one
+// column with a positive unit entry that forms the starting basis (the identity).
+struct KernelProblem {
+    SparseMatrix A;                      // m x n
+    std::vector<double> rhs;             // m: starting basic values (right-hand sides, all >= 0)
+    std::vector<double> phase1Cost;      // n: 1.0 on artificial columns, 0.0 elsewhere
+    std::vector<double> phase2Cost;      // n: prices of the structural columns, 0.0 elsewhere
+    std::vector<std::uint8_t> artificial;  // n: 1 for an artificial column
+    std::vector<int> initialBasis;       // m: the starting basic column of each row
+};
+
+}  // namespace simplex

@@ -1,0 +1,51 @@
+#include "core/simplex/pricing.h"
+
+#include <cmath>
+
+namespace simplex {
+
+void collectNonbasic(const std::vector<int>& basicRow, const std::vector<std::uint8_t>& artificial,
+                     std::vector<int>& nonbasic) {
+    nonbasic.clear();
+    const int n = static_cast<int>(basicRow.size());
+    for (int j = 0; j < n; ++j)
+        if (basicRow[j] < 0 && !artificial[j]) nonbasic.push_back(j);
+}
+
+void computeReducedCosts(const SparseMatrix& A, const std::vector<double>& cost, const std::vector<double>& pi,
+                         const std::vector<int>& nonbasic, const KernelSettings& settings,
+                         std::vector<double>& rcost) {
+    const double scale = productScale(settings.roundDigits);
+    const double rscale = powerOfTen(settings.reducedCostDigits);
+    const double tol = settings.equalTolerance;
+    const int* rowIdx = A.colRow().data();
+    const double* val = A.colValue().data();
+    rcost.resize(nonbasic.size());
+    for (std::size_t k = 0; k < nonbasic.size(); ++k) {
+        const int d = nonbasic[k];
+        double h = cost[d];
+        for (int p = A.colBegin(d); p < A.colEnd(d); ++p) {
+            const double y = pi[rowIdx[p]];
+            if (std::fabs(y) < tol || std::fabs(val[p]) < tol) continue;
+            h += roundProduct(val[p] * y, scale);
+        }
+        rcost[k] = roundAt(h, rscale);
+    }
+}
+
+int chooseMostNegative(const std::vector<double>& rcost, double equalTolerance) {
+    int best = -1;
+    for (int k = 0; k < static_cast<int>(rcost.size()); ++k) {
+        if (rcost[k] > -equalTolerance) continue;
+        if (best < 0 || rcost[k] < rcost[best] - equalTolerance) best = k;
+    }
+    return best;
+}
+
+int chooseFirstNegative(const std::vector<double>& rcost, double equalTolerance) {
+    for (int k = 0; k < static_cast<int>(rcost.size()); ++k)
+        if (rcost[k] <= -equalTolerance) return k;
+    return -1;
+}
+
+}  // namespace simplex

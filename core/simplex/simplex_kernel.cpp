@@ -1,0 +1,202 @@
+#include "core/simplex/simplex_kernel.h"
+
+#include <cmath>
+#include <utility>
+
+#include "core/simplex/pricing.h"
+#include "core/simplex/ratio_test.h"
+
+namespace simplex {
+
+RevisedSimplex::RevisedSimplex(KernelProblem problem, KernelSettings settings)
+    : problem_(std::move(problem)), settings_(settings) {
+    m_ = problem_.A.rows();
+    n_ = problem_.A.cols();
+    problem_.rhs.resize(m_, 0.0);
+    problem_.phase1Cost.resize(n_, 0.0);
+    problem_.phase2Cost.resize(n_, 0.0);
+    problem_.artificial.resize(n_, 0);
+    problem_.initialBasis.resize(m_, -1);
+    cap_ = settings_.iterationCapFactor > 0 ? settings_.iterationCapFactor * (m_ + n_) : 0;
+    inverse_ = BasisInverse(m_, settings_);
+    basis_ = problem_.initialBasis;
+    basicRow_.assign(n_, -1);
+    for (int i = 0; i < m_; ++i)
+        if (basis_[i] >= 0 && basis_[i] < n_) basicRow_[basis_[i]] = i;
+    cost_ = problem_.phase1Cost;
+    xB_ = problem_.rhs;
+    cB_.resize(m_);
+    for (int i = 0; i < m_; ++i) cB_[i] = (basis_[i] >= 0 && basis_[i] < n_) ? cost_[basis_[i]] : 0.0;
+    ratio_.assign(m_, kNoRatio);
+    zeroArtificialRow_.assign(m_, 0);
+}
+
+SimplexStatus RevisedSimplex::step() {
+    if (status_ != SimplexStatus::Running) return status_;
+    if (cap_ > 0 && rounds_ >= cap_) {
+        lopti_ = false;
+        status_ = SimplexStatus::IterationLimit;
+        return status_;
+    }
+    ++rounds_;
+    price();
+    switch (chooseEntering()) {
+    case EnterOutcome::Optimal:
+        status_ = SimplexStatus::Optimal;
+        return status_;
+    case EnterOutcome::Infeasible:
+        status_ = SimplexStatus::Infeasible;
+        return status_;
+    case EnterOutcome::PhaseSwitched:
+        return status_;
+    case EnterOutcome::Entering:
+        break;
+    }
+    if (!pivot()) status_ = SimplexStatus::Unbounded;
+    return status_;
+}
+
+SimplexStatus RevisedSimplex::run() {
+    while (step() == SimplexStatus::Running) {
+    }
+    return status_;
+}
+
+void RevisedSimplex::stop() {
+    if (status_ != SimplexStatus::Running) return;
+    lopti_ = false;
+    status_ = SimplexStatus::Stopped;
+}
+
+void RevisedSimplex::price() {
+    inverse_.negatedMultipliers(cB_, pi_);
+    collectNonbasic(basicRow_, problem_.artificial, nonbasic_);
+    computeReducedCosts(problem_.A, cost_, pi_, nonbasic_, settings_, rcost_);
+}
+
+bool RevisedSimplex::zeroValue() const {
+    for (int i = 0; i < m_; ++i) {
+        const int col = basis_[i];
+        if (col >= 0 && problem_.artificial[col] && std::fabs(xB_[i]) >= settings_.feasibilityTolerance) return false;
+    }
+    return true;
+}
+
+void RevisedSimplex::switchPhase() {
+    lopti_ = true;
+    phase1_ = false;
+    cost_ = problem_.phase2Cost;
+    for (int i = 0; i < m_; ++i) cB_[i] = basis_[i] >= 0 ? cost_[basis_[i]] : 0.0;
+}
+
+EnterOutcome RevisedSimplex::chooseEntering() {
+    const int pos = bland_ ? chooseFirstNegative(rcost_, settings_.equalTolerance)
+                           : chooseMostNegative(rcost_, settings_.equalTolerance);
+    if (pos >= 0) {
+        enter_ = nonbasic_[pos];
+        return EnterOutcome::Entering;
+    }
+    enter_ = -1;
+    if (phase1_) {
+        if (!zeroValue()) {
+            lopti_ = false;
+            return EnterOutcome::Infeasible;
+        }
+        switchPhase();
+        degenerateRun_ = 0;
+        bland_ = false;
+        return EnterOutcome::PhaseSwitched;
+    }
+    lopti_ = true;
+    return EnterOutcome::Optimal;
+}
+
+bool RevisedSimplex::pivot() {
+    const int q = enter_;
+    if (firstIter_) {
+        d_.assign(m_, 0.0);
+        for (int p = problem_.A.colBegin(q); p < problem_.A.colEnd(q); ++p)
+            d_[problem_.A.colRow()[p]] = problem_.A.colValue()[p];
+        firstIter_ = false;
+    } else {
+        inverse_.ftran(problem_.A, q, d_);
+    }
+
+    RatioTestInput in;
+    in.d = &d_;
+    in.xB = &xB_;
+    in.basis = &basis_;
+    if (!phase1_) {
+        for (int i = 0; i < m_; ++i) zeroArtificialRow_[i] = problem_.artificial[basis_[i]];
+        in.zeroArtificialRow = &zeroArtificialRow_;
+    }
+    const RatioTestResult rt = ratioTest(in, settings_, ratio_);
+    if (rt.leavingRow < 0) {
+        leave_ = -1;
+        lopti_ = false;
+        return false;
+    }
+    const int r = rt.leavingRow;
+    leave_ = r;
+
+    if (std::fabs(rt.ratio) < settings_.equalTolerance) {
+        if (++degenerateRun_ >= settings_.degenerateRunBeforeBland && settings_.degenerateRunBeforeBland > 0)
+            bland_ = true;
+    } else {
+        degenerateRun_ = 0;
+        bland_ = false;
+    }
+
+    const double scale = productScale(settings_.roundDigits);
+    const double tol = settings_.equalTolerance;
+    const double p = d_[r];
+    eta_.assign(m_, 0.0);
+    for (int i = 0; i < m_; ++i) eta_[i] = (i == r) ? roundProduct(1.0 / p, scale) : roundProduct(-(d_[i] / p), scale);
+
+    inverse_.update(r, eta_);
+
+    const int leavingColumn = basis_[r];
+    cB_[r] = cost_[q];
+    basis_[r] = q;
+    if (leavingColumn >= 0) basicRow_[leavingColumn] = -1;
+    basicRow_[q] = r;
+
+    oldXB_ = xB_;
+    const double xr = oldXB_[r];
+    const bool xrNonZero = std::fabs(xr) >= tol;
+    for (int i = 0; i < m_; ++i) {
+        if (i == r) {
+            xB_[i] = (std::fabs(eta_[r]) >= tol && xrNonZero) ? roundProduct(eta_[r] * xr, scale) : 0.0;
+            continue;
+        }
+        const double own = std::fabs(oldXB_[i]) >= tol ? roundProduct(oldXB_[i], scale) : 0.0;
+        const double moved = (std::fabs(eta_[i]) >= tol && xrNonZero) ? roundProduct(eta_[i] * xr, scale) : 0.0;
+        double s = 0.0;
+        if (i < r) {
+            s += own;
+            s += moved;
+        } else {
+            s += moved;
+            s += own;
+        }
+        xB_[i] = s;
+    }
+    ++pivots_;
+    return true;
+}
+
+std::vector<double> RevisedSimplex::columnValues() const {
+    std::vector<double> x(n_, 0.0);
+    for (int i = 0; i < m_; ++i)
+        if (basis_[i] >= 0) x[basis_[i]] = xB_[i];
+    return x;
+}
+
+double RevisedSimplex::phase2Objective() const {
+    double total = 0.0;
+    for (int i = 0; i < m_; ++i)
+        if (basis_[i] >= 0) total += problem_.phase2Cost[basis_[i]] * xB_[i];
+    return total;
+}
+
+}  // namespace simplex

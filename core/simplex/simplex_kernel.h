@@ -1,0 +1,113 @@
+#pragma once
+// Two-phase revised simplex with an explicit basis inverse. The caller runs it round by round
+// (step()), so that it can tick a progress display and honour a stop request between rounds:
+//
+//   RevisedSimplex kernel(std::move(problem));
+//   while (kernel.status() == SimplexStatus::Running) {
+//       if (stopRequested) { kernel.stop(); break; }
+//       kernel.step();
+//   }
+//
+// One round prices the non-basic columns, chooses the entering column (most negative reduced cost,
+// lowest column on ties), and pivots: ratio test (smallest ratio, smallest basic column on ties),
+// eta column, in-place update of the inverse and of the basic values. Phase 1 minimises the sum of
+// the artificial columns; when it ends feasible the next round switches to the phase-2 costs without a
+// pivot. After a run of degenerate pivots the entering column is the first one with a negative reduced
+// cost until a pivot moves the objective again; an iteration cap ends runs that would not end.
+//
+// Cost per round: O(m x non-zeros of the basic costs) for the multipliers, O(nnz(A)) for the reduced
+// costs, O(m x nnz(entering column)) for the column in terms of the basis, and O(nnz(eta) x nnz(old
+// pivot row)) for the update. Memory: the m x m inverse plus the sparse matrix.
+#include <cstdint>
+#include <vector>
+
+#include "core/simplex/basis_inverse.h"
+#include "core/simplex/kernel_types.h"
+
+namespace simplex {
+
+class RevisedSimplex {
+public:
+    explicit RevisedSimplex(KernelProblem problem, KernelSettings settings = {});
+
+    // One round; answers the status after it (Running while the run goes on).
+    SimplexStatus step();
+    // Runs rounds until the run ends.
+    SimplexStatus run();
+    // Ends the run as stopped by the user (no optimum).
+    void stop();
+
+    // The three parts of a round, for callers and tests that follow a run closely.
+    void price();                  // multipliers, non-basic columns, reduced costs
+    EnterOutcome chooseEntering(); // sets the entering column or ends a phase
+    bool pivot();                  // ratio test and update; false when unbounded
+
+    SimplexStatus status() const { return status_; }
+    bool optimal() const { return lopti_; }           // the optimum flag as the run leaves it
+    bool inPhase1() const { return phase1_; }
+    bool artificialsZeroed() const { return !phase1_; }
+    bool usingLowestIndexRule() const { return bland_; }
+    int rounds() const { return rounds_; }
+    int pivots() const { return pivots_; }
+    int iterationCap() const { return cap_; }
+
+    int rows() const { return m_; }
+    int cols() const { return n_; }
+    const KernelProblem& problem() const { return problem_; }
+    const KernelSettings& settings() const { return settings_; }
+    const BasisInverse& inverse() const { return inverse_; }
+
+    const std::vector<int>& basis() const { return basis_; }          // basic column per row
+    const std::vector<double>& basicValues() const { return xB_; }
+    const std::vector<double>& basicCosts() const { return cB_; }
+    const std::vector<double>& cost() const { return cost_; }         // current cost vector
+    const std::vector<double>& negatedMultipliers() const { return pi_; }
+    const std::vector<int>& nonbasic() const { return nonbasic_; }
+    const std::vector<double>& reducedCosts() const { return rcost_; }
+    const std::vector<double>& ratios() const { return ratio_; }
+    const std::vector<double>& enteringColumnInBasis() const { return d_; }
+    int enteringColumn() const { return enter_; }
+    int leavingRow() const { return leave_; }
+    int basicRowOf(int column) const { return basicRow_[column]; }  // -1 when not basic
+
+    // Value of every column (0 for non-basic ones) and the phase-2 cost of that point.
+    std::vector<double> columnValues() const;
+    double phase2Objective() const;
+
+private:
+    bool zeroValue() const;
+    void switchPhase();
+
+    KernelProblem problem_;
+    KernelSettings settings_;
+    int m_ = 0;
+    int n_ = 0;
+    int cap_ = 0;
+    SimplexStatus status_ = SimplexStatus::Running;
+    bool lopti_ = false;
+    bool phase1_ = true;
+    bool firstIter_ = true;
+    bool bland_ = false;
+    int degenerateRun_ = 0;
+    int rounds_ = 0;
+    int pivots_ = 0;
+    int enter_ = -1;
+    int leave_ = -1;
+
+    BasisInverse inverse_;
+    std::vector<int> basis_;
+    std::vector<int> basicRow_;
+    std::vector<double> xB_;
+    std::vector<double> cB_;
+    std::vector<double> cost_;
+    std::vector<double> pi_;
+    std::vector<int> nonbasic_;
+    std::vector<double> rcost_;
+    std::vector<double> ratio_;
+    std::vector<double> d_;
+    std::vector<double> eta_;
+    std::vector<double> oldXB_;
+    std::vector<std::uint8_t> zeroArtificialRow_;
+};
+
+}  // namespace simplex

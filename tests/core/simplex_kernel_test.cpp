@@ -1,0 +1,276 @@
+// Tests of the revised simplex kernel: the rounding of its products, the pricing and ratio-test rules
+// with their tie-breaks, the in-place inverse update, the phases, unboundedness, anti-cycling and the
+// iteration cap.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "core/number_text.h"
+#include "core/simplex/basis_inverse.h"
+#include "core/simplex/pricing.h"
+#include "core/simplex/ratio_test.h"
+#include "core/simplex/simplex_kernel.h"
+#include "tests/fixtures/lp/feed_lp.h"
+
+using feedlp::PlainLp;
+using feedlp::Rel;
+using simplex::KernelSettings;
+using simplex::RevisedSimplex;
+using simplex::SimplexStatus;
+
+namespace {
+
+PlainLp makeLp(int n, std::vector<double> cost) {
+    PlainLp lp;
+    lp.n = n;
+    lp.cost = std::move(cost);
+    return lp;
+}
+
+RevisedSimplex kernelOf(const PlainLp& lp, KernelSettings settings = {}) {
+    return RevisedSimplex(feedlp::toKernelProblem(lp), settings);
+}
+
+// Beale's cycling example: with the most-negative entering rule and the smallest-basic-column exit
+// rule the basis returns to the start after six degenerate pivots.
+PlainLp bealeCyclingLp() {
+    PlainLp lp = makeLp(4, {-0.75, 150.0, -0.02, 6.0});
+    lp.addRow({0.25, -60.0, -0.04, 9.0}, Rel::Le, 0.0);
+    lp.addRow({0.5, -90.0, -0.02, 3.0}, Rel::Le, 0.0);
+    lp.addRow({0.0, 0.0, 1.0, 0.0}, Rel::Le, 1.0);
+    return lp;
+}
+
+}  // namespace
+
+TEST(SolverKernelRounding, KernelRoundingIsTheSystemRounding) {
+    ScopedNumericSettings run(kSolveRealTolerance, kSolveIntegerDigits);
+    const struct {
+        double x;
+        int n;
+    } cases[] = {{2.5, 0},       {-2.5, 0},         {-2.7, 0},        {1.005, 2},       {-1.15, 2},
+                 {0.125, 2},     {0.0, 3},          {1e-16, 14},      {4.9e-15, 14},    {5e-15, 14},
+                 {-5e-15, 14},   {0.1 + 0.2, 14},   {-0.1 - 0.2, 14}, {123.456789, 8},  {-5e-9, 8},
+                 {4.99e-9, 8},   {3000.123456789012345, 14}, {1e17, 14}, {-2.0 / 3.0, 14}, {1.0 / 3.0, 5}};
+    for (const auto& c : cases)
+        EXPECT_EQ(simplex::roundDigits(c.x, c.n), MROUND(c.x, c.n)) << "x=" << c.x << " n=" << c.n;
+}
+
+TEST(SolverKernelPricing, EnteringColumnRules) {
+    const double tol = 1e-15;
+    const struct {
+        std::vector<double> rcost;
+        int mostNegative;
+        int firstNegative;
+    } cases[] = {
+        {{-1.0, -3.0, -3.0, 2.0}, 1, 0},  // equal most negative: the lower column enters
+        {{3.0, -1.0}, 1, 1},              // the largest magnitude is positive: the most negative enters
+        {{-2.0, 2.5, -2.0}, 0, 0},
+        {{0.0, 1.0}, -1, -1},             // nothing negative: no entering column
+        {{-1e-16, 0.0}, -1, -1},          // below the tolerance counts as 0
+        {{0.0, -1e-8, -5.0}, 2, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(simplex::chooseMostNegative(c.rcost, tol), c.mostNegative);
+        EXPECT_EQ(simplex::chooseFirstNegative(c.rcost, tol), c.firstNegative);
+    }
+}
+
+TEST(SolverKernelPricing, ReducedCostsRoundedAndArtificialColumnsNeverPriced) {
+    // Columns: x0, x1, artificial 2.
+    const auto A = simplex::SparseMatrix::fromDenseRows({{1.0, 2.0, 1.0}, {3.0, 0.0, 0.0}});
+    std::vector<int> nonbasic;
+    simplex::collectNonbasic({-1, -1, -1}, {0, 0, 1}, nonbasic);
+    ASSERT_EQ(nonbasic, (std::vector<int>{0, 1}));
+    std::vector<double> rcost;
+    simplex::computeReducedCosts(A, {1.0, 1.0, 1.0}, {-0.333333333333333, 0.1}, nonbasic, KernelSettings{}, rcost);
+    // 1 - 0.333333333333333 + 0.3 rounded to 8 decimals; 1 - 0.666666666666666 rounded to 8 decimals.
+    EXPECT_DOUBLE_EQ(rcost[0], 0.96666667);
+    EXPECT_DOUBLE_EQ(rcost[1], 0.33333333);
+}
+
+TEST(SolverKernelRatioTest, LeavingRowRules) {
+    const double nan = simplex::kNoRatio;
+    const struct {
+        const char* what;
+        std::vector<double> d, xB;
+        std::vector<int> basis;
+        std::vector<std::uint8_t> zeroArtificial;  // empty: phase 1
+        int leaving;
+        double ratio;
+    } cases[] = {
+        {"smallest ratio", {1.0, 2.0}, {4.0, 2.0}, {5, 6}, {}, 1, 1.0},
+        {"equal ratios: smallest basic column", {1.0, 1.0}, {2.0, 2.0}, {9, 4}, {}, 1, 2.0},
+        {"zero ratio is a candidate", {1.0, 1.0}, {0.0, 3.0}, {3, 2}, {}, 0, 0.0},
+        {"negative ratio is no candidate", {1.0, 1.0}, {-0.5, 3.0}, {3, 2}, {}, 1, 3.0},
+        {"no positive entry: unbounded", {-1.0, 0.0}, {1.0, 1.0}, {3, 2}, {}, -1, nan},
+        {"an entry at noise level is no pivot", {1e-12, 0.5}, {0.0, 1.0}, {3, 2}, {}, 1, 2.0},
+        {"a basic value at noise level below 0 counts as 0", {1.0, 1.0}, {-1e-12, 3.0}, {3, 2}, {}, 0, 0.0},
+        {"an artificial kept at 0 leaves whatever its sign", {-0.5, 1.0}, {0.0, 2.0}, {7, 1}, {1, 0}, 0, 0.0},
+        {"without artificial rows a negative entry is no candidate", {-0.5, 1.0}, {0.0, 2.0}, {7, 1}, {0, 0}, 1, 2.0},
+    };
+    for (const auto& c : cases) {
+        simplex::RatioTestInput in;
+        in.d = &c.d;
+        in.xB = &c.xB;
+        in.basis = &c.basis;
+        if (!c.zeroArtificial.empty()) in.zeroArtificialRow = &c.zeroArtificial;
+        std::vector<double> ratio;
+        const auto r = simplex::ratioTest(in, KernelSettings{}, ratio);
+        EXPECT_EQ(r.leavingRow, c.leaving) << c.what;
+        if (c.leaving >= 0) EXPECT_DOUBLE_EQ(r.ratio, c.ratio) << c.what;
+        ASSERT_EQ(ratio.size(), c.d.size());
+    }
+}
+
+TEST(SolverKernelInverse, UpdateIsEtaTimesInverseWithZeroSnap) {
+    KernelSettings settings;
+    simplex::BasisInverse inv(2, settings);
+    // Old pivot row 0 = (1, 1); row 1 = (0.3 + 4e-15, 0.3 + 3e-14); eta column (1, -0.3).
+    inv.setForTest(0, 1, 1.0);
+    inv.setForTest(1, 0, 0.3 + 4e-15);
+    inv.setForTest(1, 1, 0.3 + 3e-14);
+    inv.update(0, {1.0, -0.3});
+    EXPECT_EQ(inv.at(0, 0), 1.0);
+    EXPECT_EQ(inv.at(0, 1), 1.0);
+    EXPECT_EQ(inv.at(1, 0), 0.0) << "a residue below 1e-14 is stored as 0";
+    EXPECT_NEAR(inv.at(1, 1), 3e-14, 1e-15) << "a residue of 1e-14 or more stays";
+    EXPECT_NE(inv.at(1, 1), 0.0);
+}
+
+namespace {
+
+// Largest |inverse x basis - identity| entry, relative to the size of the terms of that entry.
+double inverseResidual(const RevisedSimplex& k) {
+    const auto& A = k.problem().A;
+    const int m = k.rows();
+    double worst = 0.0;
+    for (int i = 0; i < m; ++i) {
+        for (int c = 0; c < m; ++c) {
+            const int col = k.basis()[c];
+            double s = 0.0, size = 0.0;
+            for (int p = A.colBegin(col); p < A.colEnd(col); ++p) {
+                const double t = k.inverse().at(i, A.colRow()[p]) * A.colValue()[p];
+                s += t;
+                size += std::fabs(t);
+            }
+            worst = std::max(worst, std::fabs(s - (i == c ? 1.0 : 0.0)) / (1.0 + size));
+        }
+    }
+    return worst;
+}
+
+}  // namespace
+
+TEST(SolverKernelInverse, StaysTheInverseOfTheBasisOverARun) {
+    for (std::uint32_t seed : {1u, 4u, 7u}) {
+        const PlainLp lp = feedlp::feedShapedLp(feedlp::FeedShape{.feeds = 30, .nutrients = 15}, seed);
+        RevisedSimplex k = kernelOf(lp);
+        ASSERT_EQ(k.run(), SimplexStatus::Optimal);
+        ASSERT_GT(k.pivots(), 5);
+        EXPECT_LT(inverseResidual(k), 1e-9) << "seed " << seed;
+    }
+}
+
+TEST(SolverKernelAccuracy, FullPrecisionProductsKeepFeedProgramsFeasible) {
+    // Contents in the thousands (energy) beside contents in hundredths make inverse entries of 1e-4 and
+    // less; products rounded to 14 decimals keep only ten digits of them.
+    KernelSettings fixedPoint;
+    fixedPoint.roundDigits = 14;
+    double worstDefault = 0.0, worstFixedPoint = 0.0;
+    for (std::uint32_t seed = 1; seed <= 7; ++seed) {
+        const PlainLp lp = feedlp::feedShapedLp(feedlp::FeedShape{.feeds = 30, .nutrients = 15}, seed);
+        const feedlp::GlpkResult oracle = feedlp::solveWithGlpk(lp);
+        ASSERT_EQ(oracle.status, GLP_OPT);
+        RevisedSimplex k = kernelOf(lp);
+        ASSERT_EQ(k.run(), SimplexStatus::Optimal);
+        EXPECT_NEAR(k.phase2Objective(), oracle.objective, 1e-12 * std::fabs(oracle.objective)) << "seed " << seed;
+        worstDefault = std::max(worstDefault, feedlp::maxViolation(lp, k.columnValues()));
+        RevisedSimplex f = kernelOf(lp, fixedPoint);
+        ASSERT_EQ(f.run(), SimplexStatus::Optimal);
+        worstFixedPoint = std::max(worstFixedPoint, feedlp::maxViolation(lp, f.columnValues()));
+    }
+    EXPECT_LT(worstDefault, 1e-11);
+    EXPECT_GT(worstFixedPoint, 100.0 * worstDefault) << "fixed-point products lose accuracy";
+}
+
+TEST(SolverKernelPhases, OnlyUpperRowsSwitchInTheFirstRoundWithoutPivot) {
+    PlainLp lp = makeLp(2, {-1.0, -2.0});
+    lp.addRow({1.0, 1.0}, Rel::Le, 4.0);
+    lp.addRow({1.0, 0.0}, Rel::Le, 3.0);
+    RevisedSimplex k = kernelOf(lp);
+    EXPECT_EQ(k.step(), SimplexStatus::Running);
+    EXPECT_FALSE(k.inPhase1());
+    EXPECT_EQ(k.pivots(), 0);
+    EXPECT_TRUE(k.optimal()) << "the switch sets the optimum flag";
+    EXPECT_EQ(k.run(), SimplexStatus::Optimal);
+    const auto x = k.columnValues();
+    EXPECT_DOUBLE_EQ(x[0], 0.0);
+    EXPECT_DOUBLE_EQ(x[1], 4.0);
+}
+
+TEST(SolverKernelPhases, ArtificialBasicAtZeroGoesOnToPhase2ButAtHalfIsInfeasible) {
+    // x0 + x1 = 1 and a second row that is the first one doubled (redundant: its artificial stays
+    // basic at 0) or asks for 1.5 (its artificial stays at 0.5).
+    const struct {
+        double secondRhs;
+        double secondFactor;
+        SimplexStatus status;
+        bool optimal;
+    } cases[] = {{2.0, 2.0, SimplexStatus::Optimal, true}, {1.5, 1.0, SimplexStatus::Infeasible, false}};
+    for (const auto& c : cases) {
+        PlainLp lp = makeLp(2, {1.0, 2.0});
+        lp.addRow({1.0, 1.0}, Rel::Eq, 1.0);
+        lp.addRow({c.secondFactor, c.secondFactor}, Rel::Eq, c.secondRhs);
+        RevisedSimplex k = kernelOf(lp);
+        EXPECT_EQ(k.run(), c.status) << c.secondRhs;
+        EXPECT_EQ(k.optimal(), c.optimal);
+        bool artificialBasic = false;
+        for (int i = 0; i < k.rows(); ++i) artificialBasic |= k.problem().artificial[k.basis()[i]] != 0;
+        EXPECT_TRUE(artificialBasic) << "the second row's artificial column is still basic";
+        if (c.optimal) {
+            EXPECT_DOUBLE_EQ(k.columnValues()[0], 1.0);
+            EXPECT_DOUBLE_EQ(k.phase2Objective(), 1.0);
+        }
+    }
+}
+
+TEST(SolverKernelPhases, UnboundedWhenTheEnteringColumnHasNoPositiveEntry) {
+    PlainLp lp = makeLp(2, {-1.0, 0.0});
+    lp.addRow({1.0, -1.0}, Rel::Le, 1.0);
+    RevisedSimplex k = kernelOf(lp);
+    EXPECT_EQ(k.run(), SimplexStatus::Unbounded);
+    EXPECT_FALSE(k.optimal());
+    EXPECT_EQ(k.enteringColumn(), 1);
+}
+
+TEST(SolverKernelPhases, StopEndsTheRunWithoutOptimum) {
+    const PlainLp lp = feedlp::feedShapedLp(feedlp::FeedShape{}, 3);
+    RevisedSimplex k = kernelOf(lp);
+    k.step();
+    k.step();
+    k.stop();
+    EXPECT_EQ(k.status(), SimplexStatus::Stopped);
+    EXPECT_FALSE(k.optimal());
+    EXPECT_EQ(k.step(), SimplexStatus::Stopped) << "a stopped run makes no more rounds";
+    EXPECT_EQ(k.rounds(), 2);
+}
+
+TEST(SolverKernelCycling, DegenerateCycleEndsAtTheOptimumAndTheCapStopsARunThatCycles) {
+    const PlainLp lp = bealeCyclingLp();
+    const feedlp::GlpkResult oracle = feedlp::solveWithGlpk(lp);
+    ASSERT_EQ(oracle.status, GLP_OPT);
+
+    RevisedSimplex k = kernelOf(lp);
+    EXPECT_EQ(k.run(), SimplexStatus::Optimal);
+    EXPECT_NEAR(k.phase2Objective(), oracle.objective, 1e-9);
+    EXPECT_LT(feedlp::maxViolation(lp, k.columnValues()), 1e-9);
+
+    KernelSettings noBland;
+    noBland.degenerateRunBeforeBland = 0;
+    RevisedSimplex cycling = kernelOf(lp, noBland);
+    EXPECT_EQ(cycling.run(), SimplexStatus::IterationLimit) << "the plain rules cycle on this program";
+    EXPECT_EQ(cycling.rounds(), cycling.iterationCap());
+    EXPECT_FALSE(cycling.optimal());
+}
