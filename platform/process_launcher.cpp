@@ -70,6 +70,8 @@ QString desktopOpener() {
     return path.isEmpty() ? QStringLiteral("xdg-open") : path;
 }
 
+LaunchResult openWithDesktop(const QString& file) { return launchDetached(desktopOpener(), {file}); }
+
 QString calculatorProgram() {
     const QString chosen = setting("PKcalc");
     if (!chosen.isEmpty()) return chosen;

@@ -20,6 +20,8 @@ LaunchResult launchDetached(const QString& program, const QStringList& arguments
 
 // The desktop's opener for documents (xdg-open).
 QString desktopOpener();
+// Opens a document (a PDF report, for example) in the desktop's default application.
+LaunchResult openWithDesktop(const QString& file);
 // The calculator: settings value "PKcalc" of the settings key, else the first calculator found on the
 // desktop (gnome-calculator, kcalc, galculator, mate-calc, xcalc).
 QString calculatorProgram();

@@ -74,6 +74,27 @@ TEST(ProcessLauncher, ArgumentsReachTheChildUnchanged) {
     EXPECT_FALSE(QFileInfo::exists(marker));
 }
 
+TEST(ProcessLauncher, DocumentsOpenThroughTheDesktopOpener) {
+    QTemporaryDir tmp;
+    const QString out = tmp.path() + "/opened.txt";
+    const QString bin = tmp.path() + "/bin";
+    QDir().mkpath(bin);
+    // A stand-in for xdg-open, found first on the search path.
+    const QString opener = bin + "/xdg-open";
+    testsupport::writeBytes(opener, "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" > \"$OUT\"\n");
+    QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("PATH", bin.toUtf8() + ":" + savedPath);
+    qputenv("OUT", out.toUtf8());
+    EXPECT_EQ(platform::desktopOpener(), opener);
+    const QString pdf = "/veri/PDF_Out/özet rapor $(x).pdf";
+    const platform::LaunchResult r = platform::openWithDesktop(pdf);
+    qputenv("PATH", savedPath);
+    qunsetenv("OUT");
+    ASSERT_TRUE(r.started) << r.errorText.toStdString();
+    EXPECT_EQ(QString::fromUtf8(waitForFile(out, "\n")), "1|" + pdf + "\n");
+}
+
 TEST(ProcessLauncher, FailedStartKeepsTheReasonAndShowsNothing) {
     testsupport::RecordedMessages messages;
     TKTASK task;
@@ -220,6 +241,19 @@ TEST(WindowPlacement, MovesAChildWidgetAndConvertsTheOrigin) {
         EXPECT_EQ(child.size(), QSize(200, 100));
     }
     EXPECT_EQ(QZMOVEWINDOW(nullptr, 1), QPoint());
+}
+
+TEST(WindowPlacement, PlacesATopLevelWindowOverItsOwner) {
+    QWidget owner;
+    owner.setGeometry(100, 50, 800, 600);
+    QWidget dialog(&owner, Qt::Dialog);
+    dialog.resize(200, 100);
+    ASSERT_TRUE(dialog.isWindow());
+    const QPoint ownerTopLeft = owner.mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(QZMOVEWINDOW(&dialog, 2, 10, 20), QPoint(590, 480));
+    EXPECT_EQ(dialog.frameGeometry().topLeft(), ownerTopLeft + QPoint(590, 20));
+    EXPECT_EQ(QZMOVEWINDOW(&dialog, 3), QPoint(300, 250));
+    EXPECT_EQ(dialog.frameGeometry().topLeft(), ownerTopLeft + QPoint(300, 250));
 }
 
 TEST(WindowPlacement, ScreenSizeAndCommandLineFile) {
