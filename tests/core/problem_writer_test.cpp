@@ -364,6 +364,97 @@ TEST_F(ProblemWriterTest, ParameterListsAreCompletedToEightEntries)
     }
 }
 
+// --- Read back the way the file is read -----------------------------------------------------------
+
+// What a reader of the file road finds: feedstuffs where YMADI is not blank, nutrient rows where BMADI
+// is not blank, matrix rows from the non-blank YMBMAT texts up to the marker, the parameters in the
+// record after the marker.
+struct ReadBack {
+    QStringList feedstuffs, prices, stock, nutrients, units;
+    QList<QStringList> matrix;
+    QStringList parameters;
+};
+
+ReadBack readBack(const QList<Record>& records)
+{
+    ReadBack r;
+    for (const Record& rec : records) {
+        if (!rec[F_YMADI].trimmed().isEmpty()) {
+            r.feedstuffs.append(rec[F_YMADI].trimmed());
+            r.prices.append(rec[F_YMFIAT]);
+            r.stock.append(rec[F_YMSTOKVY]);
+        }
+        if (!rec[F_BMADI].trimmed().isEmpty()) {
+            r.nutrients.append(rec[F_BMADI].trimmed());
+            r.units.append(rec[F_BMBIRIM].trimmed());
+        }
+    }
+    int rec = 0;
+    for (; rec < records.size(); ++rec) {
+        const QString text = records[rec][F_YMBMAT];
+        if (text.trimmed().isEmpty())
+            continue;
+        if (isMarkerText(text))
+            break;
+        r.matrix.append(splitYmbmat(text));
+    }
+    if (rec + 1 < records.size())
+        r.parameters = splitYmbmat(records[rec + 1][F_YMBMAT]);
+    return r;
+}
+
+TEST_F(ProblemWriterTest, SuccessiveSavesReadBackAsTheLastProblem)
+{
+    testsupport::RecordedMessages messages;
+    struct Step { int feedstuffs; QStringList nutrients; };
+    struct Case { const char* what; QList<Step> steps; };
+    const QStringList four = {"AGIRLIK", "KM", "HP", "HY"};
+    const Case cases[] = {
+        {"shrinking both lists", {{30, four}, {20, {"AGIRLIK", "KM"}}}},
+        {"growing both lists", {{2, {"AGIRLIK"}}, {9, four}}},
+        {"feedstuffs outrun the marker", {{3, four}, {12, {"AGIRLIK", "KM"}}}},
+        {"nutrient rows outrun the feedstuffs", {{5, {"AGIRLIK"}}, {2, four}}},
+        {"nutrient rows dropped", {{4, four}, {4, {}}}},
+        {"feedstuffs dropped", {{4, four}, {0, four}}},
+        {"three saves", {{10, four}, {1, {"AGIRLIK", "KM"}}, {6, {"AGIRLIK", "KM", "HP"}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetProblemModel();
+        QString error;
+        ASSERT_TRUE(createProblemDataFile(path_, &error));
+        int seed = 0;
+        int most = 0;
+        for (const Step& step : c.steps) {
+            buildProblem(step.feedstuffs, step.nutrients, seed++);
+            problemModel().NSOLVES = 1;
+            flagAll();
+            ASSERT_TRUE(write()) << lastError_.toStdString();
+            most = qMax(most, qMax(step.feedstuffs, int(step.nutrients.size()) + 2));
+        }
+        const QList<Record> records = readRecords(path_);
+        EXPECT_GE(records.size(), most) << "records are never removed";
+        const ReadBack r = readBack(records);
+        const ProblemModel& m = problemModel();
+        EXPECT_EQ(r.feedstuffs, m.AYMNAMES);
+        EXPECT_EQ(r.nutrients, m.ABMNAMES);
+        EXPECT_EQ(r.units, m.ABMUNITS);
+        ASSERT_EQ(r.prices.size(), m.AYMGIR.size());
+        for (int j = 0; j < r.prices.size(); ++j) {
+            EXPECT_EQ(r.prices[j], m.AYMGIR[j].YMPRICE);
+            EXPECT_EQ(r.stock[j], m.AYMSTOK[j] ? QStringLiteral("T") : QStringLiteral("F"));
+        }
+        const int expectedRows = m.AYMGIR.isEmpty() ? 0 : int(m.AMATRIS.size());
+        ASSERT_EQ(r.matrix.size(), expectedRows) << "rows of a problem without feedstuffs are empty texts";
+        for (int i = 0; i < expectedRows; ++i) {
+            ASSERT_EQ(r.matrix[i].size(), m.AMATRIS[i].size());
+            for (int j = 0; j < r.matrix[i].size(); ++j)
+                EXPECT_EQ(r.matrix[i][j].trimmed(), m.AMATRIS[i][j].trimmed());
+        }
+        EXPECT_EQ(r.parameters, m.APARMS);
+    }
+}
+
 // --- Failures --------------------------------------------------------------------------------------
 
 TEST_F(ProblemWriterTest, CancelledAppendReportsFailureAndKeepsTheUnfinishedFlags)
