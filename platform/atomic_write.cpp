@@ -85,6 +85,12 @@ WriteResult writeFileAtomically(const QString& path, const QByteArray& bytes) {
         ::unlink(tmpl.constData());
         return failure(kindOf(err), err);
     }
+    // Make the rename itself durable; a folder that cannot be synced does not undo the write.
+    const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
     return {};
 }
 
