@@ -585,7 +585,7 @@ void DataGrid::keyDown(GridKeyEvent* event) {
         if (bound->second) bound->second();
         return;
     }
-    if (event->keyValue() == 32 && toggleLogicCellByKey()) return;
+    if (event->keyValue() == 32 && spaceTogglesLogic_ && toggleLogicCellByKey()) return;
     if (!base) return;
     typingStart_ = autoEdit_ && event->asciiChar() >= 32 && event->asciiChar() != 127;
     base();
@@ -621,16 +621,18 @@ bool DataGrid::toggleLogicCellByKey() {
     return true;
 }
 
-void DataGrid::toggleLogicField(int fieldPos) {
-    if (!server_ || server_->eof() || fieldPos < 1 || fieldPos > server_->fieldCount()) return;
+bool DataGrid::toggleLogicField(int fieldPos) {
+    if (!server_ || server_->eof() || fieldPos < 1 || fieldPos > server_->fieldCount()) return false;
+    if (server_->fields().at(fieldPos - 1).type != QLatin1Char('L')) return false;
     server_->rlock();
-    server_->fieldPut(fieldPos, !server_->fieldGet(fieldPos).toBool());
+    const bool stored = server_->fieldPut(fieldPos, !server_->fieldGet(fieldPos).toBool());
     server_->commit();
     server_->unlock();
+    return stored;
 }
 
-void DataGrid::toggleLogicField(const QString& fieldName) {
-    if (server_) toggleLogicField(server_->fieldPos(fieldName));
+bool DataGrid::toggleLogicField(const QString& fieldName) {
+    return server_ && toggleLogicField(server_->fieldPos(fieldName));
 }
 
 void DataGrid::contextMenuEvent(QContextMenuEvent* event) {

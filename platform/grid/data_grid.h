@@ -105,9 +105,14 @@ public:
     // Base: bound key commands, Space on an editable logic cell, typing into a cell, the view's keys.
     virtual void keyDown(GridKeyEvent* event);
 
-    // Toggles a logic field of the current record: lock, get, put the negation, commit, unlock.
-    void toggleLogicField(int fieldPos);
-    void toggleLogicField(const QString& fieldName);
+    // Whether Space on an editable logic cell toggles it in the base key handler (default on). Grids
+    // whose subclass toggles logic cells by key itself switch it off.
+    void setSpaceTogglesLogic(bool on) { spaceTogglesLogic_ = on; }
+
+    // Toggles a logic field of the current record: lock, get, put the negation, commit, unlock. Fields
+    // of other types and the end position are left alone; answers whether a value was toggled.
+    bool toggleLogicField(int fieldPos);
+    bool toggleLogicField(const QString& fieldName);
 
     // ArrayServerClient
     bool serverNotify(ArrayServer& server, int code, const QString& description) override;
@@ -158,6 +163,7 @@ private:
     mutable bool typingStart_ = false;
     int updateSuspend_ = 0;
     bool autoEdit_ = true;
+    bool spaceTogglesLogic_ = true;
     std::function<void()> pendingBase_;
     std::map<int, std::function<void()>> keyBindings_;
     std::function<bool(GridCellEdit&)> cellEdit_;
