@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/problem_model.h"
+
 namespace {
 
 bool isArray(const QVariant& value) { return value.typeId() == QMetaType::QVariantList; }
@@ -133,4 +135,14 @@ bool DELMATCOL(QVariantList& AMATRIS, bool& LMATDEG, int n) {
     }
     LMATDEG = true;
     return true;
+}
+
+bool DELMATROW(int n) {
+    ProblemModel& model = problemModel();
+    return DELMATROW(model.AMATRIS, model.LMATDEG, n);
+}
+
+bool DELMATCOL(int n) {
+    ProblemModel& model = problemModel();
+    return DELMATCOL(model.AMATRIS, model.LMATDEG, n);
 }

@@ -88,9 +88,12 @@ QStringList STRING2ARRAYUSINGSEPS(const QString& text, const QString& separators
 QStringList QZSTRING2ARRAY(const QString& text, const QString& separator);
 
 // --- the problem's nutrient x feedstuff matrix ---------------------------------------------------
-// These act on the problem matrix and its change flag, passed in by the caller (the problem model owns
-// them: DELMATROW(model.AMATRIS, model.LMATDEG, n)). Both accept the runtime form (QVariantList of row
-// lists) and typed list-of-lists.
+// DELMATROW(n) and DELMATCOL(n) act on the open problem: problemModel().AMATRIS and its change flag
+// LMATDEG. The forms with the matrix and flag as arguments do the same on any matrix, in the runtime
+// form (QVariantList of row lists) or as a typed list of lists. Each answers whether it deleted.
+
+bool DELMATROW(int n);
+bool DELMATCOL(int n);
 
 // Deletes row n (1-based) of the matrix and sets the change flag. An empty matrix or an index outside
 // 1..rows changes nothing and leaves the flag as it was.
