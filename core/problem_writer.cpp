@@ -7,6 +7,8 @@
 #include "platform/locale_text.h"
 #include "platform/message_service.h"
 
+#include <algorithm>
+
 namespace {
 
 // The parameter list completed to 8 entries from the defaults of the missing positions.
@@ -89,16 +91,34 @@ void PDBFUPDATE::INIT()
     if (!precheck())
         return;
 
-    bool ok = true;
-    if (m.LYMDEG || m.LYMSTOKDEG)
-        ok = YMKAYDI();
-    if (ok && m.LBMDEG)
-        ok = BMKAYDI();
-    if (ok && (m.LMATDEG || m.LPARMCHANGED))
-        ok = MATRIXKAYDI();
+    const bool ym = m.LYMDEG || m.LYMSTOKDEG;
+    const bool bm = m.LBMDEG;
+    const bool mat = m.LMATDEG || m.LPARMCHANGED;
+    const int n = int(m.AYMGIR.size());
+    const int rows = int(m.ABMGIR.size());
 
-    // Whatever was written is committed, also after a failure: the header must count every record
-    // that was appended.
+    // Record counts after each group: a group appends records until its list (at least one record;
+    // for the matrix its rows, the marker and the parameters) fits. Each group's walk over surplus
+    // records ends at its own count, so the file ends up as if every group had appended in turn.
+    const int before = table_->recCount();
+    const int ymEnd = ym ? std::max({before, n, 1}) : before;
+    const int bmEnd = bm ? std::max({ymEnd, rows, 1}) : ymEnd;
+    const int matEnd = mat ? std::max(bmEnd, rows + 2) : bmEnd;
+
+    // Every record the save needs is appended before anything is written, so a cancelled append
+    // leaves the problem in the file as it was (blank records at the end are read as nothing).
+    bool ok = true;
+    for (int count = before; ok && count < matEnd; ++count)
+        ok = append();
+
+    if (ok && ym)
+        ok = YMKAYDI(ymEnd);
+    if (ok && bm)
+        ok = BMKAYDI(bmEnd);
+    if (ok && mat)
+        ok = MATRIXKAYDI(matEnd);
+
+    // Committed also after a failure: the header must count every record that was appended.
     if (!table_->commit()) {
         if (ok)
             fail(table_->status().description);
@@ -148,7 +168,7 @@ bool PDBFUPDATE::fail(const QString& reason)
     return false;
 }
 
-bool PDBFUPDATE::YMKAYDI()
+bool PDBFUPDATE::YMKAYDI(int end)
 {
     ProblemModel& m = problemModel();
     platform::DbfTable& t = *table_;
@@ -156,11 +176,8 @@ bool PDBFUPDATE::YMKAYDI()
     // Before the first solve there is no current solution: keep the saved one.
     const bool keepSaved = m.NSOLVES == 0;
 
-    if (t.recCount() == 0 && !append())
-        return false;
     t.goTop();
-    const qsizetype n = m.AYMGIR.size();
-    for (qsizetype i = 0; i < n; ++i) {
+    for (qsizetype i = 0; i < m.AYMGIR.size(); ++i, t.skip(1)) {
         const YMGIRROW& row = m.AYMGIR[i];
         if (!put(pkd::YMKOD, row.YMKOD) || !put(pkd::YMADI, row.YMNAME) || !put(pkd::YMFIAT, row.YMPRICE) ||
             !put(pkd::YMSABIT, row.YMFIX) || !put(pkd::YMALTLIM, row.YMLLIMIT) ||
@@ -169,11 +186,9 @@ bool PDBFUPDATE::YMKAYDI()
             return false;
         if (hasStock && !put(pkd::YMSTOKVY, i < m.AYMSTOK.size() ? m.AYMSTOK[i] : true))
             return false;
-        t.skip(1);
-        if (t.eof() && i < n - 1 && !append())
-            return false;
     }
-    for (; !t.eof(); t.skip(1)) {
+    // Surplus records lose their feedstuff; their stock field stays as it is.
+    for (; !t.eof() && t.recNo() <= end; t.skip(1)) {
         if (!put(pkd::YMKOD, 0) || !put(pkd::YMADI, blankText(25)) || !put(pkd::YMFIAT, B11()) ||
             !put(pkd::YMSABIT, B11()) || !put(pkd::YMALTLIM, B11()) || !put(pkd::YMUSTLIM, B11()) ||
             !put(pkd::YMKCOZUM, B11()))
@@ -184,28 +199,22 @@ bool PDBFUPDATE::YMKAYDI()
     return true;
 }
 
-bool PDBFUPDATE::BMKAYDI()
+bool PDBFUPDATE::BMKAYDI(int end)
 {
     ProblemModel& m = problemModel();
     platform::DbfTable& t = *table_;
     const bool keepSaved = m.NSOLVES == 0;
 
-    if (t.recCount() == 0 && !append())
-        return false;
     t.goTop();
-    const qsizetype rows = m.ABMGIR.size();
-    for (qsizetype i = 0; i < rows; ++i) {
+    for (qsizetype i = 0; i < m.ABMGIR.size(); ++i, t.skip(1)) {
         const BMGIRROW& row = m.ABMGIR[i];
         if (!put(pkd::BMKOD, row.BMKOD) || !put(pkd::BMADI, row.BMNAME) || !put(pkd::BMBIRIM, row.BMUNIT) ||
             !put(pkd::BMSABIT, row.BMFIX) || !put(pkd::BMALTLIM, row.BMLLIMIT) ||
             !put(pkd::BMUSTLIM, row.BMULIMIT) ||
             !put(pkd::BMKCOZUM, keepSaved ? row.BMKCOZUM : row.BMACOZUM))
             return false;
-        t.skip(1);
-        if (t.eof() && i < rows - 1 && !append())
-            return false;
     }
-    for (; !t.eof(); t.skip(1)) {
+    for (; !t.eof() && t.recNo() <= end; t.skip(1)) {
         if (!put(pkd::BMKOD, 0) || !put(pkd::BMADI, blankText(25)) || !put(pkd::BMBIRIM, B11()) ||
             !put(pkd::BMSABIT, B11()) || !put(pkd::BMALTLIM, B11()) || !put(pkd::BMUSTLIM, B11()) ||
             !put(pkd::BMKCOZUM, B11()))
@@ -215,13 +224,11 @@ bool PDBFUPDATE::BMKAYDI()
     return true;
 }
 
-bool PDBFUPDATE::MATRIXKAYDI()
+bool PDBFUPDATE::MATRIXKAYDI(int end)
 {
     ProblemModel& m = problemModel();
     platform::DbfTable& t = *table_;
 
-    if (t.recCount() == 0 && !append())
-        return false;
     t.goTop();
     if (!m.AMATRIS.isEmpty()) {
         const int cells = int(m.AMATRIS.first().size());
@@ -229,8 +236,6 @@ bool PDBFUPDATE::MATRIXKAYDI()
             if (!put(pkd::YMBMAT, matrixRowText(row, cells)))
                 return false;
             t.skip(1);
-            if (t.eof() && !append())
-                return false;
         }
     }
     if (!put(pkd::YMBMAT, PKDMARKER))
@@ -239,14 +244,11 @@ bool PDBFUPDATE::MATRIXKAYDI()
     QZPARMARRANGE();
     if (m.NCOST != 0.0)
         m.APARMS[7] = platform::formatFixed(m.NCOST, 11, 3);
-    const QString text = parameterText(m.APARMS);
     t.skip(1);
-    if (t.eof() && !append())
-        return false;
-    if (!put(pkd::YMBMAT, text))
+    if (!put(pkd::YMBMAT, parameterText(m.APARMS)))
         return false;
 
-    for (t.skip(1); !t.eof(); t.skip(1))
+    for (t.skip(1); !t.eof() && t.recNo() <= end; t.skip(1))
         if (!put(pkd::YMBMAT, QString()))
             return false;
 

@@ -13,8 +13,9 @@
 // Failures are reported, never passed over: RESULT is false, the user has been told (error box owned
 // by the owner window), and the flags of every group not finished stay set so that closing still asks
 // to save. A matrix or parameter text that would not fit into its field refuses the whole save before
-// anything is written. A cancelled append (the table server's retry, answered "Cancel") stops the
-// writing; what was written is committed.
+// anything is written. The records the save needs are appended first (through the table server's
+// retry); when the user cancels an append nothing of the problem is written, so the file keeps the
+// problem it held. A write that fails midway stops the save; what was written is committed.
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -50,9 +51,10 @@ public:
 
 private:
     void INIT();
-    bool YMKAYDI();
-    bool BMKAYDI();
-    bool MATRIXKAYDI();
+    // Each group writes its rows from record 1 and blanks surplus records up to record `end`.
+    bool YMKAYDI(int end);
+    bool BMKAYDI(int end);
+    bool MATRIXKAYDI(int end);
     bool precheck();
     bool append();
     bool put(const QString& field, const QVariant& value);

@@ -457,49 +457,51 @@ TEST_F(ProblemWriterTest, SuccessiveSavesReadBackAsTheLastProblem)
 
 // --- Failures --------------------------------------------------------------------------------------
 
-TEST_F(ProblemWriterTest, CancelledAppendReportsFailureAndKeepsTheUnfinishedFlags)
+TEST_F(ProblemWriterTest, CancelledAppendReportsFailureAndLeavesTheSavedProblem)
 {
-    struct Case {
-        const char* what;
-        int recordsBefore;  // records the file already holds (written by an earlier save)
-        int feedstuffs;
-        int nutrients;
-        bool ymCleared, bmCleared, matCleared;
-    };
+    // A first save leaves a problem of 3 feedstuffs and 2 nutrient rows (4 records); the second save
+    // needs more records and the user cancels an append after `appendsAllowed` of them.
+    struct Case { const char* what; int feedstuffs; int nutrients; int appendsAllowed; };
     const Case cases[] = {
-        {"feedstuffs need a new record", 2, 3, 2, false, false, false},
-        {"nutrient rows need a new record", 4, 3, 5, true, false, false},
-        {"the parameter record needs a new record", 4, 3, 3, true, true, false},
+        {"feedstuffs need new records", 6, 2, 0},
+        {"feedstuffs need new records, the second append is cancelled", 6, 2, 1},
+        {"nutrient rows need new records", 3, 4, 1},
+        {"only the parameter record needs a new record", 3, 3, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        testsupport::RecordedMessages messages;
         resetProblemModel();
         QString error;
         ASSERT_TRUE(createProblemDataFile(path_, &error));
-        {
-            DbfTable t;
-            ASSERT_TRUE(t.open(path_, DbfShare::Exclusive));
-            for (int i = 0; i < c.recordsBefore; ++i)
-                ASSERT_TRUE(t.appendBlank());
-            ASSERT_TRUE(t.commit());
-        }
+        problemModel().NSOLVES = 1;
+        buildProblem(3, {"AGIRLIK", "KM"});
+        flagAll();
+        ASSERT_TRUE(write());
+        const ReadBack saved = readBack(readRecords(path_));
+
+        testsupport::RecordedMessages messages;
         QStringList nutrients;
         for (int i = 0; i < c.nutrients; ++i)
             nutrients.append(QStringLiteral("B%1").arg(i));
-        buildProblem(c.feedstuffs, nutrients);
+        buildProblem(c.feedstuffs, nutrients, 1);
         flagAll();
-        EXPECT_FALSE(write([](DbfTable&) { return false; }));
-        EXPECT_FALSE(lastError_.isEmpty());
+        int appends = 0;
+        EXPECT_FALSE(write([&appends, &c](DbfTable& t) { return appends++ < c.appendsAllowed && t.appendBlank(); }));
+        EXPECT_EQ(lastError_, PDBFUPDATE::appendCancelledText());
         ASSERT_EQ(messages.shown.size(), 1);
         EXPECT_EQ(messages.shown[0].caption, QStringLiteral("Hata..."));
         EXPECT_TRUE(messages.shown[0].text.startsWith(PDBFUPDATE::saveFailedText()));
 
         const ProblemModel& m = problemModel();
-        EXPECT_EQ(!m.LYMDEG && !m.LYMSTOKDEG, c.ymCleared);
-        EXPECT_EQ(!m.LBMDEG, c.bmCleared);
-        EXPECT_EQ(!m.LMATDEG && !m.LPARMCHANGED, c.matCleared);
-        EXPECT_EQ(readRecords(path_).size(), c.recordsBefore) << "no record was added";
+        EXPECT_TRUE(m.LYMDEG && m.LYMSTOKDEG && m.LBMDEG && m.LMATDEG && m.LPARMCHANGED)
+            << "closing must still ask to save";
+        const QList<Record> records = readRecords(path_);
+        EXPECT_EQ(records.size(), 4 + c.appendsAllowed) << "appended records are counted in the header";
+        const ReadBack r = readBack(records);
+        EXPECT_EQ(r.feedstuffs, saved.feedstuffs) << "the file still holds the saved problem";
+        EXPECT_EQ(r.nutrients, saved.nutrients);
+        EXPECT_EQ(r.matrix, saved.matrix);
+        EXPECT_EQ(r.parameters, saved.parameters);
     }
 }
 
