@@ -9,6 +9,7 @@
 #include "core/program_state.h"
 #include "platform/cp1254_codec.h"
 #include "platform/message_service.h"
+#include "platform/process_launcher.h"
 
 namespace {
 
@@ -101,4 +102,11 @@ bool TOPDF_OZET(const QList<QStringList>& AOZET) {
     }
     state.CLASTREPORT = outPath;
     return true;
+}
+
+void PDFOPEN(const QString& file) {
+    if (file.isEmpty() || !QFileInfo(file).isFile()) return;
+    TKTASK task;
+    task.COMMANDLINE(platform::desktopOpener(), {file});
+    task.LAUNCH();
 }

@@ -42,4 +42,10 @@ inline constexpr const char* kSummaryPdfName = "Ruduva_Rir_Cozum_Sonuclari.pdf";
 // CUSERROOT + "/PDF_Out" (made when missing). On success CLASTREPORT is the PDF's path and true is
 // returned. Any fault has already been shown in the writer's "PDF Error" box; then false is returned,
 // CLASTREPORT is unchanged and an older PDF of the same name stays as it was.
+// The caller opens the PDF (PDFOPEN(CLASTREPORT)) only when this returned true.
 bool TOPDF_OZET(const QList<QStringList>& AOZET);
+
+// Opens the PDF in the desktop's viewer (through the desktop opener, started detached with the path as
+// its one argument). Does nothing for an empty path or a file that does not exist; whether the viewer
+// started is not reported.
+void PDFOPEN(const QString& file);

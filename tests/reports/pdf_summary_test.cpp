@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QThread>
 #include <QTemporaryDir>
 
 #include "core/program_state.h"
@@ -176,6 +177,52 @@ TEST(PdfSummary, ChapterBodyReadsCodePageTextToo) {
     const QString text = fx.writeText("cp.txt", QByteArray("D\xfe\xf0 \xdd\r\n"));
     ASSERT_TRUE(TOPDF_OZET(SummaryFixture::ozet("Firma", text)));
     EXPECT_TRUE(pdftest::pdfToText(fx.outPath()).contains("Dsg I"));
+}
+
+}  // namespace
+
+namespace {
+
+// A desktop opener on the search path that records its arguments, one per line.
+struct RecordingOpener {
+    QTemporaryDir bin;
+    QByteArray oldPath = qgetenv("PATH");
+    QString record() const { return bin.filePath("opened.txt"); }
+    RecordingOpener() {
+        const QString script = bin.filePath("xdg-open");
+        testsupport::writeBytes(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"" +
+                                            record().toUtf8() + ".part\"; done\nmv \"" + record().toUtf8() +
+                                            ".part\" \"" + record().toUtf8() + "\"\n");
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", bin.path().toUtf8() + ":" + oldPath);
+    }
+    ~RecordingOpener() { qputenv("PATH", oldPath); }
+    // Waits for the detached opener to finish writing its record.
+    QByteArray waitForRecord() const {
+        for (int i = 0; i < 200 && !QFile::exists(record()); ++i) QThread::msleep(25);
+        return testsupport::readBytes(record());
+    }
+};
+
+TEST(PdfSummary, PdfOpenHandsTheFileToTheDesktopOpener) {
+    SummaryFixture fx;
+    RecordingOpener opener;
+    ASSERT_TRUE(TOPDF_OZET(SummaryFixture::ozet("Firma", fx.writeText("t.txt", "metin\r\n"))));
+    PDFOPEN(programState().CLASTREPORT);
+    EXPECT_EQ(opener.waitForRecord(), (fx.outPath() + "\n").toUtf8()) << "one argument, blanks kept";
+}
+
+TEST(PdfSummary, PdfOpenIgnoresEmptyAndMissingPaths) {
+    RecordingOpener opener;
+    QTemporaryDir dir;
+    PDFOPEN(QString());
+    PDFOPEN(dir.filePath("none.pdf"));
+    PDFOPEN(dir.path());  // a folder is not a file
+    // A real file afterwards is the only one recorded.
+    const QString real = dir.filePath("real file.pdf");
+    testsupport::writeBytes(real, "%PDF-1.3\n");
+    PDFOPEN(real);
+    EXPECT_EQ(opener.waitForRecord(), (real + "\n").toUtf8());
 }
 
 }  // namespace
