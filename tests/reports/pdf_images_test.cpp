@@ -295,3 +295,35 @@ TEST(PdfImages, JpegSizeLimitAndUnreadableFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PdfImages, RealJpegRendersThroughTheDctFilter) {
+    QTemporaryDir dir;
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(QColor(0, 160, 0));
+    const QString jpg = dir.filePath("green.jpg");
+    if (!picture.save(jpg, "JPEG", 95)) GTEST_SKIP() << "no JPEG writer in this Qt";
+    DIZOR pdf(QStringLiteral("P"), QStringLiteral("mm"));
+    pdf.OPEN();
+    pdf.ADDPAGE();
+    pdf.IMAGE(jpg, 0, 0, 105);  // height from the proportions: 52.5
+    EXPECT_EQ(pdf.IMAGES[0].width, 40);
+    EXPECT_EQ(pdf.IMAGES[0].height, 20);
+    EXPECT_EQ(pdf.IMAGES[0].colorSpace, "DeviceRGB");
+    const QString out = dir.filePath("jpeg.pdf");
+    pdf.OUTPUT(out);
+    EXPECT_EQ(pdftest::runTool("qpdf", {"--check", out}).exitCode, 0);
+    const pdftest::ToolResult render =
+        pdftest::runTool("pdftoppm", {"-r", "20", "-png", "-singlefile", out, dir.filePath("page")});
+    ASSERT_EQ(render.exitCode, 0) << render.out.constData();
+    const QImage image(dir.filePath("page.png"));
+    ASSERT_FALSE(image.isNull());
+    const QColor inside(image.pixel(image.width() / 4, image.height() * 52 / 297 / 2));
+    EXPECT_LT(inside.red(), 30);
+    EXPECT_GT(inside.green(), 130);
+    EXPECT_LT(inside.blue(), 30);
+    EXPECT_EQ(QColor(image.pixel(image.width() / 4, image.height() * 3 / 4)), QColor(Qt::white));
+}
+
+}  // namespace
