@@ -281,11 +281,15 @@ TEST(GuiIcons, MenuPictureIsTheToolbarImageAtItsIndex) {
 }
 
 TEST(GuiIcons, ThemePicturesAreUsedWhenTheThemeHasThem) {
+    // Offscreen there is no desktop: point the icon loader at the system's themes as a desktop would.
     const QString previous = QIcon::themeName();
+    const QStringList previousPaths = QIcon::themeSearchPaths();
+    QIcon::setThemeSearchPaths(previousPaths + QStringList{QStringLiteral("/usr/share/icons")});
     QIcon::setThemeName(QStringLiteral("Adwaita"));
     if (!QIcon::hasThemeIcon(QStringLiteral("edit-cut")) ||
         QIcon::fromTheme(QStringLiteral("edit-cut")).pixmap(16, 16).isNull()) {
         QIcon::setThemeName(previous);
+        QIcon::setThemeSearchPaths(previousPaths);
         GTEST_SKIP() << "no usable desktop icon theme installed";
     }
     EXPECT_EQ(gui::toolbarIcon(101).name(), QStringLiteral("edit-cut"));
@@ -295,7 +299,12 @@ TEST(GuiIcons, ThemePicturesAreUsedWhenTheThemeHasThem) {
     EXPECT_TRUE(gui::resourceIcon(QStringLiteral("YukOk")).name().isEmpty());
     // Pressed variants stay ours so the three states of a button match.
     EXPECT_TRUE(gui::resourceIcon(QStringLiteral("HESMAKDOWN")).name().isEmpty());
+    // The picture is the theme's: a pixmap of the asked size, not ours.
+    const QImage theme = gui::toolbarPixmap(101).toImage();
+    EXPECT_EQ(theme.size(), QSize(16, 16));
+    EXPECT_NE(theme, gui::fallbackToolbarIcon(101).pixmap(16, 16).toImage());
     QIcon::setThemeName(previous);
+    QIcon::setThemeSearchPaths(previousPaths);
 }
 
 }  // namespace
