@@ -1,0 +1,31 @@
+#pragma once
+// Dialog-unit geometry: windows and dialogs are laid out in dialog units of their font (a quarter of
+// the average character width across, an eighth of the character height down), so that they keep
+// their proportions whatever font and screen the desktop has.
+#include <QFont>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+namespace platform {
+
+class DialogUnits {
+public:
+    // Units of the given font; the default is the application's dialog font.
+    DialogUnits();
+    explicit DialogUnits(const QFont& font);
+
+    int baseX() const { return baseX_; }  // average character width in pixels
+    int baseY() const { return baseY_; }  // character height in pixels
+    int x(int units) const;               // horizontal units to pixels, rounded to the nearest
+    int y(int units) const;               // vertical units to pixels, rounded to the nearest
+    QPoint point(int ux, int uy) const { return {x(ux), y(uy)}; }
+    QSize size(int uw, int uh) const { return {x(uw), y(uh)}; }
+    QRect rect(int ux, int uy, int uw, int uh) const { return {point(ux, uy), size(uw, uh)}; }
+
+private:
+    int baseX_ = 1;
+    int baseY_ = 1;
+};
+
+}  // namespace platform
