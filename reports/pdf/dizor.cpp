@@ -240,7 +240,14 @@ void DIZOR::ADDPAGE() {
     TEXTCOLOR = tc;
     SEPARATETEXTCOLOR = separate;
 
-    HEADER();
+    headerRunning_ = true;
+    try {
+        HEADER();
+    } catch (...) {
+        headerRunning_ = false;
+        throw;
+    }
+    headerRunning_ = false;
 
     if (LINEWIDTH != lw) {
         LINEWIDTH = lw;

@@ -211,6 +211,7 @@ private:
     void writeFontSelection(int fontNumber);
     void multiCellFrame(double x0, double w, double h, int form, int lineNumber);
 
+    bool headerRunning_ = false;  // HEADER runs: no automatic page break (it would start HEADER again)
     bool finished_ = false;  // CLOSE has finished the document: nothing more is appended
     bool released_ = false;  // DESTROY has released the blocks
 };

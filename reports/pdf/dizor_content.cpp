@@ -62,7 +62,7 @@ void DIZOR::LN(std::optional<double> h) {
 
 void DIZOR::CELL(double w, double h, const QByteArray& txt, int border, int ln, const QByteArray& align, int fill) {
     requirePage();
-    if (CURY + h > BREAKTRIGGER && AUTOPAGEBREAK && !FOOTERRUNNING) {
+    if (CURY + h > BREAKTRIGGER && AUTOPAGEBREAK && !FOOTERRUNNING && !headerRunning_) {
         const double x = CURX;
         ADDPAGE();
         CURX = x;

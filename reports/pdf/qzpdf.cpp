@@ -83,7 +83,7 @@ bool TOPDF_OZET(const QList<QStringList>& AOZET) {
     const QString outDir = state.CUSERROOT + QStringLiteral("/PDF_Out");
     const QString outPath = outDir + QLatin1Char('/') + QLatin1String(kSummaryPdfName);
     const QString fontDir = state.CPROGDIR + QStringLiteral("/PDF_Data/");
-    if (!QFileInfo(outDir).isDir() && !QDir().mkpath(outDir)) {
+    if (state.CUSERROOT.isEmpty() || (!QFileInfo(outDir).isDir() && !QDir().mkpath(outDir))) {
         platform::MessageService::current().show({nullptr, QStringLiteral("PDF Error"),
                                                   QStringLiteral("DIZOR error: Unable to create output file: ") + outPath,
                                                   platform::mb::Ok});

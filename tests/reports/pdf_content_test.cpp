@@ -159,13 +159,15 @@ TEST(PdfContent, RectanglesAndLines) {
 }
 
 // A page in points with every character 500 thousandths wide at size 10 (5 points each), no inner
-// cell spacing, margins 10 and a 50 wide block: ten characters fit on a line.
+// cell spacing and margins 10: ten characters fit on a line 50 wide. A given writer (a subclass) gets
+// the same font folder.
 struct EvenFontPage {
     QTemporaryDir dir;
     std::unique_ptr<DIZOR> pdf;
     explicit EvenFontPage(DIZOR* writer = nullptr) {
         testsupport::writeBytes(dir.filePath("helvetica.ftb"), "*=>500");
-        pdf.reset(writer ? writer : new DIZOR(QStringLiteral("P"), QStringLiteral("pt"), dir.path() + "/"));
+        pdf.reset(writer ? writer : new DIZOR(QStringLiteral("P"), QStringLiteral("pt")));
+        pdf->FONTFOLDER = dir.path() + "/";
         pdf->SETMARGINS(10, 10);
         pdf->OPEN();
         pdf->SETFONT("helvetica", "", 10);
@@ -258,9 +260,7 @@ public:
 };
 
 TEST(PdfContent, PageBreakInsideJustifiedTextRunsFooterEndPageHeaderAndRestoresSpacing) {
-    QTemporaryDir dir;
-    testsupport::writeBytes(dir.filePath("helvetica.ftb"), "*=>500");
-    auto* recorder = new HookRecorder(QStringLiteral("P"), QStringLiteral("pt"), dir.path() + "/");
+    auto* recorder = new HookRecorder(QStringLiteral("P"), QStringLiteral("pt"));
     EvenFontPage page(recorder);
     DIZOR& pdf = *page.pdf;
     pdf.SETXY(10, 770);  // the second line (780 + 10) passes the trigger 785.2
@@ -279,6 +279,31 @@ TEST(PdfContent, PageBreakInsideJustifiedTextRunsFooterEndPageHeaderAndRestoresS
     EXPECT_FALSE(pdf.FOOTERRUNNING);
     pdf.CLOSE();
     EXPECT_TRUE(pdf.documentBytes().contains("% footer 2\n"));
+    EXPECT_TRUE(pdftest::structureProblems(pdf.documentBytes()).isEmpty());
+}
+
+// A head taller than the room above the break trigger.
+class TallHeader : public DIZOR {
+public:
+    using DIZOR::DIZOR;
+    void HEADER() override {
+        ++headers;
+        CELL(0, 30, "head", 0, 1);
+    }
+    int headers = 0;
+};
+
+TEST(PdfContent, HeaderCellsNeverStartAnotherPage) {
+    auto* writer = new TallHeader(QStringLiteral("P"), QStringLiteral("pt"));
+    writer->SETAUTOPAGEBREAK(true, 830);  // trigger 11.9: every cell passes it
+    EvenFontPage page(writer);
+    DIZOR& pdf = *page.pdf;
+    EXPECT_EQ(pdf.PAGENO(), 1);
+    EXPECT_EQ(writer->headers, 1);
+    pdf.CELL(10, 10, "x", 0, 1);  // a body cell still breaks, once
+    EXPECT_EQ(pdf.PAGENO(), 2);
+    EXPECT_EQ(writer->headers, 2);
+    pdf.CLOSE();
     EXPECT_TRUE(pdftest::structureProblems(pdf.documentBytes()).isEmpty());
 }
 

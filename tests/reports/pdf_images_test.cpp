@@ -221,6 +221,38 @@ TEST(PdfImages, PicturesRenderWhereTheyArePlaced) {
     EXPECT_EQ(QColor(image.pixel(3 * w / 4, 3 * h / 4)), QColor(Qt::white));
 }
 
+TEST(PdfImages, PaletteAndColourKeyRender) {
+    QTemporaryDir dir;
+    // Two palette pixels: red, and blue made transparent by the tRNS alpha 0.
+    const QByteArray palette("\xff\x00\x00\x00\x00\xff", 6);
+    const QString png = dir.filePath("key.png");
+    testsupport::writeBytes(png, pngFile(2, 1, 8, 3, 0,
+        {{"PLTE", palette}, {"tRNS", QByteArray("\xff\x00", 2)},
+         {"IDAT", pngPixels(QByteArray("\x00\x00\x01", 3))}, {"IEND", ""}}));
+    // A grey 1-bit picture: black then white.
+    const QString bits = dir.filePath("bits.png");
+    testsupport::writeBytes(bits, pngFile(2, 1, 1, 0, 0, {{"IDAT", pngPixels(QByteArray("\x00\x40", 2))}, {"IEND", ""}}));
+    DIZOR pdf(QStringLiteral("P"), QStringLiteral("mm"));
+    pdf.OPEN();
+    pdf.ADDPAGE();
+    pdf.SETFILLCOLOR(0, 255, 0);
+    pdf.RECT(0, 0, 210, 100, "F");  // green behind the keyed picture
+    pdf.IMAGE(png, 0, 0, 210, 100);
+    pdf.IMAGE(bits, 0, 150, 210, 100);
+    const QString out = dir.filePath("key.pdf");
+    pdf.OUTPUT(out);
+    EXPECT_EQ(pdftest::runTool("qpdf", {"--check", out}).exitCode, 0);
+    ASSERT_EQ(pdftest::runTool("pdftoppm", {"-r", "20", "-png", "-singlefile", out, dir.filePath("page")}).exitCode, 0);
+    const QImage image(dir.filePath("page.png"));
+    ASSERT_FALSE(image.isNull());
+    const int w = image.width();
+    const int h = image.height();
+    EXPECT_EQ(QColor(image.pixel(w / 4, h * 50 / 297)), QColor(Qt::red));
+    EXPECT_EQ(QColor(image.pixel(3 * w / 4, h * 50 / 297)), QColor(Qt::green)) << "the keyed colour shows through";
+    EXPECT_EQ(QColor(image.pixel(w / 4, h * 200 / 297)), QColor(Qt::black));
+    EXPECT_EQ(QColor(image.pixel(3 * w / 4, h * 200 / 297)), QColor(Qt::white));
+}
+
 TEST(PdfImages, JpegFrameHeadersGiveSizeAndColourSpace) {
     const struct {
         const char* name;

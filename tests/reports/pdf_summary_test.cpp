@@ -143,6 +143,12 @@ TEST(PdfSummary, FaultsShowTheWritersBoxAndChangeNothing) {
         {"no summary text entry",
          [](SummaryFixture&) { return QList<QStringList>{{"Firma", kDateLine}}; },
          [](SummaryFixture&) { return QStringLiteral("Error opening file: "); }},
+        {"no user data root",
+         [](SummaryFixture& fx) {
+             programState().CUSERROOT.clear();
+             return SummaryFixture::ozet("Firma", fx.writeText("t.txt", "metin\r\n"));
+         },
+         [](SummaryFixture&) { return QStringLiteral("Unable to create output file: /PDF_Out/Ruduva_Rir_Cozum_Sonuclari.pdf"); }},
         {"output folder cannot be made",
          [](SummaryFixture& fx) {
              testsupport::writeBytes(programState().CUSERROOT + "/PDF_Out", "a file in the way");
