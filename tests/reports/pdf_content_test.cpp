@@ -264,15 +264,18 @@ TEST(PdfContent, PageBreakInsideJustifiedTextRunsFooterEndPageHeaderAndRestoresS
     EvenFontPage page(recorder);
     DIZOR& pdf = *page.pdf;
     pdf.SETXY(10, 770);  // the second line (780 + 10) passes the trigger 785.2
-    const QByteArray out = pdftest::appended(pdf, [&] { pdf.MULTICELL(50, 10, "aaa bbb ccc ddd eee", 0, "J", 0); });
+    // Room 5012.3457 thousandths: a line broken after 7 characters spreads 15.123457 over its one gap.
+    const QByteArray out =
+        pdftest::appended(pdf, [&] { pdf.MULTICELL(50.123457, 10, "aaa bbb ccc ddd eee", 0, "J", 0); });
     const qsizetype footer = out.indexOf("% footer 1\n");
     const qsizetype endPage = out.indexOf("endstream\n");
     const qsizetype header = out.indexOf("% header 2\n");
     ASSERT_GE(footer, 0);
     EXPECT_LT(footer, endPage);
     EXPECT_LT(endPage, header);
-    EXPECT_TRUE(out.startsWith("15 Tw\nBT 10 -778 Td (aaa bbb) Tj ET\n15 Tw\n% footer 1\n")) << out.constData();
-    EXPECT_TRUE(out.contains("% header 2\n15 Tw\nBT 10 -18 Td (ccc ddd) Tj ET\n0 Tw\nBT 10 -28 Td (eee) Tj ET\n"))
+    EXPECT_TRUE(out.startsWith("15.123457 Tw\nBT 10 -778 Td (aaa bbb) Tj ET\n15.123457 Tw\n% footer 1\n"))
+        << out.constData();
+    EXPECT_TRUE(out.contains("% header 2\n15.1235 Tw\nBT 10 -18 Td (ccc ddd) Tj ET\n0 Tw\nBT 10 -28 Td (eee) Tj ET\n"))
         << out.constData();
     EXPECT_EQ(pdf.PAGENO(), 2);
     EXPECT_TRUE(recorder->footerSawRunning);

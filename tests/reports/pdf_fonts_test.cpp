@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "reports/pdf/dizor.h"
@@ -128,6 +130,10 @@ TEST(PdfFonts, SetFontMapsFamiliesAndStylesToStandardFonts) {
         EXPECT_EQ(pdf.USEDFONTS[0].baseName, c.baseName);
         EXPECT_TRUE(pdf.USEDFONTS[0].widths.has_value());
         EXPECT_EQ(lines, QList<QByteArray>{c.line});
+        // The table is read once per document: another size needs no file.
+        ASSERT_TRUE(QFile::remove(folder.dir.filePath(c.file)));
+        EXPECT_NO_THROW(pdf.SETFONT(c.family, c.style, 20));
+        EXPECT_EQ(pdf.USEDFONTS.size(), 1);
     }
 }
 
@@ -224,6 +230,21 @@ TEST(PdfFonts, WidthTableFileFaults) {
     // 32000 bytes are still accepted.
     DIZOR largest(QStringLiteral("P"), QStringLiteral("mm"), folder.path());
     EXPECT_NO_THROW(largest.SETFONT("courier", "", 10));
+}
+
+TEST(PdfFonts, ShippedTablesMatchTheirGenerator) {
+    const QString afm = QStringLiteral("/usr/share/fonts/type1/urw-base35");
+    if (!QFileInfo::exists(afm + "/NimbusSans-Regular.afm")) GTEST_SKIP() << "fonts-urw-base35 is not installed";
+    QTemporaryDir out;
+    const QString source = QString::fromUtf8(FEEDSUITE_SOURCE_DIR) + "/data/PDF_Data/";
+    const pdftest::ToolResult run =
+        pdftest::runTool("python3", {source + "make_width_tables.py", afm, out.path()});
+    ASSERT_EQ(run.exitCode, 0) << run.out.constData();
+    const QStringList tables = QDir(source).entryList({"*.ftb"}, QDir::Files);
+    EXPECT_EQ(tables.size(), 14);
+    EXPECT_EQ(QDir(out.path()).entryList({"*.ftb"}, QDir::Files), tables);
+    for (const QString& t : tables)
+        EXPECT_EQ(testsupport::readBytes(out.filePath(t)), testsupport::readBytes(source + t)) << t.toStdString();
 }
 
 }  // namespace
