@@ -830,3 +830,63 @@ TEST_F(DbfTableTest, FailedWritesAreReportedAndLeaveTheTableConsistent) {
 }
 
 }  // namespace
+
+namespace {
+
+// A small table of every kind with a fixed date, as written byte for byte.
+QByteArray writeGoldenTable(const QString& path) {
+    platform::FixedClock clock(QDateTime(QDate(2024, 2, 29), QTime(12, 0)));
+    platform::ScopedClock useClock(&clock);
+    EXPECT_TRUE(DbfTable::create(path, {{"KOD", 'N', 5, 0},
+                                        {"YM_ADI", 'C', 12, 0},
+                                        {"FIYAT", 'N', 8, 2},
+                                        {"STOKDA", 'L', 1, 0},
+                                        {"TARIH", 'D', 8, 0},
+                                        {"BY-P", 'C', 6, 0},
+                                        {"YMBMAT", 'C', 300, 0}}));
+    DbfTable t;
+    EXPECT_TRUE(t.open(path));
+    EXPECT_TRUE(t.appendBlank());
+    EXPECT_TRUE(t.fieldPut("KOD", 12));
+    EXPECT_TRUE(t.fieldPut("YM_ADI", QString::fromUtf8("ŞEKER ığüİ")));
+    EXPECT_TRUE(t.fieldPut("FIYAT", -0.5));
+    EXPECT_TRUE(t.fieldPut("STOKDA", true));
+    EXPECT_TRUE(t.fieldPut("TARIH", QDate(2024, 2, 29)));
+    EXPECT_TRUE(t.fieldPut("BY-P", "1.5"));
+    EXPECT_TRUE(t.fieldPut("YMBMAT", QString("       1.000,").repeated(20)));
+    EXPECT_TRUE(t.appendBlank());  // a blank record
+    EXPECT_TRUE(t.appendBlank());
+    EXPECT_TRUE(t.fieldPut("STOKDA", false));
+    EXPECT_TRUE(t.deleteRecord());
+    t.close();
+    return testsupport::readBytes(path);
+}
+
+TEST_F(DbfTableTest, WrittenBytesMatchTheGoldenFile) {
+    const QByteArray written = writeGoldenTable(file("GOLDEN.DBF"));
+    const QString golden = testsupport::goldenPath("dbf/every_kind.dbf");
+    if (qEnvironmentVariableIsSet("FEEDSUITE_UPDATE_GOLDEN")) {
+        QDir().mkpath(QFileInfo(golden).absolutePath());
+        ASSERT_TRUE(testsupport::writeBytes(golden, written));
+    }
+    const QByteArray expected = testsupport::readBytes(golden);
+    ASSERT_FALSE(expected.isEmpty()) << "missing " << golden.toStdString();
+    EXPECT_EQ(written.toHex(' ').toStdString(), expected.toHex(' ').toStdString());
+}
+
+TEST_F(DbfTableTest, AnyCodePageByteIsAcceptedOnReading) {
+    const QByteArray golden = writeGoldenTable(file("CP.DBF"));
+    for (int codePage : {0x00, 0x03, 0x57, 0x7D, 0xCA, 0xFF}) {
+        SCOPED_TRACE(codePage);
+        QByteArray bytes = golden;
+        bytes[29] = char(codePage);
+        ASSERT_TRUE(testsupport::writeBytes(file("CP.DBF"), bytes));
+        DbfTable t;
+        ASSERT_TRUE(t.open(file("CP.DBF"), DbfShare::Shared, DbfAccess::ReadOnly));
+        // Text is always read as code page 1254.
+        EXPECT_EQ(t.fieldGet("YM_ADI").toString(), QString::fromUtf8("ŞEKER ığüİ  "));
+        EXPECT_EQ(t.fieldGet("YMBMAT").toString(), QString("       1.000,").repeated(20).leftJustified(300));
+    }
+}
+
+}  // namespace
