@@ -117,7 +117,7 @@ const QList<IconResource> kIcons = {
     {"CKATILIMDOWN", 16, 16, 16, false, nullptr, G::BarsHorizontal, 0x1f5fbf, nullptr},
     {"CKATILIM", 16, 16, 16, false, nullptr, G::BarsHorizontal, 0x1f5fbf, nullptr},
     {"HESMAKDOWN", 16, 16, 16, false, nullptr, G::Calculator, 0x505050, nullptr},
-    {"HESMAK", 16, 16, 16, false, "accessories-calculator", G::Calculator, 0x505050, nullptr},
+    {"HESMAK", 16, 16, 16, false, nullptr, G::Calculator, 0x505050, nullptr},
     {"RAPORALUP", 32, 32, 16, false, nullptr, G::Tree, 0xf0c000, nullptr},
     {"RAPORALDOWN", 32, 32, 16, false, nullptr, G::Tree, 0xf0c000, nullptr},
     {"AMDonUp", 32, 32, 16, false, nullptr, G::ArrowLeft, 0x1f5fbf, nullptr},
@@ -990,7 +990,8 @@ QIcon fallbackResourceIcon(const QString& resourceName) {
 QIcon resourceIcon(const QString& resourceName) {
     const IconResource* r = findIconResource(resourceName);
     if (!r) return QIcon();
-    // Pressed and greyed variants keep our own drawing, so that the three states of a button match.
+    // Pressed and greyed variants keep our own drawing (their up pictures have no theme name either), so
+    // that the states of a button match.
     if (iconVariant(resourceName) == IconVariant::Normal) {
         QIcon theme = usableThemeIcon(r->themeName);
         if (!theme.isNull()) return theme;

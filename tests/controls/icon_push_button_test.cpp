@@ -151,6 +151,31 @@ TEST(ControlsIconPushButton, EveryPresetHasItsIcons) {
     EXPECT_NE(sil.iconUp()->resourceName(), bin.iconUp()->resourceName());
 }
 
+TEST(ControlsIconPushButton, FocusShowsOutlineAndMovesTheCaptionBox) {
+    QWidget owner;
+    owner.resize(300, 40);
+    auto* first = new CANCELPUSHBUTTON(&owner, QStringLiteral("İptal "));
+    auto* other = new OKPUSHBUTTON(&owner, QStringLiteral("Ekle "));
+    first->setGeometry(4, 8, 110, 24);
+    other->setGeometry(150, 8, 110, 24);
+    owner.show();
+    QApplication::setActiveWindow(&owner);
+    other->setFocus();
+    QApplication::processEvents();
+    const QImage unfocused = first->grab().toImage();
+    EXPECT_EQ(first->textRect().left(), 24);
+    first->setFocus();
+    QApplication::processEvents();
+    if (!first->hasFocus()) GTEST_SKIP() << "the platform gives no keyboard focus";
+    const QImage focused = first->grab().toImage();
+    EXPECT_EQ(first->textRect().left(), 25);
+    EXPECT_NE(focused, unfocused);
+    // The dark outline runs along the top edge.
+    int dark = 0;
+    for (int x = 0; x < focused.width(); ++x) dark += qGray(focused.pixel(x, 0)) < 100;
+    EXPECT_GT(dark, focused.width() / 2);
+}
+
 TEST(ControlsIconPushButton, ThreeStatesDrawDifferently) {
     QWidget owner;
     owner.resize(360, 40);

@@ -297,7 +297,8 @@ TEST(GuiIcons, ThemePicturesAreUsedWhenTheThemeHasThem) {
     // Pictures whose state must be read at a glance stay ours, theme or not.
     EXPECT_TRUE(gui::resourceIcon(QStringLiteral("OKCVar")).name().isEmpty());
     EXPECT_TRUE(gui::resourceIcon(QStringLiteral("YukOk")).name().isEmpty());
-    // Pressed variants stay ours so the three states of a button match.
+    // Button pictures with pressed and greyed variants stay ours, so that the states of a button match.
+    EXPECT_TRUE(gui::resourceIcon(QStringLiteral("HESMAK")).name().isEmpty());
     EXPECT_TRUE(gui::resourceIcon(QStringLiteral("HESMAKDOWN")).name().isEmpty());
     // The picture is the theme's: a pixmap of the asked size, not ours.
     const QImage theme = gui::toolbarPixmap(101).toImage();

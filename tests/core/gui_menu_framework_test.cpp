@@ -299,26 +299,39 @@ TEST(GuiMenuPictures, CheckedItemShowsTheCheckPicture) {
     menu.UNCHECKITEM(102);
     EXPECT_TRUE(sameImage(menu.menuItemPicture(102), gui::toolbarPixmap(2)));
 
-    // Drawn for real: the picture column of the checked item shows dark check pixels; unchecked, the
-    // item (no toolbar button) shows nothing there.
-    QMenu* popup = menu.popups().at(1);
+    // Drawn for real. "&Aç..." has the yellow folder of its toolbar button; checked, its picture
+    // column shows the dark check instead, and no folder.
+    QMenu* popup = menu.popups().at(0);
     popup->popup(QPoint(0, 0));
     QApplication::processEvents();
-    auto darkPixelsInPictureColumn = [&](int id) {
-        const QRect item = popup->actionGeometry(menu.action(id));
-        const QImage img = popup->grab(QRect(item.left(), item.top(), qMin(item.height() + 4, item.width()),
-                                             item.height()))
-                               .toImage();
+    struct Column {
         int dark = 0;
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x) dark += qGray(img.pixel(x, y)) < 90;
-        return dark;
+        int yellow = 0;
     };
-    EXPECT_GT(darkPixelsInPictureColumn(184), 8);
-    menu.UNCHECKITEM(184);
-    popup->update();
-    QApplication::processEvents();
-    EXPECT_LT(darkPixelsInPictureColumn(184), 3);
+    auto pictureColumn = [&](int id) {
+        popup->update();
+        QApplication::processEvents();
+        const QRect item = popup->actionGeometry(menu.action(id));
+        const QImage img =
+            popup->grab(QRect(item.left(), item.top(), qMin(item.height() + 6, item.width()), item.height())).toImage();
+        Column c;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor px(img.pixel(x, y));
+                c.dark += qGray(px.rgb()) < 90;
+                c.yellow += px.hsvSaturation() > 120 && px.red() > 150 && px.green() > 110 && px.blue() < 90;
+            }
+        return c;
+    };
+    const Column plain = pictureColumn(102);
+    EXPECT_GT(plain.yellow, 5);
+    menu.CHECKITEM(102);
+    const Column checked = pictureColumn(102);
+    EXPECT_EQ(checked.yellow, 0);
+    EXPECT_GT(checked.dark, 8);
+    const QByteArray dir = qgetenv("FEEDSUITE_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        popup->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("menu_checked.png")));
     popup->hide();
 }
 
