@@ -101,12 +101,10 @@ void _LSTVIEW::toggleAt(QPoint p) {
     item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
 }
 
+// Every press of the button arrives here as a press, the second press of a double click too (it is
+// followed by a double-click event, which toggles nothing more). The tree's double-click handling may
+// pass the double-click event on to this handler; it is not a press of its own.
 void _LSTVIEW::mousePressEvent(QMouseEvent* event) {
     QTreeWidget::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton) toggleAt(event->position().toPoint());
-}
-
-void _LSTVIEW::mouseDoubleClickEvent(QMouseEvent* event) {
-    QTreeWidget::mouseDoubleClickEvent(event);
-    if (event->button() == Qt::LeftButton) toggleAt(event->position().toPoint());
+    if (event->type() == QEvent::MouseButtonPress && event->button() == Qt::LeftButton) toggleAt(event->position().toPoint());
 }
