@@ -47,6 +47,21 @@ MenuResourceItem MenuResourceItem::command(int id, const QString& caption) {
     return item;
 }
 
+MenuResourceItem MenuResourceItem::command(int id, const HYPERLABEL& label) {
+    MenuResourceItem item = command(id, label.caption);
+    item.registered = true;
+    item.label = label;
+    return item;
+}
+
+MenuResourceItem MenuResourceItem::popup(int id, const HYPERLABEL& label, const QList<MenuResourceItem>& children) {
+    MenuResourceItem item = popup(label.caption, children);
+    item.id = id;
+    item.registered = true;
+    item.label = label;
+    return item;
+}
+
 MenuResourceItem MenuResourceItem::separator() {
     MenuResourceItem item;
     item.kind = Kind::Separator;
@@ -97,7 +112,14 @@ QString CONV(const QString& text) {
 MENU::MENU(const QString& resourceName, const MenuResource& resource, QObject* parent)
     : QObject(parent), resourceName_(resourceName), root_(new QMenu()) {
     root_->setObjectName(resourceName);
-    build(root_, resource);
+    QList<PendingRegistration> pending;
+    build(root_, resource, pending);
+    for (const PendingRegistration& r : pending) {
+        if (r.parent)
+            REGISTERITEM(r.id, r.label, r.parent, r.position);
+        else
+            REGISTERITEM(r.id, r.label);
+    }
 }
 
 MENU::~MENU() {
@@ -105,8 +127,9 @@ MENU::~MENU() {
     delete root_;
 }
 
-void MENU::build(QMenu* into, const QList<MenuResourceItem>& entries) {
+void MENU::build(QMenu* into, const QList<MenuResourceItem>& entries, QList<PendingRegistration>& pending) {
     for (const MenuResourceItem& e : entries) {
+        const int position = int(into->actions().size());
         switch (e.kind) {
         case MenuResourceItem::Kind::Separator:
             into->addSeparator();
@@ -114,7 +137,8 @@ void MENU::build(QMenu* into, const QList<MenuResourceItem>& entries) {
         case MenuResourceItem::Kind::Popup: {
             auto* popup = new QMenu(displayText(e.caption), into);
             into->addMenu(popup);
-            build(popup, e.children);
+            if (e.registered) pending.append({e.id, e.label, into, position});
+            build(popup, e.children, pending);
             break;
         }
         case MenuResourceItem::Kind::Command: {
@@ -122,6 +146,7 @@ void MENU::build(QMenu* into, const QList<MenuResourceItem>& entries) {
             action->setProperty(kCommandProperty, e.id);
             into->addAction(action);
             connect(action, &QAction::triggered, this, [this, action] { onTriggered(action); });
+            if (e.registered) pending.append({e.id, e.label, nullptr, 0});
             break;
         }
         }

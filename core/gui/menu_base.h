@@ -42,16 +42,26 @@ struct HYPERLABEL {
 };
 
 // One entry of a menu's structure (what a menu resource holds).
+//
+// The forms with a HYPERLABEL also register the entry when the menu is built, in resource order (a popup
+// with its parent menu and position), so a menu can be written as one table:
+//   MenuResourceItem::popup(28358, {"", "&Dosya", "Dosya işlemleri"}, {
+//       MenuResourceItem::command(28359, {"YENIDOSYAGIR", "&Yeni...\tCtrl+Y", "Yeni bir veri dosyası aç"}),
+//       MenuResourceItem::separator(), ...})
 struct MenuResourceItem {
     enum class Kind { Command, Separator, Popup };
     Kind kind = Kind::Command;
-    int id = 0;       // command number (commands only)
+    int id = 0;       // command number (commands, and popups registered with a number)
     QString caption;  // with "&" mnemonics and, after a tab, the key text
     QList<MenuResourceItem> children;
+    bool registered = false;  // register with `label` while building
+    HYPERLABEL label;
 
     static MenuResourceItem command(int id, const QString& caption);
+    static MenuResourceItem command(int id, const HYPERLABEL& label);
     static MenuResourceItem separator();
     static MenuResourceItem popup(const QString& caption, const QList<MenuResourceItem>& children);
+    static MenuResourceItem popup(int id, const HYPERLABEL& label, const QList<MenuResourceItem>& children);
 };
 using MenuResource = QList<MenuResourceItem>;
 
@@ -178,7 +188,13 @@ protected:
     QList<QAction*> allCommandActions() const;
 
 private:
-    void build(QMenu* into, const QList<MenuResourceItem>& entries);
+    struct PendingRegistration {
+        int id;
+        HYPERLABEL label;
+        QMenu* parent;  // nullptr for a command
+        int position;
+    };
+    void build(QMenu* into, const QList<MenuResourceItem>& entries, QList<PendingRegistration>& pending);
     void errorBox(const QString& message, const QVariant& id) const;
     void onTriggered(QAction* action);
 

@@ -181,6 +181,33 @@ TEST(GuiMenuRegistration, ItemsAreRecordedInCallOrderWithTheirOperation) {
     EXPECT_EQ(menu.commandIdOf(QStringLiteral("fileopen")), 102);
 }
 
+TEST(GuiMenuRegistration, MenuWrittenAsOneTableRegistersInResourceOrder) {
+    DCMENU menu(QStringLiteral("Table"),
+                {R::popup(29006, {QString(), QStringLiteral("&Pencere"), QStringLiteral("Alt pencereyi düzenle")},
+                          {R::command(29007, {QStringLiteral("CLOSE"), QStringLiteral("Ka&pat..."),
+                                              QStringLiteral("Yem maddesi veri giriş penceresini kapat")})}),
+                 R::popup(29008,
+                          {QString(), QStringLiteral("Y&azım"), QStringLiteral("Yazım işlemleri"), QStringLiteral("Edit")},
+                          {R::command(29009, {QStringLiteral("CUT"), QStringLiteral("&Kes...\tCtrl+X"),
+                                              QStringLiteral("Panoya kopyala ve sil"), QStringLiteral("Cut")}),
+                           R::separator(),
+                           R::popup(29030, {QString(), QStringLiteral("&Alt"), QStringLiteral("İç menü")},
+                                    {R::command(29031, {QStringLiteral("INNER"), QStringLiteral("&İç"), QString()})}),
+                           R::command(29013, QStringLiteral("Yem Maddesi &Ekle"))})});
+    QList<int> ids;
+    for (const MENU::Item& item : menu.ITEMS()) ids << item.id;
+    // 29013 has no label in the table and stays unregistered.
+    EXPECT_EQ(ids, (QList<int>{29006, 29007, 29008, 29009, 29030, 29031}));
+    EXPECT_EQ(menu.commandName(29009), QStringLiteral("CUT"));
+    EXPECT_EQ(menu.helpKeyword(29009), QStringLiteral("Cut"));
+    EXPECT_EQ(menu.commandName(29013), QString());
+    EXPECT_EQ(menu.action(29009)->text(), QStringLiteral("&Kes...\tCtrl + X"));
+    EXPECT_EQ(menu.popups().at(1)->menuAction()->statusTip(), QStringLiteral("Yazım işlemleri"));
+    EXPECT_EQ(menu.popups().at(1)->menuAction()->whatsThis(), QStringLiteral("Edit"));
+    // The nested popup was found at its position (after the command and the separator).
+    EXPECT_EQ(menu.popups().at(1)->actions().at(2)->statusTip(), QStringLiteral("İç menü"));
+}
+
 TEST(GuiMenuRegistration, WrongCallsShowTheErrorBoxAndRecordNothing) {
     testsupport::RecordedMessages messages;
     SampleShellMenu menu;
@@ -410,6 +437,9 @@ TEST_F(GuiMenuRouting, ActiveChildMenuReplacesTheShellMenuAndComesBack) {
     EXPECT_EQ(barTitles(*shell), (QStringList{"&Pencere", "Y&azım", "&Yardım"}));
     EXPECT_TRUE(child->menu()->toolbar()->isVisibleTo(shell.get()));
     EXPECT_FALSE(own->toolbar()->isVisibleTo(shell.get()));
+    const QByteArray dir = qgetenv("FEEDSUITE_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        shell->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("menu_shell_child.png")));
 
     shell->mdiArea()->closeAllSubWindows();
     QApplication::processEvents();
