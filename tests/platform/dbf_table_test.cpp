@@ -890,3 +890,31 @@ TEST_F(DbfTableTest, AnyCodePageByteIsAcceptedOnReading) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DbfTableTest, EveryTruncationEitherOpensConsistentlyOrGivesBadFormat) {
+    const QByteArray whole = writeGoldenTable(file("W.DBF"));
+    const int headerLength = qFromLittleEndian<quint16>(whole.constData() + 8);
+    const int recordLength = qFromLittleEndian<quint16>(whole.constData() + 10);
+    for (int size = 0; size < whole.size(); ++size) {
+        SCOPED_TRACE(size);
+        ASSERT_TRUE(testsupport::writeBytes(file("CUT.DBF"), whole.left(size)));
+        DbfTable t;
+        const bool opened = t.open(file("CUT.DBF"), DbfShare::Shared, DbfAccess::ReadOnly);
+        // Only a cut that keeps every counted record (it may lose the end-of-file byte) opens.
+        EXPECT_EQ(opened, size >= headerLength + 3 * recordLength);
+        if (!opened) {
+            EXPECT_EQ(t.status().code, DbfError::BadFormat);
+            continue;
+        }
+        int records = 0;
+        for (t.goTop(); !t.eof(); t.skip()) {
+            for (int p = 1; p <= t.fieldCount(); ++p) t.fieldGet(p);
+            ++records;
+        }
+        EXPECT_EQ(records, 3);
+    }
+}
+
+}  // namespace
