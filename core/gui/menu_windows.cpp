@@ -137,14 +137,22 @@ _STANDARDSHELLWINDOW::~_STANDARDSHELLWINDOW() {
 
 void _STANDARDSHELLWINDOW::setMenu(MENU* menu) {
     if (menu_ == menu) return;
+    delete replaceMenu(menu);
+}
+
+MENU* _STANDARDSHELLWINDOW::replaceMenu(MENU* menu) {
     MENU* old = menu_;
+    if (old == menu) return nullptr;
+    if (old) disconnect(old, &MENU::menuChanged, this, nullptr);
     menu_ = menu;
     if (menu) {
         menu->setOwnerWindow(this);
         connect(menu, &MENU::menuChanged, this, [this] { refreshMenu(); });
     }
     refreshMenu();
-    delete old;
+    // A menu that is not shown keeps its toolbar out of the window.
+    if (old && old->toolbar() && old->toolbar() != shownToolbar_) old->toolbar()->hide();
+    return old;
 }
 
 MENU* _STANDARDSHELLWINDOW::currentMenu() const {

@@ -84,8 +84,11 @@ public:
 
     QMdiArea* mdiArea() const { return mdi_; }
 
-    // The shell's own menu (owned by the shell).
+    // The shell's own menu (owned by the shell; a menu it replaces is deleted).
     void setMenu(MENU* menu);
+    // Puts another menu in place of the shell's own and hands the previous one back to the caller
+    // (for a menu that stands in for a while, as the report editor's does).
+    MENU* replaceMenu(MENU* menu);
     MENU* menu() const { return menu_; }
     // The menu the menu bar shows now: the active child's when it has one, else the shell's own.
     MENU* currentMenu() const;

@@ -525,6 +525,25 @@ TEST_F(GuiMenuRouting, ChildReplacingItsMenuUpdatesTheBar) {
     EXPECT_EQ(shell->currentMenu(), replacement);
 }
 
+TEST_F(GuiMenuRouting, ShellMenuCanStandInForAWhile) {
+    auto* stand = new DCMENU(QStringLiteral("Pad"), {R::popup(QStringLiteral("&Dosya"), {R::command(1, "&Yeni")})});
+    MENU* own = shell->replaceMenu(stand);
+    ASSERT_NE(own, nullptr);
+    QPointer<MENU> guard(own);
+    EXPECT_EQ(barTitles(*shell), QStringList{"&Dosya"});
+    EXPECT_EQ(shell->currentMenu(), stand);
+    EXPECT_FALSE(own->toolbar()->isVisibleTo(shell.get()));
+    // The stand-in is handed back in turn; the shell's own menu was never deleted.
+    MENU* back = shell->replaceMenu(own);
+    EXPECT_EQ(back, stand);
+    EXPECT_FALSE(guard.isNull());
+    delete back;
+    EXPECT_EQ(barTitles(*shell), (QStringList{"&Dosya", "&Veri Kaynağı", "&Yardım"}));
+    EXPECT_TRUE(own->toolbar()->isVisibleTo(shell.get()));
+    pressKey(shell->mdiArea(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(ran, QStringList{"shell:FILEEXIT"});
+}
+
 TEST_F(GuiMenuRouting, ContextMenuCommandsRunOnTheirWindow) {
     SlotWindow* child = openChild();
     auto* context = new MENU(QStringLiteral("Ctx"), {R::popup(QStringLiteral("&Yazım"),
