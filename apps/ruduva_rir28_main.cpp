@@ -1,13 +1,18 @@
 // The single-mix program.
 #include <QApplication>
-#include <QMainWindow>
+
+#include "shell/app_startup.h"
+#include "shell/standin_windows.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Ruduva_Rir28"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Ruduva_Rir 2.8"));
-    window.resize(800, 600);
-    window.show();
-    return app.exec();
+    QApplication::setApplicationName(startup::kProgramName);
+    // The application loop decides when the program ends, not the last window that closes.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // The selection dialog and the shell are stand-ins until the login dialog and the shell window land.
+    StandInSelection selection;
+    StandInShellFactory shells;
+    APP application(selection, shells, programStartupChecks());
+    return application.START(QApplication::arguments());
 }
