@@ -250,6 +250,7 @@ void DataGrid::setCaptionColors(const QColor& text, const QColor& brush) {
     model_->captionText = text;
     model_->captionBrush = brush;
     model_->columnsChanged();
+    updateStyleSheet();
 }
 
 void DataGrid::setCaptionFont(const QFont& font) {
@@ -258,7 +259,24 @@ void DataGrid::setCaptionFont(const QFont& font) {
 }
 
 void DataGrid::setGridLineColor(const QColor& color) {
-    const QString sheet = QStringLiteral("QTableView { gridline-color: %1; }").arg(color.name());
+    gridLineColor_ = color;
+    updateStyleSheet();
+}
+
+// Grid lines and flat caption and row-selector cells with black lines, as one style sheet for the grid
+// and its frozen view.
+void DataGrid::updateStyleSheet() {
+    QString sheet;
+    if (gridLineColor_.isValid()) sheet += QStringLiteral("QTableView { gridline-color: %1; }\n").arg(gridLineColor_.name());
+    if (model_->captionBrush.isValid()) {
+        const QString section = QStringLiteral(
+                                    "{ background-color: %1; color: %2; border: none; border-right: 1px solid black; "
+                                    "border-bottom: 1px solid black; padding: 1px; }\n")
+                                    .arg(model_->captionBrush.name(), model_->captionText.isValid() ? model_->captionText.name()
+                                                                                                    : QStringLiteral("black"));
+        sheet += QStringLiteral("QHeaderView::section ") + section;
+        sheet += QStringLiteral("QTableCornerButton::section ") + section;
+    }
     setStyleSheet(sheet);
     frozen_->setStyleSheet(sheet);
 }
@@ -580,7 +598,8 @@ void DataGrid::keyDown(GridKeyEvent* event) {
     auto base = std::move(pendingBase_);
     pendingBase_ = nullptr;
     if (!event) return;
-    const auto bound = keyBindings_.find(event->qtKey());
+    auto bound = keyBindings_.find(event->qtKey());
+    if (bound == keyBindings_.end() && event->qtKey() == Qt::Key_Enter) bound = keyBindings_.find(Qt::Key_Return);
     if (bound != keyBindings_.end()) {
         if (bound->second) bound->second();
         return;

@@ -69,14 +69,14 @@ public:
     void setAutoEdit(bool on);   // typing into a cell starts its editor
     void setRowSelector(bool on);
     void setCaptionHeight(int pixels);
-    void setCaptionColors(const QColor& text, const QColor& brush);
+    void setCaptionColors(const QColor& text, const QColor& brush);  // flat caption and row-selector cells
     void setCaptionFont(const QFont& font);
     void setGridLineColor(const QColor& color);
     void setDataAlignment(GridAlign alignment);
     void addRowColorCondition(std::function<bool(const ArrayServer&, int recNo)> test, const QColor& foreground,
                               const QColor& background);
 
-    // Owner hooks
+    // Owner hooks. A command bound to Qt::Key_Return also answers the keypad's Enter.
     void bindKey(int qtKey, std::function<void()> command);
     void setCellEditHandler(std::function<bool(GridCellEdit&)> handler) { cellEdit_ = std::move(handler); }
     void setEditChangeHandler(std::function<void(GridEditChange&)> handler) { editChange_ = std::move(handler); }
@@ -147,6 +147,7 @@ private:
     void onCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
     void syncCurrentFromServer();
     void updateFrozen();
+    void updateStyleSheet();
     void updateFrozenGeometry();
     int frozenWidth() const;
     static int windowsKeyCode(int qtKey);
@@ -164,6 +165,7 @@ private:
     int updateSuspend_ = 0;
     bool autoEdit_ = true;
     bool spaceTogglesLogic_ = true;
+    QColor gridLineColor_;
     std::function<void()> pendingBase_;
     std::map<int, std::function<void()>> keyBindings_;
     std::function<bool(GridCellEdit&)> cellEdit_;

@@ -2,6 +2,9 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -237,9 +240,14 @@ TEST_F(GridFixture, ColourConditionsReachThePaintedCells) {
         {3, QColor(128, 128, 128), QColor()},
         {4, QColor(255, 255, 204), QColor(Qt::darkGray)},
     };
+    grid->setCaptionColors(Qt::black, platform::gridStandardColor(3));
     grid->selectionModel()->clearSelection();
     QApplication::processEvents();
     const QImage shot = grid->grab().toImage();
+    const QRect captionOfPrice(grid->cellRect(3, 1).left(), grid->horizontalHeader()->y(), grid->cellRect(3, 1).width(),
+                               grid->horizontalHeader()->height());
+    EXPECT_EQ(QColor(shot.pixel(captionOfPrice.left() + 4, captionOfPrice.top() + 3)), platform::gridStandardColor(3))
+        << "the caption brush reaches the caption row";
     for (const Case& c : cases) {
         const QModelIndex idx = grid->model()->index(c.row - 1, 7);
         EXPECT_EQ(idx.data(Qt::BackgroundRole).value<QColor>(), c.background) << c.row;
@@ -352,4 +360,53 @@ TEST_F(GridFixture, SuspendedDrawingResumesWithTheServersPosition) {
     EXPECT_TRUE(grid->updatesEnabled());
     EXPECT_EQ(grid->currentIndex().row(), 4);
     EXPECT_EQ(grid->currentColumnNo(), 3);
+}
+
+TEST_F(GridFixture, ComboBoxEditorStoresTheChosenItem) {
+    auto* unit = grid->gridColumn(4);
+    unit->comboItems = QStringList{"Sabit", "Alt", "Üst"};
+    QList<QString> stores;
+    grid->setCellEditHandler([&](GridCellEdit& e) {
+        if (e.mode == GridCellEdit::BeforeStore) stores.append(e.text);
+        return true;
+    });
+    grid->setCurrentColumnNo(4);
+    grid->edit(grid->currentIndex());
+    auto* combo = grid->findChild<QComboBox*>();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->count(), 3);
+    combo->setCurrentIndex(2);
+    server->skip(0);
+    EXPECT_EQ(stored(1, "FIX"), "Üst");
+    EXPECT_EQ(stores, QList<QString>{"Üst"});
+}
+
+TEST_F(GridFixture, ComputedIconColumnAndEnterBinding) {
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    const QIcon arrow(red);
+    auto* icons = grid->addComputedColumn("YMICON", "", 6);
+    icons->icon = [&](const ArrayServer& s, int rec) { return s.value(rec, "STOK").toBool() ? arrow : QIcon(); };
+    grid->applyColumnSettings();
+    EXPECT_EQ(grid->columnNumber("ymicon"), 7);
+    EXPECT_FALSE(grid->model()->index(0, 6).data(Qt::DecorationRole).isNull()) << "record 1 is in stock";
+    EXPECT_TRUE(grid->model()->index(1, 6).data(Qt::DecorationRole).isNull()) << "no icon, nothing drawn";
+    EXPECT_FALSE(grid->model()->flags(grid->model()->index(0, 6)) & Qt::ItemIsEditable);
+
+    int enters = 0;
+    grid->bindKey(Qt::Key_Return, [&] { ++enters; });
+    QTest::keyClick(grid.get(), Qt::Key_Return);
+    QTest::keyClick(grid.get(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(enters, 2);
+}
+
+TEST_F(GridFixture, ContextMenuOpensWithoutBlocking) {
+    QMenu menu;
+    menu.addAction("Ko&pyala");
+    grid->setContextMenu(&menu);
+    const QPoint at = center(3, 2);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, grid->viewport()->mapFrom(grid.get(), at), grid->mapToGlobal(at));
+    QApplication::sendEvent(grid->viewport(), &event);
+    EXPECT_TRUE(menu.isVisible());
+    menu.close();
 }
