@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libglpk-dev
   python3 python3-dbf python3-dbfread python3-pyftpdlib
   poppler-utils qpdf
-  xvfb xauth fonts-dejavu-core fonts-urw-base35
+  xvfb xauth fonts-dejavu-core fonts-urw-base35 adwaita-icon-theme
 )
 
 missing=()
