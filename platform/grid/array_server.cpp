@@ -92,13 +92,20 @@ QList<ArrayServer::Row> ArrayServer::rows() const {
 void ArrayServer::rebuildView() {
     view_.clear();
     view_.reserve(order_.size());
-    for (int i : order_)
-        if (!isHidden(i)) view_.push_back(i);
+    orderPos_.assign(rows_.size(), -1);
+    viewPos_.assign(rows_.size(), -1);
+    for (size_t p = 0; p < order_.size(); ++p) {
+        const int i = order_[p];
+        orderPos_[size_t(i)] = int(p);
+        if (!isHidden(i)) {
+            viewPos_[size_t(i)] = int(view_.size());
+            view_.push_back(i);
+        }
+    }
 }
 
 int ArrayServer::viewIndexOf(int index) const {
-    const auto it = std::find(view_.begin(), view_.end(), index);
-    return it == view_.end() ? -1 : int(it - view_.begin());
+    return index >= 0 && index < int(viewPos_.size()) ? viewPos_[size_t(index)] : -1;
 }
 
 void ArrayServer::setEnd() {
@@ -180,7 +187,7 @@ bool ArrayServer::skip(int count) {
     }
     // Position of the current record in the full order; the end is one past the last.
     int pos = int(order_.size());
-    if (!eof_) pos = int(std::find(order_.begin(), order_.end(), recNo_ - 1) - order_.begin());
+    if (!eof_) pos = orderPos_[size_t(recNo_ - 1)];
     eof_ = bof_ = false;
     if (count > 0) {
         int p = pos;
@@ -269,7 +276,9 @@ bool ArrayServer::append() {
     deleted_.push_back(false);
     ids_.push_back(nextId_++);
     order_.push_back(int(rows_.size()) - 1);
+    orderPos_.push_back(int(order_.size()) - 1);
     view_.push_back(int(rows_.size()) - 1);
+    viewPos_.push_back(int(view_.size()) - 1);
     recNo_ = recCount();
     eof_ = bof_ = false;
     for (ArrayServerClient* c : clients) c->serverRowsInserted(*this);
@@ -286,6 +295,8 @@ bool ArrayServer::deleteCurrent() {
         for (ArrayServerClient* c : clients) c->serverRowsAboutToBeRemoved(*this, at, at);
         deleted_[size_t(index)] = true;
         view_.erase(view_.begin() + at);
+        viewPos_[size_t(index)] = -1;
+        for (size_t k = size_t(at); k < view_.size(); ++k) viewPos_[size_t(view_[k])] = int(k);
         for (ArrayServerClient* c : clients) c->serverRowsRemoved(*this);
     }
     notify(6);

@@ -165,6 +165,8 @@ private:
     std::vector<quint64> ids_;
     std::vector<int> order_;  // physical indices of all rows in order
     std::vector<int> view_;   // physical indices of visible rows in order
+    std::vector<int> orderPos_;  // position in order_ of each physical row
+    std::vector<int> viewPos_;   // position in view_ of each physical row, -1 when hidden
     OrderKey orderKey_;
     int recNo_ = 1;
     bool eof_ = true;

@@ -141,6 +141,7 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
 
 DataGrid::~DataGrid() {
     if (server_) server_->removeClient(this);
+    model_->setServer(nullptr);  // the model outlives this body; it must not read a server that is gone
 }
 
 ArrayServer* DataGrid::use(std::unique_ptr<ArrayServer> server) {
