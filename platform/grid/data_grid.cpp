@@ -612,6 +612,11 @@ void DataGrid::keyDown(GridKeyEvent* event) {
     typingStart_ = false;
 }
 
+void DataGrid::keyboardSearch(const QString&) {
+    // Typing never moves the cursor to a matching row: in an editable cell it starts the editor, and
+    // where an edit is refused the key is simply dropped.
+}
+
 bool DataGrid::takeTypingStart() const {
     const bool on = typingStart_;
     typingStart_ = false;
@@ -708,7 +713,13 @@ void DataGrid::editorOpened(QWidget* editor, const QModelIndex& index) {
 }
 
 void DataGrid::storeCellEdit(QWidget* editor, const QModelIndex& index) {
-    if (!server_ || !editor) return;
+    if (!server_ || !editor || storing_) return;
+    // The owner commits the server from its hooks; that flush must not store this editor a second time.
+    storing_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{storing_};
     const int pos = model_->fieldPosOf(index.column());
     const int rec = model_->recNoAtRow(index.row());
     if (pos == 0 || rec == 0) return;
@@ -739,7 +750,7 @@ void DataGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
 }
 
 void DataGrid::serverFlush(ArrayServer&) {
-    if (flushing_ || !editor_) return;
+    if (flushing_ || storing_ || !editor_) return;
     flushing_ = true;
     QWidget* editor = editor_;
     commitData(editor);

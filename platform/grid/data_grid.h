@@ -142,6 +142,7 @@ protected:
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     void updateGeometries() override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void keyboardSearch(const QString& search) override;
 
 private:
     void onCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
@@ -161,6 +162,7 @@ private:
     int currentColumn_ = 0;     // 0-based, remembered while there is no row
     bool syncing_ = false;
     bool flushing_ = false;
+    bool storing_ = false;
     mutable bool typingStart_ = false;
     int updateSuspend_ = 0;
     bool autoEdit_ = true;

@@ -118,12 +118,24 @@ TEST_F(GridFixture, ModelSignalsFollowEveryServerChange) {
     }
 }
 
+namespace {
+QStringList qtWarnings;
+void recordWarning(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtWarningMsg) qtWarnings.append(text);
+}
+}  // namespace
+
 TEST_F(GridFixture, TypingStartsAnEditThatReplacesTheCell) {
+    qtWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
     QList<int> modes;
     grid->setCellEditHandler([&](GridCellEdit& e) {
         modes.append(e.mode);
         if (e.mode == GridCellEdit::BeforeStore) e.text = e.text.rightJustified(11);
-        if (e.mode == GridCellEdit::AfterStore) EXPECT_EQ(server->fieldGet("PRICE").toString(), "         75") << "stored before mode 7";
+        if (e.mode == GridCellEdit::AfterStore) {
+            EXPECT_EQ(server->fieldGet("PRICE").toString(), "         75") << "stored before mode 7";
+            server->commit();  // as the windows do after an edit
+        }
         return true;
     });
     QTest::keyClicks(grid.get(), "7");
@@ -135,6 +147,8 @@ TEST_F(GridFixture, TypingStartsAnEditThatReplacesTheCell) {
     EXPECT_EQ(stored(1, "PRICE"), "         75");
     EXPECT_EQ(modes, (QList<int>{1, 3, 7}));
     EXPECT_EQ(grid->cellEditor(), nullptr);
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(qtWarnings.isEmpty()) << "the editor is closed once, by its view: " << qtWarnings.join('\n').toStdString();
 }
 
 TEST_F(GridFixture, CellEditHooksRefuseRewriteAndChangeOtherFields) {
@@ -148,6 +162,7 @@ TEST_F(GridFixture, CellEditHooksRefuseRewriteAndChangeOtherFields) {
         QList<int> modes;
     } cases[] = {
         {"refused start", 1, "4", "      1.500", "", false, {1}},
+        {"refused start, typing again", 1, "4", "      1.500", "", false, {1}},
         {"refused store", 3, "4", "      1.500", "", true, {1, 3}},
         {"accepted", 0, "4", "4", "cleared", true, {1, 3, 7}},
         {"unchanged value", 0, "1.500", "      1.500", "", true, {1, 3}},
@@ -172,6 +187,7 @@ TEST_F(GridFixture, CellEditHooksRefuseRewriteAndChangeOtherFields) {
         EXPECT_EQ(stored(1, "PRICE"), c.price) << c.what;
         EXPECT_EQ(stored(1, "FIX"), c.fix) << c.what;
         EXPECT_EQ(modes, c.modes) << c.what;
+        EXPECT_EQ(grid->currentIndex().row(), 0) << c.what << ": a refused key does not move the cursor";
     }
 }
 
