@@ -1,0 +1,23 @@
+// Builds the default reference tables from the CSV sources:
+//   make_default_data <source folder> <output folder>
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include "data/tools/default_data.h"
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTextStream err(stderr);
+    const QStringList args = app.arguments();
+    if (args.size() != 3) {
+        err << "usage: make_default_data <source folder> <output folder>\n";
+        return 2;
+    }
+    defaultdata::ReferenceData data;
+    QString error;
+    if (!defaultdata::readSources(args.at(1), &data, &error) || !defaultdata::writeTables(data, args.at(2), &error)) {
+        err << "make_default_data: " << error << "\n";
+        return 1;
+    }
+    return 0;
+}

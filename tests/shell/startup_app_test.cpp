@@ -1,0 +1,275 @@
+// The whole start-up of the program from a fresh home folder, the single-instance rule and the missing
+// installation, with scripted dialogs and shells; the default data copied into the user data root.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+#include <deque>
+
+#include "core/crypt_server.h"
+#include "core/program_state.h"
+#include "platform/dbf/dbf_table.h"
+#include "platform/settings_store.h"
+#include "platform/single_instance.h"
+#include "shell/app_startup.h"
+#include "shell/settings_key.h"
+#include "startup_test_env.h"
+#include "tests/common/test_support.h"
+
+namespace {
+
+class ScriptedSelection : public ApplicationSelection {
+public:
+    explicit ScriptedSelection(std::deque<ApplicationChoice> script = {}) : script_(std::move(script)) {}
+    ApplicationChoice choose(const QString& lastUser) override {
+        prefilled.append(lastUser);
+        // What the program's folders look like when the dialog comes up.
+        userRootFiles = QDir(programState().CUSERROOT).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        if (script_.empty()) return {};
+        ApplicationChoice c = script_.front();
+        script_.pop_front();
+        return c;
+    }
+    QStringList prefilled;
+    QStringList userRootFiles;
+
+private:
+    std::deque<ApplicationChoice> script_;
+};
+
+class RecordingShells : public ShellFactory {
+public:
+    class Shell : public ShellWindowHandle {
+    public:
+        explicit Shell(RecordingShells& owner) : owner_(owner) {}
+        void RESETSHELLPOSITION() override {}
+        void show() override {}
+        void DOOPENFILE(const QString& file, const QString& flag) override { owner_.opened.append(file + QLatin1Char('|') + flag); }
+        void runUntilClosed() override {}
+
+    private:
+        RecordingShells& owner_;
+    };
+    std::unique_ptr<ShellWindowHandle> create(int mode) override {
+        modes.append(mode);
+        return std::make_unique<Shell>(*this);
+    }
+    QList<int> modes;
+    QStringList opened;
+};
+
+// A name of the single-instance lock no other test uses.
+startup::Options freshOptions() {
+    startup::Options options;
+    options.instanceName = QStringLiteral("Ruduva_Rir28-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    options.splashPauseMs = 0;
+    return options;
+}
+
+void installProgram(const startuptest::Environment& env) {
+    // The installed program folder with the default data as the build makes it.
+    const QString target = env.programFolder() + QStringLiteral("/user-data");
+    QDir().mkpath(target);
+    QDirIterator it(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR), QDir::Files, QDirIterator::Subdirectories);
+    const QDir source(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR));
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString to = target + QLatin1Char('/') + source.relativeFilePath(file);
+        QDir().mkpath(QFileInfo(to).absolutePath());
+        QFile::copy(file, to);
+    }
+    QDir().mkpath(env.path("system-config"));
+    testsupport::writeBytes(env.systemSettingsFile(), "[Software\\Harmanlab_Int\\PK8Setings]\nPKpath=" +
+                                                          QFile::encodeName(env.programFolder()) + "\nPKrmdo=1\n");
+}
+
+QString readMatrixValue(platform::DbfTable& table, int record, const QString& field) {
+    table.goTo(record);
+    return table.fieldGet(field).toString();
+}
+
+TEST(StartupApp, FreshHomeReachesSelectionWithDefaultData) {
+    startuptest::Environment env;
+    testsupport::RecordedMessages messages;
+    installProgram(env);
+    ASSERT_FALSE(QFileInfo::exists(env.userRoot()));
+
+    ScriptedSelection selection;
+    RecordingShells shells;
+    APP app(selection, shells, programStartupChecks(), freshOptions());
+    EXPECT_EQ(app.START({QStringLiteral("Ruduva_Rir28")}), 0);
+
+    for (const auto& m : messages.shown) ADD_FAILURE() << m.caption.toStdString() << ": " << m.text.toStdString();
+    ASSERT_EQ(selection.prefilled, QStringList{QString()});
+    EXPECT_TRUE(shells.modes.isEmpty());
+    EXPECT_TRUE(programState().LREFMATSOURCE);
+    const QStringList expected{"Data",          "FEEDKODX.CDX",   "PDF_Data",       "PDF_Out",        "PVNBMDESC.DBF",
+                               "PVNFEEDKOD.DBF", "PVNHATUKOD.DBF", "PVNHTBMSPEC.DBF", "PVNREFMAT.DBF", "Temp_Data"};
+    for (const QString& name : expected) EXPECT_TRUE(selection.userRootFiles.contains(name)) << name.toStdString();
+
+    // The matrix was enciphered once at start: the same values through the enciphering server, other
+    // bytes on disk, the weight column left readable.
+    const QString shipped = env.programFolder() + QStringLiteral("/user-data/PVNREFMAT.DBF");
+    const QString live = env.userRoot() + QStringLiteral("/PVNREFMAT.DBF");
+    platform::DbfTable plain;
+    ASSERT_TRUE(plain.open(shipped, platform::DbfShare::Shared, platform::DbfAccess::ReadOnly));
+    CRYPTDBSERVER server(live, true, true);
+    ASSERT_FALSE(server.status()) << server.status().description.toStdString();
+    platform::DbfTable raw;
+    ASSERT_TRUE(raw.open(live, platform::DbfShare::Shared, platform::DbfAccess::ReadOnly));
+    ASSERT_EQ(server.recCount(), plain.recCount());
+    ASSERT_GT(plain.recCount(), 0);
+    for (const QString& field : {QStringLiteral("FIATI"), QStringLiteral("HP"), QStringLiteral("MEK")}) {
+        SCOPED_TRACE(field.toStdString());
+        const QString value = readMatrixValue(plain, 1, field);
+        ASSERT_FALSE(value.trimmed().isEmpty());
+        server.goTo(1);
+        EXPECT_EQ(server.FIELDGET(field).toString(), value);
+        EXPECT_NE(readMatrixValue(raw, 1, field), value);
+    }
+    EXPECT_EQ(readMatrixValue(raw, 1, QStringLiteral("AGIRLIK")), QStringLiteral("     1.0000"));
+    EXPECT_EQ(readMatrixValue(raw, 1, QStringLiteral("YM_ADI")).trimmed(), readMatrixValue(plain, 1, QStringLiteral("YM_ADI")).trimmed());
+}
+
+TEST(StartupApp, SecondInstanceWarnsAndTouchesNothing) {
+    startuptest::Environment env;
+    testsupport::RecordedMessages messages;
+    installProgram(env);
+    const startup::Options options = freshOptions();
+    ASSERT_FALSE(ISAPPRUNNING(options.instanceName)) << "the first copy takes the lock";
+
+    ScriptedSelection selection;
+    RecordingShells shells;
+    int checks = 0;
+    StartupChecks counted;
+    counted.userTable = [&] { ++checks; return true; };
+    counted.formulaCodeTable = [&] { ++checks; return true; };
+    counted.referenceMatrix = [&] { ++checks; };
+    APP second(selection, shells, counted, options);
+    EXPECT_EQ(second.START({QStringLiteral("Ruduva_Rir28"), QStringLiteral("/srv/ORNEK1.PKD")}), 0);
+
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown.at(0).caption, QStringLiteral("Uyarı..."));
+    EXPECT_EQ(messages.shown.at(0).kind, 48);
+    EXPECT_EQ(messages.shown.at(0).text,
+              QStringLiteral("Ruduva_Rir 2.8 programı sisteminizde halen çalışıyor.\nGörev çubuğunda olabilir!"));
+    EXPECT_TRUE(selection.prefilled.isEmpty());
+    EXPECT_TRUE(shells.modes.isEmpty());
+    EXPECT_EQ(checks, 0);
+    EXPECT_TRUE(programState().CPROGDIR.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(env.userRoot()));
+}
+
+TEST(StartupApp, MissingInstallationEndsBeforeAnyCheck) {
+    startuptest::Environment env;
+    testsupport::RecordedMessages messages;
+    ScriptedSelection selection;
+    RecordingShells shells;
+    int checks = 0;
+    StartupChecks counted;
+    counted.userTable = [&] { ++checks; return true; };
+    counted.formulaCodeTable = [&] { ++checks; return true; };
+    counted.referenceMatrix = [&] { ++checks; };
+    startup::Options options = freshOptions();
+    options.splashPauseMs = 0;
+    APP app(selection, shells, counted, options);
+    EXPECT_NE(app.START({QStringLiteral("Ruduva_Rir28")}), 0);
+
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown.at(0).text.startsWith(QStringLiteral("Program tam kurulu değil!")));
+    EXPECT_EQ(checks, 0);
+    EXPECT_TRUE(selection.prefilled.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(env.userRoot()));
+    EXPECT_TRUE(QDir(env.documents()).isEmpty());
+}
+
+TEST(StartupApp, RelativeCommandLineFileOpensFromStartFolderInFirstFormulationPass) {
+    startuptest::Environment env;
+    testsupport::RecordedMessages messages;
+    installProgram(env);
+    const QString work = env.path("work");
+    QDir().mkpath(work);
+    ASSERT_TRUE(QDir::setCurrent(work));
+
+    ScriptedSelection selection({{2, true, QStringLiteral("ALİ")}, {1, true, QStringLiteral("ALİ")},
+                                 {1, true, QStringLiteral("ALİ")}, {0, false, QString()}});
+    RecordingShells shells;
+    APP app(selection, shells, StartupChecks{}, freshOptions());
+    EXPECT_EQ(app.START({QStringLiteral("Ruduva_Rir28"), QStringLiteral("ORNEK1.PKD")}), 0);
+
+    EXPECT_EQ(shells.modes, (QList<int>{2, 1, 1}));
+    EXPECT_EQ(shells.opened, QStringList{work + QStringLiteral("/ORNEK1.PKD|E")});
+    EXPECT_EQ(selection.prefilled, (QStringList{QString(), "ALİ", "ALİ", "ALİ"}));
+    EXPECT_EQ(QDir::current().canonicalPath(), QDir(env.programFolder()).canonicalPath());
+}
+
+// Default data goes into a user data root only where it is missing, never over the user's files.
+TEST(StartupApp, DefaultDataNeverReplacesUserFiles) {
+    struct Case {
+        const char* label;
+        QStringList userFiles;      // present before the start, with the content "user"
+        QStringList copiedTables;   // reference tables that must come from the program folder
+    };
+    const QStringList all = startup::kReferenceTables;
+    const Case cases[] = {
+        {"empty root gets the whole set", {}, all},
+        {"a root with one table gets none of the others", {"PVNBMDESC.DBF"}, {}},
+        {"a root with the matrix only keeps it alone", {"PVNREFMAT.DBF"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        startuptest::Environment env;
+        testsupport::RecordedMessages messages;
+        installProgram(env);
+        const QString shippedData = env.programFolder() + QStringLiteral("/user-data/Data");
+        QDir().mkpath(shippedData);
+        ASSERT_TRUE(testsupport::writeBytes(shippedData + QStringLiteral("/ORNEK9.PKD"), "shipped example"));
+        ASSERT_TRUE(testsupport::writeBytes(shippedData + QStringLiteral("/ORNEK8.PKD"), "shipped example"));
+        QDir().mkpath(env.userRoot() + QStringLiteral("/Data"));
+        ASSERT_TRUE(testsupport::writeBytes(env.userRoot() + QStringLiteral("/Data/ORNEK8.PKD"), "user"));
+        for (const QString& f : c.userFiles) ASSERT_TRUE(testsupport::writeBytes(env.userRoot() + QLatin1Char('/') + f, "user"));
+
+        ASSERT_TRUE(startup::prepareUserData(env.programFolder(), env.userRoot()));
+        EXPECT_TRUE(messages.shown.isEmpty());
+        for (const QString& table : all) {
+            SCOPED_TRACE(table.toStdString());
+            const QByteArray now = testsupport::readBytes(env.userRoot() + QLatin1Char('/') + table);
+            if (c.userFiles.contains(table)) EXPECT_EQ(now, QByteArray("user"));
+            else if (c.copiedTables.contains(table))
+                EXPECT_EQ(now, testsupport::readBytes(env.programFolder() + QStringLiteral("/user-data/") + table));
+            else EXPECT_FALSE(QFileInfo::exists(env.userRoot() + QLatin1Char('/') + table));
+        }
+        EXPECT_EQ(testsupport::readBytes(env.userRoot() + QStringLiteral("/Data/ORNEK9.PKD")), QByteArray("shipped example"));
+        EXPECT_EQ(testsupport::readBytes(env.userRoot() + QStringLiteral("/Data/ORNEK8.PKD")), QByteArray("user"));
+        for (const QString& folder : {"Data", "Temp_Data", "PDF_Data", "PDF_Out"})
+            EXPECT_TRUE(QFileInfo(env.userRoot() + QLatin1Char('/') + folder).isDir()) << folder.toStdString();
+        EXPECT_TRUE(QDir(env.userRoot()).entryList({"*.part"}, QDir::Files).isEmpty());
+    }
+}
+
+TEST(StartupApp, UserRootThatCannotBeMadeEndsTheStart) {
+    startuptest::Environment env;
+    testsupport::RecordedMessages messages;
+    installProgram(env);
+    // A file stands where the user data root should be.
+    ASSERT_TRUE(testsupport::writeBytes(env.userRoot(), "not a folder"));
+
+    ScriptedSelection selection;
+    RecordingShells shells;
+    int checks = 0;
+    StartupChecks counted;
+    counted.formulaCodeTable = [&] { ++checks; return true; };
+    APP app(selection, shells, counted, freshOptions());
+    EXPECT_NE(app.START({QStringLiteral("Ruduva_Rir28")}), 0);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown.at(0).caption, QStringLiteral("Hata..."));
+    EXPECT_TRUE(messages.shown.at(0).text.contains(env.userRoot()));
+    EXPECT_EQ(checks, 0);
+    EXPECT_TRUE(selection.prefilled.isEmpty());
+    EXPECT_EQ(testsupport::readBytes(env.userRoot()), QByteArray("not a folder"));
+}
+
+}  // namespace
