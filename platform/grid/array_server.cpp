@@ -232,6 +232,12 @@ bool ArrayServer::commit() {
     return true;
 }
 
+bool ArrayServer::close() {
+    commit();
+    notify(0);
+    return true;
+}
+
 QVariant ArrayServer::fieldGet(int pos) const {
     if (pos < 1 || pos > fieldCount()) return {};
     if (eof_ || recNo_ < 1 || recNo_ > recCount()) return blankValue(pos);

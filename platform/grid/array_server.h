@@ -16,6 +16,7 @@
 //    4  the pointer went to the bottom        5  the pointer went to the top or the order changed
 //    6  a record was deleted                  7  a record was appended
 //   10  the data changed as a whole (pack, order, bulk load, notifyReset)
+//    0  the server was closed (close)
 // suspendNotifications()/resumeNotifications() switch these off and on (counted). The structural hooks
 // that keep item models in step (rows inserted, removed, reset) and the flush request that makes a grid
 // hand over an open cell editor are always delivered, suspended or not.
@@ -91,6 +92,7 @@ public:
     bool goTo(int recNo);                     // any record, hidden or not; beyond the count -> end
     bool skip(int count = 1);                 // skip(0) flushes a pending edit and re-reads the record
     bool commit();                            // flushes a pending edit; records are written through
+    bool close();                             // commit, then notification 0; rows and server stay usable
     bool rlock() { return true; }
     void unlock() {}
 

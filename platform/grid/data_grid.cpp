@@ -371,6 +371,11 @@ int DataGrid::rowNo() const {
     return server_->orderKeyNo();
 }
 
+int DataGrid::pageRows() const {
+    const int h = model_->rowCount() > 0 ? rowHeight(0) : verticalHeader()->defaultSectionSize();
+    return std::max(1, h > 0 ? viewport()->height() / h : 1);
+}
+
 bool DataGrid::isActive() const {
     const QWidget* fw = QApplication::focusWidget();
     return fw && (fw == this || isAncestorOf(fw));

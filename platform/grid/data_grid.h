@@ -88,6 +88,7 @@ public:
     int currentColumnNo() const;
     void setCurrentColumnNo(int number);
     int rowNo() const;          // row of the current record counted from 1, 0 when there is none
+    int pageRows() const;       // whole rows that fit in the visible area (at least 1)
     bool isActive() const;      // the grid (or its cell editor) has the keyboard focus
     QTableView* frozenView() const { return frozen_; }
     QRect cellRect(int column, int row) const;  // a data cell in grid coordinates (frozen ones included)

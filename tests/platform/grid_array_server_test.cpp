@@ -139,6 +139,7 @@ TEST(GridArrayServer, EveryMutationSendsItsCode) {
         {"delete and pack", [](ArrayServer& s) { s.deleteCurrent(); s.pack(); }, {6, 10}, ""},
         {"bulk load", [](ArrayServer& s) { s.setRows(feedRows()); }, {10}, ""},
         {"notifyReset", [](ArrayServer& s) { s.notifyReset(); }, {10}, ""},
+        {"close", [](ArrayServer& s) { s.close(); s.fieldPut("NAME", "after"); }, {-1}, "NAME"},
         {"moves", [](ArrayServer& s) { s.skip(1); s.goTop(); s.goBottom(); s.goTo(2); }, {}, ""},
     };
     for (const Case& c : cases) {
@@ -300,13 +301,16 @@ TEST(GridArrayServer, LocateFindsFirstVisibleMatchInOrder) {
     EXPECT_EQ(s.recNo(), 3);
 }
 
-TEST(GridArrayServer, SkipZeroAndCommitAskClientsToFlush) {
+TEST(GridArrayServer, SkipZeroCommitAndCloseAskClientsToFlush) {
     ArrayServer s(feedFields(), feedRows());
     RecordingClient rc;
     s.addClient(&rc);
     s.skip(0);
     s.commit();
     s.goTo(2);
-    EXPECT_EQ(rc.flushes, 3);
+    s.close();
+    EXPECT_EQ(rc.flushes, 4);
+    EXPECT_EQ(rc.codes.last(), 0) << "close tells the clients";
     EXPECT_EQ(s.recNo(), 2);
+    EXPECT_EQ(s.recCount(), 4) << "a closed server keeps its rows";
 }

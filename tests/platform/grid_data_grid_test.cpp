@@ -426,3 +426,11 @@ TEST_F(GridFixture, ContextMenuOpensWithoutBlocking) {
     EXPECT_TRUE(menu.isVisible());
     menu.close();
 }
+
+TEST_F(GridFixture, PageRowsAreTheWholeRowsInView) {
+    server->setRows(rows(40));
+    const int page = grid->pageRows();
+    const int viewBottom = grid->viewport()->mapTo(grid.get(), QPoint(0, grid->viewport()->height())).y();
+    EXPECT_LE(grid->cellRect(3, page).bottom(), viewBottom);
+    EXPECT_GT(grid->cellRect(3, page + 1).bottom(), viewBottom);
+}
