@@ -3,6 +3,7 @@
 
 #include "shell/app_startup.h"
 #include "shell/standin_windows.h"
+#include "shell/top_dlg_wind.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -10,8 +11,8 @@ int main(int argc, char** argv) {
     // The application loop decides when the program ends, not the last window that closes.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // The selection dialog and the shell are stand-ins until the login dialog and the shell window land.
-    StandInSelection selection;
+    // The shell is a stand-in until the shell window lands.
+    TopDlgWindSelection selection;
     StandInShellFactory shells;
     APP application(selection, shells, programStartupChecks());
     return application.START(QApplication::arguments());

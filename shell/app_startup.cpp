@@ -24,6 +24,7 @@
 #include "platform/single_instance.h"
 #include "platform/window_placement.h"
 #include "shell/settings_key.h"
+#include "shell/user_table.h"
 
 namespace startup {
 
@@ -253,6 +254,7 @@ bool APP::INITIALIZE() {
 
 StartupChecks programStartupChecks() {
     StartupChecks checks;
+    checks.userTable = [] { return KONTPWDBF(); };
     checks.formulaCodeTable = [] { return FKODDFKONTROL(); };
     checks.referenceMatrix = [] { REFMATCRYPT(); };
     return checks;

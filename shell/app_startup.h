@@ -93,6 +93,5 @@ private:
     startup::Options options_;
 };
 
-// The checks of the real program: the formula-code table and the reference matrix. The user-table
-// check joins when the user table lands.
+// The checks of the real program: the user table, the formula-code table and the reference matrix.
 StartupChecks programStartupChecks();

@@ -106,8 +106,9 @@ TEST(StartupApp, FreshHomeReachesSelectionWithDefaultData) {
     ASSERT_EQ(selection.prefilled, QStringList{QString()});
     EXPECT_TRUE(shells.modes.isEmpty());
     EXPECT_TRUE(programState().LREFMATSOURCE);
-    const QStringList expected{"Data",          "FEEDKODX.CDX",   "PDF_Data",       "PDF_Out",        "PVNBMDESC.DBF",
-                               "PVNFEEDKOD.DBF", "PVNHATUKOD.DBF", "PVNHTBMSPEC.DBF", "PVNREFMAT.DBF", "Temp_Data"};
+    const QStringList expected{"Data",           "FEEDKODX.CDX",   "KULLANICIID.DBF", "KULLIDX.CDX",   "PDF_Data",
+                               "PDF_Out",        "PVNBMDESC.DBF",  "PVNFEEDKOD.DBF",  "PVNHATUKOD.DBF", "PVNHTBMSPEC.DBF",
+                               "PVNREFMAT.DBF",  "Temp_Data"};
     for (const QString& name : expected) EXPECT_TRUE(selection.userRootFiles.contains(name)) << name.toStdString();
 
     // The matrix was enciphered once at start: the same values through the enciphering server, other
