@@ -44,6 +44,7 @@ public:
 
     QString name;      // field name of a data column; name of the other kinds
     QString caption;   // lines separated by CR LF or LF
+    QIcon captionIcon; // drawn in the caption cell
     int width = -1;    // pixels; -1 leaves the width to fitting
     bool fitWidth = true;                    // fitColumns() computes the width from the content
     std::optional<GridAlign> alignment;      // none: the grid's data alignment

@@ -258,6 +258,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
                                                                           : Qt::AlignHCenter;
         return int(h | Qt::AlignVCenter);
     }
+    case Qt::DecorationRole: return c->captionIcon.isNull() ? QVariant() : QVariant(c->captionIcon);
     case Qt::FontRole: return captionFont;
     case Qt::ForegroundRole: return captionText.isValid() ? QVariant(captionText) : QVariant();
     case Qt::BackgroundRole: return captionBrush.isValid() ? QVariant(captionBrush) : QVariant();

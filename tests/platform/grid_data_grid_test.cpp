@@ -402,9 +402,12 @@ TEST_F(GridFixture, ComputedIconColumnAndEnterBinding) {
     red.fill(Qt::red);
     const QIcon arrow(red);
     auto* icons = grid->addComputedColumn("YMICON", "", 6);
+    icons->captionIcon = arrow;
     icons->icon = [&](const ArrayServer& s, int rec) { return s.value(rec, "STOK").toBool() ? arrow : QIcon(); };
     grid->applyColumnSettings();
     EXPECT_EQ(grid->columnNumber("ymicon"), 7);
+    EXPECT_FALSE(grid->model()->headerData(6, Qt::Horizontal, Qt::DecorationRole).isNull()) << "caption icon";
+    EXPECT_TRUE(grid->model()->headerData(5, Qt::Horizontal, Qt::DecorationRole).isNull());
     EXPECT_FALSE(grid->model()->index(0, 6).data(Qt::DecorationRole).isNull()) << "record 1 is in stock";
     EXPECT_TRUE(grid->model()->index(1, 6).data(Qt::DecorationRole).isNull()) << "no icon, nothing drawn";
     EXPECT_FALSE(grid->model()->flags(grid->model()->index(0, 6)) & Qt::ItemIsEditable);
