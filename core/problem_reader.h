@@ -18,6 +18,15 @@
 // report parameters. A file that lacks a field of the layout, or holds one with another type, is not
 // read: an error box, RESULT 0, the model untouched.
 //
+// Reference road: names the reference matrix does not know are put to the NameMatcher (choose, skip,
+// cancel; a cancel ends the read with RESULT 0 and an information box). Group and combination rows keep
+// the row stored in the record they were read from; ratio rows are recomputed from their parts, or
+// dropped when a part is missing. A feedstuff found by name takes the record it was found in; one tied
+// by a code above 100 takes the first record with the code minus 100. A feedstuff the reference cannot
+// fill (a tie to a code no record has, code 100) keeps the price, stock flag and contents of the file;
+// ties that find no record are named in one information box. Units come from the nutrient definition
+// with the row's abbreviation, else from the definition in the column's position.
+//
 // Files of the earlier layout may lack YMKOD, YMSTOKVY, YMKCOZUM, BMKOD and BMKCOZUM: codes are then
 // looked up by name in the reference tables, every feedstuff is in stock, saved solutions are blank.
 #include <QList>

@@ -1022,6 +1022,34 @@ TEST_F(ProblemReaderReferenceTest, AConvertedRowTakesTheReferenceContentsAndIsFl
     EXPECT_TRUE(m.LBMDEG && m.LMATDEG);
 }
 
+TEST_F(ProblemReaderReferenceTest, ContentsAreStoredEncipheredAndUnitsFallBackToTheColumnPosition)
+{
+    {
+        // What the reader deciphers is not plain on disk.
+        DbfTable raw;
+        ASSERT_TRUE(raw.open(dir_.filePath("PVNREFMAT.DBF")));
+        ASSERT_TRUE(raw.goTo(1));
+        EXPECT_NE(raw.fieldGet("HP").toString(), num(11, 4));
+        EXPECT_NE(raw.fieldGet("FIATI").toString(), num(12.5, 3));
+        EXPECT_EQ(raw.fieldGet("YM_ADI").toString().trimmed(), QStringLiteral("Arpa"));
+    }
+    {
+        // The definition of the HP column (record 3) lost its abbreviation: its unit is taken by position.
+        DbfTable desc;
+        ASSERT_TRUE(desc.open(dir_.filePath("PVNBMDESC.DBF")));
+        ASSERT_TRUE(desc.goTo(3));
+        ASSERT_EQ(desc.fieldGet("ABRRE").toString().trimmed(), QStringLiteral("HP"));
+        ASSERT_TRUE(desc.fieldPut("ABRRE", QStringLiteral("H.P.")));
+        ASSERT_TRUE(desc.fieldPut("UNIT", QStringLiteral("g/kg")));
+    }
+    makeProblem({{1, "AGIRLIK", "Kg/Kg", B11(), cells(3, 1)}, {3, "HP", "%", B11(), cells(3, 5)},
+                 {2, "KM", "x", B11(), cells(3, 5)}});
+    ASSERT_EQ(read(), 1);
+    const ProblemModel& m = problemModel();
+    EXPECT_EQ(m.ABMUNITS, QStringList({"Kg/Kg", "g/kg", "%"}));
+    EXPECT_EQ(m.AMATRIS[1], QStringList({num(11, 4), num(8.5, 4), num(44, 4)}));
+}
+
 TEST_F(ProblemReaderReferenceTest, MissingReferenceTablesStopTheRead)
 {
     makeProblem({{1, "AGIRLIK", "Kg/Kg", B11(), cells(3, 1)}});
