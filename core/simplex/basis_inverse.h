@@ -1,8 +1,11 @@
 #pragma once
-// Explicit inverse of the basis, kept dense (m x m, row-major) and updated in place after every pivot
-// by the eta column of the pivot: only the entries in the rows of the eta column's non-zeros and the
-// columns of the old pivot row's non-zeros change. Every product is rounded to the run's decimals
-// before it is summed, and an updated entry that falls below the zero threshold is stored as 0.
+// Explicit inverse of the basis, kept dense (m x m) and updated in place after every pivot by the eta
+// column of the pivot: only the entries in the rows of the eta column's non-zeros and the columns of
+// the old pivot row's non-zeros change, and an updated entry that falls below the zero threshold is
+// stored as 0. Stored column by column, so that the column of the entering variable in terms of the
+// basis (a sum of inverse columns) and the multipliers (dot products with inverse columns) run over
+// contiguous memory. Entries are either 0 or at least the zero threshold in magnitude, so a product
+// with a zero entry adds nothing and needs no test.
 #include <vector>
 
 #include "core/simplex/kernel_types.h"
@@ -16,26 +19,33 @@ public:
     BasisInverse(int m, const KernelSettings& settings);
 
     int size() const { return m_; }
-    double at(int i, int j) const { return data_[static_cast<std::size_t>(i) * m_ + j]; }
-    const double* row(int i) const { return data_.data() + static_cast<std::size_t>(i) * m_; }
+    double at(int i, int j) const { return data_[static_cast<std::size_t>(j) * m_ + i]; }
 
-    // d = inverse x column q of A: d[i] is the sum, over the non-zeros A[j][q] in ascending j with
-    // inverse[i][j] not 0, of the rounded product inverse[i][j] x A[j][q].
+    // d = inverse x column q of A: d[i] is the sum, over the non-zeros A[j][q] in ascending j, of the
+    // (rounded) product inverse[i][j] x A[j][q].
     void ftran(const SparseMatrix& A, int q, std::vector<double>& d) const;
 
-    // Negated simplex multipliers: pi[i] is the sum, over rows j in ascending order with cb[j] not 0
-    // and inverse[j][i] not 0, of the rounded -(cb[j] x inverse[j][i]).
+    // Negated simplex multipliers: pi[i] is the sum, over rows j in ascending order with cb[j] not 0,
+    // of the (rounded) -(cb[j] x inverse[j][i]).
     void negatedMultipliers(const std::vector<double>& cb, std::vector<double>& pi) const;
 
     // New inverse = eta matrix x old inverse, for the pivot in row r with eta column e: the old row r
-    // is cleared, then every entry (i, j) with e[i] and old row r [j] not 0 gets the rounded product
+    // is cleared, then every entry (i, j) with e[i] and old row r [j] not 0 gets the (rounded) product
     // e[i] x old[j] added; a result below the zero threshold becomes 0.0.
     void update(int r, const std::vector<double>& eta);
 
+    // Recomputes the inverse from the basis columns of A (Gauss-Jordan with partial pivoting), to shed
+    // the error that many updates accumulate. False (and the inverse unchanged) when the basis matrix
+    // is singular at working precision.
+    bool reinvert(const SparseMatrix& A, const std::vector<int>& basis);
+
     // Direct write, for tests of the update rule only.
-    void setForTest(int i, int j, double value) { data_[static_cast<std::size_t>(i) * m_ + j] = value; }
+    void setForTest(int i, int j, double value) { data_[static_cast<std::size_t>(j) * m_ + i] = value; }
 
 private:
+    double* column(int j) { return data_.data() + static_cast<std::size_t>(j) * m_; }
+    const double* column(int j) const { return data_.data() + static_cast<std::size_t>(j) * m_; }
+
     int m_ = 0;
     double scale_ = 0.0;
     double eqTol_ = 1e-15;
@@ -43,6 +53,8 @@ private:
     std::vector<double> data_;
     std::vector<double> oldRow_;
     std::vector<int> oldRowNz_;
+    std::vector<int> etaNz_;
+    mutable std::vector<int> cbNz_;  // scratch of negatedMultipliers
 };
 
 }  // namespace simplex

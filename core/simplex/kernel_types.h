@@ -40,11 +40,18 @@ struct KernelSettings {
     double equalTolerance = 1e-15;   // two reals closer than this compare equal
     double inverseZero = 1e-14;      // an updated inverse entry below this magnitude becomes 0
     // Guards against pivoting on rounding noise and against reading noise as infeasibility.
-    double pivotTolerance = 1e-9;    // an entering-column entry must exceed this to be a pivot
+    // An entering-column entry must exceed this, times the largest entry of the column (at least 1),
+    // to be a pivot.
+    double pivotTolerance = 1e-9;
     double feasibilityTolerance = 1e-9;  // basic values within this of 0 count as 0
     // Anti-cycling: after this many degenerate pivots in a row the entering column is chosen by the
     // lowest-index rule until a pivot moves the objective again.
     int degenerateRunBeforeBland = 50;
+    // Every this many pivots (and before a run is declared ended) the basic values are checked
+    // against the rows; when they miss them by more than the residual tolerance, the inverse is
+    // recomputed from the basis and the basic values with it. 0 turns the check off.
+    int residualCheckInterval = 25;
+    double residualTolerance = 1e-9;
     // Iteration cap: this factor times (rows + columns); 0 means no cap.
     int iterationCapFactor = 50;
 };

@@ -18,16 +18,25 @@ void computeReducedCosts(const SparseMatrix& A, const std::vector<double>& cost,
     const double scale = productScale(settings.roundDigits);
     const double rscale = powerOfTen(settings.reducedCostDigits);
     const double tol = settings.equalTolerance;
+    // Multipliers equal to 0 under the tolerance take no part; with them cleared, a product of a zero
+    // multiplier adds exactly 0 and the sum needs no test (the matrix holds no zeros).
+    thread_local std::vector<double> y;
+    y.assign(pi.begin(), pi.end());
+    for (double& v : y)
+        if (std::fabs(v) < tol) v = 0.0;
     const int* rowIdx = A.colRow().data();
     const double* val = A.colValue().data();
+    const double* yy = y.data();
     rcost.resize(nonbasic.size());
     for (std::size_t k = 0; k < nonbasic.size(); ++k) {
         const int d = nonbasic[k];
         double h = cost[d];
-        for (int p = A.colBegin(d); p < A.colEnd(d); ++p) {
-            const double y = pi[rowIdx[p]];
-            if (std::fabs(y) < tol || std::fabs(val[p]) < tol) continue;
-            h += roundProduct(val[p] * y, scale);
+        const int end = A.colEnd(d);
+        if (scale > 0.0) {
+            for (int p = A.colBegin(d); p < end; ++p)
+                if (yy[rowIdx[p]] != 0.0) h += roundAt(val[p] * yy[rowIdx[p]], scale);
+        } else {
+            for (int p = A.colBegin(d); p < end; ++p) h += val[p] * yy[rowIdx[p]];
         }
         rcost[k] = roundAt(h, rscale);
     }

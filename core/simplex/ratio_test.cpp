@@ -1,5 +1,6 @@
 #include "core/simplex/ratio_test.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace simplex {
@@ -12,31 +13,34 @@ RatioTestResult ratioTest(const RatioTestInput& in, const KernelSettings& settin
     const double scale = powerOfTen(settings.ratioDigits);
     const double tol = settings.equalTolerance;
     ratio.assign(m, kNoRatio);
-    for (int i = 0; i < m; ++i) {
-        const bool zeroArtificial = in.zeroArtificialRow && (*in.zeroArtificialRow)[i];
-        if (zeroArtificial && std::fabs(d[i]) > settings.pivotTolerance) {
-            ratio[i] = 0.0;
-            continue;
-        }
-        if (d[i] <= settings.pivotTolerance) continue;
-        const double x = xB[i];
-        if (std::fabs(x) < tol || (x < 0.0 && x > -settings.feasibilityTolerance))
-            ratio[i] = 0.0;
-        else
-            ratio[i] = roundAt(x / d[i], scale);
-    }
     RatioTestResult result;
+    double* out = ratio.data();
+    const std::uint8_t* zeroArtificial = in.zeroArtificialRow ? in.zeroArtificialRow->data() : nullptr;
+    // The pivot tolerance is relative to the largest entry of the column (at least 1).
+    double largest = 1.0;
+    for (int i = 0; i < m; ++i) largest = std::max(largest, std::fabs(d[i]));
+    const double pivotTol = settings.pivotTolerance * largest;
     for (int i = 0; i < m; ++i) {
-        if (std::isnan(ratio[i]) || ratio[i] <= -tol) continue;
-        if (result.leavingRow < 0 || ratio[i] < result.ratio - tol) {
-            result.leavingRow = i;
-            result.ratio = ratio[i];
+        double r;
+        if (zeroArtificial && zeroArtificial[i] && std::fabs(d[i]) > pivotTol) {
+            r = 0.0;
+        } else {
+            if (d[i] <= pivotTol) continue;
+            const double x = xB[i];
+            if (std::fabs(x) < tol || (x < 0.0 && x > -settings.feasibilityTolerance))
+                r = 0.0;
+            else
+                r = roundAt(x / d[i], scale);
         }
-    }
-    if (result.leavingRow < 0) return result;
-    for (int i = 0; i < m; ++i) {
-        if (std::isnan(ratio[i]) || ratio[i] <= -tol) continue;
-        if (std::fabs(ratio[i] - result.ratio) < tol && basis[i] < basis[result.leavingRow]) result.leavingRow = i;
+        out[i] = r;
+        if (r <= -tol) continue;  // a negative ratio is no candidate
+        // The smallest ratio; among equal ones the smallest basic column.
+        if (result.leavingRow < 0 || r < result.ratio - tol) {
+            result.leavingRow = i;
+            result.ratio = r;
+        } else if (std::fabs(r - result.ratio) < tol && basis[i] < basis[result.leavingRow]) {
+            result.leavingRow = i;
+        }
     }
     return result;
 }

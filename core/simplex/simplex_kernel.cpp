@@ -1,5 +1,6 @@
 #include "core/simplex/simplex_kernel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -38,8 +39,14 @@ SimplexStatus RevisedSimplex::step() {
         status_ = SimplexStatus::IterationLimit;
         return status_;
     }
+    const int interval = settings_.residualCheckInterval;
+    if (interval > 0 && pivotsSinceCheck_ >= interval) refreshIfDrifted();
     ++rounds_;
     price();
+    // Before a phase or the run is declared ended, the basis must still hold its rows.
+    if (interval > 0 && pivotsSinceCheck_ > 0 && chooseMostNegative(rcost_, settings_.equalTolerance) < 0 &&
+        refreshIfDrifted())
+        return status_;
     switch (chooseEntering()) {
     case EnterOutcome::Optimal:
         status_ = SimplexStatus::Optimal;
@@ -182,6 +189,34 @@ bool RevisedSimplex::pivot() {
         xB_[i] = s;
     }
     ++pivots_;
+    ++pivotsSinceCheck_;
+    return true;
+}
+
+bool RevisedSimplex::refreshIfDrifted() {
+    pivotsSinceCheck_ = 0;
+    const SparseMatrix& A = problem_.A;
+    const std::vector<double>& b = problem_.rhs;
+    std::vector<double> lhs(m_, 0.0), size(m_, 0.0);
+    for (int c = 0; c < m_; ++c) {
+        const int col = basis_[c];
+        const double x = xB_[c];
+        for (int p = A.colBegin(col); p < A.colEnd(col); ++p) {
+            const double t = A.colValue()[p] * x;
+            lhs[A.colRow()[p]] += t;
+            size[A.colRow()[p]] += std::fabs(t);
+        }
+    }
+    double worst = 0.0;
+    for (int i = 0; i < m_; ++i) worst = std::max(worst, std::fabs(lhs[i] - b[i]) / (1.0 + std::fabs(b[i])));
+    if (worst <= settings_.residualTolerance) return false;
+    if (!inverse_.reinvert(A, basis_)) return false;
+    ++reinversions_;
+    std::fill(xB_.begin(), xB_.end(), 0.0);
+    for (int j = 0; j < m_; ++j) {
+        if (b[j] == 0.0) continue;
+        for (int i = 0; i < m_; ++i) xB_[i] += inverse_.at(i, j) * b[j];
+    }
     return true;
 }
 

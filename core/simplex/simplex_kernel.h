@@ -50,6 +50,7 @@ public:
     int rounds() const { return rounds_; }
     int pivots() const { return pivots_; }
     int iterationCap() const { return cap_; }
+    int reinversions() const { return reinversions_; }
 
     int rows() const { return m_; }
     int cols() const { return n_; }
@@ -77,6 +78,9 @@ public:
 private:
     bool zeroValue() const;
     void switchPhase();
+    // Checks the basic values against the rows; when they have drifted, recomputes the inverse and
+    // the basic values and answers true.
+    bool refreshIfDrifted();
 
     KernelProblem problem_;
     KernelSettings settings_;
@@ -91,6 +95,8 @@ private:
     int degenerateRun_ = 0;
     int rounds_ = 0;
     int pivots_ = 0;
+    int pivotsSinceCheck_ = 0;
+    int reinversions_ = 0;
     int enter_ = -1;
     int leave_ = -1;
 

@@ -173,6 +173,26 @@ TEST(SolverKernelInverse, StaysTheInverseOfTheBasisOverARun) {
     }
 }
 
+TEST(SolverKernelInverse, RecomputedInverseKeepsTheRunOnItsWay) {
+    // A check after every pivot that always finds drift: the inverse is recomputed from the basis each
+    // time, and the run must end at the same optimum with a true inverse.
+    KernelSettings always;
+    always.residualCheckInterval = 1;
+    always.residualTolerance = -1.0;
+    for (std::uint32_t seed : {2u, 5u}) {
+        const PlainLp lp = feedlp::feedShapedLp(feedlp::FeedShape{.feeds = 30, .nutrients = 15, .combinations = 2}, seed);
+        RevisedSimplex plain = kernelOf(lp);
+        RevisedSimplex refreshed = kernelOf(lp, always);
+        ASSERT_EQ(plain.run(), SimplexStatus::Optimal);
+        ASSERT_EQ(refreshed.run(), SimplexStatus::Optimal);
+        EXPECT_GT(refreshed.reinversions(), 10);
+        EXPECT_EQ(plain.reinversions(), 0) << "a feed formula keeps its inverse true without help";
+        EXPECT_NEAR(refreshed.phase2Objective(), plain.phase2Objective(), 1e-9 * std::fabs(plain.phase2Objective()));
+        EXPECT_LT(inverseResidual(refreshed), 1e-12);
+        EXPECT_LT(feedlp::maxViolation(lp, refreshed.columnValues()), 1e-12);
+    }
+}
+
 TEST(SolverKernelAccuracy, FullPrecisionProductsKeepFeedProgramsFeasible) {
     // Contents in the thousands (energy) beside contents in hundredths make inverse entries of 1e-4 and
     // less; products rounded to 14 decimals keep only ten digits of them.

@@ -160,3 +160,13 @@ TEST(SolverOracle, ArtificialKeptAtZeroInPhase2StaysAtZero) {
         if (k.problem().artificial[k.basis()[i]]) EXPECT_LT(std::fabs(k.basicValues()[i]), 1e-9);
     EXPECT_EQ(compareWithGlpk(lp), "");
 }
+
+TEST(SolverOracle, MultiMixPrograms) {
+    // Formulas side by side sharing raw-material stocks: block rows, coupling rows, many pivots.
+    for (std::uint32_t seed : {21u, 22u, 23u}) {
+        const PlainLp lp = feedlp::multiMixLp(
+            4, feedlp::FeedShape{.feeds = 25, .nutrients = 12, .ratios = 1, .groups = 2, .combinations = 1, .feedLimits = 5},
+            seed);
+        EXPECT_EQ(compareWithGlpk(lp), "") << seed;
+    }
+}
