@@ -9,7 +9,8 @@ class QWidget;
 
 // The progress dialog of a solve ("Hesaplar yapılıyor! Lütfen bekleyiniz..."). The solver shows it
 // before the first iteration, reads the stop flag before every iteration, ticks it every second
-// iteration and closes it when the iterations end.
+// iteration and closes it when the iterations end. The dialog is application-modal while it is open
+// (only "Durdur" reacts), so that no window or file closes under the solver and no second solve starts.
 class SolverProgress {
 public:
     virtual ~SolverProgress() = default;

@@ -243,6 +243,27 @@ TEST_F(SolverOptimizer, StopButtonLetsExactlyOneMoreRoundFinish) {
     }
 }
 
+TEST_F(SolverOptimizer, IterationCapEndsARunThatWouldNotEndWithAMessage) {
+    // Beale's program cycles under the plain rules; with the lowest-index rule switched off only the
+    // cap ends it.
+    feedlp::PlainLp lp;
+    lp.n = 4;
+    lp.cost = {-0.75, 150.0, -0.02, 6.0};
+    lp.addRow({0.25, -60.0, -0.04, 9.0}, feedlp::Rel::Le, 0.0);
+    lp.addRow({0.5, -90.0, -0.02, 3.0}, feedlp::Rel::Le, 0.0);
+    lp.addRow({0.0, 0.0, 1.0, 0.0}, feedlp::Rel::Le, 1.0);
+    simplex::KernelSettings noBland;
+    noBland.degenerateRunBeforeBland = 0;
+    simplex::RevisedSimplex kernel(feedlp::toKernelProblem(lp), noBland);
+    SolverDriver driver(nullptr);
+    EXPECT_EQ(driver.run(kernel), simplex::SimplexStatus::IterationLimit);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text, ITERATIONCAPTEXT);
+    EXPECT_EQ(messages.shown[0].caption, "Mesaj...");
+    EXPECT_EQ(ui.log.closed, 1) << "the dialog closes after the message";
+    EXPECT_FALSE(kernel.optimal());
+}
+
 TEST_F(SolverOptimizer, ProgressTicksEverySecondRoundCountingAcrossSolves) {
     loadFeasibleProblem();
     LpBuilder builder(problemModel());
