@@ -1,6 +1,7 @@
 #include "core/problem_reader.h"
 
 #include <QMap>
+#include <algorithm>
 #include <cmath>
 
 #include "core/array_functions.h"
@@ -111,12 +112,17 @@ double round4(double value)
     return std::round(value * 10000.0) / 10000.0;
 }
 
-// A limit in the new unit: value / 1000, blank stays blank.
+// A limit or saved value in the new unit: value / 1000, blank stays blank. A result's "*" mark stays
+// in front of the number.
 void limitPerThousand(QString& limit)
 {
     if (isBlank(limit))
         return;
-    limit = width11(round4(numberTextValue(limit) / 1000.0), limit);
+    const bool marked = limit.contains(QLatin1Char('*'));
+    QString text = width11(round4(numberTextValue(limit) / 1000.0), limit);
+    if (marked && !text.contains(QLatin1Char('*')))
+        text = (QStringLiteral("*") + text.trimmed()).rightJustified(11, QLatin1Char(' '));
+    limit = text;
 }
 
 // A ratio limit above 100 is divided by 100; every non-blank limit is written with 4 decimals.
@@ -301,7 +307,8 @@ QString APRODIZOLUSTUR::text(const QString& field) const
 int APRODIZOLUSTUR::number(const QString& field) const
 {
     const double value = table_->fieldGet(field).toDouble();
-    return std::isfinite(value) ? int(value) : 0;
+    // Codes have 3 digits; anything a wider field might hold stays inside int.
+    return std::isfinite(value) ? int(std::clamp(value, -1.0e6, 1.0e6)) : 0;
 }
 
 bool APRODIZOLUSTUR::logical(const QString& field) const
@@ -420,6 +427,9 @@ void APRODIZOLUSTUR::BMOKU()
             m.LMATDEG = true;
         }
         row.BMKCOZUM = hasSaved ? text(pkd::BMKCOZUM) : B11();
+        // The saved value is in the row's unit too.
+        if (!newUnit.isEmpty())
+            limitPerThousand(row.BMKCOZUM);
         m.ABMGIR.append(row);
     }
     WEIGHTCONTROL();

@@ -522,9 +522,13 @@ TEST_F(ProblemReaderTest, AConvertedProblemSavedAndReopenedIsNotConvertedTwice)
                                            {{1, "AGIRLIK", "Kg/Kg", B11(), {num(1, 4), num(1, 4)}},
                                             {3, "ME_KA", "Kcal/Kg", num(2800, 0), {num(2850, 4), num(3100, 4)}},
                                             {4, "KOLIN", "mg/kg", num(1200, 0), {num(1500, 4), B11()}}});
+    records[1][pkd::BMKCOZUM] = num(2950, 2);
+    records[2][pkd::BMKCOZUM] = "*  1100.000";
     makeFile(dataFileFields(), records);
     ASSERT_EQ(read(), 1);
     const ModelSnapshot converted = ModelSnapshot::take();
+    EXPECT_EQ(converted.ABMGIR[1].BMKCOZUM, num(2.95, 4)) << "the saved value follows the unit";
+    EXPECT_EQ(converted.ABMGIR[2].BMKCOZUM, QStringLiteral("    *1.1000"));
     ASSERT_TRUE(problemModel().LBMDEG && problemModel().LMATDEG) << "the converted problem must be saved whole";
 
     {
@@ -963,6 +967,43 @@ TEST_F(ProblemReaderReferenceTest, UnknownFeedstuffChosenSkippedOrCancelled)
             EXPECT_TRUE(m.LYMDEG && m.LYMSTOKDEG && m.LMATDEG);
         }
     }
+}
+
+TEST_F(ProblemReaderReferenceTest, AMatchedProblemSavedReadsBackTheSameFromTheFile)
+{
+    makeProblem({{1, "AGIRLIK", "Kg/Kg", B11(), cells(5, 1)},
+                 {0, "HAMPROTEIN", "%", B11(), cells(5, 5)},
+                 {3, "HP", "%", B11(), cells(5, 5)},
+                 {101, "HP/KM", "Oran", B11(), cells(5, 5)},
+                 {2, "KMO", "%", B11(), cells(5, 5)},
+                 {102, "Tahil_Grp", "%", B11(), {num(1, 4), num(0, 4), num(0, 4), num(1, 4), num(1, 4)}}},
+                {{5, "Mısır Kırığı", num(9, 3), true}, {6, "Bilinmez", num(4, 3), true}});
+    ScriptedMatcher matcher;
+    matcher.answers = {skip(), choose(0), skip()};
+    ASSERT_EQ(read(&matcher), 1);
+    ASSERT_EQ(matcher.asked.size(), 3);
+    const ModelSnapshot matched = ModelSnapshot::take();
+    EXPECT_EQ(matched.ABMNAMES, QStringList({"AGIRLIK", "HP", "HP/KM", "KM", "Tahil_Grp"}));
+    EXPECT_EQ(matched.AYMNAMES, QStringList({"Arpa", "Mısır", "Soya", "Arpa"}));
+    EXPECT_EQ(matched.AMATRIS[4], QStringList({num(1, 4), num(0, 4), num(0, 4), num(1, 4)}));
+    {
+        DbfTable t;
+        ASSERT_TRUE(t.open(path_, DbfShare::Shared));
+        PDBFUPDATE writer(t, [&t] { return t.appendBlank(); });
+        ASSERT_TRUE(writer.RESULT);
+    }
+    resetProblemModel();
+    programState().LREFMATSOURCE = false;
+    ASSERT_EQ(read(), 1);
+    const ModelSnapshot back = ModelSnapshot::take();
+    EXPECT_EQ(back.AYMGIR, matched.AYMGIR);
+    EXPECT_EQ(back.AYMNAMES, matched.AYMNAMES);
+    EXPECT_EQ(back.AYMSTOK, matched.AYMSTOK);
+    EXPECT_EQ(back.ABMGIR, matched.ABMGIR);
+    EXPECT_EQ(back.ABMUNITS, matched.ABMUNITS);
+    EXPECT_EQ(back.AMATRIS, matched.AMATRIS);
+    EXPECT_EQ(back.APARMS, matched.APARMS);
+    expectAligned();
 }
 
 TEST_F(ProblemReaderReferenceTest, CodesAboveHundredTieToTheReferenceOrKeepTheFile)
