@@ -43,7 +43,9 @@ struct KernelSettings {
     // An entering-column entry must exceed this, times the largest entry of the column (at least 1),
     // to be a pivot.
     double pivotTolerance = 1e-9;
-    double feasibilityTolerance = 1e-9;  // basic values within this of 0 count as 0
+    // Basic values within this of 0 count as 0: a negative one in the ratio test, and a basic
+    // artificial column at the end of phase 1 (there relative to 1 + |right-hand side of its row|).
+    double feasibilityTolerance = 1e-9;
     // Anti-cycling: after this many degenerate pivots in a row the entering column is chosen by the
     // lowest-index rule until a pivot moves the objective again.
     int degenerateRunBeforeBland = 50;

@@ -84,7 +84,9 @@ void RevisedSimplex::price() {
 bool RevisedSimplex::zeroValue() const {
     for (int i = 0; i < m_; ++i) {
         const int col = basis_[i];
-        if (col >= 0 && problem_.artificial[col] && std::fabs(xB_[i]) >= settings_.feasibilityTolerance) return false;
+        if (col >= 0 && problem_.artificial[col] &&
+            std::fabs(xB_[i]) >= settings_.feasibilityTolerance * (1.0 + std::fabs(problem_.rhs[i])))
+            return false;
     }
     return true;
 }
