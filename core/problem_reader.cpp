@@ -194,9 +194,9 @@ QString APRODIZOLUSTUR::cancelledText()
     return QStringLiteral("Veri dosyası dönüşümü iptal edildi...");
 }
 
-QString APRODIZOLUSTUR::badLayoutText()
+QString APRODIZOLUSTUR::readFailedText()
 {
-    return QStringLiteral("Veri dosyası okunamadı! Dosyanın yapısı uygun değil.");
+    return QStringLiteral("Veri dosyası okunamadı!");
 }
 
 QString APRODIZOLUSTUR::matrixNormalisedText()
@@ -226,7 +226,7 @@ void APRODIZOLUSTUR::INIT()
     ProblemModel& m = problemModel();
     RESULT = 1;
     if (!table_ || !table_->isOpen()) {
-        ERRMESS(owner_, badLayoutText() + QStringLiteral("\r\n") + QStringLiteral("Açık veri dosyası yok."));
+        ERRMESS(owner_, readFailedText() + QStringLiteral("\r\nAçık veri dosyası yok."));
         RESULT = 0;
         return;
     }
@@ -242,7 +242,6 @@ void APRODIZOLUSTUR::INIT()
         return;
     }
 
-    QStringList notes;
     PRMOKU();
     if (m.AMATRIS.size() > m.ABMNAMES.size())
         m.AMATRIS = m.AMATRIS.mid(0, m.ABMNAMES.size());
@@ -259,11 +258,9 @@ void APRODIZOLUSTUR::INIT()
     }
     normaliseMatrix();
     if (reshaped)
-        notes.append(matrixNormalisedText());
-    notes += notes_;
-    notes_.clear();
-    if (!notes.isEmpty())
-        UYARI(owner_, notes.join(QStringLiteral("\r\n")));
+        notes_.prepend(matrixNormalisedText());
+    if (!notes_.isEmpty())
+        UYARI(owner_, notes_.join(QStringLiteral("\r\n")));
 }
 
 bool APRODIZOLUSTUR::checkLayout()
@@ -288,7 +285,8 @@ bool APRODIZOLUSTUR::checkLayout()
     }
     if (faults.isEmpty())
         return true;
-    ERRMESS(owner_, badLayoutText() + QStringLiteral("\r\n") + faults.join(QStringLiteral("\r\n")));
+    ERRMESS(owner_, readFailedText() + QStringLiteral("\r\nDosyanın yapısı uygun değil:\r\n") +
+                        faults.join(QStringLiteral("\r\n")));
     return false;
 }
 

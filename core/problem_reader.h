@@ -65,7 +65,7 @@ public:
 
     // Texts of the boxes.
     static QString cancelledText();        // "Veri dosyası dönüşümü iptal edildi..."
-    static QString badLayoutText();        // first line of the box of a file that is not read
+    static QString readFailedText();       // first line of the box of a file that is not read
     static QString matrixNormalisedText(); // matrix rows did not fit the feedstuff and nutrient lists
     static QString noParametersText();     // no parameter record: defaults taken
     static QString parametersSplitText();  // more than 8 parameter entries

@@ -772,7 +772,7 @@ TEST_F(ProblemReaderTest, AFileWithoutTheLayoutIsRefusedAndTheModelKept)
         EXPECT_EQ(problemModel().AYMNAMES, QStringList({"önceki"}));
         ASSERT_EQ(messages_.shown.size(), 1);
         EXPECT_EQ(messages_.shown[0].kind, 16);
-        EXPECT_TRUE(messages_.shown[0].text.startsWith(APRODIZOLUSTUR::badLayoutText()));
+        EXPECT_TRUE(messages_.shown[0].text.startsWith(APRODIZOLUSTUR::readFailedText()));
         EXPECT_TRUE(messages_.shown[0].text.contains(c.told));
     }
 
