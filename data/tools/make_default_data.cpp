@@ -4,6 +4,7 @@
 #include <QTextStream>
 
 #include "data/tools/default_data.h"
+#include "data/tools/default_examples.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -15,7 +16,10 @@ int main(int argc, char** argv) {
     }
     defaultdata::ReferenceData data;
     QString error;
-    if (!defaultdata::readSources(args.at(1), &data, &error) || !defaultdata::writeTables(data, args.at(2), &error)) {
+    QList<defaultdata::ExampleProblem> examples;
+    if (!defaultdata::readSources(args.at(1), &data, &error) || !defaultdata::readExamples(args.at(1), data, &examples, &error) ||
+        !defaultdata::writeTables(data, args.at(2), &error) ||
+        !defaultdata::writeExamples(data, examples, args.at(2) + QStringLiteral("/Data"), &error)) {
         err << "make_default_data: " << error << "\n";
         return 1;
     }
