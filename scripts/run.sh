@@ -50,7 +50,8 @@ if ! grep -q '^PKpath=' "$USER_CONFIG_DIR/HKEY_LOCAL_MACHINE.ini" 2>/dev/null; t
 fi
 
 # The user data root (shared by both programs) from the shipped defaults when missing, with its
-# working folders.
+# working folders. The program itself does the same at every start for whatever is missing, without
+# replacing anything the user has.
 if [ -n "${XDG_DOCUMENTS_DIR:-}" ]; then
   docs="$XDG_DOCUMENTS_DIR"
 elif command -v xdg-user-dir >/dev/null 2>&1; then
@@ -64,6 +65,10 @@ if [ ! -d "$userroot" ]; then
   if [ -d "$PROGDIR/user-data" ]; then cp -r "$PROGDIR/user-data/." "$userroot/"; fi
 fi
 mkdir -p "$userroot/Data" "$userroot/Temp_Data" "$userroot/PDF_Data" "$userroot/PDF_Out"
+
+if [ "$program" = "Ruduva_Rir28" ]; then
+  echo "run: the application-selection dialog opens first; the user table starts with the default account KMWB"
+fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "run: no display found, starting $program under xvfb-run (nothing will be visible)"
