@@ -60,11 +60,11 @@ void BM_OurEngine(benchmark::State& state) {
 const char* kPeerScript = R"(
 import dbf, sys, time, os
 n = int(sys.argv[2]); path = sys.argv[1]
-spec = 'YMKOD N(3,0); YMADI C(25); YMFIAT C(11); YMSABIT C(11); YMALTLIM C(11); YMUSTLIM C(11); YMKCOZUM C(11); YMSTOKVY L; BMKOD N(3,0); BMADI C(25); BMBIRIM C(11); BMSABIT C(11); BMALTLIM C(11); BMUSTLIM C(11); BMKCOZUM C(11); YMBMAT C(1284)'
+fields = 'YMKOD N(3,0); YMADI C(25); YMFIAT C(11); YMSABIT C(11); YMALTLIM C(11); YMUSTLIM C(11); YMKCOZUM C(11); YMSTOKVY L; BMKOD N(3,0); BMADI C(25); BMBIRIM C(11); BMSABIT C(11); BMALTLIM C(11); BMUSTLIM C(11); BMKCOZUM C(11); YMBMAT C(1284)'
 cell = '     1.2500,' * 100
 start = time.perf_counter()
 if os.path.exists(path): os.remove(path)
-t = dbf.Table(path, spec, dbf_type='clp', codepage='cp1254')
+t = dbf.Table(path, fields, dbf_type='clp', codepage='cp1254')
 t.open(dbf.READ_WRITE)
 for i in range(n):
     t.append((i % 1000, 'YEM %d' % i, '     2.5000', '     2.5000', '     2.5000', '     2.5000', '     2.5000', i % 2 == 0, None, '', '', '', '', '', '', cell))
