@@ -1,0 +1,34 @@
+#pragma once
+// What the shell window takes from the parts of the program that are built beside it. The program
+// (apps/) fills these in when it creates the shell; an empty entry means the part is not there yet and
+// the shell does without it, silently.
+//
+//   editingWindow      the problem editing windows, by class name: "BYM_GIR_WIN" (feedstuffs),
+//                      "BBM_GIR_WIN" (nutrients), "BAMAT_GIR_WIN" (matrix), "SPLIT_SCREEN_WIND"
+//                      (working window). The window is created with the shell as owner and returned
+//                      unshown; the shell registers it (ADDCHILD), puts it into its client area and shows
+//                      it. Its objectName() is its class name: the shell finds open windows by it. An
+//                      editing window calls DELETECHILD when it closes, ADJUSTCLIENT when it is shown, and
+//                      may offer SONKONT2 (a slot, invokable method or command handler of that name).
+//   maintenanceMenu    maintenance application (mode 2): the menu with its toolbar and keys that the
+//                      shell installs in place of its own (EMPTYSHELLMENU_BKM). Without it the shell puts
+//                      up a small stand-in menu with the exit and window-size commands.
+//   backupFolders      maintenance application: CREADEFYEDDIRS, the default backup folders, made in both
+//                      modes when the shell starts.
+//   extensions         called once each at the end of the shell's construction; each installs the
+//                      operations of its part as shell commands (setCommandHandler), for example the
+//                      report editor's REPORTPAD or the report commands COZUM, AMATREPORT, HMFIATLIST.
+#include <QString>
+#include <functional>
+#include <vector>
+
+class MENU;
+class QWidget;
+class SSHELLWINDOW;
+
+struct ShellHooks {
+    std::function<QWidget*(SSHELLWINDOW& shell, const QString& className)> editingWindow;
+    std::function<MENU*(SSHELLWINDOW& shell)> maintenanceMenu;
+    std::function<void()> backupFolders;
+    std::vector<std::function<void(SSHELLWINDOW& shell)>> extensions;
+};

@@ -1,0 +1,466 @@
+#include "shell/shell_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMetaMethod>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTextBrowser>
+#include <QThread>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "core/file_functions.h"
+#include "core/gui/icons.h"
+#include "core/messages.h"
+#include "core/problem_model.h"
+#include "core/program_state.h"
+#include "core/table_server.h"
+#include "platform/message_service.h"
+#include "shell/about_box.h"
+#include "shell/settings_key.h"
+#include "shell/shell_menu.h"
+
+using namespace shellmenu;
+
+namespace {
+
+// Ends a window through its own close path; true when it closed.
+bool endWindow(QWidget* window) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) return sub->close();
+    return window->close();
+}
+
+void hideWindow(QWidget* window) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+        sub->hide();
+    else
+        window->hide();
+}
+
+int ask(QWidget* owner, const QString& caption, const QString& text, int icon) {
+    return platform::MessageService::current().show({owner, caption, text, platform::mb::YesNo | icon});
+}
+
+bool anySaveFlag() {
+    const ProblemModel& m = problemModel();
+    return m.LYMDEG || m.LBMDEG || m.LMATDEG || m.LPARMCHANGED || m.LYMSTOKDEG;
+}
+
+// The stand-in of the maintenance application's menu: exit and window size only.
+MENU* standInMaintenanceMenu() {
+    const MenuResource resource = {
+        MenuResourceItem::popup(kFile, HYPERLABEL{QString(), QStringLiteral("&Dosya"), QStringLiteral("Dosya işlemleri"), {}},
+                                {
+                                    MenuResourceItem::command(kSavePosition, HYPERLABEL{QStringLiteral("SAVESCREENSIZEPOS"),
+                                                                                        QStringLiteral("&Pencere Boyutlarını Sakla"),
+                                                                                        QStringLiteral("Pencere boyutlarını sakla"), {}}),
+                                    MenuResourceItem::separator(),
+                                    MenuResourceItem::command(kExit, HYPERLABEL{QStringLiteral("FILEEXIT"),
+                                                                                QStringLiteral("&Çıkış...\tCtrl+X"),
+                                                                                QStringLiteral("Programı sonlandır "), {}}),
+                                }),
+    };
+    auto* menu = new DCMENU(QStringLiteral("EmptyShellMenu_BKM"), resource);
+    menu->setAccelerator(ACCELERATOR(QStringLiteral("EmptyShellMenu_BKM_Accelerator"),
+                                     {{QKeySequence(Qt::CTRL | Qt::Key_X), kExit}}));
+    return menu;
+}
+
+}  // namespace
+
+// ---- help display ---------------------------------------------------------------------------------
+
+ShellHelpDisplay::ShellHelpDisplay(const QString& helpFile, QWidget* owner)
+    : QWidget(owner, Qt::Window), helpFile_(helpFile), browser_(new QTextBrowser(this)) {
+    setObjectName(QStringLiteral("HELPDISPLAY"));
+    setWindowTitle(QFileInfo(helpFile).completeBaseName());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(browser_);
+    browser_->setOpenLinks(true);
+    browser_->setSearchPaths({bookFolder(helpFile)});
+    resize(720, 560);
+}
+
+QString ShellHelpDisplay::bookFolder(const QString& helpFile) {
+    const QFileInfo info(helpFile);
+    return QDir(info.path()).filePath(QStringLiteral("help/") + info.completeBaseName());
+}
+
+QString ShellHelpDisplay::pageOf(const QString& keyword) {
+    if (keyword.compare(QLatin1String("HelpIndex"), Qt::CaseInsensitive) == 0) return QStringLiteral("index.html");
+    if (keyword.compare(QLatin1String("HelpContents"), Qt::CaseInsensitive) == 0) return QStringLiteral("contents.html");
+    return keyword + QStringLiteral(".html");
+}
+
+bool ShellHelpDisplay::showKeyword(const QString& keyword) {
+    const QString page = QDir(bookFolder(helpFile_)).filePath(pageOf(keyword));
+    if (!QFileInfo(page).isFile()) {
+        ERRMESS(parentWidget(), {}, QStringLiteral("Yardım dosyası bulunamadı: ") + QDir::toNativeSeparators(page));
+        return false;
+    }
+    currentPage_ = page;
+    browser_->setSource(QUrl::fromLocalFile(page));
+    QWidget::show();
+    raise();
+    activateWindow();
+    return true;
+}
+
+// ---- shell ----------------------------------------------------------------------------------------
+
+QString SSHELLWINDOW::baseCaption() {
+    return QStringLiteral("Ruduva_Rir 2.8 - ZEZ Karma Yem Formülü Hazırlama Programı");
+}
+
+QString SSHELLWINDOW::maintenanceCaption() { return QStringLiteral("Ruduva_Rir 2.8 Bakım Uygulaması"); }
+
+QString SSHELLWINDOW::placeholderItem() { return QStringLiteral("< Karma yem kodu >"); }
+
+QRect SSHELLWINDOW::builtInFrame() { return QRect(7, 205, 914, 533); }
+
+SSHELLWINDOW::SSHELLWINDOW(int mode, ShellHooks hooks, QWidget* owner)
+    : _STANDARDSHELLWINDOW(owner), mode_(mode == 2 ? 2 : 1), hooks_(std::move(hooks)) {
+    setObjectName(QStringLiteral("SSHELLWINDOW"));
+    setWindowTitle(baseCaption());
+    setMenu(new EMPTYSHELLMENU());
+    setWindowIcon(PVNKA27().icon());
+    const QRect frame = builtInFrame();
+    move(frame.topLeft());
+    resize(frame.size());
+    statusBar();
+    POSTINIT(mode_);
+    for (const auto& extend : hooks_.extensions)
+        if (extend) extend(*this);
+}
+
+SSHELLWINDOW::~SSHELLWINDOW() = default;
+
+EMPTYSHELLMENU* SSHELLWINDOW::shellMenu() const { return dynamic_cast<EMPTYSHELLMENU*>(menu()); }
+
+void SSHELLWINDOW::POSTINIT(int mode) {
+    comboReset_ = true;
+    programState().CSHELLCAPTION = windowTitle();
+    if (mode == 1) {
+        HELPOPEN();
+        if (EMPTYSHELLMENU* m = shellMenu(); m && !programState().LREFMATSOURCE) {
+            m->CHECKITEM(kSourceFile);
+            m->UNCHECKITEM(kSourceReference);
+        }
+        ocb_ = new QComboBox(this);
+        ocb_->setObjectName(QStringLiteral("OCB"));
+        ocb_->setEditable(false);
+        ocb_->setMinimumSize(152, 22);
+        ocb_->setMaxVisibleItems(12);
+        ocb_->addItem(placeholderItem(), placeholderItem());
+        ocb_->setCurrentIndex(0);
+        band_ = new QToolBar(QStringLiteral("FFIND"), this);
+        band_->setObjectName(QStringLiteral("FFIND"));
+        band_->setMovable(false);
+        auto* label = new QLabel(QStringLiteral("Formül Listesi:"), band_);
+        label->setContentsMargins(4, 0, 4, 0);
+        band_->addWidget(label);
+        band_->addWidget(ocb_);
+        addToolBar(Qt::TopToolBarArea, band_);
+        ocb_->setToolTip(QStringLiteral("Formül kodları ile veri dosyasına hızlı erişim"));
+        MI_ENADISABLE();
+    } else {
+        installMaintenanceMenu();
+        HELPOPEN2();
+        setWindowTitle(maintenanceCaption());
+    }
+    CREADEFYEDDIRS();
+}
+
+void SSHELLWINDOW::installMaintenanceMenu() {
+    MENU* m = hooks_.maintenanceMenu ? hooks_.maintenanceMenu(*this) : nullptr;
+    if (!m) m = standInMaintenanceMenu();
+    maintenanceMenu_ = m;
+    setMenu(m);
+}
+
+void SSHELLWINDOW::CREADEFYEDDIRS() {
+    if (hooks_.backupFolders) hooks_.backupFolders();
+}
+
+bool SSHELLWINDOW::dispatchMenuCommand(const QString& name, int id, MENU* from) {
+    const int previous = currentCommand_;
+    currentCommand_ = id;
+    const bool ran = _STANDARDSHELLWINDOW::dispatchMenuCommand(name, id, from);
+    currentCommand_ = previous;
+    return ran;
+}
+
+// ---- editing windows ------------------------------------------------------------------------------
+
+void SSHELLWINDOW::YM_GIRIS() { openEditingWindow(QStringLiteral("BYM_GIR_WIN"), false); }
+void SSHELLWINDOW::BM_GIRIS() { openEditingWindow(QStringLiteral("BBM_GIR_WIN"), false); }
+void SSHELLWINDOW::AMAT_GIRIS() { openEditingWindow(QStringLiteral("BAMAT_GIR_WIN"), false); }
+void SSHELLWINDOW::YM_BM_BIR_GIRIS() { openEditingWindow(QStringLiteral("SPLIT_SCREEN_WIND"), true); }
+
+void SSHELLWINDOW::openEditingWindow(const QString& className, bool workingWindow) {
+    if (QWidget* open = GETDWINDOW(className)) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(open->parentWidget())) {
+            sub->show();
+            mdiArea()->setActiveSubWindow(sub);
+        }
+        open->show();
+        open->raise();
+        ACIK();
+        return;
+    }
+    if (workingWindow)
+        CLOSEWINDOWSEXIST();
+    else
+        CLOSECHILDREN();
+    // Editing windows come from their own part of the program; until it is there nothing opens.
+    if (!hooks_.editingWindow) return;
+    QWidget* window = hooks_.editingWindow(*this, className);
+    if (!window) return;
+    if (window->objectName().isEmpty()) window->setObjectName(className);
+    ADDCHILD(window);
+    addChildWindow(window);
+}
+
+void SSHELLWINDOW::ADDCHILD(QWidget* window) {
+    if (!window) return;
+    for (const QPointer<QWidget>& p : children_)
+        if (p.data() == window) return;
+    children_.append(window);
+}
+
+void SSHELLWINDOW::DELETECHILD(QWidget* window) {
+    if (!window) return;
+    children_.removeIf([window](const QPointer<QWidget>& p) { return p.data() == window; });
+}
+
+QWidget* SSHELLWINDOW::GETDWINDOW(const QString& className) const {
+    for (const QPointer<QWidget>& p : children_) {
+        if (!p || p->objectName().isEmpty()) continue;
+        if (p->objectName() == className) return p.data();
+    }
+    return nullptr;
+}
+
+void SSHELLWINDOW::CLOSECHILDREN() {
+    if (children_.isEmpty()) return;
+    for (const QPointer<QWidget>& p : children_)
+        if (p) hideWindow(p);
+    // Walk a snapshot: windows remove themselves from the list while they close.
+    const QList<QPointer<QWidget>> snapshot = children_;
+    for (const QPointer<QWidget>& p : snapshot) {
+        if (!p) continue;
+        QWidget* window = p.data();
+        if (endWindow(window)) DELETECHILD(window);
+    }
+    children_.removeIf([](const QPointer<QWidget>& p) { return p.isNull(); });
+}
+
+void SSHELLWINDOW::CLOSEWINDOWSEXIST() {
+    if (!children_.isEmpty()) CLOSECHILDREN();
+    if (!reportWindows_.isEmpty()) CLOSINGCHILD2();
+}
+
+void SSHELLWINDOW::addReportWindow(QWidget* window) {
+    if (!window) return;
+    for (const QPointer<QWidget>& p : reportWindows_)
+        if (p.data() == window) return;
+    reportWindows_.append(window);
+}
+
+void SSHELLWINDOW::removeReportWindow(QWidget* window) {
+    reportWindows_.removeIf([window](const QPointer<QWidget>& p) { return p.data() == window || p.isNull(); });
+}
+
+void SSHELLWINDOW::CLOSINGCHILD2() {
+    for (const QPointer<QWidget>& p : reportWindows_)
+        if (p) hideWindow(p);
+    while (!reportWindows_.isEmpty()) {
+        const QPointer<QWidget> first = reportWindows_.first();
+        if (first) endWindow(first);
+        // Whether or not the window removed itself, it has had its turn.
+        if (!reportWindows_.isEmpty() && reportWindows_.first() == first) reportWindows_.removeFirst();
+    }
+}
+
+void SSHELLWINDOW::WHOCHANGES() {
+    const QList<QPointer<QWidget>> snapshot = children_;
+    for (const QPointer<QWidget>& p : snapshot) {
+        if (!p) continue;
+        if (auto* child = dynamic_cast<gui::MenuChildWindow*>(p.data())) {
+            if (child->hasCommand(QStringLiteral("SONKONT2"))) child->runCommand(QStringLiteral("SONKONT2"));
+            continue;
+        }
+        if (p->metaObject()->indexOfMethod("SONKONT2()") >= 0)
+            QMetaObject::invokeMethod(p.data(), "SONKONT2", Qt::DirectConnection);
+    }
+}
+
+void SSHELLWINDOW::ACIK() {
+    auto* note = new QDialog(this);
+    note->setObjectName(QStringLiteral("ACIKYADLG"));
+    note->setWindowTitle(QString());
+    auto* layout = new QVBoxLayout(note);
+    auto* text = new QLabel(QStringLiteral("Henüz açık!"), note);
+    QFont font(QStringLiteral("Microsoft Sans Serif"), 10);
+    font.setBold(true);
+    font.setUnderline(true);
+    text->setFont(font);
+    text->setAlignment(Qt::AlignCenter);
+    layout->addWidget(text);
+    note->show();
+    QCoreApplication::processEvents();
+    emit openNoteShown(note);
+    QThread::msleep(kOpenNoteMs);
+    delete note;
+}
+
+void SSHELLWINDOW::ADJUSTCLIENT(QWidget* window) {
+    if (!window) return;
+    const QSize client = mdiArea()->viewport()->size();
+    QWidget* target = window;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) target = sub;
+    target->setGeometry(QRect(QPoint(0, 0), client));
+    target->update();
+}
+
+// ---- menu state -----------------------------------------------------------------------------------
+
+void SSHELLWINDOW::setMenuItemState(int id, bool enabled) {
+    if (EMPTYSHELLMENU* m = shellMenu()) m->setItemEnabled(id, enabled);
+}
+
+void SSHELLWINDOW::MI_ENADISABLE() {
+    ProblemModel& model = problemModel();
+    const bool open = model.ODATAFILE != nullptr;
+    refreshModelState(open);
+    if (open) {
+        model.LDATAOK = false;
+        for (int id : {kClose, kSave, kSaveAs, kNutrients, kFeedstuffs}) setMenuItemState(id, true);
+        for (int id : {kWorking, kMatrix, kFormula, kMatrixReport}) setMenuItemState(id, false);
+        if (model.AYMNAMES.size() >= 2 && model.ABMNAMES.size() >= 2) {
+            setMenuItemState(kWorking, true);
+            setMenuItemState(kMatrix, true);
+        }
+        if (hasEnoughDataToSolve()) {
+            model.LDATAOK = true;
+            setMenuItemState(kFormula, true);
+            setMenuItemState(kMatrixReport, true);
+        }
+    } else {
+        for (int id : {kClose, kSave, kSaveAs, kFormula, kMatrixReport, kNutrients, kFeedstuffs, kWorking, kMatrix})
+            setMenuItemState(id, false);
+        setWindowTitle(baseCaption());
+    }
+}
+
+// ---- closing --------------------------------------------------------------------------------------
+
+bool SSHELLWINDOW::QUERYCLOSE(QCloseEvent* event) {
+    if (event) _STANDARDSHELLWINDOW::closeEvent(event);
+    if (maintenanceMenu_ && menu() == maintenanceMenu_) {
+        return ask(this, QStringLiteral("Çıkış..."),
+                   QStringLiteral("Pelvan_Bak 1.1'den çıkmak istediğinizden emin misiniz?"),
+                   platform::mb::IconQuestion) == platform::mb::IdYes;
+    }
+    CLOSEWINDOWSEXIST();
+    if (ask(this, QStringLiteral("Çıkış..."), QStringLiteral("Ruduva_Rir 2.8'dan çıkmak istediğinizden emin misiniz?"),
+            platform::mb::IconQuestion) != platform::mb::IdYes)
+        return false;
+    ProblemModel& model = problemModel();
+    if (anySaveFlag()) {
+        const QString file = model.ODATAFILE ? GETFILENAME2(model.ODATAFILE->path()) : QString();
+        if (ask(this, QStringLiteral("Uyarı..."),
+                file + QStringLiteral(" dosyasındaki veriler değişmiş.\n\nDeğişiklikleri kaydetmek istiyor musunuz?"),
+                platform::mb::IconQuestion) == platform::mb::IdYes) {
+            // A failed save keeps the shell open with the problem.
+            if (!KAYDET()) return false;
+        }
+    }
+    if (model.ODATAFILE) {
+        model.ODATAFILE->close();
+        model.ODATAFILE.reset();
+        programState().CPROBFILE.clear();
+        MI_ENADISABLE();
+    }
+    return true;
+}
+
+void SSHELLWINDOW::closeEvent(QCloseEvent* event) {
+    if (QUERYCLOSE(event)) {
+        event->accept();
+        emit closed();
+    } else {
+        event->ignore();
+    }
+}
+
+void SSHELLWINDOW::FILEEXIT() { close(); }
+
+// ---- position -------------------------------------------------------------------------------------
+
+void SSHELLWINDOW::RESETSHELLPOSITION() {
+    const QString stored = settingskey::read(settingskey::kScreenPosition);
+    const std::optional<QRect> frame = settingskey::parseScreenPosition(stored);
+    if (!frame) return;  // missing, "1" or malformed: the built-in position stays
+    savedPosition_ = *frame;
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    const QRect placed = settingskey::shellFrame(stored, frameGeometry(), available);
+    show();
+    // The stored size is the outer one: the frame's share comes off the client size.
+    const QSize frameShare = frameGeometry().size() - geometry().size();
+    move(placed.topLeft());
+    resize(placed.size() - frameShare);
+    raise();
+}
+
+void SSHELLWINDOW::SAVESCREENSIZEPOS() {
+    const QRect frame = frameGeometry();
+    const QString text = settingskey::formatScreenPosition(frame);
+    if (settingskey::write(settingskey::kScreenPosition, text) != 0) {
+        ERRMESS(this, {}, QStringLiteral("Pencere boyutları saklanamadı..."));
+        return;
+    }
+    showStatus(QStringLiteral("Pencere boyutları, açılışta hatırlanmak için, saklandı..."));
+}
+
+void SSHELLWINDOW::showStatus(const QString& text) { statusBar()->showMessage(text); }
+
+// ---- help, about, arrangement ---------------------------------------------------------------------
+
+void SSHELLWINDOW::HELPOPEN() {
+    delete help_.data();
+    help_ = new ShellHelpDisplay(QDir(programState().CPROGDIR).filePath(QStringLiteral("Ruduva_Rir28.chm")), this);
+}
+
+void SSHELLWINDOW::HELPOPEN2() {
+    delete help_.data();
+    help_ = new ShellHelpDisplay(QDir(programState().CPROGDIR).filePath(QStringLiteral("Pelvan_Bak11.chm")), this);
+}
+
+void SSHELLWINDOW::HELPINDEX() {
+    if (help_) help_->showKeyword(QStringLiteral("HelpIndex"));
+}
+
+void SSHELLWINDOW::HELPCONTENTS() {
+    if (help_) help_->showKeyword(QStringLiteral("HelpContents"));
+}
+
+void SSHELLWINDOW::OHAKKINDA() {
+    PVNHAKKINDA about(this);
+    about.exec();
+}
+
+void SSHELLWINDOW::WINDOWCASCADE() { mdiArea()->cascadeSubWindows(); }
+
+void SSHELLWINDOW::WINDOWTILE() { mdiArea()->tileSubWindows(); }

@@ -1,0 +1,158 @@
+#pragma once
+// The shell window of the single-mix program: the multiple-document frame of the formulation
+// application (mode 1) and of the reference-database maintenance application (mode 2). It owns the
+// main menu with its toolbar and keys, the formula-code combo box in its own toolbar band, the help
+// display and the list of the data windows it opened; it keeps at most one editing window open, greys
+// and enables its menu items from the open problem, saves and restores its position and asks before it
+// closes. Editing windows call back on it: ADDCHILD, DELETECHILD, MI_ENADISABLE, ADJUSTCLIENT, OCB().
+//
+// Commands of the menu run the slot of the same name (or a handler installed by an extension, see
+// shell/shell_hooks.h); a command that the active editing window has runs there first.
+#include <QList>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include "core/gui/menu_windows.h"
+#include "shell/shell_hooks.h"
+#include "shell/startup_interfaces.h"
+
+class QComboBox;
+class QLabel;
+class QTextBrowser;
+class QToolBar;
+
+// The help display: the pages of one help book shown in a browser window. The book of a help file
+// "<folder>/<name>.chm" is the folder "<folder>/help/<name>", with "index.html" (keyword "HelpIndex")
+// and "contents.html" (keyword "HelpContents"); any other keyword names the page "<keyword>.html".
+class ShellHelpDisplay : public QWidget {
+    Q_OBJECT
+public:
+    ShellHelpDisplay(const QString& helpFile, QWidget* owner);
+
+    QString helpFile() const { return helpFile_; }
+    static QString bookFolder(const QString& helpFile);
+    static QString pageOf(const QString& keyword);
+    // Shows the page of the keyword and brings the window up. A missing page: error box, false.
+    bool showKeyword(const QString& keyword);
+    QString currentPage() const { return currentPage_; }
+    QTextBrowser* browser() const { return browser_; }
+
+private:
+    QString helpFile_;
+    QString currentPage_;
+    QTextBrowser* browser_ = nullptr;
+};
+
+class SSHELLWINDOW : public _STANDARDSHELLWINDOW {
+    Q_OBJECT
+public:
+    // Mode 1 formulation, 2 maintenance. The hooks bring the parts of the program built beside the
+    // shell (editing windows, maintenance menu, report and file commands).
+    explicit SSHELLWINDOW(int mode = 1, ShellHooks hooks = {}, QWidget* owner = nullptr);
+    ~SSHELLWINDOW() override;
+
+    int mode() const { return mode_; }
+    static QString baseCaption();        // "Ruduva_Rir 2.8 - ZEZ Karma Yem Formülü Hazırlama Programı"
+    static QString maintenanceCaption();  // "Ruduva_Rir 2.8 Bakım Uygulaması"
+    static QRect builtInFrame();          // (7, 205), 914 x 533
+
+    // The formula-code combo box and the toolbar band that holds it (mode 1; nullptr in mode 2).
+    QComboBox* OCB() const { return ocb_; }
+    QToolBar* formulaBand() const { return band_; }
+    static QString placeholderItem();  // "< Karma yem kodu >"
+
+    // Child-window list: the data windows the shell opened that have not removed themselves.
+    void ADDCHILD(QWidget* window);
+    void DELETECHILD(QWidget* window);
+    void CLOSECHILDREN();
+    void CLOSEWINDOWSEXIST();
+    // The open window whose class name (objectName) is the given one, nullptr when none.
+    QWidget* GETDWINDOW(const QString& className) const;
+    // The list as it stands (dead entries are null); empty when there is none.
+    QList<QPointer<QWidget>> childWindows() const { return children_; }
+    void WHOCHANGES();
+    void ADJUSTCLIENT(QWidget* window);
+
+    // The report editor's windows (they register and remove themselves).
+    void addReportWindow(QWidget* window);
+    void removeReportWindow(QWidget* window);
+    QList<QPointer<QWidget>> reportWindows() const { return reportWindows_; }
+    void CLOSINGCHILD2();
+
+    // True lets the shell close. Asks the exit question and, with unsaved changes, the save question.
+    bool QUERYCLOSE(QCloseEvent* event);
+
+    // Flags of the problem-file life cycle.
+    bool newFileFlag() const { return newFile_; }
+    void setNewFileFlag(bool on) { newFile_ = on; }
+    bool comboResetFlag() const { return comboReset_; }
+    void setComboResetFlag(bool on) { comboReset_ = on; }
+
+    QRect savedPosition() const { return savedPosition_; }
+    ShellHelpDisplay* helpDisplay() const { return help_; }
+    // The menu installed by the maintenance application in mode 2, nullptr in mode 1.
+    MENU* maintenanceMenu() const { return maintenanceMenu_; }
+    // The shell's own menu in mode 1.
+    class EMPTYSHELLMENU* shellMenu() const;
+    // The command number of the menu command that runs now (0 outside a command).
+    int currentCommandId() const { return currentCommand_; }
+
+    bool dispatchMenuCommand(const QString& name, int id, MENU* from) override;
+
+    // How long the "Henüz açık!" note stays (ms).
+    static constexpr int kOpenNoteMs = 500;
+
+public slots:
+    void POSTINIT(int mode);
+    // Openers of the editing windows.
+    void YM_GIRIS();
+    void BM_GIRIS();
+    void AMAT_GIRIS();
+    void YM_BM_BIR_GIRIS();
+    void ACIK();
+    void MI_ENADISABLE();
+    void FILEEXIT();
+    void RESETSHELLPOSITION();
+    void SAVESCREENSIZEPOS();
+    void HELPOPEN();
+    void HELPOPEN2();
+    void HELPINDEX();
+    void HELPCONTENTS();
+    void OHAKKINDA();
+    void WINDOWCASCADE();
+    void WINDOWTILE();
+    void CREADEFYEDDIRS();
+
+    // Problem files (shell/problem_files.cpp). KAYDET answers whether the save succeeded.
+    bool KAYDET();
+
+signals:
+    // The "Henüz açık!" note is on the screen (emitted while it shows).
+    void openNoteShown(QWidget* note);
+    // The shell has closed (its close was accepted).
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void openEditingWindow(const QString& className, bool workingWindow);
+    void installMaintenanceMenu();
+    void setMenuItemState(int id, bool enabled);
+    void showStatus(const QString& text);
+
+    int mode_ = 1;
+    ShellHooks hooks_;
+    QRect savedPosition_;
+    bool newFile_ = false;
+    bool comboReset_ = true;
+    QList<QPointer<QWidget>> reportWindows_;
+    QList<QPointer<QWidget>> children_;
+    QComboBox* ocb_ = nullptr;
+    QToolBar* band_ = nullptr;
+    QPointer<ShellHelpDisplay> help_;
+    QPointer<MENU> maintenanceMenu_;
+    int currentCommand_ = 0;
+};
