@@ -6,6 +6,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QUuid>
 #include <deque>
 
@@ -16,6 +20,7 @@
 #include "platform/single_instance.h"
 #include "shell/app_startup.h"
 #include "shell/settings_key.h"
+#include "shell/top_dlg_wind.h"
 #include "startup_test_env.h"
 #include "tests/common/test_support.h"
 
@@ -133,6 +138,45 @@ TEST(StartupApp, FreshHomeReachesSelectionWithDefaultData) {
     }
     EXPECT_EQ(readMatrixValue(raw, 1, QStringLiteral("AGIRLIK")), QStringLiteral("     1.0000"));
     EXPECT_EQ(readMatrixValue(raw, 1, QStringLiteral("YM_ADI")).trimmed(), readMatrixValue(plain, 1, QStringLiteral("YM_ADI")).trimmed());
+}
+
+// The program as it is wired: from a fresh home the real application-selection dialog comes up, over a
+// user table that start-up has made; leaving it ends the program.
+TEST(StartupApp, FreshHomeShowsTheApplicationSelectionDialog) {
+    startuptest::Environment env;
+    testsupport::RecordedMessages messages;
+    installProgram(env);
+    QString caption;
+    QStringList users;
+    QTimer driver;
+    driver.setInterval(10);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<TOP_DLG_WIND*>(QApplication::activeModalWidget())) {
+            caption = dialog->windowTitle();
+            for (int i = 0; i < dialog->CBUSER()->count(); ++i) users << dialog->CBUSER()->itemText(i).trimmed();
+            dialog->PBEXITBUTTON()->click();
+        }
+    });
+    driver.start();
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        if (QWidget* w = QApplication::activeModalWidget()) w->close();
+    });
+    guard.start(20000);
+
+    TopDlgWindSelection selection;
+    RecordingShells shells;
+    APP app(selection, shells, programStartupChecks(), freshOptions());
+    EXPECT_EQ(app.START({QStringLiteral("Ruduva_Rir28")}), 0);
+    driver.stop();
+
+    EXPECT_EQ(caption, QStringLiteral("Ruduva_Rir 2.8 - Uygulama Seçim Diyalogu"));
+    EXPECT_FALSE(users.isEmpty()) << "the user table made at start offers its default account";
+    EXPECT_TRUE(shells.modes.isEmpty());
+    for (const auto& m : messages.shown) ADD_FAILURE() << m.caption.toStdString() << ": " << m.text.toStdString();
+    for (const QString& name : startup::kReferenceTables) EXPECT_TRUE(QFileInfo::exists(env.userRoot() + QLatin1Char('/') + name));
+    EXPECT_TRUE(QFileInfo::exists(env.userRoot() + QStringLiteral("/Data/ORNEK1.PKD")));
 }
 
 TEST(StartupApp, SecondInstanceWarnsAndTouchesNothing) {
