@@ -12,7 +12,6 @@
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include "core/crypt_server.h"
 #include "core/formula_code_table.h"
@@ -38,7 +37,7 @@ QString notInstalledText() {
 
 void applyRuntimeSettings() {
     QLocale locale(QLocale::C);
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
     QLocale::setDefault(locale);
 }
 

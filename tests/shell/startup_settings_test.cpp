@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QLocale>
 #include <QFile>
 #include <algorithm>
 #include <optional>
@@ -265,6 +266,27 @@ TEST(StartupSettings, OpenerOfFileTypeFromClassesRoot) {
     // A registered name without an open command gives nothing (the fallback is for unregistered types).
     ASSERT_EQ(classes.WRITESTRING(QStringLiteral(".def"), {}, QStringLiteral("DefFile")), 0);
     EXPECT_EQ(COMMPATHANDEXE(QStringLiteral(".def")), QString());
+}
+
+}  // namespace
+
+namespace {
+
+// Whatever the desktop's regional settings, numbers read and print with "." and no grouping.
+TEST(StartupSettings, RuntimeNumberSettingsIgnoreRegionalSettings) {
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    ASSERT_EQ(QLocale().toString(1234567.25, 'f', 2), QStringLiteral("1.234.567,25")) << "the regional form to undo";
+    startup::applyRuntimeSettings();
+    EXPECT_EQ(QLocale().toString(1234567.25, 'f', 2), QStringLiteral("1234567.25"));
+    bool ok = false;
+    EXPECT_DOUBLE_EQ(QLocale().toDouble(QStringLiteral("2.5"), &ok), 2.5);
+    EXPECT_TRUE(ok);
+    for (const char* text : {"2,5", "1,234.5"}) {
+        QLocale().toDouble(QString::fromLatin1(text), &ok);
+        EXPECT_FALSE(ok) << text;
+    }
+    QLocale::setDefault(previous);
 }
 
 }  // namespace
