@@ -1,0 +1,313 @@
+// Tests of the solution values: the number texts of the results, the highest price at which a left-out
+// feedstuff enters (checked by re-solving with the price moved to it), costs, counters and flags of a
+// solve, violation marks after a solve without an optimum, and the copy of the results into the
+// feedstuff and nutrient tables.
+#include <gtest/gtest.h>
+
+#include "tests/fixtures/reports/report_problems.h"
+
+using namespace reportfixtures;
+
+namespace {
+
+class ResultsValues : public ReportTestBase {};
+
+// A: price 10, no P; B: price 20, P 20; P >= 10 and the weight fixed at 1 make the optimum half A,
+// half B at cost 15 with the P row's multiplier 0.5, so X (price 30, P content px) has the reduced cost
+// 30 - (10 + 0.5 px).
+void loadEntryProblem(double xPrice, double xContent) {
+    loadModel({{"A", num(10)}, {"B", num(20)}, {"X", num(xPrice)}},
+              {{1, "AGIRLIK", "Kg/Kg", num(1, 4), "", "", {1, 1, 1}}, {3, "P", "%", "", num(10, 4), "", {0, 20, xContent}}});
+}
+
+double shareOfX() {
+    const OPTIMIZER_REVIZED solver(nullptr, true);
+    EXPECT_TRUE(solver._LOPTI);
+    return solver.solution().share.at(2);
+}
+
+}  // namespace
+
+TEST(ResultsTexts, NumberFieldsOfTheResults) {
+    const struct {
+        double value;
+        int width, decimals;
+        QString text;
+    } fields[] = {
+        {18.0, 11, 3, "     18.000"},   {0.3333333 * 100, 11, 3, "     33.333"}, {-0.0004, 11, 3, "      0.000"},
+        {1.0005, 11, 3, "      1.001"}, {123456789.1234, 11, 3, "123456789.1"}, {1e12, 11, 3, "***********"},
+        {-2.5, 10, 2, "     -2.50"},
+    };
+    for (const auto& f : fields) EXPECT_EQ(numberField(f.value, f.width, f.decimals), f.text) << f.value;
+
+    const struct {
+        double price, reducedCost;
+        QString text;
+    } highest[] = {
+        {30, 12, "     18.000"}, {30, 30, "      0.000"}, {30, 35, "    < 0.000"}, {30, -12, "     18.000"},
+    };
+    for (const auto& h : highest) EXPECT_EQ(highestPriceText(h.price, h.reducedCost), h.text) << h.reducedCost;
+    EXPECT_EQ(highestPriceText(30, 12, 10), "    18.000");
+
+    const struct {
+        double api;
+        QString text;
+    } shadow[] = {{-0.5, "   < 0.0000"}, {0.00004, "     0.0000"}, {-0.00004, "     0.0000"}, {1.23456, "     1.2346"}};
+    for (const auto& s : shadow) EXPECT_EQ(shadowPriceText(s.api), s.text) << s.api;
+}
+
+TEST_F(ResultsValues, HighestPriceIsWhereTheFeedstuffEnters) {
+    const struct {
+        double content;  // P content of X
+        QString text;    // highest-price text of X at price 30
+        double limit;    // the price at which X enters
+    } cases[] = {{16, "     18.000", 18}, {-20, "      0.000", 0}, {-30, "    < 0.000", -5}};
+    for (const auto& c : cases) {
+        loadEntryProblem(30, c.content);
+        {
+            const OPTIMIZER_REVIZED solver(nullptr, true);
+            ASSERT_EQ(solver.RESULT(), 1);
+            ASSERT_TRUE(solver._LOPTI);
+            ASSERT_EQ(problemModel().AYMSOL.size(), 3);
+            EXPECT_EQ(problemModel().AYMSOL[2].value, B11()) << "X is left out";
+            EXPECT_EQ(problemModel().AYMSOL[2].price, c.text) << c.content;
+            EXPECT_EQ(problemModel().AYMSOL[0], (SOLENTRY{"     50.000", B11()}));
+            EXPECT_DOUBLE_EQ(problemModel().NCOST, 15.0);
+        }
+        // Moving X's price across the limit takes it in or keeps it out.
+        loadEntryProblem(c.limit + 0.01, c.content);
+        EXPECT_EQ(shareOfX(), 0.0) << "just above the limit X stays out, content " << c.content;
+        loadEntryProblem(c.limit - 0.01, c.content);
+        EXPECT_GT(shareOfX(), 0.0) << "just below the limit X enters, content " << c.content;
+    }
+}
+
+TEST_F(ResultsValues, CostsCountersAndFlagsOfSuccessiveSolves) {
+    loadEntryProblem(30, 16);
+    ProblemModel& m = problemModel();
+    m.NPREVCOST = 7.0;
+    const struct {
+        double priceOfB;
+        double cost, previous;
+        int solves;
+    } steps[] = {
+        {20, 15, 7, 1},     // the first cost is 15; no cost before it, so the previous cost stays
+        {24, 17, 15, 2},    // half of B at 24
+        {0, 0, 17, 3},      // B alone covers P at no cost
+        {20, 15, 17, 4},    // a cost of 0 is not taken as the previous cost
+    };
+    for (const auto& s : steps) {
+        m.AYMGIR[1].YMPRICE = num(s.priceOfB);
+        m.LYMDEG = m.LBMDEG = m.LPARMCHANGED = false;
+        const OPTIMIZER_REVIZED solver(nullptr, true);
+        ASSERT_EQ(solver.RESULT(), 1);
+        EXPECT_DOUBLE_EQ(m.NCOST, s.cost) << s.priceOfB;
+        EXPECT_DOUBLE_EQ(m.NPREVCOST, s.previous) << s.priceOfB;
+        EXPECT_EQ(m.NSOLVES, s.solves);
+        EXPECT_TRUE(m.LYMDEG && m.LBMDEG && m.LPARMCHANGED);
+        EXPECT_TRUE(m.LYMSOLPENDING && m.LBMSOLPENDING) << "the window road leaves the copy to the window";
+    }
+}
+
+TEST_F(ResultsValues, MarksAndCostWithoutAnOptimum) {
+    // The weight fixes a + b = 1, so N = -2a - 0.5b lies in [-2, -0.5] and its upper limit -3 cannot be
+    // met; B's lower limit of 10 % and the minimum HP 16 are further limits the end point may miss.
+    loadModel({{"A", num(10)}, {"B", num(20), "", num(10)}},
+              {{1, "AGIRLIK", "Kg/Kg", num(1, 4), "", "", {1, 1}},
+               {2, "KM", "%", "", "", "", {88, 90}},
+               {3, "HP", "%", "", num(16, 4), "", {15.2, 30}},
+               {4, "N", "", "", num(-10, 4), num(-3, 4), {-2, -0.5}}});
+    ProbingSteps probe;
+    ScopedResultSteps installed(&probe);
+    std::vector<double> share;
+    probe.before = [&](OPTIMIZER_REVIZED& s) { share = s.solution().share; };
+    const OPTIMIZER_REVIZED solver(nullptr, true);
+    ASSERT_EQ(solver.RESULT(), 1);
+    ASSERT_FALSE(solver._LOPTI);
+    ASSERT_EQ(share.size(), 2u);
+    const ProblemModel& m = problemModel();
+    EXPECT_DOUBLE_EQ(m.NCOST, MROUND(10 * share[0] + 20 * share[1], 3)) << "the unit cost comes from the prices";
+    EXPECT_GT(m.NCOST, 0.0);
+
+    // Every nutrient row is marked exactly when its level misses one of its limits.
+    const double a = share[0], b = share[1];
+    const struct {
+        int row;
+        double level;
+        std::optional<double> lower, upper, fixed;
+    } rows[] = {{0, a + b, {}, {}, 1.0}, {2, 15.2 * a + 30 * b, 16.0, {}, {}}, {3, -2 * a - 0.5 * b, -10.0, -3.0, {}}};
+    ASSERT_EQ(m.ABMSOL.size(), 5) << "four rows and the upper copy of N";
+    for (const auto& r : rows) {
+        const double v = MROUND(r.level, 4);
+        const bool missed = (r.fixed && !FLOATEQUAL(v, *r.fixed, 4)) || (r.lower && v < *r.lower - 1e-9) || (r.upper && v > *r.upper + 1e-9);
+        const QString expected = (missed ? QStringLiteral("*") : QString()) + platform::fixedText(v, 4);
+        EXPECT_EQ(m.ABMSOL[r.row].value, expected.rightJustified(11)) << "row " << r.row;
+    }
+    EXPECT_TRUE(m.ABMSOL[3].value.contains('*')) << "the upper limit of N is missed at every point";
+    EXPECT_EQ(m.ABMSOL[1].price, B11()) << "KM has no limit";
+    // B's percent text carries the mark exactly when its share misses 10 %.
+    const bool bMissed = MROUND(b, 5) < 0.1;
+    EXPECT_EQ(m.AYMSOL[1].value.contains('*'), bMissed);
+    EXPECT_FALSE(m.AYMSOL[0].value.contains('*')) << "A has no limit";
+}
+
+namespace {
+
+// Feedstuff table before the copy: result cells with values that show whether they were touched.
+void loadResultTables() {
+    loadModel({{"F1", num(10)}, {"F2", ""}, {"F3", num(12), "", "", "", false}, {"F4", num(14)}, {"F5", num(16)}},
+              {{1, "AGIRLIK", "Kg/Kg", num(1, 4), "", "", {}},
+               {2, "KM", "%", "", "", "", {}},
+               {3, "HP", "%", "", num(16, 4), "", {}},
+               {0, "", "", "", "", "", {}},
+               {5, "CA", "%", "", "", "", {}}});
+    ProblemModel& m = problemModel();
+    const QString previous[] = {"     40.000", "     10.000", "     10.000", B11(), "     40.000"};
+    const QString saved[] = {"     45.000", B11(), B11(), B11(), "     40.000"};
+    for (int j = 0; j < 5; ++j) {
+        YMGIRROW& r = m.AYMGIR[j];
+        r.YMACOZUM = previous[j];
+        r.YMAZFIAT = "      5.000";
+        r.YMOCOZUM = "      7.000";
+        r.YMCFARKI = "      1.000";
+        r.YMKCOZUM = saved[j];
+        r.YMKCFARKI = "      2.000";
+    }
+    m.AYMSOL = {{"     60.000", B11()}, {B11(), "     12.500"}, {"    *40.000", "     -3.000"}};
+    const QString levels[] = {"     1.0000", "    88.0000", "    15.0000", "     3.0000", "     0.0000"};
+    for (int i = 0; i < 5; ++i) {
+        BMGIRROW& r = m.ABMGIR[i];
+        r.BMACOZUM = levels[i];
+        r.BMSPRICE = r.BMKMYYUZ = r.BMOCOZUM = r.BMCFARKI = r.BMKCFARKI = "      9.000";
+        r.BMKCOZUM = i == 2 ? "    17.5000" : B11();
+    }
+    m.ABMSOL = {{"     1.0000", "   < 0.0000"},
+                {"    88.0000", B11()},
+                {"   *16.0000", "     2.5000"},
+                {"     0.0000", B11()},
+                {"   *16.0000", "     0.0000"}};  // the upper copy of a two-sided row: not copied
+}
+
+}  // namespace
+
+TEST_F(ResultsValues, CopyIntoTheFeedstuffTable) {
+    const QString keep = "keep";
+    const struct {
+        const char* what;
+        int solves;
+        bool saved;
+        // F1, F4, F5: previous solution, difference to it, difference to the saved solution.
+        QString prev[3], diff[3], savedDiff[3];
+    } cases[] = {
+        {"first solve", 1, false, {keep, keep, keep}, {keep, keep, keep}, {keep, keep, keep}},
+        {"first solve, saved solution", 1, true, {keep, keep, keep}, {keep, keep, keep},
+         {"     15.000", B11(), "      0.000"}},
+        {"second solve", 2, false, {"     40.000", B11(), "     40.000"}, {"     20.000", B11(), "      0.000"},
+         {keep, keep, keep}},
+        {"second solve, saved solution", 2, true, {"     40.000", B11(), "     40.000"},
+         {"     20.000", B11(), "      0.000"}, {"     15.000", B11(), "      0.000"}},
+    };
+    for (const auto& c : cases) {
+        loadResultTables();
+        ProblemModel& m = problemModel();
+        m.NSOLVES = c.solves;
+        m.LYMSAVEDSOL = c.saved;
+        m.LYMSOLPENDING = true;
+        m.LYMDEG = false;
+        ADDRESULTS_YM();
+        EXPECT_FALSE(m.LYMSOLPENDING) << c.what;
+        EXPECT_TRUE(m.LYMDEG) << c.what;
+        // Solver columns get the results in order.
+        EXPECT_EQ(m.AYMGIR[0].YMACOZUM, "     60.000") << c.what;
+        EXPECT_EQ(m.AYMGIR[0].YMAZFIAT, B11()) << c.what;
+        EXPECT_EQ(m.AYMGIR[3].YMACOZUM, B11()) << c.what;
+        EXPECT_EQ(m.AYMGIR[3].YMAZFIAT, "     12.500") << c.what;
+        EXPECT_EQ(m.AYMGIR[4].YMACOZUM, "    *40.000") << c.what;
+        EXPECT_EQ(m.AYMGIR[4].YMAZFIAT, "    < 0.000") << c.what;
+        // Unpriced and out-of-stock rows lose their results and keep the rest.
+        for (int j : {1, 2}) {
+            EXPECT_EQ(m.AYMGIR[j].YMACOZUM, B11()) << c.what << j;
+            EXPECT_EQ(m.AYMGIR[j].YMAZFIAT, B11()) << c.what << j;
+            EXPECT_EQ(m.AYMGIR[j].YMOCOZUM, "      7.000") << c.what << j;
+            EXPECT_EQ(m.AYMGIR[j].YMKCFARKI, "      2.000") << c.what << j;
+        }
+        const int rows[] = {0, 3, 4};
+        for (int k = 0; k < 3; ++k) {
+            const YMGIRROW& r = m.AYMGIR[rows[k]];
+            EXPECT_EQ(r.YMOCOZUM, c.prev[k] == keep ? QString("      7.000") : c.prev[k]) << c.what << " row " << rows[k];
+            EXPECT_EQ(r.YMCFARKI, c.diff[k] == keep ? QString("      1.000") : c.diff[k]) << c.what << " row " << rows[k];
+            EXPECT_EQ(r.YMKCFARKI, c.savedDiff[k] == keep ? QString("      2.000") : c.savedDiff[k]) << c.what << " row " << rows[k];
+        }
+    }
+}
+
+TEST_F(ResultsValues, CopyIntoTheNutrientTable) {
+    const struct {
+        const char* what;
+        int solves;
+        bool saved;
+        bool dryMatterRow;
+        QString kmyyuz[4];  // AGIRLIK, KM, HP, CA
+        QString prevHp, diffHp, savedDiffHp, diffCa;
+    } cases[] = {
+        {"first solve", 1, false, true, {"     1.0000", "    88.0000", "    18.1818", "     0.0000"}, "      9.000", "      9.000",
+         "      9.000", "      9.000"},
+        {"second solve, saved", 2, true, true, {"     1.0000", "    88.0000", "    18.1818", "     0.0000"}, "    15.0000",
+         "      1.000", "     -1.500", B11()},
+        {"no dry-matter row", 1, true, false, {"     0.0000", "     0.0000", "     0.0000", "     0.0000"}, "      9.000",
+         "      9.000", "     -1.500", "      9.000"},
+    };
+    for (const auto& c : cases) {
+        loadResultTables();
+        ProblemModel& m = problemModel();
+        if (!c.dryMatterRow) {
+            m.ABMGIR[1].BMNAME = QStringLiteral("KMX").leftJustified(25);
+            m.ABMNAMES[1] = "KMX";
+        }
+        m.NSOLVES = c.solves;
+        m.LBMSAVEDSOL = c.saved;
+        m.LBMSOLPENDING = true;
+        m.LBMDEG = false;
+        ADDRESULTS_BM();
+        EXPECT_FALSE(m.LBMSOLPENDING) << c.what;
+        EXPECT_TRUE(m.LBMDEG) << c.what;
+        const int named[] = {0, 1, 2, 4};
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(m.ABMGIR[named[k]].BMKMYYUZ, c.kmyyuz[k]) << c.what << " row " << named[k];
+        EXPECT_EQ(m.ABMGIR[2].BMACOZUM, "   *16.0000") << c.what;
+        EXPECT_EQ(m.ABMGIR[2].BMSPRICE, "     2.5000") << c.what;
+        EXPECT_EQ(m.ABMGIR[2].BMOCOZUM, c.prevHp) << c.what;
+        EXPECT_EQ(m.ABMGIR[2].BMCFARKI, c.diffHp) << c.what;
+        EXPECT_EQ(m.ABMGIR[2].BMKCFARKI, c.savedDiffHp) << c.what;
+        EXPECT_EQ(m.ABMGIR[4].BMCFARKI, c.diffCa) << c.what << ": both 0 gives a blank difference";
+        EXPECT_EQ(m.ABMGIR[4].BMACOZUM, "     0.0000") << c.what << ": the fourth entry goes to the fourth named row";
+        EXPECT_EQ(m.ABMGIR[3].BMACOZUM, B11()) << c.what << ": a row without a name takes no entry";
+        EXPECT_EQ(m.ABMGIR[3].BMKMYYUZ, B11()) << c.what;
+    }
+}
+
+TEST_F(ResultsValues, EmptyResultsOnlyClearThePendingFlags) {
+    loadResultTables();
+    ProblemModel& m = problemModel();
+    m.AYMSOL.clear();
+    m.ABMSOL.clear();
+    const QList<YMGIRROW> feeds = m.AYMGIR;
+    const QList<BMGIRROW> nutrients = m.ABMGIR;
+    m.LYMSOLPENDING = m.LBMSOLPENDING = true;
+    m.NSOLVES = 3;
+    DOCOZAKTAR();
+    EXPECT_FALSE(m.LYMSOLPENDING);
+    EXPECT_FALSE(m.LBMSOLPENDING);
+    EXPECT_FALSE(m.LYMDEG);
+    EXPECT_FALSE(m.LBMDEG);
+    EXPECT_EQ(m.AYMGIR, feeds);
+    EXPECT_EQ(m.ABMGIR, nutrients);
+
+    // Only the pending tables are copied.
+    loadResultTables();
+    m.LYMSOLPENDING = false;
+    m.LBMSOLPENDING = true;
+    const QList<YMGIRROW> untouched = m.AYMGIR;
+    DOCOZAKTAR();
+    EXPECT_EQ(m.AYMGIR, untouched);
+    EXPECT_EQ(m.ABMGIR[2].BMACOZUM, "   *16.0000");
+}
