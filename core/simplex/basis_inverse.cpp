@@ -67,15 +67,17 @@ void BasisInverse::update(int r, const std::vector<double>& eta) {
     for (int i = 0; i < m_; ++i)
         if (std::fabs(eta[i]) >= eqTol_) etaNz_.push_back(i);
     const double* e = eta.data();
-    if (scale_ == 0.0 && 4 * etaNz_.size() > static_cast<std::size_t>(m_)) {
+    const double zero = zero_;
+    const int m = m_;
+    if (scale_ == 0.0 && 4 * etaNz_.size() > static_cast<std::size_t>(m)) {
         // Dense eta column: a zero e[i] adds exactly 0 and leaves an entry that is already 0 or above
         // the threshold, so every row can take part without a test.
         for (int j : oldRowNz_) {
-            double* col = column(j);
+            double* __restrict col = column(j);
             const double o = oldRow_[j];
-            for (int i = 0; i < m_; ++i) {
+            for (int i = 0; i < m; ++i) {
                 const double v = col[i] + e[i] * o;
-                col[i] = std::fabs(v) < zero_ ? 0.0 : v;
+                col[i] = std::fabs(v) < zero ? 0.0 : v;
             }
         }
         return;
@@ -92,54 +94,109 @@ void BasisInverse::update(int r, const std::vector<double>& eta) {
     }
 }
 
-bool BasisInverse::reinvert(const SparseMatrix& A, const std::vector<int>& basis) {
-    const std::size_t m = static_cast<std::size_t>(m_);
-    // Row-major working copies of the basis matrix and of its inverse-to-be.
-    std::vector<double> w(m * m, 0.0);
-    std::vector<double> inv(m * m, 0.0);
-    for (std::size_t c = 0; c < m; ++c) {
-        const int col = basis[c];
-        for (int p = A.colBegin(col); p < A.colEnd(col); ++p) w[static_cast<std::size_t>(A.colRow()[p]) * m + c] = A.colValue()[p];
-    }
-    for (std::size_t i = 0; i < m; ++i) inv[i * m + i] = 1.0;
-    for (std::size_t k = 0; k < m; ++k) {
-        std::size_t pivotRow = k;
-        double best = std::fabs(w[k * m + k]);
-        for (std::size_t i = k + 1; i < m; ++i) {
-            const double v = std::fabs(w[i * m + k]);
+namespace {
+
+// In-place inverse of a k x k row-major matrix by Gauss-Jordan elimination with partial pivoting; the
+// inverse is left in `inv` (row b belongs to column b of the matrix). False when singular.
+bool invertDense(std::vector<double>& w, std::vector<double>& inv, std::size_t k) {
+    inv.assign(k * k, 0.0);
+    for (std::size_t i = 0; i < k; ++i) inv[i * k + i] = 1.0;
+    for (std::size_t c = 0; c < k; ++c) {
+        std::size_t pivotRow = c;
+        double best = std::fabs(w[c * k + c]);
+        for (std::size_t i = c + 1; i < k; ++i) {
+            const double v = std::fabs(w[i * k + c]);
             if (v > best) {
                 best = v;
                 pivotRow = i;
             }
         }
         if (best < 1e-12) return false;
-        if (pivotRow != k) {
-            std::swap_ranges(w.begin() + k * m, w.begin() + (k + 1) * m, w.begin() + pivotRow * m);
-            std::swap_ranges(inv.begin() + k * m, inv.begin() + (k + 1) * m, inv.begin() + pivotRow * m);
+        if (pivotRow != c) {
+            std::swap_ranges(w.begin() + c * k, w.begin() + (c + 1) * k, w.begin() + pivotRow * k);
+            std::swap_ranges(inv.begin() + c * k, inv.begin() + (c + 1) * k, inv.begin() + pivotRow * k);
         }
-        const double scale = 1.0 / w[k * m + k];
-        for (std::size_t j = 0; j < m; ++j) {
-            w[k * m + j] *= scale;
-            inv[k * m + j] *= scale;
+        const double scale = 1.0 / w[c * k + c];
+        for (std::size_t j = 0; j < k; ++j) {
+            w[c * k + j] *= scale;
+            inv[c * k + j] *= scale;
         }
-        const double* wk = w.data() + k * m;
-        const double* ik = inv.data() + k * m;
-        for (std::size_t i = 0; i < m; ++i) {
-            if (i == k) continue;
-            const double f = w[i * m + k];
+        const double* wc = w.data() + c * k;
+        const double* ic = inv.data() + c * k;
+        for (std::size_t i = 0; i < k; ++i) {
+            if (i == c) continue;
+            const double f = w[i * k + c];
             if (f == 0.0) continue;
-            double* wi = w.data() + i * m;
-            double* ii = inv.data() + i * m;
-            for (std::size_t j = k; j < m; ++j) wi[j] -= f * wk[j];
-            for (std::size_t j = 0; j < m; ++j) ii[j] -= f * ik[j];
+            double* wi = w.data() + i * k;
+            double* ii = inv.data() + i * k;
+            for (std::size_t j = c; j < k; ++j) wi[j] -= f * wc[j];
+            for (std::size_t j = 0; j < k; ++j) ii[j] -= f * ic[j];
         }
     }
-    // Row i of the working inverse belongs to basis position i.
-    for (std::size_t i = 0; i < m; ++i)
-        for (std::size_t j = 0; j < m; ++j) {
-            const double v = inv[i * m + j];
-            data_[j * m + i] = std::fabs(v) < zero_ ? 0.0 : v;
+    return true;
+}
+
+}  // namespace
+
+bool BasisInverse::reinvert(const SparseMatrix& A, const std::vector<int>& basis) {
+    // Basic columns with a single entry of magnitude 1 (slack, surplus and artificial columns) each
+    // cover their row; the rest of the basis meets the uncovered rows in a small square block. With
+    // rows and positions so ordered the basis is [[B_NN, 0], [B_UN, D]] (D diagonal) and its inverse
+    // [[B_NN^-1, 0], [-D^-1 B_UN B_NN^-1, D^-1]]: only the small block is inverted densely.
+    const int m = m_;
+    std::vector<int> coveringPosition(m, -1);
+    std::vector<double> unitValue(m, 0.0);
+    std::vector<int> structural;  // basis positions of the block
+    for (int pos = 0; pos < m; ++pos) {
+        const int col = basis[pos];
+        const int begin = A.colBegin(col);
+        if (A.colEnd(col) - begin == 1 && std::fabs(A.colValue()[begin]) == 1.0 && coveringPosition[A.colRow()[begin]] < 0) {
+            coveringPosition[A.colRow()[begin]] = pos;
+            unitValue[pos] = A.colValue()[begin];
+        } else {
+            structural.push_back(pos);
         }
+    }
+    std::vector<int> uncovered;  // rows of the block
+    std::vector<int> blockRow(m, -1);
+    for (int r = 0; r < m; ++r) {
+        if (coveringPosition[r] >= 0) continue;
+        blockRow[r] = static_cast<int>(uncovered.size());
+        uncovered.push_back(r);
+    }
+    const std::size_t k = structural.size();
+    if (uncovered.size() != k) return false;
+
+    std::vector<double> block(k * k, 0.0), blockInverse;
+    for (std::size_t b = 0; b < k; ++b) {
+        const int col = basis[structural[b]];
+        for (int p = A.colBegin(col); p < A.colEnd(col); ++p) {
+            const int a = blockRow[A.colRow()[p]];
+            if (a >= 0) block[static_cast<std::size_t>(a) * k + b] = A.colValue()[p];
+        }
+    }
+    if (k > 0 && !invertDense(block, blockInverse, k)) return false;
+
+    std::fill(data_.begin(), data_.end(), 0.0);
+    auto entry = [this](int pos, int row) -> double& { return data_[static_cast<std::size_t>(row) * m_ + pos]; };
+    for (std::size_t b = 0; b < k; ++b)
+        for (std::size_t a = 0; a < k; ++a) entry(structural[b], uncovered[a]) = blockInverse[b * k + a];
+    for (int r = 0; r < m; ++r) {
+        const int u = coveringPosition[r];
+        if (u >= 0) entry(u, r) = 1.0 / unitValue[u];
+    }
+    for (std::size_t b = 0; b < k; ++b) {
+        const int col = basis[structural[b]];
+        const double* xb = blockInverse.data() + b * k;
+        for (int p = A.colBegin(col); p < A.colEnd(col); ++p) {
+            const int u = coveringPosition[A.colRow()[p]];
+            if (u < 0) continue;
+            const double f = -A.colValue()[p] / unitValue[u];
+            for (std::size_t a = 0; a < k; ++a) entry(u, uncovered[a]) += f * xb[a];
+        }
+    }
+    for (double& v : data_)
+        if (std::fabs(v) < zero_) v = 0.0;
     return true;
 }
 

@@ -76,7 +76,10 @@ void RevisedSimplex::stop() {
 }
 
 void RevisedSimplex::price() {
-    inverse_.negatedMultipliers(cB_, pi_);
+    if (!piValid_) {
+        inverse_.negatedMultipliers(cB_, pi_);
+        piValid_ = true;
+    }
     collectNonbasic(basicRow_, problem_.artificial, nonbasic_);
     computeReducedCosts(problem_.A, cost_, pi_, nonbasic_, settings_, rcost_);
 }
@@ -94,6 +97,7 @@ bool RevisedSimplex::zeroValue() const {
 void RevisedSimplex::switchPhase() {
     lopti_ = true;
     phase1_ = false;
+    piValid_ = false;
     cost_ = problem_.phase2Cost;
     for (int i = 0; i < m_; ++i) cB_[i] = basis_[i] >= 0 ? cost_[basis_[i]] : 0.0;
 }
@@ -162,7 +166,15 @@ bool RevisedSimplex::pivot() {
     eta_.assign(m_, 0.0);
     for (int i = 0; i < m_; ++i) eta_[i] = (i == r) ? roundProduct(1.0 / p, scale) : roundProduct(-(d_[i] / p), scale);
 
+    // Reduced cost of the entering column under the old basis, from the column in terms of the basis.
+    double enteringReducedCost = cost_[q];
+    for (int i = 0; i < m_; ++i) enteringReducedCost -= cB_[i] * d_[i];
+
     inverse_.update(r, eta_);
+
+    // The multipliers move along the new pivot row of the inverse: pi' = pi - rc_q x row r.
+    if (piValid_ && enteringReducedCost != 0.0)
+        for (int j = 0; j < m_; ++j) pi_[j] -= enteringReducedCost * inverse_.at(r, j);
 
     const int leavingColumn = basis_[r];
     cB_[r] = cost_[q];
@@ -197,6 +209,7 @@ bool RevisedSimplex::pivot() {
 
 bool RevisedSimplex::refreshIfDrifted() {
     pivotsSinceCheck_ = 0;
+    piValid_ = false;  // the multipliers are recomputed from the inverse at every check
     const SparseMatrix& A = problem_.A;
     const std::vector<double>& b = problem_.rhs;
     std::vector<double> lhs(m_, 0.0), size(m_, 0.0);

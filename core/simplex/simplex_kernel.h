@@ -96,6 +96,7 @@ private:
     int rounds_ = 0;
     int pivots_ = 0;
     int pivotsSinceCheck_ = 0;
+    bool piValid_ = false;  // pi_ follows the basis (updated per pivot; recomputed after a check)
     int reinversions_ = 0;
     int enter_ = -1;
     int leave_ = -1;

@@ -196,23 +196,26 @@ TEST(SolverKernelInverse, RecomputedInverseKeepsTheRunOnItsWay) {
 TEST(SolverKernelAccuracy, FullPrecisionProductsKeepFeedProgramsFeasible) {
     // Contents in the thousands (energy) beside contents in hundredths make inverse entries of 1e-4 and
     // less; products rounded to 14 decimals keep only ten digits of them.
-    KernelSettings fixedPoint;
+    // Both without the residual checks, which would hide the difference by recomputing the inverse.
+    KernelSettings plain;
+    plain.residualCheckInterval = 0;
+    KernelSettings fixedPoint = plain;
     fixedPoint.roundDigits = 14;
-    double worstDefault = 0.0, worstFixedPoint = 0.0;
+    double worstDefault = 0.0;
+    int fixedPointFaults = 0;  // runs that end without the optimum or off the rows
     for (std::uint32_t seed = 1; seed <= 7; ++seed) {
         const PlainLp lp = feedlp::feedShapedLp(feedlp::FeedShape{.feeds = 30, .nutrients = 15}, seed);
         const feedlp::GlpkResult oracle = feedlp::solveWithGlpk(lp);
         ASSERT_EQ(oracle.status, GLP_OPT);
-        RevisedSimplex k = kernelOf(lp);
+        RevisedSimplex k = kernelOf(lp, plain);
         ASSERT_EQ(k.run(), SimplexStatus::Optimal);
         EXPECT_NEAR(k.phase2Objective(), oracle.objective, 1e-12 * std::fabs(oracle.objective)) << "seed " << seed;
         worstDefault = std::max(worstDefault, feedlp::maxViolation(lp, k.columnValues()));
         RevisedSimplex f = kernelOf(lp, fixedPoint);
-        ASSERT_EQ(f.run(), SimplexStatus::Optimal);
-        worstFixedPoint = std::max(worstFixedPoint, feedlp::maxViolation(lp, f.columnValues()));
+        if (f.run() != SimplexStatus::Optimal || feedlp::maxViolation(lp, f.columnValues()) > 1e-9) ++fixedPointFaults;
     }
     EXPECT_LT(worstDefault, 1e-11);
-    EXPECT_GT(worstFixedPoint, 100.0 * worstDefault) << "fixed-point products lose accuracy";
+    EXPECT_GT(fixedPointFaults, 0) << "fixed-point products lose accuracy";
 }
 
 TEST(SolverKernelPhases, OnlyUpperRowsSwitchInTheFirstRoundWithoutPivot) {
