@@ -139,7 +139,13 @@ void LOGONDIALOG::PBTAMAM() {
 void LOGONDIALOG::PBIPTAL() {
     LOGONOK = false;
     LOGONID.clear();
-    QDialog::done(0);
+    done(0);
 }
 
 void LOGONDIALOG::reject() { PBIPTAL(); }
+
+void LOGONDIALOG::done(int result) {
+    // The typed password is not kept once the dialog has ended.
+    password_->clear();
+    QDialog::done(result);
+}

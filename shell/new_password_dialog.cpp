@@ -271,4 +271,9 @@ void NEWPASSWORDDIALOG::done(int result) {
 void NEWPASSWORDDIALOG::closeTable() {
     if (server_) server_->close();
     server_.reset();
+    // Nothing typed here outlives the dialog's work.
+    if (current_) {
+        const QSignalBlocker block(this);
+        for (QLineEdit* e : {current_, newPassword_, retype_}) e->clear();
+    }
 }

@@ -299,6 +299,8 @@ void TOP_DLG_WIND::PBEXIT() { done(0); }
 
 void TOP_DLG_WIND::done(int result) {
     closeTable();
+    // The typed password is not kept once the dialog has ended.
+    password_->clear();
     QDialog::done(result);
 }
 

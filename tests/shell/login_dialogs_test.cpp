@@ -140,7 +140,10 @@ TEST_F(LoginDialogsTest, SelectionDialogLoginTable) {
         EXPECT_EQ(dlg.isVisible(), !c.ended);
         EXPECT_EQ(dlg.LOGONOK, c.logonOk);
         EXPECT_EQ(messages.shown.size(), c.boxes) << texts().join('|').toStdString();
-        if (c.ended) EXPECT_EQ(dlg.result(), 1);
+        if (c.ended) {
+            EXPECT_EQ(dlg.result(), 1);
+            EXPECT_TRUE(dlg.SLEPASWORD()->text().isEmpty());  // not kept after the dialog ended
+        }
         if (c.logonOk) EXPECT_EQ(dlg.LOGONID, TRUPPERQZ(dlg.CBUSER()->currentText()));
         else EXPECT_TRUE(dlg.LOGONID.isEmpty());
         if (c.boxes == 1) {
@@ -370,6 +373,7 @@ TEST_F(LoginDialogsTest, LogonDialogLoginTable) {
         EXPECT_EQ(messages.shown.size(), c.box ? 1 : 0);
         if (c.ok) {
             EXPECT_EQ(dlg.result(), 1);
+            EXPECT_TRUE(dlg.PASSWORD()->text().isEmpty());
             EXPECT_EQ(dlg.LOGONID.size(), 20);
             EXPECT_EQ(dlg.LOGONID.trimmed(), TRUPPERQZ(c.name.trimmed()));
         } else {
