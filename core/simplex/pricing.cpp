@@ -28,7 +28,27 @@ void computeReducedCosts(const SparseMatrix& A, const std::vector<double>& cost,
     const double* val = A.colValue().data();
     const double* yy = y.data();
     rcost.resize(nonbasic.size());
-    for (std::size_t k = 0; k < nonbasic.size(); ++k) {
+    const std::size_t count = nonbasic.size();
+    std::size_t k = 0;
+    if (scale == 0.0) {
+        // Two columns at a time: each column's terms are still summed in row order, but the two sums
+        // run side by side instead of waiting on each other.
+        for (; k + 1 < count; k += 2) {
+            const int d0 = nonbasic[k], d1 = nonbasic[k + 1];
+            double h0 = cost[d0], h1 = cost[d1];
+            int p0 = A.colBegin(d0), p1 = A.colBegin(d1);
+            const int e0 = A.colEnd(d0), e1 = A.colEnd(d1);
+            for (; p0 < e0 && p1 < e1; ++p0, ++p1) {
+                h0 += val[p0] * yy[rowIdx[p0]];
+                h1 += val[p1] * yy[rowIdx[p1]];
+            }
+            for (; p0 < e0; ++p0) h0 += val[p0] * yy[rowIdx[p0]];
+            for (; p1 < e1; ++p1) h1 += val[p1] * yy[rowIdx[p1]];
+            rcost[k] = roundAt(h0, rscale);
+            rcost[k + 1] = roundAt(h1, rscale);
+        }
+    }
+    for (; k < count; ++k) {
         const int d = nonbasic[k];
         double h = cost[d];
         const int end = A.colEnd(d);
