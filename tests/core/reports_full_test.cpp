@@ -234,3 +234,23 @@ TEST_F(ResultsFullReport, AReportThatCannotBeWrittenGivesResultZero) {
         EXPECT_EQ(problemModel().NSOLVES, 1) << c.what << ": the solution was taken into the model before the report";
     }
 }
+
+TEST_F(ResultsFullReport, CombinationLineKeepsItsShadowPrice) {
+    // A and B are alike, so the proportion 1:1 costs nothing: the combination row's shadow price is 0
+    // while its members make the whole mix.
+    loadModel({{"A", num(10)}, {"B", num(10)}, {"C", num(30)}},
+              {{1, "AGIRLIK", "Kg/Kg", num(1, 4), "", "", {1, 1, 1}},
+               {3, "HP", "%", "", num(15, 4), "", {20, 20, 5}},
+               {103, "AB_Kmb", "%", "", "", "", {-1, 1, 0}}});
+    ASSERT_EQ(report(), 1);
+    ASSERT_TRUE(optimum);
+    const QStringList lines = reportText().split("\r\n");
+    const QStringList row = lines.filter(QRegularExpression("^ {10}103 AB_Kmb,%"));
+    ASSERT_EQ(row.size(), 1);
+    EXPECT_EQ(row[0].mid(40, 8), "  Yok   ") << "a combination without a limit of its own";
+    EXPECT_EQ(row[0].mid(49, 11), "       -   ");
+    EXPECT_EQ(row[0].mid(61, 11), "    100.000") << "the members' total share";
+    EXPECT_EQ(row[0].mid(73, 11), "     0.0000") << "the shadow price stays in its column";
+    const QStringList members = lines.filter(QRegularExpression("^ {10}  [12] [AB] +\\(1\\) +50\\.000"));
+    EXPECT_EQ(members.size(), 2) << reportText().toStdString();
+}
