@@ -15,9 +15,15 @@
 // pivot. After a run of degenerate pivots the entering column is the first one with a negative reduced
 // cost until a pivot moves the objective again; an iteration cap ends runs that would not end.
 //
-// Cost per round: O(m x non-zeros of the basic costs) for the multipliers, O(nnz(A)) for the reduced
-// costs, O(m x nnz(entering column)) for the column in terms of the basis, and O(nnz(eta) x nnz(old
-// pivot row)) for the update. Memory: the m x m inverse plus the sparse matrix.
+// In phase 2 an artificial column still basic at 0 leaves at the first pivot whose column touches
+// its row, whatever the sign of the entry, so that it never rises above 0.
+//
+// Cost per round: O(m) to move the multipliers along the pivot row (recomputed in O(m x non-zeros of
+// the basic costs) at every check), O(nnz(A)) for the reduced costs, O(m x nnz(entering column)) for
+// the column in terms of the basis, and O(nnz(eta) x nnz(old pivot row)) for the update. Every
+// residualCheckInterval pivots the basic values are checked against the rows in O(nnz(basis)); a
+// drifted inverse is recomputed in O(m x k + k^3), k the number of basic columns that are not slack,
+// surplus or artificial columns. Memory: the m x m inverse plus the sparse matrix.
 #include <cstdint>
 #include <vector>
 
