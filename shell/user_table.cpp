@@ -126,7 +126,13 @@ bool KONTPWDBF() {
         warn(kUpgradeFailed);
         ok = false;
     }
-    if (QFileInfo::exists(indexPath())) return ok;
+    if (QFileInfo::exists(indexPath())) {
+        // An index file that cannot be used would keep every user out; it is built anew like a missing
+        // one. A table that cannot be looked at now (held by another program) is left alone.
+        platform::DbfTable probe;
+        if (!probe.open(path, platform::DbfShare::Shared, platform::DbfAccess::ReadOnly) || probe.setIndex(indexPath()))
+            return ok;
+    }
     DBSERVERR server(path, false, false, QStringLiteral("DBFCDX"));
     if (!server.isOpen()) {
         warn(kCannotOpen);

@@ -58,7 +58,8 @@ bool widenPasswordField(const QString& path);
 }  // namespace usertable
 
 // Start-up check of both programs: creates the table with the default account when it is missing,
-// widens an old table's password field, and rebuilds the index when its file is missing. Every
+// widens an old table's password field, and rebuilds the index when its file is missing or unusable
+// (not an index of this table). Every
 // failure shows its own box (caption "Hata...") and answers false.
 bool KONTPWDBF();
 // Creates the table, its unique index and the default account (password stored hashed).

@@ -168,6 +168,26 @@ TEST_F(UserTableTest, MissingIndexIsRebuiltWithoutUniqueFlagAndRecordsKept) {
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
+TEST_F(UserTableTest, UnusableIndexFileIsRebuilt) {
+    writeTable(dir.path(), {{"KMWB", "LZ59", true}, {"AHMET", "A1", true}}, passwordhash::kStoredWidth, true);
+    for (const QByteArray& damage : {QByteArray("not an index at all"), QByteArray()}) {
+        SCOPED_TRACE(damage.isEmpty() ? "empty file" : "foreign bytes");
+        ASSERT_TRUE(testsupport::writeBytes(index(), damage));
+        {
+            KSERVER before;
+            EXPECT_FALSE(before.hasIndex());
+            EXPECT_FALSE(before.seekUser("KMWB"));
+        }
+        ASSERT_TRUE(KONTPWDBF());
+        EXPECT_TRUE(messages.shown.isEmpty()) << texts().join('\n').toStdString();
+        KSERVER server;
+        ASSERT_TRUE(server.hasIndex());
+        EXPECT_EQ(server.userNames(), (QStringList{"AHMET", "KMWB"}));
+        ASSERT_TRUE(server.seekUser("KMWB"));
+        EXPECT_TRUE(server.checkPassword("lz59"));
+    }
+}
+
 TEST_F(UserTableTest, OldNarrowTableIsWidenedWithRecordsAndDeletionMarksKept) {
     writeTable(dir.path(), {{"KMWB", "LZ59"}, {"AHMET", "ŞİFRE"}, {"ESKİ", "X", false, true}}, 20, true);
     ASSERT_EQ(passwordWidth(table()), 20);
