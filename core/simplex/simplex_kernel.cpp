@@ -43,10 +43,15 @@ SimplexStatus RevisedSimplex::step() {
     if (interval > 0 && pivotsSinceCheck_ >= interval) refreshIfDrifted();
     ++rounds_;
     price();
-    // Before a phase or the run is declared ended, the basis must still hold its rows.
-    if (interval > 0 && pivotsSinceCheck_ > 0 && chooseMostNegative(rcost_, settings_.equalTolerance) < 0 &&
-        refreshIfDrifted())
-        return status_;
+    if (chooseMostNegative(rcost_, settings_.equalTolerance) < 0) {
+        // Before a phase or the run is declared ended, the basis must still hold its rows and the
+        // reduced costs must come from multipliers computed afresh.
+        if (interval > 0 && pivotsSinceCheck_ > 0 && refreshIfDrifted()) return status_;
+        if (piIncremental_) {
+            piValid_ = false;
+            price();
+        }
+    }
     switch (chooseEntering()) {
     case EnterOutcome::Optimal:
         status_ = SimplexStatus::Optimal;
@@ -79,6 +84,7 @@ void RevisedSimplex::price() {
     if (!piValid_) {
         inverse_.negatedMultipliers(cB_, pi_);
         piValid_ = true;
+        piIncremental_ = false;
     }
     collectNonbasic(basicRow_, problem_.artificial, nonbasic_);
     computeReducedCosts(problem_.A, cost_, pi_, nonbasic_, settings_, rcost_);
@@ -173,8 +179,10 @@ bool RevisedSimplex::pivot() {
     inverse_.update(r, eta_);
 
     // The multipliers move along the new pivot row of the inverse: pi' = pi - rc_q x row r.
-    if (piValid_ && enteringReducedCost != 0.0)
+    if (piValid_ && enteringReducedCost != 0.0) {
         for (int j = 0; j < m_; ++j) pi_[j] -= enteringReducedCost * inverse_.at(r, j);
+        piIncremental_ = true;
+    }
 
     const int leavingColumn = basis_[r];
     cB_[r] = cost_[q];

@@ -102,7 +102,8 @@ private:
     int rounds_ = 0;
     int pivots_ = 0;
     int pivotsSinceCheck_ = 0;
-    bool piValid_ = false;  // pi_ follows the basis (updated per pivot; recomputed after a check)
+    bool piValid_ = false;        // pi_ follows the basis (updated per pivot; recomputed after a check)
+    bool piIncremental_ = false;  // pi_ was moved along pivots since it was last computed afresh
     int reinversions_ = 0;
     int enter_ = -1;
     int leave_ = -1;
