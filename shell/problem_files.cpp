@@ -1,7 +1,243 @@
-// The life cycle of the open problem data file in the shell: save.
+// The life cycle of the open problem data file in the shell: open, read, save, save as and close.
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStatusBar>
+
+#include <cstdio>
+
+#include "core/file_functions.h"
+#include "core/messages.h"
+#include "core/problem_file_format.h"
 #include "core/problem_model.h"
+#include "core/problem_reader.h"
 #include "core/problem_writer.h"
+#include "core/program_state.h"
+#include "core/table_openers.h"
+#include "core/turkish_text.h"
+#include "platform/file_dialog_service.h"
+#include "platform/message_service.h"
+#include "shell/settings_key.h"
+#include "shell/shell_menu.h"
 #include "shell/shell_window.h"
+
+namespace {
+
+const QString kCaptionPrefix = QStringLiteral("Ruduva_Rir 2.8 - ");
+
+bool anySaveFlag() {
+    const ProblemModel& m = problemModel();
+    return m.LYMDEG || m.LBMDEG || m.LMATDEG || m.LPARMCHANGED || m.LYMSTOKDEG;
+}
+
+// The save flags, kept aside while a save as writes every group and put back when it fails.
+struct SaveFlags {
+    bool ym, stok, bm, mat, parm;
+    static SaveFlags take() {
+        const ProblemModel& m = problemModel();
+        return {m.LYMDEG, m.LYMSTOKDEG, m.LBMDEG, m.LMATDEG, m.LPARMCHANGED};
+    }
+    void restore() const {
+        ProblemModel& m = problemModel();
+        m.LYMDEG = ym;
+        m.LYMSTOKDEG = stok;
+        m.LBMDEG = bm;
+        m.LMATDEG = mat;
+        m.LPARMCHANGED = parm;
+    }
+    static void setAll() { SaveFlags{true, true, true, true, true}.restore(); }
+};
+
+int ask(QWidget* owner, const QString& caption, const QString& text, int icon) {
+    return platform::MessageService::current().show({owner, caption, text, platform::mb::YesNo | icon});
+}
+
+bool sameFolder(const QString& a, const QString& b) {
+    if (a.isEmpty() || b.isEmpty()) return false;
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
+// Renames `from` over `to` in one step (an existing target is replaced only when the rename succeeds).
+bool renameOver(const QString& from, const QString& to) {
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+}  // namespace
+
+QString SSHELLWINDOW::statusText() const { return statusBar()->currentMessage(); }
+
+void SSHELLWINDOW::setOpenCaption(const QString& path) {
+    setWindowTitle(kCaptionPrefix +
+                   (sameFolder(PROBFILEDIR(), programState().CDATADIR) ? GETFILENAME(path) : path));
+}
+
+// ---- open -----------------------------------------------------------------------------------------
+
+bool SSHELLWINDOW::FILEOPEN() {
+    const QString dataDir = programState().CDATADIR;
+    const QString chosen = platform::FileDialogService::current().openFile(
+        this, QStringLiteral("Aç..."), dataDir, QStringLiteral("Ruduva_Rir Veri Dosyası(*.PKD)"));
+    PVNDEFAULTS();
+    if (chosen.isEmpty()) return false;
+    return DOOPENFILE(chosen, QStringLiteral("E"));
+}
+
+void SSHELLWINDOW::refuseMissingFile(const QString& path) {
+    if (problemModel().ODATAFILE) {
+        SETFCODETOCB(programState().CPROBFILE);
+    } else if (ocb_) {
+        REFILLCB();
+        ocb_->setCurrentIndex(ocb_->count() > 0 ? 0 : -1);
+        ocb_->update();
+    }
+    ERRMESS(this, {}, GETFILENAME(path) + QStringLiteral(" dosyası bulunamıyor..."));
+}
+
+bool SSHELLWINDOW::DOOPENFILE(const QString& path, const QString& mode) {
+    if (path.isEmpty()) return false;
+    if (path.size() < 4 || TRUPPERQZ(path.right(4)) != QStringLiteral(".PKD")) {
+        ERRMESS(this, {}, GETFILENAME(path) + QStringLiteral(" dosyası bir Ruduva_Rir 2.8 veri dosyası değil..."));
+        return false;
+    }
+    if (!QFileInfo(path).isFile()) {
+        refuseMissingFile(path);
+        return false;
+    }
+    ProblemModel& model = problemModel();
+    if (model.ODATAFILE && programState().CPROBFILE == path) {
+        SETFCODETOCB(path);
+        return false;
+    }
+    // A read-only file is made writable only when the user agrees.
+    const bool readOnly = platform::fileAttributes(path) & 0x1;
+    if (readOnly &&
+        ask(this, QStringLiteral("Uyarı..."),
+            GETFILENAME(path) + QStringLiteral(" dosyası salt okunur.\n\nYazılabilir yapılıp açılsın mı?"),
+            platform::mb::IconQuestion) != platform::mb::IdYes)
+        return false;
+    if (model.ODATAFILE) {
+        comboReset_ = false;
+        if (!FILECLOSE()) {  // a save that failed keeps the open problem
+            comboReset_ = true;
+            return false;
+        }
+    }
+    if (readOnly && !FACLEARRO(path)) {
+        ERRMESS(this, {}, GETFILENAME(path) + QStringLiteral(" dosyası yazılabilir yapılamadı..."));
+        return false;
+    }
+    if (!DATAFOPEN(path)) return false;
+    if (model.ODATAFILE->fieldCount() != PKDFIELDCOUNT) {
+        const int fields = model.ODATAFILE->fieldCount();
+        bool converted = false;
+        if (hooks_.convertOldFile) {
+            converted = hooks_.convertOldFile(*this, path);
+        } else {
+            ERRMESS(this, {},
+                    GETFILENAME2(path) + QStringLiteral(" veri dosyası açılamadı! : ") +
+                        QStringLiteral("Dosyanın alan yapısı uygun değil (%1 alan).").arg(fields));
+        }
+        if (!converted) {
+            CLOSEDATA();
+            return false;
+        }
+        if (!DATAFOPEN(path)) return false;
+    }
+    if (model.ODATAFILE->recCount() == 0) {
+        if (newFile_) {
+            if (hooks_.fillNewProblem) hooks_.fillNewProblem(*this);
+            model.APARMS = defaultParameters();
+            model.LPARMCHANGED = true;
+            PDBFUPDATE writer(this);
+            newFile_ = false;
+            if (!writer.RESULT) {  // the writer has shown why
+                CLOSEDATA();
+                return false;
+            }
+        }
+    } else {
+        APRODIZOLUSTUR reader(this);
+        if (reader.RESULT == 0) {
+            CLOSEDATA();
+            return false;
+        }
+        STOKARRAY();
+        KAYITLICOZUM();
+    }
+    setOpenCaption(path);
+    MI_ENADISABLE();
+    if (mode != QStringLiteral("H")) SETFCODETOCB(path);
+    YM_GIRIS();
+    return true;
+}
+
+bool SSHELLWINDOW::DATAFOPEN(const QString& file) {
+    ProblemModel& model = problemModel();
+    if (model.ODATAFILE) {
+        model.ODATAFILE->close();
+        model.ODATAFILE.reset();
+        programState().CPROBFILE.clear();
+    }
+    auto server = std::make_shared<DBSERVERR>(file, true, false, QStringLiteral("DBFCDX"));
+    if (server->status() || !server->isOpen()) {
+        ERRMESS(this, {}, GETFILENAME2(file) + QStringLiteral(" veri dosyası açılamadı! : ") + server->status().description);
+        return false;
+    }
+    model.ODATAFILE = std::move(server);
+    programState().CPROBFILE = file;
+    return true;
+}
+
+void SSHELLWINDOW::CLOSEDATA() {
+    ProblemModel& model = problemModel();
+    if (model.ODATAFILE) {
+        model.ODATAFILE->close();
+        model.ODATAFILE.reset();
+        programState().CPROBFILE.clear();
+    }
+    MI_ENADISABLE();
+    if (comboReset_) {
+        if (ocb_ && ocb_->count() > 0) {
+            ocb_->setCurrentIndex(0);
+            ocb_->update();
+        }
+    } else {
+        comboReset_ = true;
+    }
+}
+
+void SSHELLWINDOW::GETBMDESC() {
+    if (!BMDATAFOPEN()) return;
+    DBSERVERR& table = *openedTables().OBMDESC;
+    QList<BMDESCENTRY> list;
+    for (bool more = table.goTop() && !table.eof(); more && !table.eof(); table.skip()) {
+        const QString abbreviation = table.fieldGet(QStringLiteral("ABRRE")).toString().trimmed();
+        if (abbreviation.isEmpty()) continue;
+        list.append({table.fieldGet(QStringLiteral("KOD")).toInt(), abbreviation,
+                     table.fieldGet(QStringLiteral("DECIM")).toInt()});
+    }
+    problemModel().ABMDESC = list;
+    openedTables().OBMDESC.reset();
+}
+
+void SSHELLWINDOW::ACTMATMUHTEVASI() {
+    EMPTYSHELLMENU* m = shellMenu();
+    if (!m) return;
+    if (m->ISCHECKED(shellmenu::kSourceReference)) {
+        m->UNCHECKITEM(shellmenu::kSourceReference);
+        m->CHECKITEM(shellmenu::kSourceFile);
+        ACTMATKAYCONT(false);
+        programState().LREFMATSOURCE = false;
+    } else if (m->ISCHECKED(shellmenu::kSourceFile)) {
+        m->UNCHECKITEM(shellmenu::kSourceFile);
+        m->CHECKITEM(shellmenu::kSourceReference);
+        ACTMATKAYCONT(true);
+        programState().LREFMATSOURCE = true;
+    }
+}
+
+// ---- save, save as, close -------------------------------------------------------------------------
 
 bool SSHELLWINDOW::KAYDET() {
     if (!problemModel().ODATAFILE) return false;
@@ -10,5 +246,97 @@ bool SSHELLWINDOW::KAYDET() {
     // The writer has shown its own error box; the change flags of what was not written stay set.
     if (!writer.RESULT) return false;
     showStatus(QStringLiteral("Değişikliklerin kaydı yapıldı..."));
+    return true;
+}
+
+bool SSHELLWINDOW::DATAFILECREATE(const QString& path, QWidget* owner) {
+    QString error;
+    if (!createProblemDataFile(path, &error)) {
+        ERRMESS(owner, {}, GETFILENAME(path) + QStringLiteral(" dosyası oluşturulamadı..."));
+        return false;
+    }
+    return true;
+}
+
+bool SSHELLWINDOW::FKAYDET() {
+    ProblemModel& model = problemModel();
+    if (!model.ODATAFILE) return false;
+    const QString oldPath = programState().CPROBFILE;
+    const QString chosen = platform::FileDialogService::current().saveFile(
+        this, QStringLiteral("Farklı Kaydet"), oldPath, QStringLiteral("Ruduva_Rir Veri Dosyası (*.PKD)"));
+    PVNDEFAULTS();
+    const QString cleaned = chosen.trimmed().isEmpty() ? QString() : SCHARFROMBASE(chosen.trimmed());
+    if (cleaned.isEmpty() || GETFILENAME(SFILEBASE(cleaned)).isEmpty()) {
+        showStatus(QStringLiteral("Geçerli dosya adı girilmedi..."));
+        return false;
+    }
+    const QString newPath = SFILEBASE(cleaned) + PKDEXTENSION;
+    if (TRUPPERQZ(newPath) == TRUPPERQZ(oldPath)) {
+        showStatus(QStringLiteral("Açık dosyayı kendi üzerine kaydetme teşbbüsü..."));
+        return false;
+    }
+    if (QFileInfo::exists(newPath) &&
+        ask(this, QStringLiteral("Uyarı..."),
+            GETFILENAME(newPath) + QStringLiteral(" Dosyası mevcut!\n\nÜzerine yazılsın mı?"),
+            platform::mb::IconStop) != platform::mb::IdYes)
+        return false;
+
+    // The problem goes into a new file built beside the target; the open file is not touched, and an
+    // existing target is replaced only by the finished file.
+    WHOCHANGES();
+    const QString temporary = QFileInfo(newPath).absolutePath() + QStringLiteral("/.") + GETFILENAME(newPath) +
+                              QStringLiteral(".yeni");
+    SFDELETE(temporary);
+    QString error;
+    if (!createProblemDataFile(temporary, &error)) {
+        ERRMESS(this, {}, GETFILENAME(newPath) + QStringLiteral(" dosyası oluşturulamadı..."));
+        return false;
+    }
+    const SaveFlags flags = SaveFlags::take();
+    bool written = false;
+    {
+        DBSERVERR table(temporary, false, false, QStringLiteral("DBFCDX"));
+        if (table.status() || !table.isOpen()) {
+            table.close();
+            ERRMESS(this, {},
+                    QStringLiteral("Farklı kaydedilen dosya açılmadı...\r\n\r\nŞimdi bu dosyayı sileceğim. Sonra tekrar deneyiniz!"));
+            SFDELETE(temporary);
+            return false;
+        }
+        SaveFlags::setAll();
+        PDBFUPDATE writer(table, [&table] { return table.APPEND(); }, this);
+        written = writer.RESULT && table.commit();
+        table.close();
+    }
+    if (!written || !renameOver(temporary, newPath)) {
+        flags.restore();
+        SFDELETE(temporary);
+        ERRMESS(this, {},
+                QStringLiteral("Farklı kaydedilen dosyaya veriler aktarılamadı...\r\n\r\nŞimdi bu dosyayı sileceğim. Sonra tekrar deneyiniz."));
+        return false;
+    }
+    showStatus(QStringLiteral("Dosya başarıyla farklı kaydedildi..."));
+    if (DATAFOPEN(newPath)) {
+        setOpenCaption(newPath);
+        return true;
+    }
+    // The new file holds the problem but cannot be the open one: back to the old file, whose changes
+    // are still to be saved.
+    flags.restore();
+    if (!model.ODATAFILE && !DATAFOPEN(oldPath)) MI_ENADISABLE();
+    return false;
+}
+
+bool SSHELLWINDOW::FILECLOSE() {
+    CLOSECHILDREN();
+    ProblemModel& model = problemModel();
+    if (anySaveFlag() && model.ODATAFILE) {
+        const QString question = GETFILENAME2(programState().CPROBFILE) +
+                                 QStringLiteral(" dosyasındaki veriler değişmiş.\n\nDeğişiklikleri kaydetmek istiyor musunuz?");
+        if (ask(this, QStringLiteral("Uyarı..."), question, platform::mb::IconQuestion) == platform::mb::IdYes &&
+            !KAYDET())
+            return false;  // the problem stays open with its changes
+    }
+    CLOSEDATA();
     return true;
 }

@@ -15,6 +15,13 @@
 //                      up a small stand-in menu with the exit and window-size commands.
 //   backupFolders      maintenance application: CREADEFYEDDIRS, the default backup folders, made in both
 //                      modes when the shell starts.
+//   convertOldFile     conversion of a problem data file of an older field layout (ESKIDDONUSTUR), run
+//                      on the open file's path; true when the file now has the current layout. Without it
+//                      such a file is refused with the open error.
+//   fillNewProblem     new-file command: called when a freshly created, empty file is opened, before the
+//                      default report parameters are set (the nutrient rows of the chosen animal type).
+//   codeEntryDialog    "Kod Ekle": shows the formula-code entry dialog (KOD_GIR_WIN) modally over the
+//                      shell and answers its RESULT (1 when codes were written).
 //   extensions         called once each at the end of the shell's construction; each installs the
 //                      operations of its part as shell commands (setCommandHandler), for example the
 //                      report editor's REPORTPAD or the report commands COZUM, AMATREPORT, HMFIATLIST.
@@ -30,5 +37,8 @@ struct ShellHooks {
     std::function<QWidget*(SSHELLWINDOW& shell, const QString& className)> editingWindow;
     std::function<MENU*(SSHELLWINDOW& shell)> maintenanceMenu;
     std::function<void()> backupFolders;
+    std::function<bool(SSHELLWINDOW& shell, const QString& file)> convertOldFile;
+    std::function<void(SSHELLWINDOW& shell)> fillNewProblem;
+    std::function<int(SSHELLWINDOW& shell)> codeEntryDialog;
     std::vector<std::function<void(SSHELLWINDOW& shell)>> extensions;
 };

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
@@ -156,13 +157,16 @@ void SSHELLWINDOW::POSTINIT(int mode) {
             m->CHECKITEM(kSourceFile);
             m->UNCHECKITEM(kSourceReference);
         }
+        GETBMDESC();
         ocb_ = new QComboBox(this);
         ocb_->setObjectName(QStringLiteral("OCB"));
         ocb_->setEditable(false);
         ocb_->setMinimumSize(152, 22);
         ocb_->setMaxVisibleItems(12);
-        ocb_->addItem(placeholderItem(), placeholderItem());
-        ocb_->setCurrentIndex(0);
+        afkodlist_ = GETFKODLIST();
+        fillFormulaCombo();
+        ocb_->setCurrentIndex(ocb_->count() > 0 ? 0 : -1);
+        connect(ocb_, &QComboBox::activated, this, [this] { LISTBOXSELECT(); });
         band_ = new QToolBar(QStringLiteral("FFIND"), this);
         band_->setObjectName(QStringLiteral("FFIND"));
         band_->setMovable(false);
@@ -464,3 +468,39 @@ void SSHELLWINDOW::OHAKKINDA() {
 void SSHELLWINDOW::WINDOWCASCADE() { mdiArea()->cascadeSubWindows(); }
 
 void SSHELLWINDOW::WINDOWTILE() { mdiArea()->tileSubWindows(); }
+
+// ---- the shell as the start-up loop drives it ------------------------------------------------------
+
+namespace {
+
+class SShellHandle : public ShellWindowHandle {
+public:
+    SShellHandle(int mode, const ShellHooks& hooks) : window_(new SSHELLWINDOW(mode, hooks)) {}
+    ~SShellHandle() override { delete window_.data(); }
+
+    void RESETSHELLPOSITION() override {
+        if (window_) window_->RESETSHELLPOSITION();
+    }
+    void show() override {
+        if (window_) window_->show();
+    }
+    void DOOPENFILE(const QString& file, const QString& flag) override {
+        if (window_) window_->DOOPENFILE(file, flag);
+    }
+    void runUntilClosed() override {
+        if (!window_ || !window_->isVisible()) return;
+        QEventLoop loop;
+        QObject::connect(window_, &SSHELLWINDOW::closed, &loop, &QEventLoop::quit);
+        QObject::connect(window_, &QObject::destroyed, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
+private:
+    QPointer<SSHELLWINDOW> window_;
+};
+
+}  // namespace
+
+std::unique_ptr<ShellWindowHandle> SShellFactory::create(int mode) {
+    return std::make_unique<SShellHandle>(mode, hooks_);
+}

@@ -9,6 +9,7 @@
 // Commands of the menu run the slot of the same name (or a handler installed by an extension, see
 // shell/shell_hooks.h); a command that the active editing window has runs there first.
 #include <QList>
+#include <QPair>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -96,6 +97,17 @@ public:
     MENU* maintenanceMenu() const { return maintenanceMenu_; }
     // The shell's own menu in mode 1.
     class EMPTYSHELLMENU* shellMenu() const;
+    // Formula-code list: pairs {text shown, value}; the placeholder pair first.
+    using FormulaCodeList = QList<QPair<QString, QString>>;
+    // Builds the list from the formula-code table, removing dead rows from the table.
+    FormulaCodeList GETFKODLIST();
+    FormulaCodeList AFKODLIST() const { return afkodlist_; }
+    // Creates an empty problem data file (no records) of the current layout; error box and false when
+    // it cannot be created.
+    static bool DATAFILECREATE(const QString& path, QWidget* owner = nullptr);
+    // The status bar's message.
+    QString statusText() const;
+
     // The command number of the menu command that runs now (0 outside a command).
     int currentCommandId() const { return currentCommand_; }
 
@@ -125,8 +137,30 @@ public slots:
     void WINDOWTILE();
     void CREADEFYEDDIRS();
 
-    // Problem files (shell/problem_files.cpp). KAYDET answers whether the save succeeded.
+    // Problem files (shell/problem_files.cpp). Each answers whether it did what it was asked.
+    bool FILEOPEN();
+    // Opens a problem data file as the one open problem; mode "H" leaves the formula combo alone
+    // (the caller's combo already shows the file), any other mode selects the file's code in it.
+    bool DOOPENFILE(const QString& path, const QString& mode);
+    bool DATAFOPEN(const QString& file);
+    void CLOSEDATA();
+    void GETBMDESC();
+    void ACTMATMUHTEVASI();
+    // Saves the changed parts of the problem into the open file.
     bool KAYDET();
+    // Saves the problem under a new name and goes on with that file.
+    bool FKAYDET();
+    // Closes the problem, asking first to save changes; false when a save failed (nothing closed).
+    bool FILECLOSE();
+
+    // Formula-code list (shell/formula_code_list.cpp).
+    void REFILLCB();
+    void SETFCODETOCB(const QString& pathOrName);
+    QString KODBUL(const QString& pathOrName);
+    bool ADDFEEDKOD(const QString& code, const QString& fileName);
+    void EXDOKODEKLE();
+    // The shell's handler of a choice in the formula combo.
+    void LISTBOXSELECT();
 
 signals:
     // The "Henüz açık!" note is on the screen (emitted while it shows).
@@ -142,6 +176,10 @@ private:
     void installMaintenanceMenu();
     void setMenuItemState(int id, bool enabled);
     void showStatus(const QString& text);
+    void fillFormulaCombo();
+    void refuseMissingFile(const QString& path);
+    QString resolveDataFile(const QString& name) const;
+    void setOpenCaption(const QString& path);
 
     int mode_ = 1;
     ShellHooks hooks_;
@@ -154,5 +192,16 @@ private:
     QToolBar* band_ = nullptr;
     QPointer<ShellHelpDisplay> help_;
     QPointer<MENU> maintenanceMenu_;
+    FormulaCodeList afkodlist_;
     int currentCommand_ = 0;
+};
+
+// The shell as the start-up loop drives it.
+class SShellFactory : public ShellFactory {
+public:
+    explicit SShellFactory(ShellHooks hooks = {}) : hooks_(std::move(hooks)) {}
+    std::unique_ptr<ShellWindowHandle> create(int mode) override;
+
+private:
+    ShellHooks hooks_;
 };

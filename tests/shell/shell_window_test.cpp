@@ -28,6 +28,8 @@
 #include "core/problem_file_format.h"
 #include "core/problem_model.h"
 #include "core/program_state.h"
+#include "core/formula_code_table.h"
+#include "core/table_openers.h"
 #include "core/table_server.h"
 #include "shell/about_box.h"
 #include "shell/settings_key.h"
@@ -57,9 +59,16 @@ public:
         programState().CUSERROOT = dir_.filePath("root");
         programState().CDATADIR = dir_.filePath("root/Data");
         programState().LREFMATSOURCE = true;
+        // The reference tables as the program ships them, and a formula-code table.
+        for (const char* table : {"PVNREFMAT.DBF", "PVNBMDESC.DBF", "PVNHATUKOD.DBF", "PVNHTBMSPEC.DBF"})
+            QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/") + QLatin1String(table),
+                        dir_.filePath(QStringLiteral("root/") + QLatin1String(table)));
+        FKODDFKONTROL();
+        resetOpenedTables();
     }
     ~ShellEnv() {
         if (problemModel().ODATAFILE) problemModel().ODATAFILE->close();
+        resetOpenedTables();
         resetProblemModel();
         resetProgramState();
         qputenv("FEEDSUITE_CONFIG_DIR", previousConfig_);
