@@ -39,6 +39,12 @@ double roundedContent(const std::vector<double>& v, const std::vector<double>& s
     return sum;
 }
 
+// A value with the violation mark "*" before it, right-aligned in 11; the value loses decimals rather
+// than the text growing past 11 characters.
+QString markedField(double value, int decimals) {
+    return rightAligned(QStringLiteral("*") + withoutLeadingBlanks(numberField(value, 10, decimals)), 11);
+}
+
 // Difference text of a current and a previous (or saved) value: blank when both are 0.
 QString differenceText(double current, double other) {
     if (realIsZero(current) && realIsZero(other)) return B11();
@@ -152,30 +158,30 @@ SolutionValues AUTOSOLUTION(const OPTIMIZER_REVIZED& solver) {
     // Nutrient report rows. The rows with a wanted value are the rows of the program, in order, so a
     // counter over them finds each row's shadow price.
     std::vector<bool> marked(s.NBMROWS, false);
+    std::vector<double> levels(s.NBMROWS, 0.0);
+    std::vector<int> decimals(s.NBMROWS, 4);
     int lpRow = 0;
     for (int i = 0; i < s.NBMROWS; ++i) {
         const QString name = lp.ABMADI[i];
+        const bool combination = !isRatioRowName(name) && isCombinationRowName(name);
         const ReportRowLevel level = reportRowLevel(lp, i, s.share);
+        levels[i] = level.level;
         std::optional<double> wanted = solver.ACTSINVALUE(i);
-        QString levelText;
         if (isPercentRowName(name)) {
             if (wanted) *wanted *= 100.0;
-            levelText = numberField(level.level, 11, 3);
-        } else {
-            levelText = numberField(level.level, 11, 4);
+            decimals[i] = 3;
         }
         SOLENTRY entry;
-        QString mark;
         if (wanted) {
             const double api = lpRow < static_cast<int>(s.API.size()) ? s.API[lpRow] : 0.0;
             ++lpRow;
             entry.price = shadowPriceText(api);
-            mark = solver.ISARETVARMI(i, isCombinationRowName(name) ? level.activity : level.level, wanted, 4);
+            const QString mark = solver.ISARETVARMI(i, combination ? level.activity : level.level, wanted, 4);
+            marked[i] = mark.contains(QLatin1Char('*'));
         } else {
             entry.price = B11();
         }
-        marked[i] = mark.contains(QLatin1Char('*'));
-        entry.value = rightAligned(withoutLeadingBlanks(mark) + withoutLeadingBlanks(levelText), 11);
+        entry.value = marked[i] ? markedField(level.level, decimals[i]) : numberField(level.level, 11, decimals[i]);
         values.ABMRESULT.append(entry);
     }
     // The upper copy of a two-sided row is not copied into the nutrient table; a violated upper limit
@@ -185,8 +191,7 @@ SolutionValues AUTOSOLUTION(const OPTIMIZER_REVIZED& solver) {
         for (int src = 0; src < i; ++src) {
             if (lp.ABMADI[src] != lp.ABMADI[i] || s.ABMKODU[src] != s.ABMKODU[i]) continue;
             if (!marked[src]) {
-                SOLENTRY& e = values.ABMRESULT[src];
-                e.value = rightAligned(QStringLiteral("*") + withoutLeadingBlanks(e.value), 11);
+                values.ABMRESULT[src].value = markedField(levels[src], decimals[src]);
                 marked[src] = true;
             }
             break;
@@ -201,8 +206,9 @@ SolutionValues AUTOSOLUTION(const OPTIMIZER_REVIZED& solver) {
         if (!wanted) continue;
         const QString mark = solver.ISARETVARMI(i, s.share[c], wanted, 5);
         SOLENTRY& e = values.AYMRESULT[c];
-        if (mark.contains(QLatin1Char('*')) && !e.value.contains(QLatin1Char('*')))
-            e.value = rightAligned(QStringLiteral("*") + withoutLeadingBlanks(e.value), 11);
+        if (!mark.contains(QLatin1Char('*')) || e.value.contains(QLatin1Char('*'))) continue;
+        // A left-out feedstuff has no percent text: its mark stands alone.
+        e.value = s.basicRow[c] >= 0 ? markedField(s.share[c] * 100.0, 3) : rightAligned(QStringLiteral("*"), 11);
     }
     return values;
 }
