@@ -638,3 +638,50 @@ TEST_F(LoginDialogsTest, AccountDialogForAUserNoLongerInTheTable) {
     }
     EXPECT_FALSE(dlg.written());
 }
+
+TEST_F(LoginDialogsTest, AccountDialogOnAnOldTableNotYetWidenedWritesNothing) {
+    // A table of an older version whose password field has no room for a hash (the start-up check
+    // could not widen it): the change is refused with a message instead of storing a cut value.
+    const QString path = dir.filePath(usertable::kTableName);
+    ASSERT_TRUE(DbfTable::create(path, {{"KULL_ID", 'C', 20, 0}, {"PASSWORD", 'C', 20, 0}}));
+    {
+        DbfTable t;
+        ASSERT_TRUE(t.open(path));
+        ASSERT_TRUE(t.appendBlank());
+        ASSERT_TRUE(t.fieldPut("KULL_ID", "KMWB"));
+        ASSERT_TRUE(t.fieldPut("PASSWORD", "LZ59"));
+        ASSERT_TRUE(t.createIndex(dir.filePath(usertable::kIndexName), "KULLIDX", "KULL_ID", true));
+    }
+    programState().CLASTUSER = "KMWB";
+    const QByteArray before = tableBytes();
+    for (bool add : {false, true}) {
+        SCOPED_TRACE(add ? "add" : "change");
+        messages.clear();
+        NEWPASSWORDDIALOG dlg(nullptr, {QStringLiteral("x"), add});
+        showActive(dlg);
+        fillAccount(dlg, "lz59", "YENİ", "YENİ", "VELİ");
+        EXPECT_FALSE(dlg.lockedShown());  // the old plain password still proves the user
+        QTest::mouseClick(dlg.PBTAMAMBUTTON(), Qt::LeftButton);
+        EXPECT_EQ(texts(), QStringList{usertable::kWriteFailed});
+        EXPECT_EQ(messages.shown[0].caption, "Hata...");
+        EXPECT_FALSE(dlg.written());
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_EQ(tableBytes(), before);
+    }
+}
+
+TEST_F(LoginDialogsTest, LogonDialogHashesAPlainPassword) {
+    writeTable(dir.path(), {{"KMWB", "LZ59", false}, {"AHMET", "ŞİFRE", false}});
+    LOGONDIALOG dlg;
+    showActive(dlg);
+    typeText(dlg.NAME(), "kmwb");
+    QTest::keyClick(dlg.NAME(), Qt::Key_Tab);
+    typeText(dlg.PASSWORD(), "lz59");
+    QTest::keyClick(dlg.PASSWORD(), Qt::Key_Return);
+    ASSERT_TRUE(dlg.LOGONOK);
+    const QList<Row> rows = readRows(dir.path());
+    EXPECT_TRUE(passwordhash::isHash(rows[0].password));
+    EXPECT_TRUE(passwordhash::matches("LZ59", rows[0].password));
+    EXPECT_EQ(rows[1].password, "ŞİFRE");
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
