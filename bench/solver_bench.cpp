@@ -2,7 +2,8 @@
 // run: a typical formula (about 40 rows x 60 feedstuffs), the largest single formula (about 100 rows x
 // 107 feedstuffs) and a multi-mix program (about 600 rows x 1000 columns). Each iteration solves the
 // program with both, from the same plain form (conversion included for both); the benchmark's time is
-// ours, and the counters give both times per solve and their ratio (ours / GLPK; below 1 is faster).
+// ours, and the counters give both times per solve and their ratio (ours / GLPK; below 1 is faster),
+// with our rounds and GLPK's iterations per solve (our pricing rule takes more, cheaper, rounds).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -40,7 +41,7 @@ feedlp::PlainLp multiMix(std::uint32_t seed) {
 
 void solveBoth(benchmark::State& state, const feedlp::PlainLp& lp) {
     double ours = 0.0, glpk = 0.0;
-    std::int64_t solves = 0, rounds = 0;
+    std::int64_t solves = 0, rounds = 0, peerIterations = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         simplex::RevisedSimplex kernel(feedlp::toKernelProblem(lp));
@@ -48,6 +49,7 @@ void solveBoth(benchmark::State& state, const feedlp::PlainLp& lp) {
         const auto t1 = Clock::now();
         glp_prob* p = feedlp::toGlpk(lp);
         const feedlp::GlpkResult peer = feedlp::solveWithGlpk(p, lp.n);
+        peerIterations += glp_get_it_cnt(p);
         glp_delete_prob(p);
         const auto t2 = Clock::now();
         const double mine = std::chrono::duration<double>(t1 - t0).count();
@@ -66,6 +68,7 @@ void solveBoth(benchmark::State& state, const feedlp::PlainLp& lp) {
     state.counters["rows"] = static_cast<double>(lp.rows.size());
     state.counters["cols"] = lp.n;
     state.counters["rounds"] = static_cast<double>(rounds) / solves;
+    state.counters["glpk_iterations"] = static_cast<double>(peerIterations) / solves;
     state.counters["ours_ms"] = 1e3 * ours / solves;
     state.counters["glpk_ms"] = 1e3 * glpk / solves;
     state.counters["ratio"] = ours / glpk;
