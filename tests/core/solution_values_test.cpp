@@ -311,3 +311,41 @@ TEST_F(ResultsValues, EmptyResultsOnlyClearThePendingFlags) {
     EXPECT_EQ(m.AYMGIR, untouched);
     EXPECT_EQ(m.ABMGIR[2].BMACOZUM, "   *16.0000");
 }
+
+TEST_F(ResultsValues, MarkedValuesKeepTheWidthOfTheirCells) {
+    // HP cannot reach 60, so no optimum: ME (in the millions) misses its minimum too and its marked
+    // level must still fit 11 characters.
+    loadModel({{"A", num(10)}, {"B", num(20)}},
+              {{1, "AGIRLIK", "Kg/Kg", num(1, 4), "", "", {1, 1}},
+               {3, "HP", "%", "", num(60, 4), "", {8.5, 44}},
+               {4, "ME", "cal", "", "9000000.0", "", {3350000, 2450000}}});
+    const OPTIMIZER_REVIZED solver(nullptr, true);
+    ASSERT_FALSE(solver._LOPTI);
+    const ProblemModel& m = problemModel();
+    ASSERT_EQ(m.ABMSOL.size(), 3);
+    for (const SOLENTRY& e : m.ABMSOL) {
+        EXPECT_EQ(e.value.size(), 11) << e.value.toStdString();
+        EXPECT_EQ(e.price.size(), 11) << e.price.toStdString();
+    }
+    EXPECT_TRUE(m.ABMSOL[1].value.contains('*'));
+    ASSERT_TRUE(m.ABMSOL[2].value.trimmed().startsWith('*')) << m.ABMSOL[2].value.toStdString();
+    const double me = numberTextValue(m.ABMSOL[2].value);
+    EXPECT_GT(me, 2450000.0);
+    EXPECT_LE(me, 3350000.0);
+}
+
+TEST_F(ResultsValues, RowsThatWereNoSolverColumnTakeNoEntry) {
+    // A row without a name is no column of the solve, even with a price.
+    loadModel({{"F1", num(10)}, {"F2", num(12)}}, {{1, "AGIRLIK", "Kg/Kg", num(1, 4), "", "", {1, 1}}});
+    ProblemModel& m = problemModel();
+    m.AYMGIR.insert(0, YMGIRROW::blank(0, QString()));
+    m.AYMGIR[0].YMPRICE = num(5);
+    m.AYMNAMES.insert(0, QString());
+    m.AYMSTOK.insert(0, true);
+    m.AYMSOL = {{"     70.000", B11()}, {"     30.000", B11()}};
+    m.NSOLVES = 1;
+    ADDRESULTS_YM();
+    EXPECT_EQ(m.AYMGIR[0].YMACOZUM, B11());
+    EXPECT_EQ(m.AYMGIR[1].YMACOZUM, "     70.000");
+    EXPECT_EQ(m.AYMGIR[2].YMACOZUM, "     30.000");
+}
