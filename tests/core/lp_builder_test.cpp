@@ -303,3 +303,16 @@ TEST(SolverLpBuilder, NegativeRightHandSidesAreTurnedAroundForTheKernelOnly) {
     // Artificial columns for the two rows that became = and >=, a slack for the one that became <=.
     EXPECT_EQ(lp.AARTIF.size(), 3u);
 }
+
+TEST(SolverLpBuilder, ShortMatrixAndStockListsReadAsZeroAndInStock) {
+    ProblemModel m = makeModel({{"A", num(10), "", "", ""}, {"B", num(12), "", "", ""}, {"C", num(14), "", "", ""}},
+                               {{1, "AGIRLIK", num(1), "", "", {1, 1, 1}},
+                                {2, "P", "", num(16), "", {9, 44}},
+                                {3, "Q", "", "", num(2), {}}});
+    m.AMATRIS.removeLast();  // no matrix row at all for Q
+    m.AYMSTOK.removeLast();  // no stock flag for C
+    const LinearProgram lp = built(m);
+    EXPECT_EQ(lp.AYMADI, (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(rowOverFeeds(lp, 1), (std::vector<double>{9, 44, 0}));
+    EXPECT_EQ(rowOverFeeds(lp, 2), (std::vector<double>{0, 0, 0}));
+}
