@@ -94,6 +94,7 @@ void CB_HSEC::build() {
     prompt_->setObjectName(QStringLiteral("FT_BM_UN"));
     prompt_->setAlignment(Qt::AlignRight | Qt::AlignTop);
     prompt_->setMinimumSize(du.size(84, 22));
+    prompt_->setWordWrap(true);
 
     warning_ = new QLabel(this);
     warning_->setObjectName(QStringLiteral("FT_UYMSZ"));
@@ -125,7 +126,8 @@ void CB_HSEC::build() {
 
 void CB_HSEC::POSTINIT() {
     warning_->setText(WARNINGTEXT);
-    prompt_->setText(promptText(name_));
+    // The label breaks lines at line feeds only; the carriage return of the text is its line break.
+    prompt_->setText(promptText(name_).replace(QChar(u'\r'), QChar(u'\n')));
     pairs_ = sortedPairs(candidates_);
     combo_->clear();
     for (const auto& pair : pairs_) combo_->addItem(pair.second);

@@ -35,7 +35,8 @@ public:
     // Position (1-based) in the caller's list of the name picked with "Tamam"; 0 otherwise.
     quint32 NSELECTED() const { return nSelected_; }
 
-    // The text above the list: the name, " ->", a carriage return and "Eşini Seçiniz:".
+    // The text beside the list: the name, " ->", a carriage return and "Eşini Seçiniz:" (shown on two
+    // lines).
     static QString promptText(const QString& name);
     // The candidates with their 1-based positions in the caller's list, in the order shown.
     static QList<QPair<quint32, QString>> sortedPairs(const QStringList& candidates);

@@ -129,7 +129,8 @@ TEST_F(DialogsMatching, ShowsTheNameTheWarningAndNothingPicked) {
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Eşleştirme Diyaloğu"));
     EXPECT_EQ(dialog.parentWidget(), &owner);
     EXPECT_TRUE(dialog.isModal());
-    EXPECT_EQ(dialog.FT_BM_UN()->text(), QStringLiteral("HAMPROTEIN ->\rEşini Seçiniz:"));
+    EXPECT_EQ(CB_HSEC::promptText(QStringLiteral("HAMPROTEIN")), QStringLiteral("HAMPROTEIN ->\rEşini Seçiniz:"));
+    EXPECT_EQ(dialog.FT_BM_UN()->text(), QStringLiteral("HAMPROTEIN ->\nEşini Seçiniz:")) << "on two lines";
     EXPECT_TRUE(dialog.FT_BM_UN()->alignment() & Qt::AlignRight);
     EXPECT_EQ(dialog.FT_UYMSZ()->text(),
               QStringLiteral("\r\nMatris uyumsuzluğu olabilir!\r\nBu dosya için kaynağı <Veri Dosyası> olarak "

@@ -1,0 +1,124 @@
+#include "shell/dialogs/mbm_wind.h"
+
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "controls/icon_push_button.h"
+#include "core/gui/icons.h"
+#include "core/number_text.h"
+#include "platform/dialog_units.h"
+
+const QString MBM_WIND::CAPTION = QStringLiteral("Makro BM Yeni Değer Girişi");
+
+MBM_WIND::MBM_WIND(QWidget* owner, const QString& prompt, const QString& value)
+    : QDialog(owner), prompt_text_(prompt), value_(value) {
+    build();
+    POSTINIT();
+}
+
+MBM_WIND::MBM_WIND(QWidget* owner, const QVariantList& arguments) : QDialog(owner) {
+    if (!arguments.isEmpty()) prompt_text_ = arguments.at(0).toString();
+    if (arguments.size() > 1) value_ = arguments.at(1).toString();
+    build();
+    POSTINIT();
+}
+
+QString MBM_WIND::promptText(const QString& feedstuff, const QString& nutrient) {
+    return feedstuff.trimmed() + QStringLiteral("->") + nutrient.trimmed() + QStringLiteral(" Değerini Giriniz:");
+}
+
+void MBM_WIND::build() {
+    setObjectName(QStringLiteral("MBM_WIND"));
+    setWindowTitle(CAPTION);
+    setWindowIcon(PVNKA27().icon());
+    setModal(true);
+
+    const platform::DialogUnits du;
+    prompt_ = new QLabel(this);
+    prompt_->setObjectName(QStringLiteral("FIXEDTEXT1"));
+    prompt_->setFont(QFont(QStringLiteral("Arial"), 10));
+    prompt_->setWordWrap(true);
+    prompt_->setMinimumSize(du.size(159, 18));
+
+    edit_ = new QZSLE(this, this);
+    edit_->setObjectName(QStringLiteral("MBM_EDIT"));
+    edit_->setMinimumWidth(du.x(49));
+    edit_->installEventFilter(this);
+
+    ok_ = new ICONPUSHBUTTON(this);
+    ok_->setObjectName(QStringLiteral("PBTAMAM"));
+    ok_->ICONUP(PVNOK2());
+    ok_->setToolTip(QStringLiteral("Tamam"));
+    ok_->setFixedSize(du.size(24, 22));
+    ok_->setDefault(true);
+    connect(ok_, &QPushButton::clicked, this, [this] { PBTAMAM(); });
+
+    cancel_ = new ICONPUSHBUTTON(this);
+    cancel_->setObjectName(QStringLiteral("PBIPTAL"));
+    cancel_->ICONUP(PVNIPTAL2());
+    cancel_->setToolTip(QStringLiteral("İptal"));
+    cancel_->setFixedSize(du.size(24, 22));
+    connect(cancel_, &QPushButton::clicked, this, [this] { PBIPTAL(); });
+
+    auto* valueRow = new QHBoxLayout;
+    valueRow->setSpacing(du.x(5));
+    valueRow->addWidget(prompt_, 1);
+    valueRow->addWidget(edit_, 0, Qt::AlignTop);
+
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->setSpacing(du.x(4));
+    buttonRow->addStretch();
+    buttonRow->addWidget(ok_);
+    buttonRow->addWidget(cancel_);
+    buttonRow->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(du.x(4), du.y(11), du.x(4), du.y(5));
+    layout->setSpacing(du.y(4));
+    layout->addLayout(valueRow);
+    layout->addLayout(buttonRow);
+
+    resize(du.size(221, 60).expandedTo(sizeHint()));
+}
+
+void MBM_WIND::POSTINIT() {
+    prompt_->setText(prompt_text_);
+    edit_->setText(value_);  // leaves the edit unmodified
+    CTXTVAL = value_;
+    edit_->setFocus();
+}
+
+void MBM_WIND::EDITFOCUSCHANGE() {
+    if (!edit_->isModified()) return;
+    edit_->setText(SDAYA(edit_->text(), 4));  // also clears the modified mark
+}
+
+void MBM_WIND::PBTAMAM() {
+    // A change confirmed without leaving the edit is normalised here.
+    EDITFOCUSCHANGE();
+    CTXTVAL = edit_->text();
+    done(1);
+}
+
+void MBM_WIND::PBIPTAL() { done(0); }
+
+bool MBM_WIND::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edit_ && event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        EDITFOCUSCHANGE();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void MBM_WIND::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        focusNextChild();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

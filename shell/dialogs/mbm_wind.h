@@ -1,0 +1,58 @@
+#pragma once
+// MBM_WIND, the macro-nutrient value dialog: one new number for the content of a macro nutrient in one
+// feedstuff. The value is normalised to a number field with 4 decimals (SDAYA) when the edit loses the
+// focus after a change, and also when "Tamam" confirms a change that was not normalised yet, so the
+// caller always receives a normalised text after a change. CTXTVAL holds the caller's value until
+// "Tamam" takes the edit's text; "İptal", Escape and the close box leave it as it was.
+#include <QDialog>
+#include <QVariantList>
+
+#include "core/gui/control_subclasses.h"
+
+class QLabel;
+class ICONPUSHBUTTON;
+
+class MBM_WIND : public QDialog, public PBIPTALOwner {
+    Q_OBJECT
+public:
+    static const QString CAPTION;  // "Makro BM Yeni Değer Girişi"
+
+    MBM_WIND(QWidget* owner, const QString& prompt, const QString& value);
+    // The argument list {prompt text, value text}; a missing entry counts as empty.
+    MBM_WIND(QWidget* owner, const QVariantList& arguments);
+
+    // The prompt the callers show: the feedstuff's name, "->", the nutrient's name and
+    // " Değerini Giriniz:", names trimmed.
+    static QString promptText(const QString& feedstuff, const QString& nutrient);
+
+    QString CTXTVAL;
+
+    void POSTINIT();
+    // Normalises the edit's text when it was changed since the last normalisation.
+    void EDITFOCUSCHANGE();
+    void PBTAMAM();
+    void PBIPTAL() override;
+
+    QLabel* FIXEDTEXT1() const { return prompt_; }
+    QZSLE* MBM_EDIT() const { return edit_; }
+    ICONPUSHBUTTON* PBTAMAMButton() const { return ok_; }
+    ICONPUSHBUTTON* PBIPTALButton() const { return cancel_; }
+
+public slots:
+    void reject() override { PBIPTAL(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Enter moves the focus to the next control, as Tab does (a focused button takes it as a press).
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void build();
+
+    QString prompt_text_;
+    QString value_;
+    QLabel* prompt_ = nullptr;
+    QZSLE* edit_ = nullptr;
+    ICONPUSHBUTTON* ok_ = nullptr;
+    ICONPUSHBUTTON* cancel_ = nullptr;
+};
