@@ -1,0 +1,665 @@
+// The problem-file life cycle of the shell: open (every refusal, empty and new files, read-only files,
+// old layouts, reader failures), save, save as, close, the data-source switch, and one run from the
+// formula combo through save as and close back to the same model.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "core/formula_code_table.h"
+#include "core/gui/menu_windows.h"
+#include "core/name_matcher.h"
+#include "core/problem_file_format.h"
+#include "core/problem_model.h"
+#include "core/problem_reader.h"
+#include "core/program_state.h"
+#include "core/table_openers.h"
+#include "platform/file_attributes.h"
+#include "shell/settings_key.h"
+#include "shell/shell_menu.h"
+#include "shell/shell_window.h"
+#include "tests/common/test_support.h"
+
+using platform::mb::IdNo;
+using platform::mb::IdYes;
+
+namespace {
+
+const QString kPlaceholder = QStringLiteral("< Karma yem kodu >");
+
+// A user data root with the shipped reference tables, the example problems ORNEK1 and ORNEK2 in its
+// data folder and a formula-code table that knows them.
+class ProblemEnv {
+public:
+    ProblemEnv() {
+        previousConfig_ = qgetenv("FEEDSUITE_CONFIG_DIR");
+        qputenv("FEEDSUITE_CONFIG_DIR", QFile::encodeName(dir_.filePath("config")));
+        resetProgramState();
+        resetProblemModel();
+        resetOpenedTables();
+        QDir().mkpath(dir_.filePath("root/Data"));
+        QDir().mkpath(dir_.filePath("elsewhere"));
+        programState().CPROGDIR = dir_.filePath("program");
+        programState().CUSERROOT = dir_.filePath("root");
+        programState().CDATADIR = dir_.filePath("root/Data");
+        programState().LREFMATSOURCE = false;
+        const QString built = QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR);
+        for (const char* table : {"PVNREFMAT.DBF", "PVNBMDESC.DBF", "PVNHATUKOD.DBF", "PVNHTBMSPEC.DBF"})
+            QFile::copy(built + QLatin1Char('/') + QLatin1String(table), dir_.filePath("root/") + QLatin1String(table));
+        for (const char* example : {"ORNEK1.PKD", "ORNEK2.PKD"})
+            QFile::copy(built + QStringLiteral("/Data/") + QLatin1String(example), data(QLatin1String(example)));
+        FKODDFKONTROL();  // rows ORNEK1..ORNEK5; the three without a file go when the list is built
+        resetOpenedTables();
+    }
+    ~ProblemEnv() {
+        if (problemModel().ODATAFILE) problemModel().ODATAFILE->close();
+        resetOpenedTables();
+        resetProblemModel();
+        resetProgramState();
+        qputenv("FEEDSUITE_CONFIG_DIR", previousConfig_);
+    }
+    QString data(const QString& name) const { return programState().CDATADIR + QLatin1Char('/') + name; }
+    QString path(const QString& relative) const { return dir_.filePath(relative); }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray previousConfig_;
+};
+
+// Editing windows that count themselves; their close path and SONKONT2 run an optional commit.
+class CountingEditor : public gui::MenuChildWindow {
+public:
+    CountingEditor(SSHELLWINDOW* shell, const QString& name, std::function<void()> commit)
+        : shell_(shell), commit_(std::move(commit)) {
+        setObjectName(name);
+        setCommandHandler(QStringLiteral("SONKONT2"), [this] {
+            if (commit_) commit_();
+        });
+    }
+    int closes = 0;
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        ++closes;
+        if (commit_) commit_();
+        if (shell_) shell_->DELETECHILD(this);
+        event->accept();
+    }
+
+private:
+    QPointer<SSHELLWINDOW> shell_;
+    std::function<void()> commit_;
+};
+
+struct Editors {
+    QList<QPointer<CountingEditor>> windows;
+    std::function<void()> commit;  // what the windows copy back into the model
+    ShellHooks hooks() {
+        ShellHooks h;
+        h.editingWindow = [this](SSHELLWINDOW& shell, const QString& name) -> QWidget* {
+            auto* w = new CountingEditor(&shell, name, commit);
+            windows.append(w);
+            return w;
+        };
+        return h;
+    }
+};
+
+QByteArray bytesOf(const QString& path) { return testsupport::readBytes(path); }
+
+bool anyFlag() {
+    const ProblemModel& m = problemModel();
+    return m.LYMDEG || m.LBMDEG || m.LMATDEG || m.LPARMCHANGED || m.LYMSTOKDEG;
+}
+
+// What a problem file gives when it is read: the tables of the model.
+struct ModelSnapshot {
+    QList<YMGIRROW> feedstuffs;
+    QStringList names;
+    QList<bool> stock;
+    QList<BMGIRROW> nutrients;
+    QStringList units;
+    QList<QStringList> matrix;
+    QStringList parameters;
+    static ModelSnapshot take() {
+        const ProblemModel& m = problemModel();
+        return {m.AYMGIR, m.AYMNAMES, m.AYMSTOK, m.ABMGIR, m.ABMUNITS, m.AMATRIS, m.APARMS};
+    }
+    bool operator==(const ModelSnapshot&) const = default;
+};
+
+// Reads a problem file through the problem reader, as the shell does, without touching the open
+// problem: the model is put back afterwards.
+ModelSnapshot readBack(const QString& file) {
+    const ProblemModel kept = problemModel();
+    resetProblemModel();
+    problemModel().ABMDESC = kept.ABMDESC;
+    ModelSnapshot snapshot;
+    platform::DbfTable table;
+    if (table.open(file, platform::DbfShare::Shared, platform::DbfAccess::ReadOnly)) {
+        APRODIZOLUSTUR reader(table);
+        EXPECT_EQ(reader.RESULT, 1) << file.toStdString();
+        STOKARRAY();
+        snapshot = ModelSnapshot::take();
+    } else {
+        ADD_FAILURE() << "cannot open " << file.toStdString();
+    }
+    problemModel() = kept;
+    return snapshot;
+}
+
+}  // namespace
+
+// ---- opening --------------------------------------------------------------------------------------
+
+TEST(ShellProblemFiles, OpenRefusalsLeaveTheStateAsItWas) {
+    const struct {
+        const char* name;
+        const char* path;  // below the temporary folder, or as given when it does not start with "@"
+        bool fileOpen;
+        const char* message;
+        int comboAfter;  // -1: the open file's code
+    } cases[] = {
+        {"empty path", "", false, "", 0},
+        {"too short", "ab", false, "ab dosyası bir Ruduva_Rir 2.8 veri dosyası değil...", 0},
+        {"other extension", "@root/Data/NOTE.TXT", true, "NOTE.TXT dosyası bir Ruduva_Rir 2.8 veri dosyası değil...", 0},
+        {"missing, nothing open", "@root/Data/YOK.PKD", false, "YOK.PKD dosyası bulunamıyor...", 0},
+        {"missing, a file open", "@root/Data/YOK.PKD", true, "YOK.PKD dosyası bulunamıyor...", -1},
+        {"the open file again", "@root/Data/ORNEK1.PKD", true, "", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProblemEnv env;
+        testsupport::RecordedMessages messages;
+        Editors editors;
+        SSHELLWINDOW shell(1, editors.hooks());
+        if (c.fileOpen) {
+            ASSERT_TRUE(shell.DOOPENFILE(env.data("ORNEK1.PKD"), QStringLiteral("E")));
+            shell.OCB()->setCurrentIndex(0);  // the user moved the box meanwhile
+        }
+        const ModelSnapshot before = ModelSnapshot::take();
+        const int windowsBefore = editors.windows.size();
+        messages.clear();
+        const QString path = c.path[0] == '@' ? env.path(QString::fromUtf8(c.path + 1)) : QString::fromUtf8(c.path);
+
+        EXPECT_FALSE(shell.DOOPENFILE(path, QStringLiteral("E")));
+        if (*c.message) {
+            ASSERT_EQ(messages.shown.size(), 1);
+            EXPECT_EQ(messages.shown[0].caption, QStringLiteral("Hata..."));
+            EXPECT_EQ(messages.shown[0].text, QString::fromUtf8(c.message));
+            EXPECT_EQ(messages.shown[0].kind, platform::mb::IconStop);
+        } else {
+            EXPECT_TRUE(messages.shown.isEmpty());
+        }
+        EXPECT_EQ(problemModel().ODATAFILE != nullptr, c.fileOpen);
+        EXPECT_EQ(ModelSnapshot::take(), before);
+        EXPECT_EQ(editors.windows.size(), windowsBefore);  // nothing read again, no window opened
+        if (c.comboAfter == -1)
+            EXPECT_EQ(shell.OCB()->currentText(), QStringLiteral("ORNEK1"));
+        else
+            EXPECT_EQ(shell.OCB()->currentIndex(), c.comboAfter);
+    }
+}
+
+TEST(ShellProblemFiles, OpeningReadsTheFileAndShowsIt) {
+    const struct {
+        const char* name;
+        const char* file;
+        const char* mode;
+        const char* caption;  // "@" stands for the full path
+        const char* combo;
+    } cases[] = {
+        {"from the menu", "root/Data/ORNEK1.PKD", "E", "Ruduva_Rir 2.8 - ORNEK1.PKD", "ORNEK1"},
+        {"from a formula combo", "root/Data/ORNEK1.PKD", "H", "Ruduva_Rir 2.8 - ORNEK1.PKD", "< Karma yem kodu >"},
+        {"lower-case extension", "root/Data/ornek9.pkd", "E", "Ruduva_Rir 2.8 - ornek9.pkd", "< Karma yem kodu >"},
+        {"outside the data folder", "elsewhere/ORNEK2.PKD", "E", "@", "ORNEK2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProblemEnv env;
+        testsupport::RecordedMessages messages;
+        Editors editors;
+        const QString file = env.path(QString::fromUtf8(c.file));
+        if (!QFileInfo::exists(file)) ASSERT_TRUE(QFile::copy(env.data(QStringLiteral("ORNEK2.PKD")), file));
+        SSHELLWINDOW shell(1, editors.hooks());
+        ASSERT_TRUE(shell.DOOPENFILE(file, QString::fromLatin1(c.mode)));
+        const ProblemModel& m = problemModel();
+        EXPECT_EQ(programState().CPROBFILE, file);
+        EXPECT_GE(m.AYMNAMES.size(), 2);
+        EXPECT_EQ(m.AYMSTOK.size(), m.AYMNAMES.size());
+        EXPECT_EQ(m.APARMS.size(), 8);
+        EXPECT_TRUE(m.LDATAOK);
+        EXPECT_EQ(shell.windowTitle(),
+                  *c.caption == '@' ? QStringLiteral("Ruduva_Rir 2.8 - ") + file : QString::fromUtf8(c.caption));
+        EXPECT_EQ(shell.OCB()->currentText(), QString::fromUtf8(c.combo));
+        ASSERT_EQ(editors.windows.size(), 1);  // the feedstuff window
+        EXPECT_EQ(editors.windows[0]->objectName(), QStringLiteral("BYM_GIR_WIN"));
+        EXPECT_TRUE(shell.menu()->isItemEnabled(shellmenu::kFormula));
+        EXPECT_TRUE(messages.shown.isEmpty());
+    }
+}
+
+TEST(ShellProblemFiles, SecondFileWithUnsavedEditsAsksAboutTheFirst) {
+    for (int answer : {IdNo, IdYes}) {
+        SCOPED_TRACE(answer == IdYes ? "Yes, and the save fails" : "No");
+        ProblemEnv env;
+        testsupport::RecordedMessages messages;
+        Editors editors;
+        SSHELLWINDOW shell(1, editors.hooks());
+        ASSERT_TRUE(shell.DOOPENFILE(env.data("ORNEK1.PKD"), QStringLiteral("E")));
+        problemModel().LYMDEG = true;
+        if (answer == IdYes) problemModel().ODATAFILE->close();  // the save cannot write
+        QList<int> comboMoves;
+        QObject::connect(shell.OCB(), &QComboBox::currentIndexChanged, [&comboMoves](int i) { comboMoves.append(i); });
+        messages.clear();
+        messages.answer(answer);
+
+        const bool opened = shell.DOOPENFILE(env.data("ORNEK2.PKD"), QStringLiteral("E"));
+        EXPECT_EQ(editors.windows[0]->closes, 1);  // the editing window closed before the question
+        ASSERT_GE(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0].caption, QStringLiteral("Uyarı..."));
+        EXPECT_EQ(messages.shown[0].text,
+                  QStringLiteral("ORNEK1.PKD dosyasındaki veriler değişmiş.\n\nDeğişiklikleri kaydetmek istiyor musunuz?"));
+        EXPECT_FALSE(comboMoves.contains(0));  // never back on the placeholder in between
+        if (answer == IdNo) {
+            EXPECT_TRUE(opened);
+            EXPECT_EQ(programState().CPROBFILE, env.data("ORNEK2.PKD"));
+            EXPECT_EQ(shell.OCB()->currentText(), QStringLiteral("ORNEK2"));
+            EXPECT_FALSE(anyFlag());
+        } else {
+            // The failed save abandons the open: the first problem stays with its changes.
+            EXPECT_FALSE(opened);
+            EXPECT_EQ(messages.shown.size(), 2);  // the question and the writer's error box
+            EXPECT_EQ(programState().CPROBFILE, env.data("ORNEK1.PKD"));
+            EXPECT_NE(problemModel().ODATAFILE, nullptr);
+            EXPECT_TRUE(problemModel().LYMDEG);
+            EXPECT_FALSE(problemModel().AYMGIR.isEmpty());
+            EXPECT_TRUE(shell.comboResetFlag());
+            EXPECT_EQ(shell.OCB()->currentText(), QStringLiteral("ORNEK1"));
+        }
+    }
+}
+
+TEST(ShellProblemFiles, EmptyFilesAndNewFiles) {
+    ProblemEnv env;
+    testsupport::RecordedMessages messages;
+    const QString file = env.data("BOS.PKD");
+    {
+        ASSERT_TRUE(SSHELLWINDOW::DATAFILECREATE(file));
+        SSHELLWINDOW shell(1);
+        ASSERT_TRUE(shell.DOOPENFILE(file, QStringLiteral("E")));
+        EXPECT_TRUE(problemModel().AYMGIR.isEmpty());
+        EXPECT_TRUE(problemModel().APARMS.isEmpty());
+        EXPECT_EQ(problemModel().ODATAFILE->recCount(), 0);  // nothing written
+        shell.CLOSEDATA();
+    }
+    int filled = 0;
+    ShellHooks hooks;
+    hooks.fillNewProblem = [&filled](SSHELLWINDOW&) {
+        ++filled;
+        ProblemModel& m = problemModel();
+        m.ABMGIR = {BMGIRROW::blank(1, QStringLiteral("AGIRLIK"), QStringLiteral("Kg/Kg")),
+                    BMGIRROW::blank(2, QStringLiteral("KM"), QStringLiteral("%"))};
+        m.ABMNAMES = {QStringLiteral("AGIRLIK"), QStringLiteral("KM")};
+        m.ABMUNITS = {QStringLiteral("Kg/Kg"), QStringLiteral("%")};
+        m.AMATRIS = {QStringList(), QStringList()};
+        m.LBMDEG = true;
+    };
+    SSHELLWINDOW shell(1, hooks);
+    shell.setNewFileFlag(true);
+    ASSERT_TRUE(shell.DOOPENFILE(file, QStringLiteral("E")));
+    EXPECT_EQ(filled, 1);
+    EXPECT_FALSE(shell.newFileFlag());
+    EXPECT_EQ(problemModel().APARMS, defaultParameters());
+    EXPECT_FALSE(anyFlag());
+    shell.CLOSEDATA();
+    const ModelSnapshot back = readBack(file);
+    EXPECT_EQ(back.parameters, defaultParameters());
+    EXPECT_EQ(back.names, QStringList());
+    EXPECT_EQ(problemModel().ODATAFILE, nullptr);
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST(ShellProblemFiles, ReadOnlyFileIsMadeWritableOnlyWhenTheUserAgrees) {
+    for (int answer : {IdNo, IdYes}) {
+        SCOPED_TRACE(answer);
+        ProblemEnv env;
+        testsupport::RecordedMessages messages;
+        const QString file = env.data("ORNEK1.PKD");
+        ASSERT_TRUE(FILEATTRIBUTES(file).FASET(QStringLiteral("R")));
+        SSHELLWINDOW shell(1);
+        messages.answer(answer);
+        EXPECT_EQ(shell.DOOPENFILE(file, QStringLiteral("E")), answer == IdYes);
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0].text, QStringLiteral("ORNEK1.PKD dosyası salt okunur.\n\nYazılabilir yapılıp açılsın mı?"));
+        EXPECT_EQ(bool(platform::fileAttributes(file) & 0x1), answer == IdNo);
+        EXPECT_EQ(problemModel().ODATAFILE != nullptr, answer == IdYes);
+    }
+}
+
+TEST(ShellProblemFiles, FilesOfAnotherLayoutGoThroughTheConversion) {
+    ProblemEnv env;
+    testsupport::RecordedMessages messages;
+    const QString file = env.data("ESKI.PKD");
+    QList<platform::DbfField> fields = dataFileFields();
+    fields.removeLast();
+    ASSERT_TRUE(platform::DbfTable::create(file, fields));
+    {
+        SSHELLWINDOW shell(1);
+        EXPECT_FALSE(shell.DOOPENFILE(file, QStringLiteral("E")));
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("ESKI.PKD veri dosyası açılamadı! : ")));
+        EXPECT_EQ(problemModel().ODATAFILE, nullptr);
+    }
+    messages.clear();
+    QStringList converted;
+    ShellHooks hooks;
+    hooks.convertOldFile = [&](SSHELLWINDOW& shell, const QString& path) {
+        converted.append(path);
+        shell.CLOSEDATA();  // the conversion works on the file itself
+        QFile::remove(path);
+        return QFile::copy(env.data("ORNEK2.PKD"), path);
+    };
+    SSHELLWINDOW shell(1, hooks);
+    EXPECT_TRUE(shell.DOOPENFILE(file, QStringLiteral("E")));
+    EXPECT_EQ(converted, QStringList{file});
+    EXPECT_FALSE(problemModel().AYMGIR.isEmpty());
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST(ShellProblemFiles, ReaderFailureClosesTheFile) {
+    ProblemEnv env;
+    testsupport::RecordedMessages messages;
+    const QString file = env.data("BOZUK.PKD");
+    QList<platform::DbfField> fields = dataFileFields();
+    fields[1].name = QStringLiteral("BASKA");  // 16 fields, but not the problem's
+    ASSERT_TRUE(platform::DbfTable::create(file, fields));
+    {
+        platform::DbfTable t;
+        ASSERT_TRUE(t.open(file));
+        t.appendBlank();
+        t.close();
+    }
+    SSHELLWINDOW shell(1);
+    EXPECT_FALSE(shell.DOOPENFILE(file, QStringLiteral("E")));
+    EXPECT_EQ(problemModel().ODATAFILE, nullptr);
+    EXPECT_TRUE(programState().CPROBFILE.isEmpty());
+    EXPECT_FALSE(messages.shown.isEmpty());  // the reader said why
+    EXPECT_EQ(shell.windowTitle(), SSHELLWINDOW::baseCaption());
+}
+
+TEST(ShellProblemFiles, OpenCommandUsesTheFileDialog) {
+    ProblemEnv env;
+    testsupport::RecordedMessages messages;
+    testsupport::ScriptedFileDialogs dialogs;
+    SSHELLWINDOW shell(1);
+    dialogs.answer(QString());
+    EXPECT_FALSE(shell.FILEOPEN());
+    dialogs.answer(env.data("ORNEK2.PKD"));
+    EXPECT_TRUE(shell.menu()->chooseCommand(shellmenu::kOpen));
+    EXPECT_EQ(programState().CPROBFILE, env.data("ORNEK2.PKD"));
+    ASSERT_EQ(dialogs.requests.size(), 2);
+    EXPECT_EQ(dialogs.requests[0].caption, QStringLiteral("Aç..."));
+    EXPECT_TRUE(dialogs.requests[0].filter.contains(QStringLiteral("*.PKD")));
+    EXPECT_EQ(dialogs.requests[0].directory, programState().CDATADIR);
+}
+
+// ---- saving ---------------------------------------------------------------------------------------
+
+TEST(ShellProblemFiles, SaveStoresWhatTheWindowsHoldAndReportsFailure) {
+    ProblemEnv env;
+    testsupport::RecordedMessages messages;
+    Editors editors;
+    const QString file = env.data("ORNEK1.PKD");
+    SSHELLWINDOW shell(1, editors.hooks());
+    ASSERT_TRUE(shell.DOOPENFILE(file, QStringLiteral("E")));
+    // Nothing changed: nothing to write, and still the message.
+    EXPECT_TRUE(shell.KAYDET());
+    EXPECT_EQ(shell.statusText(), QStringLiteral("Değişikliklerin kaydı yapıldı..."));
+    // The feedstuff window holds an edit it has not copied back yet: the save asks for it first.
+    editors.windows[0].data()->setCommandHandler(QStringLiteral("SONKONT2"), [] {
+        problemModel().AYMGIR[0].YMPRICE = QStringLiteral("     12.345");
+        problemModel().LYMDEG = true;
+    });
+    shell.statusBar()->clearMessage();
+    EXPECT_TRUE(shell.menu()->chooseCommand(shellmenu::kSave));
+    EXPECT_FALSE(anyFlag());
+    EXPECT_EQ(readBack(file).feedstuffs[0].YMPRICE.trimmed(), QStringLiteral("12.345"));
+    EXPECT_TRUE(messages.shown.isEmpty());
+
+    // A save that cannot write says so and keeps the flags; the success text is not shown.
+    problemModel().LBMDEG = true;
+    problemModel().ODATAFILE->close();
+    shell.statusBar()->clearMessage();
+    EXPECT_FALSE(shell.KAYDET());
+    EXPECT_TRUE(problemModel().LBMDEG);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].kind & 0xF0, platform::mb::IconStop);
+    EXPECT_TRUE(shell.statusText().isEmpty());
+}
+
+TEST(ShellProblemFiles, SaveAsWritesTheNewFileAndLeavesTheOriginal) {
+    enum Outcome { Refused, Saved, Failed };
+    const struct {
+        const char* name;
+        const char* answer;    // the file dialog's answer below the temporary folder ("" cancels)
+        bool targetExists;
+        int overwrite;         // answer to the overwrite question
+        int extraFeedstuffs;   // feedstuffs added to the model before saving
+        Outcome outcome;
+        const char* status;
+        const char* saved;     // the file that holds the problem afterwards
+    } cases[] = {
+        {"cancelled", "", false, 0, 0, Refused, "Geçerli dosya adı girilmedi...", ""},
+        {"own file in other case", "root/Data/ornek1.pkd", false, 0, 0, Refused,
+         "Açık dosyayı kendi üzerine kaydetme teşbbüsü...", ""},
+        {"existing target, No", "root/Data/ORNEK2.PKD", true, IdNo, 0, Refused, "", ""},
+        {"existing target, Yes", "root/Data/ORNEK2.PKD", true, IdYes, 0, Saved, "Dosya başarıyla farklı kaydedildi...",
+         "root/Data/ORNEK2.PKD"},
+        {"name cleaned", "root/Data/yeni.formül.txt", false, 0, 0, Saved, "Dosya başarıyla farklı kaydedildi...",
+         "root/Data/YENİ_FORMÜL.PKD"},
+        {"folder missing", "root/Yok/KOPYA.PKD", false, 0, 0, Failed, "", ""},
+        {"writer fails, existing target", "root/Data/ORNEK2.PKD", true, IdYes, MAXYMCOUNT, Failed, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProblemEnv env;
+        testsupport::RecordedMessages messages;
+        testsupport::ScriptedFileDialogs dialogs;
+        const QString original = env.data("ORNEK1.PKD");
+        const QString target = env.data("ORNEK2.PKD");
+        SSHELLWINDOW shell(1);
+        ASSERT_TRUE(shell.DOOPENFILE(original, QStringLiteral("E")));
+        const QByteArray originalBytes = bytesOf(original);
+        const QByteArray targetBytes = bytesOf(target);
+        ProblemModel& m = problemModel();
+        m.AYMGIR[0].YMPRICE = QStringLiteral("     99.000");
+        m.LYMDEG = true;
+        for (int i = 0; i < c.extraFeedstuffs; ++i) {
+            m.AYMGIR.append(YMGIRROW::blank(0, QStringLiteral("EK%1").arg(i)));
+            m.AYMNAMES.append(QStringLiteral("EK%1").arg(i));
+            m.AYMSTOK.append(true);
+            for (QStringList& row : m.AMATRIS) row.append(B11());
+        }
+        const ModelSnapshot edited = ModelSnapshot::take();
+        dialogs.answer(*c.answer ? env.path(QString::fromUtf8(c.answer)) : QString());
+        if (c.overwrite) messages.answer(c.overwrite);
+
+        EXPECT_EQ(shell.FKAYDET(), c.outcome == Saved);
+        ASSERT_EQ(dialogs.requests.size(), 1);
+        EXPECT_EQ(dialogs.requests[0].caption, QStringLiteral("Farklı Kaydet"));
+        EXPECT_EQ(dialogs.requests[0].directory, original);
+        EXPECT_EQ(shell.statusText(), QString::fromUtf8(c.status));
+        // The original file is never written by a save as.
+        EXPECT_EQ(bytesOf(original), originalBytes);
+        EXPECT_EQ(ModelSnapshot::take(), edited);
+        if (c.targetExists) {
+            ASSERT_GE(messages.shown.size(), 1);
+            EXPECT_EQ(messages.shown[0].text, QStringLiteral("ORNEK2.PKD Dosyası mevcut!\n\nÜzerine yazılsın mı?"));
+            EXPECT_EQ(messages.shown[0].kind, platform::mb::YesNo | platform::mb::IconStop);
+        }
+        // No half-built file is left anywhere.
+        for (const QString& folder : {programState().CDATADIR, programState().CUSERROOT})
+            EXPECT_TRUE(QDir(folder).entryList({QStringLiteral(".*.yeni")}, QDir::Files | QDir::Hidden).isEmpty());
+        if (c.outcome == Saved) {
+            const QString saved = env.path(QString::fromUtf8(c.saved));
+            EXPECT_EQ(programState().CPROBFILE, saved);
+            EXPECT_EQ(shell.windowTitle(), QStringLiteral("Ruduva_Rir 2.8 - ") + QFileInfo(saved).fileName());
+            EXPECT_FALSE(anyFlag());
+            shell.CLOSEDATA();
+            EXPECT_EQ(readBack(saved), edited);
+        } else {
+            EXPECT_EQ(programState().CPROBFILE, original);
+            EXPECT_NE(m.ODATAFILE, nullptr);
+            EXPECT_TRUE(m.LYMDEG);  // the changes are still to be saved
+            if (c.targetExists) EXPECT_EQ(bytesOf(target), targetBytes);
+            if (c.outcome == Failed) {
+                ASSERT_FALSE(messages.shown.isEmpty());
+                EXPECT_EQ(messages.shown.last().caption, QStringLiteral("Hata..."));
+            }
+        }
+    }
+}
+
+// ---- closing --------------------------------------------------------------------------------------
+
+TEST(ShellProblemFiles, CloseAsksOnlyWhenSomethingChanged) {
+    const struct {
+        const char* name;
+        bool edited;
+        int answer;
+        bool saved;
+    } cases[] = {{"no edits", false, 0, false}, {"edits, No", true, IdNo, false}, {"edits, Yes", true, IdYes, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProblemEnv env;
+        testsupport::RecordedMessages messages;
+        Editors editors;
+        const QString file = env.data("ORNEK1.PKD");
+        editors.commit = [&c] {
+            if (!c.edited) return;
+            problemModel().AYMGIR[0].YMPRICE = QStringLiteral("     77.000");
+            problemModel().LYMDEG = true;
+        };
+        SSHELLWINDOW shell(1, editors.hooks());
+        ASSERT_TRUE(shell.DOOPENFILE(file, QStringLiteral("E")));
+        const QString priceBefore = problemModel().AYMGIR[0].YMPRICE;
+        if (c.answer) messages.answer(c.answer);
+        EXPECT_TRUE(shell.menu()->chooseCommand(shellmenu::kClose));
+        EXPECT_EQ(editors.windows[0]->closes, 1);  // the window copied its grid back first
+        if (c.edited) {
+            ASSERT_EQ(messages.shown.size(), 1);
+            EXPECT_EQ(messages.shown[0].text,
+                      QStringLiteral("ORNEK1.PKD dosyasındaki veriler değişmiş.\n\nDeğişiklikleri kaydetmek istiyor musunuz?"));
+        } else {
+            EXPECT_TRUE(messages.shown.isEmpty());
+        }
+        EXPECT_EQ(problemModel().ODATAFILE, nullptr);
+        EXPECT_TRUE(problemModel().AYMGIR.isEmpty());
+        EXPECT_EQ(shell.OCB()->currentText(), kPlaceholder);
+        EXPECT_EQ(shell.windowTitle(), SSHELLWINDOW::baseCaption());
+        EXPECT_FALSE(shell.menu()->isItemEnabled(shellmenu::kClose));
+        editors.commit = nullptr;
+        EXPECT_EQ(readBack(file).feedstuffs[0].YMPRICE.trimmed(),
+                  c.saved ? QStringLiteral("77.000") : priceBefore.trimmed());
+    }
+}
+
+TEST(ShellProblemFiles, DataSourceCommandTogglesAndIsStored) {
+    ProblemEnv env;
+    programState().LREFMATSOURCE = true;
+    SSHELLWINDOW shell(1);
+    const struct {
+        int item;
+        bool reference;
+        const char* stored;
+    } steps[] = {{shellmenu::kSourceReference, false, "0"},  // choosing the checked item still switches
+                 {shellmenu::kSourceReference, true, "1"},
+                 {shellmenu::kSourceFile, false, "0"}};
+    for (const auto& s : steps) {
+        EXPECT_TRUE(shell.menu()->chooseCommand(s.item));
+        EXPECT_EQ(programState().LREFMATSOURCE, s.reference);
+        EXPECT_EQ(shell.menu()->ISCHECKED(shellmenu::kSourceReference), s.reference);
+        EXPECT_EQ(shell.menu()->ISCHECKED(shellmenu::kSourceFile), !s.reference);
+        EXPECT_EQ(settingskey::read(settingskey::kRefMatSource), QString::fromLatin1(s.stored));
+    }
+}
+
+TEST(ShellProblemFiles, NutrientDescriptionsLoadAtStart) {
+    ProblemEnv env;
+    int expected = 0;
+    {
+        platform::DbfTable table;
+        ASSERT_TRUE(table.open(programState().CUSERROOT + QStringLiteral("/PVNBMDESC.DBF"),
+                               platform::DbfShare::Shared, platform::DbfAccess::ReadOnly));
+        for (table.goTop(); !table.eof(); table.skip())
+            expected += table.fieldGet(QStringLiteral("ABRRE")).toString().trimmed().isEmpty() ? 0 : 1;
+    }
+    ASSERT_GT(expected, 0);
+    SSHELLWINDOW shell(1);
+    const QList<BMDESCENTRY>& list = problemModel().ABMDESC;
+    EXPECT_EQ(list.size(), expected);
+    for (const BMDESCENTRY& e : list) {
+        EXPECT_FALSE(e.ABRRE.isEmpty());
+        EXPECT_EQ(e.ABRRE, e.ABRRE.trimmed());
+    }
+    EXPECT_EQ(openedTables().OBMDESC, nullptr);  // closed again
+}
+
+// ---- one whole run --------------------------------------------------------------------------------
+
+TEST(ShellProblemFiles, ComboOpenSaveAsCloseAndReopenGiveTheSameModel) {
+    ProblemEnv env;
+    testsupport::RecordedMessages messages;
+    testsupport::ScriptedFileDialogs dialogs;
+    Editors editors;
+    SSHELLWINDOW shell(1, editors.hooks());
+    shell.show();
+    ASSERT_EQ(shell.OCB()->findText(QStringLiteral("ORNEK3")), -1);  // its file is missing: row gone
+    const int index = shell.OCB()->findText(QStringLiteral("ORNEK1"));
+    ASSERT_GT(index, 0);
+    shell.OCB()->setCurrentIndex(index);
+    emit shell.OCB()->activated(index);
+    ASSERT_EQ(programState().CPROBFILE, env.data("ORNEK1.PKD"));
+    const ModelSnapshot opened = ModelSnapshot::take();
+    ASSERT_FALSE(opened.feedstuffs.isEmpty());
+
+    dialogs.answer(env.data("kopya"));
+    ASSERT_TRUE(shell.menu()->chooseCommand(shellmenu::kSaveAs));
+    EXPECT_EQ(programState().CPROBFILE, env.data("KOPYA.PKD"));
+    EXPECT_TRUE(shell.menu()->chooseCommand(shellmenu::kClose));
+    EXPECT_EQ(problemModel().ODATAFILE, nullptr);
+
+    dialogs.answer(env.data("KOPYA.PKD"));
+    ASSERT_TRUE(shell.FILEOPEN());
+    EXPECT_EQ(ModelSnapshot::take(), opened);
+    EXPECT_TRUE(messages.shown.isEmpty());
+    shell.hide();
+}
+
+TEST(ShellProblemFiles, FactoryShellRunsUntilItIsClosed) {
+    ProblemEnv env;
+    testsupport::RecordedMessages messages;
+    SShellFactory factory;
+    std::unique_ptr<ShellWindowHandle> handle = factory.create(1);
+    handle->RESETSHELLPOSITION();
+    handle->show();
+    handle->DOOPENFILE(env.data("ORNEK1.PKD"), QStringLiteral("E"));
+    EXPECT_EQ(programState().CPROBFILE, env.data("ORNEK1.PKD"));
+    messages.answer(IdYes);
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* shell = qobject_cast<SSHELLWINDOW*>(w); shell && shell->isVisible()) shell->close();
+    });
+    handle->runUntilClosed();
+    EXPECT_EQ(problemModel().ODATAFILE, nullptr);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].caption, QStringLiteral("Çıkış..."));
+}
