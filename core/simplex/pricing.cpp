@@ -6,10 +6,14 @@ namespace simplex {
 
 void collectNonbasic(const std::vector<int>& basicRow, const std::vector<std::uint8_t>& artificial,
                      std::vector<int>& nonbasic) {
-    nonbasic.clear();
     const int n = static_cast<int>(basicRow.size());
-    for (int j = 0; j < n; ++j)
-        if (basicRow[j] < 0 && !artificial[j]) nonbasic.push_back(j);
+    nonbasic.resize(n);
+    int count = 0;
+    for (int j = 0; j < n; ++j) {
+        nonbasic[count] = j;
+        count += (basicRow[j] < 0) & (artificial[j] == 0);
+    }
+    nonbasic.resize(count);
 }
 
 void computeReducedCosts(const SparseMatrix& A, const std::vector<double>& cost, const std::vector<double>& pi,

@@ -43,7 +43,7 @@ SimplexStatus RevisedSimplex::step() {
     if (interval > 0 && pivotsSinceCheck_ >= interval) refreshIfDrifted();
     ++rounds_;
     price();
-    if (chooseMostNegative(rcost_, settings_.equalTolerance) < 0) {
+    if (mostNegative_ < 0) {
         // Before a phase or the run is declared ended, the basis must still hold its rows and the
         // reduced costs must come from multipliers computed afresh.
         if (interval > 0 && pivotsSinceCheck_ > 0 && refreshIfDrifted()) return status_;
@@ -88,6 +88,7 @@ void RevisedSimplex::price() {
     }
     collectNonbasic(basicRow_, problem_.artificial, nonbasic_);
     computeReducedCosts(problem_.A, cost_, pi_, nonbasic_, settings_, rcost_);
+    mostNegative_ = chooseMostNegative(rcost_, settings_.equalTolerance);
 }
 
 bool RevisedSimplex::zeroValue() const {
@@ -109,8 +110,7 @@ void RevisedSimplex::switchPhase() {
 }
 
 EnterOutcome RevisedSimplex::chooseEntering() {
-    const int pos = bland_ ? chooseFirstNegative(rcost_, settings_.equalTolerance)
-                           : chooseMostNegative(rcost_, settings_.equalTolerance);
+    const int pos = bland_ ? chooseFirstNegative(rcost_, settings_.equalTolerance) : mostNegative_;
     if (pos >= 0) {
         enter_ = nonbasic_[pos];
         return EnterOutcome::Entering;

@@ -117,6 +117,7 @@ private:
     std::vector<double> pi_;
     std::vector<int> nonbasic_;
     std::vector<double> rcost_;
+    int mostNegative_ = -1;   // position in rcost_ of the most negative reduced cost, -1 when none
     std::vector<double> ratio_;
     std::vector<double> d_;
     std::vector<double> eta_;
