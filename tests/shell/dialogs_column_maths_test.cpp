@@ -160,18 +160,34 @@ TEST_F(DialogsColumnMaths, LeavingTheOperandNormalisesNumbersAndMixedTexts) {
         {"VITD3", "VITD3", "A", false},
         {"abc", "abc", "U", false},
     };
-    for (const auto& c : cases) {
-        COLONMATHS dialog(nullptr, kTableFields);
-        showForInput(dialog);
-        typeOperand(dialog, QString::fromUtf8(c.operand));
-        QTest::keyClick(dialog.CBVALAP(), Qt::Key_Tab);
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(dialog.isVisible()) << c.operand;
-        EXPECT_EQ(dialog.CBVALAP()->currentText(), c.shown) << c.operand;
-        EXPECT_EQ(dialog.CVTYPE, c.cvtype) << c.operand;
-        EXPECT_EQ(dialog.CBVALAP()->hasFocus(), c.focusBack) << c.operand;
-        dialog.PBIPTAL();
+    // Enter moves the focus on as Tab does.
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Return}) {
+        for (const auto& c : cases) {
+            COLONMATHS dialog(nullptr, kTableFields);
+            showForInput(dialog);
+            typeOperand(dialog, QString::fromUtf8(c.operand));
+            QTest::keyClick(dialog.CBVALAP(), key);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(dialog.isVisible()) << c.operand << " key " << key;
+            EXPECT_EQ(dialog.CBVALAP()->currentText(), c.shown) << c.operand << " key " << key;
+            EXPECT_EQ(dialog.CVTYPE, c.cvtype) << c.operand << " key " << key;
+            EXPECT_EQ(dialog.CBVALAP()->hasFocus(), c.focusBack) << c.operand << " key " << key;
+            if (!c.focusBack) EXPECT_TRUE(dialog.PBARTIButton()->hasFocus()) << c.operand << " key " << key;
+            dialog.PBIPTAL();
+        }
     }
+}
+
+TEST_F(DialogsColumnMaths, EnterTwiceTakesANumberWithTheFirstOperation) {
+    COLONMATHS dialog(nullptr, kTableFields);
+    showForInput(dialog);
+    typeOperand(dialog, QStringLiteral("2"));
+    QTest::keyClick(dialog.CBVALAP(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.COPERAT, QStringLiteral("+"));
+    EXPECT_EQ(dialog.CVALUEX, QStringLiteral("2.0000"));
+    EXPECT_EQ(dialog.CVTYPE, QStringLiteral("N"));
 }
 
 TEST_F(DialogsColumnMaths, AMixedTextBecomesANumberThatASecondPressTakes) {
