@@ -32,8 +32,8 @@ struct KernelSettings {
     // Decimals kept in every product that goes into a sum (and in the eta column). A negative value
     // keeps full double precision: rounding products to a fixed number of decimals loses the relative
     // precision of small entries (an inverse entry of 1e-4 beside contents in the thousands keeps only
-    // ten digits), which leaves constraint violations of 1e-7 and more on feed programs. 14 gives the
-    // fixed-point arithmetic of the original solver, for comparison.
+    // ten digits), which leaves constraint violations of 1e-7 and more on feed programs. 14 gives
+    // fixed-point arithmetic at 14 decimals, for comparison.
     int roundDigits = -1;
     int ratioDigits = 14;            // decimals of a ratio in the ratio test (decides ties only)
     int reducedCostDigits = 8;       // decimals kept in a reduced cost
