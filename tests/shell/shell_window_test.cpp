@@ -907,3 +907,60 @@ TEST(ShellWindow, ScreenshotsOfBothModes) {
         shell.hide();
     }
 }
+
+TEST(ShellWindow, OnlyTheActiveWindowsKeyTableIsLive) {
+    ShellEnv env;
+    testsupport::RecordedMessages messages;
+    const QString book = env.path("program/help/Ruduva_Rir28");
+    QDir().mkpath(book);
+    ASSERT_TRUE(testsupport::writeBytes(book + "/contents.html", "<html><body>İçindekiler</body></html>"));
+    SSHELLWINDOW shell(1);
+    shell.show();
+    QApplication::setActiveWindow(&shell);
+    // An editing window whose menu binds Ctrl+X to cutting and has a help item it does not run itself.
+    auto* editor = new FakeEditor(&shell, QStringLiteral("BYM_GIR_WIN"));
+    int cuts = 0;
+    editor->setCommandHandler(QStringLiteral("KES"), [&cuts] { ++cuts; });
+    auto* menu = new DCMENU(QStringLiteral("EditorMenu"),
+                            {MenuResourceItem::popup(QStringLiteral("&Düzen"),
+                                                     {MenuResourceItem::command(1, HYPERLABEL{"KES", "&Kes\tCtrl+X", "", ""}),
+                                                      MenuResourceItem::command(2, HYPERLABEL{"HELPCONTENTS", "İçin&dekiler\tF2", "", ""})})});
+    menu->setAccelerator(ACCELERATOR(QStringLiteral("EditorKeys"),
+                                     {{QKeySequence(Qt::CTRL | Qt::Key_X), 1}, {QKeySequence(Qt::Key_F2), 2}}));
+    editor->setMenu(menu);
+    shell.addChildWindow(editor);
+    ASSERT_EQ(shell.currentMenu(), menu);
+
+    QTest::keyClick(editor, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(cuts, 1);
+    EXPECT_TRUE(messages.shown.isEmpty());  // no exit question: the shell's Ctrl+X is not live
+    QTest::keyClick(editor, Qt::Key_F2);      // the window lacks the operation: the shell's help shows
+    ASSERT_NE(shell.helpDisplay(), nullptr);
+    EXPECT_EQ(shell.helpDisplay()->currentPage(), book + "/contents.html");
+    shell.helpDisplay()->hide();
+
+    delete shell.mdiArea()->subWindowList().first();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(shell.currentMenu(), shell.menu());
+    messages.answer(IdNo);
+    QTest::keyClick(&shell, Qt::Key_X, Qt::ControlModifier);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].caption, QStringLiteral("Çıkış..."));
+    EXPECT_EQ(cuts, 1);
+    shell.hide();
+}
+
+TEST(ShellAbout, Screenshot) {
+    PVNHAKKINDA about;
+    about.show();
+    QCoreApplication::processEvents();
+    const QPixmap shot = about.grab();
+    ASSERT_FALSE(shot.isNull());
+    // Every control lies inside the box.
+    for (int n : {100, 101, 102, 103, 104, 105, 106, 107, 108})
+        EXPECT_TRUE(about.rect().contains(about.textControl(n)->geometry())) << n;
+    EXPECT_TRUE(about.rect().contains(about.okButton()->geometry()));
+    const QString folder = qEnvironmentVariable("FEEDSUITE_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) shot.save(folder + QStringLiteral("/about.png"));
+    about.hide();
+}
