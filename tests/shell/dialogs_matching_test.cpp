@@ -47,12 +47,16 @@ void pickByClick(QComboBox* combo, int row) {
     QTest::mouseClick(combo, Qt::LeftButton, {}, arrow.center());
     QAbstractItemView* view = combo->view();
     ASSERT_TRUE(view->isVisible()) << "the list opened";
-    // A freshly opened list ignores a release that could still belong to the click that opened it.
-    QTest::qWait(QApplication::doubleClickInterval() + 150);
     const QModelIndex index = view->model()->index(row, 0);
     view->scrollTo(index);
     const QRect item = view->visualRect(index);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+    // A freshly opened list ignores a release that could still belong to the click that opened it
+    // (for the double-click time): click again until the list takes it.
+    QTest::qWait(QApplication::doubleClickInterval() + 20);
+    for (int attempt = 0; attempt < 100 && view->isVisible(); ++attempt) {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+        if (view->isVisible()) QTest::qWait(20);
+    }
     ASSERT_FALSE(view->isVisible()) << "the list closed on the click";
 }
 
