@@ -94,13 +94,13 @@ TEST(ShellFormulaList, DeadRowsAreRemovedAndTheListFollowsTheIndex) {
     FormulaEnv env;
     testsupport::RecordedMessages messages;
     env.makeProblemFiles({"B2.PKD", "X.PKD", "D4.PKD", "AB.PKD"});
-    env.writeTable({{"B2", "B2.PKD"},
+    env.writeTable({{"ab", "AB.PKD"},
                     {"", "X.PKD"},        // no code
-                    {"C3", ""},           // no file name
-                    {"A1", "A1.PKD"},     // file missing
                     {"D4", "d4.pkd"},     // stored in other letter case: still there
-                    {"E5", "../B2.PKD"},  // not a name inside the data folder
-                    {"ab", "AB.PKD"}});
+                    {"C3", ""},           // no file name
+                    {"B2", "B2.PKD"},
+                    {"A1", "A1.PKD"},     // file missing
+                    {"E5", "../B2.PKD"}});  // not a name inside the data folder
     SSHELLWINDOW shell(1);
     const SSHELLWINDOW::FormulaCodeList expected = {
         {kPlaceholder, kPlaceholder}, {"B2", "B2.PKD"}, {"D4", "d4.pkd"}, {"ab", "AB.PKD"}};
@@ -109,7 +109,11 @@ TEST(ShellFormulaList, DeadRowsAreRemovedAndTheListFollowsTheIndex) {
     EXPECT_EQ(shell.OCB()->currentIndex(), 0);
     EXPECT_EQ(shell.OCB()->itemData(2).toString(), QStringLiteral("d4.pkd"));
     // The table lost its dead rows for good.
-    EXPECT_EQ(env.tableRows(), (QList<QPair<QString, QString>>{{"B2", "B2.PKD"}, {"D4", "d4.pkd"}, {"ab", "AB.PKD"}}));
+    EXPECT_EQ(env.tableRows(), (QList<QPair<QString, QString>>{{"ab", "AB.PKD"}, {"D4", "d4.pkd"}, {"B2", "B2.PKD"}}));
+    // The index still orders the packed table: a code added now is found by the next build in its place.
+    ASSERT_TRUE(shell.ADDFEEDKOD(QStringLiteral("C0"), QStringLiteral("B2.PKD")));
+    shell.REFILLCB();
+    EXPECT_EQ(comboTexts(shell), (QStringList{kPlaceholder, "B2", "C0", "D4", "ab"}));
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
