@@ -1,5 +1,5 @@
 #pragma once
-// Two small modeless windows that tell the user a long piece of work is running.
+// Two small modeless windows that tell the user a long task is running.
 //
 // ACTALERT, the progress dialog of a solve: "Hazırlanıyor..." until the first ITERATION, then
 // "iterasyon: N"; the button "Durdur" only raises the stop flag LDURDUR, which the solver reads at the
