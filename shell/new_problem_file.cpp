@@ -155,8 +155,12 @@ NewProblemFile createNewProblemFile(QWidget* owner, const NewProblemFileRequest&
             {owner, kWarning, name + QStringLiteral(" dosyası mevcut!\n\nÜzerine yazılsın mı?"),
              platform::mb::YesNo | platform::mb::IconQuestion});
         if (answer != platform::mb::IdYes) return result;
+        // Only the open problem that is this very file is closed (without saving); on a file system
+        // that tells letter cases apart, a name that differs in case is another file.
         const QString open = programState().CPROBFILE;
-        if (!open.isEmpty() && TRUPPERQZ(open) == TRUPPERQZ(path) && hooks.closeOpenFile) hooks.closeOpenFile();
+        if (!open.isEmpty() && QFileInfo(open).canonicalFilePath() == QFileInfo(path).canonicalFilePath() &&
+            hooks.closeOpenFile)
+            hooks.closeOpenFile();
     }
 
     const bool registered = hooks.registerCode ? hooks.registerCode(code, name) : registerFormulaCode(code, name, owner);
