@@ -1,0 +1,280 @@
+#include "shell/report_parameters_dialog.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "controls/icon_push_button.h"
+#include "core/gui/icons.h"
+#include "core/number_text.h"
+#include "core/problem_model.h"
+#include "platform/dialog_units.h"
+
+const QString KYPARMGIR_WIN::CAPTION = QStringLiteral("Rapor Verileri");
+
+namespace {
+
+QLabel* fixedText(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
+// Selects the item equal to `value`, else the first one.
+void selectItem(QComboBox* box, const QString& value) {
+    const int found = box->findText(value, Qt::MatchExactly);
+    box->setCurrentIndex(found >= 0 ? found : 0);
+}
+
+}  // namespace
+
+QString KYPARMGIR_WIN::defaultCapacity() { return QString(4, QLatin1Char(' ')) + QStringLiteral("1000.00"); }
+
+QStringList KYPARMGIR_WIN::priceUnits() {
+    return {QStringLiteral("Krş"), QStringLiteral("TL"), QStringLiteral("Cent"), QStringLiteral("$")};
+}
+
+QStringList KYPARMGIR_WIN::weightUnits() { return {QStringLiteral("Kg"), QStringLiteral("Ton")}; }
+
+QString KYPARMGIR_WIN::exportedName(const QString& text) {
+    QString name = text.trimmed();
+    name.replace(QLatin1Char(','), QLatin1Char(' '));
+    return name;
+}
+
+QString KYPARMGIR_WIN::normalisedCapacity(const QString& text) {
+    const QString value = SDAYA(text, 2);
+    // A mixer that takes nothing (or less) would make every batch amount of the report 0 or negative.
+    if (value.trimmed().isEmpty() || numberTextValue(value) <= 0.0) return defaultCapacity();
+    return value;
+}
+
+KYPARMGIR_WIN::KYPARMGIR_WIN(QWidget* owner, const KYPARMGIR_FIELDS& initial) : QDialog(owner), initial_(initial) {
+    build();
+    POSTINIT();
+}
+
+void KYPARMGIR_WIN::build() {
+    setObjectName(QStringLiteral("KYPARMGIR_WIN"));
+    setWindowTitle(CAPTION);
+    setWindowIcon(PVNKA27().icon());
+    setModal(true);
+    QFont dialogFont(QStringLiteral("MS Shell Dlg"), 8);
+    setFont(dialogFont);
+    const platform::DialogUnits du(font());
+
+    mixCapa_ = new QZSLE(this, this);
+    mixCapa_->setObjectName(QStringLiteral("MIXCAPA"));
+    mixCapa_->installEventFilter(this);
+    parBir_ = new QComboBox(this);
+    parBir_->setObjectName(QStringLiteral("CB_PARBIR"));
+    parBir_->setEditable(false);
+    agrBir_ = new QComboBox(this);
+    agrBir_->setObjectName(QStringLiteral("CB_AGRBIR"));
+    agrBir_->setEditable(false);
+    skAdi_ = new QLineEdit(this);
+    skAdi_->setObjectName(QStringLiteral("SLE_SKADI"));
+    kyAdi_ = new QLineEdit(this);
+    kyAdi_->setObjectName(QStringLiteral("SLE_KYADI"));
+    hazir_ = new QLineEdit(this);
+    hazir_->setObjectName(QStringLiteral("SLE_HAZIR"));
+
+    auto* values = new QGridLayout;
+    values->setHorizontalSpacing(du.x(4));
+    values->setVerticalSpacing(du.y(3));
+    values->addWidget(fixedText(QStringLiteral("Mikser kapasitesi..:"), this), 0, 0);
+    values->addWidget(mixCapa_, 0, 1);
+    values->addWidget(fixedText(QStringLiteral("Para birimi..:"), this), 1, 0);
+    values->addWidget(parBir_, 1, 1);
+    values->addWidget(fixedText(QStringLiteral("Ağırlık birimi:"), this), 2, 0);
+    values->addWidget(agrBir_, 2, 1);
+    values->addWidget(fixedText(QStringLiteral("Şirket adı...:"), this), 3, 0);
+    values->addWidget(skAdi_, 3, 1, 1, 3);
+    values->addWidget(fixedText(QStringLiteral("Karma      yem adı.....:"), this), 4, 0);
+    values->addWidget(kyAdi_, 4, 1, 1, 3);
+    values->addWidget(fixedText(QStringLiteral("Hazırlayan.:"), this), 5, 0);
+    values->addWidget(hazir_, 5, 1, 1, 3);
+    mixCapa_->setMinimumWidth(du.x(50));
+
+    rtipi_ = new QGroupBox(QStringLiteral("Tipi:"), this);
+    rtipi_->setObjectName(QStringLiteral("RBG_RTIPI"));
+    detay_ = new QRadioButton(QStringLiteral("Detay"), rtipi_);
+    detay_->setObjectName(QStringLiteral("RB_DETAY"));
+    detay_->setToolTip(QStringLiteral("Detay rapor al"));
+    ozet_ = new QRadioButton(QStringLiteral("Özet"), rtipi_);
+    ozet_->setObjectName(QStringLiteral("RB_OZET"));
+    ozet_->setToolTip(QStringLiteral("Özet rapor al"));
+    auto* typeLayout = new QHBoxLayout(rtipi_);
+    typeLayout->addWidget(detay_);
+    typeLayout->addWidget(ozet_);
+    auto* typeGroup = new QButtonGroup(this);
+    typeGroup->addButton(detay_);
+    typeGroup->addButton(ozet_);
+
+    fomati_ = new QGroupBox(QStringLiteral("Fotmatı:"), this);
+    fomati_->setObjectName(QStringLiteral("RBG_FOMATI"));
+    tekst_ = new QRadioButton(QStringLiteral("Tekst"), fomati_);
+    tekst_->setObjectName(QStringLiteral("RB_TEKST"));
+    tekst_->setToolTip(QStringLiteral("Tekst formatında rapor hazırla ve göster"));
+    pdf_ = new QRadioButton(QStringLiteral("PDF"), fomati_);
+    pdf_->setObjectName(QStringLiteral("RB_PDF"));
+    pdf_->setToolTip(QStringLiteral("PDF formatında rapor  hazırla ve göster"));
+    tekst_->setEnabled(false);
+    pdf_->setEnabled(false);
+    auto* formatLayout = new QHBoxLayout(fomati_);
+    formatLayout->addWidget(tekst_);
+    formatLayout->addWidget(pdf_);
+    auto* formatGroup = new QButtonGroup(this);
+    formatGroup->addButton(tekst_);
+    formatGroup->addButton(pdf_);
+
+    for (QRadioButton* button : {detay_, ozet_, tekst_, pdf_})
+        connect(button, &QRadioButton::clicked, this, [this, button] { BUTTONCLICK(button); });
+
+    ok_ = new ICONPUSHBUTTON(this);
+    ok_->setObjectName(QStringLiteral("PBTAMAM"));
+    ok_->ICONUP(PVNOK2());
+    ok_->setToolTip(QStringLiteral("Tamam"));
+    ok_->setFixedSize(du.size(24, 22));
+    ok_->setDefault(true);
+    connect(ok_, &QPushButton::clicked, this, [this] { PBTAMAM(); });
+    cancel_ = new ICONPUSHBUTTON(this);
+    cancel_->setObjectName(QStringLiteral("PBIPTAL"));
+    cancel_->ICONUP(PVNIPTAL2());
+    cancel_->setToolTip(QStringLiteral("İptal"));
+    cancel_->setFixedSize(du.size(24, 22));
+    connect(cancel_, &QPushButton::clicked, this, [this] { PBIPTAL(); });
+
+    // Edits and new selections of the user (not the filling of the controls) count as changes.
+    connect(mixCapa_, &QLineEdit::textEdited, this, [this] {
+        capacityEdited_ = true;
+        capacityTouched_ = true;
+    });
+    connect(skAdi_, &QLineEdit::textEdited, this, [this] { companyTouched_ = true; });
+    connect(kyAdi_, &QLineEdit::textEdited, this, [this] { feedNameTouched_ = true; });
+    connect(hazir_, &QLineEdit::textEdited, this, [this] { preparerTouched_ = true; });
+    connect(parBir_, &QComboBox::activated, this, [this] { priceUnitTouched_ = true; });
+    connect(agrBir_, &QComboBox::activated, this, [this] { weightUnitTouched_ = true; });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok_);
+    buttons->addWidget(cancel_);
+    auto* side = new QVBoxLayout;
+    side->addWidget(rtipi_);
+    side->addWidget(fomati_);
+    side->addStretch();
+    side->addLayout(buttons);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(du.x(7), du.y(7), du.x(7), du.y(7));
+    layout->setSpacing(du.x(7));
+    layout->addLayout(values, 1);
+    layout->addLayout(side);
+    resize(du.size(260, 122).expandedTo(sizeHint()));
+}
+
+void KYPARMGIR_WIN::POSTINIT() {
+    mixCapa_->setText(initial_.CMCAPAX);
+    parBir_->addItems(priceUnits());
+    selectItem(parBir_, initial_.CPBIRIX.trimmed());
+    agrBir_->addItems(weightUnits());
+    selectItem(agrBir_, initial_.CABIRIX.trimmed());
+    skAdi_->setText(initial_.CSKADIX);
+    kyAdi_->setText(initial_.CKYADIX);
+    hazir_->setText(initial_.CHAZIRX);
+    // Always a full text report to start with; no earlier choice is remembered.
+    detay_->setChecked(true);
+    tekst_->setChecked(true);
+    tekst_->setEnabled(false);
+    pdf_->setEnabled(false);
+    mixCapa_->setFocus();
+}
+
+QString KYPARMGIR_WIN::GETPARBIR() const { return parBir_->currentText(); }
+
+QString KYPARMGIR_WIN::GETAGIRBIR() const { return agrBir_->currentText(); }
+
+void KYPARMGIR_WIN::BUTTONCLICK(QRadioButton* button) {
+    if (button == detay_) {
+        tekst_->setChecked(true);
+        tekst_->setEnabled(false);
+        pdf_->setEnabled(false);
+    } else if (button == ozet_) {
+        tekst_->setEnabled(true);
+        pdf_->setEnabled(true);
+    } else if (button == tekst_ || button == pdf_) {
+        ozet_->setChecked(true);
+    }
+}
+
+void KYPARMGIR_WIN::EDITFOCUSCHANGE() {
+    if (!capacityEdited_) return;
+    capacityEdited_ = false;
+    mixCapa_->setText(normalisedCapacity(mixCapa_->text()));
+}
+
+bool KYPARMGIR_WIN::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == mixCapa_ && event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        EDITFOCUSCHANGE();
+    return QDialog::eventFilter(watched, event);
+}
+
+bool KYPARMGIR_WIN::valuesChanged() const {
+    const auto differs = [](bool touched, const QString& now, const QString& stored) {
+        return touched && now.trimmed() != stored.trimmed();
+    };
+    return differs(capacityTouched_, mixCapa_->text(), initial_.CMCAPAX) ||
+           differs(priceUnitTouched_, GETPARBIR(), initial_.CPBIRIX) ||
+           differs(weightUnitTouched_, GETAGIRBIR(), initial_.CABIRIX) ||
+           differs(companyTouched_, exportedName(skAdi_->text()), initial_.CSKADIX) ||
+           differs(feedNameTouched_, exportedName(kyAdi_->text()), initial_.CKYADIX) ||
+           differs(preparerTouched_, exportedName(hazir_->text()), initial_.CHAZIRX);
+}
+
+KYPARMGIR_FIELDS KYPARMGIR_WIN::fields() const {
+    KYPARMGIR_FIELDS f;
+    f.CMCAPAX = CMCAPAX;
+    f.CABIRIX = CABIRIX;
+    f.CPBIRIX = CPBIRIX;
+    f.CSKADIX = CSKADIX;
+    f.CKYADIX = CKYADIX;
+    f.CHAZIRX = CHAZIRX;
+    f.NRTIPI = NRTIPI;
+    f.NFORMAT = NFORMAT;
+    return f;
+}
+
+void KYPARMGIR_WIN::PBTAMAM() {
+    // A capacity confirmed without leaving its field is normalised here, so no "," reaches the report.
+    EDITFOCUSCHANGE();
+    CMCAPAX = mixCapa_->text().trimmed();
+    CPBIRIX = GETPARBIR();
+    CABIRIX = GETAGIRBIR();
+    CSKADIX = exportedName(skAdi_->text());
+    CKYADIX = exportedName(kyAdi_->text());
+    CHAZIRX = exportedName(hazir_->text());
+    NRTIPI = ozet_->isChecked() ? 1 : 2;
+    NFORMAT = (NRTIPI == 1 && pdf_->isChecked()) ? 1 : 2;
+    ProblemModel& model = problemModel();
+    if (valuesChanged()) model.LPARMCHANGED = true;
+    if (model.LPARMCHANGED) KYPARMGIR_ACCEPT(fields());
+    done(1);
+}
+
+void KYPARMGIR_WIN::PBIPTAL() { done(0); }
+
+int KyParmGirDialogService::exec(QWidget* owner, KYPARMGIR_FIELDS& fields) {
+    KYPARMGIR_WIN dialog(owner, fields);
+    if (dialog.exec() != 1) return 0;
+    fields = dialog.fields();
+    return 1;
+}

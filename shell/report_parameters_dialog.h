@@ -1,0 +1,129 @@
+#pragma once
+// KYPARMGIR_WIN, the report-parameter dialog "Rapor Verileri" that a solve on the report road shows
+// over the shell: the heading values of the report (mixer capacity, price and weight unit, company,
+// feed name, preparer) and the report's type ("Detay" full, "Özet" summary) and, for the summary only,
+// its format ("Tekst" or "PDF").
+//
+// Rules of the controls:
+// - the dialog opens on "Detay" and "Tekst" with both format buttons disabled; "Özet" enables them,
+//   "Detay" selects "Tekst" and disables them again, a click on a format button selects "Özet";
+// - the mixer capacity is normalised to a number with 2 decimals when it loses the focus after a change
+//   (and when "Tamam" confirms a change not normalised yet); an empty value, or one of 0 or less,
+//   becomes "1000.00";
+// - the units are always items of their lists; a stored unit that is none of them shows the first item;
+// - "," in the three names becomes a blank, as the problem file separates its parameters with ",".
+//
+// Change tracking: a value counts as changed only when the user edited its control and the value
+// confirmed differs from the stored one. "Tamam" then sets the parameters-changed flag LPARMCHANGED,
+// and while that flag is set (by this dialog or earlier) the values are copied into APARMS entries 2 to
+// 7. "İptal", Escape and the close box change nothing, LPARMCHANGED included.
+#include <QDialog>
+
+#include "core/gui/control_subclasses.h"
+#include "core/report_parameters.h"
+
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QRadioButton;
+class ICONPUSHBUTTON;
+
+class KYPARMGIR_WIN : public QDialog, public PBIPTALOwner {
+    Q_OBJECT
+public:
+    static const QString CAPTION;  // "Rapor Verileri"
+
+    // The dialog over `owner`, its controls filled from `initial` (as KYPARMGIR_INITIALFIELDS gives
+    // them from APARMS). Filling the controls is no edit.
+    KYPARMGIR_WIN(QWidget* owner, const KYPARMGIR_FIELDS& initial);
+
+    // Exported values, valid after "Tamam".
+    QString CMCAPAX;
+    QString CABIRIX;
+    QString CPBIRIX;
+    QString CSKADIX;
+    QString CKYADIX;
+    QString CHAZIRX;
+    unsigned short NRTIPI = 2;
+    unsigned short NFORMAT = 2;
+    // The exported values as one record.
+    KYPARMGIR_FIELDS fields() const;
+
+    // 1 after "Tamam", 0 after "İptal" (also Escape and the close box).
+    int RESULT() const { return result(); }
+
+    // The selected items of the unit lists.
+    QString GETPARBIR() const;
+    QString GETAGIRBIR() const;
+    // Whether the user changed a value (see change tracking above).
+    bool valuesChanged() const;
+
+    void PBTAMAM();
+    void PBIPTAL() override;
+    // Handlers of the dialog's events.
+    void BUTTONCLICK(QRadioButton* button);
+    void EDITFOCUSCHANGE();
+
+    static QString defaultCapacity();  // "1000.00" right-aligned in 11
+    static QStringList priceUnits();   // "Krş", "TL", "Cent", "$"
+    static QStringList weightUnits();  // "Kg", "Ton"
+    // A name as the dialog exports it: trimmed, every "," a blank.
+    static QString exportedName(const QString& text);
+    // The mixer capacity as the dialog normalises it.
+    static QString normalisedCapacity(const QString& text);
+
+    QZSLE* MIXCAPA() const { return mixCapa_; }
+    QComboBox* CB_PARBIR() const { return parBir_; }
+    QComboBox* CB_AGRBIR() const { return agrBir_; }
+    QLineEdit* SLE_SKADI() const { return skAdi_; }
+    QLineEdit* SLE_KYADI() const { return kyAdi_; }
+    QLineEdit* SLE_HAZIR() const { return hazir_; }
+    QGroupBox* RBG_RTIPI() const { return rtipi_; }
+    QGroupBox* RBG_FOMATI() const { return fomati_; }
+    QRadioButton* RB_DETAY() const { return detay_; }
+    QRadioButton* RB_OZET() const { return ozet_; }
+    QRadioButton* RB_TEKST() const { return tekst_; }
+    QRadioButton* RB_PDF() const { return pdf_; }
+    ICONPUSHBUTTON* PBTAMAMButton() const { return ok_; }
+    ICONPUSHBUTTON* PBIPTALButton() const { return cancel_; }
+
+public slots:
+    void reject() override { PBIPTAL(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    void POSTINIT();
+
+    KYPARMGIR_FIELDS initial_;
+    bool capacityEdited_ = false;    // changed since the last normalisation
+    bool capacityTouched_ = false;
+    bool priceUnitTouched_ = false;
+    bool weightUnitTouched_ = false;
+    bool companyTouched_ = false;
+    bool feedNameTouched_ = false;
+    bool preparerTouched_ = false;
+
+    QZSLE* mixCapa_ = nullptr;
+    QComboBox* parBir_ = nullptr;
+    QComboBox* agrBir_ = nullptr;
+    QLineEdit* skAdi_ = nullptr;
+    QLineEdit* kyAdi_ = nullptr;
+    QLineEdit* hazir_ = nullptr;
+    QGroupBox* rtipi_ = nullptr;
+    QGroupBox* fomati_ = nullptr;
+    QRadioButton* detay_ = nullptr;
+    QRadioButton* ozet_ = nullptr;
+    QRadioButton* tekst_ = nullptr;
+    QRadioButton* pdf_ = nullptr;
+    ICONPUSHBUTTON* ok_ = nullptr;
+    ICONPUSHBUTTON* cancel_ = nullptr;
+};
+
+// The dialog as the report road asks for it: shows KYPARMGIR_WIN modally and hands back its values.
+class KyParmGirDialogService : public ReportParameterDialog {
+public:
+    int exec(QWidget* owner, KYPARMGIR_FIELDS& fields) override;
+};
