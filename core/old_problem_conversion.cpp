@@ -97,10 +97,10 @@ bool ESKIDDONUSTUR(const QString& path, QWidget* owner, const ConversionFileStep
             if (!kept) {
                 ERRMESS(owner, conversionReplaceFailedText() + QStringLiteral("\r\n") + GETFILENAME(backup) +
                                    QStringLiteral(" dosyası oluşturulamadı..."));
-            } else if (!(steps.replace ? steps.replace(temporary, path) : renameOver(temporary, path))) {
-                ERRMESS(owner, conversionReplaceFailedText());
             } else {
-                done = true;
+                QFile::setPermissions(temporary, QFile::permissions(path));  // the file keeps its access rights
+                done = steps.replace ? steps.replace(temporary, path) : renameOver(temporary, path);
+                if (!done) ERRMESS(owner, conversionReplaceFailedText());
             }
         }
         if (!done) SFDELETE(temporary);

@@ -209,9 +209,11 @@ TEST_F(ConversionTest, OldLayoutBecomesTheCurrentLayoutWithStockCodesDefaultsAnd
     }
 }
 
-TEST_F(ConversionTest, TheOpenFileIsClosedAndALeftoverTemporaryFileIsReplaced) {
+TEST_F(ConversionTest, TheOpenFileIsClosedALeftoverTemporaryFileReplacedAndAccessRightsKept) {
     makeOldFile(layoutWithout({"YMSTOKVY"}));
     ASSERT_TRUE(testsupport::writeBytes(conversionTemporaryPath(path_), "leftover of an earlier attempt"));
+    const QFile::Permissions rights = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(path_, rights));
     problemModel().ODATAFILE = std::make_shared<DBSERVERR>(path_, true, false);
     ASSERT_FALSE(problemModel().ODATAFILE->status());
 
@@ -219,6 +221,7 @@ TEST_F(ConversionTest, TheOpenFileIsClosedAndALeftoverTemporaryFileIsReplaced) {
     EXPECT_EQ(problemModel().ODATAFILE, nullptr);
     EXPECT_EQ(fieldCount(path_), PKDFIELDCOUNT);
     EXPECT_FALSE(QFileInfo::exists(conversionTemporaryPath(path_)));
+    EXPECT_EQ(QFile::permissions(path_) & 0x7077, rights) << "the converted file keeps the access rights";
     ASSERT_TRUE(readBack(path_));
     EXPECT_EQ(problemModel().AYMNAMES, (QStringList{"MISIR", "ARPA"}));
 }
