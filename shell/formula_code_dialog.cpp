@@ -116,6 +116,8 @@ void KOD_GIR_WIN::USE(std::unique_ptr<platform::ArrayServer> server) {
     platform::GridDataColumn* file = grid_->addDataColumn(kFileField, QStringLiteral("Veri Dosyası"));
     file->editable = false;
     file->selectable = false;
+    code->alignment = platform::GridAlign::Left;
+    file->alignment = platform::GridAlign::Left;
     grid_->setGridEditable(true);
     grid_->setFrozenColumns(1);
     grid_->setAutoEdit(true);
