@@ -20,7 +20,10 @@
 #include "platform/single_instance.h"
 #include "shell/app_startup.h"
 #include "shell/settings_key.h"
+#include "shell/shell_window.h"
 #include "shell/top_dlg_wind.h"
+#include "shell/user_table.h"
+#include <QLineEdit>
 #include "startup_test_env.h"
 #include "tests/common/test_support.h"
 
@@ -177,6 +180,71 @@ TEST(StartupApp, FreshHomeShowsTheApplicationSelectionDialog) {
     for (const auto& m : messages.shown) ADD_FAILURE() << m.caption.toStdString() << ": " << m.text.toStdString();
     for (const QString& name : startup::kReferenceTables) EXPECT_TRUE(QFileInfo::exists(env.userRoot() + QLatin1Char('/') + name));
     EXPECT_TRUE(QFileInfo::exists(env.userRoot() + QStringLiteral("/Data/ORNEK1.PKD")));
+}
+
+// The whole road of a first run: log in with the default account, formulation opens the example named
+// on the command line in the shell window, closing the shell brings the dialog back with the user
+// pre-selected, and leaving it ends the program.
+TEST(StartupApp, LoginOpensCommandLineExampleInTheShell) {
+    startuptest::Environment env;
+    testsupport::RecordedMessages messages;
+    installProgram(env);
+    const QString example = env.userRoot() + QStringLiteral("/Data/ORNEK1.PKD");
+    int passes = 0;
+    QString preselected;
+    QString openedFile;
+    QString shellCaption;
+    QTimer driver;
+    driver.setInterval(10);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<TOP_DLG_WIND*>(QApplication::activeModalWidget())) {
+            ++passes;
+            if (passes == 1) {
+                const int user = dialog->CBUSER()->findText(usertable::defaultUser(), Qt::MatchStartsWith);
+                ASSERT_GE(user, 0);
+                dialog->CBUSER()->setCurrentIndex(user);
+                dialog->SLEPASWORD()->setText(usertable::defaultPassword());
+                dialog->PBTAMAMBUTTON()->click();
+            } else {
+                preselected = dialog->CBUSER()->currentText().trimmed();
+                dialog->PBEXITBUTTON()->click();
+            }
+            return;
+        }
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* shell = qobject_cast<SSHELLWINDOW*>(w); shell && shell->isVisible()) {
+                openedFile = programState().CPROBFILE;
+                shellCaption = shell->windowTitle();
+                messages.answer(platform::mb::IdYes);  // "... çıkmak istediğinizden emin misiniz?"
+                shell->close();
+            }
+        }
+    });
+    driver.start();
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&messages] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            messages.answer(platform::mb::IdYes);
+            w->close();
+        }
+    });
+    guard.start(30000);
+
+    TopDlgWindSelection selection;
+    SShellFactory shells;
+    APP app(selection, shells, programStartupChecks(), freshOptions());
+    EXPECT_EQ(app.START({QStringLiteral("Ruduva_Rir28"), example}), 0);
+    driver.stop();
+
+    EXPECT_EQ(passes, 2);
+    EXPECT_EQ(QFileInfo(openedFile).canonicalFilePath(), QFileInfo(example).canonicalFilePath());
+    EXPECT_FALSE(shellCaption.isEmpty());
+    EXPECT_EQ(programState().CLASTUSER, usertable::defaultUser());
+    EXPECT_EQ(preselected, usertable::defaultUser());
+    // The only box is the shell's question before it closes; no error came up on the way.
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(platform::mb::buttonsOf(messages.shown.at(0).kind), platform::mb::YesNo);
 }
 
 TEST(StartupApp, SecondInstanceWarnsAndTouchesNothing) {
