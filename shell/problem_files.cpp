@@ -178,6 +178,7 @@ bool SSHELLWINDOW::DATAFOPEN(const QString& file) {
         model.ODATAFILE->close();
         model.ODATAFILE.reset();
         programState().CPROBFILE.clear();
+        programState().CURDIR.clear();
     }
     auto server = std::make_shared<DBSERVERR>(file, true, false, QStringLiteral("DBFCDX"));
     if (server->status() || !server->isOpen()) {
@@ -186,6 +187,7 @@ bool SSHELLWINDOW::DATAFOPEN(const QString& file) {
     }
     model.ODATAFILE = std::move(server);
     programState().CPROBFILE = file;
+    programState().CURDIR = QFileInfo(file).absolutePath();
     return true;
 }
 
@@ -195,6 +197,7 @@ void SSHELLWINDOW::CLOSEDATA() {
         model.ODATAFILE->close();
         model.ODATAFILE.reset();
         programState().CPROBFILE.clear();
+        programState().CURDIR.clear();
     }
     MI_ENADISABLE();
     if (comboReset_) {

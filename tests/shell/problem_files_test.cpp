@@ -572,6 +572,24 @@ TEST(ShellProblemFiles, CloseAsksOnlyWhenSomethingChanged) {
     }
 }
 
+TEST(ShellProblemFiles, CloseWhoseSaveFailsKeepsTheProblemOpen) {
+    ProblemEnv env;
+    testsupport::RecordedMessages messages;
+    SSHELLWINDOW shell(1);
+    ASSERT_TRUE(shell.DOOPENFILE(env.data("ORNEK1.PKD"), QStringLiteral("E")));
+    EXPECT_EQ(programState().CURDIR, programState().CDATADIR);
+    problemModel().LMATDEG = true;
+    problemModel().ODATAFILE->close();  // the save cannot write
+    messages.answer(IdYes);
+    EXPECT_FALSE(shell.FILECLOSE());
+    ASSERT_EQ(messages.shown.size(), 2);  // the question and the writer's error box
+    EXPECT_NE(problemModel().ODATAFILE, nullptr);
+    EXPECT_TRUE(problemModel().LMATDEG);
+    EXPECT_FALSE(problemModel().AMATRIS.isEmpty());
+    EXPECT_EQ(shell.OCB()->currentText(), QStringLiteral("ORNEK1"));
+    EXPECT_TRUE(shell.menu()->isItemEnabled(shellmenu::kSave));
+}
+
 TEST(ShellProblemFiles, DataSourceCommandTogglesAndIsStored) {
     ProblemEnv env;
     programState().LREFMATSOURCE = true;
