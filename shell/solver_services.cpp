@@ -1,0 +1,10 @@
+#include "shell/solver_services.h"
+
+#include "core/report_road.h"
+#include "shell/report_parameters_dialog.h"
+
+void installSolverServices() {
+    static KyParmGirDialogService dialog;
+    SolverResultSteps::install(&standardResultSteps());
+    ReportParameterDialog::install(&dialog);
+}

@@ -1,0 +1,342 @@
+// The shell's report commands on a real shell window with an example problem open: the solve-and-report
+// command with the real solver on every road (nothing written, full report, summary as text, summary as
+// PDF handed to the desktop's viewer), the active-matrix report and the price list through the shell's
+// commands, and the report view that shows them.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include "controls/icon_push_button.h"
+#include "core/crypt_server.h"
+#include "core/formula_code_table.h"
+#include "core/gui/menu_windows.h"
+#include "core/gui/toolbar_base.h"
+#include "core/optimizer_revized.h"
+#include "core/problem_model.h"
+#include "core/program_state.h"
+#include "core/report_road.h"
+#include "core/table_openers.h"
+#include "platform/dbf/dbf_table.h"
+#include "reports/pdf/qzpdf.h"
+#include "shell/matrix_reports.h"
+#include "shell/report_pad.h"
+#include "shell/report_parameters_dialog.h"
+#include "shell/shell_window.h"
+#include "shell/solve_report.h"
+#include "shell/solver_services.h"
+#include "tests/common/test_support.h"
+
+namespace {
+
+using shellreports::ReportTextWindow;
+using shellreports::SolveReportOutcome;
+
+// The report parameters answered without a window: cancel, or the given type and format.
+class ScriptedParameters : public ReportParameterDialog {
+public:
+    int exec(QWidget* owner, KYPARMGIR_FIELDS& f) override {
+        ++calls;
+        this->owner = owner;
+        if (cancel) return 0;
+        f.NRTIPI = type;
+        f.NFORMAT = format;
+        return 1;
+    }
+    bool cancel = false;
+    unsigned short type = 2;
+    unsigned short format = 2;
+    int calls = 0;
+    QWidget* owner = nullptr;
+};
+
+// An editing window that copies its edit into the model when it closes, as the grids do.
+class ClosingEditor : public gui::MenuChildWindow {
+public:
+    explicit ClosingEditor(SSHELLWINDOW* shell) : shell_(shell) { setObjectName(QStringLiteral("BYM_GIR_WIN")); }
+    int closes = 0;
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        ++closes;
+        problemModel().LDATACHANGED = true;
+        if (shell_) shell_->DELETECHILD(this);
+        event->accept();
+    }
+
+private:
+    QPointer<SSHELLWINDOW> shell_;
+};
+
+// A program folder with the PDF font widths, a user data root with the shipped reference tables
+// (enciphered as at start) and the example ORNEK1 open in a shell that has the report commands, and a
+// stand-in PDF opener on the search path that writes its arguments into a log file.
+class ShellReportsCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        previousConfig = qgetenv("FEEDSUITE_CONFIG_DIR");
+        previousPath = qgetenv("PATH");
+        qputenv("FEEDSUITE_CONFIG_DIR", QFile::encodeName(dir.filePath("config")));
+        resetProgramState();
+        resetProblemModel();
+        resetOpenedTables();
+        QDir().mkpath(dir.filePath("program/PDF_Data"));
+        QDir().mkpath(dir.filePath("root/Data"));
+        QDir().mkpath(dir.filePath("bin"));
+        const QDir fonts(QStringLiteral(FEEDSUITE_SOURCE_DIR "/data/PDF_Data"));
+        for (const QString& f : fonts.entryList({QStringLiteral("*.ftb")}))
+            QFile::copy(fonts.filePath(f), dir.filePath("program/PDF_Data/") + f);
+        programState().CPROGDIR = dir.filePath("program");
+        programState().CUSERROOT = dir.filePath("root");
+        programState().CDATADIR = dir.filePath("root/Data");
+        programState().LREFMATSOURCE = false;
+        const QString built = QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR);
+        for (const char* table : {"PVNREFMAT.DBF", "PVNBMDESC.DBF", "PVNHATUKOD.DBF", "PVNHTBMSPEC.DBF"})
+            ASSERT_TRUE(QFile::copy(built + QLatin1Char('/') + QLatin1String(table), dir.filePath("root/") + QLatin1String(table)));
+        ASSERT_TRUE(QFile::copy(built + QStringLiteral("/Data/ORNEK1.PKD"), problemFile()));
+        QFile::setPermissions(problemFile(), QFile::ReadOwner | QFile::WriteOwner);
+        FKODDFKONTROL();
+        REFMATCRYPT();
+        resetOpenedTables();
+
+        const QString opener = dir.filePath("bin/xdg-open");
+        ASSERT_TRUE(testsupport::writeBytes(opener, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" +
+                                                        QFile::encodeName(openerLog()) + "\"\n"));
+        QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", QFile::encodeName(dir.filePath("bin")) + ":" + previousPath);
+
+        ShellHooks hooks;
+        hooks.editingWindow = [this](SSHELLWINDOW& s, const QString&) -> QWidget* {
+            editor = new ClosingEditor(&s);
+            return editor;
+        };
+        hooks.extensions.push_back(installReportCommands);
+        shell = std::make_unique<SSHELLWINDOW>(1, hooks);
+        ASSERT_TRUE(shell->DOOPENFILE(problemFile(), QStringLiteral("E")));
+        messages.clear();
+    }
+
+    void TearDown() override {
+        shell.reset();
+        if (problemModel().ODATAFILE) problemModel().ODATAFILE->close();
+        resetOpenedTables();
+        resetProblemModel();
+        resetProgramState();
+        qputenv("FEEDSUITE_CONFIG_DIR", previousConfig);
+        qputenv("PATH", previousPath);
+    }
+
+    QString problemFile() const { return dir.filePath("root/Data/ORNEK1.PKD"); }
+    QString textReport() const { return dir.filePath("root/Data/ORNEK1.TXT"); }
+    QString summaryPdf() const { return dir.filePath("root/PDF_Out/Ruduva_Rir_Cozum_Sonuclari.pdf"); }
+    QString openerLog() const { return dir.filePath("opener.log"); }
+
+    QList<ReportTextWindow*> reportViews() const {
+        QList<ReportTextWindow*> views;
+        for (const QPointer<QWidget>& p : shell->reportWindows())
+            if (auto* v = qobject_cast<ReportTextWindow*>(p.data())) views.append(v);
+        return views;
+    }
+    bool toolbarVisible() const { return shell->menu()->toolbar() && !shell->menu()->toolbar()->isHidden(); }
+
+    QTemporaryDir dir;
+    QByteArray previousConfig;
+    QByteArray previousPath;
+    testsupport::RecordedMessages messages;
+    ScriptedParameters parameters;
+    ScopedReportParameterDialog scopedParameters{&parameters};
+    ScopedResultSteps scopedSteps;
+    std::unique_ptr<SSHELLWINDOW> shell;
+    QPointer<ClosingEditor> editor;
+};
+
+// ---- the solve-and-report command -------------------------------------------------------------------
+
+TEST_F(ShellReportsCommand, CancelledParametersShowNothingButTheDataWindowsStayClosed) {
+    shell->YM_GIRIS();
+    ASSERT_TRUE(editor);
+    problemModel().LPARMCHANGED = true;
+    parameters.cancel = true;
+
+    EXPECT_EQ(shellreports::COZUM(*shell), SolveReportOutcome::NothingShown);
+    EXPECT_EQ(parameters.calls, 1);
+    EXPECT_EQ(parameters.owner, shell.get()) << "the dialog is owned by the shell";
+    EXPECT_TRUE(editor.isNull() || editor->closes == 1);
+    EXPECT_TRUE(shell->childWindows().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(textReport()));
+    EXPECT_TRUE(reportViews().isEmpty());
+    EXPECT_TRUE(programState().CLASTREPORT.isEmpty());
+    EXPECT_TRUE(problemModel().LPARMCHANGED) << "cancel leaves the changed flag as it was";
+    EXPECT_TRUE(toolbarVisible());
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(ShellReportsCommand, DataTooSmallToSolveEndsWithTheSolversMessageOnly) {
+    for (YMGIRROW& row : problemModel().AYMGIR) row.YMPRICE = B11();  // no feedstuff has a price
+    EXPECT_EQ(shellreports::COZUM(*shell), SolveReportOutcome::NothingShown);
+    EXPECT_EQ(parameters.calls, 0);
+    EXPECT_EQ(messages.shown.size(), 1) << "the solver's own message";
+    EXPECT_TRUE(reportViews().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(openerLog()));
+}
+
+struct TextRoadCase {
+    const char* name;
+    unsigned short type;
+    unsigned short format;
+    const char* marker;  // a text that report has
+    const char* absent;  // a text it has not ("" for none)
+};
+
+class ShellReportsCommandText : public ShellReportsCommand, public ::testing::WithParamInterface<TextRoadCase> {};
+
+TEST_P(ShellReportsCommandText, ReportIsWrittenNextToTheProblemAndShownInTheReportView) {
+    parameters.type = GetParam().type;
+    parameters.format = GetParam().format;
+    // Through the shell's command, as the menu item runs it.
+    ASSERT_TRUE(shell->runCommand(QStringLiteral("COZUM")));
+
+    ASSERT_TRUE(QFileInfo::exists(textReport()));
+    const QString written = QString::fromUtf8(testsupport::readBytes(textReport()));
+    EXPECT_TRUE(written.contains(QString::fromUtf8(GetParam().marker))) << written.left(400).toStdString();
+    if (*GetParam().absent) EXPECT_FALSE(written.contains(QString::fromUtf8(GetParam().absent)));
+    EXPECT_EQ(programState().CLASTREPORT, textReport());
+    const QList<ReportTextWindow*> views = reportViews();
+    ASSERT_EQ(views.size(), 1);
+    EXPECT_EQ(views[0]->file(), textReport());
+    EXPECT_EQ(views[0]->reportText(), written);
+    EXPECT_TRUE(views[0]->view()->isReadOnly());
+    EXPECT_TRUE(views[0]->view()->toPlainText().contains(QString::fromUtf8(GetParam().marker)));
+    EXPECT_FALSE(toolbarVisible()) << "the report view hides the shell's toolbar";
+    EXPECT_FALSE(QFileInfo::exists(openerLog()));
+    EXPECT_EQ(problemModel().NSOLVES, 1) << "the first solve is taken into the model";
+
+    // Closing the view brings the toolbar back and leaves the list empty.
+    views[0]->close();
+    EXPECT_TRUE(reportViews().isEmpty());
+    EXPECT_TRUE(toolbarVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(, ShellReportsCommandText,
+                         ::testing::Values(TextRoadCase{"Full", 2, 2, "SINIRLIKLAR", ""},
+                                           TextRoadCase{"FullIgnoresFormat", 2, 1, "SINIRLIKLAR", ""},
+                                           TextRoadCase{"SummaryText", 1, 2, "Girişi", "SINIRLIKLAR"}),
+                         [](const ::testing::TestParamInfo<TextRoadCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ShellReportsCommand, SummaryAsPdfIsWrittenAndHandedToTheViewerWithoutTheReportView) {
+    parameters.type = 1;
+    parameters.format = 1;
+    EXPECT_EQ(shellreports::COZUM(*shell), SolveReportOutcome::PdfOpened);
+
+    ASSERT_TRUE(QFileInfo::exists(summaryPdf()));
+    EXPECT_TRUE(testsupport::readBytes(summaryPdf()).startsWith("%PDF-"));
+    EXPECT_EQ(programState().CLASTREPORT, summaryPdf());
+    EXPECT_TRUE(reportViews().isEmpty());
+    EXPECT_TRUE(toolbarVisible());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QFileInfo(openerLog()).size() > 0; }, 5000));
+    EXPECT_EQ(QString::fromUtf8(testsupport::readBytes(openerLog())), summaryPdf() + QLatin1Char('\n'))
+        << "the viewer gets the path as its one argument";
+}
+
+TEST_F(ShellReportsCommand, ThePdfThatCannotBeMadeOpensNothing) {
+    QDir(dir.filePath("program/PDF_Data")).removeRecursively();  // no font widths
+    parameters.type = 1;
+    parameters.format = 1;
+    EXPECT_EQ(shellreports::COZUM(*shell), SolveReportOutcome::PdfFailed);
+    EXPECT_FALSE(messages.shown.isEmpty()) << "the PDF writer's error";
+    EXPECT_FALSE(QFileInfo::exists(summaryPdf()));
+    QTest::qWait(200);
+    EXPECT_FALSE(QFileInfo::exists(openerLog()));
+    EXPECT_TRUE(reportViews().isEmpty());
+}
+
+TEST_F(ShellReportsCommand, InstalledServicesAskTheRealDialog) {
+    ReportParameterDialog* previousDialog = ReportParameterDialog::current();
+    installSolverServices();
+    installSolverServices();  // a second call changes nothing
+    EXPECT_NE(dynamic_cast<KyParmGirDialogService*>(ReportParameterDialog::current()), nullptr);
+    EXPECT_EQ(SolverResultSteps::current(), &standardResultSteps());
+
+    // Answers the dialog once it is up (the solve runs its iterations first); the timer ends with the test.
+    bool seen = false;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&seen, &watch] {
+        auto* d = qobject_cast<KYPARMGIR_WIN*>(QApplication::activeModalWidget());
+        if (!d) return;
+        watch.stop();
+        seen = true;
+        QTest::mouseClick(d->RB_OZET(), Qt::LeftButton, {}, d->RB_OZET()->rect().center());
+        QTest::mouseClick(d->PBTAMAMButton(), Qt::LeftButton);
+    });
+    watch.start();
+    EXPECT_EQ(shellreports::COZUM(*shell), SolveReportOutcome::ReportShown);
+    EXPECT_TRUE(seen);
+    ASSERT_EQ(reportViews().size(), 1);
+    EXPECT_EQ(reportViews()[0]->file(), textReport());
+    EXPECT_TRUE(reportViews()[0]->reportText().contains(QStringLiteral("Girişi")));
+    ReportParameterDialog::install(previousDialog);
+}
+
+// ---- the listings through the shell's commands --------------------------------------------------------
+
+TEST_F(ShellReportsCommand, ActiveMatrixCommandWritesTheReportOfTheOpenProblemAndShowsIt) {
+    shell->YM_GIRIS();
+    ASSERT_TRUE(shell->runCommand(QStringLiteral("AMATREPORT")));
+    EXPECT_TRUE(shell->childWindows().isEmpty());
+    const ProblemModel& m = problemModel();
+    const QString expected = shellreports::activeMatrixReportText(m.AYMNAMES, m.ABMNAMES, m.AMATRIS, QStringLiteral("ORNEK1"));
+    EXPECT_EQ(testsupport::readBytes(shellreports::activeMatrixReportPath()), expected.toUtf8());
+    ASSERT_EQ(reportViews().size(), 1);
+    EXPECT_EQ(reportViews()[0]->reportText(), expected);
+
+    // A second listing closes the first view (the report windows close before it).
+    ASSERT_TRUE(shell->runCommand(QStringLiteral("AMATREPORT")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reportViews().size(), 1);
+}
+
+TEST_F(ShellReportsCommand, PriceListCommandListsEveryReferenceFeedstuffDeciphered) {
+    // The rows as the shipped, still plain table holds them.
+    platform::DbfTable plain;
+    ASSERT_TRUE(plain.open(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/PVNREFMAT.DBF"), platform::DbfShare::Shared,
+                           platform::DbfAccess::ReadOnly));
+    QList<shellreports::PriceListRow> rows;
+    for (plain.goTop(); !plain.eof(); plain.skip(1))
+        rows.append({QString::number(plain.fieldGet(QStringLiteral("KOD")).toInt()),
+                     plain.fieldGet(QStringLiteral("YM_ADI")).toString(), plain.fieldGet(QStringLiteral("FIATI")).toString()});
+    plain.close();
+    ASSERT_GT(rows.size(), 2);
+
+    ASSERT_TRUE(shell->runCommand(QStringLiteral("HMFIATLIST")));
+    const QString written = QString::fromUtf8(testsupport::readBytes(shellreports::priceListPath()));
+    EXPECT_EQ(written, shellreports::priceListText(rows));
+    ASSERT_EQ(reportViews().size(), 1);
+    EXPECT_EQ(reportViews()[0]->file(), shellreports::priceListPath());
+}
+
+TEST_F(ShellReportsCommand, ReportViewWithoutALastReportOrForAPdfIsEmpty) {
+    ASSERT_TRUE(shell->runCommand(QStringLiteral("REPORTPAD")));
+    ASSERT_EQ(reportViews().size(), 1);
+    EXPECT_TRUE(reportViews()[0]->file().isEmpty());
+    EXPECT_TRUE(reportViews()[0]->view()->toPlainText().isEmpty());
+
+    ASSERT_TRUE(testsupport::writeBytes(dir.filePath("root/old.pdf"), "%PDF-1.3"));
+    programState().CLASTREPORT = dir.filePath("root/old.pdf");
+    programState().CLASTREPORTTEXT = QStringLiteral("an earlier text report");
+    ASSERT_TRUE(shell->runCommand(QStringLiteral("REPORTPAD")));
+    ASSERT_EQ(reportViews().size(), 2);
+    EXPECT_TRUE(reportViews()[1]->view()->toPlainText().isEmpty()) << "a PDF is not shown as the old text";
+}
+
+}  // namespace
