@@ -1,0 +1,126 @@
+// The shell's "Yeni..." command end to end on a real shell over the shipped reference tables: the
+// dialog creates and registers the file, the shell opens it with the nutrient rows of the chosen
+// animal type; a cancelled dialog leaves the open problem and the code list as they were.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "controls/icon_push_button.h"
+#include "core/formula_code_table.h"
+#include "core/problem_model.h"
+#include "core/program_state.h"
+#include "core/table_openers.h"
+#include "platform/dbf/dbf_table.h"
+#include "shell/new_file_command.h"
+#include "shell/new_problem_file.h"
+#include "shell/shell_window.h"
+#include "tests/common/test_support.h"
+
+static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+const QString kDefaultData = QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR);
+
+class NewFileCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(root_.isValid());
+        resetProblemModel();
+        resetProgramState();
+        resetOpenedTables();
+        programState().CUSERROOT = root_.path();
+        programState().CDATADIR = root_.filePath(QStringLiteral("Data"));
+        ASSERT_TRUE(QDir().mkpath(programState().CDATADIR));
+        for (const char* table : {"PVNREFMAT.DBF", "PVNBMDESC.DBF", "PVNHATUKOD.DBF", "PVNHTBMSPEC.DBF"}) {
+            const QString name = QString::fromLatin1(table);
+            ASSERT_TRUE(QFile::copy(kDefaultData + QLatin1Char('/') + name, root_.filePath(name))) << table;
+        }
+        ASSERT_TRUE(FKODDFKONTROL());
+    }
+    void TearDown() override {
+        resetOpenedTables();
+        resetProblemModel();
+        resetProgramState();
+    }
+
+    static ShellHooks hooks() {
+        ShellHooks h;
+        h.fillNewProblem = fillNewProblemForAnimalType;
+        h.extensions.push_back(installNewFileCommand);
+        return h;
+    }
+
+    // Answers the next new-file dialog with an animal-type index, a code and a file name.
+    static void answerDialog(int animalIndex, const QString& code, const QString& file, bool confirm) {
+        QTimer::singleShot(0, [=] {
+            auto* dialog = qobject_cast<YENIDOSYADLG*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->CB_HTURU()->setCurrentIndex(animalIndex);
+            dialog->SLE_KYKODU()->setText(code);
+            dialog->SLE_DADI()->setText(file);
+            if (confirm)
+                dialog->PBTAMAMButton()->click();
+            else
+                dialog->PBIPTALButton()->click();
+        });
+    }
+
+    static QStringList nutrientNames() {
+        QStringList names;
+        for (const BMGIRROW& row : problemModel().ABMGIR) names << row.BMNAME.trimmed();
+        return names;
+    }
+
+    QTemporaryDir root_;
+    testsupport::RecordedMessages messages_;
+};
+
+TEST_F(NewFileCommandTest, NewFileIsCreatedRegisteredAndOpenedWithTheAnimalTypesNutrients) {
+    SSHELLWINDOW shell(1, hooks());
+    answerDialog(1, QStringLiteral("BR1"), QStringLiteral("tavuk"), true);
+    ASSERT_TRUE(shell.runCommand(QStringLiteral("YENIDOSYAGIR")));
+
+    const QString path = programState().CDATADIR + QStringLiteral("/TAVUK.PKD");
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(QFileInfo(programState().CPROBFILE).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
+    bool listed = false;
+    for (const auto& entry : shell.AFKODLIST()) listed = listed || entry.first == QStringLiteral("BR1");
+    EXPECT_TRUE(listed) << "the shell's formula-code list holds the new code";
+
+    const QStringList names = nutrientNames();
+    ASSERT_GE(names.size(), 3) << "the first animal type has applicable nutrients besides the reserved rows";
+    EXPECT_EQ(names.at(0), QStringLiteral("AGIRLIK"));
+    EXPECT_EQ(names.at(1), QStringLiteral("KM"));
+    EXPECT_EQ(names.size(), QSet<QString>(names.begin(), names.end()).size()) << "each nutrient once";
+    EXPECT_EQ(newAnimalType(shell), 0) << "the chosen type is used once";
+}
+
+TEST_F(NewFileCommandTest, NewFileWithoutAnimalTypeStartsWithoutNutrients) {
+    SSHELLWINDOW shell(1, hooks());
+    answerDialog(0, QStringLiteral("BOS"), QStringLiteral("bos"), true);
+    ASSERT_TRUE(shell.runCommand(QStringLiteral("YENIDOSYAGIR")));
+    EXPECT_TRUE(QFileInfo::exists(programState().CDATADIR + QStringLiteral("/BOS.PKD")));
+    EXPECT_FALSE(programState().CPROBFILE.isEmpty());
+    EXPECT_EQ(nutrientNames(), QStringList());
+}
+
+TEST_F(NewFileCommandTest, CancelledDialogCreatesAndRegistersNothing) {
+    SSHELLWINDOW shell(1, hooks());
+    const auto before = shell.AFKODLIST().size();
+    answerDialog(1, QStringLiteral("X1"), QStringLiteral("vazgec"), false);
+    ASSERT_TRUE(shell.runCommand(QStringLiteral("YENIDOSYAGIR")));
+    EXPECT_FALSE(QFileInfo::exists(programState().CDATADIR + QStringLiteral("/VAZGEC.PKD")));
+    EXPECT_EQ(shell.AFKODLIST().size(), before);
+    EXPECT_TRUE(programState().CPROBFILE.isEmpty());
+}
+
+}  // namespace
