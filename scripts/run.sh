@@ -9,7 +9,8 @@ bash scripts/setup.sh
 BUILD_DIR="${BUILD_DIR:-$here/build}"
 PREFIX="$here/install"
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX="$PREFIX" >/dev/null
-cmake --build "$BUILD_DIR" -j "$(nproc)"
+# Only what is installed: the two programs and the default data (tests and benchmarks are test.sh's).
+cmake --build "$BUILD_DIR" -j "$(nproc)" --target Ruduva_Rir28 Pelvan_Riz10 feedsuite_default_data
 cmake --install "$BUILD_DIR" >/dev/null
 
 program="Ruduva_Rir28"
