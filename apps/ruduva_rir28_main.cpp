@@ -3,9 +3,13 @@
 
 #include "core/old_problem_conversion.h"
 #include "shell/app_startup.h"
+#include "shell/dialogs/dialog_services.h"
 #include "shell/formula_code_dialog.h"
+#include "shell/new_file_command.h"
 #include "shell/shell_hooks.h"
 #include "shell/shell_window.h"
+#include "shell/solve_report.h"
+#include "shell/solver_services.h"
 #include "shell/top_dlg_wind.h"
 
 namespace {
@@ -16,6 +20,9 @@ ShellHooks programShellHooks() {
     ShellHooks hooks;
     hooks.convertOldFile = [](SSHELLWINDOW& shell, const QString& file) { return ESKIDDONUSTUR(file, &shell); };
     hooks.codeEntryDialog = [](SSHELLWINDOW& shell) { return static_cast<int>(runFormulaCodeEntry(&shell, {})); };
+    hooks.fillNewProblem = fillNewProblemForAnimalType;
+    hooks.extensions.push_back(installNewFileCommand);
+    hooks.extensions.push_back(installReportCommands);
     return hooks;
 }
 
@@ -26,6 +33,11 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(startup::kProgramName);
     // The application loop decides when the program ends, not the last window that closes.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // The solver's progress dialog, the name-matching dialog of the problem reader, the result steps and
+    // the report-parameter dialog of the solver, for the whole run.
+    ShellDialogServices dialogs;
+    installSolverServices();
 
     TopDlgWindSelection selection;
     SShellFactory shells(programShellHooks());
