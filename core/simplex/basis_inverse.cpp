@@ -200,4 +200,77 @@ bool BasisInverse::reinvert(const SparseMatrix& A, const std::vector<int>& basis
     return true;
 }
 
+KernelBasis::KernelBasis(int m, const KernelSettings& settings)
+    : factored_(settings.roundDigits < 0 &&
+                (settings.basisForm == KernelSettings::BasisForm::Factored ||
+                 (settings.basisForm == KernelSettings::BasisForm::Automatic && m >= settings.factoredFromRows))),
+      refactorInterval_(settings.refactorInterval) {
+    if (factored_)
+        factoredForm_ = FactoredBasis(m, settings);
+    else
+        dense_ = BasisInverse(m, settings);
+}
+
+void KernelBasis::ftran(const SparseMatrix& A, int q, std::vector<double>& d) const {
+    if (factored_)
+        factoredForm_.ftran(A, q, d);
+    else
+        dense_.ftran(A, q, d);
+}
+
+void KernelBasis::solve(const std::vector<double>& b, std::vector<double>& x) const {
+    if (factored_) {
+        factoredForm_.solve(b, x);
+        return;
+    }
+    const int m = dense_.size();
+    x.assign(m, 0.0);
+    for (int j = 0; j < m; ++j) {
+        if (b[j] == 0.0) continue;
+        for (int i = 0; i < m; ++i) x[i] += dense_.at(i, j) * b[j];
+    }
+}
+
+void KernelBasis::negatedMultipliers(const std::vector<double>& cb, std::vector<double>& pi) const {
+    if (factored_)
+        factoredForm_.negatedMultipliers(cb, pi);
+    else
+        dense_.negatedMultipliers(cb, pi);
+}
+
+void KernelBasis::inverseRow(int r, std::vector<double>& row) const {
+    if (factored_) {
+        factoredForm_.inverseRow(r, row);
+        return;
+    }
+    const int m = dense_.size();
+    row.resize(m);
+    for (int j = 0; j < m; ++j) row[j] = dense_.at(r, j);
+}
+
+void KernelBasis::update(int r, const std::vector<double>& eta) {
+    if (factored_)
+        factoredForm_.update(r, eta);
+    else
+        dense_.update(r, eta);
+}
+
+bool KernelBasis::reinvert(const SparseMatrix& A, const std::vector<int>& basis) {
+    if (!factored_) return dense_.reinvert(A, basis);
+    if (!factoredForm_.reinvert(A, basis)) return false;
+    nextTry_ = 0;
+    return true;
+}
+
+bool KernelBasis::refactor(const SparseMatrix& A, const std::vector<int>& basis) {
+    if (!factored_) return false;
+    if (factoredForm_.reinvert(A, basis)) {
+        ++refactorizations_;
+        nextTry_ = 0;
+        return true;
+    }
+    nextTry_ = factoredForm_.etaCount() + refactorInterval_;
+    return false;
+}
+
 }  // namespace simplex

@@ -6,9 +6,11 @@
 // basis (a sum of inverse columns) and the multipliers (dot products with inverse columns) run over
 // contiguous memory. Entries are either 0 or at least the zero threshold in magnitude, so a product
 // with a zero entry adds nothing and needs no test.
+#include <algorithm>
 #include <vector>
 
 #include "core/simplex/kernel_types.h"
+#include "core/simplex/lu_factor.h"
 
 namespace simplex {
 
@@ -55,6 +57,59 @@ private:
     std::vector<int> oldRowNz_;
     std::vector<int> etaNz_;
     mutable std::vector<int> cbNz_;  // scratch of negatedMultipliers
+};
+
+// The basis as the kernel holds it: the factored form (LU plus etas) or the explicit dense inverse, as
+// the settings choose (KernelSettings::basisForm, by default by the number of rows; rounded products
+// always take the dense inverse).
+// Every access the kernel makes goes through here: the entering column (FTRAN), the multipliers and a
+// row of the inverse (BTRAN), the basic values from the right-hand side, the update after a pivot and
+// the recomputation from the basis.
+class KernelBasis {
+public:
+    KernelBasis() = default;
+    // The m x m identity.
+    KernelBasis(int m, const KernelSettings& settings);
+
+    bool factored() const { return factored_; }
+    int size() const { return factored_ ? factoredForm_.size() : dense_.size(); }
+
+    // d = inverse x column q of A.
+    void ftran(const SparseMatrix& A, int q, std::vector<double>& d) const;
+    // x = inverse x b (b by row, dense).
+    void solve(const std::vector<double>& b, std::vector<double>& x) const;
+    // pi = -(cb x inverse).
+    void negatedMultipliers(const std::vector<double>& cb, std::vector<double>& pi) const;
+    // Row r of the inverse.
+    void inverseRow(int r, std::vector<double>& row) const;
+    // One entry of the inverse (in the factored form a row costs one solve; it is kept until the next
+    // change, so read row by row).
+    double at(int i, int j) const { return factored_ ? factoredForm_.at(i, j) : dense_.at(i, j); }
+
+    // The pivot in row r with eta column `eta`.
+    void update(int r, const std::vector<double>& eta);
+    // Recomputes the representation from the basis columns of A; false (and nothing changed) when the
+    // basis matrix is singular at working precision.
+    bool reinvert(const SparseMatrix& A, const std::vector<int>& basis);
+    // True when the factored form has taken refactorInterval etas since it was last factorized.
+    bool refactorDue() const {
+        return factored_ && refactorInterval_ > 0 && factoredForm_.etaCount() >= std::max(refactorInterval_, nextTry_);
+    }
+    // A scheduled refactorization (reinvert() under another count); false when it failed, in which
+    // case the etas stay and the next try comes another refactorInterval pivots later.
+    bool refactor(const SparseMatrix& A, const std::vector<int>& basis);
+    int refactorizations() const { return refactorizations_; }
+
+    const BasisInverse& denseForm() const { return dense_; }
+    const FactoredBasis& factoredForm() const { return factoredForm_; }
+
+private:
+    bool factored_ = true;
+    int refactorInterval_ = 0;
+    int nextTry_ = 0;
+    int refactorizations_ = 0;
+    BasisInverse dense_;
+    FactoredBasis factoredForm_;
 };
 
 }  // namespace simplex

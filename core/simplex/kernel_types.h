@@ -56,6 +56,18 @@ struct KernelSettings {
     double residualTolerance = 1e-9;
     // Iteration cap: this factor times (rows + columns); 0 means no cap.
     int iterationCapFactor = 50;
+    // How the basis is held. Factored: a sparse LU of the basis with one eta column per pivot on top,
+    // factorized afresh every refactorInterval pivots (0: only when the residual check asks for it);
+    // the zero threshold then applies to the factors and to the entries of the columns and rows of
+    // the inverse that it produces. DenseInverse: the explicit m x m inverse updated in place, which
+    // is the cheaper of the two on programs of a few hundred rows or less. Automatic: Factored from
+    // factoredFromRows rows on, DenseInverse below. Rounded products (roundDigits >= 0) are defined on
+    // the entries of the explicit inverse, so they always use the dense inverse. Both forms make the
+    // same pivots in exact arithmetic; they differ only in rounding.
+    enum class BasisForm { Automatic, Factored, DenseInverse };
+    BasisForm basisForm = BasisForm::Automatic;
+    int factoredFromRows = 250;
+    int refactorInterval = 50;
 };
 
 // The system's rounding rule at a fixed number of decimals, specialised for the kernel's hot loops

@@ -19,7 +19,7 @@ RevisedSimplex::RevisedSimplex(KernelProblem problem, KernelSettings settings)
     problem_.artificial.resize(n_, 0);
     problem_.initialBasis.resize(m_, -1);
     cap_ = settings_.iterationCapFactor > 0 ? settings_.iterationCapFactor * (m_ + n_) : 0;
-    inverse_ = BasisInverse(m_, settings_);
+    inverse_ = KernelBasis(m_, settings_);
     basis_ = problem_.initialBasis;
     basicRow_.assign(n_, -1);
     for (int i = 0; i < m_; ++i)
@@ -180,7 +180,8 @@ bool RevisedSimplex::pivot() {
 
     // The multipliers move along the new pivot row of the inverse: pi' = pi - rc_q x row r.
     if (piValid_ && enteringReducedCost != 0.0) {
-        for (int j = 0; j < m_; ++j) pi_[j] -= enteringReducedCost * inverse_.at(r, j);
+        inverse_.inverseRow(r, pivotRow_);
+        for (int j = 0; j < m_; ++j) pi_[j] -= enteringReducedCost * pivotRow_[j];
         piIncremental_ = true;
     }
 
@@ -189,6 +190,7 @@ bool RevisedSimplex::pivot() {
     basis_[r] = q;
     if (leavingColumn >= 0) basicRow_[leavingColumn] = -1;
     basicRow_[q] = r;
+    if (inverse_.refactorDue()) inverse_.refactor(problem_.A, basis_);
 
     oldXB_ = xB_;
     const double xr = oldXB_[r];
@@ -235,11 +237,7 @@ bool RevisedSimplex::refreshIfDrifted() {
     if (worst <= settings_.residualTolerance) return false;
     if (!inverse_.reinvert(A, basis_)) return false;
     ++reinversions_;
-    std::fill(xB_.begin(), xB_.end(), 0.0);
-    for (int j = 0; j < m_; ++j) {
-        if (b[j] == 0.0) continue;
-        for (int i = 0; i < m_; ++i) xB_[i] += inverse_.at(i, j) * b[j];
-    }
+    inverse_.solve(b, xB_);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Two-phase revised simplex with an explicit basis inverse. The caller runs it round by round
+// Two-phase revised simplex over a factored basis (or, on small programs, an explicit inverse: see
+// KernelSettings::basisForm). The caller runs it round by round
 // (step()), so that it can tick a progress display and honour a stop request between rounds:
 //
 //   RevisedSimplex kernel(std::move(problem));
@@ -10,7 +11,7 @@
 //
 // One round prices the non-basic columns, chooses the entering column (most negative reduced cost,
 // lowest column on ties), and pivots: ratio test (smallest ratio, smallest basic column on ties),
-// eta column, in-place update of the inverse and of the basic values. Phase 1 minimises the sum of
+// eta column, update of the basis and of the basic values. Phase 1 minimises the sum of
 // the artificial columns; when it ends feasible the next round switches to the phase-2 costs without a
 // pivot. After a run of degenerate pivots the entering column is the first one with a negative reduced
 // cost until a pivot moves the objective again; an iteration cap ends runs that would not end.
@@ -18,12 +19,15 @@
 // In phase 2 an artificial column still basic at 0 leaves at the first pivot whose column touches
 // its row, whatever the sign of the entry, so that it never rises above 0.
 //
-// Cost per round: O(m) to move the multipliers along the pivot row (recomputed in O(m x non-zeros of
-// the basic costs) at every check), O(nnz(A)) for the reduced costs, O(m x nnz(entering column)) for
-// the column in terms of the basis, and O(nnz(eta) x nnz(old pivot row)) for the update. Every
-// residualCheckInterval pivots the basic values are checked against the rows in O(nnz(basis)); a
-// drifted inverse is recomputed in O(m x k + k^3), k the number of basic columns that are not slack,
-// surplus or artificial columns. Memory: the m x m inverse plus the sparse matrix.
+// Cost per round: O(nnz(A)) for the reduced costs, and with the factored basis one FTRAN (the entering
+// column) and one BTRAN (the new pivot row of the inverse, along which the multipliers move), each in
+// O(m + nnz(LU) + nnz(etas)); every refactorInterval pivots the basis is factorized afresh, which costs
+// little more than its non-zeros outside the block of basic columns that are not slack, surplus or
+// artificial columns. With the explicit inverse: O(m x nnz(entering column)) for the column and
+// O(nnz(eta) x nnz(old pivot row)) for the update. Every residualCheckInterval pivots the basic values
+// are checked against the rows in O(nnz(basis)) and the multipliers recomputed; a drifted basis is
+// factorized (or inverted) afresh. Memory: the sparse matrix and the factors, plus a dense array over
+// that block while factorizing; the explicit inverse takes m x m.
 #include <cstdint>
 #include <vector>
 
@@ -56,13 +60,14 @@ public:
     int rounds() const { return rounds_; }
     int pivots() const { return pivots_; }
     int iterationCap() const { return cap_; }
-    int reinversions() const { return reinversions_; }
+    int reinversions() const { return reinversions_; }  // recomputations the residual check asked for
+    int refactorizations() const { return inverse_.refactorizations(); }  // scheduled ones
 
     int rows() const { return m_; }
     int cols() const { return n_; }
     const KernelProblem& problem() const { return problem_; }
     const KernelSettings& settings() const { return settings_; }
-    const BasisInverse& inverse() const { return inverse_; }
+    const KernelBasis& inverse() const { return inverse_; }
 
     const std::vector<int>& basis() const { return basis_; }          // basic column per row
     const std::vector<double>& basicValues() const { return xB_; }
@@ -108,7 +113,7 @@ private:
     int enter_ = -1;
     int leave_ = -1;
 
-    BasisInverse inverse_;
+    KernelBasis inverse_;
     std::vector<int> basis_;
     std::vector<int> basicRow_;
     std::vector<double> xB_;
@@ -121,6 +126,7 @@ private:
     std::vector<double> ratio_;
     std::vector<double> d_;
     std::vector<double> eta_;
+    std::vector<double> pivotRow_;
     std::vector<double> oldXB_;
     std::vector<std::uint8_t> zeroArtificialRow_;
 };
