@@ -187,19 +187,19 @@ bool readSources(const QString& folder, ReferenceData* data, QString* error) {
         return false;
     }
 
-    CsvFile spec;
-    if (!readCsv(folder, QStringLiteral("applicability.csv"), &spec, error)) return false;
+    CsvFile applicability;
+    if (!readCsv(folder, QStringLiteral("applicability.csv"), &applicability, error)) return false;
     QStringList specColumns{QStringLiteral("ABRRE")};
     for (int n = 1; n <= data->animalTypes.size(); ++n) specColumns << QString::number(n);
-    if (!requireColumns(spec, specColumns, error)) return false;
+    if (!requireColumns(applicability, specColumns, error)) return false;
     data->applicability = QList<QList<bool>>(data->nutrients.size());
     QSet<int> seen;
-    for (int r = 0; r < spec.rows.size(); ++r) {
-        const QStringList& row = spec.rows.at(r);
-        const QString abbreviation = row.at(spec.column("ABRRE"));
+    for (int r = 0; r < applicability.rows.size(); ++r) {
+        const QStringList& row = applicability.rows.at(r);
+        const QString abbreviation = row.at(applicability.column("ABRRE"));
         const int at = nutrientIndex.value(abbreviation, -1);
         if (at < 0 || seen.contains(at)) {
-            *error = spec.where(r) + QStringLiteral(": ") + abbreviation +
+            *error = applicability.where(r) + QStringLiteral(": ") + abbreviation +
                      (at < 0 ? QStringLiteral(" is not a nutrient") : QStringLiteral(" appears twice"));
             return false;
         }
@@ -207,8 +207,8 @@ bool readSources(const QString& folder, ReferenceData* data, QString* error) {
         QList<bool> flags;
         for (int n = 1; n <= data->animalTypes.size(); ++n) {
             bool flag = false;
-            if (!logical(row.at(spec.column(QString::number(n))), &flag)) {
-                *error = spec.where(r) + QStringLiteral(": flag of animal type ") + QString::number(n) +
+            if (!logical(row.at(applicability.column(QString::number(n))), &flag)) {
+                *error = applicability.where(r) + QStringLiteral(": flag of animal type ") + QString::number(n) +
                          QStringLiteral(" is not 0 or 1");
                 return false;
             }

@@ -41,11 +41,11 @@ TEST(StartupDefaultData, TablesHaveTheReferenceLayouts) {
     EXPECT_EQ(structureOf(kBuilt + "/PVNBMDESC.DBF"), bmdesc);
     EXPECT_EQ(structureOf(kBuilt + "/PVNHATUKOD.DBF"), (QList<DbfField>{{"KOD", 'N', 3, 0}, {"HTNAME", 'C', 40, 0}}));
 
-    const QList<DbfField> spec = structureOf(kBuilt + "/PVNHTBMSPEC.DBF");
-    ASSERT_EQ(spec.size(), 53);
-    EXPECT_EQ(spec.mid(0, 3), (QList<DbfField>{{"KOD", 'N', 3, 0}, {"BMNAME", 'C', 30, 0}, {"ABRRE", 'C', 15, 0}}));
-    EXPECT_EQ(spec.at(9), (DbfField{"7", 'L', 1, 0})) << "the flag of animal type 7 is the tenth field";
-    EXPECT_EQ(spec.at(52), (DbfField{"50", 'L', 1, 0}));
+    const QList<DbfField> applicability = structureOf(kBuilt + "/PVNHTBMSPEC.DBF");
+    ASSERT_EQ(applicability.size(), 53);
+    EXPECT_EQ(applicability.mid(0, 3), (QList<DbfField>{{"KOD", 'N', 3, 0}, {"BMNAME", 'C', 30, 0}, {"ABRRE", 'C', 15, 0}}));
+    EXPECT_EQ(applicability.at(9), (DbfField{"7", 'L', 1, 0})) << "the flag of animal type 7 is the tenth field";
+    EXPECT_EQ(applicability.at(52), (DbfField{"50", 'L', 1, 0}));
 
     // Matrix: five fixed fields, then one text column per nutrient in the order of the definitions.
     const QList<DbfField> matrix = structureOf(kBuilt + "/PVNREFMAT.DBF");
@@ -111,23 +111,23 @@ TEST(StartupDefaultData, AnimalTypesAndApplicabilityFollowTheSources) {
     const QList<QStringList> flags = csvRows(QStringLiteral("applicability.csv"));
     QHash<QString, QStringList> byNutrient;
     for (int r = 1; r < flags.size(); ++r) byNutrient.insert(flags.at(r).at(0), flags.at(r).mid(1));
-    DbfTable spec;
+    DbfTable applicability;
     DbfTable desc;
-    ASSERT_TRUE(spec.open(kBuilt + "/PVNHTBMSPEC.DBF", platform::DbfShare::Shared, platform::DbfAccess::ReadOnly));
+    ASSERT_TRUE(applicability.open(kBuilt + "/PVNHTBMSPEC.DBF", platform::DbfShare::Shared, platform::DbfAccess::ReadOnly));
     ASSERT_TRUE(desc.open(kBuilt + "/PVNBMDESC.DBF", platform::DbfShare::Shared, platform::DbfAccess::ReadOnly));
-    ASSERT_EQ(spec.recCount(), desc.recCount());
-    for (int r = 1; r <= spec.recCount(); ++r) {
-        spec.goTo(r);
+    ASSERT_EQ(applicability.recCount(), desc.recCount());
+    for (int r = 1; r <= applicability.recCount(); ++r) {
+        applicability.goTo(r);
         desc.goTo(r);
-        const QString abbreviation = spec.fieldGet("ABRRE").toString().trimmed();
+        const QString abbreviation = applicability.fieldGet("ABRRE").toString().trimmed();
         SCOPED_TRACE(abbreviation.toStdString());
         EXPECT_EQ(abbreviation, desc.fieldGet("ABRRE").toString().trimmed());
-        EXPECT_EQ(spec.fieldGet("BMNAME").toString(), desc.fieldGet("NAME").toString());
-        EXPECT_EQ(spec.fieldGet("KOD").toInt(), r);
+        EXPECT_EQ(applicability.fieldGet("BMNAME").toString(), desc.fieldGet("NAME").toString());
+        EXPECT_EQ(applicability.fieldGet("KOD").toInt(), r);
         ASSERT_TRUE(byNutrient.contains(abbreviation));
         for (int a = 1; a <= 50; ++a) {
             const bool expected = a <= byNutrient.value(abbreviation).size() && byNutrient.value(abbreviation).at(a - 1) == "1";
-            EXPECT_EQ(spec.fieldGet(QString::number(a)).toBool(), expected) << "animal type " << a;
+            EXPECT_EQ(applicability.fieldGet(QString::number(a)).toBool(), expected) << "animal type " << a;
         }
     }
     // Every animal type has nutrients to formulate with, weight and dry matter among them.
