@@ -4,7 +4,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "controls/icon_push_button.h"
+#include "controls/dialog_buttons.h"
 #include "core/gui/icons.h"
 #include "core/program_state.h"
 #include "core/table_openers.h"
@@ -44,16 +44,9 @@ void KOD_GIR_WIN::build() {
     grid_->setCellEditHandler([this](platform::GridCellEdit& e) { return CELLEDIT(e); });
     grid_->setEditChangeHandler([this](platform::GridEditChange& c) { EDITCHANGE(c); });
 
-    auto button = [this, &du](const ICON& icon, const QString& tip, const QString& name) {
-        auto* b = new ICONPUSHBUTTON(this);
-        b->setObjectName(name);
-        b->ICONUP(icon);
-        b->setToolTip(tip);
-        b->setFixedSize(du.size(24, 22));
-        return b;
-    };
-    ok_ = button(PVNOK2(), QStringLiteral("Tamam"), QStringLiteral("PBTAMAM"));
-    cancel_ = button(PVNIPTAL2(), QStringLiteral("İptal"), QStringLiteral("PBIPTAL"));
+    const OkCancelButtons pair = okCancelButtons(this, du.size(24, 22));
+    ok_ = pair.ok;
+    cancel_ = pair.cancel;
     connect(ok_, &QPushButton::clicked, this, [this] { PBTAMAM(); });
     connect(cancel_, &QPushButton::clicked, this, [this] { PBIPTAL(); });
 

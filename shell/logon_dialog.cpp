@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "controls/icon_push_button.h"
+#include "controls/dialog_buttons.h"
 #include "core/gui/icons.h"
 #include "core/messages.h"
 #include "core/turkish_text.h"
@@ -50,19 +50,10 @@ LOGONDIALOG::LOGONDIALOG(QWidget* owner, const QVariant& extra) : QDialog(owner)
     password_->setFixedWidth(du.x(92));
     loginui::upperCaseAsTyped(password_);
 
-    auto* ok = new ICONPUSHBUTTON(this);
-    ok->ICONUP(PVNOK2());
-    pbTamam_ = ok;
-    pbTamam_->setObjectName(QStringLiteral("PBTAMAM"));
-    pbTamam_->setFixedSize(du.size(24, 22));
-    pbTamam_->setToolTip(QStringLiteral("Tamam"));
+    const OkCancelButtons pair = okCancelButtons(this, du.size(24, 22));
+    pbTamam_ = pair.ok;
     pbTamam_->setDefault(true);
-    auto* cancel = new ICONPUSHBUTTON(this);
-    cancel->ICONUP(PVNIPTAL2());
-    pbIptal_ = cancel;
-    pbIptal_->setObjectName(QStringLiteral("PBIPTAL"));
-    pbIptal_->setFixedSize(du.size(24, 22));
-    pbIptal_->setToolTip(QStringLiteral("İptal"));
+    pbIptal_ = pair.cancel;
     pbIptal_->setAutoDefault(false);
 
     auto* grid = new QGridLayout(this);

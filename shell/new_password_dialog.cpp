@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "controls/icon_push_button.h"
+#include "controls/dialog_buttons.h"
 #include "core/gui/icons.h"
 #include "core/messages.h"
 #include "core/program_state.h"
@@ -59,19 +59,10 @@ NEWPASSWORDDIALOG::NEWPASSWORDDIALOG(QWidget* owner, const QVariantList& extra, 
     newUser_ = edit(this, "SLENEWUSER", QStringLiteral("Yeni kullanıcı adını gir"), du.x(111), false);
     auto* t4 = fixedText(this, "FIXEDTEXT3", QStringLiteral("Yeni kullanıcı adı gir....:"), du.size(72, 11));
 
-    auto* ok = new ICONPUSHBUTTON(this);
-    ok->ICONUP(PVNOK2());
-    pbTamam_ = ok;
-    pbTamam_->setObjectName(QStringLiteral("PBTAMAM"));
-    pbTamam_->setFixedSize(du.size(24, 22));
-    pbTamam_->setToolTip(QStringLiteral("Tamam"));
+    const OkCancelButtons pair = okCancelButtons(this, du.size(24, 22));
+    pbTamam_ = pair.ok;
     pbTamam_->setDefault(true);
-    auto* cancel = new ICONPUSHBUTTON(this);
-    cancel->ICONUP(PVNIPTAL2());
-    pbIptal_ = cancel;
-    pbIptal_->setObjectName(QStringLiteral("PBIPTAL"));
-    pbIptal_->setFixedSize(du.size(24, 22));
-    pbIptal_->setToolTip(QStringLiteral("İptal"));
+    pbIptal_ = pair.cancel;
     pbIptal_->setAutoDefault(false);
 
     locked_ = new QLabel(this);

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
-#include "controls/icon_push_button.h"
+#include "controls/dialog_buttons.h"
 #include "core/file_functions.h"
 #include "core/messages.h"
 #include "core/problem_file_format.h"
@@ -49,16 +49,6 @@ bool walkCodes(const std::function<bool(DBSERVERR&)>& visit) {
     }
     table.setDeletedVisible(visible);
     return stopped;
-}
-
-ICONPUSHBUTTON* iconButton(QWidget* owner, const ICON& icon, const QString& tip, const QString& name,
-                           const platform::DialogUnits& du) {
-    auto* button = new ICONPUSHBUTTON(owner);
-    button->setObjectName(name);
-    button->ICONUP(icon);
-    button->setToolTip(tip);
-    button->setFixedSize(du.size(24, 22));
-    return button;
 }
 
 QString centred(const QString& text, int width) {
@@ -270,7 +260,7 @@ bool GETBMFROMHTBS(int animalType, QWidget* owner) {
 QString YENIDOSYADLG::CAPTION = QStringLiteral("Yeni...");
 QString YENIDOSYADLG::NOTYPEITEM = QStringLiteral("< Hayvan türü seçiniz >");
 
-YENIDOSYADLG::YENIDOSYADLG(QWidget* owner) : QDialog(owner) {
+YENIDOSYADLG::YENIDOSYADLG(QWidget* owner) : EnterMovesFocusDialog(owner) {
     build();
     POSTINIT();
 }
@@ -300,8 +290,9 @@ void YENIDOSYADLG::build() {
     file_ = new QLineEdit(this);
     file_->setObjectName(QStringLiteral("SLE_DADI"));
     file_->setMinimumWidth(du.x(192));
-    ok_ = iconButton(this, PVNOK2(), QStringLiteral("Tamam"), QStringLiteral("PBTAMAM"), du);
-    cancel_ = iconButton(this, PVNIPTAL2(), QStringLiteral("İptal"), QStringLiteral("PBIPTAL"), du);
+    const OkCancelButtons pair = okCancelButtons(this, du.size(24, 22));
+    ok_ = pair.ok;
+    cancel_ = pair.cancel;
     typeLabel->setBuddy(types_);
     codeLabel->setBuddy(code_);
     fileLabel_->setBuddy(file_);
@@ -427,21 +418,15 @@ bool YENIDOSYADLG::eventFilter(QObject* watched, QEvent* event) {
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             EDITFOCUSCHANGE(static_cast<QLineEdit*>(watched));
     }
-    return QDialog::eventFilter(watched, event);
+    return EnterMovesFocusDialog::eventFilter(watched, event);
 }
 
-void YENIDOSYADLG::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        if (focusWidget() == ok_) {
-            PBTAMAM();
-        } else if (focusWidget() == cancel_) {
-            PBIPTAL();
-        } else {
-            focusNextChild();
-        }
-        event->accept();
-        return;
+void YENIDOSYADLG::enterPressed() {
+    if (focusWidget() == ok_) {
+        PBTAMAM();
+    } else if (focusWidget() == cancel_) {
+        PBIPTAL();
+    } else {
+        focusNextChild();
     }
-    QDialog::keyPressEvent(event);
 }

@@ -12,16 +12,17 @@
 // An existing file of the same name is replaced only after the code was registered and the new file
 // was created completely (beside it, then renamed over it); a failure leaves the old file as it was and
 // takes the just-registered code out of the table again.
-#include <QDialog>
 #include <QString>
 #include <functional>
+
+#include "core/gui/enter_moves_focus_dialog.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class ICONPUSHBUTTON;
 
-class YENIDOSYADLG : public QDialog {
+class YENIDOSYADLG : public EnterMovesFocusDialog {
     Q_OBJECT
 public:
     explicit YENIDOSYADLG(QWidget* owner = nullptr);
@@ -61,8 +62,8 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Enter moves the focus to the next control.
-    void keyPressEvent(QKeyEvent* event) override;
+    // Enter moves the focus to the next control; on Tamam or İptal it presses that button.
+    void enterPressed() override;
 
 private:
     void build();

@@ -11,7 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "controls/icon_push_button.h"
+#include "controls/dialog_buttons.h"
 #include "core/gui/icons.h"
 #include "core/number_text.h"
 #include "core/problem_model.h"
@@ -138,18 +138,11 @@ void KYPARMGIR_WIN::build() {
     for (QRadioButton* button : {detay_, ozet_, tekst_, pdf_})
         connect(button, &QRadioButton::clicked, this, [this, button] { BUTTONCLICK(button); });
 
-    ok_ = new ICONPUSHBUTTON(this);
-    ok_->setObjectName(QStringLiteral("PBTAMAM"));
-    ok_->ICONUP(PVNOK2());
-    ok_->setToolTip(QStringLiteral("Tamam"));
-    ok_->setFixedSize(du.size(24, 22));
+    const OkCancelButtons pair = okCancelButtons(this, du.size(24, 22));
+    ok_ = pair.ok;
     ok_->setDefault(true);
     connect(ok_, &QPushButton::clicked, this, [this] { PBTAMAM(); });
-    cancel_ = new ICONPUSHBUTTON(this);
-    cancel_->setObjectName(QStringLiteral("PBIPTAL"));
-    cancel_->ICONUP(PVNIPTAL2());
-    cancel_->setToolTip(QStringLiteral("İptal"));
-    cancel_->setFixedSize(du.size(24, 22));
+    cancel_ = pair.cancel;
     connect(cancel_, &QPushButton::clicked, this, [this] { PBIPTAL(); });
 
     // Edits and new selections of the user (not the filling of the controls) count as changes.

@@ -13,7 +13,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
-#include "controls/icon_push_button.h"
+#include "controls/dialog_buttons.h"
 #include "core/gui/icons.h"
 #include "core/messages.h"
 #include "core/program_state.h"
@@ -156,17 +156,9 @@ TOP_DLG_WIND::TOP_DLG_WIND(QWidget* owner, const QString& lastUser) : QDialog(ow
     kimlik->addWidget(locked_, 0, 2, 2, 1, Qt::AlignCenter);
     kimlik->addWidget(unlocked_, 0, 2, 2, 1, Qt::AlignCenter);
 
-    pbTamam_ = new ICONPUSHBUTTON(this);
-    pbTamam_->setObjectName(QStringLiteral("PBTAMAM"));
-    static_cast<ICONPUSHBUTTON*>(pbTamam_)->ICONUP(PVNOK2());
-    pbTamam_->setFixedSize(du.size(28, 22));
-    pbTamam_->setToolTip(QStringLiteral("Tamam"));
+    pbTamam_ = dialogIconButton(this, PVNOK2(), QStringLiteral("Tamam"), QStringLiteral("PBTAMAM"), du.size(28, 22));
     pbTamam_->setDefault(true);
-    pbExit_ = new ICONPUSHBUTTON(this);
-    pbExit_->setObjectName(QStringLiteral("PBEXIT"));
-    static_cast<ICONPUSHBUTTON*>(pbExit_)->ICONUP(PVNIPTAL2());
-    pbExit_->setFixedSize(du.size(28, 22));
-    pbExit_->setToolTip(QStringLiteral("Çıkış"));
+    pbExit_ = dialogIconButton(this, PVNIPTAL2(), QStringLiteral("Çıkış"), QStringLiteral("PBEXIT"), du.size(28, 22));
     pbExit_->setAutoDefault(false);
 
     auto* choices = new QGridLayout;

@@ -8,23 +8,13 @@
 
 #include <algorithm>
 
-#include "controls/icon_push_button.h"
+#include "controls/dialog_buttons.h"
 #include "core/gui/icons.h"
 #include "core/turkish_text.h"
 #include "platform/cp1254_codec.h"
 #include "platform/dialog_units.h"
 
 namespace {
-
-ICONPUSHBUTTON* iconButton(QWidget* owner, const ICON& icon, const QString& tip, const QString& name,
-                           const platform::DialogUnits& du) {
-    auto* button = new ICONPUSHBUTTON(owner);
-    button->setObjectName(name);
-    button->ICONUP(icon);
-    button->setToolTip(tip);
-    button->setFixedSize(du.size(28, 26));
-    return button;
-}
 
 // Sort key of a name: its Turkish capitals as code-page bytes, so that the order is the code page's
 // (Ç Ğ Ö Ü İ Ş after Z) and letter case does not count.
@@ -37,12 +27,12 @@ const QString CB_HSEC::WARNINGTEXT = QStringLiteral(
     "\r\nMatris uyumsuzluğu olabilir!\r\nBu dosya için kaynağı <Veri Dosyası> olarak işaretleyiniz...");
 
 CB_HSEC::CB_HSEC(QWidget* owner, const QString& name, const QStringList& candidates)
-    : QDialog(owner), name_(name), candidates_(candidates) {
+    : EnterMovesFocusDialog(owner), name_(name), candidates_(candidates) {
     build();
     POSTINIT();
 }
 
-CB_HSEC::CB_HSEC(QWidget* owner, const QVariantList& arguments) : QDialog(owner) {
+CB_HSEC::CB_HSEC(QWidget* owner, const QVariantList& arguments) : EnterMovesFocusDialog(owner) {
     if (!arguments.isEmpty()) name_ = arguments.at(0).toString();
     if (arguments.size() > 1) candidates_ = arguments.at(1).toStringList();
     build();
@@ -83,9 +73,10 @@ void CB_HSEC::build() {
     combo_->setMinimumWidth(du.x(108));
     combo_->setMaxVisibleItems(8);
 
-    ok_ = iconButton(this, PVNOK2(), QStringLiteral("Tamam"), QStringLiteral("PBTAMAM"), du);
-    skip_ = iconButton(this, PVNATLA(), QStringLiteral("Altla"), QStringLiteral("PB_ATLA"), du);
-    cancel_ = iconButton(this, PVNIPTAL2(), QStringLiteral("İptal"), QStringLiteral("PBIPTAL"), du);
+    const QSize buttonSize = du.size(28, 26);
+    ok_ = dialogIconButton(this, PVNOK2(), QStringLiteral("Tamam"), QStringLiteral("PBTAMAM"), buttonSize);
+    skip_ = dialogIconButton(this, PVNATLA(), QStringLiteral("Altla"), QStringLiteral("PB_ATLA"), buttonSize);
+    cancel_ = dialogIconButton(this, PVNIPTAL2(), QStringLiteral("İptal"), QStringLiteral("PBIPTAL"), buttonSize);
     connect(ok_, &QPushButton::clicked, this, [this] { PBTAMAM(); });
     connect(skip_, &QPushButton::clicked, this, [this] { PB_ATLA(); });
     connect(cancel_, &QPushButton::clicked, this, [this] { PBIPTAL(); });
@@ -166,16 +157,6 @@ void CB_HSEC::PBIPTAL() {
 void CB_HSEC::PB_ATLA() {
     nSelected_ = 0;
     done(Skipped);
-}
-
-void CB_HSEC::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        focusNextChild();
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 NameMatchAnswer CbHsecMatcher::match(const NameMatchRequest& request) {

@@ -7,19 +7,19 @@
 // on the list.
 //
 // CbHsecMatcher answers the problem reader's name questions with this dialog.
-#include <QDialog>
 #include <QList>
 #include <QPair>
 #include <QStringList>
 #include <QVariantList>
 
+#include "core/gui/enter_moves_focus_dialog.h"
 #include "core/name_matcher.h"
 
 class QComboBox;
 class QLabel;
 class ICONPUSHBUTTON;
 
-class CB_HSEC : public QDialog {
+class CB_HSEC : public EnterMovesFocusDialog {
     Q_OBJECT
 public:
     static const QString CAPTION;       // "Eşleştirme Diyaloğu"
@@ -56,10 +56,6 @@ public:
 public slots:
     // The close box and Escape cancel.
     void reject() override { PBIPTAL(); }
-
-protected:
-    // Enter moves the focus to the next control, as Tab does (a focused button takes it as a press).
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void build();

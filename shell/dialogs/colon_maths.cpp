@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "controls/icon_push_button.h"
+#include "controls/dialog_buttons.h"
 #include "core/gui/icons.h"
 #include "core/messages.h"
 #include "core/number_text.h"
@@ -38,7 +38,7 @@ const QStringList COLONMATHS::EXCLUDEDFIELDS = {QStringLiteral("KOD"), QStringLi
 COLONMATHS::COLONMATHS(QWidget* owner, const QVariant& /*unused*/, const platform::DbfTable& server)
     : COLONMATHS(owner, tableFieldNames(server)) {}
 
-COLONMATHS::COLONMATHS(QWidget* owner, const QStringList& tableFieldNames) : QDialog(owner) {
+COLONMATHS::COLONMATHS(QWidget* owner, const QStringList& tableFieldNames) : EnterMovesFocusDialog(owner) {
     fields_ = operandFields(tableFieldNames);
     build();
     POSTINIT();
@@ -95,11 +95,7 @@ void COLONMATHS::build() {
     connect(times_, &QPushButton::clicked, this, [this] { PBCARPI(); });
     connect(divide_, &QPushButton::clicked, this, [this] { PBBOLU(); });
 
-    cancel_ = new ICONPUSHBUTTON(this);
-    cancel_->setObjectName(QStringLiteral("PBIPTAL"));
-    cancel_->ICONUP(PVNIPTAL2());
-    cancel_->setToolTip(QStringLiteral("İptal"));
-    cancel_->setFixedSize(du.size(24, 22));
+    cancel_ = dialogIconButton(this, PVNIPTAL2(), QStringLiteral("İptal"), QStringLiteral("PBIPTAL"), du.size(24, 22));
     cancel_->setDefault(true);
     connect(cancel_, &QPushButton::clicked, this, [this] { PBIPTAL(); });
 
@@ -231,15 +227,5 @@ bool COLONMATHS::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         EDITFOCUSCHANGE();
     }
-    return QDialog::eventFilter(watched, event);
-}
-
-void COLONMATHS::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        focusNextChild();
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    return EnterMovesFocusDialog::eventFilter(watched, event);
 }

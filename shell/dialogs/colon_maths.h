@@ -11,10 +11,10 @@
 // any operation takes it (the click on an operation button that moved the focus does not go on). A
 // text that is neither a number nor a column name keeps the dialog open. Division by the constant 0
 // is refused with a warning.
-#include <QDialog>
 #include <QStringList>
 
 #include "core/gui/control_subclasses.h"
+#include "core/gui/enter_moves_focus_dialog.h"
 
 class QLabel;
 class QPushButton;
@@ -23,7 +23,7 @@ namespace platform {
 class DbfTable;
 }
 
-class COLONMATHS : public QDialog, public PBIPTALOwner {
+class COLONMATHS : public EnterMovesFocusDialog, public PBIPTALOwner {
     Q_OBJECT
 public:
     static const QString CAPTION;           // "Kolon Aritmetiği"
@@ -70,8 +70,6 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Enter moves the focus to the next control, as Tab does (a focused button takes it as a press).
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void build();

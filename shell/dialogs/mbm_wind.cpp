@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "controls/icon_push_button.h"
+#include "controls/dialog_buttons.h"
 #include "core/gui/icons.h"
 #include "core/number_text.h"
 #include "platform/dialog_units.h"
@@ -14,12 +14,12 @@
 const QString MBM_WIND::CAPTION = QStringLiteral("Makro BM Yeni Değer Girişi");
 
 MBM_WIND::MBM_WIND(QWidget* owner, const QString& prompt, const QString& value)
-    : QDialog(owner), prompt_text_(prompt), value_(value) {
+    : EnterMovesFocusDialog(owner), prompt_text_(prompt), value_(value) {
     build();
     POSTINIT();
 }
 
-MBM_WIND::MBM_WIND(QWidget* owner, const QVariantList& arguments) : QDialog(owner) {
+MBM_WIND::MBM_WIND(QWidget* owner, const QVariantList& arguments) : EnterMovesFocusDialog(owner) {
     if (!arguments.isEmpty()) prompt_text_ = arguments.at(0).toString();
     if (arguments.size() > 1) value_ = arguments.at(1).toString();
     build();
@@ -48,19 +48,12 @@ void MBM_WIND::build() {
     edit_->setMinimumWidth(du.x(49));
     edit_->installEventFilter(this);
 
-    ok_ = new ICONPUSHBUTTON(this);
-    ok_->setObjectName(QStringLiteral("PBTAMAM"));
-    ok_->ICONUP(PVNOK2());
-    ok_->setToolTip(QStringLiteral("Tamam"));
-    ok_->setFixedSize(du.size(24, 22));
+    const OkCancelButtons pair = okCancelButtons(this, du.size(24, 22));
+    ok_ = pair.ok;
     ok_->setDefault(true);
     connect(ok_, &QPushButton::clicked, this, [this] { PBTAMAM(); });
 
-    cancel_ = new ICONPUSHBUTTON(this);
-    cancel_->setObjectName(QStringLiteral("PBIPTAL"));
-    cancel_->ICONUP(PVNIPTAL2());
-    cancel_->setToolTip(QStringLiteral("İptal"));
-    cancel_->setFixedSize(du.size(24, 22));
+    cancel_ = pair.cancel;
     connect(cancel_, &QPushButton::clicked, this, [this] { PBIPTAL(); });
 
     auto* valueRow = new QHBoxLayout;
@@ -110,15 +103,5 @@ bool MBM_WIND::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         EDITFOCUSCHANGE();
     }
-    return QDialog::eventFilter(watched, event);
-}
-
-void MBM_WIND::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        focusNextChild();
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    return EnterMovesFocusDialog::eventFilter(watched, event);
 }

@@ -4,15 +4,15 @@
 // focus after a change, and also when "Tamam" confirms a change that was not normalised yet, so the
 // caller always receives a normalised text after a change. CTXTVAL holds the caller's value until
 // "Tamam" takes the edit's text; "İptal", Escape and the close box leave it as it was.
-#include <QDialog>
 #include <QVariantList>
 
 #include "core/gui/control_subclasses.h"
+#include "core/gui/enter_moves_focus_dialog.h"
 
 class QLabel;
 class ICONPUSHBUTTON;
 
-class MBM_WIND : public QDialog, public PBIPTALOwner {
+class MBM_WIND : public EnterMovesFocusDialog, public PBIPTALOwner {
     Q_OBJECT
 public:
     static const QString CAPTION;  // "Makro BM Yeni Değer Girişi"
@@ -43,8 +43,6 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Enter moves the focus to the next control, as Tab does (a focused button takes it as a press).
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void build();
