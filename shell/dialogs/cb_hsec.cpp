@@ -32,12 +32,8 @@ CB_HSEC::CB_HSEC(QWidget* owner, const QString& name, const QStringList& candida
     POSTINIT();
 }
 
-CB_HSEC::CB_HSEC(QWidget* owner, const QVariantList& arguments) : EnterMovesFocusDialog(owner) {
-    if (!arguments.isEmpty()) name_ = arguments.at(0).toString();
-    if (arguments.size() > 1) candidates_ = arguments.at(1).toStringList();
-    build();
-    POSTINIT();
-}
+CB_HSEC::CB_HSEC(QWidget* owner, const QVariantList& arguments)
+    : CB_HSEC(owner, arguments.value(0).toString(), arguments.value(1).toStringList()) {}
 
 QString CB_HSEC::promptText(const QString& name) {
     return name + QStringLiteral(" ->") + QChar(u'\r') + QStringLiteral("Eşini Seçiniz:");

@@ -19,12 +19,8 @@ MBM_WIND::MBM_WIND(QWidget* owner, const QString& prompt, const QString& value)
     POSTINIT();
 }
 
-MBM_WIND::MBM_WIND(QWidget* owner, const QVariantList& arguments) : EnterMovesFocusDialog(owner) {
-    if (!arguments.isEmpty()) prompt_text_ = arguments.at(0).toString();
-    if (arguments.size() > 1) value_ = arguments.at(1).toString();
-    build();
-    POSTINIT();
-}
+MBM_WIND::MBM_WIND(QWidget* owner, const QVariantList& arguments)
+    : MBM_WIND(owner, arguments.value(0).toString(), arguments.value(1).toString()) {}
 
 QString MBM_WIND::promptText(const QString& feedstuff, const QString& nutrient) {
     return feedstuff.trimmed() + QStringLiteral("->") + nutrient.trimmed() + QStringLiteral(" Değerini Giriniz:");
