@@ -9,49 +9,17 @@
 #include "core/lp_builder.h"
 #include "core/problem_model.h"
 #include "platform/locale_text.h"
+#include "tests/fixtures/problems/problem_rows.h"
 
 namespace {
 
-struct Feed {
-    QString name;
-    QString price;
-    QString fix, low, up;
-    bool stock = true;
-};
-
-struct Nutrient {
-    int code;
-    QString name;
-    QString fix, low, up;
-    std::vector<double> cells;  // one per feedstuff
-};
-
-QString num(double v) { return platform::formatFixed(v, 11, 3); }
+using problemrows::Feed;
+using problemrows::Nutrient;
+using problemrows::num;
 
 ProblemModel makeModel(const std::vector<Feed>& feeds, const std::vector<Nutrient>& nutrients, int nekbmkod = 0) {
     ProblemModel m;
-    int code = 1;
-    for (const Feed& f : feeds) {
-        YMGIRROW row = YMGIRROW::blank(code++, f.name);
-        row.YMPRICE = f.price.isEmpty() ? B11() : f.price;
-        row.YMFIX = f.fix.isEmpty() ? B11() : f.fix;
-        row.YMLLIMIT = f.low.isEmpty() ? B11() : f.low;
-        row.YMULIMIT = f.up.isEmpty() ? B11() : f.up;
-        m.AYMGIR.append(row);
-        m.AYMNAMES.append(f.name);
-        m.AYMSTOK.append(f.stock);
-    }
-    for (const Nutrient& n : nutrients) {
-        BMGIRROW row = BMGIRROW::blank(n.code, n.name);
-        row.BMFIX = n.fix.isEmpty() ? B11() : n.fix;
-        row.BMLLIMIT = n.low.isEmpty() ? B11() : n.low;
-        row.BMULIMIT = n.up.isEmpty() ? B11() : n.up;
-        m.ABMGIR.append(row);
-        m.ABMNAMES.append(n.name);
-        QStringList cells;
-        for (double v : n.cells) cells.append(platform::formatFixed(v, 11, 4));
-        m.AMATRIS.append(cells);
-    }
+    problemrows::appendRows(m, feeds, nutrients);
     m.NEKBMKOD = nekbmkod;
     return m;
 }

@@ -26,6 +26,7 @@
 #include "platform/locale_text.h"
 #include "shell/dialogs/act_alert.h"
 #include "tests/common/test_support.h"
+#include "tests/fixtures/problems/problem_rows.h"
 
 namespace {
 
@@ -296,47 +297,19 @@ TEST_F(DialogsProgress, StatusTextGoesToTheNearestMainWindowWithAStatusBar) {
 
 namespace {
 
-QString num(double v) { return platform::formatFixed(v, 11, 3); }
+using problemrows::num;
 
 // A small feed problem with an optimum.
 void loadFeasibleProblem() {
     resetProblemModel();
-    ProblemModel& m = problemModel();
-    const struct {
-        const char* name;
-        double price;
-        QString up;
-    } feeds[] = {{"MISIR", 30, B11()}, {"SOYA", 45, num(40)}, {"ARPA", 28, B11()}, {"BALIK", 90, num(5)}};
-    int code = 1;
-    for (const auto& f : feeds) {
-        YMGIRROW row = YMGIRROW::blank(code++, f.name);
-        row.YMPRICE = num(f.price);
-        row.YMULIMIT = f.up;
-        m.AYMGIR.append(row);
-        m.AYMNAMES.append(f.name);
-        m.AYMSTOK.append(true);
-    }
-    const struct {
-        int code;
-        const char* name;
-        QString fix, low, up;
-        std::vector<double> cells;
-    } nutrients[] = {{1, "AGIRLIK", num(1), B11(), B11(), {1, 1, 1, 1}},
-                     {2, "KM", B11(), B11(), B11(), {88, 89, 88, 92}},
-                     {3, "HP", B11(), num(18), num(22), {8.5, 44, 11, 62}},
-                     {4, "ME", B11(), num(2700), B11(), {3350, 2450, 2750, 2900}},
-                     {5, "CA", B11(), num(0.1), num(1.2), {0.02, 0.3, 0.05, 5}}};
-    for (const auto& n : nutrients) {
-        BMGIRROW row = BMGIRROW::blank(n.code, n.name);
-        row.BMFIX = n.fix;
-        row.BMLLIMIT = n.low;
-        row.BMULIMIT = n.up;
-        m.ABMGIR.append(row);
-        m.ABMNAMES.append(n.name);
-        QStringList cells;
-        for (double v : n.cells) cells.append(platform::formatFixed(v, 11, 4));
-        m.AMATRIS.append(cells);
-    }
+    const std::vector<problemrows::Feed> feeds = {
+        {"MISIR", num(30)}, {"SOYA", num(45), "", "", num(40)}, {"ARPA", num(28)}, {"BALIK", num(90), "", "", num(5)}};
+    const std::vector<problemrows::Nutrient> nutrients = {{1, "AGIRLIK", num(1), "", "", {1, 1, 1, 1}},
+                                                          {2, "KM", "", "", "", {88, 89, 88, 92}},
+                                                          {3, "HP", "", num(18), num(22), {8.5, 44, 11, 62}},
+                                                          {4, "ME", "", num(2700), "", {3350, 2450, 2750, 2900}},
+                                                          {5, "CA", "", num(0.1), num(1.2), {0.02, 0.3, 0.05, 5}}};
+    problemrows::appendRows(problemModel(), feeds, nutrients);
 }
 
 // The shell's services, with a user who clicks "Durdur" while the pass before a chosen count runs.
