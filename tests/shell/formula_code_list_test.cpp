@@ -14,6 +14,7 @@
 #include "core/table_openers.h"
 #include "shell/shell_window.h"
 #include "tests/common/test_support.h"
+#include "tests/fixtures/shell/user_data_root.h"
 
 namespace {
 
@@ -23,29 +24,10 @@ struct Row {
 };
 
 // A user data root with a formula-code table of the given rows and the given files in its data folder.
-class FormulaEnv {
+class FormulaEnv : public shellfixtures::UserDataRoot {
 public:
-    FormulaEnv() {
-        previousConfig_ = qgetenv("FEEDSUITE_CONFIG_DIR");
-        qputenv("FEEDSUITE_CONFIG_DIR", QFile::encodeName(dir_.filePath("config")));
-        resetProgramState();
-        resetProblemModel();
-        resetOpenedTables();
-        QDir().mkpath(dir_.filePath("root/Data"));
-        programState().CPROGDIR = dir_.filePath("program");
-        programState().CUSERROOT = dir_.filePath("root");
-        programState().CDATADIR = dir_.filePath("root/Data");
-        QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/PVNBMDESC.DBF"), dir_.filePath("root/PVNBMDESC.DBF"));
-    }
-    ~FormulaEnv() {
-        if (problemModel().ODATAFILE) problemModel().ODATAFILE->close();
-        resetOpenedTables();
-        resetProblemModel();
-        resetProgramState();
-        qputenv("FEEDSUITE_CONFIG_DIR", previousConfig_);
-    }
+    FormulaEnv() { copyShippedTables({"PVNBMDESC.DBF"}); }
     QString tablePath() const { return programState().CUSERROOT + QStringLiteral("/PVNFEEDKOD.DBF"); }
-    QString dataFile(const QString& name) const { return programState().CDATADIR + QLatin1Char('/') + name; }
 
     void writeTable(std::initializer_list<Row> rows) const {
         QFile::remove(programState().CUSERROOT + QStringLiteral("/FEEDKODX.CDX"));
@@ -74,10 +56,6 @@ public:
                          table.fieldGet(QStringLiteral("DATA_FNAME")).toString().trimmed()});
         return rows;
     }
-
-private:
-    QTemporaryDir dir_;
-    QByteArray previousConfig_;
 };
 
 QStringList comboTexts(const SSHELLWINDOW& shell) {

@@ -26,6 +26,7 @@
 #include "shell/shell_menu.h"
 #include "shell/shell_window.h"
 #include "tests/common/test_support.h"
+#include "tests/fixtures/shell/user_data_root.h"
 
 using platform::mb::IdNo;
 using platform::mb::IdYes;
@@ -36,41 +37,19 @@ const QString kPlaceholder = QStringLiteral("< Karma yem kodu >");
 
 // A user data root with the shipped reference tables, the example problems ORNEK1 and ORNEK2 in its
 // data folder and a formula-code table that knows them.
-class ProblemEnv {
+class ProblemEnv : public shellfixtures::UserDataRoot {
 public:
     ProblemEnv() {
-        previousConfig_ = qgetenv("FEEDSUITE_CONFIG_DIR");
-        qputenv("FEEDSUITE_CONFIG_DIR", QFile::encodeName(dir_.filePath("config")));
-        resetProgramState();
-        resetProblemModel();
-        resetOpenedTables();
-        QDir().mkpath(dir_.filePath("root/Data"));
-        QDir().mkpath(dir_.filePath("elsewhere"));
-        programState().CPROGDIR = dir_.filePath("program");
-        programState().CUSERROOT = dir_.filePath("root");
-        programState().CDATADIR = dir_.filePath("root/Data");
+        QDir().mkpath(path("elsewhere"));
         programState().LREFMATSOURCE = false;
-        const QString built = QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR);
-        for (const char* table : {"PVNREFMAT.DBF", "PVNBMDESC.DBF", "PVNHATUKOD.DBF", "PVNHTBMSPEC.DBF"})
-            QFile::copy(built + QLatin1Char('/') + QLatin1String(table), dir_.filePath("root/") + QLatin1String(table));
+        copyShippedTables(shellfixtures::kReferenceTables);
         for (const char* example : {"ORNEK1.PKD", "ORNEK2.PKD"})
-            QFile::copy(built + QStringLiteral("/Data/") + QLatin1String(example), data(QLatin1String(example)));
+            QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + QLatin1String(example),
+                        data(QLatin1String(example)));
         FKODDFKONTROL();  // rows ORNEK1..ORNEK5; the three without a file go when the list is built
         resetOpenedTables();
     }
-    ~ProblemEnv() {
-        if (problemModel().ODATAFILE) problemModel().ODATAFILE->close();
-        resetOpenedTables();
-        resetProblemModel();
-        resetProgramState();
-        qputenv("FEEDSUITE_CONFIG_DIR", previousConfig_);
-    }
-    QString data(const QString& name) const { return programState().CDATADIR + QLatin1Char('/') + name; }
-    QString path(const QString& relative) const { return dir_.filePath(relative); }
-
-private:
-    QTemporaryDir dir_;
-    QByteArray previousConfig_;
+    QString data(const QString& name) const { return dataFile(name); }
 };
 
 // Editing windows that count themselves; their close path and SONKONT2 run an optional commit.

@@ -36,6 +36,7 @@
 #include "shell/shell_menu.h"
 #include "shell/shell_window.h"
 #include "tests/common/test_support.h"
+#include "tests/fixtures/shell/user_data_root.h"
 
 using platform::mb::IdNo;
 using platform::mb::IdYes;
@@ -44,37 +45,19 @@ using namespace shellmenu;
 namespace {
 
 // Settings, program folder and problem state of one test, in a temporary folder.
-class ShellEnv {
+class ShellEnv : public shellfixtures::UserDataRoot {
 public:
     ShellEnv() {
-        previousConfig_ = qgetenv("FEEDSUITE_CONFIG_DIR");
         previousSystem_ = qgetenv("FEEDSUITE_SYSTEM_CONFIG_DIR");
-        qputenv("FEEDSUITE_CONFIG_DIR", QFile::encodeName(dir_.filePath("config")));
-        qputenv("FEEDSUITE_SYSTEM_CONFIG_DIR", QFile::encodeName(dir_.filePath("system-config")));
-        resetProgramState();
-        resetProblemModel();
-        QDir().mkpath(dir_.filePath("program"));
-        QDir().mkpath(dir_.filePath("root/Data"));
-        programState().CPROGDIR = dir_.filePath("program");
-        programState().CUSERROOT = dir_.filePath("root");
-        programState().CDATADIR = dir_.filePath("root/Data");
+        qputenv("FEEDSUITE_SYSTEM_CONFIG_DIR", QFile::encodeName(path("system-config")));
+        QDir().mkpath(path("program"));
         programState().LREFMATSOURCE = true;
         // The reference tables as the program ships them, and a formula-code table.
-        for (const char* table : {"PVNREFMAT.DBF", "PVNBMDESC.DBF", "PVNHATUKOD.DBF", "PVNHTBMSPEC.DBF"})
-            QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/") + QLatin1String(table),
-                        dir_.filePath(QStringLiteral("root/") + QLatin1String(table)));
+        copyShippedTables(shellfixtures::kReferenceTables);
         FKODDFKONTROL();
         resetOpenedTables();
     }
-    ~ShellEnv() {
-        if (problemModel().ODATAFILE) problemModel().ODATAFILE->close();
-        resetOpenedTables();
-        resetProblemModel();
-        resetProgramState();
-        qputenv("FEEDSUITE_CONFIG_DIR", previousConfig_);
-        qputenv("FEEDSUITE_SYSTEM_CONFIG_DIR", previousSystem_);
-    }
-    QString path(const QString& relative) const { return dir_.filePath(relative); }
+    ~ShellEnv() { qputenv("FEEDSUITE_SYSTEM_CONFIG_DIR", previousSystem_); }
 
     // Opens an empty problem data file as the open problem.
     void openProblemFile(const QString& name = QStringLiteral("YEM1.PKD")) {
@@ -87,8 +70,6 @@ public:
     }
 
 private:
-    QTemporaryDir dir_;
-    QByteArray previousConfig_;
     QByteArray previousSystem_;
 };
 
