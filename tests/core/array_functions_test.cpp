@@ -5,9 +5,7 @@
 
 #include "core/array_functions.h"
 #include "core/problem_model.h"
-
-// Readable failure output for texts.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+#include "tests/common/qstring_print.h"
 
 namespace {
 

@@ -8,10 +8,8 @@
 
 #include "core/messages.h"
 #include "platform/message_service.h"
+#include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
-
-// Readable failure output for texts.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 

@@ -7,9 +7,7 @@
 #include <stdexcept>
 
 #include "core/number_text.h"
-
-// Readable failure output for texts.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+#include "tests/common/qstring_print.h"
 
 namespace {
 

@@ -6,9 +6,7 @@
 
 #include "core/turkish_text.h"
 #include "platform/cp1254_codec.h"
-
-// Readable failure output for texts.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+#include "tests/common/qstring_print.h"
 
 namespace {
 

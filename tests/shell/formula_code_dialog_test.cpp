@@ -19,23 +19,15 @@
 #include "platform/grid/array_server.h"
 #include "platform/grid/grid_column.h"
 #include "shell/formula_code_dialog.h"
+#include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
-
-// Readable failure output.
-static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+#include "tests/fixtures/shell/code_table_rows.h"
 
 namespace {
 
 using platform::DbfTable;
 
-struct CodeRow {
-    QString code;
-    QString file;
-    bool operator==(const CodeRow&) const = default;
-};
-void PrintTo(const CodeRow& row, std::ostream* os) {
-    *os << "{" << row.code.toStdString() << ", " << row.file.toStdString() << "}";
-}
+using shellfixtures::CodeRow;
 
 const QString kTaken = QStringLiteral("Bu karma yem kodu mevcut!");
 const QString kQuestion = QStringLiteral("Kod girişi yapıldı!\r\n\r\nKaydedecek misiniz?");
@@ -60,27 +52,13 @@ protected:
     void makeCodeTable(const QList<CodeRow>& rows) {
         ASSERT_TRUE(DbfTable::create(tablePath(), formulaCodeFields()));
         QFile::remove(dir_.filePath(QStringLiteral("FEEDKODX.CDX")));
-        DbfTable t;
-        ASSERT_TRUE(t.open(tablePath()));
-        for (const CodeRow& r : rows) {
-            ASSERT_TRUE(t.appendBlank());
-            t.fieldPut("FEED_KOD", r.code);
-            t.fieldPut("DATA_FNAME", r.file);
-        }
+        shellfixtures::appendCodeRows(tablePath(), rows);
     }
     void makeFiles(const QStringList& names) {
         for (const QString& name : names)
             ASSERT_TRUE(testsupport::writeBytes(programState().CDATADIR + QLatin1Char('/') + name, "x"));
     }
-    QList<CodeRow> codeRows() const {
-        QList<CodeRow> rows;
-        DbfTable t;
-        if (!t.open(tablePath(), platform::DbfShare::Shared, platform::DbfAccess::ReadOnly)) return rows;
-        t.setDeletedVisible(false);
-        for (t.goTop(); !t.eof(); t.skip())
-            rows.append({t.fieldGet("FEED_KOD").toString().trimmed(), t.fieldGet("DATA_FNAME").toString().trimmed()});
-        return rows;
-    }
+    QList<CodeRow> codeRows() const { return shellfixtures::readCodeRows(tablePath()); }
     static QStringList listedFiles(const KOD_GIR_WIN& dialog) {
         QStringList names;
         const platform::ArrayServer* s = dialog.server();

@@ -22,9 +22,8 @@
 #include "shell/new_file_command.h"
 #include "shell/new_problem_file.h"
 #include "shell/shell_window.h"
+#include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
-
-static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 

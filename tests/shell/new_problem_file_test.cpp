@@ -20,23 +20,15 @@
 #include "core/table_openers.h"
 #include "platform/dbf/dbf_table.h"
 #include "shell/new_problem_file.h"
+#include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
-
-// Readable failure output.
-static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+#include "tests/fixtures/shell/code_table_rows.h"
 
 namespace {
 
 using platform::DbfTable;
 
-struct CodeRow {
-    QString code;
-    QString file;
-    bool operator==(const CodeRow&) const = default;
-};
-void PrintTo(const CodeRow& row, std::ostream* os) {
-    *os << "{" << row.code.toStdString() << ", " << row.file.toStdString() << "}";
-}
+using shellfixtures::CodeRow;
 
 class NewFileTest : public ::testing::Test {
 protected:
@@ -60,23 +52,9 @@ protected:
 
     void makeCodeTable(const QList<CodeRow>& rows) {
         ASSERT_TRUE(DbfTable::create(tablePath("PVNFEEDKOD.DBF"), formulaCodeFields()));
-        DbfTable t;
-        ASSERT_TRUE(t.open(tablePath("PVNFEEDKOD.DBF")));
-        for (const CodeRow& r : rows) {
-            ASSERT_TRUE(t.appendBlank());
-            t.fieldPut("FEED_KOD", r.code);
-            t.fieldPut("DATA_FNAME", r.file);
-        }
+        shellfixtures::appendCodeRows(tablePath("PVNFEEDKOD.DBF"), rows);
     }
-    QList<CodeRow> codeRows() const {
-        QList<CodeRow> rows;
-        DbfTable t;
-        if (!t.open(tablePath("PVNFEEDKOD.DBF"), platform::DbfShare::Shared, platform::DbfAccess::ReadOnly)) return rows;
-        t.setDeletedVisible(false);
-        for (t.goTop(); !t.eof(); t.skip())
-            rows.append({t.fieldGet("FEED_KOD").toString().trimmed(), t.fieldGet("DATA_FNAME").toString().trimmed()});
-        return rows;
-    }
+    QList<CodeRow> codeRows() const { return shellfixtures::readCodeRows(tablePath("PVNFEEDKOD.DBF")); }
 
     // Animal types 1..3 and an applicability table with one logical column per type.
     void makeReferenceTables() {
