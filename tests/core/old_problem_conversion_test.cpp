@@ -19,6 +19,7 @@
 #include "core/table_openers.h"
 #include "core/table_server.h"
 #include "platform/dbf/dbf_table.h"
+#include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
 
 namespace {
@@ -38,24 +39,13 @@ QList<DbfField> layoutWithout(const QStringList& dropped) {
     return fields;
 }
 
-class ConversionTest : public ::testing::Test {
+class ConversionTest : public testsupport::TempUserRootTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        resetProblemModel();
-        resetProgramState();
-        resetOpenedTables();
-        programState().CUSERROOT = dir_.path();
-        programState().CDATADIR = dir_.filePath(QStringLiteral("Data"));
-        ASSERT_TRUE(QDir().mkpath(programState().CDATADIR));
+        TempUserRootTest::SetUp();
+        if (HasFatalFailure()) return;
         path_ = programState().CDATADIR + QStringLiteral("/ESKI.PKD");
         makeReference();
-    }
-    void TearDown() override {
-        problemModel().ODATAFILE.reset();
-        resetOpenedTables();
-        resetProblemModel();
-        resetProgramState();
     }
 
     // Reference tables: two feedstuffs whose contents differ from those stored in the old file.
@@ -152,7 +142,6 @@ protected:
         EXPECT_EQ(problemModel().ODATAFILE, nullptr);
     }
 
-    QTemporaryDir dir_;
     QString path_;
     QByteArray original_;
     testsupport::RecordedMessages messages_;

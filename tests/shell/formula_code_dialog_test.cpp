@@ -20,6 +20,7 @@
 #include "platform/grid/grid_column.h"
 #include "shell/formula_code_dialog.h"
 #include "tests/common/qstring_print.h"
+#include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
 #include "tests/fixtures/shell/code_table_rows.h"
 
@@ -32,21 +33,8 @@ using shellfixtures::CodeRow;
 const QString kTaken = QStringLiteral("Bu karma yem kodu mevcut!");
 const QString kQuestion = QStringLiteral("Kod girişi yapıldı!\r\n\r\nKaydedecek misiniz?");
 
-class CodeEntryTest : public ::testing::Test {
+class CodeEntryTest : public testsupport::TempUserRootTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        resetProgramState();
-        resetOpenedTables();
-        programState().CUSERROOT = dir_.path();
-        programState().CDATADIR = dir_.filePath(QStringLiteral("Data"));
-        ASSERT_TRUE(QDir().mkpath(programState().CDATADIR));
-    }
-    void TearDown() override {
-        resetOpenedTables();
-        resetProgramState();
-    }
-
     QString tablePath() const { return dir_.filePath(QStringLiteral("PVNFEEDKOD.DBF")); }
 
     void makeCodeTable(const QList<CodeRow>& rows) {
@@ -93,7 +81,6 @@ protected:
                                  [&text](const auto& box) { return box.text == text; }));
     }
 
-    QTemporaryDir dir_;
     testsupport::RecordedMessages messages_;
 };
 

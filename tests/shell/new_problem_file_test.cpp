@@ -21,6 +21,7 @@
 #include "platform/dbf/dbf_table.h"
 #include "shell/new_problem_file.h"
 #include "tests/common/qstring_print.h"
+#include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
 #include "tests/fixtures/shell/code_table_rows.h"
 
@@ -30,23 +31,8 @@ using platform::DbfTable;
 
 using shellfixtures::CodeRow;
 
-class NewFileTest : public ::testing::Test {
+class NewFileTest : public testsupport::TempUserRootTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        resetProblemModel();
-        resetProgramState();
-        resetOpenedTables();
-        programState().CUSERROOT = dir_.path();
-        programState().CDATADIR = dir_.filePath(QStringLiteral("Data"));
-        ASSERT_TRUE(QDir().mkpath(programState().CDATADIR));
-    }
-    void TearDown() override {
-        resetOpenedTables();
-        resetProblemModel();
-        resetProgramState();
-    }
-
     QString tablePath(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
     QString dataPath(const QString& name) const { return programState().CDATADIR + QLatin1Char('/') + name; }
 
@@ -117,7 +103,6 @@ protected:
         return platform::dbfReadStructure(path, &fields) ? int(fields.size()) : -1;
     }
 
-    QTemporaryDir dir_;
     testsupport::RecordedMessages messages_;
 };
 

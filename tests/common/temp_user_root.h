@@ -1,0 +1,36 @@
+#pragma once
+// A test whose user root is a temporary folder, with the data folder <tmp>/Data made in it; the
+// problem model, the program state and the opened tables are reset before and after each test.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "core/problem_model.h"
+#include "core/program_state.h"
+#include "core/table_openers.h"
+
+namespace testsupport {
+
+class TempUserRootTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        resetProblemModel();
+        resetProgramState();
+        resetOpenedTables();
+        programState().CUSERROOT = dir_.path();
+        programState().CDATADIR = dir_.filePath(QStringLiteral("Data"));
+        ASSERT_TRUE(QDir().mkpath(programState().CDATADIR));
+    }
+    void TearDown() override {
+        problemModel().ODATAFILE.reset();
+        resetOpenedTables();
+        resetProblemModel();
+        resetProgramState();
+    }
+
+    QTemporaryDir dir_;
+};
+
+}  // namespace testsupport
