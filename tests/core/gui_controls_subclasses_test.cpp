@@ -11,6 +11,7 @@
 
 #include "core/gui/control_subclasses.h"
 #include "core/gui/list_view_ext.h"
+#include "tests/common/active_window.h"
 
 namespace {
 
@@ -22,10 +23,7 @@ public:
 };
 
 void showAndFocus(QWidget* window, QWidget* focus) {
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    window->activateWindow();
-    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(testsupport::showAsActiveWindow(window));
     focus->setFocus();
 }
 

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/gui/enter_moves_focus_dialog.h"
+#include "tests/common/active_window.h"
 
 namespace {
 
@@ -36,10 +37,7 @@ protected:
 };
 
 void showWithFocusOn(QWidget* window, QWidget* focus) {
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    window->activateWindow();
-    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(testsupport::showAsActiveWindow(window));
     focus->setFocus();
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/gui/grid_subclasses.h"
 #include "core/problem_model.h"
+#include "tests/common/active_window.h"
 
 using platform::ArrayServer;
 using platform::DataGrid;
@@ -60,10 +61,7 @@ void showGrid(DataGrid* grid, const QList<FieldSpec>& fields, const QList<ArrayS
     grid->use(std::make_unique<ArrayServer>(fields, rows));
     for (const FieldSpec& f : fields) grid->addDataColumn(f.name, f.name)->width = 100;
     grid->applyColumnSettings();
-    grid->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid));
-    grid->activateWindow();
-    QApplication::setActiveWindow(grid);
+    ASSERT_TRUE(testsupport::showAsActiveWindow(grid));
 }
 
 void click(DataGrid* grid, QPoint gridPoint, Qt::MouseButton button = Qt::LeftButton) {

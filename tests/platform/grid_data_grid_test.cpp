@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "platform/grid/data_grid.h"
+#include "tests/common/active_window.h"
 
 using platform::ArrayServer;
 using platform::DataGrid;
@@ -60,10 +61,7 @@ protected:
         grid->setRowSelector(true);
         grid->setCaptionHeight(32);
         grid->setGridLineColor(QColor(190, 190, 190));
-        grid->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
-        grid->activateWindow();
-        QApplication::setActiveWindow(grid.get());
+        ASSERT_TRUE(testsupport::showAsActiveWindow(grid.get()));
         grid->setFocus();
         grid->setCurrentColumnNo(3);
     }

@@ -19,6 +19,7 @@
 #include "platform/grid/array_server.h"
 #include "platform/grid/grid_column.h"
 #include "shell/formula_code_dialog.h"
+#include "tests/common/active_window.h"
 #include "tests/common/qstring_print.h"
 #include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
@@ -147,10 +148,7 @@ TEST_F(CodeEntryTest, TypingIntoTheGridForReal) {
     makeFiles({"A.PKD"});
     KOD_GIR_WIN dialog;
     ASSERT_TRUE(dialog.ready());
-    dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    dialog.activateWindow();
-    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(testsupport::showAsActiveWindow(&dialog));
     KGIR_BBROWSER* grid = dialog.grid();
     grid->setFocus();
     grid->setCurrentColumnNo(1);

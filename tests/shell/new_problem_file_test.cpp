@@ -20,6 +20,7 @@
 #include "core/table_openers.h"
 #include "platform/dbf/dbf_table.h"
 #include "shell/new_problem_file.h"
+#include "tests/common/active_window.h"
 #include "tests/common/qstring_print.h"
 #include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
@@ -343,10 +344,7 @@ TEST_F(NewFileTest, DialogTypingAndLeavingTheCodeEditForReal) {
     makeReferenceTables();
     makeCodeTable({{"ORNEK1", "ORNEK1.PKD"}});
     YENIDOSYADLG dialog;
-    dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    dialog.activateWindow();
-    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(testsupport::showAsActiveWindow(&dialog));
     dialog.SLE_KYKODU()->setFocus();
     QTest::keyClicks(dialog.SLE_KYKODU(), "or_nek_1");
     EXPECT_EQ(dialog.SLE_KYKODU()->text(), "ornek1") << "a typed \"_\" is removed at once";
