@@ -1,6 +1,7 @@
 #pragma once
 // Shows a top-level widget and makes it the active window, so that it takes keyboard focus offscreen.
 #include <QApplication>
+#include <QDialog>
 #include <QTest>
 #include <QWidget>
 
@@ -13,6 +14,15 @@ namespace testsupport {
     window->activateWindow();
     QApplication::setActiveWindow(window);
     return true;
+}
+
+// Opens a dialog window-modal, without blocking, and waits until it is the active window; false when
+// it never got exposed or active.
+[[nodiscard]] inline bool openAsActiveDialog(QDialog* dialog) {
+    dialog->open();
+    if (!QTest::qWaitForWindowExposed(dialog)) return false;
+    dialog->activateWindow();
+    return QTest::qWaitForWindowActive(dialog);
 }
 
 }  // namespace testsupport

@@ -15,6 +15,7 @@
 #include "controls/icon_push_button.h"
 #include "platform/dbf/dbf_table.h"
 #include "shell/dialogs/colon_maths.h"
+#include "tests/common/active_window.h"
 #include "tests/common/test_support.h"
 
 namespace {
@@ -22,10 +23,7 @@ namespace {
 const QStringList kTableFields = {"KOD", "YM_ADI", "FIATI", "STOKDA", "GRUBU", "KM", "HP", "VITA1", "VITD3"};
 
 void showForInput(COLONMATHS& dialog) {
-    dialog.open();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    dialog.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(testsupport::openAsActiveDialog(&dialog));
     dialog.CBVALAP()->setFocus();
 }
 

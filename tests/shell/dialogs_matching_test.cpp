@@ -31,6 +31,7 @@
 #include "platform/dbf/dbf_table.h"
 #include "platform/locale_text.h"
 #include "shell/dialogs/cb_hsec.h"
+#include "tests/common/active_window.h"
 #include "tests/common/test_support.h"
 
 namespace {
@@ -114,10 +115,7 @@ protected:
 
     // Shows a dialog without blocking, ready for input.
     static void showForInput(CB_HSEC& dialog) {
-        dialog.open();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-        dialog.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ASSERT_TRUE(testsupport::openAsActiveDialog(&dialog));
         dialog.comboBox()->setFocus();
     }
 };

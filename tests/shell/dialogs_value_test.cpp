@@ -13,14 +13,12 @@
 #include "controls/icon_push_button.h"
 #include "core/gui/control_subclasses.h"
 #include "shell/dialogs/mbm_wind.h"
+#include "tests/common/active_window.h"
 
 namespace {
 
 void showForInput(QDialog& dialog, QWidget* focus) {
-    dialog.open();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    dialog.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(testsupport::openAsActiveDialog(&dialog));
     focus->setFocus();
 }
 
