@@ -53,6 +53,16 @@ int ask(QWidget* owner, const QString& caption, const QString& text, int icon) {
     return platform::MessageService::current().show({owner, caption, text, platform::mb::YesNo | icon});
 }
 
+// Closes the open problem data file, if there is one, and forgets its path and folder.
+void closeProblemDataFile() {
+    ProblemModel& model = problemModel();
+    if (!model.ODATAFILE) return;
+    model.ODATAFILE->close();
+    model.ODATAFILE.reset();
+    programState().CPROBFILE.clear();
+    programState().CURDIR.clear();
+}
+
 bool sameFolder(const QString& a, const QString& b) {
     if (a.isEmpty() || b.isEmpty()) return false;
     return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
@@ -173,32 +183,20 @@ bool SSHELLWINDOW::DOOPENFILE(const QString& path, const QString& mode) {
 }
 
 bool SSHELLWINDOW::DATAFOPEN(const QString& file) {
-    ProblemModel& model = problemModel();
-    if (model.ODATAFILE) {
-        model.ODATAFILE->close();
-        model.ODATAFILE.reset();
-        programState().CPROBFILE.clear();
-        programState().CURDIR.clear();
-    }
+    closeProblemDataFile();
     auto server = std::make_shared<DBSERVERR>(file, true, false, QStringLiteral("DBFCDX"));
     if (server->status() || !server->isOpen()) {
         ERRMESS(this, {}, GETFILENAME2(file) + QStringLiteral(" veri dosyası açılamadı! : ") + server->status().description);
         return false;
     }
-    model.ODATAFILE = std::move(server);
+    problemModel().ODATAFILE = std::move(server);
     programState().CPROBFILE = file;
     programState().CURDIR = QFileInfo(file).absolutePath();
     return true;
 }
 
 void SSHELLWINDOW::CLOSEDATA() {
-    ProblemModel& model = problemModel();
-    if (model.ODATAFILE) {
-        model.ODATAFILE->close();
-        model.ODATAFILE.reset();
-        programState().CPROBFILE.clear();
-        programState().CURDIR.clear();
-    }
+    closeProblemDataFile();
     MI_ENADISABLE();
     if (comboReset_) {
         if (ocb_ && ocb_->count() > 0) {
