@@ -23,32 +23,24 @@
 #include "shell/new_problem_file.h"
 #include "shell/shell_window.h"
 #include "tests/common/qstring_print.h"
+#include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
+#include "tests/fixtures/shell/user_data_root.h"
 
 namespace {
 
 const QString kDefaultData = QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR);
 
-class NewFileCommandTest : public ::testing::Test {
+class NewFileCommandTest : public testsupport::TempUserRootTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(root_.isValid());
-        resetProblemModel();
-        resetProgramState();
-        resetOpenedTables();
-        programState().CUSERROOT = root_.path();
-        programState().CDATADIR = root_.filePath(QStringLiteral("Data"));
-        ASSERT_TRUE(QDir().mkpath(programState().CDATADIR));
-        for (const char* table : {"PVNREFMAT.DBF", "PVNBMDESC.DBF", "PVNHATUKOD.DBF", "PVNHTBMSPEC.DBF"}) {
+        TempUserRootTest::SetUp();
+        if (HasFatalFailure()) return;
+        for (const char* table : shellfixtures::kReferenceTables) {
             const QString name = QString::fromLatin1(table);
-            ASSERT_TRUE(QFile::copy(kDefaultData + QLatin1Char('/') + name, root_.filePath(name))) << table;
+            ASSERT_TRUE(QFile::copy(kDefaultData + QLatin1Char('/') + name, dir_.filePath(name))) << table;
         }
         ASSERT_TRUE(FKODDFKONTROL());
-    }
-    void TearDown() override {
-        resetOpenedTables();
-        resetProblemModel();
-        resetProgramState();
     }
 
     static ShellHooks hooks() {
@@ -79,7 +71,6 @@ protected:
         return names;
     }
 
-    QTemporaryDir root_;
     testsupport::RecordedMessages messages_;
 };
 
