@@ -606,6 +606,23 @@ struct DbfTableAccess {
         t.setStatus(DbfError::NotOpen, QStringLiteral("Tablo kapalı"), QStringLiteral("Tablo açık değil"));
         return false;
     }
+    // Writes the deletion byte of the current record: '*' deleted, ' ' not deleted.
+    static bool writeDeletionMark(DbfTable& t, char mark) {
+        if (!requireWritable(t)) return false;
+        if (t.d->atEof) {
+            t.setStatus(DbfError::BadRecord, QStringLiteral("Kayıt hatası"),
+                        QStringLiteral("%1: dosya sonunda kayıt yok").arg(t.alias()));
+            return false;
+        }
+        if (!writeAll(t.d->fd, &mark, 1, t.d->recordOffset(t.d->recno))) {
+            ioError(t, errno);
+            return false;
+        }
+        t.d->record[0] = mark;
+        t.d->modified = true;
+        t.clearStatus();
+        return true;
+    }
     static bool requireWritable(DbfTable& t) {
         if (!requireOpen(t)) return false;
         if (!t.d->readOnly) return true;
@@ -1158,37 +1175,9 @@ bool DbfTable::appendBlank() {
     return true;
 }
 
-bool DbfTable::deleteRecord() {
-    if (!DbfTableAccess::requireWritable(*this)) return false;
-    if (d->atEof) {
-        setStatus(DbfError::BadRecord, QStringLiteral("Kayıt hatası"), QStringLiteral("%1: dosya sonunda kayıt yok").arg(alias()));
-        return false;
-    }
-    if (!writeAll(d->fd, "*", 1, d->recordOffset(d->recno))) {
-        DbfTableAccess::ioError(*this, errno);
-        return false;
-    }
-    d->record[0] = '*';
-    d->modified = true;
-    clearStatus();
-    return true;
-}
+bool DbfTable::deleteRecord() { return DbfTableAccess::writeDeletionMark(*this, '*'); }
 
-bool DbfTable::recall() {
-    if (!DbfTableAccess::requireWritable(*this)) return false;
-    if (d->atEof) {
-        setStatus(DbfError::BadRecord, QStringLiteral("Kayıt hatası"), QStringLiteral("%1: dosya sonunda kayıt yok").arg(alias()));
-        return false;
-    }
-    if (!writeAll(d->fd, " ", 1, d->recordOffset(d->recno))) {
-        DbfTableAccess::ioError(*this, errno);
-        return false;
-    }
-    d->record[0] = ' ';
-    d->modified = true;
-    clearStatus();
-    return true;
-}
+bool DbfTable::recall() { return DbfTableAccess::writeDeletionMark(*this, ' '); }
 
 bool DbfTable::deleted() const { return d->fd >= 0 && !d->atEof && !d->record.isEmpty() && d->record.at(0) == '*'; }
 

@@ -18,6 +18,13 @@ ArrayServer::ArrayServer(QList<FieldSpec> fields, const QList<Row>& rows) : fiel
     order_.resize(rows_.size());
     for (size_t i = 0; i < rows_.size(); ++i) order_[i] = int(i);
     rebuildView();
+    moveToFirstInView();
+}
+
+ArrayServer::~ArrayServer() = default;
+
+// After the view was rebuilt: on its first record, or at the end (both flags up) when it is empty.
+void ArrayServer::moveToFirstInView() {
     if (view_.empty()) {
         setEnd();
         bof_ = true;
@@ -26,8 +33,6 @@ ArrayServer::ArrayServer(QList<FieldSpec> fields, const QList<Row>& rows) : fiel
         eof_ = bof_ = false;
     }
 }
-
-ArrayServer::~ArrayServer() = default;
 
 int ArrayServer::fieldPos(const QString& name) const {
     const QString n = name.trimmed();
@@ -380,13 +385,7 @@ void ArrayServer::setRows(const QList<Row>& rows) {
     for (size_t i = 0; i < rows_.size(); ++i) order_[i] = int(i);
     if (orderKey_) setOrderIndices(orderKey_);
     rebuildView();
-    if (view_.empty()) {
-        setEnd();
-        bof_ = true;
-    } else {
-        recNo_ = view_.front() + 1;
-        eof_ = bof_ = false;
-    }
+    moveToFirstInView();
     sendResetEnd();
     notify(10);
 }
@@ -409,13 +408,7 @@ void ArrayServer::setOrder(OrderKey key) {
     for (size_t i = 0; i < order_.size(); ++i) order_[i] = int(i);
     if (orderKey_) setOrderIndices(orderKey_);
     rebuildView();
-    if (view_.empty()) {
-        setEnd();
-        bof_ = true;
-    } else {
-        recNo_ = view_.front() + 1;
-        eof_ = bof_ = false;
-    }
+    moveToFirstInView();
     sendResetEnd();
     notify(5);
 }

@@ -160,6 +160,7 @@ private:
     void sendResetEnd();
     int viewIndexOf(int index) const;
     void setEnd();
+    void moveToFirstInView();
 
     QList<FieldSpec> fields_;
     std::vector<Row> rows_;
