@@ -14,6 +14,19 @@
 
 namespace {
 
+// Raises a flag for the run of a header or footer hook and lowers it on every way out, a thrown
+// writer error included.
+class RunningFlag {
+public:
+    explicit RunningFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~RunningFlag() { flag_ = false; }
+    RunningFlag(const RunningFlag&) = delete;
+    RunningFlag& operator=(const RunningFlag&) = delete;
+
+private:
+    bool& flag_;
+};
+
 double round2(double v) { return std::round(v * 100.0) / 100.0; }
 double round3(double v) { return std::round(v * 1000.0) / 1000.0; }
 
@@ -220,14 +233,10 @@ void DIZOR::ADDPAGE() {
     const bool separate = SEPARATETEXTCOLOR;
 
     if (PAGECOUNT > 0) {
-        FOOTERRUNNING = true;
-        try {
+        {
+            const RunningFlag running(FOOTERRUNNING);
             FOOTER();
-        } catch (...) {
-            FOOTERRUNNING = false;
-            throw;
         }
-        FOOTERRUNNING = false;
         _ENDPAGE();
     }
     _BEGINPAGE();
@@ -240,14 +249,10 @@ void DIZOR::ADDPAGE() {
     TEXTCOLOR = tc;
     SEPARATETEXTCOLOR = separate;
 
-    headerRunning_ = true;
-    try {
+    {
+        const RunningFlag running(headerRunning_);
         HEADER();
-    } catch (...) {
-        headerRunning_ = false;
-        throw;
     }
-    headerRunning_ = false;
 
     if (LINEWIDTH != lw) {
         LINEWIDTH = lw;
@@ -296,14 +301,10 @@ void DIZOR::_ENDPAGE() {
 void DIZOR::CLOSE() {
     if (finished_ || released_) ERROR(QStringLiteral("Document is closed"));
     if (PAGECOUNT == 0) ERROR(QStringLiteral("Document contains no page"));
-    FOOTERRUNNING = true;
-    try {
+    {
+        const RunningFlag running(FOOTERRUNNING);
         FOOTER();
-    } catch (...) {
-        FOOTERRUNNING = false;
-        throw;
     }
-    FOOTERRUNNING = false;
     _ENDPAGE();
     _ENDDOC();
     DOCOPEN = false;
