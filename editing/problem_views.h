@@ -1,0 +1,50 @@
+#pragma once
+// The two read-only views of the open problem, modal lists with a "Tamam" button:
+//   BM_MUHT_GOR_WIN    "Seçili YM'nin BM Muhtevası": the nutrient content of one feedstuff, as fed and
+//                      on dry matter (opened for the current feedstuff of a feedstuff grid);
+//   HYM_KATILIYOR_WIN  "Seçili BM'ye YM Katkıları": the share of each feedstuff of the solution in one
+//                      nutrient row's level (opened for the current row of a nutrient grid, after a
+//                      solve).
+// Both compute their rows once, when they open, from problemModel() (editing/problem_view_rows.h) and
+// change nothing in it.
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+class _LSTVIEW;
+class ICONPUSHBUTTON;
+
+class BM_MUHT_GOR_WIN : public QDialog {
+    Q_OBJECT
+public:
+    static const QString CAPTION;  // "Seçili YM'nin BM Muhtevası"
+
+    // The trimmed name of a feedstuff of the open problem.
+    BM_MUHT_GOR_WIN(QWidget* owner, const QString& feedstuffName);
+
+    _LSTVIEW* LV_BMVALUES() const { return list_; }
+    ICONPUSHBUTTON* PBTAMAMButton() const { return ok_; }
+    void PBTAMAM() { accept(); }
+
+private:
+    _LSTVIEW* list_ = nullptr;
+    ICONPUSHBUTTON* ok_ = nullptr;
+};
+
+class HYM_KATILIYOR_WIN : public QDialog {
+    Q_OBJECT
+public:
+    static const QString CAPTION;  // "Seçili BM'ye YM Katkıları"
+
+    // The trimmed name of a nutrient row and its level text as the caller's grid shows it; every "*" is
+    // removed from the caller's text (in place). An empty level leaves the view empty.
+    HYM_KATILIYOR_WIN(QWidget* owner, const QString& nutrientName, QString& levelText);
+
+    _LSTVIEW* LV_HYEMKATILIYOR() const { return list_; }
+    ICONPUSHBUTTON* PBTAMAMButton() const { return ok_; }
+    void PBTAMAM() { accept(); }
+
+private:
+    _LSTVIEW* list_ = nullptr;
+    ICONPUSHBUTTON* ok_ = nullptr;
+};
