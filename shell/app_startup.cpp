@@ -18,6 +18,7 @@
 #include "core/gui/icons.h"
 #include "core/messages.h"
 #include "core/program_state.h"
+#include "core/reference_transaction.h"
 #include "platform/dialog_units.h"
 #include "platform/folders.h"
 #include "platform/single_instance.h"
@@ -255,6 +256,10 @@ StartupChecks programStartupChecks() {
     StartupChecks checks;
     checks.userTable = [] { return KONTPWDBF(); };
     checks.formulaCodeTable = [] { return FKODDFKONTROL(); };
-    checks.referenceMatrix = [] { REFMATCRYPT(); };
+    checks.referenceMatrix = [] {
+        // An interrupted write of the reference tables is undone before anything reads them.
+        reftables::recoverUserReferenceTables();
+        REFMATCRYPT();
+    };
     return checks;
 }

@@ -47,6 +47,7 @@ struct StartupChecks {
     std::function<bool()> userTable;
     // Makes sure the formula-code table and its index exist (`FKODDFKONTROL`).
     std::function<bool()> formulaCodeTable;
-    // Makes sure the reference matrix is stored enciphered (`REFMATCRYPT`).
+    // Undoes an interrupted write of the reference tables, then makes sure the reference matrix is
+    // stored enciphered (`REFMATCRYPT`).
     std::function<void()> referenceMatrix;
 };

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QStringDecoder>
 
+#include "core/reference_tables.h"
 #include "platform/dbf/dbf_table.h"
 #include "platform/locale_text.h"
 
@@ -14,7 +15,7 @@ namespace defaultdata {
 
 namespace {
 
-constexpr int kFlagFields = 50;
+constexpr int kFlagFields = reftables::kFlagFields;
 
 struct CsvFile {
     QString name;
@@ -128,7 +129,6 @@ QString matrixText(double value) { return platform::formatFixed(value, 11, 4); }
 
 bool readSources(const QString& folder, ReferenceData* data, QString* error) {
     *data = ReferenceData();
-    static const QRegularExpression fieldName(QStringLiteral("^[A-Z][A-Z0-9_]{0,9}$"));
 
     CsvFile nutrients;
     if (!readCsv(folder, QStringLiteral("nutrients.csv"), &nutrients, error)) return false;
@@ -141,7 +141,7 @@ bool readSources(const QString& folder, ReferenceData* data, QString* error) {
         n.name = row.at(nutrients.column("NAME"));
         n.unit = row.at(nutrients.column("UNIT"));
         double decimals = 0;
-        if (!fieldName.match(n.abbreviation).hasMatch()) {
+        if (!reftables::isFieldName(n.abbreviation)) {
             *error = nutrients.where(r) + QStringLiteral(": abbreviation \"") + n.abbreviation +
                      QStringLiteral("\" is not a field name (A-Z, 0-9, _; at most 10 characters)");
             return false;
@@ -317,8 +317,7 @@ bool writeTables(const ReferenceData& data, const QString& folder, QString* erro
     }
     const auto path = [&](const char* name) { return folder + QLatin1Char('/') + QLatin1String(name); };
 
-    const QList<DbfField> bmdesc{{"KOD", 'N', 3, 0}, {"NAME", 'C', 30, 0}, {"ABRRE", 'C', 15, 0},
-                                 {"UNIT", 'C', 11, 0}, {"DECIM", 'N', 3, 0}};
+    const QList<DbfField> bmdesc = reftables::nutrientFields(15);
     if (!buildTable(path("PVNBMDESC.DBF"), bmdesc, data.nutrients.size(),
                     [&](DbfTable& t, int r) {
                         const Nutrient& n = data.nutrients.at(r);
@@ -328,13 +327,12 @@ bool writeTables(const ReferenceData& data, const QString& folder, QString* erro
                     error))
         return false;
 
-    const QList<DbfField> hatukod{{"KOD", 'N', 3, 0}, {"HTNAME", 'C', 40, 0}};
+    const QList<DbfField> hatukod = reftables::animalTypeFields();
     if (!buildTable(path("PVNHATUKOD.DBF"), hatukod, data.animalTypes.size(),
                     [&](DbfTable& t, int r) { return t.fieldPut(QStringLiteral("HTNAME"), data.animalTypes.at(r)); }, error))
         return false;
 
-    QList<DbfField> htbmspec{{"KOD", 'N', 3, 0}, {"BMNAME", 'C', 30, 0}, {"ABRRE", 'C', 15, 0}};
-    for (int n = 1; n <= kFlagFields; ++n) htbmspec.append({QString::number(n), 'L', 1, 0});
+    const QList<DbfField> htbmspec = reftables::applicabilityFields(15);
     if (!buildTable(path("PVNHTBMSPEC.DBF"), htbmspec, data.nutrients.size(),
                     [&](DbfTable& t, int r) {
                         const Nutrient& n = data.nutrients.at(r);
@@ -348,9 +346,9 @@ bool writeTables(const ReferenceData& data, const QString& folder, QString* erro
                     error))
         return false;
 
-    QList<DbfField> refmat{{"KOD", 'N', 3, 0}, {"YM_ADI", 'C', 30, 0}, {"FIATI", 'C', 11, 0}, {"STOKDA", 'L', 1, 0},
-                           {"GRUBU", 'C', 11, 0}};
-    for (const Nutrient& n : data.nutrients) refmat.append({n.abbreviation, 'C', 11, 0});
+    QStringList columns;
+    for (const Nutrient& n : data.nutrients) columns.append(n.abbreviation);
+    const QList<DbfField> refmat = reftables::matrixFields(columns);
     return buildTable(path("PVNREFMAT.DBF"), refmat, data.feedstuffs.size(),
                       [&](DbfTable& t, int r) {
                           const Feedstuff& f = data.feedstuffs.at(r);

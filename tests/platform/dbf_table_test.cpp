@@ -20,6 +20,8 @@
 #include "platform/cp1254_codec.h"
 #include "platform/dbf/dbf_table.h"
 #include "platform/locale_text.h"
+#include "tests/common/dbf_peer.h"
+#include "tests/common/file_size_limit.h"
 #include "tests/common/test_support.h"
 
 using platform::DbfAccess;
@@ -687,21 +689,10 @@ TEST_F(DbfTableTest, PeerLibraryReadsWhatWeWrite) {
         ASSERT_TRUE(t.goTo(2));
         ASSERT_TRUE(t.deleteRecord());
     }
-    const QByteArray out = runPython(R"(
-import dbfread, json, sys, datetime
-t = dbfread.DBF(sys.argv[1], load=True)
-fields = [[f.name, f.type, f.length, f.decimal_count] for f in t.fields]
-def conv(v):
-    return v.isoformat() if isinstance(v, datetime.date) else v
-recs = [{k: conv(v) for k, v in r.items()} for r in t.records]
-dels = [{k: conv(v) for k, v in r.items()} for r in t.deleted]
-print(json.dumps({'encoding': t.encoding, 'fields': fields, 'records': recs, 'deleted': dels}))
-)",
-                                     {path});
-    const QJsonObject doc = QJsonDocument::fromJson(out).object();
-    ASSERT_FALSE(doc.isEmpty());
-    EXPECT_EQ(doc["encoding"].toString(), "cp1254");
-    const QJsonArray fields = doc["fields"].toArray();
+    const testsupport::PeerTable doc = testsupport::readWithDbfread(path);
+    ASSERT_TRUE(doc.ok) << doc.error.toStdString();
+    EXPECT_EQ(doc.encoding, "cp1254");
+    const QJsonArray fields = doc.fields;
     const QList<DbfField> expected = allKinds();
     ASSERT_EQ(fields.size(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
@@ -712,8 +703,8 @@ print(json.dumps({'encoding': t.encoding, 'fields': fields, 'records': recs, 'de
         EXPECT_EQ(f[2].toInt(), expected[i].width);
         EXPECT_EQ(f[3].toInt(), expected[i].decimals);
     }
-    const QJsonArray records = doc["records"].toArray();
-    const QJsonArray deleted = doc["deleted"].toArray();
+    const QJsonArray records = doc.records;
+    const QJsonArray deleted = doc.deleted;
     ASSERT_EQ(records.size(), 2);
     ASSERT_EQ(deleted.size(), 1);
     const QList<QJsonObject> byRow = {records[0].toObject(), deleted[0].toObject(), records[1].toObject()};
@@ -781,25 +772,7 @@ sys.stdout.buffer.write((last['NAME'] + '|' + str(last['AMOUNT'])).encode('utf-8
 
 namespace {
 
-// Limits the size of files this process may write (writes past it fail with EFBIG) while alive.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        struct rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousSignal_);
-    }
-
-private:
-    struct rlimit previous_;
-    void (*previousSignal_)(int);
-};
+using testsupport::FileSizeLimit;
 
 TEST_F(DbfTableTest, FailedWritesAreReportedAndLeaveTheTableConsistent) {
     const QString path = makeFilled();

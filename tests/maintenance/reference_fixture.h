@@ -1,0 +1,98 @@
+#pragma once
+// A user data root in a temporary folder with the default reference tables as the program starts with
+// them (the matrix enciphered), and a second, changed set of the four tables to write over them.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+
+#include "core/crypt_server.h"
+#include "core/program_state.h"
+#include "core/reference_tables.h"
+#include "core/reference_transaction.h"
+#include "core/table_openers.h"
+#include "maintenance/reference_writes.h"
+#include "tests/common/test_support.h"
+
+namespace maintenancetest {
+
+using Snapshot = QMap<QString, QByteArray>;
+
+// The bytes of the four reference tables of a folder (a missing one as an empty entry).
+inline Snapshot snapshot(const QString& folder) {
+    Snapshot s;
+    for (const QString& table : reftables::kTables) s.insert(table, testsupport::readBytes(QDir(folder).filePath(table)));
+    return s;
+}
+
+// The default tables of the build copied into `folder`, the matrix enciphered as at a program start.
+inline void installDefaultTables(const QString& folder) {
+    QDir().mkpath(folder + QStringLiteral("/Temp_Data"));
+    QDir().mkpath(folder + QStringLiteral("/Data"));
+    for (const QString& table : reftables::kTables) {
+        QFile::remove(QDir(folder).filePath(table));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/") + table, QDir(folder).filePath(table)));
+        QFile::setPermissions(QDir(folder).filePath(table), QFile::ReadOwner | QFile::WriteOwner);
+    }
+    const QString previous = programState().CUSERROOT;
+    programState().CUSERROOT = folder;
+    REFMATCRYPT();
+    programState().CUSERROOT = previous;
+}
+
+// The writes of one table: its fields and rows as they stand in `folder`.
+inline maintenance::TableWrite tableAsRows(const QString& folder, const QString& table) {
+    maintenance::TableWrite write;
+    write.table = table;
+    QString error;
+    EXPECT_TRUE(reftables::readTableRows(QDir(folder).filePath(table), &write.fields, &write.rows, &error))
+        << error.toStdString();
+    return write;
+}
+
+// A changed set made from the tables of `folder`: two feedstuffs fewer and a new price, an animal type
+// more, a nutrient renamed in its definition and its applicability record. The rules of the tables hold.
+inline QList<maintenance::TableWrite> changedSet(const QString& folder) {
+    maintenance::TableWrite matrix = tableAsRows(folder, reftables::kMatrix);
+    maintenance::TableWrite nutrients = tableAsRows(folder, reftables::kNutrients);
+    maintenance::TableWrite animals = tableAsRows(folder, reftables::kAnimalTypes);
+    maintenance::TableWrite applicability = tableAsRows(folder, reftables::kApplicability);
+    matrix.rows.removeLast();
+    matrix.rows.removeLast();
+    matrix.rows[0][2] = QStringLiteral("    12.3450");
+    animals.rows.append(QVariantList{animals.rows.size() + 1, QStringLiteral("Deneme Hayvanı")});
+    nutrients.rows[2][1] = QStringLiteral("Ham Protein (yeni)");
+    applicability.rows[2][1] = QStringLiteral("Ham Protein (yeni)");
+    return {matrix, nutrients, animals, applicability};
+}
+
+class ReferenceRootTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        resetOpenedTables();
+        resetProgramState();
+        root_ = dir_.filePath(QStringLiteral("root"));
+        installDefaultTables(root_);
+        programState().CUSERROOT = root_;
+        programState().CDATADIR = root_ + QStringLiteral("/Data");
+        ASSERT_TRUE(messages_.shown.isEmpty());
+    }
+    void TearDown() override {
+        reftables::setTransactionProbe({});
+        resetOpenedTables();
+        resetProgramState();
+    }
+
+    QString root() const { return root_; }
+    QString table(const QString& name) const { return QDir(root_).filePath(name); }
+    QString transactionFolder() const { return reftables::ReferenceTransaction::userRootFolder(root_); }
+
+    QTemporaryDir dir_;
+    QString root_;
+    testsupport::RecordedMessages messages_;
+};
+
+}  // namespace maintenancetest

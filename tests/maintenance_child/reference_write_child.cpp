@@ -1,0 +1,99 @@
+// Helper program of the maintenance tests: runs one write of the reference tables on a folder and, when
+// a step is named, stops itself with SIGKILL just before that step of the transaction, as a crash or a
+// power cut would. Later writes of the maintenance application add their operations here.
+//
+//   reference_write_child set <folder> <transaction folder> <source folder> [<kill step>]
+//       replaces the four reference tables of <folder> by those of <source folder>, read as rows
+//   reference_write_child hold <table>
+//       opens the table exclusively, prints "held" and keeps it open until its standard input ends
+//
+// With REFERENCE_CHILD_UID set, a program started as root runs as that user (so that folder permissions
+// bind it as they bind the user).
+#include <QCoreApplication>
+#include <QDir>
+#include <QTextStream>
+
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+
+#include "core/reference_tables.h"
+#include "core/reference_transaction.h"
+#include "maintenance/reference_writes.h"
+#include "platform/dbf/dbf_table.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr, "usage: reference_write_child set <folder> <transaction folder> <source> [<step>]\n"
+                         "       reference_write_child hold <table>\n");
+    return 2;
+}
+
+void killAt(const QString& step) {
+    if (step.isEmpty()) return;
+    reftables::setTransactionProbe([step](const QString& current) {
+        if (current == step) ::kill(::getpid(), SIGKILL);
+        return true;
+    });
+}
+
+int replaceSet(const QStringList& args) {
+    if (args.size() < 5) return usage();
+    const QString folder = args.at(2);
+    const QString transactionFolder = args.at(3);
+    const QString source = args.at(4);
+    killAt(args.value(5));
+    QList<maintenance::TableWrite> writes;
+    for (const QString& table : reftables::kTables) {
+        maintenance::TableWrite write;
+        write.table = table;
+        QString error;
+        if (!reftables::readTableRows(QDir(source).filePath(table), &write.fields, &write.rows, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+        writes.append(write);
+    }
+    const reftables::TransactionStatus status = maintenance::writeTables(folder, transactionFolder, writes);
+    if (!status.ok) {
+        std::fprintf(stderr, "%s\n", qPrintable(status.text));
+        return 1;
+    }
+    return 0;
+}
+
+int hold(const QStringList& args) {
+    if (args.size() < 3) return usage();
+    platform::DbfTable table;
+    if (!table.open(args.at(2), platform::DbfShare::Exclusive, platform::DbfAccess::ReadWrite)) {
+        std::fprintf(stderr, "%s\n", qPrintable(table.status().description));
+        return 1;
+    }
+    std::printf("held\n");
+    std::fflush(stdout);
+    std::string line;
+    while (std::getline(std::cin, line)) {
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() < 2) return usage();
+    if (qEnvironmentVariableIsSet("REFERENCE_CHILD_UID") && ::geteuid() == 0) {
+        const auto id = static_cast<uid_t>(qEnvironmentVariableIntValue("REFERENCE_CHILD_UID"));
+        if (::setgid(id) != 0 || ::setuid(id) != 0) {
+            std::perror("setuid");
+            return 3;
+        }
+    }
+    if (args.at(1) == QLatin1String("set")) return replaceSet(args);
+    if (args.at(1) == QLatin1String("hold")) return hold(args);
+    return usage();
+}
