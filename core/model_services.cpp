@@ -164,10 +164,7 @@ QStringList ratioRowCells(const QStringList& numerator, const QStringList& denom
     QStringList cells;
     cells.reserve(count);
     for (qsizetype j = 0; j < count; ++j) {
-        const double a = j < numerator.size() ? numberTextValue(numerator[j]) : 0.0;
-        const double b = j < denominator.size() ? numberTextValue(denominator[j]) : 0.0;
-        const double value = (a > 0.0 && b > 0.0) ? MROUND(a / b, 4) : 0.0;
-        cells.append(platform::formatFixed(value, 11, 4));
+        cells.append(ratioCellText(numerator.value(j), denominator.value(j)));
     }
     return cells;
 }

@@ -12,6 +12,18 @@ namespace platform {
 class DbfTable;
 }
 
+// The whole problem model as it stood when the snapshot was taken; restore() puts it back exactly (the
+// add dialogs undo an addition the user cancels half-way).
+class ProblemModelSnapshot {
+public:
+    ProblemModelSnapshot() : saved_(problemModel()) {}
+    void restore() const { problemModel() = saved_; }
+    const ProblemModel& saved() const { return saved_; }
+
+private:
+    ProblemModel saved_;
+};
+
 // Appends a feedstuff row with its stock flag and, per nutrient row, its matrix cell (`cells` one per
 // nutrient row; missing cells are empty). AYMNAMES follows the row's name. Refuses (false, nothing
 // changed, the user told) when the problem already holds MAXYMCOUNT feedstuffs.

@@ -1,5 +1,8 @@
 #include "core/problem_model.h"
 
+#include "core/number_text.h"
+#include "platform/locale_text.h"
+
 #include "platform/message_service.h"
 
 #include <algorithm>
@@ -183,6 +186,27 @@ bool isDerivedRowName(const QString& name)
     return isRatioRowName(name) || isGroupRowName(name) || isCombinationRowName(name);
 }
 
+bool ratioPartRefersTo(const QString& part, const QString& nutrientName)
+{
+    const QString name = nutrientName.trimmed();
+    return !name.isEmpty() && (part == name || part == name.left(12));
+}
+
+QString ratioRowName(const QString& numerator, const QString& denominator)
+{
+    const QString whole = numerator + QLatin1Char('/') + denominator;
+    if (whole.size() <= 25)
+        return whole;
+    return numerator.left(12) + QLatin1Char('/') + denominator.left(12);
+}
+
+QString ratioCellText(const QString& numeratorCell, const QString& denominatorCell)
+{
+    const double a = numberTextValue(numeratorCell);
+    const double b = numberTextValue(denominatorCell);
+    return platform::formatFixed(a > 0.0 && b > 0.0 ? MROUND(a / b, 4) : 0.0, 11, 4);
+}
+
 // --- Services -------------------------------------------------------------------------------------
 
 int feedstuffIndex(const QString& name)
@@ -201,6 +225,18 @@ int nutrientIndex(const QString& name)
     const auto& rows = problemModel().ABMGIR;
     for (int i = 0; i < rows.size(); ++i)
         if (rows[i].BMNAME.trimmed() == wanted)
+            return i;
+    return -1;
+}
+
+int ratioPartIndex(const QString& part)
+{
+    const QStringList& names = problemModel().ABMNAMES;
+    for (int i = 0; i < names.size(); ++i)
+        if (!isRatioRowName(names[i]) && names[i].trimmed() == part)
+            return i;
+    for (int i = 0; i < names.size(); ++i)
+        if (!isRatioRowName(names[i]) && ratioPartRefersTo(part, names[i]))
             return i;
     return -1;
 }

@@ -161,11 +161,25 @@ bool isGroupRowName(const QString& name);      // ends in "_Grp"
 bool isCombinationRowName(const QString& name);// ends in "_Kmb"
 bool isDerivedRowName(const QString& name);    // any of the three above
 
+// Ratio rows "A/B": names built of long nutrient names carry each part cut to its first 12 characters.
+// Whether a part of a ratio name stands for the nutrient row name: it equals the name or the name's first
+// 12 characters.
+bool ratioPartRefersTo(const QString& part, const QString& nutrientName);
+// A ratio row's name: numerator "/" denominator; when that is longer than 25 characters, each of the two
+// names longer than 12 characters is cut to its first 12.
+QString ratioRowName(const QString& numerator, const QString& denominator);
+// A ratio cell from the numerator's and the denominator's cells: the quotient rounded to 4 decimals
+// (MROUND) when both values are above 0, else 0; width 11 with 4 decimals ("     0.6667", "     0.0000").
+QString ratioCellText(const QString& numeratorCell, const QString& denominatorCell);
+
 // --- Model services -------------------------------------------------------------------------------
 // Position of the first feedstuff / nutrient row whose trimmed name equals the trimmed name given;
 // -1 when none.
 int feedstuffIndex(const QString& name);
 int nutrientIndex(const QString& name);
+// The nutrient row a part of a ratio name stands for: the first row (ratio rows aside) whose name equals
+// the part, else the first whose name the part stands for by its first 12 characters; -1 when none.
+int ratioPartIndex(const QString& part);
 
 // Code for a new derived row: NEKBMKOD (0 counts as 100) plus 1, stored back. Codes stay within the
 // 3-digit code field: past 999 the lowest code from 101 upward that no nutrient row uses is given

@@ -1,0 +1,442 @@
+#include "editing/add_feedstuff_dialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+#include "controls/icon_push_button.h"
+#include "core/gui/icons.h"
+#include "core/turkish_text.h"
+#include "platform/cp1254_codec.h"
+#include "platform/dialog_units.h"
+#include "platform/grid/array_server.h"
+#include "platform/message_service.h"
+
+namespace {
+
+const QString kChck = QStringLiteral("CHCK");
+const QString kKodu = QStringLiteral("KODU");
+const QString kName = QStringLiteral("YMNAME");
+const QString kPrice = QStringLiteral("YMFIAT");
+// The reference code of a row as a whole number; KODU shows it in 3 characters only.
+const QString kCode = QStringLiteral("KODNO");
+
+QList<platform::FieldSpec> listFields() {
+    return {{kChck, QLatin1Char('L'), 1, 0},
+            {kKodu, QLatin1Char('C'), 3, 0},
+            {kName, QLatin1Char('C'), 25, 0},
+            {kPrice, QLatin1Char('C'), 11, 0},
+            {kCode, QLatin1Char('N'), 10, 0}};
+}
+
+QString trimmedRight(const QString& text) {
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1).isSpace()) --n;
+    return text.left(n);
+}
+
+// The system's warning sound of a search that finds nothing.
+void warningTone() { platform::MessageService::current().tone(800, 1); }
+
+}  // namespace
+
+// ---- form -----------------------------------------------------------------------------------------
+
+const QString _DTWSENSITIVESEARCH::CAPTION = QStringLiteral("Yem Maddesi Ekle");
+const QString _DTWSENSITIVESEARCH::HELPTEXT = QStringLiteral("Tek tıklama ile seçim, harf+buton/enter tuşu ile arama");
+
+_DTWSENSITIVESEARCH::_DTWSENSITIVESEARCH(QWidget* owner, CHKDEGOwner* gridOwner) : QDialog(owner) {
+    setObjectName(QStringLiteral("_DTWSENSITIVESEARCH"));
+    setWindowTitle(CAPTION);
+    setWindowIcon(HAVUCH().icon());
+    setModal(true);
+    const platform::DialogUnits du;
+
+    groups_ = new QComboBox(this);
+    groups_->setObjectName(QStringLiteral("CBGROUPS"));
+    groups_->setToolTip(QStringLiteral("Yem maddesi grubu seçimi"));
+    groups_->setGeometry(du.rect(4, 3, 96, 12));
+
+    browser_ = new SSEARCH_BBROWSER(this, gridOwner);
+    browser_->setObjectName(QStringLiteral("BROWSER"));
+    browser_->setGeometry(du.rect(4, 18, 200, 185));
+
+    searchField_ = new QLineEdit(this);
+    searchField_->setObjectName(QStringLiteral("SEARCHFIELD"));
+    searchField_->setToolTip(QStringLiteral("Arama harfi girişi"));
+    searchField_->setGeometry(du.rect(108, 3, 80, 11));
+
+    search_ = new QPushButton(this);
+    search_->setObjectName(QStringLiteral("SEARCH"));
+    search_->setToolTip(QStringLiteral("Ara"));
+    search_->setIcon(RSEARCH().icon());
+    search_->setGeometry(du.rect(208, 3, 24, 19));
+
+    auto button = [&](ICONPUSHBUTTON* b, const char* name, const QString& tip, QRect at) {
+        b->setObjectName(QLatin1String(name));
+        b->setToolTip(tip);
+        b->setGeometry(at);
+        b->setAutoDefault(false);
+        return b;
+    };
+    hsec_ = button(new HSECPUSHBUTTON(this, QStringLiteral("H. Seç ")), "PBHSEC", QStringLiteral("Hepsini seç"),
+                   du.rect(208, 80, 56, 14));
+    hkaldir_ = button(new HKALPUSHBUTTON(this, QStringLiteral("H. Kaldır ")), "PBHKALDIR",
+                      QStringLiteral("Hepsini kaldır"), du.rect(208, 98, 56, 14));
+    ekle_ = button(new OKPUSHBUTTON(this, QStringLiteral("Ekle ")), "PBEKLE", QStringLiteral("Ekle"),
+                   du.rect(208, 116, 56, 15));
+    iptal_ = button(new CANCELPUSHBUTTON(this, QStringLiteral("İptal ")), "PBIPTAL", QStringLiteral("İptal"),
+                    du.rect(208, 135, 56, 15));
+    search_->setAutoDefault(false);
+
+    help_ = new QLabel(HELPTEXT, this);
+    help_->setObjectName(QStringLiteral("FT_ACIKLAMA"));
+    help_->setAlignment(Qt::AlignCenter);
+    help_->setWordWrap(true);
+    help_->setFont(QFont(QStringLiteral("Microsoft Sans Serif"), 9));
+    help_->setGeometry(du.rect(4, 206, 200, 19));
+
+    setFixedSize(du.size(269, 230));
+}
+
+// ---- behaviour ------------------------------------------------------------------------------------
+
+const QString DATADLGSENSITIVESEARCH::NOGROUPITEM = QStringLiteral(" < Bir YM grubu seçiniz > ");
+const QString DATADLGSENSITIVESEARCH::ALLITEM = QStringLiteral("HEPSİ");
+const QString DATADLGSENSITIVESEARCH::QUESTIONTEXT =
+    QStringLiteral("Seçilen yem maddeleri var!\r\n\r\nAktif matrise eklenecek mi?");
+
+DATADLGSENSITIVESEARCH::DATADLGSENSITIVESEARCH(QWidget* owner)
+    : _DTWSENSITIVESEARCH(owner, this), addition_(reader_, this) {
+    connect(search_, &QPushButton::clicked, this, [this] { SEARCH(); });
+    connect(hsec_, &QPushButton::clicked, this, [this] { PBHSEC(); });
+    connect(hkaldir_, &QPushButton::clicked, this, [this] { PBHKALDIR(); });
+    connect(ekle_, &QPushButton::clicked, this, [this] { PBEKLE(); });
+    connect(iptal_, &QPushButton::clicked, this, [this] { PBIPTAL(); });
+    browser_->setCellEditHandler([this](platform::GridCellEdit& e) { return CELLEDIT(e); });
+    browser_->setEditChangeHandler([this](platform::GridEditChange& c) { EDITCHANGE(c); });
+    POSTINIT();
+}
+
+DATADLGSENSITIVESEARCH::~DATADLGSENSITIVESEARCH() {
+    // The events of the list and the search controls no longer come here.
+    browser_->removeEventFilter(this);
+    searchField_->removeEventFilter(this);
+    search_->removeEventFilter(this);
+    if (ready_ && !finished_) SERVERCLOSE();
+}
+
+int DATADLGSENSITIVESEARCH::exec() {
+    if (!ready_) return 0;
+    return QDialog::exec();
+}
+
+void DATADLGSENSITIVESEARCH::POSTINIT() {
+    NRESULT = 0;
+    if (!openReferenceTables()) return;  // the opener has told the user
+    addition_.GETBMKOD();
+
+    QStringList groups;
+    for (int recNo : reader_.matrixRecords()) {
+        const QString group = reader_.matrixText(recNo, QStringLiteral("GRUBU"));
+        if (!group.trimmed().isEmpty() && !groups.contains(group)) groups.append(group);
+    }
+    groups_->addItem(NOGROUPITEM);
+    groups_->addItem(ALLITEM);
+    groups_->addItems(groups);
+    groups_->setCurrentIndex(0);
+
+    SEARCHCLOSE();
+    FILLGYEMMAD();
+    // A group chosen rebuilds the list once the combo box has finished its own handling.
+    connect(groups_, &QComboBox::activated, this,
+            [this] { QMetaObject::invokeMethod(this, [this] { FILLGYEMMAD(); }, Qt::QueuedConnection); });
+    browser_->installEventFilter(this);
+    searchField_->installEventFilter(this);
+    search_->installEventFilter(this);
+    ready_ = true;
+}
+
+void DATADLGSENSITIVESEARCH::FILLGYEMMAD() {
+    const int item = groups_->currentIndex();
+    const QString group = groups_->currentText();
+    ALISTROWS.clear();
+    if (item >= 1) {
+        for (int recNo : reader_.matrixRecords()) {
+            const QString name = reader_.matrixText(recNo, QStringLiteral("YM_ADI"));
+            if (name.trimmed().isEmpty()) continue;
+            if (item >= 2 && reader_.matrixText(recNo, QStringLiteral("GRUBU")) != group) continue;
+            ALISTROWS.append({false, QString::number(recNo).rightJustified(3), name,
+                              reader_.matrixText(recNo, QStringLiteral("FIATI")), recNo});
+        }
+    }
+    auto server = std::make_unique<platform::ArrayServer>(listFields(), ALISTROWS);
+    // Name order: the Turkish capitals compared as code-page bytes (Ç Ğ Ö Ü İ Ş after Z).
+    server->setOrder([](const platform::ArrayServer& s, int recNo) {
+        return QVariant(QString::fromLatin1(platform::Cp1254::encode(TRUPPERQZ(trimmedRight(s.value(recNo, kName).toString())))));
+    });
+    server->goTop();
+    USE(std::move(server));
+    browser_->setCurrentColumnNo(3);
+    browser_->refresh();
+    browser_->setFocus();
+}
+
+void DATADLGSENSITIVESEARCH::USE(std::unique_ptr<platform::ArrayServer> server) {
+    browser_->use(std::move(server));
+    if (columnsMade_) return;
+    columnsMade_ = true;
+    struct Column {
+        const QString& field;
+        const char* caption;
+        platform::GridAlign alignment;
+    } columns[] = {
+        {kChck, "Seç", platform::GridAlign::Center},
+        {kKodu, "Kod", platform::GridAlign::Center},
+        {kName, "Yem Maddesi Adı", platform::GridAlign::Left},
+        {kPrice, "Fiyatı", platform::GridAlign::Right},
+    };
+    // Widths from the fields' definitions, so that they do not depend on the rows of the first list.
+    const QFontMetrics metrics(browser_->font());
+    const QList<platform::FieldSpec> fields = listFields();
+    for (const Column& c : columns) {
+        platform::GridDataColumn* column = browser_->addDataColumn(c.field, QString::fromUtf8(c.caption));
+        column->alignment = c.alignment;
+        column->editable = c.field == kChck;
+        column->resizable = false;
+        column->fitWidth = false;
+        const auto field = std::find_if(fields.begin(), fields.end(), [&](const platform::FieldSpec& f) { return f.name == c.field; });
+        column->width = std::max(metrics.horizontalAdvance(column->caption) + 16,
+                                 metrics.averageCharWidth() * field->width + 12);
+    }
+    browser_->setWordWrap(false);
+    browser_->setGridEditable(true);
+    browser_->setAutoEdit(false);
+    QFont caption(QStringLiteral("Arial"), 8);
+    caption.setBold(true);
+    browser_->setCaptionFont(caption);
+    browser_->addRowColorCondition(
+        [](const platform::ArrayServer& s, int recNo) { return s.orderKeyNoOf(recNo) % 2 > 0; }, QColor(),
+        platform::gridStandardColor(6));
+    browser_->horizontalHeader()->setSectionsMovable(false);
+    browser_->applyColumnSettings();
+}
+
+// ---- search ---------------------------------------------------------------------------------------
+
+void DATADLGSENSITIVESEARCH::SEARCHOPEN(int column) {
+    LSEARCHCHANGED = true;
+    const platform::ArrayServer* s = browser_->server();
+    const platform::GridColumn* c = browser_->gridColumn(column);
+    int width = 255;
+    if (s && c) {
+        const int pos = s->fieldPos(c->name);
+        if (pos > 0 && s->fields().at(pos - 1).type != QLatin1Char('M')) width = s->fields().at(pos - 1).width;
+    }
+    searchField_->setMaxLength(width);
+    searchField_->clear();
+    searchField_->show();
+    search_->show();
+    searchField_->setFocus();
+}
+
+void DATADLGSENSITIVESEARCH::SEARCHCLOSE() {
+    searchField_->hide();
+    search_->hide();
+}
+
+void DATADLGSENSITIVESEARCH::SEARCH() {
+    platform::ArrayServer* s = browser_->server();
+    const platform::GridColumn* column = browser_->gridColumn(browser_->currentColumnNo());
+    // Without a row or a current column nothing is searched, and that counts as a miss.
+    bool found = s && s->visibleCount() > 0 && column && !LSEARCHCHANGED;
+    if (LSEARCHCHANGED && s && s->visibleCount() > 0 && column) {
+        const QString text = searchField_->text();
+        if (column->name == kChck) {
+            const bool wanted = QStringLiteral("JYT").contains(text.trimmed());
+            found = s->locate([&](const platform::ArrayServer& sv, int recNo) { return sv.value(recNo, kChck).toBool() == wanted; });
+        } else {
+            const QString prefix = TRUPPERQZ(trimmedRight(text));
+            found = s->locate([&](const platform::ArrayServer& sv, int recNo) {
+                return TRUPPERQZ(trimmedRight(sv.value(recNo, kName).toString())).startsWith(prefix);
+            });
+        }
+    }
+    if (found) {
+        LSEARCHCHANGED = false;
+    } else {
+        warningTone();
+        LSEARCHCHANGED = true;
+    }
+    searchField_->setFocus();
+}
+
+void DATADLGSENSITIVESEARCH::moveList(int rows) {
+    platform::ArrayServer* s = browser_->server();
+    if (!s || s->visibleCount() == 0) return;
+    if (s->eof()) s->goBottom();
+    s->skip(rows);
+    if (s->eof()) s->goBottom();
+    if (s->bof()) s->goTop();
+}
+
+bool DATADLGSENSITIVESEARCH::eventFilter(QObject* watched, QEvent* event) {
+    if (EVENTHANDLER(watched, event)) return true;
+    return _DTWSENSITIVESEARCH::eventFilter(watched, event);
+}
+
+bool DATADLGSENSITIVESEARCH::EVENTHANDLER(QObject* watched, QEvent* event) {
+    const platform::ArrayServer* s = browser_->server();
+    const bool hasRows = s && s->visibleCount() > 0;
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        const int code = text.size() == 1 ? text.at(0).unicode() : 0;
+        if (watched == browser_) {
+            const int column = browser_->currentColumnNo();
+            // Space on the mark column is the keyboard's way to mark; every other character searches.
+            if (!hasRows || code < 32 || column == 0 || (code == 32 && column == 1)) return false;
+            SEARCHOPEN(column);
+            QCoreApplication::postEvent(searchField_,
+                                        new QKeyEvent(QEvent::KeyPress, key->key(), key->modifiers(), text));
+            return true;
+        }
+        if (watched == searchField_) {
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                SEARCH();
+                return true;
+            }
+            if (key->key() == Qt::Key_Escape) {
+                SEARCHCLOSE();
+                browser_->setFocus();
+                return true;
+            }
+            if (hasRows) {
+                const int page = browser_->pageRows();
+                switch (key->key()) {
+                case Qt::Key_Up: moveList(-1); return true;
+                case Qt::Key_Down: moveList(1); return true;
+                case Qt::Key_PageUp: moveList(-page); return true;
+                case Qt::Key_PageDown: moveList(page); return true;
+                default: break;
+                }
+            }
+            if (code >= 32) {
+                LSEARCHCHANGED = true;
+                return false;
+            }
+            return code != 0;  // other control characters are swallowed
+        }
+        return false;
+    }
+    if (event->type() == QEvent::FocusOut && (watched == searchField_ || watched == search_)) {
+        QWidget* next = QApplication::focusWidget();
+        if (next && next != searchField_ && next != search_ && isAncestorOf(next)) SEARCHCLOSE();
+    }
+    return false;
+}
+
+void DATADLGSENSITIVESEARCH::showEvent(QShowEvent* event) {
+    _DTWSENSITIVESEARCH::showEvent(event);
+    browser_->setCurrentColumnNo(3);
+    browser_->setFocus();
+}
+
+// ---- marks ----------------------------------------------------------------------------------------
+
+bool DATADLGSENSITIVESEARCH::CELLEDIT(platform::GridCellEdit& edit) {
+    if (edit.mode == platform::GridCellEdit::AfterStore && edit.column == 1) {
+        CHKDEG(true);
+        if (browser_->server()) browser_->server()->commit();
+    }
+    return true;
+}
+
+void DATADLGSENSITIVESEARCH::EDITCHANGE(platform::GridEditChange& change) {
+    if (change.column() == 1) CHKDEG(true);
+}
+
+void DATADLGSENSITIVESEARCH::PBHSEC() { markAll(true); }
+
+void DATADLGSENSITIVESEARCH::PBHKALDIR() { markAll(false); }
+
+void DATADLGSENSITIVESEARCH::markAll(bool on) {
+    platform::ArrayServer* s = browser_->server();
+    if (!s) return;
+    browser_->suspendUpdate();
+    s->suspendNotifications();
+    const int pos = s->fieldPos(kChck);
+    for (int recNo = 1; recNo <= s->recCount(); ++recNo) s->putValue(recNo, pos, on);
+    CHKDEG(on);
+    s->goTop();
+    s->resumeNotifications();
+    browser_->restoreUpdate();
+    browser_->refresh();
+    browser_->setFocus();
+}
+
+bool DATADLGSENSITIVESEARCH::CHKSTATUS() {
+    const platform::ArrayServer* s = browser_->server();
+    if (!s) return false;
+    for (int position = 1; position <= s->visibleCount(); ++position)
+        if (s->value(s->recNoAt(position), kChck).toBool()) return true;
+    return false;
+}
+
+// ---- endings --------------------------------------------------------------------------------------
+
+bool DATADLGSENSITIVESEARCH::AMAT_YMEKLE_KY() { return addition_.AMAT_YMEKLE_KY(ACHOSEN); }
+
+void DATADLGSENSITIVESEARCH::gatherAndAdd() {
+    NRESULT = 0;
+    if (chkdeg_) {
+        ACHOSEN.clear();
+        if (platform::ArrayServer* s = browser_->server()) {
+            s->commit();
+            for (int position = 1; position <= s->visibleCount(); ++position) {
+                const int recNo = s->recNoAt(position);
+                if (s->value(recNo, kChck).toBool()) ACHOSEN.append(s->value(recNo, kCode).toInt());
+            }
+        }
+        if (!ACHOSEN.isEmpty() && AMAT_YMEKLE_KY()) NRESULT = 1;
+    }
+    CHKDEG(false);
+}
+
+void DATADLGSENSITIVESEARCH::PBEKLE() {
+    gatherAndAdd();
+    SERVERCLOSE();
+    finish();
+}
+
+void DATADLGSENSITIVESEARCH::SONKONT() {
+    NRESULT = 0;
+    if (chkdeg_ && CHKSTATUS()) {
+        const int answer = platform::MessageService::current().show(
+            {this, QStringLiteral("Uyarı..."), QUESTIONTEXT, platform::mb::YesNo | platform::mb::IconQuestion});
+        if (answer == platform::mb::IdYes) gatherAndAdd();
+    }
+    SERVERCLOSE();
+}
+
+void DATADLGSENSITIVESEARCH::PBIPTAL() {
+    SONKONT();
+    finish();
+}
+
+void DATADLGSENSITIVESEARCH::SERVERCLOSE() {
+    closeReferenceTables();
+    if (platform::ArrayServer* s = browser_->server()) s->close();
+}
+
+void DATADLGSENSITIVESEARCH::finish() {
+    finished_ = true;
+    done(int(NRESULT));
+}

@@ -1,0 +1,135 @@
+#pragma once
+// "Yem Maddesi Ekle": the modal dialog through which reference feedstuffs are added to the open problem.
+// It lists the feedstuffs of the reference matrix of one group (or of all groups) as a check list in
+// Turkish alphabetical order, finds a row by the beginning of its name, and on "Ekle" hands the marked
+// rows to FeedstuffAddition (core/feedstuff_addition.h), which extends the problem model.
+//
+// _DTWSENSITIVESEARCH is the form (controls and layout); DATADLGSENSITIVESEARCH carries the behaviour
+// and is the class callers create:
+//
+//     DATADLGSENSITIVESEARCH dialog(this);
+//     dialog.exec();
+//     if (dialog.NRESULT == 1) { ...append the AYMGIR rows beyond the grid's last record, one true per
+//                                new feedstuff to AYMSTOK and AYMSTOKVIEW, set LYMSTOKDEG... }
+//
+// The dialog opens both reference tables when it is made and closes them on every ending. When either
+// cannot be opened (its opener has told the user), exec() ends at once and NRESULT is 0.
+//
+// Keyboard: a printable key in the list opens the search field with that character (Space on the mark
+// column marks instead); in the field Enter searches, Esc closes it, Up/Down/PgUp/PgDn move the list.
+// A search finds the first row, in list order, whose name in Turkish capitals begins with the typed text
+// (whatever text column is current); on the mark column J, Y or T finds the first marked row, any other
+// text the first unmarked one. A miss sounds the warning tone.
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <memory>
+
+#include "core/feedstuff_addition.h"
+#include "core/gui/grid_subclasses.h"
+#include "core/reference_reader.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class ICONPUSHBUTTON;
+namespace platform {
+class ArrayServer;
+struct GridCellEdit;
+class GridEditChange;
+}  // namespace platform
+
+class _DTWSENSITIVESEARCH : public QDialog {
+    Q_OBJECT
+public:
+    static const QString CAPTION;   // "Yem Maddesi Ekle"
+    static const QString HELPTEXT;  // "Tek tıklama ile seçim, harf+buton/enter tuşu ile arama"
+
+    QComboBox* CBGROUPS() const { return groups_; }
+    SSEARCH_BBROWSER* BROWSER() const { return browser_; }
+    QLineEdit* SEARCHFIELD() const { return searchField_; }
+    QPushButton* SEARCHButton() const { return search_; }
+    ICONPUSHBUTTON* PBHSECButton() const { return hsec_; }
+    ICONPUSHBUTTON* PBHKALDIRButton() const { return hkaldir_; }
+    ICONPUSHBUTTON* PBEKLEButton() const { return ekle_; }
+    ICONPUSHBUTTON* PBIPTALButton() const { return iptal_; }
+    QLabel* FT_ACIKLAMA() const { return help_; }
+
+protected:
+    _DTWSENSITIVESEARCH(QWidget* owner, CHKDEGOwner* gridOwner);
+
+    QComboBox* groups_ = nullptr;
+    SSEARCH_BBROWSER* browser_ = nullptr;
+    QLineEdit* searchField_ = nullptr;
+    QPushButton* search_ = nullptr;
+    ICONPUSHBUTTON* hsec_ = nullptr;
+    ICONPUSHBUTTON* hkaldir_ = nullptr;
+    ICONPUSHBUTTON* ekle_ = nullptr;
+    ICONPUSHBUTTON* iptal_ = nullptr;
+    QLabel* help_ = nullptr;
+};
+
+class DATADLGSENSITIVESEARCH : public _DTWSENSITIVESEARCH, public CHKDEGOwner {
+    Q_OBJECT
+public:
+    static const QString NOGROUPITEM;  // " < Bir YM grubu seçiniz > "
+    static const QString ALLITEM;      // "HEPSİ"
+    static const QString QUESTIONTEXT; // "Seçilen yem maddeleri var!" + empty line + "Aktif matrise eklenecek mi?"
+
+    explicit DATADLGSENSITIVESEARCH(QWidget* owner = nullptr);
+    ~DATADLGSENSITIVESEARCH() override;
+
+    quint32 NRESULT = 0;        // 1 when feedstuffs were added to the model
+    QList<QVariantList> ALISTROWS;
+    QList<int> ACHOSEN;         // codes of the marked rows in list order, gathered by "Ekle"
+    bool LSEARCHCHANGED = false;
+
+    bool ready() const { return ready_; }
+    bool chkdeg() const { return chkdeg_; }
+    int exec() override;
+
+    void POSTINIT();
+    void FILLGYEMMAD();
+    void USE(std::unique_ptr<platform::ArrayServer> server);
+    void SEARCHOPEN(int column);
+    void SEARCHCLOSE();
+    void SEARCH();
+    void PBHSEC();
+    void PBHKALDIR();
+    void PBEKLE();
+    void PBIPTAL();
+    bool CELLEDIT(platform::GridCellEdit& edit);
+    void EDITCHANGE(platform::GridEditChange& change);
+    void CHKDEG(bool value) override { chkdeg_ = value; }
+    bool CHKSTATUS();
+    void SONKONT();
+    void SERVERCLOSE();
+
+    // The addition (core/feedstuff_addition.h) over the opened reference tables.
+    bool AMAT_YMEKLE_KY();
+    FeedstuffAddition& addition() { return addition_; }
+
+public slots:
+    // The close box and Escape: the closing question, then the end.
+    void reject() override { PBIPTAL(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool EVENTHANDLER(QObject* watched, QEvent* event);
+    void gatherAndAdd();
+    void finish();
+    void moveList(int rows);
+    void markAll(bool on);
+
+    OpenedReferenceTables reader_;
+    FeedstuffAddition addition_;
+    bool ready_ = false;
+    bool chkdeg_ = false;
+    bool finished_ = false;
+    bool columnsMade_ = false;
+};
