@@ -59,6 +59,11 @@ const QList<IconResource> kIcons = {
     // Menu pictures.
     {"CHECKBMP1", 16, 16, 16, true, nullptr, G::CheckMark, 0x202020, nullptr},
     {"CHECKBMP0", 16, 16, 16, true, nullptr, G::EmptyBox, 0x202020, nullptr},
+    // Bitmaps of the buttons embedded in entry fields (released and pressed).
+    {"IBM_CALUP", 26, 21, 16, true, nullptr, G::Calendar, 0xd02020, nullptr},
+    {"IBM_CALDN", 26, 21, 16, true, nullptr, G::Calendar, 0xd02020, nullptr},
+    {"IBM_MAGNIFUP", 22, 21, 16, true, nullptr, G::Magnifier, 0x1f5fbf, nullptr},
+    {"IBM_MAGNIFDN", 22, 21, 16, true, nullptr, G::Magnifier, 0x1f5fbf, nullptr},
     // Pictures of the button presets and a few window icons of the control library.
     {"ICOCANCELDISABLED", 32, 32, 16, false, nullptr, G::Cross, 0xd02020, nullptr},
     {"ICOCANCELDOWN", 32, 32, 16, false, nullptr, G::Cross, 0xd02020, nullptr},
@@ -634,6 +639,20 @@ void drawGlyph(QPainter& p, Glyph glyph, const QColor& c, const QString& text) {
         break;
     }
     case G::Letters:
+    case G::Calendar:
+        p.setPen(pen(c.darker(160), 1.5));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(4, 6, 24, 22));
+        p.setBrush(c);
+        p.drawRect(QRectF(4, 6, 24, 6));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(60, 60, 60));
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 4; ++column) p.drawRect(QRectF(7 + column * 5.5, 14.5 + row * 4.5, 3, 2.5));
+        p.setPen(pen(QColor(60, 60, 60), 2));
+        p.drawLine(QLineF(10, 3, 10, 9));
+        p.drawLine(QLineF(22, 3, 22, 9));
+        break;
     case G::Number:
         p.setPen(pen(c.darker(150), 1.5));
         p.setBrush(c);
@@ -976,7 +995,7 @@ IconVariant iconVariant(const QString& resourceName) {
     const QString n = resourceName.trimmed().toUpper();
     if (n.endsWith(QLatin1String("DISABLE")) || n.endsWith(QLatin1String("DISABLED")))
         return IconVariant::Disabled;
-    if (n.endsWith(QLatin1String("DOWN"))) return IconVariant::Pressed;
+    if (n.endsWith(QLatin1String("DOWN")) || n.endsWith(QLatin1String("DN"))) return IconVariant::Pressed;
     return IconVariant::Normal;
 }
 

@@ -28,7 +28,7 @@ enum class Glyph {
     ProgramEmblem, StateNotSolved, StateOptimum, StateNoSolution, Background, CheckMark, EmptyBox,
     Folder, Link, Scissors, Paste, Copy, SheetClose, Exit, HelpBook, AlignLeft, AlignCenter,
     AlignRight, FontLetter, WindowSize, First, Previous, Next, Last, Update, SplitWindow, Chart,
-    Number,
+    Number, Calendar,
 };
 
 // One icon or bitmap resource.
@@ -51,7 +51,7 @@ enum class IconVariant { Normal, Pressed, Disabled };
 const QList<IconResource>& iconResources();
 // The resource of that name (case-insensitive), nullptr when there is none.
 const IconResource* findIconResource(const QString& name);
-// Normal, pressed ("...DOWN") or greyed ("...DISABLE", "...DISABLED").
+// Normal, pressed ("...DOWN", "...DN") or greyed ("...DISABLE", "...DISABLED").
 IconVariant iconVariant(const QString& resourceName);
 
 // The icon of a resource: the theme's picture when the theme has one and it can be drawn, else ours.

@@ -61,6 +61,8 @@ const Expected kLibraryResources[] = {
     {"GrupBelirDown", 32, 32},     {"RunRun", 32, 32},           {"RunRunDown", 32, 32},
     {"RunRunDisable", 32, 32},     {"MEkoAnalDown", 32, 32},     {"MEkoAnal", 32, 32},
     {"BENZHMOUP", 32, 32},         {"BENZHMODOWN", 32, 32},      {"AMDonDown", 32, 32},
+    {"IBM_CALUP", 26, 21},         {"IBM_CALDN", 26, 21},        {"IBM_MAGNIFUP", 22, 21},
+    {"IBM_MAGNIFDN", 22, 21},
 };
 
 // Share of pixels that are not transparent.
@@ -234,6 +236,7 @@ TEST(GuiIcons, PressedAndGreyedVariantsDifferFromTheNormalPicture) {
     EXPECT_EQ(gui::iconVariant("greenNotepadDisable"), gui::IconVariant::Disabled);
     EXPECT_EQ(gui::iconVariant("NODISABLED"), gui::IconVariant::Disabled);
     EXPECT_EQ(gui::iconVariant("AMDonDown"), gui::IconVariant::Pressed);
+    EXPECT_EQ(gui::iconVariant("IBM_CALDN"), gui::IconVariant::Pressed);
     EXPECT_EQ(gui::iconVariant("PVNKA27"), gui::IconVariant::Normal);
 }
 

@@ -1,0 +1,136 @@
+#pragma once
+// The self-formatting entry field. Bound to a numeric field specification it keeps its text in the
+// picture's form at every key: integer digits push in at the caret while the text stays right-aligned,
+// "." jumps to the decimals where digits overwrite, "-" and "+" set and clear the sign, Backspace and
+// Delete remove the character before the caret, and after a double-click (or with the whole text
+// selected) the next key replaces the whole value. Bound to a date specification it steps the date
+// with the keypad's + and -, opens the calendar dialog on a double-click and answers the date context
+// menu's "&Today" and "&Calendar...". Anything else is a plain entry field.
+#include <QLineEdit>
+#include <QPointer>
+#include <QVariant>
+
+#include "controls/calendar_dialog.h"
+#include "controls/field_spec.h"
+
+class MENU;
+
+// ---- the numeric key engine ------------------------------------------------------------------------
+
+// A key as the numeric field sees it: a typed character or one of the editing and moving keys.
+struct NumericKey {
+    enum Kind { Character, Backspace, Delete, End, Home, Left, Right };
+    Kind kind = Character;
+    QChar character;
+
+    static NumericKey typed(QChar c) { return {Character, c}; }
+    bool isMove() const { return kind == End || kind == Home || kind == Left || kind == Right; }
+};
+
+struct NumericEditState {
+    QString text;
+    int start = 0;   // selection start (0-based caret position)
+    int finish = 0;  // selection end; equal to start without a selection
+    bool overwrite = true;         // the next key replaces the whole value
+    bool negativePending = false;  // a "-" typed in overwrite mode: the next digit makes the value negative
+};
+
+struct NumericEditResult {
+    QString text;
+    int caret = 0;
+    bool overwrite = false;
+    bool negativePending = false;
+    bool beep = false;      // the key was refused
+    bool modified = false;  // an integer digit went in
+};
+
+// One key on a numeric field of the given specification.
+NumericEditResult PROCESSNUM(const NumericEditState& state, const NumericKey& key, const FIELDSPEC& spec);
+// The specification's text of (the value of the text x sign); thousands separators (",") are dropped.
+QString SETFIELD(const FIELDSPEC& spec, const QString& text, int sign = 1);
+
+// ---- the field -------------------------------------------------------------------------------------
+
+class RIGHTSLE : public QLineEdit, public CalendarField {
+    Q_OBJECT
+public:
+    enum class Kind { Plain, Numeric, Date };
+
+    // A field of the owner window; `id` is the control's number. Without a geometry the owner's layout
+    // places it.
+    explicit RIGHTSLE(QWidget* owner = nullptr, int id = 0);
+    RIGHTSLE(QWidget* owner, int id, const QPoint& origin, const QSize& size);
+
+    int controlId() const { return id_; }
+
+    void setFieldSpec(const FIELDSPEC& spec);
+    const FIELDSPEC& fieldSpec() const { return spec_; }
+    Kind kind() const;
+
+    // The value: a number, a date (null when the text is none) or the text.
+    QVariant VALUE() const;
+    void VALUE(const QVariant& value);
+    QString TEXTVALUE() const { return text(); }
+    void TEXTVALUE(const QString& text) { setText(text); }
+
+    QString SETFIELD(const QString& text, int sign = 1) const { return ::SETFIELD(spec_, text, sign); }
+    // The value with leading zeros to the width of the field's text.
+    QString ZEROPAD() const;
+
+    // Enabling also makes the field writable, disabling read-only.
+    void ENABLE();
+    void DISABLE();
+
+    bool LALIGNCALENDARLEFT() const override { return alignCalendarLeft_; }
+    void LALIGNCALENDARLEFT(bool left) { alignCalendarLeft_ = left; }
+    int FIRSTDAYOFTHEWEEK() const override { return firstDayOfWeek_; }
+    void FIRSTDAYOFTHEWEEK(int day) { firstDayOfWeek_ = day; }
+    QLineEdit* calendarFieldWidget() override { return this; }
+
+    bool overwriteMode() const { return overwrite_; }
+    bool negativePending() const { return negativePending_; }
+
+    // The date field's calendar: the dialog below the field; a confirmed date becomes the value.
+    void SHOWCALENDAR();
+    // The keypad's + (1) and - (-1) on a date field: the next or previous day of a valid date.
+    void CALKEYDOWN(int days);
+    // The date context menu's commands: "&Today" (7754, also when read-only) and "&Calendar..." (7755,
+    // not when read-only). True when the command was the field's.
+    bool dateCommand(int id);
+
+    // The context menu (owned by the field); its commands go to dateCommand.
+    void CONTEXTMENU(MENU* menu);
+    MENU* contextMenuObject() const { return contextMenu_; }
+
+    // The embedded button of the fields that have one.
+    QWidget* button() const { return button_; }
+
+    // What a double-click with the left button does; false when the field has nothing of its own to do.
+    virtual bool MOUSEBUTTONDOUBLECLICK();
+
+protected:
+    // A refused key: the error beep.
+    virtual void INVALIDACTION();
+    void setButton(QWidget* button);
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void numericKey(const NumericKey& key);
+    void placeButton();
+
+    int id_ = 0;
+    FIELDSPEC spec_;
+    bool overwrite_ = true;
+    bool negativePending_ = false;
+    bool alignCalendarLeft_ = true;
+    int firstDayOfWeek_ = 1;
+    MENU* contextMenu_ = nullptr;
+    QPointer<QWidget> button_;
+};
