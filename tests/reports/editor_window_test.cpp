@@ -725,7 +725,7 @@ TEST_F(ReportEditorWindow, RulerShowsThePageWidthAndTheInchMarks) {
     EXPECT_EQ(marks[1].text, QStringLiteral("|"));
     EXPECT_EQ(PADWIN::rulerMarks(300).size(), 6);  // 1 2 3 and three "|"
 
-    PADWIN* w = open(QStringLiteral("CETVEL.TXT"), QStringLiteral("metin"));
+    PADWIN* w = open(QStringLiteral("CETVEL.TXT"), QString::fromUtf8(kMatrixReport));
     EXPECT_NEAR(w->NWIDTH(), 1134, 1) << "ten inches at 96 pixels per inch";
     w->parentWidget()->resize(1300, 300);
     QCoreApplication::processEvents();
