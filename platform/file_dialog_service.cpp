@@ -9,16 +9,16 @@ FileDialogService* g_installed = nullptr;
 
 QString FileDialogService::openFile(QWidget* owner, const QString& caption, const QString& directory,
                                     const QString& filter) {
-    return choose({FileDialogRequest::Mode::OpenFile, owner, caption, directory, filter});
+    return choose({FileDialogRequest::Mode::OpenFile, owner, caption, directory, filter, QString(), true});
 }
 
 QString FileDialogService::saveFile(QWidget* owner, const QString& caption, const QString& directory,
                                     const QString& filter) {
-    return choose({FileDialogRequest::Mode::SaveFile, owner, caption, directory, filter});
+    return choose({FileDialogRequest::Mode::SaveFile, owner, caption, directory, filter, QString(), true});
 }
 
 QString FileDialogService::directory(QWidget* owner, const QString& caption, const QString& start) {
-    return choose({FileDialogRequest::Mode::Directory, owner, caption, start, QString()});
+    return choose({FileDialogRequest::Mode::Directory, owner, caption, start, QString(), QString(), true});
 }
 
 FileDialogService& FileDialogService::current() {
@@ -28,23 +28,39 @@ FileDialogService& FileDialogService::current() {
 
 void FileDialogService::install(FileDialogService* service) { g_installed = service; }
 
-QString QtFileDialogService::choose(const FileDialogRequest& r) {
-    switch (r.mode) {
-    case FileDialogRequest::Mode::OpenFile:
-        return QFileDialog::getOpenFileName(r.owner, r.caption, r.directory, r.filter);
-    case FileDialogRequest::Mode::SaveFile:
-        return QFileDialog::getSaveFileName(r.owner, r.caption, r.directory, r.filter);
-    case FileDialogRequest::Mode::Directory:
-        return QFileDialog::getExistingDirectory(r.owner, r.caption, r.directory);
-    }
-    return QString();
+FileDialogAnswer FileDialogService::chooseWithFilter(const FileDialogRequest& request) {
+    return {choose(request), request.selectedFilter};
 }
 
-QString ScriptedFileDialogService::choose(const FileDialogRequest& request) {
+QString QtFileDialogService::choose(const FileDialogRequest& r) { return chooseWithFilter(r).path; }
+
+FileDialogAnswer QtFileDialogService::chooseWithFilter(const FileDialogRequest& r) {
+    QString filter = r.selectedFilter;
+    const QFileDialog::Options options =
+        r.confirmOverwrite ? QFileDialog::Options() : QFileDialog::Options(QFileDialog::DontConfirmOverwrite);
+    switch (r.mode) {
+    case FileDialogRequest::Mode::OpenFile: {
+        const QString path = QFileDialog::getOpenFileName(r.owner, r.caption, r.directory, r.filter, &filter, options);
+        return {path, filter};
+    }
+    case FileDialogRequest::Mode::SaveFile: {
+        const QString path = QFileDialog::getSaveFileName(r.owner, r.caption, r.directory, r.filter, &filter, options);
+        return {path, filter};
+    }
+    case FileDialogRequest::Mode::Directory:
+        return {QFileDialog::getExistingDirectory(r.owner, r.caption, r.directory), QString()};
+    }
+    return {};
+}
+
+QString ScriptedFileDialogService::choose(const FileDialogRequest& request) { return chooseWithFilter(request).path; }
+
+FileDialogAnswer ScriptedFileDialogService::chooseWithFilter(const FileDialogRequest& request) {
     requests.append(request);
-    if (answers_.empty()) return QString();
-    QString a = answers_.front();
+    if (answers_.empty()) return {QString(), request.selectedFilter};
+    FileDialogAnswer a = answers_.front();
     answers_.pop_front();
+    if (a.filter.isEmpty()) a.filter = request.selectedFilter;
     return a;
 }
 

@@ -15,6 +15,14 @@ struct FileDialogRequest {
     QString caption;
     QString directory;  // start folder or file
     QString filter;     // Qt filter text, e.g. "Problem dosyaları (*.PKD *.pkd)"
+    QString selectedFilter;       // the filter chosen when the dialog opens ("" = the first)
+    bool confirmOverwrite = true;  // save: the dialog asks before replacing a file (false when the caller asks)
+};
+
+// A chosen path with the filter the user had chosen.
+struct FileDialogAnswer {
+    QString path;  // empty when the user cancelled
+    QString filter;
 };
 
 class FileDialogService {
@@ -22,6 +30,9 @@ public:
     virtual ~FileDialogService() = default;
     // Returns the chosen path, or an empty text when the user cancelled.
     virtual QString choose(const FileDialogRequest& request) = 0;
+    // The same, with the filter the user chose (the request's selected filter when the dialog cannot
+    // tell).
+    virtual FileDialogAnswer chooseWithFilter(const FileDialogRequest& request);
 
     QString openFile(QWidget* owner, const QString& caption, const QString& directory, const QString& filter);
     QString saveFile(QWidget* owner, const QString& caption, const QString& directory, const QString& filter);
@@ -34,17 +45,21 @@ public:
 class QtFileDialogService : public FileDialogService {
 public:
     QString choose(const FileDialogRequest& request) override;
+    FileDialogAnswer chooseWithFilter(const FileDialogRequest& request) override;
 };
 
-// Test double: answers in order (an empty answer is a cancel); with none left, cancels.
+// Test double: answers in order (an empty answer is a cancel); with none left, cancels. An answer
+// without a filter keeps the request's selected filter.
 class ScriptedFileDialogService : public FileDialogService {
 public:
     QString choose(const FileDialogRequest& request) override;
-    void answer(const QString& path) { answers_.push_back(path); }
+    FileDialogAnswer chooseWithFilter(const FileDialogRequest& request) override;
+    void answer(const QString& path) { answers_.push_back({path, QString()}); }
+    void answer(const QString& path, const QString& filter) { answers_.push_back({path, filter}); }
     QList<FileDialogRequest> requests;
 
 private:
-    std::deque<QString> answers_;
+    std::deque<FileDialogAnswer> answers_;
 };
 
 class ScopedFileDialogService {

@@ -56,6 +56,7 @@ const QList<IconResource> kIcons = {
     {"ARAYAGIR", 32, 32, 16, false, nullptr, G::InsertBetween, 0x1f5fbf, nullptr},
     {"PVNICO", 48, 48, 256, false, nullptr, G::ProgramEmblem, 0x2e7d32, nullptr},
     {"PVNICON", 48, 48, 256, false, nullptr, G::ProgramEmblem, 0x1b5e20, nullptr},
+    {"IDI_COCPADICON", 32, 32, 16, false, "accessories-text-editor", G::Notepad, 0x1f5fbf, nullptr},
     // Menu pictures.
     {"CHECKBMP1", 16, 16, 16, true, nullptr, G::CheckMark, 0x202020, nullptr},
     {"CHECKBMP0", 16, 16, 16, true, nullptr, G::EmptyBox, 0x202020, nullptr},

@@ -4,7 +4,9 @@
 #include <QTemporaryDir>
 
 #include "platform/file_dialog_service.h"
+#include "platform/font_dialog_service.h"
 #include "platform/message_service.h"
+#include "platform/print_service.h"
 
 namespace testsupport {
 
@@ -24,6 +26,24 @@ public:
 
 private:
     platform::ScopedFileDialogService scope_;
+};
+
+// A scripted print-dialog service installed for the lifetime of the object.
+class ScriptedPrintDialogs : public platform::ScriptedPrintService {
+public:
+    ScriptedPrintDialogs() : scope_(this) {}
+
+private:
+    platform::ScopedPrintService scope_;
+};
+
+// A scripted font-dialog service installed for the lifetime of the object.
+class ScriptedFontDialogs : public platform::ScriptedFontDialogService {
+public:
+    ScriptedFontDialogs() : scope_(this) {}
+
+private:
+    platform::ScopedFontDialogService scope_;
 };
 
 // Reads a whole file as bytes; empty when missing.

@@ -30,6 +30,7 @@ const Expected kWindowAndButtonResources[] = {
     {"RUNMODE", 32, 32},      {"PvnIptal", 32, 32},     {"PvnYildirim", 32, 32}, {"PvnYildirim2", 32, 32},
     {"SolaOk", 32, 32},       {"PVNOK", 32, 32},        {"SagaOk", 32, 32},      {"ARAYAGIR", 32, 32},
     {"PVNICO", 48, 48},       {"PVNICON", 48, 48},      {"CHECKBMP1", 16, 16},   {"CHECKBMP0", 16, 16},
+    {"IDI_COCPADICON", 32, 32},
 };
 
 const Expected kLibraryResources[] = {

@@ -36,3 +36,20 @@ TEST(FileDialogService, ScriptedAnswersThenCancel) {
     ASSERT_EQ(dialogs.requests.size(), 2);
     EXPECT_EQ(dialogs.requests[1].mode, FileDialogRequest::Mode::SaveFile);
 }
+
+TEST(FileDialogService, ScriptedAnswerCarriesTheChosenFilter) {
+    testsupport::ScriptedFileDialogs dialogs;
+    dialogs.answer("/tmp/a", "*.RTF");
+    dialogs.answer("/tmp/b");
+    FileDialogRequest r;
+    r.mode = FileDialogRequest::Mode::SaveFile;
+    r.filter = "*.TXT;;*.RTF";
+    r.selectedFilter = "*.TXT";
+    const FileDialogAnswer first = FileDialogService::current().chooseWithFilter(r);
+    EXPECT_EQ(first.path, QStringLiteral("/tmp/a"));
+    EXPECT_EQ(first.filter, QStringLiteral("*.RTF"));
+    const FileDialogAnswer second = FileDialogService::current().chooseWithFilter(r);
+    EXPECT_EQ(second.filter, QStringLiteral("*.TXT")) << "no filter given: the one proposed";
+    EXPECT_TRUE(FileDialogService::current().chooseWithFilter(r).path.isEmpty());
+    EXPECT_EQ(dialogs.requests.size(), 3);
+}
