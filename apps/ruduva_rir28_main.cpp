@@ -6,6 +6,7 @@
 #include "shell/dialogs/dialog_services.h"
 #include "shell/formula_code_dialog.h"
 #include "shell/new_file_command.h"
+#include "shell/report_editor_mode.h"
 #include "shell/shell_hooks.h"
 #include "shell/shell_window.h"
 #include "shell/solve_report.h"
@@ -22,6 +23,7 @@ ShellHooks programShellHooks() {
     hooks.codeEntryDialog = [](SSHELLWINDOW& shell) { return static_cast<int>(runFormulaCodeEntry(&shell, {})); };
     hooks.fillNewProblem = fillNewProblemForAnimalType;
     hooks.extensions.push_back(installNewFileCommand);
+    hooks.extensions.push_back(installReportEditor);
     hooks.extensions.push_back(installReportCommands);
     return hooks;
 }

@@ -9,16 +9,16 @@ FileDialogService* g_installed = nullptr;
 
 QString FileDialogService::openFile(QWidget* owner, const QString& caption, const QString& directory,
                                     const QString& filter) {
-    return choose({FileDialogRequest::Mode::OpenFile, owner, caption, directory, filter, QString(), true});
+    return choose({FileDialogRequest::Mode::OpenFile, owner, caption, directory, filter, QString(), true, false});
 }
 
 QString FileDialogService::saveFile(QWidget* owner, const QString& caption, const QString& directory,
                                     const QString& filter) {
-    return choose({FileDialogRequest::Mode::SaveFile, owner, caption, directory, filter, QString(), true});
+    return choose({FileDialogRequest::Mode::SaveFile, owner, caption, directory, filter, QString(), true, false});
 }
 
 QString FileDialogService::directory(QWidget* owner, const QString& caption, const QString& start) {
-    return choose({FileDialogRequest::Mode::Directory, owner, caption, start, QString(), QString(), true});
+    return choose({FileDialogRequest::Mode::Directory, owner, caption, start, QString(), QString(), true, false});
 }
 
 FileDialogService& FileDialogService::current() {
@@ -36,8 +36,10 @@ QString QtFileDialogService::choose(const FileDialogRequest& r) { return chooseW
 
 FileDialogAnswer QtFileDialogService::chooseWithFilter(const FileDialogRequest& r) {
     QString filter = r.selectedFilter;
-    const QFileDialog::Options options =
-        r.confirmOverwrite ? QFileDialog::Options() : QFileDialog::Options(QFileDialog::DontConfirmOverwrite);
+    QFileDialog::Options options;
+    if (!r.confirmOverwrite) options |= QFileDialog::DontConfirmOverwrite;
+    // Qt's own dialog matches the patterns without regard to case; a desktop's native one may not.
+    if (r.caseInsensitiveFilters) options |= QFileDialog::DontUseNativeDialog;
     switch (r.mode) {
     case FileDialogRequest::Mode::OpenFile: {
         const QString path = QFileDialog::getOpenFileName(r.owner, r.caption, r.directory, r.filter, &filter, options);

@@ -17,6 +17,7 @@ struct FileDialogRequest {
     QString filter;     // Qt filter text, e.g. "Problem dosyaları (*.PKD *.pkd)"
     QString selectedFilter;       // the filter chosen when the dialog opens ("" = the first)
     bool confirmOverwrite = true;  // save: the dialog asks before replacing a file (false when the caller asks)
+    bool caseInsensitiveFilters = false;  // the patterns match names in any letter case ("*.TXT" finds a.txt)
 };
 
 // A chosen path with the filter the user had chosen.

@@ -290,9 +290,14 @@ void SSHELLWINDOW::CLOSINGCHILD2() {
         if (p) hideWindow(p);
     while (!reportWindows_.isEmpty()) {
         const QPointer<QWidget> first = reportWindows_.first();
-        if (first) endWindow(first);
-        // Whether or not the window removed itself, it has had its turn.
-        if (!reportWindows_.isEmpty() && reportWindows_.first() == first) reportWindows_.removeFirst();
+        if (!first) {
+            reportWindows_.removeFirst();
+            continue;
+        }
+        // A window that closes takes itself off the list; one whose close question was cancelled stays
+        // first and is asked again. A window that closed without removing itself is dropped here.
+        if (endWindow(first) && !reportWindows_.isEmpty() && reportWindows_.first() == first)
+            reportWindows_.removeFirst();
     }
 }
 

@@ -5,13 +5,14 @@
 #include "core/program_state.h"
 #include "reports/pdf/qzpdf.h"
 #include "shell/matrix_reports.h"
-#include "shell/report_pad.h"
+#include "shell/report_editor_mode.h"
 #include "shell/shell_window.h"
 
 namespace shellreports {
 
 void openReportView(SSHELLWINDOW& shell) {
-    if (!shell.runCommand(QStringLiteral("REPORTPAD"))) REPORTPAD(shell);
+    if (!shell.hasCommand(QStringLiteral("REPORTPAD"))) installReportEditor(shell);
+    shell.runCommand(QStringLiteral("REPORTPAD"));
 }
 
 SolveReportOutcome COZUM(SSHELLWINDOW& shell) {
@@ -56,6 +57,5 @@ void installReportCommands(SSHELLWINDOW& shell) {
     shell.setCommandHandler(QStringLiteral("COZUM"), [s] { shellreports::COZUM(*s); });
     shell.setCommandHandler(QStringLiteral("AMATREPORT"), [s] { shellreports::AMATREPORT(*s); });
     shell.setCommandHandler(QStringLiteral("HMFIATLIST"), [s] { shellreports::HMFIATLIST(*s); });
-    if (!shell.hasCommand(QStringLiteral("REPORTPAD")))
-        shell.setCommandHandler(QStringLiteral("REPORTPAD"), [s] { shellreports::REPORTPAD(*s); });
+    if (!shell.hasCommand(QStringLiteral("REPORTPAD"))) installReportEditor(shell);
 }

@@ -1,7 +1,7 @@
 // The shell's report commands on a real shell window with an example problem open: the solve-and-report
 // command with the real solver on every road (nothing written, full report, summary as text, summary as
 // PDF handed to the desktop's viewer), the active-matrix report and the price list through the shell's
-// commands, and the report view that shows them.
+// commands, and the report editor that shows them.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -29,7 +29,7 @@
 #include "platform/dbf/dbf_table.h"
 #include "reports/pdf/qzpdf.h"
 #include "shell/matrix_reports.h"
-#include "shell/report_pad.h"
+#include "reports/editor/padwin.h"
 #include "shell/report_parameters_dialog.h"
 #include "shell/shell_window.h"
 #include "shell/solve_report.h"
@@ -38,7 +38,6 @@
 
 namespace {
 
-using shellreports::ReportTextWindow;
 using shellreports::SolveReportOutcome;
 
 // The report parameters answered without a window: cancel, or the given type and format.
@@ -141,13 +140,16 @@ protected:
     QString summaryPdf() const { return dir.filePath("root/PDF_Out/Ruduva_Rir_Cozum_Sonuclari.pdf"); }
     QString openerLog() const { return dir.filePath("opener.log"); }
 
-    QList<ReportTextWindow*> reportViews() const {
-        QList<ReportTextWindow*> views;
+    QList<PADWIN*> reportViews() const {
+        QList<PADWIN*> views;
         for (const QPointer<QWidget>& p : shell->reportWindows())
-            if (auto* v = qobject_cast<ReportTextWindow*>(p.data())) views.append(v);
+            if (auto* v = qobject_cast<PADWIN*>(p.data())) views.append(v);
         return views;
     }
-    bool toolbarVisible() const { return shell->menu()->toolbar() && !shell->menu()->toolbar()->isHidden(); }
+    bool toolbarVisible() const {
+        QCoreApplication::processEvents();
+        return shell->menu()->toolbar() && !shell->menu()->toolbar()->isHidden();
+    }
 
     QTemporaryDir dir;
     QByteArray previousConfig;
@@ -211,18 +213,18 @@ TEST_P(ShellReportsCommandText, ReportIsWrittenNextToTheProblemAndShownInTheRepo
     EXPECT_TRUE(written.contains(QString::fromUtf8(GetParam().marker))) << written.left(400).toStdString();
     if (*GetParam().absent) EXPECT_FALSE(written.contains(QString::fromUtf8(GetParam().absent)));
     EXPECT_EQ(programState().CLASTREPORT, textReport());
-    const QList<ReportTextWindow*> views = reportViews();
+    const QList<PADWIN*> views = reportViews();
     ASSERT_EQ(views.size(), 1);
-    EXPECT_EQ(views[0]->file(), textReport());
-    EXPECT_EQ(views[0]->reportText(), written);
-    EXPECT_TRUE(views[0]->view()->isReadOnly());
-    EXPECT_TRUE(views[0]->view()->toPlainText().contains(QString::fromUtf8(GetParam().marker)));
-    EXPECT_FALSE(toolbarVisible()) << "the report view hides the shell's toolbar";
+    EXPECT_EQ(views[0]->SOURCEFILE(), textReport());
+    EXPECT_EQ(views[0]->CFNAME(), QStringLiteral("ORNEK1.TXT"));
+    EXPECT_EQ(views[0]->TEXTVALUE(), written);
+    EXPECT_FALSE(views[0]->LCHANGE());
+    EXPECT_FALSE(toolbarVisible()) << "the report editor hides the shell's toolbar";
     EXPECT_FALSE(QFileInfo::exists(openerLog()));
     EXPECT_EQ(problemModel().NSOLVES, 1) << "the first solve is taken into the model";
 
-    // Closing the view brings the toolbar back and leaves the list empty.
-    views[0]->close();
+    // Closing the window brings the toolbar back and leaves the list empty.
+    views[0]->CLOSE();
     EXPECT_TRUE(reportViews().isEmpty());
     EXPECT_TRUE(toolbarVisible());
 }
@@ -283,8 +285,8 @@ TEST_F(ShellReportsCommand, InstalledServicesAskTheRealDialog) {
     EXPECT_EQ(shellreports::COZUM(*shell), SolveReportOutcome::ReportShown);
     EXPECT_TRUE(seen);
     ASSERT_EQ(reportViews().size(), 1);
-    EXPECT_EQ(reportViews()[0]->file(), textReport());
-    EXPECT_TRUE(reportViews()[0]->reportText().contains(QStringLiteral("Girişi")));
+    EXPECT_EQ(reportViews()[0]->SOURCEFILE(), textReport());
+    EXPECT_TRUE(reportViews()[0]->TEXTVALUE().contains(QStringLiteral("Girişi")));
     ReportParameterDialog::install(previousDialog);
 }
 
@@ -298,7 +300,7 @@ TEST_F(ShellReportsCommand, ActiveMatrixCommandWritesTheReportOfTheOpenProblemAn
     const QString expected = shellreports::activeMatrixReportText(m.AYMNAMES, m.ABMNAMES, m.AMATRIS, QStringLiteral("ORNEK1"));
     EXPECT_EQ(testsupport::readBytes(shellreports::activeMatrixReportPath()), expected.toUtf8());
     ASSERT_EQ(reportViews().size(), 1);
-    EXPECT_EQ(reportViews()[0]->reportText(), expected);
+    EXPECT_EQ(reportViews()[0]->TEXTVALUE(), expected);
 
     // A second listing closes the first view (the report windows close before it).
     ASSERT_TRUE(shell->runCommand(QStringLiteral("AMATREPORT")));
@@ -322,21 +324,22 @@ TEST_F(ShellReportsCommand, PriceListCommandListsEveryReferenceFeedstuffDecipher
     const QString written = QString::fromUtf8(testsupport::readBytes(shellreports::priceListPath()));
     EXPECT_EQ(written, shellreports::priceListText(rows));
     ASSERT_EQ(reportViews().size(), 1);
-    EXPECT_EQ(reportViews()[0]->file(), shellreports::priceListPath());
+    EXPECT_EQ(reportViews()[0]->SOURCEFILE(), shellreports::priceListPath());
 }
 
 TEST_F(ShellReportsCommand, ReportViewWithoutALastReportOrForAPdfIsEmpty) {
     ASSERT_TRUE(shell->runCommand(QStringLiteral("REPORTPAD")));
     ASSERT_EQ(reportViews().size(), 1);
-    EXPECT_TRUE(reportViews()[0]->file().isEmpty());
-    EXPECT_TRUE(reportViews()[0]->view()->toPlainText().isEmpty());
+    EXPECT_EQ(reportViews()[0]->CFNAME(), QStringLiteral("Adsız1"));
+    EXPECT_TRUE(reportViews()[0]->TEXTVALUE().isEmpty());
 
     ASSERT_TRUE(testsupport::writeBytes(dir.filePath("root/old.pdf"), "%PDF-1.3"));
     programState().CLASTREPORT = dir.filePath("root/old.pdf");
     programState().CLASTREPORTTEXT = QStringLiteral("an earlier text report");
     ASSERT_TRUE(shell->runCommand(QStringLiteral("REPORTPAD")));
-    ASSERT_EQ(reportViews().size(), 2);
-    EXPECT_TRUE(reportViews()[1]->view()->toPlainText().isEmpty()) << "a PDF is not shown as the old text";
+    ASSERT_EQ(reportViews().size(), 1) << "the earlier window closed first";
+    EXPECT_EQ(reportViews()[0]->CFNAME(), QStringLiteral("Adsız1")) << "a PDF counts as no text report";
+    EXPECT_TRUE(reportViews()[0]->TEXTVALUE().isEmpty()) << "a PDF is not shown as the old text";
 }
 
 }  // namespace
