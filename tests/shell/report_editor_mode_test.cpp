@@ -353,6 +353,27 @@ TEST_F(ReportEditorShell, CleanUpAsksAgainAfterCancelThenSaves) {
     EXPECT_EQ(mode->NADSIZ(), 0);
 }
 
+TEST_F(ReportEditorShell, ExitWithACancelledQuestionKeepsThatWindowListed) {
+    mode->REPORTPAD();
+    ASSERT_TRUE(mode->RE_FILENEW());
+    PADWIN* changed = mode->AEDITWINDOWS()[0];
+    changed->TEXTVALUE(QStringLiteral("kaydedilmemiş"));
+    messages.answer(IdCancel);
+    active()->menu()->chooseCommand(padmenu::kExit);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(mode->AEDITWINDOWS(), QList<PADWIN*>{changed}) << "still open, so still asked at the shell's close";
+    EXPECT_FALSE(shellToolbarShown());
+
+    messages.answer(IdNo);
+    shell->CLOSEWINDOWSEXIST();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages.shown.size(), 2);
+    EXPECT_TRUE(mode->AEDITWINDOWS().isEmpty());
+    EXPECT_TRUE(shellToolbarShown());
+    EXPECT_EQ(mode->NADSIZ(), 0);
+}
+
 TEST_F(ReportEditorShell, PrinterSetupAndContextHelpReachTheShell) {
     ASSERT_TRUE(testsupport::showAsActiveWindow(shell.get()));
     testsupport::ScriptedPrintDialogs printing;
