@@ -32,21 +32,13 @@ int FeedstuffAddition::SEEKBMKOD(const QString& abbreviation) const {
     return i < 0 ? 0 : ADEFKOD.value(i);
 }
 
-int FeedstuffAddition::ORECNOSEEK(int code) {
-    for (int recNo : reader_.matrixRecords())
-        if (reader_.matrixCode(recNo) == code) return recNo;
-    return 0;
-}
+int FeedstuffAddition::ORECNOSEEK(int code) { return referenceRecordOfCode(reader_, code); }
 
 QStringList FeedstuffAddition::nutrientFields() const {
     QStringList fields;
     for (const QString& f : AREFFIELDS)
         if (!isReferenceKeyField(f)) fields.append(f);
     return fields;
-}
-
-QString FeedstuffAddition::nameTakenText(const QString& name) {
-    return name + QStringLiteral(" aktif matriste mevcut..!\r\nBaşka bir eş seçiniz.");
 }
 
 QString FeedstuffAddition::AKTORANHES(const QString& name, int column) const {
@@ -110,7 +102,7 @@ int FeedstuffAddition::BMKONTROL(const QString& name, int column, int row) {
         const QString field = candidates[answer.selected];
         if (m.ABMNAMES.contains(field)) {
             // Two rows of one name could no longer be told apart.
-            UYARI(owner_, nameTakenText(field));
+            UYARI(owner_, matchedNameTakenText(field));
             continue;
         }
         m.ABMNAMES[row] = field;
@@ -151,7 +143,7 @@ bool FeedstuffAddition::AMAT_YMEKLE_KY(const QList<int>& chosen) {
     QStringList newNames;
     for (int code : chosen) {
         const int recNo = ORECNOSEEK(code);
-        const QString name = reader_.matrixText(recNo, QStringLiteral("YM_ADI")).trimmed().left(25).trimmed();
+        const QString name = modelNameOf(reader_.matrixText(recNo, QStringLiteral("YM_ADI")));
         if (recNo == 0 || name.isEmpty()) continue;
         picks.append({code, recNo, name});
         if (!m.AYMNAMES.contains(name) && !newNames.contains(name)) newNames.append(name);

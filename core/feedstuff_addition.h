@@ -53,8 +53,6 @@ public:
     // The matching candidates: the nutrient columns of the reference matrix (AREFFIELDS without KOD,
     // YM_ADI, FIATI, STOKDA and GRUBU).
     QStringList nutrientFields() const;
-    // The warning when a nutrient row is mapped onto a name the problem already has.
-    static QString nameTakenText(const QString& name);
 
     QStringList AREFFIELDS;  // field names of the reference matrix, read at the start of every addition
     QStringList ADEFABRRE;   // abbreviations of the nutrient definitions, in table order

@@ -90,8 +90,20 @@ QList<NutrientDefinition> OpenedReferenceTables::nutrientDefinitions() {
     return definitions;
 }
 
-bool openReferenceTables() {
-    if (RMDATAFOPEN() && BMDATAFOPEN()) return true;
+int referenceRecordOfCode(ReferenceTableReader& reader, int code) {
+    for (int recNo : reader.matrixRecords())
+        if (reader.matrixCode(recNo) == code) return recNo;
+    return 0;
+}
+
+QString modelNameOf(const QString& referenceName) { return referenceName.trimmed().left(25).trimmed(); }
+
+QString matchedNameTakenText(const QString& name) {
+    return name + QStringLiteral(" aktif matriste mevcut..!\r\nBaşka bir eş seçiniz.");
+}
+
+bool openReferenceTables(bool definitionsFirst) {
+    if (definitionsFirst ? BMDATAFOPEN() && RMDATAFOPEN() : RMDATAFOPEN() && BMDATAFOPEN()) return true;
     closeReferenceTables();
     return false;
 }

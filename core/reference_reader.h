@@ -50,9 +50,18 @@ public:
     QList<NutrientDefinition> nutrientDefinitions() override;
 };
 
+// Record number of the first reference record whose KOD is the code; 0 when none.
+int referenceRecordOfCode(ReferenceTableReader& reader, int code);
+// A reference name as the problem model keeps it: trimmed, cut to the model's 25 characters, trimmed.
+QString modelNameOf(const QString& referenceName);
+
+// The warning when a matching chooses a name the problem already has: two rows or feedstuffs of one name
+// could no longer be told apart.
+QString matchedNameTakenText(const QString& name);
+
 // Opens both reference tables for an add dialog: the reference matrix (RMDATAFOPEN), then the nutrient
-// definitions (BMDATAFOPEN). When either fails (its opener has told the user), both are closed again
-// and the answer is false.
-bool openReferenceTables();
+// definitions (BMDATAFOPEN), or the other way round. When either fails (its opener has told the user),
+// both are closed again and the answer is false.
+bool openReferenceTables(bool definitionsFirst = false);
 // Closes both and empties their globals; closing twice is harmless.
 void closeReferenceTables();

@@ -14,6 +14,7 @@
 #include "controls/icon_push_button.h"
 #include "core/gui/icons.h"
 #include "core/turkish_text.h"
+#include "editing/check_list.h"
 #include "platform/cp1254_codec.h"
 #include "platform/dialog_units.h"
 #include "platform/grid/array_server.h"
@@ -52,7 +53,9 @@ void warningTone() { platform::MessageService::current().tone(800, 1); }
 const QString _DTWSENSITIVESEARCH::CAPTION = QStringLiteral("Yem Maddesi Ekle");
 const QString _DTWSENSITIVESEARCH::HELPTEXT = QStringLiteral("Tek tıklama ile seçim, harf+buton/enter tuşu ile arama");
 
-_DTWSENSITIVESEARCH::_DTWSENSITIVESEARCH(QWidget* owner, CHKDEGOwner* gridOwner) : QDialog(owner) {
+_DTWSENSITIVESEARCH::_DTWSENSITIVESEARCH(QWidget* owner, const QString& question, const QString& markField,
+                                         const QString& valueField)
+    : CheckListAddDialog(owner, question, markField, valueField) {
     setObjectName(QStringLiteral("_DTWSENSITIVESEARCH"));
     setWindowTitle(CAPTION);
     setWindowIcon(HAVUCH().icon());
@@ -64,7 +67,8 @@ _DTWSENSITIVESEARCH::_DTWSENSITIVESEARCH(QWidget* owner, CHKDEGOwner* gridOwner)
     groups_->setToolTip(QStringLiteral("Yem maddesi grubu seçimi"));
     groups_->setGeometry(du.rect(4, 3, 96, 12));
 
-    browser_ = new SSEARCH_BBROWSER(this, gridOwner);
+    browser_ = new SSEARCH_BBROWSER(this, this);
+    list_ = browser_;
     browser_->setObjectName(QStringLiteral("BROWSER"));
     browser_->setGeometry(du.rect(4, 18, 200, 185));
 
@@ -114,7 +118,7 @@ const QString DATADLGSENSITIVESEARCH::QUESTIONTEXT =
     QStringLiteral("Seçilen yem maddeleri var!\r\n\r\nAktif matrise eklenecek mi?");
 
 DATADLGSENSITIVESEARCH::DATADLGSENSITIVESEARCH(QWidget* owner)
-    : _DTWSENSITIVESEARCH(owner, this), addition_(reader_, this) {
+    : _DTWSENSITIVESEARCH(owner, QUESTIONTEXT, kChck, kCode), addition_(reader_, this) {
     connect(search_, &QPushButton::clicked, this, [this] { SEARCH(); });
     connect(hsec_, &QPushButton::clicked, this, [this] { PBHSEC(); });
     connect(hkaldir_, &QPushButton::clicked, this, [this] { PBHKALDIR(); });
@@ -130,12 +134,6 @@ DATADLGSENSITIVESEARCH::~DATADLGSENSITIVESEARCH() {
     browser_->removeEventFilter(this);
     searchField_->removeEventFilter(this);
     search_->removeEventFilter(this);
-    if (ready_ && !finished_) SERVERCLOSE();
-}
-
-int DATADLGSENSITIVESEARCH::exec() {
-    if (!ready_) return 0;
-    return QDialog::exec();
 }
 
 void DATADLGSENSITIVESEARCH::POSTINIT() {
@@ -193,40 +191,14 @@ void DATADLGSENSITIVESEARCH::USE(std::unique_ptr<platform::ArrayServer> server) 
     browser_->use(std::move(server));
     if (columnsMade_) return;
     columnsMade_ = true;
-    struct Column {
-        const QString& field;
-        const char* caption;
-        platform::GridAlign alignment;
-    } columns[] = {
-        {kChck, "Seç", platform::GridAlign::Center},
-        {kKodu, "Kod", platform::GridAlign::Center},
-        {kName, "Yem Maddesi Adı", platform::GridAlign::Left},
-        {kPrice, "Fiyatı", platform::GridAlign::Right},
-    };
-    // Widths from the fields' definitions, so that they do not depend on the rows of the first list.
-    const QFontMetrics metrics(browser_->font());
-    const QList<platform::FieldSpec> fields = listFields();
-    for (const Column& c : columns) {
-        platform::GridDataColumn* column = browser_->addDataColumn(c.field, QString::fromUtf8(c.caption));
-        column->alignment = c.alignment;
-        column->editable = c.field == kChck;
-        column->resizable = false;
-        column->fitWidth = false;
-        const auto field = std::find_if(fields.begin(), fields.end(), [&](const platform::FieldSpec& f) { return f.name == c.field; });
-        column->width = std::max(metrics.horizontalAdvance(column->caption) + 16,
-                                 metrics.averageCharWidth() * field->width + 12);
-    }
-    browser_->setWordWrap(false);
+    setCheckListColumns(*browser_,
+                        {{kChck, QStringLiteral("Seç"), platform::GridAlign::Center, true},
+                         {kKodu, QStringLiteral("Kod"), platform::GridAlign::Center},
+                         {kName, QStringLiteral("Yem Maddesi Adı"), platform::GridAlign::Left},
+                         {kPrice, QStringLiteral("Fiyatı"), platform::GridAlign::Right}},
+                        listFields(), true);
     browser_->setGridEditable(true);
     browser_->setAutoEdit(false);
-    QFont caption(QStringLiteral("Arial"), 8);
-    caption.setBold(true);
-    browser_->setCaptionFont(caption);
-    browser_->addRowColorCondition(
-        [](const platform::ArrayServer& s, int recNo) { return s.orderKeyNoOf(recNo) % 2 > 0; }, QColor(),
-        platform::gridStandardColor(6));
-    browser_->horizontalHeader()->setSectionsMovable(false);
-    browser_->applyColumnSettings();
 }
 
 // ---- search ---------------------------------------------------------------------------------------
@@ -368,75 +340,8 @@ void DATADLGSENSITIVESEARCH::PBHSEC() { markAll(true); }
 void DATADLGSENSITIVESEARCH::PBHKALDIR() { markAll(false); }
 
 void DATADLGSENSITIVESEARCH::markAll(bool on) {
-    platform::ArrayServer* s = browser_->server();
-    if (!s) return;
-    browser_->suspendUpdate();
-    s->suspendNotifications();
-    const int pos = s->fieldPos(kChck);
-    for (int recNo = 1; recNo <= s->recCount(); ++recNo) s->putValue(recNo, pos, on);
     CHKDEG(on);
-    s->goTop();
-    s->resumeNotifications();
-    browser_->restoreUpdate();
-    browser_->refresh();
-    browser_->setFocus();
+    setAllMarks(*browser_, kChck, on);
 }
-
-bool DATADLGSENSITIVESEARCH::CHKSTATUS() {
-    const platform::ArrayServer* s = browser_->server();
-    if (!s) return false;
-    for (int position = 1; position <= s->visibleCount(); ++position)
-        if (s->value(s->recNoAt(position), kChck).toBool()) return true;
-    return false;
-}
-
-// ---- endings --------------------------------------------------------------------------------------
 
 bool DATADLGSENSITIVESEARCH::AMAT_YMEKLE_KY() { return addition_.AMAT_YMEKLE_KY(ACHOSEN); }
-
-void DATADLGSENSITIVESEARCH::gatherAndAdd() {
-    NRESULT = 0;
-    if (chkdeg_) {
-        ACHOSEN.clear();
-        if (platform::ArrayServer* s = browser_->server()) {
-            s->commit();
-            for (int position = 1; position <= s->visibleCount(); ++position) {
-                const int recNo = s->recNoAt(position);
-                if (s->value(recNo, kChck).toBool()) ACHOSEN.append(s->value(recNo, kCode).toInt());
-            }
-        }
-        if (!ACHOSEN.isEmpty() && AMAT_YMEKLE_KY()) NRESULT = 1;
-    }
-    CHKDEG(false);
-}
-
-void DATADLGSENSITIVESEARCH::PBEKLE() {
-    gatherAndAdd();
-    SERVERCLOSE();
-    finish();
-}
-
-void DATADLGSENSITIVESEARCH::SONKONT() {
-    NRESULT = 0;
-    if (chkdeg_ && CHKSTATUS()) {
-        const int answer = platform::MessageService::current().show(
-            {this, QStringLiteral("Uyarı..."), QUESTIONTEXT, platform::mb::YesNo | platform::mb::IconQuestion});
-        if (answer == platform::mb::IdYes) gatherAndAdd();
-    }
-    SERVERCLOSE();
-}
-
-void DATADLGSENSITIVESEARCH::PBIPTAL() {
-    SONKONT();
-    finish();
-}
-
-void DATADLGSENSITIVESEARCH::SERVERCLOSE() {
-    closeReferenceTables();
-    if (platform::ArrayServer* s = browser_->server()) s->close();
-}
-
-void DATADLGSENSITIVESEARCH::finish() {
-    finished_ = true;
-    done(int(NRESULT));
-}

@@ -20,7 +20,6 @@
 // A search finds the first row, in list order, whose name in Turkish capitals begins with the typed text
 // (whatever text column is current); on the mark column J, Y or T finds the first marked row, any other
 // text the first unmarked one. A miss sounds the warning tone.
-#include <QDialog>
 #include <QList>
 #include <QString>
 #include <QVariantList>
@@ -29,6 +28,7 @@
 #include "core/feedstuff_addition.h"
 #include "core/gui/grid_subclasses.h"
 #include "core/reference_reader.h"
+#include "editing/check_list_dialog.h"
 
 class QComboBox;
 class QLabel;
@@ -41,7 +41,7 @@ struct GridCellEdit;
 class GridEditChange;
 }  // namespace platform
 
-class _DTWSENSITIVESEARCH : public QDialog {
+class _DTWSENSITIVESEARCH : public CheckListAddDialog {
     Q_OBJECT
 public:
     static const QString CAPTION;   // "Yem Maddesi Ekle"
@@ -58,7 +58,7 @@ public:
     QLabel* FT_ACIKLAMA() const { return help_; }
 
 protected:
-    _DTWSENSITIVESEARCH(QWidget* owner, CHKDEGOwner* gridOwner);
+    _DTWSENSITIVESEARCH(QWidget* owner, const QString& question, const QString& markField, const QString& valueField);
 
     QComboBox* groups_ = nullptr;
     SSEARCH_BBROWSER* browser_ = nullptr;
@@ -71,7 +71,7 @@ protected:
     QLabel* help_ = nullptr;
 };
 
-class DATADLGSENSITIVESEARCH : public _DTWSENSITIVESEARCH, public CHKDEGOwner {
+class DATADLGSENSITIVESEARCH : public _DTWSENSITIVESEARCH {
     Q_OBJECT
 public:
     static const QString NOGROUPITEM;  // " < Bir YM grubu seçiniz > "
@@ -81,14 +81,8 @@ public:
     explicit DATADLGSENSITIVESEARCH(QWidget* owner = nullptr);
     ~DATADLGSENSITIVESEARCH() override;
 
-    quint32 NRESULT = 0;        // 1 when feedstuffs were added to the model
     QList<QVariantList> ALISTROWS;
-    QList<int> ACHOSEN;         // codes of the marked rows in list order, gathered by "Ekle"
     bool LSEARCHCHANGED = false;
-
-    bool ready() const { return ready_; }
-    bool chkdeg() const { return chkdeg_; }
-    int exec() override;
 
     void POSTINIT();
     void FILLGYEMMAD();
@@ -98,38 +92,25 @@ public:
     void SEARCH();
     void PBHSEC();
     void PBHKALDIR();
-    void PBEKLE();
-    void PBIPTAL();
     bool CELLEDIT(platform::GridCellEdit& edit);
     void EDITCHANGE(platform::GridEditChange& change);
-    void CHKDEG(bool value) override { chkdeg_ = value; }
-    bool CHKSTATUS();
-    void SONKONT();
-    void SERVERCLOSE();
+    bool CHKSTATUS() { return anyRowMarked(); }
 
     // The addition (core/feedstuff_addition.h) over the opened reference tables.
     bool AMAT_YMEKLE_KY();
     FeedstuffAddition& addition() { return addition_; }
 
-public slots:
-    // The close box and Escape: the closing question, then the end.
-    void reject() override { PBIPTAL(); }
-
 protected:
+    bool addMarked() override { return AMAT_YMEKLE_KY(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     bool EVENTHANDLER(QObject* watched, QEvent* event);
-    void gatherAndAdd();
-    void finish();
     void moveList(int rows);
     void markAll(bool on);
 
     OpenedReferenceTables reader_;
     FeedstuffAddition addition_;
-    bool ready_ = false;
-    bool chkdeg_ = false;
-    bool finished_ = false;
     bool columnsMade_ = false;
 };

@@ -6,6 +6,7 @@
 
 #include "controls/dialog_buttons.h"
 #include "core/gui/icons.h"
+#include "editing/check_list.h"
 #include "platform/dialog_units.h"
 #include "platform/grid/array_server.h"
 
@@ -216,19 +217,7 @@ void BMARKTOPBOT::CHKSELECT() {
     if (grid_->isActive()) grid_->toggleLogicField(kChk);
 }
 
-void BMARKTOPBOT::setAllMarks(bool on) {
-    platform::ArrayServer* server = grid_->server();
-    if (!server) return;
-    grid_->suspendUpdate();
-    server->suspendNotifications();
-    const int chk = server->fieldPos(kChk);
-    for (int rec = 1; rec <= server->recCount(); ++rec) server->putValue(rec, chk, on);
-    server->goTop();
-    server->resumeNotifications();
-    grid_->restoreUpdate();
-    grid_->refresh();
-    grid_->setFocus();
-}
+void BMARKTOPBOT::setAllMarks(bool on) { ::setAllMarks(*grid_, kChk, on); }
 
 void BMARKTOPBOT::PBHSEC() { setAllMarks(true); }
 void BMARKTOPBOT::PBHKALDIR() { setAllMarks(false); }

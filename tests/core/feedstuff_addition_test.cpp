@@ -189,14 +189,14 @@ TEST_F(FeedstuffAdditionTest, AMappedRowTakesTheFieldAndItsRatioRowsFollow) {
     expectAligned();
 }
 
-TEST_F(FeedstuffAdditionTest, MappingOntoARowNameThePoblemHasIsRefused) {
+TEST_F(FeedstuffAdditionTest, MappingOntoARowNameTheProblemHasIsRefused) {
     loadProblem({}, {"KM", "X"});
     matcher.answers = {chooseAnswer(1), chooseAnswer(3)};  // KM is taken, then Y
     FeedstuffAddition addition(ref);
     ASSERT_TRUE(addition.AMAT_YMEKLE_KY({1}));
     EXPECT_EQ(matcher.asked.size(), 2);
     ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_EQ(messages.shown[0].text, FeedstuffAddition::nameTakenText("KM"));
+    EXPECT_EQ(messages.shown[0].text, matchedNameTakenText("KM"));
     EXPECT_EQ(problemModel().ABMNAMES, QStringList({"KM", "Y"}));
     expectAligned();
 }

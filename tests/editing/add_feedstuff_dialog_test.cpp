@@ -56,12 +56,7 @@ protected:
     static void typeText(const QString& text) {
         for (QChar c : text) type(c.toUpper().unicode(), QString(c));
     }
-    void clickCell(int column, int row) const {
-        platform::DataGrid* grid = dialog->BROWSER();
-        const QPoint at = grid->cellRect(column, row).center();
-        QWidget* target = grid->childAt(at);
-        QTest::mouseClick(target ? target : grid, Qt::LeftButton, {}, (target ? target : grid)->mapFrom(grid, at));
-    }
+    void clickCell(int column, int row) const { ShippedReferenceTest::clickCell(dialog->BROWSER(), column, row); }
     QStringList listedNames() const {
         QStringList names;
         for (int p = 1; p <= list().visibleCount(); ++p) names.append(list().value(list().recNoAt(p), "YMNAME").toString().trimmed());
@@ -74,7 +69,6 @@ protected:
             if (list().value(list().recNoAt(p), "CHCK").toBool()) names.append(list().value(list().recNoAt(p), "YMNAME").toString().trimmed());
         return names;
     }
-    static bool tablesClosed() { return !openedTables().OREFMAT && !openedTables().OBMDESC; }
 
     testsupport::RecordedMessages messages;
     std::unique_ptr<DATADLGSENSITIVESEARCH> dialog;
@@ -273,29 +267,14 @@ TEST_F(EditingAddFeedstuffDialog, CancellingWithMarksAsksWhetherToAdd) {
         EXPECT_EQ(dialog->NRESULT, c.result) << c.what;
         EXPECT_EQ(problemModel().AYMGIR.size(), c.added) << c.what;
         EXPECT_TRUE(tablesClosed()) << c.what;
-        if (c.mark) {
-            ASSERT_EQ(messages.shown.size(), 1) << c.what;
-            EXPECT_EQ(messages.shown[0].caption, "Uyarı...");
-            EXPECT_EQ(messages.shown[0].text, "Seçilen yem maddeleri var!\r\n\r\nAktif matrise eklenecek mi?");
-            EXPECT_EQ(messages.shown[0].kind, platform::mb::YesNo | platform::mb::IconQuestion);
-        } else {
-            EXPECT_TRUE(messages.shown.isEmpty()) << c.what;
-        }
+        expectClosingQuestion(messages, c.mark, "Seçilen yem maddeleri var!\r\n\r\nAktif matrise eklenecek mi?", c.what);
         dialog.reset();
     }
 }
 
 TEST_F(EditingAddFeedstuffDialog, AMissingDefinitionsTableEndsTheDialogAtOnce) {
     dialog.reset();
-    messages.clear();
-    ASSERT_TRUE(QFile::remove(rootFile("PVNBMDESC.DBF")));
-    DATADLGSENSITIVESEARCH failed;
-    EXPECT_FALSE(failed.ready());
-    ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_EQ(messages.shown[0].text, "PVNBMDESC.DBF dosyası yok..!");
-    EXPECT_TRUE(tablesClosed()) << "the reference matrix opened just before is closed again";
-    EXPECT_EQ(failed.exec(), 0);
-    EXPECT_EQ(failed.NRESULT, 0u);
+    expectNotReadyWithout<DATADLGSENSITIVESEARCH>("PVNBMDESC.DBF", messages);
 }
 
 }  // namespace

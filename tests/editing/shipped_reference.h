@@ -3,9 +3,18 @@
 // enciphered as the start-up leaves it, PVNBMDESC.DBF), for the tests of the add dialogs.
 #include <QFile>
 #include <QString>
+#include <QTest>
+
+#include <gtest/gtest.h>
 
 #include "core/crypt_server.h"
+#include "core/problem_reader.h"
 #include "core/program_state.h"
+#include "core/table_openers.h"
+#include "platform/grid/data_grid.h"
+#include "platform/message_service.h"
+#include "tests/common/test_support.h"
+#include "platform/dbf/dbf_table.h"
 #include "tests/common/temp_user_root.h"
 
 namespace editingtests {
@@ -20,11 +29,52 @@ protected:
     }
 
     QString rootFile(const char* name) const { return programState().CUSERROOT + QLatin1Char('/') + QLatin1String(name); }
-    // An example problem of the shipped data, copied into the data folder.
-    QString copyExample(const char* name) const {
-        const QString target = programState().CDATADIR + QLatin1Char('/') + QLatin1String(name);
-        QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + QLatin1String(name), target);
-        return target;
+    // Reads an example problem of the shipped data into the problem model; false when it is not read.
+    static bool loadExample(const char* name) {
+        platform::DbfTable table;
+        if (!table.open(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + QLatin1String(name),
+                        platform::DbfShare::Shared, platform::DbfAccess::ReadOnly))
+            return false;
+        APRODIZOLUSTUR reader(table);
+        return reader.RESULT == 1;
+    }
+
+    static bool tablesClosed() { return !openedTables().OREFMAT && !openedTables().OBMDESC; }
+
+    // A left click on a data cell of the grid (column and row from 1).
+    static void clickCell(platform::DataGrid* grid, int column, int row) {
+        const QPoint at = grid->cellRect(column, row).center();
+        QWidget* target = grid->childAt(at);
+        if (!target) target = grid;
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(grid, at));
+    }
+
+    // The closing question was asked exactly once with that text, or nothing was shown.
+    static void expectClosingQuestion(const testsupport::RecordedMessages& messages, bool asked, const QString& text,
+                                      const char* what) {
+        if (!asked) {
+            EXPECT_TRUE(messages.shown.isEmpty()) << what;
+            return;
+        }
+        ASSERT_EQ(messages.shown.size(), 1) << what;
+        EXPECT_EQ(messages.shown[0].caption, QStringLiteral("Uyarı...")) << what;
+        EXPECT_EQ(messages.shown[0].text, text) << what;
+        EXPECT_EQ(messages.shown[0].kind, platform::mb::YesNo | platform::mb::IconQuestion) << what;
+    }
+
+    // Without the table the dialog is never ready: the opener's message, both tables closed again,
+    // exec() ends at once with 0.
+    template <typename Dialog>
+    void expectNotReadyWithout(const char* table, testsupport::RecordedMessages& messages) {
+        messages.clear();
+        ASSERT_TRUE(QFile::remove(rootFile(table)));
+        Dialog failed;
+        EXPECT_FALSE(failed.ready());
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0].text, QLatin1String(table) + QStringLiteral(" dosyası yok..!"));
+        EXPECT_TRUE(tablesClosed()) << "the table opened just before is closed again";
+        EXPECT_EQ(failed.exec(), 0);
+        EXPECT_EQ(failed.NRESULT, 0u);
     }
 };
 

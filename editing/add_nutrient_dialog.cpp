@@ -1,0 +1,127 @@
+#include "editing/add_nutrient_dialog.h"
+
+#include <QLabel>
+
+#include "controls/icon_push_button.h"
+#include "core/gui/icons.h"
+#include "editing/check_list.h"
+#include "platform/dialog_units.h"
+#include "platform/grid/array_server.h"
+
+namespace {
+
+const QString kChk = QStringLiteral("CHK");
+const QString kNum = QStringLiteral("NUM");
+const QString kName = QStringLiteral("BMNAME");
+const QString kUnit = QStringLiteral("BIRIM");
+// The list position of a row as a whole number; NUM shows it in 3 characters only.
+const QString kPosition = QStringLiteral("POSNO");
+
+QList<platform::FieldSpec> listFields() {
+    return {{kChk, QLatin1Char('L'), 1, 0},
+            {kNum, QLatin1Char('C'), 3, 0},
+            {kName, QLatin1Char('C'), 15, 0},
+            {kUnit, QLatin1Char('C'), 11, 0},
+            {kPosition, QLatin1Char('N'), 10, 0}};
+}
+
+}  // namespace
+
+const QString BBESMADEKLE_DLG::CAPTION = QStringLiteral("Besin Maddesi Ekleme Diyaloğu");
+const QString BBESMADEKLE_DLG::HELPTEXT = QStringLiteral("Tek tıklama veya boşluk tuşu ile seçim");
+const QString BBESMADEKLE_DLG::QUESTIONTEXT =
+    QStringLiteral("Seçilen besin maddeleri var!\r\n\r\nAktif matrise eklensin mi?");
+
+BBESMADEKLE_DLG::BBESMADEKLE_DLG(QWidget* owner)
+    : CheckListAddDialog(owner, QUESTIONTEXT, kChk, kPosition), addition_(reader_, this) {
+    build();
+    POSTINIT();
+}
+
+void BBESMADEKLE_DLG::build() {
+    setObjectName(QStringLiteral("BBESMADEKLE_DLG"));
+    setWindowTitle(CAPTION);
+    setWindowIcon(BMMUHT().icon());
+    setModal(true);
+    const platform::DialogUnits du;
+
+    browser_ = new BMEKLE_BBROWSER(this, this);
+    list_ = browser_;
+    browser_->setObjectName(QStringLiteral("BROWSER"));
+    browser_->setGeometry(du.rect(4, 3, 168, 163));
+
+    auto button = [&](ICONPUSHBUTTON* b, const char* name, const QString& tip, QRect at) {
+        b->setObjectName(QLatin1String(name));
+        b->setToolTip(tip);
+        b->setGeometry(at);
+        b->setAutoDefault(false);
+        return b;
+    };
+    hsec_ = button(new HSECPUSHBUTTON(this, QStringLiteral("H. Seç ")), "PBHSEC", QStringLiteral("Hepsini seç"),
+                   du.rect(176, 48, 52, 18));
+    hkaldir_ = button(new HKALPUSHBUTTON(this, QStringLiteral("H. Kaldır ")), "PBHKALDIR",
+                      QStringLiteral("Hepsini kaldır"), du.rect(176, 73, 52, 19));
+    ekle_ = button(new OKPUSHBUTTON(this, QStringLiteral("Ekle ")), "PBEKLE",
+                   QStringLiteral("Seçili besin maddelerini ekle"), du.rect(176, 99, 52, 19));
+    iptal_ = button(new CANCELPUSHBUTTON(this, QStringLiteral("İptal ")), "PBIPTAL", QStringLiteral("İptal"),
+                    du.rect(176, 125, 52, 19));
+    connect(hsec_, &QPushButton::clicked, this, [this] { PBHSEC(); });
+    connect(hkaldir_, &QPushButton::clicked, this, [this] { PBHKALDIR(); });
+    connect(ekle_, &QPushButton::clicked, this, [this] { PBEKLE(); });
+    connect(iptal_, &QPushButton::clicked, this, [this] { PBIPTAL(); });
+
+    help_ = new QLabel(HELPTEXT, this);
+    help_->setObjectName(QStringLiteral("FT_ACIKLAMA"));
+    help_->setAlignment(Qt::AlignCenter);
+    help_->setGeometry(du.rect(4, 169, 168, 11));
+
+    setFixedSize(du.size(232, 186));
+}
+
+void BBESMADEKLE_DLG::POSTINIT() {
+    NRESULT = 0;
+    if (!openReferenceTables(true)) return;  // the opener has told the user
+    addition_.readDefinitions();
+    QList<QVariantList> rows;
+    for (qsizetype i = 0; i < addition_.ADEFABRRE.size(); ++i)
+        rows.append({false, QString::number(i + 1).rightJustified(3), addition_.ADEFABRRE[i], addition_.ADEFUNIT[i],
+                     int(i + 1)});
+    USE(std::make_unique<platform::ArrayServer>(listFields(), rows));
+    ready_ = true;
+}
+
+void BBESMADEKLE_DLG::USE(std::unique_ptr<platform::ArrayServer> server) {
+    browser_->use(std::move(server));
+    if (!browser_->server()) return;
+    setCheckListColumns(*browser_,
+                        {{kChk, QStringLiteral("Seç"), platform::GridAlign::Center},
+                         {kNum, QStringLiteral("No"), platform::GridAlign::Center},
+                         {kName, QStringLiteral("Besin Maddesi Adı"), platform::GridAlign::Left},
+                         {kUnit, QStringLiteral("Birim"), platform::GridAlign::Left}},
+                        listFields(), false);
+    browser_->setFrozenColumns(2);
+    browser_->setGridEditable(false);
+    browser_->bindKey(Qt::Key_Space, [this] { CHKSELECT(); });
+    browser_->setCurrentColumnNo(3);
+    browser_->setFocus();
+}
+
+void BBESMADEKLE_DLG::CHKSELECT() {
+    if (!browser_->isActive()) return;
+    browser_->toggleLogicField(kChk);
+    CHKDEG(true);
+    browser_->refresh();
+    browser_->setFocus();
+}
+
+void BBESMADEKLE_DLG::PBHSEC() {
+    CHKDEG(true);
+    setAllMarks(*browser_, kChk, true);
+}
+
+void BBESMADEKLE_DLG::PBHKALDIR() {
+    CHKDEG(false);
+    setAllMarks(*browser_, kChk, false);
+}
+
+bool BBESMADEKLE_DLG::BESINMADDESIEKLE() { return addition_.BESINMADDESIEKLE(ACHOSEN); }

@@ -1,0 +1,69 @@
+#pragma once
+// "Besin Maddesi Ekleme Diyaloğu": the modal dialog through which nutrients of the nutrient definitions
+// are added to the open problem. It lists every definition with an abbreviation (also those the problem
+// has already) as a check list; on "Ekle" it hands the marked positions to NutrientAddition
+// (core/nutrient_addition.h), which appends the nutrient rows with their reference cells.
+//
+//     BBESMADEKLE_DLG dialog(this);
+//     dialog.exec();
+//     if (dialog.NRESULT == 1) { ...append the ABMGIR rows beyond the grid's last record... }
+//
+// The dialog opens both reference tables when it is made and closes them on every ending. When either
+// cannot be opened (its opener has told the user), exec() ends at once and NRESULT is 0. Marks change by
+// a click on a row or by Space in the list; "İptal" or the close box with marks changed asks whether to
+// add them.
+#include <QList>
+#include <QVariantList>
+#include <memory>
+
+#include "core/gui/grid_subclasses.h"
+#include "core/nutrient_addition.h"
+#include "core/reference_reader.h"
+#include "editing/check_list_dialog.h"
+
+class QLabel;
+class ICONPUSHBUTTON;
+namespace platform {
+class ArrayServer;
+}
+
+class BBESMADEKLE_DLG : public CheckListAddDialog {
+    Q_OBJECT
+public:
+    static const QString CAPTION;       // "Besin Maddesi Ekleme Diyaloğu"
+    static const QString HELPTEXT;      // "Tek tıklama veya boşluk tuşu ile seçim"
+    static const QString QUESTIONTEXT;  // "Seçilen besin maddeleri var!" + empty line + "Aktif matrise eklensin mi?"
+
+    explicit BBESMADEKLE_DLG(QWidget* owner = nullptr);
+
+    void POSTINIT();
+    void USE(std::unique_ptr<platform::ArrayServer> server);
+    void PBHSEC();
+    void PBHKALDIR();
+    void CHKSELECT();
+    bool ANYCHCKED() { return anyRowMarked(); }
+    bool BESINMADDESIEKLE();
+    NutrientAddition& addition() { return addition_; }
+
+    BMEKLE_BBROWSER* BROWSER() const { return browser_; }
+    ICONPUSHBUTTON* PBHSECButton() const { return hsec_; }
+    ICONPUSHBUTTON* PBHKALDIRButton() const { return hkaldir_; }
+    ICONPUSHBUTTON* PBEKLEButton() const { return ekle_; }
+    ICONPUSHBUTTON* PBIPTALButton() const { return iptal_; }
+    QLabel* FT_ACIKLAMA() const { return help_; }
+
+protected:
+    bool addMarked() override { return BESINMADDESIEKLE(); }
+
+private:
+    void build();
+
+    OpenedReferenceTables reader_;
+    NutrientAddition addition_;
+    BMEKLE_BBROWSER* browser_ = nullptr;
+    ICONPUSHBUTTON* hsec_ = nullptr;
+    ICONPUSHBUTTON* hkaldir_ = nullptr;
+    ICONPUSHBUTTON* ekle_ = nullptr;
+    ICONPUSHBUTTON* iptal_ = nullptr;
+    QLabel* help_ = nullptr;
+};
