@@ -4,12 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cstdio>
 
 #include "core/messages.h"
+#include "core/number_text.h"
 #include "core/program_state.h"
 #include "core/table_openers.h"
 #include "core/table_server.h"
+#include "platform/atomic_write.h"
 #include "platform/cp1254_codec.h"
 #include "platform/file_attributes.h"
 #include "platform/message_service.h"
@@ -83,20 +84,43 @@ bool CRYPTDBSERVER::APPEND(bool) {
     return appendWithRetry(*this, [this] { return appendBlank(); });
 }
 
+bool CRYPTDBSERVER::keyFits() {
+    int checked = 0;
+    int odd = 0;
+    const bool visible = deletedVisible();
+    setDeletedVisible(false);
+    for (goTop(); !eof(); skip()) {
+        for (int pos = 1; pos <= fieldCount(); ++pos) {
+            if (field(pos).type != 'C' || isPlainField(fieldName(pos)) || blankBytes(rawGet(pos))) continue;
+            ++checked;
+            if (!isPlainNumberText(fieldGet(pos).toString())) ++odd;
+        }
+    }
+    setDeletedVisible(visible);
+    goTop();
+    return odd * 2 <= checked;
+}
+
+QString CRYPTDBSERVER::wrongKeyText(const QString& fileName) {
+    return fileName + QStringLiteral(" tablosundaki şifreli değerler sayıya çözülemiyor! Tablo başka bir anahtarla "
+                                     "şifrelenmiş ya da %1 ayarı değişmiş olabilir. Tablodaki değerler kullanılmadı.")
+                          .arg(QString::fromLatin1(platform::FieldCipher::kKeyValueName));
+}
+
 void CRYPTDBSERVER::NOENCRYPTKEYS() { plainFields_ = kDefaultPlainFields; }
 
 bool ISRMCRYPT(const QString& text) { return !text.isEmpty() && !platform::FieldCipher::isPlainNumberText(text); }
 
 namespace {
 
-// Moves the finished copy over the table: a rename inside one file system, otherwise a copy beside the
-// table that is then renamed over it.
+// Moves the finished copy over the table, keeping the table's mode: a rename inside one file system,
+// otherwise a copy beside the table that is then renamed over it.
 bool replaceWithCopy(const QString& copy, const QString& target) {
-    if (std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(target).constData()) == 0) return true;
+    if (platform::replaceKeepingMode(copy, target).ok()) return true;
     const QString beside = target + QStringLiteral(".new");
     QFile::remove(beside);
     if (!QFile::copy(copy, beside)) return false;
-    if (std::rename(QFile::encodeName(beside).constData(), QFile::encodeName(target).constData()) != 0) {
+    if (!platform::replaceKeepingMode(beside, target).ok()) {
         QFile::remove(beside);
         return false;
     }
@@ -176,7 +200,6 @@ void REFMATCRYPT() {
         QFile::remove(copyPath);
         return;
     }
-    QFile::setPermissions(copyPath, QFile::permissions(path));
     // The table is still held exclusively while its enciphered copy takes its place.
     if (!replaceWithCopy(copyPath, path)) {
         QFile::remove(copyPath);

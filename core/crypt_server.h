@@ -36,6 +36,13 @@ public:
     // The default plain-field list: KOD, STOKDA, YM_ADI, GRUBU, AGIRLIK.
     void NOENCRYPTKEYS();
 
+    // False when the enciphered values do not decipher to number texts (most of the non-blank values of
+    // the enciphered character fields are not plain number texts): the table was enciphered under
+    // another key, or the key setting changed. The table is left on its first record.
+    bool keyFits();
+    // The error of a reference matrix that keyFits() refuses, naming the table and the key setting.
+    static QString wrongKeyText(const QString& fileName);
+
     QStringList plainFields() const { return plainFields_; }
     bool isPlainField(const QString& name) const;
 

@@ -161,6 +161,25 @@ QString shortestNumberText(double number) {
     return QString::number(number, 'g', QLocale::FloatingPointShortest);
 }
 
+bool isPlainNumberText(const QString& text, bool resultMark) {
+    qsizetype i = 0;
+    qsizetype end = text.size();
+    while (i < end && text.at(i) == QLatin1Char(' ')) ++i;
+    while (end > i && text.at(end - 1) == QLatin1Char(' ')) --end;
+    if (i == end) return true;
+    if (resultMark && text.at(i) == QLatin1Char('*')) ++i;
+    if (i < end && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) ++i;
+    int digits = 0;
+    int points = 0;
+    for (; i < end; ++i) {
+        const QChar c = text.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ++digits;
+        else if (c == QLatin1Char('.') && ++points == 1) continue;
+        else return false;
+    }
+    return digits > 0;
+}
+
 double numberTextValue(const QString& text) {
     QString t = text;
     t.remove(QLatin1Char('*'));

@@ -59,6 +59,12 @@ QString shortestNumberText(double number);
 // ignored, the leading number is read ("12abc" reads 12) and a text without one reads 0.
 double numberTextValue(const QString& text);
 
+// True when the text is a plain number text: blanks around, an optional leading sign, digits with at
+// most one "." (and at least one digit); with `resultMark` a "*" violation mark may stand first. Blanks
+// only (no value) count as plain. Anything else ("1.5e-3", "12,5", "12abc", a tab) reads by
+// numberTextValue's rule, but is not what the programs write.
+bool isPlainNumberText(const QString& text, bool resultMark = false);
+
 // ---- rounding ------------------------------------------------------------------------------------
 
 // The system's rounding: half away from zero at n decimals, where a scaled value that lies less than

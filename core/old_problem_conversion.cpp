@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "core/file_functions.h"
@@ -14,6 +13,7 @@
 #include "core/problem_writer.h"
 #include "core/program_state.h"
 #include "core/table_server.h"
+#include "platform/atomic_write.h"
 #include "platform/dbf/dbf_table.h"
 
 bool DATAFILECREATE(const QString& path, QWidget* owner) {
@@ -35,12 +35,6 @@ QString conversionTemporaryPath(const QString& path) { return path + QStringLite
 QString conversionReplaceFailedText() { return QStringLiteral("Dönüştürülen dosya yerine kopyalanamadı..."); }
 
 namespace {
-
-bool renameOver(const QString& from, const QString& to) {
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    return std::rename(source.constData(), target.constData()) == 0;
-}
 
 // Reads the old file into the problem model on the file road. False when the file cannot be opened or
 // the reader refuses it (the user has been told).
@@ -98,8 +92,9 @@ bool ESKIDDONUSTUR(const QString& path, QWidget* owner, const ConversionFileStep
                 ERRMESS(owner, conversionReplaceFailedText() + QStringLiteral("\r\n") + GETFILENAME(backup) +
                                    QStringLiteral(" dosyası oluşturulamadı..."));
             } else {
-                QFile::setPermissions(temporary, QFile::permissions(path));  // the file keeps its access rights
-                done = steps.replace ? steps.replace(temporary, path) : renameOver(temporary, path);
+                // The converted file keeps the access rights of the file it replaces.
+                done = steps.replace ? steps.replace(temporary, path)
+                                     : platform::replaceKeepingMode(temporary, path).ok();
                 if (!done) ERRMESS(owner, conversionReplaceFailedText());
             }
         }

@@ -216,6 +216,62 @@ QString APRODIZOLUSTUR::parametersSplitText()
                           "kontrol ediniz.");
 }
 
+QString APRODIZOLUSTUR::oddNumbersText()
+{
+    return QStringLiteral("Sayı olması gereken bazı değerler sayı değil! Bu değerler aşağıdaki gibi okundu, "
+                          "lütfen kontrol ediniz:");
+}
+
+QString withoutControlCharacters(QString text)
+{
+    for (QChar& c : text)
+        if (c.unicode() < 0x20)
+            c = QLatin1Char(' ');
+    return text;
+}
+
+QString APRODIZOLUSTUR::problemFileName() const
+{
+    return table_ ? table_->alias() : QString();
+}
+
+void APRODIZOLUSTUR::checkNumber(const QString& file, const QString& row, const QString& field, const QString& text,
+                                 bool resultMark)
+{
+    if (isPlainNumberText(text, resultMark))
+        return;
+    oddNumbers_.append({file, row.trimmed(), field, text, numberTextValue(text)});
+}
+
+void APRODIZOLUSTUR::showOddNumbers()
+{
+    if (oddNumbers_.isEmpty())
+        return;
+    // Control characters are shown by name, so that the box says what the cell holds.
+    auto visible = [](const QString& text) {
+        QString out;
+        for (const QChar c : text) {
+            switch (c.unicode()) {
+            case '\r': out += QStringLiteral("\\r"); break;
+            case '\n': out += QStringLiteral("\\n"); break;
+            case '\t': out += QStringLiteral("\\t"); break;
+            case 0: out += QStringLiteral("\\0"); break;
+            default: out += c.unicode() < 0x20 ? QChar(QLatin1Char('?')) : c;
+            }
+        }
+        return out;
+    };
+    QStringList lines = {oddNumbersText()};
+    for (qsizetype i = 0; i < oddNumbers_.size() && i < kOddNumbersShown; ++i) {
+        const OddNumber& odd = oddNumbers_[i];
+        lines.append(QStringLiteral("%1, %2, %3: \"%4\" -> %5")
+                         .arg(odd.file, odd.row, odd.field, visible(odd.text), shortestNumberText(odd.value)));
+    }
+    if (oddNumbers_.size() > kOddNumbersShown)
+        lines.append(QStringLiteral("... ve %1 değer daha.").arg(oddNumbers_.size() - kOddNumbersShown));
+    UYARI(owner_, lines.join(QStringLiteral("\r\n")));
+}
+
 QString APRODIZOLUSTUR::referenceNotFoundText()
 {
     return QStringLiteral("Referans matriste kaydı bulunamayan yem maddeleri dosyadaki değerleriyle bırakıldı:");
@@ -235,6 +291,7 @@ void APRODIZOLUSTUR::INIT()
         return;
     }
     notes_.clear();
+    oddNumbers_.clear();
     YMOKU();
     BMOKU();
     if (!ACTMATOKU()) {
@@ -261,6 +318,7 @@ void APRODIZOLUSTUR::INIT()
         notes_.prepend(matrixNormalisedText());
     if (!notes_.isEmpty())
         UYARI(owner_, notes_.join(QStringLiteral("\r\n")));
+    showOddNumbers();
 }
 
 bool APRODIZOLUSTUR::checkLayout()
@@ -329,10 +387,17 @@ void APRODIZOLUSTUR::YMOKU()
     const bool hasSaved = has(pkd::YMKCOZUM);
 
     for (t.goTop(); !t.eof(); t.skip(1)) {
-        const QString stored = text(pkd::YMADI);
+        const QString stored = withoutControlCharacters(text(pkd::YMADI));
         const QString name = stored.trimmed();
         if (name.isEmpty())
             continue;
+        const QString file = problemFileName();
+        if (hasCode)
+            checkNumber(file, name, pkd::YMKOD, t.textGet(t.fieldPos(pkd::YMKOD)));
+        for (const QString& field : {pkd::YMFIAT, pkd::YMSABIT, pkd::YMALTLIM, pkd::YMUSTLIM})
+            checkNumber(file, name, field, text(field));
+        if (hasSaved)
+            checkNumber(file, name, pkd::YMKCOZUM, text(pkd::YMKCOZUM), true);
         ymColumns_.append(int(m.AYMNAMES.size()));
         m.AYMNAMES.append(name);
         m.AYMSTOK.append(hasStock ? logical(pkd::YMSTOKVY) : true);
@@ -366,11 +431,18 @@ void APRODIZOLUSTUR::BMOKU()
     const bool hasSaved = has(pkd::BMKCOZUM);
 
     for (t.goTop(); !t.eof(); t.skip(1)) {
-        const QString storedName = text(pkd::BMADI);
+        const QString storedName = withoutControlCharacters(text(pkd::BMADI));
         const QString name = storedName.trimmed();
         if (name.isEmpty())
             continue;
-        const QString storedUnit = text(pkd::BMBIRIM);
+        const QString storedUnit = withoutControlCharacters(text(pkd::BMBIRIM));
+        const QString file = problemFileName();
+        if (hasCode)
+            checkNumber(file, name, pkd::BMKOD, t.textGet(t.fieldPos(pkd::BMKOD)));
+        for (const QString& field : {pkd::BMSABIT, pkd::BMALTLIM, pkd::BMUSTLIM})
+            checkNumber(file, name, field, text(field));
+        if (hasSaved)
+            checkNumber(file, name, pkd::BMKCOZUM, text(pkd::BMKCOZUM), true);
         m.ABMNAMES.append(name);
         m.ABMUNITS.append(storedUnit.trimmed());
         bmRecords_.append(t.recNo());
@@ -506,6 +578,11 @@ bool APRODIZOLUSTUR::ACTMATOKU()
             break;
         }
         QStringList cells = splitStored(stored);
+        for (qsizetype j = 0; j < cells.size(); ++j) {
+            const QString rowName = i <= m.ABMNAMES.size() ? m.ABMNAMES[i - 1] : QString::number(i);
+            const QString column = j < m.AYMNAMES.size() ? m.AYMNAMES[j] : QString::number(j + 1);
+            checkNumber(problemFileName(), rowName + QStringLiteral(" / ") + column, pkd::YMBMAT, cells[j]);
+        }
         if (i <= m.ABMGIR.size()) {
             const QString rowName = m.ABMGIR[i - 1].BMNAME.trimmed();
             if (m.ACONVNAMES.contains(rowName))
@@ -577,6 +654,11 @@ void APRODIZOLUSTUR::PRMOKU()
         parameters.append(list.last());
         m.APARMS = parameters;
         notes_.append(parametersSplitText());
+    }
+    if (haveRecord) {
+        const QString label = QStringLiteral("Rapor parametreleri");
+        checkNumber(problemFileName(), label, pkd::YMBMAT, m.APARMS[1]);
+        checkNumber(problemFileName(), label, pkd::YMBMAT, m.APARMS[7]);
     }
     m.NSAVEDCOST = isBlank(m.APARMS[7]) ? 0.0 : numberTextValue(m.APARMS[7]);
 }
@@ -669,16 +751,21 @@ bool APRODIZOLUSTUR::RMATRISDENOKU()
             continue;
         }
         ref.goTo(record);
+        const QString refFile = ref.alias();
         const QVariant price = ref.FIELDGET(kFiati);
-        if (price.isValid() && !isBlank(price.toString()))
+        if (price.isValid() && !isBlank(price.toString())) {
+            checkNumber(refFile, m.AYMNAMES[i], kFiati, price.toString());
             m.AYMGIR[i].YMPRICE = price.toString();
+        }
         const QVariant stock = ref.FIELDGET(kStokda);
         if (stock.isValid())
             m.AYMSTOK[i] = stock.toBool();
         for (int j = 0; j < m.ABMNAMES.size(); ++j) {
             const qsizetype f = fieldNames.indexOf(m.ABMNAMES[j]);
-            if (f >= 0)
+            if (f >= 0) {
                 m.AMATRIS[j][i] = ref.FIELDGET(int(f) + kFirstNutrientField).toString();
+                checkNumber(refFile, m.AYMNAMES[i], m.ABMNAMES[j], m.AMATRIS[j][i]);
+            }
         }
     }
     if (!notFound.isEmpty()) {
@@ -786,7 +873,7 @@ void APRODIZOLUSTUR::GETYMARROFRM(QList<int>& codes, QStringList& names, QList<i
 {
     CRYPTDBSERVER& ref = *openedTables().OREFMAT;
     for (ref.goTop(); !ref.eof(); ref.skip(1)) {
-        const QString name = ref.FIELDGET(kYmAdi).toString().trimmed();
+        const QString name = withoutControlCharacters(ref.FIELDGET(kYmAdi).toString()).trimmed();
         if (name.isEmpty())
             continue;
         codes.append(ref.FIELDGET(kKod).toInt());

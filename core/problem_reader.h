@@ -27,6 +27,12 @@
 // ties that find no record are named in one information box. Units come from the nutrient definition
 // with the row's abbreviation, else from the definition in the column's position.
 //
+// Every numeric cell the read takes (prices, limits, saved solutions, codes, matrix cells, the batch
+// amount and the saved cost of the file; prices and contents taken from the reference matrix) that is
+// not a plain number text is read by the usual rule (its leading number, else 0) and named, with the
+// value taken, in one warning box at the end of the read (the first 20, then how many more). Control
+// characters (CR, LF, TAB, NUL) in names and units are read as blanks.
+//
 // Files of the earlier layout may lack YMKOD, YMSTOKVY, YMKCOZUM, BMKOD and BMKCOZUM: codes are then
 // looked up by name in the reference tables, every feedstuff is in stock, saved solutions are blank.
 #include <QList>
@@ -70,6 +76,8 @@ public:
     static QString noParametersText();     // no parameter record: defaults taken
     static QString parametersSplitText();  // more than 8 parameter entries
     static QString referenceNotFoundText();// feedstuffs whose reference code has no record
+    static QString oddNumbersText();       // first line of the box of the cells that are not numbers
+    static constexpr int kOddNumbersShown = 20;
 
 private:
     void INIT();
@@ -107,7 +115,21 @@ private:
     // Column of the file's matrix each feedstuff was read as (0-based), kept aligned with AYMGIR.
     QList<int> ymColumns_;
     QStringList notes_;  // warnings about a malformed file, shown together in one box
+
+    // Numeric cells that are not plain number texts, in the order they were read.
+    struct OddNumber {
+        QString file, row, field, text;
+        double value = 0.0;
+    };
+    QList<OddNumber> oddNumbers_;
+    void checkNumber(const QString& file, const QString& row, const QString& field, const QString& text,
+                     bool resultMark = false);
+    QString problemFileName() const;
+    void showOddNumbers();
 };
+
+// A name or unit as read: control characters (CR, LF, TAB, NUL and the rest below a blank) become blanks.
+QString withoutControlCharacters(QString text);
 
 // Rescales a converted row's cells: for "ME_KA", "ME_RU", "KOLIN" and "DEMIR" every non-blank cell
 // becomes its value / 1000, rounded with MROUND to 4 decimals, width 11 with 4 decimals. Other names:

@@ -28,7 +28,9 @@ class DbfTable;
 
 class PDBFUPDATE {
 public:
-    // Writes the model into problemModel().ODATAFILE, appending through the table server's retry.
+    enum class Outcome { Saved, Failed, Cancelled, SaveAs };
+
+    // Saves the model into the open problem data file problemModel().ODATAFILE (whole-file rewrite).
     explicit PDBFUPDATE(QWidget* owner = nullptr);
     // Writes the model into an open problem data file; `append` adds one blank record and makes it
     // current, answering false when no record was added.
@@ -39,6 +41,16 @@ public:
 
     bool RESULT = false;   // true when every flagged group was written and the file committed
     QString ERRORTEXT;     // what went wrong; empty on success
+    Outcome OUTCOME = Outcome::Failed;  // of a save of the open problem; Saved exactly when RESULT
+
+    // The steps of a save of the open problem, in order. A probe installed by a test is called with a
+    // step's name just before the step changes any file (nullptr: none).
+    static QStringList saveSteps();
+    static void setSaveProbe(std::function<void(const QString& step)> probe);
+
+    // The question asked when the open file was changed by another program since it was read.
+    static QString changedElsewhereText(const QString& fileName);
+    static QString inUseText();
 
     // Completes the report parameters to 8 entries with the defaults of the missing positions
     // ({"K", "1000.00", "Krş", "Kg"}, 40 blanks x3, 11 blanks) and sets LPARMCHANGED when it adds any.
@@ -50,6 +62,7 @@ public:
     static QString noFileText();
 
 private:
+    void saveOpenProblem();
     void INIT();
     // Each group writes its rows from record 1 and blanks surplus records up to record `end`.
     bool YMKAYDI(int end);

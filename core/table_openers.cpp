@@ -70,7 +70,18 @@ bool FKDATAFOPEN() {
 
 bool HTBMSDFOPEN() { return openTable(QStringLiteral("PVNHTBMSPEC.DBF"), openedTables().OHTBMSPEC); }
 bool BMDATAFOPEN() { return openTable(QStringLiteral("PVNBMDESC.DBF"), openedTables().OBMDESC); }
-bool RMDATAFOPEN() { return openTable(QStringLiteral("PVNREFMAT.DBF"), openedTables().OREFMAT); }
+bool RMDATAFOPEN() {
+    const QString fileName = QStringLiteral("PVNREFMAT.DBF");
+    std::unique_ptr<CRYPTDBSERVER>& server = openedTables().OREFMAT;
+    if (!openTable(fileName, server)) return false;
+    // Values deciphered under a wrong key would be read as numbers without a word: refused.
+    if (!server->keyFits()) {
+        server.reset();
+        MESS2(CRYPTDBSERVER::wrongKeyText(fileName));
+        return false;
+    }
+    return true;
+}
 bool HTKDATAFOPEN() { return openTable(QStringLiteral("PVNHATUKOD.DBF"), openedTables().OHATUKOD); }
 
 QList<platform::DbfField> HKM_STRCREATE() {

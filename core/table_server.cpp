@@ -58,6 +58,7 @@ DBSERVERR::DBSERVERR(const QString& file, bool shareMode, bool readOnlyMode, con
     : driver_(driver) {
     open(file, shareMode ? platform::DbfShare::Shared : platform::DbfShare::Exclusive,
          readOnlyMode ? platform::DbfAccess::ReadOnly : platform::DbfAccess::ReadWrite);
+    if (shareMode && isOpen()) knownIdentity = platform::FileIdentity::of(file);
 }
 
 bool DBSERVERR::APPEND(bool) {

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/dbf/dbf_table.h"
+#include "platform/file_identity.h"
 
 // Time source of the append retry: a monotonic clock and a sleep. Tests install one they drive.
 class AppendRetryClock {
@@ -42,6 +43,10 @@ public:
     bool APPEND(bool releaseLocks = true);
 
     QString driver() const { return driver_; }
+
+    // A shared open (the problem data file) notes what the file was when it was opened and read; a
+    // save of the open problem compares it with the file on disk and renews it after writing.
+    platform::FileIdentity knownIdentity;
 
 private:
     QString driver_;

@@ -30,6 +30,15 @@ WriteFailure kindOf(int err) {
     }
 }
 
+// Makes a rename in the folder durable; a folder that cannot be synced does not undo the write.
+void syncFolder(const QString& folder) {
+    const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
 }  // namespace
 
 WriteResult writeFileAtomically(const QString& path, const QByteArray& bytes) {
@@ -65,14 +74,7 @@ WriteResult writeFileAtomically(const QString& path, const QByteArray& bytes) {
 
     struct stat old {};
     const QByteArray encoded = QFile::encodeName(target.absoluteFilePath());
-    mode_t mode;
-    if (::stat(encoded.constData(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
+    const mode_t mode = ::stat(encoded.constData(), &old) == 0 ? (old.st_mode & 07777) : newFileMode();
     if (::fchmod(fd, mode) != 0) return abandon(errno);
     if (::fsync(fd) != 0) return abandon(errno);
     if (::close(fd) != 0) {
@@ -85,12 +87,31 @@ WriteResult writeFileAtomically(const QString& path, const QByteArray& bytes) {
         ::unlink(tmpl.constData());
         return failure(kindOf(err), err);
     }
-    // Make the rename itself durable; a folder that cannot be synced does not undo the write.
-    const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
+    syncFolder(folder);
+    return {};
+}
+
+unsigned newFileMode() {
+    // umask() can only be read by setting it; the value is put back at once.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+WriteResult replaceKeepingMode(const QString& finished, const QString& target) {
+    const QByteArray from = QFile::encodeName(finished);
+    const QByteArray to = QFile::encodeName(target);
+    struct stat old {};
+    const mode_t mode = ::stat(to.constData(), &old) == 0 ? (old.st_mode & 07777) : newFileMode();
+    if (::chmod(from.constData(), mode) != 0) {
+        const int err = errno;
+        return failure(kindOf(err), err);
     }
+    if (::rename(from.constData(), to.constData()) != 0) {
+        const int err = errno;
+        return failure(kindOf(err), err);
+    }
+    syncFolder(QFileInfo(target).absolutePath());
     return {};
 }
 

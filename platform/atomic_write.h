@@ -24,4 +24,12 @@ struct WriteResult {
 // a replaced file keeps its permission bits.
 WriteResult writeFileAtomically(const QString& path, const QByteArray& bytes);
 
+// The permission bits a new file gets: 0666 without the bits of the process's umask.
+unsigned newFileMode();
+
+// Puts a finished file in the place of `target` in one step: the file at `finished` takes the
+// permission bits of the file it replaces (of a new file: newFileMode()), is renamed over the target
+// and the folder is synced. On failure `finished` stays where it is and the target is untouched.
+WriteResult replaceKeepingMode(const QString& finished, const QString& target);
+
 }  // namespace platform

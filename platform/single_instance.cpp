@@ -45,6 +45,14 @@ bool SingleInstanceLock::acquire(const QString& name) {
     return true;
 }
 
+bool SingleInstanceLock::isHeld(const QString& name) {
+    const int fd = ::open(QFile::encodeName(lockFilePath(name)).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;  // never taken since the runtime folder was made
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+}
+
 }  // namespace platform
 
 bool ISAPPRUNNING(const QString& name) { return !platform::SingleInstanceLock::acquire(name); }

@@ -14,6 +14,9 @@ public:
     // Takes the lock for the rest of the process's life. False when another holder (another process,
     // or an earlier call in this process) has it, or when the lock file cannot be made.
     static bool acquire(const QString& name);
+    // True when a running process holds the lock of `name` (this process's own lock included); the
+    // lock is only looked at, never taken.
+    static bool isHeld(const QString& name);
 };
 
 }  // namespace platform

@@ -19,6 +19,7 @@
 #include "core/messages.h"
 #include "core/program_state.h"
 #include "core/reference_transaction.h"
+#include "core/work_files.h"
 #include "platform/dialog_units.h"
 #include "platform/folders.h"
 #include "platform/single_instance.h"
@@ -242,6 +243,10 @@ bool APP::INITIALIZE() {
     QDir::setSearchPaths(QStringLiteral("feedsuite"), startup::searchPath());
     startup::applyRuntimeSettings();
     if (!startup::prepareUserData(s.CPROGDIR, s.CUSERROOT)) return false;
+    // Work files of writes that a crash interrupted; the other program may still be writing its own.
+    QStringList others = {kProgramName, QStringLiteral("Pelvan_Riz10")};
+    others.removeAll(options_.instanceName);
+    removeWorkFilesAtStart(others);
     if (checks_.userTable) checks_.userTable();
     if (checks_.formulaCodeTable) checks_.formulaCodeTable();
     if (options_.LSPLASH && qobject_cast<QApplication*>(QCoreApplication::instance())) {

@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <cstdio>
 
 #include "controls/dialog_buttons.h"
 #include "core/file_functions.h"
@@ -20,6 +19,7 @@
 #include "core/table_openers.h"
 #include "core/turkish_text.h"
 #include "core/gui/icons.h"
+#include "platform/atomic_write.h"
 #include "platform/bare_name.h"
 #include "platform/dialog_units.h"
 #include "platform/message_service.h"
@@ -56,11 +56,6 @@ QString centred(const QString& text, int width) {
     return (QString(left, QLatin1Char(' ')) + text).leftJustified(width, QLatin1Char(' '));
 }
 
-bool renameOver(const QString& from, const QString& to) {
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    return std::rename(source.constData(), target.constData()) == 0;
-}
 
 }  // namespace
 
@@ -168,7 +163,7 @@ NewProblemFile createNewProblemFile(QWidget* owner, const NewProblemFileRequest&
         made = createProblemDataFile(temporary, &error);
         if (!made) ERRMESS(owner, name + QStringLiteral(" dosyası oluşturulamadı..."));
     }
-    if (made && !renameOver(temporary, path)) {
+    if (made && !platform::replaceKeepingMode(temporary, path).ok()) {
         made = false;
         ERRMESS(owner, name + QStringLiteral(" dosyası oluşturulamadı..."));
     }

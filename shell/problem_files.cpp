@@ -5,8 +5,6 @@
 #include <QFileInfo>
 #include <QStatusBar>
 
-#include <cstdio>
-
 #include "core/file_functions.h"
 #include "core/messages.h"
 #include "core/problem_file_format.h"
@@ -16,6 +14,7 @@
 #include "core/program_state.h"
 #include "core/table_openers.h"
 #include "core/turkish_text.h"
+#include "platform/atomic_write.h"
 #include "platform/file_dialog_service.h"
 #include "platform/message_service.h"
 #include "shell/settings_key.h"
@@ -68,10 +67,9 @@ bool sameFolder(const QString& a, const QString& b) {
     return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
 }
 
-// Renames `from` over `to` in one step (an existing target is replaced only when the rename succeeds).
-bool renameOver(const QString& from, const QString& to) {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
+// Renames `from` over `to` in one step (an existing target is replaced only when the rename succeeds
+// and keeps its permission bits).
+bool renameOver(const QString& from, const QString& to) { return platform::replaceKeepingMode(from, to).ok(); }
 
 }  // namespace
 
@@ -244,7 +242,9 @@ bool SSHELLWINDOW::KAYDET() {
     if (!problemModel().ODATAFILE) return false;
     WHOCHANGES();
     PDBFUPDATE writer(this);
-    // The writer has shown its own error box; the change flags of what was not written stay set.
+    // Another program changed the file and the user chose to save the problem under another name.
+    if (writer.OUTCOME == PDBFUPDATE::Outcome::SaveAs) return FKAYDET();
+    // The writer has shown its own error box (or the user cancelled); the change flags stay set.
     if (!writer.RESULT) return false;
     showStatus(QStringLiteral("Değişikliklerin kaydı yapıldı..."));
     return true;

@@ -10,6 +10,7 @@
 #include "core/program_state.h"
 #include "core/table_server.h"
 #include "core/turkish_text.h"
+#include "platform/atomic_write.h"
 #include "platform/registry.h"
 #include "platform/settings_store.h"
 #include "shell/password_hash.h"
@@ -73,7 +74,7 @@ bool widenPasswordField(const QString& path) {
              wide.appendFrom(old) && wide.commit();
         wide.close();
     }
-    if (ok) ok = std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) == 0;
+    if (ok) ok = platform::replaceKeepingMode(temporary, path).ok();  // keeps the table's mode
     old.close();
     if (!ok) QFile::remove(temporary);
     return ok;

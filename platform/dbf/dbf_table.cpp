@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/atomic_write.h"
 #include "platform/cp1254_codec.h"
 #include "platform/locale_text.h"
 
@@ -369,6 +370,11 @@ QString parseHeader(int fd, const QString& alias, ParsedHeader* out) {
             f.decimals = decimals;
         }
         if (f.name.isEmpty() || f.width <= 0) return QStringLiteral("%1: alan tanımı bozuk").arg(alias);
+        if (f.type == 'N' && f.decimals >= f.width)
+            return QStringLiteral("%1: %2 alanının ondalık hane sayısı (%3) genişliğinden (%4) küçük değil")
+                .arg(alias, f.name)
+                .arg(f.decimals)
+                .arg(f.width);
         fields.append(f);
         offsets.append(offset);
         offset += f.width;
@@ -488,7 +494,7 @@ bool DbfTable::create(const QString& path, const QList<DbfField>& fields, DbfSta
     };
     const QString invalid = validateFields(fields);
     if (!invalid.isEmpty()) return failWith(DbfError::BadField, QStringLiteral("Alan hatası"), alias + QStringLiteral(": ") + invalid);
-    mode_t mode = 0644;
+    mode_t mode = newFileMode();
     const QByteArray nativePath = QFile::encodeName(path);
     int existing = ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC);
     if (existing >= 0) {
@@ -1206,7 +1212,7 @@ bool rebuildFile(DbfTable& t, DbfTable::Impl& d, bool keepRecords, QString* erro
     putDate(content.data());
     qToLittleEndian<quint32>(kept, content.data() + 4);
     struct stat st;
-    mode_t mode = 0644;
+    mode_t mode = newFileMode();
     if (::fstat(d.fd, &st) == 0) mode = st.st_mode & 07777;
     const int fd = replaceFile(d.path, content, mode, error);
     if (fd < 0) return false;

@@ -1147,3 +1147,116 @@ TEST_F(ProblemReaderReferenceTest, OrecnoseekFindsTheFirstRecordAndKeepsThePosit
 }
 
 }  // namespace
+
+// --- Cells that are not numbers, and a reference matrix under another key ---------------------------
+
+namespace {
+
+// The warning boxes of the cells that are not numbers among the boxes shown.
+QList<platform::MessageBoxRequest> oddNumberBoxes(const QList<platform::MessageBoxRequest>& shown)
+{
+    QList<platform::MessageBoxRequest> boxes;
+    for (const platform::MessageBoxRequest& box : shown)
+        if (box.text.startsWith(APRODIZOLUSTUR::oddNumbersText()))
+            boxes.append(box);
+    return boxes;
+}
+
+}  // namespace
+
+TEST_F(ProblemReaderTest, CellsThatAreNotNumbersAreNamedInOneBoxWithTheValueTaken)
+{
+    struct Case {
+        QString text;
+        QString value;  // as the box names the value taken; empty: a plain number, not named
+    };
+    const QList<Case> cases = {
+        {"1.5e-3", "1.5"}, {"12,5", "12"}, {"12abc", "12"}, {"abc", "0"},   {"1.2.3", "1.2"},
+        {"12\t5", "12"},   {"   12.500", ""}, {"-3", ""},    {"+4.5", ""}, {".5", ""},
+    };
+    QList<FileFeedstuff> feeds;
+    for (int i = 0; i < cases.size(); ++i)
+        feeds.append({i + 1, QStringLiteral("Yem%1").arg(i + 1), cases[i].text});
+    // A name with control characters is read with blanks in their place.
+    feeds[0].name = QStringLiteral("Arpa\tKır\rma");
+    makeFile(dataFileFields(), problemRecords(feeds, {{1, "AGIRLIK", "Kg/Kg", B11(), QStringList(cases.size(), num(1, 4))}}));
+    ASSERT_EQ(read(), 1);
+    EXPECT_EQ(problemModel().AYMNAMES[0], QStringLiteral("Arpa Kır ma"));
+
+    const QList<platform::MessageBoxRequest> boxes = oddNumberBoxes(messages_.shown);
+    ASSERT_EQ(boxes.size(), 1);
+    const QStringList lines = boxes[0].text.split(QStringLiteral("\r\n"));
+    int named = 0;
+    for (int i = 0; i < cases.size(); ++i) {
+        const QString name = i == 0 ? QStringLiteral("Arpa Kır ma") : QStringLiteral("Yem%1").arg(i + 1);
+        QString shown = cases[i].text;
+        shown.replace(QLatin1Char('\t'), QStringLiteral("\\t"));
+        const QString line = QStringLiteral("TEST.PKD, %1, YMFIAT: \"%2\" -> %3").arg(name, shown, cases[i].value);
+        const qsizetype times = lines.count(line);
+        EXPECT_EQ(times, cases[i].value.isEmpty() ? 0 : 1) << line.toStdString();
+        named += int(times);
+        EXPECT_EQ(problemModel().AYMGIR[i].YMPRICE.trimmed(), cases[i].text.trimmed()) << "the text is kept as read";
+    }
+    EXPECT_EQ(lines.size(), named + 1) << "nothing else is named";
+    EXPECT_EQ(boxes[0].kind & 0xF0, platform::mb::IconExclamation);
+}
+
+TEST_F(ProblemReaderTest, PlainNumbersGiveNoBoxAndManyOddCellsAreCounted)
+{
+    makeFile(dataFileFields(), problemRecords({{1, "Arpa", num(12.5, 3)}}, {{1, "AGIRLIK", "Kg/Kg", B11(), {num(1, 4)}}}));
+    ASSERT_EQ(read(), 1);
+    EXPECT_TRUE(oddNumberBoxes(messages_.shown).isEmpty());
+
+    messages_.clear();
+    const int rows = APRODIZOLUSTUR::kOddNumbersShown + 5;
+    QList<FileNutrient> nutrients;
+    for (int i = 0; i < rows; ++i)
+        nutrients.append({i + 1, QStringLiteral("B%1").arg(i + 1), "%", QStringLiteral("x%1").arg(i), {num(1, 4)}});
+    makeFile(dataFileFields(), problemRecords({{1, "Arpa", num(12.5, 3)}}, nutrients));
+    ASSERT_EQ(read(), 1);
+    const QList<platform::MessageBoxRequest> boxes = oddNumberBoxes(messages_.shown);
+    ASSERT_EQ(boxes.size(), 1);
+    const QStringList lines = boxes[0].text.split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines.size(), 1 + APRODIZOLUSTUR::kOddNumbersShown + 1);
+    EXPECT_EQ(lines.last(), QStringLiteral("... ve 5 değer daha."));
+    EXPECT_EQ(lines[1], QStringLiteral("TEST.PKD, B1, BMALTLIM: \"x0\" -> 0"));
+}
+
+TEST_F(ProblemReaderReferenceTest, AReferenceMatrixUnderAnotherKeyIsRefusedAndNothingIsTaken)
+{
+    // The same table enciphered under another key.
+    const QString refPath = dir_.filePath(QStringLiteral("PVNREFMAT.DBF"));
+    QList<QList<QVariant>> values;
+    {
+        CRYPTDBSERVER ref(refPath, false, false);
+        ASSERT_TRUE(ref.keyFits());
+        for (ref.goTop(); !ref.eof(); ref.skip()) {
+            QList<QVariant> record;
+            for (int pos = 1; pos <= ref.fieldCount(); ++pos)
+                record.append(ref.FIELDGET(pos));
+            values.append(record);
+        }
+    }
+    {
+        CRYPTDBSERVER ref(refPath, false, false, QStringLiteral("DBFCDX"), {}, QByteArray("ZZZZ"));
+        ASSERT_TRUE(ref.keyFits()) << "under its own key the table reads as numbers";
+        int r = 0;
+        for (ref.goTop(); !ref.eof(); ref.skip(), ++r)
+            for (int pos = 1; pos <= ref.fieldCount(); ++pos)
+                ref.FIELDPUT(pos, values[r][pos - 1]);
+        ASSERT_TRUE(ref.commit());
+    }
+
+    makeProblem({{1, "AGIRLIK", "x", B11(), cells(3, 5)}, {3, "HP", "x", B11(), cells(3, 5)}});
+    ASSERT_EQ(read(), 0) << "no solve on garbage";
+    ASSERT_FALSE(messages_.shown.isEmpty());
+    EXPECT_EQ(messages_.shown[0].text, CRYPTDBSERVER::wrongKeyText(QStringLiteral("PVNREFMAT.DBF")));
+    EXPECT_TRUE(messages_.shown[0].text.contains(QStringLiteral("PKFieldKey")));
+    EXPECT_EQ(openedTables().OREFMAT, nullptr);
+    EXPECT_EQ(problemModel().AYMGIR[0].YMPRICE, num(1, 3)) << "nothing taken from the table";
+
+    messages_.clear();
+    EXPECT_FALSE(RMDATAFOPEN()) << "the opener refuses it for every caller";
+    ASSERT_EQ(messages_.shown.size(), 1);
+    EXPECT_EQ(messages_.shown[0].text, CRYPTDBSERVER::wrongKeyText(QStringLiteral("PVNREFMAT.DBF")));
+}

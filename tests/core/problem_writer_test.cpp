@@ -12,8 +12,10 @@
 
 #include "core/problem_file_format.h"
 #include "core/problem_model.h"
+#include "core/problem_reader.h"
 #include "core/problem_writer.h"
 #include "core/table_server.h"
+#include "core/work_files.h"
 #include "platform/dbf/dbf_table.h"
 #include "platform/locale_text.h"
 #include "tests/common/test_support.h"
@@ -662,19 +664,18 @@ TEST_F(ProblemWriterTest, WithoutAnOpenDataFileNothingIsReportedAsSaved)
 
 // --- An independent reader -------------------------------------------------------------------------
 
-TEST_F(ProblemWriterTest, PythonDbfReadsTheSameFieldsAndValues)
+// Python's dbfread reading a file: its field list and records as JSON; a reason to skip when Python or
+// dbfread is missing.
+struct DbfreadView {
+    QString skip;
+    QJsonObject doc;
+};
+
+DbfreadView dbfread(const QString& path)
 {
     const QString python = QStringLiteral("/usr/bin/python3");
     if (!QFile::exists(python))
-        GTEST_SKIP() << "no system python";
-    testsupport::RecordedMessages messages;
-    buildProblem(3, {"AGIRLIK", "KM", "Ağırlık/HP"});
-    problemModel().AYMGIR[2].YMNAME = pad(QStringLiteral("Soya Küspesi ğüşıöç"), 25);
-    problemModel().AYMNAMES[2] = QStringLiteral("Soya Küspesi ğüşıöç");
-    problemModel().NSOLVES = 1;
-    flagAll();
-    ASSERT_TRUE(write());
-
+        return {QStringLiteral("no system python"), {}};
     const char* script = R"PY(
 import json, sys
 try:
@@ -684,17 +685,34 @@ except ImportError:
 t = dbfread.DBF(sys.argv[1], encoding="cp1254", char_decode_errors="strict")
 out = {"fields": [[f.name, f.type, f.length, f.decimal_count] for f in t.fields], "records": []}
 for r in t:
-    out["records"].append([r[f.name] if not isinstance(r[f.name], str) else r[f.name] for f in t.fields])
+    out["records"].append([r[f.name] for f in t.fields])
 print(json.dumps(out))
 )PY";
     QProcess p;
-    p.start(python, {QStringLiteral("-c"), QString::fromUtf8(script), path_});
-    ASSERT_TRUE(p.waitForFinished(60000));
+    p.start(python, {QStringLiteral("-c"), QString::fromUtf8(script), path});
+    if (!p.waitForFinished(60000))
+        return {QStringLiteral("python did not finish"), {}};
     const QByteArray out = p.readAllStandardOutput().trimmed();
     if (out == "NO-DBFREAD")
-        GTEST_SKIP() << "python3-dbfread not installed";
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    const QJsonObject doc = QJsonDocument::fromJson(out).object();
+        return {QStringLiteral("python3-dbfread not installed"), {}};
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return {{}, QJsonDocument::fromJson(out).object()};
+}
+
+TEST_F(ProblemWriterTest, PythonDbfReadsTheSameFieldsAndValues)
+{
+    testsupport::RecordedMessages messages;
+    buildProblem(3, {"AGIRLIK", "KM", "Ağırlık/HP"});
+    problemModel().AYMGIR[2].YMNAME = pad(QStringLiteral("Soya Küspesi ğüşıöç"), 25);
+    problemModel().AYMNAMES[2] = QStringLiteral("Soya Küspesi ğüşıöç");
+    problemModel().NSOLVES = 1;
+    flagAll();
+    ASSERT_TRUE(write());
+
+    const DbfreadView view = dbfread(path_);
+    if (!view.skip.isEmpty())
+        GTEST_SKIP() << view.skip.toStdString();
+    const QJsonObject& doc = view.doc;
 
     const QJsonArray fields = doc["fields"].toArray();
     const QList<PKDFIELD> layout = DATAFILESTRUCT();
@@ -732,3 +750,187 @@ print(json.dumps(out))
 }
 
 }  // namespace
+
+// --- Crash safety and changes by another program ---------------------------------------------------
+
+namespace {
+
+struct ChildRun {
+    bool killed = false;
+    int exitCode = -1;
+    QString out;
+};
+
+// Runs the second program (tests/helpers/problem_file_child.cpp) on a problem file.
+ChildRun runChild(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral(PROBLEM_FILE_CHILD), args);
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return {p.exitStatus() == QProcess::CrashExit, p.exitCode(), QString::fromUtf8(p.readAllStandardOutput())};
+}
+
+// What our reader makes of a file.
+struct ReadBack {
+    int result = 0;
+    QList<YMGIRROW> feedstuffs;
+    QList<bool> stock;
+    QList<BMGIRROW> nutrients;
+    QList<QStringList> matrix;
+    QStringList parameters;
+    bool operator==(const ReadBack&) const = default;
+};
+
+ReadBack readBack(const QString& path)
+{
+    const ProblemModel kept = problemModel();
+    resetProblemModel();
+    ReadBack r;
+    DbfTable t;
+    if (t.open(path, DbfShare::Shared, platform::DbfAccess::ReadOnly)) {
+        APRODIZOLUSTUR reader(t);
+        const ProblemModel& m = problemModel();
+        r = {reader.RESULT, m.AYMGIR, m.AYMSTOK, m.ABMGIR, m.AMATRIS, m.APARMS};
+    }
+    problemModel() = kept;
+    return r;
+}
+
+QByteArray withoutDate(QByteArray bytes)
+{
+    if (bytes.size() > 4)
+        bytes[1] = bytes[2] = bytes[3] = 0;
+    return bytes;
+}
+
+}  // namespace
+
+TEST_F(ProblemWriterTest, AKilledSaveLeavesTheOldOrTheNewProblemAtEveryStep)
+{
+    testsupport::RecordedMessages messages;
+    buildProblem(3, {"AGIRLIK", "KM", "HP", "HY"});
+    problemModel().NSOLVES = 1;
+    flagAll();
+    ASSERT_TRUE(write());
+    const QByteArray oldBytes = testsupport::readBytes(path_);
+    const ReadBack oldRead = readBack(path_);
+    ASSERT_EQ(oldRead.result, 1);
+
+    // The new problem: the second program's save run to the end.
+    const QString newPath = dir_.filePath(QStringLiteral("NEW.PKD"));
+    ASSERT_TRUE(testsupport::writeBytes(newPath, oldBytes));
+    const ChildRun full = runChild({newPath, QStringLiteral("55.5"), QStringLiteral("--more")});
+    ASSERT_FALSE(full.killed);
+    ASSERT_EQ(full.exitCode, 0) << full.out.toStdString();
+    const QByteArray newBytes = testsupport::readBytes(newPath);
+    const ReadBack newRead = readBack(newPath);
+    ASSERT_EQ(newRead.result, 1);
+    ASSERT_NE(newRead, oldRead);
+    ASSERT_GT(newRead.feedstuffs.size(), oldRead.feedstuffs.size()) << "the save appends records";
+
+    const DbfreadView oldView = dbfread(path_);
+    const DbfreadView newView = dbfread(newPath);
+
+    const QStringList steps = PDBFUPDATE::saveSteps();
+    ASSERT_GE(steps.size(), 6);
+    for (const QString& step : steps) {
+        SCOPED_TRACE(step.toStdString());
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("TEST.PKD"));
+        ASSERT_TRUE(testsupport::writeBytes(file, oldBytes));
+        const ChildRun run = runChild({file, QStringLiteral("55.5"), QStringLiteral("--more"), QStringLiteral("--kill"), step});
+        ASSERT_TRUE(run.killed) << "the child reaches the step and is killed there";
+
+        const QByteArray bytes = withoutDate(testsupport::readBytes(file));
+        const bool isOld = bytes == withoutDate(oldBytes);
+        const bool isNew = bytes == withoutDate(newBytes);
+        EXPECT_TRUE(isOld || isNew) << "neither the old nor the new problem";
+        // The file is replaced in one step: before the rename the old problem, after it the new one.
+        EXPECT_EQ(isNew, steps.indexOf(step) > steps.indexOf(QStringLiteral("rename")));
+
+        const ReadBack read = readBack(file);
+        EXPECT_EQ(read, isNew ? newRead : oldRead);
+        if (oldView.skip.isEmpty()) {
+            const DbfreadView view = dbfread(file);
+            EXPECT_EQ(view.doc, isNew ? newView.doc : oldView.doc);
+        }
+
+        // The work files the killed save left are removed at the next start; the problem stays.
+        const QStringList before = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+        const QStringList removed = removeLeftoverWorkFiles({folder.path()}, QString());
+        const QStringList after = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_EQ(after, QStringList{QStringLiteral("TEST.PKD")});
+        EXPECT_EQ(removed.size(), before.size() - 1);
+    }
+}
+
+TEST_F(ProblemWriterTest, AChangeByAnotherProgramIsNotOverwrittenUnasked)
+{
+    struct Restore {
+        ~Restore() { problemModel().ODATAFILE.reset(); }
+    } restore;
+    buildProblem(3, {"AGIRLIK", "KM", "HP"});
+    problemModel().NSOLVES = 1;
+    flagAll();
+    ASSERT_TRUE(write());
+    const auto ownPrice = [this] { return readBack(path_).feedstuffs.value(0).YMPRICE.trimmed(); };
+
+    // This program opens and reads the file, then the second program saves a price of its own.
+    ProblemModel& m = problemModel();
+    m.ODATAFILE = std::make_shared<DBSERVERR>(path_, true, false);
+    ASSERT_TRUE(m.ODATAFILE->isOpen());
+    ASSERT_EQ(runChild({path_, QStringLiteral("71")}).exitCode, 0);
+    EXPECT_EQ(ownPrice(), QStringLiteral("71.000"));
+
+    m.AYMGIR[0].YMPRICE = num(42.0, 3);
+    m.LYMDEG = true;
+    struct Case {
+        int answer;
+        PDBFUPDATE::Outcome outcome;
+        const char* price;  // the first price on disk afterwards
+    };
+    for (const Case& c : {Case{platform::mb::IdCancel, PDBFUPDATE::Outcome::Cancelled, "71.000"},
+                          Case{platform::mb::IdNo, PDBFUPDATE::Outcome::SaveAs, "71.000"},
+                          Case{platform::mb::IdYes, PDBFUPDATE::Outcome::Saved, "42.000"}}) {
+        testsupport::RecordedMessages messages;
+        messages.answer(c.answer);
+        PDBFUPDATE writer;
+        EXPECT_EQ(writer.OUTCOME, c.outcome);
+        EXPECT_EQ(writer.RESULT, c.outcome == PDBFUPDATE::Outcome::Saved);
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0].text, PDBFUPDATE::changedElsewhereText(QStringLiteral("TEST.PKD")));
+        EXPECT_EQ(platform::mb::buttonsOf(messages.shown[0].kind), platform::mb::YesNoCancel);
+        EXPECT_EQ(ownPrice(), QString::fromLatin1(c.price));
+        EXPECT_EQ(m.LYMDEG, c.outcome != PDBFUPDATE::Outcome::Saved) << "flags kept unless saved";
+    }
+    // Overwriting wrote the whole problem and the file is now the one this program knows: no question.
+    const ReadBack own = readBack(path_);
+    ASSERT_EQ(own.feedstuffs.size(), m.AYMGIR.size());
+    for (qsizetype i = 0; i < own.feedstuffs.size(); ++i)
+        EXPECT_EQ(own.feedstuffs[i].YMPRICE, m.AYMGIR[i].YMPRICE);
+    EXPECT_EQ(own.matrix, m.AMATRIS);
+    testsupport::RecordedMessages messages;
+    m.AYMGIR[1].YMPRICE = num(43.0, 3);
+    m.LYMDEG = true;
+    PDBFUPDATE again;
+    EXPECT_TRUE(again.RESULT);
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(ProblemWriterTest, AFileWithoutTheSavedSolutionFieldsIsSavedWithoutThem)
+{
+    testsupport::RecordedMessages messages;
+    QList<platform::DbfField> fields;
+    for (const PKDFIELD& f : DATAFILESTRUCT())
+        if (f.name != pkd::YMKCOZUM && f.name != pkd::BMKCOZUM)
+            fields.append({f.name, f.type, f.width, 0});
+    ASSERT_TRUE(DbfTable::create(path_, fields));
+    buildProblem(2, {"AGIRLIK", "KM", "HP"});
+    problemModel().NSOLVES = 1;
+    flagAll();
+    ASSERT_TRUE(write()) << lastError_.toStdString();
+    EXPECT_TRUE(messages.shown.isEmpty());
+    const QList<Record> records = readRecords(path_);
+    ASSERT_EQ(records.size(), 5);
+    EXPECT_EQ(records[0][1].trimmed(), problemModel().AYMNAMES[0]);
+}

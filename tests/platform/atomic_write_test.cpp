@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "platform/atomic_write.h"
+#include "platform/dbf/dbf_table.h"
 #include "tests/common/test_support.h"
 
 using namespace platform;
@@ -57,4 +58,96 @@ TEST(AtomicWrite, FailuresLeaveTheOldFileAndNoTemporaryFile) {
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(QFileInfo(tmp.path() + "/taken.TXT/inner").isDir());
     EXPECT_EQ(filesIn(tmp.path()), QStringList({"plain"}));
+}
+
+// --- File modes -------------------------------------------------------------------------------------
+
+namespace {
+
+mode_t modeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+// Sets the umask for the life of the object.
+struct ScopedUmask {
+    explicit ScopedUmask(mode_t mask) : previous(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(previous); }
+    mode_t previous;
+};
+
+}  // namespace
+
+TEST(FileModes, NewFilesFollowTheUmaskAndRewritesKeepTheModeTheyReplace) {
+    for (const mode_t mask : {mode_t(077), mode_t(022)}) {
+        SCOPED_TRACE(mask);
+        const ScopedUmask umaskScope(mask);
+        QTemporaryDir dir;
+        const mode_t fresh = 0666 & ~mask;
+        EXPECT_EQ(platform::newFileMode(), fresh);
+
+        // New files: a table, an index file and a whole-file write.
+        const QString table = dir.filePath(QStringLiteral("T.DBF"));
+        ASSERT_TRUE(platform::DbfTable::create(table, {{QStringLiteral("KOD"), 'C', 5, 0}}));
+        EXPECT_EQ(modeOf(table), fresh);
+        {
+            platform::DbfTable t;
+            ASSERT_TRUE(t.open(table));
+            ASSERT_TRUE(t.appendBlank());
+            ASSERT_TRUE(t.fieldPut(1, QStringLiteral("a")));
+            ASSERT_TRUE(t.createIndex(dir.filePath(QStringLiteral("T.CDX")), QStringLiteral("KOD"), QStringLiteral("KOD"), true));
+        }
+        EXPECT_EQ(modeOf(dir.filePath(QStringLiteral("T.CDX"))), fresh);
+        const QString text = dir.filePath(QStringLiteral("R.TXT"));
+        ASSERT_TRUE(platform::writeFileAtomically(text, "x").ok());
+        EXPECT_EQ(modeOf(text), fresh);
+
+        // Rewrites keep the mode of the file they replace, whatever the umask.
+        for (const QString& path : {table, text, dir.filePath(QStringLiteral("T.CDX"))})
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+        ASSERT_TRUE(platform::DbfTable::create(table, {{QStringLiteral("KOD"), 'C', 5, 0}}));
+        EXPECT_EQ(modeOf(table), mode_t(0640)) << "create over a table";
+        {
+            platform::DbfTable t;
+            ASSERT_TRUE(t.open(table));
+            ASSERT_TRUE(t.appendBlank());
+            ASSERT_TRUE(t.deleteRecord());
+            ASSERT_TRUE(t.pack());
+            ASSERT_TRUE(t.createIndex(dir.filePath(QStringLiteral("T.CDX")), QStringLiteral("KOD"), QStringLiteral("KOD"), true));
+        }
+        EXPECT_EQ(modeOf(table), mode_t(0640)) << "pack";
+        EXPECT_EQ(modeOf(dir.filePath(QStringLiteral("T.CDX"))), mode_t(0640)) << "index rewrite";
+        ASSERT_TRUE(platform::writeFileAtomically(text, "y").ok());
+        EXPECT_EQ(modeOf(text), mode_t(0640));
+
+        const QString finished = dir.filePath(QStringLiteral("new"));
+        ASSERT_TRUE(platform::writeFileAtomically(finished, "z").ok());
+        ASSERT_TRUE(platform::replaceKeepingMode(finished, text).ok());
+        EXPECT_EQ(modeOf(text), mode_t(0640)) << "a finished file put in the place of another";
+        EXPECT_EQ(testsupport::readBytes(text), QByteArray("z"));
+        EXPECT_FALSE(QFile::exists(finished));
+        ASSERT_TRUE(platform::writeFileAtomically(finished, "w").ok());
+        ASSERT_EQ(::chmod(QFile::encodeName(finished).constData(), 0600), 0);
+        ASSERT_TRUE(platform::replaceKeepingMode(finished, dir.filePath(QStringLiteral("fresh"))).ok());
+        EXPECT_EQ(modeOf(dir.filePath(QStringLiteral("fresh"))), fresh) << "a new place: the umask's mode";
+    }
+}
+
+TEST(FileModes, AnNFieldWhoseDecimalsAreNotBelowItsWidthIsRefusedAtOpen) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("N.DBF"));
+    ASSERT_TRUE(platform::DbfTable::create(path, {{QStringLiteral("DEGER"), 'N', 6, 2}}));
+    // The descriptor's decimals byte (field 1 at offset 32, decimals at 17) made equal to the width.
+    QByteArray bytes = testsupport::readBytes(path);
+    for (const int decimals : {6, 7, 2}) {
+        bytes[32 + 17] = char(decimals);
+        ASSERT_TRUE(testsupport::writeBytes(path, bytes));
+        platform::DbfTable t;
+        const bool opened = t.open(path);
+        EXPECT_EQ(opened, decimals < 6) << decimals;
+        if (!opened) {
+            EXPECT_EQ(t.status().code, platform::DbfError::BadFormat);
+            EXPECT_TRUE(t.status().description.contains(QStringLiteral("DEGER"))) << t.status().description.toStdString();
+        }
+    }
 }

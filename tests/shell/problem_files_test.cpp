@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -19,6 +20,7 @@
 #include "core/problem_file_format.h"
 #include "core/problem_model.h"
 #include "core/problem_reader.h"
+#include "core/problem_writer.h"
 #include "core/program_state.h"
 #include "core/table_openers.h"
 #include "platform/file_attributes.h"
@@ -503,6 +505,66 @@ TEST(ShellProblemFiles, SaveAsWritesTheNewFileAndLeavesTheOriginal) {
                 ASSERT_FALSE(messages.shown.isEmpty());
                 EXPECT_EQ(messages.shown.last().caption, QStringLiteral("Hata..."));
             }
+        }
+    }
+}
+
+TEST(ShellProblemFiles, AProblemSavedByAnotherProgramMeanwhileIsNotOverwrittenUnasked) {
+    const struct {
+        const char* name;
+        int answer;          // to the question about the other program's change
+        const char* onDisk;  // first price in the file afterwards
+        bool saveAs;
+    } cases[] = {{"cancel", platform::mb::IdCancel, "71.000", false},
+                 {"overwrite", IdYes, "42.000", false},
+                 {"save as", IdNo, "71.000", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProblemEnv env;
+        testsupport::RecordedMessages messages;
+        testsupport::ScriptedFileDialogs dialogs;
+        const QString file = env.data("ORNEK1.PKD");
+        const QString copy = env.data("KOPYA.PKD");
+        SSHELLWINDOW shell(1);
+        ASSERT_TRUE(shell.DOOPENFILE(file, QStringLiteral("E")));
+
+        // The other program opens the same file and saves a price of its own.
+        QProcess other;
+        other.start(QStringLiteral(PROBLEM_FILE_CHILD), {file, QStringLiteral("71")});
+        ASSERT_TRUE(other.waitForFinished(60000));
+        ASSERT_EQ(other.exitCode(), 0) << other.readAllStandardOutput().toStdString();
+        ASSERT_EQ(readBack(file).feedstuffs[0].YMPRICE.trimmed(), QStringLiteral("71.000"));
+
+        problemModel().AYMGIR[0].YMPRICE = QStringLiteral("     42.000");
+        problemModel().LYMDEG = true;
+        messages.answer(c.answer);
+        if (c.saveAs) dialogs.answer(copy);
+        shell.statusBar()->clearMessage();
+        EXPECT_TRUE(shell.menu()->chooseCommand(shellmenu::kSave));
+        ASSERT_GE(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0].text, PDBFUPDATE::changedElsewhereText(QStringLiteral("ORNEK1.PKD")));
+        EXPECT_EQ(messages.shown[0].kind, platform::mb::YesNoCancel | platform::mb::IconExclamation);
+        EXPECT_EQ(readBack(file).feedstuffs[0].YMPRICE.trimmed(), QString::fromLatin1(c.onDisk));
+        if (c.saveAs) {
+            EXPECT_EQ(programState().CPROBFILE, copy);
+            EXPECT_EQ(readBack(copy).feedstuffs[0].YMPRICE.trimmed(), QStringLiteral("42.000")) << "both kept";
+            EXPECT_EQ(shell.statusText(), QStringLiteral("Dosya başarıyla farklı kaydedildi..."));
+        } else if (c.answer == IdYes) {
+            EXPECT_FALSE(anyFlag());
+            EXPECT_EQ(shell.statusText(), QStringLiteral("Değişikliklerin kaydı yapıldı..."));
+        } else {
+            // Nothing written, the changes still to be saved; closing with a save asks again and a
+            // cancel there keeps the problem open.
+            EXPECT_TRUE(problemModel().LYMDEG);
+            EXPECT_TRUE(shell.statusText().isEmpty());
+            messages.clear();
+            messages.answer(IdYes);
+            messages.answer(platform::mb::IdCancel);
+            EXPECT_FALSE(shell.FILECLOSE());
+            ASSERT_EQ(messages.shown.size(), 2);
+            EXPECT_EQ(messages.shown[1].text, PDBFUPDATE::changedElsewhereText(QStringLiteral("ORNEK1.PKD")));
+            EXPECT_NE(problemModel().ODATAFILE, nullptr);
+            EXPECT_EQ(readBack(file).feedstuffs[0].YMPRICE.trimmed(), QStringLiteral("71.000"));
         }
     }
 }

@@ -1,0 +1,103 @@
+// A second program for the tests of the problem-file save: opens a problem data file as the programs
+// do (shared), reads it, changes the problem and saves it through the writer.
+//
+//   problem_file_child <file.PKD> <price> [--more] [--kill <step>] [--answer yes|no|cancel]
+//
+// <price> becomes the price of the first feedstuff. --more also changes a nutrient limit, a matrix cell
+// and the company of the report parameters and adds four feedstuffs, so that the save writes every
+// group and appends records. --kill ends the process with SIGKILL just before the named step of the
+// save. Every box is printed on standard output ("BOX <text>") and answered with --answer (default
+// cancel). Prints "SAVED" after a save and exits 0; 1 when the file could not be read or saved.
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <csignal>
+#include <cstdio>
+
+#include "core/problem_model.h"
+#include "core/problem_reader.h"
+#include "core/problem_writer.h"
+#include "core/program_state.h"
+#include "core/table_server.h"
+#include "platform/locale_text.h"
+#include "platform/message_service.h"
+
+namespace {
+
+class PrintingMessages : public platform::MessageService {
+public:
+    int answer = platform::mb::IdCancel;
+    int show(const platform::MessageBoxRequest& request) override {
+        QString text = request.text;
+        text.replace(QLatin1Char('\n'), QLatin1Char('|')).remove(QLatin1Char('\r'));
+        std::printf("BOX %s\n", text.toUtf8().constData());
+        std::fflush(stdout);
+        return answer;
+    }
+    void tone(int, int) override {}
+};
+
+QString cell(double value, int decimals) { return platform::formatFixed(value, 11, decimals); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 3) {
+        std::fprintf(stderr, "usage: problem_file_child <file> <price> [--more] [--kill step] [--answer a]\n");
+        return 2;
+    }
+    const QString path = args[1];
+    const double price = args[2].toDouble();
+    const bool more = args.contains(QStringLiteral("--more"));
+    const qsizetype kill = args.indexOf(QStringLiteral("--kill"));
+    const QString killAt = kill > 0 && kill + 1 < args.size() ? args[kill + 1] : QString();
+    const qsizetype answerAt = args.indexOf(QStringLiteral("--answer"));
+    const QString answer = answerAt > 0 && answerAt + 1 < args.size() ? args[answerAt + 1] : QString();
+
+    PrintingMessages messages;
+    messages.answer = answer == QLatin1String("yes") ? platform::mb::IdYes
+                      : answer == QLatin1String("no") ? platform::mb::IdNo
+                                                       : platform::mb::IdCancel;
+    platform::MessageService::install(&messages);
+
+    programState().LREFMATSOURCE = false;
+    ProblemModel& m = problemModel();
+    m.ODATAFILE = std::make_shared<DBSERVERR>(path, true, false);
+    if (m.ODATAFILE->status() || !m.ODATAFILE->isOpen()) {
+        std::fprintf(stderr, "open: %s\n", m.ODATAFILE->status().description.toUtf8().constData());
+        return 1;
+    }
+    APRODIZOLUSTUR reader;
+    if (reader.RESULT != 1 || m.AYMGIR.isEmpty()) return 1;
+
+    m.AYMGIR[0].YMPRICE = cell(price, 3);
+    m.LYMDEG = true;
+    if (more) {
+        if (!m.ABMGIR.isEmpty()) m.ABMGIR.last().BMLLIMIT = cell(price / 10.0, 4);
+        if (!m.AMATRIS.isEmpty()) m.AMATRIS.last()[0] = cell(price / 100.0, 4);
+        m.APARMS[4] = QStringLiteral("Firma %1").arg(price).leftJustified(40, QLatin1Char(' '));
+        for (int k = 1; k <= 4; ++k) {
+            const QString name = QStringLiteral("Ek Yem %1").arg(k);
+            m.AYMGIR.append(YMGIRROW::blank(90 + k, name));
+            m.AYMGIR.last().YMPRICE = cell(price + k, 3);
+            m.AYMNAMES.append(name);
+            m.AYMSTOK.append(k % 2 == 0);
+            for (QStringList& row : m.AMATRIS) row.append(cell(k / 10.0, 4));
+        }
+        m.LYMSTOKDEG = m.LBMDEG = m.LMATDEG = m.LPARMCHANGED = true;
+    }
+
+    if (!killAt.isEmpty()) {
+        PDBFUPDATE::setSaveProbe([killAt](const QString& step) {
+            if (step == killAt) std::raise(SIGKILL);
+        });
+    }
+    PDBFUPDATE writer;
+    if (!writer.RESULT) return 1;
+    std::printf("SAVED\n");
+    std::fflush(stdout);
+    m.ODATAFILE.reset();
+    return 0;
+}
