@@ -240,7 +240,14 @@ void APRODIZOLUSTUR::checkNumber(const QString& file, const QString& row, const 
 {
     if (isPlainNumberText(text, resultMark))
         return;
-    oddNumbers_.append({file, row.trimmed(), field, text, numberTextValue(text)});
+    // The text as the cell holds it, without the blanks that pad it.
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text.at(from) == QLatin1Char(' '))
+        ++from;
+    while (to > from && text.at(to - 1) == QLatin1Char(' '))
+        --to;
+    oddNumbers_.append({file, row.trimmed(), field, text.mid(from, to - from), numberTextValue(text)});
 }
 
 void APRODIZOLUSTUR::showOddNumbers()
@@ -578,11 +585,10 @@ bool APRODIZOLUSTUR::ACTMATOKU()
             break;
         }
         QStringList cells = splitStored(stored);
-        for (qsizetype j = 0; j < cells.size(); ++j) {
-            const QString rowName = i <= m.ABMNAMES.size() ? m.ABMNAMES[i - 1] : QString::number(i);
-            const QString column = j < m.AYMNAMES.size() ? m.AYMNAMES[j] : QString::number(j + 1);
-            checkNumber(problemFileName(), rowName + QStringLiteral(" / ") + column, pkd::YMBMAT, cells[j]);
-        }
+        // Only the cells the model keeps are judged: surplus rows and cells are dropped anyway.
+        for (qsizetype j = 0; i <= m.ABMNAMES.size() && j < cells.size() && j < m.AYMNAMES.size(); ++j)
+            checkNumber(problemFileName(), m.ABMNAMES[i - 1] + QStringLiteral(" / ") + m.AYMNAMES[j], pkd::YMBMAT,
+                        cells[j]);
         if (i <= m.ABMGIR.size()) {
             const QString rowName = m.ABMGIR[i - 1].BMNAME.trimmed();
             if (m.ACONVNAMES.contains(rowName))

@@ -3,6 +3,9 @@
 // that hold the servers they open. Each opener closes the server still held in its global, opens the
 // table exclusively for reading and writing, and answers whether the table is ready; a missing file or a
 // failed open is reported to the user in a box and answers false (the global is then empty).
+// RMDATAFOPEN also refuses a reference matrix whose enciphered values do not decipher to numbers (a
+// table enciphered under another key, or a changed key setting): error box naming the table and the
+// setting, nothing used from it.
 #include <QList>
 #include <memory>
 

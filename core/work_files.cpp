@@ -30,7 +30,8 @@ const QList<QRegularExpression>& workFilePatterns() {
         };
         QList<QRegularExpression> list;
         for (const QString& form : forms)
-            list.append(QRegularExpression(form.arg(kKinds), QRegularExpression::CaseInsensitiveOption));
+            list.append(QRegularExpression(form.contains(QLatin1String("%1")) ? form.arg(kKinds) : form,
+                                           QRegularExpression::CaseInsensitiveOption));
         return list;
     }();
     return patterns;

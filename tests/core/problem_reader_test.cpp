@@ -1239,12 +1239,12 @@ TEST_F(ProblemReaderReferenceTest, AReferenceMatrixUnderAnotherKeyIsRefusedAndNo
     }
     {
         CRYPTDBSERVER ref(refPath, false, false, QStringLiteral("DBFCDX"), {}, QByteArray("ZZZZ"));
-        ASSERT_TRUE(ref.keyFits()) << "under its own key the table reads as numbers";
         int r = 0;
         for (ref.goTop(); !ref.eof(); ref.skip(), ++r)
             for (int pos = 1; pos <= ref.fieldCount(); ++pos)
                 ref.FIELDPUT(pos, values[r][pos - 1]);
         ASSERT_TRUE(ref.commit());
+        EXPECT_TRUE(ref.keyFits()) << "under its own key the table reads as numbers";
     }
 
     makeProblem({{1, "AGIRLIK", "x", B11(), cells(3, 5)}, {3, "HP", "x", B11(), cells(3, 5)}});

@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include "core/problem_file_format.h"
 #include "core/problem_model.h"
 #include "core/problem_reader.h"
@@ -771,21 +773,21 @@ ChildRun runChild(const QStringList& args)
 }
 
 // What our reader makes of a file.
-struct ReadBack {
+struct ReaderView {
     int result = 0;
     QList<YMGIRROW> feedstuffs;
     QList<bool> stock;
     QList<BMGIRROW> nutrients;
     QList<QStringList> matrix;
     QStringList parameters;
-    bool operator==(const ReadBack&) const = default;
+    bool operator==(const ReaderView&) const = default;
 };
 
-ReadBack readBack(const QString& path)
+ReaderView readerView(const QString& path)
 {
     const ProblemModel kept = problemModel();
     resetProblemModel();
-    ReadBack r;
+    ReaderView r;
     DbfTable t;
     if (t.open(path, DbfShare::Shared, platform::DbfAccess::ReadOnly)) {
         APRODIZOLUSTUR reader(t);
@@ -813,7 +815,7 @@ TEST_F(ProblemWriterTest, AKilledSaveLeavesTheOldOrTheNewProblemAtEveryStep)
     flagAll();
     ASSERT_TRUE(write());
     const QByteArray oldBytes = testsupport::readBytes(path_);
-    const ReadBack oldRead = readBack(path_);
+    const ReaderView oldRead = readerView(path_);
     ASSERT_EQ(oldRead.result, 1);
 
     // The new problem: the second program's save run to the end.
@@ -823,7 +825,7 @@ TEST_F(ProblemWriterTest, AKilledSaveLeavesTheOldOrTheNewProblemAtEveryStep)
     ASSERT_FALSE(full.killed);
     ASSERT_EQ(full.exitCode, 0) << full.out.toStdString();
     const QByteArray newBytes = testsupport::readBytes(newPath);
-    const ReadBack newRead = readBack(newPath);
+    const ReaderView newRead = readerView(newPath);
     ASSERT_EQ(newRead.result, 1);
     ASSERT_NE(newRead, oldRead);
     ASSERT_GT(newRead.feedstuffs.size(), oldRead.feedstuffs.size()) << "the save appends records";
@@ -848,7 +850,7 @@ TEST_F(ProblemWriterTest, AKilledSaveLeavesTheOldOrTheNewProblemAtEveryStep)
         // The file is replaced in one step: before the rename the old problem, after it the new one.
         EXPECT_EQ(isNew, steps.indexOf(step) > steps.indexOf(QStringLiteral("rename")));
 
-        const ReadBack read = readBack(file);
+        const ReaderView read = readerView(file);
         EXPECT_EQ(read, isNew ? newRead : oldRead);
         if (oldView.skip.isEmpty()) {
             const DbfreadView view = dbfread(file);
@@ -873,7 +875,7 @@ TEST_F(ProblemWriterTest, AChangeByAnotherProgramIsNotOverwrittenUnasked)
     problemModel().NSOLVES = 1;
     flagAll();
     ASSERT_TRUE(write());
-    const auto ownPrice = [this] { return readBack(path_).feedstuffs.value(0).YMPRICE.trimmed(); };
+    const auto ownPrice = [this] { return readerView(path_).feedstuffs.value(0).YMPRICE.trimmed(); };
 
     // This program opens and reads the file, then the second program saves a price of its own.
     ProblemModel& m = problemModel();
@@ -904,7 +906,7 @@ TEST_F(ProblemWriterTest, AChangeByAnotherProgramIsNotOverwrittenUnasked)
         EXPECT_EQ(m.LYMDEG, c.outcome != PDBFUPDATE::Outcome::Saved) << "flags kept unless saved";
     }
     // Overwriting wrote the whole problem and the file is now the one this program knows: no question.
-    const ReadBack own = readBack(path_);
+    const ReaderView own = readerView(path_);
     ASSERT_EQ(own.feedstuffs.size(), m.AYMGIR.size());
     for (qsizetype i = 0; i < own.feedstuffs.size(); ++i)
         EXPECT_EQ(own.feedstuffs[i].YMPRICE, m.AYMGIR[i].YMPRICE);
@@ -933,4 +935,32 @@ TEST_F(ProblemWriterTest, AFileWithoutTheSavedSolutionFieldsIsSavedWithoutThem)
     const QList<Record> records = readRecords(path_);
     ASSERT_EQ(records.size(), 5);
     EXPECT_EQ(records[0][1].trimmed(), problemModel().AYMNAMES[0]);
+}
+
+TEST_F(ProblemWriterTest, ASaveKeepsTheModeOfTheProblemFileWhateverTheUmask)
+{
+    testsupport::RecordedMessages messages;
+    struct Restore {
+        mode_t mask = ::umask(022);
+        ~Restore()
+        {
+            ::umask(mask);
+            problemModel().ODATAFILE.reset();
+        }
+    } restore;
+    for (const mode_t mask : {mode_t(077), mode_t(022)}) {
+        ::umask(mask);
+        for (const mode_t mode : {mode_t(0640), mode_t(0664)}) {
+            ASSERT_EQ(::chmod(QFile::encodeName(path_).constData(), mode), 0);
+            problemModel().ODATAFILE = std::make_shared<DBSERVERR>(path_, true, false);
+            buildProblem(2, {"AGIRLIK", "KM"}, int(mode));
+            flagAll();
+            PDBFUPDATE writer;
+            ASSERT_TRUE(writer.RESULT) << writer.ERRORTEXT.toStdString();
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(path_).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, mode) << "umask " << mask;
+        }
+    }
+    EXPECT_TRUE(messages.shown.isEmpty());
 }

@@ -42,15 +42,18 @@ protected:
         resetProgramState();
     }
     QString path(const QString& name) const { return dir.filePath(name); }
-    // A small table of two records with codes 2 and 1 (FEED_KOD "B", "A" for the formula-code table).
+    // A small table of two records with codes 2 and 1 (FEED_KOD "B", "A" for the formula-code table;
+    // in the reference matrix the text field holds the code as an enciphered number).
     void makeTable(const QString& name) {
         ASSERT_TRUE(platform::DbfTable::create(path(name), {{"FEED_KOD", 'C', 15, 0}, {"KOD", 'N', 5, 0}}));
-        platform::DbfTable t;
-        ASSERT_TRUE(t.open(path(name)));
+        const bool matrix = name == QLatin1String("PVNREFMAT.DBF");
+        std::unique_ptr<platform::DbfTable> t =
+            matrix ? std::make_unique<CRYPTDBSERVER>(path(name), false, false) : std::make_unique<platform::DbfTable>();
+        if (!matrix) ASSERT_TRUE(t->open(path(name)));
         for (int i : {2, 1}) {
-            ASSERT_TRUE(t.appendBlank());
-            ASSERT_TRUE(t.fieldPut("FEED_KOD", QString(QChar('A' + i - 1))));
-            ASSERT_TRUE(t.fieldPut("KOD", i));
+            ASSERT_TRUE(t->appendBlank());
+            ASSERT_TRUE(t->fieldPut("FEED_KOD", matrix ? QString::number(i) : QString(QChar('A' + i - 1))));
+            ASSERT_TRUE(t->fieldPut("KOD", i));
         }
     }
     QTemporaryDir dir;

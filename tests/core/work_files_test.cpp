@@ -1,0 +1,103 @@
+// Work files that interrupted writes leave: which names are ours, their removal at start, and that
+// nothing else goes (kept backups, other files, files held open, anything while the other program runs).
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "core/program_state.h"
+#include "core/work_files.h"
+#include "platform/single_instance.h"
+#include "tests/common/test_support.h"
+
+namespace {
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+}  // namespace
+
+TEST(WorkFiles, OnlyOurFormsOfNamesAreWorkFiles)
+{
+    const struct {
+        const char* name;
+        bool ours;
+    } cases[] = {
+        {"ORNEK1.PKD.tmpAb12Cd", true},       {"PVNREFMAT.DBF.tmpXyZ789", true},  {".ORNEK1.PKD.yeni", true},
+        {"YENI.PKD.yeni", true},              {"ESKI.PKD.donusum", true},         {".KULLANICIID.DBF.widen", true},
+        {"PVNREFMAT.DBF.new", true},          {".Rapor.TXT.a1B2c3", true},        {"FEEDKODX.CDX.Qw3Er4", true},
+        {"ornek1.pkd.tmpabcdef", true},       {"ORNEK1.PKD", false},              {"ESKI.PKD.bak", false},
+        {"ORNEK1.PKD.tmp12345", false},       {"notlar.doc.tmpAb12Cd", false},    {".bashrc", false},
+        {"mektup.txt.yeni", false},           {".ayar.ini.a1B2c3", false},        {"ORNEK1.PKD.tmpAb12Cd.x", false},
+        {"PVNREFMAT.DBF", false},             {"resim.png.new", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isLeftoverWorkFile(QString::fromUtf8(c.name)), c.ours) << c.name;
+}
+
+TEST(WorkFiles, RemovesOurLeftoversAndNothingElse)
+{
+    QTemporaryDir root;
+    const QString data = root.filePath(QStringLiteral("Data"));
+    const QString work = root.filePath(QStringLiteral("Temp_Data"));
+    QDir().mkpath(data);
+    QDir().mkpath(work);
+    const QStringList ours = {data + "/ORNEK1.PKD.tmpAb12Cd", data + "/.KOPYA.PKD.yeni", data + "/ESKI.PKD.donusum",
+                              root.filePath(QStringLiteral(".KULLANICIID.DBF.widen")),
+                              root.filePath(QStringLiteral("PVNREFMAT.DBF.tmpQwErTy")), work + "/PVNREFMAT.DBF"};
+    const QStringList kept = {data + "/ORNEK1.PKD", data + "/ESKI.PKD.bak", data + "/notlar.txt",
+                              root.filePath(QStringLiteral("PVNREFMAT.DBF")), work + "/Aktif_Matris_Muhteva_Raporu.TXT"};
+    for (const QString& path : ours + kept)
+        ASSERT_TRUE(testsupport::writeBytes(path, "x")) << path.toStdString();
+    // A work file another process is still writing (held locked) stays.
+    const QString busy = data + "/BUSY.PKD.tmpZzZzZz";
+    ASSERT_TRUE(testsupport::writeBytes(busy, "x"));
+    const int fd = ::open(QFile::encodeName(busy).constData(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+
+    QStringList removed = removeLeftoverWorkFiles({root.path(), data, data}, work);
+    ::close(fd);
+    removed.sort();
+    QStringList expected = ours;
+    expected.sort();
+    EXPECT_EQ(removed, expected);
+    for (const QString& path : ours)
+        EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
+    for (const QString& path : kept + QStringList{busy})
+        EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+}
+
+TEST(WorkFiles, NothingIsRemovedAtStartWhileTheOtherProgramRuns)
+{
+    QTemporaryDir root;
+    resetProgramState();
+    ProgramState& s = programState();
+    s.CUSERROOT = root.path();
+    s.CDATADIR = root.filePath(QStringLiteral("Data"));
+    s.CPROGDIR = root.filePath(QStringLiteral("program"));
+    QDir().mkpath(s.CDATADIR);
+    QDir().mkpath(s.CPROGDIR);
+    const QString leftover = s.CDATADIR + QStringLiteral("/ORNEK1.PKD.tmpAb12Cd");
+    ASSERT_TRUE(testsupport::writeBytes(leftover, "x"));
+
+    // A lock name that this process holds stands for the other program running.
+    const QString other = QStringLiteral("WorkFilesTest_%1").arg(QCoreApplication::applicationPid());
+    EXPECT_FALSE(platform::SingleInstanceLock::isHeld(other));
+    ASSERT_TRUE(platform::SingleInstanceLock::acquire(other));
+    EXPECT_TRUE(platform::SingleInstanceLock::isHeld(other));
+    EXPECT_TRUE(removeWorkFilesAtStart({other}).isEmpty());
+    EXPECT_TRUE(QFile::exists(leftover));
+
+    EXPECT_EQ(removeWorkFilesAtStart({QStringLiteral("WorkFilesTest_none")}), QStringList{leftover});
+    EXPECT_FALSE(QFile::exists(leftover));
+    resetProgramState();
+}
