@@ -244,7 +244,7 @@ bool APP::INITIALIZE() {
     startup::applyRuntimeSettings();
     if (!startup::prepareUserData(s.CPROGDIR, s.CUSERROOT)) return false;
     // Work files of writes that a crash interrupted; the other program may still be writing its own.
-    QStringList others = {kProgramName, QStringLiteral("Pelvan_Riz10")};
+    QStringList others = {startup::kProgramName, QStringLiteral("Pelvan_Riz10")};
     others.removeAll(options_.instanceName);
     removeWorkFilesAtStart(others);
     if (checks_.userTable) checks_.userTable();

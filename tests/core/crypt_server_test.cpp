@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "core/crypt_server.h"
 #include "core/program_state.h"
@@ -310,3 +311,21 @@ TEST_F(CryptServerTest, OpenerGivesTheEncipheringServer) {
 }
 
 }  // namespace
+
+TEST_F(CryptServerTest, TheEncipheredTableKeepsTheModeOfThePlainOneWhateverTheUmask) {
+    for (const mode_t mask : {mode_t(077), mode_t(022)}) {
+        SCOPED_TRACE(mask);
+        const mode_t previous = ::umask(mask);
+        writePlain(sampleRows());
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0664), 0);
+        REFMATCRYPT();
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        ::umask(previous);
+        EXPECT_EQ(st.st_mode & 07777, mode_t(0664));
+        CRYPTDBSERVER server(path, false, false);
+        EXPECT_TRUE(server.keyFits()) << "enciphered";
+        EXPECT_NE(server.rawGet(3), server.fieldGet(3).toString().toLatin1()) << "stored enciphered";
+    }
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
