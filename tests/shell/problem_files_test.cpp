@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 #include "core/formula_code_table.h"
 #include "core/gui/menu_windows.h"
 #include "core/name_matcher.h"
@@ -566,6 +568,32 @@ TEST(ShellProblemFiles, AProblemSavedByAnotherProgramMeanwhileIsNotOverwrittenUn
             EXPECT_NE(problemModel().ODATAFILE, nullptr);
             EXPECT_EQ(readBack(file).feedstuffs[0].YMPRICE.trimmed(), QStringLiteral("71.000"));
         }
+    }
+}
+
+TEST(ShellProblemFiles, SaveAsKeepsTheModeOfAReplacedFileAndANewOneFollowsTheUmask) {
+    for (const mode_t mask : {mode_t(077), mode_t(022)}) {
+        SCOPED_TRACE(mask);
+        ProblemEnv env;
+        testsupport::RecordedMessages messages;
+        testsupport::ScriptedFileDialogs dialogs;
+        const mode_t previous = ::umask(mask);
+        const QString target = env.data("ORNEK2.PKD");
+        const QString fresh = env.data("YENI.PKD");
+        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0664), 0);
+        SSHELLWINDOW shell(1);
+        ASSERT_TRUE(shell.DOOPENFILE(env.data("ORNEK1.PKD"), QStringLiteral("E")));
+        dialogs.answer(target);
+        messages.answer(IdYes);
+        EXPECT_TRUE(shell.FKAYDET());
+        dialogs.answer(fresh);
+        EXPECT_TRUE(shell.FKAYDET());
+        struct stat replaced {}, created {};
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &replaced), 0);
+        ASSERT_EQ(::stat(QFile::encodeName(fresh).constData(), &created), 0);
+        ::umask(previous);
+        EXPECT_EQ(replaced.st_mode & 07777, mode_t(0664));
+        EXPECT_EQ(created.st_mode & 07777, mode_t(0666 & ~mask));
     }
 }
 

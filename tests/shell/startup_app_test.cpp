@@ -363,6 +363,26 @@ TEST(StartupApp, DefaultDataNeverReplacesUserFiles) {
     }
 }
 
+TEST(StartupApp, WorkFilesOfAnInterruptedWriteGoAtTheNextStart) {
+    startuptest::Environment env;
+    testsupport::RecordedMessages messages;
+    installProgram(env);
+    const QString data = env.userRoot() + QStringLiteral("/Data");
+    QDir().mkpath(data);
+    QDir().mkpath(env.userRoot() + QStringLiteral("/Temp_Data"));
+    const QStringList leftovers = {data + "/ORNEK1.PKD.tmpAb12Cd", data + "/.KOPYA.PKD.yeni",
+                                   env.userRoot() + "/Temp_Data/PVNREFMAT.DBF"};
+    const QStringList kept = {data + "/ESKI.PKD.bak", data + "/notlar.txt"};
+    for (const QString& path : leftovers + kept) ASSERT_TRUE(testsupport::writeBytes(path, "x"));
+
+    ScriptedSelection selection;
+    RecordingShells shells;
+    APP app(selection, shells, programStartupChecks(), freshOptions());
+    EXPECT_EQ(app.START({QStringLiteral("Ruduva_Rir28")}), 0);
+    for (const QString& path : leftovers) EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+    for (const QString& path : kept) EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+}
+
 TEST(StartupApp, UserRootThatCannotBeMadeEndsTheStart) {
     startuptest::Environment env;
     testsupport::RecordedMessages messages;
