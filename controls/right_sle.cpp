@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 
 #include "controls/month_calendar.h"
+#include "controls/typed_key.h"
 #include "core/gui/menu_base.h"
 #include "core/messages.h"
 #include "platform/locale_text.h"
@@ -398,10 +399,8 @@ void RIGHTSLE::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    const QString typed = event->text();
-    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (!command && typed.size() == 1 && typed.at(0).isPrint()) {
-        if (!isReadOnly()) numericKey(NumericKey::typed(typed.at(0)));
+    if (const std::optional<QChar> c = typedCharacter(*event)) {
+        if (!isReadOnly()) numericKey(NumericKey::typed(*c));
         event->accept();
         return;
     }
