@@ -24,9 +24,11 @@ function(feedsuite_library name)
 endfunction()
 
 # feedsuite_tests(<library>)
-# One test executable per library: every *_test.cpp in tests/<library>/, run by ctest.
+# One test executable per library: every *_test.cpp in tests/<library>/, run by ctest. Sources below a
+# helpers/ folder are left out: they are small programs of their own that the tests start.
 function(feedsuite_tests lib)
   file(GLOB_RECURSE _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(FILTER _tests EXCLUDE REGEX "/helpers/")
   set(_has_cpp FALSE)
   foreach(_s IN LISTS _tests)
     if(_s MATCHES "\\.cpp$")

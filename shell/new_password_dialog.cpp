@@ -213,33 +213,17 @@ void NEWPASSWORDDIALOG::PBTAMAM() {
         newUser_->setFocus();
         return;
     }
-    server_->goTop();
-    if (server_->seekUser(name) && (addMode_ || server_->recNo() != userRecord_)) {
+    // The name is checked again, and the account written, under the table's lock: another program may
+    // have added the same name since this dialog was opened.
+    switch (server_->writeAccount(addMode_ ? 0 : userRecord_, name, newPassword_->text())) {
+    case usertable::AccountWrite::Written:
+        break;
+    case usertable::AccountWrite::NameTaken:
         info(newpassword::kNameTaken);
         newUser_->setFocus();
         return;
-    }
-    if (!server_->storesHashes()) {
-        ERRMESS(this, QString(), usertable::kWriteFailed);
-        return;
-    }
-    if (addMode_) {
-        if (!server_->appendBlank()) {
-            ERRMESS(this, QString(), usertable::kAppendFailed);
-            return;
-        }
-    } else if (!server_->goTo(userRecord_)) {
-        ERRMESS(this, QString(), usertable::kWriteFailed);
-        return;
-    }
-    const int record = server_->recNo();
-    if (!server_->setPassword(newPassword_->text()) || !server_->KULL_ID(name) || !server_->commit()) {
-        // A new record that could not be filled is not left behind as an empty account.
-        if (addMode_ && server_->goTo(record)) {
-            server_->deleteRecord();
-            server_->commit();
-        }
-        ERRMESS(this, QString(), usertable::kWriteFailed);
+    case usertable::AccountWrite::Failed:
+        ERRMESS(this, QString(), addMode_ ? usertable::kAppendFailed : usertable::kWriteFailed);
         return;
     }
     written_ = true;

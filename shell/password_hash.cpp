@@ -24,8 +24,9 @@ QString normalize(const QString& typed) { return TRUPPERQZ(typed.trimmed()); }
 bool isHash(const QString& stored) { return stored.trimmed().toLatin1().startsWith(kPrefix); }
 
 QString hash(const QString& typed) {
-    if (!libraryReady()) return {};
-    const QByteArray secret = normalize(typed).toUtf8();
+    const QString text = normalize(typed);
+    if (text.isEmpty() || !libraryReady()) return {};
+    const QByteArray secret = text.toUtf8();
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str_alg(out, secret.constData(), static_cast<unsigned long long>(secret.size()),
                               crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
@@ -38,9 +39,9 @@ QString hash(const QString& typed) {
 
 bool matches(const QString& typed, const QString& stored) {
     const QString value = stored.trimmed();
-    if (!isHash(value)) return normalize(typed) == value;
-    if (!libraryReady()) return false;
-    const QByteArray secret = normalize(typed).toUtf8();
+    const QString text = normalize(typed);
+    if (text.isEmpty() || !isHash(value) || !libraryReady()) return false;
+    const QByteArray secret = text.toUtf8();
     const QByteArray encoded = value.toLatin1();
     if (encoded.size() >= crypto_pwhash_STRBYTES) return false;
     return crypto_pwhash_str_verify(encoded.constData(), secret.constData(),

@@ -2,8 +2,8 @@
 // Passwords of the user table: what is compared is the typed text without surrounding blanks in
 // Turkish capitals, so a password works in any letter case. What is stored is a salted, slow
 // Argon2id hash of that text in libsodium's self-describing string form ("$argon2id$v=19$m=...").
-// Tables written by older versions hold the capitals themselves; such a value is still accepted and
-// is recognised by not starting like a hash.
+// Tables written by older versions hold the capitals themselves; the start-up check replaces them by
+// their hashes, and a value that is not a hash never matches anything.
 #include <QString>
 
 namespace passwordhash {
@@ -20,11 +20,12 @@ QString normalize(const QString& typed);
 bool isHash(const QString& stored);
 
 // The stored form of a typed password: the hash of normalize(typed), at most kStoredWidth characters.
-// Empty only when the hashing library cannot work (out of memory); callers then store nothing.
+// Empty for a password that is blank after normalising and when the hashing library cannot work
+// (out of memory); callers then store nothing.
 QString hash(const QString& typed);
 
-// Whether a typed password matches a stored PASSWORD value: a hash is verified, an old plain value
-// is compared with normalize(typed) exactly (after trimming the stored value).
+// Whether a typed password matches a stored PASSWORD value. Only a hash can match: a blank, damaged
+// or plain stored value, and a typed text that is blank after normalising, never do.
 bool matches(const QString& typed, const QString& stored);
 
 }  // namespace passwordhash

@@ -279,7 +279,8 @@ void TOP_DLG_WIND::PBTAMAM() {
     if (!ok && attempts_ < 3) {
         ERRMESS(this, QString(), QStringLiteral("Geçersiz parola!"));
         ++attempts_;
-        password_->setText(QString(15, QLatin1Char(' ')));
+        // The field is left empty: a second "Tamam" must not send anything typed before.
+        password_->clear();
         password_->setFocus();
         return;
     }

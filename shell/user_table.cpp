@@ -4,6 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QThread>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "core/messages.h"
@@ -28,6 +33,9 @@ QString settingOr(const QString& name, const QString& fallback) {
 
 void warn(const QString& text) { UYARI(nullptr, kCaption, text); }
 
+// Width of the PASSWORD field in tables of older versions, which held the password itself.
+constexpr int kOldPasswordWidth = 20;
+
 QString rightTrimmed(const QString& text) {
     qsizetype n = text.size();
     while (n > 0 && text.at(n - 1).isSpace()) --n;
@@ -50,33 +58,95 @@ QString defaultUser() { return settingOr(kDefaultUserSetting, kBuiltInUser); }
 
 QString defaultPassword() { return settingOr(kDefaultPasswordSetting, kBuiltInPassword); }
 
-bool widenPasswordField(const QString& path) {
+TableLayout tableLayout(const QList<platform::DbfField>& fields, QString* reason) {
+    auto refuse = [reason](const QString& why) {
+        if (reason) *reason = why;
+        return TableLayout::Unusable;
+    };
+    const platform::DbfField* name = nullptr;
+    const platform::DbfField* password = nullptr;
+    for (const platform::DbfField& f : fields) {
+        if (f.name.compare(kNameField, Qt::CaseInsensitive) == 0) name = &f;
+        if (f.name.compare(kPasswordField, Qt::CaseInsensitive) == 0) password = &f;
+    }
+    if (!name || name->type != 'C') return refuse(QStringLiteral("%1 alanı yok.").arg(kNameField));
+    if (!password) return refuse(QStringLiteral("%1 alanı yok.").arg(kPasswordField));
+    if (password->type == 'C' && password->width >= passwordhash::kStoredWidth) return TableLayout::Current;
+    if (password->type == 'C' && password->width == kOldPasswordWidth) return TableLayout::OldPlain;
+    return refuse(QStringLiteral("%1 alanı parola tutmaya uygun değil.").arg(kPasswordField));
+}
+
+TableLayout tableLayout(const QString& path, QString* reason) {
+    QList<platform::DbfField> fields;
+    platform::DbfStatus status;
+    if (!platform::dbfReadStructure(path, &fields, &status)) {
+        if (reason) *reason = status.description;
+        return TableLayout::Unusable;
+    }
+    return tableLayout(fields, reason);
+}
+
+namespace {
+
+// Makes a rename in `folder` durable.
+void syncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Copies the records of an old plain table into the new wide one, each record whole: the other fields
+// byte for byte, the password as its hash (blank for a deleted record or a blank password).
+bool copyHashed(platform::DbfTable& old, platform::DbfTable& wide) {
+    const int passwordPos = old.fieldPos(kPasswordField);
+    const int count = old.recCount();
+    for (int n = 1; n <= count; ++n) {
+        if (!old.goTo(n)) return false;
+        QString stored;
+        if (!old.deleted()) {
+            const QString plain = old.textGet(passwordPos).trimmed();
+            if (!plain.isEmpty()) {
+                stored = passwordhash::hash(plain);
+                if (stored.isEmpty()) return false;
+            }
+        }
+        if (!wide.appendBlank()) return false;
+        for (int pos = 1; pos <= old.fieldCount(); ++pos) {
+            const bool ok = pos == passwordPos ? wide.fieldPut(pos, stored) : wide.rawPut(pos, old.rawGet(pos));
+            if (!ok) return false;
+        }
+        if (old.deleted() && !wide.deleteRecord()) return false;
+    }
+    return wide.commit();
+}
+
+}  // namespace
+
+bool upgradeOldTable(const QString& path) {
     QList<platform::DbfField> fields;
     if (!platform::dbfReadStructure(path, &fields)) return false;
-    bool narrow = false;
+    if (tableLayout(fields) != TableLayout::OldPlain) return true;
     for (platform::DbfField& f : fields)
-        if (f.name.compare(kPasswordField, Qt::CaseInsensitive) == 0 && f.type == 'C' &&
-            f.width < passwordhash::kStoredWidth) {
-            f.width = passwordhash::kStoredWidth;
-            narrow = true;
-        }
-    if (!narrow) return true;
+        if (f.name.compare(kPasswordField, Qt::CaseInsensitive) == 0) f.width = passwordhash::kStoredWidth;
 
     const QFileInfo info(path);
     const QString temporary = info.dir().filePath(QStringLiteral(".") + info.fileName() + QStringLiteral(".widen"));
     // The old table is held exclusively while it is copied, so no other program writes it meanwhile.
     platform::DbfTable old;
     if (!old.open(path, platform::DbfShare::Exclusive, platform::DbfAccess::ReadOnly)) return false;
+    old.setDeletedVisible(true);
     bool ok = platform::DbfTable::create(temporary, fields);
     if (ok) {
         platform::DbfTable wide;
         ok = wide.open(temporary, platform::DbfShare::Exclusive, platform::DbfAccess::ReadWrite) &&
-             wide.appendFrom(old) && wide.commit();
+             copyHashed(old, wide);
         wide.close();
     }
     if (ok) ok = platform::replaceKeepingMode(temporary, path).ok();  // keeps the table's mode
     old.close();
-    if (!ok) QFile::remove(temporary);
+    if (ok) syncFolder(info.absolutePath());
+    else QFile::remove(temporary);
     return ok;
 }
 
@@ -122,26 +192,32 @@ bool KONTPWDBF() {
     if (path.isEmpty() || !QFileInfo::exists(path)) {
         if (!CREAPWDBF()) return false;
     }
-    bool ok = true;
-    if (!widenPasswordField(path)) {
+    QString reason;
+    const TableLayout layout = tableLayout(path, &reason);
+    if (layout == TableLayout::Unusable) {
+        warn(kCannotOpen + QLatin1Char('\n') + kTableName + QStringLiteral(": ") + reason);
+        return false;
+    }
+    if (layout == TableLayout::OldPlain && !upgradeOldTable(path)) {
         warn(kUpgradeFailed);
-        ok = false;
+        return false;
     }
     if (QFileInfo::exists(indexPath())) {
         // An index file that cannot be used would keep every user out; it is built anew like a missing
         // one. A table that cannot be looked at now (held by another program) is left alone.
         platform::DbfTable probe;
         if (!probe.open(path, platform::DbfShare::Shared, platform::DbfAccess::ReadOnly) || probe.setIndex(indexPath()))
-            return ok;
+            return true;
     }
     DBSERVERR server(path, false, false, QStringLiteral("DBFCDX"));
     if (!server.isOpen()) {
         warn(kCannotOpen);
         return false;
     }
-    if (server.createIndex(indexPath(), kOrderName, kNameField, false) && server.commit()) {
+    // Unique like the index the table was created with: one record per user name.
+    if (server.createIndex(indexPath(), kOrderName, kNameField, true) && server.commit()) {
         server.close();
-        return ok;
+        return true;
     }
     server.close();
     warn(kIndexFailed);
@@ -167,6 +243,14 @@ KSERVER::KSERVER(const QString& file) {
     if (!open(dir.filePath(CNAME), platform::DbfShare::Shared,
               LREADONLYMODE ? platform::DbfAccess::ReadOnly : platform::DbfAccess::ReadWrite))
         return;
+    QString reason;
+    if (tableLayout(fields(), &reason) != TableLayout::Current) {
+        close();
+        setStatus(platform::DbfError::BadField, QStringLiteral("Alan hatası"),
+                  reason.isEmpty() ? QStringLiteral("%1: eski parola alanı").arg(CNAME) : CNAME + QStringLiteral(": ") + reason);
+        return;
+    }
+    setDeletedVisible(false);
     const QString index = dir.filePath(kIndexName);
     if (QFileInfo::exists(index) && setIndex(index)) {
         hasIndex_ = true;
@@ -203,15 +287,48 @@ bool KSERVER::seekUser(const QString& name) {
 }
 
 bool KSERVER::checkPassword(const QString& typed) {
-    if (!isOpen() || eof()) return false;
-    const QString stored = PASSWORD();
-    if (!passwordhash::matches(typed, stored)) return false;
-    if (!passwordhash::isHash(stored) && !isReadOnly() && storesHashes()) {
-        // An old plain password: replace it by its hash now that it is known to be right.
-        if (setPassword(typed)) commit();
-        clearStatus();
+    if (!isOpen() || eof() || deleted()) return false;
+    return passwordhash::matches(typed, PASSWORD());
+}
+
+usertable::AccountWrite KSERVER::writeAccount(int record, const QString& name, const QString& typedPassword) {
+    using usertable::AccountWrite;
+    const QString key = TRUPPERQZ(name.trimmed());
+    if (!isOpen() || !storesHashes() || key.isEmpty() || key.size() > usertable::kNameWidth) return AccountWrite::Failed;
+    // The hash is made before the lock is taken: it is the slow part.
+    const QString stored = passwordhash::hash(typedPassword);
+    if (stored.isEmpty()) return AccountWrite::Failed;
+    // The append lock is taken without waiting; another program holds it only for one short write.
+    bool locked = false;
+    for (int attempt = 0; attempt < 200 && !(locked = lockFile()); ++attempt) QThread::msleep(10);
+    if (!locked) return AccountWrite::Failed;
+    // Every record is read from the file, not through the index: records that another program wrote
+    // a moment ago count as well.
+    const int count = recCount();
+    for (int n = 1; n <= count; ++n) {
+        if (n == record || !goTo(n)) continue;
+        if (!deleted() && KULL_ID().trimmed() == key) {
+            unlockFile();
+            clearStatus();
+            return AccountWrite::NameTaken;
+        }
     }
-    return true;
+    const bool adding = record == 0;
+    bool ok = adding ? appendBlank() : goTo(record);
+    const int written = recNo();
+    const QString oldName = ok ? KULL_ID() : QString();
+    const QString oldPassword = ok ? PASSWORD() : QString();
+    if (ok) ok = PASSWORD(stored) && KULL_ID(key) && commit();
+    if (!ok && written <= recCount() && goTo(written)) {
+        // A new record that could not be filled is not left behind as an account; a renamed one gets
+        // its old values back.
+        if (adding && written > count) deleteRecord();
+        else if (!adding && PASSWORD(oldPassword)) KULL_ID(oldName);
+        commit();
+    }
+    unlockFile();
+    if (ok) goTo(written);
+    return ok ? AccountWrite::Written : AccountWrite::Failed;
 }
 
 bool KSERVER::storesHashes() const {

@@ -5,8 +5,10 @@
 //   KULLIDX.CDX       order "KULLIDX" on KULL_ID
 //
 // Both files live in the user data root (CUSERROOT). Tables of older versions have a PASSWORD field of
-// 20 characters holding the password itself; the start-up check widens the field (records kept) and a
-// plain password is replaced by its hash the first time it is used to log in.
+// 20 characters holding the password itself; the start-up check rebuilds such a table with the wide
+// field and the hash of every password, so that no plain password stays on disk. Only hashes log in:
+// a blank or plain value in a current table keeps its account closed. Records marked deleted are
+// closed accounts: the server hides them and their passwords are blanked by the rebuild.
 #include <QString>
 #include <QStringList>
 
@@ -50,24 +52,43 @@ inline const QString kAppendFailed = QStringLiteral("Koruma dosyası kayıt ekle
 inline const QString kUpgradeFailed = QStringLiteral("Koruma dosyası güncelleme başarısız...");
 inline const QString kWriteFailed = QStringLiteral("Koruma dosyası kayıt yazma başarısız...");
 
-// Rebuilds a table whose PASSWORD field is too narrow for a hash with the wide field, every record
-// (deletion marks too) kept as it was. The new table is built beside the old one and renamed over it,
-// so a failure leaves the old table untouched. True when nothing had to be done or the rebuild worked.
-bool widenPasswordField(const QString& path);
+// What the start-up check makes of a table's fields.
+enum class TableLayout {
+    Current,   // KULL_ID and a PASSWORD field wide enough for a hash
+    OldPlain,  // the layout of older versions: PASSWORD C 20 holding the password itself
+    Unusable,  // no such table, a field missing or of another type or width
+};
+// The layout of the table at `path`; for an unusable one `reason` (when given) says why, in a short
+// Turkish sentence.
+TableLayout tableLayout(const QString& path, QString* reason = nullptr);
+TableLayout tableLayout(const QList<platform::DbfField>& fields, QString* reason = nullptr);
+
+// Rebuilds an old plain table with the wide field: names and deletion marks kept, the hash of every
+// password stored in place of the password, the password of a deleted record blanked, a blank one
+// left blank. The new table is written and flushed beside the old one and renamed over it, so an
+// interruption leaves the old table or the complete new one. True when nothing had to be done or the
+// rebuild worked.
+bool upgradeOldTable(const QString& path);
+
+// The answer of KSERVER::writeAccount.
+enum class AccountWrite { Written, NameTaken, Failed };
 
 }  // namespace usertable
 
 // Start-up check of both programs: creates the table with the default account when it is missing,
-// widens an old table's password field, and rebuilds the index when its file is missing or unusable
-// (not an index of this table). Every
-// failure shows its own box (caption "Hata...") and answers false.
+// refuses a table whose fields are not those of a user table ("Koruma dosyası açılamıyor..." with the
+// reason), rebuilds an old plain table with hashes, and rebuilds the unique index when its file is
+// missing or unusable (not an index of this table). Every failure shows its own box (caption
+// "Hata...") and answers false.
 bool KONTPWDBF();
 // Creates the table, its unique index and the default account (password stored hashed).
 bool CREAPWDBF();
 
 // The data server of the user table. Created without arguments it opens KULLANICIID.DBF of the user
 // data root shared and read-write, attaches KULLIDX.CDX when it exists, selects order 1 and goes to the
-// first record. Whether the open worked is isOpen() / status().
+// first record. Records marked deleted are hidden. A table whose layout is not the current one (an old
+// plain table not rebuilt yet, or one that is no user table) is closed again with a status: no account
+// logs in through it. Whether the open worked is isOpen() / status().
 class KSERVER : public platform::DbfTable {
 public:
     explicit KSERVER(const QString& file = QString());
@@ -96,10 +117,16 @@ public:
     // found and leaves the table at its end.
     bool seekUser(const QString& name);
 
-    // Whether `typed` is the password of the current record. A plain password of an older table that
-    // matches is replaced by its hash (when the field is wide enough) and committed; nothing is written
-    // when it does not match. False at the end of the table.
+    // Whether `typed` is the password of the current record: only a stored hash can match. False at
+    // the end of the table and on a deleted record. Writes nothing.
     bool checkPassword(const QString& typed);
+
+    // Writes an account whole under the table's append lock: `record` 0 appends a new account, another
+    // number renames that record and gives it the password. The name (Turkish capitals, trimmed) is
+    // checked against every other record that is not deleted, read from the file while the lock is
+    // held, so that two programs cannot both store one name. Name taken or failure: nothing is written
+    // (a new record that could not be filled is marked deleted).
+    usertable::AccountWrite writeAccount(int record, const QString& name, const QString& typedPassword);
 
     // Stores the hash of `typed` in the current record; false (status set) when it cannot be written,
     // for example into an old table whose field is too narrow for the hash.

@@ -731,10 +731,14 @@ struct DbfTableAccess {
         const IndexEntry entry{key, recno};
         tag.entries.insert(std::upper_bound(tag.entries.begin(), tag.entries.end(), entry, entryLess), entry);
     }
-    // An entry of the order that navigation may stop on.
+    // An entry of the order that navigation may stop on. A unique tag shows one record per key: the
+    // first in record order among those the deleted-visibility lets through.
     static bool entryVisible(DbfTable& t, const IndexTag& tag, size_t i) {
-        if (tag.unique && i > 0 && tag.entries[i - 1].key == tag.entries[i].key) return false;
-        return visible(t, tag.entries[i].recno);
+        if (!visible(t, tag.entries[i].recno)) return false;
+        if (tag.unique)
+            for (size_t j = i; j > 0 && tag.entries[j - 1].key == tag.entries[i].key; --j)
+                if (visible(t, tag.entries[j - 1].recno)) return false;
+        return true;
     }
     static long positionInOrder(DbfTable& t, const IndexTag& tag) {
         auto& d = *t.d;

@@ -141,7 +141,8 @@ public:
     bool commit();
 
     // Indexes. An index file is a compound file of named tags, each on one field, optionally unique
-    // (a unique tag keeps one record per key value: the first in record order).
+    // (a unique tag keeps one record per key value: the first in record order; with deleted records
+    // hidden, the first that is not deleted).
     // createIndex adds (or replaces) a tag in the index file, builds it from the table, writes the file and
     // makes the tag the active order.
     bool createIndex(const QString& indexPath, const QString& tagName, const QString& fieldName, bool unique);

@@ -597,6 +597,18 @@ TEST_F(DbfTableTest, SeekExactAndPrefixOnACompoundIndex) {
     ASSERT_TRUE(t.deleteRecord());
     t.setDeletedVisible(false);
     EXPECT_FALSE(t.seek("ABC"));
+    // A unique key whose first record is deleted stands for its next record that is not.
+    ASSERT_TRUE(t.seek("KMWB"));
+    ASSERT_EQ(t.recNo(), 1);
+    ASSERT_TRUE(t.deleteRecord());
+    ASSERT_TRUE(t.seek("KMWB"));
+    EXPECT_EQ(t.recNo(), 5);
+    order.clear();
+    for (t.goTop(); !t.eof(); t.skip()) order << t.recNo();
+    EXPECT_EQ(order, (QList<int>{7, 5, 2, 4, 6}));
+    t.setDeletedVisible(true);
+    ASSERT_TRUE(t.seek("KMWB"));
+    EXPECT_EQ(t.recNo(), 1);
 }
 
 TEST_F(DbfTableTest, StaleOrDamagedIndexIsRebuiltOnOpen) {

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,6 +24,7 @@
 #include "shell/top_dlg_wind.h"
 #include "shell/user_table.h"
 #include "tests/common/test_support.h"
+#include "tests/fixtures/shell/user_table_rows.h"
 
 using platform::DbfTable;
 
@@ -35,32 +37,15 @@ struct Account {
 };
 
 void writeTable(const QString& folder, const QList<Account>& accounts) {
-    const QString path = QDir(folder).filePath(usertable::kTableName);
-    ASSERT_TRUE(DbfTable::create(path, usertable::tableFields()));
-    DbfTable t;
-    ASSERT_TRUE(t.open(path));
-    for (const Account& a : accounts) {
-        ASSERT_TRUE(t.appendBlank());
-        ASSERT_TRUE(t.fieldPut("KULL_ID", a.name));
-        ASSERT_TRUE(t.fieldPut("PASSWORD", a.hashed ? passwordhash::hash(a.password) : a.password));
-    }
-    ASSERT_TRUE(t.createIndex(QDir(folder).filePath(usertable::kIndexName), "KULLIDX", "KULL_ID", false));
-    t.close();
+    QList<shellfixtures::UserRecord> records;
+    for (const Account& a : accounts) records.append({a.name, a.password, a.hashed});
+    shellfixtures::writeUserTable(folder, usertable::tableFields(), records, true, false);
 }
 
-struct Row {
-    QString name;
-    QString password;
-};
-
+using shellfixtures::writeUserTable;
+using Row = shellfixtures::UserRow;
 QList<Row> readRows(const QString& folder) {
-    QList<Row> rows;
-    DbfTable t;
-    if (!t.open(QDir(folder).filePath(usertable::kTableName), platform::DbfShare::Shared, platform::DbfAccess::ReadOnly))
-        return rows;
-    for (t.goTop(); !t.eof(); t.skip(1))
-        rows.append({t.fieldGet("KULL_ID").toString().trimmed(), t.fieldGet("PASSWORD").toString().trimmed()});
-    return rows;
+    return shellfixtures::readUserRows(QDir(folder).filePath(usertable::kTableName));
 }
 
 // Types text key by key; letters outside ASCII (ş, İ, ğ) go as key events carrying their text.
@@ -152,7 +137,7 @@ TEST_F(LoginDialogsTest, SelectionDialogLoginTable) {
             EXPECT_EQ(messages.shown[0].kind, platform::mb::IconStop);
             EXPECT_EQ(messages.shown[0].owner, &dlg);
             EXPECT_EQ(dlg.attempts(), 1);
-            EXPECT_EQ(dlg.SLEPASWORD()->text(), QString(15, ' '));
+            EXPECT_TRUE(dlg.SLEPASWORD()->text().isEmpty());
             EXPECT_TRUE(dlg.SLEPASWORD()->hasFocus());
         }
     }
@@ -281,28 +266,113 @@ TEST_F(LoginDialogsTest, SelectionDialogWithoutUsersOrTable) {
     }
 }
 
-TEST_F(LoginDialogsTest, SelectionDialogHashesAPlainPasswordAndNeverShowsIt) {
-    writeTable(dir.path(), {{"KMWB", "LZ59", false}, {"AHMET", "ŞİFRE", false}});
-    {
+namespace {
+
+using TableRecord = shellfixtures::UserRecord;
+
+}  // namespace
+
+TEST_F(LoginDialogsTest, LoginThroughEveryKindOfUserTable) {
+    const QList<platform::DbfField> wide = usertable::tableFields();
+    const QList<platform::DbfField> old = {{"KULL_ID", 'C', 20, 0}, {"PASSWORD", 'C', 20, 0}};
+    struct Table {
+        const char* label;
+        QList<platform::DbfField> fields;
+        QList<TableRecord> records;
+        QString user;   // the account tried
+        QString right;  // the password it was given
+        bool opens;     // a right password logs in
+    };
+    const QList<Table> tables = {
+        {"no PASSWORD field", {{"KULL_ID", 'C', 20, 0}}, {{"KMWB", ""}}, "KMWB", "LZ59", false},
+        {"hashed, this value blanked", wide, {{"KMWB", "LZ59"}, {"AHMET", "", false}}, "AHMET", "ŞİFRE", false},
+        {"hashed, the other value works", wide, {{"KMWB", "LZ59"}, {"AHMET", "", false}}, "KMWB", "LZ59", true},
+        {"hashed, a plain value in it", wide, {{"KMWB", "LZ59"}, {"AHMET", "ŞİFRE", false}}, "AHMET", "ŞİFRE", false},
+        {"old plain", old, {{"KMWB", "LZ59"}, {"AHMET", "ŞİFRE"}}, "AHMET", "ŞİFRE", true},
+        {"old plain, deleted record of the same name", old,
+         {{"KMWB", "ESKİ", true, true}, {"VELİ", "V1", true, true}, {"KMWB", "LZ59"}}, "KMWB", "LZ59", true},
+        {"old plain, the deleted record's password", old,
+         {{"KMWB", "ESKİ", true, true}, {"KMWB", "LZ59"}}, "KMWB", "ESKİ", false},
+        {"old plain, a deleted account", old, {{"VELİ", "V1", true, true}, {"KMWB", "LZ59"}}, "VELİ", "V1", false},
+    };
+    struct Typed {
+        const char* label;
+        std::function<QString(const QString&)> text;
+        bool right;
+    };
+    const QList<Typed> typings = {
+        {"typed blank", [](const QString&) { return QStringLiteral(" "); }, false},
+        {"typed right", [](const QString& right) { return right; }, true},
+        {"typed wrong", [](const QString&) { return QStringLiteral("YANLIŞ"); }, false},
+    };
+    for (const Table& table : tables) {
+        for (const Typed& typed : typings) {
+            SCOPED_TRACE(std::string(table.label) + ", " + typed.label);
+            QTemporaryDir root;
+            programState().CUSERROOT = root.path();
+            writeUserTable(root.path(), table.fields, table.records);
+            KONTPWDBF();  // the start-up check of the program, as it runs before any login
+            const bool expected = table.opens && typed.right;
+            const QString text = typed.text(table.right);
+
+            // The single-mix program's selection dialog: the account picked in the list, if listed.
+            messages.clear();
+            {
+                TOP_DLG_WIND dlg;
+                showActive(dlg);
+                const int at = dlg.CBUSER()->findText(table.user);
+                if (table.user == "VELİ") EXPECT_EQ(at, -1);  // a deleted account is not listed
+                if (at >= 0) dlg.CBUSER()->setCurrentIndex(at);
+                dlg.SLEPASWORD()->setFocus();
+                typeText(dlg.SLEPASWORD(), text);
+                QTest::mouseClick(dlg.PBTAMAMBUTTON(), Qt::LeftButton);
+                EXPECT_EQ(dlg.LOGONOK, expected);
+                EXPECT_EQ(dlg.isVisible(), !expected);
+                if (!expected) EXPECT_TRUE(dlg.SLEPASWORD()->text().isEmpty());
+            }
+            // The multi-mix program's login dialog: the name typed in.
+            messages.clear();
+            {
+                LOGONDIALOG dlg;
+                showActive(dlg);
+                typeText(dlg.NAME(), table.user);
+                QTest::keyClick(dlg.NAME(), Qt::Key_Tab);
+                typeText(dlg.PASSWORD(), text);
+                QTest::keyClick(dlg.PASSWORD(), Qt::Key_Return);
+                EXPECT_EQ(dlg.LOGONOK, expected);
+                EXPECT_TRUE(dlg.PASSWORD()->text().isEmpty());
+            }
+            // Nothing the dialogs showed holds a password or a hash.
+            for (const auto& m : messages.shown) {
+                EXPECT_FALSE(m.text.contains("$argon2"));
+                EXPECT_FALSE(m.text.contains(table.right));
+            }
+        }
+    }
+}
+
+TEST_F(LoginDialogsTest, WrongPasswordThenTamamAgainStaysRefused) {
+    writeUserTable(dir.path(), usertable::tableFields(), {{"KMWB", "LZ59"}, {"BOŞ", "", false}});
+    for (const QString user : {QStringLiteral("BOŞ"), QStringLiteral("KMWB")}) {
+        SCOPED_TRACE(user.toStdString());
+        messages.clear();
         TOP_DLG_WIND dlg;
         showActive(dlg);
-        dlg.CBUSER()->setCurrentIndex(dlg.CBUSER()->findText("KMWB"));
-        typeText(dlg.SLEPASWORD(), "şifre");  // AHMET's password: fails, writes nothing
-        QTest::keyClick(dlg.SLEPASWORD(), Qt::Key_Return);
-        EXPECT_EQ(readRows(dir.path())[0].password, "LZ59");
-        dlg.SLEPASWORD()->clear();
-        typeText(dlg.SLEPASWORD(), "lz59");
-        QTest::keyClick(dlg.SLEPASWORD(), Qt::Key_Return);
-        ASSERT_TRUE(dlg.LOGONOK);
-    }
-    const QList<Row> rows = readRows(dir.path());
-    EXPECT_TRUE(passwordhash::isHash(rows[0].password));
-    EXPECT_TRUE(passwordhash::matches("LZ59", rows[0].password));
-    EXPECT_EQ(rows[1].password, "ŞİFRE");
-    for (const auto& m : messages.shown) {
-        EXPECT_FALSE(m.text.contains("$argon2"));
-        EXPECT_FALSE(m.text.contains("LZ59"));
-        EXPECT_FALSE(m.caption.contains("$argon2"));
+        dlg.CBUSER()->setCurrentIndex(dlg.CBUSER()->findText(user));
+        dlg.SLEPASWORD()->setFocus();
+        typeText(dlg.SLEPASWORD(), "yanlış");
+        QTest::mouseClick(dlg.PBTAMAMBUTTON(), Qt::LeftButton);
+        EXPECT_EQ(texts(), QStringList{"Geçersiz parola!"});
+        EXPECT_TRUE(dlg.SLEPASWORD()->text().isEmpty());
+        for (int again = 0; again < 2; ++again) {
+            QTest::mouseClick(dlg.PBTAMAMBUTTON(), Qt::LeftButton);
+            QTest::keyClick(dlg.SLEPASWORD(), Qt::Key_Return);
+        }
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_FALSE(dlg.LOGONOK);
+        EXPECT_TRUE(dlg.SLEPASWORD()->text().isEmpty());
+        EXPECT_TRUE(dlg.SLEPASWORD()->hasFocus());
+        EXPECT_EQ(dlg.attempts(), 1);
     }
 }
 
@@ -640,48 +710,25 @@ TEST_F(LoginDialogsTest, AccountDialogForAUserNoLongerInTheTable) {
 }
 
 TEST_F(LoginDialogsTest, AccountDialogOnAnOldTableNotYetWidenedWritesNothing) {
-    // A table of an older version whose password field has no room for a hash (the start-up check
-    // could not widen it): the change is refused with a message instead of storing a cut value.
+    // A table of an older version that the start-up check could not rebuild: its plain passwords are
+    // never read, so nobody can prove himself and nothing is written.
     const QString path = dir.filePath(usertable::kTableName);
-    ASSERT_TRUE(DbfTable::create(path, {{"KULL_ID", 'C', 20, 0}, {"PASSWORD", 'C', 20, 0}}));
-    {
-        DbfTable t;
-        ASSERT_TRUE(t.open(path));
-        ASSERT_TRUE(t.appendBlank());
-        ASSERT_TRUE(t.fieldPut("KULL_ID", "KMWB"));
-        ASSERT_TRUE(t.fieldPut("PASSWORD", "LZ59"));
-        ASSERT_TRUE(t.createIndex(dir.filePath(usertable::kIndexName), "KULLIDX", "KULL_ID", true));
-    }
+    writeUserTable(dir.path(), {{"KULL_ID", 'C', 20, 0}, {"PASSWORD", 'C', 20, 0}}, {{"KMWB", "LZ59"}});
     programState().CLASTUSER = "KMWB";
     const QByteArray before = tableBytes();
     for (bool add : {false, true}) {
         SCOPED_TRACE(add ? "add" : "change");
         messages.clear();
         NEWPASSWORDDIALOG dlg(nullptr, {QStringLiteral("x"), add});
+        EXPECT_EQ(texts(), QStringList{usertable::kCannotOpen});
         showActive(dlg);
         fillAccount(dlg, "lz59", "YENİ", "YENİ", "VELİ");
-        EXPECT_FALSE(dlg.lockedShown());  // the old plain password still proves the user
+        EXPECT_TRUE(dlg.lockedShown());
         QTest::mouseClick(dlg.PBTAMAMBUTTON(), Qt::LeftButton);
-        EXPECT_EQ(texts(), QStringList{usertable::kWriteFailed});
-        EXPECT_EQ(messages.shown[0].caption, "Hata...");
+        EXPECT_TRUE(dlg.lockedShown());
         EXPECT_FALSE(dlg.written());
         EXPECT_TRUE(dlg.isVisible());
         EXPECT_EQ(tableBytes(), before);
     }
-}
-
-TEST_F(LoginDialogsTest, LogonDialogHashesAPlainPassword) {
-    writeTable(dir.path(), {{"KMWB", "LZ59", false}, {"AHMET", "ŞİFRE", false}});
-    LOGONDIALOG dlg;
-    showActive(dlg);
-    typeText(dlg.NAME(), "kmwb");
-    QTest::keyClick(dlg.NAME(), Qt::Key_Tab);
-    typeText(dlg.PASSWORD(), "lz59");
-    QTest::keyClick(dlg.PASSWORD(), Qt::Key_Return);
-    ASSERT_TRUE(dlg.LOGONOK);
-    const QList<Row> rows = readRows(dir.path());
-    EXPECT_TRUE(passwordhash::isHash(rows[0].password));
-    EXPECT_TRUE(passwordhash::matches("LZ59", rows[0].password));
-    EXPECT_EQ(rows[1].password, "ŞİFRE");
-    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(path));
 }

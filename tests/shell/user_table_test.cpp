@@ -5,15 +5,22 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QProcess>
 #include <QTemporaryDir>
 
+#include <tuple>
+#include <vector>
+
 #include "core/program_state.h"
+#include "platform/cp1254_codec.h"
 #include "platform/dbf/dbf_table.h"
 #include "platform/registry.h"
 #include "platform/settings_store.h"
 #include "shell/password_hash.h"
 #include "shell/user_table.h"
 #include "tests/common/test_support.h"
+#include "tests/fixtures/shell/user_table_rows.h"
 
 using platform::DbfField;
 using platform::DbfTable;
@@ -30,36 +37,13 @@ struct Account {
 // Writes a user table as an older version left it (or with the wide field), with an optional index.
 void writeTable(const QString& folder, const QList<Account>& accounts, int passwordWidth, bool index,
                 bool uniqueIndex = true) {
-    const QString path = QDir(folder).filePath(usertable::kTableName);
-    ASSERT_TRUE(DbfTable::create(path, {{"KULL_ID", 'C', 20, 0}, {"PASSWORD", 'C', passwordWidth, 0}}));
-    DbfTable t;
-    ASSERT_TRUE(t.open(path));
-    for (const Account& a : accounts) {
-        ASSERT_TRUE(t.appendBlank());
-        ASSERT_TRUE(t.fieldPut("KULL_ID", a.name));
-        ASSERT_TRUE(t.fieldPut("PASSWORD", a.hashed ? passwordhash::hash(a.password) : a.password));
-        if (a.deleted) ASSERT_TRUE(t.deleteRecord());
-    }
-    if (index) ASSERT_TRUE(t.createIndex(QDir(folder).filePath(usertable::kIndexName), "KULLIDX", "KULL_ID", uniqueIndex));
-    ASSERT_TRUE(t.commit());
-    t.close();
+    QList<shellfixtures::UserRecord> records;
+    for (const Account& a : accounts) records.append({a.name, a.password, a.hashed, a.deleted});
+    shellfixtures::writeUserTable(folder, shellfixtures::userTableFields(passwordWidth), records, index, uniqueIndex);
 }
 
-struct Row {
-    QString name;
-    QString password;
-    bool deleted;
-};
-
-// Every record in physical order, fields trimmed.
-QList<Row> readRows(const QString& path) {
-    QList<Row> rows;
-    DbfTable t;
-    if (!t.open(path, platform::DbfShare::Shared, platform::DbfAccess::ReadOnly)) return rows;
-    for (t.goTop(); !t.eof(); t.skip(1))
-        rows.append({t.fieldGet("KULL_ID").toString().trimmed(), t.fieldGet("PASSWORD").toString().trimmed(), t.deleted()});
-    return rows;
-}
+using Row = shellfixtures::UserRow;
+QList<Row> readRows(const QString& path) { return shellfixtures::readUserRows(path); }
 
 int passwordWidth(const QString& path) {
     QList<DbfField> fields;
@@ -145,7 +129,7 @@ TEST_F(UserTableTest, DefaultAccountComesFromTheSettingsWhenSet) {
     EXPECT_FALSE(passwordhash::matches("LZ59", rows[0].password));
 }
 
-TEST_F(UserTableTest, MissingIndexIsRebuiltWithoutUniqueFlagAndRecordsKept) {
+TEST_F(UserTableTest, MissingIndexIsRebuiltUniqueWithRecordsKept) {
     writeTable(dir.path(), {{"KMWB", "LZ59", true}, {"AHMET", "A1", true}, {"KMWB", "ZZ", true}, {"VELİ", "V", true, true}},
                passwordhash::kStoredWidth, false);
     const QList<Row> before = readRows(table());
@@ -159,10 +143,14 @@ TEST_F(UserTableTest, MissingIndexIsRebuiltWithoutUniqueFlagAndRecordsKept) {
         EXPECT_EQ(after[i].password, before[i].password);
         EXPECT_EQ(after[i].deleted, before[i].deleted);
     }
-    // Not unique: the name held twice is listed twice, in name order.
+    // Unique: the name held twice is listed once (its first record), the deleted account not at all.
     KSERVER server;
     ASSERT_TRUE(server.hasIndex());
-    EXPECT_EQ(server.userNames(), (QStringList{"AHMET", "KMWB", "KMWB", "VELİ"}));
+    EXPECT_EQ(server.userNames(), (QStringList{"AHMET", "KMWB"}));
+    ASSERT_TRUE(server.seekUser("KMWB"));
+    EXPECT_TRUE(server.checkPassword("LZ59"));
+    EXPECT_FALSE(server.checkPassword("ZZ"));
+    server.close();
     // A second start finds both files and changes nothing.
     ASSERT_TRUE(KONTPWDBF());
     EXPECT_TRUE(messages.shown.isEmpty());
@@ -188,28 +176,89 @@ TEST_F(UserTableTest, UnusableIndexFileIsRebuilt) {
     }
 }
 
-TEST_F(UserTableTest, OldNarrowTableIsWidenedWithRecordsAndDeletionMarksKept) {
-    writeTable(dir.path(), {{"KMWB", "LZ59"}, {"AHMET", "ŞİFRE"}, {"ESKİ", "X", false, true}}, 20, true);
+namespace {
+
+// Every record as Python's dbfread reads the file, deleted ones included: "name|password|deleted".
+// Empty with `skipped` set when dbfread is not installed.
+QStringList readWithDbfread(const QString& path, bool* skipped) {
+    const char* script = R"PY(
+import sys
+try:
+    import dbfread
+except ImportError:
+    print("NO-DBFREAD"); sys.exit(0)
+t = dbfread.DBF(sys.argv[1], encoding="cp1254", char_decode_errors="strict")
+for deleted, records in ((0, t.records), (1, t.deleted)):
+    for r in records:
+        print("%s|%s|%d" % (r["KULL_ID"], r["PASSWORD"], deleted))
+)PY";
+    QProcess p;
+    p.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(script), path});
+    *skipped = false;
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {QStringLiteral("python3 failed")};
+    const QString out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    if (out == "NO-DBFREAD") {
+        *skipped = true;
+        return {};
+    }
+    return out.split('\n', Qt::SkipEmptyParts);
+}
+
+}  // namespace
+
+TEST_F(UserTableTest, FirstStartOnAnOldTableLeavesNoPlainPasswordOnDisk) {
+    writeTable(dir.path(),
+               {{"KMWB", "LZ59"}, {"AHMET", "ŞİFRE"}, {"ESKİ", "ESKİŞİFRE", false, true}, {"BOŞ", ""}, {"VELİ", "V1"}},
+               20, true);
     ASSERT_EQ(passwordWidth(table()), 20);
     ASSERT_TRUE(KONTPWDBF());
     EXPECT_TRUE(messages.shown.isEmpty()) << texts().join('\n').toStdString();
     EXPECT_EQ(passwordWidth(table()), passwordhash::kStoredWidth);
-    const QList<Row> rows = readRows(table());
-    ASSERT_EQ(rows.size(), 3);
-    EXPECT_EQ(rows[0].name, "KMWB");
-    EXPECT_EQ(rows[0].password, "LZ59");
-    EXPECT_EQ(rows[1].password, "ŞİFRE");
-    EXPECT_FALSE(rows[1].deleted);
-    EXPECT_TRUE(rows[2].deleted);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("." + usertable::kTableName + ".widen")));
-    // The old index is brought up to date when the server attaches it.
+
+    // Read back by an independent reader: names and deletion marks kept, hashes in place of passwords,
+    // a deleted record's password blanked, a blank one left blank.
+    bool skipped = false;
+    const QStringList lines = readWithDbfread(table(), &skipped);
+    if (!skipped) {
+        ASSERT_EQ(lines.size(), 5) << lines.join('\n').toStdString();
+        QMap<QString, QStringList> byName;
+        for (const QString& line : lines) byName[line.section('|', 0, 0)] = line.split('|');
+        for (const auto& [name, plain] : std::vector<std::pair<QString, QString>>{
+                 {"KMWB", "LZ59"}, {"AHMET", "ŞİFRE"}, {"VELİ", "V1"}}) {
+            SCOPED_TRACE(name.toStdString());
+            ASSERT_TRUE(byName.contains(name));
+            EXPECT_TRUE(passwordhash::isHash(byName[name][1]));
+            EXPECT_TRUE(passwordhash::matches(plain, byName[name][1]));
+            EXPECT_EQ(byName[name][2], "0");
+        }
+        EXPECT_EQ(byName["ESKİ"], (QStringList{"ESKİ", "", "1"}));
+        EXPECT_EQ(byName["BOŞ"], (QStringList{"BOŞ", "", "0"}));
+    }
+    // Nor is any of them in the file's bytes, in any encoding.
+    const QByteArray bytes = testsupport::readBytes(table());
+    for (const QString& plain : {QStringLiteral("LZ59"), QStringLiteral("ŞİFRE"), QStringLiteral("ESKİŞİFRE")}) {
+        EXPECT_FALSE(bytes.contains(plain.toUtf8())) << plain.toStdString();
+        EXPECT_FALSE(bytes.contains(platform::Cp1254::encode(plain))) << plain.toStdString();
+    }
+    // Every account logs in as before; the deleted one and the blank one do not.
     KSERVER server;
     ASSERT_TRUE(server.hasIndex());
-    ASSERT_TRUE(server.seekUser("ahmet"));
-    EXPECT_TRUE(server.checkPassword("şifre"));
+    EXPECT_EQ(server.userNames(), (QStringList{"AHMET", "BOŞ", "KMWB", "VELİ"}));
+    for (const auto& [name, typed, ok] : std::vector<std::tuple<QString, QString, bool>>{
+             {"kmwb", "lz59", true}, {"ahmet", "şifre", true}, {"veli", "v1", true}, {"BOŞ", "", false},
+             {"BOŞ", " ", false}, {"ESKİ", "eskişifre", false}}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(server.seekUser(name) && server.checkPassword(typed), ok);
+    }
+    server.close();
+    // A second start has nothing left to rebuild.
+    const QByteArray afterFirst = testsupport::readBytes(table());
+    ASSERT_TRUE(KONTPWDBF());
+    EXPECT_EQ(testsupport::readBytes(table()), afterFirst);
 }
 
-TEST_F(UserTableTest, WideningLeavesTheTableAloneWhileAnotherProgramHoldsIt) {
+TEST_F(UserTableTest, OldTableHeldByAnotherProgramStaysClosedUntilRebuilt) {
     writeTable(dir.path(), {{"KMWB", "LZ59"}}, 20, true);
     const QByteArray original = testsupport::readBytes(table());
     DbfTable holder;
@@ -220,12 +269,59 @@ TEST_F(UserTableTest, WideningLeavesTheTableAloneWhileAnotherProgramHoldsIt) {
     EXPECT_EQ(messages.shown[0].caption, "Hata...");
     EXPECT_EQ(messages.shown[0].text, usertable::kUpgradeFailed);
     EXPECT_EQ(testsupport::readBytes(table()), original);
-    // Logging in still works on the narrow table; the password stays as it was since no hash fits.
+    // A plain password is never read at login: the old table does not open for the dialogs.
+    {
+        KSERVER server;
+        EXPECT_FALSE(server.isOpen());
+        EXPECT_FALSE(server.seekUser("KMWB"));
+        EXPECT_FALSE(server.checkPassword("lz59"));
+    }
+    // The next start rebuilds it, and the account logs in.
+    ASSERT_TRUE(KONTPWDBF());
     KSERVER server;
     ASSERT_TRUE(server.seekUser("KMWB"));
     EXPECT_TRUE(server.checkPassword("lz59"));
-    server.close();
-    EXPECT_EQ(readRows(table())[0].password, "LZ59");
+}
+
+TEST_F(UserTableTest, TableThatIsNoUserTableIsRefusedAtStart) {
+    struct Case {
+        const char* label;
+        QList<DbfField> fields;
+        QString reason;
+    };
+    const QList<Case> cases = {
+        {"no password field", {{"KULL_ID", 'C', 20, 0}}, "PASSWORD alanı yok."},
+        {"no name field", {{"AD", 'C', 20, 0}, {"PASSWORD", 'C', 128, 0}}, "KULL_ID alanı yok."},
+        {"password field too narrow", {{"KULL_ID", 'C', 20, 0}, {"PASSWORD", 'C', 10, 0}},
+         "PASSWORD alanı parola tutmaya uygun değil."},
+        {"neither old nor wide enough", {{"KULL_ID", 'C', 20, 0}, {"PASSWORD", 'C', 60, 0}},
+         "PASSWORD alanı parola tutmaya uygun değil."},
+        {"password field of numbers", {{"KULL_ID", 'C', 20, 0}, {"PASSWORD", 'N', 20, 0}},
+         "PASSWORD alanı parola tutmaya uygun değil."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        messages.clear();
+        ASSERT_TRUE(DbfTable::create(table(), c.fields));
+        {
+            DbfTable t;
+            ASSERT_TRUE(t.open(table()));
+            ASSERT_TRUE(t.appendBlank());
+            ASSERT_TRUE(t.fieldPut(c.fields[0].name, "KMWB"));
+        }
+        QFile::remove(index());
+        const QByteArray before = testsupport::readBytes(table());
+        EXPECT_FALSE(KONTPWDBF());
+        ASSERT_EQ(messages.shown.size(), 1) << texts().join('\n').toStdString();
+        EXPECT_EQ(messages.shown[0].caption, "Hata...");
+        EXPECT_EQ(messages.shown[0].text, usertable::kCannotOpen + "\nKULLANICIID.DBF: " + c.reason);
+        EXPECT_EQ(testsupport::readBytes(table()), before);
+        KSERVER server;
+        EXPECT_FALSE(server.isOpen());
+        EXPECT_FALSE(server.seekUser("KMWB"));
+        EXPECT_FALSE(server.checkPassword(""));
+        EXPECT_FALSE(server.checkPassword("KMWB"));
+    }
 }
 
 struct CheckFailureCase {
@@ -298,29 +394,35 @@ TEST_F(UserTableTest, SeekFindsOnlyTheExactFullName) {
     }
 }
 
-TEST_F(UserTableTest, PlainPasswordLogsInOnceAndIsRewrittenHashed) {
-    writeTable(dir.path(), {{"KMWB", "LZ59"}, {"AHMET", "ŞİFRE"}}, passwordhash::kStoredWidth, true);
-    {
-        // A wrong password writes nothing.
-        KSERVER server;
-        ASSERT_TRUE(server.seekUser("KMWB"));
-        EXPECT_FALSE(server.checkPassword("AHMET"));
-        EXPECT_FALSE(server.checkPassword("şifre"));  // another user's password
+TEST_F(UserTableTest, OnlyAHashOfALiveRecordLogsIn) {
+    writeTable(dir.path(),
+               {{"KMWB", "ESKİ", true, true}, {"KMWB", "LZ59", true}, {"BOŞ", ""}, {"DÜZ", "DÜZ1"},
+                {"SİLİNDİ", "S1", true, true}},
+               passwordhash::kStoredWidth, true);
+    const QByteArray before = testsupport::readBytes(table());
+    KSERVER server;
+    ASSERT_TRUE(server.isOpen());
+    EXPECT_EQ(server.userNames(), (QStringList{"BOŞ", "DÜZ", "KMWB"}));
+    struct Case {
+        QString name;
+        QString typed;
+        bool ok;
+    };
+    const QList<Case> cases = {
+        {"KMWB", "lz59", true},  {"KMWB", "ESKİ", false}, {"KMWB", "", false},  {"BOŞ", "", false},
+        {"BOŞ", "   ", false},   {"BOŞ", "X", false},     {"DÜZ", "düz1", false}, {"DÜZ", "", false},
+        {"SİLİNDİ", "S1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.name + " / '" + c.typed + "'").toStdString());
+        EXPECT_EQ(server.seekUser(c.name) && server.checkPassword(c.typed), c.ok);
     }
-    EXPECT_EQ(readRows(table())[0].password, "LZ59");
-    {
-        KSERVER server;
-        ASSERT_TRUE(server.seekUser("KMWB"));
-        EXPECT_TRUE(server.checkPassword(" lz59 "));
-    }
-    const QList<Row> rows = readRows(table());
-    EXPECT_TRUE(passwordhash::isHash(rows[0].password));
-    EXPECT_TRUE(passwordhash::matches("LZ59", rows[0].password));
-    EXPECT_EQ(rows[1].password, "ŞİFRE");  // the other account is not touched
-    KSERVER again;
-    ASSERT_TRUE(again.seekUser("KMWB"));
-    EXPECT_TRUE(again.checkPassword("Lz59"));
-    EXPECT_FALSE(again.checkPassword("LZ5"));
+    // A deleted record is refused even when the server stands on it.
+    server.setDeletedVisible(true);
+    ASSERT_TRUE(server.goTo(1));
+    EXPECT_FALSE(server.checkPassword("ESKİ"));
+    server.close();
+    EXPECT_EQ(testsupport::readBytes(table()), before);  // checking writes nothing
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
@@ -342,8 +444,8 @@ TEST(UserTablePasswordHash, MatchingIgnoresLetterCaseAndSurroundingBlanksOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         EXPECT_EQ(passwordhash::matches(c.typed, hashed), c.match);
-        // The same rule for an old plain value (stored in capitals, padded with blanks).
-        EXPECT_EQ(passwordhash::matches(c.typed, "ÇİĞDEM1     "), c.match);
+        // A plain value never matches, whatever is typed.
+        EXPECT_FALSE(passwordhash::matches(c.typed, "ÇİĞDEM1     "));
     }
 }
 
@@ -361,4 +463,8 @@ TEST(UserTablePasswordHash, HashesAreSaltedAndNeverHoldThePassword) {
     const QString damaged = a.left(a.size() - 3);
     EXPECT_FALSE(passwordhash::matches("LZ59", damaged));
     EXPECT_FALSE(passwordhash::matches(damaged, damaged));
+    // Nothing blank is hashed or matched.
+    EXPECT_TRUE(passwordhash::hash("   ").isEmpty());
+    EXPECT_FALSE(passwordhash::matches("", ""));
+    EXPECT_FALSE(passwordhash::matches(" ", "    "));
 }
