@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "core/old_problem_conversion.h"
+#include "maintenance/maintenance_shell.h"
 #include "shell/app_startup.h"
 #include "shell/dialogs/dialog_services.h"
 #include "shell/formula_code_dialog.h"
@@ -25,6 +26,8 @@ ShellHooks programShellHooks() {
     hooks.extensions.push_back(installNewFileCommand);
     hooks.extensions.push_back(installReportEditor);
     hooks.extensions.push_back(installReportCommands);
+    // The reference-database maintenance application (mode 2) and the backup folders of both modes.
+    maintenance::installMaintenance(hooks);
     return hooks;
 }
 

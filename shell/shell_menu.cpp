@@ -109,11 +109,7 @@ EMPTYSHELLMENU::EMPTYSHELLMENU(QObject* parent) : DCMENU(QStringLiteral("EmptySh
     toolbar->BUTTONSTYLE(1);
     toolbar->FLAT(true);
     toolbar->ENABLEBANDS(true);
-    const struct {
-        int image;
-        int id;
-        const char* tip;
-    } buttons[] = {
+    toolbar->appendButtons({
         {43, kExit, "Çıkış..."},
         {0, 0, nullptr},
         {1, kNew, "Yeni bir veri dosyası aç"},
@@ -133,11 +129,7 @@ EMPTYSHELLMENU::EMPTYSHELLMENU(QObject* parent) : DCMENU(QStringLiteral("EmptySh
         {71, kSavePosition, "Pencere boyutlarını sakla"},
         {0, 0, nullptr},
         {120, kHelpIndex, "Yardım indeksi"},
-    };
-    for (const auto& b : buttons) {
-        toolbar->APPENDITEM(b.image, b.id);
-        if (b.image != 0) toolbar->ADDTIPTEXT(b.image, b.id, QString::fromUtf8(b.tip));
-    }
+    });
     setToolbar(toolbar);
     setAccelerator(EMPTYSHELLMENU_ACCELERATOR());
 

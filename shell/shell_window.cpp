@@ -27,6 +27,7 @@
 #include "core/table_server.h"
 #include "platform/message_service.h"
 #include "shell/about_box.h"
+#include "shell/acik_ya_dlg.h"
 #include "shell/settings_key.h"
 #include "shell/shell_menu.h"
 
@@ -269,6 +270,18 @@ void SSHELLWINDOW::CLOSECHILDREN() {
     children_.removeIf([](const QPointer<QWidget>& p) { return p.isNull(); });
 }
 
+bool SSHELLWINDOW::closeChildrenFirst() {
+    CLOSECHILDREN();
+    bool none = true;
+    for (const QPointer<QWidget>& p : children_) {
+        if (!p) continue;
+        none = false;
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(p->parentWidget())) sub->show();
+        p->show();
+    }
+    return none;
+}
+
 void SSHELLWINDOW::CLOSEWINDOWSEXIST() {
     if (!children_.isEmpty()) CLOSECHILDREN();
     if (!reportWindows_.isEmpty()) CLOSINGCHILD2();
@@ -315,17 +328,7 @@ void SSHELLWINDOW::WHOCHANGES() {
 }
 
 void SSHELLWINDOW::ACIK() {
-    auto* note = new QDialog(this);
-    note->setObjectName(QStringLiteral("ACIKYADLG"));
-    note->setWindowTitle(QString());
-    auto* layout = new QVBoxLayout(note);
-    auto* text = new QLabel(QStringLiteral("Henüz açık!"), note);
-    QFont font(QStringLiteral("Microsoft Sans Serif"), 10);
-    font.setBold(true);
-    font.setUnderline(true);
-    text->setFont(font);
-    text->setAlignment(Qt::AlignCenter);
-    layout->addWidget(text);
+    auto* note = new ACIKYADLG(this);
     note->show();
     QCoreApplication::processEvents();
     emit openNoteShown(note);
@@ -377,9 +380,11 @@ void SSHELLWINDOW::MI_ENADISABLE() {
 bool SSHELLWINDOW::QUERYCLOSE(QCloseEvent* event) {
     if (event) _STANDARDSHELLWINDOW::closeEvent(event);
     if (maintenanceMenu_ && menu() == maintenanceMenu_) {
-        return ask(this, QStringLiteral("Çıkış..."),
-                   QStringLiteral("Pelvan_Bak 1.1'den çıkmak istediğinizden emin misiniz?"),
-                   platform::mb::IconQuestion) == platform::mb::IdYes;
+        if (ask(this, QStringLiteral("Çıkış..."), QStringLiteral("Pelvan_Bak 1.1'den çıkmak istediğinizden emin misiniz?"),
+                platform::mb::IconQuestion) != platform::mb::IdYes)
+            return false;
+        // The editors ask their own closing questions; one that stays open keeps the shell open.
+        return closeChildrenFirst();
     }
     CLOSEWINDOWSEXIST();
     if (ask(this, QStringLiteral("Çıkış..."), QStringLiteral("Ruduva_Rir 2.8'dan çıkmak istediğinizden emin misiniz?"),

@@ -68,6 +68,9 @@ public:
     void ADDCHILD(QWidget* window);
     void DELETECHILD(QWidget* window);
     void CLOSECHILDREN();
+    // CLOSECHILDREN for a command that goes on only with no child left: a child that refused to close
+    // (its save failed and the user kept it) is shown again. True when none is left.
+    bool closeChildrenFirst();
     void CLOSEWINDOWSEXIST();
     // The open window whose class name (objectName) is the given one, nullptr when none.
     QWidget* GETDWINDOW(const QString& className) const;
@@ -82,7 +85,8 @@ public:
     QList<QPointer<QWidget>> reportWindows() const { return reportWindows_; }
     void CLOSINGCHILD2();
 
-    // True lets the shell close. Asks the exit question and, with unsaved changes, the save question.
+    // True lets the shell close. Asks the exit question and, with unsaved changes, the save question. In
+    // the maintenance application a Yes closes the children; one that refuses keeps the shell open.
     bool QUERYCLOSE(QCloseEvent* event);
 
     // Flags of the problem-file life cycle.

@@ -39,6 +39,14 @@ TOOLBAR& TOOLBAR::APPENDITEM(int imageNumber, int commandId) {
     return *this;
 }
 
+TOOLBAR& TOOLBAR::appendButtons(std::initializer_list<ButtonSpec> buttons) {
+    for (const ButtonSpec& b : buttons) {
+        APPENDITEM(b.imageNumber, b.commandId);
+        if (b.imageNumber != 0 && b.tip) ADDTIPTEXT(b.imageNumber, b.commandId, QString::fromUtf8(b.tip));
+    }
+    return *this;
+}
+
 void TOOLBAR::ADDTIPTEXT(int imageNumber, int commandId, const QString& tip) {
     for (Button& b : buttons_) {
         if (b.imageNumber == imageNumber && b.commandId == commandId) {

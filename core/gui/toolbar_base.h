@@ -4,6 +4,7 @@
 // item of the same command are one action (same enabled state, same picture).
 #include <QToolBar>
 
+#include <initializer_list>
 #include <memory>
 
 #include "core/gui/menu_base.h"
@@ -25,6 +26,15 @@ public:
     TOOLBAR& APPENDITEM(int imageNumber, int commandId = 0);
     // Tooltip of the button with that image and command.
     void ADDTIPTEXT(int imageNumber, int commandId, const QString& tip);
+
+    // A toolbar as a table: buttons in order, each with its image, command and tip (image 0: a
+    // separator, no tip).
+    struct ButtonSpec {
+        int imageNumber = 0;
+        int commandId = 0;
+        const char* tip = nullptr;  // UTF-8
+    };
+    TOOLBAR& appendButtons(std::initializer_list<ButtonSpec> buttons);
 
     // Settings of the toolbar's look, kept for the window that shows it.
     void BUTTONSTYLE(int style) { buttonStyle_ = style; }

@@ -23,6 +23,7 @@
 #include <deque>
 #include <functional>
 
+#include "maintenance/maintenance_shell.h"
 #include "shell/app_startup.h"
 #include "shell/shell_hooks.h"
 #include "shell/shell_window.h"
@@ -46,29 +47,52 @@ public:
             QDir().mkpath(QFileInfo(to).absolutePath());
             QFile::copy(file, to);
         }
+        // The help books, as the installation puts them into the program folder.
+        const QDir help(QStringLiteral(FEEDSUITE_SOURCE_DIR "/data/help"));
+        QDirIterator pages(help.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (pages.hasNext()) {
+            const QString file = pages.next();
+            const QString to = env.programFolder() + QStringLiteral("/help/") + help.relativeFilePath(file);
+            QDir().mkpath(QFileInfo(to).absolutePath());
+            QFile::copy(file, to);
+        }
         QDir().mkpath(env.path(QStringLiteral("system-config")));
         testsupport::writeBytes(env.systemSettingsFile(), "[Software\\Harmanlab_Int\\PK8Setings]\nPKpath=" +
-                                                              QFile::encodeName(env.programFolder()) + "\nPKrmdo=1\n");
+                                                              QFile::encodeName(env.programFolder()) + "\nPKrmdo=1\nPKyedek=" +
+                                                              QFile::encodeName(backupFolder()) + "\n");
     }
+
+    // The default backup folder of the run (settings value PKyedek).
+    QString backupFolder() const { return env.path(QStringLiteral("Pelvan_KData/VTYed_Dod28")); }
 
     // Adds a step to the script.
     void then(std::function<bool()> step) { steps_.push_back(std::move(step)); }
+    // A step in the application-selection dialog, once it is the active modal window.
+    void thenInSelectionDialog(std::function<void(TOP_DLG_WIND*)> act);
+    // A step in the shell window, once it is shown, no modal window is up and it is the active window.
+    void thenInShell(std::function<void(SSHELLWINDOW*)> act);
 
-    // Starts the program with these shell hooks and runs it until it ends; the exit code.
-    int start(ShellHooks hooks = {}) {
-        QTimer driver;
-        driver.setInterval(10);
-        QObject::connect(&driver, &QTimer::timeout, [this] {
+    // Starts the program with the maintenance application wired in, as the program does, and runs it
+    // until it ends; the exit code.
+    int start() {
+        ShellHooks hooks;
+        maintenance::installMaintenance(hooks);
+        // The next poll is set up before a step runs, so that it comes while a modal window that the
+        // step opened is up.
+        QObject context;
+        std::function<void()> poll = [this, &context, &poll] {
+            QTimer::singleShot(10, &context, poll);
             if (steps_.empty()) return;
             std::function<bool()> step = std::move(steps_.front());
             steps_.pop_front();
             if (!step()) steps_.push_front(std::move(step));  // not yet: polled again
-        });
-        driver.start();
+        };
+        QTimer::singleShot(10, &context, poll);
         QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [this] {
+        QObject::connect(&guard, &QTimer::timeout, [this, &guard] {
             timedOut_ = true;
+            steps_.clear();
+            guard.setInterval(1000);  // again, for a window a closed one gives way to
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 messages.answer(platform::mb::IdYes);
                 w->close();
@@ -82,9 +106,10 @@ public:
         SShellFactory shells(std::move(hooks));
         APP app(selection, shells, programStartupChecks(), options);
         const int code = app.START({QStringLiteral("Ruduva_Rir28")});
-        driver.stop();
+        guard.stop();
         EXPECT_FALSE(timedOut_) << "the run did not get through its script";
         EXPECT_TRUE(steps_.empty()) << steps_.size() << " steps left";
+        steps_.clear();
         return code;
     }
 
@@ -106,6 +131,16 @@ inline SSHELLWINDOW* visibleShell() {
     return nullptr;
 }
 
+// What a window manager does when a modal window has closed: the window below becomes the active one
+// again (the offscreen platform has none). True once the window is active.
+inline bool activeAgain(QWidget* window) {
+    if (!window->isActiveWindow()) {
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+    }
+    return window->isActiveWindow();
+}
+
 // A mouse click on the check box's own click area.
 inline void clickCheckBox(QCheckBox* box) {
     QStyleOptionButton option;
@@ -121,6 +156,25 @@ inline void logIn(TOP_DLG_WIND* dialog, int application) {
     clickCheckBox(application == 2 ? dialog->CBBAKIM() : dialog->CBPROGRAM());
     QTest::keyClicks(dialog->SLEPASWORD(), usertable::defaultPassword());
     QTest::keyClick(dialog->SLEPASWORD(), Qt::Key_Return);
+}
+
+inline void ProgramRun::thenInSelectionDialog(std::function<void(TOP_DLG_WIND*)> act) {
+    then([act = std::move(act)] {
+        TOP_DLG_WIND* dialog = selectionDialog();
+        if (!dialog) return false;
+        act(dialog);
+        return true;
+    });
+}
+
+inline void ProgramRun::thenInShell(std::function<void(SSHELLWINDOW*)> act) {
+    then([act = std::move(act)] {
+        SSHELLWINDOW* shell = visibleShell();
+        if (!shell || QApplication::activeModalWidget() || QApplication::activePopupWidget() || !activeAgain(shell))
+            return false;
+        act(shell);
+        return true;
+    });
 }
 
 }  // namespace maintenancetest

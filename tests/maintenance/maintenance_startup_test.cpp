@@ -1,7 +1,15 @@
 // The maintenance application reached through the program's real start-up.
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QMenu>
 #include <QProcess>
+#include <QTextBrowser>
+
+#include "controls/icon_push_button.h"
+#include "maintenance/help_about.h"
+#include "maintenance/maintenance_menu.h"
+#include "shell/new_password_dialog.h"
 
 #include "maintenance_harness.h"
 #include "reference_fixture.h"
@@ -32,34 +40,97 @@ TEST(MaintenanceStartup, KilledWriteIsUndoneBeforeTheSelectionDialog) {
     maintenancetest::Snapshot atDialog;
     QString shellCaption;
     int shellMode = 0;
-    run.then([&] {
-        TOP_DLG_WIND* dialog = maintenancetest::selectionDialog();
-        if (!dialog) return false;
+    run.thenInSelectionDialog([&](TOP_DLG_WIND* dialog) {
         atDialog = maintenancetest::snapshot(root);
         maintenancetest::logIn(dialog, 2);
-        return true;
     });
-    run.then([&] {
-        SSHELLWINDOW* shell = maintenancetest::visibleShell();
-        if (!shell || !shell->isActiveWindow()) return false;
+    run.thenInShell([&](SSHELLWINDOW* shell) {
         shellCaption = shell->windowTitle();
         shellMode = shell->mode();
         run.messages.answer(platform::mb::IdYes);  // "Pelvan_Bak 1.1'den çıkmak istediğinizden emin misiniz?"
-        QTest::keyClick(shell, Qt::Key_X, Qt::ControlModifier);
-        return true;
+        QTest::keyClick(shell, Qt::Key_F4, Qt::AltModifier);
     });
-    run.then([&] {
-        TOP_DLG_WIND* dialog = maintenancetest::selectionDialog();
-        if (!dialog) return false;
-        QTest::mouseClick(dialog->PBEXITBUTTON(), Qt::LeftButton);
-        return true;
-    });
+    run.thenInSelectionDialog([](TOP_DLG_WIND* dialog) { QTest::mouseClick(dialog->PBEXITBUTTON(), Qt::LeftButton); });
     EXPECT_EQ(run.start(), 0);
 
     EXPECT_EQ(atDialog, before);
     EXPECT_FALSE(QFileInfo::exists(transaction));
     EXPECT_EQ(shellMode, 2);
     EXPECT_EQ(shellCaption, QStringLiteral("Ruduva_Rir 2.8 Bakım Uygulaması"));
+    ASSERT_EQ(run.messages.shown.size(), 1);
+    EXPECT_EQ(run.messages.shown.at(0).text, QStringLiteral("Pelvan_Bak 1.1'den çıkmak istediğinizden emin misiniz?"));
+}
+
+// A user's round through the maintenance application, by keys and mouse clicks only.
+TEST(MaintenanceStartup, MenuKeysAboutHelpAccountsAndExit) {
+    maintenancetest::ProgramRun run;
+    QString shellCaption;
+    bool maintenanceMenu = false;
+    QStringList about;
+    QString helpPage;
+    QString accountCaption;
+    int selections = 0;
+    run.thenInSelectionDialog([&](TOP_DLG_WIND* dialog) {
+        ++selections;
+        maintenancetest::logIn(dialog, 2);
+    });
+    // The shell of the maintenance application; F4 opens the About box (this step lasts while it is up).
+    run.thenInShell([&](SSHELLWINDOW* shell) {
+        shellCaption = shell->windowTitle();
+        maintenanceMenu = dynamic_cast<EMPTYSHELLMENU_BKM*>(shell->currentMenu()) != nullptr;
+        QTest::keyClick(shell, Qt::Key_F4);
+    });
+    run.then([&] {
+        auto* box = qobject_cast<HELPABOUT*>(QApplication::activeModalWidget());
+        if (!box) return false;
+        const QLabel* title = box->control(101);
+        about << box->windowTitle() << title->text() << QString::number(title->font().pointSize())
+              << box->control(102)->text() << QString::number(box->control(102)->font().pointSize())
+              << box->okButton()->toolTip() << QString::number(box->control(106)->pixmap().isNull());
+        QTest::keyClick(box, Qt::Key_Return);
+        return true;
+    });
+    // Alt+A opens "Araçlar", Y chooses "Yeni Kullanıcı Ekle".
+    run.thenInShell([](SSHELLWINDOW* shell) { QTest::keyClick(shell, Qt::Key_A, Qt::AltModifier); });
+    run.then([&] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!popup) return false;
+        QTest::keyClick(popup, Qt::Key_Y);
+        return true;
+    });
+    run.then([&] {
+        auto* dialog = qobject_cast<NEWPASSWORDDIALOG*>(QApplication::activeModalWidget());
+        if (!dialog) return false;
+        accountCaption = dialog->windowTitle();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        return true;
+    });
+    // F1: the help index of the maintenance book.
+    run.thenInShell([&](SSHELLWINDOW* shell) {
+        QTest::keyClick(shell, Qt::Key_F1);
+        if (shell->helpDisplay() && shell->helpDisplay()->isVisible()) helpPage = shell->helpDisplay()->currentPage();
+    });
+    // Alt+F4 and Yes: back to the selection dialog, which is left with its exit button.
+    run.thenInShell([&](SSHELLWINDOW* shell) {
+        run.messages.answer(platform::mb::IdYes);
+        QTest::keyClick(shell, Qt::Key_F4, Qt::AltModifier);
+    });
+    run.thenInSelectionDialog([&](TOP_DLG_WIND* dialog) {
+        ++selections;
+        QTest::mouseClick(dialog->PBEXITBUTTON(), Qt::LeftButton);
+    });
+    EXPECT_EQ(run.start(), 0);
+
+    EXPECT_EQ(shellCaption, QStringLiteral("Ruduva_Rir 2.8 Bakım Uygulaması"));
+    EXPECT_TRUE(maintenanceMenu);
+    EXPECT_EQ(about, (QStringList{"Pelvan_Bak 1.1 hakkında", "  Pelvan_Bak 1.1", "16", "Pelvan Programları Bakım Uygulaması", "12",
+                                  "Tamam", "0"}));
+    EXPECT_EQ(accountCaption, QStringLiteral("Yeni Kullanıcı Ekle"));
+    EXPECT_EQ(QFileInfo(helpPage).canonicalFilePath(),
+              QFileInfo(run.env.programFolder() + QStringLiteral("/help/Pelvan_Bak11/index.html")).canonicalFilePath());
+    EXPECT_FALSE(helpPage.isEmpty());
+    EXPECT_EQ(selections, 2);
+    EXPECT_TRUE(QFileInfo(run.backupFolder()).isDir()) << "the default backup folders are made at the shell's start";
     ASSERT_EQ(run.messages.shown.size(), 1);
     EXPECT_EQ(run.messages.shown.at(0).text, QStringLiteral("Pelvan_Bak 1.1'den çıkmak istediğinizden emin misiniz?"));
 }

@@ -1,0 +1,95 @@
+#include "maintenance/maintenance_shell.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "maintenance/help_about.h"
+#include "maintenance/maintenance_menu.h"
+#include "platform/window_placement.h"
+#include "shell/account_commands.h"
+#include "shell/settings_key.h"
+#include "shell/shell_hooks.h"
+#include "shell/shell_window.h"
+
+namespace maintenance {
+
+QString defaultBackupFolder() {
+    const QString configured = settingskey::read(kBackupFolderSetting).trimmed();
+    if (!configured.isEmpty()) return QDir::cleanPath(configured);
+    return QDir::homePath() + QStringLiteral("/Pelvan_KData/VTYed_Dod28");
+}
+
+void makeDefaultBackupFolders() {
+    // The folder above first, then the backup folder itself; a failure is not reported (the backups
+    // report their own).
+    const QString folder = defaultBackupFolder();
+    QDir().mkpath(QFileInfo(folder).absolutePath());
+    QDir().mkpath(folder);
+}
+
+void installMaintenance(ShellHooks& hooks) {
+    hooks.maintenanceMenu = [](SSHELLWINDOW&) -> MENU* { return new EMPTYSHELLMENU_BKM(); };
+    hooks.backupFolders = makeDefaultBackupFolders;
+    hooks.extensions.push_back([](SSHELLWINDOW& shell) {
+        if (shell.mode() == 2) installMaintenanceCommands(shell);
+    });
+}
+
+void installMaintenanceCommands(SSHELLWINDOW& shell) {
+    SSHELLWINDOW* s = &shell;
+    shell.setCommandHandler(QStringLiteral("FILEEXIT2"), [s] { s->close(); });
+    shell.setCommandHandler(QStringLiteral("ADDNEWUSER"), [s] { ADDNEWUSER(s); });
+    shell.setCommandHandler(QStringLiteral("CHANGEUANDP"), [s] { CHANGEUANDP(s); });
+    shell.setCommandHandler(QStringLiteral("HELPINDEX2"), [s] {
+        if (ShellHelpDisplay* help = s->helpDisplay()) help->showKeyword(QStringLiteral("HelpIndex"));
+    });
+    shell.setCommandHandler(QStringLiteral("HELPCONTENTS2"), [s] {
+        if (ShellHelpDisplay* help = s->helpDisplay()) help->showKeyword(QStringLiteral("HelpContents"));
+    });
+    shell.setCommandHandler(QStringLiteral("HAKKINDA"), [s] {
+        openModal(*s, [](SSHELLWINDOW& owner) { return std::make_unique<HELPABOUT>(&owner); });
+    });
+    // The editors, backups, conversions and the update window install their commands here as they come
+    // into the program; until then their items are grey.
+    if (MENU* menu = shell.maintenanceMenu()) {
+        for (int id : menu->commandIds()) {
+            const QString name = menu->commandName(id);
+            if (!name.isEmpty() && !shell.hasCommand(name)) menu->DISABLEITEM(id);
+        }
+    }
+}
+
+QWidget* openShellChild(SSHELLWINDOW& shell, const QString& className,
+                        const std::function<QWidget*(SSHELLWINDOW&)>& construct) {
+    if (QWidget* open = shell.GETDWINDOW(className)) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(open->parentWidget())) {
+            sub->show();
+            shell.mdiArea()->setActiveSubWindow(sub);
+        }
+        open->show();
+        open->raise();
+        shell.ACIK();
+        return open;
+    }
+    if (!shell.closeChildrenFirst()) return nullptr;
+    QWidget* window = construct(shell);
+    if (!window) return nullptr;
+    if (window->objectName().isEmpty()) window->setObjectName(className);
+    shell.ADDCHILD(window);
+    QMdiSubWindow* sub = shell.addChildWindow(window);
+    sub->showMaximized();
+    return window;
+}
+
+bool openModal(SSHELLWINDOW& shell, const std::function<std::unique_ptr<QDialog>(SSHELLWINDOW&)>& construct) {
+    if (!shell.closeChildrenFirst()) return false;
+    std::unique_ptr<QDialog> dialog = construct(shell);
+    if (!dialog) return false;
+    QZMOVEWINDOW(dialog.get(), 3);
+    dialog->exec();
+    return true;
+}
+
+}  // namespace maintenance
