@@ -2,9 +2,13 @@
 #include <QApplication>
 #include <QMainWindow>
 
+#include "platform/qt_translation.h"
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pelvan_Riz10"));
+    // Qt's own buttons, file dialogs and menus speak Turkish like the rest of the program.
+    platform::installQtTurkishTranslation();
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Pelvan_Riz 1.0"));
     window.resize(800, 600);
