@@ -7,6 +7,8 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pelvan_Riz10"));
+    // The installed desktop entry, so that the desktop shows the program's name and icon for its windows.
+    QGuiApplication::setDesktopFileName(QStringLiteral("pelvan_riz10"));
     // Qt's own buttons, file dialogs and menus speak Turkish like the rest of the program.
     platform::installQtTurkishTranslation();
     QMainWindow window;

@@ -37,6 +37,8 @@ ShellHooks programShellHooks() {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(startup::kProgramName);
+    // The installed desktop entry, so that the desktop shows the program's name and icon for its windows.
+    QGuiApplication::setDesktopFileName(QStringLiteral("ruduva_rir28"));
     // Qt's own buttons, file dialogs and menus speak Turkish like the rest of the program.
     platform::installQtTurkishTranslation();
     // The application loop decides when the program ends, not the last window that closes.
