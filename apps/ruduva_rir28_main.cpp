@@ -3,6 +3,7 @@
 
 #include "core/old_problem_conversion.h"
 #include "maintenance/maintenance_shell.h"
+#include "platform/qt_translation.h"
 #include "shell/app_startup.h"
 #include "shell/dialogs/dialog_services.h"
 #include "shell/formula_code_dialog.h"
@@ -36,6 +37,10 @@ ShellHooks programShellHooks() {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(startup::kProgramName);
+    // The installed desktop entry, so that the desktop shows the program's name and icon for its windows.
+    QGuiApplication::setDesktopFileName(QStringLiteral("ruduva_rir28"));
+    // Qt's own buttons, file dialogs and menus speak Turkish like the rest of the program.
+    platform::installQtTurkishTranslation();
     // The application loop decides when the program ends, not the last window that closes.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -45,6 +45,13 @@ function(feedsuite_tests lib)
     FEEDSUITE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     FEEDSUITE_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
     FEEDSUITE_GOLDEN_DIR="${PROJECT_SOURCE_DIR}/tests/golden")
-  add_test(NAME ${_exe} COMMAND ${_exe})
-  set_tests_properties(${_exe} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
+  # Every test case is registered with CTest by its name, so ctest lists and reports each one and runs
+  # them in parallel. The cases are listed when ctest runs (the executable's own main sets up the
+  # offscreen application for the listing too), and each case runs in a process of its own with fresh
+  # temporary settings and runtime folders.
+  include(GoogleTest)
+  gtest_discover_tests(${_exe}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
 endfunction()

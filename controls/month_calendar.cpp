@@ -38,6 +38,8 @@ bool inRange(const QDate& date) {
 }  // namespace
 
 PECALENDAR::PECALENDAR(QWidget* parent, CalendarOwner* owner) : QCalendarWidget(parent), owner_(owner) {
+    // Month and day names in Turkish, whatever the system's language (numbers have no group separator).
+    setLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
     setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
     setGridVisible(true);

@@ -56,5 +56,5 @@ KYPARMGIR_FIELDS KYPARMGIR_INITIALFIELDS();
 // into APARMS entries 2 to 7. A text the problem file cannot hold (one with ",") is not copied; the
 // answer is false when any was refused.
 bool KYPARMGIR_ACCEPT(const KYPARMGIR_FIELDS& fields);
-// "İptal" (PBIPTAL): clears LPARMCHANGED.
+// "İptal" (PBIPTAL): changes nothing; LPARMCHANGED keeps what earlier confirmed changes set.
 void KYPARMGIR_CANCEL();

@@ -44,7 +44,8 @@ bool KYPARMGIR_ACCEPT(const KYPARMGIR_FIELDS& fields) {
     return all;
 }
 
-void KYPARMGIR_CANCEL() { problemModel().LPARMCHANGED = false; }
+// A cancel changes nothing: changes confirmed earlier keep their flag, so they are still saved.
+void KYPARMGIR_CANCEL() {}
 
 // ---- report road ----------------------------------------------------------------------------------------------
 

@@ -5,13 +5,13 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-serialport-dev qt6-qpa-plugins
+  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-serialport-dev qt6-qpa-plugins qt6-translations-l10n
   libgl-dev libxkbcommon-dev
   libcurl4-openssl-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev libglpk-dev
   python3 python3-dbf python3-dbfread python3-pyftpdlib
   poppler-utils qpdf
-  xvfb xauth fonts-dejavu-core fonts-urw-base35 adwaita-icon-theme
+  xvfb xauth fonts-dejavu-core fonts-urw-base35 adwaita-icon-theme desktop-file-utils
 )
 
 missing=()

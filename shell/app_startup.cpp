@@ -8,9 +8,9 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
+#include <QEventLoop>
 #include <QLocale>
 #include <QScreen>
-#include <QThread>
 #include <QTimer>
 
 #include "core/crypt_server.h"
@@ -218,7 +218,12 @@ void SPLASHSCREEN::showAndPause(int pauseMs) {
     raise();
     QTimer::singleShot(1000, this, &QWidget::close);
     QCoreApplication::processEvents();
-    if (pauseMs > 0) QThread::msleep(static_cast<unsigned long>(pauseMs));
+    if (pauseMs <= 0) return;
+    // The pause runs the event loop, so that the splash paints and the program keeps answering the
+    // window system; what the user types or clicks meanwhile waits until the pause is over.
+    QEventLoop pause;
+    QTimer::singleShot(pauseMs, &pause, &QEventLoop::quit);
+    pause.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 APP::APP(ApplicationSelection& selection, ShellFactory& shells, StartupChecks checks, startup::Options options)

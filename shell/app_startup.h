@@ -69,7 +69,8 @@ class SPLASHSCREEN : public QWidget {
     Q_OBJECT
 public:
     explicit SPLASHSCREEN(QWidget* owner = nullptr);
-    // Shows the window, lets it paint, then holds the start-up for `pauseMs`.
+    // Shows the window, lets it paint, then holds the start-up for `pauseMs` with the event loop running
+    // (user input held back until the pause is over).
     void showAndPause(int pauseMs);
     static QString splashText();
 };

@@ -86,6 +86,11 @@ void LOGONDIALOG::POSTINIT(const QVariant& extra) {
 }
 
 bool LOGONDIALOG::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == password_ && loginui::isConfirmKey(event)) {
+        // Enter in the password field confirms, whichever button is the dialog's default at the moment.
+        PBTAMAM();
+        return true;
+    }
     if (event->type() == QEvent::FocusIn) {
         if (watched == name_) {
             balloon_ = QStringLiteral("Kullanıcı adını giriniz!");

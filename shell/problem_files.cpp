@@ -92,17 +92,36 @@ bool SSHELLWINDOW::FILEOPEN() {
 }
 
 void SSHELLWINDOW::refuseMissingFile(const QString& path) {
-    if (problemModel().ODATAFILE) {
-        SETFCODETOCB(programState().CPROBFILE);
-    } else if (ocb_) {
-        REFILLCB();
-        ocb_->setCurrentIndex(ocb_->count() > 0 ? 0 : -1);
-        ocb_->update();
-    }
+    if (!problemModel().ODATAFILE) REFILLCB();
+    showOpenFileCode();
     ERRMESS(this, {}, GETFILENAME(path) + QStringLiteral(" dosyası bulunamıyor..."));
 }
 
+void SSHELLWINDOW::showOpenFileCode() {
+    if (problemModel().ODATAFILE) {
+        SETFCODETOCB(programState().CPROBFILE);
+    } else if (ocb_) {
+        const QSignalBlocker blocker(ocb_);
+        ocb_->setCurrentIndex(ocb_->count() > 0 ? 0 : -1);
+        ocb_->update();
+    }
+}
+
 bool SSHELLWINDOW::DOOPENFILE(const QString& path, const QString& mode) {
+    // Whichever way an open fails, the formula-code box ends on the file that is open, or on no code:
+    // never on the code of a file that was not opened or has been closed.
+    struct ComboOnFailure {
+        SSHELLWINDOW* shell;
+        bool opened = false;
+        ~ComboOnFailure() {
+            if (!opened) shell->showOpenFileCode();
+        }
+    } combo{this};
+    combo.opened = openFile(path, mode);
+    return combo.opened;
+}
+
+bool SSHELLWINDOW::openFile(const QString& path, const QString& mode) {
     if (path.isEmpty()) return false;
     if (path.size() < 4 || TRUPPERQZ(path.right(4)) != QStringLiteral(".PKD")) {
         ERRMESS(this, {}, GETFILENAME(path) + QStringLiteral(" dosyası bir Ruduva_Rir 2.8 veri dosyası değil..."));

@@ -136,9 +136,7 @@ SSHELLWINDOW::SSHELLWINDOW(int mode, ShellHooks hooks, QWidget* owner)
     setWindowTitle(baseCaption());
     setMenu(new EMPTYSHELLMENU());
     setWindowIcon(PVNKA27().icon());
-    const QRect frame = builtInFrame();
-    move(frame.topLeft());
-    resize(frame.size());
+    setGeometry(builtInFrame());
     statusBar();
     POSTINIT(mode_);
     for (const auto& extend : hooks_.extensions)
@@ -429,18 +427,17 @@ void SSHELLWINDOW::RESETSHELLPOSITION() {
     savedPosition_ = *frame;
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect();
-    const QRect placed = settingskey::shellFrame(stored, frameGeometry(), available);
+    // The stored rectangle is the client area, as SAVESCREENSIZEPOS writes it. It is applied as it
+    // stands, before the window manager has put a frame around the window, so that saving again gives
+    // the same text whatever the frame is.
+    setGeometry(settingskey::shellFrame(stored, geometry(), available));
     show();
-    // The stored size is the outer one: the frame's share comes off the client size.
-    const QSize frameShare = frameGeometry().size() - geometry().size();
-    move(placed.topLeft());
-    resize(placed.size() - frameShare);
     raise();
 }
 
 void SSHELLWINDOW::SAVESCREENSIZEPOS() {
-    const QRect frame = frameGeometry();
-    const QString text = settingskey::formatScreenPosition(frame);
+    // The client area: the one rectangle that Qt reads back exactly as it was set, frame or no frame.
+    const QString text = settingskey::formatScreenPosition(geometry());
     if (settingskey::write(settingskey::kScreenPosition, text) != 0) {
         ERRMESS(this, {}, QStringLiteral("Pencere boyutları saklanamadı..."));
         return;

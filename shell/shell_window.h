@@ -182,6 +182,10 @@ private:
     void showStatus(const QString& text);
     void fillFormulaCombo();
     void refuseMissingFile(const QString& path);
+    // The formula-code box on the code of the open problem file, or on the placeholder without one.
+    void showOpenFileCode();
+    // The work of DOOPENFILE.
+    bool openFile(const QString& path, const QString& mode);
     QString resolveDataFile(const QString& name) const;
     void setOpenCaption(const QString& path);
 

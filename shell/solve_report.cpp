@@ -29,7 +29,7 @@ SolveReportOutcome COZUM(SSHELLWINDOW& shell) {
     if (result != 1) return SolveReportOutcome::NothingShown;
     if (type == 1 && format == 1) {
         if (!TOPDF_OZET(problemModel().AOZET)) return SolveReportOutcome::PdfFailed;
-        PDFOPEN(programState().CLASTREPORT);
+        PDFOPEN(programState().CLASTREPORT, &shell);
         return SolveReportOutcome::PdfOpened;
     }
     openReportView(shell);

@@ -92,8 +92,7 @@ void StandInShellWindow::RESETSHELLPOSITION() {
     const QRect available = screen ? screen->availableGeometry() : QRect();
     const QRect frame = settingskey::shellFrame(settingskey::read(settingskey::kScreenPosition),
                                                 builtInFrame(available), available);
-    resize(frame.size());
-    move(frame.topLeft());
+    setGeometry(frame);
 }
 
 void StandInShellWindow::DOOPENFILE(const QString& file, const QString& flag) {

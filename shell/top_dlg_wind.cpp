@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,6 +56,13 @@ QPixmap lockPixmap(bool locked) {
     p.drawEllipse(QPointF(16, 21), 2.2, 2.2);
     p.drawRect(QRectF(15.2, 21, 1.6, 5));
     return pixmap;
+}
+
+bool isConfirmKey(QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && mods == Qt::NoModifier;
 }
 
 void showBalloon(QWidget* edit, const QString& text) {
@@ -298,6 +306,11 @@ void TOP_DLG_WIND::done(int result) {
 }
 
 bool TOP_DLG_WIND::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == password_ && loginui::isConfirmKey(event)) {
+        // Enter in the password field confirms, whichever button is the dialog's default at the moment.
+        PBTAMAM();
+        return true;
+    }
     if (watched == password_ && event->type() == QEvent::FocusIn && password_->text().isEmpty()) {
         balloon_ = QStringLiteral("Parolayı giriniz!");
         loginui::showBalloon(password_, balloon_);

@@ -15,6 +15,7 @@
 #include "shell/startup_interfaces.h"
 
 class QCheckBox;
+class QEvent;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -25,6 +26,8 @@ class KSERVER;
 namespace loginui {
 // The lock pictures of the login dialogs (32 x 32): a closed padlock, or an open one.
 QPixmap lockPixmap(bool locked);
+// An Enter or Return key press without modifiers: the key that confirms a login.
+bool isConfirmKey(QEvent* event);
 // Shows a balloon tip (no title, no icon) under an edit.
 void showBalloon(QWidget* edit, const QString& text);
 }  // namespace loginui

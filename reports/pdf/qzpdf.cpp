@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+#include <QWidget>
 #include <QStringDecoder>
 
 #include "core/program_state.h"
@@ -104,9 +107,31 @@ bool TOPDF_OZET(const QList<QStringList>& AOZET) {
     return true;
 }
 
-void PDFOPEN(const QString& file) {
+QString pdfNotShownText(const QString& file) {
+    return QStringLiteral("PDF dosyası oluşturuldu: %1\n\nMasaüstünün PDF görüntüleyicisi açılamadı...")
+        .arg(QDir::toNativeSeparators(file));
+}
+
+void PDFOPEN(const QString& file, QWidget* owner) {
     if (file.isEmpty() || !QFileInfo(file).isFile()) return;
-    TKTASK task;
-    task.COMMANDLINE(platform::desktopOpener(), {file});
-    task.LAUNCH();
+    // The opener is watched without waiting for it. It has no parent: a viewer that the opener runs in
+    // the foreground must not end with the program's windows; the object goes when the opener ends.
+    auto* opener = new QProcess;
+    opener->setStandardOutputFile(QProcess::nullDevice());
+    opener->setStandardErrorFile(QProcess::nullDevice());
+    const QPointer<QWidget> box(owner);
+    auto tell = [file, box] {
+        platform::MessageService::current().show(
+            {box.data(), QStringLiteral("Uyarı..."), pdfNotShownText(file), platform::mb::Ok | platform::mb::IconInformation});
+    };
+    QObject::connect(opener, &QProcess::errorOccurred, opener, [opener, tell](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart) return;
+        opener->deleteLater();
+        tell();
+    });
+    QObject::connect(opener, &QProcess::finished, opener, [opener, tell](int code, QProcess::ExitStatus status) {
+        opener->deleteLater();
+        if (status != QProcess::NormalExit || code != 0) tell();
+    });
+    opener->start(platform::desktopOpener(), {file});
 }

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 #include "reports/pdf/dizor.h"
 
 class QZPDF : public DIZOR {
@@ -45,7 +47,9 @@ inline constexpr const char* kSummaryPdfName = "Ruduva_Rir_Cozum_Sonuclari.pdf";
 // The caller opens the PDF (PDFOPEN(CLASTREPORT)) only when this returned true.
 bool TOPDF_OZET(const QList<QStringList>& AOZET);
 
-// Opens the PDF in the desktop's viewer (through the desktop opener, started detached with the path as
-// its one argument). Does nothing for an empty path or a file that does not exist; whether the viewer
-// started is not reported.
-void PDFOPEN(const QString& file);
+// Opens the PDF in the desktop's viewer (through the desktop opener, with the path as its one argument),
+// without waiting for it. Does nothing for an empty path or a file that does not exist. When the opener
+// cannot start or ends with a failure, an information box owned by `owner` tells where the PDF is
+// (pdfNotShownText).
+void PDFOPEN(const QString& file, QWidget* owner = nullptr);
+QString pdfNotShownText(const QString& file);

@@ -165,3 +165,12 @@ TEST(ControlsMonthCalendar, FirstAndLastWeekdayNamesAreRed) {
 }
 
 }  // namespace
+
+TEST(ControlsMonthCalendar, MonthAndDayNamesAreTurkish) {
+    PECALENDAR calendar;
+    calendar.setSelectedDate(QDate(2026, 1, 15));
+    auto* month = calendar.findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+    ASSERT_NE(month, nullptr);
+    EXPECT_EQ(month->text(), QStringLiteral("Ocak"));
+    EXPECT_EQ(calendar.locale().dayName(1, QLocale::ShortFormat), QStringLiteral("Pzt"));
+}

@@ -209,7 +209,10 @@ TEST_F(ResultsReportRoad, ParameterDialogStartsFromAndCopiesIntoTheModel) {
         EXPECT_EQ(KYPARMGIR_ACCEPT(f), c.accepted) << c.what;
         EXPECT_EQ(m.APARMS, c.parms) << c.what;
     }
-    m.LPARMCHANGED = true;
-    KYPARMGIR_CANCEL();
-    EXPECT_FALSE(m.LPARMCHANGED);
+    // A cancel leaves the flag of earlier confirmed changes as it was.
+    for (bool changed : {true, false}) {
+        m.LPARMCHANGED = changed;
+        KYPARMGIR_CANCEL();
+        EXPECT_EQ(m.LPARMCHANGED, changed);
+    }
 }

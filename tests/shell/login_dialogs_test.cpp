@@ -351,6 +351,52 @@ TEST_F(LoginDialogsTest, LoginThroughEveryKindOfUserTable) {
     }
 }
 
+TEST_F(LoginDialogsTest, EnterInThePasswordFieldConfirmsOnce) {
+    writeTable(dir.path(), kAccounts);
+    const struct {
+        const char* label;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool defaultButton;
+    } keys[] = {{"Return", Qt::Key_Return, Qt::NoModifier, true},
+                {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, true},
+                {"Return while no button is the default", Qt::Key_Return, Qt::NoModifier, false}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.label);
+        {
+            messages.clear();
+            TOP_DLG_WIND dlg(nullptr, "KMWB");
+            showActive(dlg);
+            dlg.PBTAMAMBUTTON()->setDefault(k.defaultButton);
+            typeText(dlg.SLEPASWORD(), "yanlış");
+            QTest::keyClick(dlg.SLEPASWORD(), k.key, k.modifiers);
+            EXPECT_EQ(texts(), QStringList{"Geçersiz parola!"});  // one check, not two
+            EXPECT_EQ(dlg.attempts(), 1);
+            typeText(dlg.SLEPASWORD(), "lz59");
+            QTest::keyClick(dlg.SLEPASWORD(), k.key, k.modifiers);
+            EXPECT_TRUE(dlg.LOGONOK);
+            EXPECT_FALSE(dlg.isVisible());
+        }
+        {
+            messages.clear();
+            LOGONDIALOG dlg;
+            showActive(dlg);
+            dlg.PBTAMAMBUTTON()->setDefault(k.defaultButton);
+            typeText(dlg.NAME(), "kmwb");
+            QTest::keyClick(dlg.NAME(), Qt::Key_Tab);
+            typeText(dlg.PASSWORD(), "yanlış");
+            QTest::keyClick(dlg.PASSWORD(), k.key, k.modifiers);
+            EXPECT_EQ(texts(), QStringList{"Geçersiz giriş!"});
+            EXPECT_EQ(dlg.attempt(), 2);
+            typeText(dlg.NAME(), "kmwb");
+            QTest::keyClick(dlg.NAME(), Qt::Key_Tab);
+            typeText(dlg.PASSWORD(), "lz59");
+            QTest::keyClick(dlg.PASSWORD(), k.key, k.modifiers);
+            EXPECT_TRUE(dlg.LOGONOK);
+        }
+    }
+}
+
 TEST_F(LoginDialogsTest, WrongPasswordThenTamamAgainStaysRefused) {
     writeUserTable(dir.path(), usertable::tableFields(), {{"KMWB", "LZ59"}, {"BOŞ", "", false}});
     for (const QString user : {QStringLiteral("BOŞ"), QStringLiteral("KMWB")}) {

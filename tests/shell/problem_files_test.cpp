@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <sys/stat.h>
@@ -29,6 +30,7 @@
 #include "shell/settings_key.h"
 #include "shell/shell_menu.h"
 #include "shell/shell_window.h"
+#include "tests/common/active_window.h"
 #include "tests/common/test_support.h"
 #include "tests/fixtures/shell/user_data_root.h"
 
@@ -152,7 +154,7 @@ TEST(ShellProblemFiles, OpenRefusalsLeaveTheStateAsItWas) {
     } cases[] = {
         {"empty path", "", false, "", 0},
         {"too short", "ab", false, "ab dosyası bir Ruduva_Rir 2.8 veri dosyası değil...", 0},
-        {"other extension", "@root/Data/NOTE.TXT", true, "NOTE.TXT dosyası bir Ruduva_Rir 2.8 veri dosyası değil...", 0},
+        {"other extension", "@root/Data/NOTE.TXT", true, "NOTE.TXT dosyası bir Ruduva_Rir 2.8 veri dosyası değil...", -1},
         {"missing, nothing open", "@root/Data/YOK.PKD", false, "YOK.PKD dosyası bulunamıyor...", 0},
         {"missing, a file open", "@root/Data/YOK.PKD", true, "YOK.PKD dosyası bulunamıyor...", -1},
         {"the open file again", "@root/Data/ORNEK1.PKD", true, "", -1},
@@ -376,6 +378,60 @@ TEST(ShellProblemFiles, ReaderFailureClosesTheFile) {
     EXPECT_TRUE(programState().CPROBFILE.isEmpty());
     EXPECT_FALSE(messages.shown.isEmpty());  // the reader said why
     EXPECT_EQ(shell.windowTitle(), SSHELLWINDOW::baseCaption());
+}
+
+TEST(ShellProblemFiles, FailedOpenFromTheCodeBoxShowsTheOpenFileOrNoCode) {
+    struct Case {
+        const char* label;
+        const char* file;
+        std::function<void(const QString& path)> make;
+        bool refusedBeforeClosing;  // the open file stays open
+    };
+    const QList<Case> cases = {
+        {"damaged file", "XBOZUK.PKD",
+         [](const QString& path) { ASSERT_TRUE(testsupport::writeBytes(path, "bu bir tablo değil")); }, false},
+        {"layout that cannot be converted", "XESKI.PKD",
+         [](const QString& path) {
+             QList<platform::DbfField> fields = dataFileFields();
+             fields.removeLast();
+             ASSERT_TRUE(platform::DbfTable::create(path, fields));
+         },
+         false},
+        {"read-only file the user keeps read-only", "XSALT.PKD",
+         [](const QString& path) {
+             ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/ORNEK2.PKD"), path));
+             ASSERT_TRUE(FILEATTRIBUTES(path).FASET(QStringLiteral("R")));
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        for (bool fileOpen : {true, false}) {
+            SCOPED_TRACE(std::string(c.label) + (fileOpen ? ", a file open" : ", no file open"));
+            ProblemEnv env;
+            testsupport::RecordedMessages messages;
+            c.make(env.data(QLatin1String(c.file)));
+            SSHELLWINDOW shell(1);
+            ASSERT_TRUE(shell.ADDFEEDKOD(QStringLiteral("XKOD"), QLatin1String(c.file)));
+            ASSERT_TRUE(testsupport::showAsActiveWindow(&shell));
+            QString openCode;
+            if (fileOpen) {
+                ASSERT_TRUE(shell.DOOPENFILE(env.data("ORNEK1.PKD"), QStringLiteral("E")));
+                openCode = shell.OCB()->currentText();
+                ASSERT_NE(shell.OCB()->currentIndex(), 0);
+            }
+            messages.clear();
+            messages.answer(IdNo);  // "make it writable?" of the read-only file
+            shell.OCB()->setFocus();
+            QTest::keyClick(shell.OCB(), Qt::Key_X);  // the user picks the code by its first letter
+            EXPECT_FALSE(messages.shown.isEmpty()) << "the failure is reported";
+            const bool stillOpen = fileOpen && c.refusedBeforeClosing;
+            EXPECT_EQ(problemModel().ODATAFILE != nullptr, stillOpen);
+            EXPECT_NE(shell.OCB()->currentText(), QStringLiteral("XKOD"));
+            if (stillOpen) EXPECT_EQ(shell.OCB()->currentText(), openCode);
+            else EXPECT_EQ(shell.OCB()->currentIndex(), 0);
+            shell.hide();
+        }
+    }
 }
 
 TEST(ShellProblemFiles, OpenCommandUsesTheFileDialog) {

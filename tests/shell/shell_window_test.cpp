@@ -16,6 +16,8 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QSignalSpy>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -721,7 +723,7 @@ TEST(ShellWindow, CommandMissingInTheActiveChildReachesTheShell) {
     shell.addChildWindow(child);
     ASSERT_EQ(shell.activeChildWindow(), child);
     EXPECT_TRUE(shell.menu()->chooseCommand(kSavePosition));  // not the child's: the shell saves
-    EXPECT_EQ(settingskey::read(settingskey::kScreenPosition), settingskey::formatScreenPosition(shell.frameGeometry()));
+    EXPECT_EQ(settingskey::read(settingskey::kScreenPosition), settingskey::formatScreenPosition(shell.geometry()));
     EXPECT_TRUE(shell.menu()->chooseCommand(kHelpContents));  // the child has it: the child runs it
     EXPECT_EQ(childHelp, 1);
     shell.hide();
@@ -754,13 +756,51 @@ TEST(ShellWindow, ResetPositionTakesAStoredFrameAndKeepsTheBuiltInOtherwise) {
         shell.RESETSHELLPOSITION();
         if (c.taken) {
             EXPECT_EQ(shell.savedPosition(), QRect(30, 40, 600, 400));
-            EXPECT_EQ(shell.frameGeometry().size(), QSize(600, 400));
+            EXPECT_EQ(shell.geometry(), QRect(30, 40, 600, 400));
             EXPECT_TRUE(shell.isVisible());
         } else {
             EXPECT_EQ(shell.geometry(), QRect(7, 205, 914, 533));
             EXPECT_TRUE(shell.savedPosition().isNull());
         }
         shell.hide();
+    }
+}
+
+TEST(ShellWindow, SavedPositionComesBackExactlyAfterARestart) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        const char* label;
+        QRect stored;
+    } cases[] = {
+        {"inside the screen", QRect(30, 40, 600, 400)},
+        {"partly off the right and bottom", QRect(screen.right() - 200, screen.bottom() - 100, 600, 400)},
+        {"partly above and left of the screen", QRect(-50, -20, 500, 300)},
+        {"larger than the screen", QRect(10, 10, screen.width() + 300, screen.height() + 200)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ShellEnv env;
+        settingskey::write(settingskey::kScreenPosition, QStringLiteral("%1,%2,%3,%4")
+                                                             .arg(c.stored.x()).arg(c.stored.y())
+                                                             .arg(c.stored.width()).arg(c.stored.height()));
+        QString saved[2];
+        for (QString& text : saved) {
+            // A new shell, as the next pass of the application loop or the next start makes it.
+            SSHELLWINDOW shell(1);
+            shell.RESETSHELLPOSITION();
+            QTest::qWait(20);
+            shell.menu()->chooseCommand(kSavePosition);
+            text = settingskey::read(settingskey::kScreenPosition);
+            shell.hide();
+        }
+        EXPECT_EQ(saved[0], saved[1]);
+        const std::optional<QRect> first = settingskey::parseScreenPosition(saved[0]);
+        ASSERT_TRUE(first.has_value());
+        // On the screen and no larger than it (the window system may still nudge it by its frame).
+        EXPECT_TRUE(screen.intersects(*first)) << saved[0].toStdString();
+        EXPECT_LE(first->width(), screen.width());
+        EXPECT_LE(first->height(), screen.height());
+        if (screen.contains(c.stored)) EXPECT_EQ(*first, c.stored);
     }
 }
 

@@ -250,6 +250,44 @@ TEST_F(ShellReportsCommand, SummaryAsPdfIsWrittenAndHandedToTheViewerWithoutTheR
         << "the viewer gets the path as its one argument";
 }
 
+TEST_F(ShellReportsCommand, APdfTheDesktopCannotShowIsNamedToTheUser) {
+    struct Case {
+        const char* label;
+        QByteArray opener;  // the script of the desktop opener; empty: there is none
+        bool told;
+    };
+    const QList<Case> cases = {
+        {"the opener fails", "#!/bin/sh\nexit 3\n", true},
+        {"no opener at all", "", true},
+        {"the opener works", "#!/bin/sh\nexit 0\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString bin = dir.filePath(QStringLiteral("bin-%1").arg(c.label).replace(' ', '-'));
+        QDir().mkpath(bin);
+        if (!c.opener.isEmpty()) {
+            ASSERT_TRUE(testsupport::writeBytes(bin + "/xdg-open", c.opener));
+            QFile::setPermissions(bin + "/xdg-open", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        qputenv("PATH", QFile::encodeName(bin));  // nothing else on the search path
+        messages.clear();
+        parameters.type = 1;
+        parameters.format = 1;
+        EXPECT_EQ(shellreports::COZUM(*shell), SolveReportOutcome::PdfOpened);
+        ASSERT_TRUE(QFileInfo::exists(summaryPdf()));
+        if (c.told) {
+            ASSERT_TRUE(QTest::qWaitFor([this] { return !messages.shown.isEmpty(); }, 10000));
+            ASSERT_EQ(messages.shown.size(), 1);
+            EXPECT_EQ(messages.shown[0].text, pdfNotShownText(summaryPdf()));
+            EXPECT_TRUE(messages.shown[0].text.contains(summaryPdf()));
+            EXPECT_EQ(messages.shown[0].owner, shell.get());
+        } else {
+            QTest::qWait(500);
+            EXPECT_TRUE(messages.shown.isEmpty());
+        }
+    }
+}
+
 TEST_F(ShellReportsCommand, ThePdfThatCannotBeMadeOpensNothing) {
     QDir(dir.filePath("program/PDF_Data")).removeRecursively();  // no font widths
     parameters.type = 1;

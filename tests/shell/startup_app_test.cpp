@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QUuid>
@@ -406,3 +408,25 @@ TEST(StartupApp, UserRootThatCannotBeMadeEndsTheStart) {
 }
 
 }  // namespace
+
+TEST(StartupApp, SplashPauseRunsTheEventLoopForItsWholeTime) {
+    const startup::Options defaults;
+    EXPECT_TRUE(defaults.LSPLASH);
+    EXPECT_EQ(defaults.splashPauseMs, 3000);
+
+    QPointer<SPLASHSCREEN> splash = new SPLASHSCREEN;
+    bool fired = false;
+    bool shownThen = false;
+    QTimer::singleShot(50, [&] {
+        fired = true;
+        shownThen = splash && splash->isVisible();
+    });
+    QElapsedTimer held;
+    held.start();
+    splash->showAndPause(1300);
+    EXPECT_TRUE(fired) << "a timer ran during the pause";
+    EXPECT_TRUE(shownThen) << "the splash was up while it ran";
+    EXPECT_GE(held.elapsed(), 1300);
+    EXPECT_TRUE(splash.isNull() || !splash->isVisible()) << "the splash closed itself during the pause";
+    delete splash.data();
+}
