@@ -44,6 +44,31 @@ bool processRuns(qint64 pid) {
 
 }  // namespace
 
+RunResult runToEnd(const QString& program, const QStringList& arguments, int timeoutMs) {
+    RunResult r;
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start();
+    if (!process.waitForStarted(timeoutMs)) {
+        r.errorText = process.errorString();
+        return r;
+    }
+    r.started = true;
+    if (!process.waitForFinished(timeoutMs)) {
+        r.errorText = process.errorString();
+        process.kill();
+        process.waitForFinished(1000);
+        return r;
+    }
+    r.finished = process.exitStatus() == QProcess::NormalExit;
+    r.exitCode = r.finished ? process.exitCode() : -1;
+    r.errorText = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+    if (!r.finished && r.errorText.isEmpty()) r.errorText = process.errorString();
+    return r;
+}
+
 LaunchResult launchDetached(const QString& program, const QStringList& arguments) {
     LaunchResult r;
     if (program.isEmpty()) {

@@ -18,6 +18,17 @@ struct LaunchResult {
 // Starts program with arguments, detached, in the current folder.
 LaunchResult launchDetached(const QString& program, const QStringList& arguments);
 
+struct RunResult {
+    bool started = false;
+    bool finished = false;  // ended by itself within the time allowed
+    int exitCode = -1;
+    QString errorText;      // why it did not start or did not end, or what it wrote on its error output
+};
+
+// Runs program with arguments to its end, waiting at most timeoutMs (a program still running then is
+// killed); standard input is empty.
+RunResult runToEnd(const QString& program, const QStringList& arguments, int timeoutMs);
+
 // The desktop's opener for documents (xdg-open).
 QString desktopOpener();
 // Opens a document (a PDF report, for example) in the desktop's default application.
