@@ -9,7 +9,7 @@ PACKAGES=(
   libgl-dev libxkbcommon-dev
   libcurl4-openssl-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev libglpk-dev
-  python3 python3-dbf python3-dbfread python3-pyftpdlib
+  python3 python3-dbf python3-dbfread python3-pyftpdlib python3-openssl
   poppler-utils qpdf
   xvfb xauth fonts-dejavu-core fonts-urw-base35 adwaita-icon-theme desktop-file-utils
 )
