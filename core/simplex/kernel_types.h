@@ -17,14 +17,17 @@ enum class SimplexStatus {
     Unbounded,       // a ratio test found no leaving row
     Stopped,         // the user stopped the run
     IterationLimit,  // the iteration cap was reached without an optimum
+    NotOptimal,      // numerical failure: no point that meets every row and sign could be confirmed
 };
 
 // Outcome of the entering-column choice of one round.
 enum class EnterOutcome {
     Entering,        // a column with a negative reduced cost was chosen
     PhaseSwitched,   // phase 1 ended feasible; phase-2 costs are in force from the next round
-    Optimal,         // no negative reduced cost in phase 2
+    Restarted,       // no pivot in this round: the basis was repaired or a perturbation removed
+    Optimal,         // no negative reduced cost in phase 2 and the point meets every row and sign
     Infeasible,      // no negative reduced cost in phase 1 and an artificial column is not at 0
+    NotOptimal,      // the point could not be brought to meet every row and sign
 };
 
 // Tolerances and digits of a run.
@@ -46,9 +49,26 @@ struct KernelSettings {
     // Basic values within this of 0 count as 0: a negative one in the ratio test, and a basic
     // artificial column at the end of phase 1 (there relative to 1 + |right-hand side of its row|).
     double feasibilityTolerance = 1e-9;
-    // Anti-cycling: after this many degenerate pivots in a row the entering column is chosen by the
-    // lowest-index rule until a pivot moves the objective again.
-    int degenerateRunBeforeBland = 50;
+    // Anti-cycling: after this many degenerate pivots in a row the basic values are moved off their
+    // bounds by a small random amount (a perturbation of the right-hand sides), which is removed again
+    // before an optimum is declared; 0 turns it off. perturbationSize is the largest shift relative to
+    // 1 + |basic value|.
+    int degenerateRunBeforePerturbation = 50;
+    double perturbationSize = 1e-6;
+    // A negative reduced cost is only a candidate when it exceeds this share of the magnitude of the
+    // terms it was summed from (rounding noise of a reduced cost whose true value is 0 is not).
+    double reducedCostNoise = 1e-9;
+    // From this many rows on (the sizes of multi-mix programs) the ratio test is the two-pass (Harris)
+    // test with feasibility tolerance harrisTolerance, preferring the largest pivot among near ties,
+    // and the rows and columns are always scaled. Below, the specified tie rules choose among the
+    // candidates, and scaling applies only to a row or column whose entries spread over more than
+    // scaleSpread.
+    int largeFromRows = 250;
+    double harrisTolerance = 5e-10;
+    double scaleSpread = 1e6;
+    // Before an optimum is declared the unscaled point is checked against every row (within this times
+    // 1 + |right-hand side|) and sign (within this).
+    double checkTolerance = 1e-9;
     // Every this many pivots (and before a run is declared ended) the basic values are checked
     // against the rows; when they miss them by more than the residual tolerance, the inverse is
     // recomputed from the basis and the basic values with it. 0 turns the check off.

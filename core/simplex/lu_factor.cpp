@@ -94,8 +94,9 @@ LuFactor LuFactor::identity(int m) {
 }
 
 bool LuFactor::factorize(const SparseMatrix& A, const std::vector<int>& cols, double dropTolerance,
-                         double singularTolerance) {
+                         double singularTolerance, SingularParts* parts) {
     *this = LuFactor();
+    if (parts) *parts = SingularParts{};
     const int m = static_cast<int>(cols.size());
     if (m != A.rows()) return false;
     thread_local Workspace ws;
@@ -134,6 +135,17 @@ bool LuFactor::factorize(const SparseMatrix& A, const std::vector<int>& cols, do
             if (!ws.rowDone[i] && --ws.rowCount[i] == 1) ws.rowSingles.push_back(i);
     };
 
+    // A column found dependent: with `parts` it is set aside (noted, no pivot) and the elimination goes
+    // on without it; without, the factorization fails.
+    auto setAside = [&](int q) {
+        if (!parts) return false;
+        parts->positions.push_back(q);
+        ws.colDone[q] = 1;
+        for (int i : ws.colRows[q])
+            if (!ws.rowDone[i] && --ws.rowCount[i] == 1) ws.rowSingles.push_back(i);
+        return true;
+    };
+
     // Singletons first. A column singleton has no other active row and a row singleton no other
     // active column, so their steps change no active entry: they read the original values.
     int k = 0;
@@ -170,6 +182,7 @@ bool LuFactor::factorize(const SparseMatrix& A, const std::vector<int>& cols, do
         }
         if (q < 0) break;
         if (std::fabs(pivot) < singularTolerance) {
+            if (setAside(q)) continue;
             *this = LuFactor();
             return false;
         }
@@ -229,6 +242,10 @@ bool LuFactor::factorize(const SparseMatrix& A, const std::vector<int>& cols, do
             for (int i : ws.colRows[q])
                 if (!ws.rowDone[i]) p = i;
             if (std::fabs(ws.at(p, q)) < singularTolerance) {
+                if (setAside(q)) {
+                    --k;
+                    continue;
+                }
                 singular = true;
                 break;
             }
@@ -255,7 +272,14 @@ bool LuFactor::factorize(const SparseMatrix& A, const std::vector<int>& cols, do
                 cmin = std::min(cmin, ws.colCount[c]);
             }
             ws.activeCols.resize(kept);
-            if (cmin == 0 || cmin == INT_MAX) {
+            if (cmin == INT_MAX) break;  // every column is done (some set aside)
+            if (cmin == 0) {
+                if (parts) {
+                    for (int c : ws.activeCols)
+                        if (ws.colCount[c] == 0) setAside(c);
+                    --k;
+                    continue;
+                }
                 singular = true;
                 break;
             }
@@ -268,6 +292,7 @@ bool LuFactor::factorize(const SparseMatrix& A, const std::vector<int>& cols, do
                 ++examined;
                 const double cmax = ws.columnMax(c);
                 if (cmax < singularTolerance) {
+                    if (setAside(c)) continue;
                     singular = true;
                     break;
                 }
@@ -283,7 +308,12 @@ bool LuFactor::factorize(const SparseMatrix& A, const std::vector<int>& cols, do
                     }
                 }
             }
-            if (singular || p < 0) {
+            if (singular) break;
+            if (p < 0) {
+                if (parts) {
+                    --k;
+                    continue;
+                }
                 singular = true;
                 break;
             }
@@ -330,6 +360,11 @@ bool LuFactor::factorize(const SparseMatrix& A, const std::vector<int>& cols, do
         }
         lStart_.push_back(static_cast<int>(lIndex_.size()));
         retire(p, q);
+    }
+    if (parts && !parts->positions.empty()) {
+        for (int i = 0; i < m; ++i)
+            if (!ws.rowDone[i]) parts->uncoveredRows.push_back(i);
+        singular = true;
     }
     if (singular) {
         *this = LuFactor();

@@ -22,6 +22,13 @@ namespace simplex {
 
 class LuFactor {
 public:
+    // The dependent part of a singular matrix: the column positions that were set aside and the rows
+    // that no pivot covers (as many as there are positions).
+    struct SingularParts {
+        std::vector<int> positions;
+        std::vector<int> uncoveredRows;
+    };
+
     LuFactor() = default;
     // The m x m identity, factorized.
     static LuFactor identity(int m);
@@ -29,9 +36,11 @@ public:
     // Factorizes the m x m matrix whose column c is column cols[c] of A (m = cols.size() = A.rows()).
     // Updated entries whose magnitude falls below dropTolerance are dropped. False when the matrix is
     // singular at working precision: an active column has no entry of magnitude singularTolerance or
-    // more; the object is then left empty.
+    // more; the object is then left empty. With `parts`, dependent columns are set aside and the
+    // elimination goes on, so that on failure `parts` names every one of them and the rows they leave
+    // uncovered.
     bool factorize(const SparseMatrix& A, const std::vector<int>& cols, double dropTolerance,
-                   double singularTolerance = 1e-12);
+                   double singularTolerance = 1e-12, SingularParts* parts = nullptr);
 
     int size() const { return m_; }
     std::size_t nonZeros() const { return lIndex_.size() + urIndex_.size() + diag_.size(); }

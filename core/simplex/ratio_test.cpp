@@ -27,7 +27,8 @@ RatioTestResult ratioTest(const RatioTestInput& in, const KernelSettings& settin
         } else {
             if (d[i] <= pivotTol) continue;
             const double x = xB[i];
-            if (std::fabs(x) < tol || (x < 0.0 && x > -settings.feasibilityTolerance))
+            // A negative basic value blocks at once (it must not move further from its bound).
+            if (std::fabs(x) < tol || x < 0.0)
                 r = 0.0;
             else
                 r = roundAt(x / d[i], scale);

@@ -29,8 +29,8 @@ struct RatioTestResult {
 // Ratios of the rows with a positive entry (ratio[i] = rounded xB[i] / d[i], 0 when xB[i] is 0),
 // kNoRatio elsewhere. Candidates are the rows whose ratio is at least 0; the leaving row is the one
 // with the smallest ratio, and among equal smallest ratios the one whose basic column number is the
-// smallest. Entries not above the pivot tolerance are no pivots; basic values within the feasibility
-// tolerance below 0 count as 0.
+// smallest. Entries not above the pivot tolerance (relative to the column's largest entry) are no
+// pivots; a negative basic value counts as 0, so that it blocks instead of moving further below 0.
 RatioTestResult ratioTest(const RatioTestInput& in, const KernelSettings& settings, std::vector<double>& ratio);
 
 }  // namespace simplex

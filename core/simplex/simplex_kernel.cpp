@@ -2,12 +2,30 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "core/simplex/pricing.h"
 #include "core/simplex/ratio_test.h"
 
 namespace simplex {
+
+namespace {
+
+// A column with a single entry of magnitude 1 (slack, surplus, artificial): it keeps that entry under
+// scaling (its scale is the inverse of its row's).
+bool unitColumn(const SparseMatrix& A, int j) {
+    return A.colEnd(j) - A.colBegin(j) == 1 && std::fabs(A.colValue()[A.colBegin(j)]) == 1.0;
+}
+
+double powerOfTwoNear(double v) { return std::exp2(std::round(std::log2(v))); }
+
+// At most this many perturbations in one run; a run that keeps cycling after them meets the cap.
+constexpr int kMaxPerturbations = 3;
+// An artificial column basic in phase 2 counts as 0 below this.
+constexpr double kArtificialZero = 1e-13;
+
+}  // namespace
 
 RevisedSimplex::RevisedSimplex(KernelProblem problem, KernelSettings settings)
     : problem_(std::move(problem)), settings_(settings) {
@@ -18,6 +36,8 @@ RevisedSimplex::RevisedSimplex(KernelProblem problem, KernelSettings settings)
     problem_.phase2Cost.resize(n_, 0.0);
     problem_.artificial.resize(n_, 0);
     problem_.initialBasis.resize(m_, -1);
+    large_ = settings_.largeFromRows > 0 && m_ >= settings_.largeFromRows;
+    if (settings_.roundDigits < 0) scaleProblem(large_);
     cap_ = settings_.iterationCapFactor > 0 ? settings_.iterationCapFactor * (m_ + n_) : 0;
     inverse_ = KernelBasis(m_, settings_);
     basis_ = problem_.initialBasis;
@@ -25,11 +45,99 @@ RevisedSimplex::RevisedSimplex(KernelProblem problem, KernelSettings settings)
     for (int i = 0; i < m_; ++i)
         if (basis_[i] >= 0 && basis_[i] < n_) basicRow_[basis_[i]] = i;
     cost_ = problem_.phase1Cost;
-    xB_ = problem_.rhs;
+    b_ = problem_.rhs;
+    xB_ = b_;
     cB_.resize(m_);
     for (int i = 0; i < m_; ++i) cB_[i] = (basis_[i] >= 0 && basis_[i] < n_) ? cost_[basis_[i]] : 0.0;
     ratio_.assign(m_, kNoRatio);
     zeroArtificialRow_.assign(m_, 0);
+    zeroCost_.assign(n_, 0.0);
+    rejected_.assign(n_, 0);
+}
+
+void RevisedSimplex::scaleProblem(bool always) {
+    const SparseMatrix& A = problem_.A;
+    std::vector<std::uint8_t> unit(n_, 0);
+    for (int j = 0; j < n_; ++j) unit[j] = unitColumn(A, j);
+    if (!always) {
+        // Only a row or column whose entries spread widely is worth it on a small program.
+        std::vector<double> rmin(m_, std::numeric_limits<double>::infinity()), rmax(m_, 0.0);
+        bool wide = false;
+        for (int j = 0; j < n_ && !wide; ++j) {
+            if (unit[j]) continue;
+            double cmin = std::numeric_limits<double>::infinity(), cmax = 0.0;
+            for (int p = A.colBegin(j); p < A.colEnd(j); ++p) {
+                const double v = std::fabs(A.colValue()[p]);
+                const int i = A.colRow()[p];
+                cmin = std::min(cmin, v);
+                cmax = std::max(cmax, v);
+                rmin[i] = std::min(rmin[i], v);
+                rmax[i] = std::max(rmax[i], v);
+            }
+            if (cmax > settings_.scaleSpread * cmin) wide = true;
+        }
+        for (int i = 0; i < m_ && !wide; ++i)
+            if (rmax[i] > settings_.scaleSpread * rmin[i]) wide = true;
+        if (!wide) return;
+    }
+    std::vector<double> R(m_, 1.0), C(n_, 1.0);
+    std::vector<double> lo(m_), hi(m_);
+    auto rowPass = [&](bool geometric) {
+        std::fill(lo.begin(), lo.end(), std::numeric_limits<double>::infinity());
+        std::fill(hi.begin(), hi.end(), 0.0);
+        for (int j = 0; j < n_; ++j) {
+            if (unit[j]) continue;
+            for (int p = A.colBegin(j); p < A.colEnd(j); ++p) {
+                const int i = A.colRow()[p];
+                const double v = std::fabs(A.colValue()[p]) * R[i] * C[j];
+                lo[i] = std::min(lo[i], v);
+                hi[i] = std::max(hi[i], v);
+            }
+        }
+        for (int i = 0; i < m_; ++i)
+            if (hi[i] > 0.0) R[i] /= geometric ? std::sqrt(lo[i] * hi[i]) : hi[i];
+    };
+    auto colPass = [&](bool geometric) {
+        for (int j = 0; j < n_; ++j) {
+            if (unit[j]) continue;
+            double cl = std::numeric_limits<double>::infinity(), ch = 0.0;
+            for (int p = A.colBegin(j); p < A.colEnd(j); ++p) {
+                const double v = std::fabs(A.colValue()[p]) * R[A.colRow()[p]] * C[j];
+                cl = std::min(cl, v);
+                ch = std::max(ch, v);
+            }
+            if (ch > 0.0) C[j] /= geometric ? std::sqrt(cl * ch) : ch;
+        }
+    };
+    for (int pass = 0; pass < 4; ++pass) {
+        rowPass(true);
+        colPass(true);
+    }
+    rowPass(false);
+    colPass(false);
+    for (double& r : R) r = powerOfTwoNear(r);
+    for (int j = 0; j < n_; ++j) {
+        if (unit[j])
+            C[j] = 1.0 / R[A.colRow()[A.colBegin(j)]];
+        else
+            C[j] = powerOfTwoNear(C[j]);
+    }
+    bool identity = true;
+    for (double r : R) identity = identity && r == 1.0;
+    for (double c : C) identity = identity && c == 1.0;
+    if (identity) return;
+    std::vector<SparseMatrix::Entry> entries;
+    entries.reserve(A.nonZeros());
+    for (int j = 0; j < n_; ++j)
+        for (int p = A.colBegin(j); p < A.colEnd(j); ++p) {
+            const int i = A.colRow()[p];
+            entries.push_back({i, j, A.colValue()[p] * R[i] * C[j]});
+        }
+    problem_.A = SparseMatrix::fromEntries(m_, n_, std::move(entries));
+    for (int i = 0; i < m_; ++i) problem_.rhs[i] *= R[i];
+    for (int j = 0; j < n_; ++j) problem_.phase2Cost[j] *= C[j];
+    rowScale_ = std::move(R);
+    colScale_ = std::move(C);
 }
 
 SimplexStatus RevisedSimplex::step() {
@@ -40,7 +148,12 @@ SimplexStatus RevisedSimplex::step() {
         return status_;
     }
     const int interval = settings_.residualCheckInterval;
-    if (interval > 0 && pivotsSinceCheck_ >= interval) refreshIfDrifted();
+    if (needRefactor_) {
+        refactorAndRecompute();
+    } else if (interval > 0 && pivotsSinceCheck_ >= interval) {
+        refreshIfDrifted();
+    }
+    if (status_ != SimplexStatus::Running) return status_;
     ++rounds_;
     price();
     if (mostNegative_ < 0) {
@@ -59,7 +172,11 @@ SimplexStatus RevisedSimplex::step() {
     case EnterOutcome::Infeasible:
         status_ = SimplexStatus::Infeasible;
         return status_;
+    case EnterOutcome::NotOptimal:
+        status_ = SimplexStatus::NotOptimal;
+        return status_;
     case EnterOutcome::PhaseSwitched:
+    case EnterOutcome::Restarted:
         return status_;
     case EnterOutcome::Entering:
         break;
@@ -87,8 +204,27 @@ void RevisedSimplex::price() {
         piIncremental_ = false;
     }
     collectNonbasic(basicRow_, problem_.artificial, nonbasic_);
-    computeReducedCosts(problem_.A, cost_, pi_, nonbasic_, settings_, rcost_);
-    mostNegative_ = chooseMostNegative(rcost_, settings_.equalTolerance);
+    const std::vector<double>& c = repair_ ? zeroCost_ : cost_;
+    computeReducedCosts(problem_.A, c, pi_, nonbasic_, settings_, rcost_);
+    // The most negative reduced cost (the first on ties) among the candidates: a reduced cost that is
+    // no larger than rounding noise of the terms it was summed from is none, and neither is a column
+    // refused since the last pivot.
+    const double tol = settings_.equalTolerance;
+    const int* rowIdx = problem_.A.colRow().data();
+    const double* val = problem_.A.colValue().data();
+    int best = -1;
+    for (int k = 0; k < static_cast<int>(rcost_.size()); ++k) {
+        const double r = rcost_[k];
+        if (r > -tol) continue;
+        if (best >= 0 && !(r < rcost_[best] - tol)) continue;
+        const int d = nonbasic_[k];
+        if (rejected_[d]) continue;
+        double size = std::fabs(c[d]);
+        for (int p = problem_.A.colBegin(d); p < problem_.A.colEnd(d); ++p) size += std::fabs(val[p] * pi_[rowIdx[p]]);
+        if (-r <= settings_.reducedCostNoise * size) continue;
+        best = k;
+    }
+    mostNegative_ = best;
 }
 
 bool RevisedSimplex::zeroValue() const {
@@ -101,33 +237,231 @@ bool RevisedSimplex::zeroValue() const {
     return true;
 }
 
+bool RevisedSimplex::artificialSumZero() const {
+    double sum = 0.0, scale = 1.0;
+    for (int i = 0; i < m_; ++i) {
+        scale = std::max(scale, std::fabs(problem_.rhs[i]));
+        if (problem_.artificial[basis_[i]]) sum += std::fabs(xB_[i]);
+    }
+    return sum <= settings_.feasibilityTolerance * scale;
+}
+
+void RevisedSimplex::setRoundCosts() {
+    const double ftol = settings_.feasibilityTolerance;
+    for (int i = 0; i < m_; ++i) {
+        const int col = basis_[i];
+        if (!repair_) {
+            cB_[i] = cost_[col];
+            continue;
+        }
+        const double x = xB_[i];
+        double w = 0.0;
+        if (x < -ftol)
+            w = -1.0;
+        else if (problem_.artificial[col] && (phase1_ || x > kArtificialZero))
+            w = 1.0;
+        cB_[i] = w;
+    }
+    piValid_ = false;
+}
+
+bool RevisedSimplex::outOfBounds(int i) const {
+    const double ftol = settings_.feasibilityTolerance;
+    const double x = xB_[i];
+    if (x < -ftol) return true;
+    // In phase 2 an artificial column must be at 0 (not just within the tolerance: its value is its
+    // row's miss).
+    return !phase1_ && problem_.artificial[basis_[i]] && x > kArtificialZero;
+}
+
+bool RevisedSimplex::anyOutOfBounds() const {
+    for (int i = 0; i < m_; ++i)
+        if (outOfBounds(i)) return true;
+    return false;
+}
+
+void RevisedSimplex::enterRepairIfNeeded() {
+    const bool need = anyOutOfBounds();
+    if (need == repair_) {
+        if (repair_) setRoundCosts();
+        return;
+    }
+    repair_ = need;
+    if (need) ++repairs_;
+    setRoundCosts();
+}
+
 void RevisedSimplex::switchPhase() {
     lopti_ = true;
     phase1_ = false;
     piValid_ = false;
     cost_ = problem_.phase2Cost;
+    degenerateRun_ = 0;
     for (int i = 0; i < m_; ++i) cB_[i] = basis_[i] >= 0 ? cost_[basis_[i]] : 0.0;
+    enterRepairIfNeeded();
+}
+
+void RevisedSimplex::perturb() {
+    const double size = settings_.perturbationSize;
+    const SparseMatrix& A = problem_.A;
+    for (int i = 0; i < m_; ++i) {
+        const int col = basis_[i];
+        if (!phase1_ && problem_.artificial[col]) continue;
+        rng_ = rng_ * 1664525u + 1013904223u;
+        const double u = 0.5 + 0.5 * static_cast<double>(rng_ >> 8) / static_cast<double>(1u << 24);
+        const double delta = size * u * (1.0 + std::fabs(xB_[i]));
+        xB_[i] += delta;
+        for (int p = A.colBegin(col); p < A.colEnd(col); ++p) b_[A.colRow()[p]] += delta * A.colValue()[p];
+    }
+    perturbed_ = true;
+    ++perturbations_;
+    degenerateRun_ = 0;
+}
+
+bool RevisedSimplex::unperturb() {
+    if (!perturbed_) return false;
+    perturbed_ = false;
+    b_ = problem_.rhs;
+    refactorAndRecompute();
+    return true;
 }
 
 EnterOutcome RevisedSimplex::chooseEntering() {
-    const int pos = bland_ ? chooseFirstNegative(rcost_, settings_.equalTolerance) : mostNegative_;
+    const int pos = mostNegative_;
     if (pos >= 0) {
+        // Phase 1 ends as soon as the artificial columns sum to 0 (on small programs only after a run
+        // of degenerate pivots, so that ordinary formulas keep the specified rounds).
+        if (phase1_ && !repair_ && !perturbed_ &&
+            (large_ || (settings_.degenerateRunBeforePerturbation > 0 &&
+                        degenerateRun_ >= settings_.degenerateRunBeforePerturbation)) &&
+            artificialSumZero()) {
+            enter_ = -1;
+            switchPhase();
+            return EnterOutcome::PhaseSwitched;
+        }
         enter_ = nonbasic_[pos];
         return EnterOutcome::Entering;
     }
     enter_ = -1;
+    if (unperturb()) return EnterOutcome::Restarted;
+    if (repair_) {
+        if (!anyOutOfBounds()) {
+            repair_ = false;
+            setRoundCosts();
+            return EnterOutcome::Restarted;
+        }
+        lopti_ = false;
+        if (phase1_ && !zeroValue()) return EnterOutcome::Infeasible;
+        return EnterOutcome::NotOptimal;
+    }
     if (phase1_) {
         if (!zeroValue()) {
             lopti_ = false;
             return EnterOutcome::Infeasible;
         }
         switchPhase();
-        degenerateRun_ = 0;
-        bland_ = false;
         return EnterOutcome::PhaseSwitched;
     }
-    lopti_ = true;
-    return EnterOutcome::Optimal;
+    return endOfPhase2();
+}
+
+EnterOutcome RevisedSimplex::endOfPhase2() {
+    bool signsHold = true;
+    for (int i = 0; i < m_; ++i)
+        if (xB_[i] < -settings_.checkTolerance) signsHold = false;
+    if (signsHold && violation() <= settings_.checkTolerance) {
+        lopti_ = true;
+        return EnterOutcome::Optimal;
+    }
+    if (checksFailed_ == 0) {
+        // Once: a fresh factorization, tighter tolerances, and on.
+        checksFailed_ = 1;
+        settings_.harrisTolerance *= 0.01;
+        settings_.pivotTolerance = std::max(settings_.pivotTolerance * 100.0, 1e-7);
+        refactorAndRecompute();
+        return EnterOutcome::Restarted;
+    }
+    lopti_ = false;
+    return EnterOutcome::NotOptimal;
+}
+
+double RevisedSimplex::ratioTestLarge() {
+    // Two passes: the largest step that keeps every basic value within the tolerance of its bound,
+    // then among the rows that block within that step the one with the largest pivot.
+    const double* d = d_.data();
+    double largest = 1.0;
+    for (int i = 0; i < m_; ++i) largest = std::max(largest, std::fabs(d[i]));
+    const double piv = settings_.pivotTolerance * largest;
+    const double tol = settings_.harrisTolerance;
+    const bool zeroArt = !phase1_;
+    double thetaMax = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < m_; ++i) {
+        if (zeroArt && problem_.artificial[basis_[i]]) {
+            if (std::fabs(d[i]) > piv) thetaMax = std::min(thetaMax, tol / std::fabs(d[i]));
+        } else if (d[i] > piv) {
+            thetaMax = std::min(thetaMax, std::max(xB_[i] + tol, 0.0) / d[i]);
+        }
+    }
+    leave_ = -1;
+    if (!(thetaMax < std::numeric_limits<double>::infinity())) return 0.0;
+    double best = 0.0, bestRatio = 0.0;
+    for (int i = 0; i < m_; ++i) {
+        double r;
+        double a;
+        if (zeroArt && problem_.artificial[basis_[i]]) {
+            if (!(std::fabs(d[i]) > piv)) continue;
+            r = 0.0;
+            a = std::fabs(d[i]);
+        } else {
+            if (!(d[i] > piv)) continue;
+            r = std::max(xB_[i], 0.0) / d[i];
+            a = d[i];
+        }
+        ratio_[i] = r;
+        if (r > thetaMax) continue;
+        if (leave_ < 0 || a > best || (a == best && basis_[i] < basis_[leave_])) {
+            leave_ = i;
+            best = a;
+            bestRatio = r;
+        }
+    }
+    return bestRatio;
+}
+
+double RevisedSimplex::ratioTestRepair() {
+    // Basic values within their bounds stay there; one out of its bounds may move on, or back to its
+    // bound, where it blocks. The smallest step wins; among equal ones the largest pivot.
+    const double* d = d_.data();
+    double largest = 1.0;
+    for (int i = 0; i < m_; ++i) largest = std::max(largest, std::fabs(d[i]));
+    const double piv = settings_.pivotTolerance * largest;
+    const double ftol = settings_.feasibilityTolerance;
+    leave_ = -1;
+    double bestRatio = 0.0, bestPivot = 0.0;
+    for (int i = 0; i < m_; ++i) {
+        const double x = xB_[i];
+        const bool art = !phase1_ && problem_.artificial[basis_[i]];
+        double r = -1.0;
+        if (x < -ftol) {
+            if (d[i] < -piv) r = x / d[i];
+        } else if (art && x > kArtificialZero) {
+            if (d[i] > piv) r = x / d[i];
+        } else if (art) {
+            if (std::fabs(d[i]) > piv) r = 0.0;
+        } else if (d[i] > piv) {
+            r = std::max(x, 0.0) / d[i];
+        }
+        if (r < 0.0) continue;
+        ratio_[i] = r;
+        const double a = std::fabs(d[i]);
+        if (leave_ < 0 || r < bestRatio - settings_.equalTolerance ||
+            (r <= bestRatio + settings_.equalTolerance && a > bestPivot)) {
+            leave_ = i;
+            bestRatio = r;
+            bestPivot = a;
+        }
+    }
+    return bestRatio;
 }
 
 bool RevisedSimplex::pivot() {
@@ -141,56 +475,85 @@ bool RevisedSimplex::pivot() {
         inverse_.ftran(problem_.A, q, d_);
     }
 
-    RatioTestInput in;
-    in.d = &d_;
-    in.xB = &xB_;
-    in.basis = &basis_;
-    if (!phase1_) {
-        for (int i = 0; i < m_; ++i) zeroArtificialRow_[i] = problem_.artificial[basis_[i]];
-        in.zeroArtificialRow = &zeroArtificialRow_;
+    double theta = 0.0;
+    if (repair_ || large_) {
+        ratio_.assign(m_, kNoRatio);
+        theta = repair_ ? ratioTestRepair() : ratioTestLarge();
+    } else {
+        RatioTestInput in;
+        in.d = &d_;
+        in.xB = &xB_;
+        in.basis = &basis_;
+        if (!phase1_) {
+            for (int i = 0; i < m_; ++i) zeroArtificialRow_[i] = problem_.artificial[basis_[i]];
+            in.zeroArtificialRow = &zeroArtificialRow_;
+        }
+        const RatioTestResult rt = ratioTest(in, settings_, ratio_);
+        leave_ = rt.leavingRow;
+        theta = rt.ratio;
     }
-    const RatioTestResult rt = ratioTest(in, settings_, ratio_);
-    if (rt.leavingRow < 0) {
-        leave_ = -1;
-        lopti_ = false;
-        return false;
+    if (leave_ < 0) {
+        // No row blocks. Only phase 2 can be unbounded, and only on a basis just factorized: otherwise
+        // the column is in doubt, the basis is factorized afresh and (in phase 1 or the repair phase,
+        // where no run can be unbounded) the column is refused until the next pivot.
+        if (!phase1_ && !repair_ && pivotsSinceCheck_ == 0 && !perturbed_) {
+            lopti_ = false;
+            return false;
+        }
+        if (pivotsSinceCheck_ > 0) {
+            refactorAndRecompute();
+        } else {
+            rejected_[q] = 1;
+            if (perturbed_ && !phase1_ && !repair_) unperturb();
+        }
+        return true;
     }
-    const int r = rt.leavingRow;
-    leave_ = r;
+    const int r = leave_;
+    std::fill(rejected_.begin(), rejected_.end(), 0);
 
-    if (std::fabs(rt.ratio) < settings_.equalTolerance) {
-        if (++degenerateRun_ >= settings_.degenerateRunBeforeBland && settings_.degenerateRunBeforeBland > 0)
-            bland_ = true;
+    if (std::fabs(theta) < settings_.equalTolerance) {
+        const int threshold = settings_.degenerateRunBeforePerturbation;
+        if (threshold > 0 && ++degenerateRun_ >= threshold && perturbations_ < kMaxPerturbations) perturb();
     } else {
         degenerateRun_ = 0;
-        bland_ = false;
     }
 
     const double scale = productScale(settings_.roundDigits);
     const double tol = settings_.equalTolerance;
     const double p = d_[r];
+    // A basic value that blocks from slightly below its bound leaves at the bound.
+    if ((large_ || repair_) && xB_[r] < 0.0 && p > 0.0) xB_[r] = 0.0;
     eta_.assign(m_, 0.0);
     for (int i = 0; i < m_; ++i) eta_[i] = (i == r) ? roundProduct(1.0 / p, scale) : roundProduct(-(d_[i] / p), scale);
 
     // Reduced cost of the entering column under the old basis, from the column in terms of the basis.
-    double enteringReducedCost = cost_[q];
+    const std::vector<double>& c = repair_ ? zeroCost_ : cost_;
+    double enteringReducedCost = c[q];
     for (int i = 0; i < m_; ++i) enteringReducedCost -= cB_[i] * d_[i];
 
     inverse_.update(r, eta_);
 
+    // The new row r of the inverse times the entering column must give 1; when it does not, the basis
+    // has gone bad (which the residuals cannot show while the pivots are degenerate).
+    inverse_.inverseRow(r, pivotRow_);
+    double check = 0.0;
+    for (int k = problem_.A.colBegin(q); k < problem_.A.colEnd(q); ++k)
+        check += pivotRow_[problem_.A.colRow()[k]] * problem_.A.colValue()[k];
+    if (!(std::fabs(check - 1.0) <= 1e-7)) needRefactor_ = true;
+
     // The multipliers move along the new pivot row of the inverse: pi' = pi - rc_q x row r.
     if (piValid_ && enteringReducedCost != 0.0) {
-        inverse_.inverseRow(r, pivotRow_);
         for (int j = 0; j < m_; ++j) pi_[j] -= enteringReducedCost * pivotRow_[j];
         piIncremental_ = true;
     }
 
     const int leavingColumn = basis_[r];
-    cB_[r] = cost_[q];
+    cB_[r] = c[q];
     basis_[r] = q;
     if (leavingColumn >= 0) basicRow_[leavingColumn] = -1;
     basicRow_[q] = r;
-    if (inverse_.refactorDue()) inverse_.refactor(problem_.A, basis_);
+    bool refactorFailed = false;
+    if (inverse_.refactorDue() && !inverse_.refactor(problem_.A, basis_)) refactorFailed = true;
 
     oldXB_ = xB_;
     const double xr = oldXB_[r];
@@ -214,37 +577,161 @@ bool RevisedSimplex::pivot() {
     }
     ++pivots_;
     ++pivotsSinceCheck_;
+    if (refactorFailed) needRefactor_ = true;
+    if (repair_) enterRepairIfNeeded();
     return true;
+}
+
+bool RevisedSimplex::replaceDependentColumns() {
+    for (const double singular : {1e-12, 1e-9, 1e-7}) {
+        LuFactor probe;
+        LuFactor::SingularParts parts;
+        if (probe.factorize(problem_.A, basis_, settings_.inverseZero, singular, &parts)) continue;
+        if (parts.positions.empty() || parts.positions.size() != parts.uncoveredRows.size()) continue;
+        for (std::size_t k = 0; k < parts.positions.size(); ++k) {
+            const int pos = parts.positions[k];
+            const int col = problem_.initialBasis[parts.uncoveredRows[k]];
+            if (col < 0 || basicRow_[col] >= 0) continue;
+            basicRow_[basis_[pos]] = -1;
+            basis_[pos] = col;
+            basicRow_[col] = pos;
+        }
+        ++repairs_;
+        if (inverse_.reinvert(problem_.A, basis_)) return true;
+    }
+    return false;
+}
+
+void RevisedSimplex::refactorAndRecompute() {
+    needRefactor_ = false;
+    pivotsSinceCheck_ = 0;
+    piValid_ = false;
+    firstIter_ = false;
+    if (!inverse_.reinvert(problem_.A, basis_)) {
+        if (!replaceDependentColumns()) {
+            lopti_ = false;
+            status_ = SimplexStatus::NotOptimal;
+            return;
+        }
+    }
+    ++reinversions_;
+    inverse_.solve(b_, xB_);
+    // Iterative refinement against the same factors while it shrinks the residual of the rows.
+    const SparseMatrix& A = problem_.A;
+    std::vector<double> residual(m_), dx, before;
+    double last = std::numeric_limits<double>::infinity();
+    for (int round = 0; round < 5; ++round) {
+        residual = b_;
+        for (int c = 0; c < m_; ++c) {
+            const int col = basis_[c];
+            for (int p = A.colBegin(col); p < A.colEnd(col); ++p) residual[A.colRow()[p]] -= A.colValue()[p] * xB_[c];
+        }
+        double worst = 0.0;
+        for (int i = 0; i < m_; ++i) worst = std::max(worst, std::fabs(residual[i]) / (1.0 + std::fabs(b_[i])));
+        if (worst >= last) {
+            xB_ = before;  // the last step made it worse
+            break;
+        }
+        last = worst;
+        if (worst <= 1e-14) break;
+        before = xB_;
+        inverse_.solve(residual, dx);
+        for (int i = 0; i < m_; ++i) xB_[i] += dx[i];
+    }
+    enterRepairIfNeeded();
+    if (!repair_) setRoundCosts();
 }
 
 bool RevisedSimplex::refreshIfDrifted() {
     pivotsSinceCheck_ = 0;
     piValid_ = false;  // the multipliers are recomputed from the inverse at every check
     const SparseMatrix& A = problem_.A;
-    const std::vector<double>& b = problem_.rhs;
-    std::vector<double> lhs(m_, 0.0), size(m_, 0.0);
+    const std::vector<double>& b = b_;
+    std::vector<double> lhs(m_, 0.0);
     for (int c = 0; c < m_; ++c) {
         const int col = basis_[c];
         const double x = xB_[c];
+        for (int p = A.colBegin(col); p < A.colEnd(col); ++p) lhs[A.colRow()[p]] += A.colValue()[p] * x;
+    }
+    double worst = 0.0;
+    for (int i = 0; i < m_; ++i) worst = std::max(worst, std::fabs(lhs[i] - b[i]) / (1.0 + std::fabs(b[i])));
+    if (worst <= settings_.residualTolerance) {
+        if (anyOutOfBounds()) {
+            enterRepairIfNeeded();
+            return true;
+        }
+        return false;
+    }
+    refactorAndRecompute();
+    return true;
+}
+
+double RevisedSimplex::violation() const {
+    const SparseMatrix& A = problem_.A;
+    std::vector<double> lhs(m_, 0.0), size(m_, 0.0);
+    double worst = 0.0;
+    for (int c = 0; c < m_; ++c) {
+        const int col = basis_[c];
+        if (problem_.artificial[col]) continue;  // an artificial column's value is the row's miss
+        const double x = xB_[c];
+        const double unscaled = colScale_.empty() ? x : x * colScale_[col];
+        worst = std::max(worst, -unscaled);
         for (int p = A.colBegin(col); p < A.colEnd(col); ++p) {
             const double t = A.colValue()[p] * x;
             lhs[A.colRow()[p]] += t;
             size[A.colRow()[p]] += std::fabs(t);
         }
     }
-    double worst = 0.0;
-    for (int i = 0; i < m_; ++i) worst = std::max(worst, std::fabs(lhs[i] - b[i]) / (1.0 + std::fabs(b[i])));
-    if (worst <= settings_.residualTolerance) return false;
-    if (!inverse_.reinvert(A, basis_)) return false;
-    ++reinversions_;
-    inverse_.solve(b, xB_);
-    return true;
+    // A row misses by its residual relative to 1 + |right-hand side| + the magnitude of its terms
+    // (what rounding leaves of a sum of large terms is no miss).
+    for (int i = 0; i < m_; ++i) {
+        const double r = rowScale_.empty() ? 1.0 : rowScale_[i];
+        const double miss = std::fabs(lhs[i] - problem_.rhs[i]) / r;
+        worst = std::max(worst, miss / (1.0 + (std::fabs(problem_.rhs[i]) + size[i]) / r));
+    }
+    return worst;
+}
+
+const std::vector<double>& RevisedSimplex::basicValues() const {
+    if (colScale_.empty()) return xB_;
+    unscaledXB_.resize(m_);
+    for (int i = 0; i < m_; ++i) unscaledXB_[i] = xB_[i] * colScale_[basis_[i]];
+    return unscaledXB_;
+}
+
+const std::vector<double>& RevisedSimplex::basicCosts() const {
+    if (colScale_.empty() || repair_) return cB_;
+    unscaledCB_.resize(m_);
+    for (int i = 0; i < m_; ++i) unscaledCB_[i] = cB_[i] / colScale_[basis_[i]];
+    return unscaledCB_;
+}
+
+const std::vector<double>& RevisedSimplex::cost() const {
+    if (colScale_.empty()) return cost_;
+    unscaledCost_.resize(n_);
+    for (int j = 0; j < n_; ++j) unscaledCost_[j] = cost_[j] / colScale_[j];
+    return unscaledCost_;
+}
+
+const std::vector<double>& RevisedSimplex::negatedMultipliers() const {
+    if (rowScale_.empty()) return pi_;
+    unscaledPi_.resize(pi_.size());
+    for (std::size_t i = 0; i < pi_.size(); ++i) unscaledPi_[i] = pi_[i] * rowScale_[i];
+    return unscaledPi_;
+}
+
+const std::vector<double>& RevisedSimplex::reducedCosts() const {
+    if (colScale_.empty()) return rcost_;
+    unscaledRcost_.resize(rcost_.size());
+    for (std::size_t k = 0; k < rcost_.size(); ++k) unscaledRcost_[k] = rcost_[k] / colScale_[nonbasic_[k]];
+    return unscaledRcost_;
 }
 
 std::vector<double> RevisedSimplex::columnValues() const {
     std::vector<double> x(n_, 0.0);
+    const std::vector<double>& v = basicValues();
     for (int i = 0; i < m_; ++i)
-        if (basis_[i] >= 0) x[basis_[i]] = xB_[i];
+        if (basis_[i] >= 0) x[basis_[i]] = v[i];
     return x;
 }
 

@@ -10,11 +10,22 @@
 //   }
 //
 // One round prices the non-basic columns, chooses the entering column (most negative reduced cost,
-// lowest column on ties), and pivots: ratio test (smallest ratio, smallest basic column on ties),
-// eta column, update of the basis and of the basic values. Phase 1 minimises the sum of
-// the artificial columns; when it ends feasible the next round switches to the phase-2 costs without a
-// pivot. After a run of degenerate pivots the entering column is the first one with a negative reduced
-// cost until a pivot moves the objective again; an iteration cap ends runs that would not end.
+// lowest column on ties; a reduced cost that is rounding noise is no candidate), and pivots: ratio test
+// (smallest ratio, smallest basic column on ties, among entries that are no noise; from largeFromRows
+// rows on the two-pass test that prefers large pivots), eta column, update of the basis and of the
+// basic values. Phase 1 minimises the sum of the artificial columns; when it ends feasible the next
+// round switches to the phase-2 costs without a pivot. After a run of degenerate pivots the basic
+// values are perturbed off their bounds; the perturbation is removed before the end.
+//
+// The kernel never declares an optimum that breaks a row or a sign: before it does, the unscaled point
+// is checked; when it misses, the basis is factorized afresh, basic values that came out of their
+// bounds are brought back by a phase that minimises their infeasibility (the repair phase), and the
+// run goes on once more with tighter tolerances; if the point still misses, the run ends NotOptimal.
+// A basis that turns out singular has its dependent columns replaced by the slack or artificial
+// columns of the rows they leave uncovered.
+//
+// Rows and columns are scaled by powers of two (geometric mean, then equilibration) on large programs
+// and on small ones whose entries spread widely; every value the accessors answer is unscaled.
 //
 // In phase 2 an artificial column still basic at 0 leaves at the first pivot whose column touches
 // its row, whatever the sign of the entry, so that it never rises above 0.
@@ -56,7 +67,11 @@ public:
     bool optimal() const { return lopti_; }           // the optimum flag as the run leaves it
     bool inPhase1() const { return phase1_; }
     bool artificialsZeroed() const { return !phase1_; }
-    bool usingLowestIndexRule() const { return bland_; }
+    bool perturbed() const { return perturbed_; }           // the right-hand sides are perturbed now
+    int perturbations() const { return perturbations_; }    // times a perturbation was applied
+    bool repairing() const { return repair_; }              // the repair phase is in force
+    int repairs() const { return repairs_; }                // singular bases and infeasible points mended
+    bool scaled() const { return !colScale_.empty(); }
     int rounds() const { return rounds_; }
     int pivots() const { return pivots_; }
     int iterationCap() const { return cap_; }
@@ -65,22 +80,27 @@ public:
 
     int rows() const { return m_; }
     int cols() const { return n_; }
-    const KernelProblem& problem() const { return problem_; }
+    const KernelProblem& problem() const { return problem_; }  // as the kernel works on it (scaled)
     const KernelSettings& settings() const { return settings_; }
     const KernelBasis& inverse() const { return inverse_; }
 
     const std::vector<int>& basis() const { return basis_; }          // basic column per row
-    const std::vector<double>& basicValues() const { return xB_; }
-    const std::vector<double>& basicCosts() const { return cB_; }
-    const std::vector<double>& cost() const { return cost_; }         // current cost vector
-    const std::vector<double>& negatedMultipliers() const { return pi_; }
+    // Unscaled values (the kernel's own when it does not scale).
+    const std::vector<double>& basicValues() const;
+    const std::vector<double>& basicCosts() const;
+    const std::vector<double>& cost() const;                              // current cost vector
+    const std::vector<double>& negatedMultipliers() const;
     const std::vector<int>& nonbasic() const { return nonbasic_; }
-    const std::vector<double>& reducedCosts() const { return rcost_; }
+    const std::vector<double>& reducedCosts() const;
     const std::vector<double>& ratios() const { return ratio_; }
     const std::vector<double>& enteringColumnInBasis() const { return d_; }
     int enteringColumn() const { return enter_; }
     int leavingRow() const { return leave_; }
     int basicRowOf(int column) const { return basicRow_[column]; }  // -1 when not basic
+
+    // Largest violation of a row (relative to 1 + |right-hand side| + the magnitude of its terms) or a
+    // sign by the unscaled point; basic artificial columns count as misses of their rows.
+    double violation() const;
 
     // Value of every column (0 for non-basic ones) and the phase-2 cost of that point.
     std::vector<double> columnValues() const;
@@ -92,7 +112,23 @@ private:
     // Checks the basic values against the rows; when they have drifted, recomputes the inverse and
     // the basic values and answers true.
     bool refreshIfDrifted();
-
+    // Factorizes the basis afresh; a singular basis gets its dependent columns replaced first. The
+    // basic values follow from the (working) right-hand sides. Enters the repair phase when they are
+    // out of their bounds.
+    void refactorAndRecompute();
+    bool replaceDependentColumns();
+    // Basic values out of their bounds: a negative one, or (in phase 2) an artificial one not at 0.
+    bool outOfBounds(int i) const;
+    bool anyOutOfBounds() const;
+    void enterRepairIfNeeded();
+    void setRoundCosts();
+    void perturb();
+    bool unperturb();
+    EnterOutcome endOfPhase2();
+    void scaleProblem(bool always);
+    double ratioTestLarge();
+    double ratioTestRepair();
+    bool artificialSumZero() const;
     KernelProblem problem_;
     KernelSettings settings_;
     int m_ = 0;
@@ -102,7 +138,15 @@ private:
     bool lopti_ = false;
     bool phase1_ = true;
     bool firstIter_ = true;
-    bool bland_ = false;
+    bool large_ = false;
+    bool perturbed_ = false;
+    bool perturbAllowed_ = true;
+    bool repair_ = false;
+    bool needRefactor_ = false;
+    int checksFailed_ = 0;
+    int perturbations_ = 0;
+    int repairs_ = 0;
+    unsigned rng_ = 12345u;
     int degenerateRun_ = 0;
     int rounds_ = 0;
     int pivots_ = 0;
@@ -114,6 +158,12 @@ private:
     int leave_ = -1;
 
     KernelBasis inverse_;
+    std::vector<double> b_;          // working right-hand sides (perturbed while perturbed_)
+    std::vector<double> rowScale_;   // empty when not scaled
+    std::vector<double> colScale_;
+    std::vector<double> zeroCost_;
+    std::vector<std::uint8_t> rejected_;  // columns refused as entering until the next pivot
+    mutable std::vector<double> unscaledXB_, unscaledCB_, unscaledCost_, unscaledPi_, unscaledRcost_;
     std::vector<int> basis_;
     std::vector<int> basicRow_;
     std::vector<double> xB_;

@@ -219,9 +219,9 @@ TEST_F(SolverOptimizer, IterationCapEndsARunThatWouldNotEndWithAMessage) {
     lp.addRow({0.25, -60.0, -0.04, 9.0}, feedlp::Rel::Le, 0.0);
     lp.addRow({0.5, -90.0, -0.02, 3.0}, feedlp::Rel::Le, 0.0);
     lp.addRow({0.0, 0.0, 1.0, 0.0}, feedlp::Rel::Le, 1.0);
-    simplex::KernelSettings noBland;
-    noBland.degenerateRunBeforeBland = 0;
-    simplex::RevisedSimplex kernel(feedlp::toKernelProblem(lp), noBland);
+    simplex::KernelSettings noPerturbation;
+    noPerturbation.degenerateRunBeforePerturbation = 0;
+    simplex::RevisedSimplex kernel(feedlp::toKernelProblem(lp), noPerturbation);
     SolverDriver driver(nullptr);
     EXPECT_EQ(driver.run(kernel), simplex::SimplexStatus::IterationLimit);
     ASSERT_EQ(messages.shown.size(), 1);

@@ -290,9 +290,9 @@ TEST(SolverKernelCycling, DegenerateCycleEndsAtTheOptimumAndTheCapStopsARunThatC
     EXPECT_NEAR(k.phase2Objective(), oracle.objective, 1e-9);
     EXPECT_LT(feedlp::maxViolation(lp, k.columnValues()), 1e-9);
 
-    KernelSettings noBland;
-    noBland.degenerateRunBeforeBland = 0;
-    RevisedSimplex cycling = kernelOf(lp, noBland);
+    KernelSettings noPerturbation;
+    noPerturbation.degenerateRunBeforePerturbation = 0;
+    RevisedSimplex cycling = kernelOf(lp, noPerturbation);
     EXPECT_EQ(cycling.run(), SimplexStatus::IterationLimit) << "the plain rules cycle on this program";
     EXPECT_EQ(cycling.rounds(), cycling.iterationCap());
     EXPECT_FALSE(cycling.optimal());

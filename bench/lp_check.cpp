@@ -1,0 +1,107 @@
+// Solves linear programs from MPS files with our kernel and with GLPK on the same converted model, and
+// prints one line of key=value pairs per file:
+//   name= status= objective= violation= rounds= ours_ms= glpk_ms= ratio=
+// status is our kernel's end (optimal, infeasible, unbounded, not_optimal, limit); objective is the
+// original program's objective at our point without the objective row's constant; violation is the
+// largest row or bound violation of that point in the original program, relative to 1 + |bound|;
+// ratio is ours_ms / glpk_ms. Our kernel runs with the settings of the solver object.
+// With more than one file a last line gives the geometric means of the ratios below and from 250
+// kernel rows.
+//
+//   lp_check FILE.mps[.gz] ...
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/simplex/simplex_kernel.h"
+#include "tests/fixtures/lp/mps_lp.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const char* statusWord(simplex::SimplexStatus s) {
+    switch (s) {
+    case simplex::SimplexStatus::Optimal: return "optimal";
+    case simplex::SimplexStatus::Infeasible: return "infeasible";
+    case simplex::SimplexStatus::Unbounded: return "unbounded";
+    case simplex::SimplexStatus::NotOptimal: return "not_optimal";
+    case simplex::SimplexStatus::IterationLimit: return "limit";
+    default: return "not_optimal";
+    }
+}
+
+std::string baseName(const std::string& path) {
+    std::string s = path.substr(path.find_last_of('/') + 1);
+    for (const char* ext : {".gz", ".mps"})
+        if (s.size() > std::strlen(ext) && s.compare(s.size() - std::strlen(ext), std::string::npos, ext) == 0)
+            s.resize(s.size() - std::strlen(ext));
+    return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: lp_check FILE.mps[.gz] ...\n");
+        return 2;
+    }
+    double logSmall = 0.0, logLarge = 0.0;
+    int small = 0, large = 0, failures = 0;
+    for (int a = 1; a < argc; ++a) {
+        const std::string path = argv[a];
+        mpslp::GlpProb orig = mpslp::readMps(path);
+        if (!orig) {
+            std::printf("name=%s status=unreadable\n", baseName(path).c_str());
+            ++failures;
+            continue;
+        }
+        const mpslp::ConvertedLp lp = mpslp::convert(orig.get());
+
+        const auto t0 = Clock::now();
+        simplex::RevisedSimplex kernel(mpslp::toKernelProblem(lp));
+        const simplex::SimplexStatus status = kernel.run();
+        std::vector<double> xc = kernel.columnValues();
+        const auto t1 = Clock::now();
+        xc.resize(lp.n);
+        const std::vector<double> x = mpslp::originalValues(lp, xc);
+
+        mpslp::GlpProb peer = mpslp::toGlpk(lp);
+        glp_smcp parm;
+        glp_init_smcp(&parm);
+        parm.msg_lev = GLP_MSG_OFF;
+        const auto t2 = Clock::now();
+        glp_simplex(peer.get(), &parm);
+        const auto t3 = Clock::now();
+
+        const double ours = std::chrono::duration<double, std::milli>(t1 - t0).count();
+        const double glpk = std::chrono::duration<double, std::milli>(t3 - t2).count();
+        const double ratio = ours / std::max(glpk, 1e-3);
+        std::printf("name=%s status=%s objective=%.11g violation=%.3g rounds=%d ours_ms=%.2f glpk_ms=%.2f ratio=%.3f\n",
+                    baseName(path).c_str(), statusWord(status), mpslp::originalObjective(orig.get(), x),
+                    mpslp::originalViolation(orig.get(), x), kernel.rounds(), ours, glpk, ratio);
+        if (std::getenv("LP_CHECK_VERBOSE")) {
+            double lowest = 0.0;
+            for (double v : kernel.basicValues()) lowest = std::min(lowest, v);
+            std::printf("  kernel_violation=%.3g lowest_basic=%.3g repairs=%d perturbations=%d reinversions=%d scaled=%d\n",
+                        kernel.violation(), lowest, kernel.repairs(), kernel.perturbations(), kernel.reinversions(),
+                        kernel.scaled() ? 1 : 0);
+        }
+        std::fflush(stdout);
+        if (status != simplex::SimplexStatus::Optimal) ++failures;
+        if (kernel.rows() < 250) {
+            logSmall += std::log(ratio);
+            ++small;
+        } else {
+            logLarge += std::log(ratio);
+            ++large;
+        }
+    }
+    if (argc > 2)
+        std::printf("files=%d not_optimal=%d geomean_below_250=%.3f (%d) geomean_from_250=%.3f (%d)\n", argc - 1, failures,
+                    small ? std::exp(logSmall / small) : 0.0, small, large ? std::exp(logLarge / large) : 0.0, large);
+    return 0;
+}
