@@ -123,9 +123,10 @@ void OPTIMIZER_REVIZED::captureSolution() {
     s.basicRow.assign(lp_.NYMCOLS, -1);
     s.columnCost.assign(lp_.NYMCOLS, 0.0);
     s.reducedCost.assign(lp_.NYMCOLS, std::nullopt);
+    const std::vector<double>& columnCost = k.cost();
     for (int c = 0; c < lp_.NYMCOLS; ++c) {
         s.basicRow[c] = k.basicRowOf(c);
-        s.columnCost[c] = k.cost()[c];
+        s.columnCost[c] = columnCost[c];
         if (s.basicRow[c] >= 0) {
             s.share[c] = s.AXB[s.basicRow[c]];
             s.cost += s.ACB[s.basicRow[c]] * s.share[c];

@@ -81,6 +81,7 @@ simplex::SimplexStatus SolverDriver::run(simplex::RevisedSimplex& kernel) {
     const simplex::SimplexStatus status = iterate(kernel);
     if (status == simplex::SimplexStatus::Unbounded) MESS(UNBOUNDEDSOLUTIONTEXT);
     if (status == simplex::SimplexStatus::IterationLimit) MESS(ITERATIONCAPTEXT);
+    if (status == simplex::SimplexStatus::NotOptimal) MESS(NOTOPTIMALTEXT);
     MESAGEEND();
     return status;
 }

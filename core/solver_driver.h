@@ -1,8 +1,9 @@
 #pragma once
 // The iteration loop of a solve with its progress dialog: open the dialog, then round after round
 // check the stop button and tick the dialog (DOCOUNT) and let the kernel make one round, until the
-// kernel ends or the user stops; tell the user about an unbounded program or a run that hit the
-// iteration cap while the dialog is still open; close the dialog. Also the rule that only one solve
+// kernel ends or the user stops; tell the user about an unbounded program, a run that hit the
+// iteration cap or one whose point could not be made to meet every limit (numerical trouble) while the
+// dialog is still open; close the dialog. Also the rule that only one solve
 // runs at a time.
 #include <QString>
 
@@ -14,6 +15,8 @@ class QWidget;
 inline const QString UNBOUNDEDSOLUTIONTEXT = QStringLiteral("Sınırsız çözüm...");
 inline const QString ITERATIONCAPTEXT =
     QStringLiteral("İterasyon sınırına ulaşıldı! Optimum çözüm bulunamadı...");
+inline const QString NOTOPTIMALTEXT =
+    QStringLiteral("Sayısal hata! Tüm sınırlıkları sağlayan optimum çözüm bulunamadı...");
 
 // Stop check and progress tick at the start of every round: when the stop flag is set, closes the
 // dialog and answers false. Otherwise counts the tick (the count runs across solves) and calls

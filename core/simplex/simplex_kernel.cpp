@@ -135,7 +135,10 @@ void RevisedSimplex::scaleProblem(bool always) {
         }
     problem_.A = SparseMatrix::fromEntries(m_, n_, std::move(entries));
     for (int i = 0; i < m_; ++i) problem_.rhs[i] *= R[i];
-    for (int j = 0; j < n_; ++j) problem_.phase2Cost[j] *= C[j];
+    for (int j = 0; j < n_; ++j) {
+        problem_.phase1Cost[j] *= C[j];  // the same sum of artificial columns as unscaled
+        problem_.phase2Cost[j] *= C[j];
+    }
     rowScale_ = std::move(R);
     colScale_ = std::move(C);
 }

@@ -211,8 +211,8 @@ TEST_F(SolverOptimizer, StopButtonLetsExactlyOneMoreRoundFinish) {
 }
 
 TEST_F(SolverOptimizer, IterationCapEndsARunThatWouldNotEndWithAMessage) {
-    // Beale's program cycles under the plain rules; with the lowest-index rule switched off only the
-    // cap ends it.
+    // Beale's program cycles under the plain rules; with the perturbation switched off only the cap
+    // ends it.
     feedlp::PlainLp lp;
     lp.n = 4;
     lp.cost = {-0.75, 150.0, -0.02, 6.0};
@@ -229,6 +229,26 @@ TEST_F(SolverOptimizer, IterationCapEndsARunThatWouldNotEndWithAMessage) {
     EXPECT_EQ(messages.shown[0].caption, "Mesaj...");
     EXPECT_EQ(ui.log.closed, 1) << "the dialog closes after the message";
     EXPECT_FALSE(kernel.optimal());
+}
+
+TEST_F(SolverOptimizer, APointThatCannotBeConfirmedEndsNotOptimalWithAMessage) {
+    // A check that no point can pass (a negative tolerance) stands for a basis that numerical trouble
+    // keeps from meeting its rows: after one retry the run ends without an optimum, and says so.
+    feedlp::PlainLp lp;
+    lp.n = 2;
+    lp.cost = {10.0, 20.0};
+    lp.addRow({1.0, 1.0}, feedlp::Rel::Eq, 1.0);
+    lp.addRow({8.5, 44.0}, feedlp::Rel::Ge, 20.0);
+    simplex::KernelSettings unconfirmable;
+    unconfirmable.checkTolerance = -1.0;
+    simplex::RevisedSimplex kernel(feedlp::toKernelProblem(lp), unconfirmable);
+    SolverDriver driver(nullptr);
+    EXPECT_EQ(driver.run(kernel), simplex::SimplexStatus::NotOptimal);
+    EXPECT_FALSE(kernel.optimal());
+    EXPECT_GE(kernel.reinversions(), 1) << "the basis is factorized afresh before giving up";
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text, NOTOPTIMALTEXT);
+    EXPECT_EQ(ui.log.closed, 1);
 }
 
 TEST_F(SolverOptimizer, ProgressTicksEverySecondRoundCountingAcrossSolves) {

@@ -103,7 +103,7 @@ TEST(SolverKernelRatioTest, LeavingRowRules) {
         {"smallest ratio", {1.0, 2.0}, {4.0, 2.0}, {5, 6}, {}, 1, 1.0},
         {"equal ratios: smallest basic column", {1.0, 1.0}, {2.0, 2.0}, {9, 4}, {}, 1, 2.0},
         {"zero ratio is a candidate", {1.0, 1.0}, {0.0, 3.0}, {3, 2}, {}, 0, 0.0},
-        {"negative ratio is no candidate", {1.0, 1.0}, {-0.5, 3.0}, {3, 2}, {}, 1, 3.0},
+        {"a negative basic value blocks at once", {1.0, 1.0}, {-0.5, 3.0}, {3, 2}, {}, 0, 0.0},
         {"no positive entry: unbounded", {-1.0, 0.0}, {1.0, 1.0}, {3, 2}, {}, -1, nan},
         {"an entry at noise level is no pivot", {1e-12, 0.5}, {0.0, 1.0}, {3, 2}, {}, 1, 2.0},
         {"a basic value at noise level below 0 counts as 0", {1.0, 1.0}, {-1e-12, 3.0}, {3, 2}, {}, 0, 0.0},
