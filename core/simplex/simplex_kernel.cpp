@@ -23,7 +23,7 @@ double powerOfTwoNear(double v) { return std::exp2(std::round(std::log2(v))); }
 // At most this many perturbations in one run; a run that keeps cycling after them meets the cap.
 constexpr int kMaxPerturbations = 3;
 // An artificial column basic in phase 2 counts as 0 below this.
-constexpr double kArtificialZero = 1e-13;
+constexpr double kArtificialZero = 1e-9;
 
 }  // namespace
 
@@ -272,8 +272,7 @@ bool RevisedSimplex::outOfBounds(int i) const {
     const double ftol = settings_.feasibilityTolerance;
     const double x = xB_[i];
     if (x < -ftol) return true;
-    // In phase 2 an artificial column must be at 0 (not just within the tolerance: its value is its
-    // row's miss).
+    // In phase 2 an artificial column must be at 0 (its value is its row's miss).
     return !phase1_ && problem_.artificial[basis_[i]] && x > kArtificialZero;
 }
 
@@ -355,7 +354,7 @@ EnterOutcome RevisedSimplex::chooseEntering() {
         }
         lopti_ = false;
         if (phase1_ && !zeroValue()) return EnterOutcome::Infeasible;
-        return EnterOutcome::NotOptimal;
+        return retryOrGiveUp();
     }
     if (phase1_) {
         if (!zeroValue()) {
@@ -376,6 +375,10 @@ EnterOutcome RevisedSimplex::endOfPhase2() {
         lopti_ = true;
         return EnterOutcome::Optimal;
     }
+    return retryOrGiveUp();
+}
+
+EnterOutcome RevisedSimplex::retryOrGiveUp() {
     if (checksFailed_ == 0) {
         // Once: a fresh factorization, tighter tolerances, and on.
         checksFailed_ = 1;

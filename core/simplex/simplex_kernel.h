@@ -125,6 +125,7 @@ private:
     void perturb();
     bool unperturb();
     EnterOutcome endOfPhase2();
+    EnterOutcome retryOrGiveUp();
     void scaleProblem(bool always);
     double ratioTestLarge();
     double ratioTestRepair();

@@ -3,10 +3,11 @@
 // the kernel's form and solved with the solver object's settings; the run must end optimal at the
 // published optimum (within 1e-6 relative) with a point that meets every row and bound of the original
 // program (within 1e-7 relative to 1 + |bound|). The problems are read from ../shared/testdata/netlib
-// beside the project; without that folder every case is skipped.
+// beside the project (or from the folder FEEDSUITE_NETLIB_DIR names); without it the case is skipped.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -19,7 +20,10 @@
 namespace {
 
 const std::filesystem::path& netlibDir() {
-    static const std::filesystem::path dir = std::filesystem::path(FEEDSUITE_SOURCE_DIR) / ".." / "shared" / "testdata" / "netlib";
+    static const std::filesystem::path dir = [] {
+        if (const char* env = std::getenv("FEEDSUITE_NETLIB_DIR"); env && *env) return std::filesystem::path(env);
+        return std::filesystem::path(FEEDSUITE_SOURCE_DIR) / ".." / "shared" / "testdata" / "netlib";
+    }();
     return dir;
 }
 
