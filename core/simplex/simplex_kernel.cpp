@@ -53,6 +53,7 @@ RevisedSimplex::RevisedSimplex(KernelProblem problem, KernelSettings settings)
     zeroArtificialRow_.assign(m_, 0);
     zeroCost_.assign(n_, 0.0);
     rejected_.assign(n_, 0);
+    resetDevexWeights();
 }
 
 void RevisedSimplex::scaleProblem(bool always) {
@@ -216,6 +217,25 @@ void RevisedSimplex::price() {
     const int* rowIdx = problem_.A.colRow().data();
     const double* val = problem_.A.colValue().data();
     int best = -1;
+    if (devex()) {
+        // Devex: the largest reduced cost squared relative to the column's reference weight.
+        double bestScore = 0.0;
+        for (int k = 0; k < static_cast<int>(rcost_.size()); ++k) {
+            const double r = rcost_[k];
+            if (r > -tol) continue;
+            const int d = nonbasic_[k];
+            const double score = r * r / weight_[d];
+            if (best >= 0 && !(score > bestScore)) continue;
+            if (rejected_[d]) continue;
+            double size = std::fabs(c[d]);
+            for (int p = problem_.A.colBegin(d); p < problem_.A.colEnd(d); ++p) size += std::fabs(val[p] * pi_[rowIdx[p]]);
+            if (-r <= settings_.reducedCostNoise * size) continue;
+            best = k;
+            bestScore = score;
+        }
+        mostNegative_ = best;
+        return;
+    }
     for (int k = 0; k < static_cast<int>(rcost_.size()); ++k) {
         const double r = rcost_[k];
         if (r > -tol) continue;
@@ -299,6 +319,7 @@ void RevisedSimplex::switchPhase() {
     piValid_ = false;
     cost_ = problem_.phase2Cost;
     degenerateRun_ = 0;
+    resetDevexWeights();
     for (int i = 0; i < m_; ++i) cB_[i] = basis_[i] >= 0 ? cost_[basis_[i]] : 0.0;
     enterRepairIfNeeded();
 }
@@ -352,8 +373,11 @@ EnterOutcome RevisedSimplex::chooseEntering() {
             setRoundCosts();
             return EnterOutcome::Restarted;
         }
+        if (phase1_ && !zeroValue()) {
+            lopti_ = false;
+            return EnterOutcome::Infeasible;
+        }
         lopti_ = false;
-        if (phase1_ && !zeroValue()) return EnterOutcome::Infeasible;
         return retryOrGiveUp();
     }
     if (phase1_) {
@@ -554,6 +578,7 @@ bool RevisedSimplex::pivot() {
     }
 
     const int leavingColumn = basis_[r];
+    if (devex()) updateDevexWeights(q, leavingColumn, p);
     cB_[r] = c[q];
     basis_[r] = q;
     if (leavingColumn >= 0) basicRow_[leavingColumn] = -1;
@@ -586,6 +611,34 @@ bool RevisedSimplex::pivot() {
     if (refactorFailed) needRefactor_ = true;
     if (repair_) enterRepairIfNeeded();
     return true;
+}
+
+void RevisedSimplex::updateDevexWeights(int q, int leaving, double pivot) {
+    // pivotRow_ is the new row r of the inverse, so pivotRow_ x column j is alpha_rj / alpha_rq.
+    const SparseMatrix& A = problem_.A;
+    if (alpha_.size() != static_cast<std::size_t>(n_)) alpha_.assign(n_, 0.0);
+    touched_.clear();
+    for (int i = 0; i < m_; ++i) {
+        const double v = pivotRow_[i];
+        if (v == 0.0) continue;
+        for (int p = A.rowBegin(i); p < A.rowEnd(i); ++p) {
+            const int j = A.rowCol()[p];
+            if (alpha_[j] == 0.0) touched_.push_back(j);
+            alpha_[j] += v * A.rowValue()[p];
+        }
+    }
+    const double wq = weight_[q];
+    for (int j : touched_) {
+        const double a = alpha_[j];
+        alpha_[j] = 0.0;
+        if (j == q || basicRow_[j] >= 0) continue;
+        weight_[j] = std::max(weight_[j], a * a * wq);
+    }
+    if (leaving >= 0) weight_[leaving] = std::max(wq / (pivot * pivot), 1.0);
+}
+
+void RevisedSimplex::resetDevexWeights() {
+    if (large_) weight_.assign(n_, 1.0);
 }
 
 bool RevisedSimplex::replaceDependentColumns() {

@@ -126,6 +126,10 @@ private:
     bool unperturb();
     EnterOutcome endOfPhase2();
     EnterOutcome retryOrGiveUp();
+    // Devex pricing (large programs outside the repair phase): reference weights of the columns.
+    bool devex() const { return large_ && !repair_ && !phase1_ && !weight_.empty(); }
+    void updateDevexWeights(int q, int leaving, double pivot);
+    void resetDevexWeights();
     void scaleProblem(bool always);
     double ratioTestLarge();
     double ratioTestRepair();
@@ -164,6 +168,9 @@ private:
     std::vector<double> colScale_;
     std::vector<double> zeroCost_;
     std::vector<std::uint8_t> rejected_;  // columns refused as entering until the next pivot
+    std::vector<double> weight_;          // devex reference weights (large programs)
+    std::vector<double> alpha_;
+    std::vector<int> touched_;
     mutable std::vector<double> unscaledXB_, unscaledCB_, unscaledCost_, unscaledPi_, unscaledRcost_;
     std::vector<int> basis_;
     std::vector<int> basicRow_;
