@@ -1489,6 +1489,13 @@ bool DbfTable::setOrder(const QString& tagName) {
 
 QString DbfTable::order() const { return d->activeTag >= 0 ? d->tags[static_cast<size_t>(d->activeTag)].name : QString(); }
 
+QVariant DbfTable::orderKeyVal() {
+    if (!isOpen() || d->activeTag < 0 || eof()) return {};
+    const int pos = fieldPos(d->tags[static_cast<size_t>(d->activeTag)].fieldName);
+    if (pos == 0) return {};
+    return field(pos).type == 'C' ? QVariant(textGet(pos)) : fieldGet(pos);
+}
+
 bool DbfTable::seek(const QVariant& key, bool prefix) {
     d->lastFound = false;
     if (!DbfTableAccess::requireOpen(*this)) return false;

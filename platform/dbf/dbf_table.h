@@ -154,6 +154,9 @@ public:
     // Activates a tag by name; an empty name returns to record-number order.
     bool setOrder(const QString& tagName);
     QString order() const;
+    // The key of the current record in the active order: a character key as its stored text, trailing
+    // blanks included; the value of any other key. Nothing without an active order or at end of file.
+    QVariant orderKeyVal();
     // Seeks a key in the active order. Exact: the key, blank-padded to the field's width, equals the stored
     // value. Prefix: the stored value starts with the key's bytes. Found: the record becomes current;
     // not found: end of file.

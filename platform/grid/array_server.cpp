@@ -45,14 +45,21 @@ QString ArrayServer::fieldName(int pos) const {
     return pos >= 1 && pos <= fieldCount() ? fields_.at(pos - 1).name : QString();
 }
 
-QVariant ArrayServer::blankValue(int pos) const {
-    if (pos < 1 || pos > fieldCount()) return {};
-    switch (fields_.at(pos - 1).type.unicode()) {
+QVariant blankFieldValue(QChar type) {
+    switch (type.unicode()) {
+    case 'C':
+    case 'M': return QString();
     case 'N': return 0.0;
     case 'L': return false;
     case 'D': return QDate();
-    default: return QString();
+    default: return {};
     }
+}
+
+QVariant ArrayServer::blankValue(int pos) const {
+    if (pos < 1 || pos > fieldCount()) return {};
+    const QVariant blank = blankFieldValue(fields_.at(pos - 1).type);
+    return blank.isValid() ? blank : QVariant(QString());
 }
 
 QVariant ArrayServer::normalized(int pos, const QVariant& value) const {

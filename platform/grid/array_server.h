@@ -37,6 +37,10 @@ struct FieldSpec {
     int decimals = 0;
 };
 
+// The blank value of a field type: "C" and "M" an empty text, "N" 0, "L" false, "D" the empty date;
+// nothing (an invalid QVariant) for any other letter.
+QVariant blankFieldValue(QChar type);
+
 class ArrayServer;
 
 class ArrayServerClient {
