@@ -12,6 +12,7 @@
 #include "shell/settings_key.h"
 #include "shell/shell_hooks.h"
 #include "shell/shell_window.h"
+#include "update/ftp_window.h"
 
 namespace maintenance {
 
@@ -51,7 +52,11 @@ void installMaintenanceCommands(SSHELLWINDOW& shell) {
     shell.setCommandHandler(QStringLiteral("HAKKINDA"), [s] {
         openModal(*s, [](SSHELLWINDOW& owner) { return std::make_unique<HELPABOUT>(&owner); });
     });
-    // The editors, backups, conversions and the update window install their commands here as they come
+    shell.setCommandHandler(QStringLiteral("PVNFTP"), [s] {
+        if (!s->closeChildrenFirst()) return;
+        update::runUpdateWindow(s, update::singleMixVariant());
+    });
+    // The editors, backups and conversions install their commands here as they come
     // into the program; until then their items are grey.
     if (MENU* menu = shell.maintenanceMenu()) {
         for (int id : menu->commandIds()) {

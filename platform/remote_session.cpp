@@ -179,13 +179,13 @@ bool RemoteSession::fail(int code, const QString& text) {
     return false;
 }
 
-void RemoteSession::setError(int code) {
+void RemoteSession::setError(int code, const QString& text) {
     if (code == 0) {
         error_ = 0;
         errorMessage_.clear();
         return;
     }
-    fail(code);
+    fail(code, text);
 }
 
 void RemoteSession::report(int status) {

@@ -106,8 +106,8 @@ public:
     bool createDirectory(const QString& name);
 
     int error() const { return error_; }
-    // Sets the error number, with its text (none for 0).
-    void setError(int code);
+    // Sets the error number with a text (the number's own text when none is given; none for 0).
+    void setError(int code, const QString& text = {});
     QString errorMessage() const { return errorMessage_; }
 
     // Called with a status code at the session's steps.

@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 #include "core/program_state.h"
 #include "platform/settings_store.h"
 
@@ -41,6 +43,9 @@ platform::RemoteSessionOptions sessionOptions(const UpdateSettings& settings) {
     platform::RemoteSessionOptions options;
     options.caFile = settings.caFile;
     options.allowPlain = settings.allowPlain;
+    options.connectSeconds = std::min(20, settings.waitSeconds);
+    options.responseSeconds = settings.waitSeconds;
+    options.stallSeconds = settings.waitSeconds;
     return options;
 }
 

@@ -28,6 +28,7 @@ struct UpdateSettings {
     QString caFile;       // empty: the system's certificate store
     bool allowPlain = false;
     QString localFolder;  // where downloads go; default <user data root>/PVN-Setup
+    int waitSeconds = 30; // longest wait for a server without progress
 };
 
 // Reads the settings, falling back to the defaults above for values that are missing or empty.

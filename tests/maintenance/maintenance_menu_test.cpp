@@ -135,13 +135,13 @@ TEST(MaintenanceMenu, ShellOffersTheCommandsItHas) {
         auto* menu = dynamic_cast<EMPTYSHELLMENU_BKM*>(shell.maintenanceMenu());
         ASSERT_NE(menu, nullptr);
         for (int id : {kNutrients, kMatrix, kAnimalTypes, kApplicability, kBackup, kRestore, kConvert25, kConvert26,
-                       kConvert27, kUpdate})
+                       kConvert27})
             EXPECT_FALSE(menu->isItemEnabled(id)) << id;
-        for (int id : {kExit, kAddUser, kChangeUser, kSavePosition, kHelpIndex, kHelpContents, kAbout})
+        for (int id : {kExit, kAddUser, kChangeUser, kSavePosition, kHelpIndex, kHelpContents, kAbout, kUpdate})
             EXPECT_TRUE(menu->isItemEnabled(id)) << id;
         EXPECT_TRUE(QFileInfo(backup).isDir());
         // A grey item's key runs nothing.
-        EXPECT_FALSE(menu->chooseCommand(kUpdate));
+        EXPECT_FALSE(menu->chooseCommand(kConvert27));
     }
     // The formulation shell makes the folders too, and keeps its own menu.
     ASSERT_TRUE(QDir(dir.filePath("yedek")).removeRecursively());
