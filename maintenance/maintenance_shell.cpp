@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "maintenance/animal_types_window.h"
 #include "maintenance/help_about.h"
 #include "maintenance/maintenance_menu.h"
 #include "platform/window_placement.h"
@@ -50,6 +51,9 @@ void installMaintenanceCommands(SSHELLWINDOW& shell) {
     });
     shell.setCommandHandler(QStringLiteral("HAKKINDA"), [s] {
         openModal(*s, [](SSHELLWINDOW& owner) { return std::make_unique<HELPABOUT>(&owner); });
+    });
+    shell.setCommandHandler(QStringLiteral("HTKODEDITWIN"), [s] {
+        openModal(*s, [](SSHELLWINDOW& owner) { return std::make_unique<HAY_TUR_KOD_WIND>(&owner); });
     });
     // The editors, backups, conversions and the update window install their commands here as they come
     // into the program; until then their items are grey.
