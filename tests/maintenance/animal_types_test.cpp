@@ -4,6 +4,7 @@
 // through the real program.
 #include <gtest/gtest.h>
 
+#include <QBrush>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -168,6 +169,56 @@ TEST_F(AnimalTypesTest, RowOperationsMoveTheirColumns) {
             EXPECT_EQ(box.text, QStringLiteral("Seçili hayvan türü siliniyor!"));
     }
     EXPECT_EQ(maintenancetest::snapshot(root()), before_) << "nothing is written before a save";
+}
+
+// The form, its context menu and adding at the end.
+TEST_F(AnimalTypesTest, FormMenuAndAdding) {
+    HAY_TUR_KOD_WIND window;
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Hayvan Türleri Kod ve Ad Girişi"));
+    const QList<std::pair<QString, QString>> tips = {{"PBYENI", "Yeni hayvan türü ekle"},
+                                                      {"PBINS", "Araya yeni hayvan türü gir"},
+                                                      {"PBSIL", "Seçili hayvan türünü sil"},
+                                                      {"PBKAYDET", "Değişiklikleri kaydet ve çık"},
+                                                      {"PBCIKIS", "Varsa değişiklikleri iptal et ve çık"}};
+    for (const auto& [name, tip] : tips) {
+        ASSERT_NE(window.button(name), nullptr) << name.toStdString();
+        EXPECT_EQ(window.button(name)->toolTip(), tip);
+    }
+    HTK_BBROWSER* grid = window.grid();
+    EXPECT_EQ(grid->gridColumn(1)->caption, QStringLiteral("Kod"));
+    EXPECT_EQ(grid->gridColumn(2)->caption, QStringLiteral("Hayvan Türü"));
+    EXPECT_FALSE(grid->gridColumn(1)->editable);
+    EXPECT_TRUE(grid->gridColumn(2)->editable);
+    EXPECT_EQ(grid->frozenColumns(), 2);
+    const QAbstractItemModel* model = grid->model();
+    EXPECT_EQ(model->data(model->index(0, 1), Qt::BackgroundRole).value<QBrush>().color(), QColor(128, 128, 128));
+    EXPECT_NE(model->data(model->index(1, 1), Qt::BackgroundRole).value<QBrush>().color(), QColor(128, 128, 128));
+    QStringList items;
+    for (int id : {1266, 1267, 1268}) items << window.contextMenu()->action(id)->text() + "|" + window.contextMenu()->commandName(id);
+    EXPECT_EQ(items, (QStringList{"Yeni Hayvan Türü &Ekle|PBYENI", "Araya Hayvan Türü &Gir|PBINS", "Hayvan Türü &Sil...|PBSIL"}));
+
+    // The menu's insert runs the command; adding at the end then stops on the blank row.
+    window.server()->goTo(4);
+    ASSERT_TRUE(window.contextMenu()->chooseCommand(1267));
+    EXPECT_EQ(rowsOf(window), with(names_, 3, QString()));
+    window.server()->goTo(1);
+    EXPECT_TRUE(window.PBYENI());
+    EXPECT_EQ(window.server()->recNo(), 4);
+    EXPECT_EQ(window.server()->lastRec(), 6);
+    window.server()->fieldPut("HTNAME", QStringLiteral("Hindi"));
+    EXPECT_TRUE(window.PBYENI());
+    EXPECT_EQ(window.server()->recNo(), 7);
+    EXPECT_EQ(rowsOf(window), with(with(names_, 3, QStringLiteral("Hindi")), 6, QString()));
+
+    // A table without records: adding gives row 1 with code 1.
+    ASSERT_TRUE(maintenance::writeReferenceTables(maintenance::animalTypeWrites({}, nullptr)).ok);
+    HAY_TUR_KOD_WIND empty;
+    ASSERT_TRUE(empty.ready());
+    EXPECT_EQ(empty.server()->lastRec(), 0);
+    empty.PBSIL();
+    empty.PBINS();
+    EXPECT_TRUE(empty.PBYENI());
+    EXPECT_EQ(rowsOf(empty), QStringList{QString()});
 }
 
 // A delete and an insert, saved: both shifts reach the applicability table, with the types, in one set.
