@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "maintenance/animal_types_window.h"
 #include "maintenance/help_about.h"
 #include "maintenance/maintenance_menu.h"
 #include "platform/window_placement.h"
@@ -56,7 +57,10 @@ void installMaintenanceCommands(SSHELLWINDOW& shell) {
         if (!s->closeChildrenFirst()) return;
         update::runUpdateWindow(s, update::singleMixVariant());
     });
-    // The editors, backups and conversions install their commands here as they come
+    shell.setCommandHandler(QStringLiteral("HTKODEDITWIN"), [s] {
+        openModal(*s, [](SSHELLWINDOW& owner) { return std::make_unique<HAY_TUR_KOD_WIND>(&owner); });
+    });
+    // The editors, backups, conversions and the update window install their commands here as they come
     // into the program; until then their items are grey.
     if (MENU* menu = shell.maintenanceMenu()) {
         for (int id : menu->commandIds()) {

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "core/crypt_server.h"
@@ -66,6 +67,18 @@ inline QList<maintenance::TableWrite> changedSet(const QString& folder) {
     nutrients.rows[2][1] = QStringLiteral("Ham Protein (yeni)");
     applicability.rows[2][1] = QStringLiteral("Ham Protein (yeni)");
     return {matrix, nutrients, animals, applicability};
+}
+
+// Runs the helper program of the crash tests; its exit status (a normal exit with a code other than 0
+// fails the test with the program's error output).
+inline QProcess::ExitStatus runReferenceChild(const QStringList& arguments, int* exitCode = nullptr) {
+    QProcess child;
+    child.start(QStringLiteral(REFERENCE_WRITE_CHILD), arguments);
+    EXPECT_TRUE(child.waitForFinished(60000));
+    if (exitCode) *exitCode = child.exitCode();
+    if (child.exitStatus() == QProcess::NormalExit && child.exitCode() != 0)
+        ADD_FAILURE() << child.readAllStandardError().toStdString();
+    return child.exitStatus();
 }
 
 class ReferenceRootTest : public ::testing::Test {

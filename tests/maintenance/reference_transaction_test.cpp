@@ -76,17 +76,6 @@ protected:
         return maintenance::writeReferenceTables(writes);
     }
 
-    // Runs the helper program; true when it ended normally with exit code 0.
-    QProcess::ExitStatus runChild(const QStringList& arguments, int* exitCode) {
-        QProcess child;
-        child.start(QStringLiteral(REFERENCE_WRITE_CHILD), arguments);
-        EXPECT_TRUE(child.waitForFinished(60000));
-        *exitCode = child.exitCode();
-        if (child.exitStatus() == QProcess::NormalExit && child.exitCode() != 0)
-            ADD_FAILURE() << child.readAllStandardError().toStdString();
-        return child.exitStatus();
-    }
-
     Snapshot before_;
     QString source_;
 };
@@ -118,7 +107,7 @@ TEST_F(ReferenceTransactionTest, KilledWriterIsUndoneByRecovery) {
     for (const QString& step : commitSteps()) {
         SCOPED_TRACE(step.toStdString());
         int exitCode = 0;
-        EXPECT_EQ(runChild({"set", root(), transactionFolder(), source_, step}, &exitCode), QProcess::CrashExit);
+        EXPECT_EQ(maintenancetest::runReferenceChild({"set", root(), transactionFolder(), source_, step}, &exitCode), QProcess::CrashExit);
         const bool journalLeft = QFileInfo::exists(transactionFolder() + QStringLiteral("/JOURNAL"));
         EXPECT_EQ(journalLeft, commitSteps().indexOf(step) > commitSteps().indexOf("journal"));
         if (step == QLatin1String("replaced PVNBMDESC.DBF"))
@@ -131,7 +120,7 @@ TEST_F(ReferenceTransactionTest, KilledWriterIsUndoneByRecovery) {
     }
     // Unhindered, the helper replaces the set.
     int exitCode = -1;
-    EXPECT_EQ(runChild({"set", root(), transactionFolder(), source_}, &exitCode), QProcess::NormalExit);
+    EXPECT_EQ(maintenancetest::runReferenceChild({"set", root(), transactionFolder(), source_}, &exitCode), QProcess::NormalExit);
     EXPECT_EQ(exitCode, 0);
     expectReplaced();
 }
@@ -203,7 +192,7 @@ TEST_F(ReferenceTransactionTest, TableHeldByAnotherProgramRefusesTheCommit) {
 // kept table cannot be put back, the kept tables stay and the box names their folder.
 TEST_F(ReferenceTransactionTest, RecoveryAtStartReportsWhatCannotBePutBack) {
     int exitCode = 0;
-    ASSERT_EQ(runChild({"set", root(), transactionFolder(), source_, "replaced PVNHATUKOD.DBF"}, &exitCode),
+    ASSERT_EQ(maintenancetest::runReferenceChild({"set", root(), transactionFolder(), source_, "replaced PVNHATUKOD.DBF"}, &exitCode),
               QProcess::CrashExit);
     // A folder in place of the live matrix: the kept matrix cannot be renamed over it.
     ASSERT_TRUE(QFile::remove(table(reftables::kMatrix)));

@@ -4,6 +4,10 @@
 //
 //   reference_write_child set <folder> <transaction folder> <source folder> [<kill step>]
 //       replaces the four reference tables of <folder> by those of <source folder>, read as rows
+//   reference_write_child animaltypes <folder> <transaction folder> [<kill step>]
+//       deletes animal type 2 with its applicability column and saves both tables as the window does
+//   reference_write_child createanimaltypes <folder> <transaction folder> [<kill step>]
+//       creates the animal-type table as the window does when it is missing
 //   reference_write_child hold <table>
 //       opens the table exclusively, prints "held" and keeps it open until its standard input ends
 //
@@ -21,6 +25,7 @@
 
 #include "core/reference_tables.h"
 #include "core/reference_transaction.h"
+#include "maintenance/animal_types.h"
 #include "maintenance/reference_writes.h"
 #include "platform/dbf/dbf_table.h"
 
@@ -28,6 +33,7 @@ namespace {
 
 int usage() {
     std::fprintf(stderr, "usage: reference_write_child set <folder> <transaction folder> <source> [<step>]\n"
+                         "       reference_write_child animaltypes|createanimaltypes <folder> <transaction folder> [<step>]\n"
                          "       reference_write_child hold <table>\n");
     return 2;
 }
@@ -65,6 +71,39 @@ int replaceSet(const QStringList& args) {
     return 0;
 }
 
+int reportStatus(const reftables::TransactionStatus& status) {
+    if (status.ok) return 0;
+    std::fprintf(stderr, "%s\n", qPrintable(status.text));
+    return 1;
+}
+
+int deleteAnimalType(const QStringList& args) {
+    if (args.size() < 4) return usage();
+    const QString folder = args.at(2);
+    killAt(args.value(4));
+    QList<platform::DbfField> typeFields;
+    reftables::TableRows types;
+    maintenance::ApplicabilityCopy copy;
+    QString error;
+    if (!reftables::readTableRows(QDir(folder).filePath(reftables::kAnimalTypes), &typeFields, &types, &error) ||
+        !reftables::readTableRows(QDir(folder).filePath(reftables::kApplicability), &copy.fields, &copy.rows, &error) ||
+        types.size() < 2) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    const int count = int(types.size());
+    types.removeAt(1);
+    for (int i = 0; i < types.size(); ++i) types[i][0] = i + 1;
+    maintenance::shiftFlagsLeft(copy.rows, 2, count);
+    return reportStatus(maintenance::writeTables(folder, args.at(3), maintenance::animalTypeWrites(types, &copy)));
+}
+
+int createAnimalTypes(const QStringList& args) {
+    if (args.size() < 4) return usage();
+    killAt(args.value(4));
+    return reportStatus(maintenance::createAnimalTypeTable(args.at(2), args.at(3)));
+}
+
 int hold(const QStringList& args) {
     if (args.size() < 3) return usage();
     platform::DbfTable table;
@@ -95,5 +134,7 @@ int main(int argc, char** argv) {
     }
     if (args.at(1) == QLatin1String("set")) return replaceSet(args);
     if (args.at(1) == QLatin1String("hold")) return hold(args);
+    if (args.at(1) == QLatin1String("animaltypes")) return deleteAnimalType(args);
+    if (args.at(1) == QLatin1String("createanimaltypes")) return createAnimalTypes(args);
     return usage();
 }

@@ -1,0 +1,462 @@
+#include "maintenance/animal_types_window.h"
+
+#include <algorithm>
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+
+#include "controls/dialog_buttons.h"
+#include "core/gui/icons.h"
+#include "core/messages.h"
+#include "core/program_state.h"
+#include "core/table_openers.h"
+#include "platform/dialog_units.h"
+#include "platform/grid/array_server.h"
+#include "platform/message_service.h"
+
+namespace {
+
+const QString kCode = QStringLiteral("KOD");
+const QString kName = QStringLiteral("HTNAME");
+const QString kWarning = QStringLiteral("Uyarı...");
+const QString kInfo = QStringLiteral("Bilgi...");
+const QString kAppendFailed = QStringLiteral("Kayıt ekleme başarısız...\r\n\r\nSonra tekrar deneyiniz!");
+const QString kLimitText = QStringLiteral("En fazla 50 hayvan türü tanımlanabilir!\r\n\r\n"
+                                          "Hayvan türü eklenmedi.");
+
+QString userTable(const QString& name) { return QDir(programState().CUSERROOT).filePath(name); }
+
+int ask(QWidget* owner, const QString& text) {
+    return platform::MessageService::current().show({owner, kWarning, text, platform::mb::YesNo | platform::mb::IconQuestion});
+}
+
+void inform(QWidget* owner, const QString& caption, const QString& text) {
+    platform::MessageService::current().show({owner, caption, text, platform::mb::IconInformation});
+}
+
+// Reads a table of the user data root after its opener has checked it (the opener tells the user why
+// it cannot); C values come without their padding.
+bool readUserTable(const QString& name, bool (*opener)(), QList<platform::DbfField>* fields,
+                   reftables::TableRows* rows) {
+    if (!opener()) return false;
+    resetOpenedTables();
+    QString error;
+    if (!reftables::readTableRows(userTable(name), fields, rows, &error)) {
+        ERRMESS(nullptr, error);
+        return false;
+    }
+    for (QVariantList& row : *rows)
+        for (int i = 0; i < row.size() && i < fields->size(); ++i)
+            if (fields->at(i).type == 'C') {
+                QString text = row.at(i).toString();
+                while (text.endsWith(QLatin1Char(' '))) text.chop(1);
+                row[i] = text;
+            }
+    return true;
+}
+
+}  // namespace
+
+const QString HAY_TUR_KOD_WIND::CAPTION = QStringLiteral("Hayvan Türleri Kod ve Ad Girişi");
+
+HAY_TUR_KOD_WIND::HAY_TUR_KOD_WIND(QWidget* owner) : QDialog(owner) {
+    build();
+    postInit();
+}
+
+HAY_TUR_KOD_WIND::~HAY_TUR_KOD_WIND() = default;
+
+void HAY_TUR_KOD_WIND::build() {
+    setObjectName(QStringLiteral("HAY_TUR_KOD_WIND"));
+    setWindowTitle(CAPTION);
+    setWindowIcon(PMB_MAIN().icon());
+    setModal(true);
+    const platform::DialogUnits du;
+
+    grid_ = new HTK_BBROWSER(this, this);
+    grid_->setObjectName(QStringLiteral("BROWSER"));
+    grid_->setGeometry(du.rect(4, 3, 204, 240));
+    grid_->setCellEditHandler([this](platform::GridCellEdit& e) { return CELLEDIT(e); });
+    grid_->setEditChangeHandler([this](platform::GridEditChange& c) { EDITCHANGE(c); });
+
+    struct ButtonSpec {
+        const char* name;
+        int x;
+        ICON icon;
+        const char* tip;
+        void (HAY_TUR_KOD_WIND::*run)();
+    };
+    const ButtonSpec specs[] = {
+        {"PBYENI", 4, KAYEKLE(), "Yeni hayvan türü ekle", nullptr},
+        {"PBINS", 32, ARAYAGIR(), "Araya yeni hayvan türü gir", &HAY_TUR_KOD_WIND::PBINS},
+        {"PBSIL", 60, COPKUTU(), "Seçili hayvan türünü sil", &HAY_TUR_KOD_WIND::PBSIL},
+        {"PBKAYDET", 156, PVNOK2(), "Değişiklikleri kaydet ve çık", &HAY_TUR_KOD_WIND::PBKAYDET},
+        {"PBCIKIS", 184, PVNIPTAL2(), "Varsa değişiklikleri iptal et ve çık", &HAY_TUR_KOD_WIND::PBCIKIS},
+    };
+    for (const ButtonSpec& spec : specs) {
+        const QString name = QString::fromLatin1(spec.name);
+        ICONPUSHBUTTON* b = dialogIconButton(this, spec.icon, QString::fromUtf8(spec.tip), name, du.size(24, 22));
+        b->move(du.point(spec.x, 247));
+        b->setAutoDefault(false);
+        buttons_.insert(name, b);
+        if (spec.run)
+            connect(b, &QPushButton::clicked, this, [this, run = spec.run] { (this->*run)(); });
+        else
+            connect(b, &QPushButton::clicked, this, [this] { PBYENI(); });
+    }
+    setFixedSize(du.size(212, 275));
+
+    using Item = MenuResourceItem;
+    menu_ = new MENU(QStringLiteral("HT_KodAd_Menu"),
+                     {Item::popup(1265, {QString(), QStringLiteral("&Dosya"), QString(), QStringLiteral("File")},
+                                  {
+                                      Item::command(1266, {QStringLiteral("PBYENI"), QStringLiteral("Yeni Hayvan Türü &Ekle"),
+                                                           QStringLiteral("Yeni bir hayvan türü gir"), QStringLiteral("Append")}),
+                                      Item::command(1267, {QStringLiteral("PBINS"), QStringLiteral("Araya Hayvan Türü &Gir"),
+                                                           QStringLiteral("Araya boş hayvan türü kaydı gir"), QString()}),
+                                      Item::command(1268, {QStringLiteral("PBSIL"), QStringLiteral("Hayvan Türü &Sil..."),
+                                                           QStringLiteral("Seçili hayvan türünü sil"), QStringLiteral("Delete")}),
+                                  })},
+                     this);
+    menu_->setOwnerWindow(this);
+    if (!menu_->popups().isEmpty()) grid_->setContextMenu(menu_->popups().first());
+}
+
+bool HAY_TUR_KOD_WIND::dispatchMenuCommand(const QString& name, int, MENU*) {
+    if (name == QLatin1String("PBYENI")) PBYENI();
+    else if (name == QLatin1String("PBINS")) PBINS();
+    else if (name == QLatin1String("PBSIL")) PBSIL();
+    else return false;
+    return true;
+}
+
+platform::ArrayServer* HAY_TUR_KOD_WIND::server() const { return grid_ ? grid_->server() : nullptr; }
+
+// ---- opening ------------------------------------------------------------------------------------
+
+void HAY_TUR_KOD_WIND::postInit() {
+    if (!QFileInfo::exists(userTable(reftables::kAnimalTypes)) && !CREATEDATAFILE()) return;
+    QList<platform::DbfField> fields;
+    reftables::TableRows rows;
+    if (!readUserTable(reftables::kAnimalTypes, &HTKDATAFOPEN, &fields, &rows)) return;
+    QList<platform::FieldSpec> specs;
+    for (const platform::DbfField& f : fields) specs.append({f.name, QLatin1Char(f.type), f.width, f.decimals});
+    setUpGrid(std::make_unique<platform::ArrayServer>(specs, rows));
+    ready_ = true;
+    // The copy of the applicability table goes with the window from the start; when it cannot be had,
+    // the opener has said why and the commands that move types refuse.
+    GETBMSTOARRAY();
+}
+
+bool HAY_TUR_KOD_WIND::CREATEDATAFILE() {
+    const reftables::TransactionStatus status = maintenance::writeReferenceTables(maintenance::animalTypeWrites(
+        {QVariantList{1, QString()}}, nullptr));
+    if (!status.ok) {
+        MESS2(QStringLiteral("Hayvan tür kodları veritabanı oluşturma başarısız..."));
+        return false;
+    }
+    return true;
+}
+
+void HAY_TUR_KOD_WIND::setUpGrid(std::unique_ptr<platform::ArrayServer> server) {
+    grid_->setRowSelector(true);
+    grid_->use(std::move(server));
+    if (!grid_->server()) return;
+    grid_->addRowColorCondition([](const platform::ArrayServer&, int recNo) { return recNo % 2 > 0; }, QColor(),
+                                QColor(128, 128, 128));
+    QFont font(QStringLiteral("Arial"), 8);
+    font.setBold(true);
+    grid_->setCaptionFont(font);
+    grid_->setCaptionColors(Qt::black, platform::gridStandardColor(3));
+    grid_->setGridLineColor(QColor(190, 190, 190));
+    platform::GridDataColumn* code = grid_->addDataColumn(kCode, QStringLiteral("Kod"));
+    code->editable = false;
+    code->selectable = false;
+    code->bold = true;
+    code->alignment = platform::GridAlign::Center;
+    code->width = 40;
+    platform::GridDataColumn* name = grid_->addDataColumn(kName, QStringLiteral("Hayvan Türü"));
+    name->editable = true;
+    name->alignment = platform::GridAlign::Left;
+    grid_->setFrozenColumns(2);
+    grid_->setGridEditable(true);
+    grid_->setAutoEdit(true);
+    grid_->applyColumnSettings();
+    grid_->fitColumns();
+    grid_->setCurrentColumnNo(2);
+    grid_->refresh();
+    grid_->setFocus();
+    changed_ = false;  // loading the rows is no edit
+}
+
+int HAY_TUR_KOD_WIND::exec() {
+    if (!ready_) return 0;
+    return QDialog::exec();
+}
+
+// ---- the applicability copy ---------------------------------------------------------------------
+
+bool HAY_TUR_KOD_WIND::GETBMSTOARRAY() {
+    maintenance::ApplicabilityCopy copy;
+    if (!readUserTable(reftables::kApplicability, &HTBMSDFOPEN, &copy.fields, &copy.rows)) return false;
+    htbs_ = copy;
+    htbsLoaded_ = true;
+    ++htbsLoads_;
+    return true;
+}
+
+void HAY_TUR_KOD_WIND::DELHTBSWARRASWELL(quint32 position, quint32 count) {
+    if (!htbsLoaded_ && !GETBMSTOARRAY()) return;
+    maintenance::shiftFlagsLeft(htbs_.rows, int(position), int(count));
+    htbsChanged_ = true;
+}
+
+void HAY_TUR_KOD_WIND::INSHTBSWARRASWELL(quint32 position, quint32 count) {
+    if (!htbsLoaded_ && !GETBMSTOARRAY()) return;
+    maintenance::shiftFlagsRight(htbs_.rows, int(position), int(count));
+    htbsChanged_ = true;
+}
+
+// ---- row commands -------------------------------------------------------------------------------
+
+bool HAY_TUR_KOD_WIND::refuseBeyondLimit() {
+    platform::ArrayServer* s = server();
+    if (!s || s->lastRec() < maintenance::kMaxAnimalTypes) return false;
+    UYARI(this, kWarning, kLimitText);
+    return true;
+}
+
+int HAY_TUR_KOD_WIND::firstUnnamedRow() const {
+    const platform::ArrayServer* s = server();
+    for (int rec = 1; s && rec <= s->lastRec(); ++rec)
+        if (s->value(rec, kName).toString().trimmed().isEmpty()) return rec;
+    return 0;
+}
+
+void HAY_TUR_KOD_WIND::renumberFrom(int recNo) {
+    platform::ArrayServer* s = server();
+    const int codePos = s->fieldPos(kCode);
+    for (int rec = std::max(recNo, 1); rec <= s->lastRec(); ++rec) s->putValue(rec, codePos, rec);
+}
+
+// A pass over the rows: the grid's drawing and the server's notifications are off meanwhile; afterwards
+// the notifications first, then the drawing, and the grid shows the rows again.
+void HAY_TUR_KOD_WIND::suspendPass() {
+    grid_->suspendUpdate();
+    server()->suspendNotifications();
+}
+
+void HAY_TUR_KOD_WIND::resumePass(bool focus) {
+    server()->resumeNotifications();
+    grid_->restoreUpdate();
+    if (!focus) return;
+    grid_->refresh();
+    grid_->setFocus();
+}
+
+bool HAY_TUR_KOD_WIND::PBYENI() {
+    platform::ArrayServer* s = server();
+    if (!s) return false;
+    s->commit();
+    const int blank = s->lastRec() > 0 ? firstUnnamedRow() : 0;
+    if (blank == 0 && refuseBeyondLimit()) return false;
+    suspendPass();
+    bool ok = true;
+    if (blank > 0) {
+        s->goTo(blank);
+    } else {
+        ok = false;
+        for (int attempt = 0; attempt < 3 && !ok; ++attempt) ok = s->append();
+        if (ok) s->fieldPut(kCode, s->recNo());
+    }
+    grid_->setCurrentColumnNo(2);
+    resumePass();
+    if (!ok) inform(this, kWarning, kAppendFailed);
+    return ok;
+}
+
+bool HAY_TUR_KOD_WIND::DODELETE() {
+    platform::ArrayServer* s = server();
+    if (!s || s->eof() || !s->deleteCurrent()) return false;
+    s->pack();
+    return true;
+}
+
+bool HAY_TUR_KOD_WIND::HTDELETE(quint32& position, quint32& count) {
+    platform::ArrayServer* s = server();
+    if (!s || s->lastRec() == 0) return false;
+    s->commit();
+    position = quint32(s->recNo());
+    count = quint32(s->lastRec());
+    if (ask(this, QStringLiteral("Seçili hayvan türü siliniyor!")) != platform::mb::IdYes) return false;
+    suspendPass();
+    const bool deleted = DODELETE();
+    if (deleted) {
+        if (int(position) > s->lastRec()) {
+            s->goBottom();
+        } else {
+            renumberFrom(int(position));
+            s->goTo(int(position));
+        }
+        changed_ = true;
+    }
+    resumePass();
+    return deleted;
+}
+
+bool HAY_TUR_KOD_WIND::INSBLNKREC(quint32& position, quint32& count) {
+    platform::ArrayServer* s = server();
+    if (!s || s->lastRec() == 0) return false;
+    s->commit();
+    position = quint32(std::min(s->recNo(), s->lastRec()));
+    count = quint32(s->lastRec());
+    suspendPass();
+    // The blank row takes the place and code of the current one; the rows from there on move down a
+    // place. The rows are rebuilt in memory, so none can be lost half way.
+    QList<platform::ArrayServer::Row> rows = s->rows();
+    platform::ArrayServer::Row blank;
+    for (int pos = 1; pos <= s->fieldCount(); ++pos) blank.append(s->blankValue(pos));
+    rows.insert(int(position) - 1, blank);
+    const int codeIndex = s->fieldPos(kCode) - 1;
+    for (int i = int(position) - 1; i < rows.size(); ++i) rows[i][codeIndex] = i + 1;
+    s->setRows(rows);
+    s->goTo(int(position));
+    blankInserted_ = true;
+    grid_->setCurrentColumnNo(2);
+    resumePass();
+    return true;
+}
+
+bool HAY_TUR_KOD_WIND::DOBOSKAYSIL(quint32& position, quint32& count) {
+    platform::ArrayServer* s = server();
+    const int rec = s ? firstUnnamedRow() : 0;
+    if (rec == 0) {
+        blankInserted_ = false;
+        return false;
+    }
+    suspendPass();
+    position = quint32(rec);
+    count = quint32(s->lastRec());
+    s->goTo(rec);
+    const bool deleted = DODELETE();
+    if (deleted) renumberFrom(rec);
+    resumePass(false);
+    if (!deleted) blankInserted_ = false;  // a row that will not go: stop here rather than loop
+    return deleted;
+}
+
+void HAY_TUR_KOD_WIND::BOSKAYSIL() {
+    quint32 position = 0;
+    quint32 count = 0;
+    while (DOBOSKAYSIL(position, count)) {
+        DELHTBSWARRASWELL(position, count);
+        position = 0;
+        count = 0;
+    }
+    grid_->refresh();
+}
+
+void HAY_TUR_KOD_WIND::PBSIL() {
+    // The columns move with the types: without the applicability copy no type moves.
+    if (!server() || server()->lastRec() == 0) return;
+    if (!htbsLoaded_ && !GETBMSTOARRAY()) return;
+    quint32 position = 0;
+    quint32 count = 0;
+    if (HTDELETE(position, count)) DELHTBSWARRASWELL(position, count);
+}
+
+void HAY_TUR_KOD_WIND::PBINS() {
+    if (!server() || server()->lastRec() == 0) return;
+    if (refuseBeyondLimit()) return;
+    if (!htbsLoaded_ && !GETBMSTOARRAY()) return;
+    quint32 position = 0;
+    quint32 count = 0;
+    if (INSBLNKREC(position, count)) INSHTBSWARRASWELL(position, count);
+}
+
+// ---- grid hooks ---------------------------------------------------------------------------------
+
+void HAY_TUR_KOD_WIND::EDITCHANGE(platform::GridEditChange& change) {
+    if (change.modified()) changed_ = true;
+}
+
+bool HAY_TUR_KOD_WIND::CELLEDIT(platform::GridCellEdit& edit) {
+    if (edit.mode == platform::GridCellEdit::AfterStore && server()) server()->commit();
+    return true;
+}
+
+// ---- saving and closing -------------------------------------------------------------------------
+
+bool HAY_TUR_KOD_WIND::KAYDET() {
+    platform::ArrayServer* s = server();
+    if (!s) return false;
+    s->commit();
+    reftables::TableRows rows;
+    for (int rec = 1; rec <= s->lastRec(); ++rec) {
+        QVariantList row;
+        for (int pos = 1; pos <= s->fieldCount(); ++pos) row.append(s->value(rec, pos));
+        rows.append(row);
+    }
+    // The types and, when their columns moved, the applicability copy: one set, both new or both old.
+    const reftables::TransactionStatus status =
+        maintenance::writeReferenceTables(maintenance::animalTypeWrites(rows, htbsChanged_ ? &htbs_ : nullptr));
+    if (!status.ok) {
+        ERRMESS(this, status.text);
+        return false;
+    }
+    changed_ = false;
+    htbsChanged_ = false;
+    inform(this, kInfo, QStringLiteral("Değişikliklerin kaydı yapıldı..."));
+    return true;
+}
+
+bool HAY_TUR_KOD_WIND::SONKONT() {
+    if (!server()) return true;
+    server()->commit();
+    if (blankInserted_) BOSKAYSIL();
+    if (changed_ &&
+        ask(this, QStringLiteral("Hayvan Türü - Kod tanımları değişti.\n\nKaydetmek istiyor musunuz?")) == platform::mb::IdYes)
+        return KAYDET();
+    return true;
+}
+
+void HAY_TUR_KOD_WIND::PBKAYDET() {
+    if (!server()) return;
+    server()->commit();
+    if (!changed_) {
+        inform(this, kInfo, QStringLiteral("Henüz bir değişiklik yapılmadı..."));
+        grid_->setFocus();
+        return;
+    }
+    if (KAYDET()) finish();
+}
+
+void HAY_TUR_KOD_WIND::PBCIKIS() {
+    if (finished_) return;
+    if (SONKONT()) finish();
+}
+
+void HAY_TUR_KOD_WIND::reject() { PBCIKIS(); }
+
+void HAY_TUR_KOD_WIND::closeEvent(QCloseEvent* event) {
+    if (!finished_ && !SONKONT()) {
+        event->ignore();
+        return;
+    }
+    finish();
+    event->accept();
+}
+
+void HAY_TUR_KOD_WIND::finish() {
+    if (finished_) return;
+    finished_ = true;
+    if (server()) server()->close();
+    done(0);
+}
+
+void runAnimalTypesWindow(QWidget* owner) {
+    HAY_TUR_KOD_WIND window(owner);
+    window.exec();
+}
