@@ -60,7 +60,7 @@ void installMaintenanceCommands(SSHELLWINDOW& shell) {
     shell.setCommandHandler(QStringLiteral("HTKODEDITWIN"), [s] {
         openModal(*s, [](SSHELLWINDOW& owner) { return std::make_unique<HAY_TUR_KOD_WIND>(&owner); });
     });
-    // The editors, backups, conversions and the update window install their commands here as they come
+    // The editors, backups and conversions install their commands here as they come
     // into the program; until then their items are grey.
     if (MENU* menu = shell.maintenanceMenu()) {
         for (int id : menu->commandIds()) {
