@@ -53,6 +53,7 @@ RevisedSimplex::RevisedSimplex(KernelProblem problem, KernelSettings settings)
     zeroArtificialRow_.assign(m_, 0);
     zeroCost_.assign(n_, 0.0);
     rejected_.assign(n_, 0);
+    initialSettings_ = settings_;
     resetDevexWeights();
 }
 
@@ -411,8 +412,38 @@ EnterOutcome RevisedSimplex::retryOrGiveUp() {
         refactorAndRecompute();
         return EnterOutcome::Restarted;
     }
+    if (restartFromSlackBasis()) return EnterOutcome::Restarted;
     lopti_ = false;
     return EnterOutcome::NotOptimal;
+}
+
+bool RevisedSimplex::restartFromSlackBasis() {
+    // A large program whose run with devex in phase 1 failed runs again from the start with the
+    // plain rule in phase 1 (the rounds go on counting against the cap).
+    if (!large_ || !devexInPhase1_) return false;
+    devexInPhase1_ = false;
+    settings_ = initialSettings_;
+    inverse_ = KernelBasis(m_, settings_);
+    basis_ = problem_.initialBasis;
+    basicRow_.assign(n_, -1);
+    for (int i = 0; i < m_; ++i) basicRow_[basis_[i]] = i;
+    phase1_ = true;
+    firstIter_ = true;
+    perturbed_ = false;
+    repair_ = false;
+    needRefactor_ = false;
+    checksFailed_ = 0;
+    perturbations_ = 0;
+    degenerateRun_ = 0;
+    pivotsSinceCheck_ = 0;
+    lopti_ = false;
+    cost_ = problem_.phase1Cost;
+    b_ = problem_.rhs;
+    xB_ = b_;
+    std::fill(rejected_.begin(), rejected_.end(), 0);
+    resetDevexWeights();
+    setRoundCosts();
+    return true;
 }
 
 double RevisedSimplex::ratioTestLarge() {
@@ -668,6 +699,7 @@ void RevisedSimplex::refactorAndRecompute() {
     firstIter_ = false;
     if (!inverse_.reinvert(problem_.A, basis_)) {
         if (!replaceDependentColumns()) {
+            if (restartFromSlackBasis()) return;
             lopti_ = false;
             status_ = SimplexStatus::NotOptimal;
             return;

@@ -127,7 +127,8 @@ private:
     EnterOutcome endOfPhase2();
     EnterOutcome retryOrGiveUp();
     // Devex pricing (large programs outside the repair phase): reference weights of the columns.
-    bool devex() const { return large_ && !repair_ && !phase1_ && !weight_.empty(); }
+    bool devex() const { return large_ && !repair_ && (devexInPhase1_ || !phase1_) && !weight_.empty(); }
+    bool restartFromSlackBasis();
     void updateDevexWeights(int q, int leaving, double pivot);
     void resetDevexWeights();
     void scaleProblem(bool always);
@@ -136,6 +137,8 @@ private:
     bool artificialSumZero() const;
     KernelProblem problem_;
     KernelSettings settings_;
+    KernelSettings initialSettings_;
+    bool devexInPhase1_ = true;
     int m_ = 0;
     int n_ = 0;
     int cap_ = 0;
