@@ -204,7 +204,11 @@ FTPWIN::FTPWIN(QWidget* owner, const UpdateVariant& variant, const UpdateSetting
 }
 
 FTPWIN::~FTPWIN() {
-    if (session_) session_->closeRemote();
+    if (!session_) return;
+    // The window is going: no status texts and no event processing from here on.
+    session_->setStatusCallback({});
+    session_->setIdleCallback({});
+    session_->closeRemote();
 }
 
 void FTPWIN::setOnlineState(bool online) {
