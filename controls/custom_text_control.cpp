@@ -1,6 +1,7 @@
 #include "controls/custom_text_control.h"
 
-#include <QMetaMethod>
+#include "controls/owner_methods.h"
+
 #include <QPainter>
 #include <QWidget>
 
@@ -30,11 +31,6 @@ QBrush VEXCUSTOMTEXTCNTRL::setColors(QPainter& painter) const {
 void VEXCUSTOMTEXTCNTRL::DRAW(QPainter&) {}
 
 bool VEXCUSTOMTEXTCNTRL::callOwnerMethod() const {
-    QObject* owner = self_->parentWidget();
     const QByteArray name = self_->objectName().toLatin1();
-    if (!owner || name.isEmpty()) return false;
-    const QMetaObject* meta = owner->metaObject();
-    const int index = meta->indexOfMethod(QMetaObject::normalizedSignature(name + "()").constData());
-    if (index < 0) return false;
-    return meta->method(index).invoke(owner, Qt::DirectConnection);
+    return !name.isEmpty() && self_->parentWidget() && controls::callOwner(self_->parentWidget(), name.constData());
 }
