@@ -6,9 +6,22 @@
 
 #include <limits>
 
-#include "controls/profile_file.h"
 #include "core/turkish_text.h"
+#include "platform/profile_ini.h"
 #include "platform/settings_store.h"
+
+namespace {
+
+// Loads the file, lets `change` edit it and saves it when `change` answers that something changed.
+// A file that exists but cannot be read is left as it is (false): rewriting it would lose its contents.
+template <typename Change>
+bool rewrite(const QString& path, Change change) {
+    platform::ProfileIni ini;
+    if (!ini.load(path)) return false;
+    return !change(ini) || ini.save(path);
+}
+
+}  // namespace
 
 INIFILE::INIFILE(const QString& fileName) : fileName_(fileName) {}
 
@@ -29,7 +42,7 @@ bool INIFILE::CREATE() {
 }
 
 QString INIFILE::GETSTRING(const QString& section, const QString& key) const {
-    return profile::readString(path(), section, key).value_or(QString()).trimmed();
+    return platform::readProfileString(path(), section, key).trimmed();
 }
 
 QString INIFILE::GETSTRINGUPPER(const QString& section, const QString& key) const {
@@ -63,13 +76,18 @@ bool INIFILE::GETLOGIC(const QString& section, const QString& key) const {
 
 QList<QPair<QString, QString>> INIFILE::GETSECTION(const QString& section) const {
     QList<QPair<QString, QString>> result;
-    for (const QString& key : profile::keys(path(), section)) result.append({key, GETSTRING(section, key)});
+    platform::ProfileIni ini;
+    if (!ini.load(path())) return result;
+    for (const QString& key : ini.keys(section)) result.append({key, ini.value(section, key).trimmed()});
     return result;
 }
 
 bool INIFILE::SETSTRING(const QString& section, const QString& key, const QString& value) {
     if (!fileName_.contains(QLatin1Char('/'))) QDir().mkpath(platform::SettingsStore::userFolder());
-    return profile::writeString(path(), section, key, value);
+    return rewrite(path(), [&](platform::ProfileIni& ini) {
+        ini.setValue(section, key, value);
+        return true;
+    });
 }
 
 bool INIFILE::SETLOGIC(const QString& section, const QString& key, bool value) {
@@ -81,7 +99,9 @@ bool INIFILE::SETINT(const QString& section, const QString& key, int value) {
 }
 
 bool INIFILE::DELETEENTRY(const QString& section, const QString& key) {
-    return profile::writeString(path(), section, key, std::nullopt);
+    return rewrite(path(), [&](platform::ProfileIni& ini) { return ini.removeKey(section, key); });
 }
 
-bool INIFILE::DELETESECTION(const QString& section) { return profile::deleteSection(path(), section); }
+bool INIFILE::DELETESECTION(const QString& section) {
+    return rewrite(path(), [&](platform::ProfileIni& ini) { return ini.removeSection(section); });
+}

@@ -1,5 +1,5 @@
 #pragma once
-// INIFILE: typed access to one INI file through the profile engine (controls/profile_file.h). Values are
+// INIFILE: typed access to one INI file through the profile engine (platform/profile_ini.h). Values are
 // text: logic values "TRUE"/"FALSE", whole numbers their decimal digits. A name without a folder is the
 // file of that name in the per-user settings folder. Nothing raises: numbers read 0, texts read empty,
 // logic values read false when the file, section or key is missing; writes answer their success.

@@ -120,16 +120,19 @@ void ProfileIni::setValue(const QString& section, const QString& key, const QStr
     lines_.insert(at, line);
 }
 
-void ProfileIni::removeKey(const QString& section, const QString& key) {
+bool ProfileIni::removeKey(const QString& section, const QString& key) {
     const int line = keyLine(sectionLine(section), key);
-    if (line >= 0) lines_.removeAt(line);
+    if (line < 0) return false;
+    lines_.removeAt(line);
+    return true;
 }
 
-void ProfileIni::removeSection(const QString& section) {
+bool ProfileIni::removeSection(const QString& section) {
     const int s = sectionLine(section);
-    if (s < 0) return;
+    if (s < 0) return false;
     const int end = sectionEnd(s);
     lines_.erase(lines_.begin() + s, lines_.begin() + end);
+    return true;
 }
 
 QStringList ProfileIni::keys(const QString& section) const {

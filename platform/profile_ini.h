@@ -26,8 +26,9 @@ public:
     // GetPrivateProfileInt: the leading decimal digits (with sign) of the value, else the fallback.
     int intValue(const QString& section, const QString& key, int fallback = 0) const;
     void setValue(const QString& section, const QString& key, const QString& value);
-    void removeKey(const QString& section, const QString& key);
-    void removeSection(const QString& section);
+    // Both answer whether there was something to remove (so a caller can leave the file untouched).
+    bool removeKey(const QString& section, const QString& key);
+    bool removeSection(const QString& section);
     QStringList keys(const QString& section) const;
 
     QString text() const;

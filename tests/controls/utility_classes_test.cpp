@@ -177,7 +177,7 @@ TEST(IniFile, ReadsAndWritesTypedValues) {
     QTemporaryDir dir;
     const QString path = dir.filePath("test.ini");
     ASSERT_TRUE(testsupport::writeBytes(path, "; comment\r\n[Main]\r\nA= yes \r\nB=1\r\nC=Y\r\nD=T\r\nE=on\r\n"
-                                              "N=abc\r\nM=42x\r\nQ=\"quoted\"\r\nI=istanbul\r\n[Other]\r\nA=x\r\n"));
+                                              "N=abc\r\nM=42x\r\nQ=\"quoted\"\r\nI=istanbul\r\nT=\xDE\xFEk\r\n[Other]\r\nA=x\r\n"));
     INIFILE ini(path);
     EXPECT_EQ(ini.FILENAME(), path);
     struct Case {
@@ -190,24 +190,34 @@ TEST(IniFile, ReadsAndWritesTypedValues) {
     EXPECT_EQ(ini.GETSTRING("main", "a"), QStringLiteral("yes"));
     EXPECT_EQ(ini.GETSTRING("Main", "Q"), QStringLiteral("quoted"));
     EXPECT_EQ(ini.GETSTRINGUPPER("Main", "I"), QStringLiteral("İSTANBUL"));
+    EXPECT_EQ(ini.GETSTRING("Main", "T"), QStringLiteral("Şşk"));  // an old code-page 1254 file
     EXPECT_EQ(ini.GETINT("Main", "N"), 0);
     EXPECT_EQ(ini.GETINT("Main", "M"), 42);
     EXPECT_EQ(ini.GETINT("Main", "missing"), 0);
     EXPECT_TRUE(ini.GETSECTION("Nowhere").isEmpty());
     const auto section = ini.GETSECTION("Main");
-    ASSERT_EQ(section.size(), 9);
+    ASSERT_EQ(section.size(), 10);
     EXPECT_EQ(section.at(0), (QPair<QString, QString>{"A", "yes"}));
     EXPECT_EQ(section.at(8).first, QStringLiteral("I"));
+    EXPECT_EQ(section.at(9), (QPair<QString, QString>{"T", "Şşk"}));
 
     EXPECT_TRUE(ini.SETINT("Main", "B", -12));
     EXPECT_TRUE(ini.SETLOGIC("New", "Flag", false));
     EXPECT_TRUE(ini.SETSTRING("Other", "Z", "last"));
     EXPECT_EQ(ini.GETINT("Main", "B"), -12);
+    EXPECT_EQ(ini.GETSTRING("Main", "T"), QStringLiteral("Şşk"));  // kept through the rewrite
     EXPECT_TRUE(ini.DELETEENTRY("Main", "A"));
     EXPECT_EQ(ini.GETSTRING("Main", "A"), QString());
     EXPECT_TRUE(ini.DELETESECTION("Main"));
     EXPECT_EQ(testsupport::readBytes(path),
-              QByteArray("; comment\r\n[Other]\r\nA=x\r\nZ=last\r\n\r\n[New]\r\nFlag=FALSE\r\n"));
+              QByteArray("; comment\r\n[Other]\r\nA=x\r\nZ=last\r\n[New]\r\nFlag=FALSE\r\n"));
+
+    // Deleting what is not there answers true and creates no file.
+    const QString none = dir.filePath("none.ini");
+    INIFILE missing(none);
+    EXPECT_TRUE(missing.DELETEENTRY("S", "K"));
+    EXPECT_TRUE(missing.DELETESECTION("S"));
+    EXPECT_FALSE(QFile::exists(none));
 }
 
 TEST(IniFile, CreateEmptiesAndRefusesWin) {
