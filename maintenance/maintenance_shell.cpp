@@ -8,6 +8,7 @@
 #include "maintenance/animal_types_window.h"
 #include "maintenance/help_about.h"
 #include "maintenance/maintenance_menu.h"
+#include "maintenance/reference_backups.h"
 #include "platform/window_placement.h"
 #include "shell/account_commands.h"
 #include "shell/settings_key.h"
@@ -33,7 +34,10 @@ void makeDefaultBackupFolders() {
 
 void installMaintenance(ShellHooks& hooks) {
     hooks.maintenanceMenu = [](SSHELLWINDOW&) -> MENU* { return new EMPTYSHELLMENU_BKM(); };
-    hooks.backupFolders = makeDefaultBackupFolders;
+    hooks.backupFolders = [] {
+        makeDefaultBackupFolders();
+        recoverDefaultBackupFolder();
+    };
     hooks.extensions.push_back([](SSHELLWINDOW& shell) {
         if (shell.mode() == 2) installMaintenanceCommands(shell);
     });
@@ -60,6 +64,12 @@ void installMaintenanceCommands(SSHELLWINDOW& shell) {
     shell.setCommandHandler(QStringLiteral("HTKODEDITWIN"), [s] {
         openModal(*s, [](SSHELLWINDOW& owner) { return std::make_unique<HAY_TUR_KOD_WIND>(&owner); });
     });
+    shell.setCommandHandler(QStringLiteral("TUMDBF_YEDEKLE"), [s] { TUMDBF_YEDEKLE(*s); });
+    shell.setCommandHandler(QStringLiteral("RM_YEDEKLE"), [s] { RM_YEDEKLE(*s); });
+    shell.setCommandHandler(QStringLiteral("HTKOD_YEDEKLE"), [s] { HTKOD_YEDEKLE(*s); });
+    shell.setCommandHandler(QStringLiteral("HTBMS_YEDEKLE"), [s] { HTBMS_YEDEKLE(*s); });
+    shell.setCommandHandler(QStringLiteral("FKDBF_YEDEKLE"), [s] { FKDBF_YEDEKLE(*s); });
+    shell.setCommandHandler(QStringLiteral("BMS_YEDEKLE"), [s] { BMS_YEDEKLE(*s); });
     // The editors, backups and conversions install their commands here as they come
     // into the program; until then their items are grey.
     if (MENU* menu = shell.maintenanceMenu()) {

@@ -8,6 +8,8 @@
 //       deletes animal type 2 with its applicability column and saves both tables as the window does
 //   reference_write_child createanimaltypes <folder> <transaction folder> [<kill step>]
 //       creates the animal-type table as the window does when it is missing
+//   reference_write_child backup <live folder> <backup folder> [<kill step>]
+//       copies the four reference tables of <live folder> into <backup folder> as a set
 //   reference_write_child hold <table>
 //       opens the table exclusively, prints "held" and keeps it open until its standard input ends
 //
@@ -26,6 +28,7 @@
 #include "core/reference_tables.h"
 #include "core/reference_transaction.h"
 #include "maintenance/animal_types.h"
+#include "maintenance/reference_backups.h"
 #include "maintenance/reference_writes.h"
 #include "platform/dbf/dbf_table.h"
 
@@ -104,6 +107,18 @@ int createAnimalTypes(const QStringList& args) {
     return reportStatus(maintenance::createAnimalTypeTable(args.at(2), args.at(3)));
 }
 
+int backupSet(const QStringList& args) {
+    if (args.size() < 4) return usage();
+    killAt(args.value(4));
+    const maintenance::SetCopy copy = maintenance::copyReferenceSet(args.at(2), args.at(3));
+    if (!copy.ok()) {
+        std::fprintf(stderr, "%s%s%s\n", qPrintable(copy.missing.join(' ')), qPrintable(copy.failed.join(' ')),
+                     qPrintable(copy.status.text));
+        return 1;
+    }
+    return 0;
+}
+
 int hold(const QStringList& args) {
     if (args.size() < 3) return usage();
     platform::DbfTable table;
@@ -136,5 +151,6 @@ int main(int argc, char** argv) {
     if (args.at(1) == QLatin1String("hold")) return hold(args);
     if (args.at(1) == QLatin1String("animaltypes")) return deleteAnimalType(args);
     if (args.at(1) == QLatin1String("createanimaltypes")) return createAnimalTypes(args);
+    if (args.at(1) == QLatin1String("backup")) return backupSet(args);
     return usage();
 }
