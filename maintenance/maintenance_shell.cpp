@@ -8,6 +8,7 @@
 #include "maintenance/animal_types_window.h"
 #include "maintenance/help_about.h"
 #include "maintenance/maintenance_menu.h"
+#include "maintenance/matrix_window.h"
 #include "platform/window_placement.h"
 #include "shell/account_commands.h"
 #include "shell/settings_key.h"
@@ -59,6 +60,14 @@ void installMaintenanceCommands(SSHELLWINDOW& shell) {
     });
     shell.setCommandHandler(QStringLiteral("HTKODEDITWIN"), [s] {
         openModal(*s, [](SSHELLWINDOW& owner) { return std::make_unique<HAY_TUR_KOD_WIND>(&owner); });
+    });
+    shell.setCommandHandler(QStringLiteral("RM_YAZIM"), [s] {
+        openShellChild(*s, kMatrixWindowClass, [](SSHELLWINDOW& owner) -> QWidget* {
+            auto* window = new RM_EDIT_WINDOW(&owner);
+            if (window->isReady()) return window;
+            delete window;
+            return nullptr;
+        });
     });
     // The editors, backups and conversions install their commands here as they come
     // into the program; until then their items are grey.
