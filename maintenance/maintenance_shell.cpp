@@ -9,6 +9,7 @@
 #include "maintenance/help_about.h"
 #include "maintenance/maintenance_menu.h"
 #include "maintenance/reference_backups.h"
+#include "maintenance/matrix_window.h"
 #include "platform/window_placement.h"
 #include "shell/account_commands.h"
 #include "shell/settings_key.h"
@@ -70,6 +71,14 @@ void installMaintenanceCommands(SSHELLWINDOW& shell) {
     shell.setCommandHandler(QStringLiteral("HTBMS_YEDEKLE"), [s] { HTBMS_YEDEKLE(*s); });
     shell.setCommandHandler(QStringLiteral("FKDBF_YEDEKLE"), [s] { FKDBF_YEDEKLE(*s); });
     shell.setCommandHandler(QStringLiteral("BMS_YEDEKLE"), [s] { BMS_YEDEKLE(*s); });
+    shell.setCommandHandler(QStringLiteral("RM_YAZIM"), [s] {
+        openShellChild(*s, kMatrixWindowClass, [](SSHELLWINDOW& owner) -> QWidget* {
+            auto* window = new RM_EDIT_WINDOW(&owner);
+            if (window->isReady()) return window;
+            delete window;
+            return nullptr;
+        });
+    });
     // The editors, backups and conversions install their commands here as they come
     // into the program; until then their items are grey.
     if (MENU* menu = shell.maintenanceMenu()) {

@@ -1,0 +1,77 @@
+#include "maintenance/matrix_rows.h"
+
+#include "core/turkish_text.h"
+
+namespace maintenance::matrixrows {
+
+namespace {
+
+constexpr int kKod = 1;
+constexpr int kName = 2;
+
+QString nameOf(const platform::ArrayServer& server, int recNo) {
+    return server.value(recNo, kName).toString().trimmed();
+}
+
+}  // namespace
+
+int findByNamePrefix(const platform::ArrayServer& server, const QString& text) {
+    const QString wanted = TRUPPERQZ(text.trimmed());
+    if (wanted.isEmpty()) return 0;
+    for (int position = 1; position <= server.visibleCount(); ++position) {
+        const int recNo = server.recNoAt(position);
+        const QString name = nameOf(server, recNo);
+        if (name.size() < wanted.size()) continue;
+        if (TRUPPERQZ(name.left(wanted.size())) == wanted) return recNo;
+    }
+    return 0;
+}
+
+void renumber(platform::ArrayServer& server, int fromRecNo) {
+    for (int recNo = qMax(1, fromRecNo); recNo <= server.recCount(); ++recNo)
+        if (server.value(recNo, kKod).toInt() != recNo) server.putValue(recNo, kKod, recNo);
+}
+
+int moveRow(platform::ArrayServer& server, int marked, int current) {
+    const int count = server.recCount();
+    if (marked < 1 || marked > count || current < 1 || current > count || marked == current) return 0;
+    QList<platform::ArrayServer::Row> rows = server.rows();
+    const platform::ArrayServer::Row moved = rows.takeAt(marked - 1);
+    // Moving down: the removal above shifts the current row up by one, and the moved row goes just
+    // above it.
+    const int target = current < marked ? current : current - 1;
+    rows.insert(target - 1, moved);
+    for (int i = 0; i < rows.size(); ++i) rows[i][kKod - 1] = i + 1;
+    server.setRows(rows);
+    server.goTo(target);
+    return target;
+}
+
+bool deleteRow(platform::ArrayServer& server, int recNo) {
+    if (recNo < 1 || recNo > server.recCount()) return false;
+    if (!server.goTo(recNo) || !server.deleteCurrent()) return false;
+    server.pack();
+    renumber(server, recNo);
+    server.goTo(qMin(recNo, server.recCount()));
+    return true;
+}
+
+int removeNameless(platform::ArrayServer& server) {
+    QList<platform::ArrayServer::Row> rows = server.rows();
+    QList<platform::ArrayServer::Row> kept;
+    int firstRemoved = 0;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows[i].value(kName - 1).toString().trimmed().isEmpty()) {
+            if (!firstRemoved) firstRemoved = i + 1;
+            continue;
+        }
+        kept.append(rows[i]);
+    }
+    if (!firstRemoved) return 0;
+    for (int i = firstRemoved - 1; i < kept.size(); ++i) kept[i][kKod - 1] = i + 1;
+    const int removed = int(rows.size() - kept.size());
+    server.setRows(kept);
+    return removed;
+}
+
+}  // namespace maintenance::matrixrows
