@@ -10,6 +10,7 @@
 #include "core/messages.h"
 #include "core/number_text.h"
 #include "core/program_state.h"
+#include "editing/add_feedstuff_dialog.h"
 #include "editing/editing_menus.h"
 #include "editing/problem_views.h"
 #include "platform/grid/array_server.h"
@@ -452,7 +453,11 @@ void BYM_GIR_WIN::appendAddedFeedstuffs() {
                 QStringLiteral("Yem maddeleri tabloya eklenemedi! Eklenemeyen yem maddeleri çıkarıldı."));
 }
 
-void BYM_GIR_WIN::YEMMADEKLE() {}
+void BYM_GIR_WIN::YEMMADEKLE() {
+    DATADLGSENSITIVESEARCH dialog(this);
+    dialog.exec();
+    if (dialog.NRESULT == 1) appendAddedFeedstuffs();
+}
 
 void BYM_GIR_WIN::YMSTOKKONT() {
     ArrayServer* s = grid_->server();

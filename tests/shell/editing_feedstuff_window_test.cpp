@@ -1,6 +1,7 @@
 // The feedstuff window in the real shell with the program's hooks and the shipped data, driven by real
-// clicks and keys: opened from the formula combo and by Ctrl+V, typing a price, the nutrient-content
-// view, a solve from the toolbar, help keys, Ctrl+F4, "Kapat", save, and the file opened again.
+// clicks and keys: opened from the formula combo and by Ctrl+V, typing a price, adding a reference
+// feedstuff, the nutrient-content view, a solve from the toolbar, help keys, Ctrl+F4, "Kapat", save, and
+// the file opened again.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include "core/program_state.h"
 #include "core/report_road.h"
 #include "core/table_openers.h"
+#include "editing/add_feedstuff_dialog.h"
 #include "editing/editing_menus.h"
 #include "editing/feedstuff_window.h"
 #include "editing/problem_views.h"
@@ -132,6 +134,33 @@ TEST(ShellFeedstuffWindow, EndToEndOverTheShippedExample) {
     QApplication::processEvents();
     EXPECT_EQ(server->value(1, "YMPRICE").toString(), QStringLiteral("     12.500"));
 
+    // "Yem Maddesi Ekle": all groups, the first feedstuff of the list marked by a click, "Ekle".
+    QString added;
+    QTimer::singleShot(50, [&] {
+        auto* dialog = qobject_cast<DATADLGSENSITIVESEARCH*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        QComboBox* groups = dialog->CBGROUPS();
+        groups->setFocus(Qt::TabFocusReason);
+        const int all = groups->findText(DATADLGSENSITIVESEARCH::ALLITEM);
+        while (groups->currentIndex() < all) QTest::keyClick(groups, Qt::Key_Down);
+        QCoreApplication::processEvents();
+        platform::DataGrid* list = dialog->BROWSER();
+        for (int r = 1; r <= list->server()->visibleCount() && added.isEmpty(); ++r) {
+            const QString name = list->server()->value(list->server()->recNoAt(r), "YMNAME").toString().trimmed();
+            if (problemModel().AYMNAMES.contains(name)) continue;
+            clickCell(list, 3, r);
+            added = name;
+        }
+        QTest::mouseClick(dialog->PBEKLEButton(), Qt::LeftButton);
+    });
+    const int before = server->recCount();
+    ASSERT_TRUE(shell.currentMenu()->chooseCommand(editingmenu::kYmAdd));
+    ASSERT_FALSE(added.isEmpty());
+    ASSERT_EQ(server->recCount(), before + 1);
+    EXPECT_EQ(server->value(before + 1, "YMNAME").toString().trimmed(), added);
+    EXPECT_TRUE(problemModel().AYMSTOKVIEW.last()) << "in stock";
+    EXPECT_EQ(problemModel().AYMNAMES.last(), added);
+
     // The nutrient content of the current feedstuff, closed with "Tamam".
     QString viewCaption;
     int viewRows = -1;
@@ -198,12 +227,15 @@ TEST(ShellFeedstuffWindow, EndToEndOverTheShippedExample) {
     ASSERT_NE(window, nullptr);
     server = window->BROWSER()->server();
     bool found = false;
+    bool addedThere = false;
     for (int r = 1; r <= server->recCount(); ++r) {
+        if (server->value(r, "YMNAME").toString().trimmed() == added) addedThere = true;
         if (server->value(r, "YMKOD").toInt() != code) continue;
         found = true;
         EXPECT_EQ(server->value(r, "YMPRICE").toString(), QStringLiteral("     12.500"));
     }
     EXPECT_TRUE(found);
+    EXPECT_TRUE(addedThere) << "the added feedstuff was saved";
     for (const auto& shown : messages.shown) ADD_FAILURE() << shown.text.toStdString();
 
     const QString folder = qEnvironmentVariable("FEEDSUITE_SCREENSHOT_DIR");
