@@ -55,7 +55,7 @@ public:
 // Opens the combo's list with a click on its arrow and clicks the entry with that text.
 void pickByClick(QComboBox* combo, const QString& text) {
     const int row = combo->findText(text);
-    ASSERT_GT(row, 0) << text.toStdString();
+    ASSERT_GE(row, 0) << text.toStdString();
     QStyleOptionComboBox option;
     option.initFrom(combo);
     option.subControls = QStyle::SC_All;
@@ -195,6 +195,11 @@ TEST(ShellFeedstuffWindow, EndToEndOverTheShippedExample) {
     EXPECT_TRUE(shell.helpDisplay()->currentPage().endsWith(QStringLiteral("/Yem Maddesi Verileri.html")));
     shell.helpDisplay()->hide();
     QApplication::setActiveWindow(&shell);
+
+    // The placeholder of the formula list selects the open file again and gives the grid the focus.
+    pickByClick(shell.OCB(), SSHELLWINDOW::placeholderItem());
+    EXPECT_EQ(shell.OCB()->currentText(), QStringLiteral("ORNEK1"));
+    EXPECT_TRUE(grid->isActive());
 
     // Ctrl+F4 keeps the window.
     grid->setFocus();
