@@ -18,20 +18,50 @@ MenuResourceItem popup(int id, const QString& caption, const QString& descriptio
 
 MenuResourceItem sep() { return MenuResourceItem::separator(); }
 
+// "&Kes...", "Ko&pyala", "&Yapıştır" at three numbers from `cut` on: with their keys and help keywords
+// in the main menus, plain in the context menus.
+QList<MenuResourceItem> clipboardItems(int cut, const QString& cutDescription, bool mainMenu) {
+    auto caption = [mainMenu](const char* text, const char* key) {
+        return QString::fromUtf8(text) + (mainMenu ? QStringLiteral("\t") + QLatin1String(key) : QString());
+    };
+    return {cmd(cut, "CUT", caption("&Kes...", "Ctrl+X"), cutDescription, mainMenu ? "Cut" : nullptr),
+            cmd(cut + 1, "COPY", caption("Ko&pyala", "Ctrl+C"), QStringLiteral("Panoya kopyala"), mainMenu ? "Copy" : nullptr),
+            cmd(cut + 2, "PASTE", caption("&Yapıştır", "Ctrl+V"), QStringLiteral("Panodan yapıştır"), mainMenu ? "Paste" : nullptr)};
+}
+
+// "&Yardım": index, contents and related help at three numbers from `index` on, then the About item.
+MenuResourceItem helpPopup(int id, const QString& description, int index, const QString& contextDescription, int about,
+                           const QString& aboutDescription) {
+    return popup(id, QStringLiteral("&Yardım"), description,
+                 {
+                     cmd(index, "HELPINDEX", QStringLiteral("&İndeks\tF1"), QStringLiteral("Yardım indeksi")),
+                     cmd(index + 1, "HELPCONTENTS", QStringLiteral("İçin&dekiler\tF2"), QStringLiteral("İçindekiler listesi")),
+                     cmd(index + 2, "CONTEXTHELP", QStringLiteral("İl&gili Yardım\tF3"), contextDescription),
+                     sep(),
+                     cmd(about, "OHAKKINDA", QStringLiteral("&Hakkında...\tF4"), aboutDescription),
+                 });
+}
+
 struct Button {
     int image;  // 0: separator
     int id;
     const char* tip;
 };
 
-// The editing windows' toolbar: button style 1, flat, no bands; each button's picture also goes to the
-// menu item of its command.
-DCTOOLBAR* makeToolbar(const QString& name, const QList<Button>& buttons) {
+// The editing windows' toolbar: button style 1, flat, no bands; "Kapat" and the clipboard buttons
+// first, the window's own buttons, the help index last. Each button's picture also goes to the menu
+// item of its command.
+DCTOOLBAR* makeToolbar(const QString& name, int close, int cut, const QList<Button>& own, int helpIndex,
+                       const char* helpTip) {
     auto* toolbar = new DCTOOLBAR();
     toolbar->setObjectName(name);
     toolbar->BUTTONSTYLE(1);
     toolbar->FLAT(true);
     toolbar->ENABLEBANDS(false);
+    QList<Button> buttons{{43, close, "Kapat"}, {0, 0, nullptr},        {101, cut, "Kes"},
+                          {31, cut + 1, "Kopyala"}, {102, cut + 2, "Yapıştır"}, {0, 0, nullptr}};
+    buttons += own;
+    buttons += {{0, 0, nullptr}, {120, helpIndex, helpTip}};
     for (const Button& b : buttons) {
         toolbar->APPENDITEM(b.image, b.id);
         if (b.image != 0) toolbar->ADDTIPTEXT(b.image, b.id, QString::fromUtf8(b.tip));
@@ -39,7 +69,15 @@ DCTOOLBAR* makeToolbar(const QString& name, const QList<Button>& buttons) {
     return toolbar;
 }
 
-void addKeys(ACCELERATOR& table, const QList<QPair<QKeyCombination, int>>& keys) {
+// Ctrl+X, Ctrl+C, Ctrl+V for the three clipboard numbers from `cut` on, the window's own keys, then F1,
+// F2, F3 for the three help numbers from `index` on and F4 for About.
+void addEditingKeys(ACCELERATOR& table, int cut, const QList<QPair<QKeyCombination, int>>& own, int index, int about) {
+    QList<QPair<QKeyCombination, int>> keys{{Qt::CTRL | Qt::Key_X, cut}, {Qt::CTRL | Qt::Key_C, cut + 1}, {Qt::CTRL | Qt::Key_V, cut + 2}};
+    keys += own;
+    keys += {{QKeyCombination(Qt::Key_F1), index},
+             {QKeyCombination(Qt::Key_F2), index + 1},
+             {QKeyCombination(Qt::Key_F3), index + 2},
+             {QKeyCombination(Qt::Key_F4), about}};
     for (const auto& k : keys) table.addKey(QKeySequence(k.first), k.second);
 }
 
@@ -48,36 +86,16 @@ void addKeys(ACCELERATOR& table, const QList<QPair<QKeyCombination, int>>& keys)
 // ---- key tables -----------------------------------------------------------------------------------
 
 YM_GIRMENU_ACCELERATOR::YM_GIRMENU_ACCELERATOR() : ACCELERATOR(QStringLiteral("Ym_GirMenu_Accelerator")) {
-    addKeys(*this, {{Qt::CTRL | Qt::Key_X, kYmCut},
-                    {Qt::CTRL | Qt::Key_C, kYmCopy},
-                    {Qt::CTRL | Qt::Key_V, kYmPaste},
-                    {QKeyCombination(Qt::Key_F1), kYmHelpIndex},
-                    {QKeyCombination(Qt::Key_F2), kYmHelpContents},
-                    {QKeyCombination(Qt::Key_F3), kYmContextHelp},
-                    {QKeyCombination(Qt::Key_F4), kYmAbout}});
+    addEditingKeys(*this, kYmCut, {}, kYmHelpIndex, kYmAbout);
 }
 
 BM_GIRMENU_ACCELERATOR::BM_GIRMENU_ACCELERATOR() : ACCELERATOR(QStringLiteral("Bm_GirMenu_Accelerator")) {
-    addKeys(*this, {{Qt::CTRL | Qt::Key_X, kBmCut},
-                    {Qt::CTRL | Qt::Key_C, kBmCopy},
-                    {Qt::CTRL | Qt::Key_V, kBmPaste},
-                    {Qt::CTRL | Qt::Key_T, kBmClear},
-                    {QKeyCombination(Qt::Key_F1), kBmHelpIndex},
-                    {QKeyCombination(Qt::Key_F2), kBmHelpContents},
-                    {QKeyCombination(Qt::Key_F3), kBmContextHelp},
-                    {QKeyCombination(Qt::Key_F4), kBmAbout}});
+    addEditingKeys(*this, kBmCut, {{Qt::CTRL | Qt::Key_T, kBmClear}}, kBmHelpIndex, kBmAbout);
 }
 
 AMAT_GIRMENU_ACCELERATOR::AMAT_GIRMENU_ACCELERATOR() : ACCELERATOR(QStringLiteral("AMat_GirMenu_Accelerator")) {
-    addKeys(*this, {{Qt::CTRL | Qt::Key_X, kAmCut},
-                    {Qt::CTRL | Qt::Key_C, kAmCopy},
-                    {Qt::CTRL | Qt::Key_V, kAmPaste},
-                    {Qt::CTRL | Qt::Key_Home, kAmTop},
-                    {Qt::CTRL | Qt::Key_End, kAmBottom},
-                    {QKeyCombination(Qt::Key_F1), kAmHelpIndex},
-                    {QKeyCombination(Qt::Key_F2), kAmHelpContents},
-                    {QKeyCombination(Qt::Key_F3), kAmContextHelp},
-                    {QKeyCombination(Qt::Key_F4), kAmAbout}});
+    addEditingKeys(*this, kAmCut, {{Qt::CTRL | Qt::Key_Home, kAmTop}, {Qt::CTRL | Qt::Key_End, kAmBottom}}, kAmHelpIndex,
+                   kAmAbout);
 }
 
 // ---- feedstuff window -----------------------------------------------------------------------------
@@ -87,10 +105,7 @@ MenuResource YM_GIRMENU::resource() {
         popup(kYmWindow, QStringLiteral("&Pencere"), QStringLiteral("Alt pencereyi düzenle"),
               {cmd(kYmClose, "CLOSE", QStringLiteral("Ka&pat..."), QStringLiteral("Yem maddesi veri giriş penceresini kapat"))}),
         popup(kYmEdit, QStringLiteral("Y&azım"), QStringLiteral("Yazım işlemleri"),
-              {
-                  cmd(kYmCut, "CUT", QStringLiteral("&Kes...\tCtrl+X"), QStringLiteral("Panoya kopyala ve sil"), "Cut"),
-                  cmd(kYmCopy, "COPY", QStringLiteral("Ko&pyala\tCtrl+C"), QStringLiteral("Panoya kopyala"), "Copy"),
-                  cmd(kYmPaste, "PASTE", QStringLiteral("&Yapıştır\tCtrl+V"), QStringLiteral("Panodan yapıştır"), "Paste"),
+              clipboardItems(kYmCut, QStringLiteral("Panoya kopyala ve sil"), true) + QList<MenuResourceItem>{
                   sep(),
                   cmd(kYmAdd, "YEMMADEKLE", QStringLiteral("Yem Maddesi &Ekle"),
                       QStringLiteral("Referans matrisden yem maddesi/maddeleri ekle")),
@@ -110,32 +125,19 @@ MenuResource YM_GIRMENU::resource() {
                   sep(),
                   cmd(kYmCalculator, "WIN_HESMAK", QStringLiteral("&Hesap Makinesi"), QStringLiteral("Hesap makinesini çağır")),
               }),
-        popup(kYmHelp, QStringLiteral("&Yardım"), QString(),
-              {
-                  cmd(kYmHelpIndex, "HELPINDEX", QStringLiteral("&İndeks\tF1"), QStringLiteral("Yardım indeksi")),
-                  cmd(kYmHelpContents, "HELPCONTENTS", QStringLiteral("İçin&dekiler\tF2"), QStringLiteral("İçindekiler listesi")),
-                  cmd(kYmContextHelp, "CONTEXTHELP", QStringLiteral("İl&gili Yardım\tF3"), QStringLiteral("İlgili yardım")),
-                  sep(),
-                  cmd(kYmAbout, "OHAKKINDA", QStringLiteral("&Hakkında...\tF4"), QStringLiteral("Ruduva_Rir 2.6 Hakkında")),
-              }),
+        helpPopup(kYmHelp, QString(), kYmHelpIndex, QStringLiteral("İlgili yardım"), kYmAbout,
+                  QStringLiteral("Ruduva_Rir 2.6 Hakkında")),
     };
 }
 
 YM_GIRMENU::YM_GIRMENU(QObject* parent) : DCMENU(QStringLiteral("Ym_GirMenu"), resource(), parent) {
-    setToolbar(makeToolbar(QStringLiteral("Ym_GirMenu_Toolbar"),
-                              {{43, kYmClose, "Kapat"},
-                               {0, 0, nullptr},
-                               {101, kYmCut, "Kes"},
-                               {31, kYmCopy, "Kopyala"},
-                               {102, kYmPaste, "Yapıştır"},
-                               {0, 0, nullptr},
-                               {69, kYmAdd, "Yem maddesi ekle"},
-                               {121, kYmDelete, "Seçili yem maddesini sil"},
-                               {0, 0, nullptr},
-                               {90, kYmSolve, "Çözüm"},
-                               {48, kYmCalculator, "Hesap makinesi"},
-                               {0, 0, nullptr},
-                               {120, kYmHelpIndex, "İndeks"}}));
+    setToolbar(makeToolbar(QStringLiteral("Ym_GirMenu_Toolbar"), kYmClose, kYmCut,
+                           {{69, kYmAdd, "Yem maddesi ekle"},
+                           {121, kYmDelete, "Seçili yem maddesini sil"},
+                           {0, 0, nullptr},
+                           {90, kYmSolve, "Çözüm"},
+                           {48, kYmCalculator, "Hesap makinesi"}},
+                           kYmHelpIndex, "İndeks"));
     setAccelerator(YM_GIRMENU_ACCELERATOR());
 }
 
@@ -148,10 +150,7 @@ MenuResource BM_GIRMENU::resource() {
         popup(kBmWindow, QStringLiteral("&Pencere"), QStringLiteral("Mevcut pencereyi düzenle"),
               {cmd(kBmClose, "CLOSE", QStringLiteral("Ka&pat..."), QStringLiteral("BM giriş penceresini kapat"))}),
         popup(kBmEdit, QStringLiteral("Y&azım"), QStringLiteral("Yazım işlemi"),
-              {
-                  cmd(kBmCut, "CUT", QStringLiteral("&Kes...\tCtrl+X"), QStringLiteral("Sil ve panoya kopyala"), "Cut"),
-                  cmd(kBmCopy, "COPY", QStringLiteral("Ko&pyala\tCtrl+C"), QStringLiteral("Panoya kopyala"), "Copy"),
-                  cmd(kBmPaste, "PASTE", QStringLiteral("&Yapıştır\tCtrl+V"), QStringLiteral("Panodan yapıştır"), "Paste"),
+              clipboardItems(kBmCut, QStringLiteral("Sil ve panoya kopyala"), true) + QList<MenuResourceItem>{
                   cmd(kBmClear, "CLEAR", QStringLiteral("&Temizle\tCtrl+T"), QStringLiteral("Seçili girişi temizle"), "Clear"),
                   sep(),
                   cmd(kBmAdd, "BESMADEKLE", QStringLiteral("Besin Maddesi &Ekle"), QStringLiteral("Hazır matristen besin maddesi ekle")),
@@ -178,36 +177,23 @@ MenuResource BM_GIRMENU::resource() {
                   sep(),
                   cmd(kBmCalculator, "WIN_HESMAK", QStringLiteral("&Hesap Makinesi"), QStringLiteral("Hesap makinesini çağır")),
               }),
-        popup(kBmHelp, QStringLiteral("&Yardım"), QStringLiteral("Yardım"),
-              {
-                  cmd(kBmHelpIndex, "HELPINDEX", QStringLiteral("&İndeks\tF1"), QStringLiteral("Yardım indeksi")),
-                  cmd(kBmHelpContents, "HELPCONTENTS", QStringLiteral("İçin&dekiler\tF2"), QStringLiteral("İçindekiler listesi")),
-                  cmd(kBmContextHelp, "CONTEXTHELP", QStringLiteral("İl&gili Yardım\tF3"), QStringLiteral("İlgili yardımı çağır")),
-                  sep(),
-                  cmd(kBmAbout, "OHAKKINDA", QStringLiteral("&Hakkında...\tF4"), QStringLiteral("Ruduva_Rir 2.6 hakkında...")),
-              }),
+        helpPopup(kBmHelp, QStringLiteral("Yardım"), kBmHelpIndex, QStringLiteral("İlgili yardımı çağır"), kBmAbout,
+                  QStringLiteral("Ruduva_Rir 2.6 hakkında...")),
     };
 }
 
 BM_GIRMENU::BM_GIRMENU(QObject* parent) : DCMENU(QStringLiteral("Bm_GirMenu"), resource(), parent) {
-    setToolbar(makeToolbar(QStringLiteral("Bm_GirMenu_Toolbar"),
-                              {{43, kBmClose, "Kapat"},
-                               {0, 0, nullptr},
-                               {101, kBmCut, "Kes"},
-                               {31, kBmCopy, "Kopyala"},
-                               {102, kBmPaste, "Yapıştır"},
-                               {0, 0, nullptr},
-                               {69, kBmAdd, "Besin maddesi ekle"},
-                               {121, kBmDelete, "Seçili besin maddesini sil"},
-                               {0, 0, nullptr},
-                               {41, kBmRatio, "Besin maddesi oranı ekle"},
-                               {81, kBmGroupAdd, "Grup veya kombinasyon ekle"},
-                               {84, kBmGroupChange, "Mevcut grup veya kombinasyonu değiştir"},
-                               {0, 0, nullptr},
-                               {90, kBmSolve, "Çözüm"},
-                               {48, kBmCalculator, "Hesap makinesi"},
-                               {0, 0, nullptr},
-                               {120, kBmHelpIndex, "Yardım indeksi"}}));
+    setToolbar(makeToolbar(QStringLiteral("Bm_GirMenu_Toolbar"), kBmClose, kBmCut,
+                           {{69, kBmAdd, "Besin maddesi ekle"},
+                           {121, kBmDelete, "Seçili besin maddesini sil"},
+                           {0, 0, nullptr},
+                           {41, kBmRatio, "Besin maddesi oranı ekle"},
+                           {81, kBmGroupAdd, "Grup veya kombinasyon ekle"},
+                           {84, kBmGroupChange, "Mevcut grup veya kombinasyonu değiştir"},
+                           {0, 0, nullptr},
+                           {90, kBmSolve, "Çözüm"},
+                           {48, kBmCalculator, "Hesap makinesi"}},
+                           kBmHelpIndex, "Yardım indeksi"));
     setAccelerator(BM_GIRMENU_ACCELERATOR());
     // The nutrient window enables solving once it finds the problem solvable.
     DISABLEITEM(kBmSolve);
@@ -222,10 +208,7 @@ MenuResource AMAT_GIRMENU::resource() {
         popup(kAmWindow, QStringLiteral("&Pencere"), QStringLiteral("Pencereyi düzenle"),
               {cmd(kAmClose, "CLOSE", QStringLiteral("Ka&pat..."), QStringLiteral("Matris yazım penceresini kapat"))}),
         popup(kAmEdit, QStringLiteral("Y&azım"), QStringLiteral("Yazım işlemleri"),
-              {
-                  cmd(kAmCut, "CUT", QStringLiteral("&Kes...\tCtrl+X"), QStringLiteral("Panoya kopyala ve sil"), "Cut"),
-                  cmd(kAmCopy, "COPY", QStringLiteral("Ko&pyala\tCtrl+C"), QStringLiteral("Panoya kopyala"), "Copy"),
-                  cmd(kAmPaste, "PASTE", QStringLiteral("&Yapıştır\tCtrl+V"), QStringLiteral("Panodan yapıştır"), "Paste"),
+              clipboardItems(kAmCut, QStringLiteral("Panoya kopyala ve sil"), true) + QList<MenuResourceItem>{
                   sep(),
                   cmd(kAmTop, "GOTOP", QStringLiteral("&Başa Git\tCtrl+Home"), QStringLiteral("Başa git"), "GoTop"),
                   cmd(kAmPrevious, "GOPREVIOUS", QStringLiteral("&Önceki"), QStringLiteral("Önceki kayda git"), "SkipPrevious"),
@@ -240,34 +223,21 @@ MenuResource AMAT_GIRMENU::resource() {
                   cmd(kAmLink, "BMBAGLA", QStringLiteral("&BM Bağla..."),
                       QStringLiteral("Besin maddesi bağlayıp yeni muhteva elde edilir")),
               }),
-        popup(kAmHelp, QStringLiteral("&Yardım"), QStringLiteral("Yardım"),
-              {
-                  cmd(kAmHelpIndex, "HELPINDEX", QStringLiteral("&İndeks\tF1"), QStringLiteral("Yardım indeksi")),
-                  cmd(kAmHelpContents, "HELPCONTENTS", QStringLiteral("İçin&dekiler\tF2"), QStringLiteral("İçindekiler listesi")),
-                  cmd(kAmContextHelp, "CONTEXTHELP", QStringLiteral("İl&gili Yardım\tF3"), QStringLiteral("İlgili yardım")),
-                  sep(),
-                  cmd(kAmAbout, "OHAKKINDA", QStringLiteral("&Hakkında...\tF4"), QStringLiteral("Ruduva_Rir 2.6 hakkında...")),
-              }),
+        helpPopup(kAmHelp, QStringLiteral("Yardım"), kAmHelpIndex, QStringLiteral("İlgili yardım"), kAmAbout,
+                  QStringLiteral("Ruduva_Rir 2.6 hakkında...")),
     };
 }
 
 AMAT_GIRMENU::AMAT_GIRMENU(QObject* parent) : DCMENU(QStringLiteral("AMat_GirMenu"), resource(), parent) {
-    setToolbar(makeToolbar(QStringLiteral("AMat_GirMenu_Toolbar"),
-                              {{43, kAmClose, "Kapat"},
-                               {0, 0, nullptr},
-                               {101, kAmCut, "Kes"},
-                               {31, kAmCopy, "Kopyala"},
-                               {102, kAmPaste, "Yapıştır"},
-                               {0, 0, nullptr},
-                               {129, kAmTop, "Başa git"},
-                               {127, kAmPrevious, "Bir önceki kayda git"},
-                               {128, kAmNext, "Bir sonraki kayda git"},
-                               {130, kAmBottom, "Son kayda git"},
-                               {0, 0, nullptr},
-                               {48, kAmCalculator, "Hesap makinesi"},
-                               {41, kAmLink, "Besin maddesi bağla"},
-                               {0, 0, nullptr},
-                               {120, kAmHelpIndex, "Yardım indeksi"}}));
+    setToolbar(makeToolbar(QStringLiteral("AMat_GirMenu_Toolbar"), kAmClose, kAmCut,
+                           {{129, kAmTop, "Başa git"},
+                           {127, kAmPrevious, "Bir önceki kayda git"},
+                           {128, kAmNext, "Bir sonraki kayda git"},
+                           {130, kAmBottom, "Son kayda git"},
+                           {0, 0, nullptr},
+                           {48, kAmCalculator, "Hesap makinesi"},
+                           {41, kAmLink, "Besin maddesi bağla"}},
+                           kAmHelpIndex, "Yardım indeksi"));
     setAccelerator(AMAT_GIRMENU_ACCELERATOR());
 }
 
@@ -277,10 +247,7 @@ DCTOOLBAR* AMAT_GIRMENU::editingToolbar() const { return dynamic_cast<DCTOOLBAR*
 
 MenuResource YM_CONT_MENU::resource() {
     return {popup(kYmEdit, QStringLiteral("&Yazım"), QStringLiteral("Yem maddesi veri giriş penceresi içerik menüsü"),
-                  {
-                      cmd(kYmCut, "CUT", QStringLiteral("&Kes..."), QStringLiteral("Panoya kopyala ve sil")),
-                      cmd(kYmCopy, "COPY", QStringLiteral("Ko&pyala"), QStringLiteral("Panoya kopyala")),
-                      cmd(kYmPaste, "PASTE", QStringLiteral("&Yapıştır"), QStringLiteral("Panodan yapıştır")),
+                  clipboardItems(kYmCut, QStringLiteral("Panoya kopyala ve sil"), false) + QList<MenuResourceItem>{
                       sep(),
                       cmd(kYmAdd, "YEMMADEKLE", QStringLiteral("Yem Maddesi &Ekle"),
                           QStringLiteral("Referans matrisden yem maddesi/maddeleri ekle")),
@@ -300,10 +267,7 @@ YM_CONT_MENU::YM_CONT_MENU(QObject* parent) : MENU(QStringLiteral("YM_Cont_Menu"
 
 MenuResource BM_CONT_MENU::resource() {
     return {popup(kBmcEdit, QStringLiteral("&Yazım"), QStringLiteral("Besin maddesi verileri yazımı"),
-                  {
-                      cmd(kBmcCut, "CUT", QStringLiteral("&Kes..."), QStringLiteral("Panoya kopyala ve sil")),
-                      cmd(kBmcCopy, "COPY", QStringLiteral("Ko&pyala"), QStringLiteral("Panoya kopyala")),
-                      cmd(kBmcPaste, "PASTE", QStringLiteral("&Yapıştır"), QStringLiteral("Panodan yapıştır")),
+                  clipboardItems(kBmcCut, QStringLiteral("Panoya kopyala ve sil"), false) + QList<MenuResourceItem>{
                       cmd(kBmcClear, "CLEAR", QStringLiteral("&Temizle"), QStringLiteral("Seçili hücreyi temizle")),
                       sep(),
                       cmd(kBmcAdd, "BESMADEKLE", QStringLiteral("Besin Maddesi &Ekle"),
@@ -330,10 +294,7 @@ BM_CONT_MENU::BM_CONT_MENU(QObject* parent) : MENU(QStringLiteral("BM_Cont_Menu"
 
 MenuResource AM_CON_MENU::resource() {
     return {popup(kAmEdit, QStringLiteral("&Yazım"), QStringLiteral("Aktif matris yazım işlemleri"),
-                  {
-                      cmd(kAmCut, "CUT", QStringLiteral("&Kes..."), QStringLiteral("Panoya kopyala ve sil")),
-                      cmd(kAmCopy, "COPY", QStringLiteral("Ko&pyala"), QStringLiteral("Panoya kopyala")),
-                      cmd(kAmPaste, "PASTE", QStringLiteral("&Yapıştır"), QStringLiteral("Panodan yapıştır")),
+                  clipboardItems(kAmCut, QStringLiteral("Panoya kopyala ve sil"), false) + QList<MenuResourceItem>{
                       sep(),
                       cmd(kAmLink, "BMBAGLA", QStringLiteral("&BM Bağla..."),
                           QStringLiteral("Besin maddesi bağlayıp yeni muhteva elde etme"), "Delete"),

@@ -12,17 +12,16 @@
 
 #include "controls/icon_push_button.h"
 #include "core/problem_model.h"
-#include "core/problem_reader.h"
 #include "core/program_state.h"
 #include "core/report_road.h"
 #include "editing/editing_menus.h"
 #include "editing/feedstuff_window.h"
-#include "platform/dbf/dbf_table.h"
 #include "platform/grid/array_server.h"
 #include "platform/locale_text.h"
 #include "tests/common/active_window.h"
 #include "tests/common/test_support.h"
 #include "tests/editing/editing_host_fake.h"
+#include "tests/editing/shipped_example.h"
 
 using platform::ArrayServer;
 
@@ -58,6 +57,12 @@ void smallProblem() {
     m.APARMS = defaultParameters();
 }
 
+struct Limits {
+    const char* fixed;
+    const char* lower;
+    const char* upper;
+};
+
 class EditingFeedstuffWindow : public ::testing::Test {
 protected:
     void SetUp() override { smallProblem(); }
@@ -91,16 +96,27 @@ protected:
         QApplication::processEvents();
     }
     void choose(int id) { ASSERT_TRUE(window->menu()->chooseCommand(id)); }
+    // The small problem again with these limits on its first feedstuff, in a new window.
+    void reopenWithLimits(const Limits& limits) {
+        smallProblem();
+        YMGIRROW& row = problemModel().AYMGIR[0];
+        row.YMFIX = cell(limits.fixed);
+        row.YMLLIMIT = cell(limits.lower);
+        row.YMULIMIT = cell(limits.upper);
+        delete window.data();
+        open();
+        messages.clear();
+    }
+    void expectFirstRow(const char* price, const Limits& limits) const {
+        EXPECT_EQ(value(1, "YMPRICE"), cell(price));
+        EXPECT_EQ(value(1, "YMFIX"), cell(limits.fixed));
+        EXPECT_EQ(value(1, "YMLLIMIT"), cell(limits.lower));
+        EXPECT_EQ(value(1, "YMULIMIT"), cell(limits.upper));
+    }
 
     testsupport::RecordedMessages messages;
     editingtests::FakeHost host;
     QPointer<BYM_GIR_WIN> window;
-};
-
-struct Limits {
-    const char* fixed;
-    const char* lower;
-    const char* upper;
 };
 
 struct EditCase {
@@ -130,19 +146,9 @@ TEST_F(EditingFeedstuffWindow, TypingIntoPriceAndLimitCells) {
     };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.name);
-        smallProblem();
-        YMGIRROW& row = problemModel().AYMGIR[0];
-        row.YMFIX = cell(c.before.fixed);
-        row.YMLLIMIT = cell(c.before.lower);
-        row.YMULIMIT = cell(c.before.upper);
-        delete window.data();
-        open();
-        messages.clear();
+        reopenWithLimits(c.before);
         type(c.column, 1, QString::fromUtf8(c.typed));
-        EXPECT_EQ(value(1, "YMPRICE"), cell(c.price));
-        EXPECT_EQ(value(1, "YMFIX"), cell(c.after.fixed));
-        EXPECT_EQ(value(1, "YMLLIMIT"), cell(c.after.lower));
-        EXPECT_EQ(value(1, "YMULIMIT"), cell(c.after.upper));
+        expectFirstRow(c.price, c.after);
         if (c.message) {
             ASSERT_EQ(messages.shown.size(), 1);
             EXPECT_EQ(messages.shown[0].caption, QStringLiteral("Uyarı..."));
@@ -192,21 +198,11 @@ TEST_F(EditingFeedstuffWindow, PastingFromTheOneCellClipboard) {
     };
     for (const PasteCase& c : cases) {
         SCOPED_TRACE(c.name);
-        smallProblem();
-        YMGIRROW& row = problemModel().AYMGIR[0];
-        row.YMFIX = cell(c.before.fixed);
-        row.YMLLIMIT = cell(c.before.lower);
-        row.YMULIMIT = cell(c.before.upper);
-        delete window.data();
-        open();
-        messages.clear();
+        reopenWithLimits(c.before);
         programState().UCELLCLIP = QString::fromUtf8(c.clip);
         select(c.column, 1);
         choose(editingmenu::kYmPaste);
-        EXPECT_EQ(value(1, "YMPRICE"), cell(c.price));
-        EXPECT_EQ(value(1, "YMFIX"), cell(c.after.fixed));
-        EXPECT_EQ(value(1, "YMLLIMIT"), cell(c.after.lower));
-        EXPECT_EQ(value(1, "YMULIMIT"), cell(c.after.upper));
+        expectFirstRow(c.price, c.after);
         EXPECT_EQ(messages.shown.size(), c.message ? 1 : 0);
         if (c.message) EXPECT_EQ(messages.shown[0].text, QString::fromUtf8(c.message));
         EXPECT_EQ(programState().UCELLCLIP.trimmed(), QString::fromUtf8(c.clipAfter).trimmed());
@@ -435,11 +431,7 @@ protected:
     void SetUp() override {
         resetProblemModel();
         resetProgramState();
-        platform::DbfTable table;
-        ASSERT_TRUE(table.open(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/ORNEK1.PKD"), platform::DbfShare::Shared,
-                               platform::DbfAccess::ReadOnly));
-        APRODIZOLUSTUR reader(table);
-        ASSERT_EQ(reader.RESULT, 1);
+        ASSERT_TRUE(editingtests::readShippedExample("ORNEK1.PKD"));
         problemModel().LDATAOK = hasEnoughDataToSolve();
     }
     QString cost() const { return window->SLE_COZUM_MAL()->text(); }

@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -32,6 +31,7 @@
 #include "shell/shell_menu.h"
 #include "shell/shell_window.h"
 #include "tests/common/active_window.h"
+#include "tests/common/combo_pick.h"
 #include "tests/common/test_support.h"
 #include "tests/fixtures/shell/user_data_root.h"
 
@@ -52,27 +52,11 @@ public:
     }
 };
 
-// Opens the combo's list with a click on its arrow and clicks the entry with that text.
+// Picks the entry with that text from the combo's list by clicks.
 void pickByClick(QComboBox* combo, const QString& text) {
     const int row = combo->findText(text);
     ASSERT_GE(row, 0) << text.toStdString();
-    QStyleOptionComboBox option;
-    option.initFrom(combo);
-    option.subControls = QStyle::SC_All;
-    const QRect arrow = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo);
-    QTest::mouseClick(combo, Qt::LeftButton, {}, arrow.center());
-    QAbstractItemView* view = combo->view();
-    ASSERT_TRUE(view->isVisible()) << "the list opened";
-    const QModelIndex index = view->model()->index(row, 0);
-    view->scrollTo(index);
-    const QRect item = view->visualRect(index);
-    // A freshly opened list ignores a release that could belong to the click that opened it.
-    QTest::qWait(QApplication::doubleClickInterval() + 20);
-    for (int attempt = 0; attempt < 100 && view->isVisible(); ++attempt) {
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
-        if (view->isVisible()) QTest::qWait(20);
-    }
-    ASSERT_FALSE(view->isVisible()) << "the list closed on the click";
+    testsupport::pickByClick(combo, row);
 }
 
 void clickCell(platform::DataGrid* grid, int column, int row) {
