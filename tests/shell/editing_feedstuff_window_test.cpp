@@ -16,6 +16,7 @@
 #include <QToolBar>
 
 #include "controls/icon_push_button.h"
+#include "core/crypt_server.h"
 #include "core/formula_code_table.h"
 #include "core/gui/list_view_ext.h"
 #include "core/number_text.h"
@@ -37,7 +38,7 @@
 
 namespace {
 
-// A user data root with the shipped tables and ORNEK1, a formula-code table that knows it, and the
+// A user data root with the shipped tables (the matrix enciphered) and ORNEK1, a formula-code table that knows it, and the
 // shipped help book as the program folder's.
 class FeedstuffEnv : public shellfixtures::UserDataRoot {
 public:
@@ -47,6 +48,7 @@ public:
         QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/ORNEK1.PKD"), dataFile(QStringLiteral("ORNEK1.PKD")));
         QFile::setPermissions(dataFile(QStringLiteral("ORNEK1.PKD")), QFile::ReadOwner | QFile::WriteOwner);
         FKODDFKONTROL();
+        REFMATCRYPT();  // as the program's start leaves the reference matrix
         resetOpenedTables();
         programState().CPROGDIR = QStringLiteral(FEEDSUITE_SOURCE_DIR "/data");
     }
