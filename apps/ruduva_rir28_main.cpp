@@ -1,33 +1,21 @@
 // The single-mix program.
 #include <QApplication>
 
-#include "core/old_problem_conversion.h"
 #include "maintenance/maintenance_shell.h"
 #include "platform/qt_translation.h"
 #include "shell/app_startup.h"
 #include "shell/dialogs/dialog_services.h"
-#include "shell/formula_code_dialog.h"
-#include "shell/new_file_command.h"
-#include "shell/report_editor_mode.h"
-#include "shell/shell_hooks.h"
+#include "shell/program_hooks.h"
 #include "shell/shell_window.h"
-#include "shell/solve_report.h"
 #include "shell/solver_services.h"
 #include "shell/top_dlg_wind.h"
 
 namespace {
 
-// The parts of the program the shell window takes through its hooks; entries left empty are parts
-// that are not in the program yet.
-ShellHooks programShellHooks() {
-    ShellHooks hooks;
-    hooks.convertOldFile = [](SSHELLWINDOW& shell, const QString& file) { return ESKIDDONUSTUR(file, &shell); };
-    hooks.codeEntryDialog = [](SSHELLWINDOW& shell) { return static_cast<int>(runFormulaCodeEntry(&shell, {})); };
-    hooks.fillNewProblem = fillNewProblemForAnimalType;
-    hooks.extensions.push_back(installNewFileCommand);
-    hooks.extensions.push_back(installReportEditor);
-    hooks.extensions.push_back(installReportCommands);
-    // The reference-database maintenance application (mode 2) and the backup folders of both modes.
+// The program's shell hooks, with the reference-database maintenance application (mode 2) and the
+// backup folders of both modes.
+ShellHooks programHooks() {
+    ShellHooks hooks = programShellHooks();
     maintenance::installMaintenance(hooks);
     return hooks;
 }
@@ -50,7 +38,7 @@ int main(int argc, char** argv) {
     installSolverServices();
 
     TopDlgWindSelection selection;
-    SShellFactory shells(programShellHooks());
+    SShellFactory shells(programHooks());
     APP application(selection, shells, programStartupChecks());
     return application.START(QApplication::arguments());
 }

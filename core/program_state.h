@@ -18,6 +18,7 @@ struct ProgramState {
     bool LSOLVING = false;    // a solve is running (no second one may start)
     bool LASKLOGIN = true;    // multi-mix program: ask for user name and password at start (PKldlg)
     QString CSHELLCAPTION;    // shell caption saved while an editing window shows its own
+    QString UCELLCLIP;        // one-cell clipboard of the editing grids; blank means empty
 };
 
 ProgramState& programState();

@@ -192,7 +192,11 @@ void SSHELLWINDOW::LISTBOXSELECT() {
     if (!ocb_) return;
     const QString value = ocb_->currentData().toString().trimmed();
     if (value == placeholderItem()) {
-        if (problemModel().ODATAFILE) SETFCODETOCB(programState().CPROBFILE);
+        if (problemModel().ODATAFILE) {
+            SETFCODETOCB(programState().CPROBFILE);
+            // Back to the grid of the editing window that was at work.
+            if (QWidget* window = activeChildWindow()) window->setFocus();
+        }
         return;
     }
     if (value.isEmpty()) return;

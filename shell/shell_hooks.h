@@ -1,15 +1,16 @@
 #pragma once
-// What the shell window takes from the parts of the program that are built beside it. The program
-// (apps/) fills these in when it creates the shell; an empty entry means the part is not there yet and
-// the shell does without it, silently.
+// What the shell window takes from the parts of the program that are built beside it. The program's
+// set is programShellHooks() (shell/program_hooks.h); an empty entry means the part is not there yet
+// and the shell does without it, silently.
 //
 //   editingWindow      the problem editing windows, by class name: "BYM_GIR_WIN" (feedstuffs),
 //                      "BBM_GIR_WIN" (nutrients), "BAMAT_GIR_WIN" (matrix), "SPLIT_SCREEN_WIND"
 //                      (working window). The window is created with the shell as owner and returned
 //                      unshown; the shell registers it (ADDCHILD), puts it into its client area and shows
 //                      it. Its objectName() is its class name: the shell finds open windows by it. An
-//                      editing window calls DELETECHILD when it closes, ADJUSTCLIENT when it is shown, and
-//                      may offer SONKONT2 (a slot, invokable method or command handler of that name).
+//                      editing window talks to the shell as its EditingHost (editing/editing_host.h):
+//                      DELETECHILD when it closes, ADJUSTCLIENT when it is shown, and it may offer
+//                      SONKONT2 (a slot, invokable method or command handler of that name).
 //   maintenanceMenu    maintenance application (mode 2): the menu with its toolbar and keys that the
 //                      shell installs in place of its own (EMPTYSHELLMENU_BKM). Without it the shell puts
 //                      up a small stand-in menu with the exit and window-size commands.

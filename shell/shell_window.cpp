@@ -256,6 +256,8 @@ QWidget* SSHELLWINDOW::GETDWINDOW(const QString& className) const {
 
 void SSHELLWINDOW::CLOSECHILDREN() {
     if (children_.isEmpty()) return;
+    const bool wasClosing = closingChildren_;
+    closingChildren_ = true;
     for (const QPointer<QWidget>& p : children_)
         if (p) hideWindow(p);
     // Walk a snapshot: windows remove themselves from the list while they close.
@@ -266,6 +268,7 @@ void SSHELLWINDOW::CLOSECHILDREN() {
         if (endWindow(window)) DELETECHILD(window);
     }
     children_.removeIf([](const QPointer<QWidget>& p) { return p.isNull(); });
+    closingChildren_ = wasClosing;
 }
 
 bool SSHELLWINDOW::closeChildrenFirst() {
@@ -467,9 +470,15 @@ void SSHELLWINDOW::HELPCONTENTS() {
     if (help_) help_->showKeyword(QStringLiteral("HelpContents"));
 }
 
-void SSHELLWINDOW::OHAKKINDA() {
-    PVNHAKKINDA about(this);
+void SSHELLWINDOW::OHAKKINDA() { aboutBox(this); }
+
+void SSHELLWINDOW::aboutBox(QWidget* owner) {
+    PVNHAKKINDA about(owner ? owner : this);
     about.exec();
+}
+
+void SSHELLWINDOW::showHelpTopic(const QString& keyword) {
+    if (help_) help_->showKeyword(keyword);
 }
 
 void SSHELLWINDOW::WINDOWCASCADE() { mdiArea()->cascadeSubWindows(); }

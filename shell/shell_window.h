@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include "core/gui/menu_windows.h"
+#include "editing/editing_host.h"
 #include "shell/shell_hooks.h"
 #include "shell/startup_interfaces.h"
 
@@ -46,7 +47,7 @@ private:
     QTextBrowser* browser_ = nullptr;
 };
 
-class SSHELLWINDOW : public _STANDARDSHELLWINDOW {
+class SSHELLWINDOW : public _STANDARDSHELLWINDOW, public EditingHost {
     Q_OBJECT
 public:
     // Mode 1 formulation, 2 maintenance. The hooks bring the parts of the program built beside the
@@ -66,7 +67,7 @@ public:
 
     // Child-window list: the data windows the shell opened that have not removed themselves.
     void ADDCHILD(QWidget* window);
-    void DELETECHILD(QWidget* window);
+    void DELETECHILD(QWidget* window) override;
     void CLOSECHILDREN();
     // CLOSECHILDREN for a command that goes on only with no child left: a child that refused to close
     // (its save failed and the user kept it) is shown again. True when none is left.
@@ -77,7 +78,16 @@ public:
     // The list as it stands (dead entries are null); empty when there is none.
     QList<QPointer<QWidget>> childWindows() const { return children_; }
     void WHOCHANGES();
-    void ADJUSTCLIENT(QWidget* window);
+    void ADJUSTCLIENT(QWidget* window) override;
+
+    // What the editing windows need of the shell (editing/editing_host.h).
+    QWidget* hostWindow() override { return this; }
+    void statusMessage(const QString& text) override { showStatus(text); }
+    QString shellCaption() const override { return windowTitle(); }
+    void setShellCaption(const QString& caption) override { setWindowTitle(caption); }
+    void showHelpTopic(const QString& keyword) override;
+    void aboutBox(QWidget* owner) override;
+    bool closingChildren() const override { return closingChildren_; }
 
     // The report editor's windows (they register and remove themselves).
     void addReportWindow(QWidget* window);
@@ -128,7 +138,7 @@ public slots:
     void AMAT_GIRIS();
     void YM_BM_BIR_GIRIS();
     void ACIK();
-    void MI_ENADISABLE();
+    void MI_ENADISABLE() override;
     void FILEEXIT();
     void RESETSHELLPOSITION();
     void SAVESCREENSIZEPOS();
@@ -202,6 +212,7 @@ private:
     QPointer<MENU> maintenanceMenu_;
     FormulaCodeList afkodlist_;
     int currentCommand_ = 0;
+    bool closingChildren_ = false;
 };
 
 // The shell as the start-up loop drives it.

@@ -14,15 +14,14 @@
 #include "core/gui/list_view_ext.h"
 #include "core/optimizer_revized.h"
 #include "core/problem_model.h"
-#include "core/problem_reader.h"
 #include "core/program_state.h"
 #include "core/report_road.h"
 #include "core/solution_values.h"
 #include "editing/problem_view_rows.h"
 #include "editing/problem_views.h"
-#include "platform/dbf/dbf_table.h"
 #include "tests/common/active_window.h"
 #include "tests/common/test_support.h"
+#include "tests/editing/shipped_example.h"
 
 namespace {
 
@@ -209,13 +208,7 @@ TEST(EditingProblemViewsExample, BothViewsOverASolvedExample) {
     testsupport::RecordedMessages messages;
     resetProblemModel();
     resetProgramState();
-    {
-        platform::DbfTable table;
-        ASSERT_TRUE(table.open(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/ORNEK1.PKD"), platform::DbfShare::Shared,
-                               platform::DbfAccess::ReadOnly));
-        APRODIZOLUSTUR reader(table);
-        ASSERT_EQ(reader.RESULT, 1);
-    }
+    ASSERT_TRUE(editingtests::readShippedExample("ORNEK1.PKD"));
     {
         ScopedResultSteps steps;
         OPTIMIZER_REVIZED solver(nullptr, true);

@@ -11,7 +11,6 @@
 #include <QListView>
 #include <QMap>
 #include <QStyleHints>
-#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -32,34 +31,14 @@
 #include "platform/locale_text.h"
 #include "shell/dialogs/cb_hsec.h"
 #include "tests/common/active_window.h"
+#include "tests/common/combo_pick.h"
 #include "tests/common/test_support.h"
 
 namespace {
 
 void clickButton(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
-// Opens the list with a click on its arrow and clicks the entry in the given row of the list.
-void pickByClick(QComboBox* combo, int row) {
-    QStyleOptionComboBox option;
-    option.initFrom(combo);
-    option.editable = combo->isEditable();
-    option.subControls = QStyle::SC_All;
-    const QRect arrow = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo);
-    QTest::mouseClick(combo, Qt::LeftButton, {}, arrow.center());
-    QAbstractItemView* view = combo->view();
-    ASSERT_TRUE(view->isVisible()) << "the list opened";
-    const QModelIndex index = view->model()->index(row, 0);
-    view->scrollTo(index);
-    const QRect item = view->visualRect(index);
-    // A freshly opened list ignores a release that could still belong to the click that opened it
-    // (for the double-click time): click again until the list takes it.
-    QTest::qWait(QApplication::doubleClickInterval() + 20);
-    for (int attempt = 0; attempt < 100 && view->isVisible(); ++attempt) {
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
-        if (view->isVisible()) QTest::qWait(20);
-    }
-    ASSERT_FALSE(view->isVisible()) << "the list closed on the click";
-}
+using testsupport::pickByClick;
 
 QStringList shownNames(const QComboBox* combo) {
     QStringList names;

@@ -1,0 +1,208 @@
+#include "editing/editing_frame.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+
+#include "controls/dialog_buttons.h"
+#include "core/gui/icons.h"
+#include "core/optimizer_revized.h"
+#include "core/problem_model.h"
+#include "core/program_state.h"
+#include "core/solution_values.h"
+#include "platform/dialog_units.h"
+#include "platform/locale_text.h"
+#include "platform/process_launcher.h"
+
+namespace {
+
+QString costText(double value) { return platform::formatFixed(value, 11, 3); }
+
+QLineEdit* costBox(QWidget* owner, const QString& name, const QString& tip, QSize size) {
+    auto* box = new QLineEdit(owner);
+    box->setObjectName(name);
+    box->setToolTip(tip);
+    box->setReadOnly(true);
+    box->setAlignment(Qt::AlignCenter);
+    box->setFont(QFont(QStringLiteral("Microsoft Sans Serif"), 9));
+    box->setFocusPolicy(Qt::NoFocus);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, QColor(192, 192, 192));
+    box->setPalette(palette);
+    box->setFixedSize(size);
+    return box;
+}
+
+}  // namespace
+
+QString EditingFrame::programCaptionPrefix() { return QStringLiteral("Ruduva_Rir 2.8 - "); }
+
+EditingFrame::EditingFrame(EditingHost& host, const QString& className, const QString& caption, QWidget* parent)
+    : _DATAWINDOW(parent), host_(host) {
+    setObjectName(className);
+    setWindowTitle(caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    const platform::DialogUnits du;
+
+    status_ = dialogIconButton(this, SPOROLOG(), QStringLiteral("Çözüm yapılmadı"), QStringLiteral("PBDURUM"),
+                               du.size(28, 25));
+    status_->setFocusPolicy(Qt::NoFocus);
+    cost_ = costBox(this, QStringLiteral("SLE_COZUM_MAL"), QStringLiteral("Çözüm maliyeti"), du.size(59, 11));
+    previousCost_ =
+        costBox(this, QStringLiteral("SLE_OCOZUM_MAL"), QStringLiteral("Önceki çözüm maliyeti"), du.size(55, 11));
+    previousDifference_ = costBox(this, QStringLiteral("SLE_COZUM_FARKI"),
+                                  QStringLiteral("Çözüm-önceki çözüm maliyeti farkı"), du.size(53, 11));
+    savedCost_ =
+        costBox(this, QStringLiteral("SLE_KCOZUM_MAL"), QStringLiteral("Kayıtlı çözüm maliyeti"), du.size(56, 11));
+    savedDifference_ = costBox(this, QStringLiteral("SLE_KCOZUM_FARKI"),
+                               QStringLiteral("Çözüm-kayıtlı çözüm maliyet farkı"), du.size(53, 11));
+
+    // Grid on top; under it two rows of cost boxes, the saved cost and its difference under the
+    // previous cost and its difference, the status button right of the first row.
+    layout_ = new QGridLayout(this);
+    layout_->setContentsMargins(0, 0, du.x(4), du.y(4));
+    layout_->setHorizontalSpacing(du.x(5));
+    layout_->setVerticalSpacing(du.y(3));
+    layout_->setColumnMinimumWidth(0, du.x(176));
+    layout_->addWidget(cost_, 1, 1);
+    layout_->addWidget(previousCost_, 1, 2);
+    layout_->addWidget(previousDifference_, 1, 3);
+    layout_->addWidget(status_, 1, 4, 2, 1, Qt::AlignTop);
+    layout_->addWidget(savedCost_, 2, 2);
+    layout_->addWidget(savedDifference_, 2, 3);
+    layout_->setColumnStretch(5, 1);
+    layout_->setRowStretch(0, 1);
+    resize(du.size(466, 226));
+}
+
+EditingFrame::~EditingFrame() = default;
+
+void EditingFrame::setGrid(platform::DataGrid* grid) {
+    grid_ = grid;
+    layout_->addWidget(grid, 0, 0, 1, 6);
+    setFocusProxy(grid);
+}
+
+// ---- state and costs ------------------------------------------------------------------------------
+
+void EditingFrame::setStatus(const ICON& icon, const QString& tip) {
+    status_->ICONUP(icon);
+    status_->setToolTip(tip);
+    status_->update();
+}
+
+void EditingFrame::COZDURUM() {
+    const QString state = problemModel().COPTIMUM;
+    if (state == QLatin1String("E"))
+        setStatus(OKCVAR(), QStringLiteral("Çözüm optimum"));
+    else if (state == QLatin1String("H"))
+        setStatus(EXIS(), QStringLiteral("Çözüm Yok"));
+}
+
+void EditingFrame::BASDURUM() { setStatus(SPOROLOG(), QStringLiteral("Çözüm yapılmadı")); }
+
+void EditingFrame::MALIYETVEFARKLARI() {
+    const ProblemModel& m = problemModel();
+    if (m.NPREVCOST != 0) previousCost_->setText(costText(m.NPREVCOST));
+    if (m.NCOST != 0) cost_->setText(costText(m.NCOST));
+    if (m.NCOST != 0 && m.NPREVCOST != 0) previousDifference_->setText(costText(m.NCOST - m.NPREVCOST));
+    if (m.NSAVEDCOST != 0) savedCost_->setText(costText(m.NSAVEDCOST));
+    if (m.NCOST != 0 && m.NSAVEDCOST != 0) savedDifference_->setText(costText(m.NCOST - m.NSAVEDCOST));
+}
+
+void EditingFrame::TRICKSERVER() {
+    if (!grid_ || !grid_->server()) return;
+    grid_->server()->skip(0);
+    grid_->server()->notify(10);
+}
+
+// ---- commands -------------------------------------------------------------------------------------
+
+void EditingFrame::PBCOZUM() {
+    ProblemModel& m = problemModel();
+    if (edited_) {
+        SONKONT2();
+        host_.MI_ENADISABLE();
+    } else {
+        SONKONT2();
+    }
+    if (!m.LDATAOK) {
+        host_.statusMessage(QStringLiteral("Çözüm için yeterli veri girişi yok..."));
+        return;
+    }
+    bool optimum = false;
+    {
+        OPTIMIZER_REVIZED solver(this, true);
+        if (solver.RESULT() == 0) return;
+        optimum = solver._LOPTI;
+    }
+    m.COPTIMUM = optimum ? QStringLiteral("E") : QStringLiteral("H");
+    COZDURUM();
+    MALIYETVEFARKLARI();
+    // A solve always shows its cost, a cost of 0 too.
+    cost_->setText(costText(m.NCOST));
+    DOCOZAKTAR();
+    afterSolve();
+}
+
+void EditingFrame::CLOSE() {
+    closeAllowed_ = true;
+    const bool closed =
+        qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget()->close() : close();
+    if (!closed) closeAllowed_ = false;
+}
+
+void EditingFrame::WIN_HESMAK() {
+    TKTASK task;
+    task.COMMANDLINE(platform::calculatorProgram());
+    task.LAUNCH();  // a calculator that does not start is not reported
+}
+
+void EditingFrame::CONTEXTHELP() { host_.showHelpTopic(contextHelpTopic()); }
+
+void EditingFrame::OHAKKINDA() { host_.aboutBox(this); }
+
+// ---- showing, following the host, closing ---------------------------------------------------------
+
+bool EditingFrame::event(QEvent* event) {
+    // A frame of the host's client area: no caption bar, no system menu.
+    if (event->type() == QEvent::ParentChange)
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->setWindowFlags(Qt::FramelessWindowHint);
+    return _DATAWINDOW::event(event);
+}
+
+void EditingFrame::showEvent(QShowEvent* event) {
+    _DATAWINDOW::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        SHOW();
+    }
+}
+
+void EditingFrame::SHOW() {
+    programState().CSHELLCAPTION = host_.shellCaption();
+    host_.setShellCaption(programCaptionPrefix() + windowTitle());
+    QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+    if (QWidget* area = frame->parentWidget(); area && area != followed_) {
+        followed_ = area;
+        area->installEventFilter(this);
+    }
+    host_.ADJUSTCLIENT(this);
+}
+
+bool EditingFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == followed_ && event->type() == QEvent::Resize && isVisible()) host_.ADJUSTCLIENT(this);
+    return _DATAWINDOW::eventFilter(watched, event);
+}
+
+void EditingFrame::closeEvent(QCloseEvent* event) {
+    if (!closeAllowed_ && !host_.closingChildren()) {
+        event->ignore();
+        return;
+    }
+    SONKONT();
+    host_.DELETECHILD(this);
+    if (followed_) followed_->removeEventFilter(this);
+    event->accept();
+}

@@ -1,0 +1,305 @@
+#include "editing/editing_menus.h"
+
+using namespace editingmenu;
+
+namespace {
+
+MenuResourceItem cmd(int id, const char* name, const QString& caption, const QString& description,
+                     const char* help = nullptr) {
+    return MenuResourceItem::command(
+        id, HYPERLABEL{QString::fromLatin1(name), caption, description, help ? QString::fromLatin1(help) : QString()});
+}
+
+MenuResourceItem popup(int id, const QString& caption, const QString& description,
+                       const QList<MenuResourceItem>& children, const char* help = nullptr) {
+    return MenuResourceItem::popup(
+        id, HYPERLABEL{QString(), caption, description, help ? QString::fromLatin1(help) : QString()}, children);
+}
+
+MenuResourceItem sep() { return MenuResourceItem::separator(); }
+
+// "&Kes...", "Ko&pyala", "&Yapıştır" at three numbers from `cut` on: with their keys and help keywords
+// in the main menus, plain in the context menus.
+QList<MenuResourceItem> clipboardItems(int cut, const QString& cutDescription, bool mainMenu) {
+    auto caption = [mainMenu](const char* text, const char* key) {
+        return QString::fromUtf8(text) + (mainMenu ? QStringLiteral("\t") + QLatin1String(key) : QString());
+    };
+    return {cmd(cut, "CUT", caption("&Kes...", "Ctrl+X"), cutDescription, mainMenu ? "Cut" : nullptr),
+            cmd(cut + 1, "COPY", caption("Ko&pyala", "Ctrl+C"), QStringLiteral("Panoya kopyala"), mainMenu ? "Copy" : nullptr),
+            cmd(cut + 2, "PASTE", caption("&Yapıştır", "Ctrl+V"), QStringLiteral("Panodan yapıştır"), mainMenu ? "Paste" : nullptr)};
+}
+
+// "&Yardım": index, contents and related help at three numbers from `index` on, then the About item.
+MenuResourceItem helpPopup(int id, const QString& description, int index, const QString& contextDescription, int about,
+                           const QString& aboutDescription) {
+    return popup(id, QStringLiteral("&Yardım"), description,
+                 {
+                     cmd(index, "HELPINDEX", QStringLiteral("&İndeks\tF1"), QStringLiteral("Yardım indeksi")),
+                     cmd(index + 1, "HELPCONTENTS", QStringLiteral("İçin&dekiler\tF2"), QStringLiteral("İçindekiler listesi")),
+                     cmd(index + 2, "CONTEXTHELP", QStringLiteral("İl&gili Yardım\tF3"), contextDescription),
+                     sep(),
+                     cmd(about, "OHAKKINDA", QStringLiteral("&Hakkında...\tF4"), aboutDescription),
+                 });
+}
+
+struct Button {
+    int image;  // 0: separator
+    int id;
+    const char* tip;
+};
+
+// The editing windows' toolbar: button style 1, flat, no bands; "Kapat" and the clipboard buttons
+// first, the window's own buttons, the help index last. Each button's picture also goes to the menu
+// item of its command.
+DCTOOLBAR* makeToolbar(const QString& name, int close, int cut, const QList<Button>& own, int helpIndex,
+                       const char* helpTip) {
+    auto* toolbar = new DCTOOLBAR();
+    toolbar->setObjectName(name);
+    toolbar->BUTTONSTYLE(1);
+    toolbar->FLAT(true);
+    toolbar->ENABLEBANDS(false);
+    QList<Button> buttons{{43, close, "Kapat"}, {0, 0, nullptr},        {101, cut, "Kes"},
+                          {31, cut + 1, "Kopyala"}, {102, cut + 2, "Yapıştır"}, {0, 0, nullptr}};
+    buttons += own;
+    buttons += {{0, 0, nullptr}, {120, helpIndex, helpTip}};
+    for (const Button& b : buttons) {
+        toolbar->APPENDITEM(b.image, b.id);
+        if (b.image != 0) toolbar->ADDTIPTEXT(b.image, b.id, QString::fromUtf8(b.tip));
+    }
+    return toolbar;
+}
+
+// Ctrl+X, Ctrl+C, Ctrl+V for the three clipboard numbers from `cut` on, the window's own keys, then F1,
+// F2, F3 for the three help numbers from `index` on and F4 for About.
+void addEditingKeys(ACCELERATOR& table, int cut, const QList<QPair<QKeyCombination, int>>& own, int index, int about) {
+    QList<QPair<QKeyCombination, int>> keys{{Qt::CTRL | Qt::Key_X, cut}, {Qt::CTRL | Qt::Key_C, cut + 1}, {Qt::CTRL | Qt::Key_V, cut + 2}};
+    keys += own;
+    keys += {{QKeyCombination(Qt::Key_F1), index},
+             {QKeyCombination(Qt::Key_F2), index + 1},
+             {QKeyCombination(Qt::Key_F3), index + 2},
+             {QKeyCombination(Qt::Key_F4), about}};
+    for (const auto& k : keys) table.addKey(QKeySequence(k.first), k.second);
+}
+
+}  // namespace
+
+// ---- key tables -----------------------------------------------------------------------------------
+
+YM_GIRMENU_ACCELERATOR::YM_GIRMENU_ACCELERATOR() : ACCELERATOR(QStringLiteral("Ym_GirMenu_Accelerator")) {
+    addEditingKeys(*this, kYmCut, {}, kYmHelpIndex, kYmAbout);
+}
+
+BM_GIRMENU_ACCELERATOR::BM_GIRMENU_ACCELERATOR() : ACCELERATOR(QStringLiteral("Bm_GirMenu_Accelerator")) {
+    addEditingKeys(*this, kBmCut, {{Qt::CTRL | Qt::Key_T, kBmClear}}, kBmHelpIndex, kBmAbout);
+}
+
+AMAT_GIRMENU_ACCELERATOR::AMAT_GIRMENU_ACCELERATOR() : ACCELERATOR(QStringLiteral("AMat_GirMenu_Accelerator")) {
+    addEditingKeys(*this, kAmCut, {{Qt::CTRL | Qt::Key_Home, kAmTop}, {Qt::CTRL | Qt::Key_End, kAmBottom}}, kAmHelpIndex,
+                   kAmAbout);
+}
+
+// ---- feedstuff window -----------------------------------------------------------------------------
+
+MenuResource YM_GIRMENU::resource() {
+    return {
+        popup(kYmWindow, QStringLiteral("&Pencere"), QStringLiteral("Alt pencereyi düzenle"),
+              {cmd(kYmClose, "CLOSE", QStringLiteral("Ka&pat..."), QStringLiteral("Yem maddesi veri giriş penceresini kapat"))}),
+        popup(kYmEdit, QStringLiteral("Y&azım"), QStringLiteral("Yazım işlemleri"),
+              clipboardItems(kYmCut, QStringLiteral("Panoya kopyala ve sil"), true) + QList<MenuResourceItem>{
+                  sep(),
+                  cmd(kYmAdd, "YEMMADEKLE", QStringLiteral("Yem Maddesi &Ekle"),
+                      QStringLiteral("Referans matrisden yem maddesi/maddeleri ekle")),
+                  cmd(kYmDelete, "PBSIL", QStringLiteral("Yem Maddesi &Sil"), QStringLiteral("Seçili yem maddesini sil"),
+                      "Delete"),
+                  sep(),
+                  cmd(kYmStock, "YMSTOKKONT", QStringLiteral("Stokda &Var/Yok"),
+                      QStringLiteral("Seçili yem maddesinin stokta var/yok...")),
+                  sep(),
+                  cmd(kYmContent, "YMBMMUHTGOR", QStringLiteral("BM &Muhtevasını Gör"),
+                      QStringLiteral("Seçili yem maddesinin besin maddesi muhtevasını gör")),
+              },
+              "Edit"),
+        popup(kYmTools, QStringLiteral("&Araçlar"), QString(),
+              {
+                  cmd(kYmSolve, "PBCOZUM", QStringLiteral("&Çözüm"), QStringLiteral("Çözüm iste...")),
+                  sep(),
+                  cmd(kYmCalculator, "WIN_HESMAK", QStringLiteral("&Hesap Makinesi"), QStringLiteral("Hesap makinesini çağır")),
+              }),
+        helpPopup(kYmHelp, QString(), kYmHelpIndex, QStringLiteral("İlgili yardım"), kYmAbout,
+                  QStringLiteral("Ruduva_Rir 2.6 Hakkında")),
+    };
+}
+
+YM_GIRMENU::YM_GIRMENU(QObject* parent) : DCMENU(QStringLiteral("Ym_GirMenu"), resource(), parent) {
+    setToolbar(makeToolbar(QStringLiteral("Ym_GirMenu_Toolbar"), kYmClose, kYmCut,
+                           {{69, kYmAdd, "Yem maddesi ekle"},
+                           {121, kYmDelete, "Seçili yem maddesini sil"},
+                           {0, 0, nullptr},
+                           {90, kYmSolve, "Çözüm"},
+                           {48, kYmCalculator, "Hesap makinesi"}},
+                           kYmHelpIndex, "İndeks"));
+    setAccelerator(YM_GIRMENU_ACCELERATOR());
+}
+
+DCTOOLBAR* YM_GIRMENU::editingToolbar() const { return dynamic_cast<DCTOOLBAR*>(toolbar()); }
+
+// ---- nutrient window ------------------------------------------------------------------------------
+
+MenuResource BM_GIRMENU::resource() {
+    return {
+        popup(kBmWindow, QStringLiteral("&Pencere"), QStringLiteral("Mevcut pencereyi düzenle"),
+              {cmd(kBmClose, "CLOSE", QStringLiteral("Ka&pat..."), QStringLiteral("BM giriş penceresini kapat"))}),
+        popup(kBmEdit, QStringLiteral("Y&azım"), QStringLiteral("Yazım işlemi"),
+              clipboardItems(kBmCut, QStringLiteral("Sil ve panoya kopyala"), true) + QList<MenuResourceItem>{
+                  cmd(kBmClear, "CLEAR", QStringLiteral("&Temizle\tCtrl+T"), QStringLiteral("Seçili girişi temizle"), "Clear"),
+                  sep(),
+                  cmd(kBmAdd, "BESMADEKLE", QStringLiteral("Besin Maddesi &Ekle"), QStringLiteral("Hazır matristen besin maddesi ekle")),
+                  cmd(kBmDelete, "PBSIL", QStringLiteral("Besin Maddesi &Sil"), QStringLiteral("Seçili besin maddesi satırını sil"),
+                      "Delete"),
+                  sep(),
+                  cmd(kBmRatio, "BMOEKLE", QStringLiteral("BM &Oranı Ekle..."), QStringLiteral("Besin maddesi oranı ekle")),
+                  sep(),
+                  cmd(kBmGroupAdd, "GRPKOMEKLE", QStringLiteral("YM &Grup/Komb. Ekle"),
+                      QStringLiteral("Yem maddesi grup/kombinasyon ekle")),
+                  cmd(kBmGroupChange, "GRPKOMDEG", QStringLiteral("YM Grup/Komb. &Değiştir"),
+                      QStringLiteral("Mevcut grup/kombinasyonu değiştir")),
+                  sep(),
+                  cmd(kBmUnlimited, "SINBMSIL", QStringLiteral("Sınır &Verilmemiş BM'leri Sil"),
+                      QStringLiteral("Çoklu karma için; sınır verilmemiş tüm besin maddelerini çıkar ")),
+                  sep(),
+                  cmd(kBmShares, "HYMADKATILIYOR", QStringLiteral("YM Katkı Ora&nlarını Gör"),
+                      QStringLiteral("Seçili besin maddesine yem maddelerinin oransal (%) katkısını gör")),
+              },
+              "Edit"),
+        popup(kBmTools, QStringLiteral("&Araçlar"), QString(),
+              {
+                  cmd(kBmSolve, "PBCOZUM", QStringLiteral("&Çözüm..."), QStringLiteral("Çözüm iste...")),
+                  sep(),
+                  cmd(kBmCalculator, "WIN_HESMAK", QStringLiteral("&Hesap Makinesi"), QStringLiteral("Hesap makinesini çağır")),
+              }),
+        helpPopup(kBmHelp, QStringLiteral("Yardım"), kBmHelpIndex, QStringLiteral("İlgili yardımı çağır"), kBmAbout,
+                  QStringLiteral("Ruduva_Rir 2.6 hakkında...")),
+    };
+}
+
+BM_GIRMENU::BM_GIRMENU(QObject* parent) : DCMENU(QStringLiteral("Bm_GirMenu"), resource(), parent) {
+    setToolbar(makeToolbar(QStringLiteral("Bm_GirMenu_Toolbar"), kBmClose, kBmCut,
+                           {{69, kBmAdd, "Besin maddesi ekle"},
+                           {121, kBmDelete, "Seçili besin maddesini sil"},
+                           {0, 0, nullptr},
+                           {41, kBmRatio, "Besin maddesi oranı ekle"},
+                           {81, kBmGroupAdd, "Grup veya kombinasyon ekle"},
+                           {84, kBmGroupChange, "Mevcut grup veya kombinasyonu değiştir"},
+                           {0, 0, nullptr},
+                           {90, kBmSolve, "Çözüm"},
+                           {48, kBmCalculator, "Hesap makinesi"}},
+                           kBmHelpIndex, "Yardım indeksi"));
+    setAccelerator(BM_GIRMENU_ACCELERATOR());
+    // The nutrient window enables solving once it finds the problem solvable.
+    DISABLEITEM(kBmSolve);
+}
+
+DCTOOLBAR* BM_GIRMENU::editingToolbar() const { return dynamic_cast<DCTOOLBAR*>(toolbar()); }
+
+// ---- matrix window --------------------------------------------------------------------------------
+
+MenuResource AMAT_GIRMENU::resource() {
+    return {
+        popup(kAmWindow, QStringLiteral("&Pencere"), QStringLiteral("Pencereyi düzenle"),
+              {cmd(kAmClose, "CLOSE", QStringLiteral("Ka&pat..."), QStringLiteral("Matris yazım penceresini kapat"))}),
+        popup(kAmEdit, QStringLiteral("Y&azım"), QStringLiteral("Yazım işlemleri"),
+              clipboardItems(kAmCut, QStringLiteral("Panoya kopyala ve sil"), true) + QList<MenuResourceItem>{
+                  sep(),
+                  cmd(kAmTop, "GOTOP", QStringLiteral("&Başa Git\tCtrl+Home"), QStringLiteral("Başa git"), "GoTop"),
+                  cmd(kAmPrevious, "GOPREVIOUS", QStringLiteral("&Önceki"), QStringLiteral("Önceki kayda git"), "SkipPrevious"),
+                  cmd(kAmNext, "GONEXT", QStringLiteral("Son&raki"), QStringLiteral("Soraki kayda git"), "SkipNext"),
+                  cmd(kAmBottom, "GOBOTTOM", QStringLiteral("&Sona Git\tCtrl+End"), QStringLiteral("Son kayda git"), "GoBottom"),
+              },
+              "Edit"),
+        popup(kAmTools, QStringLiteral("&Araçlar"), QString(),
+              {
+                  cmd(kAmCalculator, "WIN_HESMAK", QStringLiteral("&Hesap Makinesi"), QStringLiteral("Hesap makinesini çağır")),
+                  sep(),
+                  cmd(kAmLink, "BMBAGLA", QStringLiteral("&BM Bağla..."),
+                      QStringLiteral("Besin maddesi bağlayıp yeni muhteva elde edilir")),
+              }),
+        helpPopup(kAmHelp, QStringLiteral("Yardım"), kAmHelpIndex, QStringLiteral("İlgili yardım"), kAmAbout,
+                  QStringLiteral("Ruduva_Rir 2.6 hakkında...")),
+    };
+}
+
+AMAT_GIRMENU::AMAT_GIRMENU(QObject* parent) : DCMENU(QStringLiteral("AMat_GirMenu"), resource(), parent) {
+    setToolbar(makeToolbar(QStringLiteral("AMat_GirMenu_Toolbar"), kAmClose, kAmCut,
+                           {{129, kAmTop, "Başa git"},
+                           {127, kAmPrevious, "Bir önceki kayda git"},
+                           {128, kAmNext, "Bir sonraki kayda git"},
+                           {130, kAmBottom, "Son kayda git"},
+                           {0, 0, nullptr},
+                           {48, kAmCalculator, "Hesap makinesi"},
+                           {41, kAmLink, "Besin maddesi bağla"}},
+                           kAmHelpIndex, "Yardım indeksi"));
+    setAccelerator(AMAT_GIRMENU_ACCELERATOR());
+}
+
+DCTOOLBAR* AMAT_GIRMENU::editingToolbar() const { return dynamic_cast<DCTOOLBAR*>(toolbar()); }
+
+// ---- context menus --------------------------------------------------------------------------------
+
+MenuResource YM_CONT_MENU::resource() {
+    return {popup(kYmEdit, QStringLiteral("&Yazım"), QStringLiteral("Yem maddesi veri giriş penceresi içerik menüsü"),
+                  clipboardItems(kYmCut, QStringLiteral("Panoya kopyala ve sil"), false) + QList<MenuResourceItem>{
+                      sep(),
+                      cmd(kYmAdd, "YEMMADEKLE", QStringLiteral("Yem Maddesi &Ekle"),
+                          QStringLiteral("Referans matrisden yem maddesi/maddeleri ekle")),
+                      cmd(kYmDelete, "PBSIL", QStringLiteral("Yem Maddesi &Sil"), QStringLiteral("Seçili yem maddesini sil"),
+                          "Delete"),
+                      sep(),
+                      cmd(kYmStock, "YMSTOKKONT", QStringLiteral("Stokda &Var/Yok"),
+                          QStringLiteral("Seçili yem maddesinin stokda var/yok durumu...")),
+                      sep(),
+                      cmd(kYmContent, "YMBMMUHTGOR", QStringLiteral("BM &Muhtevasını Gör"),
+                          QStringLiteral("Seçili yem maddesinin besin maddesi muhtevasını gör")),
+                  },
+                  "Edit")};
+}
+
+YM_CONT_MENU::YM_CONT_MENU(QObject* parent) : MENU(QStringLiteral("YM_Cont_Menu"), resource(), parent) {}
+
+MenuResource BM_CONT_MENU::resource() {
+    return {popup(kBmcEdit, QStringLiteral("&Yazım"), QStringLiteral("Besin maddesi verileri yazımı"),
+                  clipboardItems(kBmcCut, QStringLiteral("Panoya kopyala ve sil"), false) + QList<MenuResourceItem>{
+                      cmd(kBmcClear, "CLEAR", QStringLiteral("&Temizle"), QStringLiteral("Seçili hücreyi temizle")),
+                      sep(),
+                      cmd(kBmcAdd, "BESMADEKLE", QStringLiteral("Besin Maddesi &Ekle"),
+                          QStringLiteral("Referans matristen besin maddesi ekle")),
+                      cmd(kBmcDelete, "PBSIL", QStringLiteral("Besin Maddesi &Sil"),
+                          QStringLiteral("Seçili besin maddesi satırını sil"), "Delete"),
+                      sep(),
+                      cmd(kBmcRatio, "BMOEKLE", QStringLiteral("BM &Oranı Ekle..."), QString()),
+                      sep(),
+                      cmd(kBmcGroupAdd, "GRPKOMEKLE", QStringLiteral("YM &Grup/Komb. Ekle"), QString()),
+                      cmd(kBmcGroupChange, "GRPKOMDEG", QStringLiteral("YM Grup/Komb. &Değiştir"),
+                          QStringLiteral("Seçili grup/kombinasyonu değiştir")),
+                      sep(),
+                      cmd(kBmcUnlimited, "SINBMSIL", QStringLiteral("Sınır &Verilmemiş BM'leri Sil"),
+                          QStringLiteral("Çoklu karma için; sınır verilmemiş besin maddelerini listeden çıkart.")),
+                      sep(),
+                      cmd(kBmcShares, "HYMADKATILIYOR", QStringLiteral("YM Katkı &Oranlarını Gör"),
+                          QStringLiteral("Seçili besin maddesine yem maddelerinin oransal (%) katkısını gör")),
+                  },
+                  "Edit")};
+}
+
+BM_CONT_MENU::BM_CONT_MENU(QObject* parent) : MENU(QStringLiteral("BM_Cont_Menu"), resource(), parent) {}
+
+MenuResource AM_CON_MENU::resource() {
+    return {popup(kAmEdit, QStringLiteral("&Yazım"), QStringLiteral("Aktif matris yazım işlemleri"),
+                  clipboardItems(kAmCut, QStringLiteral("Panoya kopyala ve sil"), false) + QList<MenuResourceItem>{
+                      sep(),
+                      cmd(kAmLink, "BMBAGLA", QStringLiteral("&BM Bağla..."),
+                          QStringLiteral("Besin maddesi bağlayıp yeni muhteva elde etme"), "Delete"),
+                  },
+                  "Edit")};
+}
+
+AM_CON_MENU::AM_CON_MENU(QObject* parent) : MENU(QStringLiteral("AM_Con_Menu"), resource(), parent) {}

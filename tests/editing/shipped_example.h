@@ -1,0 +1,20 @@
+#pragma once
+// Reads an example problem of the shipped data (by file name, "ORNEK1.PKD") into the problem model
+// through the problem reader, on the file road; false when it cannot be opened or read.
+#include <QString>
+
+#include "core/problem_reader.h"
+#include "platform/dbf/dbf_table.h"
+
+namespace editingtests {
+
+inline bool readShippedExample(const char* name) {
+    platform::DbfTable table;
+    if (!table.open(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + QLatin1String(name), platform::DbfShare::Shared,
+                    platform::DbfAccess::ReadOnly))
+        return false;
+    APRODIZOLUSTUR reader(table);
+    return reader.RESULT == 1;
+}
+
+}  // namespace editingtests

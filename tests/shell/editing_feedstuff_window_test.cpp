@@ -1,0 +1,238 @@
+// The feedstuff window in the real shell with the program's hooks and the shipped data, driven by real
+// clicks and keys: opened from the formula combo and by Ctrl+V, typing a price, adding a reference
+// feedstuff, the nutrient-content view, a solve from the toolbar, help keys, Ctrl+F4, "Kapat", save, and
+// the file opened again.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include "controls/icon_push_button.h"
+#include "core/crypt_server.h"
+#include "core/formula_code_table.h"
+#include "core/gui/list_view_ext.h"
+#include "core/number_text.h"
+#include "core/problem_model.h"
+#include "core/program_state.h"
+#include "core/report_road.h"
+#include "core/table_openers.h"
+#include "editing/add_feedstuff_dialog.h"
+#include "editing/editing_menus.h"
+#include "editing/feedstuff_window.h"
+#include "editing/problem_views.h"
+#include "shell/program_hooks.h"
+#include "shell/shell_menu.h"
+#include "shell/shell_window.h"
+#include "tests/common/active_window.h"
+#include "tests/common/combo_pick.h"
+#include "tests/common/test_support.h"
+#include "tests/fixtures/shell/user_data_root.h"
+
+namespace {
+
+// A user data root with the shipped tables (the matrix enciphered) and ORNEK1, a formula-code table that knows it, and the
+// shipped help book as the program folder's.
+class FeedstuffEnv : public shellfixtures::UserDataRoot {
+public:
+    FeedstuffEnv() {
+        programState().LREFMATSOURCE = false;
+        copyShippedTables(shellfixtures::kReferenceTables);
+        QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/ORNEK1.PKD"), dataFile(QStringLiteral("ORNEK1.PKD")));
+        QFile::setPermissions(dataFile(QStringLiteral("ORNEK1.PKD")), QFile::ReadOwner | QFile::WriteOwner);
+        FKODDFKONTROL();
+        REFMATCRYPT();  // as the program's start leaves the reference matrix
+        resetOpenedTables();
+        programState().CPROGDIR = QStringLiteral(FEEDSUITE_SOURCE_DIR "/data");
+    }
+};
+
+// Picks the entry with that text from the combo's list by clicks.
+void pickByClick(QComboBox* combo, const QString& text) {
+    const int row = combo->findText(text);
+    ASSERT_GE(row, 0) << text.toStdString();
+    testsupport::pickByClick(combo, row);
+}
+
+void clickCell(platform::DataGrid* grid, int column, int row) {
+    const QPoint point = grid->cellRect(column, row).center();
+    QWidget* target = grid->childAt(point);
+    if (!target) target = grid;
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(grid, point));
+}
+
+// Clicks the toolbar button of a command in the shell's toolbar.
+void clickToolbar(SSHELLWINDOW& shell, int id) {
+    MENU* menu = shell.currentMenu();
+    ASSERT_NE(menu, nullptr);
+    QAction* action = menu->toolbar()->buttonAction(id);
+    ASSERT_NE(action, nullptr) << id;
+    QWidget* button = menu->toolbar()->widgetForAction(action);
+    ASSERT_NE(button, nullptr) << id;
+    ASSERT_TRUE(button->isVisible()) << id;
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+BYM_GIR_WIN* feedstuffWindow(SSHELLWINDOW& shell) {
+    return qobject_cast<BYM_GIR_WIN*>(shell.GETDWINDOW(QStringLiteral("BYM_GIR_WIN")));
+}
+
+TEST(ShellFeedstuffWindow, EndToEndOverTheShippedExample) {
+    FeedstuffEnv env;
+    testsupport::RecordedMessages messages;
+    ScopedResultSteps steps;
+    SSHELLWINDOW shell(1, programShellHooks());
+    shell.resize(1000, 600);
+    ASSERT_TRUE(testsupport::showAsActiveWindow(&shell));
+
+    // The formula combo opens the file and with it the feedstuff window, filling the client area.
+    pickByClick(shell.OCB(), QStringLiteral("ORNEK1"));
+    BYM_GIR_WIN* window = feedstuffWindow(shell);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(shell.windowTitle(), QStringLiteral("Ruduva_Rir 2.8 - Yem Maddesi Verileri Giriş"));
+    EXPECT_EQ(programState().CSHELLCAPTION, QStringLiteral("Ruduva_Rir 2.8 - ORNEK1.PKD"));
+    auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(sub->windowFlags() & Qt::FramelessWindowHint) << "no caption bar";
+    EXPECT_EQ(sub->geometry(), QRect(QPoint(0, 0), shell.mdiArea()->viewport()->size()));
+    shell.resize(1100, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(sub->geometry(), QRect(QPoint(0, 0), shell.mdiArea()->viewport()->size())) << "it follows the shell";
+    EXPECT_EQ(shell.currentMenu(), window->menu());
+
+    // A price typed with a decimal comma.
+    platform::DataGrid* grid = window->BROWSER();
+    platform::ArrayServer* server = grid->server();
+    const int code = server->value(1, "YMKOD").toInt();
+    clickCell(grid, BYM_GIR_WIN::ColPrice, 1);
+    QTest::keyClicks(grid, "1");
+    ASSERT_NE(grid->cellEditor(), nullptr);
+    QTest::keyClicks(grid->cellEditor(), "2,5");
+    QTest::keyClick(grid->cellEditor(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(server->value(1, "YMPRICE").toString(), QStringLiteral("     12.500"));
+
+    // "Yem Maddesi Ekle": all groups, the first feedstuff of the list marked by a click, "Ekle".
+    QString added;
+    QTimer::singleShot(50, [&] {
+        auto* dialog = qobject_cast<DATADLGSENSITIVESEARCH*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        QComboBox* groups = dialog->CBGROUPS();
+        groups->setFocus(Qt::TabFocusReason);
+        const int all = groups->findText(DATADLGSENSITIVESEARCH::ALLITEM);
+        while (groups->currentIndex() < all) QTest::keyClick(groups, Qt::Key_Down);
+        QCoreApplication::processEvents();
+        platform::DataGrid* list = dialog->BROWSER();
+        for (int r = 1; r <= list->server()->visibleCount() && added.isEmpty(); ++r) {
+            const QString name = list->server()->value(list->server()->recNoAt(r), "YMNAME").toString().trimmed();
+            if (problemModel().AYMNAMES.contains(name)) continue;
+            clickCell(list, 3, r);
+            added = name;
+        }
+        QTest::mouseClick(dialog->PBEKLEButton(), Qt::LeftButton);
+    });
+    const int before = server->recCount();
+    ASSERT_TRUE(shell.currentMenu()->chooseCommand(editingmenu::kYmAdd));
+    ASSERT_FALSE(added.isEmpty());
+    ASSERT_EQ(server->recCount(), before + 1);
+    EXPECT_EQ(server->value(before + 1, "YMNAME").toString().trimmed(), added);
+    EXPECT_TRUE(problemModel().AYMSTOKVIEW.last()) << "in stock";
+    EXPECT_EQ(problemModel().AYMNAMES.last(), added);
+
+    // The nutrient content of the current feedstuff, closed with "Tamam".
+    QString viewCaption;
+    int viewRows = -1;
+    QTimer::singleShot(50, [&] {
+        auto* view = qobject_cast<BM_MUHT_GOR_WIN*>(QApplication::activeModalWidget());
+        if (!view) return;
+        viewCaption = view->windowTitle();
+        viewRows = view->LV_BMVALUES()->topLevelItemCount();
+        QTest::mouseClick(view->PBTAMAMButton(), Qt::LeftButton);
+    });
+    ASSERT_TRUE(shell.currentMenu()->chooseCommand(editingmenu::kYmContent));
+    EXPECT_EQ(viewCaption, QStringLiteral("Seçili YM'nin BM Muhtevası"));
+    EXPECT_GT(viewRows, 2);
+
+    // Solve from the toolbar: an optimum, its cost, the rows by solution.
+    clickToolbar(shell, editingmenu::kYmSolve);
+    EXPECT_EQ(problemModel().NSOLVES, 1);
+    EXPECT_EQ(window->PBDURUM()->toolTip(), QStringLiteral("Çözüm optimum"));
+    EXPECT_EQ(window->SLE_COZUM_MAL()->text().trimmed(), QString::number(problemModel().NCOST, 'f', 3));
+    server = grid->server();
+    for (int r = 2; r <= server->recCount(); ++r)
+        EXPECT_GE(numberTextValue(server->value(r - 1, "YMACOZUM").toString()),
+                  numberTextValue(server->value(r, "YMACOZUM").toString()));
+
+    // Help keys reach the shell's help book; F3 the window's own page.
+    QTest::keyClick(grid, Qt::Key_F1);
+    ASSERT_NE(shell.helpDisplay(), nullptr);
+    EXPECT_TRUE(shell.helpDisplay()->currentPage().endsWith(QStringLiteral("/index.html")));
+    QTest::keyClick(grid, Qt::Key_F2);
+    EXPECT_TRUE(shell.helpDisplay()->currentPage().endsWith(QStringLiteral("/contents.html")));
+    QTest::keyClick(grid, Qt::Key_F3);
+    EXPECT_TRUE(shell.helpDisplay()->currentPage().endsWith(QStringLiteral("/Yem Maddesi Verileri.html")));
+    shell.helpDisplay()->hide();
+    QApplication::setActiveWindow(&shell);
+
+    // The placeholder of the formula list selects the open file again and gives the grid the focus.
+    pickByClick(shell.OCB(), SSHELLWINDOW::placeholderItem());
+    EXPECT_EQ(shell.OCB()->currentText(), QStringLiteral("ORNEK1"));
+    EXPECT_TRUE(grid->isActive());
+
+    // Ctrl+F4 keeps the window.
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_EQ(feedstuffWindow(shell), window);
+    EXPECT_TRUE(window->isVisible());
+
+    // "Kapat" commits and closes; the shell's caption and menu come back.
+    clickToolbar(shell, editingmenu::kYmClose);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_EQ(feedstuffWindow(shell), nullptr);
+    EXPECT_EQ(shell.windowTitle(), QStringLiteral("Ruduva_Rir 2.8 - ORNEK1.PKD"));
+    EXPECT_EQ(shell.currentMenu(), shell.menu());
+    EXPECT_TRUE(problemModel().LYMDEG);
+
+    // Ctrl+V in the shell opens the window again.
+    QTest::keyClick(&shell, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_NE(feedstuffWindow(shell), nullptr);
+    clickToolbar(shell, editingmenu::kYmClose);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Saved, closed and opened again: the price is in the file.
+    ASSERT_TRUE(shell.menu()->chooseCommand(shellmenu::kSave));
+    ASSERT_TRUE(shell.menu()->chooseCommand(shellmenu::kClose));
+    ASSERT_EQ(problemModel().ODATAFILE, nullptr);
+    pickByClick(shell.OCB(), QStringLiteral("ORNEK1"));
+    window = feedstuffWindow(shell);
+    ASSERT_NE(window, nullptr);
+    server = window->BROWSER()->server();
+    bool found = false;
+    bool addedThere = false;
+    for (int r = 1; r <= server->recCount(); ++r) {
+        if (server->value(r, "YMNAME").toString().trimmed() == added) addedThere = true;
+        if (server->value(r, "YMKOD").toInt() != code) continue;
+        found = true;
+        EXPECT_EQ(server->value(r, "YMPRICE").toString(), QStringLiteral("     12.500"));
+    }
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(addedThere) << "the added feedstuff was saved";
+    for (const auto& shown : messages.shown) ADD_FAILURE() << shown.text.toStdString();
+
+    const QString folder = qEnvironmentVariable("FEEDSUITE_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) shell.grab().save(folder + QStringLiteral("/feedstuff_window.png"));
+    shell.CLOSECHILDREN();
+    shell.hide();
+}
+
+}  // namespace
