@@ -8,6 +8,8 @@
 //       deletes animal type 2 with its applicability column and saves both tables as the window does
 //   reference_write_child createanimaltypes <folder> <transaction folder> [<kill step>]
 //       creates the animal-type table as the window does when it is missing
+//   reference_write_child createnutrients <user data root> [<kill step>]
+//       creates the nutrient definitions empty as their window does when they are missing
 //   reference_write_child hold <table>
 //       opens the table exclusively, prints "held" and keeps it open until its standard input ends
 //
@@ -34,6 +36,7 @@ namespace {
 int usage() {
     std::fprintf(stderr, "usage: reference_write_child set <folder> <transaction folder> <source> [<step>]\n"
                          "       reference_write_child animaltypes|createanimaltypes <folder> <transaction folder> [<step>]\n"
+                         "       reference_write_child createnutrients <user data root> [<step>]\n"
                          "       reference_write_child hold <table>\n");
     return 2;
 }
@@ -104,6 +107,12 @@ int createAnimalTypes(const QStringList& args) {
     return reportStatus(maintenance::createAnimalTypeTable(args.at(2), args.at(3)));
 }
 
+int createNutrients(const QStringList& args) {
+    if (args.size() < 3) return usage();
+    killAt(args.value(3));
+    return reportStatus(maintenance::createEmptyTable(args.at(2), reftables::Builder::NutrientsWindow));
+}
+
 int hold(const QStringList& args) {
     if (args.size() < 3) return usage();
     platform::DbfTable table;
@@ -136,5 +145,6 @@ int main(int argc, char** argv) {
     if (args.at(1) == QLatin1String("hold")) return hold(args);
     if (args.at(1) == QLatin1String("animaltypes")) return deleteAnimalType(args);
     if (args.at(1) == QLatin1String("createanimaltypes")) return createAnimalTypes(args);
+    if (args.at(1) == QLatin1String("createnutrients")) return createNutrients(args);
     return usage();
 }
