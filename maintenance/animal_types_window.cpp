@@ -12,6 +12,7 @@
 #include "core/messages.h"
 #include "core/program_state.h"
 #include "core/table_openers.h"
+#include "maintenance/editor_tables.h"
 #include "platform/dialog_units.h"
 #include "platform/grid/array_server.h"
 #include "platform/message_service.h"
@@ -25,37 +26,6 @@ const QString kInfo = QStringLiteral("Bilgi...");
 const QString kAppendFailed = QStringLiteral("Kayıt ekleme başarısız...\r\n\r\nSonra tekrar deneyiniz!");
 const QString kLimitText = QStringLiteral("En fazla 50 hayvan türü tanımlanabilir!\r\n\r\n"
                                           "Hayvan türü eklenmedi.");
-
-QString userTable(const QString& name) { return QDir(programState().CUSERROOT).filePath(name); }
-
-int ask(QWidget* owner, const QString& text) {
-    return platform::MessageService::current().show({owner, kWarning, text, platform::mb::YesNo | platform::mb::IconQuestion});
-}
-
-void inform(QWidget* owner, const QString& caption, const QString& text) {
-    platform::MessageService::current().show({owner, caption, text, platform::mb::IconInformation});
-}
-
-// Reads a table of the user data root after its opener has checked it (the opener tells the user why
-// it cannot); C values come without their padding.
-bool readUserTable(const QString& name, bool (*opener)(), QList<platform::DbfField>* fields,
-                   reftables::TableRows* rows) {
-    if (!opener()) return false;
-    resetOpenedTables();
-    QString error;
-    if (!reftables::readTableRows(userTable(name), fields, rows, &error)) {
-        ERRMESS(nullptr, error);
-        return false;
-    }
-    for (QVariantList& row : *rows)
-        for (int i = 0; i < row.size() && i < fields->size(); ++i)
-            if (fields->at(i).type == 'C') {
-                QString text = row.at(i).toString();
-                while (text.endsWith(QLatin1Char(' '))) text.chop(1);
-                row[i] = text;
-            }
-    return true;
-}
 
 }  // namespace
 
@@ -137,13 +107,10 @@ platform::ArrayServer* HAY_TUR_KOD_WIND::server() const { return grid_ ? grid_->
 // ---- opening ------------------------------------------------------------------------------------
 
 void HAY_TUR_KOD_WIND::postInit() {
-    if (!QFileInfo::exists(userTable(reftables::kAnimalTypes)) && !CREATEDATAFILE()) return;
-    QList<platform::DbfField> fields;
-    reftables::TableRows rows;
-    if (!readUserTable(reftables::kAnimalTypes, &HTKDATAFOPEN, &fields, &rows)) return;
-    QList<platform::FieldSpec> specs;
-    for (const platform::DbfField& f : fields) specs.append({f.name, QLatin1Char(f.type), f.width, f.decimals});
-    setUpGrid(std::make_unique<platform::ArrayServer>(specs, rows));
+    if (!QFileInfo::exists(maintenance::userTable(reftables::kAnimalTypes)) && !CREATEDATAFILE()) return;
+    std::unique_ptr<platform::ArrayServer> rows = maintenance::readUserTableServer(reftables::kAnimalTypes, &HTKDATAFOPEN);
+    if (!rows) return;
+    setUpGrid(std::move(rows));
     ready_ = true;
     // The copy of the applicability table goes with the window from the start; when it cannot be had,
     // the opener has said why and the commands that move types refuse.
@@ -161,16 +128,9 @@ bool HAY_TUR_KOD_WIND::CREATEDATAFILE() {
 }
 
 void HAY_TUR_KOD_WIND::setUpGrid(std::unique_ptr<platform::ArrayServer> server) {
-    grid_->setRowSelector(true);
     grid_->use(std::move(server));
     if (!grid_->server()) return;
-    grid_->addRowColorCondition([](const platform::ArrayServer&, int recNo) { return recNo % 2 > 0; }, QColor(),
-                                QColor(128, 128, 128));
-    QFont font(QStringLiteral("Arial"), 8);
-    font.setBold(true);
-    grid_->setCaptionFont(font);
-    grid_->setCaptionColors(Qt::black, platform::gridStandardColor(3));
-    grid_->setGridLineColor(QColor(190, 190, 190));
+    maintenance::styleEditorGrid(grid_);
     platform::GridDataColumn* code = grid_->addDataColumn(kCode, QStringLiteral("Kod"));
     code->editable = false;
     code->selectable = false;
@@ -200,7 +160,7 @@ int HAY_TUR_KOD_WIND::exec() {
 
 bool HAY_TUR_KOD_WIND::GETBMSTOARRAY() {
     maintenance::ApplicabilityCopy copy;
-    if (!readUserTable(reftables::kApplicability, &HTBMSDFOPEN, &copy.fields, &copy.rows)) return false;
+    if (!maintenance::readUserTable(reftables::kApplicability, &HTBMSDFOPEN, &copy.fields, &copy.rows)) return false;
     htbs_ = copy;
     htbsLoaded_ = true;
     ++htbsLoads_;
@@ -273,7 +233,7 @@ bool HAY_TUR_KOD_WIND::PBYENI() {
     }
     grid_->setCurrentColumnNo(2);
     resumePass();
-    if (!ok) inform(this, kWarning, kAppendFailed);
+    if (!ok) maintenance::inform(this, kWarning, kAppendFailed);
     return ok;
 }
 
@@ -290,7 +250,7 @@ bool HAY_TUR_KOD_WIND::HTDELETE(quint32& position, quint32& count) {
     s->commit();
     position = quint32(s->recNo());
     count = quint32(s->lastRec());
-    if (ask(this, QStringLiteral("Seçili hayvan türü siliniyor!")) != platform::mb::IdYes) return false;
+    if (maintenance::askYesNo(this, QStringLiteral("Seçili hayvan türü siliniyor!")) != platform::mb::IdYes) return false;
     suspendPass();
     const bool deleted = DODELETE();
     if (deleted) {
@@ -408,7 +368,7 @@ bool HAY_TUR_KOD_WIND::KAYDET() {
     }
     changed_ = false;
     htbsChanged_ = false;
-    inform(this, kInfo, QStringLiteral("Değişikliklerin kaydı yapıldı..."));
+    maintenance::inform(this, kInfo, QStringLiteral("Değişikliklerin kaydı yapıldı..."));
     return true;
 }
 
@@ -417,7 +377,7 @@ bool HAY_TUR_KOD_WIND::SONKONT() {
     server()->commit();
     if (blankInserted_) BOSKAYSIL();
     if (changed_ &&
-        ask(this, QStringLiteral("Hayvan Türü - Kod tanımları değişti.\n\nKaydetmek istiyor musunuz?")) == platform::mb::IdYes)
+        maintenance::askYesNo(this, QStringLiteral("Hayvan Türü - Kod tanımları değişti.\n\nKaydetmek istiyor musunuz?")) == platform::mb::IdYes)
         return KAYDET();
     return true;
 }
@@ -426,7 +386,7 @@ void HAY_TUR_KOD_WIND::PBKAYDET() {
     if (!server()) return;
     server()->commit();
     if (!changed_) {
-        inform(this, kInfo, QStringLiteral("Henüz bir değişiklik yapılmadı..."));
+        maintenance::inform(this, kInfo, QStringLiteral("Henüz bir değişiklik yapılmadı..."));
         grid_->setFocus();
         return;
     }

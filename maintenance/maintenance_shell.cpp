@@ -10,6 +10,7 @@
 #include "maintenance/maintenance_menu.h"
 #include "maintenance/reference_backups.h"
 #include "maintenance/matrix_window.h"
+#include "maintenance/nutrient_definitions_window.h"
 #include "platform/window_placement.h"
 #include "shell/account_commands.h"
 #include "shell/settings_key.h"
@@ -61,6 +62,9 @@ void installMaintenanceCommands(SSHELLWINDOW& shell) {
     shell.setCommandHandler(QStringLiteral("PVNFTP"), [s] {
         if (!s->closeChildrenFirst()) return;
         update::runUpdateWindow(s, update::singleMixVariant());
+    });
+    shell.setCommandHandler(QStringLiteral("BMEDITWIN"), [s] {
+        openModal(*s, [](SSHELLWINDOW& owner) { return std::make_unique<BM_EDIT_WIN>(&owner); });
     });
     shell.setCommandHandler(QStringLiteral("HTKODEDITWIN"), [s] {
         openModal(*s, [](SSHELLWINDOW& owner) { return std::make_unique<HAY_TUR_KOD_WIND>(&owner); });

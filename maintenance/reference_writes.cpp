@@ -31,4 +31,12 @@ reftables::TransactionStatus writeReferenceTables(const QList<TableWrite>& write
     return writeTables(root, reftables::ReferenceTransaction::userRootFolder(root), writes);
 }
 
+reftables::TransactionStatus createEmptyTable(const QString& root, reftables::Builder builder) {
+    TableWrite write;
+    write.table = reftables::builderInfo(builder).table;
+    QString error;
+    if (!reftables::buildStructure(builder, {}, &write.fields, &error)) return {false, error};
+    return writeTables(root, reftables::ReferenceTransaction::userRootFolder(root), {write});
+}
+
 }  // namespace maintenance

@@ -26,4 +26,8 @@ reftables::TransactionStatus writeTables(const QString& folder, const QString& t
 // The same for the reference tables of the user data root.
 reftables::TransactionStatus writeReferenceTables(const QList<TableWrite>& writes);
 
+// A missing table created empty by its structure builder, through the transaction of the folder's
+// user data root (`root`, with its transaction folder).
+reftables::TransactionStatus createEmptyTable(const QString& root, reftables::Builder builder);
+
 }  // namespace maintenance

@@ -134,10 +134,10 @@ TEST(MaintenanceMenu, ShellOffersTheCommandsItHas) {
         EXPECT_EQ(shell.windowTitle(), QStringLiteral("Ruduva_Rir 2.8 Bakım Uygulaması"));
         auto* menu = dynamic_cast<EMPTYSHELLMENU_BKM*>(shell.maintenanceMenu());
         ASSERT_NE(menu, nullptr);
-        for (int id : {kNutrients, kApplicability, kRestore, kConvert25, kConvert26, kConvert27})
+        for (int id : {kApplicability, kRestore, kConvert25, kConvert26, kConvert27})
             EXPECT_FALSE(menu->isItemEnabled(id)) << id;
-        for (int id : {kAnimalTypes, kMatrix, kExit, kBackup, kAddUser, kChangeUser, kSavePosition, kHelpIndex,
-                       kHelpContents, kAbout, kUpdate})
+        for (int id : {kNutrients, kAnimalTypes, kMatrix, kExit, kBackup, kAddUser, kChangeUser, kSavePosition,
+                       kHelpIndex, kHelpContents, kAbout, kUpdate})
             EXPECT_TRUE(menu->isItemEnabled(id)) << id;
         EXPECT_TRUE(QFileInfo(backup).isDir());
         // A grey item's key runs nothing.

@@ -10,6 +10,8 @@
 //       creates the animal-type table as the window does when it is missing
 //   reference_write_child backup <live folder> <backup folder> [<kill step>]
 //       copies the four reference tables of <live folder> into <backup folder> as a set
+//   reference_write_child createnutrients <user data root> [<kill step>]
+//       creates the nutrient definitions empty as their window does when they are missing
 //   reference_write_child hold <table>
 //       opens the table exclusively, prints "held" and keeps it open until its standard input ends
 //
@@ -37,6 +39,7 @@ namespace {
 int usage() {
     std::fprintf(stderr, "usage: reference_write_child set <folder> <transaction folder> <source> [<step>]\n"
                          "       reference_write_child animaltypes|createanimaltypes <folder> <transaction folder> [<step>]\n"
+                         "       reference_write_child createnutrients <user data root> [<step>]\n"
                          "       reference_write_child hold <table>\n");
     return 2;
 }
@@ -119,6 +122,12 @@ int backupSet(const QStringList& args) {
     return 0;
 }
 
+int createNutrients(const QStringList& args) {
+    if (args.size() < 3) return usage();
+    killAt(args.value(3));
+    return reportStatus(maintenance::createEmptyTable(args.at(2), reftables::Builder::NutrientsWindow));
+}
+
 int hold(const QStringList& args) {
     if (args.size() < 3) return usage();
     platform::DbfTable table;
@@ -152,5 +161,6 @@ int main(int argc, char** argv) {
     if (args.at(1) == QLatin1String("animaltypes")) return deleteAnimalType(args);
     if (args.at(1) == QLatin1String("createanimaltypes")) return createAnimalTypes(args);
     if (args.at(1) == QLatin1String("backup")) return backupSet(args);
+    if (args.at(1) == QLatin1String("createnutrients")) return createNutrients(args);
     return usage();
 }

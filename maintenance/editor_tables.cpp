@@ -1,0 +1,62 @@
+#include "maintenance/editor_tables.h"
+
+#include <QDir>
+
+#include "core/messages.h"
+#include "core/program_state.h"
+#include "core/table_openers.h"
+#include "platform/grid/data_grid.h"
+#include "platform/message_service.h"
+
+namespace maintenance {
+
+QString userTable(const QString& name) { return QDir(programState().CUSERROOT).filePath(name); }
+
+bool readUserTable(const QString& name, bool (*opener)(), QList<platform::DbfField>* fields, reftables::TableRows* rows) {
+    if (!opener()) return false;
+    resetOpenedTables();
+    QString error;
+    if (!reftables::readTableRows(userTable(name), fields, rows, &error)) {
+        ERRMESS(nullptr, error);
+        return false;
+    }
+    for (QVariantList& row : *rows)
+        for (int i = 0; i < row.size() && i < fields->size(); ++i)
+            if (fields->at(i).type == 'C') {
+                QString text = row.at(i).toString();
+                while (text.endsWith(QLatin1Char(' '))) text.chop(1);
+                row[i] = text;
+            }
+    return true;
+}
+
+std::unique_ptr<platform::ArrayServer> readUserTableServer(const QString& name, bool (*opener)()) {
+    QList<platform::DbfField> fields;
+    reftables::TableRows rows;
+    if (!readUserTable(name, opener, &fields, &rows)) return nullptr;
+    QList<platform::FieldSpec> specs;
+    for (const platform::DbfField& f : fields) specs.append({f.name, QLatin1Char(f.type), f.width, f.decimals});
+    return std::make_unique<platform::ArrayServer>(specs, rows);
+}
+
+void styleEditorGrid(platform::DataGrid* grid) {
+    grid->setRowSelector(true);
+    grid->addRowColorCondition([](const platform::ArrayServer&, int recNo) { return recNo % 2 > 0; }, QColor(),
+                               QColor(128, 128, 128));
+    QFont font(QStringLiteral("Arial"), 8);
+    font.setBold(true);
+    grid->setCaptionFont(font);
+    grid->setCaptionColors(Qt::black, platform::gridStandardColor(3));
+    grid->setGridLineColor(QColor(190, 190, 190));
+}
+
+int askYesNo(QWidget* owner, const QString& text) {
+    return platform::MessageService::current().show(
+        {owner, QStringLiteral("Uyarı..."), text, platform::mb::YesNo | platform::mb::IconQuestion});
+}
+
+void inform(QWidget* owner, const QString& caption, const QString& text) {
+    platform::MessageService::current().show({owner, caption, text, platform::mb::IconInformation});
+}
+
+}  // namespace maintenance

@@ -1,0 +1,36 @@
+#pragma once
+// Reading a reference table of the user data root into an editor's rows, and the editors' boxes.
+#include <QList>
+#include <QString>
+#include <memory>
+
+#include "core/reference_tables.h"
+
+class QWidget;
+namespace platform {
+class ArrayServer;
+class DataGrid;
+}  // namespace platform
+
+namespace maintenance {
+
+// The path of a table in the user data root.
+QString userTable(const QString& name);
+
+// Reads the table after its opener (HTKDATAFOPEN, BMDATAFOPEN, ...) has checked it; the opener tells the
+// user why it cannot be had, a read failure is shown in an error box. C values come without their
+// padding.
+bool readUserTable(const QString& name, bool (*opener)(), QList<platform::DbfField>* fields, reftables::TableRows* rows);
+
+// The same rows in an array server over the table's own fields; nullptr when the table cannot be had.
+std::unique_ptr<platform::ArrayServer> readUserTableServer(const QString& name, bool (*opener)());
+
+// The look the editors' grids share: row selector, odd rows on grey RGB 128, Arial 8 bold captions in
+// black on the caption colour, cell lines in RGB 190.
+void styleEditorGrid(platform::DataGrid* grid);
+
+// The editors' boxes: a Yes/No question captioned "Uyarı..." (the answer), and an information box.
+int askYesNo(QWidget* owner, const QString& text);
+void inform(QWidget* owner, const QString& caption, const QString& text);
+
+}  // namespace maintenance
