@@ -21,6 +21,7 @@
 #include "core/table_openers.h"
 #include "maintenance/help_about.h"
 #include "maintenance/matrix_rows.h"
+#include "maintenance/reference_backups.h"
 #include "maintenance/reference_writes.h"
 #include "platform/message_service.h"
 #include "platform/process_launcher.h"
@@ -481,7 +482,12 @@ bool RM_EDIT_WINDOW::SONKONT() {
         KAYDET();
         if (changed_) return false;  // the save failed: the window stays with its edits
     }
-    if (saved_ && backupQuestion()) backupQuestion()(this);
+    if (saved_) {
+        if (backupQuestion())
+            backupQuestion()(this);
+        else
+            YEDKLNSINMI(this);
+    }
     if (SSHELLWINDOW* shell = ownerShell(); shell && captionTaken_) shell->setWindowTitle(shellCaption_);
     return true;
 }

@@ -52,7 +52,7 @@ public:
     ~RM_EDIT_WINDOW() override;
     bool isReady() const { return ready_; }
 
-    // The close-time backup question; the maintenance application installs the real one.
+    // The close-time backup question after a save; YEDKLNSINMI unless another one is installed.
     static void setBackupQuestion(std::function<void(QWidget* owner)> question);
 
     RMAT_BBROWSER* BROWSER() const { return browser_; }
