@@ -54,7 +54,7 @@ QUrl VEXHYPERLINK::openableUrl(const QString& text) {
     return QUrl::fromLocalFile(info.absoluteFilePath());
 }
 
-void VEXHYPERLINK::open(const QString& text) {
+void VEXHYPERLINK::openTarget(const QString& text) {
     const QUrl url = openableUrl(text);
     if (url.isEmpty()) return;
     if (opener()) opener()(url);
@@ -67,11 +67,11 @@ void VEXHYPERLINK::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     if (!action_.isEmpty()) {
-        open(action_);
+        openTarget(action_);
         return;
     }
     if (callOwnerMethod()) return;
-    open(CAPTION());
+    openTarget(CAPTION());
 }
 
 void VEXHYPERLINK::paintEvent(QPaintEvent*) {

@@ -34,6 +34,8 @@ public:
     static QUrl openableUrl(const QString& text);
     // Replaces the opener (nullptr restores the desktop's); answers the one in place before.
     static Opener setOpener(Opener opener);
+    // Opens the text through the opener when openableUrl accepts it; a refused text opens nothing.
+    static void openTarget(const QString& text);
 
 protected:
     QString controlText() const override { return text(); }
@@ -43,8 +45,6 @@ protected:
     void DRAW(QPainter& painter) override;
 
 private:
-    void open(const QString& text);
-
     QString action_;
     bool autoSize_ = true;
     bool transparent_ = false;
