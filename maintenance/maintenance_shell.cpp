@@ -9,6 +9,7 @@
 #include "maintenance/help_about.h"
 #include "maintenance/maintenance_menu.h"
 #include "maintenance/reference_backups.h"
+#include "maintenance/reference_conversion.h"
 #include "platform/window_placement.h"
 #include "shell/account_commands.h"
 #include "shell/settings_key.h"
@@ -70,6 +71,10 @@ void installMaintenanceCommands(SSHELLWINDOW& shell) {
     shell.setCommandHandler(QStringLiteral("HTBMS_YEDEKLE"), [s] { HTBMS_YEDEKLE(*s); });
     shell.setCommandHandler(QStringLiteral("FKDBF_YEDEKLE"), [s] { FKDBF_YEDEKLE(*s); });
     shell.setCommandHandler(QStringLiteral("BMS_YEDEKLE"), [s] { BMS_YEDEKLE(*s); });
+    shell.setCommandHandler(QStringLiteral("PK_25DONUS"), [s] { PK_25DONUS(*s); });
+    shell.setCommandHandler(QStringLiteral("PK_26DONUS"), [s] { PK_26DONUS(*s); });
+    shell.setCommandHandler(QStringLiteral("PK_27DONUS"), [s] { PK_27DONUS(*s); });
+    shell.setCommandHandler(QStringLiteral("PK_28DONUS"), [s] { PK_28DONUS(*s); });
     // The editors, backups and conversions install their commands here as they come
     // into the program; until then their items are grey.
     if (MENU* menu = shell.maintenanceMenu()) {
