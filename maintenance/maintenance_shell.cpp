@@ -11,6 +11,7 @@
 #include "maintenance/reference_backups.h"
 #include "maintenance/matrix_window.h"
 #include "maintenance/nutrient_definitions_window.h"
+#include "maintenance/reference_conversion.h"
 #include "platform/window_placement.h"
 #include "shell/account_commands.h"
 #include "shell/settings_key.h"
@@ -83,6 +84,10 @@ void installMaintenanceCommands(SSHELLWINDOW& shell) {
             return nullptr;
         });
     });
+    shell.setCommandHandler(QStringLiteral("PK_25DONUS"), [s] { PK_25DONUS(*s); });
+    shell.setCommandHandler(QStringLiteral("PK_26DONUS"), [s] { PK_26DONUS(*s); });
+    shell.setCommandHandler(QStringLiteral("PK_27DONUS"), [s] { PK_27DONUS(*s); });
+    shell.setCommandHandler(QStringLiteral("PK_28DONUS"), [s] { PK_28DONUS(*s); });
     // The editors, backups and conversions install their commands here as they come
     // into the program; until then their items are grey.
     if (MENU* menu = shell.maintenanceMenu()) {

@@ -134,14 +134,14 @@ TEST(MaintenanceMenu, ShellOffersTheCommandsItHas) {
         EXPECT_EQ(shell.windowTitle(), QStringLiteral("Ruduva_Rir 2.8 Bakım Uygulaması"));
         auto* menu = dynamic_cast<EMPTYSHELLMENU_BKM*>(shell.maintenanceMenu());
         ASSERT_NE(menu, nullptr);
-        for (int id : {kApplicability, kRestore, kConvert25, kConvert26, kConvert27})
+        for (int id : {kApplicability})
             EXPECT_FALSE(menu->isItemEnabled(id)) << id;
-        for (int id : {kNutrients, kAnimalTypes, kMatrix, kExit, kBackup, kAddUser, kChangeUser, kSavePosition,
-                       kHelpIndex, kHelpContents, kAbout, kUpdate})
+        for (int id : {kNutrients, kAnimalTypes, kMatrix, kExit, kBackup, kRestore, kConvert25, kConvert26, kConvert27,
+                       kAddUser, kChangeUser, kSavePosition, kHelpIndex, kHelpContents, kAbout, kUpdate})
             EXPECT_TRUE(menu->isItemEnabled(id)) << id;
         EXPECT_TRUE(QFileInfo(backup).isDir());
         // A grey item's key runs nothing.
-        EXPECT_FALSE(menu->chooseCommand(kConvert27));
+        EXPECT_FALSE(menu->chooseCommand(kMatrix));
     }
     // The formulation shell makes the folders too, and keeps its own menu.
     ASSERT_TRUE(QDir(dir.filePath("yedek")).removeRecursively());

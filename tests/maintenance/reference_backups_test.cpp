@@ -29,6 +29,7 @@
 #include "tests/common/file_size_limit.h"
 #include "tests/common/qstring_print.h"
 
+#include "folder_dialog_driver.h"
 #include "maintenance_harness.h"
 #include "reference_fixture.h"
 
@@ -67,32 +68,8 @@ QString success(const QString& table) {
 }
 QString errorBox(const QString& text) { return QStringLiteral("Hata... | ") + text + QStringLiteral(" | ") + QString::number(kError); }
 
-// Runs `command` while `act` works in the folder dialog it opens (polled until the dialog is the active
-// modal window). False when no dialog came.
-bool inFolderDialog(const std::function<void(FolderDialogBase*)>& act, const std::function<void()>& command) {
-    bool acted = false;
-    QTimer timer;
-    timer.setInterval(5);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<FolderDialogBase*>(QApplication::activeModalWidget());
-        if (acted || !dialog) return;
-        acted = true;
-        act(dialog);
-    });
-    timer.start();
-    command();
-    timer.stop();
-    return acted;
-}
-
-// Replaces the text of the path field by key events.
-void typePath(FolderDialogBase* dialog, const QString& path) {
-    PBFILESLE* field = dialog->pathField();
-    field->setFocus();
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(field, Qt::Key_Backspace);
-    QTest::keyClicks(field, path);
-}
+using maintenancetest::inFolderDialog;
+using maintenancetest::typePath;
 
 // Types the path and clicks "Tamam".
 std::function<void(FolderDialogBase*)> confirm(const QString& path) {

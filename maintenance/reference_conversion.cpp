@@ -1,0 +1,432 @@
+#include "maintenance/reference_conversion.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/crypt_server.h"
+#include "core/file_functions.h"
+#include "core/messages.h"
+#include "core/program_state.h"
+#include "core/reference_tables.h"
+#include "maintenance/folder_dialogs.h"
+#include "maintenance/reference_backups.h"
+#include "platform/dbf/dbf_table.h"
+#include "platform/message_service.h"
+#include "platform/window_placement.h"
+#include "shell/dialogs/act_alert.h"
+#include "shell/shell_window.h"
+
+namespace maintenance {
+
+namespace {
+
+QString root() { return programState().CUSERROOT; }
+
+bool opensSound(const QString& path) {
+    platform::DbfTable table;
+    return table.open(path, platform::DbfShare::Shared, platform::DbfAccess::ReadOnly);
+}
+
+struct Mode {
+    QString file;
+    QString mode;
+    QString notFound;
+    bool refusalIsError;
+};
+
+bool convertOrRestore(SSHELLWINDOW& shell, const Mode& m) {
+    // Every run closes the editors first: an open matrix window would later write its old copy over the
+    // new tables.
+    if (!shell.closeChildrenFirst()) return false;
+    QString text;
+    {
+        QZFDLGFORRMDONUS dialog(&shell, m.file);
+        QZMOVEWINDOW(&dialog);
+        dialog.exec();
+        PVNDEFAULTS();
+        text = dialog.SFFTXTVAL;
+    }
+    if (text.isEmpty() || !QDir::isAbsolutePath(text)) return false;
+    if (isLiveFolder(QFileInfo(text).absolutePath())) {
+        const QString refusal = QStringLiteral("Program dizininden farklı bir dizin seçilmedi!");
+        if (m.refusalIsError) ERRMESS(&shell, refusal);
+        else
+            platform::MessageService::current().show(
+                {&shell, QStringLiteral("Uyarı..."), refusal, platform::mb::Ok + platform::mb::IconInformation});
+        return false;
+    }
+    if (!QFileInfo(text).isFile()) {
+        ERRMESS(&shell, m.notFound);
+        return false;
+    }
+    RM_DONUSUM_RUTS(shell, QDir::cleanPath(text), m.mode);
+    REFMATCRYPT();
+    return true;
+}
+
+}  // namespace
+
+RM_DONUSUM_RUTS::RM_DONUSUM_RUTS(SSHELLWINDOW& shell, const QString& path, const QString& mode)
+    : OSHELL(shell), transaction_(root(), reftables::ReferenceTransaction::userRootFolder(root())) {
+    OALERT = new ALERT(&shell);
+    OALERT->showNote();
+    // VTSYEDEKLE: the transaction keeps the live tables; it begins by recovering an earlier run.
+    if (!transaction_.begin().ok) {
+        EMESS(QStringLiteral("Veritabanı yedekleme işlemi başarısız..."));
+        CLOSEALERT();
+        return;
+    }
+    LFAILED = false;
+    if (mode == QLatin1String("PK_25")) LFAILED = !DODONUS25(path);
+    else if (mode == QLatin1String("PK_26")) LFAILED = !DODONUS26(path);
+    else if (mode == QLatin1String("PK_27")) LFAILED = !DOAKTAR27(path);
+    else if (mode == QLatin1String("PK_28")) LFAILED = !DOAKTAR28(path);
+    else LFAILED = true;
+    if (LFAILED) {
+        // VTSGERIAL: nothing live was touched; the staged tables are dropped.
+        transaction_.abandon();
+    } else {
+        const reftables::TransactionStatus status = transaction_.commit(stagedTables_);
+        if (!status.ok) {
+            LFAILED = true;
+            const bool putBack = status.text.endsWith(QStringLiteral("Tablolar eski hallerinde bırakıldı."));
+            EMESS(putBack ? status.text : QStringLiteral("Veritabanı geri alma işlemi başarısız...\n\n") + status.text);
+        }
+    }
+    CLOSEALERT();
+}
+
+void RM_DONUSUM_RUTS::EMESS(const QString& text) {
+    CLOSEALERT();
+    ERRMESS(&OSHELL, text);
+}
+
+void RM_DONUSUM_RUTS::CLOSEALERT() {
+    if (!OALERT) return;
+    OALERT->hide();
+    delete OALERT.data();
+    OALERT = nullptr;
+}
+
+bool RM_DONUSUM_RUTS::copySource(const QString& source, const QString& table) {
+    const QString target = staged(table);
+    QFile::remove(target);
+    if (!opensSound(source) || !QFile::copy(source, target)) {
+        QFile::remove(target);
+        return false;
+    }
+    QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
+    if (!stagedTables_.contains(table)) stagedTables_.append(table);
+    return true;
+}
+
+void RM_DONUSUM_RUTS::AGIRLIKFULL() {
+    platform::DbfTable matrix;
+    if (!matrix.open(staged(reftables::kMatrix), platform::DbfShare::Exclusive, platform::DbfAccess::ReadWrite)) return;
+    const int field = matrix.fieldPos(reftables::weightNutrient().abbreviation);
+    if (field <= 0) return;
+    const QString one = QStringLiteral("1.0000").rightJustified(reftables::kNumberWidth, QLatin1Char(' '));
+    for (matrix.goTop(); !matrix.eof(); matrix.skip()) matrix.fieldPut(field, one);
+    matrix.commit();
+}
+
+bool RM_DONUSUM_RUTS::DOAKTAR28(const QString& path) {
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo(path).isFile()) {
+        EMESS(QStringLiteral("RM dosyası seçili dizinde yok!"));
+        return false;
+    }
+    if (!copySource(path, reftables::kMatrix)) {
+        EMESS(QStringLiteral("Dosya kopyalama başarısız!"));
+        return false;
+    }
+    AGIRLIKFULL();
+    const QList<QPair<QString, QString>> others = {
+        {reftables::kNutrients, QStringLiteral("BM tanımları veritabanı seçilen dizinde yok!")},
+        {reftables::kApplicability, QStringLiteral("BMS veritabanı seçilen dizinde yok!")},
+        {reftables::kAnimalTypes, QStringLiteral("HT kod-ad veritabanı seçilen dizininde yok!")},
+    };
+    for (const auto& [table, missing] : others) {
+        const QString source = QDir(folder).filePath(table);
+        if (!QFileInfo(source).isFile()) {
+            EMESS(missing);
+            return false;
+        }
+        if (!copySource(source, table)) {
+            EMESS(QStringLiteral("Dosya kopyalama hatası!"));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool RM_DONUSUM_RUTS::DOAKTAR27(const QString& path) {
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo(path).isFile()) {
+        EMESS(QStringLiteral("RM veritabanı dosyası seçili dizinde yok!"));
+        return false;
+    }
+    const QString nutrients = QDir(folder).filePath(reftables::kNutrients);
+    if (!QFileInfo(nutrients).isFile()) {
+        EMESS(QStringLiteral("BM tanımları veritabanı seçilen dizinde yok!"));
+        return false;
+    }
+    if (!copySource(path, reftables::kMatrix)) {
+        EMESS(QStringLiteral("Dosya kopyalama başarısız!"));
+        return false;
+    }
+    AGIRLIKFULL();
+    // The nutrient table rebuilt in the conversion layout, its fields carried over by name.
+    QString error;
+    stagedTables_.append(reftables::kNutrients);
+    if (!reftables::createTable(reftables::Builder::NutrientsConversion, staged(reftables::kNutrients), {}, &error)) {
+        EMESS(QStringLiteral("Yeni BM kontrol dosyası oluşturulamıyor!"));
+        EMESS(QStringLiteral("Yeni dosya oluşturulamıyor!"));
+        return false;
+    }
+    {
+        platform::DbfTable work;
+        if (!work.open(staged(reftables::kNutrients), platform::DbfShare::Exclusive, platform::DbfAccess::ReadWrite)) {
+            EMESS(QStringLiteral("Yeni dosya açılamıyor!"));
+            return false;
+        }
+        platform::DbfTable source;
+        if (!source.open(nutrients, platform::DbfShare::Shared, platform::DbfAccess::ReadOnly)) {
+            EMESS(QStringLiteral("Yedekli dosya açılamıyor!"));
+            return false;
+        }
+        if (!work.appendFrom(source) || !work.commit()) {
+            EMESS(QStringLiteral("Yedekli dosyadan veriler kopyalanamıyor!"));
+            return false;
+        }
+    }
+    const QList<std::tuple<QString, QString, QString>> others = {
+        {reftables::kApplicability, QStringLiteral("Besin madde filtresi veritabanı yok!"), QStringLiteral("Dosya kopyalama hatası!")},
+        {reftables::kAnimalTypes, QStringLiteral("Hayvan türü kod-ad veritabanı yok!"), QStringLiteral("HT kod-ad dosyası kopyalanamadı!")},
+    };
+    for (const auto& [table, missing, failed] : others) {
+        const QString source = QDir(folder).filePath(table);
+        if (!QFileInfo(source).isFile()) {
+            EMESS(missing);
+            return false;
+        }
+        if (!copySource(source, table)) {
+            EMESS(failed);
+            return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// A value of an old table converted to the type of the new field; an invalid value leaves it blank.
+QVariant convertedValue(const QVariant& value, const platform::DbfField& target) {
+    if (!value.isValid()) return {};
+    switch (target.type) {
+    case 'N': {
+        bool ok = false;
+        const double number = value.toString().trimmed().toDouble(&ok);
+        return value.typeId() == QMetaType::Double ? value : (ok ? QVariant(number) : QVariant());
+    }
+    case 'L': return value.typeId() == QMetaType::Bool ? value : QVariant(value.toString().trimmed().startsWith(QLatin1Char('T')));
+    default:
+        if (value.typeId() == QMetaType::Double)
+            return QString::number(value.toDouble(), 'f', 4).rightJustified(reftables::kNumberWidth, QLatin1Char(' '));
+        if (value.typeId() == QMetaType::Bool) return value.toBool() ? QStringLiteral("T") : QStringLiteral("F");
+        return value.toString();
+    }
+}
+
+// Every record of an old table, read only, by position. False when it does not open with a sound header.
+bool readOld(const QString& path, QList<platform::DbfField>* fields, QList<QVariantList>* rows) {
+    platform::DbfTable table;
+    if (!table.open(path, platform::DbfShare::Shared, platform::DbfAccess::ReadOnly)) return false;
+    table.setDeletedVisible(false);
+    *fields = table.fields();
+    for (table.goTop(); !table.eof(); table.skip()) {
+        QVariantList row;
+        for (int pos = 1; pos <= fields->size(); ++pos) row.append(table.fieldGet(pos));
+        rows->append(row);
+    }
+    return true;
+}
+
+// MASCAN: the entries of the field list whose name is the trimmed name.
+int MASCAN(const QList<platform::DbfField>& fields, const QString& name) {
+    int count = 0;
+    for (const platform::DbfField& f : fields) count += f.name == name.trimmed() ? 1 : 0;
+    return count;
+}
+
+int position(const QList<platform::DbfField>& fields, const QString& name) {
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields.at(i).name == name) return i;
+    return -1;
+}
+
+}  // namespace
+
+bool RM_DONUSUM_RUTS::writeNutrients(const QList<Nutrient>& nutrients, const QString& failure) {
+    reftables::TableRows rows;
+    for (const Nutrient& n : nutrients) rows.append(QVariantList{rows.size() + 1, n.name, n.abbreviation, n.unit, n.decimals});
+    QString error;
+    if (!reftables::writeRowsOverTable(reftables::nutrientFields(12), rows, staged(reftables::kNutrients), &error)) {
+        EMESS(failure);
+        return false;
+    }
+    stagedTables_.append(reftables::kNutrients);
+    return true;
+}
+
+void RM_DONUSUM_RUTS::HTBSDONUSUM(const QList<Nutrient>& nutrients) {
+    // The flags follow their nutrient by trimmed abbreviation; a new nutrient has all flags false.
+    QList<platform::DbfField> fields;
+    reftables::TableRows old;
+    QString error;
+    if (!reftables::readTableRows(QDir(root()).filePath(reftables::kApplicability), &fields, &old, &error))
+        fields = reftables::applicabilityFields(12);
+    reftables::TableRows rows;
+    for (const Nutrient& n : nutrients) {
+        QVariantList row{rows.size() + 1, n.name, n.abbreviation};
+        const auto match = std::find_if(old.begin(), old.end(), [&](const QVariantList& r) {
+            return r.value(2).toString().trimmed() == n.abbreviation.trimmed();
+        });
+        for (int i = 3; i < fields.size(); ++i) row.append(match != old.end() ? match->value(i).toBool() : false);
+        rows.append(row);
+    }
+    if (reftables::writeRowsOverTable(fields, rows, staged(reftables::kApplicability), &error))
+        stagedTables_.append(reftables::kApplicability);
+}
+
+bool RM_DONUSUM_RUTS::writeMatrix(const QString& oldMatrix, const QList<Nutrient>& nutrients, bool version25,
+                                  const QString& openFailure, const QString& writeFailure) {
+    QStringList abbreviations;
+    for (const Nutrient& n : nutrients) abbreviations.append(n.abbreviation.trimmed());
+    QList<platform::DbfField> fields;
+    QString error;
+    if (!reftables::buildStructure(reftables::Builder::MatrixConversion, abbreviations, &fields, &error)) {
+        EMESS(QStringLiteral("Yeni RM dosyası oluşturulamıyor!"));
+        return false;
+    }
+    QList<platform::DbfField> oldFields;
+    QList<QVariantList> oldRows;
+    if (!readOld(oldMatrix, &oldFields, &oldRows)) {
+        EMESS(openFailure);
+        return false;
+    }
+    // DELLUNITS: only the first record is looked at.
+    if (version25 && !oldRows.isEmpty() && position(oldFields, QStringLiteral("YM_ADI")) >= 0 &&
+        oldRows.first().value(position(oldFields, QStringLiteral("YM_ADI"))).toString().trimmed() == QLatin1String("BIRIM"))
+        oldRows.removeFirst();
+    const int kmo = position(oldFields, QStringLiteral("KMO"));
+    reftables::TableRows rows;
+    for (const QVariantList& old : oldRows) {
+        QVariantList row;
+        for (const platform::DbfField& f : fields) {
+            const int from = position(oldFields, f.name);
+            row.append(from >= 0 ? convertedValue(old.value(from), f) : QVariant());
+        }
+        // KMOTOKMCOPY (skipped without KMO), AGIRLIKFULL, STOKDAFULL with codes 1..n.
+        if (version25 && kmo >= 0 && position(fields, QStringLiteral("KM")) >= 0)
+            row[position(fields, QStringLiteral("KM"))] = convertedValue(old.value(kmo), fields.at(position(fields, QStringLiteral("KM"))));
+        if (const int weight = position(fields, reftables::weightNutrient().abbreviation); weight >= 0)
+            row[weight] = QStringLiteral("1.0000").rightJustified(reftables::kNumberWidth, QLatin1Char(' '));
+        row[position(fields, QStringLiteral("STOKDA"))] = true;
+        row[0] = rows.size() + 1;
+        rows.append(row);
+    }
+    if (!reftables::writeRowsOverTable(fields, rows, staged(reftables::kMatrix), &error)) {
+        EMESS(writeFailure);
+        return false;
+    }
+    stagedTables_.append(reftables::kMatrix);
+    return true;
+}
+
+bool RM_DONUSUM_RUTS::DODONUS25(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        EMESS(QStringLiteral("Ruduva_Rir 2.5 RM veritabanı seçilen dizinde yok!"));
+        return false;
+    }
+    QList<platform::DbfField> oldFields;
+    QList<QVariantList> oldRows;
+    if (!readOld(path, &oldFields, &oldRows)) {
+        EMESS(QStringLiteral("Yedek RM dosyası açılamadı!"));
+        return false;
+    }
+    const reftables::ReservedNutrient& weight = reftables::weightNutrient();
+    const reftables::ReservedNutrient& dry = reftables::dryMatterNutrient();
+    QList<Nutrient> nutrients;
+    if (MASCAN(oldFields, weight.abbreviation) == 0)
+        nutrients.append({weight.name, weight.abbreviation, weight.unit, weight.decimals});
+    if (MASCAN(oldFields, dry.abbreviation) == 0) nutrients.append({dry.name, dry.abbreviation, dry.unit, dry.decimals});
+    for (int i = 4; i < oldFields.size(); ++i) {
+        const QString name = oldFields.at(i).name;
+        if (name == QLatin1String("KMO")) continue;
+        const QString unit = oldRows.isEmpty() ? QString() : oldRows.first().value(i).toString().trimmed();
+        nutrients.append({name, name, unit, 4});
+    }
+    if (!writeNutrients(nutrients, QStringLiteral("Yeni BM kontrol dosyası kopyalama başarısız!"))) return false;
+    HTBSDONUSUM(nutrients);
+    return writeMatrix(path, nutrients, true, QStringLiteral("Yedekdeki RM dosyası açılamıyor!"),
+                       QStringLiteral("Dosya kopyalama işlemi başarısız!\r\n\r\nŞimdi yapılan değişikliği geri alacağım..."));
+}
+
+bool RM_DONUSUM_RUTS::DODONUS26(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        EMESS(QStringLiteral("Ruduva_Rir 2.6 RM veritabanı seçilen dizinde yok!"));
+        return false;
+    }
+    const QString definitions = QDir(QFileInfo(path).absolutePath()).filePath(QStringLiteral("PMKBMDESC.DBF"));
+    if (!QFileInfo(definitions).isFile()) {
+        EMESS(QStringLiteral("BM kontrol veritabanı seçilen dizinde yok!"));
+        return false;
+    }
+    QList<platform::DbfField> fields;
+    QList<QVariantList> rows;
+    if (!readOld(definitions, &fields, &rows)) {
+        EMESS(QStringLiteral("Yedekli BM kontrol dosyası açılamıyor!"));
+        return false;
+    }
+    const auto text = [&](const QVariantList& row, const char* name) {
+        const int at = position(fields, QString::fromLatin1(name));
+        return at >= 0 ? convertedValue(row.value(at), {QString(), 'C', 30, 0}).toString().trimmed() : QString();
+    };
+    const reftables::ReservedNutrient& weight = reftables::weightNutrient();
+    QList<Nutrient> nutrients;
+    if (rows.isEmpty() || text(rows.first(), "ABRRE") != weight.abbreviation)
+        nutrients.append({weight.name, weight.abbreviation, weight.unit, weight.decimals});
+    for (const QVariantList& row : rows) {
+        const int decim = position(fields, QStringLiteral("DECIM"));
+        nutrients.append({text(row, "NAME"), text(row, "ABRRE"), text(row, "UNIT"),
+                          decim >= 0 ? convertedValue(row.value(decim), {QString(), 'N', 3, 0}).toInt() : 0});
+    }
+    if (!writeNutrients(nutrients, QStringLiteral("Yeni BM dosyası kopyalama başarısız!"))) return false;
+    HTBSDONUSUM(nutrients);
+    return writeMatrix(path, nutrients, false, QStringLiteral("Mevcut RM dosyası açılamıyor!"),
+                       QStringLiteral("Yeni RM dosyası kopyalama başarısız!\r\n\r\nŞimdi yapılan değişikliği geri alacağım..."));
+}
+
+bool PK_25DONUS(SSHELLWINDOW& shell) {
+    return convertOrRestore(shell, {QStringLiteral("MATNRC.DBF"), QStringLiteral("PK_25"),
+                                    QStringLiteral("Seçili dizinde Ruduva_Rir 2.5 RM dosyası yok!"), true});
+}
+
+bool PK_26DONUS(SSHELLWINDOW& shell) {
+    return convertOrRestore(shell, {QStringLiteral("MATNRC6.DBF"), QStringLiteral("PK_26"),
+                                    QStringLiteral("Seçili dizinde Ruduva_Rir 2.6 RM dosyası yok!"), false});
+}
+
+bool PK_27DONUS(SSHELLWINDOW& shell) {
+    return convertOrRestore(shell, {reftables::kMatrix, QStringLiteral("PK_27"),
+                                    QStringLiteral("Seçili dizinde Ruduva_Rir 2.7 RM dosyası yok!"), false});
+}
+
+bool PK_28DONUS(SSHELLWINDOW& shell) {
+    return convertOrRestore(shell, {reftables::kMatrix, QStringLiteral("PK_28"),
+                                    QStringLiteral("Seçili dizinde Ruduva_Rir 2.8 RM dosyası yok!"), false});
+}
+
+}  // namespace maintenance

@@ -1,0 +1,437 @@
+// Restore of a backup and takeover of previous-version tables: the pre-flight of the commands, the roads'
+// results and failures (each leaving the live tables as they were), and the restore reached through the
+// menu of the running program.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+
+#include "controls/button_fields.h"
+#include "controls/icon_push_button.h"
+#include "core/crypt_server.h"
+#include "core/formula_code_table.h"
+#include "maintenance/folder_dialogs.h"
+#include "maintenance/maintenance_menu.h"
+#include "maintenance/maintenance_shell.h"
+#include "maintenance/reference_backups.h"
+#include "maintenance/reference_conversion.h"
+#include "shell/settings_key.h"
+#include "shell/shell_hooks.h"
+#include "shell/shell_window.h"
+#include "tests/common/dbf_peer.h"
+
+#include "folder_dialog_driver.h"
+#include "maintenance_harness.h"
+#include "reference_fixture.h"
+
+namespace {
+
+constexpr int kRestore = 582;
+constexpr int kConvert27 = 589;
+const int kError = platform::mb::Ok + platform::mb::IconStop;
+const int kInfo = platform::mb::Ok + platform::mb::IconInformation;
+
+std::string boxes(const QList<platform::MessageBoxRequest>& shown) {
+    QStringList lines;
+    for (const auto& box : shown) lines << box.caption + QStringLiteral(" | ") + box.text + QStringLiteral(" | ") + QString::number(box.kind);
+    return lines.join(QStringLiteral("\n--\n")).toStdString();
+}
+std::string errorBox(const QString& text) { return (QStringLiteral("Hata... | ") + text + QStringLiteral(" | ") + QString::number(kError)).toStdString(); }
+
+using maintenancetest::inFolderDialog;
+using maintenancetest::typePath;
+
+// The rows of a table of a folder, read through the program's readers.
+reftables::TableRows rowsOf(const QString& path, QList<platform::DbfField>* fields = nullptr) {
+    QList<platform::DbfField> f;
+    reftables::TableRows rows;
+    QString error;
+    EXPECT_TRUE(reftables::readTableRows(path, &f, &rows, &error)) << error.toStdString();
+    if (fields) *fields = f;
+    return rows;
+}
+
+class ConversionTest : public maintenancetest::ReferenceRootTest {
+protected:
+    void SetUp() override {
+        maintenancetest::ReferenceRootTest::SetUp();
+        before_ = maintenancetest::snapshot(root());
+        programState().CPROGDIR = dir_.filePath(QStringLiteral("program"));
+        QDir().mkpath(programState().CPROGDIR);
+        ASSERT_EQ(settingskey::write(maintenance::kBackupFolderSetting, dir_.filePath(QStringLiteral("VTYed_Dod28"))), 0);
+        // A backup folder holding the changed set (what the restore brings back).
+        backup_ = dir_.filePath(QStringLiteral("yedek"));
+        QDir().mkpath(backup_);
+        for (const maintenance::TableWrite& write : maintenancetest::changedSet(root())) {
+            QString error;
+            ASSERT_TRUE(reftables::writeRowsOverTable(write.fields, write.rows, QDir(backup_).filePath(write.table), &error));
+        }
+        maintenance::installMaintenance(hooks_);
+    }
+    void TearDown() override {
+        settingskey::write(maintenance::kBackupFolderSetting, QString());
+        maintenancetest::ReferenceRootTest::TearDown();
+    }
+
+    // Chooses the menu item, types the path (empty: cancel) and confirms; the boxes shown.
+    std::string run(int item, const QString& typed) {
+        messages_.clear();
+        SSHELLWINDOW shell(2, hooks_);
+        auto* menu = dynamic_cast<EMPTYSHELLMENU_BKM*>(shell.maintenanceMenu());
+        EXPECT_TRUE(menu && menu->isItemEnabled(item));
+        EXPECT_TRUE(inFolderDialog(
+            [&](FolderDialogBase* dialog) {
+                proposed_ = dialog->pathField()->text();
+                if (typed.isEmpty()) {
+                    QTest::mouseClick(dialog->PBIPTALButton(), Qt::LeftButton);
+                    return;
+                }
+                typePath(dialog, typed);
+                QTest::mouseClick(dialog->PBTAMAMButton(), Qt::LeftButton);
+            },
+            [&] { menu->chooseCommand(item); }));
+        return boxes(messages_.shown);
+    }
+
+    // The default tables again, as at the start of the test.
+    void installDefaultTablesAgain() { maintenancetest::installDefaultTables(root()); }
+
+    void expectUnchanged() {
+        EXPECT_EQ(maintenancetest::snapshot(root()), before_);
+        for (const QString& name : reftables::kTables) {
+            const testsupport::PeerTable peer = testsupport::readWithDbfread(table(name));
+            EXPECT_TRUE(peer.ok) << name.toStdString() << peer.error.toStdString();
+        }
+        EXPECT_FALSE(QFileInfo::exists(transactionFolder()));
+    }
+
+    maintenancetest::Snapshot before_;
+    QString backup_, proposed_;
+    ShellHooks hooks_;
+};
+
+// The pre-flight: nothing runs for a cancel, a relative path, a live folder or a missing file.
+TEST_F(ConversionTest, PreflightRefusals) {
+    const QString link = dir_.filePath(QStringLiteral("kok-bag"));
+    ASSERT_TRUE(QFile::link(root(), link));
+    const std::string refused = (QStringLiteral("Uyarı... | Program dizininden farklı bir dizin seçilmedi! | ") + QString::number(kInfo)).toStdString();
+    struct Case {
+        const char* name;
+        int item;
+        QString typed;
+        std::string boxes;
+    };
+    const QList<Case> cases = {
+        {"cancel", kRestore, "", ""},
+        {"relative path", kRestore, "yedek/PVNREFMAT.DBF", ""},
+        {"root through /./", kRestore, root() + "/./PVNREFMAT.DBF", refused},
+        {"root through a symbolic link", kConvert27, link + "/PVNREFMAT.DBF", refused},
+        {"Temp_Data", kRestore, root() + "/Temp_Data/PVNREFMAT.DBF", refused},
+        {"Data", kConvert27, root() + "/Data/PVNREFMAT.DBF", refused},
+        {"missing file, restore", kRestore, dir_.filePath("bos/PVNREFMAT.DBF"), errorBox("Seçili dizinde Ruduva_Rir 2.8 RM dosyası yok!")},
+        {"missing file, 2.7", kConvert27, dir_.filePath("bos/PVNREFMAT.DBF"), errorBox("Seçili dizinde Ruduva_Rir 2.7 RM dosyası yok!")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(run(c.item, c.typed), c.boxes);
+        EXPECT_EQ(proposed_, dir_.filePath(QStringLiteral("VTYed_Dod28/PVNREFMAT.DBF")));
+        expectUnchanged();
+    }
+}
+
+// A restore brings the backup's set back whole, AGIRLIK reset to 1; the matrix is enciphered and reads
+// through the enciphering server; the rules of the tables hold.
+TEST_F(ConversionTest, RestoreBringsTheBackupBack) {
+    // A weight of 2 in the backup's matrix comes back as 1.
+    {
+        platform::DbfTable matrix;
+        ASSERT_TRUE(matrix.open(QDir(backup_).filePath(reftables::kMatrix)));
+        matrix.goTop();
+        ASSERT_TRUE(matrix.fieldPut(QStringLiteral("AGIRLIK"), QStringLiteral("     2.0000")));
+        matrix.commit();
+    }
+    EXPECT_EQ(run(kRestore, QDir(backup_).filePath(reftables::kMatrix)), "");
+    for (const QString& name : reftables::kTables) {
+        SCOPED_TRACE(name.toStdString());
+        QList<platform::DbfField> fields, backupFields;
+        reftables::TableRows rows = rowsOf(table(name), &fields);
+        reftables::TableRows expected = rowsOf(QDir(backup_).filePath(name), &backupFields);
+        EXPECT_EQ(fields, backupFields);
+        if (name == reftables::kMatrix) {
+            const int weight = reftables::matrixFieldOf(fields, QStringLiteral("AGIRLIK")) - 1;
+            ASSERT_GE(weight, 0);
+            for (QVariantList& row : expected) row[weight] = QStringLiteral("     1.0000");
+        }
+        EXPECT_EQ(rows, expected);
+        EXPECT_TRUE(testsupport::readWithDbfread(table(name)).ok);
+    }
+    EXPECT_EQ(reftables::checkInvariants(root()), QStringList());
+    CRYPTDBSERVER matrix(table(reftables::kMatrix), true, true);
+    EXPECT_TRUE(matrix.keyFits());
+    EXPECT_FALSE(QFileInfo::exists(transactionFolder()));
+}
+
+// The 2.7 takeover: the nutrient table rebuilt with ABRRE of 12 characters, the rest taken whole.
+TEST_F(ConversionTest, TakeoverOfPreviousVersionRebuildsTheNutrientTable) {
+    EXPECT_EQ(run(kConvert27, QDir(backup_).filePath(reftables::kMatrix)), "");
+    QList<platform::DbfField> fields;
+    const reftables::TableRows rows = rowsOf(table(reftables::kNutrients), &fields);
+    EXPECT_EQ(fields, reftables::nutrientFields(12));
+    const reftables::TableRows source = rowsOf(QDir(backup_).filePath(reftables::kNutrients));
+    ASSERT_EQ(rows.size(), source.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows.at(i).at(1).toString().trimmed(), source.at(i).at(1).toString().trimmed());
+        EXPECT_EQ(rows.at(i).at(2).toString().trimmed(), source.at(i).at(2).toString().trimmed());
+    }
+    EXPECT_EQ(rowsOf(table(reftables::kAnimalTypes)), rowsOf(QDir(backup_).filePath(reftables::kAnimalTypes)));
+    EXPECT_EQ(reftables::checkInvariants(root()), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(transactionFolder()));
+}
+
+// Failures of the roads: each shows its box and leaves the live tables byte for byte as they were.
+TEST_F(ConversionTest, RoadFailuresLeaveTheLiveTables) {
+    struct Case {
+        const char* name;
+        int item;
+        QString broken;  // the table of the backup folder that is removed ("-") or damaged ("!")
+        std::string boxes;
+    };
+    const QList<Case> cases = {
+        {"restore without nutrients", kRestore, "-PVNBMDESC.DBF", errorBox("BM tanımları veritabanı seçilen dizinde yok!")},
+        {"restore without applicability", kRestore, "-PVNHTBMSPEC.DBF", errorBox("BMS veritabanı seçilen dizinde yok!")},
+        {"restore without animal types", kRestore, "-PVNHATUKOD.DBF", errorBox("HT kod-ad veritabanı seçilen dizininde yok!")},
+        {"restore, damaged matrix", kRestore, "!PVNREFMAT.DBF", errorBox("Dosya kopyalama başarısız!")},
+        {"restore, damaged animal types", kRestore, "!PVNHATUKOD.DBF", errorBox("Dosya kopyalama hatası!")},
+        {"2.7 without nutrients", kConvert27, "-PVNBMDESC.DBF", errorBox("BM tanımları veritabanı seçilen dizinde yok!")},
+        {"2.7 without applicability", kConvert27, "-PVNHTBMSPEC.DBF", errorBox("Besin madde filtresi veritabanı yok!")},
+        {"2.7 without animal types", kConvert27, "-PVNHATUKOD.DBF", errorBox("Hayvan türü kod-ad veritabanı yok!")},
+        {"2.7, damaged nutrients", kConvert27, "!PVNBMDESC.DBF", errorBox("Yedekli dosya açılamıyor!")},
+        {"2.7, damaged applicability", kConvert27, "!PVNHTBMSPEC.DBF", errorBox("Dosya kopyalama hatası!")},
+        {"2.7, damaged animal types", kConvert27, "!PVNHATUKOD.DBF", errorBox("HT kod-ad dosyası kopyalanamadı!")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = dir_.filePath(QStringLiteral("kaynak"));
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        for (const QString& name : reftables::kTables) ASSERT_TRUE(QFile::copy(QDir(backup_).filePath(name), QDir(folder).filePath(name)));
+        const QString broken = QDir(folder).filePath(c.broken.mid(1));
+        ASSERT_TRUE(QFile::remove(broken));
+        if (c.broken.startsWith(QLatin1Char('!'))) ASSERT_TRUE(testsupport::writeBytes(broken, QByteArray(600, 'x')));
+        EXPECT_EQ(run(c.item, QDir(folder).filePath(reftables::kMatrix)), c.boxes);
+        expectUnchanged();
+    }
+    // A failed step of the commit: the transaction's text in one box, nothing changed.
+    for (const QString& step : {QStringLiteral("checked"), QStringLiteral("replaced PVNHATUKOD.DBF"), QStringLiteral("done")}) {
+        SCOPED_TRACE(step.toStdString());
+        reftables::setTransactionProbe([step](const QString& current) { return current != step; });
+        const std::string shown = run(kRestore, QDir(backup_).filePath(reftables::kMatrix));
+        reftables::setTransactionProbe({});
+        EXPECT_EQ(messages_.shown.size(), 1) << shown;
+        EXPECT_TRUE(messages_.shown.value(0).text.endsWith(QStringLiteral("Tablolar eski hallerinde bırakıldı."))) << shown;
+        expectUnchanged();
+    }
+}
+
+// End to end: a backup with the toolbar button, the tables changed (as a save of an editor writes them),
+// "Veritabanı" opened and "Yedekten Al" chosen with the mouse, the backup path typed, "Tamam": the
+// live tables are the backup's again.
+TEST(ConversionStartup, BackupChangeRestoreThroughTheMenu) {
+    maintenancetest::ProgramRun run;
+    const QString root = run.env.userRoot();
+    maintenancetest::installDefaultTables(root);
+    ASSERT_TRUE(CREAFKODDBF(QDir(root).filePath(QStringLiteral("PVNFEEDKOD.DBF"))));
+    const QString target = run.env.path(QStringLiteral("yedekler"));
+    QDir().mkpath(target);
+    maintenancetest::Snapshot backedUp, changed;
+    const auto inDialog = [&](const QString& path) {
+        run.then([path] {
+            auto* dialog = qobject_cast<FolderDialogBase*>(QApplication::activeModalWidget());
+            if (!dialog) return false;
+            typePath(dialog, path);
+            QTest::mouseClick(dialog->PBTAMAMButton(), Qt::LeftButton);
+            return true;
+        });
+    };
+    run.thenInSelectionDialog([](TOP_DLG_WIND* dialog) { maintenancetest::logIn(dialog, 2); });
+    run.thenInShell([](SSHELLWINDOW* shell) {
+        for (QToolButton* b : shell->findChildren<QToolButton*>())
+            if (b->toolTip() == QLatin1String("Yedekle") && b->isVisible()) QTest::mouseClick(b, Qt::LeftButton);
+    });
+    inDialog(target);
+    run.thenInShell([&](SSHELLWINDOW* shell) {
+        backedUp = maintenancetest::snapshot(root);
+        // A feedstuff fewer, written as the matrix window's save writes it.
+        const reftables::TransactionStatus status = maintenance::writeReferenceTables(maintenancetest::changedSet(root));
+        EXPECT_TRUE(status.ok) << status.text.toStdString();
+        changed = maintenancetest::snapshot(root);
+        QMenuBar* bar = nullptr;
+        QAction* database = nullptr;
+        for (QMenuBar* candidate : shell->findChildren<QMenuBar*>())
+            for (QAction* a : candidate->actions())
+                if (a->text() == QStringLiteral("&Veritabanı") && candidate->isVisible()) {
+                    bar = candidate;
+                    database = a;
+                }
+        ASSERT_NE(database, nullptr);
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(database).center());
+    });
+    run.then([] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!popup) return false;
+        for (QAction* a : popup->actions())
+            if (a->text() == QLatin1String("&Yedekten &Al"))
+                QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, popup->actionGeometry(a).center());
+        return true;
+    });
+    inDialog(target + QStringLiteral("/PVNREFMAT.DBF"));
+    maintenancetest::Snapshot restored;
+    run.thenInShell([&](SSHELLWINDOW* shell) {
+        restored = maintenancetest::snapshot(root);
+        run.messages.answer(platform::mb::IdYes);
+        QTest::keyClick(shell, Qt::Key_F4, Qt::AltModifier);
+    });
+    run.thenInSelectionDialog([](TOP_DLG_WIND* dialog) { QTest::mouseClick(dialog->PBEXITBUTTON(), Qt::LeftButton); });
+    EXPECT_EQ(run.start(), 0);
+
+    EXPECT_NE(changed, backedUp);
+    for (const QString& name : reftables::kTables) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(rowsOf(QDir(root).filePath(name)), rowsOf(QDir(target).filePath(name)));
+    }
+    EXPECT_EQ(rowsOf(QDir(root).filePath(reftables::kMatrix)).size(), rowsOf(QDir(target).filePath(reftables::kMatrix)).size());
+    QStringList texts;
+    for (const auto& box : run.messages.shown) texts << box.text;
+    // The five success boxes of the backup and the exit question: the restore itself shows nothing.
+    EXPECT_EQ(texts.size(), 6) << texts.join("\n").toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// Writes an old table with the given fields and rows (by position) through the engine.
+void writeOld(const QString& path, const QList<platform::DbfField>& fields, const QList<QVariantList>& rows) {
+    ASSERT_TRUE(platform::DbfTable::create(path, fields));
+    platform::DbfTable table;
+    ASSERT_TRUE(table.open(path));
+    for (const QVariantList& row : rows) {
+        ASSERT_TRUE(table.appendBlank());
+        for (int i = 0; i < row.size(); ++i)
+            if (row.at(i).isValid()) ASSERT_TRUE(table.fieldPut(i + 1, row.at(i)));
+    }
+    ASSERT_TRUE(table.commit());
+}
+
+platform::DbfField c11(const char* name) { return {QString::fromLatin1(name), 'C', 11, 0}; }
+
+// The takeovers of versions 2.5 and 2.6: nutrient rows, KM from KMO, weight 1, in stock, codes 1..n,
+// applicability flags following their nutrient by abbreviation; the rules hold and dbfread reads all.
+TEST_F(ConversionTest, OlderVersionsGoldens) {
+    QList<platform::DbfField> liveApplicabilityFields;
+    reftables::TableRows liveApplicability;
+    QString error;
+    ASSERT_TRUE(reftables::readTableRows(table(reftables::kApplicability), &liveApplicabilityFields, &liveApplicability, &error));
+    const auto flagsOf = [&](const QString& abbreviation) {
+        QVariantList flags;
+        for (const QVariantList& row : liveApplicability)
+            if (row.value(2).toString().trimmed() == abbreviation) flags = row.mid(3);
+        if (flags.isEmpty())
+            for (int i = 3; i < liveApplicabilityFields.size(); ++i) flags.append(false);
+        return flags;
+    };
+    const QString abbreviationOfRow3 = liveApplicability.value(2).value(2).toString().trimmed();  // a nutrient the live tables know
+    const QList<platform::DbfField> fixed25{{"KOD", 'N', 3, 0}, {"YM_ADI", 'C', 30, 0}, c11("FIATI"), c11("GRUBU")};
+    struct Case {
+        const char* name;
+        int item;
+        std::function<void(const QString&)> make;  // writes the source into the folder
+        QStringList abbreviations;                  // of the new nutrient table
+        QStringList units;
+        QStringList feedstuffs;                     // YM_ADI in order
+        QStringList km;                             // KM per feedstuff ("" when none)
+    };
+    const QString hp = abbreviationOfRow3;
+    const QList<Case> cases = {
+        {"2.5 with a unit record and KMO", 585,
+         [&](const QString& f) {
+             writeOld(f + "/MATNRC.DBF", fixed25 + QList<platform::DbfField>{c11(qPrintable(hp)), c11("KMO"), c11("CA")},
+                      {{1, "BIRIM", "", "", "%", "%", "g/kg"},
+                       {2, "Arpa", "     0.2500", "TAHIL", "    11.5000", "    88.0000", "     0.5000"},
+                       {3, "Misir", "     0.3000", "TAHIL", "     9.0000", "    87.5000", "     0.2000"}});
+         },
+         {"AGIRLIK", "KM", hp, "CA"}, {"Kg/Kg", "%", "%", "g/kg"}, {"Arpa", "Misir"}, {"88.0000", "87.5000"}},
+        {"2.5 with four fields", 585, [&](const QString& f) { writeOld(f + "/MATNRC.DBF", fixed25, {{1, "BIRIM"}, {2, "Arpa"}}); },
+         {"AGIRLIK", "KM"}, {"Kg/Kg", "%"}, {"Arpa"}, {""}},
+        {"2.5 whose first record is no unit record", 585,
+         [&](const QString& f) {
+             writeOld(f + "/MATNRC.DBF", fixed25 + QList<platform::DbfField>{c11("CA")}, {{1, "Arpa", "", "", "  1.0"}, {2, "Misir"}});
+         },
+         {"AGIRLIK", "KM", "CA"}, {"Kg/Kg", "%", "1.0"}, {"Arpa", "Misir"}, {"", ""}},
+        {"2.6 without a weight row", 587,
+         [&](const QString& f) {
+             writeOld(f + "/MATNRC6.DBF",
+                      {{"KOD", 'N', 3, 0}, {"YM_ADI", 'C', 30, 0}, c11("FIATI"), {"STOKDA", 'L', 1, 0}, c11("GRUBU"), c11(qPrintable(hp))},
+                      {{1, "Arpa", "     0.2500", false, "TAHIL", "    11.5000"}});
+             writeOld(f + "/PMKBMDESC.DBF", {{"NAME", 'C', 30, 0}, {"ABRRE", 'C', 10, 0}, c11("UNIT"), {"DECIM", 'N', 3, 0}},
+                      {{"Ham Protein", hp, "%", 2}, {"Kalsiyum", "CA", "g/kg", 3}});
+         },
+         {"AGIRLIK", hp, "CA"}, {"Kg/Kg", "%", "g/kg"}, {"Arpa"}, {""}},
+        {"2.6 with a leading weight row", 587,
+         [&](const QString& f) {
+             writeOld(f + "/MATNRC6.DBF", {{"KOD", 'N', 3, 0}, {"YM_ADI", 'C', 30, 0}, c11("AGIRLIK")}, {{7, "Arpa", "     3.0000"}});
+             writeOld(f + "/PMKBMDESC.DBF", {{"NAME", 'C', 30, 0}, {"ABRRE", 'C', 10, 0}, c11("UNIT"), {"DECIM", 'N', 3, 0}},
+                      {{"Ağırlık", "AGIRLIK", "Kg/Kg", 4}, {"Kalsiyum", "CA", "g/kg", 3}});
+         },
+         {"AGIRLIK", "CA"}, {"Kg/Kg", "g/kg"}, {"Arpa"}, {""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        installDefaultTablesAgain();
+        const QString folder = dir_.filePath(QStringLiteral("eski"));
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        c.make(folder);
+        const QString file = c.item == 585 ? QStringLiteral("/MATNRC.DBF") : QStringLiteral("/MATNRC6.DBF");
+        EXPECT_EQ(run(c.item, folder + file), "");
+        QList<platform::DbfField> nutrientFields, matrixFields, applicabilityFields;
+        const reftables::TableRows nutrients = rowsOf(table(reftables::kNutrients), &nutrientFields);
+        QStringList abbreviations, units;
+        for (const QVariantList& row : nutrients) {
+            abbreviations << row.value(2).toString().trimmed();
+            units << row.value(3).toString().trimmed();
+        }
+        EXPECT_EQ(abbreviations, c.abbreviations);
+        EXPECT_EQ(units, c.units);
+        const reftables::TableRows matrix = rowsOf(table(reftables::kMatrix), &matrixFields);
+        ASSERT_EQ(matrix.size(), c.feedstuffs.size());
+        const int weight = reftables::matrixFieldOf(matrixFields, QStringLiteral("AGIRLIK")) - 1;
+        const int km = reftables::matrixFieldOf(matrixFields, QStringLiteral("KM")) - 1;
+        for (int i = 0; i < matrix.size(); ++i) {
+            EXPECT_EQ(matrix.at(i).value(0).toInt(), i + 1);
+            EXPECT_EQ(matrix.at(i).value(1).toString().trimmed(), c.feedstuffs.at(i));
+            EXPECT_TRUE(matrix.at(i).value(3).toBool());
+            ASSERT_GE(weight, 0);
+            EXPECT_EQ(matrix.at(i).value(weight).toString(), QStringLiteral("     1.0000"));
+            if (km >= 0) EXPECT_EQ(matrix.at(i).value(km).toString().trimmed(), c.km.at(i));
+        }
+        const reftables::TableRows applicability = rowsOf(table(reftables::kApplicability), &applicabilityFields);
+        ASSERT_EQ(applicability.size(), c.abbreviations.size());
+        for (int i = 0; i < applicability.size(); ++i)
+            EXPECT_EQ(applicability.at(i).mid(3), flagsOf(c.abbreviations.at(i))) << c.abbreviations.at(i).toStdString();
+        EXPECT_EQ(reftables::checkInvariants(root()), QStringList());
+        for (const QString& name : reftables::kTables) EXPECT_TRUE(testsupport::readWithDbfread(table(name)).ok) << name.toStdString();
+        CRYPTDBSERVER crypt(table(reftables::kMatrix), true, true);
+        EXPECT_TRUE(crypt.keyFits());
+        EXPECT_FALSE(QFileInfo::exists(transactionFolder()));
+    }
+}
+
+}  // namespace
