@@ -141,7 +141,7 @@ TEST(MaintenanceMenu, ShellOffersTheCommandsItHas) {
             EXPECT_TRUE(menu->isItemEnabled(id)) << id;
         EXPECT_TRUE(QFileInfo(backup).isDir());
         // A grey item's key runs nothing.
-        EXPECT_FALSE(menu->chooseCommand(kMatrix));
+        EXPECT_FALSE(menu->chooseCommand(kApplicability));
     }
     // The formulation shell makes the folders too, and keeps its own menu.
     ASSERT_TRUE(QDir(dir.filePath("yedek")).removeRecursively());
