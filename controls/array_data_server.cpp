@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "controls/field_spec.h"
+#include "controls/field_format.h"
 #include "platform/atomic_write.h"
 #include "platform/cp1254_codec.h"
 #include "platform/dbf/dbf_table.h"

@@ -20,7 +20,7 @@ DATESLE::DATESLE(QWidget* owner, int id, const QPoint& origin, const QSize& size
     : RIGHTSLE(owner, id, origin, narrowed(size)) {
     const QRect place = buttonRect(origin, size);
     setButton(new DATEPB(owner, 10101, place.topLeft(), place.size(), this));
-    setFieldSpec(FIELDSPEC::date());
+    setFieldFormat(FIELDSPEC::date());
     CONTEXTMENU(new PEDATESLECONTEXTMENU(this));
     VALUE(QDate());
     FIRSTDAYOFTHEWEEK(1);

@@ -34,7 +34,7 @@ public:
     FILEOBJECT(const FILEOBJECT&) = delete;
     FILEOBJECT& operator=(const FILEOBJECT&) = delete;
 
-    // The file specification: the full path and whether the file exists.
+    // The file itself: its full path and whether the file exists.
     const FILEOBJECT& FILESPEC() const { return *this; }
     QString FULLPATH() const { return path_; }
     bool EXISTS() const;

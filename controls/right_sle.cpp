@@ -25,15 +25,15 @@ QString leftTrimmed(const QString& text) {
 
 }  // namespace
 
-QString SETFIELD(const FIELDSPEC& spec, const QString& text, int sign) {
+QString SETFIELD(const FIELDSPEC& format, const QString& text, int sign) {
     QString plain = text;
     plain.remove(QLatin1Char(','));
-    return spec.Transform(FIELDSPEC::numberVal(plain) * sign);
+    return format.Transform(FIELDSPEC::numberVal(plain) * sign);
 }
 
-NumericEditResult PROCESSNUM(const NumericEditState& state, const NumericKey& key, const FIELDSPEC& spec) {
-    const int n = spec.Decimals();
-    const int width = spec.Length();
+NumericEditResult PROCESSNUM(const NumericEditState& state, const NumericKey& key, const FIELDSPEC& format) {
+    const int n = format.Decimals();
+    const int width = format.Length();
     const QString original = state.text;
     int start = qBound(0, state.start, int(original.size()));
     int finish = qBound(0, state.finish, int(original.size()));
@@ -110,7 +110,7 @@ NumericEditResult PROCESSNUM(const NumericEditState& state, const NumericKey& ke
             decimals = zeros(n);
         }
         if (changed) {
-            text = SETFIELD(spec, joined(integer));
+            text = SETFIELD(format, joined(integer));
             overwrite = false;
             const int newSep = int(text.indexOf(kPoint)) + 1;
             caret = n == 0 ? int(text.size()) : (inDecimals ? newSep : newSep - 1);
@@ -132,19 +132,19 @@ NumericEditResult PROCESSNUM(const NumericEditState& state, const NumericKey& ke
             }
         }
         // A selection removed by the key is formatted again like any other change.
-        text = SETFIELD(spec, removed ? text : joined(integer));
+        text = SETFIELD(format, removed ? text : joined(integer));
         if (FIELDSPEC::numberVal(text) == 0) caret = n >= 1 ? int(text.indexOf(kPoint)) : int(text.size());
     } else if (key.isMove()) {
         // The field's own caret handling follows.
     } else if (typed && k == QLatin1Char('-')) {
-        if (!text.contains(QLatin1Char('-'))) text = SETFIELD(spec, QStringLiteral("-") + joined(integer));
+        if (!text.contains(QLatin1Char('-'))) text = SETFIELD(format, QStringLiteral("-") + joined(integer));
     } else if (typed && k == QLatin1Char('+')) {
-        if (text.contains(QLatin1Char('-'))) text = SETFIELD(spec, joined(integer), -1);
+        if (text.contains(QLatin1Char('-'))) text = SETFIELD(format, joined(integer), -1);
     } else if (typed && k == kPoint) {
         if (!inDecimals && n >= 1) ++caret;
     } else if (digit && inDecimals) {
         decimals = c == 1 ? QString(k) + decimals : decimals.left(c - 1) + k;
-        text = SETFIELD(spec, (negative ? QStringLiteral("-") : QString()) + joined(integer));
+        text = SETFIELD(format, (negative ? QStringLiteral("-") : QString()) + joined(integer));
         negative = false;
         if (!removed) ++caret;
     } else if (digit) {
@@ -161,11 +161,11 @@ NumericEditResult PROCESSNUM(const NumericEditState& state, const NumericKey& ke
             integer.insert(at, k);
             // The text stays right-aligned: the caret stands after the new digit.
             const int after = int(integer.size()) - at - 1 + int(tail.size());
-            text = SETFIELD(spec, (negative ? QStringLiteral("-") : QString()) + (integer + tail).right(width));
+            text = SETFIELD(format, (negative ? QStringLiteral("-") : QString()) + (integer + tail).right(width));
             caret = qMax(0, int(text.size()) - after);
         } else {
             result.beep = true;
-            text = SETFIELD(spec, (negative ? QStringLiteral("-") : QString()) + (integer + tail).right(width));
+            text = SETFIELD(format, (negative ? QStringLiteral("-") : QString()) + (integer + tail).right(width));
         }
         negative = false;
         result.modified = !result.beep;
@@ -188,20 +188,20 @@ RIGHTSLE::RIGHTSLE(QWidget* owner, int id, const QPoint& origin, const QSize& si
     setGeometry(QRect(origin, size));
 }
 
-void RIGHTSLE::setFieldSpec(const FIELDSPEC& spec) {
-    spec_ = spec;
+void RIGHTSLE::setFieldFormat(const FIELDSPEC& format) {
+    format_ = format;
     setAlignment(kind() == Kind::Numeric ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 RIGHTSLE::Kind RIGHTSLE::kind() const {
-    if (spec_.ValType() == QLatin1Char('N')) return Kind::Numeric;
-    if (spec_.ValType() == QLatin1Char('D')) return Kind::Date;
+    if (format_.ValType() == QLatin1Char('N')) return Kind::Numeric;
+    if (format_.ValType() == QLatin1Char('D')) return Kind::Date;
     return Kind::Plain;
 }
 
-QVariant RIGHTSLE::VALUE() const { return spec_.Val(text()); }
+QVariant RIGHTSLE::VALUE() const { return format_.Val(text()); }
 
-void RIGHTSLE::VALUE(const QVariant& value) { setText(spec_.Transform(value)); }
+void RIGHTSLE::VALUE(const QVariant& value) { setText(format_.Transform(value)); }
 
 QString RIGHTSLE::ZEROPAD() const {
     const QVariant value = VALUE();
@@ -336,7 +336,7 @@ void RIGHTSLE::numericKey(const NumericKey& key) {
     }
     state.overwrite = overwrite_;
     state.negativePending = negativePending_;
-    const NumericEditResult r = PROCESSNUM(state, key, spec_);
+    const NumericEditResult r = PROCESSNUM(state, key, format_);
     overwrite_ = r.overwrite;
     negativePending_ = r.negativePending;
     if (r.text != text()) setText(r.text);

@@ -1,9 +1,9 @@
 #pragma once
-// The self-formatting entry field. Bound to a numeric field specification it keeps its text in the
+// The self-formatting entry field. Bound to a numeric field format it keeps its text in the
 // picture's form at every key: integer digits push in at the caret while the text stays right-aligned,
 // "." jumps to the decimals where digits overwrite, "-" and "+" set and clear the sign, Backspace and
 // Delete remove the character before the caret, and after a double-click (or with the whole text
-// selected) the next key replaces the whole value. Bound to a date specification it steps the date
+// selected) the next key replaces the whole value. Bound to the date format it steps the date
 // with the keypad's + and -, opens the calendar dialog on a double-click and answers the date context
 // menu's "&Today" and "&Calendar...". Anything else is a plain entry field.
 #include <QLineEdit>
@@ -11,7 +11,7 @@
 #include <QVariant>
 
 #include "controls/calendar_dialog.h"
-#include "controls/field_spec.h"
+#include "controls/field_format.h"
 
 class MENU;
 
@@ -44,10 +44,10 @@ struct NumericEditResult {
     bool modified = false;  // an integer digit went in
 };
 
-// One key on a numeric field of the given specification.
-NumericEditResult PROCESSNUM(const NumericEditState& state, const NumericKey& key, const FIELDSPEC& spec);
-// The specification's text of (the value of the text x sign); thousands separators (",") are dropped.
-QString SETFIELD(const FIELDSPEC& spec, const QString& text, int sign = 1);
+// One key on a numeric field of the given format.
+NumericEditResult PROCESSNUM(const NumericEditState& state, const NumericKey& key, const FIELDSPEC& format);
+// The format's text of (the value of the text x sign); thousands separators (",") are dropped.
+QString SETFIELD(const FIELDSPEC& format, const QString& text, int sign = 1);
 
 // ---- the field -------------------------------------------------------------------------------------
 
@@ -63,8 +63,8 @@ public:
 
     int controlId() const { return id_; }
 
-    void setFieldSpec(const FIELDSPEC& spec);
-    const FIELDSPEC& fieldSpec() const { return spec_; }
+    void setFieldFormat(const FIELDSPEC& format);
+    const FIELDSPEC& fieldFormat() const { return format_; }
     Kind kind() const;
 
     // The value: a number, a date (null when the text is none) or the text.
@@ -73,7 +73,7 @@ public:
     QString TEXTVALUE() const { return text(); }
     void TEXTVALUE(const QString& text) { setText(text); }
 
-    QString SETFIELD(const QString& text, int sign = 1) const { return ::SETFIELD(spec_, text, sign); }
+    QString SETFIELD(const QString& text, int sign = 1) const { return ::SETFIELD(format_, text, sign); }
     // The value with leading zeros to the width of the field's text.
     QString ZEROPAD() const;
 
@@ -126,7 +126,7 @@ private:
     void placeButton();
 
     int id_ = 0;
-    FIELDSPEC spec_;
+    FIELDSPEC format_;
     bool overwrite_ = true;
     bool negativePending_ = false;
     bool alignCalendarLeft_ = true;

@@ -73,7 +73,7 @@ TEST_F(ButtonFieldsTest, TheButtonStandsAtTheFieldsRightEnd) {
         EXPECT_EQ(button->HBITMAPUP().size(), gui::resourcePixmap(QString::fromLatin1(b.up)).size());
     }
     EXPECT_EQ(qobject_cast<WMBITMAPBUTTON*>(date->button())->HBITMAPUP().size(), QSize(26, 21));
-    // The date field: date specification, empty date, Sunday first, the context menu.
+    // The date field: date format, empty date, Sunday first, the context menu.
     EXPECT_EQ(date->kind(), RIGHTSLE::Kind::Date);
     EXPECT_EQ(date->text(), QStringLiteral("  /  /    "));
     EXPECT_EQ(date->FIRSTDAYOFTHEWEEK(), 1);

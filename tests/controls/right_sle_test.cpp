@@ -71,11 +71,11 @@ TEST(ControlsNumericEngine, KeysOnAPicture) {
     };
     for (const EngineCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const FIELDSPEC spec = FIELDSPEC::numeric(QString::fromLatin1(c.picture));
+        const FIELDSPEC format = FIELDSPEC::numeric(QString::fromLatin1(c.picture));
         NumericEditState state{QString::fromLatin1(c.text), c.start, c.finish, c.overwrite, false};
         NumericEditResult r;
         for (const char* k = c.keys; *k; ++k) {
-            r = PROCESSNUM(state, key(*k), spec);
+            r = PROCESSNUM(state, key(*k), format);
             state = {r.text, r.caret, r.caret, r.overwrite, r.negativePending};
         }
         EXPECT_EQ(r.text, QString::fromLatin1(c.expected));
@@ -86,16 +86,16 @@ TEST(ControlsNumericEngine, KeysOnAPicture) {
 }
 
 TEST(ControlsNumericEngine, SetFieldAndFieldSpec) {
-    const FIELDSPEC spec = FIELDSPEC::numeric(QStringLiteral("999.99"));
-    EXPECT_EQ(spec.ValType(), QLatin1Char('N'));
-    EXPECT_EQ(spec.Length(), 6);
-    EXPECT_EQ(spec.Decimals(), 2);
-    EXPECT_EQ(spec.picture(), QStringLiteral("999.99"));
-    EXPECT_EQ(SETFIELD(spec, QStringLiteral("1,234")), QStringLiteral("******"));
-    EXPECT_EQ(SETFIELD(spec, QStringLiteral("1,23")), QStringLiteral("123.00"));
-    EXPECT_EQ(SETFIELD(spec, QStringLiteral("-  5.5")), QStringLiteral(" -5.50"));
-    EXPECT_EQ(SETFIELD(spec, QStringLiteral("-12.5"), -1), QStringLiteral(" 12.50"));
-    EXPECT_EQ(SETFIELD(spec, QStringLiteral("abc")), QStringLiteral("  0.00"));
+    const FIELDSPEC format = FIELDSPEC::numeric(QStringLiteral("999.99"));
+    EXPECT_EQ(format.ValType(), QLatin1Char('N'));
+    EXPECT_EQ(format.Length(), 6);
+    EXPECT_EQ(format.Decimals(), 2);
+    EXPECT_EQ(format.picture(), QStringLiteral("999.99"));
+    EXPECT_EQ(SETFIELD(format, QStringLiteral("1,234")), QStringLiteral("******"));
+    EXPECT_EQ(SETFIELD(format, QStringLiteral("1,23")), QStringLiteral("123.00"));
+    EXPECT_EQ(SETFIELD(format, QStringLiteral("-  5.5")), QStringLiteral(" -5.50"));
+    EXPECT_EQ(SETFIELD(format, QStringLiteral("-12.5"), -1), QStringLiteral(" 12.50"));
+    EXPECT_EQ(SETFIELD(format, QStringLiteral("abc")), QStringLiteral("  0.00"));
     EXPECT_EQ(FIELDSPEC::date().Transform(QDate(2024, 3, 5)), QStringLiteral("05/03/2024"));
     EXPECT_EQ(FIELDSPEC::date().Val(QStringLiteral("31/02/2024")).toDate(), QDate());
 }
@@ -119,7 +119,7 @@ protected:
 };
 
 TEST_F(RightSleTest, NumericFieldWithRealKeys) {
-    field->setFieldSpec(FIELDSPEC::numeric(QStringLiteral("999.99")));
+    field->setFieldFormat(FIELDSPEC::numeric(QStringLiteral("999.99")));
     field->VALUE(0.0);
     EXPECT_EQ(field->text(), QStringLiteral("  0.00"));
     EXPECT_TRUE(field->overwriteMode());
@@ -159,7 +159,7 @@ TEST_F(RightSleTest, NumericFieldWithRealKeys) {
 }
 
 TEST_F(RightSleTest, ZeroPadEnableAndDisable) {
-    field->setFieldSpec(FIELDSPEC::numeric(QStringLiteral("9999")));
+    field->setFieldFormat(FIELDSPEC::numeric(QStringLiteral("9999")));
     field->VALUE(42);
     EXPECT_EQ(field->ZEROPAD(), QStringLiteral("0042"));
     field->VALUE(-7);
@@ -173,7 +173,7 @@ TEST_F(RightSleTest, ZeroPadEnableAndDisable) {
 }
 
 TEST_F(RightSleTest, DateFieldStepsWithTheKeypadOnly) {
-    field->setFieldSpec(FIELDSPEC::date());
+    field->setFieldFormat(FIELDSPEC::date());
     field->setText(QStringLiteral("31/12/2024"));
     QTest::keyClick(field, Qt::Key_Plus, Qt::KeypadModifier);
     EXPECT_EQ(field->text(), QStringLiteral("01/01/2025"));
@@ -196,7 +196,7 @@ TEST_F(RightSleTest, DateFieldStepsWithTheKeypadOnly) {
 }
 
 TEST_F(RightSleTest, DateFieldTakesAConfirmedCalendarDate) {
-    field->setFieldSpec(FIELDSPEC::date());
+    field->setFieldFormat(FIELDSPEC::date());
     field->setText(QStringLiteral("15/12/2024"));
     for (const bool confirm : {true, false}) {
         SCOPED_TRACE(confirm);

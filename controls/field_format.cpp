@@ -1,4 +1,4 @@
-#include "controls/field_spec.h"
+#include "controls/field_format.h"
 
 #include "core/number_text.h"
 #include "platform/locale_text.h"

@@ -1,6 +1,6 @@
 #pragma once
-// A field specification: the type of a value (N numeric, D date, C character), its length and decimals,
-// and how it becomes text and back. A numeric specification is described by its picture ("999.99":
+// A field format: the type of a value (N numeric, D date, C character), its length and decimals,
+// and how it becomes text and back. A numeric format is described by its picture ("999.99":
 // three integer places, "." and two decimals); its text is the number right-aligned in the picture's
 // width with "." as decimal point and no grouping. Dates are the program's date text (dd/mm/yyyy).
 #include <QDate>
@@ -15,7 +15,7 @@ public:
     FIELDSPEC(QChar type, int length, int decimals = 0);
     // A numeric field from its picture: "999.99", "9999".
     static FIELDSPEC numeric(const QString& picture);
-    // The date field specification.
+    // The date field's format.
     static FIELDSPEC date();
 
     QChar ValType() const { return type_; }
