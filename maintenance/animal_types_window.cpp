@@ -51,31 +51,18 @@ void HAY_TUR_KOD_WIND::build() {
     grid_->setCellEditHandler([this](platform::GridCellEdit& e) { return CELLEDIT(e); });
     grid_->setEditChangeHandler([this](platform::GridEditChange& c) { EDITCHANGE(c); });
 
-    struct ButtonSpec {
-        const char* name;
-        int x;
-        ICON icon;
-        const char* tip;
-        void (HAY_TUR_KOD_WIND::*run)();
-    };
-    const ButtonSpec specs[] = {
-        {"PBYENI", 4, KAYEKLE(), "Yeni hayvan türü ekle", nullptr},
-        {"PBINS", 32, ARAYAGIR(), "Araya yeni hayvan türü gir", &HAY_TUR_KOD_WIND::PBINS},
-        {"PBSIL", 60, COPKUTU(), "Seçili hayvan türünü sil", &HAY_TUR_KOD_WIND::PBSIL},
-        {"PBKAYDET", 156, PVNOK2(), "Değişiklikleri kaydet ve çık", &HAY_TUR_KOD_WIND::PBKAYDET},
-        {"PBCIKIS", 184, PVNIPTAL2(), "Varsa değişiklikleri iptal et ve çık", &HAY_TUR_KOD_WIND::PBCIKIS},
-    };
-    for (const ButtonSpec& spec : specs) {
-        const QString name = QString::fromLatin1(spec.name);
-        ICONPUSHBUTTON* b = dialogIconButton(this, spec.icon, QString::fromUtf8(spec.tip), name, du.size(24, 22));
-        b->move(du.point(spec.x, 247));
-        b->setAutoDefault(false);
-        buttons_.insert(name, b);
-        if (spec.run)
-            connect(b, &QPushButton::clicked, this, [this, run = spec.run] { (this->*run)(); });
-        else
-            connect(b, &QPushButton::clicked, this, [this] { PBYENI(); });
-    }
+    buttons_ = maintenance::makeEditorButtons(this,
+                                              {{"PBYENI", 4, KAYEKLE(), "Yeni hayvan türü ekle"},
+                                               {"PBINS", 32, ARAYAGIR(), "Araya yeni hayvan türü gir"},
+                                               {"PBSIL", 60, COPKUTU(), "Seçili hayvan türünü sil"},
+                                               {"PBKAYDET", 156, PVNOK2(), "Değişiklikleri kaydet ve çık"},
+                                               {"PBCIKIS", 184, PVNIPTAL2(), "Varsa değişiklikleri iptal et ve çık"}},
+                                              247);
+    connect(button(QStringLiteral("PBYENI")), &QPushButton::clicked, this, [this] { PBYENI(); });
+    connect(button(QStringLiteral("PBINS")), &QPushButton::clicked, this, &HAY_TUR_KOD_WIND::PBINS);
+    connect(button(QStringLiteral("PBSIL")), &QPushButton::clicked, this, &HAY_TUR_KOD_WIND::PBSIL);
+    connect(button(QStringLiteral("PBKAYDET")), &QPushButton::clicked, this, &HAY_TUR_KOD_WIND::PBKAYDET);
+    connect(button(QStringLiteral("PBCIKIS")), &QPushButton::clicked, this, &HAY_TUR_KOD_WIND::PBCIKIS);
     setFixedSize(du.size(212, 275));
 
     using Item = MenuResourceItem;

@@ -2,9 +2,12 @@
 
 #include <QDir>
 
+#include "controls/dialog_buttons.h"
+#include "controls/icon_push_button.h"
 #include "core/messages.h"
 #include "core/program_state.h"
 #include "core/table_openers.h"
+#include "platform/dialog_units.h"
 #include "platform/grid/data_grid.h"
 #include "platform/message_service.h"
 
@@ -57,6 +60,19 @@ int askYesNo(QWidget* owner, const QString& text) {
 
 void inform(QWidget* owner, const QString& caption, const QString& text) {
     platform::MessageService::current().show({owner, caption, text, platform::mb::IconInformation});
+}
+
+QMap<QString, ICONPUSHBUTTON*> makeEditorButtons(QWidget* owner, std::initializer_list<EditorButton> buttons, int y) {
+    const platform::DialogUnits du;
+    QMap<QString, ICONPUSHBUTTON*> made;
+    for (const EditorButton& button : buttons) {
+        const QString name = QString::fromLatin1(button.name);
+        ICONPUSHBUTTON* b = dialogIconButton(owner, button.icon, QString::fromUtf8(button.tip), name, du.size(24, 22));
+        b->move(du.point(button.x, y));
+        b->setAutoDefault(false);
+        made.insert(name, b);
+    }
+    return made;
 }
 
 }  // namespace maintenance

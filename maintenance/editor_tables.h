@@ -1,10 +1,14 @@
 #pragma once
 // Reading a reference table of the user data root into an editor's rows, and the editors' boxes.
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <memory>
 
+#include "core/gui/icons.h"
 #include "core/reference_tables.h"
+
+class ICONPUSHBUTTON;
 
 class QWidget;
 namespace platform {
@@ -28,6 +32,18 @@ std::unique_ptr<platform::ArrayServer> readUserTableServer(const QString& name, 
 // The look the editors' grids share: row selector, odd rows on grey RGB 128, Arial 8 bold captions in
 // black on the caption colour, cell lines in RGB 190.
 void styleEditorGrid(platform::DataGrid* grid);
+
+// One picture button of an editor's bottom row: object name, x in dialog units, picture and tooltip.
+struct EditorButton {
+    const char* name;
+    int x;
+    ICON icon;
+    const char* tip;
+};
+
+// The bottom row of an editor at y (dialog units): 24 x 22 picture buttons that are never the default
+// button, by object name. The caller connects them.
+QMap<QString, ICONPUSHBUTTON*> makeEditorButtons(QWidget* owner, std::initializer_list<EditorButton> buttons, int y);
 
 // The editors' boxes: a Yes/No question captioned "Uyarı..." (the answer), and an information box.
 int askYesNo(QWidget* owner, const QString& text);

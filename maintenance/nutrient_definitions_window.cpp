@@ -55,26 +55,16 @@ void BM_EDIT_WIN::build() {
     grid_->setObjectName(QStringLiteral("BROWSER"));
     grid_->setGeometry(du.rect(4, 3, 296, 299));
 
-    struct ButtonSpec {
-        const char* name;
-        int x;
-        ICON icon;
-        const char* tip;
-    };
-    const ButtonSpec specs[] = {
-        {"PBEKLE", 4, KAYEKLE(), "Yeni besin maddesi ekle"},
-        {"PBGIR", 32, ARAYAGIR(), "Araya yeni besin maddesi gir"},
-        {"PBSIL", 60, COPKUTU(), "Seçili besin maddesini sil"},
-        {"PBKAYDET", 248, PVNOK2(), "Kaydet ve çık"},
-        {"PBIPTAL", 276, PVNIPTAL2(), "İptal"},
-    };
-    for (const ButtonSpec& spec : specs) {
-        const QString name = QString::fromLatin1(spec.name);
-        ICONPUSHBUTTON* b = dialogIconButton(this, spec.icon, QString::fromUtf8(spec.tip), name, du.size(24, 22));
-        b->move(du.point(spec.x, 306));
-        b->setAutoDefault(false);
-        buttons_.insert(name, b);
-        connect(b, &QPushButton::clicked, this, [this, name] { dispatchMenuCommand(name, 0, nullptr); });
+    buttons_ = maintenance::makeEditorButtons(this,
+                                              {{"PBEKLE", 4, KAYEKLE(), "Yeni besin maddesi ekle"},
+                                               {"PBGIR", 32, ARAYAGIR(), "Araya yeni besin maddesi gir"},
+                                               {"PBSIL", 60, COPKUTU(), "Seçili besin maddesini sil"},
+                                               {"PBKAYDET", 248, PVNOK2(), "Kaydet ve çık"},
+                                               {"PBIPTAL", 276, PVNIPTAL2(), "İptal"}},
+                                              306);
+    for (auto it = buttons_.cbegin(); it != buttons_.cend(); ++it) {
+        const QString name = it.key();
+        connect(it.value(), &QPushButton::clicked, this, [this, name] { dispatchMenuCommand(name, 0, nullptr); });
     }
     buttons_.value(QStringLiteral("PBKAYDET"))->setEnabled(false);  // the save road comes with its own part
     setFixedSize(du.size(304, 337));
