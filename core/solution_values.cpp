@@ -259,50 +259,55 @@ void ADDRESULTS_YM() {
     model.LYMSOLPENDING = false;
 }
 
+bool putNutrientResults(QList<BMGIRROW>& rows) {
+    const ProblemModel& model = problemModel();
+    const bool second = model.NSOLVES >= 2;
+    // Dry matter: the level of the "KM" row, taken from the entry that row receives below (a "*" mark
+    // does not hide the value).
+    double dryMatter = 0.0;
+    {
+        int i = 0;
+        for (const BMGIRROW& row : rows) {
+            if (isBlankText(row.BMNAME)) continue;
+            if (i >= model.ABMSOL.size()) break;
+            if (row.BMNAME.trimmed() == DRYMATTERROWNAME) {
+                dryMatter = numberTextValue(model.ABMSOL[i].value);
+                break;
+            }
+            ++i;
+        }
+    }
+    int i = 0;
+    for (BMGIRROW& row : rows) {
+        if (isBlankText(row.BMNAME) || i >= model.ABMSOL.size()) {
+            row.BMACOZUM = B11();
+            row.BMSPRICE = B11();
+            row.BMKMYYUZ = B11();
+            continue;
+        }
+        if (second) row.BMOCOZUM = row.BMACOZUM;
+        const SOLENTRY& entry = model.ABMSOL[i++];
+        row.BMACOZUM = entry.value;
+        row.BMSPRICE = entry.price;
+        const double t = numberTextValue(entry.value);
+        double y = 0.0;
+        if (!realIsZero(dryMatter)) {
+            const QString name = row.BMNAME.trimmed();
+            if (name == DRYMATTERROWNAME) y = t;
+            else if (name == WEIGHTROWNAME) y = 1.0;
+            else y = MROUND(t / dryMatter * 100.0, 4);
+        }
+        row.BMKMYYUZ = numberField(y, 11, 4);
+        if (second) row.BMCFARKI = differenceText(t, numberTextValue(row.BMOCOZUM));
+        if (model.LBMSAVEDSOL) row.BMKCFARKI = differenceText(t, numberTextValue(row.BMKCOZUM));
+    }
+    return !realIsZero(dryMatter);
+}
+
 void ADDRESULTS_BM() {
     ProblemModel& model = problemModel();
     if (!model.ABMSOL.isEmpty()) {
-        const bool second = model.NSOLVES >= 2;
-        // Dry matter: the level of the "KM" row, taken from the entry that row receives below.
-        double dryMatter = 0.0;
-        {
-            int i = 0;
-            for (int j = 0; j < model.ABMGIR.size(); ++j) {
-                if (isBlankText(model.ABMGIR[j].BMNAME)) continue;
-                if (i >= model.ABMSOL.size()) break;
-                const QString name = j < model.ABMNAMES.size() ? model.ABMNAMES[j] : model.ABMGIR[j].BMNAME.trimmed();
-                if (name == DRYMATTERROWNAME) {
-                    dryMatter = numberTextValue(model.ABMSOL[i].value);
-                    break;
-                }
-                ++i;
-            }
-        }
-        int i = 0;
-        for (int j = 0; j < model.ABMGIR.size(); ++j) {
-            BMGIRROW& row = model.ABMGIR[j];
-            if (isBlankText(row.BMNAME) || i >= model.ABMSOL.size()) {
-                row.BMACOZUM = B11();
-                row.BMSPRICE = B11();
-                row.BMKMYYUZ = B11();
-                continue;
-            }
-            if (second) row.BMOCOZUM = row.BMACOZUM;
-            const SOLENTRY& entry = model.ABMSOL[i++];
-            row.BMACOZUM = entry.value;
-            row.BMSPRICE = entry.price;
-            const double t = numberTextValue(entry.value);
-            double y = 0.0;
-            if (!realIsZero(dryMatter)) {
-                const QString name = row.BMNAME.trimmed();
-                if (name == DRYMATTERROWNAME) y = t;
-                else if (name == WEIGHTROWNAME) y = 1.0;
-                else y = MROUND(t / dryMatter * 100.0, 4);
-            }
-            row.BMKMYYUZ = numberField(y, 11, 4);
-            if (second) row.BMCFARKI = differenceText(t, numberTextValue(row.BMOCOZUM));
-            if (model.LBMSAVEDSOL) row.BMKCFARKI = differenceText(t, numberTextValue(row.BMKCOZUM));
-        }
+        putNutrientResults(model.ABMGIR);
         model.LBMDEG = true;
     }
     model.LBMSOLPENDING = false;

@@ -80,6 +80,13 @@ void DOCOZAKTAR();
 // solve on, difference to the saved solution when there is one) and sets LYMDEG; clears LYMSOLPENDING.
 // With an empty AYMSOL only the pending flag is cleared.
 void ADDRESULTS_YM();
+// Puts ABMSOL into the result cells of these nutrient rows (ABMGIR, or a window's copy of it in the same
+// order): one entry per named row, in order; level and shadow price as the solver wrote them, the value on
+// 100 % dry matter (the "KM" row its own level, "AGIRLIK" 1, others level / KM level x 100, all 0 when
+// there is no KM level), from the second solve on the previous level and the difference, with a saved
+// solution the difference to it. Rows without a name get blank result cells. Answers whether a KM level
+// was there to compute the dry-matter values.
+bool putNutrientResults(QList<BMGIRROW>& rows);
 // Copies ABMSOL into the result columns of ABMGIR (levels, shadow prices, values on 100 % dry matter,
 // previous values and differences) and sets LBMDEG; clears LBMSOLPENDING. With an empty ABMSOL only the
 // pending flag is cleared.

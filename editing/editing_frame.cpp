@@ -142,6 +142,7 @@ void EditingFrame::PBCOZUM() {
     MALIYETVEFARKLARI();
     // A solve always shows its cost, a cost of 0 too.
     cost_->setText(costText(m.NCOST));
+    ADDSOLUTION();
     DOCOZAKTAR();
     afterSolve();
 }

@@ -67,6 +67,9 @@ public slots:
 protected:
     // The window's grid, placed on top of the frame.
     void setGrid(platform::DataGrid* grid);
+    // After a solve, before the pending results go into the problem tables: a window that shows the
+    // results in its own rows takes them here.
+    virtual void ADDSOLUTION() {}
     // After a solve whose results were taken into the problem tables.
     virtual void afterSolve() {}
     // The topic of the window's own help page.

@@ -12,6 +12,7 @@
 #include "core/program_state.h"
 #include "editing/add_feedstuff_dialog.h"
 #include "editing/editing_menus.h"
+#include "editing/limit_cells.h"
 #include "editing/problem_views.h"
 #include "platform/grid/array_server.h"
 #include "platform/message_service.h"
@@ -20,13 +21,9 @@ using platform::ArrayServer;
 
 namespace {
 
-const QString kFixedFirst = QStringLiteral("Alt/Üst sınır girişi için önce sabit girişi siliniz!");
-const QString kMismatch = QStringLiteral("Uyumsuz veri girişi...");
+const limitcells::LimitFields kLimits{QStringLiteral("YMFIX"), QStringLiteral("YMLLIMIT"), QStringLiteral("YMULIMIT")};
 
-bool blank(const QString& text) { return text.trimmed().isEmpty(); }
-
-// A limit or typed value as a number; a "," counts as the decimal point.
-double limitValue(QString text) { return numberTextValue(text.replace(QLatin1Char(','), QLatin1Char('.'))); }
+bool blank(const QString& text) { return limitcells::isBlank(text); }
 
 // Sort value of a result text: empty and "*"-marked texts count 0.
 double sortValue(const QString& text) {
@@ -51,10 +48,13 @@ YMGIRROW modelRow(const ArrayServer::Row& row) {
     return out;
 }
 
-void informFixedFirst(QWidget* owner) {
-    ERRBEEP();
-    platform::MessageService::current().show(
-        {owner, QStringLiteral("Uyarı..."), kFixedFirst, platform::mb::IconInformation});
+limitcells::LimitCell limitCell(int column) {
+    switch (column) {
+    case BYM_GIR_WIN::ColFixed: return limitcells::LimitCell::Fixed;
+    case BYM_GIR_WIN::ColLower: return limitcells::LimitCell::Lower;
+    case BYM_GIR_WIN::ColUpper: return limitcells::LimitCell::Upper;
+    default: return limitcells::LimitCell::Other;
+    }
 }
 
 bool inStockView(int recNo) { return problemModel().AYMSTOKVIEW.value(recNo - 1, true); }
@@ -232,35 +232,7 @@ bool BYM_GIR_WIN::CELLEDIT(platform::GridCellEdit& edit) {
         return true;
     }
     if (edit.mode != platform::GridCellEdit::BeforeStore || !edit.valueChanged()) return true;
-    QString t = edit.text;
-    const int rec = edit.recNo;
-    const int lowerPos = s->fieldPos(QStringLiteral("YMLLIMIT"));
-    const int upperPos = s->fieldPos(QStringLiteral("YMULIMIT"));
-    const QString fixed = s->value(rec, QStringLiteral("YMFIX")).toString();
-    const QString lower = s->value(rec, lowerPos).toString();
-    const QString upper = s->value(rec, upperPos).toString();
-    if (!blank(t)) {
-        if (edit.column == ColLower && !blank(upper)) {
-            if (limitValue(t) == limitValue(upper))
-                s->putValue(rec, upperPos, B11());
-            else if (limitValue(t) > limitValue(upper))
-                t = B11();
-        }
-        if (edit.column == ColUpper && !blank(lower)) {
-            if (limitValue(t) == limitValue(lower))
-                s->putValue(rec, lowerPos, B11());
-            else if (limitValue(t) < limitValue(lower))
-                t = B11();
-        }
-        if ((edit.column == ColLower || edit.column == ColUpper) && !blank(fixed) && !blank(t)) {
-            informFixedFirst(this);
-            t = B11();
-        }
-        if (edit.column == ColFixed) {
-            if (!blank(lower)) s->putValue(rec, lowerPos, B11());
-            if (!blank(upper)) s->putValue(rec, upperPos, B11());
-        }
-    }
+    const QString t = limitcells::typedValueRule(*s, edit.recNo, kLimits, limitCell(edit.column), edit.text, this);
     edit.text = blank(t) ? B11() : cellEntry(t);
     GIRDEG(true);
     return true;
@@ -285,27 +257,17 @@ QString BYM_GIR_WIN::currentFieldName() const {
     return c ? c->name : QString();
 }
 
-void BYM_GIR_WIN::COPY() {
-    ArrayServer* s = grid_->server();
-    if (!s || s->eof() || !editableColumn(grid_->currentColumnNo())) return;
-    programState().UCELLCLIP = s->fieldGet(currentFieldName()).toString();
-}
+void BYM_GIR_WIN::COPY() { limitcells::copyCell(*grid_, editableColumn(grid_->currentColumnNo())); }
 
 void BYM_GIR_WIN::CUT() {
-    ArrayServer* s = grid_->server();
-    if (!s || s->eof() || !editableColumn(grid_->currentColumnNo())) return;
-    const QString field = currentFieldName();
-    programState().UCELLCLIP = s->fieldGet(field).toString();
-    s->fieldPut(field, B11());
+    if (!limitcells::cutCell(*grid_, editableColumn(grid_->currentColumnNo()))) return;
     GIRDEG(true);
     grid_->refresh();
     BASDURUM();
 }
 
 void BYM_GIR_WIN::FDELETE() {
-    ArrayServer* s = grid_->server();
-    if (!s || s->eof() || !editableColumn(grid_->currentColumnNo())) return;
-    s->fieldPut(currentFieldName(), B11());
+    if (!limitcells::clearCell(*grid_, editableColumn(grid_->currentColumnNo()))) return;
     GIRDEG(true);
     grid_->refresh();
     BASDURUM();
@@ -318,28 +280,10 @@ void BYM_GIR_WIN::PASTE() {
     QString& clip = programState().UCELLCLIP;
     if (blank(clip)) return;
     // What the column would take if it were typed: no sign, no letters, its own decimals.
-    QString c = cellEntry(CHGALPHA2(clip));
-    const QString fixed = s->fieldGet(QStringLiteral("YMFIX")).toString();
-    const QString lower = s->fieldGet(QStringLiteral("YMLLIMIT")).toString();
-    const QString upper = s->fieldGet(QStringLiteral("YMULIMIT")).toString();
-    if (column == ColLower && !blank(upper) && limitValue(c) >= limitValue(upper)) {
-        ERRMESS(this, QStringLiteral("Hata..."), kMismatch);
-        return;
-    }
-    if (column == ColUpper && !blank(lower) && limitValue(c) <= limitValue(lower)) {
-        ERRMESS(this, QStringLiteral("Hata..."), kMismatch);
-        return;
-    }
-    if ((column == ColLower || column == ColUpper) && !blank(fixed)) {
-        informFixedFirst(this);
-        clip = B11();
-        c = B11();
-    }
-    if (column == ColFixed) {
-        if (!blank(lower)) s->fieldPut(QStringLiteral("YMLLIMIT"), B11());
-        if (!blank(upper)) s->fieldPut(QStringLiteral("YMULIMIT"), B11());
-    }
-    s->fieldPut(currentFieldName(), c);
+    const std::optional<QString> c =
+        limitcells::pasteRule(*s, kLimits, limitCell(column), cellEntry(CHGALPHA2(clip)), clip, this);
+    if (!c) return;
+    s->fieldPut(currentFieldName(), *c);
     GIRDEG(true);
     grid_->refresh();
     BASDURUM();

@@ -1,0 +1,117 @@
+#include "editing/limit_cells.h"
+
+#include "core/messages.h"
+#include "core/number_text.h"
+#include "core/problem_model.h"
+#include "core/program_state.h"
+#include "platform/grid/array_server.h"
+#include "platform/grid/data_grid.h"
+#include "platform/message_service.h"
+
+using platform::ArrayServer;
+
+namespace limitcells {
+
+namespace {
+
+void informFixedFirst(QWidget* owner) {
+    ERRBEEP();
+    platform::MessageService::current().show(
+        {owner, QStringLiteral("Uyarı..."), FIXEDFIRSTTEXT, platform::mb::IconInformation});
+}
+
+QString currentField(const platform::DataGrid& grid) {
+    const platform::GridColumn* c = grid.gridColumn(grid.currentColumnNo());
+    return c ? c->name : QString();
+}
+
+ArrayServer* currentRecordServer(const platform::DataGrid& grid, bool inputCell) {
+    ArrayServer* s = grid.server();
+    return s && !s->eof() && inputCell ? s : nullptr;
+}
+
+}  // namespace
+
+bool isBlank(const QString& text) { return text.trimmed().isEmpty(); }
+
+double limitValue(QString text) { return numberTextValue(text.replace(QLatin1Char(','), QLatin1Char('.'))); }
+
+QString typedValueRule(ArrayServer& s, int rec, const LimitFields& f, LimitCell cell, const QString& typed,
+                       QWidget* owner) {
+    QString t = typed;
+    if (isBlank(t) || cell == LimitCell::Other) return t;
+    const int lowerPos = s.fieldPos(f.lower);
+    const int upperPos = s.fieldPos(f.upper);
+    const QString fixed = s.value(rec, f.fixed).toString();
+    const QString lower = s.value(rec, lowerPos).toString();
+    const QString upper = s.value(rec, upperPos).toString();
+    if (cell == LimitCell::Lower && !isBlank(upper)) {
+        if (limitValue(t) == limitValue(upper))
+            s.putValue(rec, upperPos, B11());
+        else if (limitValue(t) > limitValue(upper))
+            t.clear();
+    }
+    if (cell == LimitCell::Upper && !isBlank(lower)) {
+        if (limitValue(t) == limitValue(lower))
+            s.putValue(rec, lowerPos, B11());
+        else if (limitValue(t) < limitValue(lower))
+            t.clear();
+    }
+    if ((cell == LimitCell::Lower || cell == LimitCell::Upper) && !isBlank(fixed) && !isBlank(t)) {
+        informFixedFirst(owner);
+        t.clear();
+    }
+    if (cell == LimitCell::Fixed) {
+        if (!isBlank(lower)) s.putValue(rec, lowerPos, B11());
+        if (!isBlank(upper)) s.putValue(rec, upperPos, B11());
+    }
+    return t;
+}
+
+std::optional<QString> pasteRule(ArrayServer& s, const LimitFields& f, LimitCell cell, const QString& entry,
+                                 QString& clipboard, QWidget* owner) {
+    QString c = entry;
+    const QString fixed = s.fieldGet(f.fixed).toString();
+    const QString lower = s.fieldGet(f.lower).toString();
+    const QString upper = s.fieldGet(f.upper).toString();
+    if (cell == LimitCell::Lower && !isBlank(upper) && limitValue(c) >= limitValue(upper)) {
+        ERRMESS(owner, QStringLiteral("Hata..."), MISMATCHTEXT);
+        return std::nullopt;
+    }
+    if (cell == LimitCell::Upper && !isBlank(lower) && limitValue(c) <= limitValue(lower)) {
+        ERRMESS(owner, QStringLiteral("Hata..."), MISMATCHTEXT);
+        return std::nullopt;
+    }
+    if ((cell == LimitCell::Lower || cell == LimitCell::Upper) && !isBlank(fixed)) {
+        informFixedFirst(owner);
+        clipboard = B11();
+        c = B11();
+    }
+    if (cell == LimitCell::Fixed) {
+        if (!isBlank(lower)) s.fieldPut(f.lower, B11());
+        if (!isBlank(upper)) s.fieldPut(f.upper, B11());
+    }
+    return c;
+}
+
+bool copyCell(platform::DataGrid& grid, bool inputCell) {
+    ArrayServer* s = currentRecordServer(grid, inputCell);
+    if (!s) return false;
+    programState().UCELLCLIP = s->fieldGet(currentField(grid)).toString();
+    return true;
+}
+
+bool cutCell(platform::DataGrid& grid, bool inputCell) {
+    if (!copyCell(grid, inputCell)) return false;
+    grid.server()->fieldPut(currentField(grid), B11());
+    return true;
+}
+
+bool clearCell(platform::DataGrid& grid, bool inputCell) {
+    ArrayServer* s = currentRecordServer(grid, inputCell);
+    if (!s) return false;
+    s->fieldPut(currentField(grid), B11());
+    return true;
+}
+
+}  // namespace limitcells
