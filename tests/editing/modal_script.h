@@ -1,0 +1,79 @@
+#pragma once
+// Scripts the modal dialogs that a command opens: a poller looks for the active modal dialog of the
+// wanted type and acts on it with real clicks, once per dialog that opens, until its script is done.
+#include <QApplication>
+#include <QPointer>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+#include "controls/icon_push_button.h"
+#include "editing/choice_dialogs.h"
+#include "platform/grid/array_server.h"
+#include "platform/grid/data_grid.h"
+
+namespace editingtests {
+
+// A left click on a data cell of a grid (column and row from 1).
+inline void clickGridCell(platform::DataGrid* grid, int column, int row) {
+    const QPoint point = grid->cellRect(column, row).center();
+    QWidget* target = grid->childAt(point);
+    if (!target) target = grid;
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(grid, point));
+}
+
+// Acts on each of the next `count` modal dialogs of type T that open (each a different one); gives up
+// after five seconds without one.
+template <typename T>
+void whenModal(std::function<void(T*)> act, int count = 1) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    auto state = std::make_shared<std::pair<int, QPointer<T>>>(0, nullptr);
+    auto left = std::make_shared<int>(count);
+    QObject::connect(timer, &QTimer::timeout, [timer, state, left, act] {
+        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (dialog && dialog != state->second && dialog->isVisible()) {
+            state->second = dialog;
+            state->first = 0;
+            if (--*left == 0) {
+                timer->stop();
+                timer->deleteLater();
+            }
+            act(dialog);
+            return;
+        }
+        if (++state->first > 500) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+}
+
+// Chooses in the next single-choice dialogs, one name per dialog, by a click on its row and "Tamam";
+// an empty name cancels that dialog with "İptal". `lists` receives the names each dialog offered.
+inline void chooseInChoiceDialogs(const QStringList& names, std::shared_ptr<QList<QStringList>> lists = {}) {
+    auto step = std::make_shared<int>(0);
+    whenModal<BCHOICE>(
+        [names, step, lists](BCHOICE* dialog) {
+            const QString wanted = names.value((*step)++);
+            platform::DataGrid* grid = dialog->BROWSER();
+            platform::ArrayServer* server = grid->server();
+            QStringList offered;
+            int row = 0;
+            for (int r = 1; server && r <= server->visibleCount(); ++r) {
+                const QString name = server->value(server->recNoAt(r), server->fieldCount()).toString().trimmed();
+                offered.append(name);
+                if (row == 0 && name == wanted) row = r;
+            }
+            if (lists) lists->append(offered);
+            if (row > 0) clickGridCell(grid, 3, row);
+            QTest::mouseClick(row > 0 ? dialog->PBTAMAMButton() : dialog->PBIPTALButton(), Qt::LeftButton);
+        },
+        int(names.size()));
+}
+
+}  // namespace editingtests
