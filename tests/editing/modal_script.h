@@ -70,7 +70,12 @@ inline void chooseInChoiceDialogs(const QStringList& names, std::shared_ptr<QLis
                 if (row == 0 && name == wanted) row = r;
             }
             if (lists) lists->append(offered);
-            if (row > 0) clickGridCell(grid, 3, row);
+            if (row > 0) {
+                // Rows below the visible part are scrolled into view first, as a user would.
+                static_cast<QAbstractItemView*>(grid)->scrollTo(grid->model()->index(row - 1, 2));
+                QApplication::processEvents();
+                clickGridCell(grid, 3, row);
+            }
             QTest::mouseClick(row > 0 ? dialog->PBTAMAMButton() : dialog->PBIPTALButton(), Qt::LeftButton);
         },
         int(names.size()));

@@ -16,14 +16,11 @@
 #include <QToolBar>
 
 #include "controls/icon_push_button.h"
-#include "core/crypt_server.h"
-#include "core/formula_code_table.h"
 #include "core/gui/list_view_ext.h"
 #include "core/number_text.h"
 #include "core/problem_model.h"
 #include "core/program_state.h"
 #include "core/report_road.h"
-#include "core/table_openers.h"
 #include "editing/add_feedstuff_dialog.h"
 #include "editing/editing_menus.h"
 #include "editing/feedstuff_window.h"
@@ -32,34 +29,13 @@
 #include "shell/shell_menu.h"
 #include "shell/shell_window.h"
 #include "tests/common/active_window.h"
-#include "tests/common/combo_pick.h"
 #include "tests/common/test_support.h"
-#include "tests/fixtures/shell/user_data_root.h"
+#include "tests/fixtures/shell/editing_shell.h"
 
 namespace {
 
-// A user data root with the shipped tables (the matrix enciphered) and ORNEK1, a formula-code table that knows it, and the
-// shipped help book as the program folder's.
-class FeedstuffEnv : public shellfixtures::UserDataRoot {
-public:
-    FeedstuffEnv() {
-        programState().LREFMATSOURCE = false;
-        copyShippedTables(shellfixtures::kReferenceTables);
-        QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/ORNEK1.PKD"), dataFile(QStringLiteral("ORNEK1.PKD")));
-        QFile::setPermissions(dataFile(QStringLiteral("ORNEK1.PKD")), QFile::ReadOwner | QFile::WriteOwner);
-        FKODDFKONTROL();
-        REFMATCRYPT();  // as the program's start leaves the reference matrix
-        resetOpenedTables();
-        programState().CPROGDIR = QStringLiteral(FEEDSUITE_SOURCE_DIR "/data");
-    }
-};
-
-// Picks the entry with that text from the combo's list by clicks.
-void pickByClick(QComboBox* combo, const QString& text) {
-    const int row = combo->findText(text);
-    ASSERT_GE(row, 0) << text.toStdString();
-    testsupport::pickByClick(combo, row);
-}
+using shellfixtures::clickToolbar;
+using shellfixtures::pickByClick;
 
 void clickCell(platform::DataGrid* grid, int column, int row) {
     const QPoint point = grid->cellRect(column, row).center();
@@ -68,24 +44,12 @@ void clickCell(platform::DataGrid* grid, int column, int row) {
     QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(grid, point));
 }
 
-// Clicks the toolbar button of a command in the shell's toolbar.
-void clickToolbar(SSHELLWINDOW& shell, int id) {
-    MENU* menu = shell.currentMenu();
-    ASSERT_NE(menu, nullptr);
-    QAction* action = menu->toolbar()->buttonAction(id);
-    ASSERT_NE(action, nullptr) << id;
-    QWidget* button = menu->toolbar()->widgetForAction(action);
-    ASSERT_NE(button, nullptr) << id;
-    ASSERT_TRUE(button->isVisible()) << id;
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
 BYM_GIR_WIN* feedstuffWindow(SSHELLWINDOW& shell) {
     return qobject_cast<BYM_GIR_WIN*>(shell.GETDWINDOW(QStringLiteral("BYM_GIR_WIN")));
 }
 
 TEST(ShellFeedstuffWindow, EndToEndOverTheShippedExample) {
-    FeedstuffEnv env;
+    shellfixtures::EditingShellEnv env;
     testsupport::RecordedMessages messages;
     ScopedResultSteps steps;
     SSHELLWINDOW shell(1, programShellHooks());
