@@ -134,6 +134,13 @@ TEST(ShellNutrientWindow, EndToEndOverTheShippedExample) {
     EXPECT_EQ(viewCaption, "Seçili BM'ye YM Katkıları");
     EXPECT_GT(viewRows, 1);
 
+    // F3: the window's own help page.
+    QTest::keyClick(grid, Qt::Key_F3);
+    ASSERT_NE(shell.helpDisplay(), nullptr);
+    EXPECT_TRUE(shell.helpDisplay()->currentPage().endsWith(QStringLiteral("/Besin Maddesi Verileri.html")));
+    shell.helpDisplay()->hide();
+    QApplication::setActiveWindow(&shell);
+
     // LIZ deleted after a Yes: its ratio row goes with it.
     clickGridCell(grid, NutrientRows::ColFixed, record("LIZ"));
     messages.answer(platform::mb::IdYes);
