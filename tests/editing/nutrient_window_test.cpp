@@ -370,7 +370,10 @@ TEST_F(EditingNutrientWindow, RatioRowsFromTheTwoChoices) {
     // Contents: LIZIN 2, 0, 5; TRIPTOFAN 3, 4, -1.
     m.AMATRIS[2] = QStringList{cell("2"), cell("0"), cell("5")};
     m.AMATRIS[3] = QStringList{cell("3"), cell("4"), cell("-1")};
+    m.NSOLVES = 1;
+    m.COPTIMUM = QStringLiteral("E");
     open();
+    ASSERT_EQ(window->PBDURUM()->toolTip(), "Çözüm optimum");
     auto lists = std::make_shared<QList<QStringList>>();
     chooseInChoiceDialogs({"LIZIN", "TRIPTOFAN"}, lists);
     choose(editingmenu::kBmRatio);
@@ -386,7 +389,7 @@ TEST_F(EditingNutrientWindow, RatioRowsFromTheTwoChoices) {
     EXPECT_EQ(window->decimals().last(), 4);
     EXPECT_TRUE(m.LMATDEG);
     EXPECT_TRUE(window->BMGDEG());
-    EXPECT_EQ(window->PBDURUM()->toolTip(), "Çözüm yapılmadı");
+    EXPECT_EQ(window->PBDURUM()->toolTip(), "Çözüm optimum") << "a ratio row leaves the solve status";
     expectAligned();
 
     // The same pair again is refused; the reverse order is a new row with the next code.
