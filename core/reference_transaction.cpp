@@ -206,6 +206,8 @@ RecoveryStatus recoverLocked(const QString& folder, const QString& transactionFo
 
 void setTransactionProbe(TransactionProbe p) { probe() = std::move(p); }
 
+bool transactionStepAllowed(const QString& step) { return stepAllowed(step); }
+
 ReferenceTransaction::ReferenceTransaction(const QString& folder, const QString& transactionFolder)
     : folder_(QDir::cleanPath(folder)), transactionFolder_(QDir::cleanPath(transactionFolder)) {}
 
@@ -255,6 +257,12 @@ TransactionStatus ReferenceTransaction::commit(const QStringList& tables) {
     Journal journal;
     std::vector<std::unique_ptr<platform::DbfTable>> held;
     bool journalWritten = false;
+    QString step = QStringLiteral("staged");
+    // Every step names itself first, so that a failure reports where it happened.
+    const auto at = [&step](const QString& name) {
+        step = name;
+        return stepAllowed(name);
+    };
 
     const auto run = [&]() -> bool {
         for (const QString& name : tables) {
@@ -264,7 +272,7 @@ TransactionStatus ReferenceTransaction::commit(const QStringList& tables) {
             }
         }
         // 1. Staged tables synced and sound.
-        if (!stepAllowed(QStringLiteral("staged"))) {
+        if (!at(QStringLiteral("staged"))) {
             failure = QStringLiteral("Yeni tablolar hazırlanamadı.");
             return false;
         }
@@ -288,7 +296,7 @@ TransactionStatus ReferenceTransaction::commit(const QStringList& tables) {
         syncFolder(transactionFolder_ + QLatin1Char('/') + kStagingFolder);
 
         // 2. Live tables free: held exclusively until they are replaced.
-        if (!stepAllowed(QStringLiteral("checked"))) {
+        if (!at(QStringLiteral("checked"))) {
             failure = QStringLiteral("Tablolar denetlenemedi.");
             return false;
         }
@@ -305,7 +313,7 @@ TransactionStatus ReferenceTransaction::commit(const QStringList& tables) {
         }
 
         // 3. Live tables kept, then the journal.
-        if (!stepAllowed(QStringLiteral("kept"))) {
+        if (!at(QStringLiteral("kept"))) {
             failure = QStringLiteral("Tabloların güvenlik kopyaları alınamadı.");
             return false;
         }
@@ -330,7 +338,7 @@ TransactionStatus ReferenceTransaction::commit(const QStringList& tables) {
             journal.kept.append(name);
         }
         syncFolder(keptFolder);
-        if (!stepAllowed(QStringLiteral("journal"))) {
+        if (!at(QStringLiteral("journal"))) {
             failure = QStringLiteral("İşlem günlüğü yazılamadı.");
             return false;
         }
@@ -344,7 +352,7 @@ TransactionStatus ReferenceTransaction::commit(const QStringList& tables) {
 
         // 4. Staged tables renamed over the live ones.
         for (const QString& name : tables) {
-            if (!stepAllowed(QStringLiteral("replaced ") + name)) {
+            if (!at(QStringLiteral("replaced ") + name)) {
                 failure = name + QStringLiteral(" dosyası değiştirilemedi.");
                 return false;
             }
@@ -354,7 +362,7 @@ TransactionStatus ReferenceTransaction::commit(const QStringList& tables) {
             }
         }
         syncFolder(folder_);
-        return stepAllowed(QStringLiteral("done")) || (failure = QStringLiteral("İşlem tamamlanamadı."), false);
+        return at(QStringLiteral("done")) || (failure = QStringLiteral("İşlem tamamlanamadı."), false);
     };
 
     const bool ok = run();
@@ -372,7 +380,7 @@ TransactionStatus ReferenceTransaction::commit(const QStringList& tables) {
     QString error;
     const bool restored = !journalWritten || putBack(folder_, transactionFolder_, journal, &error);
     held.clear();
-    TransactionStatus status{false, failure};
+    TransactionStatus status{false, failure, step};
     if (restored) {
         QFile::remove(transactionFolder_ + QLatin1Char('/') + kJournal);
         status.text += QStringLiteral("\n\nTablolar eski hallerinde bırakıldı.");

@@ -23,14 +23,19 @@
 namespace reftables {
 
 struct TransactionStatus {
+    TransactionStatus(bool ok = true, QString text = {}, QString step = {})
+        : ok(ok), text(std::move(text)), step(std::move(step)) {}
     bool ok = true;
     QString text;  // for the caller's error box when not ok
+    QString step;  // the step of a commit that failed ("staged", "checked", ...; empty otherwise)
 };
 
 // Asked before each step of a commit with the step's name ("staged", "checked", "kept", "journal",
 // "replaced <file>", "done"); false fails that step. Only tests install one; an empty one removes it.
 using TransactionProbe = std::function<bool(const QString& step)>;
 void setTransactionProbe(TransactionProbe probe);
+// Asks the installed probe about a step of a writer's own (the staging of its tables); true without one.
+bool transactionStepAllowed(const QString& step);
 
 class ReferenceTransaction {
 public:

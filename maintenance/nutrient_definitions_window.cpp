@@ -13,11 +13,13 @@
 #include "core/table_openers.h"
 #include "maintenance/editor_tables.h"
 #include "maintenance/nutrient_definition_dialog.h"
+#include "maintenance/reference_backups.h"
 #include "maintenance/reference_writes.h"
 #include "platform/dialog_units.h"
 #include "platform/grid/array_server.h"
 #include "platform/message_service.h"
 #include "platform/window_placement.h"
+#include "shell/dialogs/act_alert.h"
 
 namespace {
 
@@ -27,6 +29,7 @@ const QString kAbbreviation = QStringLiteral("ABRRE");
 const QString kUnit = QStringLiteral("UNIT");
 const QString kDecimals = QStringLiteral("DECIM");
 const QString kWarning = QStringLiteral("Uyarı...");
+const QString kInfo = QStringLiteral("Bilgi...");
 const QString kReserved = QStringLiteral("Rezerve alan, silmeye/değiştirmeye çalışmayınız...");
 
 }  // namespace
@@ -66,7 +69,6 @@ void BM_EDIT_WIN::build() {
         const QString name = it.key();
         connect(it.value(), &QPushButton::clicked, this, [this, name] { dispatchMenuCommand(name, 0, nullptr); });
     }
-    buttons_.value(QStringLiteral("PBKAYDET"))->setEnabled(false);  // the save road comes with its own part
     setFixedSize(du.size(304, 337));
 
     using Item = MenuResourceItem;
@@ -409,14 +411,18 @@ void BM_EDIT_WIN::SILHTBMSERVREC(int position) {
 }
 
 void BM_EDIT_WIN::DEGAKTARTO_HTBS() {
+    if (server()) maintenance::followDefinitions(gridRows(), htbsFields_, &htbs_);
+}
+
+reftables::TableRows BM_EDIT_WIN::gridRows() const {
+    reftables::TableRows rows;
     platform::ArrayServer* s = server();
-    if (!s) return;
-    while (htbs_.size() < s->lastRec()) htbs_.append(blankCopyRow(int(htbs_.size()) + 1));
-    while (htbs_.size() > s->lastRec()) htbs_.removeLast();
-    for (int rec = 1; rec <= s->lastRec(); ++rec) {
-        QVariantList& row = htbs_[rec - 1];
-        for (int field = 1; field <= 3 && field <= row.size(); ++field) row[field - 1] = s->value(rec, field);
+    for (int rec = 1; s && rec <= s->lastRec(); ++rec) {
+        QVariantList row;
+        for (int pos = 1; pos <= s->fieldCount(); ++pos) row.append(s->value(rec, pos));
+        rows.append(row);
     }
+    return rows;
 }
 
 reftables::TableRows BM_EDIT_WIN::HTBSDBFKAYDET(QList<platform::DbfField>* fields) const {
@@ -426,7 +432,52 @@ reftables::TableRows BM_EDIT_WIN::HTBSDBFKAYDET(QList<platform::DbfField>* field
 
 // ---- closing ------------------------------------------------------------------------------------
 
-bool BM_EDIT_WIN::PBKAYDET() { return false; }
+bool BM_EDIT_WIN::PBKAYDET() {
+    if (finished_ || !server()) return false;
+    if (!bmChange_ && !alan3Deg_) {
+        maintenance::inform(this, kWarning, QStringLiteral("Henüz bir değişiklik yapılmadı..."));
+        return false;
+    }
+    auto* note = new ALERT(this);
+    OALERT = note;
+    note->showNote();
+    if (bmChange_ && blankRows_) BOSKAYSIL();
+    DEGAKTARTO_HTBS();
+
+    maintenance::NutrientSave save;
+    for (const platform::FieldSpec& f : server()->fields())
+        save.nutrientFields.append(platform::DbfField{f.name, char(f.type.toLatin1()), f.width, f.decimals});
+    save.nutrients = gridRows();
+    save.applicabilityFields = htbsFields_;
+    save.applicability = htbs_;
+    save.restructure = alan3Deg_;
+    const QString root = programState().CUSERROOT;
+    const maintenance::NutrientSaveResult saved =
+        maintenance::saveNutrientDefinitions(root, reftables::ReferenceTransaction::userRootFolder(root), save);
+    if (!saved.ok) {
+        // Nothing on disk changed: the window stays with its edits, so the user may try again.
+        DALERTCOLLECT();
+        maintenance::inform(this, kInfo, saved.message);
+        grid_->setFocus();
+        return false;
+    }
+    bmChange_ = false;
+    alan3Deg_ = false;
+    if (saved.restructured) {
+        maintenance::inform(this, kInfo, QStringLiteral("RM dosyasında gerekli değişiklik yapıldı"));
+        maintenance::YEDKLNSINMI(this, &OALERT);
+    }
+    DALERTCOLLECT();
+    finish();
+    return true;
+}
+
+void BM_EDIT_WIN::DALERTCOLLECT() {
+    if (!OALERT) return;
+    OALERT->hide();
+    delete OALERT.data();
+    OALERT = nullptr;
+}
 
 bool BM_EDIT_WIN::SONKONT() {
     if ((bmChange_ || alan3Deg_) &&

@@ -6,9 +6,12 @@
 // Beside the grid the window keeps the applicability copy (OHTBMSERVER, the rows of PVNHTBMSPEC.DBF):
 // row n of the copy carries the flags of the nutrient in grid row n, and every add, insert and delete
 // acts on both at the grid's own position, so the copy cannot drift from the grid. Nothing is written
-// before the save road; until it is in the program, "Kaydet ve çık" is disabled.
+// before the save road (PBKAYDET: "Kaydet ve çık", or Yes to the closing question), which writes the
+// definitions, the applicability copy and, when the abbreviations changed, the restructured matrix as
+// one set (maintenance/reference_writes.h). A failed save keeps the window open with its edits.
 #include <QDialog>
 #include <QMap>
+#include <QPointer>
 
 #include "core/gui/grid_subclasses.h"
 #include "core/gui/menu_base.h"
@@ -49,8 +52,10 @@ public:
     void BMEDIT();
     bool SONKONT();  // false: the window stays
     void PBIPTAL();
-    // The save road: not in the program yet; answers false (nothing saved, the window stays).
+    // The save road: true when saved (the window then closes); false when nothing had changed or the
+    // save failed (the user has been told; the window stays with its edits).
     bool PBKAYDET();
+    void DALERTCOLLECT();
 
     static bool ALANSEEK(platform::ArrayServer& server, const QString& text);
     static int MASCAN(const QList<QVariantList>& rows, const QString& text);
@@ -93,6 +98,7 @@ private:
     void resumePass();
     bool isReservedRow() const;
     QVariantList blankCopyRow(int code) const;
+    reftables::TableRows gridRows() const;  // the grid's rows, every field, in grid order
     void finish();
 
     BM2_BBROWSER* grid_ = nullptr;
@@ -106,4 +112,5 @@ private:
     bool blankRows_ = false;
     int insertPosition_ = 0;
     bool finished_ = false;
+    QPointer<QWidget> OALERT;
 };

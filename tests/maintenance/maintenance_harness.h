@@ -150,6 +150,14 @@ inline void clickCheckBox(QCheckBox* box) {
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, area.center());
 }
 
+// A key pressed in the open popup menu (an item's mnemonic); false while no popup is open.
+inline bool pressInPopup(Qt::Key key) {
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!popup) return false;
+    QTest::keyClick(popup, key);
+    return true;
+}
+
 // In the selection dialog: a mouse click on the application ("Bakım" for 2), the default user's
 // password typed key by key, then Enter.
 inline void logIn(TOP_DLG_WIND* dialog, int application) {

@@ -81,6 +81,32 @@ inline QProcess::ExitStatus runReferenceChild(const QStringList& arguments, int*
     return child.exitStatus();
 }
 
+// Runs the helper program as an unprivileged user with the user data root `root` made read-only, so
+// that no table can be renamed into it (folder permissions do not bind root, whom the tests may run
+// as). `open` lists the folders the user must reach. The program's error output; *exitCode its code.
+inline QString runReferenceChildInReadOnlyRoot(const QString& root, const QStringList& open, const QStringList& arguments,
+                                               int* exitCode) {
+    for (const QString& path : open) EXPECT_EQ(QFile::setPermissions(path, QFile::Permissions(0x7777)), true);
+    for (const QString& name : reftables::kTables)
+        QFile::setPermissions(QDir(root).filePath(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    const QString lock = reftables::ReferenceTransaction::userRootFolder(root) + QStringLiteral(".lock");
+    QFile::remove(lock);
+    const QFile::Permissions writable = QFile::permissions(root);
+    QFile::setPermissions(root, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                    QFile::ExeOther);
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("REFERENCE_CHILD_UID"), QStringLiteral("65534"));
+    child.setProcessEnvironment(environment);
+    child.start(QStringLiteral(REFERENCE_WRITE_CHILD), arguments);
+    EXPECT_TRUE(child.waitForFinished(60000));
+    QFile::setPermissions(root, writable);
+    QFile::remove(lock);
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    *exitCode = child.exitCode();
+    return QString::fromLocal8Bit(child.readAllStandardError()).trimmed();
+}
+
 class ReferenceRootTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -147,22 +147,10 @@ TEST_F(ReferenceTransactionTest, RealWriteFailuresLeaveTheSetAsBefore) {
         EXPECT_FALSE(status.ok);
         text = status.text;
     } else {
-        for (const QString& path : {dir_.path(), source_, root() + QStringLiteral("/Temp_Data")})
-            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0777), 0);
-        for (const QString& name : reftables::kTables) ::chmod(QFile::encodeName(table(name)).constData(), 0644);
-        QFile::remove(transactionFolder() + QStringLiteral(".lock"));
-        ASSERT_EQ(::chmod(rootPath.constData(), 0555), 0);
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("REFERENCE_CHILD_UID"), QStringLiteral("65534"));
-        child.setProcessEnvironment(environment);
-        child.start(QStringLiteral(REFERENCE_WRITE_CHILD), {"set", root(), transactionFolder(), source_});
-        ASSERT_TRUE(child.waitForFinished(60000));
-        ::chmod(rootPath.constData(), 0755);
-        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(child.exitCode(), 1);
-        text = QString::fromLocal8Bit(child.readAllStandardError()).trimmed();
-        QFile::remove(transactionFolder() + QStringLiteral(".lock"));
+        int exitCode = 0;
+        text = maintenancetest::runReferenceChildInReadOnlyRoot(root(), {dir_.path(), source_, root() + QStringLiteral("/Temp_Data")},
+                                                                {"set", root(), transactionFolder(), source_}, &exitCode);
+        EXPECT_EQ(exitCode, 1);
     }
     EXPECT_TRUE(text.startsWith(QStringLiteral("PVNREFMAT.DBF dosyası değiştirilemedi: "))) << text.toStdString();
     EXPECT_TRUE(text.endsWith(QStringLiteral("Tablolar eski hallerinde bırakıldı."))) << text.toStdString();

@@ -12,6 +12,9 @@
 //       copies the four reference tables of <live folder> into <backup folder> as a set
 //   reference_write_child createnutrients <user data root> [<kill step>]
 //       creates the nutrient definitions empty as their window does when they are missing
+//   reference_write_child nutrients <user data root> [<kill step>]
+//       saves the nutrient definitions as their window does after a nutrient "X" was inserted at row 5
+//       and the nutrient of row 10 deleted: definitions, applicability and the restructured matrix
 //   reference_write_child hold <table>
 //       opens the table exclusively, prints "held" and keeps it open until its standard input ends
 //
@@ -39,7 +42,7 @@ namespace {
 int usage() {
     std::fprintf(stderr, "usage: reference_write_child set <folder> <transaction folder> <source> [<step>]\n"
                          "       reference_write_child animaltypes|createanimaltypes <folder> <transaction folder> [<step>]\n"
-                         "       reference_write_child createnutrients <user data root> [<step>]\n"
+                         "       reference_write_child createnutrients|nutrients <user data root> [<step>]\n"
                          "       reference_write_child hold <table>\n");
     return 2;
 }
@@ -128,6 +131,33 @@ int createNutrients(const QStringList& args) {
     return reportStatus(maintenance::createEmptyTable(args.at(2), reftables::Builder::NutrientsWindow));
 }
 
+int saveNutrients(const QStringList& args) {
+    if (args.size() < 3) return usage();
+    const QString root = args.at(2);
+    killAt(args.value(3));
+    maintenance::NutrientSave save;
+    QString error;
+    if (!reftables::readTableRows(QDir(root).filePath(reftables::kNutrients), &save.nutrientFields, &save.nutrients, &error) ||
+        !reftables::readTableRows(QDir(root).filePath(reftables::kApplicability), &save.applicabilityFields,
+                                  &save.applicability, &error) ||
+        save.nutrients.size() < 10) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    save.nutrients.insert(4, QVariantList{5, QStringLiteral("Yeni"), QStringLiteral("X"), QStringLiteral("%"), 2});
+    save.nutrients.removeAt(10);
+    QVariantList cleared{5, QString(), QString()};
+    for (int n = 1; n <= reftables::kFlagFields; ++n) cleared.append(false);
+    save.applicability.insert(4, cleared);
+    save.applicability.removeAt(10);
+    save.restructure = true;
+    const maintenance::NutrientSaveResult saved =
+        maintenance::saveNutrientDefinitions(root, reftables::ReferenceTransaction::userRootFolder(root), save);
+    if (saved.ok) return 0;
+    std::fprintf(stderr, "%s: %s\n", qPrintable(saved.step), qPrintable(saved.message));
+    return 1;
+}
+
 int hold(const QStringList& args) {
     if (args.size() < 3) return usage();
     platform::DbfTable table;
@@ -162,5 +192,6 @@ int main(int argc, char** argv) {
     if (args.at(1) == QLatin1String("createanimaltypes")) return createAnimalTypes(args);
     if (args.at(1) == QLatin1String("backup")) return backupSet(args);
     if (args.at(1) == QLatin1String("createnutrients")) return createNutrients(args);
+    if (args.at(1) == QLatin1String("nutrients")) return saveNutrients(args);
     return usage();
 }
