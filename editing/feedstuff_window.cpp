@@ -139,22 +139,12 @@ void BYM_GIR_WIN::POSTINIT(bool keepCopy) {
 }
 
 void BYM_GIR_WIN::buildColumns() {
-    grid_->setGridEditable(true);
-    grid_->setAutoEdit(true);
-    grid_->setFrozenColumns(2);
-    grid_->setRowSelector(true);
-    grid_->setCaptionHeight(32);
+    setUpEditingGrid(grid_);
     // Out of stock first: its colours win on odd rows too.
     grid_->addRowColorCondition([](const ArrayServer&, int recNo) { return !inStockView(recNo); },
                                 platform::gridStandardColor(3), platform::gridStandardColor(6));
     grid_->addRowColorCondition([](const ArrayServer&, int recNo) { return recNo % 2 > 0; }, QColor(),
                                 QColor(128, 128, 128));
-    QFont caption(QStringLiteral("Arial"), 8);
-    caption.setBold(true);
-    grid_->setCaptionFont(caption);
-    grid_->setCaptionColors(Qt::black, platform::gridStandardColor(3));
-    grid_->setGridLineColor(QColor(190, 190, 190));
-    grid_->setDataAlignment(platform::GridAlign::Right);
 
     auto data = [this](const char* field, const QString& line1, const QString& line2, bool editable) {
         platform::GridDataColumn* c =
@@ -266,55 +256,26 @@ bool BYM_GIR_WIN::CELLEDIT(platform::GridCellEdit& edit) {
     return true;
 }
 
-void BYM_GIR_WIN::EDITCHANGE(platform::GridEditChange& change) {
-    if (!grid_->server()) return;
-    if (change.modified()) GIRDEG(true);
-    if (typingGuard_) {
-        typingGuard_ = false;
-        change.rewrite(CHGALPHA2(change.text()));
-        typingGuard_ = true;
-    }
-}
+void BYM_GIR_WIN::EDITCHANGE(platform::GridEditChange& change) { filterTyping(change, CHGALPHA2); }
 
 // ---- one-cell clipboard ---------------------------------------------------------------------------
 
 bool BYM_GIR_WIN::editableColumn(int column) const { return column >= ColPrice && column <= ColUpper; }
 
-QString BYM_GIR_WIN::currentFieldName() const {
-    const platform::GridColumn* c = grid_->gridColumn(grid_->currentColumnNo());
-    return c ? c->name : QString();
-}
-
-void BYM_GIR_WIN::COPY() {
-    ArrayServer* s = grid_->server();
-    if (!s || s->eof() || !editableColumn(grid_->currentColumnNo())) return;
-    programState().UCELLCLIP = s->fieldGet(currentFieldName()).toString();
-}
+void BYM_GIR_WIN::COPY() { copyCell(); }
 
 void BYM_GIR_WIN::CUT() {
-    ArrayServer* s = grid_->server();
-    if (!s || s->eof() || !editableColumn(grid_->currentColumnNo())) return;
-    const QString field = currentFieldName();
-    programState().UCELLCLIP = s->fieldGet(field).toString();
-    s->fieldPut(field, B11());
-    GIRDEG(true);
-    grid_->refresh();
-    BASDURUM();
+    if (cutCell()) BASDURUM();
 }
 
 void BYM_GIR_WIN::FDELETE() {
-    ArrayServer* s = grid_->server();
-    if (!s || s->eof() || !editableColumn(grid_->currentColumnNo())) return;
-    s->fieldPut(currentFieldName(), B11());
-    GIRDEG(true);
-    grid_->refresh();
-    BASDURUM();
+    if (clearCell()) BASDURUM();
 }
 
 void BYM_GIR_WIN::PASTE() {
+    if (clipboardField().isEmpty()) return;
     ArrayServer* s = grid_->server();
     const int column = grid_->currentColumnNo();
-    if (!s || s->eof() || !editableColumn(column)) return;
     QString& clip = programState().UCELLCLIP;
     if (blank(clip)) return;
     // What the column would take if it were typed: no sign, no letters, its own decimals.
@@ -339,9 +300,7 @@ void BYM_GIR_WIN::PASTE() {
         if (!blank(lower)) s->fieldPut(QStringLiteral("YMLLIMIT"), B11());
         if (!blank(upper)) s->fieldPut(QStringLiteral("YMULIMIT"), B11());
     }
-    s->fieldPut(currentFieldName(), c);
-    GIRDEG(true);
-    grid_->refresh();
+    putCell(c);
     BASDURUM();
 }
 
