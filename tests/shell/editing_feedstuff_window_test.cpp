@@ -38,22 +38,6 @@
 
 namespace {
 
-// A user data root with the shipped tables (the matrix enciphered) and ORNEK1, a formula-code table that knows it, and the
-// shipped help book as the program folder's.
-class FeedstuffEnv : public shellfixtures::UserDataRoot {
-public:
-    FeedstuffEnv() {
-        programState().LREFMATSOURCE = false;
-        copyShippedTables(shellfixtures::kReferenceTables);
-        QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/ORNEK1.PKD"), dataFile(QStringLiteral("ORNEK1.PKD")));
-        QFile::setPermissions(dataFile(QStringLiteral("ORNEK1.PKD")), QFile::ReadOwner | QFile::WriteOwner);
-        FKODDFKONTROL();
-        REFMATCRYPT();  // as the program's start leaves the reference matrix
-        resetOpenedTables();
-        programState().CPROGDIR = QStringLiteral(FEEDSUITE_SOURCE_DIR "/data");
-    }
-};
-
 // Picks the entry with that text from the combo's list by clicks.
 void pickByClick(QComboBox* combo, const QString& text) {
     const int row = combo->findText(text);
@@ -85,7 +69,7 @@ BYM_GIR_WIN* feedstuffWindow(SSHELLWINDOW& shell) {
 }
 
 TEST(ShellFeedstuffWindow, EndToEndOverTheShippedExample) {
-    FeedstuffEnv env;
+    shellfixtures::ShippedExampleRoot env;
     testsupport::RecordedMessages messages;
     ScopedResultSteps steps;
     SSHELLWINDOW shell(1, programShellHooks());
