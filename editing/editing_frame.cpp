@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QVBoxLayout>
 
 #include "controls/dialog_buttons.h"
 #include "core/gui/icons.h"
@@ -36,13 +37,89 @@ QLineEdit* costBox(QWidget* owner, const QString& name, const QString& tip, QSiz
 
 }  // namespace
 
-QString EditingFrame::programCaptionPrefix() { return QStringLiteral("Ruduva_Rir 2.8 - "); }
+QString EditingWindow::programCaptionPrefix() { return QStringLiteral("Ruduva_Rir 2.8 - "); }
 
-EditingFrame::EditingFrame(EditingHost& host, const QString& className, const QString& caption, QWidget* parent)
+EditingWindow::EditingWindow(EditingHost& host, const QString& className, const QString& caption, QWidget* parent)
     : _DATAWINDOW(parent), host_(host) {
     setObjectName(className);
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose);
+}
+
+EditingWindow::~EditingWindow() = default;
+
+void EditingWindow::setGrid(platform::DataGrid* grid, int bottomStrip) {
+    grid_ = grid;
+    if (!grid || layout()) return;
+    auto* fill = new QVBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, bottomStrip);
+    fill->addWidget(grid);
+    setFocusProxy(grid);
+}
+
+void EditingWindow::setUpEditingGrid(platform::DataGrid* grid) {
+    grid->setGridEditable(true);
+    grid->setAutoEdit(true);
+    grid->setFrozenColumns(2);
+    grid->setRowSelector(true);
+    grid->setCaptionHeight(32);
+    QFont caption(QStringLiteral("Arial"), 8);
+    caption.setBold(true);
+    grid->setCaptionFont(caption);
+    grid->setCaptionColors(Qt::black, platform::gridStandardColor(3));
+    grid->setGridLineColor(QColor(190, 190, 190));
+    grid->setDataAlignment(platform::GridAlign::Right);
+}
+
+// ---- typing and the one-cell clipboard ------------------------------------------------------------
+
+void EditingWindow::filterTyping(platform::GridEditChange& change, QString (*filter)(const QString&)) {
+    if (!grid_ || !grid_->server()) return;
+    if (change.modified()) GIRDEG(true);
+    if (typingGuard_) {
+        typingGuard_ = false;
+        change.rewrite(filter(change.text()));
+        typingGuard_ = true;
+    }
+}
+
+bool EditingWindow::editableColumn(int) const { return false; }
+
+QString EditingWindow::clipboardField() const {
+    if (!grid_ || !grid_->server() || grid_->server()->eof()) return {};
+    const int column = grid_->currentColumnNo();
+    if (!editableColumn(column)) return {};
+    const platform::GridColumn* c = grid_->gridColumn(column);
+    return c ? c->name : QString();
+}
+
+bool EditingWindow::copyCell() {
+    const QString field = clipboardField();
+    if (field.isEmpty()) return false;
+    programState().UCELLCLIP = grid_->server()->fieldGet(field).toString();
+    return true;
+}
+
+bool EditingWindow::cutCell() {
+    if (!copyCell()) return false;
+    return clearCell();
+}
+
+bool EditingWindow::clearCell() { return putCell(B11()); }
+
+bool EditingWindow::putCell(const QString& text) {
+    const QString field = clipboardField();
+    if (field.isEmpty()) return false;
+    grid_->server()->fieldPut(field, text);
+    GIRDEG(true);
+    grid_->refresh();
+    return true;
+}
+
+// ---- the solve frame ------------------------------------------------------------------------------
+
+EditingFrame::EditingFrame(EditingHost& host, const QString& className, const QString& caption, QWidget* parent)
+    : EditingWindow(host, className, caption, parent) {
     const platform::DialogUnits du;
 
     status_ = dialogIconButton(this, SPOROLOG(), QStringLiteral("Çözüm yapılmadı"), QStringLiteral("PBDURUM"),
@@ -78,8 +155,8 @@ EditingFrame::EditingFrame(EditingHost& host, const QString& className, const QS
 
 EditingFrame::~EditingFrame() = default;
 
-void EditingFrame::setGrid(platform::DataGrid* grid) {
-    grid_ = grid;
+void EditingFrame::setGrid(platform::DataGrid* grid, int) {
+    EditingWindow::setGrid(grid);
     layout_->addWidget(grid, 0, 0, 1, 6);
     setFocusProxy(grid);
 }
@@ -111,7 +188,7 @@ void EditingFrame::MALIYETVEFARKLARI() {
     if (m.NCOST != 0 && m.NSAVEDCOST != 0) savedDifference_->setText(costText(m.NCOST - m.NSAVEDCOST));
 }
 
-void EditingFrame::TRICKSERVER() {
+void EditingWindow::TRICKSERVER() {
     if (!grid_ || !grid_->server()) return;
     grid_->server()->skip(0);
     grid_->server()->notify(10);
@@ -121,14 +198,14 @@ void EditingFrame::TRICKSERVER() {
 
 void EditingFrame::PBCOZUM() {
     ProblemModel& m = problemModel();
-    if (edited_) {
+    if (edited()) {
         SONKONT2();
-        host_.MI_ENADISABLE();
+        host().MI_ENADISABLE();
     } else {
         SONKONT2();
     }
     if (!m.LDATAOK) {
-        host_.statusMessage(QStringLiteral("Çözüm için yeterli veri girişi yok..."));
+        host().statusMessage(QStringLiteral("Çözüm için yeterli veri girişi yok..."));
         return;
     }
     bool optimum = false;
@@ -147,33 +224,33 @@ void EditingFrame::PBCOZUM() {
     afterSolve();
 }
 
-void EditingFrame::CLOSE() {
+void EditingWindow::CLOSE() {
     closeAllowed_ = true;
     const bool closed =
         qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget()->close() : close();
     if (!closed) closeAllowed_ = false;
 }
 
-void EditingFrame::WIN_HESMAK() {
+void EditingWindow::WIN_HESMAK() {
     TKTASK task;
     task.COMMANDLINE(platform::calculatorProgram());
     task.LAUNCH();  // a calculator that does not start is not reported
 }
 
-void EditingFrame::CONTEXTHELP() { host_.showHelpTopic(contextHelpTopic()); }
+void EditingWindow::CONTEXTHELP() { host_.showHelpTopic(contextHelpTopic()); }
 
-void EditingFrame::OHAKKINDA() { host_.aboutBox(this); }
+void EditingWindow::OHAKKINDA() { host_.aboutBox(this); }
 
 // ---- showing, following the host, closing ---------------------------------------------------------
 
-bool EditingFrame::event(QEvent* event) {
+bool EditingWindow::event(QEvent* event) {
     // A frame of the host's client area: no caption bar, no system menu.
     if (event->type() == QEvent::ParentChange)
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->setWindowFlags(Qt::FramelessWindowHint);
     return _DATAWINDOW::event(event);
 }
 
-void EditingFrame::showEvent(QShowEvent* event) {
+void EditingWindow::showEvent(QShowEvent* event) {
     _DATAWINDOW::showEvent(event);
     if (!shown_) {
         shown_ = true;
@@ -181,7 +258,7 @@ void EditingFrame::showEvent(QShowEvent* event) {
     }
 }
 
-void EditingFrame::SHOW() {
+void EditingWindow::SHOW() {
     programState().CSHELLCAPTION = host_.shellCaption();
     host_.setShellCaption(programCaptionPrefix() + windowTitle());
     QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
@@ -192,12 +269,12 @@ void EditingFrame::SHOW() {
     host_.ADJUSTCLIENT(this);
 }
 
-bool EditingFrame::eventFilter(QObject* watched, QEvent* event) {
+bool EditingWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == followed_ && event->type() == QEvent::Resize && isVisible()) host_.ADJUSTCLIENT(this);
     return _DATAWINDOW::eventFilter(watched, event);
 }
 
-void EditingFrame::closeEvent(QCloseEvent* event) {
+void EditingWindow::closeEvent(QCloseEvent* event) {
     if (!closeAllowed_ && !host_.closingChildren()) {
         event->ignore();
         return;

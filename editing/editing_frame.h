@@ -1,12 +1,18 @@
 #pragma once
-// The frame the feedstuff and nutrient windows are built on: a child window of the host that fills its
-// client area without a caption bar, with the window's grid on top and below it the solve-state button
-// PBDURUM and five read-only cost boxes. The frame carries the solve command (PBCOZUM), the display of
-// the solve's state and costs, the commit of the grid into the problem model (SONKONT2 before a solve
-// or a save, SONKONT on closing; the windows supply both), the calculator, help and About commands.
+// The frames the editing windows are built on.
 //
+// EditingWindow: a child window of the host that fills its client area without a caption bar, puts
+// "Ruduva_Rir 2.8 - " and its caption into the host's caption while it shows, and carries the edited
+// flag of its grid, the flush of the grid (TRICKSERVER), the calculator, help and About commands and
+// what the windows share of their grids: the common grid look, the typing filter of the cell editor
+// and the one-cell clipboard (UCELLCLIP) on the editable columns. The commit of the grid into the
+// problem model (SONKONT2 before a solve or a save, SONKONT on closing) is the window's own.
 // The window closes only through its own "Kapat" command (CLOSE) or while the host closes its data
 // windows; any other close request (Ctrl+F4, the window system) is ignored.
+//
+// EditingFrame: the frame of the feedstuff and nutrient windows, an EditingWindow with the grid on top
+// and below it the solve-state button PBDURUM and five read-only cost boxes; it carries the solve
+// command (PBCOZUM) and the display of the solve's state and costs.
 #include <QPointer>
 #include <QString>
 
@@ -18,38 +24,23 @@ class QGridLayout;
 class QLineEdit;
 class ICONPUSHBUTTON;
 
-class EditingFrame : public _DATAWINDOW, public GIRDEGOwner, public StatusMessageOwner {
+class EditingWindow : public _DATAWINDOW, public GIRDEGOwner {
     Q_OBJECT
 public:
     // Caption prefix of the host while an editing window shows.
     static QString programCaptionPrefix();  // "Ruduva_Rir 2.8 - "
 
-    EditingFrame(EditingHost& host, const QString& className, const QString& caption, QWidget* parent = nullptr);
-    ~EditingFrame() override;
+    EditingWindow(EditingHost& host, const QString& className, const QString& caption, QWidget* parent = nullptr);
+    ~EditingWindow() override;
 
     EditingHost& host() const { return host_; }
 
     // Edited flag: the grid's copy may differ from the problem model.
     void GIRDEG(bool value) override { edited_ = value; }
     bool edited() const { return edited_; }
-    // Status-bar note (the host's status bar).
-    void STATUSMESSAGE(const QString& text) override { host_.statusMessage(text); }
-
-    // Status button from COPTIMUM: "E" OKCVAR "Çözüm optimum", "H" EXIS "Çözüm Yok".
-    void COZDURUM();
-    // Status button back to SPOROLOG "Çözüm yapılmadı".
-    void BASDURUM();
-    // Cost boxes from NCOST, NPREVCOST, NSAVEDCOST (a box whose value is 0 keeps its text).
-    void MALIYETVEFARKLARI();
     // Flushes the grid: a pending cell edit goes into the server, then notification 10.
     void TRICKSERVER();
 
-    ICONPUSHBUTTON* PBDURUM() const { return status_; }
-    QLineEdit* SLE_COZUM_MAL() const { return cost_; }
-    QLineEdit* SLE_OCOZUM_MAL() const { return previousCost_; }
-    QLineEdit* SLE_COZUM_FARKI() const { return previousDifference_; }
-    QLineEdit* SLE_KCOZUM_MAL() const { return savedCost_; }
-    QLineEdit* SLE_KCOZUM_FARKI() const { return savedDifference_; }
     platform::DataGrid* frameGrid() const { return grid_; }
 
 public slots:
@@ -57,7 +48,6 @@ public slots:
     virtual void SONKONT2() = 0;
     // Commit on closing.
     virtual void SONKONT() = 0;
-    void PBCOZUM();
     // "Kapat": commits, leaves the host's list and closes the window.
     void CLOSE();
     void WIN_HESMAK();
@@ -65,24 +55,40 @@ public slots:
     void OHAKKINDA();
 
 protected:
-    // The window's grid, placed on top of the frame.
-    void setGrid(platform::DataGrid* grid);
-    // After a solve, before the pending results go into the problem tables: a window that shows the
-    // results in its own rows takes them here.
-    virtual void ADDSOLUTION() {}
-    // After a solve whose results were taken into the problem tables.
-    virtual void afterSolve() {}
+    // The window's grid; the frame places it (the base: the whole window but for a strip of that many
+    // pixels at the bottom).
+    virtual void setGrid(platform::DataGrid* grid, int bottomStrip = 0);
     // The topic of the window's own help page.
     virtual QString contextHelpTopic() const = 0;
+
+    // The look every editing grid shares: editable with typing starting the editor, a row selector,
+    // two frozen columns, two-line captions 32 pixels high in bold Arial 8, black on standard colour 3,
+    // light-grey cell lines, data right-aligned.
+    static void setUpEditingGrid(platform::DataGrid* grid);
+    // Typing filter of the cell editor: a modified text marks the window edited; the editor's text is
+    // replaced by filter(text) (the guard keeps the rewrite from filtering itself again).
+    void filterTyping(platform::GridEditChange& change, QString (*filter)(const QString&));
+    // Whether a grid column takes the one-cell clipboard (and typing); none by default.
+    virtual bool editableColumn(int column) const;
+    // The field of the current cell when the grid has a server, a current record and the current
+    // column takes the clipboard; empty otherwise.
+    QString clipboardField() const;
+    // The one-cell clipboard on the current cell; each answers whether it acted. Cut, clear and put
+    // mark the window edited and refresh the grid.
+    bool copyCell();
+    bool cutCell();
+    bool clearCell();
+    bool putCell(const QString& text);
 
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    bool typingGuard_ = true;
+
 private:
     void SHOW();
-    void setStatus(const ICON& icon, const QString& tip);
 
     EditingHost& host_;
     bool edited_ = false;
@@ -90,6 +96,46 @@ private:
     bool shown_ = false;
     QPointer<QWidget> followed_;  // the host's client area the window follows
     platform::DataGrid* grid_ = nullptr;
+};
+
+class EditingFrame : public EditingWindow, public StatusMessageOwner {
+    Q_OBJECT
+public:
+    EditingFrame(EditingHost& host, const QString& className, const QString& caption, QWidget* parent = nullptr);
+    ~EditingFrame() override;
+
+    // Status-bar note (the host's status bar).
+    void STATUSMESSAGE(const QString& text) override { host().statusMessage(text); }
+
+    // Status button from COPTIMUM: "E" OKCVAR "Çözüm optimum", "H" EXIS "Çözüm Yok".
+    void COZDURUM();
+    // Status button back to SPOROLOG "Çözüm yapılmadı".
+    void BASDURUM();
+    // Cost boxes from NCOST, NPREVCOST, NSAVEDCOST (a box whose value is 0 keeps its text).
+    void MALIYETVEFARKLARI();
+
+    ICONPUSHBUTTON* PBDURUM() const { return status_; }
+    QLineEdit* SLE_COZUM_MAL() const { return cost_; }
+    QLineEdit* SLE_OCOZUM_MAL() const { return previousCost_; }
+    QLineEdit* SLE_COZUM_FARKI() const { return previousDifference_; }
+    QLineEdit* SLE_KCOZUM_MAL() const { return savedCost_; }
+    QLineEdit* SLE_KCOZUM_FARKI() const { return savedDifference_; }
+
+public slots:
+    void PBCOZUM();
+
+protected:
+    // The grid, placed on top of the frame.
+    void setGrid(platform::DataGrid* grid, int bottomStrip = 0) override;
+    // After a solve, before the pending results go into the problem tables: a window that shows the
+    // results in its own rows takes them here.
+    virtual void ADDSOLUTION() {}
+    // After a solve whose results were taken into the problem tables.
+    virtual void afterSolve() {}
+
+private:
+    void setStatus(const ICON& icon, const QString& tip);
+
     QGridLayout* layout_ = nullptr;
     ICONPUSHBUTTON* status_ = nullptr;
     QLineEdit* cost_ = nullptr;

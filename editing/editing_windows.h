@@ -1,5 +1,6 @@
 #pragma once
 // The editing windows by class name, for the programs that hold them: "BYM_GIR_WIN" (feedstuffs).
+// Also "BAMAT_GIR_WIN" (matrix).
 // The window is created unshown over the host; nullptr for a class this library does not (yet) have.
 #include <QString>
 

@@ -139,22 +139,12 @@ void BYM_GIR_WIN::POSTINIT(bool keepCopy) {
 }
 
 void BYM_GIR_WIN::buildColumns() {
-    grid_->setGridEditable(true);
-    grid_->setAutoEdit(true);
-    grid_->setFrozenColumns(2);
-    grid_->setRowSelector(true);
-    grid_->setCaptionHeight(32);
+    setUpEditingGrid(grid_);
     // Out of stock first: its colours win on odd rows too.
     grid_->addRowColorCondition([](const ArrayServer&, int recNo) { return !inStockView(recNo); },
                                 platform::gridStandardColor(3), platform::gridStandardColor(6));
     grid_->addRowColorCondition([](const ArrayServer&, int recNo) { return recNo % 2 > 0; }, QColor(),
                                 QColor(128, 128, 128));
-    QFont caption(QStringLiteral("Arial"), 8);
-    caption.setBold(true);
-    grid_->setCaptionFont(caption);
-    grid_->setCaptionColors(Qt::black, platform::gridStandardColor(3));
-    grid_->setGridLineColor(QColor(190, 190, 190));
-    grid_->setDataAlignment(platform::GridAlign::Right);
 
     auto data = [this](const char* field, const QString& line1, const QString& line2, bool editable) {
         platform::GridDataColumn* c =
@@ -238,54 +228,33 @@ bool BYM_GIR_WIN::CELLEDIT(platform::GridCellEdit& edit) {
     return true;
 }
 
-void BYM_GIR_WIN::EDITCHANGE(platform::GridEditChange& change) {
-    if (!grid_->server()) return;
-    if (change.modified()) GIRDEG(true);
-    if (typingGuard_) {
-        typingGuard_ = false;
-        change.rewrite(CHGALPHA2(change.text()));
-        typingGuard_ = true;
-    }
-}
+void BYM_GIR_WIN::EDITCHANGE(platform::GridEditChange& change) { filterTyping(change, CHGALPHA2); }
 
 // ---- one-cell clipboard ---------------------------------------------------------------------------
 
 bool BYM_GIR_WIN::editableColumn(int column) const { return column >= ColPrice && column <= ColUpper; }
 
-QString BYM_GIR_WIN::currentFieldName() const {
-    const platform::GridColumn* c = grid_->gridColumn(grid_->currentColumnNo());
-    return c ? c->name : QString();
-}
-
-void BYM_GIR_WIN::COPY() { limitcells::copyCell(*grid_, editableColumn(grid_->currentColumnNo())); }
+void BYM_GIR_WIN::COPY() { copyCell(); }
 
 void BYM_GIR_WIN::CUT() {
-    if (!limitcells::cutCell(*grid_, editableColumn(grid_->currentColumnNo()))) return;
-    GIRDEG(true);
-    grid_->refresh();
-    BASDURUM();
+    if (cutCell()) BASDURUM();
 }
 
 void BYM_GIR_WIN::FDELETE() {
-    if (!limitcells::clearCell(*grid_, editableColumn(grid_->currentColumnNo()))) return;
-    GIRDEG(true);
-    grid_->refresh();
-    BASDURUM();
+    if (clearCell()) BASDURUM();
 }
 
 void BYM_GIR_WIN::PASTE() {
+    if (clipboardField().isEmpty()) return;
     ArrayServer* s = grid_->server();
     const int column = grid_->currentColumnNo();
-    if (!s || s->eof() || !editableColumn(column)) return;
     QString& clip = programState().UCELLCLIP;
     if (blank(clip)) return;
     // What the column would take if it were typed: no sign, no letters, its own decimals.
     const std::optional<QString> c =
         limitcells::pasteRule(*s, kLimits, limitCell(column), cellEntry(CHGALPHA2(clip)), clip, this);
     if (!c) return;
-    s->fieldPut(currentFieldName(), *c);
-    GIRDEG(true);
-    grid_->refresh();
+    putCell(*c);
     BASDURUM();
 }
 

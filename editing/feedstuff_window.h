@@ -67,17 +67,15 @@ public slots:
 protected:
     void afterSolve() override;
     QString contextHelpTopic() const override { return QStringLiteral("Yem Maddesi Verileri"); }
+    bool editableColumn(int column) const override;
 
 private:
     void buildColumns();
-    bool editableColumn(int column) const;
-    QString currentFieldName() const;
     void commitRows();
     void putLimit(const char* field, const QString& value);
 
     YM_BBROWSER* grid_ = nullptr;
     QList<YMGIRROW> rowCopy_;
     QList<int> codes_;
-    bool typingGuard_ = true;
     QString unitText_;
 };

@@ -3,9 +3,7 @@
 #include "core/messages.h"
 #include "core/number_text.h"
 #include "core/problem_model.h"
-#include "core/program_state.h"
 #include "platform/grid/array_server.h"
-#include "platform/grid/data_grid.h"
 #include "platform/message_service.h"
 
 using platform::ArrayServer;
@@ -18,16 +16,6 @@ void informFixedFirst(QWidget* owner) {
     ERRBEEP();
     platform::MessageService::current().show(
         {owner, QStringLiteral("Uyarı..."), FIXEDFIRSTTEXT, platform::mb::IconInformation});
-}
-
-QString currentField(const platform::DataGrid& grid) {
-    const platform::GridColumn* c = grid.gridColumn(grid.currentColumnNo());
-    return c ? c->name : QString();
-}
-
-ArrayServer* currentRecordServer(const platform::DataGrid& grid, bool inputCell) {
-    ArrayServer* s = grid.server();
-    return s && !s->eof() && inputCell ? s : nullptr;
 }
 
 }  // namespace
@@ -92,26 +80,6 @@ std::optional<QString> pasteRule(ArrayServer& s, const LimitFields& f, LimitCell
         if (!isBlank(upper)) s.fieldPut(f.upper, B11());
     }
     return c;
-}
-
-bool copyCell(platform::DataGrid& grid, bool inputCell) {
-    ArrayServer* s = currentRecordServer(grid, inputCell);
-    if (!s) return false;
-    programState().UCELLCLIP = s->fieldGet(currentField(grid)).toString();
-    return true;
-}
-
-bool cutCell(platform::DataGrid& grid, bool inputCell) {
-    if (!copyCell(grid, inputCell)) return false;
-    grid.server()->fieldPut(currentField(grid), B11());
-    return true;
-}
-
-bool clearCell(platform::DataGrid& grid, bool inputCell) {
-    ArrayServer* s = currentRecordServer(grid, inputCell);
-    if (!s) return false;
-    s->fieldPut(currentField(grid), B11());
-    return true;
 }
 
 }  // namespace limitcells

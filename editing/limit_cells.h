@@ -1,7 +1,7 @@
 #pragma once
 // The rules of the fixed, lower and upper limit cells that the feedstuff and nutrient grids share: what a
-// typed value does to the other limits of its row, what a pasted value may do, and the one-cell clipboard
-// commands on the current cell of a grid. The grids differ only in their field names and in how a number
+// typed value does to the other limits of its row and what a pasted value may do (the one-cell clipboard
+// itself is the editing window's). The grids differ only in their field names and in how a number
 // is formatted for a cell; both are given by the caller.
 #include <QString>
 
@@ -9,7 +9,6 @@
 
 namespace platform {
 class ArrayServer;
-class DataGrid;
 }  // namespace platform
 class QWidget;
 
@@ -45,13 +44,5 @@ QString typedValueRule(platform::ArrayServer& server, int recNo, const LimitFiel
 // cell receive blanks; a fixed value empties both limits. Answers the text the cell is to receive.
 std::optional<QString> pasteRule(platform::ArrayServer& server, const LimitFields& fields, LimitCell cell,
                                  const QString& entry, QString& clipboard, QWidget* owner);
-
-// The one-cell clipboard UCELLCLIP on the current cell of a grid; each answers whether it acted (the
-// grid has a current record and the cell is an input cell).
-bool copyCell(platform::DataGrid& grid, bool inputCell);
-// Copy, then 11 blanks into the cell.
-bool cutCell(platform::DataGrid& grid, bool inputCell);
-// 11 blanks into the cell.
-bool clearCell(platform::DataGrid& grid, bool inputCell);
 
 }  // namespace limitcells

@@ -93,19 +93,10 @@ void BBM_GIR_WIN::POSTINIT() {
 void BBM_GIR_WIN::GETAOFDECS() { decimals_ = NutrientRows::GETAOFDECS(); }
 
 void BBM_GIR_WIN::buildColumns() {
-    grid_->setGridEditable(true);
-    grid_->setAutoEdit(true);
+    setUpEditingGrid(grid_);
     grid_->setFrozenColumns(1);
-    grid_->setRowSelector(true);
-    grid_->setCaptionHeight(32);
     grid_->addRowColorCondition([](const ArrayServer&, int recNo) { return recNo % 2 > 0; }, QColor(),
                                 QColor(128, 128, 128));
-    QFont caption(QStringLiteral("Arial"), 8);
-    caption.setBold(true);
-    grid_->setCaptionFont(caption);
-    grid_->setCaptionColors(Qt::black, platform::gridStandardColor(3));
-    grid_->setGridLineColor(QColor(190, 190, 190));
-    grid_->setDataAlignment(platform::GridAlign::Right);
 
     auto data = [this](const char* field, const QString& caption, bool editable) {
         platform::GridDataColumn* c = grid_->addDataColumn(QString::fromLatin1(field), caption);
@@ -168,15 +159,7 @@ bool BBM_GIR_WIN::CELLEDIT(platform::GridCellEdit& edit) {
     return true;
 }
 
-void BBM_GIR_WIN::EDITCHANGE(platform::GridEditChange& change) {
-    if (!grid_->server()) return;
-    if (change.modified()) GIRDEG(true);
-    if (typingGuard_) {
-        typingGuard_ = false;
-        change.rewrite(CHGALPHA2(change.text()));
-        typingGuard_ = true;
-    }
-}
+void BBM_GIR_WIN::EDITCHANGE(platform::GridEditChange& change) { filterTyping(change, CHGALPHA2); }
 
 // ---- one-cell clipboard ---------------------------------------------------------------------------
 
@@ -184,28 +167,17 @@ bool BBM_GIR_WIN::editableColumn(int column) const {
     return column >= NutrientRows::ColFixed && column <= NutrientRows::ColUpper;
 }
 
-QString BBM_GIR_WIN::currentFieldName() const {
-    const platform::GridColumn* c = grid_->gridColumn(grid_->currentColumnNo());
-    return c ? c->name : QString();
-}
-
-void BBM_GIR_WIN::COPY() { limitcells::copyCell(*grid_, editableColumn(grid_->currentColumnNo())); }
+void BBM_GIR_WIN::COPY() { copyCell(); }
 
 void BBM_GIR_WIN::CUT() {
-    if (!limitcells::cutCell(*grid_, editableColumn(grid_->currentColumnNo()))) return;
-    GIRDEG(true);
-    grid_->refresh();
-    BASDURUM();
+    if (cutCell()) BASDURUM();
 }
 
 void BBM_GIR_WIN::FDELETE() {
     // The limits of a combination row are not cleared by the Delete key.
     ArrayServer* s = grid_->server();
     if (s && !s->eof() && isCombinationRowName(s->fieldGet(QStringLiteral("BMNAME")).toString().trimmed())) return;
-    if (!limitcells::clearCell(*grid_, editableColumn(grid_->currentColumnNo()))) return;
-    GIRDEG(true);
-    grid_->refresh();
-    BASDURUM();
+    if (clearCell()) BASDURUM();
 }
 
 void BBM_GIR_WIN::PASTE() {
@@ -218,9 +190,7 @@ void BBM_GIR_WIN::PASTE() {
     const QString entry = SDAYA3(CHGALPHA2(clip), decimals_.value(s->recNo() - 1, 4));
     const std::optional<QString> c = limitcells::pasteRule(*s, kLimits, limitCell(column), entry, clip, this);
     if (!c) return;
-    s->fieldPut(currentFieldName(), *c);
-    GIRDEG(true);
-    grid_->refresh();
+    putCell(*c);
     BASDURUM();
 }
 

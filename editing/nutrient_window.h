@@ -62,8 +62,7 @@ protected:
 
 private:
     void buildColumns();
-    bool editableColumn(int column) const;
-    QString currentFieldName() const;
+    bool editableColumn(int column) const override;
     void MATYAZVDCLOSE();
     void commitRows();
     // After a command that changed rows: the alignment check of debug builds.
@@ -75,5 +74,4 @@ private:
 
     BM_BBROWSER* grid_ = nullptr;
     QList<int> decimals_;
-    bool typingGuard_ = true;
 };

@@ -49,7 +49,7 @@ BYM_GIR_WIN* feedstuffWindow(SSHELLWINDOW& shell) {
 }
 
 TEST(ShellFeedstuffWindow, EndToEndOverTheShippedExample) {
-    shellfixtures::EditingShellEnv env;
+    shellfixtures::ShippedExampleRoot env;
     testsupport::RecordedMessages messages;
     ScopedResultSteps steps;
     SSHELLWINDOW shell(1, programShellHooks());

@@ -54,7 +54,7 @@ BBM_GIR_WIN* openByCtrlB(SSHELLWINDOW& shell) {
 }
 
 TEST(ShellNutrientWindow, EndToEndOverTheShippedExample) {
-    shellfixtures::EditingShellEnv env;
+    shellfixtures::ShippedExampleRoot env;
     testsupport::RecordedMessages messages;
     ScopedResultSteps steps;
     SSHELLWINDOW shell(1, programShellHooks());

@@ -1,4 +1,4 @@
-#include "shell/dialogs/mbm_wind.h"
+#include "editing/mbm_wind.h"
 
 #include <QFocusEvent>
 #include <QHBoxLayout>

@@ -12,7 +12,7 @@
 
 #include "controls/icon_push_button.h"
 #include "core/gui/control_subclasses.h"
-#include "shell/dialogs/mbm_wind.h"
+#include "editing/mbm_wind.h"
 #include "tests/common/active_window.h"
 
 namespace {
@@ -35,7 +35,7 @@ const QString kCallerValue = QStringLiteral("     3.5000");
 
 }  // namespace
 
-TEST(DialogsValue, ShowsThePromptTheValueAndItsButtons) {
+TEST(EditingMacroValue, ShowsThePromptTheValueAndItsButtons) {
     QWidget owner;
     const QString prompt = MBM_WIND::promptText(QStringLiteral("  Arpa  "), QStringLiteral(" HP "));
     EXPECT_EQ(prompt, QStringLiteral("Arpa->HP Değerini Giriniz:"));
@@ -53,7 +53,7 @@ TEST(DialogsValue, ShowsThePromptTheValueAndItsButtons) {
     EXPECT_FALSE(dialog.windowIcon().isNull());
 }
 
-TEST(DialogsValue, CallerGetsItsValueBackOrTheNormalisedNewOne) {
+TEST(EditingMacroValue, CallerGetsItsValueBackOrTheNormalisedNewOne) {
     using Steps = std::function<void(MBM_WIND&)>;
     const QString callerRaw = QStringLiteral("3,5");  // a caller's text that was never normalised
     const struct {

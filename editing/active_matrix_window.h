@@ -1,0 +1,92 @@
+#pragma once
+// BAMAT_GIR_WIN, the matrix window of the open problem ("Aktif Matris Yazımı"): one grid row per nutrient
+// row of AMATRIS with its code and "name, unit", and one editable column per feedstuff in matrix order
+// (field MATYMNAMEk, caption the feedstuff's name on two lines). The grid works on a copy of AMATRIS;
+// the copy goes back into the model only when it was edited: before a save (SONKONT2, which sets
+// LMATDEG) and on closing (SONKONT, which also sets LDATACHANGED). Nothing else of the model is
+// written here.
+//
+// Typing keeps only "-.,0123456789"; a changed cell is written with SDAYA3 to the display decimals of
+// its row (GETAOFDECS). Commands (menu AMAT_GIRMENU, context menu AM_CON_MENU): CUT, COPY, PASTE (the
+// one-cell clipboard UCELLCLIP; a paste is read as if it were typed), FDELETE (Delete key) and CLEAR,
+// GOTOP, GOPREVIOUS, GONEXT, GOBOTTOM, BMBAGLA (macro-nutrient linking), and the frame's CLOSE,
+// WIN_HESMAK, CONTEXTHELP, OHAKKINDA.
+//
+// Macro-nutrient linking (BMBAGLA) on the feedstuff of the current column: the macro nutrient is chosen
+// in BCHOICE, its new value given in MBM_WIND, the linked nutrients checked in BMARKTOPBOT; every linked
+// cell is scaled new / old and rounded to 4 decimals, the macro cell takes the dialog's text. An old
+// macro value of 0 (or empty) cannot be scaled from and a scaled value that does not fit its cell
+// would be another number: both refuse the command with a warning before anything changes.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "editing/editing_frame.h"
+
+class BAMAT_GIR_WIN : public EditingWindow {
+    Q_OBJECT
+public:
+    static const QString CAPTION;  // "Yem Maddesi & Besin Maddesi Matrisi Yazımı"
+    // Grid columns by display position; feedstuff k is column k + 2.
+    enum Column { ColCode = 1, ColName, ColFirstFeedstuff };
+    // Height of the strip under the grid, in pixels.
+    static constexpr int kBottomStrip = 26;
+
+    explicit BAMAT_GIR_WIN(EditingHost& host, QWidget* parent = nullptr);
+    ~BAMAT_GIR_WIN() override;
+
+    // The grid's field list for that many feedstuffs: MATFNAMEKOD, MATFNAMEUNIT, MATYMNAME1..n.
+    static QList<platform::FieldSpec> matrixFields(int feedstuffs);
+    // "name, unit" of a nutrient row (names and units trimmed; the name alone without a unit).
+    static QString nameAndUnit(const QString& name, const QString& unit);
+    // The two-line caption of a feedstuff column: the name's words (split after " .,;:") in two halves
+    // of nearly equal counts, the rest on the second line; a one-word name stands on the second line.
+    static QString feedstuffCaption(const QString& name);
+    // Display decimals per nutrient row: the decimals of the definition whose abbreviation equals the
+    // row name, else 4.
+    static QList<int> GETAOFDECS();
+    // The nutrients a macro nutrient may be chosen from: the row names without the first "AGIRLIK",
+    // ratio rows ("/") and group and combination rows ("_Grp", "_Kmb"), in their order.
+    static QStringList linkCandidates(const QStringList& rowNames);
+    // A linked cell scaled new / old: the value rounded to 4 decimals, right-aligned in 11 characters;
+    // nothing when it does not fit.
+    static std::optional<QString> scaledCell(const QString& cell, double oldMacro, double newMacro);
+
+    void POSTINIT();
+    bool CELLEDIT(platform::GridCellEdit& edit);
+    void EDITCHANGE(platform::GridEditChange& change);
+
+    bool MATGDEG() const { return edited(); }
+    AMAT_BBROWSER* BROWSER() const { return grid_; }
+    QList<int> rowDecimals() const { return decimals_; }
+
+public slots:
+    void SONKONT2() override;
+    void SONKONT() override;
+    void CUT();
+    void COPY();
+    void PASTE();
+    void FDELETE();
+    void CLEAR() { FDELETE(); }
+    void GOTOP();
+    void GOPREVIOUS();
+    void GONEXT();
+    void GOBOTTOM();
+    void BMBAGLA();
+
+protected:
+    QString contextHelpTopic() const override { return QStringLiteral("Aktif Matris Yazımı"); }
+    bool editableColumn(int column) const override;
+
+private:
+    int feedstuffCount() const;
+    // The display decimals of a grid record (its nutrient row).
+    int decimalsOf(int recNo) const;
+    // The cell text a typed or pasted entry becomes in that row.
+    QString cellEntry(const QString& text, int recNo) const;
+    void commitMatrix();
+
+    AMAT_BBROWSER* grid_ = nullptr;
+    QList<int> decimals_;
+};

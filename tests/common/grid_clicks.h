@@ -1,0 +1,46 @@
+#pragma once
+// Mouse clicks on the cells of a data grid, the way a user makes them: on the widget under the cell
+// (the frozen view for frozen columns), at the cell's centre.
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTest>
+
+#include "platform/grid/data_grid.h"
+
+namespace testsupport {
+
+// A left click on a data cell (column and visible row count from 1).
+inline void clickGridCell(platform::DataGrid* grid, int column, int row) {
+    const QPoint point = grid->cellRect(column, row).center();
+    QWidget* target = grid->childAt(point);
+    if (!target) target = grid;
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(grid, point));
+}
+
+// A right click on a data cell: the press and the context-menu request the window system sends.
+inline void rightClickGridCell(platform::DataGrid* grid, int column, int row) {
+    const QPoint point = grid->cellRect(column, row).center();
+    QWidget* target = grid->childAt(point);
+    if (!target) target = grid;
+    const QPoint at = target->mapFrom(grid, point);
+    QTest::mouseClick(target, Qt::RightButton, {}, at);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &event);
+}
+
+// A left click on the item of the open popup menu whose text, without "&" and without the key after a
+// tab, is the given one; false when no popup is open or it has no such item.
+inline bool clickPopupItem(const QString& text) {
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!popup) return false;
+    for (QAction* a : popup->actions()) {
+        const QString shown = a->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+        if (shown != text) continue;
+        QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(a).center());
+        return true;
+    }
+    return false;
+}
+
+}  // namespace testsupport
