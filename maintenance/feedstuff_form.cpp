@@ -4,9 +4,11 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -418,6 +420,16 @@ bool YM_YAZ_WIND::eventFilter(QObject* watched, QEvent* event) {
     auto* control = qobject_cast<QWidget*>(watched);
     const bool header = control && (control == code_ || control == name_ || control == price_ || control == group_ ||
                                     control == animal_);
+    if (header && event->type() == QEvent::KeyPress && keyNavigation_) {
+        // Enter moves on from every header field, also from the group box's edit field, which would
+        // otherwise take the first Enter for its completion.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            focusNextChild();
+            return true;
+        }
+    }
     if (header && event->type() == QEvent::FocusIn) headerFocusIn(control);
     if (header && event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
@@ -502,10 +514,18 @@ void YM_YAZ_WIND::GLOBEQUATIONS() {
         s->goTo(s->recCount());
     }
     s->resumeNotifications();
-    browser_->restoreUpdate();
-    browser_->refresh();
-    browser_->setFocus();
     changed_ = true;
+    auto show = [grid = QPointer<QZY_BBROWSER>(browser_)] {
+        if (!grid) return;
+        grid->restoreUpdate();
+        grid->refresh();
+        grid->setFocus();
+    };
+    // Inside the store of a cell edit the grid moves to the last row once its editor has closed.
+    if (browser_->cellEditor())
+        QTimer::singleShot(0, browser_, show);
+    else
+        show();
 }
 
 // ---- save, save as new, cancel, close ------------------------------------------------------------
