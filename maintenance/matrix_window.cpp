@@ -591,7 +591,9 @@ void RM_EDIT_WINDOW::warnFull() {
          platform::mb::IconExclamation});
 }
 
-bool RM_EDIT_WINDOW::YM_EKLE() {
+void RM_EDIT_WINDOW::YM_EKLE() { addFeedstuffRow(); }
+
+bool RM_EDIT_WINDOW::addFeedstuffRow() {
     platform::ArrayServer* server = browser_->server();
     if (!server) return false;
     browser_->suspendUpdate();

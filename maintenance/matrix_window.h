@@ -81,7 +81,7 @@ public slots:
     void YMKAYDIR();
     void YMDELETE();
     void BOSKAYSIL();
-    bool YM_EKLE();
+    void YM_EKLE();
     void INSBLNKYM();
     void RMEDIT();
     void HAKKINDA();
@@ -111,6 +111,8 @@ private:
     // double click there acts on the current column.
     void CELLDOUBLECLICK();
     void openPricesAndStock();
+    // A row for a new feedstuff (the first nameless one, or a new one); true when a row was appended.
+    bool addFeedstuffRow();
     bool insertBlankRow();
     void warnFull();
     void showHelp(const QString& keyword);
