@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "feedstuff_form_driver.h"
 #include "maintenance/feedstuff_form.h"
 #include "maintenance_harness.h"
 #include "platform/grid/grid_column.h"
@@ -23,22 +24,6 @@ using platform::ArrayServer;
 namespace {
 
 QString n11(const char* text) { return QString::fromLatin1(text).rightJustified(11); }
-
-// A mouse click on the actual-value cell of a grid row (1-based).
-void clickValueCell(platform::DataGrid* grid, int row) {
-    const QPoint at = grid->cellRect(6, row).center();
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->viewport()->mapFrom(grid, at));
-}
-
-// Types into the current cell of the grid as a user does (the first key opens the editor) and ends
-// the edit with Enter.
-void typeIntoCell(platform::DataGrid* grid, const QString& text) {
-    QTest::keyClicks(grid, text.left(1));
-    ASSERT_NE(grid->cellEditor(), nullptr) << "typing opens the cell";
-    QTest::keyClicks(grid->cellEditor(), text.mid(1));
-    QTest::keyClick(grid->cellEditor(), Qt::Key_Return);
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();  // the view commits from the event queue
-}
 
 // Appends to the name field from its end (the dialog selects the field's text when it opens).
 void appendToName(YM_YAZ_WIND* form, const QString& text) {
@@ -100,20 +85,8 @@ protected:
         return form_.get();
     }
 
-    // Enter from the name field through price, group and animal type: the grid opens.
-    void enterToGrid(YM_YAZ_WIND* form) {
-        form->YM_ADI()->setFocus();
-        for (int i = 0; i < 4; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        ASSERT_TRUE(form->BROWSER()->isVisible());
-    }
-
-    // The grid row (1-based) of an abbreviation, 0 when not shown.
-    int rowOf(YM_YAZ_WIND* form, const QString& abbreviation) {
-        const ArrayServer* s = form->BROWSER()->server();
-        for (int rec = 1; s && rec <= s->recCount(); ++rec)
-            if (s->value(rec, 3).toString().trimmed() == abbreviation) return rec;
-        return 0;
-    }
+    void enterToGrid(YM_YAZ_WIND* form) { maintenancetest::enterToFormGrid(form); }
+    int rowOf(YM_YAZ_WIND* form, const QString& abbreviation) { return maintenancetest::formRowOf(form, abbreviation); }
     QString actual(YM_YAZ_WIND* form, const QString& abbreviation) {
         return form->BROWSER()->server()->value(rowOf(form, abbreviation), 6).toString();
     }
@@ -217,8 +190,7 @@ TEST_F(FeedstuffFormTest, GridOpensOnLeavingTheAnimalTypeBoxAndRoundsTypedValues
     for (const Case& c : cases) {
         SCOPED_TRACE(c.abbreviation);
         const int row = rowOf(form, QString::fromLatin1(c.abbreviation));
-        clickValueCell(grid, row);
-        typeIntoCell(grid, QString::fromLatin1(c.typed));
+        maintenancetest::typeIntoFormCell(form, row, QString::fromLatin1(c.typed));
         EXPECT_EQ(actual(form, QString::fromLatin1(c.abbreviation)), c.stored);
         const QColor text = grid->model()->index(row - 1, 5).data(Qt::ForegroundRole).value<QColor>();
         EXPECT_EQ(text == platform::gridStandardColor(4), c.highlighted);
@@ -262,8 +234,7 @@ TEST_F(FeedstuffFormTest, GeneralEquationsThroughTheGrid) {
         if (c.ticked) maintenancetest::clickCheckBox(form->FORMUL_ON());
         enterToGrid(form);
         messages_.answer(c.answer);
-        clickValueCell(form->BROWSER(), rowOf(form, QString::fromLatin1(c.edited)));
-        typeIntoCell(form->BROWSER(), QString::fromLatin1(c.typed));
+        maintenancetest::typeIntoFormCell(form, rowOf(form, QString::fromLatin1(c.edited)), QString::fromLatin1(c.typed));
         QStringList questions;
         for (const auto& m : messages_.shown) questions << m.text;
         EXPECT_EQ(questions, c.questions);
@@ -282,8 +253,7 @@ TEST_F(FeedstuffFormTest, AnimalTypeFilterAndReload) {
     YM_YAZ_WIND* form = open(1);
     appendToName(form, QStringLiteral(" Yeni"));
     enterToGrid(form);
-    clickValueCell(form->BROWSER(), rowOf(form, "HP"));
-    typeIntoCell(form->BROWSER(), QStringLiteral("11"));
+    maintenancetest::typeIntoFormCell(form, rowOf(form, "HP"), QStringLiteral("11"));
     ASSERT_EQ(actual(form, "HP"), n11("11.0000"));
 
     // Type 1: the rows flagged for it, read anew from the matrix row (the grid edit is dropped).
@@ -359,8 +329,7 @@ TEST_F(FeedstuffFormTest, RoadsOutOfTheForm) {
             break;
         case Act::Cell:
             enterToGrid(form);
-            clickValueCell(form->BROWSER(), rowOf(form, "MEK"));
-            typeIntoCell(form->BROWSER(), QStringLiteral("2800"));
+            maintenancetest::typeIntoFormCell(form, rowOf(form, "MEK"), QStringLiteral("2800"));
             break;
         }
         for (int a : c.answers) messages_.answer(a);

@@ -5,12 +5,13 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
 #include "core/program_state.h"
 #include "core/reference_tables.h"
-#include "maintenance/feedstuff_form.h"
+#include "feedstuff_form_driver.h"
 #include "maintenance/matrix_window.h"
 #include "maintenance_harness.h"
 #include "tests/common/dbf_peer.h"
@@ -151,36 +152,15 @@ TEST(MatrixWindowEndToEnd, SearchMarkMoveSaveAndClose) {
 
 namespace {
 
-// The one-feedstuff form when it is the active modal window.
-maintenance::YM_YAZ_WIND* activeForm() { return qobject_cast<maintenance::YM_YAZ_WIND*>(QApplication::activeModalWidget()); }
-
 // A mouse double click on a cell of the matrix grid (column, 1-based visible row).
 void doubleClickCell(maintenance::RM_EDIT_WINDOW* window, int column, int row) {
     RMAT_BBROWSER* grid = window->BROWSER();
+    static_cast<QTableView*>(grid)->scrollTo(grid->model()->index(row - 1, column - 1));
+    QApplication::processEvents();
     const QPoint at = grid->cellRect(column, row).center();
     QWidget* target = grid->childAt(at);
+    ASSERT_NE(target, nullptr) << "the cell is in view";
     QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(grid, at));
-}
-
-// In the form: Enter from the name field through price, group and animal type opens the grid; a click
-// on the actual value of the nutrient, the value typed, Enter.
-void editInForm(maintenance::YM_YAZ_WIND* form, const QString& abbreviation, const QString& value) {
-    ASSERT_TRUE(maintenancetest::activeAgain(form));
-    form->YM_ADI()->setFocus();
-    for (int i = 0; i < 4; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QZY_BBROWSER* grid = form->BROWSER();
-    const platform::ArrayServer* rows = grid->server();
-    int row = 0;
-    for (int rec = 1; rec <= rows->recCount() && !row; ++rec)
-        if (rows->value(rec, 3).toString().trimmed() == abbreviation) row = rec;
-    ASSERT_GT(row, 0) << abbreviation.toStdString();
-    const QPoint at = grid->cellRect(6, row).center();
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->viewport()->mapFrom(grid, at));
-    QTest::keyClicks(grid, value.left(1));
-    ASSERT_NE(grid->cellEditor(), nullptr);
-    QTest::keyClicks(grid->cellEditor(), value.mid(1));
-    QTest::keyClick(grid->cellEditor(), Qt::Key_Return);
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
 
 }  // namespace
@@ -222,13 +202,14 @@ TEST(MatrixWindowEndToEnd, FeedstuffAddedAndEditedInTheFormThenSaved) {
         QTest::keyClick(window->BROWSER(), Qt::Key_Return);
     });
     run.then([&] {
-        maintenance::YM_YAZ_WIND* form = activeForm();
+        maintenance::YM_YAZ_WIND* form = maintenancetest::activeFeedstuffForm();
         if (!form) return false;
         formByEnter = true;
+        EXPECT_TRUE(maintenancetest::activeAgain(form));
         QTest::keyClicks(form->YM_ADI(), QStringLiteral("Deneme Yemi"));
         QTest::mouseClick(form->FIATI(), Qt::LeftButton);
         QTest::keyClicks(form->FIATI(), QStringLiteral("7,25"));
-        editInForm(form, QStringLiteral("KM"), QStringLiteral("91,5"));
+        maintenancetest::editFormValue(form, QStringLiteral("KM"), QStringLiteral("91,5"));
         QTest::mouseClick(form->PBKAYDETButton(), Qt::LeftButton);
         return true;
     });
@@ -242,10 +223,10 @@ TEST(MatrixWindowEndToEnd, FeedstuffAddedAndEditedInTheFormThenSaved) {
         doubleClickCell(window, s->fieldPos(QStringLiteral("HP")), 1);
     });
     run.then([&] {
-        maintenance::YM_YAZ_WIND* form = activeForm();
+        maintenance::YM_YAZ_WIND* form = maintenancetest::activeFeedstuffForm();
         if (!form) return false;
         formByDoubleClick = form->YM_ADI()->text() == QStringLiteral("Mısır");
-        editInForm(form, QStringLiteral("HP"), QStringLiteral("9,25"));
+        maintenancetest::editFormValue(form, QStringLiteral("HP"), QStringLiteral("9,25"));
         QTest::mouseClick(form->PBKAYDETButton(), Qt::LeftButton);
         return true;
     });
@@ -254,7 +235,7 @@ TEST(MatrixWindowEndToEnd, FeedstuffAddedAndEditedInTheFormThenSaved) {
         auto* window = matrixWindow(shell);
         hpAfterDoubleClick = window->BROWSER()->server()->value(1, "HP").toString();
         QTimer::singleShot(0, [&] {
-            if (maintenance::YM_YAZ_WIND* form = activeForm()) {
+            if (maintenance::YM_YAZ_WIND* form = maintenancetest::activeFeedstuffForm()) {
                 formByPriceClick = true;
                 form->reject();
             }
