@@ -600,10 +600,12 @@ bool RM_EDIT_WINDOW::addFeedstuffRow() {
     server->suspendNotifications();
     const matrixrows::AddOutcome outcome = matrixrows::addFeedstuff(*server);
     server->resumeNotifications();
-    if (outcome != matrixrows::AddOutcome::Full) changed_ = true;
-    browser_->setCurrentColumnNo(2);
     browser_->restoreUpdate();
-    browser_->refresh();
+    browser_->refresh();  // the grid follows the server before its column moves
+    if (outcome != matrixrows::AddOutcome::Full) {
+        changed_ = true;
+        browser_->setCurrentColumnNo(2);
+    }
     if (outcome == matrixrows::AddOutcome::Full) warnFull();
     return outcome == matrixrows::AddOutcome::Appended;
 }
@@ -659,8 +661,8 @@ void RM_EDIT_WINDOW::RMEDIT() {
     handOver.CYMYAZFIAT.reset();
     handOver.CYMYAZGRUP.reset();
     handOver.AYMYAZBM.reset();
-    browser_->setCurrentColumnNo(column);
     browser_->refresh();
+    browser_->setCurrentColumnNo(column);
     browser_->setFocus();
 }
 
