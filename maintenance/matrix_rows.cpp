@@ -1,5 +1,6 @@
 #include "maintenance/matrix_rows.h"
 
+#include "core/reference_tables.h"
 #include "core/turkish_text.h"
 
 namespace maintenance::matrixrows {
@@ -8,6 +9,7 @@ namespace {
 
 constexpr int kKod = 1;
 constexpr int kName = 2;
+constexpr int kAppendTries = 3;
 
 QString nameOf(const platform::ArrayServer& server, int recNo) {
     return server.value(recNo, kName).toString().trimmed();
@@ -72,6 +74,60 @@ int removeNameless(platform::ArrayServer& server) {
     const int removed = int(rows.size() - kept.size());
     server.setRows(kept);
     return removed;
+}
+
+AddOutcome addFeedstuff(platform::ArrayServer& server) {
+    for (int position = 1; position <= server.visibleCount(); ++position) {
+        const int recNo = server.recNoAt(position);
+        if (nameOf(server, recNo).isEmpty()) {
+            server.goTo(recNo);
+            return AddOutcome::Reused;
+        }
+    }
+    if (server.recCount() >= reftables::kMaxRecords) return AddOutcome::Full;
+    for (int attempt = 0; attempt < kAppendTries; ++attempt)
+        if (server.append()) {
+            server.fieldPut(kKod, server.recNo());
+            return AddOutcome::Appended;
+        }
+    return AddOutcome::Full;
+}
+
+bool insertBlank(platform::ArrayServer& server, int recNo) {
+    if (server.recCount() >= reftables::kMaxRecords) return false;
+    // The rows are rebuilt in memory in one piece, so no failed append can lose the rows below.
+    QList<platform::ArrayServer::Row> rows = server.rows();
+    const int at = qBound(1, recNo, int(rows.size()) + 1);
+    platform::ArrayServer::Row blank;
+    for (int f = 1; f <= server.fieldCount(); ++f) blank.append(server.blankValue(f));
+    rows.insert(at - 1, blank);
+    for (int i = at - 1; i < rows.size(); ++i) rows[i][kKod - 1] = i + 1;
+    server.setRows(rows);
+    server.goTo(at);
+    return true;
+}
+
+QString saveAsNewName(const QString& name) {
+    QString base = name;
+    while (base.endsWith(QLatin1Char(' '))) base.chop(1);
+    return base.left(23) + QStringLiteral("-2");
+}
+
+int writeFeedstuff(platform::ArrayServer& server, int recNo, const FeedstuffValues& values) {
+    if (recNo < 1 || recNo > server.recCount()) return 0;
+    for (const auto& [field, value] : {QPair<QString, QString>{QStringLiteral("YM_ADI"), values.name},
+                                       {QStringLiteral("FIATI"), values.price},
+                                       {QStringLiteral("GRUBU"), values.group}})
+        if (const int pos = server.fieldPos(field)) server.putValue(recNo, pos, value);
+    int written = 0;
+    for (const auto& [abbreviation, value] : values.nutrients) {
+        const QString name = abbreviation.trimmed();
+        const int pos = name.isEmpty() ? 0 : server.fieldPos(name);
+        if (pos <= reftables::kMatrixFixedFields) continue;
+        server.putValue(recNo, pos, value);
+        ++written;
+    }
+    return written;
 }
 
 }  // namespace maintenance::matrixrows

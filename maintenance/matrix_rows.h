@@ -1,7 +1,10 @@
 #pragma once
 // The row work of the reference-matrix editor on its in-memory copy, free of windows: the name search,
-// moving a row, deleting a row, removing nameless rows and numbering KOD by record number. Field 1 is
-// KOD, field 2 YM_ADI.
+// adding and inserting feedstuff rows, writing a feedstuff edited in its form, moving a row, deleting a
+// row, removing nameless rows and numbering KOD by record number. Field 1 is KOD, field 2 YM_ADI. No
+// row command takes the copy past reftables::kMaxRecords rows (KOD is N 3).
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include "platform/grid/array_server.h"
@@ -28,5 +31,31 @@ bool deleteRow(platform::ArrayServer& server, int recNo);
 // Removes every row whose name is blank, keeps the others in their order and renumbers from the first
 // removed place. Answers the number of rows removed.
 int removeNameless(platform::ArrayServer& server);
+
+// A row for a new feedstuff: the first nameless row (in the order shown) becomes current and nothing is
+// added; without one a row is appended (up to 3 tries) with KOD = its record number and made current.
+enum class AddOutcome { Appended, Reused, Full };
+AddOutcome addFeedstuff(platform::ArrayServer& server);
+
+// A blank row (KOD = recNo, STOKDA false, texts empty) put in at `recNo`; that row and every row below
+// it move one place down with KOD renumbered; the blank row becomes current. A `recNo` past the last row
+// puts the blank row at the end. False, and nothing changed, when the copy is full.
+bool insertBlank(platform::ArrayServer& server, int recNo);
+
+// The name a feedstuff saved as a new one gets: its first 23 characters (trimmed on the right) and
+// "-2", so that it fits the 25 characters the name had room for.
+QString saveAsNewName(const QString& name);
+
+// A feedstuff from the one-feedstuff form written into row `recNo`: name, price and group, and each
+// nutrient value into the matrix field named by its trimmed abbreviation. A nutrient without a field is
+// skipped; KOD, STOKDA and every field not named stay as they are. Answers the number of nutrient
+// values written.
+struct FeedstuffValues {
+    QString name;
+    QString price;
+    QString group;
+    QList<QPair<QString, QString>> nutrients;  // {abbreviation, value}
+};
+int writeFeedstuff(platform::ArrayServer& server, int recNo, const FeedstuffValues& values);
 
 }  // namespace maintenance::matrixrows

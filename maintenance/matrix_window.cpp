@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -19,12 +20,15 @@
 #include "core/program_state.h"
 #include "core/reference_tables.h"
 #include "core/table_openers.h"
+#include "maintenance/editor_tables.h"
+#include "maintenance/feedstuff_form.h"
 #include "maintenance/help_about.h"
 #include "maintenance/matrix_rows.h"
 #include "maintenance/reference_backups.h"
 #include "maintenance/reference_writes.h"
 #include "platform/message_service.h"
 #include "platform/process_launcher.h"
+#include "platform/window_placement.h"
 #include "shell/dialogs/act_alert.h"
 #include "shell/shell_window.h"
 
@@ -48,8 +52,7 @@ std::function<void(QWidget*)>& backupQuestion() {
 }
 
 // The commands of the editors that are not in the program yet: their items stay grey.
-const QStringList kLaterCommands = {QStringLiteral("RMEDIT"),    QStringLiteral("FISTOEDIT"), QStringLiteral("YM_EKLE"),
-                                    QStringLiteral("INSBLNKYM"), QStringLiteral("COLMATHBM"), QStringLiteral("BMBAGLA"),
+const QStringList kLaterCommands = {QStringLiteral("FISTOEDIT"), QStringLiteral("COLMATHBM"), QStringLiteral("BMBAGLA"),
                                     QStringLiteral("DCAD_CALC"), QStringLiteral("ED_CALC")};
 
 constexpr int kMoveItem = 582;
@@ -57,11 +60,6 @@ constexpr int kMoveContextItem = 1469;
 
 const QString kSaveQuestion = QStringLiteral(
     "Referans matris dosyası (PVNREFMAT.DBF) değişmiş.\n\nDeğişiklikleri kaydetmek istiyor musunuz?");
-
-int askYesNo(QWidget* owner, const QString& text) {
-    return platform::MessageService::current().show(
-        {owner, QStringLiteral("Uyarı..."), text, platform::mb::YesNo | platform::mb::IconQuestion});
-}
 
 QString matrixPath() { return programState().CUSERROOT + QLatin1Char('/') + reftables::kMatrix; }
 QString nutrientPath() { return programState().CUSERROOT + QLatin1Char('/') + reftables::kNutrients; }
@@ -231,6 +229,7 @@ RM_EDIT_WINDOW::RM_EDIT_WINDOW(QWidget* owner) : _DATAWINDOW(nullptr), owner_(ow
         for (int id : menu->commandIds())
             if (kLaterCommands.contains(menu->commandName(id))) menu->DISABLEITEM(id);
 
+    browser_->setDoubleClickHook([this](const platform::GridCell&) { CELLDOUBLECLICK(); });
     browser_->horizontalHeader()->viewport()->installEventFilter(this);
     browser_->frozenView()->horizontalHeader()->viewport()->installEventFilter(this);
 
@@ -580,6 +579,106 @@ void RM_EDIT_WINDOW::BOSKAYSIL() {
     browser_->suspendUpdate();
     if (matrixrows::removeNameless(*server) > 0) changed_ = true;
     browser_->restoreUpdate();
+}
+
+// ---- feedstuff rows and the one-feedstuff form ----------------------------------------------------
+
+void RM_EDIT_WINDOW::warnFull() {
+    platform::MessageService::current().show(
+        {this, QStringLiteral("Uyarı..."),
+         QStringLiteral("Referans matriste en çok %1 yem maddesi olabilir!\n\nYeni yem maddesi eklenemedi.")
+             .arg(reftables::kMaxRecords),
+         platform::mb::IconExclamation});
+}
+
+void RM_EDIT_WINDOW::YM_EKLE() { addFeedstuffRow(); }
+
+bool RM_EDIT_WINDOW::addFeedstuffRow() {
+    platform::ArrayServer* server = browser_->server();
+    if (!server) return false;
+    browser_->suspendUpdate();
+    server->suspendNotifications();
+    const matrixrows::AddOutcome outcome = matrixrows::addFeedstuff(*server);
+    server->resumeNotifications();
+    browser_->restoreUpdate();
+    browser_->refresh();  // the grid follows the server before its column moves
+    if (outcome != matrixrows::AddOutcome::Full) {
+        changed_ = true;
+        browser_->setCurrentColumnNo(2);
+    }
+    if (outcome == matrixrows::AddOutcome::Full) warnFull();
+    return outcome == matrixrows::AddOutcome::Appended;
+}
+
+bool RM_EDIT_WINDOW::insertBlankRow() {
+    platform::ArrayServer* server = browser_->server();
+    if (!server) return false;
+    browser_->suspendUpdate();
+    server->suspendNotifications();
+    const bool inserted = matrixrows::insertBlank(*server, server->recNo());
+    server->resumeNotifications();
+    browser_->restoreUpdate();
+    browser_->refresh();
+    browser_->setFocus();
+    if (!inserted) warnFull();
+    return inserted;
+}
+
+void RM_EDIT_WINDOW::INSBLNKYM() { insertBlankRow(); }
+
+void RM_EDIT_WINDOW::RMEDIT() {
+    platform::ArrayServer* server = browser_->server();
+    if (!server || server->eof()) return;
+    const int recNo = server->recNo();
+    const int column = browser_->currentColumnNo();
+    bool saved = false, asNew = false;
+    {
+        YM_YAZ_WIND form(this, server, recNo);
+        QZMOVEWINDOW(&form, 3);
+        form.exec();
+        saved = form.RESULT;
+        asNew = form.ISFKAYDET();
+    }
+    FeedstuffHandOver& handOver = feedstuffHandOver();
+    if (saved) {
+        if (server->recNo() != recNo) server->goTo(recNo);
+        bool place = true;
+        if (asNew) {
+            handOver.CYMYAZADI = matrixrows::saveAsNewName(handOver.CYMYAZADI.value_or(QString()));
+            place = insertBlankRow();
+        }
+        if (place && handOver.AYMYAZBM) {
+            browser_->suspendUpdate();
+            matrixrows::FeedstuffValues values{handOver.CYMYAZADI.value_or(QString()), handOver.CYMYAZFIAT.value_or(QString()),
+                                               handOver.CYMYAZGRUP.value_or(QString()), {}};
+            for (const FeedstuffNutrientRow& row : *handOver.AYMYAZBM) values.nutrients.append({row.abbreviation, row.actual});
+            matrixrows::writeFeedstuff(*server, server->recNo(), values);
+            changed_ = true;
+            browser_->restoreUpdate();
+        }
+    }
+    handOver.CYMYAZADI.reset();
+    handOver.CYMYAZFIAT.reset();
+    handOver.CYMYAZGRUP.reset();
+    handOver.AYMYAZBM.reset();
+    browser_->refresh();
+    browser_->setCurrentColumnNo(column);
+    browser_->setFocus();
+}
+
+void RM_EDIT_WINDOW::CELLDOUBLECLICK() {
+    const int column = browser_->currentColumnNo();
+    if (column == 3 || column == 4)
+        openPricesAndStock();
+    else
+        RMEDIT();
+}
+
+void RM_EDIT_WINDOW::openPricesAndStock() { runCommand(QStringLiteral("FISTOEDIT")); }
+
+void RM_EDIT_WINDOW::keyPressEvent(QKeyEvent* event) {
+    _DATAWINDOW::keyPressEvent(event);
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && browser_->isActive()) RMEDIT();
 }
 
 // ---- help and tools -------------------------------------------------------------------------------

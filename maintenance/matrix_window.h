@@ -81,6 +81,9 @@ public slots:
     void YMKAYDIR();
     void YMDELETE();
     void BOSKAYSIL();
+    void YM_EKLE();
+    void INSBLNKYM();
+    void RMEDIT();
     void HAKKINDA();
     void HELPCONTENTS();
     void HELPINDEX();
@@ -90,6 +93,9 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Enter, after the base handling, edits the current feedstuff in its form (the grid leaves Enter
+    // to the window).
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -100,6 +106,15 @@ private:
     bool CREATEDATAFILE();
     void setUpGrid(const QList<platform::FieldSpec>& fields, const QList<QVariantList>& rows);
     void setMoveItems(bool enabled);
+    // A double click on a cell of the grid: the price and stock columns open the prices and stock
+    // window, any other column the one-feedstuff form; the code column never becomes current, so a
+    // double click there acts on the current column.
+    void CELLDOUBLECLICK();
+    void openPricesAndStock();
+    // A row for a new feedstuff (the first nameless one, or a new one); true when a row was appended.
+    bool addFeedstuffRow();
+    bool insertBlankRow();
+    void warnFull();
     void showHelp(const QString& keyword);
     SSHELLWINDOW* ownerShell() const;
 

@@ -24,9 +24,11 @@ class FrozenView : public QTableView {
 public:
     explicit FrozenView(DataGrid* grid) : QTableView(grid), grid_(grid) {}
     void basePress(QMouseEvent* event) { QTableView::mousePressEvent(event); }
+    void baseDoubleClick(QMouseEvent* event) { QTableView::mouseDoubleClickEvent(event); }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override { grid_->pressFromFrozen(event); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override { grid_->doubleClickFromFrozen(event); }
 
 private:
     DataGrid* grid_;
@@ -548,6 +550,26 @@ void DataGrid::pressFromFrozen(QMouseEvent* event) {
     };
     mouseButtonDown(&ge);
     pendingBase_ = nullptr;
+}
+
+void DataGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QPoint at = viewport()->mapTo(this, event->position().toPoint());
+    QPointer<DataGrid> alive(this);
+    QTableView::mouseDoubleClickEvent(event);
+    if (alive) reportDoubleClick(at);
+}
+
+void DataGrid::doubleClickFromFrozen(QMouseEvent* event) {
+    const QPoint at = frozen_->viewport()->mapTo(this, event->position().toPoint());
+    QPointer<DataGrid> alive(this);
+    static_cast<FrozenView*>(frozen_)->baseDoubleClick(event);
+    if (alive) reportDoubleClick(at);
+}
+
+void DataGrid::reportDoubleClick(QPoint gridPosition) {
+    if (!doubleClick_) return;
+    const GridCell cell = cellAtPoint(gridPosition);
+    if (cell.row > 0 && cell.column > 0 && cell.recNo > 0) doubleClick_(cell);
 }
 
 void DataGrid::mouseButtonDown(GridMouseEvent* event) {

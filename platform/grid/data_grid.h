@@ -81,6 +81,10 @@ public:
     void setCellEditHandler(std::function<bool(GridCellEdit&)> handler) { cellEdit_ = std::move(handler); }
     void setEditChangeHandler(std::function<void(GridEditChange&)> handler) { editChange_ = std::move(handler); }
     void setNotifyHook(std::function<void(int code, const QString& description)> hook) { notifyHook_ = std::move(hook); }
+    // A double click on a data cell, reported after the view's own handling: the press before it has
+    // made the clicked record and column current (a column that is not selectable stays not current, so
+    // currentColumnNo() may differ from cell.column).
+    void setDoubleClickHook(std::function<void(const GridCell& cell)> hook) { doubleClick_ = std::move(hook); }
     void setContextMenu(QMenu* menu) { contextMenu_ = menu; }
 
     // Cells and cursor
@@ -132,9 +136,11 @@ public:
     void editorOpened(QWidget* editor, const QModelIndex& index);
     bool takeTypingStart() const;
     void pressFromFrozen(QMouseEvent* event);
+    void doubleClickFromFrozen(QMouseEvent* event);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -148,6 +154,7 @@ protected:
 private:
     void onCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
     void syncCurrentFromServer();
+    void reportDoubleClick(QPoint gridPosition);
     void updateFrozen();
     void updateStyleSheet();
     void updateFrozenGeometry();
@@ -174,6 +181,7 @@ private:
     std::function<bool(GridCellEdit&)> cellEdit_;
     std::function<void(GridEditChange&)> editChange_;
     std::function<void(int, const QString&)> notifyHook_;
+    std::function<void(const GridCell&)> doubleClick_;
     QPointer<QMenu> contextMenu_;
     QPointer<QWidget> editor_;
 };

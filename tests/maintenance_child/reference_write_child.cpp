@@ -15,6 +15,8 @@
 //   reference_write_child nutrients <user data root> [<kill step>]
 //       saves the nutrient definitions as their window does after a nutrient "X" was inserted at row 5
 //       and the nutrient of row 10 deleted: definitions, applicability and the restructured matrix
+//   reference_write_child matrix <folder> <transaction folder> <source table> [<kill step>]
+//       writes the rows of <source table> as the matrix of <folder>, alone, as the matrix window saves
 //   reference_write_child hold <table>
 //       opens the table exclusively, prints "held" and keeps it open until its standard input ends
 //
@@ -43,6 +45,7 @@ int usage() {
     std::fprintf(stderr, "usage: reference_write_child set <folder> <transaction folder> <source> [<step>]\n"
                          "       reference_write_child animaltypes|createanimaltypes <folder> <transaction folder> [<step>]\n"
                          "       reference_write_child createnutrients|nutrients <user data root> [<step>]\n"
+                         "       reference_write_child matrix <folder> <transaction folder> <source table> [<step>]\n"
                          "       reference_write_child hold <table>\n");
     return 2;
 }
@@ -84,6 +87,19 @@ int reportStatus(const reftables::TransactionStatus& status) {
     if (status.ok) return 0;
     std::fprintf(stderr, "%s\n", qPrintable(status.text));
     return 1;
+}
+
+int replaceMatrix(const QStringList& args) {
+    if (args.size() < 5) return usage();
+    killAt(args.value(5));
+    maintenance::TableWrite write;
+    write.table = reftables::kMatrix;
+    QString error;
+    if (!reftables::readTableRows(args.at(4), &write.fields, &write.rows, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    return reportStatus(maintenance::writeTables(args.at(2), args.at(3), {write}));
 }
 
 int deleteAnimalType(const QStringList& args) {
@@ -187,6 +203,7 @@ int main(int argc, char** argv) {
         }
     }
     if (args.at(1) == QLatin1String("set")) return replaceSet(args);
+    if (args.at(1) == QLatin1String("matrix")) return replaceMatrix(args);
     if (args.at(1) == QLatin1String("hold")) return hold(args);
     if (args.at(1) == QLatin1String("animaltypes")) return deleteAnimalType(args);
     if (args.at(1) == QLatin1String("createanimaltypes")) return createAnimalTypes(args);

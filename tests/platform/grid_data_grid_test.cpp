@@ -306,6 +306,61 @@ TEST_F(GridFixture, ClicksMoveTheServerAndUnselectableColumnsNeverBecomeCurrent)
     EXPECT_EQ(grid->rowNo(), 0);
 }
 
+TEST_F(GridFixture, DoubleClickReportsTheCellAfterTheCursorMoved) {
+    // Each double click reports the clicked cell; by then the record and (for a selectable column) the
+    // column are current. Read-only columns, frozen or not, open no editor.
+    struct Case {
+        const char* what;
+        int column, row;
+        int currentColumnAfter;
+        bool scrollRight;
+    } cases[] = {
+        {"editable price column", 3, 4, 3, false},
+        {"scrolled-to column", 8, 3, 8, true},
+        {"frozen name column", 2, 5, 8, false},   // not selectable: the column stays
+        {"frozen code column", 1, 2, 8, false},
+    };
+    QList<GridCell> reported;
+    QList<int> currentAtReport, recordAtReport;
+    grid->setDoubleClickHook([&](const GridCell& cell) {
+        reported.append(cell);
+        currentAtReport.append(grid->currentColumnNo());
+        recordAtReport.append(server->recNo());
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reported.clear();
+        currentAtReport.clear();
+        recordAtReport.clear();
+        if (c.scrollRight) {
+            grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+            QApplication::processEvents();
+        }
+        const QPoint at = center(c.column, c.row);
+        QWidget* target = grid->childAt(at);
+        ASSERT_NE(target, nullptr);
+        QTest::mouseDClick(target, Qt::LeftButton, {}, target->mapFrom(grid.get(), at));
+        ASSERT_EQ(reported.size(), 1);
+        EXPECT_EQ(reported[0].column, c.column);
+        EXPECT_EQ(reported[0].row, c.row);
+        EXPECT_EQ(reported[0].recNo, c.row);
+        EXPECT_EQ(recordAtReport[0], c.row);
+        EXPECT_EQ(currentAtReport[0], c.currentColumnAfter);
+        if (QLineEdit* editor = grid->cellEditor()) {
+            EXPECT_EQ(c.column, 3) << "only the editable column opens its editor";
+            QTest::keyClick(editor, Qt::Key_Escape);
+        }
+    }
+    // Outside the rows and on the caption row nothing is reported.
+    reported.clear();
+    const QPoint below(center(4, 6).x(), grid->cellRect(4, 6).bottom() + 8);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->viewport()->mapFrom(grid.get(), below));
+    const QPoint caption(center(4, 1).x(), grid->horizontalHeader()->geometry().center().y());
+    QTest::mouseDClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                       grid->horizontalHeader()->viewport()->mapFrom(grid.get(), caption));
+    EXPECT_TRUE(reported.isEmpty());
+}
+
 TEST_F(GridFixture, KeyBindingsAndSpaceOnLogicCells) {
     int deletes = 0;
     grid->bindKey(Qt::Key_Delete, [&] { ++deletes; });
