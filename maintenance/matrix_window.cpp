@@ -372,7 +372,7 @@ QString RM_EDIT_WINDOW::headerToolTip(int column) const {
     if (column <= 5) return QString(c->caption).remove(QStringLiteral("\r\n"));
     for (const MatrixNutrient& n : nutrients_)
         if (n.abbreviation.trimmed() == c->name)
-            return n.name.trimmed().isEmpty() ? QStringLiteral("BM isimleri yazılmamış...") : n.name;
+            return n.name.trimmed().isEmpty() ? QStringLiteral("BM isimleri yazılmamış...") : n.name.trimmed();
     return QStringLiteral("BM isimleri yazılmamış...");
 }
 

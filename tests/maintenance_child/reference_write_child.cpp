@@ -17,34 +17,42 @@
 //       and the nutrient of row 10 deleted: definitions, applicability and the restructured matrix
 //   reference_write_child matrix <folder> <transaction folder> <source table> [<kill step>]
 //       writes the rows of <source table> as the matrix of <folder>, alone, as the matrix window saves
+//   reference_write_child matrixwindow <user data root> [<kill step>]
+//       opens the reference matrix window (offscreen), deletes its last feedstuff and saves, as a user does
 //   reference_write_child hold <table>
 //       opens the table exclusively, prints "held" and keeps it open until its standard input ends
 //
 // With REFERENCE_CHILD_UID set, a program started as root runs as that user (so that folder permissions
 // bind it as they bind the user).
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QTextStream>
 
 #include <csignal>
+#include <memory>
 #include <cstdio>
 #include <iostream>
 #include <string>
 #include <unistd.h>
 
+#include "core/program_state.h"
 #include "core/reference_tables.h"
 #include "core/reference_transaction.h"
 #include "maintenance/animal_types.h"
+#include "maintenance/matrix_window.h"
 #include "maintenance/reference_backups.h"
 #include "maintenance/reference_writes.h"
 #include "platform/dbf/dbf_table.h"
+#include "platform/grid/array_server.h"
+#include "platform/message_service.h"
 
 namespace {
 
 int usage() {
     std::fprintf(stderr, "usage: reference_write_child set <folder> <transaction folder> <source> [<step>]\n"
                          "       reference_write_child animaltypes|createanimaltypes <folder> <transaction folder> [<step>]\n"
-                         "       reference_write_child createnutrients|nutrients <user data root> [<step>]\n"
+                         "       reference_write_child createnutrients|nutrients|matrixwindow <user data root> [<step>]\n"
                          "       reference_write_child matrix <folder> <transaction folder> <source table> [<step>]\n"
                          "       reference_write_child hold <table>\n");
     return 2;
@@ -174,6 +182,28 @@ int saveNutrients(const QStringList& args) {
     return 1;
 }
 
+int saveFromMatrixWindow(const QStringList& args) {
+    if (args.size() < 3) return usage();
+    programState().CUSERROOT = args.at(2);
+    programState().CDATADIR = QDir(args.at(2)).filePath(reftables::kDataFolder);
+    // The window's boxes are answered here: Yes to its question, and every box is reported on failure.
+    platform::ScriptedMessageService messages;
+    platform::ScopedMessageService scope(&messages);
+    auto failed = [&messages] {
+        for (const platform::MessageBoxRequest& box : messages.shown) std::fprintf(stderr, "%s\n", qPrintable(box.text));
+        return 1;
+    };
+    maintenance::RM_EDIT_WINDOW window(nullptr);
+    if (!window.isReady()) return failed();
+    window.BROWSER()->server()->goBottom();
+    messages.answer(platform::mb::IdYes);
+    window.YMDELETE();
+    if (!window.LRMCHANGE()) return failed();
+    killAt(args.value(3));
+    if (!window.RMATRIXKAYDI()) return failed();
+    return 0;
+}
+
 int hold(const QStringList& args) {
     if (args.size() < 3) return usage();
     platform::DbfTable table;
@@ -192,7 +222,11 @@ int hold(const QStringList& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // Only the window operation needs widgets (offscreen, unless the caller chose a platform).
+    const bool widgets = argc > 1 && std::string(argv[1]) == "matrixwindow";
+    if (widgets && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> app =
+        widgets ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 2) return usage();
     if (qEnvironmentVariableIsSet("REFERENCE_CHILD_UID") && ::geteuid() == 0) {
@@ -210,5 +244,6 @@ int main(int argc, char** argv) {
     if (args.at(1) == QLatin1String("backup")) return backupSet(args);
     if (args.at(1) == QLatin1String("createnutrients")) return createNutrients(args);
     if (args.at(1) == QLatin1String("nutrients")) return saveNutrients(args);
+    if (args.at(1) == QLatin1String("matrixwindow")) return saveFromMatrixWindow(args);
     return usage();
 }
