@@ -48,9 +48,7 @@ std::function<void(QWidget*)>& backupQuestion() {
 }
 
 // The commands of the editors that are not in the program yet: their items stay grey.
-const QStringList kLaterCommands = {QStringLiteral("RMEDIT"),    QStringLiteral("FISTOEDIT"), QStringLiteral("YM_EKLE"),
-                                    QStringLiteral("INSBLNKYM"), QStringLiteral("COLMATHBM"), QStringLiteral("BMBAGLA"),
-                                    QStringLiteral("DCAD_CALC"), QStringLiteral("ED_CALC")};
+const QStringList kLaterCommands = {QStringLiteral("RMEDIT"), QStringLiteral("YM_EKLE"), QStringLiteral("INSBLNKYM")};
 
 constexpr int kMoveItem = 582;
 constexpr int kMoveContextItem = 1469;
