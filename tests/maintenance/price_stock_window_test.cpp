@@ -10,6 +10,7 @@
 #include "maintenance/price_stock_window.h"
 #include "platform/grid/array_server.h"
 #include "tests/common/active_window.h"
+#include "tests/common/grid_click.h"
 #include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 
@@ -178,10 +179,7 @@ TEST(PriceStockWindowClosing, Roads) {
         ASSERT_TRUE(testsupport::showAsActiveWindow(&window));
         if (c.change) {
             // A click on the stock cell of the only row.
-            platform::DataGrid* grid = window.BROWSER();
-            const QPoint at = grid->cellRect(4, 1).center();
-            QWidget* target = grid->childAt(at);
-            QTest::mouseClick(target ? target : grid, Qt::LeftButton, {}, (target ? target : grid)->mapFrom(grid, at));
+            testsupport::clickGridCell(window.BROWSER(), 4, 1);
         }
         switch (c.road) {
         case Save: QTest::mouseClick(window.button("PBKAYDET"), Qt::LeftButton); break;
