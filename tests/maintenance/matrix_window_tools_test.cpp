@@ -398,10 +398,20 @@ TEST(MatrixWindowToolsEndToEnd, PricesStockAndArithmeticAreSaved) {
     };
     run.thenInSelectionDialog([](TOP_DLG_WIND* dialog) { maintenancetest::logIn(dialog, 2); });
     openMatrix();
+    // Once the matrix window is open (it opens after the menu has closed) and no modal window is up.
+    auto inMatrixWindow = [&](std::function<void(SSHELLWINDOW*, maintenance::RM_EDIT_WINDOW*)> act) {
+        run.then([matrixWindow, act = std::move(act)] {
+            SSHELLWINDOW* shell = maintenancetest::visibleShell();
+            auto* window = matrixWindow(shell);
+            if (!window || QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
+                !maintenancetest::activeAgain(shell))
+                return false;
+            act(shell, window);
+            return true;
+        });
+    };
     // Alt+Y, D: the prices window.
-    run.thenInShell([&](SSHELLWINDOW* shell) {
-        auto* window = matrixWindow(shell);
-        if (!window) return;
+    inMatrixWindow([&](SSHELLWINDOW* shell, maintenance::RM_EDIT_WINDOW* window) {
         before = window->BROWSER()->server()->rows();
         stockBefore = before[1][3].toBool();
         QTest::keyClick(shell, Qt::Key_Y, Qt::AltModifier);
@@ -421,8 +431,7 @@ TEST(MatrixWindowToolsEndToEnd, PricesStockAndArithmeticAreSaved) {
         return true;
     });
     // A click on HP of the first row, then Alt+A, K: "+ 5" typed and clicked, the question answered Yes.
-    run.thenInShell([&](SSHELLWINDOW* shell) {
-        auto* window = matrixWindow(shell);
+    inMatrixWindow([&](SSHELLWINDOW* shell, maintenance::RM_EDIT_WINDOW* window) {
         testsupport::clickGridCell(window->BROWSER(), window->BROWSER()->columnNumber("HP"), 1);
         run.messages.answer(platform::mb::IdYes);
         QTest::keyClick(shell, Qt::Key_A, Qt::AltModifier);
@@ -436,24 +445,26 @@ TEST(MatrixWindowToolsEndToEnd, PricesStockAndArithmeticAreSaved) {
         return true;
     });
     // Alt+D, K saves; Alt+F4 closes without a question.
-    run.thenInShell([](SSHELLWINDOW* shell) { QTest::keyClick(shell, Qt::Key_D, Qt::AltModifier); });
+    inMatrixWindow([](SSHELLWINDOW* shell, maintenance::RM_EDIT_WINDOW*) { QTest::keyClick(shell, Qt::Key_D, Qt::AltModifier); });
     run.then(popupKey(Qt::Key_K));
-    run.thenInShell([&](SSHELLWINDOW* shell) {
-        saved = matrixWindow(shell)->BROWSER()->server()->rows();
-        EXPECT_FALSE(matrixWindow(shell)->LRMCHANGE());
+    inMatrixWindow([&](SSHELLWINDOW* shell, maintenance::RM_EDIT_WINDOW* window) {
+        saved = window->BROWSER()->server()->rows();
+        EXPECT_FALSE(window->LRMCHANGE());
         QTest::keyClick(shell, Qt::Key_F4, Qt::AltModifier);
     });
     openMatrix();
-    run.thenInShell([&](SSHELLWINDOW* shell) {
-        auto* window = matrixWindow(shell);
-        if (!window) return;
+    inMatrixWindow([&](SSHELLWINDOW* shell, maintenance::RM_EDIT_WINDOW* window) {
         reopened = window->BROWSER()->server()->rows();
         QTest::keyClick(shell, Qt::Key_F4, Qt::AltModifier);
     });
-    run.thenInShell([&](SSHELLWINDOW* shell) {
-        if (matrixWindow(shell)) return;
+    // The shell, once the window has gone: Alt+F4 and Yes end the program.
+    run.then([&] {
+        SSHELLWINDOW* shell = maintenancetest::visibleShell();
+        if (!shell || matrixWindow(shell) || QApplication::activeModalWidget() || !maintenancetest::activeAgain(shell))
+            return false;
         run.messages.answer(platform::mb::IdYes);
         QTest::keyClick(shell, Qt::Key_F4, Qt::AltModifier);
+        return true;
     });
     run.thenInSelectionDialog([](TOP_DLG_WIND* dialog) { QTest::mouseClick(dialog->PBEXITBUTTON(), Qt::LeftButton); });
     EXPECT_EQ(run.start(), 0);
