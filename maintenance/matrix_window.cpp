@@ -51,9 +51,6 @@ std::function<void(QWidget*)>& backupQuestion() {
     return question;
 }
 
-// The commands of the editors that are not in the program yet: their items stay grey.
-const QStringList kLaterCommands = {QStringLiteral("FISTOEDIT"), QStringLiteral("COLMATHBM"), QStringLiteral("BMBAGLA"),
-                                    QStringLiteral("DCAD_CALC"), QStringLiteral("ED_CALC")};
 
 constexpr int kMoveItem = 582;
 constexpr int kMoveContextItem = 1469;
@@ -225,10 +222,6 @@ RM_EDIT_WINDOW::RM_EDIT_WINDOW(QWidget* owner) : _DATAWINDOW(nullptr), owner_(ow
     auto* context = new DW_CONT_MENU();
     setContextMenu(context);
     if (!context->popups().isEmpty()) browser_->setContextMenu(context->popups().first());
-    for (MENU* menu : {static_cast<MENU*>(this->menu()), static_cast<MENU*>(context)})
-        for (int id : menu->commandIds())
-            if (kLaterCommands.contains(menu->commandName(id))) menu->DISABLEITEM(id);
-
     browser_->setDoubleClickHook([this](const platform::GridCell&) { CELLDOUBLECLICK(); });
     browser_->horizontalHeader()->viewport()->installEventFilter(this);
     browser_->frozenView()->horizontalHeader()->viewport()->installEventFilter(this);

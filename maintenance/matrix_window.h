@@ -90,6 +90,13 @@ public slots:
     void CONTEXTHELP();
     void WIN_HESMAK();
     void CLOSE();
+    // Tools on the rows (matrix_window_tools.cpp): the prices-and-stock window, column arithmetic,
+    // nutrient linking, the anion-cation difference and the electrolyte balance.
+    void FISTOEDIT();
+    void COLMATHBM();
+    void BMBAGLA();
+    void DCAD_CALC();
+    void ED_CALC();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -117,6 +124,7 @@ private:
     void warnFull();
     void showHelp(const QString& keyword);
     SSHELLWINDOW* ownerShell() const;
+    void balanceCommand(bool dcad);
 
     RMAT_BBROWSER* browser_ = nullptr;
     QLineEdit* search_ = nullptr;

@@ -12,7 +12,9 @@
 #include "core/program_state.h"
 #include "core/reference_tables.h"
 #include "feedstuff_form_driver.h"
+#include "controls/icon_push_button.h"
 #include "maintenance/matrix_window.h"
+#include "maintenance/price_stock_window.h"
 #include "maintenance_harness.h"
 #include "tests/common/dbf_peer.h"
 #include "tests/common/qstring_print.h"
@@ -169,7 +171,7 @@ TEST(MatrixWindowEndToEnd, FeedstuffAddedAndEditedInTheFormThenSaved) {
     maintenancetest::ProgramRun run;
     maintenance::RM_EDIT_WINDOW::setBackupQuestion([](QWidget*) {});
     int rowsAtStart = 0, newRow = 0, columnAfterAdd = 0;
-    bool formByEnter = false, formByDoubleClick = false, formByPriceClick = false;
+    bool formByEnter = false, formByDoubleClick = false, formByPriceClick = false, pricesByPriceClick = false;
     QString nameAfterForm, priceAfterForm, kmAfterForm, hpAfterDoubleClick;
     run.thenInSelectionDialog([&](TOP_DLG_WIND* dialog) { maintenancetest::logIn(dialog, 2); });
     run.thenInShell([](SSHELLWINDOW* shell) { QTest::keyClick(shell, Qt::Key_G, Qt::AltModifier); });
@@ -230,17 +232,19 @@ TEST(MatrixWindowEndToEnd, FeedstuffAddedAndEditedInTheFormThenSaved) {
         QTest::mouseClick(form->PBKAYDETButton(), Qt::LeftButton);
         return true;
     });
-    // A double click on a price cell does not open the form.
+    // A double click on a price cell opens the prices-and-stock window, not the form; "İptal" closes it.
     run.thenInShell([&](SSHELLWINDOW* shell) {
         auto* window = matrixWindow(shell);
         hpAfterDoubleClick = window->BROWSER()->server()->value(1, "HP").toString();
-        QTimer::singleShot(0, [&] {
-            if (maintenance::YM_YAZ_WIND* form = maintenancetest::activeFeedstuffForm()) {
-                formByPriceClick = true;
-                form->reject();
-            }
-        });
         doubleClickCell(window, 3, 2);
+    });
+    run.then([&] {
+        if (maintenancetest::activeFeedstuffForm()) formByPriceClick = true;
+        auto* prices = qobject_cast<FIAT_STOK_YAZ_WIN*>(QApplication::activeModalWidget());
+        if (!prices) return formByPriceClick;
+        pricesByPriceClick = true;
+        QTest::mouseClick(prices->button(QStringLiteral("PBIPTAL")), Qt::LeftButton);
+        return true;
     });
     // Alt+D, K saves; Alt+F4 closes the window without a question.
     run.thenInShell([](SSHELLWINDOW* shell) { QTest::keyClick(shell, Qt::Key_D, Qt::AltModifier); });
@@ -268,6 +272,7 @@ TEST(MatrixWindowEndToEnd, FeedstuffAddedAndEditedInTheFormThenSaved) {
     EXPECT_TRUE(formByEnter);
     EXPECT_TRUE(formByDoubleClick);
     EXPECT_FALSE(formByPriceClick);
+    EXPECT_TRUE(pricesByPriceClick);
     EXPECT_EQ(nameAfterForm, QStringLiteral("Deneme Yemi"));
     EXPECT_EQ(priceAfterForm, QStringLiteral("      7.250"));
     EXPECT_EQ(kmAfterForm, QStringLiteral("    91.5000"));
