@@ -10,6 +10,7 @@
 
 #include "feedstuff_form_driver.h"
 #include "maintenance/matrix_window.h"
+#include "matrix_save_interruption.h"
 #include "reference_fixture.h"
 #include "tests/common/active_window.h"
 #include "tests/common/combo_pick.h"
@@ -216,43 +217,13 @@ TEST_F(MatrixRowCommandsTest, SaveOfFormEditedRowsInterruptedLeavesTheOldTable) 
         QTest::mouseClick(form->PBFKAYDETButton(), Qt::LeftButton);
     });
     ASSERT_TRUE(window_->LRMCHANGE());
-    const QByteArray before = testsupport::readBytes(table(reftables::kMatrix));
-    const QStringList steps = {"staged", "checked", "kept", "journal", "replaced PVNREFMAT.DBF", "done"};
-    auto expectOldTable = [&] {
-        EXPECT_EQ(testsupport::readBytes(table(reftables::kMatrix)), before);
-        const testsupport::PeerTable peer = testsupport::readWithDbfread(table(reftables::kMatrix));
-        EXPECT_TRUE(peer.ok) << peer.error.toStdString();
-    };
-
-    // A step that fails in the window's own save: an error box, the edits stay, the table is the old one.
-    for (const QString& step : steps) {
-        SCOPED_TRACE(step.toStdString());
-        messages_.clear();
-        reftables::setTransactionProbe([step](const QString& current) { return current != step; });
-        ASSERT_TRUE(window_->runCommand(QStringLiteral("KAYDET")));
-        reftables::setTransactionProbe({});
-        ASSERT_EQ(messages_.shown.size(), 1);
-        EXPECT_EQ(messages_.shown[0].caption, QStringLiteral("Hata..."));
-        EXPECT_TRUE(window_->LRMCHANGE());
-        expectOldTable();
-    }
-
-    // The same rows written by a process killed at each step, then recovered.
-    QList<platform::DbfField> fields;
-    QString error;
-    ASSERT_TRUE(reftables::readFields(table(reftables::kMatrix), &fields, &error));
-    const QString source = dir_.filePath(QStringLiteral("edited.DBF"));
-    ASSERT_TRUE(reftables::writeRowsOverTable(fields, windowRows(), source, &error)) << error.toStdString();
-    for (const QString& step : steps) {
-        SCOPED_TRACE(step.toStdString());
-        EXPECT_EQ(maintenancetest::runReferenceChild({"matrix", root(), transactionFolder(), source, step}), QProcess::CrashExit);
-        EXPECT_TRUE(reftables::recoverTransaction(root(), transactionFolder()).ok);
-        expectOldTable();
-    }
+    maintenancetest::expectMatrixSaveInterruptible(*window_, messages_, root(), transactionFolder(), dir_.path());
 
     // Unhindered, the window's save writes the rows it shows.
     ASSERT_TRUE(window_->runCommand(QStringLiteral("KAYDET")));
     EXPECT_FALSE(window_->LRMCHANGE());
+    QList<platform::DbfField> fields;
+    QString error;
     reftables::TableRows onDisk;
     ASSERT_TRUE(reftables::readTableRows(table(reftables::kMatrix), &fields, &onDisk, &error));
     EXPECT_EQ(onDisk.size(), windowRows().size());

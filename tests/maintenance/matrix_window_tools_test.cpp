@@ -19,13 +19,14 @@
 #include "core/crypt_server.h"
 #include "core/number_text.h"
 #include "editing/choice_dialogs.h"
+#include "editing/mbm_wind.h"
 #include "maintenance/matrix_tools.h"
 #include "maintenance/matrix_window.h"
 #include "maintenance/price_stock_window.h"
 #include "maintenance_harness.h"
+#include "matrix_save_interruption.h"
 #include "reference_fixture.h"
 #include "shell/dialogs/colon_maths.h"
-#include "editing/mbm_wind.h"
 #include "tests/common/active_window.h"
 #include "tests/common/dbf_peer.h"
 #include "tests/common/grid_click.h"
@@ -310,8 +311,7 @@ TEST_F(MatrixWindowTools, BalanceOnTablesWithoutMineralsNamesTheMissingColumn) {
     }
 }
 
-// The tools write no table: the window's save does. Interrupted at each step of the writer, it leaves
-// the old matrix as it was and the window with its changes.
+// The tools write no table: the window's save does, and it can be interrupted at every step.
 TEST_F(MatrixWindowTools, SaveOfToolChangedRowsInterruptedLeavesTheOldMatrix) {
     messages_.answer(platform::mb::IdYes);
     select(QStringLiteral("HP"), 1);
@@ -324,50 +324,15 @@ TEST_F(MatrixWindowTools, SaveOfToolChangedRowsInterruptedLeavesTheOldMatrix) {
         choose(590);
     }
     ASSERT_TRUE(window_->LRMCHANGE());
-    const QList<QVariantList> changed = rows();
-    const QByteArray old = testsupport::readBytes(table(reftables::kMatrix));
-    for (const char* step : {"staged", "checked", "kept", "journal", "replaced PVNREFMAT.DBF", "done"}) {
-        SCOPED_TRACE(step);
-        messages_.shown.clear();
-        reftables::setTransactionProbe([step](const QString& current) { return current != QLatin1String(step); });
-        EXPECT_FALSE(window_->RMATRIXKAYDI());
-        reftables::setTransactionProbe({});
-        ASSERT_EQ(messages_.shown.size(), 1);
-        EXPECT_EQ(messages_.shown[0].caption, QStringLiteral("Hata..."));
-        EXPECT_TRUE(window_->LRMCHANGE());
-        EXPECT_TRUE(rows() == changed);
-        EXPECT_EQ(testsupport::readBytes(table(reftables::kMatrix)), old);
-        const testsupport::PeerTable peer = testsupport::readWithDbfread(table(reftables::kMatrix));
-        EXPECT_TRUE(peer.ok) << peer.error.toStdString();
-    }
+    maintenancetest::expectMatrixSaveInterruptible(*window_, messages_, root(), transactionFolder(), dir_.path());
+
+    // Unhindered, the window's save writes the changed values, read back through the enciphering server.
     EXPECT_TRUE(window_->RMATRIXKAYDI());
     CRYPTDBSERVER matrix(table(reftables::kMatrix), true, true);
     matrix.goTop();
     EXPECT_EQ(matrix.FIELDGET(QStringLiteral("HP")).toString(), value(1, "HP"));
-    EXPECT_NE(value(1, "HP"), before_[0][server()->fieldPos("HP") - 1].toString());
-}
-
-// The same save in a helper program killed at each step: after recovery the old matrix is back.
-TEST_F(MatrixWindowTools, KilledSaveOfToolChangedRowsIsUndone) {
-    const QByteArray old = testsupport::readBytes(table(reftables::kMatrix));
-    for (const char* step : {"staged", "checked", "kept", "journal", "replaced PVNREFMAT.DBF", "done"}) {
-        SCOPED_TRACE(step);
-        EXPECT_EQ(maintenancetest::runReferenceChild({"matrixtool", root(), transactionFolder(), QString::fromLatin1(step)}),
-                  QProcess::CrashExit);
-        const reftables::RecoveryStatus recovery = reftables::recoverTransaction(root(), transactionFolder());
-        EXPECT_TRUE(recovery.ok) << recovery.text.toStdString();
-        EXPECT_EQ(testsupport::readBytes(table(reftables::kMatrix)), old);
-        EXPECT_TRUE(testsupport::readWithDbfread(table(reftables::kMatrix)).ok);
-    }
-    int exitCode = -1;
-    EXPECT_EQ(maintenancetest::runReferenceChild({"matrixtool", root(), transactionFolder()}, &exitCode), QProcess::NormalExit);
-    EXPECT_EQ(exitCode, 0);
-    QList<platform::DbfField> fields;
-    reftables::TableRows after;
-    QString error;
-    ASSERT_TRUE(reftables::readTableRows(table(reftables::kMatrix), &fields, &after, &error)) << error.toStdString();
-    const int hp = int(std::find_if(fields.begin(), fields.end(), [](const auto& f) { return f.name == "HP"; }) - fields.begin());
-    EXPECT_EQ(after[0][hp].toString(), cell(QString::number(numberTextValue(before_[0][hp].toString()) + 5, 'f', 4)));
+    EXPECT_EQ(value(1, "HP"),
+              cell(QString::number(numberTextValue(before_[0][server()->fieldPos("HP") - 1].toString()) + 5, 'f', 4)));
     EXPECT_EQ(reftables::checkInvariants(root()), QStringList());
 }
 

@@ -19,8 +19,6 @@
 //       writes the rows of <source table> as the matrix of <folder>, alone, as the matrix window saves
 //   reference_write_child matrixwindow <user data root> [<kill step>]
 //       opens the reference matrix window (offscreen), deletes its last feedstuff and saves, as a user does
-//   reference_write_child matrixtool <folder> <transaction folder> [<kill step>]
-//       adds 5 to every HP value of the matrix by the matrix window's column arithmetic and saves it
 //   reference_write_child hold <table>
 //       opens the table exclusively, prints "held" and keeps it open until its standard input ends
 //
@@ -43,11 +41,9 @@
 #include "core/reference_transaction.h"
 #include "maintenance/animal_types.h"
 #include "maintenance/matrix_window.h"
-#include "maintenance/matrix_tools.h"
 #include "maintenance/reference_backups.h"
 #include "maintenance/reference_writes.h"
 #include "platform/dbf/dbf_table.h"
-#include "platform/grid/array_server.h"
 #include "platform/message_service.h"
 
 namespace {
@@ -57,7 +53,6 @@ int usage() {
                          "       reference_write_child animaltypes|createanimaltypes <folder> <transaction folder> [<step>]\n"
                          "       reference_write_child createnutrients|nutrients|matrixwindow <user data root> [<step>]\n"
                          "       reference_write_child matrix <folder> <transaction folder> <source table> [<step>]\n"
-                         "       reference_write_child matrixtool <folder> <transaction folder> [<step>]\n"
                          "       reference_write_child hold <table>\n");
     return 2;
 }
@@ -208,31 +203,6 @@ int saveFromMatrixWindow(const QStringList& args) {
     return 0;
 }
 
-int matrixTool(const QStringList& args) {
-    if (args.size() < 4) return usage();
-    killAt(args.value(4));
-    maintenance::TableWrite write;
-    write.table = reftables::kMatrix;
-    QString error;
-    if (!reftables::readTableRows(QDir(args.at(2)).filePath(reftables::kMatrix), &write.fields, &write.rows, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
-    }
-    QList<platform::FieldSpec> specs;
-    for (const platform::DbfField& f : write.fields) specs.append({f.name, QLatin1Char(f.type), f.width, f.decimals});
-    platform::ArrayServer rows(specs, write.rows);
-    namespace mt = maintenance::matrixtools;
-    const mt::ToolPlan plan = mt::planColumnArithmetic(rows, rows.fieldPos(QStringLiteral("HP")), QStringLiteral("+"),
-                                                       QStringLiteral("N"), QStringLiteral("5"));
-    if (plan.refused()) {
-        std::fprintf(stderr, "%s\n", qPrintable(plan.message));
-        return 1;
-    }
-    mt::applyChanges(rows, plan.changes);
-    write.rows = rows.rows();
-    return reportStatus(maintenance::writeTables(args.at(2), args.at(3), {write}));
-}
-
 int hold(const QStringList& args) {
     if (args.size() < 3) return usage();
     platform::DbfTable table;
@@ -274,6 +244,5 @@ int main(int argc, char** argv) {
     if (args.at(1) == QLatin1String("createnutrients")) return createNutrients(args);
     if (args.at(1) == QLatin1String("nutrients")) return saveNutrients(args);
     if (args.at(1) == QLatin1String("matrixwindow")) return saveFromMatrixWindow(args);
-    if (args.at(1) == QLatin1String("matrixtool")) return matrixTool(args);
     return usage();
 }
