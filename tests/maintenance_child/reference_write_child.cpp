@@ -33,6 +33,7 @@
 #include <memory>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
