@@ -141,7 +141,7 @@ BuilderInfo builderInfo(Builder builder) {
     case Builder::MatrixRestructure: return {kMatrix, 0, 0};
     case Builder::NutrientsWindow: return {kNutrients, 15, 0};
     case Builder::NutrientsConversion: return {kNutrients, 12, 0};
-    case Builder::ApplicabilityWindow: return {kApplicability, 12, 1};
+    case Builder::ApplicabilityWindow: return {kApplicability, 12, 0};
     case Builder::ApplicabilityNutrients: return {kApplicability, 15, 0};
     case Builder::AnimalTypesWindow: return {kAnimalTypes, 0, 1};
     }

@@ -66,7 +66,7 @@ enum class Builder {
     MatrixRestructure,        // NEWMAT.DBF of a nutrient-definition save: empty
     NutrientsWindow,          // nutrient definitions missing when their window opens: empty, ABRRE 15
     NutrientsConversion,      // NEWBM.DBF of a conversion: empty, ABRRE 12
-    ApplicabilityWindow,      // applicability missing when its window opens: one record, ABRRE 12
+    ApplicabilityWindow,      // applicability missing when its window opens: empty, ABRRE 12
     ApplicabilityNutrients,   // applicability missing when the nutrient window opens: empty, ABRRE 15
     AnimalTypesWindow,        // animal types missing when their window opens: one record
 };

@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 
 #include "maintenance/animal_types_window.h"
+#include "maintenance/applicability_window.h"
 #include "maintenance/help_about.h"
 #include "maintenance/maintenance_menu.h"
 #include "maintenance/reference_backups.h"
@@ -46,6 +47,19 @@ void installMaintenance(ShellHooks& hooks) {
     });
 }
 
+namespace {
+
+// A grid editor for openShellChild: the window when it opened, nullptr (and gone) when it could not.
+template <class Window>
+QWidget* readyOrNothing(SSHELLWINDOW& owner) {
+    auto* window = new Window(&owner);
+    if (window->isReady()) return window;
+    delete window;
+    return nullptr;
+}
+
+}  // namespace
+
 void installMaintenanceCommands(SSHELLWINDOW& shell) {
     SSHELLWINDOW* s = &shell;
     shell.setCommandHandler(QStringLiteral("FILEEXIT2"), [s] { s->close(); });
@@ -77,12 +91,10 @@ void installMaintenanceCommands(SSHELLWINDOW& shell) {
     shell.setCommandHandler(QStringLiteral("FKDBF_YEDEKLE"), [s] { FKDBF_YEDEKLE(*s); });
     shell.setCommandHandler(QStringLiteral("BMS_YEDEKLE"), [s] { BMS_YEDEKLE(*s); });
     shell.setCommandHandler(QStringLiteral("RM_YAZIM"), [s] {
-        openShellChild(*s, kMatrixWindowClass, [](SSHELLWINDOW& owner) -> QWidget* {
-            auto* window = new RM_EDIT_WINDOW(&owner);
-            if (window->isReady()) return window;
-            delete window;
-            return nullptr;
-        });
+        openShellChild(*s, kMatrixWindowClass, readyOrNothing<RM_EDIT_WINDOW>);
+    });
+    shell.setCommandHandler(QStringLiteral("HTBMSSELWIN"), [s] {
+        openShellChild(*s, kApplicabilityWindowClass, readyOrNothing<BM_HAYTUR_WIND>);
     });
     shell.setCommandHandler(QStringLiteral("PK_25DONUS"), [s] { PK_25DONUS(*s); });
     shell.setCommandHandler(QStringLiteral("PK_26DONUS"), [s] { PK_26DONUS(*s); });

@@ -22,6 +22,7 @@
 #include "core/table_openers.h"
 #include "maintenance/editor_tables.h"
 #include "maintenance/feedstuff_form.h"
+#include "maintenance/grid_child_frame.h"
 #include "maintenance/help_about.h"
 #include "maintenance/matrix_rows.h"
 #include "maintenance/reference_backups.h"
@@ -223,8 +224,7 @@ RM_EDIT_WINDOW::RM_EDIT_WINDOW(QWidget* owner) : _DATAWINDOW(nullptr), owner_(ow
     setContextMenu(context);
     if (!context->popups().isEmpty()) browser_->setContextMenu(context->popups().first());
     browser_->setDoubleClickHook([this](const platform::GridCell&) { CELLDOUBLECLICK(); });
-    browser_->horizontalHeader()->viewport()->installEventFilter(this);
-    browser_->frozenView()->horizontalHeader()->viewport()->installEventFilter(this);
+    installHeaderToolTips(browser_, [this](int column) { return headerToolTip(column); });
 
     ready_ = POSTINIT();
 }
@@ -370,19 +370,6 @@ QString RM_EDIT_WINDOW::headerToolTip(int column) const {
 }
 
 bool RM_EDIT_WINDOW::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        auto* header = qobject_cast<QHeaderView*>(watched->parent());
-        if (header) {
-            const int logical = header->logicalIndexAt(help->pos());
-            const QString text = logical >= 0 ? headerToolTip(logical + 1) : QString();
-            if (text.isEmpty())
-                QToolTip::hideText();
-            else
-                QToolTip::showText(help->globalPos(), text, header);
-            return true;
-        }
-    }
     return _DATAWINDOW::eventFilter(watched, event);
 }
 
@@ -393,10 +380,7 @@ void RM_EDIT_WINDOW::showEvent(QShowEvent* event) {
         shellCaption_ = shell->windowTitle();
         captionTaken_ = true;
         shell->setWindowTitle(QStringLiteral("Pelvan_Bak 1.1 - ") + windowTitle());
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-            sub->setWindowFlags(Qt::FramelessWindowHint);
-            sub->showMaximized();
-        }
+        frameAsShellChild(this);
     }
     _DATAWINDOW::showEvent(event);
 }
@@ -484,26 +468,10 @@ bool RM_EDIT_WINDOW::SONKONT() {
     return true;
 }
 
-void RM_EDIT_WINDOW::CLOSE() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
-}
+void RM_EDIT_WINDOW::CLOSE() { closeShellChild(this); }
 
 void RM_EDIT_WINDOW::closeEvent(QCloseEvent* event) {
-    if (closing_ || !ready_) {
-        event->accept();
-        return;
-    }
-    if (!SONKONT()) {
-        event->ignore();
-        return;
-    }
-    closing_ = true;
-    if (browser_->server()) browser_->server()->close();
-    if (SSHELLWINDOW* shell = ownerShell()) shell->DELETECHILD(this);
-    event->accept();
+    acceptShellChildClose(this, event, &closing_, ready_, [this] { return SONKONT(); }, browser_, owner_);
 }
 
 // ---- search, moving, deletion ---------------------------------------------------------------------
@@ -678,10 +646,7 @@ void RM_EDIT_WINDOW::keyPressEvent(QKeyEvent* event) {
 
 void RM_EDIT_WINDOW::HAKKINDA() { showMaintenanceAbout(this); }
 
-void RM_EDIT_WINDOW::showHelp(const QString& keyword) {
-    if (SSHELLWINDOW* shell = ownerShell())
-        if (ShellHelpDisplay* help = shell->helpDisplay()) help->showKeyword(keyword);
-}
+void RM_EDIT_WINDOW::showHelp(const QString& keyword) { showShellHelp(owner_, keyword); }
 void RM_EDIT_WINDOW::HELPCONTENTS() { showHelp(QStringLiteral("HelpContents")); }
 void RM_EDIT_WINDOW::HELPINDEX() { showHelp(QStringLiteral("HelpIndex")); }
 void RM_EDIT_WINDOW::CONTEXTHELP() { showHelp(QStringLiteral("Referans Matris Yazımı")); }

@@ -33,6 +33,11 @@ reftables::TransactionStatus writeReferenceTables(const QList<TableWrite>& write
     return writeTables(root, reftables::ReferenceTransaction::userRootFolder(root), writes);
 }
 
+reftables::TransactionStatus writeApplicability(const QString& root, const QList<platform::DbfField>& fields,
+                                                const reftables::TableRows& rows) {
+    return writeTables(root, reftables::ReferenceTransaction::userRootFolder(root), {{reftables::kApplicability, fields, rows}});
+}
+
 reftables::TransactionStatus createEmptyTable(const QString& root, reftables::Builder builder) {
     TableWrite write;
     write.table = reftables::builderInfo(builder).table;

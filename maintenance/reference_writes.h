@@ -26,6 +26,11 @@ reftables::TransactionStatus writeTables(const QString& folder, const QString& t
 // The same for the reference tables of the user data root.
 reftables::TransactionStatus writeReferenceTables(const QList<TableWrite>& writes);
 
+// The applicability table replaced by an editor's rows (with the table's own field list), through the
+// transaction of the user data root `root`.
+reftables::TransactionStatus writeApplicability(const QString& root, const QList<platform::DbfField>& fields,
+                                                const reftables::TableRows& rows);
+
 // A missing table created empty by its structure builder, through the transaction of the folder's
 // user data root (`root`, with its transaction folder).
 reftables::TransactionStatus createEmptyTable(const QString& root, reftables::Builder builder);

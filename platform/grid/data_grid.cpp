@@ -705,6 +705,13 @@ bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
         pendingBase_ = nullptr;
         mouseButtonDown(&ge);
     }
+    if (event->type() == QEvent::MouseButtonRelease && captionClick_ &&
+        (watched == horizontalHeader()->viewport() || watched == frozen_->horizontalHeader()->viewport())) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        auto* header = watched == horizontalHeader()->viewport() ? horizontalHeader() : frozen_->horizontalHeader();
+        const int logical = header->logicalIndexAt(me->position().toPoint());
+        if (me->button() == Qt::LeftButton && logical >= 0) captionClick_(logical + 1);
+    }
     return QTableView::eventFilter(watched, event);
 }
 

@@ -86,6 +86,8 @@ public:
     // currentColumnNo() may differ from cell.column).
     void setDoubleClickHook(std::function<void(const GridCell& cell)> hook) { doubleClick_ = std::move(hook); }
     void setContextMenu(QMenu* menu) { contextMenu_ = menu; }
+    // A left click on a column caption (frozen ones included) calls the handler with its column number.
+    void setCaptionClickHandler(std::function<void(int column)> handler) { captionClick_ = std::move(handler); }
 
     // Cells and cursor
     GridCell cellAtPoint(QPoint gridPosition) const;
@@ -180,6 +182,7 @@ private:
     std::map<int, std::function<void()>> keyBindings_;
     std::function<bool(GridCellEdit&)> cellEdit_;
     std::function<void(GridEditChange&)> editChange_;
+    std::function<void(int column)> captionClick_;
     std::function<void(int, const QString&)> notifyHook_;
     std::function<void(const GridCell&)> doubleClick_;
     QPointer<QMenu> contextMenu_;

@@ -134,13 +134,12 @@ TEST(MaintenanceMenu, ShellOffersTheCommandsItHas) {
         EXPECT_EQ(shell.windowTitle(), QStringLiteral("Ruduva_Rir 2.8 Bakım Uygulaması"));
         auto* menu = dynamic_cast<EMPTYSHELLMENU_BKM*>(shell.maintenanceMenu());
         ASSERT_NE(menu, nullptr);
-        for (int id : {kApplicability})
-            EXPECT_FALSE(menu->isItemEnabled(id)) << id;
-        for (int id : {kNutrients, kAnimalTypes, kMatrix, kExit, kBackup, kRestore, kConvert25, kConvert26, kConvert27,
+        for (int id : {kApplicability, kNutrients, kAnimalTypes, kMatrix, kExit, kBackup, kRestore, kConvert25, kConvert26, kConvert27,
                        kAddUser, kChangeUser, kSavePosition, kHelpIndex, kHelpContents, kAbout, kUpdate})
             EXPECT_TRUE(menu->isItemEnabled(id)) << id;
         EXPECT_TRUE(QFileInfo(backup).isDir());
         // A grey item's key runs nothing.
+        menu->DISABLEITEM(kApplicability);
         EXPECT_FALSE(menu->chooseCommand(kApplicability));
     }
     // The formulation shell makes the folders too, and keeps its own menu.

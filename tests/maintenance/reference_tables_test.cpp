@@ -50,7 +50,7 @@ TEST_F(ReferenceTablesTest, BuildersCreateTheirTablesReadableByThePeer) {
         {Builder::MatrixRestructure, "PVNREFMAT.DBF", 0, 0, 7},
         {Builder::NutrientsWindow, "PVNBMDESC.DBF", 15, 0, 5},
         {Builder::NutrientsConversion, "PVNBMDESC.DBF", 12, 0, 5},
-        {Builder::ApplicabilityWindow, "PVNHTBMSPEC.DBF", 12, 1, 53},
+        {Builder::ApplicabilityWindow, "PVNHTBMSPEC.DBF", 12, 0, 53},
         {Builder::ApplicabilityNutrients, "PVNHTBMSPEC.DBF", 15, 0, 53},
         {Builder::AnimalTypesWindow, "PVNHATUKOD.DBF", 0, 1, 2},
     };

@@ -19,6 +19,10 @@
 //       writes the rows of <source table> as the matrix of <folder>, alone, as the matrix window saves
 //   reference_write_child matrixwindow <user data root> [<kill step>]
 //       opens the reference matrix window (offscreen), deletes its last feedstuff and saves, as a user does
+//   reference_write_child applicability <user data root> [<kill step>]
+//       flips flag 3 of the second applicability record and saves the table as its window does
+//   reference_write_child createapplicability <user data root> [<kill step>]
+//       creates the applicability table empty as its window does when it is missing
 //   reference_write_child hold <table>
 //       opens the table exclusively, prints "held" and keeps it open until its standard input ends
 //
@@ -52,7 +56,7 @@ namespace {
 int usage() {
     std::fprintf(stderr, "usage: reference_write_child set <folder> <transaction folder> <source> [<step>]\n"
                          "       reference_write_child animaltypes|createanimaltypes <folder> <transaction folder> [<step>]\n"
-                         "       reference_write_child createnutrients|nutrients|matrixwindow <user data root> [<step>]\n"
+                         "       reference_write_child createnutrients|nutrients|matrixwindow|applicability|createapplicability <user data root> [<step>]\n"
                          "       reference_write_child matrix <folder> <transaction folder> <source table> [<step>]\n"
                          "       reference_write_child hold <table>\n");
     return 2;
@@ -204,6 +208,27 @@ int saveFromMatrixWindow(const QStringList& args) {
     return 0;
 }
 
+int saveApplicability(const QStringList& args) {
+    if (args.size() < 3) return usage();
+    const QString root = args.at(2);
+    killAt(args.value(3));
+    QList<platform::DbfField> fields;
+    reftables::TableRows rows;
+    QString error;
+    if (!reftables::readTableRows(QDir(root).filePath(reftables::kApplicability), &fields, &rows, &error) || rows.size() < 2) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    rows[1][5] = !rows[1][5].toBool();
+    return reportStatus(maintenance::writeApplicability(root, fields, rows));
+}
+
+int createApplicability(const QStringList& args) {
+    if (args.size() < 3) return usage();
+    killAt(args.value(3));
+    return reportStatus(maintenance::createEmptyTable(args.at(2), reftables::Builder::ApplicabilityWindow));
+}
+
 int hold(const QStringList& args) {
     if (args.size() < 3) return usage();
     platform::DbfTable table;
@@ -245,5 +270,7 @@ int main(int argc, char** argv) {
     if (args.at(1) == QLatin1String("createnutrients")) return createNutrients(args);
     if (args.at(1) == QLatin1String("nutrients")) return saveNutrients(args);
     if (args.at(1) == QLatin1String("matrixwindow")) return saveFromMatrixWindow(args);
+    if (args.at(1) == QLatin1String("applicability")) return saveApplicability(args);
+    if (args.at(1) == QLatin1String("createapplicability")) return createApplicability(args);
     return usage();
 }
