@@ -63,6 +63,16 @@ inline void keyTo(QWidget* target, Qt::Key key, const QString& text = QString())
 
 inline void keyToFocus(Qt::Key key, const QString& text = QString()) { keyTo(QApplication::focusWidget(), key, text); }
 
+// Types text key by key; letters outside ASCII (ı, ş, ...) go as key events that carry the letter.
+inline void typeText(QWidget* target, const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClicks(target, QString(c));
+        else
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_A, QString(c), Qt::NoModifier);
+    }
+}
+
 // Chooses a feedstuff in a name cell: a click on the cell, F2 opens the drop-down editor, the entry is
 // picked with the mouse and Enter stores it.
 inline void chooseName(platform::DataGrid* grid, int row, int entry) {
