@@ -1,5 +1,7 @@
 #include "core/group_combination_rows.h"
 
+#include "core/problem_model.h"
+
 namespace {
 
 bool allDigits(const QString& text) {
@@ -74,4 +76,34 @@ std::optional<QString> typedMultiplier(const QString& text) {
     while (zeros < t.size() && t.at(zeros) == QLatin1Char('0')) ++zeros;
     if (zeros == t.size()) return std::nullopt;  // zero is no multiplier
     return t.mid(zeros);
+}
+
+QString groupCombinationSuffix(const QString& rowName) {
+    const QString name = rowName.trimmed();
+    if (name.size() < 5) return {};
+    const QString end = name.right(4);
+    return end == GROUPSUFFIX || end == COMBINATIONSUFFIX ? end : QString();
+}
+
+namespace {
+
+QStringList coefficientTexts(const QList<QVariantList>& rows, qsizetype count) {
+    QStringList cells;
+    cells.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) cells.append(i < rows.size() ? rows.at(i).value(2).toString() : QString());
+    return cells;
+}
+
+}  // namespace
+
+void appendCoefficientRow(ProblemModel& model, const QList<QVariantList>& rows) {
+    const qsizetype count = model.AMATRIS.isEmpty() ? model.AYMNAMES.size() : model.AMATRIS.first().size();
+    model.AMATRIS.append(coefficientTexts(rows, count));
+    model.LMATDEG = true;
+}
+
+void overwriteCoefficientRow(ProblemModel& model, int n, const QList<QVariantList>& rows) {
+    if (n < 1 || n > model.AMATRIS.size()) return;
+    model.AMATRIS[n - 1] = coefficientTexts(rows, model.AMATRIS.first().size());
+    model.LMATDEG = true;
 }

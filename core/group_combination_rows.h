@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <optional>
 
@@ -53,3 +54,18 @@ std::optional<CombinationPair> combinationPairOfRow(const QStringList& cells);
 // of at least 1 is given without leading zeros ("007" -> "7"). Nothing for any other text ("-2", "2.5",
 // "1,5", "0", "abc").
 std::optional<QString> typedMultiplier(const QString& text);
+
+// ---- rows of the open problem ---------------------------------------------------------------------
+
+struct ProblemModel;
+
+// The ending of a group or combination row's name ("_Grp" or "_Kmb"), or nothing when the trimmed name
+// is shorter than five characters or has neither ending.
+QString groupCombinationSuffix(const QString& rowName);
+
+// Appends a matrix row whose cell i is element 3 (the coefficient text) of rows[i], taken as it is:
+// as many cells as the matrix's first row has, or, without any matrix row, one per feedstuff name.
+// Sets LMATDEG.
+void appendCoefficientRow(ProblemModel& model, const QList<QVariantList>& rows);
+// Overwrites the cells of matrix row n (1-based) the same way; a row that does not exist is left alone.
+void overwriteCoefficientRow(ProblemModel& model, int n, const QList<QVariantList>& rows);

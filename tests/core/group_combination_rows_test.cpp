@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/group_combination_rows.h"
+#include "core/problem_model.h"
 #include "tests/common/qstring_print.h"
 
 namespace {
@@ -99,4 +100,45 @@ TEST(HelpersGroupCombinationRows, TypedMultipliersAreWholeNumbersFromOne) {
         {"3 4", std::nullopt},   {"١٢", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(typedMultiplier(QString::fromUtf8(c.typed)), c.kept) << c.typed;
+}
+
+TEST(HelpersGroupCombinationRows, OnlyNamesWithAnEndingAfterAtLeastOneLetterAreGroupOrCombinationRows) {
+    const struct {
+        const char* name;
+        const char* suffix;
+    } cases[] = {
+        {"A_Grp", "_Grp"}, {"Tahıl_Kmb   ", "_Kmb"}, {"_Grp", ""},    {"  _Kmb", ""},
+        {"HP/KM", ""},     {"A_grp", ""},           {"A_Grp x", ""}, {"KM", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(groupCombinationSuffix(QString::fromUtf8(c.name)), c.suffix) << c.name;
+}
+
+TEST(HelpersGroupCombinationRows, CoefficientRowsTakeTheThirdElementOfEachRow) {
+    resetProblemModel();
+    ProblemModel& m = problemModel();
+    m.AYMNAMES = QStringList{"Arpa", "Mısır", "Soya"};
+    const QList<QVariantList> rows{{101, "Arpa", "    -3.0000"}, {102, "Mısır", "     2.0000"}, {103, "Soya", "     0.0000"}};
+
+    // Without any matrix row the cells follow the feedstuff names.
+    appendCoefficientRow(m, rows);
+    EXPECT_EQ(m.AMATRIS, QList<QStringList>({{"    -3.0000", "     2.0000", "     0.0000"}}));
+    EXPECT_TRUE(m.LMATDEG);
+
+    // With rows, the first row's cell count decides; missing coefficient rows give empty cells.
+    m.LMATDEG = false;
+    appendCoefficientRow(m, rows.mid(0, 2));
+    EXPECT_EQ(m.AMATRIS[1], QStringList({"    -3.0000", "     2.0000", ""}));
+    EXPECT_TRUE(m.LMATDEG);
+
+    m.LMATDEG = false;
+    overwriteCoefficientRow(m, 2, {{1, "", "a"}, {2, "", "b"}, {3, "", "c"}, {4, "", "d"}});
+    EXPECT_EQ(m.AMATRIS[1], QStringList({"a", "b", "c"}));
+    EXPECT_EQ(m.AMATRIS[0], QStringList({"    -3.0000", "     2.0000", "     0.0000"}));
+    EXPECT_TRUE(m.LMATDEG);
+
+    m.LMATDEG = false;
+    for (int n : {0, 3}) overwriteCoefficientRow(m, n, rows);
+    EXPECT_EQ(m.AMATRIS.size(), 2);
+    EXPECT_FALSE(m.LMATDEG) << "no such row, nothing changed";
+    resetProblemModel();
 }
