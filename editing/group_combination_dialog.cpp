@@ -113,6 +113,7 @@ _GRP_KMB_WIND::_GRP_KMB_WIND(QWidget* owner, std::nullptr_t, std::nullptr_t, GIR
     name_->setFixedWidth(du.x(128));
     const OkCancelButtons pair = okCancelButtons(this, du.size(24, 22));
     ok_ = pair.ok;
+    ok_->setDefault(true);  // Enter in the name edit confirms
     cancel_ = pair.cancel;
     connect(help_, &QPushButton::clicked, this, [this] { PBINF(); });
 

@@ -271,16 +271,24 @@ TEST_F(EditingGroupCombinationDialog, TamamRules) {
     }
 }
 
-TEST_F(EditingGroupCombinationDialog, CancelEscapeAndTheCloseBoxReturnNothing) {
-    for (int way = 0; way < 3; ++way) {
+TEST_F(EditingGroupCombinationDialog, CancelEscapeAndTheCloseBoxReturnNothingEnterConfirms) {
+    const struct {
+        const char* way;
+        std::function<void(GRP_KMB_WIND*)> close;
+        quint16 result;
+    } cases[] = {
+        {"İptal", [](GRP_KMB_WIND* d) { QTest::mouseClick(d->PBIPTALButton(), Qt::LeftButton); }, 0},
+        {"Escape", [](GRP_KMB_WIND* d) { keyTo(d->SLE_GKADI(), Qt::Key_Escape, QString(QChar(27))); }, 0},
+        {"close box", [](GRP_KMB_WIND* d) { d->close(); }, 0},
+        {"Enter in the name", [](GRP_KMB_WIND* d) { keyTo(d->SLE_GKADI(), Qt::Key_Return, "\r"); }, 1},
+    };
+    for (const auto& c : cases) {
         open(newMode());
         prepareGroup({1, 2});
         typeName("Grup");
-        if (way == 0) click(dialog->PBIPTALButton());
-        if (way == 1) keyTo(dialog->SLE_GKADI(), Qt::Key_Escape, QString(QChar(27)));
-        if (way == 2) dialog->close();
-        EXPECT_FALSE(dialog->isVisible()) << way;
-        EXPECT_EQ(dialog->RESULT(), 0) << way;
+        c.close(dialog.get());
+        EXPECT_FALSE(dialog->isVisible()) << c.way;
+        EXPECT_EQ(dialog->RESULT(), c.result) << c.way;
         dialog.reset();
     }
 }
