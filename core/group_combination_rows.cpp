@@ -96,10 +96,8 @@ QStringList coefficientTexts(const QList<QVariantList>& rows, qsizetype count) {
 
 }  // namespace
 
-void appendCoefficientRow(ProblemModel& model, const QList<QVariantList>& rows) {
-    const qsizetype count = model.AMATRIS.isEmpty() ? model.AYMNAMES.size() : model.AMATRIS.first().size();
-    model.AMATRIS.append(coefficientTexts(rows, count));
-    model.LMATDEG = true;
+QStringList coefficientRowCells(const ProblemModel& model, const QList<QVariantList>& rows) {
+    return coefficientTexts(rows, model.AMATRIS.isEmpty() ? model.AYMNAMES.size() : model.AMATRIS.first().size());
 }
 
 void overwriteCoefficientRow(ProblemModel& model, int n, const QList<QVariantList>& rows) {

@@ -63,9 +63,10 @@ struct ProblemModel;
 // is shorter than five characters or has neither ending.
 QString groupCombinationSuffix(const QString& rowName);
 
-// Appends a matrix row whose cell i is element 3 (the coefficient text) of rows[i], taken as it is:
-// as many cells as the matrix's first row has, or, without any matrix row, one per feedstuff name.
-// Sets LMATDEG.
-void appendCoefficientRow(ProblemModel& model, const QList<QVariantList>& rows);
-// Overwrites the cells of matrix row n (1-based) the same way; a row that does not exist is left alone.
+// The matrix row of a group or combination row: cell i is element 3 (the coefficient text) of rows[i],
+// taken as it is; as many cells as the matrix's first row has, or, without any matrix row, one per
+// feedstuff name.
+QStringList coefficientRowCells(const ProblemModel& model, const QList<QVariantList>& rows);
+// Overwrites the cells of matrix row n (1-based) that way and sets LMATDEG; a row that does not exist is
+// left alone.
 void overwriteCoefficientRow(ProblemModel& model, int n, const QList<QVariantList>& rows);

@@ -120,15 +120,14 @@ TEST(HelpersGroupCombinationRows, CoefficientRowsTakeTheThirdElementOfEachRow) {
     const QList<QVariantList> rows{{101, "Arpa", "    -3.0000"}, {102, "Mısır", "     2.0000"}, {103, "Soya", "     0.0000"}};
 
     // Without any matrix row the cells follow the feedstuff names.
-    appendCoefficientRow(m, rows);
-    EXPECT_EQ(m.AMATRIS, QList<QStringList>({{"    -3.0000", "     2.0000", "     0.0000"}}));
-    EXPECT_TRUE(m.LMATDEG);
+    EXPECT_EQ(coefficientRowCells(m, rows), QStringList({"    -3.0000", "     2.0000", "     0.0000"}));
+    EXPECT_EQ(coefficientRowCells(m, {}), QStringList({"", "", ""}));
+    m.AMATRIS.append(coefficientRowCells(m, rows));
 
     // With rows, the first row's cell count decides; missing coefficient rows give empty cells.
-    m.LMATDEG = false;
-    appendCoefficientRow(m, rows.mid(0, 2));
+    m.AYMNAMES.append("Kepek");
+    m.AMATRIS.append(coefficientRowCells(m, rows.mid(0, 2)));
     EXPECT_EQ(m.AMATRIS[1], QStringList({"    -3.0000", "     2.0000", ""}));
-    EXPECT_TRUE(m.LMATDEG);
 
     m.LMATDEG = false;
     overwriteCoefficientRow(m, 2, {{1, "", "a"}, {2, "", "b"}, {3, "", "c"}, {4, "", "d"}});

@@ -63,12 +63,11 @@ public:  // the table of TamamRules acts through a pointer to the fixture
     // "<O.O>" with the member dialog: clicks the rows and saves.
     void prepareGroup(const QList<int>& rows) {
         bool driven = false;
-        whenModal<GRUP_BELIR_DLG>(
-            [&rows](GRUP_BELIR_DLG* members) {
-                for (int row : rows) clickCell(members->BROWSER(), 3, row);
-                QTest::mouseClick(members->PBKAYDETButton(), Qt::LeftButton);
-            },
-            &driven);
+        editingtests::whenModal<GRUP_BELIR_DLG>([rows, &driven](GRUP_BELIR_DLG* members) {
+            driven = true;
+            for (int row : rows) editingtests::clickGridCell(members->BROWSER(), 3, row);
+            QTest::mouseClick(members->PBKAYDETButton(), Qt::LeftButton);
+        });
         click(dialog->PBFILL0Button());
         EXPECT_TRUE(driven) << "the member dialog opened";
     }
@@ -76,15 +75,14 @@ public:  // the table of TamamRules acts through a pointer to the fixture
     // multipliers and keeps them.
     void prepareCombination(int first, const QString& a, int second, const QString& b) {
         bool driven = false;
-        whenModal<KOMB_BELIR_DLG>(
-            [&](KOMB_BELIR_DLG* pair) {
-                chooseName(pair->BROWSER(), 1, first);
-                typeIntoCell(pair->BROWSER(), 3, 1, a);
-                chooseName(pair->BROWSER(), 2, second);
-                typeIntoCell(pair->BROWSER(), 3, 2, b);
-                QTest::mouseClick(pair->PBTAMAMButton(), Qt::LeftButton);
-            },
-            &driven);
+        editingtests::whenModal<KOMB_BELIR_DLG>([&](KOMB_BELIR_DLG* pair) {
+            driven = true;
+            chooseName(pair->BROWSER(), 1, first);
+            typeIntoCell(pair->BROWSER(), 3, 1, a);
+            chooseName(pair->BROWSER(), 2, second);
+            typeIntoCell(pair->BROWSER(), 3, 2, b);
+            QTest::mouseClick(pair->PBTAMAMButton(), Qt::LeftButton);
+        });
         click(dialog->PBFILL0Button());
         EXPECT_TRUE(driven) << "the pair dialog opened";
     }
@@ -169,7 +167,7 @@ TEST_F(EditingGroupCombinationDialog, FillButtonOpensTheDialogsOnTheRowOrEmptyFo
     // A group row: the member dialog starts with its members checked.
     open(changeMode(Cereals));
     QList<int> checked;
-    whenModal<GRUP_BELIR_DLG>([&checked](GRUP_BELIR_DLG* members) {
+    editingtests::whenModal<GRUP_BELIR_DLG>([&checked](GRUP_BELIR_DLG* members) {
         const platform::ArrayServer& s = *members->BROWSER()->server();
         for (int rec = 1; rec <= s.recCount(); ++rec)
             if (s.value(rec, "CHK").toBool()) checked.append(rec);
@@ -186,21 +184,20 @@ TEST_F(EditingGroupCombinationDialog, FillButtonOpensTheDialogsOnTheRowOrEmptyFo
     click(dialog->RBGRUP());
     checked.clear();
     bool memberOpened = false;
-    whenModal<GRUP_BELIR_DLG>(
-        [&checked](GRUP_BELIR_DLG* members) {
-            const platform::ArrayServer& s = *members->BROWSER()->server();
-            for (int rec = 1; rec <= s.recCount(); ++rec)
-                if (s.value(rec, "CHK").toBool()) checked.append(rec);
-            QTest::mouseClick(members->PBIPTALButton(), Qt::LeftButton);
-        },
-        &memberOpened);
+    editingtests::whenModal<GRUP_BELIR_DLG>([&checked, &memberOpened](GRUP_BELIR_DLG* members) {
+        memberOpened = true;
+        const platform::ArrayServer& s = *members->BROWSER()->server();
+        for (int rec = 1; rec <= s.recCount(); ++rec)
+            if (s.value(rec, "CHK").toBool()) checked.append(rec);
+        QTest::mouseClick(members->PBIPTALButton(), Qt::LeftButton);
+    });
     click(dialog->PBFILL0Button());
     EXPECT_TRUE(memberOpened);
     EXPECT_TRUE(checked.isEmpty());
     EXPECT_EQ(dialog->IGK_ROW(), 7);
     click(dialog->RBKOMB());
     QStringList pairNames{"?", "?"};
-    whenModal<KOMB_BELIR_DLG>([&pairNames](KOMB_BELIR_DLG* pair) {
+    editingtests::whenModal<KOMB_BELIR_DLG>([&pairNames](KOMB_BELIR_DLG* pair) {
         for (int rec = 1; rec <= 2; ++rec)
             pairNames[rec - 1] = pair->BROWSER()->server()->value(rec, "INGNAME").toString().trimmed();
         QTest::mouseClick(pair->PBIPTALButton(), Qt::LeftButton);
@@ -297,7 +294,7 @@ TEST_F(EditingGroupCombinationDialog, HelpButtonShowsTheSteps) {
     open(newMode());
     QString text;
     QString title;
-    whenModal<GRUP_KOMB_UYG_DLG>([&](GRUP_KOMB_UYG_DLG* help) {
+    editingtests::whenModal<GRUP_KOMB_UYG_DLG>([&](GRUP_KOMB_UYG_DLG* help) {
         text = help->FT_ACIKLAMA()->text();
         title = help->windowTitle();
         QTest::mouseClick(help->PBTAMAMButton(), Qt::LeftButton);

@@ -2,23 +2,20 @@
 // A small open problem for the group and combination dialogs: six feedstuffs and six nutrient rows, among
 // them a group row (members 2 and 5), two combination rows (Mısır 2 : Soya 3, written with Mısır first;
 // Soya 2 : Arpa 3, where the second feedstuff stands first in the table) and a broken combination row.
-// Also the helpers that drive the grids and the nested modal dialogs with real clicks and keys.
+// Also the helpers that type into the grids with real clicks and keys.
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPointer>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
-
-#include <functional>
 
 #include "core/group_combination_rows.h"
 #include "core/problem_model.h"
 #include "platform/grid/data_grid.h"
 #include "tests/common/combo_pick.h"
 #include "tests/common/test_support.h"
+#include "tests/editing/modal_script.h"
 
 namespace grouptests {
 
@@ -49,14 +46,6 @@ inline void loadGroupProblem() {
     addRow("Bozuk_Kmb", "%", {"     0.0000", "    -3.0000", "", "0", "     0.0000", "     0.0000"});
 }
 
-// A left click on a data cell of the grid (column and row from 1).
-inline void clickCell(platform::DataGrid* grid, int column, int row) {
-    const QPoint at = grid->cellRect(column, row).center();
-    QWidget* target = grid->childAt(at);
-    if (!target) target = grid;
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(grid, at));
-}
-
 inline void keyTo(QWidget* target, Qt::Key key, const QString& text = QString()) {
     QTest::sendKeyEvent(QTest::Click, target, key, text, Qt::NoModifier);
 }
@@ -76,7 +65,7 @@ inline void typeText(QWidget* target, const QString& text) {
 // Chooses a feedstuff in a name cell: a click on the cell, F2 opens the drop-down editor, the entry is
 // picked with the mouse and Enter stores it.
 inline void chooseName(platform::DataGrid* grid, int row, int entry) {
-    clickCell(grid, 2, row);
+    editingtests::clickGridCell(grid, 2, row);
     keyTo(grid, Qt::Key_F2);
     QComboBox* combo = nullptr;
     for (QComboBox* c : grid->findChildren<QComboBox*>())
@@ -89,33 +78,13 @@ inline void chooseName(platform::DataGrid* grid, int row, int entry) {
 
 // Types into a cell of the grid, starting the edit by typing, and stores with Enter.
 inline void typeIntoCell(platform::DataGrid* grid, int column, int row, const QString& text) {
-    clickCell(grid, column, row);
+    editingtests::clickGridCell(grid, column, row);
     QTest::keyClicks(grid, text.left(1));
     QLineEdit* editor = grid->cellEditor();
     ASSERT_NE(editor, nullptr) << "typing opens the cell editor";
     QTest::keyClicks(editor, text.mid(1));
     keyTo(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
-}
-
-// Runs `drive` on the next modal dialog of type T once it is up (checked every few milliseconds, for at
-// most two seconds). When the drive leaves it open, it is rejected so that the caller's exec() returns.
-template <typename T>
-void whenModal(std::function<void(T*)> drive, bool* driven = nullptr) {
-    auto* timer = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, drive, driven] {
-        T* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!dialog && ++*tries < 400) return;
-        timer->stop();
-        timer->deleteLater();
-        if (!dialog) return;
-        if (driven) *driven = true;
-        QPointer<T> guard(dialog);
-        drive(dialog);
-        if (guard && guard->isVisible()) guard->reject();
-    });
-    timer->start(5);
 }
 
 }  // namespace grouptests

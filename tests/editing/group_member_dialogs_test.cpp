@@ -78,7 +78,7 @@ TEST_F(EditingGroupMemberDialog, PreCheckTakesOnlyCellsReadingOneWithFourDecimal
 
 TEST_F(EditingGroupMemberDialog, OneMemberIsNoGroup) {
     open(kNone);
-    clickCell(dialog->BROWSER(), 3, 3);
+    editingtests::clickGridCell(dialog->BROWSER(), 3, 3);
     EXPECT_TRUE(dialog->LGRPBDEG());
     QTest::mouseClick(dialog->PBKAYDETButton(), Qt::LeftButton);
     ASSERT_EQ(messages.shown.size(), 1);
@@ -108,13 +108,13 @@ TEST_F(EditingGroupMemberDialog, ClosingAChangedGroupAsksWhetherToKeepIt) {
     for (const auto& c : cases) {
         messages.clear();
         open(kNone);
-        clickCell(dialog->BROWSER(), 3, 1);                // Arpa by a click
-        clickCell(dialog->BROWSER(), 2, 4);                // Soya by a click on its code
+        editingtests::clickGridCell(dialog->BROWSER(), 3, 1);                // Arpa by a click
+        editingtests::clickGridCell(dialog->BROWSER(), 2, 4);                // Soya by a click on its code
         keyToFocus(Qt::Key_Down);
         keyToFocus(Qt::Key_Down);
         keyToFocus(Qt::Key_Space, " ");                    // MISIR by Space
-        clickCell(dialog->BROWSER(), 3, 5);
-        clickCell(dialog->BROWSER(), 3, 5);                // Kepek checked and cleared again
+        editingtests::clickGridCell(dialog->BROWSER(), 3, 5);
+        editingtests::clickGridCell(dialog->BROWSER(), 3, 5);                // Kepek checked and cleared again
         ASSERT_EQ(checkedRows(), QList<int>({1, 4, 6})) << c.what;
         messages.answer(c.answer);
         if (c.byEscape)
@@ -133,9 +133,9 @@ TEST_F(EditingGroupMemberDialog, ClosingAChangedGroupAsksWhetherToKeepIt) {
 
 TEST_F(EditingGroupMemberDialog, SavingAChangedSelectionAnswersTheCheckedRows) {
     open(Cereals);
-    clickCell(dialog->BROWSER(), 3, 5);  // Kepek out
-    clickCell(dialog->BROWSER(), 3, 1);  // Arpa in
-    clickCell(dialog->BROWSER(), 3, 3);  // Buğday in
+    editingtests::clickGridCell(dialog->BROWSER(), 3, 5);  // Kepek out
+    editingtests::clickGridCell(dialog->BROWSER(), 3, 1);  // Arpa in
+    editingtests::clickGridCell(dialog->BROWSER(), 3, 3);  // Buğday in
     QTest::mouseClick(dialog->PBKAYDETButton(), Qt::LeftButton);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->RESULT(), 1);
@@ -218,7 +218,7 @@ TEST_F(EditingCombinationPairDialog, TamamWarnsOfWhatIsMissingInOrder) {
     };
     for (const auto& s : steps) {
         s.before();
-        clickCell(grid(), 1, 1);  // away from the step's cell
+        editingtests::clickGridCell(grid(), 1, 1);  // away from the step's cell
         messages.clear();
         QTest::mouseClick(dialog->PBTAMAMButton(), Qt::LeftButton);
         ASSERT_EQ(messages.shown.size(), 1) << s.warning;
