@@ -80,7 +80,7 @@ bool solve(SSHELLWINDOW& shell, BBM_GIR_WIN* window) {
 }
 
 TEST(ShellGroupRows, GroupAndCombinationRowsEndToEnd) {
-    shellfixtures::EditingShellEnv env;
+    shellfixtures::ShippedExampleRoot env;
     testsupport::RecordedMessages messages;
     ScopedResultSteps steps;
     SSHELLWINDOW shell(1, programShellHooks());
