@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/group_combination_rows.h"
 #include "core/gui/icons.h"
 #include "core/messages.h"
 #include "core/number_text.h"
@@ -11,6 +12,7 @@
 #include "editing/add_nutrient_dialog.h"
 #include "editing/choice_dialogs.h"
 #include "editing/editing_menus.h"
+#include "editing/group_combination_dialog.h"
 #include "editing/limit_cells.h"
 #include "editing/problem_views.h"
 #include "platform/grid/array_server.h"
@@ -57,11 +59,6 @@ BBM_GIR_WIN::BBM_GIR_WIN(EditingHost& host, QWidget* parent)
     SLE_KCOZUM_MAL()->setToolTip(QStringLiteral("Katıylı çözüm maliyeti"));
     auto* menu = new BM_GIRMENU();
     auto* contextMenu = new BM_CONT_MENU();
-    // Group and combination rows come with their own dialog; until then their items stay grey.
-    menu->DISABLEITEM(editingmenu::kBmGroupAdd);
-    menu->DISABLEITEM(editingmenu::kBmGroupChange);
-    contextMenu->DISABLEITEM(editingmenu::kBmcGroupAdd);
-    contextMenu->DISABLEITEM(editingmenu::kBmcGroupChange);
     setMenu(menu);
     setContextMenu(contextMenu);
     setWindowIcon(ICON_COMPTES().icon());
@@ -315,9 +312,60 @@ bool BBM_GIR_WIN::BMOEKLE() {
     return added;
 }
 
-void BBM_GIR_WIN::GRPKOMEKLE() {}
+void BBM_GIR_WIN::GRPKOMEKLE() {
+    ArrayServer* s = grid_->server();
+    if (!s) return;
+    GRP_KMB_WIND dialog(this, nullptr, nullptr, {QStringLiteral("E"), s->recNo(), s->recCount()});
+    dialog.exec();
+    if (dialog.RESULT() != 1 || !dialog.LGK_DEG()) return;
+    changingRows([&] {
+        if (ADDGKTOMATRIX(dialog.SGK_NAME(), dialog.ADATA())) {
+            GIRDEG(true);
+            BASDURUM();
+        }
+        return 0;
+    });
+    grid_->setCurrentColumnNo(NutrientRows::ColUnit);
+}
 
-void BBM_GIR_WIN::GRPKOMDEG() {}
+bool BBM_GIR_WIN::ADDGKTOMATRIX(const QString& name, const QList<QVariantList>& rows) {
+    // The row, its name, unit, decimals and matrix row go in together.
+    return this->rows().appendDerivedRow(name, DERIVEDPERCENTUNIT, coefficientRowCells(problemModel(), rows));
+}
+
+void BBM_GIR_WIN::GRPKOMDEG() {
+    ArrayServer* s = grid_->server();
+    if (!s || s->recCount() == 0 || s->eof()) return;
+    const int n = s->recNo();
+    const QString name = s->fieldGet(QStringLiteral("BMNAME")).toString().trimmed();
+    const QString suffix = groupCombinationSuffix(name);
+    if (suffix.isEmpty()) {
+        UYARI(this, QStringLiteral("Uyarı..."), QStringLiteral("Seçilen kayıt grup/kombinasyon değil!"));
+        return;
+    }
+    GRP_KMB_WIND dialog(this, nullptr, nullptr, {QStringLiteral("D"), n, s->recCount(), suffix, name.chopped(4)});
+    dialog.exec();
+    if (dialog.RESULT() != 1 || !dialog.LGK_DEG()) return;
+    changingRows([&] {
+        // Code, limits and decimals stay; name, unit and coefficients follow the dialog.
+        ProblemModel& m = problemModel();
+        const BMGIRROW renamed = BMGIRROW::blank(0, dialog.SGK_NAME(), DERIVEDPERCENTUNIT);
+        s->goTo(n);
+        s->fieldPut(QStringLiteral("BMNAME"), renamed.BMNAME);
+        s->fieldPut(QStringLiteral("BMUNIT"), renamed.BMUNIT);
+        s->commit();
+        m.ABMGIR[n - 1].BMNAME = renamed.BMNAME;
+        m.ABMGIR[n - 1].BMUNIT = renamed.BMUNIT;
+        m.ABMNAMES[n - 1] = dialog.SGK_NAME();
+        m.ABMUNITS[n - 1] = DERIVEDPERCENTUNIT;
+        DEGGKTOMATRIX(n, dialog.ADATA());
+        GIRDEG(true);
+        BASDURUM();
+        return n;
+    });
+}
+
+void BBM_GIR_WIN::DEGGKTOMATRIX(int n, const QList<QVariantList>& rows) { overwriteCoefficientRow(problemModel(), n, rows); }
 
 void BBM_GIR_WIN::HYMADKATILIYOR() {
     ArrayServer* s = grid_->server();

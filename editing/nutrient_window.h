@@ -11,6 +11,7 @@
 // SINBMSIL, HYMADKATILIYOR, and the frame's PBCOZUM, CLOSE, WIN_HESMAK, CONTEXTHELP, OHAKKINDA.
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 #include "core/gui/grid_subclasses.h"
 #include "editing/editing_frame.h"
@@ -34,6 +35,12 @@ public:
     // Whether the row's lists are in step with the grid (checked after every command in debug builds).
     bool rowsAligned(QString* why = nullptr) const;
 
+    // The group or combination row `name` with the dialog's coefficients (element 3 of each row) appended
+    // to the grid and the model; false when the grid took no row.
+    bool ADDGKTOMATRIX(const QString& name, const QList<QVariantList>& rows);
+    // Matrix row n (1-based) overwritten with the dialog's coefficients.
+    void DEGGKTOMATRIX(int n, const QList<QVariantList>& rows);
+
     bool BMGDEG() const { return edited(); }
     BM_BBROWSER* BROWSER() const { return grid_; }
     const QList<int>& decimals() const { return decimals_; }
@@ -49,8 +56,9 @@ public slots:
     void BESMADEKLE();
     void PBSIL();
     bool BMOEKLE();
-    // Adding and changing group and combination rows: their dialog is not part of the window yet; both
-    // menu items stay grey and these commands do nothing until it is.
+    // Adding and changing group and combination rows through "Grup + Kombinasyon Penceresi": a new row
+    // (derived code, unit "%", 4 decimals) after the last one, or the current row renamed with its new
+    // coefficients (code, limits and decimals kept). Changing any other row is refused.
     void GRPKOMEKLE();
     void GRPKOMDEG();
     void SINBMSIL();

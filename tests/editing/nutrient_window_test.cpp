@@ -569,7 +569,8 @@ TEST_F(EditingNutrientWindow, ClosingCommitsOnlyWhenEdited) {
     EXPECT_EQ(window->SLE_KCOZUM_MAL()->toolTip(), "Katıylı çözüm maliyeti");
     EXPECT_EQ(window->SLE_COZUM_FARKI()->toolTip(), "Çözüm-önceki çözüm maliyet farkı");
     EXPECT_FALSE(window->menu()->isItemEnabled(editingmenu::kBmSolve)) << "not enough data";
-    EXPECT_FALSE(window->menu()->isItemEnabled(editingmenu::kBmGroupAdd));
+    EXPECT_TRUE(window->menu()->isItemEnabled(editingmenu::kBmGroupAdd));
+    EXPECT_TRUE(window->menu()->isItemEnabled(editingmenu::kBmGroupChange));
     EXPECT_EQ(window->decimals(), (QList<int>{4, 4, 2, 3, 4, 4}));
     choose(editingmenu::kBmContextHelp);
     EXPECT_EQ(host.helpTopics, QStringList{"Besin Maddesi Verileri"});
