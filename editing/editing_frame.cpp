@@ -57,7 +57,9 @@ void EditingWindow::setGrid(platform::DataGrid* grid, int bottomStrip) {
     setFocusProxy(grid);
 }
 
-void EditingWindow::setUpEditingGrid(platform::DataGrid* grid) {
+void EditingWindow::setUpEditingGrid(platform::DataGrid* grid) { editinggrid::setUp(grid); }
+
+void editinggrid::setUp(platform::DataGrid* grid) {
     grid->setGridEditable(true);
     grid->setAutoEdit(true);
     grid->setFrozenColumns(2);
@@ -85,20 +87,29 @@ void EditingWindow::filterTyping(platform::GridEditChange& change, QString (*fil
 
 bool EditingWindow::editableColumn(int) const { return false; }
 
-QString EditingWindow::clipboardField() const {
-    if (!grid_ || !grid_->server() || grid_->server()->eof()) return {};
-    const int column = grid_->currentColumnNo();
-    if (!editableColumn(column)) return {};
-    const platform::GridColumn* c = grid_->gridColumn(column);
+QString editinggrid::clipboardField(const platform::DataGrid* grid, bool currentColumnEditable) {
+    if (!grid || !grid->server() || grid->server()->eof() || !currentColumnEditable) return {};
+    const platform::GridColumn* c = grid->gridColumn(grid->currentColumnNo());
     return c ? c->name : QString();
 }
 
-bool EditingWindow::copyCell() {
-    const QString field = clipboardField();
+bool editinggrid::copyCell(const platform::DataGrid* grid, const QString& field) {
     if (field.isEmpty()) return false;
-    programState().UCELLCLIP = grid_->server()->fieldGet(field).toString();
+    programState().UCELLCLIP = grid->server()->fieldGet(field).toString();
     return true;
 }
+
+bool editinggrid::putCell(platform::DataGrid* grid, const QString& field, const QString& text) {
+    if (field.isEmpty()) return false;
+    grid->server()->fieldPut(field, text);
+    return true;
+}
+
+QString EditingWindow::clipboardField() const {
+    return editinggrid::clipboardField(grid_, grid_ && editableColumn(grid_->currentColumnNo()));
+}
+
+bool EditingWindow::copyCell() { return editinggrid::copyCell(grid_, clipboardField()); }
 
 bool EditingWindow::cutCell() {
     if (!copyCell()) return false;
@@ -108,9 +119,7 @@ bool EditingWindow::cutCell() {
 bool EditingWindow::clearCell() { return putCell(B11()); }
 
 bool EditingWindow::putCell(const QString& text) {
-    const QString field = clipboardField();
-    if (field.isEmpty()) return false;
-    grid_->server()->fieldPut(field, text);
+    if (!editinggrid::putCell(grid_, clipboardField(), text)) return false;
     GIRDEG(true);
     grid_->refresh();
     return true;
@@ -157,8 +166,12 @@ EditingFrame::~EditingFrame() = default;
 
 void EditingFrame::setGrid(platform::DataGrid* grid, int) {
     EditingWindow::setGrid(grid);
-    layout_->addWidget(grid, 0, 0, 1, 6);
-    setFocusProxy(grid);
+    setContent(grid, grid);
+}
+
+void EditingFrame::setContent(QWidget* content, QWidget* focus) {
+    layout_->addWidget(content, 0, 0, 1, 6);
+    setFocusProxy(focus);
 }
 
 // ---- state and costs ------------------------------------------------------------------------------
@@ -198,12 +211,10 @@ void EditingWindow::TRICKSERVER() {
 
 void EditingFrame::PBCOZUM() {
     ProblemModel& m = problemModel();
-    if (edited()) {
-        SONKONT2();
-        host().MI_ENADISABLE();
-    } else {
-        SONKONT2();
-    }
+    beforeSolve();
+    const bool wasEdited = edited();
+    SONKONT2();
+    if (wasEdited) host().MI_ENADISABLE();
     if (!m.LDATAOK) {
         host().statusMessage(QStringLiteral("Çözüm için yeterli veri girişi yok..."));
         return;

@@ -24,6 +24,23 @@ class QGridLayout;
 class QLineEdit;
 class ICONPUSHBUTTON;
 
+// What every editing grid shares, also for grids that are not their window's only grid (the panes of
+// the working window): the look, and the one-cell clipboard UCELLCLIP on a cell of the editable
+// columns.
+namespace editinggrid {
+// Editable with typing starting the editor, a row selector, two frozen columns, two-line captions 32
+// pixels high in bold Arial 8, black on standard colour 3, light-grey cell lines, data right-aligned.
+void setUp(platform::DataGrid* grid);
+// The field of the current cell when the grid has a server, a current record and its current column
+// takes the clipboard; empty otherwise.
+QString clipboardField(const platform::DataGrid* grid, bool currentColumnEditable);
+// UCELLCLIP := the field's value of the current record; false for an empty field name.
+bool copyCell(const platform::DataGrid* grid, const QString& field);
+// The text into the field of the current record; false for an empty field name (the caller marks its
+// window edited and refreshes the grid).
+bool putCell(platform::DataGrid* grid, const QString& field, const QString& text);
+}  // namespace editinggrid
+
 class EditingWindow : public _DATAWINDOW, public GIRDEGOwner {
     Q_OBJECT
 public:
@@ -37,7 +54,8 @@ public:
 
     // Edited flag: the grid's copy may differ from the problem model.
     void GIRDEG(bool value) override { edited_ = value; }
-    bool edited() const { return edited_; }
+    // Whether a commit is due (a window of several grids answers for all of them).
+    virtual bool edited() const { return edited_; }
     // Flushes the grid: a pending cell edit goes into the server, then notification 10.
     void TRICKSERVER();
 
@@ -132,6 +150,11 @@ protected:
     virtual void ADDSOLUTION() {}
     // After a solve whose results were taken into the problem tables.
     virtual void afterSolve() {}
+    // Before the commit of a solve request.
+    virtual void beforeSolve() {}
+    // For a window of several grids: what stands on top of the frame, and the control that takes the
+    // window's focus.
+    void setContent(QWidget* content, QWidget* focus);
 
 private:
     void setStatus(const ICON& icon, const QString& tip);

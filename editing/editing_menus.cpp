@@ -51,22 +51,26 @@ struct Button {
 // The editing windows' toolbar: button style 1, flat, no bands; "Kapat" and the clipboard buttons
 // first, the window's own buttons, the help index last. Each button's picture also goes to the menu
 // item of its command.
-DCTOOLBAR* makeToolbar(const QString& name, int close, int cut, const QList<Button>& own, int helpIndex,
-                       const char* helpTip) {
+DCTOOLBAR* flatToolbar(const QString& name, const QList<Button>& buttons) {
     auto* toolbar = new DCTOOLBAR();
     toolbar->setObjectName(name);
     toolbar->BUTTONSTYLE(1);
     toolbar->FLAT(true);
     toolbar->ENABLEBANDS(false);
-    QList<Button> buttons{{43, close, "Kapat"}, {0, 0, nullptr},        {101, cut, "Kes"},
-                          {31, cut + 1, "Kopyala"}, {102, cut + 2, "Yapıştır"}, {0, 0, nullptr}};
-    buttons += own;
-    buttons += {{0, 0, nullptr}, {120, helpIndex, helpTip}};
     for (const Button& b : buttons) {
         toolbar->APPENDITEM(b.image, b.id);
         if (b.image != 0) toolbar->ADDTIPTEXT(b.image, b.id, QString::fromUtf8(b.tip));
     }
     return toolbar;
+}
+
+DCTOOLBAR* makeToolbar(const QString& name, int close, int cut, const QList<Button>& own, int helpIndex,
+                       const char* helpTip) {
+    QList<Button> buttons{{43, close, "Kapat"}, {0, 0, nullptr},        {101, cut, "Kes"},
+                          {31, cut + 1, "Kopyala"}, {102, cut + 2, "Yapıştır"}, {0, 0, nullptr}};
+    buttons += own;
+    buttons += {{0, 0, nullptr}, {120, helpIndex, helpTip}};
+    return flatToolbar(name, buttons);
 }
 
 // Ctrl+X, Ctrl+C, Ctrl+V for the three clipboard numbers from `cut` on, the window's own keys, then F1,
@@ -303,3 +307,61 @@ MenuResource AM_CON_MENU::resource() {
 }
 
 AM_CON_MENU::AM_CON_MENU(QObject* parent) : MENU(QStringLiteral("AM_Con_Menu"), resource(), parent) {}
+
+// ---- working window -------------------------------------------------------------------------------
+
+YM_BM_BIR_MENU_ACCELERATOR::YM_BM_BIR_MENU_ACCELERATOR() : ACCELERATOR(QStringLiteral("Ym_Bm_Bir_Menu_Accelerator")) {
+    addKey(QKeySequence(Qt::Key_F1), kWwHelpIndex);
+}
+
+MenuResource YM_BM_BIR_MENU::resource() {
+    return {
+        popup(kWwWindow, QStringLiteral("&Pencere"), QStringLiteral("Pencere işlemleri"),
+              {cmd(kWwClose, "CLOSE", QStringLiteral("Ka&pat..."), QStringLiteral("Ym - Bm birlikte gör penceresini kapat"))}),
+        popup(kWwTools, QStringLiteral("&Araçlar"), QStringLiteral("Araçlar"),
+              {
+                  cmd(kWwSolve, "PBCOZUM", QStringLiteral("&Çözüm"), QStringLiteral("Çözüm iterasyonlarını başalt")),
+                  sep(),
+                  cmd(kWwCalculator, "WIN_HESMAK", QStringLiteral("&Hesap Makinesi"),
+                      QStringLiteral("Windows hesap makinesini çağır")),
+              }),
+        popup(kWwHelp, QStringLiteral("&Yardım"), QStringLiteral("Yardım menüsü"),
+              {
+                  cmd(kWwHelpIndex, "HELPINDEX", QStringLiteral("&İndeks\tF1"), QStringLiteral("Yardım indeksi")),
+                  cmd(kWwHelpContents, "HELPCONTENTS", QStringLiteral("İçin&dekiler"), QStringLiteral("İçindekiler")),
+                  cmd(kWwContextHelp, "CONTEXTHELP", QStringLiteral("İl&gili Yardım"), QStringLiteral("İlgili yardım")),
+                  sep(),
+                  cmd(kWwAbout, "OHAKKINDA", QStringLiteral("&Hakkında..."), QStringLiteral("Ruduva_Rir 2.8 hakkında...")),
+              }),
+    };
+}
+
+YM_BM_BIR_MENU::YM_BM_BIR_MENU(QObject* parent) : DCMENU(QStringLiteral("Ym_Bm_Bir_Menu"), resource(), parent) {
+    // "Kapat", the solve and the calculator, the help index; a separator after "Kapat" and after the
+    // calculator.
+    setToolbar(flatToolbar(QStringLiteral("Ym_Bm_Bir_Menu_Toolbar"),
+                           {{43, kWwClose, "Kapat"},
+                            {0, 0, nullptr},
+                            {90, kWwSolve, "Çözüm"},
+                            {48, kWwCalculator, "Hesap makinesi"},
+                            {0, 0, nullptr},
+                            {120, kWwHelpIndex, "Yardım indeksi"}}));
+    setAccelerator(YM_BM_BIR_MENU_ACCELERATOR());
+}
+
+DCTOOLBAR* YM_BM_BIR_MENU::editingToolbar() const { return dynamic_cast<DCTOOLBAR*>(toolbar()); }
+
+SCR_CON_MENU_ACCELERATOR::SCR_CON_MENU_ACCELERATOR() : ACCELERATOR(QStringLiteral("Scr_Con_Menu_Accelerator")) {
+    addKey(QKeySequence(Qt::CTRL | Qt::Key_X), kScrCut);
+    addKey(QKeySequence(Qt::CTRL | Qt::Key_C), kScrCopy);
+    addKey(QKeySequence(Qt::CTRL | Qt::Key_V), kScrPaste);
+}
+
+MenuResource SCR_CON_MENU::resource() {
+    return {popup(kScrEdit, QStringLiteral("&Yazım"), QString(),
+                  clipboardItems(kScrCut, QStringLiteral("Panoya kopyala ve sil"), false))};
+}
+
+SCR_CON_MENU::SCR_CON_MENU(QObject* parent) : MENU(QStringLiteral("Scr_Con_Menu"), resource(), parent) {
+    setAccelerator(SCR_CON_MENU_ACCELERATOR());
+}

@@ -29,6 +29,12 @@ inline constexpr int kBmcEdit = 8793, kBmcCut = 8794, kBmcCopy = 8795, kBmcPaste
                      kBmcAdd = 8799, kBmcDelete = 8800, kBmcRatio = 8802, kBmcGroupAdd = 8804,
                      kBmcGroupChange = 8805, kBmcUnlimited = 8807, kBmcShares = 8809;
 
+// Working window (feedstuffs and nutrients side by side), and the unused clipboard context menu beside it.
+inline constexpr int kWwWindow = 30816, kWwClose = 30817, kWwTools = 30818, kWwSolve = 30819,
+                     kWwCalculator = 30821, kWwHelp = 30822, kWwHelpIndex = 30823, kWwHelpContents = 30824,
+                     kWwContextHelp = 30825, kWwAbout = 30827;
+inline constexpr int kScrEdit = 30709, kScrCut = 30710, kScrCopy = 30711, kScrPaste = 30712;
+
 }  // namespace editingmenu
 
 class YM_GIRMENU_ACCELERATOR : public ACCELERATOR {
@@ -86,5 +92,33 @@ class AM_CON_MENU : public MENU {
     Q_OBJECT
 public:
     explicit AM_CON_MENU(QObject* parent = nullptr);
+    static MenuResource resource();
+};
+
+// ---- working window ---------------------------------------------------------------------------------
+
+class YM_BM_BIR_MENU_ACCELERATOR : public ACCELERATOR {
+public:
+    YM_BM_BIR_MENU_ACCELERATOR();
+};
+
+class YM_BM_BIR_MENU : public DCMENU {
+    Q_OBJECT
+public:
+    explicit YM_BM_BIR_MENU(QObject* parent = nullptr);
+    static MenuResource resource();
+    DCTOOLBAR* editingToolbar() const;
+};
+
+// Cut, copy and paste with their keys; declared beside the working window's menu, used by no window.
+class SCR_CON_MENU_ACCELERATOR : public ACCELERATOR {
+public:
+    SCR_CON_MENU_ACCELERATOR();
+};
+
+class SCR_CON_MENU : public MENU {
+    Q_OBJECT
+public:
+    explicit SCR_CON_MENU(QObject* parent = nullptr);
     static MenuResource resource();
 };

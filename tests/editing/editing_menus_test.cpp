@@ -178,3 +178,34 @@ TEST(EditingMenus, MatrixWindow) {
 }
 
 }  // namespace
+
+TEST(EditingMenus, WorkingWindowAndItsUnusedClipboardMenu) {
+    YM_BM_BIR_MENU menu;
+    EXPECT_EQ(menu.resourceName(), QStringLiteral("Ym_Bm_Bir_Menu"));
+    EXPECT_EQ(dump(menu), (QStringList{
+                              "30816 |&Pencere|Pencere işlemleri|",
+                              "30817 CLOSE|Ka&pat...|Ym - Bm birlikte gör penceresini kapat|",
+                              "30818 |&Araçlar|Araçlar|",
+                              "30819 PBCOZUM|&Çözüm|Çözüm iterasyonlarını başalt|",
+                              "30821 WIN_HESMAK|&Hesap Makinesi|Windows hesap makinesini çağır|",
+                              "30822 |&Yardım|Yardım menüsü|",
+                              "30823 HELPINDEX|&İndeks\tF1|Yardım indeksi|",
+                              "30824 HELPCONTENTS|İçin&dekiler|İçindekiler|",
+                              "30825 CONTEXTHELP|İl&gili Yardım|İlgili yardım|",
+                              "30827 OHAKKINDA|&Hakkında...|Ruduva_Rir 2.8 hakkında...|",
+                          }));
+    EXPECT_EQ(buttons(menu), (QStringList{"43 30817 Kapat", "-", "90 30819 Çözüm", "48 30821 Hesap makinesi", "-",
+                                          "120 30823 Yardım indeksi"}));
+    EXPECT_EQ(keys(menu), QStringList{"F1 30823"});
+    EXPECT_EQ(menu.toolbar()->BUTTONSTYLE(), 1);
+    EXPECT_TRUE(menu.toolbar()->FLAT());
+    EXPECT_FALSE(menu.toolbar()->ENABLEBANDS());
+    for (int id : menu.commandIds()) EXPECT_TRUE(menu.isItemEnabled(id)) << id;
+
+    SCR_CON_MENU context;
+    EXPECT_EQ(context.resourceName(), QStringLiteral("Scr_Con_Menu"));
+    QStringList items;
+    for (const MENU::Item& item : context.ITEMS()) items << QStringLiteral("%1 %2|%3").arg(item.id).arg(item.label.name, item.label.caption);
+    EXPECT_EQ(items, (QStringList{"30709 |&Yazım", "30710 CUT|&Kes...", "30711 COPY|Ko&pyala", "30712 PASTE|&Yapıştır"}));
+    EXPECT_EQ(keys(context), (QStringList{"Ctrl+X 30710", "Ctrl+C 30711", "Ctrl+V 30712"}));
+}

@@ -29,20 +29,15 @@
 #include "shell/shell_menu.h"
 #include "shell/shell_window.h"
 #include "tests/common/active_window.h"
+#include "tests/common/grid_clicks.h"
 #include "tests/common/test_support.h"
+#include "tests/editing/add_feedstuff_pick.h"
 #include "tests/fixtures/shell/editing_shell.h"
 
 namespace {
 
 using shellfixtures::clickToolbar;
 using shellfixtures::pickByClick;
-
-void clickCell(platform::DataGrid* grid, int column, int row) {
-    const QPoint point = grid->cellRect(column, row).center();
-    QWidget* target = grid->childAt(point);
-    if (!target) target = grid;
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(grid, point));
-}
 
 BYM_GIR_WIN* feedstuffWindow(SSHELLWINDOW& shell) {
     return qobject_cast<BYM_GIR_WIN*>(shell.GETDWINDOW(QStringLiteral("BYM_GIR_WIN")));
@@ -76,7 +71,7 @@ TEST(ShellFeedstuffWindow, EndToEndOverTheShippedExample) {
     platform::DataGrid* grid = window->BROWSER();
     platform::ArrayServer* server = grid->server();
     const int code = server->value(1, "YMKOD").toInt();
-    clickCell(grid, BYM_GIR_WIN::ColPrice, 1);
+    testsupport::clickGridCell(grid, BYM_GIR_WIN::ColPrice, 1);
     QTest::keyClicks(grid, "1");
     ASSERT_NE(grid->cellEditor(), nullptr);
     QTest::keyClicks(grid->cellEditor(), "2,5");
@@ -89,19 +84,7 @@ TEST(ShellFeedstuffWindow, EndToEndOverTheShippedExample) {
     QTimer::singleShot(50, [&] {
         auto* dialog = qobject_cast<DATADLGSENSITIVESEARCH*>(QApplication::activeModalWidget());
         if (!dialog) return;
-        QComboBox* groups = dialog->CBGROUPS();
-        groups->setFocus(Qt::TabFocusReason);
-        const int all = groups->findText(DATADLGSENSITIVESEARCH::ALLITEM);
-        while (groups->currentIndex() < all) QTest::keyClick(groups, Qt::Key_Down);
-        QCoreApplication::processEvents();
-        platform::DataGrid* list = dialog->BROWSER();
-        for (int r = 1; r <= list->server()->visibleCount() && added.isEmpty(); ++r) {
-            const QString name = list->server()->value(list->server()->recNoAt(r), "YMNAME").toString().trimmed();
-            if (problemModel().AYMNAMES.contains(name)) continue;
-            clickCell(list, 3, r);
-            added = name;
-        }
-        QTest::mouseClick(dialog->PBEKLEButton(), Qt::LeftButton);
+        added = editingtests::addFirstNewFeedstuff(dialog);
     });
     const int before = server->recCount();
     ASSERT_TRUE(shell.currentMenu()->chooseCommand(editingmenu::kYmAdd));
@@ -181,16 +164,8 @@ TEST(ShellFeedstuffWindow, EndToEndOverTheShippedExample) {
     window = feedstuffWindow(shell);
     ASSERT_NE(window, nullptr);
     server = window->BROWSER()->server();
-    bool found = false;
-    bool addedThere = false;
-    for (int r = 1; r <= server->recCount(); ++r) {
-        if (server->value(r, "YMNAME").toString().trimmed() == added) addedThere = true;
-        if (server->value(r, "YMKOD").toInt() != code) continue;
-        found = true;
-        EXPECT_EQ(server->value(r, "YMPRICE").toString(), QStringLiteral("     12.500"));
-    }
-    EXPECT_TRUE(found);
-    EXPECT_TRUE(addedThere) << "the added feedstuff was saved";
+    EXPECT_EQ(shellfixtures::feedstuffValue(*server, code, "YMPRICE"), QStringLiteral("     12.500"));
+    EXPECT_TRUE(shellfixtures::showsFeedstuff(*server, added)) << "the added feedstuff was saved";
     for (const auto& shown : messages.shown) ADD_FAILURE() << shown.text.toStdString();
 
     const QString folder = qEnvironmentVariable("FEEDSUITE_SCREENSHOT_DIR");

@@ -1,0 +1,429 @@
+#include "editing/feedstuff_grid.h"
+
+#include <QLineEdit>
+
+#include <algorithm>
+#include <memory>
+
+#include "core/array_functions.h"
+#include "core/gui/icons.h"
+#include "core/gui/menu_windows.h"
+#include "core/messages.h"
+#include "core/number_text.h"
+#include "core/program_state.h"
+#include "editing/editing_frame.h"
+#include "editing/limit_cells.h"
+#include "editing/problem_views.h"
+#include "platform/grid/array_server.h"
+#include "platform/message_service.h"
+
+using platform::ArrayServer;
+
+namespace {
+
+const limitcells::LimitFields kLimits{QStringLiteral("YMFIX"), QStringLiteral("YMLLIMIT"), QStringLiteral("YMULIMIT")};
+
+bool blank(const QString& text) { return limitcells::isBlank(text); }
+
+// Sort value of a result text: empty and "*"-marked texts count 0.
+double sortValue(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.startsWith(QLatin1Char('*'))) return 0.0;
+    return numberTextValue(t);
+}
+
+// The formatted entry of a price or limit cell.
+QString cellEntry(const QString& text) { return SDAYA2(text, 3, 3); }
+
+ArrayServer::Row serverRow(const YMGIRROW& row) {
+    ArrayServer::Row out{row.YMKOD};
+    for (int e = 2; e <= YMGIRROW::ELEMENTS; ++e) out.append(row.text(e));
+    return out;
+}
+
+YMGIRROW modelRow(const ArrayServer::Row& row) {
+    YMGIRROW out;
+    out.YMKOD = row.value(0).toInt();
+    for (int e = 2; e <= YMGIRROW::ELEMENTS; ++e) out.setText(e, row.value(e - 1).toString());
+    return out;
+}
+
+limitcells::LimitCell limitCell(int column) {
+    switch (column) {
+    case FeedstuffGrid::ColFixed: return limitcells::LimitCell::Fixed;
+    case FeedstuffGrid::ColLower: return limitcells::LimitCell::Lower;
+    case FeedstuffGrid::ColUpper: return limitcells::LimitCell::Upper;
+    default: return limitcells::LimitCell::Other;
+    }
+}
+
+bool inStockView(int recNo) { return problemModel().AYMSTOKVIEW.value(recNo - 1, true); }
+
+}  // namespace
+
+FeedstuffGrid::FeedstuffGrid(YM_BBROWSER* grid, FeedstuffGridOwner& owner) : grid_(grid), owner_(owner) {
+    grid_->setObjectName(QStringLiteral("BROWSER"));
+    grid_->setCellEditHandler([this](platform::GridCellEdit& e) { return CELLEDIT(e); });
+    grid_->setEditChangeHandler([this](platform::GridEditChange& c) { EDITCHANGE(c); });
+    grid_->bindKey(Qt::Key_Delete, [this] { FDELETE(); });
+}
+
+void FeedstuffGrid::installCommands(gui::MenuChildWindow& window) {
+    window.setCommandHandler(QStringLiteral("CUT"), [this] { CUT(); });
+    window.setCommandHandler(QStringLiteral("COPY"), [this] { COPY(); });
+    window.setCommandHandler(QStringLiteral("PASTE"), [this] { PASTE(); });
+    window.setCommandHandler(QStringLiteral("FDELETE"), [this] { FDELETE(); });
+    window.setCommandHandler(QStringLiteral("CLEAR"), [this] { FDELETE(); });
+    window.setCommandHandler(QStringLiteral("PBSIL"), [this] { PBSIL(); });
+    window.setCommandHandler(QStringLiteral("YMSTOKKONT"), [this] { YMSTOKKONT(); });
+    window.setCommandHandler(QStringLiteral("YMBMMUHTGOR"), [this] { YMBMMUHTGOR(); });
+}
+
+QList<platform::FieldSpec> FeedstuffGrid::GETSTRUCTYMGIR() {
+    QList<platform::FieldSpec> fields{{QStringLiteral("YMKOD"), QLatin1Char('N'), 3, 0},
+                                      {QStringLiteral("YMNAME"), QLatin1Char('C'), 25, 0}};
+    for (int e = 3; e <= YMGIRROW::ELEMENTS; ++e) fields.append({YMGIRROW::elementName(e), QLatin1Char('C'), 11, 0});
+    return fields;
+}
+
+// ---- building ---------------------------------------------------------------------------------------
+
+void FeedstuffGrid::YMGIRYED() {
+    rowCopy_ = problemModel().AYMGIR;
+    codes_.clear();
+    for (const YMGIRROW& row : rowCopy_) codes_.append(row.YMKOD);
+}
+
+void FeedstuffGrid::SORTYMGIR() {
+    ProblemModel& m = problemModel();
+    QString (*key)(const YMGIRROW&) = nullptr;
+    if (m.NSOLVES != 0)
+        key = [](const YMGIRROW& r) { return r.YMACOZUM; };
+    else if (m.LYMSAVEDSOL)
+        key = [](const YMGIRROW& r) { return r.YMKCOZUM; };
+    if (key)
+        std::stable_sort(m.AYMGIR.begin(), m.AYMGIR.end(),
+                         [key](const YMGIRROW& x, const YMGIRROW& y) { return sortValue(key(x)) > sortValue(key(y)); });
+    m.AYMSTOKVIEW.clear();
+    for (const YMGIRROW& row : m.AYMGIR) {
+        const int p = codes_.indexOf(row.YMKOD);
+        m.AYMSTOKVIEW.append(p >= 0 ? m.AYMSTOK.value(p, true) : true);
+    }
+}
+
+bool FeedstuffGrid::build(bool keepOrder) {
+    ProblemModel& m = problemModel();
+    unitText_ = m.APARMS.value(2).trimmed() + QLatin1Char('/') + m.APARMS.value(3).trimmed();
+    typingGuard_ = true;
+    if (m.NSOLVES == 0 || !keepOrder) {
+        YMGIRYED();
+        SORTYMGIR();
+    }
+    QList<ArrayServer::Row> rows;
+    for (const YMGIRROW& row : m.AYMGIR) rows.append(serverRow(row));
+    grid_->use(std::make_unique<ArrayServer>(GETSTRUCTYMGIR(), rows));
+    if (!grid_->server()) return false;
+    if (grid_->columnCountGrid() == 0) buildColumns();
+    const QString priceCaption = QStringLiteral("Fiyatı,\r\n") + unitText_;
+    grid_->gridColumn(ColPrice)->caption = priceCaption;
+    grid_->openColumn(QStringLiteral("YMAZFIAT"))->caption = QStringLiteral("Azami Fiyat,\r\n") + unitText_;
+    grid_->applyColumnSettings();
+    grid_->fitColumns();
+    grid_->setCurrentColumnNo(ColPrice);
+    grid_->refresh();
+    grid_->setFocus();
+    return true;
+}
+
+void FeedstuffGrid::buildColumns() {
+    editinggrid::setUp(grid_);
+    // Out of stock first: its colours win on odd rows too.
+    grid_->addRowColorCondition([](const ArrayServer&, int recNo) { return !inStockView(recNo); },
+                                platform::gridStandardColor(3), platform::gridStandardColor(6));
+    grid_->addRowColorCondition([](const ArrayServer&, int recNo) { return recNo % 2 > 0; }, QColor(),
+                                QColor(128, 128, 128));
+
+    auto data = [this](const char* field, const QString& line1, const QString& line2, bool editable) {
+        platform::GridDataColumn* c =
+            grid_->addDataColumn(QString::fromLatin1(field), line1 + QStringLiteral("\r\n") + line2);
+        c->editable = editable;
+        return c;
+    };
+    auto starred = [](platform::GridColumn* c, const char* field) {
+        const QString name = QString::fromLatin1(field);
+        c->colorConditions.append({[name](const ArrayServer& s, int recNo) {
+                                       return s.value(recNo, name).toString().trimmed().startsWith(QLatin1Char('*'));
+                                   },
+                                   platform::gridStandardColor(4), QColor()});
+    };
+    const QString percent = QStringLiteral(" %");
+    platform::GridDataColumn* code = data("YMKOD", QString(), QStringLiteral("Kod"), false);
+    code->alignment = platform::GridAlign::Center;
+    code->width = 40;
+    code->bold = true;
+    code->selectable = false;
+    platform::GridDataColumn* name = data("YMNAME", QStringLiteral("Yem Maddesi"), QStringLiteral("Adı"), false);
+    name->alignment = platform::GridAlign::Left;
+    data("YMPRICE", QStringLiteral("Fiyatı,"), unitText_, true);
+    data("YMFIX", QStringLiteral("Sabit,"), percent, true);
+    data("YMLLIMIT", QStringLiteral("Alt Sınır,"), percent, true);
+    data("YMULIMIT", QStringLiteral("Üst Sınır,"), percent, true);
+    platform::GridComputedColumn* icon = grid_->addComputedColumn(QStringLiteral("YMICON"), QString(), ColIcon);
+    icon->captionIcon = YUKOK().icon();
+    icon->icon = [](const ArrayServer& s, int recNo) {
+        switch (GETPIX(s, recNo)) {
+        case 1: return ASOK().icon();
+        case 2: return YUKOK().icon();
+        default: return QIcon();
+        }
+    };
+    icon->alignment = platform::GridAlign::Center;
+    icon->resizable = false;
+    icon->selectable = false;
+    starred(data("YMACOZUM", QStringLiteral("Çözüm,"), percent, false), "YMACOZUM");
+    data("YMAZFIAT", QStringLiteral("Azami Fiyat,"), unitText_, false);
+    starred(data("YMOCOZUM", QStringLiteral("Ö. Çözüm,"), percent, false), "YMOCOZUM");
+    data("YMCFARKI", QStringLiteral("Fark-I,"), percent, false);
+    starred(data("YMKCOZUM", QStringLiteral("K. Çözüm,"), percent, false), "YMKCOZUM");
+    data("YMKCFARKI", QStringLiteral("Fark-II,"), percent, false);
+}
+
+int FeedstuffGrid::GETPIX(const ArrayServer& s, int recNo) {
+    const ProblemModel& m = problemModel();
+    if (m.NSOLVES <= 0 || m.COPTIMUM != QLatin1String("E")) return 0;
+    const QString solution = s.value(recNo, QStringLiteral("YMACOZUM")).toString();
+    if (blank(solution)) return numberTextValue(s.value(recNo, QStringLiteral("YMAZFIAT")).toString()) > 0 ? 1 : 0;
+    const QString fix = s.value(recNo, QStringLiteral("YMFIX")).toString();
+    const QString low = s.value(recNo, QStringLiteral("YMLLIMIT")).toString();
+    const QString up = s.value(recNo, QStringLiteral("YMULIMIT")).toString();
+    const double sol = numberTextValue(solution);
+    if (!blank(fix)) return sol == numberTextValue(fix) ? 1 : 0;
+    if (!blank(low) && blank(up)) return sol == numberTextValue(low) ? 1 : 0;
+    if (blank(low) && !blank(up)) return sol == numberTextValue(up) ? 2 : 0;
+    if (!blank(low) && !blank(up)) {
+        if (sol == numberTextValue(up)) return 2;
+        return sol == numberTextValue(low) ? 1 : 0;
+    }
+    return 0;
+}
+
+// ---- typing ---------------------------------------------------------------------------------------
+
+bool FeedstuffGrid::CELLEDIT(platform::GridCellEdit& edit) {
+    ArrayServer* s = grid_->server();
+    if (!s) return true;
+    if (edit.mode == platform::GridCellEdit::BeforeStart) return inStockView(edit.recNo);
+    if (edit.mode == platform::GridCellEdit::AfterStore) {
+        s->commit();
+        if (edit.column >= ColPrice && edit.column <= ColUpper) owner_.BASDURUM();
+        return true;
+    }
+    if (edit.mode != platform::GridCellEdit::BeforeStore || !edit.valueChanged()) return true;
+    const QString t =
+        limitcells::typedValueRule(*s, edit.recNo, kLimits, limitCell(edit.column), edit.text, owner_.gridWindow());
+    edit.text = blank(t) ? B11() : cellEntry(t);
+    owner_.GIRDEG(true);
+    return true;
+}
+
+void FeedstuffGrid::EDITCHANGE(platform::GridEditChange& change) {
+    if (!grid_->server()) return;
+    if (change.modified()) owner_.GIRDEG(true);
+    if (typingGuard_) {
+        typingGuard_ = false;
+        change.rewrite(CHGALPHA2(change.text()));
+        typingGuard_ = true;
+    }
+}
+
+// ---- one-cell clipboard ---------------------------------------------------------------------------
+
+bool FeedstuffGrid::editableColumn(int column) const { return column >= ColPrice && column <= ColUpper; }
+
+QString FeedstuffGrid::clipboardField() const {
+    return editinggrid::clipboardField(grid_, editableColumn(grid_->currentColumnNo()));
+}
+
+void FeedstuffGrid::COPY() { editinggrid::copyCell(grid_, clipboardField()); }
+
+void FeedstuffGrid::CUT() {
+    if (!(editinggrid::copyCell(grid_, clipboardField()) && editinggrid::putCell(grid_, clipboardField(), B11()))) return;
+    owner_.GIRDEG(true);
+    grid_->refresh();
+    owner_.BASDURUM();
+}
+
+void FeedstuffGrid::FDELETE() {
+    if (!editinggrid::putCell(grid_, clipboardField(), B11())) return;
+    owner_.GIRDEG(true);
+    grid_->refresh();
+    owner_.BASDURUM();
+}
+
+void FeedstuffGrid::PASTE() {
+    ArrayServer* s = grid_->server();
+    const int column = grid_->currentColumnNo();
+    if (!s || s->eof() || !editableColumn(column)) return;
+    QString& clip = programState().UCELLCLIP;
+    if (blank(clip)) return;
+    // What the column would take if it were typed: no sign, no letters, its own decimals.
+    const std::optional<QString> c = limitcells::pasteRule(*s, kLimits, limitCell(column), cellEntry(CHGALPHA2(clip)),
+                                                           clip, owner_.gridWindow());
+    if (!c) return;
+    editinggrid::putCell(grid_, clipboardField(), *c);
+    owner_.GIRDEG(true);
+    grid_->refresh();
+    owner_.BASDURUM();
+}
+
+// ---- feedstuffs -----------------------------------------------------------------------------------
+
+bool FeedstuffGrid::DODELETE() {
+    ArrayServer* s = grid_->server();
+    if (!s || s->eof() || !s->deleteCurrent()) return false;
+    s->pack();
+    return true;
+}
+
+void FeedstuffGrid::DEL_ACYMGIR_SAT(int position, int recNo) {
+    ProblemModel& m = problemModel();
+    if (m.AYMGIR.isEmpty() || position < 0 || position >= m.AYMGIR.size()) return;
+    const int code = codes_.value(position);
+    m.AYMGIR.removeIf([code](const YMGIRROW& r) { return r.YMKOD == code; });
+    rowCopy_.removeIf([code](const YMGIRROW& r) { return r.YMKOD == code; });
+    if (position < m.AYMNAMES.size()) m.AYMNAMES.removeAt(position);
+    if (position < m.AYMSTOK.size()) m.AYMSTOK.removeAt(position);
+    codes_.removeAt(position);
+    if (recNo >= 1 && recNo <= m.AYMSTOKVIEW.size()) m.AYMSTOKVIEW.removeAt(recNo - 1);
+    m.LYMSTOKDEG = true;
+}
+
+void FeedstuffGrid::MATYAZVDCLOSE() {
+    ArrayServer* s = grid_->server();
+    if (!problemModel().LDATAOK || !s || s->lastRec() > 1) return;
+    QList<YMGIRROW> rows;
+    for (const ArrayServer::Row& row : s->rows()) rows.append(modelRow(row));
+    problemModel().AYMGIR = rows;
+    owner_.MI_ENADISABLE();
+}
+
+void FeedstuffGrid::PBSIL() {
+    ArrayServer* s = grid_->server();
+    if (!s || s->recCount() == 0 || s->eof()) return;
+    if (platform::MessageService::current().show({owner_.gridWindow(), QStringLiteral("Uyarı..."),
+                                                  QStringLiteral("Seçili Yem Maddesi Siliniyor!"),
+                                                  platform::mb::YesNo | platform::mb::IconQuestion}) !=
+        platform::mb::IdYes)
+        return;
+    const int rec = s->recNo();
+    const int column = grid_->currentColumnNo();
+    // The matrix column is found through the code, not the name: names may repeat or be cut.
+    const int n = codes_.indexOf(s->fieldGet(QStringLiteral("YMKOD")).toInt());
+    if (n < 0) {
+        ERRMESS(owner_.gridWindow(), QStringLiteral("Hata..."), QStringLiteral("Seçili yem maddesi problemde bulunamadı!"));
+        return;
+    }
+    grid_->suspendUpdate();
+    s->suspendNotifications();
+    if (DODELETE()) {
+        DELMATCOL(n + 1);
+        DEL_ACYMGIR_SAT(n, rec);
+        MATYAZVDCLOSE();
+        owner_.GIRDEG(true);
+        owner_.BASDURUM();
+        s->goTo(std::min(rec, s->lastRec()));
+    }
+    s->resumeNotifications();
+    grid_->setCurrentColumnNo(column);
+    grid_->restoreUpdate();
+    grid_->refresh();
+    grid_->setFocus();
+}
+
+void FeedstuffGrid::appendAddedFeedstuffs() {
+    ArrayServer* s = grid_->server();
+    if (!s) return;
+    ProblemModel& m = problemModel();
+    const int first = s->lastRec();
+    if (m.AYMGIR.size() <= first) return;
+    grid_->suspendUpdate();
+    s->suspendNotifications();
+    int taken = first;
+    for (int i = first; i < m.AYMGIR.size(); ++i) {
+        bool appended = false;
+        for (int attempt = 0; attempt < 3 && !appended; ++attempt) appended = s->append();
+        if (!appended) break;
+        const ArrayServer::Row row = serverRow(m.AYMGIR.at(i));
+        for (int pos = 1; pos <= row.size(); ++pos) s->fieldPut(pos, row.at(pos - 1));
+        m.AYMSTOK.append(true);
+        m.AYMSTOKVIEW.append(true);
+        codes_.append(m.AYMGIR.at(i).YMKOD);
+        rowCopy_.append(m.AYMGIR.at(i));
+        ++taken;
+    }
+    const bool failed = taken < m.AYMGIR.size();
+    if (failed) {
+        // The feedstuffs the grid could not take leave the model again, with their matrix columns.
+        for (int i = int(m.AYMGIR.size()) - 1; i >= taken; --i) {
+            DELMATCOL(i + 1);
+            m.AYMGIR.removeAt(i);
+            if (i < m.AYMNAMES.size()) m.AYMNAMES.removeAt(i);
+        }
+    }
+    if (taken > first) {
+        m.LYMSTOKDEG = true;
+        owner_.GIRDEG(true);
+        owner_.MI_ENADISABLE();
+    }
+    s->resumeNotifications();
+    grid_->restoreUpdate();
+    grid_->refresh();
+    grid_->setFocus();
+    if (failed)
+        ERRMESS(owner_.gridWindow(), QStringLiteral("Hata..."),
+                QStringLiteral("Yem maddeleri tabloya eklenemedi! Eklenemeyen yem maddeleri çıkarıldı."));
+}
+
+void FeedstuffGrid::YMSTOKKONT() {
+    ArrayServer* s = grid_->server();
+    if (!s || s->recCount() == 0 || s->eof()) return;
+    QList<bool>& view = problemModel().AYMSTOKVIEW;
+    const int index = s->recNo() - 1;
+    if (index < 0 || index >= view.size()) return;
+    view[index] = !view[index];
+    problemModel().LYMSTOKDEG = true;
+    owner_.GIRDEG(true);
+    grid_->refresh();
+}
+
+void FeedstuffGrid::YMBMMUHTGOR() {
+    ArrayServer* s = grid_->server();
+    if (!s || s->recCount() == 0 || s->eof()) return;
+    BM_MUHT_GOR_WIN view(owner_.gridWindow(), s->fieldGet(QStringLiteral("YMNAME")).toString().trimmed());
+    view.exec();
+}
+
+// ---- write-back -----------------------------------------------------------------------------------
+
+void FeedstuffGrid::TRICKSERVER() {
+    if (ArrayServer* s = grid_->server()) {
+        s->skip(0);
+        s->notify(10);
+    }
+}
+
+void FeedstuffGrid::writeBack() {
+    ArrayServer* s = grid_->server();
+    ProblemModel& m = problemModel();
+    const QList<ArrayServer::Row> rows = s ? s->rows() : QList<ArrayServer::Row>{};
+    for (int i = 0; i < rows.size(); ++i) {
+        const YMGIRROW row = modelRow(rows.at(i));
+        const int t = codes_.indexOf(row.YMKOD);
+        if (t < 0 || t >= m.AYMGIR.size()) continue;
+        m.AYMGIR[t] = row;
+        if (t < m.AYMSTOK.size()) m.AYMSTOK[t] = m.AYMSTOKVIEW.value(i, true);
+    }
+    // The rows are in table order again: the kept copy follows, so that a later restore from it never
+    // brings back rows older than this write-back.
+    YMGIRYED();
+}

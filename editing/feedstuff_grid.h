@@ -1,0 +1,103 @@
+#pragma once
+// The feedstuff grid of the editing windows: one row per feedstuff of the open problem with its code,
+// name, price, fixed, lower and upper limit, an arrow telling on which limit the solution sits, and the
+// result columns of the last solve. It works on a copy of AYMGIR; while its window is open AYMGIR stands
+// sorted by solution (the grid's order), and the write-back puts every row back at its table position,
+// found by its code in the code list.
+//
+// The feedstuff window (BYM_GIR_WIN) and the feedstuff pane of the working window (SUB_FORM1) each own
+// one and forward their commands to it; the window that owns it answers through FeedstuffGridOwner.
+#include <QList>
+#include <QString>
+
+#include "core/gui/grid_subclasses.h"
+#include "core/problem_model.h"
+
+class QWidget;
+namespace gui {
+class MenuChildWindow;
+}
+
+// What the grid needs of its window.
+class FeedstuffGridOwner {
+public:
+    virtual ~FeedstuffGridOwner() = default;
+    // The window's edited flag.
+    virtual void GIRDEG(bool value) = 0;
+    // Owner of the grid's boxes and dialogs.
+    virtual QWidget* gridWindow() = 0;
+    // The status button back to "Çözüm yapılmadı".
+    virtual void BASDURUM() = 0;
+    // The host's menu state (recomputes LDATAOK).
+    virtual void MI_ENADISABLE() = 0;
+};
+
+class FeedstuffGrid {
+public:
+    // Grid columns by display position.
+    enum Column { ColCode = 1, ColName, ColPrice, ColFixed, ColLower, ColUpper, ColIcon, ColSolution };
+
+    // Takes the grid (created by the window on itself) and hooks its cell edits, typing and Delete key.
+    FeedstuffGrid(YM_BBROWSER* grid, FeedstuffGridOwner& owner);
+
+    YM_BBROWSER* grid() const { return grid_; }
+    // The grid's commands as operations of the window (for its context menu): CUT, COPY, PASTE,
+    // FDELETE, CLEAR, PBSIL, YMSTOKKONT, YMBMMUHTGOR.
+    void installCommands(gui::MenuChildWindow& window);
+
+    // The grid's field list: the row layout of AYMGIR.
+    static QList<platform::FieldSpec> GETSTRUCTYMGIR();
+    // The arrow of a row: 0 none, 1 down (ASOK, on its fixed or lower limit, or outside the mix with a
+    // positive highest price), 2 up (YUKOK, on its upper limit); only after a solve with an optimum.
+    static int GETPIX(const platform::ArrayServer& server, int recNo);
+
+    // Builds the grid over AYMGIR; without keepOrder (or before any solve) the row copy is retaken and
+    // AYMGIR sorted first. Answers false when the grid has no server.
+    bool build(bool keepOrder);
+    // Kept copy and code list from AYMGIR.
+    void YMGIRYED();
+    // AYMGIR in display order (by solution, else by saved solution), AYMSTOKVIEW rebuilt.
+    void SORTYMGIR();
+
+    bool CELLEDIT(platform::GridCellEdit& edit);
+    void EDITCHANGE(platform::GridEditChange& change);
+
+    void CUT();
+    void COPY();
+    void PASTE();
+    void FDELETE();
+    void PBSIL();
+    void YMSTOKKONT();
+    void YMBMMUHTGOR();
+
+    bool DODELETE();
+    void DEL_ACYMGIR_SAT(int position, int recNo);
+    void MATYAZVDCLOSE();
+    // Appends the rows of AYMGIR beyond the grid's last record (feedstuffs the add dialog put into the
+    // model) to the grid, in stock. A row the grid cannot take ends the addition with an error box and
+    // leaves the model without the rows not taken.
+    void appendAddedFeedstuffs();
+
+    // Flushes the grid: a pending cell edit goes into the server, then notification 10.
+    void TRICKSERVER();
+    // Puts every grid row into AYMGIR at its code's position and the displayed stock
+    // flags into AYMSTOK, then retakes the kept copy and code list: AYMGIR is in table order afterwards.
+    void writeBack();
+
+    QList<int> codeList() const { return codes_; }
+    // AYMGIR as it stood before the display sort, kept current by every write-back.
+    QList<YMGIRROW> keptCopy() const { return rowCopy_; }
+
+private:
+    void buildColumns();
+    bool editableColumn(int column) const;
+    // The field of the current cell when it takes the one-cell clipboard, else empty.
+    QString clipboardField() const;
+
+    YM_BBROWSER* grid_;
+    FeedstuffGridOwner& owner_;
+    QList<YMGIRROW> rowCopy_;
+    QList<int> codes_;
+    bool typingGuard_ = true;
+    QString unitText_;
+};

@@ -1,0 +1,104 @@
+#pragma once
+// The nutrient grid of the editing windows: one row per nutrient row of the open problem with its code,
+// name, unit, fixed level, lower and upper limit, an arrow telling on which limit the level sits, and the
+// result columns of the last solve. It works on a copy of ABMGIR in table order; limit edits reach ABMGIR
+// at the write-back; adding and deleting rows change the grid and the model's row lists together
+// (editing/nutrient_rows.h).
+//
+// The nutrient window (BBM_GIR_WIN) and the nutrient pane of the working window (SUB_FORM2) each own one
+// and forward their commands to it; the window that owns it answers through NutrientGridOwner.
+#include <QList>
+#include <QString>
+
+#include "core/gui/grid_subclasses.h"
+#include "editing/nutrient_rows.h"
+
+class QWidget;
+namespace gui {
+class MenuChildWindow;
+}
+
+// What the grid needs of its window.
+class NutrientGridOwner {
+public:
+    virtual ~NutrientGridOwner() = default;
+    // The window's edited flag.
+    virtual void GIRDEG(bool value) = 0;
+    // Owner of the grid's boxes and dialogs.
+    virtual QWidget* gridWindow() = 0;
+    // The status button back to "Çözüm yapılmadı".
+    virtual void BASDURUM() = 0;
+    // The host's menu state (recomputes LDATAOK).
+    virtual void MI_ENADISABLE() = 0;
+    // A note in the host's status bar.
+    virtual void statusNote(const QString& text) = 0;
+};
+
+class NutrientGrid {
+public:
+    // Takes the grid (created by the window on itself) and hooks its cell edits, typing and Delete key.
+    NutrientGrid(GIRDEGBrowser* grid, NutrientGridOwner& owner);
+
+    GIRDEGBrowser* grid() const { return grid_; }
+    // The grid's commands as operations of the window (for its context menu): CUT, COPY, PASTE,
+    // FDELETE, CLEAR, PBSIL, SINBMSIL, HYMADKATILIYOR.
+    void installCommands(gui::MenuChildWindow& window);
+
+    // Builds the grid over a copy of ABMGIR and the decimals list.
+    void build();
+    void GETAOFDECS() { decimals_ = NutrientRows::GETAOFDECS(); }
+    const QList<int>& decimals() const { return decimals_; }
+
+    bool CELLEDIT(platform::GridCellEdit& edit);
+    void EDITCHANGE(platform::GridEditChange& change);
+
+    void CUT();
+    void COPY();
+    void PASTE();
+    void FDELETE();
+    void PBSIL();
+    void SINBMSIL();
+    // The ratio row chosen in the two choice dialogs; true when it was added.
+    bool BMOEKLE();
+    void HYMADKATILIYOR();
+    // Adding and changing group and combination rows through "Grup + Kombinasyon Penceresi": a new row
+    // (derived code, unit "%", 4 decimals) after the last one, or the current row renamed with its new
+    // coefficients (code, limits and decimals kept). Changing any other row is refused.
+    void GRPKOMEKLE();
+    void GRPKOMDEG();
+    // The group or combination row `name` with the dialog's coefficients (element 3 of each row) appended
+    // to the grid and the model; false when the grid took no row.
+    bool ADDGKTOMATRIX(const QString& name, const QList<QVariantList>& rows);
+    // Matrix row n (1-based) overwritten with the dialog's coefficients.
+    void DEGGKTOMATRIX(int n, const QList<QVariantList>& rows);
+    // Appends the rows an add dialog put into ABMGIR beyond the grid's last record; answers how many were
+    // taken, `failed` whether any was left out (and left the model again).
+    int appendAddedNutrients(bool* failed);
+    // The last solve's results into the rows; the grid takes the focus when `focus` is set.
+    void ADDSOLUTION(bool focus = true);
+
+    // Flushes the grid: a pending cell edit goes into the server, then notification 10.
+    void TRICKSERVER();
+    // The grid's rows into ABMGIR.
+    void writeBack();
+
+    // Whether the row's lists are in step with the grid (checked after every command in debug builds).
+    bool rowsAligned(QString* why = nullptr) const;
+
+private:
+    void buildColumns();
+    bool editableColumn(int column) const;
+    // The field of the current cell when it takes the one-cell clipboard, else empty.
+    QString clipboardField() const;
+    void MATYAZVDCLOSE();
+    void checkRows() const;
+    NutrientRows rows() { return NutrientRows(*grid_->server(), decimals_); }
+    // Drawing and notifications off while `work` runs; record (or the last one) and column put back.
+    template <typename Work>
+    void changingRows(Work work, bool focus = true);
+
+    GIRDEGBrowser* grid_;
+    NutrientGridOwner& owner_;
+    QList<int> decimals_;
+    bool typingGuard_ = true;
+};
