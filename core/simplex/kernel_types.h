@@ -86,6 +86,11 @@ struct KernelSettings {
     // same pivots in exact arithmetic; they differ only in rounding.
     enum class BasisForm { Automatic, Factored, DenseInverse };
     BasisForm basisForm = BasisForm::Automatic;
+    // Reduced costs kept up to date along the pivot row between full pricings (with full-precision
+    // products): only the columns whose updated value comes near the most negative one are priced
+    // afresh to choose, so the entering column is the one full pricing would choose. Off: every round
+    // prices every column.
+    bool updateReducedCosts = true;
     int factoredFromRows = 250;
     int refactorInterval = 50;
 };

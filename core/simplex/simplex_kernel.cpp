@@ -22,6 +22,8 @@ double powerOfTwoNear(double v) { return std::exp2(std::round(std::log2(v))); }
 
 // At most this many perturbations in one run; a run that keeps cycling after them meets the cap.
 constexpr int kMaxPerturbations = 3;
+// Full pricing at least every this many rounds that chose from updated reduced costs.
+constexpr int kMaxReducedCostUpdates = 50;
 // An artificial column basic in phase 2 counts as 0 below this.
 constexpr double kArtificialZero = 1e-9;
 
@@ -203,6 +205,7 @@ void RevisedSimplex::stop() {
 }
 
 void RevisedSimplex::price() {
+    const bool freshMultipliers = !piValid_;
     if (!piValid_) {
         inverse_.negatedMultipliers(cB_, pi_);
         piValid_ = true;
@@ -210,13 +213,30 @@ void RevisedSimplex::price() {
     }
     collectNonbasic(basicRow_, problem_.artificial, nonbasic_);
     const std::vector<double>& c = repair_ ? zeroCost_ : cost_;
-    computeReducedCosts(problem_.A, c, pi_, nonbasic_, settings_, rcost_);
+    if (djValid_ && !freshMultipliers && djUpdates_ < kMaxReducedCostUpdates && !devex() && chooseFromUpdated(c)) return;
+
+    // Full pricing: every non-basic column.
+    const bool keep = updatableReducedCosts();
+    if (keep) freshDj_.resize(n_);
+    computeReducedCosts(problem_.A, c, pi_, nonbasic_, settings_, rcost_, keep ? freshDj_.data() : nullptr);
+    rcostStale_ = false;
+    if (keep) {
+        // How far the updated values had drifted from the priced ones (this includes the refresh of
+        // the multipliers, so it overstates the drift of the updates alone).
+        double scale = 0.0;
+        for (int d : nonbasic_) {
+            if (djValid_) djDrift_ = std::max(djDrift_, std::fabs(dj_[d] - freshDj_[d]));
+            scale = std::max(scale, std::fabs(freshDj_[d]));
+        }
+        djScale_ = scale;
+        dj_.swap(freshDj_);
+        djValid_ = true;
+        djUpdates_ = 0;
+    }
     // The most negative reduced cost (the first on ties) among the candidates: a reduced cost that is
     // no larger than rounding noise of the terms it was summed from is none, and neither is a column
     // refused since the last pivot.
     const double tol = settings_.equalTolerance;
-    const int* rowIdx = problem_.A.colRow().data();
-    const double* val = problem_.A.colValue().data();
     int best = -1;
     if (devex()) {
         // Devex: the largest reduced cost squared relative to the column's reference weight.
@@ -228,9 +248,7 @@ void RevisedSimplex::price() {
             const double score = r * r / weight_[d];
             if (best >= 0 && !(score > bestScore)) continue;
             if (rejected_[d]) continue;
-            double size = std::fabs(c[d]);
-            for (int p = problem_.A.colBegin(d); p < problem_.A.colEnd(d); ++p) size += std::fabs(val[p] * pi_[rowIdx[p]]);
-            if (-r <= settings_.reducedCostNoise * size) continue;
+            if (reducedCostIsNoise(c, d, r)) continue;
             best = k;
             bestScore = score;
         }
@@ -243,12 +261,128 @@ void RevisedSimplex::price() {
         if (best >= 0 && !(r < rcost_[best] - tol)) continue;
         const int d = nonbasic_[k];
         if (rejected_[d]) continue;
-        double size = std::fabs(c[d]);
-        for (int p = problem_.A.colBegin(d); p < problem_.A.colEnd(d); ++p) size += std::fabs(val[p] * pi_[rowIdx[p]]);
-        if (-r <= settings_.reducedCostNoise * size) continue;
+        if (reducedCostIsNoise(c, d, r)) continue;
         best = k;
     }
     mostNegative_ = best;
+}
+
+bool RevisedSimplex::updatableReducedCosts() const {
+    return settings_.updateReducedCosts && settings_.roundDigits < 0 && !large_;
+}
+
+bool RevisedSimplex::reducedCostIsNoise(const std::vector<double>& c, int d, double r) const {
+    const int* rowIdx = problem_.A.colRow().data();
+    const double* val = problem_.A.colValue().data();
+    double size = std::fabs(c[d]);
+    for (int p = problem_.A.colBegin(d); p < problem_.A.colEnd(d); ++p) size += std::fabs(val[p] * pi_[rowIdx[p]]);
+    return -r <= settings_.reducedCostNoise * size;
+}
+
+bool RevisedSimplex::chooseFromUpdated(const std::vector<double>& c) {
+    // The updated values differ from the priced ones by at most err (the largest drift seen, with a
+    // margin, or a floor), and rounding to the reduced-cost decimals moves a value by at most half a
+    // unit of the last decimal. So once one column (the anchor) is known to be a candidate under its
+    // priced value, a column whose updated value lies more than two half-units and twice err above the
+    // anchor's rounds above the anchor and can neither be chosen nor tie: pricing the rest afresh, in
+    // column order under the rule of full pricing, chooses what full pricing would.
+    const SparseMatrix& A = problem_.A;
+    const double tol = settings_.equalTolerance;
+    const double rscale = powerOfTen(settings_.reducedCostDigits);
+    const double half = 0.5 / rscale;
+    const double err = std::max(4.0 * djDrift_, 1e-9 + 1e-11 * djScale_);
+    const int count = static_cast<int>(nonbasic_.size());
+    const int* nb = nonbasic_.data();
+    const double* dj = dj_.data();
+    y_.resize(m_);
+    for (int i = 0; i < m_; ++i) y_[i] = std::fabs(pi_[i]) < tol ? 0.0 : pi_[i];
+    auto priced = [&](int d) { return roundAt(reducedCostSum(A, c.data(), y_.data(), d), rscale); };
+
+    int anchor = -1;
+    double anchorValue = 0.0;
+    int excluded[4];
+    int excludedCount = 0;
+    while (anchor < 0) {
+        if (excludedCount == 4) return false;
+        int low = -1;
+        double lowValue = std::numeric_limits<double>::infinity();
+        for (int k = 0; k < count; ++k) {
+            const int d = nb[k];
+            if (!(dj[d] < lowValue) || rejected_[d]) continue;
+            if (std::find(excluded, excluded + excludedCount, d) != excluded + excludedCount) continue;
+            low = d;
+            lowValue = dj[d];
+        }
+        // Nothing that could round to a negative value: full pricing decides (and may end the phase).
+        if (low < 0 || lowValue > -half + err) return false;
+        const double r = priced(low);
+        if (r <= -tol && !reducedCostIsNoise(c, low, r)) {
+            anchor = low;
+            anchorValue = lowValue;
+        } else {
+            excluded[excludedCount++] = low;
+        }
+    }
+    const double bound = anchorValue + 2.0 * half + 2.0 * err;
+    int best = -1;
+    double bestValue = 0.0;
+    for (int k = 0; k < count; ++k) {
+        const int d = nb[k];
+        if (dj[d] > bound || rejected_[d]) continue;
+        const double r = priced(d);
+        if (r > -tol) continue;
+        if (best >= 0 && !(r < bestValue - tol)) continue;
+        if (reducedCostIsNoise(c, d, r)) continue;
+        best = k;
+        bestValue = r;
+    }
+    mostNegative_ = best;
+    // The rounded reduced costs of this round are formed only when asked for.
+    rcostStale_ = true;
+    pricedPi_ = pi_;
+    pricedInRepair_ = repair_;
+    return best >= 0;
+}
+
+void RevisedSimplex::formReducedCosts() const {
+    if (!rcostStale_) return;
+    computeReducedCosts(problem_.A, pricedInRepair_ ? zeroCost_ : cost_, pricedPi_, nonbasic_, settings_, rcost_);
+    rcostStale_ = false;
+}
+
+void RevisedSimplex::updateReducedCosts(int leaving, double enteringReducedCost, const std::vector<double>& c) {
+    // pivotRow_ is the new row r of the inverse and pi_ has moved along it, so every reduced cost
+    // moves by -rc_q times (row r x its column); that product is summed row-wise over the rows where
+    // the inverse row is not 0, unless that touches most of the matrix (then the next round prices
+    // every column afresh).
+    const SparseMatrix& A = problem_.A;
+    if (enteringReducedCost != 0.0) {
+        pivotRowNz_.clear();
+        std::size_t work = 0;
+        for (int i = 0; i < m_; ++i) {
+            if (pivotRow_[i] == 0.0) continue;
+            pivotRowNz_.push_back(i);
+            work += static_cast<std::size_t>(A.rowEnd(i) - A.rowBegin(i));
+        }
+        if (10 * work > 6 * A.nonZeros()) {
+            djValid_ = false;
+            return;
+        }
+        double* dj = dj_.data();
+        const int* col = A.rowCol().data();
+        const double* val = A.rowValue().data();
+        for (int i : pivotRowNz_) {
+            const double f = enteringReducedCost * pivotRow_[i];
+            const int end = A.rowEnd(i);
+            for (int p = A.rowBegin(i); p < end; ++p) dj[col[p]] -= f * val[p];
+        }
+    }
+    if (leaving >= 0) {
+        double h = c[leaving];
+        for (int p = A.colBegin(leaving); p < A.colEnd(leaving); ++p) h += A.colValue()[p] * pi_[A.colRow()[p]];
+        dj_[leaving] = h;
+    }
+    ++djUpdates_;
 }
 
 bool RevisedSimplex::zeroValue() const {
@@ -287,6 +421,7 @@ void RevisedSimplex::setRoundCosts() {
         cB_[i] = w;
     }
     piValid_ = false;
+    djValid_ = false;  // the costs may have changed
 }
 
 bool RevisedSimplex::outOfBounds(int i) const {
@@ -315,9 +450,11 @@ void RevisedSimplex::enterRepairIfNeeded() {
 }
 
 void RevisedSimplex::switchPhase() {
+    formReducedCosts();  // of the round that ended the phase, under its costs
     lopti_ = true;
     phase1_ = false;
     piValid_ = false;
+    djValid_ = false;
     cost_ = problem_.phase2Cost;
     degenerateRun_ = 0;
     resetDevexWeights();
@@ -421,6 +558,7 @@ bool RevisedSimplex::restartFromSlackBasis() {
     // A large program whose run with devex in phase 1 failed runs again from the start with the
     // plain rule in phase 1 (the rounds go on counting against the cap).
     if (!large_ || !devexInPhase1_) return false;
+    formReducedCosts();
     devexInPhase1_ = false;
     settings_ = initialSettings_;
     inverse_ = KernelBasis(m_, settings_);
@@ -609,6 +747,12 @@ bool RevisedSimplex::pivot() {
     }
 
     const int leavingColumn = basis_[r];
+    if (djValid_) {
+        if (piValid_)
+            updateReducedCosts(leavingColumn, enteringReducedCost, c);
+        else
+            djValid_ = false;
+    }
     if (devex()) updateDevexWeights(q, leavingColumn, p);
     cB_[r] = c[q];
     basis_[r] = q;
@@ -696,6 +840,7 @@ void RevisedSimplex::refactorAndRecompute() {
     needRefactor_ = false;
     pivotsSinceCheck_ = 0;
     piValid_ = false;
+    djValid_ = false;
     firstIter_ = false;
     if (!inverse_.reinvert(problem_.A, basis_)) {
         if (!replaceDependentColumns()) {
@@ -812,6 +957,7 @@ const std::vector<double>& RevisedSimplex::negatedMultipliers() const {
 }
 
 const std::vector<double>& RevisedSimplex::reducedCosts() const {
+    formReducedCosts();
     if (colScale_.empty()) return rcost_;
     unscaledRcost_.resize(rcost_.size());
     for (std::size_t k = 0; k < rcost_.size(); ++k) unscaledRcost_[k] = rcost_[k] / colScale_[nonbasic_[k]];

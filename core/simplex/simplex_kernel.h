@@ -132,6 +132,14 @@ private:
     void updateDevexWeights(int q, int leaving, double pivot);
     void resetDevexWeights();
     void scaleProblem(bool always);
+    // Pricing from the reduced costs updated along the pivot rows: chooses (mostNegative_) what full
+    // pricing would; false when it cannot tell (full pricing then decides).
+    bool chooseFromUpdated(const std::vector<double>& c);
+    bool updatableReducedCosts() const;
+    bool reducedCostIsNoise(const std::vector<double>& c, int column, double reducedCost) const;
+    void updateReducedCosts(int leaving, double enteringReducedCost, const std::vector<double>& c);
+    // Forms the rounded reduced costs of the last pricing when it chose from updated values.
+    void formReducedCosts() const;
     double ratioTestLarge();
     double ratioTestRepair();
     bool artificialSumZero() const;
@@ -182,7 +190,19 @@ private:
     std::vector<double> cost_;
     std::vector<double> pi_;
     std::vector<int> nonbasic_;
-    std::vector<double> rcost_;
+    mutable std::vector<double> rcost_;
+    mutable bool rcostStale_ = false;  // rcost_ not formed for the last pricing (see formReducedCosts)
+    std::vector<double> pricedPi_;     // the multipliers of that pricing
+    bool pricedInRepair_ = false;
+    // Reduced costs by column, unrounded, moved along every pivot row since the last full pricing
+    // (valid for the non-basic columns while djValid_).
+    std::vector<double> dj_, freshDj_;
+    bool djValid_ = false;
+    int djUpdates_ = 0;
+    double djDrift_ = 0.0;   // largest difference from priced values seen in this run
+    double djScale_ = 0.0;   // largest magnitude at the last full pricing
+    std::vector<double> y_;  // multipliers cleared below the equality tolerance
+    std::vector<int> pivotRowNz_;
     int mostNegative_ = -1;   // position in rcost_ of the most negative reduced cost, -1 when none
     std::vector<double> ratio_;
     std::vector<double> d_;
