@@ -58,6 +58,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: lp_check FILE.mps[.gz] ...\n");
         return 2;
     }
+    // LP_CHECK_BUDGET_MS (default 200) sets the time the repeated solves of one file may take, in
+    // milliseconds; the runs are then capped at a quarter of it (at least 51).
+    const char* budget = std::getenv("LP_CHECK_BUDGET_MS");
+    const double budgetMs = budget ? std::max(1.0, std::atof(budget)) : 200.0;
+    const std::size_t maxRuns = std::max<std::size_t>(51, static_cast<std::size_t>(budgetMs / 4.0));
     double logSmall = 0.0, logLarge = 0.0;
     int small = 0, large = 0, failures = 0;
     for (int a = 1; a < argc; ++a) {
@@ -71,14 +76,15 @@ int main(int argc, char** argv) {
         const mpslp::ConvertedLp lp = mpslp::convert(orig.get());
 
         // Both solvers run on a model built beforehand (the building is not timed, on either side),
-        // alternately, until about 200 ms have passed (at most 51 times each): the times are medians.
+        // alternately, until about 200 ms have passed (at most 51 times each; see LP_CHECK_BUDGET_MS):
+        // the times are medians.
         const simplex::KernelProblem kp = mpslp::toKernelProblem(lp);
         std::vector<double> oursTimes, glpkTimes, x;
         simplex::SimplexStatus status = simplex::SimplexStatus::Running;
         int rounds = 0, kernelRows = 0;
         double spent = 0.0;
         std::string verbose;
-        while (oursTimes.empty() || (spent < 200.0 && oursTimes.size() < 51)) {
+        while (oursTimes.empty() || (spent < budgetMs && oursTimes.size() < maxRuns)) {
             simplex::KernelProblem copy = kp;
             const auto t0 = Clock::now();
             simplex::RevisedSimplex kernel(std::move(copy));

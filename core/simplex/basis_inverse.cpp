@@ -55,7 +55,7 @@ void BasisInverse::negatedMultipliers(const std::vector<double>& cb, std::vector
     }
 }
 
-void BasisInverse::update(int r, const std::vector<double>& eta) {
+void BasisInverse::update(int r, const std::vector<double>& eta, std::vector<double>* newRow) {
     oldRowNz_.clear();
     for (int j = 0; j < m_; ++j) {
         double& entry = data_[static_cast<std::size_t>(j) * m_ + r];
@@ -80,17 +80,22 @@ void BasisInverse::update(int r, const std::vector<double>& eta) {
                 col[i] = std::fabs(v) < zero ? 0.0 : v;
             }
         }
-        return;
-    }
-    for (int j : oldRowNz_) {
-        double* col = column(j);
-        const double o = oldRow_[j];
-        for (int i : etaNz_) {
-            const double u = roundProduct(e[i] * o, scale_);
-            if (u == 0.0) continue;
-            const double v = col[i] + u;
-            col[i] = std::fabs(v) < zero_ ? 0.0 : v;
+    } else {
+        for (int j : oldRowNz_) {
+            double* col = column(j);
+            const double o = oldRow_[j];
+            for (int i : etaNz_) {
+                const double u = roundProduct(e[i] * o, scale_);
+                if (u == 0.0) continue;
+                const double v = col[i] + u;
+                col[i] = std::fabs(v) < zero_ ? 0.0 : v;
+            }
         }
+    }
+    if (newRow) {
+        // Only the columns of the old row's non-zeros can hold a non-zero in the new row r.
+        newRow->assign(m_, 0.0);
+        for (int j : oldRowNz_) (*newRow)[j] = column(j)[r];
     }
 }
 
@@ -246,6 +251,15 @@ void KernelBasis::inverseRow(int r, std::vector<double>& row) const {
     const int m = dense_.size();
     row.resize(m);
     for (int j = 0; j < m; ++j) row[j] = dense_.at(r, j);
+}
+
+void KernelBasis::update(int r, const std::vector<double>& eta, std::vector<double>& newRow) {
+    if (factored_) {
+        factoredForm_.update(r, eta);
+        factoredForm_.inverseRow(r, newRow);
+    } else {
+        dense_.update(r, eta, &newRow);
+    }
 }
 
 void KernelBasis::update(int r, const std::vector<double>& eta) {

@@ -703,12 +703,16 @@ bool RevisedSimplex::pivot() {
             refactorAndRecompute();
         } else {
             rejected_[q] = 1;
+            anyRejected_ = true;
             if (perturbed_ && !phase1_ && !repair_) unperturb();
         }
         return true;
     }
     const int r = leave_;
-    std::fill(rejected_.begin(), rejected_.end(), 0);
+    if (anyRejected_) {
+        std::fill(rejected_.begin(), rejected_.end(), 0);
+        anyRejected_ = false;
+    }
 
     if (std::fabs(theta) < settings_.equalTolerance) {
         const int threshold = settings_.degenerateRunBeforePerturbation;
@@ -722,19 +726,28 @@ bool RevisedSimplex::pivot() {
     const double p = d_[r];
     // A basic value that blocks from slightly below its bound leaves at the bound.
     if ((large_ || repair_) && xB_[r] < 0.0 && p > 0.0) xB_[r] = 0.0;
-    eta_.assign(m_, 0.0);
-    for (int i = 0; i < m_; ++i) eta_[i] = (i == r) ? roundProduct(1.0 / p, scale) : roundProduct(-(d_[i] / p), scale);
+    eta_.resize(m_);
+    double* e = eta_.data();
+    const double* d = d_.data();
+    if (scale == 0.0) {
+        for (int i = 0; i < m_; ++i) e[i] = -(d[i] / p);
+        e[r] = 1.0 / p;
+    } else {
+        for (int i = 0; i < m_; ++i) e[i] = (i == r) ? roundProduct(1.0 / p, scale) : roundProduct(-(d[i] / p), scale);
+    }
 
-    // Reduced cost of the entering column under the old basis, from the column in terms of the basis.
+    // Reduced cost of the entering column under the old basis, from the column in terms of the basis
+    // (a zero entry takes nothing off).
     const std::vector<double>& c = repair_ ? zeroCost_ : cost_;
     double enteringReducedCost = c[q];
-    for (int i = 0; i < m_; ++i) enteringReducedCost -= cB_[i] * d_[i];
+    for (int i = 0; i < m_; ++i)
+        if (d[i] != 0.0) enteringReducedCost -= cB_[i] * d[i];
 
-    inverse_.update(r, eta_);
+    // The update hands out the new row r of the inverse.
+    inverse_.update(r, eta_, pivotRow_);
 
     // The new row r of the inverse times the entering column must give 1; when it does not, the basis
     // has gone bad (which the residuals cannot show while the pivots are degenerate).
-    inverse_.inverseRow(r, pivotRow_);
     double check = 0.0;
     for (int k = problem_.A.colBegin(q); k < problem_.A.colEnd(q); ++k)
         check += pivotRow_[problem_.A.colRow()[k]] * problem_.A.colValue()[k];
@@ -761,25 +774,38 @@ bool RevisedSimplex::pivot() {
     bool refactorFailed = false;
     if (inverse_.refactorDue() && !inverse_.refactor(problem_.A, basis_)) refactorFailed = true;
 
-    oldXB_ = xB_;
-    const double xr = oldXB_[r];
+    const double xr = xB_[r];
     const bool xrNonZero = std::fabs(xr) >= tol;
-    for (int i = 0; i < m_; ++i) {
-        if (i == r) {
-            xB_[i] = (std::fabs(eta_[r]) >= tol && xrNonZero) ? roundProduct(eta_[r] * xr, scale) : 0.0;
-            continue;
+    if (scale == 0.0) {
+        // Each new value is its own old value plus eta_i x the old value in row r, where a term below
+        // the equality tolerance counts as 0 (two terms: the order of the sum does not matter).
+        double* x = xB_.data();
+        const double xrUsed = xrNonZero ? xr : 0.0;
+        for (int i = 0; i < m_; ++i) {
+            const double own = std::fabs(x[i]) >= tol ? x[i] : 0.0;
+            const double moved = std::fabs(e[i]) >= tol ? e[i] * xrUsed : 0.0;
+            x[i] = own + moved;
         }
-        const double own = std::fabs(oldXB_[i]) >= tol ? roundProduct(oldXB_[i], scale) : 0.0;
-        const double moved = (std::fabs(eta_[i]) >= tol && xrNonZero) ? roundProduct(eta_[i] * xr, scale) : 0.0;
-        double s = 0.0;
-        if (i < r) {
-            s += own;
-            s += moved;
-        } else {
-            s += moved;
-            s += own;
+        x[r] = (std::fabs(e[r]) >= tol && xrNonZero) ? e[r] * xr : 0.0;
+    } else {
+        oldXB_ = xB_;
+        for (int i = 0; i < m_; ++i) {
+            if (i == r) {
+                xB_[i] = (std::fabs(e[r]) >= tol && xrNonZero) ? roundProduct(e[r] * xr, scale) : 0.0;
+                continue;
+            }
+            const double own = std::fabs(oldXB_[i]) >= tol ? roundProduct(oldXB_[i], scale) : 0.0;
+            const double moved = (std::fabs(e[i]) >= tol && xrNonZero) ? roundProduct(e[i] * xr, scale) : 0.0;
+            double sum = 0.0;
+            if (i < r) {
+                sum += own;
+                sum += moved;
+            } else {
+                sum += moved;
+                sum += own;
+            }
+            xB_[i] = sum;
         }
-        xB_[i] = s;
     }
     ++pivots_;
     ++pivotsSinceCheck_;

@@ -179,6 +179,7 @@ private:
     std::vector<double> colScale_;
     std::vector<double> zeroCost_;
     std::vector<std::uint8_t> rejected_;  // columns refused as entering until the next pivot
+    bool anyRejected_ = false;
     std::vector<double> weight_;          // devex reference weights (large programs)
     std::vector<double> alpha_;
     std::vector<int> touched_;
