@@ -5,6 +5,26 @@
 
 namespace simplex {
 
+namespace {
+
+// Column j (of `columns`) of the column-major m x m inverse gets e x oldRow[j] added, entries below
+// `zero` snapped to 0.
+SIMPLEX_VECTOR_CLONES
+void denseEtaUpdate(double* data, int m, const int* columns, int count, const double* oldRow, const double* e,
+                    double zero) {
+    for (int k = 0; k < count; ++k) {
+        const int j = columns[k];
+        double* __restrict col = data + static_cast<std::size_t>(j) * m;
+        const double o = oldRow[j];
+        for (int i = 0; i < m; ++i) {
+            const double v = col[i] + e[i] * o;
+            col[i] = std::fabs(v) < zero ? 0.0 : v;
+        }
+    }
+}
+
+}  // namespace
+
 BasisInverse::BasisInverse(int m, const KernelSettings& settings)
     : m_(m),
       scale_(productScale(settings.roundDigits)),
@@ -72,14 +92,7 @@ void BasisInverse::update(int r, const std::vector<double>& eta, std::vector<dou
     if (scale_ == 0.0 && 4 * etaNz_.size() > static_cast<std::size_t>(m)) {
         // Dense eta column: a zero e[i] adds exactly 0 and leaves an entry that is already 0 or above
         // the threshold, so every row can take part without a test.
-        for (int j : oldRowNz_) {
-            double* __restrict col = column(j);
-            const double o = oldRow_[j];
-            for (int i = 0; i < m; ++i) {
-                const double v = col[i] + e[i] * o;
-                col[i] = std::fabs(v) < zero ? 0.0 : v;
-            }
-        }
+        denseEtaUpdate(data_.data(), m, oldRowNz_.data(), static_cast<int>(oldRowNz_.size()), oldRow_.data(), e, zero);
     } else {
         for (int j : oldRowNz_) {
             double* col = column(j);
