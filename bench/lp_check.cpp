@@ -19,6 +19,10 @@
 #include <string>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "core/simplex/simplex_kernel.h"
 #include "tests/fixtures/lp/mps_lp.h"
 
@@ -58,6 +62,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: lp_check FILE.mps[.gz] ...\n");
         return 2;
     }
+#ifdef __GLIBC__
+    // Freed memory stays with the process: otherwise the allocator gives large blocks back to the
+    // system and takes them again with page faults, at points that depend on what ran before, which
+    // moved either solver's times by up to ten times with the order of the files.
+    mallopt(M_MMAP_THRESHOLD, 1 << 25);  // the largest it takes
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+#endif
     // LP_CHECK_BUDGET_MS (default 200) sets the time the repeated solves of one file may take, in
     // milliseconds; the runs are then capped at a quarter of it (at least 51).
     const char* budget = std::getenv("LP_CHECK_BUDGET_MS");
