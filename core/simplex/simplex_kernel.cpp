@@ -213,7 +213,9 @@ void RevisedSimplex::price() {
     }
     collectNonbasic(basicRow_, problem_.artificial, nonbasic_);
     const std::vector<double>& c = repair_ ? zeroCost_ : cost_;
-    if (djValid_ && !freshMultipliers && djUpdates_ < kMaxReducedCostUpdates && !devex() && chooseFromUpdated(c)) return;
+    if (djValid_ && !freshMultipliers && djUpdates_ < kMaxReducedCostUpdates &&
+        (devex() ? chooseDevexFromUpdated(c) : chooseFromUpdated(c)))
+        return;
 
     // Full pricing: every non-basic column.
     const bool keep = updatableReducedCosts();
@@ -268,7 +270,51 @@ void RevisedSimplex::price() {
 }
 
 bool RevisedSimplex::updatableReducedCosts() const {
-    return settings_.updateReducedCosts && settings_.roundDigits < 0 && !large_;
+    return settings_.updateReducedCosts && settings_.roundDigits < 0;
+}
+
+bool RevisedSimplex::chooseDevexFromUpdated(const std::vector<double>& c) {
+    // Large programs need not choose as full pricing would: the largest updated reduced cost squared
+    // relative to its reference weight enters, once its priced value confirms it is a candidate.
+    const SparseMatrix& A = problem_.A;
+    const double tol = settings_.equalTolerance;
+    const double rscale = powerOfTen(settings_.reducedCostDigits);
+    const double half = 0.5 / rscale;
+    const int count = static_cast<int>(nonbasic_.size());
+    const int* nb = nonbasic_.data();
+    const double* dj = dj_.data();
+    const double* w = weight_.data();
+    y_.resize(m_);
+    for (int i = 0; i < m_; ++i) y_[i] = std::fabs(pi_[i]) < tol ? 0.0 : pi_[i];
+    int excluded[4];
+    int excludedCount = 0;
+    while (excludedCount < 4) {
+        int best = -1;
+        double bestScore = 0.0;
+        for (int k = 0; k < count; ++k) {
+            const double v = dj[nb[k]];
+            if (!(v < -half)) continue;
+            const double score = v * v / w[nb[k]];
+            if (best >= 0 && !(score > bestScore)) continue;
+            const int d = nb[k];
+            if (rejected_[d]) continue;
+            if (std::find(excluded, excluded + excludedCount, d) != excluded + excludedCount) continue;
+            best = k;
+            bestScore = score;
+        }
+        if (best < 0) return false;  // full pricing decides (and may end the phase)
+        const int d = nb[best];
+        const double r = roundAt(reducedCostSum(A, c.data(), y_.data(), d), rscale);
+        if (r <= -tol && !reducedCostIsNoise(c, d, r)) {
+            mostNegative_ = best;
+            rcostStale_ = true;
+            pricedPi_ = pi_;
+            pricedInRepair_ = repair_;
+            return true;
+        }
+        excluded[excludedCount++] = d;
+    }
+    return false;
 }
 
 bool RevisedSimplex::reducedCostIsNoise(const std::vector<double>& c, int d, double r) const {

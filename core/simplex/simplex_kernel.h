@@ -135,6 +135,7 @@ private:
     // Pricing from the reduced costs updated along the pivot rows: chooses (mostNegative_) what full
     // pricing would; false when it cannot tell (full pricing then decides).
     bool chooseFromUpdated(const std::vector<double>& c);
+    bool chooseDevexFromUpdated(const std::vector<double>& c);
     bool updatableReducedCosts() const;
     bool reducedCostIsNoise(const std::vector<double>& c, int column, double reducedCost) const;
     void updateReducedCosts(int leaving, double enteringReducedCost, const std::vector<double>& c);
