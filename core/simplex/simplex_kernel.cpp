@@ -214,8 +214,10 @@ void RevisedSimplex::price() {
     collectNonbasic(basicRow_, problem_.artificial, nonbasic_);
     const std::vector<double>& c = repair_ ? zeroCost_ : cost_;
     if (djValid_ && !freshMultipliers && djUpdates_ < kMaxReducedCostUpdates &&
-        (devex() ? chooseDevexFromUpdated(c) : chooseFromUpdated(c)))
+        (devex() ? chooseDevexFromUpdated(c) : chooseFromUpdated(c))) {
+        ++pricingsFromUpdates_;
         return;
+    }
 
     // Full pricing: every non-basic column.
     const bool keep = updatableReducedCosts();

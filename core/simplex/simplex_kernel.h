@@ -76,6 +76,9 @@ public:
     int pivots() const { return pivots_; }
     int iterationCap() const { return cap_; }
     int reinversions() const { return reinversions_; }  // recomputations the residual check asked for
+    // Rounds whose entering column was chosen from reduced costs updated along the pivot rows (the
+    // others priced every column).
+    int pricingsFromUpdates() const { return pricingsFromUpdates_; }
     int refactorizations() const { return inverse_.refactorizations(); }  // scheduled ones
 
     int rows() const { return m_; }
@@ -171,6 +174,7 @@ private:
     bool piValid_ = false;        // pi_ follows the basis (updated per pivot; recomputed after a check)
     bool piIncremental_ = false;  // pi_ was moved along pivots since it was last computed afresh
     int reinversions_ = 0;
+    int pricingsFromUpdates_ = 0;
     int enter_ = -1;
     int leave_ = -1;
 
