@@ -23,6 +23,12 @@ void denseEtaUpdate(double* data, int m, const int* columns, int count, const do
     }
 }
 
+// out += a x column (each entry its own product and sum).
+SIMPLEX_VECTOR_CLONES
+void addMultiple(double* __restrict out, const double* __restrict column, double a, int m) {
+    for (int i = 0; i < m; ++i) out[i] += column[i] * a;
+}
+
 }  // namespace
 
 BasisInverse::BasisInverse(int m, const KernelSettings& settings)
@@ -51,7 +57,7 @@ void BasisInverse::ftran(const SparseMatrix& A, int q, std::vector<double>& d) c
             for (int i = 0; i < m_; ++i)
                 if (col[i] != 0.0) out[i] += roundAt(col[i] * a, scale_);
         } else {
-            for (int i = 0; i < m_; ++i) out[i] += col[i] * a;
+            addMultiple(out, col, a, m_);
         }
     }
 }

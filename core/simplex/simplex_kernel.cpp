@@ -211,7 +211,11 @@ void RevisedSimplex::price() {
         piValid_ = true;
         piIncremental_ = false;
     }
-    collectNonbasic(basicRow_, problem_.artificial, nonbasic_);
+    if (!nonbasicNextValid_) {
+        collectNonbasic(basicRow_, problem_.artificial, nonbasicNext_);
+        nonbasicNextValid_ = true;
+    }
+    nonbasic_.assign(nonbasicNext_.begin(), nonbasicNext_.end());
     const std::vector<double>& c = repair_ ? zeroCost_ : cost_;
     if (djValid_ && !freshMultipliers && djUpdates_ < kMaxReducedCostUpdates &&
         (devex() ? chooseDevexFromUpdated(c) : chooseFromUpdated(c))) {
@@ -346,35 +350,58 @@ bool RevisedSimplex::chooseFromUpdated(const std::vector<double>& c) {
     for (int i = 0; i < m_; ++i) y_[i] = std::fabs(pi_[i]) < tol ? 0.0 : pi_[i];
     auto priced = [&](int d) { return roundAt(reducedCostSum(A, c.data(), y_.data(), d), rscale); };
 
+    const double margin = 2.0 * half + 2.0 * err;
+    auto candidate = [&](int d, double r) { return r <= -tol && !reducedCostIsNoise(c, d, r); };
+
+    // One pass: the lowest updated value (of a column not refused) and, in column order, every column
+    // within the margin of the lowest value seen so far (a superset of those within the margin of the
+    // lowest of all).
+    near_.clear();
     int anchor = -1;
-    double anchorValue = 0.0;
-    int excluded[4];
-    int excludedCount = 0;
-    while (anchor < 0) {
-        if (excludedCount == 4) return false;
-        int low = -1;
-        double lowValue = std::numeric_limits<double>::infinity();
-        for (int k = 0; k < count; ++k) {
-            const int d = nb[k];
-            if (!(dj[d] < lowValue) || rejected_[d]) continue;
-            if (std::find(excluded, excluded + excludedCount, d) != excluded + excludedCount) continue;
-            low = d;
-            lowValue = dj[d];
-        }
-        // Nothing that could round to a negative value: full pricing decides (and may end the phase).
-        if (low < 0 || lowValue > -half + err) return false;
-        const double r = priced(low);
-        if (r <= -tol && !reducedCostIsNoise(c, low, r)) {
-            anchor = low;
-            anchorValue = lowValue;
-        } else {
-            excluded[excludedCount++] = low;
+    double anchorValue = std::numeric_limits<double>::infinity();
+    for (int k = 0; k < count; ++k) {
+        const int d = nb[k];
+        const double v = dj[d];
+        if (!(v <= anchorValue + margin) || rejected_[d]) continue;
+        near_.push_back(k);
+        if (v < anchorValue) {
+            anchor = d;
+            anchorValue = v;
         }
     }
-    const double bound = anchorValue + 2.0 * half + 2.0 * err;
+    // Nothing that could round to a negative value: full pricing decides (and may end the phase).
+    if (anchor < 0 || anchorValue > -half + err) return false;
+    if (!candidate(anchor, priced(anchor))) {
+        // The lowest is no candidate after all: the next lowest ones in turn, then full pricing.
+        int excluded[4] = {anchor, -1, -1, -1};
+        int excludedCount = 1;
+        anchor = -1;
+        near_.clear();
+        for (int k = 0; k < count; ++k) near_.push_back(k);
+        while (anchor < 0) {
+            if (excludedCount == 4) return false;
+            int low = -1;
+            double lowValue = std::numeric_limits<double>::infinity();
+            for (int k = 0; k < count; ++k) {
+                const int d = nb[k];
+                if (!(dj[d] < lowValue) || rejected_[d]) continue;
+                if (std::find(excluded, excluded + excludedCount, d) != excluded + excludedCount) continue;
+                low = d;
+                lowValue = dj[d];
+            }
+            if (low < 0 || lowValue > -half + err) return false;
+            if (candidate(low, priced(low))) {
+                anchor = low;
+                anchorValue = lowValue;
+            } else {
+                excluded[excludedCount++] = low;
+            }
+        }
+    }
+    const double bound = anchorValue + margin;
     int best = -1;
     double bestValue = 0.0;
-    for (int k = 0; k < count; ++k) {
+    for (int k : near_) {
         const int d = nb[k];
         if (dj[d] > bound || rejected_[d]) continue;
         const double r = priced(d);
@@ -412,7 +439,7 @@ void RevisedSimplex::updateReducedCosts(int leaving, double enteringReducedCost,
             pivotRowNz_.push_back(i);
             work += static_cast<std::size_t>(A.rowEnd(i) - A.rowBegin(i));
         }
-        if (10 * work > 6 * A.nonZeros()) {
+        if (4 * work > 3 * A.nonZeros()) {
             djValid_ = false;
             return;
         }
@@ -613,6 +640,7 @@ bool RevisedSimplex::restartFromSlackBasis() {
     basis_ = problem_.initialBasis;
     basicRow_.assign(n_, -1);
     for (int i = 0; i < m_; ++i) basicRow_[basis_[i]] = i;
+    nonbasicNextValid_ = false;
     phase1_ = true;
     firstIter_ = true;
     perturbed_ = false;
@@ -819,6 +847,14 @@ bool RevisedSimplex::pivot() {
     basis_[r] = q;
     if (leavingColumn >= 0) basicRow_[leavingColumn] = -1;
     basicRow_[q] = r;
+    if (nonbasicNextValid_) {
+        // The entering column leaves the ascending list of candidates, the leaving one (unless it is
+        // an artificial column) joins it.
+        auto at = std::lower_bound(nonbasicNext_.begin(), nonbasicNext_.end(), q);
+        if (at != nonbasicNext_.end() && *at == q) nonbasicNext_.erase(at);
+        if (leavingColumn >= 0 && !problem_.artificial[leavingColumn])
+            nonbasicNext_.insert(std::lower_bound(nonbasicNext_.begin(), nonbasicNext_.end(), leavingColumn), leavingColumn);
+    }
     bool refactorFailed = false;
     if (inverse_.refactorDue() && !inverse_.refactor(problem_.A, basis_)) refactorFailed = true;
 
@@ -903,6 +939,7 @@ bool RevisedSimplex::replaceDependentColumns() {
             basicRow_[basis_[pos]] = -1;
             basis_[pos] = col;
             basicRow_[col] = pos;
+            nonbasicNextValid_ = false;
         }
         ++repairs_;
         if (inverse_.reinvert(problem_.A, basis_)) return true;

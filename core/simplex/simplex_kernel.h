@@ -195,7 +195,9 @@ private:
     std::vector<double> cB_;
     std::vector<double> cost_;
     std::vector<double> pi_;
-    std::vector<int> nonbasic_;
+    std::vector<int> nonbasic_;       // the candidates of the last pricing (ascending)
+    std::vector<int> nonbasicNext_;   // the candidates now: kept along the pivots
+    bool nonbasicNextValid_ = false;
     mutable std::vector<double> rcost_;
     mutable bool rcostStale_ = false;  // rcost_ not formed for the last pricing (see formReducedCosts)
     std::vector<double> pricedPi_;     // the multipliers of that pricing
@@ -209,6 +211,7 @@ private:
     double djScale_ = 0.0;   // largest magnitude at the last full pricing
     std::vector<double> y_;  // multipliers cleared below the equality tolerance
     std::vector<int> pivotRowNz_;
+    std::vector<int> near_;  // positions whose updated reduced cost is near the lowest
     int mostNegative_ = -1;   // position in rcost_ of the most negative reduced cost, -1 when none
     std::vector<double> ratio_;
     std::vector<double> d_;
