@@ -30,15 +30,19 @@
 // In phase 2 an artificial column still basic at 0 leaves at the first pivot whose column touches
 // its row, whatever the sign of the entry, so that it never rises above 0.
 //
-// Cost per round: O(nnz(A)) for the reduced costs, and with the factored basis one FTRAN (the entering
-// column) and one BTRAN (the new pivot row of the inverse, along which the multipliers move), each in
-// O(m + nnz(LU) + nnz(etas)); every refactorInterval pivots the basis is factorized afresh, which costs
-// little more than its non-zeros outside the block of basic columns that are not slack, surplus or
-// artificial columns. With the explicit inverse: O(m x nnz(entering column)) for the column and
-// O(nnz(eta) x nnz(old pivot row)) for the update. Every residualCheckInterval pivots the basic values
-// are checked against the rows in O(nnz(basis)) and the multipliers recomputed; a drifted basis is
-// factorized (or inverted) afresh. Memory: the sparse matrix and the factors, plus a dense array over
-// that block while factorizing; the explicit inverse takes m x m.
+// Cost per round: the reduced costs are kept up to date along the new pivot row of the inverse (in
+// the non-zeros of the rows where that row is not 0) and only the columns whose updated value comes near
+// the lowest are priced afresh; when the row touches most of the matrix, after a change of costs and
+// whenever the multipliers are recomputed, every column is priced (O(nnz(A))). With the factored basis
+// one FTRAN (the entering column) and one BTRAN (the new pivot row of the inverse, along which the
+// multipliers move), each in O(m + nnz(LU) + nnz(etas)); every refactorInterval pivots the basis is
+// factorized afresh, which costs little more than its non-zeros outside the block of basic columns
+// that are not slack, surplus or artificial columns. With the explicit inverse: O(m x nnz(entering
+// column)) for the column and O(nnz(eta) x nnz(old pivot row)) for the update. Every
+// residualCheckInterval pivots the basic values are checked against the rows in O(nnz(basis)) and the
+// multipliers recomputed; a drifted basis is factorized (or inverted) afresh. A round without such a
+// check allocates nothing once the vectors have their sizes. Memory: the sparse matrix and the
+// factors, plus a dense array over that block while factorizing; the explicit inverse takes m x m.
 #include <cstdint>
 #include <vector>
 
