@@ -1,20 +1,27 @@
 // Solves linear programs from MPS files with our kernel and with GLPK on the same converted model, and
 // prints one line of key=value pairs per file:
-//   name= status= objective= violation= rounds= ours_ms= glpk_ms= ratio=
-// status is our kernel's end (optimal, infeasible, unbounded, not_optimal, limit); objective is the
+//   name= rows= status= objective= violation= rounds= ours_ms= glpk_ms= ratio=
+// rows are the kernel's rows; status is our kernel's end (optimal, infeasible, unbounded, not_optimal, limit); objective is the
 // original program's objective at our point without the objective row's constant; violation is the
 // largest row or bound violation of that point in the original program, relative to 1 + |bound|;
+// ours_ms and glpk_ms are medians of repeated solves (neither side's model building is timed), and
 // ratio is ours_ms / glpk_ms. Our kernel runs with the settings of the solver object.
 // With more than one file a last line gives the geometric means of the ratios below and from 250
 // kernel rows.
 //
 //   lp_check FILE.mps[.gz] ...
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "core/simplex/simplex_kernel.h"
 #include "tests/fixtures/lp/mps_lp.h"
@@ -34,6 +41,12 @@ const char* statusWord(simplex::SimplexStatus s) {
     }
 }
 
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t h = v.size() / 2;
+    return v.size() % 2 ? v[h] : 0.5 * (v[h - 1] + v[h]);
+}
+
 std::string baseName(const std::string& path) {
     std::string s = path.substr(path.find_last_of('/') + 1);
     for (const char* ext : {".gz", ".mps"})
@@ -49,6 +62,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: lp_check FILE.mps[.gz] ...\n");
         return 2;
     }
+#ifdef __GLIBC__
+    // Freed memory stays with the process: otherwise the allocator gives large blocks back to the
+    // system and takes them again with page faults, at points that depend on what ran before, which
+    // moved either solver's times by up to ten times with the order of the files.
+    mallopt(M_MMAP_THRESHOLD, 1 << 25);  // the largest it takes
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+#endif
+    // LP_CHECK_BUDGET_MS (default 200) sets the time the repeated solves of one file may take, in
+    // milliseconds; the runs are then capped at a quarter of it (at least 51).
+    const char* budget = std::getenv("LP_CHECK_BUDGET_MS");
+    const double budgetMs = budget ? std::max(1.0, std::atof(budget)) : 200.0;
+    const std::size_t maxRuns = std::max<std::size_t>(51, static_cast<std::size_t>(budgetMs / 4.0));
     double logSmall = 0.0, logLarge = 0.0;
     int small = 0, large = 0, failures = 0;
     for (int a = 1; a < argc; ++a) {
@@ -61,38 +86,58 @@ int main(int argc, char** argv) {
         }
         const mpslp::ConvertedLp lp = mpslp::convert(orig.get());
 
-        const auto t0 = Clock::now();
-        simplex::RevisedSimplex kernel(mpslp::toKernelProblem(lp));
-        const simplex::SimplexStatus status = kernel.run();
-        std::vector<double> xc = kernel.columnValues();
-        const auto t1 = Clock::now();
-        xc.resize(lp.n);
-        const std::vector<double> x = mpslp::originalValues(lp, xc);
+        // Both solvers run on a model built beforehand (the building is not timed, on either side),
+        // alternately, until about 200 ms have passed (at most 51 times each; see LP_CHECK_BUDGET_MS):
+        // the times are medians.
+        const simplex::KernelProblem kp = mpslp::toKernelProblem(lp);
+        std::vector<double> oursTimes, glpkTimes, x;
+        simplex::SimplexStatus status = simplex::SimplexStatus::Running;
+        int rounds = 0, kernelRows = 0;
+        double spent = 0.0;
+        std::string verbose;
+        while (oursTimes.empty() || (spent < budgetMs && oursTimes.size() < maxRuns)) {
+            simplex::KernelProblem copy = kp;
+            const auto t0 = Clock::now();
+            simplex::RevisedSimplex kernel(std::move(copy));
+            status = kernel.run();
+            std::vector<double> xc = kernel.columnValues();
+            const auto t1 = Clock::now();
+            oursTimes.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            if (oursTimes.size() == 1) {
+                xc.resize(lp.n);
+                x = mpslp::originalValues(lp, xc);
+                rounds = kernel.rounds();
+                kernelRows = kernel.rows();
+                double lowest = 0.0;
+                for (double v : kernel.basicValues()) lowest = std::min(lowest, v);
+                char text[256];
+                std::snprintf(text, sizeof text,
+                              "  kernel_violation=%.3g lowest_basic=%.3g repairs=%d perturbations=%d reinversions=%d scaled=%d\n",
+                              kernel.violation(), lowest, kernel.repairs(), kernel.perturbations(), kernel.reinversions(),
+                              kernel.scaled() ? 1 : 0);
+                verbose = text;
+            }
 
-        mpslp::GlpProb peer = mpslp::toGlpk(lp);
-        glp_smcp parm;
-        glp_init_smcp(&parm);
-        parm.msg_lev = GLP_MSG_OFF;
-        const auto t2 = Clock::now();
-        glp_simplex(peer.get(), &parm);
-        const auto t3 = Clock::now();
-
-        const double ours = std::chrono::duration<double, std::milli>(t1 - t0).count();
-        const double glpk = std::chrono::duration<double, std::milli>(t3 - t2).count();
-        const double ratio = ours / std::max(glpk, 1e-3);
-        std::printf("name=%s status=%s objective=%.11g violation=%.3g rounds=%d ours_ms=%.2f glpk_ms=%.2f ratio=%.3f\n",
-                    baseName(path).c_str(), statusWord(status), mpslp::originalObjective(orig.get(), x),
-                    mpslp::originalViolation(orig.get(), x), kernel.rounds(), ours, glpk, ratio);
-        if (std::getenv("LP_CHECK_VERBOSE")) {
-            double lowest = 0.0;
-            for (double v : kernel.basicValues()) lowest = std::min(lowest, v);
-            std::printf("  kernel_violation=%.3g lowest_basic=%.3g repairs=%d perturbations=%d reinversions=%d scaled=%d\n",
-                        kernel.violation(), lowest, kernel.repairs(), kernel.perturbations(), kernel.reinversions(),
-                        kernel.scaled() ? 1 : 0);
+            mpslp::GlpProb peer = mpslp::toGlpk(lp);
+            glp_smcp parm;
+            glp_init_smcp(&parm);
+            parm.msg_lev = GLP_MSG_OFF;
+            const auto t2 = Clock::now();
+            glp_simplex(peer.get(), &parm);
+            const auto t3 = Clock::now();
+            glpkTimes.push_back(std::chrono::duration<double, std::milli>(t3 - t2).count());
+            spent += oursTimes.back() + glpkTimes.back();
         }
+        const double ours = median(oursTimes);
+        const double glpk = median(glpkTimes);
+        const double ratio = ours / std::max(glpk, 1e-3);
+        std::printf("name=%s rows=%d status=%s objective=%.11g violation=%.3g rounds=%d ours_ms=%.2f glpk_ms=%.2f ratio=%.3f\n",
+                    baseName(path).c_str(), kernelRows, statusWord(status), mpslp::originalObjective(orig.get(), x),
+                    mpslp::originalViolation(orig.get(), x), rounds, ours, glpk, ratio);
+        if (std::getenv("LP_CHECK_VERBOSE")) std::fputs(verbose.c_str(), stdout);
         std::fflush(stdout);
         if (status != simplex::SimplexStatus::Optimal) ++failures;
-        if (kernel.rows() < 250) {
+        if (kernelRows < 250) {
             logSmall += std::log(ratio);
             ++small;
         } else {

@@ -5,6 +5,32 @@
 
 namespace simplex {
 
+namespace {
+
+// Column j (of `columns`) of the column-major m x m inverse gets e x oldRow[j] added, entries below
+// `zero` snapped to 0.
+SIMPLEX_VECTOR_CLONES
+void denseEtaUpdate(double* data, int m, const int* columns, int count, const double* oldRow, const double* e,
+                    double zero) {
+    for (int k = 0; k < count; ++k) {
+        const int j = columns[k];
+        double* __restrict col = data + static_cast<std::size_t>(j) * m;
+        const double o = oldRow[j];
+        for (int i = 0; i < m; ++i) {
+            const double v = col[i] + e[i] * o;
+            col[i] = std::fabs(v) < zero ? 0.0 : v;
+        }
+    }
+}
+
+// out += a x column (each entry its own product and sum).
+SIMPLEX_VECTOR_CLONES
+void addMultiple(double* __restrict out, const double* __restrict column, double a, int m) {
+    for (int i = 0; i < m; ++i) out[i] += column[i] * a;
+}
+
+}  // namespace
+
 BasisInverse::BasisInverse(int m, const KernelSettings& settings)
     : m_(m),
       scale_(productScale(settings.roundDigits)),
@@ -31,7 +57,7 @@ void BasisInverse::ftran(const SparseMatrix& A, int q, std::vector<double>& d) c
             for (int i = 0; i < m_; ++i)
                 if (col[i] != 0.0) out[i] += roundAt(col[i] * a, scale_);
         } else {
-            for (int i = 0; i < m_; ++i) out[i] += col[i] * a;
+            addMultiple(out, col, a, m_);
         }
     }
 }
@@ -55,7 +81,7 @@ void BasisInverse::negatedMultipliers(const std::vector<double>& cb, std::vector
     }
 }
 
-void BasisInverse::update(int r, const std::vector<double>& eta) {
+void BasisInverse::update(int r, const std::vector<double>& eta, std::vector<double>* newRow) {
     oldRowNz_.clear();
     for (int j = 0; j < m_; ++j) {
         double& entry = data_[static_cast<std::size_t>(j) * m_ + r];
@@ -72,25 +98,23 @@ void BasisInverse::update(int r, const std::vector<double>& eta) {
     if (scale_ == 0.0 && 4 * etaNz_.size() > static_cast<std::size_t>(m)) {
         // Dense eta column: a zero e[i] adds exactly 0 and leaves an entry that is already 0 or above
         // the threshold, so every row can take part without a test.
+        denseEtaUpdate(data_.data(), m, oldRowNz_.data(), static_cast<int>(oldRowNz_.size()), oldRow_.data(), e, zero);
+    } else {
         for (int j : oldRowNz_) {
-            double* __restrict col = column(j);
+            double* col = column(j);
             const double o = oldRow_[j];
-            for (int i = 0; i < m; ++i) {
-                const double v = col[i] + e[i] * o;
-                col[i] = std::fabs(v) < zero ? 0.0 : v;
+            for (int i : etaNz_) {
+                const double u = roundProduct(e[i] * o, scale_);
+                if (u == 0.0) continue;
+                const double v = col[i] + u;
+                col[i] = std::fabs(v) < zero_ ? 0.0 : v;
             }
         }
-        return;
     }
-    for (int j : oldRowNz_) {
-        double* col = column(j);
-        const double o = oldRow_[j];
-        for (int i : etaNz_) {
-            const double u = roundProduct(e[i] * o, scale_);
-            if (u == 0.0) continue;
-            const double v = col[i] + u;
-            col[i] = std::fabs(v) < zero_ ? 0.0 : v;
-        }
+    if (newRow) {
+        // Only the columns of the old row's non-zeros can hold a non-zero in the new row r.
+        newRow->assign(m_, 0.0);
+        for (int j : oldRowNz_) (*newRow)[j] = column(j)[r];
     }
 }
 
@@ -246,6 +270,15 @@ void KernelBasis::inverseRow(int r, std::vector<double>& row) const {
     const int m = dense_.size();
     row.resize(m);
     for (int j = 0; j < m; ++j) row[j] = dense_.at(r, j);
+}
+
+void KernelBasis::update(int r, const std::vector<double>& eta, std::vector<double>& newRow) {
+    if (factored_) {
+        factoredForm_.update(r, eta);
+        factoredForm_.inverseRow(r, newRow);
+    } else {
+        dense_.update(r, eta, &newRow);
+    }
 }
 
 void KernelBasis::update(int r, const std::vector<double>& eta) {

@@ -33,8 +33,9 @@ public:
 
     // New inverse = eta matrix x old inverse, for the pivot in row r with eta column e: the old row r
     // is cleared, then every entry (i, j) with e[i] and old row r [j] not 0 gets the (rounded) product
-    // e[i] x old[j] added; a result below the zero threshold becomes 0.0.
-    void update(int r, const std::vector<double>& eta);
+    // e[i] x old[j] added; a result below the zero threshold becomes 0.0. With newRow, the new row r
+    // goes there (as a row read afterwards would give it).
+    void update(int r, const std::vector<double>& eta, std::vector<double>* newRow = nullptr);
 
     // Recomputes the inverse from the basis columns of A (Gauss-Jordan with partial pivoting), to shed
     // the error that many updates accumulate. False (and the inverse unchanged) when the basis matrix
@@ -88,6 +89,8 @@ public:
 
     // The pivot in row r with eta column `eta`.
     void update(int r, const std::vector<double>& eta);
+    // The same, and the new row r of the inverse (as inverseRow() gives it afterwards).
+    void update(int r, const std::vector<double>& eta, std::vector<double>& newRow);
     // Recomputes the representation from the basis columns of A; false (and nothing changed) when the
     // basis matrix is singular at working precision.
     bool reinvert(const SparseMatrix& A, const std::vector<int>& basis);

@@ -7,6 +7,16 @@
 #include <cstdint>
 #include <vector>
 
+// Hot element-wise loops of the kernel are compiled twice on x86-64 with GCC, for AVX2 and for the
+// base instruction set, and the one the processor runs is chosen when the program loads. Element-wise
+// means each result is its own operations in its own order (no sums across elements, and no fused
+// multiply-add, which AVX2 alone does not bring), so both give the same bits.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
+#define SIMPLEX_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define SIMPLEX_VECTOR_CLONES
+#endif
+
 namespace simplex {
 
 // How a run of the kernel ended (or that it is still running). No exceptions: every end is a status.
@@ -86,6 +96,11 @@ struct KernelSettings {
     // same pivots in exact arithmetic; they differ only in rounding.
     enum class BasisForm { Automatic, Factored, DenseInverse };
     BasisForm basisForm = BasisForm::Automatic;
+    // Reduced costs kept up to date along the pivot row between full pricings (with full-precision
+    // products): only the columns whose updated value comes near the most negative one are priced
+    // afresh to choose, so the entering column is the one full pricing would choose. Off: every round
+    // prices every column.
+    bool updateReducedCosts = true;
     int factoredFromRows = 250;
     int refactorInterval = 50;
 };

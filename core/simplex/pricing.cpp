@@ -18,7 +18,7 @@ void collectNonbasic(const std::vector<int>& basicRow, const std::vector<std::ui
 
 void computeReducedCosts(const SparseMatrix& A, const std::vector<double>& cost, const std::vector<double>& pi,
                          const std::vector<int>& nonbasic, const KernelSettings& settings,
-                         std::vector<double>& rcost) {
+                         std::vector<double>& rcost, double* unrounded) {
     const double scale = productScale(settings.roundDigits);
     const double rscale = powerOfTen(settings.reducedCostDigits);
     const double tol = settings.equalTolerance;
@@ -50,6 +50,10 @@ void computeReducedCosts(const SparseMatrix& A, const std::vector<double>& cost,
             for (; p1 < e1; ++p1) h1 += val[p1] * yy[rowIdx[p1]];
             rcost[k] = roundAt(h0, rscale);
             rcost[k + 1] = roundAt(h1, rscale);
+            if (unrounded) {
+                unrounded[d0] = h0;
+                unrounded[d1] = h1;
+            }
         }
     }
     for (; k < count; ++k) {
@@ -63,6 +67,7 @@ void computeReducedCosts(const SparseMatrix& A, const std::vector<double>& cost,
             for (int p = A.colBegin(d); p < end; ++p) h += val[p] * yy[rowIdx[p]];
         }
         rcost[k] = roundAt(h, rscale);
+        if (unrounded) unrounded[d] = h;
     }
 }
 

@@ -14,10 +14,22 @@ void collectNonbasic(const std::vector<int>& basicRow, const std::vector<std::ui
 
 // rcost[k] for column d = nonbasic[k]: cost[d] plus the rounded products A[l][d] x pi[l] over the
 // non-zeros of column d in ascending row order (skipping pi[l] equal to 0), the whole rounded to the
-// reduced-cost decimals.
+// reduced-cost decimals. With `unrounded` (indexed by column) the sums before that rounding go there too.
 void computeReducedCosts(const SparseMatrix& A, const std::vector<double>& cost, const std::vector<double>& pi,
                          const std::vector<int>& nonbasic, const KernelSettings& settings,
-                         std::vector<double>& rcost);
+                         std::vector<double>& rcost, double* unrounded = nullptr);
+
+// The sum computeReducedCosts() forms for column d, before its rounding, from multipliers `y` already
+// cleared below the equality tolerance (and products kept in full precision): the same terms in the
+// same order, so the same value to the last bit.
+inline double reducedCostSum(const SparseMatrix& A, const double* cost, const double* y, int d) {
+    const int* rowIdx = A.colRow().data();
+    const double* val = A.colValue().data();
+    double h = cost[d];
+    const int end = A.colEnd(d);
+    for (int p = A.colBegin(d); p < end; ++p) h += val[p] * y[rowIdx[p]];
+    return h;
+}
 
 // The position of the most negative reduced cost, the first one on ties; -1 when none is negative.
 int chooseMostNegative(const std::vector<double>& rcost, double equalTolerance);

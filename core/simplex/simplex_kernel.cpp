@@ -22,6 +22,8 @@ double powerOfTwoNear(double v) { return std::exp2(std::round(std::log2(v))); }
 
 // At most this many perturbations in one run; a run that keeps cycling after them meets the cap.
 constexpr int kMaxPerturbations = 3;
+// Full pricing at least every this many rounds that chose from updated reduced costs.
+constexpr int kMaxReducedCostUpdates = 50;
 // An artificial column basic in phase 2 counts as 0 below this.
 constexpr double kArtificialZero = 1e-9;
 
@@ -203,20 +205,46 @@ void RevisedSimplex::stop() {
 }
 
 void RevisedSimplex::price() {
+    const bool freshMultipliers = !piValid_;
     if (!piValid_) {
         inverse_.negatedMultipliers(cB_, pi_);
         piValid_ = true;
         piIncremental_ = false;
     }
-    collectNonbasic(basicRow_, problem_.artificial, nonbasic_);
+    if (!nonbasicNextValid_) {
+        collectNonbasic(basicRow_, problem_.artificial, nonbasicNext_);
+        nonbasicNextValid_ = true;
+    }
+    nonbasic_.assign(nonbasicNext_.begin(), nonbasicNext_.end());
     const std::vector<double>& c = repair_ ? zeroCost_ : cost_;
-    computeReducedCosts(problem_.A, c, pi_, nonbasic_, settings_, rcost_);
+    if (djValid_ && !freshMultipliers && djUpdates_ < kMaxReducedCostUpdates &&
+        (devex() ? chooseDevexFromUpdated(c) : chooseFromUpdated(c))) {
+        ++pricingsFromUpdates_;
+        return;
+    }
+
+    // Full pricing: every non-basic column.
+    const bool keep = updatableReducedCosts();
+    if (keep) freshDj_.resize(n_);
+    computeReducedCosts(problem_.A, c, pi_, nonbasic_, settings_, rcost_, keep ? freshDj_.data() : nullptr);
+    rcostStale_ = false;
+    if (keep) {
+        // How far the updated values had drifted from the priced ones (this includes the refresh of
+        // the multipliers, so it overstates the drift of the updates alone).
+        double scale = 0.0;
+        for (int d : nonbasic_) {
+            if (djValid_) djDrift_ = std::max(djDrift_, std::fabs(dj_[d] - freshDj_[d]));
+            scale = std::max(scale, std::fabs(freshDj_[d]));
+        }
+        djScale_ = scale;
+        dj_.swap(freshDj_);
+        djValid_ = true;
+        djUpdates_ = 0;
+    }
     // The most negative reduced cost (the first on ties) among the candidates: a reduced cost that is
     // no larger than rounding noise of the terms it was summed from is none, and neither is a column
     // refused since the last pivot.
     const double tol = settings_.equalTolerance;
-    const int* rowIdx = problem_.A.colRow().data();
-    const double* val = problem_.A.colValue().data();
     int best = -1;
     if (devex()) {
         // Devex: the largest reduced cost squared relative to the column's reference weight.
@@ -228,9 +256,7 @@ void RevisedSimplex::price() {
             const double score = r * r / weight_[d];
             if (best >= 0 && !(score > bestScore)) continue;
             if (rejected_[d]) continue;
-            double size = std::fabs(c[d]);
-            for (int p = problem_.A.colBegin(d); p < problem_.A.colEnd(d); ++p) size += std::fabs(val[p] * pi_[rowIdx[p]]);
-            if (-r <= settings_.reducedCostNoise * size) continue;
+            if (reducedCostIsNoise(c, d, r)) continue;
             best = k;
             bestScore = score;
         }
@@ -243,12 +269,195 @@ void RevisedSimplex::price() {
         if (best >= 0 && !(r < rcost_[best] - tol)) continue;
         const int d = nonbasic_[k];
         if (rejected_[d]) continue;
-        double size = std::fabs(c[d]);
-        for (int p = problem_.A.colBegin(d); p < problem_.A.colEnd(d); ++p) size += std::fabs(val[p] * pi_[rowIdx[p]]);
-        if (-r <= settings_.reducedCostNoise * size) continue;
+        if (reducedCostIsNoise(c, d, r)) continue;
         best = k;
     }
     mostNegative_ = best;
+}
+
+bool RevisedSimplex::updatableReducedCosts() const {
+    return settings_.updateReducedCosts && settings_.roundDigits < 0;
+}
+
+bool RevisedSimplex::chooseDevexFromUpdated(const std::vector<double>& c) {
+    // Large programs need not choose as full pricing would: the largest updated reduced cost squared
+    // relative to its reference weight enters, once its priced value confirms it is a candidate.
+    const SparseMatrix& A = problem_.A;
+    const double tol = settings_.equalTolerance;
+    const double rscale = powerOfTen(settings_.reducedCostDigits);
+    const double half = 0.5 / rscale;
+    const int count = static_cast<int>(nonbasic_.size());
+    const int* nb = nonbasic_.data();
+    const double* dj = dj_.data();
+    const double* w = weight_.data();
+    y_.resize(m_);
+    for (int i = 0; i < m_; ++i) y_[i] = std::fabs(pi_[i]) < tol ? 0.0 : pi_[i];
+    int excluded[4];
+    int excludedCount = 0;
+    while (excludedCount < 4) {
+        int best = -1;
+        double bestScore = 0.0;
+        for (int k = 0; k < count; ++k) {
+            const double v = dj[nb[k]];
+            if (!(v < -half)) continue;
+            const double score = v * v / w[nb[k]];
+            if (best >= 0 && !(score > bestScore)) continue;
+            const int d = nb[k];
+            if (rejected_[d]) continue;
+            if (std::find(excluded, excluded + excludedCount, d) != excluded + excludedCount) continue;
+            best = k;
+            bestScore = score;
+        }
+        if (best < 0) return false;  // full pricing decides (and may end the phase)
+        const int d = nb[best];
+        const double r = roundAt(reducedCostSum(A, c.data(), y_.data(), d), rscale);
+        if (r <= -tol && !reducedCostIsNoise(c, d, r)) {
+            mostNegative_ = best;
+            rcostStale_ = true;
+            pricedPi_ = pi_;
+            pricedInRepair_ = repair_;
+            return true;
+        }
+        excluded[excludedCount++] = d;
+    }
+    return false;
+}
+
+bool RevisedSimplex::reducedCostIsNoise(const std::vector<double>& c, int d, double r) const {
+    const int* rowIdx = problem_.A.colRow().data();
+    const double* val = problem_.A.colValue().data();
+    double size = std::fabs(c[d]);
+    for (int p = problem_.A.colBegin(d); p < problem_.A.colEnd(d); ++p) size += std::fabs(val[p] * pi_[rowIdx[p]]);
+    return -r <= settings_.reducedCostNoise * size;
+}
+
+bool RevisedSimplex::chooseFromUpdated(const std::vector<double>& c) {
+    // The updated values differ from the priced ones by at most err (the largest drift seen, with a
+    // margin, or a floor), and rounding to the reduced-cost decimals moves a value by at most half a
+    // unit of the last decimal. So once one column (the anchor) is known to be a candidate under its
+    // priced value, a column whose updated value lies more than two half-units and twice err above the
+    // anchor's rounds above the anchor and can neither be chosen nor tie: pricing the rest afresh, in
+    // column order under the rule of full pricing, chooses what full pricing would.
+    const SparseMatrix& A = problem_.A;
+    const double tol = settings_.equalTolerance;
+    const double rscale = powerOfTen(settings_.reducedCostDigits);
+    const double half = 0.5 / rscale;
+    const double err = std::max(4.0 * djDrift_, 1e-9 + 1e-11 * djScale_);
+    const int count = static_cast<int>(nonbasic_.size());
+    const int* nb = nonbasic_.data();
+    const double* dj = dj_.data();
+    y_.resize(m_);
+    for (int i = 0; i < m_; ++i) y_[i] = std::fabs(pi_[i]) < tol ? 0.0 : pi_[i];
+    auto priced = [&](int d) { return roundAt(reducedCostSum(A, c.data(), y_.data(), d), rscale); };
+
+    const double margin = 2.0 * half + 2.0 * err;
+    auto candidate = [&](int d, double r) { return r <= -tol && !reducedCostIsNoise(c, d, r); };
+
+    // One pass: the lowest updated value (of a column not refused) and, in column order, every column
+    // within the margin of the lowest value seen so far (a superset of those within the margin of the
+    // lowest of all).
+    near_.clear();
+    int anchor = -1;
+    double anchorValue = std::numeric_limits<double>::infinity();
+    for (int k = 0; k < count; ++k) {
+        const int d = nb[k];
+        const double v = dj[d];
+        if (!(v <= anchorValue + margin) || rejected_[d]) continue;
+        near_.push_back(k);
+        if (v < anchorValue) {
+            anchor = d;
+            anchorValue = v;
+        }
+    }
+    // Nothing that could round to a negative value: full pricing decides (and may end the phase).
+    if (anchor < 0 || anchorValue > -half + err) return false;
+    if (!candidate(anchor, priced(anchor))) {
+        // The lowest is no candidate after all: the next lowest ones in turn, then full pricing.
+        int excluded[4] = {anchor, -1, -1, -1};
+        int excludedCount = 1;
+        anchor = -1;
+        near_.clear();
+        for (int k = 0; k < count; ++k) near_.push_back(k);
+        while (anchor < 0) {
+            if (excludedCount == 4) return false;
+            int low = -1;
+            double lowValue = std::numeric_limits<double>::infinity();
+            for (int k = 0; k < count; ++k) {
+                const int d = nb[k];
+                if (!(dj[d] < lowValue) || rejected_[d]) continue;
+                if (std::find(excluded, excluded + excludedCount, d) != excluded + excludedCount) continue;
+                low = d;
+                lowValue = dj[d];
+            }
+            if (low < 0 || lowValue > -half + err) return false;
+            if (candidate(low, priced(low))) {
+                anchor = low;
+                anchorValue = lowValue;
+            } else {
+                excluded[excludedCount++] = low;
+            }
+        }
+    }
+    const double bound = anchorValue + margin;
+    int best = -1;
+    double bestValue = 0.0;
+    for (int k : near_) {
+        const int d = nb[k];
+        if (dj[d] > bound || rejected_[d]) continue;
+        const double r = priced(d);
+        if (r > -tol) continue;
+        if (best >= 0 && !(r < bestValue - tol)) continue;
+        if (reducedCostIsNoise(c, d, r)) continue;
+        best = k;
+        bestValue = r;
+    }
+    mostNegative_ = best;
+    // The rounded reduced costs of this round are formed only when asked for.
+    rcostStale_ = true;
+    pricedPi_ = pi_;
+    pricedInRepair_ = repair_;
+    return best >= 0;
+}
+
+void RevisedSimplex::formReducedCosts() const {
+    if (!rcostStale_) return;
+    computeReducedCosts(problem_.A, pricedInRepair_ ? zeroCost_ : cost_, pricedPi_, nonbasic_, settings_, rcost_);
+    rcostStale_ = false;
+}
+
+void RevisedSimplex::updateReducedCosts(int leaving, double enteringReducedCost, const std::vector<double>& c) {
+    // pivotRow_ is the new row r of the inverse and pi_ has moved along it, so every reduced cost
+    // moves by -rc_q times (row r x its column); that product is summed row-wise over the rows where
+    // the inverse row is not 0, unless that touches most of the matrix (then the next round prices
+    // every column afresh).
+    const SparseMatrix& A = problem_.A;
+    if (enteringReducedCost != 0.0) {
+        pivotRowNz_.clear();
+        std::size_t work = 0;
+        for (int i = 0; i < m_; ++i) {
+            if (pivotRow_[i] == 0.0) continue;
+            pivotRowNz_.push_back(i);
+            work += static_cast<std::size_t>(A.rowEnd(i) - A.rowBegin(i));
+        }
+        if (4 * work > 3 * A.nonZeros()) {
+            djValid_ = false;
+            return;
+        }
+        double* dj = dj_.data();
+        const int* col = A.rowCol().data();
+        const double* val = A.rowValue().data();
+        for (int i : pivotRowNz_) {
+            const double f = enteringReducedCost * pivotRow_[i];
+            const int end = A.rowEnd(i);
+            for (int p = A.rowBegin(i); p < end; ++p) dj[col[p]] -= f * val[p];
+        }
+    }
+    if (leaving >= 0) {
+        double h = c[leaving];
+        for (int p = A.colBegin(leaving); p < A.colEnd(leaving); ++p) h += A.colValue()[p] * pi_[A.colRow()[p]];
+        dj_[leaving] = h;
+    }
+    ++djUpdates_;
 }
 
 bool RevisedSimplex::zeroValue() const {
@@ -287,6 +496,7 @@ void RevisedSimplex::setRoundCosts() {
         cB_[i] = w;
     }
     piValid_ = false;
+    djValid_ = false;  // the costs may have changed
 }
 
 bool RevisedSimplex::outOfBounds(int i) const {
@@ -315,9 +525,11 @@ void RevisedSimplex::enterRepairIfNeeded() {
 }
 
 void RevisedSimplex::switchPhase() {
+    formReducedCosts();  // of the round that ended the phase, under its costs
     lopti_ = true;
     phase1_ = false;
     piValid_ = false;
+    djValid_ = false;
     cost_ = problem_.phase2Cost;
     degenerateRun_ = 0;
     resetDevexWeights();
@@ -421,12 +633,14 @@ bool RevisedSimplex::restartFromSlackBasis() {
     // A large program whose run with devex in phase 1 failed runs again from the start with the
     // plain rule in phase 1 (the rounds go on counting against the cap).
     if (!large_ || !devexInPhase1_) return false;
+    formReducedCosts();
     devexInPhase1_ = false;
     settings_ = initialSettings_;
     inverse_ = KernelBasis(m_, settings_);
     basis_ = problem_.initialBasis;
     basicRow_.assign(n_, -1);
     for (int i = 0; i < m_; ++i) basicRow_[basis_[i]] = i;
+    nonbasicNextValid_ = false;
     phase1_ = true;
     firstIter_ = true;
     perturbed_ = false;
@@ -565,12 +779,16 @@ bool RevisedSimplex::pivot() {
             refactorAndRecompute();
         } else {
             rejected_[q] = 1;
+            anyRejected_ = true;
             if (perturbed_ && !phase1_ && !repair_) unperturb();
         }
         return true;
     }
     const int r = leave_;
-    std::fill(rejected_.begin(), rejected_.end(), 0);
+    if (anyRejected_) {
+        std::fill(rejected_.begin(), rejected_.end(), 0);
+        anyRejected_ = false;
+    }
 
     if (std::fabs(theta) < settings_.equalTolerance) {
         const int threshold = settings_.degenerateRunBeforePerturbation;
@@ -584,19 +802,28 @@ bool RevisedSimplex::pivot() {
     const double p = d_[r];
     // A basic value that blocks from slightly below its bound leaves at the bound.
     if ((large_ || repair_) && xB_[r] < 0.0 && p > 0.0) xB_[r] = 0.0;
-    eta_.assign(m_, 0.0);
-    for (int i = 0; i < m_; ++i) eta_[i] = (i == r) ? roundProduct(1.0 / p, scale) : roundProduct(-(d_[i] / p), scale);
+    eta_.resize(m_);
+    double* e = eta_.data();
+    const double* d = d_.data();
+    if (scale == 0.0) {
+        for (int i = 0; i < m_; ++i) e[i] = -(d[i] / p);
+        e[r] = 1.0 / p;
+    } else {
+        for (int i = 0; i < m_; ++i) e[i] = (i == r) ? roundProduct(1.0 / p, scale) : roundProduct(-(d[i] / p), scale);
+    }
 
-    // Reduced cost of the entering column under the old basis, from the column in terms of the basis.
+    // Reduced cost of the entering column under the old basis, from the column in terms of the basis
+    // (a zero entry takes nothing off).
     const std::vector<double>& c = repair_ ? zeroCost_ : cost_;
     double enteringReducedCost = c[q];
-    for (int i = 0; i < m_; ++i) enteringReducedCost -= cB_[i] * d_[i];
+    for (int i = 0; i < m_; ++i)
+        if (d[i] != 0.0) enteringReducedCost -= cB_[i] * d[i];
 
-    inverse_.update(r, eta_);
+    // The update hands out the new row r of the inverse.
+    inverse_.update(r, eta_, pivotRow_);
 
     // The new row r of the inverse times the entering column must give 1; when it does not, the basis
     // has gone bad (which the residuals cannot show while the pivots are degenerate).
-    inverse_.inverseRow(r, pivotRow_);
     double check = 0.0;
     for (int k = problem_.A.colBegin(q); k < problem_.A.colEnd(q); ++k)
         check += pivotRow_[problem_.A.colRow()[k]] * problem_.A.colValue()[k];
@@ -609,33 +836,60 @@ bool RevisedSimplex::pivot() {
     }
 
     const int leavingColumn = basis_[r];
+    if (djValid_) {
+        if (piValid_)
+            updateReducedCosts(leavingColumn, enteringReducedCost, c);
+        else
+            djValid_ = false;
+    }
     if (devex()) updateDevexWeights(q, leavingColumn, p);
     cB_[r] = c[q];
     basis_[r] = q;
     if (leavingColumn >= 0) basicRow_[leavingColumn] = -1;
     basicRow_[q] = r;
+    if (nonbasicNextValid_) {
+        // The entering column leaves the ascending list of candidates, the leaving one (unless it is
+        // an artificial column) joins it.
+        auto at = std::lower_bound(nonbasicNext_.begin(), nonbasicNext_.end(), q);
+        if (at != nonbasicNext_.end() && *at == q) nonbasicNext_.erase(at);
+        if (leavingColumn >= 0 && !problem_.artificial[leavingColumn])
+            nonbasicNext_.insert(std::lower_bound(nonbasicNext_.begin(), nonbasicNext_.end(), leavingColumn), leavingColumn);
+    }
     bool refactorFailed = false;
     if (inverse_.refactorDue() && !inverse_.refactor(problem_.A, basis_)) refactorFailed = true;
 
-    oldXB_ = xB_;
-    const double xr = oldXB_[r];
+    const double xr = xB_[r];
     const bool xrNonZero = std::fabs(xr) >= tol;
-    for (int i = 0; i < m_; ++i) {
-        if (i == r) {
-            xB_[i] = (std::fabs(eta_[r]) >= tol && xrNonZero) ? roundProduct(eta_[r] * xr, scale) : 0.0;
-            continue;
+    if (scale == 0.0) {
+        // Each new value is its own old value plus eta_i x the old value in row r, where a term below
+        // the equality tolerance counts as 0 (two terms: the order of the sum does not matter).
+        double* x = xB_.data();
+        const double xrUsed = xrNonZero ? xr : 0.0;
+        for (int i = 0; i < m_; ++i) {
+            const double own = std::fabs(x[i]) >= tol ? x[i] : 0.0;
+            const double moved = std::fabs(e[i]) >= tol ? e[i] * xrUsed : 0.0;
+            x[i] = own + moved;
         }
-        const double own = std::fabs(oldXB_[i]) >= tol ? roundProduct(oldXB_[i], scale) : 0.0;
-        const double moved = (std::fabs(eta_[i]) >= tol && xrNonZero) ? roundProduct(eta_[i] * xr, scale) : 0.0;
-        double s = 0.0;
-        if (i < r) {
-            s += own;
-            s += moved;
-        } else {
-            s += moved;
-            s += own;
+        x[r] = (std::fabs(e[r]) >= tol && xrNonZero) ? e[r] * xr : 0.0;
+    } else {
+        oldXB_ = xB_;
+        for (int i = 0; i < m_; ++i) {
+            if (i == r) {
+                xB_[i] = (std::fabs(e[r]) >= tol && xrNonZero) ? roundProduct(e[r] * xr, scale) : 0.0;
+                continue;
+            }
+            const double own = std::fabs(oldXB_[i]) >= tol ? roundProduct(oldXB_[i], scale) : 0.0;
+            const double moved = (std::fabs(e[i]) >= tol && xrNonZero) ? roundProduct(e[i] * xr, scale) : 0.0;
+            double sum = 0.0;
+            if (i < r) {
+                sum += own;
+                sum += moved;
+            } else {
+                sum += moved;
+                sum += own;
+            }
+            xB_[i] = sum;
         }
-        xB_[i] = s;
     }
     ++pivots_;
     ++pivotsSinceCheck_;
@@ -685,6 +939,7 @@ bool RevisedSimplex::replaceDependentColumns() {
             basicRow_[basis_[pos]] = -1;
             basis_[pos] = col;
             basicRow_[col] = pos;
+            nonbasicNextValid_ = false;
         }
         ++repairs_;
         if (inverse_.reinvert(problem_.A, basis_)) return true;
@@ -696,6 +951,7 @@ void RevisedSimplex::refactorAndRecompute() {
     needRefactor_ = false;
     pivotsSinceCheck_ = 0;
     piValid_ = false;
+    djValid_ = false;
     firstIter_ = false;
     if (!inverse_.reinvert(problem_.A, basis_)) {
         if (!replaceDependentColumns()) {
@@ -812,6 +1068,7 @@ const std::vector<double>& RevisedSimplex::negatedMultipliers() const {
 }
 
 const std::vector<double>& RevisedSimplex::reducedCosts() const {
+    formReducedCosts();
     if (colScale_.empty()) return rcost_;
     unscaledRcost_.resize(rcost_.size());
     for (std::size_t k = 0; k < rcost_.size(); ++k) unscaledRcost_[k] = rcost_[k] / colScale_[nonbasic_[k]];

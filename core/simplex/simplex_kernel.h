@@ -30,15 +30,19 @@
 // In phase 2 an artificial column still basic at 0 leaves at the first pivot whose column touches
 // its row, whatever the sign of the entry, so that it never rises above 0.
 //
-// Cost per round: O(nnz(A)) for the reduced costs, and with the factored basis one FTRAN (the entering
-// column) and one BTRAN (the new pivot row of the inverse, along which the multipliers move), each in
-// O(m + nnz(LU) + nnz(etas)); every refactorInterval pivots the basis is factorized afresh, which costs
-// little more than its non-zeros outside the block of basic columns that are not slack, surplus or
-// artificial columns. With the explicit inverse: O(m x nnz(entering column)) for the column and
-// O(nnz(eta) x nnz(old pivot row)) for the update. Every residualCheckInterval pivots the basic values
-// are checked against the rows in O(nnz(basis)) and the multipliers recomputed; a drifted basis is
-// factorized (or inverted) afresh. Memory: the sparse matrix and the factors, plus a dense array over
-// that block while factorizing; the explicit inverse takes m x m.
+// Cost per round: the reduced costs are kept up to date along the new pivot row of the inverse (in
+// the non-zeros of the rows where that row is not 0) and only the columns whose updated value comes near
+// the lowest are priced afresh; when the row touches most of the matrix, after a change of costs and
+// whenever the multipliers are recomputed, every column is priced (O(nnz(A))). With the factored basis
+// one FTRAN (the entering column) and one BTRAN (the new pivot row of the inverse, along which the
+// multipliers move), each in O(m + nnz(LU) + nnz(etas)); every refactorInterval pivots the basis is
+// factorized afresh, which costs little more than its non-zeros outside the block of basic columns
+// that are not slack, surplus or artificial columns. With the explicit inverse: O(m x nnz(entering
+// column)) for the column and O(nnz(eta) x nnz(old pivot row)) for the update. Every
+// residualCheckInterval pivots the basic values are checked against the rows in O(nnz(basis)) and the
+// multipliers recomputed; a drifted basis is factorized (or inverted) afresh. A round without such a
+// check allocates nothing once the vectors have their sizes. Memory: the sparse matrix and the
+// factors, plus a dense array over that block while factorizing; the explicit inverse takes m x m.
 #include <cstdint>
 #include <vector>
 
@@ -76,6 +80,9 @@ public:
     int pivots() const { return pivots_; }
     int iterationCap() const { return cap_; }
     int reinversions() const { return reinversions_; }  // recomputations the residual check asked for
+    // Rounds whose entering column was chosen from reduced costs updated along the pivot rows (the
+    // others priced every column).
+    int pricingsFromUpdates() const { return pricingsFromUpdates_; }
     int refactorizations() const { return inverse_.refactorizations(); }  // scheduled ones
 
     int rows() const { return m_; }
@@ -132,6 +139,15 @@ private:
     void updateDevexWeights(int q, int leaving, double pivot);
     void resetDevexWeights();
     void scaleProblem(bool always);
+    // Pricing from the reduced costs updated along the pivot rows: chooses (mostNegative_) what full
+    // pricing would; false when it cannot tell (full pricing then decides).
+    bool chooseFromUpdated(const std::vector<double>& c);
+    bool chooseDevexFromUpdated(const std::vector<double>& c);
+    bool updatableReducedCosts() const;
+    bool reducedCostIsNoise(const std::vector<double>& c, int column, double reducedCost) const;
+    void updateReducedCosts(int leaving, double enteringReducedCost, const std::vector<double>& c);
+    // Forms the rounded reduced costs of the last pricing when it chose from updated values.
+    void formReducedCosts() const;
     double ratioTestLarge();
     double ratioTestRepair();
     bool artificialSumZero() const;
@@ -162,6 +178,7 @@ private:
     bool piValid_ = false;        // pi_ follows the basis (updated per pivot; recomputed after a check)
     bool piIncremental_ = false;  // pi_ was moved along pivots since it was last computed afresh
     int reinversions_ = 0;
+    int pricingsFromUpdates_ = 0;
     int enter_ = -1;
     int leave_ = -1;
 
@@ -171,6 +188,7 @@ private:
     std::vector<double> colScale_;
     std::vector<double> zeroCost_;
     std::vector<std::uint8_t> rejected_;  // columns refused as entering until the next pivot
+    bool anyRejected_ = false;
     std::vector<double> weight_;          // devex reference weights (large programs)
     std::vector<double> alpha_;
     std::vector<int> touched_;
@@ -181,8 +199,23 @@ private:
     std::vector<double> cB_;
     std::vector<double> cost_;
     std::vector<double> pi_;
-    std::vector<int> nonbasic_;
-    std::vector<double> rcost_;
+    std::vector<int> nonbasic_;       // the candidates of the last pricing (ascending)
+    std::vector<int> nonbasicNext_;   // the candidates now: kept along the pivots
+    bool nonbasicNextValid_ = false;
+    mutable std::vector<double> rcost_;
+    mutable bool rcostStale_ = false;  // rcost_ not formed for the last pricing (see formReducedCosts)
+    std::vector<double> pricedPi_;     // the multipliers of that pricing
+    bool pricedInRepair_ = false;
+    // Reduced costs by column, unrounded, moved along every pivot row since the last full pricing
+    // (valid for the non-basic columns while djValid_).
+    std::vector<double> dj_, freshDj_;
+    bool djValid_ = false;
+    int djUpdates_ = 0;
+    double djDrift_ = 0.0;   // largest difference from priced values seen in this run
+    double djScale_ = 0.0;   // largest magnitude at the last full pricing
+    std::vector<double> y_;  // multipliers cleared below the equality tolerance
+    std::vector<int> pivotRowNz_;
+    std::vector<int> near_;  // positions whose updated reduced cost is near the lowest
     int mostNegative_ = -1;   // position in rcost_ of the most negative reduced cost, -1 when none
     std::vector<double> ratio_;
     std::vector<double> d_;

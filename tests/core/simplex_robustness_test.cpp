@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -94,6 +95,70 @@ TEST(SolverKernelRobustness, WidelySpreadFeedProgramsAgreeWithTheExactSimplex) {
     EXPECT_GT(optimal, 100);
     EXPECT_GT(infeasible, 30);
     EXPECT_EQ(scaled, static_cast<int>(kPrograms)) << "every one of these programs spreads beyond the scaling threshold";
+}
+
+TEST(SolverKernelRobustness, UpdatedReducedCostsPivotAsPricingEveryColumnDoes) {
+    // Small programs keep their rounds when the reduced costs are updated along the pivot rows: round by
+    // round the entering column, the leaving row and the reduced costs handed out must be those of a
+    // kernel that prices every column afresh, and the run must end with the same values to the last bit.
+    const struct {
+        const char* what;
+        std::function<PlainLp(std::uint32_t)> make;
+        std::uint32_t seeds;
+    } cases[] = {
+        {"typical formula",
+         [](std::uint32_t s) {
+             return feedlp::feedShapedLp(
+                 feedlp::FeedShape{.feeds = 60, .nutrients = 25, .ratios = 2, .groups = 3, .combinations = 1, .feedLimits = 7}, s);
+         },
+         20},
+        {"largest formula",
+         [](std::uint32_t s) {
+             return feedlp::feedShapedLp(
+                 feedlp::FeedShape{.feeds = 107, .nutrients = 60, .ratios = 5, .groups = 8, .combinations = 2, .feedLimits = 22}, s);
+         },
+         3},
+        {"equality heavy",
+         [](std::uint32_t s) {
+             return feedlp::feedShapedLp(feedlp::FeedShape{.feeds = 30, .nutrients = 15, .combinations = 2, .fixedShare = 0.4}, s);
+         },
+         20},
+        {"small sparse",
+         [](std::uint32_t s) {
+             return feedlp::feedShapedLp(
+                 feedlp::FeedShape{.feeds = 12, .nutrients = 8, .ratios = 1, .groups = 1, .feedLimits = 4, .density = 0.3}, s);
+         },
+         30},
+        {"widely spread (scaled)", [](std::uint32_t s) { return spreadFeedLp(s); }, 40},
+    };
+    for (const auto& c : cases) {
+        int fromUpdates = 0;
+        for (std::uint32_t seed = 1; seed <= c.seeds; ++seed) {
+            const PlainLp lp = c.make(seed);
+            simplex::KernelSettings everyColumn;
+            everyColumn.updateReducedCosts = false;
+            RevisedSimplex updated(feedlp::toKernelProblem(lp));
+            RevisedSimplex full(feedlp::toKernelProblem(lp), everyColumn);
+            const std::string where = std::string(c.what) + " seed " + std::to_string(seed);
+            while (updated.status() == SimplexStatus::Running || full.status() == SimplexStatus::Running) {
+                updated.step();
+                full.step();
+                const std::string at = where + " round " + std::to_string(full.rounds());
+                ASSERT_EQ(updated.status(), full.status()) << at;
+                ASSERT_EQ(updated.enteringColumn(), full.enteringColumn()) << at;
+                ASSERT_EQ(updated.leavingRow(), full.leavingRow()) << at;
+                ASSERT_EQ(updated.nonbasic(), full.nonbasic()) << at;
+                ASSERT_EQ(updated.reducedCosts(), full.reducedCosts()) << at;
+            }
+            EXPECT_EQ(updated.rounds(), full.rounds()) << where;
+            EXPECT_EQ(updated.basis(), full.basis()) << where;
+            EXPECT_EQ(updated.basicValues(), full.basicValues()) << where;
+            EXPECT_EQ(updated.negatedMultipliers(), full.negatedMultipliers()) << where;
+            EXPECT_EQ(full.pricingsFromUpdates(), 0) << where;
+            fromUpdates += updated.pricingsFromUpdates();
+        }
+        EXPECT_GT(fromUpdates, 0) << c.what << ": no round chose from updated reduced costs";
+    }
 }
 
 TEST(SolverKernelRobustness, ReducedCostsThatAreNoiseDoNotMakeItCycle) {
