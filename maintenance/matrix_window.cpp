@@ -635,7 +635,7 @@ void RM_EDIT_WINDOW::CELLDOUBLECLICK() {
         RMEDIT();
 }
 
-void RM_EDIT_WINDOW::openPricesAndStock() { runCommand(QStringLiteral("FISTOEDIT")); }
+void RM_EDIT_WINDOW::openPricesAndStock() { FISTOEDIT(); }
 
 void RM_EDIT_WINDOW::keyPressEvent(QKeyEvent* event) {
     _DATAWINDOW::keyPressEvent(event);
