@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QProcess>
 #include <functional>
 
 #include "controls/button_fields.h"
@@ -26,6 +27,7 @@
 #include "shell/shell_hooks.h"
 #include "shell/shell_window.h"
 #include "tests/common/dbf_peer.h"
+#include "tests/common/file_size_limit.h"
 
 #include "folder_dialog_driver.h"
 #include "maintenance_harness.h"
@@ -432,6 +434,146 @@ TEST_F(ConversionTest, OlderVersionsGoldens) {
         EXPECT_TRUE(crypt.keyFits());
         EXPECT_FALSE(QFileInfo::exists(transactionFolder()));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A set of version 2.6 in `folder`: a matrix of `feedstuffs` records and its nutrient definitions.
+void writeVersion26(const QString& folder, int feedstuffs) {
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    QList<QVariantList> rows;
+    for (int i = 1; i <= feedstuffs; ++i)
+        rows.append({i, QStringLiteral("Yem %1").arg(i), "     0.2500", false, "TAHIL", "    11.5000", "     0.5000"});
+    writeOld(folder + "/MATNRC6.DBF",
+             {{"KOD", 'N', 3, 0}, {"YM_ADI", 'C', 30, 0}, c11("FIATI"), {"STOKDA", 'L', 1, 0}, c11("GRUBU"), c11("HP"), c11("CA")},
+             rows);
+    writeOld(folder + "/PMKBMDESC.DBF", {{"NAME", 'C', 30, 0}, {"ABRRE", 'C', 10, 0}, c11("UNIT"), {"DECIM", 'N', 3, 0}},
+             {{"Ham Protein", "HP", "%", 2}, {"Kalsiyum", "CA", "g/kg", 3}});
+}
+
+class ConversionFailureTest : public ConversionTest {
+protected:
+    // The four tables a run of this process leaves in a copy of the live tables (never enciphered).
+    maintenancetest::Snapshot newSet(const QString& file, const QString& mode) {
+        const QString copy = dir_.filePath(QStringLiteral("kopya"));
+        QDir(copy).removeRecursively();
+        maintenancetest::installDefaultTables(copy);
+        const maintenance::ConversionOutcome outcome = maintenance::convertReferenceTables(copy, file, mode);
+        EXPECT_TRUE(outcome.ok) << outcome.errors.join('\n').toStdString();
+        return maintenancetest::snapshot(copy);
+    }
+    void expectReadable() {
+        for (const QString& name : reftables::kTables) {
+            SCOPED_TRACE(name.toStdString());
+            rowsOf(table(name));
+            EXPECT_TRUE(testsupport::readWithDbfread(table(name)).ok);
+        }
+    }
+};
+
+// The helper program killed at every step of the commit of a restore and of a takeover: before the next
+// start each table is its old or its new self, and the recovery of the start makes the set all old again.
+// Unhindered, the helper leaves the whole new set.
+TEST_F(ConversionFailureTest, KilledRunIsWholeAgainAtTheNextStart) {
+    const QString old26 = dir_.filePath(QStringLiteral("eski26"));
+    writeVersion26(old26, 3);
+    struct Case {
+        const char* name;
+        QString file, mode;
+        QStringList staged;  // in the order the road stages them
+    };
+    const QList<Case> cases = {
+        {"restore", QDir(backup_).filePath(reftables::kMatrix), "PK_28",
+         {reftables::kMatrix, reftables::kNutrients, reftables::kApplicability, reftables::kAnimalTypes}},
+        {"2.6 takeover", old26 + "/MATNRC6.DBF", "PK_26", {reftables::kNutrients, reftables::kApplicability, reftables::kMatrix}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const maintenancetest::Snapshot after = newSet(c.file, c.mode);
+        for (const QString& name : reftables::kTables)
+            EXPECT_EQ(after.value(name) != before_.value(name), c.staged.contains(name)) << name.toStdString();
+        QStringList steps{"staged", "checked", "kept", "journal"};
+        for (const QString& name : c.staged) steps << QStringLiteral("replaced ") + name;
+        steps << QStringLiteral("done");
+        for (const QString& step : steps) {
+            SCOPED_TRACE(step.toStdString());
+            EXPECT_EQ(maintenancetest::runReferenceChild({"convert", root(), c.file, c.mode, step}), QProcess::CrashExit);
+            const maintenancetest::Snapshot killed = maintenancetest::snapshot(root());
+            int replaced = 0;
+            for (const QString& name : reftables::kTables) {
+                EXPECT_TRUE(killed.value(name) == before_.value(name) || killed.value(name) == after.value(name)) << name.toStdString();
+                replaced += killed.value(name) != before_.value(name) ? 1 : 0;
+            }
+            EXPECT_EQ(replaced, std::max<int>(0, int(steps.indexOf(step)) - 4)) << "tables replaced when the kill came";
+            EXPECT_TRUE(reftables::recoverUserReferenceTables());
+            expectUnchanged();
+            expectReadable();
+        }
+        int exitCode = -1;
+        EXPECT_EQ(maintenancetest::runReferenceChild({"convert", root(), c.file, c.mode}, &exitCode), QProcess::NormalExit);
+        EXPECT_EQ(exitCode, 0);
+        EXPECT_EQ(maintenancetest::snapshot(root()), after);
+        expectReadable();
+        EXPECT_EQ(reftables::checkInvariants(root()), QStringList());
+        installDefaultTablesAgain();
+        ASSERT_EQ(maintenancetest::snapshot(root()), before_);
+    }
+}
+
+// A real write failure inside a road (the files this process may write are limited in size): one error
+// box of the road and the live tables as they were.
+TEST_F(ConversionFailureTest, WriteFailureInsideARoadLeavesTheLiveTables) {
+    const QString few = dir_.filePath(QStringLiteral("az"));
+    const QString many = dir_.filePath(QStringLiteral("cok"));
+    writeVersion26(few, 1);
+    writeVersion26(many, 200);
+    const QString restore = QDir(backup_).filePath(reftables::kMatrix);
+    const maintenancetest::Snapshot small = newSet(few + "/MATNRC6.DBF", "PK_26");
+    const maintenancetest::Snapshot large = newSet(many + "/MATNRC6.DBF", "PK_26");
+    const auto size = [](const maintenancetest::Snapshot& set, const QString& name) { return qint64(set.value(name).size()); };
+    // Each limit lets the tables written before the failing one through and stops that one.
+    ASSERT_GT(size(small, reftables::kApplicability), std::max(size(small, reftables::kNutrients), size(small, reftables::kMatrix)));
+    ASSERT_GT(size(large, reftables::kMatrix), std::max(size(large, reftables::kNutrients), size(large, reftables::kApplicability)));
+    ASSERT_GT(testsupport::readBytes(restore).size(), 2000);
+    struct Case {
+        const char* name;
+        int item;
+        QString file;
+        qint64 limit;
+        std::string boxes;
+    };
+    const QList<Case> cases = {
+        {"restore, the matrix", kRestore, restore, 2000, errorBox("Dosya kopyalama başarısız!")},
+        {"2.6, the applicability", 587, few + "/MATNRC6.DBF",
+         std::max(size(small, reftables::kNutrients), size(small, reftables::kMatrix)),
+         errorBox("Besin madde filtresi veritabanı oluşturulamadı!")},
+        {"2.6, the matrix", 587, many + "/MATNRC6.DBF",
+         std::max(size(large, reftables::kNutrients), size(large, reftables::kApplicability)),
+         errorBox("Yeni RM dosyası kopyalama başarısız!\r\n\r\nŞimdi yapılan değişikliği geri alacağım...")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string shown;
+        {
+            testsupport::FileSizeLimit limit(rlim_t(c.limit));
+            shown = run(c.item, c.file);
+        }
+        EXPECT_EQ(shown, c.boxes);
+        expectUnchanged();
+    }
+}
+
+// A keeping that cannot begin (the work folder cannot be made): exactly one box, nothing changed.
+TEST_F(ConversionFailureTest, FailedKeepingGivesExactlyOneBox) {
+    const QString work = root() + QStringLiteral("/Temp_Data");
+    ASSERT_TRUE(QDir(work).removeRecursively());
+    ASSERT_TRUE(testsupport::writeBytes(work, QByteArray("dosya")));
+    EXPECT_EQ(run(kRestore, QDir(backup_).filePath(reftables::kMatrix)), errorBox("Veritabanı yedekleme işlemi başarısız..."));
+    expectUnchanged();
+    EXPECT_EQ(testsupport::readBytes(work), QByteArray("dosya"));
 }
 
 }  // namespace
