@@ -21,6 +21,7 @@
 #include "maintenance/folder_dialogs.h"
 #include "maintenance/maintenance_menu.h"
 #include "maintenance/maintenance_shell.h"
+#include "maintenance/matrix_window.h"
 #include "maintenance/reference_backups.h"
 #include "maintenance/reference_conversion.h"
 #include "shell/settings_key.h"
@@ -242,10 +243,44 @@ TEST_F(ConversionTest, RoadFailuresLeaveTheLiveTables) {
     }
 }
 
-// End to end: a backup with the toolbar button, the tables changed (as a save of an editor writes them),
-// "Veritabanı" opened and "Yedekten Al" chosen with the mouse, the backup path typed, "Tamam": the
-// live tables are the backup's again.
-TEST(ConversionStartup, BackupChangeRestoreThroughTheMenu) {
+// The names of the feedstuffs the open matrix window shows, in grid order; empty while it is not open.
+QStringList matrixWindowNames(SSHELLWINDOW* shell) {
+    auto* window = shell ? qobject_cast<maintenance::RM_EDIT_WINDOW*>(shell->GETDWINDOW(maintenance::kMatrixWindowClass)) : nullptr;
+    QStringList names;
+    if (!window || !window->isReady() || !window->BROWSER()->server()) return names;
+    platform::ArrayServer* server = window->BROWSER()->server();
+    for (int rec = 1; rec <= server->recCount(); ++rec) names << server->value(rec, 2).toString().trimmed();
+    return names;
+}
+
+// A mouse click on the item of the shell's visible menu bar whose text is the given one.
+void clickMenuBar(SSHELLWINDOW* shell, const QString& text) {
+    for (QMenuBar* bar : shell->findChildren<QMenuBar*>())
+        for (QAction* a : bar->actions())
+            if (a->text() == text && bar->isVisible()) {
+                QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(a).center());
+                return;
+            }
+    ADD_FAILURE() << "no menu " << text.toStdString();
+}
+
+// A mouse click on the item of the open popup whose text is the given one; false while no popup is open.
+bool clickPopupItem(const QString& text) {
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!popup) return false;
+    for (QAction* a : popup->actions())
+        if (a->text() == text) {
+            QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, popup->actionGeometry(a).center());
+            return true;
+        }
+    ADD_FAILURE() << "no menu item " << text.toStdString();
+    return true;
+}
+
+// End to end: a backup with the toolbar button; a feedstuff deleted in the matrix window and the matrix
+// saved; "Veritabanı" opened and "Yedekten Al" chosen with the mouse, the backup path typed, "Tamam":
+// the live tables are the backup's again and the matrix window shows the feedstuff again.
+TEST(ConversionStartup, BackupDeleteRestoreThroughTheMenu) {
     maintenancetest::ProgramRun run;
     const QString root = run.env.userRoot();
     maintenancetest::installDefaultTables(root);
@@ -253,6 +288,8 @@ TEST(ConversionStartup, BackupChangeRestoreThroughTheMenu) {
     const QString target = run.env.path(QStringLiteral("yedekler"));
     QDir().mkpath(target);
     maintenancetest::Snapshot backedUp, changed;
+    QString deleted;
+    QStringList namesBefore, namesAfterDelete, namesRestored;
     const auto inDialog = [&](const QString& path) {
         run.then([path] {
             auto* dialog = qobject_cast<FolderDialogBase*>(QApplication::activeModalWidget());
@@ -262,57 +299,81 @@ TEST(ConversionStartup, BackupChangeRestoreThroughTheMenu) {
             return true;
         });
     };
+    // Alt+G, M opens the matrix window; the next step waits until it shows its rows.
+    const auto openMatrixWindow = [&](QStringList* names) {
+        run.thenInShell([](SSHELLWINDOW* shell) { QTest::keyClick(shell, Qt::Key_G, Qt::AltModifier); });
+        run.then([] {
+            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!popup) return false;
+            QTest::keyClick(popup, Qt::Key_M);
+            return true;
+        });
+        run.then([names] {
+            *names = matrixWindowNames(maintenancetest::visibleShell());
+            return !names->isEmpty();
+        });
+    };
     run.thenInSelectionDialog([](TOP_DLG_WIND* dialog) { maintenancetest::logIn(dialog, 2); });
     run.thenInShell([](SSHELLWINDOW* shell) {
         for (QToolButton* b : shell->findChildren<QToolButton*>())
             if (b->toolTip() == QLatin1String("Yedekle") && b->isVisible()) QTest::mouseClick(b, Qt::LeftButton);
     });
     inDialog(target);
+    openMatrixWindow(&namesBefore);
+    // The second feedstuff clicked, "Yazım", "Yem Mad. Sil..." and the question answered yes.
     run.thenInShell([&](SSHELLWINDOW* shell) {
         backedUp = maintenancetest::snapshot(root);
-        // A feedstuff fewer, written as the matrix window's save writes it.
-        const reftables::TransactionStatus status = maintenance::writeReferenceTables(maintenancetest::changedSet(root));
-        EXPECT_TRUE(status.ok) << status.text.toStdString();
-        changed = maintenancetest::snapshot(root);
-        QMenuBar* bar = nullptr;
-        QAction* database = nullptr;
-        for (QMenuBar* candidate : shell->findChildren<QMenuBar*>())
-            for (QAction* a : candidate->actions())
-                if (a->text() == QStringLiteral("&Veritabanı") && candidate->isVisible()) {
-                    bar = candidate;
-                    database = a;
-                }
-        ASSERT_NE(database, nullptr);
-        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(database).center());
+        auto* window = qobject_cast<maintenance::RM_EDIT_WINDOW*>(shell->GETDWINDOW(maintenance::kMatrixWindowClass));
+        RMAT_BBROWSER* grid = window->BROWSER();
+        const QPoint at = grid->cellRect(2, 2).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->viewport()->mapFrom(grid, at));
+        deleted = grid->server()->fieldGet(2).toString().trimmed();
+        run.messages.answer(platform::mb::IdYes);
+        clickMenuBar(shell, QStringLiteral("&Yazım"));
     });
-    run.then([] {
-        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!popup) return false;
-        for (QAction* a : popup->actions())
-            if (a->text() == QLatin1String("&Yedekten &Al"))
-                QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, popup->actionGeometry(a).center());
-        return true;
-    });
-    inDialog(target + QStringLiteral("/PVNREFMAT.DBF"));
-    maintenancetest::Snapshot restored;
+    run.then([] { return clickPopupItem(QStringLiteral("Yem Mad. &Sil...")); });
+    // "Dosya", "Kaydet"; then Alt+F4 closes the window (the backup question gets its default no).
     run.thenInShell([&](SSHELLWINDOW* shell) {
-        restored = maintenancetest::snapshot(root);
+        namesAfterDelete = matrixWindowNames(shell);
+        clickMenuBar(shell, QStringLiteral("&Dosya"));
+    });
+    run.then([] { return clickPopupItem(QStringLiteral("&Kaydet")); });
+    run.thenInShell([](SSHELLWINDOW* shell) { QTest::keyClick(shell, Qt::Key_F4, Qt::AltModifier); });
+    run.thenInShell([&](SSHELLWINDOW* shell) {
+        if (shell->GETDWINDOW(maintenance::kMatrixWindowClass)) return;
+        changed = maintenancetest::snapshot(root);
+        clickMenuBar(shell, QStringLiteral("&Veritabanı"));
+    });
+    run.then([] { return clickPopupItem(QStringLiteral("&Yedekten &Al")); });
+    inDialog(target + QStringLiteral("/PVNREFMAT.DBF"));
+    openMatrixWindow(&namesRestored);
+    run.thenInShell([&](SSHELLWINDOW* shell) { QTest::keyClick(shell, Qt::Key_F4, Qt::AltModifier); });
+    run.thenInShell([&](SSHELLWINDOW* shell) {
+        if (shell->GETDWINDOW(maintenance::kMatrixWindowClass)) return;
         run.messages.answer(platform::mb::IdYes);
         QTest::keyClick(shell, Qt::Key_F4, Qt::AltModifier);
     });
     run.thenInSelectionDialog([](TOP_DLG_WIND* dialog) { QTest::mouseClick(dialog->PBEXITBUTTON(), Qt::LeftButton); });
     EXPECT_EQ(run.start(), 0);
 
-    EXPECT_NE(changed, backedUp);
+    // The deletion reached the disk through the window's save, and the restore brought it back.
+    ASSERT_FALSE(deleted.isEmpty());
+    EXPECT_EQ(namesBefore.count(deleted), 1);
+    EXPECT_EQ(namesAfterDelete.count(deleted), 0);
+    EXPECT_EQ(namesAfterDelete.size(), namesBefore.size() - 1);
+    EXPECT_NE(changed.value(reftables::kMatrix), backedUp.value(reftables::kMatrix));
+    EXPECT_EQ(rowsOf(QDir(root).filePath(reftables::kMatrix)).size(), namesBefore.size());
+    EXPECT_EQ(namesRestored, namesBefore);
     for (const QString& name : reftables::kTables) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_EQ(rowsOf(QDir(root).filePath(name)), rowsOf(QDir(target).filePath(name)));
     }
-    EXPECT_EQ(rowsOf(QDir(root).filePath(reftables::kMatrix)).size(), rowsOf(QDir(target).filePath(reftables::kMatrix)).size());
     QStringList texts;
     for (const auto& box : run.messages.shown) texts << box.text;
-    // The five success boxes of the backup and the exit question: the restore itself shows nothing.
-    EXPECT_EQ(texts.size(), 6) << texts.join("\n").toStdString();
+    // The five success boxes of the backup, the deletion and backup questions of the matrix window and the
+    // exit question: the restore itself shows nothing.
+    EXPECT_EQ(texts.size(), 8) << texts.join("\n").toStdString();
+    EXPECT_EQ(texts.count(QStringLiteral("Seçili yem maddesi siliniyor!")), 1) << texts.join("\n").toStdString();
 }
 
 }  // namespace
