@@ -67,33 +67,33 @@ bool convertOrRestore(SSHELLWINDOW& shell, const Mode& m) {
 
 }  // namespace
 
-RM_DONUSUM_RUTS::RM_DONUSUM_RUTS(SSHELLWINDOW& shell, const QString& path, const QString& mode)
-    : OSHELL(shell), transaction_(root(), reftables::ReferenceTransaction::userRootFolder(root())) {
+ConversionOutcome convertReferenceTables(const QString& root, const QString& path, const QString& mode) {
+    reftables::ReferenceTransaction transaction(root, reftables::ReferenceTransaction::userRootFolder(root));
+    // VTSYEDEKLE: the transaction keeps the live tables; it begins by recovering an earlier run.
+    if (!transaction.begin().ok) return {false, {QStringLiteral("Veritabanı yedekleme işlemi başarısız...")}};
+    ReferenceConversion roads(root, transaction);
+    bool done = false;
+    if (mode == QLatin1String("PK_25")) done = roads.DODONUS25(path);
+    else if (mode == QLatin1String("PK_26")) done = roads.DODONUS26(path);
+    else if (mode == QLatin1String("PK_27")) done = roads.DOAKTAR27(path);
+    else if (mode == QLatin1String("PK_28")) done = roads.DOAKTAR28(path);
+    if (!done) {
+        // VTSGERIAL: nothing live was touched; the staged tables are dropped.
+        transaction.abandon();
+        return {false, roads.errors};
+    }
+    const reftables::TransactionStatus status = transaction.commit(roads.stagedTables);
+    if (status.ok) return {true, {}};
+    const bool putBack = status.text.endsWith(QStringLiteral("Tablolar eski hallerinde bırakıldı."));
+    return {false, {putBack ? status.text : QStringLiteral("Veritabanı geri alma işlemi başarısız...\n\n") + status.text}};
+}
+
+RM_DONUSUM_RUTS::RM_DONUSUM_RUTS(SSHELLWINDOW& shell, const QString& path, const QString& mode) : OSHELL(shell) {
     OALERT = new ALERT(&shell);
     OALERT->showNote();
-    // VTSYEDEKLE: the transaction keeps the live tables; it begins by recovering an earlier run.
-    if (!transaction_.begin().ok) {
-        EMESS(QStringLiteral("Veritabanı yedekleme işlemi başarısız..."));
-        CLOSEALERT();
-        return;
-    }
-    LFAILED = false;
-    if (mode == QLatin1String("PK_25")) LFAILED = !DODONUS25(path);
-    else if (mode == QLatin1String("PK_26")) LFAILED = !DODONUS26(path);
-    else if (mode == QLatin1String("PK_27")) LFAILED = !DOAKTAR27(path);
-    else if (mode == QLatin1String("PK_28")) LFAILED = !DOAKTAR28(path);
-    else LFAILED = true;
-    if (LFAILED) {
-        // VTSGERIAL: nothing live was touched; the staged tables are dropped.
-        transaction_.abandon();
-    } else {
-        const reftables::TransactionStatus status = transaction_.commit(stagedTables_);
-        if (!status.ok) {
-            LFAILED = true;
-            const bool putBack = status.text.endsWith(QStringLiteral("Tablolar eski hallerinde bırakıldı."));
-            EMESS(putBack ? status.text : QStringLiteral("Veritabanı geri alma işlemi başarısız...\n\n") + status.text);
-        }
-    }
+    const ConversionOutcome outcome = convertReferenceTables(root(), path, mode);
+    LFAILED = !outcome.ok;
+    for (const QString& text : outcome.errors) EMESS(text);
     CLOSEALERT();
 }
 
@@ -109,7 +109,7 @@ void RM_DONUSUM_RUTS::CLOSEALERT() {
     OALERT = nullptr;
 }
 
-bool RM_DONUSUM_RUTS::copySource(const QString& source, const QString& table) {
+bool ReferenceConversion::copySource(const QString& source, const QString& table) {
     const QString target = staged(table);
     QFile::remove(target);
     if (!opensSound(source) || !QFile::copy(source, target)) {
@@ -117,31 +117,26 @@ bool RM_DONUSUM_RUTS::copySource(const QString& source, const QString& table) {
         return false;
     }
     QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
-    if (!stagedTables_.contains(table)) stagedTables_.append(table);
+    if (!stagedTables.contains(table)) stagedTables.append(table);
     return true;
 }
 
-void RM_DONUSUM_RUTS::AGIRLIKFULL() {
+bool ReferenceConversion::AGIRLIKFULL() {
     platform::DbfTable matrix;
-    if (!matrix.open(staged(reftables::kMatrix), platform::DbfShare::Exclusive, platform::DbfAccess::ReadWrite)) return;
+    if (!matrix.open(staged(reftables::kMatrix), platform::DbfShare::Exclusive, platform::DbfAccess::ReadWrite)) return false;
     const int field = matrix.fieldPos(reftables::weightNutrient().abbreviation);
-    if (field <= 0) return;
+    if (field <= 0) return true;
     const QString one = QStringLiteral("1.0000").rightJustified(reftables::kNumberWidth, QLatin1Char(' '));
-    for (matrix.goTop(); !matrix.eof(); matrix.skip()) matrix.fieldPut(field, one);
-    matrix.commit();
+    bool written = true;
+    for (matrix.goTop(); !matrix.eof(); matrix.skip()) written = matrix.fieldPut(field, one) && written;
+    return matrix.commit() && written;
 }
 
-bool RM_DONUSUM_RUTS::DOAKTAR28(const QString& path) {
+bool ReferenceConversion::DOAKTAR28(const QString& path) {
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QFileInfo(path).isFile()) {
-        EMESS(QStringLiteral("RM dosyası seçili dizinde yok!"));
-        return false;
-    }
-    if (!copySource(path, reftables::kMatrix)) {
-        EMESS(QStringLiteral("Dosya kopyalama başarısız!"));
-        return false;
-    }
-    AGIRLIKFULL();
+    if (!QFileInfo(path).isFile()) return fail(QStringLiteral("RM dosyası seçili dizinde yok!"));
+    if (!copySource(path, reftables::kMatrix)) return fail(QStringLiteral("Dosya kopyalama başarısız!"));
+    if (!AGIRLIKFULL()) return fail(QStringLiteral("Dosya kopyalama başarısız!"));
     const QList<QPair<QString, QString>> others = {
         {reftables::kNutrients, QStringLiteral("BM tanımları veritabanı seçilen dizinde yok!")},
         {reftables::kApplicability, QStringLiteral("BMS veritabanı seçilen dizinde yok!")},
@@ -149,57 +144,34 @@ bool RM_DONUSUM_RUTS::DOAKTAR28(const QString& path) {
     };
     for (const auto& [table, missing] : others) {
         const QString source = QDir(folder).filePath(table);
-        if (!QFileInfo(source).isFile()) {
-            EMESS(missing);
-            return false;
-        }
-        if (!copySource(source, table)) {
-            EMESS(QStringLiteral("Dosya kopyalama hatası!"));
-            return false;
-        }
+        if (!QFileInfo(source).isFile()) return fail(missing);
+        if (!copySource(source, table)) return fail(QStringLiteral("Dosya kopyalama hatası!"));
     }
     return true;
 }
 
-bool RM_DONUSUM_RUTS::DOAKTAR27(const QString& path) {
+bool ReferenceConversion::DOAKTAR27(const QString& path) {
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QFileInfo(path).isFile()) {
-        EMESS(QStringLiteral("RM veritabanı dosyası seçili dizinde yok!"));
-        return false;
-    }
+    if (!QFileInfo(path).isFile()) return fail(QStringLiteral("RM veritabanı dosyası seçili dizinde yok!"));
     const QString nutrients = QDir(folder).filePath(reftables::kNutrients);
-    if (!QFileInfo(nutrients).isFile()) {
-        EMESS(QStringLiteral("BM tanımları veritabanı seçilen dizinde yok!"));
-        return false;
-    }
-    if (!copySource(path, reftables::kMatrix)) {
-        EMESS(QStringLiteral("Dosya kopyalama başarısız!"));
-        return false;
-    }
-    AGIRLIKFULL();
+    if (!QFileInfo(nutrients).isFile()) return fail(QStringLiteral("BM tanımları veritabanı seçilen dizinde yok!"));
+    if (!copySource(path, reftables::kMatrix)) return fail(QStringLiteral("Dosya kopyalama başarısız!"));
+    if (!AGIRLIKFULL()) return fail(QStringLiteral("Dosya kopyalama başarısız!"));
     // The nutrient table rebuilt in the conversion layout, its fields carried over by name.
     QString error;
-    stagedTables_.append(reftables::kNutrients);
+    stagedTables.append(reftables::kNutrients);
     if (!reftables::createTable(reftables::Builder::NutrientsConversion, staged(reftables::kNutrients), {}, &error)) {
-        EMESS(QStringLiteral("Yeni BM kontrol dosyası oluşturulamıyor!"));
-        EMESS(QStringLiteral("Yeni dosya oluşturulamıyor!"));
-        return false;
+        fail(QStringLiteral("Yeni BM kontrol dosyası oluşturulamıyor!"));
+        return fail(QStringLiteral("Yeni dosya oluşturulamıyor!"));
     }
     {
         platform::DbfTable work;
-        if (!work.open(staged(reftables::kNutrients), platform::DbfShare::Exclusive, platform::DbfAccess::ReadWrite)) {
-            EMESS(QStringLiteral("Yeni dosya açılamıyor!"));
-            return false;
-        }
+        if (!work.open(staged(reftables::kNutrients), platform::DbfShare::Exclusive, platform::DbfAccess::ReadWrite))
+            return fail(QStringLiteral("Yeni dosya açılamıyor!"));
         platform::DbfTable source;
-        if (!source.open(nutrients, platform::DbfShare::Shared, platform::DbfAccess::ReadOnly)) {
-            EMESS(QStringLiteral("Yedekli dosya açılamıyor!"));
-            return false;
-        }
-        if (!work.appendFrom(source) || !work.commit()) {
-            EMESS(QStringLiteral("Yedekli dosyadan veriler kopyalanamıyor!"));
-            return false;
-        }
+        if (!source.open(nutrients, platform::DbfShare::Shared, platform::DbfAccess::ReadOnly))
+            return fail(QStringLiteral("Yedekli dosya açılamıyor!"));
+        if (!work.appendFrom(source) || !work.commit()) return fail(QStringLiteral("Yedekli dosyadan veriler kopyalanamıyor!"));
     }
     const QList<std::tuple<QString, QString, QString>> others = {
         {reftables::kApplicability, QStringLiteral("Besin madde filtresi veritabanı yok!"), QStringLiteral("Dosya kopyalama hatası!")},
@@ -207,14 +179,8 @@ bool RM_DONUSUM_RUTS::DOAKTAR27(const QString& path) {
     };
     for (const auto& [table, missing, failed] : others) {
         const QString source = QDir(folder).filePath(table);
-        if (!QFileInfo(source).isFile()) {
-            EMESS(missing);
-            return false;
-        }
-        if (!copySource(source, table)) {
-            EMESS(failed);
-            return false;
-        }
+        if (!QFileInfo(source).isFile()) return fail(missing);
+        if (!copySource(source, table)) return fail(failed);
     }
     return true;
 }
@@ -268,24 +234,22 @@ int position(const QList<platform::DbfField>& fields, const QString& name) {
 
 }  // namespace
 
-bool RM_DONUSUM_RUTS::writeNutrients(const QList<Nutrient>& nutrients, const QString& failure) {
+bool ReferenceConversion::writeNutrients(const QList<Nutrient>& nutrients, const QString& failure) {
     reftables::TableRows rows;
     for (const Nutrient& n : nutrients) rows.append(QVariantList{rows.size() + 1, n.name, n.abbreviation, n.unit, n.decimals});
     QString error;
-    if (!reftables::writeRowsOverTable(reftables::nutrientFields(12), rows, staged(reftables::kNutrients), &error)) {
-        EMESS(failure);
-        return false;
-    }
-    stagedTables_.append(reftables::kNutrients);
+    if (!reftables::writeRowsOverTable(reftables::nutrientFields(12), rows, staged(reftables::kNutrients), &error))
+        return fail(failure);
+    stagedTables.append(reftables::kNutrients);
     return true;
 }
 
-void RM_DONUSUM_RUTS::HTBSDONUSUM(const QList<Nutrient>& nutrients) {
+bool ReferenceConversion::HTBSDONUSUM(const QList<Nutrient>& nutrients) {
     // The flags follow their nutrient by trimmed abbreviation; a new nutrient has all flags false.
     QList<platform::DbfField> fields;
     reftables::TableRows old;
     QString error;
-    if (!reftables::readTableRows(QDir(root()).filePath(reftables::kApplicability), &fields, &old, &error))
+    if (!reftables::readTableRows(QDir(root_).filePath(reftables::kApplicability), &fields, &old, &error))
         fields = reftables::applicabilityFields(12);
     reftables::TableRows rows;
     for (const Nutrient& n : nutrients) {
@@ -296,26 +260,22 @@ void RM_DONUSUM_RUTS::HTBSDONUSUM(const QList<Nutrient>& nutrients) {
         for (int i = 3; i < fields.size(); ++i) row.append(match != old.end() ? match->value(i).toBool() : false);
         rows.append(row);
     }
-    if (reftables::writeRowsOverTable(fields, rows, staged(reftables::kApplicability), &error))
-        stagedTables_.append(reftables::kApplicability);
+    if (!reftables::writeRowsOverTable(fields, rows, staged(reftables::kApplicability), &error)) return false;
+    stagedTables.append(reftables::kApplicability);
+    return true;
 }
 
-bool RM_DONUSUM_RUTS::writeMatrix(const QString& oldMatrix, const QList<Nutrient>& nutrients, bool version25,
-                                  const QString& openFailure, const QString& writeFailure) {
+bool ReferenceConversion::writeMatrix(const QString& oldMatrix, const QList<Nutrient>& nutrients, bool version25,
+                                      const QString& openFailure, const QString& writeFailure) {
     QStringList abbreviations;
     for (const Nutrient& n : nutrients) abbreviations.append(n.abbreviation.trimmed());
     QList<platform::DbfField> fields;
     QString error;
-    if (!reftables::buildStructure(reftables::Builder::MatrixConversion, abbreviations, &fields, &error)) {
-        EMESS(QStringLiteral("Yeni RM dosyası oluşturulamıyor!"));
-        return false;
-    }
+    if (!reftables::buildStructure(reftables::Builder::MatrixConversion, abbreviations, &fields, &error))
+        return fail(QStringLiteral("Yeni RM dosyası oluşturulamıyor!"));
     QList<platform::DbfField> oldFields;
     QList<QVariantList> oldRows;
-    if (!readOld(oldMatrix, &oldFields, &oldRows)) {
-        EMESS(openFailure);
-        return false;
-    }
+    if (!readOld(oldMatrix, &oldFields, &oldRows)) return fail(openFailure);
     // DELLUNITS: only the first record is looked at.
     if (version25 && !oldRows.isEmpty() && position(oldFields, QStringLiteral("YM_ADI")) >= 0 &&
         oldRows.first().value(position(oldFields, QStringLiteral("YM_ADI"))).toString().trimmed() == QLatin1String("BIRIM"))
@@ -337,25 +297,16 @@ bool RM_DONUSUM_RUTS::writeMatrix(const QString& oldMatrix, const QList<Nutrient
         row[0] = rows.size() + 1;
         rows.append(row);
     }
-    if (!reftables::writeRowsOverTable(fields, rows, staged(reftables::kMatrix), &error)) {
-        EMESS(writeFailure);
-        return false;
-    }
-    stagedTables_.append(reftables::kMatrix);
+    if (!reftables::writeRowsOverTable(fields, rows, staged(reftables::kMatrix), &error)) return fail(writeFailure);
+    stagedTables.append(reftables::kMatrix);
     return true;
 }
 
-bool RM_DONUSUM_RUTS::DODONUS25(const QString& path) {
-    if (!QFileInfo(path).isFile()) {
-        EMESS(QStringLiteral("Ruduva_Rir 2.5 RM veritabanı seçilen dizinde yok!"));
-        return false;
-    }
+bool ReferenceConversion::DODONUS25(const QString& path) {
+    if (!QFileInfo(path).isFile()) return fail(QStringLiteral("Ruduva_Rir 2.5 RM veritabanı seçilen dizinde yok!"));
     QList<platform::DbfField> oldFields;
     QList<QVariantList> oldRows;
-    if (!readOld(path, &oldFields, &oldRows)) {
-        EMESS(QStringLiteral("Yedek RM dosyası açılamadı!"));
-        return false;
-    }
+    if (!readOld(path, &oldFields, &oldRows)) return fail(QStringLiteral("Yedek RM dosyası açılamadı!"));
     const reftables::ReservedNutrient& weight = reftables::weightNutrient();
     const reftables::ReservedNutrient& dry = reftables::dryMatterNutrient();
     QList<Nutrient> nutrients;
@@ -369,27 +320,18 @@ bool RM_DONUSUM_RUTS::DODONUS25(const QString& path) {
         nutrients.append({name, name, unit, 4});
     }
     if (!writeNutrients(nutrients, QStringLiteral("Yeni BM kontrol dosyası kopyalama başarısız!"))) return false;
-    HTBSDONUSUM(nutrients);
+    if (!HTBSDONUSUM(nutrients)) return fail(QStringLiteral("Besin madde filtresi veritabanı oluşturulamadı!"));
     return writeMatrix(path, nutrients, true, QStringLiteral("Yedekdeki RM dosyası açılamıyor!"),
                        QStringLiteral("Dosya kopyalama işlemi başarısız!\r\n\r\nŞimdi yapılan değişikliği geri alacağım..."));
 }
 
-bool RM_DONUSUM_RUTS::DODONUS26(const QString& path) {
-    if (!QFileInfo(path).isFile()) {
-        EMESS(QStringLiteral("Ruduva_Rir 2.6 RM veritabanı seçilen dizinde yok!"));
-        return false;
-    }
+bool ReferenceConversion::DODONUS26(const QString& path) {
+    if (!QFileInfo(path).isFile()) return fail(QStringLiteral("Ruduva_Rir 2.6 RM veritabanı seçilen dizinde yok!"));
     const QString definitions = QDir(QFileInfo(path).absolutePath()).filePath(QStringLiteral("PMKBMDESC.DBF"));
-    if (!QFileInfo(definitions).isFile()) {
-        EMESS(QStringLiteral("BM kontrol veritabanı seçilen dizinde yok!"));
-        return false;
-    }
+    if (!QFileInfo(definitions).isFile()) return fail(QStringLiteral("BM kontrol veritabanı seçilen dizinde yok!"));
     QList<platform::DbfField> fields;
     QList<QVariantList> rows;
-    if (!readOld(definitions, &fields, &rows)) {
-        EMESS(QStringLiteral("Yedekli BM kontrol dosyası açılamıyor!"));
-        return false;
-    }
+    if (!readOld(definitions, &fields, &rows)) return fail(QStringLiteral("Yedekli BM kontrol dosyası açılamıyor!"));
     const auto text = [&](const QVariantList& row, const char* name) {
         const int at = position(fields, QString::fromLatin1(name));
         return at >= 0 ? convertedValue(row.value(at), {QString(), 'C', 30, 0}).toString().trimmed() : QString();
@@ -404,7 +346,7 @@ bool RM_DONUSUM_RUTS::DODONUS26(const QString& path) {
                           decim >= 0 ? convertedValue(row.value(decim), {QString(), 'N', 3, 0}).toInt() : 0});
     }
     if (!writeNutrients(nutrients, QStringLiteral("Yeni BM dosyası kopyalama başarısız!"))) return false;
-    HTBSDONUSUM(nutrients);
+    if (!HTBSDONUSUM(nutrients)) return fail(QStringLiteral("Besin madde filtresi veritabanı oluşturulamadı!"));
     return writeMatrix(path, nutrients, false, QStringLiteral("Mevcut RM dosyası açılamıyor!"),
                        QStringLiteral("Yeni RM dosyası kopyalama başarısız!\r\n\r\nŞimdi yapılan değişikliği geri alacağım..."));
 }

@@ -12,6 +12,7 @@
 //   SILYEDVTS   the transaction's clean-up
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include "core/reference_transaction.h"
 
@@ -20,30 +21,44 @@ class SSHELLWINDOW;
 
 namespace maintenance {
 
-class RM_DONUSUM_RUTS {
+// The outcome of the table work of a run: ok, or the texts of its error boxes in order.
+struct ConversionOutcome {
+    bool ok = false;
+    QStringList errors;
+};
+
+// The table work of a run, free of windows: keeping (VTSYEDEKLE), the road of the mode ("PK_25", "PK_26",
+// "PK_27", "PK_28"), then the commit of the staged tables as a set or their rollback (VTSGERIAL), over the
+// reference tables of `root`. The window part and the crash-test helper program both call it.
+ConversionOutcome convertReferenceTables(const QString& root, const QString& path, const QString& mode);
+
+// The roads and their building blocks. A road writes the new tables into the transaction's staging folder
+// and returns false after recording its message.
+class ReferenceConversion {
 public:
-    // The whole run: busy note, keeping, the road of the mode ("PK_25", "PK_26", "PK_27", "PK_28"),
-    // commit or rollback.
-    RM_DONUSUM_RUTS(SSHELLWINDOW& shell, const QString& path, const QString& mode);
+    ReferenceConversion(const QString& root, reftables::ReferenceTransaction& transaction)
+        : root_(root), transaction_(transaction) {}
 
-    bool LFAILED = false;
-
-    // The roads: the new tables written into the transaction's staging folder. False after their box.
     bool DODONUS25(const QString& path);
     bool DODONUS26(const QString& path);
     bool DOAKTAR27(const QString& path);
     bool DOAKTAR28(const QString& path);
 
-    // Error box with the shell as owner (caption "Hata..."); closes the busy note first.
-    void EMESS(const QString& text);
-    void CLOSEALERT();
+    // The staged tables, for the commit; the messages recorded so far.
+    QStringList stagedTables;
+    QStringList errors;
 
 private:
+    bool fail(const QString& text) {
+        errors.append(text);
+        return false;
+    }
     QString staged(const QString& table) const { return transaction_.stagedPath(table); }
     // A source table copied to its staged place after it opened read-only with a sound header.
     bool copySource(const QString& source, const QString& table);
     // Every AGIRLIK of the staged matrix becomes "1.0000" in 11 characters; nothing without the field.
-    void AGIRLIKFULL();
+    // False when the staged matrix could not be written.
+    bool AGIRLIKFULL();
 
     // The building blocks of the 2.5 and 2.6 roads, over rows: the new nutrient table, the applicability
     // rows following their nutrients, and the new matrix from the old one's records.
@@ -52,16 +67,33 @@ private:
         int decimals = 4;
     };
     bool writeNutrients(const QList<Nutrient>& nutrients, const QString& failure);
-    void HTBSDONUSUM(const QList<Nutrient>& nutrients);
+    // The applicability rows of the new nutrients; false when they could not be written (the road then
+    // fails: the new nutrients must not go live beside the old applicability).
+    bool HTBSDONUSUM(const QList<Nutrient>& nutrients);
     // The new matrix: the old records by field name, KM from KMO (2.5), AGIRLIK 1, in stock, the unit
-    // record removed (2.5), codes 1..n. False after its box.
+    // record removed (2.5), codes 1..n.
     bool writeMatrix(const QString& oldMatrix, const QList<Nutrient>& nutrients, bool version25,
                      const QString& openFailure, const QString& writeFailure);
-    QStringList stagedTables_;
 
+    QString root_;
+    reftables::ReferenceTransaction& transaction_;
+};
+
+// The run with its windows: busy note, the table work, then its error boxes (EMESS) with the shell as
+// owner.
+class RM_DONUSUM_RUTS {
+public:
+    RM_DONUSUM_RUTS(SSHELLWINDOW& shell, const QString& path, const QString& mode);
+
+    bool LFAILED = false;
+
+    // Error box with the shell as owner (caption "Hata..."); closes the busy note first.
+    void EMESS(const QString& text);
+    void CLOSEALERT();
+
+private:
     SSHELLWINDOW& OSHELL;
     QPointer<ALERT> OALERT;
-    reftables::ReferenceTransaction transaction_;
 };
 
 // The commands (menu items 585, 587, 589 and 582): true when the run was started.

@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QProcess>
 #include <functional>
 
 #include "controls/button_fields.h"
@@ -20,12 +21,14 @@
 #include "maintenance/folder_dialogs.h"
 #include "maintenance/maintenance_menu.h"
 #include "maintenance/maintenance_shell.h"
+#include "maintenance/matrix_window.h"
 #include "maintenance/reference_backups.h"
 #include "maintenance/reference_conversion.h"
 #include "shell/settings_key.h"
 #include "shell/shell_hooks.h"
 #include "shell/shell_window.h"
 #include "tests/common/dbf_peer.h"
+#include "tests/common/file_size_limit.h"
 
 #include "folder_dialog_driver.h"
 #include "maintenance_harness.h"
@@ -240,10 +243,44 @@ TEST_F(ConversionTest, RoadFailuresLeaveTheLiveTables) {
     }
 }
 
-// End to end: a backup with the toolbar button, the tables changed (as a save of an editor writes them),
-// "Veritabanı" opened and "Yedekten Al" chosen with the mouse, the backup path typed, "Tamam": the
-// live tables are the backup's again.
-TEST(ConversionStartup, BackupChangeRestoreThroughTheMenu) {
+// The names of the feedstuffs the open matrix window shows, in grid order; empty while it is not open.
+QStringList matrixWindowNames(SSHELLWINDOW* shell) {
+    auto* window = shell ? qobject_cast<maintenance::RM_EDIT_WINDOW*>(shell->GETDWINDOW(maintenance::kMatrixWindowClass)) : nullptr;
+    QStringList names;
+    if (!window || !window->isReady() || !window->BROWSER()->server()) return names;
+    platform::ArrayServer* server = window->BROWSER()->server();
+    for (int rec = 1; rec <= server->recCount(); ++rec) names << server->value(rec, 2).toString().trimmed();
+    return names;
+}
+
+// A mouse click on the item of the shell's visible menu bar whose text is the given one.
+void clickMenuBar(SSHELLWINDOW* shell, const QString& text) {
+    for (QMenuBar* bar : shell->findChildren<QMenuBar*>())
+        for (QAction* a : bar->actions())
+            if (a->text() == text && bar->isVisible()) {
+                QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(a).center());
+                return;
+            }
+    ADD_FAILURE() << "no menu " << text.toStdString();
+}
+
+// A mouse click on the item of the open popup whose text is the given one; false while no popup is open.
+bool clickPopupItem(const QString& text) {
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!popup) return false;
+    for (QAction* a : popup->actions())
+        if (a->text() == text) {
+            QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, popup->actionGeometry(a).center());
+            return true;
+        }
+    ADD_FAILURE() << "no menu item " << text.toStdString();
+    return true;
+}
+
+// End to end: a backup with the toolbar button; a feedstuff deleted in the matrix window and the matrix
+// saved; "Veritabanı" opened and "Yedekten Al" chosen with the mouse, the backup path typed, "Tamam":
+// the live tables are the backup's again and the matrix window shows the feedstuff again.
+TEST(ConversionStartup, BackupDeleteRestoreThroughTheMenu) {
     maintenancetest::ProgramRun run;
     const QString root = run.env.userRoot();
     maintenancetest::installDefaultTables(root);
@@ -251,6 +288,8 @@ TEST(ConversionStartup, BackupChangeRestoreThroughTheMenu) {
     const QString target = run.env.path(QStringLiteral("yedekler"));
     QDir().mkpath(target);
     maintenancetest::Snapshot backedUp, changed;
+    QString deleted;
+    QStringList namesBefore, namesAfterDelete, namesRestored;
     const auto inDialog = [&](const QString& path) {
         run.then([path] {
             auto* dialog = qobject_cast<FolderDialogBase*>(QApplication::activeModalWidget());
@@ -260,57 +299,81 @@ TEST(ConversionStartup, BackupChangeRestoreThroughTheMenu) {
             return true;
         });
     };
+    // Alt+G, M opens the matrix window; the next step waits until it shows its rows.
+    const auto openMatrixWindow = [&](QStringList* names) {
+        run.thenInShell([](SSHELLWINDOW* shell) { QTest::keyClick(shell, Qt::Key_G, Qt::AltModifier); });
+        run.then([] {
+            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!popup) return false;
+            QTest::keyClick(popup, Qt::Key_M);
+            return true;
+        });
+        run.then([names] {
+            *names = matrixWindowNames(maintenancetest::visibleShell());
+            return !names->isEmpty();
+        });
+    };
     run.thenInSelectionDialog([](TOP_DLG_WIND* dialog) { maintenancetest::logIn(dialog, 2); });
     run.thenInShell([](SSHELLWINDOW* shell) {
         for (QToolButton* b : shell->findChildren<QToolButton*>())
             if (b->toolTip() == QLatin1String("Yedekle") && b->isVisible()) QTest::mouseClick(b, Qt::LeftButton);
     });
     inDialog(target);
+    openMatrixWindow(&namesBefore);
+    // The second feedstuff clicked, "Yazım", "Yem Mad. Sil..." and the question answered yes.
     run.thenInShell([&](SSHELLWINDOW* shell) {
         backedUp = maintenancetest::snapshot(root);
-        // A feedstuff fewer, written as the matrix window's save writes it.
-        const reftables::TransactionStatus status = maintenance::writeReferenceTables(maintenancetest::changedSet(root));
-        EXPECT_TRUE(status.ok) << status.text.toStdString();
-        changed = maintenancetest::snapshot(root);
-        QMenuBar* bar = nullptr;
-        QAction* database = nullptr;
-        for (QMenuBar* candidate : shell->findChildren<QMenuBar*>())
-            for (QAction* a : candidate->actions())
-                if (a->text() == QStringLiteral("&Veritabanı") && candidate->isVisible()) {
-                    bar = candidate;
-                    database = a;
-                }
-        ASSERT_NE(database, nullptr);
-        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(database).center());
+        auto* window = qobject_cast<maintenance::RM_EDIT_WINDOW*>(shell->GETDWINDOW(maintenance::kMatrixWindowClass));
+        RMAT_BBROWSER* grid = window->BROWSER();
+        const QPoint at = grid->cellRect(2, 2).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->viewport()->mapFrom(grid, at));
+        deleted = grid->server()->fieldGet(2).toString().trimmed();
+        run.messages.answer(platform::mb::IdYes);
+        clickMenuBar(shell, QStringLiteral("&Yazım"));
     });
-    run.then([] {
-        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!popup) return false;
-        for (QAction* a : popup->actions())
-            if (a->text() == QLatin1String("&Yedekten &Al"))
-                QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, popup->actionGeometry(a).center());
-        return true;
-    });
-    inDialog(target + QStringLiteral("/PVNREFMAT.DBF"));
-    maintenancetest::Snapshot restored;
+    run.then([] { return clickPopupItem(QStringLiteral("Yem Mad. &Sil...")); });
+    // "Dosya", "Kaydet"; then Alt+F4 closes the window (the backup question gets its default no).
     run.thenInShell([&](SSHELLWINDOW* shell) {
-        restored = maintenancetest::snapshot(root);
+        namesAfterDelete = matrixWindowNames(shell);
+        clickMenuBar(shell, QStringLiteral("&Dosya"));
+    });
+    run.then([] { return clickPopupItem(QStringLiteral("&Kaydet")); });
+    run.thenInShell([](SSHELLWINDOW* shell) { QTest::keyClick(shell, Qt::Key_F4, Qt::AltModifier); });
+    run.thenInShell([&](SSHELLWINDOW* shell) {
+        if (shell->GETDWINDOW(maintenance::kMatrixWindowClass)) return;
+        changed = maintenancetest::snapshot(root);
+        clickMenuBar(shell, QStringLiteral("&Veritabanı"));
+    });
+    run.then([] { return clickPopupItem(QStringLiteral("&Yedekten &Al")); });
+    inDialog(target + QStringLiteral("/PVNREFMAT.DBF"));
+    openMatrixWindow(&namesRestored);
+    run.thenInShell([&](SSHELLWINDOW* shell) { QTest::keyClick(shell, Qt::Key_F4, Qt::AltModifier); });
+    run.thenInShell([&](SSHELLWINDOW* shell) {
+        if (shell->GETDWINDOW(maintenance::kMatrixWindowClass)) return;
         run.messages.answer(platform::mb::IdYes);
         QTest::keyClick(shell, Qt::Key_F4, Qt::AltModifier);
     });
     run.thenInSelectionDialog([](TOP_DLG_WIND* dialog) { QTest::mouseClick(dialog->PBEXITBUTTON(), Qt::LeftButton); });
     EXPECT_EQ(run.start(), 0);
 
-    EXPECT_NE(changed, backedUp);
+    // The deletion reached the disk through the window's save, and the restore brought it back.
+    ASSERT_FALSE(deleted.isEmpty());
+    EXPECT_EQ(namesBefore.count(deleted), 1);
+    EXPECT_EQ(namesAfterDelete.count(deleted), 0);
+    EXPECT_EQ(namesAfterDelete.size(), namesBefore.size() - 1);
+    EXPECT_NE(changed.value(reftables::kMatrix), backedUp.value(reftables::kMatrix));
+    EXPECT_EQ(rowsOf(QDir(root).filePath(reftables::kMatrix)).size(), namesBefore.size());
+    EXPECT_EQ(namesRestored, namesBefore);
     for (const QString& name : reftables::kTables) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_EQ(rowsOf(QDir(root).filePath(name)), rowsOf(QDir(target).filePath(name)));
     }
-    EXPECT_EQ(rowsOf(QDir(root).filePath(reftables::kMatrix)).size(), rowsOf(QDir(target).filePath(reftables::kMatrix)).size());
     QStringList texts;
     for (const auto& box : run.messages.shown) texts << box.text;
-    // The five success boxes of the backup and the exit question: the restore itself shows nothing.
-    EXPECT_EQ(texts.size(), 6) << texts.join("\n").toStdString();
+    // The five success boxes of the backup, the deletion and backup questions of the matrix window and the
+    // exit question: the restore itself shows nothing.
+    EXPECT_EQ(texts.size(), 8) << texts.join("\n").toStdString();
+    EXPECT_EQ(texts.count(QStringLiteral("Seçili yem maddesi siliniyor!")), 1) << texts.join("\n").toStdString();
 }
 
 }  // namespace
@@ -432,6 +495,146 @@ TEST_F(ConversionTest, OlderVersionsGoldens) {
         EXPECT_TRUE(crypt.keyFits());
         EXPECT_FALSE(QFileInfo::exists(transactionFolder()));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A set of version 2.6 in `folder`: a matrix of `feedstuffs` records and its nutrient definitions.
+void writeVersion26(const QString& folder, int feedstuffs) {
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    QList<QVariantList> rows;
+    for (int i = 1; i <= feedstuffs; ++i)
+        rows.append({i, QStringLiteral("Yem %1").arg(i), "     0.2500", false, "TAHIL", "    11.5000", "     0.5000"});
+    writeOld(folder + "/MATNRC6.DBF",
+             {{"KOD", 'N', 3, 0}, {"YM_ADI", 'C', 30, 0}, c11("FIATI"), {"STOKDA", 'L', 1, 0}, c11("GRUBU"), c11("HP"), c11("CA")},
+             rows);
+    writeOld(folder + "/PMKBMDESC.DBF", {{"NAME", 'C', 30, 0}, {"ABRRE", 'C', 10, 0}, c11("UNIT"), {"DECIM", 'N', 3, 0}},
+             {{"Ham Protein", "HP", "%", 2}, {"Kalsiyum", "CA", "g/kg", 3}});
+}
+
+class ConversionFailureTest : public ConversionTest {
+protected:
+    // The four tables a run of this process leaves in a copy of the live tables (never enciphered).
+    maintenancetest::Snapshot newSet(const QString& file, const QString& mode) {
+        const QString copy = dir_.filePath(QStringLiteral("kopya"));
+        QDir(copy).removeRecursively();
+        maintenancetest::installDefaultTables(copy);
+        const maintenance::ConversionOutcome outcome = maintenance::convertReferenceTables(copy, file, mode);
+        EXPECT_TRUE(outcome.ok) << outcome.errors.join('\n').toStdString();
+        return maintenancetest::snapshot(copy);
+    }
+    void expectReadable() {
+        for (const QString& name : reftables::kTables) {
+            SCOPED_TRACE(name.toStdString());
+            rowsOf(table(name));
+            EXPECT_TRUE(testsupport::readWithDbfread(table(name)).ok);
+        }
+    }
+};
+
+// The helper program killed at every step of the commit of a restore and of a takeover: before the next
+// start each table is its old or its new self, and the recovery of the start makes the set all old again.
+// Unhindered, the helper leaves the whole new set.
+TEST_F(ConversionFailureTest, KilledRunIsWholeAgainAtTheNextStart) {
+    const QString old26 = dir_.filePath(QStringLiteral("eski26"));
+    writeVersion26(old26, 3);
+    struct Case {
+        const char* name;
+        QString file, mode;
+        QStringList staged;  // in the order the road stages them
+    };
+    const QList<Case> cases = {
+        {"restore", QDir(backup_).filePath(reftables::kMatrix), "PK_28",
+         {reftables::kMatrix, reftables::kNutrients, reftables::kApplicability, reftables::kAnimalTypes}},
+        {"2.6 takeover", old26 + "/MATNRC6.DBF", "PK_26", {reftables::kNutrients, reftables::kApplicability, reftables::kMatrix}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const maintenancetest::Snapshot after = newSet(c.file, c.mode);
+        for (const QString& name : reftables::kTables)
+            EXPECT_EQ(after.value(name) != before_.value(name), c.staged.contains(name)) << name.toStdString();
+        QStringList steps{"staged", "checked", "kept", "journal"};
+        for (const QString& name : c.staged) steps << QStringLiteral("replaced ") + name;
+        steps << QStringLiteral("done");
+        for (const QString& step : steps) {
+            SCOPED_TRACE(step.toStdString());
+            EXPECT_EQ(maintenancetest::runReferenceChild({"convert", root(), c.file, c.mode, step}), QProcess::CrashExit);
+            const maintenancetest::Snapshot killed = maintenancetest::snapshot(root());
+            int replaced = 0;
+            for (const QString& name : reftables::kTables) {
+                EXPECT_TRUE(killed.value(name) == before_.value(name) || killed.value(name) == after.value(name)) << name.toStdString();
+                replaced += killed.value(name) != before_.value(name) ? 1 : 0;
+            }
+            EXPECT_EQ(replaced, std::max<int>(0, int(steps.indexOf(step)) - 4)) << "tables replaced when the kill came";
+            EXPECT_TRUE(reftables::recoverUserReferenceTables());
+            expectUnchanged();
+            expectReadable();
+        }
+        int exitCode = -1;
+        EXPECT_EQ(maintenancetest::runReferenceChild({"convert", root(), c.file, c.mode}, &exitCode), QProcess::NormalExit);
+        EXPECT_EQ(exitCode, 0);
+        EXPECT_EQ(maintenancetest::snapshot(root()), after);
+        expectReadable();
+        EXPECT_EQ(reftables::checkInvariants(root()), QStringList());
+        installDefaultTablesAgain();
+        ASSERT_EQ(maintenancetest::snapshot(root()), before_);
+    }
+}
+
+// A real write failure inside a road (the files this process may write are limited in size): one error
+// box of the road and the live tables as they were.
+TEST_F(ConversionFailureTest, WriteFailureInsideARoadLeavesTheLiveTables) {
+    const QString few = dir_.filePath(QStringLiteral("az"));
+    const QString many = dir_.filePath(QStringLiteral("cok"));
+    writeVersion26(few, 1);
+    writeVersion26(many, 200);
+    const QString restore = QDir(backup_).filePath(reftables::kMatrix);
+    const maintenancetest::Snapshot small = newSet(few + "/MATNRC6.DBF", "PK_26");
+    const maintenancetest::Snapshot large = newSet(many + "/MATNRC6.DBF", "PK_26");
+    const auto size = [](const maintenancetest::Snapshot& set, const QString& name) { return qint64(set.value(name).size()); };
+    // Each limit lets the tables written before the failing one through and stops that one.
+    ASSERT_GT(size(small, reftables::kApplicability), std::max(size(small, reftables::kNutrients), size(small, reftables::kMatrix)));
+    ASSERT_GT(size(large, reftables::kMatrix), std::max(size(large, reftables::kNutrients), size(large, reftables::kApplicability)));
+    ASSERT_GT(testsupport::readBytes(restore).size(), 2000);
+    struct Case {
+        const char* name;
+        int item;
+        QString file;
+        qint64 limit;
+        std::string boxes;
+    };
+    const QList<Case> cases = {
+        {"restore, the matrix", kRestore, restore, 2000, errorBox("Dosya kopyalama başarısız!")},
+        {"2.6, the applicability", 587, few + "/MATNRC6.DBF",
+         std::max(size(small, reftables::kNutrients), size(small, reftables::kMatrix)),
+         errorBox("Besin madde filtresi veritabanı oluşturulamadı!")},
+        {"2.6, the matrix", 587, many + "/MATNRC6.DBF",
+         std::max(size(large, reftables::kNutrients), size(large, reftables::kApplicability)),
+         errorBox("Yeni RM dosyası kopyalama başarısız!\r\n\r\nŞimdi yapılan değişikliği geri alacağım...")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string shown;
+        {
+            testsupport::FileSizeLimit limit(rlim_t(c.limit));
+            shown = run(c.item, c.file);
+        }
+        EXPECT_EQ(shown, c.boxes);
+        expectUnchanged();
+    }
+}
+
+// A keeping that cannot begin (the work folder cannot be made): exactly one box, nothing changed.
+TEST_F(ConversionFailureTest, FailedKeepingGivesExactlyOneBox) {
+    const QString work = root() + QStringLiteral("/Temp_Data");
+    ASSERT_TRUE(QDir(work).removeRecursively());
+    ASSERT_TRUE(testsupport::writeBytes(work, QByteArray("dosya")));
+    EXPECT_EQ(run(kRestore, QDir(backup_).filePath(reftables::kMatrix)), errorBox("Veritabanı yedekleme işlemi başarısız..."));
+    expectUnchanged();
+    EXPECT_EQ(testsupport::readBytes(work), QByteArray("dosya"));
 }
 
 }  // namespace

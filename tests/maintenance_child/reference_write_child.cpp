@@ -23,6 +23,8 @@
 //       flips flag 3 of the second applicability record and saves the table as its window does
 //   reference_write_child createapplicability <user data root> [<kill step>]
 //       creates the applicability table empty as its window does when it is missing
+//   reference_write_child convert <user data root> <source file> <mode> [<kill step>]
+//       the table work of a restore or takeover (mode PK_25, PK_26, PK_27 or PK_28) from <source file>
 //   reference_write_child hold <table>
 //       opens the table exclusively, prints "held" and keeps it open until its standard input ends
 //
@@ -47,6 +49,7 @@
 #include "maintenance/animal_types.h"
 #include "maintenance/matrix_window.h"
 #include "maintenance/reference_backups.h"
+#include "maintenance/reference_conversion.h"
 #include "maintenance/reference_writes.h"
 #include "platform/dbf/dbf_table.h"
 #include "platform/message_service.h"
@@ -58,6 +61,7 @@ int usage() {
                          "       reference_write_child animaltypes|createanimaltypes <folder> <transaction folder> [<step>]\n"
                          "       reference_write_child createnutrients|nutrients|matrixwindow|applicability|createapplicability <user data root> [<step>]\n"
                          "       reference_write_child matrix <folder> <transaction folder> <source table> [<step>]\n"
+                         "       reference_write_child convert <user data root> <source file> <mode> [<step>]\n"
                          "       reference_write_child hold <table>\n");
     return 2;
 }
@@ -229,6 +233,15 @@ int createApplicability(const QStringList& args) {
     return reportStatus(maintenance::createEmptyTable(args.at(2), reftables::Builder::ApplicabilityWindow));
 }
 
+int convertSet(const QStringList& args) {
+    if (args.size() < 5) return usage();
+    killAt(args.value(5));
+    const maintenance::ConversionOutcome outcome = maintenance::convertReferenceTables(args.at(2), args.at(3), args.at(4));
+    if (outcome.ok) return 0;
+    std::fprintf(stderr, "%s\n", qPrintable(outcome.errors.join(QLatin1Char('\n'))));
+    return 1;
+}
+
 int hold(const QStringList& args) {
     if (args.size() < 3) return usage();
     platform::DbfTable table;
@@ -272,5 +285,6 @@ int main(int argc, char** argv) {
     if (args.at(1) == QLatin1String("matrixwindow")) return saveFromMatrixWindow(args);
     if (args.at(1) == QLatin1String("applicability")) return saveApplicability(args);
     if (args.at(1) == QLatin1String("createapplicability")) return createApplicability(args);
+    if (args.at(1) == QLatin1String("convert")) return convertSet(args);
     return usage();
 }
