@@ -225,14 +225,15 @@ TEST_F(MatrixWindowSave, SavesWithFewerAndMoreRowsThanTheTable) {
             deleteRow(*window, count);
             deleteRow(*window, 2);
         } else {
-            // Rows the insertion commands will add: numbered on, a price, a stock flag, one content.
+            // Two feedstuffs added by the window's command, their values as the form writes them back.
             for (int i = 1; i <= 2; ++i) {
-                ASSERT_TRUE(s->append());
-                s->fieldPut(QStringLiteral("KOD"), count + i);
-                s->fieldPut(QStringLiteral("YM_ADI"), QStringLiteral("Deneme Yemi %1").arg(i));
-                s->fieldPut(QStringLiteral("FIATI"), QStringLiteral("     1.") + QString::number(i) + QStringLiteral("000"));
-                s->fieldPut(QStringLiteral("STOKDA"), true);
-                s->fieldPut(QStringLiteral("HP"), QStringLiteral("    1%1.0000").arg(i));
+                window->YM_EKLE();
+                ASSERT_EQ(s->recCount(), count + i);
+                const int rec = count + i;
+                s->putValue(rec, s->fieldPos(QStringLiteral("YM_ADI")), QStringLiteral("Deneme Yemi %1").arg(i));
+                s->putValue(rec, s->fieldPos(QStringLiteral("FIATI")), QStringLiteral("     1.") + QString::number(i) + QStringLiteral("000"));
+                s->putValue(rec, s->fieldPos(QStringLiteral("STOKDA")), true);
+                s->putValue(rec, s->fieldPos(QStringLiteral("HP")), QStringLiteral("    1%1.0000").arg(i));
             }
             ASSERT_TRUE(window->LRMCHANGE());
         }

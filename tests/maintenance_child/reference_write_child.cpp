@@ -32,9 +32,9 @@
 #include <QTextStream>
 
 #include <csignal>
-#include <memory>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
