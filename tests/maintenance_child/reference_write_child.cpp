@@ -36,7 +36,6 @@
 #include <QTextStream>
 
 #include <csignal>
-#include <memory>
 #include <cstdio>
 #include <iostream>
 #include <memory>
