@@ -29,7 +29,7 @@
 #include "shell/dialogs/colon_maths.h"
 #include "tests/common/active_window.h"
 #include "tests/common/dbf_peer.h"
-#include "tests/common/grid_click.h"
+#include "tests/common/grid_clicks.h"
 #include "tests/common/qstring_print.h"
 
 namespace {
