@@ -66,29 +66,29 @@ struct OneTable {
     bool sameFolderAsError;
 };
 
-bool backUpOne(SSHELLWINDOW& shell, const OneTable& spec) {
+bool backUpOne(SSHELLWINDOW& shell, const OneTable& one) {
     if (!shell.closeChildrenFirst()) return false;
-    const QString target = askTarget(shell, spec.table);
+    const QString target = askTarget(shell, one.table);
     if (target.isEmpty() || !QDir::isAbsolutePath(target)) return false;
     const QString folder = QFileInfo(target).absolutePath();
     if (!folderReady(folder)) return false;
     if (isLiveFolder(folder)) {
         const QString text = QStringLiteral("Farklı bir sürücü/klasör seçilmedi...");
-        if (spec.sameFolderAsError) ERRMESS(&shell, text);
+        if (one.sameFolderAsError) ERRMESS(&shell, text);
         else infoBox(&shell, QStringLiteral("Uyarı..."), text);
         return false;
     }
     if (QFileInfo::exists(target) && !overwriteAllowed(&shell, target)) return false;
-    const QString live = livePath(spec.table);
+    const QString live = livePath(one.table);
     if (!QFileInfo(live).isFile()) {
-        ERRMESS(&shell, spec.notFound);
+        ERRMESS(&shell, one.notFound);
         return false;
     }
     if (!SFCOPY(live, target)) {
-        ERRMESS(&shell, spec.copyFailure);
+        ERRMESS(&shell, one.copyFailure);
         return false;
     }
-    infoBox(&shell, QStringLiteral("Bilgi..."), spec.success);
+    infoBox(&shell, QStringLiteral("Bilgi..."), one.success);
     return true;
 }
 
