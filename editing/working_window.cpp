@@ -82,9 +82,6 @@ SUB_FORM2::SUB_FORM2(SPLIT_SCREEN_WIND& owner, QWidget* parent)
     layout->addWidget(rows_.grid());
     setFocusProxy(rows_.grid());
     auto* contextMenu = new BM_CONT_MENU();
-    // Group and combination rows come with their own dialog; until then their items stay grey.
-    contextMenu->DISABLEITEM(editingmenu::kBmcGroupAdd);
-    contextMenu->DISABLEITEM(editingmenu::kBmcGroupChange);
     setContextMenu(contextMenu);
     rows_.installCommands(*this);
     const platform::DialogUnits du;
@@ -143,6 +140,20 @@ bool SUB_FORM2::BMOEKLE() {
     if (added) GIRDEG(true);
     rows_.grid()->setFocus();
     return added;
+}
+
+void SUB_FORM2::GRPKOMEKLE() {
+    owner_.modelDialogBegins();
+    rows_.GRPKOMEKLE();
+    owner_.modelDialogEnded();
+    rows_.grid()->setFocus();
+}
+
+void SUB_FORM2::GRPKOMDEG() {
+    owner_.modelDialogBegins();
+    rows_.GRPKOMDEG();
+    owner_.modelDialogEnded();
+    rows_.grid()->setFocus();
 }
 
 // ---- window -----------------------------------------------------------------------------------------

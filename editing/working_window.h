@@ -67,8 +67,8 @@ private:
 };
 
 // The nutrient pane: the nutrient grid of the nutrient window on a sub-form of the working window, with
-// the context menu BM_CONT_MENU (CUT, COPY, PASTE, CLEAR, BESMADEKLE, PBSIL, BMOEKLE, SINBMSIL,
-// HYMADKATILIYOR; the Delete key runs FDELETE). Its edits set the window's BMGDEG.
+// the context menu BM_CONT_MENU (CUT, COPY, PASTE, CLEAR, BESMADEKLE, PBSIL, BMOEKLE, GRPKOMEKLE,
+// GRPKOMDEG, SINBMSIL, HYMADKATILIYOR; the Delete key runs FDELETE). Its edits set the window's BMGDEG.
 class SUB_FORM2 : public _DATAWINDOW, public GIRDEGOwner, public NutrientGridOwner {
     Q_OBJECT
 public:
@@ -98,9 +98,12 @@ public slots:
     void SONKONT();
     // SONKONT, then the pane goes.
     void CLOSE();
-    // With the write-back before and the rebuild after the dialogs.
+    // With the write-back before and the rebuild after the dialogs (the write-back puts the feedstuff
+    // rows back into matrix-column order, which the group and combination dialogs rely on).
     void BESMADEKLE();
     bool BMOEKLE();
+    void GRPKOMEKLE();
+    void GRPKOMDEG();
 
 private:
     SPLIT_SCREEN_WIND& owner_;

@@ -1,7 +1,7 @@
 // The working window in the real shell with the program's hooks and the shipped data, driven by real
 // clicks and keys: opened by Ctrl+D, a price typed in the feedstuff pane and a limit in the nutrient
-// pane, a solve from the toolbar, a
-// reference feedstuff added from the pane's context menu, Ctrl+F4, "Kapat", save, and the file opened
+// pane, a solve from the toolbar, a group row added from the nutrient pane's context menu, a
+// reference feedstuff added from the feedstuff pane's context menu, Ctrl+F4, "Kapat", save, and the file opened
 // again.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -21,6 +22,8 @@
 #include "editing/add_feedstuff_dialog.h"
 #include "editing/editing_menus.h"
 #include "editing/feedstuff_window.h"
+#include "editing/group_combination_dialog.h"
+#include "editing/group_member_dialogs.h"
 #include "editing/working_window.h"
 #include "platform/locale_text.h"
 #include "shell/program_hooks.h"
@@ -30,6 +33,8 @@
 #include "tests/common/grid_clicks.h"
 #include "tests/common/test_support.h"
 #include "tests/editing/add_feedstuff_pick.h"
+#include "tests/editing/group_fixture.h"
+#include "tests/editing/modal_script.h"
 #include "tests/fixtures/shell/editing_shell.h"
 
 namespace {
@@ -122,6 +127,32 @@ TEST(ShellWorkingWindow, EndToEndOverTheShippedExample) {
     for (int r = 2; r <= server->recCount(); ++r)
         EXPECT_GE(numberTextValue(server->value(r - 1, "YMACOZUM").toString()),
                   numberTextValue(server->value(r, "YMACOZUM").toString()));
+
+    // "YM Grup/Komb. Ekle" from the nutrient pane's context menu while the feedstuff rows are sorted by
+    // the solve: the group of the first two feedstuffs of the matrix gets its coefficients in their
+    // matrix columns, and both panes are rebuilt in step.
+    const int nutrientRowsBefore = nutrientRows->recCount();
+    editingtests::whenModal<GRP_KMB_WIND>([](GRP_KMB_WIND* dialog) {
+        QTest::mouseClick(dialog->RBGRUP(), Qt::LeftButton);
+        editingtests::whenModal<GRUP_BELIR_DLG>([](GRUP_BELIR_DLG* list) {
+            for (int feedstuff : {1, 2}) editingtests::clickGridCell(list->BROWSER(), 3, feedstuff);
+            QTest::mouseClick(list->PBKAYDETButton(), Qt::LeftButton);
+        });
+        QTest::mouseClick(dialog->PBFILL0Button(), Qt::LeftButton);
+        QTest::mouseClick(dialog->SLE_GKADI(), Qt::LeftButton);
+        grouptests::typeText(dialog->SLE_GKADI(), "Ikili");
+        QTest::mouseClick(dialog->PBTAMAMButton(), Qt::LeftButton);
+    });
+    testsupport::rightClickGridCell(nutrients, NutrientRows::ColName, 1);
+    ASSERT_TRUE(testsupport::clickPopupItem(QStringLiteral("YM Grup/Komb. Ekle")));
+    nutrientRows = nutrients->server();
+    ASSERT_EQ(nutrientRows->recCount(), nutrientRowsBefore + 1);
+    EXPECT_EQ(nutrientRows->value(nutrientRowsBefore + 1, "BMNAME").toString().trimmed(), QStringLiteral("Ikili_Grp"));
+    EXPECT_EQ(problemModel().AMATRIS.last(), groupCoefficients(int(problemModel().AYMNAMES.size()), {1, 2}));
+    EXPECT_TRUE(window->BMGDEG());
+    EXPECT_EQ(problemModel().ABMNAMES.last(), QStringLiteral("Ikili_Grp"));
+    EXPECT_EQ(problemModel().ABMGIR.size(), nutrientRows->recCount());
+    server = grid->server();
 
     // "Yem Maddesi Ekle" from the pane's context menu: a right click, then the item.
     QString added;
