@@ -62,20 +62,30 @@ QByteArray pattern(int size) {
     return data;
 }
 
-// A port of 127.0.0.1 that was free a moment ago and has no listener.
-int closedLocalPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    close(fd);
-    return port;
-}
+// A port of 127.0.0.1 with no listener: bound, never listening, and held while the object lives, so that
+// no server that another test starts meanwhile can take it (a connection to it is refused).
+class ClosedLocalPort {
+public:
+    ClosedLocalPort() : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            port_ = ntohs(address.sin_port);
+    }
+    ~ClosedLocalPort() {
+        if (fd_ >= 0) close(fd_);
+    }
+    ClosedLocalPort(const ClosedLocalPort&) = delete;
+    ClosedLocalPort& operator=(const ClosedLocalPort&) = delete;
+    int port() const { return port_; }
+
+private:
+    int fd_;
+    int port_ = 0;
+};
 
 }  // namespace
 
@@ -318,7 +328,8 @@ TEST(UpdateSessionFaults, EachFailureHasItsNumberAndLeaksNoPassword) {
     ASSERT_TRUE(silent.start()) << silent.error().toStdString();
     UpdateServer silentHttps("silent");
     ASSERT_TRUE(silentHttps.start()) << silentHttps.error().toStdString();
-    const int closedPort = closedLocalPort();
+    const ClosedLocalPort closedSocket;
+    const int closedPort = closedSocket.port();
     ASSERT_GT(closedPort, 0);
     const QString closed = QStringLiteral("127.0.0.1:%1").arg(closedPort);
 
