@@ -23,7 +23,7 @@
 #include <malloc.h>
 #endif
 
-#include "core/simplex/simplex_kernel.h"
+#include "core/solver/simplex/simplex_kernel.h"
 #include "tests/fixtures/lp/mps_lp.h"
 
 namespace {

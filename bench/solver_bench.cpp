@@ -10,7 +10,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "core/simplex/simplex_kernel.h"
+#include "core/solver/simplex/simplex_kernel.h"
 #include "tests/fixtures/lp/feed_lp.h"
 
 namespace {

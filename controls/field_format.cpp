@@ -1,6 +1,6 @@
 #include "controls/field_format.h"
 
-#include "core/number_text.h"
+#include "core/text/number_text.h"
 #include "platform/locale_text.h"
 
 FIELDSPEC::FIELDSPEC(QChar type, int length, int decimals)

@@ -6,7 +6,7 @@
 
 #include <limits>
 
-#include "core/turkish_text.h"
+#include "core/text/turkish_text.h"
 #include "platform/profile_ini.h"
 #include "platform/settings_store.h"
 

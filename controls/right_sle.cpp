@@ -8,7 +8,7 @@
 #include "controls/month_calendar.h"
 #include "controls/typed_key.h"
 #include "core/gui/menu_base.h"
-#include "core/messages.h"
+#include "core/text/messages.h"
 #include "platform/locale_text.h"
 
 namespace {

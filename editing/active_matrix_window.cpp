@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "core/array_functions.h"
 #include "core/gui/icons.h"
-#include "core/messages.h"
-#include "core/number_text.h"
-#include "core/problem_model.h"
+#include "core/problem/problem_model.h"
 #include "core/program_state.h"
+#include "core/text/array_functions.h"
+#include "core/text/messages.h"
+#include "core/text/number_text.h"
 #include "editing/choice_dialogs.h"
 #include "editing/editing_menus.h"
 #include "editing/mbm_wind.h"

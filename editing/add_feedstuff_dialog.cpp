@@ -13,7 +13,7 @@
 
 #include "controls/icon_push_button.h"
 #include "core/gui/icons.h"
-#include "core/turkish_text.h"
+#include "core/text/turkish_text.h"
 #include "editing/check_list.h"
 #include "platform/cp1254_codec.h"
 #include "platform/dialog_units.h"

@@ -25,9 +25,9 @@
 #include <QVariantList>
 #include <memory>
 
-#include "core/feedstuff_addition.h"
 #include "core/gui/grid_subclasses.h"
-#include "core/reference_reader.h"
+#include "core/problem/feedstuff_addition.h"
+#include "core/tables/reference_reader.h"
 #include "editing/check_list_dialog.h"
 
 class QComboBox;

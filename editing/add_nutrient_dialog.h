@@ -17,8 +17,8 @@
 #include <memory>
 
 #include "core/gui/grid_subclasses.h"
-#include "core/nutrient_addition.h"
-#include "core/reference_reader.h"
+#include "core/problem/nutrient_addition.h"
+#include "core/tables/reference_reader.h"
 #include "editing/check_list_dialog.h"
 
 class QLabel;

@@ -1,6 +1,6 @@
 #include "editing/check_list_dialog.h"
 
-#include "core/reference_reader.h"
+#include "core/tables/reference_reader.h"
 #include "editing/check_list.h"
 #include "platform/grid/array_server.h"
 #include "platform/grid/data_grid.h"

@@ -8,10 +8,10 @@
 
 #include "controls/dialog_buttons.h"
 #include "core/gui/icons.h"
-#include "core/optimizer_revized.h"
-#include "core/problem_model.h"
+#include "core/problem/problem_model.h"
 #include "core/program_state.h"
-#include "core/solution_values.h"
+#include "core/results/solution_values.h"
+#include "core/solver/optimizer_revized.h"
 #include "platform/dialog_units.h"
 #include "platform/locale_text.h"
 #include "platform/process_launcher.h"

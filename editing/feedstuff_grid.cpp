@@ -5,12 +5,13 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/array_functions.h"
 #include "core/gui/icons.h"
 #include "core/gui/menu_windows.h"
-#include "core/messages.h"
-#include "core/number_text.h"
+#include "core/problem/model_services.h"
 #include "core/program_state.h"
+#include "core/text/array_functions.h"
+#include "core/text/messages.h"
+#include "core/text/number_text.h"
 #include "editing/editing_frame.h"
 #include "editing/limit_cells.h"
 #include "editing/problem_views.h"

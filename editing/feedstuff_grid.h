@@ -11,7 +11,7 @@
 #include <QString>
 
 #include "core/gui/grid_subclasses.h"
-#include "core/problem_model.h"
+#include "core/problem/problem_model.h"
 
 class QWidget;
 namespace gui {

@@ -9,7 +9,7 @@
 #include <QList>
 #include <QString>
 
-#include "core/problem_model.h"
+#include "core/problem/problem_model.h"
 #include "editing/editing_frame.h"
 #include "editing/feedstuff_grid.h"
 

@@ -11,11 +11,11 @@
 #include <QVBoxLayout>
 
 #include "controls/dialog_buttons.h"
-#include "core/full_report.h"
-#include "core/group_combination_rows.h"
 #include "core/gui/icons.h"
-#include "core/messages.h"
-#include "core/problem_model.h"
+#include "core/problem/group_combination_rows.h"
+#include "core/problem/problem_model.h"
+#include "core/text/messages.h"
+#include "core/text/report_layout.h"
 #include "editing/group_member_dialogs.h"
 #include "platform/dialog_units.h"
 #include "platform/grid/array_server.h"

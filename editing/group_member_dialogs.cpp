@@ -8,11 +8,11 @@
 #include <QVBoxLayout>
 
 #include "controls/dialog_buttons.h"
-#include "core/group_combination_rows.h"
 #include "core/gui/icons.h"
-#include "core/messages.h"
-#include "core/problem_model.h"
-#include "core/turkish_text.h"
+#include "core/problem/group_combination_rows.h"
+#include "core/problem/problem_model.h"
+#include "core/text/messages.h"
+#include "core/text/turkish_text.h"
 #include "editing/check_list.h"
 #include "platform/dialog_units.h"
 #include "platform/grid/array_server.h"

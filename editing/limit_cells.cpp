@@ -1,8 +1,8 @@
 #include "editing/limit_cells.h"
 
-#include "core/messages.h"
-#include "core/number_text.h"
-#include "core/problem_model.h"
+#include "core/problem/problem_model.h"
+#include "core/text/messages.h"
+#include "core/text/number_text.h"
 #include "platform/grid/array_server.h"
 #include "platform/message_service.h"
 

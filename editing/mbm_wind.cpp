@@ -8,7 +8,7 @@
 
 #include "controls/dialog_buttons.h"
 #include "core/gui/icons.h"
-#include "core/number_text.h"
+#include "core/text/number_text.h"
 #include "platform/dialog_units.h"
 
 const QString MBM_WIND::CAPTION = QStringLiteral("Makro BM Yeni Değer Girişi");

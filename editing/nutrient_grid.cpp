@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "core/group_combination_rows.h"
 #include "core/gui/icons.h"
 #include "core/gui/menu_windows.h"
-#include "core/messages.h"
-#include "core/number_text.h"
+#include "core/problem/group_combination_rows.h"
 #include "core/program_state.h"
+#include "core/text/messages.h"
+#include "core/text/number_text.h"
 #include "editing/choice_dialogs.h"
 #include "editing/editing_frame.h"
 #include "editing/group_combination_dialog.h"

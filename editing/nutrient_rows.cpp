@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "core/number_text.h"
-#include "core/solution_values.h"
+#include "core/results/solution_values.h"
+#include "core/text/number_text.h"
 
 using platform::ArrayServer;
 

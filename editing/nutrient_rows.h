@@ -14,7 +14,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "core/problem_model.h"
+#include "core/problem/problem_model.h"
 #include "platform/grid/array_server.h"
 
 class NutrientRows {

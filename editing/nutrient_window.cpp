@@ -3,8 +3,8 @@
 #include <QLineEdit>
 
 #include "core/gui/icons.h"
-#include "core/messages.h"
 #include "core/program_state.h"
+#include "core/text/messages.h"
 #include "editing/add_nutrient_dialog.h"
 #include "editing/editing_menus.h"
 

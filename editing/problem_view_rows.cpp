@@ -2,8 +2,8 @@
 
 #include <QHash>
 
-#include "core/number_text.h"
-#include "core/problem_model.h"
+#include "core/problem/problem_model.h"
+#include "core/text/number_text.h"
 #include "platform/locale_text.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "core/gui/bitmaps.h"
 #include "core/gui/icons.h"
 #include "core/gui/list_view_ext.h"
-#include "core/problem_model.h"
+#include "core/problem/problem_model.h"
 #include "editing/problem_view_rows.h"
 #include "platform/dialog_units.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "core/gui/icons.h"
-#include "core/problem_model.h"
+#include "core/problem/problem_model.h"
 #include "core/program_state.h"
 #include "editing/add_feedstuff_dialog.h"
 #include "editing/add_nutrient_dialog.h"

@@ -7,8 +7,8 @@
 #include <QList>
 #include <QString>
 
-#include "core/reference_tables.h"
-#include "core/reference_transaction.h"
+#include "core/tables/reference_tables.h"
+#include "core/tables/reference_transaction.h"
 #include "maintenance/reference_writes.h"
 
 namespace maintenance {

@@ -9,9 +9,9 @@
 
 #include "controls/dialog_buttons.h"
 #include "core/gui/icons.h"
-#include "core/messages.h"
 #include "core/program_state.h"
-#include "core/table_openers.h"
+#include "core/tables/table_openers.h"
+#include "core/text/messages.h"
 #include "maintenance/editor_tables.h"
 #include "platform/dialog_units.h"
 #include "platform/grid/array_server.h"

@@ -8,9 +8,9 @@
 
 #include "core/gui/icons.h"
 #include "core/gui/toolbar_base.h"
-#include "core/messages.h"
 #include "core/program_state.h"
-#include "core/table_openers.h"
+#include "core/tables/table_openers.h"
+#include "core/text/messages.h"
 #include "maintenance/editor_tables.h"
 #include "maintenance/grid_child_frame.h"
 #include "maintenance/help_about.h"

@@ -14,7 +14,7 @@
 
 #include "core/gui/grid_subclasses.h"
 #include "core/gui/menu_windows.h"
-#include "core/reference_tables.h"
+#include "core/tables/reference_tables.h"
 
 class QLabel;
 class QLineEdit;

@@ -4,9 +4,9 @@
 
 #include "controls/dialog_buttons.h"
 #include "controls/icon_push_button.h"
-#include "core/messages.h"
 #include "core/program_state.h"
-#include "core/table_openers.h"
+#include "core/tables/table_openers.h"
+#include "core/text/messages.h"
 #include "platform/dialog_units.h"
 #include "platform/grid/data_grid.h"
 #include "platform/message_service.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "core/gui/icons.h"
-#include "core/reference_tables.h"
+#include "core/tables/reference_tables.h"
 
 class ICONPUSHBUTTON;
 

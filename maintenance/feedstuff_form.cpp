@@ -14,9 +14,9 @@
 
 #include "controls/dialog_buttons.h"
 #include "core/gui/icons.h"
-#include "core/number_text.h"
-#include "core/reference_tables.h"
-#include "core/table_openers.h"
+#include "core/tables/reference_tables.h"
+#include "core/tables/table_openers.h"
+#include "core/text/number_text.h"
 #include "maintenance/editor_tables.h"
 #include "maintenance/general_equations.h"
 #include "platform/dialog_units.h"

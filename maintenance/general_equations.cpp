@@ -1,7 +1,7 @@
 #include "maintenance/general_equations.h"
 
-#include "core/number_text.h"
-#include "core/solution_values.h"
+#include "core/results/solution_values.h"
+#include "core/text/number_text.h"
 
 namespace maintenance::equations {
 

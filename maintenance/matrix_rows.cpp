@@ -1,7 +1,7 @@
 #include "maintenance/matrix_rows.h"
 
-#include "core/reference_tables.h"
-#include "core/turkish_text.h"
+#include "core/tables/reference_tables.h"
+#include "core/text/turkish_text.h"
 
 namespace maintenance::matrixrows {
 

@@ -16,10 +16,10 @@
 
 #include "core/gui/icons.h"
 #include "core/gui/toolbar_base.h"
-#include "core/messages.h"
 #include "core/program_state.h"
-#include "core/reference_tables.h"
-#include "core/table_openers.h"
+#include "core/tables/reference_tables.h"
+#include "core/tables/table_openers.h"
+#include "core/text/messages.h"
 #include "maintenance/editor_tables.h"
 #include "maintenance/feedstuff_form.h"
 #include "maintenance/grid_child_frame.h"

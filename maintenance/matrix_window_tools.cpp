@@ -2,8 +2,9 @@
 // arithmetic, nutrient linking, the anion-cation difference and the electrolyte balance. The rules are
 // in matrix_tools.*; here the dialogs are shown, the questions asked and the planned cells written in
 // one pass with repainting and notifications suspended.
-#include "core/messages.h"
+#include "core/text/messages.h"
 #include "editing/choice_dialogs.h"
+#include "editing/mbm_wind.h"
 #include "maintenance/editor_tables.h"
 #include "maintenance/matrix_tools.h"
 #include "maintenance/matrix_window.h"
@@ -11,7 +12,6 @@
 #include "platform/grid/array_server.h"
 #include "platform/message_service.h"
 #include "shell/dialogs/colon_maths.h"
-#include "editing/mbm_wind.h"
 
 namespace maintenance {
 

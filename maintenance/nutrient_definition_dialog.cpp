@@ -7,9 +7,9 @@
 
 #include "controls/dialog_buttons.h"
 #include "core/gui/icons.h"
-#include "core/messages.h"
-#include "core/number_text.h"
-#include "core/turkish_text.h"
+#include "core/text/messages.h"
+#include "core/text/number_text.h"
+#include "core/text/turkish_text.h"
 #include "platform/dialog_units.h"
 
 namespace {

@@ -8,9 +8,9 @@
 
 #include "controls/dialog_buttons.h"
 #include "core/gui/icons.h"
-#include "core/messages.h"
 #include "core/program_state.h"
-#include "core/table_openers.h"
+#include "core/tables/table_openers.h"
+#include "core/text/messages.h"
 #include "maintenance/editor_tables.h"
 #include "maintenance/nutrient_definition_dialog.h"
 #include "maintenance/reference_backups.h"

@@ -15,7 +15,7 @@
 
 #include "core/gui/grid_subclasses.h"
 #include "core/gui/menu_base.h"
-#include "core/reference_tables.h"
+#include "core/tables/reference_tables.h"
 
 namespace platform {
 class ArrayServer;

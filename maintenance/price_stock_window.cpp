@@ -4,7 +4,7 @@
 
 #include "controls/icon_push_button.h"
 #include "core/gui/icons.h"
-#include "core/number_text.h"
+#include "core/text/number_text.h"
 #include "maintenance/editor_tables.h"
 #include "maintenance/matrix_tools.h"
 #include "platform/dialog_units.h"

@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "core/file_functions.h"
-#include "core/messages.h"
 #include "core/program_state.h"
-#include "core/reference_tables.h"
+#include "core/tables/reference_tables.h"
+#include "core/text/file_functions.h"
+#include "core/text/messages.h"
 #include "maintenance/folder_dialogs.h"
 #include "maintenance/maintenance_shell.h"
 #include "platform/message_service.h"

@@ -13,7 +13,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "core/reference_transaction.h"
+#include "core/tables/reference_transaction.h"
 
 class QWidget;
 class SSHELLWINDOW;

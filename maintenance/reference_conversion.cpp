@@ -4,11 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "core/crypt_server.h"
-#include "core/file_functions.h"
-#include "core/messages.h"
 #include "core/program_state.h"
-#include "core/reference_tables.h"
+#include "core/tables/crypt_server.h"
+#include "core/tables/reference_tables.h"
+#include "core/text/file_functions.h"
+#include "core/text/messages.h"
 #include "maintenance/folder_dialogs.h"
 #include "maintenance/reference_backups.h"
 #include "platform/dbf/dbf_table.h"

@@ -14,7 +14,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "core/reference_transaction.h"
+#include "core/tables/reference_transaction.h"
 
 class ALERT;
 class SSHELLWINDOW;

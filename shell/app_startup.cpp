@@ -13,13 +13,13 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "core/crypt_server.h"
-#include "core/formula_code_table.h"
 #include "core/gui/icons.h"
-#include "core/messages.h"
 #include "core/program_state.h"
-#include "core/reference_transaction.h"
-#include "core/work_files.h"
+#include "core/tables/crypt_server.h"
+#include "core/tables/formula_code_table.h"
+#include "core/tables/reference_transaction.h"
+#include "core/tables/work_files.h"
+#include "core/text/messages.h"
 #include "platform/dialog_units.h"
 #include "platform/folders.h"
 #include "platform/single_instance.h"

@@ -6,12 +6,12 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include "core/file_functions.h"
-#include "core/problem_model.h"
+#include "core/problem/problem_model.h"
 #include "core/program_state.h"
-#include "core/table_server.h"
-#include "core/table_openers.h"
-#include "core/turkish_text.h"
+#include "core/tables/table_openers.h"
+#include "core/tables/table_server.h"
+#include "core/text/file_functions.h"
+#include "core/text/turkish_text.h"
 #include "platform/bare_name.h"
 #include "platform/message_service.h"
 #include "shell/shell_window.h"

@@ -8,8 +8,8 @@
 
 #include "controls/dialog_buttons.h"
 #include "core/gui/icons.h"
-#include "core/messages.h"
-#include "core/turkish_text.h"
+#include "core/text/messages.h"
+#include "core/text/turkish_text.h"
 #include "platform/dialog_units.h"
 #include "shell/top_dlg_wind.h"
 #include "shell/user_table.h"

@@ -4,10 +4,10 @@
 #include <QFileInfo>
 #include <QVariant>
 
-#include "core/file_functions.h"
-#include "core/problem_model.h"
+#include "core/problem/problem_model.h"
 #include "core/program_state.h"
-#include "core/table_openers.h"
+#include "core/tables/table_openers.h"
+#include "core/text/file_functions.h"
 #include "platform/locale_text.h"
 
 namespace shellreports {

@@ -4,7 +4,7 @@
 
 #include <QByteArray>
 
-#include "core/turkish_text.h"
+#include "core/text/turkish_text.h"
 
 namespace passwordhash {
 

@@ -5,15 +5,15 @@
 #include <QFileInfo>
 #include <QStatusBar>
 
-#include "core/file_functions.h"
-#include "core/messages.h"
-#include "core/problem_file_format.h"
-#include "core/problem_model.h"
-#include "core/problem_reader.h"
-#include "core/problem_writer.h"
+#include "core/problem/problem_file_format.h"
+#include "core/problem/problem_model.h"
+#include "core/problem/problem_reader.h"
+#include "core/problem/problem_writer.h"
 #include "core/program_state.h"
-#include "core/table_openers.h"
-#include "core/turkish_text.h"
+#include "core/tables/table_openers.h"
+#include "core/text/file_functions.h"
+#include "core/text/messages.h"
+#include "core/text/turkish_text.h"
 #include "platform/atomic_write.h"
 #include "platform/file_dialog_service.h"
 #include "platform/message_service.h"

@@ -1,6 +1,6 @@
 #include "shell/program_hooks.h"
 
-#include "core/old_problem_conversion.h"
+#include "core/problem/old_problem_conversion.h"
 #include "editing/editing_windows.h"
 #include "shell/formula_code_dialog.h"
 #include "shell/new_file_command.h"

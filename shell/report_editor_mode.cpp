@@ -10,9 +10,9 @@
 #include <QToolBar>
 #include <QUrl>
 
-#include "core/file_functions.h"
-#include "core/messages.h"
 #include "core/program_state.h"
+#include "core/text/file_functions.h"
+#include "core/text/messages.h"
 #include "platform/file_dialog_service.h"
 #include "platform/message_service.h"
 #include "platform/print_service.h"

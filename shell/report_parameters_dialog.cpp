@@ -13,8 +13,8 @@
 
 #include "controls/dialog_buttons.h"
 #include "core/gui/icons.h"
-#include "core/number_text.h"
-#include "core/problem_model.h"
+#include "core/problem/problem_model.h"
+#include "core/text/number_text.h"
 #include "platform/dialog_units.h"
 
 const QString KYPARMGIR_WIN::CAPTION = QStringLiteral("Rapor Verileri");

@@ -20,7 +20,7 @@
 #include <QDialog>
 
 #include "core/gui/control_subclasses.h"
-#include "core/report_parameters.h"
+#include "core/results/report_parameters.h"
 
 class QComboBox;
 class QGroupBox;

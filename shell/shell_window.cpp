@@ -19,12 +19,12 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "core/file_functions.h"
 #include "core/gui/icons.h"
-#include "core/messages.h"
-#include "core/problem_model.h"
+#include "core/problem/problem_model.h"
 #include "core/program_state.h"
-#include "core/table_server.h"
+#include "core/tables/table_server.h"
+#include "core/text/file_functions.h"
+#include "core/text/messages.h"
 #include "platform/message_service.h"
 #include "shell/about_box.h"
 #include "shell/acik_ya_dlg.h"

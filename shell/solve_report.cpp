@@ -1,8 +1,8 @@
 #include "shell/solve_report.h"
 
-#include "core/optimizer_revized.h"
-#include "core/problem_model.h"
+#include "core/problem/problem_model.h"
 #include "core/program_state.h"
+#include "core/solver/optimizer_revized.h"
 #include "reports/pdf/qzpdf.h"
 #include "shell/matrix_reports.h"
 #include "shell/report_editor_mode.h"

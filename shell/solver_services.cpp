@@ -1,6 +1,6 @@
 #include "shell/solver_services.h"
 
-#include "core/report_road.h"
+#include "core/results/report_road.h"
 #include "shell/report_parameters_dialog.h"
 
 void installSolverServices() {

@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 #include "core/gui/icons.h"
-#include "core/turkish_text.h"
+#include "core/text/turkish_text.h"
 #include "shell/settings_key.h"
 
 StandInSelectionDialog::StandInSelectionDialog(const QString& lastUser, QWidget* parent) : QDialog(parent) {

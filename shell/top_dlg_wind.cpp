@@ -16,9 +16,9 @@
 
 #include "controls/dialog_buttons.h"
 #include "core/gui/icons.h"
-#include "core/messages.h"
 #include "core/program_state.h"
-#include "core/turkish_text.h"
+#include "core/text/messages.h"
+#include "core/text/turkish_text.h"
 #include "platform/dialog_units.h"
 #include "platform/message_service.h"
 #include "shell/user_table.h"

@@ -11,10 +11,10 @@
 
 #include <cstdio>
 
-#include "core/messages.h"
 #include "core/program_state.h"
-#include "core/table_server.h"
-#include "core/turkish_text.h"
+#include "core/tables/table_server.h"
+#include "core/text/messages.h"
+#include "core/text/turkish_text.h"
 #include "platform/atomic_write.h"
 #include "platform/registry.h"
 #include "platform/settings_store.h"

@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "core/file_functions.h"
 #include "core/gui/icons.h"
+#include "core/text/file_functions.h"
 #include "platform/dialog_units.h"
 #include "platform/message_service.h"
 #include "platform/settings_store.h"

@@ -1,6 +1,6 @@
 #include "core/gui/grid_subclasses.h"
 
-#include "core/problem_model.h"
+#include "core/problem/problem_model.h"
 
 using platform::DataGrid;
 using platform::GridCell;

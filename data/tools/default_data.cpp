@@ -7,7 +7,7 @@
 #include <QSet>
 #include <QStringDecoder>
 
-#include "core/reference_tables.h"
+#include "core/tables/reference_tables.h"
 #include "platform/dbf/dbf_table.h"
 #include "platform/locale_text.h"
 

@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QStringDecoder>
 
-#include "core/problem_file_format.h"
-#include "core/problem_model.h"
-#include "core/problem_writer.h"
+#include "core/problem/problem_file_format.h"
+#include "core/problem/problem_model.h"
+#include "core/problem/problem_writer.h"
 #include "platform/dbf/dbf_table.h"
 #include "platform/locale_text.h"
 #include "platform/message_service.h"

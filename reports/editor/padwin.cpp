@@ -21,9 +21,9 @@
 
 #include <cmath>
 
-#include "core/file_functions.h"
-#include "core/messages.h"
 #include "core/program_state.h"
+#include "core/text/file_functions.h"
+#include "core/text/messages.h"
 #include "platform/dialog_units.h"
 #include "platform/file_dialog_service.h"
 #include "platform/font_dialog_service.h"

@@ -7,7 +7,7 @@
 #include <QSaveFile>
 #include <cmath>
 
-#include "core/turkish_text.h"
+#include "core/text/turkish_text.h"
 #include "platform/cp1254_codec.h"
 #include "platform/locale_text.h"
 #include "platform/message_service.h"

@@ -16,7 +16,7 @@
 #include <QDialog>
 #include <QPointer>
 
-#include "core/solver_progress.h"
+#include "core/solver/solver_progress.h"
 
 class QLabel;
 class QPushButton;

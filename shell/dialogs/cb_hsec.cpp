@@ -10,7 +10,7 @@
 
 #include "controls/dialog_buttons.h"
 #include "core/gui/icons.h"
-#include "core/turkish_text.h"
+#include "core/text/turkish_text.h"
 #include "platform/cp1254_codec.h"
 #include "platform/dialog_units.h"
 

@@ -13,7 +13,7 @@
 #include <QVariantList>
 
 #include "core/gui/enter_moves_focus_dialog.h"
-#include "core/name_matcher.h"
+#include "core/problem/name_matcher.h"
 
 class QComboBox;
 class QLabel;

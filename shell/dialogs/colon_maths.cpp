@@ -12,8 +12,8 @@
 
 #include "controls/dialog_buttons.h"
 #include "core/gui/icons.h"
-#include "core/messages.h"
-#include "core/number_text.h"
+#include "core/text/messages.h"
+#include "core/text/number_text.h"
 #include "platform/dbf/dbf_table.h"
 #include "platform/dialog_units.h"
 

@@ -3,8 +3,8 @@
 // progress dialog and status texts (ACTALERT, ShellSolverUi) and the problem reader's name matching
 // (CB_HSEC, CbHsecMatcher). The program creates one ShellDialogServices before its first window and
 // keeps it for its whole run; the services in force before are back when it goes.
-#include "core/name_matcher.h"
-#include "core/solver_progress.h"
+#include "core/problem/name_matcher.h"
+#include "core/solver/solver_progress.h"
 #include "shell/dialogs/act_alert.h"
 #include "shell/dialogs/cb_hsec.h"
 

@@ -6,9 +6,9 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "core/problem_model.h"
+#include "core/problem/problem_model.h"
 #include "core/program_state.h"
-#include "core/table_openers.h"
+#include "core/tables/table_openers.h"
 
 namespace testsupport {
 

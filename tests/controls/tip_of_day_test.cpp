@@ -15,7 +15,7 @@
 
 #include "controls/array_data_server.h"
 #include "controls/tip_of_day.h"
-#include "core/table_server.h"
+#include "core/tables/table_server.h"
 
 namespace {
 

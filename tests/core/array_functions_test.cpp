@@ -3,8 +3,9 @@
 #include <QDate>
 #include <ostream>
 
-#include "core/array_functions.h"
-#include "core/problem_model.h"
+#include "core/problem/model_services.h"
+#include "core/problem/problem_model.h"
+#include "core/text/array_functions.h"
 #include "tests/common/qstring_print.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include "core/crypt_server.h"
 #include "core/program_state.h"
-#include "core/table_openers.h"
-#include "core/table_server.h"
+#include "core/tables/crypt_server.h"
+#include "core/tables/table_openers.h"
+#include "core/tables/table_server.h"
 #include "platform/field_cipher.h"
 #include "platform/settings_store.h"
 #include "tests/common/test_support.h"

@@ -3,9 +3,9 @@
 // cancel) and the ratio helpers it is built on.
 #include <gtest/gtest.h>
 
-#include "core/feedstuff_addition.h"
-#include "core/model_services.h"
-#include "core/problem_model.h"
+#include "core/problem/feedstuff_addition.h"
+#include "core/problem/model_services.h"
+#include "core/problem/problem_model.h"
 #include "platform/locale_text.h"
 #include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"

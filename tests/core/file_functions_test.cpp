@@ -8,8 +8,8 @@
 
 #include <sys/stat.h>
 
-#include "core/file_functions.h"
 #include "core/program_state.h"
+#include "core/text/file_functions.h"
 #include "tests/common/test_support.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "core/formula_code_table.h"
 #include "core/program_state.h"
-#include "core/table_openers.h"
+#include "core/tables/formula_code_table.h"
+#include "core/tables/table_openers.h"
 #include "tests/common/test_support.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // pair back from its row, the members of a group row and the rule for typed multipliers.
 #include <gtest/gtest.h>
 
-#include "core/group_combination_rows.h"
-#include "core/problem_model.h"
+#include "core/problem/group_combination_rows.h"
+#include "core/problem/problem_model.h"
 #include "tests/common/qstring_print.h"
 
 namespace {

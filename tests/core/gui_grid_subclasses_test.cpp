@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "core/gui/grid_subclasses.h"
-#include "core/problem_model.h"
+#include "core/problem/problem_model.h"
 #include "tests/common/active_window.h"
 
 using platform::ArrayServer;

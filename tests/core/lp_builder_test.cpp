@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/lp_builder.h"
-#include "core/problem_model.h"
+#include "core/problem/problem_model.h"
+#include "core/solver/lp_builder.h"
 #include "platform/locale_text.h"
 #include "tests/fixtures/problems/problem_rows.h"
 

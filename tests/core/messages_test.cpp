@@ -6,7 +6,7 @@
 #include <functional>
 #include <QWidget>
 
-#include "core/messages.h"
+#include "core/text/messages.h"
 #include "platform/message_service.h"
 #include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "core/number_text.h"
+#include "core/text/number_text.h"
 #include "tests/common/qstring_print.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <tuple>
 
-#include "core/model_services.h"
-#include "core/nutrient_addition.h"
-#include "core/problem_model.h"
+#include "core/problem/model_services.h"
+#include "core/problem/nutrient_addition.h"
+#include "core/problem/problem_model.h"
 #include "platform/locale_text.h"
 #include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"

@@ -10,14 +10,14 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "core/crypt_server.h"
-#include "core/old_problem_conversion.h"
-#include "core/problem_file_format.h"
-#include "core/problem_model.h"
-#include "core/problem_reader.h"
+#include "core/problem/old_problem_conversion.h"
+#include "core/problem/problem_file_format.h"
+#include "core/problem/problem_model.h"
+#include "core/problem/problem_reader.h"
 #include "core/program_state.h"
-#include "core/table_openers.h"
-#include "core/table_server.h"
+#include "core/tables/crypt_server.h"
+#include "core/tables/table_openers.h"
+#include "core/tables/table_server.h"
 #include "platform/dbf/dbf_table.h"
 #include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"

@@ -7,12 +7,12 @@
 #include <functional>
 #include <memory>
 
-#include "core/lp_builder.h"
-#include "core/number_text.h"
-#include "core/optimizer_revized.h"
-#include "core/problem_model.h"
+#include "core/problem/problem_model.h"
 #include "core/program_state.h"
-#include "core/solver_driver.h"
+#include "core/solver/lp_builder.h"
+#include "core/solver/optimizer_revized.h"
+#include "core/solver/solver_driver.h"
+#include "core/text/number_text.h"
 #include "platform/locale_text.h"
 #include "tests/common/test_support.h"
 #include "tests/fixtures/lp/feed_lp.h"

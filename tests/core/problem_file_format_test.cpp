@@ -1,8 +1,8 @@
 // Problem data file layout: the field list, the texts of field 16 and how a reader splits them.
 #include <gtest/gtest.h>
 
-#include "core/problem_file_format.h"
-#include "core/problem_model.h"
+#include "core/problem/problem_file_format.h"
+#include "core/problem/problem_model.h"
 
 namespace {
 

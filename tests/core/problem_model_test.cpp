@@ -2,8 +2,8 @@
 // feedstuff capacity, report parameter texts, and the services that change rows and load decimals.
 #include <gtest/gtest.h>
 
-#include "core/model_services.h"
-#include "core/problem_model.h"
+#include "core/problem/model_services.h"
+#include "core/problem/problem_model.h"
 #include "core/program_state.h"
 #include "platform/dbf/dbf_table.h"
 #include "tests/common/test_support.h"

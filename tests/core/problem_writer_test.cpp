@@ -12,12 +12,12 @@
 
 #include <sys/stat.h>
 
-#include "core/problem_file_format.h"
-#include "core/problem_model.h"
-#include "core/problem_reader.h"
-#include "core/problem_writer.h"
-#include "core/table_server.h"
-#include "core/work_files.h"
+#include "core/problem/problem_file_format.h"
+#include "core/problem/problem_model.h"
+#include "core/problem/problem_reader.h"
+#include "core/problem/problem_writer.h"
+#include "core/tables/table_server.h"
+#include "core/tables/work_files.h"
 #include "platform/dbf/dbf_table.h"
 #include "platform/locale_text.h"
 #include "tests/common/test_support.h"

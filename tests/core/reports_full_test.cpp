@@ -10,7 +10,7 @@
 #include <QRegularExpression>
 #include <cmath>
 
-#include "core/full_report.h"
+#include "core/results/full_report.h"
 #include "tests/fixtures/reports/report_problems.h"
 
 using namespace reportfixtures;

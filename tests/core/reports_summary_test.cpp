@@ -8,8 +8,8 @@
 #include <QRegularExpression>
 #include <functional>
 
-#include "core/full_report.h"
-#include "core/summary_report.h"
+#include "core/results/full_report.h"
+#include "core/results/summary_report.h"
 #include "tests/fixtures/reports/report_problems.h"
 
 using namespace reportfixtures;

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "core/simplex/basis_inverse.h"
-#include "core/simplex/lu_factor.h"
-#include "core/simplex/simplex_kernel.h"
+#include "core/solver/simplex/basis_inverse.h"
+#include "core/solver/simplex/lu_factor.h"
+#include "core/solver/simplex/simplex_kernel.h"
 #include "tests/fixtures/lp/feed_lp.h"
 
 using simplex::FactoredBasis;

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <vector>
 
-#include "core/number_text.h"
-#include "core/simplex/basis_inverse.h"
-#include "core/simplex/pricing.h"
-#include "core/simplex/ratio_test.h"
-#include "core/simplex/simplex_kernel.h"
+#include "core/solver/simplex/basis_inverse.h"
+#include "core/solver/simplex/pricing.h"
+#include "core/solver/simplex/ratio_test.h"
+#include "core/solver/simplex/simplex_kernel.h"
+#include "core/text/number_text.h"
 #include "tests/fixtures/lp/feed_lp.h"
 
 using feedlp::PlainLp;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/simplex/simplex_kernel.h"
+#include "core/solver/simplex/simplex_kernel.h"
 #include "tests/fixtures/lp/feed_lp.h"
 
 using feedlp::PlainLp;

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "core/program_state.h"
-#include "core/table_openers.h"
+#include "core/tables/table_openers.h"
 #include "tests/common/test_support.h"
 
 namespace {

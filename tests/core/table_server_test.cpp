@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
-#include "core/table_server.h"
+#include "core/tables/table_server.h"
 #include "platform/message_service.h"
 #include "tests/common/test_support.h"
 

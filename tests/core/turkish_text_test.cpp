@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <ostream>
 
-#include "core/turkish_text.h"
+#include "core/text/turkish_text.h"
 #include "platform/cp1254_codec.h"
 #include "tests/common/qstring_print.h"
 

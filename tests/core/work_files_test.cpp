@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "core/program_state.h"
-#include "core/work_files.h"
+#include "core/tables/work_files.h"
 #include "platform/single_instance.h"
 #include "tests/common/test_support.h"
 

@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "controls/icon_push_button.h"
-#include "core/problem_model.h"
+#include "core/problem/problem_model.h"
 #include "core/program_state.h"
 #include "editing/active_matrix_window.h"
 #include "editing/choice_dialogs.h"

@@ -10,9 +10,9 @@
 #include <memory>
 
 #include "controls/icon_push_button.h"
-#include "core/number_text.h"
-#include "core/problem_model.h"
-#include "core/table_openers.h"
+#include "core/problem/problem_model.h"
+#include "core/tables/table_openers.h"
+#include "core/text/number_text.h"
 #include "editing/add_feedstuff_dialog.h"
 #include "platform/grid/array_server.h"
 #include "tests/common/active_window.h"

@@ -6,7 +6,7 @@
 #include <QComboBox>
 #include <QTest>
 
-#include "core/problem_model.h"
+#include "core/problem/problem_model.h"
 #include "editing/add_feedstuff_dialog.h"
 #include "platform/grid/array_server.h"
 

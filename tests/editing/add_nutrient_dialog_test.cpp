@@ -11,10 +11,10 @@
 #include <memory>
 
 #include "controls/icon_push_button.h"
-#include "core/model_services.h"
-#include "core/number_text.h"
-#include "core/problem_model.h"
-#include "core/table_openers.h"
+#include "core/problem/model_services.h"
+#include "core/problem/problem_model.h"
+#include "core/tables/table_openers.h"
+#include "core/text/number_text.h"
 #include "editing/add_nutrient_dialog.h"
 #include "platform/grid/array_server.h"
 #include "tests/common/active_window.h"

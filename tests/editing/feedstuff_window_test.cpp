@@ -11,9 +11,9 @@
 #include <memory>
 
 #include "controls/icon_push_button.h"
-#include "core/problem_model.h"
+#include "core/problem/problem_model.h"
 #include "core/program_state.h"
-#include "core/report_road.h"
+#include "core/results/report_road.h"
 #include "editing/editing_menus.h"
 #include "editing/feedstuff_window.h"
 #include "platform/grid/array_server.h"

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/group_combination_rows.h"
-#include "core/problem_model.h"
+#include "core/problem/group_combination_rows.h"
+#include "core/problem/problem_model.h"
 #include "platform/grid/data_grid.h"
 #include "tests/common/combo_pick.h"
 #include "tests/common/test_support.h"

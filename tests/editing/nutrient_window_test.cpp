@@ -13,10 +13,10 @@
 #include <memory>
 
 #include "controls/icon_push_button.h"
-#include "core/number_text.h"
-#include "core/problem_model.h"
+#include "core/problem/problem_model.h"
 #include "core/program_state.h"
-#include "core/report_road.h"
+#include "core/results/report_road.h"
+#include "core/text/number_text.h"
 #include "editing/add_nutrient_dialog.h"
 #include "editing/editing_menus.h"
 #include "editing/nutrient_window.h"

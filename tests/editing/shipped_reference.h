@@ -7,15 +7,15 @@
 
 #include <gtest/gtest.h>
 
-#include "core/crypt_server.h"
-#include "core/problem_reader.h"
+#include "core/problem/problem_reader.h"
 #include "core/program_state.h"
-#include "core/table_openers.h"
+#include "core/tables/crypt_server.h"
+#include "core/tables/table_openers.h"
+#include "platform/dbf/dbf_table.h"
 #include "platform/grid/data_grid.h"
 #include "platform/message_service.h"
-#include "tests/common/test_support.h"
-#include "platform/dbf/dbf_table.h"
 #include "tests/common/temp_user_root.h"
+#include "tests/common/test_support.h"
 
 namespace editingtests {
 

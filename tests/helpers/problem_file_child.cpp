@@ -14,11 +14,11 @@
 #include <csignal>
 #include <cstdio>
 
-#include "core/problem_model.h"
-#include "core/problem_reader.h"
-#include "core/problem_writer.h"
+#include "core/problem/problem_model.h"
+#include "core/problem/problem_reader.h"
+#include "core/problem/problem_writer.h"
 #include "core/program_state.h"
-#include "core/table_server.h"
+#include "core/tables/table_server.h"
 #include "platform/locale_text.h"
 #include "platform/message_service.h"
 

@@ -13,7 +13,7 @@
 
 #include <memory>
 
-#include "core/crypt_server.h"
+#include "core/tables/crypt_server.h"
 #include "maintenance/matrix_window.h"
 #include "platform/grid/array_server.h"
 #include "reference_fixture.h"

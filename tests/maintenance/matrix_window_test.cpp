@@ -9,10 +9,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "core/program_state.h"
-#include "core/reference_tables.h"
-#include "feedstuff_form_driver.h"
 #include "controls/icon_push_button.h"
+#include "core/program_state.h"
+#include "core/tables/reference_tables.h"
+#include "feedstuff_form_driver.h"
 #include "maintenance/matrix_window.h"
 #include "maintenance/price_stock_window.h"
 #include "maintenance_harness.h"

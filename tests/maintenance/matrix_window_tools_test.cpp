@@ -16,8 +16,8 @@
 #include <functional>
 
 #include "controls/icon_push_button.h"
-#include "core/crypt_server.h"
-#include "core/number_text.h"
+#include "core/tables/crypt_server.h"
+#include "core/text/number_text.h"
 #include "editing/choice_dialogs.h"
 #include "editing/mbm_wind.h"
 #include "maintenance/matrix_tools.h"

@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 #include "controls/icon_push_button.h"
-#include "core/crypt_server.h"
+#include "core/tables/crypt_server.h"
 #include "maintenance/matrix_window.h"
 #include "maintenance/nutrient_definition_dialog.h"
 #include "maintenance/nutrient_definitions_window.h"

@@ -16,8 +16,8 @@
 
 #include "controls/button_fields.h"
 #include "controls/icon_push_button.h"
-#include "core/crypt_server.h"
-#include "core/formula_code_table.h"
+#include "core/tables/crypt_server.h"
+#include "core/tables/formula_code_table.h"
 #include "maintenance/folder_dialogs.h"
 #include "maintenance/maintenance_menu.h"
 #include "maintenance/maintenance_shell.h"

@@ -9,11 +9,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "core/crypt_server.h"
 #include "core/program_state.h"
-#include "core/reference_tables.h"
-#include "core/reference_transaction.h"
-#include "core/table_openers.h"
+#include "core/tables/crypt_server.h"
+#include "core/tables/reference_tables.h"
+#include "core/tables/reference_transaction.h"
+#include "core/tables/table_openers.h"
 #include "maintenance/reference_writes.h"
 #include "tests/common/test_support.h"
 

@@ -7,8 +7,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-#include "core/crypt_server.h"
-#include "core/reference_tables.h"
+#include "core/tables/crypt_server.h"
+#include "core/tables/reference_tables.h"
 #include "platform/dbf/dbf_table.h"
 #include "reference_fixture.h"
 #include "tests/common/dbf_peer.h"

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/reference_transaction.h"
+#include "core/tables/reference_transaction.h"
 #include "reference_fixture.h"
 #include "tests/common/dbf_peer.h"
 #include "tests/common/file_size_limit.h"

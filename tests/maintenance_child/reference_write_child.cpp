@@ -43,8 +43,8 @@
 #include <unistd.h>
 
 #include "core/program_state.h"
-#include "core/reference_tables.h"
-#include "core/reference_transaction.h"
+#include "core/tables/reference_tables.h"
+#include "core/tables/reference_transaction.h"
 #include "maintenance/animal_types.h"
 #include "maintenance/matrix_window.h"
 #include "maintenance/reference_backups.h"

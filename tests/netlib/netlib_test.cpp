@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/simplex/simplex_kernel.h"
+#include "core/solver/simplex/simplex_kernel.h"
 #include "tests/fixtures/lp/mps_lp.h"
 
 namespace {

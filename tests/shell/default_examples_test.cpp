@@ -8,12 +8,12 @@
 #include <QTemporaryDir>
 #include <cmath>
 
-#include "core/crypt_server.h"
-#include "core/optimizer_revized.h"
-#include "core/problem_model.h"
-#include "core/problem_reader.h"
+#include "core/problem/problem_model.h"
+#include "core/problem/problem_reader.h"
 #include "core/program_state.h"
-#include "core/table_openers.h"
+#include "core/solver/optimizer_revized.h"
+#include "core/tables/crypt_server.h"
+#include "core/tables/table_openers.h"
 #include "data/tools/default_data.h"
 #include "data/tools/default_examples.h"
 #include "platform/dbf/dbf_table.h"

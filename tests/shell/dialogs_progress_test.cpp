@@ -19,10 +19,10 @@
 #include <memory>
 #include <vector>
 
-#include "core/optimizer_revized.h"
-#include "core/problem_model.h"
+#include "core/problem/problem_model.h"
 #include "core/program_state.h"
-#include "core/solver_driver.h"
+#include "core/solver/optimizer_revized.h"
+#include "core/solver/solver_driver.h"
 #include "platform/locale_text.h"
 #include "shell/dialogs/act_alert.h"
 #include "tests/common/test_support.h"

@@ -4,8 +4,8 @@
 
 #include <QWidget>
 
-#include "core/name_matcher.h"
-#include "core/solver_progress.h"
+#include "core/problem/name_matcher.h"
+#include "core/solver/solver_progress.h"
 #include "shell/dialogs/dialog_services.h"
 
 namespace {

@@ -15,10 +15,10 @@
 #include <numeric>
 
 #include "controls/icon_push_button.h"
-#include "core/group_combination_rows.h"
-#include "core/number_text.h"
-#include "core/problem_model.h"
-#include "core/report_road.h"
+#include "core/problem/group_combination_rows.h"
+#include "core/problem/problem_model.h"
+#include "core/results/report_road.h"
+#include "core/text/number_text.h"
 #include "editing/editing_menus.h"
 #include "editing/group_combination_dialog.h"
 #include "editing/group_member_dialogs.h"

@@ -13,9 +13,9 @@
 #include <QToolBar>
 
 #include "controls/icon_push_button.h"
-#include "core/number_text.h"
-#include "core/problem_model.h"
+#include "core/problem/problem_model.h"
 #include "core/program_state.h"
+#include "core/text/number_text.h"
 #include "editing/active_matrix_window.h"
 #include "editing/choice_dialogs.h"
 #include "editing/editing_menus.h"

@@ -10,9 +10,9 @@
 
 #include "controls/icon_push_button.h"
 #include "core/gui/list_view_ext.h"
-#include "core/number_text.h"
-#include "core/problem_model.h"
-#include "core/report_road.h"
+#include "core/problem/problem_model.h"
+#include "core/results/report_road.h"
+#include "core/text/number_text.h"
 #include "editing/add_nutrient_dialog.h"
 #include "editing/editing_menus.h"
 #include "editing/nutrient_window.h"

@@ -12,9 +12,9 @@
 #include <algorithm>
 
 #include "controls/icon_push_button.h"
-#include "core/formula_code_table.h"
 #include "core/program_state.h"
-#include "core/table_openers.h"
+#include "core/tables/formula_code_table.h"
+#include "core/tables/table_openers.h"
 #include "platform/dbf/dbf_table.h"
 #include "platform/grid/array_server.h"
 #include "platform/grid/grid_column.h"

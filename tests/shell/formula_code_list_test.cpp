@@ -7,11 +7,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "core/formula_code_table.h"
-#include "core/problem_file_format.h"
-#include "core/problem_model.h"
+#include "core/problem/problem_file_format.h"
+#include "core/problem/problem_model.h"
 #include "core/program_state.h"
-#include "core/table_openers.h"
+#include "core/tables/formula_code_table.h"
+#include "core/tables/table_openers.h"
 #include "shell/shell_window.h"
 #include "tests/common/test_support.h"
 #include "tests/fixtures/shell/user_data_root.h"

@@ -16,7 +16,7 @@
 #include <functional>
 
 #include "core/program_state.h"
-#include "core/turkish_text.h"
+#include "core/text/turkish_text.h"
 #include "platform/dbf/dbf_table.h"
 #include "shell/logon_dialog.h"
 #include "shell/new_password_dialog.h"

@@ -8,10 +8,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "core/crypt_server.h"
-#include "core/problem_model.h"
+#include "core/problem/problem_model.h"
 #include "core/program_state.h"
-#include "core/table_openers.h"
+#include "core/tables/crypt_server.h"
+#include "core/tables/table_openers.h"
 #include "platform/dbf/dbf_table.h"
 #include "platform/locale_text.h"
 #include "shell/matrix_reports.h"

@@ -14,10 +14,10 @@
 #include <QTimer>
 
 #include "controls/icon_push_button.h"
-#include "core/formula_code_table.h"
-#include "core/problem_model.h"
+#include "core/problem/problem_model.h"
 #include "core/program_state.h"
-#include "core/table_openers.h"
+#include "core/tables/formula_code_table.h"
+#include "core/tables/table_openers.h"
 #include "platform/dbf/dbf_table.h"
 #include "shell/new_file_command.h"
 #include "shell/new_problem_file.h"

@@ -13,11 +13,11 @@
 #include <QTimer>
 
 #include "controls/icon_push_button.h"
-#include "core/formula_code_table.h"
-#include "core/problem_file_format.h"
-#include "core/problem_model.h"
+#include "core/problem/problem_file_format.h"
+#include "core/problem/problem_model.h"
 #include "core/program_state.h"
-#include "core/table_openers.h"
+#include "core/tables/formula_code_table.h"
+#include "core/tables/table_openers.h"
 #include "platform/dbf/dbf_table.h"
 #include "shell/new_problem_file.h"
 #include "tests/common/active_window.h"

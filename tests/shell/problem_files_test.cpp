@@ -17,15 +17,15 @@
 
 #include <sys/stat.h>
 
-#include "core/formula_code_table.h"
 #include "core/gui/menu_windows.h"
-#include "core/name_matcher.h"
-#include "core/problem_file_format.h"
-#include "core/problem_model.h"
-#include "core/problem_reader.h"
-#include "core/problem_writer.h"
+#include "core/problem/name_matcher.h"
+#include "core/problem/problem_file_format.h"
+#include "core/problem/problem_model.h"
+#include "core/problem/problem_reader.h"
+#include "core/problem/problem_writer.h"
 #include "core/program_state.h"
-#include "core/table_openers.h"
+#include "core/tables/formula_code_table.h"
+#include "core/tables/table_openers.h"
 #include "platform/file_attributes.h"
 #include "shell/settings_key.h"
 #include "shell/shell_menu.h"

@@ -22,13 +22,13 @@
 #include <memory>
 
 #include "controls/icon_push_button.h"
-#include "core/crypt_server.h"
-#include "core/formula_code_table.h"
 #include "core/gui/toolbar_base.h"
 #include "core/program_state.h"
-#include "core/report_parameters.h"
-#include "core/report_road.h"
-#include "core/table_openers.h"
+#include "core/results/report_parameters.h"
+#include "core/results/report_road.h"
+#include "core/tables/crypt_server.h"
+#include "core/tables/formula_code_table.h"
+#include "core/tables/table_openers.h"
 #include "reports/editor/pad_menus.h"
 #include "reports/editor/padwin.h"
 #include "shell/report_editor_mode.h"

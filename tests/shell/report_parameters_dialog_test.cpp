@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "controls/icon_push_button.h"
-#include "core/problem_model.h"
-#include "core/report_parameters.h"
+#include "core/problem/problem_model.h"
+#include "core/results/report_parameters.h"
 #include "shell/report_parameters_dialog.h"
 #include "tests/common/test_support.h"
 

@@ -15,8 +15,8 @@
 #include <QUuid>
 #include <deque>
 
-#include "core/crypt_server.h"
 #include "core/program_state.h"
+#include "core/tables/crypt_server.h"
 #include "platform/dbf/dbf_table.h"
 #include "platform/settings_store.h"
 #include "platform/single_instance.h"

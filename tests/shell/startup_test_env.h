@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 
 #include "core/program_state.h"
-#include "core/table_openers.h"
+#include "core/tables/table_openers.h"
 
 namespace startuptest {
 

@@ -1,0 +1,204 @@
+#include "core/problem/feedstuff_addition.h"
+
+#include "core/problem/model_services.h"
+#include "core/problem/name_matcher.h"
+#include "core/problem/problem_model.h"
+#include "core/text/messages.h"
+#include "core/text/report_layout.h"
+
+namespace {
+
+const QString kZeroCell = QStringLiteral("     0.0000");
+
+QString pad(const QString& text, int width) { return text.leftJustified(width, QLatin1Char(' '), true); }
+
+}  // namespace
+
+FeedstuffAddition::FeedstuffAddition(ReferenceTableReader& reader, QWidget* owner) : reader_(reader), owner_(owner) {}
+
+void FeedstuffAddition::GETBMKOD() {
+    ADEFABRRE.clear();
+    ADEFKOD.clear();
+    for (const NutrientDefinition& d : reader_.nutrientDefinitions()) {
+        if (d.ABRRE.isEmpty()) continue;
+        ADEFABRRE.append(d.ABRRE);
+        ADEFKOD.append(d.KOD);
+    }
+    definitionsRead_ = true;
+}
+
+int FeedstuffAddition::SEEKBMKOD(const QString& abbreviation) const {
+    const qsizetype i = ADEFABRRE.indexOf(abbreviation);
+    return i < 0 ? 0 : ADEFKOD.value(i);
+}
+
+int FeedstuffAddition::ORECNOSEEK(int code) { return referenceRecordOfCode(reader_, code); }
+
+QStringList FeedstuffAddition::nutrientFields() const {
+    QStringList fields;
+    for (const QString& f : AREFFIELDS)
+        if (!isReferenceKeyField(f)) fields.append(f);
+    return fields;
+}
+
+QString FeedstuffAddition::AKTORANHES(const QString& name, int column) const {
+    const ProblemModel& m = problemModel();
+    const RatioParts parts = ratioParts(name);
+    const int numerator = ratioPartIndex(parts.numerator);
+    const int denominator = ratioPartIndex(parts.denominator);
+    if (numerator < 0 || denominator < 0) return kZeroCell;
+    return ratioCellText(m.AMATRIS.value(numerator).value(column), m.AMATRIS.value(denominator).value(column));
+}
+
+void FeedstuffAddition::ABMOGIRCHK(const QString& oldName, const QString& newName) {
+    ProblemModel& m = problemModel();
+    for (int r = 0; r < m.ABMNAMES.size(); ++r) {
+        if (!isRatioRowName(m.ABMNAMES[r])) continue;
+        m.LBMDEG = true;
+        RatioParts parts = ratioParts(m.ABMNAMES[r]);
+        bool changed = false;
+        for (QString* part : {&parts.numerator, &parts.denominator}) {
+            if (!ratioPartRefersTo(*part, oldName)) continue;
+            *part = newName;
+            changed = true;
+        }
+        if (!changed) continue;
+        // Built by the ratio-name rule, so that the name list and the 25-character row name agree.
+        m.ABMNAMES[r] = ratioRowName(parts.numerator, parts.denominator);
+        if (r < m.ABMGIR.size()) m.ABMGIR[r].BMNAME = pad(m.ABMNAMES[r], 25);
+    }
+}
+
+void FeedstuffAddition::DELBMOGIRCHK(const QString& name) {
+    ProblemModel& m = problemModel();
+    for (int r = 0; r < m.ABMNAMES.size();) {
+        const QString& rowName = m.ABMNAMES[r];
+        const RatioParts parts = ratioParts(rowName);
+        if (isRatioRowName(rowName) &&
+            (ratioPartRefersTo(parts.numerator, name) || ratioPartRefersTo(parts.denominator, name))) {
+            removeNutrientRow(r);
+            m.LBMDEG = true;
+            m.LMATDEG = true;
+            continue;  // the row that moved up is examined too
+        }
+        ++r;
+    }
+}
+
+int FeedstuffAddition::BMKONTROL(const QString& name, int column, int row) {
+    ProblemModel& m = problemModel();
+    const QStringList candidates = nutrientFields();
+    for (;;) {
+        const NameMatchAnswer answer = NameMatcher::current().match({owner_, QString(), name, candidates, {}});
+        if (answer.result == NameMatchAnswer::Skip) {
+            removeNutrientRow(row);
+            m.LBMDEG = true;
+            m.LMATDEG = true;
+            DELBMOGIRCHK(name);
+            return NameMatchAnswer::Skip;
+        }
+        if (answer.result != NameMatchAnswer::Chosen || answer.selected < 0 || answer.selected >= candidates.size())
+            return NameMatchAnswer::Cancel;
+        const QString field = candidates[answer.selected];
+        if (m.ABMNAMES.contains(field)) {
+            // Two rows of one name could no longer be told apart.
+            UYARI(owner_, matchedNameTakenText(field));
+            continue;
+        }
+        m.ABMNAMES[row] = field;
+        m.ABMGIR[row].BMNAME = pad(field, 25);
+        if (const int code = SEEKBMKOD(field); code > 0) m.ABMGIR[row].BMKOD = code;
+        ABMOGIRCHK(name, field);
+        m.AMATRIS[row][column] = reader_.matrixText(currentRecord_, field);
+        m.LMATDEG = true;
+        m.LBMDEG = true;
+        return NameMatchAnswer::Chosen;
+    }
+}
+
+void FeedstuffAddition::addReservedRows() {
+    ProblemModel& m = problemModel();
+    const qsizetype feedstuffs = m.AYMGIR.size();
+    BMGIRROW weight = BMGIRROW::blank(1, WEIGHTROWNAME, QStringLiteral("Kg/Kg"));
+    weight.BMFIX = reporttext::C(QStringLiteral("1.0000"), 11);
+    m.AMATRIS.clear();
+    appendNutrientRow(weight, QStringList(feedstuffs, reporttext::C(QStringLiteral("1.0000"), 11)));
+    appendNutrientRow(BMGIRROW::blank(2, DRYMATTERROWNAME, DERIVEDPERCENTUNIT), QStringList(feedstuffs, B11()));
+    m.LBMDEG = true;
+}
+
+bool FeedstuffAddition::AMAT_YMEKLE_KY(const QList<int>& chosen) {
+    ProblemModel& m = problemModel();
+    if (!definitionsRead_) GETBMKOD();
+    AREFFIELDS = reader_.matrixFieldNames();
+    const QStringList fields = nutrientFields();
+
+    // The records and names first, so that a problem that cannot take them all is left untouched.
+    struct Pick {
+        int code;
+        int recNo;
+        QString name;
+    };
+    QList<Pick> picks;
+    QStringList newNames;
+    for (int code : chosen) {
+        const int recNo = ORECNOSEEK(code);
+        const QString name = modelNameOf(reader_.matrixText(recNo, QStringLiteral("YM_ADI")));
+        if (recNo == 0 || name.isEmpty()) continue;
+        picks.append({code, recNo, name});
+        if (!m.AYMNAMES.contains(name) && !newNames.contains(name)) newNames.append(name);
+    }
+    if (!newNames.isEmpty() && !feedstuffCapacityCheck(int(newNames.size()), owner_)) return false;
+
+    const ProblemModelSnapshot snapshot;
+    if (m.AMATRIS.isEmpty()) {
+        if (m.ABMNAMES.isEmpty())
+            addReservedRows();
+        else
+            for (qsizetype r = 0; r < m.ABMNAMES.size(); ++r) m.AMATRIS.append(QStringList(m.AYMGIR.size(), B11()));
+    }
+
+    for (const Pick& pick : picks) {
+        if (m.AYMNAMES.contains(pick.name)) continue;
+        currentRecord_ = pick.recNo;
+        YMGIRROW row = YMGIRROW::blank(pick.code, pick.name);
+        row.YMPRICE = reader_.matrixText(pick.recNo, QStringLiteral("FIATI"));
+        m.AYMGIR.append(row);
+        m.AYMNAMES.append(pick.name);
+        const int column = int(m.AYMGIR.size()) - 1;
+
+        // A row is done once it has the new cell; a skip removes rows, so the walk starts over and
+        // passes the rows that are done.
+        for (int r = 0; r < m.AMATRIS.size();) {
+            if (m.AMATRIS[r].size() > column) {
+                ++r;
+                continue;
+            }
+            while (m.AMATRIS[r].size() <= column) m.AMATRIS[r].append(B11());
+            const QString name = m.ABMNAMES.value(r);
+            if (fields.contains(name)) {
+                m.AMATRIS[r][column] = reader_.matrixText(pick.recNo, name);
+            } else if (isRatioRowName(name)) {
+                // computed below, once every member row has its cell
+            } else if (isGroupRowName(name) || isCombinationRowName(name)) {
+                m.AMATRIS[r][column] = kZeroCell;
+            } else {
+                const int result = BMKONTROL(name, column, r);
+                if (result == NameMatchAnswer::Cancel) {
+                    snapshot.restore();
+                    return false;
+                }
+                if (result == NameMatchAnswer::Skip) {
+                    r = 0;
+                    continue;
+                }
+            }
+            ++r;
+        }
+        for (int r = 0; r < m.AMATRIS.size(); ++r)
+            if (isRatioRowName(m.ABMNAMES.value(r))) m.AMATRIS[r][column] = AKTORANHES(m.ABMNAMES[r], column);
+    }
+    m.LYMDEG = true;
+    m.LMATDEG = true;
+    return true;
+}

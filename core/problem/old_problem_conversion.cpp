@@ -1,0 +1,106 @@
+#include "core/problem/old_problem_conversion.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+
+#include "core/problem/problem_file_format.h"
+#include "core/problem/problem_model.h"
+#include "core/problem/problem_reader.h"
+#include "core/problem/problem_writer.h"
+#include "core/program_state.h"
+#include "core/tables/table_server.h"
+#include "core/text/file_functions.h"
+#include "core/text/messages.h"
+#include "platform/atomic_write.h"
+#include "platform/dbf/dbf_table.h"
+
+bool DATAFILECREATE(const QString& path, QWidget* owner) {
+    QString error;
+    if (createProblemDataFile(path, &error)) return true;
+    ERRMESS(owner, GETFILENAME(path) + QStringLiteral(" dosyası oluşturulamadı..."));
+    return false;
+}
+
+bool isOldProblemFileLayout(const QString& path) {
+    QList<platform::DbfField> fields;
+    if (!platform::dbfReadStructure(path, &fields)) return false;
+    return fields.size() != PKDFIELDCOUNT;
+}
+
+QString conversionBackupPath(const QString& path) { return path + QStringLiteral(".bak"); }
+QString conversionTemporaryPath(const QString& path) { return path + QStringLiteral(".donusum"); }
+
+QString conversionReplaceFailedText() { return QStringLiteral("Dönüştürülen dosya yerine kopyalanamadı..."); }
+
+namespace {
+
+// Reads the old file into the problem model on the file road. False when the file cannot be opened or
+// the reader refuses it (the user has been told).
+bool readOldFile(const QString& path, QWidget* owner) {
+    platform::DbfTable old;
+    if (!old.open(path, platform::DbfShare::Shared, platform::DbfAccess::ReadOnly)) {
+        ERRMESS(owner, APRODIZOLUSTUR::readFailedText() + QStringLiteral("\r\n") + old.status().description);
+        return false;
+    }
+    ProgramState& state = programState();
+    const bool referenceSource = state.LREFMATSOURCE;
+    state.LREFMATSOURCE = false;  // the file's own matrix and prices, never the reference's
+    APRODIZOLUSTUR reader(old, owner);
+    state.LREFMATSOURCE = referenceSource;
+    old.close();
+    return reader.RESULT == 1;
+}
+
+// Writes the whole model into a new file of the current layout at `temporary`.
+bool writeConvertedFile(const QString& temporary, const QString& original, QWidget* owner) {
+    QString error;
+    if (!createProblemDataFile(temporary, &error)) {
+        ERRMESS(owner, GETFILENAME(original) + QStringLiteral(" dosyası oluşturulamadı..."));
+        return false;
+    }
+    DBSERVERR server(temporary, true, false);
+    if (server.status()) {
+        ERRMESS(owner, GETFILENAME(original) + QStringLiteral(" dosyası oluşturulamadı...\r\n") +
+                           server.status().description);
+        return false;
+    }
+    ProblemModel& m = problemModel();
+    STOKARRAY();
+    if (m.APARMS.size() < PKDPARAMETERCOUNT) m.APARMS = defaultParameters();
+    m.LYMDEG = m.LYMSTOKDEG = m.LBMDEG = m.LMATDEG = m.LPARMCHANGED = true;
+    PDBFUPDATE writer(server, [&server] { return server.APPEND(); }, owner);
+    server.close();
+    return writer.RESULT;  // the writer has shown its own box on failure
+}
+
+}  // namespace
+
+bool ESKIDDONUSTUR(const QString& path, QWidget* owner, const ConversionFileSteps& steps) {
+    ProblemModel& m = problemModel();
+    m.ODATAFILE.reset();  // the old file is not held open while it is read and replaced
+
+    const QString temporary = conversionTemporaryPath(path);
+    bool done = false;
+    if (readOldFile(path, owner)) {
+        SFDELETE(temporary);  // a leftover of an earlier attempt
+        if (writeConvertedFile(temporary, path, owner)) {
+            const QString backup = conversionBackupPath(path);
+            const bool kept = steps.keepBackup ? steps.keepBackup(path, backup) : SFCOPY(path, backup);
+            if (!kept) {
+                ERRMESS(owner, conversionReplaceFailedText() + QStringLiteral("\r\n") + GETFILENAME(backup) +
+                                   QStringLiteral(" dosyası oluşturulamadı..."));
+            } else {
+                // The converted file keeps the access rights of the file it replaces.
+                done = steps.replace ? steps.replace(temporary, path)
+                                     : platform::replaceKeepingMode(temporary, path).ok();
+                if (!done) ERRMESS(owner, conversionReplaceFailedText());
+            }
+        }
+        if (!done) SFDELETE(temporary);
+    }
+    m.ODATAFILE.reset();
+    resetOnClose();
+    return done;
+}

@@ -1,0 +1,391 @@
+#include "core/problem/problem_model.h"
+
+#include "core/text/number_text.h"
+#include "platform/locale_text.h"
+
+#include "platform/message_service.h"
+
+#include <algorithm>
+
+namespace {
+
+QString padRight(const QString& text, int width)
+{
+    return text.size() >= width ? text : text + QString(width - text.size(), QLatin1Char(' '));
+}
+
+bool isBlank(const QString& text)
+{
+    return text.trimmed().isEmpty();
+}
+
+}  // namespace
+
+QString blankText(int width)
+{
+    return QString(width, QLatin1Char(' '));
+}
+
+// --- YMGIRROW -------------------------------------------------------------------------------------
+
+YMGIRROW YMGIRROW::blank(int code, const QString& name)
+{
+    YMGIRROW row;
+    row.YMKOD = code;
+    row.YMNAME = padRight(name, 25);
+    for (int e = 3; e <= ELEMENTS; ++e)
+        row.setText(e, B11());
+    return row;
+}
+
+QString YMGIRROW::elementName(int element)
+{
+    static const char* const names[ELEMENTS] = {"YMKOD",    "YMNAME",   "YMPRICE",  "YMFIX",
+                                                "YMLLIMIT", "YMULIMIT", "YMACOZUM", "YMAZFIAT",
+                                                "YMOCOZUM", "YMCFARKI", "YMKCOZUM", "YMKCFARKI"};
+    return element >= 1 && element <= ELEMENTS ? QString::fromLatin1(names[element - 1]) : QString();
+}
+
+QString YMGIRROW::text(int element) const
+{
+    switch (element) {
+    case 1: return QString::number(YMKOD);
+    case 2: return YMNAME;
+    case 3: return YMPRICE;
+    case 4: return YMFIX;
+    case 5: return YMLLIMIT;
+    case 6: return YMULIMIT;
+    case 7: return YMACOZUM;
+    case 8: return YMAZFIAT;
+    case 9: return YMOCOZUM;
+    case 10: return YMCFARKI;
+    case 11: return YMKCOZUM;
+    case 12: return YMKCFARKI;
+    default: return QString();
+    }
+}
+
+void YMGIRROW::setText(int element, const QString& value)
+{
+    switch (element) {
+    case 1: YMKOD = value.trimmed().toInt(); break;
+    case 2: YMNAME = value; break;
+    case 3: YMPRICE = value; break;
+    case 4: YMFIX = value; break;
+    case 5: YMLLIMIT = value; break;
+    case 6: YMULIMIT = value; break;
+    case 7: YMACOZUM = value; break;
+    case 8: YMAZFIAT = value; break;
+    case 9: YMOCOZUM = value; break;
+    case 10: YMCFARKI = value; break;
+    case 11: YMKCOZUM = value; break;
+    case 12: YMKCFARKI = value; break;
+    default: break;
+    }
+}
+
+// --- BMGIRROW -------------------------------------------------------------------------------------
+
+BMGIRROW BMGIRROW::blank(int code, const QString& name, const QString& unit)
+{
+    BMGIRROW row;
+    row.BMKOD = code;
+    row.BMNAME = padRight(name, 25);
+    row.BMUNIT = padRight(unit, 11);
+    for (int e = 4; e <= ELEMENTS; ++e)
+        row.setText(e, B11());
+    return row;
+}
+
+QString BMGIRROW::elementName(int element)
+{
+    static const char* const names[ELEMENTS] = {"BMKOD",    "BMNAME",   "BMUNIT",   "BMFIX",    "BMLLIMIT",
+                                                "BMULIMIT", "BMACOZUM", "BMSPRICE", "BMKMYYUZ", "BMOCOZUM",
+                                                "BMCFARKI", "BMKCOZUM", "BMKCFARKI"};
+    return element >= 1 && element <= ELEMENTS ? QString::fromLatin1(names[element - 1]) : QString();
+}
+
+QString BMGIRROW::text(int element) const
+{
+    switch (element) {
+    case 1: return QString::number(BMKOD);
+    case 2: return BMNAME;
+    case 3: return BMUNIT;
+    case 4: return BMFIX;
+    case 5: return BMLLIMIT;
+    case 6: return BMULIMIT;
+    case 7: return BMACOZUM;
+    case 8: return BMSPRICE;
+    case 9: return BMKMYYUZ;
+    case 10: return BMOCOZUM;
+    case 11: return BMCFARKI;
+    case 12: return BMKCOZUM;
+    case 13: return BMKCFARKI;
+    default: return QString();
+    }
+}
+
+void BMGIRROW::setText(int element, const QString& value)
+{
+    switch (element) {
+    case 1: BMKOD = value.trimmed().toInt(); break;
+    case 2: BMNAME = value; break;
+    case 3: BMUNIT = value; break;
+    case 4: BMFIX = value; break;
+    case 5: BMLLIMIT = value; break;
+    case 6: BMULIMIT = value; break;
+    case 7: BMACOZUM = value; break;
+    case 8: BMSPRICE = value; break;
+    case 9: BMKMYYUZ = value; break;
+    case 10: BMOCOZUM = value; break;
+    case 11: BMCFARKI = value; break;
+    case 12: BMKCOZUM = value; break;
+    case 13: BMKCFARKI = value; break;
+    default: break;
+    }
+}
+
+// --- The one model --------------------------------------------------------------------------------
+
+ProblemModel& problemModel()
+{
+    static ProblemModel model;
+    return model;
+}
+
+void resetProblemModel()
+{
+    problemModel() = ProblemModel{};
+}
+
+// --- Row names --------------------------------------------------------------------------------------
+
+bool isReservedRowName(const QString& name)
+{
+    const QString n = name.trimmed();
+    return n == WEIGHTROWNAME || n == DRYMATTERROWNAME;
+}
+
+bool isRatioRowName(const QString& name)
+{
+    return name.contains(QLatin1Char('/'));
+}
+
+bool isGroupRowName(const QString& name)
+{
+    return name.trimmed().endsWith(GROUPSUFFIX);
+}
+
+bool isCombinationRowName(const QString& name)
+{
+    return name.trimmed().endsWith(COMBINATIONSUFFIX);
+}
+
+bool isDerivedRowName(const QString& name)
+{
+    return isRatioRowName(name) || isGroupRowName(name) || isCombinationRowName(name);
+}
+
+bool ratioPartRefersTo(const QString& part, const QString& nutrientName)
+{
+    const QString name = nutrientName.trimmed();
+    return !name.isEmpty() && (part == name || part == name.left(12));
+}
+
+QString ratioRowName(const QString& numerator, const QString& denominator)
+{
+    const QString whole = numerator + QLatin1Char('/') + denominator;
+    if (whole.size() <= 25)
+        return whole;
+    return numerator.left(12) + QLatin1Char('/') + denominator.left(12);
+}
+
+QString ratioCellText(const QString& numeratorCell, const QString& denominatorCell)
+{
+    const double a = numberTextValue(numeratorCell);
+    const double b = numberTextValue(denominatorCell);
+    return platform::formatFixed(a > 0.0 && b > 0.0 ? MROUND(a / b, 4) : 0.0, 11, 4);
+}
+
+// --- Services -------------------------------------------------------------------------------------
+
+int feedstuffIndex(const QString& name)
+{
+    const QString wanted = name.trimmed();
+    const auto& rows = problemModel().AYMGIR;
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows[i].YMNAME.trimmed() == wanted)
+            return i;
+    return -1;
+}
+
+int nutrientIndex(const QString& name)
+{
+    const QString wanted = name.trimmed();
+    const auto& rows = problemModel().ABMGIR;
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows[i].BMNAME.trimmed() == wanted)
+            return i;
+    return -1;
+}
+
+int ratioPartIndex(const QString& part)
+{
+    const QStringList& names = problemModel().ABMNAMES;
+    for (int i = 0; i < names.size(); ++i)
+        if (!isRatioRowName(names[i]) && names[i].trimmed() == part)
+            return i;
+    for (int i = 0; i < names.size(); ++i)
+        if (!isRatioRowName(names[i]) && ratioPartRefersTo(part, names[i]))
+            return i;
+    return -1;
+}
+
+int nextDerivedCode()
+{
+    ProblemModel& m = problemModel();
+    if (m.NEKBMKOD == 0)
+        m.NEKBMKOD = 100;
+    if (m.NEKBMKOD < 999) {
+        m.NEKBMKOD += 1;
+        return m.NEKBMKOD;
+    }
+    // The counter has reached the top of the 3-digit field: reuse the lowest free derived code.
+    for (int code = 101; code <= 999; ++code) {
+        const bool used = std::any_of(m.ABMGIR.cbegin(), m.ABMGIR.cend(),
+                                      [code](const BMGIRROW& row) { return row.BMKOD == code; });
+        if (!used)
+            return code;
+    }
+    return 0;
+}
+
+bool hasEnoughDataToSolve()
+{
+    const ProblemModel& m = problemModel();
+    return m.AMATRIS.size() >= 2 && m.AMATRIS.first().size() >= 2;
+}
+
+void refreshModelState(bool fileOpen)
+{
+    if (fileOpen)
+        problemModel().LDATAOK = hasEnoughDataToSolve();
+    else
+        resetOnClose();
+}
+
+void resetOnClose()
+{
+    ProblemModel& m = problemModel();
+    m.LYMDEG = false;
+    m.LBMDEG = false;
+    m.LMATDEG = false;
+    m.LPARMCHANGED = false;
+    m.LYMSTOKDEG = false;
+    m.LYMSOLPENDING = false;
+    m.LBMSOLPENDING = false;
+    m.LYMSAVEDSOL = false;
+    m.LBMSAVEDSOL = false;
+    m.LDATAOK = false;
+    m.APARMS.clear();
+    m.AYMGIR.clear();
+    m.ABMGIR.clear();
+    m.AMATRIS.clear();
+    m.AYMNAMES.clear();
+    m.ABMNAMES.clear();
+    m.ABMUNITS.clear();
+    m.AYMSTOK.clear();
+    m.COPTIMUM.clear();
+    m.NCOST = 0.0;
+    m.NPREVCOST = 0.0;
+    m.NSAVEDCOST = 0.0;
+    m.NSOLVES = 0;
+}
+
+void STOKARRAY()
+{
+    ProblemModel& m = problemModel();
+    if (m.AYMSTOK.isEmpty())
+        m.AYMSTOK = QList<bool>(m.AYMGIR.size(), true);
+}
+
+void KAYITLICOZUM()
+{
+    ProblemModel& m = problemModel();
+    if (std::any_of(m.AYMGIR.cbegin(), m.AYMGIR.cend(), [](const YMGIRROW& r) { return !isBlank(r.YMKCOZUM); }))
+        m.LYMSAVEDSOL = true;
+    if (std::any_of(m.ABMGIR.cbegin(), m.ABMGIR.cend(), [](const BMGIRROW& r) { return !isBlank(r.BMKCOZUM); }))
+        m.LBMSAVEDSOL = true;
+}
+
+QStringList defaultParameters()
+{
+    return {QStringLiteral("K"), QStringLiteral("1000.00"), QStringLiteral("Krş"), QStringLiteral("Kg"),
+            blankText(40),       blankText(40),             blankText(40),         B11()};
+}
+
+QString feedstuffCapacityMessage()
+{
+    return QStringLiteral("Bir problemde en çok %1 yem maddesi olabilir!").arg(MAXYMCOUNT);
+}
+
+bool feedstuffCapacityCheck(int adding, QWidget* owner)
+{
+    if (problemModel().AYMGIR.size() + std::max(adding, 0) <= MAXYMCOUNT)
+        return true;
+    platform::MessageService::current().show(
+        {owner, QStringLiteral("Uyarı..."), feedstuffCapacityMessage(), platform::mb::Ok | platform::mb::IconExclamation});
+    return false;
+}
+
+bool isValidParameterText(const QString& text)
+{
+    return !text.contains(QLatin1Char(','));
+}
+
+QString parameterCommaMessage()
+{
+    return QStringLiteral("Parametrelerde virgül (,) kullanılamaz!");
+}
+
+bool setReportParameter(int entry, const QString& text)
+{
+    if (entry < 1 || entry > 8 || !isValidParameterText(text))
+        return false;
+    ProblemModel& m = problemModel();
+    if (m.APARMS.size() < 8) {
+        const QStringList defaults = defaultParameters();
+        for (int i = m.APARMS.size(); i < 8; ++i)
+            m.APARMS.append(defaults[i]);
+    }
+    m.APARMS[entry - 1] = text;
+    return true;
+}
+
+bool modelListsAligned(QString* why)
+{
+    const ProblemModel& m = problemModel();
+    auto fail = [why](const QString& text) {
+        if (why)
+            *why = text;
+        return false;
+    };
+    const qsizetype n = m.AYMGIR.size();
+    if (m.AYMNAMES.size() != n)
+        return fail(QStringLiteral("AYMNAMES has %1 entries for %2 feedstuffs").arg(m.AYMNAMES.size()).arg(n));
+    if (m.AYMSTOK.size() != n)
+        return fail(QStringLiteral("AYMSTOK has %1 entries for %2 feedstuffs").arg(m.AYMSTOK.size()).arg(n));
+    for (qsizetype i = 0; i < n; ++i)
+        if (m.AYMNAMES[i] != m.AYMGIR[i].YMNAME.trimmed())
+            return fail(QStringLiteral("AYMNAMES entry %1 differs from its row").arg(i + 1));
+    const qsizetype rows = m.ABMGIR.size();
+    if (m.ABMNAMES.size() != rows || m.ABMUNITS.size() != rows || m.AMATRIS.size() != rows)
+        return fail(QStringLiteral("nutrient lists differ in length"));
+    for (qsizetype i = 0; i < rows; ++i) {
+        if (m.ABMNAMES[i] != m.ABMGIR[i].BMNAME.trimmed() || m.ABMUNITS[i] != m.ABMGIR[i].BMUNIT.trimmed())
+            return fail(QStringLiteral("ABMNAMES/ABMUNITS entry %1 differs from its row").arg(i + 1));
+        if (m.AMATRIS[i].size() != n)
+            return fail(QStringLiteral("matrix row %1 has %2 cells for %3 feedstuffs").arg(i + 1).arg(m.AMATRIS[i].size()).arg(n));
+    }
+    return true;
+}

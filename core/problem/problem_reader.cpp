@@ -1,0 +1,1022 @@
+#include "core/problem/problem_reader.h"
+
+#include <QMap>
+#include <algorithm>
+#include <cmath>
+
+#include "core/problem/model_services.h"
+#include "core/problem/problem_file_format.h"
+#include "core/problem/problem_model.h"
+#include "core/program_state.h"
+#include "core/tables/table_openers.h"
+#include "core/tables/table_server.h"
+#include "core/text/array_functions.h"
+#include "core/text/messages.h"
+#include "core/text/number_text.h"
+#include "core/text/turkish_text.h"
+#include "platform/dbf/dbf_table.h"
+#include "platform/locale_text.h"
+#include "platform/message_service.h"
+
+// --- name matcher -----------------------------------------------------------------------------------
+
+namespace {
+
+// Without a dialog nobody can answer: the read stops rather than guess.
+class CancellingMatcher : public NameMatcher {
+public:
+    NameMatchAnswer match(const NameMatchRequest&) override { return {}; }
+};
+
+NameMatcher*& installedMatcher()
+{
+    static NameMatcher* matcher = nullptr;
+    return matcher;
+}
+
+}  // namespace
+
+NameMatcher& NameMatcher::current()
+{
+    static CancellingMatcher cancelling;
+    NameMatcher* installed = installedMatcher();
+    return installed ? *installed : cancelling;
+}
+
+void NameMatcher::install(NameMatcher* matcher)
+{
+    installedMatcher() = matcher;
+}
+
+ScopedNameMatcher::ScopedNameMatcher(NameMatcher* matcher) : previous_(installedMatcher())
+{
+    NameMatcher::install(matcher);
+}
+
+ScopedNameMatcher::~ScopedNameMatcher()
+{
+    NameMatcher::install(previous_);
+}
+
+// --- helpers ----------------------------------------------------------------------------------------
+
+namespace {
+
+const QString kFiati = QStringLiteral("FIATI");
+const QString kStokda = QStringLiteral("STOKDA");
+const QString kYmAdi = QStringLiteral("YM_ADI");
+const QString kKod = QStringLiteral("KOD");
+const QString kAbrre = QStringLiteral("ABRRE");
+const QString kUnit = QStringLiteral("UNIT");
+// The reference matrix's nutrient columns start at this field position (1-based).
+constexpr int kFirstNutrientField = 6;
+
+QString padded(const QString& text, int width)
+{
+    return text.leftJustified(width, QLatin1Char(' '), false);
+}
+
+bool isBlank(const QString& text)
+{
+    return text.trimmed().isEmpty();
+}
+
+// The stored field text cut into entries at every ",": only the blanks that pad the field are dropped,
+// so the first entry keeps its leading blanks (a number cell stays 11 characters wide and is written
+// back as it was read). Text after the last "," is dropped.
+QStringList splitStored(const QString& stored)
+{
+    qsizetype end = stored.size();
+    while (end > 0 && stored.at(end - 1).isSpace())
+        --end;
+    QStringList entries;
+    qsizetype start = 0;
+    qsizetype comma;
+    while ((comma = stored.indexOf(QLatin1Char(','), start)) >= 0 && comma < end) {
+        entries.append(stored.mid(start, comma - start));
+        start = comma + 1;
+    }
+    return entries;
+}
+
+// A number text of width 11 with 4 decimals; the stored text when the value does not fit.
+QString width11(double value, const QString& stored)
+{
+    const QString text = platform::formatFixed(value, 11, 4);
+    return text.size() <= 11 ? text : stored;
+}
+
+// Rounding of the converted limits: halves away from zero at 4 decimals.
+double round4(double value)
+{
+    return std::round(value * 10000.0) / 10000.0;
+}
+
+// A limit or saved value in the new unit: value / 1000, blank stays blank. A result's "*" mark stays
+// in front of the number.
+void limitPerThousand(QString& limit)
+{
+    if (isBlank(limit))
+        return;
+    const bool marked = limit.contains(QLatin1Char('*'));
+    QString text = width11(round4(numberTextValue(limit) / 1000.0), limit);
+    if (marked && !text.contains(QLatin1Char('*')))
+        text = (QStringLiteral("*") + text.trimmed()).rightJustified(11, QLatin1Char(' '));
+    limit = text;
+}
+
+// A ratio limit above 100 is divided by 100; every non-blank limit is written with 4 decimals.
+// Answers whether the value changed.
+bool ratioLimit(QString& limit)
+{
+    if (isBlank(limit))
+        return false;
+    double value = numberTextValue(limit);
+    const bool scaled = value > 100.0;
+    if (scaled)
+        value = round4(value / 100.0);
+    limit = width11(value, limit);
+    return scaled;
+}
+
+bool isThousandRow(const QString& name)
+{
+    return name == QLatin1String("ME_KA") || name == QLatin1String("ME_RU") || name == QLatin1String("KOLIN") ||
+           name == QLatin1String("DEMIR");
+}
+
+bool isEnergyRatioRow(const QString& name)
+{
+    return name == QLatin1String("ME_KA/HP") || name == QLatin1String("ME_RU/HP") ||
+           name == QLatin1String("ME_KA/SHP") || name == QLatin1String("ME_RU/SHP");
+}
+
+bool endsDerivedGroup(const QString& name)
+{
+    return name.endsWith(GROUPSUFFIX) || name.endsWith(COMBINATIONSUFFIX);
+}
+
+// Puts a table back on a remembered record (one past the last means end of file).
+void restoreRecord(platform::DbfTable& table, int record)
+{
+    if (record >= 1 && record <= table.recCount()) {
+        table.goTo(record);
+    } else {
+        table.goBottom();
+        table.skip(1);
+    }
+}
+
+struct LayoutField {
+    QString name;
+    char type;
+    bool required;
+};
+
+}  // namespace
+
+// --- construction -----------------------------------------------------------------------------------
+
+APRODIZOLUSTUR::APRODIZOLUSTUR(QWidget* owner, NameMatcher* matcher) : owner_(owner), matcher_(matcher)
+{
+    table_ = problemModel().ODATAFILE.get();
+    INIT();
+}
+
+APRODIZOLUSTUR::APRODIZOLUSTUR(platform::DbfTable& table, QWidget* owner, NameMatcher* matcher)
+    : table_(&table), owner_(owner), matcher_(matcher)
+{
+    INIT();
+}
+
+QString APRODIZOLUSTUR::cancelledText()
+{
+    return QStringLiteral("Veri dosyası dönüşümü iptal edildi...");
+}
+
+QString APRODIZOLUSTUR::readFailedText()
+{
+    return QStringLiteral("Veri dosyası okunamadı!");
+}
+
+QString APRODIZOLUSTUR::matrixNormalisedText()
+{
+    return QStringLiteral("Veri dosyasındaki matris, yem ve besin maddesi listelerine uymuyor! "
+                          "Eksik hücreler boş (0) alındı, fazla hücreler atıldı.");
+}
+
+QString APRODIZOLUSTUR::noParametersText()
+{
+    return QStringLiteral("Veri dosyasında rapor parametreleri bulunamadı! Varsayılan parametreler alındı.");
+}
+
+QString APRODIZOLUSTUR::parametersSplitText()
+{
+    return QStringLiteral("Rapor parametrelerinde virgül var! Firma, yem adı ve hazırlayan bilgilerini "
+                          "kontrol ediniz.");
+}
+
+QString APRODIZOLUSTUR::oddNumbersText()
+{
+    return QStringLiteral("Sayı olması gereken bazı değerler sayı değil! Bu değerler aşağıdaki gibi okundu, "
+                          "lütfen kontrol ediniz:");
+}
+
+QString withoutControlCharacters(QString text)
+{
+    for (QChar& c : text)
+        if (c.unicode() < 0x20)
+            c = QLatin1Char(' ');
+    return text;
+}
+
+QString APRODIZOLUSTUR::problemFileName() const
+{
+    return table_ ? table_->alias() : QString();
+}
+
+void APRODIZOLUSTUR::checkNumber(const QString& file, const QString& row, const QString& field, const QString& text,
+                                 bool resultMark)
+{
+    if (isPlainNumberText(text, resultMark))
+        return;
+    // The text as the cell holds it, without the blanks that pad it.
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text.at(from) == QLatin1Char(' '))
+        ++from;
+    while (to > from && text.at(to - 1) == QLatin1Char(' '))
+        --to;
+    oddNumbers_.append({file, row.trimmed(), field, text.mid(from, to - from), numberTextValue(text)});
+}
+
+void APRODIZOLUSTUR::showOddNumbers()
+{
+    if (oddNumbers_.isEmpty())
+        return;
+    // Control characters are shown by name, so that the box says what the cell holds.
+    auto visible = [](const QString& text) {
+        QString out;
+        for (const QChar c : text) {
+            switch (c.unicode()) {
+            case '\r': out += QStringLiteral("\\r"); break;
+            case '\n': out += QStringLiteral("\\n"); break;
+            case '\t': out += QStringLiteral("\\t"); break;
+            case 0: out += QStringLiteral("\\0"); break;
+            default: out += c.unicode() < 0x20 ? QChar(QLatin1Char('?')) : c;
+            }
+        }
+        return out;
+    };
+    QStringList lines = {oddNumbersText()};
+    for (qsizetype i = 0; i < oddNumbers_.size() && i < kOddNumbersShown; ++i) {
+        const OddNumber& odd = oddNumbers_[i];
+        lines.append(QStringLiteral("%1, %2, %3: \"%4\" -> %5")
+                         .arg(odd.file, odd.row, odd.field, visible(odd.text), shortestNumberText(odd.value)));
+    }
+    if (oddNumbers_.size() > kOddNumbersShown)
+        lines.append(QStringLiteral("... ve %1 değer daha.").arg(oddNumbers_.size() - kOddNumbersShown));
+    UYARI(owner_, lines.join(QStringLiteral("\r\n")));
+}
+
+QString APRODIZOLUSTUR::referenceNotFoundText()
+{
+    return QStringLiteral("Referans matriste kaydı bulunamayan yem maddeleri dosyadaki değerleriyle bırakıldı:");
+}
+
+void APRODIZOLUSTUR::INIT()
+{
+    ProblemModel& m = problemModel();
+    RESULT = 1;
+    if (!table_ || !table_->isOpen()) {
+        ERRMESS(owner_, readFailedText() + QStringLiteral("\r\nAçık veri dosyası yok."));
+        RESULT = 0;
+        return;
+    }
+    if (!checkLayout()) {
+        RESULT = 0;
+        return;
+    }
+    notes_.clear();
+    oddNumbers_.clear();
+    YMOKU();
+    BMOKU();
+    if (!ACTMATOKU()) {
+        RESULT = 0;
+        return;
+    }
+
+    PRMOKU();
+    if (m.AMATRIS.size() > m.ABMNAMES.size())
+        m.AMATRIS = m.AMATRIS.mid(0, m.ABMNAMES.size());
+    const bool fileRoad = !programState().LREFMATSOURCE;
+    bool reshaped = false;
+    // Only rows the file held are judged: a problem without feedstuffs stores empty rows on purpose.
+    const int n = int(m.AYMGIR.size());
+    if (fileRoad && n > 0) {
+        if (m.AMATRIS.size() < m.ABMNAMES.size())
+            reshaped = true;
+        for (const QStringList& row : m.AMATRIS)
+            if (row.size() != n)
+                reshaped = true;
+    }
+    normaliseMatrix();
+    if (reshaped)
+        notes_.prepend(matrixNormalisedText());
+    if (!notes_.isEmpty())
+        UYARI(owner_, notes_.join(QStringLiteral("\r\n")));
+    showOddNumbers();
+}
+
+bool APRODIZOLUSTUR::checkLayout()
+{
+    const QList<LayoutField> layout = {
+        {pkd::YMKOD, 'N', false},   {pkd::YMADI, 'C', true},    {pkd::YMFIAT, 'C', true},
+        {pkd::YMSABIT, 'C', true},  {pkd::YMALTLIM, 'C', true}, {pkd::YMUSTLIM, 'C', true},
+        {pkd::YMKCOZUM, 'C', false}, {pkd::YMSTOKVY, 'L', false}, {pkd::BMKOD, 'N', false},
+        {pkd::BMADI, 'C', true},    {pkd::BMBIRIM, 'C', true},  {pkd::BMSABIT, 'C', true},
+        {pkd::BMALTLIM, 'C', true}, {pkd::BMUSTLIM, 'C', true}, {pkd::BMKCOZUM, 'C', false},
+        {pkd::YMBMAT, 'C', true},
+    };
+    QStringList faults;
+    for (const LayoutField& f : layout) {
+        const int pos = table_->fieldPos(f.name);
+        if (pos <= 0) {
+            if (f.required)
+                faults.append(QStringLiteral("%1 alanı yok.").arg(f.name));
+        } else if (table_->field(pos).type != f.type) {
+            faults.append(QStringLiteral("%1 alanının tipi uygun değil.").arg(f.name));
+        }
+    }
+    if (faults.isEmpty())
+        return true;
+    ERRMESS(owner_, readFailedText() + QStringLiteral("\r\nDosyanın yapısı uygun değil:\r\n") +
+                        faults.join(QStringLiteral("\r\n")));
+    return false;
+}
+
+// --- field access -----------------------------------------------------------------------------------
+
+bool APRODIZOLUSTUR::has(const QString& field) const
+{
+    return table_->fieldPos(field) > 0;
+}
+
+QString APRODIZOLUSTUR::text(const QString& field) const
+{
+    return table_->fieldGet(field).toString();
+}
+
+int APRODIZOLUSTUR::number(const QString& field) const
+{
+    const double value = table_->fieldGet(field).toDouble();
+    // Codes have 3 digits; anything a wider field might hold stays inside int.
+    return std::isfinite(value) ? int(std::clamp(value, -1.0e6, 1.0e6)) : 0;
+}
+
+bool APRODIZOLUSTUR::logical(const QString& field) const
+{
+    return table_->fieldGet(field).toBool();
+}
+
+// --- feedstuffs -------------------------------------------------------------------------------------
+
+void APRODIZOLUSTUR::YMOKU()
+{
+    ProblemModel& m = problemModel();
+    platform::DbfTable& t = *table_;
+    m.AYMNAMES.clear();
+    m.AYMSTOK.clear();
+    m.AYMGIR.clear();
+    ymColumns_.clear();
+    const bool hasCode = has(pkd::YMKOD);
+    const bool hasStock = has(pkd::YMSTOKVY);
+    const bool hasSaved = has(pkd::YMKCOZUM);
+
+    for (t.goTop(); !t.eof(); t.skip(1)) {
+        const QString stored = withoutControlCharacters(text(pkd::YMADI));
+        const QString name = stored.trimmed();
+        if (name.isEmpty())
+            continue;
+        const QString file = problemFileName();
+        if (hasCode)
+            checkNumber(file, name, pkd::YMKOD, t.textGet(t.fieldPos(pkd::YMKOD)));
+        for (const QString& field : {pkd::YMFIAT, pkd::YMSABIT, pkd::YMALTLIM, pkd::YMUSTLIM})
+            checkNumber(file, name, field, text(field));
+        if (hasSaved)
+            checkNumber(file, name, pkd::YMKCOZUM, text(pkd::YMKCOZUM), true);
+        ymColumns_.append(int(m.AYMNAMES.size()));
+        m.AYMNAMES.append(name);
+        m.AYMSTOK.append(hasStock ? logical(pkd::YMSTOKVY) : true);
+        int code = hasCode ? number(pkd::YMKOD) : 0;
+        if (code <= 0)
+            code = YMKODBUL(name);
+        YMGIRROW row = YMGIRROW::blank(code);
+        row.YMNAME = stored;
+        row.YMPRICE = text(pkd::YMFIAT);
+        row.YMFIX = text(pkd::YMSABIT);
+        row.YMLLIMIT = text(pkd::YMALTLIM);
+        row.YMULIMIT = text(pkd::YMUSTLIM);
+        row.YMKCOZUM = hasSaved ? text(pkd::YMKCOZUM) : B11();
+        m.AYMGIR.append(row);
+    }
+}
+
+// --- nutrient rows ----------------------------------------------------------------------------------
+
+void APRODIZOLUSTUR::BMOKU()
+{
+    ProblemModel& m = problemModel();
+    platform::DbfTable& t = *table_;
+    m.NEKBMKOD = 100;
+    m.ABMNAMES.clear();
+    m.ABMUNITS.clear();
+    m.ABMGIR.clear();
+    m.ACONVNAMES.clear();
+    bmRecords_.clear();
+    const bool hasCode = has(pkd::BMKOD);
+    const bool hasSaved = has(pkd::BMKCOZUM);
+
+    for (t.goTop(); !t.eof(); t.skip(1)) {
+        const QString storedName = withoutControlCharacters(text(pkd::BMADI));
+        const QString name = storedName.trimmed();
+        if (name.isEmpty())
+            continue;
+        const QString storedUnit = withoutControlCharacters(text(pkd::BMBIRIM));
+        const QString file = problemFileName();
+        if (hasCode)
+            checkNumber(file, name, pkd::BMKOD, t.textGet(t.fieldPos(pkd::BMKOD)));
+        for (const QString& field : {pkd::BMSABIT, pkd::BMALTLIM, pkd::BMUSTLIM})
+            checkNumber(file, name, field, text(field));
+        if (hasSaved)
+            checkNumber(file, name, pkd::BMKCOZUM, text(pkd::BMKCOZUM), true);
+        m.ABMNAMES.append(name);
+        m.ABMUNITS.append(storedUnit.trimmed());
+        bmRecords_.append(t.recNo());
+        const qsizetype i = m.ABMNAMES.size() - 1;
+
+        int k = 0;
+        if (hasCode) {
+            k = number(pkd::BMKOD);
+            if (k > 100 && k > m.NEKBMKOD)
+                m.NEKBMKOD = k;
+            if (k <= 0)
+                k = BMKODBUL(name);
+        } else {
+            k = BMKODBUL(name);
+        }
+        if (k == 0 && (isRatioRowName(name) || endsDerivedGroup(name))) {
+            m.NEKBMKOD += 1;
+            k = m.NEKBMKOD;
+        }
+
+        BMGIRROW row = BMGIRROW::blank(k);
+        row.BMNAME = storedName;
+        row.BMUNIT = storedUnit;
+        row.BMFIX = text(pkd::BMSABIT);
+        row.BMLLIMIT = text(pkd::BMALTLIM);
+        row.BMULIMIT = text(pkd::BMUSTLIM);
+
+        const QString unitKey = TRUPPERQZ(storedUnit.trimmed());
+        QString newUnit;
+        if (name == QLatin1String("ME_KA") || name == QLatin1String("ME_RU")) {
+            if (unitKey == QLatin1String("KCAL/KG"))
+                newUnit = QStringLiteral("MCal/Kg");
+        } else if (name == QLatin1String("KOLIN") || name == QLatin1String("DEMIR")) {
+            if (unitKey == QLatin1String("MG/KG"))
+                newUnit = QStringLiteral("g/Kg");
+        } else if (isRatioRowName(name) && isEnergyRatioRow(name)) {
+            bool changed = ratioLimit(row.BMFIX);
+            changed = ratioLimit(row.BMLLIMIT) || changed;
+            changed = ratioLimit(row.BMULIMIT) || changed;
+            if (changed)
+                m.LBMDEG = true;
+        }
+        if (!newUnit.isEmpty()) {
+            limitPerThousand(row.BMFIX);
+            limitPerThousand(row.BMLLIMIT);
+            limitPerThousand(row.BMULIMIT);
+            m.ABMUNITS[i] = newUnit;
+            row.BMUNIT = padded(newUnit, 11);
+            m.ACONVNAMES.append(name);
+            // Limits, unit and matrix changed together: they must be saved together.
+            m.LBMDEG = true;
+            m.LMATDEG = true;
+        }
+        row.BMKCOZUM = hasSaved ? text(pkd::BMKCOZUM) : B11();
+        // The saved value is in the row's unit too.
+        if (!newUnit.isEmpty())
+            limitPerThousand(row.BMKCOZUM);
+        m.ABMGIR.append(row);
+    }
+    WEIGHTCONTROL();
+    KMOCONTROL();
+}
+
+void APRODIZOLUSTUR::WEIGHTCONTROL()
+{
+    ProblemModel& m = problemModel();
+    if (m.ABMNAMES.contains(WEIGHTROWNAME))
+        return;
+    static const QStringList variants = {
+        QStringLiteral("AĞIRLIK"), QStringLiteral("Ağırlık"), QStringLiteral("Ağirlik"), QStringLiteral("Agirlik"),
+        QStringLiteral("ağirlik"), QStringLiteral("agırlık"), QStringLiteral("agirlik"),
+    };
+    for (const QString& variant : variants) {
+        const qsizetype p = m.ABMNAMES.indexOf(variant);
+        if (p < 0)
+            continue;
+        m.ABMNAMES[p] = WEIGHTROWNAME;
+        m.ABMGIR[p].BMNAME = padded(WEIGHTROWNAME, 25);
+        return;
+    }
+}
+
+void APRODIZOLUSTUR::KMOCONTROL()
+{
+    ProblemModel& m = problemModel();
+    if (m.ABMNAMES.contains(DRYMATTERROWNAME))
+        return;
+    const qsizetype p = m.ABMNAMES.indexOf(QStringLiteral("KMO"));
+    if (p < 0)
+        return;
+    m.ABMNAMES[p] = DRYMATTERROWNAME;
+    m.ABMGIR[p].BMNAME = padded(DRYMATTERROWNAME, 25);
+}
+
+// --- matrix -----------------------------------------------------------------------------------------
+
+QStringList MATDUZELT(const QString& name, QStringList cells)
+{
+    if (!isThousandRow(name))
+        return cells;
+    for (QString& cell : cells) {
+        if (isBlank(cell))
+            continue;
+        const double value = MROUND(numberTextValue(cell) / 1000.0, 4);
+        cell = width11(value, cell);
+    }
+    return cells;
+}
+
+bool APRODIZOLUSTUR::ACTMATOKU()
+{
+    ProblemModel& m = problemModel();
+    platform::DbfTable& t = *table_;
+    if (t.eof())
+        t.goTop();
+
+    if (programState().LREFMATSOURCE) {
+        if (!RMATRISDENOKU())
+            return false;
+        currentLine_ = text(pkd::YMBMAT).trimmed();
+        return true;
+    }
+
+    m.AMATRIS.clear();
+    int i = 0;
+    for (t.goTop(); !t.eof(); t.skip(1)) {
+        const QString stored = text(pkd::YMBMAT);
+        if (isBlank(stored))
+            continue;
+        ++i;
+        currentLine_ = stored.trimmed();
+        if (isMarkerText(currentLine_)) {
+            break;
+        }
+        QStringList cells = splitStored(stored);
+        // Only the cells the model keeps are judged: surplus rows and cells are dropped anyway.
+        for (qsizetype j = 0; i <= m.ABMNAMES.size() && j < cells.size() && j < m.AYMNAMES.size(); ++j)
+            checkNumber(problemFileName(), m.ABMNAMES[i - 1] + QStringLiteral(" / ") + m.AYMNAMES[j], pkd::YMBMAT,
+                        cells[j]);
+        if (i <= m.ABMGIR.size()) {
+            const QString rowName = m.ABMGIR[i - 1].BMNAME.trimmed();
+            if (m.ACONVNAMES.contains(rowName))
+                cells = MATDUZELT(rowName, cells);
+        }
+        m.AMATRIS.append(cells);
+    }
+    return true;
+}
+
+void APRODIZOLUSTUR::normaliseMatrix()
+{
+    ProblemModel& m = problemModel();
+    const int rows = int(m.ABMGIR.size());
+    const int n = int(m.AYMGIR.size());
+    if (m.AMATRIS.size() > rows)
+        m.AMATRIS = m.AMATRIS.mid(0, rows);
+    while (m.AMATRIS.size() < rows)
+        m.AMATRIS.append(QStringList());
+    for (QStringList& row : m.AMATRIS) {
+        if (row.size() > n)
+            row = row.mid(0, n);
+        while (row.size() < n)
+            row.append(B11());
+    }
+}
+
+// --- parameters -------------------------------------------------------------------------------------
+
+void APRODIZOLUSTUR::PRMOKU()
+{
+    ProblemModel& m = problemModel();
+    platform::DbfTable& t = *table_;
+
+    bool haveRecord = false;
+    QStringList list;
+    for (t.goTop(); !t.eof(); t.skip(1)) {
+        if (text(pkd::YMBMAT).trimmed() != PKDMARKER)
+            continue;
+        t.skip(1);
+        if (!t.eof()) {
+            haveRecord = true;
+            currentLine_ = text(pkd::YMBMAT).trimmed();
+            list = splitStored(text(pkd::YMBMAT));
+        }
+        break;
+    }
+
+    const QStringList defaults = defaultParameters();
+    if (list.size() < 4) {
+        // Nothing usable: the parameters of a new problem.
+        m.APARMS = defaults;
+        if (t.recCount() > 0 && (!haveRecord || list.size() < 4))
+            notes_.append(noParametersText());
+    } else if (list.size() <= PKDPARAMETERCOUNT) {
+        // Older files stored 4 (marker, batch, units) or 7 (without the cost) entries: completed, so that
+        // company, feed name and preparer survive.
+        m.APARMS = list;
+        for (qsizetype i = list.size(); i < PKDPARAMETERCOUNT; ++i)
+            m.APARMS.append(defaults[i]);
+    } else {
+        // A "," inside a text split it: the first four entries and the cost (last) are sure; the pieces
+        // between them go to company and feed name, the rest, joined, to the preparer.
+        QStringList middle = list.mid(4, list.size() - 5);
+        QStringList parameters = list.mid(0, 4);
+        parameters.append(middle.takeFirst());
+        parameters.append(middle.takeFirst());
+        parameters.append(middle.join(QLatin1Char(' ')));
+        parameters.append(list.last());
+        m.APARMS = parameters;
+        notes_.append(parametersSplitText());
+    }
+    if (haveRecord) {
+        const QString label = QStringLiteral("Rapor parametreleri");
+        checkNumber(problemFileName(), label, pkd::YMBMAT, m.APARMS[1]);
+        checkNumber(problemFileName(), label, pkd::YMBMAT, m.APARMS[7]);
+    }
+    m.NSAVEDCOST = isBlank(m.APARMS[7]) ? 0.0 : numberTextValue(m.APARMS[7]);
+}
+
+// --- reference road ---------------------------------------------------------------------------------
+
+void APRODIZOLUSTUR::closeReferenceTables()
+{
+    openedTables().OREFMAT.reset();
+    openedTables().OBMDESC.reset();
+}
+
+bool APRODIZOLUSTUR::RMATRISDENOKU()
+{
+    ProblemModel& m = problemModel();
+    if (m.ABMNAMES.isEmpty() || m.AYMNAMES.isEmpty())
+        return true;
+
+    m.AMATRIS.clear();
+    for (qsizetype i = 0; i < m.ABMNAMES.size(); ++i)
+        m.AMATRIS.append(QStringList(m.AYMNAMES.size(), B11()));
+
+    if (!RMDATAFOPEN())
+        return false;
+    CRYPTDBSERVER& ref = *openedTables().OREFMAT;
+
+    auto cancel = [this] {
+        closeReferenceTables();
+        platform::MessageService::current().show(
+            {owner_, QStringLiteral("Bilgi..."), cancelledText(), platform::mb::IconInformation});
+        return false;
+    };
+
+    QStringList fieldNames;
+    GETBMARROFRM(fieldNames);
+
+    // Nutrient rows the reference matrix has no column for.
+    QStringList ratioRows;
+    for (int i = 0; i < m.ABMNAMES.size();) {
+        const QString name = m.ABMNAMES[i];
+        if (fieldNames.contains(name)) {
+            ++i;
+        } else if (isRatioRowName(name)) {
+            ratioRows.append(name);
+            ++i;
+        } else if (endsDerivedGroup(name)) {
+            GKDSYDNOKU(i);
+            ++i;
+        } else {
+            const int answer = CHCKBMNAMES(fieldNames, name, i);
+            if (answer == NameMatchAnswer::Cancel)
+                return cancel();
+            if (answer == NameMatchAnswer::Chosen)
+                ++i;  // after a skip the next row stands at i
+        }
+    }
+
+    // Feedstuffs the reference matrix does not know by name.
+    QList<int> codes;
+    QStringList names;
+    QList<int> records;
+    GETYMARROFRM(codes, names, records);
+    for (int i = 0; i < m.AYMNAMES.size();) {
+        if (m.AYMGIR[i].YMKOD < 100 && !names.contains(m.AYMNAMES[i])) {
+            const int answer = CHCKYMNAMES(names, codes, m.AYMNAMES[i], i);
+            if (answer == NameMatchAnswer::Cancel)
+                return cancel();
+            if (answer == NameMatchAnswer::Skip)
+                continue;
+        }
+        ++i;
+    }
+
+    // Prices, stock flags and contents. A feedstuff the reference matrix cannot give them keeps the
+    // price, stock flag and contents the file holds.
+    QStringList notFound;
+    for (int i = 0; i < m.AYMNAMES.size(); ++i) {
+        const qsizetype k = names.indexOf(m.AYMNAMES[i]);
+        int record = 0;
+        if (k >= 0)
+            record = records[k];
+        else if (m.AYMGIR[i].YMKOD > 100)
+            record = ORECNOSEEK(ref, m.AYMGIR[i].YMKOD - 100);
+        if (record == 0) {
+            if (m.AYMGIR[i].YMKOD > 100)
+                notFound.append(m.AYMNAMES[i]);
+            for (int j = 0; j < m.ABMNAMES.size(); ++j)
+                if (fieldNames.contains(m.ABMNAMES[j]))
+                    m.AMATRIS[j][i] = storedMatrixCell(j, i, m.AMATRIS[j][i]);
+            continue;
+        }
+        ref.goTo(record);
+        const QString refFile = ref.alias();
+        const QVariant price = ref.FIELDGET(kFiati);
+        if (price.isValid() && !isBlank(price.toString())) {
+            checkNumber(refFile, m.AYMNAMES[i], kFiati, price.toString());
+            m.AYMGIR[i].YMPRICE = price.toString();
+        }
+        const QVariant stock = ref.FIELDGET(kStokda);
+        if (stock.isValid())
+            m.AYMSTOK[i] = stock.toBool();
+        for (int j = 0; j < m.ABMNAMES.size(); ++j) {
+            const qsizetype f = fieldNames.indexOf(m.ABMNAMES[j]);
+            if (f >= 0) {
+                m.AMATRIS[j][i] = ref.FIELDGET(int(f) + kFirstNutrientField).toString();
+                checkNumber(refFile, m.AYMNAMES[i], m.ABMNAMES[j], m.AMATRIS[j][i]);
+            }
+        }
+    }
+    if (!notFound.isEmpty()) {
+        platform::MessageService::current().show(
+            {owner_, QStringLiteral("Bilgi..."),
+             referenceNotFoundText() + QStringLiteral("\r\n") + notFound.join(QStringLiteral("\r\n")),
+             platform::mb::IconInformation});
+    }
+
+    // Ratio rows from their parts; a ratio of rows the problem no longer has goes.
+    for (const QString& name : ratioRows) {
+        const qsizetype p = m.ABMNAMES.indexOf(name);
+        if (p < 0 || OMATSATHES(name, int(p)))
+            continue;
+        m.ABMNAMES.removeAt(p);
+        m.ABMGIR.removeAt(p);
+        m.ABMUNITS.removeAt(p);
+        bmRecords_.removeAt(p);
+        m.LBMDEG = true;
+        DELMATROW(int(p) + 1);
+    }
+
+    if (!BMDATAFOPEN()) {
+        closeReferenceTables();
+        return false;
+    }
+    DBSERVERR& desc = *openedTables().OBMDESC;
+    // Units by abbreviation; a definition table without a matching abbreviation falls back to the
+    // record in the column's position.
+    QMap<QString, QString> unitByName;
+    for (desc.goTop(); !desc.eof(); desc.skip(1)) {
+        const QString abbreviation = desc.fieldGet(kAbrre).toString().trimmed();
+        if (!abbreviation.isEmpty() && !unitByName.contains(abbreviation))
+            unitByName.insert(abbreviation, desc.fieldGet(kUnit).toString());
+    }
+    for (int i = 0; i < m.ABMNAMES.size(); ++i) {
+        const QString name = m.ABMNAMES[i];
+        const qsizetype f = fieldNames.indexOf(name);
+        if (f >= 0) {
+            QVariant unit;
+            if (unitByName.contains(name)) {
+                unit = unitByName.value(name);
+            } else if (f + 1 <= desc.recCount() && desc.goTo(int(f) + 1)) {
+                unit = desc.fieldGet(kUnit);
+            }
+            if (unit.isValid()) {
+                m.ABMGIR[i].BMUNIT = unit.toString();
+                m.ABMUNITS[i] = unit.toString().trimmed();
+            }
+        } else if (isRatioRowName(name)) {
+            m.ABMGIR[i].BMUNIT = padded(RATIOUNIT, 11);
+            m.ABMUNITS[i] = RATIOUNIT;
+        } else if (endsDerivedGroup(name)) {
+            m.ABMGIR[i].BMUNIT = padded(DERIVEDPERCENTUNIT, 11);
+            m.ABMUNITS[i] = DERIVEDPERCENTUNIT;
+        }
+    }
+    closeReferenceTables();
+    return true;
+}
+
+void APRODIZOLUSTUR::GKDSYDNOKU(int row)
+{
+    ProblemModel& m = problemModel();
+    platform::DbfTable& t = *table_;
+    if (row < 0 || row >= bmRecords_.size() || row >= m.AMATRIS.size())
+        return;
+    const int remembered = t.recNo();
+    if (t.goTo(bmRecords_[row])) {
+        const QString stored = text(pkd::YMBMAT);
+        if (!isBlank(stored)) {
+            const QStringList cells = splitStored(stored);
+            QStringList& target = m.AMATRIS[row];
+            for (qsizetype j = 0; j < cells.size() && j < target.size(); ++j)
+                target[j] = cells[j];
+        }
+    }
+    restoreRecord(t, remembered);
+}
+
+QString APRODIZOLUSTUR::storedMatrixCell(int row, int feedstuff, const QString& fallback)
+{
+    ProblemModel& m = problemModel();
+    platform::DbfTable& t = *table_;
+    if (row < 0 || row >= bmRecords_.size() || feedstuff < 0 || feedstuff >= ymColumns_.size())
+        return fallback;
+    const int remembered = t.recNo();
+    QString cell = fallback;
+    if (t.goTo(bmRecords_[row])) {
+        const QString stored = text(pkd::YMBMAT);
+        if (!isBlank(stored) && !isMarkerText(stored)) {
+            const QString name = m.ABMGIR[row].BMNAME.trimmed();
+            QStringList cells = splitStored(stored);
+            if (m.ACONVNAMES.contains(name))
+                cells = MATDUZELT(name, cells);
+            if (ymColumns_[feedstuff] < cells.size())
+                cell = cells[ymColumns_[feedstuff]];
+        }
+    }
+    restoreRecord(t, remembered);
+    return cell;
+}
+
+void APRODIZOLUSTUR::GETYMARROFRM(QList<int>& codes, QStringList& names, QList<int>& records)
+{
+    CRYPTDBSERVER& ref = *openedTables().OREFMAT;
+    for (ref.goTop(); !ref.eof(); ref.skip(1)) {
+        const QString name = withoutControlCharacters(ref.FIELDGET(kYmAdi).toString()).trimmed();
+        if (name.isEmpty())
+            continue;
+        codes.append(ref.FIELDGET(kKod).toInt());
+        names.append(name);
+        records.append(ref.recNo());
+    }
+}
+
+void APRODIZOLUSTUR::GETBMARROFRM(QStringList& names)
+{
+    CRYPTDBSERVER& ref = *openedTables().OREFMAT;
+    for (int pos = kFirstNutrientField; pos <= ref.fieldCount(); ++pos)
+        names.append(ref.fieldName(pos));
+}
+
+int APRODIZOLUSTUR::CHCKBMNAMES(const QStringList& fieldNames, const QString& name, int row)
+{
+    ProblemModel& m = problemModel();
+    NameMatcher& matcher = matcher_ ? *matcher_ : NameMatcher::current();
+    const NameMatchAnswer answer =
+        matcher.match({owner_, QStringLiteral("Besin Maddelerini Eşleştir"), name, fieldNames, {}});
+
+    const bool chosen = answer.result == NameMatchAnswer::Chosen && answer.selected >= 0 &&
+                        answer.selected < fieldNames.size();
+    if (answer.result == NameMatchAnswer::Skip) {
+        m.ABMNAMES.removeAt(row);
+        m.ABMGIR.removeAt(row);
+        m.ABMUNITS.removeAt(row);
+        bmRecords_.removeAt(row);
+        m.LBMDEG = true;
+        DELMATROW(row + 1);
+        return NameMatchAnswer::Skip;
+    }
+    if (!chosen) {
+        m.LBMDEG = false;
+        m.LMATDEG = false;
+        return NameMatchAnswer::Cancel;
+    }
+    const QString picked = fieldNames[answer.selected];
+    m.ABMNAMES[row] = picked;
+    m.ABMGIR[row].BMNAME = padded(picked, 25);
+    m.LBMDEG = true;
+    return NameMatchAnswer::Chosen;
+}
+
+int APRODIZOLUSTUR::CHCKYMNAMES(const QStringList& names, const QList<int>& codes, const QString& name, int row)
+{
+    ProblemModel& m = problemModel();
+    NameMatcher& matcher = matcher_ ? *matcher_ : NameMatcher::current();
+    const NameMatchAnswer answer =
+        matcher.match({owner_, QStringLiteral("Yem Maddelerini Eşleştir"), name, names, codes});
+
+    const bool chosen =
+        answer.result == NameMatchAnswer::Chosen && answer.selected >= 0 && answer.selected < names.size();
+    if (answer.result == NameMatchAnswer::Skip) {
+        m.AYMNAMES.removeAt(row);
+        m.AYMGIR.removeAt(row);
+        m.AYMSTOK.removeAt(row);
+        ymColumns_.removeAt(row);
+        m.LYMDEG = true;
+        m.LYMSTOKDEG = true;
+        DELMATCOL(row + 1);
+        return NameMatchAnswer::Skip;
+    }
+    if (!chosen) {
+        m.LYMDEG = false;
+        m.LYMSTOKDEG = false;
+        m.LMATDEG = false;
+        return NameMatchAnswer::Cancel;
+    }
+    m.AYMNAMES[row] = names[answer.selected];
+    m.AYMGIR[row].YMKOD = answer.selected < codes.size() ? codes[answer.selected] : 0;
+    m.AYMGIR[row].YMNAME = padded(names[answer.selected], 25);
+    m.LYMDEG = true;
+    return NameMatchAnswer::Chosen;
+}
+
+bool APRODIZOLUSTUR::OMATSATHES(const QString& name, int row)
+{
+    ProblemModel& m = problemModel();
+    const RatioParts parts = ratioParts(name);
+    const qsizetype a = m.ABMNAMES.indexOf(parts.numerator);
+    const qsizetype b = m.ABMNAMES.indexOf(parts.denominator);
+    if (a < 0 || b < 0 || parts.numerator.isEmpty() || parts.denominator.isEmpty())
+        return false;
+    QStringList cells = ratioRowCells(m.AMATRIS[a], m.AMATRIS[b]);
+    cells.resize(m.AYMNAMES.size(), B11());
+    m.AMATRIS[row] = cells;
+    return true;
+}
+
+// --- look-ups ---------------------------------------------------------------------------------------
+
+int APRODIZOLUSTUR::ORECNOSEEK(platform::DbfTable& table, int code)
+{
+    const int remembered = table.recNo();
+    int found = 0;
+    for (table.goTop(); !table.eof(); table.skip(1)) {
+        if (table.fieldGet(kKod).toInt() == code) {
+            found = table.recNo();
+            break;
+        }
+    }
+    restoreRecord(table, remembered);
+    return found;
+}
+
+int APRODIZOLUSTUR::YMKODBUL(const QString& name)
+{
+    if (!RMDATAFOPEN())
+        return 0;
+    CRYPTDBSERVER& ref = *openedTables().OREFMAT;
+    int code = 0;
+    for (ref.goTop(); !ref.eof(); ref.skip(1)) {
+        const QString stored = ref.FIELDGET(kYmAdi).toString().trimmed();
+        if (!stored.isEmpty() && stored == name) {
+            code = ref.FIELDGET(kKod).toInt();
+            break;
+        }
+    }
+    openedTables().OREFMAT.reset();
+    return code;
+}
+
+int APRODIZOLUSTUR::BMKODBUL(const QString& name)
+{
+    if (!BMDATAFOPEN())
+        return 0;
+    DBSERVERR& desc = *openedTables().OBMDESC;
+    int code = 0;
+    for (desc.goTop(); !desc.eof(); desc.skip(1)) {
+        const QString stored = desc.fieldGet(kAbrre).toString().trimmed();
+        if (!stored.isEmpty() && stored == name) {
+            code = desc.fieldGet(kKod).toInt();
+            break;
+        }
+    }
+    openedTables().OBMDESC.reset();
+    return code;
+}

@@ -1,0 +1,137 @@
+#pragma once
+// Reader of the problem data file: turns the open problem data file into the problem model. The
+// constructor does the whole read; RESULT tells whether the problem was read (1) or not (0).
+//
+//   YMOKU      feedstuff fields -> AYMGIR, AYMNAMES, AYMSTOK
+//   BMOKU      nutrient fields  -> ABMGIR, ABMNAMES, ABMUNITS (units converted), WEIGHTCONTROL, KMOCONTROL
+//   ACTMATOKU  the matrix: from the file's YMBMAT rows (file road), or with LREFMATSOURCE prices, stock
+//              flags and contents from the reference matrix (RMATRISDENOKU, reference road)
+//   PRMOKU     report parameters -> APARMS, NSAVEDCOST (only when the matrix was read)
+//
+// Unit conversion of old files: "ME_KA"/"ME_RU" in "KCAL/KG" become "MCal/Kg", "KOLIN"/"DEMIR" in
+// "MG/KG" become "g/Kg"; limits (and on the file road the matrix row) are divided by 1000. Energy to
+// protein ratio limits above 100 are divided by 100. A converted problem is marked changed (LBMDEG,
+// LMATDEG) so that limits, units and matrix are saved together.
+//
+// Whatever the file holds, the model the reader leaves is aligned: one matrix row per nutrient row and
+// one cell per feedstuff (missing cells blank, extra cells dropped, with a warning box), exactly 8
+// report parameters. A file that lacks a field of the layout, or holds one with another type, is not
+// read: an error box, RESULT 0, the model untouched.
+//
+// Reference road: names the reference matrix does not know are put to the NameMatcher (choose, skip,
+// cancel; a cancel ends the read with RESULT 0 and an information box). Group and combination rows keep
+// the row stored in the record they were read from; ratio rows are recomputed from their parts, or
+// dropped when a part is missing. A feedstuff found by name takes the record it was found in; one tied
+// by a code above 100 takes the first record with the code minus 100. A feedstuff the reference cannot
+// fill (a tie to a code no record has, code 100) keeps the price, stock flag and contents of the file;
+// ties that find no record are named in one information box. Units come from the nutrient definition
+// with the row's abbreviation, else from the definition in the column's position.
+//
+// Every numeric cell the read takes (prices, limits, saved solutions, codes, matrix cells, the batch
+// amount and the saved cost of the file; prices and contents taken from the reference matrix) that is
+// not a plain number text is read by the usual rule (its leading number, else 0) and named, with the
+// value taken, in one warning box at the end of the read (the first 20, then how many more). Control
+// characters (CR, LF, TAB, NUL) in names and units are read as blanks.
+//
+// Files of the earlier layout may lack YMKOD, YMSTOKVY, YMKCOZUM, BMKOD and BMKCOZUM: codes are then
+// looked up by name in the reference tables, every feedstuff is in stock, saved solutions are blank.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "core/problem/name_matcher.h"
+
+class QWidget;
+namespace platform {
+class DbfTable;
+}
+
+class APRODIZOLUSTUR {
+public:
+    // Reads problemModel().ODATAFILE. The matcher answers the name questions of the reference road;
+    // nullptr asks NameMatcher::current().
+    explicit APRODIZOLUSTUR(QWidget* owner = nullptr, NameMatcher* matcher = nullptr);
+    // Reads an open problem data file (the multi-mix program and the conversion read files that are not
+    // the open problem's).
+    APRODIZOLUSTUR(platform::DbfTable& table, QWidget* owner = nullptr, NameMatcher* matcher = nullptr);
+
+    APRODIZOLUSTUR(const APRODIZOLUSTUR&) = delete;
+    APRODIZOLUSTUR& operator=(const APRODIZOLUSTUR&) = delete;
+
+    int RESULT = 0;  // 1: the problem was read; 0: not (the user has been told why)
+
+    // Code of the first reference feedstuff (PVNREFMAT.DBF) whose trimmed YM_ADI equals the name; of the
+    // first nutrient definition (PVNBMDESC.DBF) whose trimmed ABRRE equals it. 0 when none or when the
+    // table cannot be opened (its opener has told the user). Each opens, scans and closes its table.
+    static int YMKODBUL(const QString& name);
+    static int BMKODBUL(const QString& name);
+    // Record number of the first record of the table whose KOD equals the code, 0 when none; the table
+    // stays on the record where it was.
+    static int ORECNOSEEK(platform::DbfTable& table, int code);
+
+    // Texts of the boxes.
+    static QString cancelledText();        // "Veri dosyası dönüşümü iptal edildi..."
+    static QString readFailedText();       // first line of the box of a file that is not read
+    static QString matrixNormalisedText(); // matrix rows did not fit the feedstuff and nutrient lists
+    static QString noParametersText();     // no parameter record: defaults taken
+    static QString parametersSplitText();  // more than 8 parameter entries
+    static QString referenceNotFoundText();// feedstuffs whose reference code has no record
+    static QString oddNumbersText();       // first line of the box of the cells that are not numbers
+    static constexpr int kOddNumbersShown = 20;
+
+private:
+    void INIT();
+    bool checkLayout();
+    void YMOKU();
+    void BMOKU();
+    void WEIGHTCONTROL();
+    void KMOCONTROL();
+    bool ACTMATOKU();
+    void PRMOKU();
+    bool RMATRISDENOKU();
+    void GKDSYDNOKU(int row);
+    void GETYMARROFRM(QList<int>& codes, QStringList& names, QList<int>& records);
+    void GETBMARROFRM(QStringList& names);
+    int CHCKBMNAMES(const QStringList& fieldNames, const QString& name, int row);
+    int CHCKYMNAMES(const QStringList& names, const QList<int>& codes, const QString& name, int row);
+    bool OMATSATHES(const QString& name, int row);
+    void normaliseMatrix();
+    QString storedMatrixCell(int row, int feedstuff, const QString& fallback);
+    void closeReferenceTables();
+
+    // Field access on the problem data file.
+    bool has(const QString& field) const;
+    QString text(const QString& field) const;
+    int number(const QString& field) const;
+    bool logical(const QString& field) const;
+
+    platform::DbfTable* table_ = nullptr;
+    QWidget* owner_ = nullptr;
+    NameMatcher* matcher_ = nullptr;
+    QString currentLine_;
+    // File record each nutrient row was read from (1-based), kept aligned with ABMGIR while rows are
+    // removed, so that group and combination rows take their own stored row.
+    QList<int> bmRecords_;
+    // Column of the file's matrix each feedstuff was read as (0-based), kept aligned with AYMGIR.
+    QList<int> ymColumns_;
+    QStringList notes_;  // warnings about a malformed file, shown together in one box
+
+    // Numeric cells that are not plain number texts, in the order they were read.
+    struct OddNumber {
+        QString file, row, field, text;
+        double value = 0.0;
+    };
+    QList<OddNumber> oddNumbers_;
+    void checkNumber(const QString& file, const QString& row, const QString& field, const QString& text,
+                     bool resultMark = false);
+    QString problemFileName() const;
+    void showOddNumbers();
+};
+
+// A name or unit as read: control characters (CR, LF, TAB, NUL and the rest below a blank) become blanks.
+QString withoutControlCharacters(QString text);
+
+// Rescales a converted row's cells: for "ME_KA", "ME_RU", "KOLIN" and "DEMIR" every non-blank cell
+// becomes its value / 1000, rounded with MROUND to 4 decimals, width 11 with 4 decimals. Other names:
+// the cells as given.
+QStringList MATDUZELT(const QString& name, QStringList cells);

@@ -1,0 +1,88 @@
+#pragma once
+// The values a user reads from a solve: the share of every feedstuff column in percent (or, for a
+// feedstuff left out, the highest price at which it would come in), the level and shadow price of every
+// nutrient report row with a violation mark when no optimum was found, and the unit cost. They are
+// built from the solver's final state (AUTOSOLUTION), published to the model's result tables AYMSOL and
+// ABMSOL (GETGLOBARRAYS) and copied into the result columns of AYMGIR and ABMGIR with the previous
+// solution, the differences and the values on 100 % dry matter (DOCOZAKTAR, ADDRESULTS_YM,
+// ADDRESULTS_BM).
+//
+// AUTOSOLUTION and the report texts read the solver while its result steps run (the program and the
+// kernel are released when the constructor returns). Lists here are 0-based.
+#include <QList>
+#include <QString>
+#include <vector>
+
+#include "core/problem/problem_model.h"
+#include "core/text/number_text.h"
+
+class OPTIMIZER_REVIZED;
+struct LinearProgram;
+
+// The result lists of one solve: AYMRESULT one entry per feedstuff column {percent text, highest-price
+// text}, ABMRESULT one per nutrient report row {level text, shadow-price text}; every text 11 wide.
+struct SolutionValues {
+    QList<SOLENTRY> AYMRESULT;
+    QList<SOLENTRY> ABMRESULT;
+};
+
+// ---- number texts of the results -------------------------------------------------------------------
+
+// The highest price at which a left-out feedstuff would come into the mix: price minus the magnitude of
+// its reduced cost, written with 3 decimals when positive, "0.000" when 0 and "< 0.000" when negative,
+// right-aligned in `width`.
+QString highestPriceText(double price, double reducedCost, int width = 11);
+
+// A shadow price (an entry of API): rounded to 4 decimals, "< 0.0000" when negative, "0.0000" when 0,
+// else with 4 decimals; right-aligned in `width`.
+QString shadowPriceText(double api, int width = 11);
+
+// ---- levels of report rows ---------------------------------------------------------------------------
+
+// The report row (0-based) with exactly this name, else the first whose first 12 characters equal the
+// whole name; -1 when none.
+int reportRowByName(const LinearProgram& lp, const QString& name);
+
+// The level a mix reaches in nutrient report row r (r < NBMROWS), from the shares of the feedstuff
+// columns: a ratio row gives numerator level / denominator level (0 when either row is missing or the
+// denominator is 0); a group row the members' share and a combination row the members' total share, both
+// in percent; any other row its content. Every term is a product rounded to 14 decimals, summed over the
+// columns with a non-zero share and coefficient. `activity` is a combination row's unrounded sum of
+// coefficient x share (its proportion balance), 0 for other rows.
+struct ReportRowLevel {
+    double level = 0.0;
+    double activity = 0.0;
+};
+ReportRowLevel reportRowLevel(const LinearProgram& lp, int r, const std::vector<double>& share);
+
+// Whether a report-row name is shown in percent of the mix (a group or combination row).
+bool isPercentRowName(const QString& name);
+
+// ---- the result steps --------------------------------------------------------------------------------
+
+// Builds the result lists from the solver's final state and sets the model's costs and counters:
+// NPREVCOST := NCOST when that is not 0, NCOST := the unit cost from the prices rounded to 3 decimals,
+// NSOLVES + 1, and LYMDEG, LBMDEG, LPARMCHANGED set. Call only while the solver's result steps run.
+SolutionValues AUTOSOLUTION(const OPTIMIZER_REVIZED& solver);
+
+// Publishes the result lists: AYMSOL := AYMRESULT, ABMSOL := ABMRESULT.
+void GETGLOBARRAYS(const SolutionValues& values);
+// GETGLOBARRAYS, then DOCOZAKTAR.
+void COPYRESULTS(const SolutionValues& values);
+// ADDRESULTS_YM when LYMSOLPENDING; then ADDRESULTS_BM when LBMSOLPENDING.
+void DOCOZAKTAR();
+// Copies AYMSOL into the result columns of AYMGIR (previous solution and differences from the second
+// solve on, difference to the saved solution when there is one) and sets LYMDEG; clears LYMSOLPENDING.
+// With an empty AYMSOL only the pending flag is cleared.
+void ADDRESULTS_YM();
+// Puts ABMSOL into the result cells of these nutrient rows (ABMGIR, or a window's copy of it in the same
+// order): one entry per named row, in order; level and shadow price as the solver wrote them, the value on
+// 100 % dry matter (the "KM" row its own level, "AGIRLIK" 1, others level / KM level x 100, all 0 when
+// there is no KM level), from the second solve on the previous level and the difference, with a saved
+// solution the difference to it. Rows without a name get blank result cells. Answers whether a KM level
+// was there to compute the dry-matter values.
+bool putNutrientResults(QList<BMGIRROW>& rows);
+// Copies ABMSOL into the result columns of ABMGIR (levels, shadow prices, values on 100 % dry matter,
+// previous values and differences) and sets LBMDEG; clears LBMSOLPENDING. With an empty ABMSOL only the
+// pending flag is cleared.
+void ADDRESULTS_BM();

@@ -1,0 +1,428 @@
+#include "core/solver/lp_builder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/problem/problem_model.h"
+#include "core/text/number_text.h"
+
+namespace {
+
+constexpr double kZero = 1e-15;
+
+bool isBlank(const QString& text) { return text.trimmed().isEmpty(); }
+
+// A limit or price cell: no value when blank, else the number the text denotes.
+OptReal optionalValue(const QString& text) {
+    if (isBlank(text)) return std::nullopt;
+    return numberTextValue(text);
+}
+
+OptReal scaled(OptReal v, double divisor) {
+    if (!v) return v;
+    return *v / divisor;
+}
+
+bool endsWithExactly(const QString& name, const QString& suffix) {
+    return name.size() >= suffix.size() && name.right(suffix.size()) == suffix;
+}
+
+QString limitWordOfSlot(int slot) {
+    switch (slot) {
+    case 1: return LIMITWORD_FIXED;
+    case 2: return LIMITWORD_LOWER;
+    case 3: return LIMITWORD_UPPER;
+    default: return LIMITWORD_NONE;
+    }
+}
+
+}  // namespace
+
+// ---- limit lists ------------------------------------------------------------------------------------
+
+void LimitLists::append(OptReal f, OptReal l, OptReal u) {
+    fixed.push_back(f);
+    lower.push_back(l);
+    upper.push_back(u);
+}
+
+void LimitLists::erase(int i) {
+    fixed.erase(fixed.begin() + i);
+    lower.erase(lower.begin() + i);
+    upper.erase(upper.begin() + i);
+}
+
+OptReal& LimitLists::slot(int s, int i) { return s == 1 ? fixed[i] : (s == 2 ? lower[i] : upper[i]); }
+
+const OptReal& LimitLists::slot(int s, int i) const { return s == 1 ? fixed[i] : (s == 2 ? lower[i] : upper[i]); }
+
+int LimitLists::firstSetSlot(int i) const {
+    if (fixed[i]) return 1;
+    if (lower[i]) return 2;
+    if (upper[i]) return 3;
+    return 0;
+}
+
+QString noPriceMessage() {
+    return QStringList{QStringLiteral("Yem maddelerine fiyat verilmedi..."), QString(),
+                       QStringLiteral("NOT: Ruduva_Rir 2.8 çözümleri En Düşük Maliyetli olarak yürütmektedir."),
+                       QStringLiteral("Bir çözüm elde edebilmek için, en az iki yem maddesine fiyat verilmelidir."),
+                       QStringLiteral("Fiyat verilmeyen diğer yem maddeleri ise hesaplamaya girmez ve sonuç"),
+                       QStringLiteral("raporunda yer almazlar.")}
+        .join(QLatin1Char('\n'));
+}
+
+QString noLimitMessage() {
+    return QStringList{QStringLiteral("Hiç besin maddesi sınırı verilmedi..."), QString(),
+                       QStringLiteral("NOT: Bir hesap yürütebilmek için, en az iki adet besin maddesi sınırı"),
+                       QStringLiteral("verilmelidir. Sınır verilmeyen diğer besin maddeleri ise, raporda yer"),
+                       QStringLiteral("alsalar da, hesaplamada dikkate alınmazlar.")}
+        .join(QLatin1Char('\n'));
+}
+
+// ---- linear program -----------------------------------------------------------------------------------
+
+int LinearProgram::lpRowOfCode(int code) const {
+    for (int l = 0; l < static_cast<int>(ABMKODYED.size()); ++l)
+        if (ABMKODYED[l] == code) return l;
+    return -1;
+}
+
+std::vector<double> LinearProgram::reportRowCoefficients(int r) const {
+    if (r < 0 || r >= static_cast<int>(ABMKODU.size())) return {};
+    const int code = ABMKODU[r];
+    const int l = lpRowOfCode(code);
+    if (l >= 0) {
+        std::vector<double> row = AMATRIX[l];
+        if (l < static_cast<int>(AROWSIGN.size()) && AROWSIGN[l] < 0)
+            for (double& v : row) v = v == 0.0 ? 0.0 : -v;
+        return row;
+    }
+    for (int k = 0; k < static_cast<int>(ASINSIZKOD.size()); ++k)
+        if (ASINSIZKOD[k] == code) return ASINSIZMAT[k];
+    return {};
+}
+
+simplex::KernelProblem LinearProgram::kernelProblem() const {
+    simplex::KernelProblem p;
+    p.A = simplex::SparseMatrix::fromDenseRows(AMATRIX);
+    const int n = cols();
+    p.rhs = AXB;
+    p.phase1Cost = ACOST;
+    p.phase1Cost.resize(n, 0.0);
+    p.phase2Cost.assign(n, 0.0);
+    for (int j = 0; j < n && j < static_cast<int>(APRICE.size()); ++j) p.phase2Cost[j] = APRICE[j].value_or(0.0);
+    p.artificial.assign(n, 0);
+    for (int j : AARTIF)
+        if (j >= 0 && j < n) p.artificial[j] = 1;
+    p.initialBasis = ABASIS;
+    return p;
+}
+
+// ---- builder --------------------------------------------------------------------------------------------
+
+LpBuilder::LpBuilder(const ProblemModel& model) : model_(model) {}
+
+LpBuildStop LpBuilder::build() {
+    SINDIZOLUSUMU();
+    if (HFVERILMEDI()) return LpBuildStop::NoPrice;
+    readMatrix();
+    if (!STKKONTROL()) return LpBuildStop::NoStockColumn;
+    if (!FIATSIZYEM()) return LpBuildStop::NoPricedColumn;
+    lp_.NYMCOLS = lp_.AMATRIX.empty() ? static_cast<int>(lp_.AYMADI.size()) : static_cast<int>(lp_.AMATRIX.front().size());
+    BMUSTLIMADD();
+    lp_.NBMROWS = lp_.ABMLIMIT.size();
+    ADDBMTYPE();
+    lp_.ABMLIMORJ = lp_.ABMLIMIT;
+    lp_.ABMKODYED = lp_.ABMKODU;
+    SINKONTROL();
+    DELBMSINSIZ();
+    YEMMADADD();
+    if (HSVERILMEDI()) return LpBuildStop::TooFewRows;
+    flipNegativeRows();
+    BMESITLIK();
+    SDEGISKEN();
+    initialBasicSolution();
+    return LpBuildStop::None;
+}
+
+void LpBuilder::SINDIZOLUSUMU() {
+    lp_ = LinearProgram{};
+    for (int j = 0; j < model_.AYMGIR.size(); ++j) {
+        const YMGIRROW& row = model_.AYMGIR[j];
+        if (row.YMNAME.trimmed().isEmpty()) continue;
+        lp_.AYMADI.append(j < model_.AYMNAMES.size() ? model_.AYMNAMES[j] : row.YMNAME.trimmed());
+        lp_.AYMSTOCK.push_back(j < model_.AYMSTOK.size() ? model_.AYMSTOK[j] : true);
+        lp_.AYMKODU.push_back(row.YMKOD);
+        lp_.APRICE.push_back(optionalValue(row.YMPRICE));
+        lp_.ACOST.push_back(0.0);
+        lp_.AYMLIMIT.append(scaled(optionalValue(row.YMFIX), 100.0), scaled(optionalValue(row.YMLLIMIT), 100.0),
+                            scaled(optionalValue(row.YMULIMIT), 100.0));
+    }
+    int highestCode = model_.NEKBMKOD == 0 ? 100 : model_.NEKBMKOD;
+    for (int i = 0; i < model_.ABMGIR.size(); ++i) {
+        const BMGIRROW& row = model_.ABMGIR[i];
+        if (row.BMNAME.trimmed().isEmpty()) continue;
+        const QString name = i < model_.ABMNAMES.size() ? model_.ABMNAMES[i] : row.BMNAME.trimmed();
+        lp_.ABMADI.append(name);
+        lp_.ABMKODU.push_back(row.BMKOD);
+        highestCode = std::max(highestCode, row.BMKOD);
+        const bool percent = endsWithExactly(name, COMBINATIONSUFFIX) || endsWithExactly(name, GROUPSUFFIX);
+        const double divisor = percent ? 100.0 : 1.0;
+        lp_.ABMLIMIT.append(scaled(optionalValue(row.BMFIX), divisor), scaled(optionalValue(row.BMLLIMIT), divisor),
+                            scaled(optionalValue(row.BMULIMIT), divisor));
+    }
+    groupCode_ = highestCode;
+}
+
+bool LpBuilder::HFVERILMEDI() const {
+    const auto unpriced = std::count_if(lp_.APRICE.begin(), lp_.APRICE.end(), [](const OptReal& p) { return !p; });
+    return static_cast<std::size_t>(unpriced) == lp_.APRICE.size();
+}
+
+void LpBuilder::readMatrix() {
+    // One row per named nutrient row, one cell per named feedstuff, from the model's matrix; a blank or
+    // missing cell is 0.
+    lp_.AMATRIX.clear();
+    const int cols = static_cast<int>(lp_.AYMADI.size());
+    for (int i = 0; i < model_.ABMGIR.size(); ++i) {
+        if (model_.ABMGIR[i].BMNAME.trimmed().isEmpty()) continue;
+        std::vector<double> row;
+        row.reserve(cols);
+        const QStringList cells = i < model_.AMATRIS.size() ? model_.AMATRIS[i] : QStringList();
+        for (int j = 0; j < model_.AYMGIR.size(); ++j) {
+            if (model_.AYMGIR[j].YMNAME.trimmed().isEmpty()) continue;
+            const QString cell = j < cells.size() ? cells[j] : QString();
+            row.push_back(isBlank(cell) ? 0.0 : numberTextValue(cell));
+        }
+        lp_.AMATRIX.push_back(std::move(row));
+    }
+}
+
+void LpBuilder::deleteColumn(int k) {
+    for (auto& row : lp_.AMATRIX)
+        if (k < static_cast<int>(row.size())) row.erase(row.begin() + k);
+    lp_.AYMADI.removeAt(k);
+    lp_.APRICE.erase(lp_.APRICE.begin() + k);
+    lp_.ACOST.erase(lp_.ACOST.begin() + k);
+    lp_.AYMKODU.erase(lp_.AYMKODU.begin() + k);
+    lp_.AYMSTOCK.erase(lp_.AYMSTOCK.begin() + k);
+    lp_.AYMLIMIT.erase(k);
+}
+
+bool LpBuilder::STKKONTROL() {
+    for (int k = static_cast<int>(lp_.AYMSTOCK.size()) - 1; k >= 0; --k)
+        if (!lp_.AYMSTOCK[k]) deleteColumn(k);
+    return !lp_.AYMADI.isEmpty();
+}
+
+bool LpBuilder::FIATSIZYEM() {
+    for (int k = static_cast<int>(lp_.APRICE.size()) - 1; k >= 0; --k)
+        if (!lp_.APRICE[k]) deleteColumn(k);
+    return !lp_.AYMADI.isEmpty();
+}
+
+void LpBuilder::BMUSTLIMADD() {
+    LimitLists& lim = lp_.ABMLIMIT;
+    for (int i = 0; i < lim.size(); ++i) {
+        if (lim.fixed[i]) {
+            lim.lower[i].reset();
+            lim.upper[i].reset();
+        }
+    }
+    for (int i = 0; i < lim.size(); ++i) {
+        if (!(lim.lower[i] && lim.upper[i])) continue;
+        lp_.AMATRIX.push_back(lp_.AMATRIX[i]);
+        const OptReal upper = lim.upper[i];
+        lim.upper[i].reset();
+        lim.append(std::nullopt, std::nullopt, upper);
+        lp_.ABMADI.append(lp_.ABMADI[i]);
+        lp_.ABMKODU.push_back(lp_.ABMKODU[i]);
+    }
+}
+
+void LpBuilder::ADDBMTYPE() {
+    lp_.ASINTIPI.clear();
+    for (int i = 0; i < lp_.ABMADI.size(); ++i) lp_.ASINTIPI.append(limitWordOfSlot(lp_.ABMLIMIT.firstSetSlot(i)));
+}
+
+void LpBuilder::SINKONTROL() {
+    QStringList handled;
+    for (int i = 0; i < lp_.ABMLIMIT.size(); ++i) {
+        const QString name = lp_.ABMADI[i];
+        const int slot = lp_.ABMLIMIT.firstSetSlot(i);
+        if (slot != 0) {
+            if (name.contains(QLatin1Char('/'))) {
+                const std::vector<double> w = MATSATASORAN(name, *lp_.ABMLIMIT.slot(slot, i));
+                if (!w.empty()) {
+                    lp_.AMATRIX[i] = w;
+                    lp_.ABMLIMIT.slot(slot, i) = 0.0;
+                }
+            } else if (endsWithExactly(name, COMBINATIONSUFFIX)) {
+                ADD_AS_GRUP(i, slot);
+            }
+        }
+        if (endsWithExactly(name, COMBINATIONSUFFIX) && !handled.contains(name)) {
+            handled.append(name);
+            SET_AS_KMB(i);
+        }
+    }
+}
+
+std::vector<double> LpBuilder::MATSATASORAN(const QString& name, double ratio) const {
+    const int slash = name.indexOf(QLatin1Char('/'));
+    const int nA = SCANEXTRUNC(name.left(slash));
+    const int nB = SCANEXTRUNC(name.mid(slash + 1));
+    if (nA < 0 || nB < 0 || nA >= static_cast<int>(lp_.AMATRIX.size()) || nB >= static_cast<int>(lp_.AMATRIX.size()))
+        return {};
+    const auto& a = lp_.AMATRIX[nA];
+    const auto& b = lp_.AMATRIX[nB];
+    std::vector<double> w(a.size(), 0.0);
+    for (std::size_t c = 0; c < a.size(); ++c) {
+        const double v = a[c] - b[c] * ratio;
+        w[c] = std::fabs(v) < kZero ? v : MROUND(v, 5);
+    }
+    return w;
+}
+
+int LpBuilder::SCANEXTRUNC(const QString& name) const {
+    for (int r = 0; r < lp_.ABMADI.size(); ++r)
+        if (lp_.ABMADI[r] == name) return r;
+    for (int r = 0; r < lp_.ABMADI.size(); ++r)
+        if (lp_.ABMADI[r].left(12) == name) return r;
+    return -1;
+}
+
+void LpBuilder::ADD_AS_GRUP(int i, int slot) {
+    const OptReal value = lp_.ABMLIMIT.slot(slot, i);
+    OptReal f, l, u;
+    if (slot == 1) f = value;
+    if (slot == 2) l = value;
+    if (slot == 3) u = value;
+    lp_.ABMLIMIT.append(f, l, u);
+    lp_.ABMLIMORJ.append(f, l, u);
+    const QString name = lp_.ABMADI[i];
+    lp_.ABMADI.append(name.left(name.size() - 4) + GROUPSUFFIX);
+    std::vector<double> row(lp_.AMATRIX[i].size(), 0.0);
+    for (std::size_t c = 0; c < row.size(); ++c)
+        if (std::fabs(lp_.AMATRIX[i][c]) >= kZero) row[c] = 1.0;
+    lp_.AMATRIX.push_back(std::move(row));
+    lp_.ABMKODYED.push_back(++groupCode_);
+    lp_.ASINTIPI.append(limitWordOfSlot(slot));
+}
+
+void LpBuilder::SET_AS_KMB(int i) {
+    if (i < lp_.ASINTIPI.size() && lp_.ASINTIPI[i].isEmpty()) lp_.ASINTIPI[i] = LIMITWORD_NONE;
+    lp_.ABMLIMIT.fixed[i] = 0.0;
+    lp_.ABMLIMIT.lower[i].reset();
+    lp_.ABMLIMIT.upper[i].reset();
+    lp_.ABMLIMORJ.fixed[i] = 0.0;
+    lp_.ABMLIMORJ.lower[i].reset();
+    lp_.ABMLIMORJ.upper[i].reset();
+}
+
+void LpBuilder::DELBMSINSIZ() {
+    lp_.ASINSIZKOD.clear();
+    lp_.ASINSIZMAT.clear();
+    for (int i = 0; i < lp_.ABMLIMIT.size(); ++i) {
+        if (lp_.ABMLIMIT.firstSetSlot(i) != 0) continue;
+        lp_.ASINSIZKOD.push_back(i < static_cast<int>(lp_.ABMKODU.size()) ? lp_.ABMKODU[i] : lp_.ABMKODYED[i]);
+        lp_.ASINSIZMAT.push_back(lp_.AMATRIX[i]);
+    }
+    for (int i = 0; i < lp_.ABMLIMIT.size();) {
+        if (lp_.ABMLIMIT.firstSetSlot(i) != 0) {
+            ++i;
+            continue;
+        }
+        lp_.AMATRIX.erase(lp_.AMATRIX.begin() + i);
+        lp_.ABMKODYED.erase(lp_.ABMKODYED.begin() + i);
+        lp_.ABMLIMIT.erase(i);
+    }
+}
+
+void LpBuilder::YEMMADADD() {
+    LimitLists& lim = lp_.AYMLIMIT;
+    for (int k = 0; k < lim.size(); ++k) {
+        if (lim.fixed[k]) {
+            lim.lower[k].reset();
+            lim.upper[k].reset();
+        }
+    }
+    const int cols = lp_.AMATRIX.empty() ? lp_.NYMCOLS : static_cast<int>(lp_.AMATRIX.front().size());
+    for (int slot = 1; slot <= 3; ++slot) {
+        for (int k = 0; k < lim.size(); ++k) {
+            const OptReal value = lim.slot(slot, k);
+            if (!value) continue;
+            lp_.ABMADI.append(lp_.AYMADI[k]);
+            lp_.ASINTIPI.append(limitWordOfSlot(slot));
+            std::vector<double> row(std::max(cols, lp_.NYMCOLS), 0.0);
+            row[k] = 1.0;
+            lp_.AMATRIX.push_back(std::move(row));
+            OptReal f, l, u;
+            if (slot == 1) f = value;
+            if (slot == 2) l = value;
+            if (slot == 3) u = value;
+            lp_.ABMLIMIT.append(f, l, u);
+            lp_.ABMLIMORJ.append(f, l, u);
+        }
+    }
+}
+
+bool LpBuilder::HSVERILMEDI() const { return lp_.ABMLIMIT.size() < 2; }
+
+void LpBuilder::flipNegativeRows() {
+    LimitLists& lim = lp_.ABMLIMIT;
+    lp_.AROWSIGN.assign(lim.size(), 1);
+    for (int i = 0; i < lim.size(); ++i) {
+        const int slot = lim.firstSetSlot(i);
+        if (slot == 0 || *lim.slot(slot, i) > -kZero) continue;
+        const double v = -*lim.slot(slot, i);
+        for (double& a : lp_.AMATRIX[i]) a = a == 0.0 ? 0.0 : -a;
+        lim.slot(slot, i).reset();
+        lim.slot(slot == 1 ? 1 : (slot == 2 ? 3 : 2), i) = v;
+        lp_.AROWSIGN[i] = -1;
+    }
+}
+
+void LpBuilder::ADDNMATKOL(int row, double coefficient) {
+    for (int i = 0; i < static_cast<int>(lp_.AMATRIX.size()); ++i) lp_.AMATRIX[i].push_back(i == row ? coefficient : 0.0);
+}
+
+void LpBuilder::BMESITLIK() {
+    for (int i = 0; i < lp_.ABMLIMIT.size(); ++i) {
+        if (!lp_.ABMLIMIT.lower[i]) continue;
+        ADDNMATKOL(i, -1.0);
+        lp_.ACOST.push_back(0.0);
+        lp_.APRICE.push_back(0.0);
+    }
+}
+
+void LpBuilder::SDEGISKEN() {
+    lp_.ABASIS.clear();
+    lp_.AARTIF.clear();
+    for (int i = 0; i < lp_.ABMLIMIT.size(); ++i) {
+        const int slot = lp_.ABMLIMIT.firstSetSlot(i);
+        if (slot == 0) continue;
+        ADDNMATKOL(i, 1.0);
+        const int column = lp_.cols() - 1;
+        lp_.ABASIS.push_back(column);
+        lp_.APRICE.push_back(0.0);
+        if (slot == 1 || slot == 2) {
+            lp_.ACOST.push_back(NARTCOST);
+            lp_.AARTIF.push_back(column);
+        } else {
+            lp_.ACOST.push_back(0.0);
+        }
+    }
+}
+
+void LpBuilder::initialBasicSolution() {
+    const int m = static_cast<int>(lp_.ABASIS.size());
+    lp_.ACB.assign(m, 0.0);
+    lp_.AXB.assign(m, 0.0);
+    for (int k = 0; k < m; ++k) {
+        lp_.ACB[k] = lp_.ACOST[lp_.ABASIS[k]];
+        const int slot = lp_.ABMLIMIT.firstSetSlot(k);
+        lp_.AXB[k] = slot ? *lp_.ABMLIMIT.slot(slot, k) : 0.0;
+    }
+}

@@ -1,0 +1,149 @@
+#pragma once
+// Construction of the least-cost linear program from the problem model: which feedstuffs become
+// columns, which nutrient and feedstuff limits become rows, the split of two-sided rows, the
+// linearisation of ratio rows, the proportion and group rows of combinations, the rows set aside for
+// lack of limits, and the surplus, slack and artificial columns with the starting basis.
+//
+// The lists keep the names the rest of the solver knows them by; they are 0-based here (column and
+// row numbers count from 0). Limits travel as three parallel lists: fixed value, lower, upper limit.
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "core/solver/simplex/kernel_types.h"
+
+struct ProblemModel;
+
+using OptReal = std::optional<double>;
+
+// Three parallel lists of optional limits: slot 1 fixed value, slot 2 lower limit, slot 3 upper limit.
+struct LimitLists {
+    std::vector<OptReal> fixed;
+    std::vector<OptReal> lower;
+    std::vector<OptReal> upper;
+
+    int size() const { return static_cast<int>(fixed.size()); }
+    void append(OptReal f, OptReal l, OptReal u);
+    void erase(int i);
+    // Slot 1, 2 or 3 of entry i.
+    OptReal& slot(int s, int i);
+    const OptReal& slot(int s, int i) const;
+    // The first set slot of entry i in the order fixed, lower, upper; 0 when none is set.
+    int firstSetSlot(int i) const;
+    bool operator==(const LimitLists&) const = default;
+};
+
+inline const QString LIMITWORD_FIXED = QStringLiteral("Sabit");
+inline const QString LIMITWORD_LOWER = QStringLiteral("Alt");
+inline const QString LIMITWORD_UPPER = QStringLiteral("Üst");
+inline const QString LIMITWORD_NONE = QStringLiteral("Yok");
+
+// Messages of the two checks that stop a solve before the iterations (shown by the solver).
+QString noPriceMessage();
+QString noLimitMessage();
+// The note shown when no priced, in-stock feedstuff is left.
+inline const QString NOPRICEDSTOCKTEXT = QStringLiteral("Stokta olan ve fiyatı verilen yem maddesi yok...");
+
+// Why the construction stopped.
+enum class LpBuildStop {
+    None,            // the program is complete
+    NoPrice,         // no feedstuff has a price
+    NoStockColumn,   // no column left after removing out-of-stock feedstuffs
+    NoPricedColumn,  // no column left after removing unpriced feedstuffs
+    TooFewRows,      // fewer than 2 rows
+};
+
+// The linear program and the row lists of the reports.
+struct LinearProgram {
+    // Columns.
+    QStringList AYMADI;             // feedstuff name per feedstuff column
+    std::vector<int> AYMKODU;       // feedstuff code per feedstuff column
+    std::vector<bool> AYMSTOCK;     // in-stock flag per feedstuff column
+    LimitLists AYMLIMIT;            // feedstuff limits as fractions
+    std::vector<OptReal> APRICE;    // phase-2 cost per column (0 for added columns)
+    std::vector<double> ACOST;      // phase-1 cost per column
+    int NYMCOLS = 0;                // feedstuff columns are 0 .. NYMCOLS-1
+    std::vector<int> AARTIF;        // artificial columns, ascending
+
+    // LP rows.
+    std::vector<std::vector<double>> AMATRIX;  // one coefficient per column
+    LimitLists ABMLIMIT;            // exactly one slot set per row: the right-hand side and relation
+    std::vector<int> ABMKODYED;     // row code of the nutrient-side rows (feedstuff limit rows have none)
+    std::vector<int> ABASIS;        // starting basic column per row
+    std::vector<double> ACB;        // cost of the basic column per row
+    std::vector<double> AXB;        // starting basic value per row
+    // +1, or -1 for a row entered with a negative right-hand side and multiplied by -1 (its relation
+    // flipped) so that the starting basis is feasible. Report rows keep the limits as entered.
+    std::vector<int> AROWSIGN;
+
+    // Report rows.
+    QStringList ABMADI;             // row name
+    QStringList ASINTIPI;           // limit word
+    LimitLists ABMLIMORJ;           // limits as set, for the reports
+    std::vector<int> ABMKODU;       // codes of the first NBMROWS report rows
+    int NBMROWS = 0;                // nutrient report rows
+
+    // Rows set aside for lack of limits.
+    std::vector<int> ASINSIZKOD;
+    std::vector<std::vector<double>> ASINSIZMAT;
+
+    int rows() const { return static_cast<int>(AMATRIX.size()); }
+    int cols() const { return AMATRIX.empty() ? static_cast<int>(ACOST.size()) : static_cast<int>(AMATRIX.front().size()); }
+
+    // The first LP row whose code is `code`, or -1.
+    int lpRowOfCode(int code) const;
+    // The coefficient row of report row r (0-based, r < NBMROWS) as entered: its LP row (sign undone)
+    // or the row set aside with its code; empty when neither exists.
+    std::vector<double> reportRowCoefficients(int r) const;
+
+    // The program in the kernel's sparse form.
+    simplex::KernelProblem kernelProblem() const;
+};
+
+// Builds the program step by step; every step is public so that tests can follow it.
+class LpBuilder {
+public:
+    explicit LpBuilder(const ProblemModel& model);
+
+    // All steps in order; LpBuildStop::None when the program is complete.
+    LpBuildStop build();
+
+    // Steps (each works on program()).
+    void SINDIZOLUSUMU();
+    bool HFVERILMEDI() const;   // true: stop, no feedstuff has a price
+    void readMatrix();
+    bool STKKONTROL();          // true: a column is left after the stock filter
+    bool FIATSIZYEM();          // true: a column is left after the price filter
+    void BMUSTLIMADD();
+    void ADDBMTYPE();
+    void SINKONTROL();
+    std::vector<double> MATSATASORAN(const QString& name, double ratio) const;
+    int SCANEXTRUNC(const QString& name) const;  // report row, 0-based; -1 when not found
+    void ADD_AS_GRUP(int i, int slot);
+    void SET_AS_KMB(int i);
+    void DELBMSINSIZ();
+    void YEMMADADD();
+    bool HSVERILMEDI() const;   // true: stop, fewer than 2 rows
+    void flipNegativeRows();
+    void BMESITLIK();
+    void SDEGISKEN();
+    void ADDNMATKOL(int row, double coefficient);
+    void initialBasicSolution();
+
+    const LinearProgram& program() const { return lp_; }
+    LinearProgram& program() { return lp_; }
+    LinearProgram takeProgram() { return std::move(lp_); }
+    // The code the next group row of a combination gets (above every code in use).
+    int nextGroupCode() const { return groupCode_ + 1; }
+
+    static constexpr double NARTCOST = 1.0;
+
+private:
+    void deleteColumn(int k);
+
+    const ProblemModel& model_;
+    LinearProgram lp_;
+    int groupCode_ = 100;
+};

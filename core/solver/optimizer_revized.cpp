@@ -1,0 +1,204 @@
+#include "core/solver/optimizer_revized.h"
+
+#include <cmath>
+
+#include "core/problem/problem_model.h"
+#include "core/solver/solver_driver.h"
+#include "core/text/messages.h"
+#include "platform/locale_text.h"
+
+namespace {
+SolverResultSteps* g_steps = nullptr;
+}
+
+SolverResultSteps* SolverResultSteps::current() { return g_steps; }
+
+void SolverResultSteps::install(SolverResultSteps* steps) { g_steps = steps; }
+
+OPTIMIZER_REVIZED::OPTIMIZER_REVIZED(QWidget* owner, bool lAuto) : OOWNER(owner), lAuto_(lAuto) {
+    SolveSession session;
+    if (!session.acquired()) {
+        refused_ = true;
+        return;
+    }
+    numeric_.emplace(kSolveRealTolerance, kSolveIntegerDigits);
+    oldDelta_ = numeric_->previous().realTolerance;
+    oldDigit_ = numeric_->previous().integerDigits;
+    // Whatever way solve() is left, the settings are restored and the lists released here.
+    struct Finally {
+        OPTIMIZER_REVIZED* self;
+        ~Finally() {
+            self->restoreSettings();
+            self->SETARSTONULL();
+        }
+    } finally{this};
+    solve();
+}
+
+OPTIMIZER_REVIZED::~OPTIMIZER_REVIZED() = default;
+
+void OPTIMIZER_REVIZED::solve() {
+    ProblemModel& model = problemModel();
+    model.LYMSOLPENDING = true;
+    model.LBMSOLPENDING = true;
+
+    LpBuilder builder(model);
+    buildStop_ = builder.build();
+    switch (buildStop_) {
+    case LpBuildStop::NoPrice:
+        ERRBEEP();
+        ERRMESS(OOWNER, QString(), noPriceMessage());
+        SETEXIT();
+        return;
+    case LpBuildStop::NoStockColumn:
+    case LpBuildStop::NoPricedColumn:
+        if (!SolverUi::current().showStatusMessage(OOWNER, NOPRICEDSTOCKTEXT)) MESS(NOPRICEDSTOCKTEXT);
+        SETEXIT();
+        return;
+    case LpBuildStop::TooFewRows:
+        ERRBEEP();
+        ERRMESS(OOWNER, QString(), noLimitMessage());
+        SETEXIT();
+        return;
+    case LpBuildStop::None:
+        break;
+    }
+    lp_ = builder.takeProgram();
+    kernel_ = std::make_unique<simplex::RevisedSimplex>(lp_.kernelProblem());
+
+    SolverDriver driver(OOWNER);
+    status_ = driver.run(*kernel_);
+    if (status_ == simplex::SimplexStatus::Stopped) {
+        SETEXIT();
+        return;
+    }
+    _LOPTI = kernel_->optimal();
+    captureSolution();
+
+    SolverResultSteps* steps = SolverResultSteps::current();
+    if (lAuto_) {
+        const bool extracted = steps ? steps->windowRoad(*this) : true;
+        if (extracted) NRESULT = 1;
+    } else {
+        const bool written = steps ? steps->reportRoad(*this) : false;
+        NRESULT = written ? 1 : 0;
+    }
+}
+
+void OPTIMIZER_REVIZED::SETEXIT() {
+    _LOPTI = false;
+    restoreSettings();
+    SETARSTONULL();
+}
+
+void OPTIMIZER_REVIZED::restoreSettings() { numeric_.reset(); }
+
+void OPTIMIZER_REVIZED::SETARSTONULL() {
+    lp_ = LinearProgram{};
+    kernel_.reset();
+}
+
+void OPTIMIZER_REVIZED::captureSolution() {
+    const simplex::RevisedSimplex& k = *kernel_;
+    SolverSolution& s = solution_;
+    s = SolverSolution{};
+    s.status = k.status();
+    s.optimal = k.optimal();
+    s.rounds = k.rounds();
+    s.phase1Ended = !k.inPhase1();
+    s.NYMCOLS = lp_.NYMCOLS;
+    s.AYMADI = lp_.AYMADI;
+    s.AYMKODU = lp_.AYMKODU;
+    s.ABASIS = k.basis();
+    s.AXB = k.basicValues();
+    s.ACB = k.basicCosts();
+    s.ANONBASIC = k.nonbasic();
+    s.ARCOST = k.reducedCosts();
+    s.API = k.negatedMultipliers();
+    s.API.resize(lp_.rows(), 0.0);
+    for (int l = 0; l < lp_.rows(); ++l)
+        if (l < static_cast<int>(lp_.AROWSIGN.size()) && lp_.AROWSIGN[l] < 0 && s.API[l] != 0.0) s.API[l] = -s.API[l];
+
+    s.share.assign(lp_.NYMCOLS, 0.0);
+    s.basicRow.assign(lp_.NYMCOLS, -1);
+    s.columnCost.assign(lp_.NYMCOLS, 0.0);
+    s.reducedCost.assign(lp_.NYMCOLS, std::nullopt);
+    const std::vector<double>& columnCost = k.cost();
+    for (int c = 0; c < lp_.NYMCOLS; ++c) {
+        s.basicRow[c] = k.basicRowOf(c);
+        s.columnCost[c] = columnCost[c];
+        if (s.basicRow[c] >= 0) {
+            s.share[c] = s.AXB[s.basicRow[c]];
+            s.cost += s.ACB[s.basicRow[c]] * s.share[c];
+        }
+    }
+    for (std::size_t p = 0; p < s.ANONBASIC.size() && p < s.ARCOST.size(); ++p)
+        if (s.ANONBASIC[p] < lp_.NYMCOLS) s.reducedCost[s.ANONBASIC[p]] = s.ARCOST[p];
+
+    s.NBMROWS = lp_.NBMROWS;
+    s.ABMADI = lp_.ABMADI;
+    s.ASINTIPI = lp_.ASINTIPI;
+    s.ABMLIMORJ = lp_.ABMLIMORJ;
+    s.ABMKODU = lp_.ABMKODU;
+    s.ABMKODYED = lp_.ABMKODYED;
+    s.ASINSIZKOD = lp_.ASINSIZKOD;
+    s.ASINSIZMAT = lp_.ASINSIZMAT;
+    s.lpRows.reserve(lp_.rows());
+    for (int l = 0; l < lp_.rows(); ++l) {
+        std::vector<double> row(lp_.AMATRIX[l].begin(), lp_.AMATRIX[l].begin() + lp_.NYMCOLS);
+        if (l < static_cast<int>(lp_.AROWSIGN.size()) && lp_.AROWSIGN[l] < 0)
+            for (double& v : row) v = v == 0.0 ? 0.0 : -v;
+        s.lpRows.push_back(std::move(row));
+    }
+}
+
+std::optional<double> OPTIMIZER_REVIZED::ACTSINVALUE(int r) const {
+    const LimitLists& lim = lp_.ABMLIMORJ;
+    if (r < 0 || r >= lim.size()) return std::nullopt;
+    if (lim.fixed[r]) return lim.fixed[r];
+    if (lim.lower[r]) return lim.lower[r];
+    if (lim.upper[r]) return lim.upper[r];
+    return std::nullopt;
+}
+
+QString OPTIMIZER_REVIZED::ISARETVARMI(int r, double value, std::optional<double> limit, int decimals) const {
+    const QString blanks = QStringLiteral("  ");
+    const QString mark = QStringLiteral(" *");
+    if (_LOPTI) return blanks;
+    const LimitLists& lim = lp_.ABMLIMORJ;
+    if (r < 0 || r >= lim.size() || !limit) return QString();
+    const double w = MROUND(*limit, decimals);
+    const double v = MROUND(value, decimals);
+    if (lim.fixed[r]) return realsEqual(v, w) ? blanks : mark;
+    if (lim.lower[r]) return (v >= w || realsEqual(v, w)) ? blanks : mark;
+    if (lim.upper[r]) return (v <= w || realsEqual(v, w)) ? blanks : mark;
+    return QString();
+}
+
+QStringList OPTIMIZER_REVIZED::KATBUL(const QString& name) const {
+    const int n = static_cast<int>(lp_.ABMADI.indexOf(name));
+    if (n < 0 || n >= static_cast<int>(lp_.ABMKODU.size())) return {};
+    const int code = lp_.ABMKODU[n];
+    std::vector<double> row;
+    const int l = lp_.lpRowOfCode(code);
+    if (l >= 0) {
+        row = lp_.AMATRIX[l];
+        // From the phase switch on the artificial columns hold 0.
+        if (kernel_ && !kernel_->inPhase1())
+            for (int j : lp_.AARTIF)
+                if (j < static_cast<int>(row.size())) row[j] = 0.0;
+    } else {
+        for (int k = 0; k < static_cast<int>(lp_.ASINSIZKOD.size()); ++k) {
+            if (lp_.ASINSIZKOD[k] == code) {
+                row = lp_.ASINSIZMAT[k];
+                break;
+            }
+        }
+    }
+    QStringList numbers;
+    for (double v : row) {
+        if (realIsZero(v)) continue;
+        numbers.append(platform::formatFixed(MROUND(std::fabs(v), 0), 2, 0));
+    }
+    return numbers;
+}

@@ -1,0 +1,118 @@
+#pragma once
+// Explicit inverse of the basis, kept dense (m x m) and updated in place after every pivot by the eta
+// column of the pivot: only the entries in the rows of the eta column's non-zeros and the columns of
+// the old pivot row's non-zeros change, and an updated entry that falls below the zero threshold is
+// stored as 0. Stored column by column, so that the column of the entering variable in terms of the
+// basis (a sum of inverse columns) and the multipliers (dot products with inverse columns) run over
+// contiguous memory. Entries are either 0 or at least the zero threshold in magnitude, so a product
+// with a zero entry adds nothing and needs no test.
+#include <algorithm>
+#include <vector>
+
+#include "core/solver/simplex/kernel_types.h"
+#include "core/solver/simplex/lu_factor.h"
+
+namespace simplex {
+
+class BasisInverse {
+public:
+    BasisInverse() = default;
+    // The m x m identity.
+    BasisInverse(int m, const KernelSettings& settings);
+
+    int size() const { return m_; }
+    double at(int i, int j) const { return data_[static_cast<std::size_t>(j) * m_ + i]; }
+
+    // d = inverse x column q of A: d[i] is the sum, over the non-zeros A[j][q] in ascending j, of the
+    // (rounded) product inverse[i][j] x A[j][q].
+    void ftran(const SparseMatrix& A, int q, std::vector<double>& d) const;
+
+    // Negated simplex multipliers: pi[i] is the sum, over rows j in ascending order with cb[j] not 0,
+    // of the (rounded) -(cb[j] x inverse[j][i]).
+    void negatedMultipliers(const std::vector<double>& cb, std::vector<double>& pi) const;
+
+    // New inverse = eta matrix x old inverse, for the pivot in row r with eta column e: the old row r
+    // is cleared, then every entry (i, j) with e[i] and old row r [j] not 0 gets the (rounded) product
+    // e[i] x old[j] added; a result below the zero threshold becomes 0.0. With newRow, the new row r
+    // goes there (as a row read afterwards would give it).
+    void update(int r, const std::vector<double>& eta, std::vector<double>* newRow = nullptr);
+
+    // Recomputes the inverse from the basis columns of A (Gauss-Jordan with partial pivoting), to shed
+    // the error that many updates accumulate. False (and the inverse unchanged) when the basis matrix
+    // is singular at working precision.
+    bool reinvert(const SparseMatrix& A, const std::vector<int>& basis);
+
+    // Direct write, for tests of the update rule only.
+    void setForTest(int i, int j, double value) { data_[static_cast<std::size_t>(j) * m_ + i] = value; }
+
+private:
+    double* column(int j) { return data_.data() + static_cast<std::size_t>(j) * m_; }
+    const double* column(int j) const { return data_.data() + static_cast<std::size_t>(j) * m_; }
+
+    int m_ = 0;
+    double scale_ = 0.0;
+    double eqTol_ = 1e-15;
+    double zero_ = 1e-14;
+    std::vector<double> data_;
+    std::vector<double> oldRow_;
+    std::vector<int> oldRowNz_;
+    std::vector<int> etaNz_;
+    mutable std::vector<int> cbNz_;  // scratch of negatedMultipliers
+};
+
+// The basis as the kernel holds it: the factored form (LU plus etas) or the explicit dense inverse, as
+// the settings choose (KernelSettings::basisForm, by default by the number of rows; rounded products
+// always take the dense inverse).
+// Every access the kernel makes goes through here: the entering column (FTRAN), the multipliers and a
+// row of the inverse (BTRAN), the basic values from the right-hand side, the update after a pivot and
+// the recomputation from the basis.
+class KernelBasis {
+public:
+    KernelBasis() = default;
+    // The m x m identity.
+    KernelBasis(int m, const KernelSettings& settings);
+
+    bool factored() const { return factored_; }
+    int size() const { return factored_ ? factoredForm_.size() : dense_.size(); }
+
+    // d = inverse x column q of A.
+    void ftran(const SparseMatrix& A, int q, std::vector<double>& d) const;
+    // x = inverse x b (b by row, dense).
+    void solve(const std::vector<double>& b, std::vector<double>& x) const;
+    // pi = -(cb x inverse).
+    void negatedMultipliers(const std::vector<double>& cb, std::vector<double>& pi) const;
+    // Row r of the inverse.
+    void inverseRow(int r, std::vector<double>& row) const;
+    // One entry of the inverse (in the factored form a row costs one solve; it is kept until the next
+    // change, so read row by row).
+    double at(int i, int j) const { return factored_ ? factoredForm_.at(i, j) : dense_.at(i, j); }
+
+    // The pivot in row r with eta column `eta`.
+    void update(int r, const std::vector<double>& eta);
+    // The same, and the new row r of the inverse (as inverseRow() gives it afterwards).
+    void update(int r, const std::vector<double>& eta, std::vector<double>& newRow);
+    // Recomputes the representation from the basis columns of A; false (and nothing changed) when the
+    // basis matrix is singular at working precision.
+    bool reinvert(const SparseMatrix& A, const std::vector<int>& basis);
+    // True when the factored form has taken refactorInterval etas since it was last factorized.
+    bool refactorDue() const {
+        return factored_ && refactorInterval_ > 0 && factoredForm_.etaCount() >= std::max(refactorInterval_, nextTry_);
+    }
+    // A scheduled refactorization (reinvert() under another count); false when it failed, in which
+    // case the etas stay and the next try comes another refactorInterval pivots later.
+    bool refactor(const SparseMatrix& A, const std::vector<int>& basis);
+    int refactorizations() const { return refactorizations_; }
+
+    const BasisInverse& denseForm() const { return dense_; }
+    const FactoredBasis& factoredForm() const { return factoredForm_; }
+
+private:
+    bool factored_ = true;
+    int refactorInterval_ = 0;
+    int nextTry_ = 0;
+    int refactorizations_ = 0;
+    BasisInverse dense_;
+    FactoredBasis factoredForm_;
+};
+
+}  // namespace simplex

@@ -1,0 +1,39 @@
+#pragma once
+// Pricing of the revised simplex: the non-basic columns, their reduced costs under the negated simplex
+// multipliers, and the choice of the entering column.
+#include <cstdint>
+#include <vector>
+
+#include "core/solver/simplex/kernel_types.h"
+
+namespace simplex {
+
+// Every column that is neither basic (basicRow[j] >= 0) nor artificial, ascending.
+void collectNonbasic(const std::vector<int>& basicRow, const std::vector<std::uint8_t>& artificial,
+                     std::vector<int>& nonbasic);
+
+// rcost[k] for column d = nonbasic[k]: cost[d] plus the rounded products A[l][d] x pi[l] over the
+// non-zeros of column d in ascending row order (skipping pi[l] equal to 0), the whole rounded to the
+// reduced-cost decimals. With `unrounded` (indexed by column) the sums before that rounding go there too.
+void computeReducedCosts(const SparseMatrix& A, const std::vector<double>& cost, const std::vector<double>& pi,
+                         const std::vector<int>& nonbasic, const KernelSettings& settings,
+                         std::vector<double>& rcost, double* unrounded = nullptr);
+
+// The sum computeReducedCosts() forms for column d, before its rounding, from multipliers `y` already
+// cleared below the equality tolerance (and products kept in full precision): the same terms in the
+// same order, so the same value to the last bit.
+inline double reducedCostSum(const SparseMatrix& A, const double* cost, const double* y, int d) {
+    const int* rowIdx = A.colRow().data();
+    const double* val = A.colValue().data();
+    double h = cost[d];
+    const int end = A.colEnd(d);
+    for (int p = A.colBegin(d); p < end; ++p) h += val[p] * y[rowIdx[p]];
+    return h;
+}
+
+// The position of the most negative reduced cost, the first one on ties; -1 when none is negative.
+int chooseMostNegative(const std::vector<double>& rcost, double equalTolerance);
+// The first position with a negative reduced cost (lowest column number); -1 when none.
+int chooseFirstNegative(const std::vector<double>& rcost, double equalTolerance);
+
+}  // namespace simplex

@@ -1,0 +1,1093 @@
+#include "core/solver/simplex/simplex_kernel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "core/solver/simplex/pricing.h"
+#include "core/solver/simplex/ratio_test.h"
+
+namespace simplex {
+
+namespace {
+
+// A column with a single entry of magnitude 1 (slack, surplus, artificial): it keeps that entry under
+// scaling (its scale is the inverse of its row's).
+bool unitColumn(const SparseMatrix& A, int j) {
+    return A.colEnd(j) - A.colBegin(j) == 1 && std::fabs(A.colValue()[A.colBegin(j)]) == 1.0;
+}
+
+double powerOfTwoNear(double v) { return std::exp2(std::round(std::log2(v))); }
+
+// At most this many perturbations in one run; a run that keeps cycling after them meets the cap.
+constexpr int kMaxPerturbations = 3;
+// Full pricing at least every this many rounds that chose from updated reduced costs.
+constexpr int kMaxReducedCostUpdates = 50;
+// An artificial column basic in phase 2 counts as 0 below this.
+constexpr double kArtificialZero = 1e-9;
+
+}  // namespace
+
+RevisedSimplex::RevisedSimplex(KernelProblem problem, KernelSettings settings)
+    : problem_(std::move(problem)), settings_(settings) {
+    m_ = problem_.A.rows();
+    n_ = problem_.A.cols();
+    problem_.rhs.resize(m_, 0.0);
+    problem_.phase1Cost.resize(n_, 0.0);
+    problem_.phase2Cost.resize(n_, 0.0);
+    problem_.artificial.resize(n_, 0);
+    problem_.initialBasis.resize(m_, -1);
+    large_ = settings_.largeFromRows > 0 && m_ >= settings_.largeFromRows;
+    if (settings_.roundDigits < 0) scaleProblem(large_);
+    cap_ = settings_.iterationCapFactor > 0 ? settings_.iterationCapFactor * (m_ + n_) : 0;
+    inverse_ = KernelBasis(m_, settings_);
+    basis_ = problem_.initialBasis;
+    basicRow_.assign(n_, -1);
+    for (int i = 0; i < m_; ++i)
+        if (basis_[i] >= 0 && basis_[i] < n_) basicRow_[basis_[i]] = i;
+    cost_ = problem_.phase1Cost;
+    b_ = problem_.rhs;
+    xB_ = b_;
+    cB_.resize(m_);
+    for (int i = 0; i < m_; ++i) cB_[i] = (basis_[i] >= 0 && basis_[i] < n_) ? cost_[basis_[i]] : 0.0;
+    ratio_.assign(m_, kNoRatio);
+    zeroArtificialRow_.assign(m_, 0);
+    zeroCost_.assign(n_, 0.0);
+    rejected_.assign(n_, 0);
+    initialSettings_ = settings_;
+    resetDevexWeights();
+}
+
+void RevisedSimplex::scaleProblem(bool always) {
+    const SparseMatrix& A = problem_.A;
+    std::vector<std::uint8_t> unit(n_, 0);
+    for (int j = 0; j < n_; ++j) unit[j] = unitColumn(A, j);
+    if (!always) {
+        // Only a row or column whose entries spread widely is worth it on a small program.
+        std::vector<double> rmin(m_, std::numeric_limits<double>::infinity()), rmax(m_, 0.0);
+        bool wide = false;
+        for (int j = 0; j < n_ && !wide; ++j) {
+            if (unit[j]) continue;
+            double cmin = std::numeric_limits<double>::infinity(), cmax = 0.0;
+            for (int p = A.colBegin(j); p < A.colEnd(j); ++p) {
+                const double v = std::fabs(A.colValue()[p]);
+                const int i = A.colRow()[p];
+                cmin = std::min(cmin, v);
+                cmax = std::max(cmax, v);
+                rmin[i] = std::min(rmin[i], v);
+                rmax[i] = std::max(rmax[i], v);
+            }
+            if (cmax > settings_.scaleSpread * cmin) wide = true;
+        }
+        for (int i = 0; i < m_ && !wide; ++i)
+            if (rmax[i] > settings_.scaleSpread * rmin[i]) wide = true;
+        if (!wide) return;
+    }
+    std::vector<double> R(m_, 1.0), C(n_, 1.0);
+    std::vector<double> lo(m_), hi(m_);
+    auto rowPass = [&](bool geometric) {
+        std::fill(lo.begin(), lo.end(), std::numeric_limits<double>::infinity());
+        std::fill(hi.begin(), hi.end(), 0.0);
+        for (int j = 0; j < n_; ++j) {
+            if (unit[j]) continue;
+            for (int p = A.colBegin(j); p < A.colEnd(j); ++p) {
+                const int i = A.colRow()[p];
+                const double v = std::fabs(A.colValue()[p]) * R[i] * C[j];
+                lo[i] = std::min(lo[i], v);
+                hi[i] = std::max(hi[i], v);
+            }
+        }
+        for (int i = 0; i < m_; ++i)
+            if (hi[i] > 0.0) R[i] /= geometric ? std::sqrt(lo[i] * hi[i]) : hi[i];
+    };
+    auto colPass = [&](bool geometric) {
+        for (int j = 0; j < n_; ++j) {
+            if (unit[j]) continue;
+            double cl = std::numeric_limits<double>::infinity(), ch = 0.0;
+            for (int p = A.colBegin(j); p < A.colEnd(j); ++p) {
+                const double v = std::fabs(A.colValue()[p]) * R[A.colRow()[p]] * C[j];
+                cl = std::min(cl, v);
+                ch = std::max(ch, v);
+            }
+            if (ch > 0.0) C[j] /= geometric ? std::sqrt(cl * ch) : ch;
+        }
+    };
+    for (int pass = 0; pass < 4; ++pass) {
+        rowPass(true);
+        colPass(true);
+    }
+    rowPass(false);
+    colPass(false);
+    for (double& r : R) r = powerOfTwoNear(r);
+    for (int j = 0; j < n_; ++j) {
+        if (unit[j])
+            C[j] = 1.0 / R[A.colRow()[A.colBegin(j)]];
+        else
+            C[j] = powerOfTwoNear(C[j]);
+    }
+    bool identity = true;
+    for (double r : R) identity = identity && r == 1.0;
+    for (double c : C) identity = identity && c == 1.0;
+    if (identity) return;
+    std::vector<SparseMatrix::Entry> entries;
+    entries.reserve(A.nonZeros());
+    for (int j = 0; j < n_; ++j)
+        for (int p = A.colBegin(j); p < A.colEnd(j); ++p) {
+            const int i = A.colRow()[p];
+            entries.push_back({i, j, A.colValue()[p] * R[i] * C[j]});
+        }
+    problem_.A = SparseMatrix::fromEntries(m_, n_, std::move(entries));
+    for (int i = 0; i < m_; ++i) problem_.rhs[i] *= R[i];
+    for (int j = 0; j < n_; ++j) {
+        problem_.phase1Cost[j] *= C[j];  // the same sum of artificial columns as unscaled
+        problem_.phase2Cost[j] *= C[j];
+    }
+    rowScale_ = std::move(R);
+    colScale_ = std::move(C);
+}
+
+SimplexStatus RevisedSimplex::step() {
+    if (status_ != SimplexStatus::Running) return status_;
+    if (cap_ > 0 && rounds_ >= cap_) {
+        lopti_ = false;
+        status_ = SimplexStatus::IterationLimit;
+        return status_;
+    }
+    const int interval = settings_.residualCheckInterval;
+    if (needRefactor_) {
+        refactorAndRecompute();
+    } else if (interval > 0 && pivotsSinceCheck_ >= interval) {
+        refreshIfDrifted();
+    }
+    if (status_ != SimplexStatus::Running) return status_;
+    ++rounds_;
+    price();
+    if (mostNegative_ < 0) {
+        // Before a phase or the run is declared ended, the basis must still hold its rows and the
+        // reduced costs must come from multipliers computed afresh.
+        if (interval > 0 && pivotsSinceCheck_ > 0 && refreshIfDrifted()) return status_;
+        if (piIncremental_) {
+            piValid_ = false;
+            price();
+        }
+    }
+    switch (chooseEntering()) {
+    case EnterOutcome::Optimal:
+        status_ = SimplexStatus::Optimal;
+        return status_;
+    case EnterOutcome::Infeasible:
+        status_ = SimplexStatus::Infeasible;
+        return status_;
+    case EnterOutcome::NotOptimal:
+        status_ = SimplexStatus::NotOptimal;
+        return status_;
+    case EnterOutcome::PhaseSwitched:
+    case EnterOutcome::Restarted:
+        return status_;
+    case EnterOutcome::Entering:
+        break;
+    }
+    if (!pivot()) status_ = SimplexStatus::Unbounded;
+    return status_;
+}
+
+SimplexStatus RevisedSimplex::run() {
+    while (step() == SimplexStatus::Running) {
+    }
+    return status_;
+}
+
+void RevisedSimplex::stop() {
+    if (status_ != SimplexStatus::Running) return;
+    lopti_ = false;
+    status_ = SimplexStatus::Stopped;
+}
+
+void RevisedSimplex::price() {
+    const bool freshMultipliers = !piValid_;
+    if (!piValid_) {
+        inverse_.negatedMultipliers(cB_, pi_);
+        piValid_ = true;
+        piIncremental_ = false;
+    }
+    if (!nonbasicNextValid_) {
+        collectNonbasic(basicRow_, problem_.artificial, nonbasicNext_);
+        nonbasicNextValid_ = true;
+    }
+    nonbasic_.assign(nonbasicNext_.begin(), nonbasicNext_.end());
+    const std::vector<double>& c = repair_ ? zeroCost_ : cost_;
+    if (djValid_ && !freshMultipliers && djUpdates_ < kMaxReducedCostUpdates &&
+        (devex() ? chooseDevexFromUpdated(c) : chooseFromUpdated(c))) {
+        ++pricingsFromUpdates_;
+        return;
+    }
+
+    // Full pricing: every non-basic column.
+    const bool keep = updatableReducedCosts();
+    if (keep) freshDj_.resize(n_);
+    computeReducedCosts(problem_.A, c, pi_, nonbasic_, settings_, rcost_, keep ? freshDj_.data() : nullptr);
+    rcostStale_ = false;
+    if (keep) {
+        // How far the updated values had drifted from the priced ones (this includes the refresh of
+        // the multipliers, so it overstates the drift of the updates alone).
+        double scale = 0.0;
+        for (int d : nonbasic_) {
+            if (djValid_) djDrift_ = std::max(djDrift_, std::fabs(dj_[d] - freshDj_[d]));
+            scale = std::max(scale, std::fabs(freshDj_[d]));
+        }
+        djScale_ = scale;
+        dj_.swap(freshDj_);
+        djValid_ = true;
+        djUpdates_ = 0;
+    }
+    // The most negative reduced cost (the first on ties) among the candidates: a reduced cost that is
+    // no larger than rounding noise of the terms it was summed from is none, and neither is a column
+    // refused since the last pivot.
+    const double tol = settings_.equalTolerance;
+    int best = -1;
+    if (devex()) {
+        // Devex: the largest reduced cost squared relative to the column's reference weight.
+        double bestScore = 0.0;
+        for (int k = 0; k < static_cast<int>(rcost_.size()); ++k) {
+            const double r = rcost_[k];
+            if (r > -tol) continue;
+            const int d = nonbasic_[k];
+            const double score = r * r / weight_[d];
+            if (best >= 0 && !(score > bestScore)) continue;
+            if (rejected_[d]) continue;
+            if (reducedCostIsNoise(c, d, r)) continue;
+            best = k;
+            bestScore = score;
+        }
+        mostNegative_ = best;
+        return;
+    }
+    for (int k = 0; k < static_cast<int>(rcost_.size()); ++k) {
+        const double r = rcost_[k];
+        if (r > -tol) continue;
+        if (best >= 0 && !(r < rcost_[best] - tol)) continue;
+        const int d = nonbasic_[k];
+        if (rejected_[d]) continue;
+        if (reducedCostIsNoise(c, d, r)) continue;
+        best = k;
+    }
+    mostNegative_ = best;
+}
+
+bool RevisedSimplex::updatableReducedCosts() const {
+    return settings_.updateReducedCosts && settings_.roundDigits < 0;
+}
+
+bool RevisedSimplex::chooseDevexFromUpdated(const std::vector<double>& c) {
+    // Large programs need not choose as full pricing would: the largest updated reduced cost squared
+    // relative to its reference weight enters, once its priced value confirms it is a candidate.
+    const SparseMatrix& A = problem_.A;
+    const double tol = settings_.equalTolerance;
+    const double rscale = powerOfTen(settings_.reducedCostDigits);
+    const double half = 0.5 / rscale;
+    const int count = static_cast<int>(nonbasic_.size());
+    const int* nb = nonbasic_.data();
+    const double* dj = dj_.data();
+    const double* w = weight_.data();
+    y_.resize(m_);
+    for (int i = 0; i < m_; ++i) y_[i] = std::fabs(pi_[i]) < tol ? 0.0 : pi_[i];
+    int excluded[4];
+    int excludedCount = 0;
+    while (excludedCount < 4) {
+        int best = -1;
+        double bestScore = 0.0;
+        for (int k = 0; k < count; ++k) {
+            const double v = dj[nb[k]];
+            if (!(v < -half)) continue;
+            const double score = v * v / w[nb[k]];
+            if (best >= 0 && !(score > bestScore)) continue;
+            const int d = nb[k];
+            if (rejected_[d]) continue;
+            if (std::find(excluded, excluded + excludedCount, d) != excluded + excludedCount) continue;
+            best = k;
+            bestScore = score;
+        }
+        if (best < 0) return false;  // full pricing decides (and may end the phase)
+        const int d = nb[best];
+        const double r = roundAt(reducedCostSum(A, c.data(), y_.data(), d), rscale);
+        if (r <= -tol && !reducedCostIsNoise(c, d, r)) {
+            mostNegative_ = best;
+            rcostStale_ = true;
+            pricedPi_ = pi_;
+            pricedInRepair_ = repair_;
+            return true;
+        }
+        excluded[excludedCount++] = d;
+    }
+    return false;
+}
+
+bool RevisedSimplex::reducedCostIsNoise(const std::vector<double>& c, int d, double r) const {
+    const int* rowIdx = problem_.A.colRow().data();
+    const double* val = problem_.A.colValue().data();
+    double size = std::fabs(c[d]);
+    for (int p = problem_.A.colBegin(d); p < problem_.A.colEnd(d); ++p) size += std::fabs(val[p] * pi_[rowIdx[p]]);
+    return -r <= settings_.reducedCostNoise * size;
+}
+
+bool RevisedSimplex::chooseFromUpdated(const std::vector<double>& c) {
+    // The updated values differ from the priced ones by at most err (the largest drift seen, with a
+    // margin, or a floor), and rounding to the reduced-cost decimals moves a value by at most half a
+    // unit of the last decimal. So once one column (the anchor) is known to be a candidate under its
+    // priced value, a column whose updated value lies more than two half-units and twice err above the
+    // anchor's rounds above the anchor and can neither be chosen nor tie: pricing the rest afresh, in
+    // column order under the rule of full pricing, chooses what full pricing would.
+    const SparseMatrix& A = problem_.A;
+    const double tol = settings_.equalTolerance;
+    const double rscale = powerOfTen(settings_.reducedCostDigits);
+    const double half = 0.5 / rscale;
+    const double err = std::max(4.0 * djDrift_, 1e-9 + 1e-11 * djScale_);
+    const int count = static_cast<int>(nonbasic_.size());
+    const int* nb = nonbasic_.data();
+    const double* dj = dj_.data();
+    y_.resize(m_);
+    for (int i = 0; i < m_; ++i) y_[i] = std::fabs(pi_[i]) < tol ? 0.0 : pi_[i];
+    auto priced = [&](int d) { return roundAt(reducedCostSum(A, c.data(), y_.data(), d), rscale); };
+
+    const double margin = 2.0 * half + 2.0 * err;
+    auto candidate = [&](int d, double r) { return r <= -tol && !reducedCostIsNoise(c, d, r); };
+
+    // One pass: the lowest updated value (of a column not refused) and, in column order, every column
+    // within the margin of the lowest value seen so far (a superset of those within the margin of the
+    // lowest of all).
+    near_.clear();
+    int anchor = -1;
+    double anchorValue = std::numeric_limits<double>::infinity();
+    for (int k = 0; k < count; ++k) {
+        const int d = nb[k];
+        const double v = dj[d];
+        if (!(v <= anchorValue + margin) || rejected_[d]) continue;
+        near_.push_back(k);
+        if (v < anchorValue) {
+            anchor = d;
+            anchorValue = v;
+        }
+    }
+    // Nothing that could round to a negative value: full pricing decides (and may end the phase).
+    if (anchor < 0 || anchorValue > -half + err) return false;
+    if (!candidate(anchor, priced(anchor))) {
+        // The lowest is no candidate after all: the next lowest ones in turn, then full pricing.
+        int excluded[4] = {anchor, -1, -1, -1};
+        int excludedCount = 1;
+        anchor = -1;
+        near_.clear();
+        for (int k = 0; k < count; ++k) near_.push_back(k);
+        while (anchor < 0) {
+            if (excludedCount == 4) return false;
+            int low = -1;
+            double lowValue = std::numeric_limits<double>::infinity();
+            for (int k = 0; k < count; ++k) {
+                const int d = nb[k];
+                if (!(dj[d] < lowValue) || rejected_[d]) continue;
+                if (std::find(excluded, excluded + excludedCount, d) != excluded + excludedCount) continue;
+                low = d;
+                lowValue = dj[d];
+            }
+            if (low < 0 || lowValue > -half + err) return false;
+            if (candidate(low, priced(low))) {
+                anchor = low;
+                anchorValue = lowValue;
+            } else {
+                excluded[excludedCount++] = low;
+            }
+        }
+    }
+    const double bound = anchorValue + margin;
+    int best = -1;
+    double bestValue = 0.0;
+    for (int k : near_) {
+        const int d = nb[k];
+        if (dj[d] > bound || rejected_[d]) continue;
+        const double r = priced(d);
+        if (r > -tol) continue;
+        if (best >= 0 && !(r < bestValue - tol)) continue;
+        if (reducedCostIsNoise(c, d, r)) continue;
+        best = k;
+        bestValue = r;
+    }
+    mostNegative_ = best;
+    // The rounded reduced costs of this round are formed only when asked for.
+    rcostStale_ = true;
+    pricedPi_ = pi_;
+    pricedInRepair_ = repair_;
+    return best >= 0;
+}
+
+void RevisedSimplex::formReducedCosts() const {
+    if (!rcostStale_) return;
+    computeReducedCosts(problem_.A, pricedInRepair_ ? zeroCost_ : cost_, pricedPi_, nonbasic_, settings_, rcost_);
+    rcostStale_ = false;
+}
+
+void RevisedSimplex::updateReducedCosts(int leaving, double enteringReducedCost, const std::vector<double>& c) {
+    // pivotRow_ is the new row r of the inverse and pi_ has moved along it, so every reduced cost
+    // moves by -rc_q times (row r x its column); that product is summed row-wise over the rows where
+    // the inverse row is not 0, unless that touches most of the matrix (then the next round prices
+    // every column afresh).
+    const SparseMatrix& A = problem_.A;
+    if (enteringReducedCost != 0.0) {
+        pivotRowNz_.clear();
+        std::size_t work = 0;
+        for (int i = 0; i < m_; ++i) {
+            if (pivotRow_[i] == 0.0) continue;
+            pivotRowNz_.push_back(i);
+            work += static_cast<std::size_t>(A.rowEnd(i) - A.rowBegin(i));
+        }
+        if (4 * work > 3 * A.nonZeros()) {
+            djValid_ = false;
+            return;
+        }
+        double* dj = dj_.data();
+        const int* col = A.rowCol().data();
+        const double* val = A.rowValue().data();
+        for (int i : pivotRowNz_) {
+            const double f = enteringReducedCost * pivotRow_[i];
+            const int end = A.rowEnd(i);
+            for (int p = A.rowBegin(i); p < end; ++p) dj[col[p]] -= f * val[p];
+        }
+    }
+    if (leaving >= 0) {
+        double h = c[leaving];
+        for (int p = A.colBegin(leaving); p < A.colEnd(leaving); ++p) h += A.colValue()[p] * pi_[A.colRow()[p]];
+        dj_[leaving] = h;
+    }
+    ++djUpdates_;
+}
+
+bool RevisedSimplex::zeroValue() const {
+    for (int i = 0; i < m_; ++i) {
+        const int col = basis_[i];
+        if (col >= 0 && problem_.artificial[col] &&
+            std::fabs(xB_[i]) >= settings_.feasibilityTolerance * (1.0 + std::fabs(problem_.rhs[i])))
+            return false;
+    }
+    return true;
+}
+
+bool RevisedSimplex::artificialSumZero() const {
+    double sum = 0.0, scale = 1.0;
+    for (int i = 0; i < m_; ++i) {
+        scale = std::max(scale, std::fabs(problem_.rhs[i]));
+        if (problem_.artificial[basis_[i]]) sum += std::fabs(xB_[i]);
+    }
+    return sum <= settings_.feasibilityTolerance * scale;
+}
+
+void RevisedSimplex::setRoundCosts() {
+    const double ftol = settings_.feasibilityTolerance;
+    for (int i = 0; i < m_; ++i) {
+        const int col = basis_[i];
+        if (!repair_) {
+            cB_[i] = cost_[col];
+            continue;
+        }
+        const double x = xB_[i];
+        double w = 0.0;
+        if (x < -ftol)
+            w = -1.0;
+        else if (problem_.artificial[col] && (phase1_ || x > kArtificialZero))
+            w = 1.0;
+        cB_[i] = w;
+    }
+    piValid_ = false;
+    djValid_ = false;  // the costs may have changed
+}
+
+bool RevisedSimplex::outOfBounds(int i) const {
+    const double ftol = settings_.feasibilityTolerance;
+    const double x = xB_[i];
+    if (x < -ftol) return true;
+    // In phase 2 an artificial column must be at 0 (its value is its row's miss).
+    return !phase1_ && problem_.artificial[basis_[i]] && x > kArtificialZero;
+}
+
+bool RevisedSimplex::anyOutOfBounds() const {
+    for (int i = 0; i < m_; ++i)
+        if (outOfBounds(i)) return true;
+    return false;
+}
+
+void RevisedSimplex::enterRepairIfNeeded() {
+    const bool need = anyOutOfBounds();
+    if (need == repair_) {
+        if (repair_) setRoundCosts();
+        return;
+    }
+    repair_ = need;
+    if (need) ++repairs_;
+    setRoundCosts();
+}
+
+void RevisedSimplex::switchPhase() {
+    formReducedCosts();  // of the round that ended the phase, under its costs
+    lopti_ = true;
+    phase1_ = false;
+    piValid_ = false;
+    djValid_ = false;
+    cost_ = problem_.phase2Cost;
+    degenerateRun_ = 0;
+    resetDevexWeights();
+    for (int i = 0; i < m_; ++i) cB_[i] = basis_[i] >= 0 ? cost_[basis_[i]] : 0.0;
+    enterRepairIfNeeded();
+}
+
+void RevisedSimplex::perturb() {
+    const double size = settings_.perturbationSize;
+    const SparseMatrix& A = problem_.A;
+    for (int i = 0; i < m_; ++i) {
+        const int col = basis_[i];
+        if (!phase1_ && problem_.artificial[col]) continue;
+        rng_ = rng_ * 1664525u + 1013904223u;
+        const double u = 0.5 + 0.5 * static_cast<double>(rng_ >> 8) / static_cast<double>(1u << 24);
+        const double delta = size * u * (1.0 + std::fabs(xB_[i]));
+        xB_[i] += delta;
+        for (int p = A.colBegin(col); p < A.colEnd(col); ++p) b_[A.colRow()[p]] += delta * A.colValue()[p];
+    }
+    perturbed_ = true;
+    ++perturbations_;
+    degenerateRun_ = 0;
+}
+
+bool RevisedSimplex::unperturb() {
+    if (!perturbed_) return false;
+    perturbed_ = false;
+    b_ = problem_.rhs;
+    refactorAndRecompute();
+    return true;
+}
+
+EnterOutcome RevisedSimplex::chooseEntering() {
+    const int pos = mostNegative_;
+    if (pos >= 0) {
+        // Phase 1 ends as soon as the artificial columns sum to 0 (on small programs only after a run
+        // of degenerate pivots, so that ordinary formulas keep the specified rounds).
+        if (phase1_ && !repair_ && !perturbed_ &&
+            (large_ || (settings_.degenerateRunBeforePerturbation > 0 &&
+                        degenerateRun_ >= settings_.degenerateRunBeforePerturbation)) &&
+            artificialSumZero()) {
+            enter_ = -1;
+            switchPhase();
+            return EnterOutcome::PhaseSwitched;
+        }
+        enter_ = nonbasic_[pos];
+        return EnterOutcome::Entering;
+    }
+    enter_ = -1;
+    if (unperturb()) return EnterOutcome::Restarted;
+    if (repair_) {
+        if (!anyOutOfBounds()) {
+            repair_ = false;
+            setRoundCosts();
+            return EnterOutcome::Restarted;
+        }
+        if (phase1_ && !zeroValue()) {
+            lopti_ = false;
+            return EnterOutcome::Infeasible;
+        }
+        lopti_ = false;
+        return retryOrGiveUp();
+    }
+    if (phase1_) {
+        if (!zeroValue()) {
+            lopti_ = false;
+            return EnterOutcome::Infeasible;
+        }
+        switchPhase();
+        return EnterOutcome::PhaseSwitched;
+    }
+    return endOfPhase2();
+}
+
+EnterOutcome RevisedSimplex::endOfPhase2() {
+    bool signsHold = true;
+    for (int i = 0; i < m_; ++i)
+        if (xB_[i] < -settings_.checkTolerance) signsHold = false;
+    if (signsHold && violation() <= settings_.checkTolerance) {
+        lopti_ = true;
+        return EnterOutcome::Optimal;
+    }
+    return retryOrGiveUp();
+}
+
+EnterOutcome RevisedSimplex::retryOrGiveUp() {
+    if (checksFailed_ == 0) {
+        // Once: a fresh factorization, tighter tolerances, and on.
+        checksFailed_ = 1;
+        settings_.harrisTolerance *= 0.01;
+        settings_.pivotTolerance = std::max(settings_.pivotTolerance * 100.0, 1e-7);
+        refactorAndRecompute();
+        return EnterOutcome::Restarted;
+    }
+    if (restartFromSlackBasis()) return EnterOutcome::Restarted;
+    lopti_ = false;
+    return EnterOutcome::NotOptimal;
+}
+
+bool RevisedSimplex::restartFromSlackBasis() {
+    // A large program whose run with devex in phase 1 failed runs again from the start with the
+    // plain rule in phase 1 (the rounds go on counting against the cap).
+    if (!large_ || !devexInPhase1_) return false;
+    formReducedCosts();
+    devexInPhase1_ = false;
+    settings_ = initialSettings_;
+    inverse_ = KernelBasis(m_, settings_);
+    basis_ = problem_.initialBasis;
+    basicRow_.assign(n_, -1);
+    for (int i = 0; i < m_; ++i) basicRow_[basis_[i]] = i;
+    nonbasicNextValid_ = false;
+    phase1_ = true;
+    firstIter_ = true;
+    perturbed_ = false;
+    repair_ = false;
+    needRefactor_ = false;
+    checksFailed_ = 0;
+    perturbations_ = 0;
+    degenerateRun_ = 0;
+    pivotsSinceCheck_ = 0;
+    lopti_ = false;
+    cost_ = problem_.phase1Cost;
+    b_ = problem_.rhs;
+    xB_ = b_;
+    std::fill(rejected_.begin(), rejected_.end(), 0);
+    resetDevexWeights();
+    setRoundCosts();
+    return true;
+}
+
+double RevisedSimplex::ratioTestLarge() {
+    // Two passes: the largest step that keeps every basic value within the tolerance of its bound,
+    // then among the rows that block within that step the one with the largest pivot.
+    const double* d = d_.data();
+    double largest = 1.0;
+    for (int i = 0; i < m_; ++i) largest = std::max(largest, std::fabs(d[i]));
+    const double piv = settings_.pivotTolerance * largest;
+    const double tol = settings_.harrisTolerance;
+    const bool zeroArt = !phase1_;
+    double thetaMax = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < m_; ++i) {
+        if (zeroArt && problem_.artificial[basis_[i]]) {
+            if (std::fabs(d[i]) > piv) thetaMax = std::min(thetaMax, tol / std::fabs(d[i]));
+        } else if (d[i] > piv) {
+            thetaMax = std::min(thetaMax, std::max(xB_[i] + tol, 0.0) / d[i]);
+        }
+    }
+    leave_ = -1;
+    if (!(thetaMax < std::numeric_limits<double>::infinity())) return 0.0;
+    double best = 0.0, bestRatio = 0.0;
+    for (int i = 0; i < m_; ++i) {
+        double r;
+        double a;
+        if (zeroArt && problem_.artificial[basis_[i]]) {
+            if (!(std::fabs(d[i]) > piv)) continue;
+            r = 0.0;
+            a = std::fabs(d[i]);
+        } else {
+            if (!(d[i] > piv)) continue;
+            r = std::max(xB_[i], 0.0) / d[i];
+            a = d[i];
+        }
+        ratio_[i] = r;
+        if (r > thetaMax) continue;
+        if (leave_ < 0 || a > best || (a == best && basis_[i] < basis_[leave_])) {
+            leave_ = i;
+            best = a;
+            bestRatio = r;
+        }
+    }
+    return bestRatio;
+}
+
+double RevisedSimplex::ratioTestRepair() {
+    // Basic values within their bounds stay there; one out of its bounds may move on, or back to its
+    // bound, where it blocks. The smallest step wins; among equal ones the largest pivot.
+    const double* d = d_.data();
+    double largest = 1.0;
+    for (int i = 0; i < m_; ++i) largest = std::max(largest, std::fabs(d[i]));
+    const double piv = settings_.pivotTolerance * largest;
+    const double ftol = settings_.feasibilityTolerance;
+    leave_ = -1;
+    double bestRatio = 0.0, bestPivot = 0.0;
+    for (int i = 0; i < m_; ++i) {
+        const double x = xB_[i];
+        const bool art = !phase1_ && problem_.artificial[basis_[i]];
+        double r = -1.0;
+        if (x < -ftol) {
+            if (d[i] < -piv) r = x / d[i];
+        } else if (art && x > kArtificialZero) {
+            if (d[i] > piv) r = x / d[i];
+        } else if (art) {
+            if (std::fabs(d[i]) > piv) r = 0.0;
+        } else if (d[i] > piv) {
+            r = std::max(x, 0.0) / d[i];
+        }
+        if (r < 0.0) continue;
+        ratio_[i] = r;
+        const double a = std::fabs(d[i]);
+        if (leave_ < 0 || r < bestRatio - settings_.equalTolerance ||
+            (r <= bestRatio + settings_.equalTolerance && a > bestPivot)) {
+            leave_ = i;
+            bestRatio = r;
+            bestPivot = a;
+        }
+    }
+    return bestRatio;
+}
+
+bool RevisedSimplex::pivot() {
+    const int q = enter_;
+    if (firstIter_) {
+        d_.assign(m_, 0.0);
+        for (int p = problem_.A.colBegin(q); p < problem_.A.colEnd(q); ++p)
+            d_[problem_.A.colRow()[p]] = problem_.A.colValue()[p];
+        firstIter_ = false;
+    } else {
+        inverse_.ftran(problem_.A, q, d_);
+    }
+
+    double theta = 0.0;
+    if (repair_ || large_) {
+        ratio_.assign(m_, kNoRatio);
+        theta = repair_ ? ratioTestRepair() : ratioTestLarge();
+    } else {
+        RatioTestInput in;
+        in.d = &d_;
+        in.xB = &xB_;
+        in.basis = &basis_;
+        if (!phase1_) {
+            for (int i = 0; i < m_; ++i) zeroArtificialRow_[i] = problem_.artificial[basis_[i]];
+            in.zeroArtificialRow = &zeroArtificialRow_;
+        }
+        const RatioTestResult rt = ratioTest(in, settings_, ratio_);
+        leave_ = rt.leavingRow;
+        theta = rt.ratio;
+    }
+    if (leave_ < 0) {
+        // No row blocks. Only phase 2 can be unbounded, and only on a basis just factorized: otherwise
+        // the column is in doubt, the basis is factorized afresh and (in phase 1 or the repair phase,
+        // where no run can be unbounded) the column is refused until the next pivot.
+        if (!phase1_ && !repair_ && pivotsSinceCheck_ == 0 && !perturbed_) {
+            lopti_ = false;
+            return false;
+        }
+        if (pivotsSinceCheck_ > 0) {
+            refactorAndRecompute();
+        } else {
+            rejected_[q] = 1;
+            anyRejected_ = true;
+            if (perturbed_ && !phase1_ && !repair_) unperturb();
+        }
+        return true;
+    }
+    const int r = leave_;
+    if (anyRejected_) {
+        std::fill(rejected_.begin(), rejected_.end(), 0);
+        anyRejected_ = false;
+    }
+
+    if (std::fabs(theta) < settings_.equalTolerance) {
+        const int threshold = settings_.degenerateRunBeforePerturbation;
+        if (threshold > 0 && ++degenerateRun_ >= threshold && perturbations_ < kMaxPerturbations) perturb();
+    } else {
+        degenerateRun_ = 0;
+    }
+
+    const double scale = productScale(settings_.roundDigits);
+    const double tol = settings_.equalTolerance;
+    const double p = d_[r];
+    // A basic value that blocks from slightly below its bound leaves at the bound.
+    if ((large_ || repair_) && xB_[r] < 0.0 && p > 0.0) xB_[r] = 0.0;
+    eta_.resize(m_);
+    double* e = eta_.data();
+    const double* d = d_.data();
+    if (scale == 0.0) {
+        for (int i = 0; i < m_; ++i) e[i] = -(d[i] / p);
+        e[r] = 1.0 / p;
+    } else {
+        for (int i = 0; i < m_; ++i) e[i] = (i == r) ? roundProduct(1.0 / p, scale) : roundProduct(-(d[i] / p), scale);
+    }
+
+    // Reduced cost of the entering column under the old basis, from the column in terms of the basis
+    // (a zero entry takes nothing off).
+    const std::vector<double>& c = repair_ ? zeroCost_ : cost_;
+    double enteringReducedCost = c[q];
+    for (int i = 0; i < m_; ++i)
+        if (d[i] != 0.0) enteringReducedCost -= cB_[i] * d[i];
+
+    // The update hands out the new row r of the inverse.
+    inverse_.update(r, eta_, pivotRow_);
+
+    // The new row r of the inverse times the entering column must give 1; when it does not, the basis
+    // has gone bad (which the residuals cannot show while the pivots are degenerate).
+    double check = 0.0;
+    for (int k = problem_.A.colBegin(q); k < problem_.A.colEnd(q); ++k)
+        check += pivotRow_[problem_.A.colRow()[k]] * problem_.A.colValue()[k];
+    if (!(std::fabs(check - 1.0) <= 1e-7)) needRefactor_ = true;
+
+    // The multipliers move along the new pivot row of the inverse: pi' = pi - rc_q x row r.
+    if (piValid_ && enteringReducedCost != 0.0) {
+        for (int j = 0; j < m_; ++j) pi_[j] -= enteringReducedCost * pivotRow_[j];
+        piIncremental_ = true;
+    }
+
+    const int leavingColumn = basis_[r];
+    if (djValid_) {
+        if (piValid_)
+            updateReducedCosts(leavingColumn, enteringReducedCost, c);
+        else
+            djValid_ = false;
+    }
+    if (devex()) updateDevexWeights(q, leavingColumn, p);
+    cB_[r] = c[q];
+    basis_[r] = q;
+    if (leavingColumn >= 0) basicRow_[leavingColumn] = -1;
+    basicRow_[q] = r;
+    if (nonbasicNextValid_) {
+        // The entering column leaves the ascending list of candidates, the leaving one (unless it is
+        // an artificial column) joins it.
+        auto at = std::lower_bound(nonbasicNext_.begin(), nonbasicNext_.end(), q);
+        if (at != nonbasicNext_.end() && *at == q) nonbasicNext_.erase(at);
+        if (leavingColumn >= 0 && !problem_.artificial[leavingColumn])
+            nonbasicNext_.insert(std::lower_bound(nonbasicNext_.begin(), nonbasicNext_.end(), leavingColumn), leavingColumn);
+    }
+    bool refactorFailed = false;
+    if (inverse_.refactorDue() && !inverse_.refactor(problem_.A, basis_)) refactorFailed = true;
+
+    const double xr = xB_[r];
+    const bool xrNonZero = std::fabs(xr) >= tol;
+    if (scale == 0.0) {
+        // Each new value is its own old value plus eta_i x the old value in row r, where a term below
+        // the equality tolerance counts as 0 (two terms: the order of the sum does not matter).
+        double* x = xB_.data();
+        const double xrUsed = xrNonZero ? xr : 0.0;
+        for (int i = 0; i < m_; ++i) {
+            const double own = std::fabs(x[i]) >= tol ? x[i] : 0.0;
+            const double moved = std::fabs(e[i]) >= tol ? e[i] * xrUsed : 0.0;
+            x[i] = own + moved;
+        }
+        x[r] = (std::fabs(e[r]) >= tol && xrNonZero) ? e[r] * xr : 0.0;
+    } else {
+        oldXB_ = xB_;
+        for (int i = 0; i < m_; ++i) {
+            if (i == r) {
+                xB_[i] = (std::fabs(e[r]) >= tol && xrNonZero) ? roundProduct(e[r] * xr, scale) : 0.0;
+                continue;
+            }
+            const double own = std::fabs(oldXB_[i]) >= tol ? roundProduct(oldXB_[i], scale) : 0.0;
+            const double moved = (std::fabs(e[i]) >= tol && xrNonZero) ? roundProduct(e[i] * xr, scale) : 0.0;
+            double sum = 0.0;
+            if (i < r) {
+                sum += own;
+                sum += moved;
+            } else {
+                sum += moved;
+                sum += own;
+            }
+            xB_[i] = sum;
+        }
+    }
+    ++pivots_;
+    ++pivotsSinceCheck_;
+    if (refactorFailed) needRefactor_ = true;
+    if (repair_) enterRepairIfNeeded();
+    return true;
+}
+
+void RevisedSimplex::updateDevexWeights(int q, int leaving, double pivot) {
+    // pivotRow_ is the new row r of the inverse, so pivotRow_ x column j is alpha_rj / alpha_rq.
+    const SparseMatrix& A = problem_.A;
+    if (alpha_.size() != static_cast<std::size_t>(n_)) alpha_.assign(n_, 0.0);
+    touched_.clear();
+    for (int i = 0; i < m_; ++i) {
+        const double v = pivotRow_[i];
+        if (v == 0.0) continue;
+        for (int p = A.rowBegin(i); p < A.rowEnd(i); ++p) {
+            const int j = A.rowCol()[p];
+            if (alpha_[j] == 0.0) touched_.push_back(j);
+            alpha_[j] += v * A.rowValue()[p];
+        }
+    }
+    const double wq = weight_[q];
+    for (int j : touched_) {
+        const double a = alpha_[j];
+        alpha_[j] = 0.0;
+        if (j == q || basicRow_[j] >= 0) continue;
+        weight_[j] = std::max(weight_[j], a * a * wq);
+    }
+    if (leaving >= 0) weight_[leaving] = std::max(wq / (pivot * pivot), 1.0);
+}
+
+void RevisedSimplex::resetDevexWeights() {
+    if (large_) weight_.assign(n_, 1.0);
+}
+
+bool RevisedSimplex::replaceDependentColumns() {
+    for (const double singular : {1e-12, 1e-9, 1e-7}) {
+        LuFactor probe;
+        LuFactor::SingularParts parts;
+        if (probe.factorize(problem_.A, basis_, settings_.inverseZero, singular, &parts)) continue;
+        if (parts.positions.empty() || parts.positions.size() != parts.uncoveredRows.size()) continue;
+        for (std::size_t k = 0; k < parts.positions.size(); ++k) {
+            const int pos = parts.positions[k];
+            const int col = problem_.initialBasis[parts.uncoveredRows[k]];
+            if (col < 0 || basicRow_[col] >= 0) continue;
+            basicRow_[basis_[pos]] = -1;
+            basis_[pos] = col;
+            basicRow_[col] = pos;
+            nonbasicNextValid_ = false;
+        }
+        ++repairs_;
+        if (inverse_.reinvert(problem_.A, basis_)) return true;
+    }
+    return false;
+}
+
+void RevisedSimplex::refactorAndRecompute() {
+    needRefactor_ = false;
+    pivotsSinceCheck_ = 0;
+    piValid_ = false;
+    djValid_ = false;
+    firstIter_ = false;
+    if (!inverse_.reinvert(problem_.A, basis_)) {
+        if (!replaceDependentColumns()) {
+            if (restartFromSlackBasis()) return;
+            lopti_ = false;
+            status_ = SimplexStatus::NotOptimal;
+            return;
+        }
+    }
+    ++reinversions_;
+    inverse_.solve(b_, xB_);
+    // Iterative refinement against the same factors while it shrinks the residual of the rows.
+    const SparseMatrix& A = problem_.A;
+    std::vector<double> residual(m_), dx, before;
+    double last = std::numeric_limits<double>::infinity();
+    for (int round = 0; round < 5; ++round) {
+        residual = b_;
+        for (int c = 0; c < m_; ++c) {
+            const int col = basis_[c];
+            for (int p = A.colBegin(col); p < A.colEnd(col); ++p) residual[A.colRow()[p]] -= A.colValue()[p] * xB_[c];
+        }
+        double worst = 0.0;
+        for (int i = 0; i < m_; ++i) worst = std::max(worst, std::fabs(residual[i]) / (1.0 + std::fabs(b_[i])));
+        if (worst >= last) {
+            xB_ = before;  // the last step made it worse
+            break;
+        }
+        last = worst;
+        if (worst <= 1e-14) break;
+        before = xB_;
+        inverse_.solve(residual, dx);
+        for (int i = 0; i < m_; ++i) xB_[i] += dx[i];
+    }
+    enterRepairIfNeeded();
+    if (!repair_) setRoundCosts();
+}
+
+bool RevisedSimplex::refreshIfDrifted() {
+    pivotsSinceCheck_ = 0;
+    piValid_ = false;  // the multipliers are recomputed from the inverse at every check
+    const SparseMatrix& A = problem_.A;
+    const std::vector<double>& b = b_;
+    std::vector<double> lhs(m_, 0.0);
+    for (int c = 0; c < m_; ++c) {
+        const int col = basis_[c];
+        const double x = xB_[c];
+        for (int p = A.colBegin(col); p < A.colEnd(col); ++p) lhs[A.colRow()[p]] += A.colValue()[p] * x;
+    }
+    double worst = 0.0;
+    for (int i = 0; i < m_; ++i) worst = std::max(worst, std::fabs(lhs[i] - b[i]) / (1.0 + std::fabs(b[i])));
+    if (worst <= settings_.residualTolerance) {
+        if (anyOutOfBounds()) {
+            enterRepairIfNeeded();
+            return true;
+        }
+        return false;
+    }
+    refactorAndRecompute();
+    return true;
+}
+
+double RevisedSimplex::violation() const {
+    const SparseMatrix& A = problem_.A;
+    std::vector<double> lhs(m_, 0.0), size(m_, 0.0);
+    double worst = 0.0;
+    for (int c = 0; c < m_; ++c) {
+        const int col = basis_[c];
+        if (problem_.artificial[col]) continue;  // an artificial column's value is the row's miss
+        const double x = xB_[c];
+        const double unscaled = colScale_.empty() ? x : x * colScale_[col];
+        worst = std::max(worst, -unscaled);
+        for (int p = A.colBegin(col); p < A.colEnd(col); ++p) {
+            const double t = A.colValue()[p] * x;
+            lhs[A.colRow()[p]] += t;
+            size[A.colRow()[p]] += std::fabs(t);
+        }
+    }
+    // A row misses by its residual relative to 1 + |right-hand side| + the magnitude of its terms
+    // (what rounding leaves of a sum of large terms is no miss).
+    for (int i = 0; i < m_; ++i) {
+        const double r = rowScale_.empty() ? 1.0 : rowScale_[i];
+        const double miss = std::fabs(lhs[i] - problem_.rhs[i]) / r;
+        worst = std::max(worst, miss / (1.0 + (std::fabs(problem_.rhs[i]) + size[i]) / r));
+    }
+    return worst;
+}
+
+const std::vector<double>& RevisedSimplex::basicValues() const {
+    if (colScale_.empty()) return xB_;
+    unscaledXB_.resize(m_);
+    for (int i = 0; i < m_; ++i) unscaledXB_[i] = xB_[i] * colScale_[basis_[i]];
+    return unscaledXB_;
+}
+
+const std::vector<double>& RevisedSimplex::basicCosts() const {
+    if (colScale_.empty() || repair_) return cB_;
+    unscaledCB_.resize(m_);
+    for (int i = 0; i < m_; ++i) unscaledCB_[i] = cB_[i] / colScale_[basis_[i]];
+    return unscaledCB_;
+}
+
+const std::vector<double>& RevisedSimplex::cost() const {
+    if (colScale_.empty()) return cost_;
+    unscaledCost_.resize(n_);
+    for (int j = 0; j < n_; ++j) unscaledCost_[j] = cost_[j] / colScale_[j];
+    return unscaledCost_;
+}
+
+const std::vector<double>& RevisedSimplex::negatedMultipliers() const {
+    if (rowScale_.empty()) return pi_;
+    unscaledPi_.resize(pi_.size());
+    for (std::size_t i = 0; i < pi_.size(); ++i) unscaledPi_[i] = pi_[i] * rowScale_[i];
+    return unscaledPi_;
+}
+
+const std::vector<double>& RevisedSimplex::reducedCosts() const {
+    formReducedCosts();
+    if (colScale_.empty()) return rcost_;
+    unscaledRcost_.resize(rcost_.size());
+    for (std::size_t k = 0; k < rcost_.size(); ++k) unscaledRcost_[k] = rcost_[k] / colScale_[nonbasic_[k]];
+    return unscaledRcost_;
+}
+
+std::vector<double> RevisedSimplex::columnValues() const {
+    std::vector<double> x(n_, 0.0);
+    const std::vector<double>& v = basicValues();
+    for (int i = 0; i < m_; ++i)
+        if (basis_[i] >= 0) x[basis_[i]] = v[i];
+    return x;
+}
+
+double RevisedSimplex::phase2Objective() const {
+    double total = 0.0;
+    for (int i = 0; i < m_; ++i)
+        if (basis_[i] >= 0) total += problem_.phase2Cost[basis_[i]] * xB_[i];
+    return total;
+}
+
+}  // namespace simplex

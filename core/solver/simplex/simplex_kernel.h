@@ -1,0 +1,228 @@
+#pragma once
+// Two-phase revised simplex over a factored basis (or, on small programs, an explicit inverse: see
+// KernelSettings::basisForm). The caller runs it round by round
+// (step()), so that it can tick a progress display and honour a stop request between rounds:
+//
+//   RevisedSimplex kernel(std::move(problem));
+//   while (kernel.status() == SimplexStatus::Running) {
+//       if (stopRequested) { kernel.stop(); break; }
+//       kernel.step();
+//   }
+//
+// One round prices the non-basic columns, chooses the entering column (most negative reduced cost,
+// lowest column on ties; a reduced cost that is rounding noise is no candidate), and pivots: ratio test
+// (smallest ratio, smallest basic column on ties, among entries that are no noise; from largeFromRows
+// rows on the two-pass test that prefers large pivots), eta column, update of the basis and of the
+// basic values. Phase 1 minimises the sum of the artificial columns; when it ends feasible the next
+// round switches to the phase-2 costs without a pivot. After a run of degenerate pivots the basic
+// values are perturbed off their bounds; the perturbation is removed before the end.
+//
+// The kernel never declares an optimum that breaks a row or a sign: before it does, the unscaled point
+// is checked; when it misses, the basis is factorized afresh, basic values that came out of their
+// bounds are brought back by a phase that minimises their infeasibility (the repair phase), and the
+// run goes on once more with tighter tolerances; if the point still misses, the run ends NotOptimal.
+// A basis that turns out singular has its dependent columns replaced by the slack or artificial
+// columns of the rows they leave uncovered.
+//
+// Rows and columns are scaled by powers of two (geometric mean, then equilibration) on large programs
+// and on small ones whose entries spread widely; every value the accessors answer is unscaled.
+//
+// In phase 2 an artificial column still basic at 0 leaves at the first pivot whose column touches
+// its row, whatever the sign of the entry, so that it never rises above 0.
+//
+// Cost per round: the reduced costs are kept up to date along the new pivot row of the inverse (in
+// the non-zeros of the rows where that row is not 0) and only the columns whose updated value comes near
+// the lowest are priced afresh; when the row touches most of the matrix, after a change of costs and
+// whenever the multipliers are recomputed, every column is priced (O(nnz(A))). With the factored basis
+// one FTRAN (the entering column) and one BTRAN (the new pivot row of the inverse, along which the
+// multipliers move), each in O(m + nnz(LU) + nnz(etas)); every refactorInterval pivots the basis is
+// factorized afresh, which costs little more than its non-zeros outside the block of basic columns
+// that are not slack, surplus or artificial columns. With the explicit inverse: O(m x nnz(entering
+// column)) for the column and O(nnz(eta) x nnz(old pivot row)) for the update. Every
+// residualCheckInterval pivots the basic values are checked against the rows in O(nnz(basis)) and the
+// multipliers recomputed; a drifted basis is factorized (or inverted) afresh. A round without such a
+// check allocates nothing once the vectors have their sizes. Memory: the sparse matrix and the
+// factors, plus a dense array over that block while factorizing; the explicit inverse takes m x m.
+#include <cstdint>
+#include <vector>
+
+#include "core/solver/simplex/basis_inverse.h"
+#include "core/solver/simplex/kernel_types.h"
+
+namespace simplex {
+
+class RevisedSimplex {
+public:
+    explicit RevisedSimplex(KernelProblem problem, KernelSettings settings = {});
+
+    // One round; answers the status after it (Running while the run goes on).
+    SimplexStatus step();
+    // Runs rounds until the run ends.
+    SimplexStatus run();
+    // Ends the run as stopped by the user (no optimum).
+    void stop();
+
+    // The three parts of a round, for callers and tests that follow a run closely.
+    void price();                  // multipliers, non-basic columns, reduced costs
+    EnterOutcome chooseEntering(); // sets the entering column or ends a phase
+    bool pivot();                  // ratio test and update; false when unbounded
+
+    SimplexStatus status() const { return status_; }
+    bool optimal() const { return lopti_; }           // the optimum flag as the run leaves it
+    bool inPhase1() const { return phase1_; }
+    bool artificialsZeroed() const { return !phase1_; }
+    bool perturbed() const { return perturbed_; }           // the right-hand sides are perturbed now
+    int perturbations() const { return perturbations_; }    // times a perturbation was applied
+    bool repairing() const { return repair_; }              // the repair phase is in force
+    int repairs() const { return repairs_; }                // singular bases and infeasible points mended
+    bool scaled() const { return !colScale_.empty(); }
+    int rounds() const { return rounds_; }
+    int pivots() const { return pivots_; }
+    int iterationCap() const { return cap_; }
+    int reinversions() const { return reinversions_; }  // recomputations the residual check asked for
+    // Rounds whose entering column was chosen from reduced costs updated along the pivot rows (the
+    // others priced every column).
+    int pricingsFromUpdates() const { return pricingsFromUpdates_; }
+    int refactorizations() const { return inverse_.refactorizations(); }  // scheduled ones
+
+    int rows() const { return m_; }
+    int cols() const { return n_; }
+    const KernelProblem& problem() const { return problem_; }  // as the kernel works on it (scaled)
+    const KernelSettings& settings() const { return settings_; }
+    const KernelBasis& inverse() const { return inverse_; }
+
+    const std::vector<int>& basis() const { return basis_; }          // basic column per row
+    // Unscaled values (the kernel's own when it does not scale).
+    const std::vector<double>& basicValues() const;
+    const std::vector<double>& basicCosts() const;
+    const std::vector<double>& cost() const;                              // current cost vector
+    const std::vector<double>& negatedMultipliers() const;
+    const std::vector<int>& nonbasic() const { return nonbasic_; }
+    const std::vector<double>& reducedCosts() const;
+    const std::vector<double>& ratios() const { return ratio_; }
+    const std::vector<double>& enteringColumnInBasis() const { return d_; }
+    int enteringColumn() const { return enter_; }
+    int leavingRow() const { return leave_; }
+    int basicRowOf(int column) const { return basicRow_[column]; }  // -1 when not basic
+
+    // Largest violation of a row (relative to 1 + |right-hand side| + the magnitude of its terms) or a
+    // sign by the unscaled point; basic artificial columns count as misses of their rows.
+    double violation() const;
+
+    // Value of every column (0 for non-basic ones) and the phase-2 cost of that point.
+    std::vector<double> columnValues() const;
+    double phase2Objective() const;
+
+private:
+    bool zeroValue() const;
+    void switchPhase();
+    // Checks the basic values against the rows; when they have drifted, recomputes the inverse and
+    // the basic values and answers true.
+    bool refreshIfDrifted();
+    // Factorizes the basis afresh; a singular basis gets its dependent columns replaced first. The
+    // basic values follow from the (working) right-hand sides. Enters the repair phase when they are
+    // out of their bounds.
+    void refactorAndRecompute();
+    bool replaceDependentColumns();
+    // Basic values out of their bounds: a negative one, or (in phase 2) an artificial one not at 0.
+    bool outOfBounds(int i) const;
+    bool anyOutOfBounds() const;
+    void enterRepairIfNeeded();
+    void setRoundCosts();
+    void perturb();
+    bool unperturb();
+    EnterOutcome endOfPhase2();
+    EnterOutcome retryOrGiveUp();
+    // Devex pricing (large programs outside the repair phase): reference weights of the columns.
+    bool devex() const { return large_ && !repair_ && (devexInPhase1_ || !phase1_) && !weight_.empty(); }
+    bool restartFromSlackBasis();
+    void updateDevexWeights(int q, int leaving, double pivot);
+    void resetDevexWeights();
+    void scaleProblem(bool always);
+    // Pricing from the reduced costs updated along the pivot rows: chooses (mostNegative_) what full
+    // pricing would; false when it cannot tell (full pricing then decides).
+    bool chooseFromUpdated(const std::vector<double>& c);
+    bool chooseDevexFromUpdated(const std::vector<double>& c);
+    bool updatableReducedCosts() const;
+    bool reducedCostIsNoise(const std::vector<double>& c, int column, double reducedCost) const;
+    void updateReducedCosts(int leaving, double enteringReducedCost, const std::vector<double>& c);
+    // Forms the rounded reduced costs of the last pricing when it chose from updated values.
+    void formReducedCosts() const;
+    double ratioTestLarge();
+    double ratioTestRepair();
+    bool artificialSumZero() const;
+    KernelProblem problem_;
+    KernelSettings settings_;
+    KernelSettings initialSettings_;
+    bool devexInPhase1_ = true;
+    int m_ = 0;
+    int n_ = 0;
+    int cap_ = 0;
+    SimplexStatus status_ = SimplexStatus::Running;
+    bool lopti_ = false;
+    bool phase1_ = true;
+    bool firstIter_ = true;
+    bool large_ = false;
+    bool perturbed_ = false;
+    bool perturbAllowed_ = true;
+    bool repair_ = false;
+    bool needRefactor_ = false;
+    int checksFailed_ = 0;
+    int perturbations_ = 0;
+    int repairs_ = 0;
+    unsigned rng_ = 12345u;
+    int degenerateRun_ = 0;
+    int rounds_ = 0;
+    int pivots_ = 0;
+    int pivotsSinceCheck_ = 0;
+    bool piValid_ = false;        // pi_ follows the basis (updated per pivot; recomputed after a check)
+    bool piIncremental_ = false;  // pi_ was moved along pivots since it was last computed afresh
+    int reinversions_ = 0;
+    int pricingsFromUpdates_ = 0;
+    int enter_ = -1;
+    int leave_ = -1;
+
+    KernelBasis inverse_;
+    std::vector<double> b_;          // working right-hand sides (perturbed while perturbed_)
+    std::vector<double> rowScale_;   // empty when not scaled
+    std::vector<double> colScale_;
+    std::vector<double> zeroCost_;
+    std::vector<std::uint8_t> rejected_;  // columns refused as entering until the next pivot
+    bool anyRejected_ = false;
+    std::vector<double> weight_;          // devex reference weights (large programs)
+    std::vector<double> alpha_;
+    std::vector<int> touched_;
+    mutable std::vector<double> unscaledXB_, unscaledCB_, unscaledCost_, unscaledPi_, unscaledRcost_;
+    std::vector<int> basis_;
+    std::vector<int> basicRow_;
+    std::vector<double> xB_;
+    std::vector<double> cB_;
+    std::vector<double> cost_;
+    std::vector<double> pi_;
+    std::vector<int> nonbasic_;       // the candidates of the last pricing (ascending)
+    std::vector<int> nonbasicNext_;   // the candidates now: kept along the pivots
+    bool nonbasicNextValid_ = false;
+    mutable std::vector<double> rcost_;
+    mutable bool rcostStale_ = false;  // rcost_ not formed for the last pricing (see formReducedCosts)
+    std::vector<double> pricedPi_;     // the multipliers of that pricing
+    bool pricedInRepair_ = false;
+    // Reduced costs by column, unrounded, moved along every pivot row since the last full pricing
+    // (valid for the non-basic columns while djValid_).
+    std::vector<double> dj_, freshDj_;
+    bool djValid_ = false;
+    int djUpdates_ = 0;
+    double djDrift_ = 0.0;   // largest difference from priced values seen in this run
+    double djScale_ = 0.0;   // largest magnitude at the last full pricing
+    std::vector<double> y_;  // multipliers cleared below the equality tolerance
+    std::vector<int> pivotRowNz_;
+    std::vector<int> near_;  // positions whose updated reduced cost is near the lowest
+    int mostNegative_ = -1;   // position in rcost_ of the most negative reduced cost, -1 when none
+    std::vector<double> ratio_;
+    std::vector<double> d_;
+    std::vector<double> eta_;
+    std::vector<double> pivotRow_;
+    std::vector<double> oldXB_;
+    std::vector<std::uint8_t> zeroArtificialRow_;
+};
+
+}  // namespace simplex

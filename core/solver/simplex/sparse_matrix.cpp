@@ -1,0 +1,79 @@
+#include "core/solver/simplex/kernel_types.h"
+
+#include <algorithm>
+
+namespace simplex {
+
+SparseMatrix SparseMatrix::fromDenseRows(const std::vector<std::vector<double>>& rows) {
+    SparseMatrix m;
+    m.rows_ = static_cast<int>(rows.size());
+    m.cols_ = rows.empty() ? 0 : static_cast<int>(rows.front().size());
+    std::vector<int> counts(m.cols_ + 1, 0);
+    for (const auto& row : rows)
+        for (int j = 0; j < m.cols_ && j < static_cast<int>(row.size()); ++j)
+            if (row[j] != 0.0) ++counts[j + 1];
+    m.colStart_.assign(m.cols_ + 1, 0);
+    for (int j = 0; j < m.cols_; ++j) m.colStart_[j + 1] = m.colStart_[j] + counts[j + 1];
+    m.colRow_.resize(m.colStart_.back());
+    m.colValue_.resize(m.colStart_.back());
+    std::vector<int> fill(m.colStart_.begin(), m.colStart_.end() - 1);
+    for (int i = 0; i < m.rows_; ++i) {
+        const auto& row = rows[i];
+        for (int j = 0; j < m.cols_ && j < static_cast<int>(row.size()); ++j) {
+            if (row[j] == 0.0) continue;
+            m.colRow_[fill[j]] = i;
+            m.colValue_[fill[j]] = row[j];
+            ++fill[j];
+        }
+    }
+    m.buildRows();
+    return m;
+}
+
+SparseMatrix SparseMatrix::fromEntries(int rows, int cols, std::vector<Entry> entries) {
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.col != b.col ? a.col < b.col : a.row < b.row;
+    });
+    SparseMatrix m;
+    m.rows_ = rows;
+    m.cols_ = cols;
+    m.colStart_.assign(cols + 1, 0);
+    for (std::size_t k = 0; k < entries.size();) {
+        const Entry e = entries[k];
+        double sum = 0.0;
+        while (k < entries.size() && entries[k].row == e.row && entries[k].col == e.col) sum += entries[k++].value;
+        if (sum == 0.0 || e.row < 0 || e.row >= rows || e.col < 0 || e.col >= cols) continue;
+        m.colRow_.push_back(e.row);
+        m.colValue_.push_back(sum);
+        ++m.colStart_[e.col + 1];
+    }
+    for (int j = 0; j < cols; ++j) m.colStart_[j + 1] += m.colStart_[j];
+    m.buildRows();
+    return m;
+}
+
+void SparseMatrix::buildRows() {
+    rowStart_.assign(rows_ + 1, 0);
+    for (int r : colRow_) ++rowStart_[r + 1];
+    for (int i = 0; i < rows_; ++i) rowStart_[i + 1] += rowStart_[i];
+    rowCol_.resize(colRow_.size());
+    rowValue_.resize(colRow_.size());
+    std::vector<int> fill(rowStart_.begin(), rowStart_.end() - 1);
+    for (int j = 0; j < cols_; ++j) {
+        for (int k = colStart_[j]; k < colStart_[j + 1]; ++k) {
+            const int r = colRow_[k];
+            rowCol_[fill[r]] = j;
+            rowValue_[fill[r]] = colValue_[k];
+            ++fill[r];
+        }
+    }
+}
+
+double SparseMatrix::at(int row, int col) const {
+    const auto first = colRow_.begin() + colStart_[col];
+    const auto last = colRow_.begin() + colStart_[col + 1];
+    const auto it = std::lower_bound(first, last, row);
+    return (it != last && *it == row) ? colValue_[it - colRow_.begin()] : 0.0;
+}
+
+}  // namespace simplex

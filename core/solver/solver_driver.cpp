@@ -1,0 +1,100 @@
+#include "core/solver/solver_driver.h"
+
+#include <QCoreApplication>
+
+#include "core/program_state.h"
+#include "core/text/messages.h"
+
+namespace {
+
+// Progress without a window: lets pending events run and never asks to stop.
+class EventOnlyProgress : public SolverProgress {
+public:
+    void show() override { QCoreApplication::processEvents(); }
+    bool LDURDUR() const override { return false; }
+    void ITERATION() override { QCoreApplication::processEvents(); }
+    void close() override {}
+};
+
+class DefaultSolverUi : public SolverUi {
+public:
+    std::unique_ptr<SolverProgress> createProgress(QWidget*) override { return std::make_unique<EventOnlyProgress>(); }
+    bool showStatusMessage(QWidget*, const QString&) override { return false; }
+};
+
+DefaultSolverUi g_defaultUi;
+SolverUi* g_ui = nullptr;
+
+}  // namespace
+
+SolverUi& SolverUi::current() { return g_ui ? *g_ui : static_cast<SolverUi&>(g_defaultUi); }
+
+void SolverUi::install(SolverUi* ui) { g_ui = ui; }
+
+ScopedSolverUi::ScopedSolverUi(SolverUi* ui) : previous_(g_ui) { g_ui = ui; }
+
+ScopedSolverUi::~ScopedSolverUi() { g_ui = previous_; }
+
+bool DOCOUNT(SolverProgress& progress) {
+    if (progress.LDURDUR()) {
+        progress.close();
+        return false;
+    }
+    int& ticks = programState().NSOLVERTICKS;
+    if (++ticks >= 2) {
+        ticks = 0;
+        progress.ITERATION();
+    }
+    return true;
+}
+
+SolverDriver::SolverDriver(QWidget* owner) : owner_(owner) {}
+
+SolverDriver::~SolverDriver() { MESAGEEND(); }
+
+void SolverDriver::AALERT() {
+    if (progress_) return;
+    progress_ = SolverUi::current().createProgress(owner_);
+    if (progress_) progress_->show();
+}
+
+simplex::SimplexStatus SolverDriver::iterate(simplex::RevisedSimplex& kernel) {
+    while (kernel.status() == simplex::SimplexStatus::Running) {
+        if (progress_ && !DOCOUNT(*progress_)) {
+            progress_.reset();  // DOCOUNT closed it
+            kernel.stop();
+            return simplex::SimplexStatus::Stopped;
+        }
+        kernel.step();
+    }
+    return kernel.status();
+}
+
+void SolverDriver::MESAGEEND() {
+    if (!progress_) return;
+    progress_->close();
+    progress_.reset();
+}
+
+simplex::SimplexStatus SolverDriver::run(simplex::RevisedSimplex& kernel) {
+    AALERT();
+    const simplex::SimplexStatus status = iterate(kernel);
+    if (status == simplex::SimplexStatus::Unbounded) MESS(UNBOUNDEDSOLUTIONTEXT);
+    if (status == simplex::SimplexStatus::IterationLimit) MESS(ITERATIONCAPTEXT);
+    if (status == simplex::SimplexStatus::NotOptimal) MESS(NOTOPTIMALTEXT);
+    MESAGEEND();
+    return status;
+}
+
+SolveSession::SolveSession() {
+    bool& flag = programState().LSOLVING;
+    if (flag) return;
+    flag = true;
+    acquired_ = true;
+}
+
+SolveSession::~SolveSession() {
+    if (acquired_) programState().LSOLVING = false;
+}
+
+bool SolveSession::running() { return programState().LSOLVING; }

@@ -1,0 +1,416 @@
+#include "core/tables/reference_transaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <memory>
+#include <vector>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/program_state.h"
+#include "core/tables/reference_tables.h"
+#include "core/text/messages.h"
+#include "platform/atomic_write.h"
+#include "platform/bare_name.h"
+#include "platform/dbf/dbf_table.h"
+
+namespace reftables {
+
+namespace {
+
+const QString kStagingFolder = QStringLiteral("yeni");
+const QString kKeptFolder = QStringLiteral("eski");
+const QString kJournal = QStringLiteral("JOURNAL");
+const QByteArray kJournalHeader = "REFERENCE-TRANSACTION 1";
+
+TransactionProbe& probe() {
+    static TransactionProbe p;
+    return p;
+}
+
+bool stepAllowed(const QString& step) { return !probe() || probe()(step); }
+
+QByteArray native(const QString& path) { return QFile::encodeName(path); }
+
+QString systemText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+void syncFolder(const QString& folder) {
+    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool syncFile(const QString& path, QString* error) {
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        *error = systemText(errno);
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
+// A synced copy of a file, for a folder where hard links cannot be made.
+bool copySynced(const QString& from, const QString& to, QString* error) {
+    QFile::remove(to);
+    QFile source(from);
+    if (!source.copy(to)) {
+        *error = source.errorString();
+        QFile::remove(to);
+        return false;
+    }
+    return syncFile(to, error);
+}
+
+// The lock file beside the transaction folder; -1 when another program holds it (or it cannot be made).
+int takeLock(const QString& transactionFolder, QString* error, bool* busy = nullptr) {
+    const QString path = transactionFolder + QStringLiteral(".lock");
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const int fd = ::open(native(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        *error = systemText(errno);
+        return -1;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        *error = QStringLiteral("Referans tabloları şu anda başka bir program tarafından yazılıyor.");
+        if (busy) *busy = true;
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void releaseLock(int& fd) {
+    if (fd < 0) return;
+    ::flock(fd, LOCK_UN);
+    ::close(fd);
+    fd = -1;
+}
+
+struct Journal {
+    QStringList kept;
+    QStringList missing;
+};
+
+QByteArray journalBytes(const Journal& journal) {
+    QByteArray bytes = kJournalHeader + '\n';
+    for (const QString& name : journal.kept) bytes += "kept " + name.toUtf8() + '\n';
+    for (const QString& name : journal.missing) bytes += "missing " + name.toUtf8() + '\n';
+    return bytes;
+}
+
+bool parseJournal(const QByteArray& bytes, Journal* journal) {
+    const QList<QByteArray> lines = bytes.split('\n');
+    if (lines.isEmpty() || lines.first() != kJournalHeader) return false;
+    for (int i = 1; i < lines.size(); ++i) {
+        const QByteArray& line = lines.at(i);
+        if (line.isEmpty()) continue;
+        const int blank = line.indexOf(' ');
+        if (blank < 0) return false;
+        const QString name = QString::fromUtf8(line.mid(blank + 1));
+        if (!platform::isBareName(name)) return false;  // a journal only ever names tables of its folder
+        const QByteArray kind = line.left(blank);
+        if (kind == "kept") journal->kept.append(name);
+        else if (kind == "missing") journal->missing.append(name);
+        else return false;
+    }
+    return true;
+}
+
+// True when both paths name one file (a kept hard link of a live table that was never replaced).
+bool sameFile(const QString& a, const QString& b) {
+    struct stat sa {}, sb {};
+    if (::stat(native(a).constData(), &sa) != 0 || ::stat(native(b).constData(), &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool sameBytes(const QString& a, const QString& b) {
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size()) return false;
+    while (!fa.atEnd())
+        if (fa.read(1 << 16) != fb.read(1 << 16)) return false;
+    return true;
+}
+
+// Puts the kept tables back over their live names and removes the live tables recorded as missing.
+// A kept table that is no longer there was put back already; one that is still the live file was never
+// replaced. False with *error when one cannot be put back.
+bool putBack(const QString& folder, const QString& transactionFolder, const Journal& journal, QString* error) {
+    bool ok = true;
+    const QString kept = transactionFolder + QLatin1Char('/') + kKeptFolder;
+    for (const QString& name : journal.kept) {
+        const QString from = kept + QLatin1Char('/') + name;
+        if (!QFileInfo::exists(from) || sameFile(from, folder + QLatin1Char('/') + name)) continue;
+        const QString live = folder + QLatin1Char('/') + name;
+        if (::rename(native(from).constData(), native(live).constData()) != 0) {
+            const int err = errno;
+            // A kept copy (not a link) of a table that was never replaced: the live one is still the old.
+            if (sameBytes(from, live)) continue;
+            *error += name + QStringLiteral(": ") + systemText(err) + QLatin1Char('\n');
+            ok = false;
+        }
+    }
+    for (const QString& name : journal.missing) {
+        const QString live = folder + QLatin1Char('/') + name;
+        if (QFileInfo::exists(live) && !QFile::remove(live)) {
+            *error += name + QStringLiteral(": silinemedi\n");
+            ok = false;
+        }
+    }
+    syncFolder(folder);
+    return ok;
+}
+
+RecoveryStatus recoverLocked(const QString& folder, const QString& transactionFolder) {
+    RecoveryStatus status;
+    if (!QFileInfo::exists(transactionFolder)) return status;
+    const QString journalPath = transactionFolder + QLatin1Char('/') + kJournal;
+    if (QFileInfo::exists(journalPath)) {
+        QFile file(journalPath);
+        Journal journal;
+        QString error;
+        if (!file.open(QIODevice::ReadOnly) || !parseJournal(file.readAll(), &journal)) {
+            status.ok = false;
+            status.text = QStringLiteral("Yarım kalmış bir referans tablosu yazımının günlüğü okunamadı.\n\n"
+                                         "Eski tablolar şu klasörde duruyor: ") +
+                          QDir::toNativeSeparators(transactionFolder + QLatin1Char('/') + kKeptFolder);
+            return status;
+        }
+        file.close();
+        if (!putBack(folder, transactionFolder, journal, &error)) {
+            status.ok = false;
+            status.text = QStringLiteral("Yarım kalmış bir referans tablosu yazımı geri alınamadı.\n\n"
+                                         "Eski tablolar şu klasörde duruyor: ") +
+                          QDir::toNativeSeparators(transactionFolder + QLatin1Char('/') + kKeptFolder) +
+                          QStringLiteral("\n\n") + error.trimmed();
+            return status;
+        }
+        QFile::remove(journalPath);
+        syncFolder(transactionFolder);
+        status.recovered = true;
+    }
+    QDir(transactionFolder).removeRecursively();
+    syncFolder(QFileInfo(transactionFolder).absolutePath());
+    return status;
+}
+
+}  // namespace
+
+void setTransactionProbe(TransactionProbe p) { probe() = std::move(p); }
+
+bool transactionStepAllowed(const QString& step) { return stepAllowed(step); }
+
+ReferenceTransaction::ReferenceTransaction(const QString& folder, const QString& transactionFolder)
+    : folder_(QDir::cleanPath(folder)), transactionFolder_(QDir::cleanPath(transactionFolder)) {}
+
+ReferenceTransaction::~ReferenceTransaction() { abandon(); }
+
+QString ReferenceTransaction::userRootFolder(const QString& userRoot) {
+    return QDir::cleanPath(userRoot + QLatin1Char('/') + kTempFolder + QStringLiteral("/REFTX"));
+}
+
+TransactionStatus ReferenceTransaction::begin() {
+    TransactionStatus status;
+    QString error;
+    if (lockFd_ < 0) lockFd_ = takeLock(transactionFolder_, &error);
+    if (lockFd_ < 0) {
+        status.ok = false;
+        status.text = error.isEmpty() ? QStringLiteral("Referans tabloları yazılamadı!")
+                                      : QStringLiteral("Referans tabloları yazılamadı: ") + error;
+        return status;
+    }
+    const RecoveryStatus recovery = recoverLocked(folder_, transactionFolder_);
+    if (!recovery.ok) {
+        releaseLock(lockFd_);
+        return {false, recovery.text};
+    }
+    const QString staging = transactionFolder_ + QLatin1Char('/') + kStagingFolder;
+    if (!QDir().mkpath(staging)) {
+        releaseLock(lockFd_);
+        return {false, QStringLiteral("Geçici çalışma klasörü oluşturulamadı: ") + QDir::toNativeSeparators(staging)};
+    }
+    return status;
+}
+
+QString ReferenceTransaction::stagedPath(const QString& table) const {
+    return transactionFolder_ + QLatin1Char('/') + kStagingFolder + QLatin1Char('/') + table;
+}
+
+void ReferenceTransaction::abandon() {
+    if (lockFd_ < 0) return;
+    // Without a journal nothing live was touched; with one (a failed put-back) the next recovery needs it.
+    if (!QFileInfo::exists(transactionFolder_ + QLatin1Char('/') + kJournal)) QDir(transactionFolder_).removeRecursively();
+    releaseLock(lockFd_);
+}
+
+TransactionStatus ReferenceTransaction::commit(const QStringList& tables) {
+    if (lockFd_ < 0) return {false, QStringLiteral("Referans tabloları yazılamadı: işlem başlatılmadı.")};
+    QString failure;
+    Journal journal;
+    std::vector<std::unique_ptr<platform::DbfTable>> held;
+    bool journalWritten = false;
+    QString step = QStringLiteral("staged");
+    // Every step names itself first, so that a failure reports where it happened.
+    const auto at = [&step](const QString& name) {
+        step = name;
+        return stepAllowed(name);
+    };
+
+    const auto run = [&]() -> bool {
+        for (const QString& name : tables) {
+            if (!platform::isBareName(name)) {
+                failure = QStringLiteral("Geçersiz tablo adı: ") + name;
+                return false;
+            }
+        }
+        // 1. Staged tables synced and sound.
+        if (!at(QStringLiteral("staged"))) {
+            failure = QStringLiteral("Yeni tablolar hazırlanamadı.");
+            return false;
+        }
+        for (const QString& name : tables) {
+            const QString staged = stagedPath(name);
+            QString error;
+            if (!QFileInfo::exists(staged)) {
+                failure = name + QStringLiteral(" yeni tablosu hazırlanmamış.");
+                return false;
+            }
+            if (!syncFile(staged, &error)) {
+                failure = name + QStringLiteral(" yeni tablosu diske yazılamadı: ") + error;
+                return false;
+            }
+            platform::DbfTable check;
+            if (!check.open(staged, platform::DbfShare::Exclusive, platform::DbfAccess::ReadOnly)) {
+                failure = name + QStringLiteral(" yeni tablosu hazırlanamadı: ") + check.status().description;
+                return false;
+            }
+        }
+        syncFolder(transactionFolder_ + QLatin1Char('/') + kStagingFolder);
+
+        // 2. Live tables free: held exclusively until they are replaced.
+        if (!at(QStringLiteral("checked"))) {
+            failure = QStringLiteral("Tablolar denetlenemedi.");
+            return false;
+        }
+        for (const QString& name : tables) {
+            const QString live = folder_ + QLatin1Char('/') + name;
+            if (!QFileInfo::exists(live)) continue;
+            auto table = std::make_unique<platform::DbfTable>();
+            if (!table->open(live, platform::DbfShare::Exclusive, platform::DbfAccess::ReadOnly)) {
+                failure = name + QStringLiteral(" dosyası şu anda kullanılıyor, değişiklikler yazılamadı!\n\n") +
+                          table->status().description;
+                return false;
+            }
+            held.push_back(std::move(table));
+        }
+
+        // 3. Live tables kept, then the journal.
+        if (!at(QStringLiteral("kept"))) {
+            failure = QStringLiteral("Tabloların güvenlik kopyaları alınamadı.");
+            return false;
+        }
+        const QString keptFolder = transactionFolder_ + QLatin1Char('/') + kKeptFolder;
+        QDir(keptFolder).removeRecursively();
+        if (!QDir().mkpath(keptFolder)) {
+            failure = QStringLiteral("Geçici çalışma klasörü oluşturulamadı: ") + QDir::toNativeSeparators(keptFolder);
+            return false;
+        }
+        for (const QString& name : tables) {
+            const QString live = folder_ + QLatin1Char('/') + name;
+            if (!QFileInfo::exists(live)) {
+                journal.missing.append(name);
+                continue;
+            }
+            const QString kept = keptFolder + QLatin1Char('/') + name;
+            QString error;
+            if (::link(native(live).constData(), native(kept).constData()) != 0 && !copySynced(live, kept, &error)) {
+                failure = name + QStringLiteral(" dosyasının güvenlik kopyası alınamadı: ") + error;
+                return false;
+            }
+            journal.kept.append(name);
+        }
+        syncFolder(keptFolder);
+        if (!at(QStringLiteral("journal"))) {
+            failure = QStringLiteral("İşlem günlüğü yazılamadı.");
+            return false;
+        }
+        const platform::WriteResult written =
+            platform::writeFileAtomically(transactionFolder_ + QLatin1Char('/') + kJournal, journalBytes(journal));
+        if (!written.ok()) {
+            failure = QStringLiteral("İşlem günlüğü yazılamadı: ") + written.errorText;
+            return false;
+        }
+        journalWritten = true;
+
+        // 4. Staged tables renamed over the live ones.
+        for (const QString& name : tables) {
+            if (!at(QStringLiteral("replaced ") + name)) {
+                failure = name + QStringLiteral(" dosyası değiştirilemedi.");
+                return false;
+            }
+            if (::rename(native(stagedPath(name)).constData(), native(folder_ + QLatin1Char('/') + name).constData()) != 0) {
+                failure = name + QStringLiteral(" dosyası değiştirilemedi: ") + systemText(errno);
+                return false;
+            }
+        }
+        syncFolder(folder_);
+        return at(QStringLiteral("done")) || (failure = QStringLiteral("İşlem tamamlanamadı."), false);
+    };
+
+    const bool ok = run();
+    if (ok) {
+        held.clear();
+        QFile::remove(transactionFolder_ + QLatin1Char('/') + kJournal);
+        syncFolder(transactionFolder_);
+        QDir(transactionFolder_).removeRecursively();
+        syncFolder(QFileInfo(transactionFolder_).absolutePath());
+        releaseLock(lockFd_);
+        return {};
+    }
+
+    // Put the old set back while the live tables are still held.
+    QString error;
+    const bool restored = !journalWritten || putBack(folder_, transactionFolder_, journal, &error);
+    held.clear();
+    TransactionStatus status{false, failure, step};
+    if (restored) {
+        QFile::remove(transactionFolder_ + QLatin1Char('/') + kJournal);
+        status.text += QStringLiteral("\n\nTablolar eski hallerinde bırakıldı.");
+    } else {
+        status.text += QStringLiteral("\n\nEski tablolar geri konamadı; şu klasörde duruyorlar: ") +
+                       QDir::toNativeSeparators(transactionFolder_ + QLatin1Char('/') + kKeptFolder) +
+                       QStringLiteral("\n\n") + error.trimmed();
+    }
+    abandon();
+    return status;
+}
+
+RecoveryStatus recoverTransaction(const QString& folder, const QString& transactionFolder) {
+    QString error;
+    bool busy = false;
+    int fd = takeLock(QDir::cleanPath(transactionFolder), &error, &busy);
+    // Another program is in the middle of its own transaction: its folder is not ours to touch. A lock
+    // file that cannot be made at all (a folder without write permission) does not stop the recovery.
+    if (busy) return {};
+    const RecoveryStatus status = recoverLocked(QDir::cleanPath(folder), QDir::cleanPath(transactionFolder));
+    releaseLock(fd);
+    return status;
+}
+
+bool recoverUserReferenceTables() {
+    const QString root = programState().CUSERROOT;
+    if (root.isEmpty()) return true;
+    const RecoveryStatus status = recoverTransaction(root, ReferenceTransaction::userRootFolder(root));
+    if (!status.ok) MESS2(status.text);
+    return status.ok;
+}
+
+}  // namespace reftables

@@ -1,0 +1,245 @@
+#include "core/text/number_text.h"
+
+#include <QLocale>
+#include <array>
+#include <cmath>
+
+#include "platform/locale_text.h"
+
+namespace {
+
+constexpr int kFieldWidth = 11;
+
+NumericSettings g_settings;
+
+const QString kBlankField = QString(kFieldWidth, QLatin1Char(' '));
+
+// Exact powers of ten 10^0 .. 10^22 (every one is representable as a double).
+constexpr std::array<double, 23> kPowersOfTen = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+double powerOfTen(int n) {
+    return n <= 22 ? kPowersOfTen[static_cast<size_t>(n)] : std::pow(10.0, n);
+}
+
+// Rounding of a non-negative value; see MROUND.
+double roundMagnitude(double ax, int n) {
+    // A negative count of decimals rounds to tens, hundreds, ...: scale by division and multiply back,
+    // which keeps the integral results exact.
+    const bool negative = n < 0;
+    const double d = powerOfTen(negative ? -n : n);
+    const double s = negative ? ax / d : ax * d;
+    // From 2^52 on a double has no fraction left: the value is already at n decimals.
+    if (!std::isfinite(s) || s >= 4503599627370496.0) return ax;
+    const double f = s - std::trunc(s);
+    double w = s - f;
+    const double t = f - 0.5;
+    if (t > 0.0 || std::fabs(t) < 1e-10) w += 1.0;
+    // w is a whole number below 2^53 and d an exact power of ten, so the quotient is the double nearest
+    // to the decimal result: no representation noise is left to round away.
+    return negative ? w * d : w / d;
+}
+
+QString trimmedText(const QString& text) { return text.trimmed(); }
+
+QString keepOnly(const QString& text, QLatin1StringView allowed) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text)
+        if (c.unicode() < 128 && allowed.contains(c)) out += c;
+    return out;
+}
+
+// Steps shared by the three normalisers. Returns the normalised text (not padded) or a null QString
+// when the typed text holds no number character.
+QString normalise(const QString& typed, int n, bool withSign) {
+    QString t = trimmedText(typed);
+    if (t.isEmpty()) return {};
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+
+    if (withSign && t.contains(QLatin1Char('-'))) {
+        const bool leading = t.startsWith(QLatin1Char('-'));
+        t.remove(QLatin1Char('-'));
+        if (leading) t.prepend(QLatin1Char('-'));
+    }
+    t = keepOnly(t, withSign ? QLatin1StringView("-.0123456789") : QLatin1StringView(".0123456789"));
+    if (t.isEmpty()) return {};
+
+    // Leading zeros; a leading "-" stops the removal.
+    while (t.startsWith(QLatin1Char('0'))) {
+        t.remove(0, 1);
+        if (t.isEmpty()) {
+            t = QStringLiteral("0");
+            break;
+        }
+    }
+
+    if (n > 0) {
+        const qsizetype point = t.indexOf(QLatin1Char('.'));
+        if (point >= 0) {
+            const QString whole = t.left(point);
+            QString fraction = t.mid(point + 1);
+            fraction.remove(QLatin1Char('.'));
+            if (fraction.size() > n)
+                fraction.truncate(n);
+            else
+                fraction = fraction.leftJustified(n, QLatin1Char('0'));
+            t = whole + QLatin1Char('.') + fraction;
+        } else {
+            t += QLatin1Char('.') + QString(n, QLatin1Char('0'));
+        }
+    } else {
+        t.remove(QLatin1Char('.'));
+    }
+
+    if (t.startsWith(QLatin1Char('.'))) t.prepend(QLatin1Char('0'));
+    if (t.startsWith(QLatin1StringView("-."))) t.replace(0, 2, QStringLiteral("-0."));
+    return t;
+}
+
+// Right-aligns a normalised text in the field. A text wider than the field loses fraction digits (and
+// then its point) until it fits; when the whole part alone is too wide the field has no value, rather
+// than holding a number cut to a different value.
+QString toField(QString t) {
+    if (t.size() > kFieldWidth) {
+        const qsizetype point = t.indexOf(QLatin1Char('.'));
+        if (point < 0 || point > kFieldWidth) return kBlankField;
+        t.truncate(kFieldWidth);
+        if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    }
+    return t.rightJustified(kFieldWidth, QLatin1Char(' '));
+}
+
+// Writes a value with the display decimals as a field; see SDAYA2.
+QString valueField(double value, int displayDecimals) {
+    for (int decimals = displayDecimals; decimals >= 0; --decimals) {
+        const double shown = decimals == displayDecimals ? value : MROUND(value, decimals);
+        const QString text = platform::fixedText(shown, decimals);
+        if (text.size() <= kFieldWidth) return text.rightJustified(kFieldWidth, QLatin1Char(' '));
+    }
+    return kBlankField;
+}
+
+QString roundedField(const QString& typed, int n, int displayDecimals, bool withSign) {
+    const QString t = normalise(typed, n, withSign);
+    if (t.isNull()) return kBlankField;
+    if (displayDecimals < 0) displayDecimals = 0;
+    const int decimals = std::min(n, displayDecimals);
+    return valueField(MROUND(numberTextValue(t), decimals), displayDecimals);
+}
+
+}  // namespace
+
+// ---- settings ------------------------------------------------------------------------------------
+
+NumericSettings& numericSettings() { return g_settings; }
+
+void resetNumericSettings() { g_settings = NumericSettings{}; }
+
+ScopedNumericSettings::ScopedNumericSettings() : saved_(g_settings) {}
+
+ScopedNumericSettings::ScopedNumericSettings(double realTolerance, int integerDigits) : saved_(g_settings) {
+    g_settings.realTolerance = realTolerance;
+    g_settings.integerDigits = integerDigits;
+}
+
+ScopedNumericSettings::~ScopedNumericSettings() { g_settings = saved_; }
+
+bool realsEqual(double a, double b) { return a == b || std::fabs(a - b) < g_settings.realTolerance; }
+
+bool realIsZero(double a) { return realsEqual(a, 0.0); }
+
+QString defaultWidthNumberText(double value, int decimals) {
+    if (decimals < 0) decimals = 0;
+    const int width = std::max(1, g_settings.integerDigits) + (decimals > 0 ? decimals + 1 : 0);
+    return platform::formatFixed(value, width, decimals, platform::FixedOverflow::Stars);
+}
+
+QString shortestNumberText(double number) {
+    if (number == 0.0) return QStringLiteral("0");  // also for -0
+    return QString::number(number, 'g', QLocale::FloatingPointShortest);
+}
+
+bool isPlainNumberText(const QString& text, bool resultMark) {
+    qsizetype i = 0;
+    qsizetype end = text.size();
+    while (i < end && text.at(i) == QLatin1Char(' ')) ++i;
+    while (end > i && text.at(end - 1) == QLatin1Char(' ')) --end;
+    if (i == end) return true;
+    if (resultMark && text.at(i) == QLatin1Char('*')) ++i;
+    if (i < end && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) ++i;
+    int digits = 0;
+    int points = 0;
+    for (; i < end; ++i) {
+        const QChar c = text.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ++digits;
+        else if (c == QLatin1Char('.') && ++points == 1) continue;
+        else return false;
+    }
+    return digits > 0;
+}
+
+double numberTextValue(const QString& text) {
+    QString t = text;
+    t.remove(QLatin1Char('*'));
+    t = t.trimmed();
+    qsizetype end = 0;
+    if (end < t.size() && (t.at(end) == QLatin1Char('-') || t.at(end) == QLatin1Char('+'))) ++end;
+    const qsizetype digitsFrom = end;
+    while (end < t.size() && t.at(end).isDigit() && t.at(end).unicode() < 128) ++end;
+    if (end < t.size() && t.at(end) == QLatin1Char('.')) {
+        ++end;
+        while (end < t.size() && t.at(end).isDigit() && t.at(end).unicode() < 128) ++end;
+    }
+    const QString number = t.left(end);
+    const QString digits = number.mid(digitsFrom);
+    if (digits.isEmpty() || digits == QLatin1String(".")) return 0.0;
+    bool ok = false;
+    const double value = number.toDouble(&ok);  // C locale whatever the system locale
+    return ok ? value : 0.0;
+}
+
+// ---- rounding ------------------------------------------------------------------------------------
+
+double MROUND(double x, int n) {
+    if (std::isnan(x) || std::isinf(x)) return x;
+    if (realIsZero(x)) return 0.0;
+    const double r = roundMagnitude(std::fabs(x), n);
+    if (r == 0.0) return 0.0;
+    return x < 0.0 ? -r : r;
+}
+
+bool FLOATEQUAL(double a, double b, int n) {
+    const double unit = n >= 0 ? 1.0 / powerOfTen(n) : powerOfTen(-n);
+    return MROUND(std::fabs(a - b), n) < MROUND(unit, n);
+}
+
+// ---- normalisers and filters ---------------------------------------------------------------------
+
+QString SDAYA(const QString& text, int n) {
+    const QString t = normalise(text, n, true);
+    return t.isNull() ? kBlankField : toField(t);
+}
+
+QString SDAYA2(const QString& text, int n, int displayDecimals) {
+    return roundedField(text, n, displayDecimals, false);
+}
+
+QString SDAYA3(const QString& text, int n, int displayDecimals) {
+    return roundedField(text, n, displayDecimals, true);
+}
+
+QString CHGALPHA1(const QString& text) { return keepOnly(trimmedText(text), QLatin1StringView("-.,0123456789")); }
+
+QString CHGALPHA2(const QString& text) { return keepOnly(trimmedText(text), QLatin1StringView(".,0123456789")); }
+
+QString numberField(double value, int width, int decimals, bool roundFirst) {
+    if (!std::isfinite(value)) return QString(width, QLatin1Char('*'));
+    for (int d = decimals; d >= 0; --d) {
+        const double v = roundFirst ? MROUND(value, d) : value;
+        const QString text = platform::formatFixed(v, width, d);
+        if (text.size() <= width) return text;
+    }
+    return QString(width, QLatin1Char('*'));
+}

@@ -1,0 +1,103 @@
+#pragma once
+// Rounding, number text fields and the program-wide numeric settings.
+//
+// A number text field is exactly 11 characters: the number right-aligned, "." as decimal point, at most
+// one "-" directly before the first digit, a "0" before the point of a number below 1, no grouping;
+// 11 blanks mean "no value". Everything here is independent of the system locale.
+#include <QString>
+
+// ---- program-wide numeric settings ---------------------------------------------------------------
+
+// The tolerance under which two reals compare equal and the default number of integer digits of a
+// number written without an explicit width. The solver runs with kSolveRealTolerance and
+// kSolveIntegerDigits and restores the previous values on every way out (ScopedNumericSettings).
+struct NumericSettings {
+    static constexpr double kDefaultRealTolerance = 0.0;  // exact comparison
+    static constexpr int kDefaultIntegerDigits = 10;
+
+    double realTolerance = kDefaultRealTolerance;
+    int integerDigits = kDefaultIntegerDigits;
+};
+
+inline constexpr double kSolveRealTolerance = 1e-15;
+inline constexpr int kSolveIntegerDigits = 8;
+
+NumericSettings& numericSettings();
+void resetNumericSettings();
+
+// Keeps the settings in force at construction and puts them back on destruction, whichever way the
+// scope is left (return, exception). The two-argument form also sets new values.
+class ScopedNumericSettings {
+public:
+    ScopedNumericSettings();
+    ScopedNumericSettings(double realTolerance, int integerDigits);
+    ~ScopedNumericSettings();
+    ScopedNumericSettings(const ScopedNumericSettings&) = delete;
+    ScopedNumericSettings& operator=(const ScopedNumericSettings&) = delete;
+
+    // The values in force before this object was made (what the solver keeps as NOLDDELTA/NOLDDIGIT).
+    const NumericSettings& previous() const { return saved_; }
+
+private:
+    NumericSettings saved_;
+};
+
+// Equality of reals under the program-wide tolerance: |a - b| < tolerance, or a == b.
+bool realsEqual(double a, double b);
+// a equals 0 under the program-wide tolerance.
+bool realIsZero(double a);
+
+// A number written without an explicit width: right-aligned in (integer digits + decimals + 1 for the
+// point when decimals > 0) characters, the integer digits from the program-wide setting. A number that
+// does not fit fills the width with '*'.
+QString defaultWidthNumberText(double value, int decimals);
+
+// A number in its shortest form without leading blanks ("1", "2.5", "0.1", "-3"), "." as decimal point.
+QString shortestNumberText(double number);
+
+// The value of a number text (of a field or a typed text): a "*" violation mark is dropped, blanks are
+// ignored, the leading number is read ("12abc" reads 12) and a text without one reads 0.
+double numberTextValue(const QString& text);
+
+// True when the text is a plain number text: blanks around, an optional leading sign, digits with at
+// most one "." (and at least one digit); with `resultMark` a "*" violation mark may stand first. Blanks
+// only (no value) count as plain. Anything else ("1.5e-3", "12,5", "12abc", a tab) reads by
+// numberTextValue's rule, but is not what the programs write.
+bool isPlainNumberText(const QString& text, bool resultMark = false);
+
+// ---- rounding ------------------------------------------------------------------------------------
+
+// The system's rounding: half away from zero at n decimals, where a scaled value that lies less than
+// 1e-10 below the next half also rounds away from zero (so 1.005 -> 1.01, 0.125 -> 0.13). Negative
+// values round symmetrically: MROUND(-x, n) == -MROUND(x, n). A value equal to 0 under the program-wide
+// tolerance gives 0. NaN and infinities are returned as they are.
+double MROUND(double x, int n);
+
+// a and b equal at n decimals: MROUND(|a - b|, n) < MROUND(1 / 10^n, n).
+bool FLOATEQUAL(double a, double b, int n);
+
+// ---- typed text to number text field -------------------------------------------------------------
+
+// Signed field with exactly n decimals: blanks trimmed, "," read as ".", a "-" counts only when it is
+// the first character (any other "-" is dropped and the value is positive), other characters dropped,
+// leading zeros removed, fraction digits beyond n cut (never rounded), n = 0 removes every point.
+// Nothing numeric gives 11 blanks. A text that would be wider than 11 characters loses fraction digits
+// until it fits; one whose whole part alone is wider gives 11 blanks.
+QString SDAYA(const QString& text, int n);
+// Never negative (every "-" is dropped); the text is cut to n decimals, then rounded with MROUND to
+// min(n, display decimals) and written with the display decimals. A value too wide for 11 characters
+// is written with fewer decimals; one whose whole part alone is too wide gives 11 blanks.
+QString SDAYA2(const QString& text, int n, int displayDecimals = 4);
+// The signed twin of SDAYA2.
+QString SDAYA3(const QString& text, int n, int displayDecimals = 4);
+
+// Edit filters: the trimmed text with only the characters of "-.,0123456789" (CHGALPHA1) or
+// ".,0123456789" (CHGALPHA2), in their order.
+QString CHGALPHA1(const QString& text);
+QString CHGALPHA2(const QString& text);
+
+// The number rounded with MROUND to `decimals` and written right-aligned in `width` characters ("."
+// decimal point). A number too wide for the field is written with fewer decimals; one whose whole part
+// alone does not fit fills the field with '*'. With `roundFirst` false the text is rounded from the
+// exact binary value instead of with MROUND.
+QString numberField(double value, int width, int decimals, bool roundFirst = true);
