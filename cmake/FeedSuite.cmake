@@ -50,7 +50,10 @@ function(feedsuite_tests lib)
   # offscreen application for the listing too), and each case runs in a process of its own with fresh
   # temporary settings and runtime folders.
   include(GoogleTest)
+  # Value-parameterised cases are named by their suites' name generators (Suite.Test/ftps_5000), not
+  # by the printed parameter.
   gtest_discover_tests(${_exe}
+    NO_PRETTY_VALUES
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/gui/icons.h"
+#include "core/problem/macro_link.h"
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
 #include "core/text/array_functions.h"
@@ -12,7 +13,6 @@
 #include "editing/editing_menus.h"
 #include "editing/mbm_wind.h"
 #include "platform/grid/array_server.h"
-#include "platform/locale_text.h"
 
 using platform::ArrayServer;
 
@@ -199,10 +199,10 @@ QStringList BAMAT_GIR_WIN::linkCandidates(const QStringList& rowNames) {
 }
 
 std::optional<QString> BAMAT_GIR_WIN::scaledCell(const QString& cell, double oldMacro, double newMacro) {
-    const double value = MROUND(numberTextValue(cell) / oldMacro * newMacro, 4);
-    const QString text = platform::formatFixed(value, 11, 4);
-    if (text.size() > 11) return std::nullopt;
-    return text;
+    const macrolink::ScaledCells scaled =
+        macrolink::scaleLinkedCells({{0, cell}}, oldMacro, newMacro, macrolink::EmptyCell::ScaledAsZero);
+    if (!scaled.fits()) return std::nullopt;
+    return scaled.cells.value(0).text;
 }
 
 void BAMAT_GIR_WIN::BMBAGLA() {
@@ -236,26 +236,26 @@ void BAMAT_GIR_WIN::BMBAGLA() {
     marks.exec();
     if (marks.ANSELECTED().isEmpty()) return;
 
-    // Every new value is known before the first cell changes.
-    const double newMacro = numberTextValue(newText);
-    QList<QPair<int, QString>> changes;
+    // Every new value is known before the first cell changes; an empty linked cell counts as 0.
+    QList<macrolink::LinkedCell> linkedCells;
     for (const quint32 position : marks.ANSELECTED()) {
         const QString linked = candidates.value(int(position) - 1);
         const int rec = int(m.ABMNAMES.indexOf(linked)) + 1;
         if (linked.isEmpty() || rec < 1) continue;
-        const std::optional<QString> scaled = scaledCell(s->value(rec, field).toString(), oldMacro, newMacro);
-        if (!scaled) {
-            UYARI(this, kTooWide);
-            return;
-        }
-        changes.append({rec, *scaled});
+        linkedCells.append({rec, s->value(rec, field).toString()});
+    }
+    const macrolink::ScaledCells scaled = macrolink::scaleLinkedCells(
+        linkedCells, oldMacro, numberTextValue(newText), macrolink::EmptyCell::ScaledAsZero);
+    if (!scaled.fits()) {
+        UYARI(this, kTooWide);
+        return;
     }
 
     grid_->suspendUpdate();
     s->suspendNotifications();
-    for (const auto& [rec, text] : changes) {
-        s->goTo(rec);
-        s->fieldPut(field, text);
+    for (const macrolink::LinkedCell& c : scaled.cells) {
+        s->goTo(c.key);
+        s->fieldPut(field, c.text);
     }
     s->goTo(macroRec);
     s->fieldPut(field, newText);

@@ -83,29 +83,13 @@ _DTWSENSITIVESEARCH::_DTWSENSITIVESEARCH(QWidget* owner, const QString& question
     search_->setIcon(RSEARCH().icon());
     search_->setGeometry(du.rect(208, 3, 24, 19));
 
-    auto button = [&](ICONPUSHBUTTON* b, const char* name, const QString& tip, QRect at) {
-        b->setObjectName(QLatin1String(name));
-        b->setToolTip(tip);
-        b->setGeometry(at);
-        b->setAutoDefault(false);
-        return b;
-    };
-    hsec_ = button(new HSECPUSHBUTTON(this, QStringLiteral("H. Seç ")), "PBHSEC", QStringLiteral("Hepsini seç"),
-                   du.rect(208, 80, 56, 14));
-    hkaldir_ = button(new HKALPUSHBUTTON(this, QStringLiteral("H. Kaldır ")), "PBHKALDIR",
-                      QStringLiteral("Hepsini kaldır"), du.rect(208, 98, 56, 14));
-    ekle_ = button(new OKPUSHBUTTON(this, QStringLiteral("Ekle ")), "PBEKLE", QStringLiteral("Ekle"),
-                   du.rect(208, 116, 56, 15));
-    iptal_ = button(new CANCELPUSHBUTTON(this, QStringLiteral("İptal ")), "PBIPTAL", QStringLiteral("İptal"),
-                    du.rect(208, 135, 56, 15));
+    buildButtons(du.rect(208, 80, 56, 14), du.rect(208, 98, 56, 14), du.rect(208, 116, 56, 15), QStringLiteral("Ekle"),
+                 du.rect(208, 135, 56, 15));
     search_->setAutoDefault(false);
 
-    help_ = new QLabel(HELPTEXT, this);
-    help_->setObjectName(QStringLiteral("FT_ACIKLAMA"));
-    help_->setAlignment(Qt::AlignCenter);
+    buildHelpLine(HELPTEXT, du.rect(4, 206, 200, 19));
     help_->setWordWrap(true);
     help_->setFont(QFont(QStringLiteral("Microsoft Sans Serif"), 9));
-    help_->setGeometry(du.rect(4, 206, 200, 19));
 
     setFixedSize(du.size(269, 230));
 }
@@ -120,10 +104,6 @@ const QString DATADLGSENSITIVESEARCH::QUESTIONTEXT =
 DATADLGSENSITIVESEARCH::DATADLGSENSITIVESEARCH(QWidget* owner)
     : _DTWSENSITIVESEARCH(owner, QUESTIONTEXT, kChck, kCode), addition_(reader_, this) {
     connect(search_, &QPushButton::clicked, this, [this] { SEARCH(); });
-    connect(hsec_, &QPushButton::clicked, this, [this] { PBHSEC(); });
-    connect(hkaldir_, &QPushButton::clicked, this, [this] { PBHKALDIR(); });
-    connect(ekle_, &QPushButton::clicked, this, [this] { PBEKLE(); });
-    connect(iptal_, &QPushButton::clicked, this, [this] { PBIPTAL(); });
     browser_->setCellEditHandler([this](platform::GridCellEdit& e) { return CELLEDIT(e); });
     browser_->setEditChangeHandler([this](platform::GridEditChange& c) { EDITCHANGE(c); });
     POSTINIT();
@@ -333,15 +313,6 @@ bool DATADLGSENSITIVESEARCH::CELLEDIT(platform::GridCellEdit& edit) {
 
 void DATADLGSENSITIVESEARCH::EDITCHANGE(platform::GridEditChange& change) {
     if (change.column() == 1) CHKDEG(true);
-}
-
-void DATADLGSENSITIVESEARCH::PBHSEC() { markAll(true); }
-
-void DATADLGSENSITIVESEARCH::PBHKALDIR() { markAll(false); }
-
-void DATADLGSENSITIVESEARCH::markAll(bool on) {
-    CHKDEG(on);
-    setAllMarks(*browser_, kChck, on);
 }
 
 bool DATADLGSENSITIVESEARCH::AMAT_YMEKLE_KY() { return addition_.AMAT_YMEKLE_KY(ACHOSEN); }

@@ -31,10 +31,8 @@
 #include "editing/check_list_dialog.h"
 
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
-class ICONPUSHBUTTON;
 namespace platform {
 class ArrayServer;
 struct GridCellEdit;
@@ -51,11 +49,6 @@ public:
     SSEARCH_BBROWSER* BROWSER() const { return browser_; }
     QLineEdit* SEARCHFIELD() const { return searchField_; }
     QPushButton* SEARCHButton() const { return search_; }
-    ICONPUSHBUTTON* PBHSECButton() const { return hsec_; }
-    ICONPUSHBUTTON* PBHKALDIRButton() const { return hkaldir_; }
-    ICONPUSHBUTTON* PBEKLEButton() const { return ekle_; }
-    ICONPUSHBUTTON* PBIPTALButton() const { return iptal_; }
-    QLabel* FT_ACIKLAMA() const { return help_; }
 
 protected:
     _DTWSENSITIVESEARCH(QWidget* owner, const QString& question, const QString& markField, const QString& valueField);
@@ -64,11 +57,6 @@ protected:
     SSEARCH_BBROWSER* browser_ = nullptr;
     QLineEdit* searchField_ = nullptr;
     QPushButton* search_ = nullptr;
-    ICONPUSHBUTTON* hsec_ = nullptr;
-    ICONPUSHBUTTON* hkaldir_ = nullptr;
-    ICONPUSHBUTTON* ekle_ = nullptr;
-    ICONPUSHBUTTON* iptal_ = nullptr;
-    QLabel* help_ = nullptr;
 };
 
 class DATADLGSENSITIVESEARCH : public _DTWSENSITIVESEARCH {
@@ -90,8 +78,6 @@ public:
     void SEARCHOPEN(int column);
     void SEARCHCLOSE();
     void SEARCH();
-    void PBHSEC();
-    void PBHKALDIR();
     bool CELLEDIT(platform::GridCellEdit& edit);
     void EDITCHANGE(platform::GridEditChange& change);
     bool CHKSTATUS() { return anyRowMarked(); }
@@ -108,7 +94,6 @@ protected:
 private:
     bool EVENTHANDLER(QObject* watched, QEvent* event);
     void moveList(int rows);
-    void markAll(bool on);
 
     OpenedReferenceTables reader_;
     FeedstuffAddition addition_;

@@ -50,30 +50,9 @@ void BBESMADEKLE_DLG::build() {
     browser_->setObjectName(QStringLiteral("BROWSER"));
     browser_->setGeometry(du.rect(4, 3, 168, 163));
 
-    auto button = [&](ICONPUSHBUTTON* b, const char* name, const QString& tip, QRect at) {
-        b->setObjectName(QLatin1String(name));
-        b->setToolTip(tip);
-        b->setGeometry(at);
-        b->setAutoDefault(false);
-        return b;
-    };
-    hsec_ = button(new HSECPUSHBUTTON(this, QStringLiteral("H. Seç ")), "PBHSEC", QStringLiteral("Hepsini seç"),
-                   du.rect(176, 48, 52, 18));
-    hkaldir_ = button(new HKALPUSHBUTTON(this, QStringLiteral("H. Kaldır ")), "PBHKALDIR",
-                      QStringLiteral("Hepsini kaldır"), du.rect(176, 73, 52, 19));
-    ekle_ = button(new OKPUSHBUTTON(this, QStringLiteral("Ekle ")), "PBEKLE",
-                   QStringLiteral("Seçili besin maddelerini ekle"), du.rect(176, 99, 52, 19));
-    iptal_ = button(new CANCELPUSHBUTTON(this, QStringLiteral("İptal ")), "PBIPTAL", QStringLiteral("İptal"),
-                    du.rect(176, 125, 52, 19));
-    connect(hsec_, &QPushButton::clicked, this, [this] { PBHSEC(); });
-    connect(hkaldir_, &QPushButton::clicked, this, [this] { PBHKALDIR(); });
-    connect(ekle_, &QPushButton::clicked, this, [this] { PBEKLE(); });
-    connect(iptal_, &QPushButton::clicked, this, [this] { PBIPTAL(); });
-
-    help_ = new QLabel(HELPTEXT, this);
-    help_->setObjectName(QStringLiteral("FT_ACIKLAMA"));
-    help_->setAlignment(Qt::AlignCenter);
-    help_->setGeometry(du.rect(4, 169, 168, 11));
+    buildButtons(du.rect(176, 48, 52, 18), du.rect(176, 73, 52, 19), du.rect(176, 99, 52, 19),
+                 QStringLiteral("Seçili besin maddelerini ekle"), du.rect(176, 125, 52, 19));
+    buildHelpLine(HELPTEXT, du.rect(4, 169, 168, 11));
 
     setFixedSize(du.size(232, 186));
 }
@@ -112,16 +91,6 @@ void BBESMADEKLE_DLG::CHKSELECT() {
     CHKDEG(true);
     browser_->refresh();
     browser_->setFocus();
-}
-
-void BBESMADEKLE_DLG::PBHSEC() {
-    CHKDEG(true);
-    setAllMarks(*browser_, kChk, true);
-}
-
-void BBESMADEKLE_DLG::PBHKALDIR() {
-    CHKDEG(false);
-    setAllMarks(*browser_, kChk, false);
 }
 
 bool BBESMADEKLE_DLG::BESINMADDESIEKLE() { return addition_.BESINMADDESIEKLE(ACHOSEN); }

@@ -21,8 +21,6 @@
 #include "core/tables/reference_reader.h"
 #include "editing/check_list_dialog.h"
 
-class QLabel;
-class ICONPUSHBUTTON;
 namespace platform {
 class ArrayServer;
 }
@@ -38,19 +36,12 @@ public:
 
     void POSTINIT();
     void USE(std::unique_ptr<platform::ArrayServer> server);
-    void PBHSEC();
-    void PBHKALDIR();
     void CHKSELECT();
     bool ANYCHCKED() { return anyRowMarked(); }
     bool BESINMADDESIEKLE();
     NutrientAddition& addition() { return addition_; }
 
     BMEKLE_BBROWSER* BROWSER() const { return browser_; }
-    ICONPUSHBUTTON* PBHSECButton() const { return hsec_; }
-    ICONPUSHBUTTON* PBHKALDIRButton() const { return hkaldir_; }
-    ICONPUSHBUTTON* PBEKLEButton() const { return ekle_; }
-    ICONPUSHBUTTON* PBIPTALButton() const { return iptal_; }
-    QLabel* FT_ACIKLAMA() const { return help_; }
 
 protected:
     bool addMarked() override { return BESINMADDESIEKLE(); }
@@ -61,9 +52,4 @@ private:
     OpenedReferenceTables reader_;
     NutrientAddition addition_;
     BMEKLE_BBROWSER* browser_ = nullptr;
-    ICONPUSHBUTTON* hsec_ = nullptr;
-    ICONPUSHBUTTON* hkaldir_ = nullptr;
-    ICONPUSHBUTTON* ekle_ = nullptr;
-    ICONPUSHBUTTON* iptal_ = nullptr;
-    QLabel* help_ = nullptr;
 };

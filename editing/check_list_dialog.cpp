@@ -1,5 +1,8 @@
 #include "editing/check_list_dialog.h"
 
+#include <QLabel>
+
+#include "controls/icon_push_button.h"
 #include "core/tables/reference_reader.h"
 #include "editing/check_list.h"
 #include "platform/grid/array_server.h"
@@ -66,4 +69,42 @@ void CheckListAddDialog::SERVERCLOSE() {
 void CheckListAddDialog::finish() {
     finished_ = true;
     done(int(NRESULT));
+}
+
+void CheckListAddDialog::buildButtons(const QRect& hsec, const QRect& hkaldir, const QRect& ekle, const QString& ekleTip,
+                                      const QRect& iptal) {
+    auto button = [](ICONPUSHBUTTON* b, const char* name, const QString& tip, const QRect& at) {
+        b->setObjectName(QLatin1String(name));
+        b->setToolTip(tip);
+        b->setGeometry(at);
+        b->setAutoDefault(false);
+        return b;
+    };
+    hsec_ = button(new HSECPUSHBUTTON(this, QStringLiteral("H. Seç ")), "PBHSEC", QStringLiteral("Hepsini seç"), hsec);
+    hkaldir_ = button(new HKALPUSHBUTTON(this, QStringLiteral("H. Kaldır ")), "PBHKALDIR", QStringLiteral("Hepsini kaldır"),
+                      hkaldir);
+    ekle_ = button(new OKPUSHBUTTON(this, QStringLiteral("Ekle ")), "PBEKLE", ekleTip, ekle);
+    iptal_ = button(new CANCELPUSHBUTTON(this, QStringLiteral("İptal ")), "PBIPTAL", QStringLiteral("İptal"), iptal);
+    connect(hsec_, &QPushButton::clicked, this, [this] { PBHSEC(); });
+    connect(hkaldir_, &QPushButton::clicked, this, [this] { PBHKALDIR(); });
+    connect(ekle_, &QPushButton::clicked, this, [this] { PBEKLE(); });
+    connect(iptal_, &QPushButton::clicked, this, [this] { PBIPTAL(); });
+}
+
+QLabel* CheckListAddDialog::buildHelpLine(const QString& text, const QRect& at) {
+    help_ = new QLabel(text, this);
+    help_->setObjectName(QStringLiteral("FT_ACIKLAMA"));
+    help_->setAlignment(Qt::AlignCenter);
+    help_->setGeometry(at);
+    return help_;
+}
+
+void CheckListAddDialog::PBHSEC() {
+    CHKDEG(true);
+    if (list_) setAllMarks(*list_, markField_, true);
+}
+
+void CheckListAddDialog::PBHKALDIR() {
+    CHKDEG(false);
+    if (list_) setAllMarks(*list_, markField_, false);
 }

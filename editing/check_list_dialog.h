@@ -1,7 +1,10 @@
 #pragma once
 // Base of the two add dialogs ("Yem Maddesi Ekle", "Besin Maddesi Ekleme Diyaloğu"): a check list over the
-// reference tables and the endings they share.
+// reference tables, the head they share beside it and the endings they share.
 //
+// - The head: "H. Seç" (PBHSEC) and "H. Kaldır" (PBHKALDIR) mark or unmark every row, "Ekle" and "İptal"
+//   end the dialog as below, and the help line FT_ACIKLAMA stands under the list. Each dialog places
+//   them (buildButtons, buildHelpLine) at its own positions.
 // - "Ekle" (PBEKLE): when a mark changed since the dialog opened (CHKDEG) and a row is marked, the marked
 //   rows' values go to addMarked(); NRESULT is 1 when it answers true. The tables close, the dialog ends.
 // - "İptal", the close box and Escape (PBIPTAL): with a mark changed and a row marked the user is asked
@@ -11,10 +14,13 @@
 // ends at once with 0.
 #include <QDialog>
 #include <QList>
+#include <QRect>
 #include <QString>
 
 #include "core/gui/grid_subclasses.h"
 
+class ICONPUSHBUTTON;
+class QLabel;
 namespace platform {
 class DataGrid;
 }
@@ -32,12 +38,21 @@ public:
     int exec() override;
 
     void CHKDEG(bool value) override { chkdeg_ = value; }
+    // "H. Seç" and "H. Kaldır": every row marked (a change to add) or unmarked (nothing left to add).
+    void PBHSEC();
+    void PBHKALDIR();
     void PBEKLE();
     void PBIPTAL();
     void SONKONT();
     void SERVERCLOSE();
     // At least one row of the list is marked.
     bool anyRowMarked() const;
+
+    ICONPUSHBUTTON* PBHSECButton() const { return hsec_; }
+    ICONPUSHBUTTON* PBHKALDIRButton() const { return hkaldir_; }
+    ICONPUSHBUTTON* PBEKLEButton() const { return ekle_; }
+    ICONPUSHBUTTON* PBIPTALButton() const { return iptal_; }
+    QLabel* FT_ACIKLAMA() const { return help_; }
 
 public slots:
     void reject() override { PBIPTAL(); }
@@ -49,9 +64,20 @@ protected:
 
     // The addition of the marked values; true when it was carried out.
     virtual bool addMarked() = 0;
+
+    // The four buttons at their places (in this order, which is also their tab order), "Ekle" with its
+    // tooltip, each running its command; none of them is an auto-default button.
+    void buildButtons(const QRect& hsec, const QRect& hkaldir, const QRect& ekle, const QString& ekleTip, const QRect& iptal);
+    // The centred help line.
+    QLabel* buildHelpLine(const QString& text, const QRect& at);
     // The list grid, set by the subclass once it is built.
     platform::DataGrid* list_ = nullptr;
     bool ready_ = false;
+    ICONPUSHBUTTON* hsec_ = nullptr;
+    ICONPUSHBUTTON* hkaldir_ = nullptr;
+    ICONPUSHBUTTON* ekle_ = nullptr;
+    ICONPUSHBUTTON* iptal_ = nullptr;
+    QLabel* help_ = nullptr;
 
 private:
     void gatherAndAdd();

@@ -1,22 +1,12 @@
 #include "editing/editing_menus.h"
 
+#include "core/gui/menu_table.h"
+
 using namespace editingmenu;
 
 namespace {
 
-MenuResourceItem cmd(int id, const char* name, const QString& caption, const QString& description,
-                     const char* help = nullptr) {
-    return MenuResourceItem::command(
-        id, HYPERLABEL{QString::fromLatin1(name), caption, description, help ? QString::fromLatin1(help) : QString()});
-}
-
-MenuResourceItem popup(int id, const QString& caption, const QString& description,
-                       const QList<MenuResourceItem>& children, const char* help = nullptr) {
-    return MenuResourceItem::popup(
-        id, HYPERLABEL{QString(), caption, description, help ? QString::fromLatin1(help) : QString()}, children);
-}
-
-MenuResourceItem sep() { return MenuResourceItem::separator(); }
+using namespace menutable;
 
 // "&Kes...", "Ko&pyala", "&Yapıştır" at three numbers from `cut` on: with their keys and help keywords
 // in the main menus, plain in the context menus.
@@ -42,65 +32,97 @@ MenuResourceItem helpPopup(int id, const QString& description, int index, const 
                  });
 }
 
-struct Button {
-    int image;  // 0: separator
-    int id;
-    const char* tip;
-};
-
-// The editing windows' toolbar: button style 1, flat, no bands; "Kapat" and the clipboard buttons
-// first, the window's own buttons, the help index last. Each button's picture also goes to the menu
-// item of its command.
-DCTOOLBAR* flatToolbar(const QString& name, const QList<Button>& buttons) {
-    auto* toolbar = new DCTOOLBAR();
-    toolbar->setObjectName(name);
-    toolbar->BUTTONSTYLE(1);
-    toolbar->FLAT(true);
-    toolbar->ENABLEBANDS(false);
-    for (const Button& b : buttons) {
-        toolbar->APPENDITEM(b.image, b.id);
-        if (b.image != 0) toolbar->ADDTIPTEXT(b.image, b.id, QString::fromUtf8(b.tip));
-    }
-    return toolbar;
-}
-
-DCTOOLBAR* makeToolbar(const QString& name, int close, int cut, const QList<Button>& own, int helpIndex,
+// The editing windows' toolbar: flat, no bands; "Kapat" and the clipboard buttons first, the window's
+// own buttons, the help index last. Each button's picture also goes to the menu item of its command.
+DCTOOLBAR* makeToolbar(const QString& name, int close, int cut, const QList<TOOLBAR::ButtonSpec>& own, int helpIndex,
                        const char* helpTip) {
-    QList<Button> buttons{{43, close, "Kapat"}, {0, 0, nullptr},        {101, cut, "Kes"},
-                          {31, cut + 1, "Kopyala"}, {102, cut + 2, "Yapıştır"}, {0, 0, nullptr}};
+    QList<TOOLBAR::ButtonSpec> buttons{{43, close, "Kapat"},    {0, 0, nullptr},          {101, cut, "Kes"},
+                                       {31, cut + 1, "Kopyala"}, {102, cut + 2, "Yapıştır"}, {0, 0, nullptr}};
     buttons += own;
     buttons += {{0, 0, nullptr}, {120, helpIndex, helpTip}};
-    return flatToolbar(name, buttons);
+    return flatToolbar(name, Bands::Off, buttons);
 }
 
-// Ctrl+X, Ctrl+C, Ctrl+V for the three clipboard numbers from `cut` on, the window's own keys, then F1,
-// F2, F3 for the three help numbers from `index` on and F4 for About.
-void addEditingKeys(ACCELERATOR& table, int cut, const QList<QPair<QKeyCombination, int>>& own, int index, int about) {
-    QList<QPair<QKeyCombination, int>> keys{{Qt::CTRL | Qt::Key_X, cut}, {Qt::CTRL | Qt::Key_C, cut + 1}, {Qt::CTRL | Qt::Key_V, cut + 2}};
+// Ctrl+X, Ctrl+C, Ctrl+V for the three clipboard numbers from `cut` on.
+QList<ACCELERATOR::Key> clipboardKeys(int cut) {
+    return {{Qt::CTRL | Qt::Key_X, cut}, {Qt::CTRL | Qt::Key_C, cut + 1}, {Qt::CTRL | Qt::Key_V, cut + 2}};
+}
+
+// The clipboard keys, the window's own keys, then F1, F2, F3 for the three help numbers from `index` on
+// and F4 for About.
+QList<ACCELERATOR::Key> editingKeys(int cut, const QList<ACCELERATOR::Key>& own, int index, int about) {
+    QList<ACCELERATOR::Key> keys = clipboardKeys(cut);
     keys += own;
-    keys += {{QKeyCombination(Qt::Key_F1), index},
-             {QKeyCombination(Qt::Key_F2), index + 1},
-             {QKeyCombination(Qt::Key_F3), index + 2},
-             {QKeyCombination(Qt::Key_F4), about}};
-    for (const auto& k : keys) table.addKey(QKeySequence(k.first), k.second);
+    keys += {{Qt::Key_F1, index}, {Qt::Key_F2, index + 1}, {Qt::Key_F3, index + 2}, {Qt::Key_F4, about}};
+    return keys;
+}
+
+// The text of a main-menu item or of its context-menu twin; nullptr: none.
+QString pick(bool mainMenu, const char* inMainMenu, const char* inContextMenu) {
+    const char* text = mainMenu ? inMainMenu : inContextMenu;
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+// The feedstuff window's edit commands after the clipboard, the same in its "Y&azım" popup and in its
+// context menu (same numbers).
+QList<MenuResourceItem> feedstuffEditItems(bool mainMenu) {
+    return clipboardItems(kYmCut, QStringLiteral("Panoya kopyala ve sil"), mainMenu) + QList<MenuResourceItem>{
+        sep(),
+        cmd(kYmAdd, "YEMMADEKLE", QStringLiteral("Yem Maddesi &Ekle"), QStringLiteral("Referans matrisden yem maddesi/maddeleri ekle")),
+        cmd(kYmDelete, "PBSIL", QStringLiteral("Yem Maddesi &Sil"), QStringLiteral("Seçili yem maddesini sil"),
+            QStringLiteral("Delete")),
+        sep(),
+        cmd(kYmStock, "YMSTOKKONT", QStringLiteral("Stokda &Var/Yok"),
+            pick(mainMenu, "Seçili yem maddesinin stokta var/yok...", "Seçili yem maddesinin stokda var/yok durumu...")),
+        sep(),
+        cmd(kYmContent, "YMBMMUHTGOR", QStringLiteral("BM &Muhtevasını Gör"),
+            QStringLiteral("Seçili yem maddesinin besin maddesi muhtevasını gör")),
+    };
+}
+
+// The nutrient window's edit commands, in its "Y&azım" popup or in its context menu (numbers of their own).
+QList<MenuResourceItem> nutrientEditItems(bool mainMenu) {
+    const bool m = mainMenu;
+    return clipboardItems(m ? kBmCut : kBmcCut, pick(m, "Sil ve panoya kopyala", "Panoya kopyala ve sil"), m) + QList<MenuResourceItem>{
+        cmd(m ? kBmClear : kBmcClear, "CLEAR", pick(m, "&Temizle\tCtrl+T", "&Temizle"),
+            pick(m, "Seçili girişi temizle", "Seçili hücreyi temizle"), pick(m, "Clear", nullptr)),
+        sep(),
+        cmd(m ? kBmAdd : kBmcAdd, "BESMADEKLE", QStringLiteral("Besin Maddesi &Ekle"),
+            pick(m, "Hazır matristen besin maddesi ekle", "Referans matristen besin maddesi ekle")),
+        cmd(m ? kBmDelete : kBmcDelete, "PBSIL", QStringLiteral("Besin Maddesi &Sil"),
+            QStringLiteral("Seçili besin maddesi satırını sil"), QStringLiteral("Delete")),
+        sep(),
+        cmd(m ? kBmRatio : kBmcRatio, "BMOEKLE", QStringLiteral("BM &Oranı Ekle..."), pick(m, "Besin maddesi oranı ekle", nullptr)),
+        sep(),
+        cmd(m ? kBmGroupAdd : kBmcGroupAdd, "GRPKOMEKLE", QStringLiteral("YM &Grup/Komb. Ekle"),
+            pick(m, "Yem maddesi grup/kombinasyon ekle", nullptr)),
+        cmd(m ? kBmGroupChange : kBmcGroupChange, "GRPKOMDEG", QStringLiteral("YM Grup/Komb. &Değiştir"),
+            pick(m, "Mevcut grup/kombinasyonu değiştir", "Seçili grup/kombinasyonu değiştir")),
+        sep(),
+        cmd(m ? kBmUnlimited : kBmcUnlimited, "SINBMSIL", QStringLiteral("Sınır &Verilmemiş BM'leri Sil"),
+            pick(m, "Çoklu karma için; sınır verilmemiş tüm besin maddelerini çıkar ",
+                 "Çoklu karma için; sınır verilmemiş besin maddelerini listeden çıkart.")),
+        sep(),
+        cmd(m ? kBmShares : kBmcShares, "HYMADKATILIYOR", pick(m, "YM Katkı Ora&nlarını Gör", "YM Katkı &Oranlarını Gör"),
+            QStringLiteral("Seçili besin maddesine yem maddelerinin oransal (%) katkısını gör")),
+    };
 }
 
 }  // namespace
 
 // ---- key tables -----------------------------------------------------------------------------------
 
-YM_GIRMENU_ACCELERATOR::YM_GIRMENU_ACCELERATOR() : ACCELERATOR(QStringLiteral("Ym_GirMenu_Accelerator")) {
-    addEditingKeys(*this, kYmCut, {}, kYmHelpIndex, kYmAbout);
-}
+YM_GIRMENU_ACCELERATOR::YM_GIRMENU_ACCELERATOR()
+    : ACCELERATOR(QStringLiteral("Ym_GirMenu_Accelerator"), editingKeys(kYmCut, {}, kYmHelpIndex, kYmAbout)) {}
 
-BM_GIRMENU_ACCELERATOR::BM_GIRMENU_ACCELERATOR() : ACCELERATOR(QStringLiteral("Bm_GirMenu_Accelerator")) {
-    addEditingKeys(*this, kBmCut, {{Qt::CTRL | Qt::Key_T, kBmClear}}, kBmHelpIndex, kBmAbout);
-}
+BM_GIRMENU_ACCELERATOR::BM_GIRMENU_ACCELERATOR()
+    : ACCELERATOR(QStringLiteral("Bm_GirMenu_Accelerator"),
+                  editingKeys(kBmCut, {{Qt::CTRL | Qt::Key_T, kBmClear}}, kBmHelpIndex, kBmAbout)) {}
 
-AMAT_GIRMENU_ACCELERATOR::AMAT_GIRMENU_ACCELERATOR() : ACCELERATOR(QStringLiteral("AMat_GirMenu_Accelerator")) {
-    addEditingKeys(*this, kAmCut, {{Qt::CTRL | Qt::Key_Home, kAmTop}, {Qt::CTRL | Qt::Key_End, kAmBottom}}, kAmHelpIndex,
-                   kAmAbout);
-}
+AMAT_GIRMENU_ACCELERATOR::AMAT_GIRMENU_ACCELERATOR()
+    : ACCELERATOR(QStringLiteral("AMat_GirMenu_Accelerator"),
+                  editingKeys(kAmCut, {{Qt::CTRL | Qt::Key_Home, kAmTop}, {Qt::CTRL | Qt::Key_End, kAmBottom}}, kAmHelpIndex,
+                              kAmAbout)) {}
 
 // ---- feedstuff window -----------------------------------------------------------------------------
 
@@ -108,21 +130,8 @@ MenuResource YM_GIRMENU::resource() {
     return {
         popup(kYmWindow, QStringLiteral("&Pencere"), QStringLiteral("Alt pencereyi düzenle"),
               {cmd(kYmClose, "CLOSE", QStringLiteral("Ka&pat..."), QStringLiteral("Yem maddesi veri giriş penceresini kapat"))}),
-        popup(kYmEdit, QStringLiteral("Y&azım"), QStringLiteral("Yazım işlemleri"),
-              clipboardItems(kYmCut, QStringLiteral("Panoya kopyala ve sil"), true) + QList<MenuResourceItem>{
-                  sep(),
-                  cmd(kYmAdd, "YEMMADEKLE", QStringLiteral("Yem Maddesi &Ekle"),
-                      QStringLiteral("Referans matrisden yem maddesi/maddeleri ekle")),
-                  cmd(kYmDelete, "PBSIL", QStringLiteral("Yem Maddesi &Sil"), QStringLiteral("Seçili yem maddesini sil"),
-                      "Delete"),
-                  sep(),
-                  cmd(kYmStock, "YMSTOKKONT", QStringLiteral("Stokda &Var/Yok"),
-                      QStringLiteral("Seçili yem maddesinin stokta var/yok...")),
-                  sep(),
-                  cmd(kYmContent, "YMBMMUHTGOR", QStringLiteral("BM &Muhtevasını Gör"),
-                      QStringLiteral("Seçili yem maddesinin besin maddesi muhtevasını gör")),
-              },
-              "Edit"),
+        popup(kYmEdit, QStringLiteral("Y&azım"), QStringLiteral("Yazım işlemleri"), feedstuffEditItems(true),
+              QStringLiteral("Edit")),
         popup(kYmTools, QStringLiteral("&Araçlar"), QString(),
               {
                   cmd(kYmSolve, "PBCOZUM", QStringLiteral("&Çözüm"), QStringLiteral("Çözüm iste...")),
@@ -153,28 +162,8 @@ MenuResource BM_GIRMENU::resource() {
     return {
         popup(kBmWindow, QStringLiteral("&Pencere"), QStringLiteral("Mevcut pencereyi düzenle"),
               {cmd(kBmClose, "CLOSE", QStringLiteral("Ka&pat..."), QStringLiteral("BM giriş penceresini kapat"))}),
-        popup(kBmEdit, QStringLiteral("Y&azım"), QStringLiteral("Yazım işlemi"),
-              clipboardItems(kBmCut, QStringLiteral("Sil ve panoya kopyala"), true) + QList<MenuResourceItem>{
-                  cmd(kBmClear, "CLEAR", QStringLiteral("&Temizle\tCtrl+T"), QStringLiteral("Seçili girişi temizle"), "Clear"),
-                  sep(),
-                  cmd(kBmAdd, "BESMADEKLE", QStringLiteral("Besin Maddesi &Ekle"), QStringLiteral("Hazır matristen besin maddesi ekle")),
-                  cmd(kBmDelete, "PBSIL", QStringLiteral("Besin Maddesi &Sil"), QStringLiteral("Seçili besin maddesi satırını sil"),
-                      "Delete"),
-                  sep(),
-                  cmd(kBmRatio, "BMOEKLE", QStringLiteral("BM &Oranı Ekle..."), QStringLiteral("Besin maddesi oranı ekle")),
-                  sep(),
-                  cmd(kBmGroupAdd, "GRPKOMEKLE", QStringLiteral("YM &Grup/Komb. Ekle"),
-                      QStringLiteral("Yem maddesi grup/kombinasyon ekle")),
-                  cmd(kBmGroupChange, "GRPKOMDEG", QStringLiteral("YM Grup/Komb. &Değiştir"),
-                      QStringLiteral("Mevcut grup/kombinasyonu değiştir")),
-                  sep(),
-                  cmd(kBmUnlimited, "SINBMSIL", QStringLiteral("Sınır &Verilmemiş BM'leri Sil"),
-                      QStringLiteral("Çoklu karma için; sınır verilmemiş tüm besin maddelerini çıkar ")),
-                  sep(),
-                  cmd(kBmShares, "HYMADKATILIYOR", QStringLiteral("YM Katkı Ora&nlarını Gör"),
-                      QStringLiteral("Seçili besin maddesine yem maddelerinin oransal (%) katkısını gör")),
-              },
-              "Edit"),
+        popup(kBmEdit, QStringLiteral("Y&azım"), QStringLiteral("Yazım işlemi"), nutrientEditItems(true),
+              QStringLiteral("Edit")),
         popup(kBmTools, QStringLiteral("&Araçlar"), QString(),
               {
                   cmd(kBmSolve, "PBCOZUM", QStringLiteral("&Çözüm..."), QStringLiteral("Çözüm iste...")),
@@ -251,47 +240,14 @@ DCTOOLBAR* AMAT_GIRMENU::editingToolbar() const { return dynamic_cast<DCTOOLBAR*
 
 MenuResource YM_CONT_MENU::resource() {
     return {popup(kYmEdit, QStringLiteral("&Yazım"), QStringLiteral("Yem maddesi veri giriş penceresi içerik menüsü"),
-                  clipboardItems(kYmCut, QStringLiteral("Panoya kopyala ve sil"), false) + QList<MenuResourceItem>{
-                      sep(),
-                      cmd(kYmAdd, "YEMMADEKLE", QStringLiteral("Yem Maddesi &Ekle"),
-                          QStringLiteral("Referans matrisden yem maddesi/maddeleri ekle")),
-                      cmd(kYmDelete, "PBSIL", QStringLiteral("Yem Maddesi &Sil"), QStringLiteral("Seçili yem maddesini sil"),
-                          "Delete"),
-                      sep(),
-                      cmd(kYmStock, "YMSTOKKONT", QStringLiteral("Stokda &Var/Yok"),
-                          QStringLiteral("Seçili yem maddesinin stokda var/yok durumu...")),
-                      sep(),
-                      cmd(kYmContent, "YMBMMUHTGOR", QStringLiteral("BM &Muhtevasını Gör"),
-                          QStringLiteral("Seçili yem maddesinin besin maddesi muhtevasını gör")),
-                  },
-                  "Edit")};
+                  feedstuffEditItems(false), QStringLiteral("Edit"))};
 }
 
 YM_CONT_MENU::YM_CONT_MENU(QObject* parent) : MENU(QStringLiteral("YM_Cont_Menu"), resource(), parent) {}
 
 MenuResource BM_CONT_MENU::resource() {
     return {popup(kBmcEdit, QStringLiteral("&Yazım"), QStringLiteral("Besin maddesi verileri yazımı"),
-                  clipboardItems(kBmcCut, QStringLiteral("Panoya kopyala ve sil"), false) + QList<MenuResourceItem>{
-                      cmd(kBmcClear, "CLEAR", QStringLiteral("&Temizle"), QStringLiteral("Seçili hücreyi temizle")),
-                      sep(),
-                      cmd(kBmcAdd, "BESMADEKLE", QStringLiteral("Besin Maddesi &Ekle"),
-                          QStringLiteral("Referans matristen besin maddesi ekle")),
-                      cmd(kBmcDelete, "PBSIL", QStringLiteral("Besin Maddesi &Sil"),
-                          QStringLiteral("Seçili besin maddesi satırını sil"), "Delete"),
-                      sep(),
-                      cmd(kBmcRatio, "BMOEKLE", QStringLiteral("BM &Oranı Ekle..."), QString()),
-                      sep(),
-                      cmd(kBmcGroupAdd, "GRPKOMEKLE", QStringLiteral("YM &Grup/Komb. Ekle"), QString()),
-                      cmd(kBmcGroupChange, "GRPKOMDEG", QStringLiteral("YM Grup/Komb. &Değiştir"),
-                          QStringLiteral("Seçili grup/kombinasyonu değiştir")),
-                      sep(),
-                      cmd(kBmcUnlimited, "SINBMSIL", QStringLiteral("Sınır &Verilmemiş BM'leri Sil"),
-                          QStringLiteral("Çoklu karma için; sınır verilmemiş besin maddelerini listeden çıkart.")),
-                      sep(),
-                      cmd(kBmcShares, "HYMADKATILIYOR", QStringLiteral("YM Katkı &Oranlarını Gör"),
-                          QStringLiteral("Seçili besin maddesine yem maddelerinin oransal (%) katkısını gör")),
-                  },
-                  "Edit")};
+                  nutrientEditItems(false), QStringLiteral("Edit"))};
 }
 
 BM_CONT_MENU::BM_CONT_MENU(QObject* parent) : MENU(QStringLiteral("BM_Cont_Menu"), resource(), parent) {}
@@ -310,9 +266,8 @@ AM_CON_MENU::AM_CON_MENU(QObject* parent) : MENU(QStringLiteral("AM_Con_Menu"), 
 
 // ---- working window -------------------------------------------------------------------------------
 
-YM_BM_BIR_MENU_ACCELERATOR::YM_BM_BIR_MENU_ACCELERATOR() : ACCELERATOR(QStringLiteral("Ym_Bm_Bir_Menu_Accelerator")) {
-    addKey(QKeySequence(Qt::Key_F1), kWwHelpIndex);
-}
+YM_BM_BIR_MENU_ACCELERATOR::YM_BM_BIR_MENU_ACCELERATOR()
+    : ACCELERATOR(QStringLiteral("Ym_Bm_Bir_Menu_Accelerator"), {{Qt::Key_F1, kWwHelpIndex}}) {}
 
 MenuResource YM_BM_BIR_MENU::resource() {
     return {
@@ -339,7 +294,7 @@ MenuResource YM_BM_BIR_MENU::resource() {
 YM_BM_BIR_MENU::YM_BM_BIR_MENU(QObject* parent) : DCMENU(QStringLiteral("Ym_Bm_Bir_Menu"), resource(), parent) {
     // "Kapat", the solve and the calculator, the help index; a separator after "Kapat" and after the
     // calculator.
-    setToolbar(flatToolbar(QStringLiteral("Ym_Bm_Bir_Menu_Toolbar"),
+    setToolbar(flatToolbar(QStringLiteral("Ym_Bm_Bir_Menu_Toolbar"), Bands::Off,
                            {{43, kWwClose, "Kapat"},
                             {0, 0, nullptr},
                             {90, kWwSolve, "Çözüm"},
@@ -351,11 +306,8 @@ YM_BM_BIR_MENU::YM_BM_BIR_MENU(QObject* parent) : DCMENU(QStringLiteral("Ym_Bm_B
 
 DCTOOLBAR* YM_BM_BIR_MENU::editingToolbar() const { return dynamic_cast<DCTOOLBAR*>(toolbar()); }
 
-SCR_CON_MENU_ACCELERATOR::SCR_CON_MENU_ACCELERATOR() : ACCELERATOR(QStringLiteral("Scr_Con_Menu_Accelerator")) {
-    addKey(QKeySequence(Qt::CTRL | Qt::Key_X), kScrCut);
-    addKey(QKeySequence(Qt::CTRL | Qt::Key_C), kScrCopy);
-    addKey(QKeySequence(Qt::CTRL | Qt::Key_V), kScrPaste);
-}
+SCR_CON_MENU_ACCELERATOR::SCR_CON_MENU_ACCELERATOR()
+    : ACCELERATOR(QStringLiteral("Scr_Con_Menu_Accelerator"), clipboardKeys(kScrCut)) {}
 
 MenuResource SCR_CON_MENU::resource() {
     return {popup(kScrEdit, QStringLiteral("&Yazım"), QString(),

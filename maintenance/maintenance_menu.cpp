@@ -1,40 +1,28 @@
 #include "maintenance/maintenance_menu.h"
 
+#include "core/gui/menu_table.h"
+
 using namespace maintenancemenu;
 
-namespace {
-
-MenuResourceItem cmd(int id, const char* name, const QString& caption, const QString& description,
-                     const QString& help = QString()) {
-    return MenuResourceItem::command(id, HYPERLABEL{QString::fromLatin1(name), caption, description, help});
-}
-
-MenuResourceItem popup(int id, const QString& caption, const QString& description, const QString& help,
-                       const QList<MenuResourceItem>& children) {
-    return MenuResourceItem::popup(id, HYPERLABEL{QString(), caption, description, help}, children);
-}
-
-MenuResourceItem sep() { return MenuResourceItem::separator(); }
-
-}  // namespace
+using namespace menutable;
 
 EMPTYSHELLMENU_BKM_ACCELERATOR::EMPTYSHELLMENU_BKM_ACCELERATOR()
-    : ACCELERATOR(QStringLiteral("EmptyShellMenu_Bkm_Accelerator")) {
-    addKey(QKeySequence(Qt::ALT | Qt::Key_F4), kExit);
-    addKey(QKeySequence(Qt::CTRL | Qt::Key_G), kUpdate);
-    addKey(QKeySequence(Qt::Key_F1), kHelpIndex);
-    addKey(QKeySequence(Qt::Key_F2), kHelpContents);
-    addKey(QKeySequence(Qt::Key_F4), kAbout);
-}
+    : ACCELERATOR(QStringLiteral("EmptyShellMenu_Bkm_Accelerator"),
+                  {{Qt::ALT | Qt::Key_F4, kExit},
+                   {Qt::CTRL | Qt::Key_G, kUpdate},
+                   {Qt::Key_F1, kHelpIndex},
+                   {Qt::Key_F2, kHelpContents},
+                   {Qt::Key_F4, kAbout}}) {}
 
 MenuResource EMPTYSHELLMENU_BKM::resource() {
     return {
-        popup(kFile, QStringLiteral("&Dosya"), QStringLiteral("Referans matris dosya işlemleri"), QStringLiteral("File"),
+        popup(kFile, QStringLiteral("&Dosya"), QStringLiteral("Referans matris dosya işlemleri"),
               {
                   cmd(kExit, "FILEEXIT2", QStringLiteral("&Çıkış...\tAlt+F4"), QStringLiteral("Programdan çıkış"),
                       QStringLiteral("File_Exit")),
-              }),
-        popup(kEntries, QStringLiteral("Veri &Girişleri"), QString(), QString(),
+              },
+              QStringLiteral("File")),
+        popup(kEntries, QStringLiteral("Veri &Girişleri"), QString(),
               {
                   cmd(kNutrients, "BMEDITWIN", QStringLiteral("&Besin Maddesi Tanımları"),
                       QStringLiteral("Referans matris besin maddesi tanımları")),
@@ -47,14 +35,13 @@ MenuResource EMPTYSHELLMENU_BKM::resource() {
                   cmd(kApplicability, "HTBMSSELWIN", QStringLiteral("H. Türü BM &Özellikleri Seçimi"),
                       QStringLiteral("Hayvan türü besin maddesi özellikleri belirleme penceresine geçiş")),
               }),
-        popup(kDatabase, QStringLiteral("&Veritabanı"), QString(), QString(),
+        popup(kDatabase, QStringLiteral("&Veritabanı"), QString(),
               {
                   cmd(kBackup, "TUMDBF_YEDEKLE", QStringLiteral("&Yedekle..."), QStringLiteral("Tüm veritabanı dosyalarını yedekle")),
                   cmd(kRestore, "PK_28DONUS", QStringLiteral("&Yedekten &Al"),
                       QStringLiteral("Tüm Ruduva_Rir veri tabanı dosyalarını yedekten al")),
                   sep(),
                   popup(kConvert, QStringLiteral("Önceki VT &Dönüştür"), QStringLiteral("Önceki veritabanlarını, Ruduva_Rir 2.7'ye aktar!"),
-                        QString(),
                         {
                             cmd(kConvert25, "PK_25DONUS", QStringLiteral("&Ruduva_Rir 2.5 Verileri"),
                                 QStringLiteral("Ruduva_Rir 2.5 veritabanını dönüştür")),
@@ -66,7 +53,7 @@ MenuResource EMPTYSHELLMENU_BKM::resource() {
                                 QStringLiteral("Ydeklenen PVN_Kar 2.7 veritabanlarını dönüştür")),
                         }),
               }),
-        popup(kTools, QStringLiteral("&Araçlar"), QString(), QString(),
+        popup(kTools, QStringLiteral("&Araçlar"), QString(),
               {
                   cmd(kAddUser, "ADDNEWUSER", QStringLiteral("&Yeni Kullanıcı Ekle"),
                       QStringLiteral("Yeni bir Ruduva_Rir kullanıcısı ekle ")),
@@ -79,7 +66,7 @@ MenuResource EMPTYSHELLMENU_BKM::resource() {
                   cmd(kSavePosition, "SAVESCREENSIZEPOS", QStringLiteral("&Pencere Boyutlarını Sakla"),
                       QStringLiteral("Pencere boyutlarını sakla")),
               }),
-        popup(kHelp, QStringLiteral("&Yardım"), QString(), QString(),
+        popup(kHelp, QStringLiteral("&Yardım"), QString(),
               {
                   cmd(kHelpIndex, "HELPINDEX2", QStringLiteral("&İndeks\tF1"), QStringLiteral("Yardım indeksi")),
                   cmd(kHelpContents, "HELPCONTENTS2", QStringLiteral("İçin&dekiler\tF2"), QStringLiteral("İçindekiler listesi"),
@@ -92,12 +79,7 @@ MenuResource EMPTYSHELLMENU_BKM::resource() {
 
 EMPTYSHELLMENU_BKM::EMPTYSHELLMENU_BKM(QObject* parent)
     : DCMENU(QStringLiteral("EmptyShellMenu_Bkm"), resource(), parent) {
-    auto* toolbar = new DCTOOLBAR();
-    toolbar->setObjectName(QStringLiteral("EmptyShellMenu_Bkm_Toolbar"));
-    toolbar->BUTTONSTYLE(1);
-    toolbar->FLAT(true);
-    toolbar->ENABLEBANDS(false);
-    toolbar->appendButtons({
+    setToolbar(flatToolbar(QStringLiteral("EmptyShellMenu_Bkm_Toolbar"), Bands::Off, {
         {43, kExit, "Çıkış..."},
         {0, 0, nullptr},
         {67, kNutrients, "Besin maddesi tanımları yazımı"},
@@ -111,8 +93,7 @@ EMPTYSHELLMENU_BKM::EMPTYSHELLMENU_BKM(QObject* parent)
         {71, kSavePosition, "Pencere boyutlarını sakla"},
         {0, 0, nullptr},
         {120, kHelpIndex, "Yardım"},
-    });
-    setToolbar(toolbar);
+    }));
     setAccelerator(EMPTYSHELLMENU_BKM_ACCELERATOR());
 }
 

@@ -7,31 +7,15 @@
 #include "core/gui/menu_base.h"
 #include "core/gui/toolbar_base.h"
 
-// Command numbers of the menu.
+// Command numbers of the menu: one line per popup, the popup's number first; the operation each
+// command runs is named in the menu's table.
 namespace maintenancemenu {
-inline constexpr int kFile = 571;               // popup "&Dosya"
-inline constexpr int kExit = 572;               // FILEEXIT2
-inline constexpr int kEntries = 573;            // popup "Veri &Girişleri"
-inline constexpr int kNutrients = 574;          // BMEDITWIN
-inline constexpr int kMatrix = 575;             // RM_YAZIM
-inline constexpr int kAnimalTypes = 577;        // HTKODEDITWIN
-inline constexpr int kApplicability = 579;      // HTBMSSELWIN
-inline constexpr int kDatabase = 580;           // popup "&Veritabanı"
-inline constexpr int kBackup = 581;             // TUMDBF_YEDEKLE
-inline constexpr int kRestore = 582;            // PK_28DONUS
-inline constexpr int kConvert = 584;            // popup "Önceki VT &Dönüştür"
-inline constexpr int kConvert25 = 585;          // PK_25DONUS
-inline constexpr int kConvert26 = 587;          // PK_26DONUS
-inline constexpr int kConvert27 = 589;          // PK_27DONUS
-inline constexpr int kTools = 590;              // popup "&Araçlar"
-inline constexpr int kAddUser = 591;            // ADDNEWUSER
-inline constexpr int kChangeUser = 592;         // CHANGEUANDP
-inline constexpr int kUpdate = 597;             // PVNFTP
-inline constexpr int kSavePosition = 599;       // SAVESCREENSIZEPOS
-inline constexpr int kHelp = 600;               // popup "&Yardım"
-inline constexpr int kHelpIndex = 601;          // HELPINDEX2
-inline constexpr int kHelpContents = 602;       // HELPCONTENTS2
-inline constexpr int kAbout = 32031;            // HAKKINDA
+inline constexpr int kFile = 571, kExit = 572;
+inline constexpr int kEntries = 573, kNutrients = 574, kMatrix = 575, kAnimalTypes = 577, kApplicability = 579;
+inline constexpr int kDatabase = 580, kBackup = 581, kRestore = 582;
+inline constexpr int kConvert = 584, kConvert25 = 585, kConvert26 = 587, kConvert27 = 589;  // in "&Veritabanı"
+inline constexpr int kTools = 590, kAddUser = 591, kChangeUser = 592, kUpdate = 597, kSavePosition = 599;
+inline constexpr int kHelp = 600, kHelpIndex = 601, kHelpContents = 602, kAbout = 32031;
 }  // namespace maintenancemenu
 
 // The key table: Alt+F4, Ctrl+G, F1, F2, F4.

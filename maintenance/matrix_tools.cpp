@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/problem/macro_link.h"
 #include "core/text/number_text.h"
 #include "platform/grid/array_server.h"
 
@@ -193,16 +194,19 @@ ToolPlan planLinking(const platform::ArrayServer& rows, int recNo, const QString
         return refuse(ToolPlan::Refusal::Warning, QStringLiteral("Girilen değer sayı değil!\n\nHiçbir değer değiştirilmedi."));
     const double o = numberTextValue(oldText);
     const double n = numberTextValue(newText);
-    ToolPlan plan;
+    QList<macrolink::LinkedCell> cells;
+    QStringList names;
     for (const QString& name : linked) {
         const int field = rows.fieldPos(name);
         if (field == macroField || !textField(rows, field)) continue;
-        const QString v = cellText(rows, recNo, field);
-        if (blank(v)) continue;
-        const std::optional<QString> text = computedText(numberTextValue(v) / o * n);
-        if (!text) return refuse(ToolPlan::Refusal::Warning, tooWide(name));
-        plan.changes.append({recNo, field, *text});
+        cells.append({field, cellText(rows, recNo, field)});
+        names.append(name);
     }
+    // Empty linked values stay empty.
+    const macrolink::ScaledCells scaled = macrolink::scaleLinkedCells(cells, o, n, macrolink::EmptyCell::Kept);
+    if (!scaled.fits()) return refuse(ToolPlan::Refusal::Warning, tooWide(names.at(scaled.tooWide)));
+    ToolPlan plan;
+    for (const macrolink::LinkedCell& c : scaled.cells) plan.changes.append({recNo, c.key, c.text});
     plan.changes.append({recNo, macroField, newText});
     return plan;
 }

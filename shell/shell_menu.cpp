@@ -1,37 +1,18 @@
 #include "shell/shell_menu.h"
 
+#include "core/gui/menu_table.h"
+
 using namespace shellmenu;
 
-namespace {
-
-MenuResourceItem cmd(int id, const char* name, const QString& caption, const QString& description) {
-    return MenuResourceItem::command(id, HYPERLABEL{QString::fromLatin1(name), caption, description, QString()});
-}
-
-MenuResourceItem popup(int id, const QString& caption, const QString& description,
-                       const QList<MenuResourceItem>& children) {
-    return MenuResourceItem::popup(id, HYPERLABEL{QString(), caption, description, QString()}, children);
-}
-
-MenuResourceItem sep() { return MenuResourceItem::separator(); }
-
-}  // namespace
+using namespace menutable;
 
 EMPTYSHELLMENU_ACCELERATOR::EMPTYSHELLMENU_ACCELERATOR()
-    : ACCELERATOR(QStringLiteral("EmptyShellMenu_Accelerator")) {
-    const struct {
-        QKeyCombination key;
-        int id;
-    } keys[] = {
-        {Qt::CTRL | Qt::Key_Y, kNew},       {Qt::CTRL | Qt::Key_A, kOpen},     {Qt::CTRL | Qt::Key_P, kClose},
-        {Qt::CTRL | Qt::Key_K, kSave},      {Qt::CTRL | Qt::Key_F, kSaveAs},   {Qt::CTRL | Qt::Key_X, kExit},
-        {Qt::CTRL | Qt::Key_V, kFeedstuffs}, {Qt::CTRL | Qt::Key_B, kNutrients}, {Qt::CTRL | Qt::Key_M, kMatrix},
-        {Qt::CTRL | Qt::Key_D, kWorking},   {Qt::CTRL | Qt::Key_T, kReportPad},
-        {QKeyCombination(Qt::Key_F1), kHelpIndex}, {QKeyCombination(Qt::Key_F2), kHelpContents},
-        {QKeyCombination(Qt::Key_F4), kAbout},
-    };
-    for (const auto& k : keys) addKey(QKeySequence(k.key), k.id);
-}
+    : ACCELERATOR(QStringLiteral("EmptyShellMenu_Accelerator"),
+                  {{Qt::CTRL | Qt::Key_Y, kNew},        {Qt::CTRL | Qt::Key_A, kOpen},       {Qt::CTRL | Qt::Key_P, kClose},
+                   {Qt::CTRL | Qt::Key_K, kSave},       {Qt::CTRL | Qt::Key_F, kSaveAs},     {Qt::CTRL | Qt::Key_X, kExit},
+                   {Qt::CTRL | Qt::Key_V, kFeedstuffs}, {Qt::CTRL | Qt::Key_B, kNutrients},  {Qt::CTRL | Qt::Key_M, kMatrix},
+                   {Qt::CTRL | Qt::Key_D, kWorking},    {Qt::CTRL | Qt::Key_T, kReportPad},  {Qt::Key_F1, kHelpIndex},
+                   {Qt::Key_F2, kHelpContents},         {Qt::Key_F4, kAbout}}) {}
 
 MenuResource EMPTYSHELLMENU::resource() {
     return {
@@ -104,12 +85,7 @@ MenuResource EMPTYSHELLMENU::resource() {
 }
 
 EMPTYSHELLMENU::EMPTYSHELLMENU(QObject* parent) : DCMENU(QStringLiteral("EmptyShellMenu"), resource(), parent) {
-    auto* toolbar = new DCTOOLBAR();
-    toolbar->setObjectName(QStringLiteral("EmptyShellMenu_Toolbar"));
-    toolbar->BUTTONSTYLE(1);
-    toolbar->FLAT(true);
-    toolbar->ENABLEBANDS(true);
-    toolbar->appendButtons({
+    setToolbar(flatToolbar(QStringLiteral("EmptyShellMenu_Toolbar"), Bands::On, {
         {43, kExit, "Çıkış..."},
         {0, 0, nullptr},
         {1, kNew, "Yeni bir veri dosyası aç"},
@@ -129,8 +105,7 @@ EMPTYSHELLMENU::EMPTYSHELLMENU(QObject* parent) : DCMENU(QStringLiteral("EmptySh
         {71, kSavePosition, "Pencere boyutlarını sakla"},
         {0, 0, nullptr},
         {120, kHelpIndex, "Yardım indeksi"},
-    });
-    setToolbar(toolbar);
+    }));
     setAccelerator(EMPTYSHELLMENU_ACCELERATOR());
 
     for (int id : {kClose, kMatrixReport, kFormula, kWorking, kMatrix, kNutrients, kFeedstuffs, kSaveAs, kSave})

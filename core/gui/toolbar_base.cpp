@@ -39,7 +39,7 @@ TOOLBAR& TOOLBAR::APPENDITEM(int imageNumber, int commandId) {
     return *this;
 }
 
-TOOLBAR& TOOLBAR::appendButtons(std::initializer_list<ButtonSpec> buttons) {
+TOOLBAR& TOOLBAR::appendButtons(const QList<ButtonSpec>& buttons) {
     for (const ButtonSpec& b : buttons) {
         APPENDITEM(b.imageNumber, b.commandId);
         if (b.imageNumber != 0 && b.tip) ADDTIPTEXT(b.imageNumber, b.commandId, QString::fromUtf8(b.tip));

@@ -4,7 +4,6 @@
 // item of the same command are one action (same enabled state, same picture).
 #include <QToolBar>
 
-#include <initializer_list>
 #include <memory>
 
 #include "core/gui/menu_base.h"
@@ -34,7 +33,7 @@ public:
         int commandId = 0;
         const char* tip = nullptr;  // UTF-8
     };
-    TOOLBAR& appendButtons(std::initializer_list<ButtonSpec> buttons);
+    TOOLBAR& appendButtons(const QList<ButtonSpec>& buttons);
 
     // Settings of the toolbar's look, kept for the window that shows it.
     void BUTTONSTYLE(int style) { buttonStyle_ = style; }

@@ -38,6 +38,7 @@ struct ChoiceCase {
     bool cancel;   // end with "İptal" instead of "Tamam"
     quint32 expected;
 };
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
 
 class EditingChoiceDialogs : public ::testing::TestWithParam<ChoiceCase> {};
 
@@ -72,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ChoiceCase{"space", {{Step::Click, 1}, {Step::Click, 1}, {Step::Down}, {Step::Space}}, false, 2},
                       ChoiceCase{"spaceMovesTheMark", {{Step::Click, 5}, {Step::Up}, {Step::Space}}, false, 4},
                       ChoiceCase{"spaceUnchecks", {{Step::Click, 3}, {Step::Space}}, false, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::PrintToStringParamName());
 
 TEST(EditingChoiceDialogsLook, SingleChoiceTextsAndColumns) {
     BCHOICE dialog(nullptr, nullptr, nullptr, {QStringLiteral("Makro BM Seçimi"), kNames});

@@ -91,6 +91,8 @@ struct LayoutCase {
     int blocks;
     int pagesPerBlock;
 };
+// "6x53": feedstuffs x nutrient rows.
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.feeds << 'x' << c.rows; }
 
 class ShellReportsMatrixLayout : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -161,7 +163,8 @@ TEST_P(ShellReportsMatrixLayout, BlocksPagesHeadingsAndCellsStandWhereTheyBelong
 INSTANTIATE_TEST_SUITE_P(, ShellReportsMatrixLayout,
                          ::testing::Values(LayoutCase{6, 53, 1, 1}, LayoutCase{6, 54, 1, 2}, LayoutCase{7, 53, 2, 1},
                                            LayoutCase{7, 54, 2, 2}, LayoutCase{13, 53, 2, 1}, LayoutCase{13, 54, 2, 2},
-                                           LayoutCase{14, 2, 3, 1}, LayoutCase{2, 107, 1, 3}));
+                                           LayoutCase{14, 2, 3, 1}, LayoutCase{2, 107, 1, 3}),
+                         ::testing::PrintToStringParamName());
 
 // ---- active matrix and price list: golden files ------------------------------------------------------
 
@@ -170,6 +173,8 @@ struct GoldenCase {
     int feeds;
     int rows;
 };
+// The golden file's name without ".txt".
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << std::string(c.file).substr(0, std::string(c.file).find('.')); }
 
 class ShellReportsMatrixGolden : public ::testing::TestWithParam<GoldenCase> {};
 
@@ -186,7 +191,8 @@ TEST_P(ShellReportsMatrixGolden, TextIsByteForByteTheGoldenFile) {
 
 INSTANTIATE_TEST_SUITE_P(, ShellReportsMatrixGolden,
                          ::testing::Values(GoldenCase{"matrix_6x53.txt", 6, 53}, GoldenCase{"matrix_7x54.txt", 7, 54},
-                                           GoldenCase{"matrix_13x54.txt", 13, 54}));
+                                           GoldenCase{"matrix_13x54.txt", 13, 54}),
+                         ::testing::PrintToStringParamName());
 
 QList<PriceListRow> priceRows() {
     return {

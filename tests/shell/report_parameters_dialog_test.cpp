@@ -103,6 +103,7 @@ struct ClickCase {
     unsigned short format;
     bool formatEnabled;
 };
+void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
 
 class ShellReportDialogButtons : public ShellReportDialog, public ::testing::WithParamInterface<ClickCase> {};
 
@@ -131,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClickCase{"SummaryKeepsFormat", {Ozet, Pdf, Ozet}, 1, 1, true},
                       ClickCase{"PdfWhileFullIsDisabled", {Pdf}, 2, 2, false},
                       ClickCase{"FullTwice", {Detay, Detay}, 2, 2, false}),
-    [](const ::testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.name); });
+    ::testing::PrintToStringParamName());
 
 // ---- mixer capacity -----------------------------------------------------------------------------------
 
@@ -139,6 +140,17 @@ struct CapacityCase {
     const char* typed;
     const char* shown;
 };
+// The typed text as a name: "12,5" is 12comma5, "-40" minus40, "1.999" 1point999, "" empty.
+void PrintTo(const CapacityCase& c, std::ostream* os) {
+    std::string name;
+    for (const char* p = c.typed; *p; ++p) {
+        if (*p == ',') name += "comma";
+        else if (*p == '.') name += "point";
+        else if (*p == '-') name += "minus";
+        else name += *p;
+    }
+    *os << (name.empty() ? "empty" : name);
+}
 
 class ShellReportDialogCapacity : public ShellReportDialog, public ::testing::WithParamInterface<CapacityCase> {};
 
@@ -153,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(, ShellReportDialogCapacity,
                          ::testing::Values(CapacityCase{"12,5", "12.50"}, CapacityCase{"", "1000.00"},
                                            CapacityCase{"2a5b0", "250.00"}, CapacityCase{"1.999", "1.99"},
                                            CapacityCase{"0", "1000.00"}, CapacityCase{"-40", "1000.00"},
-                                           CapacityCase{"0,004", "1000.00"}, CapacityCase{"00750", "750.00"}));
+                                           CapacityCase{"0,004", "1000.00"}, CapacityCase{"00750", "750.00"}),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(ShellReportDialog, CapacityIsLeftAloneUnlessItWasChanged) {
     problemModel().APARMS[1] = QStringLiteral("1,5");  // as an older file may hold it
@@ -223,6 +236,7 @@ struct CancelCase {
     bool flagBefore;
     std::function<void(KYPARMGIR_WIN&)> cancel;
 };
+void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
 
 class ShellReportDialogCancel : public ShellReportDialog, public ::testing::WithParamInterface<CancelCase> {};
 
@@ -246,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
         CancelCase{"EscapeInCapacity", true, [](KYPARMGIR_WIN& d) { QTest::keyClick(d.MIXCAPA(), Qt::Key_Escape); }},
         CancelCase{"EscapeInName", true, [](KYPARMGIR_WIN& d) { QTest::keyClick(d.SLE_KYADI(), Qt::Key_Escape); }},
         CancelCase{"CloseBox", true, [](KYPARMGIR_WIN& d) { d.close(); }}),
-    [](const ::testing::TestParamInfo<CancelCase>& info) { return std::string(info.param.name); });
+    ::testing::PrintToStringParamName());
 
 // ---- the modal run of the report road -----------------------------------------------------------------
 

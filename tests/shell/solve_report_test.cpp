@@ -199,6 +199,7 @@ struct TextRoadCase {
     const char* marker;  // a text that report has
     const char* absent;  // a text it has not ("" for none)
 };
+void PrintTo(const TextRoadCase& c, std::ostream* os) { *os << c.name; }
 
 class ShellReportsCommandText : public ShellReportsCommand, public ::testing::WithParamInterface<TextRoadCase> {};
 
@@ -233,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(, ShellReportsCommandText,
                          ::testing::Values(TextRoadCase{"Full", 2, 2, "SINIRLIKLAR", ""},
                                            TextRoadCase{"FullIgnoresFormat", 2, 1, "SINIRLIKLAR", ""},
                                            TextRoadCase{"SummaryText", 1, 2, "Girişi", "SINIRLIKLAR"}),
-                         [](const ::testing::TestParamInfo<TextRoadCase>& info) { return std::string(info.param.name); });
+                         ::testing::PrintToStringParamName());
 
 TEST_F(ShellReportsCommand, SummaryAsPdfIsWrittenAndHandedToTheViewerWithoutTheReportView) {
     parameters.type = 1;

@@ -165,6 +165,10 @@ struct DownloadCase {
     int size;
     bool sidecar;
 };
+// "ftps_5000", "https_7300_sha256": the server's mode, the file's size, and whether a checksum is offered.
+void PrintTo(const DownloadCase& c, std::ostream* os) {
+    *os << c.mode << '_' << c.size << (c.sidecar ? "_sha256" : "");
+}
 
 class UpdateDownloads : public UpdateDownloadTest, public ::testing::WithParamInterface<DownloadCase> {};
 
@@ -214,10 +218,7 @@ INSTANTIATE_TEST_SUITE_P(Servers, UpdateDownloads,
                          ::testing::Values(DownloadCase{"ftps", 5000, false}, DownloadCase{"ftps", 0, false},
                                            DownloadCase{"ftps", 7300, true}, DownloadCase{"https", 5000, false},
                                            DownloadCase{"https", 0, false}, DownloadCase{"https", 7300, true}),
-                         [](const auto& info) {
-                             return std::string(info.param.mode) + "_" + std::to_string(info.param.size) +
-                                    (info.param.sidecar ? "_sha256" : "");
-                         });
+                         ::testing::PrintToStringParamName());
 
 // Each fault ends with the error box and the status text, no closing instruction, the old copy
 // untouched and no temporary file left.
@@ -265,7 +266,8 @@ TEST_P(UpdateDownloadFaults, EveryFaultKeepsTheOldCopy) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, UpdateDownloadFaults, ::testing::Values("ftps", "https"));
+INSTANTIATE_TEST_SUITE_P(Servers, UpdateDownloadFaults, ::testing::Values("ftps", "https"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_F(UpdateDownloadTest, NamesThatLeaveTheFolderNeverBecomeLocalPaths) {
     UpdateServer server("ftps");

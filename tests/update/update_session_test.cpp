@@ -195,6 +195,8 @@ struct ServerCase {
     bool plain;
     QStringList extra;
 };
+// "ftps", "ftps_list": the server's mode, and "_list" when it lists without MLSD.
+void PrintTo(const ServerCase& c, std::ostream* os) { *os << c.mode << (c.extra.isEmpty() ? "" : "_list"); }
 
 class UpdateSessionServer : public ::testing::TestWithParam<ServerCase> {};
 
@@ -280,10 +282,7 @@ INSTANTIATE_TEST_SUITE_P(Servers, UpdateSessionServer,
                                            ServerCase{"ftp", true, {}},
                                            ServerCase{"ftps", false, {"--no-mlsd"}},
                                            ServerCase{"https", false, {}}),
-                         [](const auto& info) {
-                             return QString(info.param.mode).toStdString() +
-                                    (info.param.extra.isEmpty() ? "" : "_list");
-                         });
+                         ::testing::PrintToStringParamName());
 
 TEST(UpdateSessionServer, UploadAndRemoteFileCommandsOnFtps) {
     UpdateServer server("ftps");
