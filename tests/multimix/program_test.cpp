@@ -12,6 +12,8 @@
 #include "multimix/about_box.h"
 #include "multimix/main_menu.h"
 #include "shell/logon_dialog.h"
+#include "shell/new_password_dialog.h"
+#include "shell/shell_window.h"
 #include "shell/user_table.h"
 #include "update/ftp_window.h"
 
@@ -45,6 +47,9 @@ TEST(MultiMixProgram, FirstRunByClicksAndKeys) {
     QColor updateBackground;
     int updateResult = -1;
     bool updateGone = false;
+    QString helpPage;
+    bool helpShown = false;
+    bool modalAfterCtrlO = true;
 
     run.thenInShell([&](multimix::SSHELLWINDOW* shell) {
         caption = shell->windowTitle();
@@ -77,8 +82,17 @@ TEST(MultiMixProgram, FirstRunByClicksAndKeys) {
         QObject::connect(window, &QDialog::finished, [&](int result) { updateResult = result; });
         QTest::keyClick(window, Qt::Key_Escape);
     });
+    // F1 shows the help book's index; Ctrl+O waits for the set files and does nothing yet.
     run.thenInShell([&](multimix::SSHELLWINDOW* shell) {
         updateGone = !qobject_cast<update::FTPWIN*>(QApplication::activeModalWidget());
+        QTest::keyClick(shell, Qt::Key_F1);
+        helpPage = shell->helpDisplay()->currentPage();
+        helpShown = shell->helpDisplay()->isVisible();
+        shell->helpDisplay()->close();
+        QTest::keyClick(shell, Qt::Key_O, Qt::ControlModifier);
+        modalAfterCtrlO = QApplication::activeModalWidget() != nullptr;
+    });
+    run.thenInShell([&](multimix::SSHELLWINDOW* shell) {
         run.messages.answer(platform::mb::IdYes);
         QTest::keyClick(shell, Qt::Key_F4, Qt::AltModifier);
     });
@@ -99,6 +113,10 @@ TEST(MultiMixProgram, FirstRunByClicksAndKeys) {
     EXPECT_EQ(updateBackground, QColor(174, 174, 255));
     EXPECT_NE(updateResult, -1) << "Escape ended the window";
     EXPECT_TRUE(updateGone);
+    EXPECT_EQ(QFileInfo(helpPage).canonicalFilePath(),
+              QFileInfo(run.env.programFolder() + QStringLiteral("/help/Pelvan_Vaz11/index.html")).canonicalFilePath());
+    EXPECT_TRUE(helpShown);
+    EXPECT_FALSE(modalAfterCtrlO);
     // The one box of the run is the exit question.
     ASSERT_EQ(run.messages.shown.size(), 1);
     EXPECT_EQ(run.messages.shown.at(0).caption, QStringLiteral("Çıkış..."));
@@ -107,28 +125,32 @@ TEST(MultiMixProgram, FirstRunByClicksAndKeys) {
 }
 
 // The next start after "Ad Parola Sor": the login dialog comes up over the shell, the default account
-// logs in by keys, and the account items are on.
+// logs in by keys, and the two account items open their dialogs on the logged-in user.
 TEST(MultiMixProgram, LoginAskedAtTheNextStart) {
     multimixtest::ProgramRun run("PKrmdo=1\nPKldlg=1\n");
     bool shellBehind = false;
-    bool addUserEnabled = false;
-    bool changeUserEnabled = false;
+    QStringList accountDialogs;
     run.thenInModal<LOGONDIALOG>([&](LOGONDIALOG* dialog) {
         shellBehind = multimixtest::visibleShell() != nullptr;
         QTest::keyClicks(dialog->NAME(), usertable::defaultUser());
         QTest::keyClicks(dialog->PASSWORD(), usertable::defaultPassword());
         QTest::keyClick(dialog->PASSWORD(), Qt::Key_Return);
     });
+    for (const QString item : {QStringLiteral("Yeni Kullanıcı Ekle"), QStringLiteral("Ad ve Parola Değiştir")}) {
+        run.thenInShell([](multimix::SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Yardım")); });
+        run.then([item] { return multimixtest::clickPopupItem(item); });
+        run.thenInModal<NEWPASSWORDDIALOG>([&](NEWPASSWORDDIALOG* dialog) {
+            accountDialogs << dialog->windowTitle();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+    }
     run.thenInShell([&](multimix::SSHELLWINDOW* shell) {
-        addUserEnabled = shell->shellMenu()->isItemEnabled(kAddUser);
-        changeUserEnabled = shell->shellMenu()->isItemEnabled(kChangeUser);
         run.messages.answer(platform::mb::IdYes);
         QTest::keyClick(shell, Qt::Key_F4, Qt::AltModifier);
     });
     EXPECT_EQ(run.start(), 0);
     EXPECT_TRUE(shellBehind);
-    EXPECT_TRUE(addUserEnabled);
-    EXPECT_TRUE(changeUserEnabled);
+    EXPECT_EQ(accountDialogs, (QStringList{"Yeni Kullanıcı Ekle", "Ad ve Parola Değiştir"}));
     EXPECT_EQ(programState().CLASTUSER.trimmed(), usertable::defaultUser());
 }
 
