@@ -48,6 +48,7 @@ TEST(MultiMixProgram, FirstRunByClicksAndKeys) {
     int updateResult = -1;
     bool updateGone = false;
     QString helpPage;
+    QString hoverStatus;
     bool helpShown = false;
     bool modalAfterCtrlO = true;
 
@@ -73,6 +74,16 @@ TEST(MultiMixProgram, FirstRunByClicksAndKeys) {
         addUserEnabled = shell->shellMenu()->isItemEnabled(kAddUser);
         settingsAfterToggle = testsupport::readBytes(settingsFile);
         multimixtest::clickMenuBar(shell, QStringLiteral("Yardım"));
+    });
+    // The item's status text shows while the mouse is on it.
+    run.then([&] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!popup || !popup->isVisible()) return false;
+        for (QAction* a : popup->actions())
+            if (multimixtest::plainText(a) == QStringLiteral("Programı Güncelle"))
+                QTest::mouseMove(popup, popup->actionGeometry(a).center());
+        if (multimix::SSHELLWINDOW* shell = multimixtest::visibleShell()) hoverStatus = shell->statusText();
+        return true;
     });
     run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Programı Güncelle")); });
     run.thenInModal<update::FTPWIN>([&](update::FTPWIN* window) {
@@ -108,6 +119,7 @@ TEST(MultiMixProgram, FirstRunByClicksAndKeys) {
     EXPECT_TRUE(askChecked);
     EXPECT_FALSE(addUserEnabled) << "the account items wait for the next start";
     EXPECT_TRUE(settingsAfterToggle.contains("PKldlg=1")) << settingsAfterToggle.toStdString();
+    EXPECT_EQ(hoverStatus, QStringLiteral("İnternetten program güncelleme arayüzünü çağır"));
     EXPECT_EQ(setupFile, QStringLiteral("PVN_Dod28-setup-MB.exe"));
     EXPECT_EQ(programFile, QStringLiteral("Pelvan_Riz10"));
     EXPECT_EQ(updateBackground, QColor(174, 174, 255));
