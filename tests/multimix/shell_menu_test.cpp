@@ -106,7 +106,7 @@ const MENU::Item* itemOf(const MENU& menu, int id) {
     return nullptr;
 }
 
-TEST_F(MultiMixShellMenu, EveryEntryToolbarButtonAndKeyAsSpecified) {
+TEST_F(MultiMixShellMenu, EveryEntryToolbarButtonAndKey) {
     multimix::EMPTYSHELLMENU menu;
     ASSERT_EQ(menu.ITEMS().size(), qsizetype(std::size(kRows)));
     const TOOLBAR* toolbar = menu.shellToolbar();
