@@ -1,23 +1,11 @@
 #include "multimix/main_menu.h"
 
+#include "core/gui/menu_table.h"
+
 namespace multimix {
 
 using namespace mainmenu;
-
-namespace {
-
-MenuResourceItem cmd(int id, const char* name, const QString& caption, const QString& description,
-                     const QString& help = QString()) {
-    return MenuResourceItem::command(id, HYPERLABEL{QString::fromLatin1(name), caption, description, help});
-}
-
-MenuResourceItem popup(int id, const QString& caption, const QList<MenuResourceItem>& children) {
-    return MenuResourceItem::popup(id, HYPERLABEL{QString(), caption, QString(), QString()}, children);
-}
-
-MenuResourceItem sep() { return MenuResourceItem::separator(); }
-
-}  // namespace
+using namespace menutable;
 
 EMPTYSHELLMENU_ACCELERATOR::EMPTYSHELLMENU_ACCELERATOR()
     : ACCELERATOR(QStringLiteral("EmptyShellMenu_Accelerator"),
@@ -27,7 +15,7 @@ EMPTYSHELLMENU_ACCELERATOR::EMPTYSHELLMENU_ACCELERATOR()
 
 MenuResource EMPTYSHELLMENU::resource() {
     return {
-        popup(kFile, QStringLiteral("&Dosya"),
+        popup(kFile, QStringLiteral("&Dosya"), QString(),
               {
                   cmd(kNew, "FILENEW", QStringLiteral("&Yeni..."), QStringLiteral("Yeni çoklu karma seti seç...")),
                   sep(),
@@ -43,11 +31,11 @@ MenuResource EMPTYSHELLMENU::resource() {
                   cmd(kExit, "FILEEXIT", QStringLiteral("&Çıkış...\tAlt+F4"), QStringLiteral("Programdan çıkış"),
                       QStringLiteral("File_Exit")),
               }),
-        popup(kAllFormulas, QStringLiteral("&Tüm Formüller"),
+        popup(kAllFormulas, QStringLiteral("&Tüm Formüller"), QString(),
               {
                   cmd(kAllFeedstuffs, "MB_YM_WGIRIS", QStringLiteral("&Yem Maddeleri"),
                       QStringLiteral("Çoklu çözüm yem maddeleri penceresi")),
-                  popup(kOneFormula, QStringLiteral("Tek &Formül Verileri"),
+                  popup(kOneFormula, QStringLiteral("Tek &Formül Verileri"), QString(),
                         {
                             cmd(kFeedstuffs, "YM_GIRIS", QStringLiteral("&Yem Maddesi Verileri"),
                                 QStringLiteral("Seçili formül yem maddesi verileri")),
@@ -60,7 +48,7 @@ MenuResource EMPTYSHELLMENU::resource() {
                                 QStringLiteral("Yem maddesi ve besin maddesi birlikte")),
                         }),
               }),
-        popup(kReport, QStringLiteral("&Rapor"),
+        popup(kReport, QStringLiteral("&Rapor"), QString(),
               {
                   cmd(kSolutionReport, "RAPORAL", QStringLiteral("&Çözüm Raporu Al"),
                       QStringLiteral("Açık set/formüllerle ilgili çözüm raporu al")),
@@ -68,12 +56,12 @@ MenuResource EMPTYSHELLMENU::resource() {
                   cmd(kSavedReport, "KRAPORAL", QStringLiteral("&Kayıtlı Çözüm Raporu Al"),
                       QStringLiteral("Set formülleri için toplam ve tekli raporlar al")),
               }),
-        popup(kResults, QStringLiteral("&Sonuçlar"),
+        popup(kResults, QStringLiteral("&Sonuçlar"), QString(),
               {
                   cmd(kReportPad, "REPORTPAD", QStringLiteral("Editörde &Gözlem"),
                       QStringLiteral("Çözüm sonuçlarını editörde gözle")),
               }),
-        popup(kSource, QStringLiteral("&Veri Kaynağı"),
+        popup(kSource, QStringLiteral("&Veri Kaynağı"), QString(),
               {
                   cmd(kSourceReference, "ACTMATMUHTEVASI", QStringLiteral("&Referans Matris"),
                       QStringLiteral("Aktif matris muhtevası ve YM fiyatlarını referans matrisden oku")),
@@ -81,7 +69,7 @@ MenuResource EMPTYSHELLMENU::resource() {
                   cmd(kSourceFile, "ACTMATMUHTEVASI", QStringLiteral("&Veri Dosyası"),
                       QStringLiteral("Aktif matris muhtevası ve YM fiyatlarını veri dosyasından oku")),
               }),
-        popup(kTools, QStringLiteral("&Araçlar"),
+        popup(kTools, QStringLiteral("&Araçlar"), QString(),
               {
                   cmd(kAddRemove, "FEKLE_CIKAR", QStringLiteral("Formül &Ekle-Çıkar"),
                       QStringLiteral("Açık çoklu karma setine formül ekle-çıkar")),
@@ -89,14 +77,14 @@ MenuResource EMPTYSHELLMENU::resource() {
                   cmd(kAmounts, "URETMIKDEG", QStringLiteral("Üretim Miktarını &Değiştir"),
                       QStringLiteral("Açık set formülleri üretim miktarını değiştir")),
               }),
-        popup(kHelp, QStringLiteral("&Yardım"),
+        popup(kHelp, QStringLiteral("&Yardım"), QString(),
               {
                   cmd(kHelpIndex, "HELPINDEX", QStringLiteral("&İndeks\tF1"), QStringLiteral("Yardım indeksi"),
                       QStringLiteral("Help_Index")),
                   cmd(kHelpContents, "HELPCONTENTS", QStringLiteral("İçin&dekiler"), QStringLiteral("İçindekiler"),
                       QStringLiteral("Help_Contents")),
                   sep(),
-                  popup(kStart, QStringLiteral("&Başlarken"),
+                  popup(kStart, QStringLiteral("&Başlarken"), QString(),
                         {
                             // Two blanks before "diyaloğunu", as the program has always shown them.
                             cmd(kShowLogo, "LOGOGOSTER", QStringLiteral("&Logo Göster"),
@@ -119,36 +107,31 @@ MenuResource EMPTYSHELLMENU::resource() {
 }
 
 EMPTYSHELLMENU::EMPTYSHELLMENU(QObject* parent) : MENU(QStringLiteral("EmptyShellMenu"), resource(), parent) {
-    auto* toolbar = new TOOLBAR();
-    toolbar->setObjectName(QStringLiteral("EmptyShellMenu_Toolbar"));
-    toolbar->FLAT(true);
-    toolbar->ENABLEBANDS(false);
-    toolbar->appendButtons({
+    setToolbar(flatToolbar(QStringLiteral("EmptyShellMenu_Toolbar"), Bands::Off, {
         {43, kExit, "Programdan çıkış"},
-        {0, 0, nullptr},
+        {},
         {1, kNew, "Yeni çoklu karma seti seç..."},
         {2, kOpen, "Çoklu karma veri seti dosyası aç"},
         {3, kClose, "Dosya kapat"},
         {4, kSave, "Değişiklikleri kaydet..."},
         {35, kSaveAs, "Farklı kaydet"},
-        {0, 0, nullptr},
+        {},
         {84, kAllFeedstuffs, "Tüm formül yem maddeleri"},
-        {0, 0, nullptr},
+        {},
         {65, kFeedstuffs, "Yem maddesi verileri"},
         {67, kNutrients, "Besin maddesi verileri"},
-        {0, 0, nullptr},
+        {},
         {27, kMatrix, "Matris verileri"},
-        {0, 0, nullptr},
+        {},
         {64, kWorking, "Ym + Bm verileri"},
-        {0, 0, nullptr},
+        {},
         {91, kSolutionReport, "Çözüm raporu al"},
         {94, kSavedReport, "Kayıtlı çözüm raporu al"},
-        {0, 0, nullptr},
+        {},
         {6, kReportPad, "Editörde gözlem"},
-        {0, 0, nullptr},
+        {},
         {120, kHelpIndex, "Yardım indeksi"},
-    });
-    setToolbar(toolbar);
+    }));
     setAccelerator(EMPTYSHELLMENU_ACCELERATOR());
 
     for (int id : {kClose, kAmounts, kAddRemove, kSavedReport, kSolutionReport, kWorking, kMatrix, kNutrients,

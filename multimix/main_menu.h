@@ -1,8 +1,8 @@
 #pragma once
 // The multi-mix program's main menu, its toolbar and its key table. The shell creates the menu; the menu
 // brings the toolbar and the key table with it. Every command runs the shell operation named in its
-// hyperlabel; the About item names the About box's class, which the shell opens. Menus and toolbars of
-// this program are the plain ones (no menu pictures).
+// hyperlabel; the About item names the About box's class, which the shell opens. The menu is a plain one
+// (no menu pictures), written as a table (core/gui/menu_table.h).
 #include <QString>
 
 #include "core/gui/menu_base.h"
