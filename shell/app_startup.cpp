@@ -248,8 +248,9 @@ bool APP::INITIALIZE() {
     QDir::setSearchPaths(QStringLiteral("feedsuite"), startup::searchPath());
     startup::applyRuntimeSettings();
     if (!startup::prepareUserData(s.CPROGDIR, s.CUSERROOT)) return false;
-    // Work files of writes that a crash interrupted; the other program may still be writing its own.
-    QStringList others = {startup::kProgramName, QStringLiteral("Pelvan_Riz10")};
+    // Work files of writes that a crash interrupted; the other program may still be writing its own
+    // (the multi-mix program holds the lock "Pelvan_Vaz11").
+    QStringList others = {startup::kProgramName, QStringLiteral("Pelvan_Vaz11")};
     others.removeAll(options_.instanceName);
     removeWorkFilesAtStart(others);
     if (checks_.userTable) checks_.userTable();

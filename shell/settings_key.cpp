@@ -84,14 +84,17 @@ QRect shellFrame(const QString& stored, const QRect& builtIn, const QRect& avail
 
 }  // namespace settingskey
 
-void ACTMATKAYCONT(bool referenceMatrix) { settingskey::write(settingskey::kRefMatSource, settingskey::flag(referenceMatrix)); }
-
-void STARTLOGONCONT(bool ask) {
-    settingskey::write(settingskey::kAskLogin, settingskey::flag(ask));
-    programState().LASKLOGIN = ask;
+bool ACTMATKAYCONT(bool referenceMatrix) {
+    return settingskey::write(settingskey::kRefMatSource, settingskey::flag(referenceMatrix)) == 0;
 }
 
-void STARTLOGOSHOWCONT(bool show) { settingskey::write(settingskey::kShowLogo, settingskey::flag(show)); }
+bool STARTLOGONCONT(bool ask) {
+    if (settingskey::write(settingskey::kAskLogin, settingskey::flag(ask)) != 0) return false;
+    programState().LASKLOGIN = ask;
+    return true;
+}
+
+bool STARTLOGOSHOWCONT(bool show) { return settingskey::write(settingskey::kShowLogo, settingskey::flag(show)) == 0; }
 
 QString COMMPATHANDEXE(const QString& extension) {
     CLASS_HKCR classes;

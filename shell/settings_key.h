@@ -45,12 +45,12 @@ QRect shellFrame(const QString& stored, const QRect& builtIn, const QRect& avail
 
 }  // namespace settingskey
 
-// Writes PKrmdo: "1" for the reference matrix, "0" for the problem file. Failures are not reported.
-void ACTMATKAYCONT(bool referenceMatrix);
-// Writes PKldlg ("1"/"0") and sets LASKLOGIN to the argument.
-void STARTLOGONCONT(bool ask);
-// Writes PKlogo ("1"/"0").
-void STARTLOGOSHOWCONT(bool show);
+// Writes PKrmdo: "1" for the reference matrix, "0" for the problem file. True when it was written.
+bool ACTMATKAYCONT(bool referenceMatrix);
+// Writes PKldlg ("1"/"0") and, once written, sets LASKLOGIN to the argument. True when it was written.
+bool STARTLOGONCONT(bool ask);
+// Writes PKlogo ("1"/"0"). True when it was written.
+bool STARTLOGOSHOWCONT(bool show);
 
 // The program registered to open files of an extension (".pdf"): the command of the file type's open
 // verb in the classes root, or of the fallback viewer's read verb when the extension has no type; ""

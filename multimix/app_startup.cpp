@@ -1,0 +1,172 @@
+#include "multimix/app_startup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFrame>
+#include <QLabel>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+
+#include <memory>
+
+#include "core/gui/icons.h"
+#include "core/program_state.h"
+#include "core/tables/work_files.h"
+#include "core/text/messages.h"
+#include "multimix/multimix_state.h"
+#include "multimix/shell_window.h"
+#include "platform/dialog_units.h"
+#include "platform/qt_translation.h"
+#include "platform/window_placement.h"
+#include "shell/app_startup.h"
+#include "shell/logon_dialog.h"
+#include "shell/settings_key.h"
+
+namespace multimix {
+
+QString alreadyRunningText() {
+    return QStringLiteral("Pelvan_Cok 1.1 programı sisteminizde halen çalışıyor.\nGörev çubuğunda olabilir!");
+}
+
+QString notInstalledText() {
+    return QStringLiteral("Program tam kurulu değil!\n\nÖnce CD/Flash Disk'ten PVN_Dod28-setup-MB.EXE ile programı kurunuz.");
+}
+
+QString commandLineSetFile(const QStringList& arguments, const QString& startFolder) {
+    if (arguments.size() < 2) return {};
+    QString file = arguments.at(1).trimmed();
+    if (file.size() >= 2 && file.startsWith(QLatin1Char('"')) && file.endsWith(QLatin1Char('"')))
+        file = file.mid(1, file.size() - 2);
+    if (file.isEmpty()) return {};
+    return QDir::cleanPath(QDir(startFolder).absoluteFilePath(file));
+}
+
+// ---- the start logo ---------------------------------------------------------------------------------
+
+SPLASHSCREEN::SPLASHSCREEN(QWidget* owner)
+    : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    setObjectName(QStringLiteral("SPLASHSCREEN"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(CPKAR().icon());
+    const platform::DialogUnits du;
+    setFixedSize(du.size(352, 151));
+
+    auto* frame = new QFrame(this);
+    frame->setFrameShape(QFrame::Box);
+    frame->setGeometry(rect());
+
+    auto* picture = new QLabel(frame);
+    picture->setObjectName(QStringLiteral("100"));
+    picture->setGeometry(du.rect(8, 7, 336, 111));
+    picture->setAlignment(Qt::AlignCenter);
+    const int side = std::min(picture->width(), picture->height()) * 4 / 5;
+    picture->setPixmap(CPKAR(QVariant(), side, side).pixmap());
+
+    auto* text = new QLabel(splashText(), frame);
+    text->setObjectName(QStringLiteral("101"));
+    text->setGeometry(du.rect(8, 121, 336, 23));
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    text->setFont(QFont(QStringLiteral("Comic Sans MS"), 12));
+    text->setAutoFillBackground(true);
+    QPalette palette = text->palette();
+    palette.setColor(QPalette::Window, QColor(174, 174, 255));
+    palette.setColor(QPalette::WindowText, Qt::black);
+    text->setPalette(palette);
+}
+
+QString SPLASHSCREEN::splashText() {
+    return QStringLiteral("Pelvan_Cok 1.1 - Çoklu Karma Yem Formülü Hazırlama Programı");
+}
+
+void SPLASHSCREEN::SHOW(int pauseMs, int lifeMs) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    show();
+    raise();
+    QTimer::singleShot(std::max(0, lifeMs), Qt::PreciseTimer, this, &SPLASHSCREEN::TIMER);
+    QCoreApplication::processEvents();
+    if (pauseMs <= 0) return;
+    // The pause runs the events, so that the logo paints and the program keeps answering the window
+    // system; what the user types or clicks meanwhile waits until the pause is over.
+    QEventLoop pause;
+    QTimer::singleShot(pauseMs, Qt::PreciseTimer, &pause, &QEventLoop::quit);
+    pause.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+void SPLASHSCREEN::TIMER() { close(); }
+
+// ---- the application object ---------------------------------------------------------------------------
+
+APP::APP(StartupChecks checks, StartOptions options) : checks_(std::move(checks)), options_(std::move(options)) {}
+
+int APP::START(const QStringList& arguments) {
+    const QString startFolder = QDir::currentPath();
+    startup::applyRuntimeSettings();
+    if (ALREADYRUNNING(options_.instanceName)) {
+        UYARI2(alreadyRunningText());
+        return 0;
+    }
+    // Nothing is read or made before the installation is known.
+    if (settingskey::read(settingskey::kPath).isEmpty()) {
+        MESS2(notInstalledText());
+        return 1;
+    }
+    // CPROGDIR (the current folder from now on), CUSERROOT and CDATADIR of the single-mix program,
+    // LREFMATSOURCE, and PKkvtt "1" rewritten as "2".
+    if (!STARTPATHCONT()) return 1;
+    programState().LASKLOGIN = settingskey::read(settingskey::kAskLogin) == QLatin1String("1");
+    multiMixState().LSPLASH = settingskey::read(settingskey::kShowLogo) == QLatin1String("1");
+    if (!INITIALIZE()) return 1;
+
+    const auto shell = std::make_unique<SSHELLWINDOW>();
+    shell->showMaximized();
+    const QString file = commandLineSetFile(arguments, startFolder);
+    if (programState().LASKLOGIN) {
+        LOGONDIALOG dialog(shell.get());
+        QZMOVEWINDOW(&dialog, 3);
+        dialog.exec();
+        // Cancelled or the tries used up: the shell goes without a question and the program ends.
+        if (!dialog.LOGONOK) return 0;
+        programState().CLASTUSER = dialog.LOGONID;
+    }
+    if (!file.isEmpty()) shell->DOOPENFILE(file);
+    if (shell->isVisible()) {
+        QEventLoop loop;
+        QObject::connect(shell.get(), &SSHELLWINDOW::closed, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return 0;
+}
+
+bool APP::INITIALIZE() {
+    const ProgramState& s = programState();
+    startup::applyRuntimeSettings();
+    if (!startup::prepareUserData(s.CPROGDIR, s.CUSERROOT)) return false;
+    // Work files of writes that a crash interrupted, unless the single-mix program is writing its own.
+    removeWorkFilesAtStart({startup::kProgramName});
+    if (checks_.userTable) checks_.userTable();
+    if (multiMixState().LSPLASH && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        auto* splash = new SPLASHSCREEN;
+        splash->SHOW(options_.splashPauseMs, options_.splashLifeMs);
+    }
+    QDir::setCurrent(s.CPROGDIR);
+    if (checks_.referenceMatrix) checks_.referenceMatrix();
+    return true;
+}
+
+int startProgram(const QStringList& arguments, const StartOptions& options) {
+    QApplication::setApplicationName(QStringLiteral("Pelvan_Riz10"));
+    // The installed desktop entry, so that the desktop shows the program's name and icon for its windows.
+    QGuiApplication::setDesktopFileName(QStringLiteral("pelvan_riz10"));
+    // Qt's own buttons, file dialogs and menus speak Turkish like the rest of the program.
+    platform::installQtTurkishTranslation();
+    // The shell decides when the program ends, not the last window that closes.
+    QApplication::setQuitOnLastWindowClosed(false);
+    APP application(programStartupChecks(), options);
+    return application.START(arguments);
+}
+
+}  // namespace multimix

@@ -1,0 +1,69 @@
+#pragma once
+// Start-up of the multi-mix program: runtime settings, the single-instance rule, the installation
+// settings and the folders shared with the single-mix program, the user data, the checks of the tables,
+// the start logo, then the shell window, the login when the settings ask for it, the set file named on
+// the command line, and the shell's events until it closes.
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include "shell/startup_interfaces.h"
+
+namespace multimix {
+
+class SSHELLWINDOW;
+
+inline const QString kInstanceName = QStringLiteral("Pelvan_Vaz11");
+
+QString alreadyRunningText();  // "Pelvan_Cok 1.1 programı sisteminizde halen çalışıyor." LF "Görev çubuğunda olabilir!"
+QString notInstalledText();    // begins "Program tam kurulu değil!"
+
+// The set file named on the command line: the first argument after the program, blanks trimmed and one
+// pair of enclosing double quotes removed, made absolute against the start folder; "" when there is
+// none. The text is only ever used as a path.
+QString commandLineSetFile(const QStringList& arguments, const QString& startFolder);
+
+struct StartOptions {
+    QString instanceName = kInstanceName;  // name of the single-instance lock
+    int splashPauseMs = 2000;               // how long start-up stays with the logo before going on
+    int splashLifeMs = 3000;                // when the logo closes itself, counted from its showing
+};
+
+// The start logo: a frameless window on top of the others, centred on the screen, with the program's
+// picture and its name.
+class SPLASHSCREEN : public QWidget {
+    Q_OBJECT
+public:
+    explicit SPLASHSCREEN(QWidget* owner = nullptr);
+    static QString splashText();  // "Pelvan_Cok 1.1 - Çoklu Karma Yem Formülü Hazırlama Programı"
+
+    // Shows the logo centred and on top, starts its one-shot timer of `lifeMs`, lets it paint, then holds
+    // the start-up for `pauseMs` with the events running (user input held back until then).
+    void SHOW(int pauseMs, int lifeMs);
+
+public slots:
+    // The timer event: the logo goes.
+    void TIMER();
+};
+
+// The program's application object.
+class APP {
+public:
+    explicit APP(StartupChecks checks, StartOptions options = {});
+
+    // The whole start-up and the shell's events; the exit code of the process.
+    int START(const QStringList& arguments);
+    // User data, work files, user table, start logo, program folder as current folder, reference matrix.
+    // False when the user data root cannot be made (the program then ends).
+    bool INITIALIZE();
+
+private:
+    StartupChecks checks_;
+    StartOptions options_;
+};
+
+// The program as it starts: application name, desktop entry, Qt's Turkish texts, then APP::START with
+// the real table checks. Called by the program's main() and by the tests that run the whole program.
+int startProgram(const QStringList& arguments, const StartOptions& options = {});
+
+}  // namespace multimix

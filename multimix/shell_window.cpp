@@ -1,0 +1,275 @@
+#include "multimix/shell_window.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPrinter>
+#include <QStatusBar>
+#include <QTime>
+#include <QTimer>
+
+#include "core/gui/icons.h"
+#include "core/problem/problem_model.h"
+#include "core/program_state.h"
+#include "core/text/messages.h"
+#include "multimix/about_box.h"
+#include "multimix/multimix_state.h"
+#include "platform/message_service.h"
+#include "shell/account_commands.h"
+#include "shell/settings_key.h"
+#include "shell/shell_window.h"
+#include "update/ftp_window.h"
+
+namespace multimix {
+
+using namespace mainmenu;
+
+namespace {
+
+QString fileNameOf(const QString& path) { return QFileInfo(path).fileName(); }
+
+}  // namespace
+
+QString SSHELLWINDOW::baseCaption() {
+    return QStringLiteral("Pelvan_Cok 1.1 - Çoklu Karma Yem Formülü Hazırlama Programı");
+}
+
+QString SSHELLWINDOW::helpFileName() { return QStringLiteral("Pelvan_Vaz11.chm"); }
+
+SSHELLWINDOW::SSHELLWINDOW(QWidget* owner) : _STANDARDSHELLWINDOW(owner) {
+    setObjectName(QStringLiteral("SSHELLWINDOW"));
+    statusBar();
+    clock_ = new QLabel(this);
+    clock_->setObjectName(QStringLiteral("CLOCK"));
+    clock_->setContentsMargins(6, 0, 6, 0);
+    statusBar()->addPermanentWidget(clock_);
+    showClock();
+    setMenu(new EMPTYSHELLMENU());
+    setWindowIcon(CPKAR().icon());
+    setWindowTitle(baseCaption());
+    printer_ = std::make_unique<QPrinter>();
+    // The About item names the About box's class; the shell opens it.
+    setCommandHandler(QStringLiteral("PCKHAKKINDA"), [this] { aboutBox(this); });
+    POSTINIT();
+}
+
+SSHELLWINDOW::~SSHELLWINDOW() = default;
+
+ShellHelpDisplay* SSHELLWINDOW::helpDisplay() const { return help_.data(); }
+
+EMPTYSHELLMENU* SSHELLWINDOW::shellMenu() const { return qobject_cast<EMPTYSHELLMENU*>(menu()); }
+
+void SSHELLWINDOW::POSTINIT() {
+    clockTimer_ = new QTimer(this);
+    clockTimer_->setInterval(1000);
+    connect(clockTimer_, &QTimer::timeout, this, &SSHELLWINDOW::showClock);
+    clockTimer_->start();
+    HELPOPEN(helpFileName());
+    POSTMENUEXTDUZEN();
+}
+
+void SSHELLWINDOW::showClock() { clock_->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))); }
+
+QString SSHELLWINDOW::statusText() const { return statusBar()->currentMessage(); }
+
+void SSHELLWINDOW::statusMessage(const QString& text) { statusBar()->showMessage(text); }
+
+// ---- menu states ----------------------------------------------------------------------------------
+
+void SSHELLWINDOW::setItemEnabled(int id, bool enabled) {
+    if (EMPTYSHELLMENU* m = shellMenu()) m->setItemEnabled(id, enabled);
+}
+
+void SSHELLWINDOW::POSTMENUEXTDUZEN() {
+    EMPTYSHELLMENU* m = shellMenu();
+    if (!m) return;
+    if (multiMixState().LSPLASH) m->CHECKITEM(kShowLogo);
+    if (programState().LASKLOGIN) {
+        m->CHECKITEM(kAskLogin);
+    } else {
+        m->DISABLEITEM(kAddUser);
+        m->DISABLEITEM(kChangeUser);
+    }
+    if (!programState().LREFMATSOURCE) {
+        m->UNCHECKITEM(kSourceReference);
+        m->CHECKITEM(kSourceFile);
+    }
+}
+
+void SSHELLWINDOW::MB_MI_ENABLE() {
+    for (int id : {kClose, kSaveAs, kSave}) setItemEnabled(id, true);
+    setItemEnabled(kSolutionReport, multiMixState().NMBSOLVES != 0);
+    for (int id : {kSavedReport, kAllFeedstuffs, kAddRemove, kAmounts}) setItemEnabled(id, true);
+}
+
+void SSHELLWINDOW::MB_MI_DISABLE() {
+    for (int id : {kClose, kSave, kSaveAs, kAllFeedstuffs, kAddRemove, kAmounts, kSavedReport, kSolutionReport})
+        setItemEnabled(id, false);
+    SFPENMENUS(false);
+    setWindowTitle(baseCaption());
+    // The set-wide state; the caller has closed the set file, the reference to it is dropped here.
+    MultiMixState& s = multiMixState();
+    s.LSETDEG = s.LSETNEW = s.LFORMULDEG = false;
+    s.NAKTCBITEM = 0;
+    s.AFORMULOBJ.clear();
+    s.AFORMULSET.clear();
+    s.AMBBMNAMES.clear();
+    s.AMBBMUNITS.clear();
+    s.AMBBMGIR.clear();
+    s.AMBMATRIS.clear();
+    s.AMBYMGIR.clear();
+    s.AMBYMNAMES.clear();
+    s.AMBYMSTOK.clear();
+    s.ATUMYM.clear();
+    s.ATUMYMSTOK.clear();
+    s.ATUMYMNAMES.clear();
+    s.NMBCOST = s.NMBSAVEDCOST = s.NMBPREVCOST = s.NMBTONSDIFF = s.NMBPREVTONS = 0.0;
+    s.OSETFILE.reset();
+    s.CSETDESC.clear();
+    s.NMBSOLVES = 0;
+    s.CMBOPTIMUM.clear();
+    SB_MI_DISABLE();
+}
+
+void SSHELLWINDOW::SFPENMENUS(bool enable) {
+    for (int id : kFormulaItems) setItemEnabled(id, enable);
+    multiMixState().LSFMENUS = enable;
+}
+
+void SB_MI_DISABLE() {
+    MultiMixState& s = multiMixState();
+    s.NAKTFORMUL = 0;
+    s.CAKTFORMUL.clear();
+    s.LAKTFORMULDEG = false;
+    // The working problem: tables, lists, costs, solve count and flags (the results of a solve that were
+    // not taken in go with them).
+    resetOnClose();
+    problemModel().AYMSTOKVIEW.clear();
+}
+
+// ---- the set file -----------------------------------------------------------------------------------
+
+bool SSHELLWINDOW::DOOPENFILE(const QString& path) {
+    if (path.isEmpty()) return false;
+    if (path.size() <= 3 || path.right(4).toUpper() != QLatin1String(".PCK")) {
+        ERRMESS(this, fileNameOf(path) + QStringLiteral(" dosyası bir Pelvan_Cok 1.1 veri dosyası değil..."));
+        return false;
+    }
+    if (!QFileInfo(path).isFile()) {
+        ERRMESS(this, fileNameOf(path) + QStringLiteral(" dosyası bulunamıyor..."));
+        return false;
+    }
+    statusMessage(fileNameOf(path) + QStringLiteral(": çoklu karma setleri bu sürümde henüz açılamıyor..."));
+    return false;
+}
+
+// ---- child windows --------------------------------------------------------------------------------
+
+void SSHELLWINDOW::ADDCHILD(QWidget* window) {
+    if (window && !children_.contains(window)) children_.append(window);
+}
+
+void SSHELLWINDOW::DELETECHILD(QWidget* window) {
+    if (!window) return;
+    const qsizetype at = children_.indexOf(window);
+    if (at >= 0) children_.removeAt(at);
+}
+
+QWidget* SSHELLWINDOW::GETDWINDOW(const QString& className) const {
+    for (const QPointer<QWidget>& p : children_)
+        if (p && !p->objectName().isEmpty() && p->objectName() == className) return p.data();
+    return nullptr;
+}
+
+void SSHELLWINDOW::ADJUSTCLIENT(QWidget* window) {
+    if (!window) return;
+    QWidget* target = window;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) target = sub;
+    target->setGeometry(QRect(QPoint(0, 0), mdiArea()->viewport()->size()));
+}
+
+void SSHELLWINDOW::MI_ENADISABLE() { problemModel().LDATAOK = hasEnoughDataToSolve(); }
+
+// ---- commands ---------------------------------------------------------------------------------------
+
+void SSHELLWINDOW::FILEEXIT() { close(); }
+
+void SSHELLWINDOW::HELPOPEN(const QString& fileName) {
+    delete help_.data();
+    help_ = new ShellHelpDisplay(QDir(programState().CPROGDIR).filePath(fileName), this);
+}
+
+void SSHELLWINDOW::HELPINDEX() { showHelpTopic(QStringLiteral("HelpIndex")); }
+
+void SSHELLWINDOW::HELPCONTENTS() { showHelpTopic(QStringLiteral("HelpContents")); }
+
+void SSHELLWINDOW::showHelpTopic(const QString& keyword) {
+    if (help_) help_->showKeyword(keyword);
+}
+
+void SSHELLWINDOW::aboutBox(QWidget* owner) {
+    PCKHAKKINDA about(owner ? owner : this);
+    about.exec();
+}
+
+void SSHELLWINDOW::ACTMATMUHTEVASI() {
+    EMPTYSHELLMENU* m = shellMenu();
+    if (!m) return;
+    // One of the two items is checked; the command moves the mark to the other one.
+    if (!m->ISCHECKED(kSourceReference) && !m->ISCHECKED(kSourceFile)) return;
+    const bool reference = !m->ISCHECKED(kSourceReference);
+    // The check marks and the flag follow the setting only once it is stored.
+    if (!ACTMATKAYCONT(reference)) {
+        ERRMESS(this, QStringLiteral("Veri kaynağı ayarı saklanamadı..."));
+        return;
+    }
+    m->UNCHECKITEM(reference ? kSourceFile : kSourceReference);
+    m->CHECKITEM(reference ? kSourceReference : kSourceFile);
+    programState().LREFMATSOURCE = reference;
+}
+
+// A start-up switch item: its mark flips once the setting is stored (writer answers whether it was).
+void SSHELLWINDOW::toggleStartSwitch(int id, bool (*writer)(bool)) {
+    EMPTYSHELLMENU* m = shellMenu();
+    if (!m) return;
+    const bool on = !m->ISCHECKED(id);
+    if (!writer(on)) {
+        ERRMESS(this, QStringLiteral("Başlangıç ayarı saklanamadı..."));
+        return;
+    }
+    on ? m->CHECKITEM(id) : m->UNCHECKITEM(id);
+}
+
+// LSPLASH stays: the switch counts from the next start.
+void SSHELLWINDOW::LOGOGOSTER() { toggleStartSwitch(kShowLogo, STARTLOGOSHOWCONT); }
+
+// STARTLOGONCONT also sets LLOGONDLG; the account items keep their state until the next start.
+void SSHELLWINDOW::ADPAROLASOR() { toggleStartSwitch(kAskLogin, STARTLOGONCONT); }
+
+void SSHELLWINDOW::ADDNEWUSER() { ::ADDNEWUSER(this); }
+
+void SSHELLWINDOW::CHANGEUANDP() { ::CHANGEUANDP(this); }
+
+void SSHELLWINDOW::PVNFTP() { update::runUpdateWindow(this, update::multiMixVariant()); }
+
+// ---- closing ----------------------------------------------------------------------------------------
+
+bool SSHELLWINDOW::QUERYCLOSE() {
+    return platform::MessageService::current().show(
+               {this, QStringLiteral("Çıkış..."), QStringLiteral("Pelvan_Cok 1.1'den çıkmak istediğinizden emin misiniz?"),
+                platform::mb::YesNo | platform::mb::IconQuestion}) == platform::mb::IdYes;
+}
+
+void SSHELLWINDOW::closeEvent(QCloseEvent* event) {
+    if (QUERYCLOSE()) {
+        event->accept();
+        emit closed();
+    } else {
+        event->ignore();
+    }
+}
+
+}  // namespace multimix

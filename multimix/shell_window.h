@@ -1,0 +1,120 @@
+#pragma once
+// The shell window of the multi-mix program: the multiple-document frame with the main menu, its toolbar
+// and keys, a status bar with a clock, the help book "Pelvan_Vaz11", the printer and the list of child
+// windows. It greys and enables the menu items as a set is opened, a formula is chosen and the set is
+// closed (closing empties every set-wide and single-formula table), keeps the start-up switches and the
+// data source, and opens the About box, the account dialogs and the update window.
+//
+// Commands of the menu run the slot of the same name; the About item runs the handler registered under
+// the About box's class name. Commands whose work comes with later parts of the program are not there
+// yet: their items keep their states and choosing them does nothing.
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+#include "core/gui/menu_windows.h"
+#include "editing/editing_host.h"
+#include "multimix/main_menu.h"
+
+class QLabel;
+class QPrinter;
+class QTimer;
+class ShellHelpDisplay;
+
+namespace multimix {
+
+class SSHELLWINDOW : public _STANDARDSHELLWINDOW, public EditingHost {
+    Q_OBJECT
+public:
+    explicit SSHELLWINDOW(QWidget* owner = nullptr);
+    ~SSHELLWINDOW() override;
+
+    static QString baseCaption();  // "Pelvan_Cok 1.1 - Çoklu Karma Yem Formülü Hazırlama Programı"
+    // The help file whose book the shell shows: CPROGDIR + "/Pelvan_Vaz11.chm".
+    static QString helpFileName();
+
+    // The shell's main menu (nullptr while another menu stands in for it).
+    EMPTYSHELLMENU* shellMenu() const;
+    ShellHelpDisplay* helpDisplay() const;
+    // The printing device, made for the default printer with the window.
+    QPrinter* PRINTER() const { return printer_.get(); }
+    // The clock of the status bar.
+    QLabel* clock() const { return clock_; }
+    QString statusText() const;
+
+    // Child-window list: the windows the shell opened that have not removed themselves, in the order
+    // they were added.
+    void ADDCHILD(QWidget* window);
+    void DELETECHILD(QWidget* window) override;
+    // The first listed window whose class name (objectName) is the given one, nullptr when none.
+    QWidget* GETDWINDOW(const QString& className) const;
+    QList<QPointer<QWidget>> childWindows() const { return children_; }
+
+    // What the editing windows need of the shell (editing/editing_host.h).
+    QWidget* hostWindow() override { return this; }
+    void ADJUSTCLIENT(QWidget* window) override;
+    // The per-formula windows leave the menu alone: only LDATAOK of the working problem is recomputed.
+    void MI_ENADISABLE() override;
+    void statusMessage(const QString& text) override;
+    QString shellCaption() const override { return windowTitle(); }
+    void setShellCaption(const QString& caption) override { setWindowTitle(caption); }
+    void showHelpTopic(const QString& keyword) override;
+    void aboutBox(QWidget* owner) override;
+    bool closingChildren() const override { return closingChildren_; }
+
+    // True lets the shell close: asks "Pelvan_Cok 1.1'den çıkmak istediğinizden emin misiniz?".
+    bool QUERYCLOSE();
+
+public slots:
+    void POSTINIT();
+    // Check marks and greyed items of the main menu from the start-up switches and the data source.
+    void POSTMENUEXTDUZEN();
+
+    // Menu states of the set and of the chosen formula.
+    void MB_MI_ENABLE();
+    // Greys the set's items, puts the plain caption back and empties the set-wide and single-formula
+    // state.
+    void MB_MI_DISABLE();
+    void SFPENMENUS(bool enable);
+
+    // Opens a set file named on the command line or chosen by the user. Checks the name and that the
+    // file is there; the set itself is not built yet: false, with a note in the status bar.
+    bool DOOPENFILE(const QString& path);
+
+    void FILEEXIT();
+    void HELPOPEN(const QString& fileName);
+    void HELPINDEX();
+    void HELPCONTENTS();
+    void ACTMATMUHTEVASI();
+    void LOGOGOSTER();
+    void ADPAROLASOR();
+    void ADDNEWUSER();
+    void CHANGEUANDP();
+    void PVNFTP();
+
+signals:
+    // The shell has closed (its close was accepted).
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void setItemEnabled(int id, bool enabled);
+    void toggleStartSwitch(int id, bool (*writer)(bool));
+    void showClock();
+
+    std::unique_ptr<QPrinter> printer_;
+    QList<QPointer<QWidget>> children_;
+    QPointer<ShellHelpDisplay> help_;
+    QLabel* clock_ = nullptr;
+    QTimer* clockTimer_ = nullptr;
+    bool closingChildren_ = false;
+};
+
+// Empties the working problem of the active formula and clears the active formula.
+void SB_MI_DISABLE();
+
+}  // namespace multimix
