@@ -41,7 +41,7 @@ void syncFolder(const QString& folder) {
 
 }  // namespace
 
-WriteResult writeFileAtomically(const QString& path, const QByteArray& bytes) {
+WriteResult writeFileAtomically(const QString& path, const QByteArray& bytes, FolderSync folderSync) {
     const QFileInfo target(path);
     const QString folder = target.absolutePath();
     const QFileInfo folderInfo(folder);
@@ -87,7 +87,7 @@ WriteResult writeFileAtomically(const QString& path, const QByteArray& bytes) {
         ::unlink(tmpl.constData());
         return failure(kindOf(err), err);
     }
-    syncFolder(folder);
+    if (folderSync == FolderSync::Sync) syncFolder(folder);
     return {};
 }
 

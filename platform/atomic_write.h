@@ -20,9 +20,15 @@ struct WriteResult {
     bool ok() const { return failure == WriteFailure::None; }
 };
 
-// Replaces (or creates) `path` with `bytes`. A new file gets the permissions of the process's umask;
-// a replaced file keeps its permission bits.
-WriteResult writeFileAtomically(const QString& path, const QByteArray& bytes);
+// Whether a write also syncs the folder after the rename. The file's bytes are flushed before the
+// rename either way, so the target is always whole: the old file or the new one, never a part. Syncing
+// the folder makes the new name itself durable at once (saves of the user's data); without it a crash
+// right after the write may leave the old file in place (a report that is written again anyway).
+enum class FolderSync { Sync, Skip };
+
+// Replaces (or creates) `path` with `bytes` in one write call. A new file gets the permissions of the
+// process's umask; a replaced file keeps its permission bits.
+WriteResult writeFileAtomically(const QString& path, const QByteArray& bytes, FolderSync folderSync = FolderSync::Sync);
 
 // The permission bits a new file gets: 0666 without the bits of the process's umask.
 unsigned newFileMode();

@@ -31,9 +31,20 @@ QString formatFixed(double value, int width, int decimals, FixedOverflow overflo
 QString fixedText(double value, int decimals) { return formatFixed(value, 0, decimals); }
 
 std::optional<double> parseFixed(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
+    // The form [+-]digits[.digits] or [+-].digits between blanks, checked by one walk over the text
+    // (digits other than 0-9 are no number for the conversion below either).
     const QString t = text.trimmed();
-    if (!pattern.match(t).hasMatch()) return std::nullopt;
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    if (i < n && (t.at(i) == QLatin1Char('+') || t.at(i) == QLatin1Char('-'))) ++i;
+    const auto isDigit = [&t](qsizetype k) { return t.at(k) >= QLatin1Char('0') && t.at(k) <= QLatin1Char('9'); };
+    qsizetype integral = 0, fraction = 0;
+    while (i < n && isDigit(i)) ++i, ++integral;
+    if (i < n && t.at(i) == QLatin1Char('.')) {
+        ++i;
+        while (i < n && isDigit(i)) ++i, ++fraction;
+    }
+    if (i != n || (integral == 0 && fraction == 0)) return std::nullopt;
     bool ok = false;
     const double v = t.toDouble(&ok);  // QString::toDouble uses the C locale
     if (!ok) return std::nullopt;

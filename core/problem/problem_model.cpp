@@ -1,5 +1,7 @@
 #include "core/problem/problem_model.h"
 
+#include <array>
+
 #include "core/text/number_text.h"
 #include "platform/locale_text.h"
 
@@ -23,6 +25,17 @@ bool isBlank(const QString& text)
 
 QString blankText(int width)
 {
+    // The model's fixed widths are few and small: one shared text per width (a copy shares it).
+    constexpr int kShared = 64;
+    if (width >= 0 && width < kShared) {
+        static const std::array<QString, kShared> blanks = [] {
+            std::array<QString, kShared> texts;
+            for (int w = 0; w < kShared; ++w)
+                texts[w] = QString(w, QLatin1Char(' '));
+            return texts;
+        }();
+        return blanks[width];
+    }
     return QString(width, QLatin1Char(' '));
 }
 

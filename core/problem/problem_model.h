@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <memory>
 
+#include "core/problem/matrix_values.h"
+
 class DBSERVERR;
 class QWidget;
 
@@ -109,6 +111,9 @@ struct ProblemModel {
 
     // AMATRIS[i][j]: content of feedstuff j in nutrient row i (or a derived row's coefficient).
     QList<QStringList> AMATRIS;
+    // The values of AMATRIS's cells, read once and checked against the texts at every look-up (see
+    // matrix_values.h); the solver reads the matrix through it.
+    mutable MatrixValueCache matrixValues;
 
     // Eight report parameters: marker, batch amount, price unit, amount unit, company, feed name,
     // preparer, saved cost (width 11, 3 decimals).

@@ -90,6 +90,7 @@ QStringList splitStored(const QString& stored)
     while (end > 0 && stored.at(end - 1).isSpace())
         --end;
     QStringList entries;
+    entries.reserve(end / (PKDCELLWIDTH + 1) + 1);  // cells of 11 characters and their ","
     qsizetype start = 0;
     qsizetype comma;
     while ((comma = stored.indexOf(QLatin1Char(','), start)) >= 0 && comma < end) {
@@ -232,6 +233,8 @@ QString withoutControlCharacters(QString text)
 
 QString APRODIZOLUSTUR::problemFileName() const
 {
+    if (!fileName_.isEmpty())
+        return fileName_;
     return table_ ? table_->alias() : QString();
 }
 
@@ -297,8 +300,19 @@ void APRODIZOLUSTUR::INIT()
         RESULT = 0;
         return;
     }
+    // The read walks the file several times: all of them over one image of the file, read in one call
+    // (kept when the opener took it already), let go when the read ends.
+    struct ImageHold {
+        platform::DbfTable& table;
+        explicit ImageHold(platform::DbfTable& t) : table(t) {
+            if (!table.holdsImage())
+                table.holdImage();
+        }
+        ~ImageHold() { table.releaseImage(); }
+    } imageHold(*table_);
     notes_.clear();
     oddNumbers_.clear();
+    fileName_ = table_->alias();
     YMOKU();
     BMOKU();
     if (!ACTMATOKU()) {
@@ -357,26 +371,37 @@ bool APRODIZOLUSTUR::checkLayout()
 
 // --- field access -----------------------------------------------------------------------------------
 
+int APRODIZOLUSTUR::fieldPos(const QString& field) const
+{
+    // The read asks for the same few fields on every record: their positions are looked up once.
+    for (const KnownField& known : knownFields_)
+        if ((known.name.constData() == field.constData() && known.name.size() == field.size()) || known.name == field)
+            return known.pos;
+    const int pos = table_->fieldPos(field);
+    knownFields_.append({field, pos});
+    return pos;
+}
+
 bool APRODIZOLUSTUR::has(const QString& field) const
 {
-    return table_->fieldPos(field) > 0;
+    return fieldPos(field) > 0;
 }
 
 QString APRODIZOLUSTUR::text(const QString& field) const
 {
-    return table_->fieldGet(field).toString();
+    return table_->fieldGet(fieldPos(field)).toString();
 }
 
 int APRODIZOLUSTUR::number(const QString& field) const
 {
-    const double value = table_->fieldGet(field).toDouble();
+    const double value = table_->fieldGet(fieldPos(field)).toDouble();
     // Codes have 3 digits; anything a wider field might hold stays inside int.
     return std::isfinite(value) ? int(std::clamp(value, -1.0e6, 1.0e6)) : 0;
 }
 
 bool APRODIZOLUSTUR::logical(const QString& field) const
 {
-    return table_->fieldGet(field).toBool();
+    return table_->fieldGet(fieldPos(field)).toBool();
 }
 
 // --- feedstuffs -------------------------------------------------------------------------------------
@@ -400,7 +425,7 @@ void APRODIZOLUSTUR::YMOKU()
             continue;
         const QString file = problemFileName();
         if (hasCode)
-            checkNumber(file, name, pkd::YMKOD, t.textGet(t.fieldPos(pkd::YMKOD)));
+            checkNumber(file, name, pkd::YMKOD, t.textGet(fieldPos(pkd::YMKOD)));
         for (const QString& field : {pkd::YMFIAT, pkd::YMSABIT, pkd::YMALTLIM, pkd::YMUSTLIM})
             checkNumber(file, name, field, text(field));
         if (hasSaved)
@@ -445,7 +470,7 @@ void APRODIZOLUSTUR::BMOKU()
         const QString storedUnit = withoutControlCharacters(text(pkd::BMBIRIM));
         const QString file = problemFileName();
         if (hasCode)
-            checkNumber(file, name, pkd::BMKOD, t.textGet(t.fieldPos(pkd::BMKOD)));
+            checkNumber(file, name, pkd::BMKOD, t.textGet(fieldPos(pkd::BMKOD)));
         for (const QString& field : {pkd::BMSABIT, pkd::BMALTLIM, pkd::BMUSTLIM})
             checkNumber(file, name, field, text(field));
         if (hasSaved)
@@ -586,9 +611,11 @@ bool APRODIZOLUSTUR::ACTMATOKU()
         }
         QStringList cells = splitStored(stored);
         // Only the cells the model keeps are judged: surplus rows and cells are dropped anyway.
+        // (The row's label is made only for a cell that is not a plain number.)
         for (qsizetype j = 0; i <= m.ABMNAMES.size() && j < cells.size() && j < m.AYMNAMES.size(); ++j)
-            checkNumber(problemFileName(), m.ABMNAMES[i - 1] + QStringLiteral(" / ") + m.AYMNAMES[j], pkd::YMBMAT,
-                        cells[j]);
+            if (!isPlainNumberText(cells[j]))
+                checkNumber(problemFileName(), m.ABMNAMES[i - 1] + QStringLiteral(" / ") + m.AYMNAMES[j], pkd::YMBMAT,
+                            cells[j]);
         if (i <= m.ABMGIR.size()) {
             const QString rowName = m.ABMGIR[i - 1].BMNAME.trimmed();
             if (m.ACONVNAMES.contains(rowName))
@@ -625,8 +652,12 @@ void APRODIZOLUSTUR::PRMOKU()
 
     bool haveRecord = false;
     QStringList list;
+    const int matrixField = fieldPos(pkd::YMBMAT);
+    const QByteArray marker = PKDMARKER.toLatin1();
     for (t.goTop(); !t.eof(); t.skip(1)) {
-        if (text(pkd::YMBMAT).trimmed() != PKDMARKER)
+        // The marker is plain ASCII, one byte per character in the file: a field whose bytes do not
+        // hold it cannot read as the marker, and is passed over without decoding its text.
+        if (!t.rawGet(matrixField).contains(marker) || text(pkd::YMBMAT).trimmed() != PKDMARKER)
             continue;
         t.skip(1);
         if (!t.eof()) {

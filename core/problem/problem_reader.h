@@ -100,6 +100,7 @@ private:
     void closeReferenceTables();
 
     // Field access on the problem data file.
+    int fieldPos(const QString& field) const;
     bool has(const QString& field) const;
     QString text(const QString& field) const;
     int number(const QString& field) const;
@@ -115,6 +116,12 @@ private:
     // Column of the file's matrix each feedstuff was read as (0-based), kept aligned with AYMGIR.
     QList<int> ymColumns_;
     QStringList notes_;  // warnings about a malformed file, shown together in one box
+    QString fileName_;   // the problem file's name, for the box of odd numbers
+    struct KnownField {
+        QString name;
+        int pos = 0;
+    };
+    mutable QList<KnownField> knownFields_;  // positions of the fields asked for, by name
 
     // Numeric cells that are not plain number texts, in the order they were read.
     struct OddNumber {

@@ -62,6 +62,7 @@ QString constraintSectionText(const OPTIMIZER_REVIZED& solver) {
     auto typeOf = [&](int r) { return r < lp.ASINTIPI.size() ? lp.ASINTIPI[r] : QString(); };
 
     QString text;
+    text.reserve(102 * (2 * static_cast<qsizetype>(lp.ABMADI.size()) + 20));
     text += emptyLine();
     text += line(B(8) + QStringLiteral("§ SINIRLIKLAR:"));
     text += line(B(10) + D(74));
@@ -244,6 +245,9 @@ QString fullReportText(const OPTIMIZER_REVIZED& solver) {
     const ReportMoment moment = reportMoment();
     const QString fileName = PROBFILENAME();
     QString text;
+    // Room for the whole report at once: a line of 102 characters per feedstuff column and report row,
+    // and the headings.
+    text.reserve(102 * (s.NYMCOLS + 2 * static_cast<qsizetype>(lp.ABMADI.size()) + 60));
     text += centred(QStringLiteral("Ruduva_Rir S 2.8"));
     text += centred(QStringLiteral("ENDÜŞÜK MALİYETLİ KARMA YEM FORMÜLÜ HAZIRLAMA PROGRAMI"));
     text += centred(QStringLiteral("Tarih: ") + moment.date + B(2) + QStringLiteral("Saat: ") + moment.time);

@@ -27,7 +27,8 @@ bool writePdfInput(QWidget* owner, const QString& path, const QString& text) {
         const QString folder = QFileInfo(path).absolutePath();
         ok = QFileInfo(folder).isDir() || QDir().mkpath(folder);
     }
-    if (ok) ok = platform::writeFileAtomically(path, text.toUtf8()).ok();
+    // A report: whole or absent, one flush of the file (see RFILEANDTEXT).
+    if (ok) ok = platform::writeFileAtomically(path, text.toUtf8(), platform::FolderSync::Skip).ok();
     if (!ok) ERRMESS(owner, QString(), QStringLiteral("Rapor dosyası oluşturmada hata!\n\nSonra tekrar deneyin.."));
     return ok;
 }

@@ -185,15 +185,18 @@ void LpBuilder::readMatrix() {
     // missing cell is 0.
     lp_.AMATRIX.clear();
     const int cols = static_cast<int>(lp_.AYMADI.size());
+    std::vector<bool> namedFeedstuff(static_cast<std::size_t>(model_.AYMGIR.size()));
+    for (int j = 0; j < model_.AYMGIR.size(); ++j) namedFeedstuff[static_cast<std::size_t>(j)] = !model_.AYMGIR[j].YMNAME.trimmed().isEmpty();
     for (int i = 0; i < model_.ABMGIR.size(); ++i) {
         if (model_.ABMGIR[i].BMNAME.trimmed().isEmpty()) continue;
         std::vector<double> row;
         row.reserve(cols);
         const QStringList cells = i < model_.AMATRIS.size() ? model_.AMATRIS[i] : QStringList();
+        // The values come from the model's cache, which reads a cell again only when its text changed.
+        const std::vector<double>& values = model_.matrixValues.rowValues(i, cells);
         for (int j = 0; j < model_.AYMGIR.size(); ++j) {
-            if (model_.AYMGIR[j].YMNAME.trimmed().isEmpty()) continue;
-            const QString cell = j < cells.size() ? cells[j] : QString();
-            row.push_back(isBlank(cell) ? 0.0 : numberTextValue(cell));
+            if (!namedFeedstuff[static_cast<std::size_t>(j)]) continue;
+            row.push_back(j < cells.size() ? values[static_cast<std::size_t>(j)] : 0.0);
         }
         lp_.AMATRIX.push_back(std::move(row));
     }

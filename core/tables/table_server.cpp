@@ -58,7 +58,13 @@ DBSERVERR::DBSERVERR(const QString& file, bool shareMode, bool readOnlyMode, con
     : driver_(driver) {
     open(file, shareMode ? platform::DbfShare::Shared : platform::DbfShare::Exclusive,
          readOnlyMode ? platform::DbfAccess::ReadOnly : platform::DbfAccess::ReadWrite);
-    if (shareMode && isOpen()) knownIdentity = platform::FileIdentity::of(file);
+    if (!shareMode || !isOpen()) return;
+    // One read of the file gives both its identity and the records the problem reader walks next; the
+    // reader lets the image go when it is done (so does any write).
+    if (holdImage())
+        knownIdentity = platform::FileIdentity::ofContent(image(), imageModifiedNs());
+    else
+        knownIdentity = platform::FileIdentity::of(file);
 }
 
 bool DBSERVERR::APPEND(bool) {

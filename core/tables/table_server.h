@@ -45,7 +45,9 @@ public:
     QString driver() const { return driver_; }
 
     // A shared open (the problem data file) notes what the file was when it was opened and read; a
-    // save of the open problem compares it with the file on disk and renews it after writing.
+    // save of the open problem compares it with the file on disk and renews it after writing. The
+    // identity comes from one read of the whole file, whose image the table then holds for the reader
+    // that follows (DbfTable::holdImage); the problem reader releases it.
     platform::FileIdentity knownIdentity;
 
 private:

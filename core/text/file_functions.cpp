@@ -118,7 +118,10 @@ void PVNDEFAULTS() {
 bool RFILEANDTEXT(QWidget* owner, const QString& file, const QString& text) {
     const platform::WriteResult written = file.isEmpty()
         ? platform::WriteResult{platform::WriteFailure::FolderMissing, QString()}
-        : platform::writeFileAtomically(file, text.toUtf8());
+        // A report is whole or absent: its bytes are flushed before the rename, in one write and one
+        // flush. The folder is not synced as well: a crash right after may leave the previous report,
+        // which the next solve writes again.
+        : platform::writeFileAtomically(file, text.toUtf8(), platform::FolderSync::Skip);
     if (!written.ok()) {
         ERRMESS(owner, QString(), QStringLiteral("Rapor dosyası oluşturmada hata!\n\nSonra tekrar deneyin.."));
         return false;

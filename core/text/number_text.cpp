@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <array>
+#include <charconv>
 #include <cmath>
 
 #include "platform/locale_text.h"
@@ -180,7 +181,10 @@ bool isPlainNumberText(const QString& text, bool resultMark) {
     return digits > 0;
 }
 
-double numberTextValue(const QString& text) {
+namespace {
+
+// The rule of numberTextValue on a copy of the text, for texts too long for the quick reading below.
+double numberTextValueOfCopy(const QString& text) {
     QString t = text;
     t.remove(QLatin1Char('*'));
     t = t.trimmed();
@@ -198,6 +202,48 @@ double numberTextValue(const QString& text) {
     bool ok = false;
     const double value = number.toDouble(&ok);  // C locale whatever the system locale
     return ok ? value : 0.0;
+}
+
+}  // namespace
+
+double numberTextValue(const QString& text) {
+    // One walk over the text, without copies: "*" marks are passed over wherever they stand, blanks
+    // before the number are skipped, then an optional sign, digits, "." and digits; the number's
+    // characters go to a small buffer that is converted (correctly rounded, as QString::toDouble).
+    constexpr qsizetype kLongest = 64;
+    char number[kLongest];
+    qsizetype length = 0;
+    bool negative = false;
+    enum { Leading, Integral, Fraction } part = Leading;
+    const QChar* c = text.constData();
+    const QChar* const end = c + text.size();
+    for (; c != end; ++c) {
+        const char16_t u = c->unicode();
+        if (u == u'*') continue;
+        if (part == Leading) {
+            if (c->isSpace()) continue;
+            part = Integral;
+            if (u == u'-' || u == u'+') {
+                negative = u == u'-';
+                continue;
+            }
+        }
+        if (u >= u'0' && u <= u'9') {
+            if (length == kLongest) return numberTextValueOfCopy(text);
+            number[length++] = static_cast<char>(u);
+        } else if (u == u'.' && part == Integral) {
+            if (length == kLongest) return numberTextValueOfCopy(text);
+            number[length++] = '.';
+            part = Fraction;
+        } else {
+            break;
+        }
+    }
+    if (length == 0 || (length == 1 && number[0] == '.')) return 0.0;
+    double value = 0.0;
+    const std::from_chars_result read = std::from_chars(number, number + length, value, std::chars_format::fixed);
+    if (read.ec != std::errc() || read.ptr != number + length) return numberTextValueOfCopy(text);
+    return negative ? -value : value;
 }
 
 // ---- rounding ------------------------------------------------------------------------------------

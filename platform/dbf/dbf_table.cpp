@@ -296,6 +296,13 @@ struct DbfTable::Impl {
     bool indexDirty = false;
     bool lastFound = false;
 
+    // The whole file as holdImage() read it; records are served from it while it is not empty.
+    QByteArray image;
+    qint64 imageModifiedNs = 0;
+    bool imageHolds(quint32 n) const {
+        return !image.isEmpty() && n >= 1 && static_cast<qint64>(recordOffset(n)) + recordLength <= image.size();
+    }
+
     off_t recordOffset(quint32 n) const { return static_cast<off_t>(headerLength) + static_cast<off_t>(n - 1) * recordLength; }
     QByteArray blankRecord() const { return QByteArray(recordLength, ' '); }
 };
@@ -615,6 +622,7 @@ struct DbfTableAccess {
     // Writes the deletion byte of the current record: '*' deleted, ' ' not deleted.
     static bool writeDeletionMark(DbfTable& t, char mark) {
         if (!requireWritable(t)) return false;
+        t.releaseImage();
         if (t.d->atEof) {
             t.setStatus(DbfError::BadRecord, QStringLiteral("Kayıt hatası"),
                         QStringLiteral("%1: dosya sonunda kayıt yok").arg(t.alias()));
@@ -642,7 +650,7 @@ struct DbfTableAccess {
     // Shared tables: picks up records appended by other opens.
     static void refreshCount(DbfTable& t) {
         auto& d = *t.d;
-        if (d.fd < 0 || !d.shared) return;
+        if (d.fd < 0 || !d.shared || !d.image.isEmpty()) return;  // an image is read as it was taken
         char buf[4];
         if (!readAll(d.fd, buf, 4, 4)) return;
         const quint32 count = qFromLittleEndian<quint32>(buf);
@@ -661,6 +669,14 @@ struct DbfTableAccess {
             d.atEof = true;
             return true;
         }
+        if (d.imageHolds(n)) {
+            // Into the record buffer as it is (no new buffer per record unless it is shared).
+            d.record.resize(d.recordLength);
+            std::memcpy(d.record.data(), d.image.constData() + d.recordOffset(n), static_cast<size_t>(d.recordLength));
+            d.recno = n;
+            d.atEof = false;
+            return true;
+        }
         QByteArray rec(d.recordLength, '\0');
         if (!readAll(d.fd, rec.data(), static_cast<size_t>(d.recordLength), d.recordOffset(n))) {
             ioError(t, errno);
@@ -674,6 +690,7 @@ struct DbfTableAccess {
     static bool isDeletedOnDisk(DbfTable& t, quint32 n) {
         auto& d = *t.d;
         if (n == d.recno && !d.atEof) return d.record.at(0) == '*';
+        if (d.imageHolds(n)) return d.image.at(static_cast<qsizetype>(d.recordOffset(n))) == '*';
         char c = ' ';
         if (!readAll(d.fd, &c, 1, d.recordOffset(n))) return false;
         return c == '*';
@@ -1039,6 +1056,35 @@ int DbfTable::recCount() const {
     return static_cast<int>(d->count);
 }
 
+bool DbfTable::holdImage() {
+    if (!DbfTableAccess::requireOpen(*this)) return false;
+    struct stat st;
+    if (::fstat(d->fd, &st) != 0 || st.st_size < d->headerLength) return false;
+    QByteArray bytes(static_cast<qsizetype>(st.st_size), Qt::Uninitialized);
+    if (!readAll(d->fd, bytes.data(), static_cast<size_t>(bytes.size()), 0)) return false;
+    // The record count as the image has it (another open may have appended since this one opened).
+    const quint32 count = qFromLittleEndian<quint32>(bytes.constData() + 4);
+    if (static_cast<qint64>(d->headerLength) + static_cast<qint64>(count) * d->recordLength > bytes.size()) return false;
+    if (count != d->count) {
+        d->count = count;
+        if (!d->tags.empty()) DbfTableAccess::buildTags(*this);
+    }
+    d->image = std::move(bytes);
+    d->imageModifiedNs = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    // The current record as the image has it.
+    if (!d->atEof) DbfTableAccess::loadRecord(*this, d->recno);
+    return true;
+}
+
+void DbfTable::releaseImage() {
+    d->image = QByteArray();
+    d->imageModifiedNs = 0;
+}
+
+bool DbfTable::holdsImage() const { return !d->image.isEmpty(); }
+const QByteArray& DbfTable::image() const { return d->image; }
+qint64 DbfTable::imageModifiedNs() const { return d->imageModifiedNs; }
+
 void DbfTable::setDeletedVisible(bool visible) { d->deletedVisible = visible; }
 bool DbfTable::deletedVisible() const { return d->deletedVisible; }
 
@@ -1059,6 +1105,7 @@ QVariant DbfTable::fieldGet(int pos) {
 
 bool DbfTable::rawPut(int pos, const QByteArray& bytes) {
     if (!DbfTableAccess::requireWritable(*this)) return false;
+    releaseImage();
     if (pos < 1 || pos > d->fields.size()) {
         setStatus(DbfError::BadField, QStringLiteral("Alan hatası"), QStringLiteral("%1: %2. alan yok").arg(alias()).arg(pos));
         return false;
@@ -1158,6 +1205,7 @@ bool appendRecords(DbfTable::Impl& d, const QByteArray& records, quint32 n, int*
 
 bool DbfTable::appendBlank() {
     if (!DbfTableAccess::requireWritable(*this)) return false;
+    releaseImage();
     const bool takeLock = d->shared && !d->appendLockHeld;
     if (takeLock && !setAppendLock(d->fd, true)) {
         setStatus(DbfError::Locked, QStringLiteral("Kilit"),
@@ -1196,6 +1244,7 @@ bool DbfTable::deleted() const { return d->fd >= 0 && !d->atEof && !d->record.is
 
 namespace {
 bool rebuildFile(DbfTable& t, DbfTable::Impl& d, bool keepRecords, QString* error) {
+    t.releaseImage();
     QByteArray content = d.header;
     quint32 kept = 0;
     if (keepRecords) {
@@ -1277,6 +1326,8 @@ bool DbfTable::zap() {
 
 bool DbfTable::appendFrom(DbfTable& source) {
     if (!DbfTableAccess::requireWritable(*this)) return false;
+    releaseImage();
+    source.releaseImage();
     if (!source.isOpen()) {
         setStatus(DbfError::NotOpen, QStringLiteral("Tablo kapalı"), QStringLiteral("Kaynak tablo açık değil"));
         return false;

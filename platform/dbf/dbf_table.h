@@ -97,6 +97,19 @@ public:
     int recNo() const;     // current record; recCount() + 1 at end of file
     int recCount() const;  // records in the table, deleted ones included (shared: re-read from the header)
     void setDeletedVisible(bool visible);  // default: visible
+
+    // Reads the whole file in one call and from then on serves the records (and the record count) from
+    // that image instead of the file, until releaseImage(), close() or the first change made through
+    // this object (a write, append, deletion, pack, zap or append from another table). For a reader that
+    // walks the table several times: no read call per record, and every walk sees the same bytes.
+    // False when the file cannot be read (the table then reads from the file as before).
+    bool holdImage();
+    void releaseImage();
+    bool holdsImage() const;
+    // The bytes of the image (empty without one) and the file's time of last modification when it was
+    // read (nanoseconds since the epoch).
+    const QByteArray& image() const;
+    qint64 imageModifiedNs() const;
     bool deletedVisible() const;
 
     // Field values of the current record.

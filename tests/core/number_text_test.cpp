@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 #include "core/text/number_text.h"
@@ -226,6 +227,48 @@ TEST_F(HelpersNumberText, NumberTextValueReadsFieldsAndTypedText) {
         {"abc", 0.0},           {"1e5", 1.0},
     };
     for (const auto& c : cases) EXPECT_EQ(numberTextValue(field(c.text)), c.value) << c.text;
+}
+
+TEST_F(HelpersNumberText, NumberTextValueReadsMarksBlanksAndLongTexts) {
+    const QString longDigits = QString(70, QLatin1Char('9'));
+    const struct {
+        QString text;
+        double value;
+    } cases[] = {
+        {QStringLiteral("1*2"), 12.0},
+        {QStringLiteral("1 *2"), 1.0},
+        {QStringLiteral("- 5"), 0.0},
+        {QStringLiteral("5."), 5.0},
+        {QStringLiteral("-."), 0.0},
+        {QStringLiteral("\t 7.25"), 7.25},
+        {QStringLiteral("\u00a0 3.5"), 3.5},  // a no-break space is a blank too
+        {QStringLiteral("\u0663"), 0.0},      // a digit of another script is no digit
+        {QStringLiteral("   -12.5000*"), -12.5},
+        {QStringLiteral("*-*1.5"), -1.5},
+        {QStringLiteral("   ") + longDigits, longDigits.toDouble()},
+        {QStringLiteral("0.") + QString(80, QLatin1Char('0')) + QStringLiteral("1"), 1e-81},
+        {QStringLiteral("1") + QString(400, QLatin1Char('0')), 0.0},  // beyond a double: 0, as no number
+    };
+    for (const auto& c : cases) EXPECT_EQ(numberTextValue(c.text), c.value) << qPrintable(c.text);
+    EXPECT_TRUE(std::signbit(numberTextValue(QStringLiteral("  -0.0000"))));
+}
+
+TEST_F(HelpersNumberText, NumberTextValueEqualsQtsReadingOfEveryPlainNumber) {
+    // Plain number texts of every length and scale: the value is bit for bit what QString::toDouble
+    // reads from the trimmed text.
+    std::uint32_t state = 12345;
+    auto next = [&state] { return state = state * 1664525u + 1013904223u; };
+    for (int k = 0; k < 20000; ++k) {
+        QString digits = QString::number(next() % 100000000u);
+        const int point = static_cast<int>(next() % (digits.size() + 1));
+        QString text = digits.left(point) + QLatin1Char('.') + digits.mid(point);
+        if (next() % 3 == 0) text.prepend(QLatin1Char('-'));
+        const QString field = text.rightJustified(11, QLatin1Char(' '));
+        bool ok = false;
+        const double expected = text.toDouble(&ok);
+        ASSERT_TRUE(ok) << qPrintable(text);
+        ASSERT_EQ(numberTextValue(field), expected) << qPrintable(field);
+    }
 }
 
 TEST_F(HelpersNumberText, SettingsAreRestoredOnEveryWayOut) {

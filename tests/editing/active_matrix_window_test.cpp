@@ -7,14 +7,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
 #include <utility>
 
 #include "controls/icon_push_button.h"
+#include "core/problem/problem_file_format.h"
 #include "core/problem/problem_model.h"
+#include "core/problem/problem_writer.h"
 #include "core/program_state.h"
+#include "core/solver/optimizer_revized.h"
 #include "editing/active_matrix_window.h"
 #include "editing/choice_dialogs.h"
 #include "editing/editing_menus.h"
@@ -26,6 +30,7 @@
 #include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 #include "tests/editing/editing_host_fake.h"
+#include "tests/editing/shipped_example.h"
 
 using platform::ArrayServer;
 using testsupport::clickGridCell;
@@ -586,3 +591,88 @@ TEST_F(EditingMatrixWindow, MacroLinkingThroughItsDialogs) {
 }
 
 }  // namespace
+
+// ---- the next solve sees the edit --------------------------------------------------------------------
+
+namespace {
+
+struct Solved {
+    bool optimal = false;
+    double cost = 0.0;
+    std::vector<double> share;
+};
+
+// A solve of the model as it stands, on the window road without result steps.
+Solved solveModel() {
+    OPTIMIZER_REVIZED solver(nullptr, true);
+    return {solver._LOPTI, solver.solution().cost, solver.solution().share};
+}
+
+// The model written to a new problem file and read back by the problem reader: a fresh open.
+bool reopenThroughFile(const QString& path) {
+    ProblemModel& m = problemModel();
+    m.LYMDEG = m.LYMSTOKDEG = m.LBMDEG = m.LMATDEG = m.LPARMCHANGED = true;
+    platform::DbfTable table;
+    if (!createProblemDataFile(path) || !table.open(path)) return false;
+    {
+        PDBFUPDATE writer(table, [&table] { return table.appendBlank(); });
+        if (!writer.RESULT) return false;
+    }
+    resetProblemModel();
+    if (!table.goTop()) return false;
+    APRODIZOLUSTUR reader(table);
+    return reader.RESULT == 1;
+}
+
+}  // namespace
+
+// The solver reads the matrix through the model's kept values (parsed once): a cell typed into the matrix
+// window must reach the very next solve, which then equals the solve of a fresh open of the same data.
+TEST_F(EditingMatrixWindow, AnEditedCellIsSeenByTheNextSolve) {
+    const struct {
+        const char* name;
+        const char* row;
+        const char* feedstuff;
+        const char* typed;
+    } cases[] = {
+        {"less protein in the maize", "HP", "Mısır", "5"},
+        {"less protein in the soya meal", "HP", "Soya Küspesi %48", "30"},
+        {"less energy in the maize", "MEK", "Mısır", "2500"},
+        {"no protein in the wheat", "HP", "Buğday", "0"},
+    };
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    int k = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetProblemModel();
+        ASSERT_TRUE(editingtests::readShippedExample("ORNEK1.PKD"));
+        STOKARRAY();
+        const Solved before = solveModel();  // the values of the cells are kept from here on
+        ASSERT_TRUE(before.optimal);
+
+        const int row = problemModel().ABMNAMES.indexOf(QString::fromUtf8(c.row)) + 1;
+        const int feedstuff = problemModel().AYMNAMES.indexOf(QString::fromUtf8(c.feedstuff)) + 1;
+        ASSERT_GT(row, 0);
+        ASSERT_GT(feedstuff, 0);
+        const QString old = problemModel().AMATRIS[row - 1][feedstuff - 1];
+        window = new BAMAT_GIR_WIN(host);
+        window->resize(1600, 700);
+        ASSERT_TRUE(testsupport::showAsActiveWindow(window));
+        type(BAMAT_GIR_WIN::ColFirstFeedstuff + feedstuff - 1, row, QString::fromUtf8(c.typed));
+        choose(editingmenu::kAmClose);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(window);
+        ASSERT_NE(problemModel().AMATRIS[row - 1][feedstuff - 1], old) << "the typed cell reached the model";
+
+        const Solved edited = solveModel();
+        ASSERT_TRUE(reopenThroughFile(folder.filePath(QStringLiteral("YENI%1.PKD").arg(++k))));
+        const Solved fresh = solveModel();
+
+        EXPECT_EQ(edited.optimal, fresh.optimal);
+        EXPECT_EQ(edited.cost, fresh.cost);
+        EXPECT_EQ(edited.share, fresh.share);
+        EXPECT_NE(edited.cost, before.cost) << "the edit changes the optimum, so a stale value would show";
+    }
+}

@@ -13,12 +13,14 @@
 #include <QtEndian>
 
 #include <csignal>
+#include <functional>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include "platform/cp1254_codec.h"
 #include "platform/dbf/dbf_table.h"
+#include "platform/file_identity.h"
 #include "platform/locale_text.h"
 #include "tests/common/dbf_peer.h"
 #include "tests/common/file_size_limit.h"
@@ -425,6 +427,111 @@ TEST_F(DbfTableTest, SharedAppendLockAndRecordsOfTheOtherOpen) {
     DbfTable c;
     ASSERT_TRUE(c.open(path));
     EXPECT_EQ(c.recCount(), 5);
+}
+
+// A held image serves the records as they were when it was taken, in every order of navigation; any
+// change through the table lets it go (the change and what others wrote since are read from the file),
+// and so does an explicit release.
+TEST_F(DbfTableTest, HeldImageServesRecordsUntilAChangeOrARelease) {
+    enum class Change { Release, FieldPut, Append, Delete, Recall };
+    const struct {
+        const char* name;
+        Change change;
+    } cases[] = {
+        {"release", Change::Release}, {"field write", Change::FieldPut}, {"append", Change::Append},
+        {"deletion", Change::Delete}, {"recall", Change::Recall},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = makeFilled(QStringLiteral("IMG.DBF"));
+        DbfTable a;
+        DbfTable other;
+        ASSERT_TRUE(a.open(path, DbfShare::Shared));
+        ASSERT_TRUE(other.open(path, DbfShare::Shared));
+        ASSERT_TRUE(a.holdImage());
+        EXPECT_TRUE(a.holdsImage());
+        QFile bytes(path);
+        ASSERT_TRUE(bytes.open(QIODevice::ReadOnly));
+        EXPECT_EQ(a.image(), bytes.readAll()) << "the image is the whole file";
+        EXPECT_GT(a.imageModifiedNs(), 0);
+
+        // Another open changes a record and appends one: the image still answers as taken.
+        ASSERT_TRUE(other.goTo(2));
+        ASSERT_TRUE(other.fieldPut("KOD", 77));
+        ASSERT_TRUE(other.appendBlank());
+        ASSERT_TRUE(other.fieldPut("KOD", 40));
+        EXPECT_EQ(a.recCount(), 3);
+        QList<double> codes;
+        for (a.goTop(); !a.eof(); a.skip(1)) codes.append(a.fieldGet("KOD").toDouble());
+        EXPECT_EQ(codes, (QList<double>{10, 20, 30}));
+        ASSERT_TRUE(a.goBottom());
+        EXPECT_EQ(a.fieldGet("KOD").toDouble(), 30);
+        ASSERT_TRUE(a.skip(-1));
+        EXPECT_EQ(a.fieldGet("YM_ADI").toString().trimmed(), QString::fromUtf8("Yem ığüşöç 2"));
+
+        switch (c.change) {
+        case Change::Release: a.releaseImage(); break;
+        case Change::FieldPut: ASSERT_TRUE(a.fieldPut("FIYAT", 1.25)); break;
+        case Change::Append: ASSERT_TRUE(a.appendBlank()); break;
+        case Change::Delete: ASSERT_TRUE(a.deleteRecord()); break;
+        case Change::Recall: ASSERT_TRUE(a.recall()); break;
+        }
+        EXPECT_FALSE(a.holdsImage());
+        EXPECT_TRUE(a.image().isEmpty());
+        EXPECT_EQ(a.recCount(), c.change == Change::Append ? 5 : 4);
+        ASSERT_TRUE(a.goTo(2));
+        EXPECT_EQ(a.fieldGet("KOD").toDouble(), 77) << "read from the file again";
+        ASSERT_TRUE(a.goTo(4));
+        EXPECT_EQ(a.fieldGet("KOD").toDouble(), 40);
+        a.close();
+        other.close();
+        ASSERT_TRUE(QFile::remove(path));
+    }
+}
+
+// The identity taken from a held image equals the identity read from the file, and tells a rewrite
+// with other bytes from one with the same bytes.
+TEST_F(DbfTableTest, IdentityFromTheImageIsTheFilesIdentity) {
+    const QString path = makeFilled();
+    DbfTable t;
+    ASSERT_TRUE(t.open(path, DbfShare::Shared));
+    ASSERT_TRUE(t.holdImage());
+    const platform::FileIdentity fromImage = platform::FileIdentity::ofContent(t.image(), t.imageModifiedNs());
+    const platform::FileIdentity fromFile = platform::FileIdentity::of(path);
+    EXPECT_TRUE(fromImage.sameContent(fromFile));
+    EXPECT_EQ(fromImage.modifiedNs, fromFile.modifiedNs);
+    EXPECT_EQ(fromImage.size, QFileInfo(path).size());
+    t.close();
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    file.close();
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        bool same;
+    } cases[] = {
+        {"touched only", [&] { ASSERT_TRUE(file.open(QIODevice::ReadWrite)); file.close(); }, true},
+        {"same bytes written again", [&] { ASSERT_TRUE(file.open(QIODevice::WriteOnly)); file.write(bytes); file.close(); }, true},
+        {"one byte other", [&] {
+             QByteArray other = bytes;
+             other[other.size() - 2] = other[other.size() - 2] == 'x' ? 'y' : 'x';
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(other);
+             file.close();
+         }, false},
+        {"one byte more", [&] { ASSERT_TRUE(file.open(QIODevice::Append)); file.write("x", 1); file.close(); }, false},
+        {"removed", [&] { ASSERT_TRUE(QFile::remove(path)); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        c.change();
+        EXPECT_EQ(fromImage.sameContent(platform::FileIdentity::of(path)), c.same);
+    }
 }
 
 TEST_F(DbfTableTest, LocksHeldByAnotherProcess) {

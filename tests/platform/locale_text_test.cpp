@@ -68,6 +68,12 @@ TEST_F(LocaleTextUnderTurkishLocale, ParseFixedAcceptsOnlyThePointForm) {
     EXPECT_EQ(parseFixed("5."), 5.0);
     for (const char* bad : {"", "   ", "12,5", "1.234.5", "1e3", "abc", "-", ".", "1 2", "--1"})
         EXPECT_FALSE(parseFixed(QString::fromLatin1(bad)).has_value()) << bad;
+    // Blanks of any kind around it, a tab or a line end included; digits of other scripts are no digits.
+    EXPECT_EQ(parseFixed(QStringLiteral("\t7.25\r\n")), 7.25);
+    EXPECT_EQ(parseFixed(QStringLiteral("\u00a0-.5")), -0.5);
+    for (const QString& bad : {QStringLiteral("\u0663"), QStringLiteral("1\u0663"), QStringLiteral("+."),
+                               QStringLiteral("-5.-"), QStringLiteral("5.\u00a0.")})
+        EXPECT_FALSE(parseFixed(bad).has_value()) << qPrintable(bad);
 }
 
 TEST(LocaleText, DatesAndTimes) {

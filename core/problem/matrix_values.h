@@ -1,0 +1,32 @@
+#pragma once
+// The values of the matrix cells, parsed once and kept beside the texts (ProblemModel::matrixValues).
+//
+// Every value remembers the text it was read from, and a look-up compares the row and the cell it is
+// given with those texts before it answers: a row that is still the same list (shared, not edited)
+// answers at once, a cell whose text is another (any edit, whatever window or service made it) is read
+// again. So the values cannot go stale, and nothing that edits the matrix has to tell the cache.
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class MatrixValueCache {
+public:
+    // The values of the cells of matrix row `row`, read as numberTextValue reads them (a blank cell
+    // is 0): one per cell of `cells`. The answer stays valid until the next call for the same row.
+    const std::vector<double>& rowValues(int row, const QStringList& cells);
+    // Takes values already read for the cells of a row (the problem reader reads each cell once).
+    void remember(int row, const QStringList& cells, std::vector<double> values);
+    // Forgets every value (a new problem).
+    void clear() { rows_.clear(); }
+
+    // How many cells were read from their text since the cache was made (for tests).
+    long long cellsRead() const { return cellsRead_; }
+
+private:
+    struct Row {
+        QStringList texts;
+        std::vector<double> values;
+    };
+    std::vector<Row> rows_;
+    long long cellsRead_ = 0;
+};
