@@ -739,6 +739,15 @@ double RevisedSimplex::ratioTestLarge() {
     }
     leave_ = -1;
     if (!(thetaMax < std::numeric_limits<double>::infinity())) return 0.0;
+    return largestPivotWithin(thetaMax, piv);
+}
+
+double RevisedSimplex::largestPivotWithin(double thetaMax, double piv) {
+    // Second pass of the two-pass tests: among the rows whose entry passes the pivot tolerance and
+    // that block within thetaMax, the largest entry (then the smallest basic column) leaves.
+    const double* d = d_.data();
+    const bool zeroArt = !phase1_;
+    leave_ = -1;
     double best = 0.0, bestRatio = 0.0;
     for (int i = 0; i < m_; ++i) {
         double r;
@@ -791,26 +800,7 @@ double RevisedSimplex::ratioTestStrict() {
     }
     leave_ = -1;
     if (firstBlock < 0) return 0.0;
-    double best = 0.0, bestRatio = 0.0;
-    for (int i = 0; i < m_; ++i) {
-        double r, a;
-        if (zeroArt && problem_.artificial[basis_[i]]) {
-            if (!(std::fabs(d[i]) > piv)) continue;
-            r = 0.0;
-            a = std::fabs(d[i]);
-        } else {
-            if (!(d[i] > piv)) continue;
-            r = std::max(xB_[i], 0.0) / d[i];
-            a = d[i];
-        }
-        ratio_[i] = r;
-        if (r > thetaMax) continue;
-        if (leave_ < 0 || a > best) {
-            leave_ = i;
-            best = a;
-            bestRatio = r;
-        }
-    }
+    double bestRatio = largestPivotWithin(thetaMax, piv);
     if (leave_ < 0) {
         leave_ = firstBlock;
         bestRatio = std::max(xB_[firstBlock], 0.0) / d[firstBlock];

@@ -156,6 +156,7 @@ private:
     double ratioTestLarge();
     double ratioTestRepair();
     double ratioTestStrict();
+    double largestPivotWithin(double thetaMax, double piv);
     bool artificialSumZero() const;
     KernelProblem problem_;
     KernelSettings settings_;
