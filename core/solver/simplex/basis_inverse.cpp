@@ -31,13 +31,32 @@ void addMultiple(double* __restrict out, const double* __restrict column, double
 
 }  // namespace
 
+namespace {
+std::vector<double>& keptArray() {
+    thread_local std::vector<double> kept;
+    return kept;
+}
+}  // namespace
+
+void RecycledArray::assignZeros(std::size_t n) {
+    std::vector<double>& kept = keptArray();
+    if (v_.capacity() < n && kept.capacity() >= n) v_.swap(kept);
+    v_.assign(n, 0.0);
+}
+
+void RecycledArray::giveBack() noexcept {
+    std::vector<double>& kept = keptArray();
+    if (v_.capacity() > kept.capacity()) {
+        v_.swap(kept);
+        kept.clear();
+    }
+    v_ = std::vector<double>();
+}
+
 BasisInverse::BasisInverse(int m, const KernelSettings& settings)
-    : m_(m),
-      scale_(productScale(settings.roundDigits)),
-      eqTol_(settings.equalTolerance),
-      zero_(settings.inverseZero),
-      data_(static_cast<std::size_t>(m) * m, 0.0) {
-    for (int i = 0; i < m; ++i) data_[static_cast<std::size_t>(i) * m + i] = 1.0;
+    : m_(m), scale_(productScale(settings.roundDigits)), eqTol_(settings.equalTolerance), zero_(settings.inverseZero) {
+    data_.assignZeros(static_cast<std::size_t>(m) * m);
+    for (int i = 0; i < m; ++i) data_.get()[static_cast<std::size_t>(i) * m + i] = 1.0;
     oldRow_.resize(m);
     oldRowNz_.reserve(m);
     etaNz_.reserve(m);
@@ -84,7 +103,7 @@ void BasisInverse::negatedMultipliers(const std::vector<double>& cb, std::vector
 void BasisInverse::update(int r, const std::vector<double>& eta, std::vector<double>* newRow) {
     oldRowNz_.clear();
     for (int j = 0; j < m_; ++j) {
-        double& entry = data_[static_cast<std::size_t>(j) * m_ + r];
+        double& entry = data_.get()[static_cast<std::size_t>(j) * m_ + r];
         oldRow_[j] = entry;
         if (entry != 0.0) oldRowNz_.push_back(j);
         entry = 0.0;
@@ -98,7 +117,7 @@ void BasisInverse::update(int r, const std::vector<double>& eta, std::vector<dou
     if (scale_ == 0.0 && 4 * etaNz_.size() > static_cast<std::size_t>(m)) {
         // Dense eta column: a zero e[i] adds exactly 0 and leaves an entry that is already 0 or above
         // the threshold, so every row can take part without a test.
-        denseEtaUpdate(data_.data(), m, oldRowNz_.data(), static_cast<int>(oldRowNz_.size()), oldRow_.data(), e, zero);
+        denseEtaUpdate(data_.get().data(), m, oldRowNz_.data(), static_cast<int>(oldRowNz_.size()), oldRow_.data(), e, zero);
     } else {
         for (int j : oldRowNz_) {
             double* col = column(j);
@@ -168,9 +187,17 @@ bool BasisInverse::reinvert(const SparseMatrix& A, const std::vector<int>& basis
     // rows and positions so ordered the basis is [[B_NN, 0], [B_UN, D]] (D diagonal) and its inverse
     // [[B_NN^-1, 0], [-D^-1 B_UN B_NN^-1, D^-1]]: only the small block is inverted densely.
     const int m = m_;
-    std::vector<int> coveringPosition(m, -1);
-    std::vector<double> unitValue(m, 0.0);
-    std::vector<int> structural;  // basis positions of the block
+    // Scratch kept between calls (no allocation once it has its sizes).
+    thread_local struct {
+        std::vector<int> coveringPosition, structural, uncovered, blockRow;
+        std::vector<double> unitValue, block, blockInverse;
+    } scratch;
+    std::vector<int>& coveringPosition = scratch.coveringPosition;
+    std::vector<double>& unitValue = scratch.unitValue;
+    std::vector<int>& structural = scratch.structural;  // basis positions of the block
+    coveringPosition.assign(m, -1);
+    unitValue.assign(m, 0.0);
+    structural.clear();
     for (int pos = 0; pos < m; ++pos) {
         const int col = basis[pos];
         const int begin = A.colBegin(col);
@@ -181,8 +208,10 @@ bool BasisInverse::reinvert(const SparseMatrix& A, const std::vector<int>& basis
             structural.push_back(pos);
         }
     }
-    std::vector<int> uncovered;  // rows of the block
-    std::vector<int> blockRow(m, -1);
+    std::vector<int>& uncovered = scratch.uncovered;  // rows of the block
+    std::vector<int>& blockRow = scratch.blockRow;
+    uncovered.clear();
+    blockRow.assign(m, -1);
     for (int r = 0; r < m; ++r) {
         if (coveringPosition[r] >= 0) continue;
         blockRow[r] = static_cast<int>(uncovered.size());
@@ -191,7 +220,9 @@ bool BasisInverse::reinvert(const SparseMatrix& A, const std::vector<int>& basis
     const std::size_t k = structural.size();
     if (uncovered.size() != k) return false;
 
-    std::vector<double> block(k * k, 0.0), blockInverse;
+    std::vector<double>& block = scratch.block;
+    std::vector<double>& blockInverse = scratch.blockInverse;
+    block.assign(k * k, 0.0);
     for (std::size_t b = 0; b < k; ++b) {
         const int col = basis[structural[b]];
         for (int p = A.colBegin(col); p < A.colEnd(col); ++p) {
@@ -201,8 +232,9 @@ bool BasisInverse::reinvert(const SparseMatrix& A, const std::vector<int>& basis
     }
     if (k > 0 && !invertDense(block, blockInverse, k)) return false;
 
-    std::fill(data_.begin(), data_.end(), 0.0);
-    auto entry = [this](int pos, int row) -> double& { return data_[static_cast<std::size_t>(row) * m_ + pos]; };
+    std::vector<double>& data = data_.get();
+    std::fill(data.begin(), data.end(), 0.0);
+    auto entry = [&data, this](int pos, int row) -> double& { return data[static_cast<std::size_t>(row) * m_ + pos]; };
     for (std::size_t b = 0; b < k; ++b)
         for (std::size_t a = 0; a < k; ++a) entry(structural[b], uncovered[a]) = blockInverse[b * k + a];
     for (int r = 0; r < m; ++r) {
@@ -219,7 +251,7 @@ bool BasisInverse::reinvert(const SparseMatrix& A, const std::vector<int>& basis
             for (std::size_t a = 0; a < k; ++a) entry(u, uncovered[a]) += f * xb[a];
         }
     }
-    for (double& v : data_)
+    for (double& v : data)
         if (std::fabs(v) < zero_) v = 0.0;
     return true;
 }

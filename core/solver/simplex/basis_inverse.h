@@ -14,6 +14,35 @@
 
 namespace simplex {
 
+// The m x m array of the explicit inverse. The inverse of a formula is larger than the allocator keeps
+// at hand (glibc maps such blocks from the system and gives them back on release), so that fetching
+// it again and touching its pages on every solve would take a good share of the solve: a released
+// array is kept, one per thread, for the next inverse that fits in it.
+class RecycledArray {
+public:
+    RecycledArray() = default;
+    RecycledArray(const RecycledArray&) = default;
+    RecycledArray& operator=(const RecycledArray&) = default;
+    RecycledArray(RecycledArray&& other) noexcept : v_(std::move(other.v_)) {}
+    RecycledArray& operator=(RecycledArray&& other) noexcept {
+        if (this != &other) {
+            giveBack();
+            v_ = std::move(other.v_);
+        }
+        return *this;
+    }
+    ~RecycledArray() { giveBack(); }
+
+    // n zeros, in the kept array when it is large enough.
+    void assignZeros(std::size_t n);
+    std::vector<double>& get() { return v_; }
+    const std::vector<double>& get() const { return v_; }
+
+private:
+    void giveBack() noexcept;
+    std::vector<double> v_;
+};
+
 class BasisInverse {
 public:
     BasisInverse() = default;
@@ -21,7 +50,7 @@ public:
     BasisInverse(int m, const KernelSettings& settings);
 
     int size() const { return m_; }
-    double at(int i, int j) const { return data_[static_cast<std::size_t>(j) * m_ + i]; }
+    double at(int i, int j) const { return data_.get()[static_cast<std::size_t>(j) * m_ + i]; }
 
     // d = inverse x column q of A: d[i] is the sum, over the non-zeros A[j][q] in ascending j, of the
     // (rounded) product inverse[i][j] x A[j][q].
@@ -43,17 +72,17 @@ public:
     bool reinvert(const SparseMatrix& A, const std::vector<int>& basis);
 
     // Direct write, for tests of the update rule only.
-    void setForTest(int i, int j, double value) { data_[static_cast<std::size_t>(j) * m_ + i] = value; }
+    void setForTest(int i, int j, double value) { data_.get()[static_cast<std::size_t>(j) * m_ + i] = value; }
 
 private:
-    double* column(int j) { return data_.data() + static_cast<std::size_t>(j) * m_; }
-    const double* column(int j) const { return data_.data() + static_cast<std::size_t>(j) * m_; }
+    double* column(int j) { return data_.get().data() + static_cast<std::size_t>(j) * m_; }
+    const double* column(int j) const { return data_.get().data() + static_cast<std::size_t>(j) * m_; }
 
     int m_ = 0;
     double scale_ = 0.0;
     double eqTol_ = 1e-15;
     double zero_ = 1e-14;
-    std::vector<double> data_;
+    RecycledArray data_;
     std::vector<double> oldRow_;
     std::vector<int> oldRowNz_;
     std::vector<int> etaNz_;

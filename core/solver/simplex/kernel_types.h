@@ -77,7 +77,8 @@ struct KernelSettings {
     double harrisTolerance = 5e-10;
     double scaleSpread = 1e6;
     // Before an optimum is declared the unscaled point is checked against every row (within this times
-    // 1 + |right-hand side|) and sign (within this).
+    // 1 + |right-hand side| + the magnitude of the row's terms) and sign (a negative value may be no
+    // lower than minus this, and may move none of its rows by more than this times the row's size).
     double checkTolerance = 1e-9;
     // Every this many pivots (and before a run is declared ended) the basic values are checked
     // against the rows; when they miss them by more than the residual tolerance, the inverse is
@@ -166,6 +167,9 @@ public:
     const std::vector<double>& rowValue() const { return rowValue_; }
 
     double at(int row, int col) const;
+
+    // Entry (i, j) becomes entry x rowFactor[i] x colFactor[j], in place (the pattern stays; no sort).
+    void scale(const std::vector<double>& rowFactor, const std::vector<double>& colFactor);
 
 private:
     void buildRows();

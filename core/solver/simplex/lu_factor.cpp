@@ -27,9 +27,14 @@ struct Workspace {
     std::vector<int> rowCount, colCount;
     std::vector<std::uint8_t> rowDone, colDone;
     std::vector<int> rowSlot, colSlot;
-    std::vector<double> value;           // b x b, by slots
-    std::vector<std::uint8_t> present;   // b x b: the entry is in the index lists
+    // b x b by slots, all 0 between factorizations: only the slots an entry or a fill-in took are
+    // listed in `taken` and cleared afterwards (clearing the whole array cost more than the
+    // elimination on large sparse bases).
+    std::vector<double> value;
+    std::vector<std::uint8_t> present;   // the entry is in the index lists
+    std::vector<std::size_t> taken;
     std::vector<int> pivotRowEntries;
+    std::vector<int> stepOfCol, fill;
     std::vector<int> colSingles, rowSingles, activeCols;
 
     void reset(int size) {
@@ -52,6 +57,28 @@ struct Workspace {
         colSingles.clear();
         rowSingles.clear();
         activeCols.clear();
+    }
+    // A b x b array of zeros (the arrays only grow; slots beyond b x b stay 0).
+    void openBump(int size) {
+        b = size;
+        const std::size_t cells = static_cast<std::size_t>(size) * size;
+        if (value.size() < cells) {
+            value.resize(cells, 0.0);
+            present.resize(cells, 0);
+        }
+        taken.clear();
+    }
+    void take(std::size_t at) {
+        present[at] = 1;
+        taken.push_back(at);
+    }
+    // Back to zeros.
+    void closeBump() {
+        for (std::size_t at : taken) {
+            value[at] = 0.0;
+            present[at] = 0;
+        }
+        taken.clear();
     }
     std::size_t slot(int i, int j) const { return static_cast<std::size_t>(rowSlot[i]) * b + colSlot[j]; }
     double& at(int i, int j) { return value[slot(i, j)]; }
@@ -93,17 +120,41 @@ LuFactor LuFactor::identity(int m) {
     return f;
 }
 
+void LuFactor::clear() {
+    m_ = 0;
+    pivRow_.clear();
+    pivCol_.clear();
+    diag_.clear();
+    lStart_.assign(1, 0);
+    lIndex_.clear();
+    lValue_.clear();
+    urStart_.assign(1, 0);
+    urIndex_.clear();
+    urValue_.clear();
+    ucStart_.assign(1, 0);
+    ucIndex_.clear();
+    ucValue_.clear();
+}
+
 bool LuFactor::factorize(const SparseMatrix& A, const std::vector<int>& cols, double dropTolerance,
                          double singularTolerance, SingularParts* parts) {
-    *this = LuFactor();
+    clear();
     if (parts) *parts = SingularParts{};
     const int m = static_cast<int>(cols.size());
     if (m != A.rows()) return false;
     thread_local Workspace ws;
     ws.reset(m);
+    // Whatever way the factorization is left, the bump's array is zeros again.
+    struct CloseBump {
+        Workspace& ws;
+        ~CloseBump() { ws.closeBump(); }
+    } closeBump{ws};
     for (int c = 0; c < m; ++c) {
         const int col = cols[c];
-        if (col < 0 || col >= A.cols()) return false;
+        if (col < 0 || col >= A.cols()) {
+            clear();
+            return false;
+        }
         for (int p = A.colBegin(col); p < A.colEnd(col); ++p) {
             const int i = A.colRow()[p];
             const double v = A.colValue()[p];
@@ -183,7 +234,7 @@ bool LuFactor::factorize(const SparseMatrix& A, const std::vector<int>& cols, do
         if (q < 0) break;
         if (std::fabs(pivot) < singularTolerance) {
             if (setAside(q)) continue;
-            *this = LuFactor();
+            clear();
             return false;
         }
         pivRow_.push_back(p);
@@ -217,15 +268,13 @@ bool LuFactor::factorize(const SparseMatrix& A, const std::vector<int>& cols, do
             ws.activeCols.push_back(i);
         }
     }
-    ws.b = rows;
-    ws.value.assign(static_cast<std::size_t>(rows) * rows, 0.0);
-    ws.present.assign(static_cast<std::size_t>(rows) * rows, 0);
+    ws.openBump(rows);
     for (int c : ws.activeCols)
         for (std::size_t t = 0; t < ws.colRows[c].size(); ++t) {
             const int i = ws.colRows[c][t];
             if (ws.rowDone[i]) continue;
             ws.at(i, c) = ws.colVals[c][t];
-            ws.present[ws.slot(i, c)] = 1;
+            ws.take(ws.slot(i, c));
         }
 
     bool singular = false;
@@ -348,7 +397,7 @@ bool LuFactor::factorize(const SparseMatrix& A, const std::vector<int>& cols, do
                 const int j = urow[u];
                 const std::size_t at = ws.slot(i, j);
                 if (!ws.present[at]) {
-                    ws.present[at] = 1;
+                    ws.take(at);
                     ws.rowCols[i].push_back(j);
                     ws.colRows[j].push_back(i);
                     ++ws.rowCount[i];
@@ -367,20 +416,22 @@ bool LuFactor::factorize(const SparseMatrix& A, const std::vector<int>& cols, do
         singular = true;
     }
     if (singular) {
-        *this = LuFactor();
+        clear();
         return false;
     }
     m_ = m;
 
     // U by columns from U by rows.
-    std::vector<int> stepOfCol(m);
+    std::vector<int>& stepOfCol = ws.stepOfCol;
+    stepOfCol.resize(m);
     for (int k = 0; k < m; ++k) stepOfCol[pivCol_[k]] = k;
     ucStart_.assign(m + 1, 0);
     for (int idx : urIndex_) ++ucStart_[stepOfCol[idx] + 1];
     for (int k = 0; k < m; ++k) ucStart_[k + 1] += ucStart_[k];
     ucIndex_.resize(urIndex_.size());
     ucValue_.resize(urIndex_.size());
-    std::vector<int> fill(ucStart_.begin(), ucStart_.end() - 1);
+    std::vector<int>& fill = ws.fill;
+    fill.assign(ucStart_.begin(), ucStart_.end() - 1);
     for (int k = 0; k < m; ++k) {
         for (int e = urStart_[k]; e < urStart_[k + 1]; ++e) {
             const int at = fill[stepOfCol[urIndex_[e]]]++;
@@ -522,9 +573,10 @@ void FactoredBasis::update(int r, const std::vector<double>& eta) {
 }
 
 bool FactoredBasis::reinvert(const SparseMatrix& A, const std::vector<int>& basis) {
-    LuFactor fresh;
-    if (!fresh.factorize(A, basis, zero_)) return false;
-    lu_ = std::move(fresh);
+    // The new factors go into the spare object (whose vectors keep their room from earlier
+    // factorizations); on success the two change places.
+    if (!spare_.factorize(A, basis, zero_)) return false;
+    std::swap(lu_, spare_);
     etaPivotRow_.clear();
     etaPivot_.clear();
     etaStart_.assign(1, 0);

@@ -51,6 +51,8 @@ public:
     void btran(std::vector<double>& y) const;
 
 private:
+    void clear();  // empty, keeping the vectors' room
+
     int m_ = 0;
     std::vector<int> pivRow_;   // step k pivots on row pivRow_[k] ...
     std::vector<int> pivCol_;   // ... and column position pivCol_[k]
@@ -109,6 +111,7 @@ private:
     double eqTol_ = 1e-15;
     double zero_ = 1e-14;
     LuFactor lu_;
+    LuFactor spare_;  // the factors before the last factorization: room for the next one
     // Eta file: eta k replaces position etaPivotRow_[k]; its pivot entry is etaPivot_[k] and its other
     // entries are etaIndex_/etaValue_[etaStart_[k] .. etaStart_[k + 1]).
     std::vector<int> etaPivotRow_;

@@ -24,6 +24,9 @@ double powerOfTwoNear(double v) { return std::exp2(std::round(std::log2(v))); }
 constexpr int kMaxPerturbations = 3;
 // Full pricing at least every this many rounds that chose from updated reduced costs.
 constexpr int kMaxReducedCostUpdates = 50;
+// Decimals of a reduced cost that keep it as it is (powerOfTen() of it exceeds what a double can hold
+// in its fraction for every magnitude the tolerances let through).
+constexpr int kUnroundedDigits = 30;
 // An artificial column basic in phase 2 counts as 0 below this.
 constexpr double kArtificialZero = 1e-9;
 
@@ -40,6 +43,21 @@ RevisedSimplex::RevisedSimplex(KernelProblem problem, KernelSettings settings)
     problem_.initialBasis.resize(m_, -1);
     large_ = settings_.largeFromRows > 0 && m_ >= settings_.largeFromRows;
     if (settings_.roundDigits < 0) scaleProblem(large_);
+    // Prices within a hundred units of the last decimal a reduced cost keeps (prices typed near 1e-8,
+    // say, beside ordinary ones) would have their savings rounded to 0 and end the run early: such a
+    // program's reduced costs keep full precision (the noise test still applies). Ordinary prices keep
+    // the specified rounding.
+    {
+        const double unit = 1.0 / powerOfTen(settings_.reducedCostDigits);
+        for (int j = 0; j < n_; ++j) {
+            const double price = std::fabs(problem_.phase2Cost[j]) / (colScale_.empty() ? 1.0 : colScale_[j]);
+            if (price > 0.0 && price < 100.0 * unit) {
+                settings_.reducedCostDigits = kUnroundedDigits;
+                break;
+            }
+        }
+    }
+    scaleCosts();
     cap_ = settings_.iterationCapFactor > 0 ? settings_.iterationCapFactor * (m_ + n_) : 0;
     inverse_ = KernelBasis(m_, settings_);
     basis_ = problem_.initialBasis;
@@ -57,6 +75,17 @@ RevisedSimplex::RevisedSimplex(KernelProblem problem, KernelSettings settings)
     rejected_.assign(n_, 0);
     initialSettings_ = settings_;
     resetDevexWeights();
+    // Every vector a round uses gets its full size now, so that no round allocates.
+    for (std::vector<int>* v : {&nonbasic_, &nonbasicNext_, &near_}) v->reserve(n_);
+    for (std::vector<double>* v : {&rcost_, &dj_, &freshDj_}) v->reserve(n_);
+    pivotRowNz_.reserve(m_);
+    for (std::vector<double>* v : {&pi_, &pricedPi_, &y_, &d_, &eta_, &pivotRow_, &checkLhs_, &checkSize_, &refineBefore_})
+        v->reserve(m_);
+    if (settings_.roundDigits >= 0) oldXB_.reserve(m_);
+    if (large_) {
+        alpha_.assign(n_, 0.0);
+        touched_.reserve(n_);
+    }
 }
 
 void RevisedSimplex::scaleProblem(bool always) {
@@ -130,14 +159,8 @@ void RevisedSimplex::scaleProblem(bool always) {
     for (double r : R) identity = identity && r == 1.0;
     for (double c : C) identity = identity && c == 1.0;
     if (identity) return;
-    std::vector<SparseMatrix::Entry> entries;
-    entries.reserve(A.nonZeros());
-    for (int j = 0; j < n_; ++j)
-        for (int p = A.colBegin(j); p < A.colEnd(j); ++p) {
-            const int i = A.colRow()[p];
-            entries.push_back({i, j, A.colValue()[p] * R[i] * C[j]});
-        }
-    problem_.A = SparseMatrix::fromEntries(m_, n_, std::move(entries));
+    // The same pattern with scaled values: no entry moves, so no sort.
+    problem_.A.scale(R, C);
     for (int i = 0; i < m_; ++i) problem_.rhs[i] *= R[i];
     for (int j = 0; j < n_; ++j) {
         problem_.phase1Cost[j] *= C[j];  // the same sum of artificial columns as unscaled
@@ -145,6 +168,19 @@ void RevisedSimplex::scaleProblem(bool always) {
     }
     rowScale_ = std::move(R);
     colScale_ = std::move(C);
+}
+
+void RevisedSimplex::scaleCosts() {
+    // Prices far below 1 (all near 1e-8, say) would leave reduced costs that the rounding to the
+    // reduced-cost decimals and the tolerances read as 0: such costs are brought near 1 by a power of
+    // two (as rows and columns are), which the accessors undo. Ordinary prices are left as they are,
+    // and so are large ones (scaling them down would round the small ones away).
+    double largest = 0.0;  // of the prices in the program's units
+    for (int j = 0; j < n_; ++j)
+        largest = std::max(largest, std::fabs(problem_.phase2Cost[j]) / (colScale_.empty() ? 1.0 : colScale_[j]));
+    if (!(largest > 0.0) || largest >= 1e-2) return;
+    costScale_ = powerOfTwoNear(1.0 / largest);
+    for (double& c : problem_.phase2Cost) c *= costScale_;
 }
 
 SimplexStatus RevisedSimplex::step() {
@@ -217,6 +253,7 @@ void RevisedSimplex::price() {
     }
     nonbasic_.assign(nonbasicNext_.begin(), nonbasicNext_.end());
     const std::vector<double>& c = repair_ ? zeroCost_ : cost_;
+    pricedCostScale_ = (phase1_ || repair_) ? 1.0 : costScale_;
     if (djValid_ && !freshMultipliers && djUpdates_ < kMaxReducedCostUpdates &&
         (devex() ? chooseDevexFromUpdated(c) : chooseFromUpdated(c))) {
         ++pricingsFromUpdates_;
@@ -480,7 +517,6 @@ bool RevisedSimplex::artificialSumZero() const {
 }
 
 void RevisedSimplex::setRoundCosts() {
-    const double ftol = settings_.feasibilityTolerance;
     for (int i = 0; i < m_; ++i) {
         const int col = basis_[i];
         if (!repair_) {
@@ -489,7 +525,7 @@ void RevisedSimplex::setRoundCosts() {
         }
         const double x = xB_[i];
         double w = 0.0;
-        if (x < -ftol)
+        if (x < -belowZeroTolerance(i))
             w = -1.0;
         else if (problem_.artificial[col] && (phase1_ || x > kArtificialZero))
             w = 1.0;
@@ -499,10 +535,13 @@ void RevisedSimplex::setRoundCosts() {
     djValid_ = false;  // the costs may have changed
 }
 
+double RevisedSimplex::belowZeroTolerance(int i) const {
+    return signTolerance_.empty() ? settings_.feasibilityTolerance : signTolerance_[basis_[i]];
+}
+
 bool RevisedSimplex::outOfBounds(int i) const {
-    const double ftol = settings_.feasibilityTolerance;
     const double x = xB_[i];
-    if (x < -ftol) return true;
+    if (x < -belowZeroTolerance(i)) return true;
     // In phase 2 an artificial column must be at 0 (its value is its row's miss).
     return !phase1_ && problem_.artificial[basis_[i]] && x > kArtificialZero;
 }
@@ -591,6 +630,10 @@ EnterOutcome RevisedSimplex::chooseEntering() {
             return EnterOutcome::Infeasible;
         }
         lopti_ = false;
+        // The repair phase minimises the sum of what lies out of bounds. When it ends above 0 again
+        // after the retry (a fresh factorization, tighter tolerances and the signs judged by what
+        // they move in their rows), no point meets every row and sign: the program is infeasible.
+        if (checksFailed_ > 0 && !(large_ && devexInPhase1_)) return EnterOutcome::Infeasible;
         return retryOrGiveUp();
     }
     if (phase1_) {
@@ -605,10 +648,7 @@ EnterOutcome RevisedSimplex::chooseEntering() {
 }
 
 EnterOutcome RevisedSimplex::endOfPhase2() {
-    bool signsHold = true;
-    for (int i = 0; i < m_; ++i)
-        if (xB_[i] < -settings_.checkTolerance) signsHold = false;
-    if (signsHold && violation() <= settings_.checkTolerance) {
+    if (violation() <= settings_.checkTolerance) {
         lopti_ = true;
         return EnterOutcome::Optimal;
     }
@@ -619,6 +659,25 @@ EnterOutcome RevisedSimplex::retryOrGiveUp() {
     if (checksFailed_ == 0) {
         // Once: a fresh factorization, tighter tolerances, and on.
         checksFailed_ = 1;
+        // From now on a negative value is out of its bound as soon as the check of the end point would
+        // see it: when it moves one of its rows by half the check's tolerance of the row's size (the
+        // sizes of the rows at this point).
+        violation();
+        const SparseMatrix& A = problem_.A;
+        const double half = 0.5 * std::max(settings_.checkTolerance, 0.0);
+        signTolerance_.resize(n_);
+        for (int j = 0; j < n_; ++j) {
+            signTolerance_[j] = std::min(settings_.feasibilityTolerance, half / (colScale_.empty() ? 1.0 : colScale_[j]));
+            for (int p = A.colBegin(j); p < A.colEnd(j); ++p) {
+                const int i = A.colRow()[p];
+                const double r = rowScale_.empty() ? 1.0 : rowScale_[i];
+                const double t = half * r * checkSize_[i] / std::fabs(A.colValue()[p]);
+                signTolerance_[j] = std::min(signTolerance_[j], t);
+            }
+        }
+        // Reduced costs in full precision: the repair of a value that the check found out of bounds
+        // may go through columns whose reduced costs lie below the decimals they are rounded to.
+        settings_.reducedCostDigits = kUnroundedDigits;
         settings_.harrisTolerance *= 0.01;
         settings_.pivotTolerance = std::max(settings_.pivotTolerance * 100.0, 1e-7);
         refactorAndRecompute();
@@ -647,6 +706,7 @@ bool RevisedSimplex::restartFromSlackBasis() {
     repair_ = false;
     needRefactor_ = false;
     checksFailed_ = 0;
+    signTolerance_.clear();
     perturbations_ = 0;
     degenerateRun_ = 0;
     pivotsSinceCheck_ = 0;
@@ -679,6 +739,15 @@ double RevisedSimplex::ratioTestLarge() {
     }
     leave_ = -1;
     if (!(thetaMax < std::numeric_limits<double>::infinity())) return 0.0;
+    return largestPivotWithin(thetaMax, piv);
+}
+
+double RevisedSimplex::largestPivotWithin(double thetaMax, double piv) {
+    // Second pass of the two-pass tests: among the rows whose entry passes the pivot tolerance and
+    // that block within thetaMax, the largest entry (then the smallest basic column) leaves.
+    const double* d = d_.data();
+    const bool zeroArt = !phase1_;
+    leave_ = -1;
     double best = 0.0, bestRatio = 0.0;
     for (int i = 0; i < m_; ++i) {
         double r;
@@ -703,6 +772,43 @@ double RevisedSimplex::ratioTestLarge() {
     return bestRatio;
 }
 
+double RevisedSimplex::ratioTestStrict() {
+    // After a failed check of the end point: no basic value may go below its (column's) tolerance, not
+    // even through an entry too small to pivot on. The step is the largest that keeps every value
+    // within its tolerance; among the rows that block within it the largest pivot leaves, and when
+    // only rows with entries below the pivot tolerance block, the one that blocks first.
+    const double* d = d_.data();
+    double largest = 1.0;
+    for (int i = 0; i < m_; ++i) largest = std::max(largest, std::fabs(d[i]));
+    const double piv = settings_.pivotTolerance * largest;
+    const bool zeroArt = !phase1_;
+    double thetaMax = std::numeric_limits<double>::infinity();
+    int firstBlock = -1;
+    for (int i = 0; i < m_; ++i) {
+        double t;
+        if (zeroArt && problem_.artificial[basis_[i]]) {
+            if (!(std::fabs(d[i]) > piv)) continue;
+            t = 0.0;
+        } else {
+            if (!(d[i] > 0.0)) continue;
+            t = std::max(xB_[i] + belowZeroTolerance(i), 0.0) / d[i];
+        }
+        if (t < thetaMax) {
+            thetaMax = t;
+            firstBlock = i;
+        }
+    }
+    leave_ = -1;
+    if (firstBlock < 0) return 0.0;
+    double bestRatio = largestPivotWithin(thetaMax, piv);
+    if (leave_ < 0) {
+        leave_ = firstBlock;
+        bestRatio = std::max(xB_[firstBlock], 0.0) / d[firstBlock];
+        ratio_[firstBlock] = bestRatio;
+    }
+    return bestRatio;
+}
+
 double RevisedSimplex::ratioTestRepair() {
     // Basic values within their bounds stay there; one out of its bounds may move on, or back to its
     // bound, where it blocks. The smallest step wins; among equal ones the largest pivot.
@@ -710,14 +816,13 @@ double RevisedSimplex::ratioTestRepair() {
     double largest = 1.0;
     for (int i = 0; i < m_; ++i) largest = std::max(largest, std::fabs(d[i]));
     const double piv = settings_.pivotTolerance * largest;
-    const double ftol = settings_.feasibilityTolerance;
     leave_ = -1;
     double bestRatio = 0.0, bestPivot = 0.0;
     for (int i = 0; i < m_; ++i) {
         const double x = xB_[i];
         const bool art = !phase1_ && problem_.artificial[basis_[i]];
         double r = -1.0;
-        if (x < -ftol) {
+        if (x < -belowZeroTolerance(i)) {
             if (d[i] < -piv) r = x / d[i];
         } else if (art && x > kArtificialZero) {
             if (d[i] > piv) r = x / d[i];
@@ -751,9 +856,9 @@ bool RevisedSimplex::pivot() {
     }
 
     double theta = 0.0;
-    if (repair_ || large_) {
+    if (repair_ || large_ || !signTolerance_.empty()) {
         ratio_.assign(m_, kNoRatio);
-        theta = repair_ ? ratioTestRepair() : ratioTestLarge();
+        theta = repair_ ? ratioTestRepair() : (signTolerance_.empty() ? ratioTestLarge() : ratioTestStrict());
     } else {
         RatioTestInput in;
         in.d = &d_;
@@ -965,7 +1070,9 @@ void RevisedSimplex::refactorAndRecompute() {
     inverse_.solve(b_, xB_);
     // Iterative refinement against the same factors while it shrinks the residual of the rows.
     const SparseMatrix& A = problem_.A;
-    std::vector<double> residual(m_), dx, before;
+    std::vector<double>& residual = checkLhs_;
+    std::vector<double>& dx = checkSize_;
+    std::vector<double>& before = refineBefore_;
     double last = std::numeric_limits<double>::infinity();
     for (int round = 0; round < 5; ++round) {
         residual = b_;
@@ -994,7 +1101,8 @@ bool RevisedSimplex::refreshIfDrifted() {
     piValid_ = false;  // the multipliers are recomputed from the inverse at every check
     const SparseMatrix& A = problem_.A;
     const std::vector<double>& b = b_;
-    std::vector<double> lhs(m_, 0.0);
+    std::vector<double>& lhs = checkLhs_;
+    lhs.assign(m_, 0.0);
     for (int c = 0; c < m_; ++c) {
         const int col = basis_[c];
         const double x = xB_[c];
@@ -1014,27 +1122,46 @@ bool RevisedSimplex::refreshIfDrifted() {
 }
 
 double RevisedSimplex::violation() const {
+    // Rows and signs are judged in the program's own units, relative to the size of what they hold, so
+    // that the judgement does not depend on the units the contents were typed in: a row misses by its
+    // residual relative to 1 + |right-hand side| + the magnitude of its terms (what rounding leaves of
+    // a sum of large terms is no miss), and a negative value of a column by itself and by what it
+    // moves in its rows, relative to the same row sizes (a share of -1e-11 is no miss on its own, but
+    // it is on a column whose entry is 1e10).
     const SparseMatrix& A = problem_.A;
-    std::vector<double> lhs(m_, 0.0), size(m_, 0.0);
-    double worst = 0.0;
+    std::vector<double>& lhs = checkLhs_;
+    std::vector<double>& size = checkSize_;
+    lhs.assign(m_, 0.0);
+    size.assign(m_, 0.0);
     for (int c = 0; c < m_; ++c) {
         const int col = basis_[c];
         if (problem_.artificial[col]) continue;  // an artificial column's value is the row's miss
         const double x = xB_[c];
-        const double unscaled = colScale_.empty() ? x : x * colScale_[col];
-        worst = std::max(worst, -unscaled);
         for (int p = A.colBegin(col); p < A.colEnd(col); ++p) {
             const double t = A.colValue()[p] * x;
             lhs[A.colRow()[p]] += t;
             size[A.colRow()[p]] += std::fabs(t);
         }
     }
-    // A row misses by its residual relative to 1 + |right-hand side| + the magnitude of its terms
-    // (what rounding leaves of a sum of large terms is no miss).
+    // Row i in program units is the kernel's row divided by its row scale.
+    double worst = 0.0;
     for (int i = 0; i < m_; ++i) {
         const double r = rowScale_.empty() ? 1.0 : rowScale_[i];
         const double miss = std::fabs(lhs[i] - problem_.rhs[i]) / r;
-        worst = std::max(worst, miss / (1.0 + (std::fabs(problem_.rhs[i]) + size[i]) / r));
+        size[i] = 1.0 + (std::fabs(problem_.rhs[i]) + size[i]) / r;  // from here on: the row's size
+        worst = std::max(worst, miss / size[i]);
+    }
+    for (int c = 0; c < m_; ++c) {
+        const int col = basis_[c];
+        const double x = xB_[c];
+        if (problem_.artificial[col] || !(x < 0.0)) continue;
+        double effect = -(colScale_.empty() ? x : x * colScale_[col]);
+        for (int p = A.colBegin(col); p < A.colEnd(col); ++p) {
+            const int i = A.colRow()[p];
+            const double r = rowScale_.empty() ? 1.0 : rowScale_[i];
+            effect = std::max(effect, std::fabs(A.colValue()[p] * x) / r / size[i]);
+        }
+        worst = std::max(worst, effect);
     }
     return worst;
 }
@@ -1047,31 +1174,37 @@ const std::vector<double>& RevisedSimplex::basicValues() const {
 }
 
 const std::vector<double>& RevisedSimplex::basicCosts() const {
-    if (colScale_.empty() || repair_) return cB_;
+    if (repair_) return cB_;  // the weights of the repair phase, in no units
+    const double f = phase1_ ? 1.0 : costScale_;
+    if (colScale_.empty() && f == 1.0) return cB_;
     unscaledCB_.resize(m_);
-    for (int i = 0; i < m_; ++i) unscaledCB_[i] = cB_[i] / colScale_[basis_[i]];
+    for (int i = 0; i < m_; ++i) unscaledCB_[i] = cB_[i] / (colScale_.empty() ? 1.0 : colScale_[basis_[i]]) / f;
     return unscaledCB_;
 }
 
 const std::vector<double>& RevisedSimplex::cost() const {
-    if (colScale_.empty()) return cost_;
+    const double f = phase1_ ? 1.0 : costScale_;
+    if (colScale_.empty() && f == 1.0) return cost_;
     unscaledCost_.resize(n_);
-    for (int j = 0; j < n_; ++j) unscaledCost_[j] = cost_[j] / colScale_[j];
+    for (int j = 0; j < n_; ++j) unscaledCost_[j] = cost_[j] / (colScale_.empty() ? 1.0 : colScale_[j]) / f;
     return unscaledCost_;
 }
 
 const std::vector<double>& RevisedSimplex::negatedMultipliers() const {
-    if (rowScale_.empty()) return pi_;
+    const double f = (phase1_ || repair_) ? 1.0 : costScale_;
+    if (rowScale_.empty() && f == 1.0) return pi_;
     unscaledPi_.resize(pi_.size());
-    for (std::size_t i = 0; i < pi_.size(); ++i) unscaledPi_[i] = pi_[i] * rowScale_[i];
+    for (std::size_t i = 0; i < pi_.size(); ++i) unscaledPi_[i] = pi_[i] * (rowScale_.empty() ? 1.0 : rowScale_[i]) / f;
     return unscaledPi_;
 }
 
 const std::vector<double>& RevisedSimplex::reducedCosts() const {
     formReducedCosts();
-    if (colScale_.empty()) return rcost_;
+    const double f = pricedCostScale_;
+    if (colScale_.empty() && f == 1.0) return rcost_;
     unscaledRcost_.resize(rcost_.size());
-    for (std::size_t k = 0; k < rcost_.size(); ++k) unscaledRcost_[k] = rcost_[k] / colScale_[nonbasic_[k]];
+    for (std::size_t k = 0; k < rcost_.size(); ++k)
+        unscaledRcost_[k] = rcost_[k] / (colScale_.empty() ? 1.0 : colScale_[nonbasic_[k]]) / f;
     return unscaledRcost_;
 }
 
@@ -1087,7 +1220,7 @@ double RevisedSimplex::phase2Objective() const {
     double total = 0.0;
     for (int i = 0; i < m_; ++i)
         if (basis_[i] >= 0) total += problem_.phase2Cost[basis_[i]] * xB_[i];
-    return total;
+    return total / costScale_;
 }
 
 }  // namespace simplex

@@ -106,7 +106,8 @@ public:
     int basicRowOf(int column) const { return basicRow_[column]; }  // -1 when not basic
 
     // Largest violation of a row (relative to 1 + |right-hand side| + the magnitude of its terms) or a
-    // sign by the unscaled point; basic artificial columns count as misses of their rows.
+    // sign (what the negative value moves in the column's rows, relative to the same sizes) by the
+    // unscaled point; basic artificial columns count as misses of their rows.
     double violation() const;
 
     // Value of every column (0 for non-basic ones) and the phase-2 cost of that point.
@@ -126,6 +127,9 @@ private:
     bool replaceDependentColumns();
     // Basic values out of their bounds: a negative one, or (in phase 2) an artificial one not at 0.
     bool outOfBounds(int i) const;
+    // How far below 0 the basic value in row i may lie: the feasibility tolerance, and after a failed
+    // check of the end point that tolerance over the largest entry of the column.
+    double belowZeroTolerance(int i) const;
     bool anyOutOfBounds() const;
     void enterRepairIfNeeded();
     void setRoundCosts();
@@ -139,6 +143,7 @@ private:
     void updateDevexWeights(int q, int leaving, double pivot);
     void resetDevexWeights();
     void scaleProblem(bool always);
+    void scaleCosts();
     // Pricing from the reduced costs updated along the pivot rows: chooses (mostNegative_) what full
     // pricing would; false when it cannot tell (full pricing then decides).
     bool chooseFromUpdated(const std::vector<double>& c);
@@ -150,6 +155,8 @@ private:
     void formReducedCosts() const;
     double ratioTestLarge();
     double ratioTestRepair();
+    double ratioTestStrict();
+    double largestPivotWithin(double thetaMax, double piv);
     bool artificialSumZero() const;
     KernelProblem problem_;
     KernelSettings settings_;
@@ -168,6 +175,7 @@ private:
     bool repair_ = false;
     bool needRefactor_ = false;
     int checksFailed_ = 0;
+    std::vector<double> signTolerance_;  // by column, after a failed check (empty before)
     int perturbations_ = 0;
     int repairs_ = 0;
     unsigned rng_ = 12345u;
@@ -186,6 +194,8 @@ private:
     std::vector<double> b_;          // working right-hand sides (perturbed while perturbed_)
     std::vector<double> rowScale_;   // empty when not scaled
     std::vector<double> colScale_;
+    double costScale_ = 1.0;        // the phase-2 costs are the program's times this (a power of two)
+    double pricedCostScale_ = 1.0;  // the factor of the costs of the last pricing
     std::vector<double> zeroCost_;
     std::vector<std::uint8_t> rejected_;  // columns refused as entering until the next pivot
     bool anyRejected_ = false;
@@ -223,6 +233,9 @@ private:
     std::vector<double> pivotRow_;
     std::vector<double> oldXB_;
     std::vector<std::uint8_t> zeroArtificialRow_;
+    // Scratch of the checks of the rows and of the refinement of the basic values.
+    mutable std::vector<double> checkLhs_, checkSize_;
+    std::vector<double> refineBefore_;
 };
 
 }  // namespace simplex

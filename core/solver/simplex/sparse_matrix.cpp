@@ -69,6 +69,13 @@ void SparseMatrix::buildRows() {
     }
 }
 
+void SparseMatrix::scale(const std::vector<double>& rowFactor, const std::vector<double>& colFactor) {
+    for (int j = 0; j < cols_; ++j)
+        for (int k = colStart_[j]; k < colStart_[j + 1]; ++k) colValue_[k] *= rowFactor[colRow_[k]] * colFactor[j];
+    for (int i = 0; i < rows_; ++i)
+        for (int k = rowStart_[i]; k < rowStart_[i + 1]; ++k) rowValue_[k] *= rowFactor[i] * colFactor[rowCol_[k]];
+}
+
 double SparseMatrix::at(int row, int col) const {
     const auto first = colRow_.begin() + colStart_[col];
     const auto last = colRow_.begin() + colStart_[col + 1];

@@ -1,0 +1,157 @@
+// Memory the kernel asks for while it solves, counted by an allocation counter (the global operator
+// new of this test program counts the calls and bytes of the thread that switched it on): a round asks
+// for nothing, and a whole solve of a formula, after a first one of the same size, asks for a few small
+// vectors but not for the explicit inverse again.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+#include "core/problem/problem_model.h"
+#include "core/problem/problem_reader.h"
+#include "core/solver/lp_builder.h"
+#include "core/solver/simplex/simplex_kernel.h"
+#include "platform/dbf/dbf_table.h"
+#include "tests/fixtures/lp/feed_lp.h"
+
+namespace {
+
+struct AllocationCount {
+    bool on = false;
+    std::size_t calls = 0;
+    std::size_t bytes = 0;
+};
+
+AllocationCount& counter() {
+    thread_local AllocationCount c;
+    return c;
+}
+
+void* counted(std::size_t size) {
+    AllocationCount& c = counter();
+    if (c.on) {
+        ++c.calls;
+        c.bytes += size;
+    }
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+
+// Counts the allocations of the calls made while it lives.
+class Counting {
+public:
+    Counting() {
+        counter() = AllocationCount{};
+        counter().on = true;
+    }
+    ~Counting() { counter().on = false; }
+    std::size_t calls() const { return counter().calls; }
+    std::size_t bytes() const { return counter().bytes; }
+};
+
+}  // namespace
+
+void* operator new(std::size_t size) { return counted(size); }
+void* operator new[](std::size_t size) { return counted(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return counted(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return counted(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+struct SolveCounts {
+    simplex::SimplexStatus status = simplex::SimplexStatus::Running;
+    int rounds = 0;
+    int rows = 0;
+    std::size_t solveCalls = 0, solveBytes = 0;  // construction and every round
+    std::size_t roundCalls = 0;                  // the rounds after the first
+};
+
+SolveCounts countedSolve(const simplex::KernelProblem& problem) {
+    simplex::KernelProblem copy = problem;  // the caller's program, not the kernel's memory
+    SolveCounts s;
+    Counting solve;
+    simplex::RevisedSimplex kernel(std::move(copy));
+    kernel.step();
+    const std::size_t afterFirstRound = solve.calls();
+    kernel.run();
+    s.solveCalls = solve.calls();
+    s.solveBytes = solve.bytes();
+    s.roundCalls = s.solveCalls - afterFirstRound;
+    s.status = kernel.status();
+    s.rounds = kernel.rounds();
+    s.rows = kernel.rows();
+    return s;
+}
+
+// The program of the shipped example with the most LP entries (rows x columns).
+simplex::KernelProblem largestShippedFormula(QString* which) {
+    simplex::KernelProblem best;
+    std::size_t bestSize = 0;
+    for (const char* name : {"ORNEK1.PKD", "ORNEK2.PKD", "ORNEK3.PKD", "ORNEK4.PKD", "ORNEK5.PKD"}) {
+        resetProblemModel();
+        platform::DbfTable table;
+        if (!table.open(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + QLatin1String(name), platform::DbfShare::Shared,
+                        platform::DbfAccess::ReadOnly))
+            continue;
+        APRODIZOLUSTUR reader(table);
+        if (reader.RESULT != 1) continue;
+        LpBuilder builder(problemModel());
+        if (builder.build() != LpBuildStop::None) continue;
+        const std::size_t size = static_cast<std::size_t>(builder.program().rows()) * builder.program().cols();
+        if (size > bestSize) {
+            bestSize = size;
+            best = builder.program().kernelProblem();
+            *which = QLatin1String(name);
+        }
+    }
+    resetProblemModel();
+    return best;
+}
+
+}  // namespace
+
+TEST(SolverKernelAllocations, RoundsAskForNothingAndASolveOfTheSameSizeForLittle) {
+    QString shipped;
+    const simplex::KernelProblem example = largestShippedFormula(&shipped);
+    ASSERT_GT(example.A.rows(), 0) << "no shipped example could be read from " FEEDSUITE_DEFAULT_DATA_DIR;
+    const struct {
+        std::string what;
+        simplex::KernelProblem problem;
+    } cases[] = {
+        {"shipped " + shipped.toStdString(), example},
+        {"largest formula",
+         feedlp::toKernelProblem(feedlp::feedShapedLp(
+             feedlp::FeedShape{.feeds = 107, .nutrients = 60, .ratios = 5, .groups = 8, .combinations = 2, .feedLimits = 22},
+             12))},
+    };
+    for (const auto& c : cases) {
+        const SolveCounts first = countedSolve(c.problem);
+        ASSERT_EQ(first.status, simplex::SimplexStatus::Optimal) << c.what;
+        const SolveCounts again = countedSolve(c.problem);
+        ASSERT_EQ(again.status, simplex::SimplexStatus::Optimal) << c.what;
+        ASSERT_GT(again.rounds, 5) << c.what;
+        EXPECT_EQ(again.roundCalls, 0u) << c.what << ": allocations in " << again.rounds - 1 << " rounds";
+        // A few dozen vectors of m or n entries, whatever the number of rounds; the m x m inverse comes
+        // from the first solve.
+        const std::size_t m = static_cast<std::size_t>(again.rows);
+        EXPECT_LE(again.solveCalls, 64u) << c.what;
+        EXPECT_LE(again.solveBytes + m * m * sizeof(double), first.solveBytes) << c.what << ": the inverse was allocated again";
+    }
+}
