@@ -1,8 +1,10 @@
 // The single-mix program.
 #include <QApplication>
+#include <optional>
 
 #include "maintenance/maintenance_shell.h"
 #include "platform/qt_translation.h"
+#include "platform/smoke_start.h"
 #include "shell/app_startup.h"
 #include "shell/dialogs/dialog_services.h"
 #include "shell/program_hooks.h"
@@ -37,8 +39,13 @@ int main(int argc, char** argv) {
     ShellDialogServices dialogs;
     installSolverServices();
 
+    // A smoke start of the scripts ends once the first dialog is shown (platform/smoke_start.h).
+    std::optional<platform::SmokeStart> smoke;
+    if (platform::SmokeStart::requested()) smoke.emplace();
+
     TopDlgWindSelection selection;
     SShellFactory shells(programHooks());
     APP application(selection, shells, programStartupChecks());
-    return application.START(QApplication::arguments());
+    const int exitCode = application.START(QApplication::arguments());
+    return smoke ? smoke->exitCode(exitCode) : exitCode;
 }

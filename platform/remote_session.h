@@ -71,7 +71,7 @@ public:
     enum Status { Connecting = 20, Connected = 21, Closing = 50, Closed = 51 };
 
     RemoteSession(Protocol protocol, const QString& caption, const RemoteSessionOptions& options = {});
-    ~RemoteSession();
+    virtual ~RemoteSession();
     RemoteSession(const RemoteSession&) = delete;
     RemoteSession& operator=(const RemoteSession&) = delete;
 

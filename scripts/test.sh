@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, configures, builds and runs every test. Exit code non-zero on any failure.
+# Arguments go to ctest; JOBS sets the parallel build and test jobs (default: all processors).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here"
 bash scripts/setup.sh
 BUILD_DIR="${BUILD_DIR:-$here/build}"
+JOBS="${JOBS:-$(nproc)}"
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
-cmake --build "$BUILD_DIR" -j "$(nproc)"
+cmake --build "$BUILD_DIR" -j "$JOBS"
 export QT_QPA_PLATFORM=offscreen
 cd "$BUILD_DIR"
-ctest --output-on-failure -j "$(nproc)" "$@"
+ctest --output-on-failure -j "$JOBS" "$@"

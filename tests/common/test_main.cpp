@@ -4,12 +4,74 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QWidget>
+
+#include <cstdio>
+#include <unistd.h>
 
 #include "platform/file_dialog_service.h"
 #include "platform/font_dialog_service.h"
 #include "platform/message_service.h"
 #include "platform/print_service.h"
+
+namespace {
+
+// Processes this one started that have not been collected yet (running or dead).
+int childProcesses() {
+    const QByteArray self = QByteArray::number(static_cast<qint64>(getpid()));
+    int count = 0;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!entry.front().isDigit()) continue;
+        QFile stat(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        const QByteArray line = stat.readAll();
+        // "pid (name) state ppid ...": the name may hold blanks and parentheses.
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields.at(1) == self) ++count;
+    }
+    return count;
+}
+
+// Every case ends as cleanly as it began, so that nothing of one case is alive when the next begins or
+// the process ends:
+//  - windows still open are closed (the splash screen closes itself only on a timer, after a short case
+//    has ended);
+//  - processes a case started without waiting for them (the desktop opener of a PDF, whose watcher
+//    deletes itself once the opener ends) are given the event loop until they have ended;
+//  - what a close or deleteLater() left for the event loop is deleted.
+class EndCasesCleanly : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestEnd(const ::testing::TestInfo& test) override {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        QList<QPointer<QWidget>> open;
+        for (QWidget* window : windows)
+            if (window->isVisible()) open.append(window);
+        for (const QPointer<QWidget>& window : open)
+            if (window && window->isVisible()) window->close();
+        QElapsedTimer waited;
+        waited.start();
+        while (childProcesses() > 0 && waited.elapsed() < kChildWaitMs) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QThread::msleep(10);
+        }
+        if (waited.elapsed() >= kChildWaitMs)
+            std::fprintf(stderr, "%s.%s left child processes running\n", test.test_suite_name(), test.name());
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+private:
+    static constexpr int kChildWaitMs = 20000;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -34,6 +96,7 @@ int main(int argc, char** argv) {
     platform::FontDialogService::install(&fonts);
 
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new EndCasesCleanly);
     const int rc = RUN_ALL_TESTS();
     platform::MessageService::install(nullptr);
     platform::FileDialogService::install(nullptr);

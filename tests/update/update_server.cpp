@@ -4,6 +4,10 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 namespace testsupport {
 
 QString pythonWithFtpServer() {
@@ -40,6 +44,13 @@ bool UpdateServer::start() {
                         QStringLiteral("--log"), work_.filePath(QStringLiteral("commands.log"))};
     args << extra_;
     process_.setProcessChannelMode(QProcess::SeparateChannels);
+    // The server ends with the test process, also when that is killed or aborts before the destructor
+    // runs (a time-out, a sanitizer report, a crash).
+    const pid_t testProcess = getpid();
+    process_.setChildProcessModifier([testProcess] {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != testProcess) _exit(1);
+    });
     process_.start(python, args);
     if (!process_.waitForStarted(10000)) {
         error_ = QStringLiteral("the server did not start");

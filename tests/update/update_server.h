@@ -28,6 +28,7 @@ public:
     bool start();
     void stop();
     int port() const { return port_; }
+    qint64 processId() const { return process_.processId(); }
     QString address() const { return QStringLiteral("127.0.0.1:%1").arg(port_); }
     QString root() const { return root_.path(); }
     QString error() const { return error_; }

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds what the install needs and makes the Debian package of both programs,
+# dist/feedsuite_<version>_<arch>.deb, with CPack from the same install rules as the run command (prefix
+# /usr: programs in /usr/bin, the program folder in /usr/share/feedsuite, the installer's settings in
+# /etc/xdg/feedsuite). JOBS sets the parallel build jobs (default: all processors).
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$here"
+bash scripts/setup.sh
+BUILD_DIR="${BUILD_DIR:-$here/build}"
+JOBS="${JOBS:-$(nproc)}"
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+cmake --build "$BUILD_DIR" -j "$JOBS" --target feedsuite_install_parts
+
+staging="$BUILD_DIR/cpack"
+rm -rf "$staging"
+(cd "$BUILD_DIR" && cpack -G DEB -B "$staging" >/dev/null)
+mkdir -p dist
+shopt -s nullglob
+packages=("$staging"/feedsuite_*.deb)
+if [ ${#packages[@]} -ne 1 ]; then
+  echo "package: CPack made ${#packages[@]} packages in $staging, expected one" >&2
+  exit 1
+fi
+cp "${packages[0]}" dist/
+echo "package: dist/$(basename "${packages[0]}")"
