@@ -40,6 +40,7 @@
 #include <QStringList>
 
 #include "core/problem/name_matcher.h"
+#include "core/text/number_text.h"
 
 class QWidget;
 namespace platform {
@@ -117,11 +118,7 @@ private:
     QStringList notes_;  // warnings about a malformed file, shown together in one box
 
     // Numeric cells that are not plain number texts, in the order they were read.
-    struct OddNumber {
-        QString file, row, field, text;
-        double value = 0.0;
-    };
-    QList<OddNumber> oddNumbers_;
+    QList<OddNumberCell> oddNumbers_;
     void checkNumber(const QString& file, const QString& row, const QString& field, const QString& text,
                      bool resultMark = false);
     QString problemFileName() const;
