@@ -21,7 +21,7 @@ struct WindowPair {
     const char* staleTable;   // the table the second's box names; nullptr: the second saves too
 };
 
-void PrintTo(const WindowPair& pair, std::ostream* out) { *out << pair.first << " then " << pair.second; }
+void PrintTo(const WindowPair& pair, std::ostream* out) { *out << pair.first << "_then_" << pair.second; }
 
 class Program {
 public:
@@ -126,9 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // No table in common: both saves go through.
                       WindowPair{"matrix", "animaltypes", nullptr},
                       WindowPair{"animaltypes", "matrix", nullptr}),
-    [](const ::testing::TestParamInfo<WindowPair>& info) {
-        return std::string(info.param.first) + "_then_" + info.param.second;
-    });
+    ::testing::PrintToStringParamName());
 
 // A window saves twice: its own first save is no change by another program.
 TEST(StaleSave, AWindowSavesAgainAfterItsOwnSave) {
