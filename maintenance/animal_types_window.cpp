@@ -95,13 +95,14 @@ platform::ArrayServer* HAY_TUR_KOD_WIND::server() const { return grid_ ? grid_->
 
 void HAY_TUR_KOD_WIND::postInit() {
     if (!QFileInfo::exists(maintenance::userTable(reftables::kAnimalTypes)) && !CREATEDATAFILE()) return;
-    std::unique_ptr<platform::ArrayServer> rows = maintenance::readUserTableServer(reftables::kAnimalTypes, &HTKDATAFOPEN);
+    std::unique_ptr<platform::ArrayServer> rows = maintenance::readUserTableServer(reftables::kAnimalTypes, &HTKDATAFOPEN, &read_);
     if (!rows) return;
     setUpGrid(std::move(rows));
     ready_ = true;
     // The copy of the applicability table goes with the window from the start; when it cannot be had,
     // the opener has said why and the commands that move types refuse.
     GETBMSTOARRAY();
+    maintenance::warnOddNumbers(this, read_);
 }
 
 bool HAY_TUR_KOD_WIND::CREATEDATAFILE() {
@@ -147,7 +148,7 @@ int HAY_TUR_KOD_WIND::exec() {
 
 bool HAY_TUR_KOD_WIND::GETBMSTOARRAY() {
     maintenance::ApplicabilityCopy copy;
-    if (!maintenance::readUserTable(reftables::kApplicability, &HTBMSDFOPEN, &copy.fields, &copy.rows)) return false;
+    if (!maintenance::readUserTable(reftables::kApplicability, &HTBMSDFOPEN, &copy.fields, &copy.rows, &read_)) return false;
     htbs_ = copy;
     htbsLoaded_ = true;
     ++htbsLoads_;
@@ -348,7 +349,7 @@ bool HAY_TUR_KOD_WIND::KAYDET() {
     }
     // The types and, when their columns moved, the applicability copy: one set, both new or both old.
     const reftables::TransactionStatus status =
-        maintenance::writeReferenceTables(maintenance::animalTypeWrites(rows, htbsChanged_ ? &htbs_ : nullptr));
+        maintenance::writeReferenceTables(maintenance::animalTypeWrites(rows, htbsChanged_ ? &htbs_ : nullptr), &read_);
     if (!status.ok) {
         ERRMESS(this, status.text);
         return false;

@@ -15,6 +15,7 @@
 
 #include "core/gui/grid_subclasses.h"
 #include "core/gui/menu_base.h"
+#include "core/tables/reference_transaction.h"
 #include "maintenance/animal_types.h"
 
 namespace platform {
@@ -107,6 +108,7 @@ private:
     maintenance::ApplicabilityCopy htbs_;
     bool htbsLoaded_ = false;
     int htbsLoads_ = 0;
+    reftables::TableIdentities read_;  // the tables this window read, for the check of its save
     bool ready_ = false;
     bool changed_ = false;
     bool htbsChanged_ = false;

@@ -137,7 +137,7 @@ BM_HAYTUR_WIND::~BM_HAYTUR_WIND() = default;
 bool BM_HAYTUR_WIND::HTLISTAL() {
     QList<platform::DbfField> fields;
     reftables::TableRows rows;
-    if (!readUserTable(reftables::kAnimalTypes, &HTKDATAFOPEN, &fields, &rows)) return false;
+    if (!readUserTable(reftables::kAnimalTypes, &HTKDATAFOPEN, &fields, &rows, &read_)) return false;
     names_.clear();
     for (const QVariantList& row : rows) names_.append(row.value(1).toString());
     return true;
@@ -154,13 +154,13 @@ bool BM_HAYTUR_WIND::POSTINIT() {
     if (!QFileInfo::exists(userTable(reftables::kApplicability)) && !CREATEDATAFILE()) return false;
     QList<platform::DbfField> fields;
     reftables::TableRows rows;
-    if (!readUserTable(reftables::kApplicability, &HTBMSDFOPEN, &fields, &rows)) return false;
+    if (!readUserTable(reftables::kApplicability, &HTBMSDFOPEN, &fields, &rows, &read_)) return false;
     if (rows.isEmpty()) {
         // One row per nutrient definition, every flag cleared; written only when a flag changes and the
         // user saves.
         QList<platform::DbfField> nutrientFields;
         reftables::TableRows nutrients;
-        if (!readUserTable(reftables::kNutrients, &BMDATAFOPEN, &nutrientFields, &nutrients)) return false;
+        if (!readUserTable(reftables::kNutrients, &BMDATAFOPEN, &nutrientFields, &nutrients, &read_)) return false;
         for (const QVariantList& nutrient : nutrients) {
             QVariantList row = nutrient.mid(0, kLeadingColumns);
             while (row.size() < fields.size()) row.append(false);
@@ -168,6 +168,7 @@ bool BM_HAYTUR_WIND::POSTINIT() {
         }
     }
     setUpGrid(fields, rows);
+    warnOddNumbers(this, read_);
     return true;
 }
 
@@ -245,7 +246,7 @@ bool BM_HAYTUR_WIND::HTBMKAYDI() {
         for (int f = 1; f <= server->fieldCount(); ++f) row.append(server->value(rec, f));
         rows.append(row);
     }
-    const reftables::TransactionStatus status = writeApplicability(programState().CUSERROOT, fields_, rows);
+    const reftables::TransactionStatus status = writeApplicability(programState().CUSERROOT, fields_, rows, &read_);
     if (!status.ok) {
         ERRMESS(this, {}, QStringLiteral("Hayvan türü besin maddesi özellikleri kaydedilemedi!\n\n") + status.text);
         return false;

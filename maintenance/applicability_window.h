@@ -15,6 +15,7 @@
 #include "core/gui/grid_subclasses.h"
 #include "core/gui/menu_windows.h"
 #include "core/tables/reference_tables.h"
+#include "core/tables/reference_transaction.h"
 
 class QLabel;
 class QLineEdit;
@@ -94,6 +95,7 @@ private:
     QStringList names_;
     QList<platform::DbfField> fields_;
     bool changed_ = false;
+    reftables::TableIdentities read_;  // the tables this window read, for the check of its save
     bool ready_ = false;
     bool closing_ = false;
     QPointer<QWidget> owner_;

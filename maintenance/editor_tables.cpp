@@ -5,6 +5,7 @@
 #include "controls/dialog_buttons.h"
 #include "controls/icon_push_button.h"
 #include "core/program_state.h"
+#include "core/tables/reference_numbers.h"
 #include "core/tables/table_openers.h"
 #include "core/text/messages.h"
 #include "platform/dialog_units.h"
@@ -15,9 +16,11 @@ namespace maintenance {
 
 QString userTable(const QString& name) { return QDir(programState().CUSERROOT).filePath(name); }
 
-bool readUserTable(const QString& name, bool (*opener)(), QList<platform::DbfField>* fields, reftables::TableRows* rows) {
+bool readUserTable(const QString& name, bool (*opener)(), QList<platform::DbfField>* fields, reftables::TableRows* rows,
+                   reftables::TableIdentities* read) {
     if (!opener()) return false;
     resetOpenedTables();
+    reftables::rememberTable(read, programState().CUSERROOT, name);
     QString error;
     if (!reftables::readTableRows(userTable(name), fields, rows, &error)) {
         ERRMESS(nullptr, error);
@@ -33,13 +36,20 @@ bool readUserTable(const QString& name, bool (*opener)(), QList<platform::DbfFie
     return true;
 }
 
-std::unique_ptr<platform::ArrayServer> readUserTableServer(const QString& name, bool (*opener)()) {
+std::unique_ptr<platform::ArrayServer> readUserTableServer(const QString& name, bool (*opener)(),
+                                                           reftables::TableIdentities* read) {
     QList<platform::DbfField> fields;
     reftables::TableRows rows;
-    if (!readUserTable(name, opener, &fields, &rows)) return nullptr;
+    if (!readUserTable(name, opener, &fields, &rows, read)) return nullptr;
     QList<platform::FieldSpec> specs;
     for (const platform::DbfField& f : fields) specs.append({f.name, QLatin1Char(f.type), f.width, f.decimals});
     return std::make_unique<platform::ArrayServer>(specs, rows);
+}
+
+void warnOddNumbers(QWidget* owner, const reftables::TableIdentities& read) {
+    QList<OddNumberCell> cells;
+    for (const QString& table : read.keys()) reftables::collectOddNumbers(userTable(table), &cells);
+    if (!cells.isEmpty()) UYARI(owner, oddNumbersWarning(cells));
 }
 
 void styleEditorGrid(platform::DataGrid* grid) {

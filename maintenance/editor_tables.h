@@ -7,6 +7,7 @@
 
 #include "core/gui/icons.h"
 #include "core/tables/reference_tables.h"
+#include "core/tables/reference_transaction.h"
 
 class ICONPUSHBUTTON;
 
@@ -23,11 +24,17 @@ QString userTable(const QString& name);
 
 // Reads the table after its opener (HTKDATAFOPEN, BMDATAFOPEN, ...) has checked it; the opener tells the
 // user why it cannot be had, a read failure is shown in an error box. C values come without their
-// padding.
-bool readUserTable(const QString& name, bool (*opener)(), QList<platform::DbfField>* fields, reftables::TableRows* rows);
+// padding. With `read`, the table's identity goes there first (the window's record for its save).
+bool readUserTable(const QString& name, bool (*opener)(), QList<platform::DbfField>* fields, reftables::TableRows* rows,
+                   reftables::TableIdentities* read = nullptr);
 
 // The same rows in an array server over the table's own fields; nullptr when the table cannot be had.
-std::unique_ptr<platform::ArrayServer> readUserTableServer(const QString& name, bool (*opener)());
+std::unique_ptr<platform::ArrayServer> readUserTableServer(const QString& name, bool (*opener)(),
+                                                           reftables::TableIdentities* read = nullptr);
+
+// The one warning of a window over the tables it read, as the problem reader gives it, when numeric
+// cells of them (KOD, DECIM) hold no number; nothing when all do.
+void warnOddNumbers(QWidget* owner, const reftables::TableIdentities& read);
 
 // The look the editors' grids share: row selector, odd rows on grey RGB 128, Arial 8 bold captions in
 // black on the caption colour, cell lines in RGB 190.

@@ -239,6 +239,7 @@ bool RM_EDIT_WINDOW::GETBMDATA() {
     QList<platform::DbfField> fields;
     reftables::TableRows rows;
     QString error;
+    reftables::rememberTable(&read_, programState().CUSERROOT, reftables::kNutrients);
     if (!reftables::readTableRows(nutrientPath(), &fields, &rows, &error)) {
         MESS2(reftables::kNutrients + QStringLiteral(" veri dosyası okunamadı! : ") + error);
         return false;
@@ -295,6 +296,7 @@ bool RM_EDIT_WINDOW::POSTINIT() {
     QList<platform::DbfField> fields;
     reftables::TableRows rows;
     QString error;
+    reftables::rememberTable(&read_, programState().CUSERROOT, reftables::kMatrix);
     if (!reftables::readTableRows(matrixPath(), &fields, &rows, &error)) {
         MESS2(reftables::kMatrix + QStringLiteral(" veri dosyası okunamadı! : ") + error);
         return false;
@@ -303,6 +305,8 @@ bool RM_EDIT_WINDOW::POSTINIT() {
     for (const platform::DbfField& f : fields)
         specs.append({f.name, QChar::fromLatin1(f.type), f.width, f.decimals});
     setUpGrid(specs, rows);
+    note.hide();
+    warnOddNumbers(this, read_);
     return true;
 }
 
@@ -440,7 +444,7 @@ bool RM_EDIT_WINDOW::RMATRIXKAYDI() {
         for (int f = 1; f <= server->fieldCount(); ++f) row.append(server->value(recNo, f));
         write.rows.append(row);
     }
-    const reftables::TransactionStatus status = writeReferenceTables({write});
+    const reftables::TransactionStatus status = writeReferenceTables({write}, &read_);
     if (!status.ok) {
         ERRMESS(this, {}, QStringLiteral("Referans matris kaydedilemedi!\n\n") + status.text);
         return false;

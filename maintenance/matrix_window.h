@@ -12,6 +12,7 @@
 
 #include "core/gui/grid_subclasses.h"
 #include "core/gui/menu_windows.h"
+#include "core/tables/reference_transaction.h"
 
 class QLineEdit;
 class QPushButton;
@@ -133,6 +134,7 @@ private:
     QList<platform::FieldSpec> fields_;
     bool changed_ = false;
     bool saved_ = false;
+    reftables::TableIdentities read_;  // the tables this window read, for the check of its save
     bool ready_ = false;
     bool closing_ = false;
     bool captionTaken_ = false;

@@ -126,7 +126,7 @@ platform::ArrayServer* BM_EDIT_WIN::server() const { return grid_ ? grid_->serve
 
 void BM_EDIT_WIN::postInit() {
     if (!QFileInfo::exists(maintenance::userTable(reftables::kNutrients)) && !BM_CREATEDATAFILE()) return;
-    std::unique_ptr<platform::ArrayServer> rows = maintenance::readUserTableServer(reftables::kNutrients, &BMDATAFOPEN);
+    std::unique_ptr<platform::ArrayServer> rows = maintenance::readUserTableServer(reftables::kNutrients, &BMDATAFOPEN, &read_);
     if (!rows) return;
     setUpGrid(std::move(rows));
     if (!GETHTBMSERVER()) {
@@ -136,6 +136,7 @@ void BM_EDIT_WIN::postInit() {
         return;
     }
     ready_ = true;
+    maintenance::warnOddNumbers(this, read_);
 }
 
 bool BM_EDIT_WIN::BM_CREATEDATAFILE() {
@@ -152,7 +153,7 @@ bool BM_EDIT_WIN::CREATEDATAFILE_HTBS() {
 
 bool BM_EDIT_WIN::GETHTBMSERVER() {
     if (!QFileInfo::exists(maintenance::userTable(reftables::kApplicability)) && !CREATEDATAFILE_HTBS()) return false;
-    return maintenance::readUserTable(reftables::kApplicability, &HTBMSDFOPEN, &htbsFields_, &htbs_);
+    return maintenance::readUserTable(reftables::kApplicability, &HTBMSDFOPEN, &htbsFields_, &htbs_, &read_);
 }
 
 void BM_EDIT_WIN::setUpGrid(std::unique_ptr<platform::ArrayServer> server) {
@@ -451,6 +452,7 @@ bool BM_EDIT_WIN::PBKAYDET() {
     save.applicabilityFields = htbsFields_;
     save.applicability = htbs_;
     save.restructure = alan3Deg_;
+    save.read = &read_;
     const QString root = programState().CUSERROOT;
     const maintenance::NutrientSaveResult saved =
         maintenance::saveNutrientDefinitions(root, reftables::ReferenceTransaction::userRootFolder(root), save);

@@ -16,6 +16,7 @@
 #include "core/gui/grid_subclasses.h"
 #include "core/gui/menu_base.h"
 #include "core/tables/reference_tables.h"
+#include "core/tables/reference_transaction.h"
 
 namespace platform {
 class ArrayServer;
@@ -106,6 +107,7 @@ private:
     QMap<QString, ICONPUSHBUTTON*> buttons_;
     QList<platform::DbfField> htbsFields_;
     reftables::TableRows htbs_;
+    reftables::TableIdentities read_;  // the tables this window read, for the check of its save
     bool ready_ = false;
     bool bmChange_ = false;
     bool alan3Deg_ = false;

@@ -8,7 +8,7 @@
 namespace maintenance {
 
 reftables::TransactionStatus writeTables(const QString& folder, const QString& transactionFolder,
-                                         const QList<TableWrite>& writes) {
+                                         const QList<TableWrite>& writes, reftables::TableIdentities* read) {
     reftables::ReferenceTransaction transaction(folder, transactionFolder);
     reftables::TransactionStatus status = transaction.begin();
     if (!status.ok) return status;
@@ -25,17 +25,18 @@ reftables::TransactionStatus writeTables(const QString& folder, const QString& t
         }
         names.append(write.table);
     }
-    return transaction.commit(names);
+    return transaction.commit(names, read);
 }
 
-reftables::TransactionStatus writeReferenceTables(const QList<TableWrite>& writes) {
+reftables::TransactionStatus writeReferenceTables(const QList<TableWrite>& writes, reftables::TableIdentities* read) {
     const QString root = programState().CUSERROOT;
-    return writeTables(root, reftables::ReferenceTransaction::userRootFolder(root), writes);
+    return writeTables(root, reftables::ReferenceTransaction::userRootFolder(root), writes, read);
 }
 
 reftables::TransactionStatus writeApplicability(const QString& root, const QList<platform::DbfField>& fields,
-                                                const reftables::TableRows& rows) {
-    return writeTables(root, reftables::ReferenceTransaction::userRootFolder(root), {{reftables::kApplicability, fields, rows}});
+                                                const reftables::TableRows& rows, reftables::TableIdentities* read) {
+    return writeTables(root, reftables::ReferenceTransaction::userRootFolder(root), {{reftables::kApplicability, fields, rows}},
+                       read);
 }
 
 reftables::TransactionStatus createEmptyTable(const QString& root, reftables::Builder builder) {
@@ -130,7 +131,7 @@ bool fillMatrix(const QString& live, const QString& staged, QString* message) {
 
 // The box of a failed commit: where the matrix was in the set, the text of the step it stands for.
 QString commitMessage(const reftables::TransactionStatus& status, bool restructure) {
-    if (!restructure) return status.text;
+    if (!restructure || status.step == QLatin1String("current")) return status.text;
     if (status.step == QLatin1String("staged")) return withReason(kNewMatrixOpen, status.text);
     if (status.step == QLatin1String("checked")) return withReason(kOldNotDeleted, status.text);
     if (status.step == QLatin1String("kept")) return withReason(kCopyFailed, status.text);
@@ -209,7 +210,7 @@ NutrientSaveResult saveNutrientDefinitions(const QString& folder, const QString&
         tables.prepend(reftables::kMatrix);
     }
 
-    const reftables::TransactionStatus committed = transaction.commit(tables);
+    const reftables::TransactionStatus committed = transaction.commit(tables, save.read);
     if (!committed.ok) {
         result.step = committed.step;
         result.message = commitMessage(committed, save.restructure);

@@ -19,17 +19,18 @@ struct TableWrite {
 
 // Replaces the tables of `folder` by the written ones, as a set, through a transaction in
 // `transactionFolder` (an earlier, interrupted one is recovered first). Not ok: nothing changed, the
-// text is for the caller's error box.
+// text is for the caller's error box. `read` (a window's record of the tables it read) refuses the
+// write when one of them changed since, and is brought up to date by a successful one.
 reftables::TransactionStatus writeTables(const QString& folder, const QString& transactionFolder,
-                                         const QList<TableWrite>& writes);
+                                         const QList<TableWrite>& writes, reftables::TableIdentities* read = nullptr);
 
 // The same for the reference tables of the user data root.
-reftables::TransactionStatus writeReferenceTables(const QList<TableWrite>& writes);
+reftables::TransactionStatus writeReferenceTables(const QList<TableWrite>& writes, reftables::TableIdentities* read = nullptr);
 
 // The applicability table replaced by an editor's rows (with the table's own field list), through the
 // transaction of the user data root `root`.
 reftables::TransactionStatus writeApplicability(const QString& root, const QList<platform::DbfField>& fields,
-                                                const reftables::TableRows& rows);
+                                                const reftables::TableRows& rows, reftables::TableIdentities* read = nullptr);
 
 // A missing table created empty by its structure builder, through the transaction of the folder's
 // user data root (`root`, with its transaction folder).
@@ -57,6 +58,7 @@ struct NutrientSave {
     QList<platform::DbfField> applicabilityFields;
     reftables::TableRows applicability;
     bool restructure = false;  // the matrix columns must follow the definitions
+    reftables::TableIdentities* read = nullptr;  // the window's record of the tables it read (see writeTables)
 };
 
 struct NutrientSaveResult {

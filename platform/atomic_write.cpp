@@ -1,11 +1,14 @@
 #include "platform/atomic_write.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QThread>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -113,6 +116,45 @@ WriteResult replaceKeepingMode(const QString& finished, const QString& target) {
     }
     syncFolder(QFileInfo(target).absolutePath());
     return {};
+}
+
+QString replacementTarget(const QString& path) {
+    QString current = path;
+    // A loop of links ends the walk where it stands: the rename then fails with the system's reason.
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo info(current);
+        if (!info.isSymLink()) return current;
+        const QString next = info.symLinkTarget();
+        if (next.isEmpty()) return current;
+        current = next;
+    }
+    return current;
+}
+
+FolderReplaceLock::FolderReplaceLock(const QString& folder, int waitMs) {
+    const QString path = folder.isEmpty() ? QStringLiteral(".") : folder;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        errorText_ = QString::fromLocal8Bit(std::strerror(errno));
+        return;
+    }
+    for (int waited = 0;; waited += 20) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            fd_ = fd;
+            return;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) break;
+        if (waited >= waitMs) break;
+        QThread::msleep(20);
+    }
+    errorText_ = QStringLiteral("Klasör başka bir program tarafından kullanılıyor: ") + QDir::toNativeSeparators(path);
+    ::close(fd);
+}
+
+FolderReplaceLock::~FolderReplaceLock() {
+    if (fd_ < 0) return;
+    ::flock(fd_, LOCK_UN);
+    ::close(fd_);
 }
 
 }  // namespace platform

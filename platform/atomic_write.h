@@ -38,4 +38,26 @@ unsigned newFileMode();
 // and the folder is synced. On failure `finished` stays where it is and the target is untouched.
 WriteResult replaceKeepingMode(const QString& finished, const QString& target);
 
+// The file a whole-file write of `path` replaces: `path` itself, or, when it is a symbolic link, the file
+// the link leads to (through every link on the way, also when that file does not exist yet), so that the
+// link stays a link and the file it names gets the new bytes.
+QString replacementTarget(const QString& path);
+
+// The replacement lock of a folder: a program holds it around the last check of a target and the rename
+// over it, so that no other program replaces a file of the folder between the two. Waits up to
+// `waitMs` for another program's hold; held() tells whether it was had.
+class FolderReplaceLock {
+public:
+    explicit FolderReplaceLock(const QString& folder, int waitMs = 10000);
+    ~FolderReplaceLock();
+    FolderReplaceLock(const FolderReplaceLock&) = delete;
+    FolderReplaceLock& operator=(const FolderReplaceLock&) = delete;
+    bool held() const { return fd_ >= 0; }
+    QString errorText() const { return errorText_; }
+
+private:
+    int fd_ = -1;
+    QString errorText_;
+};
+
 }  // namespace platform

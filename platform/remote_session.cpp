@@ -75,6 +75,7 @@ struct RemoteSession::Curl {
     char errorBuffer[CURL_ERROR_SIZE] = {};
     QString lastReply;                              // the last server reply line (FTP) or status line
     std::function<bool(const char*, qint64)> sink;  // body receiver; false aborts
+    qint64 maxSize = -1;                            // readFile's limit, for the text of a refusal
     QByteArray body;                                // body when there is no sink
     QIODevice* source = nullptr;
     std::function<void(qint64)> progress;
@@ -179,6 +180,10 @@ bool RemoteSession::fail(int code, const QString& text) {
     return false;
 }
 
+QString RemoteSession::oversizeText(qint64 listed) {
+    return QStringLiteral("Sunucu, dosyanın listelenen boyundan (%1 bayt) fazlasını gönderiyor; aktarım durduruldu").arg(listed);
+}
+
 void RemoteSession::setError(int code, const QString& text) {
     if (code == 0) {
         error_ = 0;
@@ -250,6 +255,8 @@ bool RemoteSession::perform(Curl& c, const QString& url) {
     const CURLcode rc = curl_easy_perform(h);
     if (rc != CURLE_OK) {
         const QString curlText = QString::fromUtf8(c.errorBuffer);
+        // More than the caller allows (readFile's maxSize), announced or on its way: stopped.
+        if (rc == CURLE_FILESIZE_EXCEEDED) return fail(inet_error::ConnectionAborted, oversizeText(c.maxSize));
         const int code = errorNumberFor(rc, curlText);
         if (code == inet_error::ExtendedError && !c.lastReply.isEmpty()) return fail(code, c.lastReply);
         return fail(code);
@@ -414,7 +421,7 @@ QList<RemoteEntry> RemoteSession::httpDirectory(const QString& pattern) {
     return entries;
 }
 
-bool RemoteSession::readFile(const QString& name, const std::function<bool(const char*, qint64)>& sink) {
+bool RemoteSession::readFile(const QString& name, const std::function<bool(const char*, qint64)>& sink, qint64 maxSize) {
     if (!connected_) return fail(inet_error::OperationCancelled);
     if (!bareName(name)) return fail(inet_error::ExtendedError, QStringLiteral("550 %1").arg(name));
     Curl& c = *handle_;
@@ -422,8 +429,11 @@ bool RemoteSession::readFile(const QString& name, const std::function<bool(const
     c.sink = sink;
     // An error page is never handed to the sink as if it were the file.
     if (protocol_ == Protocol::Http) curl_easy_setopt(c.handle, CURLOPT_FAILONERROR, 1L);
+    c.maxSize = maxSize;
+    if (maxSize >= 0) curl_easy_setopt(c.handle, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxSize));
     const bool ok = perform(c, urlFor(name));
     c.sink = nullptr;
+    c.maxSize = -1;
     return ok;
 }
 

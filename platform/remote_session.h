@@ -97,8 +97,8 @@ public:
     void setWantedNames(const QStringList& names) { wanted_ = names; }
 
     // Reads a file of the current folder; every piece received goes to the sink, which may answer
-    // false to abort (error 12030).
-    bool readFile(const QString& name, const std::function<bool(const char*, qint64)>& sink);
+    // false to abort (error 12030). With maxSize >= 0, libcurl refuses a file announced larger.
+    bool readFile(const QString& name, const std::function<bool(const char*, qint64)>& sink, qint64 maxSize = -1);
     // Writes a file into the current folder from the device (FTP only).
     bool writeFile(const QString& name, QIODevice* source, const std::function<void(qint64)>& progress = {});
     bool deleteFile(const QString& name);
@@ -118,6 +118,8 @@ public:
     // The WinINet number for a curl result (exposed for tests). `curlText` is curl's error buffer,
     // which tells a wrong host name from an unknown issuer.
     static int errorNumberFor(int curlCode, const QString& curlText = {});
+    // The text of a download stopped because the server sends more than the `listed` bytes.
+    static QString oversizeText(qint64 listed);
 
 private:
     struct Curl;

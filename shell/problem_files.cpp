@@ -67,10 +67,6 @@ bool sameFolder(const QString& a, const QString& b) {
     return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
 }
 
-// Renames `from` over `to` in one step (an existing target is replaced only when the rename succeeds
-// and keeps its permission bits).
-bool renameOver(const QString& from, const QString& to) { return platform::replaceKeepingMode(from, to).ok(); }
-
 }  // namespace
 
 QString SSHELLWINDOW::statusText() const { return statusBar()->currentMessage(); }
@@ -295,44 +291,31 @@ bool SSHELLWINDOW::FKAYDET() {
         showStatus(QStringLiteral("Açık dosyayı kendi üzerine kaydetme teşbbüsü..."));
         return false;
     }
-    if (QFileInfo::exists(newPath) &&
+    // What the target is when the user agrees to replace it: the replacement checks it again at the end.
+    const platform::FileIdentity asked = platform::FileIdentity::of(newPath);
+    if (asked.exists &&
         ask(this, QStringLiteral("Uyarı..."),
             GETFILENAME(newPath) + QStringLiteral(" Dosyası mevcut!\n\nÜzerine yazılsın mı?"),
             platform::mb::IconStop) != platform::mb::IdYes)
         return false;
 
-    // The problem goes into a new file built beside the target; the open file is not touched, and an
-    // existing target is replaced only by the finished file.
+    // The problem goes into a file of this save's own beside the target; the open file is not touched,
+    // and the target is replaced only by the finished file, only while it is as the user agreed to.
     WHOCHANGES();
-    const QString temporary = QFileInfo(newPath).absolutePath() + QStringLiteral("/.") + GETFILENAME(newPath) +
-                              QStringLiteral(".yeni");
-    SFDELETE(temporary);
-    QString error;
-    if (!createProblemDataFile(temporary, &error)) {
+    const SaveFlags flags = SaveFlags::take();
+    const ProblemSaveAs saved = writeProblemAs(newPath, asked, [this, &newPath] {
+        return ask(this, QStringLiteral("Uyarı..."), saveAsTargetChangedText(GETFILENAME(newPath)),
+                   platform::mb::IconStop) == platform::mb::IdYes;
+    }, this);
+    if (saved.outcome == ProblemSaveAs::Outcome::Declined) return false;
+    if (saved.outcome == ProblemSaveAs::Outcome::NotCreated) {
         ERRMESS(this, {}, GETFILENAME(newPath) + QStringLiteral(" dosyası oluşturulamadı..."));
         return false;
     }
-    const SaveFlags flags = SaveFlags::take();
-    bool written = false;
-    {
-        DBSERVERR table(temporary, false, false, QStringLiteral("DBFCDX"));
-        if (table.status() || !table.isOpen()) {
-            table.close();
-            ERRMESS(this, {},
-                    QStringLiteral("Farklı kaydedilen dosya açılmadı...\r\n\r\nŞimdi bu dosyayı sileceğim. Sonra tekrar deneyiniz!"));
-            SFDELETE(temporary);
-            return false;
-        }
-        SaveFlags::setAll();
-        PDBFUPDATE writer(table, [&table] { return table.APPEND(); }, this);
-        written = writer.RESULT && table.commit();
-        table.close();
-    }
-    if (!written || !renameOver(temporary, newPath)) {
-        flags.restore();
-        SFDELETE(temporary);
+    if (!saved.ok()) {
         ERRMESS(this, {},
-                QStringLiteral("Farklı kaydedilen dosyaya veriler aktarılamadı...\r\n\r\nŞimdi bu dosyayı sileceğim. Sonra tekrar deneyiniz."));
+                QStringLiteral("Farklı kaydedilen dosyaya veriler aktarılamadı...\r\n\r\nŞimdi bu dosyayı sileceğim. Sonra tekrar deneyiniz.") +
+                    (saved.errorText.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + saved.errorText));
         return false;
     }
     showStatus(QStringLiteral("Dosya başarıyla farklı kaydedildi..."));

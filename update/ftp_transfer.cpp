@@ -2,7 +2,9 @@
 //
 // A download goes into a temporary file beside the old copy and takes its place only when its size
 // equals the listed size and, when the server has "<setup>.sha256", its SHA-256 matches; the file is
-// never executable and nothing starts it. Any fault removes the temporary file and keeps the old copy.
+// never executable and nothing starts it. A server that sends more than the listed size is cut off at
+// once (libcurl's maximum file size, and the sink takes no byte beyond it). Any fault removes the
+// temporary file and keeps the old copy.
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -166,7 +168,13 @@ bool FTPWIN::GETLOWLEVEL(const QString& name, qint64 size) {
     qint64 received = 0;
     qint64 stepped = 0;
     bool localFailed = false;
+    bool tooLong = false;
     const bool read = session_->readFile(name, [&](const char* data, qint64 n) {
+        // No more than the listed size is ever written: a server that sends on is cut off at once.
+        if (received + n > size) {
+            tooLong = true;
+            return false;
+        }
         if (temporary.write(data, n) != n) {
             localFailed = true;
             return false;
@@ -179,7 +187,7 @@ bool FTPWIN::GETLOWLEVEL(const QString& name, qint64 size) {
             QCoreApplication::processEvents();
         }
         return true;
-    });
+    }, size);
     FTPBAR_->setValue(FTPBAR_->value() + 1);  // the last, short block
     QCoreApplication::processEvents();
     FTPBAR_->reset();
@@ -193,6 +201,8 @@ bool FTPWIN::GETLOWLEVEL(const QString& name, qint64 size) {
     };
     if (localFailed || !temporary.flush() || ::fsync(temporary.handle()) != 0)
         return fault(platform::inet_error::FileCreateFailed);
+    if (tooLong)
+        return fault(platform::inet_error::ConnectionAborted, platform::RemoteSession::oversizeText(size));
     if (!read) return fault(session_->error() ? 0 : platform::inet_error::ConnectionAborted);
     if (received != size)
         return fault(platform::inet_error::ConnectionAborted,

@@ -219,8 +219,7 @@ QString APRODIZOLUSTUR::parametersSplitText()
 
 QString APRODIZOLUSTUR::oddNumbersText()
 {
-    return QStringLiteral("Sayı olması gereken bazı değerler sayı değil! Bu değerler aşağıdaki gibi okundu, "
-                          "lütfen kontrol ediniz:");
+    return oddNumbersFirstLine();
 }
 
 QString withoutControlCharacters(QString text)
@@ -257,29 +256,7 @@ void APRODIZOLUSTUR::showOddNumbers()
 {
     if (oddNumbers_.isEmpty())
         return;
-    // Control characters are shown by name, so that the box says what the cell holds.
-    auto visible = [](const QString& text) {
-        QString out;
-        for (const QChar c : text) {
-            switch (c.unicode()) {
-            case '\r': out += QStringLiteral("\\r"); break;
-            case '\n': out += QStringLiteral("\\n"); break;
-            case '\t': out += QStringLiteral("\\t"); break;
-            case 0: out += QStringLiteral("\\0"); break;
-            default: out += c.unicode() < 0x20 ? QChar(QLatin1Char('?')) : c;
-            }
-        }
-        return out;
-    };
-    QStringList lines = {oddNumbersText()};
-    for (qsizetype i = 0; i < oddNumbers_.size() && i < kOddNumbersShown; ++i) {
-        const OddNumber& odd = oddNumbers_[i];
-        lines.append(QStringLiteral("%1, %2, %3: \"%4\" -> %5")
-                         .arg(odd.file, odd.row, odd.field, visible(odd.text), shortestNumberText(odd.value)));
-    }
-    if (oddNumbers_.size() > kOddNumbersShown)
-        lines.append(QStringLiteral("... ve %1 değer daha.").arg(oddNumbers_.size() - kOddNumbersShown));
-    UYARI(owner_, lines.join(QStringLiteral("\r\n")));
+    UYARI(owner_, oddNumbersWarning(oddNumbers_, kOddNumbersShown));
 }
 
 QString APRODIZOLUSTUR::referenceNotFoundText()

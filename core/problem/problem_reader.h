@@ -40,6 +40,7 @@
 #include <QStringList>
 
 #include "core/problem/name_matcher.h"
+#include "core/text/number_text.h"
 
 class QWidget;
 namespace platform {
@@ -124,11 +125,7 @@ private:
     mutable QList<KnownField> knownFields_;  // positions of the fields asked for, by name
 
     // Numeric cells that are not plain number texts, in the order they were read.
-    struct OddNumber {
-        QString file, row, field, text;
-        double value = 0.0;
-    };
-    QList<OddNumber> oddNumbers_;
+    QList<OddNumberCell> oddNumbers_;
     void checkNumber(const QString& file, const QString& row, const QString& field, const QString& text,
                      bool resultMark = false);
     QString problemFileName() const;

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <memory>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -155,7 +156,9 @@ void PDBFUPDATE::saveOpenProblem()
         fail(noFileText());
         return;
     }
-    const QString path = server->path();
+    // A file opened through a symbolic link: the file the link leads to is rewritten, the link stays.
+    const QString opened = server->path();
+    const QString path = platform::replacementTarget(opened);
     const SaveFlags flags = SaveFlags::take();
 
     // Another program may have changed the file since it was read: the user decides.
@@ -264,7 +267,7 @@ void PDBFUPDATE::saveOpenProblem()
     }
 
     probe(QStringLiteral("reopen"));
-    auto reopened = std::make_shared<DBSERVERR>(path, true, false);
+    auto reopened = std::make_shared<DBSERVERR>(opened, true, false);
     if (reopened->status() || !reopened->isOpen()) {
         // The problem is saved; the server stays on the file it had until the next open.
         ERRMESS(owner_, QFileInfo(path).fileName() + QStringLiteral(" veri dosyası açılamadı! : ") +
@@ -491,4 +494,97 @@ bool PDBFUPDATE::MATRIXKAYDI(int end)
     m.LMATDEG = false;
     m.LPARMCHANGED = false;
     return true;
+}
+
+// ---- save as ----------------------------------------------------------------------------------------
+
+QString saveAsTargetChangedText(const QString& fileName)
+{
+    return fileName + QStringLiteral(" Dosyası, üzerine yazılması onaylandıktan sonra başka bir program tarafından "
+                                     "değiştirilmiş!\n\nÜzerine yazılsın mı?");
+}
+
+QStringList saveAsSteps()
+{
+    return {QStringLiteral("build"), QStringLiteral("lock"), QStringLiteral("rename")};
+}
+
+ProblemSaveAs writeProblemAs(const QString& requested, const platform::FileIdentity& asked,
+                             const std::function<bool()>& replaceChanged, QWidget* owner)
+{
+    ProblemSaveAs result;
+    const QString target = platform::replacementTarget(requested);
+    const QFileInfo info(target);
+    const SaveFlags flags = SaveFlags::take();
+
+    // The file of this save alone: another program saving onto the same target builds its own.
+    // (named as the save's, so that one a crash leaves is removed at the next start).
+    QByteArray name = QFile::encodeName(info.absoluteFilePath()) + ".tmpXXXXXX";
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) {
+        result.outcome = ProblemSaveAs::Outcome::NotCreated;
+        result.errorText = QString::fromLocal8Bit(std::strerror(errno));
+        return result;
+    }
+    ::close(fd);
+    const QString temporary = QFile::decodeName(name);
+    const auto fail = [&](ProblemSaveAs::Outcome outcome, const QString& reason) {
+        QFile::remove(temporary);
+        flags.restore();
+        result.outcome = outcome;
+        result.errorText = reason;
+        return result;
+    };
+
+    probe(QStringLiteral("build"));
+    QString error;
+    if (!createProblemDataFile(temporary, &error))
+        return fail(ProblemSaveAs::Outcome::NotCreated, error);
+    {
+        DBSERVERR table(temporary, false, false, QStringLiteral("DBFCDX"));
+        if (table.status() || !table.isOpen())
+            return fail(ProblemSaveAs::Outcome::NotWritten, table.status().description);
+        ProblemModel& m = problemModel();
+        m.LYMDEG = m.LYMSTOKDEG = m.LBMDEG = m.LMATDEG = m.LPARMCHANGED = true;
+        PDBFUPDATE writer(table, [&table] { return table.APPEND(); }, owner);
+        const bool written = writer.RESULT && table.commit();
+        const QString reason = writer.RESULT ? table.status().description : writer.ERRORTEXT;
+        table.close();
+        if (!written)
+            return fail(ProblemSaveAs::Outcome::NotWritten, reason);
+    }
+
+    platform::FileIdentity expected = asked;
+    for (;;) {
+        // Under the locks: the last check and the rename. `now` is what the target had become when it
+        // was not as expected.
+        platform::FileIdentity now;
+        {
+            probe(QStringLiteral("lock"));
+            const platform::FolderReplaceLock folderLock(info.absolutePath());
+            if (!folderLock.held())
+                return fail(ProblemSaveAs::Outcome::NotReplaced, folderLock.errorText());
+            // A program that holds the target open waits the replacement out, as it waits a save.
+            std::unique_ptr<DBSERVERR> guard;
+            if (QFileInfo::exists(target)) {
+                guard = std::make_unique<DBSERVERR>(target, true, false);
+                DBSERVERR* g = guard.get();
+                if (g->status() || !g->isOpen() || !appendWithRetry(*g, [g] { return g->lockFile(); }))
+                    return fail(ProblemSaveAs::Outcome::NotReplaced, PDBFUPDATE::inUseText());
+            }
+            now = platform::FileIdentity::of(target);
+            if (now.sameContent(expected)) {
+                probe(QStringLiteral("rename"));
+                const platform::WriteResult replaced = platform::replaceKeepingMode(temporary, target);
+                if (!replaced.ok())
+                    return fail(ProblemSaveAs::Outcome::NotReplaced, replaced.errorText);
+                result.outcome = ProblemSaveAs::Outcome::Saved;
+                return result;
+            }
+        }
+        // Changed since the user agreed: asked again, with nothing held while the box is up.
+        if (!replaceChanged || !replaceChanged())
+            return fail(ProblemSaveAs::Outcome::Declined, QString());
+        expected = now;
+    }
 }

@@ -21,6 +21,8 @@
 #include <QVariant>
 #include <functional>
 
+#include "platform/file_identity.h"
+
 class QWidget;
 namespace platform {
 class DbfTable;
@@ -77,3 +79,29 @@ private:
     std::function<bool()> append_;
     QWidget* owner_ = nullptr;
 };
+
+// ---- save as ----------------------------------------------------------------------------------------
+//
+// The whole problem written into a new problem data file at `target` (a symbolic link: the file it leads
+// to). The file is built under a temporary name of its own beside the target; then, holding the folder's
+// replacement lock and the target's append lock, the target is checked against `asked` (what it was
+// when the user agreed to replace it; exists false: there was none) and the finished file renamed over
+// it. When another program changed, made or removed the target since, `replaceChanged` is asked (true:
+// replace it anyway, the check starts again). On every failure only the temporary file is removed:
+// the target and the open problem file stay as they were, and the save flags too.
+struct ProblemSaveAs {
+    enum class Outcome { Saved, Declined, NotCreated, NotWritten, NotReplaced };
+    Outcome outcome = Outcome::NotCreated;
+    QString errorText;  // the system's reason of a failure, when there is one
+    bool ok() const { return outcome == Outcome::Saved; }
+};
+
+ProblemSaveAs writeProblemAs(const QString& target, const platform::FileIdentity& asked,
+                             const std::function<bool()>& replaceChanged, QWidget* owner = nullptr);
+
+// The question of a save-as whose target another program changed after the user was asked about it.
+QString saveAsTargetChangedText(const QString& fileName);
+
+// The steps of a save-as, in order ("build", "lock", "rename"), for the probe installed with
+// PDBFUPDATE::setSaveProbe.
+QStringList saveAsSteps();

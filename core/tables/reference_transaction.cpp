@@ -204,6 +204,15 @@ RecoveryStatus recoverLocked(const QString& folder, const QString& transactionFo
 
 }  // namespace
 
+void rememberTable(TableIdentities* read, const QString& folder, const QString& table) {
+    if (read) read->insert(table, platform::FileIdentity::of(QDir(folder).filePath(table)));
+}
+
+QString changedSinceReadText(const QString& table) {
+    return table + QStringLiteral(" dosyası bu pencere açıldıktan sonra başka bir program tarafından değiştirilmiş; "
+                                  "değişiklikleriniz yazılmadı.\n\nPencereyi kapatıp yeniden açınız.");
+}
+
 void setTransactionProbe(TransactionProbe p) { probe() = std::move(p); }
 
 bool transactionStepAllowed(const QString& step) { return stepAllowed(step); }
@@ -251,10 +260,11 @@ void ReferenceTransaction::abandon() {
     releaseLock(lockFd_);
 }
 
-TransactionStatus ReferenceTransaction::commit(const QStringList& tables) {
+TransactionStatus ReferenceTransaction::commit(const QStringList& tables, TableIdentities* read) {
     if (lockFd_ < 0) return {false, QStringLiteral("Referans tabloları yazılamadı: işlem başlatılmadı.")};
     QString failure;
     Journal journal;
+    TableIdentities replaced;
     std::vector<std::unique_ptr<platform::DbfTable>> held;
     bool journalWritten = false;
     QString step = QStringLiteral("staged");
@@ -292,6 +302,7 @@ TransactionStatus ReferenceTransaction::commit(const QStringList& tables) {
                 failure = name + QStringLiteral(" yeni tablosu hazırlanamadı: ") + check.status().description;
                 return false;
             }
+            if (read) replaced.insert(name, platform::FileIdentity::of(staged));
         }
         syncFolder(transactionFolder_ + QLatin1Char('/') + kStagingFolder);
 
@@ -310,6 +321,20 @@ TransactionStatus ReferenceTransaction::commit(const QStringList& tables) {
                 return false;
             }
             held.push_back(std::move(table));
+        }
+
+        // The tables the caller read are still as it read them: no other program saved over them since.
+        if (read) {
+            if (!at(QStringLiteral("current"))) {
+                failure = QStringLiteral("Tablolar denetlenemedi.");
+                return false;
+            }
+            for (auto it = read->cbegin(); it != read->cend(); ++it) {
+                if (!platform::FileIdentity::of(folder_ + QLatin1Char('/') + it.key()).sameContent(it.value())) {
+                    failure = changedSinceReadText(it.key());
+                    return false;
+                }
+            }
         }
 
         // 3. Live tables kept, then the journal.
@@ -356,6 +381,16 @@ TransactionStatus ReferenceTransaction::commit(const QStringList& tables) {
                 failure = name + QStringLiteral(" dosyası değiştirilemedi.");
                 return false;
             }
+            // The new table takes the permission bits of the live one it replaces (a new one: 0666 less
+            // the umask), whatever file it was made from.
+            struct stat live {};
+            const mode_t mode = ::stat(native(folder_ + QLatin1Char('/') + name).constData(), &live) == 0
+                                    ? (live.st_mode & 07777)
+                                    : mode_t(platform::newFileMode());
+            if (::chmod(native(stagedPath(name)).constData(), mode) != 0) {
+                failure = name + QStringLiteral(" dosyası değiştirilemedi: ") + systemText(errno);
+                return false;
+            }
             if (::rename(native(stagedPath(name)).constData(), native(folder_ + QLatin1Char('/') + name).constData()) != 0) {
                 failure = name + QStringLiteral(" dosyası değiştirilemedi: ") + systemText(errno);
                 return false;
@@ -373,6 +408,8 @@ TransactionStatus ReferenceTransaction::commit(const QStringList& tables) {
         QDir(transactionFolder_).removeRecursively();
         syncFolder(QFileInfo(transactionFolder_).absolutePath());
         releaseLock(lockFd_);
+        if (read)
+            for (auto it = replaced.cbegin(); it != replaced.cend(); ++it) read->insert(it.key(), it.value());
         return {};
     }
 

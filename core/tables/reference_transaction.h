@@ -12,13 +12,22 @@
 //   5. the journal is removed, then the transaction folder.
 // A failure in 1-4 puts the kept tables back: the live set is then byte for byte as before.
 //
+// A window that read tables to edit them hands their identities to the commit: under the lock, before
+// anything is kept, each must still be as the window read it, or the commit is refused (step
+// "current") with a text that names the table and asks the user to reopen the window. On success the
+// identities of the replaced tables are brought up to date, so the window's next save checks against
+// its own.
+//
 // Recovery puts back what a killed run left: with a journal, every kept table goes back (a table
 // recorded as missing is removed); a transaction folder without a journal is removed. It runs at every
 // program start and before every new transaction. A lock file beside the transaction folder keeps two
 // programs from running a transaction (or a recovery) on one folder at once.
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <functional>
+
+#include "platform/file_identity.h"
 
 namespace reftables {
 
@@ -37,6 +46,16 @@ void setTransactionProbe(TransactionProbe probe);
 // Asks the installed probe about a step of a writer's own (the staging of its tables); true without one.
 bool transactionStepAllowed(const QString& step);
 
+// The tables a window read, by file name, each with its identity as it was just before the read (so that
+// a change made while the window read it counts as a change).
+using TableIdentities = QMap<QString, platform::FileIdentity>;
+
+// Takes the identity of `table` of `folder` into `read`; call it before reading the table.
+void rememberTable(TableIdentities* read, const QString& folder, const QString& table);
+
+// The refusal of a commit over a table changed by another program since the window read it.
+QString changedSinceReadText(const QString& table);
+
 class ReferenceTransaction {
 public:
     // `folder` holds the live tables; `transactionFolder` is this transaction's work folder (made when
@@ -53,8 +72,10 @@ public:
     TransactionStatus begin();
     // Where the new table of that name is written before the commit.
     QString stagedPath(const QString& table) const;
-    // Replaces the live tables of those names by their staged ones, as a set.
-    TransactionStatus commit(const QStringList& tables);
+    // Replaces the live tables of those names by their staged ones, as a set. With `read`, every table
+    // named there must still be as it was read (see above); on success `read` holds the identities of
+    // the replaced tables as they now are.
+    TransactionStatus commit(const QStringList& tables, TableIdentities* read = nullptr);
     // Drops the staged tables and releases the lock; the live tables are not touched.
     void abandon();
 

@@ -1,6 +1,7 @@
 #include "core/text/number_text.h"
 
 #include <QLocale>
+#include <QStringList>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -179,6 +180,36 @@ bool isPlainNumberText(const QString& text, bool resultMark) {
         else return false;
     }
     return digits > 0;
+}
+
+QString oddNumbersFirstLine() {
+    return QStringLiteral("Sayı olması gereken bazı değerler sayı değil! Bu değerler aşağıdaki gibi okundu, "
+                          "lütfen kontrol ediniz:");
+}
+
+QString oddNumbersWarning(const QList<OddNumberCell>& cells, int shown) {
+    // Control characters are shown by name, so that the box says what the cell holds.
+    auto visible = [](const QString& text) {
+        QString out;
+        for (const QChar c : text) {
+            switch (c.unicode()) {
+            case '\r': out += QStringLiteral("\\r"); break;
+            case '\n': out += QStringLiteral("\\n"); break;
+            case '\t': out += QStringLiteral("\\t"); break;
+            case 0: out += QStringLiteral("\\0"); break;
+            default: out += c.unicode() < 0x20 ? QChar(QLatin1Char('?')) : c;
+            }
+        }
+        return out;
+    };
+    QStringList lines = {oddNumbersFirstLine()};
+    for (qsizetype i = 0; i < cells.size() && i < shown; ++i) {
+        const OddNumberCell& odd = cells[i];
+        lines.append(QStringLiteral("%1, %2, %3: \"%4\" -> %5")
+                         .arg(odd.file, odd.row, odd.field, visible(odd.text), shortestNumberText(odd.value)));
+    }
+    if (cells.size() > shown) lines.append(QStringLiteral("... ve %1 değer daha.").arg(cells.size() - shown));
+    return lines.join(QStringLiteral("\r\n"));
 }
 
 namespace {

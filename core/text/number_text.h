@@ -4,6 +4,7 @@
 // A number text field is exactly 11 characters: the number right-aligned, "." as decimal point, at most
 // one "-" directly before the first digit, a "0" before the point of a number below 1, no grouping;
 // 11 blanks mean "no value". Everything here is independent of the system locale.
+#include <QList>
 #include <QString>
 
 // ---- program-wide numeric settings ---------------------------------------------------------------
@@ -64,6 +65,17 @@ double numberTextValue(const QString& text);
 // only (no value) count as plain. Anything else ("1.5e-3", "12,5", "12abc", a tab) reads by
 // numberTextValue's rule, but is not what the programs write.
 bool isPlainNumberText(const QString& text, bool resultMark = false);
+
+// A numeric cell of a file whose text is not a plain number text, with the value that was taken for it.
+struct OddNumberCell {
+    QString file, row, field, text;  // text: as the cell holds it, without its padding blanks
+    double value = 0.0;
+};
+
+// The one warning that names such cells: its first line, then "<file>, <row>, <field>: "<text>" ->
+// <value>" for the first `shown` cells (control characters shown by name), then how many more.
+QString oddNumbersWarning(const QList<OddNumberCell>& cells, int shown = 20);
+QString oddNumbersFirstLine();
 
 // ---- rounding ------------------------------------------------------------------------------------
 

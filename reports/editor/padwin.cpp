@@ -366,10 +366,10 @@ PADWIN::SaveOutcome PADWIN::writeDocument(const QString& path, bool rich) {
 }
 
 bool PADWIN::RTFSAVE() {
-    if (cfname_.left(5) == QStringLiteral("Adsız")) return saveAs() == SaveOutcome::Written;
-    const QString path = programState().CDATADIR + QLatin1Char('/') + cfname_;
-    if (QFileInfo::exists(path) && !sameFile(path, sourceFile_) && !askOverwrite(path)) return false;
-    return writeDocument(path, isRichTextName(cfname_)) == SaveOutcome::Written;
+    // A report goes back into the file it came from, wherever that is; a document that came from no
+    // file is given its place by the user.
+    if (cfname_.left(5) == QStringLiteral("Adsız") || sourceFile_.isEmpty()) return saveAs() == SaveOutcome::Written;
+    return writeDocument(sourceFile_, isRichTextName(sourceFile_)) == SaveOutcome::Written;
 }
 
 bool PADWIN::RTFSAVEAS() { return saveAs() != SaveOutcome::Declined; }

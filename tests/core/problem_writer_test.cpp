@@ -20,6 +20,7 @@
 #include "core/tables/work_files.h"
 #include "platform/dbf/dbf_table.h"
 #include "platform/locale_text.h"
+#include "tests/common/dbf_peer.h"
 #include "tests/common/test_support.h"
 
 namespace {
@@ -835,13 +836,27 @@ TEST_F(ProblemWriterTest, AKilledSaveLeavesTheOldOrTheNewProblemAtEveryStep)
 
     const QStringList steps = PDBFUPDATE::saveSteps();
     ASSERT_GE(steps.size(), 6);
+    // The problem opened by its own name, and through a symbolic link in another folder: the save
+    // rewrites the file the link leads to and the link stays a link, at every step.
+    for (const bool throughLink : {false, true})
     for (const QString& step : steps) {
-        SCOPED_TRACE(step.toStdString());
+        SCOPED_TRACE(step.toStdString() + (throughLink ? " through a link" : ""));
         QTemporaryDir folder;
+        QTemporaryDir linkFolder;
         const QString file = folder.filePath(QStringLiteral("TEST.PKD"));
+        const QString link = linkFolder.filePath(QStringLiteral("BAGLI.PKD"));
         ASSERT_TRUE(testsupport::writeBytes(file, oldBytes));
-        const ChildRun run = runChild({file, QStringLiteral("55.5"), QStringLiteral("--more"), QStringLiteral("--kill"), step});
+        if (throughLink)
+            ASSERT_TRUE(QFile::link(file, link));
+        const ChildRun run = runChild({throughLink ? link : file, QStringLiteral("55.5"), QStringLiteral("--more"),
+                                       QStringLiteral("--kill"), step});
         ASSERT_TRUE(run.killed) << "the child reaches the step and is killed there";
+        if (throughLink) {
+            EXPECT_TRUE(QFileInfo(link).isSymLink());
+            EXPECT_EQ(QFileInfo(link).symLinkTarget(), file);
+            EXPECT_EQ(QDir(linkFolder.path()).entryList(QDir::Files | QDir::System | QDir::Hidden),
+                      QStringList{QStringLiteral("BAGLI.PKD")});
+        }
 
         const QByteArray bytes = withoutDate(testsupport::readBytes(file));
         const bool isOld = bytes == withoutDate(oldBytes);
@@ -963,4 +978,169 @@ TEST_F(ProblemWriterTest, ASaveKeepsTheModeOfTheProblemFileWhateverTheUmask)
         }
     }
     EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+// --- Save as onto one target by two programs at once -----------------------------------------------
+
+namespace {
+
+// A second program saving its problem as `target` (problem_file_child --save-as), held before the
+// write until go() is called.
+class SaveAsProgram {
+public:
+    SaveAsProgram(const QString& source, const QString& price, const QString& target, const char* answer)
+    {
+        process_.start(QStringLiteral(PROBLEM_FILE_CHILD),
+                       {source, price, QStringLiteral("--save-as"), target, QStringLiteral("--answer"),
+                        QString::fromLatin1(answer)});
+    }
+    ~SaveAsProgram()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(5000);
+        }
+    }
+    bool ready()
+    {
+        while (!out_.contains("READY\n")) {
+            if (!process_.waitForReadyRead(30000))
+                return false;
+            out_ += process_.readAllStandardOutput();
+        }
+        return true;
+    }
+    void go()
+    {
+        process_.write("go\n");
+        process_.closeWriteChannel();
+    }
+    // True when the program reported its save a success.
+    bool saved()
+    {
+        EXPECT_TRUE(process_.waitForFinished(60000));
+        out_ += process_.readAllStandardOutput();
+        const bool ok = process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
+        EXPECT_EQ(ok, out_.contains("SAVED\n")) << out_.toStdString();
+        return ok;
+    }
+    QByteArray output() const { return out_; }
+
+private:
+    QProcess process_;
+    QByteArray out_;
+};
+
+// A problem written into the fixture's file, whose bytes the second programs start from.
+class SaveAsTest : public ProblemWriterTest {
+protected:
+    void SetUp() override
+    {
+        ProblemWriterTest::SetUp();
+        buildProblem(3, {"AGIRLIK", "KM", "HP"});
+        problemModel().NSOLVES = 1;
+        flagAll();
+        ASSERT_TRUE(write());
+        source = testsupport::readBytes(path_);
+    }
+    QByteArray source;
+};
+
+}  // namespace
+
+TEST_F(SaveAsTest, OfTwoRacingSaveAsOntoOneFileExactlyOneSucceedsAndTheFileHoldsItsProblem)
+{
+
+    // 20 pairs, half onto an existing target (both agreed to replace it), half onto a new name.
+    for (int trial = 0; trial < 20; ++trial) {
+        SCOPED_TRACE(trial);
+        QTemporaryDir folder;
+        const QString a = folder.filePath(QStringLiteral("A.PKD")), b = folder.filePath(QStringLiteral("B.PKD"));
+        const QString target = folder.filePath(QStringLiteral("TARGET.PKD"));
+        ASSERT_TRUE(testsupport::writeBytes(a, source));
+        ASSERT_TRUE(testsupport::writeBytes(b, source));
+        const bool existing = trial % 2 == 0;
+        if (existing)
+            ASSERT_TRUE(testsupport::writeBytes(target, source));
+
+        SaveAsProgram first(a, QStringLiteral("11"), target, "no");
+        SaveAsProgram second(b, QStringLiteral("22"), target, "no");
+        ASSERT_TRUE(first.ready());
+        ASSERT_TRUE(second.ready());
+        first.go();
+        second.go();
+        const bool firstSaved = first.saved();
+        const bool secondSaved = second.saved();
+
+        EXPECT_NE(firstSaved, secondSaved) << "exactly one success";
+        // The side that lost was told the target changed since it agreed, and declined.
+        const QByteArray lost = firstSaved ? second.output() : first.output();
+        EXPECT_TRUE(lost.contains("BOX " + QFileInfo(target).absoluteFilePath().toUtf8())) << lost.toStdString();
+        // The target holds the problem of the side that reported success, as our reader and the peer read it.
+        const QString price = firstSaved ? QStringLiteral("11.000") : QStringLiteral("22.000");
+        EXPECT_EQ(readerView(target).feedstuffs.value(0).YMPRICE.trimmed(), price);
+        const testsupport::PeerTable peer = testsupport::readWithDbfread(target);
+        ASSERT_TRUE(peer.ok) << peer.error.toStdString();
+        EXPECT_EQ(peer.records.at(0).toObject().value(pkd::YMFIAT).toString().trimmed(), price);
+        // Their own files untouched; no temporary file of either left.
+        EXPECT_EQ(testsupport::readBytes(a), source);
+        EXPECT_EQ(testsupport::readBytes(b), source);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{QStringLiteral("A.PKD"), QStringLiteral("B.PKD"), QStringLiteral("TARGET.PKD")}));
+    }
+}
+
+TEST_F(SaveAsTest, SaveAsOntoATargetChangedSinceAskedAsksAgain)
+{
+    struct Case {
+        const char* answer;
+        bool secondSaved;
+        const char* price;  // on disk afterwards
+    };
+    for (const Case& c : {Case{"no", false, "11.000"}, Case{"yes", true, "22.000"}}) {
+        SCOPED_TRACE(c.answer);
+        QTemporaryDir folder;
+        const QString a = folder.filePath(QStringLiteral("A.PKD")), b = folder.filePath(QStringLiteral("B.PKD"));
+        const QString target = folder.filePath(QStringLiteral("TARGET.PKD"));
+        ASSERT_TRUE(testsupport::writeBytes(a, source));
+        ASSERT_TRUE(testsupport::writeBytes(b, source));
+        // The second program was asked first; the first saves while the second waits.
+        SaveAsProgram second(b, QStringLiteral("22"), target, c.answer);
+        ASSERT_TRUE(second.ready());
+        SaveAsProgram first(a, QStringLiteral("11"), target, "no");
+        ASSERT_TRUE(first.ready());
+        first.go();
+        ASSERT_TRUE(first.saved());
+        second.go();
+        EXPECT_EQ(second.saved(), c.secondSaved);
+        EXPECT_TRUE(second.output().contains(
+            QString("BOX " + saveAsTargetChangedText(target)).replace(QLatin1Char('\n'), QLatin1Char('|')).toUtf8()))
+            << second.output().toStdString();
+        EXPECT_EQ(readerView(target).feedstuffs.value(0).YMPRICE.trimmed(), QString::fromLatin1(c.price));
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+    }
+}
+
+TEST_F(SaveAsTest, SaveAsOntoASymbolicLinkWritesTheFileItLeadsTo)
+{
+    QTemporaryDir folder, other;
+    const QString a = folder.filePath(QStringLiteral("A.PKD"));
+    ASSERT_TRUE(testsupport::writeBytes(a, source));
+    const QString real = other.filePath(QStringLiteral("GERCEK.PKD"));
+    ASSERT_TRUE(testsupport::writeBytes(real, source));
+    ASSERT_TRUE(QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner));
+    const QString link = folder.filePath(QStringLiteral("BAGLI.PKD"));
+    ASSERT_TRUE(QFile::link(real, link));
+
+    SaveAsProgram program(a, QStringLiteral("33"), link, "no");
+    ASSERT_TRUE(program.ready());
+    program.go();
+    ASSERT_TRUE(program.saved());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), real);
+    EXPECT_EQ(readerView(real).feedstuffs.value(0).YMPRICE.trimmed(), QStringLiteral("33.000"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(real).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "the file keeps its mode";
+    EXPECT_EQ(QDir(other.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("GERCEK.PKD")});
 }

@@ -2,17 +2,23 @@
 // do (shared), reads it, changes the problem and saves it through the writer.
 //
 //   problem_file_child <file.PKD> <price> [--more] [--kill <step>] [--answer yes|no|cancel]
+//                      [--save-as <target.PKD>]
 //
 // <price> becomes the price of the first feedstuff. --more also changes a nutrient limit, a matrix cell
 // and the company of the report parameters and adds four feedstuffs, so that the save writes every
 // group and appends records. --kill ends the process with SIGKILL just before the named step of the
 // save. Every box is printed on standard output ("BOX <text>") and answered with --answer (default
 // cancel). Prints "SAVED" after a save and exits 0; 1 when the file could not be read or saved.
+// --save-as saves the changed problem as <target.PKD> instead, as the shell's save as does after the
+// user agreed to replace the target: it takes the target's identity, prints "READY", waits for a line
+// on its standard input and then writes (a target changed since is a box, answered with --answer).
 #include <QCoreApplication>
 #include <QTextStream>
 
 #include <csignal>
 #include <cstdio>
+#include <iostream>
+#include <string>
 
 #include "core/problem/problem_model.h"
 #include "core/problem/problem_reader.h"
@@ -93,6 +99,24 @@ int main(int argc, char** argv) {
         PDBFUPDATE::setSaveProbe([killAt](const QString& step) {
             if (step == killAt) std::raise(SIGKILL);
         });
+    }
+    const qsizetype saveAsAt = args.indexOf(QStringLiteral("--save-as"));
+    if (saveAsAt > 0 && saveAsAt + 1 < args.size()) {
+        const QString target = args[saveAsAt + 1];
+        const platform::FileIdentity asked = platform::FileIdentity::of(target);
+        std::printf("READY\n");
+        std::fflush(stdout);
+        std::string line;
+        if (!std::getline(std::cin, line)) return 1;
+        const ProblemSaveAs saved = writeProblemAs(target, asked, [&messages, &target] {
+            return messages.show({nullptr, QStringLiteral("Uyarı..."), saveAsTargetChangedText(target),
+                                  platform::mb::YesNo}) == platform::mb::IdYes;
+        });
+        m.ODATAFILE.reset();
+        if (!saved.ok()) return 1;
+        std::printf("SAVED\n");
+        std::fflush(stdout);
+        return 0;
     }
     PDBFUPDATE writer;
     if (!writer.RESULT) return 1;

@@ -3,6 +3,8 @@
 // menu of the running program.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -179,6 +181,39 @@ TEST_F(ConversionTest, RestoreBringsTheBackupBack) {
     CRYPTDBSERVER matrix(table(reftables::kMatrix), true, true);
     EXPECT_TRUE(matrix.keyFits());
     EXPECT_FALSE(QFileInfo::exists(transactionFolder()));
+}
+
+// A restore keeps the permission bits of the live tables, whatever the backup's files have; a table
+// the live set lacked gets 0666 less the umask.
+TEST_F(ConversionTest, RestoreKeepsTheModesOfTheLiveTables) {
+    struct Case {
+        mode_t umask;
+        mode_t live;
+        mode_t backup;
+        mode_t made;  // of the table that was missing
+    };
+    struct UmaskBack {
+        mode_t previous = ::umask(022);
+        ~UmaskBack() { ::umask(previous); }
+    } umaskBack;
+    for (const Case& c : {Case{077, 0600, 0644, 0600}, Case{022, 0640, 0600, 0644}, Case{027, 0660, 0666, 0640}}) {
+        SCOPED_TRACE(c.umask);
+        installDefaultTablesAgain();
+        ::umask(c.umask);
+        for (const QString& name : reftables::kTables) {
+            ASSERT_EQ(::chmod(QFile::encodeName(table(name)).constData(), c.live), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(QDir(backup_).filePath(name)).constData(), c.backup), 0);
+        }
+        ASSERT_TRUE(QFile::remove(table(reftables::kAnimalTypes)));
+        EXPECT_EQ(run(kRestore, QDir(backup_).filePath(reftables::kMatrix)), "");
+        for (const QString& name : reftables::kTables) {
+            SCOPED_TRACE(name.toStdString());
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(table(name)).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, name == reftables::kAnimalTypes ? c.made : c.live);
+        }
+        EXPECT_EQ(rowsOf(table(reftables::kAnimalTypes)), rowsOf(QDir(backup_).filePath(reftables::kAnimalTypes)));
+    }
 }
 
 // The 2.7 takeover: the nutrient table rebuilt with ABRRE of 12 characters, the rest taken whole.

@@ -25,6 +25,12 @@
 //       creates the applicability table empty as its window does when it is missing
 //   reference_write_child convert <user data root> <source file> <mode> [<kill step>]
 //       the table work of a restore or takeover (mode PK_25, PK_26, PK_27 or PK_28) from <source file>
+//   reference_write_child window <kind> <user data root> <mark>
+//       opens a maintenance window (matrix, applicability, nutrients or animaltypes, offscreen) and edits
+//       it with <mark> (matrix: the name of feedstuff 1; applicability: flag 1 of nutrient <mark>;
+//       nutrients: the name of nutrient 1; animaltypes: deletes type 2 and names type 1 <mark>), prints
+//       "open", waits for a line on its standard input and saves as the user does; every box is printed
+//       ("BOX <text>"), then "SAVED" and exit 0, or exit 1 when the save was refused
 //   reference_write_child hold <table>
 //       opens the table exclusively, prints "held" and keeps it open until its standard input ends
 //
@@ -46,7 +52,10 @@
 #include "core/tables/reference_tables.h"
 #include "core/tables/reference_transaction.h"
 #include "maintenance/animal_types.h"
+#include "maintenance/animal_types_window.h"
+#include "maintenance/applicability_window.h"
 #include "maintenance/matrix_window.h"
+#include "maintenance/nutrient_definitions_window.h"
 #include "maintenance/reference_backups.h"
 #include "maintenance/reference_conversion.h"
 #include "maintenance/reference_writes.h"
@@ -241,6 +250,76 @@ int convertSet(const QStringList& args) {
     return 1;
 }
 
+// The boxes of a window, printed as they come and answered Yes.
+class PrintingMessages : public platform::MessageService {
+public:
+    int show(const platform::MessageBoxRequest& request) override {
+        QString text = request.text;
+        text.replace(QLatin1Char('\n'), QLatin1Char('|')).remove(QLatin1Char('\r'));
+        std::printf("BOX %s\n", text.toUtf8().constData());
+        std::fflush(stdout);
+        return platform::mb::IdYes;
+    }
+    void tone(int, int) override {}
+};
+
+bool waitForGo() {
+    std::printf("open\n");
+    std::fflush(stdout);
+    std::string line;
+    return bool(std::getline(std::cin, line));
+}
+
+int saveFromWindow(const QStringList& args) {
+    if (args.size() < 5) return usage();
+    const QString kind = args.at(2);
+    const QString root = args.at(3);
+    const QString mark = args.at(4);
+    programState().CUSERROOT = root;
+    programState().CDATADIR = QDir(root).filePath(reftables::kDataFolder);
+    PrintingMessages messages;
+    platform::ScopedMessageService scope(&messages);
+    bool saved = false;
+    if (kind == QLatin1String("matrix")) {
+        maintenance::RM_EDIT_WINDOW window(nullptr);
+        if (!window.isReady()) return 1;
+        window.BROWSER()->server()->putValue(1, 2, mark);
+        window.RMCHANGE(true);
+        if (!waitForGo()) return 1;
+        saved = window.RMATRIXKAYDI();
+    } else if (kind == QLatin1String("applicability")) {
+        maintenance::BM_HAYTUR_WIND window(nullptr);
+        if (!window.isReady()) return 1;
+        platform::ArrayServer* server = window.BROWSER()->server();
+        const int rec = mark.toInt();
+        server->putValue(rec, 4, !server->value(rec, 4).toBool());
+        window.HTBMCHANGE(true);
+        if (!waitForGo()) return 1;
+        saved = window.HTBMKAYDI();
+    } else if (kind == QLatin1String("nutrients")) {
+        BM_EDIT_WIN window(nullptr);
+        if (!window.ready()) return 1;
+        window.server()->putValue(1, 2, mark);
+        window.BMCHANGE(true);
+        if (!waitForGo()) return 1;
+        saved = window.PBKAYDET();
+    } else if (kind == QLatin1String("animaltypes")) {
+        HAY_TUR_KOD_WIND window(nullptr);
+        if (!window.ready()) return 1;
+        window.server()->goTo(2);
+        window.PBSIL();
+        window.server()->putValue(1, 2, mark);
+        if (!waitForGo()) return 1;
+        saved = window.KAYDET();
+    } else {
+        return usage();
+    }
+    if (!saved) return 1;
+    std::printf("SAVED\n");
+    std::fflush(stdout);
+    return 0;
+}
+
 int hold(const QStringList& args) {
     if (args.size() < 3) return usage();
     platform::DbfTable table;
@@ -260,7 +339,7 @@ int hold(const QStringList& args) {
 
 int main(int argc, char** argv) {
     // Only the window operation needs widgets (offscreen, unless the caller chose a platform).
-    const bool widgets = argc > 1 && std::string(argv[1]) == "matrixwindow";
+    const bool widgets = argc > 1 && (std::string(argv[1]) == "matrixwindow" || std::string(argv[1]) == "window");
     if (widgets && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     const std::unique_ptr<QCoreApplication> app =
         widgets ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
@@ -285,5 +364,6 @@ int main(int argc, char** argv) {
     if (args.at(1) == QLatin1String("applicability")) return saveApplicability(args);
     if (args.at(1) == QLatin1String("createapplicability")) return createApplicability(args);
     if (args.at(1) == QLatin1String("convert")) return convertSet(args);
+    if (args.at(1) == QLatin1String("window")) return saveFromWindow(args);
     return usage();
 }

@@ -323,47 +323,59 @@ TEST_F(ReportEditorWindow, SaveAsNamesTypesAndTheOverwriteQuestion) {
     }
 }
 
-TEST_F(ReportEditorWindow, SaveWritesTheNamedFileIntoTheDataFolder) {
-    // A report opened from another folder is saved into the data folder; the file opened stays.
+TEST_F(ReportEditorWindow, SaveWritesTheFileTheReportCameFrom) {
+    // Reports opened from the data folder and from another folder, plain and rich: "Kaydet" writes the
+    // opened file, asks nothing and leaves the data folder alone.
     QTemporaryDir elsewhere;
-    const QString opened = elsewhere.filePath(QStringLiteral("ORNEK1.TXT"));
-    ASSERT_TRUE(testsupport::writeBytes(opened, "ilk\r\n"));
-    PADWIN* w = open(QStringLiteral("ORNEK1.TXT"), QStringLiteral("ilk\r\n"), opened);
-    changeText(w, QStringLiteral("ikinci\r\nsatır"));
-    EXPECT_TRUE(w->RTFSAVE());
-    EXPECT_EQ(testsupport::readBytes(opened), QByteArray("ilk\r\n"));
-    EXPECT_EQ(testsupport::readBytes(data(QStringLiteral("ORNEK1.TXT"))), QStringLiteral("ikinci\r\nsatır").toUtf8());
-    EXPECT_TRUE(messages.shown.isEmpty());
-    EXPECT_FALSE(w->LCHANGE());
+    struct Case {
+        QString opened;
+        const char* name;
+    };
+    for (const Case& c : {Case{elsewhere.filePath(QStringLiteral("ORNEK1.TXT")), "ORNEK1.TXT"},
+                          Case{data(QStringLiteral("ORNEK2.TXT")), "ORNEK2.TXT"},
+                          Case{elsewhere.filePath(QStringLiteral("not.Rtf")), "not.Rtf"}}) {
+        SCOPED_TRACE(c.name);
+        const bool rich = c.opened.endsWith(QLatin1String("Rtf"));
+        ASSERT_TRUE(testsupport::writeBytes(c.opened, "ilk\r\n"));
+        const QStringList dataBefore = QDir(programState().CDATADIR).entryList(QDir::Files);
+        PADWIN* w = open(QString::fromUtf8(c.name), QStringLiteral("ilk\r\n"), c.opened);
+        changeText(w, QStringLiteral("ikinci\r\nsatır"));
+        messages.clear();
+        dialogs.requests.clear();
+        EXPECT_TRUE(w->RTFSAVE());
+        const QByteArray bytes = testsupport::readBytes(c.opened);
+        if (rich)
+            EXPECT_TRUE(bytes.startsWith("{\\rtf1")) << bytes.left(40).toStdString();
+        else
+            EXPECT_EQ(bytes, QStringLiteral("ikinci\r\nsatır").toUtf8());
+        EXPECT_EQ(QDir(programState().CDATADIR).entryList(QDir::Files), dataBefore) << "nothing new in the data folder";
+        EXPECT_TRUE(messages.shown.isEmpty());
+        EXPECT_TRUE(dialogs.requests.isEmpty());
+        EXPECT_FALSE(w->LCHANGE());
+        EXPECT_EQ(shell.statusBar()->currentMessage(), QStringLiteral("Dosya başarıyla kaydedildi!"));
+        // A second save goes to the same file.
+        changeText(w, QStringLiteral("üçüncü"));
+        EXPECT_TRUE(w->RTFSAVE());
+        if (!rich) EXPECT_EQ(testsupport::readBytes(c.opened), QStringLiteral("üçüncü").toUtf8());
+        delete w->parentWidget();
+    }
 
-    // Now the data folder's file is the document's own: a second save asks nothing.
-    changeText(w, QStringLiteral("üçüncü"));
-    EXPECT_TRUE(w->RTFSAVE());
-    EXPECT_TRUE(messages.shown.isEmpty());
-    EXPECT_EQ(testsupport::readBytes(data(QStringLiteral("ORNEK1.TXT"))), QStringLiteral("üçüncü").toUtf8());
-
-    // A file of that name that is not the document's own is replaced only when the user agrees.
-    ASSERT_TRUE(testsupport::writeBytes(data(QStringLiteral("BASKA.TXT")), "başkasının"));
-    PADWIN* other = open(QStringLiteral("BASKA.TXT"), QStringLiteral("x"), opened);
-    changeText(other, QStringLiteral("değişti"));
-    messages.answer(IdNo);
-    EXPECT_FALSE(other->RTFSAVE());
-    ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_EQ(messages.shown[0].text, QStringLiteral("BASKA.TXT dosyası mevcut.\n\nÜzerine yazılmasını istiyor musunuz?"));
-    EXPECT_EQ(testsupport::readBytes(data(QStringLiteral("BASKA.TXT"))), QByteArray("başkasının"));
-    EXPECT_TRUE(other->LCHANGE());
-    messages.answer(IdYes);
-    EXPECT_TRUE(other->RTFSAVE());
-    EXPECT_EQ(testsupport::readBytes(data(QStringLiteral("BASKA.TXT"))), QStringLiteral("değişti").toUtf8());
-
-    // A name ending in "rtf" in any case is written as rich text; an unnamed document asks for a name.
-    PADWIN* rich = open(QStringLiteral("not.Rtf"), QStringLiteral("zengin"));
-    EXPECT_TRUE(rich->RTFSAVE());
-    EXPECT_TRUE(testsupport::readBytes(data(QStringLiteral("not.Rtf"))).startsWith("{\\rtf1"));
-    PADWIN* unnamed = open(QStringLiteral("Adsız3"), QStringLiteral("adsız"));
-    dialogs.requests.clear();
-    EXPECT_FALSE(unnamed->RTFSAVE()) << "save-as cancelled: nothing written";
-    EXPECT_EQ(dialogs.requests.size(), 1);
+    // A document that came from no file, named or not, asks where it goes with the save-as dialog.
+    for (const QString& name : {QStringLiteral("Adsız3"), QStringLiteral("YENI.TXT")}) {
+        SCOPED_TRACE(name.toStdString());
+        PADWIN* w = open(name, QStringLiteral("metin"));
+        dialogs.requests.clear();
+        EXPECT_FALSE(w->RTFSAVE()) << "save-as cancelled: nothing written";
+        ASSERT_EQ(dialogs.requests.size(), 1);
+        EXPECT_EQ(dialogs.requests[0].caption, QStringLiteral("Farklı Kaydet"));
+        EXPECT_FALSE(QFileInfo::exists(data(name)));
+        dialogs.answer(data(QStringLiteral("SECILEN.TXT")), QString());
+        EXPECT_TRUE(w->RTFSAVE());
+        EXPECT_EQ(testsupport::readBytes(data(QStringLiteral("SECILEN.TXT"))), QByteArray("metin"));
+        EXPECT_EQ(w->SOURCEFILE(), data(QStringLiteral("SECILEN.TXT")));
+        QFile::remove(data(QStringLiteral("SECILEN.TXT")));
+        delete w->parentWidget();
+    }
 }
 
 TEST_F(ReportEditorWindow, SavingTheLastReportKeepsItsTextForTheNextOpening) {
@@ -372,7 +384,7 @@ TEST_F(ReportEditorWindow, SavingTheLastReportKeepsItsTextForTheNextOpening) {
     programState().CLASTREPORT = report;
     programState().CLASTREPORTTEXT = QStringLiteral("rapor");
 
-    PADWIN* other = open(QStringLiteral("DIGER.TXT"), QStringLiteral("başka"));
+    PADWIN* other = open(QStringLiteral("DIGER.TXT"), QStringLiteral("başka"), data(QStringLiteral("DIGER.TXT")));
     EXPECT_TRUE(other->RTFSAVE());
     EXPECT_EQ(programState().CLASTREPORTTEXT, QStringLiteral("rapor")) << "another file leaves the last report's text";
 
@@ -406,7 +418,7 @@ TEST_F(ReportEditorWindow, TextsLongerThanSixtyFourThousandCharactersAreSavedWho
     QString longText;
     for (int i = 0; i < 4000; ++i) longText += QStringLiteral("%1 satır uzun rapor metni\r\n").arg(i, 5);
     ASSERT_GT(longText.size(), 65536);
-    PADWIN* w = open(QStringLiteral("UZUN.TXT"), longText);
+    PADWIN* w = open(QStringLiteral("UZUN.TXT"), longText, data(QStringLiteral("UZUN.TXT")));
     ASSERT_TRUE(w->RTFSAVE());
     EXPECT_EQ(testsupport::readBytes(data(QStringLiteral("UZUN.TXT"))), longText.toUtf8());
 }
@@ -498,7 +510,7 @@ TEST_F(ReportEditorWindow, CloseQuestionTable) {
         QDir(folder).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(folder));
         const QString name = c.unnamed ? QStringLiteral("Adsız2") : QStringLiteral("KAPAT.TXT");
-        PADWIN* w = open(name, QStringLiteral("metin"));
+        PADWIN* w = open(name, QStringLiteral("metin"), c.unnamed ? QString() : data(name));
         if (c.changed) changeText(w, QStringLiteral("değişen metin"));
         if (c.breakFolder) QDir(folder).removeRecursively();
         messages.clear();

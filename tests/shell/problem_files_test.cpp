@@ -546,7 +546,7 @@ TEST(ShellProblemFiles, SaveAsWritesTheNewFileAndLeavesTheOriginal) {
         }
         // No half-built file is left anywhere.
         for (const QString& folder : {programState().CDATADIR, programState().CUSERROOT})
-            EXPECT_TRUE(QDir(folder).entryList({QStringLiteral(".*.yeni")}, QDir::Files | QDir::Hidden).isEmpty());
+            EXPECT_TRUE(QDir(folder).entryList({QStringLiteral(".*.yeni"), QStringLiteral("*.tmp*")}, QDir::Files | QDir::Hidden).isEmpty());
         if (c.outcome == Saved) {
             const QString saved = env.path(QString::fromUtf8(c.saved));
             EXPECT_EQ(programState().CPROBFILE, saved);

@@ -269,6 +269,49 @@ TEST_P(UpdateDownloadFaults, EveryFaultKeepsTheOldCopy) {
 INSTANTIATE_TEST_SUITE_P(Servers, UpdateDownloadFaults, ::testing::Values("ftps", "https"),
                          [](const auto& info) { return std::string(info.param); });
 
+// A server that lists the setup program with its size and then sends more: the transfer stops as soon
+// as more than the listed size has arrived, the partial file is removed and the client's error box
+// says why; the old copy stays.
+TEST_F(UpdateDownloadTest, AServerSendingMoreThanItListedIsCutOff) {
+    const QByteArray data = pattern(1000);
+    struct Case {
+        const char* mode;
+        QStringList extra;
+        const char* text;  // the start of the box's text
+    };
+    const QList<Case> cases = {
+        {"https", {"--endless", "unannounced"}, "Sunucu, dosyanın listelenen boyundan (1000 bayt) fazlasını gönderiyor"},
+        {"https", {"--endless", "announced"}, "Sunucu, dosyanın listelenen boyundan (1000 bayt) fazlasını gönderiyor"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extra.join(' ').toStdString());
+        testsupport::RecordedMessages boxes;
+        ASSERT_TRUE(writeFile(local(), "eski kopya", QDateTime::currentDateTime().addDays(-30)));
+        UpdateServer server(QString::fromLatin1(c.mode), c.extra);
+        ASSERT_TRUE(server.putFile("lrkosa_ghje/" + kSetup, data, QDateTime::currentDateTime().addDays(-1)));
+        ASSERT_TRUE(server.start()) << server.error().toStdString();
+        auto w = connectedWindow(server, QString::fromLatin1(c.mode) == "https");
+        ASSERT_TRUE(w);
+        QTest::mouseClick(w->FTPGUNCELLE_, Qt::LeftButton);
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_EQ(boxes.shown[0].caption, "FTP hatası 12030");
+        EXPECT_TRUE(boxes.shown[0].text.startsWith(QString::fromUtf8(c.text))) << boxes.shown[0].text.toStdString();
+        EXPECT_EQ(w->FTPSTATUS()->text(), "Dosya PVN_Dod28-setup.exe alınamıyor");
+        EXPECT_EQ(readAll(local()), "eski kopya");
+        EXPECT_TRUE(strayFiles().isEmpty()) << strayFiles().join(",").toStdString();
+        EXPECT_FALSE(w->busy());
+        {
+            // The server noticed the client stop after a few of its writes, not after gigabytes.
+            w.reset();
+            QString log;
+            for (int i = 0; i < 250 && !(log = server.log()).contains("SENT "); ++i) QTest::qWait(20);
+            const qsizetype at = log.indexOf("SENT ");
+            ASSERT_GE(at, 0) << log.toStdString();
+            EXPECT_LT(log.mid(at + 5).section('\n', 0, 0).toLongLong(), 64LL << 20) << log.toStdString();
+        }
+    }
+}
+
 TEST_F(UpdateDownloadTest, NamesThatLeaveTheFolderNeverBecomeLocalPaths) {
     UpdateServer server("ftps");
     ASSERT_TRUE(server.putFile("lrkosa_ghje/" + kSetup, pattern(10)));

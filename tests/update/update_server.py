@@ -25,6 +25,10 @@ p.add_argument("--log", default="")
 p.add_argument("--no-mlsd", action="store_true")
 p.add_argument("--drop-after", type=int, default=-1, help="cut a download after this many bytes")
 p.add_argument("--size-delta", type=int, default=0, help="listed size = real size + delta")
+p.add_argument("--endless", choices=["", "unannounced", "announced"], default="",
+               help="HTTP: a download sends the file again and again until the client stops it, without a "
+                    "length or announcing a huge one; HEAD still lists the real size. The bytes sent are "
+                    "logged as SENT <n>")
 args = p.parse_args()
 
 log_lock = threading.Lock()
@@ -178,6 +182,9 @@ def run_http(tls):
                 return
             with open(path, "rb") as f:
                 data = f.read()
+            if body and args.endless:
+                self.send_endless(data)
+                return
             self.send_response(200)
             self.send_header("Content-Length", str(len(data) + args.size_delta))
             self.send_header("Last-Modified", email.utils.formatdate(os.path.getmtime(path), usegmt=True))
@@ -195,6 +202,24 @@ def run_http(tls):
                 self.wfile.flush()
                 self.close_connection = True
                 self.connection.shutdown(socket.SHUT_RDWR)
+
+        def send_endless(self, data):
+            self.send_response(200)
+            if args.endless == "announced":
+                self.send_header("Content-Length", str(1 << 40))
+            else:
+                self.send_header("Connection", "close")
+            self.end_headers()
+            self.close_connection = True
+            sent = 0
+            try:
+                # Bounded only so that a client that never stops cannot fill the disk of the test run.
+                while sent < (1 << 31):
+                    self.wfile.write(data)
+                    sent += len(data)
+            except (OSError, ssl.SSLError):
+                pass
+            log("SENT %d" % sent)
 
         def do_HEAD(self):
             self.head_or_get(False)
