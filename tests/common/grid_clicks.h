@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 
 #include "platform/grid/data_grid.h"
@@ -41,6 +42,33 @@ inline bool clickPopupItem(const QString& text) {
         return true;
     }
     return false;
+}
+
+// A paste into an entry field (a cell editor, a numeric field) as a user makes it: Ctrl+V, or the
+// context menu opened on the field and its paste item ("edit-paste") clicked. False when the menu or
+// its item was not there.
+[[nodiscard]] inline bool pasteIntoField(QWidget* field, bool byMenu) {
+    if (!byMenu) {
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        return true;
+    }
+    const QPoint at(4, 4);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, field->mapToGlobal(at));
+    QApplication::sendEvent(field, &event);
+    QPointer<QMenu> menu;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible()) menu = m;
+    if (!menu) return false;
+    QAction* item = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->objectName() == QLatin1String("edit-paste")) item = a;
+    if (!item) {
+        menu->close();
+        return false;
+    }
+    if (!item->isEnabled()) return false;
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    return QTest::qWaitFor([menu] { return !menu || !menu->isVisible(); });
 }
 
 }  // namespace testsupport
