@@ -14,6 +14,7 @@
 #include "core/text/messages.h"
 #include "core/text/number_text.h"
 #include "platform/locale_text.h"
+#include "platform/standard_menu.h"
 
 namespace {
 
@@ -348,17 +349,13 @@ void RIGHTSLE::contextMenuEvent(QContextMenuEvent* event) {
 void RIGHTSLE::numericContextMenu(QContextMenuEvent* event) {
     QMenu* menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (QAction* action : menu->actions()) {
-        const QString name = action->objectName();
-        if (name == QLatin1String("edit-undo") || name == QLatin1String("edit-redo") ||
-            name == QLatin1String("edit-cut") || name == QLatin1String("edit-delete")) {
-            action->setEnabled(false);
-        } else if (name == QLatin1String("edit-paste")) {
-            // Also with an empty clipboard: the paste then says that nothing fits.
-            action->setEnabled(!isReadOnly());
-            action->disconnect();
-            connect(action, &QAction::triggered, this, [this] { pasteNumber(); });
-        }
+    for (QKeySequence::StandardKey key : {QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut, QKeySequence::Delete})
+        if (QAction* action = platform::standardMenuAction(menu, key)) action->setEnabled(false);
+    if (QAction* paste = platform::standardMenuAction(menu, QKeySequence::Paste)) {
+        // Also with an empty clipboard: the paste then says that nothing fits.
+        paste->setEnabled(!isReadOnly());
+        paste->disconnect();
+        connect(paste, &QAction::triggered, this, [this] { pasteNumber(); });
     }
     menu->popup(event->globalPos());
     event->accept();

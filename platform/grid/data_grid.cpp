@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include "platform/standard_menu.h"
+
 namespace platform {
 
 namespace {
@@ -714,8 +716,7 @@ bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::ContextMenu) {
             QMenu* menu = edit->createStandardContextMenu();
             menu->setAttribute(Qt::WA_DeleteOnClose);
-            for (QAction* action : menu->actions()) {
-                if (action->objectName() != QLatin1String("edit-paste")) continue;
+            if (QAction* action = standardMenuAction(menu, QKeySequence::Paste)) {
                 action->setEnabled(!edit->isReadOnly());  // the handler also answers an empty clipboard
                 action->disconnect();
                 connect(action, &QAction::triggered, edit, pasteInto);

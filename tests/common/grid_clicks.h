@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "platform/grid/data_grid.h"
+#include "platform/standard_menu.h"
 
 namespace testsupport {
 
@@ -45,8 +46,8 @@ inline bool clickPopupItem(const QString& text) {
 }
 
 // A paste into an entry field (a cell editor, a numeric field) as a user makes it: Ctrl+V, or the
-// context menu opened on the field and its paste item ("edit-paste") clicked. False when the menu or
-// its item was not there.
+// context menu opened on the field and its paste item chosen with the arrow keys and
+// Enter. False when the menu or its item was not there.
 [[nodiscard]] inline bool pasteIntoField(QWidget* field, bool byMenu) {
     if (!byMenu) {
         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
@@ -59,15 +60,17 @@ inline bool clickPopupItem(const QString& text) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible()) menu = m;
     if (!menu) return false;
-    QAction* item = nullptr;
-    for (QAction* a : menu->actions())
-        if (a->objectName() == QLatin1String("edit-paste")) item = a;
+    QAction* item = platform::standardMenuAction(menu, QKeySequence::Paste);
     if (!item) {
         menu->close();
         return false;
     }
     if (!item->isEnabled()) return false;
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    // Down to the item (disabled items are passed over), then Enter.
+    for (int step = 0; step < menu->actions().size() && menu->activeAction() != item; ++step)
+        QTest::keyClick(menu, Qt::Key_Down);
+    if (menu->activeAction() != item) return false;
+    QTest::keyClick(menu, Qt::Key_Return);
     return QTest::qWaitFor([menu] { return !menu || !menu->isVisible(); });
 }
 
