@@ -1,6 +1,9 @@
 #include "controls/right_sle.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QMenu>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
@@ -9,11 +12,15 @@
 #include "controls/typed_key.h"
 #include "core/gui/menu_base.h"
 #include "core/text/messages.h"
+#include "core/text/number_text.h"
 #include "platform/locale_text.h"
+#include "platform/standard_menu.h"
 
 namespace {
 
 const QChar kPoint = QLatin1Char('.');
+
+const QString kMismatchText = QStringLiteral("Uyumsuz veri girişi...");
 
 QString zeros(int count) { return QString(qMax(0, count), QLatin1Char('0')); }
 
@@ -39,7 +46,8 @@ NumericEditResult PROCESSNUM(const NumericEditState& state, const NumericKey& ke
     int finish = qBound(0, state.finish, int(original.size()));
     if (finish < start) std::swap(start, finish);
     const bool typed = key.kind == NumericKey::Character;
-    const QChar k = key.character;
+    // A typed "," is the decimal point, as in every number text of the programs.
+    const QChar k = key.character == QLatin1Char(',') ? kPoint : key.character;
     const bool removal = key.kind == NumericKey::Backspace || key.kind == NumericKey::Delete;
     const bool digit = typed && k.isDigit() && k.unicode() < 128;
 
@@ -49,6 +57,9 @@ NumericEditResult PROCESSNUM(const NumericEditState& state, const NumericKey& ke
     bool inDecimals = n >= 1 && sep >= 1 && sep <= start;
     bool overwrite = state.overwrite;
     bool negative = state.negativePending;
+    // With 0 decimals a typed "." ends the number: what follows is a fraction, cut like any fraction
+    // digit beyond the decimals. Moving, removing and a new value end the cut.
+    bool fractionCut = state.fractionCut && n == 0 && !key.isMove() && !removal && !overwrite;
     bool removed = false;
     QString text = original;
 
@@ -100,6 +111,8 @@ NumericEditResult PROCESSNUM(const NumericEditState& state, const NumericKey& ke
                 integer = QStringLiteral("0");
                 decimals = zeros(n);
                 ++caret;
+                // No decimals: the value becomes 0 and the digits that follow are its fraction.
+                if (n == 0) fractionCut = true;
             }
         } else if (typed && k == QLatin1Char('-')) {
             negative = true;
@@ -142,6 +155,9 @@ NumericEditResult PROCESSNUM(const NumericEditState& state, const NumericKey& ke
         if (text.contains(QLatin1Char('-'))) text = SETFIELD(format, joined(integer), -1);
     } else if (typed && k == kPoint) {
         if (!inDecimals && n >= 1) ++caret;
+        if (n == 0) fractionCut = true;
+    } else if (digit && fractionCut) {
+        // A fraction digit of a field without decimals: cut.
     } else if (digit && inDecimals) {
         decimals = c == 1 ? QString(k) + decimals : decimals.left(c - 1) + k;
         text = SETFIELD(format, (negative ? QStringLiteral("-") : QString()) + joined(integer));
@@ -175,6 +191,7 @@ NumericEditResult PROCESSNUM(const NumericEditState& state, const NumericKey& ke
     result.caret = qBound(0, caret, int(text.size()));
     result.overwrite = overwrite;
     result.negativePending = negative;
+    result.fractionCut = fractionCut;
     return result;
 }
 
@@ -322,7 +339,47 @@ void RIGHTSLE::contextMenuEvent(QContextMenuEvent* event) {
         event->accept();
         return;
     }
+    if (kind() == Kind::Numeric) {
+        numericContextMenu(event);
+        return;
+    }
     QLineEdit::contextMenuEvent(event);
+}
+
+void RIGHTSLE::numericContextMenu(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (QKeySequence::StandardKey key : {QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut, QKeySequence::Delete})
+        if (QAction* action = platform::standardMenuAction(menu, key)) action->setEnabled(false);
+    if (QAction* paste = platform::standardMenuAction(menu, QKeySequence::Paste)) {
+        // Also with an empty clipboard: the paste then says that nothing fits.
+        paste->setEnabled(!isReadOnly());
+        paste->disconnect();
+        connect(paste, &QAction::triggered, this, [this] { pasteNumber(); });
+    }
+    menu->popup(event->globalPos());
+    event->accept();
+}
+
+bool RIGHTSLE::pasteNumber() {
+    if (kind() != Kind::Numeric || isReadOnly()) return false;
+    // The clipboard's number as the field takes a typed one: "," read as ".", the fraction cut at the
+    // field's decimals, then the picture's form.
+    const QString number = SDAYA(QApplication::clipboard()->text(), format_.Decimals()).trimmed();
+    bool hasDigit = false;
+    for (const QChar c : number) hasDigit = hasDigit || (c.isDigit() && c.unicode() < 128);
+    const QString formatted = hasDigit ? SETFIELD(number) : QString();
+    if (!hasDigit || formatted.contains(QLatin1Char('*')) || formatted.trimmed().size() > format_.Length()) {
+        ERRMESS(window(), kMismatchText);
+        return false;
+    }
+    setText(formatted);
+    setCursorPosition(int(formatted.size()));
+    overwrite_ = false;
+    negativePending_ = false;
+    fractionCut_ = false;
+    setModified(true);
+    return true;
 }
 
 void RIGHTSLE::numericKey(const NumericKey& key) {
@@ -336,9 +393,11 @@ void RIGHTSLE::numericKey(const NumericKey& key) {
     }
     state.overwrite = overwrite_;
     state.negativePending = negativePending_;
+    state.fractionCut = fractionCut_;
     const NumericEditResult r = PROCESSNUM(state, key, format_);
     overwrite_ = r.overwrite;
     negativePending_ = r.negativePending;
+    fractionCut_ = r.fractionCut;
     if (r.text != text()) setText(r.text);
     setCursorPosition(r.caret);
     if (r.modified) setModified(true);
@@ -388,13 +447,18 @@ void RIGHTSLE::keyPressEvent(QKeyEvent* event) {
     default:
         break;
     }
-    // Copy and select-all keep their meaning; keys that would put foreign text in (paste, cut, undo)
-    // are refused.
+    // Copy and select-all keep their meaning; a paste goes through the number check; keys that would
+    // put foreign text in (cut, undo) are refused.
     if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::SelectAll)) {
         QLineEdit::keyPressEvent(event);
         return;
     }
-    if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut) ||
+    if (event->matches(QKeySequence::Paste)) {
+        pasteNumber();
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Cut) ||
         event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
         event->accept();
         return;

@@ -1,9 +1,12 @@
 #pragma once
 // The self-formatting entry field. Bound to a numeric field format it keeps its text in the
 // picture's form at every key: integer digits push in at the caret while the text stays right-aligned,
-// "." jumps to the decimals where digits overwrite, "-" and "+" set and clear the sign, Backspace and
-// Delete remove the character before the caret, and after a double-click (or with the whole text
-// selected) the next key replaces the whole value. Bound to the date format it steps the date
+// "." jumps to the decimals where digits overwrite (in a field without decimals it ends the number: the
+// digits after it are cut, as the fraction of a typed number is cut at the field's decimals), "-" and
+// "+" set and clear the sign, Backspace and Delete remove the character before the caret, and after a
+// double-click (or with the whole text selected) the next key replaces the whole value. A paste (keys
+// or context menu) puts in the clipboard's number as typing would; a clipboard without a number
+// keeps the value and gives the error box "Uyumsuz veri girişi...". Bound to the date format it steps the date
 // with the keypad's + and -, opens the calendar dialog on a double-click and answers the date context
 // menu's "&Today" and "&Calendar...". Anything else is a plain entry field.
 #include <QLineEdit>
@@ -33,6 +36,7 @@ struct NumericEditState {
     int finish = 0;  // selection end; equal to start without a selection
     bool overwrite = true;         // the next key replaces the whole value
     bool negativePending = false;  // a "-" typed in overwrite mode: the next digit makes the value negative
+    bool fractionCut = false;      // a "." typed into a field without decimals: the digits that follow are cut
 };
 
 struct NumericEditResult {
@@ -40,6 +44,7 @@ struct NumericEditResult {
     int caret = 0;
     bool overwrite = false;
     bool negativePending = false;
+    bool fractionCut = false;
     bool beep = false;      // the key was refused
     bool modified = false;  // an integer digit went in
 };
@@ -88,6 +93,10 @@ public:
     QLineEdit* calendarFieldWidget() override { return this; }
 
     bool overwriteMode() const { return overwrite_; }
+    // The clipboard's text into a numeric field: its number cut to the field's decimals and written in
+    // the picture's form, replacing the value; text without a number (or one too wide for the picture)
+    // keeps the value and shows the error box "Uyumsuz veri girişi...". False when nothing went in.
+    bool pasteNumber();
     bool negativePending() const { return negativePending_; }
 
     // The date field's calendar: the dialog below the field; a confirmed date becomes the value.
@@ -116,6 +125,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // The standard menu of a numeric field: paste goes through pasteNumber, cut and undo are off.
+    void numericContextMenu(QContextMenuEvent* event);
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -129,6 +140,7 @@ private:
     FIELDSPEC format_;
     bool overwrite_ = true;
     bool negativePending_ = false;
+    bool fractionCut_ = false;
     bool alignCalendarLeft_ = true;
     int firstDayOfWeek_ = 1;
     MENU* contextMenu_ = nullptr;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/gui/icons.h"
+#include "core/gui/numeric_cell_paste.h"
 #include "core/problem/macro_link.h"
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
@@ -40,6 +41,7 @@ BAMAT_GIR_WIN::BAMAT_GIR_WIN(EditingHost& host, QWidget* parent)
     grid_->setObjectName(QStringLiteral("BROWSER"));
     grid_->setCellEditHandler([this](platform::GridCellEdit& e) { return CELLEDIT(e); });
     grid_->setEditChangeHandler([this](platform::GridEditChange& c) { EDITCHANGE(c); });
+    useNumericCellPaste(grid_, this, CHGALPHA1);
     grid_->bindKey(Qt::Key_Delete, [this] { FDELETE(); });
     setGrid(grid_, kBottomStrip);
     setMenu(new AMAT_GIRMENU());

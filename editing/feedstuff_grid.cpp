@@ -7,6 +7,7 @@
 
 #include "core/gui/icons.h"
 #include "core/gui/menu_windows.h"
+#include "core/gui/numeric_cell_paste.h"
 #include "core/problem/model_services.h"
 #include "core/program_state.h"
 #include "core/text/array_functions.h"
@@ -66,6 +67,7 @@ FeedstuffGrid::FeedstuffGrid(YM_BBROWSER* grid, FeedstuffGridOwner& owner) : gri
     grid_->setObjectName(QStringLiteral("BROWSER"));
     grid_->setCellEditHandler([this](platform::GridCellEdit& e) { return CELLEDIT(e); });
     grid_->setEditChangeHandler([this](platform::GridEditChange& c) { EDITCHANGE(c); });
+    useNumericCellPaste(grid_, grid_, CHGALPHA2);
     grid_->bindKey(Qt::Key_Delete, [this] { FDELETE(); });
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/gui/icons.h"
 #include "core/gui/menu_windows.h"
+#include "core/gui/numeric_cell_paste.h"
 #include "core/problem/group_combination_rows.h"
 #include "core/program_state.h"
 #include "core/text/messages.h"
@@ -49,6 +50,7 @@ NutrientGrid::NutrientGrid(GIRDEGBrowser* grid, NutrientGridOwner& owner) : grid
     grid_->setObjectName(QStringLiteral("BROWSER"));
     grid_->setCellEditHandler([this](platform::GridCellEdit& e) { return CELLEDIT(e); });
     grid_->setEditChangeHandler([this](platform::GridEditChange& c) { EDITCHANGE(c); });
+    useNumericCellPaste(grid_, grid_, CHGALPHA2);
     grid_->bindKey(Qt::Key_Delete, [this] { FDELETE(); });
 }
 

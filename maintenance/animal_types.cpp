@@ -22,23 +22,31 @@ QVariant flagOf(const QVariantList& row, int type) {
 
 }  // namespace
 
-void shiftFlagsLeft(reftables::TableRows& rows, int position, int count) {
+void shiftFlagsLeft(reftables::TableRows& rows, int position, int) {
     if (position < 1 || position > kMaxAnimalTypes) return;  // the removed type had no column
-    const int last = std::min(count, kMaxAnimalTypes);
+    // Every later column moves, also those past the last type: no column's content is lost or left
+    // behind for another type. The last column is cleared.
     for (QVariantList& row : rows) {
-        for (int type = position; type < last; ++type) setFlag(row, type, flagOf(row, type + 1));
-        // The former last type's column; with more types than columns, type 51 brought no flags.
-        if (last >= position) setFlag(row, last, false);
+        for (int type = position; type < kMaxAnimalTypes; ++type) setFlag(row, type, flagOf(row, type + 1));
+        setFlag(row, kMaxAnimalTypes, false);
     }
 }
 
-void shiftFlagsRight(reftables::TableRows& rows, int position, int count) {
+void shiftFlagsRight(reftables::TableRows& rows, int position, int) {
     if (position < 1 || position > kMaxAnimalTypes) return;
-    const int last = std::min(count, kMaxAnimalTypes - 1);
     for (QVariantList& row : rows) {
-        for (int type = last; type >= position; --type) setFlag(row, type + 1, flagOf(row, type));
+        for (int type = kMaxAnimalTypes - 1; type >= position; --type) setFlag(row, type + 1, flagOf(row, type));
         setFlag(row, position, false);
     }
+}
+
+bool lastFlagColumnUsed(const reftables::TableRows& rows) {
+    for (const QVariantList& row : rows) {
+        // A table of fewer flag fields ends at its own last one.
+        const int last = std::min(kMaxAnimalTypes, int(row.size()) - kLeadingFields);
+        if (last >= 1 && flagOf(row, last).toBool()) return true;
+    }
+    return false;
 }
 
 QList<TableWrite> animalTypeWrites(const reftables::TableRows& types, const ApplicabilityCopy* applicability) {

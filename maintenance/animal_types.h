@@ -22,15 +22,20 @@ struct ApplicabilityCopy {
     reftables::TableRows rows;
 };
 
-// The animal type `position` (1-based) of `count` types was removed: the flags of the later types move
-// one column to the left and the column of the former last type is cleared. Types beyond the last flag
-// column have no flags: nothing reaches past column 50, and flags of types before `position` never move.
+// The animal type `position` (1-based) of `count` types was removed: the flags of every later column
+// (also the columns past the last type) move one column to the left and column 50 is cleared. A type
+// beyond the last flag column had no flags: nothing moves.
 void shiftFlagsLeft(reftables::TableRows& rows, int position, int count);
 
-// A blank type was inserted at `position` before the `count` types there were: the flags of the types
-// from `position` on move one column to the right and the column at `position` is cleared. A flag
-// pushed past column 50 is dropped (the window refuses such an insertion before it happens).
+// A blank type was inserted at `position` before the `count` types there were: the flags of every
+// column from `position` on (also the columns past the last type) move one column to the right and the
+// column at `position` is cleared. A flag pushed past column 50 would be dropped: the window refuses
+// such an insertion before it happens (lastFlagColumnUsed).
 void shiftFlagsRight(reftables::TableRows& rows, int position, int count);
+
+// Whether any row has its flag set in the last flag column (50, or the last the table has): an
+// insertion would push it out.
+bool lastFlagColumnUsed(const reftables::TableRows& rows);
 
 // The writes of a save: the animal types and, when given, the applicability copy.
 QList<TableWrite> animalTypeWrites(const reftables::TableRows& types, const ApplicabilityCopy* applicability);

@@ -26,6 +26,9 @@ const QString kInfo = QStringLiteral("Bilgi...");
 const QString kAppendFailed = QStringLiteral("Kayıt ekleme başarısız...\r\n\r\nSonra tekrar deneyiniz!");
 const QString kLimitText = QStringLiteral("En fazla 50 hayvan türü tanımlanabilir!\r\n\r\n"
                                           "Hayvan türü eklenmedi.");
+const QString kLastColumnText = QStringLiteral("Besin maddesi uygunluk tablosunun son (50.) hayvan türü kolonunda "
+                                               "işaretli besin maddeleri var; araya giriş bu işaretleri silerdi!\r\n\r\n"
+                                               "Hayvan türü eklenmedi.");
 
 }  // namespace
 
@@ -272,6 +275,7 @@ bool HAY_TUR_KOD_WIND::INSBLNKREC(quint32& position, quint32& count) {
     s->setRows(rows);
     s->goTo(int(position));
     blankInserted_ = true;
+    changed_ = true;  // an insertion alone is a change: closing asks
     grid_->setCurrentColumnNo(2);
     resumePass();
     return true;
@@ -319,6 +323,11 @@ void HAY_TUR_KOD_WIND::PBINS() {
     if (!server() || server()->lastRec() == 0) return;
     if (refuseBeyondLimit()) return;
     if (!htbsLoaded_ && !GETBMSTOARRAY()) return;
+    // The columns move one place right: one whose flags would fall off the end refuses the insertion.
+    if (maintenance::lastFlagColumnUsed(htbs_.rows)) {
+        UYARI(this, kWarning, kLastColumnText);
+        return;
+    }
     quint32 position = 0;
     quint32 count = 0;
     if (INSBLNKREC(position, count)) INSHTBSWARRASWELL(position, count);

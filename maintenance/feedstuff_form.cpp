@@ -14,6 +14,7 @@
 
 #include "controls/dialog_buttons.h"
 #include "core/gui/icons.h"
+#include "core/gui/numeric_cell_paste.h"
 #include "core/tables/reference_tables.h"
 #include "core/tables/table_openers.h"
 #include "core/text/number_text.h"
@@ -190,6 +191,7 @@ void YM_YAZ_WIND::buildControls() {
     connect(animal_, &QComboBox::activated, this, [this](int index) { LISTBOXSELECT(index); });
 
     browser_->setCellEditHandler([this](platform::GridCellEdit& e) { return CELLEDIT(e); });
+    useNumericCellPaste(browser_, this, CHGALPHA1);
     browser_->setEditChangeHandler([this](platform::GridEditChange& change) {
         if (change.modified()) changed_ = true;
         if (!typingGuard_) return;

@@ -41,6 +41,12 @@ QString missingColumn(const QString& field) {
            QStringLiteral(" kolonu yok!\n\nHesaplama yapılmadı.");
 }
 
+QString missingColumns(const QStringList& fields) {
+    if (fields.size() == 1) return missingColumn(fields.first());
+    return QStringLiteral("Referans matriste ") + fields.join(QStringLiteral(", ")) +
+           QStringLiteral(" kolonları yok!\n\nHesaplama yapılmadı.");
+}
+
 QString missingUnit(const QString& field) {
     return QStringLiteral("Besin maddesi tanımlarında ") + field +
            QStringLiteral(" yok, birimi bilinmiyor!\n\nHesaplama yapılmadı.");
@@ -236,14 +242,17 @@ ToolPlan planBalance(const platform::ArrayServer& rows, Balance kind, const QMap
         const int field = rows.fieldPos(name);
         return textField(rows, field) && rows.fieldName(field) == name ? field : 0;
     };
+    // Every column the command lacks is named at once.
+    QStringList missing;
     const int km = column(QStringLiteral("KM"));
-    if (!km) return refuse(ToolPlan::Refusal::Warning, missingColumn(QStringLiteral("KM")));
+    if (!km) missing.append(QStringLiteral("KM"));
     for (Mineral& m : minerals) {
         m.field = column(m.name);
-        if (!m.field) return refuse(ToolPlan::Refusal::Warning, missingColumn(m.name));
+        if (!m.field) missing.append(m.name);
     }
     const int result = column(resultName);
-    if (!result) return refuse(ToolPlan::Refusal::Warning, missingColumn(resultName));
+    if (!result) missing.append(resultName);
+    if (!missing.isEmpty()) return refuse(ToolPlan::Refusal::Warning, missingColumns(missing));
     for (Mineral& m : minerals) {
         if (!units.contains(m.name)) return refuse(ToolPlan::Refusal::Warning, missingUnit(m.name));
         m.percent = units.value(m.name).trimmed() == QLatin1String("%");

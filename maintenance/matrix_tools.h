@@ -100,7 +100,8 @@ enum class Balance { Dcad, Ed };
 
 // The plan of filling DCAD or ED from KM and the minerals, for every row with a dry matter above 0.
 // `units` maps a nutrient column's name to its unit; a mineral in "%" is multiplied by 10. A column
-// or a mineral's unit that is missing refuses with a warning that names it.
+// or a mineral's unit that is missing refuses with a warning that names every missing column (or the
+// first mineral without a unit).
 ToolPlan planBalance(const platform::ArrayServer& rows, Balance kind, const QMap<QString, QString>& units);
 
 // The question asked before the balance is computed.

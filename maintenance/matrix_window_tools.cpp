@@ -138,9 +138,10 @@ void RM_EDIT_WINDOW::balanceCommand(bool dcad) {
     QMap<QString, QString> units;
     for (const MatrixNutrient& n : nutrients_)
         if (!units.contains(n.abbreviation.trimmed())) units.insert(n.abbreviation.trimmed(), n.unit.trimmed());
-    if (askYesNo(this, matrixtools::balanceQuestion(kind)) != platform::mb::IdYes) return;
+    // The columns the matrix lacks are told before anything is asked.
     const matrixtools::ToolPlan plan = matrixtools::planBalance(*server, kind, units);
     if (showRefusal(this, plan)) return;
+    if (askYesNo(this, matrixtools::balanceQuestion(kind)) != platform::mb::IdYes) return;
     browser_->suspendUpdate();
     server->suspendNotifications();
     matrixtools::applyChanges(*server, plan.changes);

@@ -4,6 +4,7 @@
 
 #include "controls/icon_push_button.h"
 #include "core/gui/icons.h"
+#include "core/gui/numeric_cell_paste.h"
 #include "core/text/number_text.h"
 #include "maintenance/editor_tables.h"
 #include "maintenance/matrix_tools.h"
@@ -44,6 +45,7 @@ void FIAT_STOK_YAZ_WIN::build() {
     grid_->setGeometry(du.rect(4, 3, 228, 259));
     grid_->setCellEditHandler([this](platform::GridCellEdit& e) { return CELLEDIT(e); });
     grid_->setEditChangeHandler([this](platform::GridEditChange& c) { EDITCHANGE(c); });
+    useNumericCellPaste(grid_, this, CHGALPHA2);
 
     buttons_ = maintenance::makeEditorButtons(this,
                                               {{"PBHSEC", 4, HEPSEC(), "Hepsi hepsi stokda var"},

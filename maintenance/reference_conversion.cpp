@@ -9,6 +9,7 @@
 #include "core/tables/reference_tables.h"
 #include "core/text/file_functions.h"
 #include "core/text/messages.h"
+#include "core/text/number_text.h"
 #include "maintenance/folder_dialogs.h"
 #include "maintenance/reference_backups.h"
 #include "platform/dbf/dbf_table.h"
@@ -121,6 +122,40 @@ bool ReferenceConversion::copySource(const QString& source, const QString& table
     return true;
 }
 
+namespace {
+
+// Whether the stored values of a matrix's enciphered fields (every text field outside the plain list of
+// the enciphering server) are, for the most part, plain number texts: a matrix never enciphered, or one
+// whose values a conversion brought in as they were.
+bool storedAsPlainNumbers(const QString& path) {
+    const CRYPTDBSERVER probe(path, true, true);
+    platform::DbfTable table;
+    if (!table.open(path, platform::DbfShare::Shared, platform::DbfAccess::ReadOnly)) return true;
+    table.setDeletedVisible(false);
+    int checked = 0;
+    int odd = 0;
+    for (table.goTop(); !table.eof(); table.skip()) {
+        for (int pos = 1; pos <= table.fieldCount(); ++pos) {
+            if (table.field(pos).type != 'C' || probe.isPlainField(table.fieldName(pos))) continue;
+            const QString text = table.textGet(pos);
+            if (text.trimmed().isEmpty()) continue;
+            ++checked;
+            if (!isPlainNumberText(text)) ++odd;
+        }
+    }
+    return odd * 2 <= checked;
+}
+
+// A matrix whose values are enciphered under a key other than the configured one cannot be taken over:
+// its values would be read as numbers without a word.
+bool keyFitsOrPlain(const QString& path) {
+    if (storedAsPlainNumbers(path)) return true;
+    CRYPTDBSERVER matrix(path, true, true);
+    return !matrix.status() && matrix.keyFits();
+}
+
+}  // namespace
+
 bool ReferenceConversion::AGIRLIKFULL() {
     platform::DbfTable matrix;
     if (!matrix.open(staged(reftables::kMatrix), platform::DbfShare::Exclusive, platform::DbfAccess::ReadWrite)) return false;
@@ -135,6 +170,7 @@ bool ReferenceConversion::AGIRLIKFULL() {
 bool ReferenceConversion::DOAKTAR28(const QString& path) {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QFileInfo(path).isFile()) return fail(QStringLiteral("RM dosyası seçili dizinde yok!"));
+    if (!keyFitsOrPlain(path)) return fail(CRYPTDBSERVER::wrongKeyText(QFileInfo(path).fileName()));
     if (!copySource(path, reftables::kMatrix)) return fail(QStringLiteral("Dosya kopyalama başarısız!"));
     if (!AGIRLIKFULL()) return fail(QStringLiteral("Dosya kopyalama başarısız!"));
     const QList<QPair<QString, QString>> others = {
@@ -155,6 +191,7 @@ bool ReferenceConversion::DOAKTAR27(const QString& path) {
     if (!QFileInfo(path).isFile()) return fail(QStringLiteral("RM veritabanı dosyası seçili dizinde yok!"));
     const QString nutrients = QDir(folder).filePath(reftables::kNutrients);
     if (!QFileInfo(nutrients).isFile()) return fail(QStringLiteral("BM tanımları veritabanı seçilen dizinde yok!"));
+    if (!keyFitsOrPlain(path)) return fail(CRYPTDBSERVER::wrongKeyText(QFileInfo(path).fileName()));
     if (!copySource(path, reftables::kMatrix)) return fail(QStringLiteral("Dosya kopyalama başarısız!"));
     if (!AGIRLIKFULL()) return fail(QStringLiteral("Dosya kopyalama başarısız!"));
     // The nutrient table rebuilt in the conversion layout, its fields carried over by name.
@@ -171,6 +208,7 @@ bool ReferenceConversion::DOAKTAR27(const QString& path) {
         platform::DbfTable source;
         if (!source.open(nutrients, platform::DbfShare::Shared, platform::DbfAccess::ReadOnly))
             return fail(QStringLiteral("Yedekli dosya açılamıyor!"));
+        source.setDeletedVisible(false);  // deleted definitions are not taken over
         if (!work.appendFrom(source) || !work.commit()) return fail(QStringLiteral("Yedekli dosyadan veriler kopyalanamıyor!"));
     }
     const QList<std::tuple<QString, QString, QString>> others = {
@@ -217,6 +255,21 @@ bool readOld(const QString& path, QList<platform::DbfField>* fields, QList<QVari
         rows->append(row);
     }
     return true;
+}
+
+// Every record of an old enciphered matrix, deciphered with the configured key. False when it does not
+// open or its values do not decipher to numbers under that key.
+bool readDeciphered(const QString& path, QList<platform::DbfField>* fields, QList<QVariantList>* rows) {
+    CRYPTDBSERVER table(path, true, true);
+    if (table.status() || !table.keyFits()) return false;
+    table.setDeletedVisible(false);
+    *fields = table.fields();
+    for (table.goTop(); !table.eof(); table.skip()) {
+        QVariantList row;
+        for (int pos = 1; pos <= fields->size(); ++pos) row.append(table.fieldGet(pos));
+        rows->append(row);
+    }
+    return !table.status();
 }
 
 // MASCAN: the entries of the field list whose name is the trimmed name.
@@ -275,7 +328,14 @@ bool ReferenceConversion::writeMatrix(const QString& oldMatrix, const QList<Nutr
         return fail(QStringLiteral("Yeni RM dosyası oluşturulamıyor!"));
     QList<platform::DbfField> oldFields;
     QList<QVariantList> oldRows;
-    if (!readOld(oldMatrix, &oldFields, &oldRows)) return fail(openFailure);
+    // A 2.6 matrix may hold its values enciphered: they are deciphered, or the conversion is refused,
+    // never taken over as the stored texts.
+    if (!version25 && QFileInfo::exists(oldMatrix) && !storedAsPlainNumbers(oldMatrix)) {
+        if (!readDeciphered(oldMatrix, &oldFields, &oldRows))
+            return fail(CRYPTDBSERVER::wrongKeyText(QFileInfo(oldMatrix).fileName()));
+    } else if (!readOld(oldMatrix, &oldFields, &oldRows)) {
+        return fail(openFailure);
+    }
     // DELLUNITS: only the first record is looked at.
     if (version25 && !oldRows.isEmpty() && position(oldFields, QStringLiteral("YM_ADI")) >= 0 &&
         oldRows.first().value(position(oldFields, QStringLiteral("YM_ADI"))).toString().trimmed() == QLatin1String("BIRIM"))

@@ -150,6 +150,36 @@ bool upgradeOldTable(const QString& path) {
     return ok;
 }
 
+bool removePlainPasswords(const QString& path) {
+    // Records whose value is neither blank nor a hash; a closed (deleted) account's password is as
+    // readable on disk as any other.
+    const auto plainRecords = [](platform::DbfTable& table) {
+        QList<int> records;
+        const int pos = table.fieldPos(kPasswordField);
+        table.setDeletedVisible(true);
+        for (int n = 1; pos > 0 && n <= table.recCount() && table.goTo(n); ++n) {
+            const QString stored = table.textGet(pos);
+            if (!stored.trimmed().isEmpty() && !passwordhash::isHash(stored)) records.append(n);
+        }
+        return records;
+    };
+    {
+        // A look first, so that a table without plain values is never held exclusively.
+        platform::DbfTable probe;
+        if (!probe.open(path, platform::DbfShare::Shared, platform::DbfAccess::ReadOnly)) return true;
+        if (plainRecords(probe).isEmpty()) return true;
+    }
+    platform::DbfTable table;
+    if (!table.open(path, platform::DbfShare::Exclusive, platform::DbfAccess::ReadWrite)) return false;
+    const int pos = table.fieldPos(kPasswordField);
+    bool ok = true;
+    for (int n : plainRecords(table)) ok = ok && table.goTo(n) && table.fieldPut(pos, QString());
+    ok = ok && table.commit();
+    table.close();
+    if (ok) syncFolder(QFileInfo(path).absolutePath());
+    return ok;
+}
+
 }  // namespace usertable
 
 bool CREAPWDBF() {
@@ -199,6 +229,12 @@ bool KONTPWDBF() {
         return false;
     }
     if (layout == TableLayout::OldPlain && !upgradeOldTable(path)) {
+        warn(kUpgradeFailed);
+        return false;
+    }
+    // A wide table may still hold passwords in the clear (widened by hand or by another program): they
+    // never log in, and they do not stay on disk either.
+    if (layout == TableLayout::Current && !removePlainPasswords(path)) {
         warn(kUpgradeFailed);
         return false;
     }

@@ -70,6 +70,11 @@ TableLayout tableLayout(const QList<platform::DbfField>& fields, QString* reason
 // rebuild worked.
 bool upgradeOldTable(const QString& path);
 
+// Blanks every PASSWORD value of a current table that is not a hash (deleted records included), in
+// place, so that no password stays on disk in the clear. True when nothing had to be done or the
+// values were overwritten.
+bool removePlainPasswords(const QString& path);
+
 // The answer of KSERVER::writeAccount.
 enum class AccountWrite { Written, NameTaken, Failed };
 

@@ -5,12 +5,34 @@
 #include "core/problem/problem_model.h"
 #include "core/text/messages.h"
 #include "core/text/report_layout.h"
+#include "platform/message_service.h"
+
+#include <QSet>
+
+#include <algorithm>
 
 namespace {
 
 const QString kZeroCell = QStringLiteral("     0.0000");
 
 QString pad(const QString& text, int width) { return text.leftJustified(width, QLatin1Char(' '), true); }
+
+// Codes below 100 are the feedstuff's own; from 100 on a code ties the feedstuff to a reference record.
+constexpr int kLastOwnCode = 99;
+
+QString codeTakenText(int code, const QString& older, const QString& added, int given) {
+    return QStringLiteral("%1 kodu problemde \"%2\" yem maddesine ait!\r\n\r\n\"%3\" yem maddesine %4 kodu verildi.")
+        .arg(code)
+        .arg(older, added)
+        .arg(given);
+}
+
+QString noFreeCodeText(int code, const QString& older, const QString& added) {
+    return QStringLiteral("%1 kodu problemde \"%2\" yem maddesine ait ve boş kod kalmadı!\r\n\r\n\"%3\" yem maddesi "
+                          "eklenmedi.")
+        .arg(code)
+        .arg(older, added);
+}
 
 }  // namespace
 
@@ -158,10 +180,31 @@ bool FeedstuffAddition::AMAT_YMEKLE_KY(const QList<int>& chosen) {
             for (qsizetype r = 0; r < m.ABMNAMES.size(); ++r) m.AMATRIS.append(QStringList(m.AYMGIR.size(), B11()));
     }
 
+    // Codes tell feedstuffs apart (the windows find and delete rows by code): a reference code that an
+    // older, different feedstuff of the problem has is replaced by a free one, not used by any feedstuff
+    // of the problem nor by another chosen one; without a free code the feedstuff is not added.
+    QSet<int> usedCodes;
+    for (const YMGIRROW& row : m.AYMGIR) usedCodes.insert(row.YMKOD);
+    for (const Pick& pick : picks) usedCodes.insert(pick.code);
+    QStringList codeNotes;
+
     for (const Pick& pick : picks) {
         if (m.AYMNAMES.contains(pick.name)) continue;
+        int code = pick.code;
+        const auto older = std::find_if(m.AYMGIR.cbegin(), m.AYMGIR.cend(), [&](const YMGIRROW& r) { return r.YMKOD == code; });
+        if (older != m.AYMGIR.cend()) {
+            int free = 1;
+            while (free <= kLastOwnCode && usedCodes.contains(free)) ++free;
+            if (free > kLastOwnCode) {
+                codeNotes.append(noFreeCodeText(code, older->YMNAME.trimmed(), pick.name));
+                continue;
+            }
+            codeNotes.append(codeTakenText(code, older->YMNAME.trimmed(), pick.name, free));
+            code = free;
+            usedCodes.insert(free);
+        }
         currentRecord_ = pick.recNo;
-        YMGIRROW row = YMGIRROW::blank(pick.code, pick.name);
+        YMGIRROW row = YMGIRROW::blank(code, pick.name);
         row.YMPRICE = reader_.matrixText(pick.recNo, QStringLiteral("FIATI"));
         m.AYMGIR.append(row);
         m.AYMNAMES.append(pick.name);
@@ -200,5 +243,7 @@ bool FeedstuffAddition::AMAT_YMEKLE_KY(const QList<int>& chosen) {
     }
     m.LYMDEG = true;
     m.LMATDEG = true;
+    for (const QString& note : codeNotes)
+        platform::MessageService::current().show({owner_, QStringLiteral("Uyarı..."), note, platform::mb::Ok | platform::mb::IconExclamation});
     return true;
 }

@@ -11,8 +11,11 @@
 //
 // All or nothing: a cancel puts the whole problem model back as it was before the addition. A new
 // feedstuff's name is its trimmed YM_ADI cut to the model's 25 characters; a name the problem already
-// has is skipped silently. AYMSTOK is not extended: the calling window appends one true per new
-// feedstuff (new feedstuffs are in stock) and sets LYMSTOKDEG.
+// has is skipped silently. A reference code that an older, different feedstuff of the problem already has
+// is replaced by the lowest free code below 100 (the user is told; without one the feedstuff is left out
+// and the user is told), so that no two feedstuffs of the problem share a code. AYMSTOK is not
+// extended: the calling window appends one true per new feedstuff (new feedstuffs are in stock) and
+// sets LYMSTOKDEG.
 #include <QList>
 #include <QString>
 #include <QStringList>

@@ -37,6 +37,7 @@ bool readText(const QString& path, TableText* out, QString* error) {
         return false;
     }
     out->fields = table.fields();
+    table.setDeletedVisible(false);
     for (table.goTop(); !table.eof(); table.skip()) {
         QStringList values;
         for (int pos = 1; pos <= out->fields.size(); ++pos) values.append(table.textGet(pos).trimmed());
@@ -327,8 +328,15 @@ bool readTableRows(const QString& path, QList<DbfField>* fields, TableRows* rows
         *error = table->status().description;
         return false;
     }
+    // Values deciphered under another key would be read as numbers without a word: refused.
+    if (auto* matrix = dynamic_cast<CRYPTDBSERVER*>(table.get()); matrix && !matrix->keyFits()) {
+        *error = CRYPTDBSERVER::wrongKeyText(fileNameOf(path));
+        return false;
+    }
     *fields = table->fields();
     rows->clear();
+    // Records marked deleted are no rows of the table.
+    table->setDeletedVisible(false);
     for (table->goTop(); !table->eof(); table->skip()) {
         QVariantList row;
         for (int pos = 1; pos <= fields->size(); ++pos) row.append(table->fieldGet(pos));

@@ -28,9 +28,10 @@ namespace {
 
 QString tablePath(const QString& fileName) { return programState().CUSERROOT + QLatin1Char('/') + fileName; }
 
-// Steps common to the five openers up to the open; `server` receives the new server.
+// Steps common to the five openers up to the open; `server` receives the new server. Records marked
+// deleted are hidden from the readers of the four reference tables (`hideDeleted`).
 template <typename Server>
-bool openTable(const QString& fileName, std::unique_ptr<Server>& server) {
+bool openTable(const QString& fileName, std::unique_ptr<Server>& server, bool hideDeleted = true) {
     server.reset();  // a server still held is closed first, so that it does not stand in its own way
     const QString path = tablePath(fileName);
     if (!QFileInfo::exists(path)) {
@@ -45,6 +46,7 @@ bool openTable(const QString& fileName, std::unique_ptr<Server>& server) {
         MESS2(fileName + QStringLiteral(" veri dosyası açılamadı! : ") + opened->status().description);
         return false;
     }
+    if (hideDeleted) opened->setDeletedVisible(false);
     server = std::move(opened);
     return true;
 }
@@ -54,7 +56,7 @@ bool openTable(const QString& fileName, std::unique_ptr<Server>& server) {
 bool FKDATAFOPEN() {
     const QString fileName = QStringLiteral("PVNFEEDKOD.DBF");
     std::unique_ptr<DBSERVERR>& server = openedTables().OFEEDKOD;
-    if (!openTable(fileName, server)) return false;
+    if (!openTable(fileName, server, false)) return false;
     const QString indexPath = tablePath(QStringLiteral("FEEDKODX.CDX"));
     makeTableWritable(indexPath);
     // A missing or unusable index file is built anew from the table.

@@ -77,8 +77,9 @@ QString normalise(const QString& typed, int n, bool withSign) {
         }
     }
 
+    // The fraction is cut to n digits, with n = 0 as with any other n: "2999.7" keeps its size as 2999.
+    const qsizetype point = t.indexOf(QLatin1Char('.'));
     if (n > 0) {
-        const qsizetype point = t.indexOf(QLatin1Char('.'));
         if (point >= 0) {
             const QString whole = t.left(point);
             QString fraction = t.mid(point + 1);
@@ -91,8 +92,12 @@ QString normalise(const QString& typed, int n, bool withSign) {
         } else {
             t += QLatin1Char('.') + QString(n, QLatin1Char('0'));
         }
-    } else {
-        t.remove(QLatin1Char('.'));
+    } else if (point >= 0) {
+        // A whole part without a digit above 0 is cut to 0 ("-.5" and "-0.5" -> "0").
+        t.truncate(point);
+        bool zero = true;
+        for (const QChar c : t) zero = zero && (c == QLatin1Char('-') || c == QLatin1Char('0'));
+        if (zero) t = QStringLiteral("0");
     }
 
     if (t.startsWith(QLatin1Char('.'))) t.prepend(QLatin1Char('0'));

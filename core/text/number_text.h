@@ -92,7 +92,8 @@ bool FLOATEQUAL(double a, double b, int n);
 
 // Signed field with exactly n decimals: blanks trimmed, "," read as ".", a "-" counts only when it is
 // the first character (any other "-" is dropped and the value is positive), other characters dropped,
-// leading zeros removed, fraction digits beyond n cut (never rounded), n = 0 removes every point.
+// leading zeros removed, fraction digits beyond n cut (never rounded), with n = 0 as with any other n
+// ("12.5" -> 12, "1.000" -> 1).
 // Nothing numeric gives 11 blanks. A text that would be wider than 11 characters loses fraction digits
 // until it fits; one whose whole part alone is wider gives 11 blanks.
 QString SDAYA(const QString& text, int n);

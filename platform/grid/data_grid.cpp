@@ -1,6 +1,7 @@
 #include "platform/grid/data_grid.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -10,6 +11,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include "platform/standard_menu.h"
+
 namespace platform {
 
 namespace {
@@ -17,6 +20,7 @@ namespace {
 const char* const kOriginal = "platformGridOriginal";
 const char* const kLoading = "platformGridLoading";
 const char* const kRewriting = "platformGridRewriting";
+const char* const kPasteColumn = "platformGridPasteColumn";
 
 // The view of the frozen leading columns; it lies over the grid's left edge and shares its model and
 // selection. Presses go to the grid's handlers like presses on the grid itself.
@@ -697,6 +701,31 @@ void DataGrid::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
+    // The paste road of a cell editor: the owner's paste handler decides what goes in.
+    if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && paste_ && edit->property(kPasteColumn).isValid()) {
+        const int column = edit->property(kPasteColumn).toInt();
+        const auto pasteInto = [this, edit, column] {
+            if (edit->isReadOnly()) return;
+            if (const std::optional<QString> text = paste_(column, QApplication::clipboard()->text())) edit->insert(*text);
+        };
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+            pasteInto();
+            event->accept();
+            return true;
+        }
+        if (event->type() == QEvent::ContextMenu) {
+            QMenu* menu = edit->createStandardContextMenu();
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            if (QAction* action = standardMenuAction(menu, QKeySequence::Paste)) {
+                action->setEnabled(!edit->isReadOnly());  // the handler also answers an empty clipboard
+                action->disconnect();
+                connect(action, &QAction::triggered, edit, pasteInto);
+            }
+            menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+            event->accept();
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonPress &&
         (watched == horizontalHeader()->viewport() || watched == frozen_->horizontalHeader()->viewport())) {
         auto* me = static_cast<QMouseEvent*>(event);
@@ -738,6 +767,8 @@ void DataGrid::editorOpened(QWidget* editor, const QModelIndex& index) {
     auto* edit = qobject_cast<QLineEdit*>(editor);
     if (!edit) return;
     const int column = index.column() + 1;
+    edit->setProperty(kPasteColumn, column);
+    edit->installEventFilter(this);
     connect(edit, &QLineEdit::textChanged, this, [this, edit, column] {
         if (edit->property(kRewriting).toBool() || edit->property(kLoading).toBool()) return;
         if (!editChange_) return;

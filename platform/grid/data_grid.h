@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // The data grid of the editing windows and dialogs: a QTableView over an ArrayServer (owned by the
 // grid) with columns bound by field name, frozen leading columns, colour conditions, check and computed
 // columns, spreadsheet-style editing with a three-step cell-edit protocol, key bindings and the
@@ -80,6 +81,13 @@ public:
     void bindKey(int qtKey, std::function<void()> command);
     void setCellEditHandler(std::function<bool(GridCellEdit&)> handler) { cellEdit_ = std::move(handler); }
     void setEditChangeHandler(std::function<void(GridEditChange&)> handler) { editChange_ = std::move(handler); }
+    // A paste into a cell editor (its paste key or its context menu's paste item): the handler gets the
+    // grid column and the clipboard's text and answers the text to insert at the editor's caret, or
+    // nothing to refuse the paste (the editor keeps its text). Without a handler the editor pastes as
+    // any entry field does.
+    void setPasteHandler(std::function<std::optional<QString>(int column, const QString& clipboard)> handler) {
+        paste_ = std::move(handler);
+    }
     void setNotifyHook(std::function<void(int code, const QString& description)> hook) { notifyHook_ = std::move(hook); }
     // A double click on a data cell, reported after the view's own handling: the press before it has
     // made the clicked record and column current (a column that is not selectable stays not current, so
@@ -182,6 +190,7 @@ private:
     std::map<int, std::function<void()>> keyBindings_;
     std::function<bool(GridCellEdit&)> cellEdit_;
     std::function<void(GridEditChange&)> editChange_;
+    std::function<std::optional<QString>(int, const QString&)> paste_;
     std::function<void(int column)> captionClick_;
     std::function<void(int, const QString&)> notifyHook_;
     std::function<void(const GridCell&)> doubleClick_;

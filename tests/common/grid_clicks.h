@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 
 #include "platform/grid/data_grid.h"
+#include "platform/standard_menu.h"
 
 namespace testsupport {
 
@@ -41,6 +43,35 @@ inline bool clickPopupItem(const QString& text) {
         return true;
     }
     return false;
+}
+
+// A paste into an entry field (a cell editor, a numeric field) as a user makes it: Ctrl+V, or the
+// context menu opened on the field and its paste item chosen with the arrow keys and
+// Enter. False when the menu or its item was not there.
+[[nodiscard]] inline bool pasteIntoField(QWidget* field, bool byMenu) {
+    if (!byMenu) {
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        return true;
+    }
+    const QPoint at(4, 4);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, field->mapToGlobal(at));
+    QApplication::sendEvent(field, &event);
+    QPointer<QMenu> menu;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible()) menu = m;
+    if (!menu) return false;
+    QAction* item = platform::standardMenuAction(menu, QKeySequence::Paste);
+    if (!item) {
+        menu->close();
+        return false;
+    }
+    if (!item->isEnabled()) return false;
+    // Down to the item (disabled items are passed over), then Enter.
+    for (int step = 0; step < menu->actions().size() && menu->activeAction() != item; ++step)
+        QTest::keyClick(menu, Qt::Key_Down);
+    if (menu->activeAction() != item) return false;
+    QTest::keyClick(menu, Qt::Key_Return);
+    return QTest::qWaitFor([menu] { return !menu || !menu->isVisible(); });
 }
 
 }  // namespace testsupport

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "../common/active_window.h"
+#include "../common/grid_clicks.h"
 #include "../common/qstring_print.h"
 #include "../common/test_support.h"
 #include "controls/right_sle.h"
@@ -68,6 +69,13 @@ TEST(ControlsNumericEngine, KeysOnAPicture) {
         {"picture 9999: digits push in", "9999", "   0", 0, 0, true, "1234", "1234", 4, false},
         {"picture 9999: a fifth digit beeps", "9999", "1234", 4, 4, false, "5", "1234", 4, true},
         {"picture 9999: Backspace", "9999", "1234", 4, 4, false, "\b", " 123", 4, false},
+        // Without decimals the fraction is cut: the number keeps its size.
+        {"picture 9999: 2999.7", "9999", "   0", 0, 0, true, "2999.7", "2999", 4, false},
+        {"picture 9999: 12.5", "9999", "   0", 0, 0, true, "12.5", "  12", 4, false},
+        {"picture 9999: -12,55 typed", "9999", "   0", 0, 0, true, "-12,55", " -12", 4, false},
+        {"picture 9999: .5 is 0", "9999", "   7", 0, 0, true, ".5", "   0", 4, false},
+        {"picture 9999: Backspace after the point ends the cut", "9999", "   0", 0, 0, true, "12.5\b3", "  13", 4,
+         false},
     };
     for (const EngineCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -76,7 +84,7 @@ TEST(ControlsNumericEngine, KeysOnAPicture) {
         NumericEditResult r;
         for (const char* k = c.keys; *k; ++k) {
             r = PROCESSNUM(state, key(*k), format);
-            state = {r.text, r.caret, r.caret, r.overwrite, r.negativePending};
+            state = {r.text, r.caret, r.caret, r.overwrite, r.negativePending, r.fractionCut};
         }
         EXPECT_EQ(r.text, QString::fromLatin1(c.expected));
         EXPECT_EQ(r.caret, c.caret);
@@ -141,13 +149,10 @@ TEST_F(RightSleTest, NumericFieldWithRealKeys) {
     ASSERT_EQ(messages.tones.size(), 1);
     EXPECT_EQ(messages.tones.first().frequencyHz, 100);
 
-    // Copy keeps its meaning and changes nothing; paste cannot break the form.
+    // Copy keeps its meaning and changes nothing.
     field->selectAll();
     QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("123.50"));
-    EXPECT_EQ(field->text(), QStringLiteral("123.50"));
-    QApplication::clipboard()->setText(QStringLiteral("abc"));
-    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(field->text(), QStringLiteral("123.50"));
 
     // Read-only: neither typing nor Backspace changes the text.
@@ -156,6 +161,69 @@ TEST_F(RightSleTest, NumericFieldWithRealKeys) {
     QTest::keyClick(field, Qt::Key_Backspace);
     QTest::keyClick(field, Qt::Key_7);
     EXPECT_EQ(field->text(), QStringLiteral("123.50"));
+}
+
+// Pastes by Ctrl+V and by the context menu's paste item: a number goes in as typed, cut to the field's
+// decimals; anything else keeps the value and gives the error box.
+TEST_F(RightSleTest, PasteTakesNumbersOnlyByKeysAndByTheContextMenu) {
+    const struct {
+        const char* picture;
+        const char* clip;
+        const char* expected;  // nullptr: refused, the value stays
+    } cases[] = {
+        {"999.99", "12,5", " 12.50"}, {"999.99", "12.559", " 12.55"}, {"999.99", "-3,5", " -3.50"},
+        {"999.99", "abc", nullptr},   {"999.99", "", nullptr},        {"999.99", "12345", nullptr},
+        {"9999", "2999,7", "2999"},   {"9999", "-12.5", " -12"},      {"9999", "x", nullptr},
+    };
+    for (const bool byMenu : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.picture) + " <- \"" + c.clip + "\"" + (byMenu ? " (menu)" : " (keys)"));
+            field->setFieldFormat(FIELDSPEC::numeric(QString::fromLatin1(c.picture)));
+            field->VALUE(7.0);
+            const QString before = field->text();
+            field->setModified(false);
+            messages.shown.clear();
+            QApplication::clipboard()->setText(QString::fromUtf8(c.clip));
+            ASSERT_TRUE(testsupport::pasteIntoField(field, byMenu));
+            if (c.expected) {
+                EXPECT_EQ(field->text(), QString::fromLatin1(c.expected));
+                EXPECT_TRUE(field->isModified());
+                EXPECT_TRUE(messages.shown.isEmpty());
+            } else {
+                EXPECT_EQ(field->text(), before);
+                EXPECT_FALSE(field->isModified());
+                ASSERT_EQ(messages.shown.size(), 1);
+                EXPECT_EQ(messages.shown[0].caption, QStringLiteral("Hata..."));
+                EXPECT_EQ(messages.shown[0].text, QStringLiteral("Uyumsuz veri girişi..."));
+            }
+        }
+    }
+    // A read-only field takes nothing and says nothing.
+    field->setFieldFormat(FIELDSPEC::numeric(QStringLiteral("9999")));
+    field->VALUE(7.0);
+    field->setReadOnly(true);
+    messages.shown.clear();
+    QApplication::clipboard()->setText(QStringLiteral("12"));
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), QStringLiteral("   7"));
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+// Typed with real keys into a field without decimals, "2999,7" keeps its size.
+TEST_F(RightSleTest, TypedFractionIsCutWithoutDecimals) {
+    field->setFieldFormat(FIELDSPEC::numeric(QStringLiteral("99999")));
+    field->VALUE(0.0);
+    QTest::keyClicks(field, QStringLiteral("2999.7"));
+    EXPECT_EQ(field->text(), QStringLiteral(" 2999"));
+    EXPECT_DOUBLE_EQ(field->VALUE().toDouble(), 2999.0);
+    QTest::mouseDClick(field, Qt::LeftButton);
+    QTest::keyClicks(field, QStringLiteral("-12,5"));
+    EXPECT_EQ(field->text(), QStringLiteral("  -12"));
+    // With decimals the "," goes to the decimals like the ".".
+    field->setFieldFormat(FIELDSPEC::numeric(QStringLiteral("9999.99")));
+    QTest::mouseDClick(field, Qt::LeftButton);
+    QTest::keyClicks(field, QStringLiteral("-299,757"));
+    EXPECT_EQ(field->text(), QStringLiteral("-299.75"));
 }
 
 TEST_F(RightSleTest, ZeroPadEnableAndDisable) {

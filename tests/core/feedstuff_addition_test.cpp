@@ -155,6 +155,39 @@ TEST_F(FeedstuffAdditionTest, NamesAreCutToTheModelWidthAndKnownNamesAreSkipped)
     expectAligned();
 }
 
+// A reference feedstuff whose code an older, different feedstuff of the problem has gets the lowest free
+// code (not one of the problem nor of another chosen feedstuff) and the user is told; the old one keeps
+// its code, so no two feedstuffs share one.
+TEST_F(FeedstuffAdditionTest, ACodeTakenByAnotherFeedstuffIsReplacedByAFreeOne) {
+    ASSERT_TRUE(appendFeedstuff(YMGIRROW::blank(2, "Eski Yem"), true, {}));
+    ASSERT_TRUE(appendFeedstuff(YMGIRROW::blank(1, "Kepek"), true, {}));
+    appendNutrientRow(BMGIRROW::blank(3, "KM", "%"), {cell(1), cell(1)});
+    FeedstuffAddition addition(ref);
+    ASSERT_TRUE(addition.AMAT_YMEKLE_KY({2, 3}));
+    const ProblemModel& m = problemModel();
+    EXPECT_EQ(m.AYMNAMES, QStringList({"Eski Yem", "Kepek", "Arpa", "Soya Küspesi"}));
+    QList<int> codes;
+    for (const YMGIRROW& row : m.AYMGIR) codes.append(row.YMKOD);
+    EXPECT_EQ(codes, QList<int>({2, 1, 4, 3})) << "1, 2 and 3 are taken: Arpa gets 4";
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].caption, QStringLiteral("Uyarı..."));
+    EXPECT_EQ(messages.shown[0].text,
+              QStringLiteral("2 kodu problemde \"Eski Yem\" yem maddesine ait!\r\n\r\n\"Arpa\" yem maddesine 4 kodu verildi."));
+    EXPECT_EQ(m.AMATRIS, QList<QStringList>({{cell(1), cell(1), cell(89), cell(90)}}));
+    expectAligned();
+
+    // Without a free code below 100 the feedstuff is left out, and the user is told.
+    resetProblemModel();
+    messages.clear();
+    for (int code = 1; code <= 99; ++code)
+        ASSERT_TRUE(appendFeedstuff(YMGIRROW::blank(code, QString("Y%1").arg(code)), true, {}));
+    appendNutrientRow(BMGIRROW::blank(3, "KM", "%"), QStringList(99, cell(1)));
+    ASSERT_TRUE(addition.AMAT_YMEKLE_KY({2}));
+    EXPECT_EQ(problemModel().AYMGIR.size(), 99);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].text.endsWith(QStringLiteral("\"Arpa\" yem maddesi eklenmedi."))) << messages.shown[0].text.toStdString();
+}
+
 TEST_F(FeedstuffAdditionTest, AProblemThatCannotTakeMoreIsLeftAlone) {
     QStringList names;
     for (int i = 0; i < MAXYMCOUNT - 1; ++i) names.append(QString("Y%1").arg(i));

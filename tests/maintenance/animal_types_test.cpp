@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QMenu>
 #include <QProcess>
 #include <QTest>
@@ -38,10 +39,11 @@ QString columnOf(const reftables::TableRows& rows, int column) {
     return text;
 }
 
-// Which original column each of the columns 1..7 now holds (0: cleared, -1: none of them).
+// Which original column each of the columns 1..8 now holds (0: cleared, -1: none of them); column 8
+// is empty in the original, so a column that moved past the patterned ones is seen as well.
 QList<int> columnSources(const reftables::TableRows& original, const reftables::TableRows& now) {
     QList<int> sources;
-    for (int column = 1; column <= kColumns; ++column) {
+    for (int column = 1; column <= kColumns + 1; ++column) {
         const QString text = columnOf(now, column);
         int source = text.contains(QLatin1Char('1')) ? -1 : 0;
         for (int from = 1; from <= kColumns && source == -1; ++from)
@@ -131,14 +133,14 @@ TEST_F(AnimalTypesTest, RowOperationsMoveTheirColumns) {
     const QList<Case> cases = {
         {"delete type 2",
          [&](HAY_TUR_KOD_WIND& w, testsupport::RecordedMessages& m) { at(w, 2); m.answer(platform::mb::IdYes); w.PBSIL(); },
-         2, {1, 3, 4, 5, 0, 6, 7}, [](const QStringList& n) { return without(n, 1); }},
+         2, {1, 3, 4, 5, 6, 7, 0, 0}, [](const QStringList& n) { return without(n, 1); }},
         {"delete type 5",
          [&](HAY_TUR_KOD_WIND& w, testsupport::RecordedMessages& m) { at(w, 5); m.answer(platform::mb::IdYes); w.PBSIL(); },
-         4, {1, 2, 3, 4, 0, 6, 7}, [](const QStringList& n) { return without(n, 4); }},
+         4, {1, 2, 3, 4, 6, 7, 0, 0}, [](const QStringList& n) { return without(n, 4); }},
         {"insert before type 2", [&](HAY_TUR_KOD_WIND& w, testsupport::RecordedMessages&) { at(w, 2); w.PBINS(); },
-         2, {1, 0, 2, 3, 4, 5, 7}, [](const QStringList& n) { return with(n, 1, QString()); }},
+         2, {1, 0, 2, 3, 4, 5, 6, 7}, [](const QStringList& n) { return with(n, 1, QString()); }},
         {"insert before type 1", [&](HAY_TUR_KOD_WIND& w, testsupport::RecordedMessages&) { at(w, 1); w.PBINS(); },
-         1, {0, 1, 2, 3, 4, 5, 7}, [](const QStringList& n) { return with(n, 0, QString()); }},
+         1, {0, 1, 2, 3, 4, 5, 6, 7}, [](const QStringList& n) { return with(n, 0, QString()); }},
         {"delete type 2, then insert before it",
          [&](HAY_TUR_KOD_WIND& w, testsupport::RecordedMessages& m) {
              at(w, 2);
@@ -146,10 +148,10 @@ TEST_F(AnimalTypesTest, RowOperationsMoveTheirColumns) {
              w.PBSIL();
              w.PBINS();
          },
-         2, {1, 0, 3, 4, 5, 6, 7}, [](const QStringList& n) { return with(without(n, 1), 1, QString()); }},
+         2, {1, 0, 3, 4, 5, 6, 7, 0}, [](const QStringList& n) { return with(without(n, 1), 1, QString()); }},
         {"No to the question",
          [&](HAY_TUR_KOD_WIND& w, testsupport::RecordedMessages& m) { at(w, 2); m.answer(platform::mb::IdNo); w.PBSIL(); },
-         2, {1, 2, 3, 4, 5, 6, 7}, [](const QStringList& n) { return n; }},
+         2, {1, 2, 3, 4, 5, 6, 7, 0}, [](const QStringList& n) { return n; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,8 +164,8 @@ TEST_F(AnimalTypesTest, RowOperationsMoveTheirColumns) {
         EXPECT_EQ(columnSources(original_, window.AHTBS()), c.sources);
         EXPECT_EQ(window.applicabilityLoads(), 1);
         for (const QVariantList& row : window.AHTBS())
-            for (int column = kColumns + 1; column <= reftables::kFlagFields; ++column) ASSERT_FALSE(row.at(column + 2).toBool());
-        const bool moved = c.sources != QList<int>{1, 2, 3, 4, 5, 6, 7};
+            for (int column = kColumns + 2; column <= reftables::kFlagFields; ++column) ASSERT_FALSE(row.at(column + 2).toBool());
+        const bool moved = c.sources != QList<int>{1, 2, 3, 4, 5, 6, 7, 0};
         EXPECT_EQ(window.LHTBSCHANGED(), moved);
         for (const platform::MessageBoxRequest& box : messages_.shown)
             EXPECT_EQ(box.text, QStringLiteral("Seçili hayvan türü siliniyor!"));
@@ -239,7 +241,7 @@ TEST_F(AnimalTypesTest, SaveWritesTypesAndColumnsTogether) {
         EXPECT_EQ(messages_.shown.at(1).text, QStringLiteral("Değişikliklerin kaydı yapıldı..."));
     }
     EXPECT_EQ(typesOnDisk(), with(without(names_, 1), 1, QStringLiteral("Yeni Tür")));
-    EXPECT_EQ(columnSources(original_, applicabilityOnDisk()), (QList<int>{1, 0, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(columnSources(original_, applicabilityOnDisk()), (QList<int>{1, 0, 3, 4, 5, 6, 7, 0}));
     EXPECT_EQ(reftables::checkInvariants(root()), QStringList());
 
     // Nothing changed: the note, and the window stays.
@@ -272,21 +274,75 @@ TEST_F(AnimalTypesTest, ClosingRemovesUnnamedRows) {
     QStringList expected = names_;
     expected[0] = QStringLiteral("Süt Sığırı");
     EXPECT_EQ(typesOnDisk(), expected);
-    EXPECT_EQ(columnSources(original_, applicabilityOnDisk()), (QList<int>{1, 2, 3, 4, 5, 0, 0}));
+    EXPECT_EQ(columnSources(original_, applicabilityOnDisk()), (QList<int>{1, 2, 3, 4, 5, 6, 7, 0}));
     EXPECT_EQ(reftables::checkInvariants(root()), QStringList());
 
-    // An insertion and No: nothing written; an insertion alone asks nothing.
+    // An insertion, named or not, is a change: closing asks; No writes nothing.
     before_ = maintenancetest::snapshot(root());
     for (bool edit : {true, false}) {
         messages_.clear();
         HAY_TUR_KOD_WIND window;
         window.server()->goTo(3);
         window.PBINS();
+        EXPECT_TRUE(window.changed());
         if (edit) window.server()->fieldPut("HTNAME", QStringLiteral("Kanatlı"));
+        messages_.answer(platform::mb::IdNo);
         window.PBCIKIS();
-        EXPECT_EQ(messages_.shown.size(), edit ? 1 : 0);
+        ASSERT_EQ(messages_.shown.size(), 1);
+        EXPECT_EQ(messages_.shown.at(0).text, QStringLiteral("Hayvan Türü - Kod tanımları değişti.\n\nKaydetmek istiyor musunuz?"));
         EXPECT_EQ(maintenancetest::snapshot(root()), before_);
     }
+}
+
+// Five types, a type inserted before the second and saved: the applicability table read back by the DBF
+// peer holds every column's content one place further right (the sixth column's too), column 2 empty.
+// With a flag in the last column the insertion is refused before anything changes.
+TEST_F(AnimalTypesTest, InsertionKeepsEveryColumnOrIsRefused) {
+    const auto peerColumn = [](const testsupport::PeerTable& peer, int column) {
+        QString text;
+        for (const QJsonValue& record : peer.records)
+            text += record.toObject().value(QString::number(column)).toBool() ? QLatin1Char('1') : QLatin1Char('0');
+        return text;
+    };
+    {
+        HAY_TUR_KOD_WIND window;
+        window.server()->goTo(2);
+        window.PBINS();
+        window.server()->fieldPut("HTNAME", QStringLiteral("Kuzu"));
+        window.PBKAYDET();
+    }
+    const testsupport::PeerTable peer = testsupport::readWithDbfread(table(reftables::kApplicability));
+    ASSERT_TRUE(peer.ok) << peer.error.toStdString();
+    ASSERT_EQ(peer.records.size(), original_.size());
+    const QString empty(original_.size(), QLatin1Char('0'));
+    EXPECT_EQ(peerColumn(peer, 1), columnOf(original_, 1));
+    EXPECT_EQ(peerColumn(peer, 2), empty);
+    for (int column = 2; column <= kColumns; ++column)
+        EXPECT_EQ(peerColumn(peer, column + 1), columnOf(original_, column)) << column;
+    for (int column = kColumns + 2; column <= reftables::kFlagFields; ++column) EXPECT_EQ(peerColumn(peer, column), empty);
+    EXPECT_EQ(typesOnDisk(), with(names_, 1, QStringLiteral("Kuzu")));
+
+    // A flag in column 50: refused with the warning, nothing moved, nothing changed, nothing written.
+    maintenance::TableWrite applicability = maintenancetest::tableAsRows(root(), reftables::kApplicability);
+    applicability.rows[1][reftables::kFlagFields + 2] = true;
+    ASSERT_TRUE(maintenance::writeReferenceTables({applicability}).ok);
+    before_ = maintenancetest::snapshot(root());
+    messages_.clear();
+    HAY_TUR_KOD_WIND window;
+    const QStringList rows = rowsOf(window);
+    window.server()->goTo(2);
+    window.PBINS();
+    ASSERT_EQ(messages_.shown.size(), 1);
+    EXPECT_EQ(messages_.shown.at(0).caption, QStringLiteral("Uyarı..."));
+    EXPECT_TRUE(messages_.shown.at(0).text.endsWith(QStringLiteral("Hayvan türü eklenmedi.")));
+    EXPECT_EQ(rowsOf(window), rows);
+    EXPECT_FALSE(window.changed());
+    EXPECT_FALSE(window.LHTBSCHANGED());
+    for (int column = 1; column <= reftables::kFlagFields; ++column)
+        EXPECT_EQ(columnOf(window.AHTBS(), column), columnOf(applicability.rows, column)) << column;
+    window.PBCIKIS();
+    EXPECT_EQ(messages_.shown.size(), 1) << "nothing to save";
+    expectUnchanged();
 }
 
 // At 50 types, adding and inserting are refused; the flags of types 1..50 stay as they are.
@@ -382,7 +438,7 @@ TEST_F(AnimalTypesTest, FailedSaveKeepsTablesAndEdits) {
 
     window.PBKAYDET();
     EXPECT_EQ(typesOnDisk(), edited);
-    EXPECT_EQ(columnSources(original_, applicabilityOnDisk()), (QList<int>{1, 3, 4, 5, 0, 6, 7}));
+    EXPECT_EQ(columnSources(original_, applicabilityOnDisk()), (QList<int>{1, 3, 4, 5, 6, 7, 0, 0}));
 }
 
 // A save killed at any step is undone by the recovery: both tables byte for byte as before.
@@ -396,7 +452,7 @@ TEST_F(AnimalTypesTest, KilledSaveIsUndone) {
     }
     EXPECT_EQ(maintenancetest::runReferenceChild({"animaltypes", root(), transactionFolder()}), QProcess::NormalExit);
     EXPECT_EQ(typesOnDisk(), without(names_, 1));
-    EXPECT_EQ(columnSources(original_, applicabilityOnDisk()), (QList<int>{1, 3, 4, 5, 0, 6, 7}));
+    EXPECT_EQ(columnSources(original_, applicabilityOnDisk()), (QList<int>{1, 3, 4, 5, 6, 7, 0, 0}));
 }
 
 // A missing table is created with one blank type; an interrupted creation leaves no table or a whole one.

@@ -184,6 +184,8 @@ TEST_F(FeedstuffFormTest, GridOpensOnLeavingTheAnimalTypeBoxAndRoundsTypedValues
         {"KM", "3,14159", n11("3.1400"), true},      // 2 decimals
         {"LIZIN", "0,12345", n11("0.1234"), true},  // 4 decimals, cut before rounding
         {"MEK", "3100", n11("3100.0000"), true},    // no decimals
+        {"MEK", "2999,7", n11("2999.0000"), true},  // no decimals: the fraction is cut, the size kept
+        {"MEK", "-12.5", n11("-12.0000"), true},
         {"NA", "0.0x5", n11("0.0500"), false},      // letters vanish; an empty original is never marked
         {"HP", "10", n11("10.0000"), false},         // the same value as before
     };

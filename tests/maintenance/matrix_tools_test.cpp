@@ -235,6 +235,7 @@ TEST(MatrixTools, BalanceNamesWhatIsMissingAndChangesNothing) {
         const char* missing;  // nullptr: runs
     } cases[] = {
         {{"KM", "POTASYUM", "SODYUM", "KLOR", "DCAD"}, mt::Balance::Dcad, true, "SULFUR"},
+        {{"KM", "SODYUM", "ED"}, mt::Balance::Dcad, true, "POTASYUM, KLOR, SULFUR, DCAD kolonları"},
         {{"KM", "POTASYUM", "SODYUM", "KLOR", "ED"}, mt::Balance::Ed, true, nullptr},
         {{"POTASYUM", "SODYUM", "KLOR", "SULFUR", "DCAD"}, mt::Balance::Dcad, true, "KM"},
         {{"KM", "POTASYUM", "SODYUM", "KLOR", "SULFUR", "DCAD"}, mt::Balance::Ed, true, "ED"},
@@ -254,7 +255,7 @@ TEST(MatrixTools, BalanceNamesWhatIsMissingAndChangesNothing) {
             continue;
         }
         EXPECT_EQ(plan.refusal, ToolPlan::Refusal::Warning);
-        EXPECT_TRUE(plan.message.contains(QLatin1String(c.missing))) << plan.message.toStdString();
+        EXPECT_TRUE(plan.message.contains(QString::fromUtf8(c.missing))) << plan.message.toStdString();
         EXPECT_TRUE(plan.changes.isEmpty());
     }
 }

@@ -297,15 +297,19 @@ TEST_F(MatrixWindowTools, LinkingFromAZeroMacroIsRefusedBeforeAnyValueIsAsked) {
     EXPECT_FALSE(window_->LRMCHANGE());
 }
 
-TEST_F(MatrixWindowTools, BalanceOnTablesWithoutMineralsNamesTheMissingColumn) {
+// The shipped matrix has none of the mineral columns: the commands name every one it lacks, before
+// asking anything, and change nothing.
+TEST_F(MatrixWindowTools, BalanceOnTablesWithoutMineralsNamesTheMissingColumns) {
     for (int id : {594, 595}) {
         messages_.shown.clear();
-        messages_.answer(platform::mb::IdYes);
         choose(id);
-        ASSERT_EQ(messages_.shown.size(), 2) << id;
-        EXPECT_EQ(messages_.shown[0].text, id == 594 ? QStringLiteral("Anyon-Katyon Farkı (DCAD) verileri hesaplanacak!")
-                                                     : QStringLiteral("Elektrolit Dengesi (ED) verileri hesaplanacak!"));
-        EXPECT_TRUE(messages_.shown[1].text.contains("POTASYUM")) << messages_.shown[1].text.toStdString();
+        ASSERT_EQ(messages_.shown.size(), 1) << id;
+        EXPECT_EQ(messages_.shown[0].caption, QStringLiteral("Uyarı..."));
+        EXPECT_EQ(messages_.shown[0].text,
+                  id == 594 ? QStringLiteral("Referans matriste POTASYUM, SODYUM, KLOR, SULFUR, DCAD kolonları yok!\n\n"
+                                             "Hesaplama yapılmadı.")
+                            : QStringLiteral("Referans matriste POTASYUM, SODYUM, KLOR, ED kolonları yok!\n\n"
+                                             "Hesaplama yapılmadı."));
         EXPECT_TRUE(rows() == before_);
         EXPECT_FALSE(window_->LRMCHANGE());
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
 
@@ -99,6 +100,37 @@ TEST_F(PriceStockWindow, TypedPriceIsFilteredAndNormalised) {
     QApplication::processEvents();
     EXPECT_EQ(value(1, "FIATI").toString(), QStringLiteral("     12.500"));
     EXPECT_EQ(matrix->value(1, "FIATI").toString(), cell("9.5000")) << "the matrix rows are not touched";
+}
+
+// Pastes into the price cell's editor by keys and by its context menu: no number keeps the price with
+// the error box; a number goes in as typed and is normalised as typed.
+TEST_F(PriceStockWindow, PasteWithoutANumberKeepsThePrice) {
+    for (const bool byMenu : {false, true}) {
+        for (const char* clip : {"abc", "", "12,5"}) {
+            SCOPED_TRACE(std::string("\"") + clip + "\"" + (byMenu ? " (menu)" : " (keys)"));
+            messages.clear();
+            copy()->putValue(1, copy()->fieldPos("FIATI"), cell("9.5000"));
+            grid()->refresh();
+            click(3, 1);
+            QTest::keyClick(grid(), Qt::Key_F2);
+            QLineEdit* editor = grid()->cellEditor();
+            ASSERT_NE(editor, nullptr);
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QApplication::clipboard()->setText(QString::fromLatin1(clip));
+            ASSERT_TRUE(testsupport::pasteIntoField(editor, byMenu));
+            QTest::keyClick(editor, Qt::Key_Return);
+            QApplication::processEvents();
+            if (QByteArray(clip) == "12,5") {
+                EXPECT_EQ(value(1, "FIATI").toString(), QStringLiteral("     12.500"));
+                EXPECT_TRUE(messages.shown.isEmpty());
+            } else {
+                EXPECT_EQ(value(1, "FIATI").toString(), cell("9.5000"));
+                ASSERT_EQ(messages.shown.size(), 1);
+                EXPECT_EQ(messages.shown[0].caption, QStringLiteral("Hata..."));
+                EXPECT_EQ(messages.shown[0].text, QStringLiteral("Uyumsuz veri girişi..."));
+            }
+        }
+    }
 }
 
 TEST_F(PriceStockWindow, ClearedPriceStaysEmptyAndIsHandedBackEmpty) {

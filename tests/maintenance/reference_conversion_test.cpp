@@ -672,4 +672,85 @@ TEST_F(ConversionFailureTest, FailedKeepingGivesExactlyOneBox) {
     EXPECT_EQ(testsupport::readBytes(work), QByteArray("dosya"));
 }
 
+// A matrix file whose values are written again through the enciphering server under `key` (the
+// values as `read` gives them: plain).
+void encipherUnder(const QString& path, const QByteArray& key, const QList<QVariantList>& read) {
+    CRYPTDBSERVER table(path, false, false, QStringLiteral("DBFCDX"), {}, key);
+    ASSERT_FALSE(table.status());
+    int r = 0;
+    for (table.goTop(); !table.eof() && r < read.size(); table.skip(), ++r)
+        for (int pos = 1; pos <= table.fieldCount(); ++pos) ASSERT_TRUE(table.fieldPut(pos, read.at(r).value(pos - 1)));
+    ASSERT_TRUE(table.commit());
+}
+
+QList<QVariantList> plainRows(const QString& path) {
+    platform::DbfTable table;
+    EXPECT_TRUE(table.open(path, platform::DbfShare::Shared, platform::DbfAccess::ReadOnly));
+    QList<QVariantList> rows;
+    for (table.goTop(); !table.eof(); table.skip()) {
+        QVariantList row;
+        for (int pos = 1; pos <= table.fieldCount(); ++pos) row.append(table.fieldGet(pos));
+        rows.append(row);
+    }
+    return rows;
+}
+
+// A 2.6 matrix enciphered under the configured key is deciphered before the conversion: the new set is
+// the one its plain form gives. Under another key the conversion is refused with the wrong-key text and
+// the live tables stay; so is a 2.8 takeover of a matrix under another key. The reader of the
+// maintenance windows refuses such a matrix too.
+TEST_F(ConversionFailureTest, EncipheredSourceMatrixIsDecipheredOrRefused) {
+    const QString folder = dir_.filePath(QStringLiteral("surum26"));
+    writeVersion26(folder, 3);
+    const QString source = folder + QStringLiteral("/MATNRC6.DBF");
+    const QList<QVariantList> plain = plainRows(source);
+    const maintenancetest::Snapshot fromPlain = newSet(source, "PK_26");
+    encipherUnder(source, platform::FieldCipher::configuredKey(), plain);
+    ASSERT_NE(plainRows(source), plain) << "stored enciphered";
+    EXPECT_EQ(newSet(source, "PK_26"), fromPlain);
+
+    encipherUnder(source, QByteArray("ZZZZ"), plain);
+    maintenance::ConversionOutcome outcome = maintenance::convertReferenceTables(root(), source, "PK_26");
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.errors, QStringList{CRYPTDBSERVER::wrongKeyText(QStringLiteral("MATNRC6.DBF"))});
+    expectUnchanged();
+
+    // A 2.8 set whose matrix is enciphered under another key.
+    const QString folder28 = dir_.filePath(QStringLiteral("surum28"));
+    maintenancetest::installDefaultTables(folder28);
+    const QString matrix28 = folder28 + QLatin1Char('/') + reftables::kMatrix;
+    encipherUnder(matrix28, QByteArray("ZZZZ"), rowsOf(matrix28));
+    outcome = maintenance::convertReferenceTables(root(), matrix28, "PK_28");
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.errors, QStringList{CRYPTDBSERVER::wrongKeyText(reftables::kMatrix)});
+    expectUnchanged();
+
+    QList<platform::DbfField> fields;
+    reftables::TableRows rows;
+    QString error;
+    EXPECT_FALSE(reftables::readTableRows(matrix28, &fields, &rows, &error));
+    EXPECT_EQ(error, CRYPTDBSERVER::wrongKeyText(reftables::kMatrix));
+    EXPECT_TRUE(rows.isEmpty()) << "nothing read";
+}
+
+// Records marked deleted are no rows for the readers of the maintenance windows and the conversions.
+TEST_F(ConversionFailureTest, DeletedRecordsAreNotRead) {
+    const reftables::TableRows all = rowsOf(table(reftables::kNutrients));
+    {
+        platform::DbfTable t;
+        ASSERT_TRUE(t.open(table(reftables::kNutrients), platform::DbfShare::Exclusive, platform::DbfAccess::ReadWrite));
+        ASSERT_TRUE(t.goTo(3));
+        ASSERT_TRUE(t.deleteRecord());
+        ASSERT_TRUE(t.commit());
+    }
+    reftables::TableRows expected = all;
+    expected.removeAt(2);
+    EXPECT_EQ(rowsOf(table(reftables::kNutrients)), expected);
+    QStringList abbreviations;
+    QString error;
+    ASSERT_TRUE(reftables::readAbbreviations(table(reftables::kNutrients), &abbreviations, &error));
+    EXPECT_EQ(abbreviations.size(), expected.size());
+    EXPECT_FALSE(abbreviations.contains(all.at(2).value(2).toString().trimmed()));
+}
+
 }  // namespace

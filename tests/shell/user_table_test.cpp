@@ -258,6 +258,38 @@ TEST_F(UserTableTest, FirstStartOnAnOldTableLeavesNoPlainPasswordOnDisk) {
     EXPECT_EQ(testsupport::readBytes(table()), afterFirst);
 }
 
+// A table with the wide field whose passwords are still plain (widened without hashing): the first
+// start blanks them, deleted records too, and keeps the hashes; the file's bytes hold none of them.
+TEST_F(UserTableTest, FirstStartRemovesPlainValuesLeftInAWideTable) {
+    writeTable(dir.path(),
+               {{"KMWB", "LZ59", true}, {"AHMET", "ŞİFRE"}, {"ESKİ", "ESKİŞİFRE", false, true}, {"BOŞ", ""},
+                {"VELİ", "V1", true, true}},
+               passwordhash::kStoredWidth, true);
+    ASSERT_TRUE(testsupport::readBytes(table()).contains(platform::Cp1254::encode(QStringLiteral("ŞİFRE"))));
+    ASSERT_TRUE(KONTPWDBF());
+    EXPECT_TRUE(messages.shown.isEmpty()) << texts().join('\n').toStdString();
+    const QByteArray bytes = testsupport::readBytes(table());
+    for (const QString& plain : {QStringLiteral("ŞİFRE"), QStringLiteral("ESKİŞİFRE")}) {
+        EXPECT_FALSE(bytes.contains(plain.toUtf8())) << plain.toStdString();
+        EXPECT_FALSE(bytes.contains(platform::Cp1254::encode(plain))) << plain.toStdString();
+    }
+    const QList<Row> rows = readRows(table());
+    ASSERT_EQ(rows.size(), 5);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name.toStdString());
+        const bool hashed = row.name == "KMWB" || row.name == "VELİ";
+        EXPECT_EQ(passwordhash::isHash(row.password), hashed);
+        if (!hashed) EXPECT_TRUE(row.password.trimmed().isEmpty());
+    }
+    KSERVER server;
+    EXPECT_TRUE(server.seekUser("KMWB") && server.checkPassword("lz59")) << "hashes stay";
+    EXPECT_FALSE(server.seekUser("AHMET") && server.checkPassword("şifre"));
+    server.close();
+    // A second start writes nothing.
+    ASSERT_TRUE(KONTPWDBF());
+    EXPECT_EQ(testsupport::readBytes(table()), bytes);
+}
+
 TEST_F(UserTableTest, OldTableHeldByAnotherProgramStaysClosedUntilRebuilt) {
     writeTable(dir.path(), {{"KMWB", "LZ59"}}, 20, true);
     const QByteArray original = testsupport::readBytes(table());
