@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace platform {
 
@@ -20,6 +21,10 @@ const char* const kRewriting = "platformGridRewriting";
 
 // The view of the frozen leading columns; it lies over the grid's left edge and shares its model and
 // selection. Presses go to the grid's handlers like presses on the grid itself.
+//
+// The frozen view never scrolls by itself: it scrolls per pixel, and its vertical offset is always the
+// grid's own (DataGrid::syncFrozenScroll), whatever moved the grid. A wheel turned over it scrolls the
+// grid.
 class FrozenView : public QTableView {
 public:
     explicit FrozenView(DataGrid* grid) : QTableView(grid), grid_(grid) {}
@@ -29,6 +34,15 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override { grid_->pressFromFrozen(event); }
     void mouseDoubleClickEvent(QMouseEvent* event) override { grid_->doubleClickFromFrozen(event); }
+    void wheelEvent(QWheelEvent* event) override { QApplication::sendEvent(grid_->viewport(), event); }
+    void updateGeometries() override {
+        QTableView::updateGeometries();
+        grid_->syncFrozenScroll();
+    }
+    void scrollContentsBy(int dx, int dy) override {
+        QTableView::scrollContentsBy(dx, dy);
+        if (dy != 0) grid_->syncFrozenScroll();
+    }
 
 private:
     DataGrid* grid_;
@@ -116,6 +130,7 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
     frozen_->setSelectionModel(selectionModel());
     frozen_->setItemDelegate(new GridDelegate(this));
     frozen_->setFocusPolicy(Qt::NoFocus);
+    frozen_->setFrameShape(QFrame::NoFrame);  // its rows start where the grid's viewport rows start
     frozen_->setSelectionMode(QAbstractItemView::SingleSelection);
     frozen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     frozen_->verticalHeader()->hide();
@@ -126,7 +141,8 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
     frozen_->horizontalHeader()->viewport()->installEventFilter(this);
     frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    frozen_->setVerticalScrollMode(verticalScrollMode());
+    frozen_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    frozen_->setAutoScroll(false);
     frozen_->hide();
     viewport()->stackUnder(frozen_);
 
@@ -136,8 +152,8 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
     });
     connect(verticalHeader(), &QHeaderView::sectionResized, this,
             [this](int logical, int, int size) { frozen_->setRowHeight(logical, size); });
-    connect(frozen_->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(), &QAbstractSlider::setValue);
-    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, frozen_->verticalScrollBar(), &QAbstractSlider::setValue);
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, this, [this] { syncFrozenScroll(); });
+    connect(verticalScrollBar(), &QAbstractSlider::rangeChanged, this, [this] { syncFrozenScroll(); });
     connect(model_, &QAbstractItemModel::columnsInserted, this, [this] { updateFrozen(); });
 }
 
@@ -476,9 +492,27 @@ void DataGrid::updateFrozen() {
     frozen_->setVisible(on);
     if (on) {
         frozen_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
-        for (int r = 0; r < model_->rowCount(); ++r) frozen_->setRowHeight(r, rowHeight(r));
+        frozen_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+        for (int r = 0; r < model_->rowCount(); ++r)
+            if (frozen_->rowHeight(r) != rowHeight(r)) frozen_->setRowHeight(r, rowHeight(r));
     }
     updateFrozenGeometry();
+}
+
+// The frozen rows stand where the grid's rows stand: the frozen view takes the grid's vertical offset
+// in pixels (the grid scrolls per row, but aligns the last row with its bottom edge at the end).
+void DataGrid::syncFrozenScroll() {
+    if (!frozen_ || frozenCount_ <= 0 || syncingFrozen_) return;
+    syncingFrozen_ = true;
+    const int offset = verticalHeader()->offset();
+    QScrollBar* bar = frozen_->verticalScrollBar();
+    if (bar->maximum() < offset) bar->setRange(0, offset);
+    bar->setValue(offset);
+    if (frozen_->verticalHeader()->offset() != offset) {
+        frozen_->verticalHeader()->setOffset(offset);
+        frozen_->viewport()->update();
+    }
+    syncingFrozen_ = false;
 }
 
 void DataGrid::updateFrozenGeometry() {
@@ -487,6 +521,7 @@ void DataGrid::updateFrozenGeometry() {
     frozen_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
     frozen_->setGeometry(x, frameWidth(), frozenWidth() + frozen_->frameWidth() * 2,
                          viewport()->height() + horizontalHeader()->height() + frozen_->frameWidth() * 2);
+    syncFrozenScroll();
 }
 
 void DataGrid::resizeEvent(QResizeEvent* event) {

@@ -139,6 +139,7 @@ public:
     bool takeTypingStart() const;
     void pressFromFrozen(QMouseEvent* event);
     void doubleClickFromFrozen(QMouseEvent* event);
+    void syncFrozenScroll();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -171,6 +172,7 @@ private:
     int frozenCount_ = 0;
     int currentColumn_ = 0;     // 0-based, remembered while there is no row
     bool syncing_ = false;
+    bool syncingFrozen_ = false;
     bool flushing_ = false;
     bool storing_ = false;
     mutable bool typingStart_ = false;
