@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QWheelEvent>
 
 namespace platform {
@@ -117,6 +118,7 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setWordWrap(false);  // a number text never breaks over two lines
     horizontalHeader()->setSectionsMovable(false);
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setHighlightSections(false);
@@ -131,6 +133,7 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
     frozen_->setItemDelegate(new GridDelegate(this));
     frozen_->setFocusPolicy(Qt::NoFocus);
     frozen_->setFrameShape(QFrame::NoFrame);  // its rows start where the grid's viewport rows start
+    frozen_->setWordWrap(false);
     frozen_->setSelectionMode(QAbstractItemView::SingleSelection);
     frozen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     frozen_->verticalHeader()->hide();
@@ -227,11 +230,29 @@ void DataGrid::fitColumns() {
             if (c->width > 0) setColumnWidth(i, c->width);
             continue;
         }
-        int w = std::max(sizeHintForColumn(i), horizontalHeader()->sectionSizeHint(i));
+        int w = std::max({sizeHintForColumn(i), horizontalHeader()->sectionSizeHint(i), numberTextWidth(i + 1)});
         if (c->kind() == GridColumn::Kind::Computed) w = std::max(w, static_cast<const GridComputedColumn*>(c)->iconSize.width() + 8);
         setColumnWidth(i, w);
     }
     updateFrozen();
+}
+
+int DataGrid::numberTextWidth(int column) const {
+    const GridColumn* c = gridColumn(column);
+    if (!c || c->kind() != GridColumn::Kind::Data || !server_) return 0;
+    if (c->alignment.value_or(model_->dataAlignment) != GridAlign::Right) return 0;
+    const int pos = model_->fieldPosOf(column - 1);
+    if (pos <= 0) return 0;
+    const FieldSpec& field = server_->fields().at(pos - 1);
+    if (field.type != QLatin1Char('C') && field.type != QLatin1Char('N')) return 0;
+    QFont f = font();
+    if (c->bold) f.setBold(true);
+    const QFontMetrics metrics(f);
+    int widest = 0;
+    for (const QChar ch : QStringLiteral("0123456789.,-*+ ")) widest = std::max(widest, metrics.horizontalAdvance(ch));
+    // The view's text margins on both sides and the grid line.
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+    return widest * field.width + margins;
 }
 
 void DataGrid::setFrozenColumns(int count) {

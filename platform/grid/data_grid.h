@@ -59,7 +59,13 @@ public:
     GridColumn* openColumn(const QString& name) const;   // a displayed column by its name, or nullptr
     int columnNumber(const QString& name) const;         // 0 when not displayed
     void applyColumnSettings();                          // widths, resize modes after column changes
-    void fitColumns();                                   // widths of fitted columns from their content
+    // Widths of fitted columns from their content; a right-aligned column of a text or number field is
+    // never narrower than numberTextWidth(), so that no number text of its field is cut or wrapped.
+    void fitColumns();
+    // Pixels a data column needs for any text of its field's width in number characters (digits, point,
+    // sign, "*" mark, leading blanks) in the grid's font; 0 for columns that are not right-aligned text
+    // or number fields.
+    int numberTextWidth(int column) const;
 
     // Whole-grid settings
     void setFrozenColumns(int count);

@@ -16,6 +16,7 @@
 
 #include "platform/grid/data_grid.h"
 #include "tests/common/active_window.h"
+#include "tests/common/frozen_rows.h"
 
 using platform::ArrayServer;
 using platform::DataGrid;
@@ -492,45 +493,6 @@ TEST_F(GridFixture, PageRowsAreTheWholeRowsInView) {
     EXPECT_GT(grid->cellRect(3, page + 1).bottom(), viewBottom);
 }
 
-namespace {
-
-// Every data row in view, checked beside the frozen name column: the name cell the user sees at the
-// height of a row's price cell is that row's, and the two cells line up to the pixel. Answers the
-// number of rows checked; failures name the road that led there.
-int expectFrozenRowsInStep(DataGrid& grid, const ArrayServer& server, const char* road) {
-    QTableView* frozen = grid.frozenView();
-    const int viewTop = grid.viewport()->mapTo(&grid, QPoint(0, 0)).y();
-    const int viewBottom = viewTop + grid.viewport()->height();
-    const int nameX = grid.cellRect(2, 1).isValid() ? frozen->viewport()->mapTo(&grid, frozen->visualRect(grid.model()->index(0, 1)).center()).x()
-                                                   : 0;
-    int checked = 0;
-    for (int row = 0; row < grid.model()->rowCount(); ++row) {
-        const QRect price = grid.cellRect(3, row + 1);
-        if (price.bottom() < viewTop || price.top() >= viewBottom) continue;
-        const QRect name = grid.cellRect(2, row + 1);
-        EXPECT_EQ(name.top(), price.top()) << road << ": row " << row + 1 << " of the frozen columns is off by "
-                                           << name.top() - price.top() << " pixels";
-        const QPoint besideValue(nameX, std::clamp(price.center().y(), viewTop, viewBottom - 1));
-        const GridCell seen = grid.cellAtPoint(besideValue);
-        const int rec = grid.gridModel()->recNoAtRow(row);
-        EXPECT_EQ(seen.column, 2) << road;
-        EXPECT_EQ(seen.recNo, rec) << road << ": beside the price " << server.value(rec, "PRICE").toString().toStdString()
-                                   << " stands " << server.value(seen.recNo, "NAME").toString().toStdString();
-        ++checked;
-    }
-    EXPECT_GT(checked, 3) << road;
-    return checked;
-}
-
-void wheel(QWidget* target, int steps) {
-    const QPoint at = target->rect().center();
-    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120 * steps), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(target, &event);
-}
-
-}  // namespace
-
 TEST_F(GridFixture, FrozenColumnsScrollWithTheDataByEveryRoad) {
     server->setRows(rows(40));
     grid->resize(420, 257);  // not a whole number of rows: the last row is cut at the bottom
@@ -551,10 +513,10 @@ TEST_F(GridFixture, FrozenColumnsScrollWithTheDataByEveryRoad) {
         {"PgUp", [&] { QTest::keyClick(grid.get(), Qt::Key_PageUp); }},
         {"Down to the end", [&] { for (int i = 0; i < 45; ++i) QTest::keyClick(grid.get(), Qt::Key_Down); }},
         {"Up by one", [&] { QTest::keyClick(grid.get(), Qt::Key_Up); }},
-        {"wheel over the data", [&] { wheel(grid->viewport(), -3); }},
-        {"wheel over the data to the end", [&] { wheel(grid->viewport(), 20); }},
-        {"wheel over the frozen names", [&] { wheel(grid->frozenView()->viewport(), -2); }},
-        {"wheel over the frozen names to the end", [&] { wheel(grid->frozenView()->viewport(), 20); }},
+        {"wheel over the data", [&] { testsupport::turnWheel(grid->viewport(), -3); }},
+        {"wheel over the data to the end", [&] { testsupport::turnWheel(grid->viewport(), 20); }},
+        {"wheel over the frozen names", [&] { testsupport::turnWheel(grid->frozenView()->viewport(), -2); }},
+        {"wheel over the frozen names to the end", [&] { testsupport::turnWheel(grid->frozenView()->viewport(), 20); }},
         {"scroll bar top", [&] { QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->width() + 4)); }},
         {"scroll bar page", bottomOfBar},
         {"scroll bar to the end", [&] { for (int i = 0; i < 10; ++i) bottomOfBar(); }},
@@ -588,6 +550,6 @@ TEST_F(GridFixture, FrozenColumnsScrollWithTheDataByEveryRoad) {
     for (const Road& road : roads) {
         road.go();
         QApplication::processEvents();
-        expectFrozenRowsInStep(*grid, *server, road.name);
+        testsupport::expectFrozenRowsInStep(*grid, road.name, 2, 3);
     }
 }
