@@ -367,6 +367,7 @@ TEST(ConversionStartup, BackupDeleteRestoreThroughTheMenu) {
     run.thenInShell([&](SSHELLWINDOW* shell) {
         if (shell->GETDWINDOW(maintenance::kMatrixWindowClass)) return;
         changed = maintenancetest::snapshot(root);
+        run.messages.answer(platform::mb::IdYes);  // the restore's question before it replaces the tables
         clickMenuBar(shell, QStringLiteral("&Veritabanı"));
     });
     run.then([] { return clickPopupItem(QStringLiteral("&Yedekten &Al")); });
@@ -395,9 +396,10 @@ TEST(ConversionStartup, BackupDeleteRestoreThroughTheMenu) {
     }
     QStringList texts;
     for (const auto& box : run.messages.shown) texts << box.text;
-    // The five success boxes of the backup, the deletion and backup questions of the matrix window and the
-    // exit question: the restore itself shows nothing.
-    EXPECT_EQ(texts.size(), 8) << texts.join("\n").toStdString();
+    // The five success boxes of the backup, the deletion and backup questions of the matrix window, the
+    // restore's question and its closing note, and the exit question.
+    EXPECT_EQ(texts.size(), 10) << texts.join("\n").toStdString();
+    EXPECT_EQ(texts.filter(QStringLiteral("Referans veritabanları yedekten geri yüklendi...")).size(), 1) << texts.join("\n").toStdString();
     EXPECT_EQ(texts.count(QStringLiteral("Seçili yem maddesi siliniyor!")), 1) << texts.join("\n").toStdString();
 }
 
