@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "controls/dialog_buttons.h"
+#include "core/text/messages.h"
 #include "core/gui/icons.h"
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
@@ -80,7 +81,7 @@ void EditingWindow::filterTyping(platform::GridEditChange& change, QString (*fil
     if (change.modified()) GIRDEG(true);
     if (typingGuard_) {
         typingGuard_ = false;
-        change.rewrite(filter(change.text()));
+        change.rewrite(filterTypedText(change.text(), filter));
         typingGuard_ = true;
     }
 }

@@ -234,7 +234,7 @@ void FeedstuffGrid::EDITCHANGE(platform::GridEditChange& change) {
     if (change.modified()) owner_.GIRDEG(true);
     if (typingGuard_) {
         typingGuard_ = false;
-        change.rewrite(CHGALPHA2(change.text()));
+        change.rewrite(filterTypedText(change.text(), CHGALPHA2));
         typingGuard_ = true;
     }
 }

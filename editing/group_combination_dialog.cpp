@@ -1,5 +1,7 @@
 #include "editing/group_combination_dialog.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -101,6 +103,9 @@ _GRP_KMB_WIND::_GRP_KMB_WIND(QWidget* owner, std::nullptr_t, std::nullptr_t, GIR
 
     fill_ = dialogIconButton(this, FILLZERO(), QStringLiteral("Grup-Kombinasyon belirle..."), QStringLiteral("PBFILL0"),
                              du.size(24, 22));
+    // The help text sends the user to the "<O.O>" button: it carries that caption beside its image.
+    fill_->setText(QStringLiteral("<O.O>"));
+    fill_->setFixedSize(std::max(du.x(24), fill_->sizeHint().width()), du.y(22));
     help_ = dialogIconButton(this, ICOHELPUP(), QStringLiteral("Uygulama yardımı"), QStringLiteral("PBINF"), du.size(25, 22));
     grid_ = new GK_UYG_BBROWSER(this, gridOwner);
     grid_->setObjectName(QStringLiteral("BROWSER"));

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "controls/dialog_buttons.h"
+#include "core/text/messages.h"
 #include "core/gui/icons.h"
 #include "core/gui/numeric_cell_paste.h"
 #include "core/tables/reference_tables.h"
@@ -195,7 +196,7 @@ void YM_YAZ_WIND::buildControls() {
     browser_->setEditChangeHandler([this](platform::GridEditChange& change) {
         if (change.modified()) changed_ = true;
         if (!typingGuard_) return;
-        const QString filtered = CHGALPHA1(change.text());
+        const QString filtered = filterTypedText(change.text(), CHGALPHA1);
         if (filtered != change.text()) {
             typingGuard_ = false;
             change.rewrite(filtered);
@@ -206,7 +207,7 @@ void YM_YAZ_WIND::buildControls() {
 
 void YM_YAZ_WIND::filterTyping(QLineEdit* edit) {
     if (!typingGuard_) return;
-    const QString filtered = CHGALPHA1(edit->text());
+    const QString filtered = filterTypedText(edit->text(), CHGALPHA1);
     if (filtered == edit->text()) return;
     typingGuard_ = false;
     edit->setText(filtered);

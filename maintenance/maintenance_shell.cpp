@@ -13,6 +13,7 @@
 #include "maintenance/matrix_window.h"
 #include "maintenance/nutrient_definitions_window.h"
 #include "maintenance/reference_conversion.h"
+#include "platform/folders.h"
 #include "platform/window_placement.h"
 #include "shell/account_commands.h"
 #include "shell/settings_key.h"
@@ -25,7 +26,10 @@ namespace maintenance {
 QString defaultBackupFolder() {
     const QString configured = settingskey::read(kBackupFolderSetting).trimmed();
     if (!configured.isEmpty()) return QDir::cleanPath(configured);
-    return QDir::homePath() + QStringLiteral("/Pelvan_KData/VTYed_Dod28");
+    // Beside the user data root, in the documents folder (the home folder when there is none).
+    QString documents = platform::documentsFolder();
+    if (documents.isEmpty()) documents = QDir::homePath();
+    return QDir::cleanPath(documents + QStringLiteral("/Pelvan_KData/VTYed_Dod28"));
 }
 
 void makeDefaultBackupFolders() {

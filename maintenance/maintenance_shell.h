@@ -22,7 +22,7 @@ struct ShellHooks;
 namespace maintenance {
 
 // The settings value of the default backup folder, and the folder: the value when set, else
-// <home>/Pelvan_KData/VTYed_Dod28.
+// <documents>/Pelvan_KData/VTYed_Dod28 (the user's documents folder, as for the user data root).
 inline const QString kBackupFolderSetting = QStringLiteral("PKyedek");
 QString defaultBackupFolder();
 

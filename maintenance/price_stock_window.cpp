@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "controls/icon_push_button.h"
+#include "core/text/messages.h"
 #include "core/gui/icons.h"
 #include "core/gui/numeric_cell_paste.h"
 #include "core/text/number_text.h"
@@ -23,10 +24,10 @@ const QString FIAT_STOK_YAZ_WIN::CAPTION = QStringLiteral("Referans Matris Fiyat
 const QString FIAT_STOK_YAZ_WIN::QUESTION =
     QStringLiteral("Yem maddesi fiyat-stok bilgileri değişti.\n\nKaydetmek istiyor musunuz?");
 
-FIAT_STOK_YAZ_WIN::FIAT_STOK_YAZ_WIN(QWidget* owner, std::nullptr_t, const platform::ArrayServer* rows, int /*recNo*/)
+FIAT_STOK_YAZ_WIN::FIAT_STOK_YAZ_WIN(QWidget* owner, std::nullptr_t, const platform::ArrayServer* rows, int recNo)
     : QDialog(owner) {
     build();
-    POSTINIT(rows);
+    POSTINIT(rows, recNo);
 }
 
 FIAT_STOK_YAZ_WIN::~FIAT_STOK_YAZ_WIN() = default;
@@ -61,7 +62,7 @@ void FIAT_STOK_YAZ_WIN::build() {
     setFixedSize(du.size(237, 297));
 }
 
-void FIAT_STOK_YAZ_WIN::POSTINIT(const platform::ArrayServer* rows) {
+void FIAT_STOK_YAZ_WIN::POSTINIT(const platform::ArrayServer* rows, int recNo) {
     typingGuard_ = true;
     const QList<platform::FieldSpec> fields = {{QStringLiteral("KOD"), QLatin1Char('N'), 3, 0},
                                                {QStringLiteral("YM_ADI"), QLatin1Char('C'), 25, 0},
@@ -94,6 +95,9 @@ void FIAT_STOK_YAZ_WIN::POSTINIT(const platform::ArrayServer* rows) {
 
     grid_->applyColumnSettings();
     grid_->fitColumns();
+    // The copy holds the matrix rows in grid order: the cursor starts on the row the user came from.
+    const int position = rows ? rows->orderKeyNoOf(recNo) : 0;
+    if (position > 0) grid_->server()->goTo(position);
     grid_->setCurrentColumnNo(kPriceColumn);
     grid_->refresh();
     grid_->setFocus();
@@ -107,7 +111,7 @@ void FIAT_STOK_YAZ_WIN::EDITCHANGE(platform::GridEditChange& change) {
     if (change.modified()) changed_ = true;
     if (typingGuard_) {
         typingGuard_ = false;
-        change.rewrite(CHGALPHA2(change.text()));
+        change.rewrite(filterTypedText(change.text(), CHGALPHA2));
         typingGuard_ = true;
     }
 }

@@ -31,12 +31,13 @@ public:
     static const QString CAPTION;   // "Referans Matris Fiyat-Stok Durumu Yazımı"
     static const QString QUESTION;  // the closing question of a changed copy
 
-    // Owner, no second argument, the matrix rows and the current record number (not used): the copy is
-    // made from the rows in grid order.
+    // Owner, no second argument, the matrix rows and the current record number: the copy is made from
+    // the rows in grid order and opens with the cursor on that record's row (on the first row when the
+    // record is not among the rows).
     FIAT_STOK_YAZ_WIN(QWidget* owner, std::nullptr_t, const platform::ArrayServer* rows, int recNo);
     ~FIAT_STOK_YAZ_WIN() override;
 
-    void POSTINIT(const platform::ArrayServer* rows);
+    void POSTINIT(const platform::ArrayServer* rows, int recNo);
 
     // Buttons and closing
     void PBKAYDET();

@@ -214,6 +214,11 @@ bool BMS_YEDEKLE(SSHELLWINDOW& shell) {
                              name + QStringLiteral(" veritabanı bulunamadı..."), false});
 }
 
+QString closeTimeBackupQuestion() {
+    return QStringLiteral("Değişen veritabanı kütükleri yedeklensin mi?\n\nÖnerilir!\n\nYedekleme dizini: ") +
+           QDir::toNativeSeparators(defaultBackupFolder());
+}
+
 void YEDKLNSINMI(QWidget* owner, QPointer<QWidget>* busyNote) {
     if (busyNote && *busyNote) {
         (*busyNote)->hide();
@@ -221,8 +226,7 @@ void YEDKLNSINMI(QWidget* owner, QPointer<QWidget>* busyNote) {
         *busyNote = nullptr;
     }
     const int answer = platform::MessageService::current().show(
-        {owner, QStringLiteral("Uyarı..."), QStringLiteral("Değişen veritabanı kütükleri yedeklensin mi?\n\nÖnerilir!"),
-         kQuestionKind});
+        {owner, QStringLiteral("Uyarı..."), closeTimeBackupQuestion(), kQuestionKind});
     if (answer == platform::mb::IdYes) VTYEDEKLE(owner);
 }
 

@@ -50,7 +50,9 @@ bool FKDBF_YEDEKLE(SSHELLWINDOW& shell);
 bool BMS_YEDEKLE(SSHELLWINDOW& shell);
 
 // Close-time backup. YEDKLNSINMI removes the caller's busy note (when there is one), asks
-// "Değişen veritabanı kütükleri yedeklensin mi?" and on Yes runs VTYEDEKLE.
+// closeTimeBackupQuestion() ("Değişen veritabanı kütükleri yedeklensin mi?", naming the default backup
+// folder) and on Yes runs VTYEDEKLE.
+QString closeTimeBackupQuestion();
 void YEDKLNSINMI(QWidget* owner, QPointer<QWidget>* busyNote = nullptr);
 // Replaces the four tables of the default backup folder (made when missing) as a set; a failure keeps
 // the previous set whole and is reported once per table that failed. True on success.

@@ -34,7 +34,12 @@ struct Mode {
     QString mode;
     QString notFound;
     bool refusalIsError;
+    bool restore = false;  // asks before it replaces the tables and says when they are back
 };
+
+const QString kRestoreQuestion = QStringLiteral(
+    "Tüm referans veritabanları seçili dizindeki yedekle değiştirilecek!\n\n%1\n\nDevam edilsin mi?");
+const QString kRestoreDone = QStringLiteral("Referans veritabanları yedekten geri yüklendi...\n\n%1");
 
 bool convertOrRestore(SSHELLWINDOW& shell, const Mode& m) {
     // Every run closes the editors first: an open matrix window would later write its old copy over the
@@ -49,6 +54,8 @@ bool convertOrRestore(SSHELLWINDOW& shell, const Mode& m) {
         text = dialog.SFFTXTVAL;
     }
     if (text.isEmpty() || !QDir::isAbsolutePath(text)) return false;
+    // A folder stands for the expected file in it: the backup commands write folders.
+    if (QFileInfo(text).isDir()) text = QDir(text).filePath(m.file);
     if (isLiveFolder(QFileInfo(text).absolutePath())) {
         const QString refusal = QStringLiteral("Program dizininden farklı bir dizin seçilmedi!");
         if (m.refusalIsError) ERRMESS(&shell, refusal);
@@ -61,8 +68,16 @@ bool convertOrRestore(SSHELLWINDOW& shell, const Mode& m) {
         ERRMESS(&shell, m.notFound);
         return false;
     }
-    RM_DONUSUM_RUTS(shell, QDir::cleanPath(text), m.mode);
+    const QString folder = QDir::toNativeSeparators(QFileInfo(text).absolutePath());
+    if (m.restore && platform::MessageService::current().show(
+                         {&shell, QStringLiteral("Uyarı..."), kRestoreQuestion.arg(folder),
+                          platform::mb::YesNo + platform::mb::IconQuestion + platform::mb::DefButton2}) != platform::mb::IdYes)
+        return false;
+    const RM_DONUSUM_RUTS run(shell, QDir::cleanPath(text), m.mode);
     REFMATCRYPT();
+    if (m.restore && !run.LFAILED)
+        platform::MessageService::current().show({&shell, QStringLiteral("Bilgi..."), kRestoreDone.arg(folder),
+                                                  platform::mb::Ok + platform::mb::IconInformation});
     return true;
 }
 
@@ -428,7 +443,7 @@ bool PK_27DONUS(SSHELLWINDOW& shell) {
 
 bool PK_28DONUS(SSHELLWINDOW& shell) {
     return convertOrRestore(shell, {reftables::kMatrix, QStringLiteral("PK_28"),
-                                    QStringLiteral("Seçili dizinde Ruduva_Rir 2.8 RM dosyası yok!"), false});
+                                    QStringLiteral("Seçili dizinde Ruduva_Rir 2.8 RM dosyası yok!"), false, true});
 }
 
 }  // namespace maintenance

@@ -30,6 +30,18 @@ QMessageBox::Icon iconFor(int kind) {
     }
 }
 
+// The second button of a box in the Windows order (Yes No Cancel, Ok Cancel, Abort Retry Ignore...).
+QMessageBox::StandardButton secondButtonOf(int kind) {
+    switch (mb::buttonsOf(kind)) {
+    case mb::YesNo:
+    case mb::YesNoCancel: return QMessageBox::No;
+    case mb::AbortRetryIgnore: return QMessageBox::Retry;
+    case mb::OkCancel:
+    case mb::RetryCancel: return QMessageBox::Cancel;
+    default: return QMessageBox::Ok;
+    }
+}
+
 int answerFor(int button) {
     switch (button) {
     case QMessageBox::Ok: return mb::IdOk;
@@ -55,6 +67,7 @@ void MessageService::install(MessageService* service) { g_installed = service; }
 int QtMessageService::show(const MessageBoxRequest& request) {
     QMessageBox box(iconFor(request.kind), request.caption, request.text, buttonsFor(request.kind),
                     request.owner);
+    if (mb::defaultButtonOf(request.kind) == 2) box.setDefaultButton(secondButtonOf(request.kind));
     return answerFor(box.exec());
 }
 

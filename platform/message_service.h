@@ -23,6 +23,8 @@ inline constexpr int IconStop = 16;
 inline constexpr int IconQuestion = 32;
 inline constexpr int IconExclamation = 48;
 inline constexpr int IconInformation = 64;
+// Default button: the second one (No of Yes/No) instead of the first
+inline constexpr int DefButton2 = 0x100;
 // Answers
 inline constexpr int IdOk = 1;
 inline constexpr int IdCancel = 2;
@@ -34,6 +36,7 @@ inline constexpr int IdNo = 7;
 
 inline int buttonsOf(int kind) { return kind & 0x0F; }
 inline int iconOf(int kind) { return kind & 0xF0; }
+inline int defaultButtonOf(int kind) { return (kind & 0xF00) == DefButton2 ? 2 : 1; }
 }  // namespace mb
 
 struct MessageBoxRequest {

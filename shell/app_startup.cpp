@@ -216,7 +216,9 @@ void SPLASHSCREEN::showAndPause(int pauseMs) {
     }
     show();
     raise();
-    QTimer::singleShot(1000, this, &QWidget::close);
+    // It stays up until the first window after it is shown (the application-selection dialog, or a
+    // message of the start-up), so that the screen is never empty in between.
+    QCoreApplication::instance()->installEventFilter(this);
     QCoreApplication::processEvents();
     if (pauseMs <= 0) return;
     // The pause runs the event loop, so that the splash paints and the program keeps answering the
@@ -224,6 +226,20 @@ void SPLASHSCREEN::showAndPause(int pauseMs) {
     QEventLoop pause;
     QTimer::singleShot(pauseMs, &pause, &QEventLoop::quit);
     pause.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+bool SPLASHSCREEN::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && watched != this && watched->isWidgetType()) {
+        const auto* window = static_cast<QWidget*>(watched);
+        const Qt::WindowType type = window->windowType();
+        if (window->isWindow() && type != Qt::ToolTip && type != Qt::Popup && type != Qt::SplashScreen &&
+            !window->testAttribute(Qt::WA_DontShowOnScreen)) {
+            QCoreApplication::instance()->removeEventFilter(this);
+            // Once the new window has had its turn to paint.
+            QTimer::singleShot(0, this, &QWidget::close);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 APP::APP(ApplicationSelection& selection, ShellFactory& shells, StartupChecks checks, startup::Options options)
@@ -237,6 +253,13 @@ int APP::START(const QStringList& arguments) {
         return 0;
     }
     if (!STARTPATHCONT()) return 1;
+    // A splash that no window took the place of goes with the start-up.
+    struct SplashGoes {
+        QPointer<SPLASHSCREEN>& splash;
+        ~SplashGoes() {
+            if (splash) splash->close();
+        }
+    } splashGoes{splash_};
     if (!INITIALIZE()) return 1;
     const QString pendingFile = GETCOMANDLINE(arguments, startFolder);
     startup::runApplicationLoop(selection_, shells_, pendingFile);
@@ -256,8 +279,8 @@ bool APP::INITIALIZE() {
     if (checks_.userTable) checks_.userTable();
     if (checks_.formulaCodeTable) checks_.formulaCodeTable();
     if (options_.LSPLASH && qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        auto* splash = new SPLASHSCREEN;
-        splash->showAndPause(options_.splashPauseMs);
+        splash_ = new SPLASHSCREEN;
+        splash_->showAndPause(options_.splashPauseMs);
     }
     if (checks_.referenceMatrix) checks_.referenceMatrix();
     return true;

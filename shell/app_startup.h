@@ -4,6 +4,7 @@
 // then the loop of application-selection dialog and shell window until the user leaves the dialog.
 #include <QString>
 #include <QStringList>
+#include <QPointer>
 #include <QWidget>
 
 #include "shell/startup_interfaces.h"
@@ -63,8 +64,8 @@ bool STARTPATHCONT();
 // made absolute against `startFolder`; "" when there is none.
 QString GETCOMANDLINE(const QStringList& arguments, const QString& startFolder);
 
-// The start-up picture: a frameless window on top of the others that closes itself one second after
-// it was shown, once events run again.
+// The start-up picture: a frameless window on top of the others that stays until the next window is
+// shown (the application-selection dialog, or a message of the start-up), then closes itself.
 class SPLASHSCREEN : public QWidget {
     Q_OBJECT
 public:
@@ -73,6 +74,9 @@ public:
     // (user input held back until the pause is over).
     void showAndPause(int pauseMs);
     static QString splashText();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 // The program's application object.
@@ -92,6 +96,7 @@ private:
     ShellFactory& shells_;
     StartupChecks checks_;
     startup::Options options_;
+    QPointer<SPLASHSCREEN> splash_;  // while it is up
 };
 
 // The checks of the real program: the user table, the formula-code table and the reference matrix.

@@ -341,6 +341,7 @@ void YENIDOSYADLG::LISTBOXSELECT() { IHAYTURU = types_->currentIndex() < 0 ? 0 :
 
 void YENIDOSYADLG::EDITCHANGE() {
     if (!code_->text().contains(QLatin1Char('_'))) return;
+    ERRBEEP();
     const int cursor = code_->cursorPosition();
     const QString before = code_->text().left(cursor);
     code_->setText(QString(code_->text()).remove(QLatin1Char('_')));

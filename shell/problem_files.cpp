@@ -167,6 +167,7 @@ bool SSHELLWINDOW::openFile(const QString& path, const QString& mode) {
         }
         if (!DATAFOPEN(path)) return false;
     }
+    int replacedPrices = 0, replacedContents = 0;
     if (model.ODATAFILE->recCount() == 0) {
         if (newFile_) {
             if (hooks_.fillNewProblem) hooks_.fillNewProblem(*this);
@@ -185,6 +186,8 @@ bool SSHELLWINDOW::openFile(const QString& path, const QString& mode) {
             CLOSEDATA();
             return false;
         }
+        replacedPrices = reader.replacedPrices();
+        replacedContents = reader.replacedContents();
         STOKARRAY();
         KAYITLICOZUM();
     }
@@ -192,7 +195,15 @@ bool SSHELLWINDOW::openFile(const QString& path, const QString& mode) {
     MI_ENADISABLE();
     if (mode != QStringLiteral("H")) SETFCODETOCB(path);
     YM_GIRIS();
+    // The stored values the reference matrix replaced are not a silent change.
+    if (replacedPrices > 0 || replacedContents > 0) showStatus(replacedFromReferenceText(replacedPrices, replacedContents));
     return true;
+}
+
+QString SSHELLWINDOW::replacedFromReferenceText(int prices, int contents) {
+    return QStringLiteral("Referans Matris'ten alındı: %1 yem maddesinin fiyatı, %2 yem maddesinin muhtevası dosyadakinden farklı...")
+        .arg(prices)
+        .arg(contents);
 }
 
 bool SSHELLWINDOW::DATAFOPEN(const QString& file) {
@@ -243,11 +254,13 @@ void SSHELLWINDOW::ACTMATMUHTEVASI() {
         m->CHECKITEM(shellmenu::kSourceFile);
         ACTMATKAYCONT(false);
         programState().LREFMATSOURCE = false;
+        showSource();
     } else if (m->ISCHECKED(shellmenu::kSourceFile)) {
         m->UNCHECKITEM(shellmenu::kSourceFile);
         m->CHECKITEM(shellmenu::kSourceReference);
         ACTMATKAYCONT(true);
         programState().LREFMATSOURCE = true;
+        showSource();
     }
 }
 

@@ -156,6 +156,10 @@ void SSHELLWINDOW::POSTINIT(int mode) {
             m->CHECKITEM(kSourceFile);
             m->UNCHECKITEM(kSourceReference);
         }
+        source_ = new QLabel(statusBar());
+        source_->setObjectName(QStringLiteral("OSOURCE"));
+        statusBar()->addPermanentWidget(source_);
+        showSource();
         GETBMDESC();
         ocb_ = new QComboBox(this);
         ocb_->setObjectName(QStringLiteral("OCB"));
@@ -449,6 +453,14 @@ void SSHELLWINDOW::SAVESCREENSIZEPOS() {
 }
 
 void SSHELLWINDOW::showStatus(const QString& text) { statusBar()->showMessage(text); }
+
+void SSHELLWINDOW::showSource() {
+    if (source_)
+        source_->setText(programState().LREFMATSOURCE ? QStringLiteral("Veri Kaynağı: Referans Matris")
+                                                      : QStringLiteral("Veri Kaynağı: Veri Dosyası"));
+}
+
+QString SSHELLWINDOW::sourceText() const { return source_ ? source_->text() : QString(); }
 
 // ---- help, about, arrangement ---------------------------------------------------------------------
 

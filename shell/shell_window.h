@@ -121,6 +121,12 @@ public:
     static bool DATAFILECREATE(const QString& path, QWidget* owner = nullptr);
     // The status bar's message.
     QString statusText() const;
+    // Formulation mode: the status bar's lasting note of where matrix contents and prices come from
+    // ("Veri Kaynağı: Referans Matris" or "Veri Kaynağı: Veri Dosyası"); empty in mode 2.
+    QString sourceText() const;
+    // The status message after an open in which the reference matrix replaced stored prices (of
+    // `prices` feedstuffs) or contents (of `contents` feedstuffs).
+    static QString replacedFromReferenceText(int prices, int contents);
 
     // The command number of the menu command that runs now (0 outside a command).
     int currentCommandId() const { return currentCommand_; }
@@ -190,6 +196,7 @@ private:
     void installMaintenanceMenu();
     void setMenuItemState(int id, bool enabled);
     void showStatus(const QString& text);
+    void showSource();
     void fillFormulaCombo();
     void refuseMissingFile(const QString& path);
     // The formula-code box on the code of the open problem file, or on the placeholder without one.
@@ -207,6 +214,7 @@ private:
     QList<QPointer<QWidget>> reportWindows_;
     QList<QPointer<QWidget>> children_;
     QComboBox* ocb_ = nullptr;
+    QLabel* source_ = nullptr;  // formulation mode: the lasting note of the data source
     QToolBar* band_ = nullptr;
     QPointer<ShellHelpDisplay> help_;
     QPointer<MENU> maintenanceMenu_;

@@ -1,5 +1,7 @@
 #include "core/problem/problem_reader.h"
 
+#include <QHash>
+
 #include <QMap>
 #include <algorithm>
 #include <cmath>
@@ -747,8 +749,22 @@ bool APRODIZOLUSTUR::RMATRISDENOKU()
     }
 
     // Prices, stock flags and contents. A feedstuff the reference matrix cannot give them keeps the
-    // price, stock flag and contents the file holds.
+    // price, stock flag and contents the file holds. Values that differ from the file's are counted.
     QStringList notFound;
+    QHash<int, QStringList> storedRows;
+    const auto storedCell = [&](int row, int feedstuff) {
+        if (!storedRows.contains(row))
+            storedRows.insert(row, storedMatrixRow(row));
+        const QStringList& cells = storedRows[row];
+        const int column = feedstuff < ymColumns_.size() ? ymColumns_[feedstuff] : -1;
+        return column >= 0 && column < cells.size() ? cells[column] : QString();
+    };
+    // An empty matrix cell counts as 0; an empty price is no price.
+    const auto sameNumber = [](const QString& a, const QString& b, bool blankIsZero) {
+        if (isBlank(a) || isBlank(b))
+            return blankIsZero ? numberTextValue(a) == numberTextValue(b) : isBlank(a) == isBlank(b);
+        return a.trimmed() == b.trimmed() || numberTextValue(a) == numberTextValue(b);
+    };
     for (int i = 0; i < m.AYMNAMES.size(); ++i) {
         const qsizetype k = names.indexOf(m.AYMNAMES[i]);
         int record = 0;
@@ -769,18 +785,25 @@ bool APRODIZOLUSTUR::RMATRISDENOKU()
         const QVariant price = ref.FIELDGET(kFiati);
         if (price.isValid() && !isBlank(price.toString())) {
             checkNumber(refFile, m.AYMNAMES[i], kFiati, price.toString());
+            if (!sameNumber(m.AYMGIR[i].YMPRICE, price.toString(), false))
+                ++replacedPrices_;
             m.AYMGIR[i].YMPRICE = price.toString();
         }
         const QVariant stock = ref.FIELDGET(kStokda);
         if (stock.isValid())
             m.AYMSTOK[i] = stock.toBool();
+        bool contentsReplaced = false;
         for (int j = 0; j < m.ABMNAMES.size(); ++j) {
             const qsizetype f = fieldNames.indexOf(m.ABMNAMES[j]);
             if (f >= 0) {
                 m.AMATRIS[j][i] = ref.FIELDGET(int(f) + kFirstNutrientField).toString();
                 checkNumber(refFile, m.AYMNAMES[i], m.ABMNAMES[j], m.AMATRIS[j][i]);
+                if (!contentsReplaced && !sameNumber(storedCell(j, i), m.AMATRIS[j][i], true))
+                    contentsReplaced = true;
             }
         }
+        if (contentsReplaced)
+            ++replacedContents_;
     }
     if (!notFound.isEmpty()) {
         platform::MessageService::current().show(
@@ -862,25 +885,31 @@ void APRODIZOLUSTUR::GKDSYDNOKU(int row)
 
 QString APRODIZOLUSTUR::storedMatrixCell(int row, int feedstuff, const QString& fallback)
 {
+    if (feedstuff < 0 || feedstuff >= ymColumns_.size())
+        return fallback;
+    const QStringList cells = storedMatrixRow(row);
+    return ymColumns_[feedstuff] < cells.size() ? cells[ymColumns_[feedstuff]] : fallback;
+}
+
+QStringList APRODIZOLUSTUR::storedMatrixRow(int row)
+{
     ProblemModel& m = problemModel();
     platform::DbfTable& t = *table_;
-    if (row < 0 || row >= bmRecords_.size() || feedstuff < 0 || feedstuff >= ymColumns_.size())
-        return fallback;
+    if (row < 0 || row >= bmRecords_.size())
+        return {};
     const int remembered = t.recNo();
-    QString cell = fallback;
+    QStringList cells;
     if (t.goTo(bmRecords_[row])) {
         const QString stored = text(pkd::YMBMAT);
         if (!isBlank(stored) && !isMarkerText(stored)) {
             const QString name = m.ABMGIR[row].BMNAME.trimmed();
-            QStringList cells = splitStored(stored);
+            cells = splitStored(stored);
             if (m.ACONVNAMES.contains(name))
                 cells = MATDUZELT(name, cells);
-            if (ymColumns_[feedstuff] < cells.size())
-                cell = cells[ymColumns_[feedstuff]];
         }
     }
     restoreRecord(t, remembered);
-    return cell;
+    return cells;
 }
 
 void APRODIZOLUSTUR::GETYMARROFRM(QList<int>& codes, QStringList& names, QList<int>& records)

@@ -61,6 +61,11 @@ public:
 
     int RESULT = 0;  // 1: the problem was read; 0: not (the user has been told why)
 
+    // With the reference matrix as the source: how many feedstuffs came with a price, or with contents,
+    // other than the file had stored (the reference's values replaced the file's).
+    int replacedPrices() const { return replacedPrices_; }
+    int replacedContents() const { return replacedContents_; }
+
     // Code of the first reference feedstuff (PVNREFMAT.DBF) whose trimmed YM_ADI equals the name; of the
     // first nutrient definition (PVNBMDESC.DBF) whose trimmed ABRRE equals it. 0 when none or when the
     // table cannot be opened (its opener has told the user). Each opens, scans and closes its table.
@@ -98,6 +103,7 @@ private:
     bool OMATSATHES(const QString& name, int row);
     void normaliseMatrix();
     QString storedMatrixCell(int row, int feedstuff, const QString& fallback);
+    QStringList storedMatrixRow(int row);  // the file's cells of a nutrient row; empty when none
     void closeReferenceTables();
 
     // Field access on the problem data file.
@@ -114,6 +120,8 @@ private:
     // File record each nutrient row was read from (1-based), kept aligned with ABMGIR while rows are
     // removed, so that group and combination rows take their own stored row.
     QList<int> bmRecords_;
+    int replacedPrices_ = 0;
+    int replacedContents_ = 0;
     // Column of the file's matrix each feedstuff was read as (0-based), kept aligned with AYMGIR.
     QList<int> ymColumns_;
     QStringList notes_;  // warnings about a malformed file, shown together in one box

@@ -1,5 +1,7 @@
 #include "core/text/messages.h"
 
+#include <algorithm>
+
 #include <QDate>
 
 #include "core/text/array_functions.h"
@@ -46,6 +48,15 @@ void MESS(const char* text) { MESS(QString::fromUtf8(text)); }
 void MESS(double number) { MESS(shortestNumberText(number)); }
 
 void ERRBEEP() { platform::MessageService::current().tone(100, 3); }
+
+QString filterTypedText(const QString& typed, QString (*filter)(const QString&)) {
+    const QString kept = filter(typed);
+    const auto nonBlank = [](const QString& text) {
+        return std::count_if(text.cbegin(), text.cend(), [](QChar c) { return !c.isSpace(); });
+    };
+    if (nonBlank(kept) < nonBlank(typed)) ERRBEEP();
+    return kept;
+}
 
 void DONEBEEP() {
     auto& service = platform::MessageService::current();

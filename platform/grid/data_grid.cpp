@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QWheelEvent>
 
 #include "platform/standard_menu.h"
 
@@ -24,6 +26,10 @@ const char* const kPasteColumn = "platformGridPasteColumn";
 
 // The view of the frozen leading columns; it lies over the grid's left edge and shares its model and
 // selection. Presses go to the grid's handlers like presses on the grid itself.
+//
+// The frozen view never scrolls by itself: it scrolls per pixel, and its vertical offset is always the
+// grid's own (DataGrid::syncFrozenScroll), whatever moved the grid. A wheel turned over it scrolls the
+// grid.
 class FrozenView : public QTableView {
 public:
     explicit FrozenView(DataGrid* grid) : QTableView(grid), grid_(grid) {}
@@ -33,6 +39,15 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override { grid_->pressFromFrozen(event); }
     void mouseDoubleClickEvent(QMouseEvent* event) override { grid_->doubleClickFromFrozen(event); }
+    void wheelEvent(QWheelEvent* event) override { QApplication::sendEvent(grid_->viewport(), event); }
+    void updateGeometries() override {
+        QTableView::updateGeometries();
+        grid_->syncFrozenScroll();
+    }
+    void scrollContentsBy(int dx, int dy) override {
+        QTableView::scrollContentsBy(dx, dy);
+        if (dy != 0) grid_->syncFrozenScroll();
+    }
 
 private:
     DataGrid* grid_;
@@ -107,6 +122,7 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setWordWrap(false);  // a number text never breaks over two lines
     horizontalHeader()->setSectionsMovable(false);
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setHighlightSections(false);
@@ -120,6 +136,8 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
     frozen_->setSelectionModel(selectionModel());
     frozen_->setItemDelegate(new GridDelegate(this));
     frozen_->setFocusPolicy(Qt::NoFocus);
+    frozen_->setFrameShape(QFrame::NoFrame);  // its rows start where the grid's viewport rows start
+    frozen_->setWordWrap(false);
     frozen_->setSelectionMode(QAbstractItemView::SingleSelection);
     frozen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     frozen_->verticalHeader()->hide();
@@ -130,7 +148,8 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
     frozen_->horizontalHeader()->viewport()->installEventFilter(this);
     frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    frozen_->setVerticalScrollMode(verticalScrollMode());
+    frozen_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    frozen_->setAutoScroll(false);
     frozen_->hide();
     viewport()->stackUnder(frozen_);
 
@@ -140,8 +159,8 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
     });
     connect(verticalHeader(), &QHeaderView::sectionResized, this,
             [this](int logical, int, int size) { frozen_->setRowHeight(logical, size); });
-    connect(frozen_->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(), &QAbstractSlider::setValue);
-    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, frozen_->verticalScrollBar(), &QAbstractSlider::setValue);
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, this, [this] { syncFrozenScroll(); });
+    connect(verticalScrollBar(), &QAbstractSlider::rangeChanged, this, [this] { syncFrozenScroll(); });
     connect(model_, &QAbstractItemModel::columnsInserted, this, [this] { updateFrozen(); });
 }
 
@@ -215,11 +234,29 @@ void DataGrid::fitColumns() {
             if (c->width > 0) setColumnWidth(i, c->width);
             continue;
         }
-        int w = std::max(sizeHintForColumn(i), horizontalHeader()->sectionSizeHint(i));
+        int w = std::max({sizeHintForColumn(i), horizontalHeader()->sectionSizeHint(i), numberTextWidth(i + 1)});
         if (c->kind() == GridColumn::Kind::Computed) w = std::max(w, static_cast<const GridComputedColumn*>(c)->iconSize.width() + 8);
         setColumnWidth(i, w);
     }
     updateFrozen();
+}
+
+int DataGrid::numberTextWidth(int column) const {
+    const GridColumn* c = gridColumn(column);
+    if (!c || c->kind() != GridColumn::Kind::Data || !server_) return 0;
+    if (c->alignment.value_or(model_->dataAlignment) != GridAlign::Right) return 0;
+    const int pos = model_->fieldPosOf(column - 1);
+    if (pos <= 0) return 0;
+    const FieldSpec& field = server_->fields().at(pos - 1);
+    if (field.type != QLatin1Char('C') && field.type != QLatin1Char('N')) return 0;
+    QFont f = font();
+    if (c->bold) f.setBold(true);
+    const QFontMetrics metrics(f);
+    int widest = 0;
+    for (const QChar ch : QStringLiteral("0123456789.,-*+ ")) widest = std::max(widest, metrics.horizontalAdvance(ch));
+    // The view's text margins on both sides and the grid line.
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+    return widest * field.width + margins;
 }
 
 void DataGrid::setFrozenColumns(int count) {
@@ -480,9 +517,27 @@ void DataGrid::updateFrozen() {
     frozen_->setVisible(on);
     if (on) {
         frozen_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
-        for (int r = 0; r < model_->rowCount(); ++r) frozen_->setRowHeight(r, rowHeight(r));
+        frozen_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+        for (int r = 0; r < model_->rowCount(); ++r)
+            if (frozen_->rowHeight(r) != rowHeight(r)) frozen_->setRowHeight(r, rowHeight(r));
     }
     updateFrozenGeometry();
+}
+
+// The frozen rows stand where the grid's rows stand: the frozen view takes the grid's vertical offset
+// in pixels (the grid scrolls per row, but aligns the last row with its bottom edge at the end).
+void DataGrid::syncFrozenScroll() {
+    if (!frozen_ || frozenCount_ <= 0 || syncingFrozen_) return;
+    syncingFrozen_ = true;
+    const int offset = verticalHeader()->offset();
+    QScrollBar* bar = frozen_->verticalScrollBar();
+    if (bar->maximum() < offset) bar->setRange(0, offset);
+    bar->setValue(offset);
+    if (frozen_->verticalHeader()->offset() != offset) {
+        frozen_->verticalHeader()->setOffset(offset);
+        frozen_->viewport()->update();
+    }
+    syncingFrozen_ = false;
 }
 
 void DataGrid::updateFrozenGeometry() {
@@ -491,6 +546,7 @@ void DataGrid::updateFrozenGeometry() {
     frozen_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
     frozen_->setGeometry(x, frameWidth(), frozenWidth() + frozen_->frameWidth() * 2,
                          viewport()->height() + horizontalHeader()->height() + frozen_->frameWidth() * 2);
+    syncFrozenScroll();
 }
 
 void DataGrid::resizeEvent(QResizeEvent* event) {

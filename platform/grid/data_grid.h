@@ -60,7 +60,13 @@ public:
     GridColumn* openColumn(const QString& name) const;   // a displayed column by its name, or nullptr
     int columnNumber(const QString& name) const;         // 0 when not displayed
     void applyColumnSettings();                          // widths, resize modes after column changes
-    void fitColumns();                                   // widths of fitted columns from their content
+    // Widths of fitted columns from their content; a right-aligned column of a text or number field is
+    // never narrower than numberTextWidth(), so that no number text of its field is cut or wrapped.
+    void fitColumns();
+    // Pixels a data column needs for any text of its field's width in number characters (digits, point,
+    // sign, "*" mark, leading blanks) in the grid's font; 0 for columns that are not right-aligned text
+    // or number fields.
+    int numberTextWidth(int column) const;
 
     // Whole-grid settings
     void setFrozenColumns(int count);
@@ -147,6 +153,7 @@ public:
     bool takeTypingStart() const;
     void pressFromFrozen(QMouseEvent* event);
     void doubleClickFromFrozen(QMouseEvent* event);
+    void syncFrozenScroll();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -179,6 +186,7 @@ private:
     int frozenCount_ = 0;
     int currentColumn_ = 0;     // 0-based, remembered while there is no row
     bool syncing_ = false;
+    bool syncingFrozen_ = false;
     bool flushing_ = false;
     bool storing_ = false;
     mutable bool typingStart_ = false;

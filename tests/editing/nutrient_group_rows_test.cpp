@@ -127,6 +127,9 @@ TEST_F(EditingNutrientGroupRows, ChangeRefusesRowsThatAreNoGroupOrCombination) {
                 opened = true;
                 QTest::mouseClick(dialog->PBIPTALButton(), Qt::LeftButton);
             });
+        // Scrolled into view first, as a user does (the number columns are wide).
+        static_cast<QAbstractItemView*>(window->BROWSER())->scrollTo(window->BROWSER()->model()->index(c.row - 1, NutrientRows::ColName - 1));
+        QApplication::processEvents();
         clickGridCell(window->BROWSER(), NutrientRows::ColName, c.row);
         choose(editingmenu::kBmGroupChange);
         EXPECT_EQ(opened, !c.refused) << c.row;
@@ -145,6 +148,8 @@ TEST_F(EditingNutrientGroupRows, ChangeTurnsAGroupIntoACombinationKeepingCodeAnd
     const ProblemModel& m = problemModel();
     const int rows = server()->recCount();
     const int code = server()->value(Cereals, "BMKOD").toInt();
+    static_cast<QAbstractItemView*>(window->BROWSER())->scrollTo(window->BROWSER()->model()->index(Cereals - 1, NutrientRows::ColName - 1));
+    QApplication::processEvents();
     clickGridCell(window->BROWSER(), NutrientRows::ColName, Cereals);
     QString shownName;
     whenModal<GRP_KMB_WIND>([&shownName](GRP_KMB_WIND* dialog) {

@@ -114,7 +114,12 @@ protected:
         for (int r = 1; r <= server()->recCount(); ++r) out.append(value(r, "BMNAME").trimmed());
         return out;
     }
-    void select(int column, int row) { editingtests::clickGridCell(grid(), column, row); }
+    // A click on a cell, scrolled into view first as a user does (the number columns are wide).
+    void select(int column, int row) {
+        static_cast<QAbstractItemView*>(grid())->scrollTo(grid()->model()->index(row - 1, column - 1));
+        QApplication::processEvents();
+        editingtests::clickGridCell(grid(), column, row);
+    }
     void type(int column, int row, const QString& text) {
         select(column, row);
         QTest::keyClicks(grid(), text.left(1));

@@ -150,7 +150,11 @@ TEST(MaintenanceMenu, ShellOffersTheCommandsItHas) {
         EXPECT_TRUE(QFileInfo(backup).isDir());
     }
     ASSERT_EQ(settingskey::write(maintenance::kBackupFolderSetting, QString()), 0);
-    EXPECT_EQ(maintenance::defaultBackupFolder(), QDir::homePath() + QStringLiteral("/Pelvan_KData/VTYed_Dod28"));
+    // Without the setting: in the documents folder, beside the user data root, not in the home folder.
+    const QString documents = qEnvironmentVariable("XDG_DOCUMENTS_DIR");
+    ASSERT_FALSE(documents.isEmpty());
+    EXPECT_EQ(maintenance::defaultBackupFolder(), QDir::cleanPath(documents + QStringLiteral("/Pelvan_KData/VTYed_Dod28")));
+    EXPECT_FALSE(maintenance::defaultBackupFolder().startsWith(QDir::homePath() + QStringLiteral("/Pelvan_KData")));
     resetProgramState();
 }
 

@@ -9,6 +9,7 @@
 #include "controls/icon_push_button.h"
 #include "maintenance/help_about.h"
 #include "maintenance/maintenance_menu.h"
+#include "shell/app_startup.h"
 #include "shell/new_password_dialog.h"
 
 #include "maintenance_harness.h"
@@ -136,3 +137,48 @@ TEST(MaintenanceStartup, MenuKeysAboutHelpAccountsAndExit) {
 }
 
 }  // namespace
+
+namespace {
+
+// Notes, when the application-selection dialog is being shown, whether the splash is up then.
+class SplashWatch : public QObject {
+public:
+    bool splashAtDialog = false;
+    bool dialogShown = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && !dialogShown && qobject_cast<TOP_DLG_WIND*>(watched)) {
+            dialogShown = true;
+            splashAtDialog = splashUp();
+        }
+        return false;
+    }
+
+public:
+    static bool splashUp() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<SPLASHSCREEN*>(w) && w->isVisible()) return true;
+        return false;
+    }
+};
+
+}  // namespace
+
+// No empty screen at start: the splash is up until the application-selection dialog shows, and then
+// it is gone.
+TEST(MaintenanceStartup, SplashStaysUntilTheSelectionDialogIsShown) {
+    maintenancetest::ProgramRun run;
+    SplashWatch watch;
+    QApplication::instance()->installEventFilter(&watch);
+    bool splashWithDialog = true;
+    run.thenInSelectionDialog([&](TOP_DLG_WIND* dialog) {
+        splashWithDialog = SplashWatch::splashUp();
+        QTest::mouseClick(dialog->PBEXITBUTTON(), Qt::LeftButton);
+    });
+    EXPECT_EQ(run.start(), 0);
+    QApplication::instance()->removeEventFilter(&watch);
+    EXPECT_TRUE(watch.dialogShown);
+    EXPECT_TRUE(watch.splashAtDialog) << "the splash was up until the dialog came";
+    EXPECT_FALSE(splashWithDialog) << "the dialog is shown without the splash";
+}

@@ -4,10 +4,12 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "controls/icon_push_button.h"
 #include "core/program_state.h"
@@ -16,6 +18,7 @@
 #include "maintenance/matrix_window.h"
 #include "maintenance/price_stock_window.h"
 #include "maintenance_harness.h"
+#include "platform/grid/data_grid.h"
 #include "tests/common/dbf_peer.h"
 #include "tests/common/qstring_print.h"
 
@@ -165,6 +168,21 @@ void doubleClickCell(maintenance::RM_EDIT_WINDOW* window, int column, int row) {
     QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(grid, at));
 }
 
+// The end of a run: Alt+F4 closes the matrix window (after `beforeClose`), Alt+F4 again the shell
+// (its question answered Yes), "Çıkış" leaves the selection dialog.
+void closeWindowShellAndProgram(maintenancetest::ProgramRun& run, std::function<void()> beforeClose) {
+    run.thenInShell([beforeClose](SSHELLWINDOW* shell) {
+        beforeClose();
+        QTest::keyClick(shell, Qt::Key_F4, Qt::AltModifier);
+    });
+    run.thenInShell([&run](SSHELLWINDOW* shell) {
+        if (matrixWindow(shell)) return;
+        run.messages.answer(platform::mb::IdYes);
+        QTest::keyClick(shell, Qt::Key_F4, Qt::AltModifier);
+    });
+    run.thenInSelectionDialog([](TOP_DLG_WIND* dialog) { QTest::mouseClick(dialog->PBEXITBUTTON(), Qt::LeftButton); });
+}
+
 }  // namespace
 
 TEST(MatrixWindowEndToEnd, FeedstuffAddedAndEditedInTheFormThenSaved) {
@@ -254,16 +272,7 @@ TEST(MatrixWindowEndToEnd, FeedstuffAddedAndEditedInTheFormThenSaved) {
         QTest::keyClick(popup, Qt::Key_K);
         return true;
     });
-    run.thenInShell([&](SSHELLWINDOW* shell) {
-        run.messages.shown.clear();
-        QTest::keyClick(shell, Qt::Key_F4, Qt::AltModifier);
-    });
-    run.thenInShell([&](SSHELLWINDOW* shell) {
-        if (matrixWindow(shell)) return;
-        run.messages.answer(platform::mb::IdYes);
-        QTest::keyClick(shell, Qt::Key_F4, Qt::AltModifier);
-    });
-    run.thenInSelectionDialog([](TOP_DLG_WIND* dialog) { QTest::mouseClick(dialog->PBEXITBUTTON(), Qt::LeftButton); });
+    closeWindowShellAndProgram(run, [&] { run.messages.shown.clear(); });
     EXPECT_EQ(run.start(), 0);
     maintenance::RM_EDIT_WINDOW::setBackupQuestion({});
 
@@ -296,4 +305,83 @@ TEST(MatrixWindowEndToEnd, FeedstuffAddedAndEditedInTheFormThenSaved) {
     EXPECT_EQ(rowsOnDisk.first()[hp].toString(), QStringLiteral("     9.2500"));
     EXPECT_EQ(reftables::checkInvariants(folder), QStringList());
     EXPECT_TRUE(testsupport::readWithDbfread(folder + QStringLiteral("/PVNREFMAT.DBF")).ok);
+}
+
+// A double click on a price cell opens the prices-and-stock window on the row that was double-clicked:
+// a price typed there reaches that feedstuff, for the first row, a middle one and the last.
+TEST(MatrixWindowEndToEnd, PriceDoubleClickEditsTheRowThatWasClicked) {
+    maintenancetest::ProgramRun run;
+    maintenance::RM_EDIT_WINDOW::setBackupQuestion([](QWidget*) {});
+    struct Case {
+        int row;  // 0: the last
+        QString typed, stored;
+        int recNo = 0, windowRow = 0;
+        QString name, nameInWindow, before;
+        QMap<int, QString> othersBefore;
+    };
+    std::vector<Case> cases = {{1, QStringLiteral("11,25"), QStringLiteral("     11.250")},
+                         {3, QStringLiteral("9,9"), QStringLiteral("      9.900")},
+                         {0, QStringLiteral("123"), QStringLiteral("    123.000")}};
+    QMap<int, QString> pricesAtEnd;
+    run.thenInSelectionDialog([&](TOP_DLG_WIND* dialog) { maintenancetest::logIn(dialog, 2); });
+    run.thenInShell([](SSHELLWINDOW* shell) { QTest::keyClick(shell, Qt::Key_G, Qt::AltModifier); });
+    run.then([] { return maintenancetest::pressInPopup(Qt::Key_M); });
+    for (Case& c : cases) {
+        run.then([&] {
+            SSHELLWINDOW* shell = maintenancetest::visibleShell();
+            auto* window = matrixWindow(shell);
+            if (!window || QApplication::activeModalWidget() || !maintenancetest::activeAgain(shell)) return false;
+            platform::ArrayServer* s = window->BROWSER()->server();
+            const int row = c.row > 0 ? c.row : s->visibleCount();
+            c.recNo = s->recNoAt(row);
+            c.name = s->value(c.recNo, "YM_ADI").toString().trimmed();
+            c.before = s->value(c.recNo, "FIATI").toString();
+            for (int p = 1; p <= s->visibleCount(); ++p) c.othersBefore[s->recNoAt(p)] = s->value(s->recNoAt(p), "FIATI").toString();
+            doubleClickCell(window, 3, row);
+            return true;
+        });
+        run.then([&] {
+            auto* prices = qobject_cast<FIAT_STOK_YAZ_WIN*>(QApplication::activeModalWidget());
+            if (!prices) return false;
+            platform::DataGrid* grid = prices->findChild<platform::DataGrid*>(QStringLiteral("BROWSER"));
+            EXPECT_NE(grid, nullptr);
+            if (!grid) return true;
+            c.windowRow = grid->rowNo();
+            c.nameInWindow = grid->server()->fieldGet("YM_ADI").toString().trimmed();
+            EXPECT_EQ(grid->currentColumnNo(), 3);
+            EXPECT_FALSE(grid->cellRect(3, c.windowRow).isEmpty());
+            const QRect cell = grid->cellRect(3, c.windowRow);
+            EXPECT_TRUE(grid->viewport()->geometry().intersects(cell)) << "the row is in view";
+            QTest::keyClicks(grid, c.typed.left(1));
+            EXPECT_NE(grid->cellEditor(), nullptr);
+            if (grid->cellEditor()) {
+                QTest::keyClicks(grid->cellEditor(), c.typed.mid(1));
+                QTest::keyClick(grid->cellEditor(), Qt::Key_Return);
+            }
+            QTest::mouseClick(prices->button(QStringLiteral("PBKAYDET")), Qt::LeftButton);
+            return true;
+        });
+        run.thenInShell([&](SSHELLWINDOW* shell) {
+            platform::ArrayServer* s = matrixWindow(shell)->BROWSER()->server();
+            for (int p = 1; p <= s->visibleCount(); ++p) pricesAtEnd[s->recNoAt(p)] = s->value(s->recNoAt(p), "FIATI").toString();
+            EXPECT_EQ(s->recNo(), c.recNo) << "the matrix cursor stays on the row";
+        });
+    }
+    // Closed without saving: the matrix on disk is not part of this test.
+    closeWindowShellAndProgram(run, [&] { run.messages.answer(platform::mb::IdNo); });
+    EXPECT_EQ(run.start(), 0);
+    maintenance::RM_EDIT_WINDOW::setBackupQuestion({});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        EXPECT_EQ(c.nameInWindow, c.name) << "the window opens on the double-clicked feedstuff";
+        EXPECT_EQ(c.windowRow, c.row > 0 ? c.row : int(c.othersBefore.size()));
+        EXPECT_EQ(pricesAtEnd.value(c.recNo), c.stored) << c.name.toStdString();
+    }
+    // No other row took a typed price.
+    for (auto it = pricesAtEnd.cbegin(); it != pricesAtEnd.cend(); ++it) {
+        bool typedHere = false;
+        for (const Case& c : cases) typedHere = typedHere || c.recNo == it.key();
+        if (!typedHere) EXPECT_EQ(it.value(), cases[0].othersBefore.value(it.key())) << it.key();
+    }
 }

@@ -96,6 +96,12 @@ void editRow(BM_EDIT_WIN& window, int row, const Typed& typed) {
     window.BMEDIT();
 }
 
+// The close-time backup question, naming the default backup folder.
+QString backupQuestion() {
+    return QStringLiteral("Değişen veritabanı kütükleri yedeklensin mi?\n\nÖnerilir!\n\nYedekleme dizini: ") +
+           QDir::toNativeSeparators(maintenance::defaultBackupFolder());
+}
+
 class NutrientSaveTest : public maintenancetest::ReferenceRootTest {
 protected:
     void SetUp() override {
@@ -210,7 +216,7 @@ TEST_F(NutrientSaveTest, RestructureFollowsTheDefinitions) {
             EXPECT_EQ(nutrients.at(2).at(3).toString().trimmed(), QStringLiteral("g/kg"));
         } else {
             EXPECT_EQ(boxTexts(), (QStringList{QStringLiteral("RM dosyasında gerekli değişiklik yapıldı"),
-                                               QStringLiteral("Değişen veritabanı kütükleri yedeklensin mi?\n\nÖnerilir!")}));
+                                               backupQuestion()}));
         }
         for (const auto& record : now.records)
             if (now.fields.contains(QStringLiteral("X"))) EXPECT_EQ(record.value(QStringLiteral("X")), QByteArray(11, ' '));
@@ -530,7 +536,7 @@ TEST(NutrientSaveProgram, NewNutrientSavedAndShownInTheMatrix) {
     EXPECT_EQ(run.start(), 0);
 
     EXPECT_EQ(boxesAtSave, (QStringList{QStringLiteral("RM dosyasında gerekli değişiklik yapıldı"),
-                                        QStringLiteral("Değişen veritabanı kütükleri yedeklensin mi?\n\nÖnerilir!")}));
+                                        backupQuestion()}));
     EXPECT_EQ(caption, QStringLiteral("X,\r\nmg/kg"));
     ASSERT_FALSE(root.isEmpty());
     ASSERT_FALSE(matrixBefore.isEmpty());

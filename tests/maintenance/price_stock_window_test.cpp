@@ -90,6 +90,39 @@ TEST_F(PriceStockWindow, OpensOnACopyWithItsColumnsAndButtons) {
     EXPECT_FALSE(window->changed());
 }
 
+// Each refused key sounds the error tone; the digits and separators stay without a sound.
+TEST_F(PriceStockWindow, RefusedKeysSoundTheErrorTone) {
+    const struct {
+        int row;
+        const char* typed;
+        const char* kept;
+        int tones;
+    } cases[] = {{1, "12,5", "12,5", 0}, {2, "a", "", 1}, {3, "-7x.5", "7.5", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages.clear();
+        QLineEdit* editor = typePrice(c.row, QString::fromLatin1(c.typed));
+        if (!editor) editor = grid()->cellEditor();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), QString::fromLatin1(c.kept));
+        ASSERT_EQ(messages.tones.size(), c.tones);
+        for (const auto& tone : messages.tones) {
+            EXPECT_EQ(tone.frequencyHz, 100);
+            EXPECT_EQ(tone.duration, 3);
+        }
+        QTest::keyClick(editor, Qt::Key_Escape);
+    }
+}
+
+// The copy opens on the row of the record the matrix window was on.
+TEST_F(PriceStockWindow, OpensOnTheRowOfTheGivenRecord) {
+    for (int recNo : {3, 2, 1, 9}) {
+        FIAT_STOK_YAZ_WIN other(nullptr, nullptr, matrix.get(), recNo);
+        EXPECT_EQ(other.BROWSER()->rowNo(), recNo <= 3 ? recNo : 1) << recNo;
+        EXPECT_EQ(other.BROWSER()->currentColumnNo(), 3) << recNo;
+    }
+}
+
 TEST_F(PriceStockWindow, TypedPriceIsFilteredAndNormalised) {
     QLineEdit* editor = typePrice(1, "12,5a");
     ASSERT_NE(editor, nullptr);

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QTimer>
 #include <QToolButton>
@@ -18,6 +19,7 @@
 #include "controls/button_fields.h"
 #include "controls/icon_push_button.h"
 #include "core/tables/formula_code_table.h"
+#include "core/tables/reference_tables.h"
 #include "maintenance/folder_dialogs.h"
 #include "maintenance/maintenance_menu.h"
 #include "maintenance/maintenance_shell.h"
@@ -27,6 +29,7 @@
 #include "shell/shell_window.h"
 #include "tests/common/dbf_peer.h"
 #include "tests/common/file_size_limit.h"
+#include "tests/common/grid_clicks.h"
 #include "tests/common/qstring_print.h"
 
 #include "folder_dialog_driver.h"
@@ -447,7 +450,8 @@ TEST_F(BackupTest, CloseTimeQuestionAndBackup) {
     EXPECT_TRUE(note.isNull());
     ASSERT_EQ(messages_.shown.size(), 1);
     EXPECT_EQ(boxLine(messages_.shown.at(0)),
-              QStringLiteral("Uyarı... | Değişen veritabanı kütükleri yedeklensin mi?\n\nÖnerilir! | ") +
+              QStringLiteral("Uyarı... | Değişen veritabanı kütükleri yedeklensin mi?\n\nÖnerilir!\n\nYedekleme dizini: ") +
+                  QDir::toNativeSeparators(backup_) + QStringLiteral(" | ") +
                   QString::number(platform::mb::YesNo + platform::mb::IconQuestion));
     EXPECT_EQ(messages_.shown.at(0).owner, &owner);
     expectFolder(backup_, oldFour);
@@ -595,3 +599,98 @@ TEST(BackupStartup, ToolbarBackupTypedFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rows of the four reference tables of a folder, read through the program's readers.
+QMap<QString, reftables::TableRows> rowsOfSet(const QString& folder) {
+    QMap<QString, reftables::TableRows> set;
+    for (const QString& table : maintenance::backupSetTables()) set.insert(table, maintenancetest::tableAsRows(folder, table).rows);
+    return set;
+}
+
+}  // namespace
+
+// Backup and restore as a user meets them, without a backup folder setting: the backup goes to the
+// proposed folder in the documents folder; the restore takes that folder as the backup wrote it, asks
+// first (No keeps the changed tables) and says when the tables are back.
+TEST(BackupStartup, RestoreTakesTheFolderTheBackupWrote) {
+    maintenancetest::ProgramRun run;
+    ASSERT_TRUE(testsupport::writeBytes(run.env.systemSettingsFile(), "[Software\\Harmanlab_Int\\PK8Setings]\nPKpath=" +
+                                                                          QFile::encodeName(run.env.programFolder()) + "\nPKrmdo=1\n"));
+    const QString root = run.env.userRoot();
+    maintenancetest::installDefaultTables(root);
+    ASSERT_TRUE(CREAFKODDBF(QDir(root).filePath(kFormulaCodes)));
+    const QString documentsBackup = run.env.documents() + QStringLiteral("/Pelvan_KData/VTYed_Dod28");
+    QString proposedBackup, proposedRestore;
+    QMap<QString, reftables::TableRows> backedUp, changed, afterNo;
+    int restoreDialogs = 0;
+    auto restoreByMenu = [&](SSHELLWINDOW* shell) {
+        QTest::keyClick(shell, Qt::Key_V, Qt::AltModifier);  // "&Veritabanı"
+    };
+    auto chooseRestore = [] { return testsupport::clickPopupItem(QStringLiteral("Yedekten Al")); };
+    auto typeFolder = [&] {
+        auto* dialog = qobject_cast<QZFDLGFORRMDONUS*>(QApplication::activeModalWidget());
+        if (!dialog) return false;
+        ++restoreDialogs;
+        proposedRestore = dialog->pathField()->text();
+        typePath(dialog, documentsBackup);
+        QTest::mouseClick(dialog->PBTAMAMButton(), Qt::LeftButton);
+        return true;
+    };
+    run.thenInSelectionDialog([](TOP_DLG_WIND* dialog) { maintenancetest::logIn(dialog, 2); });
+    // "&Yedekle..." from the menu; the proposed folder confirmed as it stands.
+    run.thenInShell([](SSHELLWINDOW* shell) { QTest::keyClick(shell, Qt::Key_V, Qt::AltModifier); });
+    run.then([] { return testsupport::clickPopupItem(QStringLiteral("Yedekle...")); });
+    run.then([&] {
+        auto* dialog = qobject_cast<QZFOLDERDIALOGWINDOW*>(QApplication::activeModalWidget());
+        if (!dialog) return false;
+        proposedBackup = dialog->pathField()->text();
+        QTest::mouseClick(dialog->PBTAMAMButton(), Qt::LeftButton);
+        return true;
+    });
+    // The live tables change after the backup.
+    run.thenInShell([&](SSHELLWINDOW* shell) {
+        backedUp = rowsOfSet(documentsBackup);
+        for (const maintenance::TableWrite& write : maintenancetest::changedSet(root)) {
+            QString error;
+            ASSERT_TRUE(reftables::writeRowsOverTable(write.fields, write.rows, QDir(root).filePath(write.table), &error));
+        }
+        changed = rowsOfSet(root);
+        run.messages.clear();
+        restoreByMenu(shell);
+    });
+    // "Yedekten Al", the folder typed: the question answered by its default (No).
+    run.then(chooseRestore);
+    run.then(typeFolder);
+    run.thenInShell([&](SSHELLWINDOW* shell) {
+        afterNo = rowsOfSet(root);
+        run.messages.answer(platform::mb::IdYes);
+        restoreByMenu(shell);
+    });
+    run.then(chooseRestore);
+    run.then(typeFolder);
+    run.thenInShell([&](SSHELLWINDOW* shell) {
+        run.messages.answer(platform::mb::IdYes);
+        QTest::keyClick(shell, Qt::Key_F4, Qt::AltModifier);
+    });
+    run.thenInSelectionDialog([](TOP_DLG_WIND* dialog) { QTest::mouseClick(dialog->PBEXITBUTTON(), Qt::LeftButton); });
+    EXPECT_EQ(run.start(), 0);
+
+    EXPECT_EQ(proposedBackup, documentsBackup);
+    EXPECT_EQ(proposedRestore, documentsBackup + QStringLiteral("/PVNREFMAT.DBF"));
+    EXPECT_EQ(restoreDialogs, 2);
+    ASSERT_EQ(backedUp.size(), 4);
+    EXPECT_NE(changed, backedUp);
+    EXPECT_EQ(afterNo, changed) << "No keeps the tables";
+    EXPECT_EQ(rowsOfSet(root), backedUp) << "Yes brings the backup back";
+    QStringList texts;
+    for (const auto& box : run.messages.shown) texts << box.caption + QStringLiteral(" | ") + box.text;
+    const QString question = QStringLiteral("Uyarı... | Tüm referans veritabanları seçili dizindeki yedekle değiştirilecek!\n\n") +
+                             documentsBackup + QStringLiteral("\n\nDevam edilsin mi?");
+    const QStringList expected{question, question,
+                               QStringLiteral("Bilgi... | Referans veritabanları yedekten geri yüklendi...\n\n") + documentsBackup,
+                               QStringLiteral("Çıkış... | Pelvan_Bak 1.1'den çıkmak istediğinizden emin misiniz?")};
+    EXPECT_EQ(texts.join(QStringLiteral("\n--\n")).toStdString(), expected.join(QStringLiteral("\n--\n")).toStdString());
+    EXPECT_EQ(reftables::checkInvariants(root), QStringList());
+}

@@ -85,9 +85,13 @@ protected:
         maintenancetest::ReferenceRootTest::TearDown();
     }
 
-    // Chooses the menu item, types the path (empty: cancel) and confirms; the boxes shown.
-    std::string run(int item, const QString& typed) {
+    // Chooses the menu item, types the path (empty: cancel) and confirms; the boxes shown. The restore's
+    // question before it replaces the tables is answered with `restoreAnswer` and kept apart in
+    // restoreQuestion_ (empty text when none came).
+    std::string run(int item, const QString& typed, int restoreAnswer = platform::mb::IdYes) {
         messages_.clear();
+        restoreQuestion_ = {};
+        if (item == kRestore) messages_.answer(restoreAnswer);
         SSHELLWINDOW shell(2, hooks_);
         auto* menu = dynamic_cast<EMPTYSHELLMENU_BKM*>(shell.maintenanceMenu());
         EXPECT_TRUE(menu && menu->isItemEnabled(item));
@@ -102,6 +106,8 @@ protected:
                 QTest::mouseClick(dialog->PBTAMAMButton(), Qt::LeftButton);
             },
             [&] { menu->chooseCommand(item); }));
+        if (!messages_.shown.isEmpty() && messages_.shown.first().text.startsWith(QStringLiteral("Tüm referans veritabanları")))
+            restoreQuestion_ = messages_.shown.takeFirst();
         return boxes(messages_.shown);
     }
 
@@ -119,6 +125,7 @@ protected:
 
     maintenancetest::Snapshot before_;
     QString backup_, proposed_;
+    platform::MessageBoxRequest restoreQuestion_;
     ShellHooks hooks_;
 };
 
@@ -127,6 +134,8 @@ TEST_F(ConversionTest, PreflightRefusals) {
     const QString link = dir_.filePath(QStringLiteral("kok-bag"));
     ASSERT_TRUE(QFile::link(root(), link));
     const std::string refused = (QStringLiteral("Uyarı... | Program dizininden farklı bir dizin seçilmedi! | ") + QString::number(kInfo)).toStdString();
+    const QString emptyFolder = dir_.filePath(QStringLiteral("bos-dizin"));
+    ASSERT_TRUE(QDir().mkpath(emptyFolder));
     struct Case {
         const char* name;
         int item;
@@ -142,10 +151,13 @@ TEST_F(ConversionTest, PreflightRefusals) {
         {"Data", kConvert27, root() + "/Data/PVNREFMAT.DBF", refused},
         {"missing file, restore", kRestore, dir_.filePath("bos/PVNREFMAT.DBF"), errorBox("Seçili dizinde Ruduva_Rir 2.8 RM dosyası yok!")},
         {"missing file, 2.7", kConvert27, dir_.filePath("bos/PVNREFMAT.DBF"), errorBox("Seçili dizinde Ruduva_Rir 2.7 RM dosyası yok!")},
+        {"the root as a folder", kRestore, root(), refused},
+        {"a folder without the matrix", kRestore, emptyFolder, errorBox("Seçili dizinde Ruduva_Rir 2.8 RM dosyası yok!")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(run(c.item, c.typed), c.boxes);
+        EXPECT_TRUE(restoreQuestion_.text.isEmpty()) << "no question before a refusal";
         EXPECT_EQ(proposed_, dir_.filePath(QStringLiteral("VTYed_Dod28/PVNREFMAT.DBF")));
         expectUnchanged();
     }
@@ -162,7 +174,20 @@ TEST_F(ConversionTest, RestoreBringsTheBackupBack) {
         ASSERT_TRUE(matrix.fieldPut(QStringLiteral("AGIRLIK"), QStringLiteral("     2.0000")));
         matrix.commit();
     }
-    EXPECT_EQ(run(kRestore, QDir(backup_).filePath(reftables::kMatrix)), "");
+    // The question comes first; No (also its default) leaves everything as it was.
+    EXPECT_EQ(run(kRestore, QDir(backup_).filePath(reftables::kMatrix), platform::mb::IdNo), "");
+    EXPECT_EQ(restoreQuestion_.caption, QStringLiteral("Uyarı..."));
+    EXPECT_EQ(restoreQuestion_.text, QStringLiteral("Tüm referans veritabanları seçili dizindeki yedekle değiştirilecek!\n\n") + backup_ +
+                                         QStringLiteral("\n\nDevam edilsin mi?"));
+    EXPECT_EQ(restoreQuestion_.kind, platform::mb::YesNo + platform::mb::IconQuestion + platform::mb::DefButton2);
+    expectUnchanged();
+    // Yes: the tables come back, and the restore says so. The folder itself, as the backup wrote it,
+    // is taken as well as the path of its matrix.
+    const std::string done = (QStringLiteral("Bilgi... | Referans veritabanları yedekten geri yüklendi...\n\n") + backup_ +
+                              QStringLiteral(" | ") + QString::number(kInfo))
+                                 .toStdString();
+    EXPECT_EQ(run(kRestore, backup_), done);
+    EXPECT_FALSE(restoreQuestion_.text.isEmpty());
     for (const QString& name : reftables::kTables) {
         SCOPED_TRACE(name.toStdString());
         QList<platform::DbfField> fields, backupFields;
@@ -377,6 +402,7 @@ TEST(ConversionStartup, BackupDeleteRestoreThroughTheMenu) {
     run.thenInShell([&](SSHELLWINDOW* shell) {
         if (shell->GETDWINDOW(maintenance::kMatrixWindowClass)) return;
         changed = maintenancetest::snapshot(root);
+        run.messages.answer(platform::mb::IdYes);  // the restore's question before it replaces the tables
         clickMenuBar(shell, QStringLiteral("&Veritabanı"));
     });
     run.then([] { return clickPopupItem(QStringLiteral("&Yedekten &Al")); });
@@ -405,9 +431,10 @@ TEST(ConversionStartup, BackupDeleteRestoreThroughTheMenu) {
     }
     QStringList texts;
     for (const auto& box : run.messages.shown) texts << box.text;
-    // The five success boxes of the backup, the deletion and backup questions of the matrix window and the
-    // exit question: the restore itself shows nothing.
-    EXPECT_EQ(texts.size(), 8) << texts.join("\n").toStdString();
+    // The five success boxes of the backup, the deletion and backup questions of the matrix window, the
+    // restore's question and its closing note, and the exit question.
+    EXPECT_EQ(texts.size(), 10) << texts.join("\n").toStdString();
+    EXPECT_EQ(texts.filter(QStringLiteral("Referans veritabanları yedekten geri yüklendi...")).size(), 1) << texts.join("\n").toStdString();
     EXPECT_EQ(texts.count(QStringLiteral("Seçili yem maddesi siliniyor!")), 1) << texts.join("\n").toStdString();
 }
 

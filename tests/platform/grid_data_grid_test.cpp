@@ -10,11 +10,13 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <memory>
 
 #include "platform/grid/data_grid.h"
 #include "tests/common/active_window.h"
+#include "tests/common/frozen_rows.h"
 
 using platform::ArrayServer;
 using platform::DataGrid;
@@ -489,4 +491,65 @@ TEST_F(GridFixture, PageRowsAreTheWholeRowsInView) {
     const int viewBottom = grid->viewport()->mapTo(grid.get(), QPoint(0, grid->viewport()->height())).y();
     EXPECT_LE(grid->cellRect(3, page).bottom(), viewBottom);
     EXPECT_GT(grid->cellRect(3, page + 1).bottom(), viewBottom);
+}
+
+TEST_F(GridFixture, FrozenColumnsScrollWithTheDataByEveryRoad) {
+    server->setRows(rows(40));
+    grid->resize(420, 257);  // not a whole number of rows: the last row is cut at the bottom
+    QApplication::processEvents();
+    QScrollBar* bar = grid->verticalScrollBar();
+    auto bottomOfBar = [&] {
+        const QPoint p(bar->width() / 2, bar->height() - bar->width() - 4);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, p);
+    };
+    struct Road {
+        const char* name;
+        std::function<void()> go;
+    } roads[] = {
+        {"Ctrl+End", [&] { QTest::keyClick(grid.get(), Qt::Key_End, Qt::ControlModifier); }},
+        {"Ctrl+Home", [&] { QTest::keyClick(grid.get(), Qt::Key_Home, Qt::ControlModifier); }},
+        {"PgDn", [&] { QTest::keyClick(grid.get(), Qt::Key_PageDown); }},
+        {"PgDn twice", [&] { QTest::keyClick(grid.get(), Qt::Key_PageDown); QTest::keyClick(grid.get(), Qt::Key_PageDown); }},
+        {"PgUp", [&] { QTest::keyClick(grid.get(), Qt::Key_PageUp); }},
+        {"Down to the end", [&] { for (int i = 0; i < 45; ++i) QTest::keyClick(grid.get(), Qt::Key_Down); }},
+        {"Up by one", [&] { QTest::keyClick(grid.get(), Qt::Key_Up); }},
+        {"wheel over the data", [&] { testsupport::turnWheel(grid->viewport(), -3); }},
+        {"wheel over the data to the end", [&] { testsupport::turnWheel(grid->viewport(), 20); }},
+        {"wheel over the frozen names", [&] { testsupport::turnWheel(grid->frozenView()->viewport(), -2); }},
+        {"wheel over the frozen names to the end", [&] { testsupport::turnWheel(grid->frozenView()->viewport(), 20); }},
+        {"scroll bar top", [&] { QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->width() + 4)); }},
+        {"scroll bar page", bottomOfBar},
+        {"scroll bar to the end", [&] { for (int i = 0; i < 10; ++i) bottomOfBar(); }},
+        {"rows appended at the end", [&] {
+             for (int i = 0; i < 5; ++i) {
+                 server->append();
+                 server->fieldPut("NAME", QStringLiteral("Yeni %1").arg(i));
+                 server->fieldPut("PRICE", QStringLiteral("     %1.900").arg(i));
+             }
+             QTest::keyClick(grid.get(), Qt::Key_End, Qt::ControlModifier);
+         }},
+        {"rows removed at the end", [&] {
+             for (int i = 0; i < 3; ++i) {
+                 server->goBottom();
+                 server->deleteCurrent();
+             }
+             server->pack();
+             server->goBottom();
+         }},
+        {"rows removed at the top while at the end", [&] {
+             server->goTop();
+             server->deleteCurrent();
+             server->pack();
+             QTest::keyClick(grid.get(), Qt::Key_End, Qt::ControlModifier);
+         }},
+        {"window made taller at the end", [&] { grid->resize(420, 301); }},
+        {"window made shorter at the end", [&] { grid->resize(420, 211); }},
+        {"window made wide: no sideways scroll bar", [&] { grid->resize(1200, 211); }},
+        {"window narrow again", [&] { grid->resize(420, 211); }},
+    };
+    for (const Road& road : roads) {
+        road.go();
+        QApplication::processEvents();
+        testsupport::expectFrozenRowsInStep(*grid, road.name, 2, 3);
+    }
 }

@@ -21,6 +21,8 @@
 #include "core/problem/name_matcher.h"
 #include "core/problem/problem_file_format.h"
 #include "core/problem/problem_model.h"
+#include "core/tables/crypt_server.h"
+#include "platform/dbf/dbf_table.h"
 #include "core/problem/problem_reader.h"
 #include "core/problem/problem_writer.h"
 #include "core/program_state.h"
@@ -726,12 +728,55 @@ TEST(ShellProblemFiles, DataSourceCommandTogglesAndIsStored) {
     } steps[] = {{shellmenu::kSourceReference, false, "0"},  // choosing the checked item still switches
                  {shellmenu::kSourceReference, true, "1"},
                  {shellmenu::kSourceFile, false, "0"}};
+    EXPECT_EQ(shell.sourceText(), QStringLiteral("Veri Kaynağı: Referans Matris"));
     for (const auto& s : steps) {
         EXPECT_TRUE(shell.menu()->chooseCommand(s.item));
         EXPECT_EQ(programState().LREFMATSOURCE, s.reference);
+        EXPECT_EQ(shell.sourceText(), s.reference ? QStringLiteral("Veri Kaynağı: Referans Matris") : QStringLiteral("Veri Kaynağı: Veri Dosyası"));
         EXPECT_EQ(shell.menu()->ISCHECKED(shellmenu::kSourceReference), s.reference);
         EXPECT_EQ(shell.menu()->ISCHECKED(shellmenu::kSourceFile), !s.reference);
         EXPECT_EQ(settingskey::read(settingskey::kRefMatSource), QString::fromLatin1(s.stored));
+    }
+}
+
+// With the reference matrix as the source, stored prices that differ from the reference's are replaced
+// at the open, and the status line says how many; with the file as the source they stay, unannounced.
+TEST(ShellProblemFiles, PricesReplacedFromTheReferenceAreAnnounced) {
+    ProblemEnv env;
+    testsupport::RecordedMessages messages;
+    REFMATCRYPT();  // the reference matrix as a program start leaves it
+    QString referencePrice, firstName;
+    {
+        platform::DbfTable file;
+        ASSERT_TRUE(file.open(env.data("ORNEK1.PKD")));
+        for (int rec : {1, 2}) {
+            file.goTo(rec);
+            ASSERT_TRUE(file.fieldPut(QStringLiteral("YMFIAT"), QStringLiteral("     77.%1").arg(rec, 3, 10, QLatin1Char('0'))));
+        }
+        file.goTop();
+        firstName = file.fieldGet(QStringLiteral("YMADI")).toString().trimmed();
+        file.commit();
+    }
+    const struct {
+        bool reference;
+        QString status;
+        QString firstPrice;
+    } cases[] = {{false, QString(), QStringLiteral("     77.001")},
+                 {true, QStringLiteral("Referans Matris'ten alındı: 2 yem maddesinin fiyatı, 0 yem maddesinin muhtevası dosyadakinden farklı..."),
+                  QString()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reference);
+        programState().LREFMATSOURCE = c.reference;
+        SSHELLWINDOW shell(1);
+        ASSERT_TRUE(shell.DOOPENFILE(env.data("ORNEK1.PKD"), QStringLiteral("E")))
+            << (messages.shown.isEmpty() ? std::string() : messages.shown.last().text.toStdString());
+        EXPECT_EQ(shell.statusText(), c.status);
+        EXPECT_EQ(shell.sourceText(), c.reference ? QStringLiteral("Veri Kaynağı: Referans Matris") : QStringLiteral("Veri Kaynağı: Veri Dosyası"));
+        ASSERT_FALSE(problemModel().AYMGIR.isEmpty());
+        EXPECT_EQ(problemModel().AYMGIR.first().YMNAME.trimmed(), firstName);
+        if (c.reference) EXPECT_NE(problemModel().AYMGIR.first().YMPRICE, QStringLiteral("     77.001")) << "the reference's price";
+        else EXPECT_EQ(problemModel().AYMGIR.first().YMPRICE, c.firstPrice);
+        EXPECT_TRUE(shell.FILECLOSE());
     }
 }
 

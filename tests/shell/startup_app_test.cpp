@@ -8,9 +8,12 @@
 #include <QFileInfo>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QUuid>
 #include <deque>
@@ -427,6 +430,19 @@ TEST(StartupApp, SplashPauseRunsTheEventLoopForItsWholeTime) {
     EXPECT_TRUE(fired) << "a timer ran during the pause";
     EXPECT_TRUE(shownThen) << "the splash was up while it ran";
     EXPECT_GE(held.elapsed(), 1300);
-    EXPECT_TRUE(splash.isNull() || !splash->isVisible()) << "the splash closed itself during the pause";
+
+    // No empty screen after the pause: the splash stays until the first window after it is shown; a
+    // popup menu is not such a window.
+    ASSERT_FALSE(splash.isNull());
+    EXPECT_TRUE(splash->isVisible()) << "the splash is still up after the pause";
+    QMenu popup;
+    popup.addAction(QStringLiteral("x"));
+    popup.popup(QPoint(0, 0));
+    QApplication::processEvents();
+    EXPECT_TRUE(splash && splash->isVisible()) << "a popup does not end the splash";
+    popup.close();
+    QDialog dialog;
+    dialog.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return splash.isNull(); }, 2000)) << "the first dialog ends the splash";
     delete splash.data();
 }
