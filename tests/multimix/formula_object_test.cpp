@@ -5,12 +5,14 @@
 
 #include <QFile>
 
+#include "core/problem/name_matcher.h"
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
 #include "multimix/formula_object.h"
 #include "tests/common/qstring_print.h"
 #include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
+#include "tests/fixtures/reference/reference_files.h"
 #include "tests/multimix/formula_files.h"
 
 namespace {
@@ -212,6 +214,69 @@ TEST_F(FormulaObjectTest, RatioPartsGoByTheModelsRule) {
     EXPECT_TRUE(f.ORNDAYERALIMI("HAMPROTEINORANI")) << "a part cut to its first 12 characters";
     EXPECT_FALSE(f.ORNDAYERALIMI("HP"));
     EXPECT_FALSE(f.ORNDAYERALIMI("ME"));
+}
+
+class ScriptedMatcher : public NameMatcher {
+public:
+    NameMatchAnswer match(const NameMatchRequest& request) override {
+        asked.append(request);
+        return answers.isEmpty() ? NameMatchAnswer{} : answers.takeFirst();
+    }
+    QList<NameMatchAnswer> answers;
+    QList<NameMatchRequest> asked;
+};
+
+TEST_F(FormulaObjectTest, FromTheReferenceMatrixUnknownNamesAreMatchedSkippedOrTheReadCancelled) {
+    programState().LREFMATSOURCE = true;
+    referencefiles::write(dir_.path(), {{1, "AGIRLIK", "Kg/Kg"}, {2, "KM", "%"}, {3, "HP", "%"}},
+                          {{1, "Arpa", num(12), true, {{"AGIRLIK", num(1, 4)}, {"KM", num(88, 4)}, {"HP", num(11, 4)}}},
+                           {2, "Misir", num(15), false, {{"AGIRLIK", num(1, 4)}, {"KM", num(87, 4)}, {"HP", num(9, 4)}}}});
+    const Formula formula{{{"Arpa", num(1), "", "", num(50), true, 1}, {"Cavdar", num(2), "", "", "", true, 9}},
+                          {{1, "AGIRLIK", "Kg/Kg", num(1, 4), "", "", {1, 1}},
+                           {7, "HAMPROTEIN", "%", "", num(10, 4), "", {5, 5}}},
+                          {}};
+    using A = NameMatchAnswer;
+    struct Case {
+        const char* what;
+        QList<A> answers;
+        int result;
+        QStringList nutrients, feeds;
+    };
+    const QList<Case> cases = {
+        {"matched", {{A::Chosen, 2}, {A::Chosen, 1}}, 1, {"AGIRLIK", "HP"}, {"Arpa", "Misir"}},
+        {"skipped", {{A::Skip, -1}, {A::Skip, -1}}, 1, {"AGIRLIK"}, {"Arpa"}},
+        {"cancelled", {{A::Cancel, -1}}, 0, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        formulafiles::writeFormula("R.PKD", formula);
+        messages_.clear();
+        ScriptedMatcher matcher;
+        matcher.answers = c.answers;
+        SFORMULAREAD f(nullptr, "R.PKD", "R", &matcher);
+        EXPECT_EQ(f.RESULT, c.result);
+        EXPECT_EQ(f.ACFBMNAME, c.nutrients);
+        EXPECT_EQ(f.ACFYMNAME, c.feeds);
+        EXPECT_EQ(f.ACFMATRIX.size(), c.nutrients.size());
+        ASSERT_FALSE(matcher.asked.isEmpty());
+        EXPECT_EQ(matcher.asked[0].caption, "Besin Maddelerini Eşleştir");
+        EXPECT_TRUE(problemModel().AYMNAMES.isEmpty()) << "the working problem stays empty";
+        if (c.result == 0) {
+            ASSERT_EQ(messages_.shown.size(), 1);
+            EXPECT_EQ(messages_.shown[0].caption, "Bilgi...");
+            EXPECT_EQ(messages_.shown[0].text, "Veri dosyası dönüşümü, kullanıcı tarafından iptal edildi...");
+            continue;
+        }
+        ASSERT_EQ(matcher.asked.size(), 2);
+        EXPECT_EQ(matcher.asked[1].caption, "Yem Maddelerini Eşleştir");
+        EXPECT_TRUE(f.LFYMDEG && f.LFBMDEG);
+        EXPECT_EQ(f.ACFYMGIR[0].YMPRICE, num(12)) << "price from the reference matrix";
+        if (c.feeds.size() == 2) {
+            EXPECT_EQ(f.ACFYMGIR[1].YMKOD, 2);
+            EXPECT_EQ(f.ALFYMSTK, QList<bool>({true, false}));
+            EXPECT_EQ(f.ACFMATRIX[1], QStringList({n11(11, 4), n11(9, 4)}));
+        }
+    }
 }
 
 }  // namespace
