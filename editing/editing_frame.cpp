@@ -256,7 +256,7 @@ void EditingWindow::OHAKKINDA() { host_.aboutBox(this); }
 
 bool EditingWindow::event(QEvent* event) {
     // A frame of the host's client area: no caption bar, no system menu.
-    if (event->type() == QEvent::ParentChange)
+    if (event->type() == QEvent::ParentChange && frameMode_ == FrameMode::HostFrame)
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->setWindowFlags(Qt::FramelessWindowHint);
     return _DATAWINDOW::event(event);
 }
@@ -270,6 +270,11 @@ void EditingWindow::showEvent(QShowEvent* event) {
 }
 
 void EditingWindow::SHOW() {
+    if (frameMode_ == FrameMode::MdiChild) {
+        QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+        frame->showMaximized();
+        return;
+    }
     programState().CSHELLCAPTION = host_.shellCaption();
     host_.setShellCaption(programCaptionPrefix() + windowTitle());
     QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
@@ -286,7 +291,7 @@ bool EditingWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void EditingWindow::closeEvent(QCloseEvent* event) {
-    if (!closeAllowed_ && !host_.closingChildren()) {
+    if (!closeAllowed_ && !host_.closingChildren() && frameMode_ == FrameMode::HostFrame) {
         event->ignore();
         return;
     }
