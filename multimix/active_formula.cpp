@@ -67,7 +67,7 @@ QStringList GETCBARRAY() {
     QStringList items{allFormulasItem()};
     const QList<SETROW>& set = multiMixState().AFORMULSET;
     for (int i = 0; i < set.size(); ++i)
-        if (!set[i].code.isEmpty()) items.append(QStringLiteral("%1.- ").arg(i + 1, 2) + set[i].code);
+        if (!set[i].KNAME.isEmpty()) items.append(QStringLiteral("%1.- ").arg(i + 1, 2) + set[i].KNAME);
     return items;
 }
 
@@ -82,7 +82,7 @@ QString GETNTRUNCATED(const QString& a, const QString& b) { return ratioRowName(
 int GETSFKODPOS(const QString& code) {
     const QList<SETROW>& set = multiMixState().AFORMULSET;
     for (int i = 0; i < set.size(); ++i)
-        if (set[i].code == code) return i + 1;
+        if (set[i].KNAME == code) return i + 1;
     return 0;
 }
 

@@ -53,9 +53,9 @@ void DPOSTINIT_YA() {
     QList<YMGIRROW> w = s.AMBYMGIR;
     // Saved shares (percent of a formula) to tons of that formula.
     for (const SETROW& set : s.AFORMULSET) {
-        const double tons = numberTextValue(set.amount);
+        const double tons = numberTextValue(set.PAMOUNT);
         for (YMGIRROW& row : w)
-            if (formulaCodeOfRow(row.YMNAME) == set.code && !row.YMKCOZUM.trimmed().isEmpty())
+            if (formulaCodeOfRow(row.YMNAME) == set.KNAME && !row.YMKCOZUM.trimmed().isEmpty())
                 row.YMKCOZUM = platform::formatFixed(MROUND(numberTextValue(row.YMKCOZUM) / 100.0 * tons, 6), 13, 6);
     }
 

@@ -21,9 +21,10 @@ QString ownNameOfRow(const QString& prefixedName) {
 
 AUGMENTATION::AUGMENTATION(QWidget*) {
     parameters_ = QStringList(4, QString(20, QLatin1Char(' ')));
-    for (const SFORMULAREAD& formula : multiMixState().AFORMULOBJ) {
-        formula_ = &formula;
-        code_ = formula.SFKOD;
+    for (const std::shared_ptr<SFORMULAREAD>& formula : multiMixState().AFORMULOBJ) {
+        if (!formula) continue;
+        formula_ = formula.get();
+        code_ = formula->SFKOD;
         ADD_YMGIR();
         ADD_YMNAME();
         ADD_YMSTK();

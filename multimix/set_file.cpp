@@ -82,15 +82,15 @@ void READSETDATA(platform::DbfTable& table, QWidget* owner) {
         if (table.recNo() == 1 && hasDescription) s.CSETDESC = fieldText(table, setfile::DESCRI);
         const SETROW row{fieldText(table, setfile::KNAME), fieldText(table, setfile::PAMOUNT),
                          fieldText(table, setfile::DFPAN)};
-        if (row.code.isEmpty() || row.amount.isEmpty() || row.dataFile.isEmpty()) continue;
-        if (row.code.contains(QLatin1Char('_'))) {
-            info(owner, QStringLiteral("Dikkat..."), formulaCodeRefusedText(row.code));
+        if (row.KNAME.isEmpty() || row.PAMOUNT.isEmpty() || row.DFPAN.isEmpty()) continue;
+        if (row.KNAME.contains(QLatin1Char('_'))) {
+            info(owner, QStringLiteral("Dikkat..."), formulaCodeRefusedText(row.KNAME));
             continue;
         }
         // Formula files lie in the data folder: a name with a folder part counts as missing.
-        const std::optional<QString> file = platform::resolveBareName(programState().CDATADIR, row.dataFile);
+        const std::optional<QString> file = platform::resolveBareName(programState().CDATADIR, row.DFPAN);
         if (!file || !QFileInfo(*file).isFile()) {
-            info(owner, QStringLiteral("Dikkat..."), formulaFileMissingText(row.dataFile));
+            info(owner, QStringLiteral("Dikkat..."), formulaFileMissingText(row.DFPAN));
             continue;
         }
         s.AFORMULSET.append(row);
@@ -103,26 +103,26 @@ bool KCOZUMVARMI(const SFORMULAREAD& formula) {
     return false;
 }
 
-std::optional<QList<SFORMULAREAD>> READFASOBJARR(QWidget* owner) {
+std::optional<QList<std::shared_ptr<SFORMULAREAD>>> READFASOBJARR(QWidget* owner) {
     // The rows left out leave the set only when the whole read goes through.
     QList<SETROW> set = multiMixState().AFORMULSET;
-    QList<SFORMULAREAD> objects;
+    QList<std::shared_ptr<SFORMULAREAD>> objects;
     int i = 0;
     while (i < set.size()) {
         const SETROW row = set[i];
-        SFORMULAREAD formula(owner, row.dataFile, row.code);
-        if (formula.RESULT == 1) {
-            if (KCOZUMVARMI(formula)) {
+        auto formula = std::make_shared<SFORMULAREAD>(owner, row.DFPAN, row.KNAME);
+        if (formula->RESULT == 1) {
+            if (KCOZUMVARMI(*formula)) {
                 objects.append(formula);
                 ++i;
                 continue;
             }
-            info(owner, QStringLiteral("Dikkat..."), noSavedSolutionText(row.code));
+            info(owner, QStringLiteral("Dikkat..."), noSavedSolutionText(row.KNAME));
             set.removeAt(i);
             continue;
         }
         const int answer = platform::MessageService::current().show(
-            {owner, QStringLiteral("Uyarı..."), formulaNotReadText(row.code, row.dataFile),
+            {owner, QStringLiteral("Uyarı..."), formulaNotReadText(row.KNAME, row.DFPAN),
              platform::mb::YesNo | platform::mb::IconQuestion});
         if (answer != platform::mb::IdYes) return std::nullopt;
         set.removeAt(i);

@@ -4,6 +4,7 @@
 // reading of a set into AFORMULSET and of its formulas into formula objects.
 #include <QList>
 #include <QString>
+#include <memory>
 #include <optional>
 
 #include "platform/dbf/dbf_table.h"
@@ -40,7 +41,7 @@ void READSETDATA(platform::DbfTable& table, QWidget* owner = nullptr);
 // Reads one formula object per set row. A formula without a saved solution is told and its row leaves
 // the set; a formula that cannot be read is asked about: go on without it (its row leaves the set) or
 // stop (nothing: AFORMULSET as it was). The rows that leave the set leave memory only, not the file.
-std::optional<QList<SFORMULAREAD>> READFASOBJARR(QWidget* owner = nullptr);
+std::optional<QList<std::shared_ptr<SFORMULAREAD>>> READFASOBJARR(QWidget* owner = nullptr);
 // Whether the formula holds a saved solution: a feedstuff row with a non-empty saved value.
 bool KCOZUMVARMI(const SFORMULAREAD& formula);
 

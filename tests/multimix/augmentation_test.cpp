@@ -2,9 +2,12 @@
 // parameters; the active formula's edits carried into it; combo items and set lookups.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "core/problem/problem_model.h"
 #include "multimix/active_formula.h"
 #include "multimix/augmentation.h"
+#include "multimix/formula_object.h"
 #include "multimix/multimix_state.h"
 #include "tests/common/qstring_print.h"
 
@@ -15,9 +18,10 @@ using namespace multimix;
 QString pad(const QString& text, int width) { return text.leftJustified(width, QLatin1Char(' ')); }
 
 // A formula object with the given feedstuffs and nutrient rows; matrix cell (i, j) is "r<i>c<j>".
-SFORMULAREAD formula(const QString& code, const QStringList& feeds, const QStringList& rows,
+std::shared_ptr<SFORMULAREAD> formula(const QString& code, const QStringList& feeds, const QStringList& rows,
                      const QStringList& parameters = defaultParameters()) {
-    SFORMULAREAD f;
+    auto object = std::make_shared<SFORMULAREAD>();
+    SFORMULAREAD& f = *object;
     f.SFKOD = code;
     f.RESULT = 1;
     int k = 1;
@@ -38,7 +42,7 @@ SFORMULAREAD formula(const QString& code, const QStringList& feeds, const QStrin
         f.ACFMATRIX.append(cells);
     }
     f.AFDEFPARMS = parameters;
-    return f;
+    return object;
 }
 
 class AugmentationTest : public ::testing::Test {
@@ -59,7 +63,7 @@ TEST_F(AugmentationTest, TwoFormulasMakeOneBlockDiagonalProblem) {
     p2[2] = "TL";
     multiMixState().AFORMULOBJ = {formula("F1", {"MISIR", "ARPA"}, {"AGIRLIK", "KM", "HP"}),
                                   formula("F2", {"MISIR", "SOYA", "BUGDAY", "KEPEK"}, {"AGIRLIK", "HP_Grp"}, p2)};
-    multiMixState().AFORMULOBJ[0].ACFMATRIX[1][1] = QString();  // an empty cell stays empty in its block
+    multiMixState().AFORMULOBJ[0]->ACFMATRIX[1][1] = QString();  // an empty cell stays empty in its block
     AUGMENTATION augmentation(nullptr);
 
     const MultiMixState& s = multiMixState();
@@ -84,12 +88,11 @@ TEST_F(AugmentationTest, TwoFormulasMakeOneBlockDiagonalProblem) {
     EXPECT_EQ(s.AMBMATRIS, expected);
     EXPECT_EQ(s.AMBPARMS, QStringList({pad("Yem A.Ş.", 40), QString(20, ' '), "Krş", "Kg"}))
         << "company from the second formula, no preparer anywhere, units from the first";
-    EXPECT_EQ(multiMixState().AFORMULOBJ[0].ACFYMNAME[0], "MISIR") << "the objects are not changed";
+    EXPECT_EQ(multiMixState().AFORMULOBJ[0]->ACFYMNAME[0], "MISIR") << "the objects are not changed";
 }
 
 TEST_F(AugmentationTest, AFormulaWithoutMatrixRowsKeepsTheColumnsInStep) {
-    SFORMULAREAD bare = formula("F2", {"SOYA"}, {});
-    multiMixState().AFORMULOBJ = {formula("F1", {"MISIR"}, {"AGIRLIK"}), bare,
+    multiMixState().AFORMULOBJ = {formula("F1", {"MISIR"}, {"AGIRLIK"}), formula("F2", {"SOYA"}, {}),
                                   formula("F3", {"ARPA"}, {"AGIRLIK"})};
     AUGMENTATION augmentation;
     const MultiMixState& s = multiMixState();

@@ -53,10 +53,10 @@ TEST_F(ExampleSetTest, OpensAsASetOfThreeSolvedFormulas) {
     AUGMENTATION augmentation;
     int columns = 0;
     int rows = 0;
-    for (const SFORMULAREAD& f : s.AFORMULOBJ) {
-        EXPECT_TRUE(KCOZUMVARMI(f)) << f.SFKOD.toStdString();
-        columns += int(f.ACFYMGIR.size());
-        rows += int(f.ACFBMGIR.size());
+    for (const auto& f : s.AFORMULOBJ) {
+        EXPECT_TRUE(KCOZUMVARMI(*f)) << f->SFKOD.toStdString();
+        columns += int(f->ACFYMGIR.size());
+        rows += int(f->ACFBMGIR.size());
     }
     EXPECT_EQ(s.AMBYMNAMES.size(), columns);
     ASSERT_EQ(s.AMBMATRIS.size(), rows);

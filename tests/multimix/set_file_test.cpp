@@ -149,7 +149,7 @@ TEST_F(SetFileTest, ReadingTheFormulasDropsThoseWithoutSavedSolutionAndAsksAbout
     const auto objects = READFASOBJARR();
     ASSERT_TRUE(objects.has_value());
     ASSERT_EQ(objects->size(), 1);
-    EXPECT_EQ(objects->at(0).SFKOD, "F1");
+    EXPECT_EQ(objects->at(0)->SFKOD, "F1");
     EXPECT_EQ(multiMixState().AFORMULSET, QList<SETROW>({{"F1", "10", "F1.PKD"}}));
     ASSERT_EQ(messages_.shown.size(), 3);
     EXPECT_EQ(messages_.shown[0].text, "F2 kodlu formülün kayıtlı çözümü bulunmamaktadır");
