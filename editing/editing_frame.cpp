@@ -50,7 +50,7 @@ EditingWindow::~EditingWindow() = default;
 
 void EditingWindow::setGrid(platform::DataGrid* grid, int bottomStrip) {
     grid_ = grid;
-    if (!grid || layout()) return;
+    if (!grid || layout() || bottomStrip < 0) return;
     auto* fill = new QVBoxLayout(this);
     fill->setContentsMargins(0, 0, 0, bottomStrip);
     fill->addWidget(grid);

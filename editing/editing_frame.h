@@ -84,7 +84,7 @@ protected:
     // Set by a subclass's constructor, before the window is added to the host's area.
     void setFrameMode(FrameMode mode) { frameMode_ = mode; }
     // The window's grid; the frame places it (the base: the whole window but for a strip of that many
-    // pixels at the bottom).
+    // pixels at the bottom; a negative strip: the window places the grid itself).
     virtual void setGrid(platform::DataGrid* grid, int bottomStrip = 0);
     // The topic of the window's own help page.
     virtual QString contextHelpTopic() const = 0;
