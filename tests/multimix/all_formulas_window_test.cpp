@@ -26,40 +26,13 @@
 #include "multimix/multimix_state.h"
 #include "tests/common/grid_clicks.h"
 #include "tests/common/qstring_print.h"
+#include "tests/multimix/shell_host_fake.h"
 
 namespace {
 
 using namespace multimix;
 
-// A shell that holds the window (menu bar, toolbar and key tables as in the program) and records what
-// the window asks of it.
-class ShellHost : public EditingHost {
-public:
-    _STANDARDSHELLWINDOW shell;
-    QStringList statuses;
-    QStringList helpTopics;
-    QList<QWidget*> deleted;
-    int abouts = 0;
-    QStringList opened;  // YM_GIRIS calls, with the active formula at the time
-
-    ShellHost() {
-        shell.setCommandHandler(QStringLiteral("YM_GIRIS"), [this] {
-            opened.append(QString::number(multiMixState().NAKTFORMUL) + ":" + multiMixState().CAKTFORMUL);
-        });
-        shell.resize(1200, 800);
-        shell.show();
-    }
-    QWidget* hostWindow() override { return &shell; }
-    void ADJUSTCLIENT(QWidget*) override {}
-    void DELETECHILD(QWidget* w) override { deleted.append(w); }
-    void MI_ENADISABLE() override {}
-    void statusMessage(const QString& text) override { statuses.append(text); }
-    QString shellCaption() const override { return shell.windowTitle(); }
-    void setShellCaption(const QString& text) override { shell.setWindowTitle(text); }
-    void showHelpTopic(const QString& keyword) override { helpTopics.append(keyword); }
-    void aboutBox(QWidget*) override { ++abouts; }
-    bool closingChildren() const override { return false; }
-};
+using multimixtest::ShellHost;
 
 YMGIRROW feed(const QString& prefixedName, int code, const QString& price, const QString& saved) {
     YMGIRROW row = YMGIRROW::blank(code);
