@@ -7,7 +7,9 @@
 #include "multimix/formula_object.h"
 #include "multimix/multimix_state.h"
 #include "multimix/set_file.h"
+#include "core/program_state.h"
 #include "platform/file_attributes.h"
+#include "platform/file_dialog_service.h"
 #include "platform/message_service.h"
 
 namespace multimix {
@@ -68,6 +70,19 @@ bool DOOPENFILE(SetShell& shell, const QString& path) {
         shell.setShellCaption(plainShellCaption());
     }
     return true;
+}
+
+void FILEOPEN(SetShell& shell) {
+    platform::FileDialogRequest request;
+    request.mode = platform::FileDialogRequest::Mode::OpenFile;
+    request.owner = shell.shellWindow();
+    request.caption = QStringLiteral("Aç...");
+    request.directory = programState().CDATADIR;
+    request.filter = QStringLiteral("Pelvan_Cok Veri Dosyası(*.PCK)");
+    request.caseInsensitiveFilters = true;
+    const QString chosen = platform::FileDialogService::current().choose(request);
+    PVNDEFAULTS();
+    if (!chosen.isEmpty()) DOOPENFILE(shell, chosen);
 }
 
 void MB_IMPLIMENTATION(SetShell& shell, const QString& path) {

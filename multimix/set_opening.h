@@ -41,6 +41,9 @@ bool DATAFOPEN(SetShell& shell, const QString& path);
 // not open; true otherwise, also when the set has fewer than two usable formulas (then no set is open,
 // with the box "Okunan, geçerli formül sayısı yeterli değil!").
 bool DOOPENFILE(SetShell& shell, const QString& path);
+// "&Aç...": the open-file dialog "Aç..." in the data folder for "Pelvan_Cok Veri Dosyası(*.PCK)", then
+// DOOPENFILE with the chosen file; nothing when none is chosen.
+void FILEOPEN(SetShell& shell);
 // Builds the set from AFORMULSET: formula objects, augmented problem, caption, NMBSOLVES 0, ATUMYM
 // emptied (the all-formulas window builds it), menu items, the window. Fewer than two formulas read:
 // "yeter sayıda formül okunmadı...", the set file is closed and the caption is the plain one.

@@ -137,6 +137,24 @@ TEST_F(SetOpeningTest, PathsRowsAndTheSetThatOpens) {
     }
 }
 
+TEST_F(SetOpeningTest, OpenCommandAsksForASetFileInTheDataFolder) {
+    const QString path = setFile("C.PCK", {{"ORNEK1", "10", "ORNEK1.PKD"}, {"ORNEK2", "8", "ORNEK2.PKD"}});
+    testsupport::ScriptedFileDialogs dialogs;
+    dialogs.answer(QString());
+    FILEOPEN(*host_);
+    EXPECT_TRUE(host_->allFormulas.isNull()) << "nothing chosen";
+    dialogs.answer(path);
+    FILEOPEN(*host_);
+    ASSERT_EQ(dialogs.requests.size(), 2);
+    const platform::FileDialogRequest& r = dialogs.requests[1];
+    EXPECT_EQ(r.caption, "Aç...");
+    EXPECT_EQ(r.filter, "Pelvan_Cok Veri Dosyası(*.PCK)");
+    EXPECT_EQ(r.directory, programState().CDATADIR);
+    EXPECT_EQ(r.owner, &host_->shell);
+    EXPECT_FALSE(host_->allFormulas.isNull());
+    EXPECT_EQ(host_->shell.windowTitle(), "Pelvan_Cok 1.1 - C.PCK");
+}
+
 TEST_F(SetOpeningTest, AnotherSetFileClosesTheOpenOneFirst) {
     const QString first = setFile("A.PCK", {{"ORNEK1", "10", "ORNEK1.PKD"}, {"ORNEK2", "8", "ORNEK2.PKD"}});
     const QString second = setFile("B.PCK", {{"ORNEK2", "8", "ORNEK2.PKD"}, {"ORNEK3", "5", "ORNEK3.PKD"}});
