@@ -4,13 +4,19 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QTest>
 
 #include "core/program_state.h"
 #include "multimix/all_formulas_window.h"
+#include "multimix/grid_footer.h"
 #include "multimix/multimix_state.h"
 #include "multimix/set_file.h"
 #include "multimix/set_opening.h"
+#include "core/problem/problem_model.h"
+#include "tests/common/grid_clicks.h"
 #include "tests/common/qstring_print.h"
 #include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
@@ -170,6 +176,72 @@ TEST_F(SetOpeningTest, AnotherSetFileClosesTheOpenOneFirst) {
     // The first file is free again (the set file is held exclusively only while its set is open).
     platform::DbfTable table;
     EXPECT_TRUE(table.open(first, platform::DbfShare::Exclusive));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace multimix;
+
+// The example set of the default data, opened as a user opens it: the all-formulas window with its
+// rows, footers and formula items; the note on a click on a raw material that is not in stock; Ctrl+K.
+class ExampleSetWindowTest : public testsupport::TempUserRootTest {
+protected:
+    void SetUp() override {
+        TempUserRootTest::SetUp();
+        resetMultiMixState();
+        programState().UCELLCLIP.clear();
+        for (const char* name : {"ORNEK.PCK", "ORNEK1.PKD", "ORNEK2.PKD", "ORNEK3.PKD"})
+            ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + QLatin1String(name),
+                                    programState().CDATADIR + QLatin1Char('/') + QLatin1String(name)));
+    }
+    void TearDown() override {
+        host_.reset();
+        resetMultiMixState();
+        TempUserRootTest::TearDown();
+    }
+    testsupport::RecordedMessages messages_;
+    std::unique_ptr<multimixtest::ShellHost> host_ = std::make_unique<multimixtest::ShellHost>();
+};
+
+TEST_F(ExampleSetWindowTest, OpensWithItsRowsFootersAndFormulas) {
+    testsupport::ScriptedFileDialogs dialogs;
+    dialogs.answer(programState().CDATADIR + "/ORNEK.PCK");
+    FILEOPEN(*host_);
+    for (const auto& shown : messages_.shown) ADD_FAILURE() << shown.text.toStdString();
+    QCoreApplication::processEvents();
+    OALL_ING_WIN* w = host_->allFormulas;
+    ASSERT_TRUE(w);
+    const MultiMixState& s = multiMixState();
+    EXPECT_EQ(host_->shell.windowTitle(), "Pelvan_Cok 1.1 - ORNEK.PCK");
+    EXPECT_EQ(w->CB_FORMUL_LIST()->itemText(1), " 1.- ORNEK1");
+    EXPECT_EQ(w->CB_FORMUL_LIST()->itemText(3), " 3.- ORNEK3");
+    EXPECT_EQ(w->MBS_ACIKLAMA()->text(), "Örnek set");
+    ASSERT_GT(w->BROWSER()->server()->recCount(), 3);
+    EXPECT_EQ(w->BROWSER()->server()->recCount(), s.ATUMYM.size());
+    EXPECT_EQ(w->footer()->text("YMKCOZUM"), tumym::footerNumber(s.NMBSAVEDTONS, 3));
+    EXPECT_EQ(w->footer()->text("YMKCOZUM").trimmed(), "# 23.000");
+    EXPECT_EQ(w->footer()->text("YMPRICE"), QString("#").rightJustified(11));
+    EXPECT_EQ(w->footer()->text("YMACOZUM"), "");
+
+    // A raw material declared not in stock (the command that does it comes later): its row tells so.
+    multiMixState().ATUMYMSTOK[1] = false;
+    w->BROWSER()->refresh();
+    testsupport::clickGridCell(w->BROWSER(), 3, 2);
+    EXPECT_EQ(host_->statuses, QStringList({"Yem maddesi stokda yok!"}));
+
+    testsupport::clickGridCell(w->BROWSER(), 3, 1);
+    const QString price = w->BROWSER()->server()->value(1, "YMPRICE").toString();
+    QTest::keyClick(w->BROWSER(), Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(programState().UCELLCLIP, price);
+    EXPECT_EQ(w->BROWSER()->server()->value(1, "YMPRICE").toString(), B11());
+    host_->shell.grab().save(QDir::tempPath() + "/example_set_window.png");
+
+    FILECLOSE(*host_);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(host_->allFormulas.isNull());
+    EXPECT_TRUE(messages_.shown.isEmpty());
 }
 
 }  // namespace
