@@ -186,23 +186,14 @@ using namespace multimix;
 
 // The example set of the default data, opened as a user opens it: the all-formulas window with its
 // rows, footers and formula items; the note on a click on a raw material that is not in stock; Ctrl+K.
-class ExampleSetWindowTest : public testsupport::TempUserRootTest {
+class ExampleSetWindowTest : public SetOpeningTest {
 protected:
     void SetUp() override {
-        TempUserRootTest::SetUp();
-        resetMultiMixState();
+        SetOpeningTest::SetUp();
         programState().UCELLCLIP.clear();
-        for (const char* name : {"ORNEK.PCK", "ORNEK1.PKD", "ORNEK2.PKD", "ORNEK3.PKD"})
-            ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + QLatin1String(name),
-                                    programState().CDATADIR + QLatin1Char('/') + QLatin1String(name)));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/ORNEK.PCK"),
+                                programState().CDATADIR + QStringLiteral("/ORNEK.PCK")));
     }
-    void TearDown() override {
-        host_.reset();
-        resetMultiMixState();
-        TempUserRootTest::TearDown();
-    }
-    testsupport::RecordedMessages messages_;
-    std::unique_ptr<multimixtest::ShellHost> host_ = std::make_unique<multimixtest::ShellHost>();
 };
 
 TEST_F(ExampleSetWindowTest, OpensWithItsRowsFootersAndFormulas) {
