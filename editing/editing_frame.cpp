@@ -51,7 +51,7 @@ EditingWindow::~EditingWindow() = default;
 
 void EditingWindow::setGrid(platform::DataGrid* grid, int bottomStrip) {
     grid_ = grid;
-    if (!grid || layout()) return;
+    if (!grid || layout() || bottomStrip < 0) return;
     auto* fill = new QVBoxLayout(this);
     fill->setContentsMargins(0, 0, 0, bottomStrip);
     fill->addWidget(grid);
@@ -257,7 +257,7 @@ void EditingWindow::OHAKKINDA() { host_.aboutBox(this); }
 
 bool EditingWindow::event(QEvent* event) {
     // A frame of the host's client area: no caption bar, no system menu.
-    if (event->type() == QEvent::ParentChange)
+    if (event->type() == QEvent::ParentChange && frameMode_ == FrameMode::HostFrame)
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->setWindowFlags(Qt::FramelessWindowHint);
     return _DATAWINDOW::event(event);
 }
@@ -271,6 +271,11 @@ void EditingWindow::showEvent(QShowEvent* event) {
 }
 
 void EditingWindow::SHOW() {
+    if (frameMode_ == FrameMode::MdiChild) {
+        QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+        frame->showMaximized();
+        return;
+    }
     programState().CSHELLCAPTION = host_.shellCaption();
     host_.setShellCaption(programCaptionPrefix() + windowTitle());
     QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
@@ -287,7 +292,7 @@ bool EditingWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void EditingWindow::closeEvent(QCloseEvent* event) {
-    if (!closeAllowed_ && !host_.closingChildren()) {
+    if (!closeAllowed_ && !host_.closingChildren() && frameMode_ == FrameMode::HostFrame) {
         event->ignore();
         return;
     }

@@ -10,6 +10,10 @@
 // The window closes only through its own "Kapat" command (CLOSE) or while the host closes its data
 // windows; any other close request (Ctrl+F4, the window system) is ignored.
 //
+// In the frame mode MdiChild (the multi-mix program's windows) the window is an ordinary child of the
+// host's MDI area instead: it keeps its caption bar and system menu, shows maximised, leaves the host's
+// caption alone, and a close from its system menu runs the same commit as "Kapat".
+//
 // EditingFrame: the frame of the feedstuff and nutrient windows, an EditingWindow with the grid on top
 // and below it the solve-state button PBDURUM and five read-only cost boxes; it carries the solve
 // command (PBCOZUM) and the display of the solve's state and costs.
@@ -47,8 +51,12 @@ public:
     // Caption prefix of the host while an editing window shows.
     static QString programCaptionPrefix();  // "Ruduva_Rir 2.8 - "
 
+    enum class FrameMode { HostFrame, MdiChild };
+
     EditingWindow(EditingHost& host, const QString& className, const QString& caption, QWidget* parent = nullptr);
     ~EditingWindow() override;
+
+    FrameMode frameMode() const { return frameMode_; }
 
     EditingHost& host() const { return host_; }
 
@@ -73,8 +81,10 @@ public slots:
     void OHAKKINDA();
 
 protected:
+    // Set by a subclass's constructor, before the window is added to the host's area.
+    void setFrameMode(FrameMode mode) { frameMode_ = mode; }
     // The window's grid; the frame places it (the base: the whole window but for a strip of that many
-    // pixels at the bottom).
+    // pixels at the bottom; a negative strip: the window places the grid itself).
     virtual void setGrid(platform::DataGrid* grid, int bottomStrip = 0);
     // The topic of the window's own help page.
     virtual QString contextHelpTopic() const = 0;
@@ -109,6 +119,7 @@ private:
     void SHOW();
 
     EditingHost& host_;
+    FrameMode frameMode_ = FrameMode::HostFrame;
     bool edited_ = false;
     bool closeAllowed_ = false;
     bool shown_ = false;

@@ -186,8 +186,9 @@ APRODIZOLUSTUR::APRODIZOLUSTUR(QWidget* owner, NameMatcher* matcher) : owner_(ow
     INIT();
 }
 
-APRODIZOLUSTUR::APRODIZOLUSTUR(platform::DbfTable& table, QWidget* owner, NameMatcher* matcher)
-    : table_(&table), owner_(owner), matcher_(matcher)
+APRODIZOLUSTUR::APRODIZOLUSTUR(platform::DbfTable& table, QWidget* owner, NameMatcher* matcher,
+                               const Texts& texts)
+    : table_(&table), owner_(owner), matcher_(matcher), texts_(texts)
 {
     INIT();
 }
@@ -704,7 +705,8 @@ bool APRODIZOLUSTUR::RMATRISDENOKU()
     auto cancel = [this] {
         closeReferenceTables();
         platform::MessageService::current().show(
-            {owner_, QStringLiteral("Bilgi..."), cancelledText(), platform::mb::IconInformation});
+            {owner_, QStringLiteral("Bilgi..."), texts_.cancelled.isEmpty() ? cancelledText() : texts_.cancelled,
+             platform::mb::IconInformation});
         return false;
     };
 

@@ -49,12 +49,19 @@ class DbfTable;
 
 class APRODIZOLUSTUR {
 public:
+    // Texts of the read that differ between the programs that use it; an empty text stands for the
+    // single-mix program's (the multi-mix program's formula reads pass their own).
+    struct Texts {
+        QString cancelled;  // information box after a cancelled name question; empty: cancelledText()
+    };
+
     // Reads problemModel().ODATAFILE. The matcher answers the name questions of the reference road;
     // nullptr asks NameMatcher::current().
     explicit APRODIZOLUSTUR(QWidget* owner = nullptr, NameMatcher* matcher = nullptr);
     // Reads an open problem data file (the multi-mix program and the conversion read files that are not
     // the open problem's).
-    APRODIZOLUSTUR(platform::DbfTable& table, QWidget* owner = nullptr, NameMatcher* matcher = nullptr);
+    APRODIZOLUSTUR(platform::DbfTable& table, QWidget* owner = nullptr, NameMatcher* matcher = nullptr,
+                   const Texts& texts = Texts());
 
     APRODIZOLUSTUR(const APRODIZOLUSTUR&) = delete;
     APRODIZOLUSTUR& operator=(const APRODIZOLUSTUR&) = delete;
@@ -116,6 +123,7 @@ private:
     platform::DbfTable* table_ = nullptr;
     QWidget* owner_ = nullptr;
     NameMatcher* matcher_ = nullptr;
+    Texts texts_;
     QString currentLine_;
     // File record each nutrient row was read from (1-based), kept aligned with ABMGIR while rows are
     // removed, so that group and combination rows take their own stored row.

@@ -7,6 +7,9 @@
 #include "core/problem/problem_file_format.h"
 #include "core/problem/problem_model.h"
 #include "core/problem/problem_writer.h"
+#include "core/results/report_road.h"
+#include "core/results/solution_values.h"
+#include "core/solver/optimizer_revized.h"
 #include "platform/dbf/dbf_table.h"
 #include "platform/locale_text.h"
 #include "platform/message_service.h"
@@ -156,7 +159,28 @@ void loadExampleIntoModel(const ReferenceData& data, const ExampleProblem& examp
     m.LYMDEG = m.LBMDEG = m.LMATDEG = m.LPARMCHANGED = true;
 }
 
-bool writeExamples(const ReferenceData& data, const QList<ExampleProblem>& examples, const QString& folder, QString* error) {
+namespace {
+
+// Solves the example in the problem model and takes the optimum into its result columns, so that the
+// writer stores it as the file's saved solution.
+bool solveExample(QString* error) {
+    ScopedResultSteps steps;
+    {
+        OPTIMIZER_REVIZED solver(nullptr, true);
+        if (solver.RESULT() == 0 || !solver._LOPTI) {
+            *error = QStringLiteral("no optimum");
+            return false;
+        }
+    }
+    problemModel().COPTIMUM = QStringLiteral("E");
+    DOCOZAKTAR();
+    return true;
+}
+
+}  // namespace
+
+bool writeExamples(const ReferenceData& data, const QList<ExampleProblem>& examples, const QString& folder, QString* error,
+                   const QStringList& solvedExamples) {
     if (!QDir().mkpath(folder)) {
         *error = folder + QStringLiteral(": cannot be made");
         return false;
@@ -172,6 +196,12 @@ bool writeExamples(const ReferenceData& data, const QList<ExampleProblem>& examp
             return false;
         }
         loadExampleIntoModel(data, example);
+        if (solvedExamples.contains(example.code) && !solveExample(error)) {
+            *error = path + QStringLiteral(": ") + *error;
+            QFile::remove(temporary);
+            resetProblemModel();
+            return false;
+        }
         bool written = false;
         {
             platform::DbfTable table;

@@ -9,6 +9,7 @@
 // Codes, prices, units and matrix contents come from the reference data.
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "data/tools/default_data.h"
 
@@ -32,7 +33,10 @@ bool readExamples(const QString& folder, const ReferenceData& data, QList<Exampl
 // every group).
 void loadExampleIntoModel(const ReferenceData& data, const ExampleProblem& example);
 
-// Writes every example as <folder>/<code>.PKD through the problem writer.
-bool writeExamples(const ReferenceData& data, const QList<ExampleProblem>& examples, const QString& folder, QString* error);
+// Writes every example as <folder>/<code>.PKD through the problem writer; the examples named in
+// `solvedExamples` are solved first and stored with their optimum as saved solution.
+bool writeExamples(const ReferenceData& data, const QList<ExampleProblem>& examples, const QString& folder, QString* error,
+                   const QStringList& solvedExamples = {});
+
 
 }  // namespace defaultdata

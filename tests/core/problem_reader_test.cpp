@@ -24,6 +24,7 @@
 #include "platform/dbf/dbf_table.h"
 #include "platform/locale_text.h"
 #include "tests/common/test_support.h"
+#include "tests/fixtures/reference/reference_files.h"
 
 namespace {
 
@@ -73,19 +74,8 @@ NameMatchAnswer cancel()
     return {NameMatchAnswer::Cancel, -1};
 }
 
-struct RefNutrient {
-    int code;
-    QString abbreviation;
-    QString unit;
-};
-
-struct RefFeedstuff {
-    int code;
-    QString name;
-    QString price;
-    bool inStock;
-    QMap<QString, QString> values;  // nutrient abbreviation -> stored text
-};
+using RefNutrient = referencefiles::Nutrient;
+using RefFeedstuff = referencefiles::Feedstuff;
 
 class ProblemReaderTest : public ::testing::Test {
 protected:
@@ -190,44 +180,7 @@ protected:
     // empty) and PVNREFMAT.DBF, enciphered, with one column per nutrient in the given order.
     void makeReference(const QList<RefNutrient>& nutrients, const QList<RefFeedstuff>& feeds, QList<int> order = {})
     {
-        if (order.isEmpty())
-            for (int i = 0; i < nutrients.size(); ++i)
-                order.append(i);
-        const QString descPath = dir_.filePath(QStringLiteral("PVNBMDESC.DBF"));
-        ASSERT_TRUE(DbfTable::create(descPath, {{"KOD", 'N', 3, 0}, {"ABRRE", 'C', 10, 0}, {"UNIT", 'C', 11, 0},
-                                                {"DECIM", 'N', 1, 0}}));
-        {
-            DbfTable t;
-            ASSERT_TRUE(t.open(descPath));
-            for (int i : order) {
-                ASSERT_TRUE(t.appendBlank());
-                t.fieldPut("KOD", nutrients[i].code);
-                t.fieldPut("ABRRE", nutrients[i].abbreviation);
-                t.fieldPut("UNIT", nutrients[i].unit);
-                t.fieldPut("DECIM", 3);
-            }
-        }
-        QList<DbfField> fields = {{"KOD", 'N', 5, 0},
-                                  {"YM_ADI", 'C', 25, 0},
-                                  {"FIATI", 'C', 11, 0},
-                                  {"STOKDA", 'L', 1, 0},
-                                  {"GRUBU", 'C', 11, 0}};
-        for (const RefNutrient& n : nutrients)
-            fields.append({n.abbreviation, 'C', 11, 0});
-        const QString refPath = dir_.filePath(QStringLiteral("PVNREFMAT.DBF"));
-        ASSERT_TRUE(DbfTable::create(refPath, fields));
-        CRYPTDBSERVER ref(refPath, false, false);
-        ASSERT_FALSE(ref.status());
-        for (const RefFeedstuff& f : feeds) {
-            ASSERT_TRUE(ref.APPEND());
-            ref.FIELDPUT("KOD", f.code);
-            ref.FIELDPUT("YM_ADI", f.name);
-            ref.FIELDPUT("FIATI", f.price);
-            ref.FIELDPUT("STOKDA", f.inStock);
-            for (auto it = f.values.begin(); it != f.values.end(); ++it)
-                ref.FIELDPUT(it.key(), it.value());
-        }
-        ASSERT_TRUE(ref.commit());
+        referencefiles::write(dir_.path(), nutrients, feeds, order);
     }
 
     QByteArray stableBytes(const QString& path) const

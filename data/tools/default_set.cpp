@@ -1,0 +1,49 @@
+#include "data/tools/default_set.h"
+
+#include <QFile>
+
+#include "multimix/set_file.h"
+#include "platform/dbf/dbf_table.h"
+#include "platform/message_service.h"
+
+namespace defaultdata {
+
+QList<ExampleSetRow> exampleSet() {
+    return {{QStringLiteral("ORNEK1"), QStringLiteral("10")},
+            {QStringLiteral("ORNEK2"), QStringLiteral("5")},
+            {QStringLiteral("ORNEK3"), QStringLiteral("8")}};
+}
+
+bool writeExampleSet(const QString& folder, QString* error) {
+    const QString path = folder + QStringLiteral("/ORNEK") + multimix::setfile::EXTENSION;
+    const QString temporary = path + QStringLiteral(".new");
+    platform::ScriptedMessageService messages;
+    platform::ScopedMessageService scope(&messages);
+    QFile::remove(temporary);
+    bool written = multimix::CREATE_MB_DATAFILE(temporary);
+    if (written) {
+        platform::DbfTable table;
+        written = table.open(temporary, platform::DbfShare::Exclusive);
+        const QList<ExampleSetRow> rows = exampleSet();
+        for (int i = 0; written && i < rows.size(); ++i) {
+            written = i == 0 ? table.goTop() : table.appendBlank();
+            written = written && table.fieldPut(multimix::setfile::KNAME, rows[i].code) &&
+                      table.fieldPut(multimix::setfile::PAMOUNT, rows[i].amount) &&
+                      table.fieldPut(multimix::setfile::DFPAN, rows[i].code + QStringLiteral(".PKD"));
+            if (written && i == 0) written = table.fieldPut(multimix::setfile::DESCRI, exampleSetDescription());
+        }
+        if (!written) *error = path + QStringLiteral(": ") + table.status().description;
+        table.close();
+    } else {
+        *error = path + QStringLiteral(": ") + (messages.shown.isEmpty() ? QString() : messages.shown.first().text);
+    }
+    if (written) {
+        QFile::remove(path);
+        written = QFile::rename(temporary, path);
+        if (!written) *error = path + QStringLiteral(": cannot be replaced");
+    }
+    if (!written) QFile::remove(temporary);
+    return written;
+}
+
+}  // namespace defaultdata

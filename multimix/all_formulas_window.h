@@ -1,0 +1,134 @@
+#pragma once
+// OALL_ING_WIN, the all-formulas window "Tüm Formül Yem Maddeleri": one grid row per raw material of
+// the open set (a copy of ATUMYM; the window builds ATUMYM when it is empty), amounts in tons over all
+// formulas, with footers of the totals, the cost boxes and the solve-state button of the set, the set's
+// description and the formula combo ("Tüm Formüller", then " 1.- <code>" ...). Choosing a formula in the
+// combo hands it to the shell's YM_GIRIS. An ordinary MDI child of the shell (caption bar, maximised).
+//
+// The grid takes no typing yet; the one-cell clipboard works on the price and limit columns (3 to 6)
+// and goes into ATUMYM when the window closes (SONKONT) or another formula is chosen (SONKONT2).
+// Commands: menu MB_YM_WMENU, context menu MB_CON_MENU (multimix/all_formulas_menus.h).
+#include <QColor>
+#include <QHash>
+#include <memory>
+#include <QList>
+#include <QString>
+
+#include "core/gui/grid_subclasses.h"
+#include "editing/editing_frame.h"
+#include "multimix/multimix_state.h"
+
+class GridFooter;
+class ICONPUSHBUTTON;
+class QComboBox;
+class QLineEdit;
+
+namespace multimix {
+
+// The grid of the all-formulas window: GIRDEG on every change code (-1, 6, 7, 10), and the out-of-stock
+// note in the status bar on a left click on a row whose ATUMYMSTOK flag is false.
+class YM_MB_BBROWSER : public GIRDEGBrowser {
+public:
+    YM_MB_BBROWSER(QWidget* parent, GIRDEGOwner* owner, StatusMessageOwner* statusTarget)
+        : GIRDEGBrowser(parent, owner), status_(statusTarget) {}
+    void mouseButtonDown(platform::GridMouseEvent* event) override;
+
+private:
+    StatusMessageOwner* status_;
+};
+
+// Fields of the grid, in column order.
+namespace tumym {
+inline const QStringList FIELDS = {
+    QStringLiteral("YMKOD"),    QStringLiteral("YMNAME"),    QStringLiteral("YMPRICE"),   QStringLiteral("YMFIX"),
+    QStringLiteral("YMLLIMIT"), QStringLiteral("YMULIMIT"),  QStringLiteral("YMACOZUM"),  QStringLiteral("YMAZFIAT"),
+    QStringLiteral("YMOCOZUM"), QStringLiteral("YMCFARKI"),  QStringLiteral("YMKCOZUM"),  QStringLiteral("YMKCFARKI"),
+    QStringLiteral("YMTONMAL"), QStringLiteral("YMKTONMAL"), QStringLiteral("YMCKCMFARKI")};
+QList<platform::FieldSpec> structure();
+platform::ArrayServer::Row toRow(const TUMYMROW& row);
+TUMYMROW fromRow(const platform::ArrayServer::Row& row);
+// Column captions: the price column names the price unit, the cost columns the currency word.
+QStringList captions(const QString& priceUnit, const QString& currency);
+// Footer texts by field from NMBSOLVES and the totals.
+QHash<QString, QString> footers();
+// "# " (or "#") and the number without blanks, padded on the left to 11.
+QString footerNumber(double value, int decimals, bool blankAfterMark = true);
+}  // namespace tumym
+
+class OALL_ING_WIN : public EditingWindow, public StatusMessageOwner {
+    Q_OBJECT
+public:
+    static const QString CAPTION;  // "Tüm Formül Yem Maddeleri"
+    // Text of the rows of invalid raw materials, and of negative differences.
+    static QColor invalidRowColor();
+    static QColor negativeColor();
+    static QColor oddRowColor();  // (128,128,128)
+
+    explicit OALL_ING_WIN(EditingHost& host, QWidget* parent = nullptr);
+    ~OALL_ING_WIN() override;
+
+    void STATUSMESSAGE(const QString& text) override { host().statusMessage(text); }
+
+    YM_MB_BBROWSER* BROWSER() const { return grid_; }
+    QComboBox* CB_FORMUL_LIST() const { return combo_; }
+    QLineEdit* MBS_ACIKLAMA() const { return description_; }
+    QLineEdit* SLE_COZUM_MAL() const { return cost_; }
+    QLineEdit* SLE_OCOZUM_MAL() const { return previousCost_; }
+    QLineEdit* SLE_COZUM_FARKI() const { return previousDifference_; }
+    QLineEdit* SLE_KCOZUM_MAL() const { return savedCost_; }
+    QLineEdit* SLE_KCOZUM_FARKI() const { return savedDifference_; }
+    ICONPUSHBUTTON* PBDURUM() const { return status_; }
+    GridFooter* footer() const { return footer_; }
+    bool GIRDEGVALUE() const { return edited(); }
+
+    // Hands a server to the grid.
+    void USE(std::unique_ptr<platform::ArrayServer> server);
+
+public slots:
+    void POSTINIT();
+    void SONKONT2() override;
+    void SONKONT() override;
+    // Cost boxes from the set totals (a box whose value is 0 keeps its text).
+    void MALIYETVEFARKLARI();
+    // Status button from CMBOPTIMUM; BASDURUM back to "Çözüm yapılmadı".
+    void COZDURUM();
+    void BASDURUM();
+    // The combo on "Tüm Formüller" (NAKTCBITEM := 1), without choosing it.
+    void SETCBITEM();
+    void CB_PAINT() { SETCBITEM(); }
+    // A formula chosen in the combo (item number counted from 1).
+    void LISTBOXSELECT();
+    void CUT();
+    void COPY();
+    void PASTE();
+    void CLEAR();
+    void FDELETE();
+    void HELPINDEX() { host().showHelpTopic(QStringLiteral("HelpIndex")); }
+    void HELPCONTENTS() { host().showHelpTopic(QStringLiteral("HelpContents")); }
+
+protected:
+    QString contextHelpTopic() const override { return CAPTION; }
+    bool editableColumn(int column) const override { return column >= 3 && column <= 6; }
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void RESIZE();
+    void setUpGrid();
+    void writeFooters();
+
+    YM_MB_BBROWSER* grid_ = nullptr;
+    GridFooter* footer_ = nullptr;
+    QComboBox* combo_ = nullptr;
+    QLineEdit* description_ = nullptr;
+    QLineEdit* cost_ = nullptr;
+    QLineEdit* previousCost_ = nullptr;
+    QLineEdit* previousDifference_ = nullptr;
+    QLineEdit* savedCost_ = nullptr;
+    QLineEdit* savedDifference_ = nullptr;
+    ICONPUSHBUTTON* status_ = nullptr;
+    QString priceUnit_;
+    QString currency_;
+};
+
+}  // namespace multimix

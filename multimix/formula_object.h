@@ -1,0 +1,92 @@
+#pragma once
+// SFORMULAREAD: the multi-mix program's view of one formula of a set, read from the formula's problem
+// data file into lists of its own. The file is read by the problem reader of the single-mix program (the
+// same layout rules, unit conversion, reserved-row names and, with LREFMATSOURCE, contents and prices
+// from the reference matrix); the working problem problemModel() is left as it was. What the object adds
+// to the reader: nutrient rows without limits are dropped (SINBMLERISIL), the saved-solution flags are
+// noted (LKAYCOZUM), and rows and columns can be deleted with their change flags.
+//
+// Lists are 0-based; the delete operations take 1-based positions as the formula windows count them.
+// ACFYMNAME, ALFYMSTK and ACFYMGIR have one entry per feedstuff (= matrix column); ACFBMNAME, ACFBMUNIT,
+// ACFBMGIR and the rows of ACFMATRIX one per nutrient row.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "core/problem/problem_model.h"
+
+class DBSERVERR;
+class NameMatcher;
+class QWidget;
+
+namespace multimix {
+
+class SFORMULAREAD {
+public:
+    // An empty object: empty lists, flags false, RESULT 0 (the set code fills every field itself).
+    SFORMULAREAD() = default;
+    // Reads the formula's data file `fileName` (a bare name inside CDATADIR) for the formula `code`. An
+    // empty file name gives an empty object. The matcher answers the name questions of the reference
+    // road (nullptr: NameMatcher::current()). The file is closed again when the constructor returns.
+    SFORMULAREAD(QWidget* owner, const QString& fileName, const QString& code, NameMatcher* matcher = nullptr);
+
+    QStringList ACFYMNAME;
+    QList<bool> ALFYMSTK;
+    QList<YMGIRROW> ACFYMGIR;
+    QStringList ACFBMNAME;
+    QList<BMGIRROW> ACFBMGIR;
+    QStringList ACFBMUNIT;
+    QList<QStringList> ACFMATRIX;
+    QStringList AFDEFPARMS;
+    double NFCMALIYETI = 0.0;   // cost of the current solution, 0 when there is none
+    double NFKCMALIYETI = 0.0;  // cost of the saved solution (parameter 8)
+    int RESULT = 0;             // 1 after a complete read
+    QString SFKOD;
+    bool LFDEG = false;         // rebuilt from the working problem: to be written back
+    bool LFYMDEG = false;
+    bool LFSTKDEG = false;
+    bool LFBMDEG = false;
+    bool LFMATDEG = false;
+    bool LFPARMDEG = false;
+    bool LFKCOZUM1 = false;     // a feedstuff row holds a saved solution
+    bool LFKCOZUM2 = false;     // a nutrient row holds a saved solution
+    bool LFRENABLED = false;    // enough data to be solved
+    QWidget* OFOWNER = nullptr;
+    std::shared_ptr<DBSERVERR> OFAKTPROBDBF;  // the open data file while it is read or written
+
+    // Opens CDATADIR/fileName exclusively into OFAKTPROBDBF. A name that is not a bare file name or a
+    // missing file: warning box, name + " dosyası yok..!"; a file that cannot be opened: error box, name
+    // + " veri dosyası açılamadı! : " + the reason. False in both cases.
+    bool SFDATAFOPEN(const QString& fileName);
+    // Reads the open file into the lists; false when the reader refused it or the user cancelled.
+    bool AKTPRODIZOLUSTUR();
+    // Drops nutrient rows without any limit: "_Grp" and ratio rows go, "_Kmb" rows, "KM" and "AGIRLIK"
+    // stay, a plain row goes unless it is a part of a ratio row that stays.
+    void SINBMLERISIL();
+    // Whether the name is a part of a ratio row of the formula (by the ratio-part rule of the model).
+    bool ORNDAYERALIMI(const QString& name) const;
+    void LKAYCOZUM();
+    void MATRIXCONTROL();
+    // Deletions by 1-based position; each keeps the lists in step and sets its change flags. A position
+    // outside the lists changes nothing.
+    void DELAKTYMSATS(int n);
+    void DELLAKTBMSATS(int n);
+    void DELFMATCOL(int n);
+    void DELFMATROW(int n);
+    // Reference codes by name (the reader's lookups): 0 when not found.
+    static int YMKODBUL(const QString& name);
+    static int BMKODBUL(const QString& name);
+
+    void closeFile();
+
+    // Texts of the boxes.
+    static QString missingText();    // " dosyası yok..!"
+    static QString openFailedText(); // " veri dosyası açılamadı! : "
+    static QString cancelledText();  // "Veri dosyası dönüşümü, kullanıcı tarafından iptal edildi..."
+
+private:
+    NameMatcher* matcher_ = nullptr;
+};
+
+}  // namespace multimix

@@ -1,0 +1,115 @@
+#include "multimix/set_opening.h"
+
+#include "core/tables/table_server.h"
+#include "core/text/file_functions.h"
+#include "core/text/messages.h"
+#include "multimix/augmentation.h"
+#include "multimix/formula_object.h"
+#include "multimix/multimix_state.h"
+#include "multimix/set_file.h"
+#include "core/program_state.h"
+#include "platform/file_attributes.h"
+#include "platform/file_dialog_service.h"
+#include "platform/message_service.h"
+
+namespace multimix {
+
+namespace {
+
+void warningInfo(QWidget* owner, const QString& text) {
+    platform::MessageService::current().show({owner, QStringLiteral("Uyarı..."), text, platform::mb::IconInformation});
+}
+
+void closeSetFile() {
+    MultiMixState& s = multiMixState();
+    if (s.OSETFILE) s.OSETFILE->close();
+    s.OSETFILE.reset();
+}
+
+}  // namespace
+
+QString tooFewFormulasText() { return QStringLiteral("Okunan, geçerli formül sayısı yeterli değil!"); }
+QString notEnoughReadText() { return QStringLiteral("yeter sayıda formül okunmadı..."); }
+QString setOpenFailedText() { return QStringLiteral(" veri dosyası açılamadı!"); }
+
+QString plainShellCaption() { return QStringLiteral("Pelvan_Cok 1.1 - Çoklu Karma Yem Formülü Hazırlama Programı"); }
+
+QString setShellCaption(const QString& path) { return QStringLiteral("Pelvan_Cok 1.1 - ") + GETFILENAME2(path); }
+
+bool DATAFOPEN(SetShell& shell, const QString& path) {
+    closeSetFile();
+    auto server = std::make_shared<DBSERVERR>(path, false, false, QStringLiteral("DBFCDX"));
+    if (!server->isOpen() || server->status()) {
+        ERRMESS(shell.shellWindow(), GETFILENAME2(path) + setOpenFailedText());
+        return false;
+    }
+    multiMixState().OSETFILE = std::move(server);
+    return true;
+}
+
+bool DOOPENFILE(SetShell& shell, const QString& path) {
+    if (path.isEmpty()) return false;
+    if (const std::optional<QString> refusal = setPathRefusal(path)) {
+        ERRMESS(shell.shellWindow(), *refusal);
+        return false;
+    }
+    MultiMixState& s = multiMixState();
+    if (s.OSETFILE) {
+        if (s.OSETFILE->path() == path) return false;
+        FILECLOSE(shell);
+    }
+    FILEATTRIBUTES attributes(path);
+    if (attributes.DWATTRIBUTES & 0x1u) attributes.CLEARRO();
+    if (!DATAFOPEN(shell, path)) return false;
+    READSETDATA(*s.OSETFILE, shell.shellWindow());
+    if (s.AFORMULSET.size() >= 2) {
+        MB_IMPLIMENTATION(shell, path);
+    } else {
+        closeSetFile();
+        warningInfo(shell.shellWindow(), tooFewFormulasText());
+        shell.setShellCaption(plainShellCaption());
+    }
+    return true;
+}
+
+void FILEOPEN(SetShell& shell) {
+    platform::FileDialogRequest request;
+    request.mode = platform::FileDialogRequest::Mode::OpenFile;
+    request.owner = shell.shellWindow();
+    request.caption = QStringLiteral("Aç...");
+    request.directory = programState().CDATADIR;
+    request.filter = QStringLiteral("Pelvan_Cok Veri Dosyası(*.PCK)");
+    request.caseInsensitiveFilters = true;
+    const QString chosen = platform::FileDialogService::current().choose(request);
+    PVNDEFAULTS();
+    if (!chosen.isEmpty()) DOOPENFILE(shell, chosen);
+}
+
+void MB_IMPLIMENTATION(SetShell& shell, const QString& path) {
+    MultiMixState& s = multiMixState();
+    const auto objects = READFASOBJARR(shell.shellWindow());
+    if (!objects || objects->size() < 2) {
+        warningInfo(shell.shellWindow(), notEnoughReadText());
+        closeSetFile();
+        shell.setShellCaption(plainShellCaption());
+        return;
+    }
+    shell.closeAllFormulasWindow();
+    s.AFORMULOBJ = *objects;
+    AUGMENTATION augmentation(shell.shellWindow());
+    shell.setShellCaption(setShellCaption(path));
+    s.NMBSOLVES = 0;
+    s.ATUMYM.clear();
+    s.ATUMYMSTOK.clear();
+    s.ATUMYMNAMES.clear();
+    shell.MB_MI_ENABLE();
+    shell.openAllFormulasWindow();
+}
+
+void FILECLOSE(SetShell& shell) {
+    shell.CLOSECHILDREN();
+    closeSetFile();
+    shell.MB_MI_DISABLE();
+}
+
+}  // namespace multimix

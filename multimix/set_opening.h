@@ -1,0 +1,59 @@
+#pragma once
+// Opening a set file and building the set from it: DOOPENFILE (the path checks, the set file made the
+// open set file, its rows read), DATAFOPEN, MB_IMPLIMENTATION (the formula objects, the augmented
+// problem, the shell caption, the all-formulas window) and FILECLOSE of a set. The shell window runs
+// them through the small interface below, so that they work for any shell (and in tests).
+#include <QString>
+
+class QWidget;
+
+namespace multimix {
+
+// What opening and closing a set need of the shell window.
+class SetShell {
+public:
+    virtual ~SetShell() = default;
+    // The owner of the boxes.
+    virtual QWidget* shellWindow() = 0;
+    virtual void setShellCaption(const QString& caption) = 0;
+    // Closes the shell's child data windows (the all-formulas window with its commit).
+    virtual void CLOSECHILDREN() = 0;
+    // Menu items that need an open set: enabled, or greyed with the plain caption and the set-wide
+    // state emptied.
+    virtual void MB_MI_ENABLE() = 0;
+    virtual void MB_MI_DISABLE() = 0;
+    // Closes the all-formulas window when it is open.
+    virtual void closeAllFormulasWindow() = 0;
+    // Opens the all-formulas window over the set, sized to the client area and maximised.
+    virtual void openAllFormulasWindow() = 0;
+};
+
+// "Pelvan_Cok 1.1 - Çoklu Karma Yem Formülü Hazırlama Programı"
+QString plainShellCaption();
+// "Pelvan_Cok 1.1 - " + the set file's name with its extension.
+QString setShellCaption(const QString& path);
+
+// Makes the file the open set file OSETFILE (exclusive); an error box with the file's name and
+// " veri dosyası açılamadı!" and false when it cannot be opened.
+bool DATAFOPEN(SetShell& shell, const QString& path);
+// Opens a set file and builds the set. False for an empty path, a path that is not a ".PCK" file or a
+// missing file (each but the first with its box), for the set file already open, and when the file does
+// not open; true otherwise, also when the set has fewer than two usable formulas (then no set is open,
+// with the box "Okunan, geçerli formül sayısı yeterli değil!").
+bool DOOPENFILE(SetShell& shell, const QString& path);
+// "&Aç...": the open-file dialog "Aç..." in the data folder for "Pelvan_Cok Veri Dosyası(*.PCK)", then
+// DOOPENFILE with the chosen file; nothing when none is chosen.
+void FILEOPEN(SetShell& shell);
+// Builds the set from AFORMULSET: formula objects, augmented problem, caption, NMBSOLVES 0, ATUMYM
+// emptied (the all-formulas window builds it), menu items, the window. Fewer than two formulas read:
+// "yeter sayıda formül okunmadı...", the set file is closed and the caption is the plain one.
+void MB_IMPLIMENTATION(SetShell& shell, const QString& path);
+// Closes the open set: the child windows, the set file, then the menu items and the set-wide state.
+// Nothing of a set can be changed yet, so nothing is asked and nothing is written.
+void FILECLOSE(SetShell& shell);
+
+QString tooFewFormulasText();  // "Okunan, geçerli formül sayısı yeterli değil!"
+QString notEnoughReadText();   // "yeter sayıda formül okunmadı..."
+QString setOpenFailedText();   // " veri dosyası açılamadı!"
+
+}  // namespace multimix

@@ -1,0 +1,238 @@
+// Opening a set file: the refused paths, the rows that leave the set, too few formulas, the set built
+// with its caption and all-formulas window, the same file again, and closing the set.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+
+#include "core/program_state.h"
+#include "multimix/all_formulas_window.h"
+#include "multimix/grid_footer.h"
+#include "multimix/multimix_state.h"
+#include "multimix/set_file.h"
+#include "multimix/set_opening.h"
+#include "core/problem/problem_model.h"
+#include "tests/common/grid_clicks.h"
+#include "tests/common/qstring_print.h"
+#include "tests/common/temp_user_root.h"
+#include "tests/common/test_support.h"
+#include "tests/multimix/shell_host_fake.h"
+
+namespace {
+
+using namespace multimix;
+
+class SetOpeningTest : public testsupport::TempUserRootTest {
+protected:
+    void SetUp() override {
+        TempUserRootTest::SetUp();
+        resetMultiMixState();
+        for (const char* name : {"ORNEK1.PKD", "ORNEK2.PKD", "ORNEK3.PKD"})
+            ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + QLatin1String(name),
+                                    programState().CDATADIR + QLatin1Char('/') + QLatin1String(name)));
+    }
+    void TearDown() override {
+        host_.reset();
+        resetMultiMixState();
+        TempUserRootTest::TearDown();
+    }
+    // A set file in the data folder with the given rows {code, amount, data file}.
+    QString setFile(const QString& name, const QList<QStringList>& rows) {
+        const QString path = programState().CDATADIR + QLatin1Char('/') + name;
+        EXPECT_TRUE(CREATE_MB_DATAFILE(path));
+        platform::DbfTable table;
+        EXPECT_TRUE(table.open(path, platform::DbfShare::Exclusive));
+        table.goTop();
+        for (int i = 0; i < rows.size(); ++i) {
+            if (i > 0) table.appendBlank();
+            table.fieldPut(setfile::KNAME, rows[i][0]);
+            table.fieldPut(setfile::PAMOUNT, rows[i][1]);
+            table.fieldPut(setfile::DFPAN, rows[i][2]);
+        }
+        table.close();
+        return path;
+    }
+    QStringList shownTexts() const {
+        QStringList texts;
+        for (const auto& m : messages_.shown) texts.append(m.text);
+        return texts;
+    }
+
+    testsupport::RecordedMessages messages_;
+    std::unique_ptr<multimixtest::ShellHost> host_ = std::make_unique<multimixtest::ShellHost>();
+};
+
+TEST_F(SetOpeningTest, PathsRowsAndTheSetThatOpens) {
+    const QString valid1 = "ORNEK1", valid3 = "ORNEK3";
+    struct Case {
+        QString name;
+        QString path;
+        bool result;
+        QStringList boxes;
+        int formulas;  // 0: no set is open afterwards
+    };
+    const QString missing = programState().CDATADIR + "/YOK.PCK";
+    const QList<Case> cases = {
+        {"empty path", "", false, {}, 0},
+        {"not a set file", "a.X", false, {"a.X dosyası bir Pelvan_Cok 1.1 veri dosyası değil..."}, 0},
+        {"missing", missing, false, {"YOK.PCK dosyası bulunamıyor..."}, 0},
+        {"row naming a file outside the data folder",
+         setFile("S1.PCK", {{valid1, "10", "ORNEK1.PKD"}, {"ORNEK2", "8", "..\\x.PKD"}, {valid3, "5", "ORNEK3.PKD"}}),
+         true,
+         {"..\\x.PKD formül dosyası yok\r\n\r\nLütfen <Karma Yem Kodu>-><Düzenle> komutunu çalıştıralım!"},
+         2},
+        {"code with \"_\"",
+         setFile("S2.PCK", {{valid1, "10", "ORNEK1.PKD"}, {"A_B", "8", "ORNEK2.PKD"}, {valid3, "5", "ORNEK3.PKD"}}),
+         true,
+         {formulaCodeRefusedText("A_B")},
+         2},
+        {"one usable row of two", setFile("S3.PCK", {{valid1, "10", "ORNEK1.PKD"}, {"ORNEK2", "8", "../ORNEK2.PKD"}}),
+         true,
+         {formulaFileMissingText("../ORNEK2.PKD"), "Okunan, geçerli formül sayısı yeterli değil!"},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        resetMultiMixState();
+        messages_.shown.clear();
+        host_ = std::make_unique<multimixtest::ShellHost>();
+        host_->shell.setWindowTitle(plainShellCaption());
+
+        EXPECT_EQ(DOOPENFILE(*host_, c.path), c.result);
+        EXPECT_EQ(shownTexts(), c.boxes);
+        const MultiMixState& s = multiMixState();
+        if (c.formulas == 0) {
+            EXPECT_FALSE(s.OSETFILE);
+            EXPECT_TRUE(host_->allFormulas.isNull());
+            EXPECT_EQ(host_->shell.windowTitle(), plainShellCaption());
+            EXPECT_EQ(host_->enabled, 0);
+            continue;
+        }
+        ASSERT_EQ(s.AFORMULSET.size(), c.formulas);
+        EXPECT_EQ(s.AFORMULSET[0].KNAME, valid1);
+        EXPECT_EQ(s.AFORMULSET[1].KNAME, valid3);
+        EXPECT_EQ(s.AFORMULOBJ.size(), 2);
+        EXPECT_TRUE(s.OSETFILE);
+        EXPECT_EQ(host_->shell.windowTitle(), "Pelvan_Cok 1.1 - " + c.path.section('/', -1));
+        EXPECT_EQ(s.NMBSOLVES, 0);
+        EXPECT_EQ(host_->enabled, 1);
+        ASSERT_FALSE(host_->allFormulas.isNull());
+        EXPECT_EQ(host_->allFormulas->CB_FORMUL_LIST()->itemText(2), " 2.- ORNEK3");
+        EXPECT_EQ(host_->allFormulas->BROWSER()->server()->recCount(), s.ATUMYM.size());
+        EXPECT_FALSE(s.ATUMYM.isEmpty());
+
+        // The file keeps every record.
+        EXPECT_EQ(s.OSETFILE->recCount(), 3);
+        // The same file again: nothing happens.
+        messages_.shown.clear();
+        EXPECT_FALSE(DOOPENFILE(*host_, c.path));
+        EXPECT_TRUE(messages_.shown.isEmpty());
+        EXPECT_EQ(host_->disabled, 0);
+
+        FILECLOSE(*host_);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(host_->allFormulas.isNull());
+        EXPECT_FALSE(multiMixState().OSETFILE);
+        EXPECT_TRUE(multiMixState().AFORMULSET.isEmpty());
+        EXPECT_EQ(host_->shell.windowTitle(), plainShellCaption());
+        EXPECT_TRUE(messages_.shown.isEmpty()) << "an unchanged set closes without a question";
+    }
+}
+
+TEST_F(SetOpeningTest, OpenCommandAsksForASetFileInTheDataFolder) {
+    const QString path = setFile("C.PCK", {{"ORNEK1", "10", "ORNEK1.PKD"}, {"ORNEK2", "8", "ORNEK2.PKD"}});
+    testsupport::ScriptedFileDialogs dialogs;
+    dialogs.answer(QString());
+    FILEOPEN(*host_);
+    EXPECT_TRUE(host_->allFormulas.isNull()) << "nothing chosen";
+    dialogs.answer(path);
+    FILEOPEN(*host_);
+    ASSERT_EQ(dialogs.requests.size(), 2);
+    const platform::FileDialogRequest& r = dialogs.requests[1];
+    EXPECT_EQ(r.caption, "Aç...");
+    EXPECT_EQ(r.filter, "Pelvan_Cok Veri Dosyası(*.PCK)");
+    EXPECT_EQ(r.directory, programState().CDATADIR);
+    EXPECT_EQ(r.owner, &host_->shell);
+    EXPECT_FALSE(host_->allFormulas.isNull());
+    EXPECT_EQ(host_->shell.windowTitle(), "Pelvan_Cok 1.1 - C.PCK");
+}
+
+TEST_F(SetOpeningTest, AnotherSetFileClosesTheOpenOneFirst) {
+    const QString first = setFile("A.PCK", {{"ORNEK1", "10", "ORNEK1.PKD"}, {"ORNEK2", "8", "ORNEK2.PKD"}});
+    const QString second = setFile("B.PCK", {{"ORNEK2", "8", "ORNEK2.PKD"}, {"ORNEK3", "5", "ORNEK3.PKD"}});
+    ASSERT_TRUE(DOOPENFILE(*host_, first));
+    QPointer<OALL_ING_WIN> window = host_->allFormulas;
+    ASSERT_TRUE(DOOPENFILE(*host_, second));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(host_->disabled, 1);
+    EXPECT_TRUE(window.isNull()) << "the first set's window closed";
+    EXPECT_EQ(multiMixState().AFORMULSET[0].KNAME, "ORNEK2");
+    EXPECT_EQ(host_->shell.windowTitle(), "Pelvan_Cok 1.1 - B.PCK");
+    EXPECT_TRUE(messages_.shown.isEmpty());
+    // The first file is free again (the set file is held exclusively only while its set is open).
+    platform::DbfTable table;
+    EXPECT_TRUE(table.open(first, platform::DbfShare::Exclusive));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace multimix;
+
+// The example set of the default data, opened as a user opens it: the all-formulas window with its
+// rows, footers and formula items; the note on a click on a raw material that is not in stock; Ctrl+K.
+class ExampleSetWindowTest : public SetOpeningTest {
+protected:
+    void SetUp() override {
+        SetOpeningTest::SetUp();
+        programState().UCELLCLIP.clear();
+        ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/ORNEK.PCK"),
+                                programState().CDATADIR + QStringLiteral("/ORNEK.PCK")));
+    }
+};
+
+TEST_F(ExampleSetWindowTest, OpensWithItsRowsFootersAndFormulas) {
+    testsupport::ScriptedFileDialogs dialogs;
+    dialogs.answer(programState().CDATADIR + "/ORNEK.PCK");
+    FILEOPEN(*host_);
+    for (const auto& shown : messages_.shown) ADD_FAILURE() << shown.text.toStdString();
+    QCoreApplication::processEvents();
+    OALL_ING_WIN* w = host_->allFormulas;
+    ASSERT_TRUE(w);
+    const MultiMixState& s = multiMixState();
+    EXPECT_EQ(host_->shell.windowTitle(), "Pelvan_Cok 1.1 - ORNEK.PCK");
+    EXPECT_EQ(w->CB_FORMUL_LIST()->itemText(1), " 1.- ORNEK1");
+    EXPECT_EQ(w->CB_FORMUL_LIST()->itemText(3), " 3.- ORNEK3");
+    EXPECT_EQ(w->MBS_ACIKLAMA()->text(), "Örnek set");
+    ASSERT_GT(w->BROWSER()->server()->recCount(), 3);
+    EXPECT_EQ(w->BROWSER()->server()->recCount(), s.ATUMYM.size());
+    EXPECT_EQ(w->footer()->text("YMKCOZUM"), tumym::footerNumber(s.NMBSAVEDTONS, 3));
+    EXPECT_EQ(w->footer()->text("YMKCOZUM").trimmed(), "# 23.000");
+    EXPECT_EQ(w->footer()->text("YMPRICE"), QString("#").rightJustified(11));
+    EXPECT_EQ(w->footer()->text("YMACOZUM"), "");
+
+    // A raw material declared not in stock (the command that does it comes later): its row tells so.
+    multiMixState().ATUMYMSTOK[1] = false;
+    w->BROWSER()->refresh();
+    testsupport::clickGridCell(w->BROWSER(), 3, 2);
+    EXPECT_EQ(host_->statuses, QStringList({"Yem maddesi stokda yok!"}));
+
+    testsupport::clickGridCell(w->BROWSER(), 3, 1);
+    const QString price = w->BROWSER()->server()->value(1, "YMPRICE").toString();
+    QTest::keyClick(w->BROWSER(), Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(programState().UCELLCLIP, price);
+    EXPECT_EQ(w->BROWSER()->server()->value(1, "YMPRICE").toString(), B11());
+    host_->shell.grab().save(QDir::tempPath() + "/example_set_window.png");
+
+    FILECLOSE(*host_);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(host_->allFormulas.isNull());
+    EXPECT_TRUE(messages_.shown.isEmpty());
+}
+
+}  // namespace
