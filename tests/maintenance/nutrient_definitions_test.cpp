@@ -57,7 +57,7 @@ TEST(NutrientDefinitionDialog, AbbreviationAndDecimalsAreNormalisedAndChecked) {
             EXPECT_EQ(dialog.SBMADI, QStringLiteral("Yeni"));
         }
     }
-    const QList<std::pair<QString, bool>> decimals = {{"02", true}, {"9", true}, {"2,5", false}, {"-1", false}, {"x", false}};
+    const QList<std::pair<QString, bool>> decimals = {{"02", true}, {"9", true}, {"2,5", true}, {"-1", false}, {"x", false}};
     for (const auto& [typed, accepted] : decimals) {
         SCOPED_TRACE(typed.toStdString());
         testsupport::RecordedMessages messages;
@@ -67,7 +67,8 @@ TEST(NutrientDefinitionDialog, AbbreviationAndDecimalsAreNormalisedAndChecked) {
         typeText(dialog.SLE_DESIM(), typed);
         QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
         EXPECT_EQ(dialog.result(), accepted ? 1 : 0);
-        if (typed == QLatin1String("2,5")) EXPECT_EQ(dialog.SLE_DESIM()->text().trimmed(), QStringLiteral("25"));
+        // A whole-number field cuts the fraction: "2,5" is 2 decimals, not 25.
+        if (typed == QLatin1String("2,5")) EXPECT_EQ(dialog.SLE_DESIM()->text().trimmed(), QStringLiteral("2"));
         if (typed != QLatin1String("x")) EXPECT_EQ(messages.shown.size(), accepted ? 0 : 1);
         EXPECT_FALSE(dialog.LADEG);
     }

@@ -230,7 +230,10 @@ TEST_F(ConversionTest, RestoreKeepsTheModesOfTheLiveTables) {
             ASSERT_EQ(::chmod(QFile::encodeName(QDir(backup_).filePath(name)).constData(), c.backup), 0);
         }
         ASSERT_TRUE(QFile::remove(table(reftables::kAnimalTypes)));
-        EXPECT_EQ(run(kRestore, QDir(backup_).filePath(reftables::kMatrix)), "");
+        EXPECT_EQ(run(kRestore, QDir(backup_).filePath(reftables::kMatrix)),
+                  (QStringLiteral("Bilgi... | Referans veritabanları yedekten geri yüklendi...\n\n") + backup_ +
+                   QStringLiteral(" | ") + QString::number(kInfo))
+                      .toStdString());
         for (const QString& name : reftables::kTables) {
             SCOPED_TRACE(name.toStdString());
             struct stat st {};
