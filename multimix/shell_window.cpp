@@ -16,7 +16,10 @@
 #include "core/program_state.h"
 #include "core/text/messages.h"
 #include "multimix/about_box.h"
+#include "multimix/all_formulas_window.h"
+#include "multimix/child_windows.h"
 #include "multimix/multimix_state.h"
+#include "multimix/set_formulas.h"
 #include "platform/message_service.h"
 #include "shell/account_commands.h"
 #include "shell/settings_key.h"
@@ -26,12 +29,6 @@
 namespace multimix {
 
 using namespace mainmenu;
-
-namespace {
-
-QString fileNameOf(const QString& path) { return QFileInfo(path).fileName(); }
-
-}  // namespace
 
 QString SSHELLWINDOW::baseCaption() {
     return QStringLiteral("Pelvan_Cok 1.1 - Çoklu Karma Yem Formülü Hazırlama Programı");
@@ -152,18 +149,17 @@ void SB_MI_DISABLE() {
 
 // ---- the set file -----------------------------------------------------------------------------------
 
-bool SSHELLWINDOW::DOOPENFILE(const QString& path) {
-    if (path.isEmpty()) return false;
-    if (path.size() <= 3 || path.right(4).toUpper() != QLatin1String(".PCK")) {
-        ERRMESS(this, fileNameOf(path) + QStringLiteral(" dosyası bir Pelvan_Cok 1.1 veri dosyası değil..."));
-        return false;
-    }
-    if (!QFileInfo(path).isFile()) {
-        ERRMESS(this, fileNameOf(path) + QStringLiteral(" dosyası bulunamıyor..."));
-        return false;
-    }
-    statusMessage(fileNameOf(path) + QStringLiteral(": çoklu karma setleri bu sürümde henüz açılamıyor..."));
-    return false;
+bool SSHELLWINDOW::DOOPENFILE(const QString& path) { return multimix::DOOPENFILE(*this, path); }
+
+void SSHELLWINDOW::FILEOPEN() { multimix::FILEOPEN(*this); }
+
+void SSHELLWINDOW::FILECLOSE() { multimix::FILECLOSE(*this); }
+
+void SSHELLWINDOW::RESETCHANGES() {
+    MultiMixState& s = multiMixState();
+    if (s.NAKTFORMUL == 0 || s.CAKTFORMUL.isEmpty()) return;
+    RESETSFOBJECT(this, s.NAKTFORMUL, s.CAKTFORMUL);
+    SB_MI_DISABLE();
 }
 
 // ---- child windows --------------------------------------------------------------------------------
@@ -176,6 +172,63 @@ void SSHELLWINDOW::DELETECHILD(QWidget* window) {
     if (!window) return;
     const qsizetype at = children_.indexOf(window);
     if (at >= 0) children_.removeAt(at);
+}
+
+QWidget* SSHELLWINDOW::openChildWindow(const QString& className) {
+    QWidget* window = createChildWindow(className, *this);
+    if (!window) return nullptr;
+    ADDCHILD(window);
+    addChildWindow(window);
+    ADJUSTCLIENT(window);
+    QWidget* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()) ? window->parentWidget() : window;
+    frame->showMaximized();
+    return window;
+}
+
+void SSHELLWINDOW::CLOSECHILDREN() {
+    if (children_.isEmpty()) return;
+    const bool wasClosing = closingChildren_;
+    closingChildren_ = true;
+    closeChildWindows(children_);
+    closingChildren_ = wasClosing;
+}
+
+void SSHELLWINDOW::CLOSECHILDREN2() {
+    if (children_.isEmpty()) return;
+    // The all-formulas window and windows without a class name stay (hidden).
+    closeChildWindows(children_, [](QWidget* w) {
+        return !w->objectName().isEmpty() && w->objectName() != QLatin1String("OALL_ING_WIN");
+    });
+}
+
+void SSHELLWINDOW::closeAllFormulasWindow() {
+    if (auto* window = qobject_cast<OALL_ING_WIN*>(GETDWINDOW(QStringLiteral("OALL_ING_WIN")))) window->CLOSE();
+}
+
+void SSHELLWINDOW::openAllFormulasWindow() { openChildWindow(QStringLiteral("OALL_ING_WIN")); }
+
+void SSHELLWINDOW::MB_YM_WGIRIS() {
+    MultiMixState& s = multiMixState();
+    if (s.LTUMFORMCB) {
+        s.LTUMFORMCB = false;
+    } else {
+        CLOSECHILDREN2();
+        if (s.LAKTFORMULDEG)
+            RESETCHANGES();
+        else
+            SB_MI_DISABLE();
+        s.NAKTFORMUL = 0;
+        s.CAKTFORMUL.clear();
+    }
+    SFPENMENUS(false);
+    if (auto* window = qobject_cast<OALL_ING_WIN*>(GETDWINDOW(QStringLiteral("OALL_ING_WIN")))) {
+        window->SETCBITEM();
+        QWidget* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()) ? window->parentWidget() : window;
+        frame->showMaximized();
+        window->show();
+        return;
+    }
+    openAllFormulasWindow();
 }
 
 QWidget* SSHELLWINDOW::GETDWINDOW(const QString& className) const {
@@ -258,9 +311,17 @@ void SSHELLWINDOW::PVNFTP() { update::runUpdateWindow(this, update::multiMixVari
 // ---- closing ----------------------------------------------------------------------------------------
 
 bool SSHELLWINDOW::QUERYCLOSE() {
-    return platform::MessageService::current().show(
-               {this, QStringLiteral("Çıkış..."), QStringLiteral("Pelvan_Cok 1.1'den çıkmak istediğinizden emin misiniz?"),
-                platform::mb::YesNo | platform::mb::IconQuestion}) == platform::mb::IdYes;
+    if (!children_.isEmpty()) {
+        CLOSECHILDREN();
+        if (multiMixState().LAKTFORMULDEG) RESETCHANGES();
+    }
+    const bool yes =
+        platform::MessageService::current().show(
+            {this, QStringLiteral("Çıkış..."), QStringLiteral("Pelvan_Cok 1.1'den çıkmak istediğinizden emin misiniz?"),
+             platform::mb::YesNo | platform::mb::IconQuestion}) == platform::mb::IdYes;
+    if (!yes) return false;
+    FILECLOSE();
+    return true;
 }
 
 void SSHELLWINDOW::closeEvent(QCloseEvent* event) {

@@ -17,6 +17,7 @@
 #include "core/gui/menu_windows.h"
 #include "editing/editing_host.h"
 #include "multimix/main_menu.h"
+#include "multimix/set_opening.h"
 
 class QLabel;
 class QPrinter;
@@ -25,7 +26,7 @@ class ShellHelpDisplay;
 
 namespace multimix {
 
-class SSHELLWINDOW : public _STANDARDSHELLWINDOW, public EditingHost {
+class SSHELLWINDOW : public _STANDARDSHELLWINDOW, public EditingHost, public SetShell {
     Q_OBJECT
 public:
     explicit SSHELLWINDOW(QWidget* owner = nullptr);
@@ -51,6 +52,18 @@ public:
     // The first listed window whose class name (objectName) is the given one, nullptr when none.
     QWidget* GETDWINDOW(const QString& className) const;
     QList<QPointer<QWidget>> childWindows() const { return children_; }
+    // Opens a window of the class (child_windows.h) owned by the shell: listed, sized to the client area
+    // and shown maximised inside the frame. nullptr when the class opens nothing.
+    QWidget* openChildWindow(const QString& className);
+    // Closes every listed window (each through its own close, which takes it off the list).
+    void CLOSECHILDREN() override;
+    // Closes every listed window but the all-formulas window, which stays hidden.
+    void CLOSECHILDREN2();
+
+    // What opening and closing a set need of the shell (set_opening.h).
+    QWidget* shellWindow() override { return this; }
+    void closeAllFormulasWindow() override;
+    void openAllFormulasWindow() override;
 
     // What the editing windows need of the shell (editing/editing_host.h).
     QWidget* hostWindow() override { return this; }
@@ -64,8 +77,11 @@ public:
     void aboutBox(QWidget* owner) override;
     bool closingChildren() const override { return closingChildren_; }
 
-    // True lets the shell close: asks "Pelvan_Cok 1.1'den çıkmak istediğinizden emin misiniz?".
+    // True lets the shell close: closes the child windows (an edited active formula goes back into its
+    // object), asks "Pelvan_Cok 1.1'den çıkmak istediğinizden emin misiniz?" and on Yes closes the set.
     bool QUERYCLOSE();
+    // Puts an edited active formula back into its formula object and empties the working problem.
+    void RESETCHANGES();
 
 public slots:
     void POSTINIT();
@@ -73,15 +89,22 @@ public slots:
     void POSTMENUEXTDUZEN();
 
     // Menu states of the set and of the chosen formula.
-    void MB_MI_ENABLE();
+    void MB_MI_ENABLE() override;
     // Greys the set's items, puts the plain caption back and empties the set-wide and single-formula
     // state.
-    void MB_MI_DISABLE();
+    void MB_MI_DISABLE() override;
     void SFPENMENUS(bool enable);
 
-    // Opens a set file named on the command line or chosen by the user. Checks the name and that the
-    // file is there; the set itself is not built yet: false, with a note in the status bar.
+    // Opens a set file named on the command line or chosen by the user and builds the set
+    // (set_opening.h).
     bool DOOPENFILE(const QString& path);
+    // "&Aç...": the open-file dialog, then DOOPENFILE.
+    void FILEOPEN();
+    // "&Kapat": closes the open set.
+    void FILECLOSE();
+    // "&Yem Maddeleri": back to the all-formulas window (the active formula's windows closed, the formula
+    // put back), or the window opened when it is not there.
+    void MB_YM_WGIRIS();
 
     void FILEEXIT();
     void HELPOPEN(const QString& fileName);

@@ -1,0 +1,24 @@
+#pragma once
+// Moving one formula of the set between its formula object and the working problem problemModel().
+// A formula is changed by loading it (GETSFORMULAARRS), changing the working tables and storing it back
+// at its position (RESETSFOBJECT), which replaces the object, marks it to be written back and notes that
+// the set's formulas changed. Positions are 1-based, as the set's rows and the formula boxes count them.
+#include <QString>
+
+class QWidget;
+
+namespace multimix {
+
+class SFORMULAREAD;
+
+// Copies the object's tables, costs and flags into the working problem (deep copies; AYMSTOK and
+// AYMSTOKVIEW both get the stock flags) and clears LAKTFORMULDEG. NEKBMKOD becomes the highest derived
+// row code of the formula, 100 when it has none, so a new derived row never repeats a code.
+void GETSFORMULAARRS(const SFORMULAREAD& object);
+
+// Builds a new object from the working problem (no data file is read) with the formula code and LFDEG
+// set, and puts it at the position of AFORMULOBJ (1-based); clears LAKTFORMULDEG and sets LFORMULDEG.
+// A position outside the set changes nothing and answers false.
+bool RESETSFOBJECT(QWidget* owner, int position, const QString& code);
+
+}  // namespace multimix
