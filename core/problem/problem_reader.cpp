@@ -579,14 +579,19 @@ bool APRODIZOLUSTUR::ACTMATOKU()
     }
 
     m.AMATRIS.clear();
+    m.matrixValues.clear();
+    const int matrixField = fieldPos(pkd::YMBMAT);
+    QString lastLine;
     int i = 0;
     for (t.goTop(); !t.eof(); t.skip(1)) {
-        const QString stored = text(pkd::YMBMAT);
-        if (isBlank(stored))
+        // The field's text is decoded once; blank and marker are judged on it without copies.
+        const QString stored = t.textGet(matrixField);
+        const QStringView line = QStringView(stored).trimmed();
+        if (line.isEmpty())
             continue;
         ++i;
-        currentLine_ = stored.trimmed();
-        if (isMarkerText(currentLine_)) {
+        if (isMarkerText(line)) {
+            lastLine = line.toString();
             break;
         }
         QStringList cells = splitStored(stored);
@@ -601,8 +606,15 @@ bool APRODIZOLUSTUR::ACTMATOKU()
             if (m.ACONVNAMES.contains(rowName))
                 cells = MATDUZELT(rowName, cells);
         }
+        // Each cell's value is read here, once, and kept beside the texts for the solves.
+        std::vector<double> values(static_cast<std::size_t>(cells.size()));
+        for (qsizetype j = 0; j < cells.size(); ++j)
+            values[static_cast<std::size_t>(j)] = MatrixValueCache::valueOf(cells.at(j));
+        m.matrixValues.remember(int(m.AMATRIS.size()), cells, std::move(values));
         m.AMATRIS.append(cells);
+        lastLine = line.toString();
     }
+    currentLine_ = lastLine;
     return true;
 }
 
