@@ -369,7 +369,8 @@ bool APRODIZOLUSTUR::has(const QString& field) const
 
 QString APRODIZOLUSTUR::text(const QString& field) const
 {
-    return table_->fieldGet(fieldPos(field)).toString();
+    // Only character fields are read as text (checkLayout holds their types): their bytes decoded.
+    return table_->textGet(fieldPos(field));
 }
 
 int APRODIZOLUSTUR::number(const QString& field) const
