@@ -16,6 +16,7 @@
 #include "core/text/messages.h"
 #include "core/text/number_text.h"
 #include "core/text/turkish_text.h"
+#include "platform/cp1254_codec.h"
 #include "platform/dbf/dbf_table.h"
 #include "platform/locale_text.h"
 #include "platform/message_service.h"
@@ -585,8 +586,13 @@ bool APRODIZOLUSTUR::ACTMATOKU()
     QString lastLine;
     int i = 0;
     for (t.goTop(); !t.eof(); t.skip(1)) {
-        // The field's text is decoded once; blank and marker are judged on it without copies.
-        const QString stored = t.textGet(matrixField);
+        // The field's text is decoded once, without the blanks that pad the wide field (a row of a few
+        // cells fills little of it); blank and marker are judged on it without copies.
+        const QByteArray raw = t.rawGet(matrixField);
+        qsizetype used = raw.size();
+        while (used > 0 && raw.at(used - 1) == ' ')
+            --used;
+        const QString stored = platform::Cp1254::decode(raw.constData(), used);
         const QStringView line = QStringView(stored).trimmed();
         if (line.isEmpty())
             continue;
