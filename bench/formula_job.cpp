@@ -14,9 +14,9 @@
 // ratio is the sum of our step medians over the sum of GLPK's; open_ratio our open over glp_read_mps,
 // solve_ratio our solve over glp_simplex, report_ratio our two reports over glp_print_sol.
 //
-//   formula_job [--repeats N] [--dir FOLDER] [--seed S] [--keep]
-// FOLDER receives the files (default: a temporary folder below $TMPDIR); the report writes flush to
-// disk, so the folder's file system counts.
+//   formula_job [--repeats N] [--dir FOLDER] [--seed S] [--keep] [--only large|ornek1]
+// --only times one of the two formulas (for a profile of it). FOLDER receives the files (default: a
+// temporary folder below $TMPDIR); the report writes flush to disk, so the folder's file system counts.
 #include <glpk.h>
 
 #include <QCoreApplication>
@@ -388,13 +388,16 @@ int main(int argc, char** argv) {
     std::uint32_t seed = 67;
     QString folder;
     bool keep = false;
+    QByteArray only;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--repeats") && i + 1 < argc) repeats = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--dir") && i + 1 < argc) folder = QString::fromLocal8Bit(argv[++i]);
         else if (!std::strcmp(argv[i], "--seed") && i + 1 < argc) seed = static_cast<std::uint32_t>(std::atoll(argv[++i]));
         else if (!std::strcmp(argv[i], "--keep")) keep = true;
+        else if (!std::strcmp(argv[i], "--only") && i + 1 < argc && (!std::strcmp(argv[i + 1], "large") || !std::strcmp(argv[i + 1], "ornek1")))
+            only = argv[++i];
         else {
-            std::fprintf(stderr, "usage: formula_job [--repeats N] [--dir FOLDER] [--seed S] [--keep]\n");
+            std::fprintf(stderr, "usage: formula_job [--repeats N] [--dir FOLDER] [--seed S] [--keep] [--only large|ornek1]\n");
             return 2;
         }
     }
@@ -421,8 +424,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ORNEK1.PKD not found below %s\n", FEEDSUITE_DEFAULT_DATA_DIR);
         return 1;
     }
-    bool ok = runFormula("large", large, folder, repeats);
-    ok = runFormula("ornek1", typical, folder, repeats) && ok;
+    bool ok = true;
+    if (only.isEmpty() || only == "large") ok = runFormula("large", large, folder, repeats) && ok;
+    if (only.isEmpty() || only == "ornek1") ok = runFormula("ornek1", typical, folder, repeats) && ok;
     for (const auto& box : messages.shown) std::fprintf(stderr, "box: %s\n", qPrintable(box.text));
     return ok ? 0 : 1;
 }

@@ -47,9 +47,14 @@ void syncFolder(const QString& folder) {
 WriteResult writeFileAtomically(const QString& path, const QByteArray& bytes, FolderSync folderSync) {
     const QFileInfo target(path);
     const QString folder = target.absolutePath();
-    const QFileInfo folderInfo(folder);
-    if (!folderInfo.exists() || !folderInfo.isDir()) return failure(WriteFailure::FolderMissing, ENOENT);
-    if (target.isDir()) return failure(WriteFailure::IoError, EISDIR);
+    // One look at the target gives both what a folder of that name means (nothing is written) and the
+    // permission bits a replaced file keeps; a missing or unusable folder shows in the temporary file's
+    // creation below.
+    struct stat old {};
+    const QByteArray encoded = QFile::encodeName(target.absoluteFilePath());
+    const bool replacing = ::stat(encoded.constData(), &old) == 0;
+    if (replacing && S_ISDIR(old.st_mode)) return failure(WriteFailure::IoError, EISDIR);
+    const mode_t mode = replacing ? (old.st_mode & 07777) : newFileMode();
 
     QByteArray tmpl = QFile::encodeName(folder + QLatin1String("/.") + target.fileName() + QLatin1String(".XXXXXX"));
     const int fd = ::mkstemp(tmpl.data());
@@ -75,9 +80,6 @@ WriteResult writeFileAtomically(const QString& path, const QByteArray& bytes, Fo
         left -= n;
     }
 
-    struct stat old {};
-    const QByteArray encoded = QFile::encodeName(target.absoluteFilePath());
-    const mode_t mode = ::stat(encoded.constData(), &old) == 0 ? (old.st_mode & 07777) : newFileMode();
     if (::fchmod(fd, mode) != 0) return abandon(errno);
     if (::fsync(fd) != 0) return abandon(errno);
     if (::close(fd) != 0) {

@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-serialport-dev qt6-qpa-plugins qt6-translations-l10n
   libgl-dev libxkbcommon-dev
   libcurl4-openssl-dev libsodium-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libglpk-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libglpk-dev glpk-utils linux-perf
   python3 python3-dbf python3-dbfread python3-pyftpdlib python3-openssl
   poppler-utils qpdf
   xvfb xauth fonts-dejavu-core fonts-urw-base35 adwaita-icon-theme desktop-file-utils

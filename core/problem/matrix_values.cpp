@@ -2,16 +2,12 @@
 
 #include "core/text/number_text.h"
 
-namespace {
-
-double cellValue(const QString& text) {
+double MatrixValueCache::valueOf(const QString& text) {
     // Blank cells are the most common ones: no value, 0.
     for (const QChar c : text)
         if (c != QLatin1Char(' ')) return numberTextValue(text);
     return 0.0;
 }
-
-}  // namespace
 
 const std::vector<double>& MatrixValueCache::rowValues(int row, const QStringList& cells) {
     if (row < 0) {
@@ -29,7 +25,7 @@ const std::vector<double>& MatrixValueCache::rowValues(int row, const QStringLis
             const QString& before = kept.texts.at(j);
             if (before.isSharedWith(text) || before == text) continue;
         }
-        kept.values[static_cast<std::size_t>(j)] = cellValue(text);
+        kept.values[static_cast<std::size_t>(j)] = valueOf(text);
         ++cellsRead_;
     }
     kept.texts = cells;

@@ -16,6 +16,8 @@ public:
     const std::vector<double>& rowValues(int row, const QStringList& cells);
     // Takes values already read for the cells of a row (the problem reader reads each cell once).
     void remember(int row, const QStringList& cells, std::vector<double> values);
+    // The value of one cell as the look-ups read it: a blank cell is 0, else numberTextValue.
+    static double valueOf(const QString& text);
     // Forgets every value (a new problem).
     void clear() { rows_.clear(); }
 

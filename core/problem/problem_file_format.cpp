@@ -70,8 +70,8 @@ QStringList splitYmbmat(const QString& text)
     return entries;
 }
 
-bool isMarkerText(const QString& text)
+bool isMarkerText(QStringView text)
 {
-    const QString trimmed = text.trimmed();
-    return trimmed == PKDMARKER || trimmed.contains(QStringLiteral("_Bilgileri_"));
+    const QStringView trimmed = text.trimmed();
+    return trimmed == PKDMARKER || trimmed.contains(u"_Bilgileri_");
 }

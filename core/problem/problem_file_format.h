@@ -67,4 +67,4 @@ bool fitsYmbmat(const QString& text);
 // the pieces before each "," are the entries (untrimmed); text after the last "," is dropped.
 QStringList splitYmbmat(const QString& text);
 // Whether a stored field-16 text ends the matrix: the marker after trimming, or containing "_Bilgileri_".
-bool isMarkerText(const QString& text);
+bool isMarkerText(QStringView text);

@@ -16,6 +16,7 @@
 #include "core/text/messages.h"
 #include "core/text/number_text.h"
 #include "core/text/turkish_text.h"
+#include "platform/cp1254_codec.h"
 #include "platform/dbf/dbf_table.h"
 #include "platform/locale_text.h"
 #include "platform/message_service.h"
@@ -369,7 +370,8 @@ bool APRODIZOLUSTUR::has(const QString& field) const
 
 QString APRODIZOLUSTUR::text(const QString& field) const
 {
-    return table_->fieldGet(fieldPos(field)).toString();
+    // Only character fields are read as text (checkLayout holds their types): their bytes decoded.
+    return table_->textGet(fieldPos(field));
 }
 
 int APRODIZOLUSTUR::number(const QString& field) const
@@ -579,14 +581,24 @@ bool APRODIZOLUSTUR::ACTMATOKU()
     }
 
     m.AMATRIS.clear();
+    m.matrixValues.clear();
+    const int matrixField = fieldPos(pkd::YMBMAT);
+    QString lastLine;
     int i = 0;
     for (t.goTop(); !t.eof(); t.skip(1)) {
-        const QString stored = text(pkd::YMBMAT);
-        if (isBlank(stored))
+        // The field's text is decoded once, without the blanks that pad the wide field (a row of a few
+        // cells fills little of it); blank and marker are judged on it without copies.
+        const QByteArray raw = t.rawGet(matrixField);
+        qsizetype used = raw.size();
+        while (used > 0 && raw.at(used - 1) == ' ')
+            --used;
+        const QString stored = platform::Cp1254::decode(raw.constData(), used);
+        const QStringView line = QStringView(stored).trimmed();
+        if (line.isEmpty())
             continue;
         ++i;
-        currentLine_ = stored.trimmed();
-        if (isMarkerText(currentLine_)) {
+        if (isMarkerText(line)) {
+            lastLine = line.toString();
             break;
         }
         QStringList cells = splitStored(stored);
@@ -601,8 +613,15 @@ bool APRODIZOLUSTUR::ACTMATOKU()
             if (m.ACONVNAMES.contains(rowName))
                 cells = MATDUZELT(rowName, cells);
         }
+        // Each cell's value is read here, once, and kept beside the texts for the solves.
+        std::vector<double> values(static_cast<std::size_t>(cells.size()));
+        for (qsizetype j = 0; j < cells.size(); ++j)
+            values[static_cast<std::size_t>(j)] = MatrixValueCache::valueOf(cells.at(j));
+        m.matrixValues.remember(int(m.AMATRIS.size()), cells, std::move(values));
         m.AMATRIS.append(cells);
+        lastLine = line.toString();
     }
+    currentLine_ = lastLine;
     return true;
 }
 

@@ -1,7 +1,10 @@
+// The report lines are long chains of fields: each chain is measured first and built in one allocation.
+#define QT_USE_QSTRINGBUILDER
 #include "core/results/full_report.h"
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <optional>
 
 #include "core/problem/problem_model.h"
@@ -15,7 +18,17 @@
 namespace reporttext {
 
 ReportMoment reportMoment() {
-    const QDateTime now = platform::Clock::current().now();
+    const platform::Clock& clock = platform::Clock::current();
+    if (dynamic_cast<const platform::SystemClock*>(&clock)) {
+        // The system's wall-clock time straight from the C library: QDateTime looks at the zone's file
+        // again on every call, which costs a report more than its numbers.
+        const std::time_t seconds = std::time(nullptr);
+        std::tm local{};
+        if (localtime_r(&seconds, &local))
+            return {platform::formatDate(QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday)),
+                    platform::formatTime(QTime(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59)))};
+    }
+    const QDateTime now = clock.now();
     return {platform::formatDate(now.date()), platform::formatTime(now.time())};
 }
 

@@ -1,3 +1,5 @@
+// The report lines are long chains of fields: each chain is measured first and built in one allocation.
+#define QT_USE_QSTRINGBUILDER
 #include "core/results/summary_report.h"
 
 #include <QDir>

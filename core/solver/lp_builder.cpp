@@ -10,7 +10,7 @@ namespace {
 
 constexpr double kZero = 1e-15;
 
-bool isBlank(const QString& text) { return text.trimmed().isEmpty(); }
+bool isBlank(const QString& text) { return QStringView(text).trimmed().isEmpty(); }
 
 // A limit or price cell: no value when blank, else the number the text denotes.
 OptReal optionalValue(const QString& text) {
@@ -24,7 +24,7 @@ OptReal scaled(OptReal v, double divisor) {
 }
 
 bool endsWithExactly(const QString& name, const QString& suffix) {
-    return name.size() >= suffix.size() && name.right(suffix.size()) == suffix;
+    return name.endsWith(suffix);
 }
 
 QString limitWordOfSlot(int slot) {
@@ -150,7 +150,7 @@ void LpBuilder::SINDIZOLUSUMU() {
     lp_ = LinearProgram{};
     for (int j = 0; j < model_.AYMGIR.size(); ++j) {
         const YMGIRROW& row = model_.AYMGIR[j];
-        if (row.YMNAME.trimmed().isEmpty()) continue;
+        if (isBlank(row.YMNAME)) continue;
         lp_.AYMADI.append(j < model_.AYMNAMES.size() ? model_.AYMNAMES[j] : row.YMNAME.trimmed());
         lp_.AYMSTOCK.push_back(j < model_.AYMSTOK.size() ? model_.AYMSTOK[j] : true);
         lp_.AYMKODU.push_back(row.YMKOD);
@@ -162,7 +162,7 @@ void LpBuilder::SINDIZOLUSUMU() {
     int highestCode = model_.NEKBMKOD == 0 ? 100 : model_.NEKBMKOD;
     for (int i = 0; i < model_.ABMGIR.size(); ++i) {
         const BMGIRROW& row = model_.ABMGIR[i];
-        if (row.BMNAME.trimmed().isEmpty()) continue;
+        if (isBlank(row.BMNAME)) continue;
         const QString name = i < model_.ABMNAMES.size() ? model_.ABMNAMES[i] : row.BMNAME.trimmed();
         lp_.ABMADI.append(name);
         lp_.ABMKODU.push_back(row.BMKOD);
@@ -186,9 +186,9 @@ void LpBuilder::readMatrix() {
     lp_.AMATRIX.clear();
     const int cols = static_cast<int>(lp_.AYMADI.size());
     std::vector<bool> namedFeedstuff(static_cast<std::size_t>(model_.AYMGIR.size()));
-    for (int j = 0; j < model_.AYMGIR.size(); ++j) namedFeedstuff[static_cast<std::size_t>(j)] = !model_.AYMGIR[j].YMNAME.trimmed().isEmpty();
+    for (int j = 0; j < model_.AYMGIR.size(); ++j) namedFeedstuff[static_cast<std::size_t>(j)] = !isBlank(model_.AYMGIR[j].YMNAME);
     for (int i = 0; i < model_.ABMGIR.size(); ++i) {
-        if (model_.ABMGIR[i].BMNAME.trimmed().isEmpty()) continue;
+        if (isBlank(model_.ABMGIR[i].BMNAME)) continue;
         std::vector<double> row;
         row.reserve(cols);
         const QStringList cells = i < model_.AMATRIS.size() ? model_.AMATRIS[i] : QStringList();

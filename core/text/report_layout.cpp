@@ -6,29 +6,79 @@
 
 namespace reporttext {
 
-QString B(int n) { return QString(std::max(n, 0), QLatin1Char(' ')); }
+namespace {
 
-QString D(int n) { return QString(std::max(n, 0), QLatin1Char('-')); }
+// A report is made of thousands of such small fields: each is built in one allocation (and runs of
+// blanks or hyphens of a usual width in none, sharing static text).
+constexpr qsizetype kRunLength = 128;
 
-QString L(const QString& text, int n) { return text.size() >= n ? text.left(n) : text + B(n - text.size()); }
+struct Runs {
+    char16_t blanks[kRunLength];
+    char16_t hyphens[kRunLength];
+    Runs() {
+        std::fill(std::begin(blanks), std::end(blanks), u' ');
+        std::fill(std::begin(hyphens), std::end(hyphens), u'-');
+    }
+};
 
-QString R(const QString& text, int n) { return text.size() >= n ? text : B(n - text.size()) + text; }
+const Runs& runs() {
+    static const Runs r;
+    return r;
+}
+
+QString run(const char16_t* chars, char16_t c, int n) {
+    if (n <= 0) return QString();
+    if (n <= kRunLength) return QString::fromRawData(reinterpret_cast<const QChar*>(chars), n);
+    return QString(n, QChar(c));
+}
+
+// `text` cut after `width` characters, then `left` blanks before it and blanks up to `width` after it,
+// then `tail`: one allocation.
+QString padded(const QString& text, qsizetype width, qsizetype left, QStringView tail = {}) {
+    const qsizetype kept = std::min(text.size(), width - left);
+    QString out(width + tail.size(), Qt::Uninitialized);
+    QChar* p = out.data();
+    std::fill(p, p + left, QLatin1Char(' '));
+    std::copy(text.constData(), text.constData() + kept, p + left);
+    std::fill(p + left + kept, p + width, QLatin1Char(' '));
+    std::copy(tail.begin(), tail.end(), p + width);
+    return out;
+}
+
+constexpr QStringView kLineEnd = u"\r\n";
+
+}  // namespace
+
+QString B(int n) { return run(runs().blanks, u' ', n); }
+
+QString D(int n) { return run(runs().hyphens, u'-', n); }
+
+QString L(const QString& text, int n) { return text.size() >= n ? text.left(n) : padded(text, n, 0); }
+
+QString R(const QString& text, int n) { return text.size() >= n ? text : padded(text, n, n - text.size()); }
 
 QString C(const QString& text, int n) {
     if (text.size() >= n) return text.left(n);
     const int free = n - static_cast<int>(text.size());
-    return B(free / 2) + text + B(free - free / 2);
+    return padded(text, n, free / 2);
 }
 
 QString F(double value, int width, int decimals, bool roundFirst) {
     return numberField(value, width, decimals, roundFirst);
 }
 
-QString line(const QString& fields) { return L(fields, 100) + QStringLiteral("\r\n"); }
+QString line(const QString& fields) { return padded(fields, 100, 0, kLineEnd); }
 
-QString centred(const QString& text) { return C(text, 100) + QStringLiteral("\r\n"); }
+QString centred(const QString& text) {
+    if (text.size() >= 100) return padded(text, 100, 0, kLineEnd);
+    const qsizetype free = 100 - text.size();
+    return padded(text, 100, free / 2, kLineEnd);
+}
 
-QString emptyLine() { return B(100) + QStringLiteral("\r\n"); }
+QString emptyLine() {
+    static const QString empty = padded(QString(), 100, 0, kLineEnd);
+    return empty;
+}
 
 QString trimRight(const QString& text) {
     int n = static_cast<int>(text.size());

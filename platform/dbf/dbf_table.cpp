@@ -1096,7 +1096,14 @@ QByteArray DbfTable::rawGet(int pos) const {
     return d->record.mid(d->offsets[pos - 1], d->fields[pos - 1].width);
 }
 
-QString DbfTable::textGet(int pos) const { return Cp1254::decode(rawGet(pos)); }
+QString DbfTable::textGet(int pos) const {
+    // Decoded straight from the record's bytes (the same bytes rawGet copies out).
+    if (d->fd < 0 || pos < 1 || pos > d->fields.size()) return {};
+    const qsizetype offset = d->offsets[pos - 1];
+    if (offset < 0 || offset >= d->record.size()) return Cp1254::decode(QByteArray());
+    const qsizetype width = std::min<qsizetype>(d->fields[pos - 1].width, d->record.size() - offset);
+    return Cp1254::decode(d->record.constData() + offset, width);
+}
 
 QVariant DbfTable::fieldGet(int pos) {
     if (d->fd < 0 || pos < 1 || pos > d->fields.size()) return {};

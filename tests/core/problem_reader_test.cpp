@@ -1213,3 +1213,34 @@ TEST_F(ProblemReaderReferenceTest, AReferenceMatrixUnderAnotherKeyIsRefusedAndNo
     ASSERT_EQ(messages_.shown.size(), 1);
     EXPECT_EQ(messages_.shown[0].text, CRYPTDBSERVER::wrongKeyText(QStringLiteral("PVNREFMAT.DBF")));
 }
+
+// The open reads each matrix cell's value once and keeps it beside the text: the kept values are those
+// of the texts (a blank cell 0), and the look-up the solve makes reads no cell again.
+TEST_F(ProblemReaderTest, TheOpenKeepsTheValueOfEveryMatrixCellForTheSolve)
+{
+    for (const char* name : {"ORNEK1.PKD", "ORNEK2.PKD", "ORNEK3.PKD", "ORNEK4.PKD", "ORNEK5.PKD"}) {
+        SCOPED_TRACE(name);
+        resetProblemModel();
+        platform::DbfTable table;
+        ASSERT_TRUE(table.open(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + QLatin1String(name),
+                               platform::DbfShare::Shared, platform::DbfAccess::ReadOnly));
+        APRODIZOLUSTUR reader(table);
+        ASSERT_EQ(reader.RESULT, 1);
+        const ProblemModel& m = problemModel();
+        ASSERT_FALSE(m.AMATRIS.isEmpty());
+        int nonZero = 0;
+        for (int i = 0; i < m.AMATRIS.size(); ++i) {
+            const QStringList& cells = m.AMATRIS[i];
+            const std::vector<double>& values = m.matrixValues.rowValues(i, cells);
+            ASSERT_EQ(values.size(), std::size_t(cells.size())) << "row " << i;
+            for (int j = 0; j < cells.size(); ++j) {
+                const double expected = QStringView(cells[j]).trimmed().isEmpty() ? 0.0 : numberTextValue(cells[j]);
+                EXPECT_EQ(values[std::size_t(j)], expected) << "row " << i << ", cell " << j << ": " << cells[j].toStdString();
+                nonZero += expected != 0.0;
+            }
+        }
+        EXPECT_GT(nonZero, 0);
+        EXPECT_EQ(m.matrixValues.cellsRead(), 0) << "a row's values were read again after the open";
+        table.close();
+    }
+}

@@ -648,7 +648,7 @@ TEST_F(EditingMatrixWindow, AnEditedCellIsSeenByTheNextSolve) {
         resetProblemModel();
         ASSERT_TRUE(editingtests::readShippedExample("ORNEK1.PKD"));
         STOKARRAY();
-        const Solved before = solveModel();  // the values of the cells are kept from here on
+        const Solved before = solveModel();  // on the values the open kept beside the texts
         ASSERT_TRUE(before.optimal);
 
         const int row = problemModel().ABMNAMES.indexOf(QString::fromUtf8(c.row)) + 1;
