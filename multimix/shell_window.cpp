@@ -18,6 +18,7 @@
 #include "multimix/about_box.h"
 #include "multimix/all_formulas_window.h"
 #include "multimix/child_windows.h"
+#include "multimix/marginal_window.h"
 #include "multimix/multimix_state.h"
 #include "multimix/set_formulas.h"
 #include "platform/message_service.h"
@@ -307,6 +308,14 @@ void SSHELLWINDOW::ADDNEWUSER() { ::ADDNEWUSER(this); }
 void SSHELLWINDOW::CHANGEUANDP() { ::CHANGEUANDP(this); }
 
 void SSHELLWINDOW::PVNFTP() { update::runUpdateWindow(this, update::multiMixVariant()); }
+
+// ---- marginal analysis -----------------------------------------------------------------------------
+
+void SSHELLWINDOW::MB_EKOANAL_WIN() {
+    auto* window = new MEKO_ANAL_WIND(*this, multiMixState().AMEAADIM);
+    addChildWindow(window);
+    ADDCHILD(window);
+}
 
 // ---- closing ----------------------------------------------------------------------------------------
 
