@@ -18,7 +18,6 @@
 #include "multimix/about_box.h"
 #include "multimix/all_formulas_window.h"
 #include "multimix/child_windows.h"
-#include "multimix/marginal_window.h"
 #include "multimix/multimix_state.h"
 #include "multimix/set_formulas.h"
 #include "platform/message_service.h"
@@ -311,11 +310,7 @@ void SSHELLWINDOW::PVNFTP() { update::runUpdateWindow(this, update::multiMixVari
 
 // ---- marginal analysis -----------------------------------------------------------------------------
 
-void SSHELLWINDOW::MB_EKOANAL_WIN() {
-    auto* window = new MEKO_ANAL_WIND(*this, multiMixState().AMEAADIM);
-    addChildWindow(window);
-    ADDCHILD(window);
-}
+void SSHELLWINDOW::MB_EKOANAL_WIN() { openChildWindow(QStringLiteral("MEKO_ANAL_WIND")); }
 
 // ---- closing ----------------------------------------------------------------------------------------
 
