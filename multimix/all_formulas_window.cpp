@@ -228,8 +228,7 @@ void OALL_ING_WIN::POSTINIT() {
 
 void OALL_ING_WIN::setUpGrid() {
     setUpEditingGrid(grid_);
-    // No typing yet: the cells change through the clipboard commands only.
-    grid_->setGridEditable(false);
+    installEditing();
     grid_->horizontalHeader()->setSectionsMovable(false);
     grid_->addRowColorCondition(
         [](const platform::ArrayServer&, int recNo) {
@@ -344,25 +343,6 @@ void OALL_ING_WIN::SONKONT2() {
 void OALL_ING_WIN::SONKONT() {
     if (edited()) SONKONT2();
     if (grid_->server()) grid_->server()->close();
-}
-
-// ---- clipboard ------------------------------------------------------------------------------------
-
-void OALL_ING_WIN::COPY() { copyCell(); }
-
-void OALL_ING_WIN::CUT() {
-    if (cutCell()) BASDURUM();
-}
-
-void OALL_ING_WIN::PASTE() {
-    const QString clip = programState().UCELLCLIP;
-    if (!clip.isEmpty() && putCell(clip)) BASDURUM();
-}
-
-void OALL_ING_WIN::CLEAR() { FDELETE(); }
-
-void OALL_ING_WIN::FDELETE() {
-    if (clearCell()) BASDURUM();
 }
 
 // ---- layout and keys ------------------------------------------------------------------------------

@@ -5,8 +5,11 @@
 // description and the formula combo ("Tüm Formüller", then " 1.- <code>" ...). Choosing a formula in the
 // combo hands it to the shell's YM_GIRIS. An ordinary MDI child of the shell (caption bar, maximised).
 //
-// The grid takes no typing yet; the one-cell clipboard works on the price and limit columns (3 to 6)
-// and goes into ATUMYM when the window closes (SONKONT) or another formula is chosen (SONKONT2).
+// The price and the three stock limits in tons (columns 3 to 6) take typing and the one-cell clipboard;
+// the grid goes into ATUMYM when the window closes (SONKONT) or another formula is chosen (SONKONT2). A
+// committed price (typed, pasted, cut, cleared) is carried at once into every formula object and every
+// augmented row of that raw material (multimix/set_propagation.h); the limits stay in ATUMYM. An invalid
+// raw material takes no edit of its price.
 // Commands: menu MB_YM_WMENU, context menu MB_CON_MENU (multimix/all_formulas_menus.h).
 #include <QColor>
 #include <QHash>
@@ -103,6 +106,12 @@ public slots:
     void PASTE();
     void CLEAR();
     void FDELETE();
+    // Valid/invalid of the raw material of the current row, in the whole set.
+    void YMSTOKKONT();
+    // The marginal economic analysis of the raw material of the current row.
+    void MARJ_EKO_ANALIZ_SB();
+    // The last committed price into the augmented rows.
+    void DOFIYADEG();
     void HELPINDEX() { host().showHelpTopic(QStringLiteral("HelpIndex")); }
     void HELPCONTENTS() { host().showHelpTopic(QStringLiteral("HelpContents")); }
 
@@ -112,9 +121,21 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // The grid's cell-edit steps and the typing filter of its cell editor.
+    bool CELLEDIT(platform::GridCellEdit& edit);
+    void EDITCHANGE(platform::GridEditChange& change);
+
 private:
     void RESIZE();
     void setUpGrid();
+    // Typing: the cell-edit and editor handlers of the grid.
+    void installEditing();
+    // The price of record `recNo` as committed: carried into the formulas and the augmented rows.
+    void commitPrice(int recNo);
+    // Whether record `recNo` is a valid raw material (ATUMYMSTOK).
+    static bool validRecord(int recNo);
+    // A price put into the current cell by a clipboard or delete command: refused on an invalid row.
+    bool putPrice(const QString& text);
     void writeFooters();
 
     YM_MB_BBROWSER* grid_ = nullptr;
@@ -129,6 +150,10 @@ private:
     ICONPUSHBUTTON* status_ = nullptr;
     QString priceUnit_;
     QString currency_;
+    // The last committed price: its raw material, its text, and whether it still waits to be carried.
+    int editedCode_ = 0;
+    QString newPriceText_;
+    bool priceChanged_ = false;
 };
 
 }  // namespace multimix

@@ -16,12 +16,14 @@
 #include "core/tables/work_files.h"
 #include "core/text/messages.h"
 #include "multimix/multimix_state.h"
+#include "multimix/shared_helpers.h"
 #include "multimix/shell_window.h"
 #include "platform/dialog_units.h"
 #include "platform/qt_translation.h"
 #include "platform/window_placement.h"
 #include "shell/app_startup.h"
 #include "shell/logon_dialog.h"
+#include "shell/dialogs/act_alert.h"
 #include "shell/settings_key.h"
 
 namespace multimix {
@@ -165,6 +167,8 @@ int startProgram(const QStringList& arguments, const StartOptions& options) {
     platform::installQtTurkishTranslation();
     // The shell decides when the program ends, not the last window that closes.
     QApplication::setQuitOnLastWindowClosed(false);
+    // The solvers' progress dialog of this program, for the whole run.
+    const ScopedSolverUi solverUi(&multiMixSolverUi());
     APP application(programStartupChecks(), options);
     return application.START(arguments);
 }

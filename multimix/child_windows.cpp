@@ -4,6 +4,8 @@
 #include <QWidget>
 
 #include "multimix/all_formulas_window.h"
+#include "multimix/marginal_window.h"
+#include "multimix/multimix_state.h"
 #include "multimix/shell_window.h"
 
 namespace multimix {
@@ -13,6 +15,8 @@ namespace {
 QHash<QString, ChildWindowFactory>& registry() {
     static QHash<QString, ChildWindowFactory> factories{
         {QStringLiteral("OALL_ING_WIN"), [](SSHELLWINDOW& shell) -> QWidget* { return new OALL_ING_WIN(shell); }},
+        {QStringLiteral("MEKO_ANAL_WIND"),
+         [](SSHELLWINDOW& shell) -> QWidget* { return new MEKO_ANAL_WIND(shell, multiMixState().AMEAADIM); }},
     };
     return factories;
 }

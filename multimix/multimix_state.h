@@ -54,6 +54,16 @@ struct TUMYMROW {
     bool operator==(const TUMYMROW&) const = default;
 };
 
+// One row of the marginal economic analysis: a raw material of the all-formulas grid and the tons the
+// set uses of it at each trial price (blank when 0, when it has no price or is marked invalid).
+struct MEAROW {
+    int YMKOD = 0;
+    QString YMNAME;
+    QString YMPRICE;
+    QStringList EANAL;  // one text per trial price
+    bool operator==(const MEAROW&) const = default;
+};
+
 struct MultiMixState {
     // The open set.
     QList<SETROW> AFORMULSET;
@@ -106,6 +116,12 @@ struct MultiMixState {
     // Menu state and start-up switch.
     bool LSFMENUS = false;  // the four single-formula items are enabled
     bool LSPLASH = false;   // show the start logo (settings value PKlogo "1")
+
+    // The last marginal economic analysis: one row per raw material of the grid, per trial price the
+    // texts {price, cost of the analysed raw material, set cost, set tons}, the analysed raw material.
+    QList<MEAROW> AMEATABLO;
+    QList<QStringList> AMEAADIM;
+    QString CMEAYMADI;
 };
 
 MultiMixState& multiMixState();

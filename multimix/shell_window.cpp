@@ -308,6 +308,10 @@ void SSHELLWINDOW::CHANGEUANDP() { ::CHANGEUANDP(this); }
 
 void SSHELLWINDOW::PVNFTP() { update::runUpdateWindow(this, update::multiMixVariant()); }
 
+// ---- marginal analysis -----------------------------------------------------------------------------
+
+void SSHELLWINDOW::MB_EKOANAL_WIN() { openChildWindow(QStringLiteral("MEKO_ANAL_WIND")); }
+
 // ---- closing ----------------------------------------------------------------------------------------
 
 bool SSHELLWINDOW::QUERYCLOSE() {

@@ -116,6 +116,8 @@ public slots:
     void ADDNEWUSER();
     void CHANGEUANDP();
     void PVNFTP();
+    // A new window with the last marginal economic analysis (each analysis has its own).
+    void MB_EKOANAL_WIN();
 
 signals:
     // The shell has closed (its close was accepted).

@@ -114,8 +114,10 @@ ReportRowLevel reportRowLevel(const LinearProgram& lp, int r, const std::vector<
 // ---- AUTOSOLUTION ------------------------------------------------------------------------------------------
 
 SolutionValues AUTOSOLUTION(const OPTIMIZER_REVIZED& solver) {
-    const SolverSolution& s = solver.solution();
-    const LinearProgram& lp = solver.program();
+    return AUTOSOLUTION(solver.program(), solver.solution(), solver._LOPTI);
+}
+
+SolutionValues AUTOSOLUTION(const LinearProgram& lp, const SolverSolution& s, bool optimum) {
     SolutionValues values;
     ProblemModel& model = problemModel();
 
@@ -156,7 +158,7 @@ SolutionValues AUTOSOLUTION(const OPTIMIZER_REVIZED& solver) {
         const bool combination = !isRatioRowName(name) && isCombinationRowName(name);
         const ReportRowLevel level = reportRowLevel(lp, i, s.share);
         levels[i] = level.level;
-        std::optional<double> wanted = solver.ACTSINVALUE(i);
+        std::optional<double> wanted = ACTSINVALUE(lp.ABMLIMORJ, i);
         if (isPercentRowName(name)) {
             if (wanted) *wanted *= 100.0;
             decimals[i] = 3;
@@ -166,7 +168,7 @@ SolutionValues AUTOSOLUTION(const OPTIMIZER_REVIZED& solver) {
             const double api = lpRow < static_cast<int>(s.API.size()) ? s.API[lpRow] : 0.0;
             ++lpRow;
             entry.price = shadowPriceText(api);
-            const QString mark = solver.ISARETVARMI(i, combination ? level.activity : level.level, wanted, 4);
+            const QString mark = ISARETVARMI(lp.ABMLIMORJ, optimum, i, combination ? level.activity : level.level, wanted, 4);
             marked[i] = mark.contains(QLatin1Char('*'));
         } else {
             entry.price = B11();
@@ -192,9 +194,9 @@ SolutionValues AUTOSOLUTION(const OPTIMIZER_REVIZED& solver) {
     for (int i = s.NBMROWS; i < lp.ABMADI.size(); ++i) {
         const int c = static_cast<int>(s.AYMADI.indexOf(lp.ABMADI[i]));
         if (c < 0 || c >= s.NYMCOLS) continue;
-        const std::optional<double> wanted = solver.ACTSINVALUE(i);
+        const std::optional<double> wanted = ACTSINVALUE(lp.ABMLIMORJ, i);
         if (!wanted) continue;
-        const QString mark = solver.ISARETVARMI(i, s.share[c], wanted, 5);
+        const QString mark = ISARETVARMI(lp.ABMLIMORJ, optimum, i, s.share[c], wanted, 5);
         SOLENTRY& e = values.AYMRESULT[c];
         if (!mark.contains(QLatin1Char('*')) || e.value.contains(QLatin1Char('*'))) continue;
         // A left-out feedstuff has no percent text: its mark stands alone.

@@ -18,6 +18,7 @@
 
 class OPTIMIZER_REVIZED;
 struct LinearProgram;
+struct SolverSolution;
 
 // The result lists of one solve: AYMRESULT one entry per feedstuff column {percent text, highest-price
 // text}, ABMRESULT one per nutrient report row {level text, shadow-price text}; every text 11 wide.
@@ -64,6 +65,8 @@ bool isPercentRowName(const QString& name);
 // NPREVCOST := NCOST when that is not 0, NCOST := the unit cost from the prices rounded to 3 decimals,
 // NSOLVES + 1, and LYMDEG, LBMDEG, LPARMCHANGED set. Call only while the solver's result steps run.
 SolutionValues AUTOSOLUTION(const OPTIMIZER_REVIZED& solver);
+// The same from a program and the final state of its solve (`optimum`: the simplex ended optimal).
+SolutionValues AUTOSOLUTION(const LinearProgram& lp, const SolverSolution& s, bool optimum);
 
 // Publishes the result lists: AYMSOL := AYMRESULT, ABMSOL := ABMRESULT.
 void GETGLOBARRAYS(const SolutionValues& values);

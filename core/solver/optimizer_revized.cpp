@@ -37,6 +37,26 @@ OPTIMIZER_REVIZED::OPTIMIZER_REVIZED(QWidget* owner, bool lAuto) : OOWNER(owner)
 
 OPTIMIZER_REVIZED::~OPTIMIZER_REVIZED() = default;
 
+bool showBuildStop(QWidget* owner, LpBuildStop stop) {
+    switch (stop) {
+    case LpBuildStop::NoPrice:
+        ERRBEEP();
+        ERRMESS(owner, QString(), noPriceMessage());
+        return true;
+    case LpBuildStop::NoStockColumn:
+    case LpBuildStop::NoPricedColumn:
+        if (!SolverUi::current().showStatusMessage(owner, NOPRICEDSTOCKTEXT)) MESS(NOPRICEDSTOCKTEXT);
+        return true;
+    case LpBuildStop::TooFewRows:
+        ERRBEEP();
+        ERRMESS(owner, QString(), noLimitMessage());
+        return true;
+    case LpBuildStop::None:
+        break;
+    }
+    return false;
+}
+
 void OPTIMIZER_REVIZED::solve() {
     ProblemModel& model = problemModel();
     model.LYMSOLPENDING = true;
@@ -44,24 +64,9 @@ void OPTIMIZER_REVIZED::solve() {
 
     LpBuilder builder(model);
     buildStop_ = builder.build();
-    switch (buildStop_) {
-    case LpBuildStop::NoPrice:
-        ERRBEEP();
-        ERRMESS(OOWNER, QString(), noPriceMessage());
+    if (showBuildStop(OOWNER, buildStop_)) {
         SETEXIT();
         return;
-    case LpBuildStop::NoStockColumn:
-    case LpBuildStop::NoPricedColumn:
-        if (!SolverUi::current().showStatusMessage(OOWNER, NOPRICEDSTOCKTEXT)) MESS(NOPRICEDSTOCKTEXT);
-        SETEXIT();
-        return;
-    case LpBuildStop::TooFewRows:
-        ERRBEEP();
-        ERRMESS(OOWNER, QString(), noLimitMessage());
-        SETEXIT();
-        return;
-    case LpBuildStop::None:
-        break;
     }
     lp_ = builder.takeProgram();
     kernel_ = std::make_unique<simplex::RevisedSimplex>(lp_.kernelProblem());
@@ -98,33 +103,33 @@ void OPTIMIZER_REVIZED::SETARSTONULL() {
     kernel_.reset();
 }
 
-void OPTIMIZER_REVIZED::captureSolution() {
-    const simplex::RevisedSimplex& k = *kernel_;
-    SolverSolution& s = solution_;
-    s = SolverSolution{};
+void OPTIMIZER_REVIZED::captureSolution() { solution_ = solutionOf(lp_, *kernel_); }
+
+SolverSolution solutionOf(const LinearProgram& lp, const simplex::RevisedSimplex& k) {
+    SolverSolution s;
     s.status = k.status();
     s.optimal = k.optimal();
     s.rounds = k.rounds();
     s.phase1Ended = !k.inPhase1();
-    s.NYMCOLS = lp_.NYMCOLS;
-    s.AYMADI = lp_.AYMADI;
-    s.AYMKODU = lp_.AYMKODU;
+    s.NYMCOLS = lp.NYMCOLS;
+    s.AYMADI = lp.AYMADI;
+    s.AYMKODU = lp.AYMKODU;
     s.ABASIS = k.basis();
     s.AXB = k.basicValues();
     s.ACB = k.basicCosts();
     s.ANONBASIC = k.nonbasic();
     s.ARCOST = k.reducedCosts();
     s.API = k.negatedMultipliers();
-    s.API.resize(lp_.rows(), 0.0);
-    for (int l = 0; l < lp_.rows(); ++l)
-        if (l < static_cast<int>(lp_.AROWSIGN.size()) && lp_.AROWSIGN[l] < 0 && s.API[l] != 0.0) s.API[l] = -s.API[l];
+    s.API.resize(lp.rows(), 0.0);
+    for (int l = 0; l < lp.rows(); ++l)
+        if (l < static_cast<int>(lp.AROWSIGN.size()) && lp.AROWSIGN[l] < 0 && s.API[l] != 0.0) s.API[l] = -s.API[l];
 
-    s.share.assign(lp_.NYMCOLS, 0.0);
-    s.basicRow.assign(lp_.NYMCOLS, -1);
-    s.columnCost.assign(lp_.NYMCOLS, 0.0);
-    s.reducedCost.assign(lp_.NYMCOLS, std::nullopt);
+    s.share.assign(lp.NYMCOLS, 0.0);
+    s.basicRow.assign(lp.NYMCOLS, -1);
+    s.columnCost.assign(lp.NYMCOLS, 0.0);
+    s.reducedCost.assign(lp.NYMCOLS, std::nullopt);
     const std::vector<double>& columnCost = k.cost();
-    for (int c = 0; c < lp_.NYMCOLS; ++c) {
+    for (int c = 0; c < lp.NYMCOLS; ++c) {
         s.basicRow[c] = k.basicRowOf(c);
         s.columnCost[c] = columnCost[c];
         if (s.basicRow[c] >= 0) {
@@ -133,27 +138,27 @@ void OPTIMIZER_REVIZED::captureSolution() {
         }
     }
     for (std::size_t p = 0; p < s.ANONBASIC.size() && p < s.ARCOST.size(); ++p)
-        if (s.ANONBASIC[p] < lp_.NYMCOLS) s.reducedCost[s.ANONBASIC[p]] = s.ARCOST[p];
+        if (s.ANONBASIC[p] < lp.NYMCOLS) s.reducedCost[s.ANONBASIC[p]] = s.ARCOST[p];
 
-    s.NBMROWS = lp_.NBMROWS;
-    s.ABMADI = lp_.ABMADI;
-    s.ASINTIPI = lp_.ASINTIPI;
-    s.ABMLIMORJ = lp_.ABMLIMORJ;
-    s.ABMKODU = lp_.ABMKODU;
-    s.ABMKODYED = lp_.ABMKODYED;
-    s.ASINSIZKOD = lp_.ASINSIZKOD;
-    s.ASINSIZMAT = lp_.ASINSIZMAT;
-    s.lpRows.reserve(lp_.rows());
-    for (int l = 0; l < lp_.rows(); ++l) {
-        std::vector<double> row(lp_.AMATRIX[l].begin(), lp_.AMATRIX[l].begin() + lp_.NYMCOLS);
-        if (l < static_cast<int>(lp_.AROWSIGN.size()) && lp_.AROWSIGN[l] < 0)
+    s.NBMROWS = lp.NBMROWS;
+    s.ABMADI = lp.ABMADI;
+    s.ASINTIPI = lp.ASINTIPI;
+    s.ABMLIMORJ = lp.ABMLIMORJ;
+    s.ABMKODU = lp.ABMKODU;
+    s.ABMKODYED = lp.ABMKODYED;
+    s.ASINSIZKOD = lp.ASINSIZKOD;
+    s.ASINSIZMAT = lp.ASINSIZMAT;
+    s.lpRows.reserve(lp.rows());
+    for (int l = 0; l < lp.rows(); ++l) {
+        std::vector<double> row(lp.AMATRIX[l].begin(), lp.AMATRIX[l].begin() + lp.NYMCOLS);
+        if (l < static_cast<int>(lp.AROWSIGN.size()) && lp.AROWSIGN[l] < 0)
             for (double& v : row) v = v == 0.0 ? 0.0 : -v;
         s.lpRows.push_back(std::move(row));
     }
+    return s;
 }
 
-std::optional<double> OPTIMIZER_REVIZED::ACTSINVALUE(int r) const {
-    const LimitLists& lim = lp_.ABMLIMORJ;
+std::optional<double> ACTSINVALUE(const LimitLists& lim, int r) {
     if (r < 0 || r >= lim.size()) return std::nullopt;
     if (lim.fixed[r]) return lim.fixed[r];
     if (lim.lower[r]) return lim.lower[r];
@@ -161,11 +166,11 @@ std::optional<double> OPTIMIZER_REVIZED::ACTSINVALUE(int r) const {
     return std::nullopt;
 }
 
-QString OPTIMIZER_REVIZED::ISARETVARMI(int r, double value, std::optional<double> limit, int decimals) const {
+QString ISARETVARMI(const LimitLists& lim, bool optimum, int r, double value, std::optional<double> limit,
+                    int decimals) {
     const QString blanks = QStringLiteral("  ");
     const QString mark = QStringLiteral(" *");
-    if (_LOPTI) return blanks;
-    const LimitLists& lim = lp_.ABMLIMORJ;
+    if (optimum) return blanks;
     if (r < 0 || r >= lim.size() || !limit) return QString();
     const double w = MROUND(*limit, decimals);
     const double v = MROUND(value, decimals);
@@ -173,6 +178,12 @@ QString OPTIMIZER_REVIZED::ISARETVARMI(int r, double value, std::optional<double
     if (lim.lower[r]) return (v >= w || realsEqual(v, w)) ? blanks : mark;
     if (lim.upper[r]) return (v <= w || realsEqual(v, w)) ? blanks : mark;
     return QString();
+}
+
+std::optional<double> OPTIMIZER_REVIZED::ACTSINVALUE(int r) const { return ::ACTSINVALUE(lp_.ABMLIMORJ, r); }
+
+QString OPTIMIZER_REVIZED::ISARETVARMI(int r, double value, std::optional<double> limit, int decimals) const {
+    return ::ISARETVARMI(lp_.ABMLIMORJ, _LOPTI, r, value, limit, decimals);
 }
 
 QStringList OPTIMIZER_REVIZED::KATBUL(const QString& name) const {

@@ -59,6 +59,22 @@ struct SolverSolution {
     std::vector<std::vector<double>> lpRows;  // LP row coefficients over the feedstuff columns, as entered
 };
 
+// Tells the user why the construction of the program stopped: the error tone and box of "no price" and
+// "fewer than two rows", the note NOPRICEDSTOCKTEXT in the owner's status bar (a box without one). False
+// when the program is complete.
+bool showBuildStop(QWidget* owner, LpBuildStop stop);
+
+// The final state of a solve in plain lists, read from the program and the kernel when the iterations
+// have ended.
+SolverSolution solutionOf(const LinearProgram& lp, const simplex::RevisedSimplex& kernel);
+// The wanted value of report row r of these limits: fixed value, else lower, else upper limit, else none.
+std::optional<double> ACTSINVALUE(const LimitLists& limits, int r);
+// The limit mark of report row r: two blanks with an optimum; otherwise " *" when the value (both
+// rounded to `decimals`) misses the row's limit, two blanks when it meets it, empty for a row without a
+// limit.
+QString ISARETVARMI(const LimitLists& limits, bool optimum, int r, double value, std::optional<double> limit,
+                    int decimals);
+
 // The steps after the iterations that the result and report parts of the program supply. Without
 // installed steps the window road succeeds with the solution in OPTIMIZER_REVIZED::solution() and the
 // report road writes nothing (RESULT 0).

@@ -48,12 +48,12 @@ bool DOCOUNT(SolverProgress& progress) {
     return true;
 }
 
-SolverDriver::SolverDriver(QWidget* owner) : owner_(owner) {}
+SolverDriver::SolverDriver(QWidget* owner, bool showProgress) : owner_(owner), showProgress_(showProgress) {}
 
 SolverDriver::~SolverDriver() { MESAGEEND(); }
 
 void SolverDriver::AALERT() {
-    if (progress_) return;
+    if (progress_ || !showProgress_) return;
     progress_ = SolverUi::current().createProgress(owner_);
     if (progress_) progress_->show();
 }

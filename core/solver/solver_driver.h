@@ -25,7 +25,9 @@ bool DOCOUNT(SolverProgress& progress);
 
 class SolverDriver {
 public:
-    explicit SolverDriver(QWidget* owner);
+    // Without a progress dialog (showProgress false) the loop runs to the kernel's end without letting
+    // window events run and cannot be stopped.
+    explicit SolverDriver(QWidget* owner, bool showProgress = true);
     ~SolverDriver();
     SolverDriver(const SolverDriver&) = delete;
     SolverDriver& operator=(const SolverDriver&) = delete;
@@ -45,6 +47,7 @@ public:
 
 private:
     QWidget* owner_;
+    bool showProgress_ = true;
     std::unique_ptr<SolverProgress> progress_;
 };
 

@@ -33,9 +33,10 @@ const QString ACTALERT::CAPTION = QStringLiteral("Hesaplar yapılıyor! Lütfen 
 const QString ACTALERT::PREPARINGTEXT = QStringLiteral("Hazırlanıyor...");
 const QString ACTALERT::ITERATIONTEXT = QStringLiteral("iterasyon: ");
 
-ACTALERT::ACTALERT(QWidget* owner) : QDialog(owner, kNoteFlags) {
+ACTALERT::ACTALERT(QWidget* owner, const QString& caption, bool systemMenu, bool stopIcon)
+    : QDialog(owner, systemMenu ? kNoteFlags | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint : kNoteFlags) {
     setObjectName(QStringLiteral("ACTALERT"));
-    setWindowTitle(CAPTION);
+    setWindowTitle(caption);
     setWindowIcon(PVNKA27().icon());
     // The rest of the program waits for the solve: only this dialog takes input while it is shown.
     setWindowModality(Qt::ApplicationModal);
@@ -50,6 +51,12 @@ ACTALERT::ACTALERT(QWidget* owner) : QDialog(owner, kNoteFlags) {
     stop_ = new QPushButton(QStringLiteral("Durdur"), this);
     stop_->setObjectName(QStringLiteral("PBDURDUR"));
     stop_->setMinimumSize(du.size(55, 15));
+    if (stopIcon) {
+        stop_->setText(QString());
+        stop_->setIcon(NOUP().icon());
+        stop_->setToolTip(QStringLiteral("Durdur"));
+        stop_->setMinimumSize(du.size(24, 21));
+    }
     connect(stop_, &QPushButton::clicked, this, [this] { PBDURDUR(); });
 
     auto* buttonRow = new QHBoxLayout;
@@ -131,7 +138,8 @@ void ALERT::closeEvent(QCloseEvent* event) {
     event->ignore();
 }
 
-ActAlertProgress::ActAlertProgress(QWidget* owner) : dialog_(new ACTALERT(owner)) {}
+ActAlertProgress::ActAlertProgress(QWidget* owner, const QString& caption, bool systemMenu, bool stopIcon)
+    : dialog_(new ACTALERT(owner, caption, systemMenu, stopIcon)) {}
 
 ActAlertProgress::~ActAlertProgress() { close(); }
 
@@ -161,7 +169,7 @@ void ActAlertProgress::close() {
 }
 
 std::unique_ptr<SolverProgress> ShellSolverUi::createProgress(QWidget* owner) {
-    return std::make_unique<ActAlertProgress>(owner);
+    return std::make_unique<ActAlertProgress>(owner, caption_, systemMenu_, stopIcon_);
 }
 
 bool ShellSolverUi::showStatusMessage(QWidget* owner, const QString& text) {

@@ -28,7 +28,10 @@ public:
     static const QString PREPARINGTEXT;  // "Hazırlanıyor..."
     static const QString ITERATIONTEXT;  // "iterasyon: "
 
-    explicit ACTALERT(QWidget* owner = nullptr);
+    // The caption and whether the caption bar has a system menu with a close box; the stop button shows
+    // the text "Durdur" or, with stopIcon, the image NOUP with the tip "Durdur".
+    explicit ACTALERT(QWidget* owner = nullptr, const QString& caption = CAPTION, bool systemMenu = false,
+                      bool stopIcon = false);
 
     // The stop request: false when built, true once "Durdur" was pressed; nothing sets it back.
     bool LDURDUR() const { return lDurdur_; }
@@ -100,7 +103,8 @@ private:
 // progress answers as a dialog that was never stopped.
 class ActAlertProgress : public SolverProgress {
 public:
-    explicit ActAlertProgress(QWidget* owner);
+    explicit ActAlertProgress(QWidget* owner, const QString& caption = ACTALERT::CAPTION, bool systemMenu = false,
+                              bool stopIcon = false);
     ~ActAlertProgress() override;
 
     void show() override;
@@ -114,10 +118,21 @@ private:
     QPointer<ACTALERT> dialog_;
 };
 
-// The shell's services for the solver.
+// The shell's services for the solver; the progress dialogs it makes have the given caption, system-menu
+// flag and stop button (see ACTALERT).
 class ShellSolverUi : public SolverUi {
 public:
+    explicit ShellSolverUi(const QString& caption = ACTALERT::CAPTION, bool systemMenu = false, bool stopIcon = false)
+        : caption_(caption), systemMenu_(systemMenu), stopIcon_(stopIcon) {}
     std::unique_ptr<SolverProgress> createProgress(QWidget* owner) override;
     // Shows the text in the status bar of the nearest main window at or above owner that has one.
     bool showStatusMessage(QWidget* owner, const QString& text) override;
+
+    QString caption() const { return caption_; }
+    bool systemMenu() const { return systemMenu_; }
+
+private:
+    QString caption_;
+    bool systemMenu_ = false;
+    bool stopIcon_ = false;
 };

@@ -279,9 +279,11 @@ TEST_F(AllFormulasWindowTest, ClipboardKeysOfBothMenusAndClosingKeepsTheCells) {
     EXPECT_EQ(cell(1, "YMPRICE"), B11());
     EXPECT_TRUE(w->GIRDEGVALUE());
 
+    // A price is pasted as it would be typed: normalised.
+    const QString pasted = SDAYA2(price, 3);
     testsupport::clickGridCell(g, 3, 3);
     QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(cell(3, "YMPRICE"), price);
+    EXPECT_EQ(cell(3, "YMPRICE"), pasted);
 
     testsupport::clickGridCell(g, 6, 2);
     programState().UCELLCLIP = "     12.000";
@@ -300,12 +302,12 @@ TEST_F(AllFormulasWindowTest, ClipboardKeysOfBothMenusAndClosingKeepsTheCells) {
     EXPECT_EQ(host_.deleted.size(), 1);
     const MultiMixState& s = multiMixState();
     EXPECT_EQ(s.ATUMYM[0].YMPRICE, B11());
-    EXPECT_EQ(s.ATUMYM[2].YMPRICE, price);
+    EXPECT_EQ(s.ATUMYM[2].YMPRICE, pasted);
     EXPECT_EQ(s.ATUMYM[1].YMULIMIT, B11());
 
     // Opened again, the window shows the cells as they were left.
     OALL_ING_WIN* again = open();
-    EXPECT_EQ(again->BROWSER()->server()->value(3, "YMPRICE").toString(), price);
+    EXPECT_EQ(again->BROWSER()->server()->value(3, "YMPRICE").toString(), pasted);
 }
 
 TEST_F(AllFormulasWindowTest, MenusHelpAboutAndLayout) {

@@ -94,8 +94,12 @@ void lookAtTheSet(multimixtest::ProgramRun& run, Seen& seen) {
         testsupport::clickGridCell(grid, 3, grid->rowNo());
         seen.noteAfterInvalidClick = shell->statusText();
 
-        // The price of Mısır cut by the window's key.
-        testsupport::clickGridCell(w->BROWSER(), 3, rowNamed(w, QStringLiteral("Mısır")));
+        // The price of Mısır cut by the window's key (brought into sight by the keys first: the grid was
+        // scrolled to Melas, and a price of an invalid raw material is not cut).
+        const int misir = rowNamed(w, QStringLiteral("Mısır"));
+        while (grid->server()->recNo() > misir) QTest::keyClick(grid, Qt::Key_Up);
+        while (grid->server()->recNo() < misir) QTest::keyClick(grid, Qt::Key_Down);
+        testsupport::clickGridCell(w->BROWSER(), 3, grid->rowNo());
         seen.priceBefore = w->BROWSER()->server()->fieldGet(QStringLiteral("YMPRICE")).toString();
         QTest::keyClick(w->BROWSER(), Qt::Key_K, Qt::ControlModifier);
         seen.priceAfterCut = w->BROWSER()->server()->fieldGet(QStringLiteral("YMPRICE")).toString();

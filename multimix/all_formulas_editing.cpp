@@ -1,0 +1,164 @@
+// Editing in the all-formulas window: typing into the price and limit cells, the one-cell clipboard and
+// delete commands, the price carried into the set, the valid/invalid command and the marginal economic
+// analysis.
+#include "core/program_state.h"
+#include "core/text/messages.h"
+#include "core/text/number_text.h"
+#include "multimix/all_formulas_window.h"
+#include "multimix/marginal_analysis.h"
+#include "multimix/price_dialogs.h"
+#include "multimix/set_propagation.h"
+#include "platform/message_service.h"
+#include "platform/window_placement.h"
+
+namespace multimix {
+
+namespace {
+
+constexpr int kPriceColumn = 3;
+
+QString priceEntry(const QString& typed) {
+    const QString t = SDAYA2(typed, 3);
+    return t.trimmed().isEmpty() ? B11() : t;
+}
+
+}  // namespace
+
+void OALL_ING_WIN::installEditing() {
+    grid_->setCellEditHandler([this](platform::GridCellEdit& e) { return CELLEDIT(e); });
+    grid_->setEditChangeHandler([this](platform::GridEditChange& c) { EDITCHANGE(c); });
+}
+
+bool OALL_ING_WIN::validRecord(int recNo) {
+    const QList<bool>& valid = multiMixState().ATUMYMSTOK;
+    return recNo < 1 || recNo > valid.size() || valid.at(recNo - 1);
+}
+
+void OALL_ING_WIN::EDITCHANGE(platform::GridEditChange& change) { filterTyping(change, CHGALPHA2); }
+
+bool OALL_ING_WIN::CELLEDIT(platform::GridCellEdit& edit) {
+    platform::ArrayServer* s = grid_->server();
+    if (!s) return true;
+    switch (edit.mode) {
+    case platform::GridCellEdit::BeforeStart:
+        return validRecord(edit.recNo);
+    case platform::GridCellEdit::BeforeStore:
+        if (edit.valueChanged() && editableColumn(edit.column)) {
+            edit.text = edit.text.trimmed().isEmpty() ? B11() : priceEntry(edit.text);
+            if (edit.column == kPriceColumn && !edit.text.trimmed().isEmpty()) newPriceText_ = edit.text;
+            GIRDEG(true);
+        }
+        return true;
+    case platform::GridCellEdit::AfterStore:
+        s->commit();
+        if (editableColumn(edit.column)) BASDURUM();
+        if (edit.column == kPriceColumn) commitPrice(edit.recNo);
+        return true;
+    default:
+        return true;
+    }
+}
+
+void OALL_ING_WIN::commitPrice(int recNo) {
+    platform::ArrayServer* s = grid_->server();
+    if (!s) return;
+    editedCode_ = s->value(recNo, QStringLiteral("YMKOD")).toInt();
+    // An emptied price travels as "no price".
+    const QString price = s->value(recNo, QStringLiteral("YMPRICE")).toString();
+    if (!price.trimmed().isEmpty()) newPriceText_ = price;
+    priceChanged_ = true;
+    {
+        const ScratchFormulas scratch(this);
+        DOFDEGOBJDATA(this, editedCode_, price.trimmed().isEmpty() ? B11() : newPriceText_);
+    }
+    priceChanged_ = false;
+}
+
+void OALL_ING_WIN::DOFIYADEG() { multimix::DOFIYADEG(editedCode_, newPriceText_); }
+
+// ---- clipboard and delete ---------------------------------------------------------------------------
+
+bool OALL_ING_WIN::putPrice(const QString& text) {
+    platform::ArrayServer* s = grid_->server();
+    if (!s || s->eof() || grid_->currentColumnNo() != kPriceColumn) return false;
+    const int recNo = s->recNo();
+    if (!validRecord(recNo)) return false;
+    if (!putCell(text)) return false;
+    BASDURUM();
+    commitPrice(recNo);
+    return true;
+}
+
+void OALL_ING_WIN::COPY() { copyCell(); }
+
+void OALL_ING_WIN::CUT() {
+    if (grid_->currentColumnNo() == kPriceColumn) {
+        if (grid_->server() && validRecord(grid_->server()->recNo()) && copyCell()) putPrice(B11());
+        return;
+    }
+    if (cutCell()) BASDURUM();
+}
+
+void OALL_ING_WIN::PASTE() {
+    const QString clip = programState().UCELLCLIP;
+    if (clip.isEmpty()) return;
+    if (grid_->currentColumnNo() == kPriceColumn) {
+        putPrice(priceEntry(CHGALPHA2(clip)));
+        return;
+    }
+    if (putCell(clip)) BASDURUM();
+}
+
+void OALL_ING_WIN::CLEAR() { FDELETE(); }
+
+void OALL_ING_WIN::FDELETE() {
+    if (grid_->currentColumnNo() == kPriceColumn) {
+        putPrice(B11());
+        return;
+    }
+    if (clearCell()) BASDURUM();
+}
+
+// ---- valid / invalid ----------------------------------------------------------------------------------
+
+void OALL_ING_WIN::YMSTOKKONT() {
+    platform::ArrayServer* s = grid_->server();
+    if (!s || s->recCount() == 0 || s->eof()) return;
+    const int recNo = s->recNo();
+    const int code = s->fieldGet(QStringLiteral("YMKOD")).toInt();
+    {
+        const ScratchFormulas scratch(this);
+        multimix::YMSTOKKONT(this, recNo - 1, code);
+    }
+    grid_->refresh();
+}
+
+// ---- marginal economic analysis -----------------------------------------------------------------------
+
+void OALL_ING_WIN::MARJ_EKO_ANALIZ_SB() {
+    platform::ArrayServer* s = grid_->server();
+    if (!s || s->recCount() == 0 || s->eof()) return;
+    const int recNo = s->recNo();
+    const int code = s->fieldGet(QStringLiteral("YMKOD")).toInt();
+    const QString name = s->fieldGet(QStringLiteral("YMNAME")).toString().trimmed();
+    const QString price = s->fieldGet(QStringLiteral("YMPRICE")).toString().trimmed();
+
+    HMFIYAT_ARALIGI_WIN dialog(this, {code, name, price});
+    QZMOVEWINDOW(&dialog, 3);
+    if (dialog.exec() != 1) return;
+    const int count = trialPriceCount(dialog.NBASLA, dialog.NSON, dialog.NAARA);
+    if (count == 0) {
+        platform::MessageService::current().show(
+            {this, QStringLiteral("Uyarı..."), rangeMismatchText(), platform::mb::IconInformation});
+        return;
+    }
+    TRICKSERVER();
+    QList<TUMYMROW> rows;
+    for (const platform::ArrayServer::Row& row : s->rows()) rows.append(tumym::fromRow(row));
+    grid_->refresh();
+    if (MEAHESAPLA(this, rows, recNo - 1, dialog.NBASLA, dialog.NAARA, count) != AnalysisEnd::Done) return;
+    if (auto* shell = qobject_cast<_STANDARDSHELLWINDOW*>(host().hostWindow()))
+        shell->runCommand(QStringLiteral("MB_EKOANAL_WIN"));
+}
+
+}  // namespace multimix

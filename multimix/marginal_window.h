@@ -1,0 +1,80 @@
+#pragma once
+// MEKO_ANAL_WIND, "Marjinal Ekonomik Analiz Sonuçları": the result of one marginal economic analysis
+// (AMEATABLO, AMEAADIM, CMEAYMADI of multimix_state.h) in a read-only grid: code, name and price of every
+// raw material, then one column EANALk per trial price whose three-line caption holds the trial price,
+// the cost of the analysed raw material and the set's cost; a cell that differs from EANAL1 is drawn in
+// standard colour 4; the footers hold "#" and each step's total tons. An ordinary MDI child of the shell;
+// each analysis opens a window of its own. Menu MEKO_ANAL_MENU (F1, toolbar), context menu
+// MEKO_ANAL_CON_MENU.
+#include <QList>
+#include <QStringList>
+
+#include "core/gui/grid_subclasses.h"
+#include "core/gui/menu_base.h"
+#include "editing/editing_frame.h"
+
+class GridFooter;
+
+namespace multimix {
+
+namespace marginalmenu {
+inline constexpr int kWindow = 22838, kClose = 22839, kHelp = 22840, kHelpIndex = 22841, kHelpContents = 22842,
+                     kHelpUsing = 22843, kAbout = 22845;
+inline constexpr int kcEdit = 5461, kcClose = 5462;
+}  // namespace marginalmenu
+
+class MEKO_ANAL_MENU : public MENU {
+    Q_OBJECT
+public:
+    explicit MEKO_ANAL_MENU(QObject* parent = nullptr);
+    static MenuResource resource();
+};
+
+class MEKO_ANAL_CON_MENU : public MENU {
+    Q_OBJECT
+public:
+    explicit MEKO_ANAL_CON_MENU(QObject* parent = nullptr);
+    static MenuResource resource();
+};
+
+class MEKO_ANAL_WIND : public EditingWindow {
+    Q_OBJECT
+public:
+    static const QString CAPTION;  // "Marjinal Ekonomik Analiz Sonuçları"
+
+    // steps: the summary rows (AMEAADIM) the window shows.
+    MEKO_ANAL_WIND(EditingHost& host, const QList<QStringList>& steps, QWidget* parent = nullptr);
+    ~MEKO_ANAL_WIND() override;
+
+    platform::DataGrid* BROWSER() const { return grid_; }
+    GridFooter* footer() const { return footer_; }
+    QList<QStringList> steps() const { return steps_; }
+    // Hands a server to the grid.
+    void USE(std::unique_ptr<platform::ArrayServer> server);
+
+    // The field structure {YMKOD N 3, YMNAME C 25, YMPRICE C 11, EANAL1 ... C 11}.
+    static QList<platform::FieldSpec> structure(int steps);
+    // The caption of column EANALk from its summary row: price, cost, set cost on three lines.
+    static QString stepCaption(const QStringList& step);
+
+public slots:
+    void SONKONT2() override {}
+    void SONKONT() override {}
+    void HELPINDEX() { host().showHelpTopic(QStringLiteral("HelpIndex")); }
+    void HELPCOMMANDS() { host().showHelpTopic(QStringLiteral("HelpContents")); }
+    void HELPUSINGHELP() { CONTEXTHELP(); }
+
+protected:
+    QString contextHelpTopic() const override { return CAPTION; }
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void POSTINIT();
+    void RESIZE();
+
+    QList<QStringList> steps_;
+    platform::DataGrid* grid_ = nullptr;
+    GridFooter* footer_ = nullptr;
+};
+
+}  // namespace multimix
