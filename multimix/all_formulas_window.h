@@ -106,6 +106,13 @@ public slots:
     void HELPINDEX() { host().showHelpTopic(QStringLiteral("HelpIndex")); }
     void HELPCONTENTS() { host().showHelpTopic(QStringLiteral("HelpContents")); }
 
+    // The set solve and its results (all_formulas_solve.cpp): "&Çözüm", the amounts, shadow prices and
+    // costs of the solution in the grid, and the distribution of the current raw material's amount over
+    // the formulas.
+    void PBCOZUM_MB();
+    void ADDSOLUTION();
+    void CMFRMLREDGLM();
+
 protected:
     QString contextHelpTopic() const override { return CAPTION; }
     bool editableColumn(int column) const override { return column >= 3 && column <= 6; }
@@ -116,6 +123,7 @@ private:
     void RESIZE();
     void setUpGrid();
     void writeFooters();
+    void writeSolutionFooters();
 
     YM_MB_BBROWSER* grid_ = nullptr;
     GridFooter* footer_ = nullptr;

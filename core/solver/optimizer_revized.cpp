@@ -152,27 +152,10 @@ void OPTIMIZER_REVIZED::captureSolution() {
     }
 }
 
-std::optional<double> OPTIMIZER_REVIZED::ACTSINVALUE(int r) const {
-    const LimitLists& lim = lp_.ABMLIMORJ;
-    if (r < 0 || r >= lim.size()) return std::nullopt;
-    if (lim.fixed[r]) return lim.fixed[r];
-    if (lim.lower[r]) return lim.lower[r];
-    if (lim.upper[r]) return lim.upper[r];
-    return std::nullopt;
-}
+std::optional<double> OPTIMIZER_REVIZED::ACTSINVALUE(int r) const { return lp_.ABMLIMORJ.active(r); }
 
 QString OPTIMIZER_REVIZED::ISARETVARMI(int r, double value, std::optional<double> limit, int decimals) const {
-    const QString blanks = QStringLiteral("  ");
-    const QString mark = QStringLiteral(" *");
-    if (_LOPTI) return blanks;
-    const LimitLists& lim = lp_.ABMLIMORJ;
-    if (r < 0 || r >= lim.size() || !limit) return QString();
-    const double w = MROUND(*limit, decimals);
-    const double v = MROUND(value, decimals);
-    if (lim.fixed[r]) return realsEqual(v, w) ? blanks : mark;
-    if (lim.lower[r]) return (v >= w || realsEqual(v, w)) ? blanks : mark;
-    if (lim.upper[r]) return (v <= w || realsEqual(v, w)) ? blanks : mark;
-    return QString();
+    return limitMark(lp_.ABMLIMORJ, r, value, limit, decimals, _LOPTI);
 }
 
 QStringList OPTIMIZER_REVIZED::KATBUL(const QString& name) const {
