@@ -6,7 +6,7 @@
 #include "multimix/grid_footer.h"
 #include "multimix/mb_optimizer.h"
 #include "multimix/set_solution.h"
-#include "multimix/shell_window.h"
+#include "multimix/set_opening.h"
 
 namespace multimix {
 
@@ -33,7 +33,8 @@ void OALL_ING_WIN::PBCOZUM_MB() {
     COZDURUM();
     ADDSOLUTION();
     MALIYETVEFARKLARI();
-    if (auto* shell = qobject_cast<SSHELLWINDOW*>(host().hostWindow())) shell->MB_MI_ENABLE();
+    // The shell's menu items of an open set, "&Çözüm Raporu Al" now among them.
+    if (auto* shell = dynamic_cast<SetShell*>(&host())) shell->MB_MI_ENABLE();
     if (menu()) menu()->ENABLEITEM(allformulasmenu::kDistribution);
     if (contextMenu()) contextMenu()->ENABLEITEM(allformulasmenu::kcDistribution);
     // Closing the window or the next solve copies the grid, solution included, into ATUMYM.
