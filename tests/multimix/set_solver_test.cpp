@@ -149,6 +149,7 @@ TEST_F(SetSolverTest, BindingStockMovesTheCheapestReplacement) {
 
     ASSERT_EQ(solver.RESULT(), 1);
     EXPECT_TRUE(solver._LOPTI);
+    EXPECT_EQ(numericSettings().realTolerance, NumericSettings::kDefaultRealTolerance) << "settings restored";
     // F1: 6 t MISIR, 2 t SOYA, 2 t ARPA (ARPA replaces 2 t of MISIR at +2 a ton); F2 keeps 3 t MISIR.
     const QStringList amounts = {"    600.000", "    200.000", "    200.000", "    300.000", "    200.000"};
     ASSERT_EQ(solver._AAUTOYM.size(), amounts.size());
@@ -229,7 +230,10 @@ TEST_F(SetSolverTest, AStoppedRunLeavesTheSetAsItWas) {
     s.NMBPREVCOST = 40.0;
     s.NMBSOLVES = 3;
     ui.stopAt = 1;
+    const ScopedNumericSettings before(1e-6, 12);
     MB_ROPTIMIZER solver(nullptr, true);
+    EXPECT_EQ(numericSettings().realTolerance, 1e-6) << "settings restored";
+    EXPECT_EQ(numericSettings().integerDigits, 12);
     EXPECT_EQ(solver.RESULT(), 0);
     EXPECT_EQ(solver.status(), simplex::SimplexStatus::Stopped);
     EXPECT_TRUE(solver._AAUTOYM.isEmpty());
