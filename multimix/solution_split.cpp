@@ -1,5 +1,7 @@
 #include "multimix/solution_split.h"
 
+#include <algorithm>
+
 #include "core/problem/problem_model.h"
 #include "core/text/number_text.h"
 #include "multimix/augmentation.h"
@@ -98,6 +100,10 @@ void GETSFAFROMMBSOL::GET_ACBMGIR() {
         if (own == DRYMATTERROWNAME) row.BMKMYYUZ = numberField(MROUND(perTon(row.BMKMYYUZ, amount_), 4), 11, 4);
         m.ABMGIR.append(row);
     }
+    // As when a formula is loaded from its object: a new derived row takes a code above the formula's.
+    int highest = 100;
+    for (const BMGIRROW& row : m.ABMGIR) highest = std::max(highest, row.BMKOD);
+    m.NEKBMKOD = highest;
 }
 
 void GETSFAFROMMBSOL::GET_ACMATRIX() {

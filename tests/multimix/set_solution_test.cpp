@@ -199,6 +199,7 @@ TEST_F(SetSolutionTest, SplitGivesOneFormulaInItsOwnUnits) {
         EXPECT_EQ(m.ABMGIR[3].BMACOZUM, c.kmb) << "a combination is divided like a group";
         EXPECT_EQ(m.ABMGIR[4].BMACOZUM, c.group);
         EXPECT_EQ(m.ABMUNITS, QStringList({"Kg", "%", "Oran", "%", "%"}));
+        EXPECT_EQ(m.NEKBMKOD, 103) << "new derived rows go above the formula's";
         EXPECT_EQ(m.AMATRIS, o->ACFMATRIX);
         EXPECT_TRUE(m.LBMDEG);
         EXPECT_FALSE(m.LYMDEG);

@@ -106,6 +106,12 @@ TEST_F(SetSolverTest, ProductionAmountsScaleTheLimitsByKind) {
         EXPECT_EQ(lp.ABMLIMORJ.upper[r], c.upper) << c.name.toStdString();
     }
     EXPECT_EQ(reportRow(lp, "F1_ME"), 2) << "a row without limits stays listed";
+    // The ratio row reads F1_HP - 1.5 x F1_ME >= 0 over the columns MISIR, ARPA, KEPEK.
+    const int ratioRow = lp.lpRowOfCode(setRowId(1, 4));
+    ASSERT_GE(ratioRow, 0);
+    EXPECT_EQ(std::vector<double>(lp.AMATRIX[ratioRow].begin(), lp.AMATRIX[ratioRow].begin() + 3),
+              std::vector<double>({10 - 1.5 * 3300, 10 - 1.5 * 2700, 15 - 1.5 * 1500}));
+    EXPECT_EQ(lp.ABMLIMIT.lower[ratioRow], 0.0);
     EXPECT_EQ(lp.rows(), 6) << "weight, HP twice, ratio, group, MISIR's lower limit; ME is set aside";
     EXPECT_EQ(lp.ASINSIZKOD, std::vector<int>({setRowId(1, 3)})) << "ME kept by its (formula, row) id";
     EXPECT_GE(p.period, 1);
