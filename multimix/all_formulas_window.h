@@ -115,6 +115,13 @@ public slots:
     void HELPINDEX() { host().showHelpTopic(QStringLiteral("HelpIndex")); }
     void HELPCONTENTS() { host().showHelpTopic(QStringLiteral("HelpContents")); }
 
+    // The set solve and its results (all_formulas_solve.cpp): "&Çözüm", the amounts, shadow prices and
+    // costs of the solution in the grid, and the distribution of the current raw material's amount over
+    // the formulas.
+    void PBCOZUM_MB();
+    void ADDSOLUTION();
+    void CMFRMLREDGLM();
+
 protected:
     QString contextHelpTopic() const override { return CAPTION; }
     bool editableColumn(int column) const override { return column >= 3 && column <= 6; }
@@ -137,6 +144,7 @@ private:
     // A price put into the current cell by a clipboard or delete command: refused on an invalid row.
     bool putPrice(const QString& text);
     void writeFooters();
+    void writeSolutionFooters();
 
     YM_MB_BBROWSER* grid_ = nullptr;
     GridFooter* footer_ = nullptr;

@@ -105,6 +105,10 @@ struct MultiMixState {
     double NMBSAVEDTONSDIFF = 0.0;
     double NMBCOSTDIFF = 0.0;
     double NPRICEFACTOR = 1.0;
+    // Set by the set solver's model building; the result copy writes the solution into the augmented
+    // feedstuff / nutrient rows and clears them.
+    bool LMBYMSOLPENDING = false;
+    bool LMBBMSOLPENDING = false;
 
     // The active formula.
     int NAKTFORMUL = 0;          // position in the set, 0 = none

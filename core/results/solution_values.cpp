@@ -23,7 +23,23 @@ QString withoutLeadingBlanks(const QString& text) {
 
 bool isBlankText(const QString& text) { return text.trimmed().isEmpty(); }
 
-// The coefficients of report row r over the feedstuff columns (missing entries read 0).
+
+// Difference text of a current and a previous (or saved) value: blank when both are 0.
+QString differenceText(double current, double other) {
+    if (realIsZero(current) && realIsZero(other)) return B11();
+    return numberField(current - other, 11, 3);
+}
+
+}  // namespace
+
+// ---- number texts ---------------------------------------------------------------------------------------
+
+// A value with the violation mark "*" before it, right-aligned in 11; the value loses decimals rather
+// than the text growing past 11 characters.
+QString markedField(double value, int decimals) {
+    return rightAligned(QStringLiteral("*") + withoutLeadingBlanks(numberField(value, 10, decimals)), 11);
+}
+
 std::vector<double> feedstuffCoefficients(const LinearProgram& lp, int r) {
     std::vector<double> v = r >= 0 && r < lp.NBMROWS ? lp.reportRowCoefficients(r) : std::vector<double>{};
     v.resize(lp.NYMCOLS, 0.0);
@@ -39,21 +55,6 @@ double roundedContent(const std::vector<double>& v, const std::vector<double>& s
     return sum;
 }
 
-// A value with the violation mark "*" before it, right-aligned in 11; the value loses decimals rather
-// than the text growing past 11 characters.
-QString markedField(double value, int decimals) {
-    return rightAligned(QStringLiteral("*") + withoutLeadingBlanks(numberField(value, 10, decimals)), 11);
-}
-
-// Difference text of a current and a previous (or saved) value: blank when both are 0.
-QString differenceText(double current, double other) {
-    if (realIsZero(current) && realIsZero(other)) return B11();
-    return numberField(current - other, 11, 3);
-}
-
-}  // namespace
-
-// ---- number texts ---------------------------------------------------------------------------------------
 
 QString highestPriceText(double price, double reducedCost, int width) {
     const double v = price - std::fabs(reducedCost);

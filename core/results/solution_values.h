@@ -38,7 +38,18 @@ QString highestPriceText(double price, double reducedCost, int width = 11);
 // else with 4 decimals; right-aligned in `width`.
 QString shadowPriceText(double api, int width = 11);
 
+// A value with the violation mark "*" right before it, right-aligned in 11; the value loses decimals
+// rather than the text growing past 11 characters.
+QString markedField(double value, int decimals);
+
 // ---- levels of report rows ---------------------------------------------------------------------------
+
+// The coefficients of nutrient report row r (r < NBMROWS) over the feedstuff columns, found by its code
+// (missing entries read 0; empty rows for r outside).
+std::vector<double> feedstuffCoefficients(const LinearProgram& lp, int r);
+// The level of a row's coefficients at these column values: the products rounded to 14 decimals,
+// summed over the columns whose value and coefficient are not 0.
+double roundedContent(const std::vector<double>& coefficients, const std::vector<double>& values);
 
 // The report row (0-based) with exactly this name, else the first whose first 12 characters equal the
 // whole name; -1 when none.

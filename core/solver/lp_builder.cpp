@@ -27,6 +27,8 @@ bool endsWithExactly(const QString& name, const QString& suffix) {
     return name.endsWith(suffix);
 }
 
+}  // namespace
+
 QString limitWordOfSlot(int slot) {
     switch (slot) {
     case 1: return LIMITWORD_FIXED;
@@ -35,8 +37,6 @@ QString limitWordOfSlot(int slot) {
     default: return LIMITWORD_NONE;
     }
 }
-
-}  // namespace
 
 // ---- limit lists ------------------------------------------------------------------------------------
 
@@ -61,6 +61,25 @@ int LimitLists::firstSetSlot(int i) const {
     if (lower[i]) return 2;
     if (upper[i]) return 3;
     return 0;
+}
+
+OptReal LimitLists::active(int i) const {
+    if (i < 0 || i >= size()) return std::nullopt;
+    const int s = firstSetSlot(i);
+    return s ? slot(s, i) : std::nullopt;
+}
+
+QString limitMark(const LimitLists& lim, int r, double value, OptReal limit, int decimals, bool optimal) {
+    const QString blanks = QStringLiteral("  ");
+    const QString mark = QStringLiteral(" *");
+    if (optimal) return blanks;
+    if (r < 0 || r >= lim.size() || !limit) return QString();
+    const double w = MROUND(*limit, decimals);
+    const double v = MROUND(value, decimals);
+    if (lim.fixed[r]) return realsEqual(v, w) ? blanks : mark;
+    if (lim.lower[r]) return (v >= w || realsEqual(v, w)) ? blanks : mark;
+    if (lim.upper[r]) return (v <= w || realsEqual(v, w)) ? blanks : mark;
+    return QString();
 }
 
 QString noPriceMessage() {
@@ -121,7 +140,10 @@ simplex::KernelProblem LinearProgram::kernelProblem() const {
 
 // ---- builder --------------------------------------------------------------------------------------------
 
-LpBuilder::LpBuilder(const ProblemModel& model) : model_(model) {}
+LpBuilder::LpBuilder(const ProblemModel& model) : model_(&model) {}
+
+LpBuilder::LpBuilder(LinearProgram seed, LpRowNames names, int highestRowCode)
+    : names_(names), lp_(std::move(seed)), groupCode_(highestRowCode) {}
 
 LpBuildStop LpBuilder::build() {
     SINDIZOLUSUMU();
@@ -129,6 +151,13 @@ LpBuildStop LpBuilder::build() {
     readMatrix();
     if (!STKKONTROL()) return LpBuildStop::NoStockColumn;
     if (!FIATSIZYEM()) return LpBuildStop::NoPricedColumn;
+    buildRows();
+    if (HSVERILMEDI()) return LpBuildStop::TooFewRows;
+    finishColumns();
+    return LpBuildStop::None;
+}
+
+void LpBuilder::buildRows() {
     lp_.NYMCOLS = lp_.AMATRIX.empty() ? static_cast<int>(lp_.AYMADI.size()) : static_cast<int>(lp_.AMATRIX.front().size());
     BMUSTLIMADD();
     lp_.NBMROWS = lp_.ABMLIMIT.size();
@@ -138,32 +167,35 @@ LpBuildStop LpBuilder::build() {
     SINKONTROL();
     DELBMSINSIZ();
     YEMMADADD();
-    if (HSVERILMEDI()) return LpBuildStop::TooFewRows;
+}
+
+void LpBuilder::finishColumns() {
     flipNegativeRows();
     BMESITLIK();
     SDEGISKEN();
     initialBasicSolution();
-    return LpBuildStop::None;
 }
 
 void LpBuilder::SINDIZOLUSUMU() {
+    if (!model_) return;  // a seeded program is laid out by its caller
+    const ProblemModel& model = *model_;
     lp_ = LinearProgram{};
-    for (int j = 0; j < model_.AYMGIR.size(); ++j) {
-        const YMGIRROW& row = model_.AYMGIR[j];
+    for (int j = 0; j < model.AYMGIR.size(); ++j) {
+        const YMGIRROW& row = model.AYMGIR[j];
         if (isBlank(row.YMNAME)) continue;
-        lp_.AYMADI.append(j < model_.AYMNAMES.size() ? model_.AYMNAMES[j] : row.YMNAME.trimmed());
-        lp_.AYMSTOCK.push_back(j < model_.AYMSTOK.size() ? model_.AYMSTOK[j] : true);
+        lp_.AYMADI.append(j < model.AYMNAMES.size() ? model.AYMNAMES[j] : row.YMNAME.trimmed());
+        lp_.AYMSTOCK.push_back(j < model.AYMSTOK.size() ? model.AYMSTOK[j] : true);
         lp_.AYMKODU.push_back(row.YMKOD);
         lp_.APRICE.push_back(optionalValue(row.YMPRICE));
         lp_.ACOST.push_back(0.0);
         lp_.AYMLIMIT.append(scaled(optionalValue(row.YMFIX), 100.0), scaled(optionalValue(row.YMLLIMIT), 100.0),
                             scaled(optionalValue(row.YMULIMIT), 100.0));
     }
-    int highestCode = model_.NEKBMKOD == 0 ? 100 : model_.NEKBMKOD;
-    for (int i = 0; i < model_.ABMGIR.size(); ++i) {
-        const BMGIRROW& row = model_.ABMGIR[i];
+    int highestCode = model.NEKBMKOD == 0 ? 100 : model.NEKBMKOD;
+    for (int i = 0; i < model.ABMGIR.size(); ++i) {
+        const BMGIRROW& row = model.ABMGIR[i];
         if (isBlank(row.BMNAME)) continue;
-        const QString name = i < model_.ABMNAMES.size() ? model_.ABMNAMES[i] : row.BMNAME.trimmed();
+        const QString name = i < model.ABMNAMES.size() ? model.ABMNAMES[i] : row.BMNAME.trimmed();
         lp_.ABMADI.append(name);
         lp_.ABMKODU.push_back(row.BMKOD);
         highestCode = std::max(highestCode, row.BMKOD);
@@ -181,20 +213,22 @@ bool LpBuilder::HFVERILMEDI() const {
 }
 
 void LpBuilder::readMatrix() {
+    if (!model_) return;
+    const ProblemModel& model = *model_;
     // One row per named nutrient row, one cell per named feedstuff, from the model's matrix; a blank or
     // missing cell is 0.
     lp_.AMATRIX.clear();
     const int cols = static_cast<int>(lp_.AYMADI.size());
-    std::vector<bool> namedFeedstuff(static_cast<std::size_t>(model_.AYMGIR.size()));
-    for (int j = 0; j < model_.AYMGIR.size(); ++j) namedFeedstuff[static_cast<std::size_t>(j)] = !isBlank(model_.AYMGIR[j].YMNAME);
-    for (int i = 0; i < model_.ABMGIR.size(); ++i) {
-        if (isBlank(model_.ABMGIR[i].BMNAME)) continue;
+    std::vector<bool> namedFeedstuff(static_cast<std::size_t>(model.AYMGIR.size()));
+    for (int j = 0; j < model.AYMGIR.size(); ++j) namedFeedstuff[static_cast<std::size_t>(j)] = !isBlank(model.AYMGIR[j].YMNAME);
+    for (int i = 0; i < model.ABMGIR.size(); ++i) {
+        if (isBlank(model.ABMGIR[i].BMNAME)) continue;
         std::vector<double> row;
         row.reserve(cols);
-        const QStringList cells = i < model_.AMATRIS.size() ? model_.AMATRIS[i] : QStringList();
+        const QStringList cells = i < model.AMATRIS.size() ? model.AMATRIS[i] : QStringList();
         // The values come from the model's cache, which reads a cell again only when its text changed.
-        const std::vector<double>& values = model_.matrixValues.rowValues(i, cells);
-        for (int j = 0; j < model_.AYMGIR.size(); ++j) {
+        const std::vector<double>& values = model.matrixValues.rowValues(i, cells);
+        for (int j = 0; j < model.AYMGIR.size(); ++j) {
             if (!namedFeedstuff[static_cast<std::size_t>(j)]) continue;
             row.push_back(j < cells.size() ? values[static_cast<std::size_t>(j)] : 0.0);
         }
@@ -273,9 +307,9 @@ void LpBuilder::SINKONTROL() {
 }
 
 std::vector<double> LpBuilder::MATSATASORAN(const QString& name, double ratio) const {
-    const int slash = name.indexOf(QLatin1Char('/'));
-    const int nA = SCANEXTRUNC(name.left(slash));
-    const int nB = SCANEXTRUNC(name.mid(slash + 1));
+    const RatioParts parts = ratioParts(name, names_);
+    const int nA = SCANEXTRUNC(parts.numerator, parts.prefix);
+    const int nB = SCANEXTRUNC(parts.denominator, parts.prefix);
     if (nA < 0 || nB < 0 || nA >= static_cast<int>(lp_.AMATRIX.size()) || nB >= static_cast<int>(lp_.AMATRIX.size()))
         return {};
     const auto& a = lp_.AMATRIX[nA];
@@ -288,12 +322,28 @@ std::vector<double> LpBuilder::MATSATASORAN(const QString& name, double ratio) c
     return w;
 }
 
-int LpBuilder::SCANEXTRUNC(const QString& name) const {
-    for (int r = 0; r < lp_.ABMADI.size(); ++r)
-        if (lp_.ABMADI[r] == name) return r;
-    for (int r = 0; r < lp_.ABMADI.size(); ++r)
-        if (lp_.ABMADI[r].left(12) == name) return r;
+int scanRowName(const QStringList& names, const QString& name, const QString& prefix, LpRowNames rule) {
+    for (int r = 0; r < names.size(); ++r)
+        if (names[r] == name) return r;
+    for (int r = 0; r < names.size(); ++r) {
+        const QString& row = names[r];
+        if (rule == LpRowNames::FormulaPrefixed ? prefix + row.right(12) == name : row.left(12) == name) return r;
+    }
     return -1;
+}
+
+RatioParts ratioParts(const QString& name, LpRowNames rule) {
+    const int slash = static_cast<int>(name.indexOf(QLatin1Char('/')));
+    RatioParts parts{name.left(slash), name.mid(slash + 1), QString()};
+    if (rule == LpRowNames::FormulaPrefixed) {
+        parts.prefix = parts.numerator.left(parts.numerator.indexOf(QLatin1Char('_')) + 1);
+        parts.denominator = parts.prefix + parts.denominator;
+    }
+    return parts;
+}
+
+int LpBuilder::SCANEXTRUNC(const QString& name, const QString& prefix) const {
+    return scanRowName(lp_.ABMADI, name, prefix, names_);
 }
 
 void LpBuilder::ADD_AS_GRUP(int i, int slot) {
@@ -316,6 +366,8 @@ void LpBuilder::ADD_AS_GRUP(int i, int slot) {
 
 void LpBuilder::SET_AS_KMB(int i) {
     if (i < lp_.ASINTIPI.size() && lp_.ASINTIPI[i].isEmpty()) lp_.ASINTIPI[i] = LIMITWORD_NONE;
+    // A set's combination row is listed as the equality it becomes.
+    if (names_ == LpRowNames::FormulaPrefixed && i < lp_.ASINTIPI.size()) lp_.ASINTIPI[i] = LIMITWORD_FIXED;
     lp_.ABMLIMIT.fixed[i] = 0.0;
     lp_.ABMLIMIT.lower[i].reset();
     lp_.ABMLIMIT.upper[i].reset();

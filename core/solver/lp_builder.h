@@ -32,6 +32,9 @@ struct LimitLists {
     const OptReal& slot(int s, int i) const;
     // The first set slot of entry i in the order fixed, lower, upper; 0 when none is set.
     int firstSetSlot(int i) const;
+    // The value in the first set slot of entry i (fixed, else lower, else upper); none when no slot is
+    // set or i lies outside the lists.
+    OptReal active(int i) const;
     bool operator==(const LimitLists&) const = default;
 };
 
@@ -39,6 +42,31 @@ inline const QString LIMITWORD_FIXED = QStringLiteral("Sabit");
 inline const QString LIMITWORD_LOWER = QStringLiteral("Alt");
 inline const QString LIMITWORD_UPPER = QStringLiteral("Üst");
 inline const QString LIMITWORD_NONE = QStringLiteral("Yok");
+// The limit word of slot 1, 2 or 3 ("Sabit", "Alt", "Üst"); "Yok" for any other.
+QString limitWordOfSlot(int slot);
+
+// The limit mark of entry r of `entered`: two blanks after an optimum; otherwise " *" when the value
+// and the limit, both rounded to `decimals`, miss the entry's limit (differ from a fixed value, lie
+// below a lower or above an upper limit), two blanks when they meet it, empty without a limit.
+QString limitMark(const LimitLists& entered, int r, double value, OptReal limit, int decimals, bool optimal);
+
+// How rows name one another. Plain: the single-mix program's names, where a ratio row "A/B" names its
+// rows A and B, each also found by its first 12 characters. FormulaPrefixed: the rows of a set of
+// formulas, every name prefixed with its formula's code and "_"; a ratio row "F_A/B" names "F_A" and
+// "F_B", each also found as the prefix followed by the last 12 characters of a row name.
+enum class LpRowNames { Plain, FormulaPrefixed };
+
+// The first of `names` exactly equal to `name`; failing that, the first that stands for it by the rule of
+// `rule` (Plain: its first 12 characters equal the name; FormulaPrefixed: prefix followed by its last 12
+// characters equals the name). -1 when none.
+int scanRowName(const QStringList& names, const QString& name, const QString& prefix, LpRowNames rule);
+// The two rows a ratio row's name refers to, with the formula prefix of a FormulaPrefixed name.
+struct RatioParts {
+    QString numerator;
+    QString denominator;
+    QString prefix;
+};
+RatioParts ratioParts(const QString& ratioName, LpRowNames rule);
 
 // Messages of the two checks that stop a solve before the iterations (shown by the solver).
 QString noPriceMessage();
@@ -106,9 +134,18 @@ struct LinearProgram {
 class LpBuilder {
 public:
     explicit LpBuilder(const ProblemModel& model);
+    // A builder over a program whose columns, rows, limits, codes and matrix the caller has laid out
+    // (what SINDIZOLUSUMU and readMatrix do for the model); derived rows take codes above
+    // highestRowCode. Its caller runs the column filters, buildRows() and finishColumns().
+    LpBuilder(LinearProgram seed, LpRowNames names, int highestRowCode);
 
     // All steps in order; LpBuildStop::None when the program is complete.
     LpBuildStop build();
+    // The steps after the column filters up to the feedstuff limit rows: BMUSTLIMADD, ADDBMTYPE, the
+    // entered limits and row codes, SINKONTROL, DELBMSINSIZ, YEMMADADD.
+    void buildRows();
+    // The steps after the last row: flipNegativeRows, BMESITLIK, SDEGISKEN, initialBasicSolution.
+    void finishColumns();
 
     // Steps (each works on program()).
     void SINDIZOLUSUMU();
@@ -120,7 +157,9 @@ public:
     void ADDBMTYPE();
     void SINKONTROL();
     std::vector<double> MATSATASORAN(const QString& name, double ratio) const;
-    int SCANEXTRUNC(const QString& name) const;  // report row, 0-based; -1 when not found
+    // Report row (0-based) of a row named in a ratio; -1 when not found. `prefix` is the formula part of
+    // the ratio's name (FormulaPrefixed only).
+    int SCANEXTRUNC(const QString& name, const QString& prefix = QString()) const;
     void ADD_AS_GRUP(int i, int slot);
     void SET_AS_KMB(int i);
     void DELBMSINSIZ();
@@ -143,7 +182,8 @@ public:
 private:
     void deleteColumn(int k);
 
-    const ProblemModel& model_;
+    const ProblemModel* model_ = nullptr;
+    LpRowNames names_ = LpRowNames::Plain;
     LinearProgram lp_;
     int groupCode_ = 100;
 };

@@ -158,26 +158,11 @@ SolverSolution solutionOf(const LinearProgram& lp, const simplex::RevisedSimplex
     return s;
 }
 
-std::optional<double> ACTSINVALUE(const LimitLists& lim, int r) {
-    if (r < 0 || r >= lim.size()) return std::nullopt;
-    if (lim.fixed[r]) return lim.fixed[r];
-    if (lim.lower[r]) return lim.lower[r];
-    if (lim.upper[r]) return lim.upper[r];
-    return std::nullopt;
-}
+std::optional<double> ACTSINVALUE(const LimitLists& lim, int r) { return lim.active(r); }
 
 QString ISARETVARMI(const LimitLists& lim, bool optimum, int r, double value, std::optional<double> limit,
                     int decimals) {
-    const QString blanks = QStringLiteral("  ");
-    const QString mark = QStringLiteral(" *");
-    if (optimum) return blanks;
-    if (r < 0 || r >= lim.size() || !limit) return QString();
-    const double w = MROUND(*limit, decimals);
-    const double v = MROUND(value, decimals);
-    if (lim.fixed[r]) return realsEqual(v, w) ? blanks : mark;
-    if (lim.lower[r]) return (v >= w || realsEqual(v, w)) ? blanks : mark;
-    if (lim.upper[r]) return (v <= w || realsEqual(v, w)) ? blanks : mark;
-    return QString();
+    return limitMark(lim, r, value, limit, decimals, optimum);
 }
 
 std::optional<double> OPTIMIZER_REVIZED::ACTSINVALUE(int r) const { return ::ACTSINVALUE(lp_.ABMLIMORJ, r); }

@@ -1,6 +1,7 @@
 #include "core/solver/solver_driver.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include "core/program_state.h"
 #include "core/text/messages.h"
@@ -58,9 +59,29 @@ void SolverDriver::AALERT() {
     if (progress_) progress_->show();
 }
 
+bool SolverDriver::tick() {
+    if (period_ == 0) return DOCOUNT(*progress_);
+    if (progress_->LDURDUR()) {
+        progress_->close();
+        return false;
+    }
+    if (++counter_ >= period_) {
+        counter_ = 0;
+        progress_->ITERATION();
+    }
+    return true;
+}
+
 simplex::SimplexStatus SolverDriver::iterate(simplex::RevisedSimplex& kernel) {
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    counter_ = 0;
     while (kernel.status() == simplex::SimplexStatus::Running) {
-        if (progress_ && !DOCOUNT(*progress_)) {
+        if (period_ > 0 && sinceEvents.elapsed() >= 100) {
+            QCoreApplication::processEvents();
+            sinceEvents.restart();
+        }
+        if (progress_ && !tick()) {
             progress_.reset();  // DOCOUNT closed it
             kernel.stop();
             return simplex::SimplexStatus::Stopped;

@@ -43,12 +43,22 @@ public:
     // AALERT, iterate, the messages of an unbounded end or of the iteration cap, MESAGEEND.
     simplex::SimplexStatus run(simplex::RevisedSimplex& kernel);
 
+    // Rounds between two ticks of the progress dialog. 0 (the default) keeps DOCOUNT's rule. With a
+    // period (at least 1) the stop flag is still read before every round, the dialog is ticked every
+    // `period` rounds, and between ticks window events run at least every 100 ms.
+    void setTickPeriod(int period) { period_ = period < 0 ? 0 : period; }
+    int tickPeriod() const { return period_; }
+
     QWidget* owner() const { return owner_; }
 
 private:
+    bool tick();
+
     QWidget* owner_;
     bool showProgress_ = true;
     std::unique_ptr<SolverProgress> progress_;
+    int period_ = 0;
+    int counter_ = 0;
 };
 
 // Holds the program-wide "a solve is running" flag for its lifetime, when it was free.

@@ -1,0 +1,36 @@
+#pragma once
+// GETSFAFROMMBSOL: one formula of the set with its share of the set solution, turned into the units of a
+// single formula (percent of the mix, nutrient levels per unit of feed), as the working problem
+// problemModel(): feedstuff and nutrient rows, names, units, stock flags, matrix, parameters, the
+// change and saved-solution flags and the costs of its formula object. Used after at least one set solve
+// (NMBSOLVES > 0) when a formula becomes the active one, for a formula's current-solution report and
+// when the set's formulas are written back. The augmented rows are not changed.
+//
+// Group and combination rows are divided by the production amount like the nutrient rows (both hold
+// tons x 100 of the formula); ratio rows keep their levels. A production amount of 0 gives 0 for every
+// divided value.
+#include <QString>
+
+namespace multimix {
+
+class GETSFAFROMMBSOL {
+public:
+    // Formula at set position nFormula (counted from 1).
+    explicit GETSFAFROMMBSOL(int nFormula);
+
+    // GET_ACYMGIR, GET_ACBMGIR, GET_ACMATRIX.
+    void GETADATA();
+    QString GETFCODE() const { return code_; }
+    double GETPRDAMUNT() const { return amount_; }
+
+    void GET_ACYMGIR();
+    void GET_ACBMGIR();
+    void GET_ACMATRIX();
+
+private:
+    int formula_ = 0;
+    QString code_;
+    double amount_ = 0.0;
+};
+
+}  // namespace multimix
