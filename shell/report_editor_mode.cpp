@@ -188,8 +188,12 @@ void ReportEditorMode::CLOSINGCHILD() {
 }
 
 void ReportEditorMode::DROP(const QStringList& files) {
+    // Files dropped while the editor is closed open it: its menu comes up first.
+    const bool entering = shell_.reportWindows().isEmpty();
+    if (entering) shell_.showReportMenu();
     for (const QString& file : files)
         if (QFileInfo::exists(file)) RE_DOOPENFILE(file, false);
+    if (entering && shell_.reportWindows().isEmpty()) RETURNTOMAIN();
 }
 
 void ReportEditorMode::FILEPRINTERSETUP() {

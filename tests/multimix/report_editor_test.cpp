@@ -12,10 +12,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMimeData>
 #include <QPrinter>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QUrl>
 
 #include <memory>
 
@@ -103,6 +105,21 @@ QString captionOf(const MENU& menu, int id) {
 QWidget* toolbarButton(MENU* menu, int id) {
     TOOLBAR* toolbar = menu ? menu->toolbar() : nullptr;
     return toolbar ? toolbar->widgetForAction(toolbar->buttonAction(id)) : nullptr;
+}
+
+// Files dropped on the shell window, as the desktop delivers them.
+void dropFiles(QWidget* target, const QStringList& files) {
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const QString& f : files) urls.append(QUrl::fromLocalFile(f));
+    mime.setUrls(urls);
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    EXPECT_TRUE(drop.isAccepted());
 }
 
 // A child window with a menu of its own, as the all-formulas and the per-formula windows are.
@@ -537,6 +554,30 @@ TEST_F(MultiMixReportEditor, OverwriteQuestionOfSaveAs) {
         choose(kExit);
         ASSERT_NE(mainMenu(), nullptr);
     }
+}
+
+TEST_F(MultiMixReportEditor, DroppedFilesOpenTheEditor) {
+    const QString txt = writeFile(QStringLiteral("a.TXT"), "bırakılan");
+    const QString doc = writeFile(QStringLiteral("a.DOC"), "belge");
+    // Only files that are no reports: the error, and the shell stays in its main menu.
+    dropFiles(shell.get(), {doc});
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("a.DOC bir Ruduva_Rir 2.8 rapor dosyası değil..."));
+    ASSERT_NE(mainMenu(), nullptr);
+    EXPECT_TRUE(mode->AEDITWINDOWS().isEmpty());
+    // A report dropped on the main menu enters the editor with its menu.
+    dropFiles(shell.get(), {txt});
+    ASSERT_EQ(captions(), QStringList{"a.TXT"});
+    EXPECT_EQ(mode->AEDITWINDOWS()[0]->TEXTVALUE(), QStringLiteral("bırakılan"));
+    ASSERT_NE(padMenu(), nullptr);
+    EXPECT_EQ(shell->currentMenu(), padMenu());
+    // Dropped again while the editor is open: one more window under the same menu.
+    const MENU* menu = padMenu();
+    dropFiles(shell.get(), {txt});
+    EXPECT_EQ(captions(), (QStringList{"a.TXT", "a.TXT"}));
+    EXPECT_EQ(padMenu(), menu);
+    choose(kExit);
+    EXPECT_NE(mainMenu(), nullptr);
 }
 
 TEST_F(MultiMixReportEditor, TenWindowsAtMost) {
