@@ -10,6 +10,7 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include "core/gui/menu_windows.h"
 #include "core/program_state.h"
 #include "core/text/file_functions.h"
 #include "core/text/messages.h"
@@ -19,7 +20,6 @@
 #include "reports/editor/pad_menus.h"
 #include "reports/editor/padwin.h"
 #include "reports/editor/report_text.h"
-#include "core/gui/menu_windows.h"
 
 namespace {
 
