@@ -696,3 +696,78 @@ TEST_F(MultiMixReportEditor, ProgramCloseAsksTheReportWindowsFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the example set open and its all-formulas window showing.
+class MultiMixReportEditorWithSet : public MultiMixReportEditor {
+protected:
+    void SetUp() override {
+        MultiMixReportEditor::SetUp();
+        for (const char* name : {"ORNEK.PCK", "ORNEK1.PKD", "ORNEK2.PKD", "ORNEK3.PKD"})
+            ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + QLatin1String(name),
+                                    dataFile(QLatin1String(name))));
+        // The set's own matrices and prices: no reference tables needed.
+        programState().LREFMATSOURCE = false;
+        ASSERT_TRUE(shell->DOOPENFILE(dataFile(QStringLiteral("ORNEK.PCK"))));
+        allFormulas = shell->GETDWINDOW(QStringLiteral("OALL_ING_WIN"));
+        ASSERT_NE(allFormulas, nullptr);
+        messages.clear();
+    }
+    QPointer<QWidget> allFormulas;
+};
+
+TEST_F(MultiMixReportEditorWithSet, AllFormulasWindowStaysAndTheSetItemsComeBack) {
+    auto* ownMenuWindow = dynamic_cast<gui::MenuChildWindow*>(allFormulas.data());
+    ASSERT_NE(ownMenuWindow, nullptr);
+    ASSERT_NE(ownMenuWindow->menu(), nullptr);
+    EXPECT_EQ(shell->currentMenu(), ownMenuWindow->menu());
+    mainMenu()->chooseCommand(mainmenu::kReportPad);
+    ASSERT_EQ(captions(), QStringList{"Adsız1"});
+    EXPECT_TRUE(allFormulas && allFormulas->isVisible()) << "the all-formulas window stays open";
+    EXPECT_EQ(shell->currentMenu(), padMenu());
+    shell->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(allFormulas->parentWidget()));
+    EXPECT_EQ(shell->currentMenu(), ownMenuWindow->menu()) << "it keeps its own menu while the editor is open";
+    shell->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(mode->AEDITWINDOWS()[0]->parentWidget()));
+    ASSERT_EQ(shell->currentMenu(), padMenu());
+
+    // Closing the report window: the main menu with the set's items, the window still there.
+    choose(kClose);
+    multimix::EMPTYSHELLMENU* m = mainMenu();
+    ASSERT_NE(m, nullptr);
+    for (int id : {mainmenu::kClose, mainmenu::kSave, mainmenu::kSaveAs, mainmenu::kAllFeedstuffs, mainmenu::kSavedReport,
+                   mainmenu::kAddRemove, mainmenu::kAmounts})
+        EXPECT_TRUE(m->isItemEnabled(id)) << id;
+    EXPECT_TRUE(allFormulas && allFormulas->isVisible());
+    EXPECT_EQ(shell->GETDWINDOW(QStringLiteral("OALL_ING_WIN")), allFormulas.data());
+
+    // "&Çıkış..." closes every child window, the all-formulas window with them; the set stays open.
+    m->chooseCommand(mainmenu::kReportPad);
+    shell->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(mode->AEDITWINDOWS()[0]->parentWidget()));
+    choose(kExit);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(allFormulas.isNull());
+    EXPECT_EQ(shell->GETDWINDOW(QStringLiteral("OALL_ING_WIN")), nullptr);
+    ASSERT_NE(mainMenu(), nullptr);
+    EXPECT_TRUE(mainMenu()->isItemEnabled(mainmenu::kAllFeedstuffs)) << "the set is still open";
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(MultiMixReportEditorWithSet, ProgramCloseAsksTheReportFirstThenClosesTheSet) {
+    mainMenu()->chooseCommand(mainmenu::kReportPad);
+    typeInto(active(), QStringLiteral("not"));
+    messages.answer(IdNo);
+    messages.answer(IdYes);
+    bool closed = false;
+    QObject::connect(shell.get(), &multimix::SSHELLWINDOW::closed, [&closed] { closed = true; });
+    shell->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(closed);
+    QStringList asked;
+    for (const auto& msg : messages.shown) asked << msg.text;
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("Adsız1 Dosyasındaki metin değişti!\n\nDeğişiklikleri kaydetmek istiyor musunuz?"),
+                                  QStringLiteral("Pelvan_Cok 1.1'den çıkmak istediğinizden emin misiniz?")}));
+    EXPECT_FALSE(multimix::multiMixState().OSETFILE) << "the set is closed after the questions";
+}
+
+}  // namespace
