@@ -262,11 +262,6 @@ void showOwnToolbar(_STANDARDSHELLWINDOW& frame, bool visible) {
     if (toolbar && frame.currentMenu() == own) toolbar->setVisible(visible);
 }
 
-bool closeWindow(QWidget* window) {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) return sub->close();
-    return window->close();
-}
-
 }  // namespace
 
 MENU* ReportEditorShell::newReportWindowMenu() { return new STANDARDPADMENU(); }
@@ -278,13 +273,8 @@ void ReportEditorShell::showMainMenu() { showOwnToolbar(editorShellWindow(), tru
 void ReportEditorShell::keepPrinter(std::unique_ptr<QPrinter>) {}
 
 void closeReportWindowsInTurn(ReportEditorShell& shell) {
-    for (const QPointer<QWidget>& p : shell.reportWindows()) {
-        if (!p) continue;
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(p->parentWidget()))
-            sub->hide();
-        else
-            p->hide();
-    }
+    for (const QPointer<QWidget>& p : shell.reportWindows())
+        if (p) _STANDARDSHELLWINDOW::hideChildWindow(p);
     for (QList<QPointer<QWidget>> list = shell.reportWindows(); !list.isEmpty(); list = shell.reportWindows()) {
         const QPointer<QWidget> first = list.first();
         if (!first) {
@@ -293,7 +283,7 @@ void closeReportWindowsInTurn(ReportEditorShell& shell) {
         }
         // A window that closes takes itself off the list; one whose close question was cancelled stays
         // first and is asked again. A window that closed without removing itself is dropped here.
-        if (closeWindow(first) && first) {
+        if (_STANDARDSHELLWINDOW::closeChildWindow(first) && first) {
             const QList<QPointer<QWidget>> now = shell.reportWindows();
             if (!now.isEmpty() && now.first() == first) shell.removeReportWindow(first);
         }
