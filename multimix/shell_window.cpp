@@ -22,6 +22,7 @@
 #include "multimix/set_formulas.h"
 #include "platform/message_service.h"
 #include "shell/account_commands.h"
+#include "shell/report_editor_mode.h"
 #include "shell/settings_key.h"
 #include "shell/shell_window.h"
 #include "update/ftp_window.h"
@@ -51,6 +52,7 @@ SSHELLWINDOW::SSHELLWINDOW(QWidget* owner) : _STANDARDSHELLWINDOW(owner) {
     // The About item names the About box's class; the shell opens it.
     setCommandHandler(QStringLiteral("PCKHAKKINDA"), [this] { aboutBox(this); });
     POSTINIT();
+    installReportEditor(*this);
 }
 
 SSHELLWINDOW::~SSHELLWINDOW() = default;
@@ -315,6 +317,8 @@ void SSHELLWINDOW::MB_EKOANAL_WIN() { openChildWindow(QStringLiteral("MEKO_ANAL_
 // ---- closing ----------------------------------------------------------------------------------------
 
 bool SSHELLWINDOW::QUERYCLOSE() {
+    // Open report windows go first, each with its own question.
+    CLOSINGCHILD();
     if (!children_.isEmpty()) {
         CLOSECHILDREN();
         if (multiMixState().LAKTFORMULDEG) RESETCHANGES();

@@ -18,6 +18,7 @@
 #include "editing/editing_host.h"
 #include "multimix/main_menu.h"
 #include "multimix/set_opening.h"
+#include "shell/report_editor_shell.h"
 
 class QLabel;
 class QPrinter;
@@ -26,7 +27,7 @@ class ShellHelpDisplay;
 
 namespace multimix {
 
-class SSHELLWINDOW : public _STANDARDSHELLWINDOW, public EditingHost, public SetShell {
+class SSHELLWINDOW : public _STANDARDSHELLWINDOW, public EditingHost, public SetShell, public ReportEditorShell {
     Q_OBJECT
 public:
     explicit SSHELLWINDOW(QWidget* owner = nullptr);
@@ -119,6 +120,28 @@ public slots:
     // A new window with the last marginal economic analysis (each analysis has its own).
     void MB_EKOANAL_WIN();
 
+public:
+    // The report editor (shell/report_editor_mode.h; multimix/shell_report_editor.cpp): the report menu
+    // becomes the shell's own menu while the editor is open and the other child windows stay; the return
+    // puts up a new main menu with the states of the open set, the chosen formula and the start-up
+    // switches. REPORTPAD, RE_FILENEW, RE_FILEOPEN, FILEPRINTERSETUP and RE_CONTEXTHELP are the mode's.
+    _STANDARDSHELLWINDOW& editorShellWindow() override { return *this; }
+    QList<QPointer<QWidget>> reportWindows() const override { return reportWindows_; }
+    void addReportWindow(QWidget* window) override;
+    void removeReportWindow(QWidget* window) override;
+    bool closesChildrenOnEnteringEditor() const override { return false; }
+    MENU* newReportWindowMenu() override { return nullptr; }
+    void showReportMenu() override;
+    void showMainMenu() override;
+    void keepPrinter(std::unique_ptr<QPrinter> printer) override;
+    ReportEditorVariant reportEditorVariant() const override;
+    // Ends the report windows, each with its close question, and returns to the main menu.
+    void CLOSINGCHILD();
+
+public slots:
+    void WINDOWCASCADE();
+    void WINDOWTILE();
+
 signals:
     // The shell has closed (its close was accepted).
     void closed();
@@ -137,6 +160,10 @@ private:
     QLabel* clock_ = nullptr;
     QTimer* clockTimer_ = nullptr;
     bool closingChildren_ = false;
+    QList<QPointer<QWidget>> reportWindows_;
+    // Puts a menu in place of the shell's own; the old one goes once the command that replaced it is
+    // over.
+    void installMenu(MENU* menu);
 };
 
 // Empties the working problem of the active formula and clears the active formula.

@@ -10,6 +10,7 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include "core/gui/menu_windows.h"
 #include "core/program_state.h"
 #include "core/text/file_functions.h"
 #include "core/text/messages.h"
@@ -19,7 +20,6 @@
 #include "reports/editor/pad_menus.h"
 #include "reports/editor/padwin.h"
 #include "reports/editor/report_text.h"
-#include "shell/shell_window.h"
 
 namespace {
 
@@ -43,9 +43,11 @@ void information(QWidget* owner, const QString& text) {
 
 }  // namespace
 
-ReportEditorMode::ReportEditorMode(SSHELLWINDOW& shell) : QObject(&shell), shell_(shell) {
+ReportEditorMode::ReportEditorMode(ReportEditorShell& shell) : QObject(&shell.editorShellWindow()), shell_(shell) {
     setObjectName(QStringLiteral("ReportEditorMode"));
 }
+
+QWidget* ReportEditorMode::owner() const { return &shell_.editorShellWindow(); }
 
 QList<PADWIN*> ReportEditorMode::AEDITWINDOWS() const {
     QList<PADWIN*> windows;
@@ -54,28 +56,20 @@ QList<PADWIN*> ReportEditorMode::AEDITWINDOWS() const {
     return windows;
 }
 
-void ReportEditorMode::setShellToolbarVisible(bool visible) {
-    MENU* own = shell_.menu();
-    QToolBar* toolbar = own ? own->toolbar() : nullptr;
-    // While an editor window shows its own toolbar, the shell's is out of the window already and comes
-    // back by itself when the shell's menu is shown again.
-    if (toolbar && shell_.currentMenu() == own) toolbar->setVisible(visible);
-}
-
 void ReportEditorMode::REPORTPAD() {
-    setShellToolbarVisible(false);
-    closeAllChildWindows();
+    shell_.showReportMenu();
+    if (shell_.closesChildrenOnEnteringEditor()) closeAllChildWindows();
     const QString last = programState().CLASTREPORT;
     // A last report that is no text (the PDF summary) counts as none.
     if (!last.isEmpty() && QFileInfo(last).isFile() && isReportFile(last))
         RE_NEWEDITWINDOW(last);
     else
         RE_FILENEW();
-    // Nothing could be opened: the shell stays in its normal mode.
+    // Nothing could be opened: the shell goes back to its main menu.
     if (shell_.reportWindows().isEmpty()) RETURNTOMAIN();
 }
 
-void ReportEditorMode::tooManyWindows() { information(&shell_, QStringLiteral("Dinamik hafızayı zorluyorsunuz...")); }
+void ReportEditorMode::tooManyWindows() { information(owner(), QStringLiteral("Dinamik hafızayı zorluyorsunuz...")); }
 
 bool ReportEditorMode::RE_FILENEW() {
     ++nadsiz_;
@@ -90,7 +84,7 @@ bool ReportEditorMode::RE_FILENEW() {
 bool ReportEditorMode::RE_FILEOPEN() {
     platform::FileDialogRequest request;
     request.mode = platform::FileDialogRequest::Mode::OpenFile;
-    request.owner = &shell_;
+    request.owner = owner();
     request.caption = QStringLiteral("Aç...");
     request.directory = programState().CDATADIR;
     request.filter = QStringLiteral("Metin Dosyası(*.TXT);;Zengin Metin Dosyası(*.RTF);;Tüm Dosyalar(*.*)");
@@ -102,7 +96,7 @@ bool ReportEditorMode::RE_FILEOPEN() {
     const QString name = GETFILENAME(chosen);
     for (PADWIN* w : AEDITWINDOWS()) {
         if (w->windowTitle() == name) {
-            information(&shell_, QStringLiteral("Bu dosya şu anda açık..."));
+            information(owner(), QStringLiteral("Bu dosya şu anda açık..."));
             return false;
         }
     }
@@ -111,7 +105,7 @@ bool ReportEditorMode::RE_FILEOPEN() {
 
 bool ReportEditorMode::RE_DOOPENFILE(const QString& file, bool readOnly) {
     if (!isReportFile(file)) {
-        ERRMESS(&shell_, {}, GETFILENAME(file) + QStringLiteral(" bir Ruduva_Rir 2.8 rapor dosyası değil..."));
+        ERRMESS(owner(), {}, GETFILENAME(file) + QStringLiteral(" bir Ruduva_Rir 2.8 rapor dosyası değil..."));
         return false;
     }
     if (shell_.reportWindows().size() >= kMaxWindows) {
@@ -122,17 +116,19 @@ bool ReportEditorMode::RE_DOOPENFILE(const QString& file, bool readOnly) {
 }
 
 bool ReportEditorMode::RE_NEWEDITWINDOW(const QString& file, bool readOnly) {
-    auto* window = new PADWIN(&shell_, true, true, file, readOnly);
+    _STANDARDSHELLWINDOW& frame = shell_.editorShellWindow();
+    auto* window = new PADWIN(&frame, true, true, file, readOnly);
     window->setHost(this);
     const QString name = GETFILENAME(file);
     window->CFNAME(name);
     window->setWindowTitle(name);
-    window->setMenu(new STANDARDPADMENU());
+    if (MENU* own = shell_.newReportWindowMenu()) window->setMenu(own);
+    const ReportEditorVariant variant = editorVariant();
 
     // The text goes in before the window is listed or shown: a file that cannot be read opens nothing.
-    auto refuse = [this, window, &name] {
+    auto refuse = [this, window, &name, &variant] {
         delete window;
-        ERRMESS(&shell_, QStringLiteral("Dosya Açma Hatası..."), name + QStringLiteral(" dosyası okunamıyor..."));
+        ERRMESS(owner(), variant.readErrorCaption, name + variant.readError);
         return false;
     };
     if (file.left(5) != kUnnamed) {
@@ -153,11 +149,15 @@ bool ReportEditorMode::RE_NEWEDITWINDOW(const QString& file, bool readOnly) {
         }
     }
     RE_ADDCHILD(window);
-    QMdiSubWindow* frame = shell_.addChildWindow(window);
-    frame->setGeometry(QRect(QPoint(0, 0), shell_.mdiArea()->viewport()->size()));
+    QMdiSubWindow* sub = frame.addChildWindow(window);
+    sub->setGeometry(QRect(QPoint(0, 0), frame.mdiArea()->viewport()->size()));
     // After the text: the change notification of the loading leaves the window unchanged.
     window->LCHANGE(false);
-    window->menu()->DISABLEITEM(padmenu::kSave);
+    if (MENU* items = window->saveItemsMenu()) {
+        items->DISABLEITEM(padmenu::kSave);
+        // With the save items following the text, "&Farklı Kaydet" waits for a text to keep.
+        if (variant.saveItemsFollowText && programState().CLASTREPORTTEXT.isEmpty()) items->DISABLEITEM(padmenu::kSaveAs);
+    }
     return true;
 }
 
@@ -172,36 +172,40 @@ void ReportEditorMode::RETURNTOMAIN() {
     shell_.removeReportWindow(nullptr);  // drops dead entries
     // A window whose close question was cancelled is still open and keeps the mode.
     if (!shell_.reportWindows().isEmpty()) return;
-    setShellToolbarVisible(true);
+    shell_.showMainMenu();
     nadsiz_ = 0;
 }
 
 void ReportEditorMode::closeAllChildWindows() {
-    shell_.mdiArea()->closeAllSubWindows();
+    shell_.editorShellWindow().mdiArea()->closeAllSubWindows();
     shell_.removeReportWindow(nullptr);
 }
 
 void ReportEditorMode::CLOSINGCHILD() {
-    shell_.CLOSINGCHILD2();
+    if (shell_.reportWindows().isEmpty()) return;
+    closeReportWindowsInTurn(shell_);
     RETURNTOMAIN();
 }
 
 void ReportEditorMode::DROP(const QStringList& files) {
+    // Files dropped while the editor is closed open it: its menu comes up first.
+    const bool entering = shell_.reportWindows().isEmpty();
+    if (entering) shell_.showReportMenu();
     for (const QString& file : files)
         if (QFileInfo::exists(file)) RE_DOOPENFILE(file, false);
+    if (entering && shell_.reportWindows().isEmpty()) RETURNTOMAIN();
 }
 
 void ReportEditorMode::FILEPRINTERSETUP() {
-    QPrinter printer;
-    platform::PrintService::current().printerSetup(&shell_, printer);
+    auto printer = std::make_unique<QPrinter>();
+    platform::PrintService::current().printerSetup(owner(), *printer);
+    shell_.keepPrinter(std::move(printer));
 }
 
-void ReportEditorMode::RE_CONTEXTHELP() {
-    if (ShellHelpDisplay* help = shell_.helpDisplay()) help->showKeyword(QStringLiteral("Rapor Editörü"));
-}
+void ReportEditorMode::RE_CONTEXTHELP() { shell_.showHelpTopic(QStringLiteral("Rapor Editörü")); }
 
 bool ReportEditorMode::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &shell_) {
+    if (watched == owner()) {
         switch (event->type()) {
         case QEvent::DragEnter:
         case QEvent::DragMove: {
@@ -229,18 +233,59 @@ bool ReportEditorMode::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-ReportEditorMode* reportEditorOf(SSHELLWINDOW& shell) {
-    return shell.findChild<ReportEditorMode*>(QString(), Qt::FindDirectChildrenOnly);
+ReportEditorMode* reportEditorOf(ReportEditorShell& shell) {
+    return shell.editorShellWindow().findChild<ReportEditorMode*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-void installReportEditor(SSHELLWINDOW& shell) {
+void installReportEditor(ReportEditorShell& shell) {
     if (reportEditorOf(shell)) return;
     auto* mode = new ReportEditorMode(shell);
-    shell.setCommandHandler(QStringLiteral("REPORTPAD"), [mode] { mode->REPORTPAD(); });
-    shell.setCommandHandler(QStringLiteral("RE_FILENEW"), [mode] { mode->RE_FILENEW(); });
-    shell.setCommandHandler(QStringLiteral("RE_FILEOPEN"), [mode] { mode->RE_FILEOPEN(); });
-    shell.setCommandHandler(QStringLiteral("FILEPRINTERSETUP"), [mode] { mode->FILEPRINTERSETUP(); });
-    shell.setCommandHandler(QStringLiteral("RE_CONTEXTHELP"), [mode] { mode->RE_CONTEXTHELP(); });
-    shell.setAcceptDrops(true);
-    shell.installEventFilter(mode);
+    _STANDARDSHELLWINDOW& frame = shell.editorShellWindow();
+    frame.setCommandHandler(QStringLiteral("REPORTPAD"), [mode] { mode->REPORTPAD(); });
+    frame.setCommandHandler(QStringLiteral("RE_FILENEW"), [mode] { mode->RE_FILENEW(); });
+    frame.setCommandHandler(QStringLiteral("RE_FILEOPEN"), [mode] { mode->RE_FILEOPEN(); });
+    frame.setCommandHandler(QStringLiteral("FILEPRINTERSETUP"), [mode] { mode->FILEPRINTERSETUP(); });
+    frame.setCommandHandler(QStringLiteral("RE_CONTEXTHELP"), [mode] { mode->RE_CONTEXTHELP(); });
+    frame.setAcceptDrops(true);
+    frame.installEventFilter(mode);
+}
+
+// ---- the single-mix shell's ways ----------------------------------------------------------------------
+
+namespace {
+
+// The shell's own toolbar: while an editor window shows its own, the shell's is out of the window
+// already and comes back by itself when the shell's menu is shown again.
+void showOwnToolbar(_STANDARDSHELLWINDOW& frame, bool visible) {
+    MENU* own = frame.menu();
+    QToolBar* toolbar = own ? own->toolbar() : nullptr;
+    if (toolbar && frame.currentMenu() == own) toolbar->setVisible(visible);
+}
+
+}  // namespace
+
+MENU* ReportEditorShell::newReportWindowMenu() { return new STANDARDPADMENU(); }
+
+void ReportEditorShell::showReportMenu() { showOwnToolbar(editorShellWindow(), false); }
+
+void ReportEditorShell::showMainMenu() { showOwnToolbar(editorShellWindow(), true); }
+
+void ReportEditorShell::keepPrinter(std::unique_ptr<QPrinter>) {}
+
+void closeReportWindowsInTurn(ReportEditorShell& shell) {
+    for (const QPointer<QWidget>& p : shell.reportWindows())
+        if (p) _STANDARDSHELLWINDOW::hideChildWindow(p);
+    for (QList<QPointer<QWidget>> list = shell.reportWindows(); !list.isEmpty(); list = shell.reportWindows()) {
+        const QPointer<QWidget> first = list.first();
+        if (!first) {
+            shell.removeReportWindow(nullptr);
+            continue;
+        }
+        // A window that closes takes itself off the list; one whose close question was cancelled stays
+        // first and is asked again. A window that closed without removing itself is dropped here.
+        if (_STANDARDSHELLWINDOW::closeChildWindow(first) && first) {
+            const QList<QPointer<QWidget>> now = shell.reportWindows();
+            if (!now.isEmpty() && now.first() == first) shell.removeReportWindow(first);
+        }
+    }
 }

@@ -1,17 +1,21 @@
 #pragma once
-// The shell's report-editor mode. REPORTPAD enters it: the shell's toolbar goes, its child windows
-// close, and the last report (CLASTREPORT) opens in a report editor window (reports/editor/padwin.h),
-// or an unnamed document ("Adsız1", "Adsız2" ...) when there is none. Up to ten editor windows can be
-// open at once, each with the editor's menu and toolbar; they are the shell's report-window list
-// (AEDITWINDOWS). The last window that closes, or the editor's "&Çıkış...", returns the shell to its
-// normal mode (RETURNTOMAIN).
+// The shell's report-editor mode, for the shell of either program (shell/report_editor_shell.h).
+// REPORTPAD enters it: the shell puts up the report menu (the single-mix shell hides its toolbar and
+// closes its child windows; the multi-mix shell installs the report menu as its own and keeps its other
+// windows), and the last report (CLASTREPORT) opens in a report editor window
+// (reports/editor/padwin.h), or an unnamed document ("Adsız1", "Adsız2" ...) when there is none. Up to
+// ten editor windows can be open at once; they are the shell's report-window list (AEDITWINDOWS). The
+// last window that closes, or the editor's "&Çıkış...", returns the shell to its main menu
+// (RETURNTOMAIN).
 //
 // The editor windows' commands that they do not carry themselves reach the shell by name: RE_FILENEW,
 // RE_FILEOPEN, FILEPRINTERSETUP, RE_CONTEXTHELP (and the shell's help, about and window commands).
-// Files dropped on the shell open as reports (DROP). The shell's clean-up (CLOSEWINDOWSEXIST) closes the
-// editor windows one by one through CLOSINGCHILD2, each with its close question.
+// Files dropped on the shell open as reports (DROP). The single-mix shell's clean-up (CLOSEWINDOWSEXIST)
+// closes the editor windows one by one through CLOSINGCHILD2, each with its close question; CLOSINGCHILD
+// does the same and returns to the main menu (the multi-mix shell runs it when the program closes).
 //
-// installReportEditor (one of the shell's extensions) creates the mode and installs its commands.
+// installReportEditor (one of the single-mix shell's extensions; the multi-mix shell calls it when it is
+// made) creates the mode and installs its commands.
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -19,14 +23,14 @@
 #include <QStringList>
 
 #include "reports/editor/report_editor_host.h"
+#include "shell/report_editor_shell.h"
 
 class PADWIN;
-class SSHELLWINDOW;
 
 class ReportEditorMode : public QObject, public ReportEditorHost {
     Q_OBJECT
 public:
-    explicit ReportEditorMode(SSHELLWINDOW& shell);
+    explicit ReportEditorMode(ReportEditorShell& shell);
 
     // The most editor windows open at once.
     static constexpr int kMaxWindows = 10;
@@ -46,6 +50,7 @@ public:
     void RE_REMOVECHILD(PADWIN* window) override;
     void RETURNTOMAIN() override;
     void closeAllChildWindows() override;
+    ReportEditorVariant editorVariant() const override { return shell_.reportEditorVariant(); }
     // Closes the editor windows with their questions, then returns the shell to its normal mode.
     void CLOSINGCHILD();
     // Files dropped on the shell, in order.
@@ -63,15 +68,15 @@ protected:
 
 private:
     void tooManyWindows();
-    void setShellToolbarVisible(bool visible);
+    QWidget* owner() const;
 
-    SSHELLWINDOW& shell_;
+    ReportEditorShell& shell_;
     int nadsiz_ = 0;
 };
 
 // The mode of the shell, nullptr when it has none.
-ReportEditorMode* reportEditorOf(SSHELLWINDOW& shell);
+ReportEditorMode* reportEditorOf(ReportEditorShell& shell);
 
 // Creates the shell's report-editor mode and installs its commands (REPORTPAD, RE_FILENEW, RE_FILEOPEN,
 // FILEPRINTERSETUP, RE_CONTEXTHELP); the shell then accepts dropped files.
-void installReportEditor(SSHELLWINDOW& shell);
+void installReportEditor(ReportEditorShell& shell);

@@ -282,21 +282,7 @@ void SSHELLWINDOW::removeReportWindow(QWidget* window) {
     reportWindows_.removeIf([window](const QPointer<QWidget>& p) { return p.data() == window || p.isNull(); });
 }
 
-void SSHELLWINDOW::CLOSINGCHILD2() {
-    for (const QPointer<QWidget>& p : reportWindows_)
-        if (p) hideChildWindow(p);
-    while (!reportWindows_.isEmpty()) {
-        const QPointer<QWidget> first = reportWindows_.first();
-        if (!first) {
-            reportWindows_.removeFirst();
-            continue;
-        }
-        // A window that closes takes itself off the list; one whose close question was cancelled stays
-        // first and is asked again. A window that closed without removing itself is dropped here.
-        if (closeChildWindow(first) && !reportWindows_.isEmpty() && reportWindows_.first() == first)
-            reportWindows_.removeFirst();
-    }
-}
+void SSHELLWINDOW::CLOSINGCHILD2() { closeReportWindowsInTurn(*this); }
 
 void SSHELLWINDOW::WHOCHANGES() {
     const QList<QPointer<QWidget>> snapshot = children_;

@@ -17,6 +17,7 @@
 
 #include "core/gui/menu_windows.h"
 #include "editing/editing_host.h"
+#include "shell/report_editor_shell.h"
 #include "shell/shell_hooks.h"
 #include "shell/startup_interfaces.h"
 
@@ -47,7 +48,7 @@ private:
     QTextBrowser* browser_ = nullptr;
 };
 
-class SSHELLWINDOW : public _STANDARDSHELLWINDOW, public EditingHost {
+class SSHELLWINDOW : public _STANDARDSHELLWINDOW, public EditingHost, public ReportEditorShell {
     Q_OBJECT
 public:
     // Mode 1 formulation, 2 maintenance. The hooks bring the parts of the program built beside the
@@ -89,10 +90,12 @@ public:
     void aboutBox(QWidget* owner) override;
     bool closingChildren() const override { return closingChildren_; }
 
-    // The report editor's windows (they register and remove themselves).
-    void addReportWindow(QWidget* window);
-    void removeReportWindow(QWidget* window);
-    QList<QPointer<QWidget>> reportWindows() const { return reportWindows_; }
+    // The report editor's windows (they register and remove themselves); the shell as the report-editor
+    // mode's shell (shell/report_editor_shell.h) with the single-mix ways.
+    _STANDARDSHELLWINDOW& editorShellWindow() override { return *this; }
+    void addReportWindow(QWidget* window) override;
+    void removeReportWindow(QWidget* window) override;
+    QList<QPointer<QWidget>> reportWindows() const override { return reportWindows_; }
     void CLOSINGCHILD2();
 
     // True lets the shell close. Asks the exit question and, with unsaved changes, the save question. In

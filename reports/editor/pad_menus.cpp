@@ -189,6 +189,9 @@ MenuResource ED_CONT_MENU::resource() {
     };
 }
 
-ED_CONT_MENU::ED_CONT_MENU(QObject* parent) : MENU(QStringLiteral("ED_Cont_Menu"), resource(), parent) {
+ED_CONT_MENU::ED_CONT_MENU(QObject* parent) : ED_CONT_MENU(resource(), parent) {}
+
+ED_CONT_MENU::ED_CONT_MENU(const MenuResource& resource, QObject* parent)
+    : MENU(QStringLiteral("ED_Cont_Menu"), resource, parent) {
     setAccelerator(ED_CONT_MENU_ACCELERATOR());
 }

@@ -81,4 +81,8 @@ class ED_CONT_MENU : public MENU {
 public:
     explicit ED_CONT_MENU(QObject* parent = nullptr);
     static MenuResource resource();
+
+protected:
+    // A variant of the menu with the structure given (the same commands and keys).
+    ED_CONT_MENU(const MenuResource& resource, QObject* parent);
 };

@@ -103,6 +103,13 @@ QZRICHEDIT::QZRICHEDIT(PADWIN* owner) : QTextEdit(owner), owner_(owner), context
 
 QZRICHEDIT::~QZRICHEDIT() { delete contextMenu_; }
 
+void QZRICHEDIT::replaceContextMenu(ED_CONT_MENU* menu) {
+    if (!menu || menu == contextMenu_) return;
+    delete contextMenu_;
+    contextMenu_ = menu;
+    contextMenu_->setOwnerWindow(owner_);
+}
+
 void QZRICHEDIT::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         const QPointer<QZRICHEDIT> self(this);
@@ -219,10 +226,10 @@ void MARGINDIALOG::PBCANCEL() { done(0); }
 // ---- window ---------------------------------------------------------------------------------------
 
 PADWIN::PADWIN(QWidget* owner, bool, bool, const QString&, bool) : _CHILDAPPWINDOW(owner) {
-    host_ = dynamic_cast<ReportEditorHost*>(owner);
     setWindowIcon(IDI_COCPADICON().icon());
     edit_ = new QZRICHEDIT(this);
     edit_->show();
+    setHost(dynamic_cast<ReportEditorHost*>(owner));
     setWindowTitle(QStringLiteral("DataWindow Caption"));
     setObjectName(QStringLiteral("PADWIN"));
     setFocusProxy(edit_);
@@ -240,6 +247,19 @@ PADWIN::PADWIN(QWidget* owner, bool, bool, const QString&, bool) : _CHILDAPPWIND
 }
 
 PADWIN::~PADWIN() = default;
+
+void PADWIN::setHost(ReportEditorHost* host) {
+    host_ = host;
+    if (!host_) return;
+    const ReportEditorVariant variant = host_->editorVariant();
+    if (variant.contextMenu) edit_->replaceContextMenu(variant.contextMenu());
+}
+
+MENU* PADWIN::saveItemsMenu() const {
+    if (MENU* own = menu()) return own;
+    _STANDARDSHELLWINDOW* holder = shell();
+    return holder ? holder->menu() : nullptr;
+}
 
 QString PADWIN::TEXTVALUE() const {
     QString text;
@@ -304,7 +324,15 @@ bool PADWIN::dispatchMenuCommand(const QString& name, int id, MENU* from) {
 
 void PADWIN::EDITCHANGE() {
     changed_ = true;
-    if (MENU* m = menu()) m->ENABLEITEM(padmenu::kSave);
+    MENU* m = saveItemsMenu();
+    if (!m) return;
+    if (variant().saveItemsFollowText) {
+        const bool hasText = !edit_->document()->isEmpty();
+        m->setItemEnabled(padmenu::kSave, hasText);
+        m->setItemEnabled(padmenu::kSaveAs, hasText);
+        return;
+    }
+    m->ENABLEITEM(padmenu::kSave);
 }
 
 void PADWIN::CLOSE() {
@@ -324,8 +352,7 @@ void PADWIN::CLOSEALL() {
 bool PADWIN::QUERYCLOSE() {
     if (!changed_) return true;
     const int answer = platform::MessageService::current().show(
-        {this, QStringLiteral("Uyarı..."),
-         windowTitle() + QStringLiteral(" dosyasındaki metin değiti...\n\nDeğişiklikleri kaydetmek istiyor musunuz?"),
+        {this, QStringLiteral("Uyarı..."), windowTitle() + variant().closeQuestion,
          platform::mb::YesNoCancel | platform::mb::IconQuestion});
     if (answer == platform::mb::IdYes) return RTFSAVE();  // a save that did not happen keeps the window
     return answer == platform::mb::IdNo;
@@ -341,10 +368,11 @@ void PADWIN::closeEvent(QCloseEvent* event) {
     if (host_) host_->RE_REMOVECHILD(this);
 }
 
+ReportEditorVariant PADWIN::variant() const { return host_ ? host_->editorVariant() : ReportEditorVariant(); }
+
 bool PADWIN::askOverwrite(const QString& path) {
     return platform::MessageService::current().show(
-               {this, QStringLiteral("Uyarı..."),
-                GETFILENAME(path) + QStringLiteral(" dosyası mevcut.\n\nÜzerine yazılmasını istiyor musunuz?"),
+               {this, QStringLiteral("Uyarı..."), GETFILENAME(path) + variant().overwriteQuestion,
                 platform::mb::YesNo | platform::mb::IconQuestion}) == platform::mb::IdYes;
 }
 

@@ -24,12 +24,12 @@
 #include "core/gui/icons.h"
 #include "core/gui/menu_windows.h"
 #include "platform/atomic_write.h"
+#include "reports/editor/report_editor_host.h"
 
 class ED_CONT_MENU;
 class PADWIN;
 class QLineEdit;
 class QPushButton;
-class ReportEditorHost;
 
 // The window's icon.
 FEEDSUITE_ICON_CLASS_B(IDI_COCPADICON, "IDI_COCPADICON")
@@ -63,6 +63,8 @@ public:
     ~QZRICHEDIT() override;
 
     ED_CONT_MENU* contextMenuOf() const { return contextMenu_; }
+    // Puts another context menu (owned by the control from then on) in place of the current one.
+    void replaceContextMenu(ED_CONT_MENU* menu);
 
     // Character effects of the selection: bits 1 bold, 2 italic, 4 underline. Set bits are switched
     // off, otherwise they are switched on. No command of the program calls these.
@@ -121,8 +123,11 @@ public:
            bool readOnly = false);
     ~PADWIN() override;
 
-    void setHost(ReportEditorHost* host) { host_ = host; }
+    // The host's context menu of the text, when it has one of its own, replaces the standard one.
+    void setHost(ReportEditorHost* host);
     ReportEditorHost* host() const { return host_; }
+    // The menu that holds the window's save items: its own, else the menu of the shell it is in.
+    MENU* saveItemsMenu() const;
 
     // The document's file name without folder; for an unnamed document "Adsız" and a number.
     QString CFNAME() const { return cfname_; }
@@ -175,7 +180,8 @@ public:
     bool dispatchMenuCommand(const QString& name, int id, MENU* from) override;
 
 public slots:
-    // Change notification of the control: the text is changed and "&Kaydet" enabled.
+    // Change notification of the control: the text is changed and "&Kaydet" enabled (or, where the
+    // host says so, "&Kaydet" and "&Farklı Kaydet" enabled when the text holds anything, else greyed).
     void EDITCHANGE();
     // Ends the window through its close question.
     void CLOSE();
@@ -204,6 +210,7 @@ private:
     SaveOutcome saveAs();
     SaveOutcome writeDocument(const QString& path, bool richText);
     bool askOverwrite(const QString& path);
+    ReportEditorVariant variant() const;
     void showStatus(const QString& text);
 
     ReportEditorHost* host_ = nullptr;

@@ -1,0 +1,57 @@
+// The multi-mix shell as the report editor's shell (shell/report_editor_shell.h).
+#include <QMdiArea>
+#include <QPrinter>
+
+#include "multimix/multimix_state.h"
+#include "multimix/report_pad_menu.h"
+#include "multimix/shell_window.h"
+#include "shell/report_editor_mode.h"
+
+namespace multimix {
+
+void SSHELLWINDOW::installMenu(MENU* menu) {
+    // The replaced menu may be the one whose item or button runs the command now.
+    if (MENU* old = replaceMenu(menu)) old->deleteLater();
+}
+
+void SSHELLWINDOW::addReportWindow(QWidget* window) {
+    if (window && !reportWindows_.contains(window)) reportWindows_.append(window);
+}
+
+void SSHELLWINDOW::removeReportWindow(QWidget* window) {
+    reportWindows_.removeIf([window](const QPointer<QWidget>& p) { return p.isNull() || p.data() == window; });
+}
+
+void SSHELLWINDOW::showReportMenu() { installMenu(new STANDARDPADMENU()); }
+
+void SSHELLWINDOW::showMainMenu() {
+    installMenu(new EMPTYSHELLMENU());
+    const MultiMixState& s = multiMixState();
+    if (s.LSETNEW || s.OSETFILE) MB_MI_ENABLE();
+    // The chosen formula's items were enabled before the editor opened: they stay so.
+    if (s.LSFMENUS) SFPENMENUS(true);
+    POSTMENUEXTDUZEN();
+}
+
+void SSHELLWINDOW::keepPrinter(std::unique_ptr<QPrinter> printer) { printer_ = std::move(printer); }
+
+ReportEditorVariant SSHELLWINDOW::reportEditorVariant() const {
+    ReportEditorVariant v;
+    v.closeQuestion = QStringLiteral(" Dosyasındaki metin değişti!\n\nDeğişiklikleri kaydetmek istiyor musunuz?");
+    v.overwriteQuestion = QStringLiteral(" Dosyası mevcut.\n\nÜzerine yazılmasını istiyor musunuz?");
+    v.readErrorCaption = QStringLiteral("Dosya Açma Hatası");
+    v.readError = QStringLiteral(" dosyası açılamıyor...");
+    v.saveItemsFollowText = true;
+    v.contextMenu = [] { return new ED_CONT_MENU(); };
+    return v;
+}
+
+void SSHELLWINDOW::CLOSINGCHILD() {
+    if (ReportEditorMode* mode = reportEditorOf(*this)) mode->CLOSINGCHILD();
+}
+
+void SSHELLWINDOW::WINDOWCASCADE() { mdiArea()->cascadeSubWindows(); }
+
+void SSHELLWINDOW::WINDOWTILE() { mdiArea()->tileSubWindows(); }
+
+}  // namespace multimix
