@@ -19,6 +19,7 @@
 #include "multimix/all_formulas_window.h"
 #include "multimix/child_windows.h"
 #include "multimix/multimix_state.h"
+#include "multimix/report_driver.h"
 #include "multimix/set_formulas.h"
 #include "platform/message_service.h"
 #include "shell/account_commands.h"
@@ -309,6 +310,10 @@ void SSHELLWINDOW::CHANGEUANDP() { ::CHANGEUANDP(this); }
 void SSHELLWINDOW::PVNFTP() { update::runUpdateWindow(this, update::multiMixVariant()); }
 
 // ---- closing ----------------------------------------------------------------------------------------
+
+void SSHELLWINDOW::RAPORAL() { multimix::RAPORAL(this); }
+
+void SSHELLWINDOW::KRAPORAL() { multimix::KRAPORAL(this); }
 
 bool SSHELLWINDOW::QUERYCLOSE() {
     if (!children_.isEmpty()) {

@@ -116,6 +116,9 @@ public slots:
     void ADDNEWUSER();
     void CHANGEUANDP();
     void PVNFTP();
+    // "&Çözüm Raporu Al" and "&Kayıtlı Çözüm Raporu Al" (report_driver.h).
+    void RAPORAL();
+    void KRAPORAL();
 
 signals:
     // The shell has closed (its close was accepted).
