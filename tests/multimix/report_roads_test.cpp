@@ -17,35 +17,19 @@
 #include "multimix/set_formulas.h"
 #include "multimix/shell_window.h"
 #include "shell/report_parameters_dialog.h"
-#include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
 #include "tests/editing/modal_script.h"
+#include "tests/multimix/example_set_shell.h"
 
 namespace {
 
 using namespace multimix;
 
-class MultiMixReportRoads : public testsupport::TempUserRootTest {
+class MultiMixReportRoads : public multimixtest::ExampleSetShellTest {
 protected:
     void SetUp() override {
-        TempUserRootTest::SetUp();
-        resetMultiMixState();
-        resetProblemModel();
-        for (const char* name : {"ORNEK.PCK", "ORNEK1.PKD", "ORNEK2.PKD", "ORNEK3.PKD"})
-            ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + QLatin1String(name),
-                                    programState().CDATADIR + QLatin1Char('/') + QLatin1String(name)));
-        registerChildWindow(QStringLiteral("BYM_GIR_WIN"), [](SSHELLWINDOW&) -> QWidget* { return new QWidget; });
-        shell_ = std::make_unique<SSHELLWINDOW>();
-        shell_->resize(1200, 800);
-        shell_->show();
+        ExampleSetShellTest::SetUp();
         ASSERT_TRUE(shell_->DOOPENFILE(programState().CDATADIR + QStringLiteral("/ORNEK.PCK")));
-    }
-    void TearDown() override {
-        shell_.reset();
-        registerChildWindow(QStringLiteral("BYM_GIR_WIN"), {});
-        resetMultiMixState();
-        resetProblemModel();
-        TempUserRootTest::TearDown();
     }
 
     // The saved full report of the formula chosen in "Rapor Seçimi".
@@ -56,9 +40,6 @@ protected:
         shell_->KRAPORAL();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-
-    testsupport::RecordedMessages messages_;
-    std::unique_ptr<SSHELLWINDOW> shell_;
 };
 
 TEST_F(MultiMixReportRoads, EditedActiveFormulaGoesBackBeforeTheReport) {
