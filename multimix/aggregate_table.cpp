@@ -36,15 +36,19 @@ double PAAGBIRCARP() {
     return factor;
 }
 
-QString priceUnitText() {
-    const QString u = priceUnit();
-    const QString w = amountUnit();
+QString priceUnitText() { return priceUnitText(priceUnit(), amountUnit()); }
+
+QString priceUnitText(const QString& priceUnit, const QString& amountUnit) {
+    const QString u = priceUnit.trimmed();
+    const QString w = amountUnit.trimmed();
     if (u.isEmpty() || w.isEmpty()) return QStringLiteral("Krş/Kg");
     return u + QLatin1Char('/') + w;
 }
 
-QString currencyWord() {
-    const QString u = priceUnit();
+QString currencyWord() { return currencyWord(priceUnit()); }
+
+QString currencyWord(const QString& priceUnit) {
+    const QString u = priceUnit.trimmed();
     return u == QLatin1String("Cent") || u == QLatin1String("$") ? QStringLiteral("$") : QStringLiteral("TL");
 }
 

@@ -12,8 +12,10 @@ namespace multimix {
 double PAAGBIRCARP();
 // The price unit of the captions: "price unit/amount unit", "Krş/Kg" when either is empty.
 QString priceUnitText();
+QString priceUnitText(const QString& priceUnit, const QString& amountUnit);
 // The currency word of the cost columns: "$" for "Cent" and "$", "TL" for anything else.
 QString currencyWord();
+QString currencyWord(const QString& priceUnit);
 
 // Builds ATUMYM, ATUMYMSTOK and ATUMYMNAMES from the augmented feedstuff rows: the saved shares of each
 // formula taken to tons with its production amount, summed per raw-material code (3 decimals), the

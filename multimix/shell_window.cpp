@@ -19,6 +19,7 @@
 #include "multimix/all_formulas_window.h"
 #include "multimix/child_windows.h"
 #include "multimix/multimix_state.h"
+#include "multimix/report_driver.h"
 #include "multimix/set_formulas.h"
 #include "platform/message_service.h"
 #include "shell/account_commands.h"
@@ -315,6 +316,10 @@ void SSHELLWINDOW::PVNFTP() { update::runUpdateWindow(this, update::multiMixVari
 void SSHELLWINDOW::MB_EKOANAL_WIN() { openChildWindow(QStringLiteral("MEKO_ANAL_WIND")); }
 
 // ---- closing ----------------------------------------------------------------------------------------
+
+void SSHELLWINDOW::RAPORAL() { multimix::RAPORAL(this); }
+
+void SSHELLWINDOW::KRAPORAL() { multimix::KRAPORAL(this); }
 
 bool SSHELLWINDOW::QUERYCLOSE() {
     // Open report windows go first, each with its own question.

@@ -141,6 +141,9 @@ public:
 public slots:
     void WINDOWCASCADE();
     void WINDOWTILE();
+    // "&Çözüm Raporu Al" and "&Kayıtlı Çözüm Raporu Al" (report_driver.h).
+    void RAPORAL();
+    void KRAPORAL();
 
 signals:
     // The shell has closed (its close was accepted).

@@ -18,6 +18,15 @@
 #include "platform/dialog_units.h"
 
 const QString KYPARMGIR_WIN::CAPTION = QStringLiteral("Rapor Verileri");
+const QString KYPARMGIR_WIN::MULTIMIX_CAPTION = QStringLiteral("Rapor Verileri Girişi");
+
+KyParmGirVariant KyParmGirVariant::multiMix(const QString& priceUnit, const QString& weightUnit) {
+    const auto trimRight = [](QString text) {
+        while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
+        return text;
+    };
+    return {true, trimRight(priceUnit), trimRight(weightUnit)};
+}
 
 namespace {
 
@@ -56,15 +65,17 @@ QString KYPARMGIR_WIN::normalisedCapacity(const QString& text) {
     return value;
 }
 
-KYPARMGIR_WIN::KYPARMGIR_WIN(QWidget* owner, const KYPARMGIR_FIELDS& initial) : QDialog(owner), initial_(initial) {
+KYPARMGIR_WIN::KYPARMGIR_WIN(QWidget* owner, const KYPARMGIR_FIELDS& initial, const KyParmGirVariant& variant)
+    : QDialog(owner), initial_(initial), variant_(variant) {
     build();
     POSTINIT();
 }
 
 void KYPARMGIR_WIN::build() {
+    const bool lists = !variant_.givenUnits;
     setObjectName(QStringLiteral("KYPARMGIR_WIN"));
-    setWindowTitle(CAPTION);
-    setWindowIcon(PVNKA27().icon());
+    setWindowTitle(lists ? CAPTION : MULTIMIX_CAPTION);
+    setWindowIcon(lists ? PVNKA27().icon() : CPKAR().icon());
     setModal(true);
     QFont dialogFont(QStringLiteral("MS Shell Dlg"), 8);
     setFont(dialogFont);
@@ -73,12 +84,14 @@ void KYPARMGIR_WIN::build() {
     mixCapa_ = new QZSLE(this, this);
     mixCapa_->setObjectName(QStringLiteral("MIXCAPA"));
     mixCapa_->installEventFilter(this);
-    parBir_ = new QComboBox(this);
-    parBir_->setObjectName(QStringLiteral("CB_PARBIR"));
-    parBir_->setEditable(false);
-    agrBir_ = new QComboBox(this);
-    agrBir_->setObjectName(QStringLiteral("CB_AGRBIR"));
-    agrBir_->setEditable(false);
+    if (lists) {
+        parBir_ = new QComboBox(this);
+        parBir_->setObjectName(QStringLiteral("CB_PARBIR"));
+        parBir_->setEditable(false);
+        agrBir_ = new QComboBox(this);
+        agrBir_->setObjectName(QStringLiteral("CB_AGRBIR"));
+        agrBir_->setEditable(false);
+    }
     skAdi_ = new QLineEdit(this);
     skAdi_->setObjectName(QStringLiteral("SLE_SKADI"));
     kyAdi_ = new QLineEdit(this);
@@ -89,18 +102,21 @@ void KYPARMGIR_WIN::build() {
     auto* values = new QGridLayout;
     values->setHorizontalSpacing(du.x(4));
     values->setVerticalSpacing(du.y(3));
-    values->addWidget(fixedText(QStringLiteral("Mikser kapasitesi..:"), this), 0, 0);
-    values->addWidget(mixCapa_, 0, 1);
-    values->addWidget(fixedText(QStringLiteral("Para birimi..:"), this), 1, 0);
-    values->addWidget(parBir_, 1, 1);
-    values->addWidget(fixedText(QStringLiteral("Ağırlık birimi:"), this), 2, 0);
-    values->addWidget(agrBir_, 2, 1);
-    values->addWidget(fixedText(QStringLiteral("Şirket adı...:"), this), 3, 0);
-    values->addWidget(skAdi_, 3, 1, 1, 3);
-    values->addWidget(fixedText(QStringLiteral("Karma      yem adı.....:"), this), 4, 0);
-    values->addWidget(kyAdi_, 4, 1, 1, 3);
-    values->addWidget(fixedText(QStringLiteral("Hazırlayan.:"), this), 5, 0);
-    values->addWidget(hazir_, 5, 1, 1, 3);
+    int row = 0;
+    values->addWidget(fixedText(QStringLiteral("Mikser kapasitesi..:"), this), row, 0);
+    values->addWidget(mixCapa_, row++, 1);
+    if (lists) {
+        values->addWidget(fixedText(QStringLiteral("Para birimi..:"), this), row, 0);
+        values->addWidget(parBir_, row++, 1);
+        values->addWidget(fixedText(QStringLiteral("Ağırlık birimi:"), this), row, 0);
+        values->addWidget(agrBir_, row++, 1);
+    }
+    values->addWidget(fixedText(QStringLiteral("Şirket adı...:"), this), row, 0);
+    values->addWidget(skAdi_, row++, 1, 1, 3);
+    values->addWidget(fixedText(QStringLiteral("Karma      yem adı.....:"), this), row, 0);
+    values->addWidget(kyAdi_, row++, 1, 1, 3);
+    values->addWidget(fixedText(QStringLiteral("Hazırlayan.:"), this), row, 0);
+    values->addWidget(hazir_, row, 1, 1, 3);
     mixCapa_->setMinimumWidth(du.x(50));
 
     rtipi_ = new QGroupBox(QStringLiteral("Tipi:"), this);
@@ -153,9 +169,30 @@ void KYPARMGIR_WIN::build() {
     connect(skAdi_, &QLineEdit::textEdited, this, [this] { companyTouched_ = true; });
     connect(kyAdi_, &QLineEdit::textEdited, this, [this] { feedNameTouched_ = true; });
     connect(hazir_, &QLineEdit::textEdited, this, [this] { preparerTouched_ = true; });
-    connect(parBir_, &QComboBox::activated, this, [this] { priceUnitTouched_ = true; });
-    connect(agrBir_, &QComboBox::activated, this, [this] { weightUnitTouched_ = true; });
+    if (lists) {
+        connect(parBir_, &QComboBox::activated, this, [this] { priceUnitTouched_ = true; });
+        connect(agrBir_, &QComboBox::activated, this, [this] { weightUnitTouched_ = true; });
+    }
 
+    if (!lists) {
+        // The multi-mix form: the two groups under the edits, the buttons on their right, one above
+        // the other.
+        auto* buttons = new QVBoxLayout;
+        buttons->addWidget(ok_);
+        buttons->addWidget(cancel_);
+        auto* below = new QHBoxLayout;
+        below->addSpacing(du.x(44));
+        below->addWidget(rtipi_);
+        below->addWidget(fomati_);
+        below->addStretch();
+        below->addLayout(buttons);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(du.x(8), du.y(3), du.x(8), du.y(7));
+        layout->addLayout(values);
+        layout->addLayout(below);
+        resize(du.size(244, 136).expandedTo(sizeHint()));
+        return;
+    }
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok_);
@@ -176,10 +213,12 @@ void KYPARMGIR_WIN::build() {
 
 void KYPARMGIR_WIN::POSTINIT() {
     mixCapa_->setText(initial_.CMCAPAX);
-    parBir_->addItems(priceUnits());
-    selectItem(parBir_, initial_.CPBIRIX.trimmed());
-    agrBir_->addItems(weightUnits());
-    selectItem(agrBir_, initial_.CABIRIX.trimmed());
+    if (parBir_) {
+        parBir_->addItems(priceUnits());
+        selectItem(parBir_, initial_.CPBIRIX.trimmed());
+        agrBir_->addItems(weightUnits());
+        selectItem(agrBir_, initial_.CABIRIX.trimmed());
+    }
     skAdi_->setText(initial_.CSKADIX);
     kyAdi_->setText(initial_.CKYADIX);
     hazir_->setText(initial_.CHAZIRX);
@@ -191,9 +230,9 @@ void KYPARMGIR_WIN::POSTINIT() {
     mixCapa_->setFocus();
 }
 
-QString KYPARMGIR_WIN::GETPARBIR() const { return parBir_->currentText(); }
+QString KYPARMGIR_WIN::GETPARBIR() const { return parBir_ ? parBir_->currentText() : variant_.priceUnit; }
 
-QString KYPARMGIR_WIN::GETAGIRBIR() const { return agrBir_->currentText(); }
+QString KYPARMGIR_WIN::GETAGIRBIR() const { return agrBir_ ? agrBir_->currentText() : variant_.weightUnit; }
 
 void KYPARMGIR_WIN::BUTTONCLICK(QRadioButton* button) {
     if (button == detay_) {

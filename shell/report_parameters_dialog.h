@@ -17,6 +17,10 @@
 // confirmed differs from the stored one. "Tamam" then sets the parameters-changed flag LPARMCHANGED,
 // and while that flag is set (by this dialog or earlier) the values are copied into APARMS entries 2 to
 // 7. "İptal", Escape and the close box change nothing, LPARMCHANGED included.
+//
+// The multi-mix program shows the dialog as "Rapor Verileri Girişi" without the unit lists: the price
+// and weight units are the set's, given by the caller (KyParmGirVariant::multiMix) and exported as they
+// are; the type and format groups stand below the edits.
 #include <QDialog>
 
 #include "core/gui/control_subclasses.h"
@@ -28,14 +32,25 @@ class QLineEdit;
 class QRadioButton;
 class ICONPUSHBUTTON;
 
+// Which form of the dialog is shown.
+struct KyParmGirVariant {
+    bool givenUnits = false;  // no unit lists: the units below are exported
+    QString priceUnit;
+    QString weightUnit;
+
+    // The multi-mix form with the set's units (trailing blanks are dropped).
+    static KyParmGirVariant multiMix(const QString& priceUnit, const QString& weightUnit);
+};
+
 class KYPARMGIR_WIN : public QDialog, public PBIPTALOwner {
     Q_OBJECT
 public:
-    static const QString CAPTION;  // "Rapor Verileri"
+    static const QString CAPTION;           // "Rapor Verileri"
+    static const QString MULTIMIX_CAPTION;  // "Rapor Verileri Girişi"
 
     // The dialog over `owner`, its controls filled from `initial` (as KYPARMGIR_INITIALFIELDS gives
     // them from APARMS). Filling the controls is no edit.
-    KYPARMGIR_WIN(QWidget* owner, const KYPARMGIR_FIELDS& initial);
+    KYPARMGIR_WIN(QWidget* owner, const KYPARMGIR_FIELDS& initial, const KyParmGirVariant& variant = {});
 
     // Exported values, valid after "Tamam".
     QString CMCAPAX;
@@ -52,7 +67,7 @@ public:
     // 1 after "Tamam", 0 after "İptal" (also Escape and the close box).
     int RESULT() const { return result(); }
 
-    // The selected items of the unit lists.
+    // The selected items of the unit lists (the given units of the multi-mix form).
     QString GETPARBIR() const;
     QString GETAGIRBIR() const;
     // Whether the user changed a value (see change tracking above).
@@ -73,6 +88,7 @@ public:
     static QString normalisedCapacity(const QString& text);
 
     QZSLE* MIXCAPA() const { return mixCapa_; }
+    // nullptr in the multi-mix form.
     QComboBox* CB_PARBIR() const { return parBir_; }
     QComboBox* CB_AGRBIR() const { return agrBir_; }
     QLineEdit* SLE_SKADI() const { return skAdi_; }
@@ -98,6 +114,7 @@ private:
     void POSTINIT();
 
     KYPARMGIR_FIELDS initial_;
+    KyParmGirVariant variant_;
     bool capacityEdited_ = false;    // changed since the last normalisation
     bool capacityTouched_ = false;
     bool priceUnitTouched_ = false;

@@ -30,11 +30,11 @@ QString decodeReportText(const QByteArray& bytes) {
 void QZPDF::HEADER() {
     // The head is centred on a page taken as 210 wide.
     SETFONT("Arial", "B", 8);
-    double w = GETSTRINGWIDTH(kProgramLine) + 6;
+    double w = GETSTRINGWIDTH(style_.programLine) + 6;
     SETX((210 - w) / 2);
     SETDRAWCOLOR(255, 255, 255);
     SETFILLCOLOR(255, 255, 255);
-    CELL(w, 9, kProgramLine, 1, 1, "C", 1);
+    CELL(w, 9, style_.programLine, 1, 1, "C", 1);
 
     SETFONT("Arial", "B", 12);
     w = GETSTRINGWIDTH(TITLE) + 6;
@@ -65,9 +65,9 @@ void QZPDF::PRINTCHAPTER(int number, const QString& title, const QString& file) 
 }
 
 void QZPDF::CHAPTERTITLE(int /*number*/, const QString& title) {
-    SETFONT("Arial", "B", 10);
-    SETFILLCOLOR(200, 220, 255);
-    CELL(0, 6, "$ " + pdfText(title), 0, 1, "L", 1);
+    SETFONT(style_.titleFont, style_.titleFontStyle, style_.titleFontSize);
+    SETFILLCOLOR(style_.titleRed, style_.titleGreen, style_.titleBlue);
+    CELL(0, 6, pdfText(style_.titlePrefix + title), 0, 1, "L", 1);
     LN(1);
 }
 
@@ -77,14 +77,14 @@ void QZPDF::CHAPTERBODY(const QString& file) {
     const QByteArray bytes = in.readAll();
     if (in.error() != QFileDevice::NoError) ERROR(QStringLiteral("Error reading file: ") + file);
     in.close();
-    SETFONT("courierB", "", 8);
-    MULTICELL(0, 5, pdfText(decodeReportText(bytes)), 0, "J", 0);
+    SETFONT(style_.bodyFont, style_.bodyFontStyle, style_.bodyFontSize);
+    MULTICELL(0, style_.bodyLineHeight, pdfText(decodeReportText(bytes)), 0, "J", 0);
 }
 
-bool TOPDF_OZET(const QList<QStringList>& AOZET) {
+bool TOPDF_OZET(const QList<QStringList>& AOZET, const QzpdfStyle& style) {
     ProgramState& state = programState();
     const QString outDir = state.CUSERROOT + QStringLiteral("/PDF_Out");
-    const QString outPath = outDir + QLatin1Char('/') + QLatin1String(kSummaryPdfName);
+    const QString outPath = outDir + QLatin1Char('/') + style.outputName;
     const QString fontDir = state.CPROGDIR + QStringLiteral("/PDF_Data/");
     if (state.CUSERROOT.isEmpty() || (!QFileInfo(outDir).isDir() && !QDir().mkpath(outDir))) {
         platform::MessageService::current().show({nullptr, QStringLiteral("PDF Error"),
@@ -94,6 +94,7 @@ bool TOPDF_OZET(const QList<QStringList>& AOZET) {
     }
     try {
         QZPDF pdf(QStringLiteral("P"), QStringLiteral("mm"), fontDir, fontDir);
+        pdf.SETSTYLE(style);
         pdf.OPEN();
         pdf.SETTITLE(pdfText(AOZET.value(0).value(0)));
         pdf.SETDATELINE(AOZET.value(0).value(1));

@@ -15,38 +15,14 @@
 #include "multimix/set_formulas.h"
 #include "multimix/shell_window.h"
 #include "tests/common/qstring_print.h"
-#include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
+#include "tests/multimix/example_set_shell.h"
 
 namespace {
 
 using namespace multimix;
 
-class ShellChildrenTest : public testsupport::TempUserRootTest {
-protected:
-    void SetUp() override {
-        TempUserRootTest::SetUp();
-        resetMultiMixState();
-        resetProblemModel();
-        for (const char* name : {"ORNEK.PCK", "ORNEK1.PKD", "ORNEK2.PKD", "ORNEK3.PKD"})
-            ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + QLatin1String(name),
-                                    programState().CDATADIR + QLatin1Char('/') + QLatin1String(name)));
-        // A stand-in for the active formula's feedstuff window.
-        registerChildWindow(QStringLiteral("BYM_GIR_WIN"), [](SSHELLWINDOW&) -> QWidget* { return new QWidget; });
-        shell_ = std::make_unique<SSHELLWINDOW>();
-        shell_->resize(1200, 800);
-        shell_->show();
-    }
-    void TearDown() override {
-        shell_.reset();
-        registerChildWindow(QStringLiteral("BYM_GIR_WIN"), {});
-        resetMultiMixState();
-        resetProblemModel();
-        TempUserRootTest::TearDown();
-    }
-    testsupport::RecordedMessages messages_;
-    std::unique_ptr<SSHELLWINDOW> shell_;
-};
+using ShellChildrenTest = multimixtest::ExampleSetShellTest;
 
 TEST_F(ShellChildrenTest, FormulaGoesIntoTheWorkingProblemAndBackToItsPlace) {
     ASSERT_TRUE(shell_->DOOPENFILE(programState().CDATADIR + "/ORNEK.PCK"));

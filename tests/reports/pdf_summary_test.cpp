@@ -189,26 +189,7 @@ TEST(PdfSummary, ChapterBodyReadsCodePageTextToo) {
 
 namespace {
 
-// A desktop opener on the search path that records its arguments, one per line.
-struct RecordingOpener {
-    QTemporaryDir bin;
-    QByteArray oldPath = qgetenv("PATH");
-    QString record() const { return bin.filePath("opened.txt"); }
-    RecordingOpener() {
-        const QString script = bin.filePath("xdg-open");
-        testsupport::writeBytes(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"" +
-                                            record().toUtf8() + ".part\"; done\nmv \"" + record().toUtf8() +
-                                            ".part\" \"" + record().toUtf8() + "\"\n");
-        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("PATH", bin.path().toUtf8() + ":" + oldPath);
-    }
-    ~RecordingOpener() { qputenv("PATH", oldPath); }
-    // Waits for the detached opener to finish writing its record.
-    QByteArray waitForRecord() const {
-        for (int i = 0; i < 200 && !QFile::exists(record()); ++i) QThread::msleep(25);
-        return testsupport::readBytes(record());
-    }
-};
+using pdftest::RecordingOpener;
 
 TEST(PdfSummary, PdfOpenHandsTheFileToTheDesktopOpener) {
     SummaryFixture fx;

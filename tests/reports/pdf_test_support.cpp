@@ -4,13 +4,32 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
 #include <QtEndian>
 
 #include "tests/common/test_support.h"
 
 namespace pdftest {
+
+RecordingOpener::RecordingOpener() : oldPath_(qgetenv("PATH")) {
+    const QString script = bin_.filePath(QStringLiteral("xdg-open"));
+    testsupport::writeBytes(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"" + record().toUtf8() +
+                                        ".part\"; done\nmv \"" + record().toUtf8() + ".part\" \"" + record().toUtf8() + "\"\n");
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("PATH", bin_.path().toUtf8() + ":" + oldPath_);
+}
+
+RecordingOpener::~RecordingOpener() { qputenv("PATH", oldPath_); }
+
+QString RecordingOpener::record() const { return bin_.filePath(QStringLiteral("opened.txt")); }
+
+QByteArray RecordingOpener::waitForRecord() const {
+    for (int i = 0; i < 200 && !QFile::exists(record()); ++i) QThread::msleep(25);
+    return testsupport::readBytes(record());
+}
 
 QString fontFolder() { return QString::fromUtf8(FEEDSUITE_SOURCE_DIR) + QStringLiteral("/data/PDF_Data/"); }
 

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <functional>
 
 #include "reports/pdf/dizor.h"
@@ -39,6 +40,23 @@ struct ToolResult {
 ToolResult runTool(const QString& program, const QStringList& args);
 // pdftotext -layout of the file, as UTF-8 text.
 QString pdfToText(const QString& file);
+
+// A desktop opener "xdg-open" put first on the search path for the lifetime of the object; it records
+// its arguments, one per line.
+class RecordingOpener {
+public:
+    RecordingOpener();
+    ~RecordingOpener();
+    RecordingOpener(const RecordingOpener&) = delete;
+    RecordingOpener& operator=(const RecordingOpener&) = delete;
+    QString record() const;
+    // Waits (up to five seconds) for the detached opener to finish writing its record; the record.
+    QByteArray waitForRecord() const;
+
+private:
+    QTemporaryDir bin_;
+    QByteArray oldPath_;
+};
 
 // A PNG file from its parts; chunks are (type, data) pairs written with correct lengths and CRCs.
 QByteArray pngFile(int width, int height, int bitDepth, int colorType, int interlace,

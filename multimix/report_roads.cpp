@@ -1,0 +1,57 @@
+// The reports' roads into the program: the shell's child windows and report editor, and the loading of
+// one formula of the set into the working problem.
+#include "core/gui/menu_windows.h"
+#include "core/text/messages.h"
+#include "multimix/formula_object.h"
+#include "multimix/multimix_state.h"
+#include "multimix/report_driver.h"
+#include "multimix/set_formulas.h"
+#include "multimix/shell_window.h"
+
+namespace multimix {
+
+namespace {
+
+class ProgramReportRoads : public ReportRoads {
+public:
+    void closeChildWindows(QWidget* shell) override {
+        auto* s = qobject_cast<SSHELLWINDOW*>(shell);
+        if (!s) return;
+        s->CLOSECHILDREN();
+        // The report loads its formula into the working problem: an edited active formula goes back
+        // into its object first, or its edits would be lost (or stored under another formula later).
+        if (multiMixState().LAKTFORMULDEG) {
+            s->RESETCHANGES();
+            s->SFPENMENUS(false);
+        }
+    }
+
+    // The share of the last set solve comes with the split of the set solution into the formulas.
+    bool loadCurrentFormula(QWidget* owner, int /*position*/) override { return notLoaded(owner); }
+
+    bool loadSavedFormula(QWidget* owner, int position) override {
+        const QList<std::shared_ptr<SFORMULAREAD>>& objects = multiMixState().AFORMULOBJ;
+        if (position < 1 || position > objects.size() || !objects[position - 1]) return notLoaded(owner);
+        GETSFORMULAARRS(*objects[position - 1]);
+        return true;
+    }
+
+    void REPORTPAD(QWidget* shell) override {
+        if (auto* s = qobject_cast<_STANDARDSHELLWINDOW*>(shell)) s->runCommand(QStringLiteral("REPORTPAD"));
+    }
+
+private:
+    static bool notLoaded(QWidget* owner) {
+        ERRMESS(owner, QString(), QStringLiteral("Geçiş hatası, sonra tekrar deneyin!"));
+        return false;
+    }
+};
+
+}  // namespace
+
+ReportRoads& programReportRoads() {
+    static ProgramReportRoads roads;
+    return roads;
+}
+
+}  // namespace multimix

@@ -1,0 +1,47 @@
+#pragma once
+// A fixture over the example set of the default data: the set and its three formula files in a
+// temporary data folder, a shown multi-mix shell, and a stand-in window class "BYM_GIR_WIN" for the
+// active formula's feedstuff window.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QWidget>
+
+#include <memory>
+
+#include "core/problem/problem_model.h"
+#include "core/program_state.h"
+#include "multimix/child_windows.h"
+#include "multimix/multimix_state.h"
+#include "multimix/shell_window.h"
+#include "tests/common/temp_user_root.h"
+#include "tests/common/test_support.h"
+
+namespace multimixtest {
+
+class ExampleSetShellTest : public testsupport::TempUserRootTest {
+protected:
+    void SetUp() override {
+        TempUserRootTest::SetUp();
+        multimix::resetMultiMixState();
+        resetProblemModel();
+        for (const char* name : {"ORNEK.PCK", "ORNEK1.PKD", "ORNEK2.PKD", "ORNEK3.PKD"})
+            ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + QLatin1String(name),
+                                    programState().CDATADIR + QLatin1Char('/') + QLatin1String(name)));
+        multimix::registerChildWindow(QStringLiteral("BYM_GIR_WIN"), [](multimix::SSHELLWINDOW&) -> QWidget* { return new QWidget; });
+        shell_ = std::make_unique<multimix::SSHELLWINDOW>();
+        shell_->resize(1200, 800);
+        shell_->show();
+    }
+    void TearDown() override {
+        shell_.reset();
+        multimix::registerChildWindow(QStringLiteral("BYM_GIR_WIN"), {});
+        multimix::resetMultiMixState();
+        resetProblemModel();
+        TempUserRootTest::TearDown();
+    }
+    testsupport::RecordedMessages messages_;
+    std::unique_ptr<multimix::SSHELLWINDOW> shell_;
+};
+
+}  // namespace multimixtest

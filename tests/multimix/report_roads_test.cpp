@@ -1,0 +1,96 @@
+// The reports' roads into the multi-mix shell over the example set: the report commands close the
+// child windows, put an edited active formula back into its object before the reported formula takes
+// the working problem, and report the formula as its object holds it.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QPointer>
+#include <QTest>
+
+#include "core/problem/problem_model.h"
+#include "core/program_state.h"
+#include "multimix/child_windows.h"
+#include "multimix/formula_object.h"
+#include "multimix/multimix_state.h"
+#include "multimix/report_driver.h"
+#include "multimix/set_formulas.h"
+#include "multimix/shell_window.h"
+#include "shell/report_parameters_dialog.h"
+#include "tests/common/test_support.h"
+#include "tests/editing/modal_script.h"
+#include "tests/multimix/example_set_shell.h"
+
+namespace {
+
+using namespace multimix;
+
+class MultiMixReportRoads : public multimixtest::ExampleSetShellTest {
+protected:
+    void SetUp() override {
+        ExampleSetShellTest::SetUp();
+        ASSERT_TRUE(shell_->DOOPENFILE(programState().CDATADIR + QStringLiteral("/ORNEK.PCK")));
+    }
+
+    // The saved full report of the formula chosen in "Rapor Seçimi".
+    void savedFullReportOf(const QString& code) {
+        editingtests::chooseInChoiceDialogs({code});
+        editingtests::whenModal<KYPARMGIR_WIN>(
+            [](KYPARMGIR_WIN* d) { QTest::mouseClick(d->PBTAMAMButton(), Qt::LeftButton); });
+        shell_->KRAPORAL();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+TEST_F(MultiMixReportRoads, EditedActiveFormulaGoesBackBeforeTheReport) {
+    MultiMixState& s = multiMixState();
+    QPointer<QWidget> all = shell_->GETDWINDOW(QStringLiteral("OALL_ING_WIN"));
+    ASSERT_TRUE(all);
+    s.NAKTFORMUL = 3;
+    s.CAKTFORMUL = QStringLiteral("ORNEK3");
+    GETSFORMULAARRS(*s.AFORMULOBJ[2]);
+    QPointer<QWidget> feedstuffs = shell_->openChildWindow(QStringLiteral("BYM_GIR_WIN"));
+    problemModel().AYMGIR[1].YMPRICE = QStringLiteral("     12.500");
+    s.LAKTFORMULDEG = true;
+    const std::shared_ptr<SFORMULAREAD> first = s.AFORMULOBJ[0];
+
+    savedFullReportOf(QStringLiteral("ORNEK1"));
+
+    EXPECT_TRUE(all.isNull() && feedstuffs.isNull()) << "the child windows are closed";
+    EXPECT_EQ(s.AFORMULOBJ[2]->ACFYMGIR[1].YMPRICE, QStringLiteral("     12.500")) << "the edit is in its formula";
+    EXPECT_TRUE(s.AFORMULOBJ[2]->LFDEG);
+    EXPECT_EQ(s.NAKTFORMUL, 0);
+    EXPECT_TRUE(s.CAKTFORMUL.isEmpty());
+    // The report is formula 1's, from its unchanged object; the working problem holds it now.
+    EXPECT_EQ(s.AFORMULOBJ[0], first);
+    EXPECT_EQ(problemModel().AYMGIR, first->ACFYMGIR);
+    EXPECT_FALSE(s.LAKTFORMULDEG);
+    const QString report = QString::fromUtf8(testsupport::readBytes(programState().CDATADIR + QStringLiteral("/ORNEK1.TXT")));
+    EXPECT_TRUE(report.contains(QStringLiteral("Formül Veri Dosyası.: ORNEK1.PKD")));
+    EXPECT_EQ(programState().CLASTREPORT, programState().CDATADIR + QStringLiteral("/ORNEK1.TXT"));
+    EXPECT_TRUE(messages_.shown.isEmpty());
+}
+
+TEST_F(MultiMixReportRoads, UneditedActiveFormulaStaysActive) {
+    MultiMixState& s = multiMixState();
+    s.NAKTFORMUL = 2;
+    s.CAKTFORMUL = QStringLiteral("ORNEK2");
+    GETSFORMULAARRS(*s.AFORMULOBJ[1]);
+    const std::shared_ptr<SFORMULAREAD> second = s.AFORMULOBJ[1];
+
+    savedFullReportOf(QStringLiteral("ORNEK3"));
+
+    EXPECT_EQ(s.AFORMULOBJ[1], second) << "nothing to put back";
+    EXPECT_FALSE(second->LFDEG);
+    EXPECT_EQ(s.NAKTFORMUL, 2) << "its windows load it again when they open";
+    EXPECT_TRUE(QFile::exists(programState().CDATADIR + QStringLiteral("/ORNEK3.TXT")));
+}
+
+TEST_F(MultiMixReportRoads, CurrentReportIsGreyUntilASetSolve) {
+    shell_->RAPORAL();
+    ASSERT_EQ(messages_.shown.size(), 1);
+    EXPECT_EQ(messages_.shown[0].text, QStringLiteral("Henüz çoklu çözüm yapılmadı..."));
+    EXPECT_TRUE(shell_->GETDWINDOW(QStringLiteral("OALL_ING_WIN"))) << "the windows stay";
+}
+
+}  // namespace
