@@ -16,6 +16,8 @@
 #include "core/program_state.h"
 #include "core/text/messages.h"
 #include "multimix/about_box.h"
+#include "multimix/all_formulas_window.h"
+#include "multimix/set_life_cycle.h"
 #include "multimix/multimix_state.h"
 #include "platform/message_service.h"
 #include "shell/account_commands.h"
@@ -26,12 +28,6 @@
 namespace multimix {
 
 using namespace mainmenu;
-
-namespace {
-
-QString fileNameOf(const QString& path) { return QFileInfo(path).fileName(); }
-
-}  // namespace
 
 QString SSHELLWINDOW::baseCaption() {
     return QStringLiteral("Pelvan_Cok 1.1 - Çoklu Karma Yem Formülü Hazırlama Programı");
@@ -152,18 +148,21 @@ void SB_MI_DISABLE() {
 
 // ---- the set file -----------------------------------------------------------------------------------
 
-bool SSHELLWINDOW::DOOPENFILE(const QString& path) {
-    if (path.isEmpty()) return false;
-    if (path.size() <= 3 || path.right(4).toUpper() != QLatin1String(".PCK")) {
-        ERRMESS(this, fileNameOf(path) + QStringLiteral(" dosyası bir Pelvan_Cok 1.1 veri dosyası değil..."));
-        return false;
-    }
-    if (!QFileInfo(path).isFile()) {
-        ERRMESS(this, fileNameOf(path) + QStringLiteral(" dosyası bulunamıyor..."));
-        return false;
-    }
-    statusMessage(fileNameOf(path) + QStringLiteral(": çoklu karma setleri bu sürümde henüz açılamıyor..."));
-    return false;
+bool SSHELLWINDOW::DOOPENFILE(const QString& path) { return multimix::DOOPENFILE(*this, path); }
+
+void SSHELLWINDOW::FILEOPEN() { multimix::FILEOPEN(*this); }
+
+void SSHELLWINDOW::FILECLOSE() { multimix::FILECLOSE(*this); }
+
+void SSHELLWINDOW::closeAllFormulasWindow() {
+    if (QWidget* window = GETDWINDOW(QStringLiteral("OALL_ING_WIN"))) closeChild(window);
+}
+
+void SSHELLWINDOW::openAllFormulasWindow() {
+    auto* window = new OALL_ING_WIN(*this);
+    addChildWindow(window);
+    ADDCHILD(window);
+    showChildMaximized(window);
 }
 
 // ---- child windows --------------------------------------------------------------------------------
@@ -257,11 +256,7 @@ void SSHELLWINDOW::PVNFTP() { update::runUpdateWindow(this, update::multiMixVari
 
 // ---- closing ----------------------------------------------------------------------------------------
 
-bool SSHELLWINDOW::QUERYCLOSE() {
-    return platform::MessageService::current().show(
-               {this, QStringLiteral("Çıkış..."), QStringLiteral("Pelvan_Cok 1.1'den çıkmak istediğinizden emin misiniz?"),
-                platform::mb::YesNo | platform::mb::IconQuestion}) == platform::mb::IdYes;
-}
+bool SSHELLWINDOW::QUERYCLOSE() { return multimix::QUERYCLOSE(*this); }
 
 void SSHELLWINDOW::closeEvent(QCloseEvent* event) {
     if (QUERYCLOSE()) {

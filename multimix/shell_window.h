@@ -17,6 +17,7 @@
 #include "core/gui/menu_windows.h"
 #include "editing/editing_host.h"
 #include "multimix/main_menu.h"
+#include "multimix/set_opening.h"
 
 class QLabel;
 class QPrinter;
@@ -25,7 +26,7 @@ class ShellHelpDisplay;
 
 namespace multimix {
 
-class SSHELLWINDOW : public _STANDARDSHELLWINDOW, public EditingHost {
+class SSHELLWINDOW : public _STANDARDSHELLWINDOW, public EditingHost, public SetShell {
     Q_OBJECT
 public:
     explicit SSHELLWINDOW(QWidget* owner = nullptr);
@@ -64,6 +65,11 @@ public:
     void aboutBox(QWidget* owner) override;
     bool closingChildren() const override { return closingChildren_; }
 
+    // What the set commands need of the shell (multimix/set_opening.h).
+    QWidget* shellWindow() override { return this; }
+    void closeAllFormulasWindow() override;
+    void openAllFormulasWindow() override;
+
     // True lets the shell close: asks "Pelvan_Cok 1.1'den çıkmak istediğinizden emin misiniz?".
     bool QUERYCLOSE();
 
@@ -79,9 +85,10 @@ public slots:
     void MB_MI_DISABLE();
     void SFPENMENUS(bool enable);
 
-    // Opens a set file named on the command line or chosen by the user. Checks the name and that the
-    // file is there; the set itself is not built yet: false, with a note in the status bar.
+    // Opens a set file named on the command line or chosen by the user and builds the set.
     bool DOOPENFILE(const QString& path);
+    void FILEOPEN();
+    void FILECLOSE();
 
     void FILEEXIT();
     void HELPOPEN(const QString& fileName);
@@ -94,6 +101,25 @@ public slots:
     void CHANGEUANDP();
     void PVNFTP();
 
+    // A set's life and the child windows.
+    void FILENEW();
+    void FILESAVE();
+    bool FILESAVEAS();
+    void FEKLE_CIKAR();
+    void URETMIKDEG();
+    bool GETSFDATA();
+    void RESETCHANGES();
+    void CLOSECHILDREN() override;
+    void CLOSECHILDREN2();
+    void MB_YM_WGIRIS();
+    void YM_GIRIS();
+    void BM_GIRIS();
+    void AMAT_GIRIS();
+    void YM_BM_BIR_GIRIS();
+    void MB_EKOANAL_WIN();
+    void RAPORAL();
+    void KRAPORAL();
+
 signals:
     // The shell has closed (its close was accepted).
     void closed();
@@ -105,6 +131,12 @@ private:
     void setItemEnabled(int id, bool enabled);
     void toggleStartSwitch(int id, bool (*writer)(bool));
     void showClock();
+    // Child windows: shown maximised in the client area; made by the child-window factory (nothing
+    // for a class not registered) and listed; closed through their own close.
+    void showChildMaximized(QWidget* window);
+    QWidget* openChild(const QString& className);
+    void openOrRaise(const QString& className);
+    void closeChild(QWidget* window);
 
     std::unique_ptr<QPrinter> printer_;
     QList<QPointer<QWidget>> children_;

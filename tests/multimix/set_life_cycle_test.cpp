@@ -400,6 +400,32 @@ TEST_F(SetLifeCycleTest, ChangedAmountsRebuildTheSet) {
     EXPECT_EQ(texts(), QStringList{setChangedQuestion("SET.PCK")});
 }
 
+TEST_F(SetLifeCycleTest, LoadingGivesTheNextDerivedCodeAndStoringKeepsTheFilesIdentity) {
+    struct Case {
+        QList<int> codes;
+        int next;
+    };
+    for (const Case& c : {Case{{1, 2}, 101}, Case{{1, 105, 103}, 106}, Case{{}, 101}}) {
+        SFORMULAREAD f;
+        for (int code : c.codes) f.ACFBMGIR.append(BMGIRROW::blank(code, "R"));
+        problemModel().NEKBMKOD = 500;  // left from another formula
+        GETSFORMULAARRS(f);
+        EXPECT_EQ(nextDerivedCode(), c.next);
+    }
+    openSet();
+    const platform::FileIdentity read = multiMixState().AFORMULOBJ[1]->OFIDENTITY;
+    ASSERT_TRUE(read.exists);
+    GETSFORMULAARRS(*multiMixState().AFORMULOBJ[1]);
+    RESETSFOBJECT(host_->shellWindow(), 2, "ORNEK2");
+    EXPECT_EQ(multiMixState().AFORMULOBJ[1]->OFIDENTITY.bytes, read.bytes);
+    EXPECT_TRUE(multiMixState().AFORMULOBJ[1]->LFDEG);
+    EXPECT_TRUE(multiMixState().LFORMULDEG);
+    // Written back, it asks nothing: the file is as the set read it.
+    messages_.answer(platform::mb::IdYes);
+    EXPECT_TRUE(FILECLOSE(*host_));
+    EXPECT_EQ(texts(), QStringList{formulasChangedQuestion()});
+}
+
 TEST_F(SetLifeCycleTest, ExitQuestion) {
     openSet();
     messages_.answer(platform::mb::IdNo);

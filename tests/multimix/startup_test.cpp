@@ -267,14 +267,15 @@ TEST(MultiMixStartup, CommandLineSetFile) {
 }
 
 // The file named on the command line reaches the shell after the start, relative to the folder the
-// program was started in: a set file that is there, one that is missing, a file that is no set file.
+// program was started in: a file that is there (here no table, so it does not open), one that is
+// missing, a file that is no set file.
 TEST(MultiMixStartup, CommandLineFileReachesTheShell) {
     struct Case {
         const char* argument;
         const char* box;     // text of the error box, "" for none
         bool statusNote;     // the set is named in the status bar
     };
-    for (const Case& c : {Case{"\"setler/KIS.PCK\"", "", true},
+    for (const Case& c : {Case{"\"setler/KIS.PCK\"", "KIS.PCK veri dosyası açılamadı!", false},
                           Case{"setler/YOK.PCK", "YOK.PCK dosyası bulunamıyor...", false},
                           Case{"\"setler/ORNEK1.PKD\"", "ORNEK1.PKD dosyası bir Pelvan_Cok 1.1 veri dosyası değil...", false}}) {
         SCOPED_TRACE(c.argument);
