@@ -1,26 +1,39 @@
 #include "multimix/child_windows.h"
 
 #include <QHash>
+#include <QWidget>
+
+#include "multimix/all_formulas_window.h"
+#include "multimix/shell_window.h"
 
 namespace multimix {
 
 namespace {
 
-QHash<QString, ChildWindowMaker>& makers() {
-    static QHash<QString, ChildWindowMaker> table;
-    return table;
+QHash<QString, ChildWindowFactory>& registry() {
+    static QHash<QString, ChildWindowFactory> factories{
+        {QStringLiteral("OALL_ING_WIN"), [](SSHELLWINDOW& shell) -> QWidget* { return new OALL_ING_WIN(shell); }},
+    };
+    return factories;
 }
 
 }  // namespace
 
-void registerChildWindow(const QString& className, ChildWindowMaker maker) {
-    if (maker) makers().insert(className, std::move(maker));
-    else makers().remove(className);
+void registerChildWindow(const QString& className, ChildWindowFactory factory) {
+    if (factory)
+        registry().insert(className, std::move(factory));
+    else
+        registry().remove(className);
 }
 
-QWidget* createChildWindow(const QString& className, SSHELLWINDOW* shell) {
-    const auto it = makers().constFind(className);
-    return it == makers().constEnd() ? nullptr : (*it)(shell);
+bool isChildWindowRegistered(const QString& className) { return registry().contains(className); }
+
+QWidget* createChildWindow(const QString& className, SSHELLWINDOW& shell) {
+    const auto it = registry().constFind(className);
+    if (it == registry().constEnd()) return nullptr;
+    QWidget* window = (*it)(shell);
+    if (window && window->objectName().isEmpty()) window->setObjectName(className);
+    return window;
 }
 
 }  // namespace multimix

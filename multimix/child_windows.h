@@ -1,8 +1,9 @@
 #pragma once
-// The child windows of the multi-mix shell by class name: a window kind registers how it is made, and
-// the shell's commands make it by name. A class nobody registered makes nothing (its command does
-// nothing).
+// The child windows of the multi-mix shell by class name. The shell opens a window kind through
+// createChildWindow; each window kind is made by the function registered under its class name (the
+// all-formulas window is there from the start). A class without a function opens nothing.
 #include <QString>
+
 #include <functional>
 
 class QWidget;
@@ -11,11 +12,13 @@ namespace multimix {
 
 class SSHELLWINDOW;
 
-using ChildWindowMaker = std::function<QWidget*(SSHELLWINDOW* shell)>;
+using ChildWindowFactory = std::function<QWidget*(SSHELLWINDOW& shell)>;
 
-// Registers (or replaces; an empty maker removes) how windows of the class are made.
-void registerChildWindow(const QString& className, ChildWindowMaker maker);
-// A new window of the class for the shell, nullptr when the class is not registered.
-QWidget* createChildWindow(const QString& className, SSHELLWINDOW* shell);
+// Registers (or replaces) the function that makes windows of the class; an empty function removes it.
+void registerChildWindow(const QString& className, ChildWindowFactory factory);
+bool isChildWindowRegistered(const QString& className);
+// A new window of the class owned by the shell, nullptr when the class is not registered. The window's
+// objectName is its class name.
+QWidget* createChildWindow(const QString& className, SSHELLWINDOW& shell);
 
 }  // namespace multimix

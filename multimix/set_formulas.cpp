@@ -13,66 +13,71 @@ namespace {
 
 constexpr int kFirstDerivedCode = 100;
 
+int highestDerivedCode(const QList<BMGIRROW>& rows) {
+    int highest = kFirstDerivedCode;
+    for (const BMGIRROW& row : rows) highest = std::max(highest, row.BMKOD);
+    return highest;
+}
+
 }  // namespace
 
-void GETSFORMULAARRS(const SFORMULAREAD& f) {
+void GETSFORMULAARRS(const SFORMULAREAD& object) {
     ProblemModel& m = problemModel();
-    m.AYMGIR = f.ACFYMGIR;
-    m.AYMNAMES = f.ACFYMNAME;
-    m.AYMSTOK = f.ALFYMSTK;
-    m.ABMGIR = f.ACFBMGIR;
-    m.ABMNAMES = f.ACFBMNAME;
-    m.ABMUNITS = f.ACFBMUNIT;
-    m.AMATRIS = f.ACFMATRIX;
-    m.APARMS = f.AFDEFPARMS;
-    m.NCOST = f.NFCMALIYETI;
-    m.NSAVEDCOST = f.NFKCMALIYETI;
-    m.LYMDEG = f.LFYMDEG;
-    m.LYMSTOKDEG = f.LFSTKDEG;
-    m.LBMDEG = f.LFBMDEG;
-    m.LMATDEG = f.LFMATDEG;
-    m.LPARMCHANGED = f.LFPARMDEG;
-    m.LYMSAVEDSOL = f.LFKCOZUM1;
-    m.LBMSAVEDSOL = f.LFKCOZUM2;
-    m.LDATAOK = f.LFRENABLED;
-    int highest = kFirstDerivedCode;
-    for (const BMGIRROW& row : f.ACFBMGIR) highest = std::max(highest, row.BMKOD);
-    m.NEKBMKOD = highest;
+    m.AYMGIR = object.ACFYMGIR;
+    m.AYMNAMES = object.ACFYMNAME;
+    m.AYMSTOK = object.ALFYMSTK;
+    m.AYMSTOKVIEW = object.ALFYMSTK;
+    m.ABMGIR = object.ACFBMGIR;
+    m.ABMNAMES = object.ACFBMNAME;
+    m.ABMUNITS = object.ACFBMUNIT;
+    m.AMATRIS = object.ACFMATRIX;
+    m.APARMS = object.AFDEFPARMS;
+    m.NCOST = object.NFCMALIYETI;
+    m.NSAVEDCOST = object.NFKCMALIYETI;
+    m.LYMDEG = object.LFYMDEG;
+    m.LYMSTOKDEG = object.LFSTKDEG;
+    m.LBMDEG = object.LFBMDEG;
+    m.LMATDEG = object.LFMATDEG;
+    m.LPARMCHANGED = object.LFPARMDEG;
+    m.LYMSAVEDSOL = object.LFKCOZUM1;
+    m.LBMSAVEDSOL = object.LFKCOZUM2;
+    m.LDATAOK = object.LFRENABLED;
+    m.NEKBMKOD = highestDerivedCode(object.ACFBMGIR);
     multiMixState().LAKTFORMULDEG = false;
 }
 
-void RESETSFOBJECT(QWidget* owner, int position, const QString& code) {
-    const ProblemModel& m = problemModel();
-    auto f = std::make_shared<SFORMULAREAD>();
-    f->OFOWNER = owner;
-    f->ACFYMGIR = m.AYMGIR;
-    f->ACFYMNAME = m.AYMNAMES;
-    f->ALFYMSTK = m.AYMSTOK;
-    f->ACFBMGIR = m.ABMGIR;
-    f->ACFBMNAME = m.ABMNAMES;
-    f->ACFBMUNIT = m.ABMUNITS;
-    f->ACFMATRIX = m.AMATRIS;
-    f->AFDEFPARMS = m.APARMS;
-    f->NFCMALIYETI = m.NCOST;
-    f->NFKCMALIYETI = m.NSAVEDCOST;
-    f->LFYMDEG = m.LYMDEG;
-    f->LFSTKDEG = m.LYMSTOKDEG;
-    f->LFBMDEG = m.LBMDEG;
-    f->LFMATDEG = m.LMATDEG;
-    f->LFPARMDEG = m.LPARMCHANGED;
-    f->LFKCOZUM1 = m.LYMSAVEDSOL;
-    f->LFKCOZUM2 = m.LBMSAVEDSOL;
-    f->LFRENABLED = m.LDATAOK;
-    f->SFKOD = code;
-    f->LFDEG = true;
+bool RESETSFOBJECT(QWidget* owner, int position, const QString& code) {
     MultiMixState& s = multiMixState();
-    if (position >= 1 && position <= s.AFORMULOBJ.size()) {
-        // The file is still the one the replaced object read (or last wrote).
-        if (s.AFORMULOBJ[position - 1]) f->OFIDENTITY = s.AFORMULOBJ[position - 1]->OFIDENTITY;
-        s.AFORMULOBJ[position - 1] = std::move(f);
-    }
+    if (position < 1 || position > s.AFORMULOBJ.size()) return false;
+    const ProblemModel& m = problemModel();
+    auto object = std::make_shared<SFORMULAREAD>();
+    object->OFOWNER = owner;
+    object->ACFYMGIR = m.AYMGIR;
+    object->ACFYMNAME = m.AYMNAMES;
+    object->ALFYMSTK = m.AYMSTOK;
+    object->ACFBMGIR = m.ABMGIR;
+    object->ACFBMNAME = m.ABMNAMES;
+    object->ACFBMUNIT = m.ABMUNITS;
+    object->ACFMATRIX = m.AMATRIS;
+    object->AFDEFPARMS = m.APARMS;
+    object->NFCMALIYETI = m.NCOST;
+    object->NFKCMALIYETI = m.NSAVEDCOST;
+    object->LFYMDEG = m.LYMDEG;
+    object->LFSTKDEG = m.LYMSTOKDEG;
+    object->LFBMDEG = m.LBMDEG;
+    object->LFMATDEG = m.LMATDEG;
+    object->LFPARMDEG = m.LPARMCHANGED;
+    object->LFKCOZUM1 = m.LYMSAVEDSOL;
+    object->LFKCOZUM2 = m.LBMSAVEDSOL;
+    object->LFRENABLED = m.LDATAOK;
+    object->SFKOD = code;
+    object->LFDEG = true;
+    // The data file is still the one the replaced object read (or last wrote back).
+    if (s.AFORMULOBJ[position - 1]) object->OFIDENTITY = s.AFORMULOBJ[position - 1]->OFIDENTITY;
+    s.AFORMULOBJ[position - 1] = std::move(object);
     s.LAKTFORMULDEG = false;
     s.LFORMULDEG = true;
+    return true;
 }
 
 }  // namespace multimix

@@ -1,7 +1,8 @@
 #pragma once
-// Formula objects and the working problem: one formula of the set loaded into problemModel()
-// (GETSFORMULAARRS) and the working problem stored back as a new object at its position (RESETSFOBJECT).
-// Lists are copied whole in both directions.
+// Moving one formula of the set between its formula object and the working problem problemModel().
+// A formula is changed by loading it (GETSFORMULAARRS), changing the working tables and storing it back
+// at its position (RESETSFOBJECT), which replaces the object, marks it to be written back and notes that
+// the set's formulas changed. Positions are 1-based, as the set's rows and the formula boxes count them.
 #include <QString>
 
 class QWidget;
@@ -10,13 +11,15 @@ namespace multimix {
 
 class SFORMULAREAD;
 
-// The object into the working problem: rows, names, stock flags, units, matrix, parameters, costs and
-// the change and saved-solution flags; NEKBMKOD becomes the formula's highest derived row code (100 when
-// it has none), so that a new derived row never repeats a code; LAKTFORMULDEG false.
-void GETSFORMULAARRS(const SFORMULAREAD& formula);
-// The working problem into a new object at the 1-based position of AFORMULOBJ, with the code, LFDEG set
-// and the data-file identity of the object it replaces; LAKTFORMULDEG false, LFORMULDEG true. A position
-// outside the set changes nothing but the flags.
-void RESETSFOBJECT(QWidget* owner, int position, const QString& code);
+// Copies the object's tables, costs and flags into the working problem (deep copies; AYMSTOK and
+// AYMSTOKVIEW both get the stock flags) and clears LAKTFORMULDEG. NEKBMKOD becomes the highest derived
+// row code of the formula, 100 when it has none, so a new derived row never repeats a code.
+void GETSFORMULAARRS(const SFORMULAREAD& object);
+
+// Builds a new object from the working problem (no data file is read) with the formula code and LFDEG
+// set and the data-file identity of the object it replaces, and puts it at the position of AFORMULOBJ
+// (1-based); clears LAKTFORMULDEG and sets LFORMULDEG.
+// A position outside the set changes nothing and answers false.
+bool RESETSFOBJECT(QWidget* owner, int position, const QString& code);
 
 }  // namespace multimix

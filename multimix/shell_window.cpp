@@ -17,8 +17,10 @@
 #include "core/text/messages.h"
 #include "multimix/about_box.h"
 #include "multimix/all_formulas_window.h"
-#include "multimix/set_life_cycle.h"
+#include "multimix/child_windows.h"
 #include "multimix/multimix_state.h"
+#include "multimix/set_life_cycle.h"
+#include "multimix/set_formulas.h"
 #include "platform/message_service.h"
 #include "shell/account_commands.h"
 #include "shell/settings_key.h"
@@ -154,16 +156,7 @@ void SSHELLWINDOW::FILEOPEN() { multimix::FILEOPEN(*this); }
 
 void SSHELLWINDOW::FILECLOSE() { multimix::FILECLOSE(*this); }
 
-void SSHELLWINDOW::closeAllFormulasWindow() {
-    if (QWidget* window = GETDWINDOW(QStringLiteral("OALL_ING_WIN"))) closeChild(window);
-}
-
-void SSHELLWINDOW::openAllFormulasWindow() {
-    auto* window = new OALL_ING_WIN(*this);
-    addChildWindow(window);
-    ADDCHILD(window);
-    showChildMaximized(window);
-}
+void SSHELLWINDOW::RESETCHANGES() { multimix::RESETCHANGES(*this); }
 
 // ---- child windows --------------------------------------------------------------------------------
 
@@ -175,6 +168,63 @@ void SSHELLWINDOW::DELETECHILD(QWidget* window) {
     if (!window) return;
     const qsizetype at = children_.indexOf(window);
     if (at >= 0) children_.removeAt(at);
+}
+
+QWidget* SSHELLWINDOW::openChildWindow(const QString& className) {
+    QWidget* window = createChildWindow(className, *this);
+    if (!window) return nullptr;
+    ADDCHILD(window);
+    addChildWindow(window);
+    ADJUSTCLIENT(window);
+    QWidget* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()) ? window->parentWidget() : window;
+    frame->showMaximized();
+    return window;
+}
+
+void SSHELLWINDOW::CLOSECHILDREN() {
+    if (children_.isEmpty()) return;
+    const bool wasClosing = closingChildren_;
+    closingChildren_ = true;
+    closeChildWindows(children_);
+    closingChildren_ = wasClosing;
+}
+
+void SSHELLWINDOW::CLOSECHILDREN2() {
+    if (children_.isEmpty()) return;
+    // The all-formulas window and windows without a class name stay (hidden).
+    closeChildWindows(children_, [](QWidget* w) {
+        return !w->objectName().isEmpty() && w->objectName() != QLatin1String("OALL_ING_WIN");
+    });
+}
+
+void SSHELLWINDOW::closeAllFormulasWindow() {
+    if (auto* window = qobject_cast<OALL_ING_WIN*>(GETDWINDOW(QStringLiteral("OALL_ING_WIN")))) window->CLOSE();
+}
+
+void SSHELLWINDOW::openAllFormulasWindow() { openChildWindow(QStringLiteral("OALL_ING_WIN")); }
+
+void SSHELLWINDOW::MB_YM_WGIRIS() {
+    MultiMixState& s = multiMixState();
+    if (s.LTUMFORMCB) {
+        s.LTUMFORMCB = false;
+    } else {
+        CLOSECHILDREN2();
+        if (s.LAKTFORMULDEG)
+            RESETCHANGES();
+        else
+            SB_MI_DISABLE();
+        s.NAKTFORMUL = 0;
+        s.CAKTFORMUL.clear();
+    }
+    SFPENMENUS(false);
+    if (auto* window = qobject_cast<OALL_ING_WIN*>(GETDWINDOW(QStringLiteral("OALL_ING_WIN")))) {
+        window->SETCBITEM();
+        QWidget* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()) ? window->parentWidget() : window;
+        frame->showMaximized();
+        window->show();
+        return;
+    }
+    openAllFormulasWindow();
 }
 
 QWidget* SSHELLWINDOW::GETDWINDOW(const QString& className) const {

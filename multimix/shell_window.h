@@ -52,6 +52,18 @@ public:
     // The first listed window whose class name (objectName) is the given one, nullptr when none.
     QWidget* GETDWINDOW(const QString& className) const;
     QList<QPointer<QWidget>> childWindows() const { return children_; }
+    // Opens a window of the class (child_windows.h) owned by the shell: listed, sized to the client area
+    // and shown maximised inside the frame. nullptr when the class opens nothing.
+    QWidget* openChildWindow(const QString& className);
+    // Closes every listed window (each through its own close, which takes it off the list).
+    void CLOSECHILDREN() override;
+    // Closes every listed window but the all-formulas window, which stays hidden.
+    void CLOSECHILDREN2();
+
+    // What opening and closing a set need of the shell (set_opening.h).
+    QWidget* shellWindow() override { return this; }
+    void closeAllFormulasWindow() override;
+    void openAllFormulasWindow() override;
 
     // What the editing windows need of the shell (editing/editing_host.h).
     QWidget* hostWindow() override { return this; }
@@ -65,13 +77,11 @@ public:
     void aboutBox(QWidget* owner) override;
     bool closingChildren() const override { return closingChildren_; }
 
-    // What the set commands need of the shell (multimix/set_opening.h).
-    QWidget* shellWindow() override { return this; }
-    void closeAllFormulasWindow() override;
-    void openAllFormulasWindow() override;
-
-    // True lets the shell close: asks "Pelvan_Cok 1.1'den çıkmak istediğinizden emin misiniz?".
+    // True lets the shell close: closes the child windows (an edited active formula goes back into its
+    // object), asks "Pelvan_Cok 1.1'den çıkmak istediğinizden emin misiniz?" and on Yes closes the set.
     bool QUERYCLOSE();
+    // Puts an edited active formula back into its formula object and empties the working problem.
+    void RESETCHANGES();
 
 public slots:
     void POSTINIT();
@@ -79,16 +89,39 @@ public slots:
     void POSTMENUEXTDUZEN();
 
     // Menu states of the set and of the chosen formula.
-    void MB_MI_ENABLE();
+    void MB_MI_ENABLE() override;
     // Greys the set's items, puts the plain caption back and empties the set-wide and single-formula
     // state.
-    void MB_MI_DISABLE();
+    void MB_MI_DISABLE() override;
     void SFPENMENUS(bool enable);
 
-    // Opens a set file named on the command line or chosen by the user and builds the set.
+    // Opens a set file named on the command line or chosen by the user and builds the set
+    // (set_opening.h).
     bool DOOPENFILE(const QString& path);
+    // "&Aç...": the open-file dialog, then DOOPENFILE.
     void FILEOPEN();
+    // "&Kapat": closes the open set.
     void FILECLOSE();
+    // "&Yem Maddeleri": back to the all-formulas window (the active formula's windows closed, the formula
+    // put back), or the window opened when it is not there.
+    void MB_YM_WGIRIS();
+
+    // A set's life (set_saving.h, set_life_cycle.h) and the active formula's windows.
+    void FILENEW();
+    void FILESAVE();
+    bool FILESAVEAS();
+    void FEKLE_CIKAR();
+    void URETMIKDEG();
+    bool GETSFDATA();
+    void YM_GIRIS();
+    void BM_GIRIS();
+    void AMAT_GIRIS();
+    void YM_BM_BIR_GIRIS();
+    void MB_EKOANAL_WIN();
+    // The report commands: "Henüz çoklu çözüm yapılmadı..." before a set solve; the child windows
+    // closed, then the report registered as the shell's command PCK_REPORT or PCK_KREPORT runs.
+    void RAPORAL();
+    void KRAPORAL();
 
     void FILEEXIT();
     void HELPOPEN(const QString& fileName);
@@ -101,25 +134,6 @@ public slots:
     void CHANGEUANDP();
     void PVNFTP();
 
-    // A set's life and the child windows.
-    void FILENEW();
-    void FILESAVE();
-    bool FILESAVEAS();
-    void FEKLE_CIKAR();
-    void URETMIKDEG();
-    bool GETSFDATA();
-    void RESETCHANGES();
-    void CLOSECHILDREN() override;
-    void CLOSECHILDREN2();
-    void MB_YM_WGIRIS();
-    void YM_GIRIS();
-    void BM_GIRIS();
-    void AMAT_GIRIS();
-    void YM_BM_BIR_GIRIS();
-    void MB_EKOANAL_WIN();
-    void RAPORAL();
-    void KRAPORAL();
-
 signals:
     // The shell has closed (its close was accepted).
     void closed();
@@ -131,12 +145,9 @@ private:
     void setItemEnabled(int id, bool enabled);
     void toggleStartSwitch(int id, bool (*writer)(bool));
     void showClock();
-    // Child windows: shown maximised in the client area; made by the child-window factory (nothing
-    // for a class not registered) and listed; closed through their own close.
+    // A listed window brought forward maximised; a window of the class opened when none is listed.
     void showChildMaximized(QWidget* window);
-    QWidget* openChild(const QString& className);
     void openOrRaise(const QString& className);
-    void closeChild(QWidget* window);
 
     std::unique_ptr<QPrinter> printer_;
     QList<QPointer<QWidget>> children_;

@@ -36,18 +36,6 @@ using namespace shellmenu;
 namespace {
 
 // Ends a window through its own close path; true when it closed.
-bool endWindow(QWidget* window) {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) return sub->close();
-    return window->close();
-}
-
-void hideWindow(QWidget* window) {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
-        sub->hide();
-    else
-        window->hide();
-}
-
 int ask(QWidget* owner, const QString& caption, const QString& text, int icon) {
     return platform::MessageService::current().show({owner, caption, text, platform::mb::YesNo | icon});
 }
@@ -262,16 +250,7 @@ void SSHELLWINDOW::CLOSECHILDREN() {
     if (children_.isEmpty()) return;
     const bool wasClosing = closingChildren_;
     closingChildren_ = true;
-    for (const QPointer<QWidget>& p : children_)
-        if (p) hideWindow(p);
-    // Walk a snapshot: windows remove themselves from the list while they close.
-    const QList<QPointer<QWidget>> snapshot = children_;
-    for (const QPointer<QWidget>& p : snapshot) {
-        if (!p) continue;
-        QWidget* window = p.data();
-        if (endWindow(window)) DELETECHILD(window);
-    }
-    children_.removeIf([](const QPointer<QWidget>& p) { return p.isNull(); });
+    closeChildWindows(children_);
     closingChildren_ = wasClosing;
 }
 
@@ -305,7 +284,7 @@ void SSHELLWINDOW::removeReportWindow(QWidget* window) {
 
 void SSHELLWINDOW::CLOSINGCHILD2() {
     for (const QPointer<QWidget>& p : reportWindows_)
-        if (p) hideWindow(p);
+        if (p) hideChildWindow(p);
     while (!reportWindows_.isEmpty()) {
         const QPointer<QWidget> first = reportWindows_.first();
         if (!first) {
@@ -314,7 +293,7 @@ void SSHELLWINDOW::CLOSINGCHILD2() {
         }
         // A window that closes takes itself off the list; one whose close question was cancelled stays
         // first and is asked again. A window that closed without removing itself is dropped here.
-        if (endWindow(first) && !reportWindows_.isEmpty() && reportWindows_.first() == first)
+        if (closeChildWindow(first) && !reportWindows_.isEmpty() && reportWindows_.first() == first)
             reportWindows_.removeFirst();
     }
 }

@@ -173,6 +173,31 @@ QMdiSubWindow* _STANDARDSHELLWINDOW::addChildWindow(QWidget* child) {
     return sub;
 }
 
+void _STANDARDSHELLWINDOW::hideChildWindow(QWidget* child) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(child->parentWidget()))
+        sub->hide();
+    else
+        child->hide();
+}
+
+bool _STANDARDSHELLWINDOW::closeChildWindow(QWidget* child) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(child->parentWidget())) return sub->close();
+    return child->close();
+}
+
+void _STANDARDSHELLWINDOW::closeChildWindows(QList<QPointer<QWidget>>& list,
+                                             const std::function<bool(QWidget*)>& closes) {
+    for (const QPointer<QWidget>& p : list)
+        if (p) hideChildWindow(p);
+    const QList<QPointer<QWidget>> listed = list;
+    for (const QPointer<QWidget>& p : listed) {
+        if (!p || (closes && !closes(p))) continue;
+        QWidget* window = p.data();
+        if (closeChildWindow(window)) list.removeIf([window](const QPointer<QWidget>& q) { return q.data() == window; });
+    }
+    list.removeIf([](const QPointer<QWidget>& p) { return p.isNull(); });
+}
+
 QWidget* _STANDARDSHELLWINDOW::activeChildWindow() const {
     QMdiSubWindow* sub = mdi_->activeSubWindow();
     if (!sub) sub = mdi_->currentSubWindow();

@@ -95,6 +95,14 @@ public:
 
     // Puts a child window into the shell and shows it; returns its frame.
     QMdiSubWindow* addChildWindow(QWidget* child);
+    // A child window is hidden or closed through its MDI frame when it has one. closeChildWindow
+    // answers whether the close was accepted.
+    static void hideChildWindow(QWidget* child);
+    static bool closeChildWindow(QWidget* child);
+    // Hides every listed window, then closes each one `closes` picks (all when empty) through its frame:
+    // a window whose close is accepted leaves the list, windows that close others or take themselves off
+    // the list meanwhile are allowed for (a copy is walked), and empty entries go.
+    static void closeChildWindows(QList<QPointer<QWidget>>& list, const std::function<bool(QWidget*)>& closes = {});
     // The active child window (its widget, not the frame), nullptr when none.
     QWidget* activeChildWindow() const;
 

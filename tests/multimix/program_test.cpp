@@ -50,7 +50,6 @@ TEST(MultiMixProgram, FirstRunByClicksAndKeys) {
     QString helpPage;
     QString hoverStatus;
     bool helpShown = false;
-    bool modalAfterCtrlO = true;
 
     run.thenInShell([&](multimix::SSHELLWINDOW* shell) {
         caption = shell->windowTitle();
@@ -93,15 +92,13 @@ TEST(MultiMixProgram, FirstRunByClicksAndKeys) {
         QObject::connect(window, &QDialog::finished, [&](int result) { updateResult = result; });
         QTest::keyClick(window, Qt::Key_Escape);
     });
-    // F1 shows the help book's index; Ctrl+O waits for the set files and does nothing yet.
+    // F1 shows the help book's index.
     run.thenInShell([&](multimix::SSHELLWINDOW* shell) {
         updateGone = !qobject_cast<update::FTPWIN*>(QApplication::activeModalWidget());
         QTest::keyClick(shell, Qt::Key_F1);
         helpPage = shell->helpDisplay()->currentPage();
         helpShown = shell->helpDisplay()->isVisible();
         shell->helpDisplay()->close();
-        QTest::keyClick(shell, Qt::Key_O, Qt::ControlModifier);
-        modalAfterCtrlO = QApplication::activeModalWidget() != nullptr;
     });
     run.thenInShell([&](multimix::SSHELLWINDOW* shell) {
         run.messages.answer(platform::mb::IdYes);
@@ -128,7 +125,6 @@ TEST(MultiMixProgram, FirstRunByClicksAndKeys) {
     EXPECT_EQ(QFileInfo(helpPage).canonicalFilePath(),
               QFileInfo(run.env.programFolder() + QStringLiteral("/help/Pelvan_Vaz11/index.html")).canonicalFilePath());
     EXPECT_TRUE(helpShown);
-    EXPECT_FALSE(modalAfterCtrlO);
     // The one box of the run is the exit question.
     ASSERT_EQ(run.messages.shown.size(), 1);
     EXPECT_EQ(run.messages.shown.at(0).caption, QStringLiteral("Çıkış..."));

@@ -267,28 +267,33 @@ TEST(MultiMixStartup, CommandLineSetFile) {
 }
 
 // The file named on the command line reaches the shell after the start, relative to the folder the
-// program was started in: a file that is there (here no table, so it does not open), one that is
-// missing, a file that is no set file.
+// program was started in: a set file that is there opens (and is not written), one that is missing and
+// a file that is no set file get their boxes.
 TEST(MultiMixStartup, CommandLineFileReachesTheShell) {
     struct Case {
         const char* argument;
-        const char* box;     // text of the error box, "" for none
-        bool statusNote;     // the set is named in the status bar
+        const char* box;  // text of the error box, "" for none
+        bool opened;      // the set is open: its name in the shell caption
     };
-    for (const Case& c : {Case{"\"setler/KIS.PCK\"", "KIS.PCK veri dosyası açılamadı!", false},
+    const QByteArray exampleSet =
+        testsupport::readBytes(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/ORNEK.PCK"));
+    for (const Case& c : {Case{"\"setler/KIS.PCK\"", "", true},
                           Case{"setler/YOK.PCK", "YOK.PCK dosyası bulunamıyor...", false},
                           Case{"\"setler/ORNEK1.PKD\"", "ORNEK1.PKD dosyası bir Pelvan_Cok 1.1 veri dosyası değil...", false}}) {
         SCOPED_TRACE(c.argument);
         multimixtest::ProgramRun run;
         const QString work = run.env.path(QStringLiteral("work"));
         QDir().mkpath(work + QStringLiteral("/setler"));
-        ASSERT_TRUE(testsupport::writeBytes(work + QStringLiteral("/setler/KIS.PCK"), "set"));
+        ASSERT_TRUE(testsupport::writeBytes(work + QStringLiteral("/setler/KIS.PCK"), exampleSet));
         ASSERT_TRUE(testsupport::writeBytes(work + QStringLiteral("/setler/ORNEK1.PKD"), "problem"));
         ASSERT_TRUE(QDir::setCurrent(work));
-        QString status;
+        QString caption;
         run.thenInShell([&](multimix::SSHELLWINDOW* shell) {
-            status = shell->statusText();
-            leave(run, shell);
+            caption = shell->windowTitle();
+            // With a set open its window's menu is up, which has no exit item: the window manager
+            // closes the frame (its Alt+F4).
+            run.messages.answer(platform::mb::IdYes);
+            shell->close();
         });
         EXPECT_EQ(run.start({QStringLiteral("Pelvan_Riz10"), QString::fromUtf8(c.argument)}), 0);
         ASSERT_FALSE(run.messages.shown.isEmpty());
@@ -299,8 +304,8 @@ TEST(MultiMixStartup, CommandLineFileReachesTheShell) {
         } else {
             EXPECT_EQ(run.messages.shown.size(), 1) << "only the exit question";
         }
-        EXPECT_EQ(status.startsWith(QStringLiteral("KIS.PCK")), c.statusNote) << status.toStdString();
-        EXPECT_EQ(testsupport::readBytes(work + QStringLiteral("/setler/KIS.PCK")), QByteArray("set"));
+        EXPECT_EQ(caption.startsWith(QStringLiteral("Pelvan_Cok 1.1 - KIS.PCK")), c.opened) << caption.toStdString();
+        EXPECT_EQ(testsupport::readBytes(work + QStringLiteral("/setler/KIS.PCK")), exampleSet);
     }
 }
 
