@@ -3,11 +3,14 @@
 #include <QFileInfo>
 
 #include "core/problem/problem_reader.h"
+#include "core/problem/problem_writer.h"
 #include "core/program_state.h"
 #include "core/tables/table_server.h"
 #include "core/text/file_functions.h"
 #include "core/text/messages.h"
 #include "platform/bare_name.h"
+#include "platform/file_dialog_service.h"
+#include "platform/message_service.h"
 
 namespace multimix {
 
@@ -48,6 +51,7 @@ bool SFORMULAREAD::SFDATAFOPEN(const QString& fileName) {
         return false;
     }
     OFAKTPROBDBF = std::move(server);
+    OFIDENTITY = platform::FileIdentity::of(*path);
     return true;
 }
 
@@ -168,6 +172,124 @@ void SFORMULAREAD::DELFMATROW(int n) {
     if (n < 1 || n > ACFMATRIX.size()) return;
     ACFMATRIX.removeAt(n - 1);
     LFMATDEG = true;
+}
+
+bool SFORMULAREAD::hasCurrentSolution() const {
+    for (const YMGIRROW& row : ACFYMGIR)
+        if (!row.YMACOZUM.trimmed().isEmpty()) return true;
+    return false;
+}
+
+void SFORMULAREAD::PARMARRANGE() {
+    if (AFDEFPARMS.isEmpty()) {
+        AFDEFPARMS = {QStringLiteral("K"), QStringLiteral("1000.00"), QStringLiteral("Krş"), QStringLiteral("Kg")};
+        LFPARMDEG = true;
+    }
+    if (AFDEFPARMS.size() == 4) {
+        for (int i = 0; i < 3; ++i) AFDEFPARMS.append(QString(40, QLatin1Char(' ')));
+        AFDEFPARMS.append(QString(11, QLatin1Char(' ')));
+        LFPARMDEG = true;
+    } else if (AFDEFPARMS.size() == 7) {
+        AFDEFPARMS.append(QString(11, QLatin1Char(' ')));
+        LFPARMDEG = true;
+    }
+}
+
+namespace {
+
+// Saves the working problem under another name chosen in the file dialog (the formula's file stays).
+bool saveFormulaElsewhere(QWidget* owner, const QString& fileName, QString* error) {
+    platform::FileDialogRequest request;
+    request.mode = platform::FileDialogRequest::Mode::SaveFile;
+    request.owner = owner;
+    request.caption = QStringLiteral("Farklı Kaydet");
+    request.directory = programState().CDATADIR;
+    request.filter = QStringLiteral("Pelvan_Rasyon Veri Dosyası (*.PKD)");
+    request.caseInsensitiveFilters = true;
+    const QString chosen = platform::FileDialogService::current().choose(request);
+    PVNDEFAULTS();
+    if (chosen.isEmpty()) return false;
+    const platform::FileIdentity asked = platform::FileIdentity::of(chosen);
+    if (asked.exists && QFileInfo(chosen).canonicalFilePath() ==
+                            QFileInfo(programState().CDATADIR + QLatin1Char('/') + fileName).canonicalFilePath()) {
+        *error = QStringLiteral("Açık dosyayı kendi üzerine farklı kaydetme teşbbüsü...");
+        return false;
+    }
+    const ProblemSaveAs saved = writeProblemAs(chosen, asked, [owner, &chosen] {
+        return platform::MessageService::current().show(
+                   {owner, QStringLiteral("Uyarı..."), saveAsTargetChangedText(GETFILENAME2(chosen)),
+                    platform::mb::YesNo | platform::mb::IconStop}) == platform::mb::IdYes;
+    }, owner);
+    if (!saved.ok() && saved.outcome != ProblemSaveAs::Outcome::Declined) *error = saved.errorText;
+    return saved.ok();
+}
+
+}  // namespace
+
+SFORMULAREAD::WriteBack SFORMULAREAD::PROBDBFUPDATE(const QString& fileName, QString* error) {
+    QString reason;
+    const std::optional<QString> path = platform::resolveBareName(programState().CDATADIR, fileName);
+    if (!path || !QFileInfo(*path).isFile()) {
+        if (error) *error = GETFILENAME(fileName.trimmed()) + missingText();
+        return WriteBack::Failed;
+    }
+    PARMARRANGE();
+
+    // The writer works on the program's problem model: the working formula is put aside and comes back.
+    ProblemModel& model = problemModel();
+    ProblemModel working = model;
+    model = ProblemModel();
+    model.AYMGIR = ACFYMGIR;
+    model.AYMNAMES = ACFYMNAME;
+    model.AYMSTOK = ALFYMSTK;
+    model.ABMGIR = ACFBMGIR;
+    model.ABMNAMES = ACFBMNAME;
+    model.ABMUNITS = ACFBMUNIT;
+    model.AMATRIS = ACFMATRIX;
+    model.APARMS = AFDEFPARMS;
+    model.NCOST = NFCMALIYETI;
+    model.NSAVEDCOST = NFKCMALIYETI;
+    // Without a current solution the saved one stays in the file.
+    model.NSOLVES = hasCurrentSolution() ? 1 : 0;
+    model.LYMDEG = LFYMDEG;
+    model.LYMSTOKDEG = LFSTKDEG;
+    model.LBMDEG = LFBMDEG;
+    model.LMATDEG = LFMATDEG;
+    model.LPARMCHANGED = LFPARMDEG;
+
+    WriteBack outcome = WriteBack::Failed;
+    {
+        PDBFUPDATE writer(*path, OFIDENTITY, OFOWNER, true);
+        switch (writer.OUTCOME) {
+        case PDBFUPDATE::Outcome::Saved:
+            outcome = WriteBack::Written;
+            OFIDENTITY = writer.IDENTITY;
+            AFDEFPARMS = model.APARMS;
+            LFYMDEG = model.LYMDEG;
+            LFSTKDEG = model.LYMSTOKDEG;
+            LFBMDEG = model.LBMDEG;
+            LFMATDEG = model.LMATDEG;
+            LFPARMDEG = model.LPARMCHANGED;
+            LFDEG = false;
+            break;
+        case PDBFUPDATE::Outcome::SaveAs:
+            model.LYMDEG = model.LYMSTOKDEG = model.LBMDEG = model.LMATDEG = model.LPARMCHANGED = true;
+            if (saveFormulaElsewhere(OFOWNER, fileName, &reason)) {
+                outcome = WriteBack::SavedElsewhere;
+                LFDEG = false;
+            } else outcome = reason.isEmpty() ? WriteBack::Cancelled : WriteBack::Failed;
+            break;
+        case PDBFUPDATE::Outcome::Cancelled:
+            outcome = WriteBack::Cancelled;
+            break;
+        case PDBFUPDATE::Outcome::Failed:
+            reason = writer.ERRORTEXT.isEmpty() ? PDBFUPDATE::saveFailedText() : writer.ERRORTEXT;
+            break;
+        }
+    }
+    model = std::move(working);
+    if (error) *error = reason;
+    return outcome;
 }
 
 int SFORMULAREAD::YMKODBUL(const QString& name) { return APRODIZOLUSTUR::YMKODBUL(name); }

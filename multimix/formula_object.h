@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "core/problem/problem_model.h"
+#include "platform/file_identity.h"
 
 class DBSERVERR;
 class NameMatcher;
@@ -54,6 +55,9 @@ public:
     bool LFRENABLED = false;    // enough data to be solved
     QWidget* OFOWNER = nullptr;
     std::shared_ptr<DBSERVERR> OFAKTPROBDBF;  // the open data file while it is read or written
+    // The data file as the object read it (or last wrote it back); an object rebuilt from the working
+    // problem takes it over from the object it replaces.
+    platform::FileIdentity OFIDENTITY;
 
     // Opens CDATADIR/fileName exclusively into OFAKTPROBDBF. A name that is not a bare file name or a
     // missing file: warning box, name + " dosyası yok..!"; a file that cannot be opened: error box, name
@@ -79,6 +83,24 @@ public:
     static int BMKODBUL(const QString& name);
 
     void closeFile();
+
+    // How a write-back ended.
+    enum class WriteBack { Written, Failed, Cancelled, SavedElsewhere };
+    // Writes the flagged tables of the object back into CDATADIR/fileName through the problem writer's
+    // crash-safe save (the working problem is put aside and comes back unchanged): feedstuffs when
+    // LFYMDEG or LFSTKDEG, nutrients when LFBMDEG, matrix and parameters when LFMATDEG or LFPARMDEG, only
+    // into the fields the file has. The current solution becomes the saved one; a formula without a
+    // current solution keeps the saved solution it has. A file changed by another program since it was
+    // read gets the writer's question: Yes overwrites, No saves the formula under another name (file
+    // dialog), Cancel writes nothing. Written: the flags of what was written are cleared, LFDEG too, and
+    // OFIDENTITY is the new file. Failed: nothing changed in the object, the reason in *error (no box).
+    WriteBack PROBDBFUPDATE(const QString& fileName, QString* error = nullptr);
+    // Completes the report parameters before they are written: none at all -> {"K", "1000.00", "Krş",
+    // "Kg"}; 4 entries -> 8 (three texts of 40 blanks, one of 11); 7 -> 8 (11 blanks). LFPARMDEG is set
+    // when anything was added; other lengths are left to the writer.
+    void PARMARRANGE();
+    // Whether a feedstuff row holds a current solution (a solve of the formula or of the set).
+    bool hasCurrentSolution() const;
 
     // Texts of the boxes.
     static QString missingText();    // " dosyası yok..!"

@@ -7,6 +7,7 @@
 #include "multimix/report_driver.h"
 #include "multimix/set_formulas.h"
 #include "multimix/shell_window.h"
+#include "multimix/solution_split.h"
 
 namespace multimix {
 
@@ -26,8 +27,14 @@ public:
         }
     }
 
-    // The share of the last set solve comes with the split of the set solution into the formulas.
-    bool loadCurrentFormula(QWidget* owner, int /*position*/) override { return notLoaded(owner); }
+    // The formula with its share of the last set solve.
+    bool loadCurrentFormula(QWidget* owner, int position) override {
+        if (position < 1 || position > multiMixState().AFORMULSET.size() || multiMixState().NMBSOLVES == 0)
+            return notLoaded(owner);
+        GETSFAFROMMBSOL share(position);
+        share.GETADATA();
+        return true;
+    }
 
     bool loadSavedFormula(QWidget* owner, int position) override {
         const QList<std::shared_ptr<SFORMULAREAD>>& objects = multiMixState().AFORMULOBJ;

@@ -79,10 +79,11 @@ void READSETDATA(platform::DbfTable& table, QWidget* owner) {
     s.AFORMULSET.clear();
     const bool hasDescription = table.fieldPos(setfile::DESCRI) > 0;
     for (bool more = table.goTop(); more && !table.eof(); more = table.skip()) {
-        if (table.recNo() == 1 && hasDescription) s.CSETDESC = fieldText(table, setfile::DESCRI);
         const SETROW row{fieldText(table, setfile::KNAME), fieldText(table, setfile::PAMOUNT),
                          fieldText(table, setfile::DFPAN)};
         if (row.KNAME.isEmpty() || row.PAMOUNT.isEmpty() || row.DFPAN.isEmpty()) continue;
+        // The description stands on a complete record 1.
+        if (table.recNo() == 1 && hasDescription) s.CSETDESC = fieldText(table, setfile::DESCRI);
         if (row.KNAME.contains(QLatin1Char('_'))) {
             info(owner, QStringLiteral("Dikkat..."), formulaCodeRefusedText(row.KNAME));
             continue;
@@ -103,14 +104,22 @@ bool KCOZUMVARMI(const SFORMULAREAD& formula) {
     return false;
 }
 
-std::optional<QList<std::shared_ptr<SFORMULAREAD>>> READFASOBJARR(QWidget* owner) {
+std::optional<QList<std::shared_ptr<SFORMULAREAD>>> READFASOBJARR(QWidget* owner, const QList<FormulaReuse>& reuse) {
     // The rows left out leave the set only when the whole read goes through.
     QList<SETROW> set = multiMixState().AFORMULSET;
     QList<std::shared_ptr<SFORMULAREAD>> objects;
     int i = 0;
     while (i < set.size()) {
         const SETROW row = set[i];
-        auto formula = std::make_shared<SFORMULAREAD>(owner, row.DFPAN, row.KNAME);
+        std::shared_ptr<SFORMULAREAD> formula;
+        for (const FormulaReuse& kept : reuse)
+            if (!formula && kept.formula && kept.code == row.KNAME && kept.file == row.DFPAN) formula = kept.formula;
+        if (formula) {
+            objects.append(formula);
+            ++i;
+            continue;
+        }
+        formula = std::make_shared<SFORMULAREAD>(owner, row.DFPAN, row.KNAME);
         if (formula->RESULT == 1) {
             if (KCOZUMVARMI(*formula)) {
                 objects.append(formula);

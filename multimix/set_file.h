@@ -38,10 +38,20 @@ std::optional<QString> setPathRefusal(const QString& path);
 // of the set; the file keeps every record.
 void READSETDATA(platform::DbfTable& table, QWidget* owner = nullptr);
 
-// Reads one formula object per set row. A formula without a saved solution is told and its row leaves
+// A formula object that a rebuild of the set takes over instead of reading the file again: the code and
+// data file of the set row it belongs to.
+struct FormulaReuse {
+    QString code;
+    QString file;
+    std::shared_ptr<SFORMULAREAD> formula;
+};
+
+// Reads one formula object per set row (a row matching a `reuse` entry by code and data file takes that
+// object as it is). A formula without a saved solution is told and its row leaves
 // the set; a formula that cannot be read is asked about: go on without it (its row leaves the set) or
 // stop (nothing: AFORMULSET as it was). The rows that leave the set leave memory only, not the file.
-std::optional<QList<std::shared_ptr<SFORMULAREAD>>> READFASOBJARR(QWidget* owner = nullptr);
+std::optional<QList<std::shared_ptr<SFORMULAREAD>>> READFASOBJARR(QWidget* owner = nullptr,
+                                                                  const QList<FormulaReuse>& reuse = {});
 // Whether the formula holds a saved solution: a feedstuff row with a non-empty saved value.
 bool KCOZUMVARMI(const SFORMULAREAD& formula);
 

@@ -72,6 +72,8 @@ bool RESETSFOBJECT(QWidget* owner, int position, const QString& code) {
     object->LFRENABLED = m.LDATAOK;
     object->SFKOD = code;
     object->LFDEG = true;
+    // The data file is still the one the replaced object read (or last wrote back).
+    if (s.AFORMULOBJ[position - 1]) object->OFIDENTITY = s.AFORMULOBJ[position - 1]->OFIDENTITY;
     s.AFORMULOBJ[position - 1] = std::move(object);
     s.LAKTFORMULDEG = false;
     s.LFORMULDEG = true;

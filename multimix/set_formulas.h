@@ -17,7 +17,8 @@ class SFORMULAREAD;
 void GETSFORMULAARRS(const SFORMULAREAD& object);
 
 // Builds a new object from the working problem (no data file is read) with the formula code and LFDEG
-// set, and puts it at the position of AFORMULOBJ (1-based); clears LAKTFORMULDEG and sets LFORMULDEG.
+// set and the data-file identity of the object it replaces, and puts it at the position of AFORMULOBJ
+// (1-based); clears LAKTFORMULDEG and sets LFORMULDEG.
 // A position outside the set changes nothing and answers false.
 bool RESETSFOBJECT(QWidget* owner, int position, const QString& code);
 

@@ -7,6 +7,7 @@
 #include "multimix/formula_object.h"
 #include "multimix/multimix_state.h"
 #include "multimix/set_file.h"
+#include "multimix/set_life_cycle.h"
 #include "core/program_state.h"
 #include "platform/file_attributes.h"
 #include "platform/file_dialog_service.h"
@@ -43,6 +44,9 @@ bool DATAFOPEN(SetShell& shell, const QString& path) {
         ERRMESS(shell.shellWindow(), GETFILENAME2(path) + setOpenFailedText());
         return false;
     }
+    // Held exclusively, the file changes only by another program's replacement: what it was is noted for
+    // the save's check.
+    server->knownIdentity = platform::FileIdentity::of(path);
     multiMixState().OSETFILE = std::move(server);
     return true;
 }
@@ -56,7 +60,7 @@ bool DOOPENFILE(SetShell& shell, const QString& path) {
     MultiMixState& s = multiMixState();
     if (s.OSETFILE) {
         if (s.OSETFILE->path() == path) return false;
-        FILECLOSE(shell);
+        if (!FILECLOSE(shell)) return false;
     }
     FILEATTRIBUTES attributes(path);
     if (attributes.DWATTRIBUTES & 0x1u) attributes.CLEARRO();
@@ -86,7 +90,6 @@ void FILEOPEN(SetShell& shell) {
 }
 
 void MB_IMPLIMENTATION(SetShell& shell, const QString& path) {
-    MultiMixState& s = multiMixState();
     const auto objects = READFASOBJARR(shell.shellWindow());
     if (!objects || objects->size() < 2) {
         warningInfo(shell.shellWindow(), notEnoughReadText());
@@ -94,8 +97,13 @@ void MB_IMPLIMENTATION(SetShell& shell, const QString& path) {
         shell.setShellCaption(plainShellCaption());
         return;
     }
+    commitSetBuild(shell, path, *objects);
+}
+
+void commitSetBuild(SetShell& shell, const QString& path, const QList<std::shared_ptr<SFORMULAREAD>>& objects) {
+    MultiMixState& s = multiMixState();
     shell.closeAllFormulasWindow();
-    s.AFORMULOBJ = *objects;
+    s.AFORMULOBJ = objects;
     AUGMENTATION augmentation(shell.shellWindow());
     shell.setShellCaption(setShellCaption(path));
     s.NMBSOLVES = 0;
@@ -106,10 +114,6 @@ void MB_IMPLIMENTATION(SetShell& shell, const QString& path) {
     shell.openAllFormulasWindow();
 }
 
-void FILECLOSE(SetShell& shell) {
-    shell.CLOSECHILDREN();
-    closeSetFile();
-    shell.MB_MI_DISABLE();
-}
+bool FILECLOSE(SetShell& shell) { return closeSetWithQuestions(shell); }
 
 }  // namespace multimix

@@ -3,11 +3,15 @@
 // open set file, its rows read), DATAFOPEN, MB_IMPLIMENTATION (the formula objects, the augmented
 // problem, the shell caption, the all-formulas window) and FILECLOSE of a set. The shell window runs
 // them through the small interface below, so that they work for any shell (and in tests).
+#include <QList>
 #include <QString>
+#include <memory>
 
 class QWidget;
 
 namespace multimix {
+
+class SFORMULAREAD;
 
 // What opening and closing a set need of the shell window.
 class SetShell {
@@ -26,6 +30,8 @@ public:
     virtual void closeAllFormulasWindow() = 0;
     // Opens the all-formulas window over the set, sized to the client area and maximised.
     virtual void openAllFormulasWindow() = 0;
+    // A text in the status bar (a shell without one ignores it).
+    virtual void statusMessage(const QString& text) { (void)text; }
 };
 
 // "Pelvan_Cok 1.1 - Çoklu Karma Yem Formülü Hazırlama Programı"
@@ -48,9 +54,11 @@ void FILEOPEN(SetShell& shell);
 // emptied (the all-formulas window builds it), menu items, the window. Fewer than two formulas read:
 // "yeter sayıda formül okunmadı...", the set file is closed and the caption is the plain one.
 void MB_IMPLIMENTATION(SetShell& shell, const QString& path);
-// Closes the open set: the child windows, the set file, then the menu items and the set-wide state.
-// Nothing of a set can be changed yet, so nothing is asked and nothing is written.
-void FILECLOSE(SetShell& shell);
+// The set built from formula objects read for AFORMULSET: the steps of MB_IMPLIMENTATION after the read.
+void commitSetBuild(SetShell& shell, const QString& path, const QList<std::shared_ptr<SFORMULAREAD>>& objects);
+// Closes the open set with its questions (closeSetWithQuestions, multimix/set_life_cycle.h). False when
+// a save the user asked for failed: the set stays open.
+bool FILECLOSE(SetShell& shell);
 
 QString tooFewFormulasText();  // "Okunan, geçerli formül sayısı yeterli değil!"
 QString notEnoughReadText();   // "yeter sayıda formül okunmadı..."

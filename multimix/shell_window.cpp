@@ -20,6 +20,7 @@
 #include "multimix/child_windows.h"
 #include "multimix/multimix_state.h"
 #include "multimix/report_driver.h"
+#include "multimix/set_life_cycle.h"
 #include "multimix/set_formulas.h"
 #include "platform/message_service.h"
 #include "shell/account_commands.h"
@@ -158,12 +159,7 @@ void SSHELLWINDOW::FILEOPEN() { multimix::FILEOPEN(*this); }
 
 void SSHELLWINDOW::FILECLOSE() { multimix::FILECLOSE(*this); }
 
-void SSHELLWINDOW::RESETCHANGES() {
-    MultiMixState& s = multiMixState();
-    if (s.NAKTFORMUL == 0 || s.CAKTFORMUL.isEmpty()) return;
-    RESETSFOBJECT(this, s.NAKTFORMUL, s.CAKTFORMUL);
-    SB_MI_DISABLE();
-}
+void SSHELLWINDOW::RESETCHANGES() { multimix::RESETCHANGES(*this); }
 
 // ---- child windows --------------------------------------------------------------------------------
 
@@ -311,10 +307,6 @@ void SSHELLWINDOW::CHANGEUANDP() { ::CHANGEUANDP(this); }
 
 void SSHELLWINDOW::PVNFTP() { update::runUpdateWindow(this, update::multiMixVariant()); }
 
-// ---- marginal analysis -----------------------------------------------------------------------------
-
-void SSHELLWINDOW::MB_EKOANAL_WIN() { openChildWindow(QStringLiteral("MEKO_ANAL_WIND")); }
-
 // ---- closing ----------------------------------------------------------------------------------------
 
 void SSHELLWINDOW::RAPORAL() { multimix::RAPORAL(this); }
@@ -322,19 +314,9 @@ void SSHELLWINDOW::RAPORAL() { multimix::RAPORAL(this); }
 void SSHELLWINDOW::KRAPORAL() { multimix::KRAPORAL(this); }
 
 bool SSHELLWINDOW::QUERYCLOSE() {
-    // Open report windows go first, each with its own question.
+    // Open report windows go first, each with its own question; then the set's road.
     CLOSINGCHILD();
-    if (!children_.isEmpty()) {
-        CLOSECHILDREN();
-        if (multiMixState().LAKTFORMULDEG) RESETCHANGES();
-    }
-    const bool yes =
-        platform::MessageService::current().show(
-            {this, QStringLiteral("Çıkış..."), QStringLiteral("Pelvan_Cok 1.1'den çıkmak istediğinizden emin misiniz?"),
-             platform::mb::YesNo | platform::mb::IconQuestion}) == platform::mb::IdYes;
-    if (!yes) return false;
-    FILECLOSE();
-    return true;
+    return multimix::QUERYCLOSE(*this);
 }
 
 void SSHELLWINDOW::closeEvent(QCloseEvent* event) {

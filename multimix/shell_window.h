@@ -107,6 +107,19 @@ public slots:
     // put back), or the window opened when it is not there.
     void MB_YM_WGIRIS();
 
+    // A set's life (set_saving.h, set_life_cycle.h) and the active formula's windows.
+    void FILENEW();
+    void FILESAVE();
+    bool FILESAVEAS();
+    void FEKLE_CIKAR();
+    void URETMIKDEG();
+    bool GETSFDATA();
+    void YM_GIRIS();
+    void BM_GIRIS();
+    void AMAT_GIRIS();
+    void YM_BM_BIR_GIRIS();
+    void MB_EKOANAL_WIN();
+
     void FILEEXIT();
     void HELPOPEN(const QString& fileName);
     void HELPINDEX();
@@ -117,8 +130,6 @@ public slots:
     void ADDNEWUSER();
     void CHANGEUANDP();
     void PVNFTP();
-    // A new window with the last marginal economic analysis (each analysis has its own).
-    void MB_EKOANAL_WIN();
 
 public:
     // The report editor (shell/report_editor_mode.h; multimix/shell_report_editor.cpp): the report menu
@@ -156,6 +167,9 @@ private:
     void setItemEnabled(int id, bool enabled);
     void toggleStartSwitch(int id, bool (*writer)(bool));
     void showClock();
+    // A listed window brought forward maximised; a window of the class opened when none is listed.
+    void showChildMaximized(QWidget* window);
+    void openOrRaise(const QString& className);
 
     std::unique_ptr<QPrinter> printer_;
     QList<QPointer<QWidget>> children_;

@@ -2,6 +2,7 @@
 
 #include "core/problem/problem_file_format.h"
 #include "core/problem/problem_model.h"
+#include "core/tables/table_rewrite.h"
 #include "core/tables/table_server.h"
 #include "core/text/messages.h"
 #include "platform/atomic_write.h"
@@ -77,43 +78,6 @@ struct SaveFlags {
     bool any() const { return ym || stok || bm || mat || parm; }
 };
 
-bool writeAllBytes(int fd, const QByteArray& bytes)
-{
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += n;
-        left -= n;
-    }
-    return true;
-}
-
-// A temporary file beside `path` holding `bytes`; empty with *error when it cannot be made.
-QString temporaryCopy(const QString& path, const QByteArray& bytes, QString* error)
-{
-    QByteArray name = QFile::encodeName(path) + ".tmpXXXXXX";
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) {
-        *error = QString::fromLocal8Bit(std::strerror(errno));
-        return {};
-    }
-    const bool ok = writeAllBytes(fd, bytes);
-    const int err = errno;
-    ::close(fd);
-    if (!ok) {
-        ::unlink(name.constData());
-        *error = QString::fromLocal8Bit(std::strerror(err));
-        return {};
-    }
-    return QFile::decodeName(name);
-}
-
 }  // namespace
 
 PDBFUPDATE::PDBFUPDATE(QWidget* owner) : owner_(owner)
@@ -143,7 +107,7 @@ QString PDBFUPDATE::changedElsewhereText(const QString& fileName)
 
 QString PDBFUPDATE::inUseText()
 {
-    return QStringLiteral("Veri dosyası başka bir kullanıcı tarafından kullanılıyor.");
+    return tableInUseText();
 }
 
 void PDBFUPDATE::saveOpenProblem()
@@ -156,133 +120,82 @@ void PDBFUPDATE::saveOpenProblem()
         fail(noFileText());
         return;
     }
-    // A file opened through a symbolic link: the file the link leads to is rewritten, the link stays.
     const QString opened = server->path();
-    const QString path = platform::replacementTarget(opened);
-    const SaveFlags flags = SaveFlags::take();
-
-    // Another program may have changed the file since it was read: the user decides.
-    const platform::FileIdentity onDisk = platform::FileIdentity::of(path);
-    bool overwrite = false;
-    if (!onDisk.sameContent(server->knownIdentity)) {
-        const int answer = platform::MessageService::current().show(
-            {owner_, QStringLiteral("Uyarı..."), changedElsewhereText(QFileInfo(path).fileName()),
-             platform::mb::YesNoCancel | platform::mb::IconExclamation});
-        if (answer == platform::mb::IdNo) {
-            OUTCOME = Outcome::SaveAs;
-            return;
-        }
-        if (answer != platform::mb::IdYes) {
-            OUTCOME = Outcome::Cancelled;
-            return;
-        }
-        // The whole problem goes into the file: nothing of the other program's version is kept.
-        overwrite = true;
-        m.LYMDEG = m.LYMSTOKDEG = m.LBMDEG = m.LMATDEG = m.LPARMCHANGED = true;
-    }
-    if (!overwrite && !flags.any()) {
-        // Nothing changed: nothing is written.
-        RESULT = true;
-        OUTCOME = Outcome::Saved;
+    saveTo(opened, server->knownIdentity);
+    if (OUTCOME != Outcome::Saved || !written_)
         return;
-    }
-
-    // The new file is built from the bytes of the file as it stands (a file removed by another
-    // program: from an empty problem data file).
-    QByteArray base;
-    if (onDisk.exists) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            flags.restore();
-            fail(file.errorString());
-            return;
-        }
-        base = file.readAll();
-    }
-    QString error;
-    probe(QStringLiteral("copy"));
-    const QString temporary = temporaryCopy(path, base, &error);
-    if (temporary.isEmpty()) {
-        flags.restore();
-        fail(error);
-        return;
-    }
-    auto abandon = [&](const QString& reason) {
-        QFile::remove(temporary);
-        flags.restore();
-        if (!reason.isEmpty())
-            fail(reason);
-        else
-            RESULT = false;
-    };
-    if (!onDisk.exists && !createProblemDataFile(temporary, &error)) {
-        abandon(error);
-        return;
-    }
-
-    probe(QStringLiteral("open"));
-    auto copy = std::make_unique<DBSERVERR>(temporary, false, false);
-    if (copy->status() || !copy->isOpen()) {
-        abandon(copy->status().description);
-        return;
-    }
-    probe(QStringLiteral("write"));
-    {
-        DBSERVERR* target = copy.get();
-        PDBFUPDATE writer(*target, [target] { return target->APPEND(); }, owner_);
-        if (!writer.RESULT) {  // the writer has shown why
-            copy.reset();
-            ERRORTEXT = writer.ERRORTEXT;
-            abandon(QString());
-            return;
-        }
-    }
-    probe(QStringLiteral("close"));
-    copy->close();
-    copy.reset();
-
-    // The replacement stands in for the appends of the in-place update: it waits while another open
-    // holds the file's append lock and is refused while the file is held exclusively.
-    probe(QStringLiteral("lock"));
-    std::unique_ptr<DBSERVERR> guard;
-    if (onDisk.exists) {
-        guard = std::make_unique<DBSERVERR>(path, true, false);
-        if (guard->status() || !guard->isOpen()) {
-            abandon(inUseText() + QStringLiteral("\r\n") + guard->status().description);
-            return;
-        }
-        DBSERVERR* g = guard.get();
-        if (!appendWithRetry(*g, [g] { return g->lockFile(); })) {
-            guard.reset();
-            abandon(inUseText());
-            return;
-        }
-    }
-    probe(QStringLiteral("rename"));
-    const platform::WriteResult replaced = platform::replaceKeepingMode(temporary, path);
-    guard.reset();
-    if (!replaced.ok()) {
-        abandon(replaced.errorText);
-        return;
-    }
 
     probe(QStringLiteral("reopen"));
     auto reopened = std::make_shared<DBSERVERR>(opened, true, false);
     if (reopened->status() || !reopened->isOpen()) {
         // The problem is saved; the server stays on the file it had until the next open.
-        ERRMESS(owner_, QFileInfo(path).fileName() + QStringLiteral(" veri dosyası açılamadı! : ") +
+        ERRMESS(owner_, QFileInfo(IDENTITYPATH).fileName() + QStringLiteral(" veri dosyası açılamadı! : ") +
                             reopened->status().description);
-        server->knownIdentity = platform::FileIdentity::of(path);
+        server->knownIdentity = IDENTITY;
     } else {
         server->close();
         m.ODATAFILE = std::move(reopened);
     }
-    RESULT = true;
-    OUTCOME = Outcome::Saved;
 }
 
-PDBFUPDATE::PDBFUPDATE(platform::DbfTable& table, std::function<bool()> append, QWidget* owner)
-    : table_(&table), append_(std::move(append)), owner_(owner)
+PDBFUPDATE::PDBFUPDATE(const QString& path, const platform::FileIdentity& known, QWidget* owner, bool quiet)
+    : owner_(owner), quiet_(quiet)
+{
+    saveTo(path, known);
+}
+
+void PDBFUPDATE::saveTo(const QString& opened, const platform::FileIdentity& known)
+{
+    RESULT = false;
+    OUTCOME = Outcome::Failed;
+    // A file opened through a symbolic link: the file the link leads to is rewritten, the link stays.
+    IDENTITYPATH = platform::replacementTarget(opened);
+    const SaveFlags flags = SaveFlags::take();
+
+    TableRewriteRequest request;
+    request.path = opened;
+    request.known = known;
+    request.changedQuestion = changedElsewhereText(QFileInfo(IDENTITYPATH).fileName());
+    request.pending = flags.any();
+    request.owner = owner_;
+    request.probe = probe;
+    request.onOverwrite = [] {
+        ProblemModel& m = problemModel();
+        m.LYMDEG = m.LYMSTOKDEG = m.LBMDEG = m.LMATDEG = m.LPARMCHANGED = true;
+    };
+    // A file removed by another program is built from an empty problem data file.
+    request.createEmpty = [](const QString& path, QString* error) { return createProblemDataFile(path, error); };
+    request.write = [this](DBSERVERR& copy, QString* error) {
+        DBSERVERR* target = &copy;
+        PDBFUPDATE writer(*target, [target] { return target->APPEND(); }, owner_, quiet_);
+        ERRORTEXT = writer.ERRORTEXT;
+        error->clear();  // the writer has told why
+        return writer.RESULT;
+    };
+    const TableRewrite rewrite = rewriteTableFile(request);
+    written_ = rewrite.written;
+    switch (rewrite.outcome) {
+    case TableRewrite::Outcome::Saved:
+        RESULT = true;
+        OUTCOME = Outcome::Saved;
+        IDENTITY = rewrite.identity;
+        return;
+    case TableRewrite::Outcome::SaveAs:
+        OUTCOME = Outcome::SaveAs;
+        return;
+    case TableRewrite::Outcome::Cancelled:
+        OUTCOME = Outcome::Cancelled;
+        return;
+    case TableRewrite::Outcome::Failed:
+        flags.restore();
+        if (!rewrite.errorText.isEmpty())
+            fail(rewrite.errorText);
+        return;
+    }
+}
+
+PDBFUPDATE::PDBFUPDATE(platform::DbfTable& table, std::function<bool()> append, QWidget* owner, bool quiet)
+    : table_(&table), append_(std::move(append)), owner_(owner), quiet_(quiet)
 {
     INIT();
 }
@@ -399,6 +312,8 @@ bool PDBFUPDATE::fail(const QString& reason)
 {
     RESULT = false;
     ERRORTEXT = reason;
+    if (quiet_)
+        return false;
     const QString text = reason.isEmpty() ? saveFailedText() : saveFailedText() + QStringLiteral("\r\n") + reason;
     platform::MessageService::current().show(
         {owner_, QStringLiteral("Hata..."), text, platform::mb::Ok | platform::mb::IconStop});
@@ -411,13 +326,15 @@ bool PDBFUPDATE::YMKAYDI(int end)
     platform::DbfTable& t = *table_;
     const bool hasStock = t.fieldPos(pkd::YMSTOKVY) > 0;
     const bool hasSaved = t.fieldPos(pkd::YMKCOZUM) > 0;
+    // Files of the older layout have no code field: the fields a file has are written.
+    const bool hasCode = t.fieldPos(pkd::YMKOD) > 0;
     // Before the first solve there is no current solution: keep the saved one.
     const bool keepSaved = m.NSOLVES == 0;
 
     t.goTop();
     for (qsizetype i = 0; i < m.AYMGIR.size(); ++i, t.skip(1)) {
         const YMGIRROW& row = m.AYMGIR[i];
-        if (!put(pkd::YMKOD, row.YMKOD) || !put(pkd::YMADI, row.YMNAME) || !put(pkd::YMFIAT, row.YMPRICE) ||
+        if ((hasCode && !put(pkd::YMKOD, row.YMKOD)) || !put(pkd::YMADI, row.YMNAME) || !put(pkd::YMFIAT, row.YMPRICE) ||
             !put(pkd::YMSABIT, row.YMFIX) || !put(pkd::YMALTLIM, row.YMLLIMIT) ||
             !put(pkd::YMUSTLIM, row.YMULIMIT) ||
             (hasSaved && !put(pkd::YMKCOZUM, keepSaved ? row.YMKCOZUM : row.YMACOZUM)))
@@ -427,7 +344,7 @@ bool PDBFUPDATE::YMKAYDI(int end)
     }
     // Surplus records lose their feedstuff; their stock field stays as it is.
     for (; !t.eof() && t.recNo() <= end; t.skip(1)) {
-        if (!put(pkd::YMKOD, 0) || !put(pkd::YMADI, blankText(25)) || !put(pkd::YMFIAT, B11()) ||
+        if ((hasCode && !put(pkd::YMKOD, 0)) || !put(pkd::YMADI, blankText(25)) || !put(pkd::YMFIAT, B11()) ||
             !put(pkd::YMSABIT, B11()) || !put(pkd::YMALTLIM, B11()) || !put(pkd::YMUSTLIM, B11()) ||
             (hasSaved && !put(pkd::YMKCOZUM, B11())))
             return false;
@@ -443,18 +360,19 @@ bool PDBFUPDATE::BMKAYDI(int end)
     platform::DbfTable& t = *table_;
     const bool keepSaved = m.NSOLVES == 0;
     const bool hasSaved = t.fieldPos(pkd::BMKCOZUM) > 0;
+    const bool hasCode = t.fieldPos(pkd::BMKOD) > 0;
 
     t.goTop();
     for (qsizetype i = 0; i < m.ABMGIR.size(); ++i, t.skip(1)) {
         const BMGIRROW& row = m.ABMGIR[i];
-        if (!put(pkd::BMKOD, row.BMKOD) || !put(pkd::BMADI, row.BMNAME) || !put(pkd::BMBIRIM, row.BMUNIT) ||
+        if ((hasCode && !put(pkd::BMKOD, row.BMKOD)) || !put(pkd::BMADI, row.BMNAME) || !put(pkd::BMBIRIM, row.BMUNIT) ||
             !put(pkd::BMSABIT, row.BMFIX) || !put(pkd::BMALTLIM, row.BMLLIMIT) ||
             !put(pkd::BMUSTLIM, row.BMULIMIT) ||
             (hasSaved && !put(pkd::BMKCOZUM, keepSaved ? row.BMKCOZUM : row.BMACOZUM)))
             return false;
     }
     for (; !t.eof() && t.recNo() <= end; t.skip(1)) {
-        if (!put(pkd::BMKOD, 0) || !put(pkd::BMADI, blankText(25)) || !put(pkd::BMBIRIM, B11()) ||
+        if ((hasCode && !put(pkd::BMKOD, 0)) || !put(pkd::BMADI, blankText(25)) || !put(pkd::BMBIRIM, B11()) ||
             !put(pkd::BMSABIT, B11()) || !put(pkd::BMALTLIM, B11()) || !put(pkd::BMUSTLIM, B11()) ||
             (hasSaved && !put(pkd::BMKCOZUM, B11())))
             return false;
@@ -518,16 +436,13 @@ ProblemSaveAs writeProblemAs(const QString& requested, const platform::FileIdent
     const SaveFlags flags = SaveFlags::take();
 
     // The file of this save alone: another program saving onto the same target builds its own.
-    // (named as the save's, so that one a crash leaves is removed at the next start).
-    QByteArray name = QFile::encodeName(info.absoluteFilePath()) + ".tmpXXXXXX";
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) {
+    QString error;
+    const QString temporary = stageBeside(info.absoluteFilePath(), QByteArray(), &error);
+    if (temporary.isEmpty()) {
         result.outcome = ProblemSaveAs::Outcome::NotCreated;
-        result.errorText = QString::fromLocal8Bit(std::strerror(errno));
+        result.errorText = error;
         return result;
     }
-    ::close(fd);
-    const QString temporary = QFile::decodeName(name);
     const auto fail = [&](ProblemSaveAs::Outcome outcome, const QString& reason) {
         QFile::remove(temporary);
         flags.restore();
@@ -537,7 +452,6 @@ ProblemSaveAs writeProblemAs(const QString& requested, const platform::FileIdent
     };
 
     probe(QStringLiteral("build"));
-    QString error;
     if (!createProblemDataFile(temporary, &error))
         return fail(ProblemSaveAs::Outcome::NotCreated, error);
     {
@@ -554,37 +468,14 @@ ProblemSaveAs writeProblemAs(const QString& requested, const platform::FileIdent
             return fail(ProblemSaveAs::Outcome::NotWritten, reason);
     }
 
-    platform::FileIdentity expected = asked;
-    for (;;) {
-        // Under the locks: the last check and the rename. `now` is what the target had become when it
-        // was not as expected.
-        platform::FileIdentity now;
-        {
-            probe(QStringLiteral("lock"));
-            const platform::FolderReplaceLock folderLock(info.absolutePath());
-            if (!folderLock.held())
-                return fail(ProblemSaveAs::Outcome::NotReplaced, folderLock.errorText());
-            // A program that holds the target open waits the replacement out, as it waits a save.
-            std::unique_ptr<DBSERVERR> guard;
-            if (QFileInfo::exists(target)) {
-                guard = std::make_unique<DBSERVERR>(target, true, false);
-                DBSERVERR* g = guard.get();
-                if (g->status() || !g->isOpen() || !appendWithRetry(*g, [g] { return g->lockFile(); }))
-                    return fail(ProblemSaveAs::Outcome::NotReplaced, PDBFUPDATE::inUseText());
-            }
-            now = platform::FileIdentity::of(target);
-            if (now.sameContent(expected)) {
-                probe(QStringLiteral("rename"));
-                const platform::WriteResult replaced = platform::replaceKeepingMode(temporary, target);
-                if (!replaced.ok())
-                    return fail(ProblemSaveAs::Outcome::NotReplaced, replaced.errorText);
-                result.outcome = ProblemSaveAs::Outcome::Saved;
-                return result;
-            }
-        }
-        // Changed since the user agreed: asked again, with nothing held while the box is up.
-        if (!replaceChanged || !replaceChanged())
-            return fail(ProblemSaveAs::Outcome::Declined, QString());
-        expected = now;
+    const TableReplace replaced = replaceAsAgreed(temporary, target, asked, replaceChanged, probe);
+    if (!replaced.ok()) {
+        flags.restore();
+        result.outcome = replaced.outcome == TableReplace::Outcome::Declined ? ProblemSaveAs::Outcome::Declined
+                                                                             : ProblemSaveAs::Outcome::NotReplaced;
+        result.errorText = replaced.errorText;
+        return result;
     }
+    result.outcome = ProblemSaveAs::Outcome::Saved;
+    return result;
 }

@@ -34,9 +34,17 @@ public:
 
     // Saves the model into the open problem data file problemModel().ODATAFILE (whole-file rewrite).
     explicit PDBFUPDATE(QWidget* owner = nullptr);
+    // Saves the model into the problem data file at `path`, which the caller read when it was as
+    // `known`: the same crash-safe rewrite, steps, probe and question (the file changed by another
+    // program since) as the save of the open problem, without a table held open. `quiet`: failures are
+    // left in ERRORTEXT for the caller to tell, no box is shown (the question still is). On success
+    // IDENTITY is the file as written (as found, when there was nothing to write).
+    PDBFUPDATE(const QString& path, const platform::FileIdentity& known, QWidget* owner = nullptr,
+               bool quiet = false);
     // Writes the model into an open problem data file; `append` adds one blank record and makes it
     // current, answering false when no record was added.
-    PDBFUPDATE(platform::DbfTable& table, std::function<bool()> append, QWidget* owner = nullptr);
+    PDBFUPDATE(platform::DbfTable& table, std::function<bool()> append, QWidget* owner = nullptr,
+               bool quiet = false);
 
     PDBFUPDATE(const PDBFUPDATE&) = delete;
     PDBFUPDATE& operator=(const PDBFUPDATE&) = delete;
@@ -44,6 +52,8 @@ public:
     bool RESULT = false;   // true when every flagged group was written and the file committed
     QString ERRORTEXT;     // what went wrong; empty on success
     Outcome OUTCOME = Outcome::Failed;  // of a save of the open problem; Saved exactly when RESULT
+    platform::FileIdentity IDENTITY;    // of a save into a file: the file as it stands afterwards
+    QString IDENTITYPATH;               // the file that was rewritten (a link resolved)
 
     // The steps of a save of the open problem, in order. A probe installed by a test is called with a
     // step's name just before the step changes any file (nullptr: none).
@@ -65,6 +75,7 @@ public:
 
 private:
     void saveOpenProblem();
+    void saveTo(const QString& path, const platform::FileIdentity& known);
     void INIT();
     // Each group writes its rows from record 1 and blanks surplus records up to record `end`.
     bool YMKAYDI(int end);
@@ -78,6 +89,8 @@ private:
     platform::DbfTable* table_ = nullptr;
     std::function<bool()> append_;
     QWidget* owner_ = nullptr;
+    bool quiet_ = false;
+    bool written_ = false;
 };
 
 // ---- save as ----------------------------------------------------------------------------------------

@@ -49,13 +49,13 @@ QString SFILEBASE(const QString& path) {
     return path.left(path.lastIndexOf(ext));
 }
 
-QString SCHARFROMBASE(const QString& path) {
+QString SCHARFROMBASE(const QString& path, bool upperCase) {
     const QString ext = SFILEEXT(path);
     const QString base = SFILEBASE(path);
     const qsizetype slash = base.lastIndexOf(QLatin1Char('/'));
     const QString folder = slash < 0 ? QString() : base.left(slash + 1);
     const QString name = slash < 0 ? base : base.mid(slash + 1);
-    return folder + TRUPPERQZ(CHRCONT(name)) + ext;
+    return folder + (upperCase ? TRUPPERQZ(CHRCONT(name)) : CHRCONT(name)) + ext;
 }
 
 bool ISSAMEFILE(const QString& a, const QString& b) {

@@ -25,7 +25,8 @@ QString SFILEEXT(const QString& path);
 QString SFILEBASE(const QString& path);
 // Folder part + cleaned, Turkish upper-cased name + extension: /Veri/yeni.formül.PKD gives
 // /Veri/YENİ_FORMÜL.PKD. The cleaning replaces each of | : . \ * / < > by "_".
-QString SCHARFROMBASE(const QString& path);
+// With upperCase false the name keeps its letters (the multi-mix program's cleaning).
+QString SCHARFROMBASE(const QString& path, bool upperCase = true);
 // True when the last 4 characters of a and b are equal ignoring case and SFILEBASE(a) equals
 // SFILEBASE(b) exactly.
 bool ISSAMEFILE(const QString& a, const QString& b);

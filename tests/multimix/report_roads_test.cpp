@@ -10,7 +10,9 @@
 
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
+#include "multimix/all_formulas_window.h"
 #include "multimix/child_windows.h"
+#include "core/text/number_text.h"
 #include "multimix/formula_object.h"
 #include "multimix/multimix_state.h"
 #include "multimix/report_driver.h"
@@ -91,6 +93,28 @@ TEST_F(MultiMixReportRoads, CurrentReportIsGreyUntilASetSolve) {
     ASSERT_EQ(messages_.shown.size(), 1);
     EXPECT_EQ(messages_.shown[0].text, QStringLiteral("Henüz çoklu çözüm yapılmadı..."));
     EXPECT_TRUE(shell_->GETDWINDOW(QStringLiteral("OALL_ING_WIN"))) << "the windows stay";
+}
+
+// After a set solve the current road loads the formula with its share of the set solution: amounts in
+// percent of its own mix, summing to 100. Before a solve, or for a position outside the set, it is refused.
+TEST_F(MultiMixReportRoads, CurrentRoadLoadsTheFormulasShareOfTheSetSolve) {
+    ReportRoads& roads = programReportRoads();
+    EXPECT_FALSE(roads.loadCurrentFormula(shell_.get(), 2)) << "no set solve yet";
+    auto* w = qobject_cast<multimix::OALL_ING_WIN*>(shell_->GETDWINDOW(QStringLiteral("OALL_ING_WIN")));
+    ASSERT_TRUE(w);
+    w->PBCOZUM_MB();
+    ASSERT_GT(multiMixState().NMBSOLVES, 0);
+    messages_.shown.clear();
+    EXPECT_FALSE(roads.loadCurrentFormula(shell_.get(), 4));
+    ASSERT_EQ(messages_.shown.size(), 1);
+    EXPECT_EQ(messages_.shown[0].text, QStringLiteral("Geçiş hatası, sonra tekrar deneyin!"));
+
+    ASSERT_TRUE(roads.loadCurrentFormula(shell_.get(), 2));
+    const ProblemModel& m = problemModel();
+    ASSERT_EQ(m.AYMGIR.size(), multiMixState().AFORMULOBJ[1]->ACFYMGIR.size());
+    double percent = 0.0;
+    for (const YMGIRROW& row : m.AYMGIR) percent += numberTextValue(row.YMACOZUM);
+    EXPECT_NEAR(percent, 100.0, 0.01);
 }
 
 }  // namespace

@@ -1,0 +1,81 @@
+#pragma once
+// FPROD_IMP_WIND, "Formül Üretim Miktarları Girişi": the production amount in tons of each formula of a
+// set in a two-column grid PRD_BBROWSER (formula code, amount). A typed amount is normalised to three
+// decimals (SDAYA) and centred in 11 characters; "Tamam" needs an edited amount and refuses an amount
+// that is empty, zero or negative (the grid goes to it); the result AKPQUANT holds {code, amount} rows in
+// grid order.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "core/gui/enter_moves_focus_dialog.h"
+#include "platform/grid/data_grid.h"
+
+class ICONPUSHBUTTON;
+
+namespace multimix {
+
+class FPROD_IMP_WIND;
+
+class PRD_BBROWSER : public platform::DataGrid {
+    Q_OBJECT
+public:
+    explicit PRD_BBROWSER(FPROD_IMP_WIND* owner);
+    // Changed data (6, 7, 10, -1) marks the amounts changed, then the base handles the notification.
+    bool notify(int code, const QString& description) override;
+
+private:
+    FPROD_IMP_WIND* owner_;
+};
+
+struct FormulaAmount {
+    QString code;
+    QString amount;
+    bool operator==(const FormulaAmount&) const = default;
+};
+
+class FPROD_IMP_WIND : public EnterMovesFocusDialog {
+    Q_OBJECT
+public:
+    // `codes`: the formulas in order, their amounts taken from AFORMULSET ("1.000" for a code not in the
+    // set); nothing: the rows of AFORMULSET with their amounts.
+    FPROD_IMP_WIND(QWidget* owner, const std::optional<QStringList>& codes);
+
+    // After an accepted "Tamam": every row as {code, amount}, both trimmed; empty otherwise.
+    QList<FormulaAmount> AKPQUANT;
+    bool PRDCHANGE() const { return changed_; }
+    bool PRDCHANGE(bool changed) { return changed_ = changed; }
+
+    // Normalises the amount of an edit before it is stored.
+    bool CELLEDIT(platform::GridCellEdit& edit);
+    void PB_TAMAM();
+    void PB_IPTAL();
+
+    PRD_BBROWSER* BROWSER() const { return grid_; }
+    ICONPUSHBUTTON* okButton() const { return ok_; }
+    ICONPUSHBUTTON* cancelButton() const { return cancel_; }
+
+    // "1.000" centred in 11 characters.
+    static QString defaultAmount();
+    // A typed amount as stored: SDAYA with 3 decimals, centred in 11; empty input gives 11 blanks.
+    static QString storedAmount(const QString& typed);
+    static QString enterAmountsText();   // "Formül üretim miktarlarını giriniz"
+    static QString badAmountText(const QString& code);
+
+public slots:
+    void reject() override { PB_IPTAL(); }
+
+protected:
+    void enterPressed() override {}
+
+private:
+    void goToAmount(int recNo);
+
+    PRD_BBROWSER* grid_ = nullptr;
+    ICONPUSHBUTTON* ok_ = nullptr;
+    ICONPUSHBUTTON* cancel_ = nullptr;
+    bool changed_ = false;
+};
+
+}  // namespace multimix

@@ -1,0 +1,314 @@
+#include "multimix/set_life_cycle.h"
+
+#include "core/problem/problem_model.h"
+#include "core/tables/table_server.h"
+#include "core/text/file_functions.h"
+#include "core/text/messages.h"
+#include "multimix/check_list_dialogs.h"
+#include "multimix/formula_object.h"
+#include "multimix/multimix_state.h"
+#include "multimix/production_amounts.h"
+#include "multimix/set_file.h"
+#include "multimix/set_formulas.h"
+#include "multimix/set_opening.h"
+#include "multimix/set_saving.h"
+#include "multimix/shell_window.h"
+#include "multimix/solution_split.h"
+#include "platform/message_service.h"
+
+namespace multimix {
+
+namespace {
+
+// The program's own: the formula with its share of the last set solve.
+SetSolutionLoader shareOfTheSetSolve() {
+    return [](int position) {
+        if (position < 1 || position > multiMixState().AFORMULSET.size()) return false;
+        GETSFAFROMMBSOL share(position);
+        share.GETADATA();
+        return true;
+    };
+}
+
+SetSolutionLoader& solutionLoader() {
+    static SetSolutionLoader loader = shareOfTheSetSolve();
+    return loader;
+}
+
+bool askYesNo(QWidget* owner, const QString& text) {
+    return platform::MessageService::current().show({owner, QStringLiteral("Uyarı..."), text,
+                                                      platform::mb::YesNo | platform::mb::IconQuestion}) ==
+           platform::mb::IdYes;
+}
+
+void inform(QWidget* owner, const QString& text) {
+    platform::MessageService::current().show({owner, QStringLiteral("Uyarı..."), text, platform::mb::IconInformation});
+}
+
+bool setIsOpen() {
+    const MultiMixState& s = multiMixState();
+    return s.OSETFILE || s.LSETNEW || !s.AFORMULOBJ.isEmpty();
+}
+
+QString setPathOrUntitled() {
+    const MultiMixState& s = multiMixState();
+    return s.OSETFILE ? s.OSETFILE->path() : QStringLiteral("Adsız");
+}
+
+// The set rebuilt from new rows. The formulas that stay keep their objects; the active formula is put
+// back and its windows closed first. Fewer than two formulas read: the set as it was, its window again.
+void rebuildSet(SetShell& shell, const QList<SETROW>& rows) {
+    MultiMixState& s = multiMixState();
+    shell.CLOSECHILDREN();
+    if (s.LAKTFORMULDEG) RESETCHANGES(shell);
+    else SB_MI_DISABLE();
+
+    QList<FormulaReuse> reuse;
+    for (qsizetype i = 0; i < s.AFORMULSET.size() && i < s.AFORMULOBJ.size(); ++i)
+        reuse.append({s.AFORMULSET[i].KNAME, s.AFORMULSET[i].DFPAN, s.AFORMULOBJ[i]});
+    const QList<SETROW> before = s.AFORMULSET;
+    s.AFORMULSET = rows;
+    const auto objects = READFASOBJARR(shell.shellWindow(), reuse);
+    if (!objects || objects->size() < 2) {
+        s.AFORMULSET = before;
+        inform(shell.shellWindow(), notEnoughReadText());
+        shell.openAllFormulasWindow();
+        return;
+    }
+    s.LSETDEG = true;
+    commitSetBuild(shell, setPathOrUntitled(), *objects);
+}
+
+}  // namespace
+
+QString saveNewSetQuestion() { return QStringLiteral("Aktif seti kaydetmek istiyor musunuz?"); }
+
+QString setChangedQuestion(const QString& fileName) {
+    return fileName + QStringLiteral(" Açık dosya verileri değişmiş.\n\nDeğişiklikleri kaydetmek istiyor musunuz?");
+}
+
+QString formulasChangedQuestion() {
+    return QStringLiteral("Açık set dosyası formülleri değişti!\n\nDeğişiklikleri kaydetmek istiyor musunuz?");
+}
+
+QString exitQuestion() { return QStringLiteral("Pelvan_Cok 1.1'den çıkmak istediğinizden emin misiniz?"); }
+QString loadFailedText() { return QStringLiteral("Geçiş hatası, sonra tekrar deneyin!"); }
+QString tooFewFormulasLeftText() { return QStringLiteral("En az iki formül gerekir..."); }
+QString writeBackFailedText() { return QStringLiteral("Formüller veri dosyalarına kaydedilemedi!"); }
+
+void setSetSolutionLoader(SetSolutionLoader loader) {
+    solutionLoader() = loader ? std::move(loader) : shareOfTheSetSolve();
+}
+
+// ---- closing --------------------------------------------------------------------------------------
+
+bool closeSetWithQuestions(SetShell& shell) {
+    MultiMixState& s = multiMixState();
+    QWidget* owner = shell.shellWindow();
+    shell.CLOSECHILDREN();
+    // Closing the windows handed their edits to the working problem: they go back into the formula.
+    if (s.LAKTFORMULDEG) RESETCHANGES(shell);
+
+    if (s.LSETNEW) {
+        // No name given: nothing is saved and the close goes on; a failed save keeps the set open.
+        if (askYesNo(owner, saveNewSetQuestion())) {
+            const std::optional<NewSetTarget> target = askNewSetTarget(shell);
+            if (target && !writeNewSetFile(shell, *target)) {
+                shell.openAllFormulasWindow();
+                return false;
+            }
+        }
+    } else if (s.LSETDEG && s.OSETFILE) {
+        if (askYesNo(owner, setChangedQuestion(GETFILENAME2(s.OSETFILE->path()))) && !FILESAVE(shell)) {
+            shell.openAllFormulasWindow();
+            return false;
+        }
+    }
+    if (s.LFORMULDEG && askYesNo(owner, formulasChangedQuestion()) && !TSETVERIKAYDET(shell)) {
+        shell.openAllFormulasWindow();
+        return false;
+    }
+    if (s.OSETFILE) s.OSETFILE->close();
+    s.OSETFILE.reset();
+    shell.MB_MI_DISABLE();
+    return true;
+}
+
+bool QUERYCLOSE(SetShell& shell) {
+    MultiMixState& s = multiMixState();
+    shell.CLOSECHILDREN();
+    if (s.LAKTFORMULDEG) RESETCHANGES(shell);
+    if (platform::MessageService::current().show({shell.shellWindow(), QStringLiteral("Çıkış..."), exitQuestion(),
+                                                  platform::mb::YesNo | platform::mb::IconQuestion}) != platform::mb::IdYes)
+        return false;
+    return closeSetWithQuestions(shell);
+}
+
+// ---- a new set ------------------------------------------------------------------------------------
+
+void FILENEW(SetShell& shell) {
+    MultiMixState& s = multiMixState();
+    QWidget* owner = shell.shellWindow();
+    if (setIsOpen() && !closeSetWithQuestions(shell)) return;
+    s.AFORMULSET.clear();
+    const std::optional<QList<FormulaFile>> registerRows = GETFEEDKODLIST();
+    if (!registerRows) return;
+    const QList<FormulaFile> rows = composableRows(owner, *registerRows);
+
+    KYF_KOD_SECIM choice(owner, rows);
+    choice.exec();
+    const QList<ChosenFormula> chosen = choice.AFSELECTED;
+    if (chosen.isEmpty()) return;
+    if (chosen.size() < 2) {
+        inform(owner, tooFewChosenText());
+        return;
+    }
+    QStringList codes;
+    for (const ChosenFormula& c : chosen) codes.append(c.code);
+    FPROD_IMP_WIND amounts(owner, codes);
+    amounts.exec();
+    if (amounts.AKPQUANT.isEmpty()) return;
+    for (qsizetype j = 0; j < amounts.AKPQUANT.size() && j < chosen.size(); ++j)
+        s.AFORMULSET.append({amounts.AKPQUANT[j].code, amounts.AKPQUANT[j].amount, rows[chosen[j].item - 1].file});
+    if (s.AFORMULSET.size() > 1) {
+        s.LSETNEW = true;
+        MB_IMPLIMENTATION(shell, QStringLiteral("Adsız"));
+    }
+}
+
+// ---- composition and amounts ----------------------------------------------------------------------
+
+void FEKLE_CIKAR(SetShell& shell) {
+    MultiMixState& s = multiMixState();
+    QWidget* owner = shell.shellWindow();
+    QList<FormulaFile> setRows;
+    for (const SETROW& row : s.AFORMULSET) setRows.append({row.KNAME, row.DFPAN});
+    FEKLE_CIKAR_DWIN dialog(owner, setRows);
+    dialog.exec();
+    const QList<FormulaFile> list = dialog.AFSELECTED;
+    if (list.isEmpty()) return;
+    if (list.size() == 1) {
+        inform(owner, tooFewChosenText());
+        return;
+    }
+    bool adding = dialog.EKLENDI();
+    if (!adding && !dialog.CIKARILDI()) return;
+    if (adding) {
+        bool allInSet = true;
+        for (const FormulaFile& row : list) {
+            bool found = false;
+            for (const SETROW& setRow : s.AFORMULSET) found = found || setRow.KNAME == row.code;
+            allInSet = allInSet && found;
+        }
+        if (allInSet) {
+            if (list.size() == s.AFORMULSET.size()) return;
+            adding = false;
+        }
+    }
+    QList<SETROW> rows;
+    if (adding) {
+        QStringList codes;
+        for (const FormulaFile& row : list) codes.append(row.code);
+        FPROD_IMP_WIND amounts(owner, codes);
+        amounts.exec();
+        if (amounts.AKPQUANT.isEmpty()) return;
+        for (qsizetype j = 0; j < amounts.AKPQUANT.size() && j < list.size(); ++j)
+            rows.append({amounts.AKPQUANT[j].code, amounts.AKPQUANT[j].amount, list[j].file});
+    } else {
+        for (const FormulaFile& row : list)
+            for (const SETROW& setRow : s.AFORMULSET)
+                if (setRow.KNAME == row.code) rows.append(setRow);
+    }
+    if (rows.size() <= 1) {
+        inform(owner, tooFewFormulasLeftText());
+        return;
+    }
+    rebuildSet(shell, rows);
+}
+
+void URETMIKDEG(SetShell& shell) {
+    MultiMixState& s = multiMixState();
+    FPROD_IMP_WIND amounts(shell.shellWindow(), std::nullopt);
+    amounts.exec();
+    if (!amounts.PRDCHANGE() || amounts.AKPQUANT.isEmpty()) return;
+    QList<SETROW> rows = s.AFORMULSET;
+    for (qsizetype j = 0; j < amounts.AKPQUANT.size() && j < rows.size(); ++j) rows[j].PAMOUNT = amounts.AKPQUANT[j].amount;
+    rebuildSet(shell, rows);
+}
+
+// ---- the active formula ---------------------------------------------------------------------------
+
+bool GETSFDATA(SetShell& shell) {
+    const MultiMixState& s = multiMixState();
+    const int position = s.NAKTFORMUL;
+    bool loaded = false;
+    if (position >= 1 && position <= s.AFORMULOBJ.size() && s.AFORMULOBJ[position - 1]) {
+        if (s.NMBSOLVES > 0 && solutionLoader()) {
+            loaded = solutionLoader()(position);
+        } else {
+            GETSFORMULAARRS(*s.AFORMULOBJ[position - 1]);
+            loaded = true;
+        }
+    }
+    if (loaded) return true;
+    // Nothing half-loaded stays in the working problem.
+    resetOnClose();
+    problemModel().AYMSTOKVIEW.clear();
+    ERRMESS(shell.shellWindow(), loadFailedText());
+    return false;
+}
+
+void RESETCHANGES(SetShell& shell) {
+    const MultiMixState& s = multiMixState();
+    if (s.NAKTFORMUL == 0 || s.CAKTFORMUL.isEmpty()) return;
+    RESETSFOBJECT(shell.shellWindow(), s.NAKTFORMUL, s.CAKTFORMUL);
+    SB_MI_DISABLE();
+}
+
+void GETFRMLSFROMMBSOL(SetShell& shell) {
+    MultiMixState& s = multiMixState();
+    for (int i = 1; i <= s.AFORMULSET.size() && i <= s.AFORMULOBJ.size(); ++i) {
+        if (solutionLoader()) {
+            if (!solutionLoader()(i)) continue;
+        } else {
+            GETSFORMULAARRS(*s.AFORMULOBJ[i - 1]);
+        }
+        // The share is to become the formula's saved solution.
+        problemModel().LYMDEG = true;
+        problemModel().LBMDEG = true;
+        RESETSFOBJECT(shell.shellWindow(), i, s.AFORMULSET[i - 1].KNAME);
+    }
+}
+
+bool TSETVERIKAYDET(SetShell& shell) {
+    MultiMixState& s = multiMixState();
+    if (s.NMBSOLVES > 0) GETFRMLSFROMMBSOL(shell);
+    QStringList failures;
+    bool pending = false;
+    for (qsizetype i = 0; i < s.AFORMULOBJ.size() && i < s.AFORMULSET.size(); ++i) {
+        const std::shared_ptr<SFORMULAREAD> formula = s.AFORMULOBJ[i];
+        if (!formula || !formula->LFDEG) continue;
+        formula->OFOWNER = shell.shellWindow();
+        QString reason;
+        switch (formula->PROBDBFUPDATE(s.AFORMULSET[i].DFPAN, &reason)) {
+        case SFORMULAREAD::WriteBack::Written:
+        case SFORMULAREAD::WriteBack::SavedElsewhere:
+            break;
+        case SFORMULAREAD::WriteBack::Cancelled:
+            pending = true;
+            break;
+        case SFORMULAREAD::WriteBack::Failed:
+            failures.append(s.AFORMULSET[i].KNAME + QStringLiteral(" (") + s.AFORMULSET[i].DFPAN +
+                            QStringLiteral("): ") + reason);
+            break;
+        }
+    }
+    if (!failures.isEmpty()) {
+        ERRMESS(shell.shellWindow(), writeBackFailedText() + QStringLiteral("\r\n\r\n") + failures.join(QStringLiteral("\r\n")));
+        return false;
+    }
+    s.LFORMULDEG = pending;
+    return true;
+}
+
+}  // namespace multimix

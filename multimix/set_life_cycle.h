@@ -1,0 +1,61 @@
+#pragma once
+// The life of an open set beyond opening and saving: a new set ("&Yeni..."), closing with its questions,
+// the exit of the program, changing the set's formulas ("Formül &Ekle-Çıkar") and production amounts
+// ("Üretim Miktarını &Değiştir"), the active formula loaded into the working problem and put back, and
+// the write-back of changed formulas into their data files.
+//
+// Writes are checked: a set or formula file that could not be written keeps its change flags and the
+// set stays open, so that nothing is lost by a close that did not save.
+#include <QString>
+#include <functional>
+
+namespace multimix {
+
+class SetShell;
+
+// "&Yeni...": closes an open set (a never-saved one too) with its questions, then the formula choice
+// KYF_KOD_SECIM over the register, the production amounts FPROD_IMP_WIND, and builds the new set
+// "Adsız".
+void FILENEW(SetShell& shell);
+// Closing the open set: the child windows (an edited active formula put back), the set's question (a new
+// set: "Aktif seti kaydetmek istiyor musunuz?"; a changed set file: " Açık dosya verileri değişmiş."),
+// the formulas' question ("Açık set dosyası formülleri değişti!"), then the set-wide state emptied.
+// False, with the set left open, when a save the user asked for failed.
+bool closeSetWithQuestions(SetShell& shell);
+// The shell's close: child windows closed and the active formula put back, "Pelvan_Cok 1.1'den çıkmak
+// istediğinizden emin misiniz?", then closing the set. True lets the shell close.
+bool QUERYCLOSE(SetShell& shell);
+
+// "Formül &Ekle-Çıkar" and "Üretim Miktarını &Değiştir": the set rebuilt from its new rows. Formulas that
+// stay keep their objects (changes not yet written back survive); the active formula is put back first
+// and the set solution is dropped. A rebuild that reads fewer than two formulas leaves the set as it was.
+void FEKLE_CIKAR(SetShell& shell);
+void URETMIKDEG(SetShell& shell);
+
+// The active formula NAKTFORMUL loaded into the working problem (its share of the set solution after a
+// set solve). False after "Geçiş hatası, sonra tekrar deneyin!", the working problem emptied.
+bool GETSFDATA(SetShell& shell);
+// Puts an active formula back into its object and empties the working problem.
+void RESETCHANGES(SetShell& shell);
+// Takes every formula's share of the set solution into its object (the share becomes its saved
+// solution when written back).
+void GETFRMLSFROMMBSOL(SetShell& shell);
+// Writes every changed formula object into its data file. Failures are listed in one error box; their
+// objects stay changed and LFORMULDEG stays set. True when nothing failed.
+bool TSETVERIKAYDET(SetShell& shell);
+
+// Loads formula `position` (1-based) with its share of the set solution into the working problem and
+// answers whether it could. The program's own loader (GETSFAFROMMBSOL) stands until another is set;
+// setting an empty one puts it back.
+using SetSolutionLoader = std::function<bool(int position)>;
+void setSetSolutionLoader(SetSolutionLoader loader);
+
+QString saveNewSetQuestion();                               // "Aktif seti kaydetmek istiyor musunuz?"
+QString setChangedQuestion(const QString& fileName);         // name + " Açık dosya verileri değişmiş." ...
+QString formulasChangedQuestion();                          // "Açık set dosyası formülleri değişti!" ...
+QString exitQuestion();                                     // "Pelvan_Cok 1.1'den çıkmak ..."
+QString loadFailedText();                                   // "Geçiş hatası, sonra tekrar deneyin!"
+QString tooFewFormulasLeftText();                           // "En az iki formül gerekir..."
+QString writeBackFailedText();                              // first line of the write-back's error box
+
+}  // namespace multimix

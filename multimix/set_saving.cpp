@@ -1,0 +1,369 @@
+#include "multimix/set_saving.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "controls/dialog_buttons.h"
+#include "core/gui/icons.h"
+#include "core/program_state.h"
+#include "core/tables/table_rewrite.h"
+#include "core/tables/table_server.h"
+#include "core/text/file_functions.h"
+#include "core/text/messages.h"
+#include "core/text/turkish_text.h"
+#include "multimix/multimix_state.h"
+#include "multimix/set_file.h"
+#include "multimix/set_opening.h"
+#include "platform/dialog_units.h"
+#include "platform/file_dialog_service.h"
+#include "platform/message_service.h"
+
+namespace multimix {
+
+namespace {
+
+std::function<void(const QString&)>& saveProbe() {
+    static std::function<void(const QString&)> probe;
+    return probe;
+}
+
+void probe(const QString& step) {
+    if (saveProbe()) saveProbe()(step);
+}
+
+QString untitled() { return QStringLiteral("Adsız"); }
+
+void saveFailed(QWidget* owner, const QString& reason) {
+    ERRMESS(owner, reason.isEmpty() ? setSaveFailedText() : setSaveFailedText() + QStringLiteral("\r\n") + reason);
+}
+
+bool createSetTable(const QString& path, QString* error) {
+    platform::DbfStatus status;
+    if (platform::DbfTable::create(path, MB_DFILESTRUCT(), &status)) return true;
+    *error = status.description;
+    return false;
+}
+
+// The same file on disk (both exist and lead to one file), or the same path when the target is new.
+bool sameFile(const QString& a, const QString& b) {
+    const QFileInfo fa(a), fb(b);
+    if (fa.exists() && fb.exists()) return fa.canonicalFilePath() == fb.canonicalFilePath();
+    return fa.absoluteFilePath() == fb.absoluteFilePath();
+}
+
+// The question of a target that changed after the user agreed to replace it.
+std::function<bool()> askAgain(QWidget* owner, const QString& target) {
+    return [owner, target] {
+        return platform::MessageService::current().show(
+                   {owner, QStringLiteral("Uyarı..."), fileExistsText(GETFILENAME2(target)),
+                    platform::mb::YesNo | platform::mb::IconStop}) == platform::mb::IdYes;
+    };
+}
+
+// The staged file renamed over the target while it is as the user agreed; an error box on failure.
+bool putInPlace(QWidget* owner, const QString& staged, const QString& target, const platform::FileIdentity& asked) {
+    const TableReplace replaced = replaceAsAgreed(staged, target, asked, askAgain(owner, target), probe);
+    if (replaced.outcome == TableReplace::Outcome::Declined) return false;
+    if (!replaced.ok()) {
+        saveFailed(owner, replaced.errorText);
+        return false;
+    }
+    return true;
+}
+
+// Asks before an existing target is replaced; *asked is the target as the user saw it.
+bool agreedToReplace(QWidget* owner, const QString& target, platform::FileIdentity* asked) {
+    *asked = platform::FileIdentity::of(target);
+    if (!asked->exists) return true;
+    return askAgain(owner, target)();
+}
+
+}  // namespace
+
+bool writeNewSetFile(SetShell& shell, const NewSetTarget& newTarget) {
+    const QString& target = newTarget.path;
+    const platform::FileIdentity& asked = newTarget.asked;
+    QWidget* owner = shell.shellWindow();
+    QString error;
+    const QString staged = stageBeside(target, QByteArray(), &error);
+    if (staged.isEmpty()) {
+        saveFailed(owner, error);
+        return false;
+    }
+    bool written = createSetTable(staged, &error);
+    if (written) {
+        DBSERVERR table(staged, false, false);
+        written = !table.status() && table.isOpen() && writeSetRecords(table, &error) && table.commit();
+        if (written) table.close();
+        else if (error.isEmpty()) error = table.status().description;
+    }
+    if (!written) {
+        QFile::remove(staged);
+        saveFailed(owner, error);
+        return false;
+    }
+    if (!putInPlace(owner, staged, target, asked)) return false;
+    probe(QStringLiteral("reopen"));
+    if (!DATAFOPEN(shell, target)) return false;
+    MultiMixState& s = multiMixState();
+    s.LSETNEW = false;
+    s.LSETDEG = false;
+    shell.setShellCaption(setShellCaption(target));
+    return true;
+}
+
+namespace {
+
+enum class OpenSave { Saved, Failed, Cancelled, SaveAs };
+
+// Writes the set into its open set file.
+OpenSave saveIntoOpenFile(SetShell& shell) {
+    MultiMixState& s = multiMixState();
+    QWidget* owner = shell.shellWindow();
+    const QString path = s.OSETFILE->path();
+    const platform::FileIdentity known = s.OSETFILE->knownIdentity;
+
+    // The exclusive hold is let go for the replacement.
+    s.OSETFILE->close();
+    TableRewriteRequest request;
+    request.path = path;
+    request.known = known;
+    request.changedQuestion = setChangedElsewhereText(GETFILENAME2(path));
+    request.owner = owner;
+    request.probe = probe;
+    request.createEmpty = createSetTable;
+    request.write = [](DBSERVERR& copy, QString* error) { return writeSetRecords(copy, error); };
+    const TableRewrite rewrite = rewriteTableFile(request);
+
+    probe(QStringLiteral("reopen"));
+    // A set file that does not open again: the set goes on without one, to be saved under a name.
+    const bool reopened = DATAFOPEN(shell, path);
+    if (!reopened) s.OSETFILE.reset();
+    switch (rewrite.outcome) {
+    case TableRewrite::Outcome::Saved:
+        return OpenSave::Saved;
+    case TableRewrite::Outcome::SaveAs:
+        return reopened ? OpenSave::SaveAs : OpenSave::Failed;
+    case TableRewrite::Outcome::Cancelled:
+        return OpenSave::Cancelled;
+    case TableRewrite::Outcome::Failed:
+        break;
+    }
+    saveFailed(owner, rewrite.errorText);
+    return OpenSave::Failed;
+}
+
+}  // namespace
+
+QString setSaveFailedText() { return QStringLiteral("Dosya'ya kaydetme sırasında hata!"); }
+QString setSavedText() { return QStringLiteral("Dosya başarıyla kaydedildi..."); }
+QString noValidNameText() { return QStringLiteral("Geçerli dosya adı girilmedi..."); }
+QString saveOntoItselfText() { return QStringLiteral("Açık dosyayı kendi üzerine farklı kaydetme teşbbüsü..."); }
+
+QString fileExistsText(const QString& fileName) {
+    return fileName + QStringLiteral(" Dosyası mevcut!\n\nÜzerine yazılsın mı?");
+}
+
+QString setChangedElsewhereText(const QString& fileName) {
+    return fileName + QStringLiteral(" dosyası, açıldıktan sonra başka bir program tarafından değiştirilmiş!\n\n"
+                                     "Evet: Dosyanın üzerine yazılsın.\n"
+                                     "Hayır: Farklı bir adla kaydedilsin.\n"
+                                     "İptal: Kaydetmekten vazgeçilsin.");
+}
+
+QStringList setSaveSteps() {
+    return {QStringLiteral("copy"),  QStringLiteral("open"),   QStringLiteral("write"), QStringLiteral("close"),
+            QStringLiteral("lock"),  QStringLiteral("rename"), QStringLiteral("reopen")};
+}
+
+void setSetSaveProbe(std::function<void(const QString&)> step) { saveProbe() = std::move(step); }
+
+bool writeSetRecords(platform::DbfTable& table, QString* error) {
+    const MultiMixState& s = multiMixState();
+    const bool hasDescription = table.fieldPos(setfile::DESCRI) > 0;
+    const auto put = [&](const QString& field, const QString& value) {
+        if (table.fieldPut(field, value)) return true;
+        *error = table.status().description;
+        return false;
+    };
+    table.setDeletedVisible(true);
+    if (table.recCount() == 0 && !table.appendBlank()) {
+        *error = table.status().description;
+        return false;
+    }
+    table.goTop();
+    const qsizetype n = s.AFORMULSET.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const SETROW& row = s.AFORMULSET[i];
+        if (!put(setfile::KNAME, row.KNAME) || !put(setfile::PAMOUNT, row.PAMOUNT) || !put(setfile::DFPAN, row.DFPAN))
+            return false;
+        if (hasDescription && !put(setfile::DESCRI, i == 0 ? s.CSETDESC : QString())) return false;
+        if (table.deleted() && !table.recall()) {
+            *error = table.status().description;
+            return false;
+        }
+        table.skip(1);
+        if (table.eof() && i + 1 < n && !table.appendBlank()) {
+            *error = table.status().description;
+            return false;
+        }
+    }
+    // Records after the set's go.
+    bool deleted = false;
+    for (; !table.eof(); table.skip(1)) {
+        if (!table.deleteRecord()) {
+            *error = table.status().description;
+            return false;
+        }
+        deleted = true;
+    }
+    if (deleted && !table.pack()) {
+        *error = table.status().description;
+        return false;
+    }
+    return true;
+}
+
+std::optional<NewSetTarget> askNewSetTarget(SetShell& shell) {
+    QWidget* owner = shell.shellWindow();
+    YENIDOSYAWINDOW dialog(owner);
+    dialog.exec();
+    const QString typed = dialog.CDOSYA.trimmed();
+    if (typed.isEmpty()) return std::nullopt;
+    // The typed text is a name, not a path: separators are cleaned away with the other characters.
+    const QString name = CHRCONT(typed);
+    if (name.isEmpty()) {
+        shell.statusMessage(noValidNameText());
+        return std::nullopt;
+    }
+    NewSetTarget target{programState().CDATADIR + QLatin1Char('/') + name + setfile::EXTENSION, {}};
+    if (!agreedToReplace(owner, target.path, &target.asked)) return std::nullopt;
+    return target;
+}
+
+bool FILESAVE(SetShell& shell) {
+    MultiMixState& s = multiMixState();
+    if (!s.OSETFILE) {
+        const std::optional<NewSetTarget> target = askNewSetTarget(shell);
+        return target && writeNewSetFile(shell, *target);
+    }
+    switch (saveIntoOpenFile(shell)) {
+    case OpenSave::Saved:
+        s.LSETDEG = false;
+        s.LSETNEW = false;
+        return true;
+    case OpenSave::SaveAs:
+        return FILESAVEAS(shell);
+    case OpenSave::Cancelled:
+    case OpenSave::Failed:
+        break;
+    }
+    return false;
+}
+
+bool FILESAVEAS(SetShell& shell) {
+    MultiMixState& s = multiMixState();
+    QWidget* owner = shell.shellWindow();
+    platform::FileDialogRequest request;
+    request.mode = platform::FileDialogRequest::Mode::SaveFile;
+    request.owner = owner;
+    request.caption = QStringLiteral("Farklı Kaydet");
+    request.directory = s.OSETFILE ? s.OSETFILE->path() : programState().CDATADIR;
+    request.confirmOverwrite = false;
+    request.filter = QStringLiteral("Pelvan_Cok Veri Dosyası (*.PCK)");
+    request.caseInsensitiveFilters = true;
+    const QString chosen = platform::FileDialogService::current().choose(request);
+    PVNDEFAULTS();
+
+    QString target = chosen.trimmed().isEmpty() ? QString() : SCHARFROMBASE(chosen, false);
+    if (target.isEmpty() || GETFILENAME(target).isEmpty()) {
+        shell.statusMessage(noValidNameText());
+        return false;
+    }
+    if (TRUPPERQZ(target.right(4)) != setfile::EXTENSION) target += setfile::EXTENSION;
+    if (s.OSETFILE && sameFile(target, s.OSETFILE->path())) {
+        shell.statusMessage(saveOntoItselfText());
+        return false;
+    }
+    platform::FileIdentity asked;
+    if (!agreedToReplace(owner, target, &asked)) return false;
+
+    if (!s.OSETFILE) {
+        if (!writeNewSetFile(shell, {target, asked})) return false;
+        shell.statusMessage(setSavedText());
+        return true;
+    }
+    // A set with a file: saved into it, then copied; the work goes on in the file that was open.
+    if (!FILESAVE(shell) || !s.OSETFILE) return false;
+    QFile current(s.OSETFILE->path());
+    QString error;
+    QString staged;
+    if (current.open(QIODevice::ReadOnly)) staged = stageBeside(target, current.readAll(), &error);
+    else error = current.errorString();
+    if (staged.isEmpty()) {
+        saveFailed(owner, error);
+        return false;
+    }
+    if (!putInPlace(owner, staged, target, asked)) return false;
+    shell.statusMessage(setSavedText());
+    return true;
+}
+
+QString PROBFILENAME() {
+    const MultiMixState& s = multiMixState();
+    if (!s.OSETFILE) return untitled();
+    return QFileInfo(s.OSETFILE->path()).completeBaseName();
+}
+
+QString MB_PROBFILEBASE() {
+    const MultiMixState& s = multiMixState();
+    if (!s.OSETFILE) return programState().CDATADIR + QLatin1Char('/') + untitled();
+    return SFILEBASE(s.OSETFILE->path());
+}
+
+// ---- YENIDOSYAWINDOW ---------------------------------------------------------------------------------
+
+YENIDOSYAWINDOW::YENIDOSYAWINDOW(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("YENIDOSYAWINDOW"));
+    setWindowTitle(QStringLiteral("Yeni..."));
+    setWindowIcon(CPKAR().icon());
+    setModal(true);
+    const platform::DialogUnits du;
+    auto* label = new QLabel(QStringLiteral("Yeni bir Çoklu Karma veri dosyası adı giriniz:"), this);
+    label->setObjectName(QStringLiteral("FIXEDTEXT1"));
+    edit_ = new QLineEdit(this);
+    edit_->setObjectName(QStringLiteral("SINGLELINEEDIT1"));
+    edit_->setMaxLength(65);
+    edit_->setMinimumWidth(du.x(256));
+    const QSize buttonSize = du.size(24, 22);
+    const OkCancelButtons buttons = okCancelButtons(this, buttonSize);
+    ok_ = buttons.ok;
+    cancel_ = buttons.cancel;
+    ok_->setDefault(true);
+    connect(ok_, &QPushButton::clicked, this, [this] { PBTAMAM(); });
+    connect(cancel_, &QPushButton::clicked, this, [this] { PBIPTAL(); });
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(du.x(8), du.y(3), du.x(8), du.y(6));
+    grid->addWidget(label, 0, 0, 1, 3);
+    grid->addWidget(edit_, 1, 0, 1, 3);
+    grid->setColumnStretch(0, 1);
+    grid->addWidget(ok_, 2, 1);
+    grid->addWidget(cancel_, 2, 2);
+    edit_->setFocus();
+}
+
+void YENIDOSYAWINDOW::PBTAMAM() {
+    CDOSYA = edit_->text();
+    done(1);
+}
+
+void YENIDOSYAWINDOW::PBIPTAL() {
+    CDOSYA.clear();
+    done(0);
+}
+
+}  // namespace multimix

@@ -1,0 +1,99 @@
+#pragma once
+// Saving a set: the set's rows written into its set file ("Kay&det"), under another name ("&Farklı
+// Kaydet"), the name dialog of a new set file YENIDOSYAWINDOW, and the names the reports take from the
+// open set file.
+//
+// Every write goes the crash-safe road of the problem files (core/tables/table_rewrite.h): the new set
+// file is built beside the target and renamed over it, so a failure or a crash leaves the old file or the
+// new one, never a mix. The open set file is held exclusively while the set is open; it is let go for the
+// replacement and opened again afterwards. A set file that another program changed since the set read
+// it gets the problem files' question (Yes overwrite, No save under another name, Cancel).
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "platform/file_identity.h"
+
+class QLabel;
+class QLineEdit;
+class ICONPUSHBUTTON;
+
+namespace platform {
+class DbfTable;
+}
+
+namespace multimix {
+
+class SetShell;
+
+// Writes AFORMULSET into the table from record 1 ({KNAME, PAMOUNT, DFPAN}; CSETDESC into DESCRI of
+// record 1 when the table has the field, DESCRI of the other records emptied); the records after the
+// set's are deleted and the table packed. False with *error when the table refused a write.
+bool writeSetRecords(platform::DbfTable& table, QString* error);
+
+// "Kay&det". A new set asks for a name first (YENIDOSYAWINDOW) and becomes a set with a file; a set with
+// a file is written into it. True when the set was written: LSETDEG and LSETNEW are cleared. A failure
+// shows an error box and leaves the flags set.
+bool FILESAVE(SetShell& shell);
+// "&Farklı Kaydet": the save dialog, the name cleaned (SCHARFROMBASE, letters kept), ".PCK" added, the
+// open set file itself refused (compared as the same file on disk), an existing file replaced only when
+// the user agrees. A new set becomes the set of the new file; a set with a file is saved into its file
+// and copied to the new name, the work going on in the file that was open. True when saved.
+bool FILESAVEAS(SetShell& shell);
+// Where a new set is to be saved: CDATADIR/<name>.PCK for the name typed in YENIDOSYAWINDOW (cleaned as
+// a file name; an empty result is refused in the status bar), an existing file only when the user agrees
+// to replace it (`asked`: the file as the user saw it). Nothing when no usable name was given or the user
+// declined.
+struct NewSetTarget {
+    QString path;
+    platform::FileIdentity asked;
+};
+std::optional<NewSetTarget> askNewSetTarget(SetShell& shell);
+// Writes the set as a new set file at the target; it becomes the open set file (LSETNEW, LSETDEG
+// cleared, caption). An error box and false when it could not be written.
+bool writeNewSetFile(SetShell& shell, const NewSetTarget& target);
+
+// File name of the open set file without folder and extension, "Adsız" when none is open; the full path
+// without its extension, or CDATADIR + "/Adsız".
+QString PROBFILENAME();
+QString MB_PROBFILEBASE();
+
+// The steps of a set-file save, in order (those of the table rewrite, then "reopen"), and a probe called
+// with each step's name just before it (tests stop a save there).
+QStringList setSaveSteps();
+void setSetSaveProbe(std::function<void(const QString& step)> probe);
+
+// Texts.
+QString setSaveFailedText();     // "Dosya'ya kaydetme sırasında hata!"
+QString setSavedText();          // "Dosya başarıyla kaydedildi..."
+QString noValidNameText();       // "Geçerli dosya adı girilmedi..."
+QString saveOntoItselfText();    // "Açık dosyayı kendi üzerine farklı kaydetme teşbbüsü..."
+QString fileExistsText(const QString& fileName);  // name + " Dosyası mevcut!\n\nÜzerine yazılsın mı?"
+QString setChangedElsewhereText(const QString& fileName);
+
+// The name dialog of a new set file: "Yeni...", "Yeni bir Çoklu Karma veri dosyası adı giriniz:", an
+// edit of at most 65 characters, "Tamam" (default) and "İptal" (also Escape).
+class YENIDOSYAWINDOW : public QDialog {
+    Q_OBJECT
+public:
+    explicit YENIDOSYAWINDOW(QWidget* owner = nullptr);
+    // The typed name as typed, empty unless "Tamam" was pressed.
+    QString CDOSYA;
+    void PBTAMAM();
+    void PBIPTAL();
+    QLineEdit* edit() const { return edit_; }
+    ICONPUSHBUTTON* okButton() const { return ok_; }
+    ICONPUSHBUTTON* cancelButton() const { return cancel_; }
+
+public slots:
+    void reject() override { PBIPTAL(); }
+
+private:
+    QLineEdit* edit_ = nullptr;
+    ICONPUSHBUTTON* ok_ = nullptr;
+    ICONPUSHBUTTON* cancel_ = nullptr;
+};
+
+}  // namespace multimix

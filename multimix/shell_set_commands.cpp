@@ -1,0 +1,57 @@
+// The shell window's commands of a set's life and of the active formula's windows: new set, save, save
+// as, add/remove formulas and amounts, the active formula loaded, the per-formula windows and the
+// marginal-analysis window, and the report commands.
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "core/problem/problem_model.h"
+#include "multimix/multimix_state.h"
+#include "multimix/set_life_cycle.h"
+#include "multimix/set_saving.h"
+#include "multimix/shell_window.h"
+#include "platform/message_service.h"
+
+namespace multimix {
+
+void SSHELLWINDOW::FILENEW() { multimix::FILENEW(*this); }
+void SSHELLWINDOW::FILESAVE() { multimix::FILESAVE(*this); }
+bool SSHELLWINDOW::FILESAVEAS() { return multimix::FILESAVEAS(*this); }
+void SSHELLWINDOW::FEKLE_CIKAR() { multimix::FEKLE_CIKAR(*this); }
+void SSHELLWINDOW::URETMIKDEG() { multimix::URETMIKDEG(*this); }
+bool SSHELLWINDOW::GETSFDATA() { return multimix::GETSFDATA(*this); }
+
+void SSHELLWINDOW::showChildMaximized(QWidget* window) {
+    QWidget* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()) ? window->parentWidget() : window;
+    ADJUSTCLIENT(window);
+    frame->showMaximized();
+    window->show();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) mdiArea()->setActiveSubWindow(sub);
+}
+
+void SSHELLWINDOW::openOrRaise(const QString& className) {
+    if (QWidget* window = GETDWINDOW(className)) showChildMaximized(window);
+    else openChildWindow(className);
+}
+
+void SSHELLWINDOW::YM_GIRIS() {
+    MultiMixState& s = multiMixState();
+    if (!s.LSFMENUS) SFPENMENUS(true);
+    if (QWidget* window = GETDWINDOW(QStringLiteral("BYM_GIR_WIN"))) {
+        showChildMaximized(window);  // the working problem is not loaded again
+        return;
+    }
+    problemModel().NSOLVES = s.NMBSOLVES;
+    problemModel().COPTIMUM = s.CMBOPTIMUM;
+    // A formula that could not be loaded opens no window.
+    if (!GETSFDATA()) return;
+    openChildWindow(QStringLiteral("BYM_GIR_WIN"));
+}
+
+void SSHELLWINDOW::BM_GIRIS() { openOrRaise(QStringLiteral("BBM_GIR_WIN")); }
+void SSHELLWINDOW::AMAT_GIRIS() { openOrRaise(QStringLiteral("BAMAT_GIR_WIN")); }
+void SSHELLWINDOW::YM_BM_BIR_GIRIS() { openOrRaise(QStringLiteral("SPLIT_SCREEN_WIND")); }
+
+// Every analysis opens a window of its own.
+void SSHELLWINDOW::MB_EKOANAL_WIN() { openChildWindow(QStringLiteral("MEKO_ANAL_WIND")); }
+
+}  // namespace multimix

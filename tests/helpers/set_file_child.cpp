@@ -1,0 +1,101 @@
+// A second program for the crash tests of the multi-mix saves:
+//
+//   set_file_child <data folder> set <file.PCK> [--kill <step>]
+//       opens the set file as the set's file, gives the set three rows and saves it ("Kay&det");
+//   set_file_child <data folder> formula <file.PKD> <price> [--kill <step>]
+//       reads the formula, sets the first feedstuff's price, adds a feedstuff and writes it back.
+//
+// --kill ends the process with SIGKILL just before the named step of the save. Boxes are printed on
+// standard output ("BOX <text>") and answered No. Prints "SAVED" and exits 0 after a save; 1 otherwise.
+#include <QCoreApplication>
+
+#include <csignal>
+#include <cstdio>
+
+#include "core/problem/problem_writer.h"
+#include "core/program_state.h"
+#include "multimix/formula_object.h"
+#include "multimix/multimix_state.h"
+#include "multimix/set_opening.h"
+#include "multimix/set_saving.h"
+#include "platform/locale_text.h"
+#include "platform/message_service.h"
+
+namespace {
+
+class PrintingMessages : public platform::MessageService {
+public:
+    int show(const platform::MessageBoxRequest& request) override {
+        QString text = request.text;
+        text.replace(QLatin1Char('\n'), QLatin1Char('|')).remove(QLatin1Char('\r'));
+        std::printf("BOX %s\n", text.toUtf8().constData());
+        std::fflush(stdout);
+        return platform::mb::IdNo;
+    }
+    void tone(int, int) override {}
+};
+
+// A shell without windows.
+class BareShell : public multimix::SetShell {
+public:
+    QWidget* shellWindow() override { return nullptr; }
+    void setShellCaption(const QString&) override {}
+    void CLOSECHILDREN() override {}
+    void MB_MI_ENABLE() override {}
+    void MB_MI_DISABLE() override {}
+    void closeAllFormulasWindow() override {}
+    void openAllFormulasWindow() override {}
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 4) {
+        std::fprintf(stderr, "usage: set_file_child <data folder> set|formula <file> [price] [--kill step]\n");
+        return 2;
+    }
+    PrintingMessages messages;
+    platform::MessageService::install(&messages);
+    programState().CDATADIR = args[1];
+    programState().LREFMATSOURCE = false;
+    const QString kind = args[2];
+    const QString file = args[3];
+    const qsizetype kill = args.indexOf(QStringLiteral("--kill"));
+    const QString killAt = kill > 0 && kill + 1 < args.size() ? args[kill + 1] : QString();
+    const auto probe = [killAt](const QString& step) {
+        if (step == killAt) std::raise(SIGKILL);
+    };
+
+    if (kind == QLatin1String("set")) {
+        BareShell shell;
+        if (!multimix::DATAFOPEN(shell, file)) return 1;
+        multimix::MultiMixState& s = multimix::multiMixState();
+        s.AFORMULSET = {{QStringLiteral("N1"), QStringLiteral("1.500"), QStringLiteral("N1.PKD")},
+                        {QStringLiteral("N2"), QStringLiteral("2.500"), QStringLiteral("N2.PKD")},
+                        {QStringLiteral("N3"), QStringLiteral("3.500"), QStringLiteral("N3.PKD")}};
+        s.CSETDESC = QStringLiteral("yeni");
+        s.LSETDEG = true;
+        multimix::setSetSaveProbe(probe);
+        if (!multimix::FILESAVE(shell)) return 1;
+    } else {
+        multimix::SFORMULAREAD formula(nullptr, file, QStringLiteral("F"));
+        if (formula.RESULT != 1 || formula.ACFYMGIR.isEmpty()) return 1;
+        formula.ACFYMGIR[0].YMPRICE = platform::formatFixed(args.value(4).toDouble(), 11, 3);
+        formula.ACFYMGIR.append(YMGIRROW::blank(99, QStringLiteral("Ek Yem")));
+        formula.ACFYMNAME.append(QStringLiteral("Ek Yem"));
+        formula.ALFYMSTK.append(true);
+        for (QStringList& row : formula.ACFMATRIX) row.append(platform::formatFixed(0.5, 11, 4));
+        formula.LFYMDEG = formula.LFSTKDEG = formula.LFMATDEG = formula.LFDEG = true;
+        PDBFUPDATE::setSaveProbe(probe);
+        QString error;
+        if (formula.PROBDBFUPDATE(file, &error) != multimix::SFORMULAREAD::WriteBack::Written) {
+            std::fprintf(stderr, "%s\n", error.toUtf8().constData());
+            return 1;
+        }
+    }
+    std::printf("SAVED\n");
+    std::fflush(stdout);
+    return 0;
+}

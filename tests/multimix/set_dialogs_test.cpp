@@ -1,0 +1,311 @@
+// The dialogs that compose a set, worked with keys and clicks: the formula choice of a new set, the
+// production amounts and the add and remove dialogs with their pick list.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
+
+#include "controls/icon_push_button.h"
+#include "core/gui/list_view_ext.h"
+#include "core/program_state.h"
+#include "core/tables/formula_code_table.h"
+#include "multimix/check_list_dialogs.h"
+#include "multimix/multimix_state.h"
+#include "multimix/production_amounts.h"
+#include "platform/grid/data_grid.h"
+#include "tests/common/grid_clicks.h"
+#include "tests/common/modal_steps.h"
+#include "tests/common/qstring_print.h"
+#include "tests/common/temp_user_root.h"
+#include "tests/common/test_support.h"
+
+namespace {
+
+using namespace multimix;
+
+class SetDialogsTest : public testsupport::TempUserRootTest {
+protected:
+    void SetUp() override {
+        TempUserRootTest::SetUp();
+        resetMultiMixState();
+    }
+    void TearDown() override {
+        resetMultiMixState();
+        TempUserRootTest::TearDown();
+    }
+    static QList<FormulaFile> rows(const QStringList& codes) {
+        QList<FormulaFile> result;
+        for (const QString& code : codes) result.append({code, code + ".PKD"});
+        return result;
+    }
+    // The formula register with the given codes.
+    void writeRegister(const QStringList& codes) {
+        const QString path = programState().CUSERROOT + "/PVNFEEDKOD.DBF";
+        ASSERT_TRUE(platform::DbfTable::create(path, formulaCodeFields()));
+        platform::DbfTable table;
+        ASSERT_TRUE(table.open(path));
+        for (const QString& code : codes) {
+            table.appendBlank();
+            table.fieldPut("FEED_KOD", code);
+            table.fieldPut("DATA_FNAME", code + ".PKD");
+        }
+    }
+    // Shows the dialog and gives it the keyboard, as a modal dialog has it.
+    static void showActive(QWidget* dialog) {
+        dialog->show();
+        QApplication::setActiveWindow(dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    }
+    // A press on the middle of an item's code text, and one on its check box.
+    static void clickItemText(_LSTVIEW* list, int item) {
+        const QRect r = list->visualItemRect(list->topLevelItem(item - 1));
+        const int x = list->header()->sectionPosition(1) + list->header()->sectionSize(1) / 2;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(x, r.center().y()));
+    }
+    static void clickCheckBox(_LSTVIEW* list, int item) {
+        const QRect r = list->visualItemRect(list->topLevelItem(item - 1));
+        for (int x = r.left(); x < list->header()->sectionSize(0); ++x)
+            if (list->_GETCHECKBOXATPOSITION(QPoint(x, r.center().y()))) {
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(x, r.center().y()));
+                return;
+            }
+        ADD_FAILURE() << "no check box on item " << item;
+    }
+    static QList<bool> marks(const CheckListDialog& d) {
+        QList<bool> result;
+        for (int i = 1; i <= d.itemCount(); ++i) result.append(d.isTicked(i));
+        return result;
+    }
+
+    testsupport::RecordedMessages messages_;
+};
+
+TEST_F(SetDialogsTest, ChoiceTogglesOncePerKeyOrClickAndReturnsTheTickedRows) {
+    KYF_KOD_SECIM d(nullptr, rows({"BR1", "BR10", "BR2", "YUM", "ET"}));
+    showActive(&d);
+    EXPECT_EQ(d.windowTitle(), "Yeni Çoklu Karma Seti Seç...");
+    EXPECT_EQ(d.list()->headerItem()->text(2), "Veri Dosyası");
+    EXPECT_TRUE(d.list()->hasFocus());
+    EXPECT_EQ(marks(d), QList<bool>(5, false));
+
+    // Space on the current item, then on item 4 (Down twice from item 2).
+    d.list()->setCurrentItem(d.list()->topLevelItem(1));
+    QTest::keyClick(d.list(), Qt::Key_Space);
+    QTest::keyClick(d.list(), Qt::Key_Down);
+    QTest::keyClick(d.list(), Qt::Key_Down);
+    QTest::keyClick(d.list(), Qt::Key_Return);
+    EXPECT_TRUE(d.isVisible()) << "Enter in the list toggles, it does not close";
+    EXPECT_TRUE(d.list()->hasFocus());
+    // A click on item 5's check box and one on its text: two toggles, no mark; then its text once.
+    clickCheckBox(d.list(), 5);
+    EXPECT_TRUE(d.isTicked(5));
+    clickItemText(d.list(), 5);
+    EXPECT_FALSE(d.isTicked(5));
+    clickItemText(d.list(), 5);
+    EXPECT_EQ(marks(d), (QList<bool>{false, true, false, true, true}));
+
+    // Two or more formulas want a description: the focus goes to it, the dialog stays.
+    QTest::keyClicks(d.SLE_TANIM(), "   ");
+    QTest::mouseClick(d.okButton(), Qt::LeftButton);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(d.SLE_TANIM()->hasFocus());
+    EXPECT_EQ(multiMixState().CSETDESC, "");
+    QTest::keyClicks(d.SLE_TANIM(), "Ocak 2026 - Mart 2026 arasi uretim");
+    QTest::mouseClick(d.okButton(), Qt::LeftButton);
+    EXPECT_EQ(d.result(), 1);
+    EXPECT_EQ(multiMixState().CSETDESC, "Ocak 2026 - Mart 2026 arasi uretim");
+    EXPECT_EQ(d.AFSELECTED, (QList<ChosenFormula>{{2, "BR10", "BR10.PKD"}, {4, "YUM", "YUM.PKD"}, {5, "ET", "ET.PKD"}}));
+}
+
+TEST_F(SetDialogsTest, ChoiceButtonsAndEdges) {
+    struct Case {
+        QString name;
+        QStringList codes;
+        std::function<void(KYF_KOD_SECIM&)> act;
+        int result;
+        int chosen;
+        QString description;
+    };
+    const QList<Case> cases = {
+        {"empty register, no description needed", {}, [](KYF_KOD_SECIM& d) { QTest::mouseClick(d.okButton(), Qt::LeftButton); },
+         1, 0, ""},
+        {"one formula, no description needed", {"A"},
+         [](KYF_KOD_SECIM& d) {
+             QTest::keyClick(d.list(), Qt::Key_Space);
+             QTest::mouseClick(d.okButton(), Qt::LeftButton);
+         },
+         1, 1, ""},
+        {"all, then none", {"A", "B", "C"},
+         [](KYF_KOD_SECIM& d) {
+             QTest::mouseClick(d.selectAllButton(), Qt::LeftButton);
+             EXPECT_EQ(marks(d), QList<bool>(3, true));
+             QTest::mouseClick(d.clearAllButton(), Qt::LeftButton);
+             QTest::keyClicks(d.SLE_TANIM(), "t");
+             QTest::mouseClick(d.okButton(), Qt::LeftButton);
+         },
+         1, 0, "t"},
+        {"all and cancel", {"A", "B", "C"},
+         [](KYF_KOD_SECIM& d) {
+             QTest::mouseClick(d.selectAllButton(), Qt::LeftButton);
+             QTest::keyClicks(d.SLE_TANIM(), "yazilmaz");
+             QTest::keyClick(&d, Qt::Key_Escape);
+         },
+         0, 0, "önceki"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        multiMixState().CSETDESC = "önceki";
+        KYF_KOD_SECIM d(nullptr, rows(c.codes));
+        showActive(&d);
+        c.act(d);
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(d.result(), c.result);
+        EXPECT_EQ(d.AFSELECTED.size(), c.chosen);
+        EXPECT_EQ(multiMixState().CSETDESC, c.description);
+    }
+}
+
+TEST_F(SetDialogsTest, AmountsAreNormalisedAndOnlyUsableOnesAccepted) {
+    multiMixState().AFORMULSET = {{"BR10", "2.500", "BR10.PKD"}, {"YUM", "4.000", "YUM.PKD"}};
+    FPROD_IMP_WIND d(nullptr, QStringList{"BR1", "BR10", "YUM"});
+    showActive(&d);
+    EXPECT_EQ(d.windowTitle(), "Formül Üretim Miktarları Girişi");
+    platform::ArrayServer* server = d.BROWSER()->server();
+    ASSERT_EQ(server->recCount(), 3);
+    EXPECT_EQ(server->value(1, "IVALUE").toString(), "   1.000   ") << "BR1 is not BR10";
+    EXPECT_EQ(server->value(2, "IVALUE").toString().trimmed(), "2.500");
+    EXPECT_EQ(server->value(3, "IVALUE").toString().trimmed(), "4.000");
+    EXPECT_EQ(d.BROWSER()->currentColumnNo(), 2);
+
+    // "Tamam" before any edit: the note, the cursor on row 1, column 2.
+    QTest::mouseClick(d.okButton(), Qt::LeftButton);
+    ASSERT_EQ(messages_.shown.size(), 1);
+    EXPECT_EQ(messages_.shown[0].text, "Formül üretim miktarlarını giriniz");
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_FALSE(d.PRDCHANGE());
+
+    struct Case {
+        QString typed;
+        QString stored;
+        bool accepted;
+    };
+    const QList<Case> cases = {{"2,5", "2.500", true}, {"0", "0.000", false}, {"-3", "-3.000", false},
+                               {"abc", "", false},     {"12.3456", "12.345", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        messages_.shown.clear();
+        testsupport::clickGridCell(d.BROWSER(), 2, 1);
+        QTest::keyClicks(d.BROWSER(), c.typed.left(1));
+        QLineEdit* editor = d.BROWSER()->cellEditor();
+        ASSERT_TRUE(editor);
+        QTest::keyClicks(editor, c.typed.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(server->value(1, "IVALUE").toString().trimmed(), c.stored);
+        EXPECT_EQ(server->value(1, "IVALUE").toString().size(), 11);
+        EXPECT_TRUE(d.PRDCHANGE());
+        if (c.accepted) continue;
+        QTest::mouseClick(d.okButton(), Qt::LeftButton);
+        EXPECT_TRUE(d.isVisible()) << "refused";
+        ASSERT_EQ(messages_.shown.size(), 1);
+        EXPECT_EQ(messages_.shown[0].text, FPROD_IMP_WIND::badAmountText("BR1"));
+        EXPECT_TRUE(d.AKPQUANT.isEmpty());
+    }
+    QTest::mouseClick(d.okButton(), Qt::LeftButton);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.AKPQUANT, (QList<FormulaAmount>{{"BR1", "12.345"}, {"BR10", "2.500"}, {"YUM", "4.000"}}));
+}
+
+TEST_F(SetDialogsTest, AmountsOfTheOpenSetAndCancel) {
+    multiMixState().AFORMULSET = {{"A", "2.500", "A.PKD"}, {"B", "4.000", "B.PKD"}};
+    FPROD_IMP_WIND d(nullptr, std::nullopt);
+    showActive(&d);
+    EXPECT_EQ(d.BROWSER()->server()->value(1, "IVALUE").toString(), "2.500");
+    // Re-typing the same amount counts as a change.
+    testsupport::clickGridCell(d.BROWSER(), 2, 2);
+    QTest::keyClicks(d.BROWSER(), "4");
+    ASSERT_TRUE(d.BROWSER()->cellEditor());
+    QTest::keyClick(d.BROWSER()->cellEditor(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(d.PRDCHANGE());
+    QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
+    EXPECT_EQ(d.result(), 0);
+    EXPECT_TRUE(d.AKPQUANT.isEmpty());
+    EXPECT_TRUE(d.PRDCHANGE()) << "cancel leaves the flag";
+}
+
+TEST_F(SetDialogsTest, RemovingKeepsTwoFormulasAtLeast) {
+    struct Case {
+        QString name;
+        QStringList set;
+        QList<int> ticked;
+        QStringList left;      // the list after "Formül çıkar"
+        QString box;           // the box shown, if any
+    };
+    const QList<Case> cases = {
+        {"two formulas", {"A", "B"}, {1}, {"A", "B"}, "Set iki formülden az olamaz!"},
+        {"one of three", {"A", "B", "C"}, {2}, {"A", "C"}, ""},
+        {"none of three", {"A", "B", "C"}, {}, {"A", "B", "C"}, ""},
+        {"all of three", {"A", "B", "C"}, {1, 2, 3}, {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        messages_.shown.clear();
+        multiMixState().LSETDEG = false;
+        FEKLE_CIKAR_DWIN d(nullptr, rows(c.set));
+        showActive(&d);
+        // "Tamam" first: nothing happens.
+        QTest::mouseClick(d.okButton(), Qt::LeftButton);
+        EXPECT_TRUE(d.isVisible());
+        for (int item : c.ticked) clickItemText(d.list(), item);
+        QTest::mouseClick(d.removeButton(), Qt::LeftButton);
+        QStringList left;
+        for (const FormulaFile& r : d.workingRows()) left.append(r.code);
+        EXPECT_EQ(left, c.left);
+        if (c.box.isEmpty()) EXPECT_EQ(marks(d), QList<bool>(d.itemCount(), false)) << "a rebuilt list starts unticked";
+        EXPECT_EQ(messages_.shown.isEmpty() ? QString() : messages_.shown[0].text, c.box);
+        EXPECT_EQ(d.CIKARILDI(), c.box.isEmpty());
+        EXPECT_EQ(multiMixState().LSETDEG, c.box.isEmpty());
+        QTest::mouseClick(d.okButton(), Qt::LeftButton);
+        EXPECT_EQ(d.isVisible(), !c.box.isEmpty());
+        EXPECT_EQ(d.AFSELECTED, c.box.isEmpty() ? rows(c.left) : QList<FormulaFile>{});
+        EXPECT_FALSE(d.EKLENDI());
+    }
+}
+
+TEST_F(SetDialogsTest, AddingOffersOnlyFormulasOutsideTheSetAndTheList) {
+    writeRegister({"BR1", "BR10", "ET", "YUM", "A_B"});
+    multiMixState().AFORMULSET = {{"BR10", "1", "BR10.PKD"}, {"YUM", "2", "YUM.PKD"}};
+    FEKLE_CIKAR_DWIN d(nullptr, rows({"BR10", "YUM"}));
+    showActive(&d);
+    QStringList offered;
+    testsupport::ModalSteps steps({[&](QWidget* w) {
+                                       auto* pick = qobject_cast<FEKLE_DWIND*>(w);
+                                       ASSERT_TRUE(pick);
+                                       for (const FormulaFile& r : pick->workingRows()) offered.append(r.code);
+                                       QTest::keyClick(pick->list(), Qt::Key_Space);
+                                       QTest::mouseClick(pick->okButton(), Qt::LeftButton);
+                                   },
+                                   [&](QWidget* w) {
+                                       auto* pick = qobject_cast<FEKLE_DWIND*>(w);
+                                       ASSERT_TRUE(pick);
+                                       offered.append("|");
+                                       for (const FormulaFile& r : pick->workingRows()) offered.append(r.code);
+                                       QTest::mouseClick(pick->cancelButton(), Qt::LeftButton);
+                                   }});
+    QTest::mouseClick(d.addButton(), Qt::LeftButton);
+    QTest::mouseClick(d.addButton(), Qt::LeftButton);
+    // "A_B" cannot join a set (told once per add), BR1 is offered beside BR10, the added BR1 is not
+    // offered again.
+    EXPECT_EQ(offered, (QStringList{"BR1", "ET", "|", "ET"}));
+    EXPECT_EQ(d.workingRows(), rows({"BR10", "YUM", "BR1"}));
+    EXPECT_TRUE(d.EKLENDI());
+    EXPECT_TRUE(multiMixState().LSETDEG);
+    QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
+    EXPECT_TRUE(d.AFSELECTED.isEmpty());
+    EXPECT_TRUE(multiMixState().LSETDEG) << "cancel after an add leaves the set changed";
+}
+
+}  // namespace

@@ -1,0 +1,442 @@
+// The life of an open set: the closing questions in their order and what each answer writes, the
+// active formula put back on closing, the write-back's failures, loading the active formula, the set
+// solution taken into the formulas, a new set composed in its dialogs, formulas added and removed,
+// amounts changed, and the exit question.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include "controls/icon_push_button.h"
+#include "core/gui/list_view_ext.h"
+#include "core/problem/problem_model.h"
+#include "core/program_state.h"
+#include "core/tables/formula_code_table.h"
+#include "multimix/check_list_dialogs.h"
+#include "multimix/formula_object.h"
+#include "multimix/multimix_state.h"
+#include "multimix/production_amounts.h"
+#include "multimix/set_file.h"
+#include "multimix/set_formulas.h"
+#include "multimix/set_life_cycle.h"
+#include "multimix/set_opening.h"
+#include "multimix/set_saving.h"
+#include "tests/common/grid_clicks.h"
+#include "tests/common/modal_steps.h"
+#include "tests/common/qstring_print.h"
+#include "tests/common/temp_user_root.h"
+#include "tests/common/test_support.h"
+#include "tests/multimix/shell_host_fake.h"
+
+namespace {
+
+using namespace multimix;
+using Step = testsupport::ModalSteps::Step;
+
+class SetLifeCycleTest : public testsupport::TempUserRootTest {
+protected:
+    void SetUp() override {
+        TempUserRootTest::SetUp();
+        resetMultiMixState();
+        for (const char* name : {"ORNEK1.PKD", "ORNEK2.PKD", "ORNEK3.PKD", "ORNEK4.PKD"})
+            ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + QLatin1String(name),
+                                    path(QLatin1String(name))));
+    }
+    void TearDown() override {
+        setSetSolutionLoader(nullptr);
+        host_.reset();
+        resetMultiMixState();
+        TempUserRootTest::TearDown();
+    }
+    QString path(const QString& name) const { return programState().CDATADIR + "/" + name; }
+
+    // The set ORNEK1-3 opened from its set file.
+    void openSet() {
+        const QString set = path("SET.PCK");
+        ASSERT_TRUE(CREATE_MB_DATAFILE(set));
+        {
+            platform::DbfTable table;
+            ASSERT_TRUE(table.open(set));
+            table.goTop();
+            for (int i = 1; i <= 3; ++i) {
+                if (i > 1) table.appendBlank();
+                table.fieldPut("KNAME", QString("ORNEK%1").arg(i));
+                table.fieldPut("PAMOUNT", QString("%1.000").arg(i));
+                table.fieldPut("DFPAN", QString("ORNEK%1.PKD").arg(i));
+            }
+        }
+        ASSERT_TRUE(DOOPENFILE(*host_, set));
+        ASSERT_EQ(multiMixState().AFORMULOBJ.size(), 3);
+        messages_.shown.clear();
+    }
+    void writeRegister(const QStringList& codes) {
+        const QString file = programState().CUSERROOT + "/PVNFEEDKOD.DBF";
+        ASSERT_TRUE(platform::DbfTable::create(file, formulaCodeFields()));
+        platform::DbfTable table;
+        ASSERT_TRUE(table.open(file));
+        for (const QString& code : codes) {
+            table.appendBlank();
+            table.fieldPut("FEED_KOD", code);
+            table.fieldPut("DATA_FNAME", code + ".PKD");
+        }
+    }
+    // The price of the first feedstuff in a formula's file.
+    QString filePrice(const QString& file) const {
+        const SFORMULAREAD f(nullptr, file, "X");
+        return f.RESULT == 1 ? f.ACFYMGIR[0].YMPRICE.trimmed() : QString("?");
+    }
+    // Formula 1 changed in its object, to be written back.
+    void changeFormulaOne(const QString& price) {
+        std::shared_ptr<SFORMULAREAD>& f = multiMixState().AFORMULOBJ[0];
+        f->ACFYMGIR[0].YMPRICE = price.rightJustified(11);
+        f->LFYMDEG = f->LFDEG = true;
+        multiMixState().LFORMULDEG = true;
+    }
+    QStringList texts() const {
+        QStringList result;
+        for (const auto& m : messages_.shown) result.append(m.text);
+        return result;
+    }
+    static Step typeName(const QString& name) {
+        return [name](QWidget* w) {
+            auto* d = qobject_cast<YENIDOSYAWINDOW*>(w);
+            ASSERT_TRUE(d);
+            QTest::keyClicks(d->edit(), name);
+            QTest::mouseClick(d->okButton(), Qt::LeftButton);
+        };
+    }
+
+    testsupport::RecordedMessages messages_;
+    std::unique_ptr<multimixtest::ShellHost> host_ = std::make_unique<multimixtest::ShellHost>();
+};
+
+TEST_F(SetLifeCycleTest, CloseQuestionsComeInOrderAndOnlyYesWrites) {
+    struct Case {
+        QString name;
+        bool setChanged, formulasChanged;
+        QList<int> answers;
+        QStringList asked;
+        bool setWritten, formulaWritten;
+    };
+    const QString setQ = setChangedQuestion("SET.PCK");
+    const QString formulasQ = formulasChangedQuestion();
+    const QList<Case> cases = {
+        {"unchanged", false, false, {}, {}, false, false},
+        {"both changed, No and No", true, true, {platform::mb::IdNo, platform::mb::IdNo}, {setQ, formulasQ}, false, false},
+        {"both changed, Yes and Yes", true, true, {platform::mb::IdYes, platform::mb::IdYes}, {setQ, formulasQ}, true, true},
+        {"set changed, Yes", true, false, {platform::mb::IdYes}, {setQ}, true, false},
+        {"formulas changed, Yes", false, true, {platform::mb::IdYes}, {formulasQ}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        resetMultiMixState();
+        host_ = std::make_unique<multimixtest::ShellHost>();
+        QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/ORNEK1.PKD"), path("ORNEK1.PKD"));
+        QFile::remove(path("SET.PCK"));
+        openSet();
+        const QByteArray setBefore = testsupport::readBytes(path("SET.PCK"));
+        const QByteArray formulaBefore = testsupport::readBytes(path("ORNEK1.PKD"));
+        if (c.setChanged) {
+            multiMixState().AFORMULSET[0].PAMOUNT = "9.000";
+            multiMixState().LSETDEG = true;
+        }
+        if (c.formulasChanged) changeFormulaOne("77.000");
+        for (int a : c.answers) messages_.answer(a);
+
+        EXPECT_TRUE(FILECLOSE(*host_));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(texts(), c.asked);
+        EXPECT_FALSE(multiMixState().OSETFILE);
+        EXPECT_TRUE(multiMixState().AFORMULOBJ.isEmpty());
+        EXPECT_TRUE(host_->allFormulas.isNull());
+        EXPECT_EQ(testsupport::readBytes(path("SET.PCK")) != setBefore, c.setWritten);
+        EXPECT_EQ(testsupport::readBytes(path("ORNEK1.PKD")) != formulaBefore, c.formulaWritten);
+        if (c.formulaWritten) EXPECT_EQ(filePrice("ORNEK1.PKD"), "77.000");
+        QFile::remove(path("ORNEK1.PKD"));
+    }
+}
+
+TEST_F(SetLifeCycleTest, AnEditedActiveFormulaIsPutBackOnClosing) {
+    openSet();
+    MultiMixState& s = multiMixState();
+    s.NAKTFORMUL = 2;
+    s.CAKTFORMUL = "ORNEK2";
+    ASSERT_TRUE(GETSFDATA(*host_));
+    // A per-formula window edits the working problem and hands it over when it closes.
+    problemModel().AYMGIR[0].YMPRICE = "     55.000";
+    problemModel().LYMDEG = true;
+    s.LAKTFORMULDEG = true;
+    messages_.answer(platform::mb::IdYes);
+    EXPECT_TRUE(FILECLOSE(*host_));
+    EXPECT_EQ(texts(), QStringList{formulasChangedQuestion()});
+    EXPECT_EQ(filePrice("ORNEK2.PKD"), "55.000");
+    EXPECT_TRUE(problemModel().AYMGIR.isEmpty()) << "the working problem is emptied";
+    EXPECT_EQ(s.NAKTFORMUL, 0);
+}
+
+TEST_F(SetLifeCycleTest, FailedWriteBacksAreListedAndTheSetStaysOpen) {
+    openSet();
+    changeFormulaOne("66.000");
+    std::shared_ptr<SFORMULAREAD>& third = multiMixState().AFORMULOBJ[2];
+    third->ACFYMGIR[0].YMPRICE = "     44.000";
+    third->LFYMDEG = third->LFDEG = true;
+    ASSERT_TRUE(QFile::remove(path("ORNEK3.PKD")));  // removed meanwhile: nothing to write back into
+    messages_.answer(platform::mb::IdYes);
+    EXPECT_FALSE(FILECLOSE(*host_));
+    ASSERT_EQ(messages_.shown.size(), 2);
+    EXPECT_EQ(messages_.shown[1].caption, "Hata...");
+    EXPECT_EQ(messages_.shown[1].text,
+              writeBackFailedText() + "\r\n\r\nORNEK3 (ORNEK3.PKD): ORNEK3.PKD dosyası yok..!");
+    EXPECT_EQ(filePrice("ORNEK1.PKD"), "66.000") << "the others are written";
+    EXPECT_FALSE(multiMixState().AFORMULOBJ[0]->LFDEG);
+    EXPECT_TRUE(third->LFDEG);
+    EXPECT_TRUE(multiMixState().LFORMULDEG);
+    EXPECT_TRUE(multiMixState().OSETFILE) << "the set is still open";
+    EXPECT_FALSE(host_->allFormulas.isNull()) << "with its window";
+}
+
+TEST_F(SetLifeCycleTest, LoadingTheActiveFormula) {
+    openSet();
+    MultiMixState& s = multiMixState();
+    s.NAKTFORMUL = 0;
+    problemModel().AYMNAMES = {"eski"};
+    EXPECT_FALSE(GETSFDATA(*host_));
+    EXPECT_EQ(texts(), QStringList{"Geçiş hatası, sonra tekrar deneyin!"});
+    EXPECT_TRUE(problemModel().AYMNAMES.isEmpty()) << "nothing half-loaded stays";
+
+    s.NAKTFORMUL = 3;
+    ASSERT_TRUE(GETSFDATA(*host_));
+    EXPECT_EQ(problemModel().AYMNAMES, s.AFORMULOBJ[2]->ACFYMNAME);
+
+    // After a set solve the formula comes with its share of the set solution.
+    QList<int> asked;
+    setSetSolutionLoader([&asked](int position) {
+        asked.append(position);
+        return position != 2;
+    });
+    s.NMBSOLVES = 1;
+    EXPECT_TRUE(GETSFDATA(*host_));
+    s.NAKTFORMUL = 2;
+    messages_.shown.clear();
+    EXPECT_FALSE(GETSFDATA(*host_));
+    EXPECT_EQ(asked, (QList<int>{3, 2}));
+    EXPECT_EQ(texts(), QStringList{"Geçiş hatası, sonra tekrar deneyin!"});
+}
+
+TEST_F(SetLifeCycleTest, TheSetSolutionBecomesTheSavedSolutionOfEveryFormula) {
+    openSet();
+    MultiMixState& s = multiMixState();
+    // A stand-in for the set solve's split: each formula's share is 10 times its position.
+    setSetSolutionLoader([&s](int position) {
+        GETSFORMULAARRS(*s.AFORMULOBJ[position - 1]);
+        for (YMGIRROW& row : problemModel().AYMGIR) row.YMACOZUM = B11();
+        problemModel().AYMGIR[0].YMACOZUM = QString::number(10 * position) + ".000";
+        problemModel().AYMGIR[0].YMACOZUM = problemModel().AYMGIR[0].YMACOZUM.rightJustified(11);
+        return true;
+    });
+    s.NMBSOLVES = 1;
+    s.LFORMULDEG = true;
+    messages_.answer(platform::mb::IdYes);
+    EXPECT_TRUE(FILECLOSE(*host_));
+    for (int i = 1; i <= 3; ++i) {
+        const SFORMULAREAD back(nullptr, QString("ORNEK%1.PKD").arg(i), "X");
+        ASSERT_EQ(back.RESULT, 1);
+        EXPECT_EQ(back.ACFYMGIR[0].YMKCOZUM.trimmed(), QString::number(10 * i) + ".000");
+    }
+}
+
+TEST_F(SetLifeCycleTest, ANewSetIsComposedInItsDialogs) {
+    writeRegister({"ORNEK1", "ORNEK2", "ORNEK3"});
+    auto steps = std::make_unique<testsupport::ModalSteps>(QList<Step>{
+        [](QWidget* w) {
+            auto* d = qobject_cast<KYF_KOD_SECIM*>(w);
+            ASSERT_TRUE(d);
+            QTest::keyClick(d->list(), Qt::Key_Space);
+            QTest::keyClick(d->list(), Qt::Key_Down);
+            QTest::keyClick(d->list(), Qt::Key_Down);
+            QTest::keyClick(d->list(), Qt::Key_Space);
+            QTest::keyClicks(d->SLE_TANIM(), "Deneme");
+            QTest::mouseClick(d->okButton(), Qt::LeftButton);
+        },
+        [](QWidget* w) {
+            auto* d = qobject_cast<FPROD_IMP_WIND*>(w);
+            ASSERT_TRUE(d);
+            testsupport::clickGridCell(d->BROWSER(), 2, 2);
+            QTest::keyClicks(d->BROWSER(), "2");
+            ASSERT_TRUE(d->BROWSER()->cellEditor());
+            QTest::keyClicks(d->BROWSER()->cellEditor(), ",5");
+            QTest::keyClick(d->BROWSER()->cellEditor(), Qt::Key_Return);
+            QCoreApplication::processEvents();
+            QTest::mouseClick(d->okButton(), Qt::LeftButton);
+        },
+    });
+    FILENEW(*host_);
+    EXPECT_EQ(steps->met(), (QStringList{"KYF_KOD_SECIM", "FPROD_IMP_WIND"}));
+    steps.reset();
+    const MultiMixState& s = multiMixState();
+    EXPECT_EQ(s.AFORMULSET, (QList<SETROW>{{"ORNEK1", "1.000", "ORNEK1.PKD"}, {"ORNEK3", "2.500", "ORNEK3.PKD"}}));
+    EXPECT_TRUE(s.LSETNEW);
+    EXPECT_EQ(s.CSETDESC, "Deneme");
+    EXPECT_EQ(s.AFORMULOBJ.size(), 2);
+    EXPECT_EQ(host_->shell.windowTitle(), "Pelvan_Cok 1.1 - Adsız");
+    EXPECT_FALSE(host_->allFormulas.isNull());
+
+    // A second "Yeni..." asks about the never-saved set first: No, and one formula ticked only.
+    messages_.answer(platform::mb::IdNo);
+    testsupport::ModalSteps again({[](QWidget* w) {
+        auto* d = qobject_cast<KYF_KOD_SECIM*>(w);
+        ASSERT_TRUE(d);
+        QTest::keyClick(d->list(), Qt::Key_Space);
+        QTest::keyClicks(d->SLE_TANIM(), "x");
+        QTest::mouseClick(d->okButton(), Qt::LeftButton);
+    }});
+    FILENEW(*host_);
+    EXPECT_EQ(texts(), (QStringList{saveNewSetQuestion(), "En az iki formül seçilmesi gerekir..."}));
+    EXPECT_TRUE(multiMixState().AFORMULSET.isEmpty());
+    EXPECT_FALSE(multiMixState().LSETNEW);
+}
+
+TEST_F(SetLifeCycleTest, RemovingAFormulaKeepsTheObjectsOfTheOthers) {
+    openSet();
+    changeFormulaOne("33.000");
+    const std::shared_ptr<SFORMULAREAD> first = multiMixState().AFORMULOBJ[0];
+    multiMixState().NMBSOLVES = 2;
+    testsupport::ModalSteps steps({[](QWidget* w) {
+        auto* d = qobject_cast<FEKLE_CIKAR_DWIN*>(w);
+        ASSERT_TRUE(d);
+        d->list()->setCurrentItem(d->list()->topLevelItem(1));
+        QTest::keyClick(d->list(), Qt::Key_Space);
+        QTest::mouseClick(d->removeButton(), Qt::LeftButton);
+        QTest::mouseClick(d->okButton(), Qt::LeftButton);
+    }});
+    FEKLE_CIKAR(*host_);
+    const MultiMixState& s = multiMixState();
+    ASSERT_EQ(s.AFORMULSET.size(), 2);
+    EXPECT_EQ(s.AFORMULSET[1].KNAME, "ORNEK3");
+    EXPECT_EQ(s.AFORMULOBJ[0], first) << "unsaved changes of a staying formula survive";
+    EXPECT_TRUE(s.LSETDEG);
+    EXPECT_TRUE(s.LFORMULDEG);
+    EXPECT_EQ(s.NMBSOLVES, 0) << "the set solution is dropped";
+    EXPECT_EQ(s.AMBYMNAMES.filter("ORNEK2_").size(), 0);
+    EXPECT_GT(s.AMBYMNAMES.filter("ORNEK3_").size(), 0);
+    EXPECT_FALSE(host_->allFormulas.isNull());
+}
+
+TEST_F(SetLifeCycleTest, AFailedRebuildLeavesTheSetAsItWas) {
+    openSet();
+    writeRegister({"ORNEK1", "ORNEK2", "ORNEK3", "ORNEK4", "BOZUK"});
+    ASSERT_TRUE(testsupport::writeBytes(path("BOZUK.PKD"), "bu bir veri dosyası değil"));
+    const QList<SETROW> before = multiMixState().AFORMULSET;
+    const auto objects = multiMixState().AFORMULOBJ;
+    testsupport::ModalSteps steps({
+        [](QWidget* w) {  // the add and remove dialog: "Formül ekle" (its pick list is the next step)
+            auto* d = qobject_cast<FEKLE_CIKAR_DWIN*>(w);
+            ASSERT_TRUE(d);
+            QTimer::singleShot(0, d, [d] {
+                QTest::mouseClick(d->addButton(), Qt::LeftButton);
+                QTest::mouseClick(d->okButton(), Qt::LeftButton);
+            });
+        },
+        [](QWidget* w) {  // the pick list: BOZUK, the first candidate
+            auto* d = qobject_cast<FEKLE_DWIND*>(w);
+            ASSERT_TRUE(d);
+            QTest::keyClick(d->list(), Qt::Key_Space);
+            QTest::mouseClick(d->okButton(), Qt::LeftButton);
+        },
+        [](QWidget* w) {  // the amounts: retyped
+            auto* d = qobject_cast<FPROD_IMP_WIND*>(w);
+            ASSERT_TRUE(d);
+            testsupport::clickGridCell(d->BROWSER(), 2, 4);
+            QTest::keyClicks(d->BROWSER(), "3");
+            ASSERT_TRUE(d->BROWSER()->cellEditor());
+            QTest::keyClick(d->BROWSER()->cellEditor(), Qt::Key_Return);
+            QCoreApplication::processEvents();
+            QTest::mouseClick(d->okButton(), Qt::LeftButton);
+        },
+    });
+    messages_.answer(platform::mb::IdNo);  // "Buna rağmen, devam edilsin mi?"
+    FEKLE_CIKAR(*host_);
+    EXPECT_EQ(steps.met(), (QStringList{"FEKLE_CIKAR_DWIN", "FEKLE_DWIND", "FPROD_IMP_WIND"}));
+    EXPECT_EQ(texts().last(), notEnoughReadText());
+    EXPECT_EQ(multiMixState().AFORMULSET, before);
+    EXPECT_EQ(multiMixState().AFORMULOBJ, objects);
+    EXPECT_TRUE(multiMixState().OSETFILE);
+    EXPECT_FALSE(host_->allFormulas.isNull());
+}
+
+TEST_F(SetLifeCycleTest, ChangedAmountsRebuildTheSet) {
+    openSet();
+    const auto objects = multiMixState().AFORMULOBJ;
+    testsupport::ModalSteps steps({
+        [](QWidget* w) {
+            auto* d = qobject_cast<FPROD_IMP_WIND*>(w);
+            ASSERT_TRUE(d);
+            QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
+        },
+        [](QWidget* w) {
+            auto* d = qobject_cast<FPROD_IMP_WIND*>(w);
+            ASSERT_TRUE(d);
+            testsupport::clickGridCell(d->BROWSER(), 2, 3);
+            QTest::keyClicks(d->BROWSER(), "8");
+            ASSERT_TRUE(d->BROWSER()->cellEditor());
+            QTest::keyClick(d->BROWSER()->cellEditor(), Qt::Key_Return);
+            QCoreApplication::processEvents();
+            QTest::mouseClick(d->okButton(), Qt::LeftButton);
+        },
+    });
+    URETMIKDEG(*host_);
+    EXPECT_FALSE(multiMixState().LSETDEG) << "cancelled";
+    URETMIKDEG(*host_);
+    const MultiMixState& s = multiMixState();
+    EXPECT_EQ(s.AFORMULSET[2].PAMOUNT, "8.000");
+    EXPECT_EQ(s.AFORMULSET[0].PAMOUNT, "1.000");
+    EXPECT_TRUE(s.LSETDEG);
+    EXPECT_EQ(s.AFORMULOBJ, objects);
+    messages_.answer(platform::mb::IdYes);
+    EXPECT_TRUE(FILECLOSE(*host_));
+    EXPECT_EQ(texts(), QStringList{setChangedQuestion("SET.PCK")});
+}
+
+TEST_F(SetLifeCycleTest, LoadingGivesTheNextDerivedCodeAndStoringKeepsTheFilesIdentity) {
+    struct Case {
+        QList<int> codes;
+        int next;
+    };
+    for (const Case& c : {Case{{1, 2}, 101}, Case{{1, 105, 103}, 106}, Case{{}, 101}}) {
+        SFORMULAREAD f;
+        for (int code : c.codes) f.ACFBMGIR.append(BMGIRROW::blank(code, "R"));
+        problemModel().NEKBMKOD = 500;  // left from another formula
+        GETSFORMULAARRS(f);
+        EXPECT_EQ(nextDerivedCode(), c.next);
+    }
+    openSet();
+    const platform::FileIdentity read = multiMixState().AFORMULOBJ[1]->OFIDENTITY;
+    ASSERT_TRUE(read.exists);
+    GETSFORMULAARRS(*multiMixState().AFORMULOBJ[1]);
+    RESETSFOBJECT(host_->shellWindow(), 2, "ORNEK2");
+    EXPECT_EQ(multiMixState().AFORMULOBJ[1]->OFIDENTITY.bytes, read.bytes);
+    EXPECT_TRUE(multiMixState().AFORMULOBJ[1]->LFDEG);
+    EXPECT_TRUE(multiMixState().LFORMULDEG);
+    // Written back, it asks nothing: the file is as the set read it.
+    messages_.answer(platform::mb::IdYes);
+    EXPECT_TRUE(FILECLOSE(*host_));
+    EXPECT_EQ(texts(), QStringList{formulasChangedQuestion()});
+}
+
+TEST_F(SetLifeCycleTest, ExitQuestion) {
+    openSet();
+    messages_.answer(platform::mb::IdNo);
+    EXPECT_FALSE(QUERYCLOSE(*host_));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(texts(), QStringList{exitQuestion()});
+    EXPECT_TRUE(host_->allFormulas.isNull()) << "the windows stay closed";
+    EXPECT_TRUE(multiMixState().OSETFILE);
+    messages_.answer(platform::mb::IdYes);
+    EXPECT_TRUE(QUERYCLOSE(*host_));
+    EXPECT_FALSE(multiMixState().OSETFILE);
+}
+
+}  // namespace
