@@ -13,6 +13,8 @@
 #include <QStyle>
 #include <QWheelEvent>
 
+#include <initializer_list>
+
 #include "platform/standard_menu.h"
 
 namespace platform {
@@ -165,6 +167,14 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
 }
 
 DataGrid::~DataGrid() {
+    // The item view's own teardown (model, headers, scroll bars, children) runs after this body, when
+    // the object is no grid any more: nothing of it may reach the grid's members then. The frozen view
+    // goes first, and the grid's handlers leave the signals of its parts.
+    delete frozen_;
+    frozen_ = nullptr;
+    for (QObject* sender : std::initializer_list<QObject*>{model_, selectionModel(), horizontalHeader(), verticalHeader(),
+                                                           verticalScrollBar()})
+        if (sender) sender->disconnect(this);
     if (server_) server_->removeClient(this);
     model_->setServer(nullptr);  // the model outlives this body; it must not read a server that is gone
 }
