@@ -103,8 +103,10 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
         else edit->setText(text);
         edit->setModified(false);
     } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-        const int i = combo->findText(text);
-        combo->setCurrentIndex(i);
+        const GridColumn* c = grid_->gridModel()->gridColumn(index.column());
+        const int rec = grid_->gridModel()->recNoAtRow(index.row());
+        const ArrayServer* server = grid_->server();
+        combo->setCurrentIndex(c && c->comboEntry && server && rec > 0 ? c->comboEntry(*server, rec) : combo->findText(text));
     }
     editor->setProperty(kLoading, false);
 }
