@@ -59,6 +59,9 @@ limitcells::LimitCell limitCell(int column) {
     }
 }
 
+// The grid's current feedstuff has no matrix column (its code is not in the code list).
+const QString kNotInProblem = QStringLiteral("Seçili yem maddesi problemde bulunamadı!");
+
 bool inStockView(int recNo) { return problemModel().AYMSTOKVIEW.value(recNo - 1, true); }
 
 }  // namespace
@@ -320,10 +323,9 @@ void FeedstuffGrid::PBSIL() {
         return;
     const int rec = s->recNo();
     const int column = grid_->currentColumnNo();
-    // The matrix column is found through the code, not the name: names may repeat or be cut.
-    const int n = codes_.indexOf(s->fieldGet(QStringLiteral("YMKOD")).toInt());
+    const int n = currentMatrixColumn();
     if (n < 0) {
-        ERRMESS(owner_.gridWindow(), QStringLiteral("Hata..."), QStringLiteral("Seçili yem maddesi problemde bulunamadı!"));
+        ERRMESS(owner_.gridWindow(), QStringLiteral("Hata..."), kNotInProblem);
         return;
     }
     grid_->suspendUpdate();
@@ -399,10 +401,23 @@ void FeedstuffGrid::YMSTOKKONT() {
     grid_->refresh();
 }
 
+int FeedstuffGrid::currentMatrixColumn() const {
+    const ArrayServer* s = grid_->server();
+    if (!s || s->eof()) return -1;
+    const int code = s->fieldGet(QStringLiteral("YMKOD")).toInt();
+    const int own = s->recNo() - 1;
+    return own >= 0 && own < codes_.size() && codes_.at(own) == code ? own : int(codes_.indexOf(code));
+}
+
 void FeedstuffGrid::YMBMMUHTGOR() {
     ArrayServer* s = grid_->server();
     if (!s || s->recCount() == 0 || s->eof()) return;
-    BM_MUHT_GOR_WIN view(owner_.gridWindow(), s->fieldGet(QStringLiteral("YMNAME")).toString().trimmed());
+    const int column = currentMatrixColumn();
+    if (column < 0) {
+        ERRMESS(owner_.gridWindow(), QStringLiteral("Hata..."), kNotInProblem);
+        return;
+    }
+    BM_MUHT_GOR_WIN view(owner_.gridWindow(), column);
     view.exec();
 }
 

@@ -85,6 +85,9 @@ public:
     void writeBack();
 
     QList<int> codeList() const { return codes_; }
+    // The matrix column (0-based) of the grid's current row, found through its code (names may repeat
+    // or be cut); of columns that share a code, the one at the row's own position first. -1: none.
+    int currentMatrixColumn() const;
     // AYMGIR as it stood before the display sort, kept current by every write-back.
     QList<YMGIRROW> keptCopy() const { return rowCopy_; }
 

@@ -263,11 +263,12 @@ void GRP_KMB_WIND::fillGroup() {
 }
 
 int GRP_KMB_WIND::gridRowOf(const QVariantList& pairRow) const {
-    // The pair names a feedstuff of the list; its code is the fallback.
+    // The pair row carries its feedstuff's matrix column, which is this grid's record number (both list
+    // the feedstuffs in matrix-column order); a row without one is found by its code. Never by the name:
+    // two feedstuffs may share one.
     const platform::ArrayServer* server = grid_->server();
-    const QString name = pairRow.value(1).toString().trimmed();
-    for (int rec = 1; rec <= server->recCount(); ++rec)
-        if (server->value(rec, kName).toString().trimmed() == name) return rec;
+    const int position = pairRow.value(3).toInt();
+    if (position >= 1 && position <= server->recCount()) return position;
     const int code = pairRow.value(0).toInt();
     for (int rec = 1; rec <= server->recCount(); ++rec)
         if (server->value(rec, kCode).toInt() == code) return rec;

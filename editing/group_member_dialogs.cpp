@@ -1,5 +1,6 @@
 #include "editing/group_member_dialogs.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,7 +13,6 @@
 #include "core/problem/group_combination_rows.h"
 #include "core/problem/problem_model.h"
 #include "core/text/messages.h"
-#include "core/text/turkish_text.h"
 #include "editing/check_list.h"
 #include "platform/dialog_units.h"
 #include "platform/grid/array_server.h"
@@ -26,6 +26,7 @@ const QString kFeedName = QStringLiteral("AYMNAME");
 const QString kCode = QStringLiteral("YMKOD");
 const QString kPairName = QStringLiteral("INGNAME");
 const QString kMultiplier = QStringLiteral("AGRKAT");
+const QString kPosition = QStringLiteral("YMSIRA");
 constexpr int kNameColumn = 2;
 constexpr int kMultiplierColumn = 3;
 
@@ -46,13 +47,18 @@ QList<platform::FieldSpec> memberFields() {
     return {{kChk, QLatin1Char('L'), 1, 0}, {kNum, QLatin1Char('C'), 3, 0}, {kFeedName, QLatin1Char('C'), 28, 0}};
 }
 
+// The pair rows carry, beside what they show, the feedstuff's position in the problem (its matrix
+// column, 1-based; 0 for none): names may repeat, the position tells the feedstuffs apart.
 QList<platform::FieldSpec> pairFields() {
-    return {{kCode, QLatin1Char('N'), 3, 0}, {kPairName, QLatin1Char('C'), 40, 0}, {kMultiplier, QLatin1Char('C'), 5, 0}};
+    return {{kCode, QLatin1Char('N'), 3, 0},
+            {kPairName, QLatin1Char('C'), 40, 0},
+            {kMultiplier, QLatin1Char('C'), 5, 0},
+            {kPosition, QLatin1Char('N'), 3, 0}};
 }
 
-platform::ArrayServer::Row pairRow(int code, const QString& name, const QString& multiplier) {
+platform::ArrayServer::Row pairRow(int position, int code, const QString& name, const QString& multiplier) {
     return {code, name.isEmpty() ? QString(30, QLatin1Char(' ')) : name.leftJustified(40),
-            multiplier.isEmpty() ? QString(5, QLatin1Char(' ')) : multiplier};
+            multiplier.isEmpty() ? QString(5, QLatin1Char(' ')) : multiplier, position};
 }
 
 }  // namespace
@@ -305,14 +311,14 @@ void KOMB_BELIR_DLG::USE(std::unique_ptr<platform::ArrayServer> server) { grid_-
 
 void KOMB_BELIR_DLG::POSTINIT() {
     steps_->setText(combinationStepsText());
-    QList<platform::ArrayServer::Row> rows{pairRow(0, {}, {}), pairRow(0, {}, {})};
+    QList<platform::ArrayServer::Row> rows{pairRow(0, 0, {}, {}), pairRow(0, 0, {}, {})};
     const QList<QStringList>& matrix = problemModel().AMATRIS;
     if (matrixRow_ >= 1 && matrixRow_ <= matrix.size()) {
         if (const auto pair = combinationPairOfRow(matrix.at(matrixRow_ - 1));
             pair && pair->first <= names_.size() && pair->second <= names_.size()) {
-            rows[0] = pairRow(codes_.at(pair->first - 1), names_.at(pair->first - 1),
+            rows[0] = pairRow(pair->first, codes_.at(pair->first - 1), names_.at(pair->first - 1),
                               typedMultiplier(pair->firstMultiplier).value_or(QString()));
-            rows[1] = pairRow(codes_.at(pair->second - 1), names_.at(pair->second - 1),
+            rows[1] = pairRow(pair->second, codes_.at(pair->second - 1), names_.at(pair->second - 1),
                               typedMultiplier(pair->secondMultiplier).value_or(QString()));
         }
     }
@@ -333,6 +339,7 @@ void KOMB_BELIR_DLG::POSTINIT() {
     name->editable = true;
     name->alignment = platform::GridAlign::Left;
     name->comboItems = names_;
+    name->comboEntry = [](const platform::ArrayServer& s, int recNo) { return s.value(recNo, kPosition).toInt() - 1; };
     platform::GridDataColumn* multiplier = grid_->addDataColumn(kMultiplier, QStringLiteral("Kat"));
     multiplier->editable = true;
     multiplier->alignment = platform::GridAlign::Right;
@@ -352,21 +359,27 @@ bool KOMB_BELIR_DLG::CELLEDIT(platform::GridCellEdit& edit) {
         server->commit();
         return true;
     }
-    if (edit.mode != platform::GridCellEdit::BeforeStore || !edit.valueChanged()) return true;
+    if (edit.mode != platform::GridCellEdit::BeforeStore) return true;
     if (edit.column == kNameColumn) {
-        const QString name = edit.text.trimmed();
+        // The feedstuff is the entry chosen in the drop-down list, not the first of its name: two
+        // feedstuffs of the problem may bear one name.
+        auto* combo = qobject_cast<QComboBox*>(edit.editor);
+        const int index = combo ? combo->currentIndex() : int(names_.indexOf(edit.text.trimmed()));
+        const int position = server->value(edit.recNo, kPosition).toInt();
+        if (index + 1 == position || (position == 0 && !edit.valueChanged())) return true;
+        if (index < 0 || index >= names_.size()) return false;  // only feedstuffs of the problem
         const int other = edit.recNo == 1 ? 2 : 1;
-        if (TRUPPERQZ(name) == TRUPPERQZ(server->value(other, kPairName).toString().trimmed())) {
+        if (server->value(other, kPosition).toInt() == index + 1) {
             grid_->setFocus();
             return false;  // the same feedstuff twice: the choice is undone without a word
         }
-        const int index = int(names_.indexOf(name));
-        if (index < 0) return false;  // only names of the problem's feedstuffs
-        edit.text = name.leftJustified(40);
+        edit.text = names_.at(index).leftJustified(40);
         server->putValue(edit.recNo, server->fieldPos(kCode), codes_.at(index));
+        server->putValue(edit.recNo, server->fieldPos(kPosition), index + 1);
         changed_ = true;
         return true;
     }
+    if (!edit.valueChanged()) return true;
     if (edit.column == kMultiplierColumn) {
         const std::optional<QString> kept = typedMultiplier(edit.text);
         if (!kept) {

@@ -5,7 +5,8 @@
 //   the user checks the members of a group (at least two); answers their record numbers.
 // - KOMB_BELIR_DLG "Kombinasyon Belirleme Diyalogu": two rows in which the user picks the two
 //   feedstuffs of a combination from the problem's feedstuff names and gives each a whole-number
-//   multiplier ("Kat"); answers the two rows.
+//   multiplier ("Kat"); answers the two rows. A feedstuff is the entry chosen in the list, so two
+//   feedstuffs that share a name stay apart and may form a pair; the same entry twice is undone.
 //
 // Both take the matrix row of the constraint being changed (1-based; a number beyond the matrix means
 // none) and pre-fill from its cells; both answer RESULT 1 only for a changed selection that was kept and
@@ -131,7 +132,8 @@ public:
 
     int RESULT() const { return result_; }
     bool LDLGDEG() const { return changed_; }
-    // The two rows {YMKOD, INGNAME, AGRKAT} when kept, the first feedstuff first; empty otherwise.
+    // The two rows {YMKOD, INGNAME, AGRKAT, YMSIRA} when kept, the first feedstuff first; YMSIRA is the
+    // feedstuff's matrix column (1-based), which tells apart feedstuffs of one name. Empty otherwise.
     const QList<QVariantList>& AKMBDATA() const { return pair_; }
 
     void GIRDEG(bool value) override { changed_ = value; }

@@ -373,7 +373,7 @@ void NutrientGrid::HYMADKATILIYOR() {
         return;
     }
     QString level = s->fieldGet(QStringLiteral("BMACOZUM")).toString();
-    HYM_KATILIYOR_WIN view(owner_.gridWindow(), name, level);
+    HYM_KATILIYOR_WIN view(owner_.gridWindow(), name, level, owner_.feedstuffColumnCodes());
     view.exec();
 }
 

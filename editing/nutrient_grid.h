@@ -32,6 +32,9 @@ public:
     virtual void MI_ENADISABLE() = 0;
     // A note in the host's status bar.
     virtual void statusNote(const QString& text) = 0;
+    // The feedstuff code of each matrix column while a feedstuff grid beside this one holds the feedstuff
+    // rows of the model in its display order; empty when they are in matrix-column order.
+    virtual QList<int> feedstuffColumnCodes() const { return {}; }
 };
 
 class NutrientGrid {

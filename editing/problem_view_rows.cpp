@@ -1,7 +1,5 @@
 #include "editing/problem_view_rows.h"
 
-#include <QHash>
-
 #include "core/problem/problem_model.h"
 #include "core/text/number_text.h"
 #include "platform/locale_text.h"
@@ -19,19 +17,40 @@ QString matrixCell(const ProblemModel& model, int row, int column) {
 
 QString dryMatterText(double value) { return platform::formatFixed(value, kValueWidth, 4); }
 
+// The row of the feedstuff table for each matrix column (-1: none); see contributionRows().
+QList<int> feedstuffRowsOfColumns(const ProblemModel& model, const QList<int>& columnCodes) {
+    const int columns = int(model.AYMNAMES.size());
+    const int tableRows = int(model.AYMGIR.size());
+    QList<int> rows(columns, -1);
+    if (columnCodes.isEmpty()) {
+        for (int column = 0; column < columns && column < tableRows; ++column) rows[column] = column;
+        return rows;
+    }
+    QList<bool> taken(tableRows, false);
+    for (int column = 0; column < columns && column < columnCodes.size(); ++column) {
+        const int code = columnCodes.at(column);
+        int k = column < tableRows && !taken.at(column) && model.AYMGIR.at(column).YMKOD == code ? column : -1;
+        for (int i = 0; i < tableRows && k < 0; ++i)
+            if (!taken.at(i) && model.AYMGIR.at(i).YMKOD == code) k = i;
+        if (k < 0) continue;
+        taken[k] = true;
+        rows[column] = k;
+    }
+    return rows;
+}
+
 }  // namespace
 
-QList<NutrientContentRow> nutrientContentRows(const ProblemModel& model, const QString& feedstuffName) {
+QList<NutrientContentRow> nutrientContentRows(const ProblemModel& model, int column) {
     QList<NutrientContentRow> rows;
-    const int f = model.AYMNAMES.indexOf(feedstuffName.trimmed());
-    if (f < 0) return rows;
+    if (column < 0 || column >= model.AYMNAMES.size()) return rows;
     const int km = model.ABMNAMES.indexOf(DRYMATTERROWNAME);
-    const double dm = km >= 0 ? numberTextValue(matrixCell(model, km, f)) : 0.0;
+    const double dm = km >= 0 ? numberTextValue(matrixCell(model, km, column)) : 0.0;
 
     for (int i = 0; i < model.ABMNAMES.size(); ++i) {
         const QString& name = model.ABMNAMES.at(i);
         if (isDerivedRowName(name)) continue;
-        const QString cell = matrixCell(model, i, f);
+        const QString cell = matrixCell(model, i, column);
         QString dryMatter = blankText(kValueWidth);
         if (i == km)
             dryMatter = dryMatterText(dm);
@@ -52,7 +71,7 @@ QString contributionLevelText(const QString& levelText) {
 }
 
 QList<ContributionRow> contributionRows(const ProblemModel& model, const QString& nutrientName,
-                                        const QString& levelText) {
+                                        const QString& levelText, const QList<int>& columnCodes) {
     QList<ContributionRow> rows;
     const QString level = contributionLevelText(levelText).trimmed();
     if (level.isEmpty()) return rows;
@@ -60,17 +79,10 @@ QList<ContributionRow> contributionRows(const ProblemModel& model, const QString
     if (r < 0) return rows;
     const double total = numberTextValue(level);
 
-    // Rows of the feedstuff table not yet paired with a matrix column, by trimmed name, in table order.
-    QHash<QString, QList<int>> unpaired;
-    for (int k = 0; k < model.AYMGIR.size(); ++k) unpaired[model.AYMGIR.at(k).YMNAME.trimmed()].append(k);
-
-    for (int column = 0; column < model.AYMNAMES.size(); ++column) {
-        // The row at the column's own position when it bears the name (the table in its own order),
-        // else the first row of that name not yet taken.
-        QList<int>& candidates = unpaired[model.AYMNAMES.at(column)];
-        if (candidates.isEmpty()) continue;
-        const qsizetype own = candidates.indexOf(column);
-        const YMGIRROW& row = model.AYMGIR.at(candidates.takeAt(own >= 0 ? own : 0));
+    const QList<int> tableRows = feedstuffRowsOfColumns(model, columnCodes);
+    for (int column = 0; column < tableRows.size(); ++column) {
+        if (tableRows.at(column) < 0) continue;
+        const YMGIRROW& row = model.AYMGIR.at(tableRows.at(column));
         QString solution = row.YMACOZUM.trimmed();
         solution.remove(QLatin1Char('*'));
         if (solution.isEmpty()) continue;

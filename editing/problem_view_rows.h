@@ -33,21 +33,25 @@ struct ContributionRow {
     bool operator==(const ContributionRow&) const = default;
 };
 
-// The nutrient content of the feedstuff of that (trimmed) name, one row per nutrient row in matrix
-// order; ratio, group and combination rows are left out. The dry-matter value of an ordinary row is
-// cell x 100 / KM when the feedstuff's KM cell is above 0, else blank; the KM row shows the KM number
-// and the AGIRLIK row 1.0000. A name that is no feedstuff of the model gives no rows.
-QList<NutrientContentRow> nutrientContentRows(const ProblemModel& model, const QString& feedstuffName);
+// The nutrient content of the feedstuff of matrix column `column` (0-based), one row per nutrient row in
+// matrix order; ratio, group and combination rows are left out. The dry-matter value of an ordinary row
+// is cell x 100 / KM when the feedstuff's KM cell is above 0, else blank; the KM row shows the KM number
+// and the AGIRLIK row 1.0000. A column that is no feedstuff of the model gives no rows. The feedstuff is
+// named by its column, not by its name: names may repeat.
+QList<NutrientContentRow> nutrientContentRows(const ProblemModel& model, int column);
 
 // The level text of the contribution view: the caller's text with every "*" removed.
 QString contributionLevelText(const QString& levelText);
 
 // The contributions to the nutrient row of that (trimmed) name at the given level text ("*" marks are
-// ignored): one row per feedstuff with a solution value, in matrix-column order. Each feedstuff's row
-// of AYMGIR is found by its name: the row at the column's own position when it bears that name, else
-// the first row of that name not yet taken; so a feedstuff table sorted for display gives the same rows
-// (of feedstuffs that share one name, a sorted table may pair them the other way round). Share =
-// cell x solution / 100 / level x 100, rounded to 2 decimals; a level of 0 gives 0.00. An empty level
-// or a name that is no nutrient row gives no rows.
+// ignored): one row per feedstuff with a solution value, in matrix-column order. Share = cell x solution /
+// 100 / level x 100, rounded to 2 decimals; a level of 0 gives 0.00. An empty level or a name that is no
+// nutrient row gives no rows.
+//
+// Each matrix column is paired with its row of the feedstuff table by position or code, never by name
+// (two feedstuffs may share one): without `columnCodes` the table is in matrix-column order and row k is
+// column k. A caller that holds the table in a display order of its own (the feedstuff pane of the
+// working window, sorted by solution) gives the code of every matrix column; column j then takes the row
+// of code columnCodes[j] (of rows that share a code, the one at position j, else the first not yet taken).
 QList<ContributionRow> contributionRows(const ProblemModel& model, const QString& nutrientName,
-                                        const QString& levelText);
+                                        const QString& levelText, const QList<int>& columnCodes = {});

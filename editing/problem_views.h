@@ -19,8 +19,8 @@ class BM_MUHT_GOR_WIN : public QDialog {
 public:
     static const QString CAPTION;  // "Seçili YM'nin BM Muhtevası"
 
-    // The trimmed name of a feedstuff of the open problem.
-    BM_MUHT_GOR_WIN(QWidget* owner, const QString& feedstuffName);
+    // The feedstuff of matrix column `column` (0-based) of the open problem.
+    BM_MUHT_GOR_WIN(QWidget* owner, int column);
 
     _LSTVIEW* LV_BMVALUES() const { return list_; }
     ICONPUSHBUTTON* PBTAMAMButton() const { return ok_; }
@@ -37,8 +37,11 @@ public:
     static const QString CAPTION;  // "Seçili BM'ye YM Katkıları"
 
     // The trimmed name of a nutrient row and its level text as the caller's grid shows it; every "*" is
-    // removed from the caller's text (in place). An empty level leaves the view empty.
-    HYM_KATILIYOR_WIN(QWidget* owner, const QString& nutrientName, QString& levelText);
+    // removed from the caller's text (in place). An empty level leaves the view empty. `columnCodes`: the
+    // feedstuff code of each matrix column when the caller holds the feedstuff table in a display order
+    // of its own (see contributionRows()); empty when the table is in matrix-column order.
+    HYM_KATILIYOR_WIN(QWidget* owner, const QString& nutrientName, QString& levelText,
+                      const QList<int>& columnCodes = {});
 
     _LSTVIEW* LV_HYEMKATILIYOR() const { return list_; }
     ICONPUSHBUTTON* PBTAMAMButton() const { return ok_; }

@@ -103,6 +103,10 @@ void SUB_FORM2::MI_ENADISABLE() { owner_.host().MI_ENADISABLE(); }
 
 void SUB_FORM2::statusNote(const QString& text) { owner_.host().statusMessage(text); }
 
+QList<int> SUB_FORM2::feedstuffColumnCodes() const {
+    return owner_.YMPANE() ? owner_.YMPANE()->AYMKODLAR() : QList<int>();
+}
+
 void SUB_FORM2::ADDSOLUTION(int activePane) { rows_.ADDSOLUTION(activePane == 2); }
 
 void SUB_FORM2::SONKONT2() {

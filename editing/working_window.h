@@ -90,6 +90,8 @@ public:
     void BASDURUM() override;
     void MI_ENADISABLE() override;
     void statusNote(const QString& text) override;
+    // The feedstuff pane's code list: that pane holds AYMGIR in its display order.
+    QList<int> feedstuffColumnCodes() const override;
 
 public slots:
     // Writes the grid back into ABMGIR.

@@ -13,6 +13,8 @@
 #include <QStyle>
 #include <QWheelEvent>
 
+#include <initializer_list>
+
 #include "platform/standard_menu.h"
 
 namespace platform {
@@ -101,8 +103,10 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
         else edit->setText(text);
         edit->setModified(false);
     } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-        const int i = combo->findText(text);
-        combo->setCurrentIndex(i);
+        const GridColumn* c = grid_->gridModel()->gridColumn(index.column());
+        const int rec = grid_->gridModel()->recNoAtRow(index.row());
+        const ArrayServer* server = grid_->server();
+        combo->setCurrentIndex(c && c->comboEntry && server && rec > 0 ? c->comboEntry(*server, rec) : combo->findText(text));
     }
     editor->setProperty(kLoading, false);
 }
@@ -165,6 +169,14 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
 }
 
 DataGrid::~DataGrid() {
+    // The item view's own teardown (model, headers, scroll bars, children) runs after this body, when
+    // the object is no grid any more: nothing of it may reach the grid's members then. The frozen view
+    // goes first, and the grid's handlers leave the signals of its parts.
+    delete frozen_;
+    frozen_ = nullptr;
+    for (QObject* sender : std::initializer_list<QObject*>{model_, selectionModel(), horizontalHeader(), verticalHeader(),
+                                                           verticalScrollBar()})
+        if (sender) sender->disconnect(this);
     if (server_) server_->removeClient(this);
     model_->setServer(nullptr);  // the model outlives this body; it must not read a server that is gone
 }

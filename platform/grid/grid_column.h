@@ -54,6 +54,9 @@ public:
     bool bold = false;
     bool resizable = true;
     QStringList comboItems;                  // not empty: the cell is edited with a combo box
+    // With combo items: the entry (0-based, -1 none) the combo box opens on for a record; unset: the
+    // entry that reads as the cell. Items may repeat, so a cell's text need not name one entry.
+    std::function<int(const ArrayServer& server, int recNo)> comboEntry;
     QList<GridColorCondition> colorConditions;
 
 protected:

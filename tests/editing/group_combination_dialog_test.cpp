@@ -163,6 +163,18 @@ TEST_F(EditingGroupCombinationDialog, FillButtonWritesTheCoefficientsAndLocksThe
     EXPECT_EQ(cells(), QStringList({"     1.0000", kZero, kZero, "    -4.0000", kZero, kZero}));
 }
 
+// A combination of two feedstuffs that share a name lands on their own columns.
+TEST_F(EditingGroupCombinationDialog, CombinationOfTwoFeedstuffsOfOneName) {
+    ProblemModel& m = problemModel();
+    m.AYMGIR[5].YMNAME = m.AYMGIR[1].YMNAME;
+    m.AYMNAMES[5] = m.AYMNAMES[1];
+    open(newMode());
+    click(dialog->RBKOMB());
+    prepareCombination(5, "2", 1, "3");  // the second Mısır 2, the first Mısır 3
+    EXPECT_EQ(cells(), QStringList({kZero, "     2.0000", kZero, kZero, kZero, "    -3.0000"}));
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
 TEST_F(EditingGroupCombinationDialog, FillButtonOpensTheDialogsOnTheRowOrEmptyForTheOtherKind) {
     // A group row: the member dialog starts with its members checked.
     open(changeMode(Cereals));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QTest>
 
@@ -281,13 +282,67 @@ TEST_F(EditingCombinationPairDialog, TheSameFeedstuffTwiceIsUndoneSilently) {
     EXPECT_TRUE(dialog->LDLGDEG());
     chooseName(grid(), 2, 1);  // Mısır again
     EXPECT_EQ(name(2), "");
-    chooseName(grid(), 2, 5);  // MISIR: the same name in Turkish capitals
-    EXPECT_EQ(name(2), "");
     EXPECT_EQ(code(2), 0);
+    chooseName(grid(), 2, 5);  // MISIR: another feedstuff, whatever its name
+    EXPECT_EQ(name(2), "MISIR");
+    EXPECT_EQ(code(2), 106);
     chooseName(grid(), 2, 4);  // Kepek
     EXPECT_EQ(name(2), "Kepek");
     EXPECT_EQ(code(2), 105);
     EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+// Two feedstuffs of one name (Mısır at 2 and at 6): each is its own entry of the list, they make a pair,
+// the pair answers their codes and positions, and a pre-filled row opens its list on its own entry.
+TEST_F(EditingCombinationPairDialog, FeedstuffsOfOneNameStayApart) {
+    ProblemModel& m = problemModel();
+    m.AYMGIR[5].YMNAME = m.AYMGIR[1].YMNAME;
+    m.AYMNAMES[5] = m.AYMNAMES[1];
+    m.AMATRIS[MaizeSoya - 1] = combinationCoefficients(6, 2, "2", 6, "3");
+
+    open(MaizeSoya);
+    EXPECT_EQ(code(1), 102);
+    EXPECT_EQ(code(2), 106) << "the feedstuff of the column, not the first of its name";
+    editingtests::clickGridCell(grid(), 2, 2);
+    keyTo(grid(), Qt::Key_F2);
+    QComboBox* combo = nullptr;
+    for (QComboBox* c : grid()->findChildren<QComboBox*>())
+        if (c->isVisible()) combo = c;
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentIndex(), 5) << "the list opens on the row's own entry";
+    keyTo(combo, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(code(2), 106) << "kept as it was";
+    EXPECT_FALSE(dialog->LDLGDEG());
+    dialog.reset();
+
+    const struct {
+        int row, entry;
+        int code1, code2;
+    } steps[] = {
+        {1, 1, 102, 0},    // the first Mısır
+        {2, 5, 102, 106},  // the second Mısır: another feedstuff of the same name
+        {2, 1, 102, 106},  // the first Mısır again: the same feedstuff twice, undone
+        {1, 5, 102, 106},  // the second Mısır into row 1: the same twice, undone
+    };
+    open(kNone);
+    for (const auto& step : steps) {
+        chooseName(grid(), step.row, step.entry);
+        EXPECT_EQ(code(1), step.code1) << step.row << " " << step.entry;
+        EXPECT_EQ(code(2), step.code2) << step.row << " " << step.entry;
+    }
+    EXPECT_EQ(name(1), "Mısır");
+    EXPECT_EQ(name(2), "Mısır");
+    typeIntoCell(grid(), 3, 1, "2");
+    typeIntoCell(grid(), 3, 2, "3");
+    QTest::mouseClick(dialog->PBTAMAMButton(), Qt::LeftButton);
+    EXPECT_TRUE(messages.shown.isEmpty());
+    ASSERT_EQ(dialog->RESULT(), 1);
+    ASSERT_EQ(dialog->AKMBDATA().size(), 2);
+    EXPECT_EQ(dialog->AKMBDATA()[0].value(0).toInt(), 102);
+    EXPECT_EQ(dialog->AKMBDATA()[0].value(3).toInt(), 2) << "the position of the feedstuff";
+    EXPECT_EQ(dialog->AKMBDATA()[1].value(0).toInt(), 106);
+    EXPECT_EQ(dialog->AKMBDATA()[1].value(3).toInt(), 6);
 }
 
 TEST_F(EditingCombinationPairDialog, ClosingAsksOnlyForAChangedCompletePair) {

@@ -65,7 +65,7 @@ protected:
 
 TEST_F(EditingProblemViews, NutrientContentAsFedAndOnDryMatter) {
     const QString blank = QString(11, QLatin1Char(' '));
-    const QList<NutrientContentRow> a = nutrientContentRows(problemModel(), QStringLiteral("A"));
+    const QList<NutrientContentRow> a = nutrientContentRows(problemModel(), 0);
     const QList<NutrientContentRow> expectedA{
         {1, "  1", "AGIRLIK", "Kg", "     1.0000", "     1.0000"},
         {2, "  2", "KM", "%", "    88.0000", "    88.0000"},
@@ -75,12 +75,12 @@ TEST_F(EditingProblemViews, NutrientContentAsFedAndOnDryMatter) {
     EXPECT_EQ(a, expectedA) << "ratio, group and combination rows are left out, the numbers keep their gaps";
 
     struct Case {
-        const char* feedstuff;
+        int column;
         QString km;
-    } cases[] = {{"B", "     0.0000"}, {"C", "     0.0000"}, {"D", "    -5.0000"}};
+    } cases[] = {{1, "     0.0000"}, {2, "     0.0000"}, {3, "    -5.0000"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.feedstuff);
-        const QList<NutrientContentRow> rows = nutrientContentRows(problemModel(), QString::fromLatin1(c.feedstuff));
+        SCOPED_TRACE(c.column);
+        const QList<NutrientContentRow> rows = nutrientContentRows(problemModel(), c.column);
         ASSERT_EQ(rows.size(), 4);
         EXPECT_EQ(rows[0].BMDMVAL, QStringLiteral("     1.0000"));
         EXPECT_EQ(rows[1].BMDMVAL, c.km);
@@ -89,11 +89,11 @@ TEST_F(EditingProblemViews, NutrientContentAsFedAndOnDryMatter) {
     }
 
     problemModel().ABMNAMES[1] = QStringLiteral("KMX");  // no KM row at all
-    const QList<NutrientContentRow> noKm = nutrientContentRows(problemModel(), QStringLiteral("A"));
+    const QList<NutrientContentRow> noKm = nutrientContentRows(problemModel(), 0);
     ASSERT_EQ(noKm.size(), 4);
     EXPECT_EQ(noKm[1].BMDMVAL, blank);
     EXPECT_EQ(noKm[2].BMDMVAL, blank);
-    EXPECT_TRUE(nutrientContentRows(problemModel(), QStringLiteral("Z")).isEmpty());
+    for (const int outside : {-1, 4}) EXPECT_TRUE(nutrientContentRows(problemModel(), outside).isEmpty()) << outside;
 }
 
 TEST_F(EditingProblemViews, ContributionShares) {
@@ -125,32 +125,64 @@ TEST_F(EditingProblemViews, ContributionShares) {
     EXPECT_EQ(contributionRows(m, QStringLiteral("M_Kmb"), cell("3.0000")).value(0).KRATIO, QStringLiteral("-33.34"));
 }
 
-TEST_F(EditingProblemViews, SortedFeedstuffTableGivesTheSameRows) {
+// Each matrix column keeps its own feedstuff row, by position in table order and by the caller's code
+// list when the table is sorted for display; two feedstuffs of one name never trade places.
+TEST_F(EditingProblemViews, ColumnsKeepTheirOwnFeedstuffRows) {
     ProblemModel& m = problemModel();
     m.AYMGIR[0].YMACOZUM = cell("10.000");
-    m.AYMGIR[2].YMACOZUM = cell("60.000");
-    m.AYMGIR[3].YMACOZUM = cell("30.000");
-    const QList<ContributionRow> inTableOrder = contributionRows(m, QStringLiteral("HP"), cell("25.0000"));
-    std::stable_sort(m.AYMGIR.begin(), m.AYMGIR.end(), [](const YMGIRROW& x, const YMGIRROW& y) {
-        return numberTextValue(x.YMACOZUM) > numberTextValue(y.YMACOZUM);
-    });
-    ASSERT_EQ(m.AYMGIR[0].YMKOD, 3) << "the table is sorted by solution";
-    EXPECT_EQ(contributionRows(m, QStringLiteral("HP"), cell("25.0000")), inTableOrder);
-    ASSERT_EQ(inTableOrder.size(), 3);
-    EXPECT_EQ(inTableOrder[2].position, 4);
-    EXPECT_EQ(inTableOrder[2].KRATIO, QStringLiteral(" 48.00")) << "40 x 30 / 100 / 25, the column of D";
+    m.AYMGIR[2].YMACOZUM = cell("30.000");
+    m.AYMGIR[3].YMACOZUM = cell("60.000");
+    const QList<int> columnCodes{1, 2, 3, 4};
+    const auto sortBySolution = [](ProblemModel& model) {
+        std::stable_sort(model.AYMGIR.begin(), model.AYMGIR.end(), [](const YMGIRROW& x, const YMGIRROW& y) {
+            return numberTextValue(x.YMACOZUM) > numberTextValue(y.YMACOZUM);
+        });
+    };
+    const auto twins = [](ProblemModel& model) {  // C and D both named "Soya"
+        for (YMGIRROW& row : model.AYMGIR)
+            if (row.YMKOD >= 3) row.YMNAME = YMGIRROW::blank(0, QStringLiteral("Soya")).YMNAME;
+        model.AYMNAMES[2] = model.AYMNAMES[3] = QStringLiteral("Soya");
+    };
+    const struct {
+        const char* what;
+        bool sameName;
+        bool sorted;
+        bool withCodes;
+    } cases[] = {
+        {"table order", false, false, false},
+        {"table order, codes given", false, false, true},
+        {"sorted, codes given", false, true, true},
+        {"one name, table order", true, false, false},
+        {"one name, sorted, codes given", true, true, true},
+    };
+    // HP cells 10, 20, 30, 40; level 20: A 10 x 10 / 100 = 1 -> 5 %, C 30 x 30 / 100 = 9 -> 45 %,
+    // D 40 x 60 / 100 = 24 -> 120 %.
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProblemModel model = m;
+        if (c.sameName) twins(model);
+        if (c.sorted) sortBySolution(model);
+        if (c.sorted) ASSERT_EQ(model.AYMGIR[0].YMKOD, 4) << "D first";
+        const QString c3 = c.sameName ? QStringLiteral("Soya") : QStringLiteral("C");
+        const QString d4 = c.sameName ? QStringLiteral("Soya") : QStringLiteral("D");
+        const QList<ContributionRow> expected{
+            {1, "  1", YMGIRROW::blank(0, "A").YMNAME, cell("10.000"), "  5.00"},
+            {3, "  3", YMGIRROW::blank(0, c3).YMNAME, cell("30.000"), " 45.00"},
+            {4, "  4", YMGIRROW::blank(0, d4).YMNAME, cell("60.000"), "120.00"},
+        };
+        EXPECT_EQ(contributionRows(model, QStringLiteral("HP"), cell("20.0000"), c.withCodes ? columnCodes : QList<int>()),
+                  expected);
+    }
 
-    // Two feedstuffs of one name in table order: each keeps its own matrix column.
-    resetProblemModel();
-    smallModel();
-    m.AYMGIR[2].YMACOZUM = cell("60.000");
-    m.AYMGIR[3].YMACOZUM = cell("30.000");
-    m.AYMGIR[2].YMNAME = m.AYMGIR[3].YMNAME;
-    m.AYMNAMES[2] = m.AYMNAMES[3];
-    const QList<ContributionRow> twins = contributionRows(m, QStringLiteral("HP"), cell("30.0000"));
-    ASSERT_EQ(twins.size(), 2);
-    EXPECT_EQ(twins[0].KRATIO, QStringLiteral(" 60.00")) << "30 x 60 / 100 / 30, the column of C";
-    EXPECT_EQ(twins[1].KRATIO, QStringLiteral(" 40.00")) << "40 x 30 / 100 / 30, the column of D";
+    // A code the table does not hold leaves its column out; a repeated code pairs each column with a row
+    // of its own.
+    EXPECT_EQ(contributionRows(m, QStringLiteral("HP"), cell("20.0000"), {1, 2, 3, 99}).size(), 2);
+    ProblemModel repeated = m;
+    repeated.AYMGIR[3].YMKOD = 3;
+    const QList<ContributionRow> both = contributionRows(repeated, QStringLiteral("HP"), cell("20.0000"), {1, 2, 3, 3});
+    ASSERT_EQ(both.size(), 3);
+    EXPECT_EQ(both[1].YMCOZM, cell("30.000"));
+    EXPECT_EQ(both[2].YMCOZM, cell("60.000"));
 }
 
 QStringList itemTexts(const QTreeWidgetItem* item) {
@@ -168,7 +200,7 @@ QStringList headings(const _LSTVIEW* list) {
 TEST_F(EditingProblemViews, ViewsShowTheRowsAndCloseOnTamam) {
     problemModel().AYMGIR[0].YMACOZUM = cell("*100.000");
     {
-        BM_MUHT_GOR_WIN view(nullptr, QStringLiteral("A"));
+        BM_MUHT_GOR_WIN view(nullptr, 0);
         EXPECT_EQ(view.windowTitle(), QStringLiteral("Seçili YM'nin BM Muhtevası"));
         _LSTVIEW* list = view.LV_BMVALUES();
         EXPECT_EQ(headings(list), (QStringList{"No", "BM Adı", "Birim", "Havada Kuru", "KM de"}));
@@ -230,8 +262,8 @@ TEST(EditingProblemViewsExample, BothViewsOverASolvedExample) {
     EXPECT_NEAR(total, 100.0, 0.01 * rows.size());
 
     const QString folder = qEnvironmentVariable("FEEDSUITE_SCREENSHOT_DIR");
-    BM_MUHT_GOR_WIN content(nullptr, m.AYMNAMES.value(0));
-    EXPECT_EQ(content.LV_BMVALUES()->topLevelItemCount(), nutrientContentRows(m, m.AYMNAMES.value(0)).size());
+    BM_MUHT_GOR_WIN content(nullptr, 0);
+    EXPECT_EQ(content.LV_BMVALUES()->topLevelItemCount(), nutrientContentRows(m, 0).size());
     content.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&content));
     EXPECT_FALSE(content.grab().isNull());

@@ -2,17 +2,19 @@
 // model before a solve, a save and on closing, with and without edits; solves with the real solver
 // (status, cost boxes, the feedstuff pane rebuilt in solution order, the active pane); the context help
 // by the active grid; closing only by its own command; adding feedstuffs from the pane while it is
-// sorted.
+// sorted; the nutrient-content and contribution views over two feedstuffs of one name in sorted panes.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMap>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
 
 #include "controls/icon_push_button.h"
+#include "core/gui/list_view_ext.h"
 #include "core/problem/name_matcher.h"
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
@@ -21,6 +23,7 @@
 #include "editing/add_feedstuff_dialog.h"
 #include "editing/add_nutrient_dialog.h"
 #include "editing/editing_menus.h"
+#include "editing/problem_views.h"
 #include "editing/working_window.h"
 #include "platform/grid/array_server.h"
 #include "platform/locale_text.h"
@@ -399,6 +402,65 @@ TEST_F(EditingWorkingWindow, AddingFeedstuffsFromTheSortedPane) {
     EXPECT_EQ(m.AYMGIR.last().YMNAME.trimmed(), added) << "the new feedstuff at its table position";
     EXPECT_EQ(m.AYMGIR[tableOrder.indexOf(edited)].YMPRICE, QStringLiteral("     66.000"));
     EXPECT_EQ(m.AMATRIS[0].size(), m.AYMGIR.size());
+}
+
+// Two feedstuffs of one name while the feedstuff pane shows the rows sorted by solution: the nutrient
+// content of a pane row and the contributions to a nutrient each take the feedstuff of its own matrix
+// column.
+TEST_F(EditingWorkingWindow, ViewsOfTheSortedPanesKeepFeedstuffsOfOneNameApart) {
+    recordSolveAgainstTableOrder();  // solutions 1, 2, 3, ...: the pane shows the table upside down
+    ProblemModel& m = problemModel();
+    m.AYMGIR[1].YMNAME = m.AYMGIR[0].YMNAME;
+    m.AYMNAMES[1] = m.AYMNAMES[0];
+    int r = 0;
+    while (r < m.ABMNAMES.size() && (isDerivedRowName(m.ABMNAMES[r]) || isReservedRowName(m.ABMNAMES[r]))) ++r;
+    ASSERT_LT(r, m.ABMNAMES.size());
+    const QString nutrient = m.ABMNAMES[r];
+    m.AMATRIS[r][0] = QStringLiteral("    10.0000");
+    m.AMATRIS[r][1] = QStringLiteral("    20.0000");
+    m.ABMGIR[r].BMACOZUM = QStringLiteral("   100.0000");
+    open();
+    const int n = int(m.AYMGIR.size());
+    ASSERT_EQ(ymValue(n, "YMKOD").toInt(), tableOrder[0]) << "the first column shown last";
+    ASSERT_EQ(ymValue(n - 1, "YMKOD").toInt(), tableOrder[1]);
+
+    // Contributions: column 1 10 x 1 / 100 of a level of 100 = 0.10 %, column 2 20 x 2 / 100 = 0.40 %.
+    QMap<QString, QStringList> shares;
+    editingtests::whenModal<HYM_KATILIYOR_WIN>([&shares](HYM_KATILIYOR_WIN* view) {
+        const _LSTVIEW* list = view->LV_HYEMKATILIYOR();
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = list->topLevelItem(i);
+            shares[item->text(0)] = {item->text(2).trimmed(), item->text(3)};
+        }
+        QTest::mouseClick(view->PBTAMAMButton(), Qt::LeftButton);
+    });
+    const int row = nutrientRow(nutrient);
+    ASSERT_GT(row, 0);
+    clickCell(bmGrid(), NutrientRows::ColFixed, row);
+    ASSERT_TRUE(window->BMPANE()->runCommand(QStringLiteral("HYMADKATILIYOR")));
+    EXPECT_EQ(shares.value(QStringLiteral("  1")), QStringList({"1.000", "  0.10"}));
+    EXPECT_EQ(shares.value(QStringLiteral("  2")), QStringList({"2.000", "  0.40"}));
+
+    // Nutrient content of each twin, picked in the pane.
+    const struct {
+        int paneRow;
+        const char* cell;
+    } cases[] = {{n, "10.0000"}, {n - 1, "20.0000"}};
+    for (const auto& c : cases) {
+        QString shown;
+        editingtests::whenModal<BM_MUHT_GOR_WIN>([&shown, &nutrient](BM_MUHT_GOR_WIN* view) {
+            const _LSTVIEW* list = view->LV_BMVALUES();
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                if (list->topLevelItem(i)->text(1) == nutrient.left(12)) shown = list->topLevelItem(i)->text(3).trimmed();
+            QTest::mouseClick(view->PBTAMAMButton(), Qt::LeftButton);
+        });
+        static_cast<QAbstractItemView*>(ymGrid())->scrollTo(ymGrid()->model()->index(c.paneRow - 1, 2));
+        QApplication::processEvents();
+        clickCell(ymGrid(), FeedstuffGrid::ColPrice, c.paneRow);
+        ASSERT_TRUE(window->YMPANE()->runCommand(QStringLiteral("YMBMMUHTGOR")));
+        EXPECT_EQ(shown, QString::fromLatin1(c.cell)) << c.paneRow;
+    }
+    EXPECT_TRUE(messages.shown.isEmpty());
 }
 
 }  // namespace
