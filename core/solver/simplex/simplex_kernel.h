@@ -17,6 +17,14 @@
 // round switches to the phase-2 costs without a pivot. After a run of degenerate pivots the basic
 // values are perturbed off their bounds; the perturbation is removed before the end.
 //
+// From largeFromRows rows on (multi-mix programs) the run starts from a crash basis: structural columns
+// replace artificial starting columns where the basis stays triangular, and basic values that come out
+// negative go through the repair phase, which minimises them together with the artificial columns.
+// The entering column is chosen by steepest edge in a reference framework (the columns non-basic when
+// the weights were reset), whose weights one more BTRAN per pivot keeps exact; and the end point is
+// judged on a fresh factorization. Below, the start is the slack and artificial columns and the rules
+// above choose every pivot.
+//
 // The kernel never declares an optimum that breaks a row or a sign: before it does, the unscaled point
 // is checked; when it misses, the basis is factorized afresh, basic values that came out of their
 // bounds are brought back by a phase that minimises their infeasibility (the repair phase), and the
