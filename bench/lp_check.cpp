@@ -1,6 +1,6 @@
 // Solves linear programs from MPS files with our kernel and with GLPK on the same converted model, and
 // prints one line of key=value pairs per file:
-//   name= rows= status= objective= violation= rounds= ours_ms= glpk_ms= ratio=
+//   name= rows= status= objective= violation= rounds= glpk_iterations= ours_ms= glpk_ms= ratio=
 // rows are the kernel's rows; status is our kernel's end (optimal, infeasible, unbounded, not_optimal, limit); objective is the
 // original program's objective at our point without the objective row's constant; violation is the
 // largest row or bound violation of that point in the original program, relative to 1 + |bound|;
@@ -74,6 +74,9 @@ int main(int argc, char** argv) {
     const char* budget = std::getenv("LP_CHECK_BUDGET_MS");
     const double budgetMs = budget ? std::max(1.0, std::atof(budget)) : 200.0;
     const std::size_t maxRuns = std::max<std::size_t>(51, static_cast<std::size_t>(budgetMs / 4.0));
+    // LP_CHECK_CRASH=0 starts large programs from the slack and artificial columns (for comparison).
+    simplex::KernelSettings settings;
+    if (const char* crash = std::getenv("LP_CHECK_CRASH")) settings.crashBasis = std::atoi(crash) != 0;
     double logSmall = 0.0, logLarge = 0.0;
     int small = 0, large = 0, failures = 0;
     for (int a = 1; a < argc; ++a) {
@@ -92,13 +95,13 @@ int main(int argc, char** argv) {
         const simplex::KernelProblem kp = mpslp::toKernelProblem(lp);
         std::vector<double> oursTimes, glpkTimes, x;
         simplex::SimplexStatus status = simplex::SimplexStatus::Running;
-        int rounds = 0, kernelRows = 0;
+        int rounds = 0, kernelRows = 0, peerIterations = 0;
         double spent = 0.0;
         std::string verbose;
         while (oursTimes.empty() || (spent < budgetMs && oursTimes.size() < maxRuns)) {
             simplex::KernelProblem copy = kp;
             const auto t0 = Clock::now();
-            simplex::RevisedSimplex kernel(std::move(copy));
+            simplex::RevisedSimplex kernel(std::move(copy), settings);
             status = kernel.run();
             std::vector<double> xc = kernel.columnValues();
             const auto t1 = Clock::now();
@@ -112,9 +115,10 @@ int main(int argc, char** argv) {
                 for (double v : kernel.basicValues()) lowest = std::min(lowest, v);
                 char text[256];
                 std::snprintf(text, sizeof text,
-                              "  kernel_violation=%.3g lowest_basic=%.3g repairs=%d perturbations=%d reinversions=%d scaled=%d\n",
+                              "  kernel_violation=%.3g lowest_basic=%.3g repairs=%d perturbations=%d reinversions=%d scaled=%d "
+                              "crashed_rows=%d\n",
                               kernel.violation(), lowest, kernel.repairs(), kernel.perturbations(), kernel.reinversions(),
-                              kernel.scaled() ? 1 : 0);
+                              kernel.scaled() ? 1 : 0, kernel.crashedRows());
                 verbose = text;
             }
 
@@ -125,16 +129,30 @@ int main(int argc, char** argv) {
             const auto t2 = Clock::now();
             glp_simplex(peer.get(), &parm);
             const auto t3 = Clock::now();
+            peerIterations = glp_get_it_cnt(peer.get());
             glpkTimes.push_back(std::chrono::duration<double, std::milli>(t3 - t2).count());
             spent += oursTimes.back() + glpkTimes.back();
         }
         const double ours = median(oursTimes);
         const double glpk = median(glpkTimes);
         const double ratio = ours / std::max(glpk, 1e-3);
-        std::printf("name=%s rows=%d status=%s objective=%.11g violation=%.3g rounds=%d ours_ms=%.2f glpk_ms=%.2f ratio=%.3f\n",
+        std::printf("name=%s rows=%d status=%s objective=%.11g violation=%.3g rounds=%d glpk_iterations=%d ours_ms=%.2f "
+                    "glpk_ms=%.2f ratio=%.3f\n",
                     baseName(path).c_str(), kernelRows, statusWord(status), mpslp::originalObjective(orig.get(), x),
-                    mpslp::originalViolation(orig.get(), x), rounds, ours, glpk, ratio);
-        if (std::getenv("LP_CHECK_VERBOSE")) std::fputs(verbose.c_str(), stdout);
+                    mpslp::originalViolation(orig.get(), x), rounds, peerIterations, ours, glpk, ratio);
+        if (std::getenv("LP_CHECK_VERBOSE")) {
+            // One more run, round by round, for where the rounds went (phase 1, the repair phase).
+            simplex::KernelProblem copy = kp;
+            simplex::RevisedSimplex kernel(std::move(copy), settings);
+            int phase1Rounds = 0, repairRounds = 0;
+            while (kernel.status() == simplex::SimplexStatus::Running) {
+                phase1Rounds += kernel.inPhase1() ? 1 : 0;
+                repairRounds += kernel.repairing() ? 1 : 0;
+                kernel.step();
+            }
+            std::printf("  phase1_rounds=%d repair_rounds=%d\n", phase1Rounds, repairRounds);
+            std::fputs(verbose.c_str(), stdout);
+        }
         std::fflush(stdout);
         if (status != simplex::SimplexStatus::Optimal) ++failures;
         if (kernelRows < 250) {

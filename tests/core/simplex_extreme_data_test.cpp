@@ -10,6 +10,7 @@
 #include <glpk.h>
 
 #include <QString>
+#include <QStringList>
 #include <climits>
 #include <cmath>
 #include <random>
@@ -227,13 +228,32 @@ PointCheck checkPoint(const simplex::KernelProblem& kp, const std::vector<double
     return c;
 }
 
+// A point may miss a row by 1e-9 of the row's size (and a sign likewise), so its objective may lie
+// below or above the exact optimum by what those misses are worth at the exact multipliers: the sum
+// over the rows of |multiplier| x 1e-9 x size (first order, which is exact for a linear program whose
+// basis stays). Beyond that, or beyond 1e-7 of the optimum's magnitude, the optimum is wrong.
+struct ObjectiveCheck {
+    double objective = 0.0;
+    double worth = 0.0;  // what the misses allowed are worth
+    bool right = false;
+};
+
+ObjectiveCheck checkObjective(const simplex::KernelProblem& kp, const std::vector<double>& x, const Exact& exact,
+                              double tolerance) {
+    ObjectiveCheck c;
+    for (int j = 0; j < static_cast<int>(x.size()); ++j) c.objective += kp.phase2Cost[j] * x[j];
+    const simplex::SparseMatrix& A = kp.A;
+    std::vector<double> size(A.rows(), 0.0);
+    for (int j = 0; j < A.cols(); ++j)
+        for (int q = A.colBegin(j); q < A.colEnd(j); ++q) size[A.colRow()[q]] += std::fabs(A.colValue()[q] * x[j]);
+    for (int i = 0; i < A.rows(); ++i) c.worth += std::fabs(exact.dual[i]) * tolerance * (1.0 + std::fabs(kp.rhs[i]) + size[i]);
+    c.right = std::fabs(c.objective - exact.objective) <= 1e-7 * std::fabs(exact.objective) + c.worth;
+    return c;
+}
+
 }  // namespace
 
 TEST(SolverExtremeData, NoWrongOptimumFromTextsSpreadOver24OrdersOfMagnitude) {
-    // A point may miss a row by 1e-9 of the row's size (and a sign likewise), so its objective may lie
-    // below or above the exact optimum by what those misses are worth at the exact multipliers: the sum
-    // over the rows of |multiplier| x 1e-9 x size (first order, which is exact for a linear program
-    // whose basis stays). Beyond that, or beyond 1e-7 of the optimum's magnitude, the optimum is wrong.
     constexpr std::uint32_t kPrograms = 300;
     constexpr double kTolerance = 1e-9;
     int optimal = 0, infeasible = 0, wrong = 0, withinTolerance = 0;
@@ -265,26 +285,75 @@ TEST(SolverExtremeData, NoWrongOptimumFromTextsSpreadOver24OrdersOfMagnitude) {
         ++optimal;
         EXPECT_EQ(status, SimplexStatus::Optimal) << made.name << " (rounds " << k.rounds() << ")";
         if (status != SimplexStatus::Optimal) continue;
-        double objective = 0.0, worth = 0.0;
-        for (int j = 0; j < static_cast<int>(x.size()); ++j) objective += kp.phase2Cost[j] * x[j];
-        {
-            const simplex::SparseMatrix& A = kp.A;
-            std::vector<double> size(A.rows(), 0.0);
-            for (int j = 0; j < A.cols(); ++j)
-                for (int q = A.colBegin(j); q < A.colEnd(j); ++q) size[A.colRow()[q]] += std::fabs(A.colValue()[q] * x[j]);
-            for (int i = 0; i < A.rows(); ++i)
-                worth += std::fabs(exact.dual[i]) * kTolerance * (1.0 + std::fabs(kp.rhs[i]) + size[i]);
-        }
-        const bool objectiveRight = std::fabs(objective - exact.objective) <= 1e-7 * std::fabs(exact.objective) + worth;
+        const ObjectiveCheck objective = checkObjective(kp, x, exact, kTolerance);
         EXPECT_LE(check.rowMiss, kTolerance) << made.name;
         EXPECT_LE(check.signMiss, kTolerance) << made.name;
-        EXPECT_TRUE(objectiveRight) << made.name << ": objective " << objective << ", exact " << exact.objective
-                                    << ", the misses allowed are worth " << worth;
-        EXPECT_NEAR(k.phase2Objective(), objective, 1e-9 * std::fabs(objective)) << made.name << ": the objective in program units";
-        wrong += !(pointHolds && objectiveRight);
+        EXPECT_TRUE(objective.right) << made.name << ": objective " << objective.objective << ", exact " << exact.objective
+                                     << ", the misses allowed are worth " << objective.worth;
+        EXPECT_NEAR(k.phase2Objective(), objective.objective, 1e-9 * std::fabs(objective.objective))
+            << made.name << ": the objective in program units";
+        wrong += !(pointHolds && objective.right);
     }
     EXPECT_EQ(wrong, 0);
     EXPECT_GT(optimal, 200);
     EXPECT_GT(infeasible, 40);
     EXPECT_LE(withinTolerance, 3);
+}
+
+TEST(SolverExtremeData, NamedProgramsAtTheEdgeOfTheEndCheck) {
+    // Three feedstuffs and two nutrient rows each, typed as a user would: a column whose entry of 1.2e10
+    // must carry a share of 1e-11 (a share of -1e-11 or 0 there breaks its row by a tenth of the row,
+    // which an absolute tolerance on shares lets through), the same column held at 0 by a maximum (a
+    // negative share would still meet the row, only its sign check sees it), prices near 1e-8 (which
+    // are scaled like rows and columns), and a fixed value that the large entry must meet beside
+    // ordinary contents.
+    struct Named {
+        const char* name;
+        QStringList prices;
+        QStringList bigRow;    // the cells of the first nutrient row
+        QString low, up, fix;  // its limits
+    };
+    const QStringList ordinary{"950", "12", "15"};
+    const QStringList tiny{"9.50E-06", "1.20E-08", "1.50E-08"};
+    const Named cases[] = {
+        {"share of 1e-11 under an entry of 1.2e10", ordinary, {"1.2E+10", "0", "0"}, "0.12", {}, {}},
+        {"the same column held at 0 by a maximum", {"3", "12", "15"}, {"1.2E+10", "0", "0"}, {}, "0.000001", {}},
+        {"prices near 1e-8", tiny, {"1.2E+10", "0", "0"}, "0.12", {}, {}},
+        {"a fixed value beside ordinary contents", ordinary, {"1.0E+10", "0.3", "0.2"}, {}, {}, "0.45"},
+    };
+    for (const Named& c : cases) {
+        std::vector<problemrows::Feed> feeds;
+        for (int j = 0; j < 3; ++j) {
+            problemrows::Feed f;
+            f.name = QStringLiteral("YM%1").arg(j + 1);
+            f.price = c.prices[j];
+            feeds.push_back(f);
+        }
+        std::vector<problemrows::Nutrient> nutrients;
+        nutrients.push_back({1, QStringLiteral("AGIRLIK"), QStringLiteral("1"), QString(), QString(), std::vector<double>(3, 1.0)});
+        nutrients.push_back({2, QStringLiteral("BM1"), c.fix, c.low, c.up, std::vector<double>(3, 0.0)});
+        nutrients.push_back({3, QStringLiteral("BM2"), QString(), QString(), QStringLiteral("1.8"), std::vector<double>(3, 0.0)});
+        resetProblemModel();
+        problemrows::appendRows(problemModel(), feeds, nutrients);
+        const QStringList second{"0.5", "2.1", "1.3"};
+        for (int j = 0; j < 3; ++j) {
+            problemModel().AMATRIS[0][j] = QStringLiteral("1.0000");
+            problemModel().AMATRIS[1][j] = c.bigRow[j];
+            problemModel().AMATRIS[2][j] = second[j];
+        }
+        LpBuilder builder(problemModel());
+        ASSERT_EQ(builder.build(), LpBuildStop::None) << c.name;
+        const simplex::KernelProblem kp = builder.program().kernelProblem();
+        const Exact exact = exactOptimum(kp);
+        ASSERT_EQ(exact.status, GLP_OPT) << c.name;
+        RevisedSimplex k{simplex::KernelProblem(kp)};
+        ASSERT_EQ(k.run(), SimplexStatus::Optimal) << c.name << " (rounds " << k.rounds() << ")";
+        const std::vector<double> x = k.columnValues();
+        const PointCheck check = checkPoint(kp, x);
+        EXPECT_LE(check.rowMiss, 1e-9) << c.name;
+        EXPECT_LE(check.signMiss, 1e-9) << c.name;
+        const ObjectiveCheck objective = checkObjective(kp, x, exact, 1e-9);
+        EXPECT_TRUE(objective.right) << c.name << ": objective " << objective.objective << ", exact " << exact.objective;
+        EXPECT_LE(k.violation(), simplex::KernelSettings{}.checkTolerance) << c.name;
+    }
 }

@@ -104,6 +104,15 @@ struct KernelSettings {
     bool updateReducedCosts = true;
     int factoredFromRows = 250;
     int refactorInterval = 50;
+    // Large programs (largeFromRows rows on) start from a crash basis: structural columns take the
+    // rows whose starting basic column is artificial where they keep the basis triangular there (see
+    // RevisedSimplex), so that phase 1 need not bring each of them in by a pivot of its own. Off:
+    // every program starts from the slack and artificial columns.
+    bool crashBasis = true;
+    // Large programs price by steepest edge in the reference framework of the columns non-basic when
+    // the weights were last reset (exact weights kept up to date with one more BTRAN per pivot); off,
+    // by devex reference weights.
+    bool steepestEdge = true;
 };
 
 // The system's rounding rule at a fixed number of decimals, specialised for the kernel's hot loops

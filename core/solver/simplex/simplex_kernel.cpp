@@ -84,8 +84,94 @@ RevisedSimplex::RevisedSimplex(KernelProblem problem, KernelSettings settings)
     if (settings_.roundDigits >= 0) oldXB_.reserve(m_);
     if (large_) {
         alpha_.assign(n_, 0.0);
+        touchedMark_.assign(n_, 0);
         touched_.reserve(n_);
+        edgeColumn_.reserve(m_);
+        edgeTau_.reserve(m_);
+        if (settings_.crashBasis && settings_.roundDigits < 0) crashBasis();
     }
+}
+
+bool RevisedSimplex::crashBasis() {
+    // A triangular crash: structural columns, the sparsest first, take rows still held by their
+    // artificial column. A column is taken in the row of its largest positive entry among those rows
+    // (at least a tenth of its largest entry, so that the pivot is sound) when it has no entry in a row
+    // taken before: the columns taken then form a triangle with a non-zero diagonal on their rows, and
+    // the slack and artificial columns cover the rest, so the basis is regular. Basic values that come
+    // out negative are brought back by the repair phase, which minimises them together with the
+    // artificial columns.
+    const SparseMatrix& A = problem_.A;
+    std::vector<std::uint8_t> open(m_, 0), taken(m_, 0);
+    int openRows = 0;
+    for (int i = 0; i < m_; ++i) {
+        const int col = basis_[i];
+        if (col >= 0 && col < n_ && problem_.artificial[col] && basicRow_[col] == i) {
+            open[i] = 1;
+            ++openRows;
+        }
+    }
+    if (openRows == 0) return false;
+    // Candidates by their number of entries (a counting sort keeps the column order among equals).
+    int longest = 0;
+    for (int j = 0; j < n_; ++j) longest = std::max(longest, A.colEnd(j) - A.colBegin(j));
+    std::vector<int> start(static_cast<std::size_t>(longest) + 2, 0);
+    auto eligible = [&](int j) { return !problem_.artificial[j] && basicRow_[j] < 0 && !unitColumn(A, j) && A.colEnd(j) > A.colBegin(j); };
+    for (int j = 0; j < n_; ++j)
+        if (eligible(j)) ++start[A.colEnd(j) - A.colBegin(j) + 1];
+    for (std::size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+    std::vector<int> order(static_cast<std::size_t>(start.back()));
+    for (int j = 0; j < n_; ++j)
+        if (eligible(j)) order[start[A.colEnd(j) - A.colBegin(j)]++] = j;
+
+    const std::vector<int> before = basis_;
+    int count = 0;
+    for (const int j : order) {
+        double largest = 0.0;
+        bool blocked = false;
+        for (int p = A.colBegin(j); p < A.colEnd(j) && !blocked; ++p) {
+            largest = std::max(largest, std::fabs(A.colValue()[p]));
+            blocked = taken[A.colRow()[p]] != 0;
+        }
+        if (blocked) continue;
+        int row = -1;
+        double best = 0.0;
+        for (int p = A.colBegin(j); p < A.colEnd(j); ++p) {
+            const int i = A.colRow()[p];
+            const double v = A.colValue()[p];
+            if (open[i] && v >= 0.1 * largest && v > best) {
+                row = i;
+                best = v;
+            }
+        }
+        if (row < 0) continue;
+        basicRow_[basis_[row]] = -1;
+        basis_[row] = j;
+        basicRow_[j] = row;
+        open[row] = 0;
+        taken[row] = 1;
+        ++count;
+        if (count == openRows) break;
+    }
+    if (count == 0) return false;
+    if (!inverse_.reinvert(A, basis_)) {
+        for (int i = 0; i < m_; ++i) {
+            if (basis_[i] >= 0) basicRow_[basis_[i]] = -1;
+            basis_[i] = before[i];
+        }
+        for (int i = 0; i < m_; ++i)
+            if (basis_[i] >= 0) basicRow_[basis_[i]] = i;
+        return false;
+    }
+    crashedRows_ = count;
+    firstIter_ = false;  // the basis is no longer the identity
+    resetDevexWeights();
+    nonbasicNextValid_ = false;
+    inverse_.solve(b_, xB_);
+    for (int i = 0; i < m_; ++i) cB_[i] = basis_[i] >= 0 ? cost_[basis_[i]] : 0.0;
+    piValid_ = false;
+    djValid_ = false;
+    enterRepairIfNeeded();
+    return true;
 }
 
 void RevisedSimplex::scaleProblem(bool always) {
@@ -468,7 +554,11 @@ void RevisedSimplex::updateReducedCosts(int leaving, double enteringReducedCost,
     // the inverse row is not 0, unless that touches most of the matrix (then the next round prices
     // every column afresh).
     const SparseMatrix& A = problem_.A;
-    if (enteringReducedCost != 0.0) {
+    if (enteringReducedCost != 0.0 && productsFormed_) {
+        // The products of the new pivot row with the columns are at hand (the weights need them).
+        double* dj = dj_.data();
+        for (int j : touched_) dj[j] -= enteringReducedCost * alpha_[j];
+    } else if (enteringReducedCost != 0.0) {
         pivotRowNz_.clear();
         std::size_t work = 0;
         for (int i = 0; i < m_; ++i) {
@@ -516,23 +606,28 @@ bool RevisedSimplex::artificialSumZero() const {
     return sum <= settings_.feasibilityTolerance * scale;
 }
 
-void RevisedSimplex::setRoundCosts() {
+void RevisedSimplex::setRoundCosts(bool keepIfSame) {
+    bool changed = false;
     for (int i = 0; i < m_; ++i) {
         const int col = basis_[i];
-        if (!repair_) {
-            cB_[i] = cost_[col];
-            continue;
+        double w = cost_[col];
+        if (repair_) {
+            const double x = xB_[i];
+            w = 0.0;
+            if (x < -belowZeroTolerance(i))
+                w = -1.0;
+            else if (problem_.artificial[col] && (phase1_ || x > kArtificialZero))
+                w = 1.0;
         }
-        const double x = xB_[i];
-        double w = 0.0;
-        if (x < -belowZeroTolerance(i))
-            w = -1.0;
-        else if (problem_.artificial[col] && (phase1_ || x > kArtificialZero))
-            w = 1.0;
+        changed = changed || w != cB_[i];
         cB_[i] = w;
     }
-    piValid_ = false;
-    djValid_ = false;  // the costs may have changed
+    // The multipliers and the updated reduced costs follow the pivots; they are computed afresh when a
+    // cost changed (on large programs: small ones always price afresh here).
+    if (!keepIfSame || changed || !large_) {
+        piValid_ = false;
+        djValid_ = false;
+    }
 }
 
 double RevisedSimplex::belowZeroTolerance(int i) const {
@@ -555,7 +650,7 @@ bool RevisedSimplex::anyOutOfBounds() const {
 void RevisedSimplex::enterRepairIfNeeded() {
     const bool need = anyOutOfBounds();
     if (need == repair_) {
-        if (repair_) setRoundCosts();
+        if (repair_) setRoundCosts(true);
         return;
     }
     repair_ = need;
@@ -571,7 +666,9 @@ void RevisedSimplex::switchPhase() {
     djValid_ = false;
     cost_ = problem_.phase2Cost;
     degenerateRun_ = 0;
-    resetDevexWeights();
+    // Steepest-edge weights depend on the basis only: they go on into phase 2 when every pivot of
+    // phase 1 kept them.
+    if (!settings_.steepestEdge || weightsStale_) resetDevexWeights();
     for (int i = 0; i < m_; ++i) cB_[i] = basis_[i] >= 0 ? cost_[basis_[i]] : 0.0;
     enterRepairIfNeeded();
 }
@@ -648,6 +745,18 @@ EnterOutcome RevisedSimplex::chooseEntering() {
 }
 
 EnterOutcome RevisedSimplex::endOfPhase2() {
+    if (large_ && !endRefactored_) {
+        // The point is judged on basic values from a fresh factorization (refined against the rows),
+        // not on what the pivots since the last one left: on scaled programs the drift that the
+        // residual check lets pass can exceed what the rows allow in the program's units.
+        endRefactored_ = true;
+        refactorAndRecompute();
+        if (status_ != SimplexStatus::Running) return EnterOutcome::NotOptimal;
+        if (repair_) return EnterOutcome::Restarted;
+        // The reduced costs of the new factorization must still show no candidate.
+        price();
+        if (mostNegative_ >= 0) return EnterOutcome::Restarted;
+    }
     if (violation() <= settings_.checkTolerance) {
         lopti_ = true;
         return EnterOutcome::Optimal;
@@ -924,6 +1033,9 @@ bool RevisedSimplex::pivot() {
     for (int i = 0; i < m_; ++i)
         if (d[i] != 0.0) enteringReducedCost -= cB_[i] * d[i];
 
+    const bool edges = steepestEdge();
+    if (edges) prepareEdgeWeights(q);
+
     // The update hands out the new row r of the inverse.
     inverse_.update(r, eta_, pivotRow_);
 
@@ -941,13 +1053,18 @@ bool RevisedSimplex::pivot() {
     }
 
     const int leavingColumn = basis_[r];
+    const bool weights = edges || devex();
+    if (weights) formPivotRowProducts();
     if (djValid_) {
         if (piValid_)
             updateReducedCosts(leavingColumn, enteringReducedCost, c);
         else
             djValid_ = false;
     }
-    if (devex()) updateDevexWeights(q, leavingColumn, p);
+    if (weights)
+        updateDevexWeights(q, leavingColumn, p);
+    else
+        weightsStale_ = true;
     cB_[r] = c[q];
     basis_[r] = q;
     if (leavingColumn >= 0) basicRow_[leavingColumn] = -1;
@@ -998,24 +1115,53 @@ bool RevisedSimplex::pivot() {
     }
     ++pivots_;
     ++pivotsSinceCheck_;
+    endRefactored_ = false;
     if (refactorFailed) needRefactor_ = true;
     if (repair_) enterRepairIfNeeded();
     return true;
 }
 
-void RevisedSimplex::updateDevexWeights(int q, int leaving, double pivot) {
+void RevisedSimplex::formPivotRowProducts() {
     // pivotRow_ is the new row r of the inverse, so pivotRow_ x column j is alpha_rj / alpha_rq.
     const SparseMatrix& A = problem_.A;
     if (alpha_.size() != static_cast<std::size_t>(n_)) alpha_.assign(n_, 0.0);
+    if (touchedMark_.size() != static_cast<std::size_t>(n_)) touchedMark_.assign(n_, 0);
     touched_.clear();
     for (int i = 0; i < m_; ++i) {
         const double v = pivotRow_[i];
         if (v == 0.0) continue;
         for (int p = A.rowBegin(i); p < A.rowEnd(i); ++p) {
             const int j = A.rowCol()[p];
-            if (alpha_[j] == 0.0) touched_.push_back(j);
+            if (!touchedMark_[j]) {
+                touchedMark_[j] = 1;
+                touched_.push_back(j);
+            }
             alpha_[j] += v * A.rowValue()[p];
         }
+    }
+    for (int j : touched_) touchedMark_[j] = 0;
+    productsFormed_ = true;
+}
+
+void RevisedSimplex::updateDevexWeights(int q, int leaving, double pivot) {
+    const SparseMatrix& A = problem_.A;
+    productsFormed_ = false;
+    if (settings_.steepestEdge) {
+        // Exact weights in the reference framework: w_j += a_j (a_j w_q - 2 a_j' tau), at least what
+        // column j holds in row r and its own reference entry; the leaving column gets w_q / pivot^2.
+        const double wq = edgeWeight_;
+        const double* tau = edgeTau_.data();
+        for (int j : touched_) {
+            const double a = alpha_[j];
+            alpha_[j] = 0.0;
+            if (j == q || basicRow_[j] >= 0) continue;
+            double s = 0.0;  // column j times tau (tau is held negated)
+            for (int p = A.colBegin(j); p < A.colEnd(j); ++p) s -= A.colValue()[p] * tau[A.colRow()[p]];
+            const double w = weight_[j] + a * (a * wq - 2.0 * s);
+            weight_[j] = std::max(w, (reference_[j] ? 1.0 : 0.0) + a * a);
+        }
+        if (leaving >= 0) weight_[leaving] = std::max(wq, 1.0) / (pivot * pivot);
+        return;
     }
     const double wq = weight_[q];
     for (int j : touched_) {
@@ -1027,8 +1173,29 @@ void RevisedSimplex::updateDevexWeights(int q, int leaving, double pivot) {
     if (leaving >= 0) weight_[leaving] = std::max(wq / (pivot * pivot), 1.0);
 }
 
+void RevisedSimplex::prepareEdgeWeights(int q) {
+    // The entering column in terms of the basis, on the rows whose basic column is in the reference
+    // framework: its squared length (plus 1 for its own entry when it is in the framework itself) is
+    // its weight, and tau = B^-T of it gives each column's inner product with it.
+    edgeColumn_.assign(m_, 0.0);
+    double w = reference_[q] ? 1.0 : 0.0;
+    for (int i = 0; i < m_; ++i) {
+        const double v = d_[i];
+        if (v == 0.0 || basis_[i] < 0 || !reference_[basis_[i]]) continue;
+        edgeColumn_[i] = v;
+        w += v * v;
+    }
+    edgeWeight_ = w;
+    inverse_.negatedMultipliers(edgeColumn_, edgeTau_);
+}
+
 void RevisedSimplex::resetDevexWeights() {
-    if (large_) weight_.assign(n_, 1.0);
+    if (!large_) return;
+    weightsStale_ = false;
+    weight_.assign(n_, 1.0);
+    // The reference framework: the columns non-basic now.
+    reference_.resize(n_);
+    for (int j = 0; j < n_; ++j) reference_[j] = basicRow_[j] < 0 ? 1 : 0;
 }
 
 bool RevisedSimplex::replaceDependentColumns() {

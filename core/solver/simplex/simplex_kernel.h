@@ -17,6 +17,14 @@
 // round switches to the phase-2 costs without a pivot. After a run of degenerate pivots the basic
 // values are perturbed off their bounds; the perturbation is removed before the end.
 //
+// From largeFromRows rows on (multi-mix programs) the run starts from a crash basis: structural columns
+// replace artificial starting columns where the basis stays triangular, and basic values that come out
+// negative go through the repair phase, which minimises them together with the artificial columns.
+// The entering column is chosen by steepest edge in a reference framework (the columns non-basic when
+// the weights were reset), whose weights one more BTRAN per pivot keeps exact; and the end point is
+// judged on a fresh factorization. Below, the start is the slack and artificial columns and the rules
+// above choose every pivot.
+//
 // The kernel never declares an optimum that breaks a row or a sign: before it does, the unscaled point
 // is checked; when it misses, the basis is factorized afresh, basic values that came out of their
 // bounds are brought back by a phase that minimises their infeasibility (the repair phase), and the
@@ -73,6 +81,8 @@ public:
     bool artificialsZeroed() const { return !phase1_; }
     bool perturbed() const { return perturbed_; }           // the right-hand sides are perturbed now
     int perturbations() const { return perturbations_; }    // times a perturbation was applied
+    // Rows whose artificial starting column a structural column replaced before the first round.
+    int crashedRows() const { return crashedRows_; }
     bool repairing() const { return repair_; }              // the repair phase is in force
     int repairs() const { return repairs_; }                // singular bases and infeasible points mended
     bool scaled() const { return !colScale_.empty(); }
@@ -132,15 +142,31 @@ private:
     double belowZeroTolerance(int i) const;
     bool anyOutOfBounds() const;
     void enterRepairIfNeeded();
-    void setRoundCosts();
+    // The basic costs of the round (the repair phase's weights while it is in force). keepIfSame keeps
+    // the multipliers and reduced costs when no basic cost changed.
+    void setRoundCosts(bool keepIfSame = false);
     void perturb();
     bool unperturb();
     EnterOutcome endOfPhase2();
     EnterOutcome retryOrGiveUp();
     // Devex pricing (large programs outside the repair phase): reference weights of the columns.
-    bool devex() const { return large_ && !repair_ && (devexInPhase1_ || !phase1_) && !weight_.empty(); }
+    // In phase 1 the repair phase prices by devex too (it is phase 1 with the negative values weighed in).
+    bool devex() const {
+        if (!large_ || weight_.empty()) return false;
+        if (repair_) return phase1_ && devexInPhase1_ && checksFailed_ == 0;
+        return devexInPhase1_ || !phase1_;
+    }
     bool restartFromSlackBasis();
+    // Replaces artificial starting columns by structural ones (large programs); false when it took none.
+    bool crashBasis();
+    // The new pivot row of the inverse times every column it touches (alpha_, touched_), for the
+    // weights and the reduced costs; updateDevexWeights() uses them up.
+    void formPivotRowProducts();
     void updateDevexWeights(int q, int leaving, double pivot);
+    // Steepest edge: the entering column's weight and tau (by row, negated) under the basis before the
+    // pivot, for updateDevexWeights().
+    void prepareEdgeWeights(int q);
+    bool steepestEdge() const { return settings_.steepestEdge && devex(); }
     void resetDevexWeights();
     void scaleProblem(bool always);
     void scaleCosts();
@@ -177,6 +203,7 @@ private:
     int checksFailed_ = 0;
     std::vector<double> signTolerance_;  // by column, after a failed check (empty before)
     int perturbations_ = 0;
+    int crashedRows_ = 0;
     int repairs_ = 0;
     unsigned rng_ = 12345u;
     int degenerateRun_ = 0;
@@ -199,9 +226,16 @@ private:
     std::vector<double> zeroCost_;
     std::vector<std::uint8_t> rejected_;  // columns refused as entering until the next pivot
     bool anyRejected_ = false;
-    std::vector<double> weight_;          // devex reference weights (large programs)
+    std::vector<double> weight_;          // devex or steepest-edge reference weights (large programs)
+    std::vector<std::uint8_t> reference_;  // columns of the reference framework (non-basic at the reset)
+    std::vector<double> edgeColumn_, edgeTau_;
+    double edgeWeight_ = 1.0;             // the entering column's weight, computed from its column
+    bool endRefactored_ = false;          // the basis was factorized afresh at this end of phase 2
+    bool productsFormed_ = false;         // alpha_ holds the products of this pivot
+    bool weightsStale_ = false;           // a pivot since the last reset did not update the weights
     std::vector<double> alpha_;
     std::vector<int> touched_;
+    std::vector<std::uint8_t> touchedMark_;  // 0 everywhere between pivots
     mutable std::vector<double> unscaledXB_, unscaledCB_, unscaledCost_, unscaledPi_, unscaledRcost_;
     std::vector<int> basis_;
     std::vector<int> basicRow_;

@@ -1,0 +1,127 @@
+// How the kernel starts and prices on programs of multi-mix size (from KernelSettings::largeFromRows
+// rows on): the crash basis that replaces artificial starting columns by structural ones, and the
+// steepest-edge weights. Whatever the start and the pricing, the run must end at GLPK's optimum with
+// every row met.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/solver/simplex/simplex_kernel.h"
+#include "tests/fixtures/lp/feed_lp.h"
+
+using feedlp::PlainLp;
+using simplex::KernelSettings;
+using simplex::RevisedSimplex;
+using simplex::SimplexStatus;
+
+namespace {
+
+// Six formulas of 40 feedstuffs with 40-odd rows each and their stock rows: about 300 rows.
+PlainLp setSizedProgram(std::uint32_t seed) {
+    return feedlp::multiMixLp(
+        6, feedlp::FeedShape{.feeds = 40, .nutrients = 30, .ratios = 2, .groups = 3, .combinations = 1, .feedLimits = 6},
+        seed);
+}
+
+KernelSettings settingsWith(bool crash, bool steepestEdge) {
+    KernelSettings s;
+    s.crashBasis = crash;
+    s.steepestEdge = steepestEdge;
+    return s;
+}
+
+// Largest miss of the rows by the basis columns at the basic values, relative to 1 + |rhs|, in the
+// program's units (unscaled values against the unscaled matrix).
+double basisResidual(const RevisedSimplex& k, const simplex::KernelProblem& original) {
+    const simplex::SparseMatrix& A = original.A;
+    std::vector<double> lhs(A.rows(), 0.0);
+    const std::vector<double>& x = k.basicValues();
+    for (int i = 0; i < A.rows(); ++i) {
+        const int col = k.basis()[i];
+        for (int p = A.colBegin(col); p < A.colEnd(col); ++p) lhs[A.colRow()[p]] += A.colValue()[p] * x[i];
+    }
+    double worst = 0.0;
+    for (int i = 0; i < A.rows(); ++i)
+        worst = std::max(worst, std::fabs(lhs[i] - original.rhs[i]) / (1.0 + std::fabs(original.rhs[i])));
+    return worst;
+}
+
+}  // namespace
+
+TEST(SolverKernelLargeStart, CrashBasisTakesArtificialRowsAndHoldsTheRows) {
+    for (std::uint32_t seed : {31u, 32u}) {
+        const PlainLp lp = setSizedProgram(seed);
+        const simplex::KernelProblem kp = feedlp::toKernelProblem(lp);
+        ASSERT_GE(kp.A.rows(), KernelSettings{}.largeFromRows) << seed;
+
+        RevisedSimplex plain{simplex::KernelProblem(kp), settingsWith(false, true)};
+        EXPECT_EQ(plain.crashedRows(), 0) << seed;
+        EXPECT_EQ(plain.basis(), kp.initialBasis) << seed;
+
+        RevisedSimplex crashed{simplex::KernelProblem(kp), settingsWith(true, true)};
+        ASSERT_GT(crashed.crashedRows(), 0) << seed;
+        // Every row whose starting column was artificial and that now holds another column holds a
+        // structural one; rows of slack columns keep them; no column is basic twice.
+        int replaced = 0;
+        std::set<int> seen;
+        for (int i = 0; i < kp.A.rows(); ++i) {
+            const int col = crashed.basis()[i];
+            EXPECT_TRUE(seen.insert(col).second) << seed << ": column " << col << " basic twice";
+            EXPECT_EQ(crashed.basicRowOf(col), i) << seed;
+            if (col == kp.initialBasis[i]) continue;
+            EXPECT_TRUE(kp.artificial[kp.initialBasis[i]]) << seed << ": row " << i << " lost its slack column";
+            EXPECT_FALSE(kp.artificial[col]) << seed;
+            EXPECT_LT(col, lp.n) << seed << ": row " << i << " took a surplus or slack column";
+            ++replaced;
+        }
+        EXPECT_EQ(replaced, crashed.crashedRows()) << seed;
+        // The basic values are those of the new basis.
+        EXPECT_LT(basisResidual(crashed, kp), 1e-9) << seed;
+    }
+}
+
+TEST(SolverKernelLargeStart, EveryStartAndPricingEndsAtGlpksOptimum) {
+    struct Case {
+        bool crash;
+        bool steepestEdge;
+    };
+    const Case cases[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+    for (std::uint32_t seed : {31u, 33u, 34u}) {
+        const PlainLp lp = setSizedProgram(seed);
+        const feedlp::GlpkResult oracle = feedlp::solveWithGlpk(lp);
+        ASSERT_EQ(oracle.status, GLP_OPT) << seed;
+        for (const Case& c : cases) {
+            const std::string name =
+                std::to_string(seed) + (c.crash ? " crash" : " slack start") + (c.steepestEdge ? " steepest edge" : " devex");
+            RevisedSimplex k(feedlp::toKernelProblem(lp), settingsWith(c.crash, c.steepestEdge));
+            ASSERT_EQ(k.run(), SimplexStatus::Optimal) << name << " after " << k.rounds() << " rounds";
+            EXPECT_TRUE(k.optimal()) << name;
+            std::vector<double> x = k.columnValues();
+            x.resize(lp.n);
+            EXPECT_NEAR(feedlp::objectiveOf(lp, x), oracle.objective, 1e-9 * std::max(1.0, std::fabs(oracle.objective)))
+                << name;
+            EXPECT_LE(feedlp::maxViolation(lp, x), 1e-9) << name;
+            EXPECT_LE(k.violation(), KernelSettings{}.checkTolerance) << name;
+        }
+    }
+}
+
+TEST(SolverKernelLargeStart, InfeasibleSetsAreInfeasibleFromACrashBasis) {
+    // A stock row that cannot hold what a formula's minimum asks: no start may turn that into an
+    // optimum.
+    for (std::uint32_t seed : {35u, 36u}) {
+        PlainLp lp = setSizedProgram(seed);
+        std::vector<double> a(lp.n, 0.0);
+        for (int j = 0; j < 40; ++j) a[j] = 1.0;
+        lp.addRow(a, feedlp::Rel::Le, 0.5 * lp.rows[0].rhs);  // the first formula's weight row asks more
+        ASSERT_EQ(feedlp::solveWithGlpk(lp).status, GLP_NOFEAS) << seed;
+        for (bool crash : {true, false}) {
+            RevisedSimplex k(feedlp::toKernelProblem(lp), settingsWith(crash, true));
+            EXPECT_EQ(k.run(), SimplexStatus::Infeasible) << seed << (crash ? " crash" : " slack start");
+            EXPECT_FALSE(k.optimal()) << seed;
+        }
+    }
+}
