@@ -34,6 +34,14 @@ struct SETROW {
     bool operator==(const SETROW&) const = default;
 };
 
+// A formula code with an amount in tons as text (3 decimals, width 11): a production amount or one line
+// of the distribution of a raw material over the formulas.
+struct FormulaAmount {
+    QString code;
+    QString amount;
+    bool operator==(const FormulaAmount&) const = default;
+};
+
 // One row of the all-formulas table: one raw material over all formulas, amounts in tons.
 struct TUMYMROW {
     int YMKOD = 0;

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "core/gui/enter_moves_focus_dialog.h"
+#include "multimix/multimix_state.h"
 #include "platform/grid/data_grid.h"
 
 class ICONPUSHBUTTON;
@@ -27,12 +28,6 @@ public:
 
 private:
     FPROD_IMP_WIND* owner_;
-};
-
-struct FormulaAmount {
-    QString code;
-    QString amount;
-    bool operator==(const FormulaAmount&) const = default;
 };
 
 class FPROD_IMP_WIND : public EnterMovesFocusDialog {

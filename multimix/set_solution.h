@@ -33,12 +33,6 @@ void MB_ADDRESULTS_MB();
 // NMBSAVEDTONSDIFF.
 void addSolutionRows(QList<TUMYMROW>& rows);
 
-// One line of the distribution of a raw material over the formulas.
-struct FormulaAmount {
-    QString code;    // formula code
-    QString amount;  // tons, 3 decimals, width 11
-    bool operator==(const FormulaAmount&) const = default;
-};
 // Every augmented feedstuff row of raw material `code`, in augmented (set) order.
 QList<FormulaAmount> formulaAmounts(int code);
 

@@ -670,6 +670,13 @@ TEST(BackupStartup, RestoreTakesTheFolderTheBackupWrote) {
     });
     run.then(chooseRestore);
     run.then(typeFolder);
+    // The restore ends with its note; the program is left only after it (on a busy machine the script
+    // could otherwise get to the exit first).
+    run.then([&] {
+        for (const auto& box : run.messages.shown)
+            if (box.text.startsWith(QStringLiteral("Referans veritabanları yedekten geri yüklendi"))) return true;
+        return false;
+    });
     run.thenInShell([&](SSHELLWINDOW* shell) {
         run.messages.answer(platform::mb::IdYes);
         QTest::keyClick(shell, Qt::Key_F4, Qt::AltModifier);

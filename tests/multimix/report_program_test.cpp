@@ -17,6 +17,8 @@
 #include "tests/common/grid_clicks.h"
 #include "tests/reports/pdf_test_support.h"
 
+#include "reports/editor/padwin.h"
+
 #include "program_run.h"
 
 namespace {
@@ -52,7 +54,7 @@ TEST(MultiMixProgram, SavedReportsOfTheExampleSetFromTheMenu) {
     multimixtest::copyTree(QStringLiteral(FEEDSUITE_SOURCE_DIR "/data/PDF_Data"), run.env.programFolder() + QStringLiteral("/PDF_Data"));
     pdftest::RecordingOpener opener;
     QStringList offered;
-    QString pdf, workText, setText, formulaText, formulaFile;
+    QString pdf, workText, setText, formulaText, formulaFile, shownInEditor;
     bool savedItemEnabled = false, currentItemEnabled = true;
 
     // The all-formulas window's own menu stands in the bar while it is open: "Pencere" > "Kapat...".
@@ -77,7 +79,15 @@ TEST(MultiMixProgram, SavedReportsOfTheExampleSetFromTheMenu) {
     reportItem(run, QStringLiteral("Kayıtlı Çözüm Raporu Al"));
     run.thenInModal<BCHOICE>([](BCHOICE* d) { chooseByClick(d, QStringLiteral("Tüm Formüller")); });
     run.thenInModal<MB_RAPVERI_DLG>([](MB_RAPVERI_DLG* d) { QTest::mouseClick(d->PB_TAMAMButton(), Qt::LeftButton); });
-    run.thenInShell([&](SSHELLWINDOW*) { setText = programState().CLASTREPORTTEXT; });
+    // The text report comes up in the report editor, whose menu stands in the bar; "Dosya" >
+    // "Çıkış..." leaves it.
+    run.thenInShell([&](SSHELLWINDOW* shell) {
+        setText = programState().CLASTREPORTTEXT;
+        for (const QPointer<QWidget>& w : shell->reportWindows())
+            if (auto* pad = qobject_cast<PADWIN*>(w.data())) shownInEditor = pad->ODCRICHEDIT()->toPlainText();
+        multimixtest::clickMenuBar(shell, QStringLiteral("Dosya"));
+    });
+    run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Çıkış...")); });
     // The full report of the second formula, next to its data file.
     reportItem(run, QStringLiteral("Kayıtlı Çözüm Raporu Al"));
     run.thenInModal<BCHOICE>([](BCHOICE* d) { chooseByClick(d, QStringLiteral("ORNEK2")); });
@@ -90,6 +100,10 @@ TEST(MultiMixProgram, SavedReportsOfTheExampleSetFromTheMenu) {
     });
     EXPECT_EQ(run.start({QStringLiteral("Pelvan_Riz10"), exampleSet(run)}), 0);
 
+    // The editor shows the report's lines (its own line ends).
+    EXPECT_EQ(shownInEditor.split(QLatin1Char('\n')).mid(0, 4).join(QLatin1Char('\n')),
+              QString(setText).remove(QLatin1Char('\r')).split(QLatin1Char('\n')).mid(0, 4).join(QLatin1Char('\n')));
+    EXPECT_TRUE(shownInEditor.contains(QStringLiteral("23.000")));
     EXPECT_TRUE(savedItemEnabled);
     EXPECT_FALSE(currentItemEnabled) << "no set solve yet";
     EXPECT_EQ(offered, (QStringList{"Tüm Formüller", "ORNEK1", "ORNEK2", "ORNEK3"}));

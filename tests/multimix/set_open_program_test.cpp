@@ -1,8 +1,8 @@
 // Opening a set in the running multi-mix program: the example set of the default data chosen with
 // Ctrl+O in the open-file dialog, or named on the command line, comes up in the all-formulas window
 // with its rows, footers and formula box; a click on a raw material that no formula has in stock shows
-// the note, Ctrl+K cuts a price through the window's own menu, and closing the program closes the set
-// with its window without a question of its own.
+// the note, Ctrl+K cuts a price through the window's own menu (into every formula), and closing the
+// program asks for the changed formulas and, answered No, writes nothing.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -12,6 +12,7 @@
 #include "multimix/all_formulas_window.h"
 #include "multimix/grid_footer.h"
 #include "multimix/main_menu.h"
+#include "multimix/set_life_cycle.h"
 #include "platform/dbf/dbf_table.h"
 #include "tests/common/grid_clicks.h"
 
@@ -131,6 +132,18 @@ void expectTheExampleSet(const Seen& seen) {
     EXPECT_TRUE(seen.priceAfterCut.trimmed().isEmpty());
 }
 
+// The cut price went into the formulas: the exit question, then the question for the changed formulas,
+// answered by its default (No), so the formula files stay as they were.
+void expectClosedWithoutWriting(const multimixtest::ProgramRun& run) {
+    ASSERT_EQ(run.messages.shown.size(), 2);
+    EXPECT_EQ(run.messages.shown[0].caption, QStringLiteral("Çıkış..."));
+    EXPECT_EQ(run.messages.shown[1].text, formulasChangedQuestion());
+    for (const char* name : {"ORNEK1.PKD", "ORNEK2.PKD", "ORNEK3.PKD"})
+        EXPECT_EQ(testsupport::readBytes(run.env.userRoot() + QStringLiteral("/Data/") + QLatin1String(name)),
+                  testsupport::readBytes(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + QLatin1String(name)))
+            << name;
+}
+
 TEST(MultiMixProgram, OpensTheExampleSetByCtrlO) {
     multimixtest::ProgramRun run;
     takeMelasOutOfStock(run.env);
@@ -147,9 +160,7 @@ TEST(MultiMixProgram, OpensTheExampleSetByCtrlO) {
     EXPECT_EQ(files.requests[0].caption, QStringLiteral("Aç..."));
     EXPECT_EQ(files.requests[0].filter, QStringLiteral("Pelvan_Cok Veri Dosyası(*.PCK)"));
     expectTheExampleSet(seen);
-    // The unchanged set closes without a question: the exit question is the only box.
-    ASSERT_EQ(run.messages.shown.size(), 1);
-    EXPECT_EQ(run.messages.shown[0].caption, QStringLiteral("Çıkış..."));
+    expectClosedWithoutWriting(run);
     EXPECT_TRUE(multiMixState().AFORMULSET.isEmpty()) << "closing the program closed the set";
     EXPECT_EQ(multimixtest::visibleShell(), nullptr);
 }
@@ -161,8 +172,7 @@ TEST(MultiMixProgram, OpensTheSetNamedOnTheCommandLine) {
     lookAtTheSet(run, seen);
     EXPECT_EQ(run.start({QStringLiteral("Pelvan_Riz10"), run.env.userRoot() + QStringLiteral("/Data/ORNEK.PCK")}), 0);
     expectTheExampleSet(seen);
-    ASSERT_EQ(run.messages.shown.size(), 1);
-    EXPECT_EQ(run.messages.shown[0].caption, QStringLiteral("Çıkış..."));
+    expectClosedWithoutWriting(run);
 }
 
 }  // namespace

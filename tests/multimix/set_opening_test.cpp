@@ -14,6 +14,7 @@
 #include "multimix/grid_footer.h"
 #include "multimix/multimix_state.h"
 #include "multimix/set_file.h"
+#include "multimix/set_life_cycle.h"
 #include "multimix/set_opening.h"
 #include "core/problem/problem_model.h"
 #include "tests/common/grid_clicks.h"
@@ -229,10 +230,12 @@ TEST_F(ExampleSetWindowTest, OpensWithItsRowsFootersAndFormulas) {
     EXPECT_EQ(w->BROWSER()->server()->value(1, "YMPRICE").toString(), B11());
     host_->shell.grab().save(QDir::tempPath() + "/example_set_window.png");
 
+    // The cut price went into the formulas: closing asks for them (No by default).
     FILECLOSE(*host_);
     QCoreApplication::processEvents();
     EXPECT_TRUE(host_->allFormulas.isNull());
-    EXPECT_TRUE(messages_.shown.isEmpty());
+    ASSERT_EQ(messages_.shown.size(), 1);
+    EXPECT_EQ(messages_.shown[0].text, formulasChangedQuestion());
 }
 
 }  // namespace
