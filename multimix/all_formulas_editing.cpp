@@ -5,6 +5,7 @@
 #include "core/text/messages.h"
 #include "core/text/number_text.h"
 #include "multimix/all_formulas_window.h"
+#include "multimix/list_view_add_dialogs.h"
 #include "multimix/marginal_analysis.h"
 #include "multimix/price_dialogs.h"
 #include "multimix/set_propagation.h"
@@ -166,6 +167,18 @@ void OALL_ING_WIN::MARJ_EKO_ANALIZ_SB() {
 }
 
 // ---- feedstuffs added to the set ------------------------------------------------------------------------
+
+void OALL_ING_WIN::YEMMADEKLE() {
+    // The add-feedstuff dialog only hands back the ticked reference codes (pick-only mode).
+    QList<int> codes;
+    {
+        YEMMADEKLE_WIN dialog(this, true);
+        dialog.exec();
+        if (dialog.NRESULT != 1) return;
+        codes = multiMixState().AYMEKLEKOD;
+    }
+    addReferenceFeedstuffs(codes);
+}
 
 void OALL_ING_WIN::addReferenceFeedstuffs(const QList<int>& codes) {
     if (codes.isEmpty()) return;

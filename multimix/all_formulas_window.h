@@ -118,6 +118,7 @@ public slots:
     // Reference feedstuffs chosen in the add-feedstuff dialog into every formula of the set, and a
     // similar raw material made from the one of the current row (multimix/set_feedstuff_addition.h,
     // multimix/similar_raw_material.h); raw materials new to the set become rows of the grid.
+    void YEMMADEKLE();
     void BENZER_HM_OLUSTUR();
     void HELPINDEX() { host().showHelpTopic(QStringLiteral("HelpIndex")); }
     void HELPCONTENTS() { host().showHelpTopic(QStringLiteral("HelpContents")); }
