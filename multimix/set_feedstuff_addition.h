@@ -8,7 +8,9 @@
 // ratio, group and combination rows, the matching of nutrient rows the reference matrix does not know
 // through the name matcher) and stored back (RESETSFOBJECT, which marks it changed and sets LFORMULDEG).
 // A raw material new to the set is noted in ATUMYMNAMES and ATUMYMSTOK and gives one row for the
-// window's grid (AYENISATIR). At the end the augmented problem is rebuilt (AUGMENTATION).
+// window's grid (AYENISATIR). At the end the augmented problem is rebuilt (AUGMENTATION); after a set
+// solve its rows that were there before keep their results, so that closing the set still gives each
+// formula its share of that solution (new rows have no amount).
 //
 // All or nothing across the set: the capacity of every formula is checked before anything changes, and a
 // matching the user cancels in any formula puts the formula objects, LFORMULDEG, ATUMYMNAMES and

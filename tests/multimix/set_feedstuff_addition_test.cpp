@@ -265,6 +265,30 @@ TEST_F(SetFeedstuffAdditionTest, AFormulaAtCapacityRefusesTheWholeCommand) {
     EXPECT_TRUE(shownTexts().isEmpty());
 }
 
+TEST_F(SetFeedstuffAdditionTest, TheSetSolutionOfTheRowsThereBeforeOutlivesTheRebuild) {
+    loadSet({{"F1", "10", {feed("ESKI", 20)}, {row(2, "KM", {90}), row(50, "PROTEIN", {10})}},
+             {"F2", "5", {feed("ESKI", 20)}, {row(2, "KM", {90})}}});
+    MultiMixState& s = multiMixState();
+    // A set solve wrote its results into the augmented rows only.
+    s.NMBSOLVES = 1;
+    for (YMGIRROW& r : s.AMBYMGIR) {
+        r.YMACOZUM = "    800.000";
+        r.YMAZFIAT = "      1.500";
+    }
+    for (BMGIRROW& r : s.AMBBMGIR) r.BMACOZUM = "   7200.000";
+    matcher.answers = {skipAnswer()};
+    ASSERT_TRUE(add({3}));
+
+    ASSERT_EQ(s.AMBYMNAMES, QStringList({"F1_ESKI", "F1_SOYA KUSPESI", "F2_ESKI", "F2_SOYA KUSPESI"}));
+    for (int j : {0, 2}) {
+        EXPECT_EQ(s.AMBYMGIR[j].YMACOZUM, "    800.000") << j;
+        EXPECT_EQ(s.AMBYMGIR[j].YMAZFIAT, "      1.500") << j;
+    }
+    for (int j : {1, 3}) EXPECT_EQ(s.AMBYMGIR[j].YMACOZUM, QString(11, ' ')) << "a new feedstuff has no amount";
+    ASSERT_EQ(s.AMBBMNAMES, QStringList({"F1_KM", "F2_KM"})) << "the skipped row left F1";
+    for (const BMGIRROW& r : s.AMBBMGIR) EXPECT_EQ(r.BMACOZUM, "   7200.000");
+}
+
 // ---- similar raw material ---------------------------------------------------------------------------
 
 class SimilarRawMaterialTest : public SetFeedstuffAdditionTest {
