@@ -24,6 +24,7 @@
 #include "shell/shell_window.h"
 #include "platform/grid/array_server.h"
 #include "tests/common/qstring_print.h"
+#include "tests/editing/add_feedstuff_pick.h"
 #include "tests/editing/modal_script.h"
 #include "tests/multimix/formula_window_fixture.h"
 
@@ -198,21 +199,8 @@ TEST_F(MultiMixFeedstuffWindow, AddingTwoFeedstuffsAppendsThemInStockAndTheSetSo
     EXPECT_EQ(problemModel().AYMGIR, before.AYMGIR);
     EXPECT_FALSE(multiMixState().LAKTFORMULDEG);
 
-    editingtests::whenModal<DATADLGSENSITIVESEARCH>([&added](DATADLGSENSITIVESEARCH* d) {
-        QComboBox* groups = d->CBGROUPS();
-        groups->setFocus(Qt::TabFocusReason);
-        const int all = groups->findText(DATADLGSENSITIVESEARCH::ALLITEM);
-        while (groups->currentIndex() < all) QTest::keyClick(groups, Qt::Key_Down);
-        QCoreApplication::processEvents();
-        platform::DataGrid* list = d->BROWSER();
-        for (int r = 1; r <= list->server()->visibleCount() && added.size() < 2; ++r) {
-            const QString name = list->server()->value(list->server()->recNoAt(r), "YMNAME").toString().trimmed();
-            if (problemModel().AYMNAMES.contains(name)) continue;
-            editingtests::clickGridCell(list, 3, r);
-            added.append(name);
-        }
-        QTest::mouseClick(d->PBEKLEButton(), Qt::LeftButton);
-    });
+    editingtests::whenModal<DATADLGSENSITIVESEARCH>(
+        [&added](DATADLGSENSITIVESEARCH* d) { added = editingtests::addNewFeedstuffs(d, 2); });
     ASSERT_TRUE(window->menu()->chooseCommand(editingmenu::kYmAdd));
     ASSERT_EQ(added.size(), 2);
 
