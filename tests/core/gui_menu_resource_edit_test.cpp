@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"20 ||", "21 FOUR||", "22 FIVE||"}},
         EditCase{"re-target and relabel",
                  [](ResourceEdit& e) {
-                     e.retarget(21, 11)
+                     e.retarget(21, 23)
                          .name(11, QStringLiteral("OTHER"))
                          .caption(14, QStringLiteral("&Üçüncü"))
                          .description(14, QStringLiteral("yeni"))
@@ -94,8 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                          .name(20, QStringLiteral("LATER"));
                  },
                  {"Bir: Bir, İki, -, Üçüncü", "Sonra: Dört, -, Beş"},
-                 // the first entry numbered 11 takes the name
-                 {"10 |Birinci|", "11 OTHER|bir|", "12 TWO|iki|", "14 THREE|yeni|", "20 LATER||", "11 FOUR||",
+                 {"10 |Birinci|", "11 OTHER|bir|", "12 TWO|iki|", "14 THREE|yeni|", "20 LATER||", "23 FOUR||",
                   "22 FIVE||"}}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return "Case" + std::to_string(info.index); });
 

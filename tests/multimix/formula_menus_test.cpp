@@ -284,6 +284,7 @@ protected:
             const QString n = QString::fromLatin1(name);
             shell_.setCommandHandler(n, [this, n] { ran_ << QStringLiteral("shell ") + n; });
         }
+        shell_.menuBar();  // the bar is there when the shell shows, as the program's shell has it
         shell_.resize(900, 600);
         shell_.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell_));
