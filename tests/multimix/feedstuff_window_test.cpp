@@ -20,6 +20,7 @@
 #include "editing/add_feedstuff_dialog.h"
 #include "editing/editing_menus.h"
 #include "multimix/all_formulas_window.h"
+#include "multimix/formula_menus.h"
 #include "multimix/formula_object.h"
 #include "shell/shell_window.h"
 #include "platform/grid/array_server.h"
@@ -65,6 +66,7 @@ TEST_F(MultiMixFeedstuffWindow, TwelveColumnsInTableOrder) {
     EXPECT_EQ(gridCodes(), modelCodes());
     EXPECT_EQ(problemModel().AYMSTOKVIEW, problemModel().AYMSTOK) << "one stock list";
     EXPECT_EQ(window->PBDURUM()->toolTip(), QStringLiteral("Çözüm yapılmadı")) << "the set was never solved";
+    EXPECT_NE(qobject_cast<multimix::YM_GIRMENU*>(window->menu()), nullptr) << "this program's menu bar";
 
     // A solve fills the result columns and leaves every row where it was.
     const QList<int> before = gridCodes();
