@@ -267,3 +267,28 @@ TEST_F(FormulaBindingTest, StockToggleAloneSurvivesASwitch) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FormulaBindingTest, ChangedFormulaGoesBackBeforeTheAllFormulasComboChoosesAnother) {
+    MultiMixState& s = multiMixState();
+    QPointer<BYM_GIR_WIN> window = openFormula(1);
+    ASSERT_TRUE(window);
+    typePrice(window, 2, QStringLiteral("88"));
+    window->CLOSE();
+    settle();
+    ASSERT_TRUE(s.LAKTFORMULDEG);
+    auto* all = qobject_cast<OALL_ING_WIN*>(shell_->GETDWINDOW(QStringLiteral("OALL_ING_WIN")));
+    ASSERT_TRUE(all);
+    shell_->showNormal();
+    all->show();
+    s.NAKTCBITEM = 1;
+
+    FormulaWindowTest::choose(all->CB_FORMUL_LIST(), 3);
+
+    EXPECT_EQ(s.NAKTFORMUL, 2);
+    EXPECT_EQ(s.AFORMULOBJ[0]->ACFYMGIR[1].YMPRICE, cell("88.000")) << "formula 1 kept its edit";
+    EXPECT_EQ(problemModel().AYMGIR, s.AFORMULOBJ[1]->ACFYMGIR) << "formula 2 is the working one";
+}
+
+}  // namespace
