@@ -67,6 +67,7 @@ TEST_F(MultiMixFeedstuffWindow, TwelveColumnsInTableOrder) {
     EXPECT_EQ(problemModel().AYMSTOKVIEW, problemModel().AYMSTOK) << "one stock list";
     EXPECT_EQ(window->PBDURUM()->toolTip(), QStringLiteral("Çözüm yapılmadı")) << "the set was never solved";
     EXPECT_NE(qobject_cast<multimix::YM_GIRMENU*>(window->menu()), nullptr) << "this program's menu bar";
+    EXPECT_TRUE(window->YETERLIFIYATVERILDIMI()) << "the example formula has its prices";
 
     // A solve fills the result columns and leaves every row where it was.
     const QList<int> before = gridCodes();
@@ -77,6 +78,11 @@ TEST_F(MultiMixFeedstuffWindow, TwelveColumnsInTableOrder) {
     bool anyResult = false;
     for (int rec = 1; rec <= server()->lastRec(); ++rec) anyResult |= !value(rec, "YMACOZUM").trimmed().isEmpty();
     EXPECT_TRUE(anyResult);
+
+    // With one price left in the grid there are not enough.
+    const int price = server()->fieldPos(QStringLiteral("YMPRICE"));
+    for (int rec = 2; rec <= server()->lastRec(); ++rec) server()->putValue(rec, price, B11());
+    EXPECT_FALSE(window->YETERLIFIYATVERILDIMI());
 }
 
 TEST_F(MultiMixFeedstuffWindow, TypedValuesAreFormattedAndOutOfStockRowsRefused) {
