@@ -27,16 +27,14 @@ void keepResults(QList<Row>& rows, const QStringList& names, const QList<Row>& o
 
 }  // namespace
 
-int rebuildAugmentedProblem(QWidget* owner) {
+void rebuildKeepingResults(QWidget* owner) {
     MultiMixState& s = multiMixState();
-    if (!s.LAUGMENTDEG) return 0;
     const QList<YMGIRROW> oldFeeds = s.AMBYMGIR;
     const QStringList oldFeedNames = s.AMBYMNAMES;
     const QList<BMGIRROW> oldNutrients = s.AMBBMGIR;
     const QStringList oldNutrientNames = s.AMBBMNAMES;
 
     AUGMENTATION augmentation(owner);
-
     if (s.NMBSOLVES > 0) {
         keepResults(s.AMBYMGIR, s.AMBYMNAMES, oldFeeds, oldFeedNames, [](YMGIRROW& row, const YMGIRROW& old) {
             row.YMACOZUM = old.YMACOZUM;
@@ -49,6 +47,12 @@ int rebuildAugmentedProblem(QWidget* owner) {
             for (int e = 7; e <= 11; ++e) row.setText(e, old.text(e));
         });
     }
+}
+
+int rebuildAugmentedProblem(QWidget* owner) {
+    MultiMixState& s = multiMixState();
+    if (!s.LAUGMENTDEG) return 0;
+    rebuildKeepingResults(owner);
 
     // Raw materials new to the set: their rows as the table builds them, the other rows unchanged.
     const QList<TUMYMROW> table = s.ATUMYM;

@@ -13,4 +13,9 @@ namespace multimix {
 // it, the rows there keep theirs. Answers the number of rows appended to the all-formulas table.
 int rebuildAugmentedProblem(QWidget* owner);
 
+// AUGMENTATION over the formula objects, whatever LAUGMENTDEG says. The augmented rows carry the set
+// solution (the formula objects do not): after a set solve the rows of the same name keep its result
+// columns, so the solution still splits into the formulas as it was solved; new rows have none.
+void rebuildKeepingResults(QWidget* owner);
+
 }  // namespace multimix

@@ -1,53 +1,15 @@
 #include "multimix/set_feedstuff_addition.h"
 
-#include <QHash>
 #include <memory>
 
 #include "core/problem/name_matcher.h"
 #include "core/problem/problem_model.h"
 #include "core/tables/reference_reader.h"
-#include "multimix/augmentation.h"
+#include "multimix/augmented_rebuild.h"
 #include "multimix/formula_object.h"
 #include "multimix/set_formulas.h"
 
 namespace multimix {
-
-namespace {
-
-// Result elements of the rows: 7 to 12 of a feedstuff row, 7 to 13 of a nutrient row.
-constexpr int kFirstResult = 7;
-
-template <class Row>
-QHash<QString, Row> rowsByName(const QList<Row>& rows, const QStringList& names) {
-    QHash<QString, Row> byName;
-    for (int j = 0; j < rows.size() && j < names.size(); ++j)
-        if (!byName.contains(names[j])) byName.insert(names[j], rows[j]);
-    return byName;
-}
-
-template <class Row>
-void takeResults(QList<Row>& rows, const QStringList& names, const QHash<QString, Row>& before) {
-    for (int j = 0; j < rows.size() && j < names.size(); ++j) {
-        const auto old = before.constFind(names[j]);
-        if (old == before.cend()) continue;
-        for (int e = kFirstResult; e <= Row::ELEMENTS; ++e) rows[j].setText(e, old->text(e));
-    }
-}
-
-// AUGMENTATION from the formula objects. The augmented rows carry the set solution (the formula objects
-// do not): rows that were there before keep their results, so that the solution still splits into the
-// formulas as it was solved; new rows have none.
-void rebuildAugmentedProblem(QWidget* owner) {
-    MultiMixState& s = multiMixState();
-    const QHash<QString, YMGIRROW> feeds = rowsByName(s.AMBYMGIR, s.AMBYMNAMES);
-    const QHash<QString, BMGIRROW> nutrients = rowsByName(s.AMBBMGIR, s.AMBBMNAMES);
-    AUGMENTATION augmentation(owner);
-    if (s.NMBSOLVES == 0) return;
-    takeResults(s.AMBYMGIR, s.AMBYMNAMES, feeds);
-    takeResults(s.AMBBMGIR, s.AMBBMNAMES, nutrients);
-}
-
-}  // namespace
 
 TUMYMROW newRawMaterialRow(const YMGIRROW& row) {
     TUMYMROW r;
@@ -139,7 +101,7 @@ bool SetFeedstuffAddition::everyFormula(const QList<int>& codes, const FormulaSe
         noteNewRawMaterials(before);
         RESETSFOBJECT(owner_, j + 1, objects[j]->SFKOD);
     }
-    rebuildAugmentedProblem(owner_);
+    rebuildKeepingResults(owner_);
     return true;
 }
 
