@@ -1,7 +1,11 @@
 #include "platform/locale_text.h"
 
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -14,18 +18,67 @@ bool allZeroDigits(const QString& text) {
     return true;
 }
 
+// Writes `value` with `decimals` decimals into `out`; returns the length, or -1 when it does not fit.
+// std::to_chars rounds an exact tie to the even digit; a tie goes away from zero here. A double is a
+// tie at d decimals exactly when value * 2^(d+1) is an odd integer: its text with d + 1 decimals is then
+// exact and ends in 5, which is dropped and the rest counted one up.
+qsizetype fixedDigits(double value, int decimals, char* out, size_t size) {
+    const double scaled = std::ldexp(value, decimals + 1);
+    const bool tie = scaled == std::trunc(scaled) && std::fabs(std::fmod(scaled, 2.0)) == 1.0;
+    const std::to_chars_result written =
+        std::to_chars(out, out + size - 1, value, std::chars_format::fixed, tie ? decimals + 1 : decimals);
+    if (written.ec != std::errc()) return -1;
+    qsizetype length = written.ptr - out;
+    if (!tie) return length;
+    --length;                                       // the 5
+    if (decimals == 0) --length;                    // and the point before it
+    qsizetype i = length - 1;
+    for (; i >= 0; --i) {
+        if (out[i] == '.') continue;
+        if (out[i] == '-') break;
+        if (out[i] != '9') {
+            ++out[i];
+            return length;
+        }
+        out[i] = '0';
+    }
+    // Carried past the first digit: a 1 before it (the buffer keeps one place free for it).
+    const qsizetype first = i + 1;
+    std::memmove(out + first + 1, out + first, static_cast<size_t>(length - first));
+    out[first] = '1';
+    return length + 1;
+}
+
 }  // namespace
 
 QString formatFixed(double value, int width, int decimals, FixedOverflow overflow) {
     if (decimals < 0) decimals = 0;
     if (width < 0) width = 0;
     if (!std::isfinite(value)) return QString(qMax(width, 1), QLatin1Char('*'));
-    // QString::number always writes the C locale form: "." and no grouping.
-    QString text = QString::number(value, 'f', decimals);
-    if (text.startsWith(QLatin1Char('-')) && allZeroDigits(text)) text.remove(0, 1);
-    if (text.size() > width && width > 0 && overflow == FixedOverflow::Stars)
-        return QString(width, QLatin1Char('*'));
-    return text.rightJustified(width, QLatin1Char(' '));
+    // The C locale form ("." and no grouping), rounded from the exact binary value with an exact tie
+    // going away from zero, written into a buffer on the stack; the padded text is made in one
+    // allocation. Reports write thousands of these.
+    char digits[512];
+    qsizetype length = fixedDigits(value, decimals, digits, sizeof digits);
+    if (length < 0) {
+        // Wider than the buffer (a huge value with many decimals).
+        QString text = QString::number(value, 'f', decimals);
+        if (text.startsWith(QLatin1Char('-')) && allZeroDigits(text)) text.remove(0, 1);
+        if (text.size() > width && width > 0 && overflow == FixedOverflow::Stars) return QString(width, QLatin1Char('*'));
+        return text.rightJustified(width, QLatin1Char(' '));
+    }
+    const char* begin = digits;
+    if (*begin == '-' && std::all_of(begin + 1, begin + length, [](char c) { return c == '0' || c == '.'; })) {
+        ++begin;
+        --length;
+    }
+    if (length > width && width > 0 && overflow == FixedOverflow::Stars) return QString(width, QLatin1Char('*'));
+    const qsizetype blanks = std::max<qsizetype>(0, width - length);
+    QString text(blanks + length, Qt::Uninitialized);
+    QChar* out = text.data();
+    std::fill(out, out + blanks, QLatin1Char(' '));
+    for (qsizetype i = 0; i < length; ++i) out[blanks + i] = QLatin1Char(begin[i]);
+    return text;
 }
 
 QString fixedText(double value, int decimals) { return formatFixed(value, 0, decimals); }

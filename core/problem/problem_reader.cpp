@@ -399,19 +399,25 @@ void APRODIZOLUSTUR::YMOKU()
     const bool hasCode = has(pkd::YMKOD);
     const bool hasStock = has(pkd::YMSTOKVY);
     const bool hasSaved = has(pkd::YMKCOZUM);
+    const QString file = problemFileName();
 
     for (t.goTop(); !t.eof(); t.skip(1)) {
         const QString stored = withoutControlCharacters(text(pkd::YMADI));
         const QString name = stored.trimmed();
         if (name.isEmpty())
             continue;
-        const QString file = problemFileName();
+        // Each number text is read once: checked, then kept as the row's text.
         if (hasCode)
             checkNumber(file, name, pkd::YMKOD, t.textGet(fieldPos(pkd::YMKOD)));
-        for (const QString& field : {pkd::YMFIAT, pkd::YMSABIT, pkd::YMALTLIM, pkd::YMUSTLIM})
-            checkNumber(file, name, field, text(field));
+        const QString price = text(pkd::YMFIAT), fix = text(pkd::YMSABIT), lower = text(pkd::YMALTLIM),
+                      upper = text(pkd::YMUSTLIM);
+        checkNumber(file, name, pkd::YMFIAT, price);
+        checkNumber(file, name, pkd::YMSABIT, fix);
+        checkNumber(file, name, pkd::YMALTLIM, lower);
+        checkNumber(file, name, pkd::YMUSTLIM, upper);
+        const QString saved = hasSaved ? text(pkd::YMKCOZUM) : B11();
         if (hasSaved)
-            checkNumber(file, name, pkd::YMKCOZUM, text(pkd::YMKCOZUM), true);
+            checkNumber(file, name, pkd::YMKCOZUM, saved, true);
         ymColumns_.append(int(m.AYMNAMES.size()));
         m.AYMNAMES.append(name);
         m.AYMSTOK.append(hasStock ? logical(pkd::YMSTOKVY) : true);
@@ -420,11 +426,11 @@ void APRODIZOLUSTUR::YMOKU()
             code = YMKODBUL(name);
         YMGIRROW row = YMGIRROW::blank(code);
         row.YMNAME = stored;
-        row.YMPRICE = text(pkd::YMFIAT);
-        row.YMFIX = text(pkd::YMSABIT);
-        row.YMLLIMIT = text(pkd::YMALTLIM);
-        row.YMULIMIT = text(pkd::YMUSTLIM);
-        row.YMKCOZUM = hasSaved ? text(pkd::YMKCOZUM) : B11();
+        row.YMPRICE = price;
+        row.YMFIX = fix;
+        row.YMLLIMIT = lower;
+        row.YMULIMIT = upper;
+        row.YMKCOZUM = saved;
         m.AYMGIR.append(row);
     }
 }
@@ -443,6 +449,7 @@ void APRODIZOLUSTUR::BMOKU()
     bmRecords_.clear();
     const bool hasCode = has(pkd::BMKOD);
     const bool hasSaved = has(pkd::BMKCOZUM);
+    const QString file = problemFileName();
 
     for (t.goTop(); !t.eof(); t.skip(1)) {
         const QString storedName = withoutControlCharacters(text(pkd::BMADI));
@@ -450,13 +457,16 @@ void APRODIZOLUSTUR::BMOKU()
         if (name.isEmpty())
             continue;
         const QString storedUnit = withoutControlCharacters(text(pkd::BMBIRIM));
-        const QString file = problemFileName();
+        // Each number text is read once: checked, then kept as the row's text.
         if (hasCode)
             checkNumber(file, name, pkd::BMKOD, t.textGet(fieldPos(pkd::BMKOD)));
-        for (const QString& field : {pkd::BMSABIT, pkd::BMALTLIM, pkd::BMUSTLIM})
-            checkNumber(file, name, field, text(field));
+        const QString fix = text(pkd::BMSABIT), lower = text(pkd::BMALTLIM), upper = text(pkd::BMUSTLIM);
+        checkNumber(file, name, pkd::BMSABIT, fix);
+        checkNumber(file, name, pkd::BMALTLIM, lower);
+        checkNumber(file, name, pkd::BMUSTLIM, upper);
+        const QString saved = hasSaved ? text(pkd::BMKCOZUM) : B11();
         if (hasSaved)
-            checkNumber(file, name, pkd::BMKCOZUM, text(pkd::BMKCOZUM), true);
+            checkNumber(file, name, pkd::BMKCOZUM, saved, true);
         m.ABMNAMES.append(name);
         m.ABMUNITS.append(storedUnit.trimmed());
         bmRecords_.append(t.recNo());
@@ -480,9 +490,9 @@ void APRODIZOLUSTUR::BMOKU()
         BMGIRROW row = BMGIRROW::blank(k);
         row.BMNAME = storedName;
         row.BMUNIT = storedUnit;
-        row.BMFIX = text(pkd::BMSABIT);
-        row.BMLLIMIT = text(pkd::BMALTLIM);
-        row.BMULIMIT = text(pkd::BMUSTLIM);
+        row.BMFIX = fix;
+        row.BMLLIMIT = lower;
+        row.BMULIMIT = upper;
 
         const QString unitKey = TRUPPERQZ(storedUnit.trimmed());
         QString newUnit;
@@ -510,7 +520,7 @@ void APRODIZOLUSTUR::BMOKU()
             m.LBMDEG = true;
             m.LMATDEG = true;
         }
-        row.BMKCOZUM = hasSaved ? text(pkd::BMKCOZUM) : B11();
+        row.BMKCOZUM = saved;
         // The saved value is in the row's unit too.
         if (!newUnit.isEmpty())
             limitPerThousand(row.BMKCOZUM);

@@ -8,13 +8,25 @@
 
 namespace {
 
-// Progress without a window: lets pending events run and never asks to stop.
+// Progress without a window: lets pending events run and never asks to stop. With nothing to draw
+// and no button to see, the events run when the solve starts and then at most every 50 ms, so that a
+// short solve does not spend as long in the event loop as in its rounds.
 class EventOnlyProgress : public SolverProgress {
 public:
-    void show() override { QCoreApplication::processEvents(); }
+    void show() override { runEvents(); }
     bool LDURDUR() const override { return false; }
-    void ITERATION() override { QCoreApplication::processEvents(); }
+    void ITERATION() override {
+        if (!sinceEvents_.isValid() || sinceEvents_.hasExpired(kEventPeriodMs)) runEvents();
+    }
     void close() override {}
+
+private:
+    static constexpr qint64 kEventPeriodMs = 50;
+    void runEvents() {
+        QCoreApplication::processEvents();
+        sinceEvents_.start();
+    }
+    QElapsedTimer sinceEvents_;
 };
 
 class DefaultSolverUi : public SolverUi {

@@ -56,12 +56,13 @@ bool appendWithRetry(platform::DbfTable& table, const std::function<bool()>& try
 
 DBSERVERR::DBSERVERR(const QString& file, bool shareMode, bool readOnlyMode, const QString& driver, const QStringList&)
     : driver_(driver) {
+    // A shared open reads the file in one call: its identity and the records the problem reader walks
+    // next come from the same bytes; the reader lets the image go when it is done (so does any write).
     open(file, shareMode ? platform::DbfShare::Shared : platform::DbfShare::Exclusive,
-         readOnlyMode ? platform::DbfAccess::ReadOnly : platform::DbfAccess::ReadWrite);
+         readOnlyMode ? platform::DbfAccess::ReadOnly : platform::DbfAccess::ReadWrite,
+         shareMode ? platform::DbfImage::Hold : platform::DbfImage::None);
     if (!shareMode || !isOpen()) return;
-    // One read of the file gives both its identity and the records the problem reader walks next; the
-    // reader lets the image go when it is done (so does any write).
-    if (holdImage())
+    if (holdsImage())
         knownIdentity = platform::FileIdentity::ofContent(image(), imageModifiedNs());
     else
         knownIdentity = platform::FileIdentity::of(file);

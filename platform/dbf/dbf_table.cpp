@@ -331,6 +331,19 @@ struct ParsedHeader {
     quint32 count = 0;
 };
 
+// Checks the first bytes of a file of `size` bytes; on success *headerLength is the length of the
+// whole header block (field descriptors included).
+QString checkHead(const uchar* h, qint64 size, const QString& alias, int* headerLength) {
+    const int length = qFromLittleEndian<quint16>(h + 8);
+    const int recordLength = qFromLittleEndian<quint16>(h + 10);
+    if (length < kHeaderSize + 1 || length > size) return QStringLiteral("%1: başlık uzunluğu geçersiz").arg(alias);
+    if (recordLength < 1) return QStringLiteral("%1: kayıt uzunluğu geçersiz").arg(alias);
+    *headerLength = length;
+    return {};
+}
+
+QString parseFields(const QByteArray& header, qint64 size, const QString& alias, ParsedHeader* out);
+
 // Parses the header of an open file; on failure returns a description.
 QString parseHeader(int fd, const QString& alias, ParsedHeader* out) {
     struct stat st;
@@ -339,16 +352,40 @@ QString parseHeader(int fd, const QString& alias, ParsedHeader* out) {
     if (size < kHeaderSize + 1) return QStringLiteral("%1: başlık kısa, DBF tablosu değil").arg(alias);
     QByteArray head(kHeaderSize, '\0');
     if (!readAll(fd, head.data(), kHeaderSize, 0)) return QStringLiteral("%1: %2").arg(alias, systemText(errno));
-    const uchar* h = reinterpret_cast<const uchar*>(head.constData());
-    const quint32 count = qFromLittleEndian<quint32>(h + 4);
-    const int headerLength = qFromLittleEndian<quint16>(h + 8);
-    const int recordLength = qFromLittleEndian<quint16>(h + 10);
-    if (headerLength < kHeaderSize + 1 || headerLength > size)
-        return QStringLiteral("%1: başlık uzunluğu geçersiz").arg(alias);
-    if (recordLength < 1) return QStringLiteral("%1: kayıt uzunluğu geçersiz").arg(alias);
+    int headerLength = 0;
+    const QString bad = checkHead(reinterpret_cast<const uchar*>(head.constData()), size, alias, &headerLength);
+    if (!bad.isEmpty()) return bad;
     QByteArray header(headerLength, '\0');
     if (!readAll(fd, header.data(), static_cast<size_t>(headerLength), 0))
         return QStringLiteral("%1: %2").arg(alias, systemText(errno));
+    return parseFields(header, size, alias, out);
+}
+
+// Reads the whole open file in one call and parses its header from those bytes: *bytes is the file and
+// *modifiedNs its time of last modification as it was before the read.
+QString readWholeFile(int fd, const QString& alias, ParsedHeader* out, QByteArray* bytes, qint64* modifiedNs) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return QStringLiteral("%1: %2").arg(alias, systemText(errno));
+    const qint64 size = st.st_size;
+    if (size < kHeaderSize + 1) return QStringLiteral("%1: başlık kısa, DBF tablosu değil").arg(alias);
+    QByteArray all(static_cast<qsizetype>(size), Qt::Uninitialized);
+    if (!readAll(fd, all.data(), static_cast<size_t>(size), 0)) return QStringLiteral("%1: %2").arg(alias, systemText(errno));
+    int headerLength = 0;
+    const QString bad = checkHead(reinterpret_cast<const uchar*>(all.constData()), size, alias, &headerLength);
+    if (!bad.isEmpty()) return bad;
+    const QString error = parseFields(all.left(headerLength), size, alias, out);
+    if (!error.isEmpty()) return error;
+    *bytes = std::move(all);
+    *modifiedNs = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    return {};
+}
+
+// The field descriptors of a header block read whole, checked against the file's size.
+QString parseFields(const QByteArray& header, qint64 size, const QString& alias, ParsedHeader* out) {
+    const uchar* h = reinterpret_cast<const uchar*>(header.constData());
+    const quint32 count = qFromLittleEndian<quint32>(h + 4);
+    const int headerLength = static_cast<int>(header.size());
+    const int recordLength = qFromLittleEndian<quint16>(h + 10);
     QList<DbfField> fields;
     QList<int> offsets;
     int offset = 1;
@@ -526,7 +563,7 @@ bool DbfTable::create(const QString& path, const QList<DbfField>& fields, DbfSta
 // ---------------------------------------------------------------------------------------------------
 // Open / close
 
-bool DbfTable::open(const QString& path, DbfShare share, DbfAccess access) {
+bool DbfTable::open(const QString& path, DbfShare share, DbfAccess access, DbfImage image) {
     close();
     clearStatus();
     const QString alias = aliasOf(path);
@@ -551,13 +588,18 @@ bool DbfTable::open(const QString& path, DbfShare share, DbfAccess access) {
         return false;
     }
     ParsedHeader parsed;
-    const QString error = parseHeader(fd, alias, &parsed);
+    QByteArray bytes;
+    qint64 modifiedNs = 0;
+    const QString error = image == DbfImage::Hold ? readWholeFile(fd, alias, &parsed, &bytes, &modifiedNs)
+                                                  : parseHeader(fd, alias, &parsed);
     if (!error.isEmpty()) {
         ::close(fd);
         setStatus(DbfError::BadFormat, QStringLiteral("Bozuk dosya"), error);
         return false;
     }
     d->fd = fd;
+    d->image = std::move(bytes);
+    d->imageModifiedNs = modifiedNs;
     d->path = path;
     d->shared = shared;
     d->readOnly = readOnly;

@@ -50,6 +50,8 @@ struct DbfStatus {
 
 enum class DbfShare { Exclusive, Shared };
 enum class DbfAccess { ReadWrite, ReadOnly };
+// Whether an open also reads the whole file at once and holds its image (see holdImage()).
+enum class DbfImage { None, Hold };
 
 class DbfTable {
 public:
@@ -65,7 +67,10 @@ public:
 
     // Opens a table. Exclusive fails while any other open (this process or another) holds the file;
     // shared fails while someone holds it exclusively. The record pointer goes to the first record.
-    bool open(const QString& path, DbfShare share = DbfShare::Exclusive, DbfAccess access = DbfAccess::ReadWrite);
+    // With DbfImage::Hold the open reads the file in one call, header and records together, and holds
+    // that image as holdImage() does.
+    bool open(const QString& path, DbfShare share = DbfShare::Exclusive, DbfAccess access = DbfAccess::ReadWrite,
+              DbfImage image = DbfImage::None);
     // Writes pending header/index changes, releases the locks and closes the file. Safe to call twice.
     void close();
     bool isOpen() const;

@@ -4,6 +4,8 @@
 // the shared row operations; and the optimum of a whole solve against GLPK.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <functional>
 #include <memory>
 
@@ -265,6 +267,25 @@ TEST_F(SolverOptimizer, ProgressTicksEverySecondRoundCountingAcrossSolves) {
         EXPECT_EQ(ui.log.shown, 1);
         EXPECT_EQ(ui.log.iterations, (kernel.rounds() + carried) / 2) << "carried " << carried;
         EXPECT_EQ(programState().NSOLVERTICKS, (kernel.rounds() + carried) % 2);
+    }
+}
+
+// Without the shell's windows the solve has no dialog: the window events that wait when it starts still
+// run (a solve never leaves the program deaf), and the rounds are counted as with the dialog.
+TEST_F(SolverOptimizer, WithoutAWindowTheEventsWaitingAtTheStartRun) {
+    ScopedSolverUi noWindows{nullptr};
+    for (const bool lAuto : {false, true}) {
+        const char* road = lAuto ? "window road" : "report road";
+        SCOPED_TRACE(road);
+        loadFeasibleProblem();
+        programState().NSOLVERTICKS = 0;
+        int ran = 0;
+        QMetaObject::invokeMethod(qApp, [&ran] { ++ran; }, Qt::QueuedConnection);
+        const OPTIMIZER_REVIZED solver(nullptr, lAuto);
+        EXPECT_EQ(ran, 1);
+        EXPECT_TRUE(solver._LOPTI);
+        EXPECT_EQ(programState().NSOLVERTICKS, solver.solution().rounds % 2);
+        expectCleanExit(solver, road);
     }
 }
 

@@ -27,6 +27,7 @@
 #include "tests/common/test_support.h"
 
 using platform::DbfAccess;
+using platform::DbfImage;
 using platform::DbfError;
 using platform::DbfField;
 using platform::DbfShare;
@@ -429,26 +430,35 @@ TEST_F(DbfTableTest, SharedAppendLockAndRecordsOfTheOtherOpen) {
     EXPECT_EQ(c.recCount(), 5);
 }
 
-// A held image serves the records as they were when it was taken, in every order of navigation; any
-// change through the table lets it go (the change and what others wrote since are read from the file),
-// and so does an explicit release.
+// A held image, taken after the open or by the open itself, serves the records as they were when it was
+// taken, in every order of navigation; any change through the table lets it go (the change and what
+// others wrote since are read from the file), and so does an explicit release.
 TEST_F(DbfTableTest, HeldImageServesRecordsUntilAChangeOrARelease) {
     enum class Change { Release, FieldPut, Append, Delete, Recall };
     const struct {
         const char* name;
         Change change;
-    } cases[] = {
+    } changes[] = {
         {"release", Change::Release}, {"field write", Change::FieldPut}, {"append", Change::Append},
         {"deletion", Change::Delete}, {"recall", Change::Recall},
     };
-    for (const auto& c : cases) {
+    struct Case {
+        const char* name;
+        Change change;
+        DbfImage takenByOpen;
+    };
+    QList<Case> cases;
+    for (const auto& c : changes)
+        for (const DbfImage image : {DbfImage::None, DbfImage::Hold}) cases.append({c.name, c.change, image});
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.takenByOpen == DbfImage::Hold ? "taken by the open" : "taken after the open");
         const QString path = makeFilled(QStringLiteral("IMG.DBF"));
         DbfTable a;
         DbfTable other;
-        ASSERT_TRUE(a.open(path, DbfShare::Shared));
+        ASSERT_TRUE(a.open(path, DbfShare::Shared, DbfAccess::ReadWrite, c.takenByOpen));
         ASSERT_TRUE(other.open(path, DbfShare::Shared));
-        ASSERT_TRUE(a.holdImage());
+        if (c.takenByOpen == DbfImage::None) ASSERT_TRUE(a.holdImage());
         EXPECT_TRUE(a.holdsImage());
         QFile bytes(path);
         ASSERT_TRUE(bytes.open(QIODevice::ReadOnly));
@@ -493,15 +503,20 @@ TEST_F(DbfTableTest, HeldImageServesRecordsUntilAChangeOrARelease) {
 // with other bytes from one with the same bytes.
 TEST_F(DbfTableTest, IdentityFromTheImageIsTheFilesIdentity) {
     const QString path = makeFilled();
-    DbfTable t;
-    ASSERT_TRUE(t.open(path, DbfShare::Shared));
-    ASSERT_TRUE(t.holdImage());
-    const platform::FileIdentity fromImage = platform::FileIdentity::ofContent(t.image(), t.imageModifiedNs());
-    const platform::FileIdentity fromFile = platform::FileIdentity::of(path);
-    EXPECT_TRUE(fromImage.sameContent(fromFile));
-    EXPECT_EQ(fromImage.modifiedNs, fromFile.modifiedNs);
-    EXPECT_EQ(fromImage.size, QFileInfo(path).size());
-    t.close();
+    QList<platform::FileIdentity> fromImages;  // taken after the open, taken by the open
+    for (const DbfImage image : {DbfImage::None, DbfImage::Hold}) {
+        SCOPED_TRACE(image == DbfImage::Hold ? "taken by the open" : "taken after the open");
+        DbfTable t;
+        ASSERT_TRUE(t.open(path, DbfShare::Shared, DbfAccess::ReadWrite, image));
+        if (image == DbfImage::None) ASSERT_TRUE(t.holdImage());
+        const platform::FileIdentity fromImage = platform::FileIdentity::ofContent(t.image(), t.imageModifiedNs());
+        fromImages.append(fromImage);
+        const platform::FileIdentity fromFile = platform::FileIdentity::of(path);
+        EXPECT_TRUE(fromImage.sameContent(fromFile));
+        EXPECT_EQ(fromImage.modifiedNs, fromFile.modifiedNs);
+        EXPECT_EQ(fromImage.size, QFileInfo(path).size());
+        t.close();
+    }
 
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -530,7 +545,8 @@ TEST_F(DbfTableTest, IdentityFromTheImageIsTheFilesIdentity) {
         file.write(bytes);
         file.close();
         c.change();
-        EXPECT_EQ(fromImage.sameContent(platform::FileIdentity::of(path)), c.same);
+        const platform::FileIdentity now = platform::FileIdentity::of(path);
+        for (const platform::FileIdentity& fromImage : fromImages) EXPECT_EQ(fromImage.sameContent(now), c.same);
     }
 }
 
@@ -614,13 +630,17 @@ TEST_F(DbfTableTest, DamagedFilesGiveAStatusNotACrash) {
         SCOPED_TRACE(c.what);
         const QString path = file("BROKEN.DBF");
         ASSERT_TRUE(testsupport::writeBytes(path, c.bytes));
-        DbfTable t;
-        EXPECT_FALSE(t.open(path));
-        EXPECT_EQ(t.status().code, DbfError::BadFormat);
-        EXPECT_TRUE(t.status().description.contains("BROKEN.DBF"));
-        EXPECT_FALSE(t.isOpen());
-        EXPECT_FALSE(t.goTop());
-        EXPECT_EQ(t.status().code, DbfError::NotOpen);
+        for (const DbfImage image : {DbfImage::None, DbfImage::Hold}) {
+            SCOPED_TRACE(image == DbfImage::Hold ? "open holding the image" : "plain open");
+            DbfTable t;
+            EXPECT_FALSE(t.open(path, DbfShare::Shared, DbfAccess::ReadOnly, image));
+            EXPECT_EQ(t.status().code, DbfError::BadFormat);
+            EXPECT_TRUE(t.status().description.contains("BROKEN.DBF"));
+            EXPECT_FALSE(t.isOpen());
+            EXPECT_FALSE(t.holdsImage());
+            EXPECT_FALSE(t.goTop());
+            EXPECT_EQ(t.status().code, DbfError::NotOpen);
+        }
         EXPECT_FALSE(platform::dbfReadStructure(path, nullptr));
         EXPECT_EQ(testsupport::readBytes(path), c.bytes);  // nothing written
     }
@@ -992,20 +1012,24 @@ TEST_F(DbfTableTest, EveryTruncationEitherOpensConsistentlyOrGivesBadFormat) {
     for (int size = 0; size < whole.size(); ++size) {
         SCOPED_TRACE(size);
         ASSERT_TRUE(testsupport::writeBytes(file("CUT.DBF"), whole.left(size)));
-        DbfTable t;
-        const bool opened = t.open(file("CUT.DBF"), DbfShare::Shared, DbfAccess::ReadOnly);
-        // Only a cut that keeps every counted record (it may lose the end-of-file byte) opens.
-        EXPECT_EQ(opened, size >= headerLength + 3 * recordLength);
-        if (!opened) {
-            EXPECT_EQ(t.status().code, DbfError::BadFormat);
-            continue;
+        for (const DbfImage image : {DbfImage::None, DbfImage::Hold}) {
+            SCOPED_TRACE(image == DbfImage::Hold ? "open holding the image" : "plain open");
+            DbfTable t;
+            const bool opened = t.open(file("CUT.DBF"), DbfShare::Shared, DbfAccess::ReadOnly, image);
+            // Only a cut that keeps every counted record (it may lose the end-of-file byte) opens.
+            EXPECT_EQ(opened, size >= headerLength + 3 * recordLength);
+            if (!opened) {
+                EXPECT_EQ(t.status().code, DbfError::BadFormat);
+                continue;
+            }
+            EXPECT_EQ(t.holdsImage(), image == DbfImage::Hold);
+            int records = 0;
+            for (t.goTop(); !t.eof(); t.skip()) {
+                for (int p = 1; p <= t.fieldCount(); ++p) t.fieldGet(p);
+                ++records;
+            }
+            EXPECT_EQ(records, 3);
         }
-        int records = 0;
-        for (t.goTop(); !t.eof(); t.skip()) {
-            for (int p = 1; p <= t.fieldCount(); ++p) t.fieldGet(p);
-            ++records;
-        }
-        EXPECT_EQ(records, 3);
     }
 }
 

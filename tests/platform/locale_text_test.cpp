@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <random>
 
 #include "platform/locale_text.h"
 
@@ -45,10 +49,42 @@ TEST_F(LocaleTextUnderTurkishLocale, FixedFormattingTable) {
         {1e6, 3, 0, "1000000"},   // wider than the field: whole
         {42, 0, 0, "42"},
         {7, 4, -1, "   7"},       // a negative count of decimals counts as 0
+        // Exact ties go away from zero at every count of decimals, also where the digits carry over.
+        {0.125, 0, 2, "0.13"},
+        {-0.125, 0, 2, "-0.13"},
+        {0.375, 0, 2, "0.38"},
+        {0.25, 0, 1, "0.3"},
+        {0.5, 0, 0, "1"},
+        {-0.5, 3, 0, " -1"},
+        {9.5, 0, 0, "10"},
+        {-99.95, 0, 1, "-100.0"},  // not a tie in binary (99.9500000000000028...): up all the same
+        {99.875, 0, 2, "99.88"},
+        {999.5, 5, 0, " 1000"},
+        {-9.75, 0, 1, "-9.8"},
+        {4503599627370495.5, 0, 0, "4503599627370496"},  // the last tie a double can hold at 0 decimals
+        {9.995, 0, 2, "9.99"},     // 9.99499999... in binary: no tie
+        {1.0000000000000002, 0, 20, "1.00000000000000022204"},
+        {1e300, 0, 2, "1000000000000000052504760255204420248704468581108159154915854115511802457988908195786371375080447864043704443832883878176942523235360430575644792184786706982848387200926575803737830233794788090059368953234970799945081119038967640880074652742780142494579258788820056842838115669472196386865459400540160.00"},
+        {-1e308, 0, 300, nullptr},  // wider than the buffer: the same text all the same
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(formatFixed(c.value, c.width, c.decimals), QString::fromLatin1(c.text))
-            << c.value << " w" << c.width << " d" << c.decimals;
+    for (const auto& c : cases) {
+        const QString expected = c.text ? QString::fromLatin1(c.text) : QString::number(c.value, 'f', c.decimals);
+        EXPECT_EQ(formatFixed(c.value, c.width, c.decimals), expected) << c.value << " w" << c.width << " d" << c.decimals;
+    }
+}
+
+// The text is Qt's own fixed form (exact rounding, ties away from zero) for values of every size, with
+// halves, quarters and eighths among them so that ties come up at every count of decimals.
+TEST(LocaleText, FixedTextIsQtsFixedForm) {
+    std::mt19937_64 random(67);
+    std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-12, 20), decimals(0, 8), eighths(-8000, 8000);
+    for (int i = 0; i < 20000; ++i) {
+        const double value = i % 2 == 0 ? std::ldexp(mantissa(random), exponent(random) * 2) : eighths(random) / 8.0;
+        const int d = decimals(random);
+        ASSERT_EQ(formatFixed(value, 0, d), QString::number(value, 'f', d).replace(QRegularExpression("^-(?=[0.]*$)"), ""))
+            << value << " d" << d;
+    }
 }
 
 TEST(LocaleText, OverflowAndNonFiniteValues) {
