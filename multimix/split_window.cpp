@@ -10,6 +10,7 @@
 #include "core/results/solution_values.h"
 #include "editing/add_feedstuff_dialog.h"
 #include "multimix/active_formula.h"
+#include "multimix/list_view_add_dialogs.h"
 #include "multimix/multimix_state.h"
 #include "multimix/shell_window.h"
 #include "multimix/single_optimizer.h"
@@ -87,6 +88,12 @@ void SUB_FORM1::YEMMADEKLE() {
 // ---- nutrient pane ----------------------------------------------------------------------------------
 
 SUB_FORM2::SUB_FORM2(::SPLIT_SCREEN_WIND& owner, QWidget* parent) : ::SUB_FORM2(owner, parent) {}
+
+bool SUB_FORM2::runAddNutrientDialog() {
+    BESMADEKLE_WIN dialog(this);
+    dialog.exec();
+    return dialog.NRESULT == 1;
+}
 
 // ---- window -----------------------------------------------------------------------------------------
 

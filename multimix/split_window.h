@@ -37,11 +37,14 @@ public slots:
     void YEMMADEKLE() override;
 };
 
-// The nutrient pane.
+// The nutrient pane: "Besin Maddesi Ekle" adds nutrients through BESMADEKLE_WIN.
 class SUB_FORM2 : public ::SUB_FORM2 {
     Q_OBJECT
 public:
     SUB_FORM2(::SPLIT_SCREEN_WIND& owner, QWidget* parent);
+
+protected:
+    bool runAddNutrientDialog() override;
 };
 
 class SPLIT_SCREEN_WIND : public ::SPLIT_SCREEN_WIND {

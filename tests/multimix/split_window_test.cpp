@@ -16,9 +16,11 @@
 #include "controls/icon_push_button.h"
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
+#include "core/tables/crypt_server.h"
 #include "multimix/active_formula.h"
 #include "multimix/child_windows.h"
 #include "multimix/formula_object.h"
+#include "multimix/list_view_add_dialogs.h"
 #include "multimix/multimix_state.h"
 #include "multimix/set_formulas.h"
 #include "multimix/shell_window.h"
@@ -27,6 +29,8 @@
 #include "shell/shell_window.h"
 #include "tests/common/grid_clicks.h"
 #include "tests/common/qstring_print.h"
+#include "tests/editing/modal_script.h"
+#include "tests/multimix/list_view_clicks.h"
 #include "tests/multimix/example_set_shell.h"
 
 namespace {
@@ -40,6 +44,11 @@ class MultiMixSplitWindow : public multimixtest::ExampleSetShellTest {
 protected:
     void SetUp() override {
         ExampleSetShellTest::SetUp();
+        // The shipped reference tables, for the add dialogs.
+        for (const char* table : {"PVNREFMAT.DBF", "PVNBMDESC.DBF"})
+            ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/") + QLatin1String(table),
+                                    programState().CUSERROOT + QLatin1Char('/') + QLatin1String(table)));
+        REFMATCRYPT();
         // The help books as the program folder holds them.
         programState().CPROGDIR = QStringLiteral(FEEDSUITE_SOURCE_DIR "/data");
         shell_ = std::make_unique<SSHELLWINDOW>();
@@ -380,6 +389,49 @@ TEST_F(MultiMixSplitWindow, ChoosingAnotherFormulaInTheComboWritesBackAndOpensIt
     EXPECT_EQ(s.AFORMULOBJ[0]->ACFYMGIR[0].YMPRICE, "      7.000") << "formula 1 took its edit";
     EXPECT_NE(shell_->GETDWINDOW("BYM_GIR_WIN"), nullptr) << "formula 2's feedstuff window";
     EXPECT_EQ(problemModel().AYMGIR, s.AFORMULOBJ[1]->ACFYMGIR);
+}
+
+// Three nutrients ticked in "Besin Maddesi Ekle", opened from the nutrient pane's context menu: they come
+// at the end of the pane and of the working lists, the pane is edited, and closing takes them into the
+// formula object.
+TEST_F(MultiMixSplitWindow, NutrientPaneAddsNutrientsThroughItsContextMenu) {
+    chooseFormula(1);
+    QPointer<SPLIT_SCREEN_WIND> w = openSplit();
+    ASSERT_TRUE(w);
+    ProblemModel& m = problemModel();
+    const int rows = m.ABMGIR.size();
+    const QStringList before = m.ABMNAMES;
+    QStringList added;
+    editingtests::whenModal<BESMADEKLE_WIN>([&](BESMADEKLE_WIN* d) {
+        for (int i = 1; i <= d->itemCount() && added.size() < 3; ++i) {
+            const QString name = d->itemText(i, 2).trimmed();
+            if (before.contains(name)) continue;
+            added.append(name);
+            listviewclicks::clickItemText(d->list(), i, 2);
+        }
+        messages_.answer(platform::mb::IdYes);
+        QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
+    });
+    testsupport::rightClickGridCell(nutrientGrid(w), 2, 1);
+    ASSERT_TRUE(testsupport::clickPopupItem(QStringLiteral("Besin Maddesi Ekle")));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(added.size(), 3);
+
+    EXPECT_EQ(m.ABMNAMES, before + added);
+    EXPECT_EQ(m.AMATRIS.size(), rows + 3);
+    for (const QStringList& matrixRow : m.AMATRIS) EXPECT_EQ(matrixRow.size(), m.AYMGIR.size()) << "never ragged";
+    platform::DataGrid* g = nutrientGrid(w);
+    ASSERT_EQ(g->server()->lastRec(), rows + 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(cell(g, rows + 1 + i, "BMNAME").trimmed(), added[i]);
+    EXPECT_TRUE(w->BMGDEG());
+    EXPECT_EQ(w->nutrientPane()->ABMDECS().size(), rows + 3) << "one display-decimals entry per row";
+
+    ASSERT_TRUE(w->runCommand(QStringLiteral("CLOSE")));
+    shell_->MB_YM_WGIRIS();
+    QStringList stored;
+    for (const BMGIRROW& row : multiMixState().AFORMULOBJ[0]->ACFBMGIR) stored.append(row.BMNAME.trimmed());
+    EXPECT_EQ(stored, before + added);
+    EXPECT_EQ(multiMixState().AFORMULOBJ[0]->ACFMATRIX.size(), rows + 3);
 }
 
 }  // namespace
