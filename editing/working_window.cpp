@@ -90,9 +90,10 @@ void SUB_FORM1::YEMMADEKLE() {
 
 // ---- nutrient pane ----------------------------------------------------------------------------------
 
-SUB_FORM2::SUB_FORM2(SPLIT_SCREEN_WIND& owner, QWidget* parent)
+SUB_FORM2::SUB_FORM2(SPLIT_SCREEN_WIND& owner, QWidget* parent, const NutrientGridRules& rules)
     : _DATAWINDOW(parent), owner_(owner), rows_(new SUB_BM_BBROWSER(this, this), *this) {
     setObjectName(QStringLiteral("SUB_FORM2"));
+    rows_.setRules(rules);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(rows_.grid());

@@ -81,7 +81,8 @@ private:
 class SUB_FORM2 : public _DATAWINDOW, public GIRDEGOwner, public NutrientGridOwner {
     Q_OBJECT
 public:
-    SUB_FORM2(SPLIT_SCREEN_WIND& owner, QWidget* parent);
+    // The grid follows `rules` from its first build (the multi-mix program's differ).
+    SUB_FORM2(SPLIT_SCREEN_WIND& owner, QWidget* parent, const NutrientGridRules& rules = {});
     ~SUB_FORM2() override;
 
     // Builds the grid over a copy of ABMGIR and the decimals list ABMDECS.

@@ -87,13 +87,25 @@ void SUB_FORM1::YEMMADEKLE() {
 
 // ---- nutrient pane ----------------------------------------------------------------------------------
 
-SUB_FORM2::SUB_FORM2(::SPLIT_SCREEN_WIND& owner, QWidget* parent) : ::SUB_FORM2(owner, parent) {}
+namespace {
 
-bool SUB_FORM2::runAddNutrientDialog() {
-    BESMADEKLE_WIN dialog(this);
+int addNutrients(QWidget* owner) {
+    BESMADEKLE_WIN dialog(owner);
     dialog.exec();
-    return dialog.NRESULT == 1;
+    return dialog.NRESULT;
 }
+
+}  // namespace
+
+SUB_FORM2::SUB_FORM2(::SPLIT_SCREEN_WIND& owner, QWidget* parent)
+    : ::SUB_FORM2(owner, parent, nutrientGridRules()), commands_(std::make_unique<NutrientCommands>(rows(), addNutrients)) {
+    commands_->install(*this);
+    commands_->GETAOFDECS();
+}
+
+SUB_FORM2::~SUB_FORM2() = default;
+
+bool SUB_FORM2::runAddNutrientDialog() { return addNutrients(this) == 1; }
 
 // ---- window -----------------------------------------------------------------------------------------
 
@@ -228,10 +240,9 @@ void SPLIT_SCREEN_WIND::modelDialogBegins() { SONKONT2(); }
 
 int SPLIT_SCREEN_WIND::modelDialogEnded() {
     // Feedstuffs a dialog appended become records at the end of the feedstuff grid (in stock); the
-    // nutrient pane, written back before the dialog, shows the model's rows again.
+    // nutrient pane's commands keep its grid in step with the lists themselves.
     const int before = YMPANE() && YMPANE()->BROWSER1()->server() ? YMPANE()->BROWSER1()->server()->lastRec() : 0;
     if (YMPANE()) YMPANE()->rows().appendAddedFeedstuffs();
-    if (BMPANE()) BMPANE()->POSTINIT();
     const int after = YMPANE() && YMPANE()->BROWSER1()->server() ? YMPANE()->BROWSER1()->server()->lastRec() : 0;
     return after - before;
 }

@@ -11,7 +11,10 @@
 // formula changed (LAKTFORMULDEG), so that the shell puts it back into its formula object.
 #include <QString>
 
+#include <memory>
+
 #include "editing/working_window.h"
+#include "multimix/nutrient_commands.h"
 
 class QComboBox;
 
@@ -37,14 +40,19 @@ public slots:
     void YEMMADEKLE() override;
 };
 
-// The nutrient pane: "Besin Maddesi Ekle" adds nutrients through BESMADEKLE_WIN.
+// The nutrient pane: the program's nutrient-grid rules and row commands (NutrientCommands); "Besin
+// Maddesi Ekle" adds nutrients through BESMADEKLE_WIN.
 class SUB_FORM2 : public ::SUB_FORM2 {
     Q_OBJECT
 public:
     SUB_FORM2(::SPLIT_SCREEN_WIND& owner, QWidget* parent);
+    ~SUB_FORM2() override;
 
 protected:
     bool runAddNutrientDialog() override;
+
+private:
+    std::unique_ptr<NutrientCommands> commands_;
 };
 
 class SPLIT_SCREEN_WIND : public ::SPLIT_SCREEN_WIND {
