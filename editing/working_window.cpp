@@ -15,9 +15,8 @@
 
 // ---- feedstuff pane ---------------------------------------------------------------------------------
 
-SUB_FORM1::SUB_FORM1(SPLIT_SCREEN_WIND& owner, QWidget* parent, bool tableOrder)
-    : _DATAWINDOW(parent), owner_(owner), rows_(new SUB_YM_BBROWSER(this, this, &owner), *this),
-      tableOrder_(tableOrder) {
+SUB_FORM1::SUB_FORM1(SPLIT_SCREEN_WIND& owner, QWidget* parent, const FeedstuffGrid::Options& options)
+    : _DATAWINDOW(parent), owner_(owner), rows_(new SUB_YM_BBROWSER(this, this, &owner), *this, options) {
     setObjectName(QStringLiteral("SUB_FORM1"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -32,22 +31,7 @@ SUB_FORM1::SUB_FORM1(SPLIT_SCREEN_WIND& owner, QWidget* parent, bool tableOrder)
 
 SUB_FORM1::~SUB_FORM1() = default;
 
-void SUB_FORM1::POSTINIT(bool keepOrder) {
-    if (!tableOrder_) {
-        rows_.build(keepOrder);
-        return;
-    }
-    // The grid's display order follows the current or else the saved solution; with neither it is
-    // table order, and the displayed stock flags are AYMSTOK's.
-    ProblemModel& m = problemModel();
-    const int solves = m.NSOLVES;
-    const bool savedSolution = m.LYMSAVEDSOL;
-    m.NSOLVES = 0;
-    m.LYMSAVEDSOL = false;
-    rows_.build(false);
-    m.NSOLVES = solves;
-    m.LYMSAVEDSOL = savedSolution;
-}
+void SUB_FORM1::POSTINIT(bool keepOrder) { rows_.build(keepOrder); }
 
 SUB_YM_BBROWSER* SUB_FORM1::BROWSER1() const { return static_cast<SUB_YM_BBROWSER*>(rows_.grid()); }
 

@@ -31,15 +31,14 @@ class SPLIT_SCREEN_WIND;
 class SUB_FORM1 : public _DATAWINDOW, public GIRDEGOwner, public FeedstuffGridOwner {
     Q_OBJECT
 public:
-    // With tableOrder the rows are never sorted: grid record n stays AYMGIR row n and AYMSTOK entry n
-    // (the multi-mix program's pane, which fills its result columns in place after a solve).
-    SUB_FORM1(SPLIT_SCREEN_WIND& owner, QWidget* parent, bool tableOrder = false);
+    // The grid shows and keeps the rows as `options` say (the multi-mix program's pane keeps table
+    // order and fills its result columns in place after a solve).
+    SUB_FORM1(SPLIT_SCREEN_WIND& owner, QWidget* parent, const FeedstuffGrid::Options& options = {});
     ~SUB_FORM1() override;
 
     // Builds the grid over AYMGIR; with keepOrder the caller has retaken and sorted AYMGIR (after a
-    // solve). In table order the grid shows AYMGIR as it stands.
+    // solve).
     void POSTINIT(bool keepOrder = false);
-    bool tableOrder() const { return tableOrder_; }
     void YMGIRYED() { rows_.YMGIRYED(); }
     void SORTYMGIR() { rows_.SORTYMGIR(); }
     QList<YMGIRROW> GETYMGIRYED() const { return rows_.keptCopy(); }
@@ -66,13 +65,9 @@ public slots:
     // installed as operations of the pane (FeedstuffGrid::installCommands).
     virtual void YEMMADEKLE();
 
-protected:
-    SPLIT_SCREEN_WIND& frame() const { return owner_; }
-
 private:
     SPLIT_SCREEN_WIND& owner_;
     FeedstuffGrid rows_;
-    bool tableOrder_ = false;
 };
 
 // The nutrient pane: the nutrient grid of the nutrient window on a sub-form of the working window, with

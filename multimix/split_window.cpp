@@ -1,22 +1,17 @@
 #include "multimix/split_window.h"
 
-#include <QComboBox>
 #include <QLineEdit>
-#include <QSignalBlocker>
 
 #include "core/gui/icons.h"
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
 #include "core/results/solution_values.h"
 #include "editing/add_feedstuff_dialog.h"
-#include "multimix/active_formula.h"
 #include "multimix/list_view_add_dialogs.h"
 #include "multimix/multimix_state.h"
 #include "multimix/shell_window.h"
-#include "multimix/single_optimizer.h"
 #include "platform/dialog_units.h"
 #include "platform/grid/array_server.h"
-#include "platform/locale_text.h"
 
 namespace multimix {
 
@@ -35,7 +30,25 @@ YMGIRROW feedstuffRow(const ArrayServer::Row& row) {
 
 // ---- feedstuff pane ---------------------------------------------------------------------------------
 
-SUB_FORM1::SUB_FORM1(::SPLIT_SCREEN_WIND& owner, QWidget* parent) : ::SUB_FORM1(owner, parent, true) {}
+namespace {
+
+// The program's feedstuff grid in table order; out-of-stock rows on their own background in the pane.
+FeedstuffGrid::Options paneOptions() {
+    FeedstuffGrid::Options options = FeedstuffGrid::tableOrderOptions();
+    options.stockBackground = true;
+    return options;
+}
+
+}  // namespace
+
+SUB_FORM1::SUB_FORM1(::SPLIT_SCREEN_WIND& owner, QWidget* parent) : ::SUB_FORM1(owner, parent, paneOptions()) {
+    setCommandHandler(QStringLiteral("PBSIL"), [this] { changeRows([this] { rows().PBSIL(); }); });
+    setCommandHandler(QStringLiteral("YMSTOKKONT"), [this] {
+        const QList<bool> before = problemModel().AYMSTOK;
+        rows().YMSTOKKONT();
+        if (problemModel().AYMSTOK != before) FormulaBinding::formulaChanged(false);
+    });
+}
 
 void SUB_FORM1::ADDSOLUTION(int activePane) {
     platform::DataGrid* grid = rows().grid();
@@ -78,10 +91,21 @@ void SUB_FORM1::ADDSOLUTION(int activePane) {
     if (activePane == 1) grid->setFocus();
 }
 
+void SUB_FORM1::changeRows(const std::function<void()>& command) {
+    FormulaBinding::commitOpenWindows();
+    const qsizetype before = problemModel().AYMGIR.size();
+    command();
+    if (problemModel().AYMGIR.size() == before) return;
+    FormulaBinding::formulaChanged(true);
+    FormulaBinding::reloadOpenWindows(qobject_cast<EditingWindow*>(window()));
+}
+
 void SUB_FORM1::YEMMADEKLE() {
-    DATADLGSENSITIVESEARCH dialog(this);
-    dialog.exec();
-    if (dialog.NRESULT == 1) rows().appendAddedFeedstuffs();
+    changeRows([this] {
+        DATADLGSENSITIVESEARCH dialog(this);
+        dialog.exec();
+        if (dialog.NRESULT == 1) rows().appendAddedFeedstuffs();
+    });
     rows().grid()->setFocus();
 }
 
@@ -113,22 +137,16 @@ SPLIT_SCREEN_WIND::SPLIT_SCREEN_WIND(SSHELLWINDOW& shell, QWidget* parent)
     : ::SPLIT_SCREEN_WIND(shell,
                           Panes{[](::SPLIT_SCREEN_WIND& w, QWidget* p) -> ::SUB_FORM1* { return new SUB_FORM1(w, p); },
                                 [](::SPLIT_SCREEN_WIND& w, QWidget* p) -> ::SUB_FORM2* { return new SUB_FORM2(w, p); },
-                                18, 177, 166},
+                                0, 177, 166},
                           parent),
-      shell_(shell) {
+      binding_(shell, *this, FormulaBinding::splitWindowPlace(), FormulaTable::Feedstuffs, [this] { writeBackPanes(false); }) {
     setFrameMode(FrameMode::MdiChild);
-    const platform::DialogUnits du;
-
-    combo_ = new QComboBox(this);
-    combo_->setObjectName(QStringLiteral("CB_FORMUL_LIST"));
-    combo_->setEditable(false);
-    combo_->setGeometry(QRect(du.point(4, 3), QSize(du.x(104), combo_->sizeHint().height())));
-    connect(combo_, &QComboBox::activated, this, [this] { LISTBOXSELECT(); });
-
+    binding_.setReload([this] { reload(); });
     // The cost boxes keep the window's font.
     for (QLineEdit* box : {SLE_COZUM_MAL(), SLE_OCOZUM_MAL(), SLE_COZUM_FARKI(), SLE_KCOZUM_MAL(), SLE_KCOZUM_FARKI()})
         box->setFont(font());
     setWindowIcon(CPKAR().icon());
+    const platform::DialogUnits du;
     resize(du.size(896, 397));
     POSTINIT();
 }
@@ -140,45 +158,11 @@ SUB_FORM1* SPLIT_SCREEN_WIND::feedstuffPane() const { return static_cast<SUB_FOR
 SUB_FORM2* SPLIT_SCREEN_WIND::nutrientPane() const { return static_cast<SUB_FORM2*>(BMPANE()); }
 
 void SPLIT_SCREEN_WIND::POSTINIT() {
-    // The base shows the solve state and the costs; the combo box is this window's.
-    const QSignalBlocker block(combo_);
-    combo_->clear();
-    combo_->addItems(GETCBARRAY());
-    CB_PAINT();
-}
-
-void SPLIT_SCREEN_WIND::CB_PAINT() {
-    const QSignalBlocker block(combo_);
-    combo_->setCurrentIndex(multiMixState().NAKTCBITEM - 1);
-    combo_->update();
-}
-
-void SPLIT_SCREEN_WIND::LISTBOXSELECT() {
-    MultiMixState& s = multiMixState();
-    const int n = combo_->currentIndex() + 1;
-    if (n <= 0 || n == s.NAKTCBITEM) return;
-    const QString item = combo_->currentText();
-    SSHELLWINDOW& shell = shell_;
-    s.NAKTCBITEM = n;
-    // This window closes here with the others; only the shared state and the shell are used after.
-    shell.CLOSECHILDREN2();
-    if (s.LAKTFORMULDEG) shell.RESETCHANGES();
-    if (n == 1) {
-        s.LTUMFORMCB = true;
-        s.CAKTFORMUL.clear();
-        s.NAKTFORMUL = 0;
-        shell.MB_YM_WGIRIS();
-        return;
-    }
-    const int mark = item.indexOf(QStringLiteral(".-"));
-    s.CAKTFORMUL = (mark >= 0 ? item.mid(mark + 2) : item).trimmed();
-    s.NAKTFORMUL = n - 1;
-    shell.YM_GIRIS();
+    // The base shows the solve state and the costs; the combo box is the program's.
+    binding_.fillCombo();
 }
 
 bool SPLIT_SCREEN_WIND::writeBackPanes(bool closing) {
-    ProblemModel& m = problemModel();
-    MultiMixState& s = multiMixState();
     bool written = false;
     if (YMGDEG() && YMPANE()) {
         if (closing)
@@ -186,8 +170,7 @@ bool SPLIT_SCREEN_WIND::writeBackPanes(bool closing) {
         else
             YMPANE()->SONKONT2();
         YMGDEG(false);
-        m.LYMDEG = true;
-        RESET_MB_ACYMGIR(s.CAKTFORMUL);
+        FormulaBinding::tableWrittenBack(FormulaTable::Feedstuffs);
         written = true;
     }
     if (BMGDEG() && BMPANE()) {
@@ -196,11 +179,9 @@ bool SPLIT_SCREEN_WIND::writeBackPanes(bool closing) {
         else
             BMPANE()->SONKONT2();
         BMGDEG(false);
-        m.LBMDEG = true;
-        RESET_MB_ACBMGIR(s.CAKTFORMUL);
+        FormulaBinding::tableWrittenBack(FormulaTable::Nutrients);
         written = true;
     }
-    if (written) s.LAKTFORMULDEG = true;
     return written;
 }
 
@@ -211,29 +192,27 @@ void SPLIT_SCREEN_WIND::SONKONT() {
     programState().UCELLCLIP.clear();
 }
 
-void SPLIT_SCREEN_WIND::PBCOZUM() {
-    ProblemModel& m = problemModel();
-    beforeSolve();
-    if (edited()) SONKONT2();
+void SPLIT_SCREEN_WIND::reload() {
+    writeBackPanes(false);
+    if (YMPANE()) YMPANE()->POSTINIT();
+    if (BMPANE()) BMPANE()->POSTINIT();
+}
+
+bool SPLIT_SCREEN_WIND::commitForSolve() {
+    writeBackPanes(false);
     host().MI_ENADISABLE();
-    if (!m.LDATAOK) {
+    if (!problemModel().LDATAOK) {
         STATUSMESSAGE(QStringLiteral("Çözüm için yeterli veri girişi yok..."));
-        return;
+        return false;
     }
-    {
-        SB_ROPTIMIZER solver(this, true);
-        if (solver.RESULT() == 0) return;
-        m.AYMSOL = solver._AAUTOYM;
-        m.ABMSOL = solver._AAUTOBM;
-        m.COPTIMUM = solver._LOPTI ? QStringLiteral("E") : QStringLiteral("H");
-    }
-    COZDURUM();
-    MALIYETVEFARKLARI();
-    // A solve always shows its cost, a cost of 0 too.
-    SLE_COZUM_MAL()->setText(platform::formatFixed(m.NCOST, 11, 3));
+    return true;
+}
+
+bool SPLIT_SCREEN_WIND::solveStep(bool& optimum) { return FormulaBinding::solveStep(this, optimum); }
+
+void SPLIT_SCREEN_WIND::ADDSOLUTION() {
     if (feedstuffPane()) feedstuffPane()->ADDSOLUTION(AKTIFPANE());
     if (nutrientPane()) nutrientPane()->ADDSOLUTION(AKTIFPANE());
-    DOCOZAKTAR();
 }
 
 void SPLIT_SCREEN_WIND::modelDialogBegins() { SONKONT2(); }

@@ -14,7 +14,10 @@
 #include <memory>
 
 #include "editing/working_window.h"
+#include "multimix/formula_binding.h"
 #include "multimix/nutrient_commands.h"
+
+#include <functional>
 
 class QComboBox;
 
@@ -38,6 +41,11 @@ public slots:
     // "Yem Maddesi Ekle": the feedstuffs the dialog appended to the model become records at the end of
     // the grid, in stock.
     void YEMMADEKLE() override;
+
+private:
+    // A command that may add or remove feedstuffs: every open window of the formula committed first,
+    // the formula marked changed and the other windows shown again when the rows changed.
+    void changeRows(const std::function<void()>& command);
 };
 
 // The nutrient pane: the program's nutrient-grid rules and row commands (NutrientCommands); "Besin
@@ -63,34 +71,40 @@ public:
 
     SUB_FORM1* feedstuffPane() const;
     SUB_FORM2* nutrientPane() const;
-    QComboBox* CB_FORMUL_LIST() const { return combo_; }
+    QComboBox* CB_FORMUL_LIST() const { return binding_.CB_FORMUL_LIST(); }
     // Selects the item last chosen in any formula combo box (NAKTCBITEM).
-    void CB_PAINT();
+    void CB_PAINT() { binding_.CB_PAINT(); }
 
 public slots:
     // Edited panes into the working problem and the augmented problem; the server stays open.
     void SONKONT2() override;
     // Edited panes written back and closed.
     void SONKONT() override;
-    // "&Çözüm": the active formula alone; both panes show the results, the pane that was active keeps the
-    // focus.
-    void PBCOZUM();
     // A formula chosen in the combo box: every per-formula window closes (this one too), the old formula
     // goes back into its object, then the new formula's feedstuff window opens ("Tüm Formüller": the
     // all-formulas window).
-    void LISTBOXSELECT();
+    void LISTBOXSELECT() { binding_.LISTBOXSELECT(); }
 
 protected:
     void modelDialogBegins() override;
     int modelDialogEnded() override;
+    // The solve ("&Çözüm"): the active pane noted (beforeSolve), the edited panes committed, no solve
+    // without enough data; the active formula alone by SB_ROPTIMIZER; both panes show the results and
+    // the pane that was active keeps the focus; the rows keep their places.
+    bool commitForSolve() override;
+    bool solveStep(bool& optimum) override;
+    void ADDSOLUTION() override;
+    void afterSolve() override {}
 
 private:
     void POSTINIT();
-    // The edited panes into the working problem (closing them with `closing`); true when any was.
+    // The edited panes into the working problem (closing them with `closing`), each with the formula
+    // marked changed and its augmented rows updated; true when any was.
     bool writeBackPanes(bool closing);
+    // Both panes from the working problem again (another window changed it).
+    void reload();
 
-    SSHELLWINDOW& shell_;
-    QComboBox* combo_ = nullptr;
+    FormulaBinding binding_;
 };
 
 // The class name under which the shell opens the window (YM_BM_BIR_GIRIS).

@@ -57,7 +57,6 @@ protected:
         // What a window manager does for the one window on screen: focus follows clicks in it.
         shell_->activateWindow();
         QApplication::setActiveWindow(shell_.get());
-        registerChildWindow(splitWindowClass(), [](SSHELLWINDOW& shell) -> QWidget* { return new SPLIT_SCREEN_WIND(shell); });
     }
     void TearDown() override {
         shell_.reset();
