@@ -6,7 +6,8 @@
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
 #include "core/results/solution_values.h"
-#include "editing/add_feedstuff_dialog.h"
+#include "multimix/formula_dialogs.h"
+#include "multimix/formula_menus.h"
 #include "multimix/list_view_add_dialogs.h"
 #include "multimix/multimix_state.h"
 #include "multimix/shell_window.h"
@@ -42,6 +43,7 @@ FeedstuffGrid::Options paneOptions() {
 }  // namespace
 
 SUB_FORM1::SUB_FORM1(::SPLIT_SCREEN_WIND& owner, QWidget* parent) : ::SUB_FORM1(owner, parent, paneOptions()) {
+    // The feedstuff grids keep the single-mix context menu YM_CONT_MENU.
     setCommandHandler(QStringLiteral("PBSIL"), [this] { changeRows([this] { rows().PBSIL(); }); });
     setCommandHandler(QStringLiteral("YMSTOKKONT"), [this] {
         const QList<bool> before = problemModel().AYMSTOK;
@@ -102,7 +104,7 @@ void SUB_FORM1::changeRows(const std::function<void()>& command) {
 
 void SUB_FORM1::YEMMADEKLE() {
     changeRows([this] {
-        DATADLGSENSITIVESEARCH dialog(this);
+        multimix::DATADLGSENSITIVESEARCH dialog(this);
         dialog.exec();
         if (dialog.NRESULT == 1) rows().appendAddedFeedstuffs();
     });
@@ -123,6 +125,7 @@ int addNutrients(QWidget* owner) {
 
 SUB_FORM2::SUB_FORM2(::SPLIT_SCREEN_WIND& owner, QWidget* parent)
     : ::SUB_FORM2(owner, parent, nutrientGridRules()), commands_(std::make_unique<NutrientCommands>(rows(), addNutrients)) {
+    installNutrientPaneMenu(*this);
     commands_->install(*this);
     commands_->GETAOFDECS();
 }
@@ -141,6 +144,7 @@ SPLIT_SCREEN_WIND::SPLIT_SCREEN_WIND(SSHELLWINDOW& shell, QWidget* parent)
                           parent),
       binding_(shell, *this, FormulaBinding::splitWindowPlace(), FormulaTable::Feedstuffs, [this] { writeBackPanes(false); }) {
     setFrameMode(FrameMode::MdiChild);
+    installSplitWindowMenu(*this);
     binding_.setReload([this] { reload(); });
     // The cost boxes keep the window's font.
     for (QLineEdit* box : {SLE_COZUM_MAL(), SLE_OCOZUM_MAL(), SLE_COZUM_FARKI(), SLE_KCOZUM_MAL(), SLE_KCOZUM_FARKI()})
