@@ -287,43 +287,72 @@ TEST_F(MultiMixListViewAddDialogs, NormalModeAddsNothingOnNoOrWithNothingTicked)
 }
 
 TEST_F(MultiMixListViewAddDialogs, NutrientsOnAFormulaWithoutMatrixComeAfterAgirlikAndKm) {
-    ProblemModel& m = problemModel();
-    for (const QString& name : {QStringLiteral("Arpa"), QStringLiteral("Melas")}) {
-        YMGIRROW row = YMGIRROW::blank(sourceCode(name), name);
-        m.AYMGIR.append(row);
-        m.AYMNAMES.append(name);
-        m.AYMSTOK.append(true);
+    struct Case {
+        const char* what;
+        QStringList feedstuffs;
+        QStringList ticked;
+        QStringList rows;
+        QList<int> codes;
+    } cases[] = {
+        {"two feedstuffs, HP and LIZ", {"Arpa", "Melas"}, {"HP", "LIZ"}, {"AGIRLIK", "KM", "HP", "LIZ"}, {1, 2, 3, 14}},
+        {"two feedstuffs, KM ticked too", {"Arpa", "Melas"}, {"KM", "HP"}, {"AGIRLIK", "KM", "HP"}, {1, 2, 3}},
+        {"no feedstuff yet", {}, {"HP"}, {"AGIRLIK", "KM", "HP"}, {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        resetProblemModel();
+        resetMultiMixState();
+        messages.clear();
+        ProblemModel& m = problemModel();
+        for (const QString& name : c.feedstuffs) {
+            m.AYMGIR.append(YMGIRROW::blank(sourceCode(name), name));
+            m.AYMNAMES.append(name);
+            m.AYMSTOK.append(true);
+        }
+        BESMADEKLE_WIN d(nullptr);
+        ASSERT_TRUE(d.ready()) << c.what;
+        ASSERT_TRUE(testsupport::openAsActiveDialog(&d)) << c.what;
+        EXPECT_EQ(d.windowTitle(), "Besin Maddesi Ekle");
+        ASSERT_EQ(d.itemCount(), 18) << c.what;
+        EXPECT_EQ((QStringList{d.itemText(3, 1), d.itemText(3, 2), d.itemText(3, 3)}), (QStringList{" 3", "HP", "%"}));
+        tickNames(d, c.ticked);
+        messages.answer(platform::mb::IdYes);
+        QTest::mouseClick(d.confirmButton(), Qt::LeftButton);
+
+        EXPECT_EQ(d.NRESULT, 1) << c.what;
+        ASSERT_EQ(messages.shown.size(), 1) << c.what;
+        EXPECT_EQ(messages.shown[0].text, "Seçilen besin maddeleri aktif girişlere eklenecek!");
+        EXPECT_EQ(m.ABMNAMES, c.rows) << c.what;
+        QList<int> codes;
+        for (const BMGIRROW& row : m.ABMGIR) codes.append(row.BMKOD);
+        EXPECT_EQ(codes, c.codes) << c.what << ": the definitions' codes, AGIRLIK 1 and KM 2";
+        EXPECT_TRUE(matrixRectangular()) << c.what;
+        for (const QString& cell : m.AMATRIS.value(0)) EXPECT_EQ(numberTextValue(cell), 1.0) << c.what << ": AGIRLIK";
+        for (int f = 0; f < m.AYMNAMES.size(); ++f) {
+            const SourceFeedstuff& source = sourceFeedstuffs()[sourceCode(m.AYMNAMES[f]) - 1];
+            for (int r = 1; r < m.ABMNAMES.size(); ++r)
+                EXPECT_DOUBLE_EQ(numberTextValue(m.AMATRIS[r][f]), source.values.value(m.ABMNAMES[r]))
+                    << c.what << ": " << source.name.toStdString() << " " << m.ABMNAMES[r].toStdString();
+        }
+        EXPECT_TRUE(m.LBMDEG && m.LMATDEG) << c.what;
+        EXPECT_TRUE(multiMixState().LAKTFORMULDEG) << c.what;
+        EXPECT_FALSE(openedTables().OREFMAT || openedTables().OBMDESC) << c.what;
     }
+}
+
+TEST_F(MultiMixListViewAddDialogs, NutrientsTheFormulaHasAddNothing) {
+    ASSERT_TRUE(loadExample("ORNEK1.PKD"));
+    const ModelState before = modelState();
     BESMADEKLE_WIN d(nullptr);
-    ASSERT_TRUE(d.ready());
     ASSERT_TRUE(testsupport::openAsActiveDialog(&d));
-    EXPECT_EQ(d.windowTitle(), "Besin Maddesi Ekle");
-    ASSERT_EQ(d.itemCount(), 18);
-    EXPECT_EQ(d.itemText(3, 1), " 3");
-    EXPECT_EQ(d.itemText(3, 2), "HP");
-    EXPECT_EQ(d.itemText(3, 3), "%");
-    tickNames(d, {"HP", "LIZ"});
+    tickNames(d, {"KM", "HP"});
     messages.answer(platform::mb::IdYes);
     QTest::mouseClick(d.confirmButton(), Qt::LeftButton);
-
-    EXPECT_EQ(d.NRESULT, 1);
-    ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_EQ(messages.shown[0].text, "Seçilen besin maddeleri aktif girişlere eklenecek!");
-    EXPECT_EQ(m.ABMNAMES, (QStringList{"AGIRLIK", "KM", "HP", "LIZ"}));
-    QList<int> codes;
-    for (const BMGIRROW& row : m.ABMGIR) codes.append(row.BMKOD);
-    EXPECT_EQ(codes, (QList<int>{1, 2, 3, 14})) << "the definitions' codes, AGIRLIK 1 and KM 2";
-    for (const QString& cell : m.AMATRIS.value(0)) EXPECT_EQ(numberTextValue(cell), 1.0) << "AGIRLIK cells";
-    EXPECT_TRUE(matrixRectangular());
-    for (int c = 0; c < 2; ++c) {
-        const SourceFeedstuff& f = sourceFeedstuffs()[sourceCode(m.AYMNAMES[c]) - 1];
-        for (const char* nutrient : {"KM", "HP", "LIZ"})
-            EXPECT_DOUBLE_EQ(numberTextValue(m.AMATRIS[nutrientIndex(nutrient)][c]), f.values.value(nutrient))
-                << f.name.toStdString() << " " << nutrient;
-    }
+    EXPECT_EQ(d.NRESULT, 1) << "the addition ran to its end";
+    EXPECT_EQ(d.chosen, (QList<int>{2, 3}));
+    const ProblemModel& m = problemModel();
+    EXPECT_EQ(m.ABMGIR, before.ABMGIR);
+    EXPECT_EQ(m.AMATRIS, before.AMATRIS);
     EXPECT_TRUE(m.LBMDEG && m.LMATDEG);
-    EXPECT_TRUE(multiMixState().LAKTFORMULDEG);
-    EXPECT_FALSE(openedTables().OREFMAT || openedTables().OBMDESC);
 }
 
 // Two feedstuffs the reference matrix does not know by name: the first skipped in the real matching

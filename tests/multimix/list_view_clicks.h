@@ -13,7 +13,7 @@
 namespace listviewclicks {
 
 // A press on the middle of the text of an item (1-based) in a column.
-inline void clickItemText(_LSTVIEW* list, int item, int column) {
+inline void clickItemText(_LSTVIEW* list, int item, int column = 1) {
     list->scrollToItem(list->topLevelItem(item - 1));
     const QRect r = list->visualItemRect(list->topLevelItem(item - 1));
     const int x = list->header()->sectionViewportPosition(column) + list->header()->sectionSize(column) / 2;
