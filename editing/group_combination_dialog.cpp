@@ -152,8 +152,9 @@ void _GRP_KMB_WIND::PBINF() {
 
 // ---- GRP_KMB_WIND -------------------------------------------------------------------------------
 
-GRP_KMB_WIND::GRP_KMB_WIND(QWidget* owner, std::nullptr_t controlId, std::nullptr_t server, const QVariantList& parameters)
-    : _GRP_KMB_WIND(owner, controlId, server, this), parameters_(parameters) {
+GRP_KMB_WIND::GRP_KMB_WIND(QWidget* owner, std::nullptr_t controlId, std::nullptr_t server, const QVariantList& parameters,
+                           const GroupGridLook& look)
+    : _GRP_KMB_WIND(owner, controlId, server, this), parameters_(parameters), look_(look) {
     connect(fill_, &QPushButton::clicked, this, [this] { PBFILL0(); });
     connect(ok_, &QPushButton::clicked, this, [this] { PBTAMAM(); });
     connect(cancel_, &QPushButton::clicked, this, [this] { PBIPTAL(); });
@@ -163,6 +164,8 @@ GRP_KMB_WIND::GRP_KMB_WIND(QWidget* owner, std::nullptr_t controlId, std::nullpt
     connect(name_, &QLineEdit::textEdited, this, [this] { EDITCHANGE(); });
     POSTINIT();
 }
+
+GRP_KMB_WIND::~GRP_KMB_WIND() = default;
 
 void GRP_KMB_WIND::USE(std::unique_ptr<platform::ArrayServer> server) { grid_->use(std::move(server)); }
 
@@ -196,7 +199,7 @@ void GRP_KMB_WIND::POSTINIT() {
     grid_->setGridEditable(false);
     grid_->setAutoEdit(false);
     grid_->horizontalHeader()->setSectionsMovable(false);
-    grid_->setRowSelector(true);
+    grid_->setRowSelector(look_.rowSelector);
     grid_->setGridLineColor(QColor(190, 190, 190));
     grid_->addRowColorCondition([](const platform::ArrayServer&, int recNo) { return recNo % 2 > 0; }, QColor(),
                                 QColor(128, 128, 128));
@@ -277,11 +280,11 @@ int GRP_KMB_WIND::gridRowOf(const QVariantList& pairRow) const {
 
 void GRP_KMB_WIND::fillCombination() {
     if (rowKind_ == GROUPSUFFIX) matrixRow_ = rowCount_ + 1;
-    KOMB_BELIR_DLG pairDialog(this, nullptr, nullptr, matrixRow_);
-    pairDialog.exec();
-    if (pairDialog.RESULT() == 0) return;
-    const QList<QVariantList>& pair = pairDialog.AKMBDATA();
-    if (pair.size() < 2 || !pairDialog.LDLGDEG()) return;
+    const std::unique_ptr<KOMB_BELIR_DLG> pairs = pairDialog(matrixRow_);
+    pairs->exec();
+    if (pairs->RESULT() == 0) return;
+    const QList<QVariantList>& pair = pairs->AKMBDATA();
+    if (pair.size() < 2 || !pairs->LDLGDEG()) return;
     platform::ArrayServer* server = grid_->server();
     const QStringList cells =
         combinationCoefficients(server->recCount(), gridRowOf(pair.at(0)), pair.at(0).value(2).toString(),
@@ -290,6 +293,10 @@ void GRP_KMB_WIND::fillCombination() {
     for (int rec = 1; rec <= server->recCount(); ++rec) server->putValue(rec, pos, cells.at(rec - 1));
     changed_ = true;
     columnKind_ = COMBINATIONSUFFIX;
+}
+
+std::unique_ptr<KOMB_BELIR_DLG> GRP_KMB_WIND::pairDialog(int matrixRow) {
+    return std::make_unique<KOMB_BELIR_DLG>(this, nullptr, nullptr, matrixRow);
 }
 
 void GRP_KMB_WIND::refuse(const QString& text, QWidget* focus) {

@@ -89,10 +89,19 @@ protected:
     ICONPUSHBUTTON* cancel_ = nullptr;
 };
 
+class KOMB_BELIR_DLG;
+
+// How the feedstuff grid of GRP_KMB_WIND looks; the default is the single-mix program's.
+struct GroupGridLook {
+    bool rowSelector = true;
+};
+
 class GRP_KMB_WIND : public _GRP_KMB_WIND, public GIRDEGOwner {
     Q_OBJECT
 public:
-    GRP_KMB_WIND(QWidget* owner, std::nullptr_t controlId, std::nullptr_t server, const QVariantList& parameters);
+    GRP_KMB_WIND(QWidget* owner, std::nullptr_t controlId, std::nullptr_t server, const QVariantList& parameters,
+                 const GroupGridLook& look = {});
+    ~GRP_KMB_WIND() override;
 
     // Read by the caller after the dialog has closed.
     int IGOK() const { return kind_; }                 // 0 group, 1 combination
@@ -120,6 +129,10 @@ public slots:
     // The close box and Escape: as "İptal".
     void reject() override { PBIPTAL(); }
 
+protected:
+    // The pair dialog of a combination, pre-filled from the matrix row (a row beyond the matrix: none).
+    virtual std::unique_ptr<KOMB_BELIR_DLG> pairDialog(int matrixRow);
+
 private:
     void fillGroup();
     void fillCombination();
@@ -128,6 +141,7 @@ private:
     int gridRowOf(const QVariantList& pairRow) const;
 
     QVariantList parameters_;
+    GroupGridLook look_;
     int kind_ = 0;
     quint16 result_ = 0;
     QList<QVariantList> rows_;

@@ -296,8 +296,9 @@ _KOMB_BELIR_DLG::_KOMB_BELIR_DLG(QWidget* owner, std::nullptr_t, std::nullptr_t,
     resize(du.size(226, 174).expandedTo(sizeHint()));
 }
 
-KOMB_BELIR_DLG::KOMB_BELIR_DLG(QWidget* owner, std::nullptr_t controlId, std::nullptr_t server, int matrixRow)
-    : _KOMB_BELIR_DLG(owner, controlId, server, this), matrixRow_(matrixRow) {
+KOMB_BELIR_DLG::KOMB_BELIR_DLG(QWidget* owner, std::nullptr_t controlId, std::nullptr_t server, int matrixRow,
+                               const QString& stepsText)
+    : _KOMB_BELIR_DLG(owner, controlId, server, this), matrixRow_(matrixRow), stepsText_(stepsText) {
     connect(ok_, &QPushButton::clicked, this, [this] { PBTAMAM(); });
     connect(cancel_, &QPushButton::clicked, this, [this] { PBIPTAL(); });
     for (const GroupFeedstuff& f : groupFeedstuffs()) {
@@ -310,7 +311,7 @@ KOMB_BELIR_DLG::KOMB_BELIR_DLG(QWidget* owner, std::nullptr_t controlId, std::nu
 void KOMB_BELIR_DLG::USE(std::unique_ptr<platform::ArrayServer> server) { grid_->use(std::move(server)); }
 
 void KOMB_BELIR_DLG::POSTINIT() {
-    steps_->setText(combinationStepsText());
+    steps_->setText(stepsText_);
     QList<platform::ArrayServer::Row> rows{pairRow(0, 0, {}, {}), pairRow(0, 0, {}, {})};
     const QList<QStringList>& matrix = problemModel().AMATRIS;
     if (matrixRow_ >= 1 && matrixRow_ <= matrix.size()) {

@@ -128,7 +128,9 @@ protected:
 class KOMB_BELIR_DLG : public _KOMB_BELIR_DLG, public GIRDEGOwner {
     Q_OBJECT
 public:
-    KOMB_BELIR_DLG(QWidget* owner, std::nullptr_t controlId, std::nullptr_t server, int matrixRow);
+    // `stepsText`: the help text under "Uygulama:" (lines joined by CR LF).
+    KOMB_BELIR_DLG(QWidget* owner, std::nullptr_t controlId, std::nullptr_t server, int matrixRow,
+                   const QString& stepsText = combinationStepsText());
 
     int RESULT() const { return result_; }
     bool LDLGDEG() const { return changed_; }
@@ -158,6 +160,7 @@ private:
     void reopenMultiplier(int recNo, const QString& typed);
 
     int matrixRow_;
+    QString stepsText_;
     int result_ = 0;
     bool changed_ = false;
     QList<QVariantList> pair_;

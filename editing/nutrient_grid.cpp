@@ -108,20 +108,22 @@ void NutrientGrid::buildColumns() {
     data("BMFIX", QStringLiteral(" \r\nSabit"), true);
     data("BMLLIMIT", QStringLiteral("Alt\r\nSınır"), true);
     data("BMULIMIT", QStringLiteral("Üst\r\nSınır"), true);
-    platform::GridComputedColumn* icon =
-        grid_->addComputedColumn(QStringLiteral("BMICON"), QString(), NutrientRows::ColIcon);
-    icon->captionIcon = YUKOK().icon();
-    icon->icon = [](const ArrayServer& s, int recNo) {
-        switch (NutrientRows::GETPIX(s, recNo)) {
-        case 1: return ASOK().icon();
-        case 2: return YUKOK().icon();
-        default: return QIcon();
-        }
-    };
-    icon->iconSize = {16, 16};
-    icon->alignment = platform::GridAlign::Center;
-    icon->resizable = false;
-    icon->selectable = false;
+    if (rules_.limitIcons) {
+        platform::GridComputedColumn* icon =
+            grid_->addComputedColumn(QStringLiteral("BMICON"), QString(), NutrientRows::ColIcon);
+        icon->captionIcon = YUKOK().icon();
+        icon->icon = [](const ArrayServer& s, int recNo) {
+            switch (NutrientRows::GETPIX(s, recNo)) {
+            case 1: return ASOK().icon();
+            case 2: return YUKOK().icon();
+            default: return QIcon();
+            }
+        };
+        icon->iconSize = {16, 16};
+        icon->alignment = platform::GridAlign::Center;
+        icon->resizable = false;
+        icon->selectable = false;
+    }
     starred(data("BMACOZUM", QStringLiteral(" \r\nÇözüm"), false), "BMACOZUM");
     starred(data("BMSPRICE", QStringLiteral("Gölge\r\nFiyat"), false), "BMACOZUM");
     data("BMKMYYUZ", QStringLiteral("% 100\r\nKM de"), false);
@@ -142,7 +144,9 @@ bool NutrientGrid::CELLEDIT(platform::GridCellEdit& edit) {
         return true;
     }
     if (edit.mode != platform::GridCellEdit::BeforeStore || !edit.valueChanged()) return true;
-    const QString t = limitcells::typedValueRule(*s, edit.recNo, kLimits, limitCell(edit.column), edit.text, owner_.gridWindow());
+    const QString t = rules_.crossLimitChecks ? limitcells::typedValueRule(*s, edit.recNo, kLimits, limitCell(edit.column),
+                                                                           edit.text, owner_.gridWindow())
+                                              : edit.text;
     edit.text = limitcells::isBlank(t) ? B11() : SDAYA3(t, decimals_.value(edit.recNo - 1, 4));
     owner_.GIRDEG(true);
     return true;
@@ -195,7 +199,9 @@ void NutrientGrid::PASTE() {
     if (limitcells::isBlank(clip)) return;
     // What the cell would take if it were typed: no sign, no letters, the row's decimals.
     const QString entry = SDAYA3(CHGALPHA2(clip), decimals_.value(s->recNo() - 1, 4));
-    const std::optional<QString> c = limitcells::pasteRule(*s, kLimits, limitCell(column), entry, clip, owner_.gridWindow());
+    const std::optional<QString> c = rules_.crossLimitChecks
+                                         ? limitcells::pasteRule(*s, kLimits, limitCell(column), entry, clip, owner_.gridWindow())
+                                         : std::optional<QString>(entry);
     if (!c) return;
     editinggrid::putCell(grid_, clipboardField(), *c);
     owner_.GIRDEG(true);
@@ -204,23 +210,6 @@ void NutrientGrid::PASTE() {
 }
 
 // ---- rows -----------------------------------------------------------------------------------------
-
-template <typename Work>
-void NutrientGrid::changingRows(Work work, bool focus) {
-    ArrayServer* s = grid_->server();
-    const int column = grid_->currentColumnNo();
-    grid_->suspendUpdate();
-    s->suspendNotifications();
-    // The work answers the record to go to afterwards (0: stay where it left the server).
-    const int target = work();
-    if (target > 0) s->goTo(std::min(target, std::max(s->lastRec(), 1)));
-    s->resumeNotifications();
-    grid_->setCurrentColumnNo(column);
-    grid_->restoreUpdate();
-    grid_->refresh();
-    if (focus) grid_->setFocus();
-    checkRows();
-}
 
 bool NutrientGrid::rowsAligned(QString* why) const {
     ArrayServer* s = grid_->server();
@@ -257,7 +246,7 @@ void NutrientGrid::PBSIL() {
     changingRows([&] {
         NutrientRows r = rows();
         if (!r.deleteRecord(rec)) return rec;
-        if (code <= 100) r.DELLORANASWELL(name);
+        if (code <= 100 || rules_.ratiosOfEveryRow) r.DELLORANASWELL(name);
         MATYAZVDCLOSE();
         owner_.GIRDEG(true);
         owner_.BASDURUM();
@@ -282,7 +271,7 @@ void NutrientGrid::SINBMSIL() {
 bool NutrientGrid::BMOEKLE() {
     const ProblemModel& m = problemModel();
     if (!grid_->server() || m.ABMNAMES.isEmpty()) return false;
-    QStringList candidates = NutrientRows::ratioCandidates(m.ABMNAMES);
+    QStringList candidates = NutrientRows::ratioCandidates(m.ABMNAMES, rules_.ratiosOfEveryRow);
     BCHOICE first(owner_.gridWindow(), nullptr, nullptr, {QStringLiteral("Bölünen Seçimi"), candidates});
     first.exec();
     if (first.NSELECTED() == 0) return false;
@@ -291,7 +280,7 @@ bool NutrientGrid::BMOEKLE() {
     second.exec();
     if (second.NSELECTED() == 0) return false;
     const QString denominator = candidates.at(second.NSELECTED() - 1);
-    if (m.ABMNAMES.contains(NutrientRows::GETNTRUNCATED(numerator, denominator))) {
+    if (!rules_.ratiosOfEveryRow && m.ABMNAMES.contains(NutrientRows::GETNTRUNCATED(numerator, denominator))) {
         UYARI(owner_.gridWindow(), QStringLiteral("Oran mevcut..!"));
         return false;
     }
@@ -307,11 +296,11 @@ bool NutrientGrid::BMOEKLE() {
 void NutrientGrid::GRPKOMEKLE() {
     ArrayServer* s = grid_->server();
     if (!s) return;
-    GRP_KMB_WIND dialog(owner_.gridWindow(), nullptr, nullptr, {QStringLiteral("E"), s->recNo(), s->recCount()});
-    dialog.exec();
-    if (dialog.RESULT() != 1 || !dialog.LGK_DEG()) return;
+    const std::unique_ptr<GRP_KMB_WIND> dialog = groupDialog({QStringLiteral("E"), s->recNo(), s->recCount()});
+    dialog->exec();
+    if (dialog->RESULT() != 1 || !dialog->LGK_DEG()) return;
     changingRows([&] {
-        if (ADDGKTOMATRIX(dialog.SGK_NAME(), dialog.ADATA())) {
+        if (ADDGKTOMATRIX(dialog->SGK_NAME(), dialog->ADATA())) {
             owner_.GIRDEG(true);
             owner_.BASDURUM();
         }
@@ -335,26 +324,32 @@ void NutrientGrid::GRPKOMDEG() {
         UYARI(owner_.gridWindow(), QStringLiteral("Uyarı..."), QStringLiteral("Seçilen kayıt grup/kombinasyon değil!"));
         return;
     }
-    GRP_KMB_WIND dialog(owner_.gridWindow(), nullptr, nullptr, {QStringLiteral("D"), n, s->recCount(), suffix, name.chopped(4)});
-    dialog.exec();
-    if (dialog.RESULT() != 1 || !dialog.LGK_DEG()) return;
+    const std::unique_ptr<GRP_KMB_WIND> dialog =
+        groupDialog({QStringLiteral("D"), n, s->recCount(), suffix, name.chopped(4)});
+    dialog->exec();
+    if (dialog->RESULT() != 1 || !dialog->LGK_DEG()) return;
     changingRows([&] {
         // Code, limits and decimals stay; name, unit and coefficients follow the dialog.
         ProblemModel& m = problemModel();
-        const BMGIRROW renamed = BMGIRROW::blank(0, dialog.SGK_NAME(), DERIVEDPERCENTUNIT);
+        const BMGIRROW renamed = BMGIRROW::blank(0, dialog->SGK_NAME(), DERIVEDPERCENTUNIT);
         s->goTo(n);
         s->fieldPut(QStringLiteral("BMNAME"), renamed.BMNAME);
         s->fieldPut(QStringLiteral("BMUNIT"), renamed.BMUNIT);
         s->commit();
         m.ABMGIR[n - 1].BMNAME = renamed.BMNAME;
         m.ABMGIR[n - 1].BMUNIT = renamed.BMUNIT;
-        m.ABMNAMES[n - 1] = dialog.SGK_NAME();
+        m.ABMNAMES[n - 1] = dialog->SGK_NAME();
         m.ABMUNITS[n - 1] = DERIVEDPERCENTUNIT;
-        DEGGKTOMATRIX(n, dialog.ADATA());
+        DEGGKTOMATRIX(n, dialog->ADATA());
         owner_.GIRDEG(true);
         owner_.BASDURUM();
         return n;
     });
+}
+
+std::unique_ptr<GRP_KMB_WIND> NutrientGrid::groupDialog(const QVariantList& parameters) {
+    if (groupDialog_) return groupDialog_(owner_.gridWindow(), parameters);
+    return std::make_unique<GRP_KMB_WIND>(owner_.gridWindow(), nullptr, nullptr, parameters);
 }
 
 void NutrientGrid::DEGGKTOMATRIX(int n, const QList<QVariantList>& rows) { overwriteCoefficientRow(problemModel(), n, rows); }
@@ -373,7 +368,7 @@ void NutrientGrid::HYMADKATILIYOR() {
         return;
     }
     QString level = s->fieldGet(QStringLiteral("BMACOZUM")).toString();
-    HYM_KATILIYOR_WIN view(owner_.gridWindow(), name, level, owner_.feedstuffColumnCodes());
+    HYM_KATILIYOR_WIN view(owner_.gridWindow(), name, level, owner_.feedstuffColumnCodes(), contributionLook_);
     view.exec();
 }
 

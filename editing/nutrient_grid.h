@@ -9,11 +9,18 @@
 // and forward their commands to it; the window that owns it answers through NutrientGridOwner.
 #include <QList>
 #include <QString>
+#include <QVariantList>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
 
 #include "core/gui/grid_subclasses.h"
 #include "editing/nutrient_rows.h"
+#include "editing/problem_views.h"
 
 class QWidget;
+class GRP_KMB_WIND;
 namespace gui {
 class MenuChildWindow;
 }
@@ -37,10 +44,35 @@ public:
     virtual QList<int> feedstuffColumnCodes() const { return {}; }
 };
 
+// How a nutrient grid differs between the programs; the defaults are the single-mix program's grid.
+struct NutrientGridRules {
+    // The limit-icon column after the upper limit.
+    bool limitIcons = true;
+    // A typed or pasted limit is checked against the fixed level and the other limit of its row.
+    bool crossLimitChecks = true;
+    // Deleting a row removes the ratio rows built on it whatever its code (else only for a nutrient with
+    // a code up to 100); a ratio may be built of every row but AGIRLIK, ratio, group and combination rows
+    // included, and the same ratio may be added again (else those rows are not offered and an existing
+    // ratio is refused with "Oran mevcut..!").
+    bool ratiosOfEveryRow = false;
+};
+
 class NutrientGrid {
 public:
+    // The group and combination window for {"E", row, count} or {"D", row, count, suffix, name}.
+    using GroupDialogMaker = std::function<std::unique_ptr<GRP_KMB_WIND>(QWidget* owner, const QVariantList& parameters)>;
+
     // Takes the grid (created by the window on itself) and hooks its cell edits, typing and Delete key.
     NutrientGrid(GIRDEGBrowser* grid, NutrientGridOwner& owner);
+
+    // The rules take effect from the next build (the limit-icon column only on a grid without columns).
+    void setRules(const NutrientGridRules& rules) { rules_ = rules; }
+    const NutrientGridRules& rules() const { return rules_; }
+    // The dialog of GRPKOMEKLE and GRPKOMDEG (default: the single-mix window).
+    void setGroupDialog(GroupDialogMaker maker) { groupDialog_ = std::move(maker); }
+    // The look of the contribution view of HYMADKATILIYOR.
+    void setContributionLook(const ContributionViewLook& look) { contributionLook_ = look; }
+    NutrientGridOwner& owner() const { return owner_; }
 
     GIRDEGBrowser* grid() const { return grid_; }
     // The grid's commands as operations of the window (for its context menu): CUT, COPY, PASTE,
@@ -51,6 +83,18 @@ public:
     void build();
     void GETAOFDECS() { decimals_ = NutrientRows::GETAOFDECS(); }
     const QList<int>& decimals() const { return decimals_; }
+    // The grid's records with the model lists and the decimals list (the grid must have a server).
+    NutrientRows rows() { return NutrientRows(*grid_->server(), decimals_); }
+    // Whether a grid column is one of the three limit columns (typing and the one-cell clipboard).
+    bool editableColumn(int column) const;
+    // After rows were deleted: with LDATAOK set and at most one record left, ABMGIR takes the records.
+    void MATYAZVDCLOSE();
+
+    // Drawing and notifications off while `work` runs; `work` answers the record to go to afterwards (the
+    // last one when beyond it; 0: where the work left the server); the column is put back, the grid
+    // refreshed and, with `focus`, given the focus.
+    template <typename Work>
+    void changingRows(Work work, bool focus = true);
 
     bool CELLEDIT(platform::GridCellEdit& edit);
     void EDITCHANGE(platform::GridEditChange& change);
@@ -90,18 +134,32 @@ public:
 
 private:
     void buildColumns();
-    bool editableColumn(int column) const;
     // The field of the current cell when it takes the one-cell clipboard, else empty.
     QString clipboardField() const;
-    void MATYAZVDCLOSE();
     void checkRows() const;
-    NutrientRows rows() { return NutrientRows(*grid_->server(), decimals_); }
-    // Drawing and notifications off while `work` runs; record (or the last one) and column put back.
-    template <typename Work>
-    void changingRows(Work work, bool focus = true);
+    std::unique_ptr<GRP_KMB_WIND> groupDialog(const QVariantList& parameters);
 
     GIRDEGBrowser* grid_;
     NutrientGridOwner& owner_;
+    NutrientGridRules rules_;
+    GroupDialogMaker groupDialog_;
+    ContributionViewLook contributionLook_;
     QList<int> decimals_;
     bool typingGuard_ = true;
 };
+
+template <typename Work>
+void NutrientGrid::changingRows(Work work, bool focus) {
+    platform::ArrayServer* s = grid_->server();
+    const int column = grid_->currentColumnNo();
+    grid_->suspendUpdate();
+    s->suspendNotifications();
+    const int target = work();
+    if (target > 0) s->goTo(std::min(target, std::max(s->lastRec(), 1)));
+    s->resumeNotifications();
+    grid_->setCurrentColumnNo(column);
+    grid_->restoreUpdate();
+    grid_->refresh();
+    if (focus) grid_->setFocus();
+    checkRows();
+}

@@ -25,6 +25,12 @@ bool ratioRowUses(const ArrayServer& s, int recNo, const QString& name) {
     return ratioPartRefersTo(rowName.left(slash), name) || ratioPartRefersTo(rowName.mid(slash + 1), name);
 }
 
+// A record whose fixed, lower and upper cells are all empty.
+bool unlimitedRecord(const ArrayServer& s, int recNo) {
+    return blank(s.value(recNo, QStringLiteral("BMFIX")).toString()) && blank(s.value(recNo, QStringLiteral("BMLLIMIT")).toString()) &&
+           blank(s.value(recNo, QStringLiteral("BMULIMIT")).toString());
+}
+
 // Decimals of the fraction of a number text ("  12.500" -> 3, "*3.25" -> 2, "7" -> 0).
 int fractionDigits(const QString& text) {
     const QString t = text.trimmed();
@@ -101,10 +107,10 @@ int NutrientRows::GETPIX(const ArrayServer& s, int recNo) {
     return 0;
 }
 
-QStringList NutrientRows::ratioCandidates(const QStringList& names) {
+QStringList NutrientRows::ratioCandidates(const QStringList& names, bool derivedRows) {
     QStringList out;
     for (const QString& name : names)
-        if (name != WEIGHTROWNAME && !isDerivedRowName(name)) out.append(name);
+        if (name != WEIGHTROWNAME && (derivedRows || !isDerivedRowName(name))) out.append(name);
     return out;
 }
 
@@ -169,6 +175,31 @@ int NutrientRows::DELLORANASWELL(const QString& name) {
     return deleted;
 }
 
+QStringList NutrientRows::unlimitedNutrients() const {
+    QStringList names;
+    for (int rec = 1; rec <= server_.lastRec(); ++rec) {
+        const QString name = server_.value(rec, QStringLiteral("BMNAME")).toString().trimmed();
+        if (server_.value(rec, QStringLiteral("BMKOD")).toInt() <= 100 && !isReservedRowName(name) && unlimitedRecord(server_, rec))
+            names.append(name);
+    }
+    return names;
+}
+
+int NutrientRows::DELLORANASWELL2(const QString& name) {
+    int kept = 0;
+    for (int rec = 1; rec <= server_.lastRec();) {
+        if (ratioRowUses(server_, rec, name)) {
+            if (!unlimitedRecord(server_, rec)) {
+                ++kept;
+            } else if (deleteRecord(rec)) {
+                continue;
+            }
+        }
+        ++rec;
+    }
+    return kept;
+}
+
 int NutrientRows::deleteUnlimited() {
     const ProblemModel& m = problemModel();
     int deleted = 0;
@@ -176,9 +207,7 @@ int NutrientRows::deleteUnlimited() {
     for (int rec = 1; rec <= server_.lastRec();) {
         const QString name = server_.value(rec, QStringLiteral("BMNAME")).toString().trimmed();
         const bool unlimited = server_.value(rec, QStringLiteral("BMKOD")).toInt() <= 100 && !isReservedRowName(name) &&
-                               blank(server_.value(rec, QStringLiteral("BMFIX")).toString()) &&
-                               blank(server_.value(rec, QStringLiteral("BMLLIMIT")).toString()) &&
-                               blank(server_.value(rec, QStringLiteral("BMULIMIT")).toString());
+                               unlimitedRecord(server_, rec);
         if (unlimited && (isGroupRowName(name) || name.contains(QLatin1Char('/')))) {
             if (deleteRecord(rec)) {
                 ++deleted;

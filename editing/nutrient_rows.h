@@ -41,8 +41,9 @@ public:
     // upper limit, 0 none. A limit counts as reached when it equals the level at the level's decimals.
     static int GETPIX(const platform::ArrayServer& server, int recNo);
 
-    // The names a ratio may be built of: ABMNAMES without AGIRLIK and the derived rows, in order.
-    static QStringList ratioCandidates(const QStringList& names);
+    // The names a ratio may be built of, in order: ABMNAMES without AGIRLIK and, unless `derivedRows`,
+    // without the ratio, group and combination rows.
+    static QStringList ratioCandidates(const QStringList& names, bool derivedRows = false);
     // The ratio row's name (each part cut to 12 characters when the whole is longer than 25).
     static QString GETNTRUNCATED(const QString& numerator, const QString& denominator);
     // The matrix row of a ratio row (ADDBMOTOMATRIX): per feedstuff the numerator's content over the
@@ -63,6 +64,12 @@ public:
     bool ORNDAYERALIMI(const QString& name) const;
     // Deletes every ratio row (code above 100) that names the nutrient; answers how many went.
     int DELLORANASWELL(const QString& name);
+    // The trimmed names of the nutrients without limits, in record order: rows with a code up to 100, not
+    // KM or AGIRLIK, whose fixed, lower and upper cells are empty.
+    QStringList unlimitedNutrients() const;
+    // Walks the ratio rows (code above 100) that name the nutrient in one of their parts: one without
+    // limits goes with its matrix row and list entries, one with a limit stays. Answers how many stayed.
+    int DELLORANASWELL2(const QString& name);
     // The nutrients without limits: rows with a code up to 100, not KM or AGIRLIK, with empty fixed, lower
     // and upper cells. Group and ratio rows among them go at once; the others afterwards, unless a ratio
     // row still uses them. Answers how many rows went.

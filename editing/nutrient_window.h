@@ -25,6 +25,9 @@ public:
     explicit BBM_GIR_WIN(EditingHost& host, QWidget* parent = nullptr);
     ~BBM_GIR_WIN() override;
 
+    // The grid with its rules and row commands.
+    NutrientGrid& nutrientGrid() { return rows_; }
+
     // Builds the grid over a copy of ABMGIR and the decimals list.
     void POSTINIT();
     void GETAOFDECS() { rows_.GETAOFDECS(); }
@@ -64,6 +67,9 @@ public slots:
     void HYMADKATILIYOR() { rows_.HYMADKATILIYOR(); }
 
 protected:
+    // A window whose grid follows other rules (built with them).
+    BBM_GIR_WIN(EditingHost& host, const NutrientGridRules& rules, QWidget* parent);
+
     void ADDSOLUTION() override { rows_.ADDSOLUTION(); }
     QString contextHelpTopic() const override { return QStringLiteral("Besin Maddesi Verileri"); }
 

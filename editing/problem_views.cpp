@@ -129,9 +129,10 @@ BM_MUHT_GOR_WIN::BM_MUHT_GOR_WIN(QWidget* owner, int column) : QDialog(owner) {
 }
 
 HYM_KATILIYOR_WIN::HYM_KATILIYOR_WIN(QWidget* owner, const QString& nutrientName, QString& levelText,
-                                     const QList<int>& columnCodes)
+                                     const QList<int>& columnCodes, const ContributionViewLook& look)
     : QDialog(owner) {
     dialogFrame(this, QStringLiteral("HYM_KATILIYOR_WIN"), CAPTION);
+    if (!look.icon.isNull()) setWindowIcon(look.icon);
     const platform::DialogUnits du;
     list_ = reportList(this, QStringLiteral("LV_HYEMKATILIYOR"));
     ok_ = okButton(this, du.size(25, 22));
@@ -146,7 +147,7 @@ HYM_KATILIYOR_WIN::HYM_KATILIYOR_WIN(QWidget* owner, const QString& nutrientName
     const QList<ListColumn> columns{{QStringLiteral("No"), 4, Qt::AlignLeft},
                                     {QStringLiteral("YM Adı"), 25, Qt::AlignLeft},
                                     {QStringLiteral("Çözüm, %"), 11, Qt::AlignRight},
-                                    {QStringLiteral("Katkı, %"), 6, Qt::AlignRight}};
+                                    {QStringLiteral("Katkı, %"), look.shareWidth, Qt::AlignRight}};
     setColumns(list_, columns);
     for (const ContributionRow& row : contributionRows(problemModel(), nutrientName, levelText, columnCodes))
         addItem(list_, columns, {row.NUM, row.YMNAME, row.YMCOZM, row.KRATIO});

@@ -8,6 +8,7 @@
 // Both compute their rows once, when they open, from problemModel() (editing/problem_view_rows.h) and
 // change nothing in it.
 #include <QDialog>
+#include <QIcon>
 #include <QList>
 #include <QString>
 
@@ -31,6 +32,12 @@ private:
     ICONPUSHBUTTON* ok_ = nullptr;
 };
 
+// How the contribution view looks; the default is the single-mix program's.
+struct ContributionViewLook {
+    int shareWidth = 6;  // characters of the column "Katkı, %"
+    QIcon icon;          // none: the view's own
+};
+
 class HYM_KATILIYOR_WIN : public QDialog {
     Q_OBJECT
 public:
@@ -41,7 +48,7 @@ public:
     // feedstuff code of each matrix column when the caller holds the feedstuff table in a display order
     // of its own (see contributionRows()); empty when the table is in matrix-column order.
     HYM_KATILIYOR_WIN(QWidget* owner, const QString& nutrientName, QString& levelText,
-                      const QList<int>& columnCodes = {});
+                      const QList<int>& columnCodes = {}, const ContributionViewLook& look = {});
 
     _LSTVIEW* LV_HYEMKATILIYOR() const { return list_; }
     ICONPUSHBUTTON* PBTAMAMButton() const { return ok_; }

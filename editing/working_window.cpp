@@ -15,8 +15,8 @@
 
 // ---- feedstuff pane ---------------------------------------------------------------------------------
 
-SUB_FORM1::SUB_FORM1(SPLIT_SCREEN_WIND& owner, QWidget* parent)
-    : _DATAWINDOW(parent), owner_(owner), rows_(new SUB_YM_BBROWSER(this, this, &owner), *this) {
+SUB_FORM1::SUB_FORM1(SPLIT_SCREEN_WIND& owner, QWidget* parent, const FeedstuffGrid::Options& options)
+    : _DATAWINDOW(parent), owner_(owner), rows_(new SUB_YM_BBROWSER(this, this, &owner), *this, options) {
     setObjectName(QStringLiteral("SUB_FORM1"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -74,9 +74,10 @@ void SUB_FORM1::YEMMADEKLE() {
 
 // ---- nutrient pane ----------------------------------------------------------------------------------
 
-SUB_FORM2::SUB_FORM2(SPLIT_SCREEN_WIND& owner, QWidget* parent)
+SUB_FORM2::SUB_FORM2(SPLIT_SCREEN_WIND& owner, QWidget* parent, const NutrientGridRules& rules)
     : _DATAWINDOW(parent), owner_(owner), rows_(new SUB_BM_BBROWSER(this, this), *this) {
     setObjectName(QStringLiteral("SUB_FORM2"));
+    rows_.setRules(rules);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(rows_.grid());
@@ -125,12 +126,17 @@ void SUB_FORM2::CLOSE() {
     deleteLater();
 }
 
-void SUB_FORM2::BESMADEKLE() {
-    owner_.modelDialogBegins();
+bool SUB_FORM2::runAddNutrientDialog() {
     BBESMADEKLE_DLG dialog(this);
     dialog.exec();
+    return dialog.NRESULT == 1;
+}
+
+void SUB_FORM2::BESMADEKLE() {
+    owner_.modelDialogBegins();
+    const bool added = runAddNutrientDialog();
     owner_.modelDialogEnded();
-    if (dialog.NRESULT == 1) {
+    if (added) {
         GIRDEG(true);
         MI_ENADISABLE();
     }
@@ -165,6 +171,12 @@ void SUB_FORM2::GRPKOMDEG() {
 const QString SPLIT_SCREEN_WIND::CAPTION = QStringLiteral("Yem Maddesi & Besin Maddesi Verileri Giriş ");
 
 SPLIT_SCREEN_WIND::SPLIT_SCREEN_WIND(EditingHost& host, QWidget* parent)
+    : SPLIT_SCREEN_WIND(host,
+                        Panes{[](SPLIT_SCREEN_WIND& w, QWidget* p) { return new SUB_FORM1(w, p); },
+                              [](SPLIT_SCREEN_WIND& w, QWidget* p) { return new SUB_FORM2(w, p); }},
+                        parent) {}
+
+SPLIT_SCREEN_WIND::SPLIT_SCREEN_WIND(EditingHost& host, const Panes& paneMakers, QWidget* parent)
     : EditingFrame(host, QStringLiteral("SPLIT_SCREEN_WIND"), CAPTION, parent) {
     setMenu(new YM_BM_BIR_MENU());
     setWindowIcon(PVNKA27().icon());
@@ -173,12 +185,12 @@ SPLIT_SCREEN_WIND::SPLIT_SCREEN_WIND(EditingHost& host, QWidget* parent)
     // The feedstuff pane above, the nutrient pane below, over the cost boxes of the frame.
     auto* panes = new QWidget(this);
     auto* layout = new QVBoxLayout(panes);
-    layout->setContentsMargins(du.x(4), du.y(3), du.x(4), 0);
+    layout->setContentsMargins(du.x(4), du.y(paneMakers.top), du.x(4), 0);
     layout->setSpacing(du.y(3));
-    ymPane_ = new SUB_FORM1(*this, panes);
-    layout->addWidget(ymPane_, 163);
-    bmPane_ = new SUB_FORM2(*this, panes);
-    layout->addWidget(bmPane_, 148);
+    ymPane_ = paneMakers.feedstuffs(*this, panes);
+    layout->addWidget(ymPane_, paneMakers.feedstuffShare);
+    bmPane_ = paneMakers.nutrients(*this, panes);
+    layout->addWidget(bmPane_, paneMakers.nutrientShare);
     setContent(panes, ymPane_->BROWSER1());
     resize(du.size(712, 360));
     // Each pane's grid takes the focus as it is built; the window starts in the feedstuff grid.

@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 #include "core/gui/menu_windows.h"
 #include "editing/editing_frame.h"
 #include "editing/feedstuff_grid.h"
@@ -29,7 +31,9 @@ class SPLIT_SCREEN_WIND;
 class SUB_FORM1 : public _DATAWINDOW, public GIRDEGOwner, public FeedstuffGridOwner {
     Q_OBJECT
 public:
-    SUB_FORM1(SPLIT_SCREEN_WIND& owner, QWidget* parent);
+    // The grid shows and keeps the rows as `options` say (the multi-mix program's pane keeps table
+    // order and fills its result columns in place after a solve).
+    SUB_FORM1(SPLIT_SCREEN_WIND& owner, QWidget* parent, const FeedstuffGrid::Options& options = {});
     ~SUB_FORM1() override;
 
     // Builds the grid over AYMGIR; with keepOrder the caller has retaken and sorted AYMGIR (after a
@@ -59,7 +63,7 @@ public slots:
     void CLOSE();
     // With the write-back before and the rebuild after the dialog; the grid's other commands are
     // installed as operations of the pane (FeedstuffGrid::installCommands).
-    void YEMMADEKLE();
+    virtual void YEMMADEKLE();
 
 private:
     SPLIT_SCREEN_WIND& owner_;
@@ -72,7 +76,8 @@ private:
 class SUB_FORM2 : public _DATAWINDOW, public GIRDEGOwner, public NutrientGridOwner {
     Q_OBJECT
 public:
-    SUB_FORM2(SPLIT_SCREEN_WIND& owner, QWidget* parent);
+    // The grid follows `rules` from its first build (the multi-mix program's differ).
+    SUB_FORM2(SPLIT_SCREEN_WIND& owner, QWidget* parent, const NutrientGridRules& rules = {});
     ~SUB_FORM2() override;
 
     // Builds the grid over a copy of ABMGIR and the decimals list ABMDECS.
@@ -107,6 +112,12 @@ public slots:
     void GRPKOMEKLE();
     void GRPKOMDEG();
 
+protected:
+    // The add-nutrient dialog of BESMADEKLE, shown modally over the pane; true when it added nutrients
+    // to the problem model (the single-mix pane's is "Besin Maddesi Ekleme Diyaloğu").
+    virtual bool runAddNutrientDialog();
+    NutrientGrid& rows() { return rows_; }
+
 private:
     SPLIT_SCREEN_WIND& owner_;
     NutrientGrid rows_;
@@ -119,6 +130,15 @@ public:
 
     explicit SPLIT_SCREEN_WIND(EditingHost& host, QWidget* parent = nullptr);
     ~SPLIT_SCREEN_WIND() override;
+
+    // What a variant of the window puts in it: its own panes and the room above them (dialog units).
+    struct Panes {
+        std::function<SUB_FORM1*(SPLIT_SCREEN_WIND&, QWidget*)> feedstuffs;
+        std::function<SUB_FORM2*(SPLIT_SCREEN_WIND&, QWidget*)> nutrients;
+        int top = 3;
+        int feedstuffShare = 163;
+        int nutrientShare = 148;
+    };
 
     SUB_FORM1* YMPANE() const { return ymPane_; }
     SUB_FORM2* BMPANE() const { return bmPane_; }
@@ -133,16 +153,17 @@ public:
     int AKTIFPANE() const { return aktifPane_; }
 
     // A pane is about to run a dialog that changes the model: both panes are written back first.
-    void modelDialogBegins();
+    virtual void modelDialogBegins();
     // The dialog has ended: feedstuffs it appended get their stock flag (in stock), both panes are
     // rebuilt from the model. Answers the number of feedstuffs appended.
-    int modelDialogEnded();
+    virtual int modelDialogEnded();
 
 public slots:
     void SONKONT2() override;
     void SONKONT() override;
 
 protected:
+    SPLIT_SCREEN_WIND(EditingHost& host, const Panes& panes, QWidget* parent);
     void beforeSolve() override;
     void ADDSOLUTION() override;
     void afterSolve() override;

@@ -5,11 +5,13 @@
 #include "multimix/child_windows.h"
 #include "multimix/feedstuff_window.h"
 #include "multimix/shell_window.h"
+#include "multimix/split_window.h"
 
 namespace multimix {
 
 void registerFormulaWindows() {
     registerChildWindow(QStringLiteral("BYM_GIR_WIN"), [](SSHELLWINDOW& shell) -> QWidget* { return new BYM_GIR_WIN(shell); });
+    registerChildWindow(splitWindowClass(), [](SSHELLWINDOW& shell) -> QWidget* { return new SPLIT_SCREEN_WIND(shell); });
 }
 
 }  // namespace multimix

@@ -1,0 +1,29 @@
+#include "multimix/group_dialogs.h"
+
+#include <QStringList>
+
+namespace multimix {
+
+QString combinationStepsText() {
+    return QStringList{
+        QStringLiteral("  1.- Kombine edilecek iki yem maddesi, ilgili satır tıklanıp, seçilir."),
+        QStringLiteral("  2.- Her yem maddesine istenen kat verilir. 2 Arpa, 3 Mısır gibi."),
+        QStringLiteral("  3.- Tamam butonu tıklanarak Uygulama penceresine geçilir."),
+        QStringLiteral("  4.- Tamam tıklanarak Besin Maddesi Giriş penceresine dönülür."),
+        QStringLiteral("  5.- ilk çözümde sonuçları (rapor veya pencerede) incelenir."),
+        QStringLiteral("  6.- Çözümsüzlük varsa katlar değiştirilrek yeniden denenir."),
+    }
+        .join(QStringLiteral("\r\n"));
+}
+
+KOMB_BELIR_DLG::KOMB_BELIR_DLG(QWidget* owner, std::nullptr_t controlId, std::nullptr_t server, int matrixRow)
+    : ::KOMB_BELIR_DLG(owner, controlId, server, matrixRow, combinationStepsText()) {}
+
+GRP_KMB_WIND::GRP_KMB_WIND(QWidget* owner, std::nullptr_t controlId, std::nullptr_t server, const QVariantList& parameters)
+    : ::GRP_KMB_WIND(owner, controlId, server, parameters, GroupGridLook{.rowSelector = false}) {}
+
+std::unique_ptr<::KOMB_BELIR_DLG> GRP_KMB_WIND::pairDialog(int matrixRow) {
+    return std::make_unique<KOMB_BELIR_DLG>(this, nullptr, nullptr, matrixRow);
+}
+
+}  // namespace multimix

@@ -1,0 +1,233 @@
+#include "multimix/split_window.h"
+
+#include <QLineEdit>
+
+#include "core/gui/icons.h"
+#include "core/problem/problem_model.h"
+#include "core/program_state.h"
+#include "core/results/solution_values.h"
+#include "multimix/formula_dialogs.h"
+#include "multimix/formula_menus.h"
+#include "multimix/list_view_add_dialogs.h"
+#include "multimix/multimix_state.h"
+#include "multimix/shell_window.h"
+#include "platform/dialog_units.h"
+#include "platform/grid/array_server.h"
+
+namespace multimix {
+
+namespace {
+
+using platform::ArrayServer;
+
+YMGIRROW feedstuffRow(const ArrayServer::Row& row) {
+    YMGIRROW out;
+    out.YMKOD = row.value(0).toInt();
+    for (int e = 2; e <= YMGIRROW::ELEMENTS; ++e) out.setText(e, row.value(e - 1).toString());
+    return out;
+}
+
+}  // namespace
+
+// ---- feedstuff pane ---------------------------------------------------------------------------------
+
+namespace {
+
+// The program's feedstuff grid in table order; out-of-stock rows on their own background in the pane.
+FeedstuffGrid::Options paneOptions() {
+    FeedstuffGrid::Options options = FeedstuffGrid::tableOrderOptions();
+    options.stockBackground = true;
+    return options;
+}
+
+}  // namespace
+
+SUB_FORM1::SUB_FORM1(::SPLIT_SCREEN_WIND& owner, QWidget* parent) : ::SUB_FORM1(owner, parent, paneOptions()) {
+    // The feedstuff grids keep the single-mix context menu YM_CONT_MENU.
+    setCommandHandler(QStringLiteral("PBSIL"), [this] { changeRows([this] { rows().PBSIL(); }); });
+    setCommandHandler(QStringLiteral("YMSTOKKONT"), [this] {
+        const QList<bool> before = problemModel().AYMSTOK;
+        rows().YMSTOKKONT();
+        if (problemModel().AYMSTOK != before) FormulaBinding::formulaChanged(false);
+    });
+}
+
+void SUB_FORM1::ADDSOLUTION(int activePane) {
+    platform::DataGrid* grid = rows().grid();
+    ArrayServer* s = grid->server();
+    if (!s) return;
+    ProblemModel& m = problemModel();
+    const int column = grid->currentColumnNo();
+    const int record = s->recNo();
+    grid->suspendUpdate();
+    s->suspendNotifications();
+    s->commit();
+
+    // The results are paired with the grid's rows as the solver paired them with AYMGIR's (table order,
+    // priced and in stock); the grid may hold edits AYMGIR has not taken yet.
+    QList<YMGIRROW> shown;
+    for (const ArrayServer::Row& row : s->rows()) shown.append(feedstuffRow(row));
+    const bool pending = m.LYMSOLPENDING;
+    const bool changed = m.LYMDEG;
+    const QList<YMGIRROW> working = m.AYMGIR;
+    m.AYMGIR = shown;
+    m.LYMSOLPENDING = true;
+    ADDRESULTS_YM();
+    shown = m.AYMGIR;
+    if (pending) {
+        m.LYMDEG = true;
+    } else {
+        m.AYMGIR = working;
+        m.LYMDEG = changed;
+    }
+    // Field k of a record is element k of its row: the solution, highest price, previous solution and
+    // the two differences; the saved solution stays.
+    for (int rec = 1; rec <= shown.size() && rec <= s->lastRec(); ++rec)
+        for (const int element : {7, 8, 9, 10, 12}) s->putValue(rec, element, shown.at(rec - 1).text(element));
+
+    s->goTo(record);
+    s->resumeNotifications();
+    grid->setCurrentColumnNo(column);
+    grid->restoreUpdate();
+    grid->refresh();
+    if (activePane == 1) grid->setFocus();
+}
+
+void SUB_FORM1::changeRows(const std::function<void()>& command) {
+    FormulaBinding::commitOpenWindows();
+    const qsizetype before = problemModel().AYMGIR.size();
+    command();
+    if (problemModel().AYMGIR.size() == before) return;
+    FormulaBinding::formulaChanged(true);
+    FormulaBinding::reloadOpenWindows(qobject_cast<EditingWindow*>(window()));
+}
+
+void SUB_FORM1::YEMMADEKLE() {
+    changeRows([this] {
+        multimix::DATADLGSENSITIVESEARCH dialog(this);
+        dialog.exec();
+        if (dialog.NRESULT == 1) rows().appendAddedFeedstuffs();
+    });
+    rows().grid()->setFocus();
+}
+
+// ---- nutrient pane ----------------------------------------------------------------------------------
+
+namespace {
+
+int addNutrients(QWidget* owner) {
+    BESMADEKLE_WIN dialog(owner);
+    dialog.exec();
+    return dialog.NRESULT;
+}
+
+}  // namespace
+
+SUB_FORM2::SUB_FORM2(::SPLIT_SCREEN_WIND& owner, QWidget* parent)
+    : ::SUB_FORM2(owner, parent, nutrientGridRules()), commands_(std::make_unique<NutrientCommands>(rows(), addNutrients)) {
+    installNutrientPaneMenu(*this);
+    commands_->install(*this);
+    commands_->GETAOFDECS();
+}
+
+SUB_FORM2::~SUB_FORM2() = default;
+
+bool SUB_FORM2::runAddNutrientDialog() { return addNutrients(this) == 1; }
+
+// ---- window -----------------------------------------------------------------------------------------
+
+SPLIT_SCREEN_WIND::SPLIT_SCREEN_WIND(SSHELLWINDOW& shell, QWidget* parent)
+    : ::SPLIT_SCREEN_WIND(shell,
+                          Panes{[](::SPLIT_SCREEN_WIND& w, QWidget* p) -> ::SUB_FORM1* { return new SUB_FORM1(w, p); },
+                                [](::SPLIT_SCREEN_WIND& w, QWidget* p) -> ::SUB_FORM2* { return new SUB_FORM2(w, p); },
+                                0, 177, 166},
+                          parent),
+      binding_(shell, *this, FormulaBinding::splitWindowPlace(), FormulaTable::Feedstuffs, [this] { writeBackPanes(false); }) {
+    setFrameMode(FrameMode::MdiChild);
+    installSplitWindowMenu(*this);
+    binding_.setReload([this] { reload(); });
+    // The cost boxes keep the window's font.
+    for (QLineEdit* box : {SLE_COZUM_MAL(), SLE_OCOZUM_MAL(), SLE_COZUM_FARKI(), SLE_KCOZUM_MAL(), SLE_KCOZUM_FARKI()})
+        box->setFont(font());
+    setWindowIcon(CPKAR().icon());
+    const platform::DialogUnits du;
+    resize(du.size(896, 397));
+    POSTINIT();
+}
+
+SPLIT_SCREEN_WIND::~SPLIT_SCREEN_WIND() = default;
+
+SUB_FORM1* SPLIT_SCREEN_WIND::feedstuffPane() const { return static_cast<SUB_FORM1*>(YMPANE()); }
+
+SUB_FORM2* SPLIT_SCREEN_WIND::nutrientPane() const { return static_cast<SUB_FORM2*>(BMPANE()); }
+
+void SPLIT_SCREEN_WIND::POSTINIT() {
+    // The base shows the solve state and the costs; the combo box is the program's.
+    binding_.fillCombo();
+}
+
+bool SPLIT_SCREEN_WIND::writeBackPanes(bool closing) {
+    bool written = false;
+    if (YMGDEG() && YMPANE()) {
+        if (closing)
+            YMPANE()->CLOSE();
+        else
+            YMPANE()->SONKONT2();
+        YMGDEG(false);
+        FormulaBinding::tableWrittenBack(FormulaTable::Feedstuffs);
+        written = true;
+    }
+    if (BMGDEG() && BMPANE()) {
+        if (closing)
+            BMPANE()->CLOSE();
+        else
+            BMPANE()->SONKONT2();
+        BMGDEG(false);
+        FormulaBinding::tableWrittenBack(FormulaTable::Nutrients);
+        written = true;
+    }
+    return written;
+}
+
+void SPLIT_SCREEN_WIND::SONKONT2() { writeBackPanes(false); }
+
+void SPLIT_SCREEN_WIND::SONKONT() {
+    writeBackPanes(true);
+    programState().UCELLCLIP.clear();
+}
+
+void SPLIT_SCREEN_WIND::reload() {
+    writeBackPanes(false);
+    if (YMPANE()) YMPANE()->POSTINIT();
+    if (BMPANE()) BMPANE()->POSTINIT();
+}
+
+bool SPLIT_SCREEN_WIND::commitForSolve() {
+    writeBackPanes(false);
+    host().MI_ENADISABLE();
+    if (!problemModel().LDATAOK) {
+        STATUSMESSAGE(QStringLiteral("Çözüm için yeterli veri girişi yok..."));
+        return false;
+    }
+    return true;
+}
+
+bool SPLIT_SCREEN_WIND::solveStep(bool& optimum) { return FormulaBinding::solveStep(this, optimum); }
+
+void SPLIT_SCREEN_WIND::ADDSOLUTION() {
+    if (feedstuffPane()) feedstuffPane()->ADDSOLUTION(AKTIFPANE());
+    if (nutrientPane()) nutrientPane()->ADDSOLUTION(AKTIFPANE());
+}
+
+void SPLIT_SCREEN_WIND::modelDialogBegins() { SONKONT2(); }
+
+int SPLIT_SCREEN_WIND::modelDialogEnded() {
+    // Feedstuffs a dialog appended become records at the end of the feedstuff grid (in stock); the
+    // nutrient pane's commands keep its grid in step with the lists themselves.
+    const int before = YMPANE() && YMPANE()->BROWSER1()->server() ? YMPANE()->BROWSER1()->server()->lastRec() : 0;
+    if (YMPANE()) YMPANE()->rows().appendAddedFeedstuffs();
+    const int after = YMPANE() && YMPANE()->BROWSER1()->server() ? YMPANE()->BROWSER1()->server()->lastRec() : 0;
+    return after - before;
+}
+
+}  // namespace multimix
