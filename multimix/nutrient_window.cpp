@@ -2,7 +2,8 @@
 
 #include "core/gui/menu_base.h"
 #include "core/problem/problem_model.h"
-#include "editing/add_nutrient_dialog.h"
+#include "multimix/formula_dialogs.h"
+#include "multimix/formula_menus.h"
 #include "multimix/shell_window.h"
 
 namespace multimix {
@@ -10,7 +11,7 @@ namespace multimix {
 namespace {
 
 int addNutrients(QWidget* owner) {
-    BBESMADEKLE_DLG dialog(owner);
+    multimix::BBESMADEKLE_DLG dialog(owner);
     dialog.exec();
     return dialog.NRESULT;
 }
@@ -23,12 +24,13 @@ BBM_GIR_WIN::BBM_GIR_WIN(SSHELLWINDOW& shell, QWidget* parent)
                [this] { nutrientGrid().writeBack(); }),
       commands_(nutrientGrid(), addNutrients) {
     setFrameMode(FrameMode::MdiChild);
+    installNutrientWindowMenus(*this);
     binding_.setReload([this] { reload(); });
     commands_.setBeforeRowCommand([this] { FormulaBinding::commitOpenWindows(this); });
     commands_.install(*this);
     binding_.fillCombo();
     commands_.GETAOFDECS();
-    if (problemModel().LDATAOK && menu()) menu()->ENABLEITEM(kSolveItem);
+    if (problemModel().LDATAOK && menu()) menu()->ENABLEITEM(formulamenu::kBmSolve);
 }
 
 BBM_GIR_WIN::~BBM_GIR_WIN() = default;

@@ -26,9 +26,6 @@ class SSHELLWINDOW;
 class BBM_GIR_WIN : public ::BBM_GIR_WIN {
     Q_OBJECT
 public:
-    // Menu item "&Çözüm...", enabled when the formula has the data to be solved.
-    static constexpr int kSolveItem = 29229;
-
     explicit BBM_GIR_WIN(SSHELLWINDOW& shell, QWidget* parent = nullptr);
     ~BBM_GIR_WIN() override;
 
