@@ -112,6 +112,10 @@ int FeedstuffAddition::BMKONTROL(const QString& name, int column, int row) {
     const QStringList candidates = nutrientFields();
     for (;;) {
         const NameMatchAnswer answer = NameMatcher::current().match({owner_, QString(), name, candidates, {}});
+        if (answer.result == NameMatchAnswer::Skip && skipLeavesBlank) {
+            skipped_.append(name);
+            return NameMatchAnswer::Skip;
+        }
         if (answer.result == NameMatchAnswer::Skip) {
             removeNutrientRow(row);
             m.LBMDEG = true;
@@ -154,6 +158,7 @@ bool FeedstuffAddition::AMAT_YMEKLE_KY(const QList<int>& chosen) {
     if (!definitionsRead_) GETBMKOD();
     AREFFIELDS = reader_.matrixFieldNames();
     const QStringList fields = nutrientFields();
+    skipped_.clear();
 
     // The records and names first, so that a problem that cannot take them all is left untouched.
     struct Pick {
@@ -225,13 +230,15 @@ bool FeedstuffAddition::AMAT_YMEKLE_KY(const QList<int>& chosen) {
                 // computed below, once every member row has its cell
             } else if (isGroupRowName(name) || isCombinationRowName(name)) {
                 m.AMATRIS[r][column] = kZeroCell;
+            } else if (skipped_.contains(name)) {
+                // skipped earlier in this addition: the cell stays blank
             } else {
                 const int result = BMKONTROL(name, column, r);
                 if (result == NameMatchAnswer::Cancel) {
                     snapshot.restore();
                     return false;
                 }
-                if (result == NameMatchAnswer::Skip) {
+                if (result == NameMatchAnswer::Skip && !skipLeavesBlank) {
                     r = 0;
                     continue;
                 }

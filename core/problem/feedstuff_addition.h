@@ -57,6 +57,10 @@ public:
     // YM_ADI, FIATI, STOKDA and GRUBU).
     QStringList nutrientFields() const;
 
+    // Whether "Altla" in a matching keeps the nutrient row: the new feedstuff's cell stays blank and the
+    // row is not put to the matcher again during the same addition. Off: the row leaves the problem.
+    bool skipLeavesBlank = false;
+
     QStringList AREFFIELDS;  // field names of the reference matrix, read at the start of every addition
     QStringList ADEFABRRE;   // abbreviations of the nutrient definitions, in table order
     QList<int> ADEFKOD;      // their codes
@@ -68,4 +72,5 @@ private:
     QWidget* owner_;
     bool definitionsRead_ = false;
     int currentRecord_ = 0;  // reference record of the feedstuff being added
+    QStringList skipped_;    // rows skipped during this addition (skipLeavesBlank)
 };
