@@ -4,7 +4,8 @@
 
 #include "core/problem/problem_model.h"
 #include "core/text/number_text.h"
-#include "editing/add_feedstuff_dialog.h"
+#include "multimix/formula_dialogs.h"
+#include "multimix/formula_menus.h"
 #include "multimix/shell_window.h"
 #include "platform/grid/array_server.h"
 
@@ -15,6 +16,7 @@ BYM_GIR_WIN::BYM_GIR_WIN(SSHELLWINDOW& shell, QWidget* parent)
       binding_(shell, *this, FormulaBinding::feedstuffWindowPlace(), FormulaTable::Feedstuffs,
                [this] { feedstuffRows().writeBack(); }) {
     setFrameMode(FrameMode::MdiChild);
+    installFeedstuffWindowMenus(*this);
     binding_.setReload([this] { reload(); });
     POSTINIT();
 }
