@@ -248,7 +248,7 @@ void NutrientGrid::PBSIL() {
         if (!r.deleteRecord(rec)) return rec;
         if (code <= 100 || rules_.ratiosOfEveryRow) r.DELLORANASWELL(name);
         MATYAZVDCLOSE();
-        owner_.GIRDEG(true);
+        rowsChanged();
         owner_.BASDURUM();
         return rec;
     });
@@ -261,7 +261,7 @@ void NutrientGrid::SINBMSIL() {
     const int rec = s->recNo();
     changingRows([&] {
         rows().deleteUnlimited();
-        owner_.GIRDEG(true);
+        rowsChanged();
         owner_.BASDURUM();
         MATYAZVDCLOSE();
         return rec;
@@ -287,7 +287,7 @@ bool NutrientGrid::BMOEKLE() {
     bool added = false;
     changingRows([&] {
         added = rows().appendRatioRow(numerator, denominator);
-        if (added) owner_.GIRDEG(true);
+        if (added) rowsChanged();
         return 0;
     });
     return added;
@@ -301,7 +301,7 @@ void NutrientGrid::GRPKOMEKLE() {
     if (dialog->RESULT() != 1 || !dialog->LGK_DEG()) return;
     changingRows([&] {
         if (ADDGKTOMATRIX(dialog->SGK_NAME(), dialog->ADATA())) {
-            owner_.GIRDEG(true);
+            rowsChanged();
             owner_.BASDURUM();
         }
         return 0;
@@ -341,7 +341,7 @@ void NutrientGrid::GRPKOMDEG() {
         m.ABMNAMES[n - 1] = dialog->SGK_NAME();
         m.ABMUNITS[n - 1] = DERIVEDPERCENTUNIT;
         DEGGKTOMATRIX(n, dialog->ADATA());
-        owner_.GIRDEG(true);
+        rowsChanged();
         owner_.BASDURUM();
         return n;
     });
@@ -396,7 +396,13 @@ int NutrientGrid::appendAddedNutrients(bool* failed) {
         taken = rows().appendAddedNutrients(failed);
         return 0;
     });
+    if (taken > 0) owner_.rowsChanged();
     return taken;
+}
+
+void NutrientGrid::rowsChanged() {
+    owner_.GIRDEG(true);
+    owner_.rowsChanged();
 }
 
 void NutrientGrid::TRICKSERVER() {

@@ -39,6 +39,8 @@ public:
     virtual void MI_ENADISABLE() = 0;
     // A note in the host's status bar.
     virtual void statusNote(const QString& text) = 0;
+    // Rows came, went or were renamed in the grid and the model lists (after the edited flag was set).
+    virtual void rowsChanged() {}
     // The feedstuff code of each matrix column while a feedstuff grid beside this one holds the feedstuff
     // rows of the model in its display order; empty when they are in matrix-column order.
     virtual QList<int> feedstuffColumnCodes() const { return {}; }
@@ -85,6 +87,8 @@ public:
     const QList<int>& decimals() const { return decimals_; }
     // The grid's records with the model lists and the decimals list (the grid must have a server).
     NutrientRows rows() { return NutrientRows(*grid_->server(), decimals_); }
+    // After a command added, deleted or renamed rows: the window is marked edited and told.
+    void rowsChanged();
     // Whether a grid column is one of the three limit columns (typing and the one-cell clipboard).
     bool editableColumn(int column) const;
     // After rows were deleted: with LDATAOK set and at most one record left, ABMGIR takes the records.

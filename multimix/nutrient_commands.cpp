@@ -45,8 +45,19 @@ void NutrientCommands::install(gui::MenuChildWindow& window) {
     });
     grid_.setContributionLook({8, CPKAR().icon()});
     grid_.installCommands(window);
-    window.setCommandHandler(QStringLiteral("BESMADEKLE"), [this] { BESMADEKLE(); });
-    window.setCommandHandler(QStringLiteral("SINBMSIL"), [this] { SINBMSIL(); });
+    const auto rowCommand = [this, &window](const char* name, std::function<void()> command) {
+        window.setCommandHandler(QString::fromLatin1(name), [this, command] {
+            if (before_) before_();
+            command();
+        });
+    };
+    rowCommand("PBSIL", [this] { grid_.PBSIL(); });
+    rowCommand("BMOEKLE", [this] { grid_.BMOEKLE(); });
+    rowCommand("GRPKOMEKLE", [this] { grid_.GRPKOMEKLE(); });
+    rowCommand("GRPKOMDEG", [this] { grid_.GRPKOMDEG(); });
+    rowCommand("BESMADEKLE", [this] { BESMADEKLE(); });
+    rowCommand("SINBMSIL", [this] { SINBMSIL(); });
+    if (problemModel().ABMDESC.isEmpty()) GETBMDESC();
 }
 
 void NutrientCommands::GETBMDESC() {
@@ -73,7 +84,9 @@ void NutrientCommands::BESMADEKLE() {
     if (sameLeadingRows(problemModel().ABMGIR, before)) {
         added = grid_.appendAddedNutrients(&failed);
     } else {
+        // The dialog changed rows the grid already had: the grid shows the working tables anew.
         grid_.build();
+        grid_.rowsChanged();
         added = 1;
     }
     if (added > 0) {
@@ -108,7 +121,7 @@ void NutrientCommands::SINBMSIL() {
             const qsizetype p = problemModel().ABMNAMES.indexOf(name);
             if (p >= 0) rows.deleteRecord(int(p) + 1);
         }
-        grid_.owner().GIRDEG(true);
+        grid_.rowsChanged();
         grid_.owner().BASDURUM();
         grid_.MATYAZVDCLOSE();
         return rec;

@@ -46,9 +46,12 @@ public:
 
     NutrientCommands(NutrientGrid& grid, AddDialog addDialog);
 
-    // The multi-mix rules, dialogs and decimals on the grid, and the commands that differ as operations of
-    // the window (menu and context menu).
+    // The multi-mix rules, dialogs and decimals on the grid, and the row commands as operations of the
+    // window (menu and context menu).
     void install(gui::MenuChildWindow& window);
+    // Runs before every command that adds, deletes or renames rows (the window commits the other open
+    // windows of the formula, whose copies the command changes).
+    void setBeforeRowCommand(std::function<void()> before) { before_ = std::move(before); }
 
     void BESMADEKLE();
     void SINBMSIL();
@@ -61,6 +64,7 @@ public:
 private:
     NutrientGrid& grid_;
     AddDialog addDialog_;
+    std::function<void()> before_;
 };
 
 }  // namespace multimix

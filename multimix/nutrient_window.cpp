@@ -2,28 +2,47 @@
 
 #include "core/gui/menu_base.h"
 #include "core/problem/problem_model.h"
-#include "editing/add_nutrient_dialog.h"
+#include "multimix/formula_dialogs.h"
+#include "multimix/formula_menus.h"
+#include "multimix/shell_window.h"
 
 namespace multimix {
 
 namespace {
 
 int addNutrients(QWidget* owner) {
-    BBESMADEKLE_DLG dialog(owner);
+    multimix::BBESMADEKLE_DLG dialog(owner);
     dialog.exec();
     return dialog.NRESULT;
 }
 
 }  // namespace
 
-BBM_GIR_WIN::BBM_GIR_WIN(EditingHost& host, QWidget* parent)
-    : ::BBM_GIR_WIN(host, nutrientGridRules(), parent), commands_(nutrientGrid(), addNutrients) {
+BBM_GIR_WIN::BBM_GIR_WIN(SSHELLWINDOW& shell, QWidget* parent)
+    : ::BBM_GIR_WIN(shell, nutrientGridRules(), parent),
+      binding_(shell, *this, FormulaBinding::nutrientWindowPlace(), FormulaTable::Nutrients,
+               [this] { nutrientGrid().writeBack(); }),
+      commands_(nutrientGrid(), addNutrients) {
     setFrameMode(FrameMode::MdiChild);
+    installNutrientWindowMenus(*this);
+    binding_.setReload([this] { reload(); });
+    commands_.setBeforeRowCommand([this] { FormulaBinding::commitOpenWindows(this); });
     commands_.install(*this);
+    binding_.fillCombo();
     commands_.GETAOFDECS();
-    if (problemModel().LDATAOK && menu()) menu()->ENABLEITEM(kSolveItem);
+    if (problemModel().LDATAOK && menu()) menu()->ENABLEITEM(formulamenu::kBmSolve);
 }
 
 BBM_GIR_WIN::~BBM_GIR_WIN() = default;
+
+void BBM_GIR_WIN::rowsChanged() {
+    FormulaBinding::formulaChanged(true);
+    FormulaBinding::reloadOpenWindows(this);
+}
+
+void BBM_GIR_WIN::reload() {
+    if (edited()) binding_.commitForSolve();
+    nutrientGrid().build();
+}
 
 }  // namespace multimix

@@ -20,7 +20,7 @@
 #include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 #include "tests/editing/group_fixture.h"
-#include "tests/multimix/shell_host_fake.h"
+#include "tests/multimix/nutrient_window_driver.h"
 
 using editingtests::clickGridCell;
 using editingtests::whenModal;
@@ -32,34 +32,20 @@ protected:
     void SetUp() override {
         multimix::resetMultiMixState();
         grouptests::loadGroupProblem();
+        problemModel().ABMDESC = {{3, QStringLiteral("HP"), 2}};
     }
     void TearDown() override {
         delete window.data();
         multimix::resetMultiMixState();
         resetProblemModel();
     }
-    multimix::BBM_GIR_WIN* open() {
-        window = new multimix::BBM_GIR_WIN(host);
-        host.shell.addChildWindow(window);
-        window->parentWidget()->showMaximized();
-        QApplication::setActiveWindow(&host.shell);
-        QApplication::processEvents();
-        return window;
-    }
-    void run(const char* command) {
-        const QString name = QString::fromLatin1(command);
-        for (MENU* menu : {window->menu(), window->contextMenu()})
-            if (menu && menu->commandIdOf(name) != 0) {
-                ASSERT_TRUE(menu->chooseCommand(menu->commandIdOf(name))) << command;
-                return;
-            }
-        ASSERT_TRUE(window->runCommand(name)) << command;
-    }
-    QString value(int recNo, const char* field) const { return window->BROWSER()->server()->value(recNo, field).toString(); }
+    multimix::BBM_GIR_WIN* open() { return ui.open(); }
+    void run(const char* command) { ui.run(command); }
+    QString value(int recNo, const char* field) const { return ui.value(recNo, field); }
 
     testsupport::RecordedMessages messages;
-    multimixtest::ShellHost host;
-    QPointer<multimix::BBM_GIR_WIN> window;
+    multimixtest::NutrientWindowDriver ui;
+    QPointer<multimix::BBM_GIR_WIN>& window = ui.window;
 };
 
 TEST_F(MultiMixGroupDialogs, PairDialogShowsTheProgramsSteps) {

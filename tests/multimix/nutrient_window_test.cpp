@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStatusBar>
 #include <QTest>
 
 #include <memory>
@@ -20,6 +21,8 @@
 #include "core/program_state.h"
 #include "core/text/number_text.h"
 #include "editing/problem_views.h"
+#include "multimix/about_box.h"
+#include "shell/shell_window.h"
 #include "multimix/multimix_state.h"
 #include "multimix/nutrient_window.h"
 #include "platform/grid/array_server.h"
@@ -27,7 +30,7 @@
 #include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
 #include "tests/editing/modal_script.h"
-#include "tests/multimix/shell_host_fake.h"
+#include "tests/multimix/nutrient_window_driver.h"
 
 using platform::ArrayServer;
 
@@ -93,61 +96,25 @@ protected:
         TempUserRootTest::TearDown();
     }
 
+
     multimix::BBM_GIR_WIN* open() {
-        delete window.data();
-        window = new multimix::BBM_GIR_WIN(host);
-        host.shell.addChildWindow(window);
-        window->parentWidget()->showMaximized();
-        QApplication::setActiveWindow(&host.shell);
-        QApplication::processEvents();
+        multimix::BBM_GIR_WIN* w = ui.open();
         messages.clear();
-        return window;
+        return w;
     }
-    platform::DataGrid* grid() const { return window->BROWSER(); }
-    ArrayServer* server() const { return grid()->server(); }
-    QString value(int recNo, const char* field) const { return server()->value(recNo, field).toString(); }
-    int recordOf(const QString& name) const {
-        for (int r = 1; r <= server()->recCount(); ++r)
-            if (value(r, "BMNAME").trimmed() == name) return r;
-        return 0;
-    }
-    QStringList names() const {
-        QStringList out;
-        for (int r = 1; r <= server()->recCount(); ++r) out.append(value(r, "BMNAME").trimmed());
-        return out;
-    }
-    // A click on a cell, scrolled into view first as a user does.
-    void select(int column, int row) {
-        static_cast<QAbstractItemView*>(grid())->scrollTo(grid()->model()->index(row - 1, column - 1));
-        QApplication::processEvents();
-        editingtests::clickGridCell(grid(), column, row);
-    }
-    void type(int column, int row, const QString& text) {
-        select(column, row);
-        QTest::keyClicks(grid(), text.left(1));
-        ASSERT_NE(grid()->cellEditor(), nullptr) << "the editor opened";
-        QTest::keyClicks(grid()->cellEditor(), text.mid(1));
-        QTest::keyClick(grid()->cellEditor(), Qt::Key_Return);
-        QApplication::processEvents();
-    }
-    // A command as its menu item runs it (the window's context menu when the menu bar lacks it).
-    void run(const char* command) {
-        const QString name = QString::fromLatin1(command);
-        for (MENU* menu : {window->menu(), window->contextMenu()})
-            if (menu && menu->commandIdOf(name) != 0) {
-                ASSERT_TRUE(menu->chooseCommand(menu->commandIdOf(name))) << command;
-                return;
-            }
-        ASSERT_TRUE(window->runCommand(name)) << command;
-    }
-    void expectAligned() const {
-        QString why;
-        EXPECT_TRUE(window->rowsAligned(&why)) << why.toStdString();
-    }
+    platform::DataGrid* grid() const { return ui.grid(); }
+    ArrayServer* server() const { return ui.server(); }
+    QString value(int recNo, const char* field) const { return ui.value(recNo, field); }
+    int recordOf(const QString& name) const { return ui.recordOf(name); }
+    QStringList names() const { return ui.names(); }
+    void select(int column, int row) { ui.select(column, row); }
+    void type(int column, int row, const QString& text) { ui.type(column, row, text); }
+    void run(const char* command) { ui.run(command); }
+    void expectAligned() const { ui.expectAligned(); }
 
     testsupport::RecordedMessages messages;
-    multimixtest::ShellHost host;
-    QPointer<multimix::BBM_GIR_WIN> window;
+    multimixtest::NutrientWindowDriver ui;
+    QPointer<multimix::BBM_GIR_WIN>& window = ui.window;
 };
 
 TEST_F(MultiMixNutrientWindow, ThirteenColumnsWithoutTheLimitIcons) {
@@ -165,10 +132,22 @@ TEST_F(MultiMixNutrientWindow, ThirteenColumnsWithoutTheLimitIcons) {
     // Exact names: "LIZ" gives nothing to "LIZIN".
     EXPECT_EQ(window->decimals(), QList<int>({4, 4, 2, 3, 6, 4}));
 
+    // The topic's page of the program's help book (an error box names it when the book lacks it).
     window->CONTEXTHELP();
-    EXPECT_EQ(host.helpTopics, QStringList{"Tekli Formül Verileri"});
+    const QString page = ui.shell().helpDisplay() ? ui.shell().helpDisplay()->currentPage() : QString();
+    if (page.isEmpty()) {
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_TRUE(messages.shown[0].text.endsWith("Tekli Formül Verileri.html")) << messages.shown[0].text.toStdString();
+    } else {
+        EXPECT_TRUE(page.endsWith("/Tekli Formül Verileri.html")) << page.toStdString();
+    }
+    bool about = false;
+    editingtests::whenModal<multimix::PCKHAKKINDA>([&about](multimix::PCKHAKKINDA* box) {
+        about = true;
+        box->reject();
+    });
     window->OHAKKINDA();
-    EXPECT_EQ(host.abouts, 1);
+    EXPECT_TRUE(about) << "the program's About box";
 }
 
 TEST_F(MultiMixNutrientWindow, DecimalsReadFromTheDefinitionsOnce) {
@@ -323,13 +302,8 @@ TEST_F(MultiMixNutrientWindow, ResultColumnsAfterASolve) {
         m.ABMSOL.clear();
         for (const QString& name : m.ABMNAMES)
             m.ABMSOL.append({name == "HP" ? cell("*4.5000") : name == "KM" ? cell("90.0000") : cell("1.0000"), cell("0.0000")});
-        delete window.data();
-        auto* probe = new ResultProbe(host);
-        window = probe;
-        host.shell.addChildWindow(window);
-        window->parentWidget()->showMaximized();
-        QApplication::processEvents();
-        host.statuses.clear();
+        ResultProbe* probe = ui.open<ResultProbe>();
+        ui.shell().statusBar()->clearMessage();
         probe->ADDSOLUTION();
         const int hp = recordOf("HP");
         EXPECT_EQ(value(hp, "BMACOZUM"), cell(c.hpLevel));
@@ -341,7 +315,7 @@ TEST_F(MultiMixNutrientWindow, ResultColumnsAfterASolve) {
         if (c.saved) EXPECT_EQ(value(hp, "BMKCFARKI"), cell(c.hpSavedDifference));
         if (c.solves < 2) EXPECT_EQ(value(hp, "BMCFARKI").trimmed(), "");
         if (!c.saved) EXPECT_EQ(value(hp, "BMKCFARKI").trimmed(), "");
-        EXPECT_EQ(host.statuses.contains("BM girişinde KM yok, 'KM deki miktarlar' hesaplanamaz!"), c.note);
+        EXPECT_EQ(ui.shell().statusBar()->currentMessage() == "BM girişinde KM yok, 'KM deki miktarlar' hesaplanamaz!", c.note);
     }
 }
 
@@ -544,7 +518,9 @@ TEST_F(MultiMixNutrientWindow, AddedNutrientsJoinTheGridByIdentity) {
     type(5, lizin, "1.5");
     editingtests::chooseInChoiceDialogs({"HP", "KM"});
     run("BMOEKLE");
+    EXPECT_TRUE(multimix::multiMixState().LAKTFORMULDEG) << "a ratio row changes the formula";
     window->GIRDEG(false);
+    multimix::multiMixState().LAKTFORMULDEG = false;
 
     // The add dialog as it does its work: three rows appended to the working tables.
     QList<BMGIRROW> seenByDialog;
