@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "core/problem/problem_model.h"
 #include "core/program_state.h"
 #include "core/text/number_text.h"
 #include "editing/editing_menus.h"
@@ -21,6 +22,8 @@ namespace multimix {
 const QString BAMAT_GIR_WIN::HELPTOPIC = QStringLiteral("Tekli Formül Verileri");
 const QString BAMAT_GIR_WIN::NOFEEDSTUFFCOLUMN =
     QStringLiteral("Besin maddesi bağlamak için önce bir yem maddesi sütununu seçiniz!");
+const QString BAMAT_GIR_WIN::OUTOFSTEP = QStringLiteral(
+    "Besin veya yem maddeleri matris penceresi açıkken değişti! Bağlamak için matris penceresini kapatıp yeniden açınız.");
 
 BAMAT_GIR_WIN::BAMAT_GIR_WIN(EditingHost& host, QWidget* parent) : ::BAMAT_GIR_WIN(host, parent, Unplaced{}) {
     setFrameMode(FrameMode::MdiChild);
@@ -56,6 +59,8 @@ BAMAT_GIR_WIN::TextFilter BAMAT_GIR_WIN::typingFilter() const { return CHGALPHA2
 int BAMAT_GIR_WIN::nameFieldWidth(int longestText) const { return std::max(25, longestText); }
 
 void BAMAT_GIR_WIN::POSTINIT() {
+    rowNames_ = problemModel().ABMNAMES;
+    feedNames_ = problemModel().AYMNAMES;
     ::BAMAT_GIR_WIN::POSTINIT();
     platform::DataGrid* grid = BROWSER();
     if (grid->server()) {
@@ -100,6 +105,11 @@ void BAMAT_GIR_WIN::BMBAGLA() {
         host().statusMessage(NOFEEDSTUFFCOLUMN);
         return;
     }
+    // The link finds its rows by the names of the working problem.
+    if (!inStep()) {
+        host().statusMessage(OUTOFSTEP);
+        return;
+    }
     ::BAMAT_GIR_WIN::BMBAGLA();
 }
 
@@ -134,14 +144,40 @@ void BAMAT_GIR_WIN::LISTBOXSELECT() {
     shell->YM_GIRIS();
 }
 
+bool BAMAT_GIR_WIN::inStep() const {
+    const ProblemModel& m = problemModel();
+    return rowNames_ == m.ABMNAMES && feedNames_ == m.AYMNAMES && m.AMATRIS.size() == rowNames_.size();
+}
+
+void BAMAT_GIR_WIN::writeBack() {
+    if (inStep()) {
+        commitMatrix();
+        return;
+    }
+    TRICKSERVER();
+    const platform::ArrayServer* server = BROWSER()->server();
+    ProblemModel& m = problemModel();
+    for (int j = 0; j < m.AMATRIS.size(); ++j) {
+        const int rec = int(rowNames_.indexOf(m.ABMNAMES.value(j))) + 1;
+        if (rec < 1) continue;  // a row added meanwhile keeps its cells
+        QStringList& cells = m.AMATRIS[j];
+        for (int k = 0; k < cells.size(); ++k) {
+            const int column = int(feedNames_.indexOf(m.AYMNAMES.value(k)));
+            if (column >= 0) cells[k] = server->value(rec, ColFirstFeedstuff + column).toString();
+        }
+    }
+    m.LMATDEG = true;
+    GIRDEG(false);
+}
+
 void BAMAT_GIR_WIN::SONKONT2() {
-    if (BROWSER()->server()) commitMatrix();
+    if (BROWSER()->server()) writeBack();
 }
 
 void BAMAT_GIR_WIN::SONKONT() {
     platform::DataGrid* grid = BROWSER();
     if (edited() && grid->server()) {
-        commitMatrix();
+        writeBack();
         multiMixState().LAKTFORMULDEG = true;
     }
     if (grid->server()) grid->server()->close();

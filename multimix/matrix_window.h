@@ -10,6 +10,10 @@
 //   note);
 // - closing writes an edited grid back into AMATRIS and marks the working problem as not back in its
 //   formula object (LAKTFORMULDEG); the augmented matrix is not touched. SONKONT2 commits always.
+//   The nutrient and feedstuff windows of the formula may add and delete rows and columns of AMATRIS
+//   while this window is open: the write-back then puts each cell into the row and column of its
+//   nutrient and feedstuff by name, leaves the rest of AMATRIS as it is, and the macro link refuses
+//   with a status note until the window is opened again.
 // - help topic "Tekli Formül Verileri"; the About item opens PCKHAKKINDA over the window.
 #include <QStringList>
 
@@ -27,6 +31,7 @@ public:
     static constexpr int kHeightLess = 104;
     static const QString HELPTOPIC;  // "Tekli Formül Verileri"
     static const QString NOFEEDSTUFFCOLUMN;
+    static const QString OUTOFSTEP;
 
     explicit BAMAT_GIR_WIN(EditingHost& host, QWidget* parent = nullptr);
     ~BAMAT_GIR_WIN() override;
@@ -55,8 +60,14 @@ protected:
 
 private:
     void RESIZE();
+    // Whether the grid's rows and columns are still those of the working problem.
+    bool inStep() const;
+    // The grid into AMATRIS, by nutrient and feedstuff name when the problem changed meanwhile.
+    void writeBack();
 
     QComboBox* combo_ = nullptr;
+    QStringList rowNames_;   // ABMNAMES when the grid was built
+    QStringList feedNames_;  // AYMNAMES when the grid was built
 };
 
 }  // namespace multimix

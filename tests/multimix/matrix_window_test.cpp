@@ -269,6 +269,77 @@ TEST_F(MultiMixMatrixWindow, ClosingWritesAnEditedGridBackAndMarksTheFormula) {
     EXPECT_FALSE(multimix::multiMixState().LAKTFORMULDEG);
 }
 
+// What the nutrient and feedstuff windows of the formula do to the working problem while the matrix
+// window stays open.
+void deleteRow(const QString& name) {
+    ProblemModel& m = problemModel();
+    const int j = int(m.ABMNAMES.indexOf(name));
+    m.ABMNAMES.removeAt(j);
+    m.ABMUNITS.removeAt(j);
+    m.ABMGIR.removeAt(j);
+    m.AMATRIS.removeAt(j);
+}
+void addRow(const QString& name) {
+    ProblemModel& m = problemModel();
+    m.ABMNAMES.append(name);
+    m.ABMUNITS.append(QStringLiteral("%"));
+    m.ABMGIR.append(BMGIRROW::blank(60, name, QStringLiteral("%")));
+    m.AMATRIS.append(QStringList(m.AYMNAMES.size(), cell("0.7777")));
+}
+void deleteFeedstuff(const QString& name) {
+    ProblemModel& m = problemModel();
+    const int k = int(m.AYMNAMES.indexOf(name));
+    m.AYMNAMES.removeAt(k);
+    m.AYMGIR.removeAt(k);
+    m.AYMSTOK.removeAt(k);
+    for (QStringList& cells : m.AMATRIS) cells.removeAt(k);
+}
+void addFeedstuff(const QString& name) {
+    ProblemModel& m = problemModel();
+    m.AYMNAMES.append(name);
+    m.AYMGIR.append(YMGIRROW::blank(40, name));
+    m.AYMSTOK.append(true);
+    for (QStringList& cells : m.AMATRIS) cells.append(cell("0.5555"));
+}
+
+TEST_F(MultiMixMatrixWindow, RowsAndColumnsChangedMeanwhileKeepTheirCellsOnClosing) {
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"a row deleted", [] { deleteRow(QStringLiteral("HP")); }},
+        {"a row added", [] { addRow(QStringLiteral("LIZ")); }},
+        {"a row deleted and another added", [] { deleteRow(QStringLiteral("KM")); addRow(QStringLiteral("LIZ")); }},
+        {"a feedstuff deleted", [] { deleteFeedstuff(QStringLiteral("Arpa")); }},
+        {"a feedstuff added", [] { addFeedstuff(QStringLiteral("Buğday")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        formulaProblem();
+        open();
+        typeWithoutEnter(4, "ME", QStringLiteral("9"));
+        QTest::keyClick(grid()->cellEditor(), Qt::Key_Return);
+        QApplication::processEvents();
+        c.change();
+        // What the matrix must hold: the changed problem with the typed cell in its nutrient's row and
+        // its feedstuff's column.
+        const ProblemModel& m = problemModel();
+        QList<QStringList> expected = m.AMATRIS;
+        expected[m.ABMNAMES.indexOf(QStringLiteral("ME"))][m.AYMNAMES.indexOf(kFeedstuffs[1])] = cell("9.0000");
+
+        messages.clear();
+        host.statuses.clear();
+        window->BMBAGLA();
+        EXPECT_EQ(host.statuses, QStringList{MatrixWindow::OUTOFSTEP}) << "no link on rows of another layout";
+
+        window->CLOSE();
+        QApplication::processEvents();
+        EXPECT_EQ(problemModel().AMATRIS, expected);
+        EXPECT_EQ(problemModel().AMATRIS.size(), problemModel().ABMNAMES.size());
+        EXPECT_TRUE(multimix::multiMixState().LAKTFORMULDEG);
+    }
+}
+
 // ---- macro link ---------------------------------------------------------------------------------------
 
 // A step in the value dialog: records prompt and offered value, types (nullptr: "İptal"; "": "Tamam"
