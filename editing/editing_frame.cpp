@@ -210,22 +210,30 @@ void EditingWindow::TRICKSERVER() {
 
 // ---- commands -------------------------------------------------------------------------------------
 
-void EditingFrame::PBCOZUM() {
-    ProblemModel& m = problemModel();
-    beforeSolve();
+bool EditingFrame::commitForSolve() {
     const bool wasEdited = edited();
     SONKONT2();
     if (wasEdited) host().MI_ENADISABLE();
-    if (!m.LDATAOK) {
+    if (!problemModel().LDATAOK) {
         host().statusMessage(QStringLiteral("Çözüm için yeterli veri girişi yok..."));
-        return;
+        return false;
     }
+    return true;
+}
+
+bool EditingFrame::solveStep(bool& optimum) {
+    OPTIMIZER_REVIZED solver(this, true);
+    if (solver.RESULT() == 0) return false;
+    optimum = solver._LOPTI;
+    return true;
+}
+
+void EditingFrame::PBCOZUM() {
+    ProblemModel& m = problemModel();
+    beforeSolve();
+    if (!commitForSolve()) return;
     bool optimum = false;
-    {
-        OPTIMIZER_REVIZED solver(this, true);
-        if (solver.RESULT() == 0) return;
-        optimum = solver._LOPTI;
-    }
+    if (!solveStep(optimum)) return;
     m.COPTIMUM = optimum ? QStringLiteral("E") : QStringLiteral("H");
     COZDURUM();
     MALIYETVEFARKLARI();

@@ -66,7 +66,19 @@ bool inStockView(int recNo) { return problemModel().AYMSTOKVIEW.value(recNo - 1,
 
 }  // namespace
 
-FeedstuffGrid::FeedstuffGrid(YM_BBROWSER* grid, FeedstuffGridOwner& owner) : grid_(grid), owner_(owner) {
+FeedstuffGrid::Options FeedstuffGrid::tableOrderOptions() {
+    Options options;
+    options.iconColumn = false;
+    options.keepTableOrder = true;
+    options.limitRules = false;
+    options.stockBackground = false;
+    return options;
+}
+
+FeedstuffGrid::FeedstuffGrid(YM_BBROWSER* grid, FeedstuffGridOwner& owner) : FeedstuffGrid(grid, owner, Options()) {}
+
+FeedstuffGrid::FeedstuffGrid(YM_BBROWSER* grid, FeedstuffGridOwner& owner, Options options)
+    : grid_(grid), owner_(owner), options_(options) {
     grid_->setObjectName(QStringLiteral("BROWSER"));
     grid_->setCellEditHandler([this](platform::GridCellEdit& e) { return CELLEDIT(e); });
     grid_->setEditChangeHandler([this](platform::GridEditChange& c) { EDITCHANGE(c); });
@@ -121,7 +133,10 @@ bool FeedstuffGrid::build(bool keepOrder) {
     ProblemModel& m = problemModel();
     unitText_ = m.APARMS.value(2).trimmed() + QLatin1Char('/') + m.APARMS.value(3).trimmed();
     typingGuard_ = true;
-    if (m.NSOLVES == 0 || !keepOrder) {
+    if (options_.keepTableOrder) {
+        YMGIRYED();
+        m.AYMSTOKVIEW = m.AYMSTOK;
+    } else if (m.NSOLVES == 0 || !keepOrder) {
         YMGIRYED();
         SORTYMGIR();
     }
@@ -145,7 +160,8 @@ void FeedstuffGrid::buildColumns() {
     editinggrid::setUp(grid_);
     // Out of stock first: its colours win on odd rows too.
     grid_->addRowColorCondition([](const ArrayServer&, int recNo) { return !inStockView(recNo); },
-                                platform::gridStandardColor(3), platform::gridStandardColor(6));
+                                platform::gridStandardColor(3),
+                                options_.stockBackground ? platform::gridStandardColor(6) : QColor());
     grid_->addRowColorCondition([](const ArrayServer&, int recNo) { return recNo % 2 > 0; }, QColor(),
                                 QColor(128, 128, 128));
 
@@ -174,6 +190,16 @@ void FeedstuffGrid::buildColumns() {
     data("YMFIX", QStringLiteral("Sabit,"), percent, true);
     data("YMLLIMIT", QStringLiteral("Alt Sınır,"), percent, true);
     data("YMULIMIT", QStringLiteral("Üst Sınır,"), percent, true);
+    if (options_.iconColumn) addIconColumn();
+    starred(data("YMACOZUM", QStringLiteral("Çözüm,"), percent, false), "YMACOZUM");
+    data("YMAZFIAT", QStringLiteral("Azami Fiyat,"), unitText_, false);
+    starred(data("YMOCOZUM", QStringLiteral("Ö. Çözüm,"), percent, false), "YMOCOZUM");
+    data("YMCFARKI", QStringLiteral("Fark-I,"), percent, false);
+    starred(data("YMKCOZUM", QStringLiteral("K. Çözüm,"), percent, false), "YMKCOZUM");
+    data("YMKCFARKI", QStringLiteral("Fark-II,"), percent, false);
+}
+
+void FeedstuffGrid::addIconColumn() {
     platform::GridComputedColumn* icon = grid_->addComputedColumn(QStringLiteral("YMICON"), QString(), ColIcon);
     icon->captionIcon = YUKOK().icon();
     icon->icon = [](const ArrayServer& s, int recNo) {
@@ -186,12 +212,6 @@ void FeedstuffGrid::buildColumns() {
     icon->alignment = platform::GridAlign::Center;
     icon->resizable = false;
     icon->selectable = false;
-    starred(data("YMACOZUM", QStringLiteral("Çözüm,"), percent, false), "YMACOZUM");
-    data("YMAZFIAT", QStringLiteral("Azami Fiyat,"), unitText_, false);
-    starred(data("YMOCOZUM", QStringLiteral("Ö. Çözüm,"), percent, false), "YMOCOZUM");
-    data("YMCFARKI", QStringLiteral("Fark-I,"), percent, false);
-    starred(data("YMKCOZUM", QStringLiteral("K. Çözüm,"), percent, false), "YMKCOZUM");
-    data("YMKCFARKI", QStringLiteral("Fark-II,"), percent, false);
 }
 
 int FeedstuffGrid::GETPIX(const ArrayServer& s, int recNo) {
@@ -225,6 +245,12 @@ bool FeedstuffGrid::CELLEDIT(platform::GridCellEdit& edit) {
         return true;
     }
     if (edit.mode != platform::GridCellEdit::BeforeStore || !edit.valueChanged()) return true;
+    if (!options_.limitRules) {
+        // Formatted only: a fixed value and limits may stand together.
+        if (!blank(edit.text) && edit.column >= ColPrice && edit.column <= ColUpper) edit.text = cellEntry(edit.text);
+        owner_.GIRDEG(true);
+        return true;
+    }
     const QString t =
         limitcells::typedValueRule(*s, edit.recNo, kLimits, limitCell(edit.column), edit.text, owner_.gridWindow());
     edit.text = blank(t) ? B11() : cellEntry(t);
@@ -294,6 +320,17 @@ bool FeedstuffGrid::DODELETE() {
 void FeedstuffGrid::DEL_ACYMGIR_SAT(int position, int recNo) {
     ProblemModel& m = problemModel();
     if (m.AYMGIR.isEmpty() || position < 0 || position >= m.AYMGIR.size()) return;
+    if (options_.keepTableOrder) {
+        // Entry n of every list is the same feedstuff, whatever its code.
+        m.AYMGIR.removeAt(position);
+        if (position < rowCopy_.size()) rowCopy_.removeAt(position);
+        if (position < m.AYMNAMES.size()) m.AYMNAMES.removeAt(position);
+        if (position < m.AYMSTOK.size()) m.AYMSTOK.removeAt(position);
+        if (position < codes_.size()) codes_.removeAt(position);
+        m.AYMSTOKVIEW = m.AYMSTOK;
+        m.LYMSTOKDEG = true;
+        return;
+    }
     const int code = codes_.value(position);
     m.AYMGIR.removeIf([code](const YMGIRROW& r) { return r.YMKOD == code; });
     rowCopy_.removeIf([code](const YMGIRROW& r) { return r.YMKOD == code; });
@@ -396,6 +433,8 @@ void FeedstuffGrid::YMSTOKKONT() {
     const int index = s->recNo() - 1;
     if (index < 0 || index >= view.size()) return;
     view[index] = !view[index];
+    if (options_.keepTableOrder && index < problemModel().AYMSTOK.size())
+        problemModel().AYMSTOK[index] = view[index];
     problemModel().LYMSTOKDEG = true;
     owner_.GIRDEG(true);
     grid_->refresh();
@@ -404,6 +443,7 @@ void FeedstuffGrid::YMSTOKKONT() {
 int FeedstuffGrid::currentMatrixColumn() const {
     const ArrayServer* s = grid_->server();
     if (!s || s->eof()) return -1;
+    if (options_.keepTableOrder) return s->recNo() - 1 < problemModel().AYMGIR.size() ? s->recNo() - 1 : -1;
     const int code = s->fieldGet(QStringLiteral("YMKOD")).toInt();
     const int own = s->recNo() - 1;
     return own >= 0 && own < codes_.size() && codes_.at(own) == code ? own : int(codes_.indexOf(code));
@@ -430,9 +470,21 @@ void FeedstuffGrid::TRICKSERVER() {
     }
 }
 
+QList<YMGIRROW> FeedstuffGrid::gridRows() const {
+    QList<YMGIRROW> out;
+    if (const ArrayServer* s = grid_->server())
+        for (const ArrayServer::Row& row : s->rows()) out.append(modelRow(row));
+    return out;
+}
+
 void FeedstuffGrid::writeBack() {
     ArrayServer* s = grid_->server();
     ProblemModel& m = problemModel();
+    if (options_.keepTableOrder) {
+        m.AYMGIR = gridRows();
+        YMGIRYED();
+        return;
+    }
     const QList<ArrayServer::Row> rows = s ? s->rows() : QList<ArrayServer::Row>{};
     for (int i = 0; i < rows.size(); ++i) {
         const YMGIRROW row = modelRow(rows.at(i));

@@ -37,8 +37,25 @@ public:
     // Grid columns by display position.
     enum Column { ColCode = 1, ColName, ColPrice, ColFixed, ColLower, ColUpper, ColIcon, ColSolution };
 
+    // How a program shows and keeps the rows. The defaults are the single-mix grid; the multi-mix grid
+    // has twelve columns (no icon column, so the solution is column 7), never reorders its rows (grid
+    // record n, AYMGIR row n, AYMSTOK entry n and matrix column n stay one feedstuff, AYMSTOKVIEW follows
+    // AYMSTOK, a write-back copies the rows as they stand), formats a typed price or limit without
+    // linking the fixed value with the limits, and marks out-of-stock rows by their text colour alone.
+    struct Options {
+        bool iconColumn = true;
+        bool keepTableOrder = false;
+        bool limitRules = true;
+        bool stockBackground = true;
+    };
+    static Options tableOrderOptions();
+
     // Takes the grid (created by the window on itself) and hooks its cell edits, typing and Delete key.
     FeedstuffGrid(YM_BBROWSER* grid, FeedstuffGridOwner& owner);
+    FeedstuffGrid(YM_BBROWSER* grid, FeedstuffGridOwner& owner, Options options);
+    const Options& options() const { return options_; }
+    // The grid's records as AYMGIR rows, in grid order.
+    QList<YMGIRROW> gridRows() const;
 
     YM_BBROWSER* grid() const { return grid_; }
     // The grid's commands as operations of the window (for its context menu): CUT, COPY, PASTE,
@@ -82,6 +99,7 @@ public:
     void TRICKSERVER();
     // Puts every grid row into AYMGIR at its code's position and the displayed stock
     // flags into AYMSTOK, then retakes the kept copy and code list: AYMGIR is in table order afterwards.
+    // In table order the rows are copied as they stand (the stock flags are AYMSTOK's already).
     void writeBack();
 
     QList<int> codeList() const { return codes_; }
@@ -93,6 +111,7 @@ public:
 
 private:
     void buildColumns();
+    void addIconColumn();
     bool editableColumn(int column) const;
     // The field of the current cell when it takes the one-cell clipboard, else empty.
     QString clipboardField() const;
@@ -103,4 +122,5 @@ private:
     QList<int> codes_;
     bool typingGuard_ = true;
     QString unitText_;
+    Options options_;
 };

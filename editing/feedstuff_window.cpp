@@ -7,13 +7,17 @@
 
 const QString BYM_GIR_WIN::CAPTION = QStringLiteral("Yem Maddesi Verileri Giriş");
 
-BYM_GIR_WIN::BYM_GIR_WIN(EditingHost& host, QWidget* parent)
-    : EditingFrame(host, QStringLiteral("BYM_GIR_WIN"), CAPTION, parent), rows_(new YM_BBROWSER(this, this, this), *this) {
+BYM_GIR_WIN::BYM_GIR_WIN(EditingHost& host, QWidget* parent) : BYM_GIR_WIN(host, FeedstuffGrid::Options(), parent) {
+    POSTINIT();
+}
+
+BYM_GIR_WIN::BYM_GIR_WIN(EditingHost& host, FeedstuffGrid::Options options, QWidget* parent)
+    : EditingFrame(host, QStringLiteral("BYM_GIR_WIN"), CAPTION, parent),
+      rows_(new YM_BBROWSER(this, this, this), *this, options) {
     setGrid(rows_.grid());
     setMenu(new YM_GIRMENU());
     setContextMenu(new YM_CONT_MENU());
     setWindowIcon(ICON_DEPENSE().icon());
-    POSTINIT();
 }
 
 BYM_GIR_WIN::~BYM_GIR_WIN() = default;

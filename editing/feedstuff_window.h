@@ -58,6 +58,11 @@ public slots:
     void YMBMMUHTGOR() { rows_.YMBMMUHTGOR(); }
 
 protected:
+    // For a program's own variant of the window: the grid with its options, the frame, menus and icon
+    // set; the variant builds the grid (POSTINIT) itself once it has set itself up.
+    BYM_GIR_WIN(EditingHost& host, FeedstuffGrid::Options options, QWidget* parent);
+    FeedstuffGrid& feedstuffRows() { return rows_; }
+
     void afterSolve() override;
     QString contextHelpTopic() const override { return QStringLiteral("Yem Maddesi Verileri"); }
 

@@ -3,6 +3,7 @@
 #include "multimix/all_formulas_menus.h"
 #include "multimix/all_formulas_window.h"
 #include "multimix/amounts_dialog.h"
+#include "multimix/augmented_rebuild.h"
 #include "multimix/grid_footer.h"
 #include "multimix/mb_optimizer.h"
 #include "multimix/set_solution.h"
@@ -15,6 +16,17 @@ void OALL_ING_WIN::PBCOZUM_MB() {
     s.NMBPREVTONS = s.NMBTONS;
     s.NMBPREVCOST = s.NMBCOST;
     if (edited()) SONKONT2();
+    // A formula's rows or matrix changed: the augmented problem again, new raw materials into the grid.
+    if (const int added = rebuildAugmentedProblem(this); added > 0 && grid_->server()) {
+        platform::ArrayServer* server = grid_->server();
+        for (qsizetype t = s.ATUMYM.size() - added; t < s.ATUMYM.size(); ++t) {
+            if (!server->append()) break;
+            const platform::ArrayServer::Row values = tumym::toRow(s.ATUMYM[t]);
+            for (int f = 1; f <= values.size(); ++f) server->fieldPut(f, values[f - 1]);
+        }
+        server->goTop();
+        grid_->refresh();
+    }
     QList<SOLENTRY> columns, rows, stock;
     bool optimum = false;
     {

@@ -15,6 +15,7 @@
 #include "multimix/aggregate_table.h"
 #include "multimix/all_formulas_menus.h"
 #include "multimix/grid_footer.h"
+#include "multimix/shell_window.h"
 #include "platform/dialog_units.h"
 #include "platform/locale_text.h"
 
@@ -321,6 +322,9 @@ void OALL_ING_WIN::LISTBOXSELECT() {
     s.NAKTCBITEM = n;
     if (n == 1) return;
     if (edited()) SONKONT2();
+    // A formula whose windows were closed with changes goes back into its object before another is chosen.
+    auto* shell = qobject_cast<SSHELLWINDOW*>(host().hostWindow());
+    if (s.LAKTFORMULDEG && shell) shell->RESETCHANGES();
     const QString item = combo_->currentText();
     const int mark = item.indexOf(QStringLiteral(".-"));
     s.CAKTFORMUL = (mark >= 0 ? item.mid(mark + 2) : item).trimmed();

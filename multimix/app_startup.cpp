@@ -1,4 +1,5 @@
 #include "multimix/app_startup.h"
+#include "multimix/formula_windows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -169,6 +170,8 @@ int startProgram(const QStringList& arguments, const StartOptions& options) {
     QApplication::setQuitOnLastWindowClosed(false);
     // The solvers' progress dialog of this program, for the whole run.
     const ScopedSolverUi solverUi(&multiMixSolverUi());
+    // The windows of the active formula.
+    registerFormulaWindows();
     APP application(programStartupChecks(), options);
     return application.START(arguments);
 }

@@ -98,6 +98,7 @@ void AUGMENTATION::AAUGTOASOLU() {
     s.AMBBMGIR = bmRows_;
     s.AMBMATRIS = matrix_;
     s.AMBPARMS = parameters_;
+    s.LAUGMENTDEG = false;
 }
 
 }  // namespace multimix

@@ -91,6 +91,9 @@ struct MultiMixState {
     QStringList AMBBMUNITS;
     QList<QStringList> AMBMATRIS;
     QStringList AMBPARMS;  // company, preparer, price unit, amount unit
+    // A formula's rows or matrix changed since the augmented problem was built (RESET_MB_ACYMGIR and
+    // RESET_MB_ACBMGIR carry only limits and prices): the next set solve builds it again.
+    bool LAUGMENTDEG = false;
 
     // The all-formulas table and its companions.
     QList<TUMYMROW> ATUMYM;

@@ -40,6 +40,12 @@ void SSHELLWINDOW::YM_GIRIS() {
         showChildMaximized(window);  // the working problem is not loaded again
         return;
     }
+    // The active formula's changes that are not back in its object yet (its windows were closed) stay:
+    // the window opens over the working tables as they stand.
+    if (s.LAKTFORMULDEG && s.NAKTFORMUL > 0) {
+        openChildWindow(QStringLiteral("BYM_GIR_WIN"));
+        return;
+    }
     problemModel().NSOLVES = s.NMBSOLVES;
     problemModel().COPTIMUM = s.CMBOPTIMUM;
     // A formula that could not be loaded opens no window.

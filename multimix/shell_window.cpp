@@ -114,6 +114,7 @@ void SSHELLWINDOW::MB_MI_DISABLE() {
     // The set-wide state; the caller has closed the set file, the reference to it is dropped here.
     MultiMixState& s = multiMixState();
     s.LSETDEG = s.LSETNEW = s.LFORMULDEG = false;
+    s.LAUGMENTDEG = false;
     s.NAKTCBITEM = 0;
     s.AFORMULOBJ.clear();
     s.AFORMULSET.clear();

@@ -1,7 +1,6 @@
 #pragma once
 // A fixture over the example set of the default data: the set and its three formula files in a
-// temporary data folder, a shown multi-mix shell, and a stand-in window class "BYM_GIR_WIN" for the
-// active formula's feedstuff window.
+// temporary data folder, a shown multi-mix shell and the windows of the active formula registered.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -12,6 +11,7 @@
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
 #include "multimix/child_windows.h"
+#include "multimix/formula_windows.h"
 #include "multimix/multimix_state.h"
 #include "multimix/shell_window.h"
 #include "tests/common/temp_user_root.h"
@@ -28,7 +28,7 @@ protected:
         for (const char* name : {"ORNEK.PCK", "ORNEK1.PKD", "ORNEK2.PKD", "ORNEK3.PKD"})
             ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + QLatin1String(name),
                                     programState().CDATADIR + QLatin1Char('/') + QLatin1String(name)));
-        multimix::registerChildWindow(QStringLiteral("BYM_GIR_WIN"), [](multimix::SSHELLWINDOW&) -> QWidget* { return new QWidget; });
+        multimix::registerFormulaWindows();
         shell_ = std::make_unique<multimix::SSHELLWINDOW>();
         shell_->resize(1200, 800);
         shell_->show();

@@ -1,0 +1,16 @@
+#pragma once
+// The augmented problem built again from the formula objects when a formula's rows or matrix changed
+// since the last build (LAUGMENTDEG): edits of the active formula's windows reach the augmented rows
+// only as limits and prices (RESET_MB_ACYMGIR, RESET_MB_ACBMGIR), so added rows and changed matrix
+// cells wait for this rebuild, which the set solve runs first.
+class QWidget;
+
+namespace multimix {
+
+// When LAUGMENTDEG is set: AUGMENTATION over the formula objects; the result columns of the last set
+// solve (current, previous, difference) stay with the rows of the same name; a raw material new to the
+// set gets its row in the all-formulas table (ATUMYM, ATUMYMSTOK, ATUMYMNAMES) as the table builds
+// it, the rows there keep theirs. Answers the number of rows appended to the all-formulas table.
+int rebuildAugmentedProblem(QWidget* owner);
+
+}  // namespace multimix

@@ -1,0 +1,96 @@
+#include "multimix/feedstuff_window.h"
+
+#include <QComboBox>
+
+#include "core/problem/problem_model.h"
+#include "core/text/number_text.h"
+#include "editing/add_feedstuff_dialog.h"
+#include "multimix/shell_window.h"
+#include "platform/grid/array_server.h"
+
+namespace multimix {
+
+BYM_GIR_WIN::BYM_GIR_WIN(SSHELLWINDOW& shell, QWidget* parent)
+    : ::BYM_GIR_WIN(shell, FeedstuffGrid::tableOrderOptions(), parent),
+      binding_(shell, *this, FormulaBinding::feedstuffWindowPlace(), FormulaTable::Feedstuffs,
+               [this] { feedstuffRows().writeBack(); }) {
+    setFrameMode(FrameMode::MdiChild);
+    binding_.setReload([this] { reload(); });
+    POSTINIT();
+}
+
+BYM_GIR_WIN::~BYM_GIR_WIN() = default;
+
+void BYM_GIR_WIN::POSTINIT() {
+    binding_.fillCombo();
+    ::BYM_GIR_WIN::POSTINIT(false);
+}
+
+bool BYM_GIR_WIN::YETERLIFIYATVERILDIMI() const {
+    const platform::ArrayServer* s = BROWSER()->server();
+    if (!s) return false;
+    int priced = 0;
+    for (int rec = 1; rec <= s->lastRec(); ++rec)
+        if (!s->value(rec, QStringLiteral("YMPRICE")).toString().trimmed().isEmpty()) ++priced;
+    return priced >= 2;
+}
+
+// ---- write-back -----------------------------------------------------------------------------------
+
+void BYM_GIR_WIN::SONKONT2() { binding_.SONKONT2(); }
+
+void BYM_GIR_WIN::SONKONT() { binding_.SONKONT(); }
+
+void BYM_GIR_WIN::reload() {
+    if (edited()) binding_.commitForSolve();
+    feedstuffRows().build(true);
+}
+
+// ---- feedstuffs -----------------------------------------------------------------------------------
+
+void BYM_GIR_WIN::changeRows(const std::function<void()>& command) {
+    const qsizetype before = problemModel().AYMGIR.size();
+    command();
+    if (problemModel().AYMGIR.size() == before) return;
+    FormulaBinding::formulaChanged(true);
+    FormulaBinding::reloadOpenWindows(this);
+}
+
+void BYM_GIR_WIN::YEMMADEKLE() {
+    // This window's grid too: the dialog adds to the working tables.
+    FormulaBinding::commitOpenWindows();
+    changeRows([this] {
+        DATADLGSENSITIVESEARCH dialog(this);
+        dialog.exec();
+        if (dialog.NRESULT == 1) feedstuffRows().appendAddedFeedstuffs();
+    });
+}
+
+void BYM_GIR_WIN::PBSIL() {
+    FormulaBinding::commitOpenWindows(this);
+    changeRows([this] { feedstuffRows().PBSIL(); });
+}
+
+void BYM_GIR_WIN::YMSTOKKONT() {
+    const QList<bool> before = problemModel().AYMSTOK;
+    feedstuffRows().YMSTOKKONT();
+    if (problemModel().AYMSTOK != before) FormulaBinding::formulaChanged(false);
+}
+
+// ---- the solve ------------------------------------------------------------------------------------
+
+void BYM_GIR_WIN::beforeSolve() {
+    savedColumn_ = BROWSER()->currentColumnNo();
+    savedRecord_ = BROWSER()->server() ? BROWSER()->server()->recNo() : 0;
+}
+
+void BYM_GIR_WIN::afterSolve() {
+    // The result columns from the working rows; the rows keep their places.
+    feedstuffRows().build(true);
+    platform::ArrayServer* s = BROWSER()->server();
+    if (s && savedRecord_ >= 1) s->goTo(std::min(savedRecord_, s->lastRec()));
+    if (savedColumn_ >= 1) BROWSER()->setCurrentColumnNo(savedColumn_);
+    BROWSER()->refresh();
+}
+
+}  // namespace multimix

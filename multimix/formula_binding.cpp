@@ -1,0 +1,184 @@
+#include "multimix/formula_binding.h"
+
+#include <QComboBox>
+#include <QLayout>
+#include <QList>
+
+#include "core/problem/problem_model.h"
+#include "core/program_state.h"
+#include "editing/editing_frame.h"
+#include "multimix/active_formula.h"
+#include "multimix/multimix_state.h"
+#include "multimix/shell_window.h"
+#include "multimix/single_optimizer.h"
+#include "platform/dialog_units.h"
+#include "platform/grid/array_server.h"
+
+namespace multimix {
+
+namespace {
+
+// The bindings of the open windows, in the order they were made.
+QList<FormulaBinding*>& openBindings() {
+    static QList<FormulaBinding*> bindings;
+    return bindings;
+}
+
+void setTableFlag(FormulaTable table) {
+    ProblemModel& m = problemModel();
+    switch (table) {
+    case FormulaTable::Feedstuffs: m.LYMDEG = true; break;
+    case FormulaTable::Nutrients: m.LBMDEG = true; break;
+    case FormulaTable::Matrix: m.LMATDEG = true; break;
+    }
+}
+
+}  // namespace
+
+FormulaBinding::FormulaBinding(SSHELLWINDOW& shell, EditingWindow& window, Place place, FormulaTable table,
+                               std::function<void()> copyRows)
+    : shell_(shell), window_(&window), place_(place), table_(table), copyRows_(std::move(copyRows)) {
+    const platform::DialogUnits du;
+    combo_ = new QComboBox(&window);
+    combo_->setObjectName(QStringLiteral("CB_FORMUL_LIST"));
+    combo_->setEditable(place.editable);
+    combo_->setGeometry(QRect(du.point(place.at.x(), place.at.y()), QSize(du.x(place.width), combo_->sizeHint().height())));
+    QObject::connect(combo_, &QComboBox::activated, combo_, [this] { LISTBOXSELECT(); });
+    openBindings().append(this);
+}
+
+FormulaBinding::~FormulaBinding() { openBindings().removeAll(this); }
+
+// ---- the formula combo box ------------------------------------------------------------------------
+
+void FormulaBinding::fillCombo() {
+    {
+        const QSignalBlocker block(combo_);
+        combo_->clear();
+        combo_->addItems(GETCBARRAY());
+    }
+    CB_PAINT();
+    // The content (grid or panes) starts below the box.
+    if (window_ && window_->layout()) {
+        const platform::DialogUnits du;
+        QMargins margins = window_->layout()->contentsMargins();
+        margins.setTop(std::max(du.y(place_.contentTop), combo_->geometry().bottom() + 2));
+        window_->layout()->setContentsMargins(margins);
+    }
+    combo_->raise();
+}
+
+void FormulaBinding::CB_PAINT() {
+    const QSignalBlocker block(combo_);
+    const int item = multiMixState().NAKTCBITEM;
+    combo_->setCurrentIndex(item >= 1 && item <= combo_->count() ? item - 1 : -1);
+    combo_->update();
+}
+
+void FormulaBinding::LISTBOXSELECT() {
+    MultiMixState& s = multiMixState();
+    const int n = combo_->currentIndex() + 1;
+    if (n <= 0 || n == s.NAKTCBITEM) return;
+    s.NAKTCBITEM = n;
+    const QString item = combo_->currentText();
+    // From here on this window is closing: only the shared state and the shell are used.
+    SSHELLWINDOW& shell = shell_;
+    shell.CLOSECHILDREN2();
+    if (s.LAKTFORMULDEG)
+        shell.RESETCHANGES();
+    else if (n == 1)
+        SB_MI_DISABLE();
+    if (n == 1) {
+        s.LTUMFORMCB = true;
+        s.CAKTFORMUL.clear();
+        s.NAKTFORMUL = 0;
+        shell.MB_YM_WGIRIS();
+        return;
+    }
+    const FormulaItem chosen = formulaOfItem(item, n);
+    s.CAKTFORMUL = chosen.code;
+    s.NAKTFORMUL = chosen.position;
+    shell.YM_GIRIS();
+}
+
+FormulaItem formulaOfItem(const QString& text, int itemNumber) {
+    const int mark = text.indexOf(QStringLiteral(".-"));
+    FormulaItem item{(mark >= 0 ? text.mid(mark + 2) : text).trimmed(), itemNumber - 1};
+    bool numbered = false;
+    const int number = mark >= 0 ? text.left(mark).trimmed().toInt(&numbered) : 0;
+    if (numbered && number >= 1) item.position = number;
+    return item;
+}
+
+// ---- write-back -----------------------------------------------------------------------------------
+
+void FormulaBinding::commitGrid() {
+    if (!window_) return;
+    window_->TRICKSERVER();
+    if (copyRows_) copyRows_();
+    setTableFlag(table_);
+    window_->GIRDEG(false);
+}
+
+void FormulaBinding::SONKONT() {
+    if (!window_) return;
+    if (window_->edited()) {
+        commitGrid();
+        tableWrittenBack(table_);
+    }
+    if (platform::DataGrid* grid = window_->frameGrid(); grid && grid->server()) grid->server()->close();
+    programState().UCELLCLIP.clear();
+}
+
+void FormulaBinding::SONKONT2() { commitGrid(); }
+
+bool FormulaBinding::commitForSolve() {
+    if (window_ && window_->edited()) {
+        commitGrid();
+        tableWrittenBack(table_);
+    }
+    return true;
+}
+
+// ---- the tables behind the windows ----------------------------------------------------------------
+
+void FormulaBinding::tableWrittenBack(FormulaTable table) {
+    MultiMixState& s = multiMixState();
+    setTableFlag(table);
+    s.LAKTFORMULDEG = true;
+    switch (table) {
+    case FormulaTable::Feedstuffs: RESET_MB_ACYMGIR(s.CAKTFORMUL); break;
+    case FormulaTable::Nutrients: RESET_MB_ACBMGIR(s.CAKTFORMUL); break;
+    case FormulaTable::Matrix: s.LAUGMENTDEG = true; break;
+    }
+}
+
+void FormulaBinding::formulaChanged(bool structure) {
+    MultiMixState& s = multiMixState();
+    s.LAKTFORMULDEG = true;
+    if (structure) s.LAUGMENTDEG = true;
+}
+
+void FormulaBinding::commitOpenWindows(const EditingWindow* except) {
+    for (FormulaBinding* binding : QList<FormulaBinding*>(openBindings()))
+        if (binding->window_ && binding->window_ != except) binding->commitForSolve();
+}
+
+void FormulaBinding::reloadOpenWindows(const EditingWindow* except) {
+    for (FormulaBinding* binding : QList<FormulaBinding*>(openBindings()))
+        if (binding->window_ && binding->window_ != except && binding->reload_) binding->reload_();
+}
+
+// ---- the solve ------------------------------------------------------------------------------------
+
+bool FormulaBinding::solveStep(QWidget* owner, bool& optimum) {
+    SB_ROPTIMIZER solver(owner, true);
+    if (solver.RESULT() == 0) return false;
+    ProblemModel& m = problemModel();
+    m.AYMSOL = solver._AAUTOYM;
+    m.ABMSOL = solver._AAUTOBM;
+    optimum = solver._LOPTI;
+    return true;
+}
+
+}  // namespace multimix

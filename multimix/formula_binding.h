@@ -1,0 +1,140 @@
+#pragma once
+// What binds a window of the active formula to the open set: the formula combo box CB_FORMUL_LIST in
+// the window's top-left corner, the switch of the active formula that a choice in it starts
+// (LISTBOXSELECT), the write-back of the window's grid into the working tables on closing (SONKONT) and
+// before a solve (SONKONT2) and from there into the set's augmented rows, and the solve of the active
+// formula alone with SB_ROPTIMIZER.
+//
+// How a window uses it (the feedstuff window multimix/feedstuff_window.cpp is the example):
+//   - it is an EditingWindow (an EditingFrame for the windows that solve) in the frame mode MdiChild
+//     (setFrameMode in its constructor, before the shell adds it) and owns one FormulaBinding, made in
+//     its constructor with the shell, itself, the place of the box (feedstuffWindowPlace()...), the
+//     table its grid shows and a function that copies the grid's rows into that working table
+//     (AYMGIR := the grid's rows...; the binding commits the pending cell edit first);
+//   - its POSTINIT calls fillCombo() (items of GETCBARRAY, item NAKTCBITEM selected, the grid moved
+//     down below the box);
+//   - its SONKONT and SONKONT2 slots call the binding's SONKONT() and SONKONT2();
+//   - an EditingFrame overrides commitForSolve() with the binding's commitForSolve() and solveStep()
+//     with FormulaBinding::solveStep(); it notes the grid's column and record in beforeSolve() and
+//     returns to them when it shows the results (ADDSOLUTION / afterSolve);
+//   - every change it makes straight in the working tables (adds, deletes, the stock toggle, a row
+//     command) calls FormulaBinding::formulaChanged(structure), structure true when rows or matrix
+//     columns came or went; before such a command it calls FormulaBinding::commitOpenWindows() so that
+//     every open window of the formula has committed its grid, and afterwards
+//     FormulaBinding::reloadOpenWindows(itself) so that the others show the changed tables;
+//   - a window that can show the working tables again after another window changed them passes a
+//     reload function (setReload).
+// The split window, with two panes and no grid of its own, uses the pieces: tableWrittenBack() per
+// pane written back, and commitForSolve()/solveStep() as above.
+//
+// LAKTFORMULDEG is set by every change that reaches the working tables (an edited window's write-back,
+// the commit before a solve, adds, deletes, the stock toggle), so that a switch or "Tüm Formüller" puts
+// the formula back into its object; a solve of an unchanged formula stays a what-if.
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class EditingWindow;
+class QComboBox;
+class QWidget;
+
+namespace multimix {
+
+class SSHELLWINDOW;
+
+// The working table a window's grid shows.
+enum class FormulaTable { Feedstuffs, Nutrients, Matrix };
+
+// The formula that an item of a formula combo box stands for: its code, the text after the first ".-"
+// without blanks at both ends, and its set position, the number before ".-" (set rows without a code
+// give no item, so the item's place may lie before its row); an item without a number stands for the
+// row one below its own place.
+struct FormulaItem {
+    QString code;
+    int position = 0;
+};
+FormulaItem formulaOfItem(const QString& text, int itemNumber);
+
+class FormulaBinding {
+public:
+    // Where the box stands and where the window's content begins, in dialog units.
+    struct Place {
+        QPoint at;
+        int width = 105;
+        int contentTop = 19;
+        bool editable = false;  // a drop-down combo (split window) instead of a drop-down list
+    };
+    static Place feedstuffWindowPlace() { return {{3, 3}, 105, 19, false}; }
+    static Place nutrientWindowPlace() { return {{1, 2}, 103, 18, false}; }
+    static Place matrixWindowPlace() { return {{4, 3}, 104, 18, false}; }
+    static Place splitWindowPlace() { return {{4, 3}, 104, 18, true}; }
+
+    // `copyRows` puts the window's grid rows into `table` (may be empty for a window without a grid).
+    FormulaBinding(SSHELLWINDOW& shell, EditingWindow& window, Place place, FormulaTable table,
+                   std::function<void()> copyRows);
+    ~FormulaBinding();
+    FormulaBinding(const FormulaBinding&) = delete;
+    FormulaBinding& operator=(const FormulaBinding&) = delete;
+
+    QComboBox* CB_FORMUL_LIST() const { return combo_; }
+    FormulaTable table() const { return table_; }
+    SSHELLWINDOW& shell() const { return shell_; }
+
+    // Part of the window's POSTINIT: the items of GETCBARRAY, item NAKTCBITEM selected and repainted;
+    // the window's content starts below the box.
+    void fillCombo();
+    // Item NAKTCBITEM selected, the box repainted.
+    void CB_PAINT();
+    // The choice in the box: the same item does nothing; otherwise every per-formula window closes
+    // (writing back), an edited formula goes back into its object (RESETCHANGES), and "Tüm Formüller"
+    // brings the all-formulas window, any other item makes its formula active and opens its feedstuff
+    // window (YM_GIRIS).
+    void LISTBOXSELECT();
+
+    // Write-back on closing: when the window is edited, its grid is committed and copied into the
+    // table, the table's change flag and LAKTFORMULDEG set, the edited flag cleared and the formula's
+    // augmented rows updated (feedstuff and nutrient tables) or the augmented problem marked for a
+    // rebuild (matrix). Then the grid's server is closed and the one-cell clipboard emptied.
+    void SONKONT();
+    // Commit before a solve: the grid committed and copied into the table, its change flag set, the
+    // edited flag cleared; LAKTFORMULDEG and the augmented rows are left alone, the server stays open.
+    void SONKONT2();
+    // The commit of a solve request in a solving window: when the window is edited, SONKONT2, then
+    // LAKTFORMULDEG and the augmented rows as on closing. Always goes on (no test of LDATAOK).
+    bool commitForSolve();
+
+    // The function that shows the working tables again in the window.
+    void setReload(std::function<void()> reload) { reload_ = std::move(reload); }
+
+    // The solve of the active formula alone: SB_ROPTIMIZER with its progress dialog over `owner`; with
+    // results AYMSOL and ABMSOL take its lists and true is answered (`optimum` from its _LOPTI).
+    static bool solveStep(QWidget* owner, bool& optimum);
+    // `table` was written back from a window into the working tables: its change flag and LAKTFORMULDEG
+    // set, the augmented rows of the active formula updated (RESET_MB_ACYMGIR / RESET_MB_ACBMGIR) or,
+    // for the matrix, the augmented problem marked for a rebuild.
+    static void tableWrittenBack(FormulaTable table);
+    // A window changed the working tables straight (add, delete, stock toggle, row command):
+    // LAKTFORMULDEG set; with `structure` (rows or matrix columns came or went) the augmented problem is
+    // marked for a rebuild before the next set solve.
+    static void formulaChanged(bool structure);
+    // Every open window of the active formula commits its edited grid into the working tables (as
+    // commitForSolve does), except `except`.
+    static void commitOpenWindows(const EditingWindow* except = nullptr);
+    // Every open window of the active formula but `except` shows the working tables again.
+    static void reloadOpenWindows(const EditingWindow* except);
+
+private:
+    void commitGrid();
+
+    SSHELLWINDOW& shell_;
+    QPointer<EditingWindow> window_;
+    QComboBox* combo_ = nullptr;
+    Place place_;
+    FormulaTable table_;
+    std::function<void()> copyRows_;
+    std::function<void()> reload_;
+};
+
+}  // namespace multimix

@@ -1,0 +1,15 @@
+#include "multimix/formula_windows.h"
+
+#include <QWidget>
+
+#include "multimix/child_windows.h"
+#include "multimix/feedstuff_window.h"
+#include "multimix/shell_window.h"
+
+namespace multimix {
+
+void registerFormulaWindows() {
+    registerChildWindow(QStringLiteral("BYM_GIR_WIN"), [](SSHELLWINDOW& shell) -> QWidget* { return new BYM_GIR_WIN(shell); });
+}
+
+}  // namespace multimix
