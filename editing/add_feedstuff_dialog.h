@@ -87,6 +87,9 @@ public:
     FeedstuffAddition& addition() { return addition_; }
 
 protected:
+    // The dialog with another closing question (a program's variant).
+    DATADLGSENSITIVESEARCH(QWidget* owner, const QString& question);
+
     bool addMarked() override { return AMAT_YMEKLE_KY(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -4,6 +4,7 @@
 
 #include "controls/icon_push_button.h"
 #include "core/gui/icons.h"
+#include "core/tables/table_openers.h"
 #include "editing/check_list.h"
 #include "platform/dialog_units.h"
 #include "platform/grid/array_server.h"
@@ -32,8 +33,10 @@ const QString BBESMADEKLE_DLG::HELPTEXT = QStringLiteral("Tek tıklama veya boş
 const QString BBESMADEKLE_DLG::QUESTIONTEXT =
     QStringLiteral("Seçilen besin maddeleri var!\r\n\r\nAktif matrise eklensin mi?");
 
-BBESMADEKLE_DLG::BBESMADEKLE_DLG(QWidget* owner)
-    : CheckListAddDialog(owner, QUESTIONTEXT, kChk, kPosition), addition_(reader_, this) {
+BBESMADEKLE_DLG::BBESMADEKLE_DLG(QWidget* owner) : BBESMADEKLE_DLG(owner, ReferenceMatrix::AtOpening) {}
+
+BBESMADEKLE_DLG::BBESMADEKLE_DLG(QWidget* owner, ReferenceMatrix matrix)
+    : CheckListAddDialog(owner, QUESTIONTEXT, kChk, kPosition), matrix_(matrix), addition_(reader_, this) {
     build();
     POSTINIT();
 }
@@ -59,7 +62,8 @@ void BBESMADEKLE_DLG::build() {
 
 void BBESMADEKLE_DLG::POSTINIT() {
     NRESULT = 0;
-    if (!openReferenceTables(true)) return;  // the opener has told the user
+    const bool opened = matrix_ == ReferenceMatrix::AtOpening ? openReferenceTables(true) : BMDATAFOPEN();
+    if (!opened) return;  // the opener has told the user
     addition_.readDefinitions();
     QList<QVariantList> rows;
     for (qsizetype i = 0; i < addition_.ADEFABRRE.size(); ++i)

@@ -8,8 +8,9 @@
 //     dialog.exec();
 //     if (dialog.NRESULT == 1) { ...append the ABMGIR rows beyond the grid's last record... }
 //
-// The dialog opens both reference tables when it is made and closes them on every ending. When either
-// cannot be opened (its opener has told the user), exec() ends at once and NRESULT is 0. Marks change by
+// The dialog opens both reference tables when it is made (a variant may leave the reference matrix to
+// the addition) and closes them on every ending. When either cannot be opened (its opener has told the
+// user), exec() ends at once and NRESULT is 0. Marks change by
 // a click on a row or by Space in the list; "İptal" or the close box with marks changed asks whether to
 // add them.
 #include <QList>
@@ -44,11 +45,17 @@ public:
     BMEKLE_BBROWSER* BROWSER() const { return browser_; }
 
 protected:
+    // When the reference matrix opens: with the definitions as the dialog opens, or only at the addition
+    // (a variant's addMarked() opens it then; the dialog's ending closes it either way).
+    enum class ReferenceMatrix { AtOpening, AtAddition };
+    BBESMADEKLE_DLG(QWidget* owner, ReferenceMatrix matrix);
+
     bool addMarked() override { return BESINMADDESIEKLE(); }
 
 private:
     void build();
 
+    ReferenceMatrix matrix_ = ReferenceMatrix::AtOpening;
     OpenedReferenceTables reader_;
     NutrientAddition addition_;
     BMEKLE_BBROWSER* browser_ = nullptr;

@@ -230,12 +230,14 @@ void BMARKTOPBOT::PBTAMAM() {
         // Positions are the record numbers, walked top to bottom.
         const int chk = server->fieldPos(kChk);
         for (int rec = 1; rec <= server->recCount(); ++rec)
-            if (server->value(rec, chk).toBool()) anSelected_.append(quint32(rec));
+            if (server->value(rec, chk).toBool()) anSelected_.append(markedRowNumber(*server, rec));
         server->resumeNotifications();
         grid_->restoreUpdate();
     }
     done(QDialog::Accepted);
 }
+
+quint32 BMARKTOPBOT::markedRowNumber(const platform::ArrayServer&, int recNo) const { return quint32(recNo); }
 
 void BMARKTOPBOT::PBIPTAL() {
     anSelected_.clear();

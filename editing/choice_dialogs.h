@@ -101,6 +101,10 @@ public:
 public slots:
     void reject() override { PBIPTAL(); }
 
+protected:
+    // What a marked row adds to ANSELECTED: its record number, which is its position in the list.
+    virtual quint32 markedRowNumber(const platform::ArrayServer& server, int recNo) const;
+
 private:
     void build();
     void setAllMarks(bool on);

@@ -32,15 +32,22 @@ MenuResourceItem helpPopup(int id, const QString& description, int index, const 
                  });
 }
 
-// The editing windows' toolbar: flat, no bands; "Kapat" and the clipboard buttons first, the window's
-// own buttons, the help index last. Each button's picture also goes to the menu item of its command.
-DCTOOLBAR* makeToolbar(const QString& name, int close, int cut, const QList<TOOLBAR::ButtonSpec>& own, int helpIndex,
-                       const char* helpTip) {
+// The editing windows' toolbar buttons: "Kapat" and the clipboard buttons first, the window's own
+// buttons, the help index last.
+QList<TOOLBAR::ButtonSpec> editingButtons(int close, int cut, const QList<TOOLBAR::ButtonSpec>& own, int helpIndex,
+                                          const char* helpTip) {
     QList<TOOLBAR::ButtonSpec> buttons{{43, close, "Kapat"},    {0, 0, nullptr},          {101, cut, "Kes"},
                                        {31, cut + 1, "Kopyala"}, {102, cut + 2, "Yapıştır"}, {0, 0, nullptr}};
     buttons += own;
     buttons += {{0, 0, nullptr}, {120, helpIndex, helpTip}};
-    return flatToolbar(name, Bands::Off, buttons);
+    return buttons;
+}
+
+// The editing windows' toolbar: flat, no bands. Each button's picture also goes to the menu item of its
+// command.
+DCTOOLBAR* makeToolbar(const QString& name, int close, int cut, const QList<TOOLBAR::ButtonSpec>& own, int helpIndex,
+                       const char* helpTip) {
+    return flatToolbar(name, Bands::Off, editingButtons(close, cut, own, helpIndex, helpTip));
 }
 
 // Ctrl+X, Ctrl+C, Ctrl+V for the three clipboard numbers from `cut` on.
@@ -143,14 +150,18 @@ MenuResource YM_GIRMENU::resource() {
     };
 }
 
-YM_GIRMENU::YM_GIRMENU(QObject* parent) : DCMENU(QStringLiteral("Ym_GirMenu"), resource(), parent) {
-    setToolbar(makeToolbar(QStringLiteral("Ym_GirMenu_Toolbar"), kYmClose, kYmCut,
-                           {{69, kYmAdd, "Yem maddesi ekle"},
+QList<TOOLBAR::ButtonSpec> YM_GIRMENU::toolbarButtons() {
+    return editingButtons(kYmClose, kYmCut,
+                          {{69, kYmAdd, "Yem maddesi ekle"},
                            {121, kYmDelete, "Seçili yem maddesini sil"},
                            {0, 0, nullptr},
                            {90, kYmSolve, "Çözüm"},
                            {48, kYmCalculator, "Hesap makinesi"}},
-                           kYmHelpIndex, "İndeks"));
+                          kYmHelpIndex, "İndeks");
+}
+
+YM_GIRMENU::YM_GIRMENU(QObject* parent) : DCMENU(QStringLiteral("Ym_GirMenu"), resource(), parent) {
+    setToolbar(flatToolbar(QStringLiteral("Ym_GirMenu_Toolbar"), Bands::Off, toolbarButtons()));
     setAccelerator(YM_GIRMENU_ACCELERATOR());
 }
 
@@ -221,16 +232,20 @@ MenuResource AMAT_GIRMENU::resource() {
     };
 }
 
-AMAT_GIRMENU::AMAT_GIRMENU(QObject* parent) : DCMENU(QStringLiteral("AMat_GirMenu"), resource(), parent) {
-    setToolbar(makeToolbar(QStringLiteral("AMat_GirMenu_Toolbar"), kAmClose, kAmCut,
-                           {{129, kAmTop, "Başa git"},
+QList<TOOLBAR::ButtonSpec> AMAT_GIRMENU::toolbarButtons() {
+    return editingButtons(kAmClose, kAmCut,
+                          {{129, kAmTop, "Başa git"},
                            {127, kAmPrevious, "Bir önceki kayda git"},
                            {128, kAmNext, "Bir sonraki kayda git"},
                            {130, kAmBottom, "Son kayda git"},
                            {0, 0, nullptr},
                            {48, kAmCalculator, "Hesap makinesi"},
                            {41, kAmLink, "Besin maddesi bağla"}},
-                           kAmHelpIndex, "Yardım indeksi"));
+                          kAmHelpIndex, "Yardım indeksi");
+}
+
+AMAT_GIRMENU::AMAT_GIRMENU(QObject* parent) : DCMENU(QStringLiteral("AMat_GirMenu"), resource(), parent) {
+    setToolbar(flatToolbar(QStringLiteral("AMat_GirMenu_Toolbar"), Bands::Off, toolbarButtons()));
     setAccelerator(AMAT_GIRMENU_ACCELERATOR());
 }
 
@@ -291,16 +306,19 @@ MenuResource YM_BM_BIR_MENU::resource() {
     };
 }
 
+// "Kapat", the solve and the calculator, the help index; a separator after "Kapat" and after the
+// calculator.
+QList<TOOLBAR::ButtonSpec> YM_BM_BIR_MENU::toolbarButtons() {
+    return {{43, kWwClose, "Kapat"},
+            {0, 0, nullptr},
+            {90, kWwSolve, "Çözüm"},
+            {48, kWwCalculator, "Hesap makinesi"},
+            {0, 0, nullptr},
+            {120, kWwHelpIndex, "Yardım indeksi"}};
+}
+
 YM_BM_BIR_MENU::YM_BM_BIR_MENU(QObject* parent) : DCMENU(QStringLiteral("Ym_Bm_Bir_Menu"), resource(), parent) {
-    // "Kapat", the solve and the calculator, the help index; a separator after "Kapat" and after the
-    // calculator.
-    setToolbar(flatToolbar(QStringLiteral("Ym_Bm_Bir_Menu_Toolbar"), Bands::Off,
-                           {{43, kWwClose, "Kapat"},
-                            {0, 0, nullptr},
-                            {90, kWwSolve, "Çözüm"},
-                            {48, kWwCalculator, "Hesap makinesi"},
-                            {0, 0, nullptr},
-                            {120, kWwHelpIndex, "Yardım indeksi"}}));
+    setToolbar(flatToolbar(QStringLiteral("Ym_Bm_Bir_Menu_Toolbar"), Bands::Off, toolbarButtons()));
     setAccelerator(YM_BM_BIR_MENU_ACCELERATOR());
 }
 

@@ -55,6 +55,8 @@ class YM_GIRMENU : public DCMENU {
 public:
     explicit YM_GIRMENU(QObject* parent = nullptr);
     static MenuResource resource();
+    // The toolbar's buttons in order (a menu of the same items elsewhere builds the same toolbar).
+    static QList<TOOLBAR::ButtonSpec> toolbarButtons();
     DCTOOLBAR* editingToolbar() const;
 };
 
@@ -71,6 +73,8 @@ class AMAT_GIRMENU : public DCMENU {
 public:
     explicit AMAT_GIRMENU(QObject* parent = nullptr);
     static MenuResource resource();
+    // The toolbar's buttons in order (a menu of the same items elsewhere builds the same toolbar).
+    static QList<TOOLBAR::ButtonSpec> toolbarButtons();
     DCTOOLBAR* editingToolbar() const;
 };
 
@@ -107,6 +111,8 @@ class YM_BM_BIR_MENU : public DCMENU {
 public:
     explicit YM_BM_BIR_MENU(QObject* parent = nullptr);
     static MenuResource resource();
+    // The toolbar's buttons in order (a menu of the same items elsewhere builds the same toolbar).
+    static QList<TOOLBAR::ButtonSpec> toolbarButtons();
     DCTOOLBAR* editingToolbar() const;
 };
 

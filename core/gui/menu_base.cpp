@@ -144,6 +144,7 @@ void MENU::build(QMenu* into, const QList<MenuResourceItem>& entries, QList<Pend
         case MenuResourceItem::Kind::Command: {
             auto* action = new QAction(displayText(e.caption), into);
             action->setProperty(kCommandProperty, e.id);
+            action->setEnabled(!e.greyed);
             into->addAction(action);
             connect(action, &QAction::triggered, this, [this, action] { onTriggered(action); });
             if (e.registered) pending.append({e.id, e.label, nullptr, 0});

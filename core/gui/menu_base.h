@@ -56,6 +56,7 @@ struct MenuResourceItem {
     QList<MenuResourceItem> children;
     bool registered = false;  // register with `label` while building
     HYPERLABEL label;
+    bool greyed = false;  // a command that starts disabled
 
     static MenuResourceItem command(int id, const QString& caption);
     static MenuResourceItem command(int id, const HYPERLABEL& label);
