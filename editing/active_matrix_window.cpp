@@ -20,8 +20,6 @@ using platform::ArrayServer;
 
 namespace {
 
-const QString kMacroChoice = QStringLiteral("Makro BM Seçimi");
-const QString kLinkedChoice = QStringLiteral("Bağlı BM'lerin Seçimi");
 const QString kZeroMacro = QStringLiteral(
     "Makro besin maddesinin bu yem maddesindeki değeri sıfır veya boş!\n"
     "Bağlı besin maddeleri bu değere göre orantılanamaz. Önce makro besin maddesinin değerini giriniz.");
@@ -35,6 +33,8 @@ QString fieldOfFeedstuff(int k) { return QStringLiteral("MATYMNAME") + QString::
 }  // namespace
 
 const QString BAMAT_GIR_WIN::CAPTION = QStringLiteral("Yem Maddesi & Besin Maddesi Matrisi Yazımı");
+const QString BAMAT_GIR_WIN::MACROCHOICE = QStringLiteral("Makro BM Seçimi");
+const QString BAMAT_GIR_WIN::LINKEDCHOICE = QStringLiteral("Bağlı BM'lerin Seçimi");
 
 BAMAT_GIR_WIN::BAMAT_GIR_WIN(EditingHost& host, QWidget* parent, Unplaced)
     : EditingWindow(host, QStringLiteral("BAMAT_GIR_WIN"), CAPTION, parent) {
@@ -100,6 +100,7 @@ int BAMAT_GIR_WIN::feedstuffCount() const {
 
 void BAMAT_GIR_WIN::POSTINIT() {
     typingGuard_ = true;
+    grid_->clearColumns();  // built again: the problem's rows and feedstuffs may have changed
     const ProblemModel& m = problemModel();
     const int n = int(m.AYMNAMES.size());
     QList<ArrayServer::Row> rows;
@@ -226,7 +227,7 @@ void BAMAT_GIR_WIN::BMBAGLA() {
     QStringList candidates = macroCandidates(m.ABMNAMES);
     const QString field = fieldOfFeedstuff(column - 2);
 
-    BCHOICE choice(this, nullptr, nullptr, {kMacroChoice, candidates});
+    BCHOICE choice(this, nullptr, nullptr, {MACROCHOICE, candidates});
     choice.exec();
     const int chosen = int(choice.NSELECTED());
     if (chosen < 1 || chosen > candidates.size()) return;
@@ -286,24 +287,27 @@ std::optional<QString> BAMAT_GIR_WIN::askMacroValue(const QString& prompt, const
 }
 
 QList<quint32> BAMAT_GIR_WIN::askLinkedNutrients(const QStringList& candidates) {
-    BMARKTOPBOT marks(this, nullptr, nullptr, {kLinkedChoice, candidates});
+    BMARKTOPBOT marks(this, nullptr, nullptr, {LINKEDCHOICE, candidates});
     marks.exec();
     return marks.ANSELECTED();
 }
 
 // ---- commit ---------------------------------------------------------------------------------------
 
-void BAMAT_GIR_WIN::commitMatrix() {
-    TRICKSERVER();
+void BAMAT_GIR_WIN::copyGridToMatrix() {
     QList<QStringList> matrix;
     for (const ArrayServer::Row& row : grid_->server()->rows()) {
         QStringList cells;
         for (const QVariant& cell : AKILL(AKILL(row, 1), 1)) cells.append(cell.toString());
         matrix.append(cells);
     }
-    ProblemModel& m = problemModel();
-    m.AMATRIS = matrix;
-    m.LMATDEG = true;
+    problemModel().AMATRIS = matrix;
+}
+
+void BAMAT_GIR_WIN::commitMatrix() {
+    TRICKSERVER();
+    copyGridToMatrix();
+    problemModel().LMATDEG = true;
     GIRDEG(false);
 }
 

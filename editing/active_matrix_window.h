@@ -32,6 +32,8 @@ class BAMAT_GIR_WIN : public EditingWindow {
     Q_OBJECT
 public:
     static const QString CAPTION;  // "Yem Maddesi & Besin Maddesi Matrisi Yazımı"
+    static const QString MACROCHOICE;   // "Makro BM Seçimi"
+    static const QString LINKEDCHOICE;  // "Bağlı BM'lerin Seçimi"
     // Grid columns by display position; feedstuff k is column k + 2.
     enum Column { ColCode = 1, ColName, ColFirstFeedstuff };
     // Height of the strip under the grid, in pixels.
@@ -99,8 +101,8 @@ protected:
     virtual QList<quint32> askLinkedNutrients(const QStringList& candidates);
     // Width of the name-and-unit field for the longest text it is to hold.
     virtual int nameFieldWidth(int /*longestText*/) const { return 25; }
-    // The grid's rows without their two label cells into AMATRIS; LMATDEG set, the edited flag cleared.
-    void commitMatrix();
+    // The grid's rows without their two label cells into AMATRIS.
+    void copyGridToMatrix();
 
     QString contextHelpTopic() const override { return QStringLiteral("Aktif Matris Yazımı"); }
     bool editableColumn(int column) const override;
@@ -111,6 +113,8 @@ private:
     int decimalsOf(int recNo) const;
     // The cell text a typed or pasted entry becomes in that row.
     QString cellEntry(const QString& text, int recNo) const;
+    // The pending edit, then copyGridToMatrix; LMATDEG set, the edited flag cleared.
+    void commitMatrix();
 
     AMAT_BBROWSER* grid_ = nullptr;
     QList<int> decimals_;

@@ -4,12 +4,14 @@
 
 #include "multimix/child_windows.h"
 #include "multimix/feedstuff_window.h"
+#include "multimix/matrix_window.h"
 #include "multimix/shell_window.h"
 
 namespace multimix {
 
 void registerFormulaWindows() {
     registerChildWindow(QStringLiteral("BYM_GIR_WIN"), [](SSHELLWINDOW& shell) -> QWidget* { return new BYM_GIR_WIN(shell); });
+    registerChildWindow(QStringLiteral("BAMAT_GIR_WIN"), [](SSHELLWINDOW& shell) -> QWidget* { return new BAMAT_GIR_WIN(shell); });
 }
 
 }  // namespace multimix

@@ -1,6 +1,5 @@
 #include "multimix/matrix_window.h"
 
-#include <QComboBox>
 #include <QResizeEvent>
 #include <QSignalBlocker>
 
@@ -9,8 +8,8 @@
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
 #include "core/text/number_text.h"
-#include "editing/editing_menus.h"
-#include "multimix/active_formula.h"
+#include "multimix/formula_dialogs.h"
+#include "multimix/formula_menus.h"
 #include "multimix/mbm_dialog.h"
 #include "multimix/multimix_state.h"
 #include "multimix/shell_window.h"
@@ -25,23 +24,17 @@ const QString BAMAT_GIR_WIN::NOFEEDSTUFFCOLUMN =
 const QString BAMAT_GIR_WIN::OUTOFSTEP = QStringLiteral(
     "Besin veya yem maddeleri matris penceresi açıkken değişti! Bağlamak için matris penceresini kapatıp yeniden açınız.");
 
-BAMAT_GIR_WIN::BAMAT_GIR_WIN(EditingHost& host, QWidget* parent) : ::BAMAT_GIR_WIN(host, parent, Unplaced{}) {
+BAMAT_GIR_WIN::BAMAT_GIR_WIN(SSHELLWINDOW& shell, QWidget* parent)
+    : ::BAMAT_GIR_WIN(shell, parent, Unplaced{}),
+      binding_(shell, *this, FormulaBinding::matrixWindowPlace(), FormulaTable::Matrix, [this] { copyCells(); }) {
     setFrameMode(FrameMode::MdiChild);
+    binding_.setReload([this] { reload(); });
     const platform::DialogUnits du;
-    combo_ = new QComboBox(this);
-    combo_->setObjectName(QStringLiteral("CB_FORMUL_LIST"));
-    combo_->setEditable(false);
-    combo_->setGeometry(QRect(du.point(4, 3), QSize(du.x(104), combo_->sizeHint().height())));
-    connect(combo_, &QComboBox::activated, this, [this] { LISTBOXSELECT(); });
-
     platform::DataGrid* grid = BROWSER();
     grid->move(du.point(0, 18));
     setGrid(grid, -1);
     setFocusProxy(grid);
-    setMenu(new AMAT_GIRMENU());
-    setContextMenu(new AM_CON_MENU());
-    // The About item names the About box's class; the host opens its About box over this window.
-    setCommandHandler(QStringLiteral("PCKHAKKINDA"), [this] { OHAKKINDA(); });
+    installMatrixWindowMenus(*this);
     resize(du.size(484, 238));
     POSTINIT();
 }
@@ -68,18 +61,19 @@ void BAMAT_GIR_WIN::POSTINIT() {
         grid->gridColumn(ColCode)->bold = false;
         grid->applyColumnSettings();
     }
-    {
-        const QSignalBlocker block(combo_);
-        combo_->clear();
-        combo_->addItems(GETCBARRAY());
-    }
-    CB_PAINT();
+    binding_.fillCombo();
 }
 
-void BAMAT_GIR_WIN::CB_PAINT() {
-    const QSignalBlocker block(combo_);
-    combo_->setCurrentIndex(multiMixState().NAKTCBITEM - 1);
-    combo_->update();
+void BAMAT_GIR_WIN::reload() {
+    if (edited()) binding_.commitForSolve();
+    platform::DataGrid* grid = BROWSER();
+    const int column = grid->currentColumnNo();
+    const int record = grid->server() ? grid->server()->recNo() : 0;
+    POSTINIT();
+    platform::ArrayServer* s = grid->server();
+    if (s && record >= 1) s->goTo(std::min(record, s->lastRec()));
+    if (column > ColName && column <= grid->columnCountGrid()) grid->setCurrentColumnNo(column);
+    grid->refresh();
 }
 
 // ---- layout ---------------------------------------------------------------------------------------
@@ -119,43 +113,26 @@ std::optional<QString> BAMAT_GIR_WIN::askMacroValue(const QString& prompt, const
     return value.CTXTVAL;
 }
 
-// ---- formula combo and write-back -------------------------------------------------------------------
-
-void BAMAT_GIR_WIN::LISTBOXSELECT() {
-    MultiMixState& s = multiMixState();
-    const int n = combo_->currentIndex() + 1;
-    if (n <= 0 || n == s.NAKTCBITEM) return;
-    s.NAKTCBITEM = n;
-    const QString item = combo_->currentText();
-    auto* shell = qobject_cast<SSHELLWINDOW*>(host().hostWindow());
-    if (!shell) return;
-    shell->CLOSECHILDREN2();  // this window too: its SONKONT writes the grid back
-    if (s.LAKTFORMULDEG) shell->RESETCHANGES();
-    if (n == 1) {
-        s.LTUMFORMCB = true;
-        s.CAKTFORMUL.clear();
-        s.NAKTFORMUL = 0;
-        shell->MB_YM_WGIRIS();
-        return;
-    }
-    const int mark = item.indexOf(QStringLiteral(".-"));
-    s.CAKTFORMUL = (mark >= 0 ? item.mid(mark + 2) : item).trimmed();
-    s.NAKTFORMUL = n - 1;
-    shell->YM_GIRIS();
+QList<quint32> BAMAT_GIR_WIN::askLinkedNutrients(const QStringList& candidates) {
+    BMARKTOPBOT marks(this, nullptr, nullptr, {LINKEDCHOICE, candidates});
+    marks.exec();
+    return marks.ANSELECTED();
 }
+
+// ---- write-back -----------------------------------------------------------------------------------
 
 bool BAMAT_GIR_WIN::inStep() const {
     const ProblemModel& m = problemModel();
     return rowNames_ == m.ABMNAMES && feedNames_ == m.AYMNAMES && m.AMATRIS.size() == rowNames_.size();
 }
 
-void BAMAT_GIR_WIN::writeBack() {
+void BAMAT_GIR_WIN::copyCells() {
+    const platform::ArrayServer* server = BROWSER()->server();
+    if (!server) return;
     if (inStep()) {
-        commitMatrix();
+        copyGridToMatrix();
         return;
     }
-    TRICKSERVER();
-    const platform::ArrayServer* server = BROWSER()->server();
     ProblemModel& m = problemModel();
     for (int j = 0; j < m.AMATRIS.size(); ++j) {
         const int rec = int(rowNames_.indexOf(m.ABMNAMES.value(j))) + 1;
@@ -166,22 +143,6 @@ void BAMAT_GIR_WIN::writeBack() {
             if (column >= 0) cells[k] = server->value(rec, ColFirstFeedstuff + column).toString();
         }
     }
-    m.LMATDEG = true;
-    GIRDEG(false);
-}
-
-void BAMAT_GIR_WIN::SONKONT2() {
-    if (BROWSER()->server()) writeBack();
-}
-
-void BAMAT_GIR_WIN::SONKONT() {
-    platform::DataGrid* grid = BROWSER();
-    if (edited() && grid->server()) {
-        writeBack();
-        multiMixState().LAKTFORMULDEG = true;
-    }
-    if (grid->server()) grid->server()->close();
-    programState().UCELLCLIP.clear();
 }
 
 }  // namespace multimix

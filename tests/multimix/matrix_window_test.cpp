@@ -6,10 +6,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStatusBar>
 #include <QTest>
 
 #include <functional>
@@ -29,8 +32,10 @@
 #include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 #include "tests/editing/choice_steps.h"
-#include "tests/editing/editing_host_fake.h"
 #include "tests/editing/matrix_problem.h"
+#include "tests/multimix/example_set_shell.h"
+#include "shell/shell_window.h"
+#include "multimix/formula_binding.h"
 
 using MatrixWindow = multimix::BAMAT_GIR_WIN;
 using platform::ArrayServer;
@@ -65,23 +70,27 @@ void formulaProblem(int feedstuffs = 3) {
     s.NAKTCBITEM = 3;
 }
 
-class MultiMixMatrixWindow : public ::testing::Test {
+// A shown multi-mix shell with the formula above as its working problem.
+class MultiMixMatrixWindow : public multimixtest::ExampleSetShellTest {
 protected:
-    void SetUp() override { formulaProblem(); }
+    void SetUp() override {
+        ExampleSetShellTest::SetUp();
+        formulaProblem();
+    }
     void TearDown() override {
         delete window.data();
-        resetProblemModel();
+        ExampleSetShellTest::TearDown();
         resetProgramState();
-        multimix::resetMultiMixState();
     }
 
     MatrixWindow* open() {
         delete window.data();
-        window = new MatrixWindow(host);
+        window = new MatrixWindow(*shell_);
         window->resize(1000, 500);
         EXPECT_TRUE(testsupport::showAsActiveWindow(window));
         return window;
     }
+    QString status() const { return shell_->statusBar()->currentMessage(); }
     platform::DataGrid* grid() const { return window->BROWSER(); }
     ArrayServer* server() const { return grid()->server(); }
     // The grid's cell of feedstuff k (1-based) in a nutrient row.
@@ -94,8 +103,7 @@ protected:
     }
     void choose(int id) { ASSERT_TRUE(window->menu()->chooseCommand(id)); }
 
-    testsupport::RecordedMessages messages;
-    editingtests::FakeHost host;
+    testsupport::RecordedMessages& messages = messages_;
     QPointer<MatrixWindow> window;
 };
 
@@ -131,10 +139,23 @@ TEST_F(MultiMixMatrixWindow, ShowsTheActiveFormulaWithItsComboAndWithoutRowSelec
     EXPECT_EQ(combo->currentIndex(), 2) << "the item last chosen";
     EXPECT_LT(combo->geometry().bottom(), grid()->geometry().top()) << "the combo stands above the grid";
 
+    // Help: the page of its topic in the program's help book.
+    ASSERT_NE(shell_->helpDisplay(), nullptr);
+    const QString page = QDir(ShellHelpDisplay::bookFolder(shell_->helpDisplay()->helpFile()))
+                             .filePath(ShellHelpDisplay::pageOf(QStringLiteral("Tekli Formül Verileri")));
+    QDir().mkpath(QFileInfo(page).absolutePath());
+    testsupport::writeBytes(page, "<html><body>Tekli</body></html>");
     window->CONTEXTHELP();
-    EXPECT_EQ(host.helpTopics, QStringList{"Tekli Formül Verileri"});
+    EXPECT_EQ(shell_->helpDisplay()->currentPage(), page);
+    // About: the program's About box over the window.
+    QWidget* aboutOwner = nullptr;
+    testsupport::ModalSteps about({[&aboutOwner](QWidget* d) {
+        aboutOwner = d->parentWidget();
+        qobject_cast<QDialog*>(d)->reject();
+    }});
     EXPECT_TRUE(window->runCommand(QStringLiteral("PCKHAKKINDA")));
-    EXPECT_EQ(host.abouts, 1) << "the About box over the window";
+    EXPECT_EQ(about.met(), QStringList{"PCKHAKKINDA"});
+    EXPECT_EQ(aboutOwner, window.data());
 }
 
 TEST_F(MultiMixMatrixWindow, FeedstuffCaptionsSplitTheirWordsOverTwoLines) {
@@ -313,31 +334,43 @@ TEST_F(MultiMixMatrixWindow, RowsAndColumnsChangedMeanwhileKeepTheirCellsOnClosi
         {"a feedstuff deleted", [] { deleteFeedstuff(QStringLiteral("Arpa")); }},
         {"a feedstuff added", [] { addFeedstuff(QStringLiteral("Buğday")); }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        formulaProblem();
-        open();
-        typeWithoutEnter(4, "ME", QStringLiteral("9"));
-        QTest::keyClick(grid()->cellEditor(), Qt::Key_Return);
-        QApplication::processEvents();
-        c.change();
-        // What the matrix must hold: the changed problem with the typed cell in its nutrient's row and
-        // its feedstuff's column.
-        const ProblemModel& m = problemModel();
-        QList<QStringList> expected = m.AMATRIS;
-        expected[m.ABMNAMES.indexOf(QStringLiteral("ME"))][m.AYMNAMES.indexOf(kFeedstuffs[1])] = cell("9.0000");
+    // The other window either tells the open windows (commit before, reload after) or not.
+    for (const bool told : {true, false})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (told ? ", told" : ", not told"));
+            formulaProblem();
+            open();
+            typeWithoutEnter(4, "ME", QStringLiteral("9"));
+            QTest::keyClick(grid()->cellEditor(), Qt::Key_Return);
+            QApplication::processEvents();
+            if (told) multimix::FormulaBinding::commitOpenWindows();
+            c.change();
+            if (told) multimix::FormulaBinding::reloadOpenWindows(nullptr);
+            // What the matrix must hold: the changed problem with the typed cell in its nutrient's row
+            // and its feedstuff's column.
+            const ProblemModel& m = problemModel();
+            QList<QStringList> expected = m.AMATRIS;
+            const int meRow = int(m.ABMNAMES.indexOf(QStringLiteral("ME")));
+            const int feed = int(m.AYMNAMES.indexOf(kFeedstuffs[1]));
+            expected[meRow][feed] = cell("9.0000");
 
-        messages.clear();
-        host.statuses.clear();
-        window->BMBAGLA();
-        EXPECT_EQ(host.statuses, QStringList{MatrixWindow::OUTOFSTEP}) << "no link on rows of another layout";
-
-        window->CLOSE();
-        QApplication::processEvents();
-        EXPECT_EQ(problemModel().AMATRIS, expected);
-        EXPECT_EQ(problemModel().AMATRIS.size(), problemModel().ABMNAMES.size());
-        EXPECT_TRUE(multimix::multiMixState().LAKTFORMULDEG);
-    }
+            if (told) {
+                // The grid shows the changed tables, the typed cell with them.
+                EXPECT_EQ(server()->recCount(), m.ABMNAMES.size());
+                EXPECT_EQ(grid()->columnCountGrid(), m.AYMNAMES.size() + 2);
+                EXPECT_EQ(server()->value(meRow + 1, feed + 3).toString(), cell("9.0000"));
+                EXPECT_EQ(grid()->gridColumn(grid()->columnCountGrid())->caption,
+                          MatrixWindow::feedstuffCaption(m.AYMNAMES.constLast()));
+            } else {
+                window->BMBAGLA();
+                EXPECT_EQ(status(), MatrixWindow::OUTOFSTEP) << "no link on rows of another layout";
+            }
+            window->CLOSE();
+            QApplication::processEvents();
+            EXPECT_EQ(problemModel().AMATRIS, expected);
+            EXPECT_EQ(problemModel().AMATRIS.size(), problemModel().ABMNAMES.size());
+            EXPECT_TRUE(multimix::multiMixState().LAKTFORMULDEG);
+        }
 }
 
 // ---- macro link ---------------------------------------------------------------------------------------
@@ -429,6 +462,23 @@ TEST_F(MultiMixMatrixWindow, MacroLinkOffersEveryRowButWeightAndScalesTheLinkedC
     }
 }
 
+TEST_F(MultiMixMatrixWindow, Number29093GoesToTheTopInTheBar) {
+    open();
+    select(4, "CA");
+    const int row = rowOf(QStringLiteral("CA"));
+    ASSERT_EQ(server()->recNo(), row);
+
+    // The menu bar's 29093 ("Başa Git"): the first row, same column, no dialog.
+    testsupport::ModalSteps none({});
+    ASSERT_TRUE(window->menu()->chooseCommand(29093));
+    QApplication::processEvents();
+    EXPECT_TRUE(none.met().isEmpty());
+    EXPECT_EQ(server()->recNo(), 1);
+    EXPECT_EQ(grid()->currentColumnNo(), 4);
+
+    EXPECT_EQ(window->contextMenu()->commandName(29093), QStringLiteral("BMBAGLA"));
+}
+
 TEST_F(MultiMixMatrixWindow, MacroLinkWithoutAFeedstuffColumnOnlyNotes) {
     formulaProblem(0);
     open();
@@ -437,7 +487,7 @@ TEST_F(MultiMixMatrixWindow, MacroLinkWithoutAFeedstuffColumnOnlyNotes) {
     window->BMBAGLA();
     QApplication::processEvents();
     EXPECT_TRUE(dialogs.met().isEmpty()) << "no dialog";
-    EXPECT_EQ(host.statuses, QStringList{MatrixWindow::NOFEEDSTUFFCOLUMN});
+    EXPECT_EQ(status(), MatrixWindow::NOFEEDSTUFFCOLUMN);
     EXPECT_FALSE(window->MATGDEG());
 }
 
