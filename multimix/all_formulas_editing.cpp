@@ -5,10 +5,15 @@
 #include "core/text/messages.h"
 #include "core/text/number_text.h"
 #include "multimix/all_formulas_window.h"
+#include "multimix/list_view_add_dialogs.h"
 #include "multimix/marginal_analysis.h"
 #include "multimix/price_dialogs.h"
 #include "multimix/set_propagation.h"
+#include "core/tables/reference_reader.h"
+#include "multimix/set_feedstuff_addition.h"
+#include "multimix/similar_raw_material.h"
 #include "platform/message_service.h"
+#include "shell/dialogs/cb_hsec.h"
 #include "platform/window_placement.h"
 
 namespace multimix {
@@ -159,6 +164,96 @@ void OALL_ING_WIN::MARJ_EKO_ANALIZ_SB() {
     if (MEAHESAPLA(this, rows, recNo - 1, dialog.NBASLA, dialog.NAARA, count) != AnalysisEnd::Done) return;
     if (auto* shell = qobject_cast<_STANDARDSHELLWINDOW*>(host().hostWindow()))
         shell->runCommand(QStringLiteral("MB_EKOANAL_WIN"));
+}
+
+// ---- feedstuffs added to the set ------------------------------------------------------------------------
+
+void OALL_ING_WIN::YEMMADEKLE() {
+    // The add-feedstuff dialog only hands back the ticked reference codes (pick-only mode).
+    QList<int> codes;
+    {
+        YEMMADEKLE_WIN dialog(this, true);
+        dialog.exec();
+        if (dialog.NRESULT != 1) return;
+        codes = multiMixState().AYMEKLEKOD;
+    }
+    addReferenceFeedstuffs(codes);
+}
+
+void OALL_ING_WIN::addReferenceFeedstuffs(const QList<int>& codes) {
+    if (codes.isEmpty()) return;
+    if (!openReferenceTables()) return;
+    OpenedReferenceTables reader;
+    CbHsecMatcher matcher;
+    QList<TUMYMROW> rows;
+    bool done = false;
+    {
+        const ScratchFormulas scratch(this);
+        SetFeedstuffAddition addition(this, reader, &matcher);
+        done = addition.YEMMADEKLE(codes);
+        rows = addition.AYENISATIR;
+    }
+    closeReferenceTables();
+    if (!done) return;
+    BASDURUM();
+    appendRawMaterials(rows);
+}
+
+void OALL_ING_WIN::BENZER_HM_OLUSTUR() {
+    platform::ArrayServer* s = grid_->server();
+    if (!s || s->recCount() == 0 || s->eof()) return;
+    SimilarRawMaterial similar;
+    similar.sourceCode = s->fieldGet(QStringLiteral("YMKOD")).toInt();
+    similar.sourceName = s->fieldGet(QStringLiteral("YMNAME")).toString().trimmed();
+
+    BEN_HM_DLG dialog(this, {similar.sourceCode, similar.sourceName});
+    QZMOVEWINDOW(&dialog, 3);
+    if (dialog.exec() != 1) return;
+    similar.name = dialog.SBENYMADI;
+    similar.price = dialog.SBYMFIYATI;
+
+    QList<TUMYMROW> rows;
+    bool done = false;
+    {
+        // An edited active formula is back in its object before the set is looked at.
+        const ScratchFormulas scratch(this);
+        if (!similarRawMaterialAllowed(this, similar) || !openReferenceTables()) return;
+        OpenedReferenceTables reader;
+        CbHsecMatcher matcher;
+        done = multimix::BENZER_HM_OLUSTUR(this, reader, &matcher, similar, &rows);
+        closeReferenceTables();
+    }
+    if (!done) return;
+    BASDURUM();
+    appendRawMaterials(rows);
+}
+
+void OALL_ING_WIN::appendRawMaterials(const QList<TUMYMROW>& rows) {
+    platform::ArrayServer* s = grid_->server();
+    if (!s || rows.isEmpty()) return;
+    grid_->setUpdatesEnabled(false);
+    s->suspendNotifications();
+    for (const TUMYMROW& row : rows) {
+        bool appended = false;
+        for (int attempt = 0; attempt < 3 && !appended; ++attempt) appended = s->append();
+        if (!appended) {
+            // The grid and the names and valid flags of the set stay parallel.
+            MultiMixState& state = multiMixState();
+            const qsizetype i = state.ATUMYMNAMES.indexOf(row.YMNAME.trimmed());
+            if (i >= 0) {
+                state.ATUMYMNAMES.removeAt(i);
+                if (i < state.ATUMYMSTOK.size()) state.ATUMYMSTOK.removeAt(i);
+            }
+            continue;
+        }
+        const platform::ArrayServer::Row values = tumym::toRow(row);
+        for (int field = 1; field <= 12; ++field) s->fieldPut(field, values[field - 1]);
+    }
+    s->resumeNotifications();
+    grid_->setUpdatesEnabled(true);
+    grid_->refresh();
+    grid_->setFocus();
+    GIRDEG(true);
 }
 
 }  // namespace multimix

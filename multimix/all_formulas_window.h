@@ -86,6 +86,9 @@ public:
 
     // Hands a server to the grid.
     void USE(std::unique_ptr<platform::ArrayServer> server);
+    // The work of YEMMADEKLE once the codes are chosen: the reference feedstuffs of the codes into every
+    // formula of the set, the rows of the raw materials new to the set into the grid.
+    void addReferenceFeedstuffs(const QList<int>& codes);
 
 public slots:
     void POSTINIT();
@@ -112,6 +115,11 @@ public slots:
     void MARJ_EKO_ANALIZ_SB();
     // The last committed price into the augmented rows.
     void DOFIYADEG();
+    // Reference feedstuffs chosen in the add-feedstuff dialog into every formula of the set, and a
+    // similar raw material made from the one of the current row (multimix/set_feedstuff_addition.h,
+    // multimix/similar_raw_material.h); raw materials new to the set become rows of the grid.
+    void YEMMADEKLE();
+    void BENZER_HM_OLUSTUR();
     void HELPINDEX() { host().showHelpTopic(QStringLiteral("HelpIndex")); }
     void HELPCONTENTS() { host().showHelpTopic(QStringLiteral("HelpContents")); }
 
@@ -145,6 +153,8 @@ private:
     bool putPrice(const QString& text);
     void writeFooters();
     void writeSolutionFooters();
+    // Rows appended to the grid (three tries each), which then counts as edited.
+    void appendRawMaterials(const QList<TUMYMROW>& rows);
 
     YM_MB_BBROWSER* grid_ = nullptr;
     GridFooter* footer_ = nullptr;

@@ -78,12 +78,22 @@ int CheckListDialog::itemCount() const { return list_->topLevelItemCount(); }
 
 void CheckListDialog::fillList(const QList<FormulaFile>& rows) {
     rows_ = rows;
+    QList<QStringList> texts;
+    for (const FormulaFile& row : rows_) texts.append({QString(), row.code, row.file});
+    fillItems(texts);
+}
+
+int CheckListDialog::itemPosition(const QTreeWidgetItem* item) { return item ? item->data(0, Qt::UserRole).toInt() : 0; }
+
+void CheckListDialog::fillItems(const QList<QStringList>& texts) {
     list_->setUpdatesEnabled(false);
     list_->clear();
-    for (const FormulaFile& row : rows_) {
-        auto* item = new QTreeWidgetItem(QStringList{QString(), row.code, row.file});
+    int position = 0;
+    for (const QStringList& row : texts) {
+        auto* item = new QTreeWidgetItem(row);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Unchecked);
+        item->setData(0, Qt::UserRole, ++position);
         list_->addTopLevelItem(item);
     }
     LISTVIEW_AUTOSIZE(list_);

@@ -14,6 +14,7 @@
 #include "core/gui/enter_moves_focus_dialog.h"
 
 class QLineEdit;
+class QTreeWidgetItem;
 class ICON;
 class ICONPUSHBUTTON;
 class _LSTVIEW;
@@ -52,6 +53,10 @@ protected:
     // Rebuilds the items from the rows (every item unticked), fits the columns, makes item 1 current
     // and gives the list the focus.
     void fillList(const QList<FormulaFile>& rows);
+    // The same for items given by their column texts; item i keeps its 1-based position i in its data
+    // (itemPosition), whatever its texts show.
+    void fillItems(const QList<QStringList>& texts);
+    static int itemPosition(const QTreeWidgetItem* item);
     QList<FormulaFile> tickedRows() const;
     // The list above a row of buttons: `left` at its start, `right` at its end.
     void layOut(const QList<QWidget*>& left, const QList<QWidget*>& right);
@@ -61,13 +66,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The list's key and press handlers; a key answers whether it was taken.
     bool LISTVIEWKEYDOWN(int key);
-    void LISTVIEWMOUSEBUTTONDOWN(QPoint viewportPoint, bool onCheckBox);
+    virtual void LISTVIEWMOUSEBUTTONDOWN(QPoint viewportPoint, bool onCheckBox);
+    // Inverts the mark of an item (1-based); a list that keeps one mark at most clears the others.
+    virtual void toggle(int item);
 
     _LSTVIEW* list_ = nullptr;
     QList<FormulaFile> rows_;
-
-private:
-    void toggle(int item);
 };
 
 // "Yeni Çoklu Karma Seti Seç...": the register's formulas to tick and a description of the set.

@@ -137,6 +137,10 @@ struct MultiMixState {
     QList<MEAROW> AMEATABLO;
     QList<QStringList> AMEAADIM;
     QString CMEAYMADI;
+
+    // Reference codes of the feedstuffs picked in "Yem Maddesi Ekle" opened in pick-only mode, for the
+    // command that opened it (multimix/list_view_add_dialogs.h).
+    QList<int> AYMEKLEKOD;
 };
 
 MultiMixState& multiMixState();

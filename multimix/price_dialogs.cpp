@@ -145,6 +145,9 @@ void BEN_HM_DLG::POSTINIT(const QVariantList& item) {
 }
 
 void BEN_HM_DLG::PB_TAMAM() {
+    // A price confirmed without its field losing the focus is a number text all the same; one without a
+    // number in it counts as empty.
+    price_->setText(SDAYA(price_->text(), 3));
     if (!allFilled({name_, price_})) return;
     SBYMFIYATI = price_->text().trimmed();
     SBENYMADI = name_->text().trimmed();

@@ -4,6 +4,7 @@
 #include "core/problem/name_matcher.h"
 #include "core/problem/problem_model.h"
 #include "core/text/messages.h"
+#include "core/text/number_text.h"
 #include "core/text/report_layout.h"
 #include "platform/message_service.h"
 
@@ -35,6 +36,8 @@ QString noFreeCodeText(int code, const QString& older, const QString& added) {
 }
 
 }  // namespace
+
+QString FeedstuffAddition::INCREMENT(const QString& value) { return numberField(numberTextValue(value) + 0.001, 11, 4); }
 
 FeedstuffAddition::FeedstuffAddition(ReferenceTableReader& reader, QWidget* owner) : reader_(reader), owner_(owner) {}
 
@@ -112,6 +115,10 @@ int FeedstuffAddition::BMKONTROL(const QString& name, int column, int row) {
     const QStringList candidates = nutrientFields();
     for (;;) {
         const NameMatchAnswer answer = NameMatcher::current().match({owner_, QString(), name, candidates, {}});
+        if (answer.result == NameMatchAnswer::Skip && skipLeavesBlank) {
+            skipped_.append(name);
+            return NameMatchAnswer::Skip;
+        }
         if (answer.result == NameMatchAnswer::Skip) {
             removeNutrientRow(row);
             m.LBMDEG = true;
@@ -149,27 +156,35 @@ void FeedstuffAddition::addReservedRows() {
     m.LBMDEG = true;
 }
 
+QList<FeedstuffAddition::Pick> FeedstuffAddition::picksOf(const QList<int>& chosen, QStringList* newNames) {
+    const ProblemModel& m = problemModel();
+    QList<Pick> picks;
+    for (int code : chosen) {
+        const int recNo = ORECNOSEEK(code);
+        const QString name = modelNameOf(similar_ ? similar_->name : reader_.matrixText(recNo, QStringLiteral("YM_ADI")));
+        if ((recNo == 0 && !similar_) || name.isEmpty()) continue;
+        picks.append({similar_ ? code + 100 : code, recNo, name});
+        if (!m.AYMNAMES.contains(name) && !newNames->contains(name)) newNames->append(name);
+    }
+    return picks;
+}
+
+int FeedstuffAddition::newFeedstuffCount(const QList<int>& chosen) {
+    QStringList newNames;
+    picksOf(chosen, &newNames);
+    return int(newNames.size());
+}
+
 bool FeedstuffAddition::AMAT_YMEKLE_KY(const QList<int>& chosen) {
     ProblemModel& m = problemModel();
     if (!definitionsRead_) GETBMKOD();
     AREFFIELDS = reader_.matrixFieldNames();
     const QStringList fields = nutrientFields();
+    skipped_.clear();
 
     // The records and names first, so that a problem that cannot take them all is left untouched.
-    struct Pick {
-        int code;
-        int recNo;
-        QString name;
-    };
-    QList<Pick> picks;
     QStringList newNames;
-    for (int code : chosen) {
-        const int recNo = ORECNOSEEK(code);
-        const QString name = modelNameOf(reader_.matrixText(recNo, QStringLiteral("YM_ADI")));
-        if (recNo == 0 || name.isEmpty()) continue;
-        picks.append({code, recNo, name});
-        if (!m.AYMNAMES.contains(name) && !newNames.contains(name)) newNames.append(name);
-    }
+    const QList<Pick> picks = picksOf(chosen, &newNames);
     if (!newNames.isEmpty() && !feedstuffCapacityCheck(int(newNames.size()), owner_)) return false;
 
     const ProblemModelSnapshot snapshot;
@@ -205,7 +220,12 @@ bool FeedstuffAddition::AMAT_YMEKLE_KY(const QList<int>& chosen) {
         }
         currentRecord_ = pick.recNo;
         YMGIRROW row = YMGIRROW::blank(code, pick.name);
-        row.YMPRICE = reader_.matrixText(pick.recNo, QStringLiteral("FIATI"));
+        if (similar_) {
+            row.YMPRICE = similar_->price.trimmed().rightJustified(11, QLatin1Char(' '));
+            if (!similar_->upperLimit.trimmed().isEmpty()) row.YMULIMIT = similar_->upperLimit;
+        } else {
+            row.YMPRICE = reader_.matrixText(pick.recNo, QStringLiteral("FIATI"));
+        }
         m.AYMGIR.append(row);
         m.AYMNAMES.append(pick.name);
         const int column = int(m.AYMGIR.size()) - 1;
@@ -219,19 +239,27 @@ bool FeedstuffAddition::AMAT_YMEKLE_KY(const QList<int>& chosen) {
             }
             while (m.AMATRIS[r].size() <= column) m.AMATRIS[r].append(B11());
             const QString name = m.ABMNAMES.value(r);
-            if (fields.contains(name)) {
-                m.AMATRIS[r][column] = reader_.matrixText(pick.recNo, name);
+            const QString sourceCell = similar_ ? m.AMATRIS[r].value(similar_->sourceColumn) : QString();
+            if (similar_ && name == WEIGHTROWNAME) {
+                m.AMATRIS[r][column] = sourceCell;
+            } else if (fields.contains(name)) {
+                const QString stored = reader_.matrixText(pick.recNo, name);
+                m.AMATRIS[r][column] = similar_ ? INCREMENT(stored) : stored;
             } else if (isRatioRowName(name)) {
                 // computed below, once every member row has its cell
+            } else if (isGroupRowName(name) && similar_ && numberTextValue(sourceCell) != 0.0) {
+                m.AMATRIS[r][column] = QStringLiteral("     1.0000");
             } else if (isGroupRowName(name) || isCombinationRowName(name)) {
                 m.AMATRIS[r][column] = kZeroCell;
+            } else if (skipped_.contains(name)) {
+                // skipped earlier in this addition: the cell stays blank
             } else {
                 const int result = BMKONTROL(name, column, r);
                 if (result == NameMatchAnswer::Cancel) {
                     snapshot.restore();
                     return false;
                 }
-                if (result == NameMatchAnswer::Skip) {
+                if (result == NameMatchAnswer::Skip && !skipLeavesBlank) {
                     r = 0;
                     continue;
                 }

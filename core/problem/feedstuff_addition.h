@@ -19,6 +19,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "core/tables/reference_reader.h"
 
@@ -29,11 +30,32 @@ public:
     // The owner is the owner of the matching dialog and of the capacity warning.
     explicit FeedstuffAddition(ReferenceTableReader& reader, QWidget* owner = nullptr);
 
+    // A similar feedstuff in place of the reference one: each chosen code is the source's reference code,
+    // and the new feedstuff gets the code source + 100, this name (cut to 25) and price (right-aligned
+    // in 11) and the upper limit given (blank: none). Its cell of a nutrient row that a reference column
+    // names is that column's value of the source raised by 0.001 (INCREMENT), the weight row's cell is
+    // the source column's own (the amounts of a mix must still sum to its weight), a group row gets
+    // "1.0000" where the source column is a member (a value other than 0), else "0.0000"; a row matched
+    // by the user takes the reference value as stored. A source that no reference record carries reads
+    // empty values (each raised cell 0.001).
+    struct Similar {
+        QString name;
+        QString price;
+        QString upperLimit;
+        int sourceColumn = -1;  // the source's matrix column, 0-based
+    };
+    void setSimilar(std::optional<Similar> similar) { similar_ = std::move(similar); }
+    // Str(Val(value) + 0.001, 11, 4).
+    static QString INCREMENT(const QString& value);
+
     // Extends the model by the reference feedstuffs of the chosen codes, in that order. True when it ran
     // to the end (also when every feedstuff was there already): LYMDEG and LMATDEG are set, LBMDEG when
     // nutrient rows were made, renamed or removed. False when the problem cannot take that many more
     // feedstuffs (the user has been told) or the user cancelled a matching: the model is unchanged.
     bool AMAT_YMEKLE_KY(const QList<int>& chosen);
+
+    // How many feedstuffs AMAT_YMEKLE_KY would add to the model for the codes (names it does not hold).
+    int newFeedstuffCount(const QList<int>& chosen);
 
     // Reads the codes and abbreviations of the nutrient definitions with an abbreviation.
     void GETBMKOD();
@@ -57,15 +79,28 @@ public:
     // YM_ADI, FIATI, STOKDA and GRUBU).
     QStringList nutrientFields() const;
 
+    // Whether "Altla" in a matching keeps the nutrient row: the new feedstuff's cell stays blank and the
+    // row is not put to the matcher again during the same addition. Off: the row leaves the problem.
+    bool skipLeavesBlank = false;
+
     QStringList AREFFIELDS;  // field names of the reference matrix, read at the start of every addition
     QStringList ADEFABRRE;   // abbreviations of the nutrient definitions, in table order
     QList<int> ADEFKOD;      // their codes
 
 private:
+    struct Pick {
+        int code;
+        int recNo;
+        QString name;
+    };
+    // The feedstuffs the codes stand for, in order; the names the model does not hold go to newNames.
+    QList<Pick> picksOf(const QList<int>& chosen, QStringList* newNames);
     void addReservedRows();
 
     ReferenceTableReader& reader_;
     QWidget* owner_;
     bool definitionsRead_ = false;
     int currentRecord_ = 0;  // reference record of the feedstuff being added
+    std::optional<Similar> similar_;
+    QStringList skipped_;    // rows skipped during this addition (skipLeavesBlank)
 };

@@ -56,7 +56,11 @@ int NutrientAddition::YMKONTROL(const QString& field, int row, int column) {
     ProblemModel& m = problemModel();
     for (;;) {
         const NameMatchAnswer answer =
-            NameMatcher::current().match({owner_, MATCHCAPTION, m.AYMNAMES.value(column), AREFYMADI, AREFKOD});
+            NameMatcher::current().match({owner_, matchCaption, m.AYMNAMES.value(column), AREFYMADI, AREFKOD});
+        if (answer.result == NameMatchAnswer::Skip && skipLeavesBlank) {
+            skipped_.append(m.AYMNAMES.value(column));
+            return NameMatchAnswer::Skip;
+        }
         if (answer.result == NameMatchAnswer::Skip) {
             removeFeedstuff(column);
             m.LYMDEG = true;
@@ -85,15 +89,22 @@ int NutrientAddition::YMKONTROL(const QString& field, int row, int column) {
 
 bool NutrientAddition::fillRow(int row, const QString& field) {
     ProblemModel& m = problemModel();
+    // A nutrient the reference matrix has no column for keeps its blank cells; no feedstuff is matched
+    // for it.
+    if (!reader_.matrixFieldNames().contains(field)) return true;
     for (int i = 0; i < m.AYMNAMES.size();) {
         int k = -1;
         for (qsizetype j = 0; j < AREFYMADI.size() && k < 0; ++j)
             if (modelNameOf(AREFYMADI[j]) == m.AYMNAMES[i]) k = int(j);
         const int code = m.AYMGIR.value(i).YMKOD;
         if (k < 0 && code <= 100) {
+            if (skipLeavesBlank && skipped_.contains(m.AYMNAMES[i])) {
+                ++i;  // skipped earlier in this addition: the cell stays blank
+                continue;
+            }
             const int result = YMKONTROL(field, row, i);
             if (result == NameMatchAnswer::Cancel) return false;
-            if (result == NameMatchAnswer::Chosen) ++i;
+            if (result == NameMatchAnswer::Chosen || skipLeavesBlank) ++i;
             continue;  // a skipped feedstuff's place is taken by the next one
         }
         const int recNo = ORECNOSEEK(k >= 0 ? AREFKOD[k] : code - 100);
@@ -108,6 +119,7 @@ bool NutrientAddition::BESINMADDESIEKLE(const QList<int>& chosen) {
     Q_ASSERT_X(feedstuffsInColumnOrder(), "BESINMADDESIEKLE", "the feedstuff rows are not in matrix column order");
     const ProblemModelSnapshot snapshot;
     GETKODNOOFYM();
+    skipped_.clear();
     QList<int> positions = chosen;
 
     if (m.AMATRIS.isEmpty()) {

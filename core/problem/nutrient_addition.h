@@ -47,6 +47,12 @@ public:
     // (NameMatchAnswer::Cancel, Chosen or Skip).
     int YMKONTROL(const QString& field, int row, int column);
 
+    // Whether "Altla" in a matching keeps the feedstuff: its cell stays blank and it is not put to the
+    // matcher again during the same addition. Off: the feedstuff leaves the problem.
+    bool skipLeavesBlank = false;
+    // Caption of the feedstuff matching.
+    QString matchCaption = MATCHCAPTION;
+
     QList<int> ADEFKOD;
     QStringList ADEFABRRE;
     QStringList ADEFUNIT;
@@ -58,4 +64,5 @@ private:
 
     ReferenceTableReader& reader_;
     QWidget* owner_;
+    QStringList skipped_;  // feedstuffs skipped during this addition (skipLeavesBlank)
 };

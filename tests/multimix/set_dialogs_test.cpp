@@ -20,10 +20,14 @@
 #include "tests/common/qstring_print.h"
 #include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
+#include "tests/multimix/list_view_clicks.h"
 
 namespace {
 
 using namespace multimix;
+using listviewclicks::clickCheckBox;
+using listviewclicks::clickItemText;
+using listviewclicks::marks;
 
 class SetDialogsTest : public testsupport::TempUserRootTest {
 protected:
@@ -58,27 +62,6 @@ protected:
         QApplication::setActiveWindow(dialog);
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
     }
-    // A press on the middle of an item's code text, and one on its check box.
-    static void clickItemText(_LSTVIEW* list, int item) {
-        const QRect r = list->visualItemRect(list->topLevelItem(item - 1));
-        const int x = list->header()->sectionPosition(1) + list->header()->sectionSize(1) / 2;
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(x, r.center().y()));
-    }
-    static void clickCheckBox(_LSTVIEW* list, int item) {
-        const QRect r = list->visualItemRect(list->topLevelItem(item - 1));
-        for (int x = r.left(); x < list->header()->sectionSize(0); ++x)
-            if (list->_GETCHECKBOXATPOSITION(QPoint(x, r.center().y()))) {
-                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(x, r.center().y()));
-                return;
-            }
-        ADD_FAILURE() << "no check box on item " << item;
-    }
-    static QList<bool> marks(const CheckListDialog& d) {
-        QList<bool> result;
-        for (int i = 1; i <= d.itemCount(); ++i) result.append(d.isTicked(i));
-        return result;
-    }
-
     testsupport::RecordedMessages messages_;
 };
 

@@ -17,6 +17,7 @@
 #include "multimix/set_life_cycle.h"
 #include "multimix/set_saving.h"
 #include "tests/common/grid_clicks.h"
+#include "tests/multimix/list_view_clicks.h"
 
 #include "program_run.h"
 
@@ -24,16 +25,7 @@ namespace {
 
 using namespace multimix;
 
-// A press on the check box of a list item.
-void clickCheckBox(_LSTVIEW* list, int item) {
-    const QRect r = list->visualItemRect(list->topLevelItem(item - 1));
-    for (int x = r.left(); x < list->header()->sectionSize(0); ++x)
-        if (list->_GETCHECKBOXATPOSITION(QPoint(x, r.center().y()))) {
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(x, r.center().y()));
-            return;
-        }
-    ADD_FAILURE() << "no check box on item " << item;
-}
+using listviewclicks::clickCheckBox;
 
 // Types an amount into row `row` of the amounts grid and stores it with Enter.
 void typeAmount(FPROD_IMP_WIND* d, int row, const QString& text) {
