@@ -1,5 +1,6 @@
 #include "editing/active_matrix_window.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/gui/icons.h"
@@ -19,8 +20,6 @@ using platform::ArrayServer;
 
 namespace {
 
-const QString kMacroChoice = QStringLiteral("Makro BM Seçimi");
-const QString kLinkedChoice = QStringLiteral("Bağlı BM'lerin Seçimi");
 const QString kZeroMacro = QStringLiteral(
     "Makro besin maddesinin bu yem maddesindeki değeri sıfır veya boş!\n"
     "Bağlı besin maddeleri bu değere göre orantılanamaz. Önce makro besin maddesinin değerini giriniz.");
@@ -34,20 +33,27 @@ QString fieldOfFeedstuff(int k) { return QStringLiteral("MATYMNAME") + QString::
 }  // namespace
 
 const QString BAMAT_GIR_WIN::CAPTION = QStringLiteral("Yem Maddesi & Besin Maddesi Matrisi Yazımı");
+const QString BAMAT_GIR_WIN::MACROCHOICE = QStringLiteral("Makro BM Seçimi");
+const QString BAMAT_GIR_WIN::LINKEDCHOICE = QStringLiteral("Bağlı BM'lerin Seçimi");
 
-BAMAT_GIR_WIN::BAMAT_GIR_WIN(EditingHost& host, QWidget* parent)
+BAMAT_GIR_WIN::BAMAT_GIR_WIN(EditingHost& host, QWidget* parent, Unplaced)
     : EditingWindow(host, QStringLiteral("BAMAT_GIR_WIN"), CAPTION, parent) {
     grid_ = new AMAT_BBROWSER(this, this);
     grid_->setObjectName(QStringLiteral("BROWSER"));
     grid_->setCellEditHandler([this](platform::GridCellEdit& e) { return CELLEDIT(e); });
     grid_->setEditChangeHandler([this](platform::GridEditChange& c) { EDITCHANGE(c); });
-    useNumericCellPaste(grid_, this, CHGALPHA1);
+    grid_->setPasteHandler([this](int, const QString& clipboard) {
+        return numericCellPaste(this, clipboard, typingFilter());
+    });
     grid_->bindKey(Qt::Key_Delete, [this] { FDELETE(); });
+    setWindowIcon(HALICO().icon());
+    resize(900, 420);
+}
+
+BAMAT_GIR_WIN::BAMAT_GIR_WIN(EditingHost& host, QWidget* parent) : BAMAT_GIR_WIN(host, parent, Unplaced{}) {
     setGrid(grid_, kBottomStrip);
     setMenu(new AMAT_GIRMENU());
     setContextMenu(new AM_CON_MENU());
-    setWindowIcon(HALICO().icon());
-    resize(900, 420);
     POSTINIT();
 }
 
@@ -55,9 +61,9 @@ BAMAT_GIR_WIN::~BAMAT_GIR_WIN() = default;
 
 // ---- the grid's rows and columns --------------------------------------------------------------------
 
-QList<platform::FieldSpec> BAMAT_GIR_WIN::matrixFields(int feedstuffs) {
+QList<platform::FieldSpec> BAMAT_GIR_WIN::matrixFields(int feedstuffs, int nameWidth) {
     QList<platform::FieldSpec> fields{{QStringLiteral("MATFNAMEKOD"), QLatin1Char('N'), 3, 0},
-                                      {QStringLiteral("MATFNAMEUNIT"), QLatin1Char('C'), 25, 0}};
+                                      {QStringLiteral("MATFNAMEUNIT"), QLatin1Char('C'), nameWidth, 0}};
     for (int k = 1; k <= feedstuffs; ++k) fields.append({fieldOfFeedstuff(k), QLatin1Char('C'), 11, 0});
     return fields;
 }
@@ -94,16 +100,20 @@ int BAMAT_GIR_WIN::feedstuffCount() const {
 
 void BAMAT_GIR_WIN::POSTINIT() {
     typingGuard_ = true;
+    grid_->clearColumns();  // built again: the problem's rows and feedstuffs may have changed
     const ProblemModel& m = problemModel();
     const int n = int(m.AYMNAMES.size());
     QList<ArrayServer::Row> rows;
+    int longestName = 0;
     for (int j = 0; j < m.AMATRIS.size(); ++j) {
-        ArrayServer::Row row{m.ABMGIR.value(j).BMKOD, nameAndUnit(m.ABMNAMES.value(j), m.ABMUNITS.value(j))};
+        const QString name = nameAndUnit(m.ABMNAMES.value(j), m.ABMUNITS.value(j));
+        longestName = std::max(longestName, int(name.size()));
+        ArrayServer::Row row{m.ABMGIR.value(j).BMKOD, name};
         const QStringList& cells = m.AMATRIS.at(j);
         for (int k = 0; k < n; ++k) row.append(cells.value(k));
         rows.append(row);
     }
-    if (grid_->use(std::make_unique<ArrayServer>(matrixFields(n), rows))) {
+    if (grid_->use(std::make_unique<ArrayServer>(matrixFields(n, nameFieldWidth(longestName)), rows))) {
         setUpEditingGrid(grid_);
         grid_->addRowColorCondition([](const ArrayServer&, int recNo) { return recNo % 2 > 0; }, QColor(),
                                     platform::gridStandardColor(6));
@@ -130,8 +140,10 @@ void BAMAT_GIR_WIN::POSTINIT() {
 
 int BAMAT_GIR_WIN::decimalsOf(int recNo) const { return decimals_.value(recNo - 1, 4); }
 
+BAMAT_GIR_WIN::TextFilter BAMAT_GIR_WIN::typingFilter() const { return CHGALPHA1; }
+
 QString BAMAT_GIR_WIN::cellEntry(const QString& text, int recNo) const {
-    const QString digits = CHGALPHA1(text);
+    const QString digits = typingFilter()(text);
     return blank(digits) ? B11() : SDAYA3(digits, decimalsOf(recNo));
 }
 
@@ -155,7 +167,7 @@ bool BAMAT_GIR_WIN::CELLEDIT(platform::GridCellEdit& edit) {
     return true;
 }
 
-void BAMAT_GIR_WIN::EDITCHANGE(platform::GridEditChange& change) { filterTyping(change, CHGALPHA1); }
+void BAMAT_GIR_WIN::EDITCHANGE(platform::GridEditChange& change) { filterTyping(change, typingFilter()); }
 
 // ---- one-cell clipboard and navigation --------------------------------------------------------------
 
@@ -168,7 +180,7 @@ void BAMAT_GIR_WIN::FDELETE() { clearCell(); }
 void BAMAT_GIR_WIN::PASTE() {
     ArrayServer* s = grid_->server();
     const QString& clip = programState().UCELLCLIP;
-    if (clipboardField().isEmpty() || blank(CHGALPHA1(clip))) return;
+    if (clipboardField().isEmpty() || blank(typingFilter()(clip))) return;
     // What the cell would take if the text were typed: the filter, then the row's decimals.
     putCell(cellEntry(clip, s->recNo()));
 }
@@ -212,10 +224,10 @@ void BAMAT_GIR_WIN::BMBAGLA() {
     const int column = grid_->currentColumnNo();
     if (!s || !editableColumn(column)) return;
     const ProblemModel& m = problemModel();
-    QStringList candidates = linkCandidates(m.ABMNAMES);
+    QStringList candidates = macroCandidates(m.ABMNAMES);
     const QString field = fieldOfFeedstuff(column - 2);
 
-    BCHOICE choice(this, nullptr, nullptr, {kMacroChoice, candidates});
+    BCHOICE choice(this, nullptr, nullptr, {MACROCHOICE, candidates});
     choice.exec();
     const int chosen = int(choice.NSELECTED());
     if (chosen < 1 || chosen > candidates.size()) return;
@@ -228,19 +240,19 @@ void BAMAT_GIR_WIN::BMBAGLA() {
         return;
     }
 
-    MBM_WIND value(this, MBM_WIND::promptText(m.AYMNAMES.value(column - 3), macro), oldText);
-    value.exec();
-    const QString newText = value.CTXTVAL;
+    const std::optional<QString> given =
+        askMacroValue(MBM_WIND::promptText(m.AYMNAMES.value(column - 3), macro), oldText);
+    if (!given) return;
+    const QString newText = *given;
     if (blank(newText) || newText == oldText) return;
 
     candidates.removeAt(chosen - 1);
-    BMARKTOPBOT marks(this, nullptr, nullptr, {kLinkedChoice, candidates});
-    marks.exec();
-    if (marks.ANSELECTED().isEmpty()) return;
+    const QList<quint32> ticked = askLinkedNutrients(candidates);
+    if (ticked.isEmpty()) return;
 
     // Every new value is known before the first cell changes; an empty linked cell counts as 0.
     QList<macrolink::LinkedCell> linkedCells;
-    for (const quint32 position : marks.ANSELECTED()) {
+    for (const quint32 position : ticked) {
         const QString linked = candidates.value(int(position) - 1);
         const int rec = int(m.ABMNAMES.indexOf(linked)) + 1;
         if (linked.isEmpty() || rec < 1) continue;
@@ -268,19 +280,34 @@ void BAMAT_GIR_WIN::BMBAGLA() {
     GIRDEG(true);
 }
 
+std::optional<QString> BAMAT_GIR_WIN::askMacroValue(const QString& prompt, const QString& oldText) {
+    MBM_WIND value(this, prompt, oldText);
+    if (value.exec() == 0) return std::nullopt;
+    return value.CTXTVAL;
+}
+
+QList<quint32> BAMAT_GIR_WIN::askLinkedNutrients(const QStringList& candidates) {
+    BMARKTOPBOT marks(this, nullptr, nullptr, {LINKEDCHOICE, candidates});
+    marks.exec();
+    return marks.ANSELECTED();
+}
+
 // ---- commit ---------------------------------------------------------------------------------------
 
-void BAMAT_GIR_WIN::commitMatrix() {
-    TRICKSERVER();
+void BAMAT_GIR_WIN::copyGridToMatrix() {
     QList<QStringList> matrix;
     for (const ArrayServer::Row& row : grid_->server()->rows()) {
         QStringList cells;
         for (const QVariant& cell : AKILL(AKILL(row, 1), 1)) cells.append(cell.toString());
         matrix.append(cells);
     }
-    ProblemModel& m = problemModel();
-    m.AMATRIS = matrix;
-    m.LMATDEG = true;
+    problemModel().AMATRIS = matrix;
+}
+
+void BAMAT_GIR_WIN::commitMatrix() {
+    TRICKSERVER();
+    copyGridToMatrix();
+    problemModel().LMATDEG = true;
     GIRDEG(false);
 }
 

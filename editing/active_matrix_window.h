@@ -17,6 +17,10 @@
 // cell is scaled new / old and rounded to 4 decimals, the macro cell takes the dialog's text. An old
 // macro value of 0 (or empty) cannot be scaled from and a scaled value that does not fit its cell
 // would be another number: both refuse the command with a warning before anything changes.
+//
+// A program's own variant of the window (the multi-mix program's) builds on the protected constructor,
+// places the grid and sets the menus itself, then runs POSTINIT; it may change the typing filter, the
+// macro nutrients offered, the value dialog and the width of the name-and-unit field.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -28,16 +32,21 @@ class BAMAT_GIR_WIN : public EditingWindow {
     Q_OBJECT
 public:
     static const QString CAPTION;  // "Yem Maddesi & Besin Maddesi Matrisi Yazımı"
+    static const QString MACROCHOICE;   // "Makro BM Seçimi"
+    static const QString LINKEDCHOICE;  // "Bağlı BM'lerin Seçimi"
     // Grid columns by display position; feedstuff k is column k + 2.
     enum Column { ColCode = 1, ColName, ColFirstFeedstuff };
     // Height of the strip under the grid, in pixels.
     static constexpr int kBottomStrip = 26;
 
+    using TextFilter = QString (*)(const QString&);
+
     explicit BAMAT_GIR_WIN(EditingHost& host, QWidget* parent = nullptr);
     ~BAMAT_GIR_WIN() override;
 
-    // The grid's field list for that many feedstuffs: MATFNAMEKOD, MATFNAMEUNIT, MATYMNAME1..n.
-    static QList<platform::FieldSpec> matrixFields(int feedstuffs);
+    // The grid's field list for that many feedstuffs: MATFNAMEKOD, MATFNAMEUNIT (that wide),
+    // MATYMNAME1..n.
+    static QList<platform::FieldSpec> matrixFields(int feedstuffs, int nameWidth = 25);
     // "name, unit" of a nutrient row (names and units trimmed; the name alone without a unit).
     static QString nameAndUnit(const QString& name, const QString& unit);
     // The two-line caption of a feedstuff column: the name's words (split after " .,;:") in two halves
@@ -53,7 +62,8 @@ public:
     // nothing when it does not fit.
     static std::optional<QString> scaledCell(const QString& cell, double oldMacro, double newMacro);
 
-    void POSTINIT();
+    // Builds the grid server, the columns and the decimals from the problem model.
+    virtual void POSTINIT();
     bool CELLEDIT(platform::GridCellEdit& edit);
     void EDITCHANGE(platform::GridEditChange& change);
 
@@ -73,9 +83,27 @@ public slots:
     void GOPREVIOUS();
     void GONEXT();
     void GOBOTTOM();
-    void BMBAGLA();
+    virtual void BMBAGLA();
 
 protected:
+    struct Unplaced {};
+    // The window with its grid and its handlers, without the grid's place, menus or POSTINIT.
+    BAMAT_GIR_WIN(EditingHost& host, QWidget* parent, Unplaced);
+
+    // What typing and pasting keep of a text.
+    virtual TextFilter typingFilter() const;
+    // The nutrients a macro nutrient may be chosen from, out of the row names (linkCandidates).
+    virtual QStringList macroCandidates(const QStringList& rowNames) const { return linkCandidates(rowNames); }
+    // The new macro value for the prompt and the old cell text, nothing when the user gave none.
+    virtual std::optional<QString> askMacroValue(const QString& prompt, const QString& oldText);
+    // The positions of the linked nutrients ticked among the candidates (the title "Bağlı BM'lerin
+    // Seçimi"); empty for none.
+    virtual QList<quint32> askLinkedNutrients(const QStringList& candidates);
+    // Width of the name-and-unit field for the longest text it is to hold.
+    virtual int nameFieldWidth(int /*longestText*/) const { return 25; }
+    // The grid's rows without their two label cells into AMATRIS.
+    void copyGridToMatrix();
+
     QString contextHelpTopic() const override { return QStringLiteral("Aktif Matris Yazımı"); }
     bool editableColumn(int column) const override;
 
@@ -85,6 +113,7 @@ private:
     int decimalsOf(int recNo) const;
     // The cell text a typed or pasted entry becomes in that row.
     QString cellEntry(const QString& text, int recNo) const;
+    // The pending edit, then copyGridToMatrix; LMATDEG set, the edited flag cleared.
     void commitMatrix();
 
     AMAT_BBROWSER* grid_ = nullptr;

@@ -43,6 +43,7 @@ void MBM_WIND::build() {
     edit_->setObjectName(QStringLiteral("MBM_EDIT"));
     edit_->setMinimumWidth(du.x(49));
     edit_->installEventFilter(this);
+    connect(edit_, &QLineEdit::textChanged, this, [this] { edited_ = true; });
 
     const OkCancelButtons pair = okCancelButtons(this, du.size(24, 22));
     ok_ = pair.ok;
@@ -77,6 +78,7 @@ void MBM_WIND::POSTINIT() {
     prompt_->setText(prompt_text_);
     edit_->setText(value_);  // leaves the edit unmodified
     CTXTVAL = value_;
+    edited_ = false;  // filling the edit is no edit
     edit_->setFocus();
 }
 
@@ -88,7 +90,18 @@ void MBM_WIND::EDITFOCUSCHANGE() {
 void MBM_WIND::PBTAMAM() {
     // A change confirmed without leaving the edit is normalised here.
     EDITFOCUSCHANGE();
-    CTXTVAL = edit_->text();
+    if (rule_ == ConfirmRule::AsTyped) {
+        CTXTVAL = edit_->text();
+        done(1);
+        return;
+    }
+    const QString text = edit_->text().trimmed();
+    // A value passed in right-aligned never equals the trimmed text: retyping it counts as new.
+    if (!edited_ || numberTextValue(text) == 0.0 || text == value_) {
+        done(0);
+        return;
+    }
+    CTXTVAL = text;
     done(1);
 }
 

@@ -4,6 +4,10 @@
 // focus after a change, and also when "Tamam" confirms a change that was not normalised yet, so the
 // caller always receives a normalised text after a change. CTXTVAL holds the caller's value until
 // "Tamam" takes the edit's text; "İptal", Escape and the close box leave it as it was.
+//
+// Confirm rule: AsTyped (the default) takes whatever the edit holds and ends with 1; ChangedValue ends
+// with 1 only when the text was edited after the dialog was filled and, trimmed, is a non-zero number
+// that differs as text from the value passed in (CTXTVAL then takes the trimmed text), else with 0.
 #include <QVariantList>
 
 #include "core/gui/control_subclasses.h"
@@ -17,6 +21,8 @@ class MBM_WIND : public EnterMovesFocusDialog, public PBIPTALOwner {
 public:
     static const QString CAPTION;  // "Makro BM Yeni Değer Girişi"
 
+    enum class ConfirmRule { AsTyped, ChangedValue };
+
     MBM_WIND(QWidget* owner, const QString& prompt, const QString& value);
     // The argument list {prompt text, value text}; a missing entry counts as empty.
     MBM_WIND(QWidget* owner, const QVariantList& arguments);
@@ -26,6 +32,11 @@ public:
     static QString promptText(const QString& feedstuff, const QString& nutrient);
 
     QString CTXTVAL;
+
+    void setConfirmRule(ConfirmRule rule) { rule_ = rule; }
+    ConfirmRule confirmRule() const { return rule_; }
+    // Whether the edit's text was changed after the dialog was filled.
+    bool edited() const { return edited_; }
 
     void POSTINIT();
     // Normalises the edit's text when it was changed since the last normalisation.
@@ -53,4 +64,6 @@ private:
     QZSLE* edit_ = nullptr;
     ICONPUSHBUTTON* ok_ = nullptr;
     ICONPUSHBUTTON* cancel_ = nullptr;
+    ConfirmRule rule_ = ConfirmRule::AsTyped;
+    bool edited_ = false;
 };

@@ -4,6 +4,7 @@
 
 #include "multimix/child_windows.h"
 #include "multimix/feedstuff_window.h"
+#include "multimix/matrix_window.h"
 #include "multimix/nutrient_window.h"
 #include "multimix/shell_window.h"
 #include "multimix/split_window.h"
@@ -14,6 +15,7 @@ void registerFormulaWindows() {
     registerChildWindow(QStringLiteral("BYM_GIR_WIN"), [](SSHELLWINDOW& shell) -> QWidget* { return new BYM_GIR_WIN(shell); });
     registerChildWindow(splitWindowClass(), [](SSHELLWINDOW& shell) -> QWidget* { return new SPLIT_SCREEN_WIND(shell); });
     registerChildWindow(QStringLiteral("BBM_GIR_WIN"), [](SSHELLWINDOW& shell) -> QWidget* { return new BBM_GIR_WIN(shell); });
+    registerChildWindow(QStringLiteral("BAMAT_GIR_WIN"), [](SSHELLWINDOW& shell) -> QWidget* { return new BAMAT_GIR_WIN(shell); });
 }
 
 }  // namespace multimix

@@ -195,6 +195,14 @@ ArrayServer* DataGrid::use(std::unique_ptr<ArrayServer> server) {
     return server_.get();
 }
 
+void DataGrid::clearColumns() {
+    if (editor_) closeEditor(editor_, QAbstractItemDelegate::RevertModelCache);
+    editor_ = nullptr;
+    model_->removeAllColumns();
+    model_->rowConditions.clear();
+    updateFrozen();
+}
+
 GridDataColumn* DataGrid::addDataColumn(const QString& fieldName, const QString& caption, int position) {
     auto c = std::make_unique<GridDataColumn>();
     c->name = fieldName;

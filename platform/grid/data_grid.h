@@ -56,6 +56,8 @@ public:
     GridCheckColumn* addCheckColumn(const QString& name, const QString& caption, int position = -1);
     GridComputedColumn* addComputedColumn(const QString& name, const QString& caption, int position = -1);
     int columnCountGrid() const { return model_->gridColumnCount(); }
+    // Removes every column and the row colour conditions (a grid set up again from the start).
+    void clearColumns();
     GridColumn* gridColumn(int number) const { return model_->gridColumn(number - 1); }
     GridColumn* openColumn(const QString& name) const;   // a displayed column by its name, or nullptr
     int columnNumber(const QString& name) const;         // 0 when not displayed

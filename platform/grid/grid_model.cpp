@@ -98,6 +98,13 @@ GridColumn* GridModel::addColumn(std::unique_ptr<GridColumn> column, int positio
     return raw;
 }
 
+void GridModel::removeAllColumns() {
+    if (columns_.empty()) return;
+    beginRemoveColumns({}, 0, int(columns_.size()) - 1);
+    columns_.clear();
+    endRemoveColumns();
+}
+
 int GridModel::columnNumber(const GridColumn* column) const {
     for (size_t i = 0; i < columns_.size(); ++i)
         if (columns_[i].get() == column) return int(i) + 1;

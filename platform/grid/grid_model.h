@@ -22,6 +22,7 @@ public:
     ArrayServer* server() const { return server_; }
 
     GridColumn* addColumn(std::unique_ptr<GridColumn> column, int position);
+    void removeAllColumns();
     int columnNumber(const GridColumn* column) const;  // 1-based, 0 when not in the model
     GridColumn* gridColumn(int index) const;             // 0-based
     int gridColumnCount() const { return int(columns_.size()); }

@@ -29,54 +29,32 @@
 #include "tests/common/modal_steps.h"
 #include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
+#include "tests/editing/choice_steps.h"
 #include "tests/editing/editing_host_fake.h"
+#include "tests/editing/matrix_problem.h"
 #include "tests/editing/shipped_example.h"
 
 using platform::ArrayServer;
+using editingtests::chooseInList;
 using testsupport::clickGridCell;
 
 namespace {
 
-QString cell(const QString& text) { return text.isEmpty() ? B11() : text.rightJustified(11); }
+using matrixtests::cell;
 
 const QStringList kFeedstuffs{"Arpa", "Soya Küspesi %48", "Mısır"};
 // Rows: name, unit, code. HP has 2 display decimals, ME 6, KM 4 by definition; CA has no definition.
-const struct {
-    const char* name;
-    const char* unit;
-    int code;
-} kRows[] = {{"AGIRLIK", "Kg/Kg", 1}, {"KM", "%", 2},        {"HP", "%", 3},          {"ME", "kcal/kg", 4},
-             {"CA", "", 5},           {"HP/ME", "Oran", 101}, {"Tahil_Grp", "%", 102}, {"AB_Kmb", "%", 103}};
-constexpr int kRowCount = sizeof(kRows) / sizeof(kRows[0]);
+const QList<matrixtests::Row> kRows{{"AGIRLIK", "Kg/Kg", 1}, {"KM", "%", 2},        {"HP", "%", 3},
+                                    {"ME", "kcal/kg", 4},    {"CA", "", 5},         {"HP/ME", "Oran", 101},
+                                    {"Tahil_Grp", "%", 102}, {"AB_Kmb", "%", 103}};
+const int kRowCount = int(kRows.size());
 
-int rowOf(const QString& name) {
-    for (int i = 0; i < kRowCount; ++i)
-        if (name == QString::fromUtf8(kRows[i].name)) return i + 1;
-    return 0;
-}
+int rowOf(const QString& name) { return matrixtests::rowOf(kRows, name); }
 
-// Cell of feedstuff j in row i: i.j as a number text ("    3.2000"), so every cell is told apart.
 void matrixProblem(int feedstuffs = 3) {
-    resetProblemModel();
-    resetProgramState();
-    ProblemModel& m = problemModel();
-    for (int j = 0; j < feedstuffs; ++j) {
-        m.AYMGIR.append(YMGIRROW::blank(11 + j, kFeedstuffs[j]));
-        m.AYMNAMES.append(kFeedstuffs[j]);
-        m.AYMSTOK.append(true);
-    }
-    for (int i = 0; i < kRowCount; ++i) {
-        const QString name = QString::fromUtf8(kRows[i].name);
-        const QString unit = QString::fromUtf8(kRows[i].unit);
-        m.ABMGIR.append(BMGIRROW::blank(kRows[i].code, name, unit));
-        m.ABMNAMES.append(name);
-        m.ABMUNITS.append(unit);
-        QStringList cells;
-        for (int j = 0; j < feedstuffs; ++j) cells.append(cell(QString::number(i + 1) + '.' + QString::number(j + 1) + "000"));
-        m.AMATRIS.append(cells);
-    }
-    m.ABMDESC = {{3, QStringLiteral("HP"), 2}, {4, QStringLiteral("ME"), 6}, {2, QStringLiteral("KM"), 4},
-                 {9, QStringLiteral("LIZ"), 3}};
+    matrixtests::fillMatrixProblem(kFeedstuffs.mid(0, feedstuffs), kRows);
+    problemModel().ABMDESC = {{3, QStringLiteral("HP"), 2}, {4, QStringLiteral("ME"), 6},
+                              {2, QStringLiteral("KM"), 4}, {9, QStringLiteral("LIZ"), 3}};
 }
 
 class EditingMatrixWindow : public ::testing::Test {
@@ -103,10 +81,7 @@ protected:
     void select(int column, int row) { clickGridCell(grid(), column, row); }
     // Starts the editor by typing the first character into the grid, types the rest into the editor.
     void typeWithoutEnter(int column, int row, const QString& text) {
-        select(column, row);
-        QTest::keyClicks(grid(), text.left(1));
-        ASSERT_NE(grid()->cellEditor(), nullptr) << "the editor opened";
-        QTest::keyClicks(grid()->cellEditor(), text.mid(1));
+        matrixtests::typeWithoutEnter(grid(), column, row, text);
     }
     void type(int column, int row, const QString& text) {
         typeWithoutEnter(column, row, text);
@@ -450,35 +425,7 @@ TEST(EditingMatrixLinking, ScaledCellsAreRoundedAndMustFitTheirCell) {
     }
 }
 
-// Steps in the three dialogs of the linking, made with real clicks and keys.
-testsupport::ModalSteps::Step chooseInList(const QStringList& names, QStringList* shown, bool cancel) {
-    return [names, shown, cancel](QWidget* w) {
-        platform::DataGrid* list = nullptr;
-        ICONPUSHBUTTON* ok = nullptr;
-        ICONPUSHBUTTON* no = nullptr;
-        if (auto* single = qobject_cast<BCHOICE*>(w)) {
-            list = single->BROWSER();
-            ok = single->PBTAMAMButton();
-            no = single->PBIPTALButton();
-        } else if (auto* multiple = qobject_cast<BMARKTOPBOT*>(w)) {
-            list = multiple->BROWSER();
-            ok = multiple->PBTAMAMButton();
-            no = multiple->PBIPTALButton();
-        }
-        ASSERT_NE(list, nullptr) << "a choice dialog";
-        shown->clear();
-        shown->append(w->windowTitle());
-        for (int r = 1; r <= list->server()->recCount(); ++r)
-            shown->append(list->server()->value(r, "NAME").toString().trimmed());
-        for (const QString& name : names) {
-            const int row = int(shown->indexOf(name));  // the caption stands first: row = index
-            ASSERT_GT(row, 0) << name.toStdString();
-            clickGridCell(list, 3, row);
-        }
-        QTest::mouseClick(cancel ? no : ok, Qt::LeftButton);
-    };
-}
-
+// Steps in the value dialog of the linking, made with real clicks and keys.
 testsupport::ModalSteps::Step giveValue(const char* typed, QString* prompt, QString* offered) {
     return [typed, prompt, offered](QWidget* w) {
         auto* dialog = qobject_cast<MBM_WIND*>(w);

@@ -553,3 +553,29 @@ TEST_F(GridFixture, FrozenColumnsScrollWithTheDataByEveryRoad) {
         testsupport::expectFrozenRowsInStep(*grid, road.name, 2, 3);
     }
 }
+
+TEST_F(GridFixture, ColumnsClearedAndBuiltAgainShowTheNewServer) {
+    QAbstractItemModelTester tester(grid->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    grid->addRowColorCondition([](const ArrayServer&, int rec) { return rec % 2 > 0; }, QColor(), QColor(1, 2, 3));
+    // An open editor goes with the columns.
+    click(center(3, 1));
+    QTest::keyClicks(grid.get(), QStringLiteral("7"));
+    ASSERT_NE(grid->cellEditor(), nullptr);
+
+    grid->clearColumns();
+    EXPECT_EQ(grid->columnCountGrid(), 0);
+    EXPECT_EQ(grid->model()->columnCount(), 0);
+    EXPECT_EQ(grid->cellEditor(), nullptr);
+    EXPECT_TRUE(grid->gridModel()->rowConditions.isEmpty());
+    EXPECT_EQ(stored(1, "PRICE"), QStringLiteral("1.500").rightJustified(11)) << "the open edit was not stored";
+
+    // Built again over another server with fewer columns.
+    server = grid->use(std::make_unique<ArrayServer>(QList<FieldSpec>{{"KOD", 'N', 3, 0}, {"NAME", 'C', 25, 0}}, rows(2)));
+    grid->addDataColumn("KOD", "Kod")->selectable = false;
+    grid->addDataColumn("NAME", "Ad")->editable = true;
+    grid->applyColumnSettings();
+    EXPECT_EQ(grid->columnCountGrid(), 2);
+    EXPECT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_EQ(grid->model()->index(1, 1).data().toString(), QStringLiteral("Yem 2"));
+    EXPECT_EQ(grid->gridColumn(2)->caption, QStringLiteral("Ad"));
+}
