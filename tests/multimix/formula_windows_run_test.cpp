@@ -19,12 +19,14 @@
 #include "multimix/all_formulas_menus.h"
 #include "multimix/all_formulas_window.h"
 #include "multimix/feedstuff_window.h"
+#include "multimix/formula_dialogs.h"
 #include "multimix/formula_object.h"
 #include "multimix/multimix_state.h"
 #include "platform/grid/array_server.h"
 #include "tests/common/combo_pick.h"
 #include "tests/common/grid_clicks.h"
 #include "tests/common/qstring_print.h"
+#include "tests/editing/add_feedstuff_pick.h"
 
 #include "program_run.h"
 
@@ -170,3 +172,54 @@ TEST(MultiMixProgramFormulaWindows, PriceTypedInTheFeedstuffWindowReachesTheSetS
         }
     EXPECT_TRUE(found);
 }
+
+namespace {
+
+// "Yem Maddesi &Ekle" of the feedstuff window in the running program: the program's add dialog opened
+// from the window's menu, two reference feedstuffs ticked and added by clicks; the window and the
+// working problem gain both, in stock, and the formula is marked for the write-back.
+TEST(MultiMixProgramFormulaWindows, FeedstuffsAddedFromTheWindowsMenuJoinTheFormula) {
+    multimixtest::ProgramRun run;
+    testsupport::ScriptedFileDialogs files;
+    int rowsBefore = 0, rowsAfter = 0;
+    QStringList added, namesAfter;
+    bool marked = false;
+    run.thenInShell([&](SSHELLWINDOW* shell) {
+        files.answer(programState().CDATADIR + QStringLiteral("/ORNEK.PCK"));
+        QTest::keyClick(shell, Qt::Key_O, Qt::ControlModifier);
+    });
+    run.thenInShell([&](SSHELLWINDOW* shell) {
+        OALL_ING_WIN* all = allFormulasWindow(shell);
+        ASSERT_NE(all, nullptr) << "the set opened no window";
+        testsupport::pickByClick(all->CB_FORMUL_LIST(), 1);
+    });
+    run.thenInShell([&](SSHELLWINDOW* shell) {
+        multimix::BYM_GIR_WIN* w = feedstuffWindow(shell);
+        ASSERT_NE(w, nullptr) << "no feedstuff window for formula 1";
+        rowsBefore = w->BROWSER()->server()->lastRec();
+        ASSERT_TRUE(multimixtest::clickMenuBar(shell, QStringLiteral("Yazım")));
+    });
+    run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Yem Maddesi Ekle")); });
+    run.thenInModal<multimix::DATADLGSENSITIVESEARCH>(
+        [&](multimix::DATADLGSENSITIVESEARCH* d) { added = editingtests::addNewFeedstuffs(d, 2); });
+    run.thenInShell([&](SSHELLWINDOW* shell) {
+        multimix::BYM_GIR_WIN* w = feedstuffWindow(shell);
+        ASSERT_NE(w, nullptr);
+        rowsAfter = w->BROWSER()->server()->lastRec();
+        namesAfter = problemModel().AYMNAMES;
+        marked = multiMixState().LAKTFORMULDEG;
+    });
+    run.thenInShell([&](SSHELLWINDOW* shell) {
+        run.messages.answer(platform::mb::IdYes);  // the program ends
+        run.messages.answer(platform::mb::IdNo);   // the changed formulas are not saved
+        shell->close();
+    });
+    EXPECT_EQ(run.start(), 0);
+
+    ASSERT_EQ(added.size(), 2);
+    EXPECT_EQ(rowsAfter, rowsBefore + 2);
+    EXPECT_EQ(namesAfter.mid(namesAfter.size() - 2), added);
+    EXPECT_TRUE(marked);
+}
+
+}  // namespace
