@@ -1,8 +1,10 @@
 #pragma once
 // Mouse clicks on the cells of a data grid, the way a user makes them: on the widget under the cell
 // (the frozen view for frozen columns), at the cell's centre.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
@@ -18,6 +20,26 @@ inline void clickGridCell(platform::DataGrid* grid, int column, int row) {
     QWidget* target = grid->childAt(point);
     if (!target) target = grid;
     QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(grid, point));
+}
+
+// A click on a data cell scrolled into view first, as a user does with the wide number columns.
+inline void selectGridCell(platform::DataGrid* grid, int column, int row) {
+    static_cast<QAbstractItemView*>(grid)->scrollTo(grid->model()->index(row - 1, column - 1));
+    QApplication::processEvents();
+    clickGridCell(grid, column, row);
+}
+
+// Typing into a cell: its first character opens the editor, the rest goes into it and Enter stores.
+// False when no editor opened.
+[[nodiscard]] inline bool typeIntoGridCell(platform::DataGrid* grid, int column, int row, const QString& text) {
+    selectGridCell(grid, column, row);
+    QTest::keyClicks(grid, text.left(1));
+    QWidget* editor = grid->cellEditor();
+    if (!editor) return false;
+    QTest::keyClicks(editor, text.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    return true;
 }
 
 // A right click on a data cell: the press and the context-menu request the window system sends.

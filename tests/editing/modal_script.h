@@ -14,16 +14,12 @@
 #include "editing/choice_dialogs.h"
 #include "platform/grid/array_server.h"
 #include "platform/grid/data_grid.h"
+#include "tests/common/grid_clicks.h"
 
 namespace editingtests {
 
 // A left click on a data cell of a grid (column and row from 1).
-inline void clickGridCell(platform::DataGrid* grid, int column, int row) {
-    const QPoint point = grid->cellRect(column, row).center();
-    QWidget* target = grid->childAt(point);
-    if (!target) target = grid;
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(grid, point));
-}
+using testsupport::clickGridCell;
 
 // Acts on each of the next `count` modal dialogs of type T that open (each a different one); gives up
 // after five seconds without one.

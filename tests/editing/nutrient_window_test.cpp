@@ -115,18 +115,9 @@ protected:
         return out;
     }
     // A click on a cell, scrolled into view first as a user does (the number columns are wide).
-    void select(int column, int row) {
-        static_cast<QAbstractItemView*>(grid())->scrollTo(grid()->model()->index(row - 1, column - 1));
-        QApplication::processEvents();
-        editingtests::clickGridCell(grid(), column, row);
-    }
+    void select(int column, int row) { testsupport::selectGridCell(grid(), column, row); }
     void type(int column, int row, const QString& text) {
-        select(column, row);
-        QTest::keyClicks(grid(), text.left(1));
-        ASSERT_NE(grid()->cellEditor(), nullptr) << "the editor opened";
-        QTest::keyClicks(grid()->cellEditor(), text.mid(1));
-        QTest::keyClick(grid()->cellEditor(), Qt::Key_Return);
-        QApplication::processEvents();
+        ASSERT_TRUE(testsupport::typeIntoGridCell(grid(), column, row, text)) << "the editor opened";
     }
     void choose(int id) { ASSERT_TRUE(window->menu()->chooseCommand(id)); }
     void expectAligned() const {

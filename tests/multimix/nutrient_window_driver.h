@@ -61,19 +61,10 @@ public:
         return out;
     }
     // A click on a cell, scrolled into view first.
-    void select(int column, int row) {
-        static_cast<QAbstractItemView*>(grid())->scrollTo(grid()->model()->index(row - 1, column - 1));
-        QApplication::processEvents();
-        testsupport::clickGridCell(grid(), column, row);
-    }
+    void select(int column, int row) { testsupport::selectGridCell(grid(), column, row); }
     // Typing into a cell starts its editor; Enter stores.
     void type(int column, int row, const QString& text) {
-        select(column, row);
-        QTest::keyClicks(grid(), text.left(1));
-        ASSERT_NE(grid()->cellEditor(), nullptr) << "the editor opened";
-        QTest::keyClicks(grid()->cellEditor(), text.mid(1));
-        QTest::keyClick(grid()->cellEditor(), Qt::Key_Return);
-        QApplication::processEvents();
+        ASSERT_TRUE(testsupport::typeIntoGridCell(grid(), column, row, text)) << "the editor opened";
     }
     // A command as its menu item runs it (the context menu's item when the menu bar has none).
     void run(const char* command) {
