@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QUuid>
@@ -148,12 +149,25 @@ public:
     int start(const QStringList& arguments = {QStringLiteral("Pelvan_Riz10")},
               multimix::StartOptions options = quickOptions()) {
         QObject context;
-        std::function<void()> poll = [this, &context, &poll] {
+        // A step that opens a modal window or a popup menu waits in its event loop while the next steps
+        // work in it; a step that only lets pending events run (a scroll, a repaint) is not left for the
+        // next one, which would otherwise start in the middle of it on a slow machine.
+        struct Running {
+            bool running = false;
+            QPointer<QWidget> modal, popup;
+        } current;
+        std::function<void()> poll = [this, &context, &poll, &current] {
             QTimer::singleShot(10, &context, poll);
             if (steps_.empty()) return;
+            if (current.running && QApplication::activeModalWidget() == current.modal &&
+                QApplication::activePopupWidget() == current.popup)
+                return;
+            const Running outer = current;
+            current = {true, QApplication::activeModalWidget(), QApplication::activePopupWidget()};
             std::function<bool()> step = std::move(steps_.front());
             steps_.pop_front();
             if (!step()) steps_.push_front(std::move(step));  // not yet: polled again
+            current = outer;
         };
         QTimer::singleShot(10, &context, poll);
         QTimer guard;
