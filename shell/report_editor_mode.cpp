@@ -205,7 +205,9 @@ void ReportEditorMode::FILEPRINTERSETUP() {
 void ReportEditorMode::RE_CONTEXTHELP() { shell_.showHelpTopic(QStringLiteral("Rapor Editörü")); }
 
 bool ReportEditorMode::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == owner()) {
+    // The filter sits on the shell window, its parent, and sees events also while that window is being
+    // destroyed, when the shell's own part is gone: compare with the parent, never ask the shell.
+    if (watched == parent()) {
         switch (event->type()) {
         case QEvent::DragEnter:
         case QEvent::DragMove: {

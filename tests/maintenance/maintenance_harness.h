@@ -29,6 +29,7 @@
 #include "shell/shell_window.h"
 #include "shell/top_dlg_wind.h"
 #include "shell/user_table.h"
+#include "tests/common/step_script.h"
 #include "tests/common/test_support.h"
 #include "tests/shell/startup_test_env.h"
 
@@ -66,7 +67,7 @@ public:
     QString backupFolder() const { return env.path(QStringLiteral("Pelvan_KData/VTYed_Dod28")); }
 
     // Adds a step to the script.
-    void then(std::function<bool()> step) { steps_.push_back(std::move(step)); }
+    void then(std::function<bool()> step) { script_.then(std::move(step)); }
     // A step in the application-selection dialog, once it is the active modal window.
     void thenInSelectionDialog(std::function<void(TOP_DLG_WIND*)> act);
     // A step in the shell window, once it is shown, no modal window is up and it is the active window.
@@ -77,48 +78,20 @@ public:
     int start() {
         ShellHooks hooks;
         maintenance::installMaintenance(hooks);
-        // The next poll is set up before a step runs, so that it comes while a modal window that the
-        // step opened is up.
-        QObject context;
-        std::function<void()> poll = [this, &context, &poll] {
-            QTimer::singleShot(10, &context, poll);
-            if (steps_.empty()) return;
-            std::function<bool()> step = std::move(steps_.front());
-            steps_.pop_front();
-            if (!step()) steps_.push_front(std::move(step));  // not yet: polled again
-        };
-        QTimer::singleShot(10, &context, poll);
-        QTimer guard;
-        QObject::connect(&guard, &QTimer::timeout, [this, &guard] {
-            timedOut_ = true;
-            steps_.clear();
-            guard.setInterval(1000);  // again, for a window a closed one gives way to
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                messages.answer(platform::mb::IdYes);
-                w->close();
-            }
-        });
-        guard.start(60000);
         startup::Options options;
         options.instanceName = QStringLiteral("Ruduva_Rir28-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
         options.splashPauseMs = 0;
         TopDlgWindSelection selection;
         SShellFactory shells(std::move(hooks));
         APP app(selection, shells, programStartupChecks(), options);
-        const int code = app.START({QStringLiteral("Ruduva_Rir28")});
-        guard.stop();
-        EXPECT_FALSE(timedOut_) << "the run did not get through its script";
-        EXPECT_TRUE(steps_.empty()) << steps_.size() << " steps left";
-        steps_.clear();
-        return code;
+        return script_.run(messages, [&] { return app.START({QStringLiteral("Ruduva_Rir28")}); });
     }
 
     startuptest::Environment env;
     testsupport::RecordedMessages messages;
 
 private:
-    std::deque<std::function<bool()>> steps_;
-    bool timedOut_ = false;
+    testsupport::StepScript script_;
 };
 
 // The application-selection dialog when it is the active modal window.

@@ -246,7 +246,7 @@ TEST_F(MultiMixListViewAddDialogs, NormalModeAddsTwoFeedstuffsWithTheirCellsAndR
     const int ratio = nutrientIndex("HP/KM");
     const int group = nutrientIndex("Tahil_Grp");
     for (int c = int(feedstuffs); c < m.AYMNAMES.size(); ++c) {
-        const SourceFeedstuff& f = sourceFeedstuffs()[sourceCode(m.AYMNAMES[c]) - 1];
+        const SourceFeedstuff f = sourceFeedstuffs()[sourceCode(m.AYMNAMES[c]) - 1];
         EXPECT_DOUBLE_EQ(numberTextValue(m.AMATRIS[hp][c]), f.values.value("HP")) << f.name.toStdString();
         EXPECT_DOUBLE_EQ(numberTextValue(m.AMATRIS[nutrientIndex("MET")][c]), f.values.value("MET")) << f.name.toStdString();
         EXPECT_EQ(m.AMATRIS[ratio][c], platform::formatFixed(MROUND(f.values.value("HP") / f.values.value("KM"), 4), 11, 4))
@@ -328,7 +328,7 @@ TEST_F(MultiMixListViewAddDialogs, NutrientsOnAFormulaWithoutMatrixComeAfterAgir
         EXPECT_TRUE(matrixRectangular()) << c.what;
         for (const QString& cell : m.AMATRIS.value(0)) EXPECT_EQ(numberTextValue(cell), 1.0) << c.what << ": AGIRLIK";
         for (int f = 0; f < m.AYMNAMES.size(); ++f) {
-            const SourceFeedstuff& source = sourceFeedstuffs()[sourceCode(m.AYMNAMES[f]) - 1];
+            const SourceFeedstuff source = sourceFeedstuffs()[sourceCode(m.AYMNAMES[f]) - 1];
             for (int r = 1; r < m.ABMNAMES.size(); ++r)
                 EXPECT_DOUBLE_EQ(numberTextValue(m.AMATRIS[r][f]), source.values.value(m.ABMNAMES[r]))
                     << c.what << ": " << source.name.toStdString() << " " << m.ABMNAMES[r].toStdString();

@@ -23,6 +23,7 @@
 #include "multimix/app_startup.h"
 #include "multimix/multimix_state.h"
 #include "multimix/shell_window.h"
+#include "tests/common/step_script.h"
 #include "tests/common/test_support.h"
 #include "tests/shell/startup_test_env.h"
 
@@ -121,7 +122,7 @@ public:
     }
 
     // Adds a step to the script.
-    void then(std::function<bool()> step) { steps_.push_back(std::move(step)); }
+    void then(std::function<bool()> step) { script_.then(std::move(step)); }
     // A step in the shell window, once it is shown, no modal window or popup is up and it is active.
     void thenInShell(std::function<void(multimix::SSHELLWINDOW*)> act) {
         then([act = std::move(act)] {
@@ -147,40 +148,14 @@ public:
     // exit code.
     int start(const QStringList& arguments = {QStringLiteral("Pelvan_Riz10")},
               multimix::StartOptions options = quickOptions()) {
-        QObject context;
-        std::function<void()> poll = [this, &context, &poll] {
-            QTimer::singleShot(10, &context, poll);
-            if (steps_.empty()) return;
-            std::function<bool()> step = std::move(steps_.front());
-            steps_.pop_front();
-            if (!step()) steps_.push_front(std::move(step));  // not yet: polled again
-        };
-        QTimer::singleShot(10, &context, poll);
-        QTimer guard;
-        QObject::connect(&guard, &QTimer::timeout, [this, &guard] {
-            timedOut_ = true;
-            steps_.clear();
-            guard.setInterval(1000);  // again, for a window a closed one gives way to
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                messages.answer(platform::mb::IdYes);
-                w->close();
-            }
-        });
-        guard.start(60000);
-        const int code = multimix::startProgram(arguments, options);
-        guard.stop();
-        EXPECT_FALSE(timedOut_) << "the run did not get through its script";
-        EXPECT_TRUE(steps_.empty()) << steps_.size() << " steps left";
-        steps_.clear();
-        return code;
+        return script_.run(messages, [&] { return multimix::startProgram(arguments, options); });
     }
 
     startuptest::Environment env;
     testsupport::RecordedMessages messages;
 
 private:
-    std::deque<std::function<bool()>> steps_;
-    bool timedOut_ = false;
+    testsupport::StepScript script_;
 };
 
 }  // namespace multimixtest
