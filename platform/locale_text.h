@@ -31,6 +31,12 @@ QString fixedText(double value, int decimals);
 // Reads a number written with "." as decimal point (blanks around it are ignored; an optional leading
 // "+" or "-"; no grouping, no exponent, no ","). Empty, blank or malformed text gives nullopt.
 std::optional<double> parseFixed(const QString& text);
+// The same for the bytes of a numeric table field.
+std::optional<double> parseFixed(const char* text, qsizetype length);
+
+// The value of plain decimal digits with at most one "." ("12", "12.50", ".5", "7."), no sign and no
+// blanks, correctly rounded as every conversion here is; nullopt for any other text.
+std::optional<double> decimalValue(const char* text, qsizetype length);
 
 // dd/mm/yyyy, for example "05/03/2024". An invalid date gives "  /  /    ".
 QString formatDate(const QDate& date);

@@ -355,8 +355,13 @@ bool APRODIZOLUSTUR::checkLayout()
 int APRODIZOLUSTUR::fieldPos(const QString& field) const
 {
     // The read asks for the same few fields on every record: their positions are looked up once.
+    // The field names are the format's constants: found by their address, compared as text only when
+    // none has it.
     for (const KnownField& known : knownFields_)
-        if ((known.name.constData() == field.constData() && known.name.size() == field.size()) || known.name == field)
+        if (known.name.constData() == field.constData() && known.name.size() == field.size())
+            return known.pos;
+    for (const KnownField& known : knownFields_)
+        if (known.name == field)
             return known.pos;
     const int pos = table_->fieldPos(field);
     knownFields_.append({field, pos});

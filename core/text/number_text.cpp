@@ -276,10 +276,9 @@ double numberTextValue(const QString& text) {
         }
     }
     if (length == 0 || (length == 1 && number[0] == '.')) return 0.0;
-    double value = 0.0;
-    const std::from_chars_result read = std::from_chars(number, number + length, value, std::chars_format::fixed);
-    if (read.ec != std::errc() || read.ptr != number + length) return numberTextValueOfCopy(text);
-    return negative ? -value : value;
+    const std::optional<double> value = platform::decimalValue(number, length);
+    if (!value) return numberTextValueOfCopy(text);
+    return negative ? -*value : *value;
 }
 
 // ---- rounding ------------------------------------------------------------------------------------
