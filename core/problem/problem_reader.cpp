@@ -5,6 +5,7 @@
 #include <QMap>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/problem/model_services.h"
 #include "core/problem/problem_file_format.h"
@@ -101,6 +102,47 @@ QStringList splitStored(const QString& stored)
         start = comma + 1;
     }
     return entries;
+}
+
+bool isAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// White space of an ASCII text as QString::trimmed() knows it.
+bool isAsciiSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+QByteArrayView asciiTrimmed(QByteArrayView bytes)
+{
+    qsizetype from = 0;
+    qsizetype to = bytes.size();
+    while (from < to && isAsciiSpace(bytes.at(from)))
+        ++from;
+    while (to > from && isAsciiSpace(bytes.at(to - 1)))
+        --to;
+    return bytes.sliced(from, to - from);
+}
+
+// splitStored on the bytes of an ASCII row, with each cell's value read from its bytes as
+// MatrixValueCache::valueOf reads its text.
+void splitAsciiRow(QByteArrayView row, QStringList& cells, std::vector<double>& values)
+{
+    qsizetype end = row.size();
+    while (end > 0 && isAsciiSpace(row.at(end - 1)))
+        --end;
+    cells.reserve(end / (PKDCELLWIDTH + 1) + 1);
+    values.reserve(static_cast<std::size_t>(end / (PKDCELLWIDTH + 1) + 1));
+    qsizetype start = 0;
+    qsizetype comma;
+    while ((comma = row.indexOf(',', start)) >= 0 && comma < end) {
+        const QLatin1StringView cell(row.data() + start, comma - start);
+        cells.append(QString(cell));
+        values.push_back(MatrixValueCache::valueOf(cell));
+        start = comma + 1;
+    }
 }
 
 // A number text of width 11 with 4 decimals; the stored text when the value does not fit.
@@ -228,6 +270,9 @@ QString APRODIZOLUSTUR::oddNumbersText()
 
 QString withoutControlCharacters(QString text)
 {
+    // Looked at before it is changed: a text without them stays shared.
+    if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x20; }))
+        return text;
     for (QChar& c : text)
         if (c.unicode() < 0x20)
             c = QLatin1Char(' ');
@@ -381,7 +426,10 @@ QString APRODIZOLUSTUR::text(const QString& field) const
 
 int APRODIZOLUSTUR::number(const QString& field) const
 {
-    const double value = table_->fieldGet(fieldPos(field)).toDouble();
+    // Only numeric fields are read as numbers (checkLayout holds their types): their bytes read as the
+    // table reads them, a blank or malformed field 0.
+    const QByteArrayView bytes = table_->rawView(fieldPos(field));
+    const double value = platform::parseFixed(bytes.data(), bytes.size()).value_or(0.0);
     // Codes have 3 digits; anything a wider field might hold stays inside int.
     return std::isfinite(value) ? int(std::clamp(value, -1.0e6, 1.0e6)) : 0;
 }
@@ -499,13 +547,14 @@ void APRODIZOLUSTUR::BMOKU()
         row.BMLLIMIT = lower;
         row.BMULIMIT = upper;
 
-        const QString unitKey = TRUPPERQZ(storedUnit.trimmed());
+        // The unit's key is made only for the rows whose unit may change.
+        const auto unitKey = [&storedUnit] { return TRUPPERQZ(storedUnit.trimmed()); };
         QString newUnit;
         if (name == QLatin1String("ME_KA") || name == QLatin1String("ME_RU")) {
-            if (unitKey == QLatin1String("KCAL/KG"))
+            if (unitKey() == QLatin1String("KCAL/KG"))
                 newUnit = QStringLiteral("MCal/Kg");
         } else if (name == QLatin1String("KOLIN") || name == QLatin1String("DEMIR")) {
-            if (unitKey == QLatin1String("MG/KG"))
+            if (unitKey() == QLatin1String("MG/KG"))
                 newUnit = QStringLiteral("g/Kg");
         } else if (isRatioRowName(name) && isEnergyRatioRow(name)) {
             bool changed = ratioLimit(row.BMFIX);
@@ -599,19 +648,55 @@ bool APRODIZOLUSTUR::ACTMATOKU()
     m.matrixValues.clear();
     const int matrixField = fieldPos(pkd::YMBMAT);
     QString lastLine;
+    // The last row's text is made once, after the walk: until then its bytes are kept (ASCII rows).
+    QByteArray lastAsciiLine;
+    bool lastLineAscii = false;
     int i = 0;
     for (t.goTop(); !t.eof(); t.skip(1)) {
-        // The field's text is decoded once, without the blanks that pad the wide field (a row of a few
-        // cells fills little of it); blank and marker are judged on it without copies.
-        const QByteArray raw = t.rawGet(matrixField);
-        qsizetype used = raw.size();
-        while (used > 0 && raw.at(used - 1) == ' ')
-            --used;
-        const QString stored = platform::Cp1254::decode(raw.constData(), used);
+        // Only the used part of the wide field counts (a row of a few cells fills little of it).
+        const QByteArrayView bytes = platform::withoutTrailingBlanks(t.rawView(matrixField));
+        if (isAscii(bytes)) {
+            // The common row: its cells are cut from the bytes, each text made once and each value read
+            // from the same bytes.
+            const QByteArrayView line = asciiTrimmed(bytes);
+            if (line.isEmpty())
+                continue;
+            ++i;
+            // Every marker holds a "_"; a row of numbers does not.
+            if (line.contains('_') && isMarkerText(QString::fromLatin1(line))) {
+                lastLine = QString::fromLatin1(line);
+                lastLineAscii = false;
+                break;
+            }
+            QStringList cells;
+            std::vector<double> values;
+            splitAsciiRow(bytes, cells, values);
+            for (qsizetype j = 0; i <= m.ABMNAMES.size() && j < cells.size() && j < m.AYMNAMES.size(); ++j)
+                if (!isPlainNumberText(cells[j]))
+                    checkNumber(problemFileName(), m.ABMNAMES[i - 1] + QStringLiteral(" / ") + m.AYMNAMES[j],
+                                pkd::YMBMAT, cells[j]);
+            if (i <= m.ABMGIR.size()) {
+                const QString rowName = m.ABMGIR[i - 1].BMNAME.trimmed();
+                if (m.ACONVNAMES.contains(rowName)) {
+                    cells = MATDUZELT(rowName, cells);
+                    for (qsizetype j = 0; j < cells.size(); ++j)
+                        values[static_cast<std::size_t>(j)] = MatrixValueCache::valueOf(cells.at(j));
+                }
+            }
+            m.matrixValues.remember(int(m.AMATRIS.size()), cells, std::move(values));
+            m.AMATRIS.append(cells);
+            lastAsciiLine.resize(line.size());
+            std::memcpy(lastAsciiLine.data(), line.data(), static_cast<std::size_t>(line.size()));
+            lastLineAscii = true;
+            continue;
+        }
+        // A row with letters of the code page's upper half: decoded as a whole, then cut.
+        const QString stored = platform::Cp1254::decode(bytes.data(), bytes.size());
         const QStringView line = QStringView(stored).trimmed();
         if (line.isEmpty())
             continue;
         ++i;
+        lastLineAscii = false;
         if (isMarkerText(line)) {
             lastLine = line.toString();
             break;
@@ -636,7 +721,7 @@ bool APRODIZOLUSTUR::ACTMATOKU()
         m.AMATRIS.append(cells);
         lastLine = line.toString();
     }
-    currentLine_ = lastLine;
+    currentLine_ = lastLineAscii ? QString::fromLatin1(lastAsciiLine) : lastLine;
     return true;
 }
 
@@ -671,13 +756,16 @@ void APRODIZOLUSTUR::PRMOKU()
     for (t.goTop(); !t.eof(); t.skip(1)) {
         // The marker is plain ASCII, one byte per character in the file: a field whose bytes do not
         // hold it cannot read as the marker, and is passed over without decoding its text.
-        if (!t.rawGet(matrixField).contains(marker) || text(pkd::YMBMAT).trimmed() != PKDMARKER)
+        if (!t.rawView(matrixField).contains(marker) || text(pkd::YMBMAT).trimmed() != PKDMARKER)
             continue;
         t.skip(1);
         if (!t.eof()) {
             haveRecord = true;
-            currentLine_ = text(pkd::YMBMAT).trimmed();
-            list = splitStored(text(pkd::YMBMAT));
+            // Decoded once, without the blanks that pad the wide field.
+            const QByteArrayView raw = platform::withoutTrailingBlanks(t.rawView(matrixField));
+            const QString stored = platform::Cp1254::decode(raw.data(), raw.size());
+            currentLine_ = stored.trimmed();
+            list = splitStored(stored);
         }
         break;
     }

@@ -59,12 +59,15 @@ QString shortestNumberText(double number);
 // The value of a number text (of a field or a typed text): a "*" violation mark is dropped, blanks are
 // ignored, the leading number is read ("12abc" reads 12) and a text without one reads 0.
 double numberTextValue(const QString& text);
+// The same for a text of single bytes as a table field stores it (ASCII).
+double numberTextValue(QLatin1StringView text);
 
 // True when the text is a plain number text: blanks around, an optional leading sign, digits with at
 // most one "." (and at least one digit); with `resultMark` a "*" violation mark may stand first. Blanks
 // only (no value) count as plain. Anything else ("1.5e-3", "12,5", "12abc", a tab) reads by
 // numberTextValue's rule, but is not what the programs write.
 bool isPlainNumberText(const QString& text, bool resultMark = false);
+bool isPlainNumberText(QLatin1StringView text, bool resultMark = false);
 
 // A numeric cell of a file whose text is not a plain number text, with the value that was taken for it.
 struct OddNumberCell {

@@ -636,9 +636,13 @@ int DbfTable::fieldCount() const { return static_cast<int>(d->fields.size()); }
 QList<DbfField> DbfTable::fields() const { return d->fields; }
 
 int DbfTable::fieldPos(const QString& name) const {
-    const QString wanted = name.trimmed();
-    for (int i = 0; i < d->fields.size(); ++i)
-        if (namesEqual(d->fields[i].name, wanted)) return i + 1;
+    // Names of one length only can be equal; most callers spell them as stored.
+    const QStringView wanted = QStringView(name).trimmed();
+    for (int i = 0; i < d->fields.size(); ++i) {
+        const QString& stored = d->fields[i].name;
+        if (stored.size() == wanted.size() && (stored == wanted || stored.compare(wanted, Qt::CaseInsensitive) == 0))
+            return i + 1;
+    }
     return 0;
 }
 
@@ -1143,6 +1147,19 @@ QByteArrayView DbfTable::rawView(int pos) const {
     const qsizetype offset = d->offsets[pos - 1];
     if (offset < 0 || offset >= d->record.size()) return QByteArrayView(d->record.constData(), 0);
     return QByteArrayView(d->record.constData() + offset, std::min<qsizetype>(d->fields[pos - 1].width, d->record.size() - offset));
+}
+
+QByteArrayView withoutTrailingBlanks(QByteArrayView bytes) {
+    constexpr quint64 kEightBlanks = 0x2020202020202020ULL;
+    qsizetype used = bytes.size();
+    while (used >= 8) {
+        quint64 word;
+        std::memcpy(&word, bytes.data() + used - 8, sizeof word);
+        if (word != kEightBlanks) break;
+        used -= 8;
+    }
+    while (used > 0 && bytes.at(used - 1) == ' ') --used;
+    return bytes.first(used);
 }
 
 QString DbfTable::textGet(int pos) const {
