@@ -188,20 +188,44 @@ std::optional<double> parseFixed(const QString& text) {
     return parseFixed(bytes, t.size());
 }
 
+namespace {
+
+// `value` with at least `width` digits (zeros before it) after `text`; a negative value with its "-"
+// before the zeros, as QString::arg pads it.
+void appendPadded(QString& text, int value, int width) {
+    char digits[16];
+    int n = 0;
+    unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    do {
+        digits[n++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) text += QLatin1Char('-');
+    for (int k = n; k < width - (value < 0 ? 1 : 0); ++k) text += QLatin1Char('0');
+    while (n > 0) text += QLatin1Char(digits[--n]);
+}
+
+QString threeFields(int a, int b, int c, int widthC, QLatin1Char separator) {
+    QString text;
+    text.reserve(16);
+    appendPadded(text, a, 2);
+    text += separator;
+    appendPadded(text, b, 2);
+    text += separator;
+    appendPadded(text, c, widthC);
+    return text;
+}
+
+}  // namespace
+
 QString formatDate(const QDate& date) {
     if (!date.isValid()) return QStringLiteral("  /  /    ");
-    return QStringLiteral("%1/%2/%3")
-        .arg(date.day(), 2, 10, QLatin1Char('0'))
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(date.year(), 4, 10, QLatin1Char('0'));
+    return threeFields(date.day(), date.month(), date.year(), 4, QLatin1Char('/'));
 }
 
 QString formatTime(const QTime& time) {
     if (!time.isValid()) return QStringLiteral("  :  :  ");
-    return QStringLiteral("%1:%2:%3")
-        .arg(time.hour(), 2, 10, QLatin1Char('0'))
-        .arg(time.minute(), 2, 10, QLatin1Char('0'))
-        .arg(time.second(), 2, 10, QLatin1Char('0'));
+    return threeFields(time.hour(), time.minute(), time.second(), 2, QLatin1Char(':'));
 }
 
 QDate parseDate(const QString& text) {

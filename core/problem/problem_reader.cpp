@@ -4,6 +4,7 @@
 
 #include <QMap>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -126,24 +127,58 @@ QByteArrayView asciiTrimmed(QByteArrayView bytes)
     return bytes.sliced(from, to - from);
 }
 
-// splitStored on the bytes of an ASCII row, with each cell's value read from its bytes as
-// MatrixValueCache::valueOf reads its text.
-void splitAsciiRow(QByteArrayView row, QStringList& cells, std::vector<double>& values)
-{
-    qsizetype end = row.size();
-    while (end > 0 && isAsciiSpace(row.at(end - 1)))
-        --end;
-    cells.reserve(end / (PKDCELLWIDTH + 1) + 1);
-    values.reserve(static_cast<std::size_t>(end / (PKDCELLWIDTH + 1) + 1));
-    qsizetype start = 0;
-    qsizetype comma;
-    while ((comma = row.indexOf(',', start)) >= 0 && comma < end) {
-        const QLatin1StringView cell(row.data() + start, comma - start);
-        cells.append(QString(cell));
-        values.push_back(MatrixValueCache::valueOf(cell));
-        start = comma + 1;
+// The cells of a matrix, cut from ASCII rows: a cell's text, value and form are made once for each
+// text, and a cell that repeats one of the last few texts (most cells of a matrix are a few texts such
+// as "     0.0000") shares that text and takes its value.
+class AsciiCells {
+public:
+    struct Cell {
+        QString text;
+        double value = 0.0;
+        bool plain = true;  // isPlainNumberText
+    };
+
+    // splitStored on the bytes of an ASCII row, each cell with its value (MatrixValueCache::valueOf).
+    void split(QByteArrayView row, QStringList& cells, std::vector<double>& values, std::vector<bool>& plain)
+    {
+        qsizetype end = row.size();
+        while (end > 0 && isAsciiSpace(row.at(end - 1)))
+            --end;
+        cells.reserve(end / (PKDCELLWIDTH + 1) + 1);
+        values.reserve(static_cast<std::size_t>(end / (PKDCELLWIDTH + 1) + 1));
+        qsizetype start = 0;
+        qsizetype comma;
+        while ((comma = row.indexOf(',', start)) >= 0 && comma < end) {
+            const Cell& cell = of(row.sliced(start, comma - start));
+            cells.append(cell.text);
+            values.push_back(cell.value);
+            plain.push_back(cell.plain);
+            start = comma + 1;
+        }
     }
-}
+
+private:
+    const Cell& of(QByteArrayView bytes)
+    {
+        for (const Kept& kept : kept_)
+            if (kept.bytes == bytes)
+                return kept.cell;
+        Kept& slot = kept_[next_];
+        next_ = (next_ + 1) % kKept;
+        const QLatin1StringView text(bytes.data(), bytes.size());
+        slot.bytes = bytes.toByteArray();
+        slot.cell = {QString(text), MatrixValueCache::valueOf(text), isPlainNumberText(text)};
+        return slot.cell;
+    }
+
+    static constexpr int kKept = 4;
+    struct Kept {
+        QByteArray bytes;
+        Cell cell;
+    };
+    std::array<Kept, kKept> kept_;
+    int next_ = 0;
+};
 
 // A number text of width 11 with 4 decimals; the stored text when the value does not fit.
 QString width11(double value, const QString& stored)
@@ -651,6 +686,7 @@ bool APRODIZOLUSTUR::ACTMATOKU()
     // The last row's text is made once, after the walk: until then its bytes are kept (ASCII rows).
     QByteArray lastAsciiLine;
     bool lastLineAscii = false;
+    AsciiCells asciiCells;
     int i = 0;
     for (t.goTop(); !t.eof(); t.skip(1)) {
         // Only the used part of the wide field counts (a row of a few cells fills little of it).
@@ -670,9 +706,10 @@ bool APRODIZOLUSTUR::ACTMATOKU()
             }
             QStringList cells;
             std::vector<double> values;
-            splitAsciiRow(bytes, cells, values);
+            std::vector<bool> plain;
+            asciiCells.split(bytes, cells, values, plain);
             for (qsizetype j = 0; i <= m.ABMNAMES.size() && j < cells.size() && j < m.AYMNAMES.size(); ++j)
-                if (!isPlainNumberText(cells[j]))
+                if (!plain[static_cast<std::size_t>(j)])
                     checkNumber(problemFileName(), m.ABMNAMES[i - 1] + QStringLiteral(" / ") + m.AYMNAMES[j],
                                 pkd::YMBMAT, cells[j]);
             if (i <= m.ABMGIR.size()) {

@@ -69,6 +69,13 @@ QString F(double value, int width, int decimals, bool roundFirst) {
 
 QString line(const QString& fields) { return padded(fields, 100, 0, kLineEnd); }
 
+void appendLine(QString& text, const QString& fields) {
+    const qsizetype kept = std::min<qsizetype>(fields.size(), 100);
+    text += QStringView(fields).first(kept);
+    text += QStringView(runs().blanks, 100 - kept);
+    text += kLineEnd;
+}
+
 QString centred(const QString& text) {
     if (text.size() >= 100) return padded(text, 100, 0, kLineEnd);
     const qsizetype free = 100 - text.size();
