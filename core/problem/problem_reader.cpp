@@ -490,20 +490,20 @@ void APRODIZOLUSTUR::YMOKU()
     const QString file = problemFileName();
 
     for (t.goTop(); !t.eof(); t.skip(1)) {
-        const QString stored = withoutControlCharacters(text(pkd::YMADI));
+        QString stored = withoutControlCharacters(text(pkd::YMADI));
         const QString name = stored.trimmed();
         if (name.isEmpty())
             continue;
         // Each number text is read once: checked, then kept as the row's text.
         if (hasCode)
             checkNumber(file, name, pkd::YMKOD, t.textGet(fieldPos(pkd::YMKOD)));
-        const QString price = text(pkd::YMFIAT), fix = text(pkd::YMSABIT), lower = text(pkd::YMALTLIM),
-                      upper = text(pkd::YMUSTLIM);
+        QString price = text(pkd::YMFIAT), fix = text(pkd::YMSABIT), lower = text(pkd::YMALTLIM),
+                upper = text(pkd::YMUSTLIM);
         checkNumber(file, name, pkd::YMFIAT, price);
         checkNumber(file, name, pkd::YMSABIT, fix);
         checkNumber(file, name, pkd::YMALTLIM, lower);
         checkNumber(file, name, pkd::YMUSTLIM, upper);
-        const QString saved = hasSaved ? text(pkd::YMKCOZUM) : B11();
+        QString saved = hasSaved ? text(pkd::YMKCOZUM) : B11();
         if (hasSaved)
             checkNumber(file, name, pkd::YMKCOZUM, saved, true);
         ymColumns_.append(int(m.AYMNAMES.size()));
@@ -513,13 +513,14 @@ void APRODIZOLUSTUR::YMOKU()
         if (code <= 0)
             code = YMKODBUL(name);
         YMGIRROW row = YMGIRROW::blank(code);
-        row.YMNAME = stored;
-        row.YMPRICE = price;
-        row.YMFIX = fix;
-        row.YMLLIMIT = lower;
-        row.YMULIMIT = upper;
-        row.YMKCOZUM = saved;
-        m.AYMGIR.append(row);
+        // The texts and the row are moved, not copied: no count of shared text is touched.
+        row.YMNAME = std::move(stored);
+        row.YMPRICE = std::move(price);
+        row.YMFIX = std::move(fix);
+        row.YMLLIMIT = std::move(lower);
+        row.YMULIMIT = std::move(upper);
+        row.YMKCOZUM = std::move(saved);
+        m.AYMGIR.append(std::move(row));
     }
 }
 
@@ -548,11 +549,11 @@ void APRODIZOLUSTUR::BMOKU()
         // Each number text is read once: checked, then kept as the row's text.
         if (hasCode)
             checkNumber(file, name, pkd::BMKOD, t.textGet(fieldPos(pkd::BMKOD)));
-        const QString fix = text(pkd::BMSABIT), lower = text(pkd::BMALTLIM), upper = text(pkd::BMUSTLIM);
+        QString fix = text(pkd::BMSABIT), lower = text(pkd::BMALTLIM), upper = text(pkd::BMUSTLIM);
         checkNumber(file, name, pkd::BMSABIT, fix);
         checkNumber(file, name, pkd::BMALTLIM, lower);
         checkNumber(file, name, pkd::BMUSTLIM, upper);
-        const QString saved = hasSaved ? text(pkd::BMKCOZUM) : B11();
+        QString saved = hasSaved ? text(pkd::BMKCOZUM) : B11();
         if (hasSaved)
             checkNumber(file, name, pkd::BMKCOZUM, saved, true);
         m.ABMNAMES.append(name);
@@ -578,9 +579,9 @@ void APRODIZOLUSTUR::BMOKU()
         BMGIRROW row = BMGIRROW::blank(k);
         row.BMNAME = storedName;
         row.BMUNIT = storedUnit;
-        row.BMFIX = fix;
-        row.BMLLIMIT = lower;
-        row.BMULIMIT = upper;
+        row.BMFIX = std::move(fix);
+        row.BMLLIMIT = std::move(lower);
+        row.BMULIMIT = std::move(upper);
 
         // The unit's key is made only for the rows whose unit may change.
         const auto unitKey = [&storedUnit] { return TRUPPERQZ(storedUnit.trimmed()); };
@@ -609,11 +610,11 @@ void APRODIZOLUSTUR::BMOKU()
             m.LBMDEG = true;
             m.LMATDEG = true;
         }
-        row.BMKCOZUM = saved;
+        row.BMKCOZUM = std::move(saved);
         // The saved value is in the row's unit too.
         if (!newUnit.isEmpty())
             limitPerThousand(row.BMKCOZUM);
-        m.ABMGIR.append(row);
+        m.ABMGIR.append(std::move(row));
     }
     WEIGHTCONTROL();
     KMOCONTROL();
