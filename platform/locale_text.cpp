@@ -80,16 +80,31 @@ qsizetype quickFixedDigits(double value, int decimals, char* out) {
 
 }  // namespace
 
+qsizetype fixedTextChars(double value, int decimals, char* out, qsizetype size) {
+    if (decimals < 0) decimals = 0;
+    if (!std::isfinite(value)) return -1;
+    // The C locale form ("." and no grouping), rounded from the exact binary value with an exact tie
+    // going away from zero, written into a buffer on the stack. Reports write thousands of these.
+    char digits[512];
+    qsizetype length = quickFixedDigits(value, decimals, digits);
+    if (length < 0) length = fixedDigits(value, decimals, digits, sizeof digits);
+    if (length < 0) return -1;
+    const char* begin = digits;
+    if (*begin == '-' && std::all_of(begin + 1, begin + length, [](char c) { return c == '0' || c == '.'; })) {
+        ++begin;
+        --length;
+    }
+    if (length > size) return -1;
+    std::memcpy(out, begin, static_cast<std::size_t>(length));
+    return length;
+}
+
 QString formatFixed(double value, int width, int decimals, FixedOverflow overflow) {
     if (decimals < 0) decimals = 0;
     if (width < 0) width = 0;
     if (!std::isfinite(value)) return QString(qMax(width, 1), QLatin1Char('*'));
-    // The C locale form ("." and no grouping), rounded from the exact binary value with an exact tie
-    // going away from zero, written into a buffer on the stack; the padded text is made in one
-    // allocation. Reports write thousands of these.
     char digits[512];
-    qsizetype length = quickFixedDigits(value, decimals, digits);
-    if (length < 0) length = fixedDigits(value, decimals, digits, sizeof digits);
+    const qsizetype length = fixedTextChars(value, decimals, digits, sizeof digits);
     if (length < 0) {
         // Wider than the buffer (a huge value with many decimals).
         QString text = QString::number(value, 'f', decimals);
@@ -97,17 +112,13 @@ QString formatFixed(double value, int width, int decimals, FixedOverflow overflo
         if (text.size() > width && width > 0 && overflow == FixedOverflow::Stars) return QString(width, QLatin1Char('*'));
         return text.rightJustified(width, QLatin1Char(' '));
     }
-    const char* begin = digits;
-    if (*begin == '-' && std::all_of(begin + 1, begin + length, [](char c) { return c == '0' || c == '.'; })) {
-        ++begin;
-        --length;
-    }
     if (length > width && width > 0 && overflow == FixedOverflow::Stars) return QString(width, QLatin1Char('*'));
+    // The padded text in one allocation.
     const qsizetype blanks = std::max<qsizetype>(0, width - length);
     QString text(blanks + length, Qt::Uninitialized);
     QChar* out = text.data();
     std::fill(out, out + blanks, QLatin1Char(' '));
-    for (qsizetype i = 0; i < length; ++i) out[blanks + i] = QLatin1Char(begin[i]);
+    for (qsizetype i = 0; i < length; ++i) out[blanks + i] = QLatin1Char(digits[i]);
     return text;
 }
 

@@ -27,6 +27,9 @@ QString formatFixed(double value, int width, int decimals, FixedOverflow overflo
 
 // The same without padding: formatFixed(value, 0, decimals).
 QString fixedText(double value, int decimals);
+// The characters of fixedText(value, decimals), written into `out` (room for `size`): their count, or
+// -1 when the value is not finite or its text does not fit.
+qsizetype fixedTextChars(double value, int decimals, char* out, qsizetype size);
 
 // Reads a number written with "." as decimal point (blanks around it are ignored; an optional leading
 // "+" or "-"; no grouping, no exponent, no ","). Empty, blank or malformed text gives nullopt.

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -343,7 +344,27 @@ QString CHGALPHA1(const QString& text) { return keepOnly(trimmedText(text), QLat
 
 QString CHGALPHA2(const QString& text) { return keepOnly(trimmedText(text), QLatin1StringView(".,0123456789")); }
 
+qsizetype numberFieldChars(double value, int width, int decimals, bool roundFirst, char* out, qsizetype size) {
+    if (!std::isfinite(value) || width < 0 || width > size) return -1;
+    char digits[64];
+    for (int d = decimals; d >= 0; --d) {
+        const double v = roundFirst ? MROUND(value, d) : value;
+        const qsizetype n = platform::fixedTextChars(v, d, digits, sizeof digits);
+        if (n < 0) return -1;
+        if (n <= width) {
+            std::fill(out, out + (width - n), ' ');
+            std::copy(digits, digits + n, out + (width - n));
+            return width;
+        }
+    }
+    std::fill(out, out + width, '*');
+    return width;
+}
+
 QString numberField(double value, int width, int decimals, bool roundFirst) {
+    char chars[64];
+    const qsizetype n = numberFieldChars(value, width, decimals, roundFirst, chars, sizeof chars);
+    if (n >= 0) return QString::fromLatin1(chars, n);
     if (!std::isfinite(value)) return QString(width, QLatin1Char('*'));
     for (int d = decimals; d >= 0; --d) {
         const double v = roundFirst ? MROUND(value, d) : value;

@@ -117,3 +117,6 @@ QString CHGALPHA2(const QString& text);
 // alone does not fit fills the field with '*'. With `roundFirst` false the text is rounded from the
 // exact binary value instead of with MROUND.
 QString numberField(double value, int width, int decimals, bool roundFirst = true);
+// The characters of numberField written into `out` (room for `size`): their count (the width), or -1
+// when numberField has to make the text itself (a value that is not finite, a very long text).
+qsizetype numberFieldChars(double value, int width, int decimals, bool roundFirst, char* out, qsizetype size);
