@@ -1,5 +1,6 @@
 #include "platform/cp1254_codec.h"
 
+#include <algorithm>
 #include <array>
 
 namespace platform {
@@ -47,10 +48,14 @@ bool Cp1254::fromUnicode(QChar ch, unsigned char* byte) {
 }
 
 QString Cp1254::decode(const char* data, qsizetype size) {
-    QString out;
-    out.resize(size);
-    QChar* dst = out.data();
-    for (qsizetype i = 0; i < size; ++i) dst[i] = toUnicode(static_cast<unsigned char>(data[i]));
+    // Most field texts are plain ASCII, which reads as Latin-1 (Qt's widening is vectorised); only a
+    // text with bytes of the upper half goes through the table.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+    const bool ascii = std::all_of(bytes, bytes + size, [](unsigned char b) { return b < 0x80; });
+    if (ascii && size > 0) return QString::fromLatin1(data, size);
+    QString out(size, Qt::Uninitialized);
+    char16_t* dst = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = 0; i < size; ++i) dst[i] = bytes[i] < 0x80 ? char16_t(bytes[i]) : kHigh[bytes[i] - 0x80];
     return out;
 }
 

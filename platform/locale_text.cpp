@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace platform {
 namespace {
@@ -49,17 +50,61 @@ qsizetype fixedDigits(double value, int decimals, char* out, size_t size) {
     return length + 1;
 }
 
+// The same digits without the general conversion, for the values reports and tables mostly hold: at
+// most 9 decimals and below 2^50 once scaled. The scaled value |value| * 10^d is one rounding away from
+// the exact product (at most 2^-53 of it), so wherever its fraction lies clearly off one half the nearest
+// whole number of the two is the same; near a half (a tie or close to one) it answers -1 and the exact
+// conversion decides.
+qsizetype quickFixedDigits(double value, int decimals, char* out) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    if (decimals > 9) return -1;
+    const double scaled = std::fabs(value) * kPowers[decimals];
+    if (!(scaled < 1125899906842624.0)) return -1;  // 2^50
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;  // exact below 2^52
+    if (std::fabs(fraction - 0.5) <= scaled * 0x1p-51 + 0x1p-60) return -1;
+    auto n = static_cast<unsigned long long>(whole) + (fraction > 0.5 ? 1u : 0u);
+    // Digits from the last one backwards: the decimals, the point, then at least one integral digit.
+    char reversed[32];
+    int length = 0;
+    for (int k = 0; k < decimals; ++k, n /= 10) reversed[length++] = static_cast<char>('0' + n % 10);
+    if (decimals > 0) reversed[length++] = '.';
+    do {
+        reversed[length++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    if (value < 0.0) reversed[length++] = '-';  // dropped below when every digit is 0
+    for (int k = 0; k < length; ++k) out[k] = reversed[length - 1 - k];
+    return length;
+}
+
 }  // namespace
+
+qsizetype fixedTextChars(double value, int decimals, char* out, qsizetype size) {
+    if (decimals < 0) decimals = 0;
+    if (!std::isfinite(value)) return -1;
+    // The C locale form ("." and no grouping), rounded from the exact binary value with an exact tie
+    // going away from zero, written into a buffer on the stack. Reports write thousands of these.
+    char digits[512];
+    qsizetype length = quickFixedDigits(value, decimals, digits);
+    if (length < 0) length = fixedDigits(value, decimals, digits, sizeof digits);
+    if (length < 0) return -1;
+    const char* begin = digits;
+    if (*begin == '-' && std::all_of(begin + 1, begin + length, [](char c) { return c == '0' || c == '.'; })) {
+        ++begin;
+        --length;
+    }
+    if (length > size) return -1;
+    std::memcpy(out, begin, static_cast<std::size_t>(length));
+    return length;
+}
 
 QString formatFixed(double value, int width, int decimals, FixedOverflow overflow) {
     if (decimals < 0) decimals = 0;
     if (width < 0) width = 0;
     if (!std::isfinite(value)) return QString(qMax(width, 1), QLatin1Char('*'));
-    // The C locale form ("." and no grouping), rounded from the exact binary value with an exact tie
-    // going away from zero, written into a buffer on the stack; the padded text is made in one
-    // allocation. Reports write thousands of these.
     char digits[512];
-    qsizetype length = fixedDigits(value, decimals, digits, sizeof digits);
+    const qsizetype length = fixedTextChars(value, decimals, digits, sizeof digits);
     if (length < 0) {
         // Wider than the buffer (a huge value with many decimals).
         QString text = QString::number(value, 'f', decimals);
@@ -67,57 +112,131 @@ QString formatFixed(double value, int width, int decimals, FixedOverflow overflo
         if (text.size() > width && width > 0 && overflow == FixedOverflow::Stars) return QString(width, QLatin1Char('*'));
         return text.rightJustified(width, QLatin1Char(' '));
     }
-    const char* begin = digits;
-    if (*begin == '-' && std::all_of(begin + 1, begin + length, [](char c) { return c == '0' || c == '.'; })) {
-        ++begin;
-        --length;
-    }
     if (length > width && width > 0 && overflow == FixedOverflow::Stars) return QString(width, QLatin1Char('*'));
+    // The padded text in one allocation.
     const qsizetype blanks = std::max<qsizetype>(0, width - length);
     QString text(blanks + length, Qt::Uninitialized);
     QChar* out = text.data();
     std::fill(out, out + blanks, QLatin1Char(' '));
-    for (qsizetype i = 0; i < length; ++i) out[blanks + i] = QLatin1Char(begin[i]);
+    for (qsizetype i = 0; i < length; ++i) out[blanks + i] = QLatin1Char(digits[i]);
     return text;
 }
 
 QString fixedText(double value, int decimals) { return formatFixed(value, 0, decimals); }
 
-std::optional<double> parseFixed(const QString& text) {
-    // The form [+-]digits[.digits] or [+-].digits between blanks, checked by one walk over the text
-    // (digits other than 0-9 are no number for the conversion below either).
-    const QString t = text.trimmed();
-    qsizetype i = 0;
-    const qsizetype n = t.size();
-    if (i < n && (t.at(i) == QLatin1Char('+') || t.at(i) == QLatin1Char('-'))) ++i;
-    const auto isDigit = [&t](qsizetype k) { return t.at(k) >= QLatin1Char('0') && t.at(k) <= QLatin1Char('9'); };
-    qsizetype integral = 0, fraction = 0;
-    while (i < n && isDigit(i)) ++i, ++integral;
-    if (i < n && t.at(i) == QLatin1Char('.')) {
-        ++i;
-        while (i < n && isDigit(i)) ++i, ++fraction;
+std::optional<double> decimalValue(const char* text, qsizetype length) {
+    // Up to 15 significant digits and 22 decimals both the digits as a whole number and the power of
+    // ten are exact doubles, and one division of them is the correctly rounded value (the usual quick
+    // road of decimal conversion); longer texts go through the general conversion.
+    unsigned long long whole = 0;
+    int digits = 0, decimals = 0, points = 0;
+    bool significant = false;
+    for (qsizetype i = 0; i < length; ++i) {
+        const char c = text[i];
+        if (c == '.') {
+            if (++points > 1) return std::nullopt;
+            continue;
+        }
+        if (c < '0' || c > '9') return std::nullopt;
+        decimals += points;
+        significant = significant || c != '0';
+        digits += significant;
+        whole = whole * 10 + static_cast<unsigned>(c - '0');
+        if (digits > 15) {
+            // Checked to the end first: still the form, only too long for the quick road.
+            for (qsizetype k = i + 1; k < length; ++k)
+                if ((text[k] < '0' || text[k] > '9') && (text[k] != '.' || ++points > 1)) return std::nullopt;
+            double value = 0.0;
+            const std::from_chars_result read = std::from_chars(text, text + length, value, std::chars_format::fixed);
+            if (read.ec != std::errc() || read.ptr != text + length) return std::nullopt;
+            return value;
+        }
     }
-    if (i != n || (integral == 0 && fraction == 0)) return std::nullopt;
-    bool ok = false;
-    const double v = t.toDouble(&ok);  // QString::toDouble uses the C locale
-    if (!ok) return std::nullopt;
-    return v;
+    if (length == points) return std::nullopt;  // no digit at all
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (decimals > 22) {
+        double value = 0.0;
+        const std::from_chars_result read = std::from_chars(text, text + length, value, std::chars_format::fixed);
+        if (read.ec != std::errc() || read.ptr != text + length) return std::nullopt;
+        return value;
+    }
+    return static_cast<double>(whole) / kPowers[decimals];
 }
+
+std::optional<double> parseFixed(const char* text, qsizetype length) {
+    // The form [+-]digits[.digits] or [+-].digits between blanks.
+    // Blanks as QString::trimmed() knows them in Latin-1: ASCII white space, NEL and the no-break space.
+    const auto blank = [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b == ' ' || (b >= '\t' && b <= '\r') || b == 0x85 || b == 0xA0;
+    };
+    qsizetype from = 0, to = length;
+    while (from < to && blank(text[from])) ++from;
+    while (to > from && blank(text[to - 1])) --to;
+    bool negative = false;
+    if (from < to && (text[from] == '+' || text[from] == '-')) negative = text[from++] == '-';
+    const std::optional<double> value = decimalValue(text + from, to - from);
+    if (!value) return std::nullopt;
+    return negative ? -*value : *value;
+}
+
+std::optional<double> parseFixed(const QString& text) {
+    // Only ASCII can be the form; the text's characters as bytes, on the stack for field-sized texts.
+    const QString t = text.trimmed();
+    char buffer[64];
+    std::string longer;
+    char* bytes = buffer;
+    if (t.size() > qsizetype(sizeof buffer)) {
+        longer.resize(static_cast<std::size_t>(t.size()));
+        bytes = longer.data();
+    }
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const char16_t c = t.at(i).unicode();
+        if (c >= 0x80) return std::nullopt;
+        bytes[i] = static_cast<char>(c);
+    }
+    return parseFixed(bytes, t.size());
+}
+
+namespace {
+
+// `value` with at least `width` digits (zeros before it) after `text`; a negative value with its "-"
+// before the zeros, as QString::arg pads it.
+void appendPadded(QString& text, int value, int width) {
+    char digits[16];
+    int n = 0;
+    unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    do {
+        digits[n++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) text += QLatin1Char('-');
+    for (int k = n; k < width - (value < 0 ? 1 : 0); ++k) text += QLatin1Char('0');
+    while (n > 0) text += QLatin1Char(digits[--n]);
+}
+
+QString threeFields(int a, int b, int c, int widthC, QLatin1Char separator) {
+    QString text;
+    text.reserve(16);
+    appendPadded(text, a, 2);
+    text += separator;
+    appendPadded(text, b, 2);
+    text += separator;
+    appendPadded(text, c, widthC);
+    return text;
+}
+
+}  // namespace
 
 QString formatDate(const QDate& date) {
     if (!date.isValid()) return QStringLiteral("  /  /    ");
-    return QStringLiteral("%1/%2/%3")
-        .arg(date.day(), 2, 10, QLatin1Char('0'))
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(date.year(), 4, 10, QLatin1Char('0'));
+    return threeFields(date.day(), date.month(), date.year(), 4, QLatin1Char('/'));
 }
 
 QString formatTime(const QTime& time) {
     if (!time.isValid()) return QStringLiteral("  :  :  ");
-    return QStringLiteral("%1:%2:%3")
-        .arg(time.hour(), 2, 10, QLatin1Char('0'))
-        .arg(time.minute(), 2, 10, QLatin1Char('0'))
-        .arg(time.second(), 2, 10, QLatin1Char('0'));
+    return threeFields(time.hour(), time.minute(), time.second(), 2, QLatin1Char(':'));
 }
 
 QDate parseDate(const QString& text) {

@@ -27,10 +27,19 @@ QString formatFixed(double value, int width, int decimals, FixedOverflow overflo
 
 // The same without padding: formatFixed(value, 0, decimals).
 QString fixedText(double value, int decimals);
+// The characters of fixedText(value, decimals), written into `out` (room for `size`): their count, or
+// -1 when the value is not finite or its text does not fit.
+qsizetype fixedTextChars(double value, int decimals, char* out, qsizetype size);
 
 // Reads a number written with "." as decimal point (blanks around it are ignored; an optional leading
 // "+" or "-"; no grouping, no exponent, no ","). Empty, blank or malformed text gives nullopt.
 std::optional<double> parseFixed(const QString& text);
+// The same for the bytes of a numeric table field.
+std::optional<double> parseFixed(const char* text, qsizetype length);
+
+// The value of plain decimal digits with at most one "." ("12", "12.50", ".5", "7."), no sign and no
+// blanks, correctly rounded as every conversion here is; nullopt for any other text.
+std::optional<double> decimalValue(const char* text, qsizetype length);
 
 // dd/mm/yyyy, for example "05/03/2024". An invalid date gives "  /  /    ".
 QString formatDate(const QDate& date);

@@ -9,6 +9,12 @@ double MatrixValueCache::valueOf(const QString& text) {
     return 0.0;
 }
 
+double MatrixValueCache::valueOf(QLatin1StringView text) {
+    for (const char c : text)
+        if (c != ' ') return numberTextValue(text);
+    return 0.0;
+}
+
 const std::vector<double>& MatrixValueCache::rowValues(int row, const QStringList& cells) {
     if (row < 0) {
         static std::vector<double> none;

@@ -18,6 +18,7 @@ public:
     void remember(int row, const QStringList& cells, std::vector<double> values);
     // The value of one cell as the look-ups read it: a blank cell is 0, else numberTextValue.
     static double valueOf(const QString& text);
+    static double valueOf(QLatin1StringView text);
     // Forgets every value (a new problem).
     void clear() { rows_.clear(); }
 

@@ -13,6 +13,8 @@ namespace {
 
 QString padRight(const QString& text, int width)
 {
+    if (text.isEmpty() && width > 0)
+        return blankText(width);  // shared
     return text.size() >= width ? text : text + QString(width - text.size(), QLatin1Char(' '));
 }
 

@@ -4,7 +4,9 @@
 
 #include <QMap>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 #include "core/problem/model_services.h"
 #include "core/problem/problem_file_format.h"
@@ -102,6 +104,81 @@ QStringList splitStored(const QString& stored)
     }
     return entries;
 }
+
+bool isAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// White space of an ASCII text as QString::trimmed() knows it.
+bool isAsciiSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+QByteArrayView asciiTrimmed(QByteArrayView bytes)
+{
+    qsizetype from = 0;
+    qsizetype to = bytes.size();
+    while (from < to && isAsciiSpace(bytes.at(from)))
+        ++from;
+    while (to > from && isAsciiSpace(bytes.at(to - 1)))
+        --to;
+    return bytes.sliced(from, to - from);
+}
+
+// The cells of a matrix, cut from ASCII rows: a cell's text, value and form are made once for each
+// text, and a cell that repeats one of the last few texts (most cells of a matrix are a few texts such
+// as "     0.0000") shares that text and takes its value.
+class AsciiCells {
+public:
+    struct Cell {
+        QString text;
+        double value = 0.0;
+        bool plain = true;  // isPlainNumberText
+    };
+
+    // splitStored on the bytes of an ASCII row, each cell with its value (MatrixValueCache::valueOf).
+    void split(QByteArrayView row, QStringList& cells, std::vector<double>& values, std::vector<bool>& plain)
+    {
+        qsizetype end = row.size();
+        while (end > 0 && isAsciiSpace(row.at(end - 1)))
+            --end;
+        cells.reserve(end / (PKDCELLWIDTH + 1) + 1);
+        values.reserve(static_cast<std::size_t>(end / (PKDCELLWIDTH + 1) + 1));
+        qsizetype start = 0;
+        qsizetype comma;
+        while ((comma = row.indexOf(',', start)) >= 0 && comma < end) {
+            const Cell& cell = of(row.sliced(start, comma - start));
+            cells.append(cell.text);
+            values.push_back(cell.value);
+            plain.push_back(cell.plain);
+            start = comma + 1;
+        }
+    }
+
+private:
+    const Cell& of(QByteArrayView bytes)
+    {
+        for (const Kept& kept : kept_)
+            if (kept.bytes == bytes)
+                return kept.cell;
+        Kept& slot = kept_[next_];
+        next_ = (next_ + 1) % kKept;
+        const QLatin1StringView text(bytes.data(), bytes.size());
+        slot.bytes = bytes.toByteArray();
+        slot.cell = {QString(text), MatrixValueCache::valueOf(text), isPlainNumberText(text)};
+        return slot.cell;
+    }
+
+    static constexpr int kKept = 4;
+    struct Kept {
+        QByteArray bytes;
+        Cell cell;
+    };
+    std::array<Kept, kKept> kept_;
+    int next_ = 0;
+};
 
 // A number text of width 11 with 4 decimals; the stored text when the value does not fit.
 QString width11(double value, const QString& stored)
@@ -228,6 +305,9 @@ QString APRODIZOLUSTUR::oddNumbersText()
 
 QString withoutControlCharacters(QString text)
 {
+    // Looked at before it is changed: a text without them stays shared.
+    if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x20; }))
+        return text;
     for (QChar& c : text)
         if (c.unicode() < 0x20)
             c = QLatin1Char(' ');
@@ -355,8 +435,13 @@ bool APRODIZOLUSTUR::checkLayout()
 int APRODIZOLUSTUR::fieldPos(const QString& field) const
 {
     // The read asks for the same few fields on every record: their positions are looked up once.
+    // The field names are the format's constants: found by their address, compared as text only when
+    // none has it.
     for (const KnownField& known : knownFields_)
-        if ((known.name.constData() == field.constData() && known.name.size() == field.size()) || known.name == field)
+        if (known.name.constData() == field.constData() && known.name.size() == field.size())
+            return known.pos;
+    for (const KnownField& known : knownFields_)
+        if (known.name == field)
             return known.pos;
     const int pos = table_->fieldPos(field);
     knownFields_.append({field, pos});
@@ -376,7 +461,10 @@ QString APRODIZOLUSTUR::text(const QString& field) const
 
 int APRODIZOLUSTUR::number(const QString& field) const
 {
-    const double value = table_->fieldGet(fieldPos(field)).toDouble();
+    // Only numeric fields are read as numbers (checkLayout holds their types): their bytes read as the
+    // table reads them, a blank or malformed field 0.
+    const QByteArrayView bytes = table_->rawView(fieldPos(field));
+    const double value = platform::parseFixed(bytes.data(), bytes.size()).value_or(0.0);
     // Codes have 3 digits; anything a wider field might hold stays inside int.
     return std::isfinite(value) ? int(std::clamp(value, -1.0e6, 1.0e6)) : 0;
 }
@@ -402,20 +490,20 @@ void APRODIZOLUSTUR::YMOKU()
     const QString file = problemFileName();
 
     for (t.goTop(); !t.eof(); t.skip(1)) {
-        const QString stored = withoutControlCharacters(text(pkd::YMADI));
+        QString stored = withoutControlCharacters(text(pkd::YMADI));
         const QString name = stored.trimmed();
         if (name.isEmpty())
             continue;
         // Each number text is read once: checked, then kept as the row's text.
         if (hasCode)
             checkNumber(file, name, pkd::YMKOD, t.textGet(fieldPos(pkd::YMKOD)));
-        const QString price = text(pkd::YMFIAT), fix = text(pkd::YMSABIT), lower = text(pkd::YMALTLIM),
-                      upper = text(pkd::YMUSTLIM);
+        QString price = text(pkd::YMFIAT), fix = text(pkd::YMSABIT), lower = text(pkd::YMALTLIM),
+                upper = text(pkd::YMUSTLIM);
         checkNumber(file, name, pkd::YMFIAT, price);
         checkNumber(file, name, pkd::YMSABIT, fix);
         checkNumber(file, name, pkd::YMALTLIM, lower);
         checkNumber(file, name, pkd::YMUSTLIM, upper);
-        const QString saved = hasSaved ? text(pkd::YMKCOZUM) : B11();
+        QString saved = hasSaved ? text(pkd::YMKCOZUM) : B11();
         if (hasSaved)
             checkNumber(file, name, pkd::YMKCOZUM, saved, true);
         ymColumns_.append(int(m.AYMNAMES.size()));
@@ -425,13 +513,14 @@ void APRODIZOLUSTUR::YMOKU()
         if (code <= 0)
             code = YMKODBUL(name);
         YMGIRROW row = YMGIRROW::blank(code);
-        row.YMNAME = stored;
-        row.YMPRICE = price;
-        row.YMFIX = fix;
-        row.YMLLIMIT = lower;
-        row.YMULIMIT = upper;
-        row.YMKCOZUM = saved;
-        m.AYMGIR.append(row);
+        // The texts and the row are moved, not copied: no count of shared text is touched.
+        row.YMNAME = std::move(stored);
+        row.YMPRICE = std::move(price);
+        row.YMFIX = std::move(fix);
+        row.YMLLIMIT = std::move(lower);
+        row.YMULIMIT = std::move(upper);
+        row.YMKCOZUM = std::move(saved);
+        m.AYMGIR.append(std::move(row));
     }
 }
 
@@ -460,11 +549,11 @@ void APRODIZOLUSTUR::BMOKU()
         // Each number text is read once: checked, then kept as the row's text.
         if (hasCode)
             checkNumber(file, name, pkd::BMKOD, t.textGet(fieldPos(pkd::BMKOD)));
-        const QString fix = text(pkd::BMSABIT), lower = text(pkd::BMALTLIM), upper = text(pkd::BMUSTLIM);
+        QString fix = text(pkd::BMSABIT), lower = text(pkd::BMALTLIM), upper = text(pkd::BMUSTLIM);
         checkNumber(file, name, pkd::BMSABIT, fix);
         checkNumber(file, name, pkd::BMALTLIM, lower);
         checkNumber(file, name, pkd::BMUSTLIM, upper);
-        const QString saved = hasSaved ? text(pkd::BMKCOZUM) : B11();
+        QString saved = hasSaved ? text(pkd::BMKCOZUM) : B11();
         if (hasSaved)
             checkNumber(file, name, pkd::BMKCOZUM, saved, true);
         m.ABMNAMES.append(name);
@@ -490,17 +579,18 @@ void APRODIZOLUSTUR::BMOKU()
         BMGIRROW row = BMGIRROW::blank(k);
         row.BMNAME = storedName;
         row.BMUNIT = storedUnit;
-        row.BMFIX = fix;
-        row.BMLLIMIT = lower;
-        row.BMULIMIT = upper;
+        row.BMFIX = std::move(fix);
+        row.BMLLIMIT = std::move(lower);
+        row.BMULIMIT = std::move(upper);
 
-        const QString unitKey = TRUPPERQZ(storedUnit.trimmed());
+        // The unit's key is made only for the rows whose unit may change.
+        const auto unitKey = [&storedUnit] { return TRUPPERQZ(storedUnit.trimmed()); };
         QString newUnit;
         if (name == QLatin1String("ME_KA") || name == QLatin1String("ME_RU")) {
-            if (unitKey == QLatin1String("KCAL/KG"))
+            if (unitKey() == QLatin1String("KCAL/KG"))
                 newUnit = QStringLiteral("MCal/Kg");
         } else if (name == QLatin1String("KOLIN") || name == QLatin1String("DEMIR")) {
-            if (unitKey == QLatin1String("MG/KG"))
+            if (unitKey() == QLatin1String("MG/KG"))
                 newUnit = QStringLiteral("g/Kg");
         } else if (isRatioRowName(name) && isEnergyRatioRow(name)) {
             bool changed = ratioLimit(row.BMFIX);
@@ -520,11 +610,11 @@ void APRODIZOLUSTUR::BMOKU()
             m.LBMDEG = true;
             m.LMATDEG = true;
         }
-        row.BMKCOZUM = saved;
+        row.BMKCOZUM = std::move(saved);
         // The saved value is in the row's unit too.
         if (!newUnit.isEmpty())
             limitPerThousand(row.BMKCOZUM);
-        m.ABMGIR.append(row);
+        m.ABMGIR.append(std::move(row));
     }
     WEIGHTCONTROL();
     KMOCONTROL();
@@ -594,19 +684,57 @@ bool APRODIZOLUSTUR::ACTMATOKU()
     m.matrixValues.clear();
     const int matrixField = fieldPos(pkd::YMBMAT);
     QString lastLine;
+    // The last row's text is made once, after the walk: until then its bytes are kept (ASCII rows).
+    QByteArray lastAsciiLine;
+    bool lastLineAscii = false;
+    AsciiCells asciiCells;
     int i = 0;
     for (t.goTop(); !t.eof(); t.skip(1)) {
-        // The field's text is decoded once, without the blanks that pad the wide field (a row of a few
-        // cells fills little of it); blank and marker are judged on it without copies.
-        const QByteArray raw = t.rawGet(matrixField);
-        qsizetype used = raw.size();
-        while (used > 0 && raw.at(used - 1) == ' ')
-            --used;
-        const QString stored = platform::Cp1254::decode(raw.constData(), used);
+        // Only the used part of the wide field counts (a row of a few cells fills little of it).
+        const QByteArrayView bytes = platform::withoutTrailingBlanks(t.rawView(matrixField));
+        if (isAscii(bytes)) {
+            // The common row: its cells are cut from the bytes, each text made once and each value read
+            // from the same bytes.
+            const QByteArrayView line = asciiTrimmed(bytes);
+            if (line.isEmpty())
+                continue;
+            ++i;
+            // Every marker holds a "_"; a row of numbers does not.
+            if (line.contains('_') && isMarkerText(QString::fromLatin1(line))) {
+                lastLine = QString::fromLatin1(line);
+                lastLineAscii = false;
+                break;
+            }
+            QStringList cells;
+            std::vector<double> values;
+            std::vector<bool> plain;
+            asciiCells.split(bytes, cells, values, plain);
+            for (qsizetype j = 0; i <= m.ABMNAMES.size() && j < cells.size() && j < m.AYMNAMES.size(); ++j)
+                if (!plain[static_cast<std::size_t>(j)])
+                    checkNumber(problemFileName(), m.ABMNAMES[i - 1] + QStringLiteral(" / ") + m.AYMNAMES[j],
+                                pkd::YMBMAT, cells[j]);
+            if (i <= m.ABMGIR.size()) {
+                const QString rowName = m.ABMGIR[i - 1].BMNAME.trimmed();
+                if (m.ACONVNAMES.contains(rowName)) {
+                    cells = MATDUZELT(rowName, cells);
+                    for (qsizetype j = 0; j < cells.size(); ++j)
+                        values[static_cast<std::size_t>(j)] = MatrixValueCache::valueOf(cells.at(j));
+                }
+            }
+            m.matrixValues.remember(int(m.AMATRIS.size()), cells, std::move(values));
+            m.AMATRIS.append(cells);
+            lastAsciiLine.resize(line.size());
+            std::memcpy(lastAsciiLine.data(), line.data(), static_cast<std::size_t>(line.size()));
+            lastLineAscii = true;
+            continue;
+        }
+        // A row with letters of the code page's upper half: decoded as a whole, then cut.
+        const QString stored = platform::Cp1254::decode(bytes.data(), bytes.size());
         const QStringView line = QStringView(stored).trimmed();
         if (line.isEmpty())
             continue;
         ++i;
+        lastLineAscii = false;
         if (isMarkerText(line)) {
             lastLine = line.toString();
             break;
@@ -631,7 +759,7 @@ bool APRODIZOLUSTUR::ACTMATOKU()
         m.AMATRIS.append(cells);
         lastLine = line.toString();
     }
-    currentLine_ = lastLine;
+    currentLine_ = lastLineAscii ? QString::fromLatin1(lastAsciiLine) : lastLine;
     return true;
 }
 
@@ -666,13 +794,16 @@ void APRODIZOLUSTUR::PRMOKU()
     for (t.goTop(); !t.eof(); t.skip(1)) {
         // The marker is plain ASCII, one byte per character in the file: a field whose bytes do not
         // hold it cannot read as the marker, and is passed over without decoding its text.
-        if (!t.rawGet(matrixField).contains(marker) || text(pkd::YMBMAT).trimmed() != PKDMARKER)
+        if (!t.rawView(matrixField).contains(marker) || text(pkd::YMBMAT).trimmed() != PKDMARKER)
             continue;
         t.skip(1);
         if (!t.eof()) {
             haveRecord = true;
-            currentLine_ = text(pkd::YMBMAT).trimmed();
-            list = splitStored(text(pkd::YMBMAT));
+            // Decoded once, without the blanks that pad the wide field.
+            const QByteArrayView raw = platform::withoutTrailingBlanks(t.rawView(matrixField));
+            const QString stored = platform::Cp1254::decode(raw.data(), raw.size());
+            currentLine_ = stored.trimmed();
+            list = splitStored(stored);
         }
         break;
     }

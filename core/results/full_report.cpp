@@ -77,17 +77,17 @@ QString constraintSectionText(const OPTIMIZER_REVIZED& solver) {
     QString text;
     text.reserve(102 * (2 * static_cast<qsizetype>(lp.ABMADI.size()) + 20));
     text += emptyLine();
-    text += line(B(8) + QStringLiteral("§ SINIRLIKLAR:"));
-    text += line(B(10) + D(74));
-    text += line(B(14) + C(QStringLiteral("Sınırlık"), 25) + B(1) + QStringLiteral("Sınırlık") + B(1) +
+    appendLine(text, B(8) + QStringLiteral("§ SINIRLIKLAR:"));
+    appendLine(text, B(10) + D(74));
+    appendLine(text, B(14) + C(QStringLiteral("Sınırlık"), 25) + B(1) + QStringLiteral("Sınırlık") + B(1) +
                  C(QStringLiteral("İstenen"), 11) + B(1) + C(QStringLiteral("Hesaplanan"), 11) + B(1) +
                  C(QStringLiteral("Gölge***"), 11));
-    text += line(B(10) + QStringLiteral("Kod") + B(1) + C(QStringLiteral("Adı"), 25) + B(1) + C(QStringLiteral("Tipi"), 8) +
+    appendLine(text, B(10) + QStringLiteral("Kod") + B(1) + C(QStringLiteral("Adı"), 25) + B(1) + C(QStringLiteral("Tipi"), 8) +
                  B(1) + C(QStringLiteral("Değer"), 11) + B(1) + C(QStringLiteral("Değer"), 11) + B(1) +
                  C(QStringLiteral("Fiyat"), 11));
-    text += line(B(10) + QStringLiteral("---") + B(1) + D(70));
-    text += line(B(14) + QStringLiteral("Besin Maddesi:"));
-    text += line(B(14) + D(25) + B(1) + D(8) + B(1) + D(11) + B(1) + D(11) + B(1) + D(11));
+    appendLine(text, B(10) + QStringLiteral("---") + B(1) + D(70));
+    appendLine(text, B(14) + QStringLiteral("Besin Maddesi:"));
+    appendLine(text, B(14) + D(25) + B(1) + D(8) + B(1) + D(11) + B(1) + D(11) + B(1) + D(11));
 
     int k = 0;  // rows with a wanted value so far: the k-th owns API[k - 1]
     QStringList ratioLines;
@@ -129,21 +129,21 @@ QString constraintSectionText(const OPTIMIZER_REVIZED& solver) {
         else if (combination) combinations.append({r, rowLine});
         else text += rowLine;
     }
-    text += line(kRule70);
+    appendLine(text, kRule70);
 
     if (!ratioLines.isEmpty()) {
         text += emptyLine();
-        text += line(B(14) + QStringLiteral("Besin Maddesi Oranı:"));
-        text += line(kRule70);
+        appendLine(text, B(14) + QStringLiteral("Besin Maddesi Oranı:"));
+        appendLine(text, kRule70);
         for (const QString& l : ratioLines) text += l;
-        text += line(kRule70);
+        appendLine(text, kRule70);
     }
 
     const bool limitPart = lp.ABMADI.size() > s.NBMROWS;
     if (limitPart) {
         text += emptyLine();
-        text += line(B(14) + QStringLiteral("Yem Maddesi (%):"));
-        text += line(kRule70);
+        appendLine(text, B(14) + QStringLiteral("Yem Maddesi (%):"));
+        appendLine(text, kRule70);
         for (int r = s.NBMROWS; r < lp.ABMADI.size(); ++r) {
             const std::optional<double> wanted = solver.ACTSINVALUE(r);
             const int j = static_cast<int>(s.AYMADI.indexOf(lp.ABMADI[r]));
@@ -163,7 +163,7 @@ QString constraintSectionText(const OPTIMIZER_REVIZED& solver) {
             }
             text += constraintLine(s.AYMKODU[j], marked, lp.ABMADI[r], typeOf(r), wantedText, reachedText, shadowText);
         }
-        text += line(kRule70);
+        appendLine(text, kRule70);
     }
 
     auto memberVector = [&](const QString& name) {
@@ -174,8 +174,8 @@ QString constraintSectionText(const OPTIMIZER_REVIZED& solver) {
 
     if (!groups.isEmpty()) {
         text += emptyLine();
-        text += line(B(14) + QStringLiteral("Yem Maddesi Grubu (%):"));
-        text += line(kRule70);
+        appendLine(text, B(14) + QStringLiteral("Yem Maddesi Grubu (%):"));
+        appendLine(text, kRule70);
         QStringList listed;
         for (int g = 0; g < groups.size(); ++g) {
             const QString name = lp.ABMADI[groups[g].row];
@@ -183,21 +183,21 @@ QString constraintSectionText(const OPTIMIZER_REVIZED& solver) {
                 const std::vector<double> v = memberVector(name);
                 for (int j = 0; j < s.NYMCOLS; ++j) {
                     if (!realsEqual(v[j], 1.0)) continue;
-                    text += line(B(10) + F(s.AYMKODU[j], 3, 0) + B(1) + L(s.AYMADI[j], 25) + B(22) + F(share[j] * 100.0, 11, 3));
+                    appendLine(text, B(10) + F(s.AYMKODU[j], 3, 0) + B(1) + L(s.AYMADI[j], 25) + B(22) + F(share[j] * 100.0, 11, 3));
                 }
                 listed.append(name);
-                text += line(kRule70);
+                appendLine(text, kRule70);
             }
             text += groups[g].line;
-            if (g + 1 < groups.size()) text += line(kRule70);
+            if (g + 1 < groups.size()) appendLine(text, kRule70);
         }
-        if (limitPart) text += line(kRule70);
+        if (limitPart) appendLine(text, kRule70);
     }
 
     if (!combinations.isEmpty()) {
         text += emptyLine();
-        text += line(B(14) + QStringLiteral("Yem Maddesi Kombinasyonu (%):"));
-        text += line(kRule70);
+        appendLine(text, B(14) + QStringLiteral("Yem Maddesi Kombinasyonu (%):"));
+        appendLine(text, kRule70);
         QStringList listed;
         for (int c = 0; c < combinations.size(); ++c) {
             const QString name = lp.ABMADI[combinations[c].row];
@@ -214,21 +214,21 @@ QString constraintSectionText(const OPTIMIZER_REVIZED& solver) {
                     const int part = n == 1 ? 1 : 0;
                     const QString multiplier =
                         QStringLiteral("(") + (part < parts.size() ? parts[part].trimmed() : QString()) + QStringLiteral(")");
-                    text += line(B(10) + F(s.AYMKODU[j], 3, 0) + B(1) + L(s.AYMADI[j], 25) + B(11) + R(multiplier + B(3), 11) +
+                    appendLine(text, B(10) + F(s.AYMKODU[j], 3, 0) + B(1) + L(s.AYMADI[j], 25) + B(11) + R(multiplier + B(3), 11) +
                                  F(share[j] * 100.0, 11, 3));
                     memberTotal += share[j] * 100.0;
                 }
                 listed.append(name);
-                text += line(kRule70);
+                appendLine(text, kRule70);
             }
             // A reached field that reads zero shows the members' total share.
             QString rowLine = combinations[c].line;
             const QString zeroField = QStringLiteral("      0.000");
             if (rowLine.mid(61, 11) == zeroField) rowLine.replace(61, 11, F(MROUND(memberTotal, 3), 11, 3));
             text += rowLine;
-            if (c + 1 < combinations.size()) text += line(kRule70);
+            if (c + 1 < combinations.size()) appendLine(text, kRule70);
         }
-        text += line(kRule70);
+        appendLine(text, kRule70);
     }
     return text;
 }
@@ -265,37 +265,37 @@ QString fullReportText(const OPTIMIZER_REVIZED& solver) {
     text += centred(QStringLiteral("ENDÜŞÜK MALİYETLİ KARMA YEM FORMÜLÜ HAZIRLAMA PROGRAMI"));
     text += centred(QStringLiteral("Tarih: ") + moment.date + B(2) + QStringLiteral("Saat: ") + moment.time);
     text += emptyLine();
-    text += line(B(8) + QStringLiteral("§ DOSYA: Veri Dosyasi..: ") + fileName + QStringLiteral(".PKD"));
-    text += line(B(17) + QStringLiteral("Rapor Dosyası.: ") + fileName + QStringLiteral(".TXT"));
-    text += line(B(17) + QStringLiteral("Veri/Rapor Dosyası Dizini: ") + PROBFILEDIR());
+    appendLine(text, B(8) + QStringLiteral("§ DOSYA: Veri Dosyasi..: ") + fileName + QStringLiteral(".PKD"));
+    appendLine(text, B(17) + QStringLiteral("Rapor Dosyası.: ") + fileName + QStringLiteral(".TXT"));
+    appendLine(text, B(17) + QStringLiteral("Veri/Rapor Dosyası Dizini: ") + PROBFILEDIR());
     text += emptyLine();
 
     if (solver._LOPTI) {
-        text += line(B(8) + QStringLiteral("§ ÇÖZÜM DURUMU: Çözüm Optimum."));
+        appendLine(text, B(8) + QStringLiteral("§ ÇÖZÜM DURUMU: Çözüm Optimum."));
     } else {
-        text += line(B(8) + QStringLiteral("§ ÇÖZÜM DURUMU: Optimum Çözüm Bulunamadı."));
-        text += line(B(10) + QStringLiteral("Sınırlık ve imkanlari kontrol ediniz..."));
+        appendLine(text, B(8) + QStringLiteral("§ ÇÖZÜM DURUMU: Optimum Çözüm Bulunamadı."));
+        appendLine(text, B(10) + QStringLiteral("Sınırlık ve imkanlari kontrol ediniz..."));
     }
     text += emptyLine();
 
-    text += line(B(8) + QStringLiteral("§ MALİYET DURUMU: Birim Maliyet = ") + F(MROUND(unitCost, 3), 11, 3).trimmed() +
+    appendLine(text, B(8) + QStringLiteral("§ MALİYET DURUMU: Birim Maliyet = ") + F(MROUND(unitCost, 3), 11, 3).trimmed() +
                  QStringLiteral(" ") + unitLabel);
     text += emptyLine();
 
-    text += line(B(8) + QStringLiteral("§ ŞİRKET ADI: ") + trimRight(solver.CCOMPANY));
-    text += line(B(8) + QStringLiteral("§ KARMA YEM ADI: ") + trimRight(solver.CFEEDNAME));
-    text += line(B(8) + QStringLiteral("§ HAZIRLAYAN: ") + trimRight(solver.CPREPARER));
+    appendLine(text, B(8) + QStringLiteral("§ ŞİRKET ADI: ") + trimRight(solver.CCOMPANY));
+    appendLine(text, B(8) + QStringLiteral("§ KARMA YEM ADI: ") + trimRight(solver.CFEEDNAME));
+    appendLine(text, B(8) + QStringLiteral("§ HAZIRLAYAN: ") + trimRight(solver.CPREPARER));
     text += emptyLine();
 
     // a) chosen feedstuffs, largest share first.
-    text += line(B(8) + QStringLiteral("§ MEVCUT ÇÖZÜM:"));
-    text += line(B(10) + QStringLiteral("a) Seçilen Yem Maddeleri:"));
-    text += line(B(10) + D(64));
-    text += line(B(14) + C(QStringLiteral("Yem Maddesi"), 25) + B(1) + C(QStringLiteral("Fiyat,"), 11) + B(1) +
+    appendLine(text, B(8) + QStringLiteral("§ MEVCUT ÇÖZÜM:"));
+    appendLine(text, B(10) + QStringLiteral("a) Seçilen Yem Maddeleri:"));
+    appendLine(text, B(10) + D(64));
+    appendLine(text, B(14) + C(QStringLiteral("Yem Maddesi"), 25) + B(1) + C(QStringLiteral("Fiyat,"), 11) + B(1) +
                  C(QStringLiteral("Çözüm"), 11) + B(1) + C(QStringLiteral("Mikser"), 10));
-    text += line(B(10) + R(QStringLiteral("Kod"), 3) + B(1) + C(QStringLiteral("Adı"), 25) + B(1) + C(unitLabel, 11) + B(1) +
+    appendLine(text, B(10) + R(QStringLiteral("Kod"), 3) + B(1) + C(QStringLiteral("Adı"), 25) + B(1) + C(unitLabel, 11) + B(1) +
                  C(QStringLiteral("%"), 11) + B(1) + C(QStringLiteral("Girişi,") + solver.CAMOUNTUNIT, 10));
-    text += line(B(10) + D(3) + B(1) + D(25) + B(1) + D(11) + B(1) + D(11) + B(1) + D(10));
+    appendLine(text, B(10) + D(3) + B(1) + D(25) + B(1) + D(11) + B(1) + D(11) + B(1) + D(10));
     std::vector<std::pair<QString, double>> chosen;
     double shareSum = 0.0, amountSum = 0.0;
     for (int j = 0; j < s.NYMCOLS; ++j) {
@@ -308,40 +308,40 @@ QString fullReportText(const OPTIMIZER_REVIZED& solver) {
     }
     std::stable_sort(chosen.begin(), chosen.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     for (const auto& c : chosen) text += c.first;
-    text += line(B(10) + D(64));
-    text += line(B(14) + L(QStringLiteral("TOPLAM:"), 25) + B(8) + L(QStringLiteral("-"), 4) + B(1) +
+    appendLine(text, B(10) + D(64));
+    appendLine(text, B(14) + L(QStringLiteral("TOPLAM:"), 25) + B(8) + L(QStringLiteral("-"), 4) + B(1) +
                  F(MROUND(shareSum * 100.0, 3), 11, 3) + B(1) + F(MROUND(amountSum, 2), 10, 2));
-    text += line(B(10) + D(64));
+    appendLine(text, B(10) + D(64));
 
     // b) unchosen feedstuffs.
     const bool unchosenSection = basicCount < s.NYMCOLS;
     if (unchosenSection) {
         text += emptyLine();
-        text += line(B(10) + QStringLiteral("b) Seçilmeyen Yem Maddeleri:"));
-        text += line(B(10) + D(64));
-        text += line(B(14) + C(QStringLiteral("Yem Maddesi"), 25) + B(1) + C(QStringLiteral("Fiyat,"), 11) + B(13) +
+        appendLine(text, B(10) + QStringLiteral("b) Seçilmeyen Yem Maddeleri:"));
+        appendLine(text, B(10) + D(64));
+        appendLine(text, B(14) + C(QStringLiteral("Yem Maddesi"), 25) + B(1) + C(QStringLiteral("Fiyat,"), 11) + B(13) +
                      C(QStringLiteral("Azami**"), 11));
-        text += line(B(10) + R(QStringLiteral("Kod"), 3) + B(1) + C(QStringLiteral("Adı"), 25) + B(1) + C(unitLabel, 11) + B(1) +
+        appendLine(text, B(10) + R(QStringLiteral("Kod"), 3) + B(1) + C(QStringLiteral("Adı"), 25) + B(1) + C(unitLabel, 11) + B(1) +
                      C(QStringLiteral("GİMFD*"), 11) + B(1) + C(QStringLiteral("Fiyat"), 11));
-        text += line(B(10) + D(3) + B(1) + D(25) + B(1) + D(11) + B(1) + D(11) + B(1) + D(10));
+        appendLine(text, B(10) + D(3) + B(1) + D(25) + B(1) + D(11) + B(1) + D(11) + B(1) + D(10));
         for (const QString& l : zeroLevelLines) text += l;
         for (int j = 0; j < s.NYMCOLS; ++j) {
             if (s.basicRow[j] >= 0) continue;
             const double r = s.reducedCost[j].value_or(0.0);
             const double g = r > 0.0 ? -r : r;
-            text += line(B(10) + F(s.AYMKODU[j], 3, 0) + B(1) + L(s.AYMADI[j], 25) + B(1) + F(priceOf(lp, j), 11, 3) + B(1) +
+            appendLine(text, B(10) + F(s.AYMKODU[j], 3, 0) + B(1) + L(s.AYMADI[j], 25) + B(1) + F(priceOf(lp, j), 11, 3) + B(1) +
                          F(g, 11, 3) + B(1) + highestPriceText(priceOf(lp, j), r, 10));
         }
-        text += line(B(10) + D(64));
+        appendLine(text, B(10) + D(64));
     }
 
     text += constraintSectionText(solver);
 
     if (unchosenSection) {
-        text += line(B(14) + QStringLiteral("*Giriş İçin Marjinal Fiyat Değişikliği."));
-        text += line(B(14) + QStringLiteral("**Bir yem maddesinin, formüle girebilmesi için, satın alınabileceği maksimum fiyat."));
+        appendLine(text, B(14) + QStringLiteral("*Giriş İçin Marjinal Fiyat Değişikliği."));
+        appendLine(text, B(14) + QStringLiteral("**Bir yem maddesinin, formüle girebilmesi için, satın alınabileceği maksimum fiyat."));
     }
-    text += line(B(14) + QStringLiteral("***Sınırlık değerinde bir birim değişikliğe karşılık formül maliyetindeki değişiklik."));
+    appendLine(text, B(14) + QStringLiteral("***Sınırlık değerinde bir birim değişikliğe karşılık formül maliyetindeki değişiklik."));
     text += emptyLine();
     text += centred(QStringLiteral("<>"));
     return text;

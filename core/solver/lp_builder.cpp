@@ -171,6 +171,11 @@ void LpBuilder::buildRows() {
 
 void LpBuilder::finishColumns() {
     flipNegativeRows();
+    // Every row gets the surplus and slack columns one at a time: room for all of them at once.
+    std::size_t added = 0;
+    for (int i = 0; i < lp_.ABMLIMIT.size(); ++i)
+        added += (lp_.ABMLIMIT.lower[i] ? 1 : 0) + (lp_.ABMLIMIT.firstSetSlot(i) != 0 ? 1 : 0);
+    for (auto& row : lp_.AMATRIX) row.reserve(row.size() + added);
     BMESITLIK();
     SDEGISKEN();
     initialBasicSolution();

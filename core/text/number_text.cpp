@@ -2,9 +2,11 @@
 
 #include <QLocale>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "platform/locale_text.h"
 
@@ -168,24 +170,35 @@ QString shortestNumberText(double number) {
     return QString::number(number, 'g', QLocale::FloatingPointShortest);
 }
 
-bool isPlainNumberText(const QString& text, bool resultMark) {
+namespace {
+
+// The check of isPlainNumberText over any text whose characters read as char16_t.
+template <typename Text>
+bool plainNumberText(const Text& text, bool resultMark) {
     qsizetype i = 0;
     qsizetype end = text.size();
-    while (i < end && text.at(i) == QLatin1Char(' ')) ++i;
-    while (end > i && text.at(end - 1) == QLatin1Char(' ')) --end;
+    const auto at = [&text](qsizetype k) { return char16_t(text.at(k).unicode()); };
+    while (i < end && at(i) == u' ') ++i;
+    while (end > i && at(end - 1) == u' ') --end;
     if (i == end) return true;
-    if (resultMark && text.at(i) == QLatin1Char('*')) ++i;
-    if (i < end && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) ++i;
+    if (resultMark && at(i) == u'*') ++i;
+    if (i < end && (at(i) == u'-' || at(i) == u'+')) ++i;
     int digits = 0;
     int points = 0;
     for (; i < end; ++i) {
-        const QChar c = text.at(i);
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ++digits;
-        else if (c == QLatin1Char('.') && ++points == 1) continue;
+        const char16_t c = at(i);
+        if (c >= u'0' && c <= u'9') ++digits;
+        else if (c == u'.' && ++points == 1) continue;
         else return false;
     }
     return digits > 0;
 }
+
+}  // namespace
+
+bool isPlainNumberText(const QString& text, bool resultMark) { return plainNumberText(text, resultMark); }
+
+bool isPlainNumberText(QLatin1StringView text, bool resultMark) { return plainNumberText(text, resultMark); }
 
 QString oddNumbersFirstLine() {
     return QStringLiteral("Sayı olması gereken bazı değerler sayı değil! Bu değerler aşağıdaki gibi okundu, "
@@ -242,7 +255,12 @@ double numberTextValueOfCopy(const QString& text) {
 
 }  // namespace
 
-double numberTextValue(const QString& text) {
+namespace {
+
+// numberTextValue's walk over any text whose characters read as char16_t; nullopt when the number is
+// too long for its buffer or not read whole (the caller then reads a copy).
+template <typename Text>
+std::optional<double> leadingNumberValue(const Text& text) {
     // One walk over the text, without copies: "*" marks are passed over wherever they stand, blanks
     // before the number are skipped, then an optional sign, digits, "." and digits; the number's
     // characters go to a small buffer that is converted (correctly rounded, as QString::toDouble).
@@ -251,13 +269,12 @@ double numberTextValue(const QString& text) {
     qsizetype length = 0;
     bool negative = false;
     enum { Leading, Integral, Fraction } part = Leading;
-    const QChar* c = text.constData();
-    const QChar* const end = c + text.size();
-    for (; c != end; ++c) {
-        const char16_t u = c->unicode();
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const QChar c(text.at(k));
+        const char16_t u = c.unicode();
         if (u == u'*') continue;
         if (part == Leading) {
-            if (c->isSpace()) continue;
+            if (c.isSpace()) continue;
             part = Integral;
             if (u == u'-' || u == u'+') {
                 negative = u == u'-';
@@ -265,10 +282,10 @@ double numberTextValue(const QString& text) {
             }
         }
         if (u >= u'0' && u <= u'9') {
-            if (length == kLongest) return numberTextValueOfCopy(text);
+            if (length == kLongest) return std::nullopt;
             number[length++] = static_cast<char>(u);
         } else if (u == u'.' && part == Integral) {
-            if (length == kLongest) return numberTextValueOfCopy(text);
+            if (length == kLongest) return std::nullopt;
             number[length++] = '.';
             part = Fraction;
         } else {
@@ -276,10 +293,21 @@ double numberTextValue(const QString& text) {
         }
     }
     if (length == 0 || (length == 1 && number[0] == '.')) return 0.0;
-    double value = 0.0;
-    const std::from_chars_result read = std::from_chars(number, number + length, value, std::chars_format::fixed);
-    if (read.ec != std::errc() || read.ptr != number + length) return numberTextValueOfCopy(text);
-    return negative ? -value : value;
+    const std::optional<double> value = platform::decimalValue(number, length);
+    if (!value) return std::nullopt;
+    return negative ? -*value : *value;
+}
+
+}  // namespace
+
+double numberTextValue(const QString& text) {
+    const std::optional<double> value = leadingNumberValue(text);
+    return value ? *value : numberTextValueOfCopy(text);
+}
+
+double numberTextValue(QLatin1StringView text) {
+    const std::optional<double> value = leadingNumberValue(text);
+    return value ? *value : numberTextValueOfCopy(QString(text));
 }
 
 // ---- rounding ------------------------------------------------------------------------------------
@@ -316,7 +344,27 @@ QString CHGALPHA1(const QString& text) { return keepOnly(trimmedText(text), QLat
 
 QString CHGALPHA2(const QString& text) { return keepOnly(trimmedText(text), QLatin1StringView(".,0123456789")); }
 
+qsizetype numberFieldChars(double value, int width, int decimals, bool roundFirst, char* out, qsizetype size) {
+    if (!std::isfinite(value) || width < 0 || width > size) return -1;
+    char digits[64];
+    for (int d = decimals; d >= 0; --d) {
+        const double v = roundFirst ? MROUND(value, d) : value;
+        const qsizetype n = platform::fixedTextChars(v, d, digits, sizeof digits);
+        if (n < 0) return -1;
+        if (n <= width) {
+            std::fill(out, out + (width - n), ' ');
+            std::copy(digits, digits + n, out + (width - n));
+            return width;
+        }
+    }
+    std::fill(out, out + width, '*');
+    return width;
+}
+
 QString numberField(double value, int width, int decimals, bool roundFirst) {
+    char chars[64];
+    const qsizetype n = numberFieldChars(value, width, decimals, roundFirst, chars, sizeof chars);
+    if (n >= 0) return QString::fromLatin1(chars, n);
     if (!std::isfinite(value)) return QString(width, QLatin1Char('*'));
     for (int d = decimals; d >= 0; --d) {
         const double v = roundFirst ? MROUND(value, d) : value;

@@ -59,12 +59,15 @@ QString shortestNumberText(double number);
 // The value of a number text (of a field or a typed text): a "*" violation mark is dropped, blanks are
 // ignored, the leading number is read ("12abc" reads 12) and a text without one reads 0.
 double numberTextValue(const QString& text);
+// The same for a text of single bytes as a table field stores it (ASCII).
+double numberTextValue(QLatin1StringView text);
 
 // True when the text is a plain number text: blanks around, an optional leading sign, digits with at
 // most one "." (and at least one digit); with `resultMark` a "*" violation mark may stand first. Blanks
 // only (no value) count as plain. Anything else ("1.5e-3", "12,5", "12abc", a tab) reads by
 // numberTextValue's rule, but is not what the programs write.
 bool isPlainNumberText(const QString& text, bool resultMark = false);
+bool isPlainNumberText(QLatin1StringView text, bool resultMark = false);
 
 // A numeric cell of a file whose text is not a plain number text, with the value that was taken for it.
 struct OddNumberCell {
@@ -114,3 +117,6 @@ QString CHGALPHA2(const QString& text);
 // alone does not fit fills the field with '*'. With `roundFirst` false the text is rounded from the
 // exact binary value instead of with MROUND.
 QString numberField(double value, int width, int decimals, bool roundFirst = true);
+// The characters of numberField written into `out` (room for `size`): their count (the width), or -1
+// when numberField has to make the text itself (a value that is not finite, a very long text).
+qsizetype numberFieldChars(double value, int width, int decimals, bool roundFirst, char* out, qsizetype size);

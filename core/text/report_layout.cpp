@@ -63,11 +63,34 @@ QString C(const QString& text, int n) {
     return padded(text, n, free / 2);
 }
 
-QString F(double value, int width, int decimals, bool roundFirst) {
-    return numberField(value, width, decimals, roundFirst);
+Field::Field(const char* chars, qsizetype size) : size_(size) { std::copy(chars, chars + size, chars_); }
+
+Field::Field(QString text) : inline_(false), text_(std::move(text)) {}
+
+void Field::appendTo(QChar*& out) const {
+    if (!inline_) {
+        out = std::copy(text_.constBegin(), text_.constEnd(), out);
+        return;
+    }
+    for (qsizetype i = 0; i < size_; ++i) *out++ = QLatin1Char(chars_[i]);
+}
+
+Field::operator QString() const { return inline_ ? QString::fromLatin1(chars_, size_) : text_; }
+
+Field F(double value, int width, int decimals, bool roundFirst) {
+    char chars[Field::kInline];
+    const qsizetype n = numberFieldChars(value, width, decimals, roundFirst, chars, Field::kInline);
+    return n >= 0 ? Field(chars, n) : Field(numberField(value, width, decimals, roundFirst));
 }
 
 QString line(const QString& fields) { return padded(fields, 100, 0, kLineEnd); }
+
+void appendLine(QString& text, const QString& fields) {
+    const qsizetype kept = std::min<qsizetype>(fields.size(), 100);
+    text += QStringView(fields).first(kept);
+    text += QStringView(runs().blanks, 100 - kept);
+    text += kLineEnd;
+}
 
 QString centred(const QString& text) {
     if (text.size() >= 100) return padded(text, 100, 0, kLineEnd);

@@ -1,18 +1,49 @@
 #pragma once
 // Field layouts of the fixed-width text reports: every line is 100 characters followed by CR LF.
 #include <QString>
+#include <QStringBuilder>
 
 namespace reporttext {
+
+// A number field of a report line, kept in place: in a chain of fields (QStringBuilder) its characters
+// are copied once, into the line; anywhere else it becomes the field's QString.
+class Field {
+public:
+    Field(const char* chars, qsizetype size);  // ASCII, at most kInline characters
+    explicit Field(QString text);
+    qsizetype size() const { return inline_ ? size_ : text_.size(); }
+    void appendTo(QChar*& out) const;
+    operator QString() const;
+    QString trimmed() const { return QString(*this).trimmed(); }
+
+    static constexpr qsizetype kInline = 32;
+
+private:
+    char chars_[kInline];
+    qsizetype size_ = 0;
+    bool inline_ = true;
+    QString text_;
+};
 
 QString B(int n);                            // n blanks
 QString D(int n);                            // n hyphens
 QString L(const QString& text, int n);       // left-aligned in n, cut after n
 QString R(const QString& text, int n);       // right-aligned in n (a longer text is kept whole)
 QString C(const QString& text, int n);       // centred in n (the odd blank on the right), cut after n
-QString F(double value, int width, int decimals, bool roundFirst = true);  // number field
+Field F(double value, int width, int decimals, bool roundFirst = true);  // number field (numberField)
 QString line(const QString& fields);         // L100(fields) + CR LF
+void appendLine(QString& text, const QString& fields);  // text += line(fields), without a copy of the line
 QString centred(const QString& text);        // C100(text) + CR LF
 QString emptyLine();                         // B100 + CR LF
 QString trimRight(const QString& text);      // without trailing blanks
 
 }  // namespace reporttext
+
+template <>
+struct QConcatenable<reporttext::Field> {
+    typedef reporttext::Field type;
+    typedef QString ConvertTo;
+    enum { ExactSize = true };
+    static qsizetype size(const reporttext::Field& field) { return field.size(); }
+    static inline void appendTo(const reporttext::Field& field, QChar*& out) { field.appendTo(out); }
+};

@@ -232,12 +232,12 @@ bool encodeValue(const DbfField& f, const QVariant& value, QByteArray* out, QStr
     }
 }
 
-QVariant decodeValue(const DbfField& f, const QByteArray& bytes) {
+QVariant decodeValue(const DbfField& f, QByteArrayView bytes) {
     switch (f.type) {
-    case 'C': return Cp1254::decode(bytes);
+    case 'C': return Cp1254::decode(bytes.data(), bytes.size());
     case 'N':
     case 'F': {
-        const std::optional<double> parsed = parseFixed(QString::fromLatin1(bytes));
+        const std::optional<double> parsed = parseFixed(bytes.data(), bytes.size());
         return parsed ? *parsed : 0.0;
     }
     case 'L': {
@@ -245,7 +245,7 @@ QVariant decodeValue(const DbfField& f, const QByteArray& bytes) {
         return c == 'T' || c == 't' || c == 'Y' || c == 'y';
     }
     case 'D': return QDate::fromString(QString::fromLatin1(bytes), QStringLiteral("yyyyMMdd"));
-    default: return Cp1254::decode(bytes);
+    default: return Cp1254::decode(bytes.data(), bytes.size());
     }
 }
 
@@ -636,9 +636,13 @@ int DbfTable::fieldCount() const { return static_cast<int>(d->fields.size()); }
 QList<DbfField> DbfTable::fields() const { return d->fields; }
 
 int DbfTable::fieldPos(const QString& name) const {
-    const QString wanted = name.trimmed();
-    for (int i = 0; i < d->fields.size(); ++i)
-        if (namesEqual(d->fields[i].name, wanted)) return i + 1;
+    // Names of one length only can be equal; most callers spell them as stored.
+    const QStringView wanted = QStringView(name).trimmed();
+    for (int i = 0; i < d->fields.size(); ++i) {
+        const QString& stored = d->fields[i].name;
+        if (stored.size() == wanted.size() && (stored == wanted || stored.compare(wanted, Qt::CaseInsensitive) == 0))
+            return i + 1;
+    }
     return 0;
 }
 
@@ -1138,18 +1142,36 @@ QByteArray DbfTable::rawGet(int pos) const {
     return d->record.mid(d->offsets[pos - 1], d->fields[pos - 1].width);
 }
 
+QByteArrayView DbfTable::rawView(int pos) const {
+    if (d->fd < 0 || pos < 1 || pos > d->fields.size()) return {};
+    const qsizetype offset = d->offsets[pos - 1];
+    if (offset < 0 || offset >= d->record.size()) return QByteArrayView(d->record.constData(), 0);
+    return QByteArrayView(d->record.constData() + offset, std::min<qsizetype>(d->fields[pos - 1].width, d->record.size() - offset));
+}
+
+QByteArrayView withoutTrailingBlanks(QByteArrayView bytes) {
+    constexpr quint64 kEightBlanks = 0x2020202020202020ULL;
+    qsizetype used = bytes.size();
+    while (used >= 8) {
+        quint64 word;
+        std::memcpy(&word, bytes.data() + used - 8, sizeof word);
+        if (word != kEightBlanks) break;
+        used -= 8;
+    }
+    while (used > 0 && bytes.at(used - 1) == ' ') --used;
+    return bytes.first(used);
+}
+
 QString DbfTable::textGet(int pos) const {
     // Decoded straight from the record's bytes (the same bytes rawGet copies out).
     if (d->fd < 0 || pos < 1 || pos > d->fields.size()) return {};
-    const qsizetype offset = d->offsets[pos - 1];
-    if (offset < 0 || offset >= d->record.size()) return Cp1254::decode(QByteArray());
-    const qsizetype width = std::min<qsizetype>(d->fields[pos - 1].width, d->record.size() - offset);
-    return Cp1254::decode(d->record.constData() + offset, width);
+    const QByteArrayView bytes = rawView(pos);
+    return Cp1254::decode(bytes.data(), bytes.size());
 }
 
 QVariant DbfTable::fieldGet(int pos) {
     if (d->fd < 0 || pos < 1 || pos > d->fields.size()) return {};
-    return decodeValue(d->fields[pos - 1], rawGet(pos));
+    return decodeValue(d->fields[pos - 1], rawView(pos));
 }
 
 bool DbfTable::rawPut(int pos, const QByteArray& bytes) {

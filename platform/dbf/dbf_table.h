@@ -8,6 +8,7 @@
 // Nothing here throws: every failing operation returns false (or an empty value) and leaves a status
 // with a caption and a description in status(), until the next operation that succeeds clears it.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -130,6 +131,8 @@ public:
     // The stored bytes of a field, full width, without conversion; and their counterpart for writing
     // (cut or blank-padded to the width).
     QByteArray rawGet(int pos) const;
+    // The same bytes without a copy: valid until the record pointer moves or the record changes.
+    QByteArrayView rawView(int pos) const;
     bool rawPut(int pos, const QByteArray& bytes);
     // The stored bytes as text (code page 1254 decoded), full width, for any field type.
     QString textGet(int pos) const;
@@ -192,6 +195,10 @@ private:
     DbfStatus status_;
     friend struct DbfTableAccess;
 };
+
+// The bytes of a field without the blanks that pad it at the end (a wide field is mostly padding: the
+// blanks are passed over eight at a time).
+QByteArrayView withoutTrailingBlanks(QByteArrayView bytes);
 
 // Reads the field list of a table file without opening it for use; false with *status on failure.
 bool dbfReadStructure(const QString& path, QList<DbfField>* fields, DbfStatus* status = nullptr);

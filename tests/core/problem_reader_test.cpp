@@ -631,6 +631,11 @@ TEST_F(ProblemReaderTest, MalformedMatrixRowsAreNormalisedAndReported)
         {"long row", {row({a, a, a}), row({b, c3})}, {{a, a}, {b, c3}}, true},
         {"row without commas", {row({a, a}), "garbage"}, {{a, a}, {B11(), B11()}}, true},
         {"text after the last comma is dropped", {row({a, a}) + "1.0", row({b, c3})}, {{a, a}, {b, c3}}, false},
+        // Rows of ASCII bytes and rows with letters of the code page's upper half are cut alike.
+        {"a letter of the upper half after the last comma", {row({a, a}) + QStringLiteral("ğ"), row({b, c3})},
+         {{a, a}, {b, c3}}, false},
+        {"white space after the last comma", {row({a, a}) + "\t ", row({b, c3}) + "\r\n"}, {{a, a}, {b, c3}}, false},
+        {"repeated cells", {row({a, a}), row({a, a})}, {{a, a}, {a, a}}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -644,6 +649,12 @@ TEST_F(ProblemReaderTest, MalformedMatrixRowsAreNormalisedAndReported)
         makeFile(dataFileFields(), records);
         ASSERT_EQ(read(), 1);
         EXPECT_EQ(problemModel().AMATRIS, c.expected);
+        for (int i = 0; i < problemModel().AMATRIS.size(); ++i) {
+            const QStringList& cells = problemModel().AMATRIS[i];
+            const std::vector<double>& values = problemModel().matrixValues.rowValues(i, cells);
+            for (int j = 0; j < cells.size(); ++j)
+                EXPECT_EQ(values[std::size_t(j)], MatrixValueCache::valueOf(cells[j])) << "row " << i << ", cell " << j;
+        }
         expectAligned();
         if (c.told) {
             ASSERT_EQ(messages_.shown.size(), 1);

@@ -1005,6 +1005,20 @@ TEST_F(DbfTableTest, AnyCodePageByteIsAcceptedOnReading) {
 
 namespace {
 
+// A wide field's padding is dropped in steps of eight and then one by one: texts of every length
+// around those steps keep every byte that is not trailing padding (inner blanks and other white space
+// included).
+TEST(DbfFieldBytes, TrailingBlanksAreDroppedAndNothingElse) {
+    for (const QByteArray& text : {QByteArray(), QByteArray("1"), QByteArray(" 1.5, 2"), QByteArray("1234567"),
+                                   QByteArray("12345678"), QByteArray("123456789"), QByteArray("a       b"),
+                                   QByteArray("x\t"), QByteArray("\xfe\xfd")}) {
+        for (int padding : {0, 1, 7, 8, 9, 15, 16, 17, 1100}) {
+            const QByteArray field = text + QByteArray(padding, ' ');
+            EXPECT_EQ(platform::withoutTrailingBlanks(field), QByteArrayView(text)) << text.constData() << " + " << padding;
+        }
+    }
+}
+
 TEST_F(DbfTableTest, EveryTruncationEitherOpensConsistentlyOrGivesBadFormat) {
     const QByteArray whole = writeGoldenTable(file("W.DBF"));
     const int headerLength = qFromLittleEndian<quint16>(whole.constData() + 8);

@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <random>
 
 #include "platform/locale_text.h"
@@ -79,9 +81,21 @@ TEST(LocaleText, FixedTextIsQtsFixedForm) {
     std::mt19937_64 random(67);
     std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
     std::uniform_int_distribution<int> exponent(-12, 20), decimals(0, 8), eighths(-8000, 8000);
-    for (int i = 0; i < 20000; ++i) {
-        const double value = i % 2 == 0 ? std::ldexp(mantissa(random), exponent(random) * 2) : eighths(random) / 8.0;
+    // Values a few units in the last place beside a decimal half (k + 0.5) / 10^d, where the rounding
+    // of the scaled value alone could go the wrong way.
+    std::uniform_int_distribution<long long> halves(-5000000, 5000000);
+    std::uniform_int_distribution<int> ulps(-3, 3);
+    const auto besideHalf = [&](int d) {
+        double value = (static_cast<double>(halves(random)) + 0.5) / std::pow(10.0, d);
+        for (int k = ulps(random); k != 0; k += k > 0 ? -1 : 1)
+            value = std::nextafter(value, k > 0 ? HUGE_VAL : -HUGE_VAL);
+        return value;
+    };
+    for (int i = 0; i < 30000; ++i) {
         const int d = decimals(random);
+        const double value = i % 3 == 0   ? std::ldexp(mantissa(random), exponent(random) * 2)
+                             : i % 3 == 1 ? eighths(random) / 8.0
+                                          : besideHalf(d);
         ASSERT_EQ(formatFixed(value, 0, d), QString::number(value, 'f', d).replace(QRegularExpression("^-(?=[0.]*$)"), ""))
             << value << " d" << d;
     }
@@ -110,6 +124,29 @@ TEST_F(LocaleTextUnderTurkishLocale, ParseFixedAcceptsOnlyThePointForm) {
     for (const QString& bad : {QStringLiteral("\u0663"), QStringLiteral("1\u0663"), QStringLiteral("+."),
                                QStringLiteral("-5.-"), QStringLiteral("5.\u00a0.")})
         EXPECT_FALSE(parseFixed(bad).has_value()) << qPrintable(bad);
+}
+
+// The quick reading of short texts and the general one of long texts give the correctly rounded value
+// (the C library's) for texts of every length, leading and trailing zeros and a point anywhere; the
+// bytes of a numeric field read as the same text does.
+TEST(LocaleText, DecimalTextsReadCorrectlyRounded) {
+    std::mt19937_64 random(68);
+    std::uniform_int_distribution<int> length(1, 30), digit(0, 9), coin(0, 3);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        const int n = length(random);
+        for (int k = 0; k < n; ++k) text += char('0' + (coin(random) == 0 ? 0 : digit(random)));
+        if (coin(random) != 0) text.insert(std::size_t(std::uniform_int_distribution<int>(0, n)(random)), ".");
+        const std::optional<double> quick = decimalValue(text.data(), qsizetype(text.size()));
+        ASSERT_TRUE(quick.has_value()) << text;
+        ASSERT_EQ(*quick, std::strtod(text.c_str(), nullptr)) << text;
+        const std::string field = "  -" + text + " ";
+        ASSERT_EQ(parseFixed(field.data(), qsizetype(field.size())), -*quick) << field;
+    }
+    for (const char* bad : {"", ".", "..5", "1.2.3", "1e5", "-1", " 1", "12a"})
+        EXPECT_FALSE(decimalValue(bad, qsizetype(std::strlen(bad))).has_value()) << bad;
+    for (const char* bad : {"", "   ", "+.", "1 2", "*****"})
+        EXPECT_FALSE(parseFixed(bad, qsizetype(std::strlen(bad))).has_value()) << bad;
 }
 
 TEST(LocaleText, DatesAndTimes) {
