@@ -1,11 +1,13 @@
 #include "core/text/number_text.h"
 
+#include <QByteArray>
 #include <QLocale>
 #include <QStringList>
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "platform/locale_text.h"
@@ -346,30 +348,23 @@ QString CHGALPHA2(const QString& text) { return keepOnly(trimmedText(text), QLat
 
 qsizetype numberFieldChars(double value, int width, int decimals, bool roundFirst, char* out, qsizetype size) {
     if (!std::isfinite(value) || width < 0 || width > size) return -1;
-    char digits[64];
     for (int d = decimals; d >= 0; --d) {
         const double v = roundFirst ? MROUND(value, d) : value;
-        const qsizetype n = platform::fixedTextChars(v, d, digits, sizeof digits);
-        if (n < 0) return -1;
-        if (n <= width) {
-            std::fill(out, out + (width - n), ' ');
-            std::copy(digits, digits + n, out + (width - n));
-            return width;
-        }
+        // Written at the start of the field (a text wider than the field is none), then moved right.
+        const qsizetype n = platform::fixedTextChars(v, d, out, width);
+        if (n < 0) continue;
+        std::memmove(out + (width - n), out, static_cast<std::size_t>(n));
+        std::fill(out, out + (width - n), ' ');
+        return width;
     }
     std::fill(out, out + width, '*');
     return width;
 }
 
 QString numberField(double value, int width, int decimals, bool roundFirst) {
-    char chars[64];
-    const qsizetype n = numberFieldChars(value, width, decimals, roundFirst, chars, sizeof chars);
-    if (n >= 0) return QString::fromLatin1(chars, n);
+    if (width <= 0) return {};
     if (!std::isfinite(value)) return QString(width, QLatin1Char('*'));
-    for (int d = decimals; d >= 0; --d) {
-        const double v = roundFirst ? MROUND(value, d) : value;
-        const QString text = platform::formatFixed(v, width, d);
-        if (text.size() <= width) return text;
-    }
-    return QString(width, QLatin1Char('*'));
+    QByteArray chars(width, Qt::Uninitialized);
+    numberFieldChars(value, width, decimals, roundFirst, chars.data(), width);
+    return QString::fromLatin1(chars);
 }

@@ -118,5 +118,5 @@ QString CHGALPHA2(const QString& text);
 // exact binary value instead of with MROUND.
 QString numberField(double value, int width, int decimals, bool roundFirst = true);
 // The characters of numberField written into `out` (room for `size`): their count (the width), or -1
-// when numberField has to make the text itself (a value that is not finite, a very long text).
+// for a value that is not finite or a field wider than `size`.
 qsizetype numberFieldChars(double value, int width, int decimals, bool roundFirst, char* out, qsizetype size);
