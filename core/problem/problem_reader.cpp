@@ -106,6 +106,46 @@ QStringList splitStored(const QString& stored)
     return entries;
 }
 
+// The last few values made from the bytes of one kind of text, found again by those bytes: a text that
+// repeats one of them (blank cells, units, the common cells of a matrix) shares what was made of it.
+template <typename Value>
+class RecentBytes {
+public:
+    // The value kept for these bytes; nullptr when none is.
+    const Value* find(QByteArrayView bytes) const
+    {
+        for (const Slot& slot : slots_)
+            if (slot.size == bytes.size() && std::memcmp(slot.bytes.data(), bytes.data(), std::size_t(slot.size)) == 0)
+                return &slot.value;
+        return nullptr;
+    }
+    // Keeps the value made of these bytes in place of the oldest one (bytes wider than a slot, which
+    // the programs do not write, are not kept).
+    const Value& keep(QByteArrayView bytes, Value value)
+    {
+        Slot& slot = bytes.size() <= kWidth ? slots_[next_] : wide_;
+        if (&slot != &wide_) {
+            next_ = (next_ + 1) % kSlots;
+            slot.size = bytes.size();
+            std::memcpy(slot.bytes.data(), bytes.data(), std::size_t(bytes.size()));
+        }
+        slot.value = std::move(value);
+        return slot.value;
+    }
+
+private:
+    static constexpr int kSlots = 4;
+    static constexpr qsizetype kWidth = 32;
+    struct Slot {
+        std::array<char, kWidth> bytes{};
+        qsizetype size = -1;  // nothing kept yet
+        Value value{};
+    };
+    std::array<Slot, kSlots> slots_;
+    Slot wide_;
+    int next_ = 0;
+};
+
 // The cells of a matrix, cut from ASCII rows: a cell's text, value and form are made once for each
 // text, and a cell that repeats one of the last few texts (most cells of a matrix are a few texts such
 // as "     0.0000") shares that text and takes its value.
@@ -140,31 +180,44 @@ public:
 private:
     const Cell& of(QByteArrayView bytes)
     {
-        for (const Kept& kept : kept_)
-            if (kept.size == bytes.size() && std::memcmp(kept.bytes.data(), bytes.data(), std::size_t(kept.size)) == 0)
-                return kept.cell;
+        if (const Cell* kept = recent_.find(bytes))
+            return *kept;
         const QLatin1StringView text(bytes.data(), bytes.size());
-        // Cells wider than a slot (not what the programs write) are not kept.
-        Kept& slot = bytes.size() <= kWidth ? kept_[next_] : wide_;
-        if (&slot != &wide_) {
-            next_ = (next_ + 1) % kKept;
-            slot.size = bytes.size();
-            std::memcpy(slot.bytes.data(), bytes.data(), std::size_t(bytes.size()));
-        }
-        slot.cell = {QString(text), MatrixValueCache::valueOf(text), isPlainNumberText(text)};
-        return slot.cell;
+        return recent_.keep(bytes, {QString(text), MatrixValueCache::valueOf(text), isPlainNumberText(text)});
     }
 
-    static constexpr int kKept = 4;
-    static constexpr qsizetype kWidth = 32;
-    struct Kept {
-        std::array<char, kWidth> bytes{};
-        qsizetype size = -1;  // nothing kept yet
-        Cell cell;
+    RecentBytes<Cell> recent_;
+};
+
+// The texts of one number field of the rows, each decoded and judged (isPlainNumberText) once for each
+// run of bytes: most rows leave a limit blank or repeat the row before.
+class NumberTexts {
+public:
+    struct Text {
+        QString text;
+        bool plain = true;
     };
-    std::array<Kept, kKept> kept_;
-    Kept wide_;
-    int next_ = 0;
+    NumberTexts(const platform::DbfTable& table, int pos, bool resultMark = false)
+        : table_(table), pos_(pos), resultMark_(resultMark)
+    {
+    }
+    bool resultMark() const { return resultMark_; }
+    // The field's text in the current record.
+    const Text& current()
+    {
+        const QByteArrayView bytes = table_.rawView(pos_);
+        if (const Text* kept = recent_.find(bytes))
+            return *kept;
+        QString text = platform::Cp1254::decode(bytes.data(), bytes.size());
+        const bool plain = isPlainNumberText(text, resultMark_);
+        return recent_.keep(bytes, {std::move(text), plain});
+    }
+
+private:
+    const platform::DbfTable& table_;
+    int pos_;
+    bool resultMark_;
+    RecentBytes<Text> recent_;
 };
 
 // A number text of width 11 with 4 decimals; the stored text when the value does not fit.
@@ -478,6 +531,8 @@ void APRODIZOLUSTUR::YMOKU()
     const bool hasStock = p.ymStokVy > 0;
     const bool hasSaved = p.ymKCozum > 0;
     const QString file = problemFileName();
+    NumberTexts prices(t, p.ymFiat), fixes(t, p.ymSabit), lowers(t, p.ymAltLim), uppers(t, p.ymUstLim),
+        saves(t, p.ymKCozum, true);
 
     for (t.goTop(); !t.eof(); t.skip(1)) {
         QString stored = withoutControlCharacters(text(p.ymAdi));
@@ -485,16 +540,17 @@ void APRODIZOLUSTUR::YMOKU()
         if (name.isEmpty())
             continue;
         // Each number text is read once: checked, then kept as the row's text.
+        const auto checked = [&](NumberTexts& texts, const QString& field) {
+            const NumberTexts::Text& number = texts.current();
+            if (!number.plain)
+                checkNumber(file, name, field, number.text, texts.resultMark());
+            return number.text;
+        };
         if (hasCode)
             checkNumber(file, name, pkd::YMKOD, t.rawView(p.ymKod));
-        QString price = text(p.ymFiat), fix = text(p.ymSabit), lower = text(p.ymAltLim), upper = text(p.ymUstLim);
-        checkNumber(file, name, pkd::YMFIAT, price);
-        checkNumber(file, name, pkd::YMSABIT, fix);
-        checkNumber(file, name, pkd::YMALTLIM, lower);
-        checkNumber(file, name, pkd::YMUSTLIM, upper);
-        QString saved = hasSaved ? text(p.ymKCozum) : B11();
-        if (hasSaved)
-            checkNumber(file, name, pkd::YMKCOZUM, saved, true);
+        QString price = checked(prices, pkd::YMFIAT), fix = checked(fixes, pkd::YMSABIT),
+                lower = checked(lowers, pkd::YMALTLIM), upper = checked(uppers, pkd::YMUSTLIM);
+        QString saved = hasSaved ? checked(saves, pkd::YMKCOZUM) : B11();
         ymColumns_.append(int(m.AYMNAMES.size()));
         m.AYMNAMES.append(name);
         m.AYMSTOK.append(hasStock ? logical(p.ymStokVy) : true);
@@ -525,25 +581,40 @@ void APRODIZOLUSTUR::BMOKU()
     const bool hasCode = p.bmKod > 0;
     const bool hasSaved = p.bmKCozum > 0;
     const QString file = problemFileName();
+    NumberTexts fixes(t, p.bmSabit), lowers(t, p.bmAltLim), uppers(t, p.bmUstLim), saves(t, p.bmKCozum, true);
+    // Most rows share a unit with one of the rows before.
+    struct Unit {
+        QString stored, trimmed;
+    };
+    RecentBytes<Unit> units;
 
     for (t.goTop(); !t.eof(); t.skip(1)) {
         const QString storedName = withoutControlCharacters(text(p.bmAdi));
         const QString name = storedName.trimmed();
         if (name.isEmpty())
             continue;
-        const QString storedUnit = withoutControlCharacters(text(p.bmBirim));
+        const QByteArrayView unitBytes = t.rawView(p.bmBirim);
+        const Unit* unit = units.find(unitBytes);
+        if (!unit) {
+            QString stored = withoutControlCharacters(text(p.bmBirim));
+            QString trimmed = stored.trimmed();
+            unit = &units.keep(unitBytes, {std::move(stored), std::move(trimmed)});
+        }
+        const QString& storedUnit = unit->stored;
         // Each number text is read once: checked, then kept as the row's text.
+        const auto checked = [&](NumberTexts& texts, const QString& field) {
+            const NumberTexts::Text& number = texts.current();
+            if (!number.plain)
+                checkNumber(file, name, field, number.text, texts.resultMark());
+            return number.text;
+        };
         if (hasCode)
             checkNumber(file, name, pkd::BMKOD, t.rawView(p.bmKod));
-        QString fix = text(p.bmSabit), lower = text(p.bmAltLim), upper = text(p.bmUstLim);
-        checkNumber(file, name, pkd::BMSABIT, fix);
-        checkNumber(file, name, pkd::BMALTLIM, lower);
-        checkNumber(file, name, pkd::BMUSTLIM, upper);
-        QString saved = hasSaved ? text(p.bmKCozum) : B11();
-        if (hasSaved)
-            checkNumber(file, name, pkd::BMKCOZUM, saved, true);
+        QString fix = checked(fixes, pkd::BMSABIT), lower = checked(lowers, pkd::BMALTLIM),
+                upper = checked(uppers, pkd::BMUSTLIM);
+        QString saved = hasSaved ? checked(saves, pkd::BMKCOZUM) : B11();
         m.ABMNAMES.append(name);
-        m.ABMUNITS.append(storedUnit.trimmed());
+        m.ABMUNITS.append(unit->trimmed);
         bmRecords_.append(t.recNo());
         const qsizetype i = m.ABMNAMES.size() - 1;
 
