@@ -21,10 +21,9 @@ ReportMoment reportMoment() {
     const platform::Clock& clock = platform::Clock::current();
     if (dynamic_cast<const platform::SystemClock*>(&clock)) {
         // The system's wall-clock time straight from the C library: QDateTime looks at the zone's file
-        // again on every call, which costs a report more than its numbers.
-        // The texts of one second serve every report written in it (the full and the summary report of
-        // one solve). localtime_r takes the zone once per process (it does not look at TZ again), so the
-        // texts of a second are the ones it would give again.
+        // again on every call, which costs a report more than its numbers. The texts of one second
+        // serve every report written in it (the full and the summary report of one solve): localtime_r
+        // takes the zone once per process (it does not look at TZ again), so it would give them again.
         thread_local std::time_t lastSeconds = -1;
         thread_local ReportMoment lastMoment;
         const std::time_t seconds = std::time(nullptr);
@@ -91,7 +90,8 @@ void writeConstraintLine(QString& text, const ConstraintFields& f) {
     else w.right(u"-    ", 11);
 }
 
-// A feedstuff line of the group and combination parts: code, name, then `gap` and the share in percent.
+// A feedstuff line of the group and combination parts: code, name, a combination member's part of the
+// proportion (a group member has blanks there) and the share in percent.
 void writeMemberLine(QString& text, const SolverSolution& s, int j, double share, QStringView multiplier = {}) {
     LineWriter w(text);
     w.blanks(10).number(s.AYMKODU[j], 3, 0).blanks(1).left(s.AYMADI[j], 25);
