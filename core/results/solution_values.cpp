@@ -239,7 +239,7 @@ SolutionValues AUTOSOLUTION(const LinearProgram& lp, const SolverSolution& s, bo
             entry.value = B11();
             entry.price = highestPriceText(s.columnCost[k], s.reducedCost[k].value_or(0.0));
         }
-        values.AYMRESULT.append(entry);
+        values.AYMRESULT.append(std::move(entry));
     }
 
     if (model.NCOST != 0.0) model.NPREVCOST = model.NCOST;
@@ -276,7 +276,7 @@ SolutionValues AUTOSOLUTION(const LinearProgram& lp, const SolverSolution& s, bo
             entry.price = B11();
         }
         entry.value = marked[i] ? markedField(level.level, decimals[i]) : field(level.level, 11, decimals[i]);
-        values.ABMRESULT.append(entry);
+        values.ABMRESULT.append(std::move(entry));
     }
     // The upper copy of a two-sided row is not copied into the nutrient table; a violated upper limit
     // marks the row's own level as well.
@@ -341,7 +341,7 @@ void ADDRESULTS_YM() {
                 continue;
             }
             if (second) row.YMOCOZUM = row.YMACOZUM;
-            const SOLENTRY& entry = model.AYMSOL[k++];
+            const SOLENTRY& entry = model.AYMSOL.at(k++);
             row.YMACOZUM = entry.value;
             row.YMAZFIAT = numberTextValue(entry.price) < 0.0 ? alignedConstant(QLatin1StringView("< 0.000"), 11) : entry.price;
             const double x = numberTextValue(entry.value);

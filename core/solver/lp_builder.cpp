@@ -219,10 +219,12 @@ void LpBuilder::SINDIZOLUSUMU() {
         lp_.AYMLIMIT.append(f, l, u);
     }
     int highestCode = model.NEKBMKOD == 0 ? 100 : model.NEKBMKOD;
-    const auto rows = static_cast<std::size_t>(model.ABMGIR.size());
-    lp_.ABMADI.reserve(model.ABMGIR.size());
-    lp_.ABMKODU.reserve(rows);
-    lp_.ABMLIMIT.reserve(rows);
+    // At most three rows per nutrient row (itself, its upper copy, a combination's group row) and two
+    // per feedstuff: room for them before the first.
+    const std::size_t rowsAtMost = 3 * static_cast<std::size_t>(model.ABMGIR.size()) + 2 * feedstuffs;
+    lp_.ABMADI.reserve(static_cast<qsizetype>(rowsAtMost));
+    lp_.ABMKODU.reserve(rowsAtMost);
+    lp_.ABMLIMIT.reserve(rowsAtMost);
     for (int i = 0; i < model.ABMGIR.size(); ++i) {
         const BMGIRROW& row = model.ABMGIR[i];
         if (isBlank(row.BMNAME)) continue;
@@ -240,9 +242,6 @@ void LpBuilder::SINDIZOLUSUMU() {
     }
     groupCode_ = highestCode;
     rowRoom_ = rowRoom;
-    lp_.ABMADI.reserve(static_cast<qsizetype>(rowRoom));
-    lp_.ABMKODU.reserve(rowRoom);
-    lp_.ABMLIMIT.reserve(rowRoom);
 }
 
 bool LpBuilder::HFVERILMEDI() const {
@@ -310,7 +309,11 @@ void LpBuilder::BMUSTLIMADD() {
     }
     for (int i = 0; i < lim.size(); ++i) {
         if (!(lim.lower[i] && lim.upper[i])) continue;
-        lp_.AMATRIX.push_back(lp_.AMATRIX[i]);
+        // The copy keeps the room of its row for the columns to come.
+        std::vector<double> copy;
+        copy.reserve(lp_.AMATRIX[i].capacity());
+        copy.assign(lp_.AMATRIX[i].begin(), lp_.AMATRIX[i].end());
+        lp_.AMATRIX.push_back(std::move(copy));
         const OptReal upper = lim.upper[i];
         lim.upper[i].reset();
         lim.append(std::nullopt, std::nullopt, upper);
@@ -446,13 +449,16 @@ void LpBuilder::YEMMADADD() {
         }
     }
     const int cols = lp_.AMATRIX.empty() ? lp_.NYMCOLS : static_cast<int>(lp_.AMATRIX.front().size());
+    const std::size_t width = static_cast<std::size_t>(std::max(cols, lp_.NYMCOLS));
     for (int slot = 1; slot <= 3; ++slot) {
         for (int k = 0; k < lim.size(); ++k) {
             const OptReal value = lim.slot(slot, k);
             if (!value) continue;
             lp_.ABMADI.append(lp_.AYMADI[k]);
             lp_.ASINTIPI.append(limitWordOfSlot(slot));
-            std::vector<double> row(std::max(cols, lp_.NYMCOLS), 0.0);
+            std::vector<double> row;
+            row.reserve(width + 2 * rowRoom_);  // with the surplus and slack columns to come
+            row.resize(width, 0.0);
             row[k] = 1.0;
             lp_.AMATRIX.push_back(std::move(row));
             OptReal f, l, u;
