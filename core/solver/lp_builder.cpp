@@ -424,20 +424,28 @@ void LpBuilder::SET_AS_KMB(int i) {
 void LpBuilder::DELBMSINSIZ() {
     lp_.ASINSIZKOD.clear();
     lp_.ASINSIZMAT.clear();
-    for (int i = 0; i < lp_.ABMLIMIT.size(); ++i) {
-        if (lp_.ABMLIMIT.firstSetSlot(i) != 0) continue;
-        lp_.ASINSIZKOD.push_back(i < static_cast<int>(lp_.ABMKODU.size()) ? lp_.ABMKODU[i] : lp_.ABMKODYED[i]);
-        lp_.ASINSIZMAT.push_back(lp_.AMATRIX[i]);
-    }
-    for (int i = 0; i < lp_.ABMLIMIT.size();) {
-        if (lp_.ABMLIMIT.firstSetSlot(i) != 0) {
-            ++i;
+    // The rows with a limit close up in their order; the others leave with their coefficients.
+    const int rows = lp_.ABMLIMIT.size();
+    int kept = 0;
+    for (int i = 0; i < rows; ++i) {
+        if (lp_.ABMLIMIT.firstSetSlot(i) == 0) {
+            lp_.ASINSIZKOD.push_back(i < static_cast<int>(lp_.ABMKODU.size()) ? lp_.ABMKODU[i] : lp_.ABMKODYED[i]);
+            lp_.ASINSIZMAT.push_back(std::move(lp_.AMATRIX[i]));
             continue;
         }
-        lp_.AMATRIX.erase(lp_.AMATRIX.begin() + i);
-        lp_.ABMKODYED.erase(lp_.ABMKODYED.begin() + i);
-        lp_.ABMLIMIT.erase(i);
+        if (kept != i) {
+            lp_.AMATRIX[kept] = std::move(lp_.AMATRIX[i]);
+            lp_.ABMKODYED[kept] = lp_.ABMKODYED[i];
+            lp_.ABMLIMIT.fixed[kept] = lp_.ABMLIMIT.fixed[i];
+            lp_.ABMLIMIT.lower[kept] = lp_.ABMLIMIT.lower[i];
+            lp_.ABMLIMIT.upper[kept] = lp_.ABMLIMIT.upper[i];
+        }
+        ++kept;
     }
+    lp_.AMATRIX.erase(lp_.AMATRIX.begin() + kept, lp_.AMATRIX.begin() + rows);
+    lp_.ABMKODYED.erase(lp_.ABMKODYED.begin() + kept, lp_.ABMKODYED.begin() + rows);
+    for (std::vector<OptReal>* limits : {&lp_.ABMLIMIT.fixed, &lp_.ABMLIMIT.lower, &lp_.ABMLIMIT.upper})
+        limits->erase(limits->begin() + kept, limits->end());
 }
 
 void LpBuilder::YEMMADADD() {
