@@ -23,7 +23,10 @@ QString withoutLeadingBlanks(const QString& text) {
     return text.mid(i);
 }
 
-bool isBlankText(const QString& text) { return QStringView(text).trimmed().isEmpty(); }
+// Nothing but white space (what trimming would empty), read from the front where a text starts.
+bool isBlankText(const QString& text) {
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
+}
 
 // numberField without the intermediate byte array (the widths here are small).
 QString field(double value, int width, int decimals) {

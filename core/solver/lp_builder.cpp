@@ -10,7 +10,10 @@ namespace {
 
 constexpr double kZero = 1e-15;
 
-bool isBlank(const QString& text) { return QStringView(text).trimmed().isEmpty(); }
+// Nothing but white space (what trimming would empty), read from the front where a text starts.
+bool isBlank(const QString& text) {
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
+}
 
 // A limit or price cell: no value when blank, else the number the text denotes.
 OptReal optionalValue(const QString& text) {

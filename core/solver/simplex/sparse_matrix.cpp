@@ -8,20 +8,15 @@ SparseMatrix SparseMatrix::fromDenseRows(const std::vector<std::vector<double>>&
     SparseMatrix m;
     m.rows_ = static_cast<int>(rows.size());
     m.cols_ = rows.empty() ? 0 : static_cast<int>(rows.front().size());
-    // The rows are walked twice: once to count the non-zeros (by column as well), once to copy them
-    // into the row-compressed form; the column-compressed form is that one transposed.
+    // The rows are walked twice: once to count their non-zeros, once to copy them into the
+    // row-compressed form; the column-compressed form is that one transposed.
     m.colStart_.assign(static_cast<std::size_t>(m.cols_) + 1, 0);
     m.rowStart_.assign(static_cast<std::size_t>(m.rows_) + 1, 0);
-    int* colCount = m.colStart_.data() + 1;
     for (int i = 0; i < m.rows_; ++i) {
         const double* row = rows[static_cast<std::size_t>(i)].data();
         const int width = std::min(m.cols_, static_cast<int>(rows[static_cast<std::size_t>(i)].size()));
         int count = 0;
-        for (int j = 0; j < width; ++j) {
-            const int nonZero = row[j] != 0.0 ? 1 : 0;
-            colCount[j] += nonZero;
-            count += nonZero;
-        }
+        for (int j = 0; j < width; ++j) count += row[j] != 0.0 ? 1 : 0;
         m.rowStart_[static_cast<std::size_t>(i) + 1] = m.rowStart_[static_cast<std::size_t>(i)] + count;
     }
     const std::size_t nonZeros = static_cast<std::size_t>(m.rowStart_.back());
@@ -42,6 +37,7 @@ SparseMatrix SparseMatrix::fromDenseRows(const std::vector<std::vector<double>>&
     }
     m.rowCol_.resize(nonZeros);
     m.rowValue_.resize(nonZeros);
+    for (const int j : m.rowCol_) ++m.colStart_[static_cast<std::size_t>(j) + 1];
     for (int j = 0; j < m.cols_; ++j) m.colStart_[static_cast<std::size_t>(j) + 1] += m.colStart_[static_cast<std::size_t>(j)];
     m.colRow_.resize(nonZeros);
     m.colValue_.resize(nonZeros);
