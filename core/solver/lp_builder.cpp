@@ -268,7 +268,8 @@ void LpBuilder::readMatrix() {
         if (isBlank(model.ABMGIR[i].BMNAME)) continue;
         std::vector<double> row;
         row.reserve(width);
-        const QStringList cells = i < model.AMATRIS.size() ? model.AMATRIS[i] : QStringList();
+        static const QStringList noCells;
+        const QStringList& cells = i < model.AMATRIS.size() ? model.AMATRIS[i] : noCells;
         // The values come from the model's cache, which reads a cell again only when its text changed.
         const std::vector<double>& values = model.matrixValues.rowValues(i, cells);
         for (int j = 0; j < model.AYMGIR.size(); ++j) {
