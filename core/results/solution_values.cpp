@@ -132,20 +132,15 @@ QString markedField(double value, int decimals) {
 }
 
 std::vector<double> feedstuffCoefficients(const LinearProgram& lp, int r) {
-    std::vector<double> v = r >= 0 && r < lp.NBMROWS ? lp.reportRowCoefficients(r) : std::vector<double>{};
-    v.resize(lp.NYMCOLS, 0.0);
+    const CoefficientRow row = coefficientRow(lp, r);
+    std::vector<double> v(static_cast<std::size_t>(std::max(lp.NYMCOLS, 0)));
+    for (std::size_t c = 0; c < v.size(); ++c) v[c] = row.at(c);
     return v;
 }
 
 double roundedContent(const std::vector<double>& v, const std::vector<double>& share) {
-    double sum = 0.0;
-    for (std::size_t c = 0; c < v.size() && c < share.size(); ++c) {
-        if (realIsZero(share[c]) || realIsZero(v[c])) continue;
-        sum += MROUND(v[c] * share[c], kProductDigits);
-    }
-    return sum;
+    return roundedContent(CoefficientRow{v.data(), v.size(), false}, share, static_cast<int>(v.size()));
 }
-
 
 QString highestPriceText(double price, double reducedCost, int width) {
     const double v = price - std::fabs(reducedCost);
