@@ -5,9 +5,12 @@
 #include <QThread>
 
 #include <cerrno>
+#include <cstdint>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,29 +45,78 @@ void syncFolder(const QString& folder) {
     }
 }
 
+// Six letters or digits for the name of a temporary file, as mkstemp makes them: drawn from a
+// generator seeded with the process, the thread and the time (again in a forked child), so that names
+// rarely meet; a name that is taken is drawn again (the file is created with O_EXCL).
+void fillRandomSuffix(char* out) {
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::uint64_t state = 0;
+    // A forked child draws its own names, not its parent's.
+    static const bool reseedInChild = ::pthread_atfork(nullptr, nullptr, [] { state = 0; }) == 0;
+    (void)reseedInChild;
+    if (state == 0) {
+        timespec now {};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        state = (static_cast<std::uint64_t>(::getpid()) << 32) ^ static_cast<std::uint64_t>(now.tv_nsec) ^
+                (static_cast<std::uint64_t>(now.tv_sec) << 20) ^ reinterpret_cast<std::uintptr_t>(&state);
+        state |= 1;
+    }
+    // xorshift64*
+    state ^= state >> 12;
+    state ^= state << 25;
+    state ^= state >> 27;
+    std::uint64_t bits = state * 0x2545F4914F6CDD1DULL;
+    for (int i = 0; i < 6; ++i, bits >>= 8) out[i] = kLetters[(bits & 0xff) % 62];
+}
+
+// Creates the temporary file ".<name>.XXXXXX" beside `target` (its encoded path), write-only, closed
+// on exec, with `mode` (less the umask); the descriptor, or -1 with errno set.
+int createTemporary(const QByteArray& target, QByteArray& temporary, mode_t mode) {
+    const qsizetype slash = target.lastIndexOf('/');
+    temporary.reserve(target.size() + 9);
+    temporary = target.left(slash + 1);
+    temporary += '.';
+    temporary += QByteArrayView(target).sliced(slash + 1);
+    temporary += ".XXXXXX";
+    char* suffix = temporary.data() + temporary.size() - 6;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fillRandomSuffix(suffix);
+        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// The folder of an encoded path, for syncing it.
+QString folderOf(const QByteArray& encoded) {
+    const qsizetype slash = encoded.lastIndexOf('/');
+    if (slash < 0) return QStringLiteral(".");
+    return QFile::decodeName(slash == 0 ? QByteArray("/") : encoded.left(slash));
+}
+
 }  // namespace
 
 WriteResult writeFileAtomically(const QString& path, const QByteArray& bytes, FolderSync folderSync) {
-    const QFileInfo target(path);
-    const QString folder = target.absolutePath();
+    const QByteArray encoded = QFile::encodeName(path);
+    if (encoded.isEmpty()) return failure(WriteFailure::FolderMissing, ENOENT);
     // One look at the target gives both what a folder of that name means (nothing is written) and the
     // permission bits a replaced file keeps; a missing or unusable folder shows in the temporary file's
     // creation below.
     struct stat old {};
-    const QByteArray encoded = QFile::encodeName(target.absoluteFilePath());
     const bool replacing = ::stat(encoded.constData(), &old) == 0;
     if (replacing && S_ISDIR(old.st_mode)) return failure(WriteFailure::IoError, EISDIR);
-    const mode_t mode = replacing ? (old.st_mode & 07777) : newFileMode();
 
-    QByteArray tmpl = QFile::encodeName(folder + QLatin1String("/.") + target.fileName() + QLatin1String(".XXXXXX"));
-    const int fd = ::mkstemp(tmpl.data());
+    // A new file is created with the mode every new file gets (the kernel takes the umask off); a
+    // replaced one is given its old bits once more after the creation, as the umask may have taken some.
+    QByteArray temporary;
+    const int fd = createTemporary(encoded, temporary, replacing ? (old.st_mode & 0777) : 0666);
     if (fd < 0) {
         const int err = errno;
         return failure(kindOf(err), err);
     }
     auto abandon = [&](int err) {
         ::close(fd);
-        ::unlink(tmpl.constData());
+        ::unlink(temporary.constData());
         return failure(kindOf(err), err);
     };
 
@@ -80,19 +132,19 @@ WriteResult writeFileAtomically(const QString& path, const QByteArray& bytes, Fo
         left -= n;
     }
 
-    if (::fchmod(fd, mode) != 0) return abandon(errno);
+    if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) return abandon(errno);
     if (::fsync(fd) != 0) return abandon(errno);
     if (::close(fd) != 0) {
         const int err = errno;
-        ::unlink(tmpl.constData());
+        ::unlink(temporary.constData());
         return failure(kindOf(err), err);
     }
-    if (::rename(tmpl.constData(), encoded.constData()) != 0) {
+    if (::rename(temporary.constData(), encoded.constData()) != 0) {
         const int err = errno;
-        ::unlink(tmpl.constData());
+        ::unlink(temporary.constData());
         return failure(kindOf(err), err);
     }
-    if (folderSync == FolderSync::Sync) syncFolder(folder);
+    if (folderSync == FolderSync::Sync) syncFolder(folderOf(encoded));
     return {};
 }
 

@@ -21,12 +21,20 @@ ReportMoment reportMoment() {
     const platform::Clock& clock = platform::Clock::current();
     if (dynamic_cast<const platform::SystemClock*>(&clock)) {
         // The system's wall-clock time straight from the C library: QDateTime looks at the zone's file
-        // again on every call, which costs a report more than its numbers.
+        // again on every call, which costs a report more than its numbers. The texts of one second
+        // serve every report written in it (the full and the summary report of one solve): localtime_r
+        // takes the zone once per process (it does not look at TZ again), so it would give them again.
+        thread_local std::time_t lastSeconds = -1;
+        thread_local ReportMoment lastMoment;
         const std::time_t seconds = std::time(nullptr);
+        if (seconds == lastSeconds) return lastMoment;
         std::tm local{};
-        if (localtime_r(&seconds, &local))
-            return {platform::formatDate(QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday)),
-                    platform::formatTime(QTime(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59)))};
+        if (localtime_r(&seconds, &local)) {
+            lastMoment = {platform::formatDate(QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday)),
+                          platform::formatTime(QTime(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59)))};
+            lastSeconds = seconds;
+            return lastMoment;
+        }
     }
     const QDateTime now = clock.now();
     return {platform::formatDate(now.date()), platform::formatTime(now.time())};
@@ -46,104 +54,163 @@ using namespace reporttext;
 
 namespace {
 
-const QString kRule70 = B(14) + D(70);
+// The lines that never change, made once.
+const QString& rule70Line() {
+    static const QString l = line(B(14) + D(70));
+    return l;
+}
 
 double priceOf(const LinearProgram& lp, int j) {
     return j < static_cast<int>(lp.APRICE.size()) ? lp.APRICE[j].value_or(0.0) : 0.0;
 }
 
-// Layout K of a constraint row.
-QString constraintLine(int code, bool marked, const QString& name, const QString& type, const QString& wanted,
-                       const QString& reached, const QString& shadow) {
-    return line(B(10) + F(code, 3, 0) + (marked ? QStringLiteral("*") : B(1)) + L(name, 25) + B(1) + C(type, 8) + B(1) +
-                R(wanted, 11) + B(1) + R(reached, 11) + B(1) + R(shadow, 11));
-}
-
-struct CollectedRow {
-    int row;
-    QString line;
+// Layout K of a constraint row; `wanted` and `shadow` are a number field each or, when empty, the text
+// given instead. The name part is the name, joined with its unit when it has one.
+struct ConstraintFields {
+    int code = 0;
+    bool marked = false;
+    QStringView name, unit, type;
+    std::optional<double> wanted;  // written with `decimals`, else `wantedText` stands there
+    QStringView wantedText;
+    double reached = 0.0;
+    int decimals = 4;
+    std::optional<double> shadow;  // an entry of API, else "-"
 };
 
-}  // namespace
+void writeConstraintLine(QString& text, const ConstraintFields& f) {
+    LineWriter w(text);
+    w.blanks(10).number(f.code, 3, 0).text(f.marked ? u"*" : u" ");
+    if (f.unit.isNull()) w.left(f.name, 25);
+    else w.left({f.name, u",", f.unit}, 25);
+    w.blanks(1).centre(f.type, 8).blanks(1);
+    if (f.wanted) w.number(*f.wanted, 11, f.decimals);
+    else w.right(f.wantedText, 11);
+    w.blanks(1).number(f.reached, 11, f.decimals).blanks(1);
+    if (f.shadow) w.right(shadowPriceText(*f.shadow), 11);
+    else w.right(u"-    ", 11);
+}
 
-QString constraintSectionText(const OPTIMIZER_REVIZED& solver) {
+// A feedstuff line of the group and combination parts: code, name, a combination member's part of the
+// proportion (a group member has blanks there) and the share in percent.
+void writeMemberLine(QString& text, const SolverSolution& s, int j, double share, QStringView multiplier = {}) {
+    LineWriter w(text);
+    w.blanks(10).number(s.AYMKODU[j], 3, 0).blanks(1).left(s.AYMADI[j], 25);
+    if (multiplier.isNull()) w.blanks(22);
+    else w.blanks(11).right(multiplier, 11);
+    w.number(share * 100.0, 11, 3);
+}
+
+// The start of a feedstuff line of parts a) and b): code, name and price, and the blank after it.
+LineWriter feedstuffLine(QString& text, const SolverSolution& s, int j, double price) {
+    LineWriter w(text);
+    w.blanks(10).number(s.AYMKODU[j], 3, 0).blanks(1).left(s.AYMADI[j], 25).blanks(1).number(price, 11, 3).blanks(1);
+    return w;
+}
+
+// The second heading line of parts a) and b), with the price unit and the last two column titles.
+void unitHeadingLine(QString& text, const QString& unitLabel, QStringView third, QStringView fourth, qsizetype fourthWidth) {
+    LineWriter(text).blanks(10).right(u"Kod", 3).blanks(1).centre(u"Adı", 25).blanks(1).centre(unitLabel, 11).blanks(1)
+        .centre(third, 11).blanks(1).centre(fourth, fourthWidth);
+}
+
+// A row held back for a later part: where its line starts in the part's text.
+struct HeldRow {
+    int row;
+    qsizetype at;
+};
+
+void appendConstraintSection(QString& text, const OPTIMIZER_REVIZED& solver, const std::vector<double>& share) {
     const LinearProgram& lp = solver.program();
     const SolverSolution& s = solver.solution();
     const ProblemModel& model = problemModel();
-    const std::vector<double> share = columnShares(solver);
-    auto shadowOf = [&](int k) { return shadowPriceText(k < static_cast<int>(s.API.size()) ? s.API[k] : 0.0); };
-    auto typeOf = [&](int r) { return r < lp.ASINTIPI.size() ? lp.ASINTIPI[r] : QString(); };
+    auto apiOf = [&](int k) { return k < static_cast<int>(s.API.size()) ? s.API[k] : 0.0; };
+    auto typeOf = [&](int r) { return r < lp.ASINTIPI.size() ? QStringView(lp.ASINTIPI[r]) : QStringView(); };
 
-    QString text;
-    text.reserve(102 * (2 * static_cast<qsizetype>(lp.ABMADI.size()) + 20));
-    text += emptyLine();
-    appendLine(text, B(8) + QStringLiteral("§ SINIRLIKLAR:"));
-    appendLine(text, B(10) + D(74));
-    appendLine(text, B(14) + C(QStringLiteral("Sınırlık"), 25) + B(1) + QStringLiteral("Sınırlık") + B(1) +
-                 C(QStringLiteral("İstenen"), 11) + B(1) + C(QStringLiteral("Hesaplanan"), 11) + B(1) +
-                 C(QStringLiteral("Gölge***"), 11));
-    appendLine(text, B(10) + QStringLiteral("Kod") + B(1) + C(QStringLiteral("Adı"), 25) + B(1) + C(QStringLiteral("Tipi"), 8) +
-                 B(1) + C(QStringLiteral("Değer"), 11) + B(1) + C(QStringLiteral("Değer"), 11) + B(1) +
-                 C(QStringLiteral("Fiyat"), 11));
-    appendLine(text, B(10) + QStringLiteral("---") + B(1) + D(70));
-    appendLine(text, B(14) + QStringLiteral("Besin Maddesi:"));
-    appendLine(text, B(14) + D(25) + B(1) + D(8) + B(1) + D(11) + B(1) + D(11) + B(1) + D(11));
+    static const QString heading = [] {
+        QString h;
+        h += emptyLine();
+        appendLine(h, B(8) + QStringLiteral("§ SINIRLIKLAR:"));
+        appendLine(h, B(10) + D(74));
+        appendLine(h, B(14) + C(QStringLiteral("Sınırlık"), 25) + B(1) + QStringLiteral("Sınırlık") + B(1) +
+                          C(QStringLiteral("İstenen"), 11) + B(1) + C(QStringLiteral("Hesaplanan"), 11) + B(1) +
+                          C(QStringLiteral("Gölge***"), 11));
+        appendLine(h, B(10) + QStringLiteral("Kod") + B(1) + C(QStringLiteral("Adı"), 25) + B(1) + C(QStringLiteral("Tipi"), 8) +
+                          B(1) + C(QStringLiteral("Değer"), 11) + B(1) + C(QStringLiteral("Değer"), 11) + B(1) +
+                          C(QStringLiteral("Fiyat"), 11));
+        appendLine(h, B(10) + QStringLiteral("---") + B(1) + D(70));
+        appendLine(h, B(14) + QStringLiteral("Besin Maddesi:"));
+        appendLine(h, B(14) + D(25) + B(1) + D(8) + B(1) + D(11) + B(1) + D(11) + B(1) + D(11));
+        return h;
+    }();
+    auto partHeading = [](const QString& title) {
+        QString h = emptyLine();
+        appendLine(h, B(14) + title);
+        h += rule70Line();
+        return h;
+    };
+    static const QString ratioHeading = partHeading(QStringLiteral("Besin Maddesi Oranı:"));
+    static const QString limitHeading = partHeading(QStringLiteral("Yem Maddesi (%):"));
+    static const QString groupHeading = partHeading(QStringLiteral("Yem Maddesi Grubu (%):"));
+    static const QString combinationHeading = partHeading(QStringLiteral("Yem Maddesi Kombinasyonu (%):"));
+
+    text += heading;
 
     int k = 0;  // rows with a wanted value so far: the k-th owns API[k - 1]
-    QStringList ratioLines;
-    QList<CollectedRow> groups, combinations;
+    // The lines of the ratio, group and combination rows, listed in their own parts below.
+    QString ratioLines, groupLines, combinationLines;
+    std::vector<HeldRow> groups, combinations;
 
     for (int r = 0; r < s.NBMROWS && r < lp.ABMADI.size(); ++r) {
-        const QString name = lp.ABMADI[r];
+        const QString& name = lp.ABMADI[r];
         const bool ratio = isRatioRowName(name);
         const bool group = !ratio && isGroupRowName(name);
         const bool combination = !ratio && !group && isCombinationRowName(name);
         const ReportRowLevel level = reportRowLevel(lp, r, share);
         std::optional<double> wanted = solver.ACTSINVALUE(r);
-        QString wantedText, reachedText, shadowText;
-        bool marked = false;
-        if (group || combination) {
-            if (wanted) *wanted *= 100.0;
-            reachedText = F(level.level, 11, 3);
-            wantedText = wanted ? F(*wanted, 11, 3) : B(11);
-        } else {
-            reachedText = F(level.level, 11, 4);
-            wantedText = wanted ? F(*wanted, 11, 4) : B(11);
-        }
+        ConstraintFields f;
+        f.decimals = group || combination ? 3 : 4;
+        if ((group || combination) && wanted) *wanted *= 100.0;
+        f.reached = level.level;
         if (wanted) {
-            shadowText = shadowOf(k);
+            f.shadow = apiOf(k);
             ++k;
-            marked = solver.ISARETVARMI(r, combination ? level.activity : level.level, wanted, 4) == QStringLiteral(" *");
+            f.marked = solver.ISARETVARMI(r, combination ? level.activity : level.level, wanted, 4) == QStringLiteral(" *");
+            f.wanted = wanted;
         } else {
-            shadowText = QStringLiteral("-") + B(4);
-            wantedText = QStringLiteral("-") + B(4);
+            f.wantedText = u"-    ";
         }
-        QString nameText = name;
+        if (combination) {
+            f.wanted.reset();
+            f.wantedText = u"-   ";
+        }
+        f.name = name;
         const int p = static_cast<int>(model.ABMNAMES.indexOf(name));
-        if (p >= 0 && p < model.ABMUNITS.size()) nameText += QStringLiteral(",") + model.ABMUNITS[p];
-        if (combination) wantedText = QStringLiteral("-") + B(3);
-        const int code = r < static_cast<int>(lp.ABMKODU.size()) ? lp.ABMKODU[r] : 0;
-        const QString rowLine = constraintLine(code, marked, nameText, typeOf(r), wantedText, reachedText, shadowText);
-        if (ratio) ratioLines.append(rowLine);
-        else if (group) groups.append({r, rowLine});
-        else if (combination) combinations.append({r, rowLine});
-        else text += rowLine;
+        if (p >= 0 && p < model.ABMUNITS.size()) f.unit = model.ABMUNITS[p].isNull() ? QStringView(u"") : QStringView(model.ABMUNITS[p]);
+        f.code = r < static_cast<int>(lp.ABMKODU.size()) ? lp.ABMKODU[r] : 0;
+        f.type = typeOf(r);
+        if (ratio) {
+            writeConstraintLine(ratioLines, f);
+        } else if (group) {
+            groups.push_back({r, groupLines.size()});
+            writeConstraintLine(groupLines, f);
+        } else if (combination) {
+            combinations.push_back({r, combinationLines.size()});
+            writeConstraintLine(combinationLines, f);
+        } else {
+            writeConstraintLine(text, f);
+        }
     }
-    appendLine(text, kRule70);
+    text += rule70Line();
 
     if (!ratioLines.isEmpty()) {
-        text += emptyLine();
-        appendLine(text, B(14) + QStringLiteral("Besin Maddesi Oranı:"));
-        appendLine(text, kRule70);
-        for (const QString& l : ratioLines) text += l;
-        appendLine(text, kRule70);
+        text += ratioHeading;
+        text += ratioLines;
+        text += rule70Line();
     }
 
     const bool limitPart = lp.ABMADI.size() > s.NBMROWS;
     if (limitPart) {
-        text += emptyLine();
-        appendLine(text, B(14) + QStringLiteral("Yem Maddesi (%):"));
-        appendLine(text, kRule70);
+        text += limitHeading;
         for (int r = s.NBMROWS; r < lp.ABMADI.size(); ++r) {
             const std::optional<double> wanted = solver.ACTSINVALUE(r);
             const int j = static_cast<int>(s.AYMADI.indexOf(lp.ABMADI[r]));
@@ -152,18 +219,22 @@ QString constraintSectionText(const OPTIMIZER_REVIZED& solver) {
                 if (wanted) ++k;
                 continue;
             }
-            const QString reachedText = F(share[j] * 100.0, 11, 3);
-            const QString wantedText = wanted ? F(*wanted * 100.0, 11, 3) : B(11);
-            QString shadowText = QStringLiteral("-") + B(4);
-            bool marked = false;
+            ConstraintFields f;
+            f.code = s.AYMKODU[j];
+            f.name = lp.ABMADI[r];
+            f.type = typeOf(r);
+            f.decimals = 3;
+            f.reached = share[j] * 100.0;
             if (wanted) {
-                shadowText = shadowOf(k);
+                f.wanted = *wanted * 100.0;
+                f.shadow = apiOf(k);
                 ++k;
-                marked = solver.ISARETVARMI(r, share[j], wanted, 5) == QStringLiteral(" *");
+                f.marked = solver.ISARETVARMI(r, share[j], wanted, 5) == QStringLiteral(" *");
             }
-            text += constraintLine(s.AYMKODU[j], marked, lp.ABMADI[r], typeOf(r), wantedText, reachedText, shadowText);
+            // Without a wanted value the field stays blank.
+            writeConstraintLine(text, f);
         }
-        appendLine(text, kRule70);
+        text += rule70Line();
     }
 
     auto memberVector = [&](const QString& name) {
@@ -172,35 +243,29 @@ QString constraintSectionText(const OPTIMIZER_REVIZED& solver) {
         return v;
     };
 
-    if (!groups.isEmpty()) {
-        text += emptyLine();
-        appendLine(text, B(14) + QStringLiteral("Yem Maddesi Grubu (%):"));
-        appendLine(text, kRule70);
+    if (!groups.empty()) {
+        text += groupHeading;
         QStringList listed;
-        for (int g = 0; g < groups.size(); ++g) {
-            const QString name = lp.ABMADI[groups[g].row];
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            const QString& name = lp.ABMADI[groups[g].row];
             if (!listed.contains(name)) {
                 const std::vector<double> v = memberVector(name);
-                for (int j = 0; j < s.NYMCOLS; ++j) {
-                    if (!realsEqual(v[j], 1.0)) continue;
-                    appendLine(text, B(10) + F(s.AYMKODU[j], 3, 0) + B(1) + L(s.AYMADI[j], 25) + B(22) + F(share[j] * 100.0, 11, 3));
-                }
+                for (int j = 0; j < s.NYMCOLS; ++j)
+                    if (realsEqual(v[j], 1.0)) writeMemberLine(text, s, j, share[j]);
                 listed.append(name);
-                appendLine(text, kRule70);
+                text += rule70Line();
             }
-            text += groups[g].line;
-            if (g + 1 < groups.size()) appendLine(text, kRule70);
+            text += QStringView(groupLines).sliced(groups[g].at, LineWriter::kSize);
+            if (g + 1 < groups.size()) text += rule70Line();
         }
-        if (limitPart) appendLine(text, kRule70);
+        if (limitPart) text += rule70Line();
     }
 
-    if (!combinations.isEmpty()) {
-        text += emptyLine();
-        appendLine(text, B(14) + QStringLiteral("Yem Maddesi Kombinasyonu (%):"));
-        appendLine(text, kRule70);
+    if (!combinations.empty()) {
+        text += combinationHeading;
         QStringList listed;
-        for (int c = 0; c < combinations.size(); ++c) {
-            const QString name = lp.ABMADI[combinations[c].row];
+        for (std::size_t c = 0; c < combinations.size(); ++c) {
+            const QString& name = lp.ABMADI[combinations[c].row];
             const QStringList parts = solver.KATBUL(name);
             double memberTotal = 0.0;
             if (!parts.isEmpty() && !listed.contains(name)) {
@@ -213,23 +278,31 @@ QString constraintSectionText(const OPTIMIZER_REVIZED& solver) {
                     // coefficient.
                     const int part = n == 1 ? 1 : 0;
                     const QString multiplier =
-                        QStringLiteral("(") + (part < parts.size() ? parts[part].trimmed() : QString()) + QStringLiteral(")");
-                    appendLine(text, B(10) + F(s.AYMKODU[j], 3, 0) + B(1) + L(s.AYMADI[j], 25) + B(11) + R(multiplier + B(3), 11) +
-                                 F(share[j] * 100.0, 11, 3));
+                        QStringLiteral("(") + (part < parts.size() ? parts[part].trimmed() : QString()) + QStringLiteral(")   ");
+                    writeMemberLine(text, s, j, share[j], multiplier);
                     memberTotal += share[j] * 100.0;
                 }
                 listed.append(name);
-                appendLine(text, kRule70);
+                text += rule70Line();
             }
             // A reached field that reads zero shows the members' total share.
-            QString rowLine = combinations[c].line;
-            const QString zeroField = QStringLiteral("      0.000");
-            if (rowLine.mid(61, 11) == zeroField) rowLine.replace(61, 11, F(MROUND(memberTotal, 3), 11, 3));
-            text += rowLine;
-            if (c + 1 < combinations.size()) appendLine(text, kRule70);
+            const qsizetype at = text.size();
+            text += QStringView(combinationLines).sliced(combinations[c].at, LineWriter::kSize);
+            constexpr QStringView zeroField = u"      0.000";
+            if (QStringView(text).sliced(at + 61, 11) == zeroField) text.replace(at + 61, 11, QString(F(MROUND(memberTotal, 3), 11, 3)));
+            if (c + 1 < combinations.size()) text += rule70Line();
         }
-        appendLine(text, kRule70);
+        text += rule70Line();
     }
+}
+
+}  // namespace
+
+QString constraintSectionText(const OPTIMIZER_REVIZED& solver) {
+    const LinearProgram& lp = solver.program();
+    QString text;
+    text.reserve(LineWriter::kSize * (2 * static_cast<qsizetype>(lp.ABMADI.size()) + 20));
+    appendConstraintSection(text, solver, columnShares(solver));
     return text;
 }
 
@@ -241,109 +314,103 @@ QString fullReportText(const OPTIMIZER_REVIZED& solver) {
     // One pass over the feedstuff columns.
     double unitCost = 0.0;
     int basicCount = 0;
-    QStringList zeroLevelLines;
     const QString unitLabel = solver.CPRICEUNIT + QStringLiteral("/") + solver.CAMOUNTUNIT;
     const double batch = numberTextValue(solver.CBATCH);
     for (int j = 0; j < s.NYMCOLS; ++j) {
         if (s.basicRow[j] < 0) continue;
         ++basicCount;
-        if (realIsZero(share[j])) {
-            zeroLevelLines.append(line(B(10) + F(s.AYMKODU[j], 3, 0) + B(1) + L(s.AYMADI[j], 25) + B(1) + F(priceOf(lp, j), 11, 3) +
-                                       B(1) + F(-priceOf(lp, j), 11, 3) + B(1) + R(QStringLiteral("< 0.000"), 10)));
-        } else {
-            unitCost += priceOf(lp, j) * share[j];
-        }
+        if (!realIsZero(share[j])) unitCost += priceOf(lp, j) * share[j];
     }
+
+    static const QString title = centred(QStringLiteral("Ruduva_Rir S 2.8")) +
+                                 centred(QStringLiteral("ENDÜŞÜK MALİYETLİ KARMA YEM FORMÜLÜ HAZIRLAMA PROGRAMI"));
+    static const QString optimumLines = line(B(8) + QStringLiteral("§ ÇÖZÜM DURUMU: Çözüm Optimum.")) + emptyLine();
+    static const QString noOptimumLines = line(B(8) + QStringLiteral("§ ÇÖZÜM DURUMU: Optimum Çözüm Bulunamadı.")) +
+                                          line(B(10) + QStringLiteral("Sınırlık ve imkanlari kontrol ediniz...")) + emptyLine();
+    static const QString chosenHeading = line(B(8) + QStringLiteral("§ MEVCUT ÇÖZÜM:")) +
+                                         line(B(10) + QStringLiteral("a) Seçilen Yem Maddeleri:")) + line(B(10) + D(64)) +
+                                         line(B(14) + C(QStringLiteral("Yem Maddesi"), 25) + B(1) + C(QStringLiteral("Fiyat,"), 11) +
+                                              B(1) + C(QStringLiteral("Çözüm"), 11) + B(1) + C(QStringLiteral("Mikser"), 10));
+    static const QString tableRule = line(B(10) + D(3) + B(1) + D(25) + B(1) + D(11) + B(1) + D(11) + B(1) + D(10));
+    static const QString rule64 = line(B(10) + D(64));
+    static const QString unchosenHeading = emptyLine() + line(B(10) + QStringLiteral("b) Seçilmeyen Yem Maddeleri:")) + rule64 +
+                                           line(B(14) + C(QStringLiteral("Yem Maddesi"), 25) + B(1) + C(QStringLiteral("Fiyat,"), 11) +
+                                                B(13) + C(QStringLiteral("Azami**"), 11));
+    static const QString unchosenNotes =
+        line(B(14) + QStringLiteral("*Giriş İçin Marjinal Fiyat Değişikliği.")) +
+        line(B(14) + QStringLiteral("**Bir yem maddesinin, formüle girebilmesi için, satın alınabileceği maksimum fiyat."));
+    static const QString ending =
+        line(B(14) + QStringLiteral("***Sınırlık değerinde bir birim değişikliğe karşılık formül maliyetindeki değişiklik.")) +
+        emptyLine() + centred(QStringLiteral("<>"));
 
     const ReportMoment moment = reportMoment();
     const QString fileName = PROBFILENAME();
     QString text;
-    // Room for the whole report at once: a line of 102 characters per feedstuff column and report row,
-    // and the headings.
-    text.reserve(102 * (s.NYMCOLS + 2 * static_cast<qsizetype>(lp.ABMADI.size()) + 60));
-    text += centred(QStringLiteral("Ruduva_Rir S 2.8"));
-    text += centred(QStringLiteral("ENDÜŞÜK MALİYETLİ KARMA YEM FORMÜLÜ HAZIRLAMA PROGRAMI"));
-    text += centred(QStringLiteral("Tarih: ") + moment.date + B(2) + QStringLiteral("Saat: ") + moment.time);
+    // Room for the whole report at once: a line per feedstuff column and report row, and the headings.
+    text.reserve(LineWriter::kSize * (s.NYMCOLS + 2 * static_cast<qsizetype>(lp.ABMADI.size()) + 60));
+    text += title;
+    LineWriter(text).centre(QString(QStringLiteral("Tarih: ") + moment.date + B(2) + QStringLiteral("Saat: ") + moment.time),
+                            LineWriter::kWidth);
     text += emptyLine();
-    appendLine(text, B(8) + QStringLiteral("§ DOSYA: Veri Dosyasi..: ") + fileName + QStringLiteral(".PKD"));
-    appendLine(text, B(17) + QStringLiteral("Rapor Dosyası.: ") + fileName + QStringLiteral(".TXT"));
-    appendLine(text, B(17) + QStringLiteral("Veri/Rapor Dosyası Dizini: ") + PROBFILEDIR());
-    text += emptyLine();
-
-    if (solver._LOPTI) {
-        appendLine(text, B(8) + QStringLiteral("§ ÇÖZÜM DURUMU: Çözüm Optimum."));
-    } else {
-        appendLine(text, B(8) + QStringLiteral("§ ÇÖZÜM DURUMU: Optimum Çözüm Bulunamadı."));
-        appendLine(text, B(10) + QStringLiteral("Sınırlık ve imkanlari kontrol ediniz..."));
-    }
+    LineWriter(text).blanks(8).text(u"§ DOSYA: Veri Dosyasi..: ").text(fileName).text(u".PKD");
+    LineWriter(text).blanks(17).text(u"Rapor Dosyası.: ").text(fileName).text(u".TXT");
+    LineWriter(text).blanks(17).text(u"Veri/Rapor Dosyası Dizini: ").text(PROBFILEDIR());
     text += emptyLine();
 
-    appendLine(text, B(8) + QStringLiteral("§ MALİYET DURUMU: Birim Maliyet = ") + F(MROUND(unitCost, 3), 11, 3).trimmed() +
-                 QStringLiteral(" ") + unitLabel);
+    text += solver._LOPTI ? optimumLines : noOptimumLines;
+
+    LineWriter(text).blanks(8).text(u"§ MALİYET DURUMU: Birim Maliyet = ").text(F(MROUND(unitCost, 3), 11, 3).trimmed()).text(u" ")
+        .text(unitLabel);
     text += emptyLine();
 
-    appendLine(text, B(8) + QStringLiteral("§ ŞİRKET ADI: ") + trimRight(solver.CCOMPANY));
-    appendLine(text, B(8) + QStringLiteral("§ KARMA YEM ADI: ") + trimRight(solver.CFEEDNAME));
-    appendLine(text, B(8) + QStringLiteral("§ HAZIRLAYAN: ") + trimRight(solver.CPREPARER));
+    LineWriter(text).blanks(8).text(u"§ ŞİRKET ADI: ").text(trimRight(solver.CCOMPANY));
+    LineWriter(text).blanks(8).text(u"§ KARMA YEM ADI: ").text(trimRight(solver.CFEEDNAME));
+    LineWriter(text).blanks(8).text(u"§ HAZIRLAYAN: ").text(trimRight(solver.CPREPARER));
     text += emptyLine();
 
     // a) chosen feedstuffs, largest share first.
-    appendLine(text, B(8) + QStringLiteral("§ MEVCUT ÇÖZÜM:"));
-    appendLine(text, B(10) + QStringLiteral("a) Seçilen Yem Maddeleri:"));
-    appendLine(text, B(10) + D(64));
-    appendLine(text, B(14) + C(QStringLiteral("Yem Maddesi"), 25) + B(1) + C(QStringLiteral("Fiyat,"), 11) + B(1) +
-                 C(QStringLiteral("Çözüm"), 11) + B(1) + C(QStringLiteral("Mikser"), 10));
-    appendLine(text, B(10) + R(QStringLiteral("Kod"), 3) + B(1) + C(QStringLiteral("Adı"), 25) + B(1) + C(unitLabel, 11) + B(1) +
-                 C(QStringLiteral("%"), 11) + B(1) + C(QStringLiteral("Girişi,") + solver.CAMOUNTUNIT, 10));
-    appendLine(text, B(10) + D(3) + B(1) + D(25) + B(1) + D(11) + B(1) + D(11) + B(1) + D(10));
-    std::vector<std::pair<QString, double>> chosen;
+    text += chosenHeading;
+    unitHeadingLine(text, unitLabel, u"%", QString(QStringLiteral("Girişi,") + solver.CAMOUNTUNIT), 10);
+    text += tableRule;
+    std::vector<int> chosen;
     double shareSum = 0.0, amountSum = 0.0;
     for (int j = 0; j < s.NYMCOLS; ++j) {
         if (!(share[j] > 0.0) || realIsZero(share[j])) continue;
-        chosen.emplace_back(line(B(10) + F(s.AYMKODU[j], 3, 0) + B(1) + L(s.AYMADI[j], 25) + B(1) + F(priceOf(lp, j), 11, 3) + B(1) +
-                                 F(MROUND(share[j] * 100.0, 3), 11, 3) + B(1) + F(share[j] * batch, 10, 2, false)),
-                            share[j]);
+        chosen.push_back(j);
         shareSum += share[j];
         amountSum += share[j] * batch;
     }
-    std::stable_sort(chosen.begin(), chosen.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
-    for (const auto& c : chosen) text += c.first;
-    appendLine(text, B(10) + D(64));
-    appendLine(text, B(14) + L(QStringLiteral("TOPLAM:"), 25) + B(8) + L(QStringLiteral("-"), 4) + B(1) +
-                 F(MROUND(shareSum * 100.0, 3), 11, 3) + B(1) + F(MROUND(amountSum, 2), 10, 2));
-    appendLine(text, B(10) + D(64));
+    std::stable_sort(chosen.begin(), chosen.end(), [&](int a, int b) { return share[a] > share[b]; });
+    for (const int j : chosen)
+        feedstuffLine(text, s, j, priceOf(lp, j)).number(MROUND(share[j] * 100.0, 3), 11, 3).blanks(1)
+            .number(share[j] * batch, 10, 2, false);
+    text += rule64;
+    LineWriter(text).blanks(14).left(u"TOPLAM:", 25).blanks(8).left(u"-", 4).blanks(1).number(MROUND(shareSum * 100.0, 3), 11, 3)
+        .blanks(1).number(MROUND(amountSum, 2), 10, 2);
+    text += rule64;
 
-    // b) unchosen feedstuffs.
+    // b) unchosen feedstuffs: those in the basis at level zero first, then those out of it.
     const bool unchosenSection = basicCount < s.NYMCOLS;
     if (unchosenSection) {
-        text += emptyLine();
-        appendLine(text, B(10) + QStringLiteral("b) Seçilmeyen Yem Maddeleri:"));
-        appendLine(text, B(10) + D(64));
-        appendLine(text, B(14) + C(QStringLiteral("Yem Maddesi"), 25) + B(1) + C(QStringLiteral("Fiyat,"), 11) + B(13) +
-                     C(QStringLiteral("Azami**"), 11));
-        appendLine(text, B(10) + R(QStringLiteral("Kod"), 3) + B(1) + C(QStringLiteral("Adı"), 25) + B(1) + C(unitLabel, 11) + B(1) +
-                     C(QStringLiteral("GİMFD*"), 11) + B(1) + C(QStringLiteral("Fiyat"), 11));
-        appendLine(text, B(10) + D(3) + B(1) + D(25) + B(1) + D(11) + B(1) + D(11) + B(1) + D(10));
-        for (const QString& l : zeroLevelLines) text += l;
+        text += unchosenHeading;
+        unitHeadingLine(text, unitLabel, u"GİMFD*", u"Fiyat", 11);
+        text += tableRule;
+        for (int j = 0; j < s.NYMCOLS; ++j)
+            if (s.basicRow[j] >= 0 && realIsZero(share[j]))
+                feedstuffLine(text, s, j, priceOf(lp, j)).number(-priceOf(lp, j), 11, 3).blanks(1).right(u"< 0.000", 10);
         for (int j = 0; j < s.NYMCOLS; ++j) {
             if (s.basicRow[j] >= 0) continue;
             const double r = s.reducedCost[j].value_or(0.0);
             const double g = r > 0.0 ? -r : r;
-            appendLine(text, B(10) + F(s.AYMKODU[j], 3, 0) + B(1) + L(s.AYMADI[j], 25) + B(1) + F(priceOf(lp, j), 11, 3) + B(1) +
-                         F(g, 11, 3) + B(1) + highestPriceText(priceOf(lp, j), r, 10));
+            feedstuffLine(text, s, j, priceOf(lp, j)).number(g, 11, 3).blanks(1).text(highestPriceText(priceOf(lp, j), r, 10));
         }
-        appendLine(text, B(10) + D(64));
+        text += rule64;
     }
 
-    text += constraintSectionText(solver);
+    appendConstraintSection(text, solver, share);
 
-    if (unchosenSection) {
-        appendLine(text, B(14) + QStringLiteral("*Giriş İçin Marjinal Fiyat Değişikliği."));
-        appendLine(text, B(14) + QStringLiteral("**Bir yem maddesinin, formüle girebilmesi için, satın alınabileceği maksimum fiyat."));
-    }
-    appendLine(text, B(14) + QStringLiteral("***Sınırlık değerinde bir birim değişikliğe karşılık formül maliyetindeki değişiklik."));
-    text += emptyLine();
-    text += centred(QStringLiteral("<>"));
+    if (unchosenSection) text += unchosenNotes;
+    text += ending;
     return text;
 }
 

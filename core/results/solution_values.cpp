@@ -1,5 +1,7 @@
 #include "core/results/solution_values.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "core/solver/lp_builder.h"
@@ -21,13 +23,102 @@ QString withoutLeadingBlanks(const QString& text) {
     return text.mid(i);
 }
 
-bool isBlankText(const QString& text) { return text.trimmed().isEmpty(); }
+// Nothing but white space (what trimming would empty), read from the front where a text starts.
+bool isBlankText(const QString& text) {
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
+}
+
+// numberField without the intermediate byte array (the widths here are small).
+QString field(double value, int width, int decimals) {
+    char chars[32];
+    if (width <= 0 || width > static_cast<int>(sizeof chars)) return numberField(value, width, decimals);
+    if (numberFieldChars(value, width, decimals, true, chars, width) < 0) return numberField(value, width, decimals);
+    return QString::fromLatin1(chars, width);
+}
+
+// A constant text of the results right-aligned in `width`; at the usual width 11 each is made once.
+QString alignedConstant(QLatin1StringView text, int width) {
+    static const QLatin1StringView kTexts[] = {QLatin1StringView("0.000"), QLatin1StringView("< 0.000"),
+                                               QLatin1StringView("0.0000"), QLatin1StringView("< 0.0000")};
+    static const std::array<QString, 4> kAt11 = [] {
+        std::array<QString, 4> texts;
+        for (std::size_t k = 0; k < texts.size(); ++k) texts[k] = QString(kTexts[k]).rightJustified(11);
+        return texts;
+    }();
+    if (width == 11)
+        for (std::size_t k = 0; k < kAt11.size(); ++k)
+            if (kTexts[k] == text) return kAt11[k];
+    return rightAligned(QString(text), width);
+}
+
+// What kind of report row a name is: ratio, group, combination or another.
+struct RowKind {
+    bool ratio = false;
+    bool combination = false;  // a combination row that is no ratio row
+    bool percent = false;      // isPercentRowName
+};
+
+RowKind rowKindOf(const QString& name) {
+    RowKind kind;
+    kind.ratio = isRatioRowName(name);
+    if (kind.ratio) return kind;
+    kind.combination = isCombinationRowName(name);
+    kind.percent = kind.combination || isGroupRowName(name);
+    return kind;
+}
+
+// The coefficients of a nutrient report row over the feedstuff columns as feedstuffCoefficients
+// answers them, read in place.
+struct CoefficientRow {
+    const double* data = nullptr;
+    std::size_t size = 0;
+    bool negated = false;  // an LP row entered with a negative limit: its sign is undone
+
+    double at(std::size_t c) const {
+        if (c >= size) return 0.0;
+        const double v = data[c];
+        return negated ? (v == 0.0 ? 0.0 : -v) : v;
+    }
+};
+
+CoefficientRow coefficientRow(const LinearProgram& lp, int r) {
+    CoefficientRow row;
+    if (r < 0 || r >= lp.NBMROWS || r >= static_cast<int>(lp.ABMKODU.size())) return row;
+    const int code = lp.ABMKODU[r];
+    const std::vector<double>* values = nullptr;
+    const int l = lp.lpRowOfCode(code);
+    if (l >= 0) {
+        values = &lp.AMATRIX[l];
+        row.negated = l < static_cast<int>(lp.AROWSIGN.size()) && lp.AROWSIGN[l] < 0;
+    } else {
+        for (int k = 0; k < static_cast<int>(lp.ASINSIZKOD.size()); ++k) {
+            if (lp.ASINSIZKOD[k] != code) continue;
+            values = &lp.ASINSIZMAT[k];
+            break;
+        }
+    }
+    if (!values) return row;
+    row.data = values->data();
+    row.size = std::min(values->size(), static_cast<std::size_t>(std::max(lp.NYMCOLS, 0)));
+    return row;
+}
+
+double roundedContent(const CoefficientRow& v, const std::vector<double>& share, int columns) {
+    double sum = 0.0;
+    const std::size_t n = std::min(static_cast<std::size_t>(std::max(columns, 0)), share.size());
+    for (std::size_t c = 0; c < n; ++c) {
+        const double a = v.at(c);
+        if (realIsZero(share[c]) || realIsZero(a)) continue;
+        sum += MROUND(a * share[c], kProductDigits);
+    }
+    return sum;
+}
 
 
 // Difference text of a current and a previous (or saved) value: blank when both are 0.
 QString differenceText(double current, double other) {
     if (realIsZero(current) && realIsZero(other)) return B11();
-    return numberField(current - other, 11, 3);
+    return field(current - other, 11, 3);
 }
 
 }  // namespace
@@ -41,33 +132,28 @@ QString markedField(double value, int decimals) {
 }
 
 std::vector<double> feedstuffCoefficients(const LinearProgram& lp, int r) {
-    std::vector<double> v = r >= 0 && r < lp.NBMROWS ? lp.reportRowCoefficients(r) : std::vector<double>{};
-    v.resize(lp.NYMCOLS, 0.0);
+    const CoefficientRow row = coefficientRow(lp, r);
+    std::vector<double> v(static_cast<std::size_t>(std::max(lp.NYMCOLS, 0)));
+    for (std::size_t c = 0; c < v.size(); ++c) v[c] = row.at(c);
     return v;
 }
 
 double roundedContent(const std::vector<double>& v, const std::vector<double>& share) {
-    double sum = 0.0;
-    for (std::size_t c = 0; c < v.size() && c < share.size(); ++c) {
-        if (realIsZero(share[c]) || realIsZero(v[c])) continue;
-        sum += MROUND(v[c] * share[c], kProductDigits);
-    }
-    return sum;
+    return roundedContent(CoefficientRow{v.data(), v.size(), false}, share, static_cast<int>(v.size()));
 }
-
 
 QString highestPriceText(double price, double reducedCost, int width) {
     const double v = price - std::fabs(reducedCost);
-    if (realIsZero(v)) return rightAligned(QStringLiteral("0.000"), width);
-    if (v < 0.0) return rightAligned(QStringLiteral("< 0.000"), width);
-    return rightAligned(numberField(v, width, 3), width);
+    if (realIsZero(v)) return alignedConstant(QLatin1StringView("0.000"), width);
+    if (v < 0.0) return alignedConstant(QLatin1StringView("< 0.000"), width);
+    return rightAligned(field(v, width, 3), width);
 }
 
 QString shadowPriceText(double api, int width) {
     const double p = MROUND(api, 4);
-    if (realIsZero(p)) return rightAligned(QStringLiteral("0.0000"), width);
-    if (p < 0.0) return rightAligned(QStringLiteral("< 0.0000"), width);
-    return rightAligned(numberField(p, width, 4), width);
+    if (realIsZero(p)) return alignedConstant(QLatin1StringView("0.0000"), width);
+    if (p < 0.0) return alignedConstant(QLatin1StringView("< 0.0000"), width);
+    return rightAligned(field(p, width, 4), width);
 }
 
 // ---- levels ------------------------------------------------------------------------------------------------
@@ -84,32 +170,43 @@ bool isPercentRowName(const QString& name) {
     return !isRatioRowName(name) && (isGroupRowName(name) || isCombinationRowName(name));
 }
 
-ReportRowLevel reportRowLevel(const LinearProgram& lp, int r, const std::vector<double>& share) {
+namespace {
+
+ReportRowLevel levelOf(const LinearProgram& lp, int r, const std::vector<double>& share, const RowKind& kind) {
     ReportRowLevel result;
     if (r < 0 || r >= lp.ABMADI.size()) return result;
-    const QString name = lp.ABMADI[r];
-    if (isRatioRowName(name)) {
+    const QString& name = lp.ABMADI[r];
+    if (kind.ratio) {
         const int slash = static_cast<int>(name.indexOf(QLatin1Char('/')));
         const int numerator = reportRowByName(lp, name.left(slash));
         const int denominator = reportRowByName(lp, name.mid(slash + 1));
         if (numerator < 0 || denominator < 0) return result;
-        const double n = roundedContent(feedstuffCoefficients(lp, numerator), share);
-        const double d = roundedContent(feedstuffCoefficients(lp, denominator), share);
+        const double n = roundedContent(coefficientRow(lp, numerator), share, lp.NYMCOLS);
+        const double d = roundedContent(coefficientRow(lp, denominator), share, lp.NYMCOLS);
         result.level = realIsZero(d) ? 0.0 : n / d;
         return result;
     }
-    const std::vector<double> v = feedstuffCoefficients(lp, static_cast<int>(lp.ABMADI.indexOf(name)));
-    if (isCombinationRowName(name)) {
-        for (std::size_t c = 0; c < v.size() && c < share.size(); ++c) {
-            if (realIsZero(share[c]) || realIsZero(v[c])) continue;
+    const CoefficientRow v = coefficientRow(lp, static_cast<int>(lp.ABMADI.indexOf(name)));
+    if (kind.combination) {
+        const std::size_t n = std::min(static_cast<std::size_t>(std::max(lp.NYMCOLS, 0)), share.size());
+        for (std::size_t c = 0; c < n; ++c) {
+            const double a = v.at(c);
+            if (realIsZero(share[c]) || realIsZero(a)) continue;
             result.level += MROUND(share[c], kProductDigits);
-            result.activity += v[c] * share[c];
+            result.activity += a * share[c];
         }
     } else {
-        result.level = roundedContent(v, share);
+        result.level = roundedContent(v, share, lp.NYMCOLS);
     }
-    if (isPercentRowName(name)) result.level *= 100.0;
+    if (kind.percent) result.level *= 100.0;
     return result;
+}
+
+}  // namespace
+
+ReportRowLevel reportRowLevel(const LinearProgram& lp, int r, const std::vector<double>& share) {
+    if (r < 0 || r >= lp.ABMADI.size()) return {};
+    return levelOf(lp, r, share, rowKindOf(lp.ABMADI[r]));
 }
 
 // ---- AUTOSOLUTION ------------------------------------------------------------------------------------------
@@ -121,6 +218,8 @@ SolutionValues AUTOSOLUTION(const OPTIMIZER_REVIZED& solver) {
 SolutionValues AUTOSOLUTION(const LinearProgram& lp, const SolverSolution& s, bool optimum) {
     SolutionValues values;
     ProblemModel& model = problemModel();
+    values.AYMRESULT.reserve(std::max(s.NYMCOLS, 0));
+    values.ABMRESULT.reserve(std::max(s.NBMROWS, 0));
 
     // Feedstuff columns.
     double total = 0.0;
@@ -129,7 +228,7 @@ SolutionValues AUTOSOLUTION(const LinearProgram& lp, const SolverSolution& s, bo
         SOLENTRY entry;
         if (s.basicRow[k] >= 0) {
             const double x = s.share[k];
-            entry.value = numberField(x * 100.0, 11, 3);
+            entry.value = field(x * 100.0, 11, 3);
             entry.price = B11();
             // The unit cost comes from the prices, so that an infeasible end (whose basic costs are
             // still the phase-1 costs) shows what the mix it stopped at would cost.
@@ -138,7 +237,7 @@ SolutionValues AUTOSOLUTION(const LinearProgram& lp, const SolverSolution& s, bo
             entry.value = B11();
             entry.price = highestPriceText(s.columnCost[k], s.reducedCost[k].value_or(0.0));
         }
-        values.AYMRESULT.append(entry);
+        values.AYMRESULT.append(std::move(entry));
     }
 
     if (model.NCOST != 0.0) model.NPREVCOST = model.NCOST;
@@ -155,12 +254,12 @@ SolutionValues AUTOSOLUTION(const LinearProgram& lp, const SolverSolution& s, bo
     std::vector<int> decimals(s.NBMROWS, 4);
     int lpRow = 0;
     for (int i = 0; i < s.NBMROWS; ++i) {
-        const QString name = lp.ABMADI[i];
-        const bool combination = !isRatioRowName(name) && isCombinationRowName(name);
-        const ReportRowLevel level = reportRowLevel(lp, i, s.share);
+        const RowKind kind = i < lp.ABMADI.size() ? rowKindOf(lp.ABMADI[i]) : RowKind{};
+        const bool combination = kind.combination;
+        const ReportRowLevel level = levelOf(lp, i, s.share, kind);
         levels[i] = level.level;
         std::optional<double> wanted = ACTSINVALUE(lp.ABMLIMORJ, i);
-        if (isPercentRowName(name)) {
+        if (kind.percent) {
             if (wanted) *wanted *= 100.0;
             decimals[i] = 3;
         }
@@ -174,8 +273,8 @@ SolutionValues AUTOSOLUTION(const LinearProgram& lp, const SolverSolution& s, bo
         } else {
             entry.price = B11();
         }
-        entry.value = marked[i] ? markedField(level.level, decimals[i]) : numberField(level.level, 11, decimals[i]);
-        values.ABMRESULT.append(entry);
+        entry.value = marked[i] ? markedField(level.level, decimals[i]) : field(level.level, 11, decimals[i]);
+        values.ABMRESULT.append(std::move(entry));
     }
     // The upper copy of a two-sided row is not copied into the nutrient table; a violated upper limit
     // marks the row's own level as well.
@@ -240,9 +339,9 @@ void ADDRESULTS_YM() {
                 continue;
             }
             if (second) row.YMOCOZUM = row.YMACOZUM;
-            const SOLENTRY& entry = model.AYMSOL[k++];
+            const SOLENTRY& entry = model.AYMSOL.at(k++);
             row.YMACOZUM = entry.value;
-            row.YMAZFIAT = numberTextValue(entry.price) < 0.0 ? rightAligned(QStringLiteral("< 0.000"), 11) : entry.price;
+            row.YMAZFIAT = numberTextValue(entry.price) < 0.0 ? alignedConstant(QLatin1StringView("< 0.000"), 11) : entry.price;
             const double x = numberTextValue(entry.value);
             if (second) row.YMCFARKI = differenceText(x, numberTextValue(row.YMOCOZUM));
             if (model.LYMSAVEDSOL) row.YMKCFARKI = differenceText(x, numberTextValue(row.YMKCOZUM));
@@ -263,7 +362,7 @@ bool putNutrientResults(QList<BMGIRROW>& rows) {
         for (const BMGIRROW& row : rows) {
             if (isBlankText(row.BMNAME)) continue;
             if (i >= model.ABMSOL.size()) break;
-            if (row.BMNAME.trimmed() == DRYMATTERROWNAME) {
+            if (QStringView(row.BMNAME).trimmed() == DRYMATTERROWNAME) {
                 dryMatter = numberTextValue(model.ABMSOL[i].value);
                 break;
             }
@@ -285,12 +384,12 @@ bool putNutrientResults(QList<BMGIRROW>& rows) {
         const double t = numberTextValue(entry.value);
         double y = 0.0;
         if (!realIsZero(dryMatter)) {
-            const QString name = row.BMNAME.trimmed();
+            const QStringView name = QStringView(row.BMNAME).trimmed();
             if (name == DRYMATTERROWNAME) y = t;
             else if (name == WEIGHTROWNAME) y = 1.0;
             else y = MROUND(t / dryMatter * 100.0, 4);
         }
-        row.BMKMYYUZ = numberField(y, 11, 4);
+        row.BMKMYYUZ = field(y, 11, 4);
         if (second) row.BMCFARKI = differenceText(t, numberTextValue(row.BMOCOZUM));
         if (model.LBMSAVEDSOL) row.BMKCFARKI = differenceText(t, numberTextValue(row.BMKCOZUM));
     }

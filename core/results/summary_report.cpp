@@ -14,6 +14,7 @@
 #include "core/text/file_functions.h"
 #include "core/text/messages.h"
 #include "core/text/number_text.h"
+#include "core/text/report_layout.h"
 #include "platform/atomic_write.h"
 
 using namespace reporttext;
@@ -47,52 +48,64 @@ SummaryTexts summaryTexts(const OPTIMIZER_REVIZED& solver) {
     const std::vector<double> share = columnShares(solver);
     const double batch = numberTextValue(solver.CBATCH);
     const ReportMoment moment = reportMoment();
+    constexpr qsizetype kLine = LineWriter::kSize;
+
+    static const QString programLines = centred(QStringLiteral("Ruduva_Rir S 2.8")) + emptyLine();
+    static const QString rule52 = line(B(7) + D(52));
+    static const QString tableHeading =
+        rule52 + line(B(11) + C(QStringLiteral("Yem Maddesi"), 25) + B(1) + C(QStringLiteral("Çözüm"), 11) + B(1) + C(QStringLiteral("Mikser"), 10)) +
+        line(B(7) + R(QStringLiteral("Kod"), 3) + B(1) + C(QStringLiteral("Adı"), 25) + B(1) + C(QStringLiteral("%"), 11) + B(1) +
+             C(QStringLiteral("Girişi"), 10)) +
+        line(B(7) + D(3) + B(1) + D(25) + B(1) + D(11) + B(1) + D(10));
+    static const QString noOptimumLine = line(B(7) + QStringLiteral("Optimum Çözüm Bulunamadı."));
+    static const QString endLine = centred(QStringLiteral("<>"));
 
     SummaryTexts out;
     out.title = trimRight(solver.CCOMPANY);
     out.dateLine = QStringLiteral("Tarih: ") + moment.date + QStringLiteral(" - ") + QStringLiteral("Saat: ") + moment.time;
 
-    auto textOnly = [&](const QString& l) { out.text += l; };
-    auto both = [&](const QString& l) {
-        out.text += l;
-        out.pdfText += l;
-    };
-
-    textOnly(centred(QStringLiteral("Ruduva_Rir S 2.8")));
-    textOnly(emptyLine());
-    textOnly(centred(out.title));
-    textOnly(centred(out.dateLine));
-    textOnly(emptyLine());
-    both(line(B(7) + QStringLiteral("KARMA YEM ADI: ") + trimRight(solver.CFEEDNAME)));
-    both(line(B(7) + QStringLiteral("HAZIRLAYAN: ") + trimRight(solver.CPREPARER)));
-    // A mill mixes from the summary: it must not look like an optimum when it is not one.
-    if (!solver._LOPTI) both(line(B(7) + QStringLiteral("Optimum Çözüm Bulunamadı.")));
-    textOnly(emptyLine());
-    both(line(B(7) + D(52)));
-    both(line(B(11) + C(QStringLiteral("Yem Maddesi"), 25) + B(1) + C(QStringLiteral("Çözüm"), 11) + B(1) +
-              C(QStringLiteral("Mikser"), 10)));
-    both(line(B(7) + R(QStringLiteral("Kod"), 3) + B(1) + C(QStringLiteral("Adı"), 25) + B(1) + C(QStringLiteral("%"), 11) + B(1) +
-              C(QStringLiteral("Girişi"), 10)));
-    both(line(B(7) + D(3) + B(1) + D(25) + B(1) + D(11) + B(1) + D(10)));
-
-    std::vector<std::pair<QString, double>> chosen;
+    std::vector<int> chosen;
     double shareSum = 0.0, amountSum = 0.0;
     for (int j = 0; j < s.NYMCOLS; ++j) {
         if (!(share[j] > 0.0) || realIsZero(share[j])) continue;
-        chosen.emplace_back(line(B(7) + F(s.AYMKODU[j], 3, 0) + B(1) + L(s.AYMADI[j], 25) + B(1) +
-                                 F(MROUND(share[j] * 100.0, 3), 11, 3) + B(1) + F(MROUND(share[j] * batch, 2), 10, 2)),
-                            share[j]);
+        chosen.push_back(j);
         shareSum += share[j];
         amountSum += share[j] * batch;
     }
-    std::stable_sort(chosen.begin(), chosen.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
-    for (const auto& c : chosen) both(c.first);
-    both(line(B(7) + D(52)));
-    both(line(B(11) + L(QStringLiteral("TOPLAM:"), 25) + B(1) + F(MROUND(shareSum * 100.0, 3), 11, 3) + B(1) +
-              F(MROUND(amountSum, 2), 10, 2)));
-    both(line(B(7) + D(52)));
-    textOnly(emptyLine());
-    both(centred(QStringLiteral("<>")));
+    std::stable_sort(chosen.begin(), chosen.end(), [&](int a, int b) { return share[a] > share[b]; });
+
+    // The text report; the PDF input text is made of its lines without the heading and the empty lines.
+    QString& text = out.text;
+    text.reserve(kLine * (static_cast<qsizetype>(chosen.size()) + 18));
+    text += programLines;
+    LineWriter(text).centre(out.title, LineWriter::kWidth);
+    LineWriter(text).centre(out.dateLine, LineWriter::kWidth);
+    text += emptyLine();
+    const qsizetype namesAt = text.size();
+    LineWriter(text).blanks(7).text(u"KARMA YEM ADI: ").text(trimRight(solver.CFEEDNAME));
+    LineWriter(text).blanks(7).text(u"HAZIRLAYAN: ").text(trimRight(solver.CPREPARER));
+    // A mill mixes from the summary: it must not look like an optimum when it is not one.
+    if (!solver._LOPTI) text += noOptimumLine;
+    const qsizetype namesEnd = text.size();
+    text += emptyLine();
+    const qsizetype tableAt = text.size();
+    text += tableHeading;
+    for (const int j : chosen)
+        LineWriter(text).blanks(7).number(s.AYMKODU[j], 3, 0).blanks(1).left(s.AYMADI[j], 25).blanks(1)
+            .number(MROUND(share[j] * 100.0, 3), 11, 3).blanks(1).number(MROUND(share[j] * batch, 2), 10, 2);
+    text += rule52;
+    LineWriter(text).blanks(11).left(u"TOPLAM:", 25).blanks(1).number(MROUND(shareSum * 100.0, 3), 11, 3).blanks(1)
+        .number(MROUND(amountSum, 2), 10, 2);
+    text += rule52;
+    const qsizetype tableEnd = text.size();
+    text += emptyLine();
+    text += endLine;
+
+    const QStringView all(text);
+    out.pdfText.reserve(namesEnd - namesAt + tableEnd - tableAt + kLine);
+    out.pdfText += all.sliced(namesAt, namesEnd - namesAt);
+    out.pdfText += all.sliced(tableAt, tableEnd - tableAt);
+    out.pdfText += endLine;
     return out;
 }
 

@@ -10,7 +10,10 @@ namespace {
 
 constexpr double kZero = 1e-15;
 
-bool isBlank(const QString& text) { return QStringView(text).trimmed().isEmpty(); }
+// Nothing but white space (what trimming would empty), read from the front where a text starts.
+bool isBlank(const QString& text) {
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
+}
 
 // A limit or price cell: no value when blank, else the number the text denotes.
 OptReal optionalValue(const QString& text) {
@@ -39,6 +42,12 @@ QString limitWordOfSlot(int slot) {
 }
 
 // ---- limit lists ------------------------------------------------------------------------------------
+
+void LimitLists::reserve(std::size_t n) {
+    fixed.reserve(n);
+    lower.reserve(n);
+    upper.reserve(n);
+}
 
 void LimitLists::append(OptReal f, OptReal l, OptReal u) {
     fixed.push_back(f);
@@ -164,6 +173,8 @@ void LpBuilder::buildRows() {
     ADDBMTYPE();
     lp_.ABMLIMORJ = lp_.ABMLIMIT;
     lp_.ABMKODYED = lp_.ABMKODU;
+    lp_.ABMLIMORJ.reserve(rowRoom_);
+    lp_.ABMKODYED.reserve(rowRoom_);
     SINKONTROL();
     DELBMSINSIZ();
     YEMMADADD();
@@ -171,11 +182,13 @@ void LpBuilder::buildRows() {
 
 void LpBuilder::finishColumns() {
     flipNegativeRows();
-    // Every row gets the surplus and slack columns one at a time: room for all of them at once.
+    // Every row gets the surplus and slack columns: room for all of them at once.
     std::size_t added = 0;
     for (int i = 0; i < lp_.ABMLIMIT.size(); ++i)
         added += (lp_.ABMLIMIT.lower[i] ? 1 : 0) + (lp_.ABMLIMIT.firstSetSlot(i) != 0 ? 1 : 0);
     for (auto& row : lp_.AMATRIX) row.reserve(row.size() + added);
+    lp_.ACOST.reserve(lp_.ACOST.size() + added);
+    lp_.APRICE.reserve(lp_.APRICE.size() + added);
     BMESITLIK();
     SDEGISKEN();
     initialBasicSolution();
@@ -185,6 +198,16 @@ void LpBuilder::SINDIZOLUSUMU() {
     if (!model_) return;  // a seeded program is laid out by its caller
     const ProblemModel& model = *model_;
     lp_ = LinearProgram{};
+    const auto feedstuffs = static_cast<std::size_t>(model.AYMGIR.size());
+    lp_.AYMADI.reserve(model.AYMGIR.size());
+    lp_.AYMSTOCK.reserve(feedstuffs);
+    lp_.AYMKODU.reserve(feedstuffs);
+    lp_.APRICE.reserve(feedstuffs);
+    lp_.ACOST.reserve(feedstuffs);
+    lp_.AYMLIMIT.reserve(feedstuffs);
+    // Rows to come: every named nutrient row, an upper copy of a two-sided one, a group row of a
+    // combination, a row per feedstuff limit.
+    std::size_t rowRoom = 0;
     for (int j = 0; j < model.AYMGIR.size(); ++j) {
         const YMGIRROW& row = model.AYMGIR[j];
         if (isBlank(row.YMNAME)) continue;
@@ -193,10 +216,18 @@ void LpBuilder::SINDIZOLUSUMU() {
         lp_.AYMKODU.push_back(row.YMKOD);
         lp_.APRICE.push_back(optionalValue(row.YMPRICE));
         lp_.ACOST.push_back(0.0);
-        lp_.AYMLIMIT.append(scaled(optionalValue(row.YMFIX), 100.0), scaled(optionalValue(row.YMLLIMIT), 100.0),
-                            scaled(optionalValue(row.YMULIMIT), 100.0));
+        const OptReal f = scaled(optionalValue(row.YMFIX), 100.0), l = scaled(optionalValue(row.YMLLIMIT), 100.0),
+                      u = scaled(optionalValue(row.YMULIMIT), 100.0);
+        rowRoom += f ? 1 : (l ? 1 : 0) + (u ? 1 : 0);
+        lp_.AYMLIMIT.append(f, l, u);
     }
     int highestCode = model.NEKBMKOD == 0 ? 100 : model.NEKBMKOD;
+    // At most three rows per nutrient row (itself, its upper copy, a combination's group row) and two
+    // per feedstuff: room for them before the first.
+    const std::size_t rowsAtMost = 3 * static_cast<std::size_t>(model.ABMGIR.size()) + 2 * feedstuffs;
+    lp_.ABMADI.reserve(static_cast<qsizetype>(rowsAtMost));
+    lp_.ABMKODU.reserve(rowsAtMost);
+    lp_.ABMLIMIT.reserve(rowsAtMost);
     for (int i = 0; i < model.ABMGIR.size(); ++i) {
         const BMGIRROW& row = model.ABMGIR[i];
         if (isBlank(row.BMNAME)) continue;
@@ -204,12 +235,16 @@ void LpBuilder::SINDIZOLUSUMU() {
         lp_.ABMADI.append(name);
         lp_.ABMKODU.push_back(row.BMKOD);
         highestCode = std::max(highestCode, row.BMKOD);
-        const bool percent = endsWithExactly(name, COMBINATIONSUFFIX) || endsWithExactly(name, GROUPSUFFIX);
+        const bool combination = endsWithExactly(name, COMBINATIONSUFFIX);
+        const bool percent = combination || endsWithExactly(name, GROUPSUFFIX);
         const double divisor = percent ? 100.0 : 1.0;
-        lp_.ABMLIMIT.append(scaled(optionalValue(row.BMFIX), divisor), scaled(optionalValue(row.BMLLIMIT), divisor),
-                            scaled(optionalValue(row.BMULIMIT), divisor));
+        const OptReal f = scaled(optionalValue(row.BMFIX), divisor), l = scaled(optionalValue(row.BMLLIMIT), divisor),
+                      u = scaled(optionalValue(row.BMULIMIT), divisor);
+        rowRoom += 1 + (!f && l && u ? 1 : 0) + (combination ? 1 : 0);
+        lp_.ABMLIMIT.append(f, l, u);
     }
     groupCode_ = highestCode;
+    rowRoom_ = rowRoom;
 }
 
 bool LpBuilder::HFVERILMEDI() const {
@@ -223,14 +258,18 @@ void LpBuilder::readMatrix() {
     // One row per named nutrient row, one cell per named feedstuff, from the model's matrix; a blank or
     // missing cell is 0.
     lp_.AMATRIX.clear();
+    lp_.AMATRIX.reserve(std::max(rowRoom_, static_cast<std::size_t>(model.ABMGIR.size())));
     const int cols = static_cast<int>(lp_.AYMADI.size());
+    // Each row later gets at most a surplus and a slack column per row of the program.
+    const std::size_t width = static_cast<std::size_t>(cols) + 2 * rowRoom_;
     std::vector<bool> namedFeedstuff(static_cast<std::size_t>(model.AYMGIR.size()));
     for (int j = 0; j < model.AYMGIR.size(); ++j) namedFeedstuff[static_cast<std::size_t>(j)] = !isBlank(model.AYMGIR[j].YMNAME);
     for (int i = 0; i < model.ABMGIR.size(); ++i) {
         if (isBlank(model.ABMGIR[i].BMNAME)) continue;
         std::vector<double> row;
-        row.reserve(cols);
-        const QStringList cells = i < model.AMATRIS.size() ? model.AMATRIS[i] : QStringList();
+        row.reserve(width);
+        static const QStringList noCells;
+        const QStringList& cells = i < model.AMATRIS.size() ? model.AMATRIS[i] : noCells;
         // The values come from the model's cache, which reads a cell again only when its text changed.
         const std::vector<double>& values = model.matrixValues.rowValues(i, cells);
         for (int j = 0; j < model.AYMGIR.size(); ++j) {
@@ -274,7 +313,11 @@ void LpBuilder::BMUSTLIMADD() {
     }
     for (int i = 0; i < lim.size(); ++i) {
         if (!(lim.lower[i] && lim.upper[i])) continue;
-        lp_.AMATRIX.push_back(lp_.AMATRIX[i]);
+        // The copy keeps the room of its row for the columns to come.
+        std::vector<double> copy;
+        copy.reserve(lp_.AMATRIX[i].capacity());
+        copy.assign(lp_.AMATRIX[i].begin(), lp_.AMATRIX[i].end());
+        lp_.AMATRIX.push_back(std::move(copy));
         const OptReal upper = lim.upper[i];
         lim.upper[i].reset();
         lim.append(std::nullopt, std::nullopt, upper);
@@ -285,6 +328,7 @@ void LpBuilder::BMUSTLIMADD() {
 
 void LpBuilder::ADDBMTYPE() {
     lp_.ASINTIPI.clear();
+    lp_.ASINTIPI.reserve(std::max<qsizetype>(lp_.ABMADI.size(), static_cast<qsizetype>(rowRoom_)));
     for (int i = 0; i < lp_.ABMADI.size(); ++i) lp_.ASINTIPI.append(limitWordOfSlot(lp_.ABMLIMIT.firstSetSlot(i)));
 }
 
@@ -384,20 +428,28 @@ void LpBuilder::SET_AS_KMB(int i) {
 void LpBuilder::DELBMSINSIZ() {
     lp_.ASINSIZKOD.clear();
     lp_.ASINSIZMAT.clear();
-    for (int i = 0; i < lp_.ABMLIMIT.size(); ++i) {
-        if (lp_.ABMLIMIT.firstSetSlot(i) != 0) continue;
-        lp_.ASINSIZKOD.push_back(i < static_cast<int>(lp_.ABMKODU.size()) ? lp_.ABMKODU[i] : lp_.ABMKODYED[i]);
-        lp_.ASINSIZMAT.push_back(lp_.AMATRIX[i]);
-    }
-    for (int i = 0; i < lp_.ABMLIMIT.size();) {
-        if (lp_.ABMLIMIT.firstSetSlot(i) != 0) {
-            ++i;
+    // The rows with a limit close up in their order; the others leave with their coefficients.
+    const int rows = lp_.ABMLIMIT.size();
+    int kept = 0;
+    for (int i = 0; i < rows; ++i) {
+        if (lp_.ABMLIMIT.firstSetSlot(i) == 0) {
+            lp_.ASINSIZKOD.push_back(i < static_cast<int>(lp_.ABMKODU.size()) ? lp_.ABMKODU[i] : lp_.ABMKODYED[i]);
+            lp_.ASINSIZMAT.push_back(std::move(lp_.AMATRIX[i]));
             continue;
         }
-        lp_.AMATRIX.erase(lp_.AMATRIX.begin() + i);
-        lp_.ABMKODYED.erase(lp_.ABMKODYED.begin() + i);
-        lp_.ABMLIMIT.erase(i);
+        if (kept != i) {
+            lp_.AMATRIX[kept] = std::move(lp_.AMATRIX[i]);
+            lp_.ABMKODYED[kept] = lp_.ABMKODYED[i];
+            lp_.ABMLIMIT.fixed[kept] = lp_.ABMLIMIT.fixed[i];
+            lp_.ABMLIMIT.lower[kept] = lp_.ABMLIMIT.lower[i];
+            lp_.ABMLIMIT.upper[kept] = lp_.ABMLIMIT.upper[i];
+        }
+        ++kept;
     }
+    lp_.AMATRIX.erase(lp_.AMATRIX.begin() + kept, lp_.AMATRIX.begin() + rows);
+    lp_.ABMKODYED.erase(lp_.ABMKODYED.begin() + kept, lp_.ABMKODYED.begin() + rows);
+    for (std::vector<OptReal>* limits : {&lp_.ABMLIMIT.fixed, &lp_.ABMLIMIT.lower, &lp_.ABMLIMIT.upper})
+        limits->erase(limits->begin() + kept, limits->end());
 }
 
 void LpBuilder::YEMMADADD() {
@@ -409,13 +461,16 @@ void LpBuilder::YEMMADADD() {
         }
     }
     const int cols = lp_.AMATRIX.empty() ? lp_.NYMCOLS : static_cast<int>(lp_.AMATRIX.front().size());
+    const std::size_t width = static_cast<std::size_t>(std::max(cols, lp_.NYMCOLS));
     for (int slot = 1; slot <= 3; ++slot) {
         for (int k = 0; k < lim.size(); ++k) {
             const OptReal value = lim.slot(slot, k);
             if (!value) continue;
             lp_.ABMADI.append(lp_.AYMADI[k]);
             lp_.ASINTIPI.append(limitWordOfSlot(slot));
-            std::vector<double> row(std::max(cols, lp_.NYMCOLS), 0.0);
+            std::vector<double> row;
+            row.reserve(width + 2 * rowRoom_);  // with the surplus and slack columns to come
+            row.resize(width, 0.0);
             row[k] = 1.0;
             lp_.AMATRIX.push_back(std::move(row));
             OptReal f, l, u;
@@ -444,27 +499,47 @@ void LpBuilder::flipNegativeRows() {
     }
 }
 
-void LpBuilder::ADDNMATKOL(int row, double coefficient) {
-    for (int i = 0; i < static_cast<int>(lp_.AMATRIX.size()); ++i) lp_.AMATRIX[i].push_back(i == row ? coefficient : 0.0);
+void LpBuilder::ADDNMATKOL(int row, double coefficient) { addUnitColumns({row}, coefficient); }
+
+void LpBuilder::addUnitColumns(const std::vector<int>& rows, double coefficient) {
+    if (rows.empty()) return;
+    const int count = static_cast<int>(rows.size());
+    std::vector<std::size_t> first(lp_.AMATRIX.size());
+    for (std::size_t i = 0; i < lp_.AMATRIX.size(); ++i) {
+        first[i] = lp_.AMATRIX[i].size();
+        lp_.AMATRIX[i].resize(first[i] + static_cast<std::size_t>(count), 0.0);
+    }
+    for (int k = 0; k < count; ++k) {
+        const int i = rows[static_cast<std::size_t>(k)];
+        if (i >= 0 && i < static_cast<int>(lp_.AMATRIX.size()))
+            lp_.AMATRIX[static_cast<std::size_t>(i)][first[static_cast<std::size_t>(i)] + static_cast<std::size_t>(k)] = coefficient;
+    }
 }
 
 void LpBuilder::BMESITLIK() {
-    for (int i = 0; i < lp_.ABMLIMIT.size(); ++i) {
-        if (!lp_.ABMLIMIT.lower[i]) continue;
-        ADDNMATKOL(i, -1.0);
-        lp_.ACOST.push_back(0.0);
-        lp_.APRICE.push_back(0.0);
-    }
+    std::vector<int> surplusRows;
+    surplusRows.reserve(static_cast<std::size_t>(lp_.ABMLIMIT.size()));
+    for (int i = 0; i < lp_.ABMLIMIT.size(); ++i)
+        if (lp_.ABMLIMIT.lower[i]) surplusRows.push_back(i);
+    addUnitColumns(surplusRows, -1.0);
+    lp_.ACOST.resize(lp_.ACOST.size() + surplusRows.size(), 0.0);
+    lp_.APRICE.resize(lp_.APRICE.size() + surplusRows.size(), 0.0);
 }
 
 void LpBuilder::SDEGISKEN() {
     lp_.ABASIS.clear();
     lp_.AARTIF.clear();
-    for (int i = 0; i < lp_.ABMLIMIT.size(); ++i) {
-        const int slot = lp_.ABMLIMIT.firstSetSlot(i);
-        if (slot == 0) continue;
-        ADDNMATKOL(i, 1.0);
-        const int column = lp_.cols() - 1;
+    std::vector<int> slackRows;
+    slackRows.reserve(static_cast<std::size_t>(lp_.ABMLIMIT.size()));
+    for (int i = 0; i < lp_.ABMLIMIT.size(); ++i)
+        if (lp_.ABMLIMIT.firstSetSlot(i) != 0) slackRows.push_back(i);
+    const int firstColumn = lp_.cols();
+    addUnitColumns(slackRows, 1.0);
+    lp_.ABASIS.reserve(slackRows.size());
+    lp_.AARTIF.reserve(slackRows.size());
+    for (std::size_t k = 0; k < slackRows.size(); ++k) {
+        const int slot = lp_.ABMLIMIT.firstSetSlot(slackRows[k]);
+        const int column = firstColumn + static_cast<int>(k);
         lp_.ABASIS.push_back(column);
         lp_.APRICE.push_back(0.0);
         if (slot == 1 || slot == 2) {

@@ -25,6 +25,7 @@ struct LimitLists {
     std::vector<OptReal> upper;
 
     int size() const { return static_cast<int>(fixed.size()); }
+    void reserve(std::size_t n);
     void append(OptReal f, OptReal l, OptReal u);
     void erase(int i);
     // Slot 1, 2 or 3 of entry i.
@@ -181,9 +182,15 @@ public:
 
 private:
     void deleteColumn(int k);
+    // ADDNMATKOL for each of `rows` in turn (one new column per entry, `coefficient` in that row),
+    // every matrix row grown once.
+    void addUnitColumns(const std::vector<int>& rows, double coefficient);
 
     const ProblemModel* model_ = nullptr;
     LpRowNames names_ = LpRowNames::Plain;
     LinearProgram lp_;
     int groupCode_ = 100;
+    // Room for the rows the steps add (upper copies, group rows, feedstuff limit rows), counted from
+    // the model's limits; 0 for a seeded program.
+    std::size_t rowRoom_ = 0;
 };

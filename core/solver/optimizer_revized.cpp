@@ -148,13 +148,6 @@ SolverSolution solutionOf(const LinearProgram& lp, const simplex::RevisedSimplex
     s.ABMKODYED = lp.ABMKODYED;
     s.ASINSIZKOD = lp.ASINSIZKOD;
     s.ASINSIZMAT = lp.ASINSIZMAT;
-    s.lpRows.reserve(lp.rows());
-    for (int l = 0; l < lp.rows(); ++l) {
-        std::vector<double> row(lp.AMATRIX[l].begin(), lp.AMATRIX[l].begin() + lp.NYMCOLS);
-        if (l < static_cast<int>(lp.AROWSIGN.size()) && lp.AROWSIGN[l] < 0)
-            for (double& v : row) v = v == 0.0 ? 0.0 : -v;
-        s.lpRows.push_back(std::move(row));
-    }
     return s;
 }
 

@@ -56,7 +56,6 @@ struct SolverSolution {
     std::vector<int> ABMKODYED;
     std::vector<int> ASINSIZKOD;
     std::vector<std::vector<double>> ASINSIZMAT;
-    std::vector<std::vector<double>> lpRows;  // LP row coefficients over the feedstuff columns, as entered
 };
 
 // Tells the user why the construction of the program stopped: the error tone and box of "no price" and

@@ -9,11 +9,15 @@
 namespace {
 
 // Progress without a window: lets pending events run and never asks to stop. With nothing to draw
-// and no button to see, the events run when the solve starts and then at most every 50 ms, so that a
-// short solve does not spend as long in the event loop as in its rounds.
+// and no button to see, what the program has queued runs when the solve starts (delivering posted
+// events needs no look at the window system), and all pending events run at most every 50 ms after
+// that, so that a short solve does not spend as long in the event loop as in its rounds.
 class EventOnlyProgress : public SolverProgress {
 public:
-    void show() override { runEvents(); }
+    void show() override {
+        QCoreApplication::sendPostedEvents();
+        sinceEvents_.start();
+    }
     bool LDURDUR() const override { return false; }
     void ITERATION() override {
         if (!sinceEvents_.isValid() || sinceEvents_.hasExpired(kEventPeriodMs)) runEvents();

@@ -103,6 +103,81 @@ QString emptyLine() {
     return empty;
 }
 
+LineWriter::LineWriter(QString& text) {
+    const qsizetype at = text.size();
+    text.resize(at + kSize);
+    chars_ = text.data() + at;
+    std::fill(chars_, chars_ + kWidth, QLatin1Char(' '));
+    chars_[kWidth] = QLatin1Char('\r');
+    chars_[kWidth + 1] = QLatin1Char('\n');
+}
+
+void LineWriter::put(QStringView s, qsizetype end) {
+    const qsizetype room = std::min(end, kWidth) - column_;
+    if (room > 0) std::copy_n(s.data(), std::min(s.size(), room), chars_ + column_);
+    column_ += s.size();
+}
+
+LineWriter& LineWriter::blanks(qsizetype n) {
+    if (n > 0) column_ += n;
+    return *this;
+}
+
+LineWriter& LineWriter::hyphens(qsizetype n) {
+    if (n <= 0) return *this;
+    const qsizetype room = kWidth - column_;
+    if (room > 0) std::fill_n(chars_ + column_, std::min(n, room), QLatin1Char('-'));
+    column_ += n;
+    return *this;
+}
+
+LineWriter& LineWriter::text(QStringView s) {
+    put(s);
+    return *this;
+}
+
+LineWriter& LineWriter::left(QStringView s, qsizetype n) { return left({s}, n); }
+
+LineWriter& LineWriter::left(std::initializer_list<QStringView> parts, qsizetype n) {
+    if (n <= 0) return *this;
+    const qsizetype end = column_ + n;
+    for (const QStringView part : parts) {
+        if (column_ >= end) break;
+        put(part.first(std::min(part.size(), end - column_)), end);
+    }
+    column_ = end;
+    return *this;
+}
+
+LineWriter& LineWriter::right(QStringView s, qsizetype n) {
+    if (s.size() < n) column_ += n - s.size();
+    put(s);
+    return *this;
+}
+
+LineWriter& LineWriter::centre(QStringView s, qsizetype n) {
+    if (n <= 0) return *this;
+    if (s.size() >= n) {
+        put(s.first(n));
+        return *this;
+    }
+    const qsizetype free = n - s.size();
+    column_ += free / 2;
+    put(s);
+    column_ += free - free / 2;
+    return *this;
+}
+
+LineWriter& LineWriter::number(double value, int width, int decimals, bool roundFirst) {
+    char digits[Field::kInline];
+    const qsizetype n = numberFieldChars(value, width, decimals, roundFirst, digits, Field::kInline);
+    if (n < 0) return text(numberField(value, width, decimals, roundFirst));
+    const qsizetype room = std::min(n, kWidth - column_);
+    for (qsizetype i = 0; i < room; ++i) chars_[column_ + i] = QLatin1Char(digits[i]);
+    column_ += n;
+    return *this;
+}
+
 QString trimRight(const QString& text) {
     int n = static_cast<int>(text.size());
     while (n > 0 && text[n - 1].isSpace()) --n;

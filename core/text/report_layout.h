@@ -2,6 +2,8 @@
 // Field layouts of the fixed-width text reports: every line is 100 characters followed by CR LF.
 #include <QString>
 #include <QStringBuilder>
+#include <QStringView>
+#include <initializer_list>
 
 namespace reporttext {
 
@@ -36,6 +38,33 @@ void appendLine(QString& text, const QString& fields);  // text += line(fields),
 QString centred(const QString& text);        // C100(text) + CR LF
 QString emptyLine();                         // B100 + CR LF
 QString trimRight(const QString& text);      // without trailing blanks
+
+// One line written in place at the end of a report text: 100 blanks and CR LF are appended, then the
+// fields are written from the left edge one after the other, each as the function of the same letter
+// above lays it out; what passes the 100th column is cut, as line() cuts. No field is made as a text of
+// its own. The line's characters stay where they are while the writer lives: the text must not grow
+// meanwhile.
+class LineWriter {
+public:
+    explicit LineWriter(QString& text);
+    LineWriter& blanks(qsizetype n);                     // B
+    LineWriter& hyphens(qsizetype n);                    // D
+    LineWriter& text(QStringView s);                     // as it stands
+    LineWriter& left(QStringView s, qsizetype n);        // L
+    LineWriter& left(std::initializer_list<QStringView> parts, qsizetype n);  // L of the parts joined
+    LineWriter& right(QStringView s, qsizetype n);       // R
+    LineWriter& centre(QStringView s, qsizetype n);      // C
+    LineWriter& number(double value, int width, int decimals, bool roundFirst = true);  // F
+
+    static constexpr qsizetype kWidth = 100;
+    static constexpr qsizetype kSize = kWidth + 2;  // with CR LF
+
+private:
+    // Copies `s` at the column, up to column `end` (at most the line's width), and moves past all of it.
+    void put(QStringView s, qsizetype end = kWidth);
+    QChar* chars_;
+    qsizetype column_ = 0;
+};
 
 }  // namespace reporttext
 

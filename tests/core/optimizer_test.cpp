@@ -270,8 +270,8 @@ TEST_F(SolverOptimizer, ProgressTicksEverySecondRoundCountingAcrossSolves) {
     }
 }
 
-// Without the shell's windows the solve has no dialog: the window events that wait when it starts still
-// run (a solve never leaves the program deaf), and the rounds are counted as with the dialog.
+// Without the shell's windows the solve has no dialog: the events the program queued before it starts
+// still run (a solve never leaves the program deaf), and the rounds are counted as with the dialog.
 TEST_F(SolverOptimizer, WithoutAWindowTheEventsWaitingAtTheStartRun) {
     ScopedSolverUi noWindows{nullptr};
     for (const bool lAuto : {false, true}) {

@@ -57,6 +57,51 @@ TEST(SolverKernelRounding, KernelRoundingIsTheSystemRounding) {
         EXPECT_EQ(simplex::roundDigits(c.x, c.n), MROUND(c.x, c.n)) << "x=" << c.x << " n=" << c.n;
 }
 
+// The dense rows of a program and the list of its non-zero entries make the same matrix, in both
+// of its compressed forms: rows shorter than the first read 0 at their end, entries past the first
+// row's width are left out, and a zero of either sign is no entry.
+TEST(SolverKernelMatrix, DenseRowsAndTheirEntriesMakeTheSameMatrix) {
+    using simplex::SparseMatrix;
+    const struct {
+        const char* what;
+        std::vector<std::vector<double>> rows;
+        std::vector<SparseMatrix::Entry> entries;
+        int cols;
+    } cases[] = {
+        {"no rows", {}, {}, 0},
+        {"a row of zeros", {{0.0, -0.0, 0.0}}, {}, 3},
+        {"a feed program's shape",
+         {{88.0, 89.0, 0.0, -1.0, 1.0, 0.0}, {0.0, 12.5, 3.0, 0.0, 0.0, 1.0}, {1.0, 0.0, 0.0, 0.0, 0.0, 0.0}},
+         {{0, 0, 88.0}, {0, 1, 89.0}, {0, 3, -1.0}, {0, 4, 1.0}, {1, 1, 12.5}, {1, 2, 3.0}, {1, 5, 1.0}, {2, 0, 1.0}},
+         6},
+        {"ragged rows", {{1.0, 2.0, 3.0}, {4.0}, {0.0, 5.0, 6.0, 7.0}}, {{0, 0, 1.0}, {0, 1, 2.0}, {0, 2, 3.0}, {1, 0, 4.0}, {2, 1, 5.0}, {2, 2, 6.0}}, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SparseMatrix dense = SparseMatrix::fromDenseRows(c.rows);
+        const SparseMatrix listed = SparseMatrix::fromEntries(static_cast<int>(c.rows.size()), c.cols, c.entries);
+        ASSERT_EQ(dense.rows(), listed.rows());
+        ASSERT_EQ(dense.cols(), listed.cols());
+        ASSERT_EQ(dense.nonZeros(), listed.nonZeros());
+        EXPECT_EQ(dense.colRow(), listed.colRow());
+        EXPECT_EQ(dense.colValue(), listed.colValue());
+        EXPECT_EQ(dense.rowCol(), listed.rowCol());
+        EXPECT_EQ(dense.rowValue(), listed.rowValue());
+        for (int j = 0; j < dense.cols(); ++j) {
+            EXPECT_EQ(dense.colBegin(j), listed.colBegin(j)) << "column " << j;
+            EXPECT_EQ(dense.colEnd(j), listed.colEnd(j)) << "column " << j;
+        }
+        for (int i = 0; i < dense.rows(); ++i) {
+            EXPECT_EQ(dense.rowBegin(i), listed.rowBegin(i)) << "row " << i;
+            EXPECT_EQ(dense.rowEnd(i), listed.rowEnd(i)) << "row " << i;
+            for (int j = 0; j < dense.cols(); ++j) {
+                const double expected = j < static_cast<int>(c.rows[i].size()) ? c.rows[i][j] : 0.0;
+                EXPECT_EQ(dense.at(i, j), expected) << "entry " << i << ", " << j;
+            }
+        }
+    }
+}
+
 TEST(SolverKernelPricing, EnteringColumnRules) {
     const double tol = 1e-15;
     const struct {

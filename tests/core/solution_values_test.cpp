@@ -48,12 +48,52 @@ TEST(ResultsTexts, NumberFieldsOfTheResults) {
     };
     for (const auto& h : highest) EXPECT_EQ(highestPriceText(h.price, h.reducedCost), h.text) << h.reducedCost;
     EXPECT_EQ(highestPriceText(30, 12, 10), "    18.000");
+    EXPECT_EQ(highestPriceText(30, 30, 9), "    0.000");
+    EXPECT_EQ(highestPriceText(30, 35, 5), "< 0.000");
+    EXPECT_EQ(shadowPriceText(0.0, 7), " 0.0000");
+    EXPECT_EQ(shadowPriceText(-1.0, 12), "    < 0.0000");
 
     const struct {
         double api;
         QString text;
     } shadow[] = {{-0.5, "   < 0.0000"}, {0.00004, "     0.0000"}, {-0.00004, "     0.0000"}, {1.23456, "     1.2346"}};
     for (const auto& s : shadow) EXPECT_EQ(shadowPriceText(s.api), s.text) << s.api;
+}
+
+// The level of every kind of report row, read from the program's rows over the feedstuff columns
+// only: a row as entered, a row entered with a negative limit (kept with its signs turned), a row set
+// aside for lack of limits, a ratio row, a group and a combination row.
+TEST(ResultsLevels, EveryKindOfReportRowFromTheProgramsRows) {
+    LinearProgram lp;
+    lp.NYMCOLS = 2;
+    lp.NBMROWS = 6;
+    lp.ABMADI = QStringList{"P", "N", "F", "P/N", "A_Grp", "B_Kmb", "A"};
+    lp.ABMKODU = {1, 2, 3, 4, 5, 6};
+    lp.ABMKODYED = {1, 2, 4, 5, 6};
+    // Feedstuff columns, then surplus and slack columns that no level may count.
+    lp.AMATRIX = {{2, 4, -1, 1, 0}, {-3, -1, 0, 1, 0}, {0.5, 0, 0, 0, 1}, {1, 0, 0, 0, 1}, {1, -2, 0, 1, 0}};
+    lp.AROWSIGN = {1, -1, 1, 1, 1};
+    lp.ASINSIZKOD = {3};
+    lp.ASINSIZMAT = {{5, 0}};
+    const std::vector<double> share{0.25, 0.75};
+    const struct {
+        int row;
+        double level, activity;
+    } rows[] = {
+        {0, 3.5, 0},     // 2 x 0.25 + 4 x 0.75
+        {1, 1.5, 0},     // 3 x 0.25 + 1 x 0.75, the signs as entered
+        {2, 1.25, 0},    // the set-aside row
+        {3, 3.5 / 1.5, 0},
+        {4, 25, 0},      // the member's share in percent
+        {5, 100, -1.25}, // the members' total share in percent; 0.25 - 2 x 0.75
+        {6, 0, 0},       // a feedstuff limit row has no level here
+        {7, 0, 0},       // no such row
+    };
+    for (const auto& r : rows) {
+        const ReportRowLevel level = reportRowLevel(lp, r.row, share);
+        EXPECT_DOUBLE_EQ(level.level, r.level) << "row " << r.row;
+        EXPECT_DOUBLE_EQ(level.activity, r.activity) << "row " << r.row;
+    }
 }
 
 TEST_F(ResultsValues, HighestPriceIsWhereTheFeedstuffEnters) {

@@ -133,6 +133,24 @@ TEST(FileModes, NewFilesFollowTheUmaskAndRewritesKeepTheModeTheyReplace) {
     }
 }
 
+TEST(FileModes, ARewriteKeepsModesTheUmaskWouldCut) {
+    // The temporary file is created with the replaced file's bits, which the umask cuts: they must be
+    // whole again before the rename, read-only files and files for others included.
+    const ScopedUmask umaskScope(077);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("R.TXT"));
+    for (const mode_t mode : {mode_t(0644), mode_t(0604), mode_t(0444), mode_t(0666), mode_t(0600), mode_t(0755)}) {
+        SCOPED_TRACE(mode);
+        QFile::remove(file);  // a read-only file of the case before
+        ASSERT_TRUE(testsupport::writeBytes(file, "old"));
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), mode), 0);
+        ASSERT_TRUE(platform::writeFileAtomically(file, "new", platform::FolderSync::Skip).ok());
+        EXPECT_EQ(modeOf(file), mode);
+        EXPECT_EQ(testsupport::readBytes(file), QByteArray("new"));
+        EXPECT_EQ(filesIn(dir.path()), QStringList({QStringLiteral("R.TXT")}));
+    }
+}
+
 TEST(FileModes, AnNFieldWhoseDecimalsAreNotBelowItsWidthIsRefusedAtOpen) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("N.DBF"));

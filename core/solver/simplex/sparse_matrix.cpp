@@ -8,25 +8,48 @@ SparseMatrix SparseMatrix::fromDenseRows(const std::vector<std::vector<double>>&
     SparseMatrix m;
     m.rows_ = static_cast<int>(rows.size());
     m.cols_ = rows.empty() ? 0 : static_cast<int>(rows.front().size());
-    std::vector<int> counts(m.cols_ + 1, 0);
-    for (const auto& row : rows)
-        for (int j = 0; j < m.cols_ && j < static_cast<int>(row.size()); ++j)
-            if (row[j] != 0.0) ++counts[j + 1];
-    m.colStart_.assign(m.cols_ + 1, 0);
-    for (int j = 0; j < m.cols_; ++j) m.colStart_[j + 1] = m.colStart_[j] + counts[j + 1];
-    m.colRow_.resize(m.colStart_.back());
-    m.colValue_.resize(m.colStart_.back());
-    std::vector<int> fill(m.colStart_.begin(), m.colStart_.end() - 1);
+    // The rows are walked twice: once to count their non-zeros, once to copy them into the
+    // row-compressed form; the column-compressed form is that one transposed.
+    m.colStart_.assign(static_cast<std::size_t>(m.cols_) + 1, 0);
+    m.rowStart_.assign(static_cast<std::size_t>(m.rows_) + 1, 0);
     for (int i = 0; i < m.rows_; ++i) {
-        const auto& row = rows[i];
-        for (int j = 0; j < m.cols_ && j < static_cast<int>(row.size()); ++j) {
-            if (row[j] == 0.0) continue;
-            m.colRow_[fill[j]] = i;
-            m.colValue_[fill[j]] = row[j];
-            ++fill[j];
+        const double* row = rows[static_cast<std::size_t>(i)].data();
+        const int width = std::min(m.cols_, static_cast<int>(rows[static_cast<std::size_t>(i)].size()));
+        int count = 0;
+        for (int j = 0; j < width; ++j) count += row[j] != 0.0 ? 1 : 0;
+        m.rowStart_[static_cast<std::size_t>(i) + 1] = m.rowStart_[static_cast<std::size_t>(i)] + count;
+    }
+    const std::size_t nonZeros = static_cast<std::size_t>(m.rowStart_.back());
+    // One slot more than the non-zeros: the copy writes every entry and moves on past the non-zeros.
+    m.rowCol_.resize(nonZeros + 1);
+    m.rowValue_.resize(nonZeros + 1);
+    for (int i = 0; i < m.rows_; ++i) {
+        const double* row = rows[static_cast<std::size_t>(i)].data();
+        const int width = std::min(m.cols_, static_cast<int>(rows[static_cast<std::size_t>(i)].size()));
+        int* col = m.rowCol_.data() + m.rowStart_[static_cast<std::size_t>(i)];
+        double* value = m.rowValue_.data() + m.rowStart_[static_cast<std::size_t>(i)];
+        int p = 0;
+        for (int j = 0; j < width; ++j) {
+            col[p] = j;
+            value[p] = row[j];
+            p += row[j] != 0.0 ? 1 : 0;
         }
     }
-    m.buildRows();
+    m.rowCol_.resize(nonZeros);
+    m.rowValue_.resize(nonZeros);
+    for (const int j : m.rowCol_) ++m.colStart_[static_cast<std::size_t>(j) + 1];
+    for (int j = 0; j < m.cols_; ++j) m.colStart_[static_cast<std::size_t>(j) + 1] += m.colStart_[static_cast<std::size_t>(j)];
+    m.colRow_.resize(nonZeros);
+    m.colValue_.resize(nonZeros);
+    std::vector<int> fill(m.colStart_.begin(), m.colStart_.end() - 1);
+    for (int i = 0; i < m.rows_; ++i) {
+        for (int k = m.rowStart_[static_cast<std::size_t>(i)]; k < m.rowStart_[static_cast<std::size_t>(i) + 1]; ++k) {
+            const int j = m.rowCol_[static_cast<std::size_t>(k)];
+            m.colRow_[static_cast<std::size_t>(fill[static_cast<std::size_t>(j)])] = i;
+            m.colValue_[static_cast<std::size_t>(fill[static_cast<std::size_t>(j)])] = m.rowValue_[static_cast<std::size_t>(k)];
+            ++fill[static_cast<std::size_t>(j)];
+        }
+    }
     return m;
 }
 
