@@ -1,5 +1,7 @@
 #include "platform/cp1254_codec.h"
 
+#include "platform/ascii_bytes.h"
+
 #include <algorithm>
 #include <array>
 
@@ -50,9 +52,8 @@ bool Cp1254::fromUnicode(QChar ch, unsigned char* byte) {
 QString Cp1254::decode(const char* data, qsizetype size) {
     // Most field texts are plain ASCII, which reads as Latin-1 (Qt's widening is vectorised); only a
     // text with bytes of the upper half goes through the table.
+    if (size > 0 && isAsciiBytes(QByteArrayView(data, size))) return QString::fromLatin1(data, size);
     const auto* bytes = reinterpret_cast<const unsigned char*>(data);
-    const bool ascii = std::all_of(bytes, bytes + size, [](unsigned char b) { return b < 0x80; });
-    if (ascii && size > 0) return QString::fromLatin1(data, size);
     QString out(size, Qt::Uninitialized);
     char16_t* dst = reinterpret_cast<char16_t*>(out.data());
     for (qsizetype i = 0; i < size; ++i) dst[i] = bytes[i] < 0x80 ? char16_t(bytes[i]) : kHigh[bytes[i] - 0x80];

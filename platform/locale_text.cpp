@@ -1,5 +1,7 @@
 #include "platform/locale_text.h"
 
+#include "platform/ascii_bytes.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -165,18 +167,13 @@ std::optional<double> decimalValue(const char* text, qsizetype length) {
 }
 
 std::optional<double> parseFixed(const char* text, qsizetype length) {
-    // The form [+-]digits[.digits] or [+-].digits between blanks.
-    // Blanks as QString::trimmed() knows them in Latin-1: ASCII white space, NEL and the no-break space.
-    const auto blank = [](char c) {
-        const auto b = static_cast<unsigned char>(c);
-        return b == ' ' || (b >= '\t' && b <= '\r') || b == 0x85 || b == 0xA0;
-    };
-    qsizetype from = 0, to = length;
-    while (from < to && blank(text[from])) ++from;
-    while (to > from && blank(text[to - 1])) --to;
+    // The form [+-]digits[.digits] or [+-].digits between blanks, as QString::trimmed() knows them in
+    // Latin-1.
+    const QByteArrayView number = trimmedBytes(QByteArrayView(text, length), Blanks::Latin1Space);
+    qsizetype from = 0;
     bool negative = false;
-    if (from < to && (text[from] == '+' || text[from] == '-')) negative = text[from++] == '-';
-    const std::optional<double> value = decimalValue(text + from, to - from);
+    if (!number.isEmpty() && (number[0] == '+' || number[0] == '-')) negative = number[from++] == '-';
+    const std::optional<double> value = decimalValue(number.data() + from, number.size() - from);
     if (!value) return std::nullopt;
     return negative ? -*value : *value;
 }

@@ -7,6 +7,7 @@
 // again. So the values cannot go stale, and nothing that edits the matrix has to tell the cache.
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <vector>
 
 class MatrixValueCache {
@@ -21,6 +22,8 @@ public:
     static double valueOf(QLatin1StringView text);
     // Forgets every value (a new problem).
     void clear() { rows_.clear(); }
+    // Room for the values of so many rows, made at once.
+    void reserve(int rows) { rows_.reserve(static_cast<std::size_t>(std::max(rows, 0))); }
 
     // How many cells were read from their text since the cache was made (for tests).
     long long cellsRead() const { return cellsRead_; }

@@ -45,11 +45,27 @@ QString blankText(int width)
 
 YMGIRROW YMGIRROW::blank(int code, const QString& name)
 {
+    const QString b = B11();
+    return stored(code, padRight(name, 25), b, b, b, b, b);
+}
+
+YMGIRROW YMGIRROW::stored(int code, QString name, QString price, QString fix, QString lower, QString upper,
+                          QString saved)
+{
+    const QString b = B11();
     YMGIRROW row;
     row.YMKOD = code;
-    row.YMNAME = padRight(name, 25);
-    for (int e = 3; e <= ELEMENTS; ++e)
-        row.setText(e, B11());
+    row.YMNAME = std::move(name);
+    row.YMPRICE = std::move(price);
+    row.YMFIX = std::move(fix);
+    row.YMLLIMIT = std::move(lower);
+    row.YMULIMIT = std::move(upper);
+    row.YMACOZUM = b;
+    row.YMAZFIAT = b;
+    row.YMOCOZUM = b;
+    row.YMCFARKI = b;
+    row.YMKCOZUM = std::move(saved);
+    row.YMKCFARKI = b;
     return row;
 }
 
@@ -103,12 +119,28 @@ void YMGIRROW::setText(int element, const QString& value)
 
 BMGIRROW BMGIRROW::blank(int code, const QString& name, const QString& unit)
 {
+    const QString b = B11();
+    return stored(code, padRight(name, 25), padRight(unit, 11), b, b, b, b);
+}
+
+BMGIRROW BMGIRROW::stored(int code, QString name, QString unit, QString fix, QString lower, QString upper,
+                          QString saved)
+{
+    const QString b = B11();
     BMGIRROW row;
     row.BMKOD = code;
-    row.BMNAME = padRight(name, 25);
-    row.BMUNIT = padRight(unit, 11);
-    for (int e = 4; e <= ELEMENTS; ++e)
-        row.setText(e, B11());
+    row.BMNAME = std::move(name);
+    row.BMUNIT = std::move(unit);
+    row.BMFIX = std::move(fix);
+    row.BMLLIMIT = std::move(lower);
+    row.BMULIMIT = std::move(upper);
+    row.BMACOZUM = b;
+    row.BMSPRICE = b;
+    row.BMKMYYUZ = b;
+    row.BMOCOZUM = b;
+    row.BMCFARKI = b;
+    row.BMKCOZUM = std::move(saved);
+    row.BMKCFARKI = b;
     return row;
 }
 

@@ -46,6 +46,10 @@ struct YMGIRROW {
     static constexpr int ELEMENTS = 12;
     // A row with the given code and name (padded to 25) and 11 blanks in every text cell.
     static YMGIRROW blank(int code = 0, const QString& name = QString());
+    // A row as a file stores it: the stored texts taken as they are (moved in), 11 blanks in the cells
+    // a file does not keep.
+    static YMGIRROW stored(int code, QString name, QString price, QString fix, QString lower, QString upper,
+                           QString saved);
     // Element name by 1-based position ("YMKOD" ... "YMKCFARKI"); empty outside 1..12.
     static QString elementName(int element);
     // Text elements 2..12 by 1-based position; element 1 gives the code as text. Outside: empty.
@@ -74,6 +78,10 @@ struct BMGIRROW {
     static constexpr int ELEMENTS = 13;
     // A row with the given code, name (padded to 25) and unit (padded to 11), 11 blanks elsewhere.
     static BMGIRROW blank(int code = 0, const QString& name = QString(), const QString& unit = QString());
+    // A row as a file stores it: the stored texts taken as they are (moved in), 11 blanks in the cells
+    // a file does not keep.
+    static BMGIRROW stored(int code, QString name, QString unit, QString fix, QString lower, QString upper,
+                           QString saved);
     static QString elementName(int element);
     QString text(int element) const;
     void setText(int element, const QString& value);

@@ -18,6 +18,7 @@
 #include "core/text/messages.h"
 #include "core/text/number_text.h"
 #include "core/text/turkish_text.h"
+#include "platform/ascii_bytes.h"
 #include "platform/cp1254_codec.h"
 #include "platform/dbf/dbf_table.h"
 #include "platform/locale_text.h"
@@ -105,27 +106,45 @@ QStringList splitStored(const QString& stored)
     return entries;
 }
 
-bool isAscii(QByteArrayView bytes)
-{
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
+// The last few values made from the bytes of one kind of text, found again by those bytes: a text that
+// repeats one of them (blank cells, units, the common cells of a matrix) shares what was made of it.
+template <typename Value>
+class RecentBytes {
+public:
+    // The value kept for these bytes; nullptr when none is.
+    const Value* find(QByteArrayView bytes) const
+    {
+        for (const Slot& slot : slots_)
+            if (slot.size == bytes.size() && std::memcmp(slot.bytes.data(), bytes.data(), std::size_t(slot.size)) == 0)
+                return &slot.value;
+        return nullptr;
+    }
+    // Keeps the value made of these bytes in place of the oldest one (bytes wider than a slot, which
+    // the programs do not write, are not kept).
+    const Value& keep(QByteArrayView bytes, Value value)
+    {
+        Slot& slot = bytes.size() <= kWidth ? slots_[next_] : wide_;
+        if (&slot != &wide_) {
+            next_ = (next_ + 1) % kSlots;
+            slot.size = bytes.size();
+            std::memcpy(slot.bytes.data(), bytes.data(), std::size_t(bytes.size()));
+        }
+        slot.value = std::move(value);
+        return slot.value;
+    }
 
-// White space of an ASCII text as QString::trimmed() knows it.
-bool isAsciiSpace(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-QByteArrayView asciiTrimmed(QByteArrayView bytes)
-{
-    qsizetype from = 0;
-    qsizetype to = bytes.size();
-    while (from < to && isAsciiSpace(bytes.at(from)))
-        ++from;
-    while (to > from && isAsciiSpace(bytes.at(to - 1)))
-        --to;
-    return bytes.sliced(from, to - from);
-}
+private:
+    static constexpr int kSlots = 4;
+    static constexpr qsizetype kWidth = 32;
+    struct Slot {
+        std::array<char, kWidth> bytes{};
+        qsizetype size = -1;  // nothing kept yet
+        Value value{};
+    };
+    std::array<Slot, kSlots> slots_;
+    Slot wide_;
+    int next_ = 0;
+};
 
 // The cells of a matrix, cut from ASCII rows: a cell's text, value and form are made once for each
 // text, and a cell that repeats one of the last few texts (most cells of a matrix are a few texts such
@@ -139,45 +158,66 @@ public:
     };
 
     // splitStored on the bytes of an ASCII row, each cell with its value (MatrixValueCache::valueOf).
-    void split(QByteArrayView row, QStringList& cells, std::vector<double>& values, std::vector<bool>& plain)
+    // True when every cell is a plain number text.
+    bool split(QByteArrayView row, QStringList& cells, std::vector<double>& values)
     {
-        qsizetype end = row.size();
-        while (end > 0 && isAsciiSpace(row.at(end - 1)))
-            --end;
-        cells.reserve(end / (PKDCELLWIDTH + 1) + 1);
-        values.reserve(static_cast<std::size_t>(end / (PKDCELLWIDTH + 1) + 1));
+        const QByteArrayView used = platform::trimmedBytes(row, platform::Blanks::AsciiSpace, platform::Ends::Back);
+        cells.reserve(used.size() / (PKDCELLWIDTH + 1) + 1);
+        values.reserve(static_cast<std::size_t>(used.size() / (PKDCELLWIDTH + 1) + 1));
+        bool allPlain = true;
         qsizetype start = 0;
         qsizetype comma;
-        while ((comma = row.indexOf(',', start)) >= 0 && comma < end) {
-            const Cell& cell = of(row.sliced(start, comma - start));
+        while ((comma = used.indexOf(',', start)) >= 0) {
+            const Cell& cell = of(used.sliced(start, comma - start));
             cells.append(cell.text);
             values.push_back(cell.value);
-            plain.push_back(cell.plain);
+            allPlain = allPlain && cell.plain;
             start = comma + 1;
         }
+        return allPlain;
     }
 
 private:
     const Cell& of(QByteArrayView bytes)
     {
-        for (const Kept& kept : kept_)
-            if (kept.bytes == bytes)
-                return kept.cell;
-        Kept& slot = kept_[next_];
-        next_ = (next_ + 1) % kKept;
+        if (const Cell* kept = recent_.find(bytes))
+            return *kept;
         const QLatin1StringView text(bytes.data(), bytes.size());
-        slot.bytes = bytes.toByteArray();
-        slot.cell = {QString(text), MatrixValueCache::valueOf(text), isPlainNumberText(text)};
-        return slot.cell;
+        return recent_.keep(bytes, {QString(text), MatrixValueCache::valueOf(text), isPlainNumberText(text)});
     }
 
-    static constexpr int kKept = 4;
-    struct Kept {
-        QByteArray bytes;
-        Cell cell;
+    RecentBytes<Cell> recent_;
+};
+
+// The texts of one number field of the rows, each decoded and judged (isPlainNumberText) once for each
+// run of bytes: most rows leave a limit blank or repeat the row before.
+class NumberTexts {
+public:
+    struct Text {
+        QString text;
+        bool plain = true;
     };
-    std::array<Kept, kKept> kept_;
-    int next_ = 0;
+    NumberTexts(const platform::DbfTable& table, int pos, bool resultMark = false)
+        : table_(table), pos_(pos), resultMark_(resultMark)
+    {
+    }
+    bool resultMark() const { return resultMark_; }
+    // The field's text in the current record.
+    const Text& current()
+    {
+        const QByteArrayView bytes = table_.rawView(pos_);
+        if (const Text* kept = recent_.find(bytes))
+            return *kept;
+        QString text = platform::Cp1254::decode(bytes.data(), bytes.size());
+        const bool plain = isPlainNumberText(text, resultMark_);
+        return recent_.keep(bytes, {std::move(text), plain});
+    }
+
+private:
+    const platform::DbfTable& table_;
+    int pos_;
+    bool resultMark_;
+    RecentBytes<Text> recent_;
 };
 
 // A number text of width 11 with 4 decimals; the stored text when the value does not fit.
@@ -237,6 +277,12 @@ bool endsDerivedGroup(const QString& name)
     return name.endsWith(GROUPSUFFIX) || name.endsWith(COMBINATIONSUFFIX);
 }
 
+template <typename... Lists>
+void reserveEach(qsizetype size, Lists&... lists)
+{
+    (lists.reserve(size), ...);
+}
+
 // Puts a table back on a remembered record (one past the last means end of file).
 void restoreRecord(platform::DbfTable& table, int record)
 {
@@ -248,11 +294,6 @@ void restoreRecord(platform::DbfTable& table, int record)
     }
 }
 
-struct LayoutField {
-    QString name;
-    char type;
-    bool required;
-};
 
 }  // namespace
 
@@ -336,6 +377,13 @@ void APRODIZOLUSTUR::checkNumber(const QString& file, const QString& row, const 
     oddNumbers_.append({file, row.trimmed(), field, text.mid(from, to - from), numberTextValue(text)});
 }
 
+void APRODIZOLUSTUR::checkNumber(const QString& file, const QString& row, const QString& field, QByteArrayView bytes)
+{
+    if (platform::isAsciiBytes(bytes) && isPlainNumberText(QLatin1StringView(bytes.data(), bytes.size())))
+        return;
+    checkNumber(file, row, field, platform::Cp1254::decode(bytes.data(), bytes.size()));
+}
+
 void APRODIZOLUSTUR::showOddNumbers()
 {
     if (oddNumbers_.isEmpty())
@@ -405,14 +453,25 @@ void APRODIZOLUSTUR::INIT()
 
 bool APRODIZOLUSTUR::checkLayout()
 {
-    const QList<LayoutField> layout = {
-        {pkd::YMKOD, 'N', false},   {pkd::YMADI, 'C', true},    {pkd::YMFIAT, 'C', true},
-        {pkd::YMSABIT, 'C', true},  {pkd::YMALTLIM, 'C', true}, {pkd::YMUSTLIM, 'C', true},
-        {pkd::YMKCOZUM, 'C', false}, {pkd::YMSTOKVY, 'L', false}, {pkd::BMKOD, 'N', false},
-        {pkd::BMADI, 'C', true},    {pkd::BMBIRIM, 'C', true},  {pkd::BMSABIT, 'C', true},
-        {pkd::BMALTLIM, 'C', true}, {pkd::BMUSTLIM, 'C', true}, {pkd::BMKCOZUM, 'C', false},
-        {pkd::YMBMAT, 'C', true},
+    // The fields the read takes, each with its type; their positions are found here, once.
+    struct LayoutField {
+        const QString& name;
+        char type;
+        bool required;
+        int FieldPositions::*pos;
     };
+    using P = FieldPositions;
+    const LayoutField layout[] = {
+        {pkd::YMKOD, 'N', false, &P::ymKod},       {pkd::YMADI, 'C', true, &P::ymAdi},
+        {pkd::YMFIAT, 'C', true, &P::ymFiat},      {pkd::YMSABIT, 'C', true, &P::ymSabit},
+        {pkd::YMALTLIM, 'C', true, &P::ymAltLim},  {pkd::YMUSTLIM, 'C', true, &P::ymUstLim},
+        {pkd::YMKCOZUM, 'C', false, &P::ymKCozum}, {pkd::YMSTOKVY, 'L', false, &P::ymStokVy},
+        {pkd::BMKOD, 'N', false, &P::bmKod},       {pkd::BMADI, 'C', true, &P::bmAdi},
+        {pkd::BMBIRIM, 'C', true, &P::bmBirim},    {pkd::BMSABIT, 'C', true, &P::bmSabit},
+        {pkd::BMALTLIM, 'C', true, &P::bmAltLim},  {pkd::BMUSTLIM, 'C', true, &P::bmUstLim},
+        {pkd::BMKCOZUM, 'C', false, &P::bmKCozum}, {pkd::YMBMAT, 'C', true, &P::ymbMat},
+    };
+    pos_ = FieldPositions();
     QStringList faults;
     for (const LayoutField& f : layout) {
         const int pos = table_->fieldPos(f.name);
@@ -421,6 +480,8 @@ bool APRODIZOLUSTUR::checkLayout()
                 faults.append(QStringLiteral("%1 alanı yok.").arg(f.name));
         } else if (table_->field(pos).type != f.type) {
             faults.append(QStringLiteral("%1 alanının tipi uygun değil.").arg(f.name));
+        } else {
+            pos_.*f.pos = pos;
         }
     }
     if (faults.isEmpty())
@@ -432,46 +493,25 @@ bool APRODIZOLUSTUR::checkLayout()
 
 // --- field access -----------------------------------------------------------------------------------
 
-int APRODIZOLUSTUR::fieldPos(const QString& field) const
-{
-    // The read asks for the same few fields on every record: their positions are looked up once.
-    // The field names are the format's constants: found by their address, compared as text only when
-    // none has it.
-    for (const KnownField& known : knownFields_)
-        if (known.name.constData() == field.constData() && known.name.size() == field.size())
-            return known.pos;
-    for (const KnownField& known : knownFields_)
-        if (known.name == field)
-            return known.pos;
-    const int pos = table_->fieldPos(field);
-    knownFields_.append({field, pos});
-    return pos;
-}
-
-bool APRODIZOLUSTUR::has(const QString& field) const
-{
-    return fieldPos(field) > 0;
-}
-
-QString APRODIZOLUSTUR::text(const QString& field) const
+QString APRODIZOLUSTUR::text(int pos) const
 {
     // Only character fields are read as text (checkLayout holds their types): their bytes decoded.
-    return table_->textGet(fieldPos(field));
+    return table_->textGet(pos);
 }
 
-int APRODIZOLUSTUR::number(const QString& field) const
+int APRODIZOLUSTUR::number(int pos) const
 {
     // Only numeric fields are read as numbers (checkLayout holds their types): their bytes read as the
     // table reads them, a blank or malformed field 0.
-    const QByteArrayView bytes = table_->rawView(fieldPos(field));
+    const QByteArrayView bytes = table_->rawView(pos);
     const double value = platform::parseFixed(bytes.data(), bytes.size()).value_or(0.0);
     // Codes have 3 digits; anything a wider field might hold stays inside int.
     return std::isfinite(value) ? int(std::clamp(value, -1.0e6, 1.0e6)) : 0;
 }
 
-bool APRODIZOLUSTUR::logical(const QString& field) const
+bool APRODIZOLUSTUR::logical(int pos) const
 {
-    return table_->fieldGet(fieldPos(field)).toBool();
+    return table_->fieldGet(pos).toBool();
 }
 
 // --- feedstuffs -------------------------------------------------------------------------------------
@@ -484,43 +524,42 @@ void APRODIZOLUSTUR::YMOKU()
     m.AYMSTOK.clear();
     m.AYMGIR.clear();
     ymColumns_.clear();
-    const bool hasCode = has(pkd::YMKOD);
-    const bool hasStock = has(pkd::YMSTOKVY);
-    const bool hasSaved = has(pkd::YMKCOZUM);
+    // At most one feedstuff per record: the lists are made once at that size.
+    reserveEach(t.recCount(), m.AYMNAMES, m.AYMSTOK, m.AYMGIR, ymColumns_);
+    const FieldPositions& p = pos_;
+    const bool hasCode = p.ymKod > 0;
+    const bool hasStock = p.ymStokVy > 0;
+    const bool hasSaved = p.ymKCozum > 0;
     const QString file = problemFileName();
+    NumberTexts prices(t, p.ymFiat), fixes(t, p.ymSabit), lowers(t, p.ymAltLim), uppers(t, p.ymUstLim),
+        saves(t, p.ymKCozum, true);
 
     for (t.goTop(); !t.eof(); t.skip(1)) {
-        QString stored = withoutControlCharacters(text(pkd::YMADI));
+        QString stored = withoutControlCharacters(text(p.ymAdi));
         const QString name = stored.trimmed();
         if (name.isEmpty())
             continue;
         // Each number text is read once: checked, then kept as the row's text.
+        const auto checked = [&](NumberTexts& texts, const QString& field) {
+            const NumberTexts::Text& number = texts.current();
+            if (!number.plain)
+                checkNumber(file, name, field, number.text, texts.resultMark());
+            return number.text;
+        };
         if (hasCode)
-            checkNumber(file, name, pkd::YMKOD, t.textGet(fieldPos(pkd::YMKOD)));
-        QString price = text(pkd::YMFIAT), fix = text(pkd::YMSABIT), lower = text(pkd::YMALTLIM),
-                upper = text(pkd::YMUSTLIM);
-        checkNumber(file, name, pkd::YMFIAT, price);
-        checkNumber(file, name, pkd::YMSABIT, fix);
-        checkNumber(file, name, pkd::YMALTLIM, lower);
-        checkNumber(file, name, pkd::YMUSTLIM, upper);
-        QString saved = hasSaved ? text(pkd::YMKCOZUM) : B11();
-        if (hasSaved)
-            checkNumber(file, name, pkd::YMKCOZUM, saved, true);
+            checkNumber(file, name, pkd::YMKOD, t.rawView(p.ymKod));
+        QString price = checked(prices, pkd::YMFIAT), fix = checked(fixes, pkd::YMSABIT),
+                lower = checked(lowers, pkd::YMALTLIM), upper = checked(uppers, pkd::YMUSTLIM);
+        QString saved = hasSaved ? checked(saves, pkd::YMKCOZUM) : B11();
         ymColumns_.append(int(m.AYMNAMES.size()));
         m.AYMNAMES.append(name);
-        m.AYMSTOK.append(hasStock ? logical(pkd::YMSTOKVY) : true);
-        int code = hasCode ? number(pkd::YMKOD) : 0;
+        m.AYMSTOK.append(hasStock ? logical(p.ymStokVy) : true);
+        int code = hasCode ? number(p.ymKod) : 0;
         if (code <= 0)
             code = YMKODBUL(name);
-        YMGIRROW row = YMGIRROW::blank(code);
         // The texts and the row are moved, not copied: no count of shared text is touched.
-        row.YMNAME = std::move(stored);
-        row.YMPRICE = std::move(price);
-        row.YMFIX = std::move(fix);
-        row.YMLLIMIT = std::move(lower);
-        row.YMULIMIT = std::move(upper);
-        row.YMKCOZUM = std::move(saved);
-        m.AYMGIR.append(std::move(row));
+        m.AYMGIR.append(YMGIRROW::stored(code, std::move(stored), std::move(price), std::move(fix), std::move(lower),
+                                         std::move(upper), std::move(saved)));
     }
 }
 
@@ -536,34 +575,52 @@ void APRODIZOLUSTUR::BMOKU()
     m.ABMGIR.clear();
     m.ACONVNAMES.clear();
     bmRecords_.clear();
-    const bool hasCode = has(pkd::BMKOD);
-    const bool hasSaved = has(pkd::BMKCOZUM);
+    // At most one nutrient row per record: the lists are made once at that size.
+    reserveEach(t.recCount(), m.ABMNAMES, m.ABMUNITS, m.ABMGIR, bmRecords_);
+    const FieldPositions& p = pos_;
+    const bool hasCode = p.bmKod > 0;
+    const bool hasSaved = p.bmKCozum > 0;
     const QString file = problemFileName();
+    NumberTexts fixes(t, p.bmSabit), lowers(t, p.bmAltLim), uppers(t, p.bmUstLim), saves(t, p.bmKCozum, true);
+    // Most rows share a unit with one of the rows before.
+    struct Unit {
+        QString stored, trimmed;
+    };
+    RecentBytes<Unit> units;
 
     for (t.goTop(); !t.eof(); t.skip(1)) {
-        const QString storedName = withoutControlCharacters(text(pkd::BMADI));
+        const QString storedName = withoutControlCharacters(text(p.bmAdi));
         const QString name = storedName.trimmed();
         if (name.isEmpty())
             continue;
-        const QString storedUnit = withoutControlCharacters(text(pkd::BMBIRIM));
+        const QByteArrayView unitBytes = t.rawView(p.bmBirim);
+        const Unit* unit = units.find(unitBytes);
+        if (!unit) {
+            QString stored = withoutControlCharacters(text(p.bmBirim));
+            QString trimmed = stored.trimmed();
+            unit = &units.keep(unitBytes, {std::move(stored), std::move(trimmed)});
+        }
+        const QString& storedUnit = unit->stored;
         // Each number text is read once: checked, then kept as the row's text.
+        const auto checked = [&](NumberTexts& texts, const QString& field) {
+            const NumberTexts::Text& number = texts.current();
+            if (!number.plain)
+                checkNumber(file, name, field, number.text, texts.resultMark());
+            return number.text;
+        };
         if (hasCode)
-            checkNumber(file, name, pkd::BMKOD, t.textGet(fieldPos(pkd::BMKOD)));
-        QString fix = text(pkd::BMSABIT), lower = text(pkd::BMALTLIM), upper = text(pkd::BMUSTLIM);
-        checkNumber(file, name, pkd::BMSABIT, fix);
-        checkNumber(file, name, pkd::BMALTLIM, lower);
-        checkNumber(file, name, pkd::BMUSTLIM, upper);
-        QString saved = hasSaved ? text(pkd::BMKCOZUM) : B11();
-        if (hasSaved)
-            checkNumber(file, name, pkd::BMKCOZUM, saved, true);
+            checkNumber(file, name, pkd::BMKOD, t.rawView(p.bmKod));
+        QString fix = checked(fixes, pkd::BMSABIT), lower = checked(lowers, pkd::BMALTLIM),
+                upper = checked(uppers, pkd::BMUSTLIM);
+        QString saved = hasSaved ? checked(saves, pkd::BMKCOZUM) : B11();
         m.ABMNAMES.append(name);
-        m.ABMUNITS.append(storedUnit.trimmed());
+        m.ABMUNITS.append(unit->trimmed);
         bmRecords_.append(t.recNo());
         const qsizetype i = m.ABMNAMES.size() - 1;
 
         int k = 0;
         if (hasCode) {
-            k = number(pkd::BMKOD);
+            k = number(p.bmKod);
             if (k > 100 && k > m.NEKBMKOD)
                 m.NEKBMKOD = k;
             if (k <= 0)
@@ -576,12 +633,8 @@ void APRODIZOLUSTUR::BMOKU()
             k = m.NEKBMKOD;
         }
 
-        BMGIRROW row = BMGIRROW::blank(k);
-        row.BMNAME = storedName;
-        row.BMUNIT = storedUnit;
-        row.BMFIX = std::move(fix);
-        row.BMLLIMIT = std::move(lower);
-        row.BMULIMIT = std::move(upper);
+        BMGIRROW row = BMGIRROW::stored(k, storedName, storedUnit, std::move(fix), std::move(lower), std::move(upper),
+                                        std::move(saved));
 
         // The unit's key is made only for the rows whose unit may change.
         const auto unitKey = [&storedUnit] { return TRUPPERQZ(storedUnit.trimmed()); };
@@ -610,7 +663,6 @@ void APRODIZOLUSTUR::BMOKU()
             m.LBMDEG = true;
             m.LMATDEG = true;
         }
-        row.BMKCOZUM = std::move(saved);
         // The saved value is in the row's unit too.
         if (!newUnit.isEmpty())
             limitPerThousand(row.BMKCOZUM);
@@ -673,59 +725,54 @@ bool APRODIZOLUSTUR::ACTMATOKU()
     if (t.eof())
         t.goTop();
 
-    if (programState().LREFMATSOURCE) {
-        if (!RMATRISDENOKU())
-            return false;
-        currentLine_ = text(pkd::YMBMAT).trimmed();
-        return true;
-    }
+    markerRecord_ = 0;
+    if (programState().LREFMATSOURCE)
+        return RMATRISDENOKU();
 
     m.AMATRIS.clear();
     m.matrixValues.clear();
-    const int matrixField = fieldPos(pkd::YMBMAT);
-    QString lastLine;
-    // The last row's text is made once, after the walk: until then its bytes are kept (ASCII rows).
-    QByteArray lastAsciiLine;
-    bool lastLineAscii = false;
+    m.AMATRIS.reserve(m.ABMGIR.size());
+    m.matrixValues.reserve(int(m.ABMGIR.size()));
+    const int matrixField = pos_.ymbMat;
     AsciiCells asciiCells;
+    // The converted rows' cells are rescaled; most files have none.
+    const auto converted = [&m](int row) {
+        return !m.ACONVNAMES.isEmpty() && row < m.ABMGIR.size() ? m.ABMGIR[row].BMNAME.trimmed() : QString();
+    };
     int i = 0;
     for (t.goTop(); !t.eof(); t.skip(1)) {
         // Only the used part of the wide field counts (a row of a few cells fills little of it).
-        const QByteArrayView bytes = platform::withoutTrailingBlanks(t.rawView(matrixField));
-        if (isAscii(bytes)) {
+        const QByteArrayView bytes =
+            platform::trimmedBytes(t.rawView(matrixField), platform::Blanks::Space, platform::Ends::Back);
+        if (platform::isAsciiBytes(bytes)) {
             // The common row: its cells are cut from the bytes, each text made once and each value read
             // from the same bytes.
-            const QByteArrayView line = asciiTrimmed(bytes);
+            const QByteArrayView line = platform::trimmedBytes(bytes);
             if (line.isEmpty())
                 continue;
             ++i;
             // Every marker holds a "_"; a row of numbers does not.
             if (line.contains('_') && isMarkerText(QString::fromLatin1(line))) {
-                lastLine = QString::fromLatin1(line);
-                lastLineAscii = false;
+                if (QLatin1StringView(line.data(), line.size()) == PKDMARKER)
+                    markerRecord_ = t.recNo();
                 break;
             }
             QStringList cells;
             std::vector<double> values;
-            std::vector<bool> plain;
-            asciiCells.split(bytes, cells, values, plain);
-            for (qsizetype j = 0; i <= m.ABMNAMES.size() && j < cells.size() && j < m.AYMNAMES.size(); ++j)
-                if (!plain[static_cast<std::size_t>(j)])
-                    checkNumber(problemFileName(), m.ABMNAMES[i - 1] + QStringLiteral(" / ") + m.AYMNAMES[j],
-                                pkd::YMBMAT, cells[j]);
-            if (i <= m.ABMGIR.size()) {
-                const QString rowName = m.ABMGIR[i - 1].BMNAME.trimmed();
-                if (m.ACONVNAMES.contains(rowName)) {
-                    cells = MATDUZELT(rowName, cells);
-                    for (qsizetype j = 0; j < cells.size(); ++j)
-                        values[static_cast<std::size_t>(j)] = MatrixValueCache::valueOf(cells.at(j));
-                }
+            if (!asciiCells.split(bytes, cells, values)) {
+                for (qsizetype j = 0; i <= m.ABMNAMES.size() && j < cells.size() && j < m.AYMNAMES.size(); ++j)
+                    if (!isPlainNumberText(cells[j]))
+                        checkNumber(problemFileName(), m.ABMNAMES[i - 1] + QStringLiteral(" / ") + m.AYMNAMES[j],
+                                    pkd::YMBMAT, cells[j]);
+            }
+            const QString rowName = converted(i - 1);
+            if (!rowName.isEmpty() && m.ACONVNAMES.contains(rowName)) {
+                cells = MATDUZELT(rowName, cells);
+                for (qsizetype j = 0; j < cells.size(); ++j)
+                    values[static_cast<std::size_t>(j)] = MatrixValueCache::valueOf(cells.at(j));
             }
             m.matrixValues.remember(int(m.AMATRIS.size()), cells, std::move(values));
-            m.AMATRIS.append(cells);
-            lastAsciiLine.resize(line.size());
-            std::memcpy(lastAsciiLine.data(), line.data(), static_cast<std::size_t>(line.size()));
-            lastLineAscii = true;
+            m.AMATRIS.append(std::move(cells));
             continue;
         }
         // A row with letters of the code page's upper half: decoded as a whole, then cut.
@@ -734,9 +781,9 @@ bool APRODIZOLUSTUR::ACTMATOKU()
         if (line.isEmpty())
             continue;
         ++i;
-        lastLineAscii = false;
         if (isMarkerText(line)) {
-            lastLine = line.toString();
+            if (line == PKDMARKER)
+                markerRecord_ = t.recNo();
             break;
         }
         QStringList cells = splitStored(stored);
@@ -746,20 +793,16 @@ bool APRODIZOLUSTUR::ACTMATOKU()
             if (!isPlainNumberText(cells[j]))
                 checkNumber(problemFileName(), m.ABMNAMES[i - 1] + QStringLiteral(" / ") + m.AYMNAMES[j], pkd::YMBMAT,
                             cells[j]);
-        if (i <= m.ABMGIR.size()) {
-            const QString rowName = m.ABMGIR[i - 1].BMNAME.trimmed();
-            if (m.ACONVNAMES.contains(rowName))
-                cells = MATDUZELT(rowName, cells);
-        }
+        const QString rowName = converted(i - 1);
+        if (!rowName.isEmpty() && m.ACONVNAMES.contains(rowName))
+            cells = MATDUZELT(rowName, cells);
         // Each cell's value is read here, once, and kept beside the texts for the solves.
         std::vector<double> values(static_cast<std::size_t>(cells.size()));
         for (qsizetype j = 0; j < cells.size(); ++j)
             values[static_cast<std::size_t>(j)] = MatrixValueCache::valueOf(cells.at(j));
         m.matrixValues.remember(int(m.AMATRIS.size()), cells, std::move(values));
-        m.AMATRIS.append(cells);
-        lastLine = line.toString();
+        m.AMATRIS.append(std::move(cells));
     }
-    currentLine_ = lastLineAscii ? QString::fromLatin1(lastAsciiLine) : lastLine;
     return true;
 }
 
@@ -789,23 +832,32 @@ void APRODIZOLUSTUR::PRMOKU()
 
     bool haveRecord = false;
     QStringList list;
-    const int matrixField = fieldPos(pkd::YMBMAT);
-    const QByteArray marker = PKDMARKER.toLatin1();
-    for (t.goTop(); !t.eof(); t.skip(1)) {
-        // The marker is plain ASCII, one byte per character in the file: a field whose bytes do not
-        // hold it cannot read as the marker, and is passed over without decoding its text.
-        if (!t.rawView(matrixField).contains(marker) || text(pkd::YMBMAT).trimmed() != PKDMARKER)
-            continue;
+    const int matrixField = pos_.ymbMat;
+    // The matrix walk stops at the first marker: when that is the parameters' marker, the walk for it
+    // is not made again.
+    bool atMarker = markerRecord_ > 0 && t.goTo(markerRecord_);
+    if (!atMarker) {
+        const QByteArray marker = PKDMARKER.toLatin1();
+        for (t.goTop(); !t.eof(); t.skip(1)) {
+            // The marker is plain ASCII, one byte per character in the file: a field whose bytes do not
+            // hold it cannot read as the marker, and is passed over without decoding its text.
+            const QByteArrayView used =
+                platform::trimmedBytes(t.rawView(matrixField), platform::Blanks::Space, platform::Ends::Back);
+            if (used.contains(marker) && text(matrixField).trimmed() == PKDMARKER) {
+                atMarker = true;
+                break;
+            }
+        }
+    }
+    if (atMarker) {
         t.skip(1);
         if (!t.eof()) {
             haveRecord = true;
             // Decoded once, without the blanks that pad the wide field.
-            const QByteArrayView raw = platform::withoutTrailingBlanks(t.rawView(matrixField));
-            const QString stored = platform::Cp1254::decode(raw.data(), raw.size());
-            currentLine_ = stored.trimmed();
-            list = splitStored(stored);
+            const QByteArrayView raw =
+                platform::trimmedBytes(t.rawView(matrixField), platform::Blanks::Space, platform::Ends::Back);
+            list = splitStored(platform::Cp1254::decode(raw.data(), raw.size()));
         }
-        break;
     }
 
     const QStringList defaults = defaultParameters();
@@ -1034,7 +1086,7 @@ void APRODIZOLUSTUR::GKDSYDNOKU(int row)
         return;
     const int remembered = t.recNo();
     if (t.goTo(bmRecords_[row])) {
-        const QString stored = text(pkd::YMBMAT);
+        const QString stored = text(pos_.ymbMat);
         if (!isBlank(stored)) {
             const QStringList cells = splitStored(stored);
             QStringList& target = m.AMATRIS[row];
@@ -1062,7 +1114,7 @@ QStringList APRODIZOLUSTUR::storedMatrixRow(int row)
     const int remembered = t.recNo();
     QStringList cells;
     if (t.goTo(bmRecords_[row])) {
-        const QString stored = text(pkd::YMBMAT);
+        const QString stored = text(pos_.ymbMat);
         if (!isBlank(stored) && !isMarkerText(stored)) {
             const QString name = m.ABMGIR[row].BMNAME.trimmed();
             cells = splitStored(stored);

@@ -113,18 +113,22 @@ private:
     QStringList storedMatrixRow(int row);  // the file's cells of a nutrient row; empty when none
     void closeReferenceTables();
 
-    // Field access on the problem data file.
-    int fieldPos(const QString& field) const;
-    bool has(const QString& field) const;
-    QString text(const QString& field) const;
-    int number(const QString& field) const;
-    bool logical(const QString& field) const;
+    // Field access on the problem data file, by the positions checkLayout found.
+    QString text(int pos) const;
+    int number(int pos) const;
+    bool logical(int pos) const;
 
     platform::DbfTable* table_ = nullptr;
     QWidget* owner_ = nullptr;
     NameMatcher* matcher_ = nullptr;
     Texts texts_;
-    QString currentLine_;
+    // Positions (1-based; 0: the file lacks the field) of the layout's fields, found once by checkLayout.
+    struct FieldPositions {
+        int ymKod = 0, ymAdi = 0, ymFiat = 0, ymSabit = 0, ymAltLim = 0, ymUstLim = 0, ymKCozum = 0, ymStokVy = 0;
+        int bmKod = 0, bmAdi = 0, bmBirim = 0, bmSabit = 0, bmAltLim = 0, bmUstLim = 0, bmKCozum = 0, ymbMat = 0;
+    } pos_;
+    // Record of the report parameters' marker where the matrix walk stopped at it; 0 when it did not.
+    int markerRecord_ = 0;
     // File record each nutrient row was read from (1-based), kept aligned with ABMGIR while rows are
     // removed, so that group and combination rows take their own stored row.
     QList<int> bmRecords_;
@@ -134,16 +138,12 @@ private:
     QList<int> ymColumns_;
     QStringList notes_;  // warnings about a malformed file, shown together in one box
     QString fileName_;   // the problem file's name, for the box of odd numbers
-    struct KnownField {
-        QString name;
-        int pos = 0;
-    };
-    mutable QList<KnownField> knownFields_;  // positions of the fields asked for, by name
-
     // Numeric cells that are not plain number texts, in the order they were read.
     QList<OddNumberCell> oddNumbers_;
     void checkNumber(const QString& file, const QString& row, const QString& field, const QString& text,
                      bool resultMark = false);
+    // The same for a numeric field's stored bytes (decoded only when they are not a plain number).
+    void checkNumber(const QString& file, const QString& row, const QString& field, QByteArrayView bytes);
     QString problemFileName() const;
     void showOddNumbers();
 };

@@ -287,6 +287,9 @@ struct DbfTable::Impl {
     bool atEof = true;
     bool atBof = true;
     QByteArray record;  // current record (blank phantom at end of file)
+    // The record is a view of the image's bytes (QByteArray::fromRawData: no copy, and any change to
+    // it makes a copy of its own first); it takes a copy of its own before the image goes.
+    bool recordInImage = false;
     bool modified = false;
     bool deletedVisible = true;
 
@@ -361,6 +364,28 @@ QString parseHeader(int fd, const QString& alias, ParsedHeader* out) {
     return parseFields(header, size, alias, out);
 }
 
+// A buffer of `size` bytes for the image of a file. The buffer of the last image is taken again once
+// nobody holds that image any more (a file opened again and again is read into the same memory instead
+// of a fresh allocation of its size each time); a buffer still held is left to its holders. Large
+// images are not kept.
+constexpr qint64 kKeptImageLimit = 1 << 20;
+
+QByteArray& imageBuffer(qsizetype size) {
+    thread_local QByteArray spare;
+    if (spare.isDetached() && spare.capacity() >= size) spare.resize(size);
+    else spare = QByteArray(size, Qt::Uninitialized);
+    return spare;
+}
+
+// The whole open file of `size` bytes, read in one call into an image buffer; empty when the read fails.
+QByteArray readImage(int fd, qint64 size) {
+    QByteArray& buffer = imageBuffer(static_cast<qsizetype>(size));
+    if (!readAll(fd, buffer.data(), static_cast<size_t>(size), 0)) return {};
+    QByteArray image = buffer;  // shared with the buffer, which stays free to be taken again
+    if (size > kKeptImageLimit) buffer = QByteArray();
+    return image;
+}
+
 // Reads the whole open file in one call and parses its header from those bytes: *bytes is the file and
 // *modifiedNs its time of last modification as it was before the read.
 QString readWholeFile(int fd, const QString& alias, ParsedHeader* out, QByteArray* bytes, qint64* modifiedNs) {
@@ -368,8 +393,8 @@ QString readWholeFile(int fd, const QString& alias, ParsedHeader* out, QByteArra
     if (::fstat(fd, &st) != 0) return QStringLiteral("%1: %2").arg(alias, systemText(errno));
     const qint64 size = st.st_size;
     if (size < kHeaderSize + 1) return QStringLiteral("%1: başlık kısa, DBF tablosu değil").arg(alias);
-    QByteArray all(static_cast<qsizetype>(size), Qt::Uninitialized);
-    if (!readAll(fd, all.data(), static_cast<size_t>(size), 0)) return QStringLiteral("%1: %2").arg(alias, systemText(errno));
+    QByteArray all = readImage(fd, size);
+    if (all.isEmpty()) return QStringLiteral("%1: %2").arg(alias, systemText(errno));
     int headerLength = 0;
     const QString bad = checkHead(reinterpret_cast<const uchar*>(all.constData()), size, alias, &headerLength);
     if (!bad.isEmpty()) return bad;
@@ -388,6 +413,8 @@ QString parseFields(const QByteArray& header, qint64 size, const QString& alias,
     const int recordLength = qFromLittleEndian<quint16>(h + 10);
     QList<DbfField> fields;
     QList<int> offsets;
+    fields.reserve((headerLength - kHeaderSize) / kDescriptorSize);
+    offsets.reserve(fields.capacity());
     int offset = 1;
     int pos = kHeaderSize;
     bool terminated = false;
@@ -711,14 +738,15 @@ struct DbfTableAccess {
         auto& d = *t.d;
         if (n < 1 || n > d.count) {
             d.record = d.blankRecord();
+            d.recordInImage = false;
             d.recno = d.count + 1;
             d.atEof = true;
             return true;
         }
         if (d.imageHolds(n)) {
-            // Into the record buffer as it is (no new buffer per record unless it is shared).
-            d.record.resize(d.recordLength);
-            std::memcpy(d.record.data(), d.image.constData() + d.recordOffset(n), static_cast<size_t>(d.recordLength));
+            // The image's bytes themselves: no buffer and no copy per record.
+            d.record = QByteArray::fromRawData(d.image.constData() + d.recordOffset(n), d.recordLength);
+            d.recordInImage = true;
             d.recno = n;
             d.atEof = false;
             return true;
@@ -729,6 +757,7 @@ struct DbfTableAccess {
             return false;
         }
         d.record = rec;
+        d.recordInImage = false;
         d.recno = n;
         d.atEof = false;
         return true;
@@ -1106,8 +1135,8 @@ bool DbfTable::holdImage() {
     if (!DbfTableAccess::requireOpen(*this)) return false;
     struct stat st;
     if (::fstat(d->fd, &st) != 0 || st.st_size < d->headerLength) return false;
-    QByteArray bytes(static_cast<qsizetype>(st.st_size), Qt::Uninitialized);
-    if (!readAll(d->fd, bytes.data(), static_cast<size_t>(bytes.size()), 0)) return false;
+    QByteArray bytes = readImage(d->fd, st.st_size);
+    if (bytes.isEmpty()) return false;
     // The record count as the image has it (another open may have appended since this one opened).
     const quint32 count = qFromLittleEndian<quint32>(bytes.constData() + 4);
     if (static_cast<qint64>(d->headerLength) + static_cast<qint64>(count) * d->recordLength > bytes.size()) return false;
@@ -1123,6 +1152,10 @@ bool DbfTable::holdImage() {
 }
 
 void DbfTable::releaseImage() {
+    if (d->recordInImage) {
+        d->record = QByteArray(d->record.constData(), d->record.size());
+        d->recordInImage = false;
+    }
     d->image = QByteArray();
     d->imageModifiedNs = 0;
 }
@@ -1147,19 +1180,6 @@ QByteArrayView DbfTable::rawView(int pos) const {
     const qsizetype offset = d->offsets[pos - 1];
     if (offset < 0 || offset >= d->record.size()) return QByteArrayView(d->record.constData(), 0);
     return QByteArrayView(d->record.constData() + offset, std::min<qsizetype>(d->fields[pos - 1].width, d->record.size() - offset));
-}
-
-QByteArrayView withoutTrailingBlanks(QByteArrayView bytes) {
-    constexpr quint64 kEightBlanks = 0x2020202020202020ULL;
-    qsizetype used = bytes.size();
-    while (used >= 8) {
-        quint64 word;
-        std::memcpy(&word, bytes.data() + used - 8, sizeof word);
-        if (word != kEightBlanks) break;
-        used -= 8;
-    }
-    while (used > 0 && bytes.at(used - 1) == ' ') --used;
-    return bytes.first(used);
 }
 
 QString DbfTable::textGet(int pos) const {

@@ -196,10 +196,6 @@ private:
     friend struct DbfTableAccess;
 };
 
-// The bytes of a field without the blanks that pad it at the end (a wide field is mostly padding: the
-// blanks are passed over eight at a time).
-QByteArrayView withoutTrailingBlanks(QByteArrayView bytes);
-
 // Reads the field list of a table file without opening it for use; false with *status on failure.
 bool dbfReadStructure(const QString& path, QList<DbfField>* fields, DbfStatus* status = nullptr);
 

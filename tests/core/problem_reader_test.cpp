@@ -567,6 +567,7 @@ TEST_F(ProblemReaderTest, ParameterRecordsOfEveryShape)
         QStringList expected;
         double savedCost;
         QString note;  // text of the warning, empty for none
+        bool otherMarkerFirst = false;  // a marker of another kind stands between the matrix and this one
     };
     const QList<Case> cases = {
         {"eight entries", "K,500.00,TL,Kg,Firma,Yem,Ali,     12.345,", true,
@@ -584,6 +585,10 @@ TEST_F(ProblemReaderTest, ParameterRecordsOfEveryShape)
          APRODIZOLUSTUR::parametersSplitText()},
         {"blank cost", "K,500.00,TL,Kg,Firma,Yem,Ali,           ,", true,
          {"K", "500.00", "TL", "Kg", "Firma", "Yem", "Ali", B11()}, 0.0, {}},
+        {"another marker ends the matrix first", "K,500.00,TL,Kg,Firma,Yem,Ali,     12.345,", true,
+         {"K", "500.00", "TL", "Kg", "Firma", "Yem", "Ali", "     12.345"}, 12.345, {}, true},
+        {"only another marker", "K,500.00,TL,Kg,Firma,Yem,Ali,      9.000,", false, defaultParameters(), 0.0,
+         APRODIZOLUSTUR::noParametersText(), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -597,6 +602,8 @@ TEST_F(ProblemReaderTest, ParameterRecordsOfEveryShape)
             records[1][pkd::YMBMAT] = QString();
         if (c.text == "-")
             records.removeLast();
+        if (c.otherMarkerFirst)
+            records.insert(1, Record{{pkd::YMBMAT, QStringLiteral("Eski_Bilgileri_Kaydi")}});
         makeFile(dataFileFields(), records);
         ASSERT_EQ(read(), 1);
         const ProblemModel& m = problemModel();
@@ -1163,6 +1170,41 @@ TEST_F(ProblemReaderTest, CellsThatAreNotNumbersAreNamedInOneBoxWithTheValueTake
     }
     EXPECT_EQ(lines.size(), named + 1) << "nothing else is named";
     EXPECT_EQ(boxes[0].kind & 0xF0, platform::mb::IconExclamation);
+}
+
+// Rows that repeat a text of the row before (a price, a limit, a unit) each keep that text, and each
+// repeated odd number is named for its own row.
+TEST_F(ProblemReaderTest, RepeatedTextsAreReadAndNamedForEveryRow)
+{
+    const QStringList prices = {"12abc", "12abc", "   12.500", "12abc", "   12.500"};
+    QList<FileFeedstuff> feeds;
+    for (int i = 0; i < prices.size(); ++i)
+        feeds.append({i + 1, QStringLiteral("Yem%1").arg(i + 1), prices[i]});
+    const QStringList units = {"%", "%", "Kg/Kg", "%", "Kg/Kg"};
+    const QStringList lows = {"x", "x", "    1.0000", "x", "    1.0000"};
+    QList<FileNutrient> nutrients;
+    for (int i = 0; i < units.size(); ++i)
+        nutrients.append({i + 1, QStringLiteral("B%1").arg(i + 1), units[i], lows[i], QStringList(prices.size(), num(1, 4))});
+    makeFile(dataFileFields(), problemRecords(feeds, nutrients));
+    ASSERT_EQ(read(), 1);
+    const ProblemModel& m = problemModel();
+    for (int i = 0; i < prices.size(); ++i) {
+        EXPECT_EQ(m.AYMGIR[i].YMPRICE.trimmed(), prices[i].trimmed()) << i;
+        EXPECT_EQ(m.ABMUNITS[i], units[i]) << i;
+        EXPECT_EQ(m.ABMGIR[i].BMUNIT.trimmed(), units[i]) << i;
+        EXPECT_EQ(m.ABMGIR[i].BMLLIMIT.trimmed(), lows[i].trimmed()) << i;
+    }
+    const QList<platform::MessageBoxRequest> boxes = oddNumberBoxes(messages_.shown);
+    ASSERT_EQ(boxes.size(), 1);
+    const QStringList lines = boxes[0].text.split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines.mid(1), (QStringList{
+                                "TEST.PKD, Yem1, YMFIAT: \"12abc\" -> 12",
+                                "TEST.PKD, Yem2, YMFIAT: \"12abc\" -> 12",
+                                "TEST.PKD, Yem4, YMFIAT: \"12abc\" -> 12",
+                                "TEST.PKD, B1, BMALTLIM: \"x\" -> 0",
+                                "TEST.PKD, B2, BMALTLIM: \"x\" -> 0",
+                                "TEST.PKD, B4, BMALTLIM: \"x\" -> 0",
+                            }));
 }
 
 TEST_F(ProblemReaderTest, PlainNumbersGiveNoBoxAndManyOddCellsAreCounted)

@@ -18,6 +18,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "platform/ascii_bytes.h"
 #include "platform/cp1254_codec.h"
 #include "platform/dbf/dbf_table.h"
 #include "platform/file_identity.h"
@@ -496,6 +497,60 @@ TEST_F(DbfTableTest, HeldImageServesRecordsUntilAChangeOrARelease) {
         a.close();
         other.close();
         ASSERT_TRUE(QFile::remove(path));
+    }
+}
+
+// The current record read from a held image and the image's bytes handed out stay what they were when
+// the image goes (released, or let go by a change) and the next image is read, of another file with
+// other bytes, into the memory it may take again.
+TEST_F(DbfTableTest, WhatWasReadFromAnImageOutlivesTheImage) {
+    enum class Ending { Release, FieldPut, Close };
+    const struct {
+        const char* name;
+        Ending ending;
+    } cases[] = {{"release", Ending::Release}, {"field write", Ending::FieldPut}, {"close", Ending::Close}};
+    const QString first = makeFilled(QStringLiteral("ONE.DBF"));
+    const QString second = makeFilled(QStringLiteral("TWO.DBF"));
+    {
+        DbfTable t;
+        ASSERT_TRUE(t.open(second));
+        for (t.goTop(); !t.eof(); t.skip(1)) {
+            ASSERT_TRUE(t.fieldPut("KOD", 900 + t.recNo()));
+            ASSERT_TRUE(t.fieldPut("YM_ADI", QStringLiteral("İkinci %1").arg(t.recNo())));
+        }
+    }
+    for (const auto& c : cases) for (const bool keepBytes : {false, true}) {
+        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(keepBytes ? "image bytes kept" : "image bytes not kept");
+        DbfTable a;
+        ASSERT_TRUE(a.open(first, DbfShare::Shared, DbfAccess::ReadWrite, DbfImage::Hold));
+        const QByteArray handedOut = keepBytes ? a.image() : QByteArray();
+        QFile file(first);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray firstBytes = file.readAll();
+        ASSERT_TRUE(a.goTo(2));
+        switch (c.ending) {
+        case Ending::Release: a.releaseImage(); break;
+        case Ending::FieldPut: ASSERT_TRUE(a.fieldPut("FIYAT", 7.5)); break;
+        case Ending::Close: a.close(); break;
+        }
+        EXPECT_FALSE(a.holdsImage());
+        for (int round = 0; round < 2; ++round) {
+            DbfTable b;
+            ASSERT_TRUE(b.open(second, DbfShare::Shared, DbfAccess::ReadWrite, DbfImage::Hold));
+            ASSERT_TRUE(b.goTo(2));
+            EXPECT_EQ(b.fieldGet("KOD").toDouble(), 902);
+            EXPECT_EQ(b.fieldGet("YM_ADI").toString().trimmed(), QStringLiteral("İkinci 2"));
+            if (c.ending != Ending::Close) {
+                // Still on record 2 of the first file, without moving.
+                EXPECT_EQ(a.recNo(), 2);
+                EXPECT_EQ(a.fieldGet("KOD").toDouble(), 20);
+                EXPECT_EQ(a.fieldGet("YM_ADI").toString().trimmed(), QString::fromUtf8("Yem ığüşöç 2"));
+                EXPECT_EQ(a.fieldGet("FIYAT").toDouble(), c.ending == Ending::FieldPut ? 7.5 : -3.0);
+                EXPECT_EQ(a.rawGet(a.fieldPos("YMBMAT")), QByteArray("2,").repeated(400).leftJustified(a.field(a.fieldPos("YMBMAT")).width));
+            }
+            if (keepBytes) EXPECT_EQ(handedOut, firstBytes) << "the bytes handed out are the first file's";
+        }
     }
 }
 
@@ -1014,7 +1069,7 @@ TEST(DbfFieldBytes, TrailingBlanksAreDroppedAndNothingElse) {
                                    QByteArray("x\t"), QByteArray("\xfe\xfd")}) {
         for (int padding : {0, 1, 7, 8, 9, 15, 16, 17, 1100}) {
             const QByteArray field = text + QByteArray(padding, ' ');
-            EXPECT_EQ(platform::withoutTrailingBlanks(field), QByteArrayView(text)) << text.constData() << " + " << padding;
+            EXPECT_EQ(platform::trimmedBytes(field, platform::Blanks::Space, platform::Ends::Back), QByteArrayView(text)) << text.constData() << " + " << padding;
         }
     }
 }
