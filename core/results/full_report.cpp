@@ -86,8 +86,13 @@ void writeConstraintLine(QString& text, const ConstraintFields& f) {
     if (f.wanted) w.number(*f.wanted, 11, f.decimals);
     else w.right(f.wantedText, 11);
     w.blanks(1).number(f.reached, 11, f.decimals).blanks(1);
-    if (f.shadow) w.right(shadowPriceText(*f.shadow), 11);
-    else w.right(u"-    ", 11);
+    if (!f.shadow) {
+        w.right(u"-    ", 11);
+        return;
+    }
+    const ShadowPrice p = shadowPriceOf(*f.shadow);
+    if (p.constant.isNull()) w.number(p.value, 11, 4);
+    else w.right(p.constant, 11);
 }
 
 // A feedstuff line of the group and combination parts: code, name, a combination member's part of the
