@@ -364,13 +364,13 @@ QString fullReportText(const OPTIMIZER_REVIZED& solver) {
 
     text += solver._LOPTI ? optimumLines : noOptimumLines;
 
-    LineWriter(text).blanks(8).text(u"§ MALİYET DURUMU: Birim Maliyet = ").text(F(MROUND(unitCost, 3), 11, 3).trimmed()).text(u" ")
+    LineWriter(text).blanks(8).text(u"§ MALİYET DURUMU: Birim Maliyet = ").trimmedNumber(MROUND(unitCost, 3), 11, 3).text(u" ")
         .text(unitLabel);
     text += emptyLine();
 
-    LineWriter(text).blanks(8).text(u"§ ŞİRKET ADI: ").text(trimRight(solver.CCOMPANY));
-    LineWriter(text).blanks(8).text(u"§ KARMA YEM ADI: ").text(trimRight(solver.CFEEDNAME));
-    LineWriter(text).blanks(8).text(u"§ HAZIRLAYAN: ").text(trimRight(solver.CPREPARER));
+    LineWriter(text).blanks(8).text(u"§ ŞİRKET ADI: ").text(rightTrimmed(solver.CCOMPANY));
+    LineWriter(text).blanks(8).text(u"§ KARMA YEM ADI: ").text(rightTrimmed(solver.CFEEDNAME));
+    LineWriter(text).blanks(8).text(u"§ HAZIRLAYAN: ").text(rightTrimmed(solver.CPREPARER));
     text += emptyLine();
 
     // a) chosen feedstuffs, largest share first.
