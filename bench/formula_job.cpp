@@ -10,9 +10,11 @@
 // One line per formula:
 //   name= rows= cols= nonzeros= rounds= glpk_iterations= objective= glpk_objective=
 //   open_ms= solve_ms= full_ms= summary_ms= sum_ms= glpk_read_ms= glpk_solve_ms= glpk_print_ms=
-//   glpk_sum_ms= ratio= open_ratio= solve_ratio= report_ratio=
+//   glpk_sum_ms= ratio= open_ratio= solve_ratio= report_ratio= one_report_ratio=
 // ratio is the sum of our step medians over the sum of GLPK's; open_ratio our open over glp_read_mps,
 // solve_ratio our solve over glp_simplex, report_ratio our two reports over glp_print_sol.
+// A run of the program writes one of the two reports (the report type chooses; both go to the same
+// file): one_report_ratio is open, solve and the larger of them, the full report, over GLPK's sum.
 //
 //   formula_job [--repeats N] [--dir FOLDER] [--seed S] [--keep] [--only large|ornek1]
 // --only times one of the two formulas (for a profile of it). FOLDER receives the files (default: a
@@ -369,9 +371,10 @@ bool runFormula(const char* name, const QString& problemPath, const QString& fol
     std::printf("name=%s rows=%d cols=%d nonzeros=%d rounds=%d glpk_iterations=%d objective=%.6f glpk_objective=%.6f "
                 "open_ms=%.3f solve_ms=%.3f full_ms=%.3f summary_ms=%.3f sum_ms=%.3f "
                 "glpk_read_ms=%.3f glpk_solve_ms=%.3f glpk_print_ms=%.3f glpk_sum_ms=%.3f "
-                "ratio=%.2f open_ratio=%.2f solve_ratio=%.2f report_ratio=%.2f\n",
+                "ratio=%.2f open_ratio=%.2f solve_ratio=%.2f report_ratio=%.2f one_report_ratio=%.2f\n",
                 name, rows, cols, nonzeros, steps.rounds, peer.iterations, steps.cost, peer.objective, open, solve, full,
-                summary, sum, read, psolve, print, psum, sum / psum, open / read, solve / psolve, (full + summary) / print);
+                summary, sum, read, psolve, print, psum, sum / psum, open / read, solve / psolve, (full + summary) / print,
+                (open + solve + full) / psum);
     std::fflush(stdout);
     if (std::fabs(steps.cost - peer.objective) > 1e-6 * std::max(1.0, std::fabs(peer.objective))) {
         std::fprintf(stderr, "%s: the two objectives differ\n", name);
