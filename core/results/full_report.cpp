@@ -86,8 +86,13 @@ void writeConstraintLine(QString& text, const ConstraintFields& f) {
     if (f.wanted) w.number(*f.wanted, 11, f.decimals);
     else w.right(f.wantedText, 11);
     w.blanks(1).number(f.reached, 11, f.decimals).blanks(1);
-    if (f.shadow) w.right(shadowPriceText(*f.shadow), 11);
-    else w.right(u"-    ", 11);
+    if (!f.shadow) {
+        w.right(u"-    ", 11);
+        return;
+    }
+    const ShadowPrice p = shadowPriceOf(*f.shadow);
+    if (p.constant.isNull()) w.number(p.value, 11, 4);
+    else w.right(p.constant, 11);
 }
 
 // A feedstuff line of the group and combination parts: code, name, a combination member's part of the
@@ -359,13 +364,13 @@ QString fullReportText(const OPTIMIZER_REVIZED& solver) {
 
     text += solver._LOPTI ? optimumLines : noOptimumLines;
 
-    LineWriter(text).blanks(8).text(u"§ MALİYET DURUMU: Birim Maliyet = ").text(F(MROUND(unitCost, 3), 11, 3).trimmed()).text(u" ")
+    LineWriter(text).blanks(8).text(u"§ MALİYET DURUMU: Birim Maliyet = ").trimmedNumber(MROUND(unitCost, 3), 11, 3).text(u" ")
         .text(unitLabel);
     text += emptyLine();
 
-    LineWriter(text).blanks(8).text(u"§ ŞİRKET ADI: ").text(trimRight(solver.CCOMPANY));
-    LineWriter(text).blanks(8).text(u"§ KARMA YEM ADI: ").text(trimRight(solver.CFEEDNAME));
-    LineWriter(text).blanks(8).text(u"§ HAZIRLAYAN: ").text(trimRight(solver.CPREPARER));
+    LineWriter(text).blanks(8).text(u"§ ŞİRKET ADI: ").text(rightTrimmed(solver.CCOMPANY));
+    LineWriter(text).blanks(8).text(u"§ KARMA YEM ADI: ").text(rightTrimmed(solver.CFEEDNAME));
+    LineWriter(text).blanks(8).text(u"§ HAZIRLAYAN: ").text(rightTrimmed(solver.CPREPARER));
     text += emptyLine();
 
     // a) chosen feedstuffs, largest share first.

@@ -37,18 +37,17 @@ QString field(double value, int width, int decimals) {
 }
 
 // A constant text of the results right-aligned in `width`; at the usual width 11 each is made once.
-QString alignedConstant(QLatin1StringView text, int width) {
-    static const QLatin1StringView kTexts[] = {QLatin1StringView("0.000"), QLatin1StringView("< 0.000"),
-                                               QLatin1StringView("0.0000"), QLatin1StringView("< 0.0000")};
+QString alignedConstant(QStringView text, int width) {
+    static constexpr QStringView kTexts[] = {u"0.000", u"< 0.000", u"0.0000", u"< 0.0000"};
     static const std::array<QString, 4> kAt11 = [] {
         std::array<QString, 4> texts;
-        for (std::size_t k = 0; k < texts.size(); ++k) texts[k] = QString(kTexts[k]).rightJustified(11);
+        for (std::size_t k = 0; k < texts.size(); ++k) texts[k] = kTexts[k].toString().rightJustified(11);
         return texts;
     }();
     if (width == 11)
         for (std::size_t k = 0; k < kAt11.size(); ++k)
             if (kTexts[k] == text) return kAt11[k];
-    return rightAligned(QString(text), width);
+    return rightAligned(text.toString(), width);
 }
 
 // What kind of report row a name is: ratio, group, combination or another.
@@ -144,16 +143,22 @@ double roundedContent(const std::vector<double>& v, const std::vector<double>& s
 
 QString highestPriceText(double price, double reducedCost, int width) {
     const double v = price - std::fabs(reducedCost);
-    if (realIsZero(v)) return alignedConstant(QLatin1StringView("0.000"), width);
-    if (v < 0.0) return alignedConstant(QLatin1StringView("< 0.000"), width);
+    if (realIsZero(v)) return alignedConstant(u"0.000", width);
+    if (v < 0.0) return alignedConstant(u"< 0.000", width);
     return rightAligned(field(v, width, 3), width);
 }
 
-QString shadowPriceText(double api, int width) {
+ShadowPrice shadowPriceOf(double api) {
     const double p = MROUND(api, 4);
-    if (realIsZero(p)) return alignedConstant(QLatin1StringView("0.0000"), width);
-    if (p < 0.0) return alignedConstant(QLatin1StringView("< 0.0000"), width);
-    return rightAligned(field(p, width, 4), width);
+    if (realIsZero(p)) return {u"0.0000", p};
+    if (p < 0.0) return {u"< 0.0000", p};
+    return {QStringView(), p};
+}
+
+QString shadowPriceText(double api, int width) {
+    const ShadowPrice p = shadowPriceOf(api);
+    if (!p.constant.isNull()) return alignedConstant(p.constant, width);
+    return rightAligned(field(p.value, width, 4), width);
 }
 
 // ---- levels ------------------------------------------------------------------------------------------------
@@ -341,7 +346,7 @@ void ADDRESULTS_YM() {
             if (second) row.YMOCOZUM = row.YMACOZUM;
             const SOLENTRY& entry = model.AYMSOL.at(k++);
             row.YMACOZUM = entry.value;
-            row.YMAZFIAT = numberTextValue(entry.price) < 0.0 ? alignedConstant(QLatin1StringView("< 0.000"), 11) : entry.price;
+            row.YMAZFIAT = numberTextValue(entry.price) < 0.0 ? alignedConstant(u"< 0.000", 11) : entry.price;
             const double x = numberTextValue(entry.value);
             if (second) row.YMCFARKI = differenceText(x, numberTextValue(row.YMOCOZUM));
             if (model.LYMSAVEDSOL) row.YMKCFARKI = differenceText(x, numberTextValue(row.YMKCOZUM));

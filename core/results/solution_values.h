@@ -11,6 +11,7 @@
 // kernel are released when the constructor returns). Lists here are 0-based.
 #include <QList>
 #include <QString>
+#include <QStringView>
 #include <vector>
 
 #include "core/problem/problem_model.h"
@@ -37,6 +38,13 @@ QString highestPriceText(double price, double reducedCost, int width = 11);
 // A shadow price (an entry of API): rounded to 4 decimals, "< 0.0000" when negative, "0.0000" when 0,
 // else with 4 decimals; right-aligned in `width`.
 QString shadowPriceText(double api, int width = 11);
+// The same decision without the text: `constant` is what stands instead of a number ("0.0000" or
+// "< 0.0000"), or null when `value`, the price rounded to 4 decimals, is written with 4 decimals.
+struct ShadowPrice {
+    QStringView constant;
+    double value = 0.0;
+};
+ShadowPrice shadowPriceOf(double api);
 
 // A value with the violation mark "*" right before it, right-aligned in 11; the value loses decimals
 // rather than the text growing past 11 characters.

@@ -169,19 +169,37 @@ LineWriter& LineWriter::centre(QStringView s, qsizetype n) {
 }
 
 LineWriter& LineWriter::number(double value, int width, int decimals, bool roundFirst) {
+    return writeNumber(value, width, decimals, roundFirst, false);
+}
+
+LineWriter& LineWriter::writeNumber(double value, int width, int decimals, bool roundFirst, bool trimmed) {
     char digits[Field::kInline];
     const qsizetype n = numberFieldChars(value, width, decimals, roundFirst, digits, Field::kInline);
-    if (n < 0) return text(numberField(value, width, decimals, roundFirst));
-    const qsizetype room = std::min(n, kWidth - column_);
-    for (qsizetype i = 0; i < room; ++i) chars_[column_ + i] = QLatin1Char(digits[i]);
-    column_ += n;
+    if (n < 0) {
+        const QString field = numberField(value, width, decimals, roundFirst);
+        return text(trimmed ? QStringView(field).trimmed() : QStringView(field));
+    }
+    qsizetype first = 0;
+    while (trimmed && first < n && digits[first] == ' ') ++first;
+    const qsizetype room = std::min(n - first, kWidth - column_);
+    for (qsizetype i = 0; i < room; ++i) chars_[column_ + i] = QLatin1Char(digits[first + i]);
+    column_ += n - first;
     return *this;
 }
 
-QString trimRight(const QString& text) {
-    int n = static_cast<int>(text.size());
+LineWriter& LineWriter::trimmedNumber(double value, int width, int decimals) {
+    return writeNumber(value, width, decimals, true, true);
+}
+
+QStringView rightTrimmed(QStringView text) {
+    qsizetype n = text.size();
     while (n > 0 && text[n - 1].isSpace()) --n;
-    return text.left(n);
+    return text.first(n);
+}
+
+QString trimRight(const QString& text) {
+    const QStringView kept = rightTrimmed(text);
+    return kept.size() == text.size() ? text : kept.toString();
 }
 
 }  // namespace reporttext

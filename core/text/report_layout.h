@@ -38,6 +38,7 @@ void appendLine(QString& text, const QString& fields);  // text += line(fields),
 QString centred(const QString& text);        // C100(text) + CR LF
 QString emptyLine();                         // B100 + CR LF
 QString trimRight(const QString& text);      // without trailing blanks
+QStringView rightTrimmed(QStringView text);  // the same, in place
 
 // One line written in place at the end of a report text: 100 blanks and CR LF are appended, then the
 // fields are written from the left edge one after the other, each as the function of the same letter
@@ -55,6 +56,7 @@ public:
     LineWriter& right(QStringView s, qsizetype n);       // R
     LineWriter& centre(QStringView s, qsizetype n);      // C
     LineWriter& number(double value, int width, int decimals, bool roundFirst = true);  // F
+    LineWriter& trimmedNumber(double value, int width, int decimals);  // F without its leading blanks
 
     static constexpr qsizetype kWidth = 100;
     static constexpr qsizetype kSize = kWidth + 2;  // with CR LF
@@ -62,6 +64,8 @@ public:
 private:
     // Copies `s` at the column, up to column `end` (at most the line's width), and moves past all of it.
     void put(QStringView s, qsizetype end = kWidth);
+    // A number field, without its leading blanks when `trimmed`.
+    LineWriter& writeNumber(double value, int width, int decimals, bool roundFirst, bool trimmed);
     QChar* chars_;
     qsizetype column_ = 0;
 };

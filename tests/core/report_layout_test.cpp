@@ -13,7 +13,7 @@ using namespace reporttext;
 namespace {
 
 // One field of a chain: its kind (the letter of its function; 'T' a text as it stands, 'J' a left
-// field of the texts joined), its texts, its width, and for 'F' the number.
+// field of the texts joined, 'N' a number field without its leading blanks), its texts, its width, and for 'F' the number.
 struct FieldCase {
     char kind;
     QString text;
@@ -36,6 +36,7 @@ QString chainOf(const std::vector<FieldCase>& fields) {
         case 'R': chain += R(f.text, f.width); break;
         case 'C': chain += C(f.text, f.width); break;
         case 'F': chain += QString(F(f.value, f.width, f.decimals, f.roundFirst)); break;
+        case 'N': chain += F(f.value, f.width, f.decimals).trimmed(); break;
         }
     }
     return chain;
@@ -52,6 +53,7 @@ void write(LineWriter& w, const std::vector<FieldCase>& fields) {
         case 'R': w.right(f.text, f.width); break;
         case 'C': w.centre(f.text, f.width); break;
         case 'F': w.number(f.value, f.width, f.decimals, f.roundFirst); break;
+        case 'N': w.trimmedNumber(f.value, f.width, f.decimals); break;
         }
     }
 }
@@ -64,6 +66,7 @@ FieldCase joined(const QString& a, const QString& b, const QString& c, int n) { 
 FieldCase right(const QString& s, int n) { return {'R', s, n}; }
 FieldCase centre(const QString& s, int n) { return {'C', s, n}; }
 FieldCase number(double v, int width, int decimals, bool roundFirst = true) { return {'F', {}, width, v, decimals, roundFirst}; }
+FieldCase trimmedNumber(double v, int width, int decimals) { return {'N', {}, width, v, decimals}; }
 
 const QString kLongName = QStringLiteral("ET-KEMİK UNU VE ÇOK UZUN BİR AD");  // 31 characters
 
@@ -93,6 +96,12 @@ TEST(ReportLineWriter, WritesWhatLineMakesOfTheSameFields) {
         {"numbers: negative, too wide, not finite", {number(-0.5, 11, 4), number(123456789012.0, 11, 3), number(nan, 6, 2),
                                                     number(1.0 / 0.0, 5, 0)}},
         {"number wider than the inline field", {number(3.25, 40, 2), text(QStringLiteral("|"))}},
+        {"numbers without their leading blanks", {text(QStringLiteral("Maliyet = ")), trimmedNumber(14.1828846, 11, 3), text(QStringLiteral(" TL")),
+                                                 blanks(1), trimmedNumber(-0.5, 11, 4), blanks(1), trimmedNumber(123456789012.0, 11, 3),
+                                                 blanks(1), trimmedNumber(0.0, 11, 3), text(QStringLiteral("|"))}},
+        {"trimmed numbers: not finite, wider than the inline field, across the end",
+         {trimmedNumber(std::numeric_limits<double>::quiet_NaN(), 6, 2), text(QStringLiteral("|")), trimmedNumber(3.25, 40, 2),
+          blanks(80), trimmedNumber(98765.4321, 11, 3)}},
         {"hyphens across the end", {blanks(90), hyphens(20), text(QStringLiteral("lost"))}},
         {"text across the end", {blanks(95), text(kLongName)}},
         {"right field across the end", {blanks(92), right(QStringLiteral("123456789012"), 5), number(1.5, 11, 2)}},
@@ -117,4 +126,21 @@ TEST(ReportLineWriter, LinesFollowOneAnother) {
     LineWriter(text).blanks(2).number(2.5, 5, 1);
     LineWriter{text};  // an empty line
     EXPECT_EQ(text, line(QStringLiteral("bir")) + line(QStringLiteral("    2.5")) + emptyLine());
+}
+
+TEST(ReportLineWriter, RightTrimmedKeepsLeadingBlanksAndDropsTrailingWhiteSpace) {
+    const struct {
+        QString in, out;
+    } cases[] = {
+        {QString(), QString()},
+        {QStringLiteral("   "), QString()},
+        {QStringLiteral("  YEM A.Ş.  "), QStringLiteral("  YEM A.Ş.")},
+        {QStringLiteral("HAZIRLAYAN\t \r\n"), QStringLiteral("HAZIRLAYAN")},
+        {QStringLiteral("İÇ BOŞLUK  KALIR"), QStringLiteral("İÇ BOŞLUK  KALIR")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in.toStdString());
+        EXPECT_EQ(rightTrimmed(c.in).toString(), c.out);
+        EXPECT_EQ(trimRight(c.in), c.out);
+    }
 }
