@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "core/problem/model_services.h"
 #include "core/problem/problem_file_format.h"
@@ -281,6 +282,15 @@ template <typename... Lists>
 void reserveEach(qsizetype size, Lists&... lists)
 {
     (lists.reserve(size), ...);
+}
+
+// Lists that stayed empty give back the room reserveEach made: an empty list that holds room and one
+// that holds none would otherwise be compared (==) by Qt through memcmp with a null pointer, which is
+// undefined even for no bytes.
+template <typename... Lists>
+void releaseRoomOfEmpty(Lists&... lists)
+{
+    ((lists.isEmpty() ? void(lists = std::remove_reference_t<decltype(lists)>()) : void()), ...);
 }
 
 // Puts a table back on a remembered record (one past the last means end of file).
@@ -561,6 +571,7 @@ void APRODIZOLUSTUR::YMOKU()
         m.AYMGIR.append(YMGIRROW::stored(code, std::move(stored), std::move(price), std::move(fix), std::move(lower),
                                          std::move(upper), std::move(saved)));
     }
+    releaseRoomOfEmpty(m.AYMNAMES, m.AYMSTOK, m.AYMGIR);
 }
 
 // --- nutrient rows ----------------------------------------------------------------------------------
@@ -668,6 +679,7 @@ void APRODIZOLUSTUR::BMOKU()
             limitPerThousand(row.BMKCOZUM);
         m.ABMGIR.append(std::move(row));
     }
+    releaseRoomOfEmpty(m.ABMNAMES, m.ABMUNITS, m.ABMGIR);
     WEIGHTCONTROL();
     KMOCONTROL();
 }
