@@ -82,23 +82,12 @@ struct CoefficientRow {
 
 CoefficientRow coefficientRow(const LinearProgram& lp, int r) {
     CoefficientRow row;
-    if (r < 0 || r >= lp.NBMROWS || r >= static_cast<int>(lp.ABMKODU.size())) return row;
-    const int code = lp.ABMKODU[r];
-    const std::vector<double>* values = nullptr;
-    const int l = lp.lpRowOfCode(code);
-    if (l >= 0) {
-        values = &lp.AMATRIX[l];
-        row.negated = l < static_cast<int>(lp.AROWSIGN.size()) && lp.AROWSIGN[l] < 0;
-    } else {
-        for (int k = 0; k < static_cast<int>(lp.ASINSIZKOD.size()); ++k) {
-            if (lp.ASINSIZKOD[k] != code) continue;
-            values = &lp.ASINSIZMAT[k];
-            break;
-        }
-    }
-    if (!values) return row;
-    row.data = values->data();
-    row.size = std::min(values->size(), static_cast<std::size_t>(std::max(lp.NYMCOLS, 0)));
+    if (r < 0 || r >= lp.NBMROWS) return row;
+    const LinearProgram::StoredRow stored = lp.reportRow(r);
+    if (!stored.values) return row;
+    row.data = stored.values->data();
+    row.size = std::min(stored.values->size(), static_cast<std::size_t>(std::max(lp.NYMCOLS, 0)));
+    row.negated = stored.negated;
     return row;
 }
 

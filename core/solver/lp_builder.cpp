@@ -116,19 +116,23 @@ int LinearProgram::lpRowOfCode(int code) const {
     return -1;
 }
 
-std::vector<double> LinearProgram::reportRowCoefficients(int r) const {
+LinearProgram::StoredRow LinearProgram::reportRow(int r) const {
     if (r < 0 || r >= static_cast<int>(ABMKODU.size())) return {};
     const int code = ABMKODU[r];
     const int l = lpRowOfCode(code);
-    if (l >= 0) {
-        std::vector<double> row = AMATRIX[l];
-        if (l < static_cast<int>(AROWSIGN.size()) && AROWSIGN[l] < 0)
-            for (double& v : row) v = v == 0.0 ? 0.0 : -v;
-        return row;
-    }
+    if (l >= 0) return {&AMATRIX[l], l < static_cast<int>(AROWSIGN.size()) && AROWSIGN[l] < 0};
     for (int k = 0; k < static_cast<int>(ASINSIZKOD.size()); ++k)
-        if (ASINSIZKOD[k] == code) return ASINSIZMAT[k];
+        if (ASINSIZKOD[k] == code) return {&ASINSIZMAT[k], false};
     return {};
+}
+
+std::vector<double> LinearProgram::reportRowCoefficients(int r) const {
+    const StoredRow stored = reportRow(r);
+    if (!stored.values) return {};
+    std::vector<double> row = *stored.values;
+    if (stored.negated)
+        for (double& v : row) v = v == 0.0 ? 0.0 : -v;
+    return row;
 }
 
 simplex::KernelProblem LinearProgram::kernelProblem() const {

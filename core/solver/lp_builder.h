@@ -126,6 +126,13 @@ struct LinearProgram {
     // The coefficient row of report row r (0-based, r < NBMROWS) as entered: its LP row (sign undone)
     // or the row set aside with its code; empty when neither exists.
     std::vector<double> reportRowCoefficients(int r) const;
+    // The stored row behind report row r, read in place: its LP row (with whether its sign was turned
+    // on entry) or the row set aside with its code; no values when neither exists.
+    struct StoredRow {
+        const std::vector<double>* values = nullptr;
+        bool negated = false;
+    };
+    StoredRow reportRow(int r) const;
 
     // The program in the kernel's sparse form.
     simplex::KernelProblem kernelProblem() const;
