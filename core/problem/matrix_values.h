@@ -7,7 +7,9 @@
 // again. So the values cannot go stale, and nothing that edits the matrix has to tell the cache.
 #include <QString>
 #include <QStringList>
+#include <QByteArrayView>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 class MatrixValueCache {
@@ -20,6 +22,9 @@ public:
     // The value of one cell as the look-ups read it: a blank cell is 0, else numberTextValue.
     static double valueOf(const QString& text);
     static double valueOf(QLatin1StringView text);
+    // For the bytes of a cell that is a plain number text (isPlainNumberText): its value as valueOf
+    // reads it, in one pass over the bytes; nullopt for any other text (read by valueOf then).
+    static std::optional<double> plainValueOf(QByteArrayView bytes);
     // Forgets every value (a new problem).
     void clear() { rows_.clear(); }
     // Room for the values of so many rows, made at once.

@@ -202,7 +202,14 @@ ProblemModel& problemModel()
 
 void resetProblemModel()
 {
-    problemModel() = ProblemModel{};
+    ProblemModel& m = problemModel();
+    QList<YMGIRROW> feedstuffs = std::move(m.AYMGIR);
+    QList<BMGIRROW> nutrients = std::move(m.ABMGIR);
+    feedstuffs.clear();
+    nutrients.clear();
+    m = ProblemModel{};
+    m.AYMGIR = std::move(feedstuffs);
+    m.ABMGIR = std::move(nutrients);
 }
 
 // --- Row names --------------------------------------------------------------------------------------

@@ -307,7 +307,13 @@ struct DbfTable::Impl {
     }
 
     off_t recordOffset(quint32 n) const { return static_cast<off_t>(headerLength) + static_cast<off_t>(n - 1) * recordLength; }
-    QByteArray blankRecord() const { return QByteArray(recordLength, ' '); }
+    // A blank record of this length. One is made per length and shared (a change to a copy makes a copy of
+    // its own): the blank phantom at the end of every walk costs no allocation of a record's size.
+    QByteArray blankRecord() const {
+        thread_local QByteArray blank;
+        if (blank.size() != recordLength) blank = QByteArray(recordLength, ' ');
+        return blank;
+    }
 };
 
 DbfTable::DbfTable() : d(std::make_unique<Impl>()) {}
@@ -364,17 +370,27 @@ QString parseHeader(int fd, const QString& alias, ParsedHeader* out) {
     return parseFields(header, size, alias, out);
 }
 
-// A buffer of `size` bytes for the image of a file. The buffer of the last image is taken again once
-// nobody holds that image any more (a file opened again and again is read into the same memory instead
-// of a fresh allocation of its size each time); a buffer still held is left to its holders. Large
-// images are not kept.
+// A buffer of `size` bytes in `spare`: the buffer kept there is taken again once nobody else holds it
+// (a file opened again and again is read into the same memory instead of a fresh allocation of its size
+// each time); a buffer still held is left to its holders and a new one is made.
+QByteArray& reusedBuffer(QByteArray& spare, qsizetype size) {
+    if (spare.isDetached() && spare.capacity() >= size) spare.resize(size);
+    else spare = QByteArray(size, Qt::Uninitialized);
+    return spare;
+}
+
+// The buffer for the image of a file. Large images are not kept.
 constexpr qint64 kKeptImageLimit = 1 << 20;
 
 QByteArray& imageBuffer(qsizetype size) {
     thread_local QByteArray spare;
-    if (spare.isDetached() && spare.capacity() >= size) spare.resize(size);
-    else spare = QByteArray(size, Qt::Uninitialized);
-    return spare;
+    return reusedBuffer(spare, size);
+}
+
+// The same for the bytes of the current record, when it is let go by the image it was a view of.
+QByteArray& recordBuffer(qsizetype size) {
+    thread_local QByteArray spare;
+    return reusedBuffer(spare, size);
 }
 
 // The whole open file of `size` bytes, read in one call into an image buffer; empty when the read fails.
@@ -1153,7 +1169,9 @@ bool DbfTable::holdImage() {
 
 void DbfTable::releaseImage() {
     if (d->recordInImage) {
-        d->record = QByteArray(d->record.constData(), d->record.size());
+        QByteArray& own = recordBuffer(d->record.size());
+        std::memcpy(own.data(), d->record.constData(), static_cast<size_t>(d->record.size()));
+        d->record = own;
         d->recordInImage = false;
     }
     d->image = QByteArray();
@@ -1176,10 +1194,11 @@ QByteArray DbfTable::rawGet(int pos) const {
 }
 
 QByteArrayView DbfTable::rawView(int pos) const {
-    if (d->fd < 0 || pos < 1 || pos > d->fields.size()) return {};
-    const qsizetype offset = d->offsets[pos - 1];
-    if (offset < 0 || offset >= d->record.size()) return QByteArrayView(d->record.constData(), 0);
-    return QByteArrayView(d->record.constData() + offset, std::min<qsizetype>(d->fields[pos - 1].width, d->record.size() - offset));
+    const Impl& t = *d;  // read only: the lists are not asked to detach
+    if (t.fd < 0 || pos < 1 || pos > t.fields.size()) return {};
+    const qsizetype offset = t.offsets[pos - 1];
+    if (offset < 0 || offset >= t.record.size()) return QByteArrayView(t.record.constData(), 0);
+    return QByteArrayView(t.record.constData() + offset, std::min<qsizetype>(t.fields[pos - 1].width, t.record.size() - offset));
 }
 
 QString DbfTable::textGet(int pos) const {

@@ -539,6 +539,9 @@ TEST_F(DbfTableTest, WhatWasReadFromAnImageOutlivesTheImage) {
             DbfTable b;
             ASSERT_TRUE(b.open(second, DbfShare::Shared, DbfAccess::ReadWrite, DbfImage::Hold));
             ASSERT_TRUE(b.goTo(2));
+            // The second table lets its image go too: its record takes memory of its own, not the
+            // first table's record.
+            if (round == 1) b.releaseImage();
             EXPECT_EQ(b.fieldGet("KOD").toDouble(), 902);
             EXPECT_EQ(b.fieldGet("YM_ADI").toString().trimmed(), QStringLiteral("İkinci 2"));
             if (c.ending != Ending::Close) {
@@ -552,6 +555,46 @@ TEST_F(DbfTableTest, WhatWasReadFromAnImageOutlivesTheImage) {
             if (keepBytes) EXPECT_EQ(handedOut, firstBytes) << "the bytes handed out are the first file's";
         }
     }
+}
+
+// The blank record that stands at the end of a walk is one for all tables of its length: a record
+// appended from it and then written, in one table, leaves it blank for every table, and the next blank
+// record appended is blank in the file.
+TEST_F(DbfTableTest, TheBlankRecordAtTheEndStaysBlankForEveryTable) {
+    const QString first = makeFilled(QStringLiteral("ONE.DBF"));
+    const QString second = makeFilled(QStringLiteral("TWO.DBF"));
+    DbfTable a, b;
+    ASSERT_TRUE(a.open(first, DbfShare::Shared, DbfAccess::ReadWrite, DbfImage::Hold));
+    ASSERT_TRUE(b.open(second));
+    const auto expectBlank = [](const DbfTable& t, const char* what) {
+        for (int pos = 1; pos <= t.fieldCount(); ++pos)
+            EXPECT_EQ(t.rawGet(pos), QByteArray(t.field(pos).width, ' ')) << what << ", field " << pos;
+    };
+    ASSERT_TRUE(a.goBottom());
+    ASSERT_TRUE(a.skip(1));
+    ASSERT_TRUE(a.eof());
+    expectBlank(a, "end of the first table");
+
+    ASSERT_TRUE(b.appendBlank());
+    expectBlank(b, "appended record");
+    ASSERT_TRUE(b.fieldPut("KOD", 4));
+    ASSERT_TRUE(b.fieldPut("YMBMAT", QStringLiteral("9,").repeated(300)));
+    EXPECT_EQ(b.fieldGet("KOD").toDouble(), 4);
+    expectBlank(a, "end of the first table after the write");
+    ASSERT_TRUE(b.skip(1));
+    ASSERT_TRUE(b.eof());
+    expectBlank(b, "end of the second table");
+    ASSERT_TRUE(b.appendBlank());
+    b.close();
+
+    DbfTable check;
+    ASSERT_TRUE(check.open(second, DbfShare::Shared, DbfAccess::ReadOnly));
+    ASSERT_EQ(check.recCount(), 5);
+    ASSERT_TRUE(check.goTo(4));
+    EXPECT_EQ(check.fieldGet("KOD").toDouble(), 4);
+    EXPECT_EQ(check.rawGet(check.fieldPos("YMBMAT")).left(6), QByteArray("9,9,9,"));
+    ASSERT_TRUE(check.goTo(5));
+    expectBlank(check, "last record in the file");
 }
 
 // The identity taken from a held image equals the identity read from the file, and tells a rewrite
