@@ -195,7 +195,9 @@ public:
     }
 
 private:
-    static constexpr qsizetype kLargestStart = 512;
+    // The most texts the table makes room for at the start (107 feedstuffs by about 40 rows); a matrix
+    // with more grows it.
+    static constexpr qsizetype kLargestStart = 4096;
     struct Entry {
         platform::ShortBytesKey key;
         Cell cell;
