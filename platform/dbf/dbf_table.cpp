@@ -421,16 +421,35 @@ QString readWholeFile(int fd, const QString& alias, ParsedHeader* out, QByteArra
     return {};
 }
 
-// The field descriptors of a header block read whole, checked against the file's size.
-QString parseFields(const QByteArray& header, qint64 size, const QString& alias, ParsedHeader* out) {
-    const uchar* h = reinterpret_cast<const uchar*>(header.constData());
-    const quint32 count = qFromLittleEndian<quint32>(h + 4);
-    const int headerLength = static_cast<int>(header.size());
-    const int recordLength = qFromLittleEndian<quint16>(h + 10);
+// The fields of the last header block parsed whole, with the bytes they were parsed from: a file opened
+// again and again (or another of the same layout) takes them without parsing its descriptors again. Only
+// the header's and records' lengths and the descriptors decide the fields; the date and record count are
+// not compared.
+struct LastLayout {
+    QByteArray header;
     QList<DbfField> fields;
     QList<int> offsets;
-    fields.reserve((headerLength - kHeaderSize) / kDescriptorSize);
-    offsets.reserve(fields.capacity());
+
+    bool sameLayout(const QByteArray& other) const {
+        return header.size() == other.size() && header.size() > kHeaderSize &&
+               std::memcmp(header.constData() + 8, other.constData() + 8, 4) == 0 &&
+               std::memcmp(header.constData() + kHeaderSize, other.constData() + kHeaderSize,
+                           static_cast<size_t>(header.size() - kHeaderSize)) == 0;
+    }
+};
+
+LastLayout& lastLayout() {
+    thread_local LastLayout last;
+    return last;
+}
+
+// The field descriptors of a header block read whole into *fields and *offsets; on failure returns a
+// description.
+QString parseDescriptors(const QByteArray& header, int recordLength, const QString& alias, QList<DbfField>* fields,
+                         QList<int>* offsets) {
+    const int headerLength = static_cast<int>(header.size());
+    fields->reserve((headerLength - kHeaderSize) / kDescriptorSize);
+    offsets->reserve(fields->capacity());
     int offset = 1;
     int pos = kHeaderSize;
     bool terminated = false;
@@ -462,15 +481,36 @@ QString parseFields(const QByteArray& header, qint64 size, const QString& alias,
                 .arg(alias, f.name)
                 .arg(f.decimals)
                 .arg(f.width);
-        fields.append(f);
-        offsets.append(offset);
+        fields->append(f);
+        offsets->append(offset);
         offset += f.width;
         pos += kDescriptorSize;
     }
-    if (!terminated && pos >= headerLength && fields.isEmpty())
+    if (!terminated && pos >= headerLength && fields->isEmpty())
         return QStringLiteral("%1: alan tanımları eksik").arg(alias);
-    if (fields.isEmpty()) return QStringLiteral("%1: tabloda alan yok").arg(alias);
+    if (fields->isEmpty()) return QStringLiteral("%1: tabloda alan yok").arg(alias);
     if (offset > recordLength) return QStringLiteral("%1: alanlar kayıt uzunluğunu aşıyor").arg(alias);
+    return {};
+}
+
+// The fields of a header block read whole (the last layout's when the descriptors are the same), checked
+// against the file's size.
+QString parseFields(const QByteArray& header, qint64 size, const QString& alias, ParsedHeader* out) {
+    const uchar* h = reinterpret_cast<const uchar*>(header.constData());
+    const quint32 count = qFromLittleEndian<quint32>(h + 4);
+    const int headerLength = static_cast<int>(header.size());
+    const int recordLength = qFromLittleEndian<quint16>(h + 10);
+    QList<DbfField> fields;
+    QList<int> offsets;
+    LastLayout& last = lastLayout();
+    if (last.sameLayout(header)) {
+        fields = last.fields;
+        offsets = last.offsets;
+    } else {
+        const QString error = parseDescriptors(header, recordLength, alias, &fields, &offsets);
+        if (!error.isEmpty()) return error;
+        last = {header, fields, offsets};
+    }
     if (static_cast<qint64>(headerLength) + static_cast<qint64>(count) * recordLength > size)
         return QStringLiteral("%1: kayıt sayısı (%2) dosyanın boyunu aşıyor").arg(alias).arg(count);
     out->header = header;
@@ -482,7 +522,8 @@ QString parseFields(const QByteArray& header, qint64 size, const QString& alias,
     return {};
 }
 
-QString aliasOf(const QString& path) { return QFileInfo(path).fileName(); }
+// The file's name without its folder (as QFileInfo::fileName() gives it on this system).
+QString aliasOf(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
 
 }  // namespace
 

@@ -597,6 +597,44 @@ TEST_F(DbfTableTest, TheBlankRecordAtTheEndStaysBlankForEveryTable) {
     expectBlank(check, "last record in the file");
 }
 
+// Tables of one layout and of layouts that differ in one descriptor only (a field's name, type or
+// decimals, the lengths of header and record the same) opened in turn: each open shows its own fields
+// and reads its own values.
+TEST_F(DbfTableTest, EachOpenShowsItsOwnFieldsWhateverWasOpenedBefore) {
+    const QList<DbfField> base = {{"KOD", 'N', 5, 0}, {"AD", 'C', 8, 0}, {"FIYAT", 'N', 7, 2}};
+    struct Layout {
+        const char* file;
+        QList<DbfField> fields;
+    };
+    QList<Layout> layouts = {{"BASE.DBF", base}, {"SAME.DBF", base}, {"NAME.DBF", base}, {"TYPE.DBF", base},
+                             {"DECIMALS.DBF", base}};
+    layouts[2].fields[1].name = "AT";
+    layouts[3].fields[1].type = 'N';
+    layouts[4].fields[2].decimals = 3;
+    for (const Layout& l : layouts) {
+        ASSERT_TRUE(DbfTable::create(file(l.file), l.fields)) << l.file;
+        DbfTable t;
+        ASSERT_TRUE(t.open(file(l.file)));
+        ASSERT_TRUE(t.appendBlank());
+        ASSERT_TRUE(t.fieldPut(1, 7));
+        ASSERT_TRUE(t.fieldPut(2, l.fields[1].type == 'C' ? QVariant("abc") : QVariant(12)));
+        ASSERT_TRUE(t.fieldPut(3, 1.5));
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (const Layout& l : layouts) {
+            SCOPED_TRACE(l.file);
+            DbfTable t;
+            ASSERT_TRUE(t.open(file(l.file), DbfShare::Shared, DbfAccess::ReadOnly, round ? DbfImage::Hold : DbfImage::None));
+            ASSERT_EQ(t.fields(), l.fields);
+            EXPECT_EQ(t.fieldPos(l.fields[1].name), 2);
+            ASSERT_TRUE(t.goTop());
+            EXPECT_EQ(t.fieldGet(1).toInt(), 7);
+            EXPECT_EQ(t.fieldGet(2), l.fields[1].type == 'C' ? QVariant("abc     ") : QVariant(12.0));
+            EXPECT_EQ(t.rawGet(3), l.fields[2].decimals == 2 ? QByteArray("   1.50") : QByteArray("  1.500"));
+        }
+    }
+}
+
 // The identity taken from a held image equals the identity read from the file, and tells a rewrite
 // with other bytes from one with the same bytes.
 TEST_F(DbfTableTest, IdentityFromTheImageIsTheFilesIdentity) {
