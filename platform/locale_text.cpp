@@ -65,22 +65,26 @@ qsizetype quickFixedDigits(double value, int decimals, char* out) {
     const double whole = std::floor(scaled);
     const double fraction = scaled - whole;  // exact below 2^52
     if (std::fabs(fraction - 0.5) <= scaled * 0x1p-51 + 0x1p-60) return -1;
-    auto n = static_cast<unsigned long long>(whole) + (fraction > 0.5 ? 1u : 0u);
-    // Digits from the last one backwards: the decimals, the point, then at least one integral digit.
-    char reversed[32];
-    int length = 0;
-    for (int k = 0; k < decimals; ++k, n /= 10) reversed[length++] = static_cast<char>('0' + n % 10);
-    if (decimals > 0) reversed[length++] = '.';
-    do {
-        reversed[length++] = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n != 0);
-    if (value < 0.0) reversed[length++] = '-';  // dropped below when every digit is 0
-    for (int k = 0; k < length; ++k) out[k] = reversed[length - 1 - k];
-    return length;
+    const auto n = static_cast<unsigned long long>(whole) + (fraction > 0.5 ? 1u : 0u);
+    return scaledDigits(n, decimals, value < 0.0, out);  // the "-" is dropped below when every digit is 0
 }
 
 }  // namespace
+
+qsizetype scaledDigits(unsigned long long scaled, int decimals, bool negative, char* out) {
+    // Digits from the last one backwards: the decimals, the point, then at least one integral digit.
+    char reversed[kScaledDigitsRoom];
+    int length = 0;
+    for (int k = 0; k < decimals; ++k, scaled /= 10) reversed[length++] = static_cast<char>('0' + scaled % 10);
+    if (decimals > 0) reversed[length++] = '.';
+    do {
+        reversed[length++] = static_cast<char>('0' + scaled % 10);
+        scaled /= 10;
+    } while (scaled != 0);
+    if (negative) reversed[length++] = '-';
+    for (int k = 0; k < length; ++k) out[k] = reversed[length - 1 - k];
+    return length;
+}
 
 qsizetype fixedTextChars(double value, int decimals, char* out, qsizetype size) {
     if (decimals < 0) decimals = 0;
