@@ -25,6 +25,9 @@ constexpr std::array<double, 23> kPowersOfTen = {
     1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+// realIsZero, in place where the rounding runs for every number of a report.
+inline bool isZeroValue(double a) { return a == 0.0 || std::fabs(a) < g_settings.realTolerance; }
+
 double powerOfTen(int n) {
     return n <= 22 ? kPowersOfTen[static_cast<size_t>(n)] : std::pow(10.0, n);
 }
@@ -63,7 +66,7 @@ double roundMagnitude(double ax, int n) {
 qsizetype roundedDigits(double value, int decimals, char* out) {
     if (decimals < 0 || decimals > 15) return -1;
     unsigned long long n = 0;
-    if (!realIsZero(value)) {
+    if (!isZeroValue(value)) {
         const double s = std::fabs(value) * kPowersOfTen[static_cast<size_t>(decimals)];
         if (!(s < 1125899906842624.0)) return -1;  // 2^50; also NaN and infinities
         const double w = roundScaled(s);
@@ -342,7 +345,7 @@ double numberTextValue(QLatin1StringView text) {
 
 double MROUND(double x, int n) {
     if (std::isnan(x) || std::isinf(x)) return x;
-    if (realIsZero(x)) return 0.0;
+    if (isZeroValue(x)) return 0.0;
     const double r = roundMagnitude(std::fabs(x), n);
     if (r == 0.0) return 0.0;
     return x < 0.0 ? -r : r;
@@ -372,7 +375,7 @@ QString CHGALPHA1(const QString& text) { return keepOnly(trimmedText(text), QLat
 
 QString CHGALPHA2(const QString& text) { return keepOnly(trimmedText(text), QLatin1StringView(".,0123456789")); }
 
-qsizetype numberFieldChars(double value, int width, int decimals, bool roundFirst, char* out, qsizetype size) {
+qsizetype numberFieldDigits(double value, int width, int decimals, bool roundFirst, char* out, qsizetype size) {
     if (!std::isfinite(value) || width < 0 || width > size) return -1;
     for (int d = decimals; d >= 0; --d) {
         if (roundFirst) {
@@ -380,20 +383,25 @@ qsizetype numberFieldChars(double value, int width, int decimals, bool roundFirs
             const qsizetype n = roundedDigits(value, d, digits);
             if (n > width) continue;
             if (n >= 0) {
-                std::fill(out, out + (width - n), ' ');
-                std::memcpy(out + (width - n), digits, static_cast<std::size_t>(n));
-                return width;
+                std::copy_n(digits, n, out);
+                return n;
             }
         }
         const double v = roundFirst ? MROUND(value, d) : value;
-        // Written at the start of the field (a text wider than the field is none), then moved right.
+        // A text wider than the field is none.
         const qsizetype n = platform::fixedTextChars(v, d, out, width);
-        if (n < 0) continue;
-        std::memmove(out + (width - n), out, static_cast<std::size_t>(n));
-        std::fill(out, out + (width - n), ' ');
-        return width;
+        if (n >= 0) return n;
     }
     std::fill(out, out + width, '*');
+    return width;
+}
+
+qsizetype numberFieldChars(double value, int width, int decimals, bool roundFirst, char* out, qsizetype size) {
+    const qsizetype n = numberFieldDigits(value, width, decimals, roundFirst, out, size);
+    if (n < 0) return -1;
+    // Written at the start of the field, then moved right.
+    std::memmove(out + (width - n), out, static_cast<std::size_t>(n));
+    std::fill(out, out + (width - n), ' ');
     return width;
 }
 
