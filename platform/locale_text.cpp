@@ -72,17 +72,20 @@ qsizetype quickFixedDigits(double value, int decimals, char* out) {
 }  // namespace
 
 qsizetype scaledDigits(unsigned long long scaled, int decimals, bool negative, char* out) {
-    // Digits from the last one backwards: the decimals, the point, then at least one integral digit.
-    char reversed[kScaledDigitsRoom];
-    int length = 0;
-    for (int k = 0; k < decimals; ++k, scaled /= 10) reversed[length++] = static_cast<char>('0' + scaled % 10);
-    if (decimals > 0) reversed[length++] = '.';
+    // Written from the last digit backwards at the end of a buffer: the decimals, the point, then at
+    // least one integral digit, then copied out in one piece.
+    char digits[kScaledDigitsRoom];
+    char* const end = digits + kScaledDigitsRoom;
+    char* p = end;
+    for (int k = 0; k < decimals; ++k, scaled /= 10) *--p = static_cast<char>('0' + scaled % 10);
+    if (decimals > 0) *--p = '.';
     do {
-        reversed[length++] = static_cast<char>('0' + scaled % 10);
+        *--p = static_cast<char>('0' + scaled % 10);
         scaled /= 10;
     } while (scaled != 0);
-    if (negative) reversed[length++] = '-';
-    for (int k = 0; k < length; ++k) out[k] = reversed[length - 1 - k];
+    if (negative) *--p = '-';
+    const qsizetype length = end - p;
+    std::memcpy(out, p, static_cast<std::size_t>(length));
     return length;
 }
 
