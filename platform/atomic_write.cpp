@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QThread>
 
 #include <cerrno>
@@ -146,6 +147,19 @@ WriteResult writeFileAtomically(const QString& path, const QByteArray& bytes, Fo
     }
     if (folderSync == FolderSync::Sync) syncFolder(folderOf(encoded));
     return {};
+}
+
+WriteResult writeTextAtomically(const QString& path, QStringView text, FolderSync folderSync) {
+    thread_local QByteArray bytes;
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    // Room for the longest encoding; the buffer keeps its room when it is cut to the bytes written.
+    const qsizetype room = utf8.requiredSpace(text.size());
+    if (bytes.size() < room) bytes.resize(room);
+    char* const end = utf8.appendToBuffer(bytes.data(), text);
+    const qsizetype size = end - bytes.constData();
+    // A view of the bytes written, without a copy.
+    const QByteArray written = QByteArray::fromRawData(bytes.constData(), size);
+    return writeFileAtomically(path, written, folderSync);
 }
 
 unsigned newFileMode() {

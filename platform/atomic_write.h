@@ -4,6 +4,7 @@
 // failure the old file stays as it was and the temporary file is removed.
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 namespace platform {
 
@@ -29,6 +30,10 @@ enum class FolderSync { Sync, Skip };
 // Replaces (or creates) `path` with `bytes` in one write call. A new file gets the permissions of the
 // process's umask; a replaced file keeps its permission bits.
 WriteResult writeFileAtomically(const QString& path, const QByteArray& bytes, FolderSync folderSync = FolderSync::Sync);
+
+// The same for a text, written as UTF-8. The bytes are made in a buffer kept from write to write (per
+// thread), so that a program writing report after report does not allocate them anew each time.
+WriteResult writeTextAtomically(const QString& path, QStringView text, FolderSync folderSync = FolderSync::Sync);
 
 // The permission bits a new file gets: 0666 without the bits of the process's umask.
 unsigned newFileMode();

@@ -65,22 +65,29 @@ qsizetype quickFixedDigits(double value, int decimals, char* out) {
     const double whole = std::floor(scaled);
     const double fraction = scaled - whole;  // exact below 2^52
     if (std::fabs(fraction - 0.5) <= scaled * 0x1p-51 + 0x1p-60) return -1;
-    auto n = static_cast<unsigned long long>(whole) + (fraction > 0.5 ? 1u : 0u);
-    // Digits from the last one backwards: the decimals, the point, then at least one integral digit.
-    char reversed[32];
-    int length = 0;
-    for (int k = 0; k < decimals; ++k, n /= 10) reversed[length++] = static_cast<char>('0' + n % 10);
-    if (decimals > 0) reversed[length++] = '.';
-    do {
-        reversed[length++] = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n != 0);
-    if (value < 0.0) reversed[length++] = '-';  // dropped below when every digit is 0
-    for (int k = 0; k < length; ++k) out[k] = reversed[length - 1 - k];
-    return length;
+    const auto n = static_cast<unsigned long long>(whole) + (fraction > 0.5 ? 1u : 0u);
+    return scaledDigits(n, decimals, value < 0.0, out);  // the "-" is dropped below when every digit is 0
 }
 
 }  // namespace
+
+qsizetype scaledDigits(unsigned long long scaled, int decimals, bool negative, char* out) {
+    // Written from the last digit backwards at the end of a buffer: the decimals, the point, then at
+    // least one integral digit, then copied out in one piece.
+    char digits[kScaledDigitsRoom];
+    char* const end = digits + kScaledDigitsRoom;
+    char* p = end;
+    for (int k = 0; k < decimals; ++k, scaled /= 10) *--p = static_cast<char>('0' + scaled % 10);
+    if (decimals > 0) *--p = '.';
+    do {
+        *--p = static_cast<char>('0' + scaled % 10);
+        scaled /= 10;
+    } while (scaled != 0);
+    if (negative) *--p = '-';
+    const qsizetype length = end - p;
+    std::memcpy(out, p, static_cast<std::size_t>(length));
+    return length;
+}
 
 qsizetype fixedTextChars(double value, int decimals, char* out, qsizetype size) {
     if (decimals < 0) decimals = 0;

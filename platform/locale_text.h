@@ -30,6 +30,10 @@ QString fixedText(double value, int decimals);
 // The characters of fixedText(value, decimals), written into `out` (room for `size`): their count, or
 // -1 when the value is not finite or its text does not fit.
 qsizetype fixedTextChars(double value, int decimals, char* out, qsizetype size);
+// The text of the whole number `scaled` / 10^decimals ("-" first when `negative`), written into `out`
+// (room for kScaledDigitsRoom characters; decimals at most 22): its length.
+constexpr int kScaledDigitsRoom = 48;
+qsizetype scaledDigits(unsigned long long scaled, int decimals, bool negative, char* out);
 
 // Reads a number written with "." as decimal point (blanks around it are ignored; an optional leading
 // "+" or "-"; no grouping, no exponent, no ","). Empty, blank or malformed text gives nullopt.

@@ -239,12 +239,12 @@ bool isRatioRowName(const QString& name)
 
 bool isGroupRowName(const QString& name)
 {
-    return name.trimmed().endsWith(GROUPSUFFIX);
+    return QStringView(name).trimmed().endsWith(GROUPSUFFIX);
 }
 
 bool isCombinationRowName(const QString& name)
 {
-    return name.trimmed().endsWith(COMBINATIONSUFFIX);
+    return QStringView(name).trimmed().endsWith(COMBINATIONSUFFIX);
 }
 
 bool isDerivedRowName(const QString& name)

@@ -6,6 +6,7 @@
 
 #include "core/solver/lp_builder.h"
 #include "core/solver/optimizer_revized.h"
+#include "core/solver/simplex/kernel_types.h"
 #include "core/text/number_text.h"
 #include "platform/locale_text.h"
 
@@ -57,12 +58,15 @@ struct RowKind {
     bool percent = false;      // isPercentRowName
 };
 
+// The tests of isRatioRowName, isCombinationRowName and isGroupRowName, on the name in place (no
+// trimmed copy per test).
 RowKind rowKindOf(const QString& name) {
     RowKind kind;
-    kind.ratio = isRatioRowName(name);
+    kind.ratio = name.contains(QLatin1Char('/'));
     if (kind.ratio) return kind;
-    kind.combination = isCombinationRowName(name);
-    kind.percent = kind.combination || isGroupRowName(name);
+    const QStringView trimmed = QStringView(name).trimmed();
+    kind.combination = trimmed.endsWith(COMBINATIONSUFFIX);
+    kind.percent = kind.combination || trimmed.endsWith(GROUPSUFFIX);
     return kind;
 }
 
@@ -91,13 +95,54 @@ CoefficientRow coefficientRow(const LinearProgram& lp, int r) {
     return row;
 }
 
-double roundedContent(const CoefficientRow& v, const std::vector<double>& share, int columns) {
+// The feedstuff columns whose share is not 0, ascending: the only ones a level's sum takes a term
+// from (the same for every row of one solution).
+// A formula's columns fit on the stack; larger programs keep them on the heap.
+class ShareColumns {
+public:
+    ShareColumns(const std::vector<double>& share, int columnCount) : tolerance_(numericSettings().realTolerance) {
+        const std::size_t n = std::min(static_cast<std::size_t>(std::max(columnCount, 0)), share.size());
+        int* out = few_.data();
+        if (n > few_.size()) {
+            many_.resize(n);
+            out = many_.data();
+        }
+        for (std::size_t c = 0; c < n; ++c)
+            if (!isZero(share[c])) out[count_++] = static_cast<int>(c);
+        begin_ = out;
+    }
+    ShareColumns(const ShareColumns&) = delete;
+    ShareColumns& operator=(const ShareColumns&) = delete;
+
+    const int* begin() const { return begin_; }
+    const int* end() const { return begin_ + count_; }
+    bool isZero(double a) const { return a == 0.0 || std::fabs(a) < tolerance_; }  // realIsZero
+    // MROUND(x, 14) of a term: while a solve's tolerance is in force (MROUND's zero test is then the
+    // kernel's), the kernel's inline form of the same rule gives the same bits.
+    double roundedTerm(double x) const {
+        return kernelZero_ ? simplex::roundAt(x, kProductScale) : MROUND(x, kProductDigits);
+    }
+
+private:
+    static inline const double kProductScale = simplex::powerOfTen(kProductDigits);
+    // simplex::roundAt takes values below 1e-15 for 0, as realIsZero does under this tolerance.
+    static_assert(kSolveRealTolerance == 1e-15);
+    double tolerance_ = 0.0;
+    bool kernelZero_ = tolerance_ == kSolveRealTolerance;
+    std::array<int, 256> few_;
+    std::vector<int> many_;
+    const int* begin_ = nullptr;
+    std::size_t count_ = 0;
+};
+
+// The products rounded to 14 decimals, summed in column order over the columns whose share and
+// coefficient are not 0.
+double roundedContent(const CoefficientRow& v, const std::vector<double>& share, const ShareColumns& used) {
     double sum = 0.0;
-    const std::size_t n = std::min(static_cast<std::size_t>(std::max(columns, 0)), share.size());
-    for (std::size_t c = 0; c < n; ++c) {
-        const double a = v.at(c);
-        if (realIsZero(share[c]) || realIsZero(a)) continue;
-        sum += MROUND(a * share[c], kProductDigits);
+    for (const int c : used) {
+        const double a = v.at(static_cast<std::size_t>(c));
+        if (used.isZero(a)) continue;
+        sum += used.roundedTerm(a * share[static_cast<std::size_t>(c)]);
     }
     return sum;
 }
@@ -127,7 +172,7 @@ std::vector<double> feedstuffCoefficients(const LinearProgram& lp, int r) {
 }
 
 double roundedContent(const std::vector<double>& v, const std::vector<double>& share) {
-    return roundedContent(CoefficientRow{v.data(), v.size(), false}, share, static_cast<int>(v.size()));
+    return roundedContent(CoefficientRow{v.data(), v.size(), false}, share, ShareColumns(share, static_cast<int>(v.size())));
 }
 
 QString highestPriceText(double price, double reducedCost, int width) {
@@ -166,7 +211,8 @@ bool isPercentRowName(const QString& name) {
 
 namespace {
 
-ReportRowLevel levelOf(const LinearProgram& lp, int r, const std::vector<double>& share, const RowKind& kind) {
+ReportRowLevel levelOf(const LinearProgram& lp, int r, const std::vector<double>& share, const RowKind& kind,
+                       const ShareColumns& used) {
     ReportRowLevel result;
     if (r < 0 || r >= lp.ABMADI.size()) return result;
     const QString& name = lp.ABMADI[r];
@@ -175,22 +221,22 @@ ReportRowLevel levelOf(const LinearProgram& lp, int r, const std::vector<double>
         const int numerator = reportRowByName(lp, name.left(slash));
         const int denominator = reportRowByName(lp, name.mid(slash + 1));
         if (numerator < 0 || denominator < 0) return result;
-        const double n = roundedContent(coefficientRow(lp, numerator), share, lp.NYMCOLS);
-        const double d = roundedContent(coefficientRow(lp, denominator), share, lp.NYMCOLS);
+        const double n = roundedContent(coefficientRow(lp, numerator), share, used);
+        const double d = roundedContent(coefficientRow(lp, denominator), share, used);
         result.level = realIsZero(d) ? 0.0 : n / d;
         return result;
     }
     const CoefficientRow v = coefficientRow(lp, static_cast<int>(lp.ABMADI.indexOf(name)));
     if (kind.combination) {
-        const std::size_t n = std::min(static_cast<std::size_t>(std::max(lp.NYMCOLS, 0)), share.size());
-        for (std::size_t c = 0; c < n; ++c) {
-            const double a = v.at(c);
-            if (realIsZero(share[c]) || realIsZero(a)) continue;
-            result.level += MROUND(share[c], kProductDigits);
-            result.activity += a * share[c];
+        for (const int c : used) {
+            const double a = v.at(static_cast<std::size_t>(c));
+            if (used.isZero(a)) continue;
+            const double x = share[static_cast<std::size_t>(c)];
+            result.level += used.roundedTerm(x);
+            result.activity += a * x;
         }
     } else {
-        result.level = roundedContent(v, share, lp.NYMCOLS);
+        result.level = roundedContent(v, share, used);
     }
     if (kind.percent) result.level *= 100.0;
     return result;
@@ -200,7 +246,7 @@ ReportRowLevel levelOf(const LinearProgram& lp, int r, const std::vector<double>
 
 ReportRowLevel reportRowLevel(const LinearProgram& lp, int r, const std::vector<double>& share) {
     if (r < 0 || r >= lp.ABMADI.size()) return {};
-    return levelOf(lp, r, share, rowKindOf(lp.ABMADI[r]));
+    return levelOf(lp, r, share, rowKindOf(lp.ABMADI[r]), ShareColumns(share, lp.NYMCOLS));
 }
 
 // ---- AUTOSOLUTION ------------------------------------------------------------------------------------------
@@ -247,10 +293,11 @@ SolutionValues AUTOSOLUTION(const LinearProgram& lp, const SolverSolution& s, bo
     std::vector<double> levels(s.NBMROWS, 0.0);
     std::vector<int> decimals(s.NBMROWS, 4);
     int lpRow = 0;
+    const ShareColumns used(s.share, lp.NYMCOLS);
     for (int i = 0; i < s.NBMROWS; ++i) {
         const RowKind kind = i < lp.ABMADI.size() ? rowKindOf(lp.ABMADI[i]) : RowKind{};
         const bool combination = kind.combination;
-        const ReportRowLevel level = levelOf(lp, i, s.share, kind);
+        const ReportRowLevel level = levelOf(lp, i, s.share, kind, used);
         levels[i] = level.level;
         std::optional<double> wanted = ACTSINVALUE(lp.ABMLIMORJ, i);
         if (kind.percent) {

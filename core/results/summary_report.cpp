@@ -31,7 +31,7 @@ bool writePdfInput(QWidget* owner, const QString& path, const QString& text) {
         ok = QFileInfo(folder).isDir() || QDir().mkpath(folder);
     }
     // A report: whole or absent, one flush of the file (see RFILEANDTEXT).
-    if (ok) ok = platform::writeFileAtomically(path, text.toUtf8(), platform::FolderSync::Skip).ok();
+    if (ok) ok = platform::writeTextAtomically(path, text, platform::FolderSync::Skip).ok();
     if (!ok) ERRMESS(owner, QString(), QStringLiteral("Rapor dosyası oluşturmada hata!\n\nSonra tekrar deneyin.."));
     return ok;
 }

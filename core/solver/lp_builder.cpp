@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/problem/problem_model.h"
+#include "core/solver/simplex/kept_room.h"
 #include "core/text/number_text.h"
 
 namespace {
@@ -28,6 +29,61 @@ OptReal scaled(OptReal v, double divisor) {
 
 bool endsWithExactly(const QString& name, const QString& suffix) {
     return name.endsWith(suffix);
+}
+
+// The lists and matrix rows of finished programs of this thread, empty with their room
+// (LinearProgram::giveBackRoom), so that a formula solved again and again does not fetch each of them
+// from the heap anew. At most kKeptRows rows and lists of at most kKeptRoom entries are kept.
+constexpr std::size_t kKeptRows = 1024;
+
+struct KeptProgram {
+    std::vector<std::vector<double>> rows;
+    LinearProgram lists;
+};
+
+KeptProgram* keptProgram() { return simplex::threadKept<KeptProgram>(); }
+
+// f(list of a, the same list of b) for every vector of a program but its matrix rows.
+template <typename F>
+void forEachList(LinearProgram& a, LinearProgram& b, F f) {
+    f(a.AYMKODU, b.AYMKODU);
+    f(a.AYMSTOCK, b.AYMSTOCK);
+    for (int k = 1; k <= 3; ++k) {
+        f(a.AYMLIMIT.slotList(k), b.AYMLIMIT.slotList(k));
+        f(a.ABMLIMIT.slotList(k), b.ABMLIMIT.slotList(k));
+        f(a.ABMLIMORJ.slotList(k), b.ABMLIMORJ.slotList(k));
+    }
+    f(a.APRICE, b.APRICE);
+    f(a.ACOST, b.ACOST);
+    f(a.AARTIF, b.AARTIF);
+    f(a.AMATRIX, b.AMATRIX);
+    f(a.ABMKODYED, b.ABMKODYED);
+    f(a.ABASIS, b.ABASIS);
+    f(a.ACB, b.ACB);
+    f(a.AXB, b.AXB);
+    f(a.AROWSIGN, b.AROWSIGN);
+    f(a.ABMKODU, b.ABMKODU);
+    f(a.ASINSIZKOD, b.ASINSIZKOD);
+    f(a.ASINSIZMAT, b.ASINSIZMAT);
+}
+
+// An empty row with room for `room` entries, a kept one when there is one.
+std::vector<double> newRow(std::size_t room) {
+    std::vector<double> row;
+    KeptProgram* kept = keptProgram();
+    if (kept && !kept->rows.empty()) {
+        row.swap(kept->rows.back());
+        kept->rows.pop_back();
+    }
+    row.reserve(room);
+    return row;
+}
+
+// A row of `size` zeros (room for `room` entries).
+std::vector<double> zeroRow(std::size_t size, std::size_t room) {
+    std::vector<double> row = newRow(std::max(size, room));
+    row.assign(size, 0.0);
+    return row;
 }
 
 }  // namespace
@@ -135,9 +191,32 @@ std::vector<double> LinearProgram::reportRowCoefficients(int r) const {
     return row;
 }
 
+void LinearProgram::giveBackRoom() {
+    KeptProgram* kept = keptProgram();
+    if (!kept) return;
+    for (std::vector<std::vector<double>>* rows : {&AMATRIX, &ASINSIZMAT}) {
+        for (std::vector<double>& row : *rows) {
+            if (kept->rows.size() >= kKeptRows) break;
+            if (row.capacity() == 0 || row.capacity() > simplex::kKeptRoomEntries) continue;
+            row.clear();
+            if (kept->rows.capacity() == 0) kept->rows.reserve(kKeptRows);
+            kept->rows.push_back(std::move(row));
+        }
+    }
+    forEachList(*this, kept->lists, [](auto& mine, auto& room) { simplex::keepRoom(mine, room); });
+}
+
+LinearProgram LinearProgram::withKeptRoom() {
+    LinearProgram lp;
+    if (KeptProgram* kept = keptProgram())
+        forEachList(lp, kept->lists, [](auto& mine, auto& room) { simplex::takeRoom(mine, room); });
+    return lp;
+}
+
 simplex::KernelProblem LinearProgram::kernelProblem() const {
-    simplex::KernelProblem p;
-    p.A = simplex::SparseMatrix::fromDenseRows(AMATRIX);
+    // Built in the room the last kernel of this thread left, when there is one.
+    simplex::KernelProblem p = simplex::keptProblemRoom();
+    p.A.assignDenseRows(AMATRIX);
     const int n = cols();
     p.rhs = AXB;
     p.phase1Cost = ACOST;
@@ -201,7 +280,7 @@ void LpBuilder::finishColumns() {
 void LpBuilder::SINDIZOLUSUMU() {
     if (!model_) return;  // a seeded program is laid out by its caller
     const ProblemModel& model = *model_;
-    lp_ = LinearProgram{};
+    lp_ = LinearProgram::withKeptRoom();
     const auto feedstuffs = static_cast<std::size_t>(model.AYMGIR.size());
     lp_.AYMADI.reserve(model.AYMGIR.size());
     lp_.AYMSTOCK.reserve(feedstuffs);
@@ -270,8 +349,7 @@ void LpBuilder::readMatrix() {
     for (int j = 0; j < model.AYMGIR.size(); ++j) namedFeedstuff[static_cast<std::size_t>(j)] = !isBlank(model.AYMGIR[j].YMNAME);
     for (int i = 0; i < model.ABMGIR.size(); ++i) {
         if (isBlank(model.ABMGIR[i].BMNAME)) continue;
-        std::vector<double> row;
-        row.reserve(width);
+        std::vector<double> row = newRow(width);
         static const QStringList noCells;
         const QStringList& cells = i < model.AMATRIS.size() ? model.AMATRIS[i] : noCells;
         // The values come from the model's cache, which reads a cell again only when its text changed.
@@ -318,8 +396,7 @@ void LpBuilder::BMUSTLIMADD() {
     for (int i = 0; i < lim.size(); ++i) {
         if (!(lim.lower[i] && lim.upper[i])) continue;
         // The copy keeps the room of its row for the columns to come.
-        std::vector<double> copy;
-        copy.reserve(lp_.AMATRIX[i].capacity());
+        std::vector<double> copy = newRow(lp_.AMATRIX[i].capacity());
         copy.assign(lp_.AMATRIX[i].begin(), lp_.AMATRIX[i].end());
         lp_.AMATRIX.push_back(std::move(copy));
         const OptReal upper = lim.upper[i];
@@ -367,7 +444,7 @@ std::vector<double> LpBuilder::MATSATASORAN(const QString& name, double ratio) c
         return {};
     const auto& a = lp_.AMATRIX[nA];
     const auto& b = lp_.AMATRIX[nB];
-    std::vector<double> w(a.size(), 0.0);
+    std::vector<double> w = zeroRow(a.size(), 0);
     for (std::size_t c = 0; c < a.size(); ++c) {
         const double v = a[c] - b[c] * ratio;
         w[c] = std::fabs(v) < kZero ? v : MROUND(v, 5);
@@ -409,7 +486,7 @@ void LpBuilder::ADD_AS_GRUP(int i, int slot) {
     lp_.ABMLIMORJ.append(f, l, u);
     const QString name = lp_.ABMADI[i];
     lp_.ABMADI.append(name.left(name.size() - 4) + GROUPSUFFIX);
-    std::vector<double> row(lp_.AMATRIX[i].size(), 0.0);
+    std::vector<double> row = zeroRow(lp_.AMATRIX[i].size(), lp_.AMATRIX[i].capacity());
     for (std::size_t c = 0; c < row.size(); ++c)
         if (std::fabs(lp_.AMATRIX[i][c]) >= kZero) row[c] = 1.0;
     lp_.AMATRIX.push_back(std::move(row));
@@ -472,9 +549,7 @@ void LpBuilder::YEMMADADD() {
             if (!value) continue;
             lp_.ABMADI.append(lp_.AYMADI[k]);
             lp_.ASINTIPI.append(limitWordOfSlot(slot));
-            std::vector<double> row;
-            row.reserve(width + 2 * rowRoom_);  // with the surplus and slack columns to come
-            row.resize(width, 0.0);
+            std::vector<double> row = zeroRow(width, width + 2 * rowRoom_);  // with the surplus and slack columns to come
             row[k] = 1.0;
             lp_.AMATRIX.push_back(std::move(row));
             OptReal f, l, u;

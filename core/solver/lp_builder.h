@@ -28,6 +28,8 @@ struct LimitLists {
     void reserve(std::size_t n);
     void append(OptReal f, OptReal l, OptReal u);
     void erase(int i);
+    // The list of slot 1, 2 or 3.
+    std::vector<OptReal>& slotList(int s) { return s == 1 ? fixed : (s == 2 ? lower : upper); }
     // Slot 1, 2 or 3 of entry i.
     OptReal& slot(int s, int i);
     const OptReal& slot(int s, int i) const;
@@ -136,6 +138,13 @@ struct LinearProgram {
 
     // The program in the kernel's sparse form.
     simplex::KernelProblem kernelProblem() const;
+
+    // Gives the room of the lists and matrix rows to the next program built on this thread (LpBuilder
+    // starts from withKeptRoom() and takes its rows from there); the vectors are left empty (the name
+    // lists stay). For a program that is done with.
+    void giveBackRoom();
+    // An empty program whose vectors have the room kept by giveBackRoom().
+    static LinearProgram withKeptRoom();
 };
 
 // Builds the program step by step; every step is public so that tests can follow it.

@@ -3,12 +3,54 @@
 #include <cmath>
 
 #include "core/problem/problem_model.h"
+#include "core/solver/simplex/kept_room.h"
 #include "core/solver/solver_driver.h"
 #include "core/text/messages.h"
 #include "platform/locale_text.h"
 
 namespace {
 SolverResultSteps* g_steps = nullptr;
+
+// The lists of the last finished solve's solution on this thread, empty with their room, for the next
+// solution (solutionOf): a formula solved again and again fetches none of them from the heap anew.
+SolverSolution* keptSolution() { return simplex::threadKept<SolverSolution>(); }
+
+// f(list of a, the same list of b) for every vector of a solution.
+template <typename F>
+void forEachList(SolverSolution& a, SolverSolution& b, F f) {
+    f(a.AYMKODU, b.AYMKODU);
+    f(a.share, b.share);
+    f(a.basicRow, b.basicRow);
+    f(a.columnCost, b.columnCost);
+    f(a.reducedCost, b.reducedCost);
+    f(a.ABASIS, b.ABASIS);
+    f(a.AXB, b.AXB);
+    f(a.ACB, b.ACB);
+    f(a.ANONBASIC, b.ANONBASIC);
+    f(a.ARCOST, b.ARCOST);
+    f(a.API, b.API);
+    f(a.ABMLIMORJ.fixed, b.ABMLIMORJ.fixed);
+    f(a.ABMLIMORJ.lower, b.ABMLIMORJ.lower);
+    f(a.ABMLIMORJ.upper, b.ABMLIMORJ.upper);
+    f(a.ABMKODU, b.ABMKODU);
+    f(a.ABMKODYED, b.ABMKODYED);
+    f(a.ASINSIZKOD, b.ASINSIZKOD);
+    f(a.ASINSIZMAT, b.ASINSIZMAT);
+}
+
+// A fresh solution whose (empty) lists have the kept room.
+SolverSolution solutionWithKeptRoom() {
+    SolverSolution s;
+    if (SolverSolution* kept = keptSolution())
+        forEachList(s, *kept, [](auto& mine, auto& room) { simplex::takeRoom(mine, room); });
+    return s;
+}
+
+// Keeps the room of a solution's lists that is larger than the kept one; the lists are left empty.
+void keepRoomOf(SolverSolution& s) {
+    if (SolverSolution* kept = keptSolution())
+        forEachList(s, *kept, [](auto& mine, auto& room) { simplex::keepRoom(mine, room); });
+}
 }
 
 SolverResultSteps* SolverResultSteps::current() { return g_steps; }
@@ -35,7 +77,7 @@ OPTIMIZER_REVIZED::OPTIMIZER_REVIZED(QWidget* owner, bool lAuto) : OOWNER(owner)
     solve();
 }
 
-OPTIMIZER_REVIZED::~OPTIMIZER_REVIZED() = default;
+OPTIMIZER_REVIZED::~OPTIMIZER_REVIZED() { keepRoomOf(solution_); }
 
 bool showBuildStop(QWidget* owner, LpBuildStop stop) {
     switch (stop) {
@@ -99,6 +141,8 @@ void OPTIMIZER_REVIZED::SETEXIT() {
 void OPTIMIZER_REVIZED::restoreSettings() { numeric_.reset(); }
 
 void OPTIMIZER_REVIZED::SETARSTONULL() {
+    // The rows' and the kernel's room goes to the next solve.
+    lp_.giveBackRoom();
     lp_ = LinearProgram{};
     kernel_.reset();
 }
@@ -106,7 +150,7 @@ void OPTIMIZER_REVIZED::SETARSTONULL() {
 void OPTIMIZER_REVIZED::captureSolution() { solution_ = solutionOf(lp_, *kernel_); }
 
 SolverSolution solutionOf(const LinearProgram& lp, const simplex::RevisedSimplex& k) {
-    SolverSolution s;
+    SolverSolution s = solutionWithKeptRoom();
     s.status = k.status();
     s.optimal = k.optimal();
     s.rounds = k.rounds();

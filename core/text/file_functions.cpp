@@ -63,8 +63,16 @@ bool ISSAMEFILE(const QString& a, const QString& b) {
 }
 
 QString PROBFILEDIR() {
-    const QString file = programState().CPROBFILE;
+    const QString& file = programState().CPROBFILE;
     if (file.isEmpty()) return {};
+    // An absolute path without "//", "." or ".." parts (and no "/" at its end) is already what
+    // QFileInfo would clean it to: its folder is everything before the last "/". Any other path takes
+    // QFileInfo's way (the current folder, the cleaning).
+    if (file.startsWith(QLatin1Char('/')) && !file.endsWith(QLatin1Char('/')) && !file.contains(QLatin1String("//")) &&
+        !file.contains(QLatin1String("/."))) {
+        const qsizetype slash = file.lastIndexOf(QLatin1Char('/'));
+        return slash == 0 ? QStringLiteral("/") : file.left(slash);
+    }
     return QFileInfo(file).absolutePath();
 }
 
@@ -121,7 +129,7 @@ bool RFILEANDTEXT(QWidget* owner, const QString& file, const QString& text) {
         // A report is whole or absent: its bytes are flushed before the rename, in one write and one
         // flush. The folder is not synced as well: a crash right after may leave the previous report,
         // which the next solve writes again.
-        : platform::writeFileAtomically(file, text.toUtf8(), platform::FolderSync::Skip);
+        : platform::writeTextAtomically(file, text, platform::FolderSync::Skip);
     if (!written.ok()) {
         ERRMESS(owner, QString(), QStringLiteral("Rapor dosyası oluşturmada hata!\n\nSonra tekrar deneyin.."));
         return false;

@@ -25,8 +25,21 @@ constexpr std::array<double, 23> kPowersOfTen = {
     1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+// realIsZero, in place where the rounding runs for every number of a report.
+inline bool isZeroValue(double a) { return a == 0.0 || std::fabs(a) < g_settings.realTolerance; }
+
 double powerOfTen(int n) {
     return n <= 22 ? kPowersOfTen[static_cast<size_t>(n)] : std::pow(10.0, n);
+}
+
+// The whole number a scaled non-negative value s rounds to: half away from zero, where s lying less
+// than 1e-10 below the next half also rounds up. s is finite and below 2^52.
+double roundScaled(double s) {
+    const double f = s - std::trunc(s);
+    double w = s - f;
+    const double t = f - 0.5;
+    if (t > 0.0 || std::fabs(t) < 1e-10) w += 1.0;
+    return w;
 }
 
 // Rounding of a non-negative value; see MROUND.
@@ -38,13 +51,29 @@ double roundMagnitude(double ax, int n) {
     const double s = negative ? ax / d : ax * d;
     // From 2^52 on a double has no fraction left: the value is already at n decimals.
     if (!std::isfinite(s) || s >= 4503599627370496.0) return ax;
-    const double f = s - std::trunc(s);
-    double w = s - f;
-    const double t = f - 0.5;
-    if (t > 0.0 || std::fabs(t) < 1e-10) w += 1.0;
+    const double w = roundScaled(s);
     // w is a whole number below 2^53 and d an exact power of ten, so the quotient is the double nearest
     // to the decimal result: no representation noise is left to round away.
     return negative ? w * d : w / d;
+}
+
+// The text of MROUND(value, decimals) with `decimals` decimals ("." point, "-" before a value below
+// zero), written into `out` (room for platform::kScaledDigitsRoom characters) straight from the whole
+// number MROUND divides by the power of ten: that quotient scaled back lies within a quarter of the
+// whole number while it is below 2^50, so its text at these decimals holds exactly that number's digits.
+// Answers the length, or -1 where this road does not hold (more than 15 decimals, a scaled value from
+// 2^50 on, a value that is not finite): the caller then rounds and writes the usual way.
+qsizetype roundedDigits(double value, int decimals, char* out) {
+    if (decimals < 0 || decimals > 15) return -1;
+    unsigned long long n = 0;
+    if (!isZeroValue(value)) {
+        const double s = std::fabs(value) * kPowersOfTen[static_cast<size_t>(decimals)];
+        if (!(s < 1125899906842624.0)) return -1;  // 2^50; also NaN and infinities
+        const double w = roundScaled(s);
+        if (!(w < 1125899906842624.0)) return -1;
+        n = static_cast<unsigned long long>(w);
+    }
+    return platform::scaledDigits(n, decimals, value < 0.0 && n != 0, out);
 }
 
 QString trimmedText(const QString& text) { return text.trimmed(); }
@@ -316,7 +345,7 @@ double numberTextValue(QLatin1StringView text) {
 
 double MROUND(double x, int n) {
     if (std::isnan(x) || std::isinf(x)) return x;
-    if (realIsZero(x)) return 0.0;
+    if (isZeroValue(x)) return 0.0;
     const double r = roundMagnitude(std::fabs(x), n);
     if (r == 0.0) return 0.0;
     return x < 0.0 ? -r : r;
@@ -346,18 +375,33 @@ QString CHGALPHA1(const QString& text) { return keepOnly(trimmedText(text), QLat
 
 QString CHGALPHA2(const QString& text) { return keepOnly(trimmedText(text), QLatin1StringView(".,0123456789")); }
 
-qsizetype numberFieldChars(double value, int width, int decimals, bool roundFirst, char* out, qsizetype size) {
+qsizetype numberFieldDigits(double value, int width, int decimals, bool roundFirst, char* out, qsizetype size) {
     if (!std::isfinite(value) || width < 0 || width > size) return -1;
     for (int d = decimals; d >= 0; --d) {
+        if (roundFirst) {
+            char digits[platform::kScaledDigitsRoom];
+            const qsizetype n = roundedDigits(value, d, digits);
+            if (n > width) continue;
+            if (n >= 0) {
+                std::copy_n(digits, n, out);
+                return n;
+            }
+        }
         const double v = roundFirst ? MROUND(value, d) : value;
-        // Written at the start of the field (a text wider than the field is none), then moved right.
+        // A text wider than the field is none.
         const qsizetype n = platform::fixedTextChars(v, d, out, width);
-        if (n < 0) continue;
-        std::memmove(out + (width - n), out, static_cast<std::size_t>(n));
-        std::fill(out, out + (width - n), ' ');
-        return width;
+        if (n >= 0) return n;
     }
     std::fill(out, out + width, '*');
+    return width;
+}
+
+qsizetype numberFieldChars(double value, int width, int decimals, bool roundFirst, char* out, qsizetype size) {
+    const qsizetype n = numberFieldDigits(value, width, decimals, roundFirst, out, size);
+    if (n < 0) return -1;
+    // Written at the start of the field, then moved right.
+    std::memmove(out + (width - n), out, static_cast<std::size_t>(n));
+    std::fill(out, out + (width - n), ' ');
     return width;
 }
 

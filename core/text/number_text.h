@@ -120,3 +120,6 @@ QString numberField(double value, int width, int decimals, bool roundFirst = tru
 // The characters of numberField written into `out` (room for `size`): their count (the width), or -1
 // for a value that is not finite or a field wider than `size`.
 qsizetype numberFieldChars(double value, int width, int decimals, bool roundFirst, char* out, qsizetype size);
+// The same characters without the leading blanks (the field is them right-aligned in `width`): their
+// count, or -1 as above.
+qsizetype numberFieldDigits(double value, int width, int decimals, bool roundFirst, char* out, qsizetype size);

@@ -174,16 +174,16 @@ LineWriter& LineWriter::number(double value, int width, int decimals, bool round
 
 LineWriter& LineWriter::writeNumber(double value, int width, int decimals, bool roundFirst, bool trimmed) {
     char digits[Field::kInline];
-    const qsizetype n = numberFieldChars(value, width, decimals, roundFirst, digits, Field::kInline);
+    const qsizetype n = numberFieldDigits(value, width, decimals, roundFirst, digits, Field::kInline);
     if (n < 0) {
         const QString field = numberField(value, width, decimals, roundFirst);
         return text(trimmed ? QStringView(field).trimmed() : QStringView(field));
     }
-    qsizetype first = 0;
-    while (trimmed && first < n && digits[first] == ' ') ++first;
-    const qsizetype room = std::min(n - first, kWidth - column_);
-    for (qsizetype i = 0; i < room; ++i) chars_[column_ + i] = QLatin1Char(digits[first + i]);
-    column_ += n - first;
+    // The line is blank where the field's leading blanks go.
+    if (!trimmed) column_ += width - n;
+    const qsizetype room = std::min(n, kWidth - column_);
+    for (qsizetype i = 0; i < room; ++i) chars_[column_ + i] = QLatin1Char(digits[i]);
+    column_ += n;
     return *this;
 }
 

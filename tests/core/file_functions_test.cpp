@@ -93,6 +93,14 @@ TEST_F(FileFunctions, OpenProblemFileParts) {
     EXPECT_EQ(PROBFILEDIR(), "/home/u/Belgeler/Ruduva_Rir28 Veriler");
     EXPECT_EQ(PROBFILEBASE(), "/home/u/Belgeler/Ruduva_Rir28 Veriler/yem.2024");
     EXPECT_EQ(PROBFILENAME(), "yem.2024");
+
+    // The folder is the one QFileInfo gives, for clean absolute paths and for any other.
+    for (const char* file : {"/yem.PKD", "/a/b/yem.PKD", "/a//b/yem.PKD", "/a/./b/yem.PKD", "/a/b/../c/yem.PKD",
+                             "/a/.gizli/yem.PKD", "/a/b/.yem.PKD", "/a/b/", "göreli/yem.PKD", "yem.PKD", "./yem.PKD",
+                             "../yem.PKD", "/a/b/yem.PKD/.", "/a/b\\c/yem.PKD", "/a/ b /yem.PKD"}) {
+        programState().CPROBFILE = QString::fromUtf8(file);
+        EXPECT_EQ(PROBFILEDIR(), QFileInfo(programState().CPROBFILE).absolutePath()) << file;
+    }
 }
 
 TEST_F(FileFunctions, DeleteAnswersForMissingAndReadOnlyFiles) {

@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 #include "core/text/number_text.h"
+#include "platform/locale_text.h"
 #include "tests/common/qstring_print.h"
 
 namespace {
@@ -170,6 +172,53 @@ TEST_F(HelpersNumberText, NormalisersGiveElevenCharacterFields) {
         const char* name = c.fn == S1 ? "SDAYA" : c.fn == S2 ? "SDAYA2" : "SDAYA3";
         EXPECT_EQ(got, field(c.expected)) << name << "(\"" << c.typed << "\", " << c.n << ", " << c.display << ")";
         EXPECT_EQ(got.size(), 11) << name << "(\"" << c.typed << "\")";
+    }
+}
+
+namespace {
+
+// numberField's contract, written out: MROUND to the decimals, the fixed-point text of the result,
+// right-aligned; fewer decimals while it is too wide; '*' when not even the whole part fits.
+QString roundedFieldByItsRule(double value, int width, int decimals) {
+    for (int d = decimals; d >= 0; --d) {
+        const QString text = platform::fixedText(MROUND(value, d), d);
+        if (text.size() <= width) return text.rightJustified(width, QLatin1Char(' '));
+    }
+    return QString(width, QLatin1Char('*'));
+}
+
+}  // namespace
+
+TEST_F(HelpersNumberText, NumberFieldsAreTheTextOfTheRoundedValue) {
+    // Values that sit on the edges of the rounding: halves and values a hair below them (which the
+    // nudge rounds up), negatives that round to zero, scaled values near 2^50 and 2^52, more than 15
+    // decimals, and the solve tolerance that makes tiny values zero.
+    std::vector<double> values = {0.0, -0.0, 0.5, 1.005, 2.675, 0.125, -0.125, -1.15, 1.0049, 123.4565, 99.9995,
+                                  -99.9995, 999999.9995, 0.0004, -0.0004, -0.00049999999, 5e-16, 2e-15, 14.1828846,
+                                  1125899906.842624, 1125899906.8426235, 4503599627.370496, 1e17, -1e17, 123456789012.0,
+                                  0.1 + 0.2, 1e-300, std::nextafter(0.5, 0.0), std::nextafter(2.5, 3.0)};
+    // And a seeded spread over the magnitudes a report holds, with halves made exact at some decimals.
+    std::uint64_t state = 67;
+    auto next = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(state >> 11) * 0x1p-53;
+    };
+    for (int i = 0; i < 4000; ++i) {
+        const double magnitude = std::pow(10.0, static_cast<int>(next() * 14.0) - 5);
+        double v = next() * magnitude;
+        if (i % 4 == 0) v = (std::floor(v * 1000.0) + 0.5) / 1000.0;  // a half at 3 decimals, as near as a double is
+        values.push_back(i % 3 == 0 ? -v : v);
+    }
+    const struct {
+        int width, decimals;
+    } layouts[] = {{11, 3}, {11, 4}, {10, 2}, {11, 0}, {3, 0}, {6, 2}, {20, 9}, {30, 15}, {32, 18}};
+    for (const bool solveTolerance : {false, true}) {
+        ScopedNumericSettings settings;
+        if (solveTolerance) numericSettings().realTolerance = kSolveRealTolerance;
+        for (const double v : values)
+            for (const auto& l : layouts)
+                ASSERT_EQ(numberField(v, l.width, l.decimals), roundedFieldByItsRule(v, l.width, l.decimals))
+                    << v << " width " << l.width << " decimals " << l.decimals << " solve tolerance " << solveTolerance;
     }
 }
 

@@ -7,10 +7,12 @@
 #include <cstddef>
 #include <cstdlib>
 #include <new>
+#include <thread>
 
 #include "core/problem/problem_model.h"
 #include "core/problem/problem_reader.h"
 #include "core/solver/lp_builder.h"
+#include "core/solver/optimizer_revized.h"
 #include "core/solver/simplex/simplex_kernel.h"
 #include "platform/dbf/dbf_table.h"
 #include "tests/fixtures/lp/feed_lp.h"
@@ -154,4 +156,91 @@ TEST(SolverKernelAllocations, RoundsAskForNothingAndASolveOfTheSameSizeForLittle
         EXPECT_LE(again.solveCalls, 64u) << c.what;
         EXPECT_LE(again.solveBytes + m * m * sizeof(double), first.solveBytes) << c.what << ": the inverse was allocated again";
     }
+}
+
+namespace {
+
+// What a whole solve of the single-mix program leaves (the solution it keeps), and the calls to the
+// heap of the solving thread while it ran.
+struct WholeSolve {
+    bool read = false;
+    SolverSolution solution;
+    std::size_t calls = 0;
+};
+
+WholeSolve wholeSolve(const char* example) {
+    WholeSolve w;
+    resetProblemModel();
+    platform::DbfTable table;
+    if (!table.open(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + QLatin1String(example), platform::DbfShare::Shared,
+                    platform::DbfAccess::ReadOnly))
+        return w;
+    APRODIZOLUSTUR reader(table);
+    if (reader.RESULT != 1) return w;
+    w.read = true;
+    Counting counting;
+    {
+        const OPTIMIZER_REVIZED solver(nullptr, true);
+        counter().on = false;  // the test's own copy is not the solve's
+        w.solution = solver.solution();
+        counter().on = true;
+    }
+    w.calls = counting.calls();
+    return w;
+}
+
+void expectSameSolution(const SolverSolution& a, const SolverSolution& b, const std::string& what) {
+    EXPECT_EQ(a.status, b.status) << what;
+    EXPECT_EQ(a.rounds, b.rounds) << what;
+    EXPECT_EQ(a.cost, b.cost) << what;  // bit for bit
+    EXPECT_EQ(a.share, b.share) << what;
+    EXPECT_EQ(a.basicRow, b.basicRow) << what;
+    EXPECT_EQ(a.columnCost, b.columnCost) << what;
+    EXPECT_EQ(a.reducedCost, b.reducedCost) << what;
+    EXPECT_EQ(a.ABASIS, b.ABASIS) << what;
+    EXPECT_EQ(a.AXB, b.AXB) << what;
+    EXPECT_EQ(a.ACB, b.ACB) << what;
+    EXPECT_EQ(a.ANONBASIC, b.ANONBASIC) << what;
+    EXPECT_EQ(a.ARCOST, b.ARCOST) << what;
+    EXPECT_EQ(a.API, b.API) << what;
+    EXPECT_EQ(a.AYMADI, b.AYMADI) << what;
+    EXPECT_EQ(a.ABMADI, b.ABMADI) << what;
+    EXPECT_EQ(a.ASINTIPI, b.ASINTIPI) << what;
+    EXPECT_EQ(a.ABMLIMORJ, b.ABMLIMORJ) << what;
+    EXPECT_EQ(a.ABMKODU, b.ABMKODU) << what;
+    EXPECT_EQ(a.ASINSIZMAT, b.ASINSIZMAT) << what;
+}
+
+}  // namespace
+
+// A solve keeps the room of its program, kernel and solution lists for the next solve on its thread:
+// the next one must come out the same whatever ran before it (a larger or smaller program, the same
+// one), and a formula solved again must ask the heap for far less than on a thread that never solved.
+TEST(SolverKernelAllocations, AWholeSolveComesOutTheSameAfterAnyOtherAndAsksForLittleAgain) {
+    const char* examples[] = {"ORNEK1.PKD", "ORNEK2.PKD", "ORNEK3.PKD", "ORNEK4.PKD", "ORNEK5.PKD"};
+    // Each example first on a thread of its own, where nothing is kept yet.
+    std::vector<WholeSolve> fresh;
+    for (const char* example : examples) {
+        std::thread t([&] { fresh.push_back(wholeSolve(example)); });
+        t.join();
+    }
+    int solved = 0;
+    for (const WholeSolve& f : fresh) solved += f.read && f.solution.optimal ? 1 : 0;
+    ASSERT_GE(solved, 2) << "the shipped examples could not be read from " FEEDSUITE_DEFAULT_DATA_DIR;
+    // Then on this thread, forwards and backwards, each after another one and after itself.
+    for (const bool backwards : {false, true}) {
+        for (std::size_t k = 0; k < std::size(examples); ++k) {
+            const std::size_t e = backwards ? std::size(examples) - 1 - k : k;
+            if (!fresh[e].read) continue;
+            const std::string what = std::string(examples[e]) + (backwards ? ", backwards" : ", forwards");
+            const WholeSolve after = wholeSolve(examples[e]);
+            ASSERT_TRUE(after.read) << what;
+            expectSameSolution(after.solution, fresh[e].solution, what + " after another example");
+            const WholeSolve again = wholeSolve(examples[e]);
+            expectSameSolution(again.solution, fresh[e].solution, what + " after itself");
+            EXPECT_LE(again.calls * 4, fresh[e].calls) << what << ": " << again.calls << " calls again, " << fresh[e].calls
+                                                      << " on a fresh thread";
+        }
+    }
+    resetProblemModel();
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "core/solver/simplex/basis_inverse.h"
@@ -59,7 +60,9 @@ TEST(SolverKernelRounding, KernelRoundingIsTheSystemRounding) {
 
 // The dense rows of a program and the list of its non-zero entries make the same matrix, in both
 // of its compressed forms: rows shorter than the first read 0 at their end, entries past the first
-// row's width are left out, and a zero of either sign is no entry.
+// row's width are left out, and a zero of either sign is no entry. Laid out again in the room of a
+// larger matrix (as the next solve's program is), the rows make the same matrix: nothing of the
+// earlier one is left.
 TEST(SolverKernelMatrix, DenseRowsAndTheirEntriesMakeTheSameMatrix) {
     using simplex::SparseMatrix;
     const struct {
@@ -76,27 +79,37 @@ TEST(SolverKernelMatrix, DenseRowsAndTheirEntriesMakeTheSameMatrix) {
          6},
         {"ragged rows", {{1.0, 2.0, 3.0}, {4.0}, {0.0, 5.0, 6.0, 7.0}}, {{0, 0, 1.0}, {0, 1, 2.0}, {0, 2, 3.0}, {1, 0, 4.0}, {2, 1, 5.0}, {2, 2, 6.0}}, 3},
     };
+    const SparseMatrix larger = SparseMatrix::fromDenseRows(
+        {{1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0}, {8.0, 9.0, 1.0, 2.0, 3.0, 4.0, 5.0}, {6.0, 7.0, 8.0, 9.0, 1.0, 2.0, 3.0},
+         {4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 1.0}});
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const SparseMatrix dense = SparseMatrix::fromDenseRows(c.rows);
-        const SparseMatrix listed = SparseMatrix::fromEntries(static_cast<int>(c.rows.size()), c.cols, c.entries);
-        ASSERT_EQ(dense.rows(), listed.rows());
-        ASSERT_EQ(dense.cols(), listed.cols());
-        ASSERT_EQ(dense.nonZeros(), listed.nonZeros());
-        EXPECT_EQ(dense.colRow(), listed.colRow());
-        EXPECT_EQ(dense.colValue(), listed.colValue());
-        EXPECT_EQ(dense.rowCol(), listed.rowCol());
-        EXPECT_EQ(dense.rowValue(), listed.rowValue());
-        for (int j = 0; j < dense.cols(); ++j) {
-            EXPECT_EQ(dense.colBegin(j), listed.colBegin(j)) << "column " << j;
-            EXPECT_EQ(dense.colEnd(j), listed.colEnd(j)) << "column " << j;
-        }
-        for (int i = 0; i < dense.rows(); ++i) {
-            EXPECT_EQ(dense.rowBegin(i), listed.rowBegin(i)) << "row " << i;
-            EXPECT_EQ(dense.rowEnd(i), listed.rowEnd(i)) << "row " << i;
+        for (const bool again : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (again ? ", in the room of a larger matrix" : ""));
+            SparseMatrix dense = SparseMatrix::fromDenseRows(c.rows);
+            if (again) {
+                SparseMatrix reused = larger;
+                reused.assignDenseRows(c.rows);
+                dense = std::move(reused);
+            }
+            const SparseMatrix listed = SparseMatrix::fromEntries(static_cast<int>(c.rows.size()), c.cols, c.entries);
+            ASSERT_EQ(dense.rows(), listed.rows());
+            ASSERT_EQ(dense.cols(), listed.cols());
+            ASSERT_EQ(dense.nonZeros(), listed.nonZeros());
+            EXPECT_EQ(dense.colRow(), listed.colRow());
+            EXPECT_EQ(dense.colValue(), listed.colValue());
+            EXPECT_EQ(dense.rowCol(), listed.rowCol());
+            EXPECT_EQ(dense.rowValue(), listed.rowValue());
             for (int j = 0; j < dense.cols(); ++j) {
-                const double expected = j < static_cast<int>(c.rows[i].size()) ? c.rows[i][j] : 0.0;
-                EXPECT_EQ(dense.at(i, j), expected) << "entry " << i << ", " << j;
+                EXPECT_EQ(dense.colBegin(j), listed.colBegin(j)) << "column " << j;
+                EXPECT_EQ(dense.colEnd(j), listed.colEnd(j)) << "column " << j;
+            }
+            for (int i = 0; i < dense.rows(); ++i) {
+                EXPECT_EQ(dense.rowBegin(i), listed.rowBegin(i)) << "row " << i;
+                EXPECT_EQ(dense.rowEnd(i), listed.rowEnd(i)) << "row " << i;
+                for (int j = 0; j < dense.cols(); ++j) {
+                    const double expected = j < static_cast<int>(c.rows[i].size()) ? c.rows[i][j] : 0.0;
+                    EXPECT_EQ(dense.at(i, j), expected) << "entry " << i << ", " << j;
+                }
             }
         }
     }

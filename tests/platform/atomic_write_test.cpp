@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <thread>
 
 #include "platform/atomic_write.h"
 #include "platform/dbf/dbf_table.h"
@@ -28,6 +29,29 @@ TEST(AtomicWrite, CreatesAndReplacesWithoutLeftovers) {
     EXPECT_EQ(testsupport::readBytes(file), QByteArray());
     EXPECT_TRUE(QFileInfo::exists(file));
     EXPECT_EQ(filesIn(tmp.path()), QStringList({"rapor.TXT"}));
+}
+
+TEST(AtomicWrite, TextsAreWrittenAsTheirOwnUtf8BytesWhateverCameBefore) {
+    // The bytes are made in a buffer kept from write to write: a short text after a long one, an empty
+    // one, and a text that another thread writes meanwhile must each give exactly their own bytes.
+    QTemporaryDir tmp;
+    const QString file = tmp.path() + "/rapor.TXT";
+    const QString texts[] = {QStringLiteral("ÇÖZÜM SONUÇLARI : uzun bir satır, şişmiş ğ ı İ\r\n").repeated(200),
+                             QStringLiteral("kısa"), QString(), QStringLiteral("x"), QStringLiteral("€ 𝄞 dört baytlık")};
+    for (const QString& text : texts) {
+        ASSERT_TRUE(writeTextAtomically(file, text, FolderSync::Skip).ok());
+        EXPECT_EQ(testsupport::readBytes(file), text.toUtf8()) << text.size();
+        const QString other = tmp.path() + "/other.TXT";
+        QString otherText = QStringLiteral("başka iş parçacığı ").repeated(50);
+        std::thread writer([&] { ASSERT_TRUE(writeTextAtomically(other, otherText).ok()); });
+        writer.join();
+        EXPECT_EQ(testsupport::readBytes(other), otherText.toUtf8());
+        EXPECT_EQ(testsupport::readBytes(file), text.toUtf8());
+    }
+    ASSERT_TRUE(writeTextAtomically(file, QStringLiteral("kısa").first(2)).ok());
+    EXPECT_EQ(testsupport::readBytes(file), QByteArray("k\xc4\xb1"));
+    // A failure writes nothing, as the byte form does.
+    EXPECT_EQ(writeTextAtomically(tmp.path() + "/yok/rapor.TXT", texts[0]).failure, WriteFailure::FolderMissing);
 }
 
 TEST(AtomicWrite, ReplacedFileKeepsItsPermissions) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/solver/simplex/kept_room.h"
+
 namespace simplex {
 
 namespace {
@@ -53,8 +55,31 @@ void RecycledArray::giveBack() noexcept {
     v_ = std::vector<double>();
 }
 
+namespace {
+// The work vectors of finished inverses of this thread, empty with their room.
+struct KeptWork {
+    std::vector<double> oldRow;
+    std::vector<int> oldRowNz, etaNz, cbNz;
+};
+}  // namespace
+
+BasisInverse::~BasisInverse() {
+    if (KeptWork* kept = threadKept<KeptWork>()) {
+        keepRoom(oldRow_, kept->oldRow);
+        keepRoom(oldRowNz_, kept->oldRowNz);
+        keepRoom(etaNz_, kept->etaNz);
+        keepRoom(cbNz_, kept->cbNz);
+    }
+}
+
 BasisInverse::BasisInverse(int m, const KernelSettings& settings)
     : m_(m), scale_(productScale(settings.roundDigits)), eqTol_(settings.equalTolerance), zero_(settings.inverseZero) {
+    if (KeptWork* kept = threadKept<KeptWork>()) {
+        takeRoom(oldRow_, kept->oldRow);
+        takeRoom(oldRowNz_, kept->oldRowNz);
+        takeRoom(etaNz_, kept->etaNz);
+        takeRoom(cbNz_, kept->cbNz);
+    }
     data_.assignZeros(static_cast<std::size_t>(m) * m);
     for (int i = 0; i < m; ++i) data_.get()[static_cast<std::size_t>(i) * m + i] = 1.0;
     oldRow_.resize(m);

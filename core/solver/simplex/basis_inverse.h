@@ -48,6 +48,12 @@ public:
     BasisInverse() = default;
     // The m x m identity.
     BasisInverse(int m, const KernelSettings& settings);
+    BasisInverse(const BasisInverse&) = default;
+    BasisInverse& operator=(const BasisInverse&) = default;
+    BasisInverse(BasisInverse&&) = default;
+    BasisInverse& operator=(BasisInverse&&) = default;
+    // The room of the work vectors is kept, one set per thread, for the next inverse.
+    ~BasisInverse();
 
     int size() const { return m_; }
     double at(int i, int j) const { return data_.get()[static_cast<std::size_t>(j) * m_ + i]; }

@@ -148,9 +148,11 @@ inline double roundProduct(double x, double scale) { return scale > 0.0 ? roundA
 // walked over their non-zeros in ascending order. Indices are 0-based.
 class SparseMatrix {
 public:
-    SparseMatrix() = default;
+    SparseMatrix() = default;  // 0 x 0, without allocation
     // From dense rows (every row as long as the first); entries equal to 0.0 are not stored.
     static SparseMatrix fromDenseRows(const std::vector<std::vector<double>>& rows);
+    // The same in place, in the room the vectors already have.
+    void assignDenseRows(const std::vector<std::vector<double>>& rows);
     // From (row, column, value) triplets; duplicates are summed; zeros are dropped.
     struct Entry {
         int row;
@@ -185,10 +187,10 @@ private:
 
     int rows_ = 0;
     int cols_ = 0;
-    std::vector<int> colStart_{0};
+    std::vector<int> colStart_;  // cols + 1 entries (none for a default-made matrix)
     std::vector<int> colRow_;
     std::vector<double> colValue_;
-    std::vector<int> rowStart_{0};
+    std::vector<int> rowStart_;
     std::vector<int> rowCol_;
     std::vector<double> rowValue_;
 };
@@ -204,5 +206,10 @@ struct KernelProblem {
     std::vector<std::uint8_t> artificial;  // n: 1 for an artificial column
     std::vector<int> initialBasis;       // m: the starting basic column of each row
 };
+
+// An empty problem whose vectors have the room that a finished kernel of this thread left (see
+// ~RevisedSimplex), for a caller that builds one problem after another: its vectors are empty and its
+// matrix is to be laid out afresh (SparseMatrix::assignDenseRows).
+KernelProblem keptProblemRoom();
 
 }  // namespace simplex

@@ -483,7 +483,7 @@ void LuFactor::btran(std::vector<double>& y) const {
 }
 
 FactoredBasis::FactoredBasis(int m, const KernelSettings& settings)
-    : m_(m), eqTol_(settings.equalTolerance), zero_(settings.inverseZero), lu_(LuFactor::identity(m)) {}
+    : m_(m), eqTol_(settings.equalTolerance), zero_(settings.inverseZero), lu_(LuFactor::identity(m)), etaStart_(1, 0) {}
 
 void FactoredBasis::snap(std::vector<double>& v) const {
     for (double& x : v)
@@ -561,6 +561,7 @@ double FactoredBasis::at(int i, int j) const {
 }
 
 void FactoredBasis::update(int r, const std::vector<double>& eta) {
+    if (etaStart_.empty()) etaStart_.push_back(0);  // a default-made basis starts its eta file here
     etaPivotRow_.push_back(r);
     etaPivot_.push_back(eta[r]);
     for (int i = 0; i < m_; ++i) {

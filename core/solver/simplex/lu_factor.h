@@ -29,7 +29,7 @@ public:
         std::vector<int> uncoveredRows;
     };
 
-    LuFactor() = default;
+    LuFactor() = default;  // empty, without allocation (factorize() and identity() lay it out)
     // The m x m identity, factorized.
     static LuFactor identity(int m);
 
@@ -58,15 +58,15 @@ private:
     std::vector<int> pivCol_;   // ... and column position pivCol_[k]
     std::vector<double> diag_;  // the pivot of step k
     // L: at step k, row i (not yet pivoted) lost lValue x the pivot row.
-    std::vector<int> lStart_{0};
+    std::vector<int> lStart_;
     std::vector<int> lIndex_;   // row i
     std::vector<double> lValue_;
     // U by rows: step k's row holds the entries in the columns of later steps (column positions).
-    std::vector<int> urStart_{0};
+    std::vector<int> urStart_;
     std::vector<int> urIndex_;
     std::vector<double> urValue_;
     // U by columns: step k's column holds the entries in the rows of earlier steps (row numbers).
-    std::vector<int> ucStart_{0};
+    std::vector<int> ucStart_;
     std::vector<int> ucIndex_;
     std::vector<double> ucValue_;
     mutable std::vector<double> work_;
@@ -113,10 +113,11 @@ private:
     LuFactor lu_;
     LuFactor spare_;  // the factors before the last factorization: room for the next one
     // Eta file: eta k replaces position etaPivotRow_[k]; its pivot entry is etaPivot_[k] and its other
-    // entries are etaIndex_/etaValue_[etaStart_[k] .. etaStart_[k + 1]).
+    // entries are etaIndex_/etaValue_[etaStart_[k] .. etaStart_[k + 1]). A default-made object holds
+    // nothing at all (no allocation: every kernel has one, and the dense inverse never uses it).
     std::vector<int> etaPivotRow_;
     std::vector<double> etaPivot_;
-    std::vector<int> etaStart_{0};
+    std::vector<int> etaStart_;
     std::vector<int> etaIndex_;
     std::vector<double> etaValue_;
     mutable int cachedRow_ = -1;

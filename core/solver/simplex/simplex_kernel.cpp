@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "core/solver/simplex/kept_room.h"
 #include "core/solver/simplex/pricing.h"
 #include "core/solver/simplex/ratio_test.h"
 
@@ -30,10 +31,72 @@ constexpr int kUnroundedDigits = 30;
 // An artificial column basic in phase 2 counts as 0 below this.
 constexpr double kArtificialZero = 1e-9;
 
+// The room kept from finished kernels of this thread (see ~RevisedSimplex).
+struct KeptRoom {
+    std::vector<std::vector<double>> doubles;
+    std::vector<std::vector<int>> ints;
+    std::vector<std::vector<std::uint8_t>> bytes;
+    KernelProblem problem;
+};
+
+template <typename T>
+void exchangeSlot(std::vector<std::vector<T>>& slots, std::size_t k, std::vector<T>& v, bool take) {
+    if (slots.size() <= k) slots.resize(k + 1);
+    if (take)
+        takeRoom(v, slots[k]);
+    else
+        keepRoom(v, slots[k]);
+}
+
+std::size_t problemRoom(const KernelProblem& p) {
+    return std::max({p.A.nonZeros(), p.rhs.capacity(), p.phase1Cost.capacity(), p.phase2Cost.capacity()});
+}
+
 }  // namespace
+
+KernelProblem keptProblemRoom() {
+    KeptRoom* kept = threadKept<KeptRoom>();
+    if (!kept) return {};
+    KernelProblem p = std::move(kept->problem);
+    kept->problem = KernelProblem{};
+    p.rhs.clear();
+    p.phase1Cost.clear();
+    p.phase2Cost.clear();
+    p.artificial.clear();
+    p.initialBasis.clear();
+    return p;
+}
+
+RevisedSimplex::~RevisedSimplex() {
+    exchangeRoom(false);
+    KeptRoom* kept = threadKept<KeptRoom>();
+    if (!kept) return;
+    const std::size_t room = problemRoom(problem_);
+    if (room > problemRoom(kept->problem) && room <= kKeptRoomEntries) kept->problem = std::move(problem_);
+}
+
+void RevisedSimplex::exchangeRoom(bool take) {
+    KeptRoom* room = threadKept<KeptRoom>();
+    if (!room) return;
+    KeptRoom& kept = *room;
+    std::size_t k = 0;
+    for (std::vector<double>* v :
+         {&signTolerance_, &b_, &rowScale_, &colScale_, &zeroCost_, &weight_, &edgeColumn_, &edgeTau_, &alpha_,
+          &unscaledXB_, &unscaledCB_, &unscaledCost_, &unscaledPi_, &unscaledRcost_, &xB_, &cB_, &cost_, &pi_, &rcost_,
+          &pricedPi_, &dj_, &freshDj_, &y_, &ratio_, &d_, &eta_, &pivotRow_, &oldXB_, &checkLhs_, &checkSize_,
+          &refineBefore_})
+        exchangeSlot(kept.doubles, k++, *v, take);
+    k = 0;
+    for (std::vector<int>* v : {&touched_, &basis_, &basicRow_, &nonbasic_, &nonbasicNext_, &pivotRowNz_, &near_})
+        exchangeSlot(kept.ints, k++, *v, take);
+    k = 0;
+    for (std::vector<std::uint8_t>* v : {&rejected_, &reference_, &touchedMark_, &zeroArtificialRow_})
+        exchangeSlot(kept.bytes, k++, *v, take);
+}
 
 RevisedSimplex::RevisedSimplex(KernelProblem problem, KernelSettings settings)
     : problem_(std::move(problem)), settings_(settings) {
+    exchangeRoom(true);
     m_ = problem_.A.rows();
     n_ = problem_.A.cols();
     problem_.rhs.resize(m_, 0.0);
@@ -176,11 +239,15 @@ bool RevisedSimplex::crashBasis() {
 
 void RevisedSimplex::scaleProblem(bool always) {
     const SparseMatrix& A = problem_.A;
-    std::vector<std::uint8_t> unit(n_, 0);
+    // Scratch kept from kernel to kernel of the thread (most programs only need the look at the spread).
+    thread_local std::vector<std::uint8_t> unit;
+    thread_local std::vector<double> rmin, rmax;
+    unit.assign(n_, 0);
     for (int j = 0; j < n_; ++j) unit[j] = unitColumn(A, j);
     if (!always) {
         // Only a row or column whose entries spread widely is worth it on a small program.
-        std::vector<double> rmin(m_, std::numeric_limits<double>::infinity()), rmax(m_, 0.0);
+        rmin.assign(m_, std::numeric_limits<double>::infinity());
+        rmax.assign(m_, 0.0);
         bool wide = false;
         for (int j = 0; j < n_ && !wide; ++j) {
             if (unit[j]) continue;

@@ -62,6 +62,15 @@ namespace simplex {
 class RevisedSimplex {
 public:
     explicit RevisedSimplex(KernelProblem problem, KernelSettings settings = {});
+    RevisedSimplex(const RevisedSimplex&) = default;
+    RevisedSimplex& operator=(const RevisedSimplex&) = default;
+    RevisedSimplex(RevisedSimplex&&) = default;
+    RevisedSimplex& operator=(RevisedSimplex&&) = default;
+    // The problem's and the work vectors' room is kept, one set per thread, for the next kernel: a
+    // formula is solved again and again at the same size, and fetching some forty small vectors from
+    // the heap and giving them back took as long as a good share of its rounds. What is kept is
+    // emptied; only the room carries over.
+    ~RevisedSimplex();
 
     // One round; answers the status after it (Running while the run goes on).
     SimplexStatus step();
@@ -184,6 +193,8 @@ private:
     double ratioTestStrict();
     double largestPivotWithin(double thetaMax, double piv);
     bool artificialSumZero() const;
+    // Takes (true) the kept room into the empty work vectors, or gives (false) their room back.
+    void exchangeRoom(bool take);
     KernelProblem problem_;
     KernelSettings settings_;
     KernelSettings initialSettings_;

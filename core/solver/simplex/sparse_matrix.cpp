@@ -6,51 +6,57 @@ namespace simplex {
 
 SparseMatrix SparseMatrix::fromDenseRows(const std::vector<std::vector<double>>& rows) {
     SparseMatrix m;
-    m.rows_ = static_cast<int>(rows.size());
-    m.cols_ = rows.empty() ? 0 : static_cast<int>(rows.front().size());
-    // The rows are walked twice: once to count their non-zeros, once to copy them into the
-    // row-compressed form; the column-compressed form is that one transposed.
-    m.colStart_.assign(static_cast<std::size_t>(m.cols_) + 1, 0);
-    m.rowStart_.assign(static_cast<std::size_t>(m.rows_) + 1, 0);
-    for (int i = 0; i < m.rows_; ++i) {
+    m.assignDenseRows(rows);
+    return m;
+}
+
+void SparseMatrix::assignDenseRows(const std::vector<std::vector<double>>& rows) {
+    rows_ = static_cast<int>(rows.size());
+    cols_ = rows.empty() ? 0 : static_cast<int>(rows.front().size());
+    // One walk over the rows copies them into the row-compressed form; the column-compressed form is
+    // that one transposed.
+    colStart_.assign(static_cast<std::size_t>(cols_) + 1, 0);
+    rowStart_.assign(static_cast<std::size_t>(rows_) + 1, 0);
+    rowCol_.clear();
+    rowValue_.clear();
+    std::size_t nonZeros = 0;
+    for (int i = 0; i < rows_; ++i) {
         const double* row = rows[static_cast<std::size_t>(i)].data();
-        const int width = std::min(m.cols_, static_cast<int>(rows[static_cast<std::size_t>(i)].size()));
-        int count = 0;
-        for (int j = 0; j < width; ++j) count += row[j] != 0.0 ? 1 : 0;
-        m.rowStart_[static_cast<std::size_t>(i) + 1] = m.rowStart_[static_cast<std::size_t>(i)] + count;
-    }
-    const std::size_t nonZeros = static_cast<std::size_t>(m.rowStart_.back());
-    // One slot more than the non-zeros: the copy writes every entry and moves on past the non-zeros.
-    m.rowCol_.resize(nonZeros + 1);
-    m.rowValue_.resize(nonZeros + 1);
-    for (int i = 0; i < m.rows_; ++i) {
-        const double* row = rows[static_cast<std::size_t>(i)].data();
-        const int width = std::min(m.cols_, static_cast<int>(rows[static_cast<std::size_t>(i)].size()));
-        int* col = m.rowCol_.data() + m.rowStart_[static_cast<std::size_t>(i)];
-        double* value = m.rowValue_.data() + m.rowStart_[static_cast<std::size_t>(i)];
+        const int width = std::min(cols_, static_cast<int>(rows[static_cast<std::size_t>(i)].size()));
+        // Room for the whole row and one slot more: the copy writes every entry and moves on past the
+        // non-zeros (the lists grow only by the last row's non-zeros each time).
+        rowCol_.resize(nonZeros + static_cast<std::size_t>(width) + 1);
+        rowValue_.resize(nonZeros + static_cast<std::size_t>(width) + 1);
+        int* col = rowCol_.data() + nonZeros;
+        double* value = rowValue_.data() + nonZeros;
         int p = 0;
         for (int j = 0; j < width; ++j) {
             col[p] = j;
             value[p] = row[j];
             p += row[j] != 0.0 ? 1 : 0;
         }
+        nonZeros += static_cast<std::size_t>(p);
+        rowStart_[static_cast<std::size_t>(i) + 1] = static_cast<int>(nonZeros);
     }
-    m.rowCol_.resize(nonZeros);
-    m.rowValue_.resize(nonZeros);
-    for (const int j : m.rowCol_) ++m.colStart_[static_cast<std::size_t>(j) + 1];
-    for (int j = 0; j < m.cols_; ++j) m.colStart_[static_cast<std::size_t>(j) + 1] += m.colStart_[static_cast<std::size_t>(j)];
-    m.colRow_.resize(nonZeros);
-    m.colValue_.resize(nonZeros);
-    std::vector<int> fill(m.colStart_.begin(), m.colStart_.end() - 1);
-    for (int i = 0; i < m.rows_; ++i) {
-        for (int k = m.rowStart_[static_cast<std::size_t>(i)]; k < m.rowStart_[static_cast<std::size_t>(i) + 1]; ++k) {
-            const int j = m.rowCol_[static_cast<std::size_t>(k)];
-            m.colRow_[static_cast<std::size_t>(fill[static_cast<std::size_t>(j)])] = i;
-            m.colValue_[static_cast<std::size_t>(fill[static_cast<std::size_t>(j)])] = m.rowValue_[static_cast<std::size_t>(k)];
-            ++fill[static_cast<std::size_t>(j)];
+    rowCol_.resize(nonZeros);
+    rowValue_.resize(nonZeros);
+    // Column starts: counted one place ahead, summed, then used as each column's next free slot while
+    // the rows are copied in; at the end each holds the start of the column after it, and a shift by
+    // one place gives the starts.
+    for (const int j : rowCol_) ++colStart_[static_cast<std::size_t>(j) + 1];
+    for (int j = 0; j < cols_; ++j) colStart_[static_cast<std::size_t>(j) + 1] += colStart_[static_cast<std::size_t>(j)];
+    colRow_.resize(nonZeros);
+    colValue_.resize(nonZeros);
+    for (int i = 0; i < rows_; ++i) {
+        for (int k = rowStart_[static_cast<std::size_t>(i)]; k < rowStart_[static_cast<std::size_t>(i) + 1]; ++k) {
+            int& next = colStart_[static_cast<std::size_t>(rowCol_[static_cast<std::size_t>(k)])];
+            colRow_[static_cast<std::size_t>(next)] = i;
+            colValue_[static_cast<std::size_t>(next)] = rowValue_[static_cast<std::size_t>(k)];
+            ++next;
         }
     }
-    return m;
+    for (int j = cols_; j > 0; --j) colStart_[static_cast<std::size_t>(j)] = colStart_[static_cast<std::size_t>(j) - 1];
+    colStart_[0] = 0;
 }
 
 SparseMatrix SparseMatrix::fromEntries(int rows, int cols, std::vector<Entry> entries) {
