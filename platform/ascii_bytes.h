@@ -61,4 +61,42 @@ inline bool isAsciiBytes(QByteArrayView bytes) {
     return (seen & kHighBits) == 0;
 }
 
+// A run of up to 16 bytes as two words, read in place (two loads that may overlap, no copy): two runs of
+// one length give the same words exactly when their bytes are the same, so the length and the words are
+// the run's key (compared and hashed without memcmp).
+struct ShortBytesKey {
+    static constexpr qsizetype kMaxSize = 16;
+    quint64 first = 0;
+    quint64 second = 0;
+    qsizetype size = -1;  // -1: no run (or one longer than kMaxSize)
+
+    ShortBytesKey() = default;
+    explicit ShortBytesKey(QByteArrayView bytes) {
+        const char* data = bytes.data();
+        const qsizetype n = bytes.size();
+        if (n > kMaxSize) return;
+        size = n;
+        if (n >= 8) {
+            std::memcpy(&first, data, 8);
+            std::memcpy(&second, data + n - 8, 8);
+        } else if (n >= 4) {
+            quint32 low, high;
+            std::memcpy(&low, data, 4);
+            std::memcpy(&high, data + n - 4, 4);
+            first = low | (quint64(high) << 32);
+        } else {
+            for (qsizetype i = 0; i < n; ++i) first |= quint64(static_cast<unsigned char>(data[i])) << (8 * i);
+        }
+    }
+    bool valid() const { return size >= 0; }
+    bool operator==(const ShortBytesKey&) const = default;
+    // Every bit of the hash depends on every byte of the run.
+    quint64 hash() const {
+        quint64 h = (first * 0x9E3779B97F4A7C15ULL) ^ (second * 0xC2B2AE3D27D4EB4FULL) ^ quint64(size);
+        h ^= h >> 29;
+        h *= 0xBF58476D1CE4E5B9ULL;
+        return h ^ (h >> 32);
+    }
+};
+
 }  // namespace platform

@@ -7,7 +7,9 @@
 // again. So the values cannot go stale, and nothing that edits the matrix has to tell the cache.
 #include <QString>
 #include <QStringList>
+#include <QByteArrayView>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 class MatrixValueCache {
@@ -20,12 +22,18 @@ public:
     // The value of one cell as the look-ups read it: a blank cell is 0, else numberTextValue.
     static double valueOf(const QString& text);
     static double valueOf(QLatin1StringView text);
-    // Forgets every value (a new problem).
-    void clear() { rows_.clear(); }
+    // For the bytes of a cell that is a plain number text (isPlainNumberText): its value as valueOf
+    // reads it, in one pass over the bytes; nullopt for any other text (read by valueOf then).
+    static std::optional<double> plainValueOf(QByteArrayView bytes);
+    // Forgets every value (a new problem); the room of the rows stays.
+    void clear() {
+        rows_.clear();
+        cellsRead_ = 0;
+    }
     // Room for the values of so many rows, made at once.
     void reserve(int rows) { rows_.reserve(static_cast<std::size_t>(std::max(rows, 0))); }
 
-    // How many cells were read from their text since the cache was made (for tests).
+    // How many cells were read from their text since the cache was made or cleared (for tests).
     long long cellsRead() const { return cellsRead_; }
 
 private:

@@ -202,7 +202,26 @@ ProblemModel& problemModel()
 
 void resetProblemModel()
 {
-    problemModel() = ProblemModel{};
+    // The lists the read of a problem fills keep their room (emptied, as the close of a problem empties
+    // them): the next problem's rows go into it without blocks of that size made, and the small blocks
+    // freed with the last problem are not merged by the heap to make them. (The stock flags start
+    // without room: an empty list of plain values with room and one without would be compared through
+    // memcmp with a null pointer.)
+    ProblemModel& m = problemModel();
+    ProblemModel fresh;
+    const auto keepRoom = [](auto& from, auto& into) {
+        from.clear();
+        into.swap(from);
+    };
+    keepRoom(m.AYMGIR, fresh.AYMGIR);
+    keepRoom(m.AYMNAMES, fresh.AYMNAMES);
+    keepRoom(m.ABMGIR, fresh.ABMGIR);
+    keepRoom(m.ABMNAMES, fresh.ABMNAMES);
+    keepRoom(m.ABMUNITS, fresh.ABMUNITS);
+    keepRoom(m.AMATRIS, fresh.AMATRIS);
+    m.matrixValues.clear();
+    fresh.matrixValues = std::move(m.matrixValues);
+    m = std::move(fresh);
 }
 
 // --- Row names --------------------------------------------------------------------------------------

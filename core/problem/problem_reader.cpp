@@ -107,28 +107,29 @@ QStringList splitStored(const QString& stored)
     return entries;
 }
 
-// The last few values made from the bytes of one kind of text, found again by those bytes: a text that
-// repeats one of them (blank cells, units, the common cells of a matrix) shares what was made of it.
+// The last few values made from the bytes of one kind of text, found again by those bytes (their key):
+// a text that repeats one of them (blank cells, units, the common number texts) shares what was made
+// of it. Texts longer than a key holds are not kept (the layout's number and unit fields are 11 wide).
 template <typename Value>
 class RecentBytes {
 public:
     // The value kept for these bytes; nullptr when none is.
-    const Value* find(QByteArrayView bytes) const
+    const Value* find(const platform::ShortBytesKey& key) const
     {
+        if (!key.valid())
+            return nullptr;
         for (const Slot& slot : slots_)
-            if (slot.size == bytes.size() && std::memcmp(slot.bytes.data(), bytes.data(), std::size_t(slot.size)) == 0)
+            if (slot.key == key)
                 return &slot.value;
         return nullptr;
     }
-    // Keeps the value made of these bytes in place of the oldest one (bytes wider than a slot, which
-    // the programs do not write, are not kept).
-    const Value& keep(QByteArrayView bytes, Value value)
+    // Keeps the value made of these bytes in place of the oldest one.
+    const Value& keep(const platform::ShortBytesKey& key, Value value)
     {
-        Slot& slot = bytes.size() <= kWidth ? slots_[next_] : wide_;
-        if (&slot != &wide_) {
+        Slot& slot = key.valid() ? slots_[next_] : unkept_;
+        if (&slot != &unkept_) {
             next_ = (next_ + 1) % kSlots;
-            slot.size = bytes.size();
-            std::memcpy(slot.bytes.data(), bytes.data(), std::size_t(bytes.size()));
+            slot.key = key;
         }
         slot.value = std::move(value);
         return slot.value;
@@ -136,20 +137,19 @@ public:
 
 private:
     static constexpr int kSlots = 4;
-    static constexpr qsizetype kWidth = 32;
     struct Slot {
-        std::array<char, kWidth> bytes{};
-        qsizetype size = -1;  // nothing kept yet
+        platform::ShortBytesKey key;  // invalid: nothing kept yet
         Value value{};
     };
     std::array<Slot, kSlots> slots_;
-    Slot wide_;
+    Slot unkept_;
     int next_ = 0;
 };
 
 // The cells of a matrix, cut from ASCII rows: a cell's text, value and form are made once for each
-// text, and a cell that repeats one of the last few texts (most cells of a matrix are a few texts such
-// as "     0.0000") shares that text and takes its value.
+// text of the file (most cells of a matrix are a few texts such as "     0.0000", and the rest repeat
+// across rows), and every cell with that text shares it and takes its value. The table of the texts
+// keeps its room from read to read; the texts themselves are let go when the read is done.
 class AsciiCells {
 public:
     struct Cell {
@@ -157,6 +157,22 @@ public:
         double value = 0.0;
         bool plain = true;  // isPlainNumberText
     };
+
+    // `expected`: about how many cells the file holds (the table starts at a size for that many texts
+    // and grows when it has to).
+    explicit AsciiCells(qsizetype expected)
+        : store_(storage())
+    {
+        qsizetype size = 64;
+        while (size < 2 * std::min<qsizetype>(expected, kLargestStart))
+            size *= 2;
+        store_.index.assign(static_cast<std::size_t>(size), Slot{});
+        store_.entries.clear();
+        mask_ = quint64(size - 1);
+    }
+    ~AsciiCells() { store_.entries.clear(); }
+    AsciiCells(const AsciiCells&) = delete;
+    AsciiCells& operator=(const AsciiCells&) = delete;
 
     // splitStored on the bytes of an ASCII row, each cell with its value (MatrixValueCache::valueOf).
     // True when every cell is a plain number text.
@@ -179,15 +195,91 @@ public:
     }
 
 private:
-    const Cell& of(QByteArrayView bytes)
+    // The most texts the table makes room for at the start (107 feedstuffs by about 40 rows); a matrix
+    // with more grows it.
+    static constexpr qsizetype kLargestStart = 4096;
+    struct Entry {
+        platform::ShortBytesKey key;
+        Cell cell;
+    };
+    // A slot of the table: the entry's position + 1 (0: free) and the upper half of its text's hash, so
+    // that a look-up reads only the entries whose hash matches.
+    struct Slot {
+        quint32 entry = 0;
+        quint32 tag = 0;
+    };
+    struct Store {
+        std::vector<Slot> index;
+        std::vector<Entry> entries;  // in the order the texts were first seen
+    };
+    static Store& storage()
     {
-        if (const Cell* kept = recent_.find(bytes))
-            return *kept;
-        const QLatin1StringView text(bytes.data(), bytes.size());
-        return recent_.keep(bytes, {QString(text), MatrixValueCache::valueOf(text), isPlainNumberText(text)});
+        thread_local Store store;
+        return store;
     }
 
-    RecentBytes<Cell> recent_;
+    static Cell make(QByteArrayView bytes)
+    {
+        const QLatin1StringView text(bytes.data(), bytes.size());
+        // Most cells are plain number texts: form and value in one pass.
+        if (const std::optional<double> value = MatrixValueCache::plainValueOf(bytes))
+            return {QString(text), *value, true};
+        return {QString(text), MatrixValueCache::valueOf(text), isPlainNumberText(text)};
+    }
+
+    // The cell made of these bytes; valid until the next call.
+    const Cell& of(QByteArrayView bytes)
+    {
+        const platform::ShortBytesKey key(bytes);
+        if (!key.valid()) {
+            unkept_ = make(bytes);  // wider than the layout writes: made each time
+            return unkept_;
+        }
+        // Runs of one text (a row's blank or zero cells) are found without the table.
+        if (last_ && last_->key == key)
+            return last_->cell;
+        const quint64 hash = key.hash();
+        const quint32 tag = quint32(hash >> 32);
+        quint64 i = hash & mask_;
+        for (; store_.index[i].entry != 0; i = (i + 1) & mask_) {
+            const Slot& slot = store_.index[i];
+            if (slot.tag != tag)
+                continue;
+            Entry& entry = store_.entries[slot.entry - 1];
+            if (entry.key == key) {
+                last_ = &entry;
+                return entry.cell;
+            }
+        }
+        // A new text. The table is kept at most half full.
+        if (2 * (store_.entries.size() + 1) > store_.index.size()) {
+            grow();
+            for (i = hash & mask_; store_.index[i].entry != 0;)
+                i = (i + 1) & mask_;
+        }
+        store_.entries.push_back({key, make(bytes)});
+        store_.index[i] = {quint32(store_.entries.size()), tag};
+        last_ = &store_.entries.back();
+        return last_->cell;
+    }
+
+    void grow()
+    {
+        store_.index.assign(store_.index.size() * 2, Slot{});
+        mask_ = quint64(store_.index.size() - 1);
+        for (std::size_t e = 0; e < store_.entries.size(); ++e) {
+            const quint64 hash = store_.entries[e].key.hash();
+            quint64 i = hash & mask_;
+            while (store_.index[i].entry != 0)
+                i = (i + 1) & mask_;
+            store_.index[i] = {quint32(e + 1), quint32(hash >> 32)};
+        }
+    }
+
+    Store& store_;
+    quint64 mask_ = 0;
+    const Entry* last_ = nullptr;  // the entry of the last cell (entries move only when they grow: see of())
+    Cell unkept_;
 };
 
 // The texts of one number field of the rows, each decoded and judged (isPlainNumberText) once for each
@@ -207,11 +299,12 @@ public:
     const Text& current()
     {
         const QByteArrayView bytes = table_.rawView(pos_);
-        if (const Text* kept = recent_.find(bytes))
+        const platform::ShortBytesKey key(bytes);
+        if (const Text* kept = recent_.find(key))
             return *kept;
         QString text = platform::Cp1254::decode(bytes.data(), bytes.size());
         const bool plain = isPlainNumberText(text, resultMark_);
-        return recent_.keep(bytes, {std::move(text), plain});
+        return recent_.keep(key, {std::move(text), plain});
     }
 
 private:
@@ -605,11 +698,12 @@ void APRODIZOLUSTUR::BMOKU()
         if (name.isEmpty())
             continue;
         const QByteArrayView unitBytes = t.rawView(p.bmBirim);
-        const Unit* unit = units.find(unitBytes);
+        const platform::ShortBytesKey unitBytesKey(unitBytes);
+        const Unit* unit = units.find(unitBytesKey);
         if (!unit) {
             QString stored = withoutControlCharacters(text(p.bmBirim));
             QString trimmed = stored.trimmed();
-            unit = &units.keep(unitBytes, {std::move(stored), std::move(trimmed)});
+            unit = &units.keep(unitBytesKey, {std::move(stored), std::move(trimmed)});
         }
         const QString& storedUnit = unit->stored;
         // Each number text is read once: checked, then kept as the row's text.
@@ -746,7 +840,7 @@ bool APRODIZOLUSTUR::ACTMATOKU()
     m.AMATRIS.reserve(m.ABMGIR.size());
     m.matrixValues.reserve(int(m.ABMGIR.size()));
     const int matrixField = pos_.ymbMat;
-    AsciiCells asciiCells;
+    AsciiCells asciiCells(qsizetype(m.ABMGIR.size()) * std::max<qsizetype>(m.AYMGIR.size(), 1));
     // The converted rows' cells are rescaled; most files have none.
     const auto converted = [&m](int row) {
         return !m.ACONVNAMES.isEmpty() && row < m.ABMGIR.size() ? m.ABMGIR[row].BMNAME.trimmed() : QString();

@@ -307,7 +307,13 @@ struct DbfTable::Impl {
     }
 
     off_t recordOffset(quint32 n) const { return static_cast<off_t>(headerLength) + static_cast<off_t>(n - 1) * recordLength; }
-    QByteArray blankRecord() const { return QByteArray(recordLength, ' '); }
+    // A blank record of this length. One is made per length and shared (a change to a copy makes a copy of
+    // its own): the blank phantom at the end of every walk costs no allocation of a record's size.
+    QByteArray blankRecord() const {
+        thread_local QByteArray blank;
+        if (blank.size() != recordLength) blank = QByteArray(recordLength, ' ');
+        return blank;
+    }
 };
 
 DbfTable::DbfTable() : d(std::make_unique<Impl>()) {}
@@ -364,17 +370,27 @@ QString parseHeader(int fd, const QString& alias, ParsedHeader* out) {
     return parseFields(header, size, alias, out);
 }
 
-// A buffer of `size` bytes for the image of a file. The buffer of the last image is taken again once
-// nobody holds that image any more (a file opened again and again is read into the same memory instead
-// of a fresh allocation of its size each time); a buffer still held is left to its holders. Large
-// images are not kept.
+// A buffer of `size` bytes in `spare`: the buffer kept there is taken again once nobody else holds it
+// (a file opened again and again is read into the same memory instead of a fresh allocation of its size
+// each time); a buffer still held is left to its holders and a new one is made.
+QByteArray& reusedBuffer(QByteArray& spare, qsizetype size) {
+    if (spare.isDetached() && spare.capacity() >= size) spare.resize(size);
+    else spare = QByteArray(size, Qt::Uninitialized);
+    return spare;
+}
+
+// The buffer for the image of a file. Large images are not kept.
 constexpr qint64 kKeptImageLimit = 1 << 20;
 
 QByteArray& imageBuffer(qsizetype size) {
     thread_local QByteArray spare;
-    if (spare.isDetached() && spare.capacity() >= size) spare.resize(size);
-    else spare = QByteArray(size, Qt::Uninitialized);
-    return spare;
+    return reusedBuffer(spare, size);
+}
+
+// The same for the bytes of the current record, when it is let go by the image it was a view of.
+QByteArray& recordBuffer(qsizetype size) {
+    thread_local QByteArray spare;
+    return reusedBuffer(spare, size);
 }
 
 // The whole open file of `size` bytes, read in one call into an image buffer; empty when the read fails.
@@ -405,16 +421,35 @@ QString readWholeFile(int fd, const QString& alias, ParsedHeader* out, QByteArra
     return {};
 }
 
-// The field descriptors of a header block read whole, checked against the file's size.
-QString parseFields(const QByteArray& header, qint64 size, const QString& alias, ParsedHeader* out) {
-    const uchar* h = reinterpret_cast<const uchar*>(header.constData());
-    const quint32 count = qFromLittleEndian<quint32>(h + 4);
-    const int headerLength = static_cast<int>(header.size());
-    const int recordLength = qFromLittleEndian<quint16>(h + 10);
+// The fields of the last header block parsed whole, with the bytes they were parsed from: a file opened
+// again and again (or another of the same layout) takes them without parsing its descriptors again. Only
+// the header's and records' lengths and the descriptors decide the fields; the date and record count are
+// not compared.
+struct LastLayout {
+    QByteArray header;
     QList<DbfField> fields;
     QList<int> offsets;
-    fields.reserve((headerLength - kHeaderSize) / kDescriptorSize);
-    offsets.reserve(fields.capacity());
+
+    bool sameLayout(const QByteArray& other) const {
+        return header.size() == other.size() && header.size() > kHeaderSize &&
+               std::memcmp(header.constData() + 8, other.constData() + 8, 4) == 0 &&
+               std::memcmp(header.constData() + kHeaderSize, other.constData() + kHeaderSize,
+                           static_cast<size_t>(header.size() - kHeaderSize)) == 0;
+    }
+};
+
+LastLayout& lastLayout() {
+    thread_local LastLayout last;
+    return last;
+}
+
+// The field descriptors of a header block read whole into *fields and *offsets; on failure returns a
+// description.
+QString parseDescriptors(const QByteArray& header, int recordLength, const QString& alias, QList<DbfField>* fields,
+                         QList<int>* offsets) {
+    const int headerLength = static_cast<int>(header.size());
+    fields->reserve((headerLength - kHeaderSize) / kDescriptorSize);
+    offsets->reserve(fields->capacity());
     int offset = 1;
     int pos = kHeaderSize;
     bool terminated = false;
@@ -446,15 +481,36 @@ QString parseFields(const QByteArray& header, qint64 size, const QString& alias,
                 .arg(alias, f.name)
                 .arg(f.decimals)
                 .arg(f.width);
-        fields.append(f);
-        offsets.append(offset);
+        fields->append(f);
+        offsets->append(offset);
         offset += f.width;
         pos += kDescriptorSize;
     }
-    if (!terminated && pos >= headerLength && fields.isEmpty())
+    if (!terminated && pos >= headerLength && fields->isEmpty())
         return QStringLiteral("%1: alan tanımları eksik").arg(alias);
-    if (fields.isEmpty()) return QStringLiteral("%1: tabloda alan yok").arg(alias);
+    if (fields->isEmpty()) return QStringLiteral("%1: tabloda alan yok").arg(alias);
     if (offset > recordLength) return QStringLiteral("%1: alanlar kayıt uzunluğunu aşıyor").arg(alias);
+    return {};
+}
+
+// The fields of a header block read whole (the last layout's when the descriptors are the same), checked
+// against the file's size.
+QString parseFields(const QByteArray& header, qint64 size, const QString& alias, ParsedHeader* out) {
+    const uchar* h = reinterpret_cast<const uchar*>(header.constData());
+    const quint32 count = qFromLittleEndian<quint32>(h + 4);
+    const int headerLength = static_cast<int>(header.size());
+    const int recordLength = qFromLittleEndian<quint16>(h + 10);
+    QList<DbfField> fields;
+    QList<int> offsets;
+    LastLayout& last = lastLayout();
+    if (last.sameLayout(header)) {
+        fields = last.fields;
+        offsets = last.offsets;
+    } else {
+        const QString error = parseDescriptors(header, recordLength, alias, &fields, &offsets);
+        if (!error.isEmpty()) return error;
+        last = {header, fields, offsets};
+    }
     if (static_cast<qint64>(headerLength) + static_cast<qint64>(count) * recordLength > size)
         return QStringLiteral("%1: kayıt sayısı (%2) dosyanın boyunu aşıyor").arg(alias).arg(count);
     out->header = header;
@@ -466,7 +522,8 @@ QString parseFields(const QByteArray& header, qint64 size, const QString& alias,
     return {};
 }
 
-QString aliasOf(const QString& path) { return QFileInfo(path).fileName(); }
+// The file's name without its folder (as QFileInfo::fileName() gives it on this system).
+QString aliasOf(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
 
 }  // namespace
 
@@ -1153,7 +1210,9 @@ bool DbfTable::holdImage() {
 
 void DbfTable::releaseImage() {
     if (d->recordInImage) {
-        d->record = QByteArray(d->record.constData(), d->record.size());
+        QByteArray& own = recordBuffer(d->record.size());
+        std::memcpy(own.data(), d->record.constData(), static_cast<size_t>(d->record.size()));
+        d->record = own;
         d->recordInImage = false;
     }
     d->image = QByteArray();
@@ -1176,10 +1235,11 @@ QByteArray DbfTable::rawGet(int pos) const {
 }
 
 QByteArrayView DbfTable::rawView(int pos) const {
-    if (d->fd < 0 || pos < 1 || pos > d->fields.size()) return {};
-    const qsizetype offset = d->offsets[pos - 1];
-    if (offset < 0 || offset >= d->record.size()) return QByteArrayView(d->record.constData(), 0);
-    return QByteArrayView(d->record.constData() + offset, std::min<qsizetype>(d->fields[pos - 1].width, d->record.size() - offset));
+    const Impl& t = *d;  // read only: the lists are not asked to detach
+    if (t.fd < 0 || pos < 1 || pos > t.fields.size()) return {};
+    const qsizetype offset = t.offsets[pos - 1];
+    if (offset < 0 || offset >= t.record.size()) return QByteArrayView(t.record.constData(), 0);
+    return QByteArrayView(t.record.constData() + offset, std::min<qsizetype>(t.fields[pos - 1].width, t.record.size() - offset));
 }
 
 QString DbfTable::textGet(int pos) const {

@@ -8,7 +8,10 @@
 #include <QMap>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <memory>
+#include <optional>
 
 #include "core/problem/model_services.h"
 #include "core/problem/name_matcher.h"
@@ -1296,4 +1299,96 @@ TEST_F(ProblemReaderTest, TheOpenKeepsTheValueOfEveryMatrixCellForTheSolve)
         EXPECT_EQ(m.matrixValues.cellsRead(), 0) << "a row's values were read again after the open";
         table.close();
     }
+}
+
+// A matrix of many texts, most of them repeated in rows far apart, then a small matrix read right after
+// it: every cell is the text the file holds with its value, and a text that repeats anywhere in the
+// matrix is one text shared by its cells (the large matrix has more texts than the open first makes
+// room for; the small one is read after them without taking any of the large one's).
+TEST_F(ProblemReaderTest, EveryTextOfAMatrixIsMadeOnceAndEachReadTakesOnlyItsOwn)
+{
+    struct Matrix {
+        int feedstuffs;
+        QList<QStringList> cells;
+    };
+    const auto makeMatrix = [](int rows, int feedstuffs, int texts, double step) {
+        Matrix m{feedstuffs, {}};
+        for (int i = 0; i < rows; ++i) {
+            QStringList cells;
+            for (int j = 0; j < feedstuffs; ++j) {
+                const int k = (i * feedstuffs + j) % texts;
+                cells.append(k % 9 == 0 ? B11() : num(step * k + (k % 7) * 0.0001, 4));
+            }
+            m.cells.append(cells);
+        }
+        return m;
+    };
+    const Matrix large = makeMatrix(30, 40, 700, 0.37);
+    const Matrix small = makeMatrix(3, 4, 7, 0.37 * 100);  // texts of its own beside blanks
+    for (const Matrix* matrix : {&large, &small, &large}) {
+        SCOPED_TRACE(matrix == &large ? "large" : "small");
+        QList<FileFeedstuff> feeds;
+        for (int j = 0; j < matrix->feedstuffs; ++j)
+            feeds.append({j + 1, QStringLiteral("Yem%1").arg(j + 1), num(1 + j, 3)});
+        QList<FileNutrient> nutrients;
+        for (int i = 0; i < matrix->cells.size(); ++i)
+            nutrients.append({i + 1, QStringLiteral("B%1").arg(i + 1), "%", B11(), matrix->cells[i]});
+        QFile::remove(path_);
+        makeFile(dataFileFields(), problemRecords(feeds, nutrients));
+        resetProblemModel();
+        ASSERT_EQ(read(), 1);
+        const ProblemModel& m = problemModel();
+        ASSERT_EQ(m.AMATRIS.size(), matrix->cells.size());
+        QMap<QString, QString> firstOfText;
+        for (int i = 0; i < m.AMATRIS.size(); ++i) {
+            const QStringList& cells = m.AMATRIS[i];
+            ASSERT_EQ(cells, matrix->cells[i]) << "row " << i;
+            const std::vector<double>& values = m.matrixValues.rowValues(i, cells);
+            for (int j = 0; j < cells.size(); ++j) {
+                const QString& text = cells[j];
+                EXPECT_EQ(values[std::size_t(j)], text.trimmed().isEmpty() ? 0.0 : numberTextValue(text))
+                    << "row " << i << ", cell " << j;
+                const auto first = firstOfText.constFind(text);
+                if (first == firstOfText.cend())
+                    firstOfText.insert(text, text);
+                else
+                    EXPECT_TRUE(first->isSharedWith(text)) << "row " << i << ", cell " << j << ": " << text.toStdString();
+            }
+        }
+        EXPECT_EQ(m.matrixValues.cellsRead(), 0);
+        if (matrix == &large)
+            EXPECT_GT(firstOfText.size(), 600);
+    }
+}
+
+// The one-pass reading of a matrix cell's bytes answers exactly for the plain number texts, with the
+// value the usual reading gives to the last bit (the sign of a zero too), and leaves every other text
+// to the usual reading.
+TEST(MatrixValueCachePlainValue, IsTheUsualValueOfEveryPlainTextAndAnswersForNoOther)
+{
+    QList<QByteArray> texts = {
+        "     0.0000", "", "           ", "  -1.5000  ", "+2", "-0", "-0.0000", ".5", "5.", "-.25", "   1234567",
+        "1.2.3", "1e5", " 1 2", "\t1.5", "*1.5", "12abc", ".", "-", "+", "--1", "1-", "0x10", "1,5",
+        "123456789012345678", "0.1000000000000000055511151231257827", "  99999999999999999999.5",
+        QByteArray(64, '7'), "-" + QByteArray(64, '3'), QByteArray(70, '1'),
+    };
+    for (int k = 0; k < 3000; ++k) {
+        const double value = double((k * 7919LL) % 100003) / std::pow(10.0, k % 12) * (k % 3 == 0 ? -1.0 : 1.0);
+        texts.append(QString::number(value, 'f', k % 10).rightJustified(11 + k % 3).toLatin1());
+    }
+    int plain = 0;
+    for (const QByteArray& bytes : texts) {
+        SCOPED_TRACE(bytes.constData());
+        const QLatin1StringView text(bytes.constData(), bytes.size());
+        const std::optional<double> quick = MatrixValueCache::plainValueOf(bytes);
+        if (bytes.size() <= 64)
+            EXPECT_EQ(quick.has_value(), isPlainNumberText(text));
+        if (!quick)
+            continue;
+        ++plain;
+        EXPECT_TRUE(isPlainNumberText(text));
+        EXPECT_EQ(std::bit_cast<quint64>(*quick), std::bit_cast<quint64>(MatrixValueCache::valueOf(text)))
+            << *quick << " against " << MatrixValueCache::valueOf(text);
+    }
+    EXPECT_GT(plain, 3000);
 }

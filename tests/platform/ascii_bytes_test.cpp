@@ -70,4 +70,39 @@ TEST(AsciiBytes, AnUpperHalfByteAnywhereIsNotAscii) {
     EXPECT_TRUE(platform::isAsciiBytes(QByteArray("\x7f\x01\0 ~", 5)));
 }
 
+// A short run's key is its bytes exactly: the same bytes wherever they stand (whatever bytes follow
+// them) give the same key and hash, a change of any one byte or of the length gives another key, and a
+// run longer than a key holds has none.
+TEST(AsciiBytes, AShortRunsKeyIsItsBytesAndLength) {
+    const QByteArray source = "0123456789abcdefghij";
+    for (qsizetype n = 0; n <= source.size(); ++n) {
+        SCOPED_TRACE(n);
+        const QByteArray run = source.left(n);
+        const platform::ShortBytesKey key(run);
+        if (n > platform::ShortBytesKey::kMaxSize) {
+            EXPECT_FALSE(key.valid());
+            continue;
+        }
+        ASSERT_TRUE(key.valid());
+        EXPECT_EQ(key.size, n);
+        // The same bytes inside a longer text, with other bytes behind them.
+        const QByteArray inside = "##" + run + "%%%%%%%%%%%%%%%%";
+        const platform::ShortBytesKey same(QByteArrayView(inside).sliced(2, n));
+        EXPECT_EQ(same, key);
+        EXPECT_EQ(same.hash(), key.hash());
+        for (qsizetype at = 0; at < n; ++at) {
+            for (const char other : {'\0', ' ', '\xff'}) {
+                QByteArray changed = run;
+                changed[at] = other;
+                EXPECT_FALSE(platform::ShortBytesKey(changed) == key) << "byte " << at;
+            }
+        }
+        const QByteArray longer = run + '\0';
+        if (longer.size() <= platform::ShortBytesKey::kMaxSize)
+            EXPECT_FALSE(platform::ShortBytesKey(longer) == key) << "one zero byte more";
+    }
+    EXPECT_FALSE(platform::ShortBytesKey().valid());
+    EXPECT_FALSE(platform::ShortBytesKey() == platform::ShortBytesKey(QByteArrayView()));
+}
+
 }  // namespace

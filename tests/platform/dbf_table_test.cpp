@@ -539,6 +539,9 @@ TEST_F(DbfTableTest, WhatWasReadFromAnImageOutlivesTheImage) {
             DbfTable b;
             ASSERT_TRUE(b.open(second, DbfShare::Shared, DbfAccess::ReadWrite, DbfImage::Hold));
             ASSERT_TRUE(b.goTo(2));
+            // The second table lets its image go too: its record takes memory of its own, not the
+            // first table's record.
+            if (round == 1) b.releaseImage();
             EXPECT_EQ(b.fieldGet("KOD").toDouble(), 902);
             EXPECT_EQ(b.fieldGet("YM_ADI").toString().trimmed(), QStringLiteral("İkinci 2"));
             if (c.ending != Ending::Close) {
@@ -550,6 +553,84 @@ TEST_F(DbfTableTest, WhatWasReadFromAnImageOutlivesTheImage) {
                 EXPECT_EQ(a.rawGet(a.fieldPos("YMBMAT")), QByteArray("2,").repeated(400).leftJustified(a.field(a.fieldPos("YMBMAT")).width));
             }
             if (keepBytes) EXPECT_EQ(handedOut, firstBytes) << "the bytes handed out are the first file's";
+        }
+    }
+}
+
+// The blank record that stands at the end of a walk is one for all tables of its length: a record
+// appended from it and then written, in one table, leaves it blank for every table, and the next blank
+// record appended is blank in the file.
+TEST_F(DbfTableTest, TheBlankRecordAtTheEndStaysBlankForEveryTable) {
+    const QString first = makeFilled(QStringLiteral("ONE.DBF"));
+    const QString second = makeFilled(QStringLiteral("TWO.DBF"));
+    DbfTable a, b;
+    ASSERT_TRUE(a.open(first, DbfShare::Shared, DbfAccess::ReadWrite, DbfImage::Hold));
+    ASSERT_TRUE(b.open(second));
+    const auto expectBlank = [](const DbfTable& t, const char* what) {
+        for (int pos = 1; pos <= t.fieldCount(); ++pos)
+            EXPECT_EQ(t.rawGet(pos), QByteArray(t.field(pos).width, ' ')) << what << ", field " << pos;
+    };
+    ASSERT_TRUE(a.goBottom());
+    ASSERT_TRUE(a.skip(1));
+    ASSERT_TRUE(a.eof());
+    expectBlank(a, "end of the first table");
+
+    ASSERT_TRUE(b.appendBlank());
+    expectBlank(b, "appended record");
+    ASSERT_TRUE(b.fieldPut("KOD", 4));
+    ASSERT_TRUE(b.fieldPut("YMBMAT", QStringLiteral("9,").repeated(300)));
+    EXPECT_EQ(b.fieldGet("KOD").toDouble(), 4);
+    expectBlank(a, "end of the first table after the write");
+    ASSERT_TRUE(b.skip(1));
+    ASSERT_TRUE(b.eof());
+    expectBlank(b, "end of the second table");
+    ASSERT_TRUE(b.appendBlank());
+    b.close();
+
+    DbfTable check;
+    ASSERT_TRUE(check.open(second, DbfShare::Shared, DbfAccess::ReadOnly));
+    ASSERT_EQ(check.recCount(), 5);
+    ASSERT_TRUE(check.goTo(4));
+    EXPECT_EQ(check.fieldGet("KOD").toDouble(), 4);
+    EXPECT_EQ(check.rawGet(check.fieldPos("YMBMAT")).left(6), QByteArray("9,9,9,"));
+    ASSERT_TRUE(check.goTo(5));
+    expectBlank(check, "last record in the file");
+}
+
+// Tables of one layout and of layouts that differ in one descriptor only (a field's name, type or
+// decimals, the lengths of header and record the same) opened in turn: each open shows its own fields
+// and reads its own values.
+TEST_F(DbfTableTest, EachOpenShowsItsOwnFieldsWhateverWasOpenedBefore) {
+    const QList<DbfField> base = {{"KOD", 'N', 5, 0}, {"AD", 'C', 8, 0}, {"FIYAT", 'N', 7, 2}};
+    struct Layout {
+        const char* file;
+        QList<DbfField> fields;
+    };
+    QList<Layout> layouts = {{"BASE.DBF", base}, {"SAME.DBF", base}, {"NAME.DBF", base}, {"TYPE.DBF", base},
+                             {"DECIMALS.DBF", base}};
+    layouts[2].fields[1].name = "AT";
+    layouts[3].fields[1].type = 'N';
+    layouts[4].fields[2].decimals = 3;
+    for (const Layout& l : layouts) {
+        ASSERT_TRUE(DbfTable::create(file(l.file), l.fields)) << l.file;
+        DbfTable t;
+        ASSERT_TRUE(t.open(file(l.file)));
+        ASSERT_TRUE(t.appendBlank());
+        ASSERT_TRUE(t.fieldPut(1, 7));
+        ASSERT_TRUE(t.fieldPut(2, l.fields[1].type == 'C' ? QVariant("abc") : QVariant(12)));
+        ASSERT_TRUE(t.fieldPut(3, 1.5));
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (const Layout& l : layouts) {
+            SCOPED_TRACE(l.file);
+            DbfTable t;
+            ASSERT_TRUE(t.open(file(l.file), DbfShare::Shared, DbfAccess::ReadOnly, round ? DbfImage::Hold : DbfImage::None));
+            ASSERT_EQ(t.fields(), l.fields);
+            EXPECT_EQ(t.fieldPos(l.fields[1].name), 2);
+            ASSERT_TRUE(t.goTop());
+            EXPECT_EQ(t.fieldGet(1).toInt(), 7);
+            EXPECT_EQ(t.fieldGet(2), l.fields[1].type == 'C' ? QVariant("abc     ") : QVariant(12.0));
+            EXPECT_EQ(t.rawGet(3), l.fields[2].decimals == 2 ? QByteArray("   1.50") : QByteArray("  1.500"));
         }
     }
 }
