@@ -26,6 +26,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -386,6 +388,13 @@ bool runFormula(const char* name, const QString& problemPath, const QString& fol
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Both peers run in this one process and share its heap. With the C library's default, the top of
+    // the heap is given back to the system whenever enough of it is free and asked for again with brk
+    // later, so what one peer frees decides how many system calls the other's next steps pay (a change
+    // that made our job allocate less made GLPK's solve of the large formula 40 % slower). A fixed trim
+    // threshold takes that out of both peers' figures; it is set here, for the measurement, not in the
+    // programs.
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
     QCoreApplication app(argc, argv);
     int repeats = 41;
     std::uint32_t seed = 67;
