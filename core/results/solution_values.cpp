@@ -58,15 +58,12 @@ struct RowKind {
     bool percent = false;      // isPercentRowName
 };
 
-// The tests of isRatioRowName, isCombinationRowName and isGroupRowName, on the name in place (no
-// trimmed copy per test).
 RowKind rowKindOf(const QString& name) {
     RowKind kind;
-    kind.ratio = name.contains(QLatin1Char('/'));
+    kind.ratio = isRatioRowName(name);
     if (kind.ratio) return kind;
-    const QStringView trimmed = QStringView(name).trimmed();
-    kind.combination = trimmed.endsWith(COMBINATIONSUFFIX);
-    kind.percent = kind.combination || trimmed.endsWith(GROUPSUFFIX);
+    kind.combination = isCombinationRowName(name);
+    kind.percent = kind.combination || isGroupRowName(name);
     return kind;
 }
 

@@ -25,8 +25,9 @@ constexpr std::array<double, 23> kPowersOfTen = {
     1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// realIsZero, in place where the rounding runs for every number of a report.
-inline bool isZeroValue(double a) { return a == 0.0 || std::fabs(a) < g_settings.realTolerance; }
+// realIsZero's test, inline for the roundings in this file, which run for every number of a report
+// (realIsZero is an exported function, called through the PLT from here too).
+inline bool withinZeroTolerance(double a) { return a == 0.0 || std::fabs(a) < g_settings.realTolerance; }
 
 double powerOfTen(int n) {
     return n <= 22 ? kPowersOfTen[static_cast<size_t>(n)] : std::pow(10.0, n);
@@ -66,7 +67,7 @@ double roundMagnitude(double ax, int n) {
 qsizetype roundedDigits(double value, int decimals, char* out) {
     if (decimals < 0 || decimals > 15) return -1;
     unsigned long long n = 0;
-    if (!isZeroValue(value)) {
+    if (!withinZeroTolerance(value)) {
         const double s = std::fabs(value) * kPowersOfTen[static_cast<size_t>(decimals)];
         if (!(s < 1125899906842624.0)) return -1;  // 2^50; also NaN and infinities
         const double w = roundScaled(s);
@@ -188,7 +189,7 @@ ScopedNumericSettings::~ScopedNumericSettings() { g_settings = saved_; }
 
 bool realsEqual(double a, double b) { return a == b || std::fabs(a - b) < g_settings.realTolerance; }
 
-bool realIsZero(double a) { return realsEqual(a, 0.0); }
+bool realIsZero(double a) { return withinZeroTolerance(a); }
 
 QString defaultWidthNumberText(double value, int decimals) {
     if (decimals < 0) decimals = 0;
@@ -345,7 +346,7 @@ double numberTextValue(QLatin1StringView text) {
 
 double MROUND(double x, int n) {
     if (std::isnan(x) || std::isinf(x)) return x;
-    if (isZeroValue(x)) return 0.0;
+    if (withinZeroTolerance(x)) return 0.0;
     const double r = roundMagnitude(std::fabs(x), n);
     if (r == 0.0) return 0.0;
     return x < 0.0 ? -r : r;
