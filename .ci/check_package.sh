@@ -23,7 +23,7 @@ trap 'rm -rf "$root"' EXIT
 
 if command -v lintian >/dev/null 2>&1; then
   echo "check_package: lintian $deb"
-  lintian --info --display-info --fail-on error "$deb" || fail "lintian reports errors"
+  lintian --display-info --fail-on error "$deb" || fail "lintian reports errors"
 else
   echo "check_package: lintian is not installed (bash scripts/setup.sh installs it), not run"
 fi
@@ -91,7 +91,7 @@ done
 for tool in update-mime-database update-desktop-database xdg-mime; do
   command -v "$tool" >/dev/null 2>&1 || fail "$tool is not installed (bash scripts/setup.sh installs it)"
 done
-update-mime-database "$pkg/usr/share/mime" || fail "update-mime-database rejects the file types"
+XDG_DATA_DIRS="$pkg/usr/share:/usr/local/share:/usr/share" update-mime-database "$pkg/usr/share/mime" || fail "update-mime-database rejects the file types"
 update-desktop-database "$pkg/usr/share/applications" || fail "update-desktop-database failed"
 mkdir -p "$root/xdg/home" "$root/xdg/config"
 for pair in "pkd application/x-feedsuite-problem ruduva_rir28.desktop" \
