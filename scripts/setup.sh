@@ -12,6 +12,7 @@ PACKAGES=(
   python3 python3-dbf python3-dbfread python3-pyftpdlib python3-openssl
   poppler-utils qpdf
   xvfb xauth fonts-dejavu-core fonts-urw-base35 adwaita-icon-theme desktop-file-utils
+  lintian xdg-utils shared-mime-info man-db
 )
 
 missing=()

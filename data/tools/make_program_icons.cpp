@@ -1,10 +1,11 @@
-// Draws the programs' icons for the desktop's icon theme with the pictures the programs show:
+// Draws the programs' icons for the desktop's icon theme with the pictures the programs' windows show, so
+// that the menu, the task bar and the window carry one icon per program: the single-mix program's
+// emblem PVNKA27 and the multi-mix program's CPKAR.
 //   make_program_icons <output folder>
 // writes <output folder>/<size>x<size>/apps/<name>.png for each program and each size.
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
 #include <QTextStream>
 
 #include "core/gui/icons.h"
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
     const struct {
         const char* name;
         QString resource;
-    } programs[] = {{"ruduva_rir28", QStringLiteral("PVNKA27")}, {"pelvan_riz10", QStringLiteral("PVNICON")}};
+    } programs[] = {{"ruduva_rir28", QStringLiteral("PVNKA27")}, {"pelvan_riz10", QStringLiteral("CPKAR")}};
     for (const int size : {48, 128, 256}) {
         const QString folder = QStringLiteral("%1/%2x%2/apps").arg(args.at(1)).arg(size);
         if (!QDir().mkpath(folder)) {
@@ -29,14 +30,11 @@ int main(int argc, char** argv) {
             return 1;
         }
         for (const auto& program : programs) {
-            const QPixmap picture = ICON(program.resource, QVariant(), size, size).pixmap();
-            QImage image(size, size, QImage::Format_ARGB32);
-            image.fill(Qt::transparent);
-            QPainter painter(&image);
-            painter.drawPixmap(QRect(0, 0, size, size), picture);
-            painter.end();
+            // The window's picture pixel for pixel: converted, not painted over a background.
+            const QImage image =
+                ICON(program.resource, QVariant(), size, size).pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
             const QString file = folder + QLatin1Char('/') + QLatin1String(program.name) + QStringLiteral(".png");
-            if (picture.isNull() || !image.save(file, "PNG")) {
+            if (image.size() != QSize(size, size) || !image.save(file, "PNG")) {
                 err << "make_program_icons: cannot write " << file << "\n";
                 return 1;
             }

@@ -1,0 +1,64 @@
+# cmake -DBUILD_DIR=<build> -DWORK_DIR=<scratch folder> -P install_prefixes_test.cmake
+#
+# Installs the build into two prefixes below WORK_DIR (one with a blank in its name, one given with a
+# trailing "/") and checks for each: every file the install reports lies below the prefix, and the
+# installer's settings file <prefix>/etc/xdg/feedsuite/HKEY_LOCAL_MACHINE.ini names <prefix>/share/feedsuite,
+# a folder the same install filled. The prefixes are removed again when the checks pass.
+cmake_minimum_required(VERSION 3.25)
+
+set(failures 0)
+macro(fail text)
+  message(SEND_ERROR "${text}")
+  math(EXPR failures "${failures} + 1")
+endmacro()
+
+file(REMOVE_RECURSE "${WORK_DIR}")
+foreach(name IN ITEMS "first" "second prefix")
+  set(prefix "${WORK_DIR}/${name}")
+  set(given "${prefix}")
+  if(name STREQUAL "first")
+    set(given "${prefix}/")
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DESTDIR ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${given}"
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    fail("cmake --install --prefix ${given} failed (${rc}): ${err}")
+    continue()
+  endif()
+
+  # Every installed file, as the install lists it.
+  string(REGEX MATCHALL "-- (Installing|Up-to-date): [^\n]*" lines "${out}")
+  list(LENGTH lines count)
+  if(count LESS 10)
+    fail("the install into ${prefix} reported ${count} files:\n${out}")
+  endif()
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^-- [^:]*: " "" path "${line}")
+    string(FIND "${path}" "${prefix}/" at)
+    if(NOT at EQUAL 0)
+      fail("installed outside ${prefix}: ${path}")
+    endif()
+  endforeach()
+
+  set(settings "${prefix}/etc/xdg/feedsuite/HKEY_LOCAL_MACHINE.ini")
+  if(NOT EXISTS "${settings}")
+    fail("no settings file ${settings}")
+    continue()
+  endif()
+  file(READ "${settings}" text)
+  set(expected "[Software\\Harmanlab_Int\\PK8Setings]\nPKpath=${prefix}/share/feedsuite\nPKrmdo=1\n")
+  if(NOT text STREQUAL expected)
+    fail("${settings} holds\n${text}\nexpected\n${expected}")
+  endif()
+  foreach(file IN ITEMS "bin/Ruduva_Rir28" "bin/Pelvan_Riz10" "share/feedsuite/user-data/PVNREFMAT.DBF")
+    if(NOT EXISTS "${prefix}/${file}")
+      fail("the install into ${prefix} lacks ${file}")
+    endif()
+  endforeach()
+endforeach()
+
+if(failures GREATER 0)
+  message(FATAL_ERROR "${failures} failed checks; the installs stay in ${WORK_DIR}")
+endif()
+file(REMOVE_RECURSE "${WORK_DIR}")
+message(STATUS "both installs below their prefixes, each with its own settings file")

@@ -1,0 +1,32 @@
+// The multi-mix program's desktop entry against its shell window: the menu names the program as the
+// window's caption begins, and the menu's icon (drawn at build time for the icon theme) is the window's
+// own icon at every theme size.
+#include <gtest/gtest.h>
+
+#include <QIcon>
+#include <QImage>
+#include <QSettings>
+
+#include "multimix/shell_window.h"
+
+namespace {
+
+const QString kEntry = QStringLiteral(FEEDSUITE_SOURCE_DIR "/data/desktop/pelvan_riz10.desktop");
+const QString kIconsDir = QStringLiteral(FEEDSUITE_ICONS_DIR);
+
+}  // namespace
+
+TEST(MultiMixDesktopEntry, TheShellShowsTheMenuNameAndIcon) {
+    const QString name = QSettings(kEntry, QSettings::IniFormat).value(QStringLiteral("Desktop Entry/Name")).toString();
+    ASSERT_FALSE(name.isEmpty());
+    multimix::SSHELLWINDOW shell;
+    EXPECT_TRUE(shell.windowTitle().startsWith(name + QLatin1String(" - ")))
+        << name.toStdString() << " / " << shell.windowTitle().toStdString();
+    for (const int size : {48, 128, 256}) {
+        SCOPED_TRACE(size);
+        const QImage menu(QStringLiteral("%1/%2x%2/apps/pelvan_riz10.png").arg(kIconsDir).arg(size), "PNG");
+        ASSERT_FALSE(menu.isNull());
+        const QImage window = shell.windowIcon().pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
+        EXPECT_TRUE(window == menu.convertToFormat(QImage::Format_ARGB32)) << "the window's icon is another picture";
+    }
+}
