@@ -142,6 +142,9 @@ OpenSave saveIntoOpenFile(SetShell& shell) {
     // A set file that does not open again: the set goes on without one, to be saved under a name.
     const bool reopened = DATAFOPEN(shell, path);
     if (!reopened) s.OSETFILE.reset();
+    // What the set knows of its file: as this save put it in place, else still as it was read, so that
+    // another program's version is asked about again at the next save.
+    else s.OSETFILE->knownIdentity = rewrite.ok() ? rewrite.identity : known;
     switch (rewrite.outcome) {
     case TableRewrite::Outcome::Saved:
         return OpenSave::Saved;
@@ -244,6 +247,10 @@ std::optional<NewSetTarget> askNewSetTarget(SetShell& shell) {
     return target;
 }
 
+namespace {
+bool saveUnderAnotherName(SetShell& shell, bool openFileChanged);
+}  // namespace
+
 bool FILESAVE(SetShell& shell) {
     MultiMixState& s = multiMixState();
     if (!s.OSETFILE) {
@@ -256,7 +263,7 @@ bool FILESAVE(SetShell& shell) {
         s.LSETNEW = false;
         return true;
     case OpenSave::SaveAs:
-        return FILESAVEAS(shell);
+        return saveUnderAnotherName(shell, true);
     case OpenSave::Cancelled:
     case OpenSave::Failed:
         break;
@@ -264,7 +271,13 @@ bool FILESAVE(SetShell& shell) {
     return false;
 }
 
-bool FILESAVEAS(SetShell& shell) {
+bool FILESAVEAS(SetShell& shell) { return saveUnderAnotherName(shell, false); }
+
+namespace {
+
+// `openFileChanged`: the open set file is another program's version now and stays so; the set goes into
+// the new file as a new set does, and the work goes on there.
+bool saveUnderAnotherName(SetShell& shell, bool openFileChanged) {
     MultiMixState& s = multiMixState();
     QWidget* owner = shell.shellWindow();
     platform::FileDialogRequest request;
@@ -291,7 +304,7 @@ bool FILESAVEAS(SetShell& shell) {
     platform::FileIdentity asked;
     if (!agreedToReplace(owner, target, &asked)) return false;
 
-    if (!s.OSETFILE) {
+    if (!s.OSETFILE || openFileChanged) {
         if (!writeNewSetFile(shell, {target, asked})) return false;
         shell.statusMessage(setSavedText());
         return true;
@@ -311,6 +324,8 @@ bool FILESAVEAS(SetShell& shell) {
     shell.statusMessage(setSavedText());
     return true;
 }
+
+}  // namespace
 
 QString PROBFILENAME() {
     const MultiMixState& s = multiMixState();

@@ -7,7 +7,10 @@
 // file is built beside the target and renamed over it, so a failure or a crash leaves the old file or the
 // new one, never a mix. The open set file is held exclusively while the set is open; it is let go for the
 // replacement and opened again afterwards. A set file that another program changed since the set read
-// it gets the problem files' question (Yes overwrite, No save under another name, Cancel).
+// it gets the problem files' question (Yes overwrite, No save under another name, Cancel), also when
+// the other program's replacement came while this save built its file. No writes the set into the new
+// file as a new set is written and the work goes on there; the changed file stays as the other program
+// left it.
 #include <QDialog>
 #include <QString>
 #include <QStringList>

@@ -134,6 +134,8 @@ void PDBFUPDATE::saveOpenProblem()
         server->knownIdentity = IDENTITY;
     } else {
         server->close();
+        // The file as this save put it in place: another program's replacement since is asked about.
+        reopened->knownIdentity = IDENTITY;
         m.ODATAFILE = std::move(reopened);
     }
 }
@@ -174,6 +176,10 @@ void PDBFUPDATE::saveTo(const QString& opened, const platform::FileIdentity& kno
     };
     const TableRewrite rewrite = rewriteTableFile(request);
     written_ = rewrite.written;
+    // A copy written and then dropped (the file changed meanwhile, the user cancelled or chose another
+    // name) has cleared the flags of data that is not in the file.
+    if (!rewrite.ok())
+        flags.restore();
     switch (rewrite.outcome) {
     case TableRewrite::Outcome::Saved:
         RESULT = true;
@@ -187,7 +193,6 @@ void PDBFUPDATE::saveTo(const QString& opened, const platform::FileIdentity& kno
         OUTCOME = Outcome::Cancelled;
         return;
     case TableRewrite::Outcome::Failed:
-        flags.restore();
         if (!rewrite.errorText.isEmpty())
             fail(rewrite.errorText);
         return;

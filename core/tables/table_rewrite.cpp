@@ -52,6 +52,49 @@ std::unique_ptr<DBSERVERR> holdAppendLock(const QString& path, QString* error) {
     return guard;
 }
 
+// What became of a replacement tried under the locks.
+struct LockedReplace {
+    enum class Kind { Replaced, Changed, Failed };
+    Kind kind = Kind::Failed;
+    platform::FileIdentity now;  // Replaced: the target as put in place; Changed: what the target had become
+    QString errorText;           // Failed: why
+};
+
+// Holding the folder's replacement lock and the target's append lock (when the target exists), the last
+// check of the target against `expected` and, only when it is still so, the rename of `finished` over
+// it. `finished` stays where it is unless it took the target's place.
+LockedReplace replaceIfUnchanged(const QString& finished, const QString& target,
+                                 const platform::FileIdentity& expected,
+                                 const std::function<void(const QString&)>& probe) {
+    LockedReplace result;
+    tell(probe, QStringLiteral("lock"));
+    const platform::FolderReplaceLock folderLock(QFileInfo(target).absolutePath());
+    if (!folderLock.held()) {
+        result.errorText = folderLock.errorText();
+        return result;
+    }
+    std::unique_ptr<DBSERVERR> guard;
+    if (QFileInfo::exists(target)) {
+        guard = holdAppendLock(target, &result.errorText);
+        if (!guard) return result;
+    }
+    result.now = platform::FileIdentity::of(target);
+    if (!result.now.sameContent(expected)) {
+        result.kind = LockedReplace::Kind::Changed;
+        return result;
+    }
+    tell(probe, QStringLiteral("rename"));
+    const platform::WriteResult replaced = platform::replaceKeepingMode(finished, target);
+    if (!replaced.ok()) {
+        result.errorText = replaced.errorText;
+        return result;
+    }
+    result.kind = LockedReplace::Kind::Replaced;
+    // Still under the locks: the file as this program put it in place, no other program's next version.
+    result.now = platform::FileIdentity::of(target);
+    return result;
+}
+
 }  // namespace
 
 QString stageBeside(const QString& path, const QByteArray& bytes, QString* error) {
@@ -78,89 +121,87 @@ TableRewrite rewriteTableFile(const TableRewriteRequest& request) {
     TableRewrite result;
     const QString path = platform::replacementTarget(request.path);
 
-    // Another program may have changed the file since it was read: the user decides.
-    const platform::FileIdentity onDisk = platform::FileIdentity::of(path);
+    // The file as first seen; a round that found it changed under the locks asks in any case.
+    platform::FileIdentity onDisk = platform::FileIdentity::of(path);
+    bool ask = !onDisk.sameContent(request.known);
     bool overwrite = false;
-    if (!onDisk.sameContent(request.known)) {
-        const int answer = platform::MessageService::current().show(
-            {request.owner, QStringLiteral("Uyarı..."), request.changedQuestion,
-             platform::mb::YesNoCancel | platform::mb::IconExclamation});
-        if (answer == platform::mb::IdNo) {
-            result.outcome = TableRewrite::Outcome::SaveAs;
+    for (;;) {
+        // Another program changed the file since it was read (or since this save built its copy): the
+        // user decides.
+        if (ask) {
+            const int answer = platform::MessageService::current().show(
+                {request.owner, QStringLiteral("Uyarı..."), request.changedQuestion,
+                 platform::mb::YesNoCancel | platform::mb::IconExclamation});
+            if (answer == platform::mb::IdNo) {
+                result.outcome = TableRewrite::Outcome::SaveAs;
+                return result;
+            }
+            if (answer != platform::mb::IdYes) {
+                result.outcome = TableRewrite::Outcome::Cancelled;
+                return result;
+            }
+            // The whole data goes into the file: nothing of the other program's version is kept.
+            overwrite = true;
+            if (request.onOverwrite) request.onOverwrite();
+        }
+        if (!overwrite && !request.pending) {
+            result.outcome = TableRewrite::Outcome::Saved;
+            result.identity = onDisk;
             return result;
         }
-        if (answer != platform::mb::IdYes) {
-            result.outcome = TableRewrite::Outcome::Cancelled;
-            return result;
-        }
-        // The whole data goes into the file: nothing of the other program's version is kept.
-        overwrite = true;
-        if (request.onOverwrite) request.onOverwrite();
-    }
-    if (!overwrite && !request.pending) {
-        result.outcome = TableRewrite::Outcome::Saved;
-        result.identity = onDisk;
-        return result;
-    }
 
-    QByteArray base;
-    if (onDisk.exists) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            result.errorText = file.errorString();
+        QString error;
+        tell(request.probe, QStringLiteral("copy"));
+        // The copy starts from the very bytes the comparison saw.
+        const QString temporary = stageBeside(path, onDisk.bytes, &error);
+        if (temporary.isEmpty()) {
+            result.errorText = error;
             return result;
         }
-        base = file.readAll();
-    }
-    QString error;
-    tell(request.probe, QStringLiteral("copy"));
-    const QString temporary = stageBeside(path, base, &error);
-    if (temporary.isEmpty()) {
-        result.errorText = error;
-        return result;
-    }
-    const auto abandon = [&](const QString& reason) {
-        QFile::remove(temporary);
-        result.outcome = TableRewrite::Outcome::Failed;
-        result.errorText = reason;
-        return result;
-    };
-    if (!onDisk.exists && (!request.createEmpty || !request.createEmpty(temporary, &error))) return abandon(error);
+        const auto abandon = [&](const QString& reason) {
+            QFile::remove(temporary);
+            result.outcome = TableRewrite::Outcome::Failed;
+            result.errorText = reason;
+            return result;
+        };
+        if (!onDisk.exists && (!request.createEmpty || !request.createEmpty(temporary, &error))) return abandon(error);
 
-    tell(request.probe, QStringLiteral("open"));
-    auto copy = std::make_unique<DBSERVERR>(temporary, false, false);
-    if (copy->status() || !copy->isOpen()) return abandon(copy->status().description);
-    tell(request.probe, QStringLiteral("write"));
-    if (!request.write || !request.write(*copy, &error)) {
+        tell(request.probe, QStringLiteral("open"));
+        auto copy = std::make_unique<DBSERVERR>(temporary, false, false);
+        if (copy->status() || !copy->isOpen()) return abandon(copy->status().description);
+        tell(request.probe, QStringLiteral("write"));
+        if (!request.write || !request.write(*copy, &error)) {
+            copy.reset();
+            return abandon(error);
+        }
+        tell(request.probe, QStringLiteral("close"));
+        if (!copy->commit()) return abandon(copy->status().description);
+        copy->close();
         copy.reset();
-        return abandon(error);
-    }
-    tell(request.probe, QStringLiteral("close"));
-    if (!copy->commit()) return abandon(copy->status().description);
-    copy->close();
-    copy.reset();
 
-    tell(request.probe, QStringLiteral("lock"));
-    std::unique_ptr<DBSERVERR> guard;
-    if (onDisk.exists) {
-        guard = holdAppendLock(path, &error);
-        if (!guard) return abandon(error);
+        const LockedReplace replaced = replaceIfUnchanged(temporary, path, onDisk, request.probe);
+        switch (replaced.kind) {
+        case LockedReplace::Kind::Replaced:
+            result.outcome = TableRewrite::Outcome::Saved;
+            result.written = true;
+            result.identity = replaced.now;
+            return result;
+        case LockedReplace::Kind::Failed:
+            return abandon(replaced.errorText);
+        case LockedReplace::Kind::Changed:
+            // Another program's save came first: this copy goes, the question comes, nothing held.
+            QFile::remove(temporary);
+            onDisk = replaced.now;
+            ask = true;
+            break;
+        }
     }
-    tell(request.probe, QStringLiteral("rename"));
-    const platform::WriteResult replaced = platform::replaceKeepingMode(temporary, path);
-    guard.reset();
-    if (!replaced.ok()) return abandon(replaced.errorText);
-    result.outcome = TableRewrite::Outcome::Saved;
-    result.written = true;
-    result.identity = platform::FileIdentity::of(path);
-    return result;
 }
 
 TableReplace replaceAsAgreed(const QString& finished, const QString& target, const platform::FileIdentity& asked,
                              const std::function<bool()>& replaceChanged,
                              const std::function<void(const QString& step)>& probe) {
     TableReplace result;
-    const QFileInfo info(target);
     const auto fail = [&](TableReplace::Outcome outcome, const QString& reason) {
         QFile::remove(finished);
         result.outcome = outcome;
@@ -169,30 +210,15 @@ TableReplace replaceAsAgreed(const QString& finished, const QString& target, con
     };
     platform::FileIdentity expected = asked;
     for (;;) {
-        // Under the locks: the last check and the rename. `now` is what the target had become when it
-        // was not as expected.
-        platform::FileIdentity now;
-        {
-            tell(probe, QStringLiteral("lock"));
-            const platform::FolderReplaceLock folderLock(info.absolutePath());
-            if (!folderLock.held()) return fail(TableReplace::Outcome::NotReplaced, folderLock.errorText());
-            std::unique_ptr<DBSERVERR> guard;
-            if (QFileInfo::exists(target)) {
-                QString error;
-                guard = holdAppendLock(target, &error);
-                if (!guard) return fail(TableReplace::Outcome::NotReplaced, tableInUseText());
-            }
-            now = platform::FileIdentity::of(target);
-            if (now.sameContent(expected)) {
-                tell(probe, QStringLiteral("rename"));
-                const platform::WriteResult replaced = platform::replaceKeepingMode(finished, target);
-                if (!replaced.ok()) return fail(TableReplace::Outcome::NotReplaced, replaced.errorText);
-                result.outcome = TableReplace::Outcome::Saved;
-                return result;
-            }
+        const LockedReplace replaced = replaceIfUnchanged(finished, target, expected, probe);
+        if (replaced.kind == LockedReplace::Kind::Replaced) {
+            result.outcome = TableReplace::Outcome::Saved;
+            return result;
         }
+        if (replaced.kind == LockedReplace::Kind::Failed)
+            return fail(TableReplace::Outcome::NotReplaced, replaced.errorText);
         // Changed since the user agreed: asked again, with nothing held while the box is up.
         if (!replaceChanged || !replaceChanged()) return fail(TableReplace::Outcome::Declined, QString());
-        expected = now;
+        expected = replaced.now;
     }
 }

@@ -3,9 +3,14 @@
 //
 // The new file is built from a byte copy of the file beside it (a file removed meanwhile: from an empty
 // table made by the caller), the caller's writer fills the copy, the copy is flushed and, holding the
-// file's append lock, renamed over the file with its permission bits (the folder synced). A file that is
-// no longer what the caller read (`known`) is asked about first: Yes overwrites it with the whole data,
-// No hands the save to a save-as, Cancel leaves everything. On every failure only the copy is removed.
+// folder's replacement lock and the file's append lock, compared once more and renamed over the file with
+// its permission bits (the folder synced). A file that is no longer what the caller read (`known`) is
+// asked about first: Yes overwrites it with the whole data, No hands the save to a save-as, Cancel leaves
+// everything. A file that another program replaced while the copy was built (the last comparison, under
+// the locks, finds it changed) is asked about the same way, and Yes builds the copy again from it; so of
+// two programs saving one file at once exactly one replaces it unasked. On every failure, and when the
+// file changed, only the copy is removed. The writer may thus be called more than once, always after
+// `onOverwrite`.
 //
 // The steps, in order, are "copy", "open", "write", "close", "lock" and "rename"; a probe is told each
 // step's name just before it changes any file.
@@ -51,8 +56,8 @@ QString stageBeside(const QString& path, const QByteArray& bytes, QString* error
 // The text shown when the append lock of the file cannot be had.
 QString tableInUseText();
 
-// The last step of a save-as. Holding the folder's replacement lock (and the target's append lock, when
-// it exists), the target is compared with `asked` (what it was when the user agreed to replace it;
+// The last step of a save-as. Under the same locks and last comparison as a rewrite, the target is
+// compared with `asked` (what it was when the user agreed to replace it;
 // exists false: there was none) and `finished` renamed over it. A target changed since: `replaceChanged`
 // decides (true: the check starts again). Outcome Saved, Declined or NotReplaced (with `errorText`);
 // `finished` is removed unless it took the target's place.

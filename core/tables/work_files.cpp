@@ -14,12 +14,12 @@
 
 namespace {
 
-const QString kKinds = QStringLiteral("(?:DBF|PKD|CDX|TXT|RTF|PDF)");
+const QString kKinds = QStringLiteral("(?:DBF|PKD|PCK|CDX|TXT|RTF|PDF)");
 
 const QList<QRegularExpression>& workFilePatterns() {
     static const QList<QRegularExpression> patterns = [] {
         const QStringList forms = {
-            QStringLiteral("^.+\\.%1\\.tmp[A-Za-z0-9]{6}$"),  // table engine, save of the open problem
+            QStringLiteral("^.+\\.%1\\.tmp[A-Za-z0-9]{6}$"),  // table engine, save of the open problem or set
             QStringLiteral("^\\..+\\.%1\\.[A-Za-z0-9]{6}$"),  // whole-file writes
             QStringLiteral("^.+\\.CDX\\.[A-Za-z0-9]{6}$"),    // index files
             QStringLiteral("^\\..+\\.PKD\\.yeni$"),           // save as

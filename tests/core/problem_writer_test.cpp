@@ -799,6 +799,17 @@ ReaderView readerView(const QString& path)
     return r;
 }
 
+// The answers to the question of a file another program changed, and what each leads to: the save's
+// outcome and the first price on disk afterwards (the other program saved 71, this program has 42).
+struct ChangedAnswer {
+    int answer;
+    PDBFUPDATE::Outcome outcome;
+    const char* price;
+};
+const ChangedAnswer kChangedAnswers[] = {{platform::mb::IdCancel, PDBFUPDATE::Outcome::Cancelled, "71.000"},
+                                         {platform::mb::IdNo, PDBFUPDATE::Outcome::SaveAs, "71.000"},
+                                         {platform::mb::IdYes, PDBFUPDATE::Outcome::Saved, "42.000"}};
+
 QByteArray withoutDate(QByteArray bytes)
 {
     if (bytes.size() > 4)
@@ -901,14 +912,7 @@ TEST_F(ProblemWriterTest, AChangeByAnotherProgramIsNotOverwrittenUnasked)
 
     m.AYMGIR[0].YMPRICE = num(42.0, 3);
     m.LYMDEG = true;
-    struct Case {
-        int answer;
-        PDBFUPDATE::Outcome outcome;
-        const char* price;  // the first price on disk afterwards
-    };
-    for (const Case& c : {Case{platform::mb::IdCancel, PDBFUPDATE::Outcome::Cancelled, "71.000"},
-                          Case{platform::mb::IdNo, PDBFUPDATE::Outcome::SaveAs, "71.000"},
-                          Case{platform::mb::IdYes, PDBFUPDATE::Outcome::Saved, "42.000"}}) {
+    for (const ChangedAnswer& c : kChangedAnswers) {
         testsupport::RecordedMessages messages;
         messages.answer(c.answer);
         PDBFUPDATE writer;
@@ -932,6 +936,113 @@ TEST_F(ProblemWriterTest, AChangeByAnotherProgramIsNotOverwrittenUnasked)
     PDBFUPDATE again;
     EXPECT_TRUE(again.RESULT);
     EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+namespace {
+
+// A problem written into the fixture's file, whose bytes the second programs start from.
+class WrittenProblemTest : public ProblemWriterTest {
+protected:
+    void SetUp() override
+    {
+        ProblemWriterTest::SetUp();
+        buildProblem(3, {"AGIRLIK", "KM", "HP"});
+        problemModel().NSOLVES = 1;
+        flagAll();
+        ASSERT_TRUE(write());
+        source = testsupport::readBytes(path_);
+    }
+    QByteArray source;
+};
+
+// This program has the problem file open (shared, as the shell opens it) and a price changed; the second
+// program saves the file at a chosen step of this program's save.
+class SecondProgramSaveTest : public WrittenProblemTest {
+protected:
+    void TearDown() override
+    {
+        PDBFUPDATE::setSaveProbe(nullptr);
+        problemModel().ODATAFILE.reset();
+        WrittenProblemTest::TearDown();
+    }
+    // The file as first written, opened, and the first price changed to 42.
+    void openAndChange()
+    {
+        ASSERT_TRUE(testsupport::writeBytes(path_, source));
+        ProblemModel& m = problemModel();
+        m.ODATAFILE = std::make_shared<DBSERVERR>(path_, true, false);
+        ASSERT_TRUE(m.ODATAFILE->isOpen());
+        m.AYMGIR[0].YMPRICE = num(42.0, 3);
+        m.LYMDEG = true;
+    }
+    // The second program saves its first price 71 just before the first time this save reaches `step`.
+    void secondProgramSavesAt(const QString& step)
+    {
+        PDBFUPDATE::setSaveProbe([this, step, done = false](const QString& now) mutable {
+            if (now != step || done)
+                return;
+            done = true;
+            ASSERT_EQ(runChild({path_, QStringLiteral("71")}).exitCode, 0);
+        });
+    }
+    QString firstPrice() const { return readerView(path_).feedstuffs.value(0).YMPRICE.trimmed(); }
+};
+
+}  // namespace
+
+// The second program saves while this save builds its copy (just before it takes the locks of the
+// rename): the last comparison, under the locks, finds the file changed; only the copy goes and the same
+// question comes, with the same answers. Yes builds the copy again from the other program's file.
+TEST_F(SecondProgramSaveTest, AChangeWhileTheCopyIsBuiltIsAskedAboutBeforeTheRename)
+{
+    for (const ChangedAnswer& c : kChangedAnswers) {
+        SCOPED_TRACE(c.answer);
+        openAndChange();
+        secondProgramSavesAt(QStringLiteral("lock"));
+        testsupport::RecordedMessages messages;
+        messages.answer(c.answer);
+        PDBFUPDATE writer;
+        PDBFUPDATE::setSaveProbe(nullptr);
+        EXPECT_EQ(writer.OUTCOME, c.outcome);
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0].text, PDBFUPDATE::changedElsewhereText(QStringLiteral("TEST.PKD")));
+        EXPECT_EQ(platform::mb::buttonsOf(messages.shown[0].kind), platform::mb::YesNoCancel);
+        EXPECT_EQ(firstPrice(), QString::fromLatin1(c.price));
+        ProblemModel& m = problemModel();
+        EXPECT_EQ(m.LYMDEG, c.outcome != PDBFUPDATE::Outcome::Saved) << "flags kept unless saved";
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("TEST.PKD")});
+        if (c.outcome != PDBFUPDATE::Outcome::Saved)
+            continue;
+        // Yes wrote the whole problem, not only the changed price.
+        const ReaderView own = readerView(path_);
+        ASSERT_EQ(own.feedstuffs.size(), m.AYMGIR.size());
+        for (qsizetype i = 0; i < own.feedstuffs.size(); ++i)
+            EXPECT_EQ(own.feedstuffs[i].YMPRICE, m.AYMGIR[i].YMPRICE);
+        EXPECT_EQ(own.matrix, m.AMATRIS);
+    }
+}
+
+// The second program saves right after this save put its file in place, before the file is opened again:
+// the open file is known as this save wrote it, so the next save asks.
+TEST_F(SecondProgramSaveTest, AChangeRightAfterASaveIsAskedAboutAtTheNextSave)
+{
+    openAndChange();
+    secondProgramSavesAt(QStringLiteral("reopen"));
+    testsupport::RecordedMessages messages;
+    PDBFUPDATE first;
+    PDBFUPDATE::setSaveProbe(nullptr);
+    ASSERT_TRUE(first.RESULT);
+    ASSERT_TRUE(messages.shown.isEmpty());
+    ASSERT_EQ(firstPrice(), QStringLiteral("71.000"));
+
+    problemModel().AYMGIR[1].YMPRICE = num(43.0, 3);
+    problemModel().LYMDEG = true;
+    messages.answer(platform::mb::IdCancel);
+    PDBFUPDATE second;
+    EXPECT_EQ(second.OUTCOME, PDBFUPDATE::Outcome::Cancelled);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text, PDBFUPDATE::changedElsewhereText(QStringLiteral("TEST.PKD")));
+    EXPECT_EQ(firstPrice(), QStringLiteral("71.000"));
 }
 
 TEST_F(ProblemWriterTest, AFileWithoutTheSavedSolutionFieldsIsSavedWithoutThem)
@@ -1031,20 +1142,7 @@ private:
     QByteArray out_;
 };
 
-// A problem written into the fixture's file, whose bytes the second programs start from.
-class SaveAsTest : public ProblemWriterTest {
-protected:
-    void SetUp() override
-    {
-        ProblemWriterTest::SetUp();
-        buildProblem(3, {"AGIRLIK", "KM", "HP"});
-        problemModel().NSOLVES = 1;
-        flagAll();
-        ASSERT_TRUE(write());
-        source = testsupport::readBytes(path_);
-    }
-    QByteArray source;
-};
+class SaveAsTest : public WrittenProblemTest {};
 
 }  // namespace
 

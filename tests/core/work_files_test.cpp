@@ -37,7 +37,8 @@ TEST(WorkFiles, OnlyOurFormsOfNamesAreWorkFiles)
         {"ornek1.pkd.tmpabcdef", true},       {"ORNEK1.PKD", false},              {"ESKI.PKD.bak", false},
         {"ORNEK1.PKD.tmp12345", false},       {"notlar.doc.tmpAb12Cd", false},    {".bashrc", false},
         {"mektup.txt.yeni", false},           {".ayar.ini.a1B2c3", false},        {"ORNEK1.PKD.tmpAb12Cd.x", false},
-        {"PVNREFMAT.DBF", false},             {"resim.png.new", false},
+        {"PVNREFMAT.DBF", false},             {"resim.png.new", false},           {"KARMA.PCK.tmpAb12Cd", true},
+        {"KARMA.PCK", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(isLeftoverWorkFile(QString::fromUtf8(c.name)), c.ours) << c.name;

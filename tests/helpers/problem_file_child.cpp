@@ -2,7 +2,7 @@
 // do (shared), reads it, changes the problem and saves it through the writer.
 //
 //   problem_file_child <file.PKD> <price> [--more] [--kill <step>] [--answer yes|no|cancel]
-//                      [--save-as <target.PKD>]
+//                      [--save-as <target.PKD>] [--start-when <file>]
 //
 // <price> becomes the price of the first feedstuff. --more also changes a nutrient limit, a matrix cell
 // and the company of the report parameters and adds four feedstuffs, so that the save writes every
@@ -12,13 +12,17 @@
 // --save-as saves the changed problem as <target.PKD> instead, as the shell's save as does after the
 // user agreed to replace the target: it takes the target's identity, prints "READY", waits for a line
 // on its standard input and then writes (a target changed since is a box, answered with --answer).
+// --start-when: after reading and changing the problem it prints "READY" and saves as soon as <file>
+// exists (so that several programs save at one moment).
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <unistd.h>
 
 #include "core/problem/problem_model.h"
 #include "core/problem/problem_reader.h"
@@ -117,6 +121,12 @@ int main(int argc, char** argv) {
         std::printf("SAVED\n");
         std::fflush(stdout);
         return 0;
+    }
+    const qsizetype startAt = args.indexOf(QStringLiteral("--start-when"));
+    if (startAt > 0 && startAt + 1 < args.size()) {
+        std::printf("READY\n");
+        std::fflush(stdout);
+        while (!QFileInfo::exists(args[startAt + 1])) ::usleep(200);
     }
     PDBFUPDATE writer;
     if (!writer.RESULT) return 1;

@@ -6,11 +6,15 @@
 //       reads the formula, sets the first feedstuff's price, adds a feedstuff and writes it back.
 //
 // --kill ends the process with SIGKILL just before the named step of the save. Boxes are printed on
-// standard output ("BOX <text>") and answered No. Prints "SAVED" and exits 0 after a save; 1 otherwise.
+// standard output ("BOX <text>") and answered No (--answer yes|no|cancel: so). Prints "SAVED" and exits 0
+// after a save; 1 otherwise. --start-when <file>: prints "READY" once the file is read and changed, and
+// saves as soon as <file> exists (so that several programs save at one moment).
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <csignal>
 #include <cstdio>
+#include <unistd.h>
 
 #include "core/problem/problem_writer.h"
 #include "core/program_state.h"
@@ -25,12 +29,13 @@ namespace {
 
 class PrintingMessages : public platform::MessageService {
 public:
+    int answer = platform::mb::IdNo;
     int show(const platform::MessageBoxRequest& request) override {
         QString text = request.text;
         text.replace(QLatin1Char('\n'), QLatin1Char('|')).remove(QLatin1Char('\r'));
         std::printf("BOX %s\n", text.toUtf8().constData());
         std::fflush(stdout);
-        return platform::mb::IdNo;
+        return answer;
     }
     void tone(int, int) override {}
 };
@@ -57,6 +62,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     PrintingMessages messages;
+    const qsizetype answerAt = args.indexOf(QStringLiteral("--answer"));
+    const QString answer = answerAt > 0 && answerAt + 1 < args.size() ? args[answerAt + 1] : QString();
+    if (answer == QLatin1String("yes")) messages.answer = platform::mb::IdYes;
+    if (answer == QLatin1String("cancel")) messages.answer = platform::mb::IdCancel;
     platform::MessageService::install(&messages);
     programState().CDATADIR = args[1];
     programState().LREFMATSOURCE = false;
@@ -66,6 +75,13 @@ int main(int argc, char** argv) {
     const QString killAt = kill > 0 && kill + 1 < args.size() ? args[kill + 1] : QString();
     const auto probe = [killAt](const QString& step) {
         if (step == killAt) std::raise(SIGKILL);
+    };
+    const qsizetype startAt = args.indexOf(QStringLiteral("--start-when"));
+    const auto waitForStart = [&] {
+        if (startAt < 0 || startAt + 1 >= args.size()) return;
+        std::printf("READY\n");
+        std::fflush(stdout);
+        while (!QFileInfo::exists(args[startAt + 1])) ::usleep(200);
     };
 
     if (kind == QLatin1String("set")) {
@@ -78,6 +94,7 @@ int main(int argc, char** argv) {
         s.CSETDESC = QStringLiteral("yeni");
         s.LSETDEG = true;
         multimix::setSetSaveProbe(probe);
+        waitForStart();
         if (!multimix::FILESAVE(shell)) return 1;
     } else {
         multimix::SFORMULAREAD formula(nullptr, file, QStringLiteral("F"));
@@ -89,6 +106,7 @@ int main(int argc, char** argv) {
         for (QStringList& row : formula.ACFMATRIX) row.append(platform::formatFixed(0.5, 11, 4));
         formula.LFYMDEG = formula.LFSTKDEG = formula.LFMATDEG = formula.LFDEG = true;
         PDBFUPDATE::setSaveProbe(probe);
+        waitForStart();
         QString error;
         if (formula.PROBDBFUPDATE(file, &error) != multimix::SFORMULAREAD::WriteBack::Written) {
             std::fprintf(stderr, "%s\n", error.toUtf8().constData());

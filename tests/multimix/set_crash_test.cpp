@@ -1,16 +1,20 @@
 // Crash safety of the multi-mix saves: a second program saving a set file, or writing a formula back, is
 // killed (SIGKILL) just before each step of its save; the file read back afterwards is the old one or the
-// new one, never a mix. And a formula written back by a second program while the set has it open.
+// new one, never a mix, and the work file a killed save leaves goes at the next start. And a formula
+// written back by a second program while the set has it open.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 
 #include "core/problem/problem_writer.h"
 #include "core/program_state.h"
+#include "core/tables/work_files.h"
 #include "multimix/formula_object.h"
 #include "multimix/set_file.h"
 #include "multimix/set_saving.h"
+#include "shell/app_startup.h"
 #include "tests/common/qstring_print.h"
 #include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
@@ -76,6 +80,7 @@ TEST_F(SetCrashTest, AKilledSetSaveLeavesTheOldOrTheNewSetFile) {
     ASSERT_EQ(setRecords(set), newRows);
 
     QStringList outcomes;
+    QStringList leftWorkFiles;  // the steps whose kill left a work file of the set file
     for (const QString& step : multimix::setSaveSteps()) {
         SCOPED_TRACE(step.toStdString());
         ASSERT_TRUE(testsupport::writeBytes(set, oldBytes));
@@ -84,8 +89,16 @@ TEST_F(SetCrashTest, AKilledSetSaveLeavesTheOldOrTheNewSetFile) {
         const QStringList rows = setRecords(set);
         EXPECT_TRUE(rows == oldRows || rows == newRows) << rows.join(", ").toStdString();
         outcomes.append(rows == newRows ? "new" : "old");
+
+        // The next start (no program running) removes the work file the killed save left; the set stays.
+        const QDir data(programState().CDATADIR);
+        if (!data.entryList({"S.PCK.tmp*"}, QDir::Files | QDir::Hidden).isEmpty()) leftWorkFiles.append(step);
+        removeWorkFilesAtStart({startup::kProgramName});
+        EXPECT_EQ(data.entryList(QDir::Files | QDir::Hidden), QStringList{"S.PCK"});
+        EXPECT_EQ(setRecords(set), rows);
     }
     EXPECT_EQ(outcomes, (QStringList{"old", "old", "old", "old", "old", "old", "new"}));
+    EXPECT_EQ(leftWorkFiles, (QStringList{"open", "write", "close", "lock", "rename"}));
 }
 
 TEST_F(SetCrashTest, AKilledWriteBackLeavesTheOldOrTheNewFormula) {

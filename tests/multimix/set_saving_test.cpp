@@ -292,6 +292,61 @@ TEST_F(SetSavingTest, ASetFileRewrittenByAnotherProgramIsAsked) {
     }
 }
 
+// Another program puts its set file in place while this save builds its own (just before the locks of
+// the rename): the same question, the same answers. Cancel keeps the set knowing the file as it read it,
+// so the next save asks again; No saves the set into a file of the chosen name and leaves the other
+// program's file alone.
+TEST_F(SetSavingTest, ASetFileReplacedWhileTheSaveBuildsItsFileIsAsked) {
+    struct Case {
+        int answer;
+        bool saved;
+        QStringList inFile;  // the records of the set file afterwards
+    };
+    const QStringList ours = {"F1|10.000|F1.PKD|", "F2|2.500|F2.PKD|", "F3|7.000|F3.PKD|"};
+    const QStringList theirs = {"Z|9|Z.PKD|"};
+    const QList<Case> cases = {{platform::mb::IdYes, true, ours},
+                               {platform::mb::IdCancel, false, theirs},
+                               {platform::mb::IdNo, true, theirs}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        resetMultiMixState();
+        messages_.clear();
+        QFile::remove(dataPath("YENI.PCK"));
+        const QString path = setFile("DEGISEN.PCK", {{"A", "1", "A.PKD"}});
+        openWithRows(path, threeRows());
+        int locks = 0;
+        setSetSaveProbe([&](const QString& step) {
+            if (step != "lock" || locks++ > 0) return;
+            const QString other = setFile("THEIRS.PCK", {{"Z", "9", "Z.PKD"}});
+            ASSERT_TRUE(QFile::remove(path));
+            ASSERT_TRUE(QFile::rename(other, path));
+        });
+        testsupport::ScriptedFileDialogs dialogs;
+        dialogs.answer(dataPath("YENI.PCK"));
+        messages_.answer(c.answer);
+        const bool saved = FILESAVE(*host_);
+        setSetSaveProbe(nullptr);
+        EXPECT_EQ(saved, c.saved);
+        ASSERT_EQ(messages_.shown.size(), 1);
+        EXPECT_EQ(messages_.shown[0].text, setChangedElsewhereText("DEGISEN.PCK"));
+        EXPECT_EQ(peerRecords(path), c.inFile);
+        EXPECT_EQ(multiMixState().LSETDEG, !c.saved);
+        ASSERT_TRUE(multiMixState().OSETFILE);
+        EXPECT_EQ(QDir(programState().CDATADIR).entryList({"*.tmp*"}, QDir::Files | QDir::Hidden), QStringList{});
+        if (c.answer == platform::mb::IdNo) {
+            EXPECT_EQ(peerRecords(dataPath("YENI.PCK")), ours);
+            EXPECT_EQ(multiMixState().OSETFILE->path(), dataPath("YENI.PCK")) << "the work goes on in the new file";
+        }
+        // The next save asks only when the set still does not know the file as it stands.
+        messages_.clear();
+        messages_.answer(platform::mb::IdCancel);
+        EXPECT_EQ(FILESAVE(*host_), c.saved);
+        EXPECT_EQ(messages_.shown.size(), c.saved ? 0 : 1);
+        EXPECT_EQ(peerRecords(path), c.inFile);
+        multiMixState().OSETFILE.reset();
+    }
+}
+
 TEST_F(SetSavingTest, AFailedWriteKeepsTheSetChangedAndTheOldFile) {
     const QString path = setFile("SALT.PCK", {{"A", "1", "A.PKD"}});
     openWithRows(path, threeRows());

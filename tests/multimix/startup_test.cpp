@@ -353,7 +353,8 @@ private:
 QStringList plantLeftovers(const startuptest::Environment& env) {
     const QString data = env.userRoot() + QStringLiteral("/Data");
     QDir().mkpath(data);
-    const QStringList files = {data + QStringLiteral("/ORNEK1.PKD.tmpAb12Cd"), data + QStringLiteral("/.ORNEK2.PKD.yeni")};
+    const QStringList files = {data + QStringLiteral("/ORNEK1.PKD.tmpAb12Cd"), data + QStringLiteral("/.ORNEK2.PKD.yeni"),
+                               data + QStringLiteral("/KARMA.PCK.tmpQw3Er4")};
     for (const QString& f : files) testsupport::writeBytes(f, "x");
     return files;
 }
