@@ -35,6 +35,9 @@ struct FormulaReportData {
     double NCARPAN = 1.0;   // tons x price -> money in the currency word
     QList<YMGIRROW> AYMGIR;
     QList<BMGIRROW> ABMGIR;
+    // Per ABMGIR row, the shadow price of the upper limit of a row with both a lower and an upper limit
+    // (the current solution's; the row's own BMSPRICE is that of its lower limit); empty for the others.
+    QStringList upperShadowPrices;
     QString setFileName;     // the set file's name without folder and extension, "Adsız" for none
     QString reportFolder;    // the set file's folder (the data folder for a set without a file)
     QString dataFileName;    // the formula's problem data file, relative to the data folder
@@ -74,6 +77,9 @@ struct SetReportData {
     QString weightUnit;  // AMBPARMS 4
     QList<TUMYMROW> rows;
     SetReportTotals totals;
+    // The last set solve found an optimum. Without one the current-solution report says "Optimum Çözüm
+    // Bulunamadı." under the preparer and prints no current totals.
+    bool optimum = true;
     reporttext::ReportMoment moment;
 };
 
