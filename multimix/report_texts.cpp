@@ -80,6 +80,10 @@ QString formulaHead(const FormulaReportData& d, bool withCompany) {
     t += line(B(8) + QStringLiteral("§ KARMA YEM ADI/KODU: ") + trimRight(d.CKYAD) + QStringLiteral(" (") + d.CFORMKOD +
               QLatin1Char(')'));
     t += line(B(8) + QStringLiteral("§ HAZIRLAYAN: ") + trimRight(d.CHAZIR));
+    // A mill mixes from the summary: it must not look like a plan when the set solve found none (the
+    // full report says so in its solution state).
+    if (!withCompany && d.solution == ReportSolution::Current && d.CMBOPTIMUM == QLatin1String("H"))
+        t += line(B(8) + QStringLiteral("§ ÇÖZÜM DURUMU: Optimum Çözüm Bulunamadı."));
     t += emptyLine();
     t += line(B(8) + QStringLiteral("§ MEVCUT ÇÖZÜM:"));
     t += line(B(10) + QStringLiteral("a) Seçilen Yem Maddeleri:"));

@@ -55,7 +55,8 @@ struct ReportTexts {
 
 // The full report of one formula.
 QString formulaFullReport(const FormulaReportData& data);
-// The summary of one formula, as text report and PDF work text.
+// The summary of one formula, as text report and PDF work text. After a set solve without an optimum
+// the current solution's summary says "§ ÇÖZÜM DURUMU: Optimum Çözüm Bulunamadı." under the preparer.
 ReportTexts formulaSummary(const FormulaReportData& data);
 
 // The totals of the set table as the all-formulas window keeps them.

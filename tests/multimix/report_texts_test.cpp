@@ -247,6 +247,20 @@ TEST(MultiMixReportTexts, SetReportOfASolveWithoutAnOptimum) {
         EXPECT_EQ(total.mid(73).trimmed(), QString()) << "no difference, no cost";
     }
     EXPECT_FALSE(setReport(setData(ReportSolution::Current)).text.contains(QStringLiteral("Bulunamadı")));
+
+    // The summary of a formula of that state says it under its preparer, in both forms.
+    FormulaReportData f = formulaData(ReportSolution::Current);
+    f.CMBOPTIMUM = QStringLiteral("H");
+    const ReportTexts summary = formulaSummary(f);
+    for (const QString& text : {summary.text, summary.workText}) {
+        const QStringList lines = linesOf(text);
+        const qsizetype preparer = lines.indexOf(QRegularExpression(QStringLiteral("^ {8}§ HAZIRLAYAN: .*")));
+        ASSERT_GE(preparer, 0);
+        EXPECT_EQ(lines.value(preparer + 1),
+                  reporttext::L(QStringLiteral("        § ÇÖZÜM DURUMU: Optimum Çözüm Bulunamadı."), 100));
+    }
+    EXPECT_FALSE(formulaSummary(formulaData(ReportSolution::Current)).text.contains(QStringLiteral("Bulunamadı")));
+    EXPECT_EQ(formulaFullReport(f).count(QStringLiteral("Optimum Çözüm Bulunamadı.")), 1) << "the full report says it once";
 }
 
 TEST(MultiMixReportTexts, SetWithoutSavedAmountsPrintsBlanks) {
