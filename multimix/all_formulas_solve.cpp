@@ -1,4 +1,7 @@
 // The set solve of the all-formulas window and what it shows.
+#include <QLineEdit>
+
+#include "core/text/messages.h"
 #include "core/text/number_text.h"
 #include "multimix/all_formulas_menus.h"
 #include "multimix/all_formulas_window.h"
@@ -28,30 +31,44 @@ void OALL_ING_WIN::PBCOZUM_MB() {
         grid_->refresh();
     }
     QList<SOLENTRY> columns, rows, stock;
+    QList<double> tons;
     bool optimum = false;
     {
         MB_ROPTIMIZER optimizer(this, true);
         if (optimizer.RESULT() == 0) return;
         optimum = optimizer._LOPTI;
         columns = optimizer._AAUTOYM;
+        tons = optimizer._AAUTOYMTONS;
         rows = optimizer._AAUTOBM;
         stock = optimizer._AAUTOYMMB;
     }
     s.LFORMULDEG = true;
     s.AMBYMSOL = columns;
+    s.AMBYMTONS = tons;
     s.AMBBMSOL = rows;
     s.AMBFSOL = stock;
     s.CMBOPTIMUM = optimum ? QStringLiteral("E") : QStringLiteral("H");
     COZDURUM();
     ADDSOLUTION();
+    if (!optimum) {
+        // No plan: nothing of the run in the cost boxes.
+        cost_->clear();
+        previousDifference_->clear();
+        savedDifference_->clear();
+    } else if (s.NMBSOLVES > 1 && s.NMBPREVCOST == 0) {
+        // The run before had no plan: no previous cost either.
+        previousCost_->clear();
+        previousDifference_->clear();
+    }
     MALIYETVEFARKLARI();
     // The shell's menu items of an open set, "&Çözüm Raporu Al" now among them.
     if (auto* shell = dynamic_cast<SetShell*>(&host())) shell->MB_MI_ENABLE();
-    if (menu()) menu()->ENABLEITEM(allformulasmenu::kDistribution);
-    if (contextMenu()) contextMenu()->ENABLEITEM(allformulasmenu::kcDistribution);
+    // The distribution of the amounts over the formulas: only of a plan.
+    enableDistribution(optimum);
     // Closing the window or the next solve copies the grid, solution included, into ATUMYM.
     GIRDEG(true);
     MB_DOCOZAKTAR();
+    if (!optimum) UYARI(this, noOptimumText());
 }
 
 void OALL_ING_WIN::ADDSOLUTION() {
@@ -64,8 +81,9 @@ void OALL_ING_WIN::ADDSOLUTION() {
     addSolutionRows(rows);
     for (int r = 0; r < rows.size(); ++r) {
         const platform::ArrayServer::Row values = tumym::toRow(rows[r]);
-        for (int f = 7; f <= tumym::FIELDS.size(); ++f)
-            if (server->value(r + 1, f) != values[f - 1]) server->putValue(r + 1, f, values[f - 1]);
+        // The result columns, and the price of a raw material bought at different prices.
+        for (int f = 3; f <= tumym::FIELDS.size(); ++f)
+            if ((f == 3 || f >= 7) && server->value(r + 1, f) != values[f - 1]) server->putValue(r + 1, f, values[f - 1]);
     }
     server->goTo(record);
     writeSolutionFooters();
@@ -76,16 +94,29 @@ void OALL_ING_WIN::ADDSOLUTION() {
 
 void OALL_ING_WIN::writeSolutionFooters() {
     const MultiMixState& s = multiMixState();
-    footer_->setText(QStringLiteral("YMACOZUM"), tumym::footerNumber(s.NMBTONS, 3));
+    const QString mark = QStringLiteral("#").rightJustified(11, QLatin1Char(' '));
+    const bool optimum = s.CMBOPTIMUM != QLatin1String("H");
+    footer_->setText(QStringLiteral("YMACOZUM"), optimum ? tumym::footerNumber(s.NMBTONS, 3) : mark);
     if (s.NMBSOLVES > 1) {
         footer_->setText(QStringLiteral("YMOCOZUM"), tumym::footerNumber(s.NMBPREVTONS, 3));
-        footer_->setText(QStringLiteral("YMCFARKI"), tumym::footerNumber(s.NMBTONSDIFF, 3));
+        footer_->setText(QStringLiteral("YMCFARKI"), optimum ? tumym::footerNumber(s.NMBTONSDIFF, 3) : mark);
     }
-    footer_->setText(QStringLiteral("YMKCFARKI"), tumym::footerNumber(s.NMBSAVEDTONSDIFF, 3));
-    footer_->setText(QStringLiteral("YMPRICE"), QStringLiteral("#").rightJustified(11, QLatin1Char(' ')));
-    footer_->setText(QStringLiteral("YMTONMAL"), tumym::footerNumber(s.NMBCOST, 2));
-    footer_->setText(QStringLiteral("YMCKCMFARKI"), tumym::footerNumber(s.NMBCOSTDIFF, 2));
+    footer_->setText(QStringLiteral("YMKCFARKI"), optimum ? tumym::footerNumber(s.NMBSAVEDTONSDIFF, 3) : mark);
+    footer_->setText(QStringLiteral("YMPRICE"), mark);
+    footer_->setText(QStringLiteral("YMTONMAL"), optimum ? tumym::footerNumber(s.NMBCOST, 2) : mark);
+    footer_->setText(QStringLiteral("YMCKCMFARKI"), optimum ? tumym::footerNumber(s.NMBCOSTDIFF, 2) : mark);
     footer_->update();
+}
+
+void OALL_ING_WIN::enableDistribution(bool on) {
+    if (menu()) on ? menu()->ENABLEITEM(allformulasmenu::kDistribution) : menu()->DISABLEITEM(allformulasmenu::kDistribution);
+    if (contextMenu())
+        on ? contextMenu()->ENABLEITEM(allformulasmenu::kcDistribution)
+           : contextMenu()->DISABLEITEM(allformulasmenu::kcDistribution);
+}
+
+QString noOptimumText() {
+    return QStringLiteral("Optimum Çözüm Bulunamadı.\n\nSınırlık ve imkanlari kontrol ediniz...");
 }
 
 void OALL_ING_WIN::CMFRMLREDGLM() {

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QResizeEvent>
@@ -15,6 +16,7 @@
 #include "multimix/aggregate_table.h"
 #include "multimix/all_formulas_menus.h"
 #include "multimix/grid_footer.h"
+#include "multimix/set_solution.h"
 #include "multimix/shell_window.h"
 #include "platform/dialog_units.h"
 #include "platform/locale_text.h"
@@ -98,7 +100,8 @@ QHash<QString, QString> tumym::footers() {
     f.insert(QStringLiteral("YMKCOZUM"), footerNumber(s.NMBSAVEDTONS, 3));
     f.insert(QStringLiteral("YMKTONMAL"), footerNumber(s.NMBSAVEDCOST, 2));
     const QString mark = QStringLiteral("#").rightJustified(11, QLatin1Char(' '));
-    if (s.NMBSOLVES == 0) {
+    // Before the first solve, and after one without an optimum: no figures of a solution.
+    if (s.NMBSOLVES == 0 || s.CMBOPTIMUM == QLatin1String("H")) {
         for (const char* field : {"YMKOD", "YMPRICE", "YMFIX", "YMLLIMIT", "YMULIMIT", "YMAZFIAT", "YMCKCMFARKI"})
             f.insert(QString::fromLatin1(field), mark);
         return f;
@@ -120,6 +123,7 @@ const QString OALL_ING_WIN::CAPTION = QStringLiteral("Tüm Formül Yem Maddeleri
 QColor OALL_ING_WIN::invalidRowColor() { return QColor(0, 0, 140); }
 QColor OALL_ING_WIN::negativeColor() { return QColor(100, 0, 0); }
 QColor OALL_ING_WIN::oddRowColor() { return QColor(128, 128, 128); }
+QColor OALL_ING_WIN::differentPricesColor() { return QColor(0, 100, 0); }
 
 namespace {
 
@@ -182,6 +186,8 @@ OALL_ING_WIN::OALL_ING_WIN(EditingHost& host, QWidget* parent)
     setFocusProxy(grid_);
     grid_->installEventFilter(this);
     grid_->frozenView()->installEventFilter(this);
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { noteCurrentRow(current.row() + 1); });
 
     setMenu(new MB_YM_WMENU());
     setContextMenu(new MB_CON_MENU());
@@ -214,8 +220,7 @@ void OALL_ING_WIN::POSTINIT() {
 
     if (s.NMBSOLVES > 0) {
         COZDURUM();
-        if (menu()) menu()->ENABLEITEM(allformulasmenu::kDistribution);
-        if (contextMenu()) contextMenu()->ENABLEITEM(allformulasmenu::kcDistribution);
+        enableDistribution(s.CMBOPTIMUM != QLatin1String("H"));
     }
     if (s.ATUMYM.isEmpty()) DPOSTINIT_YA();
     QList<platform::ArrayServer::Row> rows;
@@ -250,6 +255,12 @@ void OALL_ING_WIN::setUpGrid() {
             column->fitWidth = false;
         } else if (i == 1) {
             column->alignment = platform::GridAlign::Left;
+        }
+        if (tumym::FIELDS[i] == QLatin1String("YMPRICE")) {
+            column->colorConditions.append({[](const platform::ArrayServer& server, int recNo) {
+                                                return pricesDiffer(server.value(recNo, QStringLiteral("YMKOD")).toInt());
+                                            },
+                                            differentPricesColor(), QColor()});
         }
         if (tumym::FIELDS[i] == QLatin1String("YMCFARKI") || tumym::FIELDS[i] == QLatin1String("YMKCFARKI")) {
             const QString field = tumym::FIELDS[i];
@@ -303,6 +314,13 @@ void OALL_ING_WIN::BASDURUM() {
     status_->ICONUP(SPOROLOG());
     status_->setToolTip(QStringLiteral("Çözüm yapılmadı"));
     status_->update();
+}
+
+void OALL_ING_WIN::noteCurrentRow(int recNo) {
+    platform::ArrayServer* server = grid_->server();
+    if (!server || recNo < 1 || recNo > server->recCount()) return;
+    const QList<FormulaPrice> prices = formulaPrices(server->value(recNo, QStringLiteral("YMKOD")).toInt());
+    if (pricesDiffer(prices)) STATUSMESSAGE(differentPricesText(prices));
 }
 
 // ---- formula combo --------------------------------------------------------------------------------

@@ -5,6 +5,11 @@
 // description and the formula combo ("Tüm Formüller", then " 1.- <code>" ...). Choosing a formula in the
 // combo hands it to the shell's YM_GIRIS. An ordinary MDI child of the shell (caption bar, maximised).
 //
+// A raw material whose formulas hold different prices shows its price cell in its own colour (after a
+// set solve the tons-weighted price it was bought at) and names the formulas' prices in the status bar
+// when its row becomes current. After a solve without an optimum the grid, footers and cost boxes show
+// nothing of that run.
+//
 // The price and the three stock limits in tons (columns 3 to 6) take typing and the one-cell clipboard;
 // the grid goes into ATUMYM when the window closes (SONKONT) or another formula is chosen (SONKONT2). A
 // committed price (typed, pasted, cut, cleared) is carried at once into every formula object and every
@@ -58,6 +63,10 @@ QHash<QString, QString> footers();
 QString footerNumber(double value, int decimals, bool blankAfterMark = true);
 }  // namespace tumym
 
+// The box after a set solve that found no optimum: "Optimum Çözüm Bulunamadı." and "Sınırlık ve
+// imkanlari kontrol ediniz...".
+QString noOptimumText();
+
 class OALL_ING_WIN : public EditingWindow, public StatusMessageOwner {
     Q_OBJECT
 public:
@@ -66,6 +75,8 @@ public:
     static QColor invalidRowColor();
     static QColor negativeColor();
     static QColor oddRowColor();  // (128,128,128)
+    // Text of a price cell whose raw material has different prices in the formulas.
+    static QColor differentPricesColor();
 
     explicit OALL_ING_WIN(EditingHost& host, QWidget* parent = nullptr);
     ~OALL_ING_WIN() override;
@@ -153,6 +164,10 @@ private:
     bool putPrice(const QString& text);
     void writeFooters();
     void writeSolutionFooters();
+    // The distribution items of the menu and the context menu.
+    void enableDistribution(bool on);
+    // The status-bar note of the raw material of record `recNo` (prices that differ between formulas).
+    void noteCurrentRow(int recNo);
     // Rows appended to the grid (three tries each), which then counts as edited.
     void appendRawMaterials(const QList<TUMYMROW>& rows);
 

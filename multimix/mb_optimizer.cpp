@@ -241,6 +241,7 @@ bool MB_ROPTIMIZER::AUTOSOLUTION(const SetProgram& program, const simplex::Revis
     const LinearProgram& lp = program.lp;
     const int n = lp.NYMCOLS;
     _AAUTOYM.clear();
+    _AAUTOYMTONS.clear();
     _AAUTOBM.clear();
     _AAUTOYMMB.clear();
 
@@ -268,6 +269,7 @@ bool MB_ROPTIMIZER::AUTOSOLUTION(const SetProgram& program, const simplex::Revis
             entry.price = highestPriceText(cost[static_cast<std::size_t>(c)], reduced[static_cast<std::size_t>(c)]);
         }
         _AAUTOYM.append(entry);
+        _AAUTOYMTONS.append(v[static_cast<std::size_t>(c)]);
     }
 
     MultiMixState& s = multiMixState();

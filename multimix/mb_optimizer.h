@@ -82,6 +82,7 @@ public:
 
     bool _LOPTI = false;
     QList<SOLENTRY> _AAUTOYM;    // per column {amount, entering price}
+    QList<double> _AAUTOYMTONS;  // per column its amount in tons, as the kernel ended (behind _AAUTOYM's text)
     QList<SOLENTRY> _AAUTOBM;    // per nutrient row after the split {level, shadow price}
     QList<SOLENTRY> _AAUTOYMMB;  // per coupling row {amount, shadow price}
 

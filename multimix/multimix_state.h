@@ -12,6 +12,7 @@
 //   login switch LLOGONDLG, kept there as LASKLOGIN (STARTLOGONCONT writes it).
 // NCBFORMUL, LSFDEG and LCBTUMFORMUL of the per-formula windows are NAKTCBITEM, LAKTFORMULDEG and
 // LTUMFORMCB here.
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -102,8 +103,12 @@ struct MultiMixState {
 
     // The set solution and its totals.
     QList<SOLENTRY> AMBYMSOL;
+    QList<double> AMBYMTONS;  // per AMBYMSOL pair, the amount in tons as the solve found it
     QList<SOLENTRY> AMBBMSOL;
     QList<SOLENTRY> AMBFSOL;
+    // Shadow price of the upper-limit row of every two-sided augmented nutrient row of the last set
+    // solve, by the row's prefixed name (multimix/set_solution.h).
+    QHash<QString, QString> AMBBMUSTSPRICE;
     QString CMBOPTIMUM;  // "E" optimum, "H" not, empty before the first set solve
     int NMBSOLVES = 0;
     double NMBCOST = 0.0;

@@ -15,6 +15,7 @@
 #include "multimix/active_formula.h"
 #include "multimix/aggregate_table.h"
 #include "multimix/multimix_state.h"
+#include "multimix/set_solution.h"
 #include "platform/atomic_write.h"
 #include "platform/bare_name.h"
 #include "platform/message_service.h"
@@ -174,6 +175,12 @@ FormulaReportData MultiMixReport::formulaData() const {
     d.NCARPAN = NCARPAN;
     d.AYMGIR = model.AYMGIR;
     d.ABMGIR = model.ABMGIR;
+    if (solution_ == ReportSolution::Current) {
+        for (qsizetype i = 0; i < model.ABMGIR.size(); ++i) {
+            const QString own = i < model.ABMNAMES.size() ? model.ABMNAMES[i] : model.ABMGIR[i].BMNAME.trimmed();
+            d.upperShadowPrices.append(upperLimitShadowPrice(CFORMKOD.trimmed() + QLatin1Char('_') + own));
+        }
+    }
     if (s.OSETFILE) {
         const QFileInfo set(s.OSETFILE->path());
         d.setFileName = set.completeBaseName();
@@ -199,6 +206,7 @@ SetReportData MultiMixReport::setData() const {
     d.weightUnit = s.AMBPARMS.value(3);
     d.rows = s.ATUMYM;
     d.totals = {s.NMBTONS, s.NMBSAVEDTONS, s.NMBSAVEDTONSDIFF, s.NMBCOST, s.NMBSAVEDCOST};
+    d.optimum = s.CMBOPTIMUM != QLatin1String("H");
     d.moment = reporttext::reportMoment();
     return d;
 }

@@ -80,23 +80,38 @@ QString formulaHead(const FormulaReportData& d, bool withCompany) {
     t += line(B(8) + QStringLiteral("§ KARMA YEM ADI/KODU: ") + trimRight(d.CKYAD) + QStringLiteral(" (") + d.CFORMKOD +
               QLatin1Char(')'));
     t += line(B(8) + QStringLiteral("§ HAZIRLAYAN: ") + trimRight(d.CHAZIR));
+    // A mill mixes from the summary: it must not look like a plan when the set solve found none (the
+    // full report says so in its solution state).
+    if (!withCompany && d.solution == ReportSolution::Current && d.CMBOPTIMUM == QLatin1String("H"))
+        t += line(B(8) + QStringLiteral("§ ÇÖZÜM DURUMU: Optimum Çözüm Bulunamadı."));
     t += emptyLine();
     t += line(B(8) + QStringLiteral("§ MEVCUT ÇÖZÜM:"));
     t += line(B(10) + QStringLiteral("a) Seçilen Yem Maddeleri:"));
     return t;
 }
 
-// Type and wanted value of a nutrient row's limit lines: one line, or two for a row with a lower and
-// an upper limit.
-QList<QPair<QString, QString>> limitsOf(const BMGIRROW& row) {
+// One limit line of a nutrient row: type, wanted value and shadow price.
+struct LimitLine {
+    QString type;
+    QString wanted;
+    QString shadow;
+};
+
+// The limit lines of a nutrient row: one line, or two for a row with a lower and an upper limit. Each
+// line carries the shadow price of its own limit: the row's own (BMSPRICE) is that of its first limit;
+// the upper limit of a two-sided row was a row of its own in the solve (`upperShadow`, blank when the
+// solve had none).
+QList<LimitLine> limitsOf(const BMGIRROW& row, const QString& upperShadow) {
     const bool fix = !isEmptyCell(row.BMFIX);
     const bool low = !isEmptyCell(row.BMLLIMIT);
     const bool high = !isEmptyCell(row.BMULIMIT);
-    if (fix) return {{QStringLiteral("Sabit"), row.BMFIX}};
-    if (low && !high) return {{QStringLiteral("Alt"), row.BMLLIMIT}};
-    if (!low && high) return {{QStringLiteral("Üst"), row.BMULIMIT}};
-    if (low && high) return {{QStringLiteral("Alt"), row.BMLLIMIT.trimmed()}, {QStringLiteral("Üst"), row.BMULIMIT.trimmed()}};
-    return {{QStringLiteral("Yok"), B(11)}};
+    if (fix) return {{QStringLiteral("Sabit"), row.BMFIX, row.BMSPRICE}};
+    if (low && !high) return {{QStringLiteral("Alt"), row.BMLLIMIT, row.BMSPRICE}};
+    if (!low && high) return {{QStringLiteral("Üst"), row.BMULIMIT, row.BMSPRICE}};
+    if (low && high)
+        return {{QStringLiteral("Alt"), row.BMLLIMIT.trimmed(), row.BMSPRICE},
+                {QStringLiteral("Üst"), row.BMULIMIT.trimmed(), upperShadow.isEmpty() ? B(11) : upperShadow}};
+    return {{QStringLiteral("Yok"), B(11), row.BMSPRICE}};
 }
 
 QString limitSection(const FormulaReportData& d) {
@@ -117,10 +132,12 @@ QString limitSection(const FormulaReportData& d) {
     t += line(B(10) + QStringLiteral("---") + B(1) + D(saved ? 58 : 70));
     t += line(B(14) + QStringLiteral("Besin Maddesi:"));
     t += line(B(14) + D(25) + B(1) + D(8) + B(1) + D(11) + B(1) + D(11) + (saved ? QString() : B(1) + D(11)));
-    for (const BMGIRROW& row : d.ABMGIR) {
-        for (const auto& [type, wanted] : limitsOf(row)) {
-            QString l = B(10) + F(row.BMKOD, 3, 0) + B(1) + L(row.BMNAME, 25) + B(1) + C(type, 8) + B(1) + R(wanted, 11) + B(1);
-            l += saved ? R(row.BMKCOZUM, 11) : R(row.BMACOZUM, 11) + B(1) + R(row.BMSPRICE, 11);
+    for (qsizetype i = 0; i < d.ABMGIR.size(); ++i) {
+        const BMGIRROW& row = d.ABMGIR[i];
+        for (const LimitLine& limit : limitsOf(row, d.upperShadowPrices.value(i))) {
+            QString l = B(10) + F(row.BMKOD, 3, 0) + B(1) + L(row.BMNAME, 25) + B(1) + C(limit.type, 8) + B(1) +
+                        R(limit.wanted, 11) + B(1);
+            l += saved ? R(row.BMKCOZUM, 11) : R(row.BMACOZUM, 11) + B(1) + R(limit.shadow, 11);
             t += line(l);
         }
     }
@@ -207,13 +224,16 @@ ReportTexts setReport(const SetReportData& d) {
                  QStringLiteral("AÇ-KÇ Farkı,") + B(1) + QStringLiteral("HM Maliyeti,");
         head2 += B(1) + C(QStringLiteral("Ton"), 11) + B(1) + C(QStringLiteral("Ton"), 11) + B(1) + C(QStringLiteral("Ton"), 12) +
                  B(1) + C(currency, 12);
-        total += B(1) + F(d.totals.solution, 11, 3) + B(1) + F(d.totals.saved, 11, 3) + B(1) + F(d.totals.difference, 11, 3) +
-                 B(1) + F(d.totals.cost, 11, 2);
+        // Without an optimum the current solution has no totals.
+        const auto current = [&d](double value, int decimals) { return d.optimum ? F(value, 11, decimals) : B(11); };
+        total += B(1) + current(d.totals.solution, 3) + B(1) + F(d.totals.saved, 11, 3) + B(1) +
+                 current(d.totals.difference, 3) + B(1) + current(d.totals.cost, 2);
     }
 
     QString body;
     body += line(B(7) + QStringLiteral("ÇOKLU KARMA KODU: ") + d.CSETDESC.trimmed());
     body += line(B(7) + QStringLiteral("HAZIRLAYAN: ") + d.CHAZIR.trimmed());
+    if (!saved && !d.optimum) body += line(B(7) + QStringLiteral("Optimum Çözüm Bulunamadı."));
     const qsizetype afterPreparer = body.size();
     body += rule + line(head1) + line(head2) + inner;
     for (const TUMYMROW& row : d.rows) {

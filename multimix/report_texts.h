@@ -35,6 +35,9 @@ struct FormulaReportData {
     double NCARPAN = 1.0;   // tons x price -> money in the currency word
     QList<YMGIRROW> AYMGIR;
     QList<BMGIRROW> ABMGIR;
+    // Per ABMGIR row, the shadow price of the upper limit of a row with both a lower and an upper limit
+    // (the current solution's; the row's own BMSPRICE is that of its lower limit); empty for the others.
+    QStringList upperShadowPrices;
     QString setFileName;     // the set file's name without folder and extension, "Adsız" for none
     QString reportFolder;    // the set file's folder (the data folder for a set without a file)
     QString dataFileName;    // the formula's problem data file, relative to the data folder
@@ -52,7 +55,8 @@ struct ReportTexts {
 
 // The full report of one formula.
 QString formulaFullReport(const FormulaReportData& data);
-// The summary of one formula, as text report and PDF work text.
+// The summary of one formula, as text report and PDF work text. After a set solve without an optimum
+// the current solution's summary says "§ ÇÖZÜM DURUMU: Optimum Çözüm Bulunamadı." under the preparer.
 ReportTexts formulaSummary(const FormulaReportData& data);
 
 // The totals of the set table as the all-formulas window keeps them.
@@ -74,6 +78,9 @@ struct SetReportData {
     QString weightUnit;  // AMBPARMS 4
     QList<TUMYMROW> rows;
     SetReportTotals totals;
+    // The last set solve found an optimum. Without one the current-solution report says "Optimum Çözüm
+    // Bulunamadı." under the preparer and prints no current totals.
+    bool optimum = true;
     reporttext::ReportMoment moment;
 };
 

@@ -50,6 +50,19 @@ bool setIsOpen() {
     return s.OSETFILE || s.LSETNEW || !s.AFORMULOBJ.isEmpty();
 }
 
+// Shared stock limits typed into the all-formulas table: the set file has no place for them.
+bool sharedLimitsTyped() {
+    for (const TUMYMROW& row : multiMixState().ATUMYM)
+        if (!row.YMFIX.trimmed().isEmpty() || !row.YMLLIMIT.trimmed().isEmpty() || !row.YMULIMIT.trimmed().isEmpty())
+            return true;
+    return false;
+}
+
+// Before the shared limits go with the set's state: true to go on (none typed, or the user agrees).
+bool dropSharedLimits(SetShell& shell) {
+    return !sharedLimitsTyped() || askYesNo(shell.shellWindow(), sharedLimitsLostQuestion());
+}
+
 QString setPathOrUntitled() {
     const MultiMixState& s = multiMixState();
     return s.OSETFILE ? s.OSETFILE->path() : QStringLiteral("Adsız");
@@ -62,6 +75,11 @@ void rebuildSet(SetShell& shell, const QList<SETROW>& rows) {
     shell.CLOSECHILDREN();
     if (s.LAKTFORMULDEG) RESETCHANGES(shell);
     else SB_MI_DISABLE();
+    // The rebuilt set starts without shared limits.
+    if (!dropSharedLimits(shell)) {
+        shell.openAllFormulasWindow();
+        return;
+    }
 
     QList<FormulaReuse> reuse;
     for (qsizetype i = 0; i < s.AFORMULSET.size() && i < s.AFORMULOBJ.size(); ++i)
@@ -96,6 +114,12 @@ QString loadFailedText() { return QStringLiteral("Geçiş hatası, sonra tekrar 
 QString tooFewFormulasLeftText() { return QStringLiteral("En az iki formül gerekir..."); }
 QString writeBackFailedText() { return QStringLiteral("Formüller veri dosyalarına kaydedilemedi!"); }
 
+QString sharedLimitsLostQuestion() {
+    return QStringLiteral("Tüm Formül Yem Maddeleri penceresinde set açıldıktan sonra girilen ortak stok sınırları "
+                          "(Sabit, Alt Sınır, Üst Sınır) set dosyasına kaydedilmez ve kaybolacak!\n\n"
+                          "Buna rağmen, devam edilsin mi?");
+}
+
 void setSetSolutionLoader(SetSolutionLoader loader) {
     solutionLoader() = loader ? std::move(loader) : shareOfTheSetSolve();
 }
@@ -108,6 +132,11 @@ bool closeSetWithQuestions(SetShell& shell) {
     shell.CLOSECHILDREN();
     // Closing the windows handed their edits to the working problem: they go back into the formula.
     if (s.LAKTFORMULDEG) RESETCHANGES(shell);
+    // No: the set stays open, shared limits and all.
+    if (!dropSharedLimits(shell)) {
+        shell.openAllFormulasWindow();
+        return false;
+    }
 
     if (s.LSETNEW) {
         // No name given: nothing is saved and the close goes on; a failed save keeps the set open.
@@ -280,9 +309,23 @@ void GETFRMLSFROMMBSOL(SetShell& shell) {
     }
 }
 
+bool saveSetAndFormulas(SetShell& shell) {
+    MultiMixState& s = multiMixState();
+    if (!FILESAVE(shell)) return false;
+    if (s.LFORMULDEG) {
+        const bool written = TSETVERIKAYDET(shell);
+        // The write-back went through the working problem formula by formula: none is loaded now.
+        SB_MI_DISABLE();
+        if (!written) return false;
+    }
+    shell.statusMessage(setSavedText());
+    return true;
+}
+
 bool TSETVERIKAYDET(SetShell& shell) {
     MultiMixState& s = multiMixState();
-    if (s.NMBSOLVES > 0) GETFRMLSFROMMBSOL(shell);
+    // A solve without an optimum has no plan to store as the formulas' saved solutions.
+    if (s.NMBSOLVES > 0 && s.CMBOPTIMUM != QLatin1String("H")) GETFRMLSFROMMBSOL(shell);
     QStringList failures;
     bool pending = false;
     for (qsizetype i = 0; i < s.AFORMULOBJ.size() && i < s.AFORMULSET.size(); ++i) {

@@ -17,10 +17,12 @@ class SetShell;
 // KYF_KOD_SECIM over the register, the production amounts FPROD_IMP_WIND, and builds the new set
 // "Adsız".
 void FILENEW(SetShell& shell);
-// Closing the open set: the child windows (an edited active formula put back), the set's question (a new
-// set: "Aktif seti kaydetmek istiyor musunuz?"; a changed set file: " Açık dosya verileri değişmiş."),
-// the formulas' question ("Açık set dosyası formülleri değişti!"), then the set-wide state emptied.
-// False, with the set left open, when a save the user asked for failed.
+// Closing the open set: the child windows (an edited active formula put back), the question before shared
+// stock limits typed into the all-formulas table are lost (sharedLimitsLostQuestion; No keeps the set
+// open), the set's question (a new set: "Aktif seti kaydetmek istiyor musunuz?"; a changed set file:
+// " Açık dosya verileri değişmiş."), the formulas' question ("Açık set dosyası formülleri değişti!"),
+// then the set-wide state emptied. False, with the set left open, when the user kept the shared limits
+// or a save the user asked for failed.
 bool closeSetWithQuestions(SetShell& shell);
 // The shell's close: child windows closed and the active formula put back, "Pelvan_Cok 1.1'den çıkmak
 // istediğinizden emin misiniz?", then closing the set. True lets the shell close.
@@ -28,7 +30,8 @@ bool QUERYCLOSE(SetShell& shell);
 
 // "Formül &Ekle-Çıkar" and "Üretim Miktarını &Değiştir": the set rebuilt from its new rows. Formulas that
 // stay keep their objects (changes not yet written back survive); the active formula is put back first
-// and the set solution is dropped. A rebuild that reads fewer than two formulas leaves the set as it was.
+// and the set solution is dropped, and so are the shared stock limits (after their question; No leaves
+// the set as it was). A rebuild that reads fewer than two formulas leaves the set as it was.
 void FEKLE_CIKAR(SetShell& shell);
 void URETMIKDEG(SetShell& shell);
 
@@ -40,9 +43,15 @@ void RESETCHANGES(SetShell& shell);
 // Takes every formula's share of the set solution into its object (the share becomes its saved
 // solution when written back).
 void GETFRMLSFROMMBSOL(SetShell& shell);
-// Writes every changed formula object into its data file. Failures are listed in one error box; their
+// Writes every changed formula object into its data file, after a set solve with an optimum each with
+// its share of the set solution as its saved solution. Failures are listed in one error box; their
 // objects stay changed and LFORMULDEG stays set. True when nothing failed.
 bool TSETVERIKAYDET(SetShell& shell);
+// "Kay&det": the set file (FILESAVE), then, when formulas changed, their write-back (TSETVERIKAYDET,
+// with its checks and questions), so that a close has nothing left to ask for them; the status text
+// "Dosya başarıyla kaydedildi..." when everything was written. Called with no formula window open (the
+// shell closes them first); no formula is active afterwards. False when something was not saved.
+bool saveSetAndFormulas(SetShell& shell);
 
 // Loads formula `position` (1-based) with its share of the set solution into the working problem and
 // answers whether it could. The program's own loader (GETSFAFROMMBSOL) stands until another is set;
@@ -57,5 +66,6 @@ QString exitQuestion();                                     // "Pelvan_Cok 1.1'd
 QString loadFailedText();                                   // "Geçiş hatası, sonra tekrar deneyin!"
 QString tooFewFormulasLeftText();                           // "En az iki formül gerekir..."
 QString writeBackFailedText();                              // first line of the write-back's error box
+QString sharedLimitsLostQuestion();                         // the shared stock limits will be lost ...
 
 }  // namespace multimix

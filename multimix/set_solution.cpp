@@ -1,5 +1,7 @@
 #include "multimix/set_solution.h"
 
+#include <QHash>
+
 #include "core/text/number_text.h"
 #include "multimix/augmentation.h"
 
@@ -19,6 +21,59 @@ QString nutrientName(const MultiMixState& s, int j) {
     return j < s.AMBBMNAMES.size() ? s.AMBBMNAMES[j] : s.AMBBMGIR[j].BMNAME.trimmed();
 }
 
+QString feedstuffName(const MultiMixState& s, int j) {
+    return j < s.AMBYMNAMES.size() ? s.AMBYMNAMES[j] : s.AMBYMGIR[j].YMNAME.trimmed();
+}
+
+// An augmented feedstuff row that was a column of the set solve: priced and in stock (AMBYMSOL holds one
+// pair per such row, in AMBYMGIR order).
+bool solvedColumn(const MultiMixState& s, int j) {
+    const bool inStock = j < s.AMBYMSTOK.size() ? s.AMBYMSTOK[j] : true;
+    return !isBlank(s.AMBYMGIR[j].YMPRICE) && inStock;
+}
+
+// What the set solve bought of one raw material: its tons over the formulas and their cost at each
+// formula's own price (before NPRICEFACTOR).
+struct Bought {
+    double tons = 0.0;
+    double cost = 0.0;
+};
+
+QHash<int, Bought> boughtBySolve(const MultiMixState& s) {
+    QHash<int, Bought> bought;
+    // The amounts as the solve found them; their texts (5 decimals of a ton) where there are none.
+    const bool exact = s.AMBYMTONS.size() == s.AMBYMSOL.size();
+    int k = 0;
+    for (int j = 0; j < s.AMBYMGIR.size() && k < s.AMBYMSOL.size(); ++j) {
+        if (!solvedColumn(s, j)) continue;
+        const double tons = exact ? s.AMBYMTONS[k] : numberTextValue(s.AMBYMSOL[k].value) / 100.0;
+        ++k;
+        Bought& b = bought[s.AMBYMGIR[j].YMKOD];
+        b.tons += tons;
+        b.cost += MROUND(tons * numberTextValue(s.AMBYMGIR[j].YMPRICE), 14);
+    }
+    return bought;
+}
+
+// The augmented nutrient rows of the set solve that have both a lower and an upper limit (and no fixed
+// value), in the order of the solve's rows (formula by formula in set order); `rows` counts the
+// solve's nutrient rows.
+QStringList twoSidedRows(const MultiMixState& s, int* rows) {
+    QStringList names;
+    *rows = 0;
+    for (const SETROW& set : s.AFORMULSET) {
+        const QString code = set.KNAME.trimmed();
+        for (int r = 0; r < s.AMBBMGIR.size(); ++r) {
+            const BMGIRROW& row = s.AMBBMGIR[r];
+            const QString name = nutrientName(s, r);
+            if (isBlank(row.BMNAME) || formulaCodeOfRow(name) != code) continue;
+            ++*rows;
+            if (isBlank(row.BMFIX) && !isBlank(row.BMLLIMIT) && !isBlank(row.BMULIMIT)) names.append(name);
+        }
+    }
+    return names;
+}
+
 }  // namespace
 
 void MB_DOCOZAKTAR() {
@@ -33,8 +88,7 @@ void MB_ADDRESULTS_YM() {
         int k = 0;
         for (int j = 0; j < s.AMBYMGIR.size(); ++j) {
             YMGIRROW& row = s.AMBYMGIR[j];
-            const bool inStock = j < s.AMBYMSTOK.size() ? s.AMBYMSTOK[j] : true;
-            if (isBlank(row.YMPRICE) || !inStock) {
+            if (!solvedColumn(s, j)) {
                 row.YMACOZUM = B11();
                 row.YMAZFIAT = B11();
                 continue;
@@ -93,6 +147,12 @@ void MB_ADDRESULTS_BM() {
             if (second) row.BMCFARKI = differenceText(current, numberTextValue(row.BMOCOZUM));
             row.BMKCFARKI = differenceText(current, numberTextValue(row.BMKCOZUM));
         }
+        // The upper-limit rows of two-sided rows follow the solve's nutrient rows, in their order.
+        int rows = 0;
+        const QStringList twoSided = twoSidedRows(s, &rows);
+        s.AMBBMUSTSPRICE.clear();
+        for (int m = 0; m < twoSided.size() && rows + m < s.AMBBMSOL.size(); ++m)
+            s.AMBBMUSTSPRICE.insert(twoSided[m], s.AMBBMSOL[rows + m].price);
     }
     s.LMBBMSOLPENDING = false;
 }
@@ -123,6 +183,8 @@ void MB_ADDRESULTS_MB() {
 void addSolutionRows(QList<TUMYMROW>& rows) {
     MultiMixState& s = multiMixState();
     const bool second = s.NMBSOLVES > 1;
+    const bool optimum = s.CMBOPTIMUM != QLatin1String("H");
+    const QHash<int, Bought> bought = boughtBySolve(s);
     double tons = 0.0;
     double costSum = 0.0;
     s.NMBCOSTDIFF = 0.0;
@@ -133,12 +195,19 @@ void addSolutionRows(QList<TUMYMROW>& rows) {
         // A valid, named raw material owns the next pair, whether or not it has a price.
         const bool ownsPair = !isBlank(row.YMNAME) && valid;
         const int pair = ownsPair ? k++ : -1;
-        if (isBlank(row.YMPRICE) || !valid || pair < 0) {
+        const auto solved = bought.constFind(row.YMKOD);
+        // Priced in the grid, or in a formula that the solve took it from.
+        const bool priced = !isBlank(row.YMPRICE) || solved != bought.constEnd();
+        if (!priced || !valid || pair < 0) {
             row.YMACOZUM = row.YMTONMAL = row.YMCKCMFARKI = B11();
             continue;
         }
         const QString previous = row.YMACOZUM;
         if (second) row.YMOCOZUM = previous;
+        if (!optimum) {
+            row.YMACOZUM = row.YMAZFIAT = row.YMCFARKI = row.YMKCFARKI = row.YMTONMAL = row.YMCKCMFARKI = B11();
+            continue;
+        }
         QString amount = pair < s.AMBFSOL.size() ? s.AMBFSOL[pair].value : QString();
         const bool mark = amount.contains(QLatin1Char('*'));
         amount.remove(QLatin1Char('*'));
@@ -153,7 +222,17 @@ void addSolutionRows(QList<TUMYMROW>& rows) {
         }
         const double saved = numberTextValue(row.YMKCOZUM);
         row.YMKCFARKI = realIsZero(t) && realIsZero(saved) ? B11() : numberField(MROUND(t, 3) - MROUND(saved, 3), 11, 3);
-        const double cost = MROUND(t * numberTextValue(row.YMPRICE) * s.NPRICEFACTOR, 14);
+        double cost = 0.0;
+        if (solved != bought.constEnd()) {
+            cost = MROUND(solved->cost * s.NPRICEFACTOR, 14);
+            if (const QList<FormulaPrice> prices = formulaPrices(row.YMKOD); pricesDiffer(prices)) {
+                // The price it was bought at; none bought: the first formula's, as the table took it.
+                row.YMPRICE = realIsZero(solved->tons) ? numberField(numberTextValue(prices.first().price), 11, 3)
+                                                       : numberField(solved->cost / solved->tons, 11, 3);
+            }
+        } else {
+            cost = MROUND(t * numberTextValue(row.YMPRICE) * s.NPRICEFACTOR, 14);
+        }
         costSum += cost;
         row.YMTONMAL = numberField(cost, 11, 2);
         const double d = cost - numberTextValue(row.YMKTONMAL);
@@ -161,9 +240,38 @@ void addSolutionRows(QList<TUMYMROW>& rows) {
         row.YMCKCMFARKI = numberField(d, 11, 2);
     }
     s.NMBTONS = MROUND(tons, 3);
-    if (second) s.NMBTONSDIFF = s.NMBTONS - s.NMBPREVTONS;
-    s.NMBSAVEDTONSDIFF = s.NMBTONS - s.NMBSAVEDTONS;
+    if (second) s.NMBTONSDIFF = optimum ? s.NMBTONS - s.NMBPREVTONS : 0.0;
+    s.NMBSAVEDTONSDIFF = optimum ? s.NMBTONS - s.NMBSAVEDTONS : 0.0;
     s.NMBCOST = costSum;
+}
+
+QList<FormulaPrice> formulaPrices(int code) {
+    const MultiMixState& s = multiMixState();
+    QList<FormulaPrice> list;
+    for (int j = 0; j < s.AMBYMGIR.size(); ++j) {
+        const YMGIRROW& row = s.AMBYMGIR[j];
+        if (row.YMKOD != code || isBlank(row.YMPRICE)) continue;
+        list.append({formulaCodeOfRow(feedstuffName(s, j)), row.YMPRICE.trimmed()});
+    }
+    return list;
+}
+
+bool pricesDiffer(int code) { return pricesDiffer(formulaPrices(code)); }
+
+bool pricesDiffer(const QList<FormulaPrice>& prices) {
+    for (const FormulaPrice& p : prices)
+        if (!realsEqual(numberTextValue(p.price), numberTextValue(prices.first().price))) return true;
+    return false;
+}
+
+QString differentPricesText(const QList<FormulaPrice>& prices) {
+    QStringList parts;
+    for (const FormulaPrice& p : prices) parts.append(p.code + QStringLiteral(": ") + p.price);
+    return QStringLiteral("Fiyatı formüllere göre farklı: ") + parts.join(QStringLiteral(", "));
+}
+
+QString upperLimitShadowPrice(const QString& prefixedName) {
+    return multiMixState().AMBBMUSTSPRICE.value(prefixedName);
 }
 
 QList<FormulaAmount> formulaAmounts(int code) {

@@ -28,10 +28,38 @@ void MB_ADDRESULTS_BM();
 void MB_ADDRESULTS_MB();
 
 // ADDSOLUTION's work on the rows of the all-formulas grid (record i is ATUMYMSTOK[i]): amounts in tons
-// from AMBFSOL, shadow prices, differences and costs (tons x price x NPRICEFACTOR); sets NMBTONS,
-// NMBCOSTDIFF, NMBCOST (the sum of the shown costs), NMBTONSDIFF from the second solve on and
-// NMBSAVEDTONSDIFF.
+// from AMBFSOL, shadow prices, differences and costs; sets NMBTONS, NMBCOSTDIFF, NMBCOST (the sum of the
+// shown costs), NMBTONSDIFF from the second solve on and NMBSAVEDTONSDIFF.
+// A raw material costs what the set solve paid for it: its tons in each formula (AMBYMTONS, else the texts
+// of AMBYMSOL, over the priced, in-stock augmented rows) at that formula's own price, times NPRICEFACTOR,
+// so that the costs add up to the program's optimum. Where the formulas hold different prices for it, its price cell shows the
+// price per ton it was bought at (the tons-weighted price). Without the augmented rows' amounts (no
+// pair for the raw material) the cost is tons x the grid's price x NPRICEFACTOR.
+// After a solve without an optimum (CMBOPTIMUM "H") nothing of the run is shown: amounts, shadow
+// prices, differences and costs are blank cells and the totals 0 (the previous amount still moves into
+// its column from the second solve on).
 void addSolutionRows(QList<TUMYMROW>& rows);
+
+// A raw material's price in one formula of the set.
+struct FormulaPrice {
+    QString code;   // formula code
+    QString price;  // the price text, trimmed
+    bool operator==(const FormulaPrice&) const = default;
+};
+// The prices of raw material `code` in the formulas that give it one, in set order.
+QList<FormulaPrice> formulaPrices(int code);
+// Whether two formulas of the set hold different prices for raw material `code`.
+bool pricesDiffer(int code);
+bool pricesDiffer(const QList<FormulaPrice>& prices);
+// The status-bar text of a raw material whose price differs between the formulas:
+// "Fiyatı formüllere göre farklı: ORNEK1: 8.600, ORNEK3: 7.000".
+QString differentPricesText(const QList<FormulaPrice>& prices);
+
+// Shadow prices of the upper limits of two-sided nutrient rows. The set solve gives such a row an
+// upper-limit row of its own after all nutrient rows (AMBBMSOL's pairs after those of the augmented
+// rows); MB_ADDRESULTS_BM keeps their shadow prices by the augmented row's name ("ORNEK3_CA") in
+// AMBBMUSTSPRICE, so that a report prints each limit with its own.
+QString upperLimitShadowPrice(const QString& prefixedName);
 
 // Every augmented feedstuff row of raw material `code`, in augmented (set) order.
 QList<FormulaAmount> formulaAmounts(int code);

@@ -14,7 +14,13 @@
 namespace multimix {
 
 void SSHELLWINDOW::FILENEW() { multimix::FILENEW(*this); }
-void SSHELLWINDOW::FILESAVE() { multimix::FILESAVE(*this); }
+void SSHELLWINDOW::FILESAVE() {
+    // The active formula's windows hand their edits back first ("Tüm Formüller"), so that the changed
+    // formulas are written with them.
+    const MultiMixState& s = multiMixState();
+    if (s.NAKTFORMUL > 0 || s.LAKTFORMULDEG) MB_YM_WGIRIS();
+    saveSetAndFormulas(*this);
+}
 bool SSHELLWINDOW::FILESAVEAS() { return multimix::FILESAVEAS(*this); }
 void SSHELLWINDOW::FEKLE_CIKAR() { multimix::FEKLE_CIKAR(*this); }
 void SSHELLWINDOW::URETMIKDEG() { multimix::URETMIKDEG(*this); }

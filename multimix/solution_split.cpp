@@ -40,6 +40,16 @@ void GETSFAFROMMBSOL::GETADATA() {
     GET_ACYMGIR();
     GET_ACBMGIR();
     GET_ACMATRIX();
+    const MultiMixState& s = multiMixState();
+    if (s.NMBSOLVES == 0) return;
+    // The formula's cost is that of its share: the price of one unit of its mix in the price unit (none
+    // after a solve without an optimum).
+    ProblemModel& m = problemModel();
+    double unitCost = 0.0;
+    if (s.CMBOPTIMUM != QLatin1String("H"))
+        for (const YMGIRROW& row : m.AYMGIR)
+            if (!isBlank(row.YMACOZUM)) unitCost += numberTextValue(row.YMACOZUM) / 100.0 * numberTextValue(row.YMPRICE);
+    m.NCOST = MROUND(unitCost, 3);
 }
 
 void GETSFAFROMMBSOL::GET_ACYMGIR() {

@@ -1,6 +1,6 @@
 // Tests of the full solution report: the whole file against a golden file for a problem with every row
 // kind, the line format, the shadow price of every constraint line against GLPK's dual of the row it
-// stands for, the report of a run without an optimum, section b left out when every feedstuff is in the
+// stands for (the two lines of a two-sided row by which of its limits binds), the report of a run without an optimum, section b left out when every feedstuff is in the
 // basis, and a report that cannot be written.
 #include <gtest/gtest.h>
 
@@ -164,6 +164,43 @@ TEST_F(ResultsFullReport, ShadowPricesAreGlpkDualsOfTheirOwnRows) {
         }
         EXPECT_GE(checked, 6);
         EXPECT_GE(binding, 3);
+    }
+}
+
+TEST_F(ResultsFullReport, TwoSidedRowLinesEachCarryTheirOwnShadowPrice) {
+    // Calcium between 1 and 2 %; the cheap feedstuff's calcium decides which limit binds.
+    const struct {
+        const char* name;
+        double cheap, dear;
+        bool lowerBinds, upperBinds;
+    } cases[] = {{"at the minimum", 0.5, 3.0, true, false},
+                 {"at the maximum", 3.0, 0.5, false, true},
+                 {"not binding", 1.5, 0.5, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        loadModel({{"C", num(5)}, {"E", num(20)}},
+                  {{1, "AGIRLIK", "Kg/Kg", num(1, 4), "", "", {1, 1}},
+                   {7, "CA", "%", "", num(1, 4), num(2, 4), {c.cheap, c.dear}}});
+        const std::optional<GlpkDuals> oracle = glpkDualsOfModel();
+        ASSERT_TRUE(oracle);
+        std::vector<int> rows;  // the lower limit in place, the upper one after the nutrient rows
+        for (int r = 0; r < static_cast<int>(oracle->lp.ABMKODYED.size()); ++r)
+            if (oracle->lp.ABMKODYED[r] == 7) rows.push_back(r);
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(MROUND(oracle->api[rows[0]], 4) != 0.0, c.lowerBinds);
+        EXPECT_EQ(MROUND(oracle->api[rows[1]], 4) != 0.0, c.upperBinds);
+        ASSERT_EQ(report(), 1);
+        ASSERT_TRUE(optimum);
+        const QStringList lines = reportText().split("\r\n").filter(QRegularExpression("^ {10}  7 CA,%"));
+        ASSERT_EQ(lines.size(), 2) << reportText().toStdString();
+        EXPECT_EQ(lines[0].mid(40, 8).trimmed(), "Alt");
+        EXPECT_EQ(lines[1].mid(40, 8).trimmed(), "Üst");
+        for (int i = 0; i < 2; ++i)
+            EXPECT_TRUE(shadowTextMatches(lines[i].mid(73, 11), oracle->api[rows[i]]))
+                << lines[i].toStdString() << " GLPK dual " << oracle->api[rows[i]];
+        if (!c.lowerBinds) EXPECT_EQ(lines[0].mid(73, 11), "     0.0000");
+        if (!c.upperBinds) EXPECT_EQ(lines[1].mid(73, 11), "     0.0000");
     }
 }
 

@@ -3,6 +3,8 @@
 // and closing; driven by keys and clicks in a shell window that holds it.
 #include <gtest/gtest.h>
 
+#include <QBrush>
+
 #include <QApplication>
 #include <QDir>
 #include <cmath>
@@ -154,7 +156,11 @@ TEST_F(AllFormulasWindowTest, FootersAndStateBeforeAndAfterASetSolve) {
           {"YMACOZUM", "  # 148.500"}, {"YMOCOZUM", "  # 149.000"}, {"YMCFARKI", "   # -0.500"},
           {"YMKCFARKI", "   # -1.500"}, {"YMTONMAL", " # 13299.50"}},
          "Çözüm optimum", true},
-        {1, "H", {}, "Çözüm Yok", true},
+        // A solve without an optimum: no figures of a solution, nothing to distribute.
+        {1, "H",
+         {{"YMKOD", mark}, {"YMPRICE", mark}, {"YMFIX", mark}, {"YMLLIMIT", mark}, {"YMULIMIT", mark},
+          {"YMAZFIAT", mark}, {"YMCKCMFARKI", mark}, {"YMKCOZUM", "  # 150.000"}, {"YMKTONMAL", " # 21300.00"}},
+         "Çözüm Yok", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.solves);
@@ -176,7 +182,7 @@ TEST_F(AllFormulasWindowTest, FootersAndStateBeforeAndAfterASetSolve) {
         EXPECT_EQ(w->PBDURUM()->toolTip(), c.tip);
         EXPECT_EQ(w->menu()->isItemEnabled(allformulasmenu::kDistribution), c.distribution);
         EXPECT_EQ(w->contextMenu()->isItemEnabled(allformulasmenu::kcDistribution), c.distribution);
-        if (c.solves > 0) {
+        if (c.optimum == "E") {
             EXPECT_EQ(w->SLE_COZUM_MAL()->text(), "   13299.50");
             EXPECT_EQ(w->SLE_COZUM_FARKI()->text(), "      -0.50");
             EXPECT_EQ(w->SLE_KCOZUM_FARKI()->text(), "   -8000.50");
@@ -235,12 +241,29 @@ TEST_F(AllFormulasWindowTest, OddRowsGreyInvalidRowsAndNegativeDifferencesInThei
 
 TEST_F(AllFormulasWindowTest, ClickOnAnInvalidRowShowsTheNote) {
     loadSet();
+    multiMixState().AMBYMGIR[2].YMPRICE = multiMixState().AMBYMGIR[0].YMPRICE;  // MISIR at one price
     OALL_ING_WIN* w = open();
     testsupport::clickGridCell(w->BROWSER(), 3, 1);
     EXPECT_TRUE(host_.statuses.isEmpty()) << "MISIR is valid";
     testsupport::clickGridCell(w->BROWSER(), 3, 2);
     EXPECT_EQ(host_.statuses, QStringList({"Yem maddesi stokda yok!"}));
     EXPECT_EQ(w->BROWSER()->server()->recNo(), 2);
+}
+
+TEST_F(AllFormulasWindowTest, ARawMaterialOfDifferentPricesIsMarkedAndNamedInTheStatusBar) {
+    loadSet();  // MISIR at 10 in F1 and at 11 in F2
+    OALL_ING_WIN* w = open();
+    const QString note = QStringLiteral("Fiyatı formüllere göre farklı: F1: 10.000, F2: 11.000");
+    EXPECT_EQ(host_.statuses, QStringList({note})) << "MISIR's row is current from the start";
+    testsupport::clickGridCell(w->BROWSER(), 3, 3);  // SOYA, one price
+    QTest::keyClick(w->BROWSER(), Qt::Key_Up);
+    QTest::keyClick(w->BROWSER(), Qt::Key_Up);  // MISIR again, by keys
+    EXPECT_EQ(host_.statuses, QStringList({note, note}));
+    const auto colour = [w](int row) {
+        return w->BROWSER()->gridModel()->data(w->BROWSER()->gridModel()->index(row - 1, 2), Qt::ForegroundRole).value<QBrush>().color();
+    };
+    EXPECT_EQ(colour(1), OALL_ING_WIN::differentPricesColor());
+    EXPECT_NE(colour(3), OALL_ING_WIN::differentPricesColor());
 }
 
 TEST_F(AllFormulasWindowTest, ComboChoosesAFormulaOnceAndSetItemGoesBack) {

@@ -81,6 +81,9 @@ inline multimix::FormulaReportData formulaData(multimix::ReportSolution solution
     d.NCARPAN = 10.0;
     d.AYMGIR = formulaFeeds();
     d.ABMGIR = formulaNutrients();
+    // CA binds at its minimum: its upper limit's own shadow price is 0.
+    if (solution == multimix::ReportSolution::Current)
+        d.upperShadowPrices = {{}, {}, {}, n11(QStringLiteral("0.0000")), {}, {}};
     d.setFileName = QStringLiteral("KANATLI");
     d.reportFolder = QStringLiteral("/home/ayse/Belgeler/Pelvan_Riz10 Veriler/Data");
     d.dataFileName = QStringLiteral("F1.PKD");

@@ -3,6 +3,8 @@
 // the feedstuff rows and totals, the limit lines, and the units, factor and currency word by case.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "core/text/report_layout.h"
 #include "multimix/report_texts.h"
 #include "tests/multimix/report_fixtures.h"
@@ -153,21 +155,26 @@ struct LimitCase {
 TEST(MultiMixReportTexts, LimitLines) {
     const QString reached = n11(QStringLiteral("2.5000"));
     const QString shadow = n11(QStringLiteral("-0.3000"));
+    const QString upperShadow = n11(QStringLiteral("0.0000"));
     const QString stored = n11(QStringLiteral("2.4000"));
-    auto tail = [&](const QString& type, const QString& value) {
-        return reporttext::C(type, 8) + QLatin1Char(' ') + n11(value) + QLatin1Char(' ') + reached + QLatin1Char(' ') + shadow;
+    auto tail = [&](const QString& type, const QString& value, const QString& price) {
+        return reporttext::C(type, 8) + QLatin1Char(' ') + n11(value) + QLatin1Char(' ') + reached + QLatin1Char(' ') + price;
     };
     auto savedTail = [&](const QString& type, const QString& value) {
         return reporttext::C(type, 8) + QLatin1Char(' ') + n11(value) + QLatin1Char(' ') + stored;
     };
+    // The row's own shadow price is that of its first limit; the upper limit of a two-sided row has its
+    // own (here 0: the lower one binds), and none when the solve had no such row.
     const std::vector<LimitCase> cases = {
-        {"fixed", "1.0000", "", "", {tail("Sabit", "1.0000")}, {savedTail("Sabit", "1.0000")}},
-        {"lower", "", "3.0000", "", {tail("Alt", "3.0000")}, {savedTail("Alt", "3.0000")}},
-        {"upper", "", "", "4.0000", {tail("Üst", "4.0000")}, {savedTail("Üst", "4.0000")}},
-        {"both", "", "3.0000", "4.0000", {tail("Alt", "3.0000"), tail("Üst", "4.0000")},
+        {"fixed", "1.0000", "", "", {tail("Sabit", "1.0000", shadow)}, {savedTail("Sabit", "1.0000")}},
+        {"lower", "", "3.0000", "", {tail("Alt", "3.0000", shadow)}, {savedTail("Alt", "3.0000")}},
+        {"upper", "", "", "4.0000", {tail("Üst", "4.0000", shadow)}, {savedTail("Üst", "4.0000")}},
+        {"both", "", "3.0000", "4.0000", {tail("Alt", "3.0000", shadow), tail("Üst", "4.0000", upperShadow)},
          {savedTail("Alt", "3.0000"), savedTail("Üst", "4.0000")}},
-        {"fixed with limits", "2.0000", "1.0000", "3.0000", {tail("Sabit", "2.0000")}, {savedTail("Sabit", "2.0000")}},
-        {"none", "", "", "", {tail("Yok", "")}, {savedTail("Yok", "")}},
+        {"both, upper not in the solve", "", "3.0000", "4.0000", {tail("Alt", "3.0000", shadow), tail("Üst", "4.0000", n11({}))},
+         {savedTail("Alt", "3.0000"), savedTail("Üst", "4.0000")}},
+        {"fixed with limits", "2.0000", "1.0000", "3.0000", {tail("Sabit", "2.0000", shadow)}, {savedTail("Sabit", "2.0000")}},
+        {"none", "", "", "", {tail("Yok", "", shadow)}, {savedTail("Yok", "")}},
     };
     for (const LimitCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,6 +182,7 @@ TEST(MultiMixReportTexts, LimitLines) {
             FormulaReportData d = formulaData(solution);
             d.ABMGIR = {nutrient(9, QStringLiteral("LİZİN"), c.fix, c.low, c.high, QStringLiteral("2.5000"),
                                  QStringLiteral("-0.3000"), QStringLiteral("2.4000"))};
+            d.upperShadowPrices = {QString::fromUtf8(c.name).contains(QLatin1String("not in the solve")) ? QString() : upperShadow};
             QStringList found;
             for (const QString& l : linesOf(formulaFullReport(d)))
                 if (l.startsWith(QStringLiteral("            9 LİZİN"))) found.append(reporttext::trimRight(l.mid(40)));
@@ -219,6 +227,40 @@ TEST(MultiMixReportTexts, UnitsAndCurrency) {
             EXPECT_TRUE(setHead.trimmed().endsWith(QString::fromUtf8(c.currency)));
         }
     }
+}
+
+TEST(MultiMixReportTexts, SetReportOfASolveWithoutAnOptimum) {
+    SetReportData d = setData(ReportSolution::Current);
+    d.optimum = false;
+    for (TUMYMROW& row : d.rows) row.YMACOZUM = row.YMKCFARKI = row.YMTONMAL = n11({});
+    const ReportTexts texts = setReport(d);
+    for (const QString& text : {texts.text, texts.workText}) {
+        expectFullLines(text);
+        const QStringList lines = linesOf(text);
+        const qsizetype preparer = lines.indexOf(QRegularExpression(QStringLiteral("^ {7}HAZIRLAYAN: .*")));
+        ASSERT_GE(preparer, 0);
+        EXPECT_EQ(lines.value(preparer + 1), reporttext::L(QStringLiteral("       Optimum Çözüm Bulunamadı."), 100));
+        // The saved total stays; the current solution has none.
+        const QString total = lineWith(text, QStringLiteral("TOPLAM:"));
+        EXPECT_EQ(total.mid(49, 11), n11({}));
+        EXPECT_EQ(total.mid(61, 11), n11(QStringLiteral("27.001")));
+        EXPECT_EQ(total.mid(73).trimmed(), QString()) << "no difference, no cost";
+    }
+    EXPECT_FALSE(setReport(setData(ReportSolution::Current)).text.contains(QStringLiteral("Bulunamadı")));
+
+    // The summary of a formula of that state says it under its preparer, in both forms.
+    FormulaReportData f = formulaData(ReportSolution::Current);
+    f.CMBOPTIMUM = QStringLiteral("H");
+    const ReportTexts summary = formulaSummary(f);
+    for (const QString& text : {summary.text, summary.workText}) {
+        const QStringList lines = linesOf(text);
+        const qsizetype preparer = lines.indexOf(QRegularExpression(QStringLiteral("^ {8}§ HAZIRLAYAN: .*")));
+        ASSERT_GE(preparer, 0);
+        EXPECT_EQ(lines.value(preparer + 1),
+                  reporttext::L(QStringLiteral("        § ÇÖZÜM DURUMU: Optimum Çözüm Bulunamadı."), 100));
+    }
+    EXPECT_FALSE(formulaSummary(formulaData(ReportSolution::Current)).text.contains(QStringLiteral("Bulunamadı")));
+    EXPECT_EQ(formulaFullReport(f).count(QStringLiteral("Optimum Çözüm Bulunamadı.")), 1) << "the full report says it once";
 }
 
 TEST(MultiMixReportTexts, SetWithoutSavedAmountsPrintsBlanks) {

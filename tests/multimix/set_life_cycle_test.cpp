@@ -426,6 +426,97 @@ TEST_F(SetLifeCycleTest, LoadingGivesTheNextDerivedCodeAndStoringKeepsTheFilesId
     EXPECT_EQ(texts(), QStringList{formulasChangedQuestion()});
 }
 
+TEST_F(SetLifeCycleTest, KaydetWritesTheSetAndTheChangedFormulasAndTheCloseAsksNothingMore) {
+    struct Case {
+        const char* name;
+        QString optimum;        // of the set solve before "Kaydet"
+        QString savedOfFirst;  // the saved solution of formula 1's first feedstuff afterwards
+    };
+    const QList<Case> cases = {{"after a solve with an optimum", "E", "10.000"},
+                               {"after a solve without one", "H", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetMultiMixState();
+        host_ = std::make_unique<multimixtest::ShellHost>();
+        for (const char* name : {"ORNEK1.PKD", "SET.PCK"}) QFile::remove(path(name));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/ORNEK1.PKD"), path("ORNEK1.PKD")));
+        openSet();
+        const QString savedBefore = SFORMULAREAD(nullptr, "ORNEK1.PKD", "X").ACFYMGIR[0].YMKCOZUM.trimmed();
+        MultiMixState& s = multiMixState();
+        // A stand-in for the set solve's split: formula i takes 10 x i % of its first feedstuff.
+        setSetSolutionLoader([&s](int position) {
+            GETSFORMULAARRS(*s.AFORMULOBJ[position - 1]);
+            for (YMGIRROW& row : problemModel().AYMGIR) row.YMACOZUM = B11();
+            problemModel().AYMGIR[0].YMACOZUM = (QString::number(10 * position) + ".000").rightJustified(11);
+            return true;
+        });
+        s.NMBSOLVES = 1;
+        s.CMBOPTIMUM = c.optimum;
+        s.AFORMULSET[0].PAMOUNT = "9.000";
+        s.LSETDEG = true;
+        changeFormulaOne("77.000");
+
+        EXPECT_TRUE(saveSetAndFormulas(*host_));
+        EXPECT_TRUE(texts().isEmpty()) << texts().join('|').toStdString();
+        EXPECT_EQ(host_->statuses.value(host_->statuses.size() - 1), setSavedText());
+        EXPECT_EQ(filePrice("ORNEK1.PKD"), "77.000");
+        const SFORMULAREAD back(nullptr, "ORNEK1.PKD", "X");
+        EXPECT_EQ(back.ACFYMGIR[0].YMKCOZUM.trimmed(), c.savedOfFirst.isEmpty() ? savedBefore : c.savedOfFirst)
+            << "a solve without an optimum is no plan to keep";
+        EXPECT_FALSE(s.LSETDEG);
+        EXPECT_FALSE(s.LFORMULDEG);
+        EXPECT_EQ(s.NAKTFORMUL, 0);
+        EXPECT_TRUE(problemModel().AYMGIR.isEmpty()) << "no formula is left loaded";
+        EXPECT_TRUE(s.OSETFILE) << "the set stays open";
+        EXPECT_TRUE(FILECLOSE(*host_));
+        EXPECT_TRUE(texts().isEmpty()) << "nothing left to ask: " << texts().join('|').toStdString();
+        setSetSolutionLoader(nullptr);
+    }
+}
+
+TEST_F(SetLifeCycleTest, TypedSharedLimitsAreAskedAboutBeforeTheyGo) {
+    openSet();
+    MultiMixState& s = multiMixState();
+    ASSERT_FALSE(s.ATUMYM.isEmpty());
+    s.ATUMYM[1].YMULIMIT = "      5.000";
+    // No: the set stays open with its limit and its window.
+    messages_.answer(platform::mb::IdNo);
+    EXPECT_FALSE(FILECLOSE(*host_));
+    ASSERT_EQ(texts(), QStringList{sharedLimitsLostQuestion()});
+    EXPECT_EQ(messages_.shown[0].caption, "Uyarı...");
+    EXPECT_TRUE(s.OSETFILE);
+    EXPECT_EQ(s.ATUMYM.value(1).YMULIMIT, "      5.000");
+    EXPECT_FALSE(host_->allFormulas.isNull());
+
+    // A rebuild drops them too: No leaves the set as it was, before anything is read.
+    const auto objects = s.AFORMULOBJ;
+    testsupport::ModalSteps steps({[](QWidget* w) {
+        auto* d = qobject_cast<FPROD_IMP_WIND*>(w);
+        ASSERT_TRUE(d);
+        testsupport::clickGridCell(d->BROWSER(), 2, 3);
+        QTest::keyClicks(d->BROWSER(), "8");
+        ASSERT_TRUE(d->BROWSER()->cellEditor());
+        QTest::keyClick(d->BROWSER()->cellEditor(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QTest::mouseClick(d->okButton(), Qt::LeftButton);
+    }});
+    messages_.shown.clear();
+    messages_.answer(platform::mb::IdNo);
+    URETMIKDEG(*host_);
+    EXPECT_EQ(texts(), QStringList{sharedLimitsLostQuestion()});
+    EXPECT_EQ(s.AFORMULSET[2].PAMOUNT, "3.000");
+    EXPECT_EQ(s.AFORMULOBJ, objects);
+    EXPECT_EQ(s.ATUMYM.value(1).YMULIMIT, "      5.000");
+    EXPECT_FALSE(host_->allFormulas.isNull());
+
+    // Yes: the set closes.
+    messages_.shown.clear();
+    messages_.answer(platform::mb::IdYes);
+    EXPECT_TRUE(FILECLOSE(*host_));
+    EXPECT_EQ(texts(), QStringList{sharedLimitsLostQuestion()});
+    EXPECT_FALSE(multiMixState().OSETFILE);
+}
+
 TEST_F(SetLifeCycleTest, ExitQuestion) {
     openSet();
     messages_.answer(platform::mb::IdNo);

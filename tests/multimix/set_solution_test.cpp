@@ -91,6 +91,56 @@ TEST_F(SetSolutionTest, GridRowsTakeTonsCostsAndDifferences) {
     EXPECT_DOUBLE_EQ(s.NMBTONSDIFF, 0.5);
 }
 
+TEST_F(SetSolutionTest, ASolveWithoutAnOptimumShowsNothingOfItsRun) {
+    MultiMixState& s = multiMixState();
+    s.NPRICEFACTOR = 10;
+    QList<TUMYMROW> rows = {tableRow(1, "MISIR", "150.000"), tableRow(2, "SOYA", "40.000")};
+    rows[0].YMKCOZUM = t11("2.000");
+    rows[0].YMKTONMAL = t11("3000.00");
+    s.ATUMYMSTOK = {true, true};
+    s.AMBFSOL = {{t11("250.000"), t11("4.0000")}, {t11("*100.000"), t11("< 0.0000")}};
+    s.NMBSAVEDTONS = 2.0;
+    // A first solve with a plan, then one without.
+    s.NMBSOLVES = 1;
+    s.CMBOPTIMUM = "E";
+    addSolutionRows(rows);
+    ASSERT_EQ(rows[0].YMACOZUM, t11("2.500"));
+    s.NMBSOLVES = 2;
+    s.NMBPREVTONS = s.NMBTONS;
+    s.CMBOPTIMUM = "H";
+    addSolutionRows(rows);
+    for (const TUMYMROW& row : rows) {
+        SCOPED_TRACE(row.YMNAME.trimmed().toStdString());
+        for (const QString* cell : {&row.YMACOZUM, &row.YMAZFIAT, &row.YMCFARKI, &row.YMKCFARKI, &row.YMTONMAL, &row.YMCKCMFARKI})
+            EXPECT_EQ(*cell, B11());
+    }
+    EXPECT_EQ(rows[0].YMOCOZUM, t11("2.500")) << "the plan before stays the previous one";
+    EXPECT_EQ(rows[0].YMKCOZUM, t11("2.000")) << "the saved solution stays";
+    EXPECT_EQ(s.NMBTONS, 0.0);
+    EXPECT_EQ(s.NMBCOST, 0.0);
+    EXPECT_EQ(s.NMBCOSTDIFF, 0.0);
+    EXPECT_EQ(s.NMBTONSDIFF, 0.0);
+    EXPECT_EQ(s.NMBSAVEDTONSDIFF, 0.0);
+}
+
+TEST_F(SetSolutionTest, PricesOfARawMaterialInTheFormulas) {
+    MultiMixState& s = multiMixState();
+    s.AMBYMGIR = {YMGIRROW::blank(2, "F1_ARPA"), YMGIRROW::blank(1, "F1_MISIR"), YMGIRROW::blank(2, "F2_ARPA"),
+                  YMGIRROW::blank(2, "F3_ARPA"), YMGIRROW::blank(1, "F3_MISIR")};
+    s.AMBYMNAMES = {"F1_ARPA", "F1_MISIR", "F2_ARPA", "F3_ARPA", "F3_MISIR"};
+    s.AMBYMGIR[0].YMPRICE = t11("8.600");
+    s.AMBYMGIR[1].YMPRICE = t11("10.000");
+    s.AMBYMGIR[2].YMPRICE = B11();  // no price in F2
+    s.AMBYMGIR[3].YMPRICE = t11("7.000");
+    s.AMBYMGIR[4].YMPRICE = "   10.00   ";  // the same price, written otherwise
+    const QList<FormulaPrice> arpa = {{"F1", "8.600"}, {"F3", "7.000"}};
+    EXPECT_EQ(formulaPrices(2), arpa);
+    EXPECT_TRUE(pricesDiffer(2));
+    EXPECT_FALSE(pricesDiffer(1));
+    EXPECT_FALSE(pricesDiffer(9));
+    EXPECT_EQ(differentPricesText(arpa), "Fiyatı formüllere göre farklı: F1: 8.600, F3: 7.000");
+}
+
 TEST_F(SetSolutionTest, AugmentedRowsTakeTheSolution) {
     MultiMixState& s = multiMixState();
     s.AMBYMGIR = {YMGIRROW::blank(1, "F1_MISIR"), YMGIRROW::blank(3, "F1_SOYA"), YMGIRROW::blank(2, "F1_ARPA"),
@@ -203,7 +253,7 @@ TEST_F(SetSolutionTest, SplitGivesOneFormulaInItsOwnUnits) {
         EXPECT_EQ(m.AMATRIS, o->ACFMATRIX);
         EXPECT_TRUE(m.LBMDEG);
         EXPECT_FALSE(m.LYMDEG);
-        EXPECT_DOUBLE_EQ(m.NCOST, 12.5);
+        EXPECT_DOUBLE_EQ(m.NCOST, 5.0) << "the unit cost of the share: 50 % at 10";
         EXPECT_DOUBLE_EQ(m.NSAVEDCOST, 11.0);
         EXPECT_FALSE(s.LAKTFORMULDEG);
     }

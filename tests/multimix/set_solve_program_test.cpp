@@ -116,7 +116,8 @@ TEST(MultiMixProgram, SolvesTheExampleSetWithASharedStockLimit) {
         QTest::mouseClick(toolbar->widgetForAction(toolbar->buttonAction(allformulasmenu::kClose)), Qt::LeftButton);
     });
     run.thenInShell([&](SSHELLWINDOW* shell) {
-        run.messages.answer(platform::mb::IdYes);
+        run.messages.answer(platform::mb::IdYes);  // the program ends
+        run.messages.answer(platform::mb::IdYes);  // the pasted stock limit goes with the set
         QTest::keyClick(shell, Qt::Key_F4, Qt::AltModifier);
     });
     EXPECT_EQ(run.start(), 0);

@@ -1,0 +1,316 @@
+// What the running multi-mix program shows and keeps around a set solve of the example set, driven by
+// clicks and keys:
+// - a price cut in one formula's feedstuff window: the all-formulas grid, its footer, the cost box and
+//   the set report give the program's optimum (GLPK's, of the same program), the raw material's price
+//   cell tells that the formulas' prices differ, and the formula's own window shows its unit cost;
+// - a fixed stock more than the set can take: the "no optimum" box, nothing of the run in the grid, footers
+//   and cost boxes, and reports that say "Optimum Çözüm Bulunamadı.";
+// - a shared stock limit typed into the grid: closing the set asks first, and No keeps it open.
+#include <gtest/gtest.h>
+
+#include <glpk.h>
+
+#include <QBrush>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStatusBar>
+
+#include "controls/icon_push_button.h"
+#include "core/gui/toolbar_base.h"
+#include "core/program_state.h"
+#include "core/text/number_text.h"
+#include "core/text/report_layout.h"
+#include "editing/choice_dialogs.h"
+#include "editing/feedstuff_grid.h"
+#include "multimix/all_formulas_menus.h"
+#include "multimix/all_formulas_window.h"
+#include "multimix/feedstuff_window.h"
+#include "multimix/grid_footer.h"
+#include "multimix/main_menu.h"
+#include "multimix/mb_optimizer.h"
+#include "multimix/report_data_dialog.h"
+#include "multimix/set_life_cycle.h"
+#include "platform/locale_text.h"
+#include "shell/report_parameters_dialog.h"
+#include "tests/common/combo_pick.h"
+#include "tests/common/grid_clicks.h"
+#include "tests/common/qstring_print.h"
+#include "tests/fixtures/lp/feed_lp.h"
+#include "tests/fixtures/lp/model_glpk.h"
+
+#include "program_run.h"
+
+namespace {
+
+using namespace multimix;
+
+OALL_ING_WIN* allFormulasWindow(SSHELLWINDOW* shell) {
+    return qobject_cast<OALL_ING_WIN*>(shell->GETDWINDOW(QStringLiteral("OALL_ING_WIN")));
+}
+
+multimix::BYM_GIR_WIN* feedstuffWindow(SSHELLWINDOW* shell) {
+    return qobject_cast<multimix::BYM_GIR_WIN*>(shell->GETDWINDOW(QStringLiteral("BYM_GIR_WIN")));
+}
+
+void clickToolbarButton(MENU* menu, int id) {
+    ASSERT_NE(menu, nullptr);
+    TOOLBAR* toolbar = menu->toolbar();
+    ASSERT_NE(toolbar, nullptr);
+    QWidget* button = toolbar->widgetForAction(toolbar->buttonAction(id));
+    ASSERT_TRUE(button && button->isVisible()) << "the toolbar shows the button " << id;
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// The grid record of a raw material (or feedstuff) by its name; 0 when there is none.
+int recordNamed(platform::DataGrid* grid, const QString& name) {
+    const platform::ArrayServer* server = grid->server();
+    for (int rec = 1; server && rec <= server->lastRec(); ++rec)
+        if (server->value(rec, QStringLiteral("YMNAME")).toString().trimmed() == name) return rec;
+    return 0;
+}
+
+QString cell(OALL_ING_WIN* w, int rec, const char* field) {
+    return w->BROWSER()->server()->value(rec, QString::fromLatin1(field)).toString();
+}
+
+// A number typed into a grid cell (scrolled into view): the first key opens the cell's editor, Return
+// stores it.
+void typeIntoCell(platform::DataGrid* grid, int column, int rec, const QString& text) {
+    ASSERT_TRUE(testsupport::typeIntoGridCell(grid, column, rec, text)) << "typing opened the cell's editor";
+    ASSERT_EQ(grid->currentColumnNo(), column);
+}
+
+// The optimum of the set's program as it stands, by GLPK, in the unit the program shows costs in.
+double glpkOptimum() {
+    const SetProgram p = MB_ROPTIMIZER::MODEL(multiMixState());
+    glp_prob* g = modelglpk::toGlpk(p.lp);
+    const feedlp::GlpkResult r = feedlp::solveWithGlpk(g, p.lp.NYMCOLS, true);
+    glp_delete_prob(g);
+    EXPECT_EQ(r.status, GLP_OPT);
+    return r.objective * multiMixState().NPRICEFACTOR;
+}
+
+// A click on the row of "Rapor Seçimi" that shows the item, then "Tamam".
+void chooseReport(BCHOICE* dialog, const QString& item) {
+    platform::DataGrid* grid = dialog->BROWSER();
+    platform::ArrayServer* server = grid->server();
+    for (int r = 1; server && r <= server->visibleCount(); ++r)
+        if (server->value(server->recNoAt(r), server->fieldCount()).toString().trimmed() == item) {
+            testsupport::clickGridCell(grid, 3, r);
+            break;
+        }
+    QTest::mouseClick(dialog->PBTAMAMButton(), Qt::LeftButton);
+}
+
+// "Rapor" > "Çözüm Raporu Al" for `item` as a text report, into `text`; the report editor left again.
+void currentReport(multimixtest::ProgramRun& run, const QString& item, QString& text) {
+    run.thenInShell([](SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Rapor")); });
+    run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Çözüm Raporu Al")); });
+    run.thenInModal<BCHOICE>([item](BCHOICE* d) { chooseReport(d, item); });
+    if (item == QStringLiteral("Tüm Formüller"))
+        run.thenInModal<MB_RAPVERI_DLG>([](MB_RAPVERI_DLG* d) { QTest::mouseClick(d->PB_TAMAMButton(), Qt::LeftButton); });
+    else
+        run.thenInModal<KYPARMGIR_WIN>([](KYPARMGIR_WIN* d) { QTest::mouseClick(d->PBTAMAMButton(), Qt::LeftButton); });
+    run.thenInShell([&text](SSHELLWINDOW* shell) {
+        text = programState().CLASTREPORTTEXT;
+        multimixtest::clickMenuBar(shell, QStringLiteral("Dosya"));
+    });
+    run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Çıkış...")); });
+}
+
+QString exampleSet(const multimixtest::ProgramRun& run) { return run.env.userRoot() + QStringLiteral("/Data/ORNEK.PCK"); }
+
+QString lineWith(const QString& text, const QString& marker) {
+    for (const QString& l : text.split(QStringLiteral("\r\n")))
+        if (l.contains(marker)) return l;
+    return {};
+}
+
+}  // namespace
+
+TEST(MultiMixProgramPlan, APriceCutInOneFormulaLowersTheSetCostToTheOptimum) {
+    multimixtest::ProgramRun run;
+    double costBefore = 0.0, optimum = 0.0, shownCost = 0.0;
+    QString footer, costBox, arpaPrice, arpaStatus, setReportText, unitCostBox;
+    QColor arpaColour;
+    double unitCost = 0.0, arpaTons = 0.0, arpaCost = 0.0;
+    // The set at the example's prices.
+    run.thenInShell([&](SSHELLWINDOW* shell) {
+        OALL_ING_WIN* all = allFormulasWindow(shell);
+        ASSERT_NE(all, nullptr) << "the set opened no window";
+        clickToolbarButton(all->menu(), allformulasmenu::kSolve);
+        costBefore = multiMixState().NMBCOST;
+        testsupport::pickByClick(all->CB_FORMUL_LIST(), 3);
+    });
+    // Arpa at 7 in ORNEK3 (8.6 elsewhere), back to "Tüm Formüller", solved again.
+    run.thenInShell([&](SSHELLWINDOW* shell) {
+        multimix::BYM_GIR_WIN* w = feedstuffWindow(shell);
+        ASSERT_NE(w, nullptr) << "no feedstuff window for ORNEK3";
+        const int arpa = recordNamed(w->BROWSER(), QStringLiteral("Arpa"));
+        ASSERT_GT(arpa, 0);
+        typeIntoCell(w->BROWSER(), FeedstuffGrid::ColPrice, arpa, QStringLiteral("7"));
+        testsupport::pickByClick(w->CB_FORMUL_LIST(), 0);
+    });
+    run.thenInShell([&](SSHELLWINDOW* shell) {
+        OALL_ING_WIN* all = allFormulasWindow(shell);
+        ASSERT_NE(all, nullptr);
+        optimum = glpkOptimum();
+        clickToolbarButton(all->menu(), allformulasmenu::kSolve);
+        shownCost = multiMixState().NMBCOST;
+        footer = all->footer()->text(QStringLiteral("YMTONMAL"));
+        costBox = all->SLE_COZUM_MAL()->text();
+        const int arpa = recordNamed(all->BROWSER(), QStringLiteral("Arpa"));
+        ASSERT_GT(arpa, 0);
+        arpaPrice = cell(all, arpa, "YMPRICE");
+        arpaTons = numberTextValue(cell(all, arpa, "YMACOZUM"));
+        arpaCost = numberTextValue(cell(all, arpa, "YMTONMAL"));
+        arpaColour = all->BROWSER()->gridModel()->data(all->BROWSER()->gridModel()->index(arpa - 1, 2), Qt::ForegroundRole)
+                         .value<QBrush>()
+                         .color();
+        testsupport::clickGridCell(all->BROWSER(), 2, arpa);
+        arpaStatus = shell->statusBar()->currentMessage();
+        // ORNEK3's own window after the set solve.
+        testsupport::pickByClick(all->CB_FORMUL_LIST(), 3);
+    });
+    run.thenInShell([&](SSHELLWINDOW* shell) {
+        multimix::BYM_GIR_WIN* w = feedstuffWindow(shell);
+        ASSERT_NE(w, nullptr);
+        unitCostBox = w->SLE_COZUM_MAL()->text();
+        const platform::ArrayServer* server = w->BROWSER()->server();
+        for (int rec = 1; rec <= server->lastRec(); ++rec)
+            unitCost += numberTextValue(server->value(rec, QStringLiteral("YMACOZUM")).toString()) / 100.0 *
+                        numberTextValue(server->value(rec, QStringLiteral("YMPRICE")).toString());
+        testsupport::pickByClick(w->CB_FORMUL_LIST(), 0);
+    });
+    run.thenInShell([](SSHELLWINDOW* shell) {
+        OALL_ING_WIN* all = allFormulasWindow(shell);
+        ASSERT_NE(all, nullptr);
+        clickToolbarButton(all->menu(), allformulasmenu::kClose);
+    });
+    currentReport(run, QStringLiteral("Tüm Formüller"), setReportText);
+    run.thenInShell([&](SSHELLWINDOW* shell) {
+        run.messages.answer(platform::mb::IdYes);  // the program ends
+        run.messages.answer(platform::mb::IdNo);   // the changed formulas are not saved
+        shell->close();
+    });
+    EXPECT_EQ(run.start({QStringLiteral("Pelvan_Riz10"), exampleSet(run)}), 0);
+
+    ASSERT_GT(optimum, 0.0);
+    EXPECT_NEAR(shownCost, optimum, 1e-6 * optimum) << "the total is the program's optimum";
+    EXPECT_LT(shownCost, costBefore) << "a price cut lowers the cost";
+    EXPECT_EQ(footer, tumym::footerNumber(optimum, 2));
+    EXPECT_EQ(costBox, numberField(optimum, 11, 2));
+    // Arpa costs 8.6 in ORNEK2 and 7 in ORNEK3: its cell shows the price per ton it was bought at (tons x
+    // it x 10 is its cost), in its own colour.
+    const double weighted = numberTextValue(arpaPrice);
+    EXPECT_GE(weighted, 7.0) << arpaPrice.toStdString();
+    EXPECT_LT(weighted, 8.6) << arpaPrice.toStdString();
+    ASSERT_GT(arpaTons, 0.0);
+    EXPECT_NEAR(arpaTons * weighted * 10.0, arpaCost, 0.01 + 0.0005 * 10.0 * (arpaTons + weighted));
+    EXPECT_EQ(arpaColour, OALL_ING_WIN::differentPricesColor());
+    EXPECT_TRUE(arpaStatus.startsWith(QStringLiteral("Fiyatı formüllere göre farklı: "))) << arpaStatus.toStdString();
+    EXPECT_TRUE(arpaStatus.contains(QStringLiteral("ORNEK3: 7.000"))) << arpaStatus.toStdString();
+    EXPECT_TRUE(arpaStatus.contains(QStringLiteral("ORNEK2: 8.600"))) << arpaStatus.toStdString();
+    // The set report: Arpa's line and the total at the same figures.
+    const QString total = lineWith(setReportText, QStringLiteral("TOPLAM:"));
+    EXPECT_EQ(total.mid(85, 11), numberField(optimum, 11, 2)) << total.toStdString();
+    EXPECT_EQ(lineWith(setReportText, QStringLiteral(" Arpa ")).mid(37, 11), arpaPrice);
+    // ORNEK3's unit cost in its window: the price of its share of the set solve.
+    EXPECT_GT(unitCost, 0.0);
+    EXPECT_EQ(unitCostBox, platform::formatFixed(MROUND(unitCost, 3), 11, 3));
+}
+
+TEST(MultiMixProgramPlan, AStockTheSetCannotTakeShowsNoPlan) {
+    multimixtest::ProgramRun run;
+    QString status, amountFooter, costFooter, costBox, setReportText, formulaReportText;
+    QStringList shownCells;
+    bool distribution = true;
+    run.thenInShell([&](SSHELLWINDOW* shell) {
+        OALL_ING_WIN* all = allFormulasWindow(shell);
+        ASSERT_NE(all, nullptr) << "the set opened no window";
+        // A plan first, so that the grid has figures to lose.
+        clickToolbarButton(all->menu(), allformulasmenu::kSolve);
+        ASSERT_EQ(multiMixState().CMBOPTIMUM, QStringLiteral("E"));
+        // 30 t of Mısır for a set of 23 t.
+        const int misir = recordNamed(all->BROWSER(), QStringLiteral("Mısır"));
+        ASSERT_GT(misir, 0);
+        typeIntoCell(all->BROWSER(), 4, misir, QStringLiteral("30"));
+        clickToolbarButton(all->menu(), allformulasmenu::kSolve);
+    });
+    run.thenInShell([&](SSHELLWINDOW* shell) {
+        OALL_ING_WIN* all = allFormulasWindow(shell);
+        ASSERT_NE(all, nullptr);
+        status = all->PBDURUM()->toolTip();
+        amountFooter = all->footer()->text(QStringLiteral("YMACOZUM"));
+        costFooter = all->footer()->text(QStringLiteral("YMTONMAL"));
+        costBox = all->SLE_COZUM_MAL()->text();
+        distribution = all->menu()->isItemEnabled(allformulasmenu::kDistribution);
+        for (int rec = 1; rec <= all->BROWSER()->server()->lastRec(); ++rec)
+            for (const char* field : {"YMACOZUM", "YMAZFIAT", "YMCFARKI", "YMTONMAL", "YMCKCMFARKI"})
+                if (!cell(all, rec, field).trimmed().isEmpty()) shownCells << cell(all, rec, "YMNAME").trimmed() + ":" + field;
+        clickToolbarButton(all->menu(), allformulasmenu::kClose);
+    });
+    currentReport(run, QStringLiteral("Tüm Formüller"), setReportText);
+    currentReport(run, QStringLiteral("ORNEK3"), formulaReportText);
+    run.thenInShell([&](SSHELLWINDOW* shell) {
+        run.messages.answer(platform::mb::IdYes);  // the program ends
+        run.messages.answer(platform::mb::IdYes);  // the typed stock goes
+        run.messages.answer(platform::mb::IdNo);   // the changed formulas are not saved
+        shell->close();
+    });
+    EXPECT_EQ(run.start({QStringLiteral("Pelvan_Riz10"), exampleSet(run)}), 0);
+
+    ASSERT_FALSE(run.messages.shown.isEmpty());
+    EXPECT_EQ(run.messages.shown[0].caption, QStringLiteral("Uyarı..."));
+    EXPECT_EQ(run.messages.shown[0].text, noOptimumText()) << "the solve ends with the box";
+    EXPECT_EQ(status, QStringLiteral("Çözüm Yok"));
+    EXPECT_TRUE(shownCells.isEmpty()) << shownCells.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(amountFooter, QStringLiteral("#").rightJustified(11));
+    EXPECT_EQ(costFooter, QStringLiteral("#").rightJustified(11));
+    EXPECT_TRUE(costBox.trimmed().isEmpty()) << costBox.toStdString();
+    EXPECT_FALSE(distribution) << "no amounts to distribute";
+    EXPECT_EQ(lineWith(setReportText, QStringLiteral("Bulunamadı")), reporttext::L(QStringLiteral("       Optimum Çözüm Bulunamadı."), 100))
+        << setReportText.toStdString();
+    EXPECT_EQ(lineWith(setReportText, QStringLiteral("TOPLAM:")).mid(85).trimmed(), QString()) << "no cost of the run";
+    EXPECT_TRUE(formulaReportText.contains(QStringLiteral("§ ÇÖZÜM DURUMU: Optimum Çözüm Bulunamadı.")));
+}
+
+TEST(MultiMixProgramPlan, ClosingASetWithTypedSharedLimitsAsksFirst) {
+    multimixtest::ProgramRun run;
+    bool openAfterNo = false, windowAfterNo = false;
+    QString limitAfterNo;
+    run.thenInShell([&](SSHELLWINDOW* shell) {
+        OALL_ING_WIN* all = allFormulasWindow(shell);
+        ASSERT_NE(all, nullptr) << "the set opened no window";
+        const int misir = recordNamed(all->BROWSER(), QStringLiteral("Mısır"));
+        ASSERT_GT(misir, 0);
+        typeIntoCell(all->BROWSER(), 6, misir, QStringLiteral("9"));
+        clickToolbarButton(all->menu(), allformulasmenu::kClose);
+    });
+    run.thenInShell([&](SSHELLWINDOW* shell) {
+        run.messages.answer(platform::mb::IdNo);  // the limits are kept
+        multimixtest::clickMenuBar(shell, QStringLiteral("Dosya"));
+    });
+    run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Kapat")); });
+    run.thenInShell([&](SSHELLWINDOW* shell) {
+        const MultiMixState& s = multiMixState();
+        openAfterNo = s.OSETFILE != nullptr && shell->shellMenu()->isItemEnabled(mainmenu::kClose);
+        OALL_ING_WIN* all = allFormulasWindow(shell);
+        windowAfterNo = all && all->isVisible();
+        for (const TUMYMROW& row : s.ATUMYM)
+            if (row.YMNAME.trimmed() == QStringLiteral("Mısır")) limitAfterNo = row.YMULIMIT.trimmed();
+        run.messages.answer(platform::mb::IdYes);  // the program ends
+        run.messages.answer(platform::mb::IdYes);  // the limits go
+        shell->close();
+    });
+    EXPECT_EQ(run.start({QStringLiteral("Pelvan_Riz10"), exampleSet(run)}), 0);
+
+    EXPECT_TRUE(openAfterNo) << "No keeps the set open";
+    EXPECT_TRUE(windowAfterNo);
+    EXPECT_DOUBLE_EQ(numberTextValue(limitAfterNo), 9.0) << "with its limit";
+    QStringList asked;
+    for (const platform::MessageBoxRequest& box : run.messages.shown) asked << box.caption + "|" + box.text;
+    const QString limits = QStringLiteral("Uyarı...|") + sharedLimitsLostQuestion();
+    EXPECT_EQ(asked, (QStringList{limits, QStringLiteral("Çıkış...|") + exitQuestion(), limits}));
+    EXPECT_TRUE(multiMixState().AFORMULSET.isEmpty()) << "the set closed with the program";
+}
