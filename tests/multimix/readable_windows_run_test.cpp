@@ -71,6 +71,13 @@ void closeFromMenu(multimixtest::ProgramRun& run) {
     run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Kapat...")); });
 }
 
+// A window of the active formula from the shell's "Tüm Formüller", "Tek Formül Verileri".
+void openFormulaWindow(multimixtest::ProgramRun& run, const QString& item) {
+    run.thenInShell([](SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Tüm Formüller")); });
+    run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Tek Formül Verileri")); });
+    run.then([item] { return multimixtest::clickPopupItem(item); });
+}
+
 void leave(multimixtest::ProgramRun& run) {
     run.thenInShell([&run](SSHELLWINDOW* shell) {
         run.messages.answer(platform::mb::IdYes);  // the program ends
@@ -94,9 +101,7 @@ TEST(MultiMixProgramReadableWindows, NutrientGridsOpenScrolledFullyLeft) {
     // The feedstuff window and the all-formulas window put away, so that the shell's menu shows.
     closeFromMenu(run);
     closeFromMenu(run);
-    run.thenInShell([](SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Tüm Formüller")); });
-    run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Tek Formül Verileri")); });
-    run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Besin Maddesi Verileri")); });
+    openFormulaWindow(run, QStringLiteral("Besin Maddesi Verileri"));
     run.thenInShell([&](SSHELLWINDOW* shell) {
         auto* nutrients = window<multimix::BBM_GIR_WIN>(shell, "BBM_GIR_WIN");
         ASSERT_NE(nutrients, nullptr) << "the menu opened no nutrient window";
@@ -104,9 +109,7 @@ TEST(MultiMixProgramReadableWindows, NutrientGridsOpenScrolledFullyLeft) {
         testsupport::saveScreenshot(shell, QStringLiteral("multimix-nutrients-opened"));
     });
     closeFromMenu(run);
-    run.thenInShell([](SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Tüm Formüller")); });
-    run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Tek Formül Verileri")); });
-    run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Yem Maddesi + Besin Maddesi")); });
+    openFormulaWindow(run, QStringLiteral("Yem Maddesi + Besin Maddesi"));
     run.thenInShell([&](SSHELLWINDOW* shell) {
         auto* split = window<multimix::SPLIT_SCREEN_WIND>(shell, "SPLIT_SCREEN_WIND");
         ASSERT_NE(split, nullptr) << "the menu opened no split window";
