@@ -155,12 +155,14 @@ void READSETDATA(platform::DbfTable& table, QWidget* owner) {
         // A formula stands once in a set: its code names its rows in the joined problem, and its file is
         // written back once.
         const QString onDisk = QFileInfo(*file).canonicalFilePath();
-        const auto sameCode = std::find_if(taken.cbegin(), taken.cend(), [&](const TakenRow& t) { return t.code == row.KNAME; });
+        const auto sameCode =
+            std::find_if(taken.cbegin(), taken.cend(), [&](const TakenRow& t) { return t.code == row.KNAME; });
         if (sameCode != taken.cend()) {
             leftOut.append(repeatedCodeRowText(recNo, row.KNAME, row.DFPAN, sameCode->recNo));
             continue;
         }
-        const auto sameFile = std::find_if(taken.cbegin(), taken.cend(), [&](const TakenRow& t) { return t.file == onDisk; });
+        const auto sameFile =
+            std::find_if(taken.cbegin(), taken.cend(), [&](const TakenRow& t) { return t.file == onDisk; });
         if (sameFile != taken.cend()) {
             leftOut.append(repeatedFileRowText(recNo, row.KNAME, row.DFPAN, sameFile->recNo));
             continue;
