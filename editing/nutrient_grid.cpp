@@ -1,6 +1,8 @@
 #include "editing/nutrient_grid.h"
 
+#include <QEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -44,10 +46,35 @@ bool marked(const ArrayServer& s, int recNo, const QString& field) {
     return s.value(recNo, field).toString().trimmed().startsWith(QLatin1Char('*'));
 }
 
+// A grid built before its window had a size opens at its left edge, so that the codes and names of the
+// nutrients are in view: the scroll that put the current cell in view of the small grid is taken back
+// when the grid first shows. The current cell stays where the build put it.
+class LeftEdgeOnShow : public QObject {
+public:
+    LeftEdgeOnShow(platform::DataGrid* grid, std::shared_ptr<bool> armed)
+        : QObject(grid), grid_(grid), armed_(std::move(armed)) {
+        grid->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == grid_ && event->type() == QEvent::Show && *armed_) {
+            *armed_ = false;
+            grid_->horizontalScrollBar()->setValue(grid_->horizontalScrollBar()->minimum());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    platform::DataGrid* grid_;
+    std::shared_ptr<bool> armed_;
+};
+
 }  // namespace
 
 NutrientGrid::NutrientGrid(GIRDEGBrowser* grid, NutrientGridOwner& owner) : grid_(grid), owner_(owner) {
     grid_->setObjectName(QStringLiteral("BROWSER"));
+    new LeftEdgeOnShow(grid_, leftOnShow_);
     grid_->setCellEditHandler([this](platform::GridCellEdit& e) { return CELLEDIT(e); });
     grid_->setEditChangeHandler([this](platform::GridEditChange& c) { EDITCHANGE(c); });
     useNumericCellPaste(grid_, grid_, CHGALPHA2);
@@ -77,6 +104,8 @@ void NutrientGrid::build() {
         grid_->setCurrentColumnNo(NutrientRows::ColUnit);
         grid_->refresh();
         grid_->setFocus();
+        // The current cell was put in view of a grid that has no size of its own yet.
+        if (!grid_->isVisible()) *leftOnShow_ = true;
     }
     GETAOFDECS();
 }

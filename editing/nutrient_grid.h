@@ -144,6 +144,8 @@ private:
     std::unique_ptr<GRP_KMB_WIND> groupDialog(const QVariantList& parameters);
 
     GIRDEGBrowser* grid_;
+    // Set by a build of a grid not shown yet: its first showing puts it at its left edge.
+    std::shared_ptr<bool> leftOnShow_ = std::make_shared<bool>(false);
     NutrientGridOwner& owner_;
     NutrientGridRules rules_;
     GroupDialogMaker groupDialog_;

@@ -123,7 +123,8 @@ void OALL_ING_WIN::CMFRMLREDGLM() {
     platform::ArrayServer* server = grid_->server();
     if (!server || server->eof()) return;
     const int code = static_cast<int>(server->fieldGet(QStringLiteral("YMKOD")).toDouble());
-    MB_SYM_FMIKT_DLG dialog(this, formulaAmounts(code));
+    MB_SYM_FMIKT_DLG dialog(this, formulaAmounts(code), QString::number(code),
+                            server->fieldGet(QStringLiteral("YMNAME")).toString());
     dialog.exec();
 }
 

@@ -336,7 +336,16 @@ void OALL_ING_WIN::SETCBITEM() {
 void OALL_ING_WIN::LISTBOXSELECT() {
     MultiMixState& s = multiMixState();
     const int n = combo_->currentIndex() + 1;
-    if (n <= 0 || n == s.NAKTCBITEM) return;
+    if (n <= 0) return;
+    if (n == s.NAKTCBITEM) {
+        // The active formula, shown here since it was chosen, chosen again: its window opens again (its
+        // windows were closed) or comes forward.
+        if (n == 1 || s.NAKTFORMUL != n - 1) return;
+        if (edited()) SONKONT2();
+        if (auto* shell = qobject_cast<_STANDARDSHELLWINDOW*>(host().hostWindow()))
+            shell->runCommand(QStringLiteral("YM_GIRIS"));
+        return;
+    }
     s.NAKTCBITEM = n;
     if (n == 1) return;
     if (edited()) SONKONT2();

@@ -113,7 +113,8 @@ public slots:
     // The combo on "Tüm Formüller" (NAKTCBITEM := 1), without choosing it.
     void SETCBITEM();
     void CB_PAINT() { SETCBITEM(); }
-    // A formula chosen in the combo (item number counted from 1).
+    // A formula chosen in the combo (item number counted from 1). The active formula chosen again (the
+    // combo still shows it after its windows were closed) opens its feedstuff window again.
     void LISTBOXSELECT();
     void CUT();
     void COPY();

@@ -151,6 +151,9 @@ bool APP::INITIALIZE() {
     // Work files of writes that a crash interrupted, unless the single-mix program is writing its own.
     removeWorkFilesAtStart({startup::kProgramName});
     if (checks_.userTable) checks_.userTable();
+    // The formula register, as the single-mix program's start makes it, so that "Yeni..." lists the
+    // example formulas whichever program starts first.
+    if (checks_.formulaCodeTable) checks_.formulaCodeTable();
     if (multiMixState().LSPLASH && qobject_cast<QApplication*>(QCoreApplication::instance())) {
         auto* splash = new SPLASHSCREEN;
         splash->SHOW(options_.splashPauseMs, options_.splashLifeMs);

@@ -1,8 +1,9 @@
 #pragma once
 // Start-up of the multi-mix program: runtime settings, the single-instance rule, the installation
-// settings and the folders shared with the single-mix program, the user data, the checks of the tables,
-// the start logo, then the shell window, the login when the settings ask for it, the set file named on
-// the command line, and the shell's events until it closes.
+// settings and the folders shared with the single-mix program, the user data, the checks of the tables
+// (the formula register made as the single-mix program makes it), the start logo, then the shell
+// window, the login when the settings ask for it, the set file named on the command line, and the
+// shell's events until it closes.
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -53,7 +54,8 @@ public:
 
     // The whole start-up and the shell's events; the exit code of the process.
     int START(const QStringList& arguments);
-    // User data, work files, user table, start logo, program folder as current folder, reference matrix.
+    // User data, work files, user table, formula register, start logo, program folder as current folder,
+    // reference matrix.
     // False when the user data root cannot be made (the program then ends).
     bool INITIALIZE();
 

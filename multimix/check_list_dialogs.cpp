@@ -76,11 +76,31 @@ void CheckListDialog::layOut(const QList<QWidget*>& left, const QList<QWidget*>&
 
 int CheckListDialog::itemCount() const { return list_->topLevelItemCount(); }
 
-void CheckListDialog::fillList(const QList<FormulaFile>& rows) {
+void CheckListDialog::fillList(const QList<FormulaFile>& rows, const QList<bool>& tickable) {
     rows_ = rows;
+    tickable_ = tickable;
     QList<QStringList> texts;
     for (const FormulaFile& row : rows_) texts.append({QString(), row.code, row.file});
     fillItems(texts);
+    QTreeWidgetItem* first = nullptr;
+    for (int i = 1; i <= itemCount(); ++i) {
+        QTreeWidgetItem* item = list_->topLevelItem(i - 1);
+        if (isTickable(i)) {
+            if (!first) first = item;
+            continue;
+        }
+        item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable));
+        const QString why = i <= rows_.size() ? noSavedSolutionText(rows_[i - 1].code) : QString();
+        for (int column = 0; column < list_->columnCount(); ++column) item->setToolTip(column, why);
+    }
+    if (first) list_->setCurrentItem(first);
+}
+
+bool CheckListDialog::isTickable(int item) const { return tickable_.value(item - 1, true); }
+
+void CheckListDialog::refuseTick(int item) {
+    if (item < 1 || item > rows_.size()) return;
+    inform(this, QStringLiteral("Dikkat..."), noSavedSolutionText(rows_[item - 1].code));
 }
 
 int CheckListDialog::itemPosition(const QTreeWidgetItem* item) { return item ? item->data(0, Qt::UserRole).toInt() : 0; }
@@ -103,6 +123,7 @@ void CheckListDialog::fillItems(const QList<QStringList>& texts) {
 }
 
 void CheckListDialog::OLVSEL(int item) {
+    if (!isTickable(item)) return;
     if (QTreeWidgetItem* it = list_->topLevelItem(item - 1)) it->setCheckState(0, Qt::Checked);
 }
 
@@ -126,7 +147,11 @@ QList<FormulaFile> CheckListDialog::tickedRows() const {
 
 bool CheckListDialog::LISTVIEWKEYDOWN(int key) {
     if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space) return false;
-    if (QTreeWidgetItem* current = list_->currentItem()) toggle(list_->indexOfTopLevelItem(current) + 1);
+    if (QTreeWidgetItem* current = list_->currentItem()) {
+        const int item = list_->indexOfTopLevelItem(current) + 1;
+        if (isTickable(item) || isTicked(item)) toggle(item);
+        else refuseTick(item);
+    }
     return true;
 }
 
@@ -141,6 +166,18 @@ bool CheckListDialog::eventFilter(QObject* watched, QEvent* event) {
         // Enter and Space toggle here, and only here (not the item's own check handling, not the
         // dialog's Enter navigation).
         if (LISTVIEWKEYDOWN(static_cast<QKeyEvent*>(event)->key())) return true;
+    }
+    if (watched == list_->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+        // An item that takes no tick: neither the list view's toggle nor this dialog's; a press says why.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (QTreeWidgetItem* item = list_->itemAt(mouse->position().toPoint())) {
+            const int number = list_->indexOfTopLevelItem(item) + 1;
+            if (!isTickable(number) && !isTicked(number)) {
+                if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) refuseTick(number);
+                return true;
+            }
+        }
     }
     if (watched == list_->viewport() && event->type() == QEvent::MouseButtonPress) {
         auto* press = static_cast<QMouseEvent*>(event);
@@ -184,7 +221,7 @@ KYF_KOD_SECIM::KYF_KOD_SECIM(QWidget* owner, const QList<FormulaFile>& registerR
     layout->setColumnStretch(3, 1);
     layout->addWidget(ok_, 2, 4);
     layout->addWidget(cancel_, 2, 5);
-    fillList(registerRows);
+    fillList(registerRows, rowsWithSavedSolution(registerRows));
 }
 
 void KYF_KOD_SECIM::PB_HSEC() {
@@ -224,7 +261,7 @@ FEKLE_DWIND::FEKLE_DWIND(QWidget* owner, const QList<FormulaFile>& candidates)
     ok_ = button(PVNOK2(), QString(), QStringLiteral("PB_TAMAM"), buttonSize, [this] { PB_TAMAM(); });
     cancel_ = button(PVNIPTAL2(), QString(), QStringLiteral("PB_IPTAL"), buttonSize, [this] { PB_IPTAL(); });
     layOut({}, {ok_, cancel_});
-    fillList(candidates);
+    fillList(candidates, rowsWithSavedSolution(candidates));
 }
 
 void FEKLE_DWIND::PB_TAMAM() {
@@ -325,6 +362,12 @@ std::optional<QString> setRowRefusal(const FormulaFile& row) {
         return row.code + QStringLiteral(" : ") + row.file +
                QStringLiteral(" geçerli bir veri dosyası adı değil! Formül sete alınmadı.");
     return std::nullopt;
+}
+
+QList<bool> rowsWithSavedSolution(const QList<FormulaFile>& rows) {
+    QList<bool> result;
+    for (const FormulaFile& row : rows) result.append(savedSolutionInFile(row.file) != std::optional<bool>(false));
+    return result;
 }
 
 QList<FormulaFile> composableRows(QWidget* owner, const QList<FormulaFile>& rows) {

@@ -6,6 +6,10 @@
 //
 // One toggle per press: Enter or Space on the list inverts the mark of its current item; a press on an
 // item inverts its mark, a press on the check box itself only through the list view's own toggle.
+//
+// The formulas offered to join a set (KYF_KOD_SECIM, FEKLE_DWIND) show those that have no saved
+// solution greyed, with the reason as their tooltip: such an item takes no tick, and a press or key on
+// it tells " kodlu formülün kayıtlı çözümü bulunmamaktadır" at once (caption "Dikkat...").
 #include <QList>
 #include <QString>
 #include <functional>
@@ -45,14 +49,17 @@ public:
     void OLVSEL(int item);
     void OLVDSEL(int item);
     bool isTicked(int item) const;
+    // Whether the item can take a tick (false: greyed, a formula without a saved solution).
+    bool isTickable(int item) const;
     // The working rows, in list order.
     QList<FormulaFile> workingRows() const { return rows_; }
 
 protected:
     CheckListDialog(QWidget* owner, const QString& listName);
     // Rebuilds the items from the rows (every item unticked), fits the columns, makes item 1 current
-    // and gives the list the focus.
-    void fillList(const QList<FormulaFile>& rows);
+    // and gives the list the focus. `tickable` (empty: all) greys the items that take no tick; the first
+    // item that takes one is made current then.
+    void fillList(const QList<FormulaFile>& rows, const QList<bool>& tickable = {});
     // The same for items given by their column texts; item i keeps its 1-based position i in its data
     // (itemPosition), whatever its texts show.
     void fillItems(const QList<QStringList>& texts);
@@ -69,9 +76,12 @@ protected:
     virtual void LISTVIEWMOUSEBUTTONDOWN(QPoint viewportPoint, bool onCheckBox);
     // Inverts the mark of an item (1-based); a list that keeps one mark at most clears the others.
     virtual void toggle(int item);
+    // A tick asked of an item that takes none: the box that says why.
+    void refuseTick(int item);
 
     _LSTVIEW* list_ = nullptr;
     QList<FormulaFile> rows_;
+    QList<bool> tickable_;
 };
 
 // "Yeni Çoklu Karma Seti Seç...": the register's formulas to tick and a description of the set.
@@ -168,6 +178,9 @@ std::optional<QList<FormulaFile>> GETFEEDKODLIST();
 std::optional<QString> setRowRefusal(const FormulaFile& row);
 // The rows that can join a set; the refused ones are told in one box (caption "Dikkat...").
 QList<FormulaFile> composableRows(QWidget* owner, const QList<FormulaFile>& rows);
+// Per row, whether its formula can take a tick: false only for a data file that is known to hold no
+// saved solution (savedSolutionInFile); a file that cannot be looked into is left to the set's build.
+QList<bool> rowsWithSavedSolution(const QList<FormulaFile>& rows);
 
 QString tooFewChosenText();    // "En az iki formül seçilmesi gerekir..."
 QString setBelowTwoText();     // "Set iki formülden az olamaz!"

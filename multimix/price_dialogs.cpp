@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
+
 #include "controls/dialog_buttons.h"
 #include "core/gui/icons.h"
 #include "core/text/number_text.h"
@@ -122,9 +124,10 @@ BEN_HM_DLG::BEN_HM_DLG(QWidget* owner, const QVariantList& item) : NumberFieldDi
     const platform::DialogUnits du;
     code_ = fixedText(this, QStringLiteral("FT_YMKOD"), QStringLiteral("Yem maddesi kodu:"), du.rect(8, 7, 112, 12));
     oldName_ = fixedText(this, QStringLiteral("FT_YM_ADI"), QStringLiteral("Yem maddesi adı:"), du.rect(8, 25, 248, 13));
-    fixedText(this, QStringLiteral("FT_BYM_ADI"), QStringLiteral("Benzer yem maddesi adı:"), du.rect(8, 44, 84, 13));
+    QLabel* nameText =
+        fixedText(this, QStringLiteral("FT_BYM_ADI"), QStringLiteral("Benzer yem maddesi adı:"), du.rect(8, 44, 84, 13));
     name_ = edit(this, QStringLiteral("SLE_BYM_ADI"), du.rect(96, 44, 114, 12));
-    fixedText(this, QStringLiteral("FT_FIYATI"), QStringLiteral("Fiyatı:"), du.rect(8, 62, 84, 13));
+    QLabel* priceText = fixedText(this, QStringLiteral("FT_FIYATI"), QStringLiteral("Fiyatı:"), du.rect(8, 62, 84, 13));
     price_ = edit(this, QStringLiteral("SLE_BYMFIATI"), du.rect(96, 62, 53, 13));
     const OkCancelButtons buttons = okCancelButtons(this, du.size(24, 22));
     ok_ = buttons.ok;
@@ -134,7 +137,14 @@ BEN_HM_DLG::BEN_HM_DLG(QWidget* owner, const QVariantList& item) : NumberFieldDi
     addNumberField(price_, 3);
     connect(ok_, &QAbstractButton::clicked, this, &BEN_HM_DLG::PB_TAMAM);
     connect(cancel_, &QAbstractButton::clicked, this, &BEN_HM_DLG::PB_IPTAL);
-    setFixedSize(du.size(264, 96));
+    // The labels' column takes the width its longest text needs in the font at hand; what lies to its
+    // right, and the dialog, move along.
+    const int grow = std::max(nameText->sizeHint().width(), priceText->sizeHint().width()) - nameText->width();
+    if (grow > 0) {
+        for (QLabel* label : {nameText, priceText}) label->resize(label->width() + grow, label->height());
+        for (QWidget* w : std::initializer_list<QWidget*>{name_, price_, ok_, cancel_}) w->move(w->x() + grow, w->y());
+    }
+    setFixedSize(du.size(264, 96) + QSize(std::max(grow, 0), 0));
     POSTINIT(item);
 }
 

@@ -8,8 +8,8 @@
 #include "core/text/number_text.h"
 #include "core/text/report_layout.h"
 #include "multimix/multimix_state.h"
+#include "multimix/set_file.h"
 #include "platform/dialog_units.h"
-#include "platform/locale_text.h"
 #include "platform/message_service.h"
 
 namespace multimix {
@@ -22,12 +22,6 @@ constexpr int kAmountColumn = 2;
 
 QList<platform::FieldSpec> amountFields() {
     return {{kCode, QLatin1Char('C'), 15, 0}, {kAmount, QLatin1Char('C'), 11, 0}};
-}
-
-// A usable amount: a number above 0.
-bool positiveAmount(const QString& text) {
-    const std::optional<double> value = platform::parseFixed(text.trimmed());
-    return value && *value > 0.0;
 }
 
 }  // namespace
@@ -162,7 +156,7 @@ void FPROD_IMP_WIND::PB_TAMAM() {
             const FormulaAmount row{server->fieldGet(kCode).toString().trimmed(),
                                     server->fieldGet(kAmount).toString().trimmed()};
             // A formula is made in some amount: empty, 0 or negative is refused.
-            if (!positiveAmount(row.amount)) {
+            if (!usableProductionAmount(row.amount)) {
                 platform::MessageService::current().show(
                     {this, QStringLiteral("Uyarı..."), badAmountText(row.code), platform::mb::IconInformation});
                 goToAmount(recNo);

@@ -4,6 +4,7 @@
 // reading of a set into AFORMULSET and of its formulas into formula objects.
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -32,11 +33,18 @@ bool CREATE_MB_DATAFILE(const QString& path);
 // file, or a file that does not exist. An empty path gives an empty text (nothing to tell).
 std::optional<QString> setPathRefusal(const QString& path);
 
-// Reads the open set file into AFORMULSET and CSETDESC (record 1's DESCRI, when the table has the field).
-// A record with an empty code, amount or data file is passed over. A record whose data file is not a
-// bare name in the data folder or does not exist, or whose code holds "_", is told in a box and left out
-// of the set; the file keeps every record.
+// Reads the open set file into AFORMULSET and CSETDESC (record 1's DESCRI, when the table has the field;
+// only a record 1 with code, amount and data file). A record with an empty code or data file is passed
+// over. A record whose data file is not a bare name in the data folder or does not exist, or whose code
+// holds "_", is told in a box of its own and left out of the set. A record whose amount is not a usable
+// production amount (usableProductionAmount; an empty amount too), or whose code or data file repeats
+// a record taken before it, is left out as well; all of these are named in one box (caption
+// "Dikkat...", setRowsLeftOutText). The file keeps every record: nothing is written to it.
 void READSETDATA(platform::DbfTable& table, QWidget* owner = nullptr);
+
+// A production amount as the amounts dialog FPROD_IMP_WIND hands it over: a plain number text ("2.5",
+// "10.000"; no exponent, no "nan" or "inf") of at most 11 characters (the width of PAMOUNT), above 0.
+bool usableProductionAmount(const QString& text);
 
 // A formula object that a rebuild of the set takes over instead of reading the file again: the code and
 // data file of the set row it belongs to.
@@ -54,6 +62,10 @@ std::optional<QList<std::shared_ptr<SFORMULAREAD>>> READFASOBJARR(QWidget* owner
                                                                   const QList<FormulaReuse>& reuse = {});
 // Whether the formula holds a saved solution: a feedstuff row with a non-empty saved value.
 bool KCOZUMVARMI(const SFORMULAREAD& formula);
+// The same question asked of a formula's data file in the data folder without reading the formula (no
+// box, no question, the file opened shared and read-only): whether a feedstuff record holds a saved
+// solution. Nothing when the file cannot be read as a table (its reading tells why later).
+std::optional<bool> savedSolutionInFile(const QString& dataFile);
 
 // Texts of the boxes.
 QString notSetFileText();         // " dosyası bir Pelvan_Cok 1.1 veri dosyası değil..."
@@ -62,5 +74,11 @@ QString formulaFileMissingText(const QString& dataFile);
 QString formulaCodeRefusedText(const QString& code);
 QString noSavedSolutionText(const QString& code);
 QString formulaNotReadText(const QString& code, const QString& dataFile);
+// The one box of the set-file records left out for their amount or as repeats: a head line, then one
+// line per record ("3. satır - KOD (DOSYA.PKD): ...").
+QString setRowsLeftOutText(const QStringList& lines);
+QString badAmountRowText(int recNo, const QString& code, const QString& dataFile, const QString& amount);
+QString repeatedCodeRowText(int recNo, const QString& code, const QString& dataFile, int earlierRecNo);
+QString repeatedFileRowText(int recNo, const QString& code, const QString& dataFile, int earlierRecNo);
 
 }  // namespace multimix

@@ -94,6 +94,8 @@ void MB_IMPLIMENTATION(SetShell& shell, const QString& path) {
     if (!objects || objects->size() < 2) {
         warningInfo(shell.shellWindow(), notEnoughReadText());
         closeSetFile();
+        // A set that was not built leaves nothing behind: no rows, no new-set flag, the menus of no set.
+        shell.MB_MI_DISABLE();
         shell.setShellCaption(plainShellCaption());
         return;
     }

@@ -52,7 +52,8 @@ bool DOOPENFILE(SetShell& shell, const QString& path);
 void FILEOPEN(SetShell& shell);
 // Builds the set from AFORMULSET: formula objects, augmented problem, caption, NMBSOLVES 0, ATUMYM
 // emptied (the all-formulas window builds it), menu items, the window. Fewer than two formulas read:
-// "yeter sayıda formül okunmadı...", the set file is closed and the caption is the plain one.
+// "yeter sayıda formül okunmadı...", the set file is closed and the set-wide state emptied as with no
+// set (MB_MI_DISABLE: no rows, no new-set flag, greyed items, the plain caption).
 void MB_IMPLIMENTATION(SetShell& shell, const QString& path);
 // The set built from formula objects read for AFORMULSET: the steps of MB_IMPLIMENTATION after the read.
 void commitSetBuild(SetShell& shell, const QString& path, const QList<std::shared_ptr<SFORMULAREAD>>& objects);

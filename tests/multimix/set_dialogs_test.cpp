@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
+#include <QTreeWidgetItem>
 
 #include "controls/icon_push_button.h"
 #include "core/gui/list_view_ext.h"
@@ -100,6 +102,52 @@ TEST_F(SetDialogsTest, ChoiceTogglesOncePerKeyOrClickAndReturnsTheTickedRows) {
     EXPECT_EQ(d.result(), 1);
     EXPECT_EQ(multiMixState().CSETDESC, "Ocak 2026 - Mart 2026 arasi uretim");
     EXPECT_EQ(d.AFSELECTED, (QList<ChosenFormula>{{2, "BR10", "BR10.PKD"}, {4, "YUM", "YUM.PKD"}, {5, "ET", "ET.PKD"}}));
+}
+
+// A formula that has never been solved and saved cannot join a set: the choice shows it greyed with the
+// reason, refuses its tick at once on its text or check box, the keys pass over it, and "Hepsini seç"
+// passes it over too. A file
+// that cannot be looked into (missing here) is left to the set's build.
+TEST_F(SetDialogsTest, ChoiceGreysFormulasWithoutASavedSolutionAndRefusesTheirTick) {
+    for (const char* name : {"ORNEK1.PKD", "ORNEK4.PKD"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + QLatin1String(name),
+                                programState().CDATADIR + "/" + QLatin1String(name)));
+    const QString refused = "ORNEK4 kodlu formülün kayıtlı çözümü bulunmamaktadır";
+    KYF_KOD_SECIM d(nullptr, rows({"ORNEK1", "ORNEK4", "YOK"}));
+    showActive(&d);
+    EXPECT_EQ((QList<bool>{d.isTickable(1), d.isTickable(2), d.isTickable(3)}), (QList<bool>{true, false, true}));
+    const QTreeWidgetItem* greyed = d.list()->topLevelItem(1);
+    EXPECT_FALSE(greyed->flags().testFlag(Qt::ItemIsEnabled));
+    EXPECT_EQ(greyed->toolTip(1), refused);
+    EXPECT_TRUE(d.list()->topLevelItem(0)->flags().testFlag(Qt::ItemIsEnabled));
+
+    clickItemText(d.list(), 2);
+    clickCheckBox(d.list(), 2);
+    ASSERT_EQ(messages_.shown.size(), 2) << "one box per try, at once";
+    for (const auto& m : messages_.shown) {
+        EXPECT_EQ(m.caption, "Dikkat...");
+        EXPECT_EQ(m.text, refused);
+    }
+    EXPECT_EQ(marks(d), QList<bool>(3, false));
+    // The keys pass over it: Down from the first item goes to the third.
+    EXPECT_EQ(d.list()->currentItem(), d.list()->topLevelItem(0));
+    QTest::keyClick(d.list(), Qt::Key_Down);
+    EXPECT_EQ(d.list()->currentItem(), d.list()->topLevelItem(2));
+    QTest::keyClick(d.list(), Qt::Key_Space);
+    EXPECT_EQ(marks(d), (QList<bool>{false, false, true}));
+
+    QTest::mouseClick(d.selectAllButton(), Qt::LeftButton);
+    EXPECT_EQ(marks(d), (QList<bool>{true, false, true}));
+    QTest::keyClicks(d.SLE_TANIM(), "Deneme");
+    QTest::mouseClick(d.okButton(), Qt::LeftButton);
+    EXPECT_EQ(d.AFSELECTED, (QList<ChosenFormula>{{1, "ORNEK1", "ORNEK1.PKD"}, {3, "YOK", "YOK.PKD"}}));
+    EXPECT_EQ(messages_.shown.size(), 2);
+
+    // The pick list of "Formül ekle" marks the same way.
+    FEKLE_DWIND pick(nullptr, rows({"ORNEK4", "ORNEK1"}));
+    EXPECT_FALSE(pick.isTickable(1));
+    EXPECT_TRUE(pick.isTickable(2));
+    EXPECT_EQ(pick.list()->currentItem(), pick.list()->topLevelItem(1)) << "the first formula that can join is current";
 }
 
 TEST_F(SetDialogsTest, ChoiceButtonsAndEdges) {

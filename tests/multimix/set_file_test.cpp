@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <random>
 
 #include "core/program_state.h"
 #include "multimix/formula_object.h"
@@ -97,17 +101,21 @@ TEST_F(SetFileTest, PathsThatAreNoSetFiles) {
 }
 
 TEST_F(SetFileTest, ReadingTakesCompleteSafeRowsWhoseFormulaFilesExist) {
-    makeFormula("F1.PKD", true);
-    makeFormula("F3.PKD", true);
-    makeFormula("X_Y.PKD", true);
+    for (const char* file : {"F1.PKD", "F2.PKD", "F3.PKD", "F4.PKD", "F5.PKD", "X_Y.PKD"}) makeFormula(file, true);
     QFile::copy(data("F1.PKD"), dir_.filePath("UST.PKD"));
     const QString path = makeSet({{"F1", "10", "F1.PKD"},
                                   {"F2", "", "F2.PKD"},
                                   {"F9", "5", "YOK.PKD"},
                                   {"F8", "5", "../UST.PKD"},
                                   {"X_Y", "5", "X_Y.PKD"},
-                                  {"F3", "2.5", "F3.PKD"}},
+                                  {"F3", "2.5", "F3.PKD"},
+                                  {"F3", "7", "F4.PKD"},
+                                  {"F5", "1e30", "F5.PKD"},
+                                  {"F6", "4", "F1.PKD"},
+                                  {"", "", ""},
+                                  {"F7", "3", ""}},
                                  "Broiler seti");
+    const QByteArray before = testsupport::readBytes(path);
     platform::DbfTable t;
     ASSERT_TRUE(t.open(path));
     READSETDATA(t);
@@ -119,9 +127,89 @@ TEST_F(SetFileTest, ReadingTakesCompleteSafeRowsWhoseFormulaFilesExist) {
         EXPECT_EQ(m.caption, "Dikkat...");
         texts.append(m.text);
     }
+    // The refused paths and codes one by one as they come; amounts and repeats together at the end.
     EXPECT_EQ(texts, QStringList({formulaFileMissingText("YOK.PKD"), formulaFileMissingText("../UST.PKD"),
-                                  formulaCodeRefusedText("X_Y")}));
-    EXPECT_EQ(t.recCount(), 6) << "the file keeps every record";
+                                  formulaCodeRefusedText("X_Y"),
+                                  setRowsLeftOutText({badAmountRowText(2, "F2", "F2.PKD", ""),
+                                                      repeatedCodeRowText(7, "F3", "F4.PKD", 6),
+                                                      badAmountRowText(8, "F5", "F5.PKD", "1e30"),
+                                                      repeatedFileRowText(9, "F6", "F1.PKD", 1)})}));
+    EXPECT_EQ(texts.last(),
+              "Set dosyasının şu satırları sete alınmadı:\r\n\r\n"
+              "2. satır - F2 (F2.PKD): Üretim miktarı \"\" geçersiz; sıfırdan büyük bir sayı olmalıdır.\r\n"
+              "7. satır - F3 (F4.PKD): Formül kodu 6. satırda da var.\r\n"
+              "8. satır - F5 (F5.PKD): Üretim miktarı \"1e30\" geçersiz; sıfırdan büyük bir sayı olmalıdır.\r\n"
+              "9. satır - F6 (F1.PKD): Formül dosyası 1. satırda da var.");
+    EXPECT_EQ(t.recCount(), 11) << "the file keeps every record";
+    t.close();
+    EXPECT_EQ(testsupport::readBytes(path), before) << "reading writes nothing";
+}
+
+// Set files of random rows drawn from sound and hostile codes, amounts and file names: the rows taken
+// are exactly those a plain reading of the rules takes, every other row with a code and a file is named
+// in a box, the amounts and repeats in one box at most, and the file is never written.
+TEST_F(SetFileTest, RandomSetFilesGiveOnlySoundRowsAndAreNotWritten) {
+    for (const char* file : {"F1.PKD", "F2.PKD", "F3.PKD", "F4.PKD"}) makeFormula(file, true);
+    const QStringList codes = {"F1", "F2", "F3", "F4", "F9", "A_B", "f1", ""};
+    const QStringList amounts = {"10",  "2.5", "0.001", "99999999999", " 3 ", "+4",  "5.",   ".5",  "0",
+                                 "-0",  "0.000", "-5",  "1e30",        "1E3", "nan", "inf",  "-inf", "abc",
+                                 "",    "1,5", "--1",   "1.2.3",       "."};
+    const QStringList files = {"F1.PKD", "F2.PKD", "F3.PKD", "F4.PKD", "YOK.PKD", "../F1.PKD", "f1.pkd", ""};
+    static const QRegularExpression fixed(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    for (std::uint32_t seed = 1; seed <= 150; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        auto pick = [&random](const QStringList& from) {
+            return from[static_cast<int>(std::uniform_int_distribution<int>(0, static_cast<int>(from.size()) - 1)(random))];
+        };
+        const int count = std::uniform_int_distribution<int>(1, 9)(random);
+        QList<QStringList> rows;
+        for (int i = 0; i < count; ++i) rows.append({pick(codes), pick(amounts), pick(files)});
+        QFile::remove(data("SET.PCK"));
+        const QString path = makeSet(rows);
+        const QByteArray before = testsupport::readBytes(path);
+
+        // The rules as a reader of the set file states them.
+        QList<SETROW> expected;
+        QList<int> named;  // record numbers that a box must name
+        QStringList takenCodes, takenFiles;
+        for (int i = 0; i < rows.size(); ++i) {
+            const QString code = rows[i][0].trimmed(), amount = rows[i][1].trimmed(), file = rows[i][2].trimmed();
+            if (code.isEmpty() || file.isEmpty()) continue;
+            const bool fileThere = !file.contains('/') && QFileInfo(data(file)).isFile();
+            const bool amountSound =
+                fixed.match(amount).hasMatch() && amount.size() <= 11 && amount.toDouble() > 0.0;
+            if (code.contains('_') || !fileThere || !amountSound || takenCodes.contains(code) ||
+                takenFiles.contains(file)) {
+                if (!code.contains('_') && fileThere) named.append(i + 1);
+                continue;
+            }
+            takenCodes.append(code);
+            takenFiles.append(file);
+            expected.append({code, amount, file});
+        }
+
+        messages_.clear();
+        resetMultiMixState();
+        platform::DbfTable t;
+        ASSERT_TRUE(t.open(path));
+        READSETDATA(t);
+        t.close();
+        EXPECT_EQ(multiMixState().AFORMULSET, expected);
+        int leftOutBoxes = 0;
+        QString leftOutText;
+        for (const auto& m : messages_.shown) {
+            EXPECT_EQ(m.caption, "Dikkat...");
+            if (m.text.startsWith("Set dosyasının")) {
+                ++leftOutBoxes;
+                leftOutText = m.text;
+            }
+        }
+        EXPECT_EQ(leftOutBoxes, named.isEmpty() ? 0 : 1);
+        for (int recNo : named)
+            EXPECT_TRUE(leftOutText.contains(QStringLiteral("\n%1. satır - ").arg(recNo))) << "record " << recNo;
+        EXPECT_EQ(testsupport::readBytes(path), before);
+    }
 }
 
 TEST_F(SetFileTest, ReadingTheFormulasDropsThoseWithoutSavedSolutionAndAsksAboutUnreadableOnes) {

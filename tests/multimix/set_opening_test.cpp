@@ -95,6 +95,43 @@ TEST_F(SetOpeningTest, PathsRowsAndTheSetThatOpens) {
          true,
          {formulaFileMissingText("../ORNEK2.PKD"), "Okunan, geçerli formül sayısı yeterli değil!"},
          0},
+        // Amounts that are no production amount: each row named in the one box, the rest opens.
+        {"hostile amounts",
+         setFile("S4.PCK", {{valid1, "10", "ORNEK1.PKD"},
+                            {"ORNEK2", "1e30", "ORNEK2.PKD"},
+                            {"ORNEK2", "nan", "ORNEK2.PKD"},
+                            {"ORNEK2", "inf", "ORNEK2.PKD"},
+                            {"ORNEK2", "abc", "ORNEK2.PKD"},
+                            {"ORNEK2", "-5", "ORNEK2.PKD"},
+                            {"ORNEK2", "", "ORNEK2.PKD"},
+                            {"ORNEK2", "0.000", "ORNEK2.PKD"},
+                            {valid3, "5", "ORNEK3.PKD"}}),
+         true,
+         {setRowsLeftOutText({badAmountRowText(2, "ORNEK2", "ORNEK2.PKD", "1e30"),
+                              badAmountRowText(3, "ORNEK2", "ORNEK2.PKD", "nan"),
+                              badAmountRowText(4, "ORNEK2", "ORNEK2.PKD", "inf"),
+                              badAmountRowText(5, "ORNEK2", "ORNEK2.PKD", "abc"),
+                              badAmountRowText(6, "ORNEK2", "ORNEK2.PKD", "-5"),
+                              badAmountRowText(7, "ORNEK2", "ORNEK2.PKD", ""),
+                              badAmountRowText(8, "ORNEK2", "ORNEK2.PKD", "0.000")})},
+         2},
+        {"a code twice",
+         setFile("S5.PCK", {{valid1, "10", "ORNEK1.PKD"}, {valid1, "8", "ORNEK2.PKD"}, {valid3, "5", "ORNEK3.PKD"}}),
+         true,
+         {setRowsLeftOutText({repeatedCodeRowText(2, valid1, "ORNEK2.PKD", 1)})},
+         2},
+        {"a file twice",
+         setFile("S6.PCK", {{valid1, "10", "ORNEK1.PKD"}, {"ORNEK2", "8", "ORNEK1.PKD"}, {valid3, "5", "ORNEK3.PKD"}}),
+         true,
+         {setRowsLeftOutText({repeatedFileRowText(2, "ORNEK2", "ORNEK1.PKD", 1)})},
+         2},
+        {"too few left after the repeats",
+         setFile("S7.PCK", {{valid1, "10", "ORNEK1.PKD"}, {valid1, "8", "ORNEK2.PKD"}, {"ORNEK3", "2", "ORNEK1.PKD"}}),
+         true,
+         {setRowsLeftOutText({repeatedCodeRowText(2, valid1, "ORNEK2.PKD", 1),
+                              repeatedFileRowText(3, "ORNEK3", "ORNEK1.PKD", 1)}),
+          "Okunan, geçerli formül sayısı yeterli değil!"},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -102,15 +139,19 @@ TEST_F(SetOpeningTest, PathsRowsAndTheSetThatOpens) {
         messages_.shown.clear();
         host_ = std::make_unique<multimixtest::ShellHost>();
         host_->shell.setWindowTitle(plainShellCaption());
+        const QByteArray fileBefore = c.result ? testsupport::readBytes(c.path) : QByteArray();
 
         EXPECT_EQ(DOOPENFILE(*host_, c.path), c.result);
         EXPECT_EQ(shownTexts(), c.boxes);
+        for (const auto& m : messages_.shown)
+            if (m.text.startsWith("Set dosyasının")) EXPECT_EQ(m.caption, "Dikkat...");
         const MultiMixState& s = multiMixState();
         if (c.formulas == 0) {
             EXPECT_FALSE(s.OSETFILE);
             EXPECT_TRUE(host_->allFormulas.isNull());
             EXPECT_EQ(host_->shell.windowTitle(), plainShellCaption());
             EXPECT_EQ(host_->enabled, 0);
+            if (c.result) EXPECT_EQ(testsupport::readBytes(c.path), fileBefore) << "the set file is not rewritten";
             continue;
         }
         ASSERT_EQ(s.AFORMULSET.size(), c.formulas);
@@ -126,8 +167,6 @@ TEST_F(SetOpeningTest, PathsRowsAndTheSetThatOpens) {
         EXPECT_EQ(host_->allFormulas->BROWSER()->server()->recCount(), s.ATUMYM.size());
         EXPECT_FALSE(s.ATUMYM.isEmpty());
 
-        // The file keeps every record.
-        EXPECT_EQ(s.OSETFILE->recCount(), 3);
         // The same file again: nothing happens.
         messages_.shown.clear();
         EXPECT_FALSE(DOOPENFILE(*host_, c.path));
@@ -141,6 +180,8 @@ TEST_F(SetOpeningTest, PathsRowsAndTheSetThatOpens) {
         EXPECT_TRUE(multiMixState().AFORMULSET.isEmpty());
         EXPECT_EQ(host_->shell.windowTitle(), plainShellCaption());
         EXPECT_TRUE(messages_.shown.isEmpty()) << "an unchanged set closes without a question";
+        // The file keeps every record: the rows left out were not written away.
+        EXPECT_EQ(testsupport::readBytes(c.path), fileBefore) << "the set file is not rewritten";
     }
 }
 

@@ -4,6 +4,8 @@
 // from the command line shows the same set.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -12,11 +14,16 @@
 #include "core/gui/list_view_ext.h"
 #include "core/program_state.h"
 #include "core/tables/formula_code_table.h"
+#include "multimix/main_menu.h"
 #include "multimix/check_list_dialogs.h"
 #include "multimix/production_amounts.h"
 #include "multimix/set_life_cycle.h"
+#include "multimix/set_file.h"
+#include "multimix/set_opening.h"
 #include "multimix/set_saving.h"
+#include "platform/dbf/dbf_table.h"
 #include "tests/common/grid_clicks.h"
+#include "tests/common/test_support.h"
 #include "tests/multimix/list_view_clicks.h"
 
 #include "program_run.h"
@@ -59,9 +66,8 @@ TEST(MultiMixSetProgram, ANewSetMadeSavedExtendedClosedAndOpenedAgain) {
     QStringList madeRows, extendedRows;
     bool windowAfterNew = false, changedAfterAdd = false;
 
-    // The single-mix program has filed its example formulas in the register.
+    // The program's first start has filed the example formulas in the register.
     run.thenInShell([&](SSHELLWINDOW* shell) {
-        ASSERT_TRUE(CREAFKODDBF(programState().CUSERROOT + "/PVNFEEDKOD.DBF"));
         setPath = programState().CDATADIR + "/DENEME.PCK";
         multimixtest::clickMenuBar(shell, "Dosya");
     });
@@ -153,6 +159,120 @@ TEST(MultiMixSetProgram, ANewSetMadeSavedExtendedClosedAndOpenedAgain) {
     EXPECT_EQ(reopenedRows, extendedRows);
     EXPECT_EQ(description, "Deneme seti");
     EXPECT_TRUE(windowShown);
+}
+
+// The multi-mix program started first on a fresh install: its start files the example formulas in the
+// register as the single-mix program's start does, so "Yeni..." lists them; the two never solved and
+// saved are greyed, with the reason.
+TEST(MultiMixSetProgram, OnAFreshInstallNewListsTheExampleFormulasAndGreysTheUnsolved) {
+    multimixtest::ProgramRun run;
+    bool registerAtStart = false;
+    QStringList listed, tips;
+    QList<bool> tickable;
+    run.thenInShell([&](SSHELLWINDOW* shell) {
+        registerAtStart = QFileInfo::exists(run.env.userRoot() + "/PVNFEEDKOD.DBF");
+        multimixtest::clickMenuBar(shell, "Dosya");
+    });
+    run.then([] { return multimixtest::clickPopupItem("Yeni..."); });
+    run.thenInModal<KYF_KOD_SECIM>([&](KYF_KOD_SECIM* d) {
+        for (int i = 1; i <= d->itemCount(); ++i) {
+            listed.append(d->list()->topLevelItem(i - 1)->text(1) + '|' + d->list()->topLevelItem(i - 1)->text(2));
+            tickable.append(d->isTickable(i));
+            tips.append(d->list()->topLevelItem(i - 1)->toolTip(1));
+        }
+        QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
+    });
+    run.thenInShell([&](SSHELLWINDOW* shell) {
+        run.messages.answer(platform::mb::IdYes);
+        QTest::keyClick(shell, Qt::Key_F4, Qt::AltModifier);
+    });
+    EXPECT_EQ(run.start(), 0);
+
+    EXPECT_TRUE(registerAtStart);
+    EXPECT_EQ(listed, (QStringList{"ORNEK1|ORNEK1.PKD", "ORNEK2|ORNEK2.PKD", "ORNEK3|ORNEK3.PKD", "ORNEK4|ORNEK4.PKD",
+                                   "ORNEK5|ORNEK5.PKD"}));
+    EXPECT_EQ(tickable, (QList<bool>{true, true, true, false, false}));
+    EXPECT_EQ(tips, (QStringList{"", "", "", noSavedSolutionText("ORNEK4"), noSavedSolutionText("ORNEK5")}));
+    QStringList boxes;
+    for (const auto& m : run.messages.shown) boxes.append(m.text);
+    EXPECT_EQ(boxes, QStringList{exitQuestion()}) << "no \"PVNFEEDKOD.DBF dosyası yok..!\"";
+}
+
+// A new set whose build reads fewer than two formulas leaves nothing behind: the next "Yeni..." asks no
+// question about saving it, and the menus are those of no set.
+TEST(MultiMixSetProgram, ANewSetThatWasNotBuiltLeavesNoSetBehind) {
+    multimixtest::ProgramRun run;
+    // A register of one example formula and one file that is no formula.
+    const QString root = run.env.userRoot();
+    ASSERT_TRUE(QDir().mkpath(root + "/Data"));
+    ASSERT_TRUE(testsupport::writeBytes(root + "/Data/BOZUK.PKD", "bu bir veri dosyası değil"));
+    {
+        ASSERT_TRUE(platform::DbfTable::create(root + "/PVNFEEDKOD.DBF", formulaCodeFields()));
+        platform::DbfTable table;
+        ASSERT_TRUE(table.open(root + "/PVNFEEDKOD.DBF"));
+        for (const char* code : {"ORNEK1", "BOZUK"}) {
+            table.appendBlank();
+            table.fieldPut("FEED_KOD", QString::fromLatin1(code));
+            table.fieldPut("DATA_FNAME", QString::fromLatin1(code) + ".PKD");
+        }
+    }
+    struct State {
+        bool newSet = true;
+        qsizetype rows = -1;
+        QList<bool> items;  // Kapat, Kaydet, Farklı Kaydet, Yem Maddeleri, Formül Ekle-Çıkar, Üretim Miktarı
+        QString caption;
+    } after;
+    bool choiceAgain = false;
+    auto newSet = [&run] {
+        run.thenInShell([](SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, "Dosya"); });
+        run.then([] { return multimixtest::clickPopupItem("Yeni..."); });
+    };
+    newSet();
+    run.thenInModal<KYF_KOD_SECIM>([](KYF_KOD_SECIM* d) {
+        QTest::keyClick(d->list(), Qt::Key_Space);  // BOZUK
+        clickCheckBox(d->list(), 2);                // ORNEK1
+        QTest::keyClicks(d->SLE_TANIM(), "Deneme");
+        QTest::mouseClick(d->okButton(), Qt::LeftButton);
+    });
+    run.thenInModal<FPROD_IMP_WIND>([&run](FPROD_IMP_WIND* d) {
+        typeAmount(d, 1, "2");
+        run.messages.answer(platform::mb::IdOk);  // BOZUK.PKD cannot be opened
+        run.messages.answer(platform::mb::IdNo);  // "Buna rağmen, devam edilsin mi?"
+        run.messages.answer(platform::mb::IdOk);  // "yeter sayıda formül okunmadı..."
+        QTest::mouseClick(d->okButton(), Qt::LeftButton);
+    });
+    run.thenInShell([&](SSHELLWINDOW* shell) {
+        const MultiMixState& s = multiMixState();
+        after.newSet = s.LSETNEW;
+        after.rows = s.AFORMULSET.size();
+        for (int id : {mainmenu::kClose, mainmenu::kSave, mainmenu::kSaveAs, mainmenu::kAllFeedstuffs,
+                       mainmenu::kAddRemove, mainmenu::kAmounts})
+            after.items.append(shell->shellMenu()->isItemEnabled(id));
+        after.caption = ownCaption(shell);
+    });
+    newSet();
+    run.thenInModal<KYF_KOD_SECIM>([&](KYF_KOD_SECIM* d) {
+        choiceAgain = true;
+        QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
+    });
+    run.thenInShell([&](SSHELLWINDOW* shell) {
+        run.messages.answer(platform::mb::IdYes);
+        QTest::keyClick(shell, Qt::Key_F4, Qt::AltModifier);
+    });
+    EXPECT_EQ(run.start(), 0);
+
+    EXPECT_FALSE(after.newSet);
+    EXPECT_EQ(after.rows, 0);
+    EXPECT_EQ(after.items, QList<bool>(6, false));
+    EXPECT_EQ(after.caption, "Pelvan_Cok 1.1 - Çoklu Karma Yem Formülü Hazırlama Programı");
+    EXPECT_TRUE(choiceAgain);
+    QStringList boxes;
+    for (const auto& m : run.messages.shown) boxes.append(m.text);
+    ASSERT_EQ(boxes.size(), 4) << boxes.join('|').toStdString();
+    EXPECT_TRUE(boxes[0].startsWith("BOZUK.PKD veri dosyası açılamadı! : "));
+    EXPECT_EQ(boxes[1], formulaNotReadText("BOZUK", "BOZUK.PKD"));
+    EXPECT_EQ(boxes[2], notEnoughReadText());
+    EXPECT_EQ(boxes[3], exitQuestion()) << "no \"" << saveNewSetQuestion().toStdString() << "\"";
 }
 
 }  // namespace

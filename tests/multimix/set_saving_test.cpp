@@ -129,16 +129,20 @@ TEST_F(SetSavingTest, AFileWithoutADescriptionFieldKeepsItsFields) {
     EXPECT_EQ(peerRecords(path), (QStringList{"F1|10.000|F1.PKD|", "F2|2.500|F2.PKD|", "F3|7.000|F3.PKD|"}));
 }
 
+// A row without a code or a file is no formula: passed over without a word. A formula without an amount
+// is named in the box of the rows left out. The file keeps them all.
 TEST_F(SetSavingTest, ReadingPassesOverIncompleteRowsAndLeavesThemInTheFile) {
-    for (const char* name : {"A.PKD", "C.PKD"}) ASSERT_TRUE(testsupport::writeBytes(dataPath(name), "x"));
+    for (const char* name : {"A.PKD", "B.PKD", "C.PKD"}) ASSERT_TRUE(testsupport::writeBytes(dataPath(name), "x"));
     const QString path = setFile("EKSIK.PCK", {{"", "1", "A.PKD", "tanım yok"}, {"A", "1", "A.PKD"},
-                                               {"B", "", "B.PKD"}, {"C", "3", "C.PKD"}});
+                                               {"B", "", "B.PKD"}, {"D", "2", ""}, {"C", "3", "C.PKD"}});
     const QByteArray before = testsupport::readBytes(path);
     ASSERT_TRUE(DATAFOPEN(*host_, path));
     READSETDATA(*multiMixState().OSETFILE, host_->shellWindow());
     EXPECT_EQ(multiMixState().AFORMULSET, (QList<SETROW>{{"A", "1", "A.PKD"}, {"C", "3", "C.PKD"}}));
     EXPECT_TRUE(multiMixState().CSETDESC.isEmpty()) << "record 1 is incomplete";
-    EXPECT_TRUE(messages_.shown.isEmpty());
+    ASSERT_EQ(messages_.shown.size(), 1);
+    EXPECT_EQ(messages_.shown[0].text, setRowsLeftOutText({badAmountRowText(3, "B", "B.PKD", "")}));
+    multiMixState().OSETFILE->close();
     EXPECT_EQ(testsupport::readBytes(path), before);
 }
 
