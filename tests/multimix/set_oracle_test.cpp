@@ -41,7 +41,8 @@ double rowViolation(const LinearProgram& lp, const std::vector<double>& x) {
     double worst = 0.0;
     for (int l = 0; l < lp.rows(); ++l) {
         double s = 0.0;
-        for (int j = 0; j < lp.NYMCOLS; ++j) s += lp.AMATRIX[l][j] * x[j];
+        for (const LpRow::Entry& e : lp.AMATRIX[l])
+            if (e.col < lp.NYMCOLS) s += e.value * x[e.col];
         const int slot = lp.ABMLIMIT.firstSetSlot(l);
         const double b = *lp.ABMLIMIT.slot(slot, l);
         const double miss = slot == 1 ? std::fabs(s - b) : (slot == 2 ? b - s : s - b);
