@@ -68,7 +68,9 @@ void forEachList(LinearProgram& a, LinearProgram& b, F f) {
     f(a.ASINSIZMAT, b.ASINSIZMAT);
 }
 
-// An empty row with room for `room` entries, a kept one when there is one.
+// An empty row with room for `room` entries, a kept one when there is one. The rows of a program built
+// from the model all get the room of its widest possible row (every feedstuff column, a surplus and a
+// slack column), so that kept rows serve any row of the next program of that size without growing.
 LpRow newRow(std::size_t room) {
     LpRow row;
     KeptProgram* kept = keptProgram();
@@ -365,12 +367,12 @@ void LpBuilder::readMatrix() {
     lp_.AMATRIX.clear();
     lp_.AMATRIX.reserve(std::max(rowRoom_, static_cast<std::size_t>(model.ABMGIR.size())));
     // Each row later gets at most a surplus and a slack column.
-    const std::size_t width = static_cast<std::size_t>(lp_.AYMADI.size()) + kAddedColumnsPerRow;
+    uniformRowRoom_ = static_cast<std::size_t>(lp_.AYMADI.size()) + kAddedColumnsPerRow;
     std::vector<bool> namedFeedstuff(static_cast<std::size_t>(model.AYMGIR.size()));
     for (int j = 0; j < model.AYMGIR.size(); ++j) namedFeedstuff[static_cast<std::size_t>(j)] = !isBlank(model.AYMGIR[j].YMNAME);
     for (int i = 0; i < model.ABMGIR.size(); ++i) {
         if (isBlank(model.ABMGIR[i].BMNAME)) continue;
-        LpRow row = newRow(width);
+        LpRow row = newRow(uniformRowRoom_);
         static const QStringList noCells;
         const QStringList& cells = i < model.AMATRIS.size() ? model.AMATRIS[i] : noCells;
         // The values come from the model's cache, which reads a cell again only when its text changed.
@@ -388,7 +390,8 @@ void LpBuilder::readMatrix() {
 void LpBuilder::deleteColumns(const std::vector<bool>& gone) {
     const int n = static_cast<int>(gone.size());
     // New number of every column (-1 for a deleted one): the rest close up in their order.
-    std::vector<int> newColumn(gone.size(), -1);
+    thread_local std::vector<int> newColumn;
+    newColumn.assign(gone.size(), -1);
     int kept = 0;
     for (int k = 0; k < n; ++k)
         if (!gone[static_cast<std::size_t>(k)]) newColumn[static_cast<std::size_t>(k)] = kept++;
@@ -408,11 +411,12 @@ void LpBuilder::deleteColumns(const std::vector<bool>& gone) {
             if (!gone[static_cast<std::size_t>(k)]) list[out++] = list[k];
         list.erase(list.begin() + out, list.begin() + std::min<int>(n, static_cast<int>(list.size())));
     };
-    QStringList names;
-    names.reserve(kept);
-    for (int k = 0; k < lp_.AYMADI.size(); ++k)
-        if (k >= n || !gone[static_cast<std::size_t>(k)]) names.append(lp_.AYMADI[k]);
-    lp_.AYMADI = std::move(names);
+    {
+        qsizetype out = 0;
+        for (int k = 0; k < lp_.AYMADI.size(); ++k)
+            if (k >= n || !gone[static_cast<std::size_t>(k)]) lp_.AYMADI[out++] = lp_.AYMADI[k];
+        lp_.AYMADI.resize(out);
+    }
     compact(lp_.APRICE);
     compact(lp_.ACOST);
     compact(lp_.AYMKODU);
@@ -423,14 +427,16 @@ void LpBuilder::deleteColumns(const std::vector<bool>& gone) {
 }
 
 bool LpBuilder::STKKONTROL() {
-    std::vector<bool> gone(lp_.AYMSTOCK.size());
+    thread_local std::vector<bool> gone;
+    gone.assign(lp_.AYMSTOCK.size(), false);
     for (std::size_t k = 0; k < gone.size(); ++k) gone[k] = !lp_.AYMSTOCK[k];
     deleteColumns(gone);
     return !lp_.AYMADI.isEmpty();
 }
 
 bool LpBuilder::FIATSIZYEM() {
-    std::vector<bool> gone(lp_.APRICE.size());
+    thread_local std::vector<bool> gone;
+    gone.assign(lp_.APRICE.size(), false);
     for (std::size_t k = 0; k < gone.size(); ++k) gone[k] = !lp_.APRICE[k];
     deleteColumns(gone);
     return !lp_.AYMADI.isEmpty();
@@ -447,7 +453,7 @@ void LpBuilder::BMUSTLIMADD() {
     for (int i = 0; i < lim.size(); ++i) {
         if (!(lim.lower[i] && lim.upper[i])) continue;
         // The copy keeps the room of its row for the columns to come.
-        LpRow copy = newRow(lp_.AMATRIX[i].capacity());
+        LpRow copy = newRow(std::max(lp_.AMATRIX[i].size() + kAddedColumnsPerRow, uniformRowRoom_));
         copy.entries().assign(lp_.AMATRIX[i].begin(), lp_.AMATRIX[i].end());
         lp_.AMATRIX.push_back(std::move(copy));
         const OptReal upper = lim.upper[i];
@@ -495,7 +501,7 @@ std::optional<LpRow> LpBuilder::MATSATASORAN(const QString& name, double ratio) 
         return std::nullopt;
     const std::vector<LpRow::Entry>& a = lp_.AMATRIX[nA].entries();
     const std::vector<LpRow::Entry>& b = lp_.AMATRIX[nB].entries();
-    LpRow w = newRow(a.size() + b.size() + kAddedColumnsPerRow);
+    LpRow w = newRow(std::max(a.size() + b.size() + kAddedColumnsPerRow, uniformRowRoom_));
     // Column by column over the columns either row lists (elsewhere both are 0, and so is the result).
     auto put = [&w](int col, double v) { w.append(col, std::fabs(v) < kZero ? v : MROUND(v, 5)); };
     std::size_t p = 0, q = 0;
@@ -547,7 +553,7 @@ void LpBuilder::ADD_AS_GRUP(int i, int slot) {
     lp_.ABMLIMORJ.append(f, l, u);
     const QString name = lp_.ABMADI[i];
     lp_.ABMADI.append(name.left(name.size() - 4) + GROUPSUFFIX);
-    LpRow row = newRow(lp_.AMATRIX[i].size() + kAddedColumnsPerRow);
+    LpRow row = newRow(std::max(lp_.AMATRIX[i].size() + kAddedColumnsPerRow, uniformRowRoom_));
     for (const LpRow::Entry& e : lp_.AMATRIX[i])
         if (std::fabs(e.value) >= kZero) row.append(e.col, 1.0);
     lp_.AMATRIX.push_back(std::move(row));
@@ -608,7 +614,7 @@ void LpBuilder::YEMMADADD() {
             if (!value) continue;
             lp_.ABMADI.append(lp_.AYMADI[k]);
             lp_.ASINTIPI.append(limitWordOfSlot(slot));
-            LpRow row = newRow(1 + kAddedColumnsPerRow);  // with the surplus and slack columns to come
+            LpRow row = newRow(std::max(1 + kAddedColumnsPerRow, uniformRowRoom_));  // with the surplus and slack columns to come
             row.append(k, 1.0);
             lp_.AMATRIX.push_back(std::move(row));
             OptReal f, l, u;

@@ -251,4 +251,7 @@ private:
     // Room for the rows the steps add (upper copies, group rows, feedstuff limit rows), counted from
     // the model's limits; 0 for a seeded program.
     std::size_t rowRoom_ = 0;
+    // The room of every row of a program built from the model (its widest possible row); 0 for a
+    // seeded program, whose rows take the room of their non-zeros.
+    std::size_t uniformRowRoom_ = 0;
 };

@@ -155,6 +155,25 @@ TEST_F(SetOracleTest, RealisticSetsAgreeWithGlpk) {
     EXPECT_EQ(outcome.feasibleOptima, 12) << "every generated set is feasible";
 }
 
+TEST_F(SetOracleTest, AFiftyFormulaSetAgreesWithGlpk) {
+    // Fifty small formulas (the shape of the seeded sets above) over one pool with shared stock: the
+    // size of a mill's set, in a second or two.
+    setfixture::SetShape shape;
+    shape.poolSize = 60;
+    shape.minFeeds = 8;
+    shape.maxFeeds = 16;
+    shape.minNutrients = 8;
+    shape.maxNutrients = 12;
+    shape.minFeedLimits = 2;
+    shape.maxFeedLimits = 4;
+    setfixture::randomSet(50, 5050, shape).install();
+    const SetProgram p = MB_ROPTIMIZER::MODEL(multiMixState());
+    ASSERT_GE(p.lp.rows(), 500);
+    Outcome outcome;
+    checkSet(p, options()[0], "50 formulas", outcome);
+    EXPECT_EQ(outcome.feasibleOptima, 1);
+}
+
 TEST_F(SetOracleTest, TheSolverShowsWhatTheKernelFound) {
     // The set solver's texts against GLPK's point: per-column tons and the stock amounts.
     setfixture::randomSet(4, 77).install();

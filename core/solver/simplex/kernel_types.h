@@ -113,6 +113,10 @@ struct KernelSettings {
     // RevisedSimplex), so that phase 1 need not bring each of them in by a pivot of its own. Off:
     // every program starts from the slack and artificial columns.
     bool crashBasis = true;
+    // The repair phase that a crash basis starts may take at most this many rounds per row; it is given
+    // up sooner when it stops making progress (simplex_kernel.cpp). The run then starts again from the
+    // slack and artificial columns, so a crash never costs many times the rounds of that start.
+    int crashRepairRoundsPerRow = 3;
     // Large programs price by steepest edge in the reference framework of the columns non-basic when
     // the weights were last reset (exact weights kept up to date with one more BTRAN per pivot); off,
     // by devex reference weights.

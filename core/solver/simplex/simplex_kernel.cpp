@@ -30,6 +30,14 @@ constexpr int kMaxReducedCostUpdates = 50;
 constexpr int kUnroundedDigits = 30;
 // An artificial column basic in phase 2 counts as 0 below this.
 constexpr double kArtificialZero = 1e-9;
+// The repair phase after a crash basis is judged over windows of this many rounds (at least) or a
+// quarter of the rows: a window whose out-of-bounds sum fell by less than kCrashWindowGain of what it
+// was is a stall, and kCrashStalls stalls in a row, or crashRepairRoundsPerRow rounds per row in all,
+// give the crash up for the slack start. A repair that converges as phase 1 does takes far less; one
+// that does not has cost at most about that many rounds more than the slack start.
+constexpr int kCrashWindowRounds = 200;
+constexpr double kCrashWindowGain = 0.05;
+constexpr int kCrashStalls = 2;
 
 // The room kept from finished kernels of this thread (see ~RevisedSimplex).
 struct KeptRoom {
@@ -234,7 +242,84 @@ bool RevisedSimplex::crashBasis() {
     piValid_ = false;
     djValid_ = false;
     enterRepairIfNeeded();
+    if (repair_) {
+        crashRepair_ = true;
+        crashRepairRounds_ = 0;
+        crashWindowEnd_ = std::max(kCrashWindowRounds, m_ / 4);
+        crashWindowSum_ = outOfBoundsSum();
+        crashStalls_ = 0;
+    }
     return true;
+}
+
+double RevisedSimplex::outOfBoundsSum() const {
+    // What the repair phase minimises: the negative values and (in phase 1, or above 0 in phase 2)
+    // the artificial ones, in the kernel's scaled units.
+    double sum = 0.0;
+    for (int i = 0; i < m_; ++i) {
+        const double x = xB_[i];
+        if (x < -belowZeroTolerance(i))
+            sum -= x;
+        else if (problem_.artificial[basis_[i]] && (phase1_ || x > kArtificialZero))
+            sum += std::fabs(x);
+    }
+    return sum;
+}
+
+void RevisedSimplex::watchCrashRepair() {
+    if (!crashRepair_) return;
+    if (!repair_ || !phase1_) {
+        crashRepair_ = false;  // the crash's repair is over: the crash stays
+        return;
+    }
+    ++crashRepairRounds_;
+    if (crashRepairRounds_ > settings_.crashRepairRoundsPerRow * m_) {
+        abandonCrash();
+        return;
+    }
+    if (crashRepairRounds_ < crashWindowEnd_) return;
+    const double sum = outOfBoundsSum();
+    const bool stalled = sum > (1.0 - kCrashWindowGain) * crashWindowSum_;
+    crashStalls_ = stalled ? crashStalls_ + 1 : 0;
+    crashWindowSum_ = sum;
+    crashWindowEnd_ = crashRepairRounds_ + std::max(kCrashWindowRounds, m_ / 4);
+    if (crashStalls_ >= kCrashStalls) abandonCrash();
+}
+
+void RevisedSimplex::abandonCrash() {
+    // Back to the slack and artificial columns and phase 1, with the settings of the start (the rounds
+    // go on counting against the cap).
+    crashRepair_ = false;
+    crashAbandoned_ = true;
+    formReducedCosts();
+    settings_ = initialSettings_;
+    inverse_ = KernelBasis(m_, settings_);
+    basis_ = problem_.initialBasis;
+    basicRow_.assign(n_, -1);
+    for (int i = 0; i < m_; ++i) basicRow_[basis_[i]] = i;
+    nonbasicNextValid_ = false;
+    phase1_ = true;
+    firstIter_ = true;
+    perturbed_ = false;
+    repair_ = false;
+    needRefactor_ = false;
+    checksFailed_ = 0;
+    signTolerance_.clear();
+    perturbations_ = 0;
+    rng_ = 12345u;
+    degenerateRun_ = 0;
+    pivotsSinceCheck_ = 0;
+    lopti_ = false;
+    endRefactored_ = false;
+    djDrift_ = 0.0;
+    djScale_ = 0.0;
+    cost_ = problem_.phase1Cost;
+    b_ = problem_.rhs;
+    xB_ = b_;
+    std::fill(rejected_.begin(), rejected_.end(), 0);
+    anyRejected_ = false;
+    resetDevexWeights();
+    setRoundCosts();
 }
 
 void RevisedSimplex::scaleProblem(bool always) {
@@ -350,6 +435,7 @@ SimplexStatus RevisedSimplex::step() {
         refreshIfDrifted();
     }
     if (status_ != SimplexStatus::Running) return status_;
+    watchCrashRepair();
     ++rounds_;
     price();
     if (mostNegative_ < 0) {

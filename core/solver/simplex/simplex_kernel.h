@@ -92,6 +92,8 @@ public:
     int perturbations() const { return perturbations_; }    // times a perturbation was applied
     // Rows whose artificial starting column a structural column replaced before the first round.
     int crashedRows() const { return crashedRows_; }
+    // The crash basis was given up for the slack start because its repair phase did not progress.
+    bool crashAbandoned() const { return crashAbandoned_; }
     bool repairing() const { return repair_; }              // the repair phase is in force
     int repairs() const { return repairs_; }                // singular bases and infeasible points mended
     bool scaled() const { return !colScale_.empty(); }
@@ -168,6 +170,12 @@ private:
     bool restartFromSlackBasis();
     // Replaces artificial starting columns by structural ones (large programs); false when it took none.
     bool crashBasis();
+    // The repair phase that follows the crash basis, watched: when the sum of what lies out of bounds
+    // stops falling, the crash is given up and the run starts again from the slack and artificial
+    // columns (see step()).
+    void watchCrashRepair();
+    double outOfBoundsSum() const;
+    void abandonCrash();
     // The new pivot row of the inverse times every column it touches (alpha_, touched_), for the
     // weights and the reduced costs; updateDevexWeights() uses them up.
     void formPivotRowProducts();
@@ -215,6 +223,12 @@ private:
     std::vector<double> signTolerance_;  // by column, after a failed check (empty before)
     int perturbations_ = 0;
     int crashedRows_ = 0;
+    bool crashRepair_ = false;      // the repair phase that the crash basis started is in force
+    bool crashAbandoned_ = false;
+    int crashRepairRounds_ = 0;
+    int crashWindowEnd_ = 0;        // rounds of that phase at the end of the current window
+    double crashWindowSum_ = 0.0;   // its out-of-bounds sum when the window began
+    int crashStalls_ = 0;           // windows in a row in which the sum hardly fell
     int repairs_ = 0;
     unsigned rng_ = 12345u;
     int degenerateRun_ = 0;
