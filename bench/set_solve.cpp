@@ -92,6 +92,13 @@ int main(int argc, char** argv) {
         }
     }
     glp_term_out(GLP_OFF);
+    // SET_SOLVE_REFACTOR=N factorizes our basis afresh every N pivots instead of when the update has
+    // outgrown its worth (for comparison).
+    simplex::KernelSettings settings;
+    if (const char* every = std::getenv("SET_SOLVE_REFACTOR")) {
+        settings.refactorInterval = std::max(0, std::atoi(every));
+        settings.refactorOnGrowth = false;
+    }
     int failures = 0;
     for (int formulas : sizes) {
         multimix::resetMultiMixState();
@@ -118,7 +125,7 @@ int main(int argc, char** argv) {
                 const std::size_t before = malloccount::inUse();
                 malloccount::resetPeak();
                 start = std::chrono::steady_clock::now();
-                simplex::RevisedSimplex kernel(std::move(copy));
+                simplex::RevisedSimplex kernel(std::move(copy), settings);
                 kernel.run();
                 ours.push_back(msSince(start));
                 solveMb = std::max(solveMb, peakAbove(before));

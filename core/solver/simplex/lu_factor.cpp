@@ -18,7 +18,7 @@ constexpr int kSearchColumns = 4;
 // the inverse, the steepest-edge weights' column, the inverse row of the update), and the weight of an
 // entry touched while factorizing against one touched while solving (list work against a walk).
 constexpr double kSolvesPerPivot = 4.0;
-constexpr double kFactorEntryWeight = 3.0;
+constexpr double kFactorEntryWeight = 15.0;
 
 // Doubly linked lists of the active rows or columns by their count of active entries, so that the
 // shortest ones are found without a walk over all of them.

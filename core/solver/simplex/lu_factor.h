@@ -6,7 +6,9 @@
 // elimination. Each step pivots on an entry with a small Markowitz count (column singletons first, then
 // row singletons, then the best of a few shortest columns), subject to threshold partial pivoting
 // within the pivot's column, so that the slack, surplus and artificial columns of a basis cost nothing
-// and the fill-in stays inside the blocks the basis is made of. The factors are kept as column etas of L
+// and the fill-in stays inside the blocks the basis is made of. The active part of the matrix is held
+// sparse throughout (rows with their values, columns with their rows, both listed by count), so that
+// a large basis needs no work array of its size squared. The factors are kept as column etas of L
 // and as U both by rows and by columns, so that both solves skip the zeros of their vectors.
 //
 // FactoredBasis is the basis of the simplex kernel in this form: the LU of the basis as last factorized,

@@ -35,6 +35,12 @@ constexpr double kArtificialZero = 1e-9;
 // was is a stall, and kCrashStalls stalls in a row, or crashRepairRoundsPerRow rounds per row in all,
 // give the crash up for the slack start. A repair that converges as phase 1 does takes far less; one
 // that does not has cost at most about that many rounds more than the slack start.
+// Large programs perturb sooner and by more than the settings ask of small ones: a highly degenerate
+// phase 2 (netlib's d6cube) otherwise takes two to five times the rounds, and the basis factorization
+// (whose rounding decides where a degenerate run goes) makes that count vary widely from version to
+// version. Below largeFromRows rows the settings hold unchanged, so the formulas keep their rounds.
+constexpr int kLargeDegenerateRun = 10;
+constexpr double kLargePerturbationSize = 1e-5;
 constexpr int kCrashWindowRounds = 200;
 constexpr double kCrashWindowGain = 0.05;
 constexpr int kCrashStalls = 2;
@@ -113,6 +119,10 @@ RevisedSimplex::RevisedSimplex(KernelProblem problem, KernelSettings settings)
     problem_.artificial.resize(n_, 0);
     problem_.initialBasis.resize(m_, -1);
     large_ = settings_.largeFromRows > 0 && m_ >= settings_.largeFromRows;
+    if (large_ && settings_.degenerateRunBeforePerturbation > 0) {
+        settings_.degenerateRunBeforePerturbation = std::min(settings_.degenerateRunBeforePerturbation, kLargeDegenerateRun);
+        settings_.perturbationSize = std::max(settings_.perturbationSize, kLargePerturbationSize);
+    }
     if (settings_.roundDigits < 0) scaleProblem(large_);
     // Prices within a hundred units of the last decimal a reduced cost keeps (prices typed near 1e-8,
     // say, beside ordinary ones) would have their savings rounded to 0 and end the run early: such a

@@ -43,14 +43,16 @@
 // the lowest are priced afresh; when the row touches most of the matrix, after a change of costs and
 // whenever the multipliers are recomputed, every column is priced (O(nnz(A))). With the factored basis
 // one FTRAN (the entering column) and one BTRAN (the new pivot row of the inverse, along which the
-// multipliers move), each in O(m + nnz(LU) + nnz(etas)); every refactorInterval pivots the basis is
-// factorized afresh, which costs little more than its non-zeros outside the block of basic columns
-// that are not slack, surplus or artificial columns. With the explicit inverse: O(m x nnz(entering
+// multipliers move), each in O(m + nnz(LU) + nnz(etas)); the basis is factorized afresh when the solves
+// through the etas cost more per pivot than a new factorization spread over the pivots since the last
+// one (KernelSettings::refactorOnGrowth), which costs little more than its non-zeros outside the block
+// of basic columns that are not slack, surplus or artificial columns. With the explicit inverse: O(m x nnz(entering
 // column)) for the column and O(nnz(eta) x nnz(old pivot row)) for the update. Every
 // residualCheckInterval pivots the basic values are checked against the rows in O(nnz(basis)) and the
 // multipliers recomputed; a drifted basis is factorized (or inverted) afresh. A round without such a
 // check allocates nothing once the vectors have their sizes. Memory: the sparse matrix and the
-// factors, plus a dense array over that block while factorizing; the explicit inverse takes m x m.
+// factors, and while factorizing the active part of the basis as sparse rows and columns and a few
+// vectors of m entries; the explicit inverse takes m x m.
 #include <cstdint>
 #include <vector>
 
