@@ -103,6 +103,19 @@ void checkSet(const SetProgram& p, const Option& option, const std::string& what
     glp_delete_prob(g);
 }
 
+// Sets of small formulas: many of them solve in a second.
+setfixture::SetShape smallFormulas(int poolSize) {
+    setfixture::SetShape shape;
+    shape.poolSize = poolSize;
+    shape.minFeeds = 8;
+    shape.maxFeeds = 20;
+    shape.minNutrients = 8;
+    shape.maxNutrients = 14;
+    shape.minFeedLimits = 2;
+    shape.maxFeedLimits = 5;
+    return shape;
+}
+
 class SetOracleTest : public ::testing::Test {
 protected:
     void SetUp() override { resetMultiMixState(); }
@@ -112,14 +125,7 @@ protected:
 }  // namespace
 
 TEST_F(SetOracleTest, SeededSetsAgreeWithGlpkUnderEveryOption) {
-    setfixture::SetShape shape;
-    shape.poolSize = 30;
-    shape.minFeeds = 8;
-    shape.maxFeeds = 20;
-    shape.minNutrients = 8;
-    shape.maxNutrients = 14;
-    shape.minFeedLimits = 2;
-    shape.maxFeedLimits = 5;
+    const setfixture::SetShape shape = smallFormulas(30);
     const std::vector<Option> all = options();
     Outcome outcome;
     for (std::uint32_t seed = 1; seed <= 240; ++seed) {
@@ -158,15 +164,7 @@ TEST_F(SetOracleTest, RealisticSetsAgreeWithGlpk) {
 TEST_F(SetOracleTest, AFiftyFormulaSetAgreesWithGlpk) {
     // Fifty small formulas (the shape of the seeded sets above) over one pool with shared stock: the
     // size of a mill's set, in a second or two.
-    setfixture::SetShape shape;
-    shape.poolSize = 60;
-    shape.minFeeds = 8;
-    shape.maxFeeds = 16;
-    shape.minNutrients = 8;
-    shape.maxNutrients = 12;
-    shape.minFeedLimits = 2;
-    shape.maxFeedLimits = 4;
-    setfixture::randomSet(50, 5050, shape).install();
+    setfixture::randomSet(50, 5050, smallFormulas(60)).install();
     const SetProgram p = MB_ROPTIMIZER::MODEL(multiMixState());
     ASSERT_GE(p.lp.rows(), 500);
     Outcome outcome;

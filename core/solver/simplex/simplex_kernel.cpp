@@ -297,10 +297,20 @@ void RevisedSimplex::watchCrashRepair() {
 }
 
 void RevisedSimplex::abandonCrash() {
-    // Back to the slack and artificial columns and phase 1, with the settings of the start (the rounds
-    // go on counting against the cap).
     crashRepair_ = false;
     crashAbandoned_ = true;
+    startFromSlackBasis();
+    // As a run that never crashed: the same perturbations and the same pricing margins.
+    rng_ = 12345u;
+    endRefactored_ = false;
+    djDrift_ = 0.0;
+    djScale_ = 0.0;
+    anyRejected_ = false;
+}
+
+void RevisedSimplex::startFromSlackBasis() {
+    // Back to the slack and artificial columns and phase 1, with the settings of the start (the rounds
+    // go on counting against the cap).
     formReducedCosts();
     settings_ = initialSettings_;
     inverse_ = KernelBasis(m_, settings_);
@@ -316,18 +326,13 @@ void RevisedSimplex::abandonCrash() {
     checksFailed_ = 0;
     signTolerance_.clear();
     perturbations_ = 0;
-    rng_ = 12345u;
     degenerateRun_ = 0;
     pivotsSinceCheck_ = 0;
     lopti_ = false;
-    endRefactored_ = false;
-    djDrift_ = 0.0;
-    djScale_ = 0.0;
     cost_ = problem_.phase1Cost;
     b_ = problem_.rhs;
     xB_ = b_;
     std::fill(rejected_.begin(), rejected_.end(), 0);
-    anyRejected_ = false;
     resetDevexWeights();
     setRoundCosts();
 }
@@ -964,31 +969,8 @@ bool RevisedSimplex::restartFromSlackBasis() {
     // A large program whose run with devex in phase 1 failed runs again from the start with the
     // plain rule in phase 1 (the rounds go on counting against the cap).
     if (!large_ || !devexInPhase1_) return false;
-    formReducedCosts();
     devexInPhase1_ = false;
-    settings_ = initialSettings_;
-    inverse_ = KernelBasis(m_, settings_);
-    basis_ = problem_.initialBasis;
-    basicRow_.assign(n_, -1);
-    for (int i = 0; i < m_; ++i) basicRow_[basis_[i]] = i;
-    nonbasicNextValid_ = false;
-    phase1_ = true;
-    firstIter_ = true;
-    perturbed_ = false;
-    repair_ = false;
-    needRefactor_ = false;
-    checksFailed_ = 0;
-    signTolerance_.clear();
-    perturbations_ = 0;
-    degenerateRun_ = 0;
-    pivotsSinceCheck_ = 0;
-    lopti_ = false;
-    cost_ = problem_.phase1Cost;
-    b_ = problem_.rhs;
-    xB_ = b_;
-    std::fill(rejected_.begin(), rejected_.end(), 0);
-    resetDevexWeights();
-    setRoundCosts();
+    startFromSlackBasis();
     return true;
 }
 

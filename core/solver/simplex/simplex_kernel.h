@@ -178,6 +178,8 @@ private:
     void watchCrashRepair();
     double outOfBoundsSum() const;
     void abandonCrash();
+    // The basis, values, costs and tolerances of the start, before any crash.
+    void startFromSlackBasis();
     // The new pivot row of the inverse times every column it touches (alpha_, touched_), for the
     // weights and the reduced costs; updateDevexWeights() uses them up.
     void formPivotRowProducts();
