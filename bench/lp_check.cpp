@@ -77,6 +77,14 @@ int main(int argc, char** argv) {
     // LP_CHECK_CRASH=0 starts large programs from the slack and artificial columns (for comparison).
     simplex::KernelSettings settings;
     if (const char* crash = std::getenv("LP_CHECK_CRASH")) settings.crashBasis = std::atoi(crash) != 0;
+    // LP_CHECK_REFACTOR=N factorizes the basis afresh every N pivots instead of when the update has
+    // outgrown its worth (for comparison).
+    if (const char* run = std::getenv("LP_CHECK_PERTURB_RUN")) settings.degenerateRunBeforePerturbation = std::atoi(run);
+    if (const char* size = std::getenv("LP_CHECK_PERTURB_SIZE")) settings.perturbationSize = std::atof(size);
+    if (const char* every = std::getenv("LP_CHECK_REFACTOR")) {
+        settings.refactorInterval = std::max(0, std::atoi(every));
+        settings.refactorOnGrowth = false;
+    }
     double logSmall = 0.0, logLarge = 0.0;
     int small = 0, large = 0, failures = 0;
     for (int a = 1; a < argc; ++a) {
@@ -116,9 +124,10 @@ int main(int argc, char** argv) {
                 char text[256];
                 std::snprintf(text, sizeof text,
                               "  kernel_violation=%.3g lowest_basic=%.3g repairs=%d perturbations=%d reinversions=%d scaled=%d "
-                              "crashed_rows=%d\n",
+                              "crashed_rows=%d crash_abandoned=%d refactorizations=%d\n",
                               kernel.violation(), lowest, kernel.repairs(), kernel.perturbations(), kernel.reinversions(),
-                              kernel.scaled() ? 1 : 0, kernel.crashedRows());
+                              kernel.scaled() ? 1 : 0, kernel.crashedRows(), kernel.crashAbandoned() ? 1 : 0,
+                              kernel.refactorizations());
                 verbose = text;
             }
 

@@ -58,8 +58,7 @@ void RESET_MB_ACYMGIR(const QString& code) {
         s.AMBYMGIR.removeAt(i);
         if (i < s.AMBYMNAMES.size()) s.AMBYMNAMES.removeAt(i);
         if (i < s.AMBYMSTOK.size()) s.AMBYMSTOK.removeAt(i);
-        for (QStringList& row : s.AMBMATRIS)
-            if (i < row.size()) row.removeAt(i);
+        s.AMBMATRIS.removeColumn(i);
     }
 }
 

@@ -66,16 +66,8 @@ void AUGMENTATION::ADD_BMUNIT() { bmUnits_.append(formula_->ACFBMUNIT); }
 
 void AUGMENTATION::ADD_MATRIX() {
     // The block takes one column per feedstuff of the formula, so the columns stay in step with the
-    // feedstuff rows even for a formula whose matrix has no rows.
-    const int blockColumns = int(formula_->ACFYMGIR.size());
-    for (QStringList& row : matrix_)
-        for (int k = 0; k < blockColumns; ++k) row.append(outsideBlockCell());
-    for (const QStringList& cells : formula_->ACFMATRIX) {
-        QStringList row(columns_, outsideBlockCell());
-        for (int k = 0; k < blockColumns; ++k) row.append(k < cells.size() ? cells[k] : QString());
-        matrix_.append(row);
-    }
-    columns_ += blockColumns;
+    // feedstuff rows even for a formula whose matrix has no rows. Its cells are the formula's own list.
+    matrix_.appendBlock(formula_->ACFMATRIX, int(formula_->ACFYMGIR.size()));
 }
 
 void AUGMENTATION::ADD_DEFPARMS() {

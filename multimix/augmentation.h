@@ -2,7 +2,8 @@
 // AUGMENTATION: joins the formula objects of the open set into one augmented problem. Every formula's
 // feedstuff rows, nutrient rows, names, units and stock flags follow those of the formulas before it,
 // each name prefixed with the formula code and "_"; the formulas' matrices stand on the diagonal of one
-// block-diagonal matrix whose other cells read "0.0000". The constructor does the whole work and
+// block-diagonal matrix whose other cells read "0.0000" (held block by block, each block the formula's
+// own cells: multimix/augmented_matrix.h). The constructor does the whole work and
 // publishes the result in multiMixState() (AMBYMGIR ... AMBPARMS); nobody keeps the object.
 //
 // A row belongs to the formula whose code is the text of its name before the first "_" (codes hold no
@@ -12,6 +13,7 @@
 #include <QStringList>
 
 #include "core/problem/problem_model.h"
+#include "multimix/augmented_matrix.h"
 
 class QWidget;
 
@@ -35,7 +37,7 @@ public:
     // Publishes the lists as the program's augmented problem.
     void AAUGTOASOLU();
 
-    static QString outsideBlockCell() { return QStringLiteral("0.0000"); }
+    static QString outsideBlockCell() { return AugmentedMatrix::outsideBlockCell(); }
 
 private:
     QStringList ymNames_;
@@ -44,11 +46,10 @@ private:
     QStringList bmNames_;
     QStringList bmUnits_;
     QList<BMGIRROW> bmRows_;
-    QList<QStringList> matrix_;
+    AugmentedMatrix matrix_;
     QStringList parameters_;
     QString code_;
     const SFORMULAREAD* formula_ = nullptr;
-    int columns_ = 0;  // matrix columns of the formulas joined so far
 };
 
 // The formula a row of the augmented problem belongs to: its name up to the first "_".

@@ -1,5 +1,6 @@
 #include "multimix/mb_optimizer.h"
 
+#include <QHash>
 #include <algorithm>
 #include <cmath>
 
@@ -25,19 +26,39 @@ OptReal times(OptReal v, double factor) {
     return *v * factor;
 }
 
+// The columns of each raw-material code, ascending.
+QHash<int, std::vector<int>> columnsByCode(const std::vector<int>& columnCodes) {
+    QHash<int, std::vector<int>> columns;
+    for (std::size_t c = 0; c < columnCodes.size(); ++c) columns[columnCodes[c]].push_back(static_cast<int>(c));
+    return columns;
+}
+
 // Coefficients of the coupling row of a raw material: 1 in each column of that code.
-std::vector<double> couplingRow(int code, const std::vector<int>& columnCodes) {
-    std::vector<double> row(columnCodes.size(), 0.0);
-    for (std::size_t c = 0; c < columnCodes.size(); ++c)
-        if (columnCodes[c] == code) row[c] = 1.0;
+LpRow couplingRow(int code, const QHash<int, std::vector<int>>& columns) {
+    LpRow row;
+    const auto it = columns.constFind(code);
+    if (it == columns.constEnd()) return row;
+    row.reserve(it->size());
+    for (int c : *it) row.append(c, 1.0);
     return row;
+}
+
+// The augmented rows (of `count`, named by `nameOf`) of each formula code, in augmented order.
+template <typename NameOf>
+QHash<QString, std::vector<int>> rowsByFormula(int count, NameOf nameOf) {
+    QHash<QString, std::vector<int>> rows;
+    for (int k = 0; k < count; ++k) {
+        const QString name = nameOf(k);
+        if (!name.isEmpty()) rows[formulaCodeOfRow(name)].push_back(k);
+    }
+    return rows;
 }
 
 QString rightAligned11(const QString& text) { return text.rightJustified(11, QLatin1Char(' ')); }
 
 }  // namespace
 
-void CouplingRows::append(const QString& name, int code, OptReal f, OptReal l, OptReal u, std::vector<double> row) {
+void CouplingRows::append(const QString& name, int code, OptReal f, OptReal l, OptReal u, LpRow row) {
     names.append(name);
     codes.push_back(code);
     limits.append(f, l, u);
@@ -76,13 +97,24 @@ SetProgram MB_ROPTIMIZER::SINDIZOLUSUMU(const MultiMixState& s) {
     auto nutrientName = [&s](int r) {
         return r < s.AMBBMNAMES.size() ? s.AMBBMNAMES[r] : s.AMBBMGIR[r].BMNAME.trimmed();
     };
+    // Each row's formula is read from its name once (a set of many formulas has many rows).
+    const QHash<QString, std::vector<int>> feedRows = rowsByFormula(static_cast<int>(s.AMBYMGIR.size()), [&](int k) {
+        return s.AMBYMGIR[k].YMNAME.trimmed().isEmpty() ? QString() : feedName(k);
+    });
+    const QHash<QString, std::vector<int>> nutrientRows = rowsByFormula(static_cast<int>(s.AMBBMGIR.size()), [&](int r) {
+        return s.AMBBMGIR[r].BMNAME.trimmed().isEmpty() ? QString() : nutrientName(r);
+    });
+    static const std::vector<int> none;
+    auto rowsOf = [](const QHash<QString, std::vector<int>>& rows, const QString& code) -> const std::vector<int>& {
+        const auto it = rows.constFind(code);
+        return it == rows.constEnd() ? none : *it;
+    };
     for (int i = 0; i < s.AFORMULSET.size(); ++i) {
         const QString code = s.AFORMULSET[i].KNAME.trimmed();
         const double tons = numberTextValue(s.AFORMULSET[i].PAMOUNT);
-        for (int k = 0; k < s.AMBYMGIR.size(); ++k) {
+        for (int k : rowsOf(feedRows, code)) {
             const YMGIRROW& row = s.AMBYMGIR[k];
             const QString name = feedName(k);
-            if (row.YMNAME.trimmed().isEmpty() || formulaCodeOfRow(name) != code) continue;
             lp.AYMADI.append(name);
             lp.AYMSTOCK.push_back(k < s.AMBYMSTOK.size() ? s.AMBYMSTOK[k] : true);
             lp.AYMKODU.push_back(row.YMKOD);
@@ -98,10 +130,9 @@ SetProgram MB_ROPTIMIZER::SINDIZOLUSUMU(const MultiMixState& s) {
         const QString code = s.AFORMULSET[i].KNAME.trimmed();
         const double tons = numberTextValue(s.AFORMULSET[i].PAMOUNT);
         int n = 0;
-        for (int r = 0; r < s.AMBBMGIR.size(); ++r) {
+        for (int r : rowsOf(nutrientRows, code)) {
             const BMGIRROW& row = s.AMBBMGIR[r];
             const QString name = nutrientName(r);
-            if (row.BMNAME.trimmed().isEmpty() || formulaCodeOfRow(name) != code) continue;
             ++n;
             lp.ABMADI.append(name);
             lp.ABMKODU.push_back(setRowId(i + 1, n));
@@ -115,23 +146,40 @@ SetProgram MB_ROPTIMIZER::SINDIZOLUSUMU(const MultiMixState& s) {
             sourceRows.push_back(r);
         }
     }
+    // The matrix block by block: a row's cells outside its formula's block read "0.0000", which adds
+    // nothing; inside, every cell of a column of the program is read.
+    std::vector<int> columnOf(static_cast<std::size_t>(s.AMBMATRIS.columnCount()), -1);
+    for (std::size_t c = 0; c < sourceColumns.size(); ++c)
+        if (sourceColumns[c] < static_cast<int>(columnOf.size())) columnOf[static_cast<std::size_t>(sourceColumns[c])] = static_cast<int>(c);
     lp.AMATRIX.reserve(sourceRows.size());
     for (int r : sourceRows) {
-        const QStringList cells = r < s.AMBMATRIS.size() ? s.AMBMATRIS[r] : QStringList();
-        std::vector<double> values;
-        values.reserve(sourceColumns.size());
-        for (int k : sourceColumns) {
-            const QString cell = k < cells.size() ? cells[k] : QString();
-            values.push_back(cell.trimmed().isEmpty() ? 0.0 : numberTextValue(cell));
+        LpRow values;
+        if (const AugmentedMatrix::Block* block = s.AMBMATRIS.blockOfRow(r)) {
+            const QStringList& cells = block->rows[r - block->firstRow];
+            std::vector<LpRow::Entry>& entries = values.entries();
+            entries.reserve(static_cast<std::size_t>(block->columns));
+            bool ascending = true;
+            for (int k = 0; k < block->columns && k < cells.size(); ++k) {
+                const int c = columnOf[static_cast<std::size_t>(block->firstColumn + k)];
+                if (c < 0) continue;
+                const QString& cell = cells[k];
+                const double v = cell.trimmed().isEmpty() ? 0.0 : numberTextValue(cell);
+                if (v == 0.0) continue;
+                ascending = ascending && (entries.empty() || entries.back().col < c);
+                entries.push_back({c, v});
+            }
+            if (!ascending)
+                std::sort(entries.begin(), entries.end(), [](const LpRow::Entry& a, const LpRow::Entry& b) { return a.col < b.col; });
         }
         lp.AMATRIX.push_back(std::move(values));
     }
+    const QHash<int, std::vector<int>> columns = columnsByCode(lp.AYMKODU);
     for (int t = 0; t < s.ATUMYM.size(); ++t) {
         const TUMYMROW& row = s.ATUMYM[t];
         const QString name = row.YMNAME.trimmed();
         if (name.isEmpty() || t >= s.ATUMYMSTOK.size() || !s.ATUMYMSTOK[t]) continue;
         p.coupling.append(name, row.YMKOD, optionalValue(row.YMFIX), optionalValue(row.YMLLIMIT),
-                          optionalValue(row.YMULIMIT), couplingRow(row.YMKOD, lp.AYMKODU));
+                          optionalValue(row.YMULIMIT), couplingRow(row.YMKOD, columns));
     }
     return p;
 }
@@ -148,9 +196,9 @@ SetProgram MB_ROPTIMIZER::MODEL(const MultiMixState& state) {
     builder.FIATSIZYEM();
     builder.STKKONTROL();
     CouplingRows coupling = std::move(seed.coupling);
+    const QHash<int, std::vector<int>> columns = columnsByCode(builder.program().AYMKODU);
     for (int j = 0; j < coupling.size(); ++j)
-        coupling.coefficients[static_cast<std::size_t>(j)] = couplingRow(coupling.codes[static_cast<std::size_t>(j)],
-                                                                         builder.program().AYMKODU);
+        coupling.coefficients[static_cast<std::size_t>(j)] = couplingRow(coupling.codes[static_cast<std::size_t>(j)], columns);
     builder.buildRows();
 
     SetProgram p;
@@ -284,6 +332,14 @@ bool MB_ROPTIMIZER::AUTOSOLUTION(const SetProgram& program, const simplex::Revis
         if (l < static_cast<int>(lp.AROWSIGN.size()) && lp.AROWSIGN[l] < 0 && api[l] != 0.0) api[l] = -api[l];
     std::size_t multiplier = 0;
     auto nextShadowPrice = [&] { return shadowPriceText(multiplier < api.size() ? api[multiplier++] : 0.0); };
+    // The first report row of each name (a name's upper copy and its source share it).
+    QHash<QString, int> firstRowOf;
+    firstRowOf.reserve(lp.ABMADI.size());
+    for (int r = static_cast<int>(lp.ABMADI.size()) - 1; r >= 0; --r) firstRowOf.insert(lp.ABMADI[r], r);
+    auto rowNamed = [&](const QString& name, const QString& prefix) {
+        const auto it = firstRowOf.constFind(name);
+        return it != firstRowOf.constEnd() ? *it : scanRowName(lp.ABMADI, name, prefix, LpRowNames::FormulaPrefixed);
+    };
 
     // Nutrient rows after the split.
     for (int k = 0; k < lp.NBMROWS; ++k) {
@@ -295,27 +351,31 @@ bool MB_ROPTIMIZER::AUTOSOLUTION(const SetProgram& program, const simplex::Revis
         const bool group = !ratio && isGroupRowName(name);
         if (ratio) {
             const RatioParts parts = ratioParts(name, LpRowNames::FormulaPrefixed);
-            const int a = scanRowName(lp.ABMADI, parts.numerator, parts.prefix, LpRowNames::FormulaPrefixed);
-            const int b = scanRowName(lp.ABMADI, parts.denominator, parts.prefix, LpRowNames::FormulaPrefixed);
+            const int a = rowNamed(parts.numerator, parts.prefix);
+            const int b = rowNamed(parts.denominator, parts.prefix);
             if (a >= 0 && b >= 0) {
-                const double la = roundedContent(feedstuffCoefficients(lp, a), v);
-                const double lb = roundedContent(feedstuffCoefficients(lp, b), v);
+                const double la = roundedContent(lp, a, v);
+                const double lb = roundedContent(lp, b, v);
                 value = realIsZero(lb) ? 0.0 : la / lb;
             }
             check = value;
         } else {
-            const std::vector<double> coefficients =
-                feedstuffCoefficients(lp, static_cast<int>(lp.ABMADI.indexOf(name)));
+            const int r = firstRowOf.value(name, -1);
             if (combination) {
-                for (int c = 0; c < n; ++c) {
-                    const double x = v[static_cast<std::size_t>(c)];
-                    const double a = coefficients[static_cast<std::size_t>(c)];
-                    if (realIsZero(x) || realIsZero(a)) continue;
-                    value += MROUND(x, kProductDigits);
-                    check += a * x;
+                // Over the row's non-zeros in column order (elsewhere the coefficient is 0).
+                const LinearProgram::StoredRow stored = r < lp.NBMROWS ? lp.reportRow(r) : LinearProgram::StoredRow{};
+                if (stored.values) {
+                    for (const LpRow::Entry& e : *stored.values) {
+                        if (e.col >= n) break;
+                        const double x = v[static_cast<std::size_t>(e.col)];
+                        const double a = stored.negated ? -e.value : e.value;
+                        if (realIsZero(x) || realIsZero(a)) continue;
+                        value += MROUND(x, kProductDigits);
+                        check += a * x;
+                    }
                 }
             } else {
-                value = check = roundedContent(coefficients, v);
+                value = check = roundedContent(lp, r, v);
             }
         }
         OptReal limit = lp.ABMLIMORJ.active(k);

@@ -44,10 +44,10 @@ struct CouplingRows {
     QStringList names;                        // trimmed
     std::vector<int> codes;                   // raw-material code per row
     LimitLists limits;                        // stock in tons
-    std::vector<std::vector<double>> coefficients;  // one per column
+    std::vector<LpRow> coefficients;          // 1 in each column of the raw material
 
     int size() const { return static_cast<int>(names.size()); }
-    void append(const QString& name, int code, OptReal f, OptReal l, OptReal u, std::vector<double> row);
+    void append(const QString& name, int code, OptReal f, OptReal l, OptReal u, LpRow row);
 };
 
 // ULTYMUSTLIMADD: a fixed stock drops the lower and upper limit; a row with both a lower and an upper

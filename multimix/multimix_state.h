@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "core/problem/problem_model.h"
+#include "multimix/augmented_matrix.h"
 
 class DBSERVERR;
 
@@ -90,7 +91,7 @@ struct MultiMixState {
     QList<BMGIRROW> AMBBMGIR;
     QStringList AMBBMNAMES;
     QStringList AMBBMUNITS;
-    QList<QStringList> AMBMATRIS;
+    AugmentedMatrix AMBMATRIS;  // block by block: each formula's cells, "0.0000" elsewhere
     QStringList AMBPARMS;  // company, preparer, price unit, amount unit
     // A formula's rows or matrix changed since the augmented problem was built (RESET_MB_ACYMGIR and
     // RESET_MB_ACBMGIR carry only limits and prices): the next set solve builds it again.

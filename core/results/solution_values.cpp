@@ -70,13 +70,13 @@ RowKind rowKindOf(const QString& name) {
 // The coefficients of a nutrient report row over the feedstuff columns as feedstuffCoefficients
 // answers them, read in place.
 struct CoefficientRow {
-    const double* data = nullptr;
-    std::size_t size = 0;
+    const LpRow* row = nullptr;
+    std::size_t size = 0;  // the columns read: the feedstuff columns
     bool negated = false;  // an LP row entered with a negative limit: its sign is undone
 
     double at(std::size_t c) const {
-        if (c >= size) return 0.0;
-        const double v = data[c];
+        if (!row || c >= size) return 0.0;
+        const double v = (*row)[static_cast<int>(c)];
         return negated ? (v == 0.0 ? 0.0 : -v) : v;
     }
 };
@@ -86,8 +86,8 @@ CoefficientRow coefficientRow(const LinearProgram& lp, int r) {
     if (r < 0 || r >= lp.NBMROWS) return row;
     const LinearProgram::StoredRow stored = lp.reportRow(r);
     if (!stored.values) return row;
-    row.data = stored.values->data();
-    row.size = std::min(stored.values->size(), static_cast<std::size_t>(std::max(lp.NYMCOLS, 0)));
+    row.row = stored.values;
+    row.size = static_cast<std::size_t>(std::max(lp.NYMCOLS, 0));
     row.negated = stored.negated;
     return row;
 }
@@ -168,8 +168,13 @@ std::vector<double> feedstuffCoefficients(const LinearProgram& lp, int r) {
     return v;
 }
 
+double roundedContent(const LinearProgram& lp, int r, const std::vector<double>& share) {
+    return roundedContent(coefficientRow(lp, r), share, ShareColumns(share, std::max(lp.NYMCOLS, 0)));
+}
+
 double roundedContent(const std::vector<double>& v, const std::vector<double>& share) {
-    return roundedContent(CoefficientRow{v.data(), v.size(), false}, share, ShareColumns(share, static_cast<int>(v.size())));
+    const LpRow row = LpRow::fromDense(v);
+    return roundedContent(CoefficientRow{&row, v.size(), false}, share, ShareColumns(share, static_cast<int>(v.size())));
 }
 
 QString highestPriceText(double price, double reducedCost, int width) {

@@ -58,6 +58,8 @@ std::vector<double> feedstuffCoefficients(const LinearProgram& lp, int r);
 // The level of a row's coefficients at these column values: the products rounded to 14 decimals,
 // summed over the columns whose value and coefficient are not 0.
 double roundedContent(const std::vector<double>& coefficients, const std::vector<double>& values);
+// The same for nutrient report row r of the program, read in place (feedstuffCoefficients' values).
+double roundedContent(const LinearProgram& lp, int r, const std::vector<double>& values);
 
 // The report row (0-based) with exactly this name, else the first whose first 12 characters equal the
 // whole name; -1 when none.

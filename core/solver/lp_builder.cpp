@@ -1,6 +1,7 @@
 #include "core/solver/lp_builder.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "core/problem/problem_model.h"
@@ -37,7 +38,7 @@ bool endsWithExactly(const QString& name, const QString& suffix) {
 constexpr std::size_t kKeptRows = 1024;
 
 struct KeptProgram {
-    std::vector<std::vector<double>> rows;
+    std::vector<LpRow> rows;
     LinearProgram lists;
 };
 
@@ -67,24 +68,22 @@ void forEachList(LinearProgram& a, LinearProgram& b, F f) {
     f(a.ASINSIZMAT, b.ASINSIZMAT);
 }
 
-// An empty row with room for `room` entries, a kept one when there is one.
-std::vector<double> newRow(std::size_t room) {
-    std::vector<double> row;
+// An empty row with room for `room` entries, a kept one when there is one. The rows of a program built
+// from the model all get the room of its widest possible row (every feedstuff column, a surplus and a
+// slack column), so that kept rows serve any row of the next program of that size without growing.
+LpRow newRow(std::size_t room) {
+    LpRow row;
     KeptProgram* kept = keptProgram();
     if (kept && !kept->rows.empty()) {
-        row.swap(kept->rows.back());
+        row.entries().swap(kept->rows.back().entries());
         kept->rows.pop_back();
     }
     row.reserve(room);
     return row;
 }
 
-// A row of `size` zeros (room for `room` entries).
-std::vector<double> zeroRow(std::size_t size, std::size_t room) {
-    std::vector<double> row = newRow(std::max(size, room));
-    row.assign(size, 0.0);
-    return row;
-}
+// Room for the surplus and slack columns every row may get.
+constexpr std::size_t kAddedColumnsPerRow = 2;
 
 }  // namespace
 
@@ -95,6 +94,31 @@ QString limitWordOfSlot(int slot) {
     case 3: return LIMITWORD_UPPER;
     default: return LIMITWORD_NONE;
     }
+}
+
+// ---- matrix rows ------------------------------------------------------------------------------------
+
+LpRow::LpRow(std::initializer_list<double> dense) {
+    int col = 0;
+    for (double v : dense) append(col++, v);
+}
+
+LpRow LpRow::fromDense(const std::vector<double>& dense) {
+    LpRow row;
+    for (std::size_t col = 0; col < dense.size(); ++col) row.append(static_cast<int>(col), dense[col]);
+    return row;
+}
+
+double LpRow::operator[](int col) const {
+    const auto it = std::lower_bound(entries_.begin(), entries_.end(), col, [](const Entry& e, int c) { return e.col < c; });
+    return it != entries_.end() && it->col == col ? it->value : 0.0;
+}
+
+std::vector<double> LpRow::dense(int width) const {
+    std::vector<double> row(static_cast<std::size_t>(std::max(width, 0)), 0.0);
+    for (const Entry& e : entries_)
+        if (e.col >= 0 && e.col < width) row[static_cast<std::size_t>(e.col)] = e.value;
+    return row;
 }
 
 // ---- limit lists ------------------------------------------------------------------------------------
@@ -185,7 +209,7 @@ LinearProgram::StoredRow LinearProgram::reportRow(int r) const {
 std::vector<double> LinearProgram::reportRowCoefficients(int r) const {
     const StoredRow stored = reportRow(r);
     if (!stored.values) return {};
-    std::vector<double> row = *stored.values;
+    std::vector<double> row = stored.values->dense(cols());
     if (stored.negated)
         for (double& v : row) v = v == 0.0 ? 0.0 : -v;
     return row;
@@ -194,13 +218,14 @@ std::vector<double> LinearProgram::reportRowCoefficients(int r) const {
 void LinearProgram::giveBackRoom() {
     KeptProgram* kept = keptProgram();
     if (!kept) return;
-    for (std::vector<std::vector<double>>* rows : {&AMATRIX, &ASINSIZMAT}) {
-        for (std::vector<double>& row : *rows) {
+    for (std::vector<LpRow>* rows : {&AMATRIX, &ASINSIZMAT}) {
+        for (LpRow& row : *rows) {
             if (kept->rows.size() >= kKeptRows) break;
             if (row.capacity() == 0 || row.capacity() > simplex::kKeptRoomEntries) continue;
             row.clear();
             if (kept->rows.capacity() == 0) kept->rows.reserve(kKeptRows);
             kept->rows.push_back(std::move(row));
+            row = LpRow();
         }
     }
     forEachList(*this, kept->lists, [](auto& mine, auto& room) { simplex::keepRoom(mine, room); });
@@ -216,7 +241,7 @@ LinearProgram LinearProgram::withKeptRoom() {
 simplex::KernelProblem LinearProgram::kernelProblem() const {
     // Built in the room the last kernel of this thread left, when there is one.
     simplex::KernelProblem p = simplex::keptProblemRoom();
-    p.A.assignDenseRows(AMATRIX);
+    p.A.assignRows(AMATRIX, cols());
     const int n = cols();
     p.rhs = AXB;
     p.phase1Cost = ACOST;
@@ -250,7 +275,7 @@ LpBuildStop LpBuilder::build() {
 }
 
 void LpBuilder::buildRows() {
-    lp_.NYMCOLS = lp_.AMATRIX.empty() ? static_cast<int>(lp_.AYMADI.size()) : static_cast<int>(lp_.AMATRIX.front().size());
+    lp_.NYMCOLS = lp_.cols();
     BMUSTLIMADD();
     lp_.NBMROWS = lp_.ABMLIMIT.size();
     ADDBMTYPE();
@@ -265,11 +290,10 @@ void LpBuilder::buildRows() {
 
 void LpBuilder::finishColumns() {
     flipNegativeRows();
-    // Every row gets the surplus and slack columns: room for all of them at once.
+    // The surplus and slack columns: room for all of them at once.
     std::size_t added = 0;
     for (int i = 0; i < lp_.ABMLIMIT.size(); ++i)
         added += (lp_.ABMLIMIT.lower[i] ? 1 : 0) + (lp_.ABMLIMIT.firstSetSlot(i) != 0 ? 1 : 0);
-    for (auto& row : lp_.AMATRIX) row.reserve(row.size() + added);
     lp_.ACOST.reserve(lp_.ACOST.size() + added);
     lp_.APRICE.reserve(lp_.APRICE.size() + added);
     BMESITLIK();
@@ -342,46 +366,79 @@ void LpBuilder::readMatrix() {
     // missing cell is 0.
     lp_.AMATRIX.clear();
     lp_.AMATRIX.reserve(std::max(rowRoom_, static_cast<std::size_t>(model.ABMGIR.size())));
-    const int cols = static_cast<int>(lp_.AYMADI.size());
-    // Each row later gets at most a surplus and a slack column per row of the program.
-    const std::size_t width = static_cast<std::size_t>(cols) + 2 * rowRoom_;
+    // Each row later gets at most a surplus and a slack column.
+    uniformRowRoom_ = static_cast<std::size_t>(lp_.AYMADI.size()) + kAddedColumnsPerRow;
     std::vector<bool> namedFeedstuff(static_cast<std::size_t>(model.AYMGIR.size()));
     for (int j = 0; j < model.AYMGIR.size(); ++j) namedFeedstuff[static_cast<std::size_t>(j)] = !isBlank(model.AYMGIR[j].YMNAME);
     for (int i = 0; i < model.ABMGIR.size(); ++i) {
         if (isBlank(model.ABMGIR[i].BMNAME)) continue;
-        std::vector<double> row = newRow(width);
+        LpRow row = newRow(uniformRowRoom_);
         static const QStringList noCells;
         const QStringList& cells = i < model.AMATRIS.size() ? model.AMATRIS[i] : noCells;
         // The values come from the model's cache, which reads a cell again only when its text changed.
         const std::vector<double>& values = model.matrixValues.rowValues(i, cells);
+        int col = 0;
         for (int j = 0; j < model.AYMGIR.size(); ++j) {
             if (!namedFeedstuff[static_cast<std::size_t>(j)]) continue;
-            row.push_back(j < cells.size() ? values[static_cast<std::size_t>(j)] : 0.0);
+            if (j < cells.size()) row.append(col, values[static_cast<std::size_t>(j)]);
+            ++col;
         }
         lp_.AMATRIX.push_back(std::move(row));
     }
 }
 
-void LpBuilder::deleteColumn(int k) {
-    for (auto& row : lp_.AMATRIX)
-        if (k < static_cast<int>(row.size())) row.erase(row.begin() + k);
-    lp_.AYMADI.removeAt(k);
-    lp_.APRICE.erase(lp_.APRICE.begin() + k);
-    lp_.ACOST.erase(lp_.ACOST.begin() + k);
-    lp_.AYMKODU.erase(lp_.AYMKODU.begin() + k);
-    lp_.AYMSTOCK.erase(lp_.AYMSTOCK.begin() + k);
-    lp_.AYMLIMIT.erase(k);
+void LpBuilder::deleteColumns(const std::vector<bool>& gone) {
+    const int n = static_cast<int>(gone.size());
+    // New number of every column (-1 for a deleted one): the rest close up in their order.
+    thread_local std::vector<int> newColumn;
+    newColumn.assign(gone.size(), -1);
+    int kept = 0;
+    for (int k = 0; k < n; ++k)
+        if (!gone[static_cast<std::size_t>(k)]) newColumn[static_cast<std::size_t>(k)] = kept++;
+    if (kept == n) return;
+    for (LpRow& row : lp_.AMATRIX) {
+        std::vector<LpRow::Entry>& entries = row.entries();
+        std::size_t out = 0;
+        for (const LpRow::Entry& e : entries) {
+            const int c = e.col < n ? newColumn[static_cast<std::size_t>(e.col)] : e.col - (n - kept);
+            if (c >= 0) entries[out++] = {c, e.value};
+        }
+        entries.resize(out);
+    }
+    auto compact = [&gone, n](auto& list) {
+        int out = 0;
+        for (int k = 0; k < n && k < static_cast<int>(list.size()); ++k)
+            if (!gone[static_cast<std::size_t>(k)]) list[out++] = list[k];
+        list.erase(list.begin() + out, list.begin() + std::min<int>(n, static_cast<int>(list.size())));
+    };
+    {
+        qsizetype out = 0;
+        for (int k = 0; k < lp_.AYMADI.size(); ++k)
+            if (k >= n || !gone[static_cast<std::size_t>(k)]) lp_.AYMADI[out++] = lp_.AYMADI[k];
+        lp_.AYMADI.resize(out);
+    }
+    compact(lp_.APRICE);
+    compact(lp_.ACOST);
+    compact(lp_.AYMKODU);
+    compact(lp_.AYMSTOCK);
+    compact(lp_.AYMLIMIT.fixed);
+    compact(lp_.AYMLIMIT.lower);
+    compact(lp_.AYMLIMIT.upper);
 }
 
 bool LpBuilder::STKKONTROL() {
-    for (int k = static_cast<int>(lp_.AYMSTOCK.size()) - 1; k >= 0; --k)
-        if (!lp_.AYMSTOCK[k]) deleteColumn(k);
+    thread_local std::vector<bool> gone;
+    gone.assign(lp_.AYMSTOCK.size(), false);
+    for (std::size_t k = 0; k < gone.size(); ++k) gone[k] = !lp_.AYMSTOCK[k];
+    deleteColumns(gone);
     return !lp_.AYMADI.isEmpty();
 }
 
 bool LpBuilder::FIATSIZYEM() {
-    for (int k = static_cast<int>(lp_.APRICE.size()) - 1; k >= 0; --k)
-        if (!lp_.APRICE[k]) deleteColumn(k);
+    thread_local std::vector<bool> gone;
+    gone.assign(lp_.APRICE.size(), false);
+    for (std::size_t k = 0; k < gone.size(); ++k) gone[k] = !lp_.APRICE[k];
+    deleteColumns(gone);
     return !lp_.AYMADI.isEmpty();
 }
 
@@ -396,8 +453,8 @@ void LpBuilder::BMUSTLIMADD() {
     for (int i = 0; i < lim.size(); ++i) {
         if (!(lim.lower[i] && lim.upper[i])) continue;
         // The copy keeps the room of its row for the columns to come.
-        std::vector<double> copy = newRow(lp_.AMATRIX[i].capacity());
-        copy.assign(lp_.AMATRIX[i].begin(), lp_.AMATRIX[i].end());
+        LpRow copy = newRow(std::max(lp_.AMATRIX[i].size() + kAddedColumnsPerRow, uniformRowRoom_));
+        copy.entries().assign(lp_.AMATRIX[i].begin(), lp_.AMATRIX[i].end());
         lp_.AMATRIX.push_back(std::move(copy));
         const OptReal upper = lim.upper[i];
         lim.upper[i].reset();
@@ -420,9 +477,9 @@ void LpBuilder::SINKONTROL() {
         const int slot = lp_.ABMLIMIT.firstSetSlot(i);
         if (slot != 0) {
             if (name.contains(QLatin1Char('/'))) {
-                const std::vector<double> w = MATSATASORAN(name, *lp_.ABMLIMIT.slot(slot, i));
-                if (!w.empty()) {
-                    lp_.AMATRIX[i] = w;
+                std::optional<LpRow> w = MATSATASORAN(name, *lp_.ABMLIMIT.slot(slot, i));
+                if (w) {
+                    lp_.AMATRIX[i].entries().swap(w->entries());
                     lp_.ABMLIMIT.slot(slot, i) = 0.0;
                 }
             } else if (endsWithExactly(name, COMBINATIONSUFFIX)) {
@@ -436,18 +493,28 @@ void LpBuilder::SINKONTROL() {
     }
 }
 
-std::vector<double> LpBuilder::MATSATASORAN(const QString& name, double ratio) const {
+std::optional<LpRow> LpBuilder::MATSATASORAN(const QString& name, double ratio) const {
     const RatioParts parts = ratioParts(name, names_);
     const int nA = SCANEXTRUNC(parts.numerator, parts.prefix);
     const int nB = SCANEXTRUNC(parts.denominator, parts.prefix);
     if (nA < 0 || nB < 0 || nA >= static_cast<int>(lp_.AMATRIX.size()) || nB >= static_cast<int>(lp_.AMATRIX.size()))
-        return {};
-    const auto& a = lp_.AMATRIX[nA];
-    const auto& b = lp_.AMATRIX[nB];
-    std::vector<double> w = zeroRow(a.size(), 0);
-    for (std::size_t c = 0; c < a.size(); ++c) {
-        const double v = a[c] - b[c] * ratio;
-        w[c] = std::fabs(v) < kZero ? v : MROUND(v, 5);
+        return std::nullopt;
+    const std::vector<LpRow::Entry>& a = lp_.AMATRIX[nA].entries();
+    const std::vector<LpRow::Entry>& b = lp_.AMATRIX[nB].entries();
+    LpRow w = newRow(std::max(a.size() + b.size() + kAddedColumnsPerRow, uniformRowRoom_));
+    // Column by column over the columns either row lists (elsewhere both are 0, and so is the result).
+    auto put = [&w](int col, double v) { w.append(col, std::fabs(v) < kZero ? v : MROUND(v, 5)); };
+    std::size_t p = 0, q = 0;
+    while (p < a.size() || q < b.size()) {
+        const int ca = p < a.size() ? a[p].col : INT_MAX;
+        const int cb = q < b.size() ? b[q].col : INT_MAX;
+        if (ca < cb) {
+            put(ca, a[p++].value - 0.0 * ratio);
+        } else if (cb < ca) {
+            put(cb, 0.0 - b[q++].value * ratio);
+        } else {
+            put(ca, a[p++].value - b[q++].value * ratio);
+        }
     }
     return w;
 }
@@ -486,9 +553,9 @@ void LpBuilder::ADD_AS_GRUP(int i, int slot) {
     lp_.ABMLIMORJ.append(f, l, u);
     const QString name = lp_.ABMADI[i];
     lp_.ABMADI.append(name.left(name.size() - 4) + GROUPSUFFIX);
-    std::vector<double> row = zeroRow(lp_.AMATRIX[i].size(), lp_.AMATRIX[i].capacity());
-    for (std::size_t c = 0; c < row.size(); ++c)
-        if (std::fabs(lp_.AMATRIX[i][c]) >= kZero) row[c] = 1.0;
+    LpRow row = newRow(std::max(lp_.AMATRIX[i].size() + kAddedColumnsPerRow, uniformRowRoom_));
+    for (const LpRow::Entry& e : lp_.AMATRIX[i])
+        if (std::fabs(e.value) >= kZero) row.append(e.col, 1.0);
     lp_.AMATRIX.push_back(std::move(row));
     lp_.ABMKODYED.push_back(++groupCode_);
     lp_.ASINTIPI.append(limitWordOfSlot(slot));
@@ -541,16 +608,14 @@ void LpBuilder::YEMMADADD() {
             lim.upper[k].reset();
         }
     }
-    const int cols = lp_.AMATRIX.empty() ? lp_.NYMCOLS : static_cast<int>(lp_.AMATRIX.front().size());
-    const std::size_t width = static_cast<std::size_t>(std::max(cols, lp_.NYMCOLS));
     for (int slot = 1; slot <= 3; ++slot) {
         for (int k = 0; k < lim.size(); ++k) {
             const OptReal value = lim.slot(slot, k);
             if (!value) continue;
             lp_.ABMADI.append(lp_.AYMADI[k]);
             lp_.ASINTIPI.append(limitWordOfSlot(slot));
-            std::vector<double> row = zeroRow(width, width + 2 * rowRoom_);  // with the surplus and slack columns to come
-            row[k] = 1.0;
+            LpRow row = newRow(std::max(1 + kAddedColumnsPerRow, uniformRowRoom_));  // with the surplus and slack columns to come
+            row.append(k, 1.0);
             lp_.AMATRIX.push_back(std::move(row));
             OptReal f, l, u;
             if (slot == 1) f = value;
@@ -571,7 +636,7 @@ void LpBuilder::flipNegativeRows() {
         const int slot = lim.firstSetSlot(i);
         if (slot == 0 || *lim.slot(slot, i) > -kZero) continue;
         const double v = -*lim.slot(slot, i);
-        for (double& a : lp_.AMATRIX[i]) a = a == 0.0 ? 0.0 : -a;
+        for (LpRow::Entry& e : lp_.AMATRIX[i].entries()) e.value = -e.value;
         lim.slot(slot, i).reset();
         lim.slot(slot == 1 ? 1 : (slot == 2 ? 3 : 2), i) = v;
         lp_.AROWSIGN[i] = -1;
@@ -581,17 +646,13 @@ void LpBuilder::flipNegativeRows() {
 void LpBuilder::ADDNMATKOL(int row, double coefficient) { addUnitColumns({row}, coefficient); }
 
 void LpBuilder::addUnitColumns(const std::vector<int>& rows, double coefficient) {
-    if (rows.empty()) return;
-    const int count = static_cast<int>(rows.size());
-    std::vector<std::size_t> first(lp_.AMATRIX.size());
-    for (std::size_t i = 0; i < lp_.AMATRIX.size(); ++i) {
-        first[i] = lp_.AMATRIX[i].size();
-        lp_.AMATRIX[i].resize(first[i] + static_cast<std::size_t>(count), 0.0);
-    }
-    for (int k = 0; k < count; ++k) {
-        const int i = rows[static_cast<std::size_t>(k)];
+    // The new columns follow every column of the program (counted by their costs, which the caller
+    // appends after this step).
+    const int first = lp_.cols();
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const int i = rows[k];
         if (i >= 0 && i < static_cast<int>(lp_.AMATRIX.size()))
-            lp_.AMATRIX[static_cast<std::size_t>(i)][first[static_cast<std::size_t>(i)] + static_cast<std::size_t>(k)] = coefficient;
+            lp_.AMATRIX[static_cast<std::size_t>(i)].append(first + static_cast<int>(k), coefficient);
     }
 }
 

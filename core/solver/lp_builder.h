@@ -8,6 +8,7 @@
 // row numbers count from 0). Limits travel as three parallel lists: fixed value, lower, upper limit.
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -77,6 +78,42 @@ QString noLimitMessage();
 // The note shown when no priced, in-stock feedstuff is left.
 inline const QString NOPRICEDSTOCKTEXT = QStringLiteral("Stokta olan ve fiyatı verilen yem maddesi yok...");
 
+// One row of the program's constraint matrix: its non-zero coefficients by ascending column; every
+// column the row does not list holds 0. A program's matrix takes room in proportion to its non-zeros
+// (a set of many formulas is block-diagonal with a few coupling rows: almost all of it is 0).
+class LpRow {
+public:
+    using Entry = simplex::RowEntry;
+
+    LpRow() = default;
+    // From dense coefficients (zeros are not kept), for small programs written out in full.
+    LpRow(std::initializer_list<double> dense);
+    static LpRow fromDense(const std::vector<double>& dense);
+
+    // The coefficient in column `col` (0 when the row does not list it).
+    double operator[](int col) const;
+    // The first `width` coefficients written out in full.
+    std::vector<double> dense(int width) const;
+
+    const std::vector<Entry>& entries() const { return entries_; }
+    std::vector<Entry>& entries() { return entries_; }
+    std::size_t size() const { return entries_.size(); }  // non-zeros
+    bool empty() const { return entries_.empty(); }
+    auto begin() const { return entries_.begin(); }
+    auto end() const { return entries_.end(); }
+    // Appends a coefficient in a column after every listed one; 0.0 is not kept.
+    void append(int col, double value) {
+        if (value != 0.0) entries_.push_back({col, value});
+    }
+    void clear() { entries_.clear(); }
+    void reserve(std::size_t n) { entries_.reserve(n); }
+    std::size_t capacity() const { return entries_.capacity(); }
+    bool operator==(const LpRow&) const = default;
+
+private:
+    std::vector<Entry> entries_;
+};
+
 // Why the construction stopped.
 enum class LpBuildStop {
     None,            // the program is complete
@@ -99,7 +136,7 @@ struct LinearProgram {
     std::vector<int> AARTIF;        // artificial columns, ascending
 
     // LP rows.
-    std::vector<std::vector<double>> AMATRIX;  // one coefficient per column
+    std::vector<LpRow> AMATRIX;     // the non-zeros of each row
     LimitLists ABMLIMIT;            // exactly one slot set per row: the right-hand side and relation
     std::vector<int> ABMKODYED;     // row code of the nutrient-side rows (feedstuff limit rows have none)
     std::vector<int> ABASIS;        // starting basic column per row
@@ -118,20 +155,22 @@ struct LinearProgram {
 
     // Rows set aside for lack of limits.
     std::vector<int> ASINSIZKOD;
-    std::vector<std::vector<double>> ASINSIZMAT;
+    std::vector<LpRow> ASINSIZMAT;
 
     int rows() const { return static_cast<int>(AMATRIX.size()); }
-    int cols() const { return AMATRIX.empty() ? static_cast<int>(ACOST.size()) : static_cast<int>(AMATRIX.front().size()); }
+    // Every column has its phase-1 cost: the columns are counted by them.
+    int cols() const { return static_cast<int>(ACOST.size()); }
 
     // The first LP row whose code is `code`, or -1.
     int lpRowOfCode(int code) const;
     // The coefficient row of report row r (0-based, r < NBMROWS) as entered: its LP row (sign undone)
     // or the row set aside with its code; empty when neither exists.
+    // Written out over every column of the program.
     std::vector<double> reportRowCoefficients(int r) const;
     // The stored row behind report row r, read in place: its LP row (with whether its sign was turned
     // on entry) or the row set aside with its code; no values when neither exists.
     struct StoredRow {
-        const std::vector<double>* values = nullptr;
+        const LpRow* values = nullptr;
         bool negated = false;
     };
     StoredRow reportRow(int r) const;
@@ -173,7 +212,9 @@ public:
     void BMUSTLIMADD();
     void ADDBMTYPE();
     void SINKONTROL();
-    std::vector<double> MATSATASORAN(const QString& name, double ratio) const;
+    // The coefficients of a ratio row: numerator row minus ratio x denominator row; none when either
+    // row is not found.
+    std::optional<LpRow> MATSATASORAN(const QString& name, double ratio) const;
     // Report row (0-based) of a row named in a ratio; -1 when not found. `prefix` is the formula part of
     // the ratio's name (FormulaPrefixed only).
     int SCANEXTRUNC(const QString& name, const QString& prefix = QString()) const;
@@ -197,7 +238,8 @@ public:
     static constexpr double NARTCOST = 1.0;
 
 private:
-    void deleteColumn(int k);
+    // Deletes the columns whose flag is set from the matrix and the column lists, in one walk.
+    void deleteColumns(const std::vector<bool>& gone);
     // ADDNMATKOL for each of `rows` in turn (one new column per entry, `coefficient` in that row),
     // every matrix row grown once.
     void addUnitColumns(const std::vector<int>& rows, double coefficient);
@@ -209,4 +251,7 @@ private:
     // Room for the rows the steps add (upper copies, group rows, feedstuff limit rows), counted from
     // the model's limits; 0 for a seeded program.
     std::size_t rowRoom_ = 0;
+    // The room of every row of a program built from the model (its widest possible row); 0 for a
+    // seeded program, whose rows take the room of their non-zeros.
+    std::size_t uniformRowRoom_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "core/solver/optimizer_revized.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/problem/problem_model.h"
@@ -212,26 +213,26 @@ QStringList OPTIMIZER_REVIZED::KATBUL(const QString& name) const {
     const int n = static_cast<int>(lp_.ABMADI.indexOf(name));
     if (n < 0 || n >= static_cast<int>(lp_.ABMKODU.size())) return {};
     const int code = lp_.ABMKODU[n];
-    std::vector<double> row;
+    const LpRow* row = nullptr;
     const int l = lp_.lpRowOfCode(code);
+    // From the phase switch on the artificial columns hold 0.
+    const bool artificialsZero = l >= 0 && kernel_ && !kernel_->inPhase1();
     if (l >= 0) {
-        row = lp_.AMATRIX[l];
-        // From the phase switch on the artificial columns hold 0.
-        if (kernel_ && !kernel_->inPhase1())
-            for (int j : lp_.AARTIF)
-                if (j < static_cast<int>(row.size())) row[j] = 0.0;
+        row = &lp_.AMATRIX[l];
     } else {
         for (int k = 0; k < static_cast<int>(lp_.ASINSIZKOD.size()); ++k) {
             if (lp_.ASINSIZKOD[k] == code) {
-                row = lp_.ASINSIZMAT[k];
+                row = &lp_.ASINSIZMAT[k];
                 break;
             }
         }
     }
     QStringList numbers;
-    for (double v : row) {
-        if (realIsZero(v)) continue;
-        numbers.append(platform::formatFixed(MROUND(std::fabs(v), 0), 2, 0));
+    if (!row) return numbers;
+    for (const LpRow::Entry& e : *row) {
+        if (realIsZero(e.value)) continue;
+        if (artificialsZero && std::binary_search(lp_.AARTIF.begin(), lp_.AARTIF.end(), e.col)) continue;
+        numbers.append(platform::formatFixed(MROUND(std::fabs(e.value), 0), 2, 0));
     }
     return numbers;
 }

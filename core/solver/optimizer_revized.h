@@ -55,7 +55,7 @@ struct SolverSolution {
     std::vector<int> ABMKODU;
     std::vector<int> ABMKODYED;
     std::vector<int> ASINSIZKOD;
-    std::vector<std::vector<double>> ASINSIZMAT;
+    std::vector<LpRow> ASINSIZMAT;
 };
 
 // Tells the user why the construction of the program stopped: the error tone and box of "no price" and

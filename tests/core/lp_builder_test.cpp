@@ -49,7 +49,7 @@ using Limits = std::vector<std::optional<double>>;
 const std::nullopt_t none = std::nullopt;
 
 std::vector<double> rowOverFeeds(const LinearProgram& lp, int row) {
-    return std::vector<double>(lp.AMATRIX[row].begin(), lp.AMATRIX[row].begin() + lp.NYMCOLS);
+    return lp.AMATRIX[row].dense(lp.NYMCOLS);
 }
 
 void expectLimits(const LimitLists& got, const Limits& fixed, const Limits& lower, const Limits& upper) {
@@ -130,9 +130,11 @@ TEST(SolverLpBuilder, WorkedExampleListByList) {
     // The row without a limit is set aside with its code and coefficients.
     EXPECT_EQ(lp.ASINSIZKOD, (std::vector<int>{2}));
     ASSERT_EQ(lp.ASINSIZMAT.size(), 1u);
-    EXPECT_EQ(lp.ASINSIZMAT[0], (std::vector<double>{88, 89, 90}));
+    EXPECT_EQ(lp.ASINSIZMAT[0].dense(3), (std::vector<double>{88, 89, 90}));
     // Report rows find their coefficients by code.
-    EXPECT_EQ(lp.reportRowCoefficients(1), (std::vector<double>{88, 89, 90}));
+    const std::vector<double> setAside = lp.reportRowCoefficients(1);
+    EXPECT_EQ(std::vector<double>(setAside.begin(), setAside.begin() + 3), (std::vector<double>{88, 89, 90}));
+    EXPECT_EQ(setAside.size(), static_cast<std::size_t>(lp.cols())) << "written out over every column";
     EXPECT_EQ(lp.reportRowCoefficients(7)[1], 44.0) << "the upper copy finds its source row";
 
     // The model's derived-row counter is left alone.

@@ -434,7 +434,7 @@ TEST_F(SolverOptimizer, WholeSolveMatchesGlpkOnTheSameProblem) {
         for (int j = 0; j < lp.NYMCOLS; ++j) plain.cost.push_back(*lp.APRICE[j]);
         for (int l = 0; l < lp.rows(); ++l) {
             const double sign = lp.AROWSIGN[l];
-            std::vector<double> a(lp.AMATRIX[l].begin(), lp.AMATRIX[l].begin() + lp.NYMCOLS);
+            std::vector<double> a = lp.AMATRIX[l].dense(lp.NYMCOLS);
             for (double& v : a) v *= sign;
             const int slot = lp.ABMLIMIT.firstSetSlot(l);
             feedlp::Rel rel = slot == 1 ? feedlp::Rel::Eq : (slot == 2 ? feedlp::Rel::Ge : feedlp::Rel::Le);

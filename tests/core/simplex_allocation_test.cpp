@@ -1,7 +1,8 @@
 // Memory the kernel asks for while it solves, counted by an allocation counter (the global operator
-// new of this test program counts the calls and bytes of the thread that switched it on): a round asks
-// for nothing, and a whole solve of a formula, after a first one of the same size, asks for a few small
-// vectors but not for the explicit inverse again.
+// new of this test program counts the calls and bytes of the thread that switched it on, and so do the
+// C library's allocation functions, through which Qt's containers allocate: tests/fixtures/malloc_count.h):
+// a round asks for nothing, and a whole solve of a formula, after a first one of the same size, asks for
+// a few small vectors but not for the explicit inverse again.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -16,6 +17,7 @@
 #include "core/solver/simplex/simplex_kernel.h"
 #include "platform/dbf/dbf_table.h"
 #include "tests/fixtures/lp/feed_lp.h"
+#include "tests/fixtures/malloc_count.h"
 
 namespace {
 
@@ -165,7 +167,8 @@ namespace {
 struct WholeSolve {
     bool read = false;
     SolverSolution solution;
-    std::size_t calls = 0;
+    std::size_t calls = 0;        // operator new
+    std::size_t heapCalls = 0;    // the C library's allocations (operator new's among them)
 };
 
 WholeSolve wholeSolve(const char* example) {
@@ -179,13 +182,17 @@ WholeSolve wholeSolve(const char* example) {
     if (reader.RESULT != 1) return w;
     w.read = true;
     Counting counting;
+    malloccount::Counting heap;
     {
         const OPTIMIZER_REVIZED solver(nullptr, true);
         counter().on = false;  // the test's own copy is not the solve's
+        malloccount::thisThread().on = false;
         w.solution = solver.solution();
         counter().on = true;
+        malloccount::thisThread().on = true;
     }
     w.calls = counting.calls();
+    w.heapCalls = heap.calls();
     return w;
 }
 
@@ -240,6 +247,13 @@ TEST(SolverKernelAllocations, AWholeSolveComesOutTheSameAfterAnyOtherAndAsksForL
             expectSameSolution(again.solution, fresh[e].solution, what + " after itself");
             EXPECT_LE(again.calls * 4, fresh[e].calls) << what << ": " << again.calls << " calls again, " << fresh[e].calls
                                                       << " on a fresh thread";
+            if (malloccount::mallocCountAvailable) {
+                // Qt's lists allocate through malloc: they must keep their room as the vectors do.
+                EXPECT_GE(again.heapCalls, again.calls) << what << ": operator new comes through malloc";
+                EXPECT_LE(again.heapCalls * 4, fresh[e].heapCalls)
+                    << what << ": " << again.heapCalls << " heap calls again, " << fresh[e].heapCalls << " on a fresh thread";
+                EXPECT_LE(again.heapCalls, 16u) << what;
+            }
         }
     }
     resetProblemModel();

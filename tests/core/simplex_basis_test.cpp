@@ -339,6 +339,7 @@ TEST(SolverBasisSchedule, RefactorizationComesEveryIntervalAndAFailedOneKeepsThe
     KernelSettings settings;
     settings.basisForm = Form::Factored;
     settings.refactorInterval = 3;
+    settings.refactorOnGrowth = false;
     const int m = 10;
     const SparseMatrix A = randomProgramMatrix(m, 15, 0.4, 11u);
     std::vector<int> basis(m);
@@ -398,10 +399,13 @@ TEST(SolverBasisSchedule, SettingsChooseTheForm) {
 
 namespace {
 
+// The form with a fixed refactorization interval (0: only when the residual check asks), or with
+// the default rule (refactorization when the update has outgrown its worth) for -1.
 KernelSettings formSettings(Form form, int refactorInterval = 50) {
     KernelSettings s;
     s.basisForm = form;
-    s.refactorInterval = refactorInterval;
+    s.refactorInterval = std::max(refactorInterval, 0);
+    s.refactorOnGrowth = refactorInterval < 0;
     return s;
 }
 
@@ -471,7 +475,8 @@ TEST(SolverBasisKernel, FactoredRunsAgreeWithGlpk) {
         KernelSettings settings;
         double inverseTolerance;
     } runs[] = {
-        {"default interval", formSettings(Form::Factored), 1e-9},
+        {"default rule", formSettings(Form::Factored, -1), 1e-9},
+        {"every 50 pivots", formSettings(Form::Factored), 1e-9},
         {"every pivot", formSettings(Form::Factored, 1), 1e-9},
         {"every 7 pivots", formSettings(Form::Factored, 7), 1e-9},
         {"only on drift", formSettings(Form::Factored, 0), 1e-7},

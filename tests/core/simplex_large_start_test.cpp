@@ -109,6 +109,30 @@ TEST(SolverKernelLargeStart, EveryStartAndPricingEndsAtGlpksOptimum) {
     }
 }
 
+TEST(SolverKernelLargeStart, ACrashWhoseRepairIsGivenUpRunsAsTheSlackStart) {
+    // The repair phase after the crash allowed no round: the crash is given up at once, and the run is
+    // the slack start's, pivot for pivot.
+    for (std::uint32_t seed : {31u, 33u}) {
+        const PlainLp lp = setSizedProgram(seed);
+        KernelSettings noRepair = settingsWith(true, true);
+        noRepair.crashRepairRoundsPerRow = 0;
+        RevisedSimplex given(feedlp::toKernelProblem(lp), noRepair);
+        ASSERT_GT(given.crashedRows(), 0) << seed;
+        ASSERT_TRUE(given.repairing()) << seed << ": the crash left values to repair";
+        RevisedSimplex plain(feedlp::toKernelProblem(lp), settingsWith(false, true));
+        ASSERT_EQ(given.run(), SimplexStatus::Optimal) << seed;
+        ASSERT_EQ(plain.run(), SimplexStatus::Optimal) << seed;
+        EXPECT_TRUE(given.crashAbandoned()) << seed;
+        EXPECT_FALSE(plain.crashAbandoned()) << seed;
+        EXPECT_EQ(given.rounds(), plain.rounds()) << seed;
+        EXPECT_EQ(given.phase2Objective(), plain.phase2Objective()) << seed;
+        // With the default allowance the crash's repair ends by itself on these programs.
+        RevisedSimplex crashed(feedlp::toKernelProblem(lp), settingsWith(true, true));
+        ASSERT_EQ(crashed.run(), SimplexStatus::Optimal) << seed;
+        EXPECT_FALSE(crashed.crashAbandoned()) << seed;
+    }
+}
+
 TEST(SolverKernelLargeStart, InfeasibleSetsAreInfeasibleFromACrashBasis) {
     // A stock row that cannot hold what a formula's minimum asks: no start may turn that into an
     // optimum.

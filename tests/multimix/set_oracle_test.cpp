@@ -41,7 +41,8 @@ double rowViolation(const LinearProgram& lp, const std::vector<double>& x) {
     double worst = 0.0;
     for (int l = 0; l < lp.rows(); ++l) {
         double s = 0.0;
-        for (int j = 0; j < lp.NYMCOLS; ++j) s += lp.AMATRIX[l][j] * x[j];
+        for (const LpRow::Entry& e : lp.AMATRIX[l])
+            if (e.col < lp.NYMCOLS) s += e.value * x[e.col];
         const int slot = lp.ABMLIMIT.firstSetSlot(l);
         const double b = *lp.ABMLIMIT.slot(slot, l);
         const double miss = slot == 1 ? std::fabs(s - b) : (slot == 2 ? b - s : s - b);
@@ -102,6 +103,19 @@ void checkSet(const SetProgram& p, const Option& option, const std::string& what
     glp_delete_prob(g);
 }
 
+// Sets of small formulas: many of them solve in a second.
+setfixture::SetShape smallFormulas(int poolSize) {
+    setfixture::SetShape shape;
+    shape.poolSize = poolSize;
+    shape.minFeeds = 8;
+    shape.maxFeeds = 20;
+    shape.minNutrients = 8;
+    shape.maxNutrients = 14;
+    shape.minFeedLimits = 2;
+    shape.maxFeedLimits = 5;
+    return shape;
+}
+
 class SetOracleTest : public ::testing::Test {
 protected:
     void SetUp() override { resetMultiMixState(); }
@@ -111,14 +125,7 @@ protected:
 }  // namespace
 
 TEST_F(SetOracleTest, SeededSetsAgreeWithGlpkUnderEveryOption) {
-    setfixture::SetShape shape;
-    shape.poolSize = 30;
-    shape.minFeeds = 8;
-    shape.maxFeeds = 20;
-    shape.minNutrients = 8;
-    shape.maxNutrients = 14;
-    shape.minFeedLimits = 2;
-    shape.maxFeedLimits = 5;
+    const setfixture::SetShape shape = smallFormulas(30);
     const std::vector<Option> all = options();
     Outcome outcome;
     for (std::uint32_t seed = 1; seed <= 240; ++seed) {
@@ -152,6 +159,17 @@ TEST_F(SetOracleTest, RealisticSetsAgreeWithGlpk) {
             checkSet(p, option, "set " + std::to_string(seed) + " (" + option.name + ")", outcome);
     }
     EXPECT_EQ(outcome.feasibleOptima, 12) << "every generated set is feasible";
+}
+
+TEST_F(SetOracleTest, AFiftyFormulaSetAgreesWithGlpk) {
+    // Fifty small formulas (the shape of the seeded sets above) over one pool with shared stock: the
+    // size of a mill's set, in a second or two.
+    setfixture::randomSet(50, 5050, smallFormulas(60)).install();
+    const SetProgram p = MB_ROPTIMIZER::MODEL(multiMixState());
+    ASSERT_GE(p.lp.rows(), 500);
+    Outcome outcome;
+    checkSet(p, options()[0], "50 formulas", outcome);
+    EXPECT_EQ(outcome.feasibleOptima, 1);
 }
 
 TEST_F(SetOracleTest, TheSolverShowsWhatTheKernelFound) {

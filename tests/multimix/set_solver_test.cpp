@@ -109,7 +109,7 @@ TEST_F(SetSolverTest, ProductionAmountsScaleTheLimitsByKind) {
     // The ratio row reads F1_HP - 1.5 x F1_ME >= 0 over the columns MISIR, ARPA, KEPEK.
     const int ratioRow = lp.lpRowOfCode(setRowId(1, 4));
     ASSERT_GE(ratioRow, 0);
-    EXPECT_EQ(std::vector<double>(lp.AMATRIX[ratioRow].begin(), lp.AMATRIX[ratioRow].begin() + 3),
+    EXPECT_EQ(lp.AMATRIX[ratioRow].dense(3),
               std::vector<double>({10 - 1.5 * 3300, 10 - 1.5 * 2700, 15 - 1.5 * 1500}));
     EXPECT_EQ(lp.ABMLIMIT.lower[ratioRow], 0.0);
     EXPECT_EQ(lp.rows(), 6) << "weight, HP twice, ratio, group, MISIR's lower limit; ME is set aside";
@@ -143,7 +143,7 @@ TEST_F(SetSolverTest, StockRowsFollowTheValidFlagsAndTheirLimits) {
     // MISIR's rows sum both formulas' MISIR columns.
     const std::vector<double> expected = {1, 0, 0, 0, 1, 0};
     const int lpRow = 2;
-    EXPECT_EQ(std::vector<double>(lp.AMATRIX[lpRow].begin(), lp.AMATRIX[lpRow].begin() + lp.NYMCOLS), expected);
+    EXPECT_EQ(lp.AMATRIX[lpRow].dense(lp.NYMCOLS), expected);
 }
 
 TEST_F(SetSolverTest, BindingStockMovesTheCheapestReplacement) {

@@ -285,6 +285,7 @@ KernelBasis::KernelBasis(int m, const KernelSettings& settings)
     : factored_(settings.roundDigits < 0 &&
                 (settings.basisForm == KernelSettings::BasisForm::Factored ||
                  (settings.basisForm == KernelSettings::BasisForm::Automatic && m >= settings.factoredFromRows))),
+      onGrowth_(settings.refactorOnGrowth),
       refactorInterval_(settings.refactorInterval) {
     if (factored_)
         factoredForm_ = FactoredBasis(m, settings);
@@ -359,7 +360,8 @@ bool KernelBasis::refactor(const SparseMatrix& A, const std::vector<int>& basis)
         nextTry_ = 0;
         return true;
     }
-    nextTry_ = factoredForm_.etaCount() + refactorInterval_;
+    // The next try after as many pivots again (at least a few).
+    nextTry_ = factoredForm_.etaCount() + (refactorInterval_ > 0 ? refactorInterval_ : std::max(factoredForm_.etaCount(), 8));
     return false;
 }
 

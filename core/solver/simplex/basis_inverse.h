@@ -129,9 +129,13 @@ public:
     // Recomputes the representation from the basis columns of A; false (and nothing changed) when the
     // basis matrix is singular at working precision.
     bool reinvert(const SparseMatrix& A, const std::vector<int>& basis);
-    // True when the factored form has taken refactorInterval etas since it was last factorized.
+    // True when the factored form's update has outgrown its worth (refactorOnGrowth) or has taken
+    // refactorInterval etas since it was last factorized; after a failed try not before nextTry etas.
     bool refactorDue() const {
-        return factored_ && refactorInterval_ > 0 && factoredForm_.etaCount() >= std::max(refactorInterval_, nextTry_);
+        if (!factored_) return false;
+        const int etas = factoredForm_.etaCount();
+        if (etas < nextTry_ || etas == 0) return false;
+        return (refactorInterval_ > 0 && etas >= refactorInterval_) || (onGrowth_ && factoredForm_.updateOutgrown());
     }
     // A scheduled refactorization (reinvert() under another count); false when it failed, in which
     // case the etas stay and the next try comes another refactorInterval pivots later.
@@ -143,6 +147,7 @@ public:
 
 private:
     bool factored_ = true;
+    bool onGrowth_ = false;
     int refactorInterval_ = 0;
     int nextTry_ = 0;
     int refactorizations_ = 0;

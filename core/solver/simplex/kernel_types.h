@@ -88,7 +88,10 @@ struct KernelSettings {
     // Iteration cap: this factor times (rows + columns); 0 means no cap.
     int iterationCapFactor = 50;
     // How the basis is held. Factored: a sparse LU of the basis with one eta column per pivot on top,
-    // factorized afresh every refactorInterval pivots (0: only when the residual check asks for it);
+    // factorized afresh when the update has grown so that the solves through it cost more per pivot
+    // than a new factorization spread over the pivots since the last one would (refactorOnGrowth), and
+    // at the latest every refactorInterval pivots (0: no fixed count; with both off only when the
+    // residual check asks for it);
     // the zero threshold then applies to the factors and to the entries of the columns and rows of
     // the inverse that it produces. DenseInverse: the explicit m x m inverse updated in place, which
     // is the cheaper of the two on programs of a few hundred rows or less. Automatic: Factored from
@@ -103,12 +106,17 @@ struct KernelSettings {
     // prices every column.
     bool updateReducedCosts = true;
     int factoredFromRows = 250;
-    int refactorInterval = 50;
+    int refactorInterval = 0;
+    bool refactorOnGrowth = true;
     // Large programs (largeFromRows rows on) start from a crash basis: structural columns take the
     // rows whose starting basic column is artificial where they keep the basis triangular there (see
     // RevisedSimplex), so that phase 1 need not bring each of them in by a pivot of its own. Off:
     // every program starts from the slack and artificial columns.
     bool crashBasis = true;
+    // The repair phase that a crash basis starts may take at most this many rounds per row; it is given
+    // up sooner when it stops making progress (simplex_kernel.cpp). The run then starts again from the
+    // slack and artificial columns, so a crash never costs many times the rounds of that start.
+    int crashRepairRoundsPerRow = 3;
     // Large programs price by steepest edge in the reference framework of the columns non-basic when
     // the weights were last reset (exact weights kept up to date with one more BTRAN per pivot); off,
     // by devex reference weights.
@@ -144,6 +152,13 @@ inline double productScale(int digits) { return digits < 0 ? 0.0 : powerOfTen(di
 // A product as it goes into a sum: rounded at the scale, or as it is when the scale is 0.
 inline double roundProduct(double x, double scale) { return scale > 0.0 ? roundAt(x, scale) : x; }
 
+// A non-zero of a matrix row: its column and value.
+struct RowEntry {
+    int col = 0;
+    double value = 0.0;
+    bool operator==(const RowEntry&) const = default;
+};
+
 // Column-compressed sparse matrix with a row-compressed copy, so that a column and a row can both be
 // walked over their non-zeros in ascending order. Indices are 0-based.
 class SparseMatrix {
@@ -153,6 +168,31 @@ public:
     static SparseMatrix fromDenseRows(const std::vector<std::vector<double>>& rows);
     // The same in place, in the room the vectors already have.
     void assignDenseRows(const std::vector<std::vector<double>>& rows);
+    // In place from `rows.size()` rows of `cols` columns, each row a range of RowEntry by ascending
+    // column (entries equal to 0.0 or outside the columns are not stored).
+    template <typename Rows>
+    void assignRows(const Rows& rows, int cols) {
+        rows_ = static_cast<int>(rows.size());
+        cols_ = cols;
+        rowStart_.assign(static_cast<std::size_t>(rows_) + 1, 0);
+        std::size_t count = 0;
+        for (const auto& row : rows) count += row.size();
+        rowCol_.resize(count);
+        rowValue_.resize(count);
+        std::size_t k = 0;
+        int i = 0;
+        for (const auto& row : rows) {
+            for (const RowEntry& e : row) {
+                rowCol_[k] = e.col;
+                rowValue_[k] = e.value;
+                k += (e.value != 0.0 && e.col >= 0 && e.col < cols) ? 1 : 0;
+            }
+            rowStart_[static_cast<std::size_t>(++i)] = static_cast<int>(k);
+        }
+        rowCol_.resize(k);
+        rowValue_.resize(k);
+        buildColumnsFromRows();
+    }
     // From (row, column, value) triplets; duplicates are summed; zeros are dropped.
     struct Entry {
         int row;
@@ -184,6 +224,8 @@ public:
 
 private:
     void buildRows();
+    // The column-compressed form from the row-compressed one.
+    void buildColumnsFromRows();
 
     int rows_ = 0;
     int cols_ = 0;

@@ -12,96 +12,109 @@ namespace {
 
 // An entry may be a pivot when it is at least this share of the largest active entry of its column.
 constexpr double kPivotThreshold = 0.1;
-// Columns of the smallest count looked at for a pivot when there is no singleton.
+// Columns with a pivot candidate looked at (shortest first) when there is no singleton.
 constexpr int kSearchColumns = 4;
+// Solves through the factors and the etas per pivot of the kernel (the entering column, the pivot row of
+// the inverse, the steepest-edge weights' column, the inverse row of the update), and the weight of an
+// entry touched while factorizing against one touched while solving (list work against a walk).
+constexpr double kSolvesPerPivot = 4.0;
+constexpr double kFactorEntryWeight = 15.0;
 
-// Working storage of a factorization, kept between factorizations of one thread. The row and column
-// index lists hold the matrix's entries (with their values, which the singleton steps read unchanged)
-// and then the fill-in. Once no singleton is left, the rows and columns still active (the bump) get
-// slots in a dense array of their own, on which the rest of the elimination runs.
+// Doubly linked lists of the active rows or columns by their count of active entries, so that the
+// shortest ones are found without a walk over all of them.
+struct CountLists {
+    std::vector<int> head, next, prev, count;
+
+    void reset(int n) {
+        head.assign(static_cast<std::size_t>(n) + 2, -1);
+        next.assign(n, -1);
+        prev.assign(n, -1);
+        count.assign(n, 0);
+    }
+    void insert(int k, int c) {
+        count[k] = c;
+        prev[k] = -1;
+        next[k] = head[c];
+        if (head[c] >= 0) prev[head[c]] = k;
+        head[c] = k;
+    }
+    void remove(int k) {
+        const int c = count[k];
+        if (prev[k] >= 0)
+            next[prev[k]] = next[k];
+        else
+            head[c] = next[k];
+        if (next[k] >= 0) prev[next[k]] = prev[k];
+        next[k] = prev[k] = -1;
+    }
+    void change(int k, int c) {
+        remove(k);
+        insert(k, c);
+    }
+};
+
+// Working storage of a factorization, kept between factorizations of one thread. The active part of
+// the matrix is held sparse: each active row its entries (column position and current value), each
+// active column the rows that hold an entry in it (a row may be listed again after its entry was
+// dropped and filled in anew; the row's own list decides). Nothing of the size of the whole basis
+// squared: the work vectors have one entry per row or column.
 struct Workspace {
     int m = 0;
-    int b = 0;
     std::vector<std::vector<int>> rowCols, colRows;
-    std::vector<std::vector<double>> rowVals, colVals;
-    std::vector<int> rowCount, colCount;
+    std::vector<std::vector<double>> rowVals;
     std::vector<std::uint8_t> rowDone, colDone;
-    std::vector<int> rowSlot, colSlot;
-    // b x b by slots, all 0 between factorizations: only the slots an entry or a fill-in took are
-    // listed in `taken` and cleared afterwards (clearing the whole array cost more than the
-    // elimination on large sparse bases).
-    std::vector<double> value;
-    std::vector<std::uint8_t> present;   // the entry is in the index lists
-    std::vector<std::size_t> taken;
-    std::vector<int> pivotRowEntries;
+    CountLists rows, cols;
+    std::vector<double> pivotValue;   // the pivot row's values by column, where pivotStamp says so
+    std::vector<int> pivotStamp;      // step + 1 in the columns of this step's pivot row
+    std::vector<int> rowStamp;        // marks rows already eliminated in this step
+    std::vector<int> seenStamp;       // marks the pivot-row columns a row already holds
     std::vector<int> stepOfCol, fill;
-    std::vector<int> colSingles, rowSingles, activeCols;
+    int stamp = 0;
 
     void reset(int size) {
         m = size;
-        b = 0;
         rowCols.resize(m);
         colRows.resize(m);
         rowVals.resize(m);
-        colVals.resize(m);
         for (int i = 0; i < m; ++i) {
             rowCols[i].clear();
             colRows[i].clear();
             rowVals[i].clear();
-            colVals[i].clear();
         }
-        rowCount.assign(m, 0);
-        colCount.assign(m, 0);
         rowDone.assign(m, 0);
         colDone.assign(m, 0);
-        colSingles.clear();
-        rowSingles.clear();
-        activeCols.clear();
+        rows.reset(m);
+        cols.reset(m);
+        pivotValue.assign(m, 0.0);
+        pivotStamp.assign(m, 0);
+        rowStamp.assign(m, 0);
+        seenStamp.assign(m, 0);
+        stamp = 0;
     }
-    // A b x b array of zeros (the arrays only grow; slots beyond b x b stay 0).
-    void openBump(int size) {
-        b = size;
-        const std::size_t cells = static_cast<std::size_t>(size) * size;
-        if (value.size() < cells) {
-            value.resize(cells, 0.0);
-            present.resize(cells, 0);
-        }
-        taken.clear();
+    // Position of column j in row i's list, or -1.
+    int find(int i, int j) const {
+        const std::vector<int>& c = rowCols[i];
+        for (std::size_t t = 0; t < c.size(); ++t)
+            if (c[t] == j) return static_cast<int>(t);
+        return -1;
     }
-    void take(std::size_t at) {
-        present[at] = 1;
-        taken.push_back(at);
-    }
-    // Back to zeros.
-    void closeBump() {
-        for (std::size_t at : taken) {
-            value[at] = 0.0;
-            present[at] = 0;
-        }
-        taken.clear();
-    }
-    std::size_t slot(int i, int j) const { return static_cast<std::size_t>(rowSlot[i]) * b + colSlot[j]; }
-    double& at(int i, int j) { return value[slot(i, j)]; }
-    // Largest active entry of column j, from the original values (before the bump) or the bump.
-    double columnMaxOriginal(int j) const {
+    // Largest active entry of column j.
+    double columnMax(int j) const {
         double best = 0.0;
-        for (std::size_t t = 0; t < colRows[j].size(); ++t)
-            if (!rowDone[colRows[j][t]]) best = std::max(best, std::fabs(colVals[j][t]));
-        return best;
-    }
-    // Drops the retired rows from column j's list (in the bump, where the values live in the dense
-    // array) and answers its largest active entry.
-    double columnMax(int j) {
-        double best = 0.0;
-        std::vector<int>& list = colRows[j];
-        std::size_t kept = 0;
-        for (int i : list) {
+        for (int i : colRows[j]) {
             if (rowDone[i]) continue;
-            list[kept++] = i;
-            best = std::max(best, std::fabs(value[slot(i, j)]));
+            const int t = find(i, j);
+            if (t >= 0) best = std::max(best, std::fabs(rowVals[i][t]));
         }
-        list.resize(kept);
         return best;
+    }
+    // Drops entry t of row i (the last one takes its place).
+    void dropEntry(int i, int t) {
+        const std::size_t last = rowCols[i].size() - 1;
+        rowCols[i][t] = rowCols[i][last];
+        rowVals[i][t] = rowVals[i][last];
+        rowCols[i].pop_back();
+        rowVals[i].pop_back();
     }
 };
 
@@ -122,6 +135,7 @@ LuFactor LuFactor::identity(int m) {
 
 void LuFactor::clear() {
     m_ = 0;
+    work_ = 0;
     pivRow_.clear();
     pivCol_.clear();
     diag_.clear();
@@ -144,11 +158,7 @@ bool LuFactor::factorize(const SparseMatrix& A, const std::vector<int>& cols, do
     if (m != A.rows()) return false;
     thread_local Workspace ws;
     ws.reset(m);
-    // Whatever way the factorization is left, the bump's array is zeros again.
-    struct CloseBump {
-        Workspace& ws;
-        ~CloseBump() { ws.closeBump(); }
-    } closeBump{ws};
+    std::size_t work = static_cast<std::size_t>(m);
     for (int c = 0; c < m; ++c) {
         const int col = cols[c];
         if (col < 0 || col >= A.cols()) {
@@ -162,14 +172,13 @@ bool LuFactor::factorize(const SparseMatrix& A, const std::vector<int>& cols, do
             ws.rowCols[i].push_back(c);
             ws.rowVals[i].push_back(v);
             ws.colRows[c].push_back(i);
-            ws.colVals[c].push_back(v);
+            ++work;
         }
     }
+    // Listed last to first so that, among equals, the lowest row and column come first.
     for (int i = m - 1; i >= 0; --i) {
-        ws.rowCount[i] = static_cast<int>(ws.rowCols[i].size());
-        ws.colCount[i] = static_cast<int>(ws.colRows[i].size());
-        if (ws.colCount[i] == 1) ws.colSingles.push_back(i);
-        if (ws.rowCount[i] == 1) ws.rowSingles.push_back(i);
+        ws.rows.insert(i, static_cast<int>(ws.rowCols[i].size()));
+        ws.cols.insert(i, static_cast<int>(ws.colRows[i].size()));
     }
     pivRow_.reserve(m);
     pivCol_.reserve(m);
@@ -177,191 +186,109 @@ bool LuFactor::factorize(const SparseMatrix& A, const std::vector<int>& cols, do
     lStart_.reserve(m + 1);
     urStart_.reserve(m + 1);
 
-    auto retire = [&](int p, int q) {
-        ws.rowDone[p] = 1;
-        ws.colDone[q] = 1;
-        for (int j : ws.rowCols[p])
-            if (!ws.colDone[j] && --ws.colCount[j] == 1) ws.colSingles.push_back(j);
-        for (int i : ws.colRows[q])
-            if (!ws.rowDone[i] && --ws.rowCount[i] == 1) ws.rowSingles.push_back(i);
-    };
-
     // A column found dependent: with `parts` it is set aside (noted, no pivot) and the elimination goes
     // on without it; without, the factorization fails.
     auto setAside = [&](int q) {
         if (!parts) return false;
         parts->positions.push_back(q);
         ws.colDone[q] = 1;
-        for (int i : ws.colRows[q])
-            if (!ws.rowDone[i] && --ws.rowCount[i] == 1) ws.rowSingles.push_back(i);
+        ws.cols.remove(q);
+        for (int i : ws.colRows[q]) {
+            if (ws.rowDone[i]) continue;
+            const int t = ws.find(i, q);
+            if (t < 0) continue;
+            ws.dropEntry(i, t);
+            ws.rows.change(i, ws.rows.count[i] - 1);
+        }
         return true;
     };
 
-    // Singletons first. A column singleton has no other active row and a row singleton no other
-    // active column, so their steps change no active entry: they read the original values.
-    int k = 0;
-    for (; k < m; ++k) {
-        int p = -1, q = -1;
-        double pivot = 0.0;
-        while (q < 0 && !ws.colSingles.empty()) {
-            const int c = ws.colSingles.back();
-            ws.colSingles.pop_back();
-            if (ws.colDone[c] || ws.colCount[c] != 1) continue;
-            for (std::size_t t = 0; t < ws.colRows[c].size(); ++t)
-                if (!ws.rowDone[ws.colRows[c][t]]) {
-                    p = ws.colRows[c][t];
-                    pivot = ws.colVals[c][t];
-                }
-            q = c;
-        }
-        while (q < 0 && !ws.rowSingles.empty()) {
-            const int r = ws.rowSingles.back();
-            ws.rowSingles.pop_back();
-            if (ws.rowDone[r] || ws.rowCount[r] != 1) continue;
-            int j = -1;
-            double a = 0.0;
-            for (std::size_t t = 0; t < ws.rowCols[r].size(); ++t)
-                if (!ws.colDone[ws.rowCols[r][t]]) {
-                    j = ws.rowCols[r][t];
-                    a = ws.rowVals[r][t];
-                }
-            if (std::fabs(a) >= singularTolerance && std::fabs(a) >= kPivotThreshold * ws.columnMaxOriginal(j)) {
-                p = r;
-                q = j;
-                pivot = a;
-            }
-        }
-        if (q < 0) break;
-        if (std::fabs(pivot) < singularTolerance) {
-            if (setAside(q)) continue;
-            clear();
-            return false;
-        }
-        pivRow_.push_back(p);
-        pivCol_.push_back(q);
-        diag_.push_back(pivot);
-        for (std::size_t t = 0; t < ws.rowCols[p].size(); ++t) {
-            const int j = ws.rowCols[p][t];
-            if (ws.colDone[j] || j == q) continue;
-            urIndex_.push_back(j);
-            urValue_.push_back(ws.rowVals[p][t]);
-        }
-        urStart_.push_back(static_cast<int>(urIndex_.size()));
-        for (std::size_t t = 0; t < ws.colRows[q].size(); ++t) {
-            const int i = ws.colRows[q][t];
-            if (ws.rowDone[i] || i == p) continue;
-            lIndex_.push_back(i);
-            lValue_.push_back(ws.colVals[q][t] / pivot);
-        }
-        lStart_.push_back(static_cast<int>(lIndex_.size()));
-        retire(p, q);
-    }
-
-    // The bump: the active rows and columns get slots in a dense array.
-    ws.rowSlot.assign(m, -1);
-    ws.colSlot.assign(m, -1);
-    int rows = 0, colsLeft = 0;
-    for (int i = 0; i < m; ++i) {
-        if (!ws.rowDone[i]) ws.rowSlot[i] = rows++;
-        if (!ws.colDone[i]) {
-            ws.colSlot[i] = colsLeft++;
-            ws.activeCols.push_back(i);
-        }
-    }
-    ws.openBump(rows);
-    for (int c : ws.activeCols)
-        for (std::size_t t = 0; t < ws.colRows[c].size(); ++t) {
-            const int i = ws.colRows[c][t];
-            if (ws.rowDone[i]) continue;
-            ws.at(i, c) = ws.colVals[c][t];
-            ws.take(ws.slot(i, c));
-        }
-
+    int done = 0;
     bool singular = false;
-    for (; k < m && !singular; ++k) {
-        // Pivot choice: a column singleton, else a row singleton whose entry passes the threshold,
-        // else the entry of least Markowitz count among a few shortest columns.
+    while (done + static_cast<int>(parts ? parts->positions.size() : 0) < m) {
         int p = -1, q = -1;
-        while (!ws.colSingles.empty() && q < 0) {
-            const int c = ws.colSingles.back();
-            ws.colSingles.pop_back();
-            if (!ws.colDone[c] && ws.colCount[c] == 1) q = c;
-        }
-        if (q >= 0) {
-            for (int i : ws.colRows[q])
-                if (!ws.rowDone[i]) p = i;
-            if (std::fabs(ws.at(p, q)) < singularTolerance) {
-                if (setAside(q)) {
-                    --k;
-                    continue;
-                }
-                singular = true;
+        // A column singleton: its entry is the column's largest.
+        for (int c = ws.cols.head[1]; c >= 0 && q < 0; c = ws.cols.next[c]) {
+            for (int i : ws.colRows[c]) {
+                if (ws.rowDone[i] || ws.find(i, c) < 0) continue;
+                p = i;
+                q = c;
                 break;
             }
         }
-        while (p < 0 && !ws.rowSingles.empty()) {
-            const int r = ws.rowSingles.back();
-            ws.rowSingles.pop_back();
-            if (ws.rowDone[r] || ws.rowCount[r] != 1) continue;
-            int j = -1;
-            for (int c : ws.rowCols[r])
-                if (!ws.colDone[c]) j = c;
-            const double a = std::fabs(ws.at(r, j));
+        if (q >= 0 && std::fabs(ws.rowVals[p][ws.find(p, q)]) < singularTolerance) {
+            if (setAside(q)) continue;
+            singular = true;
+            break;
+        }
+        // A row singleton whose entry passes the threshold.
+        for (int r = ws.rows.head[1]; r >= 0 && q < 0; r = ws.rows.next[r]) {
+            const int j = ws.rowCols[r][0];
+            const double a = std::fabs(ws.rowVals[r][0]);
             if (a >= singularTolerance && a >= kPivotThreshold * ws.columnMax(j)) {
                 p = r;
                 q = j;
             }
         }
-        if (p < 0) {
-            int cmin = INT_MAX;
-            std::size_t kept = 0;
-            for (int c : ws.activeCols) {
-                if (ws.colDone[c]) continue;
-                ws.activeCols[kept++] = c;
-                cmin = std::min(cmin, ws.colCount[c]);
-            }
-            ws.activeCols.resize(kept);
-            if (cmin == INT_MAX) break;  // every column is done (some set aside)
-            if (cmin == 0) {
-                if (parts) {
-                    for (int c : ws.activeCols)
-                        if (ws.colCount[c] == 0) setAside(c);
-                    --k;
-                    continue;
-                }
-                singular = true;
-                break;
-            }
-            long long bestCost = LLONG_MAX;
-            double bestAbs = 0.0;
-            int examined = 0;
-            for (std::size_t t = 0; t < ws.activeCols.size() && examined < kSearchColumns; ++t) {
-                const int c = ws.activeCols[t];
-                if (ws.colCount[c] != cmin) continue;
-                ++examined;
-                const double cmax = ws.columnMax(c);
-                if (cmax < singularTolerance) {
-                    if (setAside(c)) continue;
+        if (q < 0) {
+            // Columns without an entry are dependent.
+            if (ws.cols.head[0] >= 0) {
+                if (!parts) {
                     singular = true;
                     break;
                 }
-                for (int i : ws.colRows[c]) {
-                    const double a = std::fabs(ws.at(i, c));
-                    if (a < kPivotThreshold * cmax) continue;
-                    const long long cost = static_cast<long long>(ws.rowCount[i] - 1) * (cmin - 1);
-                    if (cost < bestCost || (cost == bestCost && a > bestAbs)) {
-                        bestCost = cost;
-                        bestAbs = a;
-                        p = i;
-                        q = c;
+                while (ws.cols.head[0] >= 0) setAside(ws.cols.head[0]);
+                continue;
+            }
+            // The entry of least Markowitz count among a few of the shortest columns.
+            long long bestCost = LLONG_MAX;
+            double bestAbs = 0.0;
+            int examined = 0;
+            bool setAny = false;
+            for (int count = 2; count <= m && examined < kSearchColumns; ++count) {
+                for (int c = ws.cols.head[count]; c >= 0 && examined < kSearchColumns;) {
+                    const int nextColumn = ws.cols.next[c];
+                    const double cmax = ws.columnMax(c);
+                    if (cmax < singularTolerance) {
+                        if (!setAside(c)) {
+                            singular = true;
+                            break;
+                        }
+                        setAny = true;
+                        c = nextColumn;
+                        continue;
                     }
+                    ++examined;
+                    work += ws.colRows[c].size();
+                    for (int i : ws.colRows[c]) {
+                        if (ws.rowDone[i]) continue;
+                        const int t = ws.find(i, c);
+                        if (t < 0) continue;
+                        const double a = std::fabs(ws.rowVals[i][t]);
+                        if (a < kPivotThreshold * cmax) continue;
+                        const long long cost = static_cast<long long>(ws.rows.count[i] - 1) * (count - 1);
+                        if (cost < bestCost || (cost == bestCost && a > bestAbs)) {
+                            bestCost = cost;
+                            bestAbs = a;
+                            p = i;
+                            q = c;
+                        }
+                    }
+                    c = nextColumn;
                 }
+                if (singular) break;
+                // No later count can do better than a cost already below its least possible one.
+                if (q >= 0 && bestCost <= static_cast<long long>(count - 1) * (count - 1)) break;
             }
             if (singular) break;
-            if (p < 0) {
-                if (parts) {
-                    --k;
-                    continue;
+            if (q < 0) {
+                if (setAny) continue;
+                if (parts && ws.cols.head[0] < 0) {
+                    // Nothing left to pivot on: the rest is dependent.
+                    bool any = false;
+                    for (int c = 0; c < m; ++c)
+                        if (!ws.colDone[c]) any = setAside(c) || any;
+                    if (any) continue;
                 }
                 singular = true;
                 break;
@@ -369,46 +296,82 @@ bool LuFactor::factorize(const SparseMatrix& A, const std::vector<int>& cols, do
         }
 
         // Elimination on (p, q).
-        const double pivot = ws.at(p, q);
+        const int pt = ws.find(p, q);
+        const double pivot = ws.rowVals[p][pt];
+        ++ws.stamp;
+        const int step = ws.stamp;
         pivRow_.push_back(p);
         pivCol_.push_back(q);
         diag_.push_back(pivot);
-        std::vector<int>& urow = ws.pivotRowEntries;
-        urow.clear();
-        for (int j : ws.rowCols[p]) {
-            if (ws.colDone[j] || j == q) continue;
-            const double u = ws.at(p, j);
-            if (u == 0.0) continue;
-            urow.push_back(j);
+        const std::vector<int>& prowCols = ws.rowCols[p];
+        const std::vector<double>& prowVals = ws.rowVals[p];
+        const std::size_t urBegin = urIndex_.size();
+        for (std::size_t t = 0; t < prowCols.size(); ++t) {
+            const int j = prowCols[t];
+            if (j == q) continue;
             urIndex_.push_back(j);
-            urValue_.push_back(u);
+            urValue_.push_back(prowVals[t]);
+            ws.pivotValue[j] = prowVals[t];
+            ws.pivotStamp[j] = step;
         }
         urStart_.push_back(static_cast<int>(urIndex_.size()));
-        const std::size_t urBegin = urValue_.size() - urow.size();
-        for (std::size_t t = 0; t < ws.colRows[q].size(); ++t) {
-            const int i = ws.colRows[q][t];
-            if (ws.rowDone[i] || i == p) continue;
-            const double a = ws.at(i, q);
-            if (a == 0.0) continue;
-            const double l = a / pivot;
+        const std::size_t urEnd = urIndex_.size();
+        ws.rowDone[p] = 1;
+        ws.colDone[q] = 1;
+        ws.rows.remove(p);
+        ws.cols.remove(q);
+        // The pivot row leaves every column it touches.
+        for (std::size_t e = urBegin; e < urEnd; ++e) {
+            const int j = urIndex_[e];
+            ws.cols.change(j, ws.cols.count[j] - 1);
+        }
+        for (int i : ws.colRows[q]) {
+            if (ws.rowDone[i] || ws.rowStamp[i] == step) continue;
+            ws.rowStamp[i] = step;
+            const int t = ws.find(i, q);
+            if (t < 0) continue;
+            const double l = ws.rowVals[i][t] / pivot;
+            ws.dropEntry(i, t);
             lIndex_.push_back(i);
             lValue_.push_back(l);
-            for (std::size_t u = 0; u < urow.size(); ++u) {
-                const int j = urow[u];
-                const std::size_t at = ws.slot(i, j);
-                if (!ws.present[at]) {
-                    ws.take(at);
-                    ws.rowCols[i].push_back(j);
-                    ws.colRows[j].push_back(i);
-                    ++ws.rowCount[i];
-                    ++ws.colCount[j];
+            std::vector<int>& rc = ws.rowCols[i];
+            std::vector<double>& rv = ws.rowVals[i];
+            work += rc.size() + (urEnd - urBegin);
+            // The entries the row already holds in the pivot row's columns.
+            for (std::size_t u = 0; u < rc.size();) {
+                const int j = rc[u];
+                if (ws.pivotStamp[j] != step) {
+                    ++u;
+                    continue;
                 }
-                const double v = ws.value[at] - l * urValue_[urBegin + u];
-                ws.value[at] = std::fabs(v) < dropTolerance ? 0.0 : v;
+                ws.seenStamp[j] = step * 2 + 1;  // odd: held by this row
+                const double v = rv[u] - l * ws.pivotValue[j];
+                if (std::fabs(v) < dropTolerance) {
+                    ws.dropEntry(i, static_cast<int>(u));
+                    ws.cols.change(j, ws.cols.count[j] - 1);
+                    continue;
+                }
+                rv[u] = v;
+                ++u;
             }
+            // Fill-in in the others.
+            for (std::size_t e = urBegin; e < urEnd; ++e) {
+                const int j = urIndex_[e];
+                if (ws.seenStamp[j] == step * 2 + 1) {
+                    ws.seenStamp[j] = 0;
+                    continue;
+                }
+                const double v = -l * urValue_[e];
+                if (std::fabs(v) < dropTolerance) continue;
+                rc.push_back(j);
+                rv.push_back(v);
+                ws.colRows[j].push_back(i);
+                ws.cols.change(j, ws.cols.count[j] + 1);
+            }
+            ws.rows.change(i, static_cast<int>(rc.size()));
         }
         lStart_.push_back(static_cast<int>(lIndex_.size()));
-        retire(p, q);
+        ++done;
     }
     if (parts && !parts->positions.empty()) {
         for (int i = 0; i < m; ++i)
@@ -420,6 +383,7 @@ bool LuFactor::factorize(const SparseMatrix& A, const std::vector<int>& cols, do
         return false;
     }
     m_ = m;
+    work_ = work + urIndex_.size();
 
     // U by columns from U by rows.
     std::vector<int>& stepOfCol = ws.stepOfCol;
@@ -450,8 +414,8 @@ void LuFactor::ftran(std::vector<double>& x) const {
         if (t == 0.0) continue;
         for (int e = lStart_[k]; e < lStart_[k + 1]; ++e) v[lIndex_[e]] -= lValue_[e] * t;
     }
-    work_.assign(m, 0.0);
-    double* out = work_.data();
+    scratch_.assign(m, 0.0);
+    double* out = scratch_.data();
     for (int k = m - 1; k >= 0; --k) {
         double t = v[pivRow_[k]];
         if (t == 0.0) continue;
@@ -459,14 +423,14 @@ void LuFactor::ftran(std::vector<double>& x) const {
         out[pivCol_[k]] = t;
         for (int e = ucStart_[k]; e < ucStart_[k + 1]; ++e) v[ucIndex_[e]] -= ucValue_[e] * t;
     }
-    x.swap(work_);
+    x.swap(scratch_);
 }
 
 void LuFactor::btran(std::vector<double>& y) const {
     const int m = m_;
     double* c = y.data();
-    work_.assign(m, 0.0);
-    double* w = work_.data();
+    scratch_.assign(m, 0.0);
+    double* w = scratch_.data();
     for (int k = 0; k < m; ++k) {
         double t = c[pivCol_[k]];
         if (t == 0.0) continue;
@@ -479,7 +443,7 @@ void LuFactor::btran(std::vector<double>& y) const {
         for (int e = lStart_[k]; e < lStart_[k + 1]; ++e) s += lValue_[e] * w[lIndex_[e]];
         if (s != 0.0) w[pivRow_[k]] -= s;
     }
-    y.swap(work_);
+    y.swap(scratch_);
 }
 
 FactoredBasis::FactoredBasis(int m, const KernelSettings& settings)
@@ -560,6 +524,17 @@ double FactoredBasis::at(int i, int j) const {
     return rowCache_[j];
 }
 
+std::size_t FactoredBasis::pivotWork() const {
+    // Each solve walks the factors and the etas and a few vectors of the basis' size.
+    return 2 * static_cast<std::size_t>(m_) + lu_.nonZeros() + etaIndex_.size() + etaPivotRow_.size();
+}
+
+bool FactoredBasis::updateOutgrown() const {
+    const int k = etaCount();
+    if (k == 0) return false;
+    return lastPivotWork_ * k > factorWork_ + updateWork_;
+}
+
 void FactoredBasis::update(int r, const std::vector<double>& eta) {
     if (etaStart_.empty()) etaStart_.push_back(0);  // a default-made basis starts its eta file here
     etaPivotRow_.push_back(r);
@@ -571,6 +546,8 @@ void FactoredBasis::update(int r, const std::vector<double>& eta) {
     }
     etaStart_.push_back(static_cast<int>(etaIndex_.size()));
     cachedRow_ = -1;
+    lastPivotWork_ = kSolvesPerPivot * static_cast<double>(pivotWork());
+    updateWork_ += lastPivotWork_;
 }
 
 bool FactoredBasis::reinvert(const SparseMatrix& A, const std::vector<int>& basis) {
@@ -578,6 +555,9 @@ bool FactoredBasis::reinvert(const SparseMatrix& A, const std::vector<int>& basi
     // factorizations); on success the two change places.
     if (!spare_.factorize(A, basis, zero_)) return false;
     std::swap(lu_, spare_);
+    factorWork_ = kFactorEntryWeight * static_cast<double>(lu_.work());
+    updateWork_ = 0.0;
+    lastPivotWork_ = 0.0;
     etaPivotRow_.clear();
     etaPivot_.clear();
     etaStart_.assign(1, 0);

@@ -6,7 +6,9 @@
 // elimination. Each step pivots on an entry with a small Markowitz count (column singletons first, then
 // row singletons, then the best of a few shortest columns), subject to threshold partial pivoting
 // within the pivot's column, so that the slack, surplus and artificial columns of a basis cost nothing
-// and the fill-in stays inside the blocks the basis is made of. The factors are kept as column etas of L
+// and the fill-in stays inside the blocks the basis is made of. The active part of the matrix is held
+// sparse throughout (rows with their values, columns with their rows, both listed by count), so that
+// a large basis needs no work array of its size squared. The factors are kept as column etas of L
 // and as U both by rows and by columns, so that both solves skip the zeros of their vectors.
 //
 // FactoredBasis is the basis of the simplex kernel in this form: the LU of the basis as last factorized,
@@ -44,6 +46,10 @@ public:
 
     int size() const { return m_; }
     std::size_t nonZeros() const { return lIndex_.size() + urIndex_.size() + diag_.size(); }
+    // What the last factorize() did, counted in entries touched (the matrix loaded, the searches for
+    // a pivot and the updates of the elimination): the measure the refactorization rule weighs the
+    // solves through the update against.
+    std::size_t work() const { return work_; }
 
     // x := B^-1 x. On entry x is indexed by row, on exit by column position.
     void ftran(std::vector<double>& x) const;
@@ -69,7 +75,8 @@ private:
     std::vector<int> ucStart_;
     std::vector<int> ucIndex_;
     std::vector<double> ucValue_;
-    mutable std::vector<double> work_;
+    mutable std::vector<double> scratch_;
+    std::size_t work_ = 0;
 };
 
 class FactoredBasis {
@@ -101,6 +108,10 @@ public:
     int etaCount() const { return static_cast<int>(etaPivotRow_.size()); }
     std::size_t etaNonZeros() const { return etaIndex_.size(); }
     const LuFactor& factor() const { return lu_; }
+    // True when the update has grown past its worth: the solves of the last pivot, through the factors
+    // and the etas, cost more than the average per pivot since the last factorization (that
+    // factorization's work included); a new factorization then lowers the cost per pivot.
+    bool updateOutgrown() const;
 
 private:
     void applyEtas(std::vector<double>& x) const;
@@ -122,6 +133,11 @@ private:
     std::vector<double> etaValue_;
     mutable int cachedRow_ = -1;
     mutable std::vector<double> rowCache_;
+    // The cost model of updateOutgrown(), in entries touched.
+    std::size_t pivotWork() const;
+    double factorWork_ = 0.0;   // the last factorization's work
+    double updateWork_ = 0.0;   // the solves of the pivots since
+    double lastPivotWork_ = 0.0;
 };
 
 }  // namespace simplex

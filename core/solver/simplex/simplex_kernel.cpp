@@ -30,6 +30,20 @@ constexpr int kMaxReducedCostUpdates = 50;
 constexpr int kUnroundedDigits = 30;
 // An artificial column basic in phase 2 counts as 0 below this.
 constexpr double kArtificialZero = 1e-9;
+// The repair phase after a crash basis is judged over windows of this many rounds (at least) or a
+// quarter of the rows: a window whose out-of-bounds sum fell by less than kCrashWindowGain of what it
+// was is a stall, and kCrashStalls stalls in a row, or crashRepairRoundsPerRow rounds per row in all,
+// give the crash up for the slack start. A repair that converges as phase 1 does takes far less; one
+// that does not has cost at most about that many rounds more than the slack start.
+// Large programs perturb sooner and by more than the settings ask of small ones: a highly degenerate
+// phase 2 (netlib's d6cube) otherwise takes two to five times the rounds, and the basis factorization
+// (whose rounding decides where a degenerate run goes) makes that count vary widely from version to
+// version. Below largeFromRows rows the settings hold unchanged, so the formulas keep their rounds.
+constexpr int kLargeDegenerateRun = 10;
+constexpr double kLargePerturbationSize = 1e-5;
+constexpr int kCrashWindowRounds = 200;
+constexpr double kCrashWindowGain = 0.05;
+constexpr int kCrashStalls = 2;
 
 // The room kept from finished kernels of this thread (see ~RevisedSimplex).
 struct KeptRoom {
@@ -105,6 +119,10 @@ RevisedSimplex::RevisedSimplex(KernelProblem problem, KernelSettings settings)
     problem_.artificial.resize(n_, 0);
     problem_.initialBasis.resize(m_, -1);
     large_ = settings_.largeFromRows > 0 && m_ >= settings_.largeFromRows;
+    if (large_ && settings_.degenerateRunBeforePerturbation > 0) {
+        settings_.degenerateRunBeforePerturbation = std::min(settings_.degenerateRunBeforePerturbation, kLargeDegenerateRun);
+        settings_.perturbationSize = std::max(settings_.perturbationSize, kLargePerturbationSize);
+    }
     if (settings_.roundDigits < 0) scaleProblem(large_);
     // Prices within a hundred units of the last decimal a reduced cost keeps (prices typed near 1e-8,
     // say, beside ordinary ones) would have their savings rounded to 0 and end the run early: such a
@@ -234,7 +252,89 @@ bool RevisedSimplex::crashBasis() {
     piValid_ = false;
     djValid_ = false;
     enterRepairIfNeeded();
+    if (repair_) {
+        crashRepair_ = true;
+        crashRepairRounds_ = 0;
+        crashWindowEnd_ = std::max(kCrashWindowRounds, m_ / 4);
+        crashWindowSum_ = outOfBoundsSum();
+        crashStalls_ = 0;
+    }
     return true;
+}
+
+double RevisedSimplex::outOfBoundsSum() const {
+    // What the repair phase minimises: the negative values and (in phase 1, or above 0 in phase 2)
+    // the artificial ones, in the kernel's scaled units.
+    double sum = 0.0;
+    for (int i = 0; i < m_; ++i) {
+        const double x = xB_[i];
+        if (x < -belowZeroTolerance(i))
+            sum -= x;
+        else if (problem_.artificial[basis_[i]] && (phase1_ || x > kArtificialZero))
+            sum += std::fabs(x);
+    }
+    return sum;
+}
+
+void RevisedSimplex::watchCrashRepair() {
+    if (!crashRepair_) return;
+    if (!repair_ || !phase1_) {
+        crashRepair_ = false;  // the crash's repair is over: the crash stays
+        return;
+    }
+    ++crashRepairRounds_;
+    if (crashRepairRounds_ > settings_.crashRepairRoundsPerRow * m_) {
+        abandonCrash();
+        return;
+    }
+    if (crashRepairRounds_ < crashWindowEnd_) return;
+    const double sum = outOfBoundsSum();
+    const bool stalled = sum > (1.0 - kCrashWindowGain) * crashWindowSum_;
+    crashStalls_ = stalled ? crashStalls_ + 1 : 0;
+    crashWindowSum_ = sum;
+    crashWindowEnd_ = crashRepairRounds_ + std::max(kCrashWindowRounds, m_ / 4);
+    if (crashStalls_ >= kCrashStalls) abandonCrash();
+}
+
+void RevisedSimplex::abandonCrash() {
+    crashRepair_ = false;
+    crashAbandoned_ = true;
+    startFromSlackBasis();
+    // As a run that never crashed: the same perturbations and the same pricing margins.
+    rng_ = 12345u;
+    endRefactored_ = false;
+    djDrift_ = 0.0;
+    djScale_ = 0.0;
+    anyRejected_ = false;
+}
+
+void RevisedSimplex::startFromSlackBasis() {
+    // Back to the slack and artificial columns and phase 1, with the settings of the start (the rounds
+    // go on counting against the cap).
+    formReducedCosts();
+    settings_ = initialSettings_;
+    inverse_ = KernelBasis(m_, settings_);
+    basis_ = problem_.initialBasis;
+    basicRow_.assign(n_, -1);
+    for (int i = 0; i < m_; ++i) basicRow_[basis_[i]] = i;
+    nonbasicNextValid_ = false;
+    phase1_ = true;
+    firstIter_ = true;
+    perturbed_ = false;
+    repair_ = false;
+    needRefactor_ = false;
+    checksFailed_ = 0;
+    signTolerance_.clear();
+    perturbations_ = 0;
+    degenerateRun_ = 0;
+    pivotsSinceCheck_ = 0;
+    lopti_ = false;
+    cost_ = problem_.phase1Cost;
+    b_ = problem_.rhs;
+    xB_ = b_;
+    std::fill(rejected_.begin(), rejected_.end(), 0);
+    resetDevexWeights();
+    setRoundCosts();
 }
 
 void RevisedSimplex::scaleProblem(bool always) {
@@ -350,6 +450,7 @@ SimplexStatus RevisedSimplex::step() {
         refreshIfDrifted();
     }
     if (status_ != SimplexStatus::Running) return status_;
+    watchCrashRepair();
     ++rounds_;
     price();
     if (mostNegative_ < 0) {
@@ -868,31 +969,8 @@ bool RevisedSimplex::restartFromSlackBasis() {
     // A large program whose run with devex in phase 1 failed runs again from the start with the
     // plain rule in phase 1 (the rounds go on counting against the cap).
     if (!large_ || !devexInPhase1_) return false;
-    formReducedCosts();
     devexInPhase1_ = false;
-    settings_ = initialSettings_;
-    inverse_ = KernelBasis(m_, settings_);
-    basis_ = problem_.initialBasis;
-    basicRow_.assign(n_, -1);
-    for (int i = 0; i < m_; ++i) basicRow_[basis_[i]] = i;
-    nonbasicNextValid_ = false;
-    phase1_ = true;
-    firstIter_ = true;
-    perturbed_ = false;
-    repair_ = false;
-    needRefactor_ = false;
-    checksFailed_ = 0;
-    signTolerance_.clear();
-    perturbations_ = 0;
-    degenerateRun_ = 0;
-    pivotsSinceCheck_ = 0;
-    lopti_ = false;
-    cost_ = problem_.phase1Cost;
-    b_ = problem_.rhs;
-    xB_ = b_;
-    std::fill(rejected_.begin(), rejected_.end(), 0);
-    resetDevexWeights();
-    setRoundCosts();
+    startFromSlackBasis();
     return true;
 }
 

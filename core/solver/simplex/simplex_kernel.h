@@ -43,14 +43,16 @@
 // the lowest are priced afresh; when the row touches most of the matrix, after a change of costs and
 // whenever the multipliers are recomputed, every column is priced (O(nnz(A))). With the factored basis
 // one FTRAN (the entering column) and one BTRAN (the new pivot row of the inverse, along which the
-// multipliers move), each in O(m + nnz(LU) + nnz(etas)); every refactorInterval pivots the basis is
-// factorized afresh, which costs little more than its non-zeros outside the block of basic columns
-// that are not slack, surplus or artificial columns. With the explicit inverse: O(m x nnz(entering
+// multipliers move), each in O(m + nnz(LU) + nnz(etas)); the basis is factorized afresh when the solves
+// through the etas cost more per pivot than a new factorization spread over the pivots since the last
+// one (KernelSettings::refactorOnGrowth), which costs little more than its non-zeros outside the block
+// of basic columns that are not slack, surplus or artificial columns. With the explicit inverse: O(m x nnz(entering
 // column)) for the column and O(nnz(eta) x nnz(old pivot row)) for the update. Every
 // residualCheckInterval pivots the basic values are checked against the rows in O(nnz(basis)) and the
 // multipliers recomputed; a drifted basis is factorized (or inverted) afresh. A round without such a
 // check allocates nothing once the vectors have their sizes. Memory: the sparse matrix and the
-// factors, plus a dense array over that block while factorizing; the explicit inverse takes m x m.
+// factors, and while factorizing the active part of the basis as sparse rows and columns and a few
+// vectors of m entries; the explicit inverse takes m x m.
 #include <cstdint>
 #include <vector>
 
@@ -92,6 +94,8 @@ public:
     int perturbations() const { return perturbations_; }    // times a perturbation was applied
     // Rows whose artificial starting column a structural column replaced before the first round.
     int crashedRows() const { return crashedRows_; }
+    // The crash basis was given up for the slack start because its repair phase did not progress.
+    bool crashAbandoned() const { return crashAbandoned_; }
     bool repairing() const { return repair_; }              // the repair phase is in force
     int repairs() const { return repairs_; }                // singular bases and infeasible points mended
     bool scaled() const { return !colScale_.empty(); }
@@ -168,6 +172,14 @@ private:
     bool restartFromSlackBasis();
     // Replaces artificial starting columns by structural ones (large programs); false when it took none.
     bool crashBasis();
+    // The repair phase that follows the crash basis, watched: when the sum of what lies out of bounds
+    // stops falling, the crash is given up and the run starts again from the slack and artificial
+    // columns (see step()).
+    void watchCrashRepair();
+    double outOfBoundsSum() const;
+    void abandonCrash();
+    // The basis, values, costs and tolerances of the start, before any crash.
+    void startFromSlackBasis();
     // The new pivot row of the inverse times every column it touches (alpha_, touched_), for the
     // weights and the reduced costs; updateDevexWeights() uses them up.
     void formPivotRowProducts();
@@ -215,6 +227,12 @@ private:
     std::vector<double> signTolerance_;  // by column, after a failed check (empty before)
     int perturbations_ = 0;
     int crashedRows_ = 0;
+    bool crashRepair_ = false;      // the repair phase that the crash basis started is in force
+    bool crashAbandoned_ = false;
+    int crashRepairRounds_ = 0;
+    int crashWindowEnd_ = 0;        // rounds of that phase at the end of the current window
+    double crashWindowSum_ = 0.0;   // its out-of-bounds sum when the window began
+    int crashStalls_ = 0;           // windows in a row in which the sum hardly fell
     int repairs_ = 0;
     unsigned rng_ = 12345u;
     int degenerateRun_ = 0;

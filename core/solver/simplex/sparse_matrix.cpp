@@ -15,7 +15,6 @@ void SparseMatrix::assignDenseRows(const std::vector<std::vector<double>>& rows)
     cols_ = rows.empty() ? 0 : static_cast<int>(rows.front().size());
     // One walk over the rows copies them into the row-compressed form; the column-compressed form is
     // that one transposed.
-    colStart_.assign(static_cast<std::size_t>(cols_) + 1, 0);
     rowStart_.assign(static_cast<std::size_t>(rows_) + 1, 0);
     rowCol_.clear();
     rowValue_.clear();
@@ -40,6 +39,12 @@ void SparseMatrix::assignDenseRows(const std::vector<std::vector<double>>& rows)
     }
     rowCol_.resize(nonZeros);
     rowValue_.resize(nonZeros);
+    buildColumnsFromRows();
+}
+
+void SparseMatrix::buildColumnsFromRows() {
+    const std::size_t nonZeros = rowCol_.size();
+    colStart_.assign(static_cast<std::size_t>(cols_) + 1, 0);
     // Column starts: counted one place ahead, summed, then used as each column's next free slot while
     // the rows are copied in; at the end each holds the start of the column after it, and a shift by
     // one place gives the starts.
