@@ -110,7 +110,11 @@ TEST(MultiMixStartup, SwitchesAreOnOnlyForExactlyOne) {
                      m->ISCHECKED(kSourceFile), m->isItemEnabled(kAddUser), m->isItemEnabled(kChangeUser)};
             leave(run, shell);
         });
-        EXPECT_EQ(run.start(), 0);
+        // The logo outlives the row, as it does on a fast machine: the program's end takes it down, and
+        // the next row does not meet it.
+        multimix::StartOptions options = multimixtest::quickOptions();
+        options.splashLifeMs = 60000;
+        EXPECT_EQ(run.start({QStringLiteral("Pelvan_Riz10")}, options), 0);
 
         EXPECT_EQ(splashSeen, c.on);
         EXPECT_EQ(loginAsked, c.on);
