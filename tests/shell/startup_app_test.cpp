@@ -401,7 +401,8 @@ TEST(StartupApp, SplashPauseRunsTheEventLoopForItsWholeTime) {
     QPointer<SPLASHSCREEN> splash = new SPLASHSCREEN;
     bool fired = false;
     bool shownThen = false;
-    QTimer::singleShot(50, [&] {
+    QObject context;  // the timer goes with the case
+    QTimer::singleShot(50, &context, [&] {
         fired = true;
         shownThen = splash && splash->isVisible();
     });
