@@ -13,6 +13,7 @@
 #include "platform/grid/data_grid.h"
 #include "platform/standard_menu.h"
 #include "tests/common/menu_clicks.h"
+#include "tests/common/wait_until.h"
 
 namespace testsupport {
 
@@ -81,7 +82,7 @@ inline void rightClickGridCell(platform::DataGrid* grid, int column, int row) {
         QTest::keyClick(menu, Qt::Key_Down);
     if (menu->activeAction() != item) return false;
     QTest::keyClick(menu, Qt::Key_Return);
-    return QTest::qWaitFor([menu] { return !menu || !menu->isVisible(); });
+    return waitUntil([menu] { return !menu || !menu->isVisible(); });
 }
 
 }  // namespace testsupport

@@ -21,6 +21,7 @@
 #include "shell/user_table.h"
 
 #include "program_run.h"
+#include "tests/common/wait_until.h"
 
 namespace {
 
@@ -334,11 +335,9 @@ public:
         process_.setProcessEnvironment(environment);
         process_.setProcessChannelMode(QProcess::ForwardedChannels);
         process_.start(program, {});
-        QElapsedTimer waited;
-        waited.start();
-        while (!platform::SingleInstanceLock::isHeld(lockName) && waited.elapsed() < 30000 &&
-               process_.state() != QProcess::NotRunning)
-            QTest::qWait(20);
+        testsupport::waitUntil(
+            [&] { return platform::SingleInstanceLock::isHeld(lockName) || process_.state() == QProcess::NotRunning; },
+            30000);
         running_ = platform::SingleInstanceLock::isHeld(lockName);
     }
     ~ChildProgram() {

@@ -788,7 +788,7 @@ TEST(ShellWindow, SavedPositionComesBackExactlyAfterARestart) {
             // A new shell, as the next pass of the application loop or the next start makes it.
             SSHELLWINDOW shell(1);
             shell.RESETSHELLPOSITION();
-            QTest::qWait(20);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell)) << "placed by the window system";
             shell.menu()->chooseCommand(kSavePosition);
             text = settingskey::read(settingskey::kScreenPosition);
             shell.hide();

@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include "tests/common/first_run.h"
 #include "tests/common/test_support.h"
+#include "tests/common/wait_until.h"
 
 namespace {
 
@@ -425,6 +426,6 @@ TEST(StartupApp, SplashPauseRunsTheEventLoopForItsWholeTime) {
     popup.close();
     QDialog dialog;
     dialog.show();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return splash.isNull(); }, 2000)) << "the first dialog ends the splash";
+    EXPECT_EVENTUALLY(splash.isNull()) << "the first dialog ends the splash";
     delete splash.data();
 }
