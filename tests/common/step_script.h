@@ -35,8 +35,8 @@ public:
     void thenInWindow(std::function<void(Window*)> act) {
         then([act = std::move(act)] {
             Window* window = visibleWindow<Window>();
-            if (!window || QApplication::activeModalWidget() || QApplication::activePopupWidget() || !activeAgain(window))
-                return false;
+            if (!window || QApplication::activeModalWidget() || QApplication::activePopupWidget()) return false;
+            if (!activeAgain(window)) return false;
             act(window);
             return true;
         });
