@@ -120,6 +120,13 @@ int APP::START(const QStringList& arguments) {
     // CPROGDIR (the current folder from now on), CUSERROOT and CDATADIR of the single-mix program,
     // LREFMATSOURCE, and PKkvtt "1" rewritten as "2".
     if (!STARTPATHCONT()) return 1;
+    // A logo still up when the program ends goes with it, and with it its timer.
+    struct SplashGoes {
+        QPointer<SPLASHSCREEN>& splash;
+        ~SplashGoes() {
+            if (splash) splash->close();
+        }
+    } splashGoes{splash_};
     programState().LASKLOGIN = settingskey::read(settingskey::kAskLogin) == QLatin1String("1");
     multiMixState().LSPLASH = settingskey::read(settingskey::kShowLogo) == QLatin1String("1");
     if (!INITIALIZE()) return 1;
@@ -155,8 +162,8 @@ bool APP::INITIALIZE() {
     // example formulas whichever program starts first.
     if (checks_.formulaCodeTable) checks_.formulaCodeTable();
     if (multiMixState().LSPLASH && qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        auto* splash = new SPLASHSCREEN;
-        splash->SHOW(options_.splashPauseMs, options_.splashLifeMs);
+        splash_ = new SPLASHSCREEN;
+        splash_->SHOW(options_.splashPauseMs, options_.splashLifeMs);
     }
     QDir::setCurrent(s.CPROGDIR);
     if (checks_.referenceMatrix) checks_.referenceMatrix();

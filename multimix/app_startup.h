@@ -4,6 +4,7 @@
 // (the formula register made as the single-mix program makes it), the start logo, then the shell
 // window, the login when the settings ask for it, the set file named on the command line, and the
 // shell's events until it closes.
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -62,6 +63,7 @@ public:
 private:
     StartupChecks checks_;
     StartOptions options_;
+    QPointer<SPLASHSCREEN> splash_;  // while it is up
 };
 
 // The program as it starts: application name, desktop entry, Qt's Turkish texts, then APP::START with

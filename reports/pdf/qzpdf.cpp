@@ -113,6 +113,12 @@ QString pdfNotShownText(const QString& file) {
         .arg(QDir::toNativeSeparators(file));
 }
 
+namespace {
+PdfOpenerRecord openerRecord;
+}  // namespace
+
+PdfOpenerRecord pdfOpenerRecord() { return openerRecord; }
+
 void PDFOPEN(const QString& file, QWidget* owner) {
     if (file.isEmpty() || !QFileInfo(file).isFile()) return;
     // The opener is watched without waiting for it. It has no parent: a viewer that the opener runs in
@@ -129,10 +135,13 @@ void PDFOPEN(const QString& file, QWidget* owner) {
         if (error != QProcess::FailedToStart) return;
         opener->deleteLater();
         tell();
+        ++openerRecord.ended;
     });
     QObject::connect(opener, &QProcess::finished, opener, [opener, tell](int code, QProcess::ExitStatus status) {
         opener->deleteLater();
         if (status != QProcess::NormalExit || code != 0) tell();
+        ++openerRecord.ended;
     });
+    ++openerRecord.started;
     opener->start(platform::desktopOpener(), {file});
 }

@@ -79,3 +79,11 @@ bool TOPDF_OZET(const QList<QStringList>& AOZET, const QzpdfStyle& style = {});
 // (pdfNotShownText).
 void PDFOPEN(const QString& file, QWidget* owner = nullptr);
 QString pdfNotShownText(const QString& file);
+
+// What PDFOPEN has done in this process: the openers it started, and of those the ones whose end it has
+// handled (its box shown or not). Who waits for the viewer (a test) reads it.
+struct PdfOpenerRecord {
+    int started = 0;
+    int ended = 0;
+};
+PdfOpenerRecord pdfOpenerRecord();

@@ -1,6 +1,7 @@
 #pragma once
 // Mouse clicks on the cells of a data grid, the way a user makes them: on the widget under the cell
-// (the frozen view for frozen columns), at the cell's centre.
+// (the frozen view for frozen columns), at the cell's centre; the items of its context menu through
+// menu_clicks.h.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -11,6 +12,8 @@
 
 #include "platform/grid/data_grid.h"
 #include "platform/standard_menu.h"
+#include "tests/common/menu_clicks.h"
+#include "tests/common/wait_until.h"
 
 namespace testsupport {
 
@@ -53,20 +56,6 @@ inline void rightClickGridCell(platform::DataGrid* grid, int column, int row) {
     QApplication::sendEvent(target, &event);
 }
 
-// A left click on the item of the open popup menu whose text, without "&" and without the key after a
-// tab, is the given one; false when no popup is open or it has no such item.
-inline bool clickPopupItem(const QString& text) {
-    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (!popup) return false;
-    for (QAction* a : popup->actions()) {
-        const QString shown = a->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
-        if (shown != text) continue;
-        QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(a).center());
-        return true;
-    }
-    return false;
-}
-
 // A paste into an entry field (a cell editor, a numeric field) as a user makes it: Ctrl+V, or the
 // context menu opened on the field and its paste item chosen with the arrow keys and
 // Enter. False when the menu or its item was not there.
@@ -93,7 +82,7 @@ inline bool clickPopupItem(const QString& text) {
         QTest::keyClick(menu, Qt::Key_Down);
     if (menu->activeAction() != item) return false;
     QTest::keyClick(menu, Qt::Key_Return);
-    return QTest::qWaitFor([menu] { return !menu || !menu->isVisible(); });
+    return waitUntil([menu] { return !menu || !menu->isVisible(); });
 }
 
 }  // namespace testsupport

@@ -2,11 +2,14 @@
 // Drives a chain of modal dialogs that a command opens one after the other: each time a new modal
 // widget becomes the application's active modal widget, the next step runs on it (the step clicks and
 // types into it and ends it). The object names of the dialogs met are recorded, in order; a dialog met
-// when no step is left is rejected and recorded, so a test never hangs on an unexpected box.
+// when no step is left is rejected and recorded, and so is the dialog of a step that failed an assertion
+// in it, so a test never hangs on an unexpected box.
 //
 //   testsupport::ModalSteps steps({[](QWidget* d) { ... click "Tamam" ... }, ...});
 //   window->BMBAGLA();   // runs its dialogs
 //   EXPECT_EQ(steps.met(), (QStringList{"BCHOICE", "MBM_WIND"}));
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
@@ -44,11 +47,16 @@ private:
         if (!QTest::qWaitForWindowExposed(modal)) {
             met_.last() += QStringLiteral(" (not shown)");
         }
+        const QPointer<QWidget> met = modal;
         if (steps_.isEmpty()) {
             if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
         } else {
             const Step step = steps_.takeFirst();
             step(modal);
+            // A step that stopped at a failed assertion (a dialog of another kind) leaves its dialog open:
+            // it is rejected, so that the command goes on and the case ends with its failure.
+            if (::testing::Test::HasFatalFailure() && met && met->isVisible())
+                if (auto* dialog = qobject_cast<QDialog*>(met.data())) dialog->reject();
         }
         timer_.start();
     }

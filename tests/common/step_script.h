@@ -7,6 +7,9 @@
 // not left for the next one: on a slow machine (a sanitizer build) the next step would otherwise start in
 // the middle of it. A run that does not get through its script within a minute is ended: the script is
 // dropped and every top-level window closed, each close question answered Yes.
+//
+// A run starts from a clean slate and leaves one: a window still open when it starts (of an earlier run)
+// or when the program has ended fails the case, and is closed so that the next run does not meet it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,6 +20,8 @@
 #include <deque>
 #include <functional>
 
+#include "tests/common/first_run.h"
+#include "tests/common/open_windows.h"
 #include "tests/common/test_support.h"
 
 namespace testsupport {
@@ -24,10 +29,33 @@ namespace testsupport {
 class StepScript {
 public:
     void then(std::function<bool()> step) { steps_.push_back(std::move(step)); }
+    // A step in the top-level window of the class, once it is shown, no modal window or popup is up
+    // and it is the active window.
+    template <class Window>
+    void thenInWindow(std::function<void(Window*)> act) {
+        then([act = std::move(act)] {
+            Window* window = visibleWindow<Window>();
+            if (!window || QApplication::activeModalWidget() || QApplication::activePopupWidget()) return false;
+            if (!activeAgain(window)) return false;
+            act(window);
+            return true;
+        });
+    }
+    // A step in the modal window of the class, once it is the active modal window.
+    template <class Window>
+    void thenInModal(std::function<void(Window*)> act) {
+        then([act = std::move(act)] {
+            auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
+            if (!window || !window->isVisible()) return false;
+            act(window);
+            return true;
+        });
+    }
 
     // Runs the program (the function returns when the program has ended) under the script; its exit
     // code. A failure when the run timed out or steps were left.
     int run(RecordedMessages& messages, const std::function<int()>& program) {
+        expectNoOpenWindows("before the program starts");
         QObject context;
         std::function<void()> poll = [this, &context, &poll] {
             QTimer::singleShot(10, &context, poll);
@@ -56,6 +84,8 @@ public:
         guard.start(60000);
         const int code = program();
         guard.stop();
+        // The program has ended: what it closed is deleted now, with its timers.
+        expectNoOpenWindows("the program has ended");
         EXPECT_FALSE(timedOut_) << "the run did not get through its script";
         EXPECT_TRUE(steps_.empty()) << steps_.size() << " steps left";
         steps_.clear();

@@ -7,10 +7,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QPointer>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QWidget>
 
 #include <cstdio>
 #include <unistd.h>
@@ -19,6 +17,7 @@
 #include "platform/font_dialog_service.h"
 #include "platform/message_service.h"
 #include "platform/print_service.h"
+#include "tests/common/open_windows.h"
 
 namespace {
 
@@ -40,20 +39,15 @@ int childProcesses() {
 
 // Every case ends as cleanly as it began, so that nothing of one case is alive when the next begins or
 // the process ends:
-//  - windows still open are closed (the splash screen closes itself only on a timer, after a short case
-//    has ended);
+//  - a window still open fails the case, and is closed (with its timers, once it is deleted);
 //  - processes a case started without waiting for them (the desktop opener of a PDF, whose watcher
 //    deletes itself once the opener ends) are given the event loop until they have ended;
 //  - what a close or deleteLater() left for the event loop is deleted.
 class EndCasesCleanly : public ::testing::EmptyTestEventListener {
 public:
     void OnTestEnd(const ::testing::TestInfo& test) override {
-        const QWidgetList windows = QApplication::topLevelWidgets();
-        QList<QPointer<QWidget>> open;
-        for (QWidget* window : windows)
-            if (window->isVisible()) open.append(window);
-        for (const QPointer<QWidget>& window : open)
-            if (window && window->isVisible()) window->close();
+        // Still inside the case: a failure here is the case's own, reported with it.
+        testsupport::expectNoOpenWindows("the case has ended");
         QElapsedTimer waited;
         waited.start();
         while (childProcesses() > 0 && waited.elapsed() < kChildWaitMs) {

@@ -8,6 +8,7 @@
 #include "controls/filter_block.h"
 #include "controls/vex_tree_view.h"
 #include "controls/x_tab_control.h"
+#include "tests/common/wait_until.h"
 
 namespace {
 
@@ -48,9 +49,9 @@ void checkBlinking(Control& control) {
 
     // The ticks hide and show in turn; stopped while hidden, it stays hidden.
     control.BLINKING(true, 200);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return control.isHidden(); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !control.isHidden(); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return control.isHidden(); }, 5000));
+    ASSERT_EVENTUALLY(control.isHidden());
+    ASSERT_EVENTUALLY(!control.isHidden());
+    ASSERT_EVENTUALLY(control.isHidden());
     control.BLINKING();
     EXPECT_FALSE(blinker.isBlinking());
     EXPECT_TRUE(control.isHidden());

@@ -9,26 +9,13 @@
 #include <QTimer>
 
 #include "../common/active_window.h"
+#include "../common/modal_steps.h"
 #include "../common/qstring_print.h"
 #include "../common/test_support.h"
 #include "controls/button_fields.h"
 #include "platform/locale_text.h"
 
 namespace {
-
-// Closes a modal dialog that opens, and says whether one did.
-class ModalGuard {
-public:
-    ModalGuard() {
-        QTimer::singleShot(0, [this] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                opened = true;
-                modal->close();
-            }
-        });
-    }
-    bool opened = false;
-};
 
 class SearchOwner : public QWidget {
     Q_OBJECT
@@ -99,24 +86,24 @@ TEST_F(ButtonFieldsTest, DateMenuTodayAndCalendarWithRealClicks) {
     chooseFromMenu(QStringLiteral("&Today"));
     EXPECT_EQ(date->text(), QStringLiteral("12/06/2024"));
     {
-        ModalGuard guard;
+        // A dialog run from the click would be met (and rejected) before the click returns.
+        testsupport::ModalSteps none({});
         chooseFromMenu(QStringLiteral("&Calendar..."));
         QTest::mouseClick(date->button(), Qt::LeftButton);
-        QTest::qWait(0);
-        EXPECT_FALSE(guard.opened);
+        EXPECT_TRUE(none.met().isEmpty()) << none.met().join(", ").toStdString();
     }
     // Writable: the menu's calendar and the button both open the dialog.
     date->setReadOnly(false);
     for (int way = 0; way < 2; ++way) {
         SCOPED_TRACE(way);
         bool opened = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<DLGPECALENDAR*>(QApplication::activeModalWidget());
-            if (!dialog) return;
+        testsupport::ModalSteps steps({[&](QWidget* w) {
+            auto* dialog = qobject_cast<DLGPECALENDAR*>(w);
+            ASSERT_NE(dialog, nullptr);
             opened = true;
             QTest::keyClick(dialog->calendar()->dayView(), Qt::Key_Down);
             QTest::keyClick(dialog->calendar()->dayView(), Qt::Key_Enter);
-        });
+        }});
         if (way == 0)
             chooseFromMenu(QStringLiteral("&Calendar..."));
         else

@@ -14,6 +14,7 @@
 #include "controls/calendar_dialog.h"
 #include "date_print.h"
 #include "platform/locale_text.h"
+#include "tests/common/modal_steps.h"
 
 namespace {
 
@@ -53,12 +54,12 @@ protected:
     // Opens the dialog modal on the field and runs `drive` on it once it is up; returns DSELECTED.
     QDate pick(const std::function<void(DLGPECALENDAR*)>& drive) {
         bool driven = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<DLGPECALENDAR*>(QApplication::activeModalWidget());
-            if (!dialog) return;
+        testsupport::ModalSteps steps({[&](QWidget* w) {
+            auto* dialog = qobject_cast<DLGPECALENDAR*>(w);
+            ASSERT_NE(dialog, nullptr);
             driven = true;
             drive(dialog);
-        });
+        }});
         DLGPECALENDAR dialog(&window, field);
         dialog.SHOW();
         EXPECT_TRUE(driven);

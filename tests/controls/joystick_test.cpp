@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "../common/qstring_print.h"
+#include "../common/wait_until.h"
 #include "controls/joystick.h"
 
 namespace {
@@ -192,7 +193,7 @@ TEST(JoystickTest, WatchedEventsAndTheThreshold) {
     sendEvent(in, JS_EVENT_BUTTON, 1, 1);
     sendEvent(in, JS_EVENT_AXIS, 2, -32767);
     sendEvent(in, JS_EVENT_BUTTON, 1, 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return owner.ups.size() == 1; }, 5000));
+    ASSERT_EVENTUALLY(owner.ups.size() == 1);
     ASSERT_EQ(owner.moves.size(), 1);
     EXPECT_EQ(owner.moves[0].POSY(), 65534);
     EXPECT_EQ(owner.moves[0].POSX(), 32966);  // x as it stands, moved only a little
@@ -227,7 +228,7 @@ TEST(JoystickTest, ADeviceNodeWatchedThroughAFifo) {
     sendEvent(writer, JS_EVENT_BUTTON, 0, 1);
     sendEvent(writer, JS_EVENT_AXIS, 0, -32767);
     sendEvent(writer, JS_EVENT_AXIS, 2, 32767);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return owner.zmoves.size() == 1; }, 5000));
+    ASSERT_EVENTUALLY(owner.zmoves.size() == 1);
     ASSERT_EQ(owner.downs.size(), 1);
     EXPECT_TRUE(owner.downs[0].ISBUTTON1DOWN());
     ASSERT_EQ(owner.moves.size(), 1);

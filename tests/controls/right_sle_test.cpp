@@ -13,6 +13,7 @@
 #include "controls/right_sle.h"
 #include "date_print.h"
 #include "platform/locale_text.h"
+#include "tests/common/modal_steps.h"
 
 namespace {
 
@@ -269,13 +270,13 @@ TEST_F(RightSleTest, DateFieldTakesAConfirmedCalendarDate) {
     for (const bool confirm : {true, false}) {
         SCOPED_TRACE(confirm);
         bool opened = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<DLGPECALENDAR*>(QApplication::activeModalWidget());
-            if (!dialog) return;
+        testsupport::ModalSteps steps({[&](QWidget* w) {
+            auto* dialog = qobject_cast<DLGPECALENDAR*>(w);
+            ASSERT_NE(dialog, nullptr);
             opened = true;
             QTest::keyClick(dialog->calendar()->dayView(), Qt::Key_Right);
             QTest::keyClick(dialog->calendar()->dayView(), confirm ? Qt::Key_Enter : Qt::Key_Escape);
-        });
+        }});
         QTest::mouseDClick(field, Qt::LeftButton);
         EXPECT_TRUE(opened);
         EXPECT_EQ(field->text(), QStringLiteral("16/12/2024"));  // taken the first time, kept the second

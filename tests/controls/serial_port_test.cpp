@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "../common/qstring_print.h"
+#include "../common/wait_until.h"
 #include "controls/serial_port.h"
 
 namespace {
@@ -178,7 +179,7 @@ TEST_F(SerialPtyTest, OpensWithTheStartValues) {
 
 TEST_F(SerialPtyTest, ReadsAndWrites) {
     pty.send("HELLO!");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return port.RECEIVERPENDING() == 6; }, 5000));
+    ASSERT_EVENTUALLY(port.RECEIVERPENDING() == 6);
     EXPECT_EQ(port.READ(0), QByteArray());
     EXPECT_EQ(port.RECEIVERPENDING(), 6);  // nothing was read
     EXPECT_EQ(port.READ(), QByteArray("H"));
@@ -213,14 +214,14 @@ TEST_F(SerialPtyTest, ArrivalsPostOneNotificationEach) {
     EXPECT_TRUE(port.eventsEnabled());
 
     pty.send("A");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.notifications >= 1; }, 5000));
+    ASSERT_EVENTUALLY(window.notifications >= 1);
     QCoreApplication::processEvents();
     EXPECT_EQ(window.notifications, 1);
     EXPECT_EQ(port.RECEIVERPENDING(), 1);
     EXPECT_EQ(port.READ(), QByteArray("A"));
 
     pty.send("B");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.notifications >= 2; }, 5000));
+    ASSERT_EVENTUALLY(window.notifications >= 2);
     EXPECT_EQ(port.READ(), QByteArray("B"));
 
     EXPECT_TRUE(port.DISABLEEVENTS());

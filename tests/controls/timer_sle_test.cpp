@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "../common/qstring_print.h"
+#include "../common/wait_until.h"
 #include "controls/timer_sle.h"
 #include "platform/locale_text.h"
 
@@ -83,7 +84,7 @@ TEST(ControlsTimerSle, TheTimerRefreshesTheField) {
     field->INTERVAL(5);
     field->START();
     now = 3'000;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return field->text() == QLatin1String("3"); }, 2000));
+    EXPECT_EVENTUALLY(field->text() == QLatin1String("3"));
     delete field;
 }
 

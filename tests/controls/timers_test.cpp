@@ -7,6 +7,7 @@
 
 #include "controls/timed_methods.h"
 #include "controls/vex_timer.h"
+#include "tests/common/wait_until.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST_F(VexTimerTest, NumbersDefaultsAndStartRules) {
     EXPECT_TRUE(second.RUNNING());
 
     // Ticks reach the owner carrying the timer's number.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return owner.ids.size() >= 2; }, 5000));
+    ASSERT_EVENTUALLY(owner.ids.size() >= 2);
     EXPECT_EQ(owner.ids.front(), 2u);
 
     EXPECT_EQ(second.STOP(), &second);
@@ -78,7 +79,7 @@ TEST_F(VexTimerTest, NewIntervalOrOwnerRestartsOnlyARunningTimer) {
     EXPECT_EQ(timer.OWNER(nullptr), &owner);  // refused
     EXPECT_EQ(timer.OWNER(&other), &other);
     EXPECT_TRUE(timer.RUNNING());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !other.ids.isEmpty(); }, 5000));
+    ASSERT_EVENTUALLY(!other.ids.isEmpty());
     const qsizetype ownerTicks = owner.ids.size();
     timer.STOP();
     QCoreApplication::processEvents();
@@ -90,7 +91,7 @@ TEST_F(VexTimerTest, AnOwnerThatGoesStopsTheTimer) {
     VEXTIMER timer(owner, 5);
     ASSERT_TRUE(timer.START());
     delete owner;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !timer.RUNNING(); }, 5000));
+    EXPECT_EVENTUALLY(!timer.RUNNING());
     EXPECT_EQ(timer.OWNER(), nullptr);
     EXPECT_FALSE(timer.START());
 }
@@ -198,9 +199,9 @@ TEST(VexTimerControlTest, RealTicksReachTheOwnerUntilItSaysNo) {
     auto* control = new VEXTIMERCONTROL(&owner, 3);
     control->TIMER()->INTERVAL(5);
     ASSERT_TRUE(control->START());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return owner.calls >= 3; }, 5000));
+    ASSERT_EVENTUALLY(owner.calls >= 3);
     owner.answer = false;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !control->RUNNING(); }, 5000));
+    ASSERT_EVENTUALLY(!control->RUNNING());
     const int calls = owner.calls;
     QCoreApplication::processEvents();
     EXPECT_EQ(owner.calls, calls);
@@ -362,7 +363,7 @@ TEST(TimerContainerTimers, EachContainerDrivesItsOwnRegistrations) {
     JSTIMERCONTAINER second;
     first.REGISTERCLIENT(&a, "JSTIMEREVENT", 0);
     second.REGISTERCLIENT(&b, "JSTIMEREVENT", 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return a.events >= 2 && b.events >= 2; }, 5000));
+    ASSERT_EVENTUALLY(a.events >= 2 && b.events >= 2);
 
     // The function form drives the active container, the first one built.
     const int before = a.events, beforeB = b.events;

@@ -16,6 +16,7 @@
 #include "controls/array_data_server.h"
 #include "controls/tip_of_day.h"
 #include "core/tables/table_server.h"
+#include "tests/common/modal_steps.h"
 
 namespace {
 
@@ -30,14 +31,13 @@ const Tips threeTips = {
 // Runs SHOW(); while the dialog is up, `during` inspects and clicks it, then "&Kapat" is clicked.
 bool showAndDrive(WINTIPOFDAY& dialog, const std::function<void()>& during) {
     bool ran = false;
-    QTimer::singleShot(0, [&] {
-        if (QApplication::activeModalWidget() != &dialog) return;
+    testsupport::ModalSteps steps({[&](QWidget* w) {
+        ASSERT_EQ(w, &dialog);
         ran = true;
         during();
         QTest::mouseClick(dialog.closeButton(), Qt::LeftButton);
-    });
+    }});
     dialog.SHOW();
-    if (!ran) dialog.close();
     return ran;
 }
 

@@ -6,6 +6,7 @@
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
 #include "platform/dbf/dbf_table.h"
+#include "tests/common/problem_builder.h"
 #include "tests/common/test_support.h"
 
 #include <functional>
@@ -20,18 +21,10 @@ protected:
     // A problem with feedstuffs "A", "B", ... and nutrient rows given by name, every cell "1.0000".
     static void loadProblem(const QStringList& feedstuffs, const QStringList& nutrients)
     {
-        ProblemModel& m = problemModel();
-        for (const QString& name : feedstuffs) {
-            m.AYMGIR.append(YMGIRROW::blank(1, name));
-            m.AYMNAMES.append(name);
-            m.AYMSTOK.append(true);
-        }
-        for (const QString& name : nutrients) {
-            m.ABMGIR.append(BMGIRROW::blank(3, name, QStringLiteral("%")));
-            m.ABMNAMES.append(name);
-            m.ABMUNITS.append(QStringLiteral("%"));
-            m.AMATRIS.append(QStringList(feedstuffs.size(), QStringLiteral("     1.0000")));
-        }
+        testsupport::ProblemBuilder problem;
+        for (const QString& name : feedstuffs) problem.feedstuff(1, name);
+        for (const QString& name : nutrients)
+            problem.nutrient(3, name, QStringLiteral("%"), QStringList(feedstuffs.size(), QStringLiteral("     1.0000")));
     }
 
     // Every member of the model away from its program-start value.

@@ -19,6 +19,7 @@
 #include "platform/grid/array_server.h"
 #include "platform/locale_text.h"
 #include "tests/common/active_window.h"
+#include "tests/common/problem_builder.h"
 #include "tests/common/test_support.h"
 #include "tests/editing/editing_host_fake.h"
 #include "tests/editing/shipped_example.h"
@@ -35,26 +36,16 @@ const QString B = QString(11, QLatin1Char(' '));
 void smallProblem() {
     resetProblemModel();
     resetProgramState();
-    ProblemModel& m = problemModel();
+    testsupport::ProblemBuilder problem;
     const QStringList names{"Arpa", "Mısır", "Arpa", "Soya"};
-    for (int j = 0; j < names.size(); ++j) {
-        YMGIRROW row = YMGIRROW::blank(11 + j, names[j]);
-        row.YMPRICE = cell(QString::number(10 + j) + ".000");
-        m.AYMGIR.append(row);
-        m.AYMNAMES.append(names[j]);
-        m.AYMSTOK.append(true);
+    for (int j = 0; j < names.size(); ++j) problem.feedstuff(11 + j, names[j], QString::number(10 + j) + ".000");
+    const QStringList rows{"AGIRLIK", "KM", "HP"};
+    for (int i = 0; i < rows.size(); ++i) {
+        QStringList cells;
+        for (int j = 0; j < 4; ++j) cells.append(cell(QString::number((i + 1) * 10 + j + 1)));
+        problem.nutrient(0, rows[i], "%", cells);
     }
-    for (const QString& n : {QStringLiteral("AGIRLIK"), QStringLiteral("KM"), QStringLiteral("HP")}) {
-        m.ABMGIR.append(BMGIRROW::blank(0, n, QStringLiteral("%")));
-        m.ABMNAMES.append(n);
-        m.ABMUNITS.append(QStringLiteral("%"));
-    }
-    for (int i = 0; i < 3; ++i) {
-        QStringList row;
-        for (int j = 0; j < 4; ++j) row.append(cell(QString::number((i + 1) * 10 + j + 1)));
-        m.AMATRIS.append(row);
-    }
-    m.APARMS = defaultParameters();
+    problemModel().APARMS = defaultParameters();
 }
 
 struct Limits {

@@ -14,6 +14,7 @@
 #include "core/problem/problem_model.h"
 #include "platform/grid/data_grid.h"
 #include "tests/common/combo_pick.h"
+#include "tests/common/problem_builder.h"
 #include "tests/common/test_support.h"
 #include "tests/editing/modal_script.h"
 
@@ -25,18 +26,12 @@ enum Row { Weight = 1, Protein, Cereals, MaizeSoya, SoyaBarley, Broken };
 
 inline void loadGroupProblem() {
     resetProblemModel();
-    ProblemModel& m = problemModel();
-    for (qsizetype i = 0; i < kFeedstuffs.size(); ++i) {
-        m.AYMGIR.append(YMGIRROW::blank(int(101 + i), kFeedstuffs[i]));
-        m.AYMNAMES.append(kFeedstuffs[i]);
-        m.AYMSTOK.append(true);
-    }
+    testsupport::ProblemBuilder problem;
+    for (qsizetype i = 0; i < kFeedstuffs.size(); ++i) problem.feedstuff(int(101 + i), kFeedstuffs[i]);
     const int n = int(kFeedstuffs.size());
-    const auto addRow = [&m](const QString& name, const QString& unit, const QStringList& cells) {
-        m.ABMGIR.append(BMGIRROW::blank(m.ABMGIR.size() + 1, name, unit));
-        m.ABMNAMES.append(name);
-        m.ABMUNITS.append(unit);
-        m.AMATRIS.append(cells);
+    int code = 1;
+    const auto addRow = [&](const QString& name, const QString& unit, const QStringList& cells) {
+        problem.nutrient(code++, name, unit, cells);
     };
     addRow("AGIRLIK", "Kg/Kg", groupCoefficients(n, {1, 2, 3, 4, 5, 6}));
     addRow("HP", "%", {"    11.5000", "     8.8000", "    12.0000", "    44.0000", "    15.0000", "     8.8000"});

@@ -15,6 +15,7 @@
 #include "tests/common/active_window.h"
 #include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
+#include "tests/common/wait_until.h"
 #include "tests/editing/group_fixture.h"
 
 namespace {
@@ -265,7 +266,7 @@ TEST_F(EditingCombinationPairDialog, MultipliersAreWholeNumbersFromOne) {
         EXPECT_EQ(messages.shown[0].text, "Kat, 1 veya daha büyük bir tam sayı olmalıdır!");
         // The editor opens again on the cell with the refused text, ready to be mended.
         QLineEdit* editor = nullptr;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return (editor = grid()->cellEditor()) != nullptr; }, 1000)) << c.typed;
+        EXPECT_EVENTUALLY((editor = grid()->cellEditor()) != nullptr) << c.typed;
         if (!editor) continue;
         EXPECT_EQ(editor->text(), QString::fromUtf8(c.typed));
         EXPECT_EQ(grid()->currentColumnNo(), 3);

@@ -11,6 +11,7 @@
 #include "core/text/number_text.h"
 #include "platform/grid/data_grid.h"
 #include "tests/common/grid_clicks.h"
+#include "tests/common/problem_builder.h"
 
 namespace matrixtests {
 
@@ -35,22 +36,13 @@ inline int rowOf(const QList<Row>& rows, const QString& name) {
 inline void fillMatrixProblem(const QStringList& feedstuffs, const QList<Row>& rows) {
     resetProblemModel();
     resetProgramState();
-    ProblemModel& m = problemModel();
-    for (int j = 0; j < feedstuffs.size(); ++j) {
-        m.AYMGIR.append(YMGIRROW::blank(11 + j, feedstuffs[j]));
-        m.AYMNAMES.append(feedstuffs[j]);
-        m.AYMSTOK.append(true);
-    }
+    testsupport::ProblemBuilder problem;
+    for (int j = 0; j < feedstuffs.size(); ++j) problem.feedstuff(11 + j, feedstuffs[j]);
     for (int i = 0; i < rows.size(); ++i) {
-        const QString name = QString::fromUtf8(rows[i].name);
-        const QString unit = QString::fromUtf8(rows[i].unit);
-        m.ABMGIR.append(BMGIRROW::blank(rows[i].code, name, unit));
-        m.ABMNAMES.append(name);
-        m.ABMUNITS.append(unit);
         QStringList cells;
         for (int j = 0; j < feedstuffs.size(); ++j)
             cells.append(cell(QString::number(i + 1) + '.' + QString::number(j + 1) + "000"));
-        m.AMATRIS.append(cells);
+        problem.nutrient(rows[i].code, QString::fromUtf8(rows[i].name), QString::fromUtf8(rows[i].unit), cells);
     }
 }
 

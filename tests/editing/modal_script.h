@@ -1,6 +1,8 @@
 #pragma once
 // Scripts the modal dialogs that a command opens: a poller looks for the active modal dialog of the
 // wanted type and acts on it with real clicks, once per dialog that opens, until its script is done.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QPointer>
 #include <QStringList>
@@ -21,30 +23,29 @@ namespace editingtests {
 // A left click on a data cell of a grid (column and row from 1).
 using testsupport::clickGridCell;
 
-// Acts on each of the next `count` modal dialogs of type T that open (each a different one); gives up
-// after five seconds without one.
+// Acts on each of the next `count` modal dialogs of type T that open (each a different one), however
+// long they take to come, within the case that asked: once another case runs, it is gone.
 template <typename T>
 void whenModal(std::function<void(T*)> act, int count = 1) {
     auto* timer = new QTimer;
     timer->setInterval(10);
-    auto state = std::make_shared<std::pair<int, QPointer<T>>>(0, nullptr);
+    const ::testing::TestInfo* const owner = ::testing::UnitTest::GetInstance()->current_test_info();
+    auto last = std::make_shared<QPointer<T>>();
     auto left = std::make_shared<int>(count);
-    QObject::connect(timer, &QTimer::timeout, [timer, state, left, act] {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (dialog && dialog != state->second && dialog->isVisible()) {
-            state->second = dialog;
-            state->first = 0;
-            if (--*left == 0) {
-                timer->stop();
-                timer->deleteLater();
-            }
-            act(dialog);
+    QObject::connect(timer, &QTimer::timeout, [timer, owner, last, left, act] {
+        if (::testing::UnitTest::GetInstance()->current_test_info() != owner) {
+            timer->stop();
+            timer->deleteLater();
             return;
         }
-        if (++state->first > 500) {
+        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!dialog || dialog == *last || !dialog->isVisible()) return;
+        *last = dialog;
+        if (--*left == 0) {
             timer->stop();
             timer->deleteLater();
         }
+        act(dialog);
     });
     timer->start();
 }

@@ -24,6 +24,7 @@
 #include "platform/grid/array_server.h"
 #include "tests/common/active_window.h"
 #include "tests/common/grid_clicks.h"
+#include "tests/common/problem_builder.h"
 #include "tests/common/test_support.h"
 #include "tests/editing/editing_host_fake.h"
 
@@ -35,22 +36,11 @@ QString cell(const QString& text) { return text.rightJustified(11); }
 void problem() {
     resetProblemModel();
     resetProgramState();
-    ProblemModel& m = problemModel();
-    const QStringList names{"Arpa", "Soya"};
-    for (int j = 0; j < names.size(); ++j) {
-        YMGIRROW row = YMGIRROW::blank(11 + j, names[j]);
-        row.YMPRICE = cell(QString::number(10 + j) + ".000");
-        m.AYMGIR.append(row);
-        m.AYMNAMES.append(names[j]);
-        m.AYMSTOK.append(true);
-    }
+    testsupport::ProblemBuilder problem;
+    problem.feedstuff(11, "Arpa", "10.000").feedstuff(12, "Soya", "11.000");
     const QStringList rows{"AGIRLIK", "KM", "MEK"};
-    for (int i = 0; i < rows.size(); ++i) {
-        m.ABMGIR.append(BMGIRROW::blank(i + 1, rows[i], QStringLiteral("%")));
-        m.ABMNAMES.append(rows[i]);
-        m.ABMUNITS.append(QStringLiteral("%"));
-        m.AMATRIS.append({cell("1.0000"), cell("2.0000")});
-    }
+    for (int i = 0; i < rows.size(); ++i) problem.nutrient(i + 1, rows[i], "%", {cell("1.0000"), cell("2.0000")});
+    ProblemModel& m = problemModel();
     m.ABMDESC = {{2, QStringLiteral("KM"), 2}, {3, QStringLiteral("MEK"), 0}};
     m.APARMS = defaultParameters();
 }

@@ -23,6 +23,7 @@
 #include "editing/problem_views.h"
 #include "platform/grid/array_server.h"
 #include "tests/common/active_window.h"
+#include "tests/common/problem_builder.h"
 #include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 #include "tests/editing/editing_host_fake.h"
@@ -52,28 +53,16 @@ struct Row {
 void problemWith(const QList<Row>& rows, int feedstuffs = 3) {
     resetProblemModel();
     resetProgramState();
-    ProblemModel& m = problemModel();
-    for (int j = 0; j < feedstuffs; ++j) {
-        const QString name = QString(QLatin1Char('A' + j));
-        YMGIRROW row = YMGIRROW::blank(11 + j, name);
-        row.YMPRICE = cell(QString::number(10 + j) + ".000");
-        m.AYMGIR.append(row);
-        m.AYMNAMES.append(name);
-        m.AYMSTOK.append(true);
-    }
+    testsupport::ProblemBuilder problem;
+    for (int j = 0; j < feedstuffs; ++j)
+        problem.feedstuff(11 + j, QString(QLatin1Char('A' + j)), QString::number(10 + j) + ".000");
     for (int i = 0; i < rows.size(); ++i) {
         const Row& r = rows[i];
-        BMGIRROW row = BMGIRROW::blank(r.code, QString::fromUtf8(r.name), QString::fromUtf8(r.unit));
-        row.BMFIX = cell(QString::fromUtf8(r.fixed));
-        row.BMLLIMIT = cell(QString::fromUtf8(r.lower));
-        row.BMULIMIT = cell(QString::fromUtf8(r.upper));
-        m.ABMGIR.append(row);
-        m.ABMNAMES.append(QString::fromUtf8(r.name));
-        m.ABMUNITS.append(QString::fromUtf8(r.unit));
         QStringList cells;
         for (int j = 0; j < feedstuffs; ++j) cells.append(cell(QString::number((i + 1) * 10 + j + 1)));
-        m.AMATRIS.append(cells);
+        problem.nutrient(r.code, r.name, r.unit, r.fixed, r.lower, r.upper, cells);
     }
+    ProblemModel& m = problemModel();
     m.ABMDESC = {{1, QStringLiteral("AGIRLIK"), 4}, {3, QStringLiteral("HP"), 2}, {14, QStringLiteral("LIZIN"), 3}};
     m.APARMS = defaultParameters();
 }

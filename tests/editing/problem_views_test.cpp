@@ -20,6 +20,7 @@
 #include "editing/problem_view_rows.h"
 #include "editing/problem_views.h"
 #include "tests/common/active_window.h"
+#include "tests/common/problem_builder.h"
 #include "tests/common/test_support.h"
 #include "tests/editing/shipped_example.h"
 
@@ -31,30 +32,16 @@ QString cell(const QString& text) { return text.rightJustified(11); }
 // combination and CA.
 void smallModel() {
     resetProblemModel();
-    ProblemModel& m = problemModel();
-    const QStringList feedstuffs{"A", "B", "C", "D"};
+    testsupport::ProblemBuilder problem;
     int code = 1;
-    for (const QString& name : feedstuffs) {
-        m.AYMGIR.append(YMGIRROW::blank(code++, name));
-        m.AYMNAMES.append(name);
-        m.AYMSTOK.append(true);
-    }
-    const QList<QPair<QString, QString>> rows{{"AGIRLIK", "Kg"},  {"KM", "%"},     {"HP", "%"}, {"HP/KM", "Oran"},
-                                              {"M_Grp", "%"},     {"M_Kmb", "%"}, {"CA", "%"}};
-    for (const auto& r : rows) {
-        m.ABMGIR.append(BMGIRROW::blank(0, r.first, r.second));
-        m.ABMNAMES.append(r.first);
-        m.ABMUNITS.append(r.second);
-    }
-    m.AMATRIS = {
-        {cell("1.0000"), cell("1.0000"), cell("1.0000"), cell("1.0000")},
-        {cell("88.0000"), cell("0.0000"), cell(""), cell("-5.0000")},
-        {cell("10.0000"), cell("20.0000"), cell("30.0000"), cell("40.0000")},
-        {cell("1.0000"), cell("1.0000"), cell("1.0000"), cell("1.0000")},
-        {cell("1.0000"), cell("0.0000"), cell("1.0000"), cell("0.0000")},
-        {cell("-2.0000"), cell("1.0000"), cell("0.0000"), cell("0.0000")},
-        {cell(""), cell("0.5000"), cell("2.0000"), cell("1.0000")},
-    };
+    for (const QString& name : {"A", "B", "C", "D"}) problem.feedstuff(code++, name);
+    problem.nutrient(0, "AGIRLIK", "Kg", {cell("1.0000"), cell("1.0000"), cell("1.0000"), cell("1.0000")})
+        .nutrient(0, "KM", "%", {cell("88.0000"), cell("0.0000"), cell(""), cell("-5.0000")})
+        .nutrient(0, "HP", "%", {cell("10.0000"), cell("20.0000"), cell("30.0000"), cell("40.0000")})
+        .nutrient(0, "HP/KM", "Oran", {cell("1.0000"), cell("1.0000"), cell("1.0000"), cell("1.0000")})
+        .nutrient(0, "M_Grp", "%", {cell("1.0000"), cell("0.0000"), cell("1.0000"), cell("0.0000")})
+        .nutrient(0, "M_Kmb", "%", {cell("-2.0000"), cell("1.0000"), cell("0.0000"), cell("0.0000")})
+        .nutrient(0, "CA", "%", {cell(""), cell("0.5000"), cell("2.0000"), cell("1.0000")});
 }
 
 class EditingProblemViews : public ::testing::Test {

@@ -28,6 +28,7 @@
 #include "platform/grid/array_server.h"
 #include "platform/locale_text.h"
 #include "tests/common/active_window.h"
+#include "tests/common/modal_steps.h"
 #include "tests/editing/add_feedstuff_pick.h"
 #include "tests/editing/editing_host_fake.h"
 #include "tests/editing/modal_script.h"
@@ -378,13 +379,15 @@ TEST_F(EditingWorkingWindow, AddingFeedstuffsFromTheSortedPane) {
     type(ymGrid(), FeedstuffGrid::ColPrice, 1, QStringLiteral("66"));
     const int edited = ymValue(1, "YMKOD").toInt();
     QString added;
-    QTimer::singleShot(50, [&] {
-        auto* dialog = qobject_cast<DATADLGSENSITIVESEARCH*>(QApplication::activeModalWidget());
-        if (!dialog) return;
-        EXPECT_EQ(codesOf(problemModel().AYMGIR), tableOrder) << "the dialog sees the table order";
-        added = editingtests::addFirstNewFeedstuff(dialog);
-    });
-    ASSERT_TRUE(window->YMPANE()->runCommand(QStringLiteral("YEMMADEKLE")));
+    {
+        testsupport::ModalSteps steps({[&](QWidget* d) {
+            auto* dialog = qobject_cast<DATADLGSENSITIVESEARCH*>(d);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(codesOf(problemModel().AYMGIR), tableOrder) << "the dialog sees the table order";
+            added = editingtests::addFirstNewFeedstuff(dialog);
+        }});
+        ASSERT_TRUE(window->YMPANE()->runCommand(QStringLiteral("YEMMADEKLE")));
+    }
     ASSERT_FALSE(added.isEmpty());
     EXPECT_EQ(ymServer()->recCount(), tableOrder.size() + 1);
     EXPECT_EQ(m.AYMNAMES.last(), added);

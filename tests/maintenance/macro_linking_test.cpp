@@ -19,6 +19,7 @@
 #include "tests/common/active_window.h"
 #include "tests/common/grid_clicks.h"
 #include "tests/common/modal_steps.h"
+#include "tests/common/problem_builder.h"
 #include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 #include "tests/editing/editing_host_fake.h"
@@ -64,19 +65,13 @@ QStringList linkedNutrients() {
 void linkingProblem(const char* macro) {
     resetProblemModel();
     resetProgramState();
-    ProblemModel& m = problemModel();
-    m.AYMGIR.append(YMGIRROW::blank(11, QStringLiteral("Arpa")));
-    m.AYMNAMES.append(QStringLiteral("Arpa"));
-    m.AYMSTOK.append(true);
+    testsupport::ProblemBuilder problem;
+    problem.feedstuff(11, QStringLiteral("Arpa"));
     int code = 1;
-    auto addRow = [&](const QString& name, const QString& content) {
-        m.ABMGIR.append(BMGIRROW::blank(code++, name, QStringLiteral("%")));
-        m.ABMNAMES.append(name);
-        m.ABMUNITS.append(QStringLiteral("%"));
-        m.AMATRIS.append(QStringList{content});
-    };
-    addRow(QStringLiteral("AGIRLIK"), cell("1.0000"));
-    for (const auto& r : kRows) addRow(QString::fromUtf8(r.nutrient), cell(r.nutrient == QByteArray("HP") ? macro : r.content));
+    problem.nutrient(code++, QStringLiteral("AGIRLIK"), QStringLiteral("%"), {cell("1.0000")});
+    for (const auto& r : kRows)
+        problem.nutrient(code++, QString::fromUtf8(r.nutrient), QStringLiteral("%"),
+                         {cell(r.nutrient == QByteArray("HP") ? macro : r.content)});
 }
 
 // Ticks `names` in a choice dialog's list and confirms.

@@ -9,18 +9,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
-#include <QTimer>
-#include <QUuid>
-#include <deque>
 #include <functional>
 
 #include "maintenance/maintenance_shell.h"
@@ -29,38 +23,16 @@
 #include "shell/shell_window.h"
 #include "shell/top_dlg_wind.h"
 #include "shell/user_table.h"
+#include "tests/common/first_run.h"
 #include "tests/common/step_script.h"
 #include "tests/common/test_support.h"
-#include "tests/shell/startup_test_env.h"
 
 namespace maintenancetest {
 
 class ProgramRun {
 public:
     ProgramRun() {
-        // The installed program folder with the default data as the build makes it.
-        const QString target = env.programFolder() + QStringLiteral("/user-data");
-        const QDir source(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR));
-        QDirIterator it(source.path(), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString file = it.next();
-            const QString to = target + QLatin1Char('/') + source.relativeFilePath(file);
-            QDir().mkpath(QFileInfo(to).absolutePath());
-            QFile::copy(file, to);
-        }
-        // The help books, as the installation puts them into the program folder.
-        const QDir help(QStringLiteral(FEEDSUITE_SOURCE_DIR "/data/help"));
-        QDirIterator pages(help.path(), QDir::Files, QDirIterator::Subdirectories);
-        while (pages.hasNext()) {
-            const QString file = pages.next();
-            const QString to = env.programFolder() + QStringLiteral("/help/") + help.relativeFilePath(file);
-            QDir().mkpath(QFileInfo(to).absolutePath());
-            QFile::copy(file, to);
-        }
-        QDir().mkpath(env.path(QStringLiteral("system-config")));
-        testsupport::writeBytes(env.systemSettingsFile(), "[Software\\Harmanlab_Int\\PK8Setings]\nPKpath=" +
-                                                              QFile::encodeName(env.programFolder()) + "\nPKrmdo=1\nPKyedek=" +
-                                                              QFile::encodeName(backupFolder()) + "\n");
+        testsupport::installProgram(env, "PKrmdo=1\nPKyedek=" + QFile::encodeName(backupFolder()) + "\n");
     }
 
     // The default backup folder of the run (settings value PKyedek).
@@ -79,7 +51,7 @@ public:
         ShellHooks hooks;
         maintenance::installMaintenance(hooks);
         startup::Options options;
-        options.instanceName = QStringLiteral("Ruduva_Rir28-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        options.instanceName = testsupport::uniqueInstanceName(QStringLiteral("Ruduva_Rir28"));
         options.splashPauseMs = 0;
         TopDlgWindSelection selection;
         SShellFactory shells(std::move(hooks));
@@ -98,21 +70,7 @@ private:
 inline TOP_DLG_WIND* selectionDialog() { return qobject_cast<TOP_DLG_WIND*>(QApplication::activeModalWidget()); }
 
 // The visible shell window, nullptr while there is none.
-inline SSHELLWINDOW* visibleShell() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* shell = qobject_cast<SSHELLWINDOW*>(w); shell && shell->isVisible()) return shell;
-    return nullptr;
-}
-
-// What a window manager does when a modal window has closed: the window below becomes the active one
-// again (the offscreen platform has none). True once the window is active.
-inline bool activeAgain(QWidget* window) {
-    if (!window->isActiveWindow()) {
-        window->activateWindow();
-        QApplication::setActiveWindow(window);
-    }
-    return window->isActiveWindow();
-}
+inline SSHELLWINDOW* visibleShell() { return testsupport::visibleWindow<SSHELLWINDOW>(); }
 
 // A mouse click on the check box's own click area.
 inline void clickCheckBox(QCheckBox* box) {
@@ -140,22 +98,11 @@ inline void logIn(TOP_DLG_WIND* dialog, int application) {
 }
 
 inline void ProgramRun::thenInSelectionDialog(std::function<void(TOP_DLG_WIND*)> act) {
-    then([act = std::move(act)] {
-        TOP_DLG_WIND* dialog = selectionDialog();
-        if (!dialog) return false;
-        act(dialog);
-        return true;
-    });
+    script_.thenInModal<TOP_DLG_WIND>(std::move(act));
 }
 
 inline void ProgramRun::thenInShell(std::function<void(SSHELLWINDOW*)> act) {
-    then([act = std::move(act)] {
-        SSHELLWINDOW* shell = visibleShell();
-        if (!shell || QApplication::activeModalWidget() || QApplication::activePopupWidget() || !activeAgain(shell))
-            return false;
-        act(shell);
-        return true;
-    });
+    script_.thenInWindow<SSHELLWINDOW>(std::move(act));
 }
 
 }  // namespace maintenancetest

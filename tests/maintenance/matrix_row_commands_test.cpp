@@ -15,6 +15,7 @@
 #include "tests/common/active_window.h"
 #include "tests/common/combo_pick.h"
 #include "tests/common/dbf_peer.h"
+#include "tests/common/modal_steps.h"
 #include "tests/common/qstring_print.h"
 
 using maintenance::RM_EDIT_WINDOW;
@@ -74,17 +75,13 @@ protected:
     // Enter on the current row opens the form; `act` runs in it once it is up.
     void editInFormByEnter(std::function<void(maintenance::YM_YAZ_WIND*)> act) {
         bool acted = false;
-        std::function<void()> poll = [&] {
-            maintenance::YM_YAZ_WIND* form = maintenancetest::activeFeedstuffForm();
-            if (!form) {
-                QTimer::singleShot(10, poll);
-                return;
-            }
+        testsupport::ModalSteps steps({[&](QWidget* w) {
+            auto* form = qobject_cast<maintenance::YM_YAZ_WIND*>(w);
+            ASSERT_NE(form, nullptr);
             acted = true;
             act(form);
             if (form->isVisible()) form->reject();  // never left open
-        };
-        QTimer::singleShot(10, poll);
+        }});
         QTest::keyClick(window_->BROWSER(), Qt::Key_Return);
         EXPECT_TRUE(acted) << "the form opened";
     }

@@ -20,6 +20,7 @@
 #include "maintenance_harness.h"
 #include "platform/grid/data_grid.h"
 #include "tests/common/dbf_peer.h"
+#include "tests/common/menu_clicks.h"
 #include "tests/common/qstring_print.h"
 
 namespace {
@@ -36,18 +37,6 @@ void rightClick(maintenance::RM_EDIT_WINDOW* window, int column, int row) {
     QTest::mouseClick(grid->viewport(), Qt::RightButton, Qt::NoModifier, grid->viewport()->mapFrom(grid, at));
     QContextMenuEvent event(QContextMenuEvent::Mouse, grid->viewport()->mapFrom(grid, at), grid->mapToGlobal(at));
     QApplication::sendEvent(grid->viewport(), &event);
-}
-
-// A mouse click on the item of the open popup whose text (without "&") is the given one.
-bool clickPopupItem(const QString& text) {
-    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (!popup) return false;
-    for (QAction* a : popup->actions())
-        if (QString(a->text()).remove(QLatin1Char('&')) == text) {
-            QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, popup->actionGeometry(a).center());
-            return true;
-        }
-    return false;
 }
 
 }  // namespace
@@ -86,7 +75,7 @@ TEST(MatrixWindowEndToEnd, SearchMarkMoveSaveAndClose) {
         rightClick(window, 2, window->BROWSER()->rowNo());
         return true;
     });
-    run.then([] { return clickPopupItem(QStringLiteral("Seç...")); });
+    run.then([] { return testsupport::clickPopupItem(QStringLiteral("Seç...")); });
     // Another row clicked, then "Kaydır" from the context menu.
     run.thenInShell([&](SSHELLWINDOW* shell) {
         auto* window = matrixWindow(shell);
@@ -96,7 +85,7 @@ TEST(MatrixWindowEndToEnd, SearchMarkMoveSaveAndClose) {
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->viewport()->mapFrom(grid, at));
         rightClick(window, 2, 7);
     });
-    run.then([] { return clickPopupItem(QStringLiteral("Kaydır")); });
+    run.then([] { return testsupport::clickPopupItem(QStringLiteral("Kaydır")); });
     // Alt+D, K saves.
     run.thenInShell([&](SSHELLWINDOW* shell) {
         auto* window = matrixWindow(shell);
@@ -225,7 +214,7 @@ TEST(MatrixWindowEndToEnd, FeedstuffAddedAndEditedInTheFormThenSaved) {
         maintenance::YM_YAZ_WIND* form = maintenancetest::activeFeedstuffForm();
         if (!form) return false;
         formByEnter = true;
-        EXPECT_TRUE(maintenancetest::activeAgain(form));
+        EXPECT_TRUE(testsupport::activeAgain(form));
         QTest::keyClicks(form->YM_ADI(), QStringLiteral("Deneme Yemi"));
         QTest::mouseClick(form->FIATI(), Qt::LeftButton);
         QTest::keyClicks(form->FIATI(), QStringLiteral("7,25"));
@@ -330,7 +319,7 @@ TEST(MatrixWindowEndToEnd, PriceDoubleClickEditsTheRowThatWasClicked) {
         run.then([&] {
             SSHELLWINDOW* shell = maintenancetest::visibleShell();
             auto* window = matrixWindow(shell);
-            if (!window || QApplication::activeModalWidget() || !maintenancetest::activeAgain(shell)) return false;
+            if (!window || QApplication::activeModalWidget() || !testsupport::activeAgain(shell)) return false;
             platform::ArrayServer* s = window->BROWSER()->server();
             const int row = c.row > 0 ? c.row : s->visibleCount();
             c.recNo = s->recNoAt(row);

@@ -373,7 +373,7 @@ TEST(MatrixWindowToolsEndToEnd, PricesStockAndArithmeticAreSaved) {
             SSHELLWINDOW* shell = maintenancetest::visibleShell();
             auto* window = matrixWindow(shell);
             if (!window || QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
-                !maintenancetest::activeAgain(shell))
+                !testsupport::activeAgain(shell))
                 return false;
             act(shell, window);
             return true;
@@ -429,7 +429,7 @@ TEST(MatrixWindowToolsEndToEnd, PricesStockAndArithmeticAreSaved) {
     // The shell, once the window has gone: Alt+F4 and Yes end the program.
     run.then([&] {
         SSHELLWINDOW* shell = maintenancetest::visibleShell();
-        if (!shell || matrixWindow(shell) || QApplication::activeModalWidget() || !maintenancetest::activeAgain(shell))
+        if (!shell || matrixWindow(shell) || QApplication::activeModalWidget() || !testsupport::activeAgain(shell))
             return false;
         run.messages.answer(platform::mb::IdYes);
         QTest::keyClick(shell, Qt::Key_F4, Qt::AltModifier);

@@ -18,6 +18,7 @@
 #include "reference_fixture.h"
 #include "tests/common/dbf_peer.h"
 #include "tests/common/file_size_limit.h"
+#include "tests/common/modal_steps.h"
 
 namespace {
 
@@ -244,14 +245,14 @@ TEST_F(NutrientWindowTest, EditingThroughTheDialog) {
         messages_.clear();
         BM_EDIT_WIN window;
         window.server()->goTo(9);
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<BM_EKLE_DLG*>(QApplication::activeModalWidget());
+        testsupport::ModalSteps steps({[&](QWidget* w) {
+            auto* dialog = qobject_cast<BM_EKLE_DLG*>(w);
             ASSERT_NE(dialog, nullptr);
             typeText(dialog->SLE_KISALTMA(), typed);
             dialog->SLE_DESIM()->clear();
             typeText(dialog->SLE_DESIM(), QStringLiteral("3"));
             QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
-        });
+        }});
         window.BMEDIT();
         const bool refused = typed == QLatin1String("n05");
         EXPECT_EQ(window.server()->value(9, "ABRRE").toString().trimmed(), refused ? QString() : QStringLiteral("SUT_YAGI"));

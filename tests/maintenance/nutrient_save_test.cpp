@@ -25,6 +25,7 @@
 #include "reference_fixture.h"
 #include "tests/common/dbf_peer.h"
 #include "tests/common/file_size_limit.h"
+#include "tests/common/modal_steps.h"
 #include "tests/common/qstring_print.h"
 
 namespace {
@@ -84,15 +85,15 @@ void typeInto(QLineEdit* field, const QString& text) {
 // Edits the window's row through the definition dialog, typed key by key and confirmed with the mouse.
 void editRow(BM_EDIT_WIN& window, int row, const Typed& typed) {
     window.server()->goTo(row);
-    QTimer::singleShot(0, [typed] {
-        auto* dialog = qobject_cast<BM_EKLE_DLG*>(QApplication::activeModalWidget());
+    testsupport::ModalSteps steps({[typed](QWidget* w) {
+        auto* dialog = qobject_cast<BM_EKLE_DLG*>(w);
         ASSERT_NE(dialog, nullptr);
         typeInto(dialog->SLE_BMADI(), typed.name);
         typeInto(dialog->SLE_KISALTMA(), typed.abbreviation);
         typeInto(dialog->SLE_BRIM(), typed.unit);
         typeInto(dialog->SLE_DESIM(), typed.decimals);
         QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
-    });
+    }});
     window.BMEDIT();
 }
 

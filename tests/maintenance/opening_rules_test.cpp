@@ -14,6 +14,7 @@
 #include "maintenance/maintenance_shell.h"
 #include "shell/acik_ya_dlg.h"
 #include "shell/shell_window.h"
+#include "tests/common/modal_steps.h"
 #include "tests/common/test_support.h"
 
 namespace {
@@ -106,14 +107,11 @@ TEST_F(OpeningRulesTest, ModalOpenerClosesTheOpenChildFirst) {
     QPointer<QWidget> editor = openEditor(QStringLiteral("RM_EDIT_WINDOW"));
     ASSERT_FALSE(editor.isNull());
     bool editorGoneWhenShown = false;
-    const bool ran = maintenance::openModal(*shell_, [&](SSHELLWINDOW& owner) {
-        auto dialog = std::make_unique<QDialog>(&owner);
-        QTimer::singleShot(0, dialog.get(), [&editor, &editorGoneWhenShown, d = dialog.get()] {
-            editorGoneWhenShown = editor.isNull() || !editor->isVisible();
-            d->accept();
-        });
-        return dialog;
-    });
+    testsupport::ModalSteps steps({[&](QWidget* w) {
+        editorGoneWhenShown = editor.isNull() || !editor->isVisible();
+        qobject_cast<QDialog*>(w)->accept();
+    }});
+    const bool ran = maintenance::openModal(*shell_, [&](SSHELLWINDOW& owner) { return std::make_unique<QDialog>(&owner); });
     EXPECT_TRUE(ran);
     EXPECT_TRUE(editorGoneWhenShown);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -31,6 +31,7 @@
 #include "shell/shell_window.h"
 #include "tests/common/dbf_peer.h"
 #include "tests/common/file_size_limit.h"
+#include "tests/common/menu_clicks.h"
 
 #include "folder_dialog_driver.h"
 #include "maintenance_harness.h"
@@ -316,30 +317,6 @@ QStringList matrixWindowNames(SSHELLWINDOW* shell) {
     return names;
 }
 
-// A mouse click on the item of the shell's visible menu bar whose text is the given one.
-void clickMenuBar(SSHELLWINDOW* shell, const QString& text) {
-    for (QMenuBar* bar : shell->findChildren<QMenuBar*>())
-        for (QAction* a : bar->actions())
-            if (a->text() == text && bar->isVisible()) {
-                QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(a).center());
-                return;
-            }
-    ADD_FAILURE() << "no menu " << text.toStdString();
-}
-
-// A mouse click on the item of the open popup whose text is the given one; false while no popup is open.
-bool clickPopupItem(const QString& text) {
-    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (!popup) return false;
-    for (QAction* a : popup->actions())
-        if (a->text() == text) {
-            QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, popup->actionGeometry(a).center());
-            return true;
-        }
-    ADD_FAILURE() << "no menu item " << text.toStdString();
-    return true;
-}
-
 // End to end: a backup with the toolbar button; a feedstuff deleted in the matrix window and the matrix
 // saved; "Veritabanı" opened and "Yedekten Al" chosen with the mouse, the backup path typed, "Tamam":
 // the live tables are the backup's again and the matrix window shows the feedstuff again.
@@ -392,23 +369,23 @@ TEST(ConversionStartup, BackupDeleteRestoreThroughTheMenu) {
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->viewport()->mapFrom(grid, at));
         deleted = grid->server()->fieldGet(2).toString().trimmed();
         run.messages.answer(platform::mb::IdYes);
-        clickMenuBar(shell, QStringLiteral("&Yazım"));
+        testsupport::clickMenuBar(shell, QStringLiteral("Yazım"));
     });
-    run.then([] { return clickPopupItem(QStringLiteral("Yem Mad. &Sil...")); });
+    run.then([] { return testsupport::clickPopupItem(QStringLiteral("Yem Mad. Sil...")); });
     // "Dosya", "Kaydet"; then Alt+F4 closes the window (the backup question gets its default no).
     run.thenInShell([&](SSHELLWINDOW* shell) {
         namesAfterDelete = matrixWindowNames(shell);
-        clickMenuBar(shell, QStringLiteral("&Dosya"));
+        testsupport::clickMenuBar(shell, QStringLiteral("Dosya"));
     });
-    run.then([] { return clickPopupItem(QStringLiteral("&Kaydet")); });
+    run.then([] { return testsupport::clickPopupItem(QStringLiteral("Kaydet")); });
     run.thenInShell([](SSHELLWINDOW* shell) { QTest::keyClick(shell, Qt::Key_F4, Qt::AltModifier); });
     run.thenInShell([&](SSHELLWINDOW* shell) {
         if (shell->GETDWINDOW(maintenance::kMatrixWindowClass)) return;
         changed = maintenancetest::snapshot(root);
         run.messages.answer(platform::mb::IdYes);  // the restore's question before it replaces the tables
-        clickMenuBar(shell, QStringLiteral("&Veritabanı"));
+        testsupport::clickMenuBar(shell, QStringLiteral("Veritabanı"));
     });
-    run.then([] { return clickPopupItem(QStringLiteral("&Yedekten &Al")); });
+    run.then([] { return testsupport::clickPopupItem(QStringLiteral("Yedekten Al")); });
     inDialog(target + QStringLiteral("/PVNREFMAT.DBF"));
     openMatrixWindow(&namesRestored);
     run.thenInShell([&](SSHELLWINDOW* shell) { QTest::keyClick(shell, Qt::Key_F4, Qt::AltModifier); });

@@ -20,6 +20,7 @@
 #include "multimix/multimix_state.h"
 #include "platform/grid/data_grid.h"
 #include "tests/common/grid_clicks.h"
+#include "tests/common/modal_steps.h"
 #include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 #include "tests/fixtures/multimix/set_fixture.h"
@@ -148,9 +149,9 @@ TEST_F(AllFormulasSolveTest, DistributionDialogFromItsMenuItem) {
     QStringList rows;
     QString caption;
     bool closed = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<MB_SYM_FMIKT_DLG*>(QApplication::activeModalWidget());
-        if (!dialog) return;
+    testsupport::ModalSteps steps({[&](QWidget* modal) {
+        auto* dialog = qobject_cast<MB_SYM_FMIKT_DLG*>(modal);
+        ASSERT_NE(dialog, nullptr);
         caption = dialog->windowTitle();
         platform::ArrayServer* server = dialog->BROWSER()->server();
         for (int r = 1; r <= server->recCount(); ++r)
@@ -158,7 +159,7 @@ TEST_F(AllFormulasSolveTest, DistributionDialogFromItsMenuItem) {
                         server->value(r, "ACMIKT").toString());
         QTest::mouseClick(dialog->PBTAMAMBUTTON(), Qt::LeftButton);
         closed = true;
-    });
+    }});
     ASSERT_TRUE(w->menu()->chooseCommand(allformulasmenu::kDistribution));
     EXPECT_TRUE(closed);
     EXPECT_EQ(caption, MB_SYM_FMIKT_DLG::CAPTION);

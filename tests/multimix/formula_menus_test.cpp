@@ -16,7 +16,8 @@
 #include "core/gui/menu_windows.h"
 #include "core/gui/toolbar_base.h"
 #include "multimix/formula_menus.h"
-#include "tests/common/grid_clicks.h"
+#include "tests/common/menu_clicks.h"
+#include "tests/common/wait_until.h"
 #include "tests/multimix/program_run.h"
 
 namespace {
@@ -28,7 +29,7 @@ using multimix::installNutrientWindowMenus;
 using multimix::installSplitWindowMenu;
 namespace formulamenu = multimix::formulamenu;
 
-QString plain(const QString& text) { return text.section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')); }
+using testsupport::plainMenuText;
 
 QStringList dump(const MENU& menu) {
     QStringList lines;
@@ -43,8 +44,8 @@ QStringList layout(const MENU& menu) {
     QStringList lines;
     for (QMenu* popup : menu.popups()) {
         QStringList entries;
-        for (QAction* a : popup->actions()) entries << (a->isSeparator() ? QStringLiteral("-") : plain(a->text()));
-        lines << plain(popup->title()) + QStringLiteral(": ") + entries.join(QStringLiteral(", "));
+        for (QAction* a : popup->actions()) entries << (a->isSeparator() ? QStringLiteral("-") : plainMenuText(a->text()));
+        lines << plainMenuText(popup->title()) + QStringLiteral(": ") + entries.join(QStringLiteral(", "));
     }
     return lines;
 }
@@ -298,6 +299,10 @@ protected:
         window->setFocus();
         return window;
     }
+    static bool popupOpen() {
+        QWidget* popup = QApplication::activePopupWidget();
+        return popup && popup->isVisible();
+    }
     void rightClick(QWidget* window) {
         const QPoint at(50, 50);
         QTest::mouseClick(window, Qt::RightButton, {}, at);
@@ -314,19 +319,22 @@ TEST_F(MultiMixFormulaMenuCommands, TheMatrixNumber29093IsGotopInTheBarAndTheLin
     EXPECT_EQ(ran_, QStringList{"GOTOP"});
 
     ran_.clear();
-    ASSERT_TRUE(multimixtest::clickMenuBar(&shell_, QStringLiteral("Yazım")));
-    QTRY_VERIFY(multimixtest::clickPopupItem(QStringLiteral("Başa Git")));
-    QTRY_COMPARE(ran_, QStringList{"GOTOP"});
+    ASSERT_TRUE(testsupport::clickMenuBar(&shell_, QStringLiteral("Yazım")));
+    ASSERT_EVENTUALLY(popupOpen());
+    ASSERT_TRUE(testsupport::clickPopupItem(QStringLiteral("Başa Git")));
+    EXPECT_EVENTUALLY(ran_ == QStringList{"GOTOP"});
 
     ran_.clear();
     rightClick(window);
-    QTRY_VERIFY(multimixtest::clickPopupItem(QStringLiteral("BM Bağla...")));
-    QTRY_COMPARE(ran_, QStringList{"BMBAGLA"});
+    ASSERT_EVENTUALLY(popupOpen());
+    ASSERT_TRUE(testsupport::clickPopupItem(QStringLiteral("BM Bağla...")));
+    EXPECT_EVENTUALLY(ran_ == QStringList{"BMBAGLA"});
 
     ran_.clear();
-    ASSERT_TRUE(multimixtest::clickMenuBar(&shell_, QStringLiteral("Araçlar")));
-    QTRY_VERIFY(multimixtest::clickPopupItem(QStringLiteral("Besin Maddesi Bağla")));
-    QTRY_COMPARE(ran_, QStringList{"BMBAGLA"});
+    ASSERT_TRUE(testsupport::clickMenuBar(&shell_, QStringLiteral("Araçlar")));
+    ASSERT_EVENTUALLY(popupOpen());
+    ASSERT_TRUE(testsupport::clickPopupItem(QStringLiteral("Besin Maddesi Bağla")));
+    EXPECT_EVENTUALLY(ran_ == QStringList{"BMBAGLA"});
 }
 
 // F1 to F4 of the menu bars: help index and contents are the shell's, related help the window's, and
@@ -372,30 +380,36 @@ TEST_F(MultiMixFormulaMenuCommands, TheNutrientSolveStaysGreyUntilTheWindowEnabl
     QWidget* button = window->menu()->toolbar()->widgetForAction(solveButton);
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(button, Qt::LeftButton);
-    ASSERT_TRUE(multimixtest::clickMenuBar(&shell_, QStringLiteral("Araçlar")));
-    QTRY_VERIFY(multimixtest::clickPopupItem(QStringLiteral("Çözüm...")));
-    QTest::qWait(20);
+    ASSERT_TRUE(testsupport::clickMenuBar(&shell_, QStringLiteral("Araçlar")));
+    ASSERT_EVENTUALLY(popupOpen());
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_TRUE(testsupport::clickPopupItem(QStringLiteral("Çözüm...")));
+    // The click has been handled (a menu runs its item's command before the click returns); a greyed
+    // item leaves its menu open.
+    EXPECT_EQ(QApplication::activePopupWidget(), popup) << "the menu stays open over a greyed item";
     EXPECT_TRUE(ran_.isEmpty()) << "a greyed item runs nothing";
-    if (auto* popup = QApplication::activePopupWidget()) popup->close();
+    if (QApplication::activePopupWidget()) QApplication::activePopupWidget()->close();
 
     window->menu()->ENABLEITEM(formulamenu::kBmSolve);
     EXPECT_TRUE(solveButton->isEnabled());
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(ran_, QStringList{"PBCOZUM"});
     ran_.clear();
-    ASSERT_TRUE(multimixtest::clickMenuBar(&shell_, QStringLiteral("Araçlar")));
-    QTRY_VERIFY(multimixtest::clickPopupItem(QStringLiteral("Çözüm...")));
-    QTRY_COMPARE(ran_, QStringList{"PBCOZUM"});
+    ASSERT_TRUE(testsupport::clickMenuBar(&shell_, QStringLiteral("Araçlar")));
+    ASSERT_EVENTUALLY(popupOpen());
+    ASSERT_TRUE(testsupport::clickPopupItem(QStringLiteral("Çözüm...")));
+    EXPECT_EVENTUALLY(ran_ == QStringList{"PBCOZUM"});
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "an enabled item closes its menu";
 }
 
 TEST_F(MultiMixFormulaMenuCommands, TheNutrientPaneGetsTheContextMenuWithoutTheRemovalOfRowsWithoutLimits) {
     RecordingWindow* pane = open({"HYMADKATILIYOR"}, [](RecordingWindow& w) { installNutrientPaneMenu(w); });
     EXPECT_EQ(pane->menu(), nullptr);
     rightClick(pane);
-    QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
-    EXPECT_FALSE(multimixtest::clickPopupItem(QStringLiteral("Sınır Verilmemiş BM'leri Sil")));
-    QTRY_VERIFY(multimixtest::clickPopupItem(QStringLiteral("YM Katkı Oranlarını Gör")));
-    QTRY_COMPARE(ran_, QStringList{"HYMADKATILIYOR"});
+    ASSERT_EVENTUALLY(popupOpen());
+    EXPECT_FALSE(testsupport::clickPopupItem(QStringLiteral("Sınır Verilmemiş BM'leri Sil")));
+    ASSERT_TRUE(testsupport::clickPopupItem(QStringLiteral("YM Katkı Oranlarını Gör")));
+    EXPECT_EVENTUALLY(ran_ == QStringList{"HYMADKATILIYOR"});
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "tests/common/modal_steps.h"
 #include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
+#include "tests/common/wait_until.h"
 #include "tests/editing/shipped_reference.h"
 #include "tests/multimix/list_view_clicks.h"
 
@@ -105,7 +106,7 @@ protected:
     // Opens the feedstuff dialog and chooses a group of the combo box by clicks (row 1 is "HEPSİ").
     static void chooseGroup(YEMMADEKLE_WIN& d, int row, int expectedItems) {
         testsupport::pickByClick(d.CB_GRPLIST(), row);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return d.itemCount() == expectedItems; }, 2000)) << d.itemCount();
+        EXPECT_EVENTUALLY(d.itemCount() == expectedItems) << d.itemCount();
     }
     // Ticks the items of the named feedstuffs by clicks on their names.
     static void tickNames(ListViewDialog& d, const QStringList& names) {
@@ -190,7 +191,7 @@ TEST_F(MultiMixListViewAddDialogs, GroupComboFiltersTheList) {
         const int row = int(groups.indexOf(c.group));
         ASSERT_GE(row, 0);
         testsupport::pickByClick(d.CB_GRPLIST(), row);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return d.itemCount() == int(c.names.size()); }, 2000)) << c.group.toStdString();
+        EXPECT_EVENTUALLY(d.itemCount() == int(c.names.size())) << c.group.toStdString();
         for (int i = 1; i <= d.itemCount(); ++i) {
             const QString name = d.itemText(i, 2);
             EXPECT_EQ(name, c.names[i - 1]) << c.group.toStdString();

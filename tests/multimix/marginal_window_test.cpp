@@ -18,6 +18,7 @@
 #include "multimix/multimix_state.h"
 #include "multimix/price_dialogs.h"
 #include "platform/grid/grid_column.h"
+#include "tests/common/modal_steps.h"
 #include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 #include "tests/multimix/set_fixture.h"
@@ -42,14 +43,13 @@ protected:
         resetMultiMixState();
         resetProblemModel();
     }
-    // Fills the price-range dialog by keys once it is up: start, end and step, then "Tamam".
-    void answerRange(const QString& start, const QString& end, const QString& step, bool cancel = false) {
-        QTimer::singleShot(0, [=, this] {
-            auto* d = qobject_cast<HMFIYAT_ARALIGI_WIN*>(QApplication::activeModalWidget());
-            if (!d) {
-                ADD_FAILURE() << "no price-range dialog";
-                return;
-            }
+    // Fills the price-range dialog by keys once it is up, for the life of the object: start, end and
+    // step, then "Tamam".
+    [[nodiscard]] std::unique_ptr<testsupport::ModalSteps> answerRange(const QString& start, const QString& end,
+                                                                       const QString& step, bool cancel = false) {
+        return std::make_unique<testsupport::ModalSteps>(QList<testsupport::ModalSteps::Step>{[=, this](QWidget* w) {
+            auto* d = qobject_cast<HMFIYAT_ARALIGI_WIN*>(w);
+            ASSERT_NE(d, nullptr) << "the price-range dialog";
             rangeCaption_ = d->windowTitle();
             startShown_ = d->SLE_BFIYATI()->text();
             if (cancel) {
@@ -65,7 +65,7 @@ protected:
             QTest::keyClicks(d->SLE_AARALIGI(), step);
             QTest::keyClick(d->SLE_AARALIGI(), Qt::Key_Return);
             QTest::mouseClick(d->PB_TAMAMButton(), Qt::LeftButton);
-        });
+        }});
     }
 
     testsupport::RecordedMessages messages;
@@ -92,22 +92,23 @@ TEST_F(MarginalWindowTest, TheCommandAsksForTheRangeAndOpensTheResults) {
     ASSERT_GT(arpa, 0);
     s->goTo(arpa);
 
-    answerRange("5", "15", "5", true);
+    auto answer = answerRange("5", "15", "5", true);
     window_->menu()->chooseCommand(allformulasmenu::kMarginal);
     EXPECT_EQ(rangeCaption_, "ARPA-Fiyat Değişimi Aralığı");
     EXPECT_EQ(startShown_, "9.000") << "the current price, as given";
     EXPECT_EQ(resultWindows_, 0) << "cancelled: nothing runs";
     EXPECT_EQ(ui.log.created, 0);
 
-    answerRange("10", "10", "1");
+    answer = answerRange("10", "10", "1");
     window_->contextMenu()->chooseCommand(allformulasmenu::kcMarginal);
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].caption, "Uyarı...");
     EXPECT_EQ(messages.shown[0].text, "Uyumsuz fiyat sınırı girişi...");
     EXPECT_EQ(resultWindows_, 0);
 
-    answerRange("5", "15", "5");
+    answer = answerRange("5", "15", "5");
     window_->menu()->chooseCommand(allformulasmenu::kMarginal);
+    answer.reset();
     EXPECT_EQ(resultWindows_, 1);
     EXPECT_EQ(ui.log.iterations, 9) << "three formulas at three prices";
     const MultiMixState& st = multiMixState();

@@ -26,6 +26,7 @@
 #include "multimix/multimix_state.h"
 #include "multimix/nutrient_window.h"
 #include "platform/grid/array_server.h"
+#include "tests/common/problem_builder.h"
 #include "tests/common/qstring_print.h"
 #include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
@@ -50,26 +51,15 @@ struct Row {
 // Feedstuffs A, B, C; one nutrient row per entry with matrix cells (i + 1) * 10 + j + 1 per feedstuff j.
 void formulaWith(const QList<Row>& rows) {
     resetProblemModel();
-    ProblemModel& m = problemModel();
-    for (int j = 0; j < 3; ++j) {
-        const QString name = QString(QLatin1Char('A' + j));
-        m.AYMGIR.append(YMGIRROW::blank(11 + j, name));
-        m.AYMNAMES.append(name);
-        m.AYMSTOK.append(true);
-    }
+    testsupport::ProblemBuilder problem;
+    for (int j = 0; j < 3; ++j) problem.feedstuff(11 + j, QString(QLatin1Char('A' + j)));
     for (int i = 0; i < rows.size(); ++i) {
         const Row& r = rows[i];
-        BMGIRROW row = BMGIRROW::blank(r.code, QString::fromUtf8(r.name), QString::fromUtf8(r.unit));
-        row.BMFIX = cell(QString::fromUtf8(r.fixed));
-        row.BMLLIMIT = cell(QString::fromUtf8(r.lower));
-        row.BMULIMIT = cell(QString::fromUtf8(r.upper));
-        m.ABMGIR.append(row);
-        m.ABMNAMES.append(QString::fromUtf8(r.name));
-        m.ABMUNITS.append(QString::fromUtf8(r.unit));
         QStringList cells;
         for (int j = 0; j < 3; ++j) cells.append(cell(QString::number((i + 1) * 10 + j + 1)));
-        m.AMATRIS.append(cells);
+        problem.nutrient(r.code, r.name, r.unit, r.fixed, r.lower, r.upper, cells);
     }
+    ProblemModel& m = problemModel();
     m.ABMDESC = {{3, QStringLiteral("HP"), 2}, {14, QStringLiteral("LIZIN"), 3}, {15, QStringLiteral("LIZ"), 1},
                  {16, QStringLiteral("TRIPTOFAN"), 6}};
     m.COPTIMUM = QStringLiteral("E");  // what COZDURUM shows

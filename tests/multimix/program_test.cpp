@@ -79,7 +79,7 @@ TEST(MultiMixProgram, FirstRunByClicksAndKeys) {
         auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!popup || !popup->isVisible()) return false;
         for (QAction* a : popup->actions())
-            if (multimixtest::plainText(a) == QStringLiteral("Programı Güncelle"))
+            if (testsupport::plainMenuText(a->text()) == QStringLiteral("Programı Güncelle"))
                 QTest::mouseMove(popup, popup->actionGeometry(a).center());
         if (multimix::SSHELLWINDOW* shell = multimixtest::visibleShell()) hoverStatus = shell->statusText();
         return true;

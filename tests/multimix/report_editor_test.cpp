@@ -35,6 +35,7 @@
 #include "shell/shell_window.h"
 #include "tests/common/active_window.h"
 #include "tests/common/file_size_limit.h"
+#include "tests/common/modal_steps.h"
 #include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 #include "tests/fixtures/shell/user_data_root.h"
@@ -621,12 +622,10 @@ TEST_F(MultiMixReportEditor, PrinterSetupHelpAndAbout) {
 
     // F4: the About box of the multi-mix program.
     QString about;
-    QTimer::singleShot(50, [&about] {
-        if (auto* box = qobject_cast<multimix::PCKHAKKINDA*>(QApplication::activeModalWidget())) {
-            about = QString::fromLatin1(box->metaObject()->className());
-            box->reject();
-        }
-    });
+    testsupport::ModalSteps steps({[&about](QWidget* d) {
+        about = QString::fromLatin1(d->metaObject()->className());
+        if (auto* box = qobject_cast<QDialog*>(d)) box->reject();
+    }});
     QTest::keyClick(active()->ODCRICHEDIT(), Qt::Key_F4);
     EXPECT_EQ(about, QStringLiteral("multimix::PCKHAKKINDA"));
 }

@@ -51,7 +51,7 @@ void reportItem(multimixtest::ProgramRun& run, const QString& item) {
 TEST(MultiMixProgram, SavedReportsOfTheExampleSetFromTheMenu) {
     multimixtest::ProgramRun run;
     // The PDF writer's font widths, as the installed program folder has them.
-    multimixtest::copyTree(QStringLiteral(FEEDSUITE_SOURCE_DIR "/data/PDF_Data"), run.env.programFolder() + QStringLiteral("/PDF_Data"));
+    testsupport::copyTree(QStringLiteral(FEEDSUITE_SOURCE_DIR "/data/PDF_Data"), run.env.programFolder() + QStringLiteral("/PDF_Data"));
     pdftest::RecordingOpener opener;
     QStringList offered;
     QString pdf, workText, setText, formulaText, formulaFile, shownInEditor;

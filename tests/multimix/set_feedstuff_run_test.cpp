@@ -24,6 +24,7 @@
 #include "tests/common/combo_pick.h"
 #include "tests/common/grid_clicks.h"
 #include "tests/common/qstring_print.h"
+#include "tests/common/wait_until.h"
 #include "tests/multimix/list_view_clicks.h"
 #include "tests/multimix/program_run.h"
 
@@ -82,7 +83,7 @@ TEST(MultiMixProgramAdditions, ReferenceAndSimilarFeedstuffsReachTheFormulaFiles
     run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Yem Maddesi Ekle")); });
     run.thenInModal<YEMMADEKLE_WIN>([&](YEMMADEKLE_WIN* d) {
         testsupport::pickByClick(d->CB_GRPLIST(), d->CB_GRPLIST()->findText(YEMMADEKLE_WIN::ALLITEM));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return d->itemCount() > 0; }, 2000));
+        ASSERT_EVENTUALLY(d->itemCount() > 0);
         for (int i = 1; i <= d->itemCount() && ticked.size() < 2; ++i) {
             const QString name = d->itemText(i, 2).trimmed();
             if (multiMixState().ATUMYMNAMES.contains(name)) continue;

@@ -21,6 +21,7 @@
 #include "shell/settings_key.h"
 #include "shell/shell_window.h"
 #include "tests/common/test_support.h"
+#include "tests/common/wait_until.h"
 
 using namespace multimix::mainmenu;
 
@@ -177,7 +178,7 @@ TEST_F(MultiMixShellMenu, ShellWindowCaptionStatusBarClockHelpAndPrinter) {
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$")).match(shell.clock()->text()).hasMatch())
         << shell.clock()->text().toStdString();
     const QString before = shell.clock()->text();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shell.clock()->text() != before; }, 2500)) << "the clock goes on";
+    EXPECT_EVENTUALLY(shell.clock()->text() != before) << "the clock goes on";
     EXPECT_FALSE(multimix::multiMixState().LSFMENUS);
 }
 

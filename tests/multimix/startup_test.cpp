@@ -21,6 +21,7 @@
 #include "shell/user_table.h"
 
 #include "program_run.h"
+#include "tests/common/wait_until.h"
 
 namespace {
 
@@ -110,7 +111,11 @@ TEST(MultiMixStartup, SwitchesAreOnOnlyForExactlyOne) {
                      m->ISCHECKED(kSourceFile), m->isItemEnabled(kAddUser), m->isItemEnabled(kChangeUser)};
             leave(run, shell);
         });
-        EXPECT_EQ(run.start(), 0);
+        // The logo outlives the row, as it does on a fast machine: the program's end takes it down, and
+        // the next row does not meet it.
+        multimix::StartOptions options = multimixtest::quickOptions();
+        options.splashLifeMs = 60000;
+        EXPECT_EQ(run.start({QStringLiteral("Pelvan_Riz10")}, options), 0);
 
         EXPECT_EQ(splashSeen, c.on);
         EXPECT_EQ(loginAsked, c.on);
@@ -330,11 +335,9 @@ public:
         process_.setProcessEnvironment(environment);
         process_.setProcessChannelMode(QProcess::ForwardedChannels);
         process_.start(program, {});
-        QElapsedTimer waited;
-        waited.start();
-        while (!platform::SingleInstanceLock::isHeld(lockName) && waited.elapsed() < 30000 &&
-               process_.state() != QProcess::NotRunning)
-            QTest::qWait(20);
+        testsupport::waitUntil(
+            [&] { return platform::SingleInstanceLock::isHeld(lockName) || process_.state() == QProcess::NotRunning; },
+            30000);
         running_ = platform::SingleInstanceLock::isHeld(lockName);
     }
     ~ChildProgram() {

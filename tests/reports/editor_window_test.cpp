@@ -36,6 +36,7 @@
 #include "tests/common/qstring_print.h"
 #include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
+#include "tests/common/wait_until.h"
 
 using namespace padmenu;
 using platform::mb::IdCancel;
@@ -570,7 +571,7 @@ TEST_F(ReportEditorWindow, TypingClipboardKeysAndEscapeOnTheRealWindow) {
     QZRICHEDIT* edit = w->ODCRICHEDIT();
     EXPECT_EQ(edit->objectName(), QStringLiteral("RICHEDIT"));
     edit->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([edit] { return edit->hasFocus(); }));
+    ASSERT_EVENTUALLY(edit->hasFocus());
     QWidget* saveButton = toolbarButton(w->menu(), kSave);
     ASSERT_NE(saveButton, nullptr);
     EXPECT_FALSE(w->menu()->isItemEnabled(kSave));
@@ -608,7 +609,7 @@ TEST_F(ReportEditorWindow, TypingClipboardKeysAndEscapeOnTheRealWindow) {
     QTest::keyClick(edit, Qt::Key_Escape);
     EXPECT_EQ(messages.shown.size(), 2);
     EXPECT_EQ(host.removed, QList<PADWIN*>{w});
-    EXPECT_TRUE(QTest::qWaitFor([&alive] { return alive.isNull(); }));
+    EXPECT_EVENTUALLY(alive.isNull());
     EXPECT_TRUE(QDir(programState().CDATADIR).entryList(QDir::Files).isEmpty());
 }
 

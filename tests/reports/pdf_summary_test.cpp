@@ -202,13 +202,16 @@ TEST(PdfSummary, PdfOpenHandsTheFileToTheDesktopOpener) {
 TEST(PdfSummary, PdfOpenIgnoresEmptyAndMissingPaths) {
     RecordingOpener opener;
     QTemporaryDir dir;
+    const int before = pdfOpenerRecord().started;
     PDFOPEN(QString());
     PDFOPEN(dir.filePath("none.pdf"));
     PDFOPEN(dir.path());  // a folder is not a file
+    EXPECT_EQ(pdfOpenerRecord().started, before) << "no opener started";
     // A real file afterwards is the only one recorded.
     const QString real = dir.filePath("real file.pdf");
     testsupport::writeBytes(real, "%PDF-1.3\n");
     PDFOPEN(real);
+    EXPECT_EQ(pdfOpenerRecord().started, before + 1);
     EXPECT_EQ(opener.waitForRecord(), (real + "\n").toUtf8());
 }
 

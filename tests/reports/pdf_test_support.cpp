@@ -7,10 +7,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QThread>
 #include <QtEndian>
 
 #include "tests/common/test_support.h"
+#include "tests/common/wait_until.h"
 
 namespace pdftest {
 
@@ -27,7 +27,7 @@ RecordingOpener::~RecordingOpener() { qputenv("PATH", oldPath_); }
 QString RecordingOpener::record() const { return bin_.filePath(QStringLiteral("opened.txt")); }
 
 QByteArray RecordingOpener::waitForRecord() const {
-    for (int i = 0; i < 200 && !QFile::exists(record()); ++i) QThread::msleep(25);
+    testsupport::waitUntil([this] { return QFile::exists(record()); });
     return testsupport::readBytes(record());
 }
 

@@ -30,6 +30,7 @@
 #include "shell/shell_window.h"
 #include "tests/common/active_window.h"
 #include "tests/common/grid_clicks.h"
+#include "tests/common/modal_steps.h"
 #include "tests/common/test_support.h"
 #include "tests/editing/add_feedstuff_pick.h"
 #include "tests/fixtures/shell/editing_shell.h"
@@ -81,13 +82,15 @@ TEST(ShellFeedstuffWindow, EndToEndOverTheShippedExample) {
 
     // "Yem Maddesi Ekle": all groups, the first feedstuff of the list marked by a click, "Ekle".
     QString added;
-    QTimer::singleShot(50, [&] {
-        auto* dialog = qobject_cast<DATADLGSENSITIVESEARCH*>(QApplication::activeModalWidget());
-        if (!dialog) return;
-        added = editingtests::addFirstNewFeedstuff(dialog);
-    });
     const int before = server->recCount();
-    ASSERT_TRUE(shell.currentMenu()->chooseCommand(editingmenu::kYmAdd));
+    {
+        testsupport::ModalSteps addDialog({[&](QWidget* d) {
+            auto* dialog = qobject_cast<DATADLGSENSITIVESEARCH*>(d);
+            ASSERT_NE(dialog, nullptr);
+            added = editingtests::addFirstNewFeedstuff(dialog);
+        }});
+        ASSERT_TRUE(shell.currentMenu()->chooseCommand(editingmenu::kYmAdd));
+    }
     ASSERT_FALSE(added.isEmpty());
     ASSERT_EQ(server->recCount(), before + 1);
     EXPECT_EQ(server->value(before + 1, "YMNAME").toString().trimmed(), added);
@@ -97,14 +100,16 @@ TEST(ShellFeedstuffWindow, EndToEndOverTheShippedExample) {
     // The nutrient content of the current feedstuff, closed with "Tamam".
     QString viewCaption;
     int viewRows = -1;
-    QTimer::singleShot(50, [&] {
-        auto* view = qobject_cast<BM_MUHT_GOR_WIN*>(QApplication::activeModalWidget());
-        if (!view) return;
-        viewCaption = view->windowTitle();
-        viewRows = view->LV_BMVALUES()->topLevelItemCount();
-        QTest::mouseClick(view->PBTAMAMButton(), Qt::LeftButton);
-    });
-    ASSERT_TRUE(shell.currentMenu()->chooseCommand(editingmenu::kYmContent));
+    {
+        testsupport::ModalSteps contentView({[&](QWidget* d) {
+            auto* view = qobject_cast<BM_MUHT_GOR_WIN*>(d);
+            ASSERT_NE(view, nullptr);
+            viewCaption = view->windowTitle();
+            viewRows = view->LV_BMVALUES()->topLevelItemCount();
+            QTest::mouseClick(view->PBTAMAMButton(), Qt::LeftButton);
+        }});
+        ASSERT_TRUE(shell.currentMenu()->chooseCommand(editingmenu::kYmContent));
+    }
     EXPECT_EQ(viewCaption, QStringLiteral("Seçili YM'nin BM Muhtevası"));
     EXPECT_GT(viewRows, 2);
 

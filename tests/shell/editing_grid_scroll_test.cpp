@@ -19,6 +19,7 @@
 #include "shell/shell_window.h"
 #include "tests/common/active_window.h"
 #include "tests/common/frozen_rows.h"
+#include "tests/common/modal_steps.h"
 #include "tests/common/test_support.h"
 #include "tests/editing/add_feedstuff_pick.h"
 #include "tests/fixtures/shell/editing_shell.h"
@@ -68,10 +69,11 @@ TEST(ShellGridScrolling, FrozenColumnsStayBesideTheirRows) {
     // "Yem Maddesi Ekle" three times, as in the report: the list grows while the window shows it.
     for (int i = 0; i < 3; ++i) {
         QString added;
-        QTimer::singleShot(50, [&] {
-            if (auto* dialog = qobject_cast<DATADLGSENSITIVESEARCH*>(QApplication::activeModalWidget()))
-                added = editingtests::addFirstNewFeedstuff(dialog);
-        });
+        testsupport::ModalSteps steps({[&](QWidget* d) {
+            auto* dialog = qobject_cast<DATADLGSENSITIVESEARCH*>(d);
+            ASSERT_NE(dialog, nullptr);
+            added = editingtests::addFirstNewFeedstuff(dialog);
+        }});
         ASSERT_TRUE(shell.currentMenu()->chooseCommand(editingmenu::kYmAdd));
         ASSERT_FALSE(added.isEmpty());
     }

@@ -29,6 +29,7 @@
 #include "tests/common/active_window.h"
 #include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
+#include "tests/common/wait_until.h"
 #include "tests/editing/group_fixture.h"
 #include "tests/editing/modal_script.h"
 #include "tests/fixtures/shell/editing_shell.h"
@@ -53,7 +54,7 @@ void clickMenu(SSHELLWINDOW& shell, const QString& title, const QString& item) {
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
     QMenu* popup = top->menu();
     ASSERT_NE(popup, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([popup] { return popup->isVisible(); }, 2000)) << title.toStdString();
+    ASSERT_EVENTUALLY(popup->isVisible()) << title.toStdString();
     QAction* action = actionNamed(popup->actions(), item);
     ASSERT_NE(action, nullptr) << item.toStdString();
     ASSERT_TRUE(action->isEnabled()) << item.toStdString();

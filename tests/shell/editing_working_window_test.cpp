@@ -31,6 +31,7 @@
 #include "shell/shell_window.h"
 #include "tests/common/active_window.h"
 #include "tests/common/grid_clicks.h"
+#include "tests/common/modal_steps.h"
 #include "tests/common/test_support.h"
 #include "tests/editing/add_feedstuff_pick.h"
 #include "tests/editing/group_fixture.h"
@@ -156,13 +157,16 @@ TEST(ShellWorkingWindow, EndToEndOverTheShippedExample) {
 
     // "Yem Maddesi Ekle" from the pane's context menu: a right click, then the item.
     QString added;
-    QTimer::singleShot(50, [&] {
-        if (auto* dialog = qobject_cast<DATADLGSENSITIVESEARCH*>(QApplication::activeModalWidget()))
-            added = editingtests::addFirstNewFeedstuff(dialog);
-    });
     const int before = server->recCount();
-    testsupport::rightClickGridCell(grid, FeedstuffGrid::ColPrice, 2);
-    ASSERT_TRUE(testsupport::clickPopupItem(QStringLiteral("Yem Maddesi Ekle")));
+    {
+        testsupport::ModalSteps steps({[&](QWidget* d) {
+            auto* dialog = qobject_cast<DATADLGSENSITIVESEARCH*>(d);
+            ASSERT_NE(dialog, nullptr);
+            added = editingtests::addFirstNewFeedstuff(dialog);
+        }});
+        testsupport::rightClickGridCell(grid, FeedstuffGrid::ColPrice, 2);
+        ASSERT_TRUE(testsupport::clickPopupItem(QStringLiteral("Yem Maddesi Ekle")));
+    }
     ASSERT_FALSE(added.isEmpty());
     server = grid->server();
     ASSERT_EQ(server->recCount(), before + 1);

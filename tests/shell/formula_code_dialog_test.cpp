@@ -20,6 +20,7 @@
 #include "platform/grid/grid_column.h"
 #include "shell/formula_code_dialog.h"
 #include "tests/common/active_window.h"
+#include "tests/common/modal_steps.h"
 #include "tests/common/qstring_print.h"
 #include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
@@ -258,8 +259,8 @@ TEST_F(CodeEntryTest, TheCommandRunsModallyAndRefreshesOnlyAfterWriting) {
     makeFiles({"A.PKD"});
     for (const bool type : {false, true}) {
         SCOPED_TRACE(type ? "code typed" : "nothing typed");
-        QTimer::singleShot(0, [type] {
-            auto* dialog = qobject_cast<KOD_GIR_WIN*>(QApplication::activeModalWidget());
+        testsupport::ModalSteps steps({[type](QWidget* w) {
+            auto* dialog = qobject_cast<KOD_GIR_WIN*>(w);
             ASSERT_NE(dialog, nullptr);
             if (type) {
                 dialog->server()->goTo(1);
@@ -267,7 +268,7 @@ TEST_F(CodeEntryTest, TheCommandRunsModallyAndRefreshesOnlyAfterWriting) {
                 dialog->GIRDEG(true);
             }
             dialog->PBTAMAMButton()->click();
-        });
+        }});
         int refreshed = 0;
         EXPECT_EQ(runFormulaCodeEntry(nullptr, [&refreshed] { ++refreshed; }), type ? 1 : 0);
         EXPECT_EQ(refreshed, type ? 1 : 0);

@@ -23,6 +23,7 @@
 #include "shell/password_hash.h"
 #include "shell/top_dlg_wind.h"
 #include "shell/user_table.h"
+#include "tests/common/modal_steps.h"
 #include "tests/common/test_support.h"
 #include "tests/fixtures/shell/user_table_rows.h"
 
@@ -424,26 +425,15 @@ TEST_F(LoginDialogsTest, WrongPasswordThenTamamAgainStaysRefused) {
 
 TEST_F(LoginDialogsTest, SelectionAsTheStartUpLoopShowsIt) {
     writeTable(dir.path(), kAccounts);
-    // Types into the modal dialog once it is up; gives up after a while so that nothing can hang.
-    int tries = 0;
-    std::function<void()> drive = [&] {
-        auto* dlg = qobject_cast<TOP_DLG_WIND*>(QApplication::activeModalWidget());
-        if (!dlg) {
-            if (++tries < 200) QTimer::singleShot(10, drive);
-            return;
-        }
+    // Types into the modal dialog once it is up.
+    testsupport::ModalSteps steps({[](QWidget* w) {
+        auto* dlg = qobject_cast<TOP_DLG_WIND*>(w);
+        ASSERT_NE(dlg, nullptr);
         dlg->CBUSER()->setCurrentIndex(dlg->CBUSER()->findText("KMWB"));
         QTest::mouseClick(dlg->CBBAKIM(), Qt::LeftButton, {}, QPoint(8, dlg->CBBAKIM()->height() / 2));
         typeText(dlg->SLEPASWORD(), "lz59");
         QTest::keyClick(dlg->SLEPASWORD(), Qt::Key_Return);
-    };
-    QTimer::singleShot(0, drive);
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] {
-        if (auto* w = QApplication::activeModalWidget()) w->close();
-    });
-    guard.start(20000);
+    }});
     TopDlgWindSelection selection;
     const ApplicationChoice choice = selection.choose(QString());
     EXPECT_EQ(choice.result, 2);

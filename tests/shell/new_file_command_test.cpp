@@ -22,6 +22,7 @@
 #include "shell/new_file_command.h"
 #include "shell/new_problem_file.h"
 #include "shell/shell_window.h"
+#include "tests/common/modal_steps.h"
 #include "tests/common/qstring_print.h"
 #include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
@@ -50,10 +51,12 @@ protected:
         return h;
     }
 
-    // Answers the next new-file dialog with an animal-type index, a code and a file name.
-    static void answerDialog(int animalIndex, const QString& code, const QString& file, bool confirm) {
-        QTimer::singleShot(0, [=] {
-            auto* dialog = qobject_cast<YENIDOSYADLG*>(QApplication::activeModalWidget());
+    // Answers the next new-file dialog with an animal-type index, a code and a file name, for the life of
+    // the object.
+    [[nodiscard]] static std::unique_ptr<testsupport::ModalSteps> answerDialog(int animalIndex, const QString& code,
+                                                                               const QString& file, bool confirm) {
+        return std::make_unique<testsupport::ModalSteps>(QList<testsupport::ModalSteps::Step>{[=](QWidget* w) {
+            auto* dialog = qobject_cast<YENIDOSYADLG*>(w);
             ASSERT_NE(dialog, nullptr);
             dialog->CB_HTURU()->setCurrentIndex(animalIndex);
             dialog->SLE_KYKODU()->setText(code);
@@ -62,7 +65,7 @@ protected:
                 dialog->PBTAMAMButton()->click();
             else
                 dialog->PBIPTALButton()->click();
-        });
+        }});
     }
 
     static QStringList nutrientNames() {
@@ -76,7 +79,7 @@ protected:
 
 TEST_F(NewFileCommandTest, NewFileIsCreatedRegisteredAndOpenedWithTheAnimalTypesNutrients) {
     SSHELLWINDOW shell(1, hooks());
-    answerDialog(1, QStringLiteral("BR1"), QStringLiteral("tavuk"), true);
+    const auto answer = answerDialog(1, QStringLiteral("BR1"), QStringLiteral("tavuk"), true);
     ASSERT_TRUE(shell.runCommand(QStringLiteral("YENIDOSYAGIR")));
 
     const QString path = programState().CDATADIR + QStringLiteral("/TAVUK.PKD");
@@ -96,7 +99,7 @@ TEST_F(NewFileCommandTest, NewFileIsCreatedRegisteredAndOpenedWithTheAnimalTypes
 
 TEST_F(NewFileCommandTest, NewFileWithoutAnimalTypeStartsWithoutNutrients) {
     SSHELLWINDOW shell(1, hooks());
-    answerDialog(0, QStringLiteral("BOS"), QStringLiteral("bos"), true);
+    const auto answer = answerDialog(0, QStringLiteral("BOS"), QStringLiteral("bos"), true);
     ASSERT_TRUE(shell.runCommand(QStringLiteral("YENIDOSYAGIR")));
     EXPECT_TRUE(QFileInfo::exists(programState().CDATADIR + QStringLiteral("/BOS.PKD")));
     EXPECT_FALSE(programState().CPROBFILE.isEmpty());
@@ -106,7 +109,7 @@ TEST_F(NewFileCommandTest, NewFileWithoutAnimalTypeStartsWithoutNutrients) {
 TEST_F(NewFileCommandTest, CancelledDialogCreatesAndRegistersNothing) {
     SSHELLWINDOW shell(1, hooks());
     const auto before = shell.AFKODLIST().size();
-    answerDialog(1, QStringLiteral("X1"), QStringLiteral("vazgec"), false);
+    const auto answer = answerDialog(1, QStringLiteral("X1"), QStringLiteral("vazgec"), false);
     ASSERT_TRUE(shell.runCommand(QStringLiteral("YENIDOSYAGIR")));
     EXPECT_FALSE(QFileInfo::exists(programState().CDATADIR + QStringLiteral("/VAZGEC.PKD")));
     EXPECT_EQ(shell.AFKODLIST().size(), before);

@@ -21,6 +21,7 @@
 #include "platform/dbf/dbf_table.h"
 #include "shell/new_problem_file.h"
 #include "tests/common/active_window.h"
+#include "tests/common/modal_steps.h"
 #include "tests/common/qstring_print.h"
 #include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
@@ -386,8 +387,8 @@ TEST_F(NewFileTest, TheWholeCommandRunsTheDialogModallyAndCreatesTheFile) {
     makeCodeTable({});
     for (const bool confirm : {false, true}) {
         SCOPED_TRACE(confirm ? "Tamam" : "İptal");
-        QTimer::singleShot(0, [confirm] {
-            auto* dialog = qobject_cast<YENIDOSYADLG*>(QApplication::activeModalWidget());
+        testsupport::ModalSteps steps({[confirm](QWidget* w) {
+            auto* dialog = qobject_cast<YENIDOSYADLG*>(w);
             ASSERT_NE(dialog, nullptr);
             dialog->CB_HTURU()->setCurrentIndex(1);
             dialog->SLE_KYKODU()->setText("P1");
@@ -396,7 +397,7 @@ TEST_F(NewFileTest, TheWholeCommandRunsTheDialogModallyAndCreatesTheFile) {
                 dialog->PBTAMAMButton()->click();
             else
                 dialog->PBIPTALButton()->click();
-        });
+        }});
         const NewProblemFile made = runNewProblemFile(nullptr);
         EXPECT_EQ(made.created, confirm);
         EXPECT_EQ(QFileInfo::exists(dataPath("PİLİÇ.PKD")), confirm);

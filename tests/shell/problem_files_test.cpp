@@ -842,7 +842,8 @@ TEST(ShellProblemFiles, FactoryShellRunsUntilItIsClosed) {
     handle->DOOPENFILE(env.data("ORNEK1.PKD"), QStringLiteral("E"));
     EXPECT_EQ(programState().CPROBFILE, env.data("ORNEK1.PKD"));
     messages.answer(IdYes);
-    QTimer::singleShot(0, [] {
+    QObject context;  // the timer goes with the case
+    QTimer::singleShot(0, &context, [] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* shell = qobject_cast<SSHELLWINDOW*>(w); shell && shell->isVisible()) shell->close();
     });

@@ -19,6 +19,7 @@
 #include "core/problem/problem_model.h"
 #include "core/results/report_parameters.h"
 #include "shell/report_parameters_dialog.h"
+#include "tests/common/modal_steps.h"
 #include "tests/common/test_support.h"
 
 namespace {
@@ -264,21 +265,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- the modal run of the report road -----------------------------------------------------------------
 
-// Runs `act` on the dialog once it is up as the application's modal window.
-void whenModal(std::function<void(KYPARMGIR_WIN&)> act, bool* seen) {
-    QTimer::singleShot(0, [act, seen] {
-        auto* d = qobject_cast<KYPARMGIR_WIN*>(QApplication::activeModalWidget());
+// Runs `act` on the dialog once it is up as the application's modal window, for the life of the object.
+[[nodiscard]] std::unique_ptr<testsupport::ModalSteps> whenModal(std::function<void(KYPARMGIR_WIN&)> act, bool* seen) {
+    return std::make_unique<testsupport::ModalSteps>(QList<testsupport::ModalSteps::Step>{[act, seen](QWidget* w) {
+        auto* d = qobject_cast<KYPARMGIR_WIN*>(w);
         *seen = d != nullptr;
-        if (d) act(*d);
-        else if (QWidget* other = QApplication::activeModalWidget()) other->close();
-    });
+        ASSERT_NE(d, nullptr);
+        act(*d);
+    }});
 }
 
 TEST_F(ShellReportDialog, ServiceShowsTheDialogModallyAndHandsBackItsValues) {
     KyParmGirDialogService service;
     KYPARMGIR_FIELDS fields = KYPARMGIR_INITIALFIELDS();
     bool seen = false;
-    whenModal(
+    const auto driver = whenModal(
         [](KYPARMGIR_WIN& d) {
             QTest::mouseClick(d.RB_OZET(), Qt::LeftButton, {}, d.RB_OZET()->rect().center());
             QTest::mouseClick(d.RB_PDF(), Qt::LeftButton, {}, d.RB_PDF()->rect().center());
@@ -298,7 +299,7 @@ TEST_F(ShellReportDialog, ServiceAnswersZeroAndKeepsTheFieldsOnCancel) {
     KYPARMGIR_FIELDS fields = KYPARMGIR_INITIALFIELDS();
     const KYPARMGIR_FIELDS before = fields;
     bool seen = false;
-    whenModal([](KYPARMGIR_WIN& d) { QTest::mouseClick(d.PBIPTALButton(), Qt::LeftButton); }, &seen);
+    const auto driver = whenModal([](KYPARMGIR_WIN& d) { QTest::mouseClick(d.PBIPTALButton(), Qt::LeftButton); }, &seen);
     EXPECT_EQ(service.exec(nullptr, fields), 0);
     EXPECT_TRUE(seen);
     EXPECT_EQ(fields, before);

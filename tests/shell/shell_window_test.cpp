@@ -37,6 +37,7 @@
 #include "shell/settings_key.h"
 #include "shell/shell_menu.h"
 #include "shell/shell_window.h"
+#include "tests/common/problem_builder.h"
 #include "tests/common/test_support.h"
 #include "tests/fixtures/shell/user_data_root.h"
 
@@ -77,19 +78,12 @@ private:
 
 // Fills the model with feedstuffs x nutrients (matrix nutrients rows of feedstuffs cells).
 void fillModel(int feedstuffs, int nutrients) {
-    ProblemModel& m = problemModel();
-    for (int j = 0; j < feedstuffs; ++j) {
-        m.AYMGIR.append(YMGIRROW::blank(j + 1, QStringLiteral("YEM%1").arg(j + 1)));
-        m.AYMNAMES.append(QStringLiteral("YEM%1").arg(j + 1));
-        m.AYMSTOK.append(true);
-    }
-    for (int i = 0; i < nutrients; ++i) {
-        m.ABMGIR.append(BMGIRROW::blank(i + 1, QStringLiteral("BM%1").arg(i + 1), QStringLiteral("%")));
-        m.ABMNAMES.append(QStringLiteral("BM%1").arg(i + 1));
-        m.ABMUNITS.append(QStringLiteral("%"));
-        m.AMATRIS.append(QStringList(feedstuffs, QStringLiteral("        1.0")));
-    }
-    m.APARMS = defaultParameters();
+    testsupport::ProblemBuilder problem;
+    for (int j = 0; j < feedstuffs; ++j) problem.feedstuff(j + 1, QStringLiteral("YEM%1").arg(j + 1));
+    for (int i = 0; i < nutrients; ++i)
+        problem.nutrient(i + 1, QStringLiteral("BM%1").arg(i + 1), QStringLiteral("%"),
+                         QStringList(feedstuffs, QStringLiteral("        1.0")));
+    problemModel().APARMS = defaultParameters();
 }
 
 // A stand-in editing window: optionally removes itself from the shell's list when it closes (as the
@@ -788,7 +782,7 @@ TEST(ShellWindow, SavedPositionComesBackExactlyAfterARestart) {
             // A new shell, as the next pass of the application loop or the next start makes it.
             SSHELLWINDOW shell(1);
             shell.RESETSHELLPOSITION();
-            QTest::qWait(20);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell)) << "placed by the window system";
             shell.menu()->chooseCommand(kSavePosition);
             text = settingskey::read(settingskey::kScreenPosition);
             shell.hide();

@@ -35,6 +35,7 @@
 #include "shell/solve_report.h"
 #include "shell/solver_services.h"
 #include "tests/common/test_support.h"
+#include "tests/common/wait_until.h"
 
 namespace {
 
@@ -185,11 +186,12 @@ TEST_F(ShellReportsCommand, CancelledParametersShowNothingButTheDataWindowsStayC
 
 TEST_F(ShellReportsCommand, DataTooSmallToSolveEndsWithTheSolversMessageOnly) {
     for (YMGIRROW& row : problemModel().AYMGIR) row.YMPRICE = B11();  // no feedstuff has a price
+    const int openersBefore = pdfOpenerRecord().started;
     EXPECT_EQ(shellreports::COZUM(*shell), SolveReportOutcome::NothingShown);
     EXPECT_EQ(parameters.calls, 0);
     EXPECT_EQ(messages.shown.size(), 1) << "the solver's own message";
     EXPECT_TRUE(reportViews().isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(openerLog()));
+    EXPECT_EQ(pdfOpenerRecord().started, openersBefore) << "no opener started";
 }
 
 struct TextRoadCase {
@@ -206,6 +208,7 @@ class ShellReportsCommandText : public ShellReportsCommand, public ::testing::Wi
 TEST_P(ShellReportsCommandText, ReportIsWrittenNextToTheProblemAndShownInTheReportView) {
     parameters.type = GetParam().type;
     parameters.format = GetParam().format;
+    const int openersBefore = pdfOpenerRecord().started;
     // Through the shell's command, as the menu item runs it.
     ASSERT_TRUE(shell->runCommand(QStringLiteral("COZUM")));
 
@@ -221,7 +224,7 @@ TEST_P(ShellReportsCommandText, ReportIsWrittenNextToTheProblemAndShownInTheRepo
     EXPECT_EQ(views[0]->TEXTVALUE(), written);
     EXPECT_FALSE(views[0]->LCHANGE());
     EXPECT_FALSE(toolbarVisible()) << "the report editor hides the shell's toolbar";
-    EXPECT_FALSE(QFileInfo::exists(openerLog()));
+    EXPECT_EQ(pdfOpenerRecord().started, openersBefore) << "no opener started";
     EXPECT_EQ(problemModel().NSOLVES, 1) << "the first solve is taken into the model";
 
     // Closing the window brings the toolbar back and leaves the list empty.
@@ -246,7 +249,7 @@ TEST_F(ShellReportsCommand, SummaryAsPdfIsWrittenAndHandedToTheViewerWithoutTheR
     EXPECT_EQ(programState().CLASTREPORT, summaryPdf());
     EXPECT_TRUE(reportViews().isEmpty());
     EXPECT_TRUE(toolbarVisible());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return QFileInfo(openerLog()).size() > 0; }, 5000));
+    ASSERT_EVENTUALLY(QFileInfo(openerLog()).size() > 0);
     EXPECT_EQ(QString::fromUtf8(testsupport::readBytes(openerLog())), summaryPdf() + QLatin1Char('\n'))
         << "the viewer gets the path as its one argument";
 }
@@ -274,16 +277,18 @@ TEST_F(ShellReportsCommand, APdfTheDesktopCannotShowIsNamedToTheUser) {
         messages.clear();
         parameters.type = 1;
         parameters.format = 1;
+        const PdfOpenerRecord before = pdfOpenerRecord();
         EXPECT_EQ(shellreports::COZUM(*shell), SolveReportOutcome::PdfOpened);
         ASSERT_TRUE(QFileInfo::exists(summaryPdf()));
+        EXPECT_EQ(pdfOpenerRecord().started, before.started + 1);
+        // The opener's end (or its failed start) has been handled: its box is shown or it is not.
+        ASSERT_EVENTUALLY(pdfOpenerRecord().ended == before.ended + 1);
         if (c.told) {
-            ASSERT_TRUE(QTest::qWaitFor([this] { return !messages.shown.isEmpty(); }, 10000));
             ASSERT_EQ(messages.shown.size(), 1);
             EXPECT_EQ(messages.shown[0].text, pdfNotShownText(summaryPdf()));
             EXPECT_TRUE(messages.shown[0].text.contains(summaryPdf()));
             EXPECT_EQ(messages.shown[0].owner, shell.get());
         } else {
-            QTest::qWait(500);
             EXPECT_TRUE(messages.shown.isEmpty());
         }
     }
@@ -291,13 +296,18 @@ TEST_F(ShellReportsCommand, APdfTheDesktopCannotShowIsNamedToTheUser) {
 
 TEST_F(ShellReportsCommand, ThePdfThatCannotBeMadeOpensNothing) {
     QDir(dir.filePath("program/PDF_Data")).removeRecursively();  // no font widths
+    // The summary of an earlier day is still there; it is not what the user asked for now.
+    const QString earlier = dir.filePath("root/earlier.pdf");
+    ASSERT_TRUE(testsupport::writeBytes(earlier, "%PDF-1.3\n"));
+    programState().CLASTREPORT = earlier;
     parameters.type = 1;
     parameters.format = 1;
+    const int openersBefore = pdfOpenerRecord().started;
     EXPECT_EQ(shellreports::COZUM(*shell), SolveReportOutcome::PdfFailed);
     EXPECT_FALSE(messages.shown.isEmpty()) << "the PDF writer's error";
     EXPECT_FALSE(QFileInfo::exists(summaryPdf()));
-    QTest::qWait(200);
-    EXPECT_FALSE(QFileInfo::exists(openerLog()));
+    EXPECT_EQ(pdfOpenerRecord().started, openersBefore) << "no opener started";
+    EXPECT_EQ(programState().CLASTREPORT, earlier);
     EXPECT_TRUE(reportViews().isEmpty());
 }
 

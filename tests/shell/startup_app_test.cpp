@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QApplication>
@@ -15,7 +14,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QUuid>
 #include <deque>
 
 #include "core/program_state.h"
@@ -29,8 +27,9 @@
 #include "shell/top_dlg_wind.h"
 #include "shell/user_table.h"
 #include <QLineEdit>
-#include "startup_test_env.h"
+#include "tests/common/first_run.h"
 #include "tests/common/test_support.h"
+#include "tests/common/wait_until.h"
 
 namespace {
 
@@ -77,26 +76,9 @@ public:
 // A name of the single-instance lock no other test uses.
 startup::Options freshOptions() {
     startup::Options options;
-    options.instanceName = QStringLiteral("Ruduva_Rir28-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    options.instanceName = testsupport::uniqueInstanceName(QStringLiteral("Ruduva_Rir28"));
     options.splashPauseMs = 0;
     return options;
-}
-
-void installProgram(const startuptest::Environment& env) {
-    // The installed program folder with the default data as the build makes it.
-    const QString target = env.programFolder() + QStringLiteral("/user-data");
-    QDir().mkpath(target);
-    QDirIterator it(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR), QDir::Files, QDirIterator::Subdirectories);
-    const QDir source(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR));
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString to = target + QLatin1Char('/') + source.relativeFilePath(file);
-        QDir().mkpath(QFileInfo(to).absolutePath());
-        QFile::copy(file, to);
-    }
-    QDir().mkpath(env.path("system-config"));
-    testsupport::writeBytes(env.systemSettingsFile(), "[Software\\Harmanlab_Int\\PK8Setings]\nPKpath=" +
-                                                          QFile::encodeName(env.programFolder()) + "\nPKrmdo=1\n");
 }
 
 QString readMatrixValue(platform::DbfTable& table, int record, const QString& field) {
@@ -107,7 +89,7 @@ QString readMatrixValue(platform::DbfTable& table, int record, const QString& fi
 TEST(StartupApp, FreshHomeReachesSelectionWithDefaultData) {
     startuptest::Environment env;
     testsupport::RecordedMessages messages;
-    installProgram(env);
+    testsupport::installProgram(env);
     ASSERT_FALSE(QFileInfo::exists(env.userRoot()));
 
     ScriptedSelection selection;
@@ -153,7 +135,7 @@ TEST(StartupApp, FreshHomeReachesSelectionWithDefaultData) {
 TEST(StartupApp, FreshHomeShowsTheApplicationSelectionDialog) {
     startuptest::Environment env;
     testsupport::RecordedMessages messages;
-    installProgram(env);
+    testsupport::installProgram(env);
     QString caption;
     QStringList users;
     QTimer driver;
@@ -193,7 +175,7 @@ TEST(StartupApp, FreshHomeShowsTheApplicationSelectionDialog) {
 TEST(StartupApp, LoginOpensCommandLineExampleInTheShell) {
     startuptest::Environment env;
     testsupport::RecordedMessages messages;
-    installProgram(env);
+    testsupport::installProgram(env);
     const QString example = env.userRoot() + QStringLiteral("/Data/ORNEK1.PKD");
     int passes = 0;
     QString preselected;
@@ -255,7 +237,7 @@ TEST(StartupApp, LoginOpensCommandLineExampleInTheShell) {
 TEST(StartupApp, SecondInstanceWarnsAndTouchesNothing) {
     startuptest::Environment env;
     testsupport::RecordedMessages messages;
-    installProgram(env);
+    testsupport::installProgram(env);
     const startup::Options options = freshOptions();
     ASSERT_FALSE(ISAPPRUNNING(options.instanceName)) << "the first copy takes the lock";
 
@@ -307,7 +289,7 @@ TEST(StartupApp, MissingInstallationEndsBeforeAnyCheck) {
 TEST(StartupApp, RelativeCommandLineFileOpensFromStartFolderInFirstFormulationPass) {
     startuptest::Environment env;
     testsupport::RecordedMessages messages;
-    installProgram(env);
+    testsupport::installProgram(env);
     const QString work = env.path("work");
     QDir().mkpath(work);
     ASSERT_TRUE(QDir::setCurrent(work));
@@ -341,7 +323,7 @@ TEST(StartupApp, DefaultDataNeverReplacesUserFiles) {
         SCOPED_TRACE(c.label);
         startuptest::Environment env;
         testsupport::RecordedMessages messages;
-        installProgram(env);
+        testsupport::installProgram(env);
         const QString shippedData = env.programFolder() + QStringLiteral("/user-data/Data");
         QDir().mkpath(shippedData);
         ASSERT_TRUE(testsupport::writeBytes(shippedData + QStringLiteral("/ORNEK9.PKD"), "shipped example"));
@@ -371,7 +353,7 @@ TEST(StartupApp, DefaultDataNeverReplacesUserFiles) {
 TEST(StartupApp, WorkFilesOfAnInterruptedWriteGoAtTheNextStart) {
     startuptest::Environment env;
     testsupport::RecordedMessages messages;
-    installProgram(env);
+    testsupport::installProgram(env);
     const QString data = env.userRoot() + QStringLiteral("/Data");
     QDir().mkpath(data);
     QDir().mkpath(env.userRoot() + QStringLiteral("/Temp_Data"));
@@ -391,7 +373,7 @@ TEST(StartupApp, WorkFilesOfAnInterruptedWriteGoAtTheNextStart) {
 TEST(StartupApp, UserRootThatCannotBeMadeEndsTheStart) {
     startuptest::Environment env;
     testsupport::RecordedMessages messages;
-    installProgram(env);
+    testsupport::installProgram(env);
     // A file stands where the user data root should be.
     ASSERT_TRUE(testsupport::writeBytes(env.userRoot(), "not a folder"));
 
@@ -420,7 +402,8 @@ TEST(StartupApp, SplashPauseRunsTheEventLoopForItsWholeTime) {
     QPointer<SPLASHSCREEN> splash = new SPLASHSCREEN;
     bool fired = false;
     bool shownThen = false;
-    QTimer::singleShot(50, [&] {
+    QObject context;  // the timer goes with the case
+    QTimer::singleShot(50, &context, [&] {
         fired = true;
         shownThen = splash && splash->isVisible();
     });
@@ -443,6 +426,6 @@ TEST(StartupApp, SplashPauseRunsTheEventLoopForItsWholeTime) {
     popup.close();
     QDialog dialog;
     dialog.show();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return splash.isNull(); }, 2000)) << "the first dialog ends the splash";
+    EXPECT_EVENTUALLY(splash.isNull()) << "the first dialog ends the splash";
     delete splash.data();
 }

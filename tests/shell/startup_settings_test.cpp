@@ -13,7 +13,7 @@
 #include "platform/settings_store.h"
 #include "shell/app_startup.h"
 #include "shell/settings_key.h"
-#include "startup_test_env.h"
+#include "tests/common/first_run.h"
 #include "tests/common/test_support.h"
 
 namespace {

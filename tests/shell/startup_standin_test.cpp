@@ -13,7 +13,7 @@
 #include "shell/app_startup.h"
 #include "shell/settings_key.h"
 #include "shell/standin_windows.h"
-#include "startup_test_env.h"
+#include "tests/common/first_run.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "../common/qstring_print.h"
 #include "../common/test_support.h"
 #include "platform/settings_store.h"
+#include "tests/common/wait_until.h"
 #include "update/ftp_window.h"
 #include "update_server.h"
 
@@ -303,8 +304,8 @@ TEST_F(UpdateDownloadTest, AServerSendingMoreThanItListedIsCutOff) {
         {
             // The server noticed the client stop after a few of its writes, not after gigabytes.
             w.reset();
-            QString log;
-            for (int i = 0; i < 250 && !(log = server.log()).contains("SENT "); ++i) QTest::qWait(20);
+            EXPECT_EVENTUALLY(server.log().contains("SENT "));
+            const QString log = server.log();
             const qsizetype at = log.indexOf("SENT ");
             ASSERT_GE(at, 0) << log.toStdString();
             EXPECT_LT(log.mid(at + 5).section('\n', 0, 0).toLongLong(), 64LL << 20) << log.toStdString();

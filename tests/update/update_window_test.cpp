@@ -354,16 +354,24 @@ TEST_F(UpdateWindowTest, ButtonsAndCloseBoxAreInertWhileAConnectRuns) {
     settings_.waitSeconds = 2;
     FTPWIN w(nullptr, variant(), settings_);
     ASSERT_TRUE(testsupport::showAsActiveWindow(&w));
+    // Once the connect is under way (the window runs the events while it waits for the server): "Tamam",
+    // "Kaydet" and the close box, once.
     bool busySeen = false;
     QString statusDuring;
-    QTimer::singleShot(400, &w, [&] {
-        busySeen = w.busy();
+    QTimer whileBusy;
+    whileBusy.setInterval(5);
+    QObject::connect(&whileBusy, &QTimer::timeout, &w, [&] {
+        if (!w.busy()) return;
+        whileBusy.stop();
+        busySeen = true;
         statusDuring = w.FTPSTATUS()->text();
         QTest::mouseClick(w.OKBUTTON_, Qt::LeftButton);
         QTest::mouseClick(w.SAVESETUP_, Qt::LeftButton);
         w.close();
     });
+    whileBusy.start();
     QTest::mouseClick(w.FTPCONNECT_, Qt::LeftButton);
+    whileBusy.stop();
     EXPECT_TRUE(busySeen);
     EXPECT_EQ(statusDuring, "Server'e Bağlanılıyor ...");
     EXPECT_TRUE(w.isVisible());
