@@ -402,7 +402,6 @@ int NutrientGrid::appendAddedNutrients(bool* failed) {
 
 void NutrientGrid::rowsChanged() {
     owner_.GIRDEG(true);
-    owner_.BASDURUM();  // rows added or removed: the last solution was found without them
     owner_.rowsChanged();
 }
 

@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 
 #include <array>
+#include <vector>
 
 #include "core/text/number_text.h"
 #include "platform/locale_text.h"
@@ -385,6 +386,14 @@ QByteArray solveDataKey(const ProblemModel& m)
             data += QByteArray::number(isBlank(t) ? 0.0 : numberTextValue(t), 'g', 17);
         data += '\x1f';
     };
+    // A nutrient row constrains a solve only with a limit (the reserved rows always): the rows without
+    // one, and their matrix cells, are no part of the data.
+    std::vector<int> rows;
+    for (int i = 0; i < m.ABMGIR.size(); ++i) {
+        const BMGIRROW& row = m.ABMGIR[i];
+        if (isReservedRowName(row.BMNAME) || !isBlank(row.BMFIX) || !isBlank(row.BMLLIMIT) || !isBlank(row.BMULIMIT))
+            rows.push_back(i);
+    }
     for (int j = 0; j < m.AYMNAMES.size(); ++j) {
         // The feedstuff table may stand in another order than the matrix (the feedstuff window sorts
         // it by the solution): its row is found by name.
@@ -400,11 +409,11 @@ QByteArray solveDataKey(const ProblemModel& m)
                 number(*cell, false);
         }
         data += m.AYMSTOK.value(j, true) ? "T\x1f" : "F\x1f";
-        for (const QStringList& matrixRow : m.AMATRIS)
-            number(matrixRow.value(j), true);
+        for (const int i : rows)
+            number(m.AMATRIS.value(i).value(j), true);
         data += '\x1e';
     }
-    for (int i = 0; i < m.ABMGIR.size(); ++i) {
+    for (const int i : rows) {
         const BMGIRROW& row = m.ABMGIR[i];
         data += QByteArray::number(row.BMKOD) + '\x1f';
         text(row.BMNAME);
@@ -418,7 +427,8 @@ QByteArray solveDataKey(const ProblemModel& m)
 
 bool solutionCurrent(const ProblemModel& m)
 {
-    return m.NSOLVES > 0 && !m.solvedDataKey.isEmpty() && m.solvedDataKey == solveDataKey(m);
+    // A solve state set without its digest (not by a solve taken into this model) is taken as it is.
+    return m.NSOLVES > 0 && (m.solvedDataKey.isEmpty() || m.solvedDataKey == solveDataKey(m));
 }
 
 void STOKARRAY()

@@ -202,13 +202,15 @@ int ratioPartIndex(const QString& part);
 int nextDerivedCode();
 
 // A digest of the data a solve reads: each feedstuff (in matrix-column order) with its code, name, price,
-// fixed amount, limits, stock flag and matrix column; each nutrient row with its code, name, unit, fixed
-// value and limits. Number cells count by value (a text written differently is the same value; an empty
+// fixed amount, limits, stock flag and its matrix cells in the rows that constrain it; each such nutrient
+// row (a reserved row, or one with a fixed value or a limit) with its code, name, unit, fixed value and
+// limits. A row without a limit (a ratio row just added, say) changes no solution. Number cells count by value (a text written differently is the same value; an empty
 // matrix cell is 0), so that the order of the feedstuff table's rows and the form of its texts do not
 // matter. The solution taken into the model (AUTOSOLUTION) keeps it in solvedDataKey.
 QByteArray solveDataKey(const ProblemModel& m);
 // Whether the model holds a solution of its data as they stand: a solve is recorded (NSOLVES) and
-// nothing it read has changed since. The status buttons of the windows show a solve result only then.
+// nothing it read has changed since (a solve state set without a digest counts as it stands). The
+// status buttons of the windows show a solve result only then.
 bool solutionCurrent(const ProblemModel& m);
 
 // Enough data to solve: the matrix has at least 2 rows and its first row at least 2 cells.

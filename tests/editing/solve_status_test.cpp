@@ -73,12 +73,15 @@ public:  // the change table's steps work on the fixture
         QTest::keyClick(grid->cellEditor(), Qt::Key_Return);
         QApplication::processEvents();
     }
-    // The row of the first nutrient that is no reserved or derived row (the nutrient and matrix windows
-    // show the rows in the table's order).
+    // The row of the first nutrient with a limit that is no reserved or derived row (the nutrient and
+    // matrix windows show the rows in the table's order).
     static int plainNutrientRow() {
-        const QStringList& names = problemModel().ABMNAMES;
-        for (int i = 0; i < names.size(); ++i)
-            if (!isReservedRowName(names[i]) && !isDerivedRowName(names[i])) return i + 1;
+        const ProblemModel& m = problemModel();
+        for (int i = 0; i < m.ABMGIR.size(); ++i) {
+            const BMGIRROW& row = m.ABMGIR[i];
+            const bool limited = !row.BMLLIMIT.trimmed().isEmpty() || !row.BMULIMIT.trimmed().isEmpty();
+            if (limited && !isReservedRowName(row.BMNAME) && !isDerivedRowName(row.BMNAME)) return i + 1;
+        }
         return 0;
     }
 

@@ -166,6 +166,14 @@ TEST_F(FeedstuffFormTest, PriceKeepsNumberCharactersAndIsWrittenWithThreeDecimal
         EXPECT_EQ(form->FIATI()->text(), c.afterLeaving);
         EXPECT_TRUE(form->changed());
     }
+    // A letter on the selected price: the tone, the price stays.
+    QTest::mouseClick(form->FIATI(), Qt::LeftButton);
+    form->FIATI()->setText(n11("9.500"));
+    form->FIATI()->selectAll();
+    messages_.clear();
+    QTest::keyClicks(form->FIATI(), QStringLiteral("w"));
+    EXPECT_EQ(form->FIATI()->text(), n11("9.500"));
+    EXPECT_EQ(messages_.tones.size(), 1);
 }
 
 TEST_F(FeedstuffFormTest, GridOpensOnLeavingTheAnimalTypeBoxAndRoundsTypedValues) {
