@@ -65,6 +65,7 @@ TEST(MultiMixProgram, ReportCapacityRefusesWhatIsNoNumber) {
         for (const platform::MessageBoxRequest& r : run.messages.shown) seen.boxes << r.caption + QLatin1Char(' ') + r.text;
         typeCapacity(d, QStringLiteral("250"));
         QTest::mouseClick(d->PBTAMAMButton(), Qt::LeftButton);
+        if (d->isVisible()) d->reject();  // a dialog that did not take the number ends the run all the same
     });
     run.thenInShell([&](SSHELLWINDOW* shell) {
         seen.report = QString::fromUtf8(testsupport::readBytes(programState().CLASTREPORT));

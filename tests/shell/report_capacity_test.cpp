@@ -103,6 +103,7 @@ TEST_F(ShellReportCapacity, LettersAreRefusedAndAnUnreadableValueIsNotTaken) {
         seen.openAfterEmpty = d->isVisible();
         typeCapacity(d, QStringLiteral("250x"));
         QTest::mouseClick(d->PBTAMAMButton(), Qt::LeftButton);
+        if (d->isVisible()) d->reject();  // a dialog that did not take the number ends the run all the same
     }});
     QWidget* button = formulaButton();
     ASSERT_NE(button, nullptr);
