@@ -84,7 +84,7 @@ void SSHELLWINDOW::showReplacedNote(const QString& text) {
         replacedNote_->setObjectName(QStringLiteral("REPLACEDNOTE"));
         statusBar()->addWidget(replacedNote_, 1);
     }
-    statusBar()->clearMessage();
+    if (!text.isEmpty()) statusBar()->clearMessage();
     replacedNote_->setText(text);
     replacedNote_->setVisible(!text.isEmpty());
 }

@@ -807,12 +807,18 @@ TEST(ShellWindow, SavedPositionComesBackExactlyAfterARestart) {
 
 // ---- help and about -------------------------------------------------------------------------------
 
+// A help book of the program folder with only its index page; the book's folder.
+static QString indexOnlyBook(const ShellEnv& env) {
+    const QString book = env.path("program/help/Ruduva_Rir28");
+    QDir().mkpath(book);
+    EXPECT_TRUE(testsupport::writeBytes(book + "/index.html", "<html><body><h1>Dizin</h1></body></html>"));
+    return book;
+}
+
 TEST(ShellWindow, HelpCommandsOpenTheBookPages) {
     ShellEnv env;
     testsupport::RecordedMessages messages;
-    const QString book = env.path("program/help/Ruduva_Rir28");
-    QDir().mkpath(book);
-    ASSERT_TRUE(testsupport::writeBytes(book + "/index.html", "<html><body><h1>Dizin</h1></body></html>"));
+    const QString book = indexOnlyBook(env);
     SSHELLWINDOW shell(1);
     shell.HELPINDEX();
     ASSERT_NE(shell.helpDisplay(), nullptr);
@@ -833,9 +839,7 @@ TEST(ShellWindow, HelpCommandsOpenTheBookPages) {
 TEST(ShellWindow, HelpWindowOpensInsideTheScreen) {
     ShellEnv env;
     testsupport::RecordedMessages messages;
-    const QString book = env.path("program/help/Ruduva_Rir28");
-    QDir().mkpath(book);
-    ASSERT_TRUE(testsupport::writeBytes(book + "/index.html", "<html><body><h1>Dizin</h1></body></html>"));
+    indexOnlyBook(env);
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     const struct {
         const char* what;
