@@ -415,6 +415,7 @@ void FeedstuffGrid::appendAddedFeedstuffs() {
     if (taken > first) {
         m.LYMSTOKDEG = true;
         owner_.GIRDEG(true);
+        owner_.BASDURUM();  // the last solution did not have them
         owner_.MI_ENADISABLE();
     }
     s->resumeNotifications();
@@ -437,6 +438,7 @@ void FeedstuffGrid::YMSTOKKONT() {
         problemModel().AYMSTOK[index] = view[index];
     problemModel().LYMSTOKDEG = true;
     owner_.GIRDEG(true);
+    owner_.BASDURUM();  // a feedstuff out of stock (or back) changes what a solve may use
     grid_->refresh();
 }
 

@@ -1,6 +1,7 @@
 #include "editing/feedstuff_window.h"
 
 #include "core/gui/icons.h"
+#include "core/problem/problem_model.h"
 #include "core/program_state.h"
 #include "editing/add_feedstuff_dialog.h"
 #include "editing/editing_menus.h"
@@ -24,7 +25,8 @@ BYM_GIR_WIN::~BYM_GIR_WIN() = default;
 
 void BYM_GIR_WIN::POSTINIT(bool keepCopy) {
     ProblemModel& m = problemModel();
-    if (m.NSOLVES > 0) COZDURUM();
+    // A solve result only while the data are still those it was found for.
+    if (solutionCurrent(m)) COZDURUM();
     if (m.LDATAOK && menu()) menu()->ENABLEITEM(editingmenu::kYmSolve);
     MALIYETVEFARKLARI();
     rows_.build(keepCopy);

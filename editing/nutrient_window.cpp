@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "core/gui/icons.h"
+#include "core/problem/problem_model.h"
 #include "core/program_state.h"
 #include "core/text/messages.h"
 #include "editing/add_nutrient_dialog.h"
@@ -32,7 +33,7 @@ BBM_GIR_WIN::~BBM_GIR_WIN() = default;
 
 void BBM_GIR_WIN::POSTINIT() {
     const ProblemModel& m = problemModel();
-    if (m.NSOLVES >= 1) COZDURUM();
+    if (solutionCurrent(m)) COZDURUM();
     if (m.LDATAOK && menu()) menu()->ENABLEITEM(editingmenu::kBmSolve);
     MALIYETVEFARKLARI();
     rows_.build();

@@ -196,7 +196,7 @@ SPLIT_SCREEN_WIND::SPLIT_SCREEN_WIND(EditingHost& host, const Panes& paneMakers,
     // Each pane's grid takes the focus as it is built; the window starts in the feedstuff grid.
     ymPane_->BROWSER1()->setFocus();
 
-    if (problemModel().NSOLVES > 0) COZDURUM();
+    if (solutionCurrent(problemModel())) COZDURUM();
     MALIYETVEFARKLARI();
 }
 

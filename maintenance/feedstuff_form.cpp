@@ -15,6 +15,7 @@
 #include "controls/dialog_buttons.h"
 #include "core/text/messages.h"
 #include "core/gui/icons.h"
+#include "core/gui/number_field_typing.h"
 #include "core/gui/numeric_cell_paste.h"
 #include "core/tables/reference_tables.h"
 #include "core/tables/table_openers.h"
@@ -187,6 +188,8 @@ void YM_YAZ_WIND::buildControls() {
         priceTyped_ = true;
         filterTyping(price_);
     });
+    // A key the price refuses never reaches it: a selected price stays as it was.
+    filterNumberTyping(price_, CHGALPHA1);
     connect(group_->lineEdit(), &QLineEdit::textEdited, this, [this] { changed_ = true; });
     connect(group_, &QComboBox::activated, this, [this] { changed_ = true; });
     connect(animal_, &QComboBox::activated, this, [this](int index) { LISTBOXSELECT(index); });

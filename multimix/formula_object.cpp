@@ -87,6 +87,7 @@ bool SFORMULAREAD::AKTPRODIZOLUSTUR() {
         LFBMDEG = model.LBMDEG;
         LFMATDEG = model.LMATDEG;
         LFPARMDEG = model.LPARMCHANGED;
+        referenceReplacements = reader.replacements();
     }
     model = std::move(working);
     return read;

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "core/problem/problem_model.h"
+#include "core/problem/problem_reader.h"
 #include "platform/file_identity.h"
 
 class DBSERVERR;
@@ -58,6 +59,9 @@ public:
     // The data file as the object read it (or last wrote it back); an object rebuilt from the working
     // problem takes it over from the object it replaces.
     platform::FileIdentity OFIDENTITY;
+    // With the reference matrix as the source: the feedstuffs whose stored price or contents the read
+    // replaced (the set's opening names them once).
+    QList<ReferenceReplacement> referenceReplacements;
 
     // Opens CDATADIR/fileName exclusively into OFAKTPROBDBF. A name that is not a bare file name or a
     // missing file: warning box, name + " dosyası yok..!"; a file that cannot be opened: error box, name

@@ -80,6 +80,7 @@ namespace {
 // What the analysis puts back when it ends.
 struct SavedFigures {
     int NSOLVES;
+    QByteArray solvedDataKey;
     bool LAKTFORMULDEG;
     bool LPARMCHANGED;
     double NMBTONS;
@@ -89,12 +90,13 @@ struct SavedFigures {
     static SavedFigures take() {
         const MultiMixState& s = multiMixState();
         const ProblemModel& m = problemModel();
-        return {m.NSOLVES, s.LAKTFORMULDEG, m.LPARMCHANGED, s.NMBTONS, s.NMBCOST, s.AMBYMGIR};
+        return {m.NSOLVES, m.solvedDataKey, s.LAKTFORMULDEG, m.LPARMCHANGED, s.NMBTONS, s.NMBCOST, s.AMBYMGIR};
     }
     void putBack() const {
         MultiMixState& s = multiMixState();
         ProblemModel& m = problemModel();
         m.NSOLVES = NSOLVES;
+        m.solvedDataKey = solvedDataKey;
         s.LAKTFORMULDEG = LAKTFORMULDEG;
         m.LPARMCHANGED = LPARMCHANGED;
         s.NMBTONS = NMBTONS;

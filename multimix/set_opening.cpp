@@ -21,6 +21,23 @@ void warningInfo(QWidget* owner, const QString& text) {
     platform::MessageService::current().show({owner, QStringLiteral("Uyarı..."), text, platform::mb::IconInformation});
 }
 
+// The formulas read for this build whose stored prices or contents the reference matrix replaced: one
+// box names them, each line headed by the formula's code. Formulas the build takes over from the set
+// as it was were told of when they were read.
+void announceReferenceReplacements(QWidget* owner, const QList<std::shared_ptr<SFORMULAREAD>>& objects,
+                                   const QList<std::shared_ptr<SFORMULAREAD>>& before) {
+    QList<ReferenceReplacement> all;
+    QStringList lines;
+    for (const std::shared_ptr<SFORMULAREAD>& object : objects) {
+        if (!object || object->referenceReplacements.isEmpty() || before.contains(object)) continue;
+        all += object->referenceReplacements;
+        lines += referenceReplacementLines(object->referenceReplacements, object->SFKOD);
+    }
+    if (all.isEmpty()) return;
+    platform::MessageService::current().show(
+        {owner, QStringLiteral("Bilgi..."), referenceReplacementText(all), platform::mb::IconInformation, lines});
+}
+
 void closeSetFile() {
     MultiMixState& s = multiMixState();
     if (s.OSETFILE) s.OSETFILE->close();
@@ -105,6 +122,7 @@ void MB_IMPLIMENTATION(SetShell& shell, const QString& path) {
 void commitSetBuild(SetShell& shell, const QString& path, const QList<std::shared_ptr<SFORMULAREAD>>& objects) {
     MultiMixState& s = multiMixState();
     shell.closeAllFormulasWindow();
+    const QList<std::shared_ptr<SFORMULAREAD>> before = s.AFORMULOBJ;
     s.AFORMULOBJ = objects;
     AUGMENTATION augmentation(shell.shellWindow());
     shell.setShellCaption(setShellCaption(path));
@@ -114,6 +132,7 @@ void commitSetBuild(SetShell& shell, const QString& path, const QList<std::share
     s.ATUMYMNAMES.clear();
     shell.MB_MI_ENABLE();
     shell.openAllFormulasWindow();
+    announceReferenceReplacements(shell.shellWindow(), objects, before);
 }
 
 bool FILECLOSE(SetShell& shell) { return closeSetWithQuestions(shell); }

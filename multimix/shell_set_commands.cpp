@@ -56,6 +56,8 @@ void SSHELLWINDOW::YM_GIRIS() {
     problemModel().COPTIMUM = s.CMBOPTIMUM;
     // A formula that could not be loaded opens no window.
     if (!GETSFDATA()) return;
+    // The set's solve state stands for the formula's data as loaded.
+    problemModel().solvedDataKey = solveDataKey(problemModel());
     openChildWindow(QStringLiteral("BYM_GIR_WIN"));
 }
 

@@ -1,8 +1,18 @@
 #include "platform/message_service.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <algorithm>
 
 namespace platform {
 namespace {
@@ -64,7 +74,56 @@ MessageService& MessageService::current() {
 
 void MessageService::install(MessageService* service) { g_installed = service; }
 
+std::unique_ptr<QDialog> detailsMessageBox(const MessageBoxRequest& request) {
+    auto dialog = std::make_unique<QDialog>(request.owner);
+    dialog->setWindowTitle(request.caption);
+    auto* layout = new QGridLayout(dialog.get());
+    const QPixmap icon = QMessageBox::standardIcon(iconFor(request.kind));
+    if (!icon.isNull()) {
+        auto* iconLabel = new QLabel(dialog.get());
+        iconLabel->setPixmap(icon);
+        iconLabel->setAlignment(Qt::AlignTop);
+        layout->addWidget(iconLabel, 0, 0, 2, 1);
+    }
+    auto* text = new QLabel(request.text, dialog.get());
+    text->setObjectName(QStringLiteral("text"));
+    text->setWordWrap(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(text, 0, 1);
+    auto* list = new QPlainTextEdit(dialog.get());
+    list->setObjectName(QStringLiteral("details"));
+    list->setReadOnly(true);
+    list->setLineWrapMode(QPlainTextEdit::NoWrap);
+    list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    list->setPlainText(request.details.join(QLatin1Char('\n')));
+    const QFontMetrics metrics(list->font());
+    int widest = 0;
+    for (const QString& line : request.details) widest = std::max(widest, metrics.horizontalAdvance(line));
+    const int margins = 2 * (list->frameWidth() + int(list->document()->documentMargin())) + 4;
+    const int rows = std::min<int>(int(request.details.size()), kDetailLinesShown);
+    list->setMinimumSize(std::min(widest + margins + list->verticalScrollBar()->sizeHint().width(), 720),
+                         rows * metrics.lineSpacing() + margins);
+    list->setMaximumHeight(kDetailLinesShown * metrics.lineSpacing() + margins);
+    layout->addWidget(list, 1, 1);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::StandardButtons(int(buttonsFor(request.kind))), dialog.get());
+    if (mb::defaultButtonOf(request.kind) == 2)
+        if (QPushButton* second = buttons->button(QDialogButtonBox::StandardButton(int(secondButtonOf(request.kind)))))
+            second->setDefault(true);
+    QDialog* d = dialog.get();
+    QObject::connect(buttons, &QDialogButtonBox::clicked, d,
+                     [d, buttons](QAbstractButton* b) { d->done(int(buttons->standardButton(b))); });
+    layout->addWidget(buttons, 2, 0, 1, 2);
+    return dialog;
+}
+
 int QtMessageService::show(const MessageBoxRequest& request) {
+    if (!request.details.isEmpty()) {
+        const std::unique_ptr<QDialog> box = detailsMessageBox(request);
+        const int button = box->exec();
+        // Closed without a button: the box's only button, else Cancel.
+        if (button == 0) return mb::buttonsOf(request.kind) == mb::Ok ? mb::IdOk : mb::IdCancel;
+        return answerFor(button);
+    }
     QMessageBox box(iconFor(request.kind), request.caption, request.text, buttonsFor(request.kind),
                     request.owner);
     if (mb::defaultButtonOf(request.kind) == 2) box.setDefaultButton(secondButtonOf(request.kind));

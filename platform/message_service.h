@@ -4,8 +4,11 @@
 // written against: kind = buttons + icon.
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <deque>
+#include <memory>
 
+class QDialog;
 class QWidget;
 
 namespace platform {
@@ -44,6 +47,9 @@ struct MessageBoxRequest {
     QString caption;
     QString text;
     int kind = 0;
+    // Lines listed under the text, one a line in a fixed-pitch font, in a list that scrolls when they
+    // are more than it shows (the box stays the same size however many there are).
+    QStringList details = {};
 };
 
 class MessageService {
@@ -59,6 +65,12 @@ public:
     // Installs a service (not owned); nullptr restores the default.
     static void install(MessageService* service);
 };
+
+// The box QtMessageService shows for a request with details (made, not shown; its exec() answers as
+// show() does).
+std::unique_ptr<QDialog> detailsMessageBox(const MessageBoxRequest& request);
+// How many detail lines the list of such a box shows at once.
+inline constexpr int kDetailLinesShown = 12;
 
 // QMessageBox-based service of the programs.
 class QtMessageService : public MessageService {

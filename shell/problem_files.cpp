@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QStatusBar>
 
 #include "core/problem/problem_file_format.h"
@@ -69,7 +70,24 @@ bool sameFolder(const QString& a, const QString& b) {
 
 }  // namespace
 
-QString SSHELLWINDOW::statusText() const { return statusBar()->currentMessage(); }
+QString SSHELLWINDOW::statusText() const {
+    const QString message = statusBar()->currentMessage();
+    if (!message.isEmpty() || !replacedNote_ || replacedNote_->isHidden()) return message;
+    return replacedNote_->text();
+}
+
+void SSHELLWINDOW::showReplacedNote(const QString& text) {
+    if (!replacedNote_) {
+        // A normal widget of the status line: a passing message (a tooltip's status text) covers it
+        // while it lasts, and it shows again afterwards.
+        replacedNote_ = new QLabel(statusBar());
+        replacedNote_->setObjectName(QStringLiteral("REPLACEDNOTE"));
+        statusBar()->addWidget(replacedNote_, 1);
+    }
+    if (!text.isEmpty()) statusBar()->clearMessage();
+    replacedNote_->setText(text);
+    replacedNote_->setVisible(!text.isEmpty());
+}
 
 void SSHELLWINDOW::setOpenCaption(const QString& path) {
     setWindowTitle(kCaptionPrefix +
@@ -167,7 +185,7 @@ bool SSHELLWINDOW::openFile(const QString& path, const QString& mode) {
         }
         if (!DATAFOPEN(path)) return false;
     }
-    int replacedPrices = 0, replacedContents = 0;
+    QList<ReferenceReplacement> replaced;
     if (model.ODATAFILE->recCount() == 0) {
         if (newFile_) {
             if (hooks_.fillNewProblem) hooks_.fillNewProblem(*this);
@@ -186,8 +204,7 @@ bool SSHELLWINDOW::openFile(const QString& path, const QString& mode) {
             CLOSEDATA();
             return false;
         }
-        replacedPrices = reader.replacedPrices();
-        replacedContents = reader.replacedContents();
+        replaced = reader.replacements();
         STOKARRAY();
         KAYITLICOZUM();
     }
@@ -195,15 +212,14 @@ bool SSHELLWINDOW::openFile(const QString& path, const QString& mode) {
     MI_ENADISABLE();
     if (mode != QStringLiteral("H")) SETFCODETOCB(path);
     YM_GIRIS();
-    // The stored values the reference matrix replaced are not a silent change.
-    if (replacedPrices > 0 || replacedContents > 0) showStatus(replacedFromReferenceText(replacedPrices, replacedContents));
+    // The stored values the reference matrix replaced are not a silent change: the status line keeps
+    // the count while the problem is open, and a box names each feedstuff once.
+    if (!replaced.isEmpty()) {
+        showReplacedNote(referenceReplacementText(replaced));
+        platform::MessageService::current().show({this, QStringLiteral("Bilgi..."), referenceReplacementText(replaced),
+                                                  platform::mb::IconInformation, referenceReplacementLines(replaced)});
+    }
     return true;
-}
-
-QString SSHELLWINDOW::replacedFromReferenceText(int prices, int contents) {
-    return QStringLiteral("Referans Matris'ten alındı: %1 yem maddesinin fiyatı, %2 yem maddesinin muhtevası dosyadakinden farklı...")
-        .arg(prices)
-        .arg(contents);
 }
 
 bool SSHELLWINDOW::DATAFOPEN(const QString& file) {
@@ -221,6 +237,7 @@ bool SSHELLWINDOW::DATAFOPEN(const QString& file) {
 
 void SSHELLWINDOW::CLOSEDATA() {
     closeProblemDataFile();
+    if (replacedNote_) showReplacedNote(QString());
     MI_ENADISABLE();
     if (comboReset_) {
         if (ocb_ && ocb_->count() > 0) {

@@ -1,5 +1,6 @@
 #include "shell/report_parameters_dialog.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -13,6 +14,9 @@
 
 #include "controls/dialog_buttons.h"
 #include "core/gui/icons.h"
+#include "core/gui/number_field_typing.h"
+#include "core/gui/numeric_cell_paste.h"
+#include "core/text/messages.h"
 #include "core/problem/problem_model.h"
 #include "core/text/number_text.h"
 #include "platform/dialog_units.h"
@@ -84,6 +88,7 @@ void KYPARMGIR_WIN::build() {
     mixCapa_ = new QZSLE(this, this);
     mixCapa_->setObjectName(QStringLiteral("MIXCAPA"));
     mixCapa_->installEventFilter(this);
+    filterNumberTyping(mixCapa_, CHGALPHA2);
     if (lists) {
         parBir_ = new QComboBox(this);
         parBir_->setObjectName(QStringLiteral("CB_PARBIR"));
@@ -249,14 +254,26 @@ void KYPARMGIR_WIN::BUTTONCLICK(QRadioButton* button) {
 
 void KYPARMGIR_WIN::EDITFOCUSCHANGE() {
     if (!capacityEdited_) return;
+    // A text that is no number as typed is left for the user to mend (confirming refuses it).
+    if (!capacityReadable(mixCapa_->text())) return;
     capacityEdited_ = false;
+    const QString typed = SDAYA(mixCapa_->text(), 2);
     mixCapa_->setText(normalisedCapacity(mixCapa_->text()));
+    capacityReplaced_ = mixCapa_->text() != typed;
+}
+
+bool KYPARMGIR_WIN::capacityReadable(const QString& text) {
+    return text.trimmed().isEmpty() || readableNumberText(text, CHGALPHA2);
 }
 
 bool KYPARMGIR_WIN::eventFilter(QObject* watched, QEvent* event) {
     if (watched == mixCapa_ && event->type() == QEvent::FocusOut &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         EDITFOCUSCHANGE();
+        // A replacement made as the focus moves on to another field stays in view; one made as "Tamam"
+        // takes the focus has not been seen yet.
+        if (QApplication::focusWidget() != ok_) capacityReplaced_ = false;
+    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -286,8 +303,24 @@ KYPARMGIR_FIELDS KYPARMGIR_WIN::fields() const {
 }
 
 void KYPARMGIR_WIN::PBTAMAM() {
-    // A capacity confirmed without leaving its field is normalised here, so no "," reaches the report.
-    EDITFOCUSCHANGE();
+    if (capacityEdited_) {
+        // A changed capacity that cannot be read is refused, and one that the default replaces is shown
+        // before it is used: the dialog stays open on the field either way.
+        if (!capacityReadable(mixCapa_->text())) {
+            ERRMESS(this, NUMERICPASTEMISMATCHTEXT);
+            mixCapa_->setFocus();
+            mixCapa_->selectAll();
+            return;
+        }
+        // A capacity confirmed without leaving its field is normalised here, so no "," reaches the report.
+        EDITFOCUSCHANGE();
+    }
+    if (capacityReplaced_) {
+        capacityReplaced_ = false;
+        mixCapa_->setFocus();
+        mixCapa_->selectAll();
+        return;
+    }
     CMCAPAX = mixCapa_->text().trimmed();
     CPBIRIX = GETPARBIR();
     CABIRIX = GETAGIRBIR();

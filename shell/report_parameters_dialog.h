@@ -7,9 +7,13 @@
 // Rules of the controls:
 // - the dialog opens on "Detay" and "Tekst" with both format buttons disabled; "Özet" enables them,
 //   "Detay" selects "Tekst" and disables them again, a click on a format button selects "Özet";
-// - the mixer capacity is normalised to a number with 2 decimals when it loses the focus after a change
-//   (and when "Tamam" confirms a change not normalised yet); an empty value, or one of 0 or less,
-//   becomes "1000.00";
+// - the mixer capacity takes only ".,0123456789" as typed: any other key is refused with the error tone
+//   (a paste keeps its number characters, with the tone when others were dropped); it is normalised to
+//   a number with 2 decimals when it loses the focus after a change (and when "Tamam" confirms a change
+//   not normalised yet); an empty value, or one of 0 or less, becomes "1000.00". A changed value that
+//   cannot be read as a number (no digit, more than one decimal point) stays as typed, and "Tamam"
+//   refuses it with the error box "Uyumsuz veri girişi..."; a changed value that "Tamam" finds to be
+//   replaced by "1000.00" is shown in the field first, and the next "Tamam" confirms it;
 // - the units are always items of their lists; a stored unit that is none of them shows the first item;
 // - "," in the three names becomes a blank, as the problem file separates its parameters with ",".
 //
@@ -86,6 +90,8 @@ public:
     static QString exportedName(const QString& text);
     // The mixer capacity as the dialog normalises it.
     static QString normalisedCapacity(const QString& text);
+    // Whether a typed capacity can be normalised: empty, or a number text (see readableNumberText).
+    static bool capacityReadable(const QString& text);
 
     QZSLE* MIXCAPA() const { return mixCapa_; }
     // nullptr in the multi-mix form.
@@ -116,6 +122,7 @@ private:
     KYPARMGIR_FIELDS initial_;
     KyParmGirVariant variant_;
     bool capacityEdited_ = false;    // changed since the last normalisation
+    bool capacityReplaced_ = false;  // the default replaced a typed capacity and was not seen yet
     bool capacityTouched_ = false;
     bool priceUnitTouched_ = false;
     bool weightUnitTouched_ = false;

@@ -19,6 +19,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "core/gui/icons.h"
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
@@ -100,10 +102,38 @@ bool ShellHelpDisplay::showKeyword(const QString& keyword) {
     }
     currentPage_ = page;
     browser_->setSource(QUrl::fromLocalFile(page));
+    const bool placeNow = !isVisible();
+    if (placeNow) placeInsideScreen();
     QWidget::show();
+    // The window system's frame is known only now: a frame that leaves the screen moves back in.
+    if (placeNow) placeInsideScreen();
     raise();
     activateWindow();
     return true;
+}
+
+// First shown: centred over the owner's window; any time it comes up again: where it was. Either way
+// the whole window, frame included, stands inside the available area of the owner's screen, made
+// smaller when it does not fit.
+void ShellHelpDisplay::placeInsideScreen() {
+    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    QScreen* screen = owner ? owner->screen() : this->screen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QRect frame = frameGeometry();
+    // Before the window has a frame of its own, its owner's frame stands for it.
+    const QSize frameExtra = isVisible() ? frame.size() - size()
+                             : owner      ? owner->frameGeometry().size() - owner->size()
+                                          : QSize(0, 0);
+    resize(size().boundedTo(area.size() - frameExtra));
+    QRect placed(frame.topLeft(), size() + frameExtra);
+    if (!placed_) {
+        placed.moveCenter(owner ? owner->frameGeometry().center() : area.center());
+        placed_ = true;
+    }
+    placed.moveLeft(std::clamp(placed.left(), area.left(), area.right() + 1 - placed.width()));
+    placed.moveTop(std::clamp(placed.top(), area.top(), area.bottom() + 1 - placed.height()));
+    if (placed.topLeft() != frame.topLeft()) move(placed.topLeft());
 }
 
 // ---- shell ----------------------------------------------------------------------------------------

@@ -37,15 +37,19 @@ public:
     QString helpFile() const { return helpFile_; }
     static QString bookFolder(const QString& helpFile);
     static QString pageOf(const QString& keyword);
-    // Shows the page of the keyword and brings the window up. A missing page: error box, false.
+    // Shows the page of the keyword and brings the window up, inside the screen (the first time centred
+    // over its owner). A missing page: error box, false.
     bool showKeyword(const QString& keyword);
     QString currentPage() const { return currentPage_; }
     QTextBrowser* browser() const { return browser_; }
 
 private:
+    void placeInsideScreen();
+
     QString helpFile_;
     QString currentPage_;
     QTextBrowser* browser_ = nullptr;
+    bool placed_ = false;
 };
 
 class SSHELLWINDOW : public _STANDARDSHELLWINDOW, public EditingHost, public ReportEditorShell {
@@ -122,14 +126,12 @@ public:
     // Creates an empty problem data file (no records) of the current layout; error box and false when
     // it cannot be created.
     static bool DATAFILECREATE(const QString& path, QWidget* owner = nullptr);
-    // The status bar's message.
+    // What the status bar shows: its passing message, else the note of the values the reference matrix
+    // replaced at the open (kept until the problem closes).
     QString statusText() const;
     // Formulation mode: the status bar's lasting note of where matrix contents and prices come from
     // ("Veri Kaynağı: Referans Matris" or "Veri Kaynağı: Veri Dosyası"); empty in mode 2.
     QString sourceText() const;
-    // The status message after an open in which the reference matrix replaced stored prices (of
-    // `prices` feedstuffs) or contents (of `contents` feedstuffs).
-    static QString replacedFromReferenceText(int prices, int contents);
 
     // The command number of the menu command that runs now (0 outside a command).
     int currentCommandId() const { return currentCommand_; }
@@ -199,6 +201,7 @@ private:
     void installMaintenanceMenu();
     void setMenuItemState(int id, bool enabled);
     void showStatus(const QString& text);
+    void showReplacedNote(const QString& text);  // empty: no note
     void showSource();
     void fillFormulaCombo();
     void refuseMissingFile(const QString& path);
@@ -218,6 +221,7 @@ private:
     QList<QPointer<QWidget>> children_;
     QComboBox* ocb_ = nullptr;
     QLabel* source_ = nullptr;  // formulation mode: the lasting note of the data source
+    QLabel* replacedNote_ = nullptr;  // the values the reference matrix replaced in the open problem
     QToolBar* band_ = nullptr;
     QPointer<ShellHelpDisplay> help_;
     QPointer<MENU> maintenanceMenu_;

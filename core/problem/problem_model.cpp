@@ -1,6 +1,9 @@
 #include "core/problem/problem_model.h"
 
+#include <QCryptographicHash>
+
 #include <array>
+#include <vector>
 
 #include "core/text/number_text.h"
 #include "platform/locale_text.h"
@@ -366,6 +369,66 @@ void resetOnClose()
     m.NPREVCOST = 0.0;
     m.NSAVEDCOST = 0.0;
     m.NSOLVES = 0;
+    m.solvedDataKey.clear();
+}
+
+QByteArray solveDataKey(const ProblemModel& m)
+{
+    QByteArray data;
+    const auto text = [&data](const QString& t) {
+        data += t.trimmed().toUtf8();
+        data += '\x1f';
+    };
+    const auto number = [&data](const QString& t, bool blankIsZero) {
+        if (isBlank(t) && !blankIsZero)
+            data += '-';
+        else
+            data += QByteArray::number(isBlank(t) ? 0.0 : numberTextValue(t), 'g', 17);
+        data += '\x1f';
+    };
+    // A nutrient row constrains a solve only with a limit (the reserved rows always): the rows without
+    // one, and their matrix cells, are no part of the data.
+    std::vector<int> rows;
+    for (int i = 0; i < m.ABMGIR.size(); ++i) {
+        const BMGIRROW& row = m.ABMGIR[i];
+        if (isReservedRowName(row.BMNAME) || !isBlank(row.BMFIX) || !isBlank(row.BMLLIMIT) || !isBlank(row.BMULIMIT))
+            rows.push_back(i);
+    }
+    for (int j = 0; j < m.AYMNAMES.size(); ++j) {
+        // The feedstuff table may stand in another order than the matrix (the feedstuff window sorts
+        // it by the solution): its row is found by name.
+        int r = j < m.AYMGIR.size() && m.AYMGIR[j].YMNAME.trimmed() == m.AYMNAMES[j] ? j : -1;
+        for (int k = 0; r < 0 && k < m.AYMGIR.size(); ++k)
+            if (m.AYMGIR[k].YMNAME.trimmed() == m.AYMNAMES[j])
+                r = k;
+        text(m.AYMNAMES[j]);
+        if (r >= 0) {
+            const YMGIRROW& row = m.AYMGIR[r];
+            data += QByteArray::number(row.YMKOD) + '\x1f';
+            for (const QString* cell : {&row.YMPRICE, &row.YMFIX, &row.YMLLIMIT, &row.YMULIMIT})
+                number(*cell, false);
+        }
+        data += m.AYMSTOK.value(j, true) ? "T\x1f" : "F\x1f";
+        for (const int i : rows)
+            number(m.AMATRIS.value(i).value(j), true);
+        data += '\x1e';
+    }
+    for (const int i : rows) {
+        const BMGIRROW& row = m.ABMGIR[i];
+        data += QByteArray::number(row.BMKOD) + '\x1f';
+        text(row.BMNAME);
+        text(row.BMUNIT);
+        for (const QString* cell : {&row.BMFIX, &row.BMLLIMIT, &row.BMULIMIT})
+            number(*cell, false);
+        data += '\x1e';
+    }
+    return QCryptographicHash::hash(data, QCryptographicHash::Sha256);
+}
+
+bool solutionCurrent(const ProblemModel& m)
+{
+    // A solve state set without its digest (not by a solve taken into this model) is taken as it is.
+    return m.NSOLVES > 0 && (m.solvedDataKey.isEmpty() || m.solvedDataKey == solveDataKey(m));
 }
 
 void STOKARRAY()

@@ -10,6 +10,7 @@
 // - Parallel lists stay aligned: AYMGIR, AYMNAMES, AYMSTOK have one entry per feedstuff and every
 //   matrix row one cell per feedstuff; ABMGIR, ABMNAMES, ABMUNITS and AMATRIS one entry per nutrient row.
 // - LREFMATSOURCE lives in programState() with the other settings.
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -136,6 +137,7 @@ struct ProblemModel {
     double NPREVCOST = 0.0;     // previous solution's cost
     double NSAVEDCOST = 0.0;    // parameter 8 when the file was read
     int NSOLVES = 0;            // completed solves since the problem was opened
+    QByteArray solvedDataKey;   // solveDataKey() of the data the last solution was found for
     QString COPTIMUM;           // "E" optimum, "H" not, empty before the first solve
     int NEKBMKOD = 0;           // last code given to a derived row (0 counts as 100)
     QStringList ACONVNAMES;     // nutrient rows whose unit the reader converted
@@ -198,6 +200,18 @@ int ratioPartIndex(const QString& part);
 // 3-digit code field: past 999 the lowest code from 101 upward that no nutrient row uses is given
 // (NEKBMKOD stays). 0 when every code 101..999 is taken.
 int nextDerivedCode();
+
+// A digest of the data a solve reads: each feedstuff (in matrix-column order) with its code, name, price,
+// fixed amount, limits, stock flag and its matrix cells in the rows that constrain it; each such nutrient
+// row (a reserved row, or one with a fixed value or a limit) with its code, name, unit, fixed value and
+// limits. A row without a limit (a ratio row just added, say) changes no solution. Number cells count by value (a text written differently is the same value; an empty
+// matrix cell is 0), so that the order of the feedstuff table's rows and the form of its texts do not
+// matter. The solution taken into the model (AUTOSOLUTION) keeps it in solvedDataKey.
+QByteArray solveDataKey(const ProblemModel& m);
+// Whether the model holds a solution of its data as they stand: a solve is recorded (NSOLVES) and
+// nothing it read has changed since (a solve state set without a digest counts as it stands). The
+// status buttons of the windows show a solve result only then.
+bool solutionCurrent(const ProblemModel& m);
 
 // Enough data to solve: the matrix has at least 2 rows and its first row at least 2 cells.
 bool hasEnoughDataToSolve();

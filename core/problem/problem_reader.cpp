@@ -415,6 +415,41 @@ APRODIZOLUSTUR::APRODIZOLUSTUR(platform::DbfTable& table, QWidget* owner, NameMa
     INIT();
 }
 
+QString referenceReplacementText(int prices, int contents)
+{
+    return QStringLiteral("Referans Matris'ten alındı: %1 yem maddesinin fiyatı, %2 yem maddesinin muhtevası "
+                          "dosyadakinden farklı...")
+        .arg(prices)
+        .arg(contents);
+}
+
+QString referenceReplacementText(const QList<ReferenceReplacement>& replaced)
+{
+    const auto prices = std::count_if(replaced.cbegin(), replaced.cend(), [](const auto& r) { return r.price; });
+    const auto contents = std::count_if(replaced.cbegin(), replaced.cend(), [](const auto& r) { return r.contents; });
+    return referenceReplacementText(int(prices), int(contents));
+}
+
+QStringList referenceReplacementLines(const QList<ReferenceReplacement>& replaced, const QString& formula)
+{
+    QStringList lines;
+    for (const ReferenceReplacement& r : replaced) {
+        QString line = formula.isEmpty() ? QString() : formula.trimmed() + QStringLiteral(": ");
+        line += r.feedstuff.leftJustified(25);
+        if (r.price)
+            line += QLatin1Char(' ') + (r.filePrice.isEmpty() ? QStringLiteral("-") : r.filePrice).rightJustified(11) +
+                    QStringLiteral(" -> ") + r.referencePrice.rightJustified(11);
+        else
+            line += QString(27, QLatin1Char(' '));
+        if (r.contents)
+            line += QStringLiteral("  muhteva");
+        while (line.endsWith(QLatin1Char(' ')))
+            line.chop(1);
+        lines.append(line);
+    }
+    return lines;
+}
+
 QString APRODIZOLUSTUR::cancelledText()
 {
     return QStringLiteral("Veri dosyası dönüşümü iptal edildi...");
@@ -1103,11 +1138,15 @@ bool APRODIZOLUSTUR::RMATRISDENOKU()
         ref.goTo(record);
         const QString refFile = ref.alias();
         const QVariant price = ref.FIELDGET(kFiati);
+        ReferenceReplacement replaced{m.AYMNAMES[i], m.AYMGIR[i].YMPRICE.trimmed(), m.AYMGIR[i].YMPRICE.trimmed()};
         if (price.isValid() && !isBlank(price.toString())) {
             checkNumber(refFile, m.AYMNAMES[i], kFiati, price.toString());
-            if (!sameNumber(m.AYMGIR[i].YMPRICE, price.toString(), false))
+            if (!sameNumber(m.AYMGIR[i].YMPRICE, price.toString(), false)) {
                 ++replacedPrices_;
+                replaced.price = true;
+            }
             m.AYMGIR[i].YMPRICE = price.toString();
+            replaced.referencePrice = price.toString().trimmed();
         }
         const QVariant stock = ref.FIELDGET(kStokda);
         if (stock.isValid())
@@ -1124,6 +1163,9 @@ bool APRODIZOLUSTUR::RMATRISDENOKU()
         }
         if (contentsReplaced)
             ++replacedContents_;
+        replaced.contents = contentsReplaced;
+        if (replaced.price || replaced.contents)
+            replacements_.append(std::move(replaced));
     }
     if (!notFound.isEmpty()) {
         platform::MessageService::current().show(

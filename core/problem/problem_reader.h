@@ -47,6 +47,24 @@ namespace platform {
 class DbfTable;
 }
 
+// A feedstuff whose stored price or contents the reference matrix replaced at a read.
+struct ReferenceReplacement {
+    QString feedstuff;       // trimmed name
+    QString filePrice;       // the file's price, trimmed (empty: none)
+    QString referencePrice;  // the price taken, trimmed
+    bool price = false;      // the price differs from the file's
+    bool contents = false;   // a matrix cell differs from the file's
+    bool operator==(const ReferenceReplacement&) const = default;
+};
+
+// The words of a read that replaced stored values: the count sentence ("Referans Matris'ten alındı: ...")
+// and one line per feedstuff for a list under it: the name (of width 25), the file's price and the
+// reference's ("     77.001 ->       5.250"), and "muhteva" when the contents differ. A formula code
+// given heads each line (the multi-mix program's formulas).
+QString referenceReplacementText(int prices, int contents);
+QString referenceReplacementText(const QList<ReferenceReplacement>& replaced);
+QStringList referenceReplacementLines(const QList<ReferenceReplacement>& replaced, const QString& formula = {});
+
 class APRODIZOLUSTUR {
 public:
     // Texts of the read that differ between the programs that use it; an empty text stands for the
@@ -72,6 +90,8 @@ public:
     // other than the file had stored (the reference's values replaced the file's).
     int replacedPrices() const { return replacedPrices_; }
     int replacedContents() const { return replacedContents_; }
+    // Those feedstuffs one by one, in the order of the feedstuff table.
+    const QList<ReferenceReplacement>& replacements() const { return replacements_; }
 
     // Code of the first reference feedstuff (PVNREFMAT.DBF) whose trimmed YM_ADI equals the name; of the
     // first nutrient definition (PVNBMDESC.DBF) whose trimmed ABRRE equals it. 0 when none or when the
@@ -134,6 +154,7 @@ private:
     QList<int> bmRecords_;
     int replacedPrices_ = 0;
     int replacedContents_ = 0;
+    QList<ReferenceReplacement> replacements_;
     // Column of the file's matrix each feedstuff was read as (0-based), kept aligned with AYMGIR.
     QList<int> ymColumns_;
     QStringList notes_;  // warnings about a malformed file, shown together in one box

@@ -285,6 +285,7 @@ SolutionValues AUTOSOLUTION(const LinearProgram& lp, const SolverSolution& s, bo
     if (model.NCOST != 0.0) model.NPREVCOST = model.NCOST;
     model.NCOST = MROUND(total, 3);
     ++model.NSOLVES;
+    model.solvedDataKey = solveDataKey(model);
     model.LYMDEG = true;
     model.LBMDEG = true;
     model.LPARMCHANGED = true;

@@ -99,8 +99,10 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
     editor->setProperty(kLoading, true);
     editor->setProperty(kOriginal, text);
     if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
-        if (grid_->takeTypingStart()) edit->clear();
-        else edit->setText(text);
+        edit->setText(text);
+        // Typing into the cell: the key that opened the editor replaces the whole text, and a key that
+        // the cell's typing filter refuses leaves it as it was (see DataGrid::eventFilter).
+        if (grid_->takeTypingStart()) edit->selectAll();
         edit->setModified(false);
     } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         const GridColumn* c = grid_->gridModel()->gridColumn(index.column());
@@ -248,6 +250,8 @@ void DataGrid::applyColumnSettings() {
 }
 
 void DataGrid::fitColumns() {
+    fitted_ = true;
+    refitPending_ = false;
     for (int i = 0; i < model_->gridColumnCount(); ++i) {
         const GridColumn* c = model_->gridColumn(i);
         if (!c->fitWidth) {
@@ -777,6 +781,23 @@ void DataGrid::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
+    // A typed character in a cell editor: the editor takes it with the text it had before kept aside,
+    // so that a character the owner's typing filter refuses gives that text back (editorOpened).
+    if (auto* edit = qobject_cast<QLineEdit*>(watched);
+        edit && event->type() == QEvent::KeyPress && !typedKey_.active && edit->property(kPasteColumn).isValid()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        const bool typed = !text.isEmpty() && text.at(0).unicode() >= 32 && text.at(0).unicode() != 127 &&
+                           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+                           !key->matches(QKeySequence::Paste);
+        if (typed) {
+            typedKey_ = {true, edit, edit->text(), edit->selectionStart(), int(edit->selectedText().size()),
+                         edit->cursorPosition(), edit->isModified()};
+            QApplication::sendEvent(edit, event);
+            typedKey_ = {};
+            return true;
+        }
+    }
     // The paste road of a cell editor: the owner's paste handler decides what goes in.
     if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && paste_ && edit->property(kPasteColumn).isValid()) {
         const int column = edit->property(kPasteColumn).toInt();
@@ -848,9 +869,27 @@ void DataGrid::editorOpened(QWidget* editor, const QModelIndex& index) {
     connect(edit, &QLineEdit::textChanged, this, [this, edit, column] {
         if (edit->property(kRewriting).toBool() || edit->property(kLoading).toBool()) return;
         if (!editChange_) return;
+        const QString entered = edit->text();
         GridEditChange change(edit, column, edit->isModified());
         editChange_(change);
+        if (typedKey_.active && typedKey_.editor == edit && edit->text() != entered) refuseTypedKey(edit);
     });
+}
+
+// The owner's filter rewrote the editor's text after a typed character. When nothing of that character
+// is left (the text is the one before the key without its selection), the key was refused: the editor
+// gets back its text, selection and modified state from before the key, so that a refused key never
+// empties or cuts the value (the first key of a typing start had the whole text selected).
+void DataGrid::refuseTypedKey(QLineEdit* edit) {
+    QString withoutKey = typedKey_.text;
+    withoutKey.remove(typedKey_.selectionStart < 0 ? 0 : typedKey_.selectionStart, typedKey_.selectionLength);
+    if (edit->text() != withoutKey) return;
+    edit->setProperty(kRewriting, true);
+    edit->setText(typedKey_.text);
+    if (typedKey_.selectionLength > 0) edit->setSelection(typedKey_.selectionStart, typedKey_.selectionLength);
+    else edit->setCursorPosition(typedKey_.cursor);
+    edit->setModified(typedKey_.modified);
+    edit->setProperty(kRewriting, false);
 }
 
 void DataGrid::storeCellEdit(QWidget* editor, const QModelIndex& index) {
@@ -879,6 +918,8 @@ void DataGrid::storeCellEdit(QWidget* editor, const QModelIndex& index) {
     if (cellEdit_ && !cellEdit_(e)) return;
     if (edit && e.text != edit->text()) GridEditChange(edit, e.column, edit->isModified()).rewrite(e.text);
     if (e.text == e.originalText) return;
+    // The same value written differently (padded, reformatted) is no change: nothing is stored.
+    if (server_->normalized(pos, e.text) == server_->fieldGet(pos)) return;
     if (!server_->fieldPut(pos, e.text)) return;
     editor->setProperty(kOriginal, e.text);
     e.mode = GridCellEdit::AfterStore;
@@ -908,6 +949,20 @@ void DataGrid::serverRowsAboutToBeInserted(ArrayServer&, int first, int last) { 
 void DataGrid::serverRowsInserted(ArrayServer&) {
     model_->rowsInserted();
     if (frozenCount_ > 0) updateFrozen();
+    refitAfterAddition();
+}
+
+// Rows added to a fitted grid: its columns take their widths again from the content, once the adding
+// code has filled the new rows (after the current event), as on opening.
+void DataGrid::refitAfterAddition() {
+    if (!fitted_ || refitPending_) return;
+    refitPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (refitPending_) fitColumns();
+        },
+        Qt::QueuedConnection);
 }
 
 void DataGrid::serverRowsAboutToBeRemoved(ArrayServer&, int first, int last) {
@@ -925,6 +980,7 @@ void DataGrid::serverAboutToReset(ArrayServer&) {
         closeEditor(editor_, QAbstractItemDelegate::RevertModelCache);
         editor_ = nullptr;
     }
+    rowsBeforeReset_ = model_->rowCount();
     model_->aboutToReset();
 }
 
@@ -932,6 +988,7 @@ void DataGrid::serverReset(ArrayServer&) {
     model_->reset();
     updateFrozen();
     syncCurrentFromServer();
+    if (model_->rowCount() > rowsBeforeReset_) refitAfterAddition();
 }
 
 void DataGrid::serverRecordChanged(ArrayServer&, int recNo) { model_->recordChanged(recNo); }

@@ -63,7 +63,9 @@ public:
     int columnNumber(const QString& name) const;         // 0 when not displayed
     void applyColumnSettings();                          // widths, resize modes after column changes
     // Widths of fitted columns from their content; a right-aligned column of a text or number field is
-    // never narrower than numberTextWidth(), so that no number text of its field is cut or wrapped.
+    // never narrower than numberTextWidth(), so that no number text of its field is cut or wrapped. A
+    // grid fitted once fits its columns again after rows are added to it (appended, or a reset with
+    // more rows than before), after the event that added them.
     void fitColumns();
     // Pixels a data column needs for any text of its field's width in number characters (digits, point,
     // sign, "*" mark, leading blanks) in the grid's font; 0 for columns that are not right-aligned text
@@ -75,7 +77,10 @@ public:
     int frozenColumns() const { return frozenCount_; }
     void setGridEditable(bool on);
     bool gridEditable() const { return model_->editable; }
-    void setAutoEdit(bool on);   // typing into a cell starts its editor
+    // Typing into a cell starts its editor: the key replaces the cell's text. A typed key that the
+    // editor-change handler filters out again (nothing of it left) gives the editor back its text,
+    // selection and modified state from before the key, so a refused key never empties a value.
+    void setAutoEdit(bool on);
     void setRowSelector(bool on);
     void setCaptionHeight(int pixels);
     void setCaptionColors(const QColor& text, const QColor& brush);  // flat caption and row-selector cells
@@ -180,6 +185,8 @@ private:
     int frozenWidth() const;
     static int windowsKeyCode(int qtKey);
     bool toggleLogicCellByKey();
+    void refuseTypedKey(QLineEdit* edit);
+    void refitAfterAddition();
 
     std::unique_ptr<ArrayServer> server_;
     GridModel* model_;
@@ -191,6 +198,9 @@ private:
     bool syncingFrozen_ = false;
     bool flushing_ = false;
     bool storing_ = false;
+    bool fitted_ = false;        // fitColumns() has run: additions fit the columns again
+    bool refitPending_ = false;
+    int rowsBeforeReset_ = 0;
     mutable bool typingStart_ = false;
     int updateSuspend_ = 0;
     bool autoEdit_ = true;
@@ -206,6 +216,16 @@ private:
     std::function<void(const GridCell&)> doubleClick_;
     QPointer<QMenu> contextMenu_;
     QPointer<QWidget> editor_;
+    // A typed character on its way into the cell editor: the editor's state before it.
+    struct TypedKey {
+        bool active = false;
+        QPointer<QLineEdit> editor;
+        QString text;
+        int selectionStart = -1;
+        int selectionLength = 0;
+        int cursor = 0;
+        bool modified = false;
+    } typedKey_;
 };
 
 }  // namespace platform

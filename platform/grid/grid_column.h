@@ -144,7 +144,8 @@ private:
 struct GridCellEdit {
     static constexpr int BeforeStart = 1;  // answer false to refuse the edit
     static constexpr int BeforeStore = 3;  // text may be rewritten; answer false to store nothing
-    static constexpr int AfterStore = 7;   // the value has been stored
+    static constexpr int AfterStore = 7;   // the value has been stored (a text that reads as the value
+                                           // already stored is not stored, and this step does not come)
     int mode = BeforeStart;
     int column = 0;        // 1-based grid column
     int recNo = 0;

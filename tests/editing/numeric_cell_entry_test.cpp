@@ -1,7 +1,8 @@
-// Numbers typed and pasted into the numeric cells of the feedstuff, nutrient and matrix windows, with
-// real keys and the cell editor's context menu: a fraction typed into a row of 0 decimals is cut (the
-// number keeps its size), a paste without a number keeps the cell's value with the error box, and a
-// pasted number is formatted as the same text typed.
+// Numbers typed and pasted into the numeric cells of the feedstuff, nutrient and matrix windows and the
+// working window's panes, with real keys and the cell editor's context menu: a fraction typed into a row
+// of 0 decimals is cut (the number keeps its size), a key the cell refuses keeps its value whatever ends
+// the edit, a paste without a number keeps the cell's value with the error box, and a pasted number is
+// formatted as the same text typed.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include "editing/feedstuff_window.h"
 #include "editing/nutrient_rows.h"
 #include "editing/nutrient_window.h"
+#include "editing/working_window.h"
 #include "platform/grid/array_server.h"
 #include "tests/common/active_window.h"
 #include "tests/common/grid_clicks.h"
@@ -45,10 +47,17 @@ void problem() {
     m.APARMS = defaultParameters();
 }
 
-enum class Kind { Feedstuffs, Nutrients, Matrix };
+enum class Kind { Feedstuffs, Nutrients, Matrix, WorkingFeedstuffs, WorkingNutrients };
 
 const char* nameOf(Kind kind) {
-    return kind == Kind::Feedstuffs ? "feedstuff window" : kind == Kind::Nutrients ? "nutrient window" : "matrix window";
+    switch (kind) {
+    case Kind::Feedstuffs: return "feedstuff window";
+    case Kind::Nutrients: return "nutrient window";
+    case Kind::Matrix: return "matrix window";
+    case Kind::WorkingFeedstuffs: return "working window, feedstuff pane";
+    case Kind::WorkingNutrients: return "working window, nutrient pane";
+    }
+    return "";
 }
 
 constexpr int kMekRow = 3;
@@ -62,9 +71,11 @@ protected:
         resetProgramState();
     }
 
-    void open(Kind kind) {
+    // The window over the small problem, changed by `prepare` first.
+    void open(Kind kind, const std::function<void()>& prepare = {}) {
         delete window.data();
         problem();
+        if (prepare) prepare();
         switch (kind) {
         case Kind::Feedstuffs: {
             auto* w = new BYM_GIR_WIN(host);
@@ -84,6 +95,14 @@ protected:
             window = w;
             break;
         }
+        case Kind::WorkingFeedstuffs:
+        case Kind::WorkingNutrients: {
+            auto* w = new SPLIT_SCREEN_WIND(host);
+            grid = kind == Kind::WorkingFeedstuffs ? static_cast<platform::DataGrid*>(w->YMPANE()->BROWSER1())
+                                                   : w->BMPANE()->BROWSER2();
+            window = w;
+            break;
+        }
         }
         window->resize(900, 400);
         ASSERT_TRUE(testsupport::showAsActiveWindow(window));
@@ -93,15 +112,20 @@ protected:
     // MEK, MEK's cell of the first feedstuff.
     static std::pair<int, int> target(Kind kind) {
         switch (kind) {
-        case Kind::Feedstuffs: return {FeedstuffGrid::ColPrice, 1};
-        case Kind::Nutrients: return {NutrientRows::ColLower, kMekRow};
+        case Kind::Feedstuffs:
+        case Kind::WorkingFeedstuffs: return {FeedstuffGrid::ColPrice, 1};
+        case Kind::Nutrients:
+        case Kind::WorkingNutrients: return {NutrientRows::ColLower, kMekRow};
         case Kind::Matrix: return {BAMAT_GIR_WIN::ColFirstFeedstuff, kMekRow};
         }
         return {0, 0};
     }
     QString value(Kind kind) const {
         const auto [column, row] = target(kind);
-        return grid->server()->value(row, grid->gridColumn(column)->name).toString();
+        return cellValue(column, row);
+    }
+    QString cellValue(int column, int row) const {
+        return grid->server()->value(grid->server()->recNoAt(row), grid->gridColumn(column)->name).toString();
     }
     void type(Kind kind, const QString& text) {
         const auto [column, row] = target(kind);
@@ -178,6 +202,58 @@ TEST_F(EditingNumericCells, PasteWithoutANumberKeepsTheValue) {
                 EXPECT_EQ(messages.shown[0].caption, QStringLiteral("Hata..."));
                 EXPECT_EQ(messages.shown[0].text, QStringLiteral("Uyumsuz veri girişi..."));
             }
+        }
+    }
+}
+
+// A letter typed into a number cell sounds the tone and is not shown; the cell keeps its value whatever
+// ends the edit: Enter, Tab or a click on another cell. Also a limit with a value, and a sign where the
+// cell takes none.
+TEST_F(EditingNumericCells, ARefusedFirstKeyLeavesTheStoredValue) {
+    enum class End { Enter, Tab, Click };
+    const struct {
+        Kind kind;
+        int column;
+        int row;
+        const char* key;
+        const char* stored;  // set before the window opens; empty: as the problem has it
+    } cells[] = {
+        {Kind::Feedstuffs, FeedstuffGrid::ColPrice, 1, "w", ""},
+        {Kind::Feedstuffs, FeedstuffGrid::ColUpper, 1, "w", "     40.000"},
+        {Kind::Nutrients, NutrientRows::ColLower, kMekRow, "-", "   2950.000"},
+        {Kind::Matrix, BAMAT_GIR_WIN::ColFirstFeedstuff, kMekRow, "w", ""},
+        {Kind::WorkingFeedstuffs, FeedstuffGrid::ColPrice, 1, "w", ""},
+        {Kind::WorkingNutrients, NutrientRows::ColLower, kMekRow, "w", "   2950.000"},
+    };
+    for (const auto& c : cells) {
+        for (const End end : {End::Enter, End::Tab, End::Click}) {
+            SCOPED_TRACE(std::string(nameOf(c.kind)) + ", column " + std::to_string(c.column) + ", " +
+                         (end == End::Enter ? "Enter" : end == End::Tab ? "Tab" : "click"));
+            open(c.kind, [&c] {
+                if (!*c.stored) return;
+                if (c.kind == Kind::Feedstuffs) problemModel().AYMGIR[0].YMULIMIT = QString::fromLatin1(c.stored);
+                else problemModel().ABMGIR[kMekRow - 1].BMLLIMIT = QString::fromLatin1(c.stored);
+            });
+            const QString before = cellValue(c.column, c.row);
+            ASSERT_FALSE(before.trimmed().isEmpty()) << "a cell with a value";
+            testsupport::clickGridCell(grid, c.column, c.row);
+            messages.clear();
+            QTest::keyClicks(grid, QString::fromLatin1(c.key));
+            QLineEdit* editor = grid->cellEditor();
+            if (editor) EXPECT_EQ(editor->text(), before.trimmed()) << "the editor shows the old value";
+            EXPECT_EQ(messages.tones.size(), 1) << "the tone";
+            if (editor) {
+                switch (end) {
+                case End::Enter: QTest::keyClick(editor, Qt::Key_Return); break;
+                case End::Tab: QTest::keyClick(editor, Qt::Key_Tab); break;
+                case End::Click: testsupport::clickGridCell(grid, c.column, c.row == 1 ? 2 : 1); break;
+                }
+            }
+            QApplication::processEvents();
+            // Tab goes on to edit the next cell.
+            if (end != End::Tab) EXPECT_EQ(grid->cellEditor(), nullptr);
+            EXPECT_EQ(cellValue(c.column, c.row), before);
+            EXPECT_TRUE(messages.shown.isEmpty());
         }
     }
 }

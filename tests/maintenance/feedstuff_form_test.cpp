@@ -166,6 +166,14 @@ TEST_F(FeedstuffFormTest, PriceKeepsNumberCharactersAndIsWrittenWithThreeDecimal
         EXPECT_EQ(form->FIATI()->text(), c.afterLeaving);
         EXPECT_TRUE(form->changed());
     }
+    // A letter on the selected price: the tone, the price stays.
+    QTest::mouseClick(form->FIATI(), Qt::LeftButton);
+    form->FIATI()->setText(n11("9.500"));
+    form->FIATI()->selectAll();
+    messages_.clear();
+    QTest::keyClicks(form->FIATI(), QStringLiteral("w"));
+    EXPECT_EQ(form->FIATI()->text(), n11("9.500"));
+    EXPECT_EQ(messages_.tones.size(), 1);
 }
 
 TEST_F(FeedstuffFormTest, GridOpensOnLeavingTheAnimalTypeBoxAndRoundsTypedValues) {
@@ -203,6 +211,40 @@ TEST_F(FeedstuffFormTest, GridOpensOnLeavingTheAnimalTypeBoxAndRoundsTypedValues
     QTest::mouseClick(form->YM_ADI(), Qt::LeftButton);
     EXPECT_EQ(grid->server()->recNo(), 1);
     EXPECT_TRUE(form->keyNavigation());
+}
+
+// A letter as the first key of an actual value: the tone, the editor keeps the value, and Enter, Tab or
+// a click on another row stores nothing.
+TEST_F(FeedstuffFormTest, ARefusedFirstKeyKeepsTheValue) {
+    YM_YAZ_WIND* form = open(1);
+    enterToGrid(form);
+    QZY_BBROWSER* grid = form->BROWSER();
+    const int row = rowOf(form, QStringLiteral("HP"));
+    const int other = rowOf(form, QStringLiteral("KM"));
+    enum class End { Enter, Tab, Click };
+    for (const End end : {End::Enter, End::Tab, End::Click}) {
+        SCOPED_TRACE(end == End::Enter ? "Enter" : end == End::Tab ? "Tab" : "click");
+        const auto clickCell = [grid](int r) {
+            const QPoint at = grid->cellRect(6, r).center();
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->viewport()->mapFrom(grid, at));
+        };
+        clickCell(row);
+        messages_.clear();
+        QTest::keyClicks(grid, QStringLiteral("w"));
+        QLineEdit* editor = grid->cellEditor();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), QStringLiteral("10.0000"));
+        EXPECT_EQ(messages_.tones.size(), 1);
+        switch (end) {
+        case End::Enter: QTest::keyClick(editor, Qt::Key_Return); break;
+        case End::Tab: QTest::keyClick(editor, Qt::Key_Tab); break;
+        case End::Click: clickCell(other); break;
+        }
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        if (end != End::Tab) EXPECT_EQ(grid->cellEditor(), nullptr);  // Tab edits the next cell
+        EXPECT_EQ(actual(form, QStringLiteral("HP")), n11("10.0000"));
+    }
+    EXPECT_TRUE(messages_.shown.isEmpty());
 }
 
 TEST_F(FeedstuffFormTest, GeneralEquationsThroughTheGrid) {

@@ -97,7 +97,7 @@ TEST_F(PriceStockWindow, RefusedKeysSoundTheErrorTone) {
         const char* typed;
         const char* kept;
         int tones;
-    } cases[] = {{1, "12,5", "12,5", 0}, {2, "a", "", 1}, {3, "-7x.5", "7.5", 2}};
+    } cases[] = {{1, "12,5", "12,5", 0}, {2, "a", "21.0000", 1}, {3, "-7x.5", "7.5", 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         messages.clear();
@@ -111,6 +111,28 @@ TEST_F(PriceStockWindow, RefusedKeysSoundTheErrorTone) {
             EXPECT_EQ(tone.duration, 3);
         }
         QTest::keyClick(editor, Qt::Key_Escape);
+    }
+}
+
+// A letter as the first key of a price: the tone, the editor keeps the price, and Enter, Tab or a click
+// on another row stores nothing.
+TEST_F(PriceStockWindow, ARefusedFirstKeyKeepsThePrice) {
+    enum class End { Enter, Tab, Click };
+    for (const End end : {End::Enter, End::Tab, End::Click}) {
+        SCOPED_TRACE(end == End::Enter ? "Enter" : end == End::Tab ? "Tab" : "click");
+        messages.clear();
+        QLineEdit* editor = typePrice(2, QStringLiteral("w"));
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), QStringLiteral("21.0000"));
+        EXPECT_EQ(messages.tones.size(), 1);
+        switch (end) {
+        case End::Enter: QTest::keyClick(editor, Qt::Key_Return); break;
+        case End::Tab: QTest::keyClick(editor, Qt::Key_Tab); break;
+        case End::Click: click(3, 1); break;
+        }
+        QApplication::processEvents();
+        if (end != End::Tab) EXPECT_EQ(grid()->cellEditor(), nullptr);  // Tab edits the next cell
+        EXPECT_EQ(value(2, "FIATI").toString(), cell("21.0000"));
     }
 }
 

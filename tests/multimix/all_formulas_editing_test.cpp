@@ -121,7 +121,8 @@ TEST_F(AllFormulasEditingTest, TypingIsCleanedWhileTypedAndNormalisedWhenTaken) 
     }
     type(4, misir, "xyz", false);
     ASSERT_NE(grid()->cellEditor(), nullptr);
-    EXPECT_EQ(grid()->cellEditor()->text(), QString()) << "letters cannot be typed";
+    EXPECT_EQ(grid()->cellEditor()->text(), cell(misir, tumym::FIELDS[3]).trimmed())
+        << "letters cannot be typed: the value stays";
     QTest::keyClick(grid()->cellEditor(), Qt::Key_Escape);
     EXPECT_TRUE(window_->GIRDEGVALUE());
     EXPECT_EQ(window_->PBDURUM()->toolTip(), "Çözüm yapılmadı");

@@ -12,11 +12,13 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <functional>
 #include <memory>
 
 #include "platform/grid/data_grid.h"
 #include "tests/common/active_window.h"
 #include "tests/common/frozen_rows.h"
+#include "tests/common/wait_until.h"
 
 using platform::ArrayServer;
 using platform::DataGrid;
@@ -209,6 +211,145 @@ TEST_F(GridFixture, TypingFilterRewritesWithoutReenteringAndKeepsCaretAtEnd) {
     EXPECT_EQ(grid->cellEditor()->cursorPosition(), 3);
     EXPECT_EQ(calls, 5) << "one call per typed character, none for the rewrite";
     EXPECT_TRUE(sawModified);
+}
+
+// A key the owner's typing filter refuses: as the first key of a typing start, and inside an editor
+// whose whole text is selected. The editor keeps the cell's text, and whatever ends the edit then
+// (Enter, Tab, a click on another cell) stores nothing; a key that is taken afterwards still replaces
+// the text as the first key would have.
+TEST_F(GridFixture, ARefusedKeyKeepsTheCellWhateverEndsTheEdit) {
+    enum class End { Enter, Tab, Click, DigitThenEnter };
+    const struct {
+        const char* what;
+        bool openWithF2;  // F2, select all, then the key
+        End end;
+        QString stored;
+    } cases[] = {
+        {"first key, Enter", false, End::Enter, "      1.500"},
+        {"first key, Tab", false, End::Tab, "      1.500"},
+        {"first key, click elsewhere", false, End::Click, "      1.500"},
+        {"first key, then a digit", false, End::DigitThenEnter, "9"},
+        {"selected text, Enter", true, End::Enter, "      1.500"},
+        {"selected text, click elsewhere", true, End::Click, "      1.500"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server->setRows(rows());
+        grid->setFocus();
+        grid->setCurrentColumnNo(3);
+        QList<int> modes;
+        grid->setCellEditHandler([&](GridCellEdit& e) {
+            modes.append(e.mode);
+            return true;
+        });
+        int refused = 0;
+        grid->setEditChangeHandler([&](GridEditChange& change) {
+            QString kept;
+            for (QChar ch : change.text())
+                if (QStringLiteral(".,0123456789").contains(ch)) kept += ch;
+            if (kept != change.text()) ++refused;
+            change.rewrite(kept);
+        });
+        if (c.openWithF2) {
+            QTest::keyClick(grid.get(), Qt::Key_F2);
+            ASSERT_NE(grid->cellEditor(), nullptr);
+            QTest::keyClick(grid->cellEditor(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(grid->cellEditor(), "w");
+        } else {
+            QTest::keyClicks(grid.get(), "w");
+        }
+        QLineEdit* editor = grid->cellEditor();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(refused, 1) << "the filter saw the key";
+        EXPECT_EQ(editor->text(), "1.500") << "the old text stays in the editor";
+        EXPECT_EQ(editor->selectedText(), "1.500") << "and is still replaced by the next key";
+        EXPECT_FALSE(editor->isModified());
+        switch (c.end) {
+        case End::Enter: QTest::keyClick(editor, Qt::Key_Return); break;
+        case End::Tab: QTest::keyClick(editor, Qt::Key_Tab); break;
+        case End::Click: click(center(4, 3)); break;
+        case End::DigitThenEnter:
+            QTest::keyClicks(editor, "9");
+            QTest::keyClick(editor, Qt::Key_Return);
+            break;
+        }
+        QApplication::processEvents();
+        if (c.end != End::Tab) EXPECT_EQ(grid->cellEditor(), nullptr) << "the edit ended";  // Tab edits the next cell
+        EXPECT_EQ(stored(1, "PRICE"), c.stored);
+        EXPECT_EQ(modes.contains(GridCellEdit::AfterStore), c.end == End::DigitThenEnter) << "nothing stored";
+    }
+}
+
+// The same value written in another form (padded, as the windows format a cell before it is stored) is
+// no change: nothing is stored and the store's last step does not run.
+TEST_F(GridFixture, TheSameValueInAnotherFormIsNotStored) {
+    QList<int> modes;
+    grid->setCellEditHandler([&](GridCellEdit& e) {
+        modes.append(e.mode);
+        if (e.mode == GridCellEdit::BeforeStore) e.text = e.text.trimmed().rightJustified(11);
+        return true;
+    });
+    for (const QString& typed : {QStringLiteral("1.500"), QStringLiteral("2.5")}) {
+        modes.clear();
+        QTest::keyClick(grid.get(), Qt::Key_F2);
+        ASSERT_NE(grid->cellEditor(), nullptr);
+        QTest::keyClick(grid->cellEditor(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(grid->cellEditor(), typed);
+        QTest::keyClick(grid->cellEditor(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(stored(1, "PRICE"), typed.rightJustified(11));
+        EXPECT_EQ(modes.contains(GridCellEdit::AfterStore), typed != QStringLiteral("1.500")) << typed.toStdString();
+    }
+}
+
+// A grid fitted once fits its columns again after rows are added (appended and filled in one go, or a
+// bulk load with more rows), as on opening; a grid never fitted keeps the widths it was given.
+TEST_F(GridFixture, ColumnsFitAgainAfterRowsAreAdded) {
+    const QString longName = QStringLiteral("Buğday Kepeği Razmolü Sam");  // the field's 25 characters
+    grid->gridColumn(2)->caption = QStringLiteral("Ad");
+    grid->gridColumn(2)->alignment = platform::GridAlign::Left;  // a name column: as wide as its names
+    const auto nameWidth = [this] { return grid->columnWidth(1); };
+    const int given = nameWidth();  // 110, never fitted
+    server->append();
+    server->fieldPut("NAME", longName);
+    QApplication::processEvents();
+    EXPECT_EQ(nameWidth(), given) << "not fitted: widths as given";
+
+    server->setRows(rows(2));
+    for (int i = 1; i <= grid->columnCountGrid(); ++i) grid->gridColumn(i)->width = -1;
+    grid->fitColumns();
+    const int fitted = nameWidth();
+    const int needed = grid->fontMetrics().horizontalAdvance(longName);
+    ASSERT_LT(fitted, needed);
+    const struct {
+        const char* what;
+        std::function<void()> add;
+    } additions[] = {
+        {"appended", [&] {
+             server->append();
+             server->fieldPut("NAME", longName);
+         }},
+        {"bulk load", [&] {
+             QList<ArrayServer::Row> more = rows(3);
+             more[2][1] = longName;
+             server->setRows(more);
+         }},
+    };
+    for (const auto& a : additions) {
+        SCOPED_TRACE(a.what);
+        server->setRows(rows(2));
+        grid->fitColumns();
+        ASSERT_EQ(nameWidth(), fitted);
+        a.add();
+        EXPECT_EVENTUALLY(nameWidth() > needed);
+    }
+    // Fewer rows are no addition.
+    grid->fitColumns();
+    const int wide = nameWidth();
+    server->setRows(rows(1));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(nameWidth(), wide);
 }
 
 TEST_F(GridFixture, SkipZeroFlushesAnOpenEditor) {

@@ -1,5 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+
+#include <memory>
+
 #include "tests/common/test_support.h"
 
 using namespace platform;
@@ -25,6 +38,35 @@ TEST(MessageService, ScopedInstallRestoresThePreviousService) {
         EXPECT_EQ(&MessageService::current(), &messages);
     }
     EXPECT_EQ(&MessageService::current(), before);
+}
+
+// The box of a request with detail lines: the text above, the lines in a list of their own below it
+// that scrolls when there are more than it shows, so that the box keeps its height however many there
+// are; its Ok button answers as the plain box does.
+TEST(MessageService, DetailLinesScrollInABoxOfBoundedHeight) {
+    const auto request = [](int lines) {
+        QStringList details;
+        for (int i = 1; i <= lines; ++i) details << QStringLiteral("Yem maddesi %1").arg(i).leftJustified(25) + QStringLiteral("  9.500 -> 10.250");
+        return MessageBoxRequest{nullptr, QStringLiteral("Bilgi..."), QStringLiteral("Referans Matris'ten alındı..."),
+                                 mb::IconInformation, details};
+    };
+    const std::unique_ptr<QDialog> few = detailsMessageBox(request(3));
+    const std::unique_ptr<QDialog> many = detailsMessageBox(request(400));
+    auto* list = many->findChild<QPlainTextEdit*>(QStringLiteral("details"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->toPlainText().split(QLatin1Char('\n')), request(400).details);
+    EXPECT_EQ(many->findChild<QLabel*>(QStringLiteral("text"))->text(), QStringLiteral("Referans Matris'ten alındı..."));
+    EXPECT_EQ(many->windowTitle(), QStringLiteral("Bilgi..."));
+    EXPECT_LT(many->sizeHint().height(), few->sizeHint().height() + kDetailLinesShown * list->fontMetrics().lineSpacing());
+    EXPECT_LT(many->sizeHint().height(), QGuiApplication::primaryScreen()->availableGeometry().height());
+    many->show();
+    QApplication::processEvents();
+    EXPECT_GT(list->verticalScrollBar()->maximum(), 0) << "the lines scroll";
+    auto* buttons = many->findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    EXPECT_FALSE(many->isVisible());
+    EXPECT_EQ(many->result(), int(QDialogButtonBox::Ok));
 }
 
 TEST(FileDialogService, ScriptedAnswersThenCancel) {

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include <sys/stat.h>
 
@@ -34,6 +35,7 @@
 #include "shell/shell_window.h"
 #include "tests/common/active_window.h"
 #include "tests/common/test_support.h"
+#include "tests/common/wait_until.h"
 #include "tests/fixtures/shell/user_data_root.h"
 
 using platform::mb::IdNo;
@@ -740,43 +742,92 @@ TEST(ShellProblemFiles, DataSourceCommandTogglesAndIsStored) {
 }
 
 // With the reference matrix as the source, stored prices that differ from the reference's are replaced
-// at the open, and the status line says how many; with the file as the source they stay, unannounced.
+// at the open: one box names each such feedstuff with the file's price and the reference's, and the
+// status line keeps the count while the problem is open, a toolbar button's status text passing over it.
+// With the file as the source they stay, unannounced.
 TEST(ShellProblemFiles, PricesReplacedFromTheReferenceAreAnnounced) {
     ProblemEnv env;
     testsupport::RecordedMessages messages;
-    REFMATCRYPT();  // the reference matrix as a program start leaves it
-    QString referencePrice, firstName;
+    testsupport::ScriptedFileDialogs files;
+    // The reference's price of the problem's first feedstuff changes (in the plain table, as the
+    // maintenance application would write it), and the file's price of its second one.
+    QString firstName, secondName, firstFilePrice;
     {
         platform::DbfTable file;
         ASSERT_TRUE(file.open(env.data("ORNEK1.PKD")));
-        for (int rec : {1, 2}) {
-            file.goTo(rec);
-            ASSERT_TRUE(file.fieldPut(QStringLiteral("YMFIAT"), QStringLiteral("     77.%1").arg(rec, 3, 10, QLatin1Char('0'))));
-        }
         file.goTop();
         firstName = file.fieldGet(QStringLiteral("YMADI")).toString().trimmed();
+        firstFilePrice = file.fieldGet(QStringLiteral("YMFIAT")).toString().trimmed();
+        file.skip();
+        secondName = file.fieldGet(QStringLiteral("YMADI")).toString().trimmed();
+        ASSERT_TRUE(file.fieldPut(QStringLiteral("YMFIAT"), QStringLiteral("     77.002")));
         file.commit();
     }
-    const struct {
-        bool reference;
-        QString status;
-        QString firstPrice;
-    } cases[] = {{false, QString(), QStringLiteral("     77.001")},
-                 {true, QStringLiteral("Referans Matris'ten alındı: 2 yem maddesinin fiyatı, 0 yem maddesinin muhtevası dosyadakinden farklı..."),
-                  QString()}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.reference);
-        programState().LREFMATSOURCE = c.reference;
+    QString secondReferencePrice;
+    {
+        platform::DbfTable reference;
+        ASSERT_TRUE(reference.open(env.path("root/PVNREFMAT.DBF")));
+        for (reference.goTop(); !reference.eof(); reference.skip()) {
+            const QString name = reference.fieldGet(QStringLiteral("YM_ADI")).toString().trimmed();
+            if (name == firstName) ASSERT_TRUE(reference.fieldPut(QStringLiteral("FIATI"), QStringLiteral("    55.5000")));
+            if (name == secondName) secondReferencePrice = reference.fieldGet(QStringLiteral("FIATI")).toString().trimmed();
+        }
+        reference.commit();
+    }
+    ASSERT_FALSE(secondReferencePrice.isEmpty());
+    REFMATCRYPT();  // the reference matrix as a program start leaves it
+    const QString count =
+        QStringLiteral("Referans Matris'ten alındı: 2 yem maddesinin fiyatı, 0 yem maddesinin muhtevası dosyadakinden farklı...");
+    for (const bool reference : {false, true}) {
+        SCOPED_TRACE(reference);
+        programState().LREFMATSOURCE = reference;
+        messages.clear();
         SSHELLWINDOW shell(1);
-        ASSERT_TRUE(shell.DOOPENFILE(env.data("ORNEK1.PKD"), QStringLiteral("E")))
-            << (messages.shown.isEmpty() ? std::string() : messages.shown.last().text.toStdString());
-        EXPECT_EQ(shell.statusText(), c.status);
-        EXPECT_EQ(shell.sourceText(), c.reference ? QStringLiteral("Veri Kaynağı: Referans Matris") : QStringLiteral("Veri Kaynağı: Veri Dosyası"));
+        ASSERT_TRUE(testsupport::showAsActiveWindow(&shell));
+        // "&Aç..." with the file chosen in the file dialog.
+        files.answer(env.data("ORNEK1.PKD"));
+        ASSERT_TRUE(shell.menu()->chooseCommand(shellmenu::kOpen));
+        ASSERT_NE(problemModel().ODATAFILE, nullptr);
+        EXPECT_EQ(shell.sourceText(), reference ? QStringLiteral("Veri Kaynağı: Referans Matris") : QStringLiteral("Veri Kaynağı: Veri Dosyası"));
         ASSERT_FALSE(problemModel().AYMGIR.isEmpty());
-        EXPECT_EQ(problemModel().AYMGIR.first().YMNAME.trimmed(), firstName);
-        if (c.reference) EXPECT_NE(problemModel().AYMGIR.first().YMPRICE, QStringLiteral("     77.001")) << "the reference's price";
-        else EXPECT_EQ(problemModel().AYMGIR.first().YMPRICE, c.firstPrice);
+        if (!reference) {
+            EXPECT_TRUE(messages.shown.isEmpty());
+            EXPECT_EQ(shell.statusText(), QString());
+            EXPECT_EQ(problemModel().AYMGIR[1].YMPRICE, QStringLiteral("     77.002"));
+            EXPECT_TRUE(shell.FILECLOSE());
+            continue;
+        }
+        EXPECT_EQ(problemModel().AYMGIR[0].YMPRICE.trimmed(), QStringLiteral("55.5000")) << "the reference's price";
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0].caption, QStringLiteral("Bilgi..."));
+        EXPECT_EQ(messages.shown[0].text, count);
+        EXPECT_EQ(messages.shown[0].details,
+                  (QStringList{firstName.leftJustified(25) + QLatin1Char(' ') + firstFilePrice.rightJustified(11) +
+                                   QStringLiteral(" -> ") + QStringLiteral("55.5000").rightJustified(11),
+                               secondName.leftJustified(25) + QStringLiteral("      77.002 -> ") +
+                                   secondReferencePrice.rightJustified(11)}));
+        EXPECT_EQ(shell.statusText(), count);
+
+        // The mouse over a toolbar button shows its status text in place of the note, and the note
+        // comes back when it leaves.
+        QToolBar* toolbar = shell.menu()->toolbar();
+        ASSERT_NE(toolbar, nullptr);
+        QWidget* button = nullptr;
+        for (QAction* a : toolbar->actions())
+            if (QWidget* w = toolbar->widgetForAction(a); w && w->isVisible() && !a->statusTip().isEmpty()) {
+                button = w;
+                break;
+            }
+        ASSERT_NE(button, nullptr);
+        QTest::mouseMove(button);
+        EXPECT_EVENTUALLY(shell.statusText() != count);
+        QTest::mouseMove(shell.centralWidget(), shell.centralWidget()->rect().center());
+        EXPECT_EVENTUALLY(shell.statusText() == count);
+
+        // Once per open: the box is not shown again while the problem stays open; the note goes with it.
+        EXPECT_EQ(messages.shown.size(), 1);
         EXPECT_TRUE(shell.FILECLOSE());
+        EXPECT_EQ(shell.statusText(), QString());
     }
 }
 

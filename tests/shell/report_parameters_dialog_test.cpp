@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -19,6 +20,8 @@
 #include "core/problem/problem_model.h"
 #include "core/results/report_parameters.h"
 #include "shell/report_parameters_dialog.h"
+
+#include "tests/common/grid_clicks.h"
 #include "tests/common/modal_steps.h"
 #include "tests/common/test_support.h"
 
@@ -165,9 +168,96 @@ TEST_P(ShellReportDialogCapacity, LeavingTheFieldNormalisesTheTypedValue) {
 INSTANTIATE_TEST_SUITE_P(, ShellReportDialogCapacity,
                          ::testing::Values(CapacityCase{"12,5", "12.50"}, CapacityCase{"", "1000.00"},
                                            CapacityCase{"2a5b0", "250.00"}, CapacityCase{"1.999", "1.99"},
-                                           CapacityCase{"0", "1000.00"}, CapacityCase{"-40", "1000.00"},
+                                           CapacityCase{"0", "1000.00"}, CapacityCase{"-40", "40.00"},
                                            CapacityCase{"0,004", "1000.00"}, CapacityCase{"00750", "750.00"}),
                          ::testing::PrintToStringParamName());
+
+// Keys that are no part of a number sound the tone and leave the field as it was (its selection too); a
+// blank is dropped without a tone; a paste keeps its number characters.
+TEST_F(ShellReportDialog, CapacityRefusesKeysThatAreNoNumber) {
+    const struct {
+        const char* typed;
+        const char* shown;
+        int tones;
+    } cases[] = {{"1000.00a", "1000.00", 1}, {"xyz", "", 3}, {"-12", "12", 1}, {"1 5,5", "15,5", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto d = open();
+        messages.clear();
+        type(d->MIXCAPA(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(d->MIXCAPA()->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(messages.tones.size(), c.tones);
+        for (const auto& tone : messages.tones) EXPECT_EQ(tone.frequencyHz, 100);
+    }
+    // A refused key on the selected stored value replaces nothing.
+    auto d = open();
+    d->MIXCAPA()->setFocus();
+    d->MIXCAPA()->selectAll();
+    messages.clear();
+    QTest::keyClicks(d->MIXCAPA(), QStringLiteral("w"));
+    EXPECT_EQ(d->MIXCAPA()->text(), QStringLiteral("1000.00"));
+    EXPECT_EQ(d->MIXCAPA()->selectedText(), QStringLiteral("1000.00"));
+    EXPECT_EQ(messages.tones.size(), 1);
+    // A paste goes in with its number characters only.
+    QApplication::clipboard()->setText(QStringLiteral("75kg"));
+    ASSERT_TRUE(testsupport::pasteIntoField(d->MIXCAPA(), false));
+    EXPECT_EQ(d->MIXCAPA()->text(), QStringLiteral("75"));
+    EXPECT_EQ(messages.tones.size(), 2);
+}
+
+// Confirming a changed capacity, by Enter in the field and by the "Tamam" button: a text that is no
+// number is refused with the error box and the dialog stays; a value the default 1000.00 replaces is
+// shown in the field first, and the next confirmation takes it; a number is taken at once.
+TEST_F(ShellReportDialog, ConfirmingRefusesAnUnreadableCapacityAndShowsTheDefault) {
+    const struct {
+        const char* typed;
+        bool refused;      // the error box, the text kept
+        const char* shown; // after the first confirmation; empty: the dialog closed
+        const char* taken;
+    } cases[] = {
+        {".", true, ".", ""},
+        {"1,000.50", true, "1,000.50", ""},
+        {"", false, "    1000.00", "1000.00"},
+        {"0", false, "    1000.00", "1000.00"},
+        {"250", false, "", "250.00"},
+    };
+    for (const bool byEnter : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.typed) + (byEnter ? ", Enter" : ", Tamam"));
+            problemModel().APARMS = stored;
+            problemModel().LPARMCHANGED = false;
+            auto d = open();
+            messages.clear();
+            type(d->MIXCAPA(), QString::fromUtf8(c.typed));
+            const auto confirm = [&] {
+                if (byEnter) QTest::keyClick(d->MIXCAPA(), Qt::Key_Return);
+                else click(d->PBTAMAMButton());
+            };
+            confirm();
+            if (*c.shown == 0) {
+                EXPECT_FALSE(d->isVisible());
+                EXPECT_EQ(d->RESULT(), 1);
+                EXPECT_EQ(d->CMCAPAX, QString::fromUtf8(c.taken));
+                EXPECT_TRUE(messages.shown.isEmpty());
+                continue;
+            }
+            EXPECT_TRUE(d->isVisible()) << "the dialog stays";
+            EXPECT_EQ(d->MIXCAPA()->text(), QString::fromUtf8(c.shown));
+            EXPECT_EQ(problemModel().APARMS, stored);
+            if (c.refused) {
+                ASSERT_EQ(messages.shown.size(), 1);
+                EXPECT_EQ(messages.shown[0].caption, QStringLiteral("Hata..."));
+                EXPECT_EQ(messages.shown[0].text, QStringLiteral("Uyumsuz veri girişi..."));
+                continue;
+            }
+            EXPECT_TRUE(messages.shown.isEmpty());
+            confirm();
+            EXPECT_FALSE(d->isVisible());
+            EXPECT_EQ(d->RESULT(), 1);
+            EXPECT_EQ(d->CMCAPAX, QString::fromUtf8(c.taken));
+        }
+    }
+}
 
 TEST_F(ShellReportDialog, CapacityIsLeftAloneUnlessItWasChanged) {
     problemModel().APARMS[1] = QStringLiteral("1,5");  // as an older file may hold it

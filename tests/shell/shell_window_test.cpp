@@ -37,6 +37,7 @@
 #include "shell/settings_key.h"
 #include "shell/shell_menu.h"
 #include "shell/shell_window.h"
+#include "tests/common/active_window.h"
 #include "tests/common/problem_builder.h"
 #include "tests/common/test_support.h"
 #include "tests/fixtures/shell/user_data_root.h"
@@ -800,12 +801,18 @@ TEST(ShellWindow, SavedPositionComesBackExactlyAfterARestart) {
 
 // ---- help and about -------------------------------------------------------------------------------
 
+// A help book of the program folder with only its index page; the book's folder.
+static QString indexOnlyBook(const ShellEnv& env) {
+    const QString book = env.path("program/help/Ruduva_Rir28");
+    QDir().mkpath(book);
+    EXPECT_TRUE(testsupport::writeBytes(book + "/index.html", "<html><body><h1>Dizin</h1></body></html>"));
+    return book;
+}
+
 TEST(ShellWindow, HelpCommandsOpenTheBookPages) {
     ShellEnv env;
     testsupport::RecordedMessages messages;
-    const QString book = env.path("program/help/Ruduva_Rir28");
-    QDir().mkpath(book);
-    ASSERT_TRUE(testsupport::writeBytes(book + "/index.html", "<html><body><h1>Dizin</h1></body></html>"));
+    const QString book = indexOnlyBook(env);
     SSHELLWINDOW shell(1);
     shell.HELPINDEX();
     ASSERT_NE(shell.helpDisplay(), nullptr);
@@ -819,6 +826,40 @@ TEST(ShellWindow, HelpCommandsOpenTheBookPages) {
     EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("contents.html")));
     EXPECT_EQ(shell.helpDisplay()->currentPage(), book + "/index.html");
     shell.helpDisplay()->hide();
+}
+
+// F1 opens the help window inside the screen wherever the shell stands: centred over the shell as far as
+// the screen lets it, moved in at an edge, frame included.
+TEST(ShellWindow, HelpWindowOpensInsideTheScreen) {
+    ShellEnv env;
+    testsupport::RecordedMessages messages;
+    indexOnlyBook(env);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        const char* what;
+        QRect shell;
+    } cases[] = {
+        {"middle", QRect(area.center() - QPoint(300, 200), QSize(600, 400))},
+        {"low on the screen", QRect(area.left() + 20, area.bottom() - 300, 640, 280)},
+        {"right edge", QRect(area.right() - 250, area.top() + 40, 240, 200)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SSHELLWINDOW shell(1);
+        shell.setGeometry(c.shell);
+        ASSERT_TRUE(testsupport::showAsActiveWindow(&shell));
+        QTest::keyClick(&shell, Qt::Key_F1);
+        ShellHelpDisplay* help = shell.helpDisplay();
+        ASSERT_NE(help, nullptr);
+        ASSERT_TRUE(help->isVisible());
+        EXPECT_TRUE(area.contains(help->frameGeometry())) << "help at " << help->frameGeometry().y() << "+"
+                                                          << help->frameGeometry().height();
+        const QRect centred = QRect(QPoint(), help->frameGeometry().size()).translated(
+            shell.frameGeometry().center() - QRect(QPoint(), help->frameGeometry().size()).center());
+        if (area.contains(centred)) EXPECT_EQ(help->frameGeometry().topLeft(), centred.topLeft()) << "centred over the shell";
+        EXPECT_TRUE(messages.shown.isEmpty());
+        help->hide();
+    }
 }
 
 TEST(ShellWindow, ShippedHelpBookHasIndexContentsAndNoBrokenLinks) {

@@ -1,0 +1,175 @@
+// The solve-state button follows the data on ORNEK1: after a solve from the feedstuff window it shows
+// the result; any change that makes that solution stale (a price, a limit, a feedstuff added, deleted
+// or put out of stock, a nutrient limit, a matrix cell) turns it back to "Çözüm yapılmadı" at once in the
+// window where the change is made, and in the feedstuff window opened afterwards. Looking only changes
+// nothing.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include "controls/icon_push_button.h"
+#include "core/problem/problem_model.h"
+#include "core/results/report_road.h"
+#include "editing/active_matrix_window.h"
+#include "editing/add_feedstuff_dialog.h"
+#include "editing/editing_menus.h"
+#include "editing/feedstuff_grid.h"
+#include "editing/feedstuff_window.h"
+#include "editing/nutrient_rows.h"
+#include "editing/nutrient_window.h"
+#include "platform/grid/array_server.h"
+#include "tests/common/active_window.h"
+#include "tests/editing/add_feedstuff_pick.h"
+#include "tests/editing/editing_host_fake.h"
+#include "tests/editing/shipped_reference.h"
+
+namespace {
+
+const QString kSolved = QStringLiteral("Çözüm optimum");
+const QString kNotSolved = QStringLiteral("Çözüm yapılmadı");
+
+class EditingSolveStatus : public editingtests::ShippedReferenceTest {
+public:  // the change table's steps work on the fixture
+    void SetUp() override {
+        editingtests::ShippedReferenceTest::SetUp();
+        resetProblemModel();
+        ASSERT_TRUE(loadExample("ORNEK1.PKD"));
+        problemModel().LDATAOK = hasEnoughDataToSolve();
+    }
+    void TearDown() override {
+        for (QPointer<QWidget>& w : windows) delete w.data();
+        resetProblemModel();
+        editingtests::ShippedReferenceTest::TearDown();
+    }
+
+    template <typename Window>
+    Window* open() {
+        auto* w = new Window(host);
+        w->resize(1000, 500);
+        EXPECT_TRUE(testsupport::showAsActiveWindow(w));
+        windows.append(w);
+        return w;
+    }
+    // Closes a window by its menu's close command (its edits go back into the problem).
+    static void close(gui::MenuChildWindow* window, int closeCommand) {
+        ASSERT_TRUE(window->menu()->chooseCommand(closeCommand));
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // A value typed into a cell by keys, ended with Return.
+    static void type(platform::DataGrid* grid, int column, int row, const QString& text) {
+        static_cast<QAbstractItemView*>(grid)->scrollTo(grid->model()->index(row - 1, column - 1));
+        QApplication::processEvents();
+        clickCell(grid, column, row);
+        QTest::keyClicks(grid, text.left(1));
+        ASSERT_NE(grid->cellEditor(), nullptr);
+        QTest::keyClicks(grid->cellEditor(), text.mid(1));
+        QTest::keyClick(grid->cellEditor(), Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    // The row of the first nutrient with a limit that is no reserved or derived row (the nutrient and
+    // matrix windows show the rows in the table's order).
+    static int plainNutrientRow() {
+        const ProblemModel& m = problemModel();
+        for (int i = 0; i < m.ABMGIR.size(); ++i) {
+            const BMGIRROW& row = m.ABMGIR[i];
+            const bool limited = !row.BMLLIMIT.trimmed().isEmpty() || !row.BMULIMIT.trimmed().isEmpty();
+            if (limited && !isReservedRowName(row.BMNAME) && !isDerivedRowName(row.BMNAME)) return i + 1;
+        }
+        return 0;
+    }
+
+    testsupport::RecordedMessages messages;
+    editingtests::FakeHost host;
+    QList<QPointer<QWidget>> windows;
+    ScopedResultSteps steps;
+};
+
+TEST_F(EditingSolveStatus, EveryChangeThatMakesTheSolutionStaleTurnsTheButton) {
+    using Change = std::function<void(EditingSolveStatus&, BYM_GIR_WIN*)>;
+    const struct {
+        const char* what;
+        Change change;
+        bool stale;
+    } cases[] = {
+        {"nothing", [](EditingSolveStatus&, BYM_GIR_WIN*) {}, false},
+        {"a price typed the same", [](EditingSolveStatus& t, BYM_GIR_WIN* w) {
+             const QString price = w->BROWSER()->server()->value(1, QStringLiteral("YMPRICE")).toString().trimmed();
+             t.type(w->BROWSER(), FeedstuffGrid::ColPrice, 1, price);
+         }, false},
+        {"a price", [](EditingSolveStatus& t, BYM_GIR_WIN* w) { t.type(w->BROWSER(), FeedstuffGrid::ColPrice, 1, "99"); }, true},
+        {"an upper limit", [](EditingSolveStatus& t, BYM_GIR_WIN* w) { t.type(w->BROWSER(), FeedstuffGrid::ColUpper, 1, "5"); }, true},
+        {"a feedstuff added", [](EditingSolveStatus&, BYM_GIR_WIN* w) {
+             QTimer::singleShot(50, [] {
+                 if (auto* d = qobject_cast<DATADLGSENSITIVESEARCH*>(QApplication::activeModalWidget()))
+                     editingtests::addFirstNewFeedstuff(d);
+             });
+             ASSERT_TRUE(w->menu()->chooseCommand(editingmenu::kYmAdd));
+         }, true},
+        {"a feedstuff deleted", [](EditingSolveStatus& t, BYM_GIR_WIN* w) {
+             clickCell(w->BROWSER(), FeedstuffGrid::ColPrice, 1);
+             t.messages.answer(platform::mb::IdYes);
+             ASSERT_TRUE(w->menu()->chooseCommand(editingmenu::kYmDelete));
+         }, true},
+        {"a feedstuff out of stock", [](EditingSolveStatus&, BYM_GIR_WIN* w) {
+             clickCell(w->BROWSER(), FeedstuffGrid::ColPrice, 1);
+             ASSERT_TRUE(w->menu()->chooseCommand(editingmenu::kYmStock));
+         }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetProblemModel();
+        ASSERT_TRUE(loadExample("ORNEK1.PKD"));
+        problemModel().LDATAOK = hasEnoughDataToSolve();
+        messages.clear();
+        BYM_GIR_WIN* w = open<BYM_GIR_WIN>();
+        ASSERT_TRUE(w->menu()->chooseCommand(editingmenu::kYmSolve));
+        ASSERT_EQ(w->PBDURUM()->toolTip(), kSolved);
+        c.change(*this, w);
+        EXPECT_EQ(w->PBDURUM()->toolTip(), c.stale ? kNotSolved : kSolved) << "in the window of the change";
+        close(w, editingmenu::kYmClose);
+        BYM_GIR_WIN* again = open<BYM_GIR_WIN>();
+        EXPECT_EQ(again->PBDURUM()->toolTip(), c.stale ? kNotSolved : kSolved) << "opened again";
+        close(again, editingmenu::kYmClose);
+    }
+}
+
+// Changes made in the other windows: a nutrient limit in the nutrient window (whose own button turns at
+// once), a matrix cell in the matrix window; the feedstuff window opened afterwards shows them stale.
+TEST_F(EditingSolveStatus, ChangesInTheOtherWindowsReachTheFeedstuffWindow) {
+    for (const bool matrix : {false, true}) {
+        SCOPED_TRACE(matrix ? "matrix cell" : "nutrient limit");
+        resetProblemModel();
+        ASSERT_TRUE(loadExample("ORNEK1.PKD"));
+        problemModel().LDATAOK = hasEnoughDataToSolve();
+        BYM_GIR_WIN* w = open<BYM_GIR_WIN>();
+        ASSERT_TRUE(w->menu()->chooseCommand(editingmenu::kYmSolve));
+        close(w, editingmenu::kYmClose);
+        if (matrix) {
+            auto* m = open<BAMAT_GIR_WIN>();
+            const int row = plainNutrientRow();
+            ASSERT_GT(row, 0);
+            type(m->BROWSER(), BAMAT_GIR_WIN::ColFirstFeedstuff, row, "77");
+            close(m, editingmenu::kAmClose);
+        } else {
+            auto* n = open<BBM_GIR_WIN>();
+            EXPECT_EQ(n->PBDURUM()->toolTip(), kSolved) << "the solution holds when the window opens";
+            const int row = plainNutrientRow();
+            ASSERT_GT(row, 0);
+            type(n->BROWSER(), NutrientRows::ColLower, row, "0.5");
+            EXPECT_EQ(n->PBDURUM()->toolTip(), kNotSolved);
+            close(n, editingmenu::kBmClose);
+        }
+        BYM_GIR_WIN* again = open<BYM_GIR_WIN>();
+        EXPECT_EQ(again->PBDURUM()->toolTip(), kNotSolved);
+        close(again, editingmenu::kYmClose);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+// The running multi-mix program with the reference matrix as the data source: a price stored in a
+// formula file (as a write-back of an edited price leaves it) differs from the reference's, and opening
+// the set from the command line tells so once, in a box that names the formula, the feedstuff and both
+// prices.
+#include <gtest/gtest.h>
+
+#include "platform/dbf/dbf_table.h"
+
+#include "program_run.h"
+
+namespace {
+
+TEST(MultiMixProgram, PricesTheReferenceReplacedAreToldWhenTheSetOpens) {
+    multimixtest::ProgramRun run;
+    // The first formula's file as the installed program brings it, with the price of its first feedstuff
+    // changed.
+    QString name, referencePrice;
+    {
+        platform::DbfTable file;
+        ASSERT_TRUE(file.open(run.env.programFolder() + QStringLiteral("/user-data/Data/ORNEK1.PKD")));
+        file.goTop();
+        name = file.fieldGet(QStringLiteral("YMADI")).toString().trimmed();
+        ASSERT_TRUE(file.fieldPut(QStringLiteral("YMFIAT"), QStringLiteral("     77.001")));
+        file.commit();
+        platform::DbfTable reference;
+        ASSERT_TRUE(reference.open(run.env.programFolder() + QStringLiteral("/user-data/PVNREFMAT.DBF"),
+                                   platform::DbfShare::Shared, platform::DbfAccess::ReadOnly));
+        for (reference.goTop(); !reference.eof(); reference.skip())
+            if (reference.fieldGet(QStringLiteral("YM_ADI")).toString().trimmed() == name)
+                referencePrice = reference.fieldGet(QStringLiteral("FIATI")).toString().trimmed();
+    }
+    ASSERT_FALSE(referencePrice.isEmpty()) << "the reference knows " << name.toStdString();
+
+    QList<platform::MessageBoxRequest> shown;
+    run.thenInShell([&](multimix::SSHELLWINDOW* shell) {
+        shown = run.messages.shown;
+        run.messages.answer(platform::mb::IdYes);
+        shell->close();
+    });
+    EXPECT_EQ(run.start({QStringLiteral("Pelvan_Riz10"), run.env.userRoot() + QStringLiteral("/Data/ORNEK.PCK")}), 0);
+
+    QList<platform::MessageBoxRequest> told;
+    for (const platform::MessageBoxRequest& r : shown)
+        if (r.text.startsWith(QStringLiteral("Referans Matris'ten alındı"))) told.append(r);
+    ASSERT_EQ(told.size(), 1) << "told once";
+    EXPECT_EQ(told[0].caption, QStringLiteral("Bilgi..."));
+    EXPECT_EQ(told[0].text,
+              QStringLiteral("Referans Matris'ten alındı: 1 yem maddesinin fiyatı, 0 yem maddesinin muhtevası dosyadakinden farklı..."));
+    EXPECT_EQ(told[0].details, QStringList{QStringLiteral("ORNEK1: ") + name.leftJustified(25) +
+                                           QStringLiteral("      77.001 -> ") + referencePrice.rightJustified(11)});
+}
+
+}  // namespace
