@@ -66,14 +66,20 @@ class EditingNumericCells : public ::testing::Test {
 protected:
     void SetUp() override { problem(); }
     void TearDown() override {
-        delete window.data();
+        dropWindow();
         resetProblemModel();
         resetProgramState();
     }
 
+    // A window goes as the program's windows go: hidden first, so that an edit still open (Tab opens the
+    // next cell) ends while the window is whole, then deleted.
+    void dropWindow() {
+        if (window) window->hide();
+        delete window.data();
+    }
     // The window over the small problem, changed by `prepare` first.
     void open(Kind kind, const std::function<void()>& prepare = {}) {
-        delete window.data();
+        dropWindow();
         problem();
         if (prepare) prepare();
         switch (kind) {

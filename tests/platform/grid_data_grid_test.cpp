@@ -232,24 +232,28 @@ TEST_F(GridFixture, ARefusedKeyKeepsTheCellWhateverEndsTheEdit) {
         {"selected text, Enter", true, End::Enter, "      1.500"},
         {"selected text, click elsewhere", true, End::Click, "      1.500"},
     };
+    // The hooks outlive a case: Tab leaves the next cell's editor open, and the next case's new rows
+    // end that edit through them.
+    QList<int> modes;
+    int refused = 0;
+    grid->setCellEditHandler([&](GridCellEdit& e) {
+        modes.append(e.mode);
+        return true;
+    });
+    grid->setEditChangeHandler([&](GridEditChange& change) {
+        QString kept;
+        for (QChar ch : change.text())
+            if (QStringLiteral(".,0123456789").contains(ch)) kept += ch;
+        if (kept != change.text()) ++refused;
+        change.rewrite(kept);
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         server->setRows(rows());
         grid->setFocus();
         grid->setCurrentColumnNo(3);
-        QList<int> modes;
-        grid->setCellEditHandler([&](GridCellEdit& e) {
-            modes.append(e.mode);
-            return true;
-        });
-        int refused = 0;
-        grid->setEditChangeHandler([&](GridEditChange& change) {
-            QString kept;
-            for (QChar ch : change.text())
-                if (QStringLiteral(".,0123456789").contains(ch)) kept += ch;
-            if (kept != change.text()) ++refused;
-            change.rewrite(kept);
-        });
+        modes.clear();
+        refused = 0;
         if (c.openWithF2) {
             QTest::keyClick(grid.get(), Qt::Key_F2);
             ASSERT_NE(grid->cellEditor(), nullptr);
