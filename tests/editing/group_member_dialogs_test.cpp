@@ -264,6 +264,10 @@ TEST_F(EditingCombinationPairDialog, MultipliersAreWholeNumbersFromOne) {
         EXPECT_EQ(messages.tones.size(), c.tones) << c.typed;
         if (!c.refused) {
             EXPECT_TRUE(messages.shown.isEmpty()) << c.typed;
+            // An editor opened again on a refusal that should not have been is closed, so that a fault
+            // fails the next cases instead of refusing them for ever.
+            QCoreApplication::processEvents();
+            if (QLineEdit* editor = grid()->cellEditor()) keyTo(editor, Qt::Key_Escape, QString(QChar(27)));
             continue;
         }
         ASSERT_EQ(messages.shown.size(), 1) << c.typed;
