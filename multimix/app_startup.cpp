@@ -16,7 +16,7 @@
 #include "core/program_state.h"
 #include "core/tables/work_files.h"
 #include "core/text/messages.h"
-#include "multimix/multimix_state.h"
+#include "core/set/multimix_state.h"
 #include "multimix/shared_helpers.h"
 #include "multimix/shell_window.h"
 #include "platform/dialog_units.h"

@@ -3,9 +3,9 @@
 #include <QHash>
 #include <QWidget>
 
+#include "core/set/multimix_state.h"
 #include "multimix/all_formulas_window.h"
 #include "multimix/marginal_window.h"
-#include "multimix/multimix_state.h"
 #include "multimix/shell_window.h"
 
 namespace multimix {

@@ -6,11 +6,11 @@
 
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
+#include "core/set/active_formula.h"
+#include "core/set/multimix_state.h"
+#include "core/set/single_optimizer.h"
 #include "editing/editing_frame.h"
-#include "multimix/active_formula.h"
-#include "multimix/multimix_state.h"
 #include "multimix/shell_window.h"
-#include "multimix/single_optimizer.h"
 #include "platform/dialog_units.h"
 #include "platform/grid/array_server.h"
 

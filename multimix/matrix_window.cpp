@@ -7,11 +7,11 @@
 
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
+#include "core/set/multimix_state.h"
 #include "core/text/number_text.h"
 #include "multimix/formula_dialogs.h"
 #include "multimix/formula_menus.h"
 #include "multimix/mbm_dialog.h"
-#include "multimix/multimix_state.h"
 #include "multimix/shell_window.h"
 #include "platform/dialog_units.h"
 #include "platform/grid/array_server.h"

@@ -4,11 +4,11 @@
 #include "core/gui/menu_windows.h"
 #include "core/problem/model_services.h"
 #include "core/problem/problem_model.h"
+#include "core/set/multimix_state.h"
 #include "core/tables/table_openers.h"
 #include "core/tables/table_server.h"
 #include "core/text/messages.h"
 #include "multimix/group_dialogs.h"
-#include "multimix/multimix_state.h"
 #include "platform/grid/array_server.h"
 #include "platform/message_service.h"
 

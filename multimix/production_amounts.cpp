@@ -5,10 +5,10 @@
 
 #include "controls/dialog_buttons.h"
 #include "core/gui/icons.h"
+#include "core/set/multimix_state.h"
+#include "core/set/set_file.h"
 #include "core/text/number_text.h"
 #include "core/text/report_layout.h"
-#include "multimix/multimix_state.h"
-#include "multimix/set_file.h"
 #include "platform/dialog_units.h"
 #include "platform/message_service.h"
 

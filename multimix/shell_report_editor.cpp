@@ -2,7 +2,7 @@
 #include <QMdiArea>
 #include <QPrinter>
 
-#include "multimix/multimix_state.h"
+#include "core/set/multimix_state.h"
 #include "multimix/report_pad_menu.h"
 #include "multimix/shell_window.h"
 #include "shell/report_editor_mode.h"

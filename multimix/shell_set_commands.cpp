@@ -5,7 +5,7 @@
 #include <QMdiSubWindow>
 
 #include "core/problem/problem_model.h"
-#include "multimix/multimix_state.h"
+#include "core/set/multimix_state.h"
 #include "multimix/set_life_cycle.h"
 #include "multimix/set_saving.h"
 #include "multimix/shell_window.h"

@@ -14,14 +14,15 @@
 #include "core/gui/icons.h"
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
+#include "core/set/active_formula.h"
+#include "core/set/multimix_state.h"
+#include "core/set/set_formulas.h"
 #include "core/text/messages.h"
 #include "multimix/about_box.h"
 #include "multimix/all_formulas_window.h"
 #include "multimix/child_windows.h"
-#include "multimix/multimix_state.h"
 #include "multimix/report_driver.h"
 #include "multimix/set_life_cycle.h"
-#include "multimix/set_formulas.h"
 #include "platform/message_service.h"
 #include "shell/account_commands.h"
 #include "shell/report_editor_mode.h"
@@ -139,17 +140,6 @@ void SSHELLWINDOW::MB_MI_DISABLE() {
 void SSHELLWINDOW::SFPENMENUS(bool enable) {
     for (int id : kFormulaItems) setItemEnabled(id, enable);
     multiMixState().LSFMENUS = enable;
-}
-
-void SB_MI_DISABLE() {
-    MultiMixState& s = multiMixState();
-    s.NAKTFORMUL = 0;
-    s.CAKTFORMUL.clear();
-    s.LAKTFORMULDEG = false;
-    // The working problem: tables, lists, costs, solve count and flags (the results of a solve that were
-    // not taken in go with them).
-    resetOnClose();
-    problemModel().AYMSTOKVIEW.clear();
 }
 
 // ---- the set file -----------------------------------------------------------------------------------

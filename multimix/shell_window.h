@@ -183,7 +183,4 @@ private:
     void installMenu(MENU* menu);
 };
 
-// Empties the working problem of the active formula and clears the active formula.
-void SB_MI_DISABLE();
-
 }  // namespace multimix

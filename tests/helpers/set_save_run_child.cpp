@@ -15,11 +15,11 @@
 #include <cstdio>
 
 #include "core/gui/toolbar_base.h"
+#include "core/set/augmentation.h"
 #include "core/text/number_text.h"
 #include "editing/feedstuff_grid.h"
 #include "multimix/all_formulas_menus.h"
 #include "multimix/all_formulas_window.h"
-#include "multimix/augmentation.h"
 #include "multimix/feedstuff_window.h"
 #include "multimix/set_saving.h"
 #include "tests/common/combo_pick.h"

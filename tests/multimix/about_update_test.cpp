@@ -9,9 +9,9 @@
 
 #include "controls/icon_push_button.h"
 #include "core/program_state.h"
+#include "core/set/multimix_state.h"
 #include "multimix/about_box.h"
 #include "multimix/main_menu.h"
-#include "multimix/multimix_state.h"
 #include "multimix/shell_window.h"
 #include "tests/common/active_window.h"
 #include "tests/common/modal_steps.h"

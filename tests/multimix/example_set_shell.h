@@ -10,9 +10,9 @@
 
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
+#include "core/set/multimix_state.h"
 #include "multimix/child_windows.h"
 #include "multimix/formula_windows.h"
-#include "multimix/multimix_state.h"
 #include "multimix/shell_window.h"
 #include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"

@@ -21,7 +21,7 @@
 #include "editing/editing_menus.h"
 #include "multimix/all_formulas_window.h"
 #include "multimix/formula_menus.h"
-#include "multimix/formula_object.h"
+#include "core/set/formula_object.h"
 #include "shell/shell_window.h"
 #include "platform/grid/array_server.h"
 #include "tests/common/qstring_print.h"

@@ -11,14 +11,14 @@
 #include <QTest>
 
 #include "core/program_state.h"
+#include "core/set/multimix_state.h"
 #include "core/solver/solver_progress.h"
 #include "multimix/feedstuff_window.h"
-#include "multimix/multimix_state.h"
 #include "multimix/shell_window.h"
 #include "platform/grid/data_grid.h"
 #include "tests/common/combo_pick.h"
+#include "tests/core/set/solver_fakes.h"
 #include "tests/multimix/example_set_shell.h"
-#include "tests/multimix/solver_fakes.h"
 
 namespace multimixtest {
 

@@ -24,7 +24,7 @@
 #include "editing/editing_menus.h"
 #include "multimix/matrix_window.h"
 #include "multimix/mbm_dialog.h"
-#include "multimix/multimix_state.h"
+#include "core/set/multimix_state.h"
 #include "platform/grid/array_server.h"
 #include "tests/common/active_window.h"
 #include "tests/common/grid_clicks.h"

@@ -23,7 +23,7 @@
 #include "editing/problem_views.h"
 #include "multimix/about_box.h"
 #include "shell/shell_window.h"
-#include "multimix/multimix_state.h"
+#include "core/set/multimix_state.h"
 #include "multimix/nutrient_window.h"
 #include "platform/grid/array_server.h"
 #include "tests/common/problem_builder.h"

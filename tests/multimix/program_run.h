@@ -9,8 +9,8 @@
 #include <functional>
 
 #include "core/problem/problem_model.h"
+#include "core/set/multimix_state.h"
 #include "multimix/app_startup.h"
-#include "multimix/multimix_state.h"
 #include "multimix/shell_window.h"
 #include "tests/common/first_run.h"
 #include "tests/common/menu_clicks.h"

@@ -15,12 +15,12 @@
 
 #include "controls/icon_push_button.h"
 #include "core/program_state.h"
+#include "core/set/multimix_state.h"
 #include "editing/nutrient_rows.h"
 #include "multimix/all_formulas_menus.h"
 #include "multimix/all_formulas_window.h"
 #include "multimix/amounts_dialog.h"
 #include "multimix/feedstuff_window.h"
-#include "multimix/multimix_state.h"
 #include "multimix/nutrient_window.h"
 #include "multimix/price_dialogs.h"
 #include "multimix/split_window.h"

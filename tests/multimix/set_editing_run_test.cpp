@@ -13,10 +13,10 @@
 
 #include "controls/icon_push_button.h"
 #include "core/program_state.h"
+#include "core/set/formula_object.h"
+#include "core/set/multimix_state.h"
 #include "multimix/all_formulas_window.h"
-#include "multimix/formula_object.h"
 #include "multimix/marginal_window.h"
-#include "multimix/multimix_state.h"
 #include "multimix/price_dialogs.h"
 #include "tests/common/grid_clicks.h"
 #include "tests/common/qstring_print.h"

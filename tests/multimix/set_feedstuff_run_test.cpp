@@ -17,7 +17,7 @@
 #include "multimix/all_formulas_menus.h"
 #include "multimix/all_formulas_window.h"
 #include "multimix/list_view_add_dialogs.h"
-#include "multimix/multimix_state.h"
+#include "core/set/multimix_state.h"
 #include "multimix/price_dialogs.h"
 #include "multimix/set_life_cycle.h"
 #include "platform/dbf/dbf_table.h"

@@ -18,7 +18,7 @@
 #include "multimix/check_list_dialogs.h"
 #include "multimix/production_amounts.h"
 #include "multimix/set_life_cycle.h"
-#include "multimix/set_file.h"
+#include "core/set/set_file.h"
 #include "multimix/set_opening.h"
 #include "multimix/set_saving.h"
 #include "platform/dbf/dbf_table.h"

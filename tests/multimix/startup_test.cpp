@@ -11,8 +11,8 @@
 #include <QStatusBar>
 
 #include "core/program_state.h"
+#include "core/set/multimix_state.h"
 #include "core/tables/crypt_server.h"
-#include "multimix/multimix_state.h"
 #include "platform/dbf/dbf_table.h"
 #include "platform/single_instance.h"
 #include "shell/app_startup.h"
