@@ -13,7 +13,7 @@
 #include "core/set/set_feedstuff_addition.h"
 #include "core/set/similar_raw_material.h"
 #include "platform/message_service.h"
-#include "shell/dialogs/cb_hsec.h"
+#include "frame/dialogs/cb_hsec.h"
 #include "platform/window_placement.h"
 
 namespace multimix {

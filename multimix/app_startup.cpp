@@ -22,10 +22,10 @@
 #include "platform/dialog_units.h"
 #include "platform/qt_translation.h"
 #include "platform/window_placement.h"
-#include "shell/app_startup.h"
-#include "shell/logon_dialog.h"
-#include "shell/dialogs/act_alert.h"
-#include "shell/settings_key.h"
+#include "frame/app_startup.h"
+#include "frame/logon_dialog.h"
+#include "frame/dialogs/act_alert.h"
+#include "frame/settings_key.h"
 
 namespace multimix {
 

@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "shell/startup_interfaces.h"
+#include "frame/startup_interfaces.h"
 
 namespace multimix {
 

@@ -14,9 +14,9 @@
 #include "core/set/multimix_state.h"
 #include "core/tables/table_openers.h"
 #include "core/text/number_text.h"
+#include "frame/dialogs/cb_hsec.h"
 #include "platform/dialog_units.h"
 #include "platform/message_service.h"
-#include "shell/dialogs/cb_hsec.h"
 
 namespace multimix {
 

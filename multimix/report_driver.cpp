@@ -16,11 +16,11 @@
 #include "core/text/messages.h"
 #include "core/text/number_text.h"
 #include "editing/choice_dialogs.h"
+#include "frame/report_parameters_dialog.h"
 #include "platform/atomic_write.h"
 #include "platform/bare_name.h"
 #include "platform/message_service.h"
 #include "reports/pdf/qzpdf.h"
-#include "shell/report_parameters_dialog.h"
 
 namespace multimix {
 

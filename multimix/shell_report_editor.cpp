@@ -1,11 +1,11 @@
-// The multi-mix shell as the report editor's shell (shell/report_editor_shell.h).
+// The multi-mix shell as the report editor's shell (frame/report_editor_shell.h).
 #include <QMdiArea>
 #include <QPrinter>
 
 #include "core/set/multimix_state.h"
+#include "frame/report_editor_mode.h"
 #include "multimix/report_pad_menu.h"
 #include "multimix/shell_window.h"
-#include "shell/report_editor_mode.h"
 
 namespace multimix {
 

@@ -16,9 +16,9 @@
 
 #include "core/gui/menu_windows.h"
 #include "editing/editing_host.h"
+#include "frame/report_editor_shell.h"
 #include "multimix/main_menu.h"
 #include "multimix/set_opening.h"
-#include "shell/report_editor_shell.h"
 
 class QLabel;
 class QPrinter;
@@ -132,7 +132,7 @@ public slots:
     void PVNFTP();
 
 public:
-    // The report editor (shell/report_editor_mode.h; multimix/shell_report_editor.cpp): the report menu
+    // The report editor (frame/report_editor_mode.h; multimix/shell_report_editor.cpp): the report menu
     // becomes the shell's own menu while the editor is open and the other child windows stay; the return
     // puts up a new main menu with the states of the open set, the chosen formula and the start-up
     // switches. REPORTPAD, RE_FILENEW, RE_FILEOPEN, FILEPRINTERSETUP and RE_CONTEXTHELP are the mode's.

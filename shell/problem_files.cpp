@@ -15,10 +15,10 @@
 #include "core/text/file_functions.h"
 #include "core/text/messages.h"
 #include "core/text/turkish_text.h"
+#include "frame/settings_key.h"
 #include "platform/atomic_write.h"
 #include "platform/file_dialog_service.h"
 #include "platform/message_service.h"
-#include "shell/settings_key.h"
 #include "shell/shell_menu.h"
 #include "shell/shell_window.h"
 

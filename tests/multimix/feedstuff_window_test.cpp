@@ -22,7 +22,7 @@
 #include "multimix/all_formulas_window.h"
 #include "multimix/formula_menus.h"
 #include "core/set/formula_object.h"
-#include "shell/shell_window.h"
+#include "frame/help_display.h"
 #include "platform/grid/array_server.h"
 #include "tests/common/qstring_print.h"
 #include "tests/editing/add_feedstuff_pick.h"

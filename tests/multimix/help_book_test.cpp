@@ -11,7 +11,7 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 
-#include "shell/shell_window.h"
+#include "frame/help_display.h"
 #include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 

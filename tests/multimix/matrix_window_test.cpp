@@ -34,7 +34,7 @@
 #include "tests/editing/choice_steps.h"
 #include "tests/editing/matrix_problem.h"
 #include "tests/multimix/example_set_shell.h"
-#include "shell/shell_window.h"
+#include "frame/help_display.h"
 #include "multimix/formula_binding.h"
 
 using MatrixWindow = multimix::BAMAT_GIR_WIN;

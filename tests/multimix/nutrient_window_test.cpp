@@ -22,7 +22,7 @@
 #include "core/text/number_text.h"
 #include "editing/problem_views.h"
 #include "multimix/about_box.h"
-#include "shell/shell_window.h"
+#include "frame/help_display.h"
 #include "core/set/multimix_state.h"
 #include "multimix/nutrient_window.h"
 #include "platform/grid/array_server.h"

@@ -9,12 +9,12 @@
 
 #include "controls/icon_push_button.h"
 #include "core/program_state.h"
+#include "frame/help_display.h"
+#include "frame/logon_dialog.h"
+#include "frame/new_password_dialog.h"
+#include "frame/user_table.h"
 #include "multimix/about_box.h"
 #include "multimix/main_menu.h"
-#include "shell/logon_dialog.h"
-#include "shell/new_password_dialog.h"
-#include "shell/shell_window.h"
-#include "shell/user_table.h"
 #include "update/ftp_window.h"
 
 #include "program_run.h"

@@ -9,8 +9,8 @@
 #include "controls/icon_push_button.h"
 #include "core/program_state.h"
 #include "editing/choice_dialogs.h"
+#include "frame/report_parameters_dialog.h"
 #include "platform/grid/array_server.h"
-#include "shell/report_parameters_dialog.h"
 #include "tests/common/grid_clicks.h"
 
 #include "program_run.h"

@@ -8,10 +8,10 @@
 #include <QTest>
 
 #include "core/program_state.h"
+#include "frame/report_editor_mode.h"
 #include "multimix/main_menu.h"
 #include "multimix/report_pad_menu.h"
 #include "reports/editor/padwin.h"
-#include "shell/report_editor_mode.h"
 #include "tests/common/qstring_print.h"
 #include "tests/multimix/program_run.h"
 

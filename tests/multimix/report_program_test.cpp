@@ -12,7 +12,7 @@
 #include "editing/choice_dialogs.h"
 #include "multimix/report_data_dialog.h"
 #include "platform/grid/array_server.h"
-#include "shell/report_parameters_dialog.h"
+#include "frame/report_parameters_dialog.h"
 #include "core/text/report_layout.h"
 #include "tests/common/grid_clicks.h"
 #include "tests/reports/pdf_test_support.h"

@@ -18,7 +18,7 @@
 #include "multimix/report_driver.h"
 #include "core/set/set_formulas.h"
 #include "multimix/shell_window.h"
-#include "shell/report_parameters_dialog.h"
+#include "frame/report_parameters_dialog.h"
 #include "tests/common/test_support.h"
 #include "tests/editing/modal_script.h"
 #include "tests/multimix/example_set_shell.h"

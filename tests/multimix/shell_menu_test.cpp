@@ -19,8 +19,8 @@
 #include "core/set/active_formula.h"
 #include "core/set/multimix_state.h"
 #include "multimix/shell_window.h"
-#include "shell/settings_key.h"
-#include "shell/shell_window.h"
+#include "frame/settings_key.h"
+#include "frame/help_display.h"
 #include "tests/common/test_support.h"
 #include "tests/common/wait_until.h"
 

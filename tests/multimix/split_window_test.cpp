@@ -26,7 +26,7 @@
 #include "multimix/shell_window.h"
 #include "multimix/split_window.h"
 #include "platform/grid/array_server.h"
-#include "shell/shell_window.h"
+#include "frame/help_display.h"
 #include "tests/common/grid_clicks.h"
 #include "tests/common/qstring_print.h"
 #include "tests/editing/modal_script.h"

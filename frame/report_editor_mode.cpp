@@ -1,4 +1,4 @@
-#include "shell/report_editor_mode.h"
+#include "frame/report_editor_mode.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

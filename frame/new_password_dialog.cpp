@@ -1,4 +1,4 @@
-#include "shell/new_password_dialog.h"
+#include "frame/new_password_dialog.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -12,12 +12,11 @@
 #include "core/program_state.h"
 #include "core/text/messages.h"
 #include "core/text/turkish_text.h"
+#include "frame/logon_dialog.h"
+#include "frame/password_hash.h"
+#include "frame/user_table.h"
 #include "platform/dialog_units.h"
 #include "platform/message_service.h"
-#include "shell/logon_dialog.h"
-#include "shell/password_hash.h"
-#include "shell/top_dlg_wind.h"
-#include "shell/user_table.h"
 
 namespace {
 

@@ -23,8 +23,8 @@
 #include "core/program_state.h"
 #include "core/solver/optimizer_revized.h"
 #include "core/solver/solver_driver.h"
+#include "frame/dialogs/act_alert.h"
 #include "platform/locale_text.h"
-#include "shell/dialogs/act_alert.h"
 #include "tests/common/test_support.h"
 #include "tests/fixtures/problems/problem_rows.h"
 

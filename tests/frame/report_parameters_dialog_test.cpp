@@ -19,7 +19,7 @@
 #include "controls/icon_push_button.h"
 #include "core/problem/problem_model.h"
 #include "core/results/report_parameters.h"
-#include "shell/report_parameters_dialog.h"
+#include "frame/report_parameters_dialog.h"
 
 #include "tests/common/grid_clicks.h"
 #include "tests/common/modal_steps.h"

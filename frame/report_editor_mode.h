@@ -1,5 +1,5 @@
 #pragma once
-// The shell's report-editor mode, for the shell of either program (shell/report_editor_shell.h).
+// The shell's report-editor mode, for the shell of either program (frame/report_editor_shell.h).
 // REPORTPAD enters it: the shell puts up the report menu (the single-mix shell hides its toolbar and
 // closes its child windows; the multi-mix shell installs the report menu as its own and keeps its other
 // windows), and the last report (CLASTREPORT) opens in a report editor window
@@ -22,8 +22,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "frame/report_editor_shell.h"
 #include "reports/editor/report_editor_host.h"
-#include "shell/report_editor_shell.h"
 
 class PADWIN;
 

@@ -1,4 +1,4 @@
-#include "shell/dialogs/act_alert.h"
+#include "frame/dialogs/act_alert.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -9,10 +9,10 @@
 #include <optional>
 
 #include "core/program_state.h"
+#include "frame/app_startup.h"
+#include "frame/settings_key.h"
 #include "platform/registry.h"
 #include "platform/settings_store.h"
-#include "shell/app_startup.h"
-#include "shell/settings_key.h"
 #include "tests/common/first_run.h"
 #include "tests/common/test_support.h"
 

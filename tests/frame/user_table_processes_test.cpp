@@ -10,11 +10,11 @@
 #include <QThread>
 
 #include "core/program_state.h"
+#include "frame/password_hash.h"
+#include "frame/user_table.h"
 #include "platform/dbf/dbf_table.h"
-#include "shell/password_hash.h"
-#include "shell/user_table.h"
 #include "tests/common/test_support.h"
-#include "tests/fixtures/shell/user_table_rows.h"
+#include "tests/fixtures/frame/user_table_rows.h"
 
 using platform::DbfTable;
 

@@ -1,4 +1,4 @@
-#include "shell/user_table.h"
+#include "frame/user_table.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,10 +15,10 @@
 #include "core/tables/table_server.h"
 #include "core/text/messages.h"
 #include "core/text/turkish_text.h"
+#include "frame/password_hash.h"
 #include "platform/atomic_write.h"
 #include "platform/registry.h"
 #include "platform/settings_store.h"
-#include "shell/password_hash.h"
 
 namespace usertable {
 

@@ -3,11 +3,13 @@
 // The caller reads LOGONOK (the dialog's result does not tell success) and LOGONID, the stored user
 // name padded to the field's 20 characters.
 #include <QDialog>
+#include <QPixmap>
 #include <QString>
 #include <QVariant>
 
 #include "core/gui/control_subclasses.h"
 
+class QEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -51,6 +53,12 @@ private:
 };
 
 namespace loginui {
+// The lock pictures of the login dialogs (32 x 32): a closed padlock, or an open one.
+QPixmap lockPixmap(bool locked);
+// An Enter or Return key press without modifiers: the key that confirms a login.
+bool isConfirmKey(QEvent* event);
+// Shows a balloon tip (no title, no icon) under an edit.
+void showBalloon(QWidget* edit, const QString& text);
 // Makes an edit show its letters in Turkish capitals as they are typed (the cursor stays in place).
 void upperCaseAsTyped(QLineEdit* edit);
 }  // namespace loginui

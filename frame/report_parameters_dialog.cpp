@@ -1,4 +1,4 @@
-#include "shell/report_parameters_dialog.h"
+#include "frame/report_parameters_dialog.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -1,4 +1,4 @@
-#include "shell/settings_key.h"
+#include "frame/settings_key.h"
 
 #include <QStringList>
 #include <algorithm>

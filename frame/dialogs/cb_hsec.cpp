@@ -1,4 +1,4 @@
-#include "shell/dialogs/cb_hsec.h"
+#include "frame/dialogs/cb_hsec.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -18,9 +18,9 @@
 #include <cstdio>
 
 #include "core/program_state.h"
+#include "frame/new_password_dialog.h"
+#include "frame/user_table.h"
 #include "platform/message_service.h"
-#include "shell/new_password_dialog.h"
-#include "shell/user_table.h"
 
 namespace {
 

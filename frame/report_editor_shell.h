@@ -1,5 +1,5 @@
 #pragma once
-// What the report-editor mode (shell/report_editor_mode.h) needs of the shell window it works in. Both
+// What the report-editor mode (frame/report_editor_mode.h) needs of the shell window it works in. Both
 // programs' shells implement it: the single-mix shell with the defaults below, the multi-mix shell with
 // its own menus and texts.
 //

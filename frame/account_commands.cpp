@@ -1,7 +1,7 @@
-#include "shell/account_commands.h"
+#include "frame/account_commands.h"
 
+#include "frame/new_password_dialog.h"
 #include "platform/window_placement.h"
-#include "shell/new_password_dialog.h"
 
 namespace {
 
