@@ -350,7 +350,7 @@ void OALL_ING_WIN::LISTBOXSELECT() {
     if (n == 1) return;
     if (edited()) SONKONT2();
     // A formula whose windows were closed with changes goes back into its object before another is chosen.
-    auto* shell = qobject_cast<SSHELLWINDOW*>(host().hostWindow());
+    auto* shell = qobject_cast<MM_SSHELLWINDOW*>(host().hostWindow());
     if (s.LAKTFORMULDEG && shell) shell->RESETCHANGES();
     const QString item = combo_->currentText();
     const int mark = item.indexOf(QStringLiteral(".-"));

@@ -35,7 +35,7 @@ void setTableFlag(FormulaTable table) {
 
 }  // namespace
 
-FormulaBinding::FormulaBinding(SSHELLWINDOW& shell, EditingWindow& window, Place place, FormulaTable table,
+FormulaBinding::FormulaBinding(MM_SSHELLWINDOW& shell, EditingWindow& window, Place place, FormulaTable table,
                                std::function<void()> copyRows)
     : shell_(shell), window_(&window), place_(place), table_(table), copyRows_(std::move(copyRows)) {
     const platform::DialogUnits du;
@@ -82,7 +82,7 @@ void FormulaBinding::LISTBOXSELECT() {
     s.NAKTCBITEM = n;
     const QString item = combo_->currentText();
     // From here on this window is closing: only the shared state and the shell are used.
-    SSHELLWINDOW& shell = shell_;
+    MM_SSHELLWINDOW& shell = shell_;
     shell.CLOSECHILDREN2();
     if (s.LAKTFORMULDEG)
         shell.RESETCHANGES();

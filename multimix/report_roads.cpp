@@ -16,7 +16,7 @@ namespace {
 class ProgramReportRoads : public ReportRoads {
 public:
     void closeChildWindows(QWidget* shell) override {
-        auto* s = qobject_cast<SSHELLWINDOW*>(shell);
+        auto* s = qobject_cast<MM_SSHELLWINDOW*>(shell);
         if (!s) return;
         s->CLOSECHILDREN();
         // The report loads its formula into the working problem: an edited active formula goes back

@@ -27,18 +27,18 @@ class ShellHelpDisplay;
 
 namespace multimix {
 
-class SSHELLWINDOW : public _STANDARDSHELLWINDOW, public EditingHost, public SetShell, public ReportEditorShell {
+class MM_SSHELLWINDOW : public _STANDARDSHELLWINDOW, public EditingHost, public SetShell, public ReportEditorShell {
     Q_OBJECT
 public:
-    explicit SSHELLWINDOW(QWidget* owner = nullptr);
-    ~SSHELLWINDOW() override;
+    explicit MM_SSHELLWINDOW(QWidget* owner = nullptr);
+    ~MM_SSHELLWINDOW() override;
 
     static QString baseCaption();  // "Pelvan_Cok 1.1 - Çoklu Karma Yem Formülü Hazırlama Programı"
     // The help file whose book the shell shows: CPROGDIR + "/Pelvan_Vaz11.chm".
     static QString helpFileName();
 
     // The shell's main menu (nullptr while another menu stands in for it).
-    EMPTYSHELLMENU* shellMenu() const;
+    MM_EMPTYSHELLMENU* shellMenu() const;
     ShellHelpDisplay* helpDisplay() const;
     // The printing device, made for the default printer with the window.
     QPrinter* PRINTER() const { return printer_.get(); }

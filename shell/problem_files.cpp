@@ -31,24 +31,6 @@ bool anySaveFlag() {
     return m.LYMDEG || m.LBMDEG || m.LMATDEG || m.LPARMCHANGED || m.LYMSTOKDEG;
 }
 
-// The save flags, kept aside while a save as writes every group and put back when it fails.
-struct SaveFlags {
-    bool ym, stok, bm, mat, parm;
-    static SaveFlags take() {
-        const ProblemModel& m = problemModel();
-        return {m.LYMDEG, m.LYMSTOKDEG, m.LBMDEG, m.LMATDEG, m.LPARMCHANGED};
-    }
-    void restore() const {
-        ProblemModel& m = problemModel();
-        m.LYMDEG = ym;
-        m.LYMSTOKDEG = stok;
-        m.LBMDEG = bm;
-        m.LMATDEG = mat;
-        m.LPARMCHANGED = parm;
-    }
-    static void setAll() { SaveFlags{true, true, true, true, true}.restore(); }
-};
-
 int ask(QWidget* owner, const QString& caption, const QString& text, int icon) {
     return platform::MessageService::current().show({owner, caption, text, platform::mb::YesNo | icon});
 }

@@ -350,7 +350,7 @@ bool MB_ROPTIMIZER::AUTOSOLUTION(const SetProgram& program, const simplex::Revis
         const bool combination = !ratio && isCombinationRowName(name);
         const bool group = !ratio && isGroupRowName(name);
         if (ratio) {
-            const RatioParts parts = ratioParts(name, LpRowNames::FormulaPrefixed);
+            const LpRatioParts parts = ratioParts(name, LpRowNames::FormulaPrefixed);
             const int a = rowNamed(parts.numerator, parts.prefix);
             const int b = rowNamed(parts.denominator, parts.prefix);
             if (a >= 0 && b >= 0) {

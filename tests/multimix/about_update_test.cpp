@@ -106,7 +106,7 @@ TEST(MultiMixUpdate, ShellOpensTheWindowModalCentredChildrenStay) {
     testsupport::RecordedMessages messages;
     resetProgramState();
     multimix::resetMultiMixState();
-    multimix::SSHELLWINDOW shell;
+    multimix::MM_SSHELLWINDOW shell;
     shell.resize(900, 640);
     ASSERT_TRUE(testsupport::showAsActiveWindow(&shell));
     auto* child = new QWidget;

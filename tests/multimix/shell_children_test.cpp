@@ -107,7 +107,7 @@ TEST_F(ShellChildrenTest, BackToAllFormulasClosesTheFormulaWindowsAndPutsTheEdit
     EXPECT_TRUE(all.isNull());
     EXPECT_TRUE(shell_->childWindows().isEmpty());
     EXPECT_TRUE(s.AFORMULSET.isEmpty());
-    EXPECT_EQ(shell_->windowTitle(), SSHELLWINDOW::baseCaption());
+    EXPECT_EQ(shell_->windowTitle(), MM_SSHELLWINDOW::baseCaption());
 }
 
 }  // namespace
