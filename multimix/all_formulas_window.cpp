@@ -17,7 +17,8 @@
 #include "core/text/number_text.h"
 #include "multimix/all_formulas_menus.h"
 #include "multimix/grid_footer.h"
-#include "multimix/shell_window.h"
+#include "multimix/set_life_cycle.h"
+#include "multimix/set_opening.h"
 #include "platform/dialog_units.h"
 #include "platform/locale_text.h"
 
@@ -350,8 +351,8 @@ void OALL_ING_WIN::LISTBOXSELECT() {
     if (n == 1) return;
     if (edited()) SONKONT2();
     // A formula whose windows were closed with changes goes back into its object before another is chosen.
-    auto* shell = qobject_cast<MM_SSHELLWINDOW*>(host().hostWindow());
-    if (s.LAKTFORMULDEG && shell) shell->RESETCHANGES();
+    auto* shell = dynamic_cast<SetShell*>(host().hostWindow());
+    if (s.LAKTFORMULDEG && shell) RESETCHANGES(*shell);
     const QString item = combo_->currentText();
     const int mark = item.indexOf(QStringLiteral(".-"));
     s.CAKTFORMUL = (mark >= 0 ? item.mid(mark + 2) : item).trimmed();
