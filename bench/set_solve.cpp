@@ -1,5 +1,5 @@
 // The set solver's linear program on realistic sets of formulas over one pool of 107 raw materials
-// (tests/fixtures/multimix/set_fixture.h), built by the set solver's own model building and solved by
+// (tests/fixtures/set/set_fixture.h), built by the set solver's own model building and solved by
 // our kernel and by GLPK's simplex in the same run. One line per set:
 //   formulas=N rows= cols= nonzeros= build_ms= build_mb= rss_mb= ours_ms= glpk_ms= rounds= iterations=
 //   refactorizations= solve_mb= glpk_solve_mb= ratio=
@@ -25,12 +25,12 @@
 #include <string>
 #include <vector>
 
+#include "core/set/mb_optimizer.h"
+#include "core/set/multimix_state.h"
 #include "core/solver/simplex/simplex_kernel.h"
-#include "multimix/mb_optimizer.h"
-#include "multimix/multimix_state.h"
 #include "tests/fixtures/lp/model_glpk.h"
 #include "tests/fixtures/malloc_count.h"
-#include "tests/fixtures/multimix/set_fixture.h"
+#include "tests/fixtures/set/set_fixture.h"
 
 namespace {
 

@@ -109,10 +109,11 @@ BITMAPFROMDISK::BITMAPFROMDISK(const QString& fileName) {
 
 namespace {
 
-// Dialog units to pixels, from the dialog font's average character width and height.
-class DialogUnits {
+// Dialog units to pixels, from the dialog font's average character width and height, cut down to whole
+// pixels (platform::DialogUnits rounds to the nearest).
+class TipDialogUnits {
 public:
-    explicit DialogUnits(const QFont& font) {
+    explicit TipDialogUnits(const QFont& font) {
         const QFontMetrics fm(font);
         baseX_ = qMax(1, fm.averageCharWidth());
         baseY_ = qMax(1, fm.height());
@@ -149,7 +150,7 @@ WINTIPOFDAY::WINTIPOFDAY(QWidget* owner) : QDialog(owner) {
     const QFont fontB = makeFont("Arial", 12, true);
     const QFont fontC = makeFont("MS Sans Serif", 10);
     setFont(fontA);
-    const DialogUnits du(fontA);
+    const TipDialogUnits du(fontA);
     setFixedSize(du.px(240), du.py(172));
     setWindowTitle(QStringLiteral("Günün Tüyosu"));
     setObjectName(QStringLiteral("WINTIPOFDAY"));

@@ -29,8 +29,9 @@ public:
     static QList<platform::FieldSpec> GETSTRUCTYMGIR() { return FeedstuffGrid::GETSTRUCTYMGIR(); }
     static int GETPIX(const platform::ArrayServer& server, int recNo) { return FeedstuffGrid::GETPIX(server, recNo); }
 
-    // Builds the grid; with keepCopy the row copy and the sort of the caller stand (after a solve).
-    void POSTINIT(bool keepCopy = false);
+    // Builds the grid; with keepCopy the row copy and the sort of the caller stand (after a solve). A
+    // program's variant that overrides it keeps the same default.
+    virtual void POSTINIT(bool keepCopy = false);
     void appendAddedFeedstuffs() { rows_.appendAddedFeedstuffs(); }
 
     bool YMGDEG() const { return edited(); }
@@ -52,9 +53,10 @@ public slots:
     void PASTE() { rows_.PASTE(); }
     void FDELETE() { rows_.FDELETE(); }
     void CLEAR() { rows_.FDELETE(); }
-    void YEMMADEKLE();
-    void PBSIL() { rows_.PBSIL(); }
-    void YMSTOKKONT() { rows_.YMSTOKKONT(); }
+    // Row commands a program's variant of the window extends.
+    virtual void YEMMADEKLE();
+    virtual void PBSIL() { rows_.PBSIL(); }
+    virtual void YMSTOKKONT() { rows_.YMSTOKKONT(); }
     void YMBMMUHTGOR() { rows_.YMBMMUHTGOR(); }
 
 protected:

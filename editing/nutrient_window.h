@@ -30,7 +30,7 @@ public:
 
     // Builds the grid over a copy of ABMGIR and the decimals list.
     void POSTINIT();
-    void GETAOFDECS() { rows_.GETAOFDECS(); }
+    virtual void GETAOFDECS() { rows_.GETAOFDECS(); }
 
     // Whether the row's lists are in step with the grid (checked after every command in debug builds).
     bool rowsAligned(QString* why = nullptr) const { return rows_.rowsAligned(why); }
@@ -57,13 +57,15 @@ public slots:
     void PASTE() { rows_.PASTE(); }
     void FDELETE() { rows_.FDELETE(); }
     void CLEAR() { rows_.FDELETE(); }
-    void BESMADEKLE();
-    void PBSIL() { rows_.PBSIL(); }
-    bool BMOEKLE() { return rows_.BMOEKLE(); }
+    // Row commands a program's variant of the window runs its own way. BMOEKLE: true when a ratio row
+    // was added.
+    virtual void BESMADEKLE();
+    virtual void PBSIL() { rows_.PBSIL(); }
+    virtual bool BMOEKLE() { return rows_.BMOEKLE(); }
     // Adding and changing group and combination rows through "Grup + Kombinasyon Penceresi".
-    void GRPKOMEKLE() { rows_.GRPKOMEKLE(); }
-    void GRPKOMDEG() { rows_.GRPKOMDEG(); }
-    void SINBMSIL() { rows_.SINBMSIL(); }
+    virtual void GRPKOMEKLE() { rows_.GRPKOMEKLE(); }
+    virtual void GRPKOMDEG() { rows_.GRPKOMDEG(); }
+    virtual void SINBMSIL() { rows_.SINBMSIL(); }
     void HYMADKATILIYOR() { rows_.HYMADKATILIYOR(); }
 
 protected:

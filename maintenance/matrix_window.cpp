@@ -20,6 +20,7 @@
 #include "core/tables/reference_tables.h"
 #include "core/tables/table_openers.h"
 #include "core/text/messages.h"
+#include "frame/dialogs/act_alert.h"
 #include "maintenance/editor_tables.h"
 #include "maintenance/feedstuff_form.h"
 #include "maintenance/grid_child_frame.h"
@@ -30,7 +31,6 @@
 #include "platform/message_service.h"
 #include "platform/process_launcher.h"
 #include "platform/window_placement.h"
-#include "shell/dialogs/act_alert.h"
 #include "shell/shell_window.h"
 
 namespace maintenance {

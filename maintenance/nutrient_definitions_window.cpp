@@ -11,6 +11,7 @@
 #include "core/program_state.h"
 #include "core/tables/table_openers.h"
 #include "core/text/messages.h"
+#include "frame/dialogs/act_alert.h"
 #include "maintenance/editor_tables.h"
 #include "maintenance/nutrient_definition_dialog.h"
 #include "maintenance/reference_backups.h"
@@ -19,7 +20,6 @@
 #include "platform/grid/array_server.h"
 #include "platform/message_service.h"
 #include "platform/window_placement.h"
-#include "shell/dialogs/act_alert.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include "core/text/file_functions.h"
 #include "core/text/messages.h"
 #include "core/text/number_text.h"
+#include "frame/dialogs/act_alert.h"
 #include "maintenance/folder_dialogs.h"
 #include "maintenance/reference_backups.h"
 #include "platform/dbf/dbf_table.h"
 #include "platform/message_service.h"
 #include "platform/window_placement.h"
-#include "shell/dialogs/act_alert.h"
 #include "shell/shell_window.h"
 
 namespace maintenance {

@@ -1,15 +1,15 @@
 // The set solve of the all-formulas window and what it shows.
 #include <QLineEdit>
 
+#include "core/set/augmented_rebuild.h"
+#include "core/set/mb_optimizer.h"
+#include "core/set/set_solution.h"
 #include "core/text/messages.h"
 #include "core/text/number_text.h"
 #include "multimix/all_formulas_menus.h"
 #include "multimix/all_formulas_window.h"
 #include "multimix/amounts_dialog.h"
-#include "multimix/augmented_rebuild.h"
 #include "multimix/grid_footer.h"
-#include "multimix/mb_optimizer.h"
-#include "multimix/set_solution.h"
 #include "multimix/set_opening.h"
 
 namespace multimix {

@@ -11,13 +11,14 @@
 #include "core/gui/icons.h"
 #include "core/gui/menu_windows.h"
 #include "core/program_state.h"
+#include "core/set/active_formula.h"
+#include "core/set/aggregate_table.h"
+#include "core/set/set_solution.h"
 #include "core/text/number_text.h"
-#include "multimix/active_formula.h"
-#include "multimix/aggregate_table.h"
 #include "multimix/all_formulas_menus.h"
 #include "multimix/grid_footer.h"
-#include "multimix/set_solution.h"
-#include "multimix/shell_window.h"
+#include "multimix/set_life_cycle.h"
+#include "multimix/set_opening.h"
 #include "platform/dialog_units.h"
 #include "platform/locale_text.h"
 
@@ -350,8 +351,8 @@ void OALL_ING_WIN::LISTBOXSELECT() {
     if (n == 1) return;
     if (edited()) SONKONT2();
     // A formula whose windows were closed with changes goes back into its object before another is chosen.
-    auto* shell = qobject_cast<SSHELLWINDOW*>(host().hostWindow());
-    if (s.LAKTFORMULDEG && shell) shell->RESETCHANGES();
+    auto* shell = dynamic_cast<SetShell*>(host().hostWindow());
+    if (s.LAKTFORMULDEG && shell) RESETCHANGES(*shell);
     const QString item = combo_->currentText();
     const int mark = item.indexOf(QStringLiteral(".-"));
     s.CAKTFORMUL = (mark >= 0 ? item.mid(mark + 2) : item).trimmed();

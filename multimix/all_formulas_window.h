@@ -13,7 +13,7 @@
 // The price and the three stock limits in tons (columns 3 to 6) take typing and the one-cell clipboard;
 // the grid goes into ATUMYM when the window closes (SONKONT) or another formula is chosen (SONKONT2). A
 // committed price (typed, pasted, cut, cleared) is carried at once into every formula object and every
-// augmented row of that raw material (multimix/set_propagation.h); the limits stay in ATUMYM. An invalid
+// augmented row of that raw material (core/set/set_propagation.h); the limits stay in ATUMYM. An invalid
 // raw material takes no edit of its price.
 // Commands: menu MB_YM_WMENU, context menu MB_CON_MENU (multimix/all_formulas_menus.h).
 #include <QColor>
@@ -23,8 +23,8 @@
 #include <QString>
 
 #include "core/gui/grid_subclasses.h"
+#include "core/set/multimix_state.h"
 #include "editing/editing_frame.h"
-#include "multimix/multimix_state.h"
 
 class GridFooter;
 class ICONPUSHBUTTON;
@@ -128,8 +128,8 @@ public slots:
     // The last committed price into the augmented rows.
     void DOFIYADEG();
     // Reference feedstuffs chosen in the add-feedstuff dialog into every formula of the set, and a
-    // similar raw material made from the one of the current row (multimix/set_feedstuff_addition.h,
-    // multimix/similar_raw_material.h); raw materials new to the set become rows of the grid.
+    // similar raw material made from the one of the current row (core/set/set_feedstuff_addition.h,
+    // core/set/similar_raw_material.h); raw materials new to the set become rows of the grid.
     void YEMMADEKLE();
     void BENZER_HM_OLUSTUR();
     void HELPINDEX() { host().showHelpTopic(QStringLiteral("HelpIndex")); }

@@ -7,7 +7,7 @@
 #include <QList>
 #include <memory>
 
-#include "multimix/set_solution.h"
+#include "core/set/set_solution.h"
 #include "platform/grid/array_server.h"
 
 class ICONPUSHBUTTON;

@@ -16,16 +16,16 @@
 #include "core/program_state.h"
 #include "core/tables/work_files.h"
 #include "core/text/messages.h"
-#include "multimix/multimix_state.h"
+#include "core/set/multimix_state.h"
 #include "multimix/shared_helpers.h"
 #include "multimix/shell_window.h"
 #include "platform/dialog_units.h"
 #include "platform/qt_translation.h"
 #include "platform/window_placement.h"
-#include "shell/app_startup.h"
-#include "shell/logon_dialog.h"
-#include "shell/dialogs/act_alert.h"
-#include "shell/settings_key.h"
+#include "frame/app_startup.h"
+#include "frame/logon_dialog.h"
+#include "frame/dialogs/act_alert.h"
+#include "frame/settings_key.h"
 
 namespace multimix {
 
@@ -48,7 +48,7 @@ QString commandLineSetFile(const QStringList& arguments, const QString& startFol
 
 // ---- the start logo ---------------------------------------------------------------------------------
 
-SPLASHSCREEN::SPLASHSCREEN(QWidget* owner)
+MM_SPLASHSCREEN::MM_SPLASHSCREEN(QWidget* owner)
     : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("SPLASHSCREEN"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -80,16 +80,16 @@ SPLASHSCREEN::SPLASHSCREEN(QWidget* owner)
     text->setPalette(palette);
 }
 
-QString SPLASHSCREEN::splashText() {
+QString MM_SPLASHSCREEN::splashText() {
     return QStringLiteral("Pelvan_Cok 1.1 - Çoklu Karma Yem Formülü Hazırlama Programı");
 }
 
-void SPLASHSCREEN::SHOW(int pauseMs, int lifeMs) {
+void MM_SPLASHSCREEN::SHOW(int pauseMs, int lifeMs) {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     show();
     raise();
-    QTimer::singleShot(std::max(0, lifeMs), Qt::PreciseTimer, this, &SPLASHSCREEN::TIMER);
+    QTimer::singleShot(std::max(0, lifeMs), Qt::PreciseTimer, this, &MM_SPLASHSCREEN::TIMER);
     QCoreApplication::processEvents();
     if (pauseMs <= 0) return;
     // The pause runs the events, so that the logo paints and the program keeps answering the window
@@ -99,13 +99,13 @@ void SPLASHSCREEN::SHOW(int pauseMs, int lifeMs) {
     pause.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
-void SPLASHSCREEN::TIMER() { close(); }
+void MM_SPLASHSCREEN::TIMER() { close(); }
 
 // ---- the application object ---------------------------------------------------------------------------
 
-APP::APP(StartupChecks checks, StartOptions options) : checks_(std::move(checks)), options_(std::move(options)) {}
+MM_APP::MM_APP(StartupChecks checks, StartOptions options) : checks_(std::move(checks)), options_(std::move(options)) {}
 
-int APP::START(const QStringList& arguments) {
+int MM_APP::START(const QStringList& arguments) {
     const QString startFolder = QDir::currentPath();
     startup::applyRuntimeSettings();
     if (ALREADYRUNNING(options_.instanceName)) {
@@ -122,7 +122,7 @@ int APP::START(const QStringList& arguments) {
     if (!STARTPATHCONT()) return 1;
     // A logo still up when the program ends goes with it, and with it its timer.
     struct SplashGoes {
-        QPointer<SPLASHSCREEN>& splash;
+        QPointer<MM_SPLASHSCREEN>& splash;
         ~SplashGoes() {
             if (splash) splash->close();
         }
@@ -131,7 +131,7 @@ int APP::START(const QStringList& arguments) {
     multiMixState().LSPLASH = settingskey::read(settingskey::kShowLogo) == QLatin1String("1");
     if (!INITIALIZE()) return 1;
 
-    const auto shell = std::make_unique<SSHELLWINDOW>();
+    const auto shell = std::make_unique<MM_SSHELLWINDOW>();
     shell->showMaximized();
     const QString file = commandLineSetFile(arguments, startFolder);
     if (programState().LASKLOGIN) {
@@ -145,13 +145,13 @@ int APP::START(const QStringList& arguments) {
     if (!file.isEmpty()) shell->DOOPENFILE(file);
     if (shell->isVisible()) {
         QEventLoop loop;
-        QObject::connect(shell.get(), &SSHELLWINDOW::closed, &loop, &QEventLoop::quit);
+        QObject::connect(shell.get(), &MM_SSHELLWINDOW::closed, &loop, &QEventLoop::quit);
         loop.exec();
     }
     return 0;
 }
 
-bool APP::INITIALIZE() {
+bool MM_APP::INITIALIZE() {
     const ProgramState& s = programState();
     startup::applyRuntimeSettings();
     if (!startup::prepareUserData(s.CPROGDIR, s.CUSERROOT)) return false;
@@ -162,7 +162,7 @@ bool APP::INITIALIZE() {
     // example formulas whichever program starts first.
     if (checks_.formulaCodeTable) checks_.formulaCodeTable();
     if (multiMixState().LSPLASH && qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        splash_ = new SPLASHSCREEN;
+        splash_ = new MM_SPLASHSCREEN;
         splash_->SHOW(options_.splashPauseMs, options_.splashLifeMs);
     }
     QDir::setCurrent(s.CPROGDIR);
@@ -182,7 +182,7 @@ int startProgram(const QStringList& arguments, const StartOptions& options) {
     const ScopedSolverUi solverUi(&multiMixSolverUi());
     // The windows of the active formula.
     registerFormulaWindows();
-    APP application(programStartupChecks(), options);
+    MM_APP application(programStartupChecks(), options);
     return application.START(arguments);
 }
 

@@ -9,11 +9,11 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "shell/startup_interfaces.h"
+#include "frame/startup_interfaces.h"
 
 namespace multimix {
 
-class SSHELLWINDOW;
+class MM_SSHELLWINDOW;
 
 inline const QString kInstanceName = QStringLiteral("Pelvan_Vaz11");
 
@@ -33,10 +33,10 @@ struct StartOptions {
 
 // The start logo: a frameless window on top of the others, centred on the screen, with the program's
 // picture and its name.
-class SPLASHSCREEN : public QWidget {
+class MM_SPLASHSCREEN : public QWidget {
     Q_OBJECT
 public:
-    explicit SPLASHSCREEN(QWidget* owner = nullptr);
+    explicit MM_SPLASHSCREEN(QWidget* owner = nullptr);
     static QString splashText();  // "Pelvan_Cok 1.1 - Çoklu Karma Yem Formülü Hazırlama Programı"
 
     // Shows the logo centred and on top, starts its one-shot timer of `lifeMs`, lets it paint, then holds
@@ -49,9 +49,9 @@ public slots:
 };
 
 // The program's application object.
-class APP {
+class MM_APP {
 public:
-    explicit APP(StartupChecks checks, StartOptions options = {});
+    explicit MM_APP(StartupChecks checks, StartOptions options = {});
 
     // The whole start-up and the shell's events; the exit code of the process.
     int START(const QStringList& arguments);
@@ -63,7 +63,7 @@ public:
 private:
     StartupChecks checks_;
     StartOptions options_;
-    QPointer<SPLASHSCREEN> splash_;  // while it is up
+    QPointer<MM_SPLASHSCREEN> splash_;  // while it is up
 };
 
 // The program as it starts: application name, desktop entry, Qt's Turkish texts, then APP::START with

@@ -3,9 +3,9 @@
 #include <QHash>
 #include <QWidget>
 
+#include "core/set/multimix_state.h"
 #include "multimix/all_formulas_window.h"
 #include "multimix/marginal_window.h"
-#include "multimix/multimix_state.h"
 #include "multimix/shell_window.h"
 
 namespace multimix {
@@ -14,9 +14,9 @@ namespace {
 
 QHash<QString, ChildWindowFactory>& registry() {
     static QHash<QString, ChildWindowFactory> factories{
-        {QStringLiteral("OALL_ING_WIN"), [](SSHELLWINDOW& shell) -> QWidget* { return new OALL_ING_WIN(shell); }},
+        {QStringLiteral("OALL_ING_WIN"), [](MM_SSHELLWINDOW& shell) -> QWidget* { return new OALL_ING_WIN(shell); }},
         {QStringLiteral("MEKO_ANAL_WIND"),
-         [](SSHELLWINDOW& shell) -> QWidget* { return new MEKO_ANAL_WIND(shell, multiMixState().AMEAADIM); }},
+         [](MM_SSHELLWINDOW& shell) -> QWidget* { return new MEKO_ANAL_WIND(shell, multiMixState().AMEAADIM); }},
     };
     return factories;
 }
@@ -32,7 +32,7 @@ void registerChildWindow(const QString& className, ChildWindowFactory factory) {
 
 bool isChildWindowRegistered(const QString& className) { return registry().contains(className); }
 
-QWidget* createChildWindow(const QString& className, SSHELLWINDOW& shell) {
+QWidget* createChildWindow(const QString& className, MM_SSHELLWINDOW& shell) {
     const auto it = registry().constFind(className);
     if (it == registry().constEnd()) return nullptr;
     QWidget* window = (*it)(shell);

@@ -10,15 +10,15 @@ class QWidget;
 
 namespace multimix {
 
-class SSHELLWINDOW;
+class MM_SSHELLWINDOW;
 
-using ChildWindowFactory = std::function<QWidget*(SSHELLWINDOW& shell)>;
+using ChildWindowFactory = std::function<QWidget*(MM_SSHELLWINDOW& shell)>;
 
 // Registers (or replaces) the function that makes windows of the class; an empty function removes it.
 void registerChildWindow(const QString& className, ChildWindowFactory factory);
 bool isChildWindowRegistered(const QString& className);
 // A new window of the class owned by the shell, nullptr when the class is not registered. The window's
 // objectName is its class name.
-QWidget* createChildWindow(const QString& className, SSHELLWINDOW& shell);
+QWidget* createChildWindow(const QString& className, MM_SSHELLWINDOW& shell);
 
 }  // namespace multimix

@@ -11,7 +11,7 @@
 
 namespace multimix {
 
-BYM_GIR_WIN::BYM_GIR_WIN(SSHELLWINDOW& shell, QWidget* parent)
+MM_BYM_GIR_WIN::MM_BYM_GIR_WIN(MM_SSHELLWINDOW& shell, QWidget* parent)
     : ::BYM_GIR_WIN(shell, FeedstuffGrid::tableOrderOptions(), parent),
       binding_(shell, *this, FormulaBinding::feedstuffWindowPlace(), FormulaTable::Feedstuffs,
                [this] { feedstuffRows().writeBack(); }) {
@@ -21,14 +21,14 @@ BYM_GIR_WIN::BYM_GIR_WIN(SSHELLWINDOW& shell, QWidget* parent)
     POSTINIT();
 }
 
-BYM_GIR_WIN::~BYM_GIR_WIN() = default;
+MM_BYM_GIR_WIN::~MM_BYM_GIR_WIN() = default;
 
-void BYM_GIR_WIN::POSTINIT() {
+void MM_BYM_GIR_WIN::POSTINIT(bool keepCopy) {
     binding_.fillCombo();
-    ::BYM_GIR_WIN::POSTINIT(false);
+    ::BYM_GIR_WIN::POSTINIT(keepCopy);
 }
 
-bool BYM_GIR_WIN::YETERLIFIYATVERILDIMI() const {
+bool MM_BYM_GIR_WIN::YETERLIFIYATVERILDIMI() const {
     const platform::ArrayServer* s = BROWSER()->server();
     if (!s) return false;
     int priced = 0;
@@ -39,18 +39,18 @@ bool BYM_GIR_WIN::YETERLIFIYATVERILDIMI() const {
 
 // ---- write-back -----------------------------------------------------------------------------------
 
-void BYM_GIR_WIN::SONKONT2() { binding_.SONKONT2(); }
+void MM_BYM_GIR_WIN::SONKONT2() { binding_.SONKONT2(); }
 
-void BYM_GIR_WIN::SONKONT() { binding_.SONKONT(); }
+void MM_BYM_GIR_WIN::SONKONT() { binding_.SONKONT(); }
 
-void BYM_GIR_WIN::reload() {
+void MM_BYM_GIR_WIN::reload() {
     if (edited()) binding_.commitForSolve();
     feedstuffRows().build(true);
 }
 
 // ---- feedstuffs -----------------------------------------------------------------------------------
 
-void BYM_GIR_WIN::changeRows(const std::function<void()>& command) {
+void MM_BYM_GIR_WIN::changeRows(const std::function<void()>& command) {
     const qsizetype before = problemModel().AYMGIR.size();
     command();
     if (problemModel().AYMGIR.size() == before) return;
@@ -58,22 +58,22 @@ void BYM_GIR_WIN::changeRows(const std::function<void()>& command) {
     FormulaBinding::reloadOpenWindows(this);
 }
 
-void BYM_GIR_WIN::YEMMADEKLE() {
+void MM_BYM_GIR_WIN::YEMMADEKLE() {
     // This window's grid too: the dialog adds to the working tables.
     FormulaBinding::commitOpenWindows();
     changeRows([this] {
-        DATADLGSENSITIVESEARCH dialog(this);
+        MM_DATADLGSENSITIVESEARCH dialog(this);
         dialog.exec();
         if (dialog.NRESULT == 1) feedstuffRows().appendAddedFeedstuffs();
     });
 }
 
-void BYM_GIR_WIN::PBSIL() {
+void MM_BYM_GIR_WIN::PBSIL() {
     FormulaBinding::commitOpenWindows(this);
     changeRows([this] { feedstuffRows().PBSIL(); });
 }
 
-void BYM_GIR_WIN::YMSTOKKONT() {
+void MM_BYM_GIR_WIN::YMSTOKKONT() {
     const QList<bool> before = problemModel().AYMSTOK;
     feedstuffRows().YMSTOKKONT();
     if (problemModel().AYMSTOK != before) FormulaBinding::formulaChanged(false);
@@ -81,12 +81,12 @@ void BYM_GIR_WIN::YMSTOKKONT() {
 
 // ---- the solve ------------------------------------------------------------------------------------
 
-void BYM_GIR_WIN::beforeSolve() {
+void MM_BYM_GIR_WIN::beforeSolve() {
     savedColumn_ = BROWSER()->currentColumnNo();
     savedRecord_ = BROWSER()->server() ? BROWSER()->server()->recNo() : 0;
 }
 
-void BYM_GIR_WIN::afterSolve() {
+void MM_BYM_GIR_WIN::afterSolve() {
     // The result columns from the working rows; the rows keep their places.
     feedstuffRows().build(true);
     platform::ArrayServer* s = BROWSER()->server();

@@ -19,19 +19,19 @@ class QComboBox;
 
 namespace multimix {
 
-class SSHELLWINDOW;
+class MM_SSHELLWINDOW;
 
-class BYM_GIR_WIN : public ::BYM_GIR_WIN {
+class MM_BYM_GIR_WIN : public ::BYM_GIR_WIN {
     Q_OBJECT
 public:
-    explicit BYM_GIR_WIN(SSHELLWINDOW& shell, QWidget* parent = nullptr);
-    ~BYM_GIR_WIN() override;
+    explicit MM_BYM_GIR_WIN(MM_SSHELLWINDOW& shell, QWidget* parent = nullptr);
+    ~MM_BYM_GIR_WIN() override;
 
     FormulaBinding& binding() { return binding_; }
     QComboBox* CB_FORMUL_LIST() const { return binding_.CB_FORMUL_LIST(); }
 
     // Grid over the working AYMGIR in table order, the state button, the cost boxes and the combo box.
-    void POSTINIT();
+    void POSTINIT(bool keepCopy = false) override;
     // True when two or more records have a price.
     bool YETERLIFIYATVERILDIMI() const;
 
@@ -40,9 +40,9 @@ public slots:
     void SONKONT() override;
     void LISTBOXSELECT() { binding_.LISTBOXSELECT(); }
     void CB_PAINT() { binding_.CB_PAINT(); }
-    void YEMMADEKLE();
-    void PBSIL();
-    void YMSTOKKONT();
+    void YEMMADEKLE() override;
+    void PBSIL() override;
+    void YMSTOKKONT() override;
 
 protected:
     QString contextHelpTopic() const override { return QStringLiteral("Tekli Formül Verileri"); }

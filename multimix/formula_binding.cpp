@@ -6,11 +6,11 @@
 
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
+#include "core/set/active_formula.h"
+#include "core/set/multimix_state.h"
+#include "core/set/single_optimizer.h"
 #include "editing/editing_frame.h"
-#include "multimix/active_formula.h"
-#include "multimix/multimix_state.h"
 #include "multimix/shell_window.h"
-#include "multimix/single_optimizer.h"
 #include "platform/dialog_units.h"
 #include "platform/grid/array_server.h"
 
@@ -35,7 +35,7 @@ void setTableFlag(FormulaTable table) {
 
 }  // namespace
 
-FormulaBinding::FormulaBinding(SSHELLWINDOW& shell, EditingWindow& window, Place place, FormulaTable table,
+FormulaBinding::FormulaBinding(MM_SSHELLWINDOW& shell, EditingWindow& window, Place place, FormulaTable table,
                                std::function<void()> copyRows)
     : shell_(shell), window_(&window), place_(place), table_(table), copyRows_(std::move(copyRows)) {
     const platform::DialogUnits du;
@@ -82,7 +82,7 @@ void FormulaBinding::LISTBOXSELECT() {
     s.NAKTCBITEM = n;
     const QString item = combo_->currentText();
     // From here on this window is closing: only the shared state and the shell are used.
-    SSHELLWINDOW& shell = shell_;
+    MM_SSHELLWINDOW& shell = shell_;
     shell.CLOSECHILDREN2();
     if (s.LAKTFORMULDEG)
         shell.RESETCHANGES();

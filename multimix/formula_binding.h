@@ -42,7 +42,7 @@ class QWidget;
 
 namespace multimix {
 
-class SSHELLWINDOW;
+class MM_SSHELLWINDOW;
 
 // The working table a window's grid shows.
 enum class FormulaTable { Feedstuffs, Nutrients, Matrix };
@@ -72,7 +72,7 @@ public:
     static Place splitWindowPlace() { return {{4, 3}, 104, 18, true}; }
 
     // `copyRows` puts the window's grid rows into `table` (may be empty for a window without a grid).
-    FormulaBinding(SSHELLWINDOW& shell, EditingWindow& window, Place place, FormulaTable table,
+    FormulaBinding(MM_SSHELLWINDOW& shell, EditingWindow& window, Place place, FormulaTable table,
                    std::function<void()> copyRows);
     ~FormulaBinding();
     FormulaBinding(const FormulaBinding&) = delete;
@@ -80,7 +80,7 @@ public:
 
     QComboBox* CB_FORMUL_LIST() const { return combo_; }
     FormulaTable table() const { return table_; }
-    SSHELLWINDOW& shell() const { return shell_; }
+    MM_SSHELLWINDOW& shell() const { return shell_; }
 
     // Part of the window's POSTINIT: the items of GETCBARRAY, item NAKTCBITEM selected and repainted;
     // the window's content starts below the box.
@@ -128,7 +128,7 @@ public:
 private:
     void commitGrid();
 
-    SSHELLWINDOW& shell_;
+    MM_SSHELLWINDOW& shell_;
     QPointer<EditingWindow> window_;
     QComboBox* combo_ = nullptr;
     Place place_;

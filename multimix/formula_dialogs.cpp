@@ -20,25 +20,25 @@ void markAllCaptions(CheckListAddDialog& dialog) {
 
 // ---- add feedstuffs -------------------------------------------------------------------------------
 
-const QString DATADLGSENSITIVESEARCH::QUESTIONTEXT =
+const QString MM_DATADLGSENSITIVESEARCH::QUESTIONTEXT =
     QStringLiteral("Seçilen yem maddeleri var!\r\n\r\nAktif matrise ekleyecek misiniz?");
-const QString DATADLGSENSITIVESEARCH::HELPTEXT =
+const QString MM_DATADLGSENSITIVESEARCH::HELPTEXT =
     QStringLiteral("Tek tıklama ile seçim, harf + buton/enter tuşu ile yem maddesi arama.");
 
-DATADLGSENSITIVESEARCH::DATADLGSENSITIVESEARCH(QWidget* owner) : ::DATADLGSENSITIVESEARCH(owner, QUESTIONTEXT) {
+MM_DATADLGSENSITIVESEARCH::MM_DATADLGSENSITIVESEARCH(QWidget* owner) : ::DATADLGSENSITIVESEARCH(owner, QUESTIONTEXT) {
     markAllCaptions(*this);
     FT_ACIKLAMA()->setText(HELPTEXT);
 }
 
 // ---- add nutrients --------------------------------------------------------------------------------
 
-BBESMADEKLE_DLG::BBESMADEKLE_DLG(QWidget* owner) : ::BBESMADEKLE_DLG(owner, ReferenceMatrix::AtAddition) {
+MM_BBESMADEKLE_DLG::MM_BBESMADEKLE_DLG(QWidget* owner) : ::BBESMADEKLE_DLG(owner, ReferenceMatrix::AtAddition) {
     markAllCaptions(*this);
 }
 
-bool BBESMADEKLE_DLG::GETKODNOOFYM() { return openedTables().OREFMAT || RMDATAFOPEN(); }
+bool MM_BBESMADEKLE_DLG::GETKODNOOFYM() { return openedTables().OREFMAT || RMDATAFOPEN(); }
 
-bool BBESMADEKLE_DLG::addMarked() {
+bool MM_BBESMADEKLE_DLG::addMarked() {
     // Without the reference matrix the addition would find no cells: it does not start.
     if (!GETKODNOOFYM()) return false;
     return BESINMADDESIEKLE();
@@ -47,7 +47,7 @@ bool BBESMADEKLE_DLG::addMarked() {
 // ---- multiple choice ------------------------------------------------------------------------------
 
 // The "No" text of the row.
-quint32 BMARKTOPBOT::markedRowNumber(const platform::ArrayServer& server, int recNo) const {
+quint32 MM_BMARKTOPBOT::markedRowNumber(const platform::ArrayServer& server, int recNo) const {
     return server.value(recNo, QStringLiteral("NUM")).toString().trimmed().toUInt();
 }
 

@@ -21,19 +21,19 @@
 
 namespace multimix {
 
-class DATADLGSENSITIVESEARCH : public ::DATADLGSENSITIVESEARCH {
+class MM_DATADLGSENSITIVESEARCH : public ::DATADLGSENSITIVESEARCH {
     Q_OBJECT
 public:
     static const QString QUESTIONTEXT;  // "Seçilen yem maddeleri var!" + empty line + "Aktif matrise ekleyecek misiniz?"
     static const QString HELPTEXT;      // "Tek tıklama ile seçim, harf + buton/enter tuşu ile yem maddesi arama."
 
-    explicit DATADLGSENSITIVESEARCH(QWidget* owner = nullptr);
+    explicit MM_DATADLGSENSITIVESEARCH(QWidget* owner = nullptr);
 };
 
-class BBESMADEKLE_DLG : public ::BBESMADEKLE_DLG {
+class MM_BBESMADEKLE_DLG : public ::BBESMADEKLE_DLG {
     Q_OBJECT
 public:
-    explicit BBESMADEKLE_DLG(QWidget* owner = nullptr);
+    explicit MM_BBESMADEKLE_DLG(QWidget* owner = nullptr);
 
     // Opens the reference matrix for the addition; false when it cannot be opened (the opener has told
     // the user).
@@ -43,7 +43,7 @@ protected:
     bool addMarked() override;
 };
 
-class BMARKTOPBOT : public ::BMARKTOPBOT {
+class MM_BMARKTOPBOT : public ::BMARKTOPBOT {
     Q_OBJECT
 public:
     using ::BMARKTOPBOT::BMARKTOPBOT;

@@ -33,14 +33,14 @@ constexpr int kUnlimitedGap = 2;
 
 }  // namespace
 
-BM_GIRMENU_ACCELERATOR::BM_GIRMENU_ACCELERATOR()
+MM_BM_GIRMENU_ACCELERATOR::MM_BM_GIRMENU_ACCELERATOR()
     : ACCELERATOR(QStringLiteral("Bm_GirMenu_Accelerator"),
                   menutable::renumberedKeys(::BM_GIRMENU_ACCELERATOR().keys(), editingmenu::kBmUnlimited + 1,
                                             -kUnlimitedGap)) {}
 
 // ---- feedstuff window -----------------------------------------------------------------------------
 
-MenuResource YM_GIRMENU::resource() {
+MenuResource MM_YM_GIRMENU::resource() {
     using namespace editingmenu;
     ResourceEdit edit(::YM_GIRMENU::resource());
     edit.name(kYmWindow, QStringLiteral("WINDOW"))
@@ -54,14 +54,14 @@ MenuResource YM_GIRMENU::resource() {
     return pckAbout(edit, kYmAbout, QStringLiteral("Pelvan_Cok 1.0 Hakkında...")).resource();
 }
 
-YM_GIRMENU::YM_GIRMENU(QObject* parent) : MENU(QStringLiteral("Ym_GirMenu"), resource(), parent) {
+MM_YM_GIRMENU::MM_YM_GIRMENU(QObject* parent) : MENU(QStringLiteral("Ym_GirMenu"), resource(), parent) {
     setToolbar(flatToolbar(QStringLiteral("Ym_GirMenu_Toolbar"), Bands::Off, ::YM_GIRMENU::toolbarButtons()));
     setAccelerator(::YM_GIRMENU_ACCELERATOR());
 }
 
 // ---- nutrient window ------------------------------------------------------------------------------
 
-MenuResource BM_GIRMENU::resource() {
+MenuResource MM_BM_GIRMENU::resource() {
     using namespace editingmenu;
     ResourceEdit edit(::BM_GIRMENU::resource());
     edit.remove(kBmUnlimited, ResourceEdit::WithSeparatorAfter)
@@ -77,7 +77,7 @@ MenuResource BM_GIRMENU::resource() {
     return pckAbout(edit, formulamenu::kBmAbout, QStringLiteral("Pelvan_Cok 1.0 hakkında...")).resource();
 }
 
-BM_GIRMENU::BM_GIRMENU(QObject* parent) : MENU(QStringLiteral("Bm_GirMenu"), resource(), parent) {
+MM_BM_GIRMENU::MM_BM_GIRMENU(QObject* parent) : MENU(QStringLiteral("Bm_GirMenu"), resource(), parent) {
     using namespace editingmenu;
     // No button for changing a group or combination; the ratio and group buttons after the help index.
     setToolbar(flatToolbar(QStringLiteral("Bm_GirMenu_Toolbar"), Bands::Off,
@@ -96,10 +96,10 @@ BM_GIRMENU::BM_GIRMENU(QObject* parent) : MENU(QStringLiteral("Bm_GirMenu"), res
                             {120, formulamenu::kBmHelpIndex, "Yardım indeksi"},
                             {41, kBmRatio, "Besin maddesi oranı ekle"},
                             {81, kBmGroupAdd, "Yem maddesi grup/kombinasyon ekle"}}));
-    setAccelerator(BM_GIRMENU_ACCELERATOR());
+    setAccelerator(MM_BM_GIRMENU_ACCELERATOR());
 }
 
-MenuResource BM_CONT_MENU::resource() {
+MenuResource MM_BM_CONT_MENU::resource() {
     using namespace editingmenu;
     return ResourceEdit(::BM_CONT_MENU::resource())
         .remove(kBmcUnlimited, ResourceEdit::WithSeparatorAfter)
@@ -112,11 +112,11 @@ MenuResource BM_CONT_MENU::resource() {
         .resource();
 }
 
-BM_CONT_MENU::BM_CONT_MENU(QObject* parent) : MENU(QStringLiteral("BM_Cont_Menu"), resource(), parent) {}
+MM_BM_CONT_MENU::MM_BM_CONT_MENU(QObject* parent) : MENU(QStringLiteral("BM_Cont_Menu"), resource(), parent) {}
 
 // ---- matrix window --------------------------------------------------------------------------------
 
-MenuResource AMAT_GIRMENU::resource() {
+MenuResource MM_AMAT_GIRMENU::resource() {
     using namespace editingmenu;
     ResourceEdit edit(::AMAT_GIRMENU::resource());
     edit.name(kAmWindow, QStringLiteral("WINDOW"))
@@ -129,12 +129,12 @@ MenuResource AMAT_GIRMENU::resource() {
     return pckAbout(edit, kAmAbout, QStringLiteral("Pelvan_Cok 1.0 hakkında...")).resource();
 }
 
-AMAT_GIRMENU::AMAT_GIRMENU(QObject* parent) : MENU(QStringLiteral("AMat_GirMenu"), resource(), parent) {
+MM_AMAT_GIRMENU::MM_AMAT_GIRMENU(QObject* parent) : MENU(QStringLiteral("AMat_GirMenu"), resource(), parent) {
     setToolbar(flatToolbar(QStringLiteral("AMat_GirMenu_Toolbar"), Bands::Off, ::AMAT_GIRMENU::toolbarButtons()));
     setAccelerator(::AMAT_GIRMENU_ACCELERATOR());
 }
 
-MenuResource AM_CON_MENU::resource() {
+MenuResource MM_AM_CON_MENU::resource() {
     using namespace editingmenu;
     return ResourceEdit(::AM_CON_MENU::resource())
         .name(kAmEdit, QStringLiteral("EDIT"))
@@ -144,11 +144,11 @@ MenuResource AM_CON_MENU::resource() {
         .resource();
 }
 
-AM_CON_MENU::AM_CON_MENU(QObject* parent) : MENU(QStringLiteral("AM_Con_Menu"), resource(), parent) {}
+MM_AM_CON_MENU::MM_AM_CON_MENU(QObject* parent) : MENU(QStringLiteral("AM_Con_Menu"), resource(), parent) {}
 
 // ---- split window ---------------------------------------------------------------------------------
 
-MenuResource YM_BM_BIR_MENU::resource() {
+MenuResource MM_YM_BM_BIR_MENU::resource() {
     using namespace editingmenu;
     return ResourceEdit(::YM_BM_BIR_MENU::resource())
         .name(kWwWindow, QStringLiteral("WINDOW"))
@@ -158,7 +158,7 @@ MenuResource YM_BM_BIR_MENU::resource() {
         .resource();
 }
 
-YM_BM_BIR_MENU::YM_BM_BIR_MENU(QObject* parent) : MENU(QStringLiteral("Ym_Bm_Bir_Menu"), resource(), parent) {
+MM_YM_BM_BIR_MENU::MM_YM_BM_BIR_MENU(QObject* parent) : MENU(QStringLiteral("Ym_Bm_Bir_Menu"), resource(), parent) {
     setToolbar(
         flatToolbar(QStringLiteral("Ym_Bm_Bir_Menu_Toolbar"), Bands::Off, ::YM_BM_BIR_MENU::toolbarButtons()));
     setAccelerator(::YM_BM_BIR_MENU_ACCELERATOR());
@@ -167,7 +167,7 @@ YM_BM_BIR_MENU::YM_BM_BIR_MENU(QObject* parent) : MENU(QStringLiteral("Ym_Bm_Bir
 // ---- installers -----------------------------------------------------------------------------------
 
 MENU* installFeedstuffWindowMenus(gui::MenuChildWindow& window) {
-    auto* menu = new YM_GIRMENU();
+    auto* menu = new MM_YM_GIRMENU();
     window.setMenu(menu);
     window.setContextMenu(new ::YM_CONT_MENU());
     routeAbout(window);
@@ -175,25 +175,25 @@ MENU* installFeedstuffWindowMenus(gui::MenuChildWindow& window) {
 }
 
 MENU* installNutrientWindowMenus(gui::MenuChildWindow& window) {
-    auto* menu = new BM_GIRMENU();
+    auto* menu = new MM_BM_GIRMENU();
     window.setMenu(menu);
-    window.setContextMenu(new BM_CONT_MENU());
+    window.setContextMenu(new MM_BM_CONT_MENU());
     routeAbout(window);
     return menu;
 }
 
-void installNutrientPaneMenu(gui::MenuChildWindow& pane) { pane.setContextMenu(new BM_CONT_MENU()); }
+void installNutrientPaneMenu(gui::MenuChildWindow& pane) { pane.setContextMenu(new MM_BM_CONT_MENU()); }
 
 MENU* installMatrixWindowMenus(gui::MenuChildWindow& window) {
-    auto* menu = new AMAT_GIRMENU();
+    auto* menu = new MM_AMAT_GIRMENU();
     window.setMenu(menu);
-    window.setContextMenu(new AM_CON_MENU());
+    window.setContextMenu(new MM_AM_CON_MENU());
     routeAbout(window);
     return menu;
 }
 
 MENU* installSplitWindowMenu(gui::MenuChildWindow& window) {
-    auto* menu = new YM_BM_BIR_MENU();
+    auto* menu = new MM_YM_BM_BIR_MENU();
     window.setMenu(menu);
     return menu;
 }

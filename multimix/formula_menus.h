@@ -50,50 +50,50 @@ inline constexpr int kAmcLink = 29093;
 
 // The nutrient window's key table: the single-mix table with the help and About keys on the new numbers
 // (F1 to F3 -> 29233 to 29235, F4 -> 29237).
-class BM_GIRMENU_ACCELERATOR : public ACCELERATOR {
+class MM_BM_GIRMENU_ACCELERATOR : public ACCELERATOR {
 public:
-    BM_GIRMENU_ACCELERATOR();
+    MM_BM_GIRMENU_ACCELERATOR();
 };
 
-class YM_GIRMENU : public MENU {
+class MM_YM_GIRMENU : public MENU {
     Q_OBJECT
 public:
-    explicit YM_GIRMENU(QObject* parent = nullptr);
+    explicit MM_YM_GIRMENU(QObject* parent = nullptr);
     static MenuResource resource();
 };
 
-class BM_GIRMENU : public MENU {
+class MM_BM_GIRMENU : public MENU {
     Q_OBJECT
 public:
-    explicit BM_GIRMENU(QObject* parent = nullptr);
+    explicit MM_BM_GIRMENU(QObject* parent = nullptr);
     static MenuResource resource();
 };
 
-class BM_CONT_MENU : public MENU {
+class MM_BM_CONT_MENU : public MENU {
     Q_OBJECT
 public:
-    explicit BM_CONT_MENU(QObject* parent = nullptr);
+    explicit MM_BM_CONT_MENU(QObject* parent = nullptr);
     static MenuResource resource();
 };
 
-class AMAT_GIRMENU : public MENU {
+class MM_AMAT_GIRMENU : public MENU {
     Q_OBJECT
 public:
-    explicit AMAT_GIRMENU(QObject* parent = nullptr);
+    explicit MM_AMAT_GIRMENU(QObject* parent = nullptr);
     static MenuResource resource();
 };
 
-class AM_CON_MENU : public MENU {
+class MM_AM_CON_MENU : public MENU {
     Q_OBJECT
 public:
-    explicit AM_CON_MENU(QObject* parent = nullptr);
+    explicit MM_AM_CON_MENU(QObject* parent = nullptr);
     static MenuResource resource();
 };
 
-class YM_BM_BIR_MENU : public MENU {
+class MM_YM_BM_BIR_MENU : public MENU {
     Q_OBJECT
 public:
-    explicit YM_BM_BIR_MENU(QObject* parent = nullptr);
+    explicit MM_YM_BM_BIR_MENU(QObject* parent = nullptr);
     static MenuResource resource();
 };
 

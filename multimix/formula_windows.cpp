@@ -12,10 +12,10 @@
 namespace multimix {
 
 void registerFormulaWindows() {
-    registerChildWindow(QStringLiteral("BYM_GIR_WIN"), [](SSHELLWINDOW& shell) -> QWidget* { return new BYM_GIR_WIN(shell); });
-    registerChildWindow(splitWindowClass(), [](SSHELLWINDOW& shell) -> QWidget* { return new SPLIT_SCREEN_WIND(shell); });
-    registerChildWindow(QStringLiteral("BBM_GIR_WIN"), [](SSHELLWINDOW& shell) -> QWidget* { return new BBM_GIR_WIN(shell); });
-    registerChildWindow(QStringLiteral("BAMAT_GIR_WIN"), [](SSHELLWINDOW& shell) -> QWidget* { return new BAMAT_GIR_WIN(shell); });
+    registerChildWindow(QStringLiteral("BYM_GIR_WIN"), [](MM_SSHELLWINDOW& shell) -> QWidget* { return new MM_BYM_GIR_WIN(shell); });
+    registerChildWindow(splitWindowClass(), [](MM_SSHELLWINDOW& shell) -> QWidget* { return new MM_SPLIT_SCREEN_WIND(shell); });
+    registerChildWindow(QStringLiteral("BBM_GIR_WIN"), [](MM_SSHELLWINDOW& shell) -> QWidget* { return new MM_BBM_GIR_WIN(shell); });
+    registerChildWindow(QStringLiteral("BAMAT_GIR_WIN"), [](MM_SSHELLWINDOW& shell) -> QWidget* { return new MM_BAMAT_GIR_WIN(shell); });
 }
 
 }  // namespace multimix

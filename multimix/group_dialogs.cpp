@@ -16,14 +16,14 @@ QString combinationStepsText() {
         .join(QStringLiteral("\r\n"));
 }
 
-KOMB_BELIR_DLG::KOMB_BELIR_DLG(QWidget* owner, std::nullptr_t controlId, std::nullptr_t server, int matrixRow)
+MM_KOMB_BELIR_DLG::MM_KOMB_BELIR_DLG(QWidget* owner, std::nullptr_t controlId, std::nullptr_t server, int matrixRow)
     : ::KOMB_BELIR_DLG(owner, controlId, server, matrixRow, combinationStepsText()) {}
 
-GRP_KMB_WIND::GRP_KMB_WIND(QWidget* owner, std::nullptr_t controlId, std::nullptr_t server, const QVariantList& parameters)
+MM_GRP_KMB_WIND::MM_GRP_KMB_WIND(QWidget* owner, std::nullptr_t controlId, std::nullptr_t server, const QVariantList& parameters)
     : ::GRP_KMB_WIND(owner, controlId, server, parameters, GroupGridLook{.rowSelector = false}) {}
 
-std::unique_ptr<::KOMB_BELIR_DLG> GRP_KMB_WIND::pairDialog(int matrixRow) {
-    return std::make_unique<KOMB_BELIR_DLG>(this, nullptr, nullptr, matrixRow);
+std::unique_ptr<::KOMB_BELIR_DLG> MM_GRP_KMB_WIND::pairDialog(int matrixRow) {
+    return std::make_unique<MM_KOMB_BELIR_DLG>(this, nullptr, nullptr, matrixRow);
 }
 
 }  // namespace multimix

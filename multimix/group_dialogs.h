@@ -18,17 +18,17 @@ namespace multimix {
 // The six steps of the pair dialog, lines joined by CR LF, no break after the last.
 QString combinationStepsText();
 
-class KOMB_BELIR_DLG : public ::KOMB_BELIR_DLG {
+class MM_KOMB_BELIR_DLG : public ::KOMB_BELIR_DLG {
     Q_OBJECT
 public:
-    KOMB_BELIR_DLG(QWidget* owner, std::nullptr_t controlId, std::nullptr_t server, int matrixRow);
+    MM_KOMB_BELIR_DLG(QWidget* owner, std::nullptr_t controlId, std::nullptr_t server, int matrixRow);
 };
 
-class GRP_KMB_WIND : public ::GRP_KMB_WIND {
+class MM_GRP_KMB_WIND : public ::GRP_KMB_WIND {
     Q_OBJECT
 public:
     // Parameters as the single-mix window's: {"E", row, count} or {"D", row, count, suffix, name}.
-    GRP_KMB_WIND(QWidget* owner, std::nullptr_t controlId, std::nullptr_t server, const QVariantList& parameters);
+    MM_GRP_KMB_WIND(QWidget* owner, std::nullptr_t controlId, std::nullptr_t server, const QVariantList& parameters);
 
 protected:
     std::unique_ptr<::KOMB_BELIR_DLG> pairDialog(int matrixRow) override;

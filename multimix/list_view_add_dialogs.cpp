@@ -11,12 +11,12 @@
 #include "core/gui/list_view_ext.h"
 #include "core/problem/name_matcher.h"
 #include "core/problem/problem_model.h"
+#include "core/set/multimix_state.h"
 #include "core/tables/table_openers.h"
 #include "core/text/number_text.h"
-#include "multimix/multimix_state.h"
+#include "frame/dialogs/cb_hsec.h"
 #include "platform/dialog_units.h"
 #include "platform/message_service.h"
-#include "shell/dialogs/cb_hsec.h"
 
 namespace multimix {
 

@@ -7,13 +7,13 @@ namespace multimix {
 using namespace mainmenu;
 using namespace menutable;
 
-EMPTYSHELLMENU_ACCELERATOR::EMPTYSHELLMENU_ACCELERATOR()
+MM_EMPTYSHELLMENU_ACCELERATOR::MM_EMPTYSHELLMENU_ACCELERATOR()
     : ACCELERATOR(QStringLiteral("EmptyShellMenu_Accelerator"),
                   {{QKeySequence(Qt::CTRL | Qt::Key_O), kOpen},
                    {QKeySequence(Qt::ALT | Qt::Key_F4), kExit},
                    {QKeySequence(Qt::Key_F1), kHelpIndex}}) {}
 
-MenuResource EMPTYSHELLMENU::resource() {
+MenuResource MM_EMPTYSHELLMENU::resource() {
     return {
         popup(kFile, QStringLiteral("&Dosya"), QString(),
               {
@@ -106,7 +106,7 @@ MenuResource EMPTYSHELLMENU::resource() {
     };
 }
 
-EMPTYSHELLMENU::EMPTYSHELLMENU(QObject* parent) : MENU(QStringLiteral("EmptyShellMenu"), resource(), parent) {
+MM_EMPTYSHELLMENU::MM_EMPTYSHELLMENU(QObject* parent) : MENU(QStringLiteral("EmptyShellMenu"), resource(), parent) {
     setToolbar(flatToolbar(QStringLiteral("EmptyShellMenu_Toolbar"), Bands::Off, {
         {43, kExit, "Programdan çıkış"},
         {},
@@ -132,7 +132,7 @@ EMPTYSHELLMENU::EMPTYSHELLMENU(QObject* parent) : MENU(QStringLiteral("EmptyShel
         {},
         {120, kHelpIndex, "Yardım indeksi"},
     }));
-    setAccelerator(EMPTYSHELLMENU_ACCELERATOR());
+    setAccelerator(MM_EMPTYSHELLMENU_ACCELERATOR());
 
     for (int id : {kClose, kAmounts, kAddRemove, kSavedReport, kSolutionReport, kWorking, kMatrix, kNutrients,
                    kFeedstuffs, kAllFeedstuffs, kSaveAs, kSave})

@@ -56,15 +56,15 @@ inline constexpr int kFormulaItems[] = {kFeedstuffs, kNutrients, kWorking, kMatr
 }  // namespace mainmenu
 
 // The key table: Ctrl+O, Alt+F4, F1.
-class EMPTYSHELLMENU_ACCELERATOR : public ACCELERATOR {
+class MM_EMPTYSHELLMENU_ACCELERATOR : public ACCELERATOR {
 public:
-    EMPTYSHELLMENU_ACCELERATOR();
+    MM_EMPTYSHELLMENU_ACCELERATOR();
 };
 
-class EMPTYSHELLMENU : public MENU {
+class MM_EMPTYSHELLMENU : public MENU {
     Q_OBJECT
 public:
-    explicit EMPTYSHELLMENU(QObject* parent = nullptr);
+    explicit MM_EMPTYSHELLMENU(QObject* parent = nullptr);
 
     // The menu's toolbar (owned by the menu).
     TOOLBAR* shellToolbar() const { return toolbar(); }

@@ -5,8 +5,8 @@
 
 #include "core/gui/icons.h"
 #include "core/gui/menu_table.h"
+#include "core/set/multimix_state.h"
 #include "multimix/grid_footer.h"
-#include "multimix/multimix_state.h"
 #include "platform/dialog_units.h"
 
 namespace multimix {

@@ -7,24 +7,24 @@
 
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
+#include "core/set/multimix_state.h"
 #include "core/text/number_text.h"
 #include "multimix/formula_dialogs.h"
 #include "multimix/formula_menus.h"
 #include "multimix/mbm_dialog.h"
-#include "multimix/multimix_state.h"
 #include "multimix/shell_window.h"
 #include "platform/dialog_units.h"
 #include "platform/grid/array_server.h"
 
 namespace multimix {
 
-const QString BAMAT_GIR_WIN::HELPTOPIC = QStringLiteral("Tekli Formül Verileri");
-const QString BAMAT_GIR_WIN::NOFEEDSTUFFCOLUMN =
+const QString MM_BAMAT_GIR_WIN::HELPTOPIC = QStringLiteral("Tekli Formül Verileri");
+const QString MM_BAMAT_GIR_WIN::NOFEEDSTUFFCOLUMN =
     QStringLiteral("Besin maddesi bağlamak için önce bir yem maddesi sütununu seçiniz!");
-const QString BAMAT_GIR_WIN::OUTOFSTEP = QStringLiteral(
+const QString MM_BAMAT_GIR_WIN::OUTOFSTEP = QStringLiteral(
     "Besin veya yem maddeleri matris penceresi açıkken değişti! Bağlamak için matris penceresini kapatıp yeniden açınız.");
 
-BAMAT_GIR_WIN::BAMAT_GIR_WIN(SSHELLWINDOW& shell, QWidget* parent)
+MM_BAMAT_GIR_WIN::MM_BAMAT_GIR_WIN(MM_SSHELLWINDOW& shell, QWidget* parent)
     : ::BAMAT_GIR_WIN(shell, parent, Unplaced{}),
       binding_(shell, *this, FormulaBinding::matrixWindowPlace(), FormulaTable::Matrix, [this] { copyCells(); }) {
     setFrameMode(FrameMode::MdiChild);
@@ -39,19 +39,19 @@ BAMAT_GIR_WIN::BAMAT_GIR_WIN(SSHELLWINDOW& shell, QWidget* parent)
     POSTINIT();
 }
 
-BAMAT_GIR_WIN::~BAMAT_GIR_WIN() = default;
+MM_BAMAT_GIR_WIN::~MM_BAMAT_GIR_WIN() = default;
 
-QStringList BAMAT_GIR_WIN::macroNutrients(const QStringList& rowNames) {
+QStringList MM_BAMAT_GIR_WIN::macroNutrients(const QStringList& rowNames) {
     QStringList names = rowNames;
     names.removeOne(QStringLiteral("AGIRLIK"));
     return names;
 }
 
-BAMAT_GIR_WIN::TextFilter BAMAT_GIR_WIN::typingFilter() const { return CHGALPHA2; }
+MM_BAMAT_GIR_WIN::TextFilter MM_BAMAT_GIR_WIN::typingFilter() const { return CHGALPHA2; }
 
-int BAMAT_GIR_WIN::nameFieldWidth(int longestText) const { return std::max(25, longestText); }
+int MM_BAMAT_GIR_WIN::nameFieldWidth(int longestText) const { return std::max(25, longestText); }
 
-void BAMAT_GIR_WIN::POSTINIT() {
+void MM_BAMAT_GIR_WIN::POSTINIT() {
     rowNames_ = problemModel().ABMNAMES;
     feedNames_ = problemModel().AYMNAMES;
     ::BAMAT_GIR_WIN::POSTINIT();
@@ -64,7 +64,7 @@ void BAMAT_GIR_WIN::POSTINIT() {
     binding_.fillCombo();
 }
 
-void BAMAT_GIR_WIN::reload() {
+void MM_BAMAT_GIR_WIN::reload() {
     if (edited()) binding_.commitForSolve();
     platform::DataGrid* grid = BROWSER();
     const int column = grid->currentColumnNo();
@@ -78,12 +78,12 @@ void BAMAT_GIR_WIN::reload() {
 
 // ---- layout ---------------------------------------------------------------------------------------
 
-void BAMAT_GIR_WIN::resizeEvent(QResizeEvent* event) {
+void MM_BAMAT_GIR_WIN::resizeEvent(QResizeEvent* event) {
     RESIZE();
     ::BAMAT_GIR_WIN::resizeEvent(event);
 }
 
-void BAMAT_GIR_WIN::RESIZE() {
+void MM_BAMAT_GIR_WIN::RESIZE() {
     platform::DataGrid* grid = BROWSER();
     if (!grid) return;
     grid->resize(std::max(0, width() - kWidthLess), std::max(0, height() - kHeightLess));
@@ -92,7 +92,7 @@ void BAMAT_GIR_WIN::RESIZE() {
 
 // ---- macro link -----------------------------------------------------------------------------------
 
-void BAMAT_GIR_WIN::BMBAGLA() {
+void MM_BAMAT_GIR_WIN::BMBAGLA() {
     platform::DataGrid* grid = BROWSER();
     if (!grid->server()) return;
     if (!editableColumn(grid->currentColumnNo())) {
@@ -107,26 +107,26 @@ void BAMAT_GIR_WIN::BMBAGLA() {
     ::BAMAT_GIR_WIN::BMBAGLA();
 }
 
-std::optional<QString> BAMAT_GIR_WIN::askMacroValue(const QString& prompt, const QString& oldText) {
-    MBM_WIND value(this, prompt, oldText);
+std::optional<QString> MM_BAMAT_GIR_WIN::askMacroValue(const QString& prompt, const QString& oldText) {
+    MM_MBM_WIND value(this, prompt, oldText);
     if (value.exec() == 0) return std::nullopt;
     return value.CTXTVAL;
 }
 
-QList<quint32> BAMAT_GIR_WIN::askLinkedNutrients(const QStringList& candidates) {
-    BMARKTOPBOT marks(this, nullptr, nullptr, {LINKEDCHOICE, candidates});
+QList<quint32> MM_BAMAT_GIR_WIN::askLinkedNutrients(const QStringList& candidates) {
+    MM_BMARKTOPBOT marks(this, nullptr, nullptr, {LINKEDCHOICE, candidates});
     marks.exec();
     return marks.ANSELECTED();
 }
 
 // ---- write-back -----------------------------------------------------------------------------------
 
-bool BAMAT_GIR_WIN::inStep() const {
+bool MM_BAMAT_GIR_WIN::inStep() const {
     const ProblemModel& m = problemModel();
     return rowNames_ == m.ABMNAMES && feedNames_ == m.AYMNAMES && m.AMATRIS.size() == rowNames_.size();
 }
 
-void BAMAT_GIR_WIN::copyCells() {
+void MM_BAMAT_GIR_WIN::copyCells() {
     const platform::ArrayServer* server = BROWSER()->server();
     if (!server) return;
     if (inStep()) {

@@ -27,9 +27,9 @@ class QComboBox;
 
 namespace multimix {
 
-class SSHELLWINDOW;
+class MM_SSHELLWINDOW;
 
-class BAMAT_GIR_WIN : public ::BAMAT_GIR_WIN {
+class MM_BAMAT_GIR_WIN : public ::BAMAT_GIR_WIN {
     Q_OBJECT
 public:
     // What RESIZE leaves beside and under the grid, in pixels.
@@ -39,8 +39,8 @@ public:
     static const QString NOFEEDSTUFFCOLUMN;
     static const QString OUTOFSTEP;
 
-    explicit BAMAT_GIR_WIN(SSHELLWINDOW& shell, QWidget* parent = nullptr);
-    ~BAMAT_GIR_WIN() override;
+    explicit MM_BAMAT_GIR_WIN(MM_SSHELLWINDOW& shell, QWidget* parent = nullptr);
+    ~MM_BAMAT_GIR_WIN() override;
 
     // The macro nutrients offered: the row names without the first "AGIRLIK".
     static QStringList macroNutrients(const QStringList& rowNames);

@@ -9,7 +9,7 @@
 
 namespace multimix {
 
-MBM_WIND::MBM_WIND(QWidget* owner, const QString& prompt, const QString& value) : ::MBM_WIND(owner, prompt, value) {
+MM_MBM_WIND::MM_MBM_WIND(QWidget* owner, const QString& prompt, const QString& value) : ::MBM_WIND(owner, prompt, value) {
     setConfirmRule(ConfirmRule::ChangedValue);
     setWindowIcon(QIcon());
     const platform::DialogUnits du;
@@ -22,9 +22,9 @@ MBM_WIND::MBM_WIND(QWidget* owner, const QString& prompt, const QString& value) 
     resize(du.size(276, 55).expandedTo(sizeHint()));
 }
 
-MBM_WIND::MBM_WIND(QWidget* owner, const QVariantList& arguments)
-    : MBM_WIND(owner, arguments.value(0).toString(), arguments.value(1).toString()) {}
+MM_MBM_WIND::MM_MBM_WIND(QWidget* owner, const QVariantList& arguments)
+    : MM_MBM_WIND(owner, arguments.value(0).toString(), arguments.value(1).toString()) {}
 
-void MBM_WIND::enterPressed() { PBTAMAMButton()->click(); }
+void MM_MBM_WIND::enterPressed() { PBTAMAMButton()->click(); }
 
 }  // namespace multimix

@@ -8,12 +8,12 @@
 
 namespace multimix {
 
-class MBM_WIND : public ::MBM_WIND {
+class MM_MBM_WIND : public ::MBM_WIND {
     Q_OBJECT
 public:
-    MBM_WIND(QWidget* owner, const QString& prompt, const QString& value);
+    MM_MBM_WIND(QWidget* owner, const QString& prompt, const QString& value);
     // The argument list {prompt text, value text}.
-    MBM_WIND(QWidget* owner, const QVariantList& arguments);
+    MM_MBM_WIND(QWidget* owner, const QVariantList& arguments);
 
     QLabel* FT_MBM_ADI() const { return FIXEDTEXT1(); }
 

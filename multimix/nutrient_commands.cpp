@@ -4,11 +4,11 @@
 #include "core/gui/menu_windows.h"
 #include "core/problem/model_services.h"
 #include "core/problem/problem_model.h"
+#include "core/set/multimix_state.h"
 #include "core/tables/table_openers.h"
 #include "core/tables/table_server.h"
 #include "core/text/messages.h"
 #include "multimix/group_dialogs.h"
-#include "multimix/multimix_state.h"
 #include "platform/grid/array_server.h"
 #include "platform/message_service.h"
 
@@ -41,7 +41,7 @@ NutrientCommands::NutrientCommands(NutrientGrid& grid, AddDialog addDialog) : gr
 void NutrientCommands::install(gui::MenuChildWindow& window) {
     grid_.setRules(nutrientGridRules());
     grid_.setGroupDialog([](QWidget* owner, const QVariantList& parameters) -> std::unique_ptr<::GRP_KMB_WIND> {
-        return std::make_unique<GRP_KMB_WIND>(owner, nullptr, nullptr, parameters);
+        return std::make_unique<MM_GRP_KMB_WIND>(owner, nullptr, nullptr, parameters);
     });
     grid_.setContributionLook({8, CPKAR().icon()});
     grid_.installCommands(window);
@@ -52,7 +52,7 @@ void NutrientCommands::install(gui::MenuChildWindow& window) {
         });
     };
     rowCommand("PBSIL", [this] { grid_.PBSIL(); });
-    rowCommand("BMOEKLE", [this] { grid_.BMOEKLE(); });
+    rowCommand("BMOEKLE", [this] { ratioRowAdded_ = grid_.BMOEKLE(); });
     rowCommand("GRPKOMEKLE", [this] { grid_.GRPKOMEKLE(); });
     rowCommand("GRPKOMDEG", [this] { grid_.GRPKOMDEG(); });
     rowCommand("BESMADEKLE", [this] { BESMADEKLE(); });

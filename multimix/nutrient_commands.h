@@ -60,11 +60,14 @@ public:
     // ABMDESC from the nutrient definitions; left empty when the table cannot be opened (its opener has
     // told the user).
     static void GETBMDESC();
+    // Whether the last "BMOEKLE" added a ratio row.
+    bool ratioRowAdded() const { return ratioRowAdded_; }
 
 private:
     NutrientGrid& grid_;
     AddDialog addDialog_;
     std::function<void()> before_;
+    bool ratioRowAdded_ = false;
 };
 
 }  // namespace multimix

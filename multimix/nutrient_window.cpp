@@ -11,14 +11,14 @@ namespace multimix {
 namespace {
 
 int addNutrients(QWidget* owner) {
-    multimix::BBESMADEKLE_DLG dialog(owner);
+    multimix::MM_BBESMADEKLE_DLG dialog(owner);
     dialog.exec();
     return dialog.NRESULT;
 }
 
 }  // namespace
 
-BBM_GIR_WIN::BBM_GIR_WIN(SSHELLWINDOW& shell, QWidget* parent)
+MM_BBM_GIR_WIN::MM_BBM_GIR_WIN(MM_SSHELLWINDOW& shell, QWidget* parent)
     : ::BBM_GIR_WIN(shell, nutrientGridRules(), parent),
       binding_(shell, *this, FormulaBinding::nutrientWindowPlace(), FormulaTable::Nutrients,
                [this] { nutrientGrid().writeBack(); }),
@@ -33,14 +33,14 @@ BBM_GIR_WIN::BBM_GIR_WIN(SSHELLWINDOW& shell, QWidget* parent)
     if (problemModel().LDATAOK && menu()) menu()->ENABLEITEM(formulamenu::kBmSolve);
 }
 
-BBM_GIR_WIN::~BBM_GIR_WIN() = default;
+MM_BBM_GIR_WIN::~MM_BBM_GIR_WIN() = default;
 
-void BBM_GIR_WIN::rowsChanged() {
+void MM_BBM_GIR_WIN::rowsChanged() {
     FormulaBinding::formulaChanged(true);
     FormulaBinding::reloadOpenWindows(this);
 }
 
-void BBM_GIR_WIN::reload() {
+void MM_BBM_GIR_WIN::reload() {
     if (edited()) binding_.commitForSolve();
     nutrientGrid().build();
 }

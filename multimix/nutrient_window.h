@@ -21,13 +21,13 @@ class QComboBox;
 
 namespace multimix {
 
-class SSHELLWINDOW;
+class MM_SSHELLWINDOW;
 
-class BBM_GIR_WIN : public ::BBM_GIR_WIN {
+class MM_BBM_GIR_WIN : public ::BBM_GIR_WIN {
     Q_OBJECT
 public:
-    explicit BBM_GIR_WIN(SSHELLWINDOW& shell, QWidget* parent = nullptr);
-    ~BBM_GIR_WIN() override;
+    explicit MM_BBM_GIR_WIN(MM_SSHELLWINDOW& shell, QWidget* parent = nullptr);
+    ~MM_BBM_GIR_WIN() override;
 
     NutrientCommands& commands() { return commands_; }
     FormulaBinding& binding() { return binding_; }
@@ -42,13 +42,13 @@ public slots:
     void LISTBOXSELECT() { binding_.LISTBOXSELECT(); }
     void CB_PAINT() { binding_.CB_PAINT(); }
     // The row commands as their menu items run them.
-    void PBSIL() { runCommand(QStringLiteral("PBSIL")); }
-    void BMOEKLE() { runCommand(QStringLiteral("BMOEKLE")); }
-    void GRPKOMEKLE() { runCommand(QStringLiteral("GRPKOMEKLE")); }
-    void GRPKOMDEG() { runCommand(QStringLiteral("GRPKOMDEG")); }
-    void BESMADEKLE() { runCommand(QStringLiteral("BESMADEKLE")); }
-    void SINBMSIL() { runCommand(QStringLiteral("SINBMSIL")); }
-    void GETAOFDECS() { commands_.GETAOFDECS(); }
+    void PBSIL() override { runCommand(QStringLiteral("PBSIL")); }
+    bool BMOEKLE() override { return runCommand(QStringLiteral("BMOEKLE")) && commands_.ratioRowAdded(); }
+    void GRPKOMEKLE() override { runCommand(QStringLiteral("GRPKOMEKLE")); }
+    void GRPKOMDEG() override { runCommand(QStringLiteral("GRPKOMDEG")); }
+    void BESMADEKLE() override { runCommand(QStringLiteral("BESMADEKLE")); }
+    void SINBMSIL() override { runCommand(QStringLiteral("SINBMSIL")); }
+    void GETAOFDECS() override { commands_.GETAOFDECS(); }
 
 protected:
     QString contextHelpTopic() const override { return QStringLiteral("Tekli Formül Verileri"); }

@@ -9,11 +9,11 @@
 #include "core/gui/icons.h"
 #include "core/gui/number_field_typing.h"
 #include "core/gui/numeric_cell_paste.h"
+#include "core/set/multimix_state.h"
+#include "core/set/set_file.h"
 #include "core/text/messages.h"
 #include "core/text/number_text.h"
 #include "core/text/report_layout.h"
-#include "multimix/multimix_state.h"
-#include "multimix/set_file.h"
 #include "platform/dialog_units.h"
 #include "platform/message_service.h"
 

@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "core/gui/enter_moves_focus_dialog.h"
-#include "multimix/multimix_state.h"
+#include "core/set/multimix_state.h"
 #include "platform/grid/data_grid.h"
 
 class ICONPUSHBUTTON;

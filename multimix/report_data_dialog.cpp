@@ -10,7 +10,7 @@
 
 #include "controls/dialog_buttons.h"
 #include "core/gui/icons.h"
-#include "multimix/multimix_state.h"
+#include "core/set/multimix_state.h"
 #include "platform/dialog_units.h"
 
 namespace multimix {

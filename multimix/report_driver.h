@@ -19,8 +19,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/set/report_texts.h"
 #include "multimix/report_data_dialog.h"
-#include "multimix/report_texts.h"
 
 class QWidget;
 struct QzpdfStyle;

@@ -35,7 +35,7 @@ void recaption(QList<MenuResourceItem>& items, const QHash<int, QString>& captio
 
 }  // namespace
 
-STANDARDPADMENU_ACCELERATOR::STANDARDPADMENU_ACCELERATOR()
+MM_STANDARDPADMENU_ACCELERATOR::MM_STANDARDPADMENU_ACCELERATOR()
     : ACCELERATOR(QStringLiteral("StandardPadMenu_Accelerator"),
                   {{QKeySequence(Qt::CTRL | Qt::Key_X), kCut},
                    {QKeySequence(Qt::CTRL | Qt::Key_C), kCopy},
@@ -45,7 +45,7 @@ STANDARDPADMENU_ACCELERATOR::STANDARDPADMENU_ACCELERATOR()
                    {QKeySequence(Qt::Key_F3), kContextHelp},
                    {QKeySequence(Qt::Key_F4), kAbout}}) {}
 
-MenuResource STANDARDPADMENU::resource() {
+MenuResource MM_STANDARDPADMENU::resource() {
     return {
         namedPopup(kFile, QStringLiteral("FILE"), QStringLiteral("&Dosya"), QString(), QStringLiteral("File"),
                    {
@@ -118,7 +118,7 @@ MenuResource STANDARDPADMENU::resource() {
     };
 }
 
-STANDARDPADMENU::STANDARDPADMENU(QObject* parent) : MENU(QStringLiteral("StandardPadMenu"), resource(), parent) {
+MM_STANDARDPADMENU::MM_STANDARDPADMENU(QObject* parent) : MENU(QStringLiteral("StandardPadMenu"), resource(), parent) {
     setToolbar(flatToolbar(QStringLiteral("StandardPadMenu_Toolbar"), Bands::Off,
                            {
                                {43, kExit, "Çıkış..."},
@@ -144,17 +144,17 @@ STANDARDPADMENU::STANDARDPADMENU(QObject* parent) : MENU(QStringLiteral("Standar
                                {},
                                {120, kHelpIndex, "Yardım indeksi"},
                            }));
-    setAccelerator(STANDARDPADMENU_ACCELERATOR());
+    setAccelerator(MM_STANDARDPADMENU_ACCELERATOR());
     DISABLEITEM(kSave);
 }
 
-MenuResource ED_CONT_MENU::resource() {
+MenuResource MM_ED_CONT_MENU::resource() {
     MenuResource items = ::ED_CONT_MENU::resource();
     recaption(items, {{::padmenu::kContCut, QStringLiteral("&Kes\tCtrl+X")},
                       {::padmenu::kContSelectAll, QStringLiteral("&Tümünü Seç")}});
     return items;
 }
 
-ED_CONT_MENU::ED_CONT_MENU(QObject* parent) : ::ED_CONT_MENU(resource(), parent) {}
+MM_ED_CONT_MENU::MM_ED_CONT_MENU(QObject* parent) : ::ED_CONT_MENU(resource(), parent) {}
 
 }  // namespace multimix

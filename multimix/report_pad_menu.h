@@ -46,24 +46,24 @@ static_assert(kSave == ::padmenu::kSave && kSaveAs == ::padmenu::kSaveAs);
 }  // namespace padmenu
 
 // Ctrl+X, Ctrl+C, Ctrl+V, F1, F2, F3, F4.
-class STANDARDPADMENU_ACCELERATOR : public ACCELERATOR {
+class MM_STANDARDPADMENU_ACCELERATOR : public ACCELERATOR {
 public:
-    STANDARDPADMENU_ACCELERATOR();
+    MM_STANDARDPADMENU_ACCELERATOR();
 };
 
 // The report menu; "&Kaydet" greyed when it is made.
-class STANDARDPADMENU : public MENU {
+class MM_STANDARDPADMENU : public MENU {
     Q_OBJECT
 public:
-    explicit STANDARDPADMENU(QObject* parent = nullptr);
+    explicit MM_STANDARDPADMENU(QObject* parent = nullptr);
     static MenuResource resource();
 };
 
 // The context menu of the text: the single-mix one with the captions "&Kes\tCtrl+X" and "&Tümünü Seç".
-class ED_CONT_MENU : public ::ED_CONT_MENU {
+class MM_ED_CONT_MENU : public ::ED_CONT_MENU {
     Q_OBJECT
 public:
-    explicit ED_CONT_MENU(QObject* parent = nullptr);
+    explicit MM_ED_CONT_MENU(QObject* parent = nullptr);
     static MenuResource resource();
 };
 

@@ -1,13 +1,13 @@
 // The reports' roads into the program: the shell's child windows and report editor, and the loading of
 // one formula of the set into the working problem.
 #include "core/gui/menu_windows.h"
+#include "core/set/formula_object.h"
+#include "core/set/multimix_state.h"
+#include "core/set/set_formulas.h"
+#include "core/set/solution_split.h"
 #include "core/text/messages.h"
-#include "multimix/formula_object.h"
-#include "multimix/multimix_state.h"
 #include "multimix/report_driver.h"
-#include "multimix/set_formulas.h"
 #include "multimix/shell_window.h"
-#include "multimix/solution_split.h"
 
 namespace multimix {
 
@@ -16,7 +16,7 @@ namespace {
 class ProgramReportRoads : public ReportRoads {
 public:
     void closeChildWindows(QWidget* shell) override {
-        auto* s = qobject_cast<SSHELLWINDOW*>(shell);
+        auto* s = qobject_cast<MM_SSHELLWINDOW*>(shell);
         if (!s) return;
         s->CLOSECHILDREN();
         // The report loads its formula into the working problem: an edited active formula goes back

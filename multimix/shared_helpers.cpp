@@ -4,7 +4,7 @@
 
 #include "core/text/messages.h"
 #include "core/text/number_text.h"
-#include "shell/dialogs/act_alert.h"
+#include "frame/dialogs/act_alert.h"
 
 namespace multimix {
 

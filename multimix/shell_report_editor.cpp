@@ -1,31 +1,31 @@
-// The multi-mix shell as the report editor's shell (shell/report_editor_shell.h).
+// The multi-mix shell as the report editor's shell (frame/report_editor_shell.h).
 #include <QMdiArea>
 #include <QPrinter>
 
-#include "multimix/multimix_state.h"
+#include "core/set/multimix_state.h"
+#include "frame/report_editor_mode.h"
 #include "multimix/report_pad_menu.h"
 #include "multimix/shell_window.h"
-#include "shell/report_editor_mode.h"
 
 namespace multimix {
 
-void SSHELLWINDOW::installMenu(MENU* menu) {
+void MM_SSHELLWINDOW::installMenu(MENU* menu) {
     // The replaced menu may be the one whose item or button runs the command now.
     if (MENU* old = replaceMenu(menu)) old->deleteLater();
 }
 
-void SSHELLWINDOW::addReportWindow(QWidget* window) {
+void MM_SSHELLWINDOW::addReportWindow(QWidget* window) {
     if (window && !reportWindows_.contains(window)) reportWindows_.append(window);
 }
 
-void SSHELLWINDOW::removeReportWindow(QWidget* window) {
+void MM_SSHELLWINDOW::removeReportWindow(QWidget* window) {
     reportWindows_.removeIf([window](const QPointer<QWidget>& p) { return p.isNull() || p.data() == window; });
 }
 
-void SSHELLWINDOW::showReportMenu() { installMenu(new STANDARDPADMENU()); }
+void MM_SSHELLWINDOW::showReportMenu() { installMenu(new MM_STANDARDPADMENU()); }
 
-void SSHELLWINDOW::showMainMenu() {
-    installMenu(new EMPTYSHELLMENU());
+void MM_SSHELLWINDOW::showMainMenu() {
+    installMenu(new MM_EMPTYSHELLMENU());
     const MultiMixState& s = multiMixState();
     if (s.LSETNEW || s.OSETFILE) MB_MI_ENABLE();
     // The chosen formula's items were enabled before the editor opened: they stay so.
@@ -33,25 +33,25 @@ void SSHELLWINDOW::showMainMenu() {
     POSTMENUEXTDUZEN();
 }
 
-void SSHELLWINDOW::keepPrinter(std::unique_ptr<QPrinter> printer) { printer_ = std::move(printer); }
+void MM_SSHELLWINDOW::keepPrinter(std::unique_ptr<QPrinter> printer) { printer_ = std::move(printer); }
 
-ReportEditorVariant SSHELLWINDOW::reportEditorVariant() const {
+ReportEditorVariant MM_SSHELLWINDOW::reportEditorVariant() const {
     ReportEditorVariant v;
     v.closeQuestion = QStringLiteral(" Dosyasındaki metin değişti!\n\nDeğişiklikleri kaydetmek istiyor musunuz?");
     v.overwriteQuestion = QStringLiteral(" Dosyası mevcut.\n\nÜzerine yazılmasını istiyor musunuz?");
     v.readErrorCaption = QStringLiteral("Dosya Açma Hatası");
     v.readError = QStringLiteral(" dosyası açılamıyor...");
     v.saveItemsFollowText = true;
-    v.contextMenu = [] { return new ED_CONT_MENU(); };
+    v.contextMenu = [] { return new MM_ED_CONT_MENU(); };
     return v;
 }
 
-void SSHELLWINDOW::CLOSINGCHILD() {
+void MM_SSHELLWINDOW::CLOSINGCHILD() {
     if (ReportEditorMode* mode = reportEditorOf(*this)) mode->CLOSINGCHILD();
 }
 
-void SSHELLWINDOW::WINDOWCASCADE() { mdiArea()->cascadeSubWindows(); }
+void MM_SSHELLWINDOW::WINDOWCASCADE() { mdiArea()->cascadeSubWindows(); }
 
-void SSHELLWINDOW::WINDOWTILE() { mdiArea()->tileSubWindows(); }
+void MM_SSHELLWINDOW::WINDOWTILE() { mdiArea()->tileSubWindows(); }
 
 }  // namespace multimix

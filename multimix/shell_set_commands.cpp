@@ -5,7 +5,7 @@
 #include <QMdiSubWindow>
 
 #include "core/problem/problem_model.h"
-#include "multimix/multimix_state.h"
+#include "core/set/multimix_state.h"
 #include "multimix/set_life_cycle.h"
 #include "multimix/set_saving.h"
 #include "multimix/shell_window.h"
@@ -13,20 +13,20 @@
 
 namespace multimix {
 
-void SSHELLWINDOW::FILENEW() { multimix::FILENEW(*this); }
-void SSHELLWINDOW::FILESAVE() {
+void MM_SSHELLWINDOW::FILENEW() { multimix::FILENEW(*this); }
+void MM_SSHELLWINDOW::FILESAVE() {
     // The active formula's windows hand their edits back first ("Tüm Formüller"), so that the changed
     // formulas are written with them.
     const MultiMixState& s = multiMixState();
     if (s.NAKTFORMUL > 0 || s.LAKTFORMULDEG) MB_YM_WGIRIS();
     saveSetAndFormulas(*this);
 }
-bool SSHELLWINDOW::FILESAVEAS() { return multimix::FILESAVEAS(*this); }
-void SSHELLWINDOW::FEKLE_CIKAR() { multimix::FEKLE_CIKAR(*this); }
-void SSHELLWINDOW::URETMIKDEG() { multimix::URETMIKDEG(*this); }
-bool SSHELLWINDOW::GETSFDATA() { return multimix::GETSFDATA(*this); }
+bool MM_SSHELLWINDOW::FILESAVEAS() { return multimix::FILESAVEAS(*this); }
+void MM_SSHELLWINDOW::FEKLE_CIKAR() { multimix::FEKLE_CIKAR(*this); }
+void MM_SSHELLWINDOW::URETMIKDEG() { multimix::URETMIKDEG(*this); }
+bool MM_SSHELLWINDOW::GETSFDATA() { return multimix::GETSFDATA(*this); }
 
-void SSHELLWINDOW::showChildMaximized(QWidget* window) {
+void MM_SSHELLWINDOW::showChildMaximized(QWidget* window) {
     QWidget* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()) ? window->parentWidget() : window;
     ADJUSTCLIENT(window);
     frame->showMaximized();
@@ -34,12 +34,12 @@ void SSHELLWINDOW::showChildMaximized(QWidget* window) {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) mdiArea()->setActiveSubWindow(sub);
 }
 
-void SSHELLWINDOW::openOrRaise(const QString& className) {
+void MM_SSHELLWINDOW::openOrRaise(const QString& className) {
     if (QWidget* window = GETDWINDOW(className)) showChildMaximized(window);
     else openChildWindow(className);
 }
 
-void SSHELLWINDOW::YM_GIRIS() {
+void MM_SSHELLWINDOW::YM_GIRIS() {
     MultiMixState& s = multiMixState();
     if (!s.LSFMENUS) SFPENMENUS(true);
     if (QWidget* window = GETDWINDOW(QStringLiteral("BYM_GIR_WIN"))) {
@@ -61,11 +61,11 @@ void SSHELLWINDOW::YM_GIRIS() {
     openChildWindow(QStringLiteral("BYM_GIR_WIN"));
 }
 
-void SSHELLWINDOW::BM_GIRIS() { openOrRaise(QStringLiteral("BBM_GIR_WIN")); }
-void SSHELLWINDOW::AMAT_GIRIS() { openOrRaise(QStringLiteral("BAMAT_GIR_WIN")); }
-void SSHELLWINDOW::YM_BM_BIR_GIRIS() { openOrRaise(QStringLiteral("SPLIT_SCREEN_WIND")); }
+void MM_SSHELLWINDOW::BM_GIRIS() { openOrRaise(QStringLiteral("BBM_GIR_WIN")); }
+void MM_SSHELLWINDOW::AMAT_GIRIS() { openOrRaise(QStringLiteral("BAMAT_GIR_WIN")); }
+void MM_SSHELLWINDOW::YM_BM_BIR_GIRIS() { openOrRaise(QStringLiteral("SPLIT_SCREEN_WIND")); }
 
 // Every analysis opens a window of its own.
-void SSHELLWINDOW::MB_EKOANAL_WIN() { openChildWindow(QStringLiteral("MEKO_ANAL_WIND")); }
+void MM_SSHELLWINDOW::MB_EKOANAL_WIN() { openChildWindow(QStringLiteral("MEKO_ANAL_WIND")); }
 
 }  // namespace multimix

@@ -14,32 +14,33 @@
 #include "core/gui/icons.h"
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
+#include "core/set/active_formula.h"
+#include "core/set/multimix_state.h"
+#include "core/set/set_formulas.h"
 #include "core/text/messages.h"
+#include "frame/account_commands.h"
+#include "frame/help_display.h"
+#include "frame/report_editor_mode.h"
+#include "frame/settings_key.h"
 #include "multimix/about_box.h"
 #include "multimix/all_formulas_window.h"
 #include "multimix/child_windows.h"
-#include "multimix/multimix_state.h"
 #include "multimix/report_driver.h"
 #include "multimix/set_life_cycle.h"
-#include "multimix/set_formulas.h"
 #include "platform/message_service.h"
-#include "shell/account_commands.h"
-#include "shell/report_editor_mode.h"
-#include "shell/settings_key.h"
-#include "shell/shell_window.h"
 #include "update/ftp_window.h"
 
 namespace multimix {
 
 using namespace mainmenu;
 
-QString SSHELLWINDOW::baseCaption() {
+QString MM_SSHELLWINDOW::baseCaption() {
     return QStringLiteral("Pelvan_Cok 1.1 - Çoklu Karma Yem Formülü Hazırlama Programı");
 }
 
-QString SSHELLWINDOW::helpFileName() { return QStringLiteral("Pelvan_Vaz11.chm"); }
+QString MM_SSHELLWINDOW::helpFileName() { return QStringLiteral("Pelvan_Vaz11.chm"); }
 
-SSHELLWINDOW::SSHELLWINDOW(QWidget* owner) : _STANDARDSHELLWINDOW(owner) {
+MM_SSHELLWINDOW::MM_SSHELLWINDOW(QWidget* owner) : _STANDARDSHELLWINDOW(owner) {
     setObjectName(QStringLiteral("SSHELLWINDOW"));
     statusBar();
     clock_ = new QLabel(this);
@@ -47,7 +48,7 @@ SSHELLWINDOW::SSHELLWINDOW(QWidget* owner) : _STANDARDSHELLWINDOW(owner) {
     clock_->setContentsMargins(6, 0, 6, 0);
     statusBar()->addPermanentWidget(clock_);
     showClock();
-    setMenu(new EMPTYSHELLMENU());
+    setMenu(new MM_EMPTYSHELLMENU());
     setWindowIcon(CPKAR().icon());
     setWindowTitle(baseCaption());
     printer_ = std::make_unique<QPrinter>();
@@ -57,35 +58,35 @@ SSHELLWINDOW::SSHELLWINDOW(QWidget* owner) : _STANDARDSHELLWINDOW(owner) {
     installReportEditor(*this);
 }
 
-SSHELLWINDOW::~SSHELLWINDOW() = default;
+MM_SSHELLWINDOW::~MM_SSHELLWINDOW() = default;
 
-ShellHelpDisplay* SSHELLWINDOW::helpDisplay() const { return help_.data(); }
+ShellHelpDisplay* MM_SSHELLWINDOW::helpDisplay() const { return help_.data(); }
 
-EMPTYSHELLMENU* SSHELLWINDOW::shellMenu() const { return qobject_cast<EMPTYSHELLMENU*>(menu()); }
+MM_EMPTYSHELLMENU* MM_SSHELLWINDOW::shellMenu() const { return qobject_cast<MM_EMPTYSHELLMENU*>(menu()); }
 
-void SSHELLWINDOW::POSTINIT() {
+void MM_SSHELLWINDOW::POSTINIT() {
     clockTimer_ = new QTimer(this);
     clockTimer_->setInterval(1000);
-    connect(clockTimer_, &QTimer::timeout, this, &SSHELLWINDOW::showClock);
+    connect(clockTimer_, &QTimer::timeout, this, &MM_SSHELLWINDOW::showClock);
     clockTimer_->start();
     HELPOPEN(helpFileName());
     POSTMENUEXTDUZEN();
 }
 
-void SSHELLWINDOW::showClock() { clock_->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))); }
+void MM_SSHELLWINDOW::showClock() { clock_->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))); }
 
-QString SSHELLWINDOW::statusText() const { return statusBar()->currentMessage(); }
+QString MM_SSHELLWINDOW::statusText() const { return statusBar()->currentMessage(); }
 
-void SSHELLWINDOW::statusMessage(const QString& text) { statusBar()->showMessage(text); }
+void MM_SSHELLWINDOW::statusMessage(const QString& text) { statusBar()->showMessage(text); }
 
 // ---- menu states ----------------------------------------------------------------------------------
 
-void SSHELLWINDOW::setItemEnabled(int id, bool enabled) {
-    if (EMPTYSHELLMENU* m = shellMenu()) m->setItemEnabled(id, enabled);
+void MM_SSHELLWINDOW::setItemEnabled(int id, bool enabled) {
+    if (MM_EMPTYSHELLMENU* m = shellMenu()) m->setItemEnabled(id, enabled);
 }
 
-void SSHELLWINDOW::POSTMENUEXTDUZEN() {
-    EMPTYSHELLMENU* m = shellMenu();
+void MM_SSHELLWINDOW::POSTMENUEXTDUZEN() {
+    MM_EMPTYSHELLMENU* m = shellMenu();
     if (!m) return;
     if (multiMixState().LSPLASH) m->CHECKITEM(kShowLogo);
     if (programState().LASKLOGIN) {
@@ -100,13 +101,13 @@ void SSHELLWINDOW::POSTMENUEXTDUZEN() {
     }
 }
 
-void SSHELLWINDOW::MB_MI_ENABLE() {
+void MM_SSHELLWINDOW::MB_MI_ENABLE() {
     for (int id : {kClose, kSaveAs, kSave}) setItemEnabled(id, true);
     setItemEnabled(kSolutionReport, multiMixState().NMBSOLVES != 0);
     for (int id : {kSavedReport, kAllFeedstuffs, kAddRemove, kAmounts}) setItemEnabled(id, true);
 }
 
-void SSHELLWINDOW::MB_MI_DISABLE() {
+void MM_SSHELLWINDOW::MB_MI_DISABLE() {
     for (int id : {kClose, kSave, kSaveAs, kAllFeedstuffs, kAddRemove, kAmounts, kSavedReport, kSolutionReport})
         setItemEnabled(id, false);
     SFPENMENUS(false);
@@ -136,45 +137,34 @@ void SSHELLWINDOW::MB_MI_DISABLE() {
     SB_MI_DISABLE();
 }
 
-void SSHELLWINDOW::SFPENMENUS(bool enable) {
+void MM_SSHELLWINDOW::SFPENMENUS(bool enable) {
     for (int id : kFormulaItems) setItemEnabled(id, enable);
     multiMixState().LSFMENUS = enable;
 }
 
-void SB_MI_DISABLE() {
-    MultiMixState& s = multiMixState();
-    s.NAKTFORMUL = 0;
-    s.CAKTFORMUL.clear();
-    s.LAKTFORMULDEG = false;
-    // The working problem: tables, lists, costs, solve count and flags (the results of a solve that were
-    // not taken in go with them).
-    resetOnClose();
-    problemModel().AYMSTOKVIEW.clear();
-}
-
 // ---- the set file -----------------------------------------------------------------------------------
 
-bool SSHELLWINDOW::DOOPENFILE(const QString& path) { return multimix::DOOPENFILE(*this, path); }
+bool MM_SSHELLWINDOW::DOOPENFILE(const QString& path) { return multimix::DOOPENFILE(*this, path); }
 
-void SSHELLWINDOW::FILEOPEN() { multimix::FILEOPEN(*this); }
+void MM_SSHELLWINDOW::FILEOPEN() { multimix::FILEOPEN(*this); }
 
-void SSHELLWINDOW::FILECLOSE() { multimix::FILECLOSE(*this); }
+void MM_SSHELLWINDOW::FILECLOSE() { multimix::FILECLOSE(*this); }
 
-void SSHELLWINDOW::RESETCHANGES() { multimix::RESETCHANGES(*this); }
+void MM_SSHELLWINDOW::RESETCHANGES() { multimix::RESETCHANGES(*this); }
 
 // ---- child windows --------------------------------------------------------------------------------
 
-void SSHELLWINDOW::ADDCHILD(QWidget* window) {
+void MM_SSHELLWINDOW::ADDCHILD(QWidget* window) {
     if (window && !children_.contains(window)) children_.append(window);
 }
 
-void SSHELLWINDOW::DELETECHILD(QWidget* window) {
+void MM_SSHELLWINDOW::DELETECHILD(QWidget* window) {
     if (!window) return;
     const qsizetype at = children_.indexOf(window);
     if (at >= 0) children_.removeAt(at);
 }
 
-QWidget* SSHELLWINDOW::openChildWindow(const QString& className) {
+QWidget* MM_SSHELLWINDOW::openChildWindow(const QString& className) {
     QWidget* window = createChildWindow(className, *this);
     if (!window) return nullptr;
     ADDCHILD(window);
@@ -185,7 +175,7 @@ QWidget* SSHELLWINDOW::openChildWindow(const QString& className) {
     return window;
 }
 
-void SSHELLWINDOW::CLOSECHILDREN() {
+void MM_SSHELLWINDOW::CLOSECHILDREN() {
     if (children_.isEmpty()) return;
     const bool wasClosing = closingChildren_;
     closingChildren_ = true;
@@ -193,7 +183,7 @@ void SSHELLWINDOW::CLOSECHILDREN() {
     closingChildren_ = wasClosing;
 }
 
-void SSHELLWINDOW::CLOSECHILDREN2() {
+void MM_SSHELLWINDOW::CLOSECHILDREN2() {
     if (children_.isEmpty()) return;
     // The all-formulas window and windows without a class name stay (hidden).
     closeChildWindows(children_, [](QWidget* w) {
@@ -201,13 +191,13 @@ void SSHELLWINDOW::CLOSECHILDREN2() {
     });
 }
 
-void SSHELLWINDOW::closeAllFormulasWindow() {
+void MM_SSHELLWINDOW::closeAllFormulasWindow() {
     if (auto* window = qobject_cast<OALL_ING_WIN*>(GETDWINDOW(QStringLiteral("OALL_ING_WIN")))) window->CLOSE();
 }
 
-void SSHELLWINDOW::openAllFormulasWindow() { openChildWindow(QStringLiteral("OALL_ING_WIN")); }
+void MM_SSHELLWINDOW::openAllFormulasWindow() { openChildWindow(QStringLiteral("OALL_ING_WIN")); }
 
-void SSHELLWINDOW::MB_YM_WGIRIS() {
+void MM_SSHELLWINDOW::MB_YM_WGIRIS() {
     MultiMixState& s = multiMixState();
     if (s.LTUMFORMCB) {
         s.LTUMFORMCB = false;
@@ -231,45 +221,45 @@ void SSHELLWINDOW::MB_YM_WGIRIS() {
     openAllFormulasWindow();
 }
 
-QWidget* SSHELLWINDOW::GETDWINDOW(const QString& className) const {
+QWidget* MM_SSHELLWINDOW::GETDWINDOW(const QString& className) const {
     for (const QPointer<QWidget>& p : children_)
         if (p && !p->objectName().isEmpty() && p->objectName() == className) return p.data();
     return nullptr;
 }
 
-void SSHELLWINDOW::ADJUSTCLIENT(QWidget* window) {
+void MM_SSHELLWINDOW::ADJUSTCLIENT(QWidget* window) {
     if (!window) return;
     QWidget* target = window;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) target = sub;
     target->setGeometry(QRect(QPoint(0, 0), mdiArea()->viewport()->size()));
 }
 
-void SSHELLWINDOW::MI_ENADISABLE() { problemModel().LDATAOK = hasEnoughDataToSolve(); }
+void MM_SSHELLWINDOW::MI_ENADISABLE() { problemModel().LDATAOK = hasEnoughDataToSolve(); }
 
 // ---- commands ---------------------------------------------------------------------------------------
 
-void SSHELLWINDOW::FILEEXIT() { close(); }
+void MM_SSHELLWINDOW::FILEEXIT() { close(); }
 
-void SSHELLWINDOW::HELPOPEN(const QString& fileName) {
+void MM_SSHELLWINDOW::HELPOPEN(const QString& fileName) {
     delete help_.data();
     help_ = new ShellHelpDisplay(QDir(programState().CPROGDIR).filePath(fileName), this);
 }
 
-void SSHELLWINDOW::HELPINDEX() { showHelpTopic(QStringLiteral("HelpIndex")); }
+void MM_SSHELLWINDOW::HELPINDEX() { showHelpTopic(QStringLiteral("HelpIndex")); }
 
-void SSHELLWINDOW::HELPCONTENTS() { showHelpTopic(QStringLiteral("HelpContents")); }
+void MM_SSHELLWINDOW::HELPCONTENTS() { showHelpTopic(QStringLiteral("HelpContents")); }
 
-void SSHELLWINDOW::showHelpTopic(const QString& keyword) {
+void MM_SSHELLWINDOW::showHelpTopic(const QString& keyword) {
     if (help_) help_->showKeyword(keyword);
 }
 
-void SSHELLWINDOW::aboutBox(QWidget* owner) {
+void MM_SSHELLWINDOW::aboutBox(QWidget* owner) {
     PCKHAKKINDA about(owner ? owner : this);
     about.exec();
 }
 
-void SSHELLWINDOW::ACTMATMUHTEVASI() {
-    EMPTYSHELLMENU* m = shellMenu();
+void MM_SSHELLWINDOW::ACTMATMUHTEVASI() {
+    MM_EMPTYSHELLMENU* m = shellMenu();
     if (!m) return;
     // One of the two items is checked; the command moves the mark to the other one.
     if (!m->ISCHECKED(kSourceReference) && !m->ISCHECKED(kSourceFile)) return;
@@ -285,8 +275,8 @@ void SSHELLWINDOW::ACTMATMUHTEVASI() {
 }
 
 // A start-up switch item: its mark flips once the setting is stored (writer answers whether it was).
-void SSHELLWINDOW::toggleStartSwitch(int id, bool (*writer)(bool)) {
-    EMPTYSHELLMENU* m = shellMenu();
+void MM_SSHELLWINDOW::toggleStartSwitch(int id, bool (*writer)(bool)) {
+    MM_EMPTYSHELLMENU* m = shellMenu();
     if (!m) return;
     const bool on = !m->ISCHECKED(id);
     if (!writer(on)) {
@@ -297,30 +287,30 @@ void SSHELLWINDOW::toggleStartSwitch(int id, bool (*writer)(bool)) {
 }
 
 // LSPLASH stays: the switch counts from the next start.
-void SSHELLWINDOW::LOGOGOSTER() { toggleStartSwitch(kShowLogo, STARTLOGOSHOWCONT); }
+void MM_SSHELLWINDOW::LOGOGOSTER() { toggleStartSwitch(kShowLogo, STARTLOGOSHOWCONT); }
 
 // STARTLOGONCONT also sets LLOGONDLG; the account items keep their state until the next start.
-void SSHELLWINDOW::ADPAROLASOR() { toggleStartSwitch(kAskLogin, STARTLOGONCONT); }
+void MM_SSHELLWINDOW::ADPAROLASOR() { toggleStartSwitch(kAskLogin, STARTLOGONCONT); }
 
-void SSHELLWINDOW::ADDNEWUSER() { ::ADDNEWUSER(this); }
+void MM_SSHELLWINDOW::ADDNEWUSER() { ::ADDNEWUSER(this); }
 
-void SSHELLWINDOW::CHANGEUANDP() { ::CHANGEUANDP(this); }
+void MM_SSHELLWINDOW::CHANGEUANDP() { ::CHANGEUANDP(this); }
 
-void SSHELLWINDOW::PVNFTP() { update::runUpdateWindow(this, update::multiMixVariant()); }
+void MM_SSHELLWINDOW::PVNFTP() { update::runUpdateWindow(this, update::multiMixVariant()); }
 
 // ---- closing ----------------------------------------------------------------------------------------
 
-void SSHELLWINDOW::RAPORAL() { multimix::RAPORAL(this); }
+void MM_SSHELLWINDOW::RAPORAL() { multimix::RAPORAL(this); }
 
-void SSHELLWINDOW::KRAPORAL() { multimix::KRAPORAL(this); }
+void MM_SSHELLWINDOW::KRAPORAL() { multimix::KRAPORAL(this); }
 
-bool SSHELLWINDOW::QUERYCLOSE() {
+bool MM_SSHELLWINDOW::QUERYCLOSE() {
     // Open report windows go first, each with its own question; then the set's road.
     CLOSINGCHILD();
     return multimix::QUERYCLOSE(*this);
 }
 
-void SSHELLWINDOW::closeEvent(QCloseEvent* event) {
+void MM_SSHELLWINDOW::closeEvent(QCloseEvent* event) {
     if (QUERYCLOSE()) {
         event->accept();
         emit closed();

@@ -16,9 +16,9 @@
 
 #include "core/gui/menu_windows.h"
 #include "editing/editing_host.h"
+#include "frame/report_editor_shell.h"
 #include "multimix/main_menu.h"
 #include "multimix/set_opening.h"
-#include "shell/report_editor_shell.h"
 
 class QLabel;
 class QPrinter;
@@ -27,18 +27,18 @@ class ShellHelpDisplay;
 
 namespace multimix {
 
-class SSHELLWINDOW : public _STANDARDSHELLWINDOW, public EditingHost, public SetShell, public ReportEditorShell {
+class MM_SSHELLWINDOW : public _STANDARDSHELLWINDOW, public EditingHost, public SetShell, public ReportEditorShell {
     Q_OBJECT
 public:
-    explicit SSHELLWINDOW(QWidget* owner = nullptr);
-    ~SSHELLWINDOW() override;
+    explicit MM_SSHELLWINDOW(QWidget* owner = nullptr);
+    ~MM_SSHELLWINDOW() override;
 
     static QString baseCaption();  // "Pelvan_Cok 1.1 - Çoklu Karma Yem Formülü Hazırlama Programı"
     // The help file whose book the shell shows: CPROGDIR + "/Pelvan_Vaz11.chm".
     static QString helpFileName();
 
     // The shell's main menu (nullptr while another menu stands in for it).
-    EMPTYSHELLMENU* shellMenu() const;
+    MM_EMPTYSHELLMENU* shellMenu() const;
     ShellHelpDisplay* helpDisplay() const;
     // The printing device, made for the default printer with the window.
     QPrinter* PRINTER() const { return printer_.get(); }
@@ -132,7 +132,7 @@ public slots:
     void PVNFTP();
 
 public:
-    // The report editor (shell/report_editor_mode.h; multimix/shell_report_editor.cpp): the report menu
+    // The report editor (frame/report_editor_mode.h; multimix/shell_report_editor.cpp): the report menu
     // becomes the shell's own menu while the editor is open and the other child windows stay; the return
     // puts up a new main menu with the states of the open set, the chosen formula and the start-up
     // switches. REPORTPAD, RE_FILENEW, RE_FILEOPEN, FILEPRINTERSETUP and RE_CONTEXTHELP are the mode's.
@@ -182,8 +182,5 @@ private:
     // over.
     void installMenu(MENU* menu);
 };
-
-// Empties the working problem of the active formula and clears the active formula.
-void SB_MI_DISABLE();
 
 }  // namespace multimix

@@ -6,10 +6,10 @@
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
 #include "core/results/solution_values.h"
+#include "core/set/multimix_state.h"
 #include "multimix/formula_dialogs.h"
 #include "multimix/formula_menus.h"
 #include "multimix/list_view_add_dialogs.h"
-#include "multimix/multimix_state.h"
 #include "multimix/shell_window.h"
 #include "platform/dialog_units.h"
 #include "platform/grid/array_server.h"
@@ -42,7 +42,7 @@ FeedstuffGrid::Options paneOptions() {
 
 }  // namespace
 
-SUB_FORM1::SUB_FORM1(::SPLIT_SCREEN_WIND& owner, QWidget* parent) : ::SUB_FORM1(owner, parent, paneOptions()) {
+MM_SUB_FORM1::MM_SUB_FORM1(::SPLIT_SCREEN_WIND& owner, QWidget* parent) : ::SUB_FORM1(owner, parent, paneOptions()) {
     // The feedstuff grids keep the single-mix context menu YM_CONT_MENU.
     setCommandHandler(QStringLiteral("PBSIL"), [this] { changeRows([this] { rows().PBSIL(); }); });
     setCommandHandler(QStringLiteral("YMSTOKKONT"), [this] {
@@ -52,7 +52,7 @@ SUB_FORM1::SUB_FORM1(::SPLIT_SCREEN_WIND& owner, QWidget* parent) : ::SUB_FORM1(
     });
 }
 
-void SUB_FORM1::ADDSOLUTION(int activePane) {
+void MM_SUB_FORM1::ADDSOLUTION(int activePane) {
     platform::DataGrid* grid = rows().grid();
     ArrayServer* s = grid->server();
     if (!s) return;
@@ -93,7 +93,7 @@ void SUB_FORM1::ADDSOLUTION(int activePane) {
     if (activePane == 1) grid->setFocus();
 }
 
-void SUB_FORM1::changeRows(const std::function<void()>& command) {
+void MM_SUB_FORM1::changeRows(const std::function<void()>& command) {
     FormulaBinding::commitOpenWindows();
     const qsizetype before = problemModel().AYMGIR.size();
     command();
@@ -102,9 +102,9 @@ void SUB_FORM1::changeRows(const std::function<void()>& command) {
     FormulaBinding::reloadOpenWindows(qobject_cast<EditingWindow*>(window()));
 }
 
-void SUB_FORM1::YEMMADEKLE() {
+void MM_SUB_FORM1::YEMMADEKLE() {
     changeRows([this] {
-        multimix::DATADLGSENSITIVESEARCH dialog(this);
+        multimix::MM_DATADLGSENSITIVESEARCH dialog(this);
         dialog.exec();
         if (dialog.NRESULT == 1) rows().appendAddedFeedstuffs();
     });
@@ -123,23 +123,23 @@ int addNutrients(QWidget* owner) {
 
 }  // namespace
 
-SUB_FORM2::SUB_FORM2(::SPLIT_SCREEN_WIND& owner, QWidget* parent)
+MM_SUB_FORM2::MM_SUB_FORM2(::SPLIT_SCREEN_WIND& owner, QWidget* parent)
     : ::SUB_FORM2(owner, parent, nutrientGridRules()), commands_(std::make_unique<NutrientCommands>(rows(), addNutrients)) {
     installNutrientPaneMenu(*this);
     commands_->install(*this);
     commands_->GETAOFDECS();
 }
 
-SUB_FORM2::~SUB_FORM2() = default;
+MM_SUB_FORM2::~MM_SUB_FORM2() = default;
 
-bool SUB_FORM2::runAddNutrientDialog() { return addNutrients(this) == 1; }
+bool MM_SUB_FORM2::runAddNutrientDialog() { return addNutrients(this) == 1; }
 
 // ---- window -----------------------------------------------------------------------------------------
 
-SPLIT_SCREEN_WIND::SPLIT_SCREEN_WIND(SSHELLWINDOW& shell, QWidget* parent)
+MM_SPLIT_SCREEN_WIND::MM_SPLIT_SCREEN_WIND(MM_SSHELLWINDOW& shell, QWidget* parent)
     : ::SPLIT_SCREEN_WIND(shell,
-                          Panes{[](::SPLIT_SCREEN_WIND& w, QWidget* p) -> ::SUB_FORM1* { return new SUB_FORM1(w, p); },
-                                [](::SPLIT_SCREEN_WIND& w, QWidget* p) -> ::SUB_FORM2* { return new SUB_FORM2(w, p); },
+                          Panes{[](::SPLIT_SCREEN_WIND& w, QWidget* p) -> ::SUB_FORM1* { return new MM_SUB_FORM1(w, p); },
+                                [](::SPLIT_SCREEN_WIND& w, QWidget* p) -> ::SUB_FORM2* { return new MM_SUB_FORM2(w, p); },
                                 0, 177, 166},
                           parent),
       binding_(shell, *this, FormulaBinding::splitWindowPlace(), FormulaTable::Feedstuffs, [this] { writeBackPanes(false); }) {
@@ -155,18 +155,18 @@ SPLIT_SCREEN_WIND::SPLIT_SCREEN_WIND(SSHELLWINDOW& shell, QWidget* parent)
     POSTINIT();
 }
 
-SPLIT_SCREEN_WIND::~SPLIT_SCREEN_WIND() = default;
+MM_SPLIT_SCREEN_WIND::~MM_SPLIT_SCREEN_WIND() = default;
 
-SUB_FORM1* SPLIT_SCREEN_WIND::feedstuffPane() const { return static_cast<SUB_FORM1*>(YMPANE()); }
+MM_SUB_FORM1* MM_SPLIT_SCREEN_WIND::feedstuffPane() const { return static_cast<MM_SUB_FORM1*>(YMPANE()); }
 
-SUB_FORM2* SPLIT_SCREEN_WIND::nutrientPane() const { return static_cast<SUB_FORM2*>(BMPANE()); }
+MM_SUB_FORM2* MM_SPLIT_SCREEN_WIND::nutrientPane() const { return static_cast<MM_SUB_FORM2*>(BMPANE()); }
 
-void SPLIT_SCREEN_WIND::POSTINIT() {
+void MM_SPLIT_SCREEN_WIND::POSTINIT() {
     // The base shows the solve state and the costs; the combo box is the program's.
     binding_.fillCombo();
 }
 
-bool SPLIT_SCREEN_WIND::writeBackPanes(bool closing) {
+bool MM_SPLIT_SCREEN_WIND::writeBackPanes(bool closing) {
     bool written = false;
     if (YMGDEG() && YMPANE()) {
         if (closing)
@@ -189,20 +189,20 @@ bool SPLIT_SCREEN_WIND::writeBackPanes(bool closing) {
     return written;
 }
 
-void SPLIT_SCREEN_WIND::SONKONT2() { writeBackPanes(false); }
+void MM_SPLIT_SCREEN_WIND::SONKONT2() { writeBackPanes(false); }
 
-void SPLIT_SCREEN_WIND::SONKONT() {
+void MM_SPLIT_SCREEN_WIND::SONKONT() {
     writeBackPanes(true);
     programState().UCELLCLIP.clear();
 }
 
-void SPLIT_SCREEN_WIND::reload() {
+void MM_SPLIT_SCREEN_WIND::reload() {
     writeBackPanes(false);
     if (YMPANE()) YMPANE()->POSTINIT();
     if (BMPANE()) BMPANE()->POSTINIT();
 }
 
-bool SPLIT_SCREEN_WIND::commitForSolve() {
+bool MM_SPLIT_SCREEN_WIND::commitForSolve() {
     writeBackPanes(false);
     host().MI_ENADISABLE();
     if (!problemModel().LDATAOK) {
@@ -212,16 +212,16 @@ bool SPLIT_SCREEN_WIND::commitForSolve() {
     return true;
 }
 
-bool SPLIT_SCREEN_WIND::solveStep(bool& optimum) { return FormulaBinding::solveStep(this, optimum); }
+bool MM_SPLIT_SCREEN_WIND::solveStep(bool& optimum) { return FormulaBinding::solveStep(this, optimum); }
 
-void SPLIT_SCREEN_WIND::ADDSOLUTION() {
+void MM_SPLIT_SCREEN_WIND::ADDSOLUTION() {
     if (feedstuffPane()) feedstuffPane()->ADDSOLUTION(AKTIFPANE());
     if (nutrientPane()) nutrientPane()->ADDSOLUTION(AKTIFPANE());
 }
 
-void SPLIT_SCREEN_WIND::modelDialogBegins() { SONKONT2(); }
+void MM_SPLIT_SCREEN_WIND::modelDialogBegins() { SONKONT2(); }
 
-int SPLIT_SCREEN_WIND::modelDialogEnded() {
+int MM_SPLIT_SCREEN_WIND::modelDialogEnded() {
     // Feedstuffs a dialog appended become records at the end of the feedstuff grid (in stock); the
     // nutrient pane's commands keep its grid in step with the lists themselves.
     const int before = YMPANE() && YMPANE()->BROWSER1()->server() ? YMPANE()->BROWSER1()->server()->lastRec() : 0;

@@ -23,13 +23,13 @@ class QComboBox;
 
 namespace multimix {
 
-class SSHELLWINDOW;
+class MM_SSHELLWINDOW;
 
 // The feedstuff pane: the rows are never sorted; a solve's results are filled into the rows in place.
-class SUB_FORM1 : public ::SUB_FORM1 {
+class MM_SUB_FORM1 : public ::SUB_FORM1 {
     Q_OBJECT
 public:
-    SUB_FORM1(::SPLIT_SCREEN_WIND& owner, QWidget* parent);
+    MM_SUB_FORM1(::SPLIT_SCREEN_WIND& owner, QWidget* parent);
 
     // The last solve's results (AYMSOL, one entry per priced feedstuff in stock, in table order) into
     // the result columns, with the previous solution and the differences; when results were pending
@@ -50,11 +50,11 @@ private:
 
 // The nutrient pane: the program's nutrient-grid rules and row commands (NutrientCommands); "Besin
 // Maddesi Ekle" adds nutrients through BESMADEKLE_WIN.
-class SUB_FORM2 : public ::SUB_FORM2 {
+class MM_SUB_FORM2 : public ::SUB_FORM2 {
     Q_OBJECT
 public:
-    SUB_FORM2(::SPLIT_SCREEN_WIND& owner, QWidget* parent);
-    ~SUB_FORM2() override;
+    MM_SUB_FORM2(::SPLIT_SCREEN_WIND& owner, QWidget* parent);
+    ~MM_SUB_FORM2() override;
 
 protected:
     bool runAddNutrientDialog() override;
@@ -63,14 +63,14 @@ private:
     std::unique_ptr<NutrientCommands> commands_;
 };
 
-class SPLIT_SCREEN_WIND : public ::SPLIT_SCREEN_WIND {
+class MM_SPLIT_SCREEN_WIND : public ::SPLIT_SCREEN_WIND {
     Q_OBJECT
 public:
-    explicit SPLIT_SCREEN_WIND(SSHELLWINDOW& shell, QWidget* parent = nullptr);
-    ~SPLIT_SCREEN_WIND() override;
+    explicit MM_SPLIT_SCREEN_WIND(MM_SSHELLWINDOW& shell, QWidget* parent = nullptr);
+    ~MM_SPLIT_SCREEN_WIND() override;
 
-    SUB_FORM1* feedstuffPane() const;
-    SUB_FORM2* nutrientPane() const;
+    MM_SUB_FORM1* feedstuffPane() const;
+    MM_SUB_FORM2* nutrientPane() const;
     QComboBox* CB_FORMUL_LIST() const { return binding_.CB_FORMUL_LIST(); }
     // Selects the item last chosen in any formula combo box (NAKTCBITEM).
     void CB_PAINT() { binding_.CB_PAINT(); }

@@ -15,10 +15,10 @@
 #include "core/text/file_functions.h"
 #include "core/text/messages.h"
 #include "core/text/turkish_text.h"
+#include "frame/settings_key.h"
 #include "platform/atomic_write.h"
 #include "platform/file_dialog_service.h"
 #include "platform/message_service.h"
-#include "shell/settings_key.h"
 #include "shell/shell_menu.h"
 #include "shell/shell_window.h"
 
@@ -30,24 +30,6 @@ bool anySaveFlag() {
     const ProblemModel& m = problemModel();
     return m.LYMDEG || m.LBMDEG || m.LMATDEG || m.LPARMCHANGED || m.LYMSTOKDEG;
 }
-
-// The save flags, kept aside while a save as writes every group and put back when it fails.
-struct SaveFlags {
-    bool ym, stok, bm, mat, parm;
-    static SaveFlags take() {
-        const ProblemModel& m = problemModel();
-        return {m.LYMDEG, m.LYMSTOKDEG, m.LBMDEG, m.LMATDEG, m.LPARMCHANGED};
-    }
-    void restore() const {
-        ProblemModel& m = problemModel();
-        m.LYMDEG = ym;
-        m.LYMSTOKDEG = stok;
-        m.LBMDEG = bm;
-        m.LMATDEG = mat;
-        m.LPARMCHANGED = parm;
-    }
-    static void setAll() { SaveFlags{true, true, true, true, true}.restore(); }
-};
 
 int ask(QWidget* owner, const QString& caption, const QString& text, int icon) {
     return platform::MessageService::current().show({owner, caption, text, platform::mb::YesNo | icon});

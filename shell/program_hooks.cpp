@@ -2,9 +2,9 @@
 
 #include "core/problem/old_problem_conversion.h"
 #include "editing/editing_windows.h"
+#include "frame/report_editor_mode.h"
 #include "shell/formula_code_dialog.h"
 #include "shell/new_file_command.h"
-#include "shell/report_editor_mode.h"
 #include "shell/shell_window.h"
 #include "shell/solve_report.h"
 

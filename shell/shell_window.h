@@ -17,40 +17,15 @@
 
 #include "core/gui/menu_windows.h"
 #include "editing/editing_host.h"
-#include "shell/report_editor_shell.h"
+#include "frame/help_display.h"
+#include "frame/report_editor_shell.h"
+#include "frame/startup_interfaces.h"
 #include "shell/shell_hooks.h"
-#include "shell/startup_interfaces.h"
 
 class QComboBox;
 class QLabel;
 class QTextBrowser;
 class QToolBar;
-
-// The help display: the pages of one help book shown in a browser window. The book of a help file
-// "<folder>/<name>.chm" is the folder "<folder>/help/<name>", with "index.html" (keyword "HelpIndex")
-// and "contents.html" (keyword "HelpContents"); any other keyword names the page "<keyword>.html".
-class ShellHelpDisplay : public QWidget {
-    Q_OBJECT
-public:
-    ShellHelpDisplay(const QString& helpFile, QWidget* owner);
-
-    QString helpFile() const { return helpFile_; }
-    static QString bookFolder(const QString& helpFile);
-    static QString pageOf(const QString& keyword);
-    // Shows the page of the keyword and brings the window up, inside the screen (the first time centred
-    // over its owner). A missing page: error box, false.
-    bool showKeyword(const QString& keyword);
-    QString currentPage() const { return currentPage_; }
-    QTextBrowser* browser() const { return browser_; }
-
-private:
-    void placeInsideScreen();
-
-    QString helpFile_;
-    QString currentPage_;
-    QTextBrowser* browser_ = nullptr;
-    bool placed_ = false;
-};
 
 class SSHELLWINDOW : public _STANDARDSHELLWINDOW, public EditingHost, public ReportEditorShell {
     Q_OBJECT
@@ -95,7 +70,7 @@ public:
     bool closingChildren() const override { return closingChildren_; }
 
     // The report editor's windows (they register and remove themselves); the shell as the report-editor
-    // mode's shell (shell/report_editor_shell.h) with the single-mix ways.
+    // mode's shell (frame/report_editor_shell.h) with the single-mix ways.
     _STANDARDSHELLWINDOW& editorShellWindow() override { return *this; }
     void addReportWindow(QWidget* window) override;
     void removeReportWindow(QWidget* window) override;

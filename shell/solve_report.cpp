@@ -3,9 +3,9 @@
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
 #include "core/solver/optimizer_revized.h"
+#include "frame/report_editor_mode.h"
 #include "reports/pdf/qzpdf.h"
 #include "shell/matrix_reports.h"
-#include "shell/report_editor_mode.h"
 #include "shell/shell_window.h"
 
 namespace shellreports {

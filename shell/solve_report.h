@@ -10,7 +10,7 @@
 //               and opens it in the report editor.
 //   HMFIATLIST  "&Ham Madde Fiyat Listesi": the same with the price list of the reference matrix.
 //
-// The shell takes these commands (and the report editor's mode, shell/report_editor_mode.h, when it has
+// The shell takes these commands (and the report editor's mode, frame/report_editor_mode.h, when it has
 // none yet) through installReportCommands, one of its extensions:
 //   hooks.extensions.push_back(installReportCommands);
 #include <QString>

@@ -1,7 +1,7 @@
 #include "shell/solver_services.h"
 
 #include "core/results/report_road.h"
-#include "shell/report_parameters_dialog.h"
+#include "frame/report_parameters_dialog.h"
 
 void installSolverServices() {
     static KyParmGirDialogService dialog;

@@ -16,7 +16,7 @@
 
 #include "core/gui/icons.h"
 #include "core/text/turkish_text.h"
-#include "shell/settings_key.h"
+#include "frame/settings_key.h"
 
 StandInSelectionDialog::StandInSelectionDialog(const QString& lastUser, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Ruduva_Rir 2.8 - Uygulama Seçim Diyalogu"));

@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <QMainWindow>
 
-#include "shell/startup_interfaces.h"
+#include "frame/startup_interfaces.h"
 
 class QCheckBox;
 class QLineEdit;

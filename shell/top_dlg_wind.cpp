@@ -5,13 +5,9 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "controls/dialog_buttons.h"
@@ -19,58 +15,10 @@
 #include "core/program_state.h"
 #include "core/text/messages.h"
 #include "core/text/turkish_text.h"
+#include "frame/logon_dialog.h"
+#include "frame/user_table.h"
 #include "platform/dialog_units.h"
 #include "platform/message_service.h"
-#include "shell/user_table.h"
-
-namespace loginui {
-
-QPixmap lockPixmap(bool locked) {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor body = locked ? QColor(0xb0, 0x30, 0x20) : QColor(0x20, 0x90, 0x30);
-    // Shackle: closed it stands on both sides of the body; open its right leg is lifted and swung out.
-    QPen shackle(QColor(0x60, 0x60, 0x60), 3.5);
-    p.setPen(shackle);
-    p.setBrush(Qt::NoBrush);
-    QPainterPath path;
-    if (locked) {
-        path.moveTo(9, 16);
-        path.lineTo(9, 10);
-        path.arcTo(QRectF(9, 3, 14, 14), 180, -180);
-        path.lineTo(23, 16);
-    } else {
-        path.moveTo(9, 16);
-        path.lineTo(9, 7);
-        path.arcTo(QRectF(9, 0, 14, 14), 180, -180);
-        path.lineTo(23, 9);
-    }
-    p.drawPath(path);
-    p.setPen(QPen(body.darker(150), 1));
-    p.setBrush(body);
-    p.drawRoundedRect(QRectF(5, 15, 22, 15), 2, 2);
-    p.setBrush(QColor(0x20, 0x20, 0x20));
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(QPointF(16, 21), 2.2, 2.2);
-    p.drawRect(QRectF(15.2, 21, 1.6, 5));
-    return pixmap;
-}
-
-bool isConfirmKey(QEvent* event) {
-    if (event->type() != QEvent::KeyPress) return false;
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && mods == Qt::NoModifier;
-}
-
-void showBalloon(QWidget* edit, const QString& text) {
-    if (!edit) return;
-    QToolTip::showText(edit->mapToGlobal(QPoint(edit->width() / 2, edit->height())), text, edit);
-}
-
-}  // namespace loginui
 
 namespace {
 

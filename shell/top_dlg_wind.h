@@ -12,7 +12,7 @@
 #include <QString>
 #include <memory>
 
-#include "shell/startup_interfaces.h"
+#include "frame/startup_interfaces.h"
 
 class QCheckBox;
 class QEvent;
@@ -22,15 +22,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class KSERVER;
-
-namespace loginui {
-// The lock pictures of the login dialogs (32 x 32): a closed padlock, or an open one.
-QPixmap lockPixmap(bool locked);
-// An Enter or Return key press without modifiers: the key that confirms a login.
-bool isConfirmKey(QEvent* event);
-// Shows a balloon tip (no title, no icon) under an edit.
-void showBalloon(QWidget* edit, const QString& text);
-}  // namespace loginui
 
 class TOP_DLG_WIND : public QDialog {
     Q_OBJECT

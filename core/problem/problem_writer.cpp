@@ -58,27 +58,28 @@ void probe(const QString& step)
         saveProbe()(step);
 }
 
-// The save flags, kept so that a save that does not replace the file leaves them as they were.
-struct SaveFlags {
-    bool ym, stok, bm, mat, parm;
-    static SaveFlags take()
-    {
-        const ProblemModel& m = problemModel();
-        return {m.LYMDEG, m.LYMSTOKDEG, m.LBMDEG, m.LMATDEG, m.LPARMCHANGED};
-    }
-    void restore() const
-    {
-        ProblemModel& m = problemModel();
-        m.LYMDEG = ym;
-        m.LYMSTOKDEG = stok;
-        m.LBMDEG = bm;
-        m.LMATDEG = mat;
-        m.LPARMCHANGED = parm;
-    }
-    bool any() const { return ym || stok || bm || mat || parm; }
-};
-
 }  // namespace
+
+SaveFlags SaveFlags::take()
+{
+    const ProblemModel& m = problemModel();
+    return {m.LYMDEG, m.LYMSTOKDEG, m.LBMDEG, m.LMATDEG, m.LPARMCHANGED};
+}
+
+void SaveFlags::restore() const
+{
+    ProblemModel& m = problemModel();
+    m.LYMDEG = ym;
+    m.LYMSTOKDEG = stok;
+    m.LBMDEG = bm;
+    m.LMATDEG = mat;
+    m.LPARMCHANGED = parm;
+}
+
+void SaveFlags::setAll()
+{
+    SaveFlags{true, true, true, true, true}.restore();
+}
 
 PDBFUPDATE::PDBFUPDATE(QWidget* owner) : owner_(owner)
 {

@@ -28,6 +28,17 @@ namespace platform {
 class DbfTable;
 }
 
+// The save flags of the working problem (LYMDEG, LYMSTOKDEG, LBMDEG, LMATDEG, LPARMCHANGED), kept aside
+// while a save writes, so that a save that does not replace the file leaves them as they were.
+struct SaveFlags {
+    bool ym, stok, bm, mat, parm;
+    static SaveFlags take();
+    void restore() const;
+    // Every group to be written.
+    static void setAll();
+    bool any() const { return ym || stok || bm || mat || parm; }
+};
+
 class PDBFUPDATE {
 public:
     enum class Outcome { Saved, Failed, Cancelled, SaveAs };

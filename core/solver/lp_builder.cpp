@@ -494,7 +494,7 @@ void LpBuilder::SINKONTROL() {
 }
 
 std::optional<LpRow> LpBuilder::MATSATASORAN(const QString& name, double ratio) const {
-    const RatioParts parts = ratioParts(name, names_);
+    const LpRatioParts parts = ratioParts(name, names_);
     const int nA = SCANEXTRUNC(parts.numerator, parts.prefix);
     const int nB = SCANEXTRUNC(parts.denominator, parts.prefix);
     if (nA < 0 || nB < 0 || nA >= static_cast<int>(lp_.AMATRIX.size()) || nB >= static_cast<int>(lp_.AMATRIX.size()))
@@ -529,9 +529,9 @@ int scanRowName(const QStringList& names, const QString& name, const QString& pr
     return -1;
 }
 
-RatioParts ratioParts(const QString& name, LpRowNames rule) {
+LpRatioParts ratioParts(const QString& name, LpRowNames rule) {
     const int slash = static_cast<int>(name.indexOf(QLatin1Char('/')));
-    RatioParts parts{name.left(slash), name.mid(slash + 1), QString()};
+    LpRatioParts parts{name.left(slash), name.mid(slash + 1), QString()};
     if (rule == LpRowNames::FormulaPrefixed) {
         parts.prefix = parts.numerator.left(parts.numerator.indexOf(QLatin1Char('_')) + 1);
         parts.denominator = parts.prefix + parts.denominator;

@@ -65,12 +65,12 @@ enum class LpRowNames { Plain, FormulaPrefixed };
 // characters equals the name). -1 when none.
 int scanRowName(const QStringList& names, const QString& name, const QString& prefix, LpRowNames rule);
 // The two rows a ratio row's name refers to, with the formula prefix of a FormulaPrefixed name.
-struct RatioParts {
+struct LpRatioParts {
     QString numerator;
     QString denominator;
     QString prefix;
 };
-RatioParts ratioParts(const QString& ratioName, LpRowNames rule);
+LpRatioParts ratioParts(const QString& ratioName, LpRowNames rule);
 
 // Messages of the two checks that stop a solve before the iterations (shown by the solver).
 QString noPriceMessage();

@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "multimix/set_file.h"
+#include "core/set/set_file.h"
 #include "platform/dbf/dbf_table.h"
 #include "platform/message_service.h"
 

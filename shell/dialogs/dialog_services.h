@@ -5,8 +5,8 @@
 // keeps it for its whole run; the services in force before are back when it goes.
 #include "core/problem/name_matcher.h"
 #include "core/solver/solver_progress.h"
-#include "shell/dialogs/act_alert.h"
-#include "shell/dialogs/cb_hsec.h"
+#include "frame/dialogs/act_alert.h"
+#include "frame/dialogs/cb_hsec.h"
 
 class ShellDialogServices {
 public:

@@ -18,8 +18,8 @@
 
 #include "core/problem/problem_writer.h"
 #include "core/program_state.h"
-#include "multimix/formula_object.h"
-#include "multimix/multimix_state.h"
+#include "core/set/formula_object.h"
+#include "core/set/multimix_state.h"
 #include "multimix/set_opening.h"
 #include "multimix/set_saving.h"
 #include "platform/locale_text.h"

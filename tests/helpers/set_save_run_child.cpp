@@ -15,11 +15,11 @@
 #include <cstdio>
 
 #include "core/gui/toolbar_base.h"
+#include "core/set/augmentation.h"
 #include "core/text/number_text.h"
 #include "editing/feedstuff_grid.h"
 #include "multimix/all_formulas_menus.h"
 #include "multimix/all_formulas_window.h"
-#include "multimix/augmentation.h"
 #include "multimix/feedstuff_window.h"
 #include "multimix/set_saving.h"
 #include "tests/common/combo_pick.h"
@@ -35,12 +35,12 @@ void say(const QString& line) {
     std::fflush(stdout);
 }
 
-OALL_ING_WIN* allFormulasWindow(SSHELLWINDOW* shell) {
+OALL_ING_WIN* allFormulasWindow(MM_SSHELLWINDOW* shell) {
     return qobject_cast<OALL_ING_WIN*>(shell->GETDWINDOW(QStringLiteral("OALL_ING_WIN")));
 }
 
-multimix::BYM_GIR_WIN* feedstuffWindow(SSHELLWINDOW* shell) {
-    return qobject_cast<multimix::BYM_GIR_WIN*>(shell->GETDWINDOW(QStringLiteral("BYM_GIR_WIN")));
+multimix::MM_BYM_GIR_WIN* feedstuffWindow(MM_SSHELLWINDOW* shell) {
+    return qobject_cast<multimix::MM_BYM_GIR_WIN*>(shell->GETDWINDOW(QStringLiteral("BYM_GIR_WIN")));
 }
 
 bool clickToolbarButton(MENU* menu, int id) {
@@ -65,11 +65,11 @@ int main(int argc, char** argv) {
             say(QStringLiteral("BOX ") + QString(run.messages.shown[shown].text).replace(QLatin1Char('\n'), QLatin1Char('|')));
     };
 
-    run.thenInShell([](SSHELLWINDOW* shell) {
+    run.thenInShell([](MM_SSHELLWINDOW* shell) {
         if (OALL_ING_WIN* all = allFormulasWindow(shell)) testsupport::pickByClick(all->CB_FORMUL_LIST(), 3);
     });
-    run.thenInShell([](SSHELLWINDOW* shell) {
-        multimix::BYM_GIR_WIN* w = feedstuffWindow(shell);
+    run.thenInShell([](MM_SSHELLWINDOW* shell) {
+        multimix::MM_BYM_GIR_WIN* w = feedstuffWindow(shell);
         if (!w) return;
         const platform::ArrayServer* server = w->BROWSER()->server();
         for (int rec = 1; rec <= server->lastRec(); ++rec) {
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
         }
         testsupport::pickByClick(w->CB_FORMUL_LIST(), 0);
     });
-    run.thenInShell([](SSHELLWINDOW* shell) {
+    run.thenInShell([](MM_SSHELLWINDOW* shell) {
         OALL_ING_WIN* all = allFormulasWindow(shell);
         if (!all || !clickToolbarButton(all->menu(), allformulasmenu::kSolve)) return;
         // ORNEK3's share of the set solve, in percent of its production.
@@ -96,11 +96,11 @@ int main(int argc, char** argv) {
         }
         clickToolbarButton(all->menu(), allformulasmenu::kClose);
     });
-    run.thenInShell([](SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Dosya")); });
+    run.thenInShell([](MM_SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Dosya")); });
     run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Kaydet")); });
     // Once "Kaydet" has told its outcome: the status text of a save, or a box.
     run.then([&] {
-        SSHELLWINDOW* shell = multimixtest::visibleShell();
+        MM_SSHELLWINDOW* shell = multimixtest::visibleShell();
         if (!shell || QApplication::activeModalWidget() || QApplication::activePopupWidget()) return false;
         const QString status = shell->statusBar()->currentMessage();
         if (status != setSavedText() && shown == run.messages.shown.size()) return false;

@@ -17,12 +17,12 @@
 #include <QTest>
 #include <functional>
 
+#include "frame/user_table.h"
 #include "maintenance/maintenance_shell.h"
-#include "shell/app_startup.h"
 #include "shell/shell_hooks.h"
+#include "shell/shell_startup.h"
 #include "shell/shell_window.h"
 #include "shell/top_dlg_wind.h"
-#include "shell/user_table.h"
 #include "tests/common/first_run.h"
 #include "tests/common/step_script.h"
 #include "tests/common/test_support.h"

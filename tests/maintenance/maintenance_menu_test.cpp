@@ -7,9 +7,9 @@
 #include <QTemporaryDir>
 
 #include "core/program_state.h"
+#include "frame/settings_key.h"
 #include "maintenance/maintenance_menu.h"
 #include "maintenance/maintenance_shell.h"
-#include "shell/settings_key.h"
 #include "shell/shell_window.h"
 #include "tests/common/test_support.h"
 

@@ -7,10 +7,10 @@
 #include <QTextBrowser>
 
 #include "controls/icon_push_button.h"
+#include "frame/new_password_dialog.h"
 #include "maintenance/help_about.h"
 #include "maintenance/maintenance_menu.h"
-#include "shell/app_startup.h"
-#include "shell/new_password_dialog.h"
+#include "shell/shell_startup.h"
 
 #include "maintenance_harness.h"
 #include "reference_fixture.h"

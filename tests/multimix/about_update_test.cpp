@@ -9,9 +9,9 @@
 
 #include "controls/icon_push_button.h"
 #include "core/program_state.h"
+#include "core/set/multimix_state.h"
 #include "multimix/about_box.h"
 #include "multimix/main_menu.h"
-#include "multimix/multimix_state.h"
 #include "multimix/shell_window.h"
 #include "tests/common/active_window.h"
 #include "tests/common/modal_steps.h"
@@ -106,7 +106,7 @@ TEST(MultiMixUpdate, ShellOpensTheWindowModalCentredChildrenStay) {
     testsupport::RecordedMessages messages;
     resetProgramState();
     multimix::resetMultiMixState();
-    multimix::SSHELLWINDOW shell;
+    multimix::MM_SSHELLWINDOW shell;
     shell.resize(900, 640);
     ASSERT_TRUE(testsupport::showAsActiveWindow(&shell));
     auto* child = new QWidget;

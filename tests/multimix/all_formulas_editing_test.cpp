@@ -11,14 +11,14 @@
 
 #include "controls/icon_push_button.h"
 #include "core/program_state.h"
+#include "core/set/multimix_state.h"
 #include "core/text/number_text.h"
 #include "multimix/all_formulas_menus.h"
 #include "multimix/all_formulas_window.h"
-#include "multimix/multimix_state.h"
 #include "tests/common/grid_clicks.h"
 #include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
-#include "tests/multimix/set_fixture.h"
+#include "tests/core/set/set_fixture.h"
 #include "tests/multimix/shell_host_fake.h"
 
 namespace {

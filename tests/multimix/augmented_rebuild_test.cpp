@@ -5,10 +5,10 @@
 
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
+#include "core/set/augmented_rebuild.h"
+#include "core/set/formula_object.h"
+#include "core/set/multimix_state.h"
 #include "multimix/all_formulas_window.h"
-#include "multimix/augmented_rebuild.h"
-#include "multimix/formula_object.h"
-#include "multimix/multimix_state.h"
 #include "tests/common/qstring_print.h"
 #include "tests/multimix/formula_window_fixture.h"
 

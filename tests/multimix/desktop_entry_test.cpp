@@ -19,7 +19,7 @@ const QString kIconsDir = QStringLiteral(FEEDSUITE_ICONS_DIR);
 TEST(MultiMixDesktopEntry, TheShellShowsTheMenuNameAndIcon) {
     const QString name = QSettings(kEntry, QSettings::IniFormat).value(QStringLiteral("Desktop Entry/Name")).toString();
     ASSERT_FALSE(name.isEmpty());
-    multimix::SSHELLWINDOW shell;
+    multimix::MM_SSHELLWINDOW shell;
     EXPECT_TRUE(shell.windowTitle().startsWith(name + QLatin1String(" - ")))
         << name.toStdString() << " / " << shell.windowTitle().toStdString();
     for (const int size : {48, 128, 256}) {

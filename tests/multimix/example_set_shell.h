@@ -10,9 +10,9 @@
 
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
+#include "core/set/multimix_state.h"
 #include "multimix/child_windows.h"
 #include "multimix/formula_windows.h"
-#include "multimix/multimix_state.h"
 #include "multimix/shell_window.h"
 #include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
@@ -29,7 +29,7 @@ protected:
             ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + QLatin1String(name),
                                     programState().CDATADIR + QLatin1Char('/') + QLatin1String(name)));
         multimix::registerFormulaWindows();
-        shell_ = std::make_unique<multimix::SSHELLWINDOW>();
+        shell_ = std::make_unique<multimix::MM_SSHELLWINDOW>();
         shell_->resize(1200, 800);
         shell_->show();
     }
@@ -41,7 +41,7 @@ protected:
         TempUserRootTest::TearDown();
     }
     testsupport::RecordedMessages messages_;
-    std::unique_ptr<multimix::SSHELLWINDOW> shell_;
+    std::unique_ptr<multimix::MM_SSHELLWINDOW> shell_;
 };
 
 }  // namespace multimixtest

@@ -21,8 +21,8 @@
 #include "editing/editing_menus.h"
 #include "multimix/all_formulas_window.h"
 #include "multimix/formula_menus.h"
-#include "multimix/formula_object.h"
-#include "shell/shell_window.h"
+#include "core/set/formula_object.h"
+#include "frame/help_display.h"
 #include "platform/grid/array_server.h"
 #include "tests/common/qstring_print.h"
 #include "tests/editing/add_feedstuff_pick.h"
@@ -32,7 +32,7 @@
 namespace {
 
 using namespace multimix;
-using multimix::BYM_GIR_WIN;
+using multimix::MM_BYM_GIR_WIN;
 
 class MultiMixFeedstuffWindow : public multimixtest::FormulaWindowTest {
 protected:
@@ -55,7 +55,7 @@ protected:
         return codes;
     }
 
-    QPointer<BYM_GIR_WIN> window;
+    QPointer<MM_BYM_GIR_WIN> window;
 };
 
 TEST_F(MultiMixFeedstuffWindow, TwelveColumnsInTableOrder) {
@@ -66,7 +66,7 @@ TEST_F(MultiMixFeedstuffWindow, TwelveColumnsInTableOrder) {
     EXPECT_EQ(gridCodes(), modelCodes());
     EXPECT_EQ(problemModel().AYMSTOKVIEW, problemModel().AYMSTOK) << "one stock list";
     EXPECT_EQ(window->PBDURUM()->toolTip(), QStringLiteral("Çözüm yapılmadı")) << "the set was never solved";
-    EXPECT_NE(qobject_cast<multimix::YM_GIRMENU*>(window->menu()), nullptr) << "this program's menu bar";
+    EXPECT_NE(qobject_cast<multimix::MM_YM_GIRMENU*>(window->menu()), nullptr) << "this program's menu bar";
     EXPECT_TRUE(window->YETERLIFIYATVERILDIMI()) << "the example formula has its prices";
 
     // A solve fills the result columns and leaves every row where it was.

@@ -13,13 +13,13 @@
 #include "controls/icon_push_button.h"
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
+#include "core/set/active_formula.h"
+#include "core/set/formula_object.h"
+#include "core/set/multimix_state.h"
 #include "core/solver/solver_progress.h"
-#include "multimix/active_formula.h"
 #include "multimix/all_formulas_window.h"
 #include "multimix/feedstuff_window.h"
 #include "multimix/formula_binding.h"
-#include "multimix/formula_object.h"
-#include "multimix/multimix_state.h"
 #include "multimix/shell_window.h"
 #include "platform/grid/array_server.h"
 #include "tests/common/qstring_print.h"
@@ -29,14 +29,14 @@
 namespace {
 
 using namespace multimix;
-using multimix::BYM_GIR_WIN;
+using multimix::MM_BYM_GIR_WIN;
 
 QString cell(const QString& text) { return text.rightJustified(11); }
 
 class FormulaBindingTest : public multimixtest::FormulaWindowTest {
 protected:
-    static void choose(BYM_GIR_WIN* window, int item) { FormulaWindowTest::choose(window->CB_FORMUL_LIST(), item); }
-    static void typePrice(BYM_GIR_WIN* window, int row, const QString& text) {
+    static void choose(MM_BYM_GIR_WIN* window, int item) { FormulaWindowTest::choose(window->CB_FORMUL_LIST(), item); }
+    static void typePrice(MM_BYM_GIR_WIN* window, int row, const QString& text) {
         ASSERT_TRUE(typeInto(window->BROWSER(), FeedstuffGrid::ColPrice, row, text));
     }
     static int augmentedRow(const QString& code, const QString& name) {
@@ -68,7 +68,7 @@ TEST(FormulaComboItem, CodeAndSetPositionFromTheItemText) {
 }
 
 TEST_F(FormulaBindingTest, NewWindowShowsTheItemLastChosenAboveItsGrid) {
-    BYM_GIR_WIN* window = openFormula(2);
+    MM_BYM_GIR_WIN* window = openFormula(2);
     ASSERT_TRUE(window);
     QComboBox* combo = window->CB_FORMUL_LIST();
     EXPECT_EQ(combo->parentWidget(), window);
@@ -86,7 +86,7 @@ TEST_F(FormulaBindingTest, NewWindowShowsTheItemLastChosenAboveItsGrid) {
 }
 
 TEST_F(FormulaBindingTest, ChoosingTheSameItemDoesNothing) {
-    QPointer<BYM_GIR_WIN> window = openFormula(1);
+    QPointer<MM_BYM_GIR_WIN> window = openFormula(1);
     ASSERT_TRUE(window);
     const std::shared_ptr<SFORMULAREAD> object = multiMixState().AFORMULOBJ[0];
     typePrice(window, 1, QStringLiteral("77"));
@@ -104,7 +104,7 @@ TEST_F(FormulaBindingTest, AllFormulasPutsTheFormulaBackOnlyWhenItChanged) {
     for (const bool edit : {false, true}) {
         SCOPED_TRACE(edit);
         MultiMixState& s = multiMixState();
-        QPointer<BYM_GIR_WIN> window = openFormula(1);
+        QPointer<MM_BYM_GIR_WIN> window = openFormula(1);
         ASSERT_TRUE(window);
         const std::shared_ptr<SFORMULAREAD> object = s.AFORMULOBJ[0];
         s.LFORMULDEG = false;
@@ -151,7 +151,7 @@ TEST_F(FormulaBindingTest, AnotherFormulaOpensItsFeedstuffWindow) {
         MultiMixState& s = multiMixState();
         const QString secondCode = s.AFORMULSET[1].KNAME;
         if (c.secondWithoutCode) s.AFORMULSET[1].KNAME.clear();
-        QPointer<BYM_GIR_WIN> window = openFormula(1);
+        QPointer<MM_BYM_GIR_WIN> window = openFormula(1);
         ASSERT_TRUE(window);
         typePrice(window, 1, QStringLiteral("66"));
         const QString shownText = window->CB_FORMUL_LIST()->itemText(c.item - 1);
@@ -162,7 +162,7 @@ TEST_F(FormulaBindingTest, AnotherFormulaOpensItsFeedstuffWindow) {
         EXPECT_EQ(s.CAKTFORMUL, QString::fromUtf8(c.code));
         EXPECT_EQ(s.NAKTFORMUL, c.position);
         EXPECT_EQ(s.AFORMULOBJ[0]->ACFYMGIR[0].YMPRICE, cell("66.000")) << "the old formula went back first";
-        BYM_GIR_WIN* next = feedstuffWindow();
+        MM_BYM_GIR_WIN* next = feedstuffWindow();
         ASSERT_TRUE(next);
         EXPECT_EQ(next->CB_FORMUL_LIST()->currentText(), shownText);
         EXPECT_EQ(problemModel().AYMGIR, s.AFORMULOBJ[c.position - 1]->ACFYMGIR);
@@ -177,7 +177,7 @@ TEST_F(FormulaBindingTest, AnotherFormulaOpensItsFeedstuffWindow) {
 }
 
 TEST_F(FormulaBindingTest, SolveCommitsTheGridIntoTheWorkingAndAugmentedRows) {
-    BYM_GIR_WIN* window = openFormula(1);
+    MM_BYM_GIR_WIN* window = openFormula(1);
     ASSERT_TRUE(window);
     MultiMixState& s = multiMixState();
     const QString name = problemModel().AYMNAMES[0];
@@ -210,7 +210,7 @@ TEST_F(FormulaBindingTest, SolveCommitsTheGridIntoTheWorkingAndAugmentedRows) {
 
 TEST_F(FormulaBindingTest, EditSolveCloseThenSwitchPutsTheEditBack) {
     MultiMixState& s = multiMixState();
-    QPointer<BYM_GIR_WIN> window = openFormula(1);
+    QPointer<MM_BYM_GIR_WIN> window = openFormula(1);
     ASSERT_TRUE(window);
     typePrice(window, 3, QStringLiteral("33"));
     window->PBCOZUM();
@@ -234,7 +234,7 @@ TEST_F(FormulaBindingTest, EditSolveCloseThenSwitchPutsTheEditBack) {
 
 TEST_F(FormulaBindingTest, SolveWithoutChangesStaysAWhatIf) {
     MultiMixState& s = multiMixState();
-    BYM_GIR_WIN* window = openFormula(1);
+    MM_BYM_GIR_WIN* window = openFormula(1);
     ASSERT_TRUE(window);
     const std::shared_ptr<SFORMULAREAD> object = s.AFORMULOBJ[0];
     const QList<YMGIRROW> augmented = s.AMBYMGIR;
@@ -251,7 +251,7 @@ TEST_F(FormulaBindingTest, SolveWithoutChangesStaysAWhatIf) {
 
 TEST_F(FormulaBindingTest, StockToggleAloneSurvivesASwitch) {
     MultiMixState& s = multiMixState();
-    BYM_GIR_WIN* window = openFormula(1);
+    MM_BYM_GIR_WIN* window = openFormula(1);
     ASSERT_TRUE(window);
     const bool before = problemModel().AYMSTOK[1];
     window->BROWSER()->server()->goTo(2);
@@ -272,7 +272,7 @@ namespace {
 
 TEST_F(FormulaBindingTest, ChangedFormulaGoesBackBeforeTheAllFormulasComboChoosesAnother) {
     MultiMixState& s = multiMixState();
-    QPointer<BYM_GIR_WIN> window = openFormula(1);
+    QPointer<MM_BYM_GIR_WIN> window = openFormula(1);
     ASSERT_TRUE(window);
     typePrice(window, 2, QStringLiteral("88"));
     window->CLOSE();

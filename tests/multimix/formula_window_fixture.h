@@ -11,14 +11,14 @@
 #include <QTest>
 
 #include "core/program_state.h"
+#include "core/set/multimix_state.h"
 #include "core/solver/solver_progress.h"
 #include "multimix/feedstuff_window.h"
-#include "multimix/multimix_state.h"
 #include "multimix/shell_window.h"
 #include "platform/grid/data_grid.h"
 #include "tests/common/combo_pick.h"
+#include "tests/core/set/solver_fakes.h"
 #include "tests/multimix/example_set_shell.h"
-#include "tests/multimix/solver_fakes.h"
 
 namespace multimixtest {
 
@@ -31,7 +31,7 @@ protected:
     }
 
     // Formula k made active as the all-formulas window's combo box does it; its feedstuff window.
-    multimix::BYM_GIR_WIN* openFormula(int k) {
+    multimix::MM_BYM_GIR_WIN* openFormula(int k) {
         multimix::MultiMixState& s = multimix::multiMixState();
         s.NAKTCBITEM = k + 1;
         s.NAKTFORMUL = k;
@@ -39,8 +39,8 @@ protected:
         shell_->YM_GIRIS();
         return feedstuffWindow();
     }
-    multimix::BYM_GIR_WIN* feedstuffWindow() const {
-        return qobject_cast<multimix::BYM_GIR_WIN*>(shell_->GETDWINDOW(QStringLiteral("BYM_GIR_WIN")));
+    multimix::MM_BYM_GIR_WIN* feedstuffWindow() const {
+        return qobject_cast<multimix::MM_BYM_GIR_WIN*>(shell_->GETDWINDOW(QStringLiteral("BYM_GIR_WIN")));
     }
     // Events handled, closed windows deleted.
     static void settle() {

@@ -14,14 +14,14 @@
 #include "controls/icon_push_button.h"
 #include "core/gui/toolbar_base.h"
 #include "core/program_state.h"
+#include "core/set/formula_object.h"
+#include "core/set/multimix_state.h"
 #include "core/text/number_text.h"
 #include "editing/editing_menus.h"
 #include "multimix/all_formulas_menus.h"
 #include "multimix/all_formulas_window.h"
 #include "multimix/feedstuff_window.h"
 #include "multimix/formula_dialogs.h"
-#include "multimix/formula_object.h"
-#include "multimix/multimix_state.h"
 #include "platform/grid/array_server.h"
 #include "tests/common/combo_pick.h"
 #include "tests/common/grid_clicks.h"
@@ -34,11 +34,11 @@ namespace {
 
 using namespace multimix;
 
-multimix::BYM_GIR_WIN* feedstuffWindow(SSHELLWINDOW* shell) {
-    return qobject_cast<multimix::BYM_GIR_WIN*>(shell->GETDWINDOW(QStringLiteral("BYM_GIR_WIN")));
+multimix::MM_BYM_GIR_WIN* feedstuffWindow(MM_SSHELLWINDOW* shell) {
+    return qobject_cast<multimix::MM_BYM_GIR_WIN*>(shell->GETDWINDOW(QStringLiteral("BYM_GIR_WIN")));
 }
 
-OALL_ING_WIN* allFormulasWindow(SSHELLWINDOW* shell) {
+OALL_ING_WIN* allFormulasWindow(MM_SSHELLWINDOW* shell) {
     return qobject_cast<OALL_ING_WIN*>(shell->GETDWINDOW(QStringLiteral("OALL_ING_WIN")));
 }
 
@@ -71,20 +71,20 @@ TEST(MultiMixProgramFormulaWindows, PriceTypedInTheFeedstuffWindowReachesTheSetS
     testsupport::ScriptedFileDialogs files;
     Seen seen;
     const QString price = QStringLiteral("99999");
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         seen.dataFolder = programState().CDATADIR;
         files.answer(programState().CDATADIR + QStringLiteral("/ORNEK.PCK"));
         QTest::keyClick(shell, Qt::Key_O, Qt::ControlModifier);
     });
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         OALL_ING_WIN* all = allFormulasWindow(shell);
         ASSERT_NE(all, nullptr) << "the set opened no window";
         testsupport::pickByClick(all->CB_FORMUL_LIST(), 1);
     });
     // Formula 1: the price of the shown feedstuff with the largest saved share typed into its cell, then the
     // formula solved from the window's toolbar.
-    run.thenInShell([&](SSHELLWINDOW* shell) {
-        multimix::BYM_GIR_WIN* w = feedstuffWindow(shell);
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
+        multimix::MM_BYM_GIR_WIN* w = feedstuffWindow(shell);
         ASSERT_NE(w, nullptr) << "no feedstuff window for formula 1";
         seen.caption = w->windowTitle();
         seen.comboAfterPick = w->CB_FORMUL_LIST()->currentText();
@@ -107,8 +107,8 @@ TEST(MultiMixProgramFormulaWindows, PriceTypedInTheFeedstuffWindowReachesTheSetS
         QTest::keyClick(w->BROWSER()->cellEditor(), Qt::Key_Return);
         clickToolbarButton(w->menu(), editingmenu::kYmSolve);
     });
-    run.thenInShell([&](SSHELLWINDOW* shell) {
-        multimix::BYM_GIR_WIN* w = feedstuffWindow(shell);
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
+        multimix::MM_BYM_GIR_WIN* w = feedstuffWindow(shell);
         ASSERT_NE(w, nullptr);
         seen.status = w->PBDURUM()->toolTip();
         seen.priceCell = w->BROWSER()->server()->value(seen.feedstuffRow, QStringLiteral("YMPRICE")).toString();
@@ -117,14 +117,14 @@ TEST(MultiMixProgramFormulaWindows, PriceTypedInTheFeedstuffWindowReachesTheSetS
         testsupport::pickByClick(w->CB_FORMUL_LIST(), 2);
     });
     // Formula 2, then "Tüm Formüller" in its window.
-    run.thenInShell([&](SSHELLWINDOW* shell) {
-        multimix::BYM_GIR_WIN* w = feedstuffWindow(shell);
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
+        multimix::MM_BYM_GIR_WIN* w = feedstuffWindow(shell);
         ASSERT_NE(w, nullptr) << "the switch ends in the new formula's feedstuff window";
         seen.comboOfSecond = w->CB_FORMUL_LIST()->currentText();
         seen.activeAfterSecond = multiMixState().NAKTFORMUL;
         testsupport::pickByClick(w->CB_FORMUL_LIST(), 0);
     });
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         OALL_ING_WIN* all = allFormulasWindow(shell);
         ASSERT_NE(all, nullptr);
         seen.allFormulasShown = all->isVisible() && !feedstuffWindow(shell);
@@ -137,7 +137,7 @@ TEST(MultiMixProgramFormulaWindows, PriceTypedInTheFeedstuffWindowReachesTheSetS
                 seen.setShare = numberTextValue(s.AMBYMGIR[k].YMACOZUM);
             }
     });
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         run.messages.answer(platform::mb::IdYes);  // the program ends
         run.messages.answer(platform::mb::IdYes);  // the changed formulas are saved
         shell->close();
@@ -184,32 +184,32 @@ TEST(MultiMixProgramFormulaWindows, FeedstuffsAddedFromTheWindowsMenuJoinTheForm
     int rowsBefore = 0, rowsAfter = 0;
     QStringList added, namesAfter;
     bool marked = false;
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         files.answer(programState().CDATADIR + QStringLiteral("/ORNEK.PCK"));
         QTest::keyClick(shell, Qt::Key_O, Qt::ControlModifier);
     });
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         OALL_ING_WIN* all = allFormulasWindow(shell);
         ASSERT_NE(all, nullptr) << "the set opened no window";
         testsupport::pickByClick(all->CB_FORMUL_LIST(), 1);
     });
-    run.thenInShell([&](SSHELLWINDOW* shell) {
-        multimix::BYM_GIR_WIN* w = feedstuffWindow(shell);
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
+        multimix::MM_BYM_GIR_WIN* w = feedstuffWindow(shell);
         ASSERT_NE(w, nullptr) << "no feedstuff window for formula 1";
         rowsBefore = w->BROWSER()->server()->lastRec();
         ASSERT_TRUE(multimixtest::clickMenuBar(shell, QStringLiteral("Yazım")));
     });
     run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Yem Maddesi Ekle")); });
-    run.thenInModal<multimix::DATADLGSENSITIVESEARCH>(
-        [&](multimix::DATADLGSENSITIVESEARCH* d) { added = editingtests::addNewFeedstuffs(d, 2); });
-    run.thenInShell([&](SSHELLWINDOW* shell) {
-        multimix::BYM_GIR_WIN* w = feedstuffWindow(shell);
+    run.thenInModal<multimix::MM_DATADLGSENSITIVESEARCH>(
+        [&](multimix::MM_DATADLGSENSITIVESEARCH* d) { added = editingtests::addNewFeedstuffs(d, 2); });
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
+        multimix::MM_BYM_GIR_WIN* w = feedstuffWindow(shell);
         ASSERT_NE(w, nullptr);
         rowsAfter = w->BROWSER()->server()->lastRec();
         namesAfter = problemModel().AYMNAMES;
         marked = multiMixState().LAKTFORMULDEG;
     });
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         run.messages.answer(platform::mb::IdYes);  // the program ends
         run.messages.answer(platform::mb::IdNo);   // the changed formulas are not saved
         shell->close();

@@ -14,8 +14,8 @@
 #include "core/gui/menu_base.h"
 #include "core/problem/group_combination_rows.h"
 #include "core/problem/problem_model.h"
+#include "core/set/multimix_state.h"
 #include "multimix/group_dialogs.h"
-#include "multimix/multimix_state.h"
 #include "multimix/nutrient_window.h"
 #include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
@@ -39,13 +39,13 @@ protected:
         multimix::resetMultiMixState();
         resetProblemModel();
     }
-    multimix::BBM_GIR_WIN* open() { return ui.open(); }
+    multimix::MM_BBM_GIR_WIN* open() { return ui.open(); }
     void run(const char* command) { ui.run(command); }
     QString value(int recNo, const char* field) const { return ui.value(recNo, field); }
 
     testsupport::RecordedMessages messages;
     multimixtest::NutrientWindowDriver ui;
-    QPointer<multimix::BBM_GIR_WIN>& window = ui.window;
+    QPointer<multimix::MM_BBM_GIR_WIN>& window = ui.window;
 };
 
 TEST_F(MultiMixGroupDialogs, PairDialogShowsTheProgramsSteps) {
@@ -57,7 +57,7 @@ TEST_F(MultiMixGroupDialogs, PairDialogShowsTheProgramsSteps) {
         "  5.- ilk çözümde sonuçları (rapor veya pencerede) incelenir.\r\n"
         "  6.- Çözümsüzlük varsa katlar değiştirilrek yeniden denenir.");
     EXPECT_EQ(multimix::combinationStepsText(), expected);
-    multimix::KOMB_BELIR_DLG pair(nullptr, nullptr, nullptr, grouptests::MaizeSoya);
+    multimix::MM_KOMB_BELIR_DLG pair(nullptr, nullptr, nullptr, grouptests::MaizeSoya);
     EXPECT_EQ(pair.FT_ACIKLAMA()->text(), expected);
     EXPECT_EQ(pair.windowTitle(), "Kombinasyon Belirleme Diyalogu");
     EXPECT_EQ(pair.FT_ACIKBASLIK()->text(), "Uygulama:");
@@ -80,7 +80,7 @@ TEST_F(MultiMixGroupDialogs, GroupWindowWithoutRowSelector) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        multimix::GRP_KMB_WIND dialog(nullptr, nullptr, nullptr, c.parameters);
+        multimix::MM_GRP_KMB_WIND dialog(nullptr, nullptr, nullptr, c.parameters);
         dialog.show();
         QApplication::processEvents();
         EXPECT_FALSE(dialog.BROWSER()->verticalHeader()->isVisible()) << "no row selector";
@@ -102,7 +102,7 @@ TEST_F(MultiMixGroupDialogs, GroupAndCombinationRowsThroughTheWindow) {
 
     // A group of the first and third feedstuffs.
     whenModal<GRP_KMB_WIND>([](GRP_KMB_WIND* dialog) {
-        EXPECT_NE(dynamic_cast<multimix::GRP_KMB_WIND*>(dialog), nullptr) << "the program's variant";
+        EXPECT_NE(dynamic_cast<multimix::MM_GRP_KMB_WIND*>(dialog), nullptr) << "the program's variant";
         whenModal<GRUP_BELIR_DLG>([](GRUP_BELIR_DLG* members) {
             clickGridCell(members->BROWSER(), 3, 1);
             clickGridCell(members->BROWSER(), 3, 3);

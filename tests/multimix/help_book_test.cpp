@@ -11,7 +11,7 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 
-#include "shell/shell_window.h"
+#include "frame/help_display.h"
 #include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 
@@ -80,10 +80,10 @@ TEST(MultiMixHelpBook, EachDailyWorkPageOpensFromTheContentsByAClick) {
     multimixtest::ProgramRun run;
     QStringList opened;
     for (const auto& [name, title] : kDailyWork) {
-        run.thenInShell([](multimix::SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Yardım")); });
+        run.thenInShell([](multimix::MM_SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Yardım")); });
         run.then([] { return multimixtest::clickPopupItem(QStringLiteral("İçindekiler")); });
         run.then([&opened, title = title] {
-            multimix::SSHELLWINDOW* shell = multimixtest::visibleShell();
+            multimix::MM_SSHELLWINDOW* shell = multimixtest::visibleShell();
             ShellHelpDisplay* help = shell ? shell->helpDisplay() : nullptr;
             if (!help || !help->isVisible() || !help->browser()->source().toString().endsWith(QStringLiteral("contents.html")))
                 return false;
@@ -92,7 +92,7 @@ TEST(MultiMixHelpBook, EachDailyWorkPageOpensFromTheContentsByAClick) {
             return true;
         });
     }
-    run.thenInShell([&run](multimix::SSHELLWINDOW* shell) {
+    run.thenInShell([&run](multimix::MM_SSHELLWINDOW* shell) {
         shell->helpDisplay()->close();
         run.messages.answer(platform::mb::IdYes);
         QTest::keyClick(shell, Qt::Key_F4, Qt::AltModifier);

@@ -11,19 +11,19 @@
 
 #include "controls/icon_push_button.h"
 #include "core/program_state.h"
+#include "core/set/multimix_state.h"
 #include "multimix/all_formulas_menus.h"
 #include "multimix/all_formulas_window.h"
 #include "multimix/grid_footer.h"
 #include "multimix/marginal_window.h"
-#include "multimix/multimix_state.h"
 #include "multimix/price_dialogs.h"
 #include "platform/grid/grid_column.h"
 #include "tests/common/modal_steps.h"
 #include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
-#include "tests/multimix/set_fixture.h"
+#include "tests/core/set/set_fixture.h"
+#include "tests/core/set/solver_fakes.h"
 #include "tests/multimix/shell_host_fake.h"
-#include "tests/multimix/solver_fakes.h"
 
 namespace {
 

@@ -18,13 +18,13 @@
 
 #include "controls/icon_push_button.h"
 #include "core/program_state.h"
+#include "core/set/formula_object.h"
+#include "core/set/multimix_state.h"
 #include "core/text/number_text.h"
 #include "editing/choice_dialogs.h"
 #include "multimix/all_formulas_window.h"
-#include "multimix/formula_object.h"
 #include "multimix/matrix_window.h"
 #include "multimix/mbm_dialog.h"
-#include "multimix/multimix_state.h"
 #include "tests/common/combo_pick.h"
 #include "tests/common/grid_clicks.h"
 #include "tests/common/qstring_print.h"
@@ -56,7 +56,7 @@ void tickAndConfirm(Dialog* d, const QStringList& names) {
 TEST(MultiMixProgramMatrix, TypedAndLinkedCellsReachTheFormulaFile) {
     multimixtest::ProgramRun run("PKrmdo=0\n");
     testsupport::ScriptedFileDialogs files;
-    QPointer<multimix::BAMAT_GIR_WIN> matrix;
+    QPointer<multimix::MM_BAMAT_GIR_WIN> matrix;
     // The cells of the second feedstuff column before the link, by nutrient.
     QHash<QString, double> before;
     QString feedstuff;
@@ -70,28 +70,28 @@ TEST(MultiMixProgramMatrix, TypedAndLinkedCellsReachTheFormulaFile) {
     bool matrixClosedBySwitch = false;
     QString dataFolder;
 
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         files.answer(programState().CDATADIR + QStringLiteral("/ORNEK.PCK"));
         QTest::keyClick(shell, Qt::Key_O, Qt::ControlModifier);
     });
     run.then([&] {
-        SSHELLWINDOW* shell = multimixtest::visibleShell();
+        MM_SSHELLWINDOW* shell = multimixtest::visibleShell();
         auto* all = shell ? qobject_cast<OALL_ING_WIN*>(shell->GETDWINDOW(QStringLiteral("OALL_ING_WIN"))) : nullptr;
         if (!all || !all->isVisible() || !all->BROWSER()->server()) return false;
         testsupport::pickByClick(all->CB_FORMUL_LIST(), 1);  // " 1.- ORNEK1"
         return true;
     });
     run.then([&] {
-        SSHELLWINDOW* shell = multimixtest::visibleShell();
+        MM_SSHELLWINDOW* shell = multimixtest::visibleShell();
         return shell && shell->GETDWINDOW(QStringLiteral("BYM_GIR_WIN")) && multiMixState().NAKTFORMUL == 1;
     });
     // Formula 1's feedstuff window and then the all-formulas window put away from their own menus.
     for (int i = 0; i < 2; ++i) {
-        run.thenInShell([](SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Pencere")); });
+        run.thenInShell([](MM_SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Pencere")); });
         run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Kapat...")); });
     }
     // "Tüm Formüller" > "Tek Formül Verileri" > "Matris Verileri" by the keys of the shell's menu.
-    run.thenInShell([](SSHELLWINDOW* shell) {
+    run.thenInShell([](MM_SSHELLWINDOW* shell) {
         ASSERT_EQ(shell->GETDWINDOW(QStringLiteral("BYM_GIR_WIN")), nullptr);
         QTest::keyClick(shell, Qt::Key_T, Qt::AltModifier);
     });
@@ -103,9 +103,9 @@ TEST(MultiMixProgramMatrix, TypedAndLinkedCellsReachTheFormulaFile) {
             return true;
         });
     run.then([&] {
-        SSHELLWINDOW* shell = multimixtest::visibleShell();
+        MM_SSHELLWINDOW* shell = multimixtest::visibleShell();
         if (!shell || QApplication::activePopupWidget()) return false;
-        matrix = qobject_cast<multimix::BAMAT_GIR_WIN*>(shell->GETDWINDOW(QStringLiteral("BAMAT_GIR_WIN")));
+        matrix = qobject_cast<multimix::MM_BAMAT_GIR_WIN*>(shell->GETDWINDOW(QStringLiteral("BAMAT_GIR_WIN")));
         return matrix && matrix->isVisible() && matrix->BROWSER()->server();
     });
     // A cell typed: the first feedstuff's KM.
@@ -138,7 +138,7 @@ TEST(MultiMixProgramMatrix, TypedAndLinkedCellsReachTheFormulaFile) {
         tickAndConfirm(d, {macro});
     });
     run.thenInModal<QDialog>([&](QDialog* w) {
-        auto* d = qobject_cast<multimix::MBM_WIND*>(w);
+        auto* d = qobject_cast<multimix::MM_MBM_WIND*>(w);
         if (!d) {
             ADD_FAILURE() << "the value dialog";
             w->reject();
@@ -159,14 +159,14 @@ TEST(MultiMixProgramMatrix, TypedAndLinkedCellsReachTheFormulaFile) {
         return true;
     });
     run.then([&] {
-        SSHELLWINDOW* shell = multimixtest::visibleShell();
+        MM_SSHELLWINDOW* shell = multimixtest::visibleShell();
         if (!shell || !shell->GETDWINDOW(QStringLiteral("BYM_GIR_WIN")) || multiMixState().NAKTFORMUL != 2) return false;
         matrixClosedBySwitch = matrix.isNull();
         activeAfterSwitch = multiMixState().CAKTFORMUL;
         return true;
     });
     // The program closed: Yes to leaving, Yes to saving the changed formulas.
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         dataFolder = programState().CDATADIR;
         run.messages.answer(platform::mb::IdYes);
         run.messages.answer(platform::mb::IdYes);

@@ -24,7 +24,7 @@
 #include "editing/editing_menus.h"
 #include "multimix/matrix_window.h"
 #include "multimix/mbm_dialog.h"
-#include "multimix/multimix_state.h"
+#include "core/set/multimix_state.h"
 #include "platform/grid/array_server.h"
 #include "tests/common/active_window.h"
 #include "tests/common/grid_clicks.h"
@@ -34,10 +34,10 @@
 #include "tests/editing/choice_steps.h"
 #include "tests/editing/matrix_problem.h"
 #include "tests/multimix/example_set_shell.h"
-#include "shell/shell_window.h"
+#include "frame/help_display.h"
 #include "multimix/formula_binding.h"
 
-using MatrixWindow = multimix::BAMAT_GIR_WIN;
+using MatrixWindow = multimix::MM_BAMAT_GIR_WIN;
 using platform::ArrayServer;
 using testsupport::clickGridCell;
 
@@ -379,7 +379,7 @@ TEST_F(MultiMixMatrixWindow, RowsAndColumnsChangedMeanwhileKeepTheirCellsOnClosi
 // without typing) and confirms.
 testsupport::ModalSteps::Step giveValue(const char* typed, QString* prompt, QString* offered) {
     return [typed, prompt, offered](QWidget* w) {
-        auto* dialog = qobject_cast<multimix::MBM_WIND*>(w);
+        auto* dialog = qobject_cast<multimix::MM_MBM_WIND*>(w);
         ASSERT_NE(dialog, nullptr) << "the multi-mix value dialog";
         *prompt = dialog->FT_MBM_ADI()->text();
         *offered = dialog->MBM_EDIT()->text();
@@ -518,7 +518,7 @@ TEST(MultiMixMacroValue, ConfirmsOnlyAnEditedNonZeroValueThatDiffersAsText) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QWidget owner;
-        multimix::MBM_WIND dialog(&owner, QStringLiteral("Arpa->HP Değerini Giriniz:"), QString::fromUtf8(c.passed));
+        multimix::MM_MBM_WIND dialog(&owner, QStringLiteral("Arpa->HP Değerini Giriniz:"), QString::fromUtf8(c.passed));
         ASSERT_TRUE(testsupport::openAsActiveDialog(&dialog));
         dialog.MBM_EDIT()->setFocus();
         EXPECT_FALSE(dialog.edited());
@@ -545,7 +545,7 @@ TEST(MultiMixMacroValue, ConfirmsOnlyAnEditedNonZeroValueThatDiffersAsText) {
 
 TEST(MultiMixMacroValue, LooksLikeTheMultiMixDialog) {
     QWidget owner;
-    multimix::MBM_WIND dialog(&owner, QVariantList{QStringLiteral("Arpa->HP Değerini Giriniz:"), QStringLiteral("     2.0000")});
+    multimix::MM_MBM_WIND dialog(&owner, QVariantList{QStringLiteral("Arpa->HP Değerini Giriniz:"), QStringLiteral("     2.0000")});
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Makro BM Yeni Değer Girişi"));
     EXPECT_EQ(dialog.FT_MBM_ADI()->objectName(), QStringLiteral("FT_MBM_ADI"));
     EXPECT_EQ(dialog.FT_MBM_ADI()->text(), QStringLiteral("Arpa->HP Değerini Giriniz:"));

@@ -10,9 +10,9 @@
 #include <QTest>
 
 #include "controls/icon_push_button.h"
+#include "frame/dialogs/act_alert.h"
 #include "multimix/price_dialogs.h"
 #include "multimix/shared_helpers.h"
-#include "shell/dialogs/act_alert.h"
 #include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 

@@ -15,7 +15,7 @@
 
 #include "controls/icon_push_button.h"
 #include "multimix/mbm_dialog.h"
-#include "multimix/multimix_state.h"
+#include "core/set/multimix_state.h"
 #include "multimix/price_dialogs.h"
 #include "multimix/production_amounts.h"
 #include "platform/grid/data_grid.h"
@@ -101,12 +101,12 @@ INSTANTIATE_TEST_SUITE_P(
                   QStringLiteral("12.500")},
         FieldCase{"macro_nutrient_value",
                   [] {
-                      return std::unique_ptr<QDialog>(std::make_unique<multimix::MBM_WIND>(
+                      return std::unique_ptr<QDialog>(std::make_unique<multimix::MM_MBM_WIND>(
                           nullptr, QStringLiteral("Arpa->KM Değerini Giriniz:"), QStringLiteral("88.0000")));
                   },
-                  [](QDialog& d) { return as<multimix::MBM_WIND>(d).MBM_EDIT(); },
-                  [](QDialog& d) { return as<multimix::MBM_WIND>(d).PBTAMAMButton(); },
-                  [](QDialog& d) { return as<multimix::MBM_WIND>(d).CTXTVAL; }, QStringLiteral("90,5"),
+                  [](QDialog& d) { return as<multimix::MM_MBM_WIND>(d).MBM_EDIT(); },
+                  [](QDialog& d) { return as<multimix::MM_MBM_WIND>(d).PBTAMAMButton(); },
+                  [](QDialog& d) { return as<multimix::MM_MBM_WIND>(d).CTXTVAL; }, QStringLiteral("90,5"),
                   QStringLiteral("90.5000")}),
     ::testing::PrintToStringParamName());
 

@@ -25,9 +25,9 @@ public:
     ~NutrientWindowDriver() { delete window.data(); }
 
     // The shell, made and shown at the first call (after the test's folders are set).
-    multimix::SSHELLWINDOW& shell() {
+    multimix::MM_SSHELLWINDOW& shell() {
         if (!shell_) {
-            shell_ = std::make_unique<multimix::SSHELLWINDOW>();
+            shell_ = std::make_unique<multimix::MM_SSHELLWINDOW>();
             shell_->resize(1200, 800);
             shell_->show();
         }
@@ -35,7 +35,7 @@ public:
     }
 
     // A new window (of class W) over the working problem; an open one is closed first.
-    template <class W = multimix::BBM_GIR_WIN>
+    template <class W = multimix::MM_BBM_GIR_WIN>
     W* open() {
         delete window.data();
         auto* w = new W(shell());
@@ -81,10 +81,10 @@ public:
         EXPECT_TRUE(window->rowsAligned(&why)) << why.toStdString();
     }
 
-    QPointer<multimix::BBM_GIR_WIN> window;
+    QPointer<multimix::MM_BBM_GIR_WIN> window;
 
 private:
-    std::unique_ptr<multimix::SSHELLWINDOW> shell_;
+    std::unique_ptr<multimix::MM_SSHELLWINDOW> shell_;
 };
 
 }  // namespace multimixtest

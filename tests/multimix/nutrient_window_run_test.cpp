@@ -17,14 +17,14 @@
 
 #include "controls/icon_push_button.h"
 #include "core/program_state.h"
+#include "core/set/formula_object.h"
+#include "core/set/multimix_state.h"
 #include "editing/choice_dialogs.h"
 #include "editing/group_combination_dialog.h"
 #include "editing/group_member_dialogs.h"
 #include "multimix/all_formulas_window.h"
 #include "multimix/feedstuff_window.h"
 #include "multimix/formula_dialogs.h"
-#include "multimix/formula_object.h"
-#include "multimix/multimix_state.h"
 #include "multimix/nutrient_window.h"
 #include "platform/grid/array_server.h"
 #include "tests/common/combo_pick.h"
@@ -38,7 +38,7 @@ namespace {
 using namespace multimix;
 
 template <class W>
-W* window(SSHELLWINDOW* shell, const char* className) {
+W* window(MM_SSHELLWINDOW* shell, const char* className) {
     return qobject_cast<W*>(shell->GETDWINDOW(QString::fromLatin1(className)));
 }
 
@@ -69,35 +69,35 @@ TEST(MultiMixProgramNutrientWindow, RatioGroupAndNutrientsReachTheFormulaFile) {
     multimixtest::ProgramRun run;
     testsupport::ScriptedFileDialogs files;
     Seen seen;
-    QPointer<multimix::BBM_GIR_WIN> nutrients;
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    QPointer<multimix::MM_BBM_GIR_WIN> nutrients;
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         seen.dataFolder = programState().CDATADIR;
         files.answer(programState().CDATADIR + QStringLiteral("/ORNEK.PCK"));
         QTest::keyClick(shell, Qt::Key_O, Qt::ControlModifier);
     });
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         OALL_ING_WIN* all = window<OALL_ING_WIN>(shell, "OALL_ING_WIN");
         ASSERT_NE(all, nullptr) << "the set opened no window";
         testsupport::pickByClick(all->CB_FORMUL_LIST(), 1);
     });
     // Formula 1's feedstuff window closed from its menu; the nutrient window from the shell's menu.
-    run.thenInShell([&](SSHELLWINDOW* shell) {
-        ASSERT_NE((window<multimix::BYM_GIR_WIN>(shell, "BYM_GIR_WIN")), nullptr);
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
+        ASSERT_NE((window<multimix::MM_BYM_GIR_WIN>(shell, "BYM_GIR_WIN")), nullptr);
         multimixtest::clickMenuBar(shell, QStringLiteral("Pencere"));
     });
     run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Kapat...")); });
     // The all-formulas window, whose menu comes up then, put away from its menu too.
-    run.thenInShell([&](SSHELLWINDOW* shell) {
-        ASSERT_EQ((window<multimix::BYM_GIR_WIN>(shell, "BYM_GIR_WIN")), nullptr);
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
+        ASSERT_EQ((window<multimix::MM_BYM_GIR_WIN>(shell, "BYM_GIR_WIN")), nullptr);
         multimixtest::clickMenuBar(shell, QStringLiteral("Pencere"));
     });
     run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Kapat...")); });
-    run.thenInShell([&](SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Tüm Formüller")); });
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Tüm Formüller")); });
     run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Tek Formül Verileri")); });
     run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Besin Maddesi Verileri")); });
     // A ratio of the second row to the first offered then.
-    run.thenInShell([&](SSHELLWINDOW* shell) {
-        nutrients = window<multimix::BBM_GIR_WIN>(shell, "BBM_GIR_WIN");
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
+        nutrients = window<multimix::MM_BBM_GIR_WIN>(shell, "BBM_GIR_WIN");
         ASSERT_NE(nutrients, nullptr) << "the menu opened no nutrient window";
         seen.caption = nutrients->windowTitle();
         seen.comboText = nutrients->CB_FORMUL_LIST()->currentText();
@@ -108,7 +108,7 @@ TEST(MultiMixProgramNutrientWindow, RatioGroupAndNutrientsReachTheFormulaFile) {
     run.thenInModal<BCHOICE>([&](BCHOICE* dialog) { seen.numerator = chooseRow(dialog, 2); });
     run.thenInModal<BCHOICE>([&](BCHOICE* dialog) { seen.denominator = chooseRow(dialog, 1); });
     // A group of the first two feedstuffs.
-    run.thenInShell([&](SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Yazım")); });
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Yazım")); });
     run.then([] { return multimixtest::clickPopupItem(QStringLiteral("YM Grup/Komb. Ekle")); });
     run.thenInModal<GRP_KMB_WIND>([](GRP_KMB_WIND* dialog) { QTest::mouseClick(dialog->PBFILL0Button(), Qt::LeftButton); });
     run.thenInModal<GRUP_BELIR_DLG>([](GRUP_BELIR_DLG* members) {
@@ -122,10 +122,10 @@ TEST(MultiMixProgramNutrientWindow, RatioGroupAndNutrientsReachTheFormulaFile) {
         QTest::mouseClick(dialog->PBTAMAMButton(), Qt::LeftButton);
     });
     // Three nutrients of the definitions.
-    run.thenInShell([&](SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Yazım")); });
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Yazım")); });
     run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Besin Maddesi Ekle")); });
     // The first three definitions the formula does not have yet.
-    run.thenInModal<multimix::BBESMADEKLE_DLG>([&](multimix::BBESMADEKLE_DLG* dialog) {
+    run.thenInModal<multimix::MM_BBESMADEKLE_DLG>([&](multimix::MM_BBESMADEKLE_DLG* dialog) {
         platform::DataGrid* grid = dialog->BROWSER();
         const platform::ArrayServer* server = grid->server();
         ASSERT_NE(server, nullptr);
@@ -157,15 +157,15 @@ TEST(MultiMixProgramNutrientWindow, RatioGroupAndNutrientsReachTheFormulaFile) {
             return true;
         });
     // Formula 2 picked in the window's own combo box.
-    run.thenInShell([&](SSHELLWINDOW*) {
+    run.thenInShell([&](MM_SSHELLWINDOW*) {
         ASSERT_NE(nutrients, nullptr);
         seen.namesAfter = problemModel().ABMNAMES;
         seen.gridRows = nutrients->BROWSER()->server()->recCount();
         seen.aligned = nutrients->rowsAligned();
         testsupport::pickByClick(nutrients->CB_FORMUL_LIST(), 2);
     });
-    run.thenInShell([&](SSHELLWINDOW* shell) {
-        multimix::BYM_GIR_WIN* feedstuffs = window<multimix::BYM_GIR_WIN>(shell, "BYM_GIR_WIN");
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
+        multimix::MM_BYM_GIR_WIN* feedstuffs = window<multimix::MM_BYM_GIR_WIN>(shell, "BYM_GIR_WIN");
         ASSERT_NE(feedstuffs, nullptr) << "the switch ends in formula 2's feedstuff window";
         seen.comboOfSecond = feedstuffs->CB_FORMUL_LIST()->currentText();
         run.messages.answer(platform::mb::IdYes);  // the program ends

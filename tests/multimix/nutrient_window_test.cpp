@@ -22,8 +22,8 @@
 #include "core/text/number_text.h"
 #include "editing/problem_views.h"
 #include "multimix/about_box.h"
-#include "shell/shell_window.h"
-#include "multimix/multimix_state.h"
+#include "frame/help_display.h"
+#include "core/set/multimix_state.h"
 #include "multimix/nutrient_window.h"
 #include "platform/grid/array_server.h"
 #include "tests/common/problem_builder.h"
@@ -87,8 +87,8 @@ protected:
     }
 
 
-    multimix::BBM_GIR_WIN* open() {
-        multimix::BBM_GIR_WIN* w = ui.open();
+    multimix::MM_BBM_GIR_WIN* open() {
+        multimix::MM_BBM_GIR_WIN* w = ui.open();
         messages.clear();
         return w;
     }
@@ -104,7 +104,7 @@ protected:
 
     testsupport::RecordedMessages messages;
     multimixtest::NutrientWindowDriver ui;
-    QPointer<multimix::BBM_GIR_WIN>& window = ui.window;
+    QPointer<multimix::MM_BBM_GIR_WIN>& window = ui.window;
 };
 
 TEST_F(MultiMixNutrientWindow, ThirteenColumnsWithoutTheLimitIcons) {
@@ -252,10 +252,10 @@ TEST_F(MultiMixNutrientWindow, ClipboardAndDelete) {
 }
 
 // The results of a solve through the window's result hook.
-class ResultProbe : public multimix::BBM_GIR_WIN {
+class ResultProbe : public multimix::MM_BBM_GIR_WIN {
 public:
-    using multimix::BBM_GIR_WIN::BBM_GIR_WIN;
-    using multimix::BBM_GIR_WIN::ADDSOLUTION;
+    using multimix::MM_BBM_GIR_WIN::MM_BBM_GIR_WIN;
+    using multimix::MM_BBM_GIR_WIN::ADDSOLUTION;
 };
 
 TEST_F(MultiMixNutrientWindow, ResultColumnsAfterASolve) {

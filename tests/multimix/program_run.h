@@ -9,8 +9,8 @@
 #include <functional>
 
 #include "core/problem/problem_model.h"
+#include "core/set/multimix_state.h"
 #include "multimix/app_startup.h"
-#include "multimix/multimix_state.h"
 #include "multimix/shell_window.h"
 #include "tests/common/first_run.h"
 #include "tests/common/menu_clicks.h"
@@ -33,7 +33,7 @@ inline multimix::StartOptions quickOptions() {
 }
 
 // The visible shell window, nullptr while there is none.
-inline multimix::SSHELLWINDOW* visibleShell() { return testsupport::visibleWindow<multimix::SSHELLWINDOW>(); }
+inline multimix::MM_SSHELLWINDOW* visibleShell() { return testsupport::visibleWindow<multimix::MM_SSHELLWINDOW>(); }
 
 class ProgramRun {
 public:
@@ -50,8 +50,8 @@ public:
     // Adds a step to the script.
     void then(std::function<bool()> step) { script_.then(std::move(step)); }
     // A step in the shell window, once it is shown, no modal window or popup is up and it is active.
-    void thenInShell(std::function<void(multimix::SSHELLWINDOW*)> act) {
-        script_.thenInWindow<multimix::SSHELLWINDOW>(std::move(act));
+    void thenInShell(std::function<void(multimix::MM_SSHELLWINDOW*)> act) {
+        script_.thenInWindow<multimix::MM_SSHELLWINDOW>(std::move(act));
     }
     // A step in the modal window of the given class, once it is the active modal window.
     template <class Window>

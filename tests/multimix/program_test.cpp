@@ -9,12 +9,12 @@
 
 #include "controls/icon_push_button.h"
 #include "core/program_state.h"
+#include "frame/help_display.h"
+#include "frame/logon_dialog.h"
+#include "frame/new_password_dialog.h"
+#include "frame/user_table.h"
 #include "multimix/about_box.h"
 #include "multimix/main_menu.h"
-#include "shell/logon_dialog.h"
-#include "shell/new_password_dialog.h"
-#include "shell/shell_window.h"
-#include "shell/user_table.h"
 #include "update/ftp_window.h"
 
 #include "program_run.h"
@@ -51,7 +51,7 @@ TEST(MultiMixProgram, FirstRunByClicksAndKeys) {
     QString hoverStatus;
     bool helpShown = false;
 
-    run.thenInShell([&](multimix::SSHELLWINDOW* shell) {
+    run.thenInShell([&](multimix::MM_SSHELLWINDOW* shell) {
         caption = shell->windowTitle();
         maximised = shell->isMaximized();
         shellPicture = screenshot(shell, QStringLiteral("multimix_shell.png"));
@@ -65,10 +65,10 @@ TEST(MultiMixProgram, FirstRunByClicksAndKeys) {
         QTest::mouseClick(about->okButton(), Qt::LeftButton);
     });
     // "Yardım", "Başlarken", "Ad Parola Sor" by the mouse.
-    run.thenInShell([](multimix::SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Yardım")); });
+    run.thenInShell([](multimix::MM_SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Yardım")); });
     run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Başlarken")); });
     run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Ad Parola Sor")); });
-    run.thenInShell([&](multimix::SSHELLWINDOW* shell) {
+    run.thenInShell([&](multimix::MM_SSHELLWINDOW* shell) {
         askChecked = shell->shellMenu()->ISCHECKED(kAskLogin);
         addUserEnabled = shell->shellMenu()->isItemEnabled(kAddUser);
         settingsAfterToggle = testsupport::readBytes(settingsFile);
@@ -81,7 +81,7 @@ TEST(MultiMixProgram, FirstRunByClicksAndKeys) {
         for (QAction* a : popup->actions())
             if (testsupport::plainMenuText(a->text()) == QStringLiteral("Programı Güncelle"))
                 QTest::mouseMove(popup, popup->actionGeometry(a).center());
-        if (multimix::SSHELLWINDOW* shell = multimixtest::visibleShell()) hoverStatus = shell->statusText();
+        if (multimix::MM_SSHELLWINDOW* shell = multimixtest::visibleShell()) hoverStatus = shell->statusText();
         return true;
     });
     run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Programı Güncelle")); });
@@ -93,14 +93,14 @@ TEST(MultiMixProgram, FirstRunByClicksAndKeys) {
         QTest::keyClick(window, Qt::Key_Escape);
     });
     // F1 shows the help book's index.
-    run.thenInShell([&](multimix::SSHELLWINDOW* shell) {
+    run.thenInShell([&](multimix::MM_SSHELLWINDOW* shell) {
         updateGone = !qobject_cast<update::FTPWIN*>(QApplication::activeModalWidget());
         QTest::keyClick(shell, Qt::Key_F1);
         helpPage = shell->helpDisplay()->currentPage();
         helpShown = shell->helpDisplay()->isVisible();
         shell->helpDisplay()->close();
     });
-    run.thenInShell([&](multimix::SSHELLWINDOW* shell) {
+    run.thenInShell([&](multimix::MM_SSHELLWINDOW* shell) {
         run.messages.answer(platform::mb::IdYes);
         QTest::keyClick(shell, Qt::Key_F4, Qt::AltModifier);
     });
@@ -145,14 +145,14 @@ TEST(MultiMixProgram, LoginAskedAtTheNextStart) {
         QTest::keyClick(dialog->PASSWORD(), Qt::Key_Return);
     });
     for (const QString item : {QStringLiteral("Yeni Kullanıcı Ekle"), QStringLiteral("Ad ve Parola Değiştir")}) {
-        run.thenInShell([](multimix::SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Yardım")); });
+        run.thenInShell([](multimix::MM_SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Yardım")); });
         run.then([item] { return multimixtest::clickPopupItem(item); });
         run.thenInModal<NEWPASSWORDDIALOG>([&](NEWPASSWORDDIALOG* dialog) {
             accountDialogs << dialog->windowTitle();
             QTest::keyClick(dialog, Qt::Key_Escape);
         });
     }
-    run.thenInShell([&](multimix::SSHELLWINDOW* shell) {
+    run.thenInShell([&](multimix::MM_SSHELLWINDOW* shell) {
         run.messages.answer(platform::mb::IdYes);
         QTest::keyClick(shell, Qt::Key_F4, Qt::AltModifier);
     });

@@ -15,12 +15,12 @@
 #include "core/problem/problem_file_format.h"
 #include "core/problem/problem_writer.h"
 #include "core/program_state.h"
-#include "multimix/formula_object.h"
+#include "core/set/formula_object.h"
 #include "tests/common/dbf_peer.h"
 #include "tests/common/qstring_print.h"
 #include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
-#include "tests/multimix/formula_files.h"
+#include "tests/core/set/formula_files.h"
 
 namespace {
 

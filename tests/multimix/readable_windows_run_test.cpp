@@ -15,12 +15,12 @@
 
 #include "controls/icon_push_button.h"
 #include "core/program_state.h"
+#include "core/set/multimix_state.h"
 #include "editing/nutrient_rows.h"
 #include "multimix/all_formulas_menus.h"
 #include "multimix/all_formulas_window.h"
 #include "multimix/amounts_dialog.h"
 #include "multimix/feedstuff_window.h"
-#include "multimix/multimix_state.h"
 #include "multimix/nutrient_window.h"
 #include "multimix/price_dialogs.h"
 #include "multimix/split_window.h"
@@ -37,7 +37,7 @@ namespace {
 using namespace multimix;
 
 template <class W>
-W* window(SSHELLWINDOW* shell, const char* className) {
+W* window(MM_SSHELLWINDOW* shell, const char* className) {
     return qobject_cast<W*>(shell->GETDWINDOW(QString::fromLatin1(className)));
 }
 
@@ -59,7 +59,7 @@ Opening openingOf(platform::DataGrid* grid) {
 
 // Opens the example set with Ctrl+O.
 void openExampleSet(multimixtest::ProgramRun& run, testsupport::ScriptedFileDialogs& files) {
-    run.thenInShell([&files](SSHELLWINDOW* shell) {
+    run.thenInShell([&files](MM_SSHELLWINDOW* shell) {
         files.answer(programState().CDATADIR + QStringLiteral("/ORNEK.PCK"));
         QTest::keyClick(shell, Qt::Key_O, Qt::ControlModifier);
     });
@@ -67,19 +67,19 @@ void openExampleSet(multimixtest::ProgramRun& run, testsupport::ScriptedFileDial
 
 // "Pencere", "Kapat..." of the active window's menu.
 void closeFromMenu(multimixtest::ProgramRun& run) {
-    run.thenInShell([](SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Pencere")); });
+    run.thenInShell([](MM_SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Pencere")); });
     run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Kapat...")); });
 }
 
 // A window of the active formula from the shell's "Tüm Formüller", "Tek Formül Verileri".
 void openFormulaWindow(multimixtest::ProgramRun& run, const QString& item) {
-    run.thenInShell([](SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Tüm Formüller")); });
+    run.thenInShell([](MM_SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Tüm Formüller")); });
     run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Tek Formül Verileri")); });
     run.then([item] { return multimixtest::clickPopupItem(item); });
 }
 
 void leave(multimixtest::ProgramRun& run) {
-    run.thenInShell([&run](SSHELLWINDOW* shell) {
+    run.thenInShell([&run](MM_SSHELLWINDOW* shell) {
         run.messages.answer(platform::mb::IdYes);  // the program ends
         run.messages.answer(platform::mb::IdNo);   // changed formulas are not written
         shell->close();
@@ -93,7 +93,7 @@ TEST(MultiMixProgramReadableWindows, NutrientGridsOpenScrolledFullyLeft) {
     testsupport::ScriptedFileDialogs files;
     Opening inWindow, inPane;
     openExampleSet(run, files);
-    run.thenInShell([](SSHELLWINDOW* shell) {
+    run.thenInShell([](MM_SSHELLWINDOW* shell) {
         OALL_ING_WIN* all = window<OALL_ING_WIN>(shell, "OALL_ING_WIN");
         ASSERT_NE(all, nullptr) << "the set opened no window";
         testsupport::pickByClick(all->CB_FORMUL_LIST(), 1);
@@ -102,16 +102,16 @@ TEST(MultiMixProgramReadableWindows, NutrientGridsOpenScrolledFullyLeft) {
     closeFromMenu(run);
     closeFromMenu(run);
     openFormulaWindow(run, QStringLiteral("Besin Maddesi Verileri"));
-    run.thenInShell([&](SSHELLWINDOW* shell) {
-        auto* nutrients = window<multimix::BBM_GIR_WIN>(shell, "BBM_GIR_WIN");
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
+        auto* nutrients = window<multimix::MM_BBM_GIR_WIN>(shell, "BBM_GIR_WIN");
         ASSERT_NE(nutrients, nullptr) << "the menu opened no nutrient window";
         inWindow = openingOf(nutrients->BROWSER());
         testsupport::saveScreenshot(shell, QStringLiteral("multimix-nutrients-opened"));
     });
     closeFromMenu(run);
     openFormulaWindow(run, QStringLiteral("Yem Maddesi + Besin Maddesi"));
-    run.thenInShell([&](SSHELLWINDOW* shell) {
-        auto* split = window<multimix::SPLIT_SCREEN_WIND>(shell, "SPLIT_SCREEN_WIND");
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
+        auto* split = window<multimix::MM_SPLIT_SCREEN_WIND>(shell, "SPLIT_SCREEN_WIND");
         ASSERT_NE(split, nullptr) << "the menu opened no split window";
         inPane = openingOf(split->nutrientPane()->BROWSER2());
     });
@@ -131,21 +131,21 @@ TEST(MultiMixProgramReadableWindows, AClosedFormulaOpensAgainFromTheAllFormulasC
     QString shownAfterClose, comboOfReopened;
     bool reopened = false;
     openExampleSet(run, files);
-    run.thenInShell([](SSHELLWINDOW* shell) {
+    run.thenInShell([](MM_SSHELLWINDOW* shell) {
         testsupport::pickByClick(window<OALL_ING_WIN>(shell, "OALL_ING_WIN")->CB_FORMUL_LIST(), 1);
     });
-    run.thenInShell([](SSHELLWINDOW* shell) {
-        ASSERT_NE((window<multimix::BYM_GIR_WIN>(shell, "BYM_GIR_WIN")), nullptr) << "formula 1 opened no window";
+    run.thenInShell([](MM_SSHELLWINDOW* shell) {
+        ASSERT_NE((window<multimix::MM_BYM_GIR_WIN>(shell, "BYM_GIR_WIN")), nullptr) << "formula 1 opened no window";
     });
     closeFromMenu(run);
-    run.thenInShell([&](SSHELLWINDOW* shell) {
-        ASSERT_EQ((window<multimix::BYM_GIR_WIN>(shell, "BYM_GIR_WIN")), nullptr);
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
+        ASSERT_EQ((window<multimix::MM_BYM_GIR_WIN>(shell, "BYM_GIR_WIN")), nullptr);
         OALL_ING_WIN* all = window<OALL_ING_WIN>(shell, "OALL_ING_WIN");
         shownAfterClose = all->CB_FORMUL_LIST()->currentText();
         testsupport::pickByClick(all->CB_FORMUL_LIST(), 1);
     });
-    run.thenInShell([&](SSHELLWINDOW* shell) {
-        auto* feedstuffs = window<multimix::BYM_GIR_WIN>(shell, "BYM_GIR_WIN");
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
+        auto* feedstuffs = window<multimix::MM_BYM_GIR_WIN>(shell, "BYM_GIR_WIN");
         reopened = feedstuffs && feedstuffs->isVisible();
         if (feedstuffs) comboOfReopened = feedstuffs->CB_FORMUL_LIST()->currentText();
     });
@@ -170,14 +170,14 @@ TEST(MultiMixProgramReadableWindows, DistributionAndSimilarRawMaterialDialogsSho
         bool editsRightOfLabels = false;
     } seen;
     openExampleSet(run, files);
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         OALL_ING_WIN* all = window<OALL_ING_WIN>(shell, "OALL_ING_WIN");
         ASSERT_NE(all, nullptr);
         multimixtest::clickMenuBar(shell, QStringLiteral("Araçlar"));
     });
     run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Çözüm")); });
     // The first raw material with an amount in the solution.
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         OALL_ING_WIN* all = window<OALL_ING_WIN>(shell, "OALL_ING_WIN");
         const platform::ArrayServer* server = all->BROWSER()->server();
         int row = 0;
@@ -209,7 +209,7 @@ TEST(MultiMixProgramReadableWindows, DistributionAndSimilarRawMaterialDialogsSho
         testsupport::saveScreenshot(d, QStringLiteral("distribution-dialog"));
         QTest::mouseClick(d->PBTAMAMBUTTON(), Qt::LeftButton);
     });
-    run.thenInShell([](SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Araçlar")); });
+    run.thenInShell([](MM_SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Araçlar")); });
     run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Benzer Hammadde Oluştur")); });
     run.thenInModal<BEN_HM_DLG>([&](BEN_HM_DLG* d) {
         bool right = true;

@@ -32,7 +32,7 @@ TEST(MultiMixProgram, PricesTheReferenceReplacedAreToldWhenTheSetOpens) {
     ASSERT_FALSE(referencePrice.isEmpty()) << "the reference knows " << name.toStdString();
 
     QList<platform::MessageBoxRequest> shown;
-    run.thenInShell([&](multimix::SSHELLWINDOW* shell) {
+    run.thenInShell([&](multimix::MM_SSHELLWINDOW* shell) {
         shown = run.messages.shown;
         run.messages.answer(platform::mb::IdYes);
         shell->close();

@@ -9,8 +9,8 @@
 #include "controls/icon_push_button.h"
 #include "core/program_state.h"
 #include "editing/choice_dialogs.h"
+#include "frame/report_parameters_dialog.h"
 #include "platform/grid/array_server.h"
-#include "shell/report_parameters_dialog.h"
 #include "tests/common/grid_clicks.h"
 
 #include "program_run.h"
@@ -48,9 +48,9 @@ TEST(MultiMixProgram, ReportCapacityRefusesWhatIsNoNumber) {
         QString report;
     } seen;
 
-    run.thenInShell([](SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Pencere")); });
+    run.thenInShell([](MM_SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Pencere")); });
     run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Kapat...")); });
-    run.thenInShell([](SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Rapor")); });
+    run.thenInShell([](MM_SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Rapor")); });
     run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Kayıtlı Çözüm Raporu Al")); });
     run.thenInModal<BCHOICE>([](BCHOICE* d) { chooseByClick(d, QStringLiteral("ORNEK2")); });
     run.thenInModal<KYPARMGIR_WIN>([&](KYPARMGIR_WIN* d) {
@@ -67,7 +67,7 @@ TEST(MultiMixProgram, ReportCapacityRefusesWhatIsNoNumber) {
         QTest::mouseClick(d->PBTAMAMButton(), Qt::LeftButton);
         if (d->isVisible()) d->reject();  // a dialog that did not take the number ends the run all the same
     });
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         seen.report = QString::fromUtf8(testsupport::readBytes(programState().CLASTREPORT));
         run.messages.answer(platform::mb::IdYes);
         shell->close();

@@ -18,9 +18,9 @@
 #include "controls/icon_push_button.h"
 #include "core/problem/problem_model.h"
 #include "core/results/report_parameters.h"
-#include "multimix/multimix_state.h"
+#include "core/set/multimix_state.h"
+#include "frame/report_parameters_dialog.h"
 #include "multimix/report_data_dialog.h"
-#include "shell/report_parameters_dialog.h"
 #include "tests/common/test_support.h"
 
 using namespace multimix;

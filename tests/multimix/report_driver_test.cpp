@@ -17,12 +17,12 @@
 
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
+#include "frame/report_parameters_dialog.h"
 #include "multimix/report_driver.h"
 #include "platform/locale_text.h"
-#include "shell/report_parameters_dialog.h"
 #include "tests/common/test_support.h"
+#include "tests/core/set/report_fixtures.h"
 #include "tests/editing/modal_script.h"
-#include "tests/multimix/report_fixtures.h"
 #include "tests/reports/pdf_test_support.h"
 
 using namespace multimix;

@@ -8,16 +8,16 @@
 #include <QTest>
 
 #include "core/program_state.h"
+#include "frame/report_editor_mode.h"
 #include "multimix/main_menu.h"
 #include "multimix/report_pad_menu.h"
 #include "reports/editor/padwin.h"
-#include "shell/report_editor_mode.h"
 #include "tests/common/qstring_print.h"
 #include "tests/multimix/program_run.h"
 
 namespace {
 
-PADWIN* activeReport(multimix::SSHELLWINDOW* shell) { return qobject_cast<PADWIN*>(shell->activeChildWindow()); }
+PADWIN* activeReport(multimix::MM_SSHELLWINDOW* shell) { return qobject_cast<PADWIN*>(shell->activeChildWindow()); }
 
 TEST(MultiMixReportEditorRun, EditSaveAsReturnAndCloseWithAChangedReport) {
     multimixtest::ProgramRun run;
@@ -31,10 +31,10 @@ TEST(MultiMixReportEditorRun, EditSaveAsReturnAndCloseWithAChangedReport) {
     bool reportPadEnabled = false;
     QString statusAfterSave;
 
-    run.thenInShell([](multimix::SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Sonuçlar")); });
+    run.thenInShell([](multimix::MM_SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Sonuçlar")); });
     run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Editörde Gözlem")); });
-    run.thenInShell([&](multimix::SSHELLWINDOW* shell) {
-        padMenuShown = qobject_cast<multimix::STANDARDPADMENU*>(shell->currentMenu()) != nullptr;
+    run.thenInShell([&](multimix::MM_SSHELLWINDOW* shell) {
+        padMenuShown = qobject_cast<multimix::MM_STANDARDPADMENU*>(shell->currentMenu()) != nullptr;
         for (const QPointer<QWidget>& w : shell->reportWindows()) captionsInEditor << w->windowTitle();
         saveAsGreyAtStart = !shell->menu()->isItemEnabled(multimix::padmenu::kSaveAs);
         PADWIN* report = activeReport(shell);
@@ -49,20 +49,20 @@ TEST(MultiMixReportEditorRun, EditSaveAsReturnAndCloseWithAChangedReport) {
         multimixtest::clickMenuBar(shell, QStringLiteral("Dosya"));
     });
     run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Farklı Kaydet")); });
-    run.thenInShell([&](multimix::SSHELLWINDOW* shell) {
+    run.thenInShell([&](multimix::MM_SSHELLWINDOW* shell) {
         statusAfterSave = shell->statusText();
         multimixtest::clickMenuBar(shell, QStringLiteral("Dosya"));
     });
     run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Çıkış...")); });
-    run.thenInShell([&](multimix::SSHELLWINDOW* shell) {
-        auto* main = qobject_cast<multimix::EMPTYSHELLMENU*>(shell->currentMenu());
+    run.thenInShell([&](multimix::MM_SSHELLWINDOW* shell) {
+        auto* main = qobject_cast<multimix::MM_EMPTYSHELLMENU*>(shell->currentMenu());
         mainMenuBack = main && shell->reportWindows().isEmpty() && shell->mdiArea()->subWindowList().isEmpty();
         reportPadEnabled = main && main->isItemEnabled(multimix::mainmenu::kReportPad);
         // Into the editor again, a change, and the program's close.
         multimixtest::clickMenuBar(shell, QStringLiteral("Sonuçlar"));
     });
     run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Editörde Gözlem")); });
-    run.thenInShell([&](multimix::SSHELLWINDOW* shell) {
+    run.thenInShell([&](multimix::MM_SSHELLWINDOW* shell) {
         PADWIN* report = activeReport(shell);
         ASSERT_NE(report, nullptr);
         QTest::keyClicks(report->ODCRICHEDIT(), QStringLiteral("ek"));

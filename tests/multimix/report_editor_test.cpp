@@ -24,15 +24,15 @@
 #include "core/gui/menu_windows.h"
 #include "core/gui/toolbar_base.h"
 #include "core/program_state.h"
+#include "core/set/multimix_state.h"
 #include "core/tables/table_server.h"
+#include "frame/help_display.h"
+#include "frame/report_editor_mode.h"
 #include "multimix/about_box.h"
 #include "multimix/main_menu.h"
-#include "multimix/multimix_state.h"
 #include "multimix/report_pad_menu.h"
 #include "multimix/shell_window.h"
 #include "reports/editor/padwin.h"
-#include "shell/report_editor_mode.h"
-#include "shell/shell_window.h"
 #include "tests/common/active_window.h"
 #include "tests/common/file_size_limit.h"
 #include "tests/common/modal_steps.h"
@@ -143,7 +143,7 @@ protected:
         programState().LREFMATSOURCE = true;
         // The help books as the program folder holds them.
         programState().CPROGDIR = QStringLiteral(FEEDSUITE_SOURCE_DIR "/data");
-        shell = std::make_unique<multimix::SSHELLWINDOW>();
+        shell = std::make_unique<multimix::MM_SSHELLWINDOW>();
         ASSERT_TRUE(testsupport::showAsActiveWindow(shell.get()));
         mode = reportEditorOf(*shell);
         ASSERT_NE(mode, nullptr) << "the shell is made with its report editor";
@@ -156,8 +156,8 @@ protected:
         multimix::resetMultiMixState();
     }
 
-    multimix::STANDARDPADMENU* padMenu() const { return qobject_cast<multimix::STANDARDPADMENU*>(shell->menu()); }
-    multimix::EMPTYSHELLMENU* mainMenu() const { return shell->shellMenu(); }
+    multimix::MM_STANDARDPADMENU* padMenu() const { return qobject_cast<multimix::MM_STANDARDPADMENU*>(shell->menu()); }
+    multimix::MM_EMPTYSHELLMENU* mainMenu() const { return shell->shellMenu(); }
     QStringList captions() const {
         QStringList list;
         for (PADWIN* w : mode->AEDITWINDOWS()) list << w->windowTitle();
@@ -182,12 +182,12 @@ protected:
 
     testsupport::RecordedMessages messages;
     testsupport::ScriptedFileDialogs dialogs;
-    std::unique_ptr<multimix::SSHELLWINDOW> shell;
+    std::unique_ptr<multimix::MM_SSHELLWINDOW> shell;
     ReportEditorMode* mode = nullptr;
 };
 
 TEST_F(MultiMixReportEditor, ReportMenuEntriesToolbarKeysAndContextMenu) {
-    multimix::STANDARDPADMENU menu;
+    multimix::MM_STANDARDPADMENU menu;
     ASSERT_EQ(menu.ITEMS().size(), qsizetype(std::size(kPadRows)));
     for (qsizetype i = 0; i < menu.ITEMS().size(); ++i) {
         const PadRow& row = kPadRows[i];
@@ -368,7 +368,7 @@ TEST_F(MultiMixReportEditor, ReturnToTheMainMenuTable) {
         else
             choose(kClose);
         QCoreApplication::processEvents();
-        multimix::EMPTYSHELLMENU* m = mainMenu();
+        multimix::MM_EMPTYSHELLMENU* m = mainMenu();
         ASSERT_NE(m, nullptr);
         EXPECT_EQ(shell->currentMenu(), m);
         EXPECT_TRUE(shell->reportWindows().isEmpty());
@@ -396,7 +396,7 @@ TEST_F(MultiMixReportEditor, SaveItemsFollowTheText) {
         SCOPED_TRACE(textHeld ? "a report text held" : "no report text held");
         programState().CLASTREPORTTEXT = textHeld ? QStringLiteral("son rapor") : QString();
         mainMenu()->chooseCommand(mainmenu::kReportPad);
-        multimix::STANDARDPADMENU* m = padMenu();
+        multimix::MM_STANDARDPADMENU* m = padMenu();
         ASSERT_NE(m, nullptr);
         PADWIN* w = active();
         ASSERT_NE(w, nullptr);
@@ -670,7 +670,7 @@ TEST_F(MultiMixReportEditor, ProgramCloseAsksTheReportWindowsFirst) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        shell = std::make_unique<multimix::SSHELLWINDOW>();
+        shell = std::make_unique<multimix::MM_SSHELLWINDOW>();
         ASSERT_TRUE(testsupport::showAsActiveWindow(shell.get()));
         mode = reportEditorOf(*shell);
         shell->shellMenu()->chooseCommand(mainmenu::kReportPad);
@@ -678,7 +678,7 @@ TEST_F(MultiMixReportEditor, ProgramCloseAsksTheReportWindowsFirst) {
         messages.clear();
         for (int a : c.answers) messages.answer(a);
         bool closed = false;
-        QObject::connect(shell.get(), &multimix::SSHELLWINDOW::closed, [&closed] { closed = true; });
+        QObject::connect(shell.get(), &multimix::MM_SSHELLWINDOW::closed, [&closed] { closed = true; });
         shell->close();
         QCoreApplication::processEvents();
         EXPECT_EQ(closed, c.closes);
@@ -732,7 +732,7 @@ TEST_F(MultiMixReportEditorWithSet, AllFormulasWindowStaysAndTheSetItemsComeBack
 
     // Closing the report window: the main menu with the set's items, the window still there.
     choose(kClose);
-    multimix::EMPTYSHELLMENU* m = mainMenu();
+    multimix::MM_EMPTYSHELLMENU* m = mainMenu();
     ASSERT_NE(m, nullptr);
     for (int id : {mainmenu::kClose, mainmenu::kSave, mainmenu::kSaveAs, mainmenu::kAllFeedstuffs, mainmenu::kSavedReport,
                    mainmenu::kAddRemove, mainmenu::kAmounts})
@@ -758,7 +758,7 @@ TEST_F(MultiMixReportEditorWithSet, ProgramCloseAsksTheReportFirstThenClosesTheS
     messages.answer(IdNo);
     messages.answer(IdYes);
     bool closed = false;
-    QObject::connect(shell.get(), &multimix::SSHELLWINDOW::closed, [&closed] { closed = true; });
+    QObject::connect(shell.get(), &multimix::MM_SSHELLWINDOW::closed, [&closed] { closed = true; });
     shell->close();
     QCoreApplication::processEvents();
     EXPECT_TRUE(closed);

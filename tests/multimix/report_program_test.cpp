@@ -12,7 +12,7 @@
 #include "editing/choice_dialogs.h"
 #include "multimix/report_data_dialog.h"
 #include "platform/grid/array_server.h"
-#include "shell/report_parameters_dialog.h"
+#include "frame/report_parameters_dialog.h"
 #include "core/text/report_layout.h"
 #include "tests/common/grid_clicks.h"
 #include "tests/reports/pdf_test_support.h"
@@ -44,7 +44,7 @@ QString exampleSet(const multimixtest::ProgramRun& run) { return run.env.userRoo
 
 // "Rapor" > the given item of the shell's menu, by the mouse.
 void reportItem(multimixtest::ProgramRun& run, const QString& item) {
-    run.thenInShell([](SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Rapor")); });
+    run.thenInShell([](MM_SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Rapor")); });
     run.then([item] { return multimixtest::clickPopupItem(item); });
 }
 
@@ -58,9 +58,9 @@ TEST(MultiMixProgram, SavedReportsOfTheExampleSetFromTheMenu) {
     bool savedItemEnabled = false, currentItemEnabled = true;
 
     // The all-formulas window's own menu stands in the bar while it is open: "Pencere" > "Kapat...".
-    run.thenInShell([](SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Pencere")); });
+    run.thenInShell([](MM_SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Pencere")); });
     run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Kapat...")); });
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         savedItemEnabled = shell->shellMenu()->isItemEnabled(mainmenu::kSavedReport);
         currentItemEnabled = shell->shellMenu()->isItemEnabled(mainmenu::kSolutionReport);
     });
@@ -71,7 +71,7 @@ TEST(MultiMixProgram, SavedReportsOfTheExampleSetFromTheMenu) {
         QTest::mouseClick(d->RB_PDF(), Qt::LeftButton);
         QTest::mouseClick(d->PB_TAMAMButton(), Qt::LeftButton);
     });
-    run.thenInShell([&](SSHELLWINDOW*) {
+    run.thenInShell([&](MM_SSHELLWINDOW*) {
         pdf = programState().CLASTREPORT;
         workText = QString::fromUtf8(testsupport::readBytes(programState().CUSERROOT + QStringLiteral("/PDF_Out/pdfteks1.txt")));
     });
@@ -81,7 +81,7 @@ TEST(MultiMixProgram, SavedReportsOfTheExampleSetFromTheMenu) {
     run.thenInModal<MB_RAPVERI_DLG>([](MB_RAPVERI_DLG* d) { QTest::mouseClick(d->PB_TAMAMButton(), Qt::LeftButton); });
     // The text report comes up in the report editor, whose menu stands in the bar; "Dosya" >
     // "Çıkış..." leaves it.
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         setText = programState().CLASTREPORTTEXT;
         for (const QPointer<QWidget>& w : shell->reportWindows())
             if (auto* pad = qobject_cast<PADWIN*>(w.data())) shownInEditor = pad->ODCRICHEDIT()->toPlainText();
@@ -92,7 +92,7 @@ TEST(MultiMixProgram, SavedReportsOfTheExampleSetFromTheMenu) {
     reportItem(run, QStringLiteral("Kayıtlı Çözüm Raporu Al"));
     run.thenInModal<BCHOICE>([](BCHOICE* d) { chooseByClick(d, QStringLiteral("ORNEK2")); });
     run.thenInModal<KYPARMGIR_WIN>([](KYPARMGIR_WIN* d) { QTest::mouseClick(d->PBTAMAMButton(), Qt::LeftButton); });
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         formulaFile = programState().CLASTREPORT;
         formulaText = QString::fromUtf8(testsupport::readBytes(formulaFile));
         run.messages.answer(platform::mb::IdYes);

@@ -10,15 +10,15 @@
 
 #include "core/problem/problem_writer.h"
 #include "core/program_state.h"
+#include "core/set/formula_object.h"
+#include "core/set/set_file.h"
 #include "core/tables/work_files.h"
-#include "multimix/formula_object.h"
-#include "multimix/set_file.h"
+#include "frame/app_startup.h"
 #include "multimix/set_saving.h"
-#include "shell/app_startup.h"
 #include "tests/common/qstring_print.h"
 #include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
-#include "tests/multimix/formula_files.h"
+#include "tests/core/set/formula_files.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 
 #include "controls/icon_push_button.h"
 #include "core/program_state.h"
+#include "core/set/formula_object.h"
+#include "core/set/multimix_state.h"
 #include "multimix/all_formulas_window.h"
-#include "multimix/formula_object.h"
 #include "multimix/marginal_window.h"
-#include "multimix/multimix_state.h"
 #include "multimix/price_dialogs.h"
 #include "tests/common/grid_clicks.h"
 #include "tests/common/qstring_print.h"
@@ -26,7 +26,7 @@ namespace {
 
 using namespace multimix;
 
-QList<MEKO_ANAL_WIND*> resultWindows(SSHELLWINDOW* shell) {
+QList<MEKO_ANAL_WIND*> resultWindows(MM_SSHELLWINDOW* shell) {
     QList<MEKO_ANAL_WIND*> windows;
     for (const QPointer<QWidget>& w : shell->childWindows())
         if (auto* r = qobject_cast<MEKO_ANAL_WIND*>(w.data())) windows.append(r);
@@ -43,12 +43,12 @@ TEST(MultiMixProgramEditing, PriceValidityAndMarginalAnalysisByKeysAndMenus) {
     QList<int> columns;
     QStringList captions;
 
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         files.answer(programState().CDATADIR + QStringLiteral("/ORNEK.PCK"));
         QTest::keyClick(shell, Qt::Key_O, Qt::ControlModifier);
     });
     run.then([&] {
-        SSHELLWINDOW* shell = multimixtest::visibleShell();
+        MM_SSHELLWINDOW* shell = multimixtest::visibleShell();
         window = shell ? qobject_cast<OALL_ING_WIN*>(shell->GETDWINDOW(QStringLiteral("OALL_ING_WIN"))) : nullptr;
         return window && window->isVisible() && window->BROWSER()->server();
     });
@@ -72,7 +72,7 @@ TEST(MultiMixProgramEditing, PriceValidityAndMarginalAnalysisByKeysAndMenus) {
     });
     // Invalid and valid again from the menu bar.
     for (int pass = 0; pass < 2; ++pass) {
-        run.thenInShell([](SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Yazım")); });
+        run.thenInShell([](MM_SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Yazım")); });
         run.then([] { return multimixtest::clickPopupItem(QStringLiteral("YM Geçerli/Geçersiz Say")); });
         run.then([&] {
             if (QApplication::activePopupWidget()) return false;
@@ -83,11 +83,11 @@ TEST(MultiMixProgramEditing, PriceValidityAndMarginalAnalysisByKeysAndMenus) {
     // The marginal analysis twice, its dialog filled by keys.
     for (int pass = 0; pass < 2; ++pass) {
         // Back to the all-formulas window (a result window is the active child after the first run).
-        run.thenInShell([&](SSHELLWINDOW* shell) {
+        run.thenInShell([&](MM_SSHELLWINDOW* shell) {
             if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
                 shell->mdiArea()->setActiveSubWindow(frame);
         });
-        run.thenInShell([](SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Araçlar")); });
+        run.thenInShell([](MM_SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Araçlar")); });
         run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Marjinal Ekonomik Analiz")); });
         run.thenInModal<HMFIYAT_ARALIGI_WIN>([](HMFIYAT_ARALIGI_WIN* d) {
             d->SLE_BFIYATI()->setFocus();
@@ -101,7 +101,7 @@ TEST(MultiMixProgramEditing, PriceValidityAndMarginalAnalysisByKeysAndMenus) {
             QTest::mouseClick(d->PB_TAMAMButton(), Qt::LeftButton);
         });
         run.then([&, pass] {
-            SSHELLWINDOW* shell = multimixtest::visibleShell();
+            MM_SSHELLWINDOW* shell = multimixtest::visibleShell();
             if (!shell || QApplication::activeModalWidget()) return false;
             const QList<MEKO_ANAL_WIND*> windows = resultWindows(shell);
             if (windows.size() != pass + 1) return false;
@@ -110,7 +110,7 @@ TEST(MultiMixProgramEditing, PriceValidityAndMarginalAnalysisByKeysAndMenus) {
             return true;
         });
     }
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         // Leaving the program: yes; any question about the changed formulas: no.
         run.messages.answer(platform::mb::IdYes);
         for (int i = 0; i < 6; ++i) run.messages.answer(platform::mb::IdNo);

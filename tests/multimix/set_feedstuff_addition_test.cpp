@@ -9,16 +9,16 @@
 #include <QTest>
 
 #include "core/problem/problem_model.h"
-#include "multimix/formula_object.h"
-#include "multimix/multimix_state.h"
+#include "core/set/formula_object.h"
+#include "core/set/multimix_state.h"
+#include "core/set/set_feedstuff_addition.h"
+#include "core/set/similar_raw_material.h"
 #include "multimix/price_dialogs.h"
-#include "multimix/set_feedstuff_addition.h"
-#include "multimix/similar_raw_material.h"
 #include "platform/locale_text.h"
 #include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
+#include "tests/core/set/set_fixture.h"
 #include "tests/fixtures/reference/fake_reference.h"
-#include "tests/multimix/set_fixture.h"
 
 namespace {
 

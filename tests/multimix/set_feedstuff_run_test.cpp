@@ -17,7 +17,7 @@
 #include "multimix/all_formulas_menus.h"
 #include "multimix/all_formulas_window.h"
 #include "multimix/list_view_add_dialogs.h"
-#include "multimix/multimix_state.h"
+#include "core/set/multimix_state.h"
 #include "multimix/price_dialogs.h"
 #include "multimix/set_life_cycle.h"
 #include "platform/dbf/dbf_table.h"
@@ -32,7 +32,7 @@ namespace {
 
 using namespace multimix;
 
-OALL_ING_WIN* allFormulasWindow(SSHELLWINDOW* shell) {
+OALL_ING_WIN* allFormulasWindow(MM_SSHELLWINDOW* shell) {
     return shell ? qobject_cast<OALL_ING_WIN*>(shell->GETDWINDOW(QStringLiteral("OALL_ING_WIN"))) : nullptr;
 }
 
@@ -68,7 +68,7 @@ TEST(MultiMixProgramAdditions, ReferenceAndSimilarFeedstuffsReachTheFormulaFiles
     QString similarRow;
     bool solved = false;
 
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         files.answer(programState().CDATADIR + QStringLiteral("/ORNEK.PCK"));
         QTest::keyClick(shell, Qt::Key_O, Qt::ControlModifier);
     });
@@ -79,7 +79,7 @@ TEST(MultiMixProgramAdditions, ReferenceAndSimilarFeedstuffsReachTheFormulaFiles
         return true;
     });
     // "Yazım" > "Yem Maddesi Ekle": all groups, two feedstuffs new to the set ticked by clicks.
-    run.thenInShell([](SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Yazım")); });
+    run.thenInShell([](MM_SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Yazım")); });
     run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Yem Maddesi Ekle")); });
     run.thenInModal<YEMMADEKLE_WIN>([&](YEMMADEKLE_WIN* d) {
         testsupport::pickByClick(d->CB_GRPLIST(), d->CB_GRPLIST()->findText(YEMMADEKLE_WIN::ALLITEM));
@@ -98,7 +98,7 @@ TEST(MultiMixProgramAdditions, ReferenceAndSimilarFeedstuffsReachTheFormulaFiles
         return true;
     });
     // "Araçlar" > "Benzer Hammadde Oluştur" on the first row, the dialog filled by keys.
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         platform::DataGrid* grid = window->BROWSER();
         grid->setFocus();
         QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
@@ -122,7 +122,7 @@ TEST(MultiMixProgramAdditions, ReferenceAndSimilarFeedstuffsReachTheFormulaFiles
         return true;
     });
     // "Araçlar" > "Çözüm".
-    run.thenInShell([](SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Araçlar")); });
+    run.thenInShell([](MM_SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Araçlar")); });
     run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Çözüm")); });
     run.then([&] {
         if (QApplication::activeModalWidget() || multiMixState().NMBSOLVES == 0) return false;
@@ -130,7 +130,7 @@ TEST(MultiMixProgramAdditions, ReferenceAndSimilarFeedstuffsReachTheFormulaFiles
         return true;
     });
     // Leaving the program: yes; the changed formulas are written: yes.
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         for (int i = 0; i < 4; ++i) run.messages.answer(platform::mb::IdYes);
         shell->close();
     });

@@ -10,15 +10,15 @@
 #include <cmath>
 
 #include "core/results/solution_values.h"
-#include "multimix/mb_optimizer.h"
-#include "multimix/multimix_state.h"
+#include "core/set/mb_optimizer.h"
+#include "core/set/multimix_state.h"
+#include "core/set/set_solution.h"
+#include "core/set/solution_split.h"
 #include "multimix/report_driver.h"
-#include "multimix/set_solution.h"
-#include "multimix/solution_split.h"
 #include "tests/common/qstring_print.h"
 #include "tests/fixtures/lp/feed_lp.h"
 #include "tests/fixtures/lp/model_glpk.h"
-#include "tests/fixtures/multimix/set_fixture.h"
+#include "tests/fixtures/set/set_fixture.h"
 
 namespace {
 

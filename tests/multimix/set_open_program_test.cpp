@@ -39,7 +39,7 @@ void takeMelasOutOfStock(const startuptest::Environment& env) {
     table.close();
 }
 
-OALL_ING_WIN* allFormulasWindow(SSHELLWINDOW* shell) {
+OALL_ING_WIN* allFormulasWindow(MM_SSHELLWINDOW* shell) {
     return qobject_cast<OALL_ING_WIN*>(shell->GETDWINDOW(QStringLiteral("OALL_ING_WIN")));
 }
 
@@ -67,7 +67,7 @@ struct Seen {
 
 // Looks at the opened set and works in its window; the next step exits.
 void lookAtTheSet(multimixtest::ProgramRun& run, Seen& seen) {
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         OALL_ING_WIN* w = allFormulasWindow(shell);
         ASSERT_NE(w, nullptr) << "the set opened no window";
         seen.caption = shell->windowTitle();
@@ -106,7 +106,7 @@ void lookAtTheSet(multimixtest::ProgramRun& run, Seen& seen) {
         seen.priceAfterCut = w->BROWSER()->server()->fieldGet(QStringLiteral("YMPRICE")).toString();
         seen.clipboard = programState().UCELLCLIP;
     });
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         // The window's own menu has no exit item: the window manager closes the frame (its Alt+F4).
         run.messages.answer(platform::mb::IdYes);
         shell->close();
@@ -149,7 +149,7 @@ TEST(MultiMixProgram, OpensTheExampleSetByCtrlO) {
     takeMelasOutOfStock(run.env);
     testsupport::ScriptedFileDialogs files;
     Seen seen;
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         files.answer(programState().CDATADIR + QStringLiteral("/ORNEK.PCK"));
         QTest::keyClick(shell, Qt::Key_O, Qt::ControlModifier);
     });

@@ -18,20 +18,20 @@
 #include "controls/icon_push_button.h"
 #include "core/gui/toolbar_base.h"
 #include "core/program_state.h"
+#include "core/set/mb_optimizer.h"
 #include "core/text/number_text.h"
 #include "core/text/report_layout.h"
 #include "editing/choice_dialogs.h"
 #include "editing/feedstuff_grid.h"
+#include "frame/report_parameters_dialog.h"
 #include "multimix/all_formulas_menus.h"
 #include "multimix/all_formulas_window.h"
 #include "multimix/feedstuff_window.h"
 #include "multimix/grid_footer.h"
 #include "multimix/main_menu.h"
-#include "multimix/mb_optimizer.h"
 #include "multimix/report_data_dialog.h"
 #include "multimix/set_life_cycle.h"
 #include "platform/locale_text.h"
-#include "shell/report_parameters_dialog.h"
 #include "tests/common/combo_pick.h"
 #include "tests/common/grid_clicks.h"
 #include "tests/common/qstring_print.h"
@@ -44,12 +44,12 @@ namespace {
 
 using namespace multimix;
 
-OALL_ING_WIN* allFormulasWindow(SSHELLWINDOW* shell) {
+OALL_ING_WIN* allFormulasWindow(MM_SSHELLWINDOW* shell) {
     return qobject_cast<OALL_ING_WIN*>(shell->GETDWINDOW(QStringLiteral("OALL_ING_WIN")));
 }
 
-multimix::BYM_GIR_WIN* feedstuffWindow(SSHELLWINDOW* shell) {
-    return qobject_cast<multimix::BYM_GIR_WIN*>(shell->GETDWINDOW(QStringLiteral("BYM_GIR_WIN")));
+multimix::MM_BYM_GIR_WIN* feedstuffWindow(MM_SSHELLWINDOW* shell) {
+    return qobject_cast<multimix::MM_BYM_GIR_WIN*>(shell->GETDWINDOW(QStringLiteral("BYM_GIR_WIN")));
 }
 
 void clickToolbarButton(MENU* menu, int id) {
@@ -104,14 +104,14 @@ void chooseReport(BCHOICE* dialog, const QString& item) {
 
 // "Rapor" > "Çözüm Raporu Al" for `item` as a text report, into `text`; the report editor left again.
 void currentReport(multimixtest::ProgramRun& run, const QString& item, QString& text) {
-    run.thenInShell([](SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Rapor")); });
+    run.thenInShell([](MM_SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Rapor")); });
     run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Çözüm Raporu Al")); });
     run.thenInModal<BCHOICE>([item](BCHOICE* d) { chooseReport(d, item); });
     if (item == QStringLiteral("Tüm Formüller"))
         run.thenInModal<MB_RAPVERI_DLG>([](MB_RAPVERI_DLG* d) { QTest::mouseClick(d->PB_TAMAMButton(), Qt::LeftButton); });
     else
         run.thenInModal<KYPARMGIR_WIN>([](KYPARMGIR_WIN* d) { QTest::mouseClick(d->PBTAMAMButton(), Qt::LeftButton); });
-    run.thenInShell([&text](SSHELLWINDOW* shell) {
+    run.thenInShell([&text](MM_SSHELLWINDOW* shell) {
         text = programState().CLASTREPORTTEXT;
         multimixtest::clickMenuBar(shell, QStringLiteral("Dosya"));
     });
@@ -135,7 +135,7 @@ TEST(MultiMixProgramPlan, APriceCutInOneFormulaLowersTheSetCostToTheOptimum) {
     QColor arpaColour;
     double unitCost = 0.0, arpaTons = 0.0, arpaCost = 0.0;
     // The set at the example's prices.
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         OALL_ING_WIN* all = allFormulasWindow(shell);
         ASSERT_NE(all, nullptr) << "the set opened no window";
         clickToolbarButton(all->menu(), allformulasmenu::kSolve);
@@ -143,15 +143,15 @@ TEST(MultiMixProgramPlan, APriceCutInOneFormulaLowersTheSetCostToTheOptimum) {
         testsupport::pickByClick(all->CB_FORMUL_LIST(), 3);
     });
     // Arpa at 7 in ORNEK3 (8.6 elsewhere), back to "Tüm Formüller", solved again.
-    run.thenInShell([&](SSHELLWINDOW* shell) {
-        multimix::BYM_GIR_WIN* w = feedstuffWindow(shell);
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
+        multimix::MM_BYM_GIR_WIN* w = feedstuffWindow(shell);
         ASSERT_NE(w, nullptr) << "no feedstuff window for ORNEK3";
         const int arpa = recordNamed(w->BROWSER(), QStringLiteral("Arpa"));
         ASSERT_GT(arpa, 0);
         typeIntoCell(w->BROWSER(), FeedstuffGrid::ColPrice, arpa, QStringLiteral("7"));
         testsupport::pickByClick(w->CB_FORMUL_LIST(), 0);
     });
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         OALL_ING_WIN* all = allFormulasWindow(shell);
         ASSERT_NE(all, nullptr);
         optimum = glpkOptimum();
@@ -172,8 +172,8 @@ TEST(MultiMixProgramPlan, APriceCutInOneFormulaLowersTheSetCostToTheOptimum) {
         // ORNEK3's own window after the set solve.
         testsupport::pickByClick(all->CB_FORMUL_LIST(), 3);
     });
-    run.thenInShell([&](SSHELLWINDOW* shell) {
-        multimix::BYM_GIR_WIN* w = feedstuffWindow(shell);
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
+        multimix::MM_BYM_GIR_WIN* w = feedstuffWindow(shell);
         ASSERT_NE(w, nullptr);
         unitCostBox = w->SLE_COZUM_MAL()->text();
         const platform::ArrayServer* server = w->BROWSER()->server();
@@ -182,13 +182,13 @@ TEST(MultiMixProgramPlan, APriceCutInOneFormulaLowersTheSetCostToTheOptimum) {
                         numberTextValue(server->value(rec, QStringLiteral("YMPRICE")).toString());
         testsupport::pickByClick(w->CB_FORMUL_LIST(), 0);
     });
-    run.thenInShell([](SSHELLWINDOW* shell) {
+    run.thenInShell([](MM_SSHELLWINDOW* shell) {
         OALL_ING_WIN* all = allFormulasWindow(shell);
         ASSERT_NE(all, nullptr);
         clickToolbarButton(all->menu(), allformulasmenu::kClose);
     });
     currentReport(run, QStringLiteral("Tüm Formüller"), setReportText);
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         run.messages.answer(platform::mb::IdYes);  // the program ends
         run.messages.answer(platform::mb::IdNo);   // the changed formulas are not saved
         shell->close();
@@ -225,7 +225,7 @@ TEST(MultiMixProgramPlan, AStockTheSetCannotTakeShowsNoPlan) {
     QString status, amountFooter, costFooter, costBox, setReportText, formulaReportText;
     QStringList shownCells;
     bool distribution = true;
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         OALL_ING_WIN* all = allFormulasWindow(shell);
         ASSERT_NE(all, nullptr) << "the set opened no window";
         // A plan first, so that the grid has figures to lose.
@@ -237,7 +237,7 @@ TEST(MultiMixProgramPlan, AStockTheSetCannotTakeShowsNoPlan) {
         typeIntoCell(all->BROWSER(), 4, misir, QStringLiteral("30"));
         clickToolbarButton(all->menu(), allformulasmenu::kSolve);
     });
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         OALL_ING_WIN* all = allFormulasWindow(shell);
         ASSERT_NE(all, nullptr);
         status = all->PBDURUM()->toolTip();
@@ -252,7 +252,7 @@ TEST(MultiMixProgramPlan, AStockTheSetCannotTakeShowsNoPlan) {
     });
     currentReport(run, QStringLiteral("Tüm Formüller"), setReportText);
     currentReport(run, QStringLiteral("ORNEK3"), formulaReportText);
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         run.messages.answer(platform::mb::IdYes);  // the program ends
         run.messages.answer(platform::mb::IdYes);  // the typed stock goes
         run.messages.answer(platform::mb::IdNo);   // the changed formulas are not saved
@@ -279,7 +279,7 @@ TEST(MultiMixProgramPlan, ClosingASetWithTypedSharedLimitsAsksFirst) {
     multimixtest::ProgramRun run;
     bool openAfterNo = false, windowAfterNo = false;
     QString limitAfterNo;
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         OALL_ING_WIN* all = allFormulasWindow(shell);
         ASSERT_NE(all, nullptr) << "the set opened no window";
         const int misir = recordNamed(all->BROWSER(), QStringLiteral("Mısır"));
@@ -287,12 +287,12 @@ TEST(MultiMixProgramPlan, ClosingASetWithTypedSharedLimitsAsksFirst) {
         typeIntoCell(all->BROWSER(), 6, misir, QStringLiteral("9"));
         clickToolbarButton(all->menu(), allformulasmenu::kClose);
     });
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         run.messages.answer(platform::mb::IdNo);  // the limits are kept
         multimixtest::clickMenuBar(shell, QStringLiteral("Dosya"));
     });
     run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Kapat")); });
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         const MultiMixState& s = multiMixState();
         openAfterNo = s.OSETFILE != nullptr && shell->shellMenu()->isItemEnabled(mainmenu::kClose);
         OALL_ING_WIN* all = allFormulasWindow(shell);

@@ -18,7 +18,7 @@
 #include "multimix/check_list_dialogs.h"
 #include "multimix/production_amounts.h"
 #include "multimix/set_life_cycle.h"
-#include "multimix/set_file.h"
+#include "core/set/set_file.h"
 #include "multimix/set_opening.h"
 #include "multimix/set_saving.h"
 #include "platform/dbf/dbf_table.h"
@@ -50,7 +50,7 @@ QString ownCaption(const QWidget* shell) { return shell->windowTitle().section(Q
 // The all-formulas window, active with its own menu, is closed by "Pencere", "Kapat...": the shell's
 // menu comes back.
 void closeAllFormulasWindow(multimixtest::ProgramRun& run) {
-    run.thenInShell([](SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, "Pencere"); });
+    run.thenInShell([](MM_SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, "Pencere"); });
     run.then([] { return multimixtest::clickPopupItem("Kapat..."); });
 }
 
@@ -67,7 +67,7 @@ TEST(MultiMixSetProgram, ANewSetMadeSavedExtendedClosedAndOpenedAgain) {
     bool windowAfterNew = false, changedAfterAdd = false;
 
     // The program's first start has filed the example formulas in the register.
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         setPath = programState().CDATADIR + "/DENEME.PCK";
         multimixtest::clickMenuBar(shell, "Dosya");
     });
@@ -82,19 +82,19 @@ TEST(MultiMixSetProgram, ANewSetMadeSavedExtendedClosedAndOpenedAgain) {
         typeAmount(d, 1, "2,5");
         QTest::mouseClick(d->okButton(), Qt::LeftButton);
     });
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         newCaption = ownCaption(shell);
         madeRows = rowsOf(multiMixState().AFORMULSET);
         windowAfterNew = shell->GETDWINDOW("OALL_ING_WIN") != nullptr;
     });
     closeAllFormulasWindow(run);
-    run.thenInShell([](SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, "Dosya"); });
+    run.thenInShell([](MM_SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, "Dosya"); });
     run.then([] { return multimixtest::clickPopupItem("Kaydet"); });
     run.thenInModal<YENIDOSYAWINDOW>([](YENIDOSYAWINDOW* d) {
         QTest::keyClicks(d->edit(), "DENEME");
         QTest::keyClick(d->edit(), Qt::Key_Return);
     });
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         savedCaption = ownCaption(shell);
         multimixtest::clickMenuBar(shell, "Araçlar");
     });
@@ -109,17 +109,17 @@ TEST(MultiMixSetProgram, ANewSetMadeSavedExtendedClosedAndOpenedAgain) {
         typeAmount(d, 3, "4");
         QTest::mouseClick(d->okButton(), Qt::LeftButton);
     });
-    run.thenInShell([&](SSHELLWINDOW*) {
+    run.thenInShell([&](MM_SSHELLWINDOW*) {
         extendedRows = rowsOf(multiMixState().AFORMULSET);
         changedAfterAdd = multiMixState().LSETDEG;
     });
     closeAllFormulasWindow(run);
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         run.messages.answer(platform::mb::IdYes);  // save the changed set file
         multimixtest::clickMenuBar(shell, "Dosya");
     });
     run.then([] { return multimixtest::clickPopupItem("Kapat"); });
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         closedCaption = ownCaption(shell);
         run.messages.answer(platform::mb::IdYes);
         QTest::keyClick(shell, Qt::Key_F4, Qt::AltModifier);
@@ -142,7 +142,7 @@ TEST(MultiMixSetProgram, ANewSetMadeSavedExtendedClosedAndOpenedAgain) {
     QStringList reopenedRows;
     QString reopenedCaption, description;
     bool windowShown = false;
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         reopenedCaption = ownCaption(shell);
         reopenedRows = rowsOf(multiMixState().AFORMULSET);
         description = multiMixState().CSETDESC;
@@ -150,7 +150,7 @@ TEST(MultiMixSetProgram, ANewSetMadeSavedExtendedClosedAndOpenedAgain) {
         windowShown = window && window->isVisible();
     });
     closeAllFormulasWindow(run);
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         run.messages.answer(platform::mb::IdYes);
         QTest::keyClick(shell, Qt::Key_F4, Qt::AltModifier);
     });
@@ -169,7 +169,7 @@ TEST(MultiMixSetProgram, OnAFreshInstallNewListsTheExampleFormulasAndGreysTheUns
     bool registerAtStart = false;
     QStringList listed, tips;
     QList<bool> tickable;
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         registerAtStart = QFileInfo::exists(run.env.userRoot() + "/PVNFEEDKOD.DBF");
         multimixtest::clickMenuBar(shell, "Dosya");
     });
@@ -182,7 +182,7 @@ TEST(MultiMixSetProgram, OnAFreshInstallNewListsTheExampleFormulasAndGreysTheUns
         }
         QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
     });
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         run.messages.answer(platform::mb::IdYes);
         QTest::keyClick(shell, Qt::Key_F4, Qt::AltModifier);
     });
@@ -224,7 +224,7 @@ TEST(MultiMixSetProgram, ANewSetThatWasNotBuiltLeavesNoSetBehind) {
     } after;
     bool choiceAgain = false;
     auto newSet = [&run] {
-        run.thenInShell([](SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, "Dosya"); });
+        run.thenInShell([](MM_SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, "Dosya"); });
         run.then([] { return multimixtest::clickPopupItem("Yeni..."); });
     };
     newSet();
@@ -241,7 +241,7 @@ TEST(MultiMixSetProgram, ANewSetThatWasNotBuiltLeavesNoSetBehind) {
         run.messages.answer(platform::mb::IdOk);  // "yeter sayıda formül okunmadı..."
         QTest::mouseClick(d->okButton(), Qt::LeftButton);
     });
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         const MultiMixState& s = multiMixState();
         after.newSet = s.LSETNEW;
         after.rows = s.AFORMULSET.size();
@@ -255,7 +255,7 @@ TEST(MultiMixSetProgram, ANewSetThatWasNotBuiltLeavesNoSetBehind) {
         choiceAgain = true;
         QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
     });
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         run.messages.answer(platform::mb::IdYes);
         QTest::keyClick(shell, Qt::Key_F4, Qt::AltModifier);
     });

@@ -11,8 +11,8 @@
 #include <QProcess>
 
 #include "core/program_state.h"
+#include "core/set/formula_object.h"
 #include "core/text/number_text.h"
-#include "multimix/formula_object.h"
 #include "multimix/set_saving.h"
 #include "tests/common/dbf_peer.h"
 #include "tests/common/qstring_print.h"

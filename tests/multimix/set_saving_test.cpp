@@ -11,9 +11,9 @@
 
 #include "controls/icon_push_button.h"
 #include "core/program_state.h"
+#include "core/set/multimix_state.h"
+#include "core/set/set_file.h"
 #include "core/tables/table_server.h"
-#include "multimix/multimix_state.h"
-#include "multimix/set_file.h"
 #include "multimix/set_opening.h"
 #include "multimix/set_saving.h"
 #include "tests/common/dbf_peer.h"

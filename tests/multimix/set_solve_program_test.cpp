@@ -23,7 +23,7 @@ namespace {
 
 using namespace multimix;
 
-OALL_ING_WIN* allFormulasWindow(SSHELLWINDOW* shell) {
+OALL_ING_WIN* allFormulasWindow(MM_SSHELLWINDOW* shell) {
     return qobject_cast<OALL_ING_WIN*>(shell->GETDWINDOW(QStringLiteral("OALL_ING_WIN")));
 }
 
@@ -63,12 +63,12 @@ TEST(MultiMixProgram, SolvesTheExampleSetWithASharedStockLimit) {
     testsupport::ScriptedFileDialogs files;
     Seen seen;
     int misir = 0;
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         files.answer(programState().CDATADIR + QStringLiteral("/ORNEK.PCK"));
         QTest::keyClick(shell, Qt::Key_O, Qt::ControlModifier);
     });
     // First solve without stock limits.
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         OALL_ING_WIN* w = allFormulasWindow(shell);
         ASSERT_NE(w, nullptr) << "the set opened no window";
         seen.reportItemBefore = shell->shellMenu()->isItemEnabled(mainmenu::kSolutionReport);
@@ -81,7 +81,7 @@ TEST(MultiMixProgram, SolvesTheExampleSetWithASharedStockLimit) {
         seen.freeCost = multiMixState().NMBCOST;
     });
     // 90 % of that as the upper stock of Mısır, pasted into its cell; solved again.
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         OALL_ING_WIN* w = allFormulasWindow(shell);
         ASSERT_GT(seen.freeTons, 1.0);
         testsupport::clickGridCell(w->BROWSER(), 6, misir);
@@ -110,12 +110,12 @@ TEST(MultiMixProgram, SolvesTheExampleSetWithASharedStockLimit) {
         QTest::mouseClick(dialog->PBTAMAMBUTTON(), Qt::LeftButton);
     });
     // The window's close button, then the shell's Alt+F4 (the window's key table has none).
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         OALL_ING_WIN* w = allFormulasWindow(shell);
         TOOLBAR* toolbar = w->menu()->toolbar();
         QTest::mouseClick(toolbar->widgetForAction(toolbar->buttonAction(allformulasmenu::kClose)), Qt::LeftButton);
     });
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         run.messages.answer(platform::mb::IdYes);  // the program ends
         run.messages.answer(platform::mb::IdYes);  // the pasted stock limit goes with the set
         QTest::keyClick(shell, Qt::Key_F4, Qt::AltModifier);

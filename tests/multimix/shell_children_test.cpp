@@ -9,10 +9,10 @@
 
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
+#include "core/set/formula_object.h"
+#include "core/set/multimix_state.h"
+#include "core/set/set_formulas.h"
 #include "multimix/child_windows.h"
-#include "multimix/formula_object.h"
-#include "multimix/multimix_state.h"
-#include "multimix/set_formulas.h"
 #include "multimix/shell_window.h"
 #include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
@@ -107,7 +107,7 @@ TEST_F(ShellChildrenTest, BackToAllFormulasClosesTheFormulaWindowsAndPutsTheEdit
     EXPECT_TRUE(all.isNull());
     EXPECT_TRUE(shell_->childWindows().isEmpty());
     EXPECT_TRUE(s.AFORMULSET.isEmpty());
-    EXPECT_EQ(shell_->windowTitle(), SSHELLWINDOW::baseCaption());
+    EXPECT_EQ(shell_->windowTitle(), MM_SSHELLWINDOW::baseCaption());
 }
 
 }  // namespace

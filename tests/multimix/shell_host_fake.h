@@ -5,9 +5,9 @@
 #include <QStringList>
 
 #include "core/gui/menu_windows.h"
+#include "core/set/multimix_state.h"
 #include "editing/editing_host.h"
 #include "multimix/all_formulas_window.h"
-#include "multimix/multimix_state.h"
 #include "multimix/set_opening.h"
 
 namespace multimixtest {

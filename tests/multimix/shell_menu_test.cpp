@@ -16,10 +16,11 @@
 #include "core/tables/table_server.h"
 #include "core/program_state.h"
 #include "multimix/main_menu.h"
-#include "multimix/multimix_state.h"
+#include "core/set/active_formula.h"
+#include "core/set/multimix_state.h"
 #include "multimix/shell_window.h"
-#include "shell/settings_key.h"
-#include "shell/shell_window.h"
+#include "frame/settings_key.h"
+#include "frame/help_display.h"
 #include "tests/common/test_support.h"
 #include "tests/common/wait_until.h"
 
@@ -108,7 +109,7 @@ const MENU::Item* itemOf(const MENU& menu, int id) {
 }
 
 TEST_F(MultiMixShellMenu, EveryEntryToolbarButtonAndKey) {
-    multimix::EMPTYSHELLMENU menu;
+    multimix::MM_EMPTYSHELLMENU menu;
     ASSERT_EQ(menu.ITEMS().size(), qsizetype(std::size(kRows)));
     const TOOLBAR* toolbar = menu.shellToolbar();
     ASSERT_NE(toolbar, nullptr);
@@ -168,7 +169,7 @@ TEST_F(MultiMixShellMenu, EveryEntryToolbarButtonAndKey) {
 
 TEST_F(MultiMixShellMenu, ShellWindowCaptionStatusBarClockHelpAndPrinter) {
     programState().CPROGDIR = QStringLiteral("/opt/feedsuite");
-    multimix::SSHELLWINDOW shell;
+    multimix::MM_SSHELLWINDOW shell;
     EXPECT_EQ(shell.windowTitle(), QStringLiteral("Pelvan_Cok 1.1 - Çoklu Karma Yem Formülü Hazırlama Programı"));
     EXPECT_FALSE(shell.windowIcon().isNull());
     EXPECT_NE(shell.mdiArea(), nullptr);
@@ -229,8 +230,8 @@ void fakeOpenSet() {
 }
 
 TEST_F(MultiMixShellMenu, MenuStatesFromStartToSetClosed) {
-    multimix::SSHELLWINDOW shell;
-    multimix::EMPTYSHELLMENU* menu = shell.shellMenu();
+    multimix::MM_SSHELLWINDOW shell;
+    multimix::MM_EMPTYSHELLMENU* menu = shell.shellMenu();
     const TOOLBAR* toolbar = menu->shellToolbar();
     // The items that change with the set: the set's seven, the solution report, the four of a formula.
     const QList<int> ids = {kClose, kSave, kSaveAs, kAllFeedstuffs, kSavedReport, kAddRemove, kAmounts,
@@ -277,11 +278,11 @@ TEST_F(MultiMixShellMenu, MenuStatesFromStartToSetClosed) {
     // Items that do not depend on the set keep their state throughout.
     for (const Row& row : kRows)
         if (*row.name && !ids.contains(row.id)) EXPECT_EQ(menu->isItemEnabled(row.id), row.enabled) << row.id;
-    EXPECT_EQ(shell.windowTitle(), multimix::SSHELLWINDOW::baseCaption());
+    EXPECT_EQ(shell.windowTitle(), multimix::MM_SSHELLWINDOW::baseCaption());
 }
 
 TEST_F(MultiMixShellMenu, ClosingTheSetEmptiesEveryListedField) {
-    multimix::SSHELLWINDOW shell;
+    multimix::MM_SSHELLWINDOW shell;
     fakeOpenSet();
     multimix::MultiMixState& s = multimix::multiMixState();
     s.NMBSOLVES = 3;
@@ -322,7 +323,7 @@ TEST_F(MultiMixShellMenu, ClosingTheSetEmptiesEveryListedField) {
     EXPECT_EQ(m.NSOLVES, 0);
     EXPECT_FALSE(m.LYMDEG || m.LBMDEG || m.LPARMCHANGED || m.LMATDEG || m.LYMSTOKDEG);
     EXPECT_FALSE(m.LYMSAVEDSOL || m.LBMSAVEDSOL || m.LDATAOK);
-    EXPECT_EQ(shell.windowTitle(), multimix::SSHELLWINDOW::baseCaption());
+    EXPECT_EQ(shell.windowTitle(), multimix::MM_SSHELLWINDOW::baseCaption());
 }
 
 TEST_F(MultiMixShellMenu, LeavingTheFormulaEmptiesOnlyTheWorkingProblem) {
@@ -349,8 +350,8 @@ TEST_F(MultiMixShellMenu, CheckMarksFollowTheStartUpSwitches) {
         multimix::multiMixState().LSPLASH = logo;
         programState().LASKLOGIN = login;
         programState().LREFMATSOURCE = reference;
-        multimix::SSHELLWINDOW shell;
-        const multimix::EMPTYSHELLMENU* m = shell.shellMenu();
+        multimix::MM_SSHELLWINDOW shell;
+        const multimix::MM_EMPTYSHELLMENU* m = shell.shellMenu();
         EXPECT_EQ(m->ISCHECKED(kShowLogo), logo);
         EXPECT_EQ(m->ISCHECKED(kAskLogin), login);
         EXPECT_EQ(m->isItemEnabled(kAddUser), login);
@@ -366,8 +367,8 @@ QString stored(const QString& name) { return settingskey::read(name); }
 // the data-source items change the source.
 TEST_F(MultiMixShellMenu, SwitchItemsWriteTheSettings) {
     programState().LASKLOGIN = false;
-    multimix::SSHELLWINDOW shell;
-    multimix::EMPTYSHELLMENU* m = shell.shellMenu();
+    multimix::MM_SSHELLWINDOW shell;
+    multimix::MM_EMPTYSHELLMENU* m = shell.shellMenu();
     struct Step {
         int id;
         const char* setting;
@@ -404,8 +405,8 @@ TEST_F(MultiMixShellMenu, FailedSettingsWriteChangesNothing) {
     ASSERT_TRUE(testsupport::writeBytes(dir.filePath(QStringLiteral("dosya")), "a file, not a folder"));
     const QByteArray previous = qgetenv("FEEDSUITE_CONFIG_DIR");
     qputenv("FEEDSUITE_CONFIG_DIR", QFile::encodeName(dir.filePath(QStringLiteral("dosya/config"))));
-    multimix::SSHELLWINDOW shell;
-    multimix::EMPTYSHELLMENU* m = shell.shellMenu();
+    multimix::MM_SSHELLWINDOW shell;
+    multimix::MM_EMPTYSHELLMENU* m = shell.shellMenu();
     for (int id : {kShowLogo, kAskLogin, kSourceReference}) {
         SCOPED_TRACE(id);
         messages.clear();

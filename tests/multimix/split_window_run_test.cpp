@@ -17,10 +17,10 @@
 #include "core/gui/toolbar_base.h"
 #include "core/problem/problem_reader.h"
 #include "core/program_state.h"
+#include "core/set/multimix_state.h"
 #include "editing/editing_menus.h"
 #include "multimix/all_formulas_window.h"
 #include "multimix/list_view_add_dialogs.h"
-#include "multimix/multimix_state.h"
 #include "multimix/split_window.h"
 #include "platform/dbf/dbf_table.h"
 #include "platform/grid/array_server.h"
@@ -35,11 +35,11 @@ namespace {
 
 using multimix::multiMixState;
 using multimix::OALL_ING_WIN;
-using multimix::SPLIT_SCREEN_WIND;
-using multimix::SSHELLWINDOW;
+using multimix::MM_SPLIT_SCREEN_WIND;
+using multimix::MM_SSHELLWINDOW;
 
-SPLIT_SCREEN_WIND* splitWindow(SSHELLWINDOW* shell) {
-    return qobject_cast<SPLIT_SCREEN_WIND*>(shell->GETDWINDOW(multimix::splitWindowClass()));
+MM_SPLIT_SCREEN_WIND* splitWindow(MM_SSHELLWINDOW* shell) {
+    return qobject_cast<MM_SPLIT_SCREEN_WIND*>(shell->GETDWINDOW(multimix::splitWindowClass()));
 }
 
 struct Seen {
@@ -58,12 +58,12 @@ TEST(MultiMixProgramSplitWindow, PriceAndThreeNutrientsFromThePanesReachTheFormu
     multimixtest::ProgramRun run;
     testsupport::ScriptedFileDialogs files;
     Seen seen;
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         seen.dataFolder = programState().CDATADIR;
         files.answer(programState().CDATADIR + QStringLiteral("/ORNEK.PCK"));
         QTest::keyClick(shell, Qt::Key_O, Qt::ControlModifier);
     });
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         OALL_ING_WIN* all = qobject_cast<OALL_ING_WIN*>(shell->GETDWINDOW(QStringLiteral("OALL_ING_WIN")));
         ASSERT_NE(all, nullptr) << "the set opened no window";
         testsupport::pickByClick(all->CB_FORMUL_LIST(), 1);
@@ -71,13 +71,13 @@ TEST(MultiMixProgramSplitWindow, PriceAndThreeNutrientsFromThePanesReachTheFormu
     // The formula's feedstuff window and then the all-formulas window closed from their menus, so that the
     // shell's own menu shows; the split window from it.
     for (const char* window : {"BYM_GIR_WIN", "OALL_ING_WIN"}) {
-        run.thenInShell([window](SSHELLWINDOW* shell) {
+        run.thenInShell([window](MM_SSHELLWINDOW* shell) {
             ASSERT_NE(shell->GETDWINDOW(QString::fromLatin1(window)), nullptr) << window;
             multimixtest::clickMenuBar(shell, QStringLiteral("Pencere"));
         });
         run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Kapat...")); });
     }
-    run.thenInShell([](SSHELLWINDOW* shell) {
+    run.thenInShell([](MM_SSHELLWINDOW* shell) {
         ASSERT_EQ(shell->GETDWINDOW(QStringLiteral("BYM_GIR_WIN")), nullptr);
         EXPECT_EQ(multiMixState().NAKTFORMUL, 1) << "formula 1 stays the active one";
         multimixtest::clickMenuBar(shell, QStringLiteral("Tüm Formüller"));
@@ -85,8 +85,8 @@ TEST(MultiMixProgramSplitWindow, PriceAndThreeNutrientsFromThePanesReachTheFormu
     run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Tek Formül Verileri")); });
     run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Yem Maddesi + Besin Maddesi")); });
     // A price typed into the first feedstuff's cell.
-    run.thenInShell([&](SSHELLWINDOW* shell) {
-        SPLIT_SCREEN_WIND* w = splitWindow(shell);
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
+        MM_SPLIT_SCREEN_WIND* w = splitWindow(shell);
         ASSERT_NE(w, nullptr) << "the menu item opened no split window";
         platform::DataGrid* g = w->feedstuffPane()->BROWSER1();
         seen.feedName = g->server()->value(1, QStringLiteral("YMNAME")).toString().trimmed();
@@ -110,8 +110,8 @@ TEST(MultiMixProgramSplitWindow, PriceAndThreeNutrientsFromThePanesReachTheFormu
         QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
     });
     // The solve from the window's toolbar.
-    run.thenInShell([&](SSHELLWINDOW* shell) {
-        SPLIT_SCREEN_WIND* w = splitWindow(shell);
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
+        MM_SPLIT_SCREEN_WIND* w = splitWindow(shell);
         ASSERT_NE(w, nullptr);
         seen.paneRows = w->nutrientPane()->BROWSER2()->server()->lastRec();
         ASSERT_NE(w->menu(), nullptr);
@@ -122,8 +122,8 @@ TEST(MultiMixProgramSplitWindow, PriceAndThreeNutrientsFromThePanesReachTheFormu
         QTest::mouseClick(button, Qt::LeftButton);
     });
     // The result, a look at the window, and the close from its system menu.
-    run.thenInShell([&](SSHELLWINDOW* shell) {
-        SPLIT_SCREEN_WIND* w = splitWindow(shell);
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
+        MM_SPLIT_SCREEN_WIND* w = splitWindow(shell);
         ASSERT_NE(w, nullptr);
         seen.status = w->PBDURUM()->toolTip();
         const platform::ArrayServer* feedstuffs = w->feedstuffPane()->BROWSER1()->server();
@@ -148,13 +148,13 @@ TEST(MultiMixProgramSplitWindow, PriceAndThreeNutrientsFromThePanesReachTheFormu
         return true;
     });
     // The set closed from the shell's menu: Yes to the changed formulas.
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         seen.closedBySystemMenu = splitWindow(shell) == nullptr;
         run.messages.answer(platform::mb::IdYes);
         multimixtest::clickMenuBar(shell, QStringLiteral("Dosya"));
     });
     run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Kapat")); });
-    run.thenInShell([&](SSHELLWINDOW* shell) {
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         for (const auto& shown : run.messages.shown) seen.questions.append(shown.text);
         run.messages.answer(platform::mb::IdYes);  // the program ends
         shell->close();

@@ -17,16 +17,16 @@
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
 #include "core/tables/crypt_server.h"
-#include "multimix/active_formula.h"
+#include "core/set/active_formula.h"
 #include "multimix/child_windows.h"
-#include "multimix/formula_object.h"
+#include "core/set/formula_object.h"
 #include "multimix/list_view_add_dialogs.h"
-#include "multimix/multimix_state.h"
-#include "multimix/set_formulas.h"
+#include "core/set/multimix_state.h"
+#include "core/set/set_formulas.h"
 #include "multimix/shell_window.h"
 #include "multimix/split_window.h"
 #include "platform/grid/array_server.h"
-#include "shell/shell_window.h"
+#include "frame/help_display.h"
 #include "tests/common/grid_clicks.h"
 #include "tests/common/qstring_print.h"
 #include "tests/editing/modal_script.h"
@@ -37,8 +37,8 @@ namespace {
 
 using namespace multimix;
 // The multi-mix classes, not the single-mix ones of the same names.
-using multimix::SPLIT_SCREEN_WIND;
-using multimix::SSHELLWINDOW;
+using multimix::MM_SPLIT_SCREEN_WIND;
+using multimix::MM_SSHELLWINDOW;
 
 class MultiMixSplitWindow : public multimixtest::ExampleSetShellTest {
 protected:
@@ -51,7 +51,7 @@ protected:
         REFMATCRYPT();
         // The help books as the program folder holds them.
         programState().CPROGDIR = QStringLiteral(FEEDSUITE_SOURCE_DIR "/data");
-        shell_ = std::make_unique<SSHELLWINDOW>();
+        shell_ = std::make_unique<MM_SSHELLWINDOW>();
         shell_->resize(1200, 800);
         shell_->show();
         // What a window manager does for the one window on screen: focus follows clicks in it.
@@ -74,13 +74,13 @@ protected:
         ASSERT_TRUE(shell_->GETSFDATA());
     }
 
-    SPLIT_SCREEN_WIND* openSplit() {
+    MM_SPLIT_SCREEN_WIND* openSplit() {
         shell_->YM_BM_BIR_GIRIS();
-        return qobject_cast<SPLIT_SCREEN_WIND*>(shell_->GETDWINDOW(splitWindowClass()));
+        return qobject_cast<MM_SPLIT_SCREEN_WIND*>(shell_->GETDWINDOW(splitWindowClass()));
     }
 
-    static platform::DataGrid* feedstuffGrid(SPLIT_SCREEN_WIND* w) { return w->feedstuffPane()->BROWSER1(); }
-    static platform::DataGrid* nutrientGrid(SPLIT_SCREEN_WIND* w) { return w->nutrientPane()->BROWSER2(); }
+    static platform::DataGrid* feedstuffGrid(MM_SPLIT_SCREEN_WIND* w) { return w->feedstuffPane()->BROWSER1(); }
+    static platform::DataGrid* nutrientGrid(MM_SPLIT_SCREEN_WIND* w) { return w->nutrientPane()->BROWSER2(); }
 
     // Types a value into a cell of a grid: a click on the cell, the first key opens the editor, Enter.
     static void typeIntoCell(platform::DataGrid* grid, int column, int row, const QString& text) {
@@ -99,7 +99,7 @@ protected:
 TEST_F(MultiMixSplitWindow, OpensAsAnOrdinaryChildWithTheFormulaComboAndOnlyOnce) {
     chooseFormula(2);
     const QString shellCaption = shell_->windowTitle();
-    QPointer<SPLIT_SCREEN_WIND> w = openSplit();
+    QPointer<MM_SPLIT_SCREEN_WIND> w = openSplit();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), "Yem Maddesi & Besin Maddesi Verileri Giriş ");
     auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
@@ -128,7 +128,7 @@ TEST_F(MultiMixSplitWindow, OpensAsAnOrdinaryChildWithTheFormulaComboAndOnlyOnce
     // A second request shows the same window.
     EXPECT_EQ(openSplit(), w.data());
     int splits = 0;
-    for (const QPointer<QWidget>& c : shell_->childWindows()) splits += qobject_cast<SPLIT_SCREEN_WIND*>(c.data()) ? 1 : 0;
+    for (const QPointer<QWidget>& c : shell_->childWindows()) splits += qobject_cast<MM_SPLIT_SCREEN_WIND*>(c.data()) ? 1 : 0;
     EXPECT_EQ(splits, 1);
 }
 
@@ -197,7 +197,7 @@ TEST_F(MultiMixSplitWindow, FeedstuffPaneFillsTheResultColumnsInTableOrder) {
         m.LYMSAVEDSOL = c.savedSolution;
         m.LYMSOLPENDING = true;
 
-        SPLIT_SCREEN_WIND w(*shell_);
+        MM_SPLIT_SCREEN_WIND w(*shell_);
         platform::DataGrid* g = feedstuffGrid(&w);
         g->server()->goTo(2);
         g->setCurrentColumnNo(4);
@@ -235,7 +235,7 @@ TEST_F(MultiMixSplitWindow, RefusesToSolveWithoutEnoughDataButKeepsTheCommit) {
     m.ABMNAMES = {m.ABMNAMES.first()};
     m.ABMUNITS = {m.ABMUNITS.first()};
     const int solves = m.NSOLVES;
-    QPointer<SPLIT_SCREEN_WIND> w = openSplit();
+    QPointer<MM_SPLIT_SCREEN_WIND> w = openSplit();
     ASSERT_TRUE(w);
     typeIntoCell(feedstuffGrid(w), 3, 1, QStringLiteral("12,5"));
     EXPECT_TRUE(w->YMGDEG());
@@ -252,7 +252,7 @@ TEST_F(MultiMixSplitWindow, RefusesToSolveWithoutEnoughDataButKeepsTheCommit) {
 
 TEST_F(MultiMixSplitWindow, ContextHelpFollowsTheFocusedControl) {
     chooseFormula(1);
-    QPointer<SPLIT_SCREEN_WIND> w = openSplit();
+    QPointer<MM_SPLIT_SCREEN_WIND> w = openSplit();
     ASSERT_TRUE(w);
     struct Case {
         const char* focus;
@@ -280,7 +280,7 @@ TEST_F(MultiMixSplitWindow, ContextHelpFollowsTheFocusedControl) {
 
 TEST_F(MultiMixSplitWindow, SolveFillsBothPanesAndTheActivePaneKeepsTheFocus) {
     chooseFormula(1);
-    QPointer<SPLIT_SCREEN_WIND> w = openSplit();
+    QPointer<MM_SPLIT_SCREEN_WIND> w = openSplit();
     ASSERT_TRUE(w);
     const ProblemModel& m = problemModel();
     QList<int> order;
@@ -317,7 +317,7 @@ TEST_F(MultiMixSplitWindow, SolveFillsBothPanesAndTheActivePaneKeepsTheFocus) {
 
 TEST_F(MultiMixSplitWindow, EditSolveAndSystemCloseReachTheFormulaObjectAndTheSetProblem) {
     chooseFormula(1);
-    QPointer<SPLIT_SCREEN_WIND> w = openSplit();
+    QPointer<MM_SPLIT_SCREEN_WIND> w = openSplit();
     ASSERT_TRUE(w);
     ProblemModel& m = problemModel();
     const QString feedstuff = m.AYMGIR[0].YMNAME.trimmed();
@@ -372,7 +372,7 @@ TEST_F(MultiMixSplitWindow, EditSolveAndSystemCloseReachTheFormulaObjectAndTheSe
 
 TEST_F(MultiMixSplitWindow, ChoosingAnotherFormulaInTheComboWritesBackAndOpensItsFeedstuffs) {
     chooseFormula(1);
-    QPointer<SPLIT_SCREEN_WIND> w = openSplit();
+    QPointer<MM_SPLIT_SCREEN_WIND> w = openSplit();
     ASSERT_TRUE(w);
     typeIntoCell(feedstuffGrid(w), 3, 1, QStringLiteral("7"));
     QComboBox* combo = w->CB_FORMUL_LIST();
@@ -395,7 +395,7 @@ TEST_F(MultiMixSplitWindow, ChoosingAnotherFormulaInTheComboWritesBackAndOpensIt
 // formula object.
 TEST_F(MultiMixSplitWindow, NutrientPaneAddsNutrientsThroughItsContextMenu) {
     chooseFormula(1);
-    QPointer<SPLIT_SCREEN_WIND> w = openSplit();
+    QPointer<MM_SPLIT_SCREEN_WIND> w = openSplit();
     ASSERT_TRUE(w);
     ProblemModel& m = problemModel();
     const int rows = m.ABMGIR.size();

@@ -11,14 +11,14 @@
 #include <QStatusBar>
 
 #include "core/program_state.h"
+#include "core/set/multimix_state.h"
 #include "core/tables/crypt_server.h"
-#include "multimix/multimix_state.h"
+#include "frame/logon_dialog.h"
+#include "frame/settings_key.h"
+#include "frame/user_table.h"
 #include "platform/dbf/dbf_table.h"
 #include "platform/single_instance.h"
-#include "shell/app_startup.h"
-#include "shell/logon_dialog.h"
-#include "shell/settings_key.h"
-#include "shell/user_table.h"
+#include "shell/shell_startup.h"
 
 #include "program_run.h"
 #include "tests/common/wait_until.h"
@@ -28,9 +28,9 @@ namespace {
 using namespace multimix::mainmenu;
 
 // The shell window, visible or not; nullptr when none exists.
-multimix::SSHELLWINDOW* anyShell() {
+multimix::MM_SSHELLWINDOW* anyShell() {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* shell = qobject_cast<multimix::SSHELLWINDOW*>(w)) return shell;
+        if (auto* shell = qobject_cast<multimix::MM_SSHELLWINDOW*>(w)) return shell;
     return nullptr;
 }
 
@@ -50,7 +50,7 @@ private:
 };
 
 // Answers Yes to the exit question and presses Alt+F4 in the shell.
-void leave(multimixtest::ProgramRun& run, multimix::SSHELLWINDOW* shell) {
+void leave(multimixtest::ProgramRun& run, multimix::MM_SSHELLWINDOW* shell) {
     run.messages.answer(platform::mb::IdYes);
     QTest::keyClick(shell, Qt::Key_F4, Qt::AltModifier);
 }
@@ -94,7 +94,7 @@ TEST(MultiMixStartup, SwitchesAreOnOnlyForExactlyOne) {
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
             for (QWidget* w : QApplication::topLevelWidgets())
-                splashSeen = splashSeen || (qobject_cast<multimix::SPLASHSCREEN*>(w) && w->isVisible());
+                splashSeen = splashSeen || (qobject_cast<multimix::MM_SPLASHSCREEN*>(w) && w->isVisible());
         });
         watch.start(5);
         if (c.on) {
@@ -105,8 +105,8 @@ TEST(MultiMixStartup, SwitchesAreOnOnlyForExactlyOne) {
                 QTest::keyClick(dialog->PASSWORD(), Qt::Key_Return);
             });
         }
-        run.thenInShell([&](multimix::SSHELLWINDOW* shell) {
-            multimix::EMPTYSHELLMENU* m = shell->shellMenu();
+        run.thenInShell([&](multimix::MM_SSHELLWINDOW* shell) {
+            multimix::MM_EMPTYSHELLMENU* m = shell->shellMenu();
             marks = {m->ISCHECKED(kShowLogo), m->ISCHECKED(kAskLogin), m->ISCHECKED(kSourceReference),
                      m->ISCHECKED(kSourceFile), m->isItemEnabled(kAddUser), m->isItemEnabled(kChangeUser)};
             leave(run, shell);
@@ -134,7 +134,7 @@ TEST(MultiMixStartup, FreshHomeIsPreparedBeforeTheShell) {
     multimixtest::ProgramRun run;
     QStringList atShell;
     QString currentFolder;
-    run.thenInShell([&](multimix::SSHELLWINDOW* shell) {
+    run.thenInShell([&](multimix::MM_SSHELLWINDOW* shell) {
         atShell = QDir(run.env.userRoot()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
         currentFolder = QDir::currentPath();
         leave(run, shell);
@@ -171,14 +171,14 @@ public:
     ~ShowTimes() override { qApp->removeEventFilter(this); }
     QElapsedTimer clock;
     qint64 shellAt = -1, logoGoneAt = -1;
-    QPointer<multimix::SPLASHSCREEN> logo;
+    QPointer<multimix::MM_SPLASHSCREEN> logo;
     QString logoText;
     bool onTop = false;
     QPoint logoCentre;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (auto* splash = qobject_cast<multimix::SPLASHSCREEN*>(watched)) {
+        if (auto* splash = qobject_cast<multimix::MM_SPLASHSCREEN*>(watched)) {
             if (event->type() == QEvent::Show && !logo) {
                 clock.start();
                 logo = splash;
@@ -188,7 +188,7 @@ protected:
             } else if (event->type() == QEvent::Hide && logo == splash && logoGoneAt < 0) {
                 logoGoneAt = clock.elapsed();
             }
-        } else if (qobject_cast<multimix::SSHELLWINDOW*>(watched) && event->type() == QEvent::Show && shellAt < 0 &&
+        } else if (qobject_cast<multimix::MM_SSHELLWINDOW*>(watched) && event->type() == QEvent::Show && shellAt < 0 &&
                    clock.isValid()) {
             shellAt = clock.elapsed();
         }
@@ -200,7 +200,7 @@ TEST(MultiMixStartup, LogoHoldsTwoSecondsAndStaysThreeOnTop) {
     multimixtest::ProgramRun run("PKrmdo=1\nPKlogo=1\n");
     ShowTimes times;
     run.then([&] { return times.logoGoneAt >= 0; });
-    run.thenInShell([&](multimix::SSHELLWINDOW* shell) { leave(run, shell); });
+    run.thenInShell([&](multimix::MM_SSHELLWINDOW* shell) { leave(run, shell); });
     multimix::StartOptions options = multimixtest::quickOptions();
     options.splashPauseMs = multimix::StartOptions().splashPauseMs;
     options.splashLifeMs = multimix::StartOptions().splashLifeMs;
@@ -293,7 +293,7 @@ TEST(MultiMixStartup, CommandLineFileReachesTheShell) {
         ASSERT_TRUE(testsupport::writeBytes(work + QStringLiteral("/setler/ORNEK1.PKD"), "problem"));
         ASSERT_TRUE(QDir::setCurrent(work));
         QString caption;
-        run.thenInShell([&](multimix::SSHELLWINDOW* shell) {
+        run.thenInShell([&](multimix::MM_SSHELLWINDOW* shell) {
             caption = shell->windowTitle();
             // With a set open its window's menu is up, which has no exit item: the window manager
             // closes the frame (its Alt+F4).
@@ -388,7 +388,7 @@ TEST(MultiMixStartup, RunningSingleMixProgramDoesNotCount) {
     multimixtest::ProgramRun run;
     const QStringList leftovers = plantLeftovers(run.env);
     bool shellSeen = false;
-    run.thenInShell([&](multimix::SSHELLWINDOW* shell) {
+    run.thenInShell([&](multimix::MM_SSHELLWINDOW* shell) {
         shellSeen = true;
         leave(run, shell);
     });
@@ -401,7 +401,7 @@ TEST(MultiMixStartup, RunningSingleMixProgramDoesNotCount) {
 TEST(MultiMixStartup, WorkFilesGoWhenNoOtherProgramRuns) {
     multimixtest::ProgramRun run;
     const QStringList leftovers = plantLeftovers(run.env);
-    run.thenInShell([&](multimix::SSHELLWINDOW* shell) { leave(run, shell); });
+    run.thenInShell([&](multimix::MM_SSHELLWINDOW* shell) { leave(run, shell); });
     EXPECT_EQ(run.start(), 0);
     for (const QString& f : leftovers) EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
 }

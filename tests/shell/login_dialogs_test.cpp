@@ -17,15 +17,15 @@
 
 #include "core/program_state.h"
 #include "core/text/turkish_text.h"
+#include "frame/logon_dialog.h"
+#include "frame/new_password_dialog.h"
+#include "frame/password_hash.h"
+#include "frame/user_table.h"
 #include "platform/dbf/dbf_table.h"
-#include "shell/logon_dialog.h"
-#include "shell/new_password_dialog.h"
-#include "shell/password_hash.h"
 #include "shell/top_dlg_wind.h"
-#include "shell/user_table.h"
 #include "tests/common/modal_steps.h"
 #include "tests/common/test_support.h"
-#include "tests/fixtures/shell/user_table_rows.h"
+#include "tests/fixtures/frame/user_table_rows.h"
 
 using platform::DbfTable;
 

@@ -30,7 +30,7 @@
 #include "core/tables/formula_code_table.h"
 #include "core/tables/table_openers.h"
 #include "platform/file_attributes.h"
-#include "shell/settings_key.h"
+#include "frame/settings_key.h"
 #include "shell/shell_menu.h"
 #include "shell/shell_window.h"
 #include "tests/common/active_window.h"

@@ -20,7 +20,7 @@
 #include "core/tables/crypt_server.h"
 #include "core/tables/formula_code_table.h"
 #include "core/tables/table_openers.h"
-#include "shell/report_parameters_dialog.h"
+#include "frame/report_parameters_dialog.h"
 #include "shell/shell_menu.h"
 #include "shell/shell_window.h"
 #include "shell/solve_report.h"

@@ -18,14 +18,14 @@
 
 #include "core/program_state.h"
 #include "core/tables/crypt_server.h"
+#include "frame/settings_key.h"
+#include "frame/user_table.h"
 #include "platform/dbf/dbf_table.h"
 #include "platform/settings_store.h"
 #include "platform/single_instance.h"
-#include "shell/app_startup.h"
-#include "shell/settings_key.h"
+#include "shell/shell_startup.h"
 #include "shell/shell_window.h"
 #include "shell/top_dlg_wind.h"
-#include "shell/user_table.h"
 #include <QLineEdit>
 #include "tests/common/first_run.h"
 #include "tests/common/test_support.h"

@@ -6,8 +6,8 @@
 #include <deque>
 
 #include "core/program_state.h"
-#include "shell/app_startup.h"
-#include "shell/startup_interfaces.h"
+#include "frame/startup_interfaces.h"
+#include "shell/shell_startup.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <QTimer>
 
 #include "core/program_state.h"
-#include "shell/app_startup.h"
-#include "shell/settings_key.h"
+#include "frame/settings_key.h"
+#include "shell/shell_startup.h"
 #include "shell/standin_windows.h"
 #include "tests/common/first_run.h"
 

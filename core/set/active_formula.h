@@ -1,0 +1,37 @@
+#pragma once
+// The active formula and the augmented problem: the working problem's edits carried into the formula's
+// augmented rows, the items of the formula combo boxes, and small lookups over the set.
+#include <QString>
+#include <QStringList>
+
+namespace multimix {
+
+// Carry the working problem's nutrient limits (fixed, minimum, maximum) into the rows of formula `code`
+// in the augmented problem; rows the working problem no longer has leave the augmented problem with
+// their name, unit and matrix row. Rows of other formulas are never touched.
+void RESET_MB_ACBMGIR(const QString& code);
+// The same for feedstuffs: price and the three limits are carried; a row the working problem no longer
+// has leaves with its name, stock flag and matrix column.
+void RESET_MB_ACYMGIR(const QString& code);
+
+// "Tüm Formüller", then " 1.- " + the first formula's code and so on (set rows with an empty code give
+// no item).
+QStringList GETCBARRAY();
+inline QString allFormulasItem() { return QStringLiteral("Tüm Formüller"); }
+
+// Record number of the first record of the opened reference matrix whose KOD equals the code, 0 when
+// none or when the reference matrix is not open; the table stays on its record.
+int ORECNOSEEK(int code);
+
+// A ratio row's name "A/B", each part cut to 12 characters when the whole would exceed 25.
+QString GETNTRUNCATED(const QString& a, const QString& b);
+
+// 1-based position of the first set row with exactly this code, 0 when none.
+int GETSFKODPOS(const QString& code);
+
+// Empties the working problem of the active formula (tables, lists, costs, solve count and flags) and
+// clears the active formula. No menu work, in spite of its name: the set commands, the formula windows
+// and the shell call it when they leave a formula.
+void SB_MI_DISABLE();
+
+}  // namespace multimix

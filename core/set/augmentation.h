@@ -1,0 +1,60 @@
+#pragma once
+// AUGMENTATION: joins the formula objects of the open set into one augmented problem. Every formula's
+// feedstuff rows, nutrient rows, names, units and stock flags follow those of the formulas before it,
+// each name prefixed with the formula code and "_"; the formulas' matrices stand on the diagonal of one
+// block-diagonal matrix whose other cells read "0.0000" (held block by block, each block the formula's
+// own cells: core/set/augmented_matrix.h). The constructor does the whole work and
+// publishes the result in multiMixState() (AMBYMGIR ... AMBPARMS); nobody keeps the object.
+//
+// A row belongs to the formula whose code is the text of its name before the first "_" (codes hold no
+// "_": the set refuses them).
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "core/problem/problem_model.h"
+#include "core/set/augmented_matrix.h"
+
+class QWidget;
+
+namespace multimix {
+
+class SFORMULAREAD;
+
+class AUGMENTATION {
+public:
+    explicit AUGMENTATION(QWidget* owner = nullptr);
+
+    // Each appends the current formula's share to the matching list.
+    void ADD_YMGIR();
+    void ADD_YMNAME();
+    void ADD_YMSTK();
+    void ADD_BMGIR();
+    void ADD_BMNAME();
+    void ADD_BMUNIT();
+    void ADD_MATRIX();
+    void ADD_DEFPARMS();
+    // Publishes the lists as the program's augmented problem.
+    void AAUGTOASOLU();
+
+    static QString outsideBlockCell() { return AugmentedMatrix::outsideBlockCell(); }
+
+private:
+    QStringList ymNames_;
+    QList<YMGIRROW> ymRows_;
+    QList<bool> ymStock_;
+    QStringList bmNames_;
+    QStringList bmUnits_;
+    QList<BMGIRROW> bmRows_;
+    AugmentedMatrix matrix_;
+    QStringList parameters_;
+    QString code_;
+    const SFORMULAREAD* formula_ = nullptr;
+};
+
+// The formula a row of the augmented problem belongs to: its name up to the first "_".
+QString formulaCodeOfRow(const QString& prefixedName);
+// A row's own name in its formula: its prefixed name after the first "_".
+QString ownNameOfRow(const QString& prefixedName);
+
+}  // namespace multimix

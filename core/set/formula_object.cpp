@@ -1,0 +1,299 @@
+#include "core/set/formula_object.h"
+
+#include <QFileInfo>
+
+#include "core/problem/problem_reader.h"
+#include "core/problem/problem_writer.h"
+#include "core/program_state.h"
+#include "core/tables/table_server.h"
+#include "core/text/file_functions.h"
+#include "core/text/messages.h"
+#include "platform/bare_name.h"
+#include "platform/file_dialog_service.h"
+#include "platform/message_service.h"
+
+namespace multimix {
+
+QString SFORMULAREAD::missingText() { return QStringLiteral(" dosyası yok..!"); }
+QString SFORMULAREAD::openFailedText() { return QStringLiteral(" veri dosyası açılamadı! : "); }
+QString SFORMULAREAD::cancelledText() {
+    return QStringLiteral("Veri dosyası dönüşümü, kullanıcı tarafından iptal edildi...");
+}
+
+SFORMULAREAD::SFORMULAREAD(QWidget* owner, const QString& fileName, const QString& code, NameMatcher* matcher)
+    : matcher_(matcher) {
+    if (fileName.trimmed().isEmpty()) return;
+    OFOWNER = owner;
+    if (SFDATAFOPEN(fileName)) {
+        if (!AKTPRODIZOLUSTUR()) {
+            closeFile();
+            return;
+        }
+        RESULT = 1;
+        SFKOD = code;
+        SINBMLERISIL();
+        LKAYCOZUM();
+        closeFile();
+    }
+    MATRIXCONTROL();
+}
+
+bool SFORMULAREAD::SFDATAFOPEN(const QString& fileName) {
+    const std::optional<QString> path = platform::resolveBareName(programState().CDATADIR, fileName);
+    if (!path || !QFileInfo(*path).isFile()) {
+        UYARI2(GETFILENAME(fileName.trimmed()) + missingText());
+        return false;
+    }
+    closeFile();
+    auto server = std::make_shared<DBSERVERR>(*path, false, false, QStringLiteral("DBFNTX"));
+    if (!server->isOpen() || server->status()) {
+        MESS2(GETFILENAME2(*path) + openFailedText() + server->status().description);
+        return false;
+    }
+    OFAKTPROBDBF = std::move(server);
+    OFIDENTITY = platform::FileIdentity::of(*path);
+    return true;
+}
+
+void SFORMULAREAD::closeFile() {
+    if (OFAKTPROBDBF) OFAKTPROBDBF->close();
+    OFAKTPROBDBF.reset();
+}
+
+bool SFORMULAREAD::AKTPRODIZOLUSTUR() {
+    if (!OFAKTPROBDBF) return false;
+    // The reader works on the program's problem model: the working formula is put aside for the read
+    // and comes back unchanged, whatever the read does.
+    ProblemModel& model = problemModel();
+    ProblemModel working = model;
+    model = ProblemModel();
+    model.ABMDESC = working.ABMDESC;
+
+    APRODIZOLUSTUR reader(*OFAKTPROBDBF, OFOWNER, matcher_, {cancelledText()});
+    const bool read = reader.RESULT == 1;
+    if (read) {
+        ACFYMNAME = model.AYMNAMES;
+        ALFYMSTK = model.AYMSTOK;
+        ACFYMGIR = model.AYMGIR;
+        ACFBMNAME = model.ABMNAMES;
+        ACFBMGIR = model.ABMGIR;
+        ACFBMUNIT = model.ABMUNITS;
+        ACFMATRIX = model.AMATRIS;
+        AFDEFPARMS = model.APARMS;
+        NFKCMALIYETI = model.NSAVEDCOST;
+        // What the read changed (names matched or skipped, units converted) is to be written back.
+        LFYMDEG = model.LYMDEG;
+        LFSTKDEG = model.LYMSTOKDEG;
+        LFBMDEG = model.LBMDEG;
+        LFMATDEG = model.LMATDEG;
+        LFPARMDEG = model.LPARMCHANGED;
+        referenceReplacements = reader.replacements();
+    }
+    model = std::move(working);
+    return read;
+}
+
+bool SFORMULAREAD::ORNDAYERALIMI(const QString& name) const {
+    for (const QString& rowName : ACFBMNAME) {
+        const qsizetype slash = rowName.indexOf(QLatin1Char('/'));
+        if (slash < 0) continue;
+        if (ratioPartRefersTo(rowName.left(slash), name) || ratioPartRefersTo(rowName.mid(slash + 1), name))
+            return true;
+    }
+    return false;
+}
+
+void SFORMULAREAD::SINBMLERISIL() {
+    QStringList noted;
+    int i = 0;
+    while (i < ACFBMNAME.size()) {
+        const QString name = ACFBMNAME[i];
+        const BMGIRROW& row = ACFBMGIR[i];
+        const bool noLimit =
+            row.BMFIX.trimmed().isEmpty() && row.BMLLIMIT.trimmed().isEmpty() && row.BMULIMIT.trimmed().isEmpty();
+        if (isReservedRowName(name) || !noLimit || isCombinationRowName(name)) {
+            ++i;
+            continue;
+        }
+        if (isGroupRowName(name) || isRatioRowName(name)) {
+            DELLAKTBMSATS(i + 1);
+            continue;
+        }
+        noted.append(name);
+        ++i;
+    }
+    for (const QString& name : noted) {
+        if (ORNDAYERALIMI(name)) continue;
+        const qsizetype at = ACFBMNAME.indexOf(name);
+        if (at >= 0) DELLAKTBMSATS(int(at) + 1);
+    }
+}
+
+void SFORMULAREAD::LKAYCOZUM() {
+    for (const YMGIRROW& row : ACFYMGIR)
+        if (!row.YMKCOZUM.trimmed().isEmpty()) LFKCOZUM1 = true;
+    for (const BMGIRROW& row : ACFBMGIR)
+        if (!row.BMKCOZUM.trimmed().isEmpty()) {
+            LFKCOZUM2 = true;
+            LFRENABLED = true;
+        }
+}
+
+void SFORMULAREAD::MATRIXCONTROL() {
+    if (!ACFMATRIX.isEmpty() && ACFMATRIX.size() > ACFBMNAME.size()) ACFMATRIX = ACFMATRIX.mid(0, ACFBMNAME.size());
+}
+
+void SFORMULAREAD::DELAKTYMSATS(int n) {
+    if (n < 1 || n > ACFYMGIR.size()) return;
+    ACFYMGIR.removeAt(n - 1);
+    if (n <= ACFYMNAME.size()) ACFYMNAME.removeAt(n - 1);
+    LFYMDEG = true;
+    if (n <= ALFYMSTK.size()) ALFYMSTK.removeAt(n - 1);
+    LFSTKDEG = true;
+    DELFMATCOL(n);
+}
+
+void SFORMULAREAD::DELLAKTBMSATS(int n) {
+    if (n < 1 || n > ACFBMGIR.size()) return;
+    ACFBMGIR.removeAt(n - 1);
+    if (n <= ACFBMNAME.size()) ACFBMNAME.removeAt(n - 1);
+    if (n <= ACFBMUNIT.size()) ACFBMUNIT.removeAt(n - 1);
+    LFBMDEG = true;
+    DELFMATROW(n);
+}
+
+void SFORMULAREAD::DELFMATCOL(int n) {
+    if (ACFMATRIX.isEmpty() || n < 1 || n > ACFMATRIX.first().size()) return;
+    for (QStringList& row : ACFMATRIX)
+        if (n <= row.size()) row.removeAt(n - 1);
+    LFMATDEG = true;
+}
+
+void SFORMULAREAD::DELFMATROW(int n) {
+    if (n < 1 || n > ACFMATRIX.size()) return;
+    ACFMATRIX.removeAt(n - 1);
+    LFMATDEG = true;
+}
+
+bool SFORMULAREAD::hasCurrentSolution() const {
+    for (const YMGIRROW& row : ACFYMGIR)
+        if (!row.YMACOZUM.trimmed().isEmpty()) return true;
+    return false;
+}
+
+void SFORMULAREAD::PARMARRANGE() {
+    if (AFDEFPARMS.isEmpty()) {
+        AFDEFPARMS = {QStringLiteral("K"), QStringLiteral("1000.00"), QStringLiteral("Krş"), QStringLiteral("Kg")};
+        LFPARMDEG = true;
+    }
+    if (AFDEFPARMS.size() == 4) {
+        for (int i = 0; i < 3; ++i) AFDEFPARMS.append(QString(40, QLatin1Char(' ')));
+        AFDEFPARMS.append(QString(11, QLatin1Char(' ')));
+        LFPARMDEG = true;
+    } else if (AFDEFPARMS.size() == 7) {
+        AFDEFPARMS.append(QString(11, QLatin1Char(' ')));
+        LFPARMDEG = true;
+    }
+}
+
+namespace {
+
+// Saves the working problem under another name chosen in the file dialog (the formula's file stays).
+bool saveFormulaElsewhere(QWidget* owner, const QString& fileName, QString* error) {
+    platform::FileDialogRequest request;
+    request.mode = platform::FileDialogRequest::Mode::SaveFile;
+    request.owner = owner;
+    request.caption = QStringLiteral("Farklı Kaydet");
+    request.directory = programState().CDATADIR;
+    request.filter = QStringLiteral("Pelvan_Rasyon Veri Dosyası (*.PKD)");
+    request.caseInsensitiveFilters = true;
+    const QString chosen = platform::FileDialogService::current().choose(request);
+    PVNDEFAULTS();
+    if (chosen.isEmpty()) return false;
+    const platform::FileIdentity asked = platform::FileIdentity::of(chosen);
+    if (asked.exists && QFileInfo(chosen).canonicalFilePath() ==
+                            QFileInfo(programState().CDATADIR + QLatin1Char('/') + fileName).canonicalFilePath()) {
+        *error = QStringLiteral("Açık dosyayı kendi üzerine farklı kaydetme teşbbüsü...");
+        return false;
+    }
+    const ProblemSaveAs saved = writeProblemAs(chosen, asked, [owner, &chosen] {
+        return platform::MessageService::current().show(
+                   {owner, QStringLiteral("Uyarı..."), saveAsTargetChangedText(GETFILENAME2(chosen)),
+                    platform::mb::YesNo | platform::mb::IconStop}) == platform::mb::IdYes;
+    }, owner);
+    if (!saved.ok() && saved.outcome != ProblemSaveAs::Outcome::Declined) *error = saved.errorText;
+    return saved.ok();
+}
+
+}  // namespace
+
+SFORMULAREAD::WriteBack SFORMULAREAD::PROBDBFUPDATE(const QString& fileName, QString* error) {
+    QString reason;
+    const std::optional<QString> path = platform::resolveBareName(programState().CDATADIR, fileName);
+    if (!path || !QFileInfo(*path).isFile()) {
+        if (error) *error = GETFILENAME(fileName.trimmed()) + missingText();
+        return WriteBack::Failed;
+    }
+    PARMARRANGE();
+
+    // The writer works on the program's problem model: the working formula is put aside and comes back.
+    ProblemModel& model = problemModel();
+    ProblemModel working = model;
+    model = ProblemModel();
+    model.AYMGIR = ACFYMGIR;
+    model.AYMNAMES = ACFYMNAME;
+    model.AYMSTOK = ALFYMSTK;
+    model.ABMGIR = ACFBMGIR;
+    model.ABMNAMES = ACFBMNAME;
+    model.ABMUNITS = ACFBMUNIT;
+    model.AMATRIS = ACFMATRIX;
+    model.APARMS = AFDEFPARMS;
+    model.NCOST = NFCMALIYETI;
+    model.NSAVEDCOST = NFKCMALIYETI;
+    // Without a current solution the saved one stays in the file.
+    model.NSOLVES = hasCurrentSolution() ? 1 : 0;
+    model.LYMDEG = LFYMDEG;
+    model.LYMSTOKDEG = LFSTKDEG;
+    model.LBMDEG = LFBMDEG;
+    model.LMATDEG = LFMATDEG;
+    model.LPARMCHANGED = LFPARMDEG;
+
+    WriteBack outcome = WriteBack::Failed;
+    {
+        PDBFUPDATE writer(*path, OFIDENTITY, OFOWNER, true);
+        switch (writer.OUTCOME) {
+        case PDBFUPDATE::Outcome::Saved:
+            outcome = WriteBack::Written;
+            OFIDENTITY = writer.IDENTITY;
+            AFDEFPARMS = model.APARMS;
+            LFYMDEG = model.LYMDEG;
+            LFSTKDEG = model.LYMSTOKDEG;
+            LFBMDEG = model.LBMDEG;
+            LFMATDEG = model.LMATDEG;
+            LFPARMDEG = model.LPARMCHANGED;
+            LFDEG = false;
+            break;
+        case PDBFUPDATE::Outcome::SaveAs:
+            model.LYMDEG = model.LYMSTOKDEG = model.LBMDEG = model.LMATDEG = model.LPARMCHANGED = true;
+            if (saveFormulaElsewhere(OFOWNER, fileName, &reason)) {
+                outcome = WriteBack::SavedElsewhere;
+                LFDEG = false;
+            } else outcome = reason.isEmpty() ? WriteBack::Cancelled : WriteBack::Failed;
+            break;
+        case PDBFUPDATE::Outcome::Cancelled:
+            outcome = WriteBack::Cancelled;
+            break;
+        case PDBFUPDATE::Outcome::Failed:
+            reason = writer.ERRORTEXT.isEmpty() ? PDBFUPDATE::saveFailedText() : writer.ERRORTEXT;
+            break;
+        }
+    }
+    model = std::move(working);
+    if (error) *error = reason;
+    return outcome;
+}
+
+int SFORMULAREAD::YMKODBUL(const QString& name) { return APRODIZOLUSTUR::YMKODBUL(name); }
+int SFORMULAREAD::BMKODBUL(const QString& name) { return APRODIZOLUSTUR::BMKODBUL(name); }
+
+}  // namespace multimix

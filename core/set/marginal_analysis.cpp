@@ -1,0 +1,167 @@
+#include "core/set/marginal_analysis.h"
+
+#include <QHash>
+#include <cmath>
+#include <memory>
+
+#include "core/results/solution_values.h"
+#include "core/set/augmentation.h"
+#include "core/set/formula_object.h"
+#include "core/set/set_formulas.h"
+#include "core/set/set_propagation.h"
+#include "core/set/single_optimizer.h"
+#include "core/solver/solver_progress.h"
+#include "core/text/number_text.h"
+
+namespace multimix {
+
+int trialPriceCount(double start, double end, double step) {
+    if (!(step > 0.0) || end - start < step) return 0;
+    return static_cast<int>(std::trunc((end - start) / step + 1e-9)) + 1;
+}
+
+void ADD_YMGIR(QList<YMGIRROW>& rows, const QString& code) {
+    for (YMGIRROW row : problemModel().AYMGIR) {
+        row.YMNAME = code + QLatin1Char('_') + row.YMNAME.trimmed();
+        rows.append(row);
+    }
+}
+
+QList<HMSONUCROW> DAUGM_ING_RESULT() {
+    MultiMixState& s = multiMixState();
+    QList<YMGIRROW> r = s.AMBYMGIR;
+    // Percent of each formula to tons of that formula.
+    for (const SETROW& set : s.AFORMULSET) {
+        const double amount = numberTextValue(set.PAMOUNT);
+        for (YMGIRROW& row : r)
+            if (formulaCodeOfRow(row.YMNAME) == set.KNAME && !row.YMACOZUM.trimmed().isEmpty())
+                row.YMACOZUM = numberField(MROUND(numberTextValue(row.YMACOZUM) / 100.0 * amount, 6), 11, 6);
+    }
+    QList<HMSONUCROW> result;
+    QList<double> sums;
+    QHash<int, int> at;
+    for (const YMGIRROW& row : r) {
+        if (!at.contains(row.YMKOD)) {
+            at.insert(row.YMKOD, static_cast<int>(result.size()));
+            result.append({row.YMKOD, ownNameOfRow(row.YMNAME).leftJustified(25, QLatin1Char(' ')), row.YMPRICE, B11()});
+            sums.append(0.0);
+        }
+        sums[at.value(row.YMKOD)] += numberTextValue(row.YMACOZUM);
+    }
+    double tons = 0.0;
+    double cost = 0.0;
+    for (int k = 0; k < result.size(); ++k) {
+        if (sums[k] != 0.0) result[k].tons = numberField(MROUND(sums[k], 3), 11, 3);
+        tons += sums[k];
+        cost += MROUND(numberTextValue(result[k].price) * (numberTextValue(result[k].tons) * s.NPRICEFACTOR), 5);
+    }
+    s.NMBCOST = MROUND(cost, 2);
+    s.NMBTONS = MROUND(tons, 3);
+    return result;
+}
+
+void ADDSOLTOAARR(const QList<HMSONUCROW>& result) {
+    MultiMixState& s = multiMixState();
+    for (int i = 0; i < s.AMEATABLO.size(); ++i) {
+        MEAROW& row = s.AMEATABLO[i];
+        QString cell = B11();
+        if (!row.YMPRICE.trimmed().isEmpty() && s.ATUMYMSTOK.value(i, false))
+            for (const HMSONUCROW& r : result)
+                if (r.code == row.YMKOD) {
+                    cell = r.tons;
+                    break;
+                }
+        row.EANAL.append(cell);
+    }
+}
+
+namespace {
+
+// What the analysis puts back when it ends.
+struct SavedFigures {
+    int NSOLVES;
+    QByteArray solvedDataKey;
+    bool LAKTFORMULDEG;
+    bool LPARMCHANGED;
+    double NMBTONS;
+    double NMBCOST;
+    QList<YMGIRROW> AMBYMGIR;
+
+    static SavedFigures take() {
+        const MultiMixState& s = multiMixState();
+        const ProblemModel& m = problemModel();
+        return {m.NSOLVES, m.solvedDataKey, s.LAKTFORMULDEG, m.LPARMCHANGED, s.NMBTONS, s.NMBCOST, s.AMBYMGIR};
+    }
+    void putBack() const {
+        MultiMixState& s = multiMixState();
+        ProblemModel& m = problemModel();
+        m.NSOLVES = NSOLVES;
+        m.solvedDataKey = solvedDataKey;
+        s.LAKTFORMULDEG = LAKTFORMULDEG;
+        m.LPARMCHANGED = LPARMCHANGED;
+        s.NMBTONS = NMBTONS;
+        s.NMBCOST = NMBCOST;
+        s.AMBYMGIR = AMBYMGIR;
+    }
+};
+
+}  // namespace
+
+AnalysisEnd MEAHESAPLA(QWidget* owner, const QList<TUMYMROW>& rows, int current, double start, double step,
+                       int count) {
+    MultiMixState& s = multiMixState();
+    if (current < 0 || current >= rows.size() || count <= 0) return AnalysisEnd::Failed;
+    const int code = rows[current].YMKOD;
+    const QString name = rows[current].YMNAME.trimmed();
+
+    // An edited active formula goes back into its object first; the working problem is left empty.
+    const ScratchFormulas scratch(owner);
+    s.AMEAADIM.clear();
+    s.AMEATABLO.clear();
+    const SavedFigures saved = SavedFigures::take();
+    for (const TUMYMROW& row : rows) s.AMEATABLO.append({row.YMKOD, row.YMNAME, row.YMPRICE, {}});
+
+    std::unique_ptr<SolverProgress> progress = SolverUi::current().createProgress(owner);
+    progress->show();
+    const QList<std::shared_ptr<SFORMULAREAD>> objects = s.AFORMULOBJ;
+    double price = start;
+    for (int i = 1; i <= count; ++i) {
+        if (i > 1) price += step;
+        const QString priceText = numberField(price, 11, 4);
+        QList<YMGIRROW> gathered;
+        for (const std::shared_ptr<SFORMULAREAD>& object : objects) {
+            if (!object) continue;
+            if (progress->LDURDUR()) {
+                progress->close();
+                saved.putBack();
+                return AnalysisEnd::Stopped;
+            }
+            progress->ITERATION();
+            GETSFORMULAARRS(*object);
+            DOFIYADEG_SB(code, priceText);
+            const SB_ROPTIMIZER solver(owner, false);
+            if (solver.RESULT() == 0) {
+                progress->close();
+                saved.putBack();
+                return AnalysisEnd::Failed;
+            }
+            ProblemModel& m = problemModel();
+            m.AYMSOL = solver._AAUTOYM;
+            m.ABMSOL = solver._AAUTOBM;
+            m.LBMSOLPENDING = false;
+            DOCOZAKTAR();
+            ADD_YMGIR(gathered, object->SFKOD);
+        }
+        s.AMBYMGIR = gathered;
+        ADDSOLTOAARR(DAUGM_ING_RESULT());
+        const double cost = MROUND(numberTextValue(s.AMEATABLO[current].EANAL.value(i - 1)) * price, 2);
+        s.AMEAADIM.append({numberField(price, 11, 2), numberField(cost, 11, 2), numberField(s.NMBCOST, 11, 2),
+                           numberField(s.NMBTONS, 11, 2)});
+    }
+    progress->close();
+    s.CMEAYMADI = name;
+    saved.putBack();
+    return AnalysisEnd::Done;
+}
+
+}  // namespace multimix

@@ -1,0 +1,56 @@
+#pragma once
+// The marginal economic analysis of the all-formulas window: for the raw material of the current grid
+// row and each trial price from a start price in steps up to an end price, the raw material gets the
+// trial price in every formula that holds it, every formula is solved alone (SB_ROPTIMIZER, silently;
+// the set's shared stock limits play no part), and the tons of every raw material the set then uses, the
+// cost of the analysed raw material and the set's cost and tons are recorded in AMEATABLO and AMEAADIM
+// (multimix_state.h). The formula objects are never stored back; the set's figures, the solve counter,
+// the augmented feedstuff rows and the flags are put back at the end, also after a stop or a failed
+// solve. The analysis runs under the progress dialog of the solvers, one tick per formula solve; its
+// stop button is read before every formula solve.
+#include <QList>
+#include <QString>
+
+#include "core/problem/problem_model.h"
+#include "core/set/multimix_state.h"
+
+class QWidget;
+
+namespace multimix {
+
+// One raw material of the set after the formulas were solved one by one.
+struct HMSONUCROW {
+    int code = 0;
+    QString name;   // padded to 25
+    QString price;  // price text of its first augmented row
+    QString tons;   // Str(tons, 11, 3), blank when 0
+    bool operator==(const HMSONUCROW&) const = default;
+};
+
+inline QString rangeMismatchText() { return QStringLiteral("Uyumsuz fiyat sınırı girişi..."); }
+
+// How many trial prices a range gives: (end - start) / step truncated, + 1; 0 when the range is refused
+// (a step of 0 or less, or end - start below one step).
+int trialPriceCount(double start, double end, double step);
+
+// Appends the working problem's feedstuff rows to `rows`, each named code + "_" + its trimmed name.
+void ADD_YMGIR(QList<YMGIRROW>& rows, const QString& code);
+
+// From the augmented feedstuff rows whose element 7 holds each formula's solution in percent: per raw
+// material (order of first appearance) the tons over all formulas; NMBTONS and NMBCOST (with
+// NPRICEFACTOR) of the set.
+QList<HMSONUCROW> DAUGM_ING_RESULT();
+
+// Appends to each row of AMEATABLO the tons of its raw material (found by code) from `result`, or a blank
+// cell when the row has no price, is marked invalid in ATUMYMSTOK or has no result.
+void ADDSOLTOAARR(const QList<HMSONUCROW>& result);
+
+enum class AnalysisEnd { Done, Stopped, Failed };
+
+// The whole trial loop for the grid rows `rows` (their order is the order of AMEATABLO), the analysed
+// row `current` (0-based), the start price, the step and the number of trial prices. AMEATABLO,
+// AMEAADIM and CMEAYMADI hold the results after Done; the saved values are back in every case.
+AnalysisEnd MEAHESAPLA(QWidget* owner, const QList<TUMYMROW>& rows, int current, double start, double step,
+                       int count);
+
+}  // namespace multimix

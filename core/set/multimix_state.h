@@ -1,0 +1,155 @@
+#pragma once
+// Program-wide state of the multi-mix program: the open set, its formula objects, the augmented problem
+// of all formulas, the all-formulas table, the set solution and its totals, the active formula and the
+// menu and start-up switches. Plain data with the names the rest of the program knows them by; one
+// accessor; tests reset it with resetMultiMixState().
+//
+// What lives elsewhere:
+// - the working problem (one formula at a time) is problemModel() (core/problem/problem_model.h); its
+//   LYMDEG, LYMSTOKDEG, LBMDEG, LMATDEG and AYMSTOK are what this program calls LYMCHANGED,
+//   LYMLISTCHANGED, LBMCHANGED, LMATCHANGED and AYMSTOKVIEW;
+// - the folders, LREFMATSOURCE and CLASTUSER are programState() (core/program_state.h), and so is the
+//   login switch LLOGONDLG, kept there as LASKLOGIN (STARTLOGONCONT writes it).
+// NCBFORMUL, LSFDEG and LCBTUMFORMUL of the per-formula windows are NAKTCBITEM, LAKTFORMULDEG and
+// LTUMFORMCB here.
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "core/problem/problem_model.h"
+#include "core/set/augmented_matrix.h"
+
+class DBSERVERR;
+
+namespace multimix {
+
+class SFORMULAREAD;  // one formula of the set read from its problem data file
+
+// One formula of the set: formula code, production amount in tons (text) and the problem data file,
+// relative to the data folder; all trimmed.
+struct SETROW {
+    QString KNAME;
+    QString PAMOUNT;
+    QString DFPAN;
+    bool operator==(const SETROW&) const = default;
+};
+
+// A formula code with an amount in tons as text (3 decimals, width 11): a production amount or one line
+// of the distribution of a raw material over the formulas.
+struct FormulaAmount {
+    QString code;
+    QString amount;
+    bool operator==(const FormulaAmount&) const = default;
+};
+
+// One row of the all-formulas table: one raw material over all formulas, amounts in tons.
+struct TUMYMROW {
+    int YMKOD = 0;
+    QString YMNAME;       // padded to 25
+    QString YMPRICE;
+    QString YMFIX;        // shared stock limits in tons
+    QString YMLLIMIT;
+    QString YMULIMIT;
+    QString YMACOZUM;     // current set solution, tons
+    QString YMAZFIAT;     // shadow price of the raw material
+    QString YMOCOZUM;     // previous solution
+    QString YMCFARKI;
+    QString YMKCOZUM;     // saved solution of the formulas
+    QString YMKCFARKI;
+    QString YMTONMAL;     // cost of the current solution
+    QString YMKTONMAL;    // cost of the saved solution
+    QString YMCKCMFARKI;
+    bool operator==(const TUMYMROW&) const = default;
+};
+
+// One row of the marginal economic analysis: a raw material of the all-formulas grid and the tons the
+// set uses of it at each trial price (blank when 0, when it has no price or is marked invalid).
+struct MEAROW {
+    int YMKOD = 0;
+    QString YMNAME;
+    QString YMPRICE;
+    QStringList EANAL;  // one text per trial price
+    bool operator==(const MEAROW&) const = default;
+};
+
+struct MultiMixState {
+    // The open set.
+    QList<SETROW> AFORMULSET;
+    QList<std::shared_ptr<SFORMULAREAD>> AFORMULOBJ;  // one per AFORMULSET row
+    std::shared_ptr<DBSERVERR> OSETFILE;               // the open set file; none for a new set
+    QString CSETDESC;
+    bool LSETNEW = false;     // built by "Yeni..." and never saved
+    bool LSETDEG = false;     // composition or amounts changed since read or saved
+    bool LFORMULDEG = false;  // formula objects changed, to be written back
+
+    // The augmented problem of all formulas (rows named "<formula code>_<name>").
+    QList<YMGIRROW> AMBYMGIR;
+    QStringList AMBYMNAMES;
+    QList<bool> AMBYMSTOK;
+    QList<BMGIRROW> AMBBMGIR;
+    QStringList AMBBMNAMES;
+    QStringList AMBBMUNITS;
+    AugmentedMatrix AMBMATRIS;  // block by block: each formula's cells, "0.0000" elsewhere
+    QStringList AMBPARMS;  // company, preparer, price unit, amount unit
+    // A formula's rows or matrix changed since the augmented problem was built (RESET_MB_ACYMGIR and
+    // RESET_MB_ACBMGIR carry only limits and prices): the next set solve builds it again.
+    bool LAUGMENTDEG = false;
+
+    // The all-formulas table and its companions.
+    QList<TUMYMROW> ATUMYM;
+    QList<bool> ATUMYMSTOK;
+    QStringList ATUMYMNAMES;
+
+    // The set solution and its totals.
+    QList<SOLENTRY> AMBYMSOL;
+    QList<double> AMBYMTONS;  // per AMBYMSOL pair, the amount in tons as the solve found it
+    QList<SOLENTRY> AMBBMSOL;
+    QList<SOLENTRY> AMBFSOL;
+    // Shadow price of the upper-limit row of every two-sided augmented nutrient row of the last set
+    // solve, by the row's prefixed name (core/set/set_solution.h).
+    QHash<QString, QString> AMBBMUSTSPRICE;
+    QString CMBOPTIMUM;  // "E" optimum, "H" not, empty before the first set solve
+    int NMBSOLVES = 0;
+    double NMBCOST = 0.0;
+    double NMBPREVCOST = 0.0;
+    double NMBSAVEDCOST = 0.0;
+    double NMBTONS = 0.0;
+    double NMBPREVTONS = 0.0;
+    double NMBSAVEDTONS = 0.0;
+    double NMBTONSDIFF = 0.0;
+    double NMBSAVEDTONSDIFF = 0.0;
+    double NMBCOSTDIFF = 0.0;
+    double NPRICEFACTOR = 1.0;
+    // Set by the set solver's model building; the result copy writes the solution into the augmented
+    // feedstuff / nutrient rows and clears them.
+    bool LMBYMSOLPENDING = false;
+    bool LMBBMSOLPENDING = false;
+
+    // The active formula.
+    int NAKTFORMUL = 0;          // position in the set, 0 = none
+    QString CAKTFORMUL;          // its formula code
+    int NAKTCBITEM = 0;          // formula-box item last taken (1 = "Tüm Formüller")
+    bool LAKTFORMULDEG = false;  // the working problem was edited and is not back in its object
+    bool LTUMFORMCB = false;     // a per-formula window chose "Tüm Formüller" and did the closing itself
+
+    // Menu state and start-up switch.
+    bool LSFMENUS = false;  // the four single-formula items are enabled
+    bool LSPLASH = false;   // show the start logo (settings value PKlogo "1")
+
+    // The last marginal economic analysis: one row per raw material of the grid, per trial price the
+    // texts {price, cost of the analysed raw material, set cost, set tons}, the analysed raw material.
+    QList<MEAROW> AMEATABLO;
+    QList<QStringList> AMEAADIM;
+    QString CMEAYMADI;
+
+    // Reference codes of the feedstuffs picked in "Yem Maddesi Ekle" opened in pick-only mode, for the
+    // command that opened it (multimix/list_view_add_dialogs.h).
+    QList<int> AYMEKLEKOD;
+};
+
+MultiMixState& multiMixState();
+void resetMultiMixState();
+
+}  // namespace multimix

@@ -1,0 +1,231 @@
+#include "core/set/set_file.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/problem/problem_file_format.h"
+#include "core/program_state.h"
+#include "core/set/formula_object.h"
+#include "core/set/multimix_state.h"
+#include "core/text/file_functions.h"
+#include "core/text/messages.h"
+#include "core/text/turkish_text.h"
+#include "platform/bare_name.h"
+#include "platform/locale_text.h"
+#include "platform/message_service.h"
+
+namespace multimix {
+
+namespace {
+
+void info(QWidget* owner, const QString& caption, const QString& text) {
+    platform::MessageService::current().show({owner, caption, text, platform::mb::IconInformation});
+}
+
+QString fieldText(platform::DbfTable& table, const QString& field) {
+    return table.fieldGet(field).toString().trimmed();
+}
+
+// A text of the set file as a box shows it: characters that do not print become "?".
+QString shownText(QString text) {
+    for (QChar& c : text)
+        if (!c.isPrint()) c = QLatin1Char('?');
+    return text;
+}
+
+QString rowHead(int recNo, const QString& code, const QString& dataFile) {
+    return QString::number(recNo) + QStringLiteral(". satır - ") + shownText(code) + QStringLiteral(" (") +
+           shownText(dataFile) + QStringLiteral("): ");
+}
+
+// A record taken into the set, for the repeat checks.
+struct TakenRow {
+    int recNo = 0;
+    QString code;
+    QString file;  // the data file as it lies on disk (links followed)
+};
+
+}  // namespace
+
+bool usableProductionAmount(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 11) return false;
+    const std::optional<double> value = platform::parseFixed(t);
+    return value && std::isfinite(*value) && *value > 0.0;
+}
+
+QString notSetFileText() { return QStringLiteral(" dosyası bir Pelvan_Cok 1.1 veri dosyası değil..."); }
+QString setFileMissingText() { return QStringLiteral(" dosyası bulunamıyor..."); }
+
+QString formulaFileMissingText(const QString& dataFile) {
+    return dataFile + QStringLiteral(" formül dosyası yok\r\n\r\nLütfen <Karma Yem Kodu>-><Düzenle> komutunu çalıştıralım!");
+}
+
+QString formulaCodeRefusedText(const QString& code) {
+    return code + QStringLiteral(" : Formül kodunda \"_\" kullanılamaz! Formül sete alınmadı.");
+}
+
+QString noSavedSolutionText(const QString& code) {
+    return code + QStringLiteral(" kodlu formülün kayıtlı çözümü bulunmamaktadır");
+}
+
+QString formulaNotReadText(const QString& code, const QString& dataFile) {
+    return code + QLatin1Char('(') + dataFile + QStringLiteral(") kod'lu formül okunmadı!\r\n\r\nBuna rağmen, devam edilsin mi?");
+}
+
+QString setRowsLeftOutText(const QStringList& lines) {
+    return QStringLiteral("Set dosyasının şu satırları sete alınmadı:\r\n\r\n") + lines.join(QStringLiteral("\r\n"));
+}
+
+QString badAmountRowText(int recNo, const QString& code, const QString& dataFile, const QString& amount) {
+    return rowHead(recNo, code, dataFile) + QStringLiteral("Üretim miktarı \"") + shownText(amount) +
+           QStringLiteral("\" geçersiz; sıfırdan büyük bir sayı olmalıdır.");
+}
+
+QString repeatedCodeRowText(int recNo, const QString& code, const QString& dataFile, int earlierRecNo) {
+    return rowHead(recNo, code, dataFile) + QStringLiteral("Formül kodu ") + QString::number(earlierRecNo) +
+           QStringLiteral(". satırda da var.");
+}
+
+QString repeatedFileRowText(int recNo, const QString& code, const QString& dataFile, int earlierRecNo) {
+    return rowHead(recNo, code, dataFile) + QStringLiteral("Formül dosyası ") + QString::number(earlierRecNo) +
+           QStringLiteral(". satırda da var.");
+}
+
+QList<platform::DbfField> MB_DFILESTRUCT() {
+    return {{setfile::KNAME, 'C', 15, 0},
+            {setfile::PAMOUNT, 'C', 11, 0},
+            {setfile::DFPAN, 'C', 50, 0},
+            {setfile::DESCRI, 'C', 20, 0}};
+}
+
+bool CREATE_MB_DATAFILE(const QString& path) {
+    if (!platform::DbfTable::create(path, MB_DFILESTRUCT())) {
+        MESS2(QStringLiteral("Dosya oluşturma başarısız..."));
+        return false;
+    }
+    platform::DbfTable table;
+    if (table.open(path, platform::DbfShare::Exclusive) && !table.status()) {
+        table.appendBlank();
+        table.close();
+    } else {
+        MESS2(QStringLiteral("Dosya açma başarısız..."));
+    }
+    return true;
+}
+
+std::optional<QString> setPathRefusal(const QString& path) {
+    if (path.isEmpty()) return QString();
+    if (path.size() <= 3 || TRUPPERQZ(path.right(4)) != setfile::EXTENSION)
+        return GETFILENAME2(path) + notSetFileText();
+    if (!QFileInfo(path).isFile()) return GETFILENAME2(path) + setFileMissingText();
+    return std::nullopt;
+}
+
+void READSETDATA(platform::DbfTable& table, QWidget* owner) {
+    MultiMixState& s = multiMixState();
+    s.AFORMULSET.clear();
+    const bool hasDescription = table.fieldPos(setfile::DESCRI) > 0;
+    QList<TakenRow> taken;
+    QStringList leftOut;  // records left out for their amount or as repeats: one box at the end
+    for (bool more = table.goTop(); more && !table.eof(); more = table.skip()) {
+        const int recNo = table.recNo();
+        const SETROW row{fieldText(table, setfile::KNAME), fieldText(table, setfile::PAMOUNT),
+                         fieldText(table, setfile::DFPAN)};
+        if (row.KNAME.isEmpty() || row.DFPAN.isEmpty()) continue;
+        // The description stands on a complete record 1.
+        if (recNo == 1 && hasDescription && !row.PAMOUNT.isEmpty()) s.CSETDESC = fieldText(table, setfile::DESCRI);
+        if (row.KNAME.contains(QLatin1Char('_'))) {
+            info(owner, QStringLiteral("Dikkat..."), formulaCodeRefusedText(row.KNAME));
+            continue;
+        }
+        // Formula files lie in the data folder: a name with a folder part counts as missing.
+        const std::optional<QString> file = platform::resolveBareName(programState().CDATADIR, row.DFPAN);
+        if (!file || !QFileInfo(*file).isFile()) {
+            info(owner, QStringLiteral("Dikkat..."), formulaFileMissingText(row.DFPAN));
+            continue;
+        }
+        // The amount is the formula's share of the set: the amounts dialog's rule holds for the file too.
+        if (!usableProductionAmount(row.PAMOUNT)) {
+            leftOut.append(badAmountRowText(recNo, row.KNAME, row.DFPAN, row.PAMOUNT));
+            continue;
+        }
+        // A formula stands once in a set: its code names its rows in the joined problem, and its file is
+        // written back once.
+        const QString onDisk = QFileInfo(*file).canonicalFilePath();
+        const auto sameCode =
+            std::find_if(taken.cbegin(), taken.cend(), [&](const TakenRow& t) { return t.code == row.KNAME; });
+        if (sameCode != taken.cend()) {
+            leftOut.append(repeatedCodeRowText(recNo, row.KNAME, row.DFPAN, sameCode->recNo));
+            continue;
+        }
+        const auto sameFile =
+            std::find_if(taken.cbegin(), taken.cend(), [&](const TakenRow& t) { return t.file == onDisk; });
+        if (sameFile != taken.cend()) {
+            leftOut.append(repeatedFileRowText(recNo, row.KNAME, row.DFPAN, sameFile->recNo));
+            continue;
+        }
+        taken.append({recNo, row.KNAME, onDisk});
+        s.AFORMULSET.append(row);
+    }
+    if (!leftOut.isEmpty()) info(owner, QStringLiteral("Dikkat..."), setRowsLeftOutText(leftOut));
+}
+
+bool KCOZUMVARMI(const SFORMULAREAD& formula) {
+    for (const YMGIRROW& row : formula.ACFYMGIR)
+        if (!row.YMKCOZUM.trimmed().isEmpty()) return true;
+    return false;
+}
+
+std::optional<bool> savedSolutionInFile(const QString& dataFile) {
+    const std::optional<QString> path = platform::resolveBareName(programState().CDATADIR, dataFile);
+    if (!path || !QFileInfo(*path).isFile()) return std::nullopt;
+    platform::DbfTable table;
+    if (!table.open(*path, platform::DbfShare::Shared, platform::DbfAccess::ReadOnly) || table.status())
+        return std::nullopt;
+    // A file of an earlier layout without the field holds no saved solution.
+    if (table.fieldPos(pkd::YMKCOZUM) <= 0 || table.fieldPos(pkd::YMADI) <= 0) return false;
+    for (bool more = table.goTop(); more && !table.eof(); more = table.skip())
+        if (!fieldText(table, pkd::YMADI).isEmpty() && !fieldText(table, pkd::YMKCOZUM).isEmpty()) return true;
+    return false;
+}
+
+std::optional<QList<std::shared_ptr<SFORMULAREAD>>> READFASOBJARR(QWidget* owner, const QList<FormulaReuse>& reuse) {
+    // The rows left out leave the set only when the whole read goes through.
+    QList<SETROW> set = multiMixState().AFORMULSET;
+    QList<std::shared_ptr<SFORMULAREAD>> objects;
+    int i = 0;
+    while (i < set.size()) {
+        const SETROW row = set[i];
+        std::shared_ptr<SFORMULAREAD> formula;
+        for (const FormulaReuse& kept : reuse)
+            if (!formula && kept.formula && kept.code == row.KNAME && kept.file == row.DFPAN) formula = kept.formula;
+        if (formula) {
+            objects.append(formula);
+            ++i;
+            continue;
+        }
+        formula = std::make_shared<SFORMULAREAD>(owner, row.DFPAN, row.KNAME);
+        if (formula->RESULT == 1) {
+            if (KCOZUMVARMI(*formula)) {
+                objects.append(formula);
+                ++i;
+                continue;
+            }
+            info(owner, QStringLiteral("Dikkat..."), noSavedSolutionText(row.KNAME));
+            set.removeAt(i);
+            continue;
+        }
+        const int answer = platform::MessageService::current().show(
+            {owner, QStringLiteral("Uyarı..."), formulaNotReadText(row.KNAME, row.DFPAN),
+             platform::mb::YesNo | platform::mb::IconQuestion});
+        if (answer != platform::mb::IdYes) return std::nullopt;
+        set.removeAt(i);
+    }
+    multiMixState().AFORMULSET = set;
+    return objects;
+}
+
+}  // namespace multimix

@@ -1,0 +1,83 @@
+#include "core/set/set_formulas.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "core/problem/problem_model.h"
+#include "core/set/formula_object.h"
+#include "core/set/multimix_state.h"
+
+namespace multimix {
+
+namespace {
+
+constexpr int kFirstDerivedCode = 100;
+
+int highestDerivedCode(const QList<BMGIRROW>& rows) {
+    int highest = kFirstDerivedCode;
+    for (const BMGIRROW& row : rows) highest = std::max(highest, row.BMKOD);
+    return highest;
+}
+
+}  // namespace
+
+void GETSFORMULAARRS(const SFORMULAREAD& object) {
+    ProblemModel& m = problemModel();
+    m.AYMGIR = object.ACFYMGIR;
+    m.AYMNAMES = object.ACFYMNAME;
+    m.AYMSTOK = object.ALFYMSTK;
+    m.AYMSTOKVIEW = object.ALFYMSTK;
+    m.ABMGIR = object.ACFBMGIR;
+    m.ABMNAMES = object.ACFBMNAME;
+    m.ABMUNITS = object.ACFBMUNIT;
+    m.AMATRIS = object.ACFMATRIX;
+    m.APARMS = object.AFDEFPARMS;
+    m.NCOST = object.NFCMALIYETI;
+    m.NSAVEDCOST = object.NFKCMALIYETI;
+    m.LYMDEG = object.LFYMDEG;
+    m.LYMSTOKDEG = object.LFSTKDEG;
+    m.LBMDEG = object.LFBMDEG;
+    m.LMATDEG = object.LFMATDEG;
+    m.LPARMCHANGED = object.LFPARMDEG;
+    m.LYMSAVEDSOL = object.LFKCOZUM1;
+    m.LBMSAVEDSOL = object.LFKCOZUM2;
+    m.LDATAOK = object.LFRENABLED;
+    m.NEKBMKOD = highestDerivedCode(object.ACFBMGIR);
+    multiMixState().LAKTFORMULDEG = false;
+}
+
+bool RESETSFOBJECT(QWidget* owner, int position, const QString& code) {
+    MultiMixState& s = multiMixState();
+    if (position < 1 || position > s.AFORMULOBJ.size()) return false;
+    const ProblemModel& m = problemModel();
+    auto object = std::make_shared<SFORMULAREAD>();
+    object->OFOWNER = owner;
+    object->ACFYMGIR = m.AYMGIR;
+    object->ACFYMNAME = m.AYMNAMES;
+    object->ALFYMSTK = m.AYMSTOK;
+    object->ACFBMGIR = m.ABMGIR;
+    object->ACFBMNAME = m.ABMNAMES;
+    object->ACFBMUNIT = m.ABMUNITS;
+    object->ACFMATRIX = m.AMATRIS;
+    object->AFDEFPARMS = m.APARMS;
+    object->NFCMALIYETI = m.NCOST;
+    object->NFKCMALIYETI = m.NSAVEDCOST;
+    object->LFYMDEG = m.LYMDEG;
+    object->LFSTKDEG = m.LYMSTOKDEG;
+    object->LFBMDEG = m.LBMDEG;
+    object->LFMATDEG = m.LMATDEG;
+    object->LFPARMDEG = m.LPARMCHANGED;
+    object->LFKCOZUM1 = m.LYMSAVEDSOL;
+    object->LFKCOZUM2 = m.LBMSAVEDSOL;
+    object->LFRENABLED = m.LDATAOK;
+    object->SFKOD = code;
+    object->LFDEG = true;
+    // The data file is still the one the replaced object read (or last wrote back).
+    if (s.AFORMULOBJ[position - 1]) object->OFIDENTITY = s.AFORMULOBJ[position - 1]->OFIDENTITY;
+    s.AFORMULOBJ[position - 1] = std::move(object);
+    s.LAKTFORMULDEG = false;
+    s.LFORMULDEG = true;
+    return true;
+}
+
+}  // namespace multimix

@@ -1,0 +1,91 @@
+#include "core/set/set_propagation.h"
+
+#include "core/problem/problem_model.h"
+#include "core/set/active_formula.h"
+#include "core/set/formula_object.h"
+#include "core/set/multimix_state.h"
+#include "core/set/set_formulas.h"
+#include "core/text/number_text.h"
+
+namespace multimix {
+
+QString priceCellText(const QString& price) {
+    const QString& t = price;
+    if (t.trimmed().isEmpty()) return B11();
+    if (t.size() >= 11) return t;
+    const qsizetype left = (11 - t.size()) / 2;
+    return QString(left, QLatin1Char(' ')) + t + QString(11 - t.size() - left, QLatin1Char(' '));
+}
+
+void DOFIYADEG(int code, const QString& price) {
+    const QString text = priceCellText(price);
+    for (YMGIRROW& row : multiMixState().AMBYMGIR)
+        if (row.YMKOD == code) row.YMPRICE = text;
+}
+
+void DOFIYADEG_SB(int code, const QString& price) {
+    for (YMGIRROW& row : problemModel().AYMGIR) {
+        if (row.YMKOD != code) continue;
+        row.YMPRICE = priceCellText(price);
+        break;
+    }
+}
+
+namespace {
+
+// Each formula object in set order: loaded into the working problem, changed, stored back.
+template <class Change>
+void changeEveryFormula(QWidget* owner, Change change) {
+    MultiMixState& s = multiMixState();
+    const QList<std::shared_ptr<SFORMULAREAD>> objects = s.AFORMULOBJ;
+    for (int i = 0; i < objects.size(); ++i) {
+        if (!objects[i]) continue;
+        GETSFORMULAARRS(*objects[i]);
+        change(problemModel());
+        RESETSFOBJECT(owner, i + 1, objects[i]->SFKOD);
+    }
+}
+
+}  // namespace
+
+void DOFDEGOBJDATA(QWidget* owner, int code, const QString& price) {
+    changeEveryFormula(owner, [code, &price](ProblemModel& m) {
+        DOFIYADEG_SB(code, price);
+        m.LYMDEG = true;
+    });
+    DOFIYADEG(code, price);
+}
+
+void SFOBJSTOKKONT(QWidget* owner, int code, bool valid) {
+    changeEveryFormula(owner, [code, valid](ProblemModel& m) {
+        for (int i = 0; i < m.AYMGIR.size(); ++i) {
+            if (m.AYMGIR[i].YMKOD != code) continue;
+            if (i < m.AYMSTOK.size()) m.AYMSTOK[i] = valid;
+            if (i < m.AYMSTOKVIEW.size()) m.AYMSTOKVIEW[i] = valid;
+        }
+        m.LYMSTOKDEG = true;
+    });
+}
+
+bool YMSTOKKONT(QWidget* owner, int row, int code) {
+    MultiMixState& s = multiMixState();
+    if (row < 0 || row >= s.ATUMYMSTOK.size()) return false;
+    const bool valid = !s.ATUMYMSTOK[row];
+    s.ATUMYMSTOK[row] = valid;
+    for (int i = 0; i < s.AMBYMGIR.size() && i < s.AMBYMSTOK.size(); ++i)
+        if (s.AMBYMGIR[i].YMKOD == code) s.AMBYMSTOK[i] = valid;
+    SFOBJSTOKKONT(owner, code, valid);
+    return valid;
+}
+
+ScratchFormulas::ScratchFormulas(QWidget* owner) {
+    MultiMixState& s = multiMixState();
+    if (s.LAKTFORMULDEG && s.NAKTFORMUL > 0 && s.NAKTFORMUL <= s.AFORMULOBJ.size()) {
+        RESETSFOBJECT(owner, s.NAKTFORMUL, s.CAKTFORMUL);
+        s.LAKTFORMULDEG = false;
+    }
+}
+
+ScratchFormulas::~ScratchFormulas() { SB_MI_DISABLE(); }
+
+}  // namespace multimix

@@ -1,0 +1,289 @@
+#include "core/set/set_solution.h"
+
+#include <QHash>
+
+#include "core/set/augmentation.h"
+#include "core/text/number_text.h"
+
+namespace multimix {
+
+namespace {
+
+bool isBlank(const QString& text) { return text.trimmed().isEmpty(); }
+
+// Difference of two amounts, 3 decimals; a blank cell when both are 0.
+QString differenceText(double current, double other) {
+    if (realIsZero(current) && realIsZero(other)) return B11();
+    return numberField(current - other, 11, 3);
+}
+
+QString nutrientName(const MultiMixState& s, int j) {
+    return j < s.AMBBMNAMES.size() ? s.AMBBMNAMES[j] : s.AMBBMGIR[j].BMNAME.trimmed();
+}
+
+QString feedstuffName(const MultiMixState& s, int j) {
+    return j < s.AMBYMNAMES.size() ? s.AMBYMNAMES[j] : s.AMBYMGIR[j].YMNAME.trimmed();
+}
+
+// An augmented feedstuff row that was a column of the set solve: priced and in stock (AMBYMSOL holds one
+// pair per such row, in AMBYMGIR order).
+bool solvedColumn(const MultiMixState& s, int j) {
+    const bool inStock = j < s.AMBYMSTOK.size() ? s.AMBYMSTOK[j] : true;
+    return !isBlank(s.AMBYMGIR[j].YMPRICE) && inStock;
+}
+
+// What the set solve bought of one raw material: its tons over the formulas and their cost at each
+// formula's own price (before NPRICEFACTOR).
+struct Bought {
+    double tons = 0.0;
+    double cost = 0.0;
+};
+
+QHash<int, Bought> boughtBySolve(const MultiMixState& s) {
+    QHash<int, Bought> bought;
+    // The amounts as the solve found them; their texts (5 decimals of a ton) where there are none.
+    const bool exact = s.AMBYMTONS.size() == s.AMBYMSOL.size();
+    int k = 0;
+    for (int j = 0; j < s.AMBYMGIR.size() && k < s.AMBYMSOL.size(); ++j) {
+        if (!solvedColumn(s, j)) continue;
+        const double tons = exact ? s.AMBYMTONS[k] : numberTextValue(s.AMBYMSOL[k].value) / 100.0;
+        ++k;
+        Bought& b = bought[s.AMBYMGIR[j].YMKOD];
+        b.tons += tons;
+        b.cost += MROUND(tons * numberTextValue(s.AMBYMGIR[j].YMPRICE), 14);
+    }
+    return bought;
+}
+
+// The augmented nutrient rows of the set solve that have both a lower and an upper limit (and no fixed
+// value), in the order of the solve's rows (formula by formula in set order); `rows` counts the
+// solve's nutrient rows.
+QStringList twoSidedRows(const MultiMixState& s, int* rows) {
+    QStringList names;
+    *rows = 0;
+    for (const SETROW& set : s.AFORMULSET) {
+        const QString code = set.KNAME.trimmed();
+        for (int r = 0; r < s.AMBBMGIR.size(); ++r) {
+            const BMGIRROW& row = s.AMBBMGIR[r];
+            const QString name = nutrientName(s, r);
+            if (isBlank(row.BMNAME) || formulaCodeOfRow(name) != code) continue;
+            ++*rows;
+            if (isBlank(row.BMFIX) && !isBlank(row.BMLLIMIT) && !isBlank(row.BMULIMIT)) names.append(name);
+        }
+    }
+    return names;
+}
+
+}  // namespace
+
+void MB_DOCOZAKTAR() {
+    if (multiMixState().LMBYMSOLPENDING) MB_ADDRESULTS_YM();
+    if (multiMixState().LMBBMSOLPENDING) MB_ADDRESULTS_BM();
+}
+
+void MB_ADDRESULTS_YM() {
+    MultiMixState& s = multiMixState();
+    if (!s.AMBYMSOL.isEmpty()) {
+        const bool second = s.NMBSOLVES > 1;
+        int k = 0;
+        for (int j = 0; j < s.AMBYMGIR.size(); ++j) {
+            YMGIRROW& row = s.AMBYMGIR[j];
+            if (!solvedColumn(s, j)) {
+                row.YMACOZUM = B11();
+                row.YMAZFIAT = B11();
+                continue;
+            }
+            if (second) row.YMOCOZUM = row.YMACOZUM;
+            const SOLENTRY entry = k < s.AMBYMSOL.size() ? s.AMBYMSOL[k] : SOLENTRY{B11(), B11()};
+            ++k;
+            row.YMACOZUM = entry.value;
+            row.YMAZFIAT = numberTextValue(entry.price) < 0.0 ? QStringLiteral("< 0.000").rightJustified(11, QLatin1Char(' '))
+                                                             : entry.price;
+            const double current = numberTextValue(row.YMACOZUM);
+            if (second) row.YMCFARKI = differenceText(current, numberTextValue(row.YMOCOZUM));
+            row.YMKCFARKI = differenceText(current, numberTextValue(row.YMKCOZUM));
+        }
+    }
+    s.LMBYMSOLPENDING = false;
+}
+
+void MB_ADDRESULTS_BM() {
+    MultiMixState& s = multiMixState();
+    if (!s.AMBBMSOL.isEmpty()) {
+        const bool second = s.NMBSOLVES > 1;
+        int k = 0;
+        QString rememberedKm;
+        double kmLevel = 0.0;
+        for (int j = 0; j < s.AMBBMGIR.size(); ++j) {
+            BMGIRROW& row = s.AMBBMGIR[j];
+            const QString name = nutrientName(s, j);
+            if (isBlank(row.BMNAME) || name.isEmpty()) {
+                row.BMACOZUM = row.BMSPRICE = row.BMKMYYUZ = B11();
+                continue;
+            }
+            const QString formula = formulaCodeOfRow(name);
+            const QString km = formula + QStringLiteral("_") + DRYMATTERROWNAME;
+            if (km != rememberedKm) {
+                const int n = static_cast<int>(s.AMBBMNAMES.indexOf(km));
+                kmLevel = n >= 0 && n < s.AMBBMSOL.size() ? numberTextValue(s.AMBBMSOL[n].value) : 0.0;
+                rememberedKm = km;
+            }
+            if (second) row.BMOCOZUM = row.BMACOZUM;
+            const SOLENTRY entry = k < s.AMBBMSOL.size() ? s.AMBBMSOL[k] : SOLENTRY{B11(), B11()};
+            ++k;
+            row.BMACOZUM = entry.value;
+            row.BMSPRICE = entry.price;
+            const double current = numberTextValue(row.BMACOZUM);
+            double dry = 0.0;
+            if (!realIsZero(kmLevel)) {
+                if (name == km)
+                    dry = current;
+                else if (name == formula + QStringLiteral("_") + WEIGHTROWNAME)
+                    dry = 1.0;
+                else
+                    dry = MROUND(current / kmLevel * 100.0, 4);
+            }
+            row.BMKMYYUZ = numberField(dry, 11, 4);
+            if (second) row.BMCFARKI = differenceText(current, numberTextValue(row.BMOCOZUM));
+            row.BMKCFARKI = differenceText(current, numberTextValue(row.BMKCOZUM));
+        }
+        // The upper-limit rows of two-sided rows follow the solve's nutrient rows, in their order.
+        int rows = 0;
+        const QStringList twoSided = twoSidedRows(s, &rows);
+        s.AMBBMUSTSPRICE.clear();
+        for (int m = 0; m < twoSided.size() && rows + m < s.AMBBMSOL.size(); ++m)
+            s.AMBBMUSTSPRICE.insert(twoSided[m], s.AMBBMSOL[rows + m].price);
+    }
+    s.LMBBMSOLPENDING = false;
+}
+
+void MB_ADDRESULTS_MB() {
+    MultiMixState& s = multiMixState();
+    const bool second = s.NMBSOLVES > 1;
+    int k = 0;
+    for (int t = 0; t < s.ATUMYM.size(); ++t) {
+        TUMYMROW& row = s.ATUMYM[t];
+        const bool valid = t < s.ATUMYMSTOK.size() && s.ATUMYMSTOK[t];
+        // AMBFSOL holds pairs for the valid raw materials only: an invalid one takes none.
+        if (isBlank(row.YMNAME) || !valid || k >= s.AMBFSOL.size()) {
+            row.YMACOZUM = B11();
+            row.YMAZFIAT = B11();
+            continue;
+        }
+        if (second) row.YMOCOZUM = row.YMACOZUM;
+        const SOLENTRY& entry = s.AMBFSOL[k++];
+        row.YMACOZUM = entry.value;
+        row.YMAZFIAT = entry.price;
+        const double current = numberTextValue(row.YMACOZUM);
+        row.YMCFARKI = differenceText(current, numberTextValue(row.YMOCOZUM));
+        row.YMKCFARKI = differenceText(current, numberTextValue(row.YMKCOZUM));
+    }
+}
+
+void addSolutionRows(QList<TUMYMROW>& rows) {
+    MultiMixState& s = multiMixState();
+    const bool second = s.NMBSOLVES > 1;
+    const bool optimum = s.CMBOPTIMUM != QLatin1String("H");
+    const QHash<int, Bought> bought = boughtBySolve(s);
+    double tons = 0.0;
+    double costSum = 0.0;
+    s.NMBCOSTDIFF = 0.0;
+    int k = 0;
+    for (int i = 0; i < rows.size(); ++i) {
+        TUMYMROW& row = rows[i];
+        const bool valid = i < s.ATUMYMSTOK.size() && s.ATUMYMSTOK[i];
+        // A valid, named raw material owns the next pair, whether or not it has a price.
+        const bool ownsPair = !isBlank(row.YMNAME) && valid;
+        const int pair = ownsPair ? k++ : -1;
+        const auto solved = bought.constFind(row.YMKOD);
+        // Priced in the grid, or in a formula that the solve took it from.
+        const bool priced = !isBlank(row.YMPRICE) || solved != bought.constEnd();
+        if (!priced || !valid || pair < 0) {
+            row.YMACOZUM = row.YMTONMAL = row.YMCKCMFARKI = B11();
+            continue;
+        }
+        const QString previous = row.YMACOZUM;
+        if (second) row.YMOCOZUM = previous;
+        if (!optimum) {
+            row.YMACOZUM = row.YMAZFIAT = row.YMCFARKI = row.YMKCFARKI = row.YMTONMAL = row.YMCKCMFARKI = B11();
+            continue;
+        }
+        QString amount = pair < s.AMBFSOL.size() ? s.AMBFSOL[pair].value : QString();
+        const bool mark = amount.contains(QLatin1Char('*'));
+        amount.remove(QLatin1Char('*'));
+        const double t = numberTextValue(amount) / 100.0;
+        tons += MROUND(t, 6);
+        const QString text = numberField(t, 11, 3);
+        row.YMACOZUM = mark ? (QStringLiteral("*") + text.trimmed()).rightJustified(11, QLatin1Char(' ')) : text;
+        row.YMAZFIAT = pair < s.AMBFSOL.size() ? s.AMBFSOL[pair].price : B11();
+        if (second) {
+            const double p = numberTextValue(previous);
+            row.YMCFARKI = realIsZero(t) && realIsZero(p) ? B11() : numberField(MROUND(t, 3) - MROUND(p, 3), 11, 3);
+        }
+        const double saved = numberTextValue(row.YMKCOZUM);
+        row.YMKCFARKI = realIsZero(t) && realIsZero(saved) ? B11() : numberField(MROUND(t, 3) - MROUND(saved, 3), 11, 3);
+        double cost = 0.0;
+        if (solved != bought.constEnd()) {
+            cost = MROUND(solved->cost * s.NPRICEFACTOR, 14);
+            if (const QList<FormulaPrice> prices = formulaPrices(row.YMKOD); pricesDiffer(prices)) {
+                // The price it was bought at; none bought: the first formula's, as the table took it.
+                row.YMPRICE = realIsZero(solved->tons) ? numberField(numberTextValue(prices.first().price), 11, 3)
+                                                       : numberField(solved->cost / solved->tons, 11, 3);
+            }
+        } else {
+            cost = MROUND(t * numberTextValue(row.YMPRICE) * s.NPRICEFACTOR, 14);
+        }
+        costSum += cost;
+        row.YMTONMAL = numberField(cost, 11, 2);
+        const double d = cost - numberTextValue(row.YMKTONMAL);
+        s.NMBCOSTDIFF += d;
+        row.YMCKCMFARKI = numberField(d, 11, 2);
+    }
+    s.NMBTONS = MROUND(tons, 3);
+    if (second) s.NMBTONSDIFF = optimum ? s.NMBTONS - s.NMBPREVTONS : 0.0;
+    s.NMBSAVEDTONSDIFF = optimum ? s.NMBTONS - s.NMBSAVEDTONS : 0.0;
+    s.NMBCOST = costSum;
+}
+
+QList<FormulaPrice> formulaPrices(int code) {
+    const MultiMixState& s = multiMixState();
+    QList<FormulaPrice> list;
+    for (int j = 0; j < s.AMBYMGIR.size(); ++j) {
+        const YMGIRROW& row = s.AMBYMGIR[j];
+        if (row.YMKOD != code || isBlank(row.YMPRICE)) continue;
+        list.append({formulaCodeOfRow(feedstuffName(s, j)), row.YMPRICE.trimmed()});
+    }
+    return list;
+}
+
+bool pricesDiffer(int code) { return pricesDiffer(formulaPrices(code)); }
+
+bool pricesDiffer(const QList<FormulaPrice>& prices) {
+    for (const FormulaPrice& p : prices)
+        if (!realsEqual(numberTextValue(p.price), numberTextValue(prices.first().price))) return true;
+    return false;
+}
+
+QString differentPricesText(const QList<FormulaPrice>& prices) {
+    QStringList parts;
+    for (const FormulaPrice& p : prices) parts.append(p.code + QStringLiteral(": ") + p.price);
+    return QStringLiteral("Fiyatı formüllere göre farklı: ") + parts.join(QStringLiteral(", "));
+}
+
+QString upperLimitShadowPrice(const QString& prefixedName) {
+    return multiMixState().AMBBMUSTSPRICE.value(prefixedName);
+}
+
+QList<FormulaAmount> formulaAmounts(int code) {
+    const MultiMixState& s = multiMixState();
+    QList<FormulaAmount> list;
+    for (int j = 0; j < s.AMBYMGIR.size(); ++j) {
+        const YMGIRROW& row = s.AMBYMGIR[j];
+        if (row.YMKOD != code) continue;
+        const QString name = j < s.AMBYMNAMES.size() ? s.AMBYMNAMES[j] : row.YMNAME.trimmed();
+        list.append({formulaCodeOfRow(name), numberField(MROUND(numberTextValue(row.YMACOZUM) / 100.0, 3), 11, 3)});
+    }
+    return list;
+}
+
+}  // namespace multimix

@@ -1,0 +1,67 @@
+#pragma once
+// The set solution after a solve of the set: its texts written into the augmented feedstuff and
+// nutrient rows (MB_DOCOZAKTAR with MB_ADDRESULTS_YM and MB_ADDRESULTS_BM) and into the all-formulas
+// table (ADDSOLUTION's rows, MB_ADDRESULTS_MB), and the per-formula amounts of one raw material for the
+// distribution dialog. Amounts in the augmented rows are tons x 100 of that formula; in the
+// all-formulas table tons over all formulas. A leading "*" marks a violated limit and is read away
+// wherever a text is computed with.
+#include <QList>
+#include <QString>
+
+#include "core/set/multimix_state.h"
+
+namespace multimix {
+
+// MB_ADDRESULTS_YM when LMBYMSOLPENDING, then MB_ADDRESULTS_BM when LMBBMSOLPENDING.
+void MB_DOCOZAKTAR();
+// AMBYMSOL into elements 7 and 8 of every priced, in-stock augmented feedstuff row (from the second
+// solve on the previous amount into element 9 and the difference into 10), the difference to the saved
+// solution into 12; other rows get blanks in 7 and 8. Clears LMBYMSOLPENDING.
+void MB_ADDRESULTS_YM();
+// AMBBMSOL into elements 7 and 8 of every named augmented nutrient row, the value on 100 % dry matter
+// of its formula into 9 (from the formula's "KM" level), previous level and differences. Clears
+// LMBBMSOLPENDING.
+void MB_ADDRESULTS_BM();
+// AMBFSOL into the all-formulas table ATUMYM: for every named, valid raw material the next pair into
+// elements 7 and 8 (from the second solve on the previous amount into 9), differences 10 and 12; other
+// rows get blanks in 7 and 8.
+void MB_ADDRESULTS_MB();
+
+// ADDSOLUTION's work on the rows of the all-formulas grid (record i is ATUMYMSTOK[i]): amounts in tons
+// from AMBFSOL, shadow prices, differences and costs; sets NMBTONS, NMBCOSTDIFF, NMBCOST (the sum of the
+// shown costs), NMBTONSDIFF from the second solve on and NMBSAVEDTONSDIFF.
+// A raw material costs what the set solve paid for it: its tons in each formula (AMBYMTONS, else the texts
+// of AMBYMSOL, over the priced, in-stock augmented rows) at that formula's own price, times NPRICEFACTOR,
+// so that the costs add up to the program's optimum. Where the formulas hold different prices for it, its price cell shows the
+// price per ton it was bought at (the tons-weighted price). Without the augmented rows' amounts (no
+// pair for the raw material) the cost is tons x the grid's price x NPRICEFACTOR.
+// After a solve without an optimum (CMBOPTIMUM "H") nothing of the run is shown: amounts, shadow
+// prices, differences and costs are blank cells and the totals 0 (the previous amount still moves into
+// its column from the second solve on).
+void addSolutionRows(QList<TUMYMROW>& rows);
+
+// A raw material's price in one formula of the set.
+struct FormulaPrice {
+    QString code;   // formula code
+    QString price;  // the price text, trimmed
+    bool operator==(const FormulaPrice&) const = default;
+};
+// The prices of raw material `code` in the formulas that give it one, in set order.
+QList<FormulaPrice> formulaPrices(int code);
+// Whether two formulas of the set hold different prices for raw material `code`.
+bool pricesDiffer(int code);
+bool pricesDiffer(const QList<FormulaPrice>& prices);
+// The status-bar text of a raw material whose price differs between the formulas:
+// "Fiyatı formüllere göre farklı: ORNEK1: 8.600, ORNEK3: 7.000".
+QString differentPricesText(const QList<FormulaPrice>& prices);
+
+// Shadow prices of the upper limits of two-sided nutrient rows. The set solve gives such a row an
+// upper-limit row of its own after all nutrient rows (AMBBMSOL's pairs after those of the augmented
+// rows); MB_ADDRESULTS_BM keeps their shadow prices by the augmented row's name ("ORNEK3_CA") in
+// AMBBMUSTSPRICE, so that a report prints each limit with its own.
+QString upperLimitShadowPrice(const QString& prefixedName);
+
+// Every augmented feedstuff row of raw material `code`, in augmented (set) order.
+QList<FormulaAmount> formulaAmounts(int code);
+
+}  // namespace multimix

@@ -1,0 +1,58 @@
+#include "core/set/single_optimizer.h"
+
+#include <memory>
+#include <optional>
+
+#include "core/results/solution_values.h"
+#include "core/solver/solver_driver.h"
+#include "core/solver/solver_progress.h"
+#include "core/text/number_text.h"
+
+namespace multimix {
+
+SB_ROPTIMIZER::SB_ROPTIMIZER(QWidget* owner, bool lAuto) {
+    const SolveSession session;
+    if (!session.acquired()) {
+        refused_ = true;
+        return;
+    }
+    // The solve's tolerance and digits, back to the earlier values on every way out.
+    const ScopedNumericSettings numeric(kSolveRealTolerance, kSolveIntegerDigits);
+    solve(owner, lAuto);
+}
+
+void SB_ROPTIMIZER::solve(QWidget* owner, bool lAuto) {
+    ProblemModel& model = problemModel();
+    model.LYMSOLPENDING = true;
+    model.LBMSOLPENDING = true;
+
+    LpBuilder builder(model);
+    buildStop_ = builder.build();
+    if (showBuildStop(owner, buildStop_)) {
+        EXITFALSE();
+        return;
+    }
+    const LinearProgram lp = builder.takeProgram();
+    simplex::RevisedSimplex kernel(lp.kernelProblem());
+    SolverDriver driver(owner, lAuto);
+    status_ = driver.run(kernel);
+    if (status_ == simplex::SimplexStatus::Stopped) {
+        EXITFALSE();
+        return;
+    }
+    _LOPTI = kernel.optimal();
+    solution_ = solutionOf(lp, kernel);
+    const SolutionValues values = AUTOSOLUTION(lp, solution_, _LOPTI);
+    _AAUTOYM = values.AYMRESULT;
+    _AAUTOBM = values.ABMRESULT;
+    NRESULT = 1;
+}
+
+void SB_ROPTIMIZER::EXITFALSE() {
+    _LOPTI = false;
+    _AAUTOYM.clear();
+    _AAUTOBM.clear();
+    NRESULT = 0;
+}
+
+}  // namespace multimix

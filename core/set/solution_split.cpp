@@ -1,0 +1,144 @@
+#include "core/set/solution_split.h"
+
+#include <algorithm>
+
+#include "core/problem/problem_model.h"
+#include "core/set/augmentation.h"
+#include "core/set/formula_object.h"
+#include "core/set/multimix_state.h"
+#include "core/text/number_text.h"
+
+namespace multimix {
+
+namespace {
+
+bool isBlank(const QString& text) { return text.trimmed().isEmpty(); }
+
+// The value of an augmented amount or level per ton of the formula; 0 for a formula of 0 t.
+double perTon(const QString& text, double amount) {
+    return realIsZero(amount) ? 0.0 : numberTextValue(text) / amount;
+}
+
+QString differenceText(const QString& current, const QString& other, int decimals) {
+    if (isBlank(current) && isBlank(other)) return B11();
+    return numberField(MROUND(numberTextValue(current) - numberTextValue(other), decimals), 11, decimals);
+}
+
+QString padded25(const QString& name) { return name.leftJustified(25, QLatin1Char(' ')); }
+
+}  // namespace
+
+GETSFAFROMMBSOL::GETSFAFROMMBSOL(int nFormula) : formula_(nFormula) {
+    const MultiMixState& s = multiMixState();
+    if (nFormula >= 1 && nFormula <= s.AFORMULSET.size()) {
+        code_ = s.AFORMULSET[nFormula - 1].KNAME.trimmed();
+        amount_ = numberTextValue(s.AFORMULSET[nFormula - 1].PAMOUNT);
+    }
+}
+
+void GETSFAFROMMBSOL::GETADATA() {
+    GET_ACYMGIR();
+    GET_ACBMGIR();
+    GET_ACMATRIX();
+    const MultiMixState& s = multiMixState();
+    if (s.NMBSOLVES == 0) return;
+    // The formula's cost is that of its share: the price of one unit of its mix in the price unit (none
+    // after a solve without an optimum).
+    ProblemModel& m = problemModel();
+    double unitCost = 0.0;
+    if (s.CMBOPTIMUM != QLatin1String("H"))
+        for (const YMGIRROW& row : m.AYMGIR)
+            if (!isBlank(row.YMACOZUM)) unitCost += numberTextValue(row.YMACOZUM) / 100.0 * numberTextValue(row.YMPRICE);
+    m.NCOST = MROUND(unitCost, 3);
+}
+
+void GETSFAFROMMBSOL::GET_ACYMGIR() {
+    const MultiMixState& s = multiMixState();
+    ProblemModel& m = problemModel();
+    m.AYMGIR.clear();
+    m.AYMNAMES.clear();
+    m.AYMSTOK.clear();
+    for (int j = 0; j < s.AMBYMGIR.size(); ++j) {
+        const QString name = j < s.AMBYMNAMES.size() ? s.AMBYMNAMES[j] : s.AMBYMGIR[j].YMNAME.trimmed();
+        if (formulaCodeOfRow(name) != code_) continue;
+        YMGIRROW row = s.AMBYMGIR[j];
+        const QString own = ownNameOfRow(name);
+        const bool inStock = j < s.AMBYMSTOK.size() ? s.AMBYMSTOK[j] : true;
+        m.AYMNAMES.append(own);
+        row.YMNAME = padded25(own);
+        m.AYMSTOK.append(inStock);
+        if (!isBlank(row.YMPRICE) && inStock) {
+            if (s.NMBSOLVES > 0)
+                row.YMACOZUM = isBlank(row.YMACOZUM) ? B11() : numberField(MROUND(perTon(row.YMACOZUM, amount_), 3), 11, 3);
+            if (s.NMBSOLVES > 1) {
+                row.YMOCOZUM = isBlank(row.YMOCOZUM) ? B11() : numberField(MROUND(perTon(row.YMOCOZUM, amount_), 3), 11, 3);
+                row.YMCFARKI = differenceText(row.YMACOZUM, row.YMOCOZUM, 3);
+            }
+            if (s.NMBSOLVES > 0) row.YMKCFARKI = differenceText(row.YMACOZUM, row.YMKCOZUM, 3);
+        } else {
+            row.YMACOZUM = B11();
+            row.YMAZFIAT = B11();
+        }
+        m.AYMGIR.append(row);
+    }
+    m.AYMSTOKVIEW = m.AYMSTOK;
+}
+
+void GETSFAFROMMBSOL::GET_ACBMGIR() {
+    const MultiMixState& s = multiMixState();
+    ProblemModel& m = problemModel();
+    m.ABMGIR.clear();
+    m.ABMNAMES.clear();
+    m.ABMUNITS.clear();
+    for (int j = 0; j < s.AMBBMGIR.size(); ++j) {
+        const QString name = j < s.AMBBMNAMES.size() ? s.AMBBMNAMES[j] : s.AMBBMGIR[j].BMNAME.trimmed();
+        if (formulaCodeOfRow(name) != code_) continue;
+        BMGIRROW row = s.AMBBMGIR[j];
+        const QString own = ownNameOfRow(name);
+        m.ABMNAMES.append(own);
+        row.BMNAME = padded25(own);
+        m.ABMUNITS.append(j < s.AMBBMUNITS.size() ? s.AMBBMUNITS[j] : row.BMUNIT.trimmed());
+        // Ratio rows keep the solver's plain ratio; every other row holds a total of the formula.
+        const bool scaled = !isRatioRowName(own);
+        if (s.NMBSOLVES > 0 && scaled) row.BMACOZUM = numberField(MROUND(perTon(row.BMACOZUM, amount_), 4), 11, 4);
+        if (s.NMBSOLVES > 1) {
+            if (scaled)
+                row.BMOCOZUM = isBlank(row.BMOCOZUM) ? B11() : numberField(MROUND(perTon(row.BMOCOZUM, amount_), 3), 11, 3);
+            row.BMCFARKI = differenceText(row.BMACOZUM, row.BMOCOZUM, 4);
+        }
+        if (s.NMBSOLVES > 0) row.BMKCFARKI = differenceText(row.BMACOZUM, row.BMKCOZUM, 4);
+        if (own == DRYMATTERROWNAME) row.BMKMYYUZ = numberField(MROUND(perTon(row.BMKMYYUZ, amount_), 4), 11, 4);
+        m.ABMGIR.append(row);
+    }
+    // As when a formula is loaded from its object: a new derived row takes a code above the formula's.
+    int highest = 100;
+    for (const BMGIRROW& row : m.ABMGIR) highest = std::max(highest, row.BMKOD);
+    m.NEKBMKOD = highest;
+}
+
+void GETSFAFROMMBSOL::GET_ACMATRIX() {
+    const MultiMixState& s = multiMixState();
+    ProblemModel& m = problemModel();
+    const int index = formula_ - 1;
+    const SFORMULAREAD* o = index >= 0 && index < s.AFORMULOBJ.size() ? s.AFORMULOBJ[index].get() : nullptr;
+    if (o) {
+        m.AMATRIS = o->ACFMATRIX;
+        m.APARMS = o->AFDEFPARMS;
+        m.LYMDEG = o->LFYMDEG;
+        m.LYMSTOKDEG = o->LFSTKDEG;
+        m.LBMDEG = o->LFBMDEG;
+        m.LMATDEG = o->LFMATDEG;
+        m.LPARMCHANGED = o->LFPARMDEG;
+        m.LYMSAVEDSOL = o->LFKCOZUM1;
+        m.LBMSAVEDSOL = o->LFKCOZUM2;
+        m.LDATAOK = o->LFRENABLED;
+        m.NCOST = o->NFCMALIYETI;
+        m.NSAVEDCOST = o->NFKCMALIYETI;
+    } else {
+        m.AMATRIS.clear();
+        m.APARMS.clear();
+    }
+    multiMixState().LAKTFORMULDEG = false;
+}
+
+}  // namespace multimix

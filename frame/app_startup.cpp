@@ -1,0 +1,157 @@
+#include "frame/app_startup.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QEventLoop>
+#include <QLocale>
+#include <QScreen>
+#include <QTimer>
+
+#include "core/gui/icons.h"
+#include "core/program_state.h"
+#include "core/tables/crypt_server.h"
+#include "core/tables/formula_code_table.h"
+#include "core/tables/reference_transaction.h"
+#include "core/tables/work_files.h"
+#include "core/text/messages.h"
+#include "frame/settings_key.h"
+#include "frame/user_table.h"
+#include "platform/dialog_units.h"
+#include "platform/folders.h"
+#include "platform/single_instance.h"
+#include "platform/window_placement.h"
+
+namespace startup {
+
+QString alreadyRunningText() {
+    return QStringLiteral("Ruduva_Rir 2.8 programı sisteminizde halen çalışıyor.\nGörev çubuğunda olabilir!");
+}
+
+QString notInstalledText() {
+    return QStringLiteral("Program tam kurulu değil!\n\nÖnce CD/Flash Disk'ten PVN_Dod28-setup.EXE ile programı kurunuz.");
+}
+
+void applyRuntimeSettings() {
+    QLocale locale(QLocale::C);
+    locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+    QLocale::setDefault(locale);
+}
+
+QStringList searchPath() {
+    const ProgramState& s = programState();
+    QStringList folders = qEnvironmentVariable("PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    folders << s.CPROGDIR << s.CDATADIR << s.CUSERROOT << s.CPROGDIR + QStringLiteral("/PDF_Data");
+    return folders;
+}
+
+namespace {
+
+// Copies a file by way of a temporary file beside the target, so that a failed copy leaves no
+// half-written table behind.
+bool copyFile(const QString& from, const QString& to, QString* error) {
+    const QString temporary = to + QStringLiteral(".part");
+    QFile::remove(temporary);
+    QFile source(from);
+    if (!source.copy(temporary)) {
+        *error = source.errorString();
+        QFile::remove(temporary);
+        return false;
+    }
+    QFile::setPermissions(temporary, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (!QFile::rename(temporary, to)) {
+        *error = QStringLiteral("yeniden adlandırılamadı");
+        QFile::remove(temporary);
+        return false;
+    }
+    return true;
+}
+
+void reportCopyFailure(const QString& name, const QString& reason) {
+    MESS2(QStringLiteral("Varsayılan veri dosyası kopyalanamadı: ") + name + QStringLiteral("\n") + reason);
+}
+
+}  // namespace
+
+bool prepareUserData(const QString& programFolder, const QString& userRoot) {
+    QString failedPath;
+    QString error;
+    if (userRoot.isEmpty() || !platform::ensureUserDataFolders(userRoot, &failedPath, &error)) {
+        MESS2(QStringLiteral("Kullanıcı veri klasörü oluşturulamadı: ") + (userRoot.isEmpty() ? userRoot : failedPath) +
+              QStringLiteral("\n") + error);
+        return false;
+    }
+    const QString source = programFolder + QLatin1Char('/') + kDefaultDataFolder;
+    if (programFolder.isEmpty() || !QFileInfo(source).isDir()) return true;
+
+    bool hasReferenceTable = false;
+    for (const QString& table : kReferenceTables)
+        hasReferenceTable = hasReferenceTable || QFileInfo::exists(userRoot + QLatin1Char('/') + table);
+
+    const QDir sourceDir(source);
+    QDirIterator it(source, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QStringList files;
+    while (it.hasNext()) files << sourceDir.relativeFilePath(it.next());
+    files.sort();
+    for (const QString& relative : files) {
+        const bool referenceTable = kReferenceTables.contains(relative, Qt::CaseInsensitive);
+        if (referenceTable && hasReferenceTable) continue;
+        const QString target = userRoot + QLatin1Char('/') + relative;
+        if (QFileInfo::exists(target)) continue;
+        if (!platform::ensureFolder(QFileInfo(target).absolutePath(), &error)) {
+            reportCopyFailure(relative, error);
+            continue;
+        }
+        if (!copyFile(sourceDir.filePath(relative), target, &error)) reportCopyFailure(relative, error);
+    }
+    return true;
+}
+
+}  // namespace startup
+
+bool ALREADYRUNNING(const QString& name) { return ISAPPRUNNING(name); }
+
+bool STARTPATHCONT() {
+    const QString programFolder = settingskey::read(settingskey::kPath);
+    if (programFolder.isEmpty()) {
+        MESS2(startup::notInstalledText());
+        return false;
+    }
+    ProgramState& s = programState();
+    s.CPROGDIR = programFolder;
+    QDir::setCurrent(programFolder);
+    const int colon = programFolder.indexOf(QLatin1Char(':'));
+    s.CPROGDRIVE = colon < 0 ? QString() : programFolder.left(colon + 1);
+    QString documents = MYDOCUMENTQZ();
+    if (documents.isEmpty()) documents = QDir::homePath();
+    s.CUSERROOT = documents + QLatin1Char('/') + startup::kUserRootName;
+    s.CDATADIR = s.CUSERROOT + QStringLiteral("/Data");
+
+    s.LREFMATSOURCE = settingskey::refMatSourceFromValue(settingskey::read(settingskey::kRefMatSource));
+    if (const auto rewritten = settingskey::kvttRewrite(settingskey::read(settingskey::kKvtt)))
+        settingskey::write(settingskey::kKvtt, *rewritten);
+    return true;
+}
+
+QString GETCOMANDLINE(const QStringList& arguments, const QString& startFolder) {
+    const QString file = GETCOMANDLINEFILE(arguments);
+    if (file.isEmpty()) return {};
+    return QDir::cleanPath(QDir(startFolder).absoluteFilePath(file));
+}
+
+StartupChecks programStartupChecks() {
+    StartupChecks checks;
+    checks.userTable = [] { return KONTPWDBF(); };
+    checks.formulaCodeTable = [] { return FKODDFKONTROL(); };
+    checks.referenceMatrix = [] {
+        // An interrupted write of the reference tables is undone before anything reads them.
+        reftables::recoverUserReferenceTables();
+        REFMATCRYPT();
+    };
+    return checks;
+}

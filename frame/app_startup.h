@@ -1,0 +1,55 @@
+#pragma once
+// The start-up steps both programs take: runtime settings, the single-instance rule, the program folder
+// and the user's data folders from the settings, the user data prepared from the program folder, the
+// file named on the command line and the checks of the tables. The single-mix program's start-up
+// (shell/shell_startup.h) and the multi-mix program's (multimix/app_startup.h) are built of them.
+#include <QString>
+#include <QStringList>
+
+#include "frame/startup_interfaces.h"
+
+namespace startup {
+
+inline const QString kProgramName = QStringLiteral("Ruduva_Rir28");
+// Below the documents folder.
+inline const QString kUserRootName = QStringLiteral("Ruduva_Rir28 Veriler");
+// Below the program folder: the default data copied into a user data root that lacks it.
+inline const QString kDefaultDataFolder = QStringLiteral("user-data");
+// The reference tables, copied only as a set, into a user data root that has none of them.
+inline const QStringList kReferenceTables = {QStringLiteral("PVNREFMAT.DBF"), QStringLiteral("PVNBMDESC.DBF"),
+                                             QStringLiteral("PVNHATUKOD.DBF"), QStringLiteral("PVNHTBMSPEC.DBF")};
+
+QString alreadyRunningText();
+QString notInstalledText();
+
+// Number and date text of the runtime: "." decimal point, no grouping, the system's regional settings
+// left out.
+void applyRuntimeSettings();
+
+// The folders searched for files named without a folder: the entries of PATH, then CPROGDIR,
+// CDATADIR, CUSERROOT and CPROGDIR/PDF_Data. Registered under the search prefix "feedsuite".
+QStringList searchPath();
+
+// Makes the user data root and its working folders, then copies what the program folder ships in
+// `user-data`: the reference tables as a set when the root has none of them, every other file when it
+// is missing. Existing files are never replaced. False (with a box shown) when a folder cannot be made;
+// a file that cannot be copied is reported and the rest goes on.
+bool prepareUserData(const QString& programFolder, const QString& userRoot);
+
+}  // namespace startup
+
+// Another copy of the program holds the lock of `name`: true. Otherwise the lock is taken for the rest
+// of the process's life.
+bool ALREADYRUNNING(const QString& name);
+
+// Reads PKpath, PKrmdo and PKkvtt and sets CPROGDIR, CPROGDRIVE, CUSERROOT, CDATADIR and
+// LREFMATSOURCE; makes the program folder the current folder. An empty or missing PKpath shows the
+// "Program tam kurulu değil!" box and answers false with nothing else touched.
+bool STARTPATHCONT();
+
+// The problem file named on the command line: the first argument after the program (quoted or not),
+// made absolute against `startFolder`; "" when there is none.
+QString GETCOMANDLINE(const QStringList& arguments, const QString& startFolder);
+
+// The checks of the real program: the user table, the formula-code table and the reference matrix.
+StartupChecks programStartupChecks();

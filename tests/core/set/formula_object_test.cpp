@@ -1,0 +1,282 @@
+// The formula object: a formula read from its problem data file into lists of its own, rows without
+// limits dropped, old names and units brought up to date, the working problem untouched; refused and
+// missing files; the delete operations.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "core/problem/name_matcher.h"
+#include "core/problem/problem_model.h"
+#include "core/program_state.h"
+#include "core/set/formula_object.h"
+#include "tests/common/qstring_print.h"
+#include "tests/common/temp_user_root.h"
+#include "tests/common/test_support.h"
+#include "tests/core/set/formula_files.h"
+#include "tests/fixtures/reference/reference_files.h"
+
+namespace {
+
+using formulafiles::Feed;
+using formulafiles::Formula;
+using formulafiles::Row;
+using formulafiles::num;
+using multimix::SFORMULAREAD;
+
+QString n11(double v, int decimals) { return platform::formatFixed(v, 11, decimals); }
+
+class FormulaObjectTest : public testsupport::TempUserRootTest {
+protected:
+    void SetUp() override {
+        TempUserRootTest::SetUp();
+        platform::MessageService::install(&messages_);
+    }
+    void TearDown() override {
+        platform::MessageService::install(nullptr);
+        TempUserRootTest::TearDown();
+    }
+    testsupport::RecordedMessages messages_;
+};
+
+// A formula of two feedstuffs with every kind of nutrient row.
+Formula mixedFormula() {
+    return {{{"Arpa", num(10), "", "", num(60)}, {"Soya", num(30), "", num(5), "", false, 0, num(12.5)}},
+            {{1, "AGIRLIK", "Kg/Kg", num(1, 4), "", "", {1, 1}},
+             {2, "KM", "%", "", "", "", {88, 90}},
+             {3, "ME_KA", "KCal/Kg", "", num(950, 4), "", {2800, 2400}},
+             {4, "HP", "%", "", "", "", {11, 44}, num(18, 4)},
+             {5, "CA", "%", "", "", "", {0.1, 0.3}},
+             {104, "ME_KA/HP", "Oran", "", "", num(140, 4), {0.25, 0.05}},
+             {105, "Tahil_Grp", "%", "", num(10, 4), "", {1, 0}},
+             {0, "Yag_Kmb", "%", "", "", "", {1, -2}},
+             {0, "Bos_Grp", "%", "", "", "", {0, 1}},
+             {0, "CA/HP", "Oran", "", "", "", {0.01, 0.01}}},
+            {"K", "2000.00", "TL", "Ton", QString(40, ' '), QString(40, ' '), QString(40, ' '), "     17.250"}};
+}
+
+TEST_F(FormulaObjectTest, ReadsTheFileIntoItsOwnListsAndLeavesTheWorkingProblemAlone) {
+    formulafiles::writeFormula("F1.PKD", mixedFormula());
+    // Rows stored without a code are looked up in the nutrient definitions first.
+    ASSERT_TRUE(platform::DbfTable::create(dir_.filePath("PVNBMDESC.DBF"), {{"KOD", 'N', 3, 0},
+                                                                            {"ABRRE", 'C', 10, 0},
+                                                                            {"UNIT", 'C', 11, 0},
+                                                                            {"DECIM", 'N', 1, 0}}));
+    // A working formula of another file stands in the program's problem model.
+    ProblemModel& m = problemModel();
+    m.AYMNAMES = {"Mısır"};
+    m.AYMGIR = {YMGIRROW::blank(7, "Mısır")};
+    m.AYMSTOK = {true};
+    m.NEKBMKOD = 140;
+    m.LYMDEG = true;
+    const ProblemModel before = m;
+
+    SFORMULAREAD f(nullptr, "F1.PKD", "F1");
+    ASSERT_EQ(f.RESULT, 1);
+    for (const auto& shown : messages_.shown) ADD_FAILURE() << shown.text.toStdString();
+    EXPECT_EQ(f.SFKOD, "F1");
+    EXPECT_EQ(f.OFAKTPROBDBF, nullptr) << "the file is closed again";
+
+    EXPECT_EQ(f.ACFYMNAME, QStringList({"Arpa", "Soya"}));
+    EXPECT_EQ(f.ALFYMSTK, QList<bool>({true, false}));
+    EXPECT_EQ(f.ACFYMGIR[1].YMLLIMIT, num(5));
+    EXPECT_EQ(f.ACFYMGIR[1].YMKCOZUM, num(12.5)) << "saved solution read";
+    EXPECT_EQ(f.ACFYMGIR[0].YMACOZUM, B11());
+
+    // Survivors: the reserved rows, a row with a limit, a part of a ratio row that stays, the ratio row
+    // with its limit, a group row with a limit and a combination row without one. Gone: CA (no limit, no
+    // ratio), the group row and the ratio row without limits.
+    EXPECT_EQ(f.ACFBMNAME, QStringList({"AGIRLIK", "KM", "ME_KA", "HP", "ME_KA/HP", "Tahil_Grp", "Yag_Kmb"}));
+    EXPECT_EQ(f.ACFBMUNIT, QStringList({"Kg/Kg", "%", "MCal/Kg", "%", "Oran", "%", "%"}));
+    ASSERT_EQ(f.ACFMATRIX.size(), f.ACFBMNAME.size());
+    ASSERT_EQ(f.ACFBMGIR.size(), f.ACFBMNAME.size());
+    EXPECT_EQ(f.ACFBMGIR[2].BMLLIMIT, "     0.9500") << "kcal limit in mcal";
+    EXPECT_EQ(f.ACFMATRIX[2], QStringList({n11(2.8, 4), n11(2.4, 4)})) << "kcal contents in mcal";
+    EXPECT_EQ(f.ACFBMGIR[4].BMULIMIT, "     1.4000") << "energy to protein ratio above 100 divided by 100";
+    EXPECT_EQ(f.ACFBMGIR[6].BMKOD, 106) << "derived rows without a code follow the highest stored one";
+    EXPECT_EQ(f.ACFMATRIX[6], QStringList({n11(1, 4), n11(-2, 4)}));
+
+    EXPECT_TRUE(f.LFBMDEG && f.LFMATDEG) << "dropped rows are to be written back";
+    EXPECT_FALSE(f.LFYMDEG || f.LFSTKDEG);
+    EXPECT_TRUE(f.LFKCOZUM1 && f.LFKCOZUM2 && f.LFRENABLED);
+    EXPECT_EQ(f.AFDEFPARMS[1], "2000.00");
+    EXPECT_EQ(f.AFDEFPARMS[3], "Ton");
+    EXPECT_DOUBLE_EQ(f.NFKCMALIYETI, 17.25);
+
+    EXPECT_EQ(problemModel().AYMNAMES, before.AYMNAMES);
+    EXPECT_EQ(problemModel().AYMGIR, before.AYMGIR);
+    EXPECT_EQ(problemModel().NEKBMKOD, 140);
+    EXPECT_TRUE(problemModel().LYMDEG);
+    EXPECT_TRUE(problemModel().ABMNAMES.isEmpty());
+}
+
+TEST_F(FormulaObjectTest, OldNamesOfTheReservedRowsAndAFormulaWithoutSavedSolution) {
+    struct Case {
+        const char* what;
+        QStringList names;   // written
+        QStringList read;    // read back
+    };
+    const QList<Case> cases = {
+        {"Ağırlık and KMO", {"Ağırlık", "KMO", "HP"}, {"AGIRLIK", "KM", "HP"}},
+        {"both KM and KMO kept", {"AGIRLIK", "KM", "KMO"}, {"AGIRLIK", "KM", "KMO"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Formula f{{{"Arpa", num(10)}}, {}, {}};
+        int code = 1;
+        for (const QString& name : c.names) f.rows.push_back({code++, name, "%", "", num(1, 4), "", {1}});
+        formulafiles::writeFormula("OLD.PKD", f);
+        SFORMULAREAD object(nullptr, "OLD.PKD", "X");
+        ASSERT_EQ(object.RESULT, 1);
+        EXPECT_EQ(object.ACFBMNAME, c.read);
+        EXPECT_EQ(object.ACFBMGIR[0].BMNAME.trimmed(), c.read[0]);
+        EXPECT_FALSE(object.LFKCOZUM1 || object.LFKCOZUM2 || object.LFRENABLED);
+        EXPECT_FALSE(object.LFBMDEG) << "renaming the reserved rows changes nothing to write";
+    }
+}
+
+TEST_F(FormulaObjectTest, EmptyMissingRefusedAndLockedFiles) {
+    formulafiles::writeFormula("F1.PKD", mixedFormula());
+    {
+        SFORMULAREAD empty(nullptr, "", "F1");
+        EXPECT_EQ(empty.RESULT, 0);
+        EXPECT_TRUE(empty.SFKOD.isEmpty());
+        EXPECT_TRUE(empty.ACFYMGIR.isEmpty() && empty.ACFMATRIX.isEmpty());
+        EXPECT_EQ(empty.OFOWNER, nullptr);
+        EXPECT_TRUE(messages_.shown.isEmpty());
+    }
+    QFile::copy(programState().CDATADIR + "/F1.PKD", dir_.filePath("OUTSIDE.PKD"));
+    struct Case {
+        const char* what;
+        QString name;
+        QString text;
+    };
+    const QList<Case> cases = {
+        {"missing", "YOK.PKD", "YOK.PKD dosyası yok..!"},
+        {"a parent folder", "../OUTSIDE.PKD", "OUTSIDE.PKD dosyası yok..!"},
+        {"an absolute path", dir_.filePath("OUTSIDE.PKD"), "OUTSIDE.PKD dosyası yok..!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages_.clear();
+        SFORMULAREAD f(nullptr, c.name, "F1");
+        EXPECT_EQ(f.RESULT, 0);
+        EXPECT_TRUE(f.ACFYMGIR.isEmpty());
+        ASSERT_EQ(messages_.shown.size(), 1);
+        EXPECT_EQ(messages_.shown[0].caption, "Uyarı...");
+        EXPECT_EQ(messages_.shown[0].text, c.text);
+    }
+
+    // A file another program holds exclusively cannot be read.
+    messages_.clear();
+    platform::DbfTable holder;
+    ASSERT_TRUE(holder.open(programState().CDATADIR + "/F1.PKD", platform::DbfShare::Exclusive));
+    SFORMULAREAD locked(nullptr, "F1.PKD", "F1");
+    EXPECT_EQ(locked.RESULT, 0);
+    ASSERT_EQ(messages_.shown.size(), 1);
+    EXPECT_EQ(messages_.shown[0].caption, "Hata...");
+    EXPECT_TRUE(messages_.shown[0].text.startsWith("F1.PKD veri dosyası açılamadı! : ")) << messages_.shown[0].text.toStdString();
+}
+
+TEST_F(FormulaObjectTest, DeletionsKeepTheListsInStepAndSetTheirFlags) {
+    SFORMULAREAD f;
+    f.ACFYMNAME = {"A", "B", "C"};
+    f.ALFYMSTK = {true, false, true};
+    f.ACFYMGIR = {YMGIRROW::blank(1, "A"), YMGIRROW::blank(2, "B"), YMGIRROW::blank(3, "C")};
+    f.ACFBMNAME = {"AGIRLIK", "HP"};
+    f.ACFBMUNIT = {"Kg/Kg", "%"};
+    f.ACFBMGIR = {BMGIRROW::blank(1, "AGIRLIK"), BMGIRROW::blank(3, "HP")};
+    f.ACFMATRIX = {{"1", "1", "1"}, {"a", "b", "c"}};
+
+    f.DELFMATCOL(4);
+    f.DELFMATROW(3);
+    f.DELAKTYMSATS(0);
+    f.DELLAKTBMSATS(5);
+    EXPECT_FALSE(f.LFYMDEG || f.LFSTKDEG || f.LFBMDEG || f.LFMATDEG) << "positions outside change nothing";
+
+    f.DELAKTYMSATS(2);
+    EXPECT_EQ(f.ACFYMNAME, QStringList({"A", "C"}));
+    EXPECT_EQ(f.ALFYMSTK, QList<bool>({true, true}));
+    EXPECT_EQ(f.ACFMATRIX, QList<QStringList>({{"1", "1"}, {"a", "c"}}));
+    EXPECT_TRUE(f.LFYMDEG && f.LFSTKDEG && f.LFMATDEG);
+    EXPECT_FALSE(f.LFBMDEG);
+
+    f.DELLAKTBMSATS(1);
+    EXPECT_EQ(f.ACFBMNAME, QStringList({"HP"}));
+    EXPECT_EQ(f.ACFBMUNIT, QStringList({"%"}));
+    EXPECT_EQ(f.ACFMATRIX, QList<QStringList>({{"a", "c"}}));
+    EXPECT_TRUE(f.LFBMDEG);
+}
+
+TEST_F(FormulaObjectTest, RatioPartsGoByTheModelsRule) {
+    SFORMULAREAD f;
+    f.ACFBMNAME = {"HAMPROTEINORANI", "ME_KA", "HAMPROTEINOR/ME_KA"};
+    EXPECT_TRUE(f.ORNDAYERALIMI("ME_KA"));
+    EXPECT_TRUE(f.ORNDAYERALIMI("HAMPROTEINORANI")) << "a part cut to its first 12 characters";
+    EXPECT_FALSE(f.ORNDAYERALIMI("HP"));
+    EXPECT_FALSE(f.ORNDAYERALIMI("ME"));
+}
+
+class ScriptedMatcher : public NameMatcher {
+public:
+    NameMatchAnswer match(const NameMatchRequest& request) override {
+        asked.append(request);
+        return answers.isEmpty() ? NameMatchAnswer{} : answers.takeFirst();
+    }
+    QList<NameMatchAnswer> answers;
+    QList<NameMatchRequest> asked;
+};
+
+TEST_F(FormulaObjectTest, FromTheReferenceMatrixUnknownNamesAreMatchedSkippedOrTheReadCancelled) {
+    programState().LREFMATSOURCE = true;
+    referencefiles::write(dir_.path(), {{1, "AGIRLIK", "Kg/Kg"}, {2, "KM", "%"}, {3, "HP", "%"}},
+                          {{1, "Arpa", num(12), true, {{"AGIRLIK", num(1, 4)}, {"KM", num(88, 4)}, {"HP", num(11, 4)}}},
+                           {2, "Misir", num(15), false, {{"AGIRLIK", num(1, 4)}, {"KM", num(87, 4)}, {"HP", num(9, 4)}}}});
+    const Formula formula{{{"Arpa", num(1), "", "", num(50), true, 1}, {"Cavdar", num(2), "", "", "", true, 9}},
+                          {{1, "AGIRLIK", "Kg/Kg", num(1, 4), "", "", {1, 1}},
+                           {7, "HAMPROTEIN", "%", "", num(10, 4), "", {5, 5}}},
+                          {}};
+    using A = NameMatchAnswer;
+    struct Case {
+        const char* what;
+        QList<A> answers;
+        int result;
+        QStringList nutrients, feeds;
+    };
+    const QList<Case> cases = {
+        {"matched", {{A::Chosen, 2}, {A::Chosen, 1}}, 1, {"AGIRLIK", "HP"}, {"Arpa", "Misir"}},
+        {"skipped", {{A::Skip, -1}, {A::Skip, -1}}, 1, {"AGIRLIK"}, {"Arpa"}},
+        {"cancelled", {{A::Cancel, -1}}, 0, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        formulafiles::writeFormula("R.PKD", formula);
+        messages_.clear();
+        ScriptedMatcher matcher;
+        matcher.answers = c.answers;
+        SFORMULAREAD f(nullptr, "R.PKD", "R", &matcher);
+        EXPECT_EQ(f.RESULT, c.result);
+        EXPECT_EQ(f.ACFBMNAME, c.nutrients);
+        EXPECT_EQ(f.ACFYMNAME, c.feeds);
+        EXPECT_EQ(f.ACFMATRIX.size(), c.nutrients.size());
+        ASSERT_FALSE(matcher.asked.isEmpty());
+        EXPECT_EQ(matcher.asked[0].caption, "Besin Maddelerini Eşleştir");
+        EXPECT_TRUE(problemModel().AYMNAMES.isEmpty()) << "the working problem stays empty";
+        if (c.result == 0) {
+            ASSERT_EQ(messages_.shown.size(), 1);
+            EXPECT_EQ(messages_.shown[0].caption, "Bilgi...");
+            EXPECT_EQ(messages_.shown[0].text, "Veri dosyası dönüşümü, kullanıcı tarafından iptal edildi...");
+            continue;
+        }
+        ASSERT_EQ(matcher.asked.size(), 2);
+        EXPECT_EQ(matcher.asked[1].caption, "Yem Maddelerini Eşleştir");
+        EXPECT_TRUE(f.LFYMDEG && f.LFBMDEG);
+        EXPECT_EQ(f.ACFYMGIR[0].YMPRICE, num(12)) << "price from the reference matrix";
+        if (c.feeds.size() == 2) {
+            EXPECT_EQ(f.ACFYMGIR[1].YMKOD, 2);
+            EXPECT_EQ(f.ALFYMSTK, QList<bool>({true, false}));
+            EXPECT_EQ(f.ACFMATRIX[1], QStringList({n11(11, 4), n11(9, 4)}));
+        }
+    }
+}
+
+}  // namespace

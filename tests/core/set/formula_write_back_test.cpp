@@ -1,0 +1,236 @@
+// Writing a formula object back into its problem data file: only the flagged tables, the saved solution
+// as the current one or kept, a file of the older layout, the parameter completion, a file changed by
+// another program since the set read it, and the working problem left alone.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "core/problem/problem_file_format.h"
+#include "core/problem/problem_model.h"
+#include "core/program_state.h"
+#include "core/set/formula_object.h"
+#include "tests/common/qstring_print.h"
+#include "tests/common/temp_user_root.h"
+#include "tests/common/test_support.h"
+#include "tests/core/set/formula_files.h"
+
+namespace {
+
+using formulafiles::Feed;
+using formulafiles::Formula;
+using formulafiles::num;
+using formulafiles::Row;
+using multimix::SFORMULAREAD;
+using WriteBack = SFORMULAREAD::WriteBack;
+
+class FormulaWriteBackTest : public testsupport::TempUserRootTest {
+protected:
+    void SetUp() override {
+        TempUserRootTest::SetUp();
+        formulafiles::writeFormula("F1.PKD", formula());
+    }
+    static Formula formula() {
+        return {{{"Arpa", num(10), "", "", num(60), true, 0, num(40)}, {"Soya", num(30), "", num(5), "", true, 0, num(60)}},
+                {{1, "AGIRLIK", "Kg/Kg", num(1, 4), "", "", {1, 1}},
+                 {2, "KM", "%", "", num(85, 4), "", {88, 90}, num(89, 4)},
+                 {4, "HP", "%", "", num(18, 4), "", {11, 44}, num(33, 4)}},
+                {}};
+    }
+    QString path(const QString& name = "F1.PKD") const { return programState().CDATADIR + "/" + name; }
+
+    testsupport::RecordedMessages messages_;
+};
+
+TEST_F(FormulaWriteBackTest, OnlyTheFlaggedTablesAreWritten) {
+    struct Case {
+        QString name;
+        bool feeds, stock, nutrients, matrix, parameters;
+        bool priceWritten, limitWritten, cellWritten;
+    };
+    const QList<Case> cases = {
+        {"feedstuffs", true, false, false, false, false, true, false, false},
+        {"stock only rewrites every feedstuff field", false, true, false, false, false, true, false, false},
+        {"nutrients", false, false, true, false, false, false, true, false},
+        {"parameters bring the matrix", false, false, false, false, true, false, false, true},
+        {"nothing", false, false, false, false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        formulafiles::writeFormula("F1.PKD", formula());
+        SFORMULAREAD f(nullptr, "F1.PKD", "F1");
+        ASSERT_EQ(f.RESULT, 1);
+        f.ACFYMGIR[0].YMPRICE = num(12.5);
+        f.ACFBMGIR[1].BMLLIMIT = num(86, 4);
+        f.ACFMATRIX[2][1] = num(45, 4);
+        f.LFYMDEG = c.feeds;
+        f.LFSTKDEG = c.stock;
+        f.LFBMDEG = c.nutrients;
+        f.LFMATDEG = c.matrix;
+        f.LFPARMDEG = c.parameters;
+        f.LFDEG = true;
+        // A working formula of its own stands in the program's problem model.
+        problemModel().AYMNAMES = {"Mısır"};
+        problemModel().NSOLVES = 3;
+
+        QString error;
+        EXPECT_EQ(f.PROBDBFUPDATE("F1.PKD", &error), WriteBack::Written) << error.toStdString();
+        EXPECT_TRUE(messages_.shown.isEmpty());
+        EXPECT_FALSE(f.LFDEG || f.LFYMDEG || f.LFSTKDEG || f.LFBMDEG || f.LFMATDEG || f.LFPARMDEG);
+        EXPECT_EQ(problemModel().AYMNAMES, QStringList{"Mısır"}) << "the working problem is back";
+        EXPECT_EQ(problemModel().NSOLVES, 3);
+
+        const SFORMULAREAD back(nullptr, "F1.PKD", "F1");
+        ASSERT_EQ(back.RESULT, 1);
+        EXPECT_EQ(back.ACFYMGIR[0].YMPRICE, c.priceWritten ? num(12.5) : num(10));
+        EXPECT_EQ(back.ACFBMGIR[1].BMLLIMIT, c.limitWritten ? num(86, 4) : num(85, 4));
+        EXPECT_EQ(back.ACFMATRIX[2][1], c.cellWritten ? num(45, 4) : num(44, 4));
+        EXPECT_EQ(back.ACFYMGIR[1].YMKCOZUM, num(60)) << "no current solution: the saved one stays";
+        resetProblemModel();
+    }
+}
+
+TEST_F(FormulaWriteBackTest, TheCurrentSolutionBecomesTheSavedOne) {
+    SFORMULAREAD f(nullptr, "F1.PKD", "F1");
+    ASSERT_EQ(f.RESULT, 1);
+    EXPECT_FALSE(f.hasCurrentSolution());
+    f.ACFYMGIR[0].YMACOZUM = num(25);
+    f.ACFYMGIR[1].YMACOZUM = num(75);
+    f.ACFBMGIR[2].BMACOZUM = num(28.1, 4);
+    f.NFCMALIYETI = 19.5;
+    f.LFYMDEG = f.LFBMDEG = f.LFMATDEG = f.LFDEG = true;
+    EXPECT_EQ(f.PROBDBFUPDATE("F1.PKD"), WriteBack::Written);
+    const SFORMULAREAD back(nullptr, "F1.PKD", "F1");
+    EXPECT_EQ(back.ACFYMGIR[0].YMKCOZUM, num(25));
+    EXPECT_EQ(back.ACFYMGIR[1].YMKCOZUM, num(75));
+    EXPECT_EQ(back.ACFBMGIR[2].BMKCOZUM, num(28.1, 4));
+    EXPECT_DOUBLE_EQ(back.NFKCMALIYETI, 19.5) << "the current cost became parameter 8";
+}
+
+TEST_F(FormulaWriteBackTest, ParameterListsAreCompletedBeforeTheyAreWritten) {
+    const QString b40(40, ' '), b11(11, ' ');
+    struct Case {
+        QStringList given;
+        QStringList expected;
+        bool flagged;
+    };
+    const QStringList four = {"K", "1000.00", "Krş", "Kg"};
+    const QList<Case> cases = {
+        {{}, four + QStringList{b40, b40, b40, b11}, true},
+        {{"A", "2000.00", "TL", "Ton"}, QStringList{"A", "2000.00", "TL", "Ton", b40, b40, b40, b11}, true},
+        {{"A", "2000.00", "TL", "Ton", "f", "h", "a"}, {"A", "2000.00", "TL", "Ton", "f", "h", "a", b11}, true},
+        {{"A", "2000.00", "TL", "Ton", "f"}, {"A", "2000.00", "TL", "Ton", "f"}, false},
+    };
+    for (const Case& c : cases) {
+        SFORMULAREAD f;
+        f.AFDEFPARMS = c.given;
+        f.PARMARRANGE();
+        EXPECT_EQ(f.AFDEFPARMS, c.expected);
+        EXPECT_EQ(f.LFPARMDEG, c.flagged);
+    }
+}
+
+TEST_F(FormulaWriteBackTest, AFileOfTheOlderLayoutGetsTheFieldsItHas) {
+    QList<platform::DbfField> fields;
+    for (const platform::DbfField& f : dataFileFields())
+        if (!QStringList({"YMKOD", "YMSTOKVY", "YMKCOZUM", "BMKOD", "BMKCOZUM"}).contains(f.name)) fields.append(f);
+    ASSERT_TRUE(platform::DbfTable::create(path("ESKI.PKD"), fields));
+    SFORMULAREAD f;
+    f.SFKOD = "ESKI";
+    f.ACFYMNAME = {"Arpa", "Soya"};
+    f.ACFYMGIR = {YMGIRROW::blank(1, "Arpa"), YMGIRROW::blank(2, "Soya")};
+    f.ACFYMGIR[0].YMPRICE = num(10);
+    f.ALFYMSTK = {true, true};
+    f.ACFBMNAME = {"AGIRLIK"};
+    f.ACFBMUNIT = {"Kg/Kg"};
+    f.ACFBMGIR = {BMGIRROW::blank(1, "AGIRLIK", "Kg/Kg")};
+    f.ACFMATRIX = {{num(1, 4), num(1, 4)}};
+    f.OFIDENTITY = platform::FileIdentity::of(path("ESKI.PKD"));
+    f.LFYMDEG = f.LFBMDEG = f.LFMATDEG = f.LFDEG = true;
+    QString error;
+    ASSERT_EQ(f.PROBDBFUPDATE("ESKI.PKD", &error), WriteBack::Written) << error.toStdString();
+    platform::DbfTable table;
+    ASSERT_TRUE(table.open(path("ESKI.PKD"), platform::DbfShare::Exclusive, platform::DbfAccess::ReadOnly));
+    EXPECT_EQ(table.fields(), fields) << "no field added";
+    table.goTop();
+    EXPECT_EQ(table.fieldGet(pkd::YMADI).toString().trimmed(), "Arpa");
+    EXPECT_EQ(table.fieldGet(pkd::YMFIAT).toString(), num(10));
+    EXPECT_EQ(table.fieldGet(pkd::BMADI).toString().trimmed(), "AGIRLIK");
+}
+
+TEST_F(FormulaWriteBackTest, AFileChangedByAnotherProgramIsAsked) {
+    struct Case {
+        int answer;
+        WriteBack outcome;
+        bool ours;  // our price is in the file afterwards
+    };
+    const QList<Case> cases = {{platform::mb::IdYes, WriteBack::Written, true},
+                               {platform::mb::IdCancel, WriteBack::Cancelled, false},
+                               {platform::mb::IdNo, WriteBack::SavedElsewhere, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        formulafiles::writeFormula("F1.PKD", formula());
+        SFORMULAREAD f(nullptr, "F1.PKD", "F1");
+        ASSERT_EQ(f.RESULT, 1);
+        f.ACFYMGIR[0].YMPRICE = num(12.5);
+        f.LFYMDEG = f.LFDEG = true;
+        // The single-mix program saves the formula meanwhile.
+        Formula theirs = formula();
+        theirs.feeds[0].price = num(99);
+        formulafiles::writeFormula("F1.PKD", theirs);
+
+        messages_.shown.clear();
+        messages_.answer(c.answer);
+        testsupport::ScriptedFileDialogs dialogs;
+        dialogs.answer(path("F1_KOPYA.PKD"));
+        EXPECT_EQ(f.PROBDBFUPDATE("F1.PKD"), c.outcome);
+        ASSERT_EQ(messages_.shown.size(), 1);
+        EXPECT_EQ(messages_.shown[0].text, PDBFUPDATE::changedElsewhereText("F1.PKD"));
+        const SFORMULAREAD back(nullptr, "F1.PKD", "F1");
+        EXPECT_EQ(back.ACFYMGIR[0].YMPRICE, c.ours ? num(12.5) : num(99));
+        EXPECT_EQ(f.LFDEG, c.outcome == WriteBack::Cancelled);
+        if (c.outcome == WriteBack::SavedElsewhere) {
+            const SFORMULAREAD copy(nullptr, "F1_KOPYA.PKD", "F1");
+            ASSERT_EQ(copy.RESULT, 1);
+            EXPECT_EQ(copy.ACFYMGIR[0].YMPRICE, num(12.5));
+        }
+        if (c.outcome == WriteBack::Written) {
+            // Its own write is no change by another program.
+            messages_.shown.clear();
+            f.LFYMDEG = f.LFDEG = true;
+            EXPECT_EQ(f.PROBDBFUPDATE("F1.PKD"), WriteBack::Written);
+            EXPECT_TRUE(messages_.shown.isEmpty());
+        }
+        QFile::remove(path("F1_KOPYA.PKD"));
+    }
+}
+
+TEST_F(FormulaWriteBackTest, MissingAndHeldFilesFailWithTheirReason) {
+    SFORMULAREAD f(nullptr, "F1.PKD", "F1");
+    ASSERT_EQ(f.RESULT, 1);
+    f.ACFYMGIR[0].YMPRICE = num(12.5);
+    f.LFYMDEG = f.LFDEG = true;
+    QString error;
+    EXPECT_EQ(f.PROBDBFUPDATE("YOK.PKD", &error), WriteBack::Failed);
+    EXPECT_EQ(error, "YOK.PKD dosyası yok..!");
+    EXPECT_EQ(f.PROBDBFUPDATE("../F1.PKD", &error), WriteBack::Failed);
+
+    // Another program takes the file for itself while the new file is being put in place.
+    const QByteArray before = testsupport::readBytes(path());
+    auto holder = std::make_shared<platform::DbfTable>();
+    PDBFUPDATE::setSaveProbe([this, holder](const QString& step) {
+        if (step == "lock") ASSERT_TRUE(holder->open(path(), platform::DbfShare::Exclusive));
+    });
+    const WriteBack outcome = f.PROBDBFUPDATE("F1.PKD", &error);
+    PDBFUPDATE::setSaveProbe(nullptr);
+    holder->close();
+    EXPECT_EQ(outcome, WriteBack::Failed);
+    EXPECT_TRUE(error.startsWith(PDBFUPDATE::inUseText())) << error.toStdString();
+    EXPECT_TRUE(f.LFDEG && f.LFYMDEG) << "still to be written";
+    EXPECT_EQ(testsupport::readBytes(path()), before);
+    EXPECT_TRUE(messages_.shown.isEmpty()) << "the caller lists failures";
+    const QStringList left = QDir(programState().CDATADIR).entryList({"*.tmp*"}, QDir::Files);
+    EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
+}
+
+}  // namespace

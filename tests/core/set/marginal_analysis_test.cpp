@@ -1,0 +1,223 @@
+// The marginal economic analysis over a set held in memory: the number of trial prices, the tons per raw
+// material from per-formula percentages, the code-keyed columns, the whole trial loop with its progress
+// ticks, a stop and a failed solve, and the figures put back afterwards.
+#include <gtest/gtest.h>
+
+#include "core/program_state.h"
+#include "core/set/marginal_analysis.h"
+#include "core/set/multimix_state.h"
+#include "core/set/set_formulas.h"
+#include "core/solver/solver_progress.h"
+#include "core/text/number_text.h"
+#include "tests/common/qstring_print.h"
+#include "tests/common/test_support.h"
+#include "tests/core/set/set_fixture.h"
+#include "tests/core/set/solver_fakes.h"
+
+namespace {
+
+using namespace multimix;
+using multimixtest::loadSet;
+using multimixtest::threeFormulas;
+
+YMGIRROW solved(const QString& prefixedName, int code, const QString& price, const QString& percent) {
+    YMGIRROW row = YMGIRROW::blank(code);
+    row.YMNAME = prefixedName;
+    row.YMPRICE = price.rightJustified(11);
+    row.YMACOZUM = percent.isEmpty() ? B11() : percent.rightJustified(11);
+    return row;
+}
+
+class MarginalAnalysisTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetMultiMixState();
+        resetProblemModel();
+        resetProgramState();
+    }
+    void TearDown() override {
+        resetMultiMixState();
+        resetProblemModel();
+        resetProgramState();
+    }
+    QList<TUMYMROW> gridRows() const { return multiMixState().ATUMYM; }
+    int rowOf(int code) const {
+        const QList<TUMYMROW>& t = multiMixState().ATUMYM;
+        for (int i = 0; i < t.size(); ++i)
+            if (t[i].YMKOD == code) return i;
+        return -1;
+    }
+
+    testsupport::RecordedMessages messages;
+    multimixtest::CountingSolverUi ui;
+    ScopedSolverUi scopedUi{&ui};
+};
+
+TEST(MarginalAnalysisRange, TrialPriceCounts) {
+    const struct {
+        double start, end, step;
+        int count;
+    } cases[] = {
+        {10, 20, 5, 3},      // 10, 15, 20
+        {10, 10, 1, 0},      // no room for one step
+        {10, 20, 0, 0},      // a step of 0 is refused
+        {10, 20, -2, 0},     // and one below 0
+        {20, 10, 5, 0},      // end below start
+        {10, 20, 3, 4},      // 10, 13, 16, 19: truncated, every trial price inside the range
+        {10, 20.5, 5, 3},
+        {0.1, 0.3, 0.1, 3},  // no count lost to binary fractions
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(trialPriceCount(c.start, c.end, c.step), c.count) << c.start << " " << c.end << " " << c.step;
+}
+
+TEST_F(MarginalAnalysisTest, PercentagesBecomeTonsPerRawMaterial) {
+    MultiMixState& s = multiMixState();
+    s.AFORMULSET = {{"F1", "50", "F1.PKD"}, {"F2", "100", "F2.PKD"}};
+    s.NPRICEFACTOR = 10;
+    s.AMBYMGIR = {solved("F1_MISIR", 7, "10.000", "60.000"), solved("F1_ARPA", 3, "8.000", ""),
+                  solved("F2_SOYA", 9, "30.000", "*25.000"), solved("F2_MISIR", 7, "11.000", "75.000")};
+    const QList<HMSONUCROW> r = DAUGM_ING_RESULT();
+    ASSERT_EQ(r.size(), 3);
+    EXPECT_EQ(r[0], (HMSONUCROW{7, QStringLiteral("MISIR").leftJustified(25), "     10.000", "    105.000"}))
+        << "30 t in F1 and 75 t in F2, named and priced as its first row";
+    EXPECT_EQ(r[1], (HMSONUCROW{3, QStringLiteral("ARPA").leftJustified(25), "      8.000", B11()}));
+    EXPECT_EQ(r[2].tons, "     25.000") << "the violation mark does not hide the amount";
+    EXPECT_EQ(s.NMBTONS, 130.0);
+    EXPECT_EQ(s.NMBCOST, MROUND(10 * 105 * 10 + 30 * 25 * 10, 2));
+    EXPECT_EQ(s.AMBYMGIR[0].YMACOZUM, "     60.000") << "the augmented rows keep their percentages";
+}
+
+TEST_F(MarginalAnalysisTest, ColumnsJoinRowsByCodeWithBlanksForUnpricedAndInvalid) {
+    MultiMixState& s = multiMixState();
+    s.AMEATABLO = {{7, "MISIR", "     10.000", {}}, {3, "ARPA", B11(), {}}, {9, "SOYA", "     30.000", {}},
+                   {5, "KEPEK", "      6.000", {}}};
+    s.ATUMYMSTOK = {true, true, true, false};
+    // A formula gained a raw material (code 4) that the grid does not list: results stand in another order.
+    const QList<HMSONUCROW> result{{4, "TUZ", "1.000", "      1.000"}, {9, "SOYA", "30.000", "     20.000"},
+                                   {3, "ARPA", "", "      2.000"},   {7, "MISIR", "10.000", "     40.000"},
+                                   {5, "KEPEK", "6.000", "      3.000"}};
+    ADDSOLTOAARR(result);
+    ADDSOLTOAARR({{7, "MISIR", "10.000", B11()}});
+    EXPECT_EQ(s.AMEATABLO[0].EANAL, QStringList({"     40.000", B11()}));
+    EXPECT_EQ(s.AMEATABLO[1].EANAL, QStringList({B11(), B11()})) << "no price";
+    EXPECT_EQ(s.AMEATABLO[2].EANAL, QStringList({"     20.000", B11()})) << "not in the second result";
+    EXPECT_EQ(s.AMEATABLO[3].EANAL, QStringList({B11(), B11()})) << "invalid";
+}
+
+TEST_F(MarginalAnalysisTest, AddYmgirPrefixesTheWorkingRows) {
+    problemModel().AYMGIR = {YMGIRROW::blank(7, "MISIR"), YMGIRROW::blank(9, "SOYA")};
+    QList<YMGIRROW> rows;
+    ADD_YMGIR(rows, "F1");
+    ADD_YMGIR(rows, "F2");
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[0].YMNAME, "F1_MISIR");
+    EXPECT_EQ(rows[3].YMNAME, "F2_SOYA");
+    EXPECT_EQ(rows[3].YMKOD, 9);
+}
+
+TEST_F(MarginalAnalysisTest, EveryFormulaIsSolvedAtEveryTrialPrice) {
+    loadSet(threeFormulas());
+    MultiMixState& s = multiMixState();
+    s.NMBCOST = 1234.5;
+    s.NMBTONS = 35;
+    s.NMBSOLVES = 2;
+    const QList<YMGIRROW> augmented = s.AMBYMGIR;
+    const auto objects = s.AFORMULOBJ;
+    const int arpa = rowOf(3);
+    ASSERT_GE(arpa, 0);
+
+    ASSERT_EQ(MEAHESAPLA(nullptr, gridRows(), arpa, 5, 5, 3), AnalysisEnd::Done);
+    EXPECT_EQ(ui.log.created, 1) << "one progress dialog for the analysis";
+    EXPECT_EQ(ui.log.iterations, 9) << "one tick per formula solve, F2 without ARPA included";
+    EXPECT_EQ(ui.log.closed, 1);
+    EXPECT_TRUE(messages.shown.isEmpty());
+
+    ASSERT_EQ(s.AMEAADIM.size(), 3);
+    EXPECT_EQ(s.AMEAADIM[0][0], "       5.00");
+    EXPECT_EQ(s.AMEAADIM[1][0], "      10.00");
+    EXPECT_EQ(s.AMEAADIM[2][0], "      15.00");
+    for (const QStringList& step : s.AMEAADIM) {
+        ASSERT_EQ(step.size(), 4);
+        EXPECT_EQ(step[3], "      35.00") << "the set's tons: 10 + 20 + 5";
+    }
+    ASSERT_EQ(s.AMEATABLO.size(), s.ATUMYM.size());
+    for (const MEAROW& row : s.AMEATABLO) EXPECT_EQ(row.EANAL.size(), 3) << row.YMKOD;
+    // Cheap ARPA goes into F1 and F3 as far as the limits let it; dear ARPA goes out.
+    const QStringList arpaTons = s.AMEATABLO[arpa].EANAL;
+    EXPECT_GT(numberTextValue(arpaTons[0]), numberTextValue(arpaTons[2]));
+    EXPECT_EQ(s.AMEAADIM[0][1], numberField(MROUND(numberTextValue(arpaTons[0]) * 5, 2), 11, 2))
+        << "the raw material's cost: tons x trial price, without the price factor";
+    EXPECT_EQ(s.CMEAYMADI, "ARPA");
+
+    // What the analysis changed for its solves is back.
+    EXPECT_EQ(s.NMBCOST, 1234.5);
+    EXPECT_EQ(s.NMBTONS, 35.0);
+    EXPECT_EQ(s.NMBSOLVES, 2);
+    EXPECT_EQ(s.AMBYMGIR, augmented);
+    EXPECT_FALSE(s.LFORMULDEG) << "no formula is stored back";
+    EXPECT_EQ(s.AFORMULOBJ, objects);
+    for (const auto& o : s.AFORMULOBJ) EXPECT_FALSE(o->LFDEG);
+    EXPECT_TRUE(problemModel().AYMGIR.isEmpty()) << "the working problem is left empty";
+    EXPECT_EQ(s.NAKTFORMUL, 0);
+}
+
+TEST_F(MarginalAnalysisTest, AStopOrAFailedSolveEndsWithTheFiguresBack) {
+    const struct {
+        const char* what;
+        int stopAt;            // ITERATION during which "Durdur" is pressed (0: never)
+        bool unpricedFormula;  // F2 loses every price
+        AnalysisEnd end;
+        int iterations;
+    } cases[] = {
+        {"stop in the first trial price", 2, false, AnalysisEnd::Stopped, 2},
+        {"stop in the last trial price", 7, false, AnalysisEnd::Stopped, 7},
+        {"a formula without prices", 0, true, AnalysisEnd::Failed, 2},
+    };
+    for (const auto& c : cases) {
+        auto formulas = threeFormulas();
+        if (c.unpricedFormula)
+            for (auto& f : formulas[1].feeds) f.price.clear();
+        loadSet(formulas);
+        MultiMixState& s = multiMixState();
+        s.NMBCOST = 99;
+        s.NMBTONS = 35;
+        const QList<YMGIRROW> augmented = s.AMBYMGIR;
+        messages.clear();
+        ui.log = {};
+        ui.log.stopAtIteration = c.stopAt;
+        // ARPA: F2 does not hold it, so without prices of its own F2 cannot be solved.
+        EXPECT_EQ(MEAHESAPLA(nullptr, gridRows(), rowOf(3), 5, 5, 3), c.end) << c.what;
+        EXPECT_EQ(ui.log.iterations, c.iterations) << c.what << ": stop read before every formula solve";
+        EXPECT_EQ(ui.log.closed, 1) << c.what;
+        EXPECT_EQ(s.NMBCOST, 99.0) << c.what;
+        EXPECT_EQ(s.NMBTONS, 35.0) << c.what;
+        EXPECT_EQ(s.AMBYMGIR, augmented) << c.what;
+        EXPECT_FALSE(s.LFORMULDEG) << c.what;
+        EXPECT_TRUE(problemModel().AYMGIR.isEmpty()) << c.what;
+        if (c.unpricedFormula) {
+            ASSERT_EQ(messages.shown.size(), 1) << c.what;
+            EXPECT_EQ(messages.shown[0].caption, "Hata...");
+        } else {
+            EXPECT_TRUE(messages.shown.isEmpty()) << c.what;
+        }
+    }
+}
+
+TEST_F(MarginalAnalysisTest, AnEditedActiveFormulaIsPutBackFirst) {
+    loadSet(threeFormulas());
+    MultiMixState& s = multiMixState();
+    // F2 is the active formula and its price of KEPEK was edited in its window.
+    GETSFORMULAARRS(*s.AFORMULOBJ[1]);
+    problemModel().AYMGIR[2].YMPRICE = "      7.500";
+    s.NAKTFORMUL = 2;
+    s.CAKTFORMUL = "F2";
+    s.LAKTFORMULDEG = true;
+    ASSERT_EQ(MEAHESAPLA(nullptr, gridRows(), rowOf(7), 8, 1, 2), AnalysisEnd::Done);
+    EXPECT_EQ(s.AFORMULOBJ[1]->ACFYMGIR[2].YMPRICE, "      7.500") << "the edit is in the object";
+    EXPECT_TRUE(s.AFORMULOBJ[1]->LFDEG);
+    EXPECT_FALSE(s.LAKTFORMULDEG);
+    EXPECT_EQ(s.NAKTFORMUL, 0);
+}
+
+}  // namespace

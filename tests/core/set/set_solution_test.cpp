@@ -1,0 +1,293 @@
+// The set solution written into the all-formulas table and the augmented rows, its split into one
+// formula's units, and the per-formula amounts of a raw material.
+#include <gtest/gtest.h>
+
+#include "core/problem/problem_model.h"
+#include "core/set/formula_object.h"
+#include "core/set/multimix_state.h"
+#include "core/set/set_solution.h"
+#include "core/set/solution_split.h"
+#include "tests/common/qstring_print.h"
+
+namespace {
+
+using namespace multimix;
+
+QString t11(const char* text) { return QString::fromUtf8(text).rightJustified(11, QLatin1Char(' ')); }
+
+TUMYMROW tableRow(int code, const char* name, const char* price) {
+    TUMYMROW r;
+    r.YMKOD = code;
+    r.YMNAME = QString::fromUtf8(name).leftJustified(25);
+    r.YMPRICE = *price ? t11(price) : B11();
+    r.YMFIX = r.YMLLIMIT = r.YMULIMIT = r.YMACOZUM = r.YMAZFIAT = r.YMOCOZUM = r.YMCFARKI = r.YMKCOZUM = r.YMKCFARKI =
+        r.YMTONMAL = r.YMKTONMAL = r.YMCKCMFARKI = B11();
+    return r;
+}
+
+class SetSolutionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetMultiMixState();
+        resetProblemModel();
+    }
+    void TearDown() override {
+        resetMultiMixState();
+        resetProblemModel();
+    }
+};
+
+}  // namespace
+
+TEST_F(SetSolutionTest, GridRowsTakeTonsCostsAndDifferences) {
+    MultiMixState& s = multiMixState();
+    s.NPRICEFACTOR = 10;  // Krş / Kg
+    QList<TUMYMROW> rows = {tableRow(1, "MISIR", "150.000"), tableRow(2, "ARPA", "20.000"),
+                            tableRow(3, "SOYA", ""), tableRow(4, "KEPEK", "12.000"), tableRow(5, "BALIK", "90.000")};
+    rows[0].YMKCOZUM = t11("2.000");
+    rows[0].YMKTONMAL = t11("3000.00");
+    s.ATUMYMSTOK = {true, false, true, true, true};
+    // Pairs for the valid raw materials MISIR, SOYA, KEPEK, BALIK: ARPA (invalid) takes none, SOYA
+    // (no price) takes its own and shows blanks.
+    s.AMBFSOL = {{t11("250.000"), t11("4.0000")}, {t11("100.000"), B11()}, {t11("*250.000"), t11("0.0000")},
+                 {B11(), B11()}};
+    s.NMBSOLVES = 1;
+    s.NMBSAVEDTONS = 2.0;
+    addSolutionRows(rows);
+
+    struct Case {
+        const char* what;
+        QString text, expected;
+    } cases[] = {
+        {"2.5 t", rows[0].YMACOZUM, t11("2.500")},
+        {"stock shadow price", rows[0].YMAZFIAT, t11("4.0000")},
+        {"150 x 2.5 t x 10", rows[0].YMTONMAL, t11("3750.00")},
+        {"cost against the saved one", rows[0].YMCKCMFARKI, t11("750.00")},
+        {"against the saved 2 t", rows[0].YMKCFARKI, t11("0.500")},
+        {"first solve: no previous amount", rows[0].YMOCOZUM, B11()},
+        {"invalid: blank", rows[1].YMACOZUM, B11()},
+        {"invalid: no cost", rows[1].YMTONMAL, B11()},
+        {"unpriced: blank", rows[2].YMACOZUM, B11()},
+        {"marked amount without blanks", rows[3].YMACOZUM, t11("*2.500")},
+        {"12 x 2.5 x 10", rows[3].YMTONMAL, t11("300.00")},
+        {"not in the solution", rows[4].YMACOZUM, t11("0.000")},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.text, c.expected) << c.what;
+    EXPECT_DOUBLE_EQ(s.NMBTONS, 5.0) << "the mark does not enter the totals";
+    EXPECT_DOUBLE_EQ(s.NMBCOST, 4050.0);
+    EXPECT_DOUBLE_EQ(s.NMBCOSTDIFF, 750.0 + 300.0);
+    EXPECT_DOUBLE_EQ(s.NMBSAVEDTONSDIFF, 3.0);
+
+    // Second solve: the amounts move into the previous column.
+    s.NMBSOLVES = 2;
+    s.NMBPREVTONS = 5.0;
+    s.AMBFSOL[0].value = t11("300.000");
+    addSolutionRows(rows);
+    EXPECT_EQ(rows[0].YMOCOZUM, t11("2.500"));
+    EXPECT_EQ(rows[0].YMACOZUM, t11("3.000"));
+    EXPECT_EQ(rows[0].YMCFARKI, t11("0.500"));
+    EXPECT_EQ(rows[3].YMOCOZUM, t11("*2.500"));
+    EXPECT_EQ(rows[3].YMCFARKI, t11("0.000"));
+    EXPECT_DOUBLE_EQ(s.NMBTONSDIFF, 0.5);
+}
+
+TEST_F(SetSolutionTest, ASolveWithoutAnOptimumShowsNothingOfItsRun) {
+    MultiMixState& s = multiMixState();
+    s.NPRICEFACTOR = 10;
+    QList<TUMYMROW> rows = {tableRow(1, "MISIR", "150.000"), tableRow(2, "SOYA", "40.000")};
+    rows[0].YMKCOZUM = t11("2.000");
+    rows[0].YMKTONMAL = t11("3000.00");
+    s.ATUMYMSTOK = {true, true};
+    s.AMBFSOL = {{t11("250.000"), t11("4.0000")}, {t11("*100.000"), t11("< 0.0000")}};
+    s.NMBSAVEDTONS = 2.0;
+    // A first solve with a plan, then one without.
+    s.NMBSOLVES = 1;
+    s.CMBOPTIMUM = "E";
+    addSolutionRows(rows);
+    ASSERT_EQ(rows[0].YMACOZUM, t11("2.500"));
+    s.NMBSOLVES = 2;
+    s.NMBPREVTONS = s.NMBTONS;
+    s.CMBOPTIMUM = "H";
+    addSolutionRows(rows);
+    for (const TUMYMROW& row : rows) {
+        SCOPED_TRACE(row.YMNAME.trimmed().toStdString());
+        for (const QString* cell : {&row.YMACOZUM, &row.YMAZFIAT, &row.YMCFARKI, &row.YMKCFARKI, &row.YMTONMAL, &row.YMCKCMFARKI})
+            EXPECT_EQ(*cell, B11());
+    }
+    EXPECT_EQ(rows[0].YMOCOZUM, t11("2.500")) << "the plan before stays the previous one";
+    EXPECT_EQ(rows[0].YMKCOZUM, t11("2.000")) << "the saved solution stays";
+    EXPECT_EQ(s.NMBTONS, 0.0);
+    EXPECT_EQ(s.NMBCOST, 0.0);
+    EXPECT_EQ(s.NMBCOSTDIFF, 0.0);
+    EXPECT_EQ(s.NMBTONSDIFF, 0.0);
+    EXPECT_EQ(s.NMBSAVEDTONSDIFF, 0.0);
+}
+
+TEST_F(SetSolutionTest, PricesOfARawMaterialInTheFormulas) {
+    MultiMixState& s = multiMixState();
+    s.AMBYMGIR = {YMGIRROW::blank(2, "F1_ARPA"), YMGIRROW::blank(1, "F1_MISIR"), YMGIRROW::blank(2, "F2_ARPA"),
+                  YMGIRROW::blank(2, "F3_ARPA"), YMGIRROW::blank(1, "F3_MISIR")};
+    s.AMBYMNAMES = {"F1_ARPA", "F1_MISIR", "F2_ARPA", "F3_ARPA", "F3_MISIR"};
+    s.AMBYMGIR[0].YMPRICE = t11("8.600");
+    s.AMBYMGIR[1].YMPRICE = t11("10.000");
+    s.AMBYMGIR[2].YMPRICE = B11();  // no price in F2
+    s.AMBYMGIR[3].YMPRICE = t11("7.000");
+    s.AMBYMGIR[4].YMPRICE = "   10.00   ";  // the same price, written otherwise
+    const QList<FormulaPrice> arpa = {{"F1", "8.600"}, {"F3", "7.000"}};
+    EXPECT_EQ(formulaPrices(2), arpa);
+    EXPECT_TRUE(pricesDiffer(2));
+    EXPECT_FALSE(pricesDiffer(1));
+    EXPECT_FALSE(pricesDiffer(9));
+    EXPECT_EQ(differentPricesText(arpa), "Fiyatı formüllere göre farklı: F1: 8.600, F3: 7.000");
+}
+
+TEST_F(SetSolutionTest, AugmentedRowsTakeTheSolution) {
+    MultiMixState& s = multiMixState();
+    s.AMBYMGIR = {YMGIRROW::blank(1, "F1_MISIR"), YMGIRROW::blank(3, "F1_SOYA"), YMGIRROW::blank(2, "F1_ARPA"),
+                  YMGIRROW::blank(1, "F2_MISIR")};
+    s.AMBYMNAMES = {"F1_MISIR", "F1_SOYA", "F1_ARPA", "F2_MISIR"};
+    s.AMBYMSTOK = {true, true, false, true};
+    for (YMGIRROW& r : s.AMBYMGIR) r.YMPRICE = t11("10.000");
+    s.AMBYMGIR[1].YMPRICE = B11();
+    s.AMBYMGIR[3].YMKCOZUM = t11("50.000");
+    s.AMBYMSOL = {{t11("600.000"), B11()}, {B11(), t11("< 0.000")}};
+    s.AMBBMGIR = {BMGIRROW::blank(1, "F1_AGIRLIK"), BMGIRROW::blank(2, "F1_KM"), BMGIRROW::blank(5, "F1_HP"),
+                  BMGIRROW::blank(1, "F2_AGIRLIK"), BMGIRROW::blank(5, "F2_HP")};
+    s.AMBBMNAMES = {"F1_AGIRLIK", "F1_KM", "F1_HP", "F2_AGIRLIK", "F2_HP"};
+    s.AMBBMSOL = {{t11("10.0000"), t11("1.0000")}, {t11("880.0000"), B11()}, {t11("*160.0000"), t11("2.5000")},
+                  {t11("5.0000"), B11()}, {t11("110.0000"), B11()}};
+    s.NMBSOLVES = 1;
+    s.LMBYMSOLPENDING = s.LMBBMSOLPENDING = true;
+    MB_DOCOZAKTAR();
+
+    EXPECT_FALSE(s.LMBYMSOLPENDING || s.LMBBMSOLPENDING);
+    EXPECT_EQ(s.AMBYMGIR[0].YMACOZUM, t11("600.000"));
+    EXPECT_EQ(s.AMBYMGIR[1].YMACOZUM, B11()) << "no price: no pair";
+    EXPECT_EQ(s.AMBYMGIR[2].YMACOZUM, B11()) << "out of stock: no pair";
+    EXPECT_EQ(s.AMBYMGIR[3].YMAZFIAT, t11("< 0.000")) << "the second pair goes to F2_MISIR";
+    EXPECT_EQ(s.AMBYMGIR[3].YMKCFARKI, t11("-50.000"));
+    struct Case {
+        int row;
+        QString dry;
+    } dry[] = {{0, t11("1.0000")}, {1, t11("880.0000")}, {2, t11("18.1818")}, {3, t11("0.0000")}, {4, t11("0.0000")}};
+    for (const Case& c : dry) EXPECT_EQ(s.AMBBMGIR[c.row].BMKMYYUZ, c.dry) << c.row;
+    EXPECT_EQ(s.AMBBMGIR[2].BMACOZUM, t11("*160.0000"));
+    EXPECT_EQ(s.AMBBMGIR[2].BMSPRICE, t11("2.5000"));
+
+    // The all-formulas table from the stock pairs (no caller in the program).
+    s.ATUMYM = {tableRow(1, "MISIR", "10.000"), tableRow(2, "ARPA", "12.000"), tableRow(3, "SOYA", "30.000")};
+    s.ATUMYMSTOK = {true, false, true};
+    s.ATUMYM[2].YMKCOZUM = t11("1.000");
+    s.AMBFSOL = {{t11("900.000"), t11("2.0000")}, {t11("400.000"), B11()}};
+    MB_ADDRESULTS_MB();
+    EXPECT_EQ(s.ATUMYM[0].YMACOZUM, t11("900.000"));
+    EXPECT_EQ(s.ATUMYM[0].YMAZFIAT, t11("2.0000"));
+    EXPECT_EQ(s.ATUMYM[1].YMACOZUM, B11()) << "an invalid raw material takes no pair";
+    EXPECT_EQ(s.ATUMYM[2].YMACOZUM, t11("400.000"));
+    EXPECT_EQ(s.ATUMYM[2].YMKCFARKI, t11("399.000"));
+}
+
+TEST_F(SetSolutionTest, SplitGivesOneFormulaInItsOwnUnits) {
+    MultiMixState& s = multiMixState();
+    s.AFORMULSET = {{"F1", "10", "F1.PKD"}, {"F2", "2.5", "F2.PKD"}};
+    auto o = std::make_shared<SFORMULAREAD>();
+    o->ACFMATRIX = {{"1"}, {"2"}};
+    o->AFDEFPARMS = {"x"};
+    o->LFBMDEG = true;
+    o->NFCMALIYETI = 12.5;
+    o->NFKCMALIYETI = 11.0;
+    s.AFORMULOBJ = {std::make_shared<SFORMULAREAD>(), o};
+    s.AMBYMGIR = {YMGIRROW::blank(1, "F1_MISIR"), YMGIRROW::blank(1, "F2_MISIR"), YMGIRROW::blank(3, "F2_SOYA")};
+    s.AMBYMNAMES = {"F1_MISIR", "F2_MISIR", "F2_SOYA"};
+    s.AMBYMSTOK = {true, true, true};
+    for (YMGIRROW& r : s.AMBYMGIR) r.YMPRICE = t11("10.000");
+    s.AMBYMGIR[1].YMACOZUM = t11("125.000");
+    s.AMBYMGIR[1].YMOCOZUM = t11("*100.000");
+    s.AMBYMGIR[1].YMCFARKI = t11("25.000");
+    s.AMBYMGIR[1].YMKCOZUM = t11("40.000");
+    s.AMBYMGIR[2].YMPRICE = B11();
+    s.AMBYMGIR[2].YMACOZUM = t11("125.000");
+    s.AMBYMGIR[2].YMAZFIAT = t11("3.000");
+    s.AMBBMGIR = {BMGIRROW::blank(1, "F2_AGIRLIK"), BMGIRROW::blank(2, "F2_KM"), BMGIRROW::blank(101, "F2_HP/ME"),
+                  BMGIRROW::blank(102, "F2_A_Kmb"), BMGIRROW::blank(103, "F2_T_Grp")};
+    s.AMBBMNAMES = {"F2_AGIRLIK", "F2_KM", "F2_HP/ME", "F2_A_Kmb", "F2_T_Grp"};
+    s.AMBBMUNITS = {"Kg", "%", "Oran", "%", "%"};
+    s.AMBBMGIR[0].BMACOZUM = t11("2.5000");
+    s.AMBBMGIR[1].BMACOZUM = t11("220.0000");
+    s.AMBBMGIR[1].BMKMYYUZ = t11("220.0000");
+    s.AMBBMGIR[2].BMACOZUM = t11("0.0065");
+    s.AMBBMGIR[3].BMACOZUM = t11("50.0000");
+    s.AMBBMGIR[4].BMACOZUM = t11("*75.0000");
+
+    struct Case {
+        int solves;
+        QString amount, previous, difference, kmb, ratio, group;
+    } cases[] = {
+        {1, t11("50.000"), t11("*100.000"), t11("25.000"), t11("20.0000"), t11("0.0065"), t11("30.0000")},
+        {2, t11("50.000"), t11("40.000"), t11("10.000"), t11("20.0000"), t11("0.0065"), t11("30.0000")},
+    };
+    for (const Case& c : cases) {
+        s.NMBSOLVES = c.solves;
+        s.LAKTFORMULDEG = true;
+        GETSFAFROMMBSOL split(2);
+        split.GETADATA();
+        const ProblemModel& m = problemModel();
+        EXPECT_EQ(split.GETFCODE(), "F2");
+        EXPECT_DOUBLE_EQ(split.GETPRDAMUNT(), 2.5);
+        ASSERT_EQ(m.AYMGIR.size(), 2) << "nothing of F1";
+        EXPECT_EQ(m.AYMNAMES, QStringList({"MISIR", "SOYA"}));
+        EXPECT_EQ(m.AYMGIR[0].YMNAME, QString("MISIR").leftJustified(25));
+        EXPECT_EQ(m.AYMGIR[0].YMACOZUM, c.amount) << c.solves;
+        EXPECT_EQ(m.AYMGIR[0].YMOCOZUM, c.previous) << c.solves;
+        EXPECT_EQ(m.AYMGIR[0].YMCFARKI, c.difference) << c.solves;
+        EXPECT_EQ(m.AYMGIR[0].YMKCFARKI, t11("10.000")) << "50 % against the saved 40 %";
+        EXPECT_EQ(m.AYMGIR[1].YMACOZUM, B11()) << "no price: blank";
+        EXPECT_EQ(m.AYMGIR[1].YMAZFIAT, B11());
+        EXPECT_EQ(m.ABMGIR[0].BMACOZUM, t11("1.0000"));
+        EXPECT_EQ(m.ABMGIR[1].BMKMYYUZ, t11("88.0000"));
+        EXPECT_EQ(m.ABMGIR[2].BMACOZUM, c.ratio) << "a ratio is not divided";
+        EXPECT_EQ(m.ABMGIR[3].BMACOZUM, c.kmb) << "a combination is divided like a group";
+        EXPECT_EQ(m.ABMGIR[4].BMACOZUM, c.group);
+        EXPECT_EQ(m.ABMUNITS, QStringList({"Kg", "%", "Oran", "%", "%"}));
+        EXPECT_EQ(m.NEKBMKOD, 103) << "new derived rows go above the formula's";
+        EXPECT_EQ(m.AMATRIS, o->ACFMATRIX);
+        EXPECT_TRUE(m.LBMDEG);
+        EXPECT_FALSE(m.LYMDEG);
+        EXPECT_DOUBLE_EQ(m.NCOST, 5.0) << "the unit cost of the share: 50 % at 10";
+        EXPECT_DOUBLE_EQ(m.NSAVEDCOST, 11.0);
+        EXPECT_FALSE(s.LAKTFORMULDEG);
+    }
+    EXPECT_EQ(s.AMBYMGIR[1].YMACOZUM, t11("125.000")) << "the augmented rows stay";
+}
+
+TEST_F(SetSolutionTest, AFormulaOfNoTonsGivesZeros) {
+    MultiMixState& s = multiMixState();
+    s.AFORMULSET = {{"F1", "0", "F1.PKD"}};
+    s.AMBYMGIR = {YMGIRROW::blank(1, "F1_MISIR")};
+    s.AMBYMNAMES = {"F1_MISIR"};
+    s.AMBYMSTOK = {true};
+    s.AMBYMGIR[0].YMPRICE = t11("10.000");
+    s.AMBYMGIR[0].YMACOZUM = t11("125.000");
+    s.AMBBMGIR = {BMGIRROW::blank(1, "F1_AGIRLIK")};
+    s.AMBBMNAMES = {"F1_AGIRLIK"};
+    s.AMBBMGIR[0].BMACOZUM = t11("0.0000");
+    s.NMBSOLVES = 1;
+    GETSFAFROMMBSOL split(1);
+    split.GETADATA();
+    EXPECT_EQ(problemModel().AYMGIR[0].YMACOZUM, t11("0.000"));
+    EXPECT_EQ(problemModel().ABMGIR[0].BMACOZUM, t11("0.0000"));
+}
+
+TEST_F(SetSolutionTest, AmountsOfARawMaterialPerFormula) {
+    MultiMixState& s = multiMixState();
+    s.AMBYMGIR = {YMGIRROW::blank(1, "F1_MISIR"), YMGIRROW::blank(2, "F1_ARPA"), YMGIRROW::blank(1, "F2_MISIR"),
+                  YMGIRROW::blank(1, "F3_MISIR"), YMGIRROW::blank(1, "F3_MISIR 2")};
+    s.AMBYMNAMES = {"F1_MISIR", "F1_ARPA", "F2_MISIR", "F3_MISIR", "F3_MISIR 2"};
+    s.AMBYMGIR[0].YMACOZUM = t11("250.000");
+    s.AMBYMGIR[3].YMACOZUM = t11("*1234.500");
+    s.AMBYMGIR[4].YMACOZUM = t11("0.040");
+    const QList<FormulaAmount> expected = {{"F1", t11("2.500")}, {"F2", t11("0.000")}, {"F3", t11("12.345")},
+                                           {"F3", t11("0.000")}};
+    EXPECT_EQ(formulaAmounts(1), expected);
+    EXPECT_TRUE(formulaAmounts(9).isEmpty());
+}
