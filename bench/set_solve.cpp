@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "core/solver/simplex/simplex_kernel.h"
+#include "phase_rounds.h"
 #include "multimix/mb_optimizer.h"
 #include "multimix/multimix_state.h"
 #include "tests/fixtures/lp/model_glpk.h"
@@ -175,15 +176,10 @@ int main(int argc, char** argv) {
         if (verbose) {
             simplex::KernelProblem copy = problem;
             simplex::RevisedSimplex kernel(std::move(copy), settings);
-            int phase1Rounds = 0, repairRounds = 0;
-            while (kernel.status() == simplex::SimplexStatus::Running) {
-                phase1Rounds += kernel.inPhase1() ? 1 : 0;
-                repairRounds += kernel.repairing() ? 1 : 0;
-                kernel.step();
-            }
+            const benchphases::PhaseRounds phases = benchphases::runCountingPhases(kernel);
             std::printf("  phase1_rounds=%d repair_rounds=%d crashed_rows=%d crash_abandoned=%d perturbations=%d "
                         "repairs=%d reinversions=%d degenerate=%d pivots=%d objective=%.12g\n",
-                        phase1Rounds, repairRounds, kernel.crashedRows(), kernel.crashAbandoned() ? 1 : 0,
+                        phases.phase1, phases.repair, kernel.crashedRows(), kernel.crashAbandoned() ? 1 : 0,
                         kernel.perturbations(), kernel.repairs(), kernel.reinversions(), kernel.degeneratePivots(), kernel.pivots(), kernel.phase2Objective());
         }
         std::fflush(stdout);
