@@ -78,12 +78,13 @@ void editinggrid::setUp(platform::DataGrid* grid) {
 
 void EditingWindow::filterTyping(platform::GridEditChange& change, QString (*filter)(const QString&)) {
     if (!grid_ || !grid_->server()) return;
-    if (change.modified()) GIRDEG(true);
     if (typingGuard_) {
         typingGuard_ = false;
         change.rewrite(filterTypedText(change.text(), filter));
         typingGuard_ = true;
     }
+    // A key the filter refused is no edit.
+    if (change.edited()) GIRDEG(true);
 }
 
 bool EditingWindow::editableColumn(int) const { return false; }

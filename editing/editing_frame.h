@@ -93,8 +93,9 @@ protected:
     // two frozen columns, two-line captions 32 pixels high in bold Arial 8, black on standard colour 3,
     // light-grey cell lines, data right-aligned.
     static void setUpEditingGrid(platform::DataGrid* grid);
-    // Typing filter of the cell editor: a modified text marks the window edited; the editor's text is
-    // replaced by filter(text) (the guard keeps the rewrite from filtering itself again).
+    // Typing filter of the cell editor: the editor's text is replaced by filter(text) (the guard keeps
+    // the rewrite from filtering itself again); a modified text marks the window edited, unless it is a
+    // typed key that the filter refused.
     void filterTyping(platform::GridEditChange& change, QString (*filter)(const QString&));
     // Whether a grid column takes the one-cell clipboard (and typing); none by default.
     virtual bool editableColumn(int column) const;

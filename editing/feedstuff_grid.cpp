@@ -260,12 +260,13 @@ bool FeedstuffGrid::CELLEDIT(platform::GridCellEdit& edit) {
 
 void FeedstuffGrid::EDITCHANGE(platform::GridEditChange& change) {
     if (!grid_->server()) return;
-    if (change.modified()) owner_.GIRDEG(true);
     if (typingGuard_) {
         typingGuard_ = false;
         change.rewrite(filterTypedText(change.text(), CHGALPHA2));
         typingGuard_ = true;
     }
+    // A key the filter refused is no edit.
+    if (change.edited()) owner_.GIRDEG(true);
 }
 
 // ---- one-cell clipboard ---------------------------------------------------------------------------

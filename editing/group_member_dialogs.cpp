@@ -10,6 +10,7 @@
 
 #include "controls/dialog_buttons.h"
 #include "core/gui/icons.h"
+#include "core/gui/number_field_typing.h"
 #include "core/problem/group_combination_rows.h"
 #include "core/problem/problem_model.h"
 #include "core/text/messages.h"
@@ -412,7 +413,13 @@ void KOMB_BELIR_DLG::reopenMultiplier(int recNo, const QString& typed) {
 }
 
 void KOMB_BELIR_DLG::EDITCHANGE(platform::GridEditChange& change) {
-    if (grid_->server() && change.modified()) changed_ = true;
+    if (!grid_->server()) return;
+    // The multiplier is a whole number: any key but a digit sounds the tone and is not shown.
+    if (change.column() == kMultiplierColumn) {
+        const QString kept = filterTypedText(change.text(), wholeNumberCharacters);
+        if (kept != change.text()) change.rewrite(kept);
+    }
+    if (change.edited()) changed_ = true;
 }
 
 bool KOMB_BELIR_DLG::rowComplete(int recNo, bool* missingMultiplier) const {

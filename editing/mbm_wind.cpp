@@ -8,6 +8,7 @@
 
 #include "controls/dialog_buttons.h"
 #include "core/gui/icons.h"
+#include "core/gui/number_field_typing.h"
 #include "core/text/number_text.h"
 #include "platform/dialog_units.h"
 
@@ -44,6 +45,7 @@ void MBM_WIND::build() {
     edit_->setMinimumWidth(du.x(49));
     edit_->installEventFilter(this);
     connect(edit_, &QLineEdit::textChanged, this, [this] { edited_ = true; });
+    filterNumberTyping(edit_, CHGALPHA1);
 
     const OkCancelButtons pair = okCancelButtons(this, du.size(24, 22));
     ok_ = pair.ok;
@@ -83,11 +85,13 @@ void MBM_WIND::POSTINIT() {
 }
 
 void MBM_WIND::EDITFOCUSCHANGE() {
-    if (!edit_->isModified()) return;
+    // A text that is no number as typed is left for the user to mend ("Tamam" refuses it).
+    if (!edit_->isModified() || !numberFieldTextReadable(edit_->text(), CHGALPHA1)) return;
     edit_->setText(SDAYA(edit_->text(), 4));  // also clears the modified mark
 }
 
 void MBM_WIND::PBTAMAM() {
+    if (refuseUnreadableNumber(this, edit_, CHGALPHA1)) return;
     // A change confirmed without leaving the edit is normalised here.
     EDITFOCUSCHANGE();
     if (rule_ == ConfirmRule::AsTyped) {

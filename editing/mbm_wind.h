@@ -1,8 +1,11 @@
 #pragma once
 // MBM_WIND, the macro-nutrient value dialog: one new number for the content of a macro nutrient in one
-// feedstuff. The value is normalised to a number field with 4 decimals (SDAYA) when the edit loses the
-// focus after a change, and also when "Tamam" confirms a change that was not normalised yet, so the
-// caller always receives a normalised text after a change. CTXTVAL holds the caller's value until
+// feedstuff. The edit takes only "-.,0123456789" as typed (any other key sounds the error tone and is
+// not shown); a text that is no number ("1.2.3", "-") is refused by "Tamam" with the error box
+// "Uyumsuz veri girişi..." and left as typed when the focus moves on. Any other value is normalised to
+// a number field with 4 decimals (SDAYA) when the edit loses the focus after a change, and also when
+// "Tamam" confirms a change that was not normalised yet, so the caller always receives a normalised
+// text after a change. CTXTVAL holds the caller's value until
 // "Tamam" takes the edit's text; "İptal", Escape and the close box leave it as it was.
 //
 // Confirm rule: AsTyped (the default) takes whatever the edit holds and ends with 1; ChangedValue ends

@@ -197,14 +197,16 @@ void YM_YAZ_WIND::buildControls() {
     browser_->setCellEditHandler([this](platform::GridCellEdit& e) { return CELLEDIT(e); });
     useNumericCellPaste(browser_, this, CHGALPHA1);
     browser_->setEditChangeHandler([this](platform::GridEditChange& change) {
-        if (change.modified()) changed_ = true;
-        if (!typingGuard_) return;
-        const QString filtered = filterTypedText(change.text(), CHGALPHA1);
-        if (filtered != change.text()) {
-            typingGuard_ = false;
-            change.rewrite(filtered);
-            typingGuard_ = true;
+        if (typingGuard_) {
+            const QString filtered = filterTypedText(change.text(), CHGALPHA1);
+            if (filtered != change.text()) {
+                typingGuard_ = false;
+                change.rewrite(filtered);
+                typingGuard_ = true;
+            }
         }
+        // A key the filter refused is no edit.
+        if (change.edited()) changed_ = true;
     });
 }
 
@@ -459,7 +461,9 @@ void YM_YAZ_WIND::headerFocusIn(QWidget* control) {
 
 void YM_YAZ_WIND::headerFocusOut(QWidget* control) {
     lastControl_ = control;
-    if (control == price_ && priceTyped_ && !price_->text().trimmed().isEmpty()) {
+    // A price that is no number as typed ("1.2.3") is left for the user to mend (saving refuses it).
+    if (control == price_ && priceTyped_ && !price_->text().trimmed().isEmpty() &&
+        numberFieldTextReadable(price_->text(), CHGALPHA1)) {
         typingGuard_ = false;
         price_->setText(SDAYA(price_->text(), 3));
         typingGuard_ = true;
@@ -550,6 +554,7 @@ void YM_YAZ_WIND::PBKAYDET() {
         PBIPTAL();
         return;
     }
+    if (refuseUnreadableNumber(this, price_, CHGALPHA1)) return;
     DOKAYDET();
     finish(Accepted);
 }
@@ -572,6 +577,7 @@ void YM_YAZ_WIND::PBFKAYDET() {
     if (askYesNo(this, QStringLiteral("Yem maddesi içeriği farklı kaydedilecek...\n\nOnaylıyor musunuz...")) !=
         platform::mb::IdYes)
         return;
+    if (refuseUnreadableNumber(this, price_, CHGALPHA1)) return;
     DOFKAYDET();
     finish(Accepted);
 }
@@ -582,21 +588,26 @@ void YM_YAZ_WIND::DOFKAYDET() {
 }
 
 void YM_YAZ_WIND::PBIPTAL() {
-    if (changed_)
-        SONKONT();
-    else
+    if (changed_) {
+        // A save agreed to with a price that is no number is refused: the form stays open on it.
+        if (!SONKONT()) return;
+    } else {
         DOIPTAL();
+    }
     closeRows();
     finish(Rejected);
 }
 
-void YM_YAZ_WIND::SONKONT() {
+bool YM_YAZ_WIND::SONKONT() {
     if (changed_ &&
         askYesNo(this, QStringLiteral("Seçili Yem Maddesinin içeriği değişti!\n\nKaydetmek istiyor musunuz?")) ==
-            platform::mb::IdYes)
+            platform::mb::IdYes) {
+        if (refuseUnreadableNumber(this, price_, CHGALPHA1)) return false;
         DOKAYDET();
-    else
+    } else {
         DOIPTAL();
+    }
+    return true;
 }
 
 void YM_YAZ_WIND::DOIPTAL() {
@@ -611,7 +622,7 @@ void YM_YAZ_WIND::reject() {
         EnterMovesFocusDialog::reject();
         return;
     }
-    SONKONT();
+    if (!SONKONT()) return;
     finish(Rejected);
 }
 

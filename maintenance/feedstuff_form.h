@@ -6,7 +6,9 @@
 //
 // The form reads the nutrient definitions, the animal types and the applicability table for one pass
 // each and writes no table. A save leaves the result in the hand-over below and in RESULT; the matrix
-// window writes its row from there (matrix_rows.h, writeFeedstuff) and clears the hand-over.
+// window writes its row from there (matrix_rows.h, writeFeedstuff) and clears the hand-over. A price
+// that is no number ("1.2.3") stays as typed when the field is left, and every save refuses it with the
+// error box "Uyumsuz veri girişi..." (the form stays open on the price).
 #include <QCheckBox>
 #include <QList>
 #include <QPointer>
@@ -81,7 +83,9 @@ public:
     void DOKAYDET();
     void DOFKAYDET();
     void DOIPTAL();
-    void SONKONT();
+    // Asks whether to keep a change: Yes saves, No drops it. False when a price that is no number kept
+    // the save from being made (the error box shown, the form to stay open).
+    bool SONKONT();
     void WIN_HESMAK();
 
     QLineEdit* KOD() const { return code_; }

@@ -7,6 +7,7 @@
 
 #include "controls/dialog_buttons.h"
 #include "core/gui/icons.h"
+#include "core/gui/number_field_typing.h"
 #include "core/text/messages.h"
 #include "core/text/number_text.h"
 #include "core/text/turkish_text.h"
@@ -51,6 +52,8 @@ BM_EKLE_DLG::BM_EKLE_DLG(QWidget* owner, const QStringList& values) : EnterMoves
     abbreviation_ = edit("SLE_KISALTMA", 33, 80, 0);
     unit_ = edit("SLE_BRIM", 55, 52, 11);
     decimals_ = edit("SLE_DESIM", 77, 53, 0);
+    // The number of decimals is a whole number: any key but a digit sounds the tone and is not shown.
+    filterNumberTyping(decimals_, wholeNumberCharacters);
     ok_ = dialogIconButton(this, PVNOK2(), QStringLiteral("Tamam"), QStringLiteral("PB_OK"), du.size(25, 22));
     ok_->move(du.point(232, 81));
     cancel_ = dialogIconButton(this, PVNIPTAL2(), QStringLiteral("İptal"), QStringLiteral("PB_IPTAL"), du.size(25, 22));

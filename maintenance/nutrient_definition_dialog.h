@@ -2,7 +2,8 @@
 // BM_EKLE_DLG, "Besin Maddesi Özellik Yazımı": one nutrient's name, abbreviation, unit and decimals.
 // The abbreviation can be typed only for a nutrient that has none (it names the nutrient's matrix
 // column) and becomes a plain upper-case field name; an existing one is shown locked. The dialog reads
-// and writes no table: it hands its values back through its exported members.
+// and writes no table: it hands its values back through its exported members. The decimals take only
+// digits as typed: any other key sounds the error tone and is not shown.
 #include <QString>
 
 #include "core/gui/enter_moves_focus_dialog.h"

@@ -108,12 +108,13 @@ void FIAT_STOK_YAZ_WIN::POSTINIT(const platform::ArrayServer* rows, int recNo) {
 
 void FIAT_STOK_YAZ_WIN::EDITCHANGE(platform::GridEditChange& change) {
     if (!server()) return;
-    if (change.modified()) changed_ = true;
     if (typingGuard_) {
         typingGuard_ = false;
         change.rewrite(filterTypedText(change.text(), CHGALPHA2));
         typingGuard_ = true;
     }
+    // A key the filter refused is no edit.
+    if (change.edited()) changed_ = true;
 }
 
 bool FIAT_STOK_YAZ_WIN::CELLEDIT(platform::GridCellEdit& edit) {

@@ -9,6 +9,7 @@
 
 #include "controls/dialog_buttons.h"
 #include "core/gui/icons.h"
+#include "core/gui/number_field_typing.h"
 #include "core/text/number_text.h"
 #include "platform/dialog_units.h"
 
@@ -39,6 +40,13 @@ bool blank(const QLineEdit* e) { return e->text().trimmed().isEmpty(); }
 void NumberFieldDialog::addNumberField(QLineEdit* edit, int decimals) {
     numberFields_.append({edit, decimals});
     edit->installEventFilter(this);
+    filterNumberTyping(edit, CHGALPHA1);
+}
+
+bool NumberFieldDialog::numbersReadable() {
+    for (const auto& [e, decimals] : numberFields_)
+        if (refuseUnreadableNumber(this, e, CHGALPHA1)) return false;
+    return true;
 }
 
 bool NumberFieldDialog::allFilled(std::initializer_list<QLineEdit*> edits) {
@@ -63,7 +71,8 @@ void NumberFieldDialog::keyPressEvent(QKeyEvent* event) {
 bool NumberFieldDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut)
         for (const auto& [e, decimals] : numberFields_)
-            if (watched == e) e->setText(SDAYA(e->text(), decimals));
+            // A text that is no number as typed is left for the user to mend ("Tamam" refuses it).
+            if (watched == e && numberFieldTextReadable(e->text(), CHGALPHA1)) e->setText(SDAYA(e->text(), decimals));
     return EnterMovesFocusDialog::eventFilter(watched, event);
 }
 
@@ -103,7 +112,7 @@ void HMFIYAT_ARALIGI_WIN::POSTINIT(const QVariantList& item) {
 }
 
 void HMFIYAT_ARALIGI_WIN::PB_TAMAM() {
-    if (!allFilled({start_, end_, step_})) return;
+    if (!allFilled({start_, end_, step_}) || !numbersReadable()) return;
     NBASLA = numberTextValue(start_->text());
     NSON = numberTextValue(end_->text());
     NAARA = numberTextValue(step_->text());
@@ -155,10 +164,11 @@ void BEN_HM_DLG::POSTINIT(const QVariantList& item) {
 }
 
 void BEN_HM_DLG::PB_TAMAM() {
-    // A price confirmed without its field losing the focus is a number text all the same; one without a
-    // number in it counts as empty.
+    // A price that is no number is refused; one confirmed without its field losing the focus is a number
+    // text all the same.
+    if (!allFilled({name_, price_}) || !numbersReadable()) return;
     price_->setText(SDAYA(price_->text(), 3));
-    if (!allFilled({name_, price_})) return;
+    if (!allFilled({price_})) return;
     SBYMFIYATI = price_->text().trimmed();
     SBENYMADI = name_->text().trimmed();
     done(1);

@@ -2,7 +2,8 @@
 // Two small modal dialogs of the all-formulas window about the raw material of the current row:
 // HMFIYAT_ARALIGI_WIN asks for the price range of the marginal economic analysis (start price, end price,
 // step), BEN_HM_DLG for the name and price of a similar raw material. Both refuse to close with an empty
-// or blank field (the focus goes there, no message), write a number field again when it loses the focus
+// or blank field (the focus goes there, no message) or a number field that is no number (the error box
+// "Uyumsuz veri girişi...", the focus there), write a number field again when it loses the focus
 // (SDAYA: 2 decimals in the price range, 3 for the similar raw material's price), move the focus with
 // Enter and the up and down arrow keys, and hand their values back in exported fields; exec() answers 1
 // only after "Tamam". The callers check the values against each other.
@@ -17,8 +18,9 @@ class QLineEdit;
 
 namespace multimix {
 
-// Enter, Up and Down move the focus; the given number fields are written again with SDAYA(text, n) when
-// they lose the focus.
+// Enter, Up and Down move the focus; the given number fields take only "-.,0123456789" as typed (any other
+// key sounds the error tone and is not shown) and are written again with SDAYA(text, n) when they lose
+// the focus, unless their text is no number ("1.2.3"), which stays for "Tamam" to refuse.
 class NumberFieldDialog : public EnterMovesFocusDialog {
     Q_OBJECT
 public:
@@ -28,6 +30,9 @@ protected:
     void addNumberField(QLineEdit* edit, int decimals);
     // The first of the edits that is empty or blank gets the focus; false then.
     static bool allFilled(std::initializer_list<QLineEdit*> edits);
+    // The first number field whose text is no number (neither blank nor readable) is refused with the
+    // error box "Uyumsuz veri girişi..." and gets the focus; false then.
+    bool numbersReadable();
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -3,8 +3,13 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "controls/dialog_buttons.h"
 #include "core/gui/icons.h"
+#include "core/gui/number_field_typing.h"
+#include "core/gui/numeric_cell_paste.h"
+#include "core/text/messages.h"
 #include "core/text/number_text.h"
 #include "core/text/report_layout.h"
 #include "multimix/multimix_state.h"
@@ -116,8 +121,13 @@ FPROD_IMP_WIND::FPROD_IMP_WIND(QWidget* owner, const std::optional<QStringList>&
     amount->alignment = platform::GridAlign::Center;
     grid_->setCellEditHandler([this](platform::GridCellEdit& edit) { return CELLEDIT(edit); });
     grid_->setEditChangeHandler([this](platform::GridEditChange& change) {
-        if (change.modified() && change.column() == kAmountColumn) changed_ = true;
+        if (change.column() != kAmountColumn) return;
+        // Only ".,0123456789" can be typed: any other key sounds the tone and is not shown.
+        const QString kept = filterTypedText(change.text(), CHGALPHA2);
+        if (kept != change.text()) change.rewrite(kept);
+        if (change.edited()) changed_ = true;
     });
+    useNumericCellPaste(grid_, this, CHGALPHA2);
     grid_->applyColumnSettings();
     grid_->fitColumns();
     grid_->refresh();
@@ -131,7 +141,16 @@ void FPROD_IMP_WIND::goToAmount(int recNo) {
 }
 
 bool FPROD_IMP_WIND::CELLEDIT(platform::GridCellEdit& edit) {
-    if (edit.mode == platform::GridCellEdit::BeforeStore) {
+    if (edit.mode == platform::GridCellEdit::BeforeStart) {
+        refusedRecNo_ = 0;
+    } else if (edit.mode == platform::GridCellEdit::BeforeStore) {
+        // An amount that is no number ("1.2.3") is refused with the error box: the cell keeps its amount,
+        // and a "Tamam" whose press ended the edit leaves the dialog open on it.
+        if (refuseUnreadableNumber(this, edit.text, CHGALPHA2)) {
+            refusedRecNo_ = edit.recNo;
+            return false;
+        }
+        refusedRecNo_ = 0;
         edit.text = storedAmount(edit.text);
         changed_ = true;
     } else if (edit.mode == platform::GridCellEdit::AfterStore) {
@@ -143,6 +162,10 @@ bool FPROD_IMP_WIND::CELLEDIT(platform::GridCellEdit& edit) {
 void FPROD_IMP_WIND::PB_TAMAM() {
     platform::ArrayServer* server = grid_->server();
     if (server) server->commit();
+    if (refusedRecNo_ > 0) {
+        goToAmount(std::exchange(refusedRecNo_, 0));
+        return;
+    }
     if (!changed_) {
         platform::MessageService::current().show(
             {this, QStringLiteral("Uyarı..."), enterAmountsText(), platform::mb::IconInformation});

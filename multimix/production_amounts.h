@@ -1,6 +1,9 @@
 #pragma once
 // FPROD_IMP_WIND, "Formül Üretim Miktarları Girişi": the production amount in tons of each formula of a
-// set in a two-column grid PRD_BBROWSER (formula code, amount). A typed amount is normalised to three
+// set in a two-column grid PRD_BBROWSER (formula code, amount). The amount takes only ".,0123456789" as
+// typed (any other key sounds the error tone and is not shown, a paste keeps its number characters); a
+// finished edit that is no number ("1.2.3") is refused with the error box "Uyumsuz veri girişi..." and
+// the cell keeps its amount ("Tamam" then goes to it once instead of closing). A typed amount is normalised to three
 // decimals (SDAYA) and centred in 11 characters; "Tamam" needs an edited amount and refuses an amount
 // that is empty, zero or negative (the grid goes to it); the result AKPQUANT holds {code, amount} rows in
 // grid order.
@@ -71,6 +74,7 @@ private:
     ICONPUSHBUTTON* ok_ = nullptr;
     ICONPUSHBUTTON* cancel_ = nullptr;
     bool changed_ = false;
+    int refusedRecNo_ = 0;  // the row whose last finished edit was refused as no number
 };
 
 }  // namespace multimix

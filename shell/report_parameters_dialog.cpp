@@ -15,8 +15,6 @@
 #include "controls/dialog_buttons.h"
 #include "core/gui/icons.h"
 #include "core/gui/number_field_typing.h"
-#include "core/gui/numeric_cell_paste.h"
-#include "core/text/messages.h"
 #include "core/problem/problem_model.h"
 #include "core/text/number_text.h"
 #include "platform/dialog_units.h"
@@ -263,7 +261,7 @@ void KYPARMGIR_WIN::EDITFOCUSCHANGE() {
 }
 
 bool KYPARMGIR_WIN::capacityReadable(const QString& text) {
-    return text.trimmed().isEmpty() || readableNumberText(text, CHGALPHA2);
+    return numberFieldTextReadable(text, CHGALPHA2);
 }
 
 bool KYPARMGIR_WIN::eventFilter(QObject* watched, QEvent* event) {
@@ -306,12 +304,7 @@ void KYPARMGIR_WIN::PBTAMAM() {
     if (capacityEdited_) {
         // A changed capacity that cannot be read is refused, and one that the default replaces is shown
         // before it is used: the dialog stays open on the field either way.
-        if (!capacityReadable(mixCapa_->text())) {
-            ERRMESS(this, NUMERICPASTEMISMATCHTEXT);
-            mixCapa_->setFocus();
-            mixCapa_->selectAll();
-            return;
-        }
+        if (refuseUnreadableNumber(this, mixCapa_, CHGALPHA2)) return;
         // A capacity confirmed without leaving its field is normalised here, so no "," reaches the report.
         EDITFOCUSCHANGE();
     }

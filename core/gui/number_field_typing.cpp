@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "core/gui/numeric_cell_paste.h"
 #include "core/text/messages.h"
 
 namespace {
@@ -46,6 +47,13 @@ void filterNumberTyping(QLineEdit* field, QString (*filter)(const QString&)) {
     if (field && filter) new NumberTypingFilter(field, filter);
 }
 
+QString wholeNumberCharacters(const QString& text) {
+    QString digits;
+    for (const QChar c : text.trimmed())
+        if (c.isDigit() && c.unicode() < 128) digits.append(c);
+    return digits;
+}
+
 bool readableNumberText(const QString& text, QString (*filter)(const QString&)) {
     const QString t = text.trimmed();
     if (t.isEmpty() || (filter && filter(t) != t)) return false;
@@ -58,4 +66,21 @@ bool readableNumberText(const QString& text, QString (*filter)(const QString&)) 
         else return false;
     }
     return digits > 0 && points <= 1 && signs <= 1;
+}
+
+bool numberFieldTextReadable(const QString& text, QString (*filter)(const QString&)) {
+    return text.trimmed().isEmpty() || readableNumberText(text, filter);
+}
+
+bool refuseUnreadableNumber(QWidget* owner, const QString& text, QString (*filter)(const QString&)) {
+    if (numberFieldTextReadable(text, filter)) return false;
+    ERRMESS(owner, NUMERICPASTEMISMATCHTEXT);
+    return true;
+}
+
+bool refuseUnreadableNumber(QWidget* owner, QLineEdit* field, QString (*filter)(const QString&)) {
+    if (!field || !refuseUnreadableNumber(owner, field->text(), filter)) return false;
+    field->setFocus();
+    field->selectAll();
+    return true;
 }

@@ -871,6 +871,7 @@ void DataGrid::editorOpened(QWidget* editor, const QModelIndex& index) {
         if (!editChange_) return;
         const QString entered = edit->text();
         GridEditChange change(edit, column, edit->isModified());
+        if (typedKey_.active && typedKey_.editor == edit) change.setTypedKey(typedKeyBase(), typedKey_.modified);
         editChange_(change);
         if (typedKey_.active && typedKey_.editor == edit && edit->text() != entered) refuseTypedKey(edit);
     });
@@ -880,10 +881,14 @@ void DataGrid::editorOpened(QWidget* editor, const QModelIndex& index) {
 // is left (the text is the one before the key without its selection), the key was refused: the editor
 // gets back its text, selection and modified state from before the key, so that a refused key never
 // empties or cuts the value (the first key of a typing start had the whole text selected).
-void DataGrid::refuseTypedKey(QLineEdit* edit) {
+QString DataGrid::typedKeyBase() const {
     QString withoutKey = typedKey_.text;
     withoutKey.remove(typedKey_.selectionStart < 0 ? 0 : typedKey_.selectionStart, typedKey_.selectionLength);
-    if (edit->text() != withoutKey) return;
+    return withoutKey;
+}
+
+void DataGrid::refuseTypedKey(QLineEdit* edit) {
+    if (edit->text() != typedKeyBase()) return;
     edit->setProperty(kRewriting, true);
     edit->setText(typedKey_.text);
     if (typedKey_.selectionLength > 0) edit->setSelection(typedKey_.selectionStart, typedKey_.selectionLength);

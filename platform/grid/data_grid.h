@@ -185,6 +185,8 @@ private:
     int frozenWidth() const;
     static int windowsKeyCode(int qtKey);
     bool toggleLogicCellByKey();
+    // The text before the typed character without the selection it replaced.
+    QString typedKeyBase() const;
     void refuseTypedKey(QLineEdit* edit);
     void refitAfterAddition();
 

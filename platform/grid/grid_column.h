@@ -167,10 +167,26 @@ public:
     QString text() const;
     void rewrite(const QString& text);
 
+    // A change made by a typed character: `withoutKey` is the editor's text before it without the
+    // selection it replaced (what is left when the owner's filter takes the character out again),
+    // `modifiedBefore` the editor's modified state before it. Set by the grid.
+    void setTypedKey(const QString& withoutKey, bool modifiedBefore) {
+        typedKey_ = true;
+        withoutKey_ = withoutKey;
+        modifiedBefore_ = modifiedBefore;
+    }
+    // Whether the user changed the cell's text, asked after the owner's rewrite: modified(), except for
+    // a typed character that the owner's filter took out again (the grid gives the editor its text back),
+    // which leaves the modified state from before it. A refused key is no edit of the window.
+    bool edited() const;
+
 private:
     QLineEdit* editor_;
     int column_;
     bool modified_;
+    bool typedKey_ = false;
+    QString withoutKey_;
+    bool modifiedBefore_ = false;
 };
 
 }  // namespace platform

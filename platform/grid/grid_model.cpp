@@ -64,6 +64,11 @@ int GridCheckColumn::checkedCount() const {
 
 QString GridEditChange::text() const { return editor_ ? editor_->text() : QString(); }
 
+bool GridEditChange::edited() const {
+    if (typedKey_ && editor_ && editor_->text() == withoutKey_) return modifiedBefore_;
+    return modified_;
+}
+
 void GridEditChange::rewrite(const QString& text) {
     if (!editor_) return;
     const bool modified = editor_->isModified();

@@ -21,9 +21,11 @@
 
 #include <cmath>
 
+#include "core/gui/number_field_typing.h"
 #include "core/program_state.h"
 #include "core/text/file_functions.h"
 #include "core/text/messages.h"
+#include "core/text/number_text.h"
 #include "platform/dialog_units.h"
 #include "platform/file_dialog_service.h"
 #include "platform/font_dialog_service.h"
@@ -202,6 +204,8 @@ MARGINDIALOG::MARGINDIALOG(PADWIN* owner) : QDialog(owner), owner_(owner) {
     connect(pbok_, &QPushButton::clicked, this, &MARGINDIALOG::PBOK);
     connect(pbcancel_, &QPushButton::clicked, this, &MARGINDIALOG::PBCANCEL);
     // Every time the dialog opens it proposes the same margins.
+    // The margins take only ".,0123456789" as typed: any other key sounds the tone and is not shown.
+    for (QLineEdit* margin : {slelm_, slerm_}) filterNumberTyping(margin, CHGALPHA2);
     slelm_->setText(QStringLiteral("0"));
     slerm_->setText(QStringLiteral("7"));
     slelm_->setFocus();
@@ -209,11 +213,15 @@ MARGINDIALOG::MARGINDIALOG(PADWIN* owner) : QDialog(owner), owner_(owner) {
 
 double MARGINDIALOG::numericValue(const QString& text) {
     static const QRegularExpression number(QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+))"));
-    const QRegularExpressionMatch m = number.match(text);
+    // "," is read as the decimal point, as in every number field.
+    const QRegularExpressionMatch m = number.match(QString(text).replace(QLatin1Char(','), QLatin1Char('.')));
     return m.hasMatch() ? m.captured(1).toDouble() : 0.0;
 }
 
 void MARGINDIALOG::PBOK() {
+    // A margin that is no number ("1.2.3") is refused; the dialog stays open on it.
+    for (QLineEdit* margin : {slelm_, slerm_})
+        if (refuseUnreadableNumber(this, margin, CHGALPHA2)) return;
     if (owner_) {
         owner_->NLEFTMARGIN(int(numericValue(slelm_->text()) * 1440));
         owner_->NRIGHTMARGIN(int(numericValue(slerm_->text()) * 1440));

@@ -87,7 +87,9 @@ private:
 };
 
 // The margin dialog "Sayfa Marjı": left margin and right text edge in inches, "0" and "7" every time it
-// opens. PBOK writes both, times 1440, into the owner's NLEFTMARGIN and NRIGHTMARGIN.
+// opens. Both take only ".,0123456789" as typed (any other key sounds the error tone and is not shown).
+// PBOK refuses a margin that is no number ("1.2.3") with the error box "Uyumsuz veri girişi..." and
+// stays open on it; else it writes both, times 1440, into the owner's NLEFTMARGIN and NRIGHTMARGIN.
 class MARGINDIALOG : public QDialog {
     Q_OBJECT
 public:
@@ -98,7 +100,7 @@ public:
     QPushButton* PBOKButton() const { return pbok_; }
     QPushButton* PBCANCELButton() const { return pbcancel_; }
 
-    // The numeric value of a margin text ("1.5" 1.5, "abc" 0).
+    // The numeric value of a margin text ("1.5" and "1,5" 1.5, "abc" and "" 0).
     static double numericValue(const QString& text);
 
 public slots:

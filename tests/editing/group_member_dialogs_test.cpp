@@ -246,20 +246,28 @@ TEST_F(EditingCombinationPairDialog, TamamWarnsOfWhatIsMissingInOrder) {
 
 TEST_F(EditingCombinationPairDialog, MultipliersAreWholeNumbersFromOne) {
     open(MaizeSoya);
+    // Only digits can be typed: any other key sounds the tone and is not shown (a letter as the first key
+    // leaves the cell as it was); what is left and no multiplier is refused with the warning.
     const struct {
         const char* typed;
         const char* stored;
         bool refused;
+        int tones;
     } cases[] = {
-        {"007", "7", false}, {"-2", "7", true}, {"2.5", "7", true}, {"1,5", "7", true},
-        {"0", "7", true},    {"abc", "7", true}, {"12", "12", false},
+        {"007", "7", false, 0}, {"-2", "2", false, 1},  {"2.5", "25", false, 1}, {"1,5", "15", false, 1},
+        {"0", "15", true, 0},   {"abc", "15", false, 3}, {"12", "12", false, 0},
     };
     for (const auto& c : cases) {
         messages.clear();
         typeIntoCell(grid(), 3, 1, QString::fromUtf8(c.typed));
         EXPECT_EQ(multiplier(1), c.stored) << c.typed;
+        EXPECT_EQ(messages.tones.size(), c.tones) << c.typed;
         if (!c.refused) {
             EXPECT_TRUE(messages.shown.isEmpty()) << c.typed;
+            // An editor opened again on a refusal that should not have been is closed, so that a fault
+            // fails the next cases instead of refusing them for ever.
+            QCoreApplication::processEvents();
+            if (QLineEdit* editor = grid()->cellEditor()) keyTo(editor, Qt::Key_Escape, QString(QChar(27)));
             continue;
         }
         ASSERT_EQ(messages.shown.size(), 1) << c.typed;

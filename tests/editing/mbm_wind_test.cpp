@@ -14,6 +14,8 @@
 #include "core/gui/control_subclasses.h"
 #include "editing/mbm_wind.h"
 #include "tests/common/active_window.h"
+#include "tests/common/number_field_check.h"
+#include "tests/common/test_support.h"
 
 namespace {
 
@@ -124,12 +126,18 @@ TEST(EditingMacroValue, CallerGetsItsValueBackOrTheNormalisedNewOne) {
              QTest::mouseClick(d.PBTAMAMButton(), Qt::LeftButton);
          },
          false, QString(11, ' '), 1, QString(11, ' ')},
-        {"letters give 11 blanks", kCallerValue,
+        {"letters are not shown: the value stays", kCallerValue,
          [](MBM_WIND& d) {
              retype(d.MBM_EDIT(), "abc");
              QTest::mouseClick(d.PBTAMAMButton(), Qt::LeftButton);
          },
-         false, QString(11, ' '), 1, QString(11, ' ')},
+         false, kCallerValue, 1, kCallerValue},
+        {"a text that is no number stays open as typed", kCallerValue,
+         [](MBM_WIND& d) {
+             retype(d.MBM_EDIT(), "1.2.3");
+             QTest::mouseClick(d.PBTAMAMButton(), Qt::LeftButton);
+         },
+         true, "1.2.3", 0, kCallerValue},
     };
     for (const auto& c : cases) {
         MBM_WIND dialog(nullptr, QStringLiteral("Arpa->HP Değerini Giriniz:"), c.callerValue);
@@ -142,4 +150,16 @@ TEST(EditingMacroValue, CallerGetsItsValueBackOrTheNormalisedNewOne) {
         EXPECT_EQ(dialog.CTXTVAL, c.ctxtval) << c.what;
         if (dialog.isVisible()) dialog.PBIPTAL();
     }
+}
+
+// A letter sounds the tone and is not shown; "1.2.3" is refused by "Tamam" with the error box and the
+// dialog stays; a number is taken.
+TEST(EditingMacroValue, RefusesWhatIsNoNumber) {
+    testsupport::RecordedMessages messages;
+    MBM_WIND dialog(nullptr, QStringLiteral("Arpa->HP Değerini Giriniz:"), kCallerValue);
+    ASSERT_TRUE(testsupport::openAsActiveDialog(&dialog));
+    testsupport::checkNumberField(dialog,
+                                  {dialog.MBM_EDIT(), dialog.PBTAMAMButton(), [&dialog] { return dialog.CTXTVAL; },
+                                   QStringLiteral("12,5"), QStringLiteral("    12.5000")},
+                                  messages);
 }

@@ -18,6 +18,7 @@
 #include "core/program_state.h"
 #include "core/results/report_road.h"
 #include "editing/active_matrix_window.h"
+#include "editing/editing_frame.h"
 #include "editing/feedstuff_grid.h"
 #include "editing/feedstuff_window.h"
 #include "editing/nutrient_rows.h"
@@ -213,8 +214,8 @@ TEST_F(EditingNumericCells, PasteWithoutANumberKeepsTheValue) {
 }
 
 // A letter typed into a number cell sounds the tone and is not shown; the cell keeps its value whatever
-// ends the edit: Enter, Tab or a click on another cell. Also a limit with a value, and a sign where the
-// cell takes none.
+// ends the edit: Enter, Tab or a click on another cell, and the window is not marked edited. Also a limit
+// with a value, and a sign where the cell takes none.
 TEST_F(EditingNumericCells, ARefusedFirstKeyLeavesTheStoredValue) {
     enum class End { Enter, Tab, Click };
     const struct {
@@ -260,6 +261,10 @@ TEST_F(EditingNumericCells, ARefusedFirstKeyLeavesTheStoredValue) {
             if (end != End::Tab) EXPECT_EQ(grid->cellEditor(), nullptr);
             EXPECT_EQ(cellValue(c.column, c.row), before);
             EXPECT_TRUE(messages.shown.isEmpty());
+            // A refused key is no edit: closing the window would ask nothing.
+            auto* editing = qobject_cast<EditingWindow*>(window.data());
+            ASSERT_NE(editing, nullptr);
+            EXPECT_FALSE(editing->edited()) << "the window is not marked edited";
         }
     }
 }

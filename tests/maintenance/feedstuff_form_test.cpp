@@ -15,6 +15,7 @@
 #include "reference_fixture.h"
 #include "tests/common/active_window.h"
 #include "tests/common/combo_pick.h"
+#include "tests/common/number_field_check.h"
 #include "tests/common/qstring_print.h"
 
 using maintenance::FeedstuffNutrientRow;
@@ -174,6 +175,29 @@ TEST_F(FeedstuffFormTest, PriceKeepsNumberCharactersAndIsWrittenWithThreeDecimal
     QTest::keyClicks(form->FIATI(), QStringLiteral("w"));
     EXPECT_EQ(form->FIATI()->text(), n11("9.500"));
     EXPECT_EQ(messages_.tones.size(), 1);
+}
+
+// A price that is no number is left as typed when the field is left and refused by "Kaydet" with the
+// error box, the form staying open on it; the cancel question's "Evet" refuses it the same way.
+TEST_F(FeedstuffFormTest, SavingRefusesAPriceThatIsNoNumber) {
+    YM_YAZ_WIND* form = open(1);
+    testsupport::checkNumberField(*form,
+                                  {form->FIATI(), form->PBKAYDETButton(),
+                                   [] { return maintenance::feedstuffHandOver().CYMYAZFIAT.value_or(QString()); },
+                                   QStringLiteral("12,5"), n11("12.500")},
+                                  messages_);
+    form_.reset();
+    maintenance::feedstuffHandOver() = {};
+    form = open(1);
+    testsupport::retypeField(form->FIATI(), QStringLiteral("1.2.3"));
+    messages_.clear();
+    messages_.answer(platform::mb::IdYes);
+    QTest::mouseClick(form->PBIPTALButton(), Qt::LeftButton);
+    ASSERT_EQ(messages_.shown.size(), 2);
+    EXPECT_EQ(messages_.shown[1].text, QStringLiteral("Uyumsuz veri girişi..."));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->FIATI()->text(), QStringLiteral("1.2.3"));
+    EXPECT_FALSE(maintenance::feedstuffHandOver().CYMYAZFIAT.has_value());
 }
 
 TEST_F(FeedstuffFormTest, GridOpensOnLeavingTheAnimalTypeBoxAndRoundsTypedValues) {

@@ -58,19 +58,28 @@ TEST(NutrientDefinitionDialog, AbbreviationAndDecimalsAreNormalisedAndChecked) {
             EXPECT_EQ(dialog.SBMADI, QStringLiteral("Yeni"));
         }
     }
-    const QList<std::pair<QString, bool>> decimals = {{"02", true}, {"9", true}, {"2,5", true}, {"-1", false}, {"x", false}};
-    for (const auto& [typed, accepted] : decimals) {
-        SCOPED_TRACE(typed.toStdString());
+    // The decimals take only digits: any other key sounds the tone and is not shown; what is left is
+    // checked against the range with the warning.
+    const struct {
+        QString typed;
+        QString shown;
+        bool accepted;
+        int tones;
+        int shownBoxes;
+    } decimals[] = {{"02", "2", true, 0, 0},   {"9", "9", true, 0, 0},  {"2,5", "25", false, 1, 1},
+                    {"-1", "1", true, 1, 0},   {"x", "", false, 1, 0}};
+    for (const auto& c : decimals) {
+        SCOPED_TRACE(c.typed.toStdString());
         testsupport::RecordedMessages messages;
         BM_EKLE_DLG dialog(nullptr, {"Kalsiyum", "CA", "%", "    3"});
         EXPECT_FALSE(dialog.SLE_KISALTMA()->isEnabled());
         dialog.SLE_DESIM()->clear();
-        typeText(dialog.SLE_DESIM(), typed);
+        typeText(dialog.SLE_DESIM(), c.typed);
+        EXPECT_EQ(messages.tones.size(), c.tones);
         QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
-        EXPECT_EQ(dialog.result(), accepted ? 1 : 0);
-        // A whole-number field cuts the fraction: "2,5" is 2 decimals, not 25.
-        if (typed == QLatin1String("2,5")) EXPECT_EQ(dialog.SLE_DESIM()->text().trimmed(), QStringLiteral("2"));
-        if (typed != QLatin1String("x")) EXPECT_EQ(messages.shown.size(), accepted ? 0 : 1);
+        EXPECT_EQ(dialog.result(), c.accepted ? 1 : 0);
+        EXPECT_EQ(dialog.SLE_DESIM()->text().trimmed(), c.shown);
+        EXPECT_EQ(messages.shown.size(), c.shownBoxes);
         EXPECT_FALSE(dialog.LADEG);
     }
 }

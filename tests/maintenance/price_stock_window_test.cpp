@@ -115,7 +115,7 @@ TEST_F(PriceStockWindow, RefusedKeysSoundTheErrorTone) {
 }
 
 // A letter as the first key of a price: the tone, the editor keeps the price, and Enter, Tab or a click
-// on another row stores nothing.
+// on another row stores nothing; the window is not marked changed.
 TEST_F(PriceStockWindow, ARefusedFirstKeyKeepsThePrice) {
     enum class End { Enter, Tab, Click };
     for (const End end : {End::Enter, End::Tab, End::Click}) {
@@ -133,6 +133,7 @@ TEST_F(PriceStockWindow, ARefusedFirstKeyKeepsThePrice) {
         QApplication::processEvents();
         if (end != End::Tab) EXPECT_EQ(grid()->cellEditor(), nullptr);  // Tab edits the next cell
         EXPECT_EQ(value(2, "FIATI").toString(), cell("21.0000"));
+        EXPECT_FALSE(window->changed()) << "a refused key is no change";
     }
 }
 

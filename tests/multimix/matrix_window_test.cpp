@@ -525,7 +525,8 @@ TEST(MultiMixMacroValue, ConfirmsOnlyAnEditedNonZeroValueThatDiffersAsText) {
         if (c.typed) {
             QTest::keyClick(dialog.MBM_EDIT(), Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(dialog.MBM_EDIT(), QString::fromUtf8(c.typed));
-            EXPECT_TRUE(dialog.edited());
+            // Letters are not shown (the tone sounds): no edit.
+            EXPECT_EQ(dialog.edited(), std::string(c.name) != "letters");
         }
         if (c.leaveFirst) {
             dialog.PBIPTALButton()->setFocus();

@@ -222,8 +222,9 @@ TEST_F(SetDialogsTest, AmountsAreNormalisedAndOnlyUsableOnesAccepted) {
         QString stored;
         bool accepted;
     };
-    const QList<Case> cases = {{"2,5", "2.500", true}, {"0", "0.000", false}, {"-3", "-3.000", false},
-                               {"abc", "", false},     {"12.3456", "12.345", true}};
+    // (A "-" cannot be typed: "-3" goes in as 3.)
+    const QList<Case> cases = {{"2,5", "2.500", true}, {"0", "0.000", false}, {"-3", "3.000", true},
+                               {"0,0001", "0.000", false}, {"12.3456", "12.345", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         messages_.shown.clear();

@@ -33,6 +33,7 @@
 #include "reports/editor/report_text.h"
 #include "reports/editor/rtf_codec.h"
 #include "tests/common/active_window.h"
+#include "tests/common/number_field_check.h"
 #include "tests/common/qstring_print.h"
 #include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
@@ -646,6 +647,25 @@ TEST_F(ReportEditorWindow, MarginDialogTypedOneAndSixGivesTheIndents) {
                                           }));
     EXPECT_EQ(proposed, (QStringList{QStringLiteral("0"), QStringLiteral("7")}));
     EXPECT_EQ(w->ODCRICHEDIT()->document()->begin().blockFormat().intProperty(richtext::kRightIndentTwips), 5760);
+}
+
+// A margin takes only number characters; one that is no number is refused by the button with the error
+// box and the dialog stays; a number is taken ("," as the decimal point).
+TEST_F(ReportEditorWindow, MarginDialogRefusesWhatIsNoNumber) {
+    ASSERT_TRUE(testsupport::showAsActiveWindow(&shell));
+    PADWIN* w = open(QStringLiteral("MARJ.TXT"), QStringLiteral("bir paragraf"));
+    for (const bool left : {true, false}) {
+        SCOPED_TRACE(left ? "left" : "right");
+        ASSERT_TRUE(whileDialog<MARGINDIALOG>([w] { w->SETMARGINS(); }, [this, w, left](MARGINDIALOG* d) {
+            testsupport::checkNumberField(
+                *d,
+                {left ? d->DCSLELM() : d->DCSLERM(), d->PBOKButton(),
+                 [w, left] { return QString::number(left ? w->NLEFTMARGIN() : w->NRIGHTMARGIN()); },
+                 QStringLiteral("1,5"), QStringLiteral("2160")},
+                messages);
+            if (d->isVisible()) d->PBCANCEL();
+        }));
+    }
 }
 
 TEST_F(ReportEditorWindow, PrintButtonPrintsTheTextIntoThePdfOfThePrintDialog) {
