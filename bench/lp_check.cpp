@@ -24,6 +24,7 @@
 #endif
 
 #include "core/solver/simplex/simplex_kernel.h"
+#include "phase_rounds.h"
 #include "tests/fixtures/lp/mps_lp.h"
 
 namespace {
@@ -153,13 +154,8 @@ int main(int argc, char** argv) {
             // One more run, round by round, for where the rounds went (phase 1, the repair phase).
             simplex::KernelProblem copy = kp;
             simplex::RevisedSimplex kernel(std::move(copy), settings);
-            int phase1Rounds = 0, repairRounds = 0;
-            while (kernel.status() == simplex::SimplexStatus::Running) {
-                phase1Rounds += kernel.inPhase1() ? 1 : 0;
-                repairRounds += kernel.repairing() ? 1 : 0;
-                kernel.step();
-            }
-            std::printf("  phase1_rounds=%d repair_rounds=%d\n", phase1Rounds, repairRounds);
+            const benchphases::PhaseRounds phases = benchphases::runCountingPhases(kernel);
+            std::printf("  phase1_rounds=%d repair_rounds=%d\n", phases.phase1, phases.repair);
             std::fputs(verbose.c_str(), stdout);
         }
         std::fflush(stdout);

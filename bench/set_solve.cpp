@@ -28,6 +28,7 @@
 #include "core/set/mb_optimizer.h"
 #include "core/set/multimix_state.h"
 #include "core/solver/simplex/simplex_kernel.h"
+#include "phase_rounds.h"
 #include "tests/fixtures/lp/model_glpk.h"
 #include "tests/fixtures/malloc_count.h"
 #include "tests/fixtures/set/set_fixture.h"
@@ -99,6 +100,13 @@ int main(int argc, char** argv) {
         settings.refactorInterval = std::max(0, std::atoi(every));
         settings.refactorOnGrowth = false;
     }
+    // SET_SOLVE_CRASH=0 starts our run from the slack and artificial columns; SET_SOLVE_PEER=0 leaves
+    // GLPK's solve out (for profiles of ours); SET_SOLVE_MPS=FOLDER writes each set's program there as
+    // free MPS (set_s<seed>_f<formulas>.mps); SET_SOLVE_VERBOSE=1 adds a line per set with the rounds
+    // of phase 1 and of the repair phase, perturbations and repairs.
+    if (const char* crash = std::getenv("SET_SOLVE_CRASH")) settings.crashBasis = std::atoi(crash) != 0;
+    const bool peer = !std::getenv("SET_SOLVE_PEER") || std::atoi(std::getenv("SET_SOLVE_PEER")) != 0;
+    const bool verbose = std::getenv("SET_SOLVE_VERBOSE") && std::atoi(std::getenv("SET_SOLVE_VERBOSE")) != 0;
     int failures = 0;
     for (int formulas : sizes) {
         multimix::resetMultiMixState();
@@ -115,6 +123,13 @@ int main(int argc, char** argv) {
         const double buildMb = peakAbove(beforeBuild);
         const double rssMb = residentMb();
 
+        if (const char* folder = std::getenv("SET_SOLVE_MPS")) {
+            // The program as GLPK gets it, in free MPS, for other tools (lp_check, glpsol).
+            glp_prob* g = modelglpk::toGlpk(lp);
+            const std::string path = std::string(folder) + "/set_s" + std::to_string(seed) + "_f" + std::to_string(formulas) + ".mps";
+            glp_write_mps(g, GLP_MPS_FILE, nullptr, path.c_str());
+            glp_delete_prob(g);
+        }
         std::vector<double> ours, theirs;
         double ourObjective = 0.0, glpkObjective = 0.0, solveMb = 0.0, glpkSolveMb = 0.0;
         int rounds = 0, iterations = 0, refactorizations = 0;
@@ -135,6 +150,7 @@ int main(int argc, char** argv) {
                 ourObjective = kernel.phase2Objective();
             }
 
+            if (!peer) continue;
             glp_prob* g = modelglpk::toGlpk(lp);
             glp_smcp parm;
             glp_init_smcp(&parm);
@@ -151,13 +167,29 @@ int main(int argc, char** argv) {
             glp_delete_prob(g);
         }
         const double oursMs = median(ours);
-        const double glpkMs = median(theirs);
+        const double glpkMs = peer ? median(theirs) : 0.0;
         std::printf("formulas=%d rows=%d cols=%d nonzeros=%zu build_ms=%.1f build_mb=%.1f rss_mb=%.0f ours_ms=%.2f "
                     "glpk_ms=%.2f rounds=%d iterations=%d refactorizations=%d solve_mb=%.1f glpk_solve_mb=%.1f "
                     "ratio=%.2f\n",
                     formulas, lp.rows(), lp.cols(), problem.A.nonZeros(), buildMs, buildMb, rssMb, oursMs, glpkMs, rounds,
                     iterations, refactorizations, solveMb, glpkSolveMb, oursMs / glpkMs);
+        if (verbose) {
+            simplex::KernelProblem copy = problem;
+            simplex::RevisedSimplex kernel(std::move(copy), settings);
+            const benchphases::PhaseRounds phases = benchphases::runCountingPhases(kernel);
+            std::printf("  phase1_rounds=%d repair_rounds=%d crashed_rows=%d crash_abandoned=%d perturbations=%d "
+                        "repairs=%d reinversions=%d degenerate=%d pivots=%d objective=%.12g\n",
+                        phases.phase1, phases.repair, kernel.crashedRows(), kernel.crashAbandoned() ? 1 : 0,
+                        kernel.perturbations(), kernel.repairs(), kernel.reinversions(), kernel.degeneratePivots(), kernel.pivots(), kernel.phase2Objective());
+        }
         std::fflush(stdout);
+        if (!peer) {
+            if (!ourOptimum) {
+                std::printf("  no optimum: ours %.12g\n", ourObjective);
+                ++failures;
+            }
+            continue;
+        }
         const double gap = std::fabs(ourObjective - glpkObjective) / std::max(1.0, std::fabs(glpkObjective));
         if (!ourOptimum || !glpkOptimum || gap > 1e-9) {
             std::printf("  optima differ: ours %.12g (%s), glpk %.12g (%s)\n", ourObjective,

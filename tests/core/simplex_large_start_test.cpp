@@ -26,11 +26,21 @@ PlainLp setSizedProgram(std::uint32_t seed) {
         seed);
 }
 
+// A crash is kept however many values it drives below 0 (on these programs the default would give it
+// up before the first round, see the first case).
 KernelSettings settingsWith(bool crash, bool steepestEdge) {
     KernelSettings s;
     s.crashBasis = crash;
+    s.crashMissesPerRow = 0.0;
     s.steepestEdge = steepestEdge;
     return s;
+}
+
+// Whether column col is a surplus column of row i: its one entry, -1 or below, in that row.
+bool surplusOf(const simplex::KernelProblem& kp, int col, int i) {
+    const simplex::SparseMatrix& A = kp.A;
+    return !kp.artificial[col] && A.colEnd(col) - A.colBegin(col) == 1 && A.colRow()[A.colBegin(col)] == i &&
+           A.colValue()[A.colBegin(col)] < 0.0;
 }
 
 // Largest miss of the rows by the basis columns at the basic values, relative to 1 + |rhs|, in the
@@ -57,22 +67,34 @@ TEST(SolverKernelLargeStart, CrashBasisTakesArtificialRowsAndHoldsTheRows) {
         const simplex::KernelProblem kp = feedlp::toKernelProblem(lp);
         ASSERT_GE(kp.A.rows(), KernelSettings{}.largeFromRows) << seed;
 
+        // The start without a crash: the slack and artificial columns, except that a row whose
+        // right-hand side is 0 starts on its surplus column (at 0) instead of its artificial one.
         RevisedSimplex plain{simplex::KernelProblem(kp), settingsWith(false, true)};
         EXPECT_EQ(plain.crashedRows(), 0) << seed;
-        EXPECT_EQ(plain.basis(), kp.initialBasis) << seed;
+        int onSurplus = 0;
+        for (int i = 0; i < kp.A.rows(); ++i) {
+            const int col = plain.basis()[i];
+            if (col == kp.initialBasis[i]) continue;
+            EXPECT_TRUE(kp.artificial[kp.initialBasis[i]] && kp.rhs[i] == 0.0 && surplusOf(kp, col, i))
+                << seed << ": row " << i << " starts on column " << col;
+            EXPECT_EQ(plain.basicValues()[i], 0.0) << seed;
+            ++onSurplus;
+        }
+        EXPECT_GT(onSurplus, 0) << seed << ": the programs have rows of 0 with surplus columns";
+        EXPECT_LT(basisResidual(plain, kp), 1e-9) << seed;
 
         RevisedSimplex crashed{simplex::KernelProblem(kp), settingsWith(true, true)};
         ASSERT_GT(crashed.crashedRows(), 0) << seed;
         // Every row whose starting column was artificial and that now holds another column holds a
-        // structural one; rows of slack columns keep them; no column is basic twice.
+        // structural one; rows of slack and surplus columns keep them; no column is basic twice.
         int replaced = 0;
         std::set<int> seen;
         for (int i = 0; i < kp.A.rows(); ++i) {
             const int col = crashed.basis()[i];
             EXPECT_TRUE(seen.insert(col).second) << seed << ": column " << col << " basic twice";
             EXPECT_EQ(crashed.basicRowOf(col), i) << seed;
-            if (col == kp.initialBasis[i]) continue;
-            EXPECT_TRUE(kp.artificial[kp.initialBasis[i]]) << seed << ": row " << i << " lost its slack column";
+            if (col == plain.basis()[i]) continue;
+            EXPECT_TRUE(kp.artificial[plain.basis()[i]]) << seed << ": row " << i << " lost its slack column";
             EXPECT_FALSE(kp.artificial[col]) << seed;
             EXPECT_LT(col, lp.n) << seed << ": row " << i << " took a surplus or slack column";
             ++replaced;
@@ -80,6 +102,16 @@ TEST(SolverKernelLargeStart, CrashBasisTakesArtificialRowsAndHoldsTheRows) {
         EXPECT_EQ(replaced, crashed.crashedRows()) << seed;
         // The basic values are those of the new basis.
         EXPECT_LT(basisResidual(crashed, kp), 1e-9) << seed;
+
+        // By default a crash that leaves more values below 0 than it took rows is given up before the
+        // first round: these programs' is (a formula's column in a nutrient row overdraws the
+        // formula's other rows), and the run is the slack start's, pivot for pivot.
+        RevisedSimplex given{simplex::KernelProblem(kp), KernelSettings{}};
+        EXPECT_EQ(given.crashedRows(), 0) << seed;
+        EXPECT_EQ(given.basis(), plain.basis()) << seed;
+        ASSERT_EQ(given.run(), SimplexStatus::Optimal) << seed;
+        ASSERT_EQ(plain.run(), SimplexStatus::Optimal) << seed;
+        EXPECT_EQ(given.rounds(), plain.rounds()) << seed;
     }
 }
 

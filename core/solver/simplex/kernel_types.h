@@ -117,6 +117,10 @@ struct KernelSettings {
     // up sooner when it stops making progress (simplex_kernel.cpp). The run then starts again from the
     // slack and artificial columns, so a crash never costs many times the rounds of that start.
     int crashRepairRoundsPerRow = 3;
+    // A crash basis that leaves more basic values below 0 than this many per row it took is given up
+    // before the first round (the slack start is then the start): each row it met would cost several
+    // new misses to repair. 0 or less: every crash is kept.
+    double crashMissesPerRow = 1.0;
     // Large programs price by steepest edge in the reference framework of the columns non-basic when
     // the weights were last reset (exact weights kept up to date with one more BTRAN per pivot); off,
     // by devex reference weights.

@@ -54,67 +54,93 @@ struct CountLists {
 };
 
 // Working storage of a factorization, kept between factorizations of one thread. The active part of
-// the matrix is held sparse: each active row its entries (column position and current value), each
-// active column the rows that hold an entry in it (a row may be listed again after its entry was
-// dropped and filled in anew; the row's own list decides). Nothing of the size of the whole basis
-// squared: the work vectors have one entry per row or column.
+// the matrix is held sparse: each active row its entries (column position and current value) and each
+// active column the rows that hold an entry in it, both in one pool each where every row or column
+// has a stretch of its own with room to grow (a row or column that outgrows its stretch moves to the
+// pool's end with twice the room). Nothing of the size of the whole basis squared: besides the pools,
+// the work vectors have one entry per row or column.
 struct Workspace {
     int m = 0;
-    std::vector<std::vector<int>> rowCols, colRows;
-    std::vector<std::vector<double>> rowVals;
+    std::vector<int> rowBegin, rowLength, rowRoom;
+    std::vector<int> rowCol;
+    std::vector<double> rowValue;
+    // A column's list may still name rows that were pivoted or lost their entry in it (such names are
+    // passed over where the list is read); colCount is the number of its active entries.
+    std::vector<int> colBegin, colLength, colRoom, colCount;
+    std::vector<int> colRow;
     std::vector<std::uint8_t> rowDone, colDone;
     CountLists rows, cols;
-    std::vector<double> pivotValue;   // the pivot row's values by column, where pivotStamp says so
-    std::vector<int> pivotStamp;      // step + 1 in the columns of this step's pivot row
-    std::vector<int> rowStamp;        // marks rows already eliminated in this step
-    std::vector<int> seenStamp;       // marks the pivot-row columns a row already holds
+    std::vector<double> pivotValue;  // the pivot row's values by column, where pivotStamp says so
+    std::vector<int> pivotStamp;     // step + 1 in the columns of this step's pivot row
+    std::vector<int> seenStamp;      // marks the pivot-row columns a row already holds
+    int seenMark = 0;
+    std::vector<int> eliminated;     // rows of the pivot column, and their entries' positions
     std::vector<int> stepOfCol, fill;
     int stamp = 0;
 
     void reset(int size) {
         m = size;
-        rowCols.resize(m);
-        colRows.resize(m);
-        rowVals.resize(m);
-        for (int i = 0; i < m; ++i) {
-            rowCols[i].clear();
-            colRows[i].clear();
-            rowVals[i].clear();
-        }
+        rowBegin.assign(m, 0);
+        rowLength.assign(m, 0);
+        rowRoom.assign(m, 0);
+        colBegin.assign(m, 0);
+        colLength.assign(m, 0);
+        colCount.assign(m, 0);
+        colRoom.assign(m, 0);
+        rowCol.clear();
+        rowValue.clear();
+        colRow.clear();
         rowDone.assign(m, 0);
         colDone.assign(m, 0);
         rows.reset(m);
         cols.reset(m);
         pivotValue.assign(m, 0.0);
         pivotStamp.assign(m, 0);
-        rowStamp.assign(m, 0);
         seenStamp.assign(m, 0);
         stamp = 0;
+        seenMark = 0;
     }
-    // Position of column j in row i's list, or -1.
+    // Position of column j in row i's stretch, or -1.
     int find(int i, int j) const {
-        const std::vector<int>& c = rowCols[i];
-        for (std::size_t t = 0; t < c.size(); ++t)
-            if (c[t] == j) return static_cast<int>(t);
+        const int* c = rowCol.data() + rowBegin[i];
+        for (int t = 0; t < rowLength[i]; ++t)
+            if (c[t] == j) return rowBegin[i] + t;
         return -1;
     }
-    // Largest active entry of column j.
-    double columnMax(int j) const {
-        double best = 0.0;
-        for (int i : colRows[j]) {
-            if (rowDone[i]) continue;
-            const int t = find(i, j);
-            if (t >= 0) best = std::max(best, std::fabs(rowVals[i][t]));
-        }
-        return best;
+    // Removes the entry at position at of row i (the row's last entry takes its place).
+    void dropRowEntry(int i, int at) {
+        const int last = rowBegin[i] + --rowLength[i];
+        rowCol[at] = rowCol[last];
+        rowValue[at] = rowValue[last];
     }
-    // Drops entry t of row i (the last one takes its place).
-    void dropEntry(int i, int t) {
-        const std::size_t last = rowCols[i].size() - 1;
-        rowCols[i][t] = rowCols[i][last];
-        rowVals[i][t] = rowVals[i][last];
-        rowCols[i].pop_back();
-        rowVals[i].pop_back();
+    // Row i no longer has an entry in column j (its name stays in the list).
+    void dropColumnRow(int j, int /*i*/) { --colCount[j]; }
+    void appendToRow(int i, int j, double v) {
+        if (rowLength[i] == rowRoom[i]) {
+            const int room = 2 * rowRoom[i] + 4;
+            const int begin = static_cast<int>(rowCol.size());
+            rowCol.resize(rowCol.size() + room);
+            rowValue.resize(rowValue.size() + room);
+            std::copy_n(rowCol.begin() + rowBegin[i], rowLength[i], rowCol.begin() + begin);
+            std::copy_n(rowValue.begin() + rowBegin[i], rowLength[i], rowValue.begin() + begin);
+            rowBegin[i] = begin;
+            rowRoom[i] = room;
+        }
+        const int at = rowBegin[i] + rowLength[i]++;
+        rowCol[at] = j;
+        rowValue[at] = v;
+    }
+    void appendToColumn(int j, int i) {
+        if (colLength[j] == colRoom[j]) {
+            const int room = 2 * colRoom[j] + 4;
+            const int begin = static_cast<int>(colRow.size());
+            colRow.resize(colRow.size() + room);
+            std::copy_n(colRow.begin() + colBegin[j], colLength[j], colRow.begin() + begin);
+            colBegin[j] = begin;
+            colRoom[j] = room;
+        }
+        colRow[colBegin[j] + colLength[j]++] = i;
+        ++colCount[j];
     }
 };
 
@@ -158,7 +184,9 @@ bool LuFactor::factorize(const SparseMatrix& A, const std::vector<int>& cols, do
     if (m != A.rows()) return false;
     thread_local Workspace ws;
     ws.reset(m);
+    // Load: the rows' stretches sized by their counts (with room for some fill-in), then the entries.
     std::size_t work = static_cast<std::size_t>(m);
+    std::size_t entries = 0;
     for (int c = 0; c < m; ++c) {
         const int col = cols[c];
         if (col < 0 || col >= A.cols()) {
@@ -166,19 +194,42 @@ bool LuFactor::factorize(const SparseMatrix& A, const std::vector<int>& cols, do
             return false;
         }
         for (int p = A.colBegin(col); p < A.colEnd(col); ++p) {
-            const int i = A.colRow()[p];
+            if (A.colValue()[p] == 0.0) continue;
+            ++ws.rowRoom[A.colRow()[p]];
+            ++ws.colRoom[c];
+            ++entries;
+        }
+    }
+    work += entries;
+    int rowTotal = 0, colTotal = 0;
+    for (int i = 0; i < m; ++i) {
+        ws.rowRoom[i] += ws.rowRoom[i] / 2 + 2;
+        ws.rowBegin[i] = rowTotal;
+        rowTotal += ws.rowRoom[i];
+        ws.colRoom[i] += ws.colRoom[i] / 2 + 2;
+        ws.colBegin[i] = colTotal;
+        colTotal += ws.colRoom[i];
+    }
+    ws.rowCol.resize(rowTotal);
+    ws.rowValue.resize(rowTotal);
+    ws.colRow.resize(colTotal);
+    for (int c = 0; c < m; ++c) {
+        const int col = cols[c];
+        for (int p = A.colBegin(col); p < A.colEnd(col); ++p) {
             const double v = A.colValue()[p];
             if (v == 0.0) continue;
-            ws.rowCols[i].push_back(c);
-            ws.rowVals[i].push_back(v);
-            ws.colRows[c].push_back(i);
-            ++work;
+            const int i = A.colRow()[p];
+            const int at = ws.rowBegin[i] + ws.rowLength[i]++;
+            ws.rowCol[at] = c;
+            ws.rowValue[at] = v;
+            ws.colRow[ws.colBegin[c] + ws.colLength[c]++] = i;
         }
+        ws.colCount[c] = ws.colLength[c];
     }
     // Listed last to first so that, among equals, the lowest row and column come first.
     for (int i = m - 1; i >= 0; --i) {
-        ws.rows.insert(i, static_cast<int>(ws.rowCols[i].size()));
-        ws.cols.insert(i, static_cast<int>(ws.colRows[i].size()));
+        ws.rows.insert(i, ws.rowLength[i]);
+        ws.cols.insert(i, ws.colCount[i]);
     }
     pivRow_.reserve(m);
     pivCol_.reserve(m);
@@ -193,13 +244,14 @@ bool LuFactor::factorize(const SparseMatrix& A, const std::vector<int>& cols, do
         parts->positions.push_back(q);
         ws.colDone[q] = 1;
         ws.cols.remove(q);
-        for (int i : ws.colRows[q]) {
-            if (ws.rowDone[i]) continue;
-            const int t = ws.find(i, q);
-            if (t < 0) continue;
-            ws.dropEntry(i, t);
-            ws.rows.change(i, ws.rows.count[i] - 1);
+        for (int t = ws.colBegin[q]; t < ws.colBegin[q] + ws.colLength[q]; ++t) {
+            const int i = ws.colRow[t];
+            const int at = ws.find(i, q);
+            if (at < 0) continue;
+            ws.dropRowEntry(i, at);
+            ws.rows.change(i, ws.rowLength[i]);
         }
+        ws.colLength[q] = ws.colCount[q] = 0;
         return true;
     };
 
@@ -208,27 +260,24 @@ bool LuFactor::factorize(const SparseMatrix& A, const std::vector<int>& cols, do
     while (done + static_cast<int>(parts ? parts->positions.size() : 0) < m) {
         int p = -1, q = -1;
         // A column singleton: its entry is the column's largest.
-        for (int c = ws.cols.head[1]; c >= 0 && q < 0; c = ws.cols.next[c]) {
-            for (int i : ws.colRows[c]) {
-                if (ws.rowDone[i] || ws.find(i, c) < 0) continue;
-                p = i;
-                q = c;
+        if (ws.cols.head[1] >= 0) {
+            q = ws.cols.head[1];
+            int at = -1;
+            for (int t = ws.colBegin[q]; t < ws.colBegin[q] + ws.colLength[q] && at < 0; ++t) {
+                p = ws.colRow[t];
+                at = ws.find(p, q);
+            }
+            if (std::fabs(ws.rowValue[at]) < singularTolerance) {
+                if (setAside(q)) continue;
+                singular = true;
                 break;
             }
         }
-        if (q >= 0 && std::fabs(ws.rowVals[p][ws.find(p, q)]) < singularTolerance) {
-            if (setAside(q)) continue;
-            singular = true;
-            break;
-        }
-        // A row singleton whose entry passes the threshold.
+        // A row singleton (its entry is its row's largest): no row takes fill-in from it.
         for (int r = ws.rows.head[1]; r >= 0 && q < 0; r = ws.rows.next[r]) {
-            const int j = ws.rowCols[r][0];
-            const double a = std::fabs(ws.rowVals[r][0]);
-            if (a >= singularTolerance && a >= kPivotThreshold * ws.columnMax(j)) {
-                p = r;
-                q = j;
-            }
+            if (std::fabs(ws.rowValue[ws.rowBegin[r]]) < singularTolerance) continue;
+            p = r;
+            q = ws.rowCol[ws.rowBegin[r]];
         }
         if (q < 0) {
             // Columns without an entry are dependent.
@@ -240,15 +289,38 @@ bool LuFactor::factorize(const SparseMatrix& A, const std::vector<int>& cols, do
                 while (ws.cols.head[0] >= 0) setAside(ws.cols.head[0]);
                 continue;
             }
-            // The entry of least Markowitz count among a few of the shortest columns.
+            // The entry of least Markowitz count among a few of the shortest columns and rows, of
+            // those at least a share (kPivotThreshold) of their row's largest entry.
             long long bestCost = LLONG_MAX;
             double bestAbs = 0.0;
             int examined = 0;
             bool setAny = false;
-            for (int count = 2; count <= m && examined < kSearchColumns; ++count) {
-                for (int c = ws.cols.head[count]; c >= 0 && examined < kSearchColumns;) {
+            auto consider = [&](int i, int j, double a, long long cost) {
+                if (cost < bestCost || (cost == bestCost && a > bestAbs)) {
+                    bestCost = cost;
+                    bestAbs = a;
+                    p = i;
+                    q = j;
+                }
+            };
+            for (int count = 1; count <= m && (examined < kSearchColumns || q < 0); ++count) {
+                for (int c = ws.cols.head[count]; c >= 0 && (examined < kSearchColumns || q < 0);) {
                     const int nextColumn = ws.cols.next[c];
-                    const double cmax = ws.columnMax(c);
+                    double cmax = 0.0;
+                    for (int t = ws.colBegin[c]; t < ws.colBegin[c] + ws.colLength[c]; ++t) {
+                        const int i = ws.colRow[t];
+                        // Row i's entry in column c and its largest, in one walk.
+                        double a = 0.0, rmax = 0.0;
+                        for (int u = ws.rowBegin[i]; u < ws.rowBegin[i] + ws.rowLength[i]; ++u) {
+                            const double v = std::fabs(ws.rowValue[u]);
+                            rmax = std::max(rmax, v);
+                            if (ws.rowCol[u] == c) a = v;
+                        }
+                        work += ws.rowLength[i];
+                        cmax = std::max(cmax, a);
+                        if (a >= singularTolerance && a >= kPivotThreshold * rmax)
+                            consider(i, c, a, static_cast<long long>(ws.rowLength[i] - 1) * (count - 1));
+                    }
                     if (cmax < singularTolerance) {
                         if (!setAside(c)) {
                             singular = true;
@@ -259,24 +331,23 @@ bool LuFactor::factorize(const SparseMatrix& A, const std::vector<int>& cols, do
                         continue;
                     }
                     ++examined;
-                    work += ws.colRows[c].size();
-                    for (int i : ws.colRows[c]) {
-                        if (ws.rowDone[i]) continue;
-                        const int t = ws.find(i, c);
-                        if (t < 0) continue;
-                        const double a = std::fabs(ws.rowVals[i][t]);
-                        if (a < kPivotThreshold * cmax) continue;
-                        const long long cost = static_cast<long long>(ws.rows.count[i] - 1) * (count - 1);
-                        if (cost < bestCost || (cost == bestCost && a > bestAbs)) {
-                            bestCost = cost;
-                            bestAbs = a;
-                            p = i;
-                            q = c;
-                        }
-                    }
                     c = nextColumn;
                 }
                 if (singular) break;
+                if (q >= 0 && bestCost <= static_cast<long long>(count - 1) * (count - 1)) break;
+                for (int r = ws.rows.head[count]; r >= 0 && (examined < kSearchColumns || q < 0); r = ws.rows.next[r]) {
+                    ++examined;
+                    double rmax = 0.0;
+                    for (int u = ws.rowBegin[r]; u < ws.rowBegin[r] + ws.rowLength[r]; ++u)
+                        rmax = std::max(rmax, std::fabs(ws.rowValue[u]));
+                    work += 2 * ws.rowLength[r];
+                    for (int u = ws.rowBegin[r]; u < ws.rowBegin[r] + ws.rowLength[r]; ++u) {
+                        const double a = std::fabs(ws.rowValue[u]);
+                        if (a < singularTolerance || a < kPivotThreshold * rmax) continue;
+                        const int j = ws.rowCol[u];
+                        consider(r, j, a, static_cast<long long>(count - 1) * (ws.colCount[j] - 1));
+                    }
+                }
                 // No later count can do better than a cost already below its least possible one.
                 if (q >= 0 && bestCost <= static_cast<long long>(count - 1) * (count - 1)) break;
             }
@@ -297,21 +368,19 @@ bool LuFactor::factorize(const SparseMatrix& A, const std::vector<int>& cols, do
 
         // Elimination on (p, q).
         const int pt = ws.find(p, q);
-        const double pivot = ws.rowVals[p][pt];
+        const double pivot = ws.rowValue[pt];
+        ws.dropRowEntry(p, pt);
         ++ws.stamp;
         const int step = ws.stamp;
         pivRow_.push_back(p);
         pivCol_.push_back(q);
         diag_.push_back(pivot);
-        const std::vector<int>& prowCols = ws.rowCols[p];
-        const std::vector<double>& prowVals = ws.rowVals[p];
         const std::size_t urBegin = urIndex_.size();
-        for (std::size_t t = 0; t < prowCols.size(); ++t) {
-            const int j = prowCols[t];
-            if (j == q) continue;
+        for (int t = ws.rowBegin[p]; t < ws.rowBegin[p] + ws.rowLength[p]; ++t) {
+            const int j = ws.rowCol[t];
             urIndex_.push_back(j);
-            urValue_.push_back(prowVals[t]);
-            ws.pivotValue[j] = prowVals[t];
+            urValue_.push_back(ws.rowValue[t]);
+            ws.pivotValue[j] = ws.rowValue[t];
             ws.pivotStamp[j] = step;
         }
         urStart_.push_back(static_cast<int>(urIndex_.size()));
@@ -320,56 +389,60 @@ bool LuFactor::factorize(const SparseMatrix& A, const std::vector<int>& cols, do
         ws.colDone[q] = 1;
         ws.rows.remove(p);
         ws.cols.remove(q);
+        ws.rowLength[p] = 0;
         // The pivot row leaves every column it touches.
         for (std::size_t e = urBegin; e < urEnd; ++e) {
             const int j = urIndex_[e];
-            ws.cols.change(j, ws.cols.count[j] - 1);
+            ws.dropColumnRow(j, p);
+            ws.cols.change(j, ws.colCount[j]);
         }
-        for (int i : ws.colRows[q]) {
-            if (ws.rowDone[i] || ws.rowStamp[i] == step) continue;
-            ws.rowStamp[i] = step;
-            const int t = ws.find(i, q);
-            if (t < 0) continue;
-            const double l = ws.rowVals[i][t] / pivot;
-            ws.dropEntry(i, t);
+        const bool pivotRowEmpty = urEnd == urBegin;
+        for (int t = ws.colBegin[q]; t < ws.colBegin[q] + ws.colLength[q]; ++t) {
+            const int i = ws.colRow[t];
+            if (i == p) continue;
+            const int at = ws.find(i, q);
+            if (at < 0) continue;
+            const double l = ws.rowValue[at] / pivot;
+            ws.dropRowEntry(i, at);
             lIndex_.push_back(i);
             lValue_.push_back(l);
-            std::vector<int>& rc = ws.rowCols[i];
-            std::vector<double>& rv = ws.rowVals[i];
-            work += rc.size() + (urEnd - urBegin);
+            if (pivotRowEmpty) {
+                ws.rows.change(i, ws.rowLength[i]);
+                continue;
+            }
+            work += ws.rowLength[i] + (urEnd - urBegin);
+            const int seen = ++ws.seenMark;
             // The entries the row already holds in the pivot row's columns.
-            for (std::size_t u = 0; u < rc.size();) {
-                const int j = rc[u];
+            for (int u = ws.rowBegin[i]; u < ws.rowBegin[i] + ws.rowLength[i];) {
+                const int j = ws.rowCol[u];
                 if (ws.pivotStamp[j] != step) {
                     ++u;
                     continue;
                 }
-                ws.seenStamp[j] = step * 2 + 1;  // odd: held by this row
-                const double v = rv[u] - l * ws.pivotValue[j];
+                ws.seenStamp[j] = seen;
+                const double v = ws.rowValue[u] - l * ws.pivotValue[j];
                 if (std::fabs(v) < dropTolerance) {
-                    ws.dropEntry(i, static_cast<int>(u));
-                    ws.cols.change(j, ws.cols.count[j] - 1);
+                    ws.dropRowEntry(i, u);
+                    ws.dropColumnRow(j, i);
+                    ws.cols.change(j, ws.colCount[j]);
                     continue;
                 }
-                rv[u] = v;
+                ws.rowValue[u] = v;
                 ++u;
             }
             // Fill-in in the others.
             for (std::size_t e = urBegin; e < urEnd; ++e) {
                 const int j = urIndex_[e];
-                if (ws.seenStamp[j] == step * 2 + 1) {
-                    ws.seenStamp[j] = 0;
-                    continue;
-                }
+                if (ws.seenStamp[j] == seen) continue;
                 const double v = -l * urValue_[e];
                 if (std::fabs(v) < dropTolerance) continue;
-                rc.push_back(j);
-                rv.push_back(v);
-                ws.colRows[j].push_back(i);
-                ws.cols.change(j, ws.cols.count[j] + 1);
+                ws.appendToRow(i, j, v);
+                ws.appendToColumn(j, i);
+                ws.cols.change(j, ws.colCount[j]);
             }
-            ws.rows.change(i, static_cast<int>(rc.size()));
+            ws.rows.change(i, ws.rowLength[i]);
         }
+        ws.colLength[q] = ws.colCount[q] = 0;
         lStart_.push_back(static_cast<int>(lIndex_.size()));
         ++done;
     }

@@ -141,6 +141,7 @@ RevisedSimplex::RevisedSimplex(KernelProblem problem, KernelSettings settings)
     scaleCosts();
     cap_ = settings_.iterationCapFactor > 0 ? settings_.iterationCapFactor * (m_ + n_) : 0;
     inverse_ = KernelBasis(m_, settings_);
+    if (large_) startZeroRowsOnSurplus();
     basis_ = problem_.initialBasis;
     basicRow_.assign(n_, -1);
     for (int i = 0; i < m_; ++i)
@@ -148,6 +149,7 @@ RevisedSimplex::RevisedSimplex(KernelProblem problem, KernelSettings settings)
     cost_ = problem_.phase1Cost;
     b_ = problem_.rhs;
     xB_ = b_;
+    if (!identityStart_) factorizeStart();
     cB_.resize(m_);
     for (int i = 0; i < m_; ++i) cB_[i] = (basis_[i] >= 0 && basis_[i] < n_) ? cost_[basis_[i]] : 0.0;
     ratio_.assign(m_, kNoRatio);
@@ -171,6 +173,32 @@ RevisedSimplex::RevisedSimplex(KernelProblem problem, KernelSettings settings)
         edgeTau_.reserve(m_);
         if (settings_.crashBasis && settings_.roundDigits < 0) crashBasis();
     }
+}
+
+void RevisedSimplex::startZeroRowsOnSurplus() {
+    // A row whose right-hand side is 0 and whose starting column is artificial is met at the start:
+    // when it has a surplus column (a column of its own with a negative entry), that column starts
+    // basic at 0 instead, so that the row may go on above its limit without a degenerate pivot that
+    // first takes the artificial column out.
+    const SparseMatrix& A = problem_.A;
+    for (int j = 0; j < n_; ++j) {
+        if (problem_.artificial[j] || A.colEnd(j) - A.colBegin(j) != 1) continue;
+        const int p = A.colBegin(j);
+        const int i = A.colRow()[p];
+        const int start = problem_.initialBasis[i];
+        if (A.colValue()[p] < 0.0 && problem_.rhs[i] == 0.0 && start >= 0 && start < n_ && problem_.artificial[start]) {
+            problem_.initialBasis[i] = j;
+            identityStart_ = false;
+        }
+    }
+}
+
+void RevisedSimplex::factorizeStart() {
+    // The starting basis holds columns of -1 (surplus columns in rows whose right-hand side is 0): it is
+    // factorized, and the first round solves for its column as every later one does.
+    inverse_.reinvert(problem_.A, basis_);
+    firstIter_ = false;
+    inverse_.solve(b_, xB_);
 }
 
 bool RevisedSimplex::crashBasis() {
@@ -234,20 +262,38 @@ bool RevisedSimplex::crashBasis() {
         if (count == openRows) break;
     }
     if (count == 0) return false;
-    if (!inverse_.reinvert(A, basis_)) {
+    auto restore = [&] {
         for (int i = 0; i < m_; ++i) {
             if (basis_[i] >= 0) basicRow_[basis_[i]] = -1;
             basis_[i] = before[i];
         }
         for (int i = 0; i < m_; ++i)
             if (basis_[i] >= 0) basicRow_[basis_[i]] = i;
+    };
+    if (!inverse_.reinvert(A, basis_)) {
+        restore();
+        return false;
+    }
+    std::vector<double> values(m_);
+    inverse_.solve(b_, values);
+    // A crash that drives more basic values below 0 than crashMissesPerRow per row it took trades each
+    // row it met for several new misses (on the multi-mix programs a formula's column taken in a
+    // nutrient row overdraws the formula's other rows): it is given up before the first round.
+    int negative = 0;
+    for (int i = 0; i < m_; ++i) negative += values[i] < -settings_.feasibilityTolerance ? 1 : 0;
+    if (settings_.crashMissesPerRow > 0.0 && negative > settings_.crashMissesPerRow * count) {
+        restore();
+        if (identityStart_)
+            inverse_ = KernelBasis(m_, settings_);
+        else
+            inverse_.reinvert(A, basis_);
         return false;
     }
     crashedRows_ = count;
     firstIter_ = false;  // the basis is no longer the identity
     resetDevexWeights();
     nonbasicNextValid_ = false;
-    inverse_.solve(b_, xB_);
+    xB_.swap(values);
     for (int i = 0; i < m_; ++i) cB_[i] = basis_[i] >= 0 ? cost_[basis_[i]] : 0.0;
     piValid_ = false;
     djValid_ = false;
@@ -332,6 +378,7 @@ void RevisedSimplex::startFromSlackBasis() {
     cost_ = problem_.phase1Cost;
     b_ = problem_.rhs;
     xB_ = b_;
+    if (!identityStart_) factorizeStart();
     std::fill(rejected_.begin(), rejected_.end(), 0);
     resetDevexWeights();
     setRoundCosts();
@@ -1149,6 +1196,7 @@ bool RevisedSimplex::pivot() {
         anyRejected_ = false;
     }
 
+    if (std::fabs(theta) * std::fabs(d_[r]) < 1e-9) ++degeneratePivots_;
     if (std::fabs(theta) < settings_.equalTolerance) {
         const int threshold = settings_.degenerateRunBeforePerturbation;
         if (threshold > 0 && ++degenerateRun_ >= threshold && perturbations_ < kMaxPerturbations) perturb();
@@ -1267,13 +1315,57 @@ bool RevisedSimplex::pivot() {
 }
 
 void RevisedSimplex::formPivotRowProducts() {
-    // pivotRow_ is the new row r of the inverse, so pivotRow_ x column j is alpha_rj / alpha_rq.
+    // pivotRow_ is the new row r of the inverse, so pivotRow_ x column j is alpha_rj / alpha_rq. Walked
+    // along the rows where it is not 0 while that touches fewer entries than the non-basic columns
+    // hold; otherwise column by column over the non-basic columns, where the steepest-edge products
+    // with tau come in the same pass. Both sum each product over the rows in ascending order, so they
+    // give the same values.
     const SparseMatrix& A = problem_.A;
     if (alpha_.size() != static_cast<std::size_t>(n_)) alpha_.assign(n_, 0.0);
     if (touchedMark_.size() != static_cast<std::size_t>(n_)) touchedMark_.assign(n_, 0);
     touched_.clear();
+    productsFormed_ = true;
+    edgeDotsFormed_ = false;
+    const double* rho = pivotRow_.data();
+    std::size_t rowWork = 0;
+    for (int i = 0; i < m_; ++i)
+        if (rho[i] != 0.0) rowWork += static_cast<std::size_t>(A.rowEnd(i) - A.rowBegin(i));
+    std::size_t columnWork = 0;
+    for (int j : nonbasic_) columnWork += static_cast<std::size_t>(A.colEnd(j) - A.colBegin(j));
+    const bool edges = steepestEdge();
+    if (static_cast<double>(rowWork) * (edges ? 2.0 : 1.0) > static_cast<double>(columnWork)) {
+        const int* rowIdx = A.colRow().data();
+        const double* val = A.colValue().data();
+        const double* tau = edgeTau_.data();
+        if (edges && edgeDot_.size() != static_cast<std::size_t>(n_)) edgeDot_.assign(n_, 0.0);
+        for (int j : nonbasic_) {
+            double a = 0.0, s = 0.0;
+            bool hit = false;
+            const int end = A.colEnd(j);
+            if (edges) {
+                for (int p = A.colBegin(j); p < end; ++p) {
+                    const double v = rho[rowIdx[p]];
+                    hit = hit || v != 0.0;
+                    a += v * val[p];
+                    s -= val[p] * tau[rowIdx[p]];
+                }
+            } else {
+                for (int p = A.colBegin(j); p < end; ++p) {
+                    const double v = rho[rowIdx[p]];
+                    hit = hit || v != 0.0;
+                    a += v * val[p];
+                }
+            }
+            if (!hit) continue;
+            alpha_[j] = a;
+            touched_.push_back(j);
+            if (edges) edgeDot_[j] = s;
+        }
+        edgeDotsFormed_ = edges;
+        return;
+    }
     for (int i = 0; i < m_; ++i) {
-        const double v = pivotRow_[i];
+        const double v = rho[i];
         if (v == 0.0) continue;
         for (int p = A.rowBegin(i); p < A.rowEnd(i); ++p) {
             const int j = A.rowCol()[p];
@@ -1285,7 +1377,6 @@ void RevisedSimplex::formPivotRowProducts() {
         }
     }
     for (int j : touched_) touchedMark_[j] = 0;
-    productsFormed_ = true;
 }
 
 void RevisedSimplex::updateDevexWeights(int q, int leaving, double pivot) {
@@ -1301,7 +1392,11 @@ void RevisedSimplex::updateDevexWeights(int q, int leaving, double pivot) {
             alpha_[j] = 0.0;
             if (j == q || basicRow_[j] >= 0) continue;
             double s = 0.0;  // column j times tau (tau is held negated)
-            for (int p = A.colBegin(j); p < A.colEnd(j); ++p) s -= A.colValue()[p] * tau[A.colRow()[p]];
+            if (edgeDotsFormed_) {
+                s = edgeDot_[j];
+            } else {
+                for (int p = A.colBegin(j); p < A.colEnd(j); ++p) s -= A.colValue()[p] * tau[A.colRow()[p]];
+            }
             const double w = weight_[j] + a * (a * wq - 2.0 * s);
             weight_[j] = std::max(w, (reference_[j] ? 1.0 : 0.0) + a * a);
         }

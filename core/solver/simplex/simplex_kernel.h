@@ -92,6 +92,7 @@ public:
     bool artificialsZeroed() const { return !phase1_; }
     bool perturbed() const { return perturbed_; }           // the right-hand sides are perturbed now
     int perturbations() const { return perturbations_; }    // times a perturbation was applied
+    int degeneratePivots() const { return degeneratePivots_; }  // pivots that moved the objective by < 1e-9
     // Rows whose artificial starting column a structural column replaced before the first round.
     int crashedRows() const { return crashedRows_; }
     // The crash basis was given up for the slack start because its repair phase did not progress.
@@ -172,6 +173,12 @@ private:
     bool restartFromSlackBasis();
     // Replaces artificial starting columns by structural ones (large programs); false when it took none.
     bool crashBasis();
+    // Large programs: a row of right-hand side 0 that would start on its artificial column starts on its
+    // surplus column instead (basic at 0); the starting basis is then factorized (factorizeStart) instead
+    // of taken as the identity (identityStart_ false).
+    void startZeroRowsOnSurplus();
+    void factorizeStart();
+    bool identityStart_ = true;
     // The repair phase that follows the crash basis, watched: when the sum of what lies out of bounds
     // stops falling, the crash is given up and the run starts again from the slack and artificial
     // columns (see step()).
@@ -236,6 +243,7 @@ private:
     int repairs_ = 0;
     unsigned rng_ = 12345u;
     int degenerateRun_ = 0;
+    int degeneratePivots_ = 0;
     int rounds_ = 0;
     int pivots_ = 0;
     int pivotsSinceCheck_ = 0;
@@ -261,6 +269,8 @@ private:
     double edgeWeight_ = 1.0;             // the entering column's weight, computed from its column
     bool endRefactored_ = false;          // the basis was factorized afresh at this end of phase 2
     bool productsFormed_ = false;         // alpha_ holds the products of this pivot
+    bool edgeDotsFormed_ = false;         // edgeDot_ holds the touched columns' products with tau
+    std::vector<double> edgeDot_;
     bool weightsStale_ = false;           // a pivot since the last reset did not update the weights
     std::vector<double> alpha_;
     std::vector<int> touched_;
