@@ -10,7 +10,7 @@
 #include "multimix/all_formulas_window.h"
 #include "multimix/amounts_dialog.h"
 #include "multimix/grid_footer.h"
-#include "multimix/set_opening.h"
+#include "multimix/set_building.h"
 
 namespace multimix {
 

@@ -18,7 +18,7 @@
 #include "multimix/all_formulas_menus.h"
 #include "multimix/grid_footer.h"
 #include "multimix/set_life_cycle.h"
-#include "multimix/set_opening.h"
+#include "multimix/set_building.h"
 #include "platform/dialog_units.h"
 #include "platform/locale_text.h"
 

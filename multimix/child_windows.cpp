@@ -3,21 +3,13 @@
 #include <QHash>
 #include <QWidget>
 
-#include "core/set/multimix_state.h"
-#include "multimix/all_formulas_window.h"
-#include "multimix/marginal_window.h"
-#include "multimix/shell_window.h"
 
 namespace multimix {
 
 namespace {
 
 QHash<QString, ChildWindowFactory>& registry() {
-    static QHash<QString, ChildWindowFactory> factories{
-        {QStringLiteral("OALL_ING_WIN"), [](MM_SSHELLWINDOW& shell) -> QWidget* { return new OALL_ING_WIN(shell); }},
-        {QStringLiteral("MEKO_ANAL_WIND"),
-         [](MM_SSHELLWINDOW& shell) -> QWidget* { return new MEKO_ANAL_WIND(shell, multiMixState().AMEAADIM); }},
-    };
+    static QHash<QString, ChildWindowFactory> factories;
     return factories;
 }
 

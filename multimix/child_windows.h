@@ -1,7 +1,9 @@
 #pragma once
 // The child windows of the multi-mix shell by class name. The shell opens a window kind through
 // createChildWindow; each window kind is made by the function registered under its class name (the
-// all-formulas window is there from the start). A class without a function opens nothing.
+// shell registers its own windows, the all-formulas and the marginal analysis window, when it is
+// made; the formula windows are registered at the program's start). A class without a function opens
+// nothing.
 #include <QString>
 
 #include <functional>

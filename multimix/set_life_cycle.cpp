@@ -12,7 +12,7 @@
 #include "core/text/messages.h"
 #include "multimix/check_list_dialogs.h"
 #include "multimix/production_amounts.h"
-#include "multimix/set_opening.h"
+#include "multimix/set_building.h"
 #include "multimix/set_saving.h"
 #include "platform/message_service.h"
 

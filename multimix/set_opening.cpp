@@ -1,72 +1,19 @@
 #include "multimix/set_opening.h"
 
+#include <optional>
+
+#include "core/program_state.h"
+#include "core/set/multimix_state.h"
+#include "core/set/set_file.h"
 #include "core/tables/table_server.h"
 #include "core/text/file_functions.h"
 #include "core/text/messages.h"
-#include "core/set/augmentation.h"
-#include "core/set/formula_object.h"
-#include "core/set/multimix_state.h"
-#include "core/set/set_file.h"
 #include "multimix/set_life_cycle.h"
-#include "core/program_state.h"
 #include "platform/file_attributes.h"
 #include "platform/file_dialog_service.h"
 #include "platform/message_service.h"
 
 namespace multimix {
-
-namespace {
-
-void warningInfo(QWidget* owner, const QString& text) {
-    platform::MessageService::current().show({owner, QStringLiteral("Uyarı..."), text, platform::mb::IconInformation});
-}
-
-// The formulas read for this build whose stored prices or contents the reference matrix replaced: one
-// box names them, each line headed by the formula's code. Formulas the build takes over from the set
-// as it was were told of when they were read.
-void announceReferenceReplacements(QWidget* owner, const QList<std::shared_ptr<SFORMULAREAD>>& objects,
-                                   const QList<std::shared_ptr<SFORMULAREAD>>& before) {
-    QList<ReferenceReplacement> all;
-    QStringList lines;
-    for (const std::shared_ptr<SFORMULAREAD>& object : objects) {
-        if (!object || object->referenceReplacements.isEmpty() || before.contains(object)) continue;
-        all += object->referenceReplacements;
-        lines += referenceReplacementLines(object->referenceReplacements, object->SFKOD);
-    }
-    if (all.isEmpty()) return;
-    platform::MessageService::current().show(
-        {owner, QStringLiteral("Bilgi..."), referenceReplacementText(all), platform::mb::IconInformation, lines});
-}
-
-void closeSetFile() {
-    MultiMixState& s = multiMixState();
-    if (s.OSETFILE) s.OSETFILE->close();
-    s.OSETFILE.reset();
-}
-
-}  // namespace
-
-QString tooFewFormulasText() { return QStringLiteral("Okunan, geçerli formül sayısı yeterli değil!"); }
-QString notEnoughReadText() { return QStringLiteral("yeter sayıda formül okunmadı..."); }
-QString setOpenFailedText() { return QStringLiteral(" veri dosyası açılamadı!"); }
-
-QString plainShellCaption() { return QStringLiteral("Pelvan_Cok 1.1 - Çoklu Karma Yem Formülü Hazırlama Programı"); }
-
-QString setShellCaption(const QString& path) { return QStringLiteral("Pelvan_Cok 1.1 - ") + GETFILENAME2(path); }
-
-bool DATAFOPEN(SetShell& shell, const QString& path) {
-    closeSetFile();
-    auto server = std::make_shared<DBSERVERR>(path, false, false, QStringLiteral("DBFCDX"));
-    if (!server->isOpen() || server->status()) {
-        ERRMESS(shell.shellWindow(), GETFILENAME2(path) + setOpenFailedText());
-        return false;
-    }
-    // Held exclusively, the file changes only by another program's replacement: what it was is noted for
-    // the save's check.
-    server->knownIdentity = platform::FileIdentity::of(path);
-    multiMixState().OSETFILE = std::move(server);
-    return true;
-}
 
 bool DOOPENFILE(SetShell& shell, const QString& path) {
     if (path.isEmpty()) return false;
@@ -86,7 +33,7 @@ bool DOOPENFILE(SetShell& shell, const QString& path) {
     if (s.AFORMULSET.size() >= 2) {
         MB_IMPLIMENTATION(shell, path);
     } else {
-        closeSetFile();
+        closeOpenSetFile();
         warningInfo(shell.shellWindow(), tooFewFormulasText());
         shell.setShellCaption(plainShellCaption());
     }
@@ -104,35 +51,6 @@ void FILEOPEN(SetShell& shell) {
     const QString chosen = platform::FileDialogService::current().choose(request);
     PVNDEFAULTS();
     if (!chosen.isEmpty()) DOOPENFILE(shell, chosen);
-}
-
-void MB_IMPLIMENTATION(SetShell& shell, const QString& path) {
-    const auto objects = READFASOBJARR(shell.shellWindow());
-    if (!objects || objects->size() < 2) {
-        warningInfo(shell.shellWindow(), notEnoughReadText());
-        closeSetFile();
-        // A set that was not built leaves nothing behind: no rows, no new-set flag, the menus of no set.
-        shell.MB_MI_DISABLE();
-        shell.setShellCaption(plainShellCaption());
-        return;
-    }
-    commitSetBuild(shell, path, *objects);
-}
-
-void commitSetBuild(SetShell& shell, const QString& path, const QList<std::shared_ptr<SFORMULAREAD>>& objects) {
-    MultiMixState& s = multiMixState();
-    shell.closeAllFormulasWindow();
-    const QList<std::shared_ptr<SFORMULAREAD>> before = s.AFORMULOBJ;
-    s.AFORMULOBJ = objects;
-    AUGMENTATION augmentation(shell.shellWindow());
-    shell.setShellCaption(setShellCaption(path));
-    s.NMBSOLVES = 0;
-    s.ATUMYM.clear();
-    s.ATUMYMSTOK.clear();
-    s.ATUMYMNAMES.clear();
-    shell.MB_MI_ENABLE();
-    shell.openAllFormulasWindow();
-    announceReferenceReplacements(shell.shellWindow(), objects, before);
 }
 
 bool FILECLOSE(SetShell& shell) { return closeSetWithQuestions(shell); }

@@ -16,7 +16,7 @@
 #include "core/text/file_functions.h"
 #include "core/text/messages.h"
 #include "core/text/turkish_text.h"
-#include "multimix/set_opening.h"
+#include "multimix/set_building.h"
 #include "platform/dialog_units.h"
 #include "platform/file_dialog_service.h"
 #include "platform/message_service.h"

@@ -25,8 +25,10 @@
 #include "multimix/about_box.h"
 #include "multimix/all_formulas_window.h"
 #include "multimix/child_windows.h"
+#include "multimix/marginal_window.h"
 #include "multimix/report_driver.h"
 #include "multimix/set_life_cycle.h"
+#include "multimix/set_opening.h"
 #include "platform/message_service.h"
 #include "update/ftp_window.h"
 
@@ -54,11 +56,23 @@ MM_SSHELLWINDOW::MM_SSHELLWINDOW(QWidget* owner) : _STANDARDSHELLWINDOW(owner) {
     printer_ = std::make_unique<QPrinter>();
     // The About item names the About box's class; the shell opens it.
     setCommandHandler(QStringLiteral("PCKHAKKINDA"), [this] { aboutBox(this); });
+    registerOwnWindows();
     POSTINIT();
     installReportEditor(*this);
 }
 
 MM_SSHELLWINDOW::~MM_SSHELLWINDOW() = default;
+
+// The windows of the shell's own, by class name; a kind registered before (a test's stand-in) stays.
+void MM_SSHELLWINDOW::registerOwnWindows() {
+    if (!isChildWindowRegistered(QStringLiteral("OALL_ING_WIN")))
+        registerChildWindow(QStringLiteral("OALL_ING_WIN"),
+                            [](MM_SSHELLWINDOW& shell) -> QWidget* { return new OALL_ING_WIN(shell); });
+    if (!isChildWindowRegistered(QStringLiteral("MEKO_ANAL_WIND")))
+        registerChildWindow(QStringLiteral("MEKO_ANAL_WIND"), [](MM_SSHELLWINDOW& shell) -> QWidget* {
+            return new MEKO_ANAL_WIND(shell, multiMixState().AMEAADIM);
+        });
+}
 
 ShellHelpDisplay* MM_SSHELLWINDOW::helpDisplay() const { return help_.data(); }
 

@@ -18,7 +18,7 @@
 #include "editing/editing_host.h"
 #include "frame/report_editor_shell.h"
 #include "multimix/main_menu.h"
-#include "multimix/set_opening.h"
+#include "multimix/set_building.h"
 
 class QLabel;
 class QPrinter;
@@ -164,6 +164,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void registerOwnWindows();
     void setItemEnabled(int id, bool enabled);
     void toggleStartSwitch(int id, bool (*writer)(bool));
     void showClock();

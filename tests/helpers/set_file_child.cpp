@@ -20,7 +20,7 @@
 #include "core/program_state.h"
 #include "core/set/formula_object.h"
 #include "core/set/multimix_state.h"
-#include "multimix/set_opening.h"
+#include "multimix/set_building.h"
 #include "multimix/set_saving.h"
 #include "platform/locale_text.h"
 #include "platform/message_service.h"

@@ -19,7 +19,7 @@
 #include "multimix/production_amounts.h"
 #include "multimix/set_life_cycle.h"
 #include "core/set/set_file.h"
-#include "multimix/set_opening.h"
+#include "multimix/set_building.h"
 #include "multimix/set_saving.h"
 #include "platform/dbf/dbf_table.h"
 #include "tests/common/grid_clicks.h"

@@ -14,7 +14,7 @@
 #include "core/set/multimix_state.h"
 #include "core/set/set_file.h"
 #include "core/tables/table_server.h"
-#include "multimix/set_opening.h"
+#include "multimix/set_building.h"
 #include "multimix/set_saving.h"
 #include "tests/common/dbf_peer.h"
 #include "tests/common/modal_steps.h"

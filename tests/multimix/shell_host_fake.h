@@ -8,7 +8,7 @@
 #include "core/set/multimix_state.h"
 #include "editing/editing_host.h"
 #include "multimix/all_formulas_window.h"
-#include "multimix/set_opening.h"
+#include "multimix/set_building.h"
 
 namespace multimixtest {
 

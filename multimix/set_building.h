@@ -1,0 +1,61 @@
+#pragma once
+// Building the set: the set file made the open set file (DATAFOPEN) and the set built from its rows
+// (MB_IMPLIMENTATION: the formula objects, the augmented problem, the shell caption, the all-formulas
+// window), which opening a set file and a new set share. The shell window runs them through the small
+// interface below, so that they work for any shell (and in tests).
+#include <QList>
+#include <QString>
+#include <memory>
+
+class QWidget;
+
+namespace multimix {
+
+class SFORMULAREAD;
+
+// What opening and closing a set need of the shell window.
+class SetShell {
+public:
+    virtual ~SetShell() = default;
+    // The owner of the boxes.
+    virtual QWidget* shellWindow() = 0;
+    virtual void setShellCaption(const QString& caption) = 0;
+    // Closes the shell's child data windows (the all-formulas window with its commit).
+    virtual void CLOSECHILDREN() = 0;
+    // Menu items that need an open set: enabled, or greyed with the plain caption and the set-wide
+    // state emptied.
+    virtual void MB_MI_ENABLE() = 0;
+    virtual void MB_MI_DISABLE() = 0;
+    // Closes the all-formulas window when it is open.
+    virtual void closeAllFormulasWindow() = 0;
+    // Opens the all-formulas window over the set, sized to the client area and maximised.
+    virtual void openAllFormulasWindow() = 0;
+    // A text in the status bar (a shell without one ignores it).
+    virtual void statusMessage(const QString& text) { (void)text; }
+};
+
+// "Pelvan_Cok 1.1 - Çoklu Karma Yem Formülü Hazırlama Programı"
+QString plainShellCaption();
+// "Pelvan_Cok 1.1 - " + the set file's name with its extension.
+QString setShellCaption(const QString& path);
+
+// Makes the file the open set file OSETFILE (exclusive); an error box with the file's name and
+// " veri dosyası açılamadı!" and false when it cannot be opened.
+bool DATAFOPEN(SetShell& shell, const QString& path);
+// Builds the set from AFORMULSET: formula objects, augmented problem, caption, NMBSOLVES 0, ATUMYM
+// emptied (the all-formulas window builds it), menu items, the window. Fewer than two formulas read:
+// "yeter sayıda formül okunmadı...", the set file is closed and the set-wide state emptied as with no
+// set (MB_MI_DISABLE: no rows, no new-set flag, greyed items, the plain caption).
+void MB_IMPLIMENTATION(SetShell& shell, const QString& path);
+// The set built from formula objects read for AFORMULSET: the steps of MB_IMPLIMENTATION after the read.
+void commitSetBuild(SetShell& shell, const QString& path, const QList<std::shared_ptr<SFORMULAREAD>>& objects);
+// The "Uyarı..." information box of opening and building a set.
+void warningInfo(QWidget* owner, const QString& text);
+// Closes the open set file OSETFILE (no question, nothing written).
+void closeOpenSetFile();
+
+QString tooFewFormulasText();  // "Okunan, geçerli formül sayısı yeterli değil!"
+QString notEnoughReadText();   // "yeter sayıda formül okunmadı..."
+QString setOpenFailedText();   // " veri dosyası açılamadı!"
+
+}  // namespace multimix
