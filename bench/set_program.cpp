@@ -40,6 +40,7 @@
 #include "platform/grid/array_server.h"
 #include "reports/editor/padwin.h"
 #include "tests/common/grid_clicks.h"
+#include "tests/common/toolbar_clicks.h"
 #include "tests/multimix/program_run.h"
 
 namespace {
@@ -95,14 +96,6 @@ bool writeSet(const QString& path, int formulas, std::mt19937& rng) {
 
 OALL_ING_WIN* allFormulasWindow(MM_SSHELLWINDOW* shell) {
     return qobject_cast<OALL_ING_WIN*>(shell->GETDWINDOW(QStringLiteral("OALL_ING_WIN")));
-}
-
-bool clickToolbarButton(MENU* menu, int id) {
-    TOOLBAR* toolbar = menu ? menu->toolbar() : nullptr;
-    QWidget* button = toolbar ? toolbar->widgetForAction(toolbar->buttonAction(id)) : nullptr;
-    if (!button || !button->isVisible()) return false;
-    QTest::mouseClick(button, Qt::LeftButton);
-    return true;
 }
 
 // A click on the row of "Rapor Seçimi" that shows the item, then "Tamam".
@@ -168,7 +161,7 @@ int main(int argc, char** argv) {
             if (saved > 0.0) table[i].YMULIMIT = numberField(std::ceil(saved * 1000.0) / 1000.0, 11, 3);
         }
         clock.restart();
-        if (!clickToolbarButton(w->menu(), allformulasmenu::kSolve)) return;
+        if (!testsupport::clickToolbarButton(w->menu(), allformulasmenu::kSolve)) return;
         solveMs = clock.nsecsElapsed() / 1e6;
         rssSolve = statusMb("VmRSS:");
         status = w->PBDURUM()->toolTip();
@@ -177,7 +170,7 @@ int main(int argc, char** argv) {
         rows = multiMixState().AMBBMGIR.size();
         cols = multiMixState().AMBYMGIR.size();
         // The window's own menu stands in the bar while it is open: closed by its toolbar's button.
-        clickToolbarButton(w->menu(), allformulasmenu::kClose);
+        testsupport::clickToolbarButton(w->menu(), allformulasmenu::kClose);
     });
     run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         clock.restart();

@@ -24,6 +24,7 @@
 #include "multimix/set_saving.h"
 #include "tests/common/combo_pick.h"
 #include "tests/common/grid_clicks.h"
+#include "tests/common/toolbar_clicks.h"
 #include "tests/multimix/program_run.h"
 
 namespace {
@@ -41,14 +42,6 @@ OALL_ING_WIN* allFormulasWindow(MM_SSHELLWINDOW* shell) {
 
 multimix::MM_BYM_GIR_WIN* feedstuffWindow(MM_SSHELLWINDOW* shell) {
     return qobject_cast<multimix::MM_BYM_GIR_WIN*>(shell->GETDWINDOW(QStringLiteral("BYM_GIR_WIN")));
-}
-
-bool clickToolbarButton(MENU* menu, int id) {
-    TOOLBAR* toolbar = menu ? menu->toolbar() : nullptr;
-    QWidget* button = toolbar ? toolbar->widgetForAction(toolbar->buttonAction(id)) : nullptr;
-    if (!button || !button->isVisible()) return false;
-    QTest::mouseClick(button, Qt::LeftButton);
-    return true;
 }
 
 }  // namespace
@@ -82,7 +75,7 @@ int main(int argc, char** argv) {
     });
     run.thenInShell([](MM_SSHELLWINDOW* shell) {
         OALL_ING_WIN* all = allFormulasWindow(shell);
-        if (!all || !clickToolbarButton(all->menu(), allformulasmenu::kSolve)) return;
+        if (!all || !testsupport::clickToolbarButton(all->menu(), allformulasmenu::kSolve)) return;
         // ORNEK3's share of the set solve, in percent of its production.
         const MultiMixState& s = multiMixState();
         double tons = 0.0;
@@ -94,7 +87,7 @@ int main(int argc, char** argv) {
             const double percent = MROUND(numberTextValue(s.AMBYMGIR[j].YMACOZUM) / tons, 3);
             say(QStringLiteral("SHARE ") + ownNameOfRow(s.AMBYMNAMES[j]) + QLatin1Char('|') + numberField(percent, 11, 3).trimmed());
         }
-        clickToolbarButton(all->menu(), allformulasmenu::kClose);
+        testsupport::clickToolbarButton(all->menu(), allformulasmenu::kClose);
     });
     run.thenInShell([](MM_SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Dosya")); });
     run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Kaydet")); });
