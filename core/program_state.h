@@ -16,9 +16,6 @@ struct ProgramState {
     QString CLASTREPORTTEXT;  // text of the last text report
     int NSOLVERTICKS = 0;     // iteration ticks of the solver's progress, counted across solves
     bool LSOLVING = false;    // a solve is running (no second one may start)
-    bool LASKLOGIN = true;    // multi-mix program: ask for user name and password at start (PKldlg)
-    QString CSHELLCAPTION;    // shell caption saved while an editing window shows its own
-    QString UCELLCLIP;        // one-cell clipboard of the editing grids; blank means empty
 };
 
 ProgramState& programState();

@@ -8,6 +8,7 @@
 #include "core/problem/macro_link.h"
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
+#include "editing/cell_clipboard.h"
 #include "core/text/array_functions.h"
 #include "core/text/messages.h"
 #include "core/text/number_text.h"
@@ -179,7 +180,7 @@ void BAMAT_GIR_WIN::FDELETE() { clearCell(); }
 
 void BAMAT_GIR_WIN::PASTE() {
     ArrayServer* s = grid_->server();
-    const QString& clip = programState().UCELLCLIP;
+    const QString& clip = cellClipboard().UCELLCLIP;
     if (clipboardField().isEmpty() || blank(typingFilter()(clip))) return;
     // What the cell would take if the text were typed: the filter, then the row's decimals.
     putCell(cellEntry(clip, s->recNo()));
@@ -316,11 +317,11 @@ void BAMAT_GIR_WIN::SONKONT2() {
 }
 
 void BAMAT_GIR_WIN::SONKONT() {
-    host().setShellCaption(programState().CSHELLCAPTION);
+    host().setShellCaption(host().CSHELLCAPTION);
     if (edited() && grid_->server()) {
         commitMatrix();
         problemModel().LDATACHANGED = true;
     }
     if (grid_->server()) grid_->server()->close();
-    programState().UCELLCLIP.clear();
+    cellClipboard().UCELLCLIP.clear();
 }

@@ -11,6 +11,7 @@
 #include "core/gui/icons.h"
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
+#include "editing/cell_clipboard.h"
 #include "core/results/solution_values.h"
 #include "core/solver/optimizer_revized.h"
 #include "platform/dialog_units.h"
@@ -97,7 +98,7 @@ QString editinggrid::clipboardField(const platform::DataGrid* grid, bool current
 
 bool editinggrid::copyCell(const platform::DataGrid* grid, const QString& field) {
     if (field.isEmpty()) return false;
-    programState().UCELLCLIP = grid->server()->fieldGet(field).toString();
+    cellClipboard().UCELLCLIP = grid->server()->fieldGet(field).toString();
     return true;
 }
 
@@ -285,7 +286,7 @@ void EditingWindow::SHOW() {
         frame->showMaximized();
         return;
     }
-    programState().CSHELLCAPTION = host_.shellCaption();
+    host_.CSHELLCAPTION = host_.shellCaption();
     host_.setShellCaption(programCaptionPrefix() + windowTitle());
     QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
     if (QWidget* area = frame->parentWidget(); area && area != followed_) {

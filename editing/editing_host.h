@@ -31,4 +31,8 @@ public:
     // True while the host closes its data windows (before another file, a save-and-close, its exit):
     // the only close an editing window accepts besides its own "Kapat" command.
     virtual bool closingChildren() const = 0;
+
+    // The host's own caption, kept while an editing window shows its own in the host's caption bar
+    // (the window's showing saves it, its closing puts it back).
+    QString CSHELLCAPTION;
 };

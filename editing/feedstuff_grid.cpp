@@ -9,7 +9,7 @@
 #include "core/gui/menu_windows.h"
 #include "core/gui/numeric_cell_paste.h"
 #include "core/problem/model_services.h"
-#include "core/program_state.h"
+#include "editing/cell_clipboard.h"
 #include "core/text/array_functions.h"
 #include "core/text/messages.h"
 #include "core/text/number_text.h"
@@ -297,7 +297,7 @@ void FeedstuffGrid::PASTE() {
     ArrayServer* s = grid_->server();
     const int column = grid_->currentColumnNo();
     if (!s || s->eof() || !editableColumn(column)) return;
-    QString& clip = programState().UCELLCLIP;
+    QString& clip = cellClipboard().UCELLCLIP;
     if (blank(clip)) return;
     // What the column would take if it were typed: no sign, no letters, its own decimals.
     const std::optional<QString> c = limitcells::pasteRule(*s, kLimits, limitCell(column), cellEntry(CHGALPHA2(clip)),

@@ -3,6 +3,7 @@
 #include "core/gui/icons.h"
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
+#include "editing/cell_clipboard.h"
 #include "editing/add_feedstuff_dialog.h"
 #include "editing/editing_menus.h"
 
@@ -57,7 +58,7 @@ void BYM_GIR_WIN::SONKONT2() {
 }
 
 void BYM_GIR_WIN::SONKONT() {
-    host().setShellCaption(programState().CSHELLCAPTION);
+    host().setShellCaption(host().CSHELLCAPTION);
     TRICKSERVER();
     const bool wasEdited = edited();
     commitRows();
@@ -66,7 +67,7 @@ void BYM_GIR_WIN::SONKONT() {
         host().MI_ENADISABLE();
     }
     if (rows_.grid()->server()) rows_.grid()->server()->close();
-    programState().UCELLCLIP.clear();
+    cellClipboard().UCELLCLIP.clear();
 }
 
 void BYM_GIR_WIN::afterSolve() {

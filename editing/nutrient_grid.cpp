@@ -10,7 +10,7 @@
 #include "core/gui/menu_windows.h"
 #include "core/gui/numeric_cell_paste.h"
 #include "core/problem/group_combination_rows.h"
-#include "core/program_state.h"
+#include "editing/cell_clipboard.h"
 #include "core/text/messages.h"
 #include "core/text/number_text.h"
 #include "editing/choice_dialogs.h"
@@ -225,7 +225,7 @@ void NutrientGrid::PASTE() {
     ArrayServer* s = grid_->server();
     const int column = grid_->currentColumnNo();
     if (!s || s->eof() || !editableColumn(column)) return;
-    QString& clip = programState().UCELLCLIP;
+    QString& clip = cellClipboard().UCELLCLIP;
     if (limitcells::isBlank(clip)) return;
     // What the cell would take if it were typed: no sign, no letters, the row's decimals.
     const QString entry = SDAYA3(CHGALPHA2(clip), decimals_.value(s->recNo() - 1, 4));

@@ -5,6 +5,7 @@
 #include "core/gui/icons.h"
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
+#include "editing/cell_clipboard.h"
 #include "core/text/messages.h"
 #include "editing/add_nutrient_dialog.h"
 #include "editing/editing_menus.h"
@@ -73,12 +74,12 @@ void BBM_GIR_WIN::SONKONT2() {
 }
 
 void BBM_GIR_WIN::SONKONT() {
-    host().setShellCaption(programState().CSHELLCAPTION);
+    host().setShellCaption(host().CSHELLCAPTION);
     if (edited()) {
         commitRows();
         problemModel().LDATACHANGED = true;
         host().MI_ENADISABLE();
     }
     if (rows_.grid()->server()) rows_.grid()->server()->close();
-    programState().UCELLCLIP.clear();
+    cellClipboard().UCELLCLIP.clear();
 }

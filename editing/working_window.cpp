@@ -7,6 +7,7 @@
 #include "core/gui/icons.h"
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
+#include "editing/cell_clipboard.h"
 #include "editing/add_feedstuff_dialog.h"
 #include "editing/add_nutrient_dialog.h"
 #include "editing/editing_menus.h"
@@ -226,7 +227,7 @@ void SPLIT_SCREEN_WIND::SONKONT2() {
 
 void SPLIT_SCREEN_WIND::SONKONT() {
     ProblemModel& m = problemModel();
-    host().setShellCaption(programState().CSHELLCAPTION);
+    host().setShellCaption(host().CSHELLCAPTION);
     const bool wasEdited = edited();
     if (ymgdeg_ && ymPane_) {
         ymPane_->CLOSE();
@@ -244,7 +245,7 @@ void SPLIT_SCREEN_WIND::SONKONT() {
         m.LDATACHANGED = true;
         host().MI_ENADISABLE();
     }
-    programState().UCELLCLIP.clear();
+    cellClipboard().UCELLCLIP.clear();
 }
 
 void SPLIT_SCREEN_WIND::beforeSolve() {

@@ -3,7 +3,6 @@
 #include <QStringList>
 #include <algorithm>
 
-#include "core/program_state.h"
 #include "platform/registry.h"
 #include "platform/settings_store.h"
 
@@ -88,9 +87,14 @@ bool ACTMATKAYCONT(bool referenceMatrix) {
     return settingskey::write(settingskey::kRefMatSource, settingskey::flag(referenceMatrix)) == 0;
 }
 
+LoginSwitch& loginSwitch() {
+    static LoginSwitch loginSwitch;
+    return loginSwitch;
+}
+
 bool STARTLOGONCONT(bool ask) {
     if (settingskey::write(settingskey::kAskLogin, settingskey::flag(ask)) != 0) return false;
-    programState().LASKLOGIN = ask;
+    loginSwitch().LASKLOGIN = ask;
     return true;
 }
 

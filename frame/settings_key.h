@@ -49,6 +49,13 @@ QRect shellFrame(const QString& stored, const QRect& builtIn, const QRect& avail
 bool ACTMATKAYCONT(bool referenceMatrix);
 // Writes PKldlg ("1"/"0") and, once written, sets LASKLOGIN to the argument. True when it was written.
 bool STARTLOGONCONT(bool ask);
+
+// The multi-mix program's login switch: ask for user name and password at start (PKldlg, read at its
+// start and written by STARTLOGONCONT); its menu item shows it.
+struct LoginSwitch {
+    bool LASKLOGIN = true;
+};
+LoginSwitch& loginSwitch();
 // Writes PKlogo ("1"/"0"). True when it was written.
 bool STARTLOGOSHOWCONT(bool show);
 

@@ -1,7 +1,7 @@
 // Editing in the all-formulas window: typing into the price and limit cells, the one-cell clipboard and
 // delete commands, the price carried into the set, the valid/invalid command and the marginal economic
 // analysis.
-#include "core/program_state.h"
+#include "editing/cell_clipboard.h"
 #include "core/text/messages.h"
 #include "core/text/number_text.h"
 #include "multimix/all_formulas_window.h"
@@ -105,7 +105,7 @@ void OALL_ING_WIN::CUT() {
 }
 
 void OALL_ING_WIN::PASTE() {
-    const QString clip = programState().UCELLCLIP;
+    const QString clip = cellClipboard().UCELLCLIP;
     if (clip.isEmpty()) return;
     if (grid_->currentColumnNo() == kPriceColumn) {
         putPrice(priceEntry(CHGALPHA2(clip)));
@@ -175,7 +175,7 @@ void OALL_ING_WIN::YEMMADEKLE() {
         YEMMADEKLE_WIN dialog(this, true);
         dialog.exec();
         if (dialog.NRESULT != 1) return;
-        codes = multiMixState().AYMEKLEKOD;
+        codes = dialog.AYMEKLEKOD;
     }
     addReferenceFeedstuffs(codes);
 }

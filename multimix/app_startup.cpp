@@ -127,14 +127,14 @@ int MM_APP::START(const QStringList& arguments) {
             if (splash) splash->close();
         }
     } splashGoes{splash_};
-    programState().LASKLOGIN = settingskey::read(settingskey::kAskLogin) == QLatin1String("1");
+    loginSwitch().LASKLOGIN = settingskey::read(settingskey::kAskLogin) == QLatin1String("1");
     multiMixState().LSPLASH = settingskey::read(settingskey::kShowLogo) == QLatin1String("1");
     if (!INITIALIZE()) return 1;
 
     const auto shell = std::make_unique<MM_SSHELLWINDOW>();
     shell->showMaximized();
     const QString file = commandLineSetFile(arguments, startFolder);
-    if (programState().LASKLOGIN) {
+    if (loginSwitch().LASKLOGIN) {
         LOGONDIALOG dialog(shell.get());
         QZMOVEWINDOW(&dialog, 3);
         dialog.exec();

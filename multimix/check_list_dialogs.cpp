@@ -13,7 +13,6 @@
 #include "core/gui/icons.h"
 #include "core/gui/list_view_ext.h"
 #include "core/program_state.h"
-#include "core/set/multimix_state.h"
 #include "core/set/set_file.h"
 #include "core/tables/table_openers.h"
 #include "core/text/turkish_text.h"
@@ -234,8 +233,8 @@ void KYF_KOD_SECIM::PB_HKALDIR() {
 
 void KYF_KOD_SECIM::PB_TAMAM() {
     AFSELECTED.clear();
-    multiMixState().CSETDESC = description_->text().trimmed();
-    if (itemCount() >= 2 && multiMixState().CSETDESC.isEmpty()) {
+    CSETDESC = description_->text().trimmed();
+    if (itemCount() >= 2 && CSETDESC.isEmpty()) {
         description_->setFocus();
         return;
     }
@@ -246,6 +245,7 @@ void KYF_KOD_SECIM::PB_TAMAM() {
 
 void KYF_KOD_SECIM::PB_IPTAL() {
     AFSELECTED.clear();
+    CSETDESC.clear();
     done(0);
 }
 
@@ -274,7 +274,7 @@ void FEKLE_DWIND::PB_IPTAL() { done(0); }
 // ---- FEKLE_CIKAR_DWIN -----------------------------------------------------------------------------
 
 FEKLE_CIKAR_DWIN::FEKLE_CIKAR_DWIN(QWidget* owner, const QList<FormulaFile>& setRows)
-    : CheckListDialog(owner, QStringLiteral("DLV_EKLE_CIKAR")) {
+    : CheckListDialog(owner, QStringLiteral("DLV_EKLE_CIKAR")), setRows_(setRows) {
     setObjectName(QStringLiteral("FEKLE_CIKAR_DWIN"));
     setWindowTitle(QStringLiteral("Formül Ekle-Çıkar"));
     const platform::DialogUnits du;
@@ -299,7 +299,7 @@ void FEKLE_CIKAR_DWIN::PB_EKLE() {
     QList<FormulaFile> candidates;
     for (const FormulaFile& row : composableRows(this, *registerRows)) {
         bool taken = false;
-        for (const SETROW& setRow : multiMixState().AFORMULSET) taken = taken || setRow.KNAME == row.code;
+        for (const FormulaFile& setRow : setRows_) taken = taken || setRow.code == row.code;
         for (const FormulaFile& listed : rows_) taken = taken || listed.code == row.code;
         if (!taken) candidates.append(row);
     }
@@ -307,7 +307,6 @@ void FEKLE_CIKAR_DWIN::PB_EKLE() {
     pick.exec();
     if (pick.AFSELECTED.isEmpty()) return;
     added_ = true;
-    multiMixState().LSETDEG = true;
     rows_.append(pick.AFSELECTED);
     REFILLFORMULS();
 }
@@ -324,7 +323,6 @@ void FEKLE_CIKAR_DWIN::PB_CIKAR() {
     removed_ = true;
     rows_ = kept;
     REFILLFORMULS();
-    multiMixState().LSETDEG = true;
 }
 
 void FEKLE_CIKAR_DWIN::PB_TAMAM() {

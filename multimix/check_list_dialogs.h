@@ -92,6 +92,9 @@ public:
 
     // After "Tamam": one row per ticked item in list order; empty after "İptal" or the close box.
     QList<ChosenFormula> AFSELECTED;
+    // After "Tamam": the set's description as typed (trimmed); empty after "İptal" or the close box.
+    // The new set takes it when it is built.
+    QString CSETDESC;
 
     void PB_HSEC();
     void PB_HKALDIR();
@@ -136,7 +139,9 @@ private:
 };
 
 // "Formül Ekle-Çıkar": the set's formulas; "Formül ekle" appends register formulas that are neither in
-// the set nor in the list, "Formül çıkar" drops the ticked ones (never below two items).
+// the set nor in the list, "Formül çıkar" drops the ticked ones (never below two items). Whether it
+// added or removed any (EKLENDI, CIKARILDI) is what the caller marks the set changed by, even when the
+// dialog then ends with "İptal".
 class FEKLE_CIKAR_DWIN : public CheckListDialog {
     Q_OBJECT
 public:
@@ -161,6 +166,7 @@ public slots:
     void reject() override { PB_IPTAL(); }
 
 private:
+    QList<FormulaFile> setRows_;  // the set's formulas as it opened: never offered again
     bool added_ = false;
     bool removed_ = false;
     ICONPUSHBUTTON* add_ = nullptr;

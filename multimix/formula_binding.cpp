@@ -5,7 +5,7 @@
 #include <QList>
 
 #include "core/problem/problem_model.h"
-#include "core/program_state.h"
+#include "editing/cell_clipboard.h"
 #include "core/set/active_formula.h"
 #include "core/set/multimix_state.h"
 #include "core/set/single_optimizer.h"
@@ -127,7 +127,7 @@ void FormulaBinding::SONKONT() {
         tableWrittenBack(table_);
     }
     if (platform::DataGrid* grid = window_->frameGrid(); grid && grid->server()) grid->server()->close();
-    programState().UCELLCLIP.clear();
+    cellClipboard().UCELLCLIP.clear();
 }
 
 void FormulaBinding::SONKONT2() { commitGrid(); }

@@ -11,7 +11,6 @@
 #include "core/gui/list_view_ext.h"
 #include "core/problem/name_matcher.h"
 #include "core/problem/problem_model.h"
-#include "core/set/multimix_state.h"
 #include "core/tables/table_openers.h"
 #include "core/text/number_text.h"
 #include "frame/dialogs/cb_hsec.h"
@@ -152,7 +151,7 @@ void YEMMADEKLE_WIN::PBYMEKLE() {
     ANKODNO.clear();
     for (int position : markedPositions()) ANKODNO.append(codes_.value(position - 1));
     if (pickOnly_) {
-        multiMixState().AYMEKLEKOD = ANKODNO;
+        AYMEKLEKOD = ANKODNO;
         NRESULT = 1;
     } else if (!ANKODNO.isEmpty() && AMAT_YMEKLE_KY()) {
         NRESULT = 1;
@@ -173,7 +172,6 @@ bool YEMMADEKLE_WIN::AMAT_YMEKLE_KY() {
         if (stockViewAligned) m.AYMSTOKVIEW.append(true);
     }
     if (m.AYMGIR.size() > before) m.LYMSTOKDEG = true;
-    multiMixState().LAKTFORMULDEG = true;
     return true;
 }
 
@@ -216,9 +214,7 @@ void BESMADEKLE_WIN::PBBMEKLE() {
 bool BESMADEKLE_WIN::BESINMADDESIEKLE() {
     if (!confirmed(QStringLiteral("Seçilen besin maddeleri aktif girişlere eklenecek!"))) return false;
     const ScopedNameMatcher scope(&matcher());
-    if (!addition_.BESINMADDESIEKLE(chosen)) return false;
-    multiMixState().LAKTFORMULDEG = true;
-    return true;
+    return addition_.BESINMADDESIEKLE(chosen);
 }
 
 // ---- the matrix -----------------------------------------------------------------------------------

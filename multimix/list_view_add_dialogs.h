@@ -15,12 +15,12 @@
 //     dialog.exec();                          // ends at once with 0 when the reference matrix cannot be
 //                                             // opened (its opener has told the user)
 //     if (dialog.NRESULT == 1) {
-//         const QList<int> codes = multiMixState().AYMEKLEKOD;  // KOD of every ticked feedstuff, in
-//         ...                                                   // list order; empty when none was ticked
+//         const QList<int> codes = dialog.AYMEKLEKOD;  // KOD of every ticked feedstuff, in list order;
+//         ...                                          // empty when none was ticked
 //     }
 //
 // "Seçilenleri onayla ve çık" (PBYMEKLE) sets NRESULT 1 and AYMEKLEKOD in that mode also with nothing
-// ticked; "İptal", Escape and the close box leave NRESULT 0 and AYMEKLEKOD as it was.
+// ticked; "İptal", Escape and the close box leave NRESULT 0 and AYMEKLEKOD empty.
 //
 // Normal mode (YEMMADEKLE_WIN dialog(owner)): PBYMEKLE asks "Seçilen yem maddeleri aktif girişlere
 // eklenecek!" and adds the ticked feedstuffs to the working problem through FeedstuffAddition
@@ -34,9 +34,10 @@
 // does not know by name are matched in "Yem Maddelerini Eşleştir". All or nothing. NRESULT 1 when they
 // were added; the new rows are at the end of ABMGIR.
 //
-// Both dialogs open the reference tables when they are made and close them when they end; a successful
-// addition also marks the active formula changed (LAKTFORMULDEG). A matching question goes to the name
-// matcher given at construction, else to CB_HSEC.
+// Both dialogs open the reference tables when they are made and close them when they end. They change
+// the working problem only; after a successful addition (NRESULT 1) the command that opened them marks
+// the active formula changed (LAKTFORMULDEG). A matching question goes to the name matcher given at
+// construction, else to CB_HSEC.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -118,6 +119,9 @@ public:
 
     bool pickOnly() const { return pickOnly_; }
     QList<int> ANKODNO;  // reference codes ticked at the last confirmation, in list order
+    // Pick-only mode: the codes handed to the command that opened the dialog (ANKODNO at a confirmation;
+    // empty otherwise).
+    QList<int> AYMEKLEKOD;
 
     QComboBox* CB_GRPLIST() const { return groups_; }
     // Rebuilds the list for the group the combo box shows.

@@ -79,6 +79,8 @@ void NutrientCommands::BESMADEKLE() {
     grid_.writeBack();
     const QList<BMGIRROW> before = problemModel().ABMGIR;
     if (addDialog_(grid_.owner().gridWindow()) != 1) return;
+    // The dialog added to the working problem: the active formula changed.
+    multiMixState().LAKTFORMULDEG = true;
     bool failed = false;
     int added = 0;
     if (sameLeadingRows(problemModel().ABMGIR, before)) {
@@ -89,10 +91,7 @@ void NutrientCommands::BESMADEKLE() {
         grid_.rowsChanged();
         added = 1;
     }
-    if (added > 0) {
-        grid_.owner().GIRDEG(true);
-        multiMixState().LAKTFORMULDEG = true;
-    }
+    if (added > 0) grid_.owner().GIRDEG(true);
     if (failed)
         ERRMESS(grid_.owner().gridWindow(), QStringLiteral("Hata..."),
                 QStringLiteral("Besin maddeleri tabloya eklenemedi! Eklenemeyen besin maddeleri çıkarıldı."));

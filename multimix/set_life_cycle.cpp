@@ -187,6 +187,7 @@ void FILENEW(SetShell& shell) {
     KYF_KOD_SECIM choice(owner, rows);
     choice.exec();
     const QList<ChosenFormula> chosen = choice.AFSELECTED;
+    const QString description = choice.CSETDESC;
     if (chosen.isEmpty()) return;
     if (chosen.size() < 2) {
         inform(owner, tooFewChosenText());
@@ -200,6 +201,7 @@ void FILENEW(SetShell& shell) {
     for (qsizetype j = 0; j < amounts.AKPQUANT.size() && j < chosen.size(); ++j)
         s.AFORMULSET.append({amounts.AKPQUANT[j].code, amounts.AKPQUANT[j].amount, rows[chosen[j].item - 1].file});
     if (s.AFORMULSET.size() > 1) {
+        s.CSETDESC = description;
         s.LSETNEW = true;
         MB_IMPLIMENTATION(shell, QStringLiteral("Adsız"));
     }
@@ -214,6 +216,8 @@ void FEKLE_CIKAR(SetShell& shell) {
     for (const SETROW& row : s.AFORMULSET) setRows.append({row.KNAME, row.DFPAN});
     FEKLE_CIKAR_DWIN dialog(owner, setRows);
     dialog.exec();
+    // An added or removed formula marks the set changed, whatever the dialog ended with.
+    if (dialog.EKLENDI() || dialog.CIKARILDI()) s.LSETDEG = true;
     const QList<FormulaFile> list = dialog.AFSELECTED;
     if (list.isEmpty()) return;
     if (list.size() == 1) {

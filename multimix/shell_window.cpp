@@ -103,7 +103,7 @@ void MM_SSHELLWINDOW::POSTMENUEXTDUZEN() {
     MM_EMPTYSHELLMENU* m = shellMenu();
     if (!m) return;
     if (multiMixState().LSPLASH) m->CHECKITEM(kShowLogo);
-    if (programState().LASKLOGIN) {
+    if (loginSwitch().LASKLOGIN) {
         m->CHECKITEM(kAskLogin);
     } else {
         m->DISABLEITEM(kAddUser);

@@ -4,7 +4,7 @@
 
 #include "core/gui/icons.h"
 #include "core/problem/problem_model.h"
-#include "core/program_state.h"
+#include "editing/cell_clipboard.h"
 #include "core/results/solution_values.h"
 #include "core/set/multimix_state.h"
 #include "multimix/formula_dialogs.h"
@@ -193,7 +193,7 @@ void MM_SPLIT_SCREEN_WIND::SONKONT2() { writeBackPanes(false); }
 
 void MM_SPLIT_SCREEN_WIND::SONKONT() {
     writeBackPanes(true);
-    programState().UCELLCLIP.clear();
+    cellClipboard().UCELLCLIP.clear();
 }
 
 void MM_SPLIT_SCREEN_WIND::reload() {

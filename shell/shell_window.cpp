@@ -100,7 +100,7 @@ EMPTYSHELLMENU* SSHELLWINDOW::shellMenu() const { return dynamic_cast<EMPTYSHELL
 
 void SSHELLWINDOW::POSTINIT(int mode) {
     comboReset_ = true;
-    programState().CSHELLCAPTION = windowTitle();
+    CSHELLCAPTION = windowTitle();
     if (mode == 1) {
         HELPOPEN();
         if (EMPTYSHELLMENU* m = shellMenu(); m && !programState().LREFMATSOURCE) {

@@ -8,8 +8,8 @@
 // - the working problem (one formula at a time) is problemModel() (core/problem/problem_model.h); its
 //   LYMDEG, LYMSTOKDEG, LBMDEG, LMATDEG and AYMSTOK are what this program calls LYMCHANGED,
 //   LYMLISTCHANGED, LBMCHANGED, LMATCHANGED and AYMSTOKVIEW;
-// - the folders, LREFMATSOURCE and CLASTUSER are programState() (core/program_state.h), and so is the
-//   login switch LLOGONDLG, kept there as LASKLOGIN (STARTLOGONCONT writes it).
+// - the folders, LREFMATSOURCE and CLASTUSER are programState() (core/program_state.h); the login
+//   switch LLOGONDLG is loginSwitch().LASKLOGIN (frame/settings_key.h; STARTLOGONCONT writes it).
 // NCBFORMUL, LSFDEG and LCBTUMFORMUL of the per-formula windows are NAKTCBITEM, LAKTFORMULDEG and
 // LTUMFORMCB here.
 #include <QHash>
@@ -143,10 +143,6 @@ struct MultiMixState {
     QList<MEAROW> AMEATABLO;
     QList<QStringList> AMEAADIM;
     QString CMEAYMADI;
-
-    // Reference codes of the feedstuffs picked in "Yem Maddesi Ekle" opened in pick-only mode, for the
-    // command that opened it (multimix/list_view_add_dialogs.h).
-    QList<int> AYMEKLEKOD;
 };
 
 MultiMixState& multiMixState();

@@ -18,6 +18,7 @@
 #include "core/problem/problem_model.h"
 #include "core/problem/problem_writer.h"
 #include "core/program_state.h"
+#include "editing/cell_clipboard.h"
 #include "core/solver/optimizer_revized.h"
 #include "editing/active_matrix_window.h"
 #include "editing/choice_dialogs.h"
@@ -64,6 +65,7 @@ protected:
         delete window.data();
         resetProblemModel();
         resetProgramState();
+        cellClipboard() = {};
     }
 
     BAMAT_GIR_WIN* open() {
@@ -201,11 +203,11 @@ TEST_F(EditingMatrixWindow, ClipboardWorksOnFeedstuffColumnsOnly) {
 
     select(3, rowOf("HP"));
     choose(editingmenu::kAmCopy);
-    EXPECT_EQ(programState().UCELLCLIP, value("HP", 1));
+    EXPECT_EQ(cellClipboard().UCELLCLIP, value("HP", 1));
     EXPECT_FALSE(window->MATGDEG()) << "copying is no edit";
     select(4, rowOf("KM"));
     choose(editingmenu::kAmCut);
-    EXPECT_EQ(programState().UCELLCLIP, cell("2.2000"));
+    EXPECT_EQ(cellClipboard().UCELLCLIP, cell("2.2000"));
     EXPECT_EQ(value("KM", 2), B11());
     EXPECT_TRUE(window->MATGDEG());
     select(5, rowOf("ME"));
@@ -216,7 +218,7 @@ TEST_F(EditingMatrixWindow, ClipboardWorksOnFeedstuffColumnsOnly) {
     select(5, rowOf("CA"));
     choose(editingmenu::kAmPaste);
     EXPECT_EQ(value("CA", 3), cell("2.2000"));
-    EXPECT_EQ(programState().UCELLCLIP, cell("2.2000")) << "pasting keeps the clipboard";
+    EXPECT_EQ(cellClipboard().UCELLCLIP, cell("2.2000")) << "pasting keeps the clipboard";
 }
 
 TEST_F(EditingMatrixWindow, PasteReadsTheClipboardAsIfTyped) {
@@ -238,7 +240,7 @@ TEST_F(EditingMatrixWindow, PasteReadsTheClipboardAsIfTyped) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString before = value(c.row, 1);
-        programState().UCELLCLIP = QString::fromUtf8(c.clip);
+        cellClipboard().UCELLCLIP = QString::fromUtf8(c.clip);
         select(3, rowOf(QString::fromUtf8(c.row)));
         choose(editingmenu::kAmPaste);
         EXPECT_EQ(value(c.row, 1), c.stored ? cell(QString::fromUtf8(c.stored)) : before);
@@ -297,7 +299,7 @@ TEST_F(EditingMatrixWindow, CommitsOnlyAfterEdits) {
         ProblemModel& m = problemModel();
         m.LDATACHANGED = c.changedBefore;
         const ProblemModel before = m;
-        programState().UCELLCLIP = cell("5");
+        cellClipboard().UCELLCLIP = cell("5");
         host.caption = QStringLiteral("Ruduva_Rir 2.8 - ORNEK.PKD");
         host.deleted.clear();
         open();
@@ -321,7 +323,7 @@ TEST_F(EditingMatrixWindow, CommitsOnlyAfterEdits) {
         }
         EXPECT_FALSE(window) << "the window destroys itself";
         EXPECT_EQ(host.caption, QStringLiteral("Ruduva_Rir 2.8 - ORNEK.PKD"));
-        EXPECT_TRUE(programState().UCELLCLIP.isEmpty());
+        EXPECT_TRUE(cellClipboard().UCELLCLIP.isEmpty());
         EXPECT_EQ(m.LMATDEG, c.matrixWritten);
         EXPECT_EQ(m.LDATACHANGED, c.changedAfter);
         QList<QStringList> expected = before.AMATRIS;
@@ -362,7 +364,7 @@ TEST_F(EditingMatrixWindow, ClosesOnlyByItsOwnCommandAndShowsItsHelp) {
 
 TEST_F(EditingMatrixWindow, WithoutFeedstuffsOnlyTheTwoColumnsAndCommandsDoNoHarm) {
     matrixProblem(0);
-    programState().UCELLCLIP = cell("4");
+    cellClipboard().UCELLCLIP = cell("4");
     open();
     ASSERT_NE(server(), nullptr);
     EXPECT_EQ(grid()->columnCountGrid(), 2);
@@ -373,7 +375,7 @@ TEST_F(EditingMatrixWindow, WithoutFeedstuffsOnlyTheTwoColumnsAndCommandsDoNoHar
     QTest::keyClick(grid(), Qt::Key_Delete);
     QTest::keyClicks(grid(), "12");
     EXPECT_EQ(grid()->cellEditor(), nullptr);
-    EXPECT_EQ(programState().UCELLCLIP, cell("4"));
+    EXPECT_EQ(cellClipboard().UCELLCLIP, cell("4"));
     EXPECT_FALSE(window->MATGDEG());
     EXPECT_TRUE(messages.shown.isEmpty());
     choose(editingmenu::kAmClose);

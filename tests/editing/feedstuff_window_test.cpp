@@ -13,6 +13,7 @@
 #include "controls/icon_push_button.h"
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
+#include "editing/cell_clipboard.h"
 #include "core/results/report_road.h"
 #include "editing/editing_menus.h"
 #include "editing/feedstuff_window.h"
@@ -36,6 +37,7 @@ const QString B = QString(11, QLatin1Char(' '));
 void smallProblem() {
     resetProblemModel();
     resetProgramState();
+    cellClipboard() = {};
     testsupport::ProblemBuilder problem;
     const QStringList names{"Arpa", "Mısır", "Arpa", "Soya"};
     for (int j = 0; j < names.size(); ++j) problem.feedstuff(11 + j, names[j], QString::number(10 + j) + ".000");
@@ -61,6 +63,7 @@ protected:
         delete window.data();
         resetProblemModel();
         resetProgramState();
+        cellClipboard() = {};
     }
 
     BYM_GIR_WIN* open() {
@@ -190,13 +193,13 @@ TEST_F(EditingFeedstuffWindow, PastingFromTheOneCellClipboard) {
     for (const PasteCase& c : cases) {
         SCOPED_TRACE(c.name);
         reopenWithLimits(c.before);
-        programState().UCELLCLIP = QString::fromUtf8(c.clip);
+        cellClipboard().UCELLCLIP = QString::fromUtf8(c.clip);
         select(c.column, 1);
         choose(editingmenu::kYmPaste);
         expectFirstRow(c.price, c.after);
         EXPECT_EQ(messages.shown.size(), c.message ? 1 : 0);
         if (c.message) EXPECT_EQ(messages.shown[0].text, QString::fromUtf8(c.message));
-        EXPECT_EQ(programState().UCELLCLIP.trimmed(), QString::fromUtf8(c.clipAfter).trimmed());
+        EXPECT_EQ(cellClipboard().UCELLCLIP.trimmed(), QString::fromUtf8(c.clipAfter).trimmed());
     }
 }
 
@@ -208,14 +211,14 @@ TEST_F(EditingFeedstuffWindow, ClipboardCommandsOnlyOnInputColumns) {
     EXPECT_NE(grid()->currentColumnNo(), 1);
     for (int column : {2, 8}) {
         SCOPED_TRACE(column);
-        programState().UCELLCLIP = QStringLiteral("     99.000");
+        cellClipboard().UCELLCLIP = QStringLiteral("     99.000");
         select(column, 1);
         ASSERT_EQ(grid()->currentColumnNo(), column);
         choose(editingmenu::kYmCopy);
         choose(editingmenu::kYmCut);
         choose(editingmenu::kYmPaste);
         window->FDELETE();
-        EXPECT_EQ(programState().UCELLCLIP, QStringLiteral("     99.000"));
+        EXPECT_EQ(cellClipboard().UCELLCLIP, QStringLiteral("     99.000"));
         EXPECT_EQ(value(1, "YMKOD").toInt(), 11);
         EXPECT_EQ(value(1, "YMNAME").trimmed(), QStringLiteral("Arpa"));
         EXPECT_EQ(value(1, "YMACOZUM"), cell("50.000"));
@@ -223,10 +226,10 @@ TEST_F(EditingFeedstuffWindow, ClipboardCommandsOnlyOnInputColumns) {
     }
     select(3, 2);
     choose(editingmenu::kYmCopy);
-    EXPECT_EQ(programState().UCELLCLIP, cell("11.000"));
+    EXPECT_EQ(cellClipboard().UCELLCLIP, cell("11.000"));
     select(3, 3);
     choose(editingmenu::kYmCut);
-    EXPECT_EQ(programState().UCELLCLIP, cell("12.000"));
+    EXPECT_EQ(cellClipboard().UCELLCLIP, cell("12.000"));
     EXPECT_EQ(value(3, "YMPRICE"), B);
     select(3, 4);
     QTest::keyClick(grid(), Qt::Key_Delete);
@@ -387,11 +390,11 @@ TEST_F(EditingFeedstuffWindow, RowArrows) {
 }
 
 TEST_F(EditingFeedstuffWindow, ClosingCommitsAndOnlyByItsOwnCommand) {
-    programState().UCELLCLIP = cell("5");
+    cellClipboard().UCELLCLIP = cell("5");
     host.caption = QStringLiteral("Ruduva_Rir 2.8 - ORNEK1.PKD");
     open();
     EXPECT_EQ(host.caption, QStringLiteral("Ruduva_Rir 2.8 - Yem Maddesi Verileri Giriş"));
-    EXPECT_EQ(programState().CSHELLCAPTION, QStringLiteral("Ruduva_Rir 2.8 - ORNEK1.PKD"));
+    EXPECT_EQ(host.CSHELLCAPTION, QStringLiteral("Ruduva_Rir 2.8 - ORNEK1.PKD"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Yem Maddesi Verileri Giriş"));
     window->close();
     ASSERT_TRUE(window);
@@ -408,7 +411,7 @@ TEST_F(EditingFeedstuffWindow, ClosingCommitsAndOnlyByItsOwnCommand) {
     EXPECT_FALSE(window) << "the window destroys itself";
     EXPECT_EQ(host.deleted.size(), 1);
     EXPECT_EQ(host.caption, QStringLiteral("Ruduva_Rir 2.8 - ORNEK1.PKD"));
-    EXPECT_TRUE(programState().UCELLCLIP.isEmpty());
+    EXPECT_TRUE(cellClipboard().UCELLCLIP.isEmpty());
     // Looking only still commits: the flush marks the window edited.
     EXPECT_TRUE(problemModel().LYMDEG);
     EXPECT_TRUE(problemModel().LDATACHANGED);
@@ -422,6 +425,7 @@ protected:
     void SetUp() override {
         resetProblemModel();
         resetProgramState();
+        cellClipboard() = {};
         ASSERT_TRUE(editingtests::readShippedExample("ORNEK1.PKD"));
         problemModel().LDATAOK = hasEnoughDataToSolve();
     }

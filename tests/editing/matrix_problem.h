@@ -8,6 +8,7 @@
 
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
+#include "editing/cell_clipboard.h"
 #include "core/text/number_text.h"
 #include "platform/grid/data_grid.h"
 #include "tests/common/grid_clicks.h"
@@ -36,6 +37,7 @@ inline int rowOf(const QList<Row>& rows, const QString& name) {
 inline void fillMatrixProblem(const QStringList& feedstuffs, const QList<Row>& rows) {
     resetProblemModel();
     resetProgramState();
+    cellClipboard() = {};
     testsupport::ProblemBuilder problem;
     for (int j = 0; j < feedstuffs.size(); ++j) problem.feedstuff(11 + j, feedstuffs[j]);
     for (int i = 0; i < rows.size(); ++i) {

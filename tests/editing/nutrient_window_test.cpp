@@ -15,6 +15,7 @@
 #include "controls/icon_push_button.h"
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
+#include "editing/cell_clipboard.h"
 #include "core/results/report_road.h"
 #include "core/text/number_text.h"
 #include "editing/add_nutrient_dialog.h"
@@ -53,6 +54,7 @@ struct Row {
 void problemWith(const QList<Row>& rows, int feedstuffs = 3) {
     resetProblemModel();
     resetProgramState();
+    cellClipboard() = {};
     testsupport::ProblemBuilder problem;
     for (int j = 0; j < feedstuffs; ++j)
         problem.feedstuff(11 + j, QString(QLatin1Char('A' + j)), QString::number(10 + j) + ".000");
@@ -81,6 +83,7 @@ protected:
         delete window.data();
         resetProblemModel();
         resetProgramState();
+        cellClipboard() = {};
     }
 
     BBM_GIR_WIN* open() {
@@ -183,7 +186,7 @@ TEST_F(EditingNutrientWindow, OneCellClipboard) {
     // Pasting the upper limit into the lower cell is refused.
     select(NutrientRows::ColUpper, hp);
     choose(editingmenu::kBmCopy);
-    EXPECT_EQ(programState().UCELLCLIP, cell("5.0000"));
+    EXPECT_EQ(cellClipboard().UCELLCLIP, cell("5.0000"));
     select(NutrientRows::ColLower, hp);
     choose(editingmenu::kBmPaste);
     ASSERT_EQ(messages.shown.size(), 1);
@@ -193,14 +196,14 @@ TEST_F(EditingNutrientWindow, OneCellClipboard) {
     EXPECT_FALSE(window->BMGDEG());
 
     // A paste is filtered and takes the row's decimals like a typed value.
-    programState().UCELLCLIP = QStringLiteral(" -3,456x");
+    cellClipboard().UCELLCLIP = QStringLiteral(" -3,456x");
     select(NutrientRows::ColLower, hp);
     choose(editingmenu::kBmPaste);
     EXPECT_EQ(value(hp, "BMLLIMIT"), cell("3.4500"));
     EXPECT_TRUE(window->BMGDEG());
 
     // Under a fixed value a limit paste warns and empties the clipboard.
-    programState().UCELLCLIP = cell("4.0000");
+    cellClipboard().UCELLCLIP = cell("4.0000");
     select(NutrientRows::ColFixed, km);
     choose(editingmenu::kBmPaste);
     EXPECT_EQ(value(km, "BMFIX"), cell("4.0000"));
@@ -209,7 +212,7 @@ TEST_F(EditingNutrientWindow, OneCellClipboard) {
     choose(editingmenu::kBmPaste);
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].text, "Alt/Üst sınır girişi için önce sabit girişi siliniz!");
-    EXPECT_EQ(programState().UCELLCLIP, B);
+    EXPECT_EQ(cellClipboard().UCELLCLIP, B);
     EXPECT_EQ(value(km, "BMULIMIT"), B);
 
     // Delete spares a combination row's limit, "Kes" does not.
@@ -219,7 +222,7 @@ TEST_F(EditingNutrientWindow, OneCellClipboard) {
     EXPECT_EQ(value(kmb, "BMLLIMIT"), cell("1.0000"));
     choose(editingmenu::kBmCut);
     EXPECT_EQ(value(kmb, "BMLLIMIT"), B);
-    EXPECT_EQ(programState().UCELLCLIP, cell("1.0000"));
+    EXPECT_EQ(cellClipboard().UCELLCLIP, cell("1.0000"));
     select(NutrientRows::ColLower, hp);
     QTest::keyClick(grid(), Qt::Key_Delete);
     EXPECT_EQ(value(hp, "BMLLIMIT"), B);
@@ -228,12 +231,12 @@ TEST_F(EditingNutrientWindow, OneCellClipboard) {
     server()->putValue(hp, server()->fieldPos("BMACOZUM"), cell("9.0000"));
     for (int column : {int(NutrientRows::ColName), int(NutrientRows::ColUnit), int(NutrientRows::ColSolution)}) {
         SCOPED_TRACE(column);
-        programState().UCELLCLIP = cell("7.0000");
+        cellClipboard().UCELLCLIP = cell("7.0000");
         select(column, hp);
         ASSERT_EQ(grid()->currentColumnNo(), column);
         for (int id : {editingmenu::kBmCopy, editingmenu::kBmCut, editingmenu::kBmPaste, editingmenu::kBmClear})
             choose(id);
-        EXPECT_EQ(programState().UCELLCLIP, cell("7.0000"));
+        EXPECT_EQ(cellClipboard().UCELLCLIP, cell("7.0000"));
         EXPECT_EQ(value(hp, "BMNAME").trimmed(), "HP");
         EXPECT_EQ(value(hp, "BMUNIT").trimmed(), "%");
         EXPECT_EQ(value(hp, "BMACOZUM"), cell("9.0000"));
@@ -546,7 +549,7 @@ TEST_F(EditingNutrientWindow, ResultsIntoTheRows) {
 TEST_F(EditingNutrientWindow, ClosingCommitsOnlyWhenEdited) {
     ProblemModel& m = problemModel();
     const QList<BMGIRROW> before = m.ABMGIR;
-    programState().UCELLCLIP = cell("5");
+    cellClipboard().UCELLCLIP = cell("5");
     host.caption = QStringLiteral("Ruduva_Rir 2.8 - ORNEK1.PKD");
     open();
     EXPECT_EQ(window->windowTitle(), "Besin Maddesi Verileri Giriş");
@@ -583,7 +586,7 @@ TEST_F(EditingNutrientWindow, ClosingCommitsOnlyWhenEdited) {
     EXPECT_FALSE(m.LDATACHANGED);
     EXPECT_EQ(host.enaDisable, 0);
     EXPECT_EQ(host.caption, "Ruduva_Rir 2.8 - ORNEK1.PKD");
-    EXPECT_TRUE(programState().UCELLCLIP.isEmpty());
+    EXPECT_TRUE(cellClipboard().UCELLCLIP.isEmpty());
 
     // Edited: the close commits the limits.
     open();

@@ -18,6 +18,7 @@
 #include "core/problem/name_matcher.h"
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
+#include "editing/cell_clipboard.h"
 #include "core/results/report_road.h"
 #include "core/text/number_text.h"
 #include "editing/add_feedstuff_dialog.h"
@@ -131,7 +132,7 @@ TEST_F(EditingWorkingWindow, OpensWithItsCaptionStatusAndCosts) {
     open();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Yem Maddesi & Besin Maddesi Verileri Giriş "));
     EXPECT_EQ(host.caption, QStringLiteral("Ruduva_Rir 2.8 - Yem Maddesi & Besin Maddesi Verileri Giriş "));
-    EXPECT_EQ(programState().CSHELLCAPTION, QStringLiteral("Ruduva_Rir 2.8 - ORNEK1.PKD"));
+    EXPECT_EQ(host.CSHELLCAPTION, QStringLiteral("Ruduva_Rir 2.8 - ORNEK1.PKD"));
     EXPECT_EQ(window->PBDURUM()->toolTip(), QStringLiteral("Çözüm Yok")) << "the solve of the open problem at once";
     EXPECT_EQ(window->SLE_COZUM_MAL()->text(), QStringLiteral("     12.500"));
     EXPECT_EQ(window->SLE_OCOZUM_MAL()->text(), QString()) << "a previous cost of 0 leaves its box";
@@ -218,7 +219,7 @@ TEST_F(EditingWorkingWindow, SaveThenCloseWithoutEditsKeepsTheSavedRows) {
 }
 
 TEST_F(EditingWorkingWindow, ClosesOnlyByItsOwnCommandAndHelpFollowsTheGrid) {
-    programState().UCELLCLIP = QStringLiteral("      5.000");
+    cellClipboard().UCELLCLIP = QStringLiteral("      5.000");
     open();
     window->close();
     ASSERT_TRUE(window);
@@ -240,7 +241,7 @@ TEST_F(EditingWorkingWindow, ClosesOnlyByItsOwnCommandAndHelpFollowsTheGrid) {
     EXPECT_FALSE(window) << "the window destroys itself";
     EXPECT_EQ(host.deleted.size(), 1);
     EXPECT_EQ(host.caption, QStringLiteral("Ruduva_Rir 2.8 - ORNEK.PKD"));
-    EXPECT_TRUE(programState().UCELLCLIP.isEmpty());
+    EXPECT_TRUE(cellClipboard().UCELLCLIP.isEmpty());
     EXPECT_FALSE(problemModel().LDATACHANGED) << "looking only is no edit";
     EXPECT_EQ(host.enaDisable, 0);
 }
@@ -347,7 +348,7 @@ TEST_F(EditingWorkingWindow, FeedstuffPaneKeepsTheGridRulesOnSortedRows) {
     EXPECT_EQ(ymValue(1, "YMLLIMIT"), QStringLiteral("     12.500"));
     EXPECT_EQ(ymValue(1, "YMULIMIT").trimmed(), QString()) << "equal to the upper limit, read with its comma";
 
-    programState().UCELLCLIP = QStringLiteral("  -7,25x");
+    cellClipboard().UCELLCLIP = QStringLiteral("  -7,25x");
     clickCell(ymGrid(), FeedstuffGrid::ColPrice, 3);
     ASSERT_TRUE(window->YMPANE()->runCommand(QStringLiteral("PASTE")));
     EXPECT_EQ(ymValue(3, "YMPRICE"), QStringLiteral("      7.250"));
@@ -484,7 +485,7 @@ TEST_F(EditingWorkingWindow, NutrientPaneKeepsTheGridRules) {
     EXPECT_EQ(bmServer()->value(3, "BMULIMIT").toString().trimmed(), QString()) << "equal, read with its comma";
     EXPECT_TRUE(window->BMGDEG());
 
-    programState().UCELLCLIP = QStringLiteral("  -2,25x");
+    cellClipboard().UCELLCLIP = QStringLiteral("  -2,25x");
     clickCell(bmGrid(), NutrientRows::ColFixed, 3);
     ASSERT_TRUE(window->BMPANE()->runCommand(QStringLiteral("PASTE")));
     EXPECT_EQ(numberTextValue(bmServer()->value(3, "BMFIX").toString()), 2.25);

@@ -138,10 +138,10 @@ TEST(StartupSettings, WritersStoreOneAndZeroAndCreateTheKey) {
 
     STARTLOGONCONT(false);
     EXPECT_EQ(userValue(QStringLiteral("PKldlg")), QStringLiteral("0"));
-    EXPECT_FALSE(programState().LASKLOGIN);
+    EXPECT_FALSE(loginSwitch().LASKLOGIN);
     STARTLOGONCONT(true);
     EXPECT_EQ(userValue(QStringLiteral("PKldlg")), QStringLiteral("1"));
-    EXPECT_TRUE(programState().LASKLOGIN);
+    EXPECT_TRUE(loginSwitch().LASKLOGIN);
 
     STARTLOGOSHOWCONT(true);
     EXPECT_EQ(userValue(QStringLiteral("PKlogo")), QStringLiteral("1"));

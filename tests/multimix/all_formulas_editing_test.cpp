@@ -10,7 +10,7 @@
 #include <QTest>
 
 #include "controls/icon_push_button.h"
-#include "core/program_state.h"
+#include "editing/cell_clipboard.h"
 #include "core/set/multimix_state.h"
 #include "core/text/number_text.h"
 #include "multimix/all_formulas_menus.h"
@@ -33,7 +33,7 @@ protected:
     void SetUp() override {
         resetMultiMixState();
         resetProblemModel();
-        programState().UCELLCLIP.clear();
+        cellClipboard().UCELLCLIP.clear();
         loadSet(threeFormulas());
     }
     void TearDown() override {
@@ -149,7 +149,7 @@ TEST_F(AllFormulasEditingTest, AnInvalidRawMaterialTakesNoEditUntilDeclaredValid
     EXPECT_EQ(cell(arpa, "YMPRICE"), before);
 
     // Paste and delete on its price are refused as typing is.
-    programState().UCELLCLIP = "     77.000";
+    cellClipboard().UCELLCLIP = "     77.000";
     testsupport::clickGridCell(grid(), 3, arpa);
     QTest::keyClick(grid(), Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(grid(), Qt::Key_Delete);
@@ -189,7 +189,7 @@ TEST_F(AllFormulasEditingTest, PasteCutClearAndDeleteOnThePriceTakeTheTypingRoad
     } cases[] = {
         {"paste",
          [](platform::DataGrid* g) {
-             programState().UCELLCLIP = "  8,25 TL";
+             cellClipboard().UCELLCLIP = "  8,25 TL";
              QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
          },
          "     8.2500"},
@@ -210,7 +210,7 @@ TEST_F(AllFormulasEditingTest, PasteCutClearAndDeleteOnThePriceTakeTheTypingRoad
         EXPECT_EQ(window_->PBDURUM()->toolTip(), "Çözüm yapılmadı") << c.what;
         delete window_.data();
     }
-    EXPECT_EQ(programState().UCELLCLIP, "      9.000") << "the cut price went to the clipboard";
+    EXPECT_EQ(cellClipboard().UCELLCLIP, "      9.000") << "the cut price went to the clipboard";
 }
 
 TEST_F(AllFormulasEditingTest, AnEmptiedPriceIsNoPriceEverywhere) {

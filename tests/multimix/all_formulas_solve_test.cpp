@@ -13,6 +13,7 @@
 #include "controls/icon_push_button.h"
 #include "core/gui/toolbar_base.h"
 #include "core/program_state.h"
+#include "editing/cell_clipboard.h"
 #include "core/set/multimix_state.h"
 #include "multimix/all_formulas_menus.h"
 #include "multimix/all_formulas_window.h"
@@ -49,7 +50,7 @@ protected:
     void SetUp() override {
         resetMultiMixState();
         resetProblemModel();
-        programState().UCELLCLIP.clear();
+        cellClipboard().UCELLCLIP.clear();
     }
     void TearDown() override {
         delete window_.data();
@@ -90,7 +91,7 @@ TEST_F(AllFormulasSolveTest, PastedStockLimitSolvedFromTheToolbar) {
 
     // 9 t of MISIR at most, pasted into its upper stock limit.
     testsupport::clickGridCell(g, 6, 1);
-    programState().UCELLCLIP = t11("9.000");
+    cellClipboard().UCELLCLIP = t11("9.000");
     QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(cell(1, "YMULIMIT"), t11("9.000"));
     EXPECT_EQ(w->PBDURUM()->toolTip(), "Çözüm yapılmadı");

@@ -19,7 +19,7 @@
 #include "controls/icon_push_button.h"
 #include "core/gui/menu_windows.h"
 #include "core/gui/toolbar_base.h"
-#include "core/program_state.h"
+#include "editing/cell_clipboard.h"
 #include "core/set/multimix_state.h"
 #include "core/text/number_text.h"
 #include "editing/editing_host.h"
@@ -58,7 +58,7 @@ class AllFormulasWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         resetMultiMixState();
-        programState().UCELLCLIP.clear();
+        cellClipboard().UCELLCLIP.clear();
     }
     void TearDown() override {
         delete window_.data();
@@ -298,7 +298,7 @@ TEST_F(AllFormulasWindowTest, ClipboardKeysOfBothMenusAndClosingKeepsTheCells) {
     const QString price = cell(1, "YMPRICE");
 
     QTest::keyClick(g, Qt::Key_K, Qt::ControlModifier);
-    EXPECT_EQ(programState().UCELLCLIP, price) << "Ctrl+K cuts through the menu bar";
+    EXPECT_EQ(cellClipboard().UCELLCLIP, price) << "Ctrl+K cuts through the menu bar";
     EXPECT_EQ(cell(1, "YMPRICE"), B11());
     EXPECT_TRUE(w->GIRDEGVALUE());
 
@@ -309,11 +309,11 @@ TEST_F(AllFormulasWindowTest, ClipboardKeysOfBothMenusAndClosingKeepsTheCells) {
     EXPECT_EQ(cell(3, "YMPRICE"), pasted);
 
     testsupport::clickGridCell(g, 6, 2);
-    programState().UCELLCLIP = "     12.000";
+    cellClipboard().UCELLCLIP = "     12.000";
     QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(g, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(cell(2, "YMULIMIT"), B11()) << "Ctrl+X cuts through the context menu's table";
-    EXPECT_EQ(programState().UCELLCLIP, "     12.000");
+    EXPECT_EQ(cellClipboard().UCELLCLIP, "     12.000");
 
     testsupport::clickGridCell(g, 11, 1);  // saved tons: not to be cut
     QTest::keyClick(g, Qt::Key_K, Qt::ControlModifier);

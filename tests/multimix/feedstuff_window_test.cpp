@@ -16,6 +16,7 @@
 #include "controls/icon_push_button.h"
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
+#include "editing/cell_clipboard.h"
 #include "core/tables/crypt_server.h"
 #include "editing/add_feedstuff_dialog.h"
 #include "editing/editing_menus.h"
@@ -252,7 +253,7 @@ TEST_F(MultiMixFeedstuffWindow, SystemCloseWritesTheGridBack) {
     const QString name = problemModel().AYMNAMES[1];
     ASSERT_TRUE(typeInto(grid(), FeedstuffGrid::ColPrice, 2, QStringLiteral("21")));
 
-    programState().UCELLCLIP = QStringLiteral("      1.000");
+    cellClipboard().UCELLCLIP = QStringLiteral("      1.000");
     EXPECT_TRUE(frame->close());
     settle();
 
@@ -265,7 +266,7 @@ TEST_F(MultiMixFeedstuffWindow, SystemCloseWritesTheGridBack) {
     const qsizetype k = s.AMBYMNAMES.indexOf(QStringLiteral("ORNEK1_") + name);
     ASSERT_GE(k, 0);
     EXPECT_EQ(s.AMBYMGIR[k].YMPRICE, QStringLiteral("     21.000")) << "the augmented row follows";
-    EXPECT_TRUE(programState().UCELLCLIP.isEmpty());
+    EXPECT_TRUE(cellClipboard().UCELLCLIP.isEmpty());
     EXPECT_EQ(shell_->GETDWINDOW(QStringLiteral("BYM_GIR_WIN")), nullptr) << "the window left the shell's list";
 }
 

@@ -134,11 +134,10 @@ TEST_F(MultiMixListViewAddDialogs, PickOnlyHandsTheTickedCodesOverAndAddsNothing
         {"nothing ticked, confirmed", {}, true, 1, {}},
         {"two ticked, confirmed", {"Arpa", "Melas"}, true, 1, {sourceCode("Arpa"), sourceCode("Melas")}},
         {"a feedstuff the formula has, confirmed", {"Mısır"}, true, 1, {sourceCode("Mısır")}},
-        {"ticked, then İptal", {"Arpa"}, false, 0, {99}},
+        {"ticked, then İptal", {"Arpa"}, false, 0, {}},
     };
     const ModelState before = modelState();
     for (const Case& c : cases) {
-        multiMixState().AYMEKLEKOD = {99};
         YEMMADEKLE_WIN d(nullptr, true);
         ASSERT_TRUE(d.ready()) << c.what;
         EXPECT_TRUE(d.pickOnly());
@@ -148,7 +147,7 @@ TEST_F(MultiMixListViewAddDialogs, PickOnlyHandsTheTickedCodesOverAndAddsNothing
         QTest::mouseClick(c.confirm ? d.confirmButton() : d.cancelButton(), Qt::LeftButton);
         EXPECT_FALSE(d.isVisible()) << c.what;
         EXPECT_EQ(d.NRESULT, c.nresult) << c.what;
-        EXPECT_EQ(multiMixState().AYMEKLEKOD, c.codes) << c.what;
+        EXPECT_EQ(d.AYMEKLEKOD, c.codes) << c.what;
         EXPECT_TRUE(messages.shown.isEmpty()) << c.what << ": no question in pick-only mode";
         EXPECT_EQ(modelState(), before) << c.what << ": the working problem stays as it was";
         EXPECT_FALSE(openedTables().OREFMAT) << c.what << ": the reference matrix is closed again";
@@ -256,7 +255,8 @@ TEST_F(MultiMixListViewAddDialogs, NormalModeAddsTwoFeedstuffsWithTheirCellsAndR
         EXPECT_EQ(m.AMATRIS[group][c], "     0.0000") << "a group row's cell of a new feedstuff";
     }
     EXPECT_TRUE(m.LYMDEG && m.LMATDEG && m.LYMSTOKDEG);
-    EXPECT_TRUE(multiMixState().LAKTFORMULDEG);
+    EXPECT_EQ(d.NRESULT, 1);
+    EXPECT_FALSE(multiMixState().LAKTFORMULDEG) << "the command that opened the dialog marks the formula changed";
     EXPECT_FALSE(openedTables().OREFMAT || openedTables().OBMDESC);
 }
 
@@ -335,7 +335,8 @@ TEST_F(MultiMixListViewAddDialogs, NutrientsOnAFormulaWithoutMatrixComeAfterAgir
                     << c.what << ": " << source.name.toStdString() << " " << m.ABMNAMES[r].toStdString();
         }
         EXPECT_TRUE(m.LBMDEG && m.LMATDEG) << c.what;
-        EXPECT_TRUE(multiMixState().LAKTFORMULDEG) << c.what;
+        EXPECT_EQ(d.NRESULT, 1) << c.what;
+        EXPECT_FALSE(multiMixState().LAKTFORMULDEG) << c.what << ": the command that opened the dialog marks it";
         EXPECT_FALSE(openedTables().OREFMAT || openedTables().OBMDESC) << c.what;
     }
 }

@@ -20,6 +20,7 @@
 #include "controls/icon_push_button.h"
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
+#include "editing/cell_clipboard.h"
 #include "core/text/number_text.h"
 #include "editing/editing_menus.h"
 #include "multimix/matrix_window.h"
@@ -81,6 +82,7 @@ protected:
         delete window.data();
         ExampleSetShellTest::TearDown();
         resetProgramState();
+        cellClipboard() = {};
     }
 
     MatrixWindow* open() {
@@ -238,12 +240,12 @@ TEST_F(MultiMixMatrixWindow, ClipboardCommandsMarkTheEditAndPasteByTheColumnsRul
         SCOPED_TRACE(c.name);
         formulaProblem();
         open();
-        programState().UCELLCLIP = QString::fromUtf8(c.clip);
+        cellClipboard().UCELLCLIP = QString::fromUtf8(c.clip);
         select(c.column, c.row);
         const QString before = value(c.row, c.column - 2);
         choose(c.command);
         EXPECT_EQ(value(c.row, c.column - 2), c.cellAfter ? QString::fromUtf8(c.cellAfter) : before);
-        EXPECT_EQ(programState().UCELLCLIP, QString::fromUtf8(c.clipAfter));
+        EXPECT_EQ(cellClipboard().UCELLCLIP, QString::fromUtf8(c.clipAfter));
         EXPECT_EQ(window->MATGDEG(), c.edited);
     }
     // Delete blanks the cell and marks the edit.
@@ -277,7 +279,7 @@ TEST_F(MultiMixMatrixWindow, ClosingWritesAnEditedGridBackAndMarksTheFormula) {
         EXPECT_EQ(problemModel().LMATDEG, edit);
         EXPECT_EQ(multimix::multiMixState().LAKTFORMULDEG, edit);
         EXPECT_FALSE(problemModel().LDATACHANGED);
-        EXPECT_TRUE(programState().UCELLCLIP.isEmpty());
+        EXPECT_TRUE(cellClipboard().UCELLCLIP.isEmpty());
     }
     // The commit before a solve runs without an edit too and leaves the formula unmarked.
     formulaProblem();

@@ -19,6 +19,7 @@
 #include "core/gui/menu_base.h"
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
+#include "editing/cell_clipboard.h"
 #include "core/text/number_text.h"
 #include "editing/problem_views.h"
 #include "multimix/about_box.h"
@@ -77,7 +78,7 @@ protected:
     void SetUp() override {
         TempUserRootTest::SetUp();
         multimix::resetMultiMixState();
-        programState().UCELLCLIP.clear();
+        cellClipboard().UCELLCLIP.clear();
         formulaWith(kSmall);
     }
     void TearDown() override {
@@ -213,7 +214,7 @@ TEST_F(MultiMixNutrientWindow, ClipboardAndDelete) {
     EXPECT_FALSE(window->BMGDEG());
 
     // The upper limit pasted into the lower cell is taken as it is (no check), at the row's decimals.
-    programState().UCELLCLIP = QStringLiteral(" -7,456x");
+    cellClipboard().UCELLCLIP = QStringLiteral(" -7,456x");
     select(5, hp);
     run("PASTE");
     EXPECT_EQ(value(hp, "BMLLIMIT"), cell("7.4500"));
@@ -231,7 +232,7 @@ TEST_F(MultiMixNutrientWindow, ClipboardAndDelete) {
     EXPECT_EQ(window->PBDURUM()->toolTip(), "Çözüm optimum");
     run("CUT");
     EXPECT_EQ(value(kmb, "BMLLIMIT"), B11());
-    EXPECT_EQ(programState().UCELLCLIP, cell("1.0000"));
+    EXPECT_EQ(cellClipboard().UCELLCLIP, cell("1.0000"));
     EXPECT_TRUE(window->BMGDEG());
 
     // Delete on any other row blanks the cell and the solve state goes back.
@@ -244,11 +245,11 @@ TEST_F(MultiMixNutrientWindow, ClipboardAndDelete) {
     EXPECT_EQ(window->PBDURUM()->toolTip(), "Çözüm yapılmadı");
 
     // The name column takes no clipboard command.
-    programState().UCELLCLIP = cell("3.0000");
+    cellClipboard().UCELLCLIP = cell("3.0000");
     select(2, hp);
     for (const char* c : {"CUT", "PASTE", "FDELETE"}) run(c);
     EXPECT_EQ(value(hp, "BMNAME").trimmed(), "HP");
-    EXPECT_EQ(programState().UCELLCLIP, cell("3.0000"));
+    EXPECT_EQ(cellClipboard().UCELLCLIP, cell("3.0000"));
 }
 
 // The results of a solve through the window's result hook.

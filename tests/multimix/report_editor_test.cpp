@@ -24,6 +24,7 @@
 #include "core/gui/menu_windows.h"
 #include "core/gui/toolbar_base.h"
 #include "core/program_state.h"
+#include "frame/settings_key.h"
 #include "core/set/multimix_state.h"
 #include "core/tables/table_server.h"
 #include "frame/help_display.h"
@@ -139,7 +140,7 @@ class MultiMixReportEditor : public ::testing::Test, public shellfixtures::UserD
 protected:
     void SetUp() override {
         multimix::resetMultiMixState();
-        programState().LASKLOGIN = true;
+        loginSwitch().LASKLOGIN = true;
         programState().LREFMATSOURCE = true;
         // The help books as the program folder holds them.
         programState().CPROGDIR = QStringLiteral(FEEDSUITE_SOURCE_DIR "/data");
@@ -355,7 +356,7 @@ TEST_F(MultiMixReportEditor, ReturnToTheMainMenuTable) {
         s.OSETFILE = c.setFile ? std::make_shared<DBSERVERR>(QStringLiteral("/yok/KIS.PCK"), false, false) : nullptr;
         s.NMBSOLVES = c.solves;
         s.LSPLASH = c.splash;
-        programState().LASKLOGIN = c.askLogin;
+        loginSwitch().LASKLOGIN = c.askLogin;
         programState().LREFMATSOURCE = c.reference;
         if (c.newSet || c.setFile) shell->MB_MI_ENABLE();
         shell->SFPENMENUS(c.formula);

@@ -96,11 +96,11 @@ TEST_F(SetDialogsTest, ChoiceTogglesOncePerKeyOrClickAndReturnsTheTickedRows) {
     QTest::mouseClick(d.okButton(), Qt::LeftButton);
     EXPECT_TRUE(d.isVisible());
     EXPECT_TRUE(d.SLE_TANIM()->hasFocus());
-    EXPECT_EQ(multiMixState().CSETDESC, "");
+    EXPECT_EQ(d.CSETDESC, "");
     QTest::keyClicks(d.SLE_TANIM(), "Ocak 2026 - Mart 2026 arasi uretim");
     QTest::mouseClick(d.okButton(), Qt::LeftButton);
     EXPECT_EQ(d.result(), 1);
-    EXPECT_EQ(multiMixState().CSETDESC, "Ocak 2026 - Mart 2026 arasi uretim");
+    EXPECT_EQ(d.CSETDESC, "Ocak 2026 - Mart 2026 arasi uretim");
     EXPECT_EQ(d.AFSELECTED, (QList<ChosenFormula>{{2, "BR10", "BR10.PKD"}, {4, "YUM", "YUM.PKD"}, {5, "ET", "ET.PKD"}}));
 }
 
@@ -183,7 +183,7 @@ TEST_F(SetDialogsTest, ChoiceButtonsAndEdges) {
              QTest::keyClicks(d.SLE_TANIM(), "yazilmaz");
              QTest::keyClick(&d, Qt::Key_Escape);
          },
-         0, 0, "önceki"},
+         0, 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -194,7 +194,8 @@ TEST_F(SetDialogsTest, ChoiceButtonsAndEdges) {
         EXPECT_FALSE(d.isVisible());
         EXPECT_EQ(d.result(), c.result);
         EXPECT_EQ(d.AFSELECTED.size(), c.chosen);
-        EXPECT_EQ(multiMixState().CSETDESC, c.description);
+        EXPECT_EQ(d.CSETDESC, c.description);
+        EXPECT_EQ(multiMixState().CSETDESC, "önceki") << "the dialog hands the description to its caller only";
     }
 }
 
@@ -299,7 +300,7 @@ TEST_F(SetDialogsTest, RemovingKeepsTwoFormulasAtLeast) {
         if (c.box.isEmpty()) EXPECT_EQ(marks(d), QList<bool>(d.itemCount(), false)) << "a rebuilt list starts unticked";
         EXPECT_EQ(messages_.shown.isEmpty() ? QString() : messages_.shown[0].text, c.box);
         EXPECT_EQ(d.CIKARILDI(), c.box.isEmpty());
-        EXPECT_EQ(multiMixState().LSETDEG, c.box.isEmpty());
+        EXPECT_FALSE(multiMixState().LSETDEG) << "the caller marks the set changed";
         QTest::mouseClick(d.okButton(), Qt::LeftButton);
         EXPECT_EQ(d.isVisible(), !c.box.isEmpty());
         EXPECT_EQ(d.AFSELECTED, c.box.isEmpty() ? rows(c.left) : QList<FormulaFile>{});
@@ -309,7 +310,6 @@ TEST_F(SetDialogsTest, RemovingKeepsTwoFormulasAtLeast) {
 
 TEST_F(SetDialogsTest, AddingOffersOnlyFormulasOutsideTheSetAndTheList) {
     writeRegister({"BR1", "BR10", "ET", "YUM", "A_B"});
-    multiMixState().AFORMULSET = {{"BR10", "1", "BR10.PKD"}, {"YUM", "2", "YUM.PKD"}};
     FEKLE_CIKAR_DWIN d(nullptr, rows({"BR10", "YUM"}));
     showActive(&d);
     QStringList offered;
@@ -334,10 +334,9 @@ TEST_F(SetDialogsTest, AddingOffersOnlyFormulasOutsideTheSetAndTheList) {
     EXPECT_EQ(offered, (QStringList{"BR1", "ET", "|", "ET"}));
     EXPECT_EQ(d.workingRows(), rows({"BR10", "YUM", "BR1"}));
     EXPECT_TRUE(d.EKLENDI());
-    EXPECT_TRUE(multiMixState().LSETDEG);
     QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
     EXPECT_TRUE(d.AFSELECTED.isEmpty());
-    EXPECT_TRUE(multiMixState().LSETDEG) << "cancel after an add leaves the set changed";
+    EXPECT_TRUE(d.EKLENDI()) << "cancel after an add still tells the add";
 }
 
 }  // namespace

@@ -297,6 +297,7 @@ TEST_F(SetLifeCycleTest, ANewSetIsComposedInItsDialogs) {
     EXPECT_EQ(texts(), (QStringList{saveNewSetQuestion(), "En az iki formül seçilmesi gerekir..."}));
     EXPECT_TRUE(multiMixState().AFORMULSET.isEmpty());
     EXPECT_FALSE(multiMixState().LSETNEW);
+    EXPECT_TRUE(multiMixState().CSETDESC.isEmpty()) << "a set that was not built takes no description";
 }
 
 TEST_F(SetLifeCycleTest, RemovingAFormulaKeepsTheObjectsOfTheOthers) {
@@ -323,6 +324,33 @@ TEST_F(SetLifeCycleTest, RemovingAFormulaKeepsTheObjectsOfTheOthers) {
     EXPECT_EQ(s.AMBYMNAMES.filter("ORNEK2_").size(), 0);
     EXPECT_GT(s.AMBYMNAMES.filter("ORNEK3_").size(), 0);
     EXPECT_FALSE(host_->allFormulas.isNull());
+}
+
+TEST_F(SetLifeCycleTest, AnAddThenCancelMarksTheSetChangedAndKeepsItsFormulas) {
+    openSet();
+    writeRegister({"ORNEK1", "ORNEK2", "ORNEK3", "YENI"});
+    const QList<SETROW> before = multiMixState().AFORMULSET;
+    ASSERT_FALSE(multiMixState().LSETDEG);
+    testsupport::ModalSteps steps({
+        [](QWidget* w) {  // the add and remove dialog: "Formül ekle", then "İptal"
+            auto* d = qobject_cast<FEKLE_CIKAR_DWIN*>(w);
+            ASSERT_TRUE(d);
+            QTimer::singleShot(0, d, [d] {
+                QTest::mouseClick(d->addButton(), Qt::LeftButton);
+                QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
+            });
+        },
+        [](QWidget* w) {  // the pick list: YENI
+            auto* d = qobject_cast<FEKLE_DWIND*>(w);
+            ASSERT_TRUE(d);
+            QTest::keyClick(d->list(), Qt::Key_Space);
+            QTest::mouseClick(d->okButton(), Qt::LeftButton);
+        },
+    });
+    FEKLE_CIKAR(*host_);
+    EXPECT_EQ(steps.met(), (QStringList{"FEKLE_CIKAR_DWIN", "FEKLE_DWIND"}));
+    EXPECT_EQ(multiMixState().AFORMULSET, before);
+    EXPECT_TRUE(multiMixState().LSETDEG) << "an add marks the set changed though the dialog was cancelled";
 }
 
 TEST_F(SetLifeCycleTest, AFailedRebuildLeavesTheSetAsItWas) {

@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 
 #include "core/program_state.h"
+#include "editing/cell_clipboard.h"
 #include "multimix/all_formulas_window.h"
 #include "multimix/grid_footer.h"
 #include "multimix/main_menu.h"
@@ -104,7 +105,7 @@ void lookAtTheSet(multimixtest::ProgramRun& run, Seen& seen) {
         seen.priceBefore = w->BROWSER()->server()->fieldGet(QStringLiteral("YMPRICE")).toString();
         QTest::keyClick(w->BROWSER(), Qt::Key_K, Qt::ControlModifier);
         seen.priceAfterCut = w->BROWSER()->server()->fieldGet(QStringLiteral("YMPRICE")).toString();
-        seen.clipboard = programState().UCELLCLIP;
+        seen.clipboard = cellClipboard().UCELLCLIP;
     });
     run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         // The window's own menu has no exit item: the window manager closes the frame (its Alt+F4).

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "core/program_state.h"
+#include "editing/cell_clipboard.h"
 #include "multimix/all_formulas_window.h"
 #include "multimix/grid_footer.h"
 #include "core/set/multimix_state.h"
@@ -232,7 +233,7 @@ class ExampleSetWindowTest : public SetOpeningTest {
 protected:
     void SetUp() override {
         SetOpeningTest::SetUp();
-        programState().UCELLCLIP.clear();
+        cellClipboard().UCELLCLIP.clear();
         ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/ORNEK.PCK"),
                                 programState().CDATADIR + QStringLiteral("/ORNEK.PCK")));
     }
@@ -267,7 +268,7 @@ TEST_F(ExampleSetWindowTest, OpensWithItsRowsFootersAndFormulas) {
     testsupport::clickGridCell(w->BROWSER(), 3, 1);
     const QString price = w->BROWSER()->server()->value(1, "YMPRICE").toString();
     QTest::keyClick(w->BROWSER(), Qt::Key_K, Qt::ControlModifier);
-    EXPECT_EQ(programState().UCELLCLIP, price);
+    EXPECT_EQ(cellClipboard().UCELLCLIP, price);
     EXPECT_EQ(w->BROWSER()->server()->value(1, "YMPRICE").toString(), B11());
     host_->shell.grab().save(QDir::tempPath() + "/example_set_window.png");
 

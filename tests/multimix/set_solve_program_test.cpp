@@ -9,6 +9,7 @@
 #include "controls/icon_push_button.h"
 #include "core/gui/toolbar_base.h"
 #include "core/program_state.h"
+#include "editing/cell_clipboard.h"
 #include "core/text/number_text.h"
 #include "multimix/all_formulas_menus.h"
 #include "multimix/all_formulas_window.h"
@@ -85,7 +86,7 @@ TEST(MultiMixProgram, SolvesTheExampleSetWithASharedStockLimit) {
         OALL_ING_WIN* w = allFormulasWindow(shell);
         ASSERT_GT(seen.freeTons, 1.0);
         testsupport::clickGridCell(w->BROWSER(), 6, misir);
-        programState().UCELLCLIP = numberField(seen.freeTons * 0.9, 11, 3);
+        cellClipboard().UCELLCLIP = numberField(seen.freeTons * 0.9, 11, 3);
         QTest::keyClick(w->BROWSER(), Qt::Key_V, Qt::ControlModifier);
         clickSolveButton(w);
         seen.status = w->PBDURUM()->toolTip();

@@ -89,13 +89,15 @@ class MultiMixShellMenu : public ::testing::Test {
 protected:
     void SetUp() override {
         resetProgramState();
+        loginSwitch() = {};
         resetProblemModel();
         multimix::resetMultiMixState();
-        programState().LASKLOGIN = true;  // the account items as after a start that asked for the login
+        loginSwitch().LASKLOGIN = true;  // the account items as after a start that asked for the login
         programState().LREFMATSOURCE = true;
     }
     void TearDown() override {
         resetProgramState();
+        loginSwitch() = {};
         resetProblemModel();
         multimix::resetMultiMixState();
     }
@@ -348,7 +350,7 @@ TEST_F(MultiMixShellMenu, CheckMarksFollowTheStartUpSwitches) {
         const bool logo = bits & 1, login = bits & 2, reference = bits & 4;
         SCOPED_TRACE(QStringLiteral("logo %1 login %2 reference %3").arg(logo).arg(login).arg(reference).toStdString());
         multimix::multiMixState().LSPLASH = logo;
-        programState().LASKLOGIN = login;
+        loginSwitch().LASKLOGIN = login;
         programState().LREFMATSOURCE = reference;
         multimix::MM_SSHELLWINDOW shell;
         const multimix::MM_EMPTYSHELLMENU* m = shell.shellMenu();
@@ -366,7 +368,7 @@ QString stored(const QString& name) { return settingskey::read(name); }
 // Each switch item flips its mark and writes "1" or "0"; only the login item changes its flag, and only
 // the data-source items change the source.
 TEST_F(MultiMixShellMenu, SwitchItemsWriteTheSettings) {
-    programState().LASKLOGIN = false;
+    loginSwitch().LASKLOGIN = false;
     multimix::MM_SSHELLWINDOW shell;
     multimix::MM_EMPTYSHELLMENU* m = shell.shellMenu();
     struct Step {
@@ -392,7 +394,7 @@ TEST_F(MultiMixShellMenu, SwitchItemsWriteTheSettings) {
             EXPECT_EQ(m->ISCHECKED(step.id), on);
         }
         EXPECT_EQ(multimix::multiMixState().LSPLASH, step.logo) << "the logo switch counts from the next start";
-        EXPECT_EQ(programState().LASKLOGIN, step.login);
+        EXPECT_EQ(loginSwitch().LASKLOGIN, step.login);
         EXPECT_EQ(programState().LREFMATSOURCE, step.reference);
         EXPECT_FALSE(m->isItemEnabled(kAddUser)) << "the account items wait for the next start";
     }
@@ -418,7 +420,7 @@ TEST_F(MultiMixShellMenu, FailedSettingsWriteChangesNothing) {
         EXPECT_EQ(marks, (QList<bool>{m->ISCHECKED(kShowLogo), m->ISCHECKED(kAskLogin), m->ISCHECKED(kSourceReference),
                                       m->ISCHECKED(kSourceFile)}));
         EXPECT_FALSE(multimix::multiMixState().LSPLASH);
-        EXPECT_TRUE(programState().LASKLOGIN);
+        EXPECT_TRUE(loginSwitch().LASKLOGIN);
         EXPECT_TRUE(programState().LREFMATSOURCE);
     }
     qputenv("FEEDSUITE_CONFIG_DIR", previous);

@@ -424,6 +424,7 @@ TEST_F(MultiMixSplitWindow, NutrientPaneAddsNutrientsThroughItsContextMenu) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(cell(g, rows + 1 + i, "BMNAME").trimmed(), added[i]);
     EXPECT_TRUE(w->BMGDEG());
     EXPECT_EQ(w->nutrientPane()->ABMDECS().size(), rows + 3) << "one display-decimals entry per row";
+    EXPECT_TRUE(multiMixState().LAKTFORMULDEG) << "the add command marks the active formula changed";
 
     ASSERT_TRUE(w->runCommand(QStringLiteral("CLOSE")));
     shell_->MB_YM_WGIRIS();

@@ -58,7 +58,7 @@ TEST(ShellFeedstuffWindow, EndToEndOverTheShippedExample) {
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(shell.windowTitle(), QStringLiteral("Ruduva_Rir 2.8 - Yem Maddesi Verileri Giriş"));
-    EXPECT_EQ(programState().CSHELLCAPTION, QStringLiteral("Ruduva_Rir 2.8 - ORNEK1.PKD"));
+    EXPECT_EQ(shell.CSHELLCAPTION, QStringLiteral("Ruduva_Rir 2.8 - ORNEK1.PKD"));
     auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
     ASSERT_NE(sub, nullptr);
     EXPECT_TRUE(sub->windowFlags() & Qt::FramelessWindowHint) << "no caption bar";

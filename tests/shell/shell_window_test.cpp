@@ -290,7 +290,7 @@ TEST(ShellWindow, FormulationModeFrameBandAndDataSourceCheck) {
         programState().LREFMATSOURCE = reference;
         SSHELLWINDOW shell(1);
         EXPECT_EQ(shell.windowTitle(), QStringLiteral("Ruduva_Rir 2.8 - ZEZ Karma Yem Formülü Hazırlama Programı"));
-        EXPECT_EQ(programState().CSHELLCAPTION, shell.windowTitle());
+        EXPECT_EQ(shell.CSHELLCAPTION, shell.windowTitle());
         EXPECT_EQ(shell.geometry(), QRect(7, 205, 914, 533));
         EXPECT_TRUE(shell.comboResetFlag());
         EXPECT_FALSE(shell.newFileFlag());

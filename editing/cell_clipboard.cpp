@@ -1,0 +1,6 @@
+#include "editing/cell_clipboard.h"
+
+CellClipboard& cellClipboard() {
+    static CellClipboard clipboard;
+    return clipboard;
+}
