@@ -6,13 +6,16 @@
 // beside the project (or from the folder FEEDSUITE_NETLIB_DIR names); without it the case is skipped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/solver/simplex/simplex_kernel.h"
 #include "tests/fixtures/lp/mps_lp.h"
@@ -71,6 +74,48 @@ TEST_P(NetlibProblem, SolvesToThePublishedOptimumWithoutBreakingARow) {
     EXPECT_LE(mpslp::originalViolation(orig.get(), x), 1e-7) << name;
     // The kernel's own objective (converted program) agrees with the point it reports.
     EXPECT_NEAR(kernel.phase2Objective() + lp.costShift, objective, 1e-7 * std::max(1.0, std::fabs(objective))) << name;
+}
+
+// Degenerate programs from 250 rows perturb their basic values in phase 1. A perturbation moves the
+// basic values off their bounds but leaves the artificial columns where they are: lifting one off 0
+// would give phase 1 one more value to bring back. So the step in which a perturbation is applied
+// never raises the sum of the artificial columns (phase 1's objective; the kernel's scaling keeps that
+// sum in the program's units), and each run still ends at the published optimum.
+TEST(NetlibPhase1, APerturbationLeavesTheArtificialColumnsWhereTheyAre) {
+    int perturbingSteps = 0;
+    for (const std::string name : {"ship08l", "tuff", "standata"}) {
+        const std::filesystem::path file = netlibDir() / (name + ".mps.gz");
+        if (!std::filesystem::exists(file)) GTEST_SKIP() << "netlib test data not found at " << file.string();
+        mpslp::GlpProb orig = mpslp::readMps(file.string());
+        ASSERT_TRUE(orig) << "cannot read " << file.string();
+        const mpslp::ConvertedLp lp = mpslp::convert(orig.get());
+        simplex::KernelProblem problem = mpslp::toKernelProblem(lp);
+        const std::vector<std::uint8_t> artificial = problem.artificial;
+        simplex::RevisedSimplex kernel(std::move(problem));
+        ASSERT_GE(kernel.rows(), kernel.settings().largeFromRows) << name;
+        auto artificialSum = [&] {
+            double sum = 0.0;
+            for (int i = 0; i < kernel.rows(); ++i)
+                if (artificial[kernel.basis()[i]]) sum += kernel.basicValues()[i];
+            return sum;
+        };
+        while (kernel.status() == simplex::SimplexStatus::Running) {
+            const bool phase1 = kernel.inPhase1() && !kernel.repairing();
+            const int perturbations = kernel.perturbations();
+            const double before = phase1 ? artificialSum() : 0.0;
+            kernel.step();
+            if (!phase1 || kernel.perturbations() == perturbations) continue;
+            ++perturbingSteps;
+            EXPECT_LE(artificialSum(), before + 1e-9 * (1.0 + before)) << name << ", round " << kernel.rounds();
+        }
+        ASSERT_EQ(kernel.status(), simplex::SimplexStatus::Optimal) << name;
+        std::vector<double> xc = kernel.columnValues();
+        xc.resize(lp.n);
+        const double objective = mpslp::originalObjective(orig.get(), mpslp::originalValues(lp, xc));
+        const double published = optima().at(name);
+        EXPECT_LE(std::fabs(objective - published), 1e-6 * std::max(1.0, std::fabs(published))) << name;
+    }
+    EXPECT_GT(perturbingSteps, 0);  // the programs do perturb in phase 1
 }
 
 std::vector<std::string> problemNames() {

@@ -62,7 +62,10 @@ struct KernelSettings {
     // Anti-cycling: after this many degenerate pivots in a row the basic values are moved off their
     // bounds by a small random amount (a perturbation of the right-hand sides), which is removed again
     // before an optimum is declared; 0 turns it off. perturbationSize is the largest shift relative to
-    // 1 + |basic value|.
+    // 1 + |basic value|. Large programs (largeFromRows rows on) perturb sooner and by more, never move a
+    // basic artificial column, do not count a pivot that takes an artificial column out of the basis as
+    // degenerate, and end a perturbed phase 1 by taking the perturbation off as soon as the artificial
+    // columns are at 0 (simplex_kernel.cpp).
     int degenerateRunBeforePerturbation = 50;
     double perturbationSize = 1e-6;
     // A negative reduced cost is only a candidate when it exceeds this share of the magnitude of the

@@ -893,7 +893,9 @@ void RevisedSimplex::perturb() {
     const SparseMatrix& A = problem_.A;
     for (int i = 0; i < m_; ++i) {
         const int col = basis_[i];
-        if (!phase1_ && problem_.artificial[col]) continue;
+        // An artificial column keeps its value: lifted off 0 in phase 1 it would be one more value for
+        // phase 1 to bring back (small programs keep the specified rule, which lifts it in phase 1).
+        if ((!phase1_ || large_) && problem_.artificial[col]) continue;
         rng_ = rng_ * 1664525u + 1013904223u;
         const double u = 0.5 + 0.5 * static_cast<double>(rng_ >> 8) / static_cast<double>(1u << 24);
         const double delta = size * u * (1.0 + std::fabs(xB_[i]));
@@ -925,6 +927,14 @@ EnterOutcome RevisedSimplex::chooseEntering() {
             enter_ = -1;
             switchPhase();
             return EnterOutcome::PhaseSwitched;
+        }
+        // A perturbed phase 1 of a large program whose artificial columns have reached 0 ends by
+        // taking the perturbation off (the next round switches phase when they are still at 0), instead
+        // of pivoting on until no candidate is left.
+        if (large_ && phase1_ && !repair_ && perturbed_ && artificialSumZero()) {
+            enter_ = -1;
+            unperturb();
+            return EnterOutcome::Restarted;
         }
         enter_ = nonbasic_[pos];
         return EnterOutcome::Entering;
@@ -1197,7 +1207,11 @@ bool RevisedSimplex::pivot() {
     }
 
     if (std::fabs(theta) * std::fabs(d_[r]) < 1e-9) ++degeneratePivots_;
-    if (std::fabs(theta) < settings_.equalTolerance) {
+    if (large_ && basis_[r] >= 0 && problem_.artificial[basis_[r]]) {
+        // A pivot that takes an artificial column out of the basis is progress even when it does not
+        // move the basic values: it does not count towards a perturbation.
+        degenerateRun_ = 0;
+    } else if (std::fabs(theta) < settings_.equalTolerance) {
         const int threshold = settings_.degenerateRunBeforePerturbation;
         if (threshold > 0 && ++degenerateRun_ >= threshold && perturbations_ < kMaxPerturbations) perturb();
     } else {
