@@ -164,7 +164,7 @@ TEST_F(ResultsReportRoad, WindowRoadPublishesTheResultsForTheWindow) {
     EXPECT_EQ(m.ABMSOL[1].value, "    20.0000");
     EXPECT_EQ(m.ABMSOL[1].price, "   < 0.0000") << "a binding minimum";
     EXPECT_EQ(m.NSOLVES, 1);
-    EXPECT_EQ(m.COPTIMUM, "H") << "the window sets the optimum state";
+    EXPECT_EQ(m.COPTIMUM, "E") << "the window road takes the optimum state with the results";
     EXPECT_EQ(m.AYMGIR[0].YMACOZUM, "     99.000") << "the window copies the results (DOCOZAKTAR)";
     EXPECT_TRUE(m.LYMSOLPENDING && m.LBMSOLPENDING);
     EXPECT_EQ(dialog.calls, 0);
