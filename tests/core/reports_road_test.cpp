@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "core/text/file_functions.h"
 #include "core/results/full_report.h"
 #include "core/results/summary_report.h"
 #include "tests/fixtures/reports/report_problems.h"
@@ -94,7 +95,7 @@ TEST_F(ResultsReportRoad, WhenTheSolutionIsTakenAndWhatTheRoadAnswers) {
         }
         EXPECT_EQ(QFileInfo::exists(reportFile), c.written == "txt") << c.what;
         EXPECT_EQ(QFileInfo::exists(summaryPdfInputPath()), c.written == "pdf") << c.what;
-        EXPECT_EQ(programState().CLASTREPORT, c.written == "txt" ? reportFile : QString()) << c.what;
+        EXPECT_EQ(lastReport().CLASTREPORT, c.written == "txt" ? reportFile : QString()) << c.what;
         EXPECT_EQ(dialog.calls, 1) << c.what;
         dialog.calls = 0;
     }
