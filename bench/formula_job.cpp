@@ -239,13 +239,7 @@ public:
     bool windowRoad(OPTIMIZER_REVIZED&) override { return false; }
     bool reportRoad(OPTIMIZER_REVIZED& solver) override {
         if (!PARMGIR(solver)) return false;
-        ProblemModel& model = problemModel();
-        if (model.NSOLVES == 0 || model.LDATACHANGED) {
-            const SolutionValues values = AUTOSOLUTION(solver);
-            model.COPTIMUM = solver._LOPTI ? QStringLiteral("E") : QStringLiteral("H");
-            model.LDATACHANGED = false;
-            COPYRESULTS(values);
-        }
+        takeReportSolution(solver);
         const auto t0 = Clock::now();
         solver._NRTIPI = 2;
         const bool full = SONUCDOSYA(solver);

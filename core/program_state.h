@@ -1,6 +1,8 @@
 #pragma once
-// Program-wide state of folders, settings and the last report. Plain data with the names the rest of
-// the code base knows them by; one accessor; tests reset it with resetProgramState().
+// Program-wide folders and settings (and the open problem file's folder and path). Plain data with the
+// names the rest of the code base knows them by; one accessor; tests reset it with resetProgramState().
+// The last report lives with the report writers (lastReport(), core/text/file_functions.h), the solver's
+// tick count and running flag in the solver driver.
 #include <QString>
 
 struct ProgramState {
@@ -12,10 +14,6 @@ struct ProgramState {
     QString CPROBFILE;        // full path of the open problem data file; empty when none is open
     bool LREFMATSOURCE = false;  // matrix contents and prices from the reference matrix (PKrmdo == "1")
     QString CLASTUSER;        // last user name entered at login
-    QString CLASTREPORT;      // path of the last report file (text or PDF)
-    QString CLASTREPORTTEXT;  // text of the last text report
-    int NSOLVERTICKS = 0;     // iteration ticks of the solver's progress, counted across solves
-    bool LSOLVING = false;    // a solve is running (no second one may start)
 };
 
 ProgramState& programState();

@@ -223,20 +223,16 @@ bool EditingFrame::commitForSolve() {
     return true;
 }
 
-bool EditingFrame::solveStep(bool& optimum) {
+bool EditingFrame::solveStep() {
     OPTIMIZER_REVIZED solver(this, true);
-    if (solver.RESULT() == 0) return false;
-    optimum = solver._LOPTI;
-    return true;
+    return solver.RESULT() != 0;
 }
 
 void EditingFrame::PBCOZUM() {
     ProblemModel& m = problemModel();
     beforeSolve();
     if (!commitForSolve()) return;
-    bool optimum = false;
-    if (!solveStep(optimum)) return;
-    m.COPTIMUM = optimum ? QStringLiteral("E") : QStringLiteral("H");
+    if (!solveStep()) return;
     COZDURUM();
     MALIYETVEFARKLARI();
     // A solve always shows its cost, a cost of 0 too.

@@ -167,9 +167,10 @@ protected:
     // The commit of a solve request; false ends the request. The frame: SONKONT2, the host's menu state
     // after an edit, and no solve without enough data (status-bar note).
     virtual bool commitForSolve();
-    // The solve of the committed problem; true when it produced results, `optimum` telling whether the
-    // simplex ended optimal. The frame: OPTIMIZER_REVIZED with its progress dialog.
-    virtual bool solveStep(bool& optimum);
+    // The solve of the committed problem; true when it produced results, taken into the working problem
+    // (applySolution: cost, count, COPTIMUM, result tables). The frame: OPTIMIZER_REVIZED with its
+    // progress dialog (its window road takes the result).
+    virtual bool solveStep();
     // For a window of several grids: what stands on top of the frame, and the control that takes the
     // window's focus.
     void setContent(QWidget* content, QWidget* focus);

@@ -59,7 +59,7 @@ QList<PADWIN*> ReportEditorMode::AEDITWINDOWS() const {
 void ReportEditorMode::REPORTPAD() {
     shell_.showReportMenu();
     if (shell_.closesChildrenOnEnteringEditor()) closeAllChildWindows();
-    const QString last = programState().CLASTREPORT;
+    const QString last = lastReport().CLASTREPORT;
     // A last report that is no text (the PDF summary) counts as none.
     if (!last.isEmpty() && QFileInfo(last).isFile() && isReportFile(last))
         RE_NEWEDITWINDOW(last);
@@ -136,11 +136,11 @@ bool ReportEditorMode::RE_NEWEDITWINDOW(const QString& file, bool readOnly) {
         if (ext == QLatin1String("RTF")) {
             if (!window->LOADFROMFILE(file)) return refuse();
         } else if (ext == QLatin1String("TXT")) {
-            const ProgramState& state = programState();
+            const LastReport& last = lastReport();
             QString text;
             // The report just written opens with the text its writer kept.
-            if (samePath(file, state.CLASTREPORT) && !state.CLASTREPORTTEXT.isEmpty())
-                text = state.CLASTREPORTTEXT;
+            if (samePath(file, last.CLASTREPORT) && !last.CLASTREPORTTEXT.isEmpty())
+                text = last.CLASTREPORTTEXT;
             else
                 reporttext::readFile(file, &text);
             if (text.isEmpty()) return refuse();
@@ -156,7 +156,7 @@ bool ReportEditorMode::RE_NEWEDITWINDOW(const QString& file, bool readOnly) {
     if (MENU* items = window->saveItemsMenu()) {
         items->DISABLEITEM(padmenu::kSave);
         // With the save items following the text, "&Farklı Kaydet" waits for a text to keep.
-        if (variant.saveItemsFollowText && programState().CLASTREPORTTEXT.isEmpty()) items->DISABLEITEM(padmenu::kSaveAs);
+        if (variant.saveItemsFollowText && lastReport().CLASTREPORTTEXT.isEmpty()) items->DISABLEITEM(padmenu::kSaveAs);
     }
     return true;
 }

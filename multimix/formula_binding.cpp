@@ -5,6 +5,7 @@
 #include <QList>
 
 #include "core/problem/problem_model.h"
+#include "core/results/solution_values.h"
 #include "editing/cell_clipboard.h"
 #include "core/set/active_formula.h"
 #include "core/set/multimix_state.h"
@@ -171,13 +172,10 @@ void FormulaBinding::reloadOpenWindows(const EditingWindow* except) {
 
 // ---- the solve ------------------------------------------------------------------------------------
 
-bool FormulaBinding::solveStep(QWidget* owner, bool& optimum) {
+bool FormulaBinding::solveStep(QWidget* owner) {
     SB_ROPTIMIZER solver(owner, true);
     if (solver.RESULT() == 0) return false;
-    ProblemModel& m = problemModel();
-    m.AYMSOL = solver._AAUTOYM;
-    m.ABMSOL = solver._AAUTOBM;
-    optimum = solver._LOPTI;
+    applySolution(solver.values(), SolveOutcome);
     return true;
 }
 

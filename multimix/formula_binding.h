@@ -109,8 +109,9 @@ public:
     void setReload(std::function<void()> reload) { reload_ = std::move(reload); }
 
     // The solve of the active formula alone: SB_ROPTIMIZER with its progress dialog over `owner`; with
-    // results AYMSOL and ABMSOL take its lists and true is answered (`optimum` from its _LOPTI).
-    static bool solveStep(QWidget* owner, bool& optimum);
+    // results its outcome is applied (COPTIMUM, AYMSOL and ABMSOL; the solve counted itself) and true is
+    // answered.
+    static bool solveStep(QWidget* owner);
     // `table` was written back from a window into the working tables: its change flag and LAKTFORMULDEG
     // set, the augmented rows of the active formula updated (RESET_MB_ACYMGIR / RESET_MB_ACBMGIR) or,
     // for the matrix, the augmented problem marked for a rebuild.

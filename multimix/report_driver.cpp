@@ -119,7 +119,7 @@ void MultiMixReport::MB_RAPOR_ALL(QWidget* owner) {
     if (setFormat == SetReportFormat::Text)
         ReportRoads::current().REPORTPAD(owner);
     else if (TOPDF_OZET())
-        PDFOPEN(programState().CLASTREPORT, owner);
+        PDFOPEN(lastReport().CLASTREPORT, owner);
 }
 
 void MultiMixReport::SB_RAPOR_ALL(QWidget* owner) {
@@ -136,7 +136,7 @@ void MultiMixReport::SB_RAPOR_ALL(QWidget* owner) {
         if (formulaFormat == FormulaReportFormat::Text)
             roads.REPORTPAD(owner);
         else if (TOPDF_OZET())
-            PDFOPEN(programState().CLASTREPORT, owner);
+            PDFOPEN(lastReport().CLASTREPORT, owner);
     } else if (THE_SF_RAPOR(owner)) {
         roads.REPORTPAD(owner);
     }

@@ -212,7 +212,7 @@ bool MM_SPLIT_SCREEN_WIND::commitForSolve() {
     return true;
 }
 
-bool MM_SPLIT_SCREEN_WIND::solveStep(bool& optimum) { return FormulaBinding::solveStep(this, optimum); }
+bool MM_SPLIT_SCREEN_WIND::solveStep() { return FormulaBinding::solveStep(this); }
 
 void MM_SPLIT_SCREEN_WIND::ADDSOLUTION() {
     if (feedstuffPane()) feedstuffPane()->ADDSOLUTION(AKTIFPANE());

@@ -92,7 +92,7 @@ protected:
     // without enough data; the active formula alone by SB_ROPTIMIZER; both panes show the results and
     // the pane that was active keeps the focus; the rows keep their places.
     bool commitForSolve() override;
-    bool solveStep(bool& optimum) override;
+    bool solveStep() override;
     void ADDSOLUTION() override;
     void afterSolve() override {}
 

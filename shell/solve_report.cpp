@@ -2,6 +2,7 @@
 
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
+#include "core/text/file_functions.h"
 #include "core/solver/optimizer_revized.h"
 #include "frame/report_editor_mode.h"
 #include "reports/pdf/qzpdf.h"
@@ -29,7 +30,7 @@ SolveReportOutcome COZUM(SSHELLWINDOW& shell) {
     if (result != 1) return SolveReportOutcome::NothingShown;
     if (type == 1 && format == 1) {
         if (!TOPDF_OZET(problemModel().AOZET)) return SolveReportOutcome::PdfFailed;
-        PDFOPEN(programState().CLASTREPORT, &shell);
+        PDFOPEN(lastReport().CLASTREPORT, &shell);
         return SolveReportOutcome::PdfOpened;
     }
     openReportView(shell);

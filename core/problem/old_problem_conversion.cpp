@@ -9,7 +9,6 @@
 #include "core/problem/problem_model.h"
 #include "core/problem/problem_reader.h"
 #include "core/problem/problem_writer.h"
-#include "core/program_state.h"
 #include "core/tables/table_server.h"
 #include "core/text/file_functions.h"
 #include "core/text/messages.h"
@@ -44,11 +43,8 @@ bool readOldFile(const QString& path, QWidget* owner) {
         ERRMESS(owner, APRODIZOLUSTUR::readFailedText() + QStringLiteral("\r\n") + old.status().description);
         return false;
     }
-    ProgramState& state = programState();
-    const bool referenceSource = state.LREFMATSOURCE;
-    state.LREFMATSOURCE = false;  // the file's own matrix and prices, never the reference's
-    APRODIZOLUSTUR reader(old, owner);
-    state.LREFMATSOURCE = referenceSource;
+    // The file's own matrix and prices, never the reference's.
+    APRODIZOLUSTUR reader(old, owner, nullptr, {}, APRODIZOLUSTUR::Source::File);
     old.close();
     return reader.RESULT == 1;
 }

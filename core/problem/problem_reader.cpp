@@ -402,15 +402,24 @@ void restoreRecord(platform::DbfTable& table, int record)
 
 // --- construction -----------------------------------------------------------------------------------
 
-APRODIZOLUSTUR::APRODIZOLUSTUR(QWidget* owner, NameMatcher* matcher) : owner_(owner), matcher_(matcher)
+namespace {
+bool referenceSource(APRODIZOLUSTUR::Source source)
+{
+    if (source == APRODIZOLUSTUR::Source::Setting) return programState().LREFMATSOURCE;
+    return source == APRODIZOLUSTUR::Source::Reference;
+}
+}  // namespace
+
+APRODIZOLUSTUR::APRODIZOLUSTUR(QWidget* owner, NameMatcher* matcher, Source source)
+    : referenceRoad_(referenceSource(source)), owner_(owner), matcher_(matcher)
 {
     table_ = problemModel().ODATAFILE.get();
     INIT();
 }
 
 APRODIZOLUSTUR::APRODIZOLUSTUR(platform::DbfTable& table, QWidget* owner, NameMatcher* matcher,
-                               const Texts& texts)
-    : table_(&table), owner_(owner), matcher_(matcher), texts_(texts)
+                               const Texts& texts, Source source)
+    : table_(&table), referenceRoad_(referenceSource(source)), owner_(owner), matcher_(matcher), texts_(texts)
 {
     INIT();
 }
@@ -570,7 +579,7 @@ void APRODIZOLUSTUR::INIT()
     PRMOKU();
     if (m.AMATRIS.size() > m.ABMNAMES.size())
         m.AMATRIS = m.AMATRIS.mid(0, m.ABMNAMES.size());
-    const bool fileRoad = !programState().LREFMATSOURCE;
+    const bool fileRoad = !referenceRoad_;
     bool reshaped = false;
     // Only rows the file held are judged: a problem without feedstuffs stores empty rows on purpose.
     const int n = int(m.AYMGIR.size());
@@ -867,7 +876,7 @@ bool APRODIZOLUSTUR::ACTMATOKU()
         t.goTop();
 
     markerRecord_ = 0;
-    if (programState().LREFMATSOURCE)
+    if (referenceRoad_)
         return RMATRISDENOKU();
 
     m.AMATRIS.clear();

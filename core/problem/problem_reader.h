@@ -4,8 +4,9 @@
 //
 //   YMOKU      feedstuff fields -> AYMGIR, AYMNAMES, AYMSTOK
 //   BMOKU      nutrient fields  -> ABMGIR, ABMNAMES, ABMUNITS (units converted), WEIGHTCONTROL, KMOCONTROL
-//   ACTMATOKU  the matrix: from the file's YMBMAT rows (file road), or with LREFMATSOURCE prices, stock
-//              flags and contents from the reference matrix (RMATRISDENOKU, reference road)
+//   ACTMATOKU  the matrix: from the file's YMBMAT rows (file road), or with the reference matrix as the
+//              source (the setting LREFMATSOURCE unless the caller names one) prices, stock flags and
+//              contents from the reference matrix (RMATRISDENOKU, reference road)
 //   PRMOKU     report parameters -> APARMS, NSAVEDCOST (only when the matrix was read)
 //
 // Unit conversion of old files: "ME_KA"/"ME_RU" in "KCAL/KG" become "MCal/Kg", "KOLIN"/"DEMIR" in
@@ -73,13 +74,19 @@ public:
         QString cancelled;  // information box after a cancelled name question; empty: cancelledText()
     };
 
+    // Where the read takes the matrix, prices and stock flags from: as the program's setting says
+    // (LREFMATSOURCE: the reference road), or the file's own (file road) or the reference matrix whatever
+    // the setting (the conversion of an old file reads the file's own).
+    enum class Source { Setting, File, Reference };
+
     // Reads problemModel().ODATAFILE. The matcher answers the name questions of the reference road;
     // nullptr asks NameMatcher::current().
-    explicit APRODIZOLUSTUR(QWidget* owner = nullptr, NameMatcher* matcher = nullptr);
+    explicit APRODIZOLUSTUR(QWidget* owner = nullptr, NameMatcher* matcher = nullptr,
+                            Source source = Source::Setting);
     // Reads an open problem data file (the multi-mix program and the conversion read files that are not
     // the open problem's).
     APRODIZOLUSTUR(platform::DbfTable& table, QWidget* owner = nullptr, NameMatcher* matcher = nullptr,
-                   const Texts& texts = Texts());
+                   const Texts& texts = Texts(), Source source = Source::Setting);
 
     APRODIZOLUSTUR(const APRODIZOLUSTUR&) = delete;
     APRODIZOLUSTUR& operator=(const APRODIZOLUSTUR&) = delete;
@@ -139,6 +146,7 @@ private:
     bool logical(int pos) const;
 
     platform::DbfTable* table_ = nullptr;
+    bool referenceRoad_ = false;  // the source of the matrix, prices and stock flags is the reference matrix
     QWidget* owner_ = nullptr;
     NameMatcher* matcher_ = nullptr;
     Texts texts_;

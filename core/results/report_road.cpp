@@ -65,20 +65,22 @@ bool PARMGIR(OPTIMIZER_REVIZED& solver) {
     return true;
 }
 
+void takeReportSolution(OPTIMIZER_REVIZED& solver) {
+    ProblemModel& model = problemModel();
+    if (model.NSOLVES != 0 && !model.LDATACHANGED) return;
+    const SolutionValues values = AUTOSOLUTION(solver);
+    model.LDATACHANGED = false;
+    COPYRESULTS(values);
+}
+
 bool ReportRoadSteps::windowRoad(OPTIMIZER_REVIZED& solver) {
-    GETGLOBARRAYS(AUTOSOLUTION(solver));
+    applySolution(AUTOSOLUTION(solver));
     return true;
 }
 
 bool ReportRoadSteps::reportRoad(OPTIMIZER_REVIZED& solver) {
     if (!PARMGIR(solver)) return false;
-    ProblemModel& model = problemModel();
-    if (model.NSOLVES == 0 || model.LDATACHANGED) {
-        const SolutionValues values = AUTOSOLUTION(solver);
-        model.COPTIMUM = solver._LOPTI ? QStringLiteral("E") : QStringLiteral("H");
-        model.LDATACHANGED = false;
-        COPYRESULTS(values);
-    }
+    takeReportSolution(solver);
     if (solver._NRTIPI == 1) return SONUCOZET(solver);
     if (solver._NRTIPI == 2) return SONUCDOSYA(solver);
     return false;

@@ -1,7 +1,8 @@
 #pragma once
 // The steps a solve takes after its iterations, as the programs install them into the solver
 // (SolverResultSteps):
-// - window road: AUTOSOLUTION, then the results are published to AYMSOL/ABMSOL for the calling window;
+// - window road: AUTOSOLUTION, then the whole result taken into the working problem (applySolution: cost,
+//   count, COPTIMUM, AYMSOL/ABMSOL) for the calling window;
 // - report road: the report parameters (PARMGIR), the new solution taken into the model only when no
 //   solve is recorded yet (NSOLVES 0) or the data changed since (LDATACHANGED), then the summary
 //   (_NRTIPI 1) or the full report (_NRTIPI 2); the solver's RESULT is 1 when the report was written.
@@ -14,6 +15,11 @@
 // owner window). False when the user cancelled (or no dialog is installed): nothing is copied. Otherwise
 // copies the dialog's fields into the solver's report parameters, _NRTIPI and _NFORMAT.
 bool PARMGIR(OPTIMIZER_REVIZED& solver);
+
+// The report road's take of the new solution: only when no solve is recorded yet (NSOLVES 0) or the
+// data changed since (LDATACHANGED, then cleared), the whole result applied and copied into the tables
+// (COPYRESULTS).
+void takeReportSolution(OPTIMIZER_REVIZED& solver);
 
 class ReportRoadSteps : public SolverResultSteps {
 public:

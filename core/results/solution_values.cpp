@@ -259,7 +259,7 @@ SolutionValues AUTOSOLUTION(const OPTIMIZER_REVIZED& solver) {
 
 SolutionValues AUTOSOLUTION(const LinearProgram& lp, const SolverSolution& s, bool optimum) {
     SolutionValues values;
-    ProblemModel& model = problemModel();
+    values.optimum = optimum;
     values.AYMRESULT.reserve(std::max(s.NYMCOLS, 0));
     values.ABMRESULT.reserve(std::max(s.NBMROWS, 0));
 
@@ -282,13 +282,7 @@ SolutionValues AUTOSOLUTION(const LinearProgram& lp, const SolverSolution& s, bo
         values.AYMRESULT.append(std::move(entry));
     }
 
-    if (model.NCOST != 0.0) model.NPREVCOST = model.NCOST;
-    model.NCOST = MROUND(total, 3);
-    ++model.NSOLVES;
-    model.solvedDataKey = solveDataKey(model);
-    model.LYMDEG = true;
-    model.LBMDEG = true;
-    model.LPARMCHANGED = true;
+    values.NCOST = MROUND(total, 3);
 
     // Nutrient report rows. The rows with a wanted value are the rows of the program, in order, so a
     // counter over them finds each row's shadow price.
@@ -351,14 +345,25 @@ SolutionValues AUTOSOLUTION(const LinearProgram& lp, const SolverSolution& s, bo
 
 // ---- publication and copy into the tables ---------------------------------------------------------------------
 
-void GETGLOBARRAYS(const SolutionValues& values) {
-    ProblemModel& model = problemModel();
-    model.AYMSOL = values.AYMRESULT;
-    model.ABMSOL = values.ABMRESULT;
+void applySolution(const SolutionValues& values, unsigned parts, ProblemModel& model) {
+    if (parts & SolveFigures) {
+        if (model.NCOST != 0.0) model.NPREVCOST = model.NCOST;
+        model.NCOST = values.NCOST;
+        ++model.NSOLVES;
+        model.solvedDataKey = solveDataKey(model);
+        model.LYMDEG = true;
+        model.LBMDEG = true;
+        model.LPARMCHANGED = true;
+    }
+    if (parts & SolveOutcome) {
+        model.COPTIMUM = values.optimum ? QStringLiteral("E") : QStringLiteral("H");
+        model.AYMSOL = values.AYMRESULT;
+        model.ABMSOL = values.ABMRESULT;
+    }
 }
 
 void COPYRESULTS(const SolutionValues& values) {
-    GETGLOBARRAYS(values);
+    applySolution(values);
     DOCOZAKTAR();
 }
 

@@ -2,10 +2,10 @@
 // The values a user reads from a solve: the share of every feedstuff column in percent (or, for a
 // feedstuff left out, the highest price at which it would come in), the level and shadow price of every
 // nutrient report row with a violation mark when no optimum was found, and the unit cost. They are
-// built from the solver's final state (AUTOSOLUTION), published to the model's result tables AYMSOL and
-// ABMSOL (GETGLOBARRAYS) and copied into the result columns of AYMGIR and ABMGIR with the previous
-// solution, the differences and the values on 100 % dry matter (DOCOZAKTAR, ADDRESULTS_YM,
-// ADDRESULTS_BM).
+// built from the solver's final state (AUTOSOLUTION, which writes nothing), taken into the working
+// problem by applySolution (the one writer of a solve's cost, count, state and result tables AYMSOL and
+// ABMSOL) and copied into the result columns of AYMGIR and ABMGIR with the previous solution, the
+// differences and the values on 100 % dry matter (DOCOZAKTAR, ADDRESULTS_YM, ADDRESULTS_BM).
 //
 // AUTOSOLUTION and the report texts read the solver while its result steps run (the program and the
 // kernel are released when the constructor returns). Lists here are 0-based.
@@ -21,11 +21,14 @@ class OPTIMIZER_REVIZED;
 struct LinearProgram;
 struct SolverSolution;
 
-// The result lists of one solve: AYMRESULT one entry per feedstuff column {percent text, highest-price
-// text}, ABMRESULT one per nutrient report row {level text, shadow-price text}; every text 11 wide.
+// The result of one solve: AYMRESULT one entry per feedstuff column {percent text, highest-price text},
+// ABMRESULT one per nutrient report row {level text, shadow-price text}, every text 11 wide; the unit
+// cost from the prices rounded to 3 decimals, and whether the simplex ended with an optimum.
 struct SolutionValues {
     QList<SOLENTRY> AYMRESULT;
     QList<SOLENTRY> ABMRESULT;
+    double NCOST = 0.0;
+    bool optimum = false;
 };
 
 // ---- number texts of the results -------------------------------------------------------------------
@@ -82,16 +85,26 @@ bool isPercentRowName(const QString& name);
 
 // ---- the result steps --------------------------------------------------------------------------------
 
-// Builds the result lists from the solver's final state and sets the model's costs and counters:
-// NPREVCOST := NCOST when that is not 0, NCOST := the unit cost from the prices rounded to 3 decimals,
-// NSOLVES + 1, and LYMDEG, LBMDEG, LPARMCHANGED set. Call only while the solver's result steps run.
+// Builds the result of a solve from the solver's final state; nothing else is changed. Call only while
+// the solver's result steps run.
 SolutionValues AUTOSOLUTION(const OPTIMIZER_REVIZED& solver);
 // The same from a program and the final state of its solve (`optimum`: the simplex ended optimal).
 SolutionValues AUTOSOLUTION(const LinearProgram& lp, const SolverSolution& s, bool optimum);
 
-// Publishes the result lists: AYMSOL := AYMRESULT, ABMSOL := ABMRESULT.
-void GETGLOBARRAYS(const SolutionValues& values);
-// GETGLOBARRAYS, then DOCOZAKTAR.
+// The parts of a solve's result that applySolution takes into the working problem.
+enum SolutionPart : unsigned {
+    // The solve's figures: NPREVCOST := NCOST when that is not 0, NCOST := the result's cost, NSOLVES + 1,
+    // solvedDataKey := the digest of the data as they stand, LYMDEG, LBMDEG and LPARMCHANGED set.
+    SolveFigures = 1,
+    // What the windows show of it: COPTIMUM ("E" optimum, "H" none) and the result tables
+    // (AYMSOL := AYMRESULT, ABMSOL := ABMRESULT; GETGLOBARRAYS).
+    SolveOutcome = 2,
+    WholeSolve = SolveFigures | SolveOutcome,
+};
+// The one writer of a solve's result into the working problem: the parts named (a formula of a set solved
+// for its caller counts first and is shown later, by the window that asked for it).
+void applySolution(const SolutionValues& values, unsigned parts = WholeSolve, ProblemModel& model = problemModel());
+// applySolution, then DOCOZAKTAR.
 void COPYRESULTS(const SolutionValues& values);
 // ADDRESULTS_YM when LYMSOLPENDING; then ADDRESULTS_BM when LBMSOLPENDING.
 void DOCOZAKTAR();

@@ -145,10 +145,8 @@ AnalysisEnd MEAHESAPLA(QWidget* owner, const QList<TUMYMROW>& rows, int current,
                 saved.putBack();
                 return AnalysisEnd::Failed;
             }
-            ProblemModel& m = problemModel();
-            m.AYMSOL = solver._AAUTOYM;
-            m.ABMSOL = solver._AAUTOBM;
-            m.LBMSOLPENDING = false;
+            applySolution(solver.values(), SolveOutcome);
+            problemModel().LBMSOLPENDING = false;
             DOCOZAKTAR();
             ADD_YMGIR(gathered, object->SFKOD);
         }

@@ -42,9 +42,10 @@ void SB_ROPTIMIZER::solve(QWidget* owner, bool lAuto) {
     }
     _LOPTI = kernel.optimal();
     solution_ = solutionOf(lp, kernel);
-    const SolutionValues values = AUTOSOLUTION(lp, solution_, _LOPTI);
-    _AAUTOYM = values.AYMRESULT;
-    _AAUTOBM = values.ABMRESULT;
+    values_ = AUTOSOLUTION(lp, solution_, _LOPTI);
+    applySolution(values_, SolveFigures);
+    _AAUTOYM = values_.AYMRESULT;
+    _AAUTOBM = values_.ABMRESULT;
     NRESULT = 1;
 }
 
@@ -52,6 +53,7 @@ void SB_ROPTIMIZER::EXITFALSE() {
     _LOPTI = false;
     _AAUTOYM.clear();
     _AAUTOBM.clear();
+    values_ = {};
     NRESULT = 0;
 }
 

@@ -5,17 +5,19 @@
 // single-mix solver extracts them: feedstuff shares in percent (3 decimals), nutrient levels (4
 // decimals; group and combination rows in percent, 3 decimals), highest and shadow prices, the "*"
 // marks of missed limits. No report is made and nothing is copied into the working tables: the caller
-// takes _AAUTOYM and _AAUTOBM when RESULT is 1.
+// takes _AAUTOYM and _AAUTOBM (or applies the outcome of values()) when RESULT is 1.
 //
 // With lAuto the solve shows the progress dialog with its stop button; without it the solve runs
-// silently (no dialog, no window events). The solve counts NSOLVES, moves NCOST into NPREVCOST, sets
-// NCOST and the working problem's LYMDEG, LBMDEG and LPARMCHANGED; no formula object and no set-wide
+// silently (no dialog, no window events). The solve applies its figures (applySolution, SolveFigures):
+// counts NSOLVES, moves NCOST into NPREVCOST, sets NCOST and the working problem's LYMDEG, LBMDEG and
+// LPARMCHANGED; no formula object and no set-wide
 // value is touched. A formula without priced feedstuff, without priced feedstuff in stock or with
 // fewer than two rows is reported in a box and gives RESULT 0, as does a stopped solve.
 #include <QList>
 #include <QString>
 
 #include "core/problem/problem_model.h"
+#include "core/results/solution_values.h"
 #include "core/solver/lp_builder.h"
 #include "core/solver/optimizer_revized.h"
 #include "core/solver/simplex/simplex_kernel.h"
@@ -41,6 +43,8 @@ public:
     bool refusedWhileRunning() const { return refused_; }
     // The final state of the simplex (empty when no iterations ran).
     const SolverSolution& solution() const { return solution_; }
+    // The extracted result (its figures already applied to the working problem); empty without results.
+    const SolutionValues& values() const { return values_; }
 
 private:
     void solve(QWidget* owner, bool lAuto);
@@ -51,6 +55,7 @@ private:
     LpBuildStop buildStop_ = LpBuildStop::None;
     simplex::SimplexStatus status_ = simplex::SimplexStatus::Running;
     SolverSolution solution_;
+    SolutionValues values_;
 };
 
 }  // namespace multimix

@@ -52,12 +52,31 @@ ScopedSolverUi::ScopedSolverUi(SolverUi* ui) : previous_(g_ui) { g_ui = ui; }
 
 ScopedSolverUi::~ScopedSolverUi() { g_ui = previous_; }
 
+namespace {
+
+// The solver driver's own state across solves.
+struct SolverDriverState {
+    int NSOLVERTICKS = 0;   // iteration ticks of the solver's progress, counted across solves
+    bool LSOLVING = false;  // a solve is running (no second one may start)
+};
+
+SolverDriverState& driverState() {
+    static SolverDriverState state;
+    return state;
+}
+
+}  // namespace
+
+int solverTicks() { return driverState().NSOLVERTICKS; }
+
+void startSolverTicksAt(int ticks) { driverState().NSOLVERTICKS = ticks; }
+
 bool DOCOUNT(SolverProgress& progress) {
     if (progress.LDURDUR()) {
         progress.close();
         return false;
     }
-    int& ticks = programState().NSOLVERTICKS;
+    int& ticks = driverState().NSOLVERTICKS;
     if (++ticks >= 2) {
         ticks = 0;
         progress.ITERATION();
@@ -124,14 +143,14 @@ simplex::SimplexStatus SolverDriver::run(simplex::RevisedSimplex& kernel) {
 }
 
 SolveSession::SolveSession() {
-    bool& flag = programState().LSOLVING;
+    bool& flag = driverState().LSOLVING;
     if (flag) return;
     flag = true;
     acquired_ = true;
 }
 
 SolveSession::~SolveSession() {
-    if (acquired_) programState().LSOLVING = false;
+    if (acquired_) driverState().LSOLVING = false;
 }
 
-bool SolveSession::running() { return programState().LSOLVING; }
+bool SolveSession::running() { return driverState().LSOLVING; }

@@ -22,6 +22,10 @@ inline const QString NOTOPTIMALTEXT =
 // dialog and answers false. Otherwise counts the tick (the count runs across solves) and calls
 // ITERATION on every second one; answers true.
 bool DOCOUNT(SolverProgress& progress);
+// The tick count DOCOUNT keeps across solves (NSOLVERTICKS, 0 or 1 between rounds); the driver alone
+// counts it. startSolverTicksAt sets where the next count starts (a test that follows the count).
+int solverTicks();
+void startSolverTicksAt(int ticks);
 
 class SolverDriver {
 public:
@@ -61,7 +65,8 @@ private:
     int counter_ = 0;
 };
 
-// Holds the program-wide "a solve is running" flag for its lifetime, when it was free.
+// Holds the program-wide "a solve is running" flag (LSOLVING) for its lifetime, when it was free; the
+// only writer of the flag.
 class SolveSession {
 public:
     SolveSession();

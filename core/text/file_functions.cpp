@@ -134,7 +134,11 @@ bool RFILEANDTEXT(QWidget* owner, const QString& file, const QString& text) {
         ERRMESS(owner, QString(), QStringLiteral("Rapor dosyası oluşturmada hata!\n\nSonra tekrar deneyin.."));
         return false;
     }
-    programState().CLASTREPORT = file;
-    programState().CLASTREPORTTEXT = text;
+    lastReport() = {file, text};
     return true;
+}
+
+LastReport& lastReport() {
+    static LastReport report;
+    return report;
 }

@@ -55,6 +55,15 @@ bool ISDRIVEREADY(const QString& drive);
 // Makes the program folder (ProgramState::CPROGDIR) the current folder again when it is not.
 void PVNDEFAULTS();
 
+// The last report the program wrote, for the commands that show it again (the report editor, the PDF
+// opener). Its writers are the report writers: RFILEANDTEXT (a text report), the PDF summary (its path;
+// reports/pdf) and the report editor's save of that file (its text; reports/editor).
+struct LastReport {
+    QString CLASTREPORT;      // path of the last report file (text or PDF)
+    QString CLASTREPORTTEXT;  // text of the last text report
+};
+LastReport& lastReport();
+
 // Writes the text as the whole content of the file (UTF-8, replaced atomically). On success the file
 // and the text become the last report (CLASTREPORT, CLASTREPORTTEXT) and the answer is true; on failure
 // an error box "Rapor dosyası oluşturmada hata!" / "Sonra tekrar deneyin.." is shown with the owner,

@@ -172,7 +172,6 @@ bool solveExample(QString* error) {
             return false;
         }
     }
-    problemModel().COPTIMUM = QStringLiteral("E");
     DOCOZAKTAR();
     return true;
 }

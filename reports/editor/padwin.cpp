@@ -395,8 +395,8 @@ PADWIN::SaveOutcome PADWIN::writeDocument(const QString& path, bool rich) {
     changed_ = false;
     sourceFile_ = path;
     // The last report opens with its text as saved.
-    ProgramState& state = programState();
-    if (!state.CLASTREPORT.isEmpty() && sameFile(path, state.CLASTREPORT)) state.CLASTREPORTTEXT = rich ? QString() : text;
+    LastReport& last = lastReport();
+    if (!last.CLASTREPORT.isEmpty() && sameFile(path, last.CLASTREPORT)) last.CLASTREPORTTEXT = rich ? QString() : text;
     showStatus(QStringLiteral("Dosya başarıyla kaydedildi!"));
     return SaveOutcome::Written;
 }

@@ -10,6 +10,7 @@
 #include <QStringDecoder>
 
 #include "core/program_state.h"
+#include "core/text/file_functions.h"
 #include "platform/cp1254_codec.h"
 #include "platform/message_service.h"
 #include "platform/process_launcher.h"
@@ -104,7 +105,7 @@ bool TOPDF_OZET(const QList<QStringList>& AOZET, const QzpdfStyle& style) {
     } catch (const DizorError&) {
         return false;
     }
-    state.CLASTREPORT = outPath;
+    lastReport().CLASTREPORT = outPath;
     return true;
 }
 

@@ -194,8 +194,8 @@ TEST_F(FileFunctions, ReportFileBecomesTheLastReport) {
     ASSERT_TRUE(testsupport::writeBytes(file, "an older, longer report that must disappear entirely"));
     EXPECT_TRUE(RFILEANDTEXT(nullptr, file, text));
     EXPECT_EQ(testsupport::readBytes(file), text.toUtf8());
-    EXPECT_EQ(programState().CLASTREPORT, file);
-    EXPECT_EQ(programState().CLASTREPORTTEXT, text);
+    EXPECT_EQ(lastReport().CLASTREPORT, file);
+    EXPECT_EQ(lastReport().CLASTREPORTTEXT, text);
     EXPECT_TRUE(messages.shown.isEmpty());
     // No temporary files are left beside it.
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"yem.TXT"}));
@@ -203,8 +203,8 @@ TEST_F(FileFunctions, ReportFileBecomesTheLastReport) {
 
 TEST_F(FileFunctions, ReportIntoAMissingFolderShowsTheErrorAndKeepsTheLastReport) {
     testsupport::RecordedMessages messages;
-    programState().CLASTREPORT = "/before/rapor.TXT";
-    programState().CLASTREPORTTEXT = "önceki";
+    lastReport().CLASTREPORT = "/before/rapor.TXT";
+    lastReport().CLASTREPORTTEXT = "önceki";
     for (const QString& target : {path("yok/rapor.TXT"), QString()}) {
         messages.clear();
         EXPECT_FALSE(RFILEANDTEXT(nullptr, target, "metin")) << target.toStdString();
@@ -212,8 +212,8 @@ TEST_F(FileFunctions, ReportIntoAMissingFolderShowsTheErrorAndKeepsTheLastReport
         EXPECT_EQ(messages.shown[0].caption, QStringLiteral("Hata..."));
         EXPECT_EQ(messages.shown[0].text, QStringLiteral("Rapor dosyası oluşturmada hata!\n\nSonra tekrar deneyin.."));
         EXPECT_EQ(messages.shown[0].kind, 16);
-        EXPECT_EQ(programState().CLASTREPORT, "/before/rapor.TXT");
-        EXPECT_EQ(programState().CLASTREPORTTEXT, "önceki");
+        EXPECT_EQ(lastReport().CLASTREPORT, "/before/rapor.TXT");
+        EXPECT_EQ(lastReport().CLASTREPORTTEXT, "önceki");
     }
     EXPECT_FALSE(QFileInfo::exists(path("yok")));
 }

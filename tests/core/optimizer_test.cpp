@@ -95,6 +95,7 @@ protected:
     void SetUp() override {
         resetProblemModel();
         resetProgramState();
+        startSolverTicksAt(0);
         numeric_.emplace(1e-6, 12);  // settings in force before the solve, to be restored
     }
     void TearDown() override {
@@ -197,7 +198,7 @@ TEST_F(SolverOptimizer, StopButtonLetsExactlyOneMoreRoundFinish) {
         simplex::RevisedSimplex kernel(lp.kernelProblem());
         ui.log = ProgressLog{};
         ui.log.stopAtIteration = clickAt;
-        programState().NSOLVERTICKS = 0;
+        startSolverTicksAt(0);
         int roundsAtClick = -1;
         ui.log.onIteration = [&] {
             if (ui.log.iterations == clickAt) roundsAtClick = kernel.rounds();
@@ -261,12 +262,12 @@ TEST_F(SolverOptimizer, ProgressTicksEverySecondRoundCountingAcrossSolves) {
     for (int carried : {0, 1}) {
         simplex::RevisedSimplex kernel(lp.kernelProblem());
         ui.log = ProgressLog{};
-        programState().NSOLVERTICKS = carried;
+        startSolverTicksAt(carried);
         SolverDriver driver(nullptr);
         ASSERT_EQ(driver.run(kernel), simplex::SimplexStatus::Optimal);
         EXPECT_EQ(ui.log.shown, 1);
         EXPECT_EQ(ui.log.iterations, (kernel.rounds() + carried) / 2) << "carried " << carried;
-        EXPECT_EQ(programState().NSOLVERTICKS, (kernel.rounds() + carried) % 2);
+        EXPECT_EQ(solverTicks(), (kernel.rounds() + carried) % 2);
     }
 }
 
@@ -278,13 +279,13 @@ TEST_F(SolverOptimizer, WithoutAWindowTheEventsWaitingAtTheStartRun) {
         const char* road = lAuto ? "window road" : "report road";
         SCOPED_TRACE(road);
         loadFeasibleProblem();
-        programState().NSOLVERTICKS = 0;
+        startSolverTicksAt(0);
         int ran = 0;
         QMetaObject::invokeMethod(qApp, [&ran] { ++ran; }, Qt::QueuedConnection);
         const OPTIMIZER_REVIZED solver(nullptr, lAuto);
         EXPECT_EQ(ran, 1);
         EXPECT_TRUE(solver._LOPTI);
-        EXPECT_EQ(programState().NSOLVERTICKS, solver.solution().rounds % 2);
+        EXPECT_EQ(solverTicks(), solver.solution().rounds % 2);
         expectCleanExit(solver, road);
     }
 }
@@ -295,7 +296,7 @@ TEST_F(SolverOptimizer, OnlyOneSolveAtATime) {
     ui.log.onIteration = [&] {
         if (!nested) nested = std::make_unique<OPTIMIZER_REVIZED>(nullptr, true);
     };
-    programState().NSOLVERTICKS = 1;
+    startSolverTicksAt(1);
     const OPTIMIZER_REVIZED outer(nullptr, true);
     ASSERT_TRUE(nested);
     EXPECT_TRUE(nested->refusedWhileRunning());

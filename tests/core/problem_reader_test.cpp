@@ -169,12 +169,12 @@ protected:
     }
 
     // Opens the file as the shell does and runs the reader.
-    int read(NameMatcher* matcher = nullptr)
+    int read(NameMatcher* matcher = nullptr, APRODIZOLUSTUR::Source source = APRODIZOLUSTUR::Source::Setting)
     {
         auto server = std::make_shared<DBSERVERR>(path_, true, false);
         EXPECT_FALSE(server->status()) << server->status().description.toStdString();
         problemModel().ODATAFILE = server;
-        APRODIZOLUSTUR reader(nullptr, matcher);
+        APRODIZOLUSTUR reader(nullptr, matcher, source);
         problemModel().ODATAFILE.reset();
         return reader.RESULT;
     }
@@ -940,6 +940,29 @@ TEST_F(ProblemReaderReferenceTest, UnknownFeedstuffChosenSkippedOrCancelled)
             EXPECT_EQ(m.AMATRIS[1], QStringList({num(11, 4), num(8.5, 4), num(44, 4)}));
             EXPECT_TRUE(m.LYMDEG && m.LYMSTOKDEG && m.LMATDEG);
         }
+    }
+}
+
+// A source the caller names wins over the setting, and the setting stays as it is.
+TEST_F(ProblemReaderReferenceTest, TheSourceGivenWinsOverTheSetting)
+{
+    using Source = APRODIZOLUSTUR::Source;
+    const struct {
+        bool setting;
+        Source source;
+        bool reference;  // prices and contents from the reference matrix
+    } cases[] = {{true, Source::Setting, true},  {true, Source::File, false},     {false, Source::Setting, false},
+                 {false, Source::Reference, true}, {true, Source::Reference, true}, {false, Source::File, false}};
+    for (const auto& c : cases) {
+        makeProblem({{1, "AGIRLIK", "Kg/Kg", B11(), cells(3, 1)}, {2, "KM", "%", B11(), cells(3, 5)}});
+        resetProblemModel();
+        programState().LREFMATSOURCE = c.setting;
+        ScriptedMatcher matcher;
+        ASSERT_EQ(read(&matcher, c.source), 1) << int(c.source) << c.setting;
+        const ProblemModel& m = problemModel();
+        EXPECT_EQ(m.AYMGIR[0].YMPRICE, c.reference ? num(12.5, 3) : num(1, 3)) << int(c.source) << c.setting;
+        EXPECT_EQ(m.AMATRIS[1][0], c.reference ? num(88, 4) : num(5, 4)) << int(c.source) << c.setting;
+        EXPECT_EQ(programState().LREFMATSOURCE, c.setting);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <cmath>
 
+#include "core/text/file_functions.h"
 #include "core/results/full_report.h"
 #include "tests/fixtures/reports/report_problems.h"
 
@@ -99,8 +100,8 @@ TEST_F(ResultsFullReport, GoldenReportOfEveryRowKind) {
         testsupport::writeBytes(kept, actual);
         FAIL() << "the report differs from the golden file; the report written is in " << kept.toStdString();
     }
-    EXPECT_EQ(programState().CLASTREPORT, reportFile);
-    EXPECT_EQ(programState().CLASTREPORTTEXT, QString::fromUtf8(actual));
+    EXPECT_EQ(lastReport().CLASTREPORT, reportFile);
+    EXPECT_EQ(lastReport().CLASTREPORTTEXT, QString::fromUtf8(actual));
 }
 
 TEST_F(ResultsFullReport, EveryLineIsOneHundredCharactersWithCrLf) {
@@ -260,14 +261,14 @@ TEST_F(ResultsFullReport, AReportThatCannotBeWrittenGivesResultZero) {
     for (const auto& c : cases) {
         SetUp();
         loadEveryKindProblem();
-        programState().CLASTREPORT = "önceki.TXT";
+        lastReport().CLASTREPORT = "önceki.TXT";
         c.spoil(problemFolder, reportFile);
         messages.clear();
         EXPECT_EQ(report(), 0) << c.what;
         ASSERT_EQ(messages.shown.size(), 1) << c.what;
         EXPECT_EQ(messages.shown[0].caption, "Hata...") << c.what;
         EXPECT_EQ(messages.shown[0].text, "Rapor dosyası oluşturmada hata!\n\nSonra tekrar deneyin..") << c.what;
-        EXPECT_EQ(programState().CLASTREPORT, "önceki.TXT") << c.what;
+        EXPECT_EQ(lastReport().CLASTREPORT, "önceki.TXT") << c.what;
         EXPECT_EQ(problemModel().NSOLVES, 1) << c.what << ": the solution was taken into the model before the report";
     }
 }

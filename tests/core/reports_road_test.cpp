@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "core/text/file_functions.h"
 #include "core/results/full_report.h"
 #include "core/results/summary_report.h"
 #include "tests/fixtures/reports/report_problems.h"
@@ -94,7 +95,7 @@ TEST_F(ResultsReportRoad, WhenTheSolutionIsTakenAndWhatTheRoadAnswers) {
         }
         EXPECT_EQ(QFileInfo::exists(reportFile), c.written == "txt") << c.what;
         EXPECT_EQ(QFileInfo::exists(summaryPdfInputPath()), c.written == "pdf") << c.what;
-        EXPECT_EQ(programState().CLASTREPORT, c.written == "txt" ? reportFile : QString()) << c.what;
+        EXPECT_EQ(lastReport().CLASTREPORT, c.written == "txt" ? reportFile : QString()) << c.what;
         EXPECT_EQ(dialog.calls, 1) << c.what;
         dialog.calls = 0;
     }
@@ -164,7 +165,7 @@ TEST_F(ResultsReportRoad, WindowRoadPublishesTheResultsForTheWindow) {
     EXPECT_EQ(m.ABMSOL[1].value, "    20.0000");
     EXPECT_EQ(m.ABMSOL[1].price, "   < 0.0000") << "a binding minimum";
     EXPECT_EQ(m.NSOLVES, 1);
-    EXPECT_EQ(m.COPTIMUM, "H") << "the window sets the optimum state";
+    EXPECT_EQ(m.COPTIMUM, "E") << "the window road takes the optimum state with the results";
     EXPECT_EQ(m.AYMGIR[0].YMACOZUM, "     99.000") << "the window copies the results (DOCOZAKTAR)";
     EXPECT_TRUE(m.LYMSOLPENDING && m.LBMSOLPENDING);
     EXPECT_EQ(dialog.calls, 0);

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <functional>
 
+#include "core/text/file_functions.h"
 #include "core/results/full_report.h"
 #include "core/results/summary_report.h"
 #include "tests/fixtures/reports/report_problems.h"
@@ -52,7 +53,7 @@ TEST_F(ResultsSummary, GoldenTextSummary) {
         testsupport::writeBytes(kept, actual);
         FAIL() << "the summary differs from the golden file; the summary written is in " << kept.toStdString();
     }
-    EXPECT_EQ(programState().CLASTREPORT, reportFile);
+    EXPECT_EQ(lastReport().CLASTREPORT, reportFile);
     EXPECT_FALSE(QFileInfo::exists(pdfInput())) << "the text form writes no PDF input";
     ASSERT_EQ(problemModel().AOZET.size(), 1);
     EXPECT_EQ(problemModel().AOZET[0], (QStringList{"Öztürk Yem Sanayi A.Ş.", "Tarih: 05/03/2024 - Saat: 17:04:09"}));
@@ -74,7 +75,7 @@ TEST_F(ResultsSummary, ThirdsOfABatch) {
 
 TEST_F(ResultsSummary, PdfInputTextAndAozet) {
     loadThirdsProblem();
-    programState().CLASTREPORT = "önceki.TXT";
+    lastReport().CLASTREPORT = "önceki.TXT";
     ASSERT_FALSE(QFileInfo::exists(programState().CUSERROOT + "/PDF_Data")) << "the folder is made when missing";
     ASSERT_EQ(report(1), 1);
     const QString pdf = QString::fromUtf8(testsupport::readBytes(pdfInput()));
@@ -96,7 +97,7 @@ TEST_F(ResultsSummary, PdfInputTextAndAozet) {
     const QList<QStringList> expected = {{"Öztürk Yem Sanayi A.Ş.", "Tarih: 05/03/2024 - Saat: 17:04:09"},
                                          {"ÇÖZÜM SONUÇLARI :", pdfInput()}};
     EXPECT_EQ(problemModel().AOZET, expected);
-    EXPECT_EQ(programState().CLASTREPORT, "önceki.TXT") << "the PDF step makes the last report";
+    EXPECT_EQ(lastReport().CLASTREPORT, "önceki.TXT") << "the PDF step makes the last report";
     EXPECT_FALSE(QFileInfo::exists(reportFile)) << "the PDF form writes no text report";
 
     // The PDF text is the text report without its own lines.

@@ -149,6 +149,59 @@ TEST_F(ResultsValues, CostsCountersAndFlagsOfSuccessiveSolves) {
     }
 }
 
+// The extraction only reads the solver; applySolution alone writes a solve's result into a problem, and
+// only the parts it is given.
+TEST_F(ResultsValues, ExtractionWritesNothingAndApplyTakesTheNamedParts) {
+    loadEntryProblem(30, 16);
+    ProblemModel& m = problemModel();
+    m.NCOST = 9.0;
+    m.COPTIMUM = "H";
+    ProbingSteps probe;
+    ScopedResultSteps installed(&probe);
+    SolutionValues values;
+    bool untouched = false;
+    probe.before = [&](OPTIMIZER_REVIZED& s) {
+        values = AUTOSOLUTION(s);
+        untouched = m.NSOLVES == 0 && m.NCOST == 9.0 && m.NPREVCOST == 0.0 && m.COPTIMUM == "H" &&
+                    m.AYMSOL.isEmpty() && m.ABMSOL.isEmpty() && m.solvedDataKey.isEmpty() && !m.LYMDEG;
+    };
+    {
+        const OPTIMIZER_REVIZED solver(nullptr, true);
+        ASSERT_EQ(solver.RESULT(), 1);
+    }
+    EXPECT_TRUE(untouched) << "AUTOSOLUTION changed the problem";
+    EXPECT_DOUBLE_EQ(values.NCOST, 15.0);
+    EXPECT_TRUE(values.optimum);
+    ASSERT_EQ(values.AYMRESULT.size(), 3);
+
+    const struct {
+        unsigned parts;
+        bool figures, outcome;
+    } cases[] = {{SolveFigures, true, false}, {SolveOutcome, false, true}, {WholeSolve, true, true}};
+    for (const auto& c : cases) {
+        ProblemModel target = m;
+        target.NCOST = 9.0;
+        target.NPREVCOST = 0.0;
+        target.NSOLVES = 2;
+        target.COPTIMUM = "H";
+        target.AYMSOL.clear();
+        target.ABMSOL.clear();
+        target.solvedDataKey.clear();
+        target.LYMDEG = target.LBMDEG = target.LPARMCHANGED = false;
+        applySolution(values, c.parts, target);
+        EXPECT_EQ(target.NCOST, c.figures ? 15.0 : 9.0) << c.parts;
+        EXPECT_EQ(target.NPREVCOST, c.figures ? 9.0 : 0.0) << c.parts;
+        EXPECT_EQ(target.NSOLVES, c.figures ? 3 : 2) << c.parts;
+        EXPECT_EQ(target.solvedDataKey, c.figures ? solveDataKey(target) : QByteArray()) << c.parts;
+        EXPECT_EQ(target.LYMDEG && target.LBMDEG && target.LPARMCHANGED, c.figures) << c.parts;
+        EXPECT_EQ(target.COPTIMUM, c.outcome ? "E" : "H") << c.parts;
+        EXPECT_EQ(target.AYMSOL, c.outcome ? values.AYMRESULT : QList<SOLENTRY>()) << c.parts;
+        EXPECT_EQ(target.ABMSOL, c.outcome ? values.ABMRESULT : QList<SOLENTRY>()) << c.parts;
+    }
+    EXPECT_EQ(m.NCOST, 15.0) << "the window road applied the whole solve to the working problem";
+    EXPECT_EQ(m.COPTIMUM, "E");
+}
+
 TEST_F(ResultsValues, MarksAndCostWithoutAnOptimum) {
     // The weight fixes a + b = 1, so N = -2a - 0.5b lies in [-2, -0.5] and its upper limit -3 cannot be
     // met; B's lower limit of 10 % and the minimum HP 16 are further limits the end point may miss.

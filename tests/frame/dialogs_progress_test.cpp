@@ -75,7 +75,10 @@ LoopTrace runLoop(int passes, const std::vector<int>& clicksInPass) {
 
 class DialogsProgress : public ::testing::Test {
 protected:
-    void SetUp() override { resetProgramState(); }
+    void SetUp() override {
+        resetProgramState();
+        startSolverTicksAt(0);
+    }
     void TearDown() override { resetProgramState(); }
 };
 
@@ -126,7 +129,7 @@ TEST_F(DialogsProgress, SolveLoopStopsAtTheNextPassAndCountsEveryTwoPasses) {
         {"a one-pass solve shows only the preparing text", 0, 1, {}, 1, false, {preparing}, {false}},
     };
     for (const auto& c : cases) {
-        programState().NSOLVERTICKS = c.ticksBefore;
+        startSolverTicksAt(c.ticksBefore);
         const LoopTrace trace = runLoop(c.passes, c.clicksInPass);
         EXPECT_EQ(trace.passesRun, c.passesRun) << c.what;
         EXPECT_EQ(trace.stopped, c.stopped) << c.what;
@@ -376,6 +379,7 @@ TEST_F(DialogsProgress, RealSolveRunsUnderTheDialogAndStopsThroughDurdur) {
     for (const auto& c : cases) {
         loadFeasibleProblem();
         resetProgramState();
+        startSolverTicksAt(0);
         ClickingSolverUi ui;
         ui.clickBeforeIteration = c.clickBeforeIteration;
         ScopedSolverUi scoped(&ui);

@@ -15,6 +15,7 @@
 #include "core/program_state.h"
 #include "editing/cell_clipboard.h"
 #include "core/set/multimix_state.h"
+#include "core/solver/solver_driver.h"
 #include "multimix/all_formulas_menus.h"
 #include "multimix/all_formulas_window.h"
 #include "multimix/amounts_dialog.h"
@@ -174,9 +175,11 @@ TEST_F(AllFormulasSolveTest, AStoppedSolveChangesNothing) {
     s.NMBTONS = 3.0;
     s.NMBCOST = 7.0;
     // Another solve holds the solver: this one takes nothing.
-    programState().LSOLVING = true;
-    w->PBCOZUM_MB();
-    programState().LSOLVING = false;
+    {
+        const SolveSession another;
+        ASSERT_TRUE(another.acquired());
+        w->PBCOZUM_MB();
+    }
     EXPECT_EQ(s.NMBSOLVES, 0);
     EXPECT_TRUE(s.AMBFSOL.isEmpty());
     EXPECT_EQ(cell(1, "YMACOZUM"), B11());

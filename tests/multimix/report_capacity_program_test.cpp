@@ -8,6 +8,7 @@
 
 #include "controls/icon_push_button.h"
 #include "core/program_state.h"
+#include "core/text/file_functions.h"
 #include "editing/choice_dialogs.h"
 #include "frame/report_parameters_dialog.h"
 #include "platform/grid/array_server.h"
@@ -68,7 +69,7 @@ TEST(MultiMixProgram, ReportCapacityRefusesWhatIsNoNumber) {
         if (d->isVisible()) d->reject();  // a dialog that did not take the number ends the run all the same
     });
     run.thenInShell([&](MM_SSHELLWINDOW* shell) {
-        seen.report = QString::fromUtf8(testsupport::readBytes(programState().CLASTREPORT));
+        seen.report = QString::fromUtf8(testsupport::readBytes(lastReport().CLASTREPORT));
         run.messages.answer(platform::mb::IdYes);
         shell->close();
     });

@@ -17,6 +17,7 @@
 
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
+#include "core/text/file_functions.h"
 #include "frame/report_parameters_dialog.h"
 #include "multimix/report_driver.h"
 #include "platform/locale_text.h"
@@ -39,7 +40,7 @@ public:
     void closeChildWindows(QWidget*) override { calls.append(QStringLiteral("close")); }
     bool loadCurrentFormula(QWidget*, int position) override { return load(QStringLiteral("current"), position); }
     bool loadSavedFormula(QWidget*, int position) override { return load(QStringLiteral("saved"), position); }
-    void REPORTPAD(QWidget*) override { calls.append(QStringLiteral("REPORTPAD ") + programState().CLASTREPORT); }
+    void REPORTPAD(QWidget*) override { calls.append(QStringLiteral("REPORTPAD ") + lastReport().CLASTREPORT); }
 
 private:
     bool load(const QString& kind, int position) {
@@ -137,9 +138,9 @@ TEST_F(MultiMixReportDriver, SavedFullReportOfTheThirdItem) {
     EXPECT_EQ(offered->at(0), reportChoice().items);
     const QString file = dataFile(QStringLiteral("F2.TXT"));
     EXPECT_EQ(roads.calls, (QStringList{QStringLiteral("close"), QStringLiteral("saved 3"), QStringLiteral("REPORTPAD ") + file}));
-    EXPECT_EQ(programState().CLASTREPORT, file);
+    EXPECT_EQ(lastReport().CLASTREPORT, file);
     const QString report = text(file);
-    EXPECT_EQ(programState().CLASTREPORTTEXT, report);
+    EXPECT_EQ(lastReport().CLASTREPORTTEXT, report);
     const QStringList lines = linesOf(report);
     ASSERT_GT(lines.size(), 20);
     EXPECT_EQ(lines[1].trimmed(), QStringLiteral("EN DÜŞÜK MALİYETLİ ÇOKLU KARMA YEM FORMÜLÜ HAZIRLAMA PROGRAMI"));
@@ -166,7 +167,7 @@ TEST_F(MultiMixReportDriver, CurrentSummaryAsPdfOpensInTheViewer) {
     RAPORAL(&shell);
 
     EXPECT_EQ(roads.calls, (QStringList{QStringLiteral("close"), QStringLiteral("current 1")}));
-    EXPECT_EQ(programState().CLASTREPORT, pdfPath());
+    EXPECT_EQ(lastReport().CLASTREPORT, pdfPath());
     EXPECT_FALSE(QFile::exists(dataFile(QStringLiteral("F1.TXT")))) << "a PDF summary writes no text report";
     EXPECT_EQ(problemModel().AOZET.value(1), (QStringList{QStringLiteral("ÇÖZÜM SONUÇLARI :"), workTextPath()}));
     EXPECT_TRUE(text(workTextPath()).startsWith(QStringLiteral("        § KARMA YEM ADI/KODU: Yumurta Tavuğu Yemi (F1)")));
@@ -204,7 +205,7 @@ TEST_F(MultiMixReportDriver, AllFormulasPdfReplacesTheEarlierOne) {
         editingtests::chooseInChoiceDialogs({QStringLiteral("Tüm Formüller")});
         answerSetData(true, company);
         KRAPORAL(&shell);
-        EXPECT_EQ(programState().CLASTREPORT, pdfPath());
+        EXPECT_EQ(lastReport().CLASTREPORT, pdfPath());
     }
     const QString plain = pdftest::pdfToText(pdfPath());
     EXPECT_TRUE(plain.contains(QStringLiteral("Ikinci Firma"))) << plain.toStdString();
@@ -245,11 +246,11 @@ TEST_F(MultiMixReportDriver, CancelAtAnyStepWritesNothing) {
     for (const CancelCase& c : cases) {
         SCOPED_TRACE(c.name);
         roads.calls.clear();
-        programState().CLASTREPORT = QStringLiteral("/önceki/rapor.TXT");
+        lastReport().CLASTREPORT = QStringLiteral("/önceki/rapor.TXT");
         c.script();
         KRAPORAL(&shell);
         EXPECT_EQ(roads.calls, c.calls);
-        EXPECT_EQ(programState().CLASTREPORT, QStringLiteral("/önceki/rapor.TXT"));
+        EXPECT_EQ(lastReport().CLASTREPORT, QStringLiteral("/önceki/rapor.TXT"));
         EXPECT_TRUE(QDir(programState().CDATADIR).entryList(QDir::Files).isEmpty());
         EXPECT_FALSE(QFileInfo::exists(programState().CUSERROOT + QStringLiteral("/PDF_Out")));
     }
@@ -264,13 +265,13 @@ TEST_F(MultiMixReportDriver, FormulaThatDoesNotLoadAsksNothing) {
 }
 
 TEST_F(MultiMixReportDriver, ReportThatCannotBeWrittenOpensNothing) {
-    programState().CLASTREPORT = QStringLiteral("/önceki/rapor.TXT");
+    lastReport().CLASTREPORT = QStringLiteral("/önceki/rapor.TXT");
     programState().CDATADIR = root.path() + QStringLiteral("/yok/Data");  // no such folder
     editingtests::chooseInChoiceDialogs({QStringLiteral("F1")});
     answerParameters([](KYPARMGIR_WIN*) {});
     KRAPORAL(&shell);
     EXPECT_EQ(roads.calls, (QStringList{QStringLiteral("close"), QStringLiteral("saved 1")})) << "not the previous report";
-    EXPECT_EQ(programState().CLASTREPORT, QStringLiteral("/önceki/rapor.TXT"));
+    EXPECT_EQ(lastReport().CLASTREPORT, QStringLiteral("/önceki/rapor.TXT"));
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].caption, QStringLiteral("Hata..."));
     EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("Rapor dosyası oluşturmada hata!")));
@@ -283,7 +284,7 @@ TEST_F(MultiMixReportDriver, WorkTextThatCannotBeWrittenMakesNoPdf) {
     editingtests::chooseInChoiceDialogs({QStringLiteral("Tüm Formüller")});
     answerSetData(true);
     KRAPORAL(&shell);
-    EXPECT_EQ(programState().CLASTREPORT, QString());
+    EXPECT_EQ(lastReport().CLASTREPORT, QString());
     EXPECT_EQ(problemModel().AOZET.size(), 1) << "no chapter without its text";
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("Rapor dosyası oluşturmada hata!")));

@@ -24,6 +24,7 @@
 #include "core/gui/menu_windows.h"
 #include "core/gui/toolbar_base.h"
 #include "core/program_state.h"
+#include "core/text/file_functions.h"
 #include "frame/settings_key.h"
 #include "core/set/multimix_state.h"
 #include "core/tables/table_server.h"
@@ -273,8 +274,8 @@ TEST_F(MultiMixReportEditor, EnteringOnTheLastReportOrAnUnnamedText) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        programState().CLASTREPORT = c.last;
-        programState().CLASTREPORTTEXT = c.remembered;
+        lastReport().CLASTREPORT = c.last;
+        lastReport().CLASTREPORTTEXT = c.remembered;
         if (c.removeFile) QFile::remove(report);
         mainMenu()->chooseCommand(mainmenu::kReportPad);
         ASSERT_NE(padMenu(), nullptr) << "the report menu is the shell's menu";
@@ -395,7 +396,7 @@ TEST_F(MultiMixReportEditor, ReturnToTheMainMenuTable) {
 TEST_F(MultiMixReportEditor, SaveItemsFollowTheText) {
     for (const bool textHeld : {false, true}) {
         SCOPED_TRACE(textHeld ? "a report text held" : "no report text held");
-        programState().CLASTREPORTTEXT = textHeld ? QStringLiteral("son rapor") : QString();
+        lastReport().CLASTREPORTTEXT = textHeld ? QStringLiteral("son rapor") : QString();
         mainMenu()->chooseCommand(mainmenu::kReportPad);
         multimix::MM_STANDARDPADMENU* m = padMenu();
         ASSERT_NE(m, nullptr);
@@ -445,14 +446,14 @@ TEST_F(MultiMixReportEditor, FileThatCannotBeReadLeavesNoWindow) {
         SCOPED_TRACE(c.name);
         messages.clear();
         if (c.asLastReport) {
-            programState().CLASTREPORT = c.file;
-            programState().CLASTREPORTTEXT.clear();
+            lastReport().CLASTREPORT = c.file;
+            lastReport().CLASTREPORTTEXT.clear();
             mainMenu()->chooseCommand(mainmenu::kReportPad);
             EXPECT_TRUE(mode->AEDITWINDOWS().isEmpty());
             ASSERT_NE(mainMenu(), nullptr) << "the main menu stays reachable";
             EXPECT_EQ(shell->currentMenu(), mainMenu());
         } else {
-            programState().CLASTREPORT.clear();
+            lastReport().CLASTREPORT.clear();
             mainMenu()->chooseCommand(mainmenu::kReportPad);
             ASSERT_EQ(captions(), QStringList{"Adsız1"});
             dialogs.answer(c.file);
@@ -488,8 +489,8 @@ TEST_F(MultiMixReportEditor, CloseQuestionAnswersTable) {
         SCOPED_TRACE(c.name);
         const QString file = writeFile(QStringLiteral("a.TXT"), "eski metin");
         shell->statusMessage(QString());
-        programState().CLASTREPORT.clear();
-        programState().CLASTREPORTTEXT.clear();
+        lastReport().CLASTREPORT.clear();
+        lastReport().CLASTREPORTTEXT.clear();
         mainMenu()->chooseCommand(mainmenu::kReportPad);
         dialogs.answer(file);
         choose(kOpen);

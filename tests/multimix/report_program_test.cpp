@@ -9,6 +9,7 @@
 
 #include "controls/icon_push_button.h"
 #include "core/program_state.h"
+#include "core/text/file_functions.h"
 #include "editing/choice_dialogs.h"
 #include "multimix/report_data_dialog.h"
 #include "platform/grid/array_server.h"
@@ -72,7 +73,7 @@ TEST(MultiMixProgram, SavedReportsOfTheExampleSetFromTheMenu) {
         QTest::mouseClick(d->PB_TAMAMButton(), Qt::LeftButton);
     });
     run.thenInShell([&](MM_SSHELLWINDOW*) {
-        pdf = programState().CLASTREPORT;
+        pdf = lastReport().CLASTREPORT;
         workText = QString::fromUtf8(testsupport::readBytes(programState().CUSERROOT + QStringLiteral("/PDF_Out/pdfteks1.txt")));
     });
     // "Tüm Formüller" as text, beside the set file.
@@ -82,7 +83,7 @@ TEST(MultiMixProgram, SavedReportsOfTheExampleSetFromTheMenu) {
     // The text report comes up in the report editor, whose menu stands in the bar; "Dosya" >
     // "Çıkış..." leaves it.
     run.thenInShell([&](MM_SSHELLWINDOW* shell) {
-        setText = programState().CLASTREPORTTEXT;
+        setText = lastReport().CLASTREPORTTEXT;
         for (const QPointer<QWidget>& w : shell->reportWindows())
             if (auto* pad = qobject_cast<PADWIN*>(w.data())) shownInEditor = pad->ODCRICHEDIT()->toPlainText();
         multimixtest::clickMenuBar(shell, QStringLiteral("Dosya"));
@@ -93,7 +94,7 @@ TEST(MultiMixProgram, SavedReportsOfTheExampleSetFromTheMenu) {
     run.thenInModal<BCHOICE>([](BCHOICE* d) { chooseByClick(d, QStringLiteral("ORNEK2")); });
     run.thenInModal<KYPARMGIR_WIN>([](KYPARMGIR_WIN* d) { QTest::mouseClick(d->PBTAMAMButton(), Qt::LeftButton); });
     run.thenInShell([&](MM_SSHELLWINDOW* shell) {
-        formulaFile = programState().CLASTREPORT;
+        formulaFile = lastReport().CLASTREPORT;
         formulaText = QString::fromUtf8(testsupport::readBytes(formulaFile));
         run.messages.answer(platform::mb::IdYes);
         shell->close();

@@ -10,6 +10,7 @@
 
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
+#include "core/text/file_functions.h"
 #include "multimix/all_formulas_window.h"
 #include "multimix/child_windows.h"
 #include "core/text/number_text.h"
@@ -69,7 +70,7 @@ TEST_F(MultiMixReportRoads, EditedActiveFormulaGoesBackBeforeTheReport) {
     EXPECT_FALSE(s.LAKTFORMULDEG);
     const QString report = QString::fromUtf8(testsupport::readBytes(programState().CDATADIR + QStringLiteral("/ORNEK1.TXT")));
     EXPECT_TRUE(report.contains(QStringLiteral("Formül Veri Dosyası.: ORNEK1.PKD")));
-    EXPECT_EQ(programState().CLASTREPORT, programState().CDATADIR + QStringLiteral("/ORNEK1.TXT"));
+    EXPECT_EQ(lastReport().CLASTREPORT, programState().CDATADIR + QStringLiteral("/ORNEK1.TXT"));
     EXPECT_TRUE(messages_.shown.isEmpty());
 }
 

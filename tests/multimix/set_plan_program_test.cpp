@@ -18,6 +18,7 @@
 #include "controls/icon_push_button.h"
 #include "core/gui/toolbar_base.h"
 #include "core/program_state.h"
+#include "core/text/file_functions.h"
 #include "core/set/mb_optimizer.h"
 #include "core/text/number_text.h"
 #include "core/text/report_layout.h"
@@ -112,7 +113,7 @@ void currentReport(multimixtest::ProgramRun& run, const QString& item, QString& 
     else
         run.thenInModal<KYPARMGIR_WIN>([](KYPARMGIR_WIN* d) { QTest::mouseClick(d->PBTAMAMButton(), Qt::LeftButton); });
     run.thenInShell([&text](MM_SSHELLWINDOW* shell) {
-        text = programState().CLASTREPORTTEXT;
+        text = lastReport().CLASTREPORTTEXT;
         multimixtest::clickMenuBar(shell, QStringLiteral("Dosya"));
     });
     run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Çıkış...")); });

@@ -27,6 +27,7 @@
 
 #include "core/gui/toolbar_base.h"
 #include "core/program_state.h"
+#include "core/text/file_functions.h"
 #include "reports/editor/pad_menus.h"
 #include "reports/editor/padwin.h"
 #include "reports/editor/report_editor_host.h"
@@ -383,17 +384,17 @@ TEST_F(ReportEditorWindow, SaveWritesTheFileTheReportCameFrom) {
 TEST_F(ReportEditorWindow, SavingTheLastReportKeepsItsTextForTheNextOpening) {
     const QString report = data(QStringLiteral("ORNEK1.TXT"));
     ASSERT_TRUE(testsupport::writeBytes(report, "rapor"));
-    programState().CLASTREPORT = report;
-    programState().CLASTREPORTTEXT = QStringLiteral("rapor");
+    lastReport().CLASTREPORT = report;
+    lastReport().CLASTREPORTTEXT = QStringLiteral("rapor");
 
     PADWIN* other = open(QStringLiteral("DIGER.TXT"), QStringLiteral("başka"), data(QStringLiteral("DIGER.TXT")));
     EXPECT_TRUE(other->RTFSAVE());
-    EXPECT_EQ(programState().CLASTREPORTTEXT, QStringLiteral("rapor")) << "another file leaves the last report's text";
+    EXPECT_EQ(lastReport().CLASTREPORTTEXT, QStringLiteral("rapor")) << "another file leaves the last report's text";
 
     PADWIN* w = open(QStringLiteral("ORNEK1.TXT"), QStringLiteral("rapor"), report);
     changeText(w, QStringLiteral("rapor\r\nek satır"));
     EXPECT_TRUE(w->RTFSAVE());
-    EXPECT_EQ(programState().CLASTREPORTTEXT, QStringLiteral("rapor\r\nek satır"));
+    EXPECT_EQ(lastReport().CLASTREPORTTEXT, QStringLiteral("rapor\r\nek satır"));
 }
 
 TEST_F(ReportEditorWindow, PlainTextReportIsSavedByteForByte) {

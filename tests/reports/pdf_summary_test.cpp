@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "core/program_state.h"
+#include "core/text/file_functions.h"
 #include "platform/locale_text.h"
 #include "reports/pdf/qzpdf.h"
 #include "tests/common/test_support.h"
@@ -48,12 +49,12 @@ struct SummaryFixture {
 
 TEST(PdfSummary, WritesTheSummaryWithPlainLettersAndRecordsIt) {
     SummaryFixture fx;
-    programState().CLASTREPORTTEXT = "previous text";
+    lastReport().CLASTREPORTTEXT = "previous text";
     const QString text = testsupport::fixturePath("pdf/ozet.txt");
     ASSERT_TRUE(TOPDF_OZET(SummaryFixture::ozet(QStringLiteral(u"Çiftlik Yem"), text)));
     EXPECT_TRUE(fx.messages.shown.isEmpty());
-    EXPECT_EQ(programState().CLASTREPORT, fx.outPath());
-    EXPECT_EQ(programState().CLASTREPORTTEXT, "previous text");
+    EXPECT_EQ(lastReport().CLASTREPORT, fx.outPath());
+    EXPECT_EQ(lastReport().CLASTREPORTTEXT, "previous text");
 
     const QByteArray doc = testsupport::readBytes(fx.outPath());
     EXPECT_TRUE(pdftest::structureProblems(doc).isEmpty()) << pdftest::structureProblems(doc).join("; ").toStdString();
@@ -158,13 +159,13 @@ TEST(PdfSummary, FaultsShowTheWritersBoxAndChangeNothing) {
     };
     for (const auto& c : cases) {
         SummaryFixture fx;
-        programState().CLASTREPORT = "/earlier/report.txt";
+        lastReport().CLASTREPORT = "/earlier/report.txt";
         const QList<QStringList> ozet = c.setUp(fx);
         EXPECT_FALSE(TOPDF_OZET(ozet)) << c.name;
         ASSERT_EQ(fx.messages.shown.size(), 1) << c.name;
         EXPECT_EQ(fx.messages.shown[0].caption, "PDF Error");
         EXPECT_EQ(fx.messages.shown[0].text, "DIZOR error: " + c.message(fx)) << c.name;
-        EXPECT_EQ(programState().CLASTREPORT, "/earlier/report.txt") << c.name;
+        EXPECT_EQ(lastReport().CLASTREPORT, "/earlier/report.txt") << c.name;
         EXPECT_FALSE(QFileInfo(fx.outPath()).isFile()) << c.name;
     }
 }
@@ -195,7 +196,7 @@ TEST(PdfSummary, PdfOpenHandsTheFileToTheDesktopOpener) {
     SummaryFixture fx;
     RecordingOpener opener;
     ASSERT_TRUE(TOPDF_OZET(SummaryFixture::ozet("Firma", fx.writeText("t.txt", "metin\r\n"))));
-    PDFOPEN(programState().CLASTREPORT);
+    PDFOPEN(lastReport().CLASTREPORT);
     EXPECT_EQ(opener.waitForRecord(), (fx.outPath() + "\n").toUtf8()) << "one argument, blanks kept";
 }
 

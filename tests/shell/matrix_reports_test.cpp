@@ -10,6 +10,7 @@
 
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
+#include "core/text/file_functions.h"
 #include "core/tables/crypt_server.h"
 #include "core/tables/table_openers.h"
 #include "platform/dbf/dbf_table.h"
@@ -292,8 +293,8 @@ TEST_F(ShellReportsFiles, MatrixReportGoesIntoAWorkFolderMadeWhenMissingAndBecom
     ASSERT_TRUE(shellreports::DOAMATREPORT(nullptr));
     const QString expected = shellreports::activeMatrixReportText(m.feeds, m.nutrients, m.matrix, QStringLiteral("YEM1"));
     EXPECT_EQ(testsupport::readBytes(shellreports::activeMatrixReportPath()), expected.toUtf8());
-    EXPECT_EQ(programState().CLASTREPORT, shellreports::activeMatrixReportPath());
-    EXPECT_EQ(programState().CLASTREPORTTEXT, expected);
+    EXPECT_EQ(lastReport().CLASTREPORT, shellreports::activeMatrixReportPath());
+    EXPECT_EQ(lastReport().CLASTREPORTTEXT, expected);
     EXPECT_TRUE(expected.contains(QStringLiteral("YEM1.PKD MATRİSİ")));
     EXPECT_TRUE(messages.shown.isEmpty());
 }
@@ -301,7 +302,7 @@ TEST_F(ShellReportsFiles, MatrixReportGoesIntoAWorkFolderMadeWhenMissingAndBecom
 TEST_F(ShellReportsFiles, ReportThatCannotBeWrittenShowsTheErrorAndKeepsTheLastReport) {
     // A file where the work folder should be: the folder cannot be made, the report not written.
     ASSERT_TRUE(testsupport::writeBytes(shellreports::workFolder(), "x"));
-    programState().CLASTREPORT = QStringLiteral("/earlier/report.TXT");
+    lastReport().CLASTREPORT = QStringLiteral("/earlier/report.TXT");
     const MatrixCase m = makeMatrix(2, 2);
     problemModel().AYMNAMES = m.feeds;
     problemModel().ABMNAMES = m.nutrients;
@@ -310,7 +311,7 @@ TEST_F(ShellReportsFiles, ReportThatCannotBeWrittenShowsTheErrorAndKeepsTheLastR
     EXPECT_FALSE(shellreports::DOAMATREPORT(nullptr));
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("Rapor dosyası oluşturmada hata!")));
-    EXPECT_EQ(programState().CLASTREPORT, QStringLiteral("/earlier/report.TXT"));
+    EXPECT_EQ(lastReport().CLASTREPORT, QStringLiteral("/earlier/report.TXT"));
 }
 
 TEST_F(ShellReportsFiles, PriceListReadsEveryReferenceRecordDecipheredAndClosesTheTable) {
@@ -322,7 +323,7 @@ TEST_F(ShellReportsFiles, PriceListReadsEveryReferenceRecordDecipheredAndClosesT
                                               {QStringLiteral("3"), QStringLiteral("Balık Unu"), QString()}};
     const QString expected = shellreports::priceListText(expectedRows);
     EXPECT_EQ(testsupport::readBytes(shellreports::priceListPath()), expected.toUtf8());
-    EXPECT_EQ(programState().CLASTREPORT, shellreports::priceListPath());
+    EXPECT_EQ(lastReport().CLASTREPORT, shellreports::priceListPath());
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
@@ -331,7 +332,7 @@ TEST_F(ShellReportsFiles, PriceListWithoutAReferenceMatrixWritesNothing) {
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].text, QStringLiteral("PVNREFMAT.DBF dosyası yok..!"));
     EXPECT_FALSE(QFileInfo::exists(shellreports::priceListPath()));
-    EXPECT_TRUE(programState().CLASTREPORT.isEmpty());
+    EXPECT_TRUE(lastReport().CLASTREPORT.isEmpty());
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "controls/icon_push_button.h"
 #include "core/gui/toolbar_base.h"
 #include "core/program_state.h"
+#include "core/text/file_functions.h"
 #include "core/results/report_parameters.h"
 #include "core/results/report_road.h"
 #include "core/tables/crypt_server.h"
@@ -282,8 +283,8 @@ TEST_F(ReportEditorShell, FilesThatCannotBeReadOpenNoWindow) {
         EXPECT_TRUE(shell->findChildren<PADWIN*>().isEmpty()) << "the window is destroyed";
     }
     // Entering the mode on such a last report leaves the shell in its normal mode.
-    programState().CLASTREPORT = empty;
-    programState().CLASTREPORTTEXT.clear();
+    lastReport().CLASTREPORT = empty;
+    lastReport().CLASTREPORTTEXT.clear();
     messages.clear();
     mode->REPORTPAD();
     EXPECT_EQ(messages.shown.size(), 1);
@@ -312,8 +313,8 @@ TEST_F(ReportEditorShell, ReportPadTable) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        programState().CLASTREPORT = c.last;
-        programState().CLASTREPORTTEXT = c.remembered;
+        lastReport().CLASTREPORT = c.last;
+        lastReport().CLASTREPORTTEXT = c.remembered;
         if (c.removeFile) QFile::remove(report);
         mode->REPORTPAD();
         ASSERT_EQ(captions(), QStringList{QString::fromUtf8(c.caption)});

@@ -21,6 +21,7 @@
 #include "core/gui/toolbar_base.h"
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
+#include "core/text/file_functions.h"
 #include "core/results/report_road.h"
 #include "core/solver/optimizer_revized.h"
 #include "core/tables/crypt_server.h"
@@ -178,7 +179,7 @@ TEST_F(ShellReportsCommand, CancelledParametersShowNothingButTheDataWindowsStayC
     EXPECT_TRUE(shell->childWindows().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(textReport()));
     EXPECT_TRUE(reportViews().isEmpty());
-    EXPECT_TRUE(programState().CLASTREPORT.isEmpty());
+    EXPECT_TRUE(lastReport().CLASTREPORT.isEmpty());
     EXPECT_TRUE(problemModel().LPARMCHANGED) << "cancel leaves the changed flag as it was";
     EXPECT_TRUE(toolbarVisible());
     EXPECT_TRUE(messages.shown.isEmpty());
@@ -216,7 +217,7 @@ TEST_P(ShellReportsCommandText, ReportIsWrittenNextToTheProblemAndShownInTheRepo
     const QString written = QString::fromUtf8(testsupport::readBytes(textReport()));
     EXPECT_TRUE(written.contains(QString::fromUtf8(GetParam().marker))) << written.left(400).toStdString();
     if (*GetParam().absent) EXPECT_FALSE(written.contains(QString::fromUtf8(GetParam().absent)));
-    EXPECT_EQ(programState().CLASTREPORT, textReport());
+    EXPECT_EQ(lastReport().CLASTREPORT, textReport());
     const QList<PADWIN*> views = reportViews();
     ASSERT_EQ(views.size(), 1);
     EXPECT_EQ(views[0]->SOURCEFILE(), textReport());
@@ -246,7 +247,7 @@ TEST_F(ShellReportsCommand, SummaryAsPdfIsWrittenAndHandedToTheViewerWithoutTheR
 
     ASSERT_TRUE(QFileInfo::exists(summaryPdf()));
     EXPECT_TRUE(testsupport::readBytes(summaryPdf()).startsWith("%PDF-"));
-    EXPECT_EQ(programState().CLASTREPORT, summaryPdf());
+    EXPECT_EQ(lastReport().CLASTREPORT, summaryPdf());
     EXPECT_TRUE(reportViews().isEmpty());
     EXPECT_TRUE(toolbarVisible());
     ASSERT_EVENTUALLY(QFileInfo(openerLog()).size() > 0);
@@ -299,7 +300,7 @@ TEST_F(ShellReportsCommand, ThePdfThatCannotBeMadeOpensNothing) {
     // The summary of an earlier day is still there; it is not what the user asked for now.
     const QString earlier = dir.filePath("root/earlier.pdf");
     ASSERT_TRUE(testsupport::writeBytes(earlier, "%PDF-1.3\n"));
-    programState().CLASTREPORT = earlier;
+    lastReport().CLASTREPORT = earlier;
     parameters.type = 1;
     parameters.format = 1;
     const int openersBefore = pdfOpenerRecord().started;
@@ -307,7 +308,7 @@ TEST_F(ShellReportsCommand, ThePdfThatCannotBeMadeOpensNothing) {
     EXPECT_FALSE(messages.shown.isEmpty()) << "the PDF writer's error";
     EXPECT_FALSE(QFileInfo::exists(summaryPdf()));
     EXPECT_EQ(pdfOpenerRecord().started, openersBefore) << "no opener started";
-    EXPECT_EQ(programState().CLASTREPORT, earlier);
+    EXPECT_EQ(lastReport().CLASTREPORT, earlier);
     EXPECT_TRUE(reportViews().isEmpty());
 }
 
@@ -383,8 +384,8 @@ TEST_F(ShellReportsCommand, ReportViewWithoutALastReportOrForAPdfIsEmpty) {
     EXPECT_TRUE(reportViews()[0]->TEXTVALUE().isEmpty());
 
     ASSERT_TRUE(testsupport::writeBytes(dir.filePath("root/old.pdf"), "%PDF-1.3"));
-    programState().CLASTREPORT = dir.filePath("root/old.pdf");
-    programState().CLASTREPORTTEXT = QStringLiteral("an earlier text report");
+    lastReport().CLASTREPORT = dir.filePath("root/old.pdf");
+    lastReport().CLASTREPORTTEXT = QStringLiteral("an earlier text report");
     ASSERT_TRUE(shell->runCommand(QStringLiteral("REPORTPAD")));
     ASSERT_EQ(reportViews().size(), 1) << "the earlier window closed first";
     EXPECT_EQ(reportViews()[0]->CFNAME(), QStringLiteral("Adsız1")) << "a PDF counts as no text report";
