@@ -206,14 +206,14 @@ void OALL_ING_WIN::USE(std::unique_ptr<platform::ArrayServer> server) { grid_->u
 void OALL_ING_WIN::POSTINIT() {
     MultiMixState& s = multiMixState();
     typingGuard_ = true;
-    priceUnit_ = priceUnitText();
-    currency_ = currencyWord();
-    PAAGBIRCARP();
+    priceUnit_ = priceUnitText(multiMixState());
+    currency_ = currencyWord(multiMixState());
+    PAAGBIRCARP(multiMixState());
 
     {
         const QSignalBlocker block(combo_);
         combo_->clear();
-        combo_->addItems(GETCBARRAY());
+        combo_->addItems(GETCBARRAY(multiMixState()));
         combo_->setCurrentIndex(0);
     }
     combo_->update();
@@ -223,7 +223,7 @@ void OALL_ING_WIN::POSTINIT() {
         COZDURUM();
         enableDistribution(s.CMBOPTIMUM != QLatin1String("H"));
     }
-    if (s.ATUMYM.isEmpty()) DPOSTINIT_YA();
+    if (s.ATUMYM.isEmpty()) DPOSTINIT_YA(multiMixState());
     QList<platform::ArrayServer::Row> rows;
     for (const TUMYMROW& r : s.ATUMYM) rows.append(tumym::toRow(r));
     MALIYETVEFARKLARI();
@@ -259,7 +259,7 @@ void OALL_ING_WIN::setUpGrid() {
         }
         if (tumym::FIELDS[i] == QLatin1String("YMPRICE")) {
             column->colorConditions.append({[](const platform::ArrayServer& server, int recNo) {
-                                                return pricesDiffer(server.value(recNo, QStringLiteral("YMKOD")).toInt());
+                                                return pricesDiffer(multiMixState(), server.value(recNo, QStringLiteral("YMKOD")).toInt());
                                             },
                                             differentPricesColor(), QColor()});
         }
@@ -320,7 +320,7 @@ void OALL_ING_WIN::BASDURUM() {
 void OALL_ING_WIN::noteCurrentRow(int recNo) {
     platform::ArrayServer* server = grid_->server();
     if (!server || recNo < 1 || recNo > server->recCount()) return;
-    const QList<FormulaPrice> prices = formulaPrices(server->value(recNo, QStringLiteral("YMKOD")).toInt());
+    const QList<FormulaPrice> prices = formulaPrices(multiMixState(), server->value(recNo, QStringLiteral("YMKOD")).toInt());
     if (pricesDiffer(prices)) STATUSMESSAGE(differentPricesText(prices));
 }
 

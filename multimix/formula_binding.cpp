@@ -55,7 +55,7 @@ void FormulaBinding::fillCombo() {
     {
         const QSignalBlocker block(combo_);
         combo_->clear();
-        combo_->addItems(GETCBARRAY());
+        combo_->addItems(GETCBARRAY(multiMixState()));
     }
     CB_PAINT();
     // The content (grid or panes) starts below the box.
@@ -87,7 +87,7 @@ void FormulaBinding::LISTBOXSELECT() {
     if (s.LAKTFORMULDEG)
         shell.RESETCHANGES();
     else if (n == 1)
-        SB_MI_DISABLE();
+        SB_MI_DISABLE(multiMixState());
     if (n == 1) {
         s.LTUMFORMCB = true;
         s.CAKTFORMUL.clear();
@@ -147,8 +147,8 @@ void FormulaBinding::tableWrittenBack(FormulaTable table) {
     setTableFlag(table);
     s.LAKTFORMULDEG = true;
     switch (table) {
-    case FormulaTable::Feedstuffs: RESET_MB_ACYMGIR(s.CAKTFORMUL); break;
-    case FormulaTable::Nutrients: RESET_MB_ACBMGIR(s.CAKTFORMUL); break;
+    case FormulaTable::Feedstuffs: RESET_MB_ACYMGIR(multiMixState(), s.CAKTFORMUL); break;
+    case FormulaTable::Nutrients: RESET_MB_ACBMGIR(multiMixState(), s.CAKTFORMUL); break;
     case FormulaTable::Matrix: s.LAUGMENTDEG = true; break;
     }
 }

@@ -66,7 +66,7 @@ bool DATAFOPEN(SetShell& shell, const QString& path) {
 }
 
 void MB_IMPLIMENTATION(SetShell& shell, const QString& path) {
-    const auto objects = READFASOBJARR(shell.shellWindow());
+    const auto objects = READFASOBJARR(multiMixState(), shell.shellWindow());
     if (!objects || objects->size() < 2) {
         warningInfo(shell.shellWindow(), notEnoughReadText());
         closeOpenSetFile();
@@ -83,7 +83,7 @@ void commitSetBuild(SetShell& shell, const QString& path, const QList<std::share
     shell.closeAllFormulasWindow();
     const QList<std::shared_ptr<SFORMULAREAD>> before = s.AFORMULOBJ;
     s.AFORMULOBJ = objects;
-    AUGMENTATION augmentation(shell.shellWindow());
+    AUGMENTATION augmentation(multiMixState(), shell.shellWindow());
     shell.setShellCaption(setShellCaption(path));
     s.NMBSOLVES = 0;
     s.ATUMYM.clear();

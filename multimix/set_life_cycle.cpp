@@ -24,7 +24,7 @@ namespace {
 SetSolutionLoader shareOfTheSetSolve() {
     return [](int position) {
         if (position < 1 || position > multiMixState().AFORMULSET.size()) return false;
-        GETSFAFROMMBSOL share(position);
+        GETSFAFROMMBSOL share(multiMixState(), position);
         share.GETADATA();
         return true;
     };
@@ -74,7 +74,7 @@ void rebuildSet(SetShell& shell, const QList<SETROW>& rows) {
     MultiMixState& s = multiMixState();
     shell.CLOSECHILDREN();
     if (s.LAKTFORMULDEG) RESETCHANGES(shell);
-    else SB_MI_DISABLE();
+    else SB_MI_DISABLE(multiMixState());
     // The rebuilt set starts without shared limits.
     if (!dropSharedLimits(shell)) {
         shell.openAllFormulasWindow();
@@ -86,7 +86,7 @@ void rebuildSet(SetShell& shell, const QList<SETROW>& rows) {
         reuse.append({s.AFORMULSET[i].KNAME, s.AFORMULSET[i].DFPAN, s.AFORMULOBJ[i]});
     const QList<SETROW> before = s.AFORMULSET;
     s.AFORMULSET = rows;
-    const auto objects = READFASOBJARR(shell.shellWindow(), reuse);
+    const auto objects = READFASOBJARR(multiMixState(), shell.shellWindow(), reuse);
     if (!objects || objects->size() < 2) {
         s.AFORMULSET = before;
         inform(shell.shellWindow(), notEnoughReadText());
@@ -279,7 +279,7 @@ bool GETSFDATA(SetShell& shell) {
         if (s.NMBSOLVES > 0 && solutionLoader()) {
             loaded = solutionLoader()(position);
         } else {
-            GETSFORMULAARRS(*s.AFORMULOBJ[position - 1]);
+            GETSFORMULAARRS(multiMixState(), *s.AFORMULOBJ[position - 1]);
             loaded = true;
         }
     }
@@ -294,8 +294,8 @@ bool GETSFDATA(SetShell& shell) {
 void RESETCHANGES(SetShell& shell) {
     const MultiMixState& s = multiMixState();
     if (s.NAKTFORMUL == 0 || s.CAKTFORMUL.isEmpty()) return;
-    RESETSFOBJECT(shell.shellWindow(), s.NAKTFORMUL, s.CAKTFORMUL);
-    SB_MI_DISABLE();
+    RESETSFOBJECT(multiMixState(), shell.shellWindow(), s.NAKTFORMUL, s.CAKTFORMUL);
+    SB_MI_DISABLE(multiMixState());
 }
 
 void GETFRMLSFROMMBSOL(SetShell& shell) {
@@ -304,12 +304,12 @@ void GETFRMLSFROMMBSOL(SetShell& shell) {
         if (solutionLoader()) {
             if (!solutionLoader()(i)) continue;
         } else {
-            GETSFORMULAARRS(*s.AFORMULOBJ[i - 1]);
+            GETSFORMULAARRS(multiMixState(), *s.AFORMULOBJ[i - 1]);
         }
         // The share is to become the formula's saved solution.
         problemModel().LYMDEG = true;
         problemModel().LBMDEG = true;
-        RESETSFOBJECT(shell.shellWindow(), i, s.AFORMULSET[i - 1].KNAME);
+        RESETSFOBJECT(multiMixState(), shell.shellWindow(), i, s.AFORMULSET[i - 1].KNAME);
     }
 }
 
@@ -319,7 +319,7 @@ bool saveSetAndFormulas(SetShell& shell) {
     if (s.LFORMULDEG) {
         const bool written = TSETVERIKAYDET(shell);
         // The write-back went through the working problem formula by formula: none is loaded now.
-        SB_MI_DISABLE();
+        SB_MI_DISABLE(multiMixState());
         if (!written) return false;
     }
     shell.statusMessage(setSavedText());

@@ -29,7 +29,7 @@ bool DOOPENFILE(SetShell& shell, const QString& path) {
     FILEATTRIBUTES attributes(path);
     if (attributes.DWATTRIBUTES & 0x1u) attributes.CLEARRO();
     if (!DATAFOPEN(shell, path)) return false;
-    READSETDATA(*s.OSETFILE, shell.shellWindow());
+    READSETDATA(multiMixState(), *s.OSETFILE, shell.shellWindow());
     if (s.AFORMULSET.size() >= 2) {
         MB_IMPLIMENTATION(shell, path);
     } else {

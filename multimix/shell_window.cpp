@@ -148,7 +148,7 @@ void MM_SSHELLWINDOW::MB_MI_DISABLE() {
     s.CSETDESC.clear();
     s.NMBSOLVES = 0;
     s.CMBOPTIMUM.clear();
-    SB_MI_DISABLE();
+    SB_MI_DISABLE(multiMixState());
 }
 
 void MM_SSHELLWINDOW::SFPENMENUS(bool enable) {
@@ -220,7 +220,7 @@ void MM_SSHELLWINDOW::MB_YM_WGIRIS() {
         if (s.LAKTFORMULDEG)
             RESETCHANGES();
         else
-            SB_MI_DISABLE();
+            SB_MI_DISABLE(multiMixState());
         s.NAKTFORMUL = 0;
         s.CAKTFORMUL.clear();
     }

@@ -20,10 +20,11 @@ class QWidget;
 namespace multimix {
 
 class SFORMULAREAD;
+struct MultiMixState;
 
 class AUGMENTATION {
 public:
-    explicit AUGMENTATION(QWidget* owner = nullptr);
+    explicit AUGMENTATION(MultiMixState& state, QWidget* owner = nullptr);
 
     // Each appends the current formula's share to the matching list.
     void ADD_YMGIR();
@@ -50,6 +51,7 @@ private:
     QStringList parameters_;
     QString code_;
     const SFORMULAREAD* formula_ = nullptr;
+    MultiMixState& state_;
 };
 
 // The formula a row of the augmented problem belongs to: its name up to the first "_".

@@ -137,7 +137,7 @@ TEST_F(SetSavingTest, ReadingPassesOverIncompleteRowsAndLeavesThemInTheFile) {
                                                {"B", "", "B.PKD"}, {"D", "2", ""}, {"C", "3", "C.PKD"}});
     const QByteArray before = testsupport::readBytes(path);
     ASSERT_TRUE(DATAFOPEN(*host_, path));
-    READSETDATA(*multiMixState().OSETFILE, host_->shellWindow());
+    READSETDATA(multiMixState(), *multiMixState().OSETFILE, host_->shellWindow());
     EXPECT_EQ(multiMixState().AFORMULSET, (QList<SETROW>{{"A", "1", "A.PKD"}, {"C", "3", "C.PKD"}}));
     EXPECT_TRUE(multiMixState().CSETDESC.isEmpty()) << "record 1 is incomplete";
     ASSERT_EQ(messages_.shown.size(), 1);

@@ -330,7 +330,7 @@ TEST_F(MultiMixShellMenu, ClosingTheSetEmptiesEveryListedField) {
 
 TEST_F(MultiMixShellMenu, LeavingTheFormulaEmptiesOnlyTheWorkingProblem) {
     fakeOpenSet();
-    multimix::SB_MI_DISABLE();
+    multimix::SB_MI_DISABLE(multimix::multiMixState());
     const multimix::MultiMixState& s = multimix::multiMixState();
     EXPECT_EQ(s.NAKTFORMUL, 0);
     EXPECT_TRUE(s.CAKTFORMUL.isEmpty());
