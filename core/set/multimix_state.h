@@ -134,10 +134,6 @@ struct MultiMixState {
     bool LAKTFORMULDEG = false;  // the working problem was edited and is not back in its object
     bool LTUMFORMCB = false;     // a per-formula window chose "Tüm Formüller" and did the closing itself
 
-    // Menu state and start-up switch.
-    bool LSFMENUS = false;  // the four single-formula items are enabled
-    bool LSPLASH = false;   // show the start logo (settings value PKlogo "1")
-
     // The last marginal economic analysis: one row per raw material of the grid, per trial price the
     // texts {price, cost of the analysed raw material, set cost, set tons}, the analysed raw material.
     QList<MEAROW> AMEATABLO;
