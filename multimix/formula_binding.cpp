@@ -55,7 +55,7 @@ void FormulaBinding::fillCombo() {
     {
         const QSignalBlocker block(combo_);
         combo_->clear();
-        combo_->addItems(GETCBARRAY(multiMixState()));
+        combo_->addItems(GETCBARRAY(shell_.openSet()));
     }
     CB_PAINT();
     // The content (grid or panes) starts below the box.
@@ -70,13 +70,13 @@ void FormulaBinding::fillCombo() {
 
 void FormulaBinding::CB_PAINT() {
     const QSignalBlocker block(combo_);
-    const int item = multiMixState().NAKTCBITEM;
+    const int item = shell_.openSet().NAKTCBITEM;
     combo_->setCurrentIndex(item >= 1 && item <= combo_->count() ? item - 1 : -1);
     combo_->update();
 }
 
 void FormulaBinding::LISTBOXSELECT() {
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = shell_.openSet();
     const int n = combo_->currentIndex() + 1;
     if (n <= 0 || n == s.NAKTCBITEM) return;
     s.NAKTCBITEM = n;
@@ -87,7 +87,7 @@ void FormulaBinding::LISTBOXSELECT() {
     if (s.LAKTFORMULDEG)
         shell.RESETCHANGES();
     else if (n == 1)
-        SB_MI_DISABLE(multiMixState());
+        SB_MI_DISABLE(shell_.openSet());
     if (n == 1) {
         s.LTUMFORMCB = true;
         s.CAKTFORMUL.clear();
@@ -147,8 +147,8 @@ void FormulaBinding::tableWrittenBack(FormulaTable table) {
     setTableFlag(table);
     s.LAKTFORMULDEG = true;
     switch (table) {
-    case FormulaTable::Feedstuffs: RESET_MB_ACYMGIR(multiMixState(), s.CAKTFORMUL); break;
-    case FormulaTable::Nutrients: RESET_MB_ACBMGIR(multiMixState(), s.CAKTFORMUL); break;
+    case FormulaTable::Feedstuffs: RESET_MB_ACYMGIR(s, s.CAKTFORMUL); break;
+    case FormulaTable::Nutrients: RESET_MB_ACBMGIR(s, s.CAKTFORMUL); break;
     case FormulaTable::Matrix: s.LAUGMENTDEG = true; break;
     }
 }

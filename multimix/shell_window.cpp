@@ -69,10 +69,10 @@ MM_SSHELLWINDOW::~MM_SSHELLWINDOW() = default;
 void MM_SSHELLWINDOW::registerOwnWindows() {
     if (!isChildWindowRegistered(QStringLiteral("OALL_ING_WIN")))
         registerChildWindow(QStringLiteral("OALL_ING_WIN"),
-                            [](MM_SSHELLWINDOW& shell) -> QWidget* { return new OALL_ING_WIN(shell); });
+                            [](MM_SSHELLWINDOW& shell) -> QWidget* { return new OALL_ING_WIN(shell, shell.openSet()); });
     if (!isChildWindowRegistered(QStringLiteral("MEKO_ANAL_WIND")))
         registerChildWindow(QStringLiteral("MEKO_ANAL_WIND"), [](MM_SSHELLWINDOW& shell) -> QWidget* {
-            return new MEKO_ANAL_WIND(shell, multiMixState().AMEAADIM);
+            return new MEKO_ANAL_WIND(shell, shell.openSet().AMEAADIM);
         });
 }
 

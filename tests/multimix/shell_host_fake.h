@@ -60,7 +60,7 @@ public:
         if (allFormulas) allFormulas->CLOSE();
     }
     void openAllFormulasWindow() override {
-        allFormulas = new multimix::OALL_ING_WIN(*this);
+        allFormulas = new multimix::OALL_ING_WIN(*this, openSet());
         shell.addChildWindow(allFormulas);
     }
 };
