@@ -4,7 +4,7 @@
 // each name prefixed with the formula code and "_"; the formulas' matrices stand on the diagonal of one
 // block-diagonal matrix whose other cells read "0.0000" (held block by block, each block the formula's
 // own cells: core/set/augmented_matrix.h). The constructor does the whole work and
-// publishes the result in multiMixState() (AMBYMGIR ... AMBPARMS); nobody keeps the object.
+// publishes the result in the open set it is given (AMBYMGIR ... AMBPARMS); nobody keeps the object.
 //
 // A row belongs to the formula whose code is the text of its name before the first "_" (codes hold no
 // "_": the set refuses them).
