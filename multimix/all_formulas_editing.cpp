@@ -6,6 +6,7 @@
 #include "core/text/number_text.h"
 #include "multimix/all_formulas_window.h"
 #include "multimix/list_view_add_dialogs.h"
+#include "core/set/aggregate_table.h"
 #include "core/set/marginal_analysis.h"
 #include "multimix/price_dialogs.h"
 #include "core/set/set_propagation.h"
@@ -238,12 +239,7 @@ void OALL_ING_WIN::appendRawMaterials(const QList<TUMYMROW>& rows) {
         for (int attempt = 0; attempt < 3 && !appended; ++attempt) appended = s->append();
         if (!appended) {
             // The grid and the names and valid flags of the set stay parallel.
-            MultiMixState& state = set_;
-            const qsizetype i = state.ATUMYMNAMES.indexOf(row.YMNAME.trimmed());
-            if (i >= 0) {
-                state.ATUMYMNAMES.removeAt(i);
-                if (i < state.ATUMYMSTOK.size()) state.ATUMYMSTOK.removeAt(i);
-            }
+            forgetRawMaterial(set_, row.YMNAME.trimmed());
             continue;
         }
         const platform::ArrayServer::Row values = tumym::toRow(row);

@@ -238,8 +238,8 @@ void OALL_ING_WIN::setUpGrid() {
     installEditing();
     grid_->horizontalHeader()->setSectionsMovable(false);
     grid_->addRowColorCondition(
-        [this](const platform::ArrayServer&, int recNo) {
-            const QList<bool>& valid = set_.ATUMYMSTOK;
+        [&set = set_](const platform::ArrayServer&, int recNo) {
+            const QList<bool>& valid = set.ATUMYMSTOK;
             return recNo >= 1 && recNo <= valid.size() && !valid.at(recNo - 1);
         },
         invalidRowColor(), QColor());
@@ -258,8 +258,8 @@ void OALL_ING_WIN::setUpGrid() {
             column->alignment = platform::GridAlign::Left;
         }
         if (tumym::FIELDS[i] == QLatin1String("YMPRICE")) {
-            column->colorConditions.append({[this](const platform::ArrayServer& server, int recNo) {
-                                                return pricesDiffer(set_, server.value(recNo, QStringLiteral("YMKOD")).toInt());
+            column->colorConditions.append({[&set = set_](const platform::ArrayServer& server, int recNo) {
+                                                return pricesDiffer(set, server.value(recNo, QStringLiteral("YMKOD")).toInt());
                                             },
                                             differentPricesColor(), QColor()});
         }
@@ -355,8 +355,7 @@ void OALL_ING_WIN::LISTBOXSELECT() {
     if (s.LAKTFORMULDEG && shell) RESETCHANGES(*shell);
     const QString item = combo_->currentText();
     const int mark = item.indexOf(QStringLiteral(".-"));
-    s.CAKTFORMUL = (mark >= 0 ? item.mid(mark + 2) : item).trimmed();
-    s.NAKTFORMUL = n - 1;
+    setActiveFormula(s, n - 1, (mark >= 0 ? item.mid(mark + 2) : item).trimmed());
     if (auto* shell = qobject_cast<_STANDARDSHELLWINDOW*>(host().hostWindow()))
         shell->runCommand(QStringLiteral("YM_GIRIS"));
 }
@@ -368,7 +367,7 @@ void OALL_ING_WIN::SONKONT2() {
     QList<TUMYMROW> rows;
     if (grid_->server())
         for (const platform::ArrayServer::Row& row : grid_->server()->rows()) rows.append(tumym::fromRow(row));
-    set_.ATUMYM = rows;
+    takeAllFormulasTable(set_, rows);
     GIRDEG(false);
 }
 

@@ -87,17 +87,15 @@ void FormulaBinding::LISTBOXSELECT() {
     if (s.LAKTFORMULDEG)
         shell.RESETCHANGES();
     else if (n == 1)
-        SB_MI_DISABLE(shell_.openSet());
+        SB_MI_DISABLE(s);
     if (n == 1) {
         s.LTUMFORMCB = true;
-        s.CAKTFORMUL.clear();
-        s.NAKTFORMUL = 0;
+        setActiveFormula(s, 0, QString());
         shell.MB_YM_WGIRIS();
         return;
     }
     const FormulaItem chosen = formulaOfItem(item, n);
-    s.CAKTFORMUL = chosen.code;
-    s.NAKTFORMUL = chosen.position;
+    setActiveFormula(s, chosen.position, chosen.code);
     shell.YM_GIRIS();
 }
 
@@ -145,18 +143,16 @@ bool FormulaBinding::commitForSolve() {
 void FormulaBinding::tableWrittenBack(FormulaTable table) {
     MultiMixState& s = multiMixState();
     setTableFlag(table);
-    s.LAKTFORMULDEG = true;
+    markActiveFormulaChanged(s, table == FormulaTable::Matrix);
     switch (table) {
     case FormulaTable::Feedstuffs: RESET_MB_ACYMGIR(s, s.CAKTFORMUL); break;
     case FormulaTable::Nutrients: RESET_MB_ACBMGIR(s, s.CAKTFORMUL); break;
-    case FormulaTable::Matrix: s.LAUGMENTDEG = true; break;
+    case FormulaTable::Matrix: break;
     }
 }
 
 void FormulaBinding::formulaChanged(bool structure) {
-    MultiMixState& s = multiMixState();
-    s.LAKTFORMULDEG = true;
-    if (structure) s.LAUGMENTDEG = true;
+    markActiveFormulaChanged(multiMixState(), structure);
 }
 
 void FormulaBinding::commitOpenWindows(const EditingWindow* except) {

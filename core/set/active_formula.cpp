@@ -83,6 +83,16 @@ int GETSFKODPOS(const MultiMixState& s, const QString& code) {
     return 0;
 }
 
+void setActiveFormula(MultiMixState& s, int position, const QString& code) {
+    s.NAKTFORMUL = position;
+    s.CAKTFORMUL = code;
+}
+
+void markActiveFormulaChanged(MultiMixState& s, bool structure) {
+    s.LAKTFORMULDEG = true;
+    if (structure) s.LAUGMENTDEG = true;
+}
+
 void SB_MI_DISABLE(MultiMixState& s) {
     s.NAKTFORMUL = 0;
     s.CAKTFORMUL.clear();

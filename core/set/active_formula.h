@@ -36,4 +36,11 @@ int GETSFKODPOS(const MultiMixState& state, const QString& code);
 // and the shell call it when they leave a formula.
 void SB_MI_DISABLE(MultiMixState& state);
 
+// The formula at `position` of the set (1-based, with its code) becomes the active formula; 0 and an
+// empty code: none.
+void setActiveFormula(MultiMixState& state, int position, const QString& code);
+// The working problem of the active formula was edited (LAKTFORMULDEG); with `structure` its rows or
+// matrix changed, so the next set solve builds the augmented problem again (LAUGMENTDEG).
+void markActiveFormulaChanged(MultiMixState& state, bool structure);
+
 }  // namespace multimix

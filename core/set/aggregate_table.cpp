@@ -104,4 +104,13 @@ void DPOSTINIT_YA(MultiMixState& s) {
     s.ATUMYM = table;
 }
 
+void takeAllFormulasTable(MultiMixState& s, const QList<TUMYMROW>& rows) { s.ATUMYM = rows; }
+
+void forgetRawMaterial(MultiMixState& s, const QString& name) {
+    const qsizetype i = s.ATUMYMNAMES.indexOf(name);
+    if (i < 0) return;
+    s.ATUMYMNAMES.removeAt(i);
+    if (i < s.ATUMYMSTOK.size()) s.ATUMYMSTOK.removeAt(i);
+}
+
 }  // namespace multimix
