@@ -6,6 +6,7 @@
 #include "core/text/number_text.h"
 #include "multimix/all_formulas_window.h"
 #include "multimix/list_view_add_dialogs.h"
+#include "core/set/aggregate_table.h"
 #include "core/set/marginal_analysis.h"
 #include "multimix/price_dialogs.h"
 #include "core/set/set_propagation.h"
@@ -73,13 +74,13 @@ void OALL_ING_WIN::commitPrice(int recNo) {
     if (!price.trimmed().isEmpty()) newPriceText_ = price;
     priceChanged_ = true;
     {
-        const ScratchFormulas scratch(this);
-        DOFDEGOBJDATA(this, editedCode_, price.trimmed().isEmpty() ? B11() : newPriceText_);
+        const ScratchFormulas scratch(set_, this);
+        DOFDEGOBJDATA(set_, this, editedCode_, price.trimmed().isEmpty() ? B11() : newPriceText_);
     }
     priceChanged_ = false;
 }
 
-void OALL_ING_WIN::DOFIYADEG() { multimix::DOFIYADEG(editedCode_, newPriceText_); }
+void OALL_ING_WIN::DOFIYADEG() { multimix::DOFIYADEG(set_, editedCode_, newPriceText_); }
 
 // ---- clipboard and delete ---------------------------------------------------------------------------
 
@@ -132,8 +133,8 @@ void OALL_ING_WIN::YMSTOKKONT() {
     const int recNo = s->recNo();
     const int code = s->fieldGet(QStringLiteral("YMKOD")).toInt();
     {
-        const ScratchFormulas scratch(this);
-        multimix::YMSTOKKONT(this, recNo - 1, code);
+        const ScratchFormulas scratch(set_, this);
+        multimix::YMSTOKKONT(set_, this, recNo - 1, code);
     }
     grid_->refresh();
 }
@@ -161,7 +162,7 @@ void OALL_ING_WIN::MARJ_EKO_ANALIZ_SB() {
     QList<TUMYMROW> rows;
     for (const platform::ArrayServer::Row& row : s->rows()) rows.append(tumym::fromRow(row));
     grid_->refresh();
-    if (MEAHESAPLA(this, rows, recNo - 1, dialog.NBASLA, dialog.NAARA, count) != AnalysisEnd::Done) return;
+    if (MEAHESAPLA(set_, this, rows, recNo - 1, dialog.NBASLA, dialog.NAARA, count) != AnalysisEnd::Done) return;
     if (auto* shell = qobject_cast<_STANDARDSHELLWINDOW*>(host().hostWindow()))
         shell->runCommand(QStringLiteral("MB_EKOANAL_WIN"));
 }
@@ -188,8 +189,8 @@ void OALL_ING_WIN::addReferenceFeedstuffs(const QList<int>& codes) {
     QList<TUMYMROW> rows;
     bool done = false;
     {
-        const ScratchFormulas scratch(this);
-        SetFeedstuffAddition addition(this, reader, &matcher);
+        const ScratchFormulas scratch(set_, this);
+        SetFeedstuffAddition addition(set_, this, reader, &matcher);
         done = addition.YEMMADEKLE(codes);
         rows = addition.AYENISATIR;
     }
@@ -216,11 +217,11 @@ void OALL_ING_WIN::BENZER_HM_OLUSTUR() {
     bool done = false;
     {
         // An edited active formula is back in its object before the set is looked at.
-        const ScratchFormulas scratch(this);
-        if (!similarRawMaterialAllowed(this, similar) || !openReferenceTables()) return;
+        const ScratchFormulas scratch(set_, this);
+        if (!similarRawMaterialAllowed(set_, this, similar) || !openReferenceTables()) return;
         OpenedReferenceTables reader;
         CbHsecMatcher matcher;
-        done = multimix::BENZER_HM_OLUSTUR(this, reader, &matcher, similar, &rows);
+        done = multimix::BENZER_HM_OLUSTUR(set_, this, reader, &matcher, similar, &rows);
         closeReferenceTables();
     }
     if (!done) return;
@@ -238,12 +239,7 @@ void OALL_ING_WIN::appendRawMaterials(const QList<TUMYMROW>& rows) {
         for (int attempt = 0; attempt < 3 && !appended; ++attempt) appended = s->append();
         if (!appended) {
             // The grid and the names and valid flags of the set stay parallel.
-            MultiMixState& state = multiMixState();
-            const qsizetype i = state.ATUMYMNAMES.indexOf(row.YMNAME.trimmed());
-            if (i >= 0) {
-                state.ATUMYMNAMES.removeAt(i);
-                if (i < state.ATUMYMSTOK.size()) state.ATUMYMSTOK.removeAt(i);
-            }
+            forgetRawMaterial(set_, row.YMNAME.trimmed());
             continue;
         }
         const platform::ArrayServer::Row values = tumym::toRow(row);

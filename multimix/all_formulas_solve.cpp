@@ -15,12 +15,12 @@
 namespace multimix {
 
 void OALL_ING_WIN::PBCOZUM_MB() {
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = set_;
     s.NMBPREVTONS = s.NMBTONS;
     s.NMBPREVCOST = s.NMBCOST;
     if (edited()) SONKONT2();
     // A formula's rows or matrix changed: the augmented problem again, new raw materials into the grid.
-    if (const int added = rebuildAugmentedProblem(this); added > 0 && grid_->server()) {
+    if (const int added = rebuildAugmentedProblem(set_, this); added > 0 && grid_->server()) {
         platform::ArrayServer* server = grid_->server();
         for (qsizetype t = s.ATUMYM.size() - added; t < s.ATUMYM.size(); ++t) {
             if (!server->append()) break;
@@ -34,7 +34,7 @@ void OALL_ING_WIN::PBCOZUM_MB() {
     QList<double> tons;
     bool optimum = false;
     {
-        MB_ROPTIMIZER optimizer(this, true);
+        MB_ROPTIMIZER optimizer(set_, this, true);
         if (optimizer.RESULT() == 0) return;
         optimum = optimizer._LOPTI;
         columns = optimizer._AAUTOYM;
@@ -67,7 +67,7 @@ void OALL_ING_WIN::PBCOZUM_MB() {
     enableDistribution(optimum);
     // Closing the window or the next solve copies the grid, solution included, into ATUMYM.
     GIRDEG(true);
-    MB_DOCOZAKTAR();
+    MB_DOCOZAKTAR(set_);
     if (!optimum) UYARI(this, noOptimumText());
 }
 
@@ -78,7 +78,7 @@ void OALL_ING_WIN::ADDSOLUTION() {
     const int record = server->recNo();
     QList<TUMYMROW> rows;
     for (const platform::ArrayServer::Row& row : server->rows()) rows.append(tumym::fromRow(row));
-    addSolutionRows(rows);
+    addSolutionRows(set_, rows);
     for (int r = 0; r < rows.size(); ++r) {
         const platform::ArrayServer::Row values = tumym::toRow(rows[r]);
         // The result columns, and the price of a raw material bought at different prices.
@@ -93,7 +93,7 @@ void OALL_ING_WIN::ADDSOLUTION() {
 }
 
 void OALL_ING_WIN::writeSolutionFooters() {
-    const MultiMixState& s = multiMixState();
+    const MultiMixState& s = set_;
     const QString mark = QStringLiteral("#").rightJustified(11, QLatin1Char(' '));
     const bool optimum = s.CMBOPTIMUM != QLatin1String("H");
     footer_->setText(QStringLiteral("YMACOZUM"), optimum ? tumym::footerNumber(s.NMBTONS, 3) : mark);
@@ -123,7 +123,7 @@ void OALL_ING_WIN::CMFRMLREDGLM() {
     platform::ArrayServer* server = grid_->server();
     if (!server || server->eof()) return;
     const int code = static_cast<int>(server->fieldGet(QStringLiteral("YMKOD")).toDouble());
-    MB_SYM_FMIKT_DLG dialog(this, formulaAmounts(code), QString::number(code),
+    MB_SYM_FMIKT_DLG dialog(this, formulaAmounts(set_, code), QString::number(code),
                             server->fieldGet(QStringLiteral("YMNAME")).toString());
     dialog.exec();
 }

@@ -146,8 +146,8 @@ QString costText(double value) { return numberField(value, 11, 2); }
 
 }  // namespace
 
-OALL_ING_WIN::OALL_ING_WIN(EditingHost& host, QWidget* parent)
-    : EditingWindow(host, QStringLiteral("OALL_ING_WIN"), CAPTION, parent) {
+OALL_ING_WIN::OALL_ING_WIN(EditingHost& host, MultiMixState& set, QWidget* parent)
+    : EditingWindow(host, QStringLiteral("OALL_ING_WIN"), CAPTION, parent), set_(set) {
     setFrameMode(FrameMode::MdiChild);
     const platform::DialogUnits du;
 
@@ -204,16 +204,16 @@ OALL_ING_WIN::~OALL_ING_WIN() = default;
 void OALL_ING_WIN::USE(std::unique_ptr<platform::ArrayServer> server) { grid_->use(std::move(server)); }
 
 void OALL_ING_WIN::POSTINIT() {
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = set_;
     typingGuard_ = true;
-    priceUnit_ = priceUnitText();
-    currency_ = currencyWord();
-    PAAGBIRCARP();
+    priceUnit_ = priceUnitText(set_);
+    currency_ = currencyWord(set_);
+    PAAGBIRCARP(set_);
 
     {
         const QSignalBlocker block(combo_);
         combo_->clear();
-        combo_->addItems(GETCBARRAY());
+        combo_->addItems(GETCBARRAY(set_));
         combo_->setCurrentIndex(0);
     }
     combo_->update();
@@ -223,7 +223,7 @@ void OALL_ING_WIN::POSTINIT() {
         COZDURUM();
         enableDistribution(s.CMBOPTIMUM != QLatin1String("H"));
     }
-    if (s.ATUMYM.isEmpty()) DPOSTINIT_YA();
+    if (s.ATUMYM.isEmpty()) DPOSTINIT_YA(set_);
     QList<platform::ArrayServer::Row> rows;
     for (const TUMYMROW& r : s.ATUMYM) rows.append(tumym::toRow(r));
     MALIYETVEFARKLARI();
@@ -238,8 +238,8 @@ void OALL_ING_WIN::setUpGrid() {
     installEditing();
     grid_->horizontalHeader()->setSectionsMovable(false);
     grid_->addRowColorCondition(
-        [](const platform::ArrayServer&, int recNo) {
-            const QList<bool>& valid = multiMixState().ATUMYMSTOK;
+        [&set = set_](const platform::ArrayServer&, int recNo) {
+            const QList<bool>& valid = set.ATUMYMSTOK;
             return recNo >= 1 && recNo <= valid.size() && !valid.at(recNo - 1);
         },
         invalidRowColor(), QColor());
@@ -258,8 +258,8 @@ void OALL_ING_WIN::setUpGrid() {
             column->alignment = platform::GridAlign::Left;
         }
         if (tumym::FIELDS[i] == QLatin1String("YMPRICE")) {
-            column->colorConditions.append({[](const platform::ArrayServer& server, int recNo) {
-                                                return pricesDiffer(server.value(recNo, QStringLiteral("YMKOD")).toInt());
+            column->colorConditions.append({[&set = set_](const platform::ArrayServer& server, int recNo) {
+                                                return pricesDiffer(set, server.value(recNo, QStringLiteral("YMKOD")).toInt());
                                             },
                                             differentPricesColor(), QColor()});
         }
@@ -289,7 +289,7 @@ void OALL_ING_WIN::writeFooters() {
 // ---- costs and state ------------------------------------------------------------------------------
 
 void OALL_ING_WIN::MALIYETVEFARKLARI() {
-    const MultiMixState& s = multiMixState();
+    const MultiMixState& s = set_;
     if (s.NMBPREVCOST != 0) previousCost_->setText(costText(s.NMBPREVCOST));
     if (s.NMBCOST != 0) cost_->setText(costText(s.NMBCOST));
     if (s.NMBCOST != 0 && s.NMBPREVCOST != 0) previousDifference_->setText(costText(s.NMBCOST - s.NMBPREVCOST));
@@ -298,7 +298,7 @@ void OALL_ING_WIN::MALIYETVEFARKLARI() {
 }
 
 void OALL_ING_WIN::COZDURUM() {
-    const QString state = multiMixState().CMBOPTIMUM;
+    const QString state = set_.CMBOPTIMUM;
     if (state == QLatin1String("E")) {
         status_->ICONUP(OKCVAR());
         status_->setToolTip(QStringLiteral("Çözüm optimum"));
@@ -320,7 +320,7 @@ void OALL_ING_WIN::BASDURUM() {
 void OALL_ING_WIN::noteCurrentRow(int recNo) {
     platform::ArrayServer* server = grid_->server();
     if (!server || recNo < 1 || recNo > server->recCount()) return;
-    const QList<FormulaPrice> prices = formulaPrices(server->value(recNo, QStringLiteral("YMKOD")).toInt());
+    const QList<FormulaPrice> prices = formulaPrices(set_, server->value(recNo, QStringLiteral("YMKOD")).toInt());
     if (pricesDiffer(prices)) STATUSMESSAGE(differentPricesText(prices));
 }
 
@@ -331,11 +331,11 @@ void OALL_ING_WIN::SETCBITEM() {
     combo_->setCurrentIndex(0);
     combo_->update();
     // The combo and the item last taken stay in step, so that choosing that formula again opens it.
-    multiMixState().NAKTCBITEM = 1;
+    set_.NAKTCBITEM = 1;
 }
 
 void OALL_ING_WIN::LISTBOXSELECT() {
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = set_;
     const int n = combo_->currentIndex() + 1;
     if (n <= 0) return;
     if (n == s.NAKTCBITEM) {
@@ -355,8 +355,7 @@ void OALL_ING_WIN::LISTBOXSELECT() {
     if (s.LAKTFORMULDEG && shell) RESETCHANGES(*shell);
     const QString item = combo_->currentText();
     const int mark = item.indexOf(QStringLiteral(".-"));
-    s.CAKTFORMUL = (mark >= 0 ? item.mid(mark + 2) : item).trimmed();
-    s.NAKTFORMUL = n - 1;
+    setActiveFormula(s, n - 1, (mark >= 0 ? item.mid(mark + 2) : item).trimmed());
     if (auto* shell = qobject_cast<_STANDARDSHELLWINDOW*>(host().hostWindow()))
         shell->runCommand(QStringLiteral("YM_GIRIS"));
 }
@@ -368,7 +367,7 @@ void OALL_ING_WIN::SONKONT2() {
     QList<TUMYMROW> rows;
     if (grid_->server())
         for (const platform::ArrayServer::Row& row : grid_->server()->rows()) rows.append(tumym::fromRow(row));
-    multiMixState().ATUMYM = rows;
+    takeAllFormulasTable(set_, rows);
     GIRDEG(false);
 }
 

@@ -78,7 +78,8 @@ public:
     // Text of a price cell whose raw material has different prices in the formulas.
     static QColor differentPricesColor();
 
-    explicit OALL_ING_WIN(EditingHost& host, QWidget* parent = nullptr);
+    // Over the open set of the shell that opens it.
+    OALL_ING_WIN(EditingHost& host, MultiMixState& set, QWidget* parent = nullptr);
     ~OALL_ING_WIN() override;
 
     void STATUSMESSAGE(const QString& text) override { host().statusMessage(text); }
@@ -153,6 +154,7 @@ protected:
     void EDITCHANGE(platform::GridEditChange& change);
 
 private:
+    MultiMixState& set_;  // the open set the window shows and changes through the set commands
     void RESIZE();
     void setUpGrid();
     // Typing: the cell-edit and editor handlers of the grid.

@@ -25,6 +25,13 @@ QString notInstalledText();    // begins "Program tam kurulu değil!"
 // none. The text is only ever used as a path.
 QString commandLineSetFile(const QStringList& arguments, const QString& startFolder);
 
+// The start-up switch of the program's run: show the start logo (settings value PKlogo "1"), read once
+// at start; the menu item that toggles the setting counts from the next start.
+struct StartSwitches {
+    bool LSPLASH = false;
+};
+StartSwitches& startSwitches();
+
 struct StartOptions {
     QString instanceName = kInstanceName;  // name of the single-instance lock
     int splashPauseMs = 2000;               // how long start-up stays with the logo before going on

@@ -56,7 +56,7 @@ void FormulaBinding::fillCombo() {
     {
         const QSignalBlocker block(combo_);
         combo_->clear();
-        combo_->addItems(GETCBARRAY());
+        combo_->addItems(GETCBARRAY(shell_.openSet()));
     }
     CB_PAINT();
     // The content (grid or panes) starts below the box.
@@ -71,13 +71,13 @@ void FormulaBinding::fillCombo() {
 
 void FormulaBinding::CB_PAINT() {
     const QSignalBlocker block(combo_);
-    const int item = multiMixState().NAKTCBITEM;
+    const int item = shell_.openSet().NAKTCBITEM;
     combo_->setCurrentIndex(item >= 1 && item <= combo_->count() ? item - 1 : -1);
     combo_->update();
 }
 
 void FormulaBinding::LISTBOXSELECT() {
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = shell_.openSet();
     const int n = combo_->currentIndex() + 1;
     if (n <= 0 || n == s.NAKTCBITEM) return;
     s.NAKTCBITEM = n;
@@ -88,17 +88,15 @@ void FormulaBinding::LISTBOXSELECT() {
     if (s.LAKTFORMULDEG)
         shell.RESETCHANGES();
     else if (n == 1)
-        SB_MI_DISABLE();
+        SB_MI_DISABLE(s);
     if (n == 1) {
         s.LTUMFORMCB = true;
-        s.CAKTFORMUL.clear();
-        s.NAKTFORMUL = 0;
+        setActiveFormula(s, 0, QString());
         shell.MB_YM_WGIRIS();
         return;
     }
     const FormulaItem chosen = formulaOfItem(item, n);
-    s.CAKTFORMUL = chosen.code;
-    s.NAKTFORMUL = chosen.position;
+    setActiveFormula(s, chosen.position, chosen.code);
     shell.YM_GIRIS();
 }
 
@@ -146,18 +144,16 @@ bool FormulaBinding::commitForSolve() {
 void FormulaBinding::tableWrittenBack(FormulaTable table) {
     MultiMixState& s = multiMixState();
     setTableFlag(table);
-    s.LAKTFORMULDEG = true;
+    markActiveFormulaChanged(s, table == FormulaTable::Matrix);
     switch (table) {
-    case FormulaTable::Feedstuffs: RESET_MB_ACYMGIR(s.CAKTFORMUL); break;
-    case FormulaTable::Nutrients: RESET_MB_ACBMGIR(s.CAKTFORMUL); break;
-    case FormulaTable::Matrix: s.LAUGMENTDEG = true; break;
+    case FormulaTable::Feedstuffs: RESET_MB_ACYMGIR(s, s.CAKTFORMUL); break;
+    case FormulaTable::Nutrients: RESET_MB_ACBMGIR(s, s.CAKTFORMUL); break;
+    case FormulaTable::Matrix: break;
     }
 }
 
 void FormulaBinding::formulaChanged(bool structure) {
-    MultiMixState& s = multiMixState();
-    s.LAKTFORMULDEG = true;
-    if (structure) s.LAUGMENTDEG = true;
+    markActiveFormulaChanged(multiMixState(), structure);
 }
 
 void FormulaBinding::commitOpenWindows(const EditingWindow* except) {

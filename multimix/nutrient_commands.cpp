@@ -4,6 +4,7 @@
 #include "core/gui/menu_windows.h"
 #include "core/problem/model_services.h"
 #include "core/problem/problem_model.h"
+#include "core/set/active_formula.h"
 #include "core/set/multimix_state.h"
 #include "core/tables/table_openers.h"
 #include "core/tables/table_server.h"
@@ -80,7 +81,7 @@ void NutrientCommands::BESMADEKLE() {
     const QList<BMGIRROW> before = problemModel().ABMGIR;
     if (addDialog_(grid_.owner().gridWindow()) != 1) return;
     // The dialog added to the working problem: the active formula changed.
-    multiMixState().LAKTFORMULDEG = true;
+    markActiveFormulaChanged(multiMixState(), false);
     bool failed = false;
     int added = 0;
     if (sameLeadingRows(problemModel().ABMGIR, before)) {

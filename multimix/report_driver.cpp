@@ -157,7 +157,7 @@ bool MultiMixReport::PARMGIR(QWidget* owner) {
     return true;
 }
 
-void MultiMixReport::PAAGBIRCARP() { NCARPAN = multimix::PAAGBIRCARP(); }
+void MultiMixReport::PAAGBIRCARP() { NCARPAN = multimix::PAAGBIRCARP(multiMixState()); }
 
 FormulaReportData MultiMixReport::formulaData() const {
     const MultiMixState& s = multiMixState();
@@ -178,7 +178,7 @@ FormulaReportData MultiMixReport::formulaData() const {
     if (solution_ == ReportSolution::Current) {
         for (qsizetype i = 0; i < model.ABMGIR.size(); ++i) {
             const QString own = i < model.ABMNAMES.size() ? model.ABMNAMES[i] : model.ABMGIR[i].BMNAME.trimmed();
-            d.upperShadowPrices.append(upperLimitShadowPrice(CFORMKOD.trimmed() + QLatin1Char('_') + own));
+            d.upperShadowPrices.append(upperLimitShadowPrice(multiMixState(), CFORMKOD.trimmed() + QLatin1Char('_') + own));
         }
     }
     if (s.OSETFILE) {

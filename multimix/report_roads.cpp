@@ -31,7 +31,7 @@ public:
     bool loadCurrentFormula(QWidget* owner, int position) override {
         if (position < 1 || position > multiMixState().AFORMULSET.size() || multiMixState().NMBSOLVES == 0)
             return notLoaded(owner);
-        GETSFAFROMMBSOL share(position);
+        GETSFAFROMMBSOL share(multiMixState(), position);
         share.GETADATA();
         return true;
     }
@@ -39,7 +39,7 @@ public:
     bool loadSavedFormula(QWidget* owner, int position) override {
         const QList<std::shared_ptr<SFORMULAREAD>>& objects = multiMixState().AFORMULOBJ;
         if (position < 1 || position > objects.size() || !objects[position - 1]) return notLoaded(owner);
-        GETSFORMULAARRS(*objects[position - 1]);
+        GETSFORMULAARRS(multiMixState(), *objects[position - 1]);
         return true;
     }
 

@@ -37,8 +37,7 @@ void announceReferenceReplacements(QWidget* owner, const QList<std::shared_ptr<S
 
 }  // namespace
 
-void closeOpenSetFile() {
-    MultiMixState& s = multiMixState();
+void closeOpenSetFile(MultiMixState& s) {
     if (s.OSETFILE) s.OSETFILE->close();
     s.OSETFILE.reset();
 }
@@ -52,7 +51,7 @@ QString plainShellCaption() { return QStringLiteral("Pelvan_Cok 1.1 - Çoklu Kar
 QString setShellCaption(const QString& path) { return QStringLiteral("Pelvan_Cok 1.1 - ") + GETFILENAME2(path); }
 
 bool DATAFOPEN(SetShell& shell, const QString& path) {
-    closeOpenSetFile();
+    closeOpenSetFile(shell.openSet());
     auto server = std::make_shared<DBSERVERR>(path, false, false, QStringLiteral("DBFCDX"));
     if (!server->isOpen() || server->status()) {
         ERRMESS(shell.shellWindow(), GETFILENAME2(path) + setOpenFailedText());
@@ -61,15 +60,15 @@ bool DATAFOPEN(SetShell& shell, const QString& path) {
     // Held exclusively, the file changes only by another program's replacement: what it was is noted for
     // the save's check.
     server->knownIdentity = platform::FileIdentity::of(path);
-    multiMixState().OSETFILE = std::move(server);
+    shell.openSet().OSETFILE = std::move(server);
     return true;
 }
 
 void MB_IMPLIMENTATION(SetShell& shell, const QString& path) {
-    const auto objects = READFASOBJARR(shell.shellWindow());
+    const auto objects = READFASOBJARR(shell.openSet(), shell.shellWindow());
     if (!objects || objects->size() < 2) {
         warningInfo(shell.shellWindow(), notEnoughReadText());
-        closeOpenSetFile();
+        closeOpenSetFile(shell.openSet());
         // A set that was not built leaves nothing behind: no rows, no new-set flag, the menus of no set.
         shell.MB_MI_DISABLE();
         shell.setShellCaption(plainShellCaption());
@@ -79,11 +78,11 @@ void MB_IMPLIMENTATION(SetShell& shell, const QString& path) {
 }
 
 void commitSetBuild(SetShell& shell, const QString& path, const QList<std::shared_ptr<SFORMULAREAD>>& objects) {
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = shell.openSet();
     shell.closeAllFormulasWindow();
     const QList<std::shared_ptr<SFORMULAREAD>> before = s.AFORMULOBJ;
     s.AFORMULOBJ = objects;
-    AUGMENTATION augmentation(shell.shellWindow());
+    AUGMENTATION augmentation(shell.openSet(), shell.shellWindow());
     shell.setShellCaption(setShellCaption(path));
     s.NMBSOLVES = 0;
     s.ATUMYM.clear();

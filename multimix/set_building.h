@@ -12,6 +12,7 @@ class QWidget;
 namespace multimix {
 
 class SFORMULAREAD;
+struct MultiMixState;
 
 // What opening and closing a set need of the shell window.
 class SetShell {
@@ -32,6 +33,8 @@ public:
     virtual void openAllFormulasWindow() = 0;
     // A text in the status bar (a shell without one ignores it).
     virtual void statusMessage(const QString& text) { (void)text; }
+    // The open set: one object for as long as the set is open; closing it replaces it by an empty one.
+    virtual MultiMixState& openSet() = 0;
 };
 
 // "Pelvan_Cok 1.1 - Çoklu Karma Yem Formülü Hazırlama Programı"
@@ -52,7 +55,7 @@ void commitSetBuild(SetShell& shell, const QString& path, const QList<std::share
 // The "Uyarı..." information box of opening and building a set.
 void warningInfo(QWidget* owner, const QString& text);
 // Closes the open set file OSETFILE (no question, nothing written).
-void closeOpenSetFile();
+void closeOpenSetFile(MultiMixState& state);
 
 QString tooFewFormulasText();  // "Okunan, geçerli formül sayısı yeterli değil!"
 QString notEnoughReadText();   // "yeter sayıda formül okunmadı..."

@@ -24,7 +24,7 @@ namespace {
 SetSolutionLoader shareOfTheSetSolve() {
     return [](int position) {
         if (position < 1 || position > multiMixState().AFORMULSET.size()) return false;
-        GETSFAFROMMBSOL share(position);
+        GETSFAFROMMBSOL share(multiMixState(), position);
         share.GETADATA();
         return true;
     };
@@ -45,14 +45,13 @@ void inform(QWidget* owner, const QString& text) {
     platform::MessageService::current().show({owner, QStringLiteral("Uyarı..."), text, platform::mb::IconInformation});
 }
 
-bool setIsOpen() {
-    const MultiMixState& s = multiMixState();
+bool setIsOpen(const MultiMixState& s) {
     return s.OSETFILE || s.LSETNEW || !s.AFORMULOBJ.isEmpty();
 }
 
 // Shared stock limits typed into the all-formulas table: the set file has no place for them.
-bool sharedLimitsTyped() {
-    for (const TUMYMROW& row : multiMixState().ATUMYM)
+bool sharedLimitsTyped(const MultiMixState& s) {
+    for (const TUMYMROW& row : s.ATUMYM)
         if (!row.YMFIX.trimmed().isEmpty() || !row.YMLLIMIT.trimmed().isEmpty() || !row.YMULIMIT.trimmed().isEmpty())
             return true;
     return false;
@@ -60,21 +59,20 @@ bool sharedLimitsTyped() {
 
 // Before the shared limits go with the set's state: true to go on (none typed, or the user agrees).
 bool dropSharedLimits(SetShell& shell) {
-    return !sharedLimitsTyped() || askYesNo(shell.shellWindow(), sharedLimitsLostQuestion());
+    return !sharedLimitsTyped(shell.openSet()) || askYesNo(shell.shellWindow(), sharedLimitsLostQuestion());
 }
 
-QString setPathOrUntitled() {
-    const MultiMixState& s = multiMixState();
+QString setPathOrUntitled(const MultiMixState& s) {
     return s.OSETFILE ? s.OSETFILE->path() : QStringLiteral("Adsız");
 }
 
 // The set rebuilt from new rows. The formulas that stay keep their objects; the active formula is put
 // back and its windows closed first. Fewer than two formulas read: the set as it was, its window again.
 void rebuildSet(SetShell& shell, const QList<SETROW>& rows) {
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = shell.openSet();
     shell.CLOSECHILDREN();
     if (s.LAKTFORMULDEG) RESETCHANGES(shell);
-    else SB_MI_DISABLE();
+    else SB_MI_DISABLE(shell.openSet());
     // The rebuilt set starts without shared limits.
     if (!dropSharedLimits(shell)) {
         shell.openAllFormulasWindow();
@@ -86,7 +84,7 @@ void rebuildSet(SetShell& shell, const QList<SETROW>& rows) {
         reuse.append({s.AFORMULSET[i].KNAME, s.AFORMULSET[i].DFPAN, s.AFORMULOBJ[i]});
     const QList<SETROW> before = s.AFORMULSET;
     s.AFORMULSET = rows;
-    const auto objects = READFASOBJARR(shell.shellWindow(), reuse);
+    const auto objects = READFASOBJARR(shell.openSet(), shell.shellWindow(), reuse);
     if (!objects || objects->size() < 2) {
         s.AFORMULSET = before;
         inform(shell.shellWindow(), notEnoughReadText());
@@ -94,7 +92,7 @@ void rebuildSet(SetShell& shell, const QList<SETROW>& rows) {
         return;
     }
     s.LSETDEG = true;
-    commitSetBuild(shell, setPathOrUntitled(), *objects);
+    commitSetBuild(shell, setPathOrUntitled(shell.openSet()), *objects);
 }
 
 }  // namespace
@@ -127,7 +125,7 @@ void setSetSolutionLoader(SetSolutionLoader loader) {
 // ---- closing --------------------------------------------------------------------------------------
 
 bool closeSetWithQuestions(SetShell& shell) {
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = shell.openSet();
     QWidget* owner = shell.shellWindow();
     shell.CLOSECHILDREN();
     // Closing the windows handed their edits to the working problem: they go back into the formula.
@@ -164,7 +162,7 @@ bool closeSetWithQuestions(SetShell& shell) {
 }
 
 bool QUERYCLOSE(SetShell& shell) {
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = shell.openSet();
     shell.CLOSECHILDREN();
     if (s.LAKTFORMULDEG) RESETCHANGES(shell);
     if (platform::MessageService::current().show({shell.shellWindow(), QStringLiteral("Çıkış..."), exitQuestion(),
@@ -176,9 +174,9 @@ bool QUERYCLOSE(SetShell& shell) {
 // ---- a new set ------------------------------------------------------------------------------------
 
 void FILENEW(SetShell& shell) {
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = shell.openSet();
     QWidget* owner = shell.shellWindow();
-    if (setIsOpen() && !closeSetWithQuestions(shell)) return;
+    if (setIsOpen(shell.openSet()) && !closeSetWithQuestions(shell)) return;
     s.AFORMULSET.clear();
     const std::optional<QList<FormulaFile>> registerRows = GETFEEDKODLIST();
     if (!registerRows) return;
@@ -210,7 +208,7 @@ void FILENEW(SetShell& shell) {
 // ---- composition and amounts ----------------------------------------------------------------------
 
 void FEKLE_CIKAR(SetShell& shell) {
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = shell.openSet();
     QWidget* owner = shell.shellWindow();
     QList<FormulaFile> setRows;
     for (const SETROW& row : s.AFORMULSET) setRows.append({row.KNAME, row.DFPAN});
@@ -260,7 +258,7 @@ void FEKLE_CIKAR(SetShell& shell) {
 }
 
 void URETMIKDEG(SetShell& shell) {
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = shell.openSet();
     FPROD_IMP_WIND amounts(shell.shellWindow(), std::nullopt);
     amounts.exec();
     if (!amounts.PRDCHANGE() || amounts.AKPQUANT.isEmpty()) return;
@@ -272,14 +270,14 @@ void URETMIKDEG(SetShell& shell) {
 // ---- the active formula ---------------------------------------------------------------------------
 
 bool GETSFDATA(SetShell& shell) {
-    const MultiMixState& s = multiMixState();
+    const MultiMixState& s = shell.openSet();
     const int position = s.NAKTFORMUL;
     bool loaded = false;
     if (position >= 1 && position <= s.AFORMULOBJ.size() && s.AFORMULOBJ[position - 1]) {
         if (s.NMBSOLVES > 0 && solutionLoader()) {
             loaded = solutionLoader()(position);
         } else {
-            GETSFORMULAARRS(*s.AFORMULOBJ[position - 1]);
+            GETSFORMULAARRS(shell.openSet(), *s.AFORMULOBJ[position - 1]);
             loaded = true;
         }
     }
@@ -292,34 +290,34 @@ bool GETSFDATA(SetShell& shell) {
 }
 
 void RESETCHANGES(SetShell& shell) {
-    const MultiMixState& s = multiMixState();
+    const MultiMixState& s = shell.openSet();
     if (s.NAKTFORMUL == 0 || s.CAKTFORMUL.isEmpty()) return;
-    RESETSFOBJECT(shell.shellWindow(), s.NAKTFORMUL, s.CAKTFORMUL);
-    SB_MI_DISABLE();
+    RESETSFOBJECT(shell.openSet(), shell.shellWindow(), s.NAKTFORMUL, s.CAKTFORMUL);
+    SB_MI_DISABLE(shell.openSet());
 }
 
 void GETFRMLSFROMMBSOL(SetShell& shell) {
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = shell.openSet();
     for (int i = 1; i <= s.AFORMULSET.size() && i <= s.AFORMULOBJ.size(); ++i) {
         if (solutionLoader()) {
             if (!solutionLoader()(i)) continue;
         } else {
-            GETSFORMULAARRS(*s.AFORMULOBJ[i - 1]);
+            GETSFORMULAARRS(shell.openSet(), *s.AFORMULOBJ[i - 1]);
         }
         // The share is to become the formula's saved solution.
         problemModel().LYMDEG = true;
         problemModel().LBMDEG = true;
-        RESETSFOBJECT(shell.shellWindow(), i, s.AFORMULSET[i - 1].KNAME);
+        RESETSFOBJECT(shell.openSet(), shell.shellWindow(), i, s.AFORMULSET[i - 1].KNAME);
     }
 }
 
 bool saveSetAndFormulas(SetShell& shell) {
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = shell.openSet();
     if (!FILESAVE(shell)) return false;
     if (s.LFORMULDEG) {
         const bool written = TSETVERIKAYDET(shell);
         // The write-back went through the working problem formula by formula: none is loaded now.
-        SB_MI_DISABLE();
+        SB_MI_DISABLE(shell.openSet());
         if (!written) return false;
     }
     shell.statusMessage(setSavedText());
@@ -327,7 +325,7 @@ bool saveSetAndFormulas(SetShell& shell) {
 }
 
 bool TSETVERIKAYDET(SetShell& shell) {
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = shell.openSet();
     // A solve without an optimum has no plan to store as the formulas' saved solutions.
     if (s.NMBSOLVES > 0 && s.CMBOPTIMUM != QLatin1String("H")) GETFRMLSFROMMBSOL(shell);
     QStringList failures;

@@ -21,7 +21,7 @@ bool DOOPENFILE(SetShell& shell, const QString& path) {
         ERRMESS(shell.shellWindow(), *refusal);
         return false;
     }
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = shell.openSet();
     if (s.OSETFILE) {
         if (s.OSETFILE->path() == path) return false;
         if (!FILECLOSE(shell)) return false;
@@ -29,11 +29,11 @@ bool DOOPENFILE(SetShell& shell, const QString& path) {
     FILEATTRIBUTES attributes(path);
     if (attributes.DWATTRIBUTES & 0x1u) attributes.CLEARRO();
     if (!DATAFOPEN(shell, path)) return false;
-    READSETDATA(*s.OSETFILE, shell.shellWindow());
+    READSETDATA(shell.openSet(), *s.OSETFILE, shell.shellWindow());
     if (s.AFORMULSET.size() >= 2) {
         MB_IMPLIMENTATION(shell, path);
     } else {
-        closeOpenSetFile();
+        closeOpenSetFile(shell.openSet());
         warningInfo(shell.shellWindow(), tooFewFormulasText());
         shell.setShellCaption(plainShellCaption());
     }

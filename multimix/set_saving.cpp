@@ -96,7 +96,7 @@ bool writeNewSetFile(SetShell& shell, const NewSetTarget& newTarget) {
     bool written = createSetTable(staged, &error);
     if (written) {
         DBSERVERR table(staged, false, false);
-        written = !table.status() && table.isOpen() && writeSetRecords(table, &error) && table.commit();
+        written = !table.status() && table.isOpen() && writeSetRecords(shell.openSet(), table, &error) && table.commit();
         if (written) table.close();
         else if (error.isEmpty()) error = table.status().description;
     }
@@ -108,7 +108,7 @@ bool writeNewSetFile(SetShell& shell, const NewSetTarget& newTarget) {
     if (!putInPlace(owner, staged, target, asked)) return false;
     probe(QStringLiteral("reopen"));
     if (!DATAFOPEN(shell, target)) return false;
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = shell.openSet();
     s.LSETNEW = false;
     s.LSETDEG = false;
     shell.setShellCaption(setShellCaption(target));
@@ -121,7 +121,7 @@ enum class OpenSave { Saved, Failed, Cancelled, SaveAs };
 
 // Writes the set into its open set file.
 OpenSave saveIntoOpenFile(SetShell& shell) {
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = shell.openSet();
     QWidget* owner = shell.shellWindow();
     const QString path = s.OSETFILE->path();
     const platform::FileIdentity known = s.OSETFILE->knownIdentity;
@@ -135,7 +135,7 @@ OpenSave saveIntoOpenFile(SetShell& shell) {
     request.owner = owner;
     request.probe = probe;
     request.createEmpty = createSetTable;
-    request.write = [](DBSERVERR& copy, QString* error) { return writeSetRecords(copy, error); };
+    request.write = [&s](DBSERVERR& copy, QString* error) { return writeSetRecords(s, copy, error); };
     const TableRewrite rewrite = rewriteTableFile(request);
 
     probe(QStringLiteral("reopen"));
@@ -184,8 +184,7 @@ QStringList setSaveSteps() {
 
 void setSetSaveProbe(std::function<void(const QString&)> step) { saveProbe() = std::move(step); }
 
-bool writeSetRecords(platform::DbfTable& table, QString* error) {
-    const MultiMixState& s = multiMixState();
+bool writeSetRecords(const MultiMixState& s, platform::DbfTable& table, QString* error) {
     const bool hasDescription = table.fieldPos(setfile::DESCRI) > 0;
     const auto put = [&](const QString& field, const QString& value) {
         if (table.fieldPut(field, value)) return true;
@@ -252,7 +251,7 @@ bool saveUnderAnotherName(SetShell& shell, bool openFileChanged);
 }  // namespace
 
 bool FILESAVE(SetShell& shell) {
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = shell.openSet();
     if (!s.OSETFILE) {
         const std::optional<NewSetTarget> target = askNewSetTarget(shell);
         return target && writeNewSetFile(shell, *target);
@@ -278,7 +277,7 @@ namespace {
 // `openFileChanged`: the open set file is another program's version now and stays so; the set goes into
 // the new file as a new set does, and the work goes on there.
 bool saveUnderAnotherName(SetShell& shell, bool openFileChanged) {
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = shell.openSet();
     QWidget* owner = shell.shellWindow();
     platform::FileDialogRequest request;
     request.mode = platform::FileDialogRequest::Mode::SaveFile;
@@ -327,14 +326,12 @@ bool saveUnderAnotherName(SetShell& shell, bool openFileChanged) {
 
 }  // namespace
 
-QString PROBFILENAME() {
-    const MultiMixState& s = multiMixState();
+QString PROBFILENAME(const MultiMixState& s) {
     if (!s.OSETFILE) return untitled();
     return QFileInfo(s.OSETFILE->path()).completeBaseName();
 }
 
-QString MB_PROBFILEBASE() {
-    const MultiMixState& s = multiMixState();
+QString MB_PROBFILEBASE(const MultiMixState& s) {
     if (!s.OSETFILE) return programState().CDATADIR + QLatin1Char('/') + untitled();
     return SFILEBASE(s.OSETFILE->path());
 }

@@ -29,12 +29,14 @@ class DbfTable;
 
 namespace multimix {
 
+struct MultiMixState;
+
 class SetShell;
 
 // Writes AFORMULSET into the table from record 1 ({KNAME, PAMOUNT, DFPAN}; CSETDESC into DESCRI of
 // record 1 when the table has the field, DESCRI of the other records emptied); the records after the
 // set's are deleted and the table packed. False with *error when the table refused a write.
-bool writeSetRecords(platform::DbfTable& table, QString* error);
+bool writeSetRecords(const MultiMixState& state, platform::DbfTable& table, QString* error);
 
 // "Kay&det". A new set asks for a name first (YENIDOSYAWINDOW) and becomes a set with a file; a set with
 // a file is written into it. True when the set was written: LSETDEG and LSETNEW are cleared. A failure
@@ -60,8 +62,8 @@ bool writeNewSetFile(SetShell& shell, const NewSetTarget& target);
 
 // File name of the open set file without folder and extension, "Adsız" when none is open; the full path
 // without its extension, or CDATADIR + "/Adsız".
-QString PROBFILENAME();
-QString MB_PROBFILEBASE();
+QString PROBFILENAME(const MultiMixState& state);
+QString MB_PROBFILEBASE(const MultiMixState& state);
 
 // The steps of a set-file save, in order (those of the table rewrite, then "reopen"), and a probe called
 // with each step's name just before it (tests stop a save there).

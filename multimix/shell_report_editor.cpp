@@ -26,10 +26,10 @@ void MM_SSHELLWINDOW::showReportMenu() { installMenu(new MM_STANDARDPADMENU()); 
 
 void MM_SSHELLWINDOW::showMainMenu() {
     installMenu(new MM_EMPTYSHELLMENU());
-    const MultiMixState& s = multiMixState();
+    const MultiMixState& s = openSet();
     if (s.LSETNEW || s.OSETFILE) MB_MI_ENABLE();
     // The chosen formula's items were enabled before the editor opened: they stay so.
-    if (s.LSFMENUS) SFPENMENUS(true);
+    if (LSFMENUS_) SFPENMENUS(true);
     POSTMENUEXTDUZEN();
 }
 

@@ -17,7 +17,7 @@ void MM_SSHELLWINDOW::FILENEW() { multimix::FILENEW(*this); }
 void MM_SSHELLWINDOW::FILESAVE() {
     // The active formula's windows hand their edits back first ("Tüm Formüller"), so that the changed
     // formulas are written with them.
-    const MultiMixState& s = multiMixState();
+    const MultiMixState& s = openSet();
     if (s.NAKTFORMUL > 0 || s.LAKTFORMULDEG) MB_YM_WGIRIS();
     saveSetAndFormulas(*this);
 }
@@ -40,8 +40,8 @@ void MM_SSHELLWINDOW::openOrRaise(const QString& className) {
 }
 
 void MM_SSHELLWINDOW::YM_GIRIS() {
-    MultiMixState& s = multiMixState();
-    if (!s.LSFMENUS) SFPENMENUS(true);
+    MultiMixState& s = openSet();
+    if (!LSFMENUS_) SFPENMENUS(true);
     if (QWidget* window = GETDWINDOW(QStringLiteral("BYM_GIR_WIN"))) {
         showChildMaximized(window);  // the working problem is not loaded again
         return;

@@ -1,5 +1,7 @@
 #include "multimix/shell_window.h"
 
+#include "multimix/app_startup.h"
+
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -67,10 +69,10 @@ MM_SSHELLWINDOW::~MM_SSHELLWINDOW() = default;
 void MM_SSHELLWINDOW::registerOwnWindows() {
     if (!isChildWindowRegistered(QStringLiteral("OALL_ING_WIN")))
         registerChildWindow(QStringLiteral("OALL_ING_WIN"),
-                            [](MM_SSHELLWINDOW& shell) -> QWidget* { return new OALL_ING_WIN(shell); });
+                            [](MM_SSHELLWINDOW& shell) -> QWidget* { return new OALL_ING_WIN(shell, shell.openSet()); });
     if (!isChildWindowRegistered(QStringLiteral("MEKO_ANAL_WIND")))
         registerChildWindow(QStringLiteral("MEKO_ANAL_WIND"), [](MM_SSHELLWINDOW& shell) -> QWidget* {
-            return new MEKO_ANAL_WIND(shell, multiMixState().AMEAADIM);
+            return new MEKO_ANAL_WIND(shell, shell.openSet().AMEAADIM);
         });
 }
 
@@ -91,6 +93,8 @@ void MM_SSHELLWINDOW::showClock() { clock_->setText(QTime::currentTime().toStrin
 
 QString MM_SSHELLWINDOW::statusText() const { return statusBar()->currentMessage(); }
 
+MultiMixState& MM_SSHELLWINDOW::openSet() { return multiMixState(); }
+
 void MM_SSHELLWINDOW::statusMessage(const QString& text) { statusBar()->showMessage(text); }
 
 // ---- menu states ----------------------------------------------------------------------------------
@@ -102,7 +106,7 @@ void MM_SSHELLWINDOW::setItemEnabled(int id, bool enabled) {
 void MM_SSHELLWINDOW::POSTMENUEXTDUZEN() {
     MM_EMPTYSHELLMENU* m = shellMenu();
     if (!m) return;
-    if (multiMixState().LSPLASH) m->CHECKITEM(kShowLogo);
+    if (startSwitches().LSPLASH) m->CHECKITEM(kShowLogo);
     if (loginSwitch().LASKLOGIN) {
         m->CHECKITEM(kAskLogin);
     } else {
@@ -117,7 +121,7 @@ void MM_SSHELLWINDOW::POSTMENUEXTDUZEN() {
 
 void MM_SSHELLWINDOW::MB_MI_ENABLE() {
     for (int id : {kClose, kSaveAs, kSave}) setItemEnabled(id, true);
-    setItemEnabled(kSolutionReport, multiMixState().NMBSOLVES != 0);
+    setItemEnabled(kSolutionReport, openSet().NMBSOLVES != 0);
     for (int id : {kSavedReport, kAllFeedstuffs, kAddRemove, kAmounts}) setItemEnabled(id, true);
 }
 
@@ -126,34 +130,15 @@ void MM_SSHELLWINDOW::MB_MI_DISABLE() {
         setItemEnabled(id, false);
     SFPENMENUS(false);
     setWindowTitle(baseCaption());
-    // The set-wide state; the caller has closed the set file, the reference to it is dropped here.
-    MultiMixState& s = multiMixState();
-    s.LSETDEG = s.LSETNEW = s.LFORMULDEG = false;
-    s.LAUGMENTDEG = false;
-    s.NAKTCBITEM = 0;
-    s.AFORMULOBJ.clear();
-    s.AFORMULSET.clear();
-    s.AMBBMNAMES.clear();
-    s.AMBBMUNITS.clear();
-    s.AMBBMGIR.clear();
-    s.AMBMATRIS.clear();
-    s.AMBYMGIR.clear();
-    s.AMBYMNAMES.clear();
-    s.AMBYMSTOK.clear();
-    s.ATUMYM.clear();
-    s.ATUMYMSTOK.clear();
-    s.ATUMYMNAMES.clear();
-    s.NMBCOST = s.NMBSAVEDCOST = s.NMBPREVCOST = s.NMBTONSDIFF = s.NMBPREVTONS = 0.0;
-    s.OSETFILE.reset();
-    s.CSETDESC.clear();
-    s.NMBSOLVES = 0;
-    s.CMBOPTIMUM.clear();
-    SB_MI_DISABLE();
+    // The open set goes whole (the caller has closed the set file; the reference to it is dropped
+    // here): an empty set takes its place, and the working problem is emptied with the active formula.
+    openSet() = MultiMixState{};
+    SB_MI_DISABLE(openSet());
 }
 
 void MM_SSHELLWINDOW::SFPENMENUS(bool enable) {
     for (int id : kFormulaItems) setItemEnabled(id, enable);
-    multiMixState().LSFMENUS = enable;
+    LSFMENUS_ = enable;
 }
 
 // ---- the set file -----------------------------------------------------------------------------------
@@ -212,7 +197,7 @@ void MM_SSHELLWINDOW::closeAllFormulasWindow() {
 void MM_SSHELLWINDOW::openAllFormulasWindow() { openChildWindow(QStringLiteral("OALL_ING_WIN")); }
 
 void MM_SSHELLWINDOW::MB_YM_WGIRIS() {
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = openSet();
     if (s.LTUMFORMCB) {
         s.LTUMFORMCB = false;
     } else {
@@ -220,7 +205,7 @@ void MM_SSHELLWINDOW::MB_YM_WGIRIS() {
         if (s.LAKTFORMULDEG)
             RESETCHANGES();
         else
-            SB_MI_DISABLE();
+            SB_MI_DISABLE(openSet());
         s.NAKTFORMUL = 0;
         s.CAKTFORMUL.clear();
     }

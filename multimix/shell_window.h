@@ -72,6 +72,7 @@ public:
     // The per-formula windows leave the menu alone: only LDATAOK of the working problem is recomputed.
     void MI_ENADISABLE() override;
     void statusMessage(const QString& text) override;
+    MultiMixState& openSet() override;
     QString shellCaption() const override { return windowTitle(); }
     void setShellCaption(const QString& caption) override { setWindowTitle(caption); }
     void showHelpTopic(const QString& keyword) override;
@@ -95,6 +96,8 @@ public slots:
     // state.
     void MB_MI_DISABLE() override;
     void SFPENMENUS(bool enable);
+    // The four single-formula items are enabled (a state of the menu, kept through the report editor).
+    bool LSFMENUS() const { return LSFMENUS_; }
 
     // Opens a set file named on the command line or chosen by the user and builds the set
     // (set_opening.h).
@@ -173,6 +176,7 @@ private:
     void openOrRaise(const QString& className);
 
     std::unique_ptr<QPrinter> printer_;
+    bool LSFMENUS_ = false;
     QList<QPointer<QWidget>> children_;
     QPointer<ShellHelpDisplay> help_;
     QLabel* clock_ = nullptr;

@@ -9,8 +9,7 @@
 
 namespace multimix {
 
-void RESET_MB_ACBMGIR(const QString& code) {
-    MultiMixState& s = multiMixState();
+void RESET_MB_ACBMGIR(MultiMixState& s, const QString& code) {
     const ProblemModel& m = problemModel();
     int i = 0;
     while (i < s.AMBBMGIR.size()) {
@@ -35,8 +34,7 @@ void RESET_MB_ACBMGIR(const QString& code) {
     }
 }
 
-void RESET_MB_ACYMGIR(const QString& code) {
-    MultiMixState& s = multiMixState();
+void RESET_MB_ACYMGIR(MultiMixState& s, const QString& code) {
     const ProblemModel& m = problemModel();
     int i = 0;
     while (i < s.AMBYMGIR.size()) {
@@ -62,9 +60,9 @@ void RESET_MB_ACYMGIR(const QString& code) {
     }
 }
 
-QStringList GETCBARRAY() {
+QStringList GETCBARRAY(const MultiMixState& s) {
     QStringList items{allFormulasItem()};
-    const QList<SETROW>& set = multiMixState().AFORMULSET;
+    const QList<SETROW>& set = s.AFORMULSET;
     for (int i = 0; i < set.size(); ++i)
         if (!set[i].KNAME.isEmpty()) items.append(QStringLiteral("%1.- ").arg(i + 1, 2) + set[i].KNAME);
     return items;
@@ -78,15 +76,24 @@ int ORECNOSEEK(int code) {
 
 QString GETNTRUNCATED(const QString& a, const QString& b) { return ratioRowName(a, b); }
 
-int GETSFKODPOS(const QString& code) {
-    const QList<SETROW>& set = multiMixState().AFORMULSET;
+int GETSFKODPOS(const MultiMixState& s, const QString& code) {
+    const QList<SETROW>& set = s.AFORMULSET;
     for (int i = 0; i < set.size(); ++i)
         if (set[i].KNAME == code) return i + 1;
     return 0;
 }
 
-void SB_MI_DISABLE() {
-    MultiMixState& s = multiMixState();
+void setActiveFormula(MultiMixState& s, int position, const QString& code) {
+    s.NAKTFORMUL = position;
+    s.CAKTFORMUL = code;
+}
+
+void markActiveFormulaChanged(MultiMixState& s, bool structure) {
+    s.LAKTFORMULDEG = true;
+    if (structure) s.LAUGMENTDEG = true;
+}
+
+void SB_MI_DISABLE(MultiMixState& s) {
     s.NAKTFORMUL = 0;
     s.CAKTFORMUL.clear();
     s.LAKTFORMULDEG = false;

@@ -6,17 +6,19 @@
 
 namespace multimix {
 
+struct MultiMixState;
+
 // Carry the working problem's nutrient limits (fixed, minimum, maximum) into the rows of formula `code`
 // in the augmented problem; rows the working problem no longer has leave the augmented problem with
 // their name, unit and matrix row. Rows of other formulas are never touched.
-void RESET_MB_ACBMGIR(const QString& code);
+void RESET_MB_ACBMGIR(MultiMixState& state, const QString& code);
 // The same for feedstuffs: price and the three limits are carried; a row the working problem no longer
 // has leaves with its name, stock flag and matrix column.
-void RESET_MB_ACYMGIR(const QString& code);
+void RESET_MB_ACYMGIR(MultiMixState& state, const QString& code);
 
 // "Tüm Formüller", then " 1.- " + the first formula's code and so on (set rows with an empty code give
 // no item).
-QStringList GETCBARRAY();
+QStringList GETCBARRAY(const MultiMixState& state);
 inline QString allFormulasItem() { return QStringLiteral("Tüm Formüller"); }
 
 // Record number of the first record of the opened reference matrix whose KOD equals the code, 0 when
@@ -27,11 +29,18 @@ int ORECNOSEEK(int code);
 QString GETNTRUNCATED(const QString& a, const QString& b);
 
 // 1-based position of the first set row with exactly this code, 0 when none.
-int GETSFKODPOS(const QString& code);
+int GETSFKODPOS(const MultiMixState& state, const QString& code);
 
 // Empties the working problem of the active formula (tables, lists, costs, solve count and flags) and
 // clears the active formula. No menu work, in spite of its name: the set commands, the formula windows
 // and the shell call it when they leave a formula.
-void SB_MI_DISABLE();
+void SB_MI_DISABLE(MultiMixState& state);
+
+// The formula at `position` of the set (1-based, with its code) becomes the active formula; 0 and an
+// empty code: none.
+void setActiveFormula(MultiMixState& state, int position, const QString& code);
+// The working problem of the active formula was edited (LAKTFORMULDEG); with `structure` its rows or
+// matrix changed, so the next set solve builds the augmented problem again (LAUGMENTDEG).
+void markActiveFormulaChanged(MultiMixState& state, bool structure);
 
 }  // namespace multimix

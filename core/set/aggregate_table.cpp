@@ -11,32 +11,32 @@
 namespace multimix {
 
 namespace {
-QString priceUnit() {
-    const QStringList& p = multiMixState().AMBPARMS;
+QString priceUnit(const MultiMixState& s) {
+    const QStringList& p = s.AMBPARMS;
     return p.size() > 2 ? p[2].trimmed() : QString();
 }
-QString amountUnit() {
-    const QStringList& p = multiMixState().AMBPARMS;
+QString amountUnit(const MultiMixState& s) {
+    const QStringList& p = s.AMBPARMS;
     return p.size() > 3 ? p[3].trimmed() : QString();
 }
 }  // namespace
 
-double PAAGBIRCARP() {
-    const QString u = priceUnit();
+double PAAGBIRCARP(MultiMixState& s) {
+    const QString u = priceUnit(s);
     const bool hundredths = u == QStringLiteral("Krş") || u == QLatin1String("Cent");
     const bool whole = u == QLatin1String("TL") || u == QLatin1String("$");
     double factor = 1.0;
-    if (amountUnit() == QLatin1String("Ton"))
+    if (amountUnit(s) == QLatin1String("Ton"))
         factor = hundredths ? 0.01 : 1.0;
     else if (hundredths)
         factor = 10.0;
     else if (whole)
         factor = 1000.0;
-    multiMixState().NPRICEFACTOR = factor;
+    s.NPRICEFACTOR = factor;
     return factor;
 }
 
-QString priceUnitText() { return priceUnitText(priceUnit(), amountUnit()); }
+QString priceUnitText(const MultiMixState& s) { return priceUnitText(priceUnit(s), amountUnit(s)); }
 
 QString priceUnitText(const QString& priceUnit, const QString& amountUnit) {
     const QString u = priceUnit.trimmed();
@@ -45,15 +45,14 @@ QString priceUnitText(const QString& priceUnit, const QString& amountUnit) {
     return u + QLatin1Char('/') + w;
 }
 
-QString currencyWord() { return currencyWord(priceUnit()); }
+QString currencyWord(const MultiMixState& s) { return currencyWord(priceUnit(s)); }
 
 QString currencyWord(const QString& priceUnit) {
     const QString u = priceUnit.trimmed();
     return u == QLatin1String("Cent") || u == QLatin1String("$") ? QStringLiteral("$") : QStringLiteral("TL");
 }
 
-void DPOSTINIT_YA() {
-    MultiMixState& s = multiMixState();
+void DPOSTINIT_YA(MultiMixState& s) {
     QList<YMGIRROW> w = s.AMBYMGIR;
     // Saved shares (percent of a formula) to tons of that formula.
     for (const SETROW& set : s.AFORMULSET) {
@@ -103,6 +102,15 @@ void DPOSTINIT_YA() {
     s.NMBSAVEDCOST = MROUND(allCost, 2);
     s.NMBSAVEDTONS = MROUND(allTons, 3);
     s.ATUMYM = table;
+}
+
+void takeAllFormulasTable(MultiMixState& s, const QList<TUMYMROW>& rows) { s.ATUMYM = rows; }
+
+void forgetRawMaterial(MultiMixState& s, const QString& name) {
+    const qsizetype i = s.ATUMYMNAMES.indexOf(name);
+    if (i < 0) return;
+    s.ATUMYMNAMES.removeAt(i);
+    if (i < s.ATUMYMSTOK.size()) s.ATUMYMSTOK.removeAt(i);
 }
 
 }  // namespace multimix

@@ -19,9 +19,9 @@ QString ownNameOfRow(const QString& prefixedName) {
     return underscore < 0 ? QString() : prefixedName.mid(underscore + 1);
 }
 
-AUGMENTATION::AUGMENTATION(QWidget*) {
+AUGMENTATION::AUGMENTATION(MultiMixState& state, QWidget*) : state_(state) {
     parameters_ = QStringList(4, QString(20, QLatin1Char(' ')));
-    for (const std::shared_ptr<SFORMULAREAD>& formula : multiMixState().AFORMULOBJ) {
+    for (const std::shared_ptr<SFORMULAREAD>& formula : state_.AFORMULOBJ) {
         if (!formula) continue;
         formula_ = formula.get();
         code_ = formula->SFKOD;
@@ -81,7 +81,7 @@ void AUGMENTATION::ADD_DEFPARMS() {
 }
 
 void AUGMENTATION::AAUGTOASOLU() {
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = state_;
     s.AMBYMNAMES = ymNames_;
     s.AMBYMGIR = ymRows_;
     s.AMBYMSTOK = ymStock_;

@@ -4,7 +4,7 @@
 // each name prefixed with the formula code and "_"; the formulas' matrices stand on the diagonal of one
 // block-diagonal matrix whose other cells read "0.0000" (held block by block, each block the formula's
 // own cells: core/set/augmented_matrix.h). The constructor does the whole work and
-// publishes the result in multiMixState() (AMBYMGIR ... AMBPARMS); nobody keeps the object.
+// publishes the result in the open set it is given (AMBYMGIR ... AMBPARMS); nobody keeps the object.
 //
 // A row belongs to the formula whose code is the text of its name before the first "_" (codes hold no
 // "_": the set refuses them).
@@ -20,10 +20,11 @@ class QWidget;
 namespace multimix {
 
 class SFORMULAREAD;
+struct MultiMixState;
 
 class AUGMENTATION {
 public:
-    explicit AUGMENTATION(QWidget* owner = nullptr);
+    explicit AUGMENTATION(MultiMixState& state, QWidget* owner = nullptr);
 
     // Each appends the current formula's share to the matching list.
     void ADD_YMGIR();
@@ -50,6 +51,7 @@ private:
     QStringList parameters_;
     QString code_;
     const SFORMULAREAD* formula_ = nullptr;
+    MultiMixState& state_;
 };
 
 // The formula a row of the augmented problem belongs to: its name up to the first "_".

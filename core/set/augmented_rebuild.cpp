@@ -27,14 +27,13 @@ void keepResults(QList<Row>& rows, const QStringList& names, const QList<Row>& o
 
 }  // namespace
 
-void rebuildKeepingResults(QWidget* owner) {
-    MultiMixState& s = multiMixState();
+void rebuildKeepingResults(MultiMixState& s, QWidget* owner) {
     const QList<YMGIRROW> oldFeeds = s.AMBYMGIR;
     const QStringList oldFeedNames = s.AMBYMNAMES;
     const QList<BMGIRROW> oldNutrients = s.AMBBMGIR;
     const QStringList oldNutrientNames = s.AMBBMNAMES;
 
-    AUGMENTATION augmentation(owner);
+    AUGMENTATION augmentation(s, owner);
     if (s.NMBSOLVES > 0) {
         keepResults(s.AMBYMGIR, s.AMBYMNAMES, oldFeeds, oldFeedNames, [](YMGIRROW& row, const YMGIRROW& old) {
             row.YMACOZUM = old.YMACOZUM;
@@ -49,10 +48,9 @@ void rebuildKeepingResults(QWidget* owner) {
     }
 }
 
-int rebuildAugmentedProblem(QWidget* owner) {
-    MultiMixState& s = multiMixState();
+int rebuildAugmentedProblem(MultiMixState& s, QWidget* owner) {
     if (!s.LAUGMENTDEG) return 0;
-    rebuildKeepingResults(owner);
+    rebuildKeepingResults(s, owner);
 
     // Raw materials new to the set: their rows as the table builds them, the other rows unchanged.
     const QList<TUMYMROW> table = s.ATUMYM;
@@ -61,7 +59,7 @@ int rebuildAugmentedProblem(QWidget* owner) {
     const double savedCost = s.NMBSAVEDCOST, savedTons = s.NMBSAVEDTONS;
     QSet<int> known;
     for (const TUMYMROW& row : table) known.insert(row.YMKOD);
-    DPOSTINIT_YA();
+    DPOSTINIT_YA(s);
     QList<TUMYMROW> added;
     QList<bool> addedValid;
     QStringList addedNames;

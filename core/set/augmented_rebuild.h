@@ -7,15 +7,17 @@ class QWidget;
 
 namespace multimix {
 
+struct MultiMixState;
+
 // When LAUGMENTDEG is set: AUGMENTATION over the formula objects; the result columns of the last set
 // solve (current, previous, difference) stay with the rows of the same name; a raw material new to the
 // set gets its row in the all-formulas table (ATUMYM, ATUMYMSTOK, ATUMYMNAMES) as the table builds
 // it, the rows there keep theirs. Answers the number of rows appended to the all-formulas table.
-int rebuildAugmentedProblem(QWidget* owner);
+int rebuildAugmentedProblem(MultiMixState& state, QWidget* owner);
 
 // AUGMENTATION over the formula objects, whatever LAUGMENTDEG says. The augmented rows carry the set
 // solution (the formula objects do not): after a set solve the rows of the same name keep its result
 // columns, so the solution still splits into the formulas as it was solved; new rows have none.
-void rebuildKeepingResults(QWidget* owner);
+void rebuildKeepingResults(MultiMixState& state, QWidget* owner);
 
 }  // namespace multimix

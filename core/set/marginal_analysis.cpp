@@ -27,8 +27,7 @@ void ADD_YMGIR(QList<YMGIRROW>& rows, const QString& code) {
     }
 }
 
-QList<HMSONUCROW> DAUGM_ING_RESULT() {
-    MultiMixState& s = multiMixState();
+QList<HMSONUCROW> DAUGM_ING_RESULT(MultiMixState& s) {
     QList<YMGIRROW> r = s.AMBYMGIR;
     // Percent of each formula to tons of that formula.
     for (const SETROW& set : s.AFORMULSET) {
@@ -60,8 +59,7 @@ QList<HMSONUCROW> DAUGM_ING_RESULT() {
     return result;
 }
 
-void ADDSOLTOAARR(const QList<HMSONUCROW>& result) {
-    MultiMixState& s = multiMixState();
+void ADDSOLTOAARR(MultiMixState& s, const QList<HMSONUCROW>& result) {
     for (int i = 0; i < s.AMEATABLO.size(); ++i) {
         MEAROW& row = s.AMEATABLO[i];
         QString cell = B11();
@@ -77,53 +75,53 @@ void ADDSOLTOAARR(const QList<HMSONUCROW>& result) {
 
 namespace {
 
-// What the analysis puts back when it ends.
-struct SavedFigures {
+// What the repeated solves change in the working problem, put back when the analysis ends.
+struct SavedWorkingFigures {
     int NSOLVES;
     QByteArray solvedDataKey;
-    bool LAKTFORMULDEG;
     bool LPARMCHANGED;
-    double NMBTONS;
-    double NMBCOST;
-    QList<YMGIRROW> AMBYMGIR;
 
-    static SavedFigures take() {
-        const MultiMixState& s = multiMixState();
+    static SavedWorkingFigures take() {
         const ProblemModel& m = problemModel();
-        return {m.NSOLVES, m.solvedDataKey, s.LAKTFORMULDEG, m.LPARMCHANGED, s.NMBTONS, s.NMBCOST, s.AMBYMGIR};
+        return {m.NSOLVES, m.solvedDataKey, m.LPARMCHANGED};
     }
     void putBack() const {
-        MultiMixState& s = multiMixState();
         ProblemModel& m = problemModel();
         m.NSOLVES = NSOLVES;
         m.solvedDataKey = solvedDataKey;
-        s.LAKTFORMULDEG = LAKTFORMULDEG;
         m.LPARMCHANGED = LPARMCHANGED;
-        s.NMBTONS = NMBTONS;
-        s.NMBCOST = NMBCOST;
-        s.AMBYMGIR = AMBYMGIR;
     }
 };
 
 }  // namespace
 
-AnalysisEnd MEAHESAPLA(QWidget* owner, const QList<TUMYMROW>& rows, int current, double start, double step,
-                       int count) {
-    MultiMixState& s = multiMixState();
+AnalysisEnd MEAHESAPLA(MultiMixState& s, QWidget* owner, const QList<TUMYMROW>& rows, int current, double start,
+                       double step, int count) {
     if (current < 0 || current >= rows.size() || count <= 0) return AnalysisEnd::Failed;
     const int code = rows[current].YMKOD;
     const QString name = rows[current].YMNAME.trimmed();
 
     // An edited active formula goes back into its object first; the working problem is left empty.
-    const ScratchFormulas scratch(owner);
-    s.AMEAADIM.clear();
-    s.AMEATABLO.clear();
-    const SavedFigures saved = SavedFigures::take();
-    for (const TUMYMROW& row : rows) s.AMEATABLO.append({row.YMKOD, row.YMNAME, row.YMPRICE, {}});
+    const ScratchFormulas scratch(s, owner);
+    // The repeated solves work on a copy of the open set: its augmented rows and totals stay as they are;
+    // the analysis tables go back into it however the analysis ends.
+    MultiMixState trial = s;
+    trial.AMEAADIM.clear();
+    trial.AMEATABLO.clear();
+    const SavedWorkingFigures saved = SavedWorkingFigures::take();
+    for (const TUMYMROW& row : rows) trial.AMEATABLO.append({row.YMKOD, row.YMNAME, row.YMPRICE, {}});
 
     std::unique_ptr<SolverProgress> progress = SolverUi::current().createProgress(owner);
     progress->show();
-    const QList<std::shared_ptr<SFORMULAREAD>> objects = s.AFORMULOBJ;
+    const auto finish = [&](AnalysisEnd end) {
+        progress->close();
+        s.AMEATABLO = std::move(trial.AMEATABLO);
+        s.AMEAADIM = std::move(trial.AMEAADIM);
+        if (end == AnalysisEnd::Done) s.CMEAYMADI = name;
+        saved.putBack();
+        return end;
+    };
+    const QList<std::shared_ptr<SFORMULAREAD>> objects = trial.AFORMULOBJ;
     double price = start;
     for (int i = 1; i <= count; ++i) {
         if (i > 1) price += step;
@@ -131,35 +129,24 @@ AnalysisEnd MEAHESAPLA(QWidget* owner, const QList<TUMYMROW>& rows, int current,
         QList<YMGIRROW> gathered;
         for (const std::shared_ptr<SFORMULAREAD>& object : objects) {
             if (!object) continue;
-            if (progress->LDURDUR()) {
-                progress->close();
-                saved.putBack();
-                return AnalysisEnd::Stopped;
-            }
+            if (progress->LDURDUR()) return finish(AnalysisEnd::Stopped);
             progress->ITERATION();
-            GETSFORMULAARRS(*object);
+            GETSFORMULAARRS(trial, *object);
             DOFIYADEG_SB(code, priceText);
             const SB_ROPTIMIZER solver(owner, false);
-            if (solver.RESULT() == 0) {
-                progress->close();
-                saved.putBack();
-                return AnalysisEnd::Failed;
-            }
+            if (solver.RESULT() == 0) return finish(AnalysisEnd::Failed);
             applySolution(solver.values(), SolveOutcome);
             problemModel().LBMSOLPENDING = false;
             DOCOZAKTAR();
             ADD_YMGIR(gathered, object->SFKOD);
         }
-        s.AMBYMGIR = gathered;
-        ADDSOLTOAARR(DAUGM_ING_RESULT());
-        const double cost = MROUND(numberTextValue(s.AMEATABLO[current].EANAL.value(i - 1)) * price, 2);
-        s.AMEAADIM.append({numberField(price, 11, 2), numberField(cost, 11, 2), numberField(s.NMBCOST, 11, 2),
-                           numberField(s.NMBTONS, 11, 2)});
+        trial.AMBYMGIR = gathered;
+        ADDSOLTOAARR(trial, DAUGM_ING_RESULT(trial));
+        const double cost = MROUND(numberTextValue(trial.AMEATABLO[current].EANAL.value(i - 1)) * price, 2);
+        trial.AMEAADIM.append({numberField(price, 11, 2), numberField(cost, 11, 2), numberField(trial.NMBCOST, 11, 2),
+                               numberField(trial.NMBTONS, 11, 2)});
     }
-    progress->close();
-    s.CMEAYMADI = name;
-    saved.putBack();
-    return AnalysisEnd::Done;
+    return finish(AnalysisEnd::Done);
 }
 
 }  // namespace multimix

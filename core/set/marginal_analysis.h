@@ -39,18 +39,18 @@ void ADD_YMGIR(QList<YMGIRROW>& rows, const QString& code);
 // From the augmented feedstuff rows whose element 7 holds each formula's solution in percent: per raw
 // material (order of first appearance) the tons over all formulas; NMBTONS and NMBCOST (with
 // NPRICEFACTOR) of the set.
-QList<HMSONUCROW> DAUGM_ING_RESULT();
+QList<HMSONUCROW> DAUGM_ING_RESULT(MultiMixState& state);
 
 // Appends to each row of AMEATABLO the tons of its raw material (found by code) from `result`, or a blank
 // cell when the row has no price, is marked invalid in ATUMYMSTOK or has no result.
-void ADDSOLTOAARR(const QList<HMSONUCROW>& result);
+void ADDSOLTOAARR(MultiMixState& state, const QList<HMSONUCROW>& result);
 
 enum class AnalysisEnd { Done, Stopped, Failed };
 
 // The whole trial loop for the grid rows `rows` (their order is the order of AMEATABLO), the analysed
 // row `current` (0-based), the start price, the step and the number of trial prices. AMEATABLO,
 // AMEAADIM and CMEAYMADI hold the results after Done; the saved values are back in every case.
-AnalysisEnd MEAHESAPLA(QWidget* owner, const QList<TUMYMROW>& rows, int current, double start, double step,
+AnalysisEnd MEAHESAPLA(MultiMixState& state, QWidget* owner, const QList<TUMYMROW>& rows, int current, double start, double step,
                        int count);
 
 }  // namespace multimix

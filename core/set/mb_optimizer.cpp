@@ -237,7 +237,8 @@ SetProgram MB_ROPTIMIZER::MODEL(const MultiMixState& state) {
 
 // ---- run ---------------------------------------------------------------------------------------------
 
-MB_ROPTIMIZER::MB_ROPTIMIZER(QWidget* owner, bool lAuto) : OOWNER(owner), lAuto_(lAuto) {
+MB_ROPTIMIZER::MB_ROPTIMIZER(MultiMixState& state, QWidget* owner, bool lAuto)
+    : state_(state), OOWNER(owner), lAuto_(lAuto) {
     SolveSession session;
     if (!session.acquired()) return;
     numeric_.emplace(kSolveRealTolerance, kSolveIntegerDigits);
@@ -255,7 +256,7 @@ MB_ROPTIMIZER::MB_ROPTIMIZER(QWidget* owner, bool lAuto) : OOWNER(owner), lAuto_
 MB_ROPTIMIZER::~MB_ROPTIMIZER() = default;
 
 void MB_ROPTIMIZER::solve() {
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = state_;
     program_ = std::make_unique<SetProgram>(MODEL(s));
     s.LMBYMSOLPENDING = true;
     s.LMBBMSOLPENDING = true;
@@ -320,7 +321,7 @@ bool MB_ROPTIMIZER::AUTOSOLUTION(const SetProgram& program, const simplex::Revis
         _AAUTOYMTONS.append(v[static_cast<std::size_t>(c)]);
     }
 
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = state_;
     if (s.NMBCOST != 0.0) s.NMBPREVCOST = s.NMBCOST;
     s.NMBCOST = MROUND(total, 3);
     ++s.NMBSOLVES;

@@ -70,8 +70,8 @@ int setRowId(int formula, int row);
 
 class MB_ROPTIMIZER {
 public:
-    // Runs the whole solve over multiMixState(); with lAuto the results are extracted.
-    MB_ROPTIMIZER(QWidget* owner, bool lAuto);
+    // Runs the whole solve over the open set it is given; with lAuto the results are extracted.
+    MB_ROPTIMIZER(MultiMixState& state, QWidget* owner, bool lAuto);
     ~MB_ROPTIMIZER();
     MB_ROPTIMIZER(const MB_ROPTIMIZER&) = delete;
     MB_ROPTIMIZER& operator=(const MB_ROPTIMIZER&) = delete;
@@ -107,6 +107,7 @@ public:
 private:
     void solve();
 
+    MultiMixState& state_;
     QWidget* OOWNER = nullptr;
     bool lAuto_ = true;
     unsigned short NRESULT = 0;

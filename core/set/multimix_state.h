@@ -1,8 +1,11 @@
 #pragma once
-// Program-wide state of the multi-mix program: the open set, its formula objects, the augmented problem
-// of all formulas, the all-formulas table, the set solution and its totals, the active formula and the
-// menu and start-up switches. Plain data with the names the rest of the program knows them by; one
-// accessor; tests reset it with resetMultiMixState().
+// The open set of the multi-mix program: its rows, formula objects, the augmented problem of all
+// formulas, the all-formulas table, the set solution and its totals, the active formula and the last
+// marginal analysis. Plain data with the names the rest of the program knows them by. The multi-mix shell
+// owns it for as long as the set is open (SetShell::openSet()) and replaces it by an empty one when the
+// set closes; every function of core/set takes it as a parameter. multiMixState() is the one object the
+// shell's openSet() still returns and that code not yet handed the set reads; tests reset it with
+// resetMultiMixState().
 //
 // What lives elsewhere:
 // - the working problem (one formula at a time) is problemModel() (core/problem/problem_model.h); its
@@ -133,10 +136,6 @@ struct MultiMixState {
     int NAKTCBITEM = 0;          // formula-box item last taken (1 = "Tüm Formüller")
     bool LAKTFORMULDEG = false;  // the working problem was edited and is not back in its object
     bool LTUMFORMCB = false;     // a per-formula window chose "Tüm Formüller" and did the closing itself
-
-    // Menu state and start-up switch.
-    bool LSFMENUS = false;  // the four single-formula items are enabled
-    bool LSPLASH = false;   // show the start logo (settings value PKlogo "1")
 
     // The last marginal economic analysis: one row per raw material of the grid, per trial price the
     // texts {price, cost of the analysed raw material, set cost, set tons}, the analysed raw material.

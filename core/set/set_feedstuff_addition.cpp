@@ -23,8 +23,9 @@ TUMYMROW newRawMaterialRow(const YMGIRROW& row) {
     return r;
 }
 
-SetFeedstuffAddition::SetFeedstuffAddition(QWidget* owner, ReferenceTableReader& reader, NameMatcher* matcher)
-    : owner_(owner), reader_(reader), matcher_(matcher) {}
+SetFeedstuffAddition::SetFeedstuffAddition(MultiMixState& state, QWidget* owner, ReferenceTableReader& reader,
+                                           NameMatcher* matcher)
+    : state_(state), owner_(owner), reader_(reader), matcher_(matcher) {}
 
 bool SetFeedstuffAddition::YEMMADEKLE(const QList<int>& AEKLEKOD) {
     return everyFormula(AEKLEKOD, [](FeedstuffAddition& addition, const ProblemModel&) {
@@ -43,11 +44,11 @@ bool SetFeedstuffAddition::addSimilar(int sourceCode, const SimilarInFormula& si
 }
 
 bool SetFeedstuffAddition::capacityOfEveryFormula(const QList<int>& codes, const FormulaSetUp& setUp) {
-    const QList<std::shared_ptr<SFORMULAREAD>> objects = multiMixState().AFORMULOBJ;
+    const QList<std::shared_ptr<SFORMULAREAD>> objects = state_.AFORMULOBJ;
     FeedstuffAddition addition(reader_, owner_);
     for (const std::shared_ptr<SFORMULAREAD>& object : objects) {
         if (!object) continue;
-        GETSFORMULAARRS(*object);
+        GETSFORMULAARRS(state_, *object);
         if (!setUp(addition, problemModel())) continue;
         const int adding = addition.newFeedstuffCount(codes);
         if (adding > 0 && !feedstuffCapacityCheck(adding, owner_)) return false;
@@ -56,7 +57,7 @@ bool SetFeedstuffAddition::capacityOfEveryFormula(const QList<int>& codes, const
 }
 
 void SetFeedstuffAddition::noteNewRawMaterials(int firstNew) {
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = state_;
     const ProblemModel& m = problemModel();
     for (int i = firstNew; i < m.AYMGIR.size(); ++i) {
         const QString name = m.AYMNAMES.value(i);
@@ -71,7 +72,7 @@ bool SetFeedstuffAddition::everyFormula(const QList<int>& codes, const FormulaSe
     AYENISATIR.clear();
     if (!capacityOfEveryFormula(codes, setUp)) return false;
 
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = state_;
     const QList<std::shared_ptr<SFORMULAREAD>> objects = s.AFORMULOBJ;
     const bool formulasChanged = s.LFORMULDEG;
     const QStringList names = s.ATUMYMNAMES;
@@ -82,7 +83,7 @@ bool SetFeedstuffAddition::everyFormula(const QList<int>& codes, const FormulaSe
     FeedstuffAddition addition(reader_, owner_);
     for (int j = 0; j < objects.size(); ++j) {
         if (!objects[j]) continue;
-        GETSFORMULAARRS(*objects[j]);
+        GETSFORMULAARRS(state_, *objects[j]);
         if (!setUp(addition, problemModel())) continue;
         ProblemModel& m = problemModel();
         const int before = int(m.AYMGIR.size());
@@ -99,9 +100,9 @@ bool SetFeedstuffAddition::everyFormula(const QList<int>& codes, const FormulaSe
         while (m.AYMSTOKVIEW.size() < m.AYMGIR.size()) m.AYMSTOKVIEW.append(true);
         if (m.AYMGIR.size() > before) m.LYMSTOKDEG = true;
         noteNewRawMaterials(before);
-        RESETSFOBJECT(owner_, j + 1, objects[j]->SFKOD);
+        RESETSFOBJECT(state_, owner_, j + 1, objects[j]->SFKOD);
     }
-    rebuildKeepingResults(owner_);
+    rebuildKeepingResults(state_, owner_);
     return true;
 }
 

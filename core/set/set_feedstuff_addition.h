@@ -33,7 +33,7 @@ class SetFeedstuffAddition {
 public:
     // The owner owns the matching dialog and the warnings; `matcher` answers the name questions
     // (nullptr: NameMatcher::current()).
-    SetFeedstuffAddition(QWidget* owner, ReferenceTableReader& reader, NameMatcher* matcher = nullptr);
+    SetFeedstuffAddition(MultiMixState& state, QWidget* owner, ReferenceTableReader& reader, NameMatcher* matcher = nullptr);
 
     // Every reference feedstuff of the codes (in that order) to every formula that does not hold its
     // name. False when a formula cannot take them all (the user is told, nothing changed) or the user
@@ -56,6 +56,7 @@ private:
     bool capacityOfEveryFormula(const QList<int>& codes, const FormulaSetUp& setUp);
     void noteNewRawMaterials(int firstNew);
 
+    MultiMixState& state_;
     QWidget* owner_;
     ReferenceTableReader& reader_;
     NameMatcher* matcher_;

@@ -124,8 +124,7 @@ std::optional<QString> setPathRefusal(const QString& path) {
     return std::nullopt;
 }
 
-void READSETDATA(platform::DbfTable& table, QWidget* owner) {
-    MultiMixState& s = multiMixState();
+void READSETDATA(MultiMixState& s, platform::DbfTable& table, QWidget* owner) {
     s.AFORMULSET.clear();
     const bool hasDescription = table.fieldPos(setfile::DESCRI) > 0;
     QList<TakenRow> taken;
@@ -192,9 +191,9 @@ std::optional<bool> savedSolutionInFile(const QString& dataFile) {
     return false;
 }
 
-std::optional<QList<std::shared_ptr<SFORMULAREAD>>> READFASOBJARR(QWidget* owner, const QList<FormulaReuse>& reuse) {
+std::optional<QList<std::shared_ptr<SFORMULAREAD>>> READFASOBJARR(MultiMixState& s, QWidget* owner, const QList<FormulaReuse>& reuse) {
     // The rows left out leave the set only when the whole read goes through.
-    QList<SETROW> set = multiMixState().AFORMULSET;
+    QList<SETROW> set = s.AFORMULSET;
     QList<std::shared_ptr<SFORMULAREAD>> objects;
     int i = 0;
     while (i < set.size()) {
@@ -224,7 +223,7 @@ std::optional<QList<std::shared_ptr<SFORMULAREAD>>> READFASOBJARR(QWidget* owner
         if (answer != platform::mb::IdYes) return std::nullopt;
         set.removeAt(i);
     }
-    multiMixState().AFORMULSET = set;
+    s.AFORMULSET = set;
     return objects;
 }
 

@@ -15,6 +15,7 @@ class QWidget;
 namespace multimix {
 
 class SFORMULAREAD;
+struct MultiMixState;
 
 namespace setfile {
 inline const QString KNAME = QStringLiteral("KNAME");
@@ -40,7 +41,7 @@ std::optional<QString> setPathRefusal(const QString& path);
 // production amount (usableProductionAmount; an empty amount too), or whose code or data file repeats
 // a record taken before it, is left out as well; all of these are named in one box (caption
 // "Dikkat...", setRowsLeftOutText). The file keeps every record: nothing is written to it.
-void READSETDATA(platform::DbfTable& table, QWidget* owner = nullptr);
+void READSETDATA(MultiMixState& state, platform::DbfTable& table, QWidget* owner = nullptr);
 
 // A production amount as the amounts dialog FPROD_IMP_WIND hands it over: a plain number text ("2.5",
 // "10.000"; no exponent, no "nan" or "inf") of at most 11 characters (the width of PAMOUNT), above 0.
@@ -58,7 +59,7 @@ struct FormulaReuse {
 // object as it is). A formula without a saved solution is told and its row leaves
 // the set; a formula that cannot be read is asked about: go on without it (its row leaves the set) or
 // stop (nothing: AFORMULSET as it was). The rows that leave the set leave memory only, not the file.
-std::optional<QList<std::shared_ptr<SFORMULAREAD>>> READFASOBJARR(QWidget* owner = nullptr,
+std::optional<QList<std::shared_ptr<SFORMULAREAD>>> READFASOBJARR(MultiMixState& state, QWidget* owner = nullptr,
                                                                   const QList<FormulaReuse>& reuse = {});
 // Whether the formula holds a saved solution: a feedstuff row with a non-empty saved value.
 bool KCOZUMVARMI(const SFORMULAREAD& formula);

@@ -21,7 +21,7 @@ int highestDerivedCode(const QList<BMGIRROW>& rows) {
 
 }  // namespace
 
-void GETSFORMULAARRS(const SFORMULAREAD& object) {
+void GETSFORMULAARRS(MultiMixState& s, const SFORMULAREAD& object) {
     ProblemModel& m = problemModel();
     m.AYMGIR = object.ACFYMGIR;
     m.AYMNAMES = object.ACFYMNAME;
@@ -43,11 +43,10 @@ void GETSFORMULAARRS(const SFORMULAREAD& object) {
     m.LBMSAVEDSOL = object.LFKCOZUM2;
     m.LDATAOK = object.LFRENABLED;
     m.NEKBMKOD = highestDerivedCode(object.ACFBMGIR);
-    multiMixState().LAKTFORMULDEG = false;
+    s.LAKTFORMULDEG = false;
 }
 
-bool RESETSFOBJECT(QWidget* owner, int position, const QString& code) {
-    MultiMixState& s = multiMixState();
+bool RESETSFOBJECT(MultiMixState& s, QWidget* owner, int position, const QString& code) {
     if (position < 1 || position > s.AFORMULOBJ.size()) return false;
     const ProblemModel& m = problemModel();
     auto object = std::make_shared<SFORMULAREAD>();

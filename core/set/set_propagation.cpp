@@ -17,9 +17,9 @@ QString priceCellText(const QString& price) {
     return QString(left, QLatin1Char(' ')) + t + QString(11 - t.size() - left, QLatin1Char(' '));
 }
 
-void DOFIYADEG(int code, const QString& price) {
+void DOFIYADEG(MultiMixState& s, int code, const QString& price) {
     const QString text = priceCellText(price);
-    for (YMGIRROW& row : multiMixState().AMBYMGIR)
+    for (YMGIRROW& row : s.AMBYMGIR)
         if (row.YMKOD == code) row.YMPRICE = text;
 }
 
@@ -35,29 +35,28 @@ namespace {
 
 // Each formula object in set order: loaded into the working problem, changed, stored back.
 template <class Change>
-void changeEveryFormula(QWidget* owner, Change change) {
-    MultiMixState& s = multiMixState();
+void changeEveryFormula(MultiMixState& s, QWidget* owner, Change change) {
     const QList<std::shared_ptr<SFORMULAREAD>> objects = s.AFORMULOBJ;
     for (int i = 0; i < objects.size(); ++i) {
         if (!objects[i]) continue;
-        GETSFORMULAARRS(*objects[i]);
+        GETSFORMULAARRS(s, *objects[i]);
         change(problemModel());
-        RESETSFOBJECT(owner, i + 1, objects[i]->SFKOD);
+        RESETSFOBJECT(s, owner, i + 1, objects[i]->SFKOD);
     }
 }
 
 }  // namespace
 
-void DOFDEGOBJDATA(QWidget* owner, int code, const QString& price) {
-    changeEveryFormula(owner, [code, &price](ProblemModel& m) {
+void DOFDEGOBJDATA(MultiMixState& s, QWidget* owner, int code, const QString& price) {
+    changeEveryFormula(s, owner, [code, &price](ProblemModel& m) {
         DOFIYADEG_SB(code, price);
         m.LYMDEG = true;
     });
-    DOFIYADEG(code, price);
+    DOFIYADEG(s, code, price);
 }
 
-void SFOBJSTOKKONT(QWidget* owner, int code, bool valid) {
-    changeEveryFormula(owner, [code, valid](ProblemModel& m) {
+void SFOBJSTOKKONT(MultiMixState& s, QWidget* owner, int code, bool valid) {
+    changeEveryFormula(s, owner, [code, valid](ProblemModel& m) {
         for (int i = 0; i < m.AYMGIR.size(); ++i) {
             if (m.AYMGIR[i].YMKOD != code) continue;
             if (i < m.AYMSTOK.size()) m.AYMSTOK[i] = valid;
@@ -67,25 +66,23 @@ void SFOBJSTOKKONT(QWidget* owner, int code, bool valid) {
     });
 }
 
-bool YMSTOKKONT(QWidget* owner, int row, int code) {
-    MultiMixState& s = multiMixState();
+bool YMSTOKKONT(MultiMixState& s, QWidget* owner, int row, int code) {
     if (row < 0 || row >= s.ATUMYMSTOK.size()) return false;
     const bool valid = !s.ATUMYMSTOK[row];
     s.ATUMYMSTOK[row] = valid;
     for (int i = 0; i < s.AMBYMGIR.size() && i < s.AMBYMSTOK.size(); ++i)
         if (s.AMBYMGIR[i].YMKOD == code) s.AMBYMSTOK[i] = valid;
-    SFOBJSTOKKONT(owner, code, valid);
+    SFOBJSTOKKONT(s, owner, code, valid);
     return valid;
 }
 
-ScratchFormulas::ScratchFormulas(QWidget* owner) {
-    MultiMixState& s = multiMixState();
+ScratchFormulas::ScratchFormulas(MultiMixState& s, QWidget* owner) : state_(s) {
     if (s.LAKTFORMULDEG && s.NAKTFORMUL > 0 && s.NAKTFORMUL <= s.AFORMULOBJ.size()) {
-        RESETSFOBJECT(owner, s.NAKTFORMUL, s.CAKTFORMUL);
+        RESETSFOBJECT(s, owner, s.NAKTFORMUL, s.CAKTFORMUL);
         s.LAKTFORMULDEG = false;
     }
 }
 
-ScratchFormulas::~ScratchFormulas() { SB_MI_DISABLE(); }
+ScratchFormulas::~ScratchFormulas() { SB_MI_DISABLE(state_); }
 
 }  // namespace multimix

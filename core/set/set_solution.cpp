@@ -76,13 +76,12 @@ QStringList twoSidedRows(const MultiMixState& s, int* rows) {
 
 }  // namespace
 
-void MB_DOCOZAKTAR() {
-    if (multiMixState().LMBYMSOLPENDING) MB_ADDRESULTS_YM();
-    if (multiMixState().LMBBMSOLPENDING) MB_ADDRESULTS_BM();
+void MB_DOCOZAKTAR(MultiMixState& s) {
+    if (s.LMBYMSOLPENDING) MB_ADDRESULTS_YM(s);
+    if (s.LMBBMSOLPENDING) MB_ADDRESULTS_BM(s);
 }
 
-void MB_ADDRESULTS_YM() {
-    MultiMixState& s = multiMixState();
+void MB_ADDRESULTS_YM(MultiMixState& s) {
     if (!s.AMBYMSOL.isEmpty()) {
         const bool second = s.NMBSOLVES > 1;
         int k = 0;
@@ -107,8 +106,7 @@ void MB_ADDRESULTS_YM() {
     s.LMBYMSOLPENDING = false;
 }
 
-void MB_ADDRESULTS_BM() {
-    MultiMixState& s = multiMixState();
+void MB_ADDRESULTS_BM(MultiMixState& s) {
     if (!s.AMBBMSOL.isEmpty()) {
         const bool second = s.NMBSOLVES > 1;
         int k = 0;
@@ -157,8 +155,7 @@ void MB_ADDRESULTS_BM() {
     s.LMBBMSOLPENDING = false;
 }
 
-void MB_ADDRESULTS_MB() {
-    MultiMixState& s = multiMixState();
+void MB_ADDRESULTS_MB(MultiMixState& s) {
     const bool second = s.NMBSOLVES > 1;
     int k = 0;
     for (int t = 0; t < s.ATUMYM.size(); ++t) {
@@ -180,8 +177,7 @@ void MB_ADDRESULTS_MB() {
     }
 }
 
-void addSolutionRows(QList<TUMYMROW>& rows) {
-    MultiMixState& s = multiMixState();
+void addSolutionRows(MultiMixState& s, QList<TUMYMROW>& rows) {
     const bool second = s.NMBSOLVES > 1;
     const bool optimum = s.CMBOPTIMUM != QLatin1String("H");
     const QHash<int, Bought> bought = boughtBySolve(s);
@@ -225,7 +221,7 @@ void addSolutionRows(QList<TUMYMROW>& rows) {
         double cost = 0.0;
         if (solved != bought.constEnd()) {
             cost = MROUND(solved->cost * s.NPRICEFACTOR, 14);
-            if (const QList<FormulaPrice> prices = formulaPrices(row.YMKOD); pricesDiffer(prices)) {
+            if (const QList<FormulaPrice> prices = formulaPrices(s, row.YMKOD); pricesDiffer(prices)) {
                 // The price it was bought at; none bought: the first formula's, as the table took it.
                 row.YMPRICE = realIsZero(solved->tons) ? numberField(numberTextValue(prices.first().price), 11, 3)
                                                        : numberField(solved->cost / solved->tons, 11, 3);
@@ -245,8 +241,7 @@ void addSolutionRows(QList<TUMYMROW>& rows) {
     s.NMBCOST = costSum;
 }
 
-QList<FormulaPrice> formulaPrices(int code) {
-    const MultiMixState& s = multiMixState();
+QList<FormulaPrice> formulaPrices(const MultiMixState& s, int code) {
     QList<FormulaPrice> list;
     for (int j = 0; j < s.AMBYMGIR.size(); ++j) {
         const YMGIRROW& row = s.AMBYMGIR[j];
@@ -256,7 +251,7 @@ QList<FormulaPrice> formulaPrices(int code) {
     return list;
 }
 
-bool pricesDiffer(int code) { return pricesDiffer(formulaPrices(code)); }
+bool pricesDiffer(const MultiMixState& s, int code) { return pricesDiffer(formulaPrices(s, code)); }
 
 bool pricesDiffer(const QList<FormulaPrice>& prices) {
     for (const FormulaPrice& p : prices)
@@ -270,12 +265,11 @@ QString differentPricesText(const QList<FormulaPrice>& prices) {
     return QStringLiteral("Fiyatı formüllere göre farklı: ") + parts.join(QStringLiteral(", "));
 }
 
-QString upperLimitShadowPrice(const QString& prefixedName) {
-    return multiMixState().AMBBMUSTSPRICE.value(prefixedName);
+QString upperLimitShadowPrice(const MultiMixState& s, const QString& prefixedName) {
+    return s.AMBBMUSTSPRICE.value(prefixedName);
 }
 
-QList<FormulaAmount> formulaAmounts(int code) {
-    const MultiMixState& s = multiMixState();
+QList<FormulaAmount> formulaAmounts(const MultiMixState& s, int code) {
     QList<FormulaAmount> list;
     for (int j = 0; j < s.AMBYMGIR.size(); ++j) {
         const YMGIRROW& row = s.AMBYMGIR[j];

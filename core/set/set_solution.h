@@ -13,19 +13,19 @@
 namespace multimix {
 
 // MB_ADDRESULTS_YM when LMBYMSOLPENDING, then MB_ADDRESULTS_BM when LMBBMSOLPENDING.
-void MB_DOCOZAKTAR();
+void MB_DOCOZAKTAR(MultiMixState& state);
 // AMBYMSOL into elements 7 and 8 of every priced, in-stock augmented feedstuff row (from the second
 // solve on the previous amount into element 9 and the difference into 10), the difference to the saved
 // solution into 12; other rows get blanks in 7 and 8. Clears LMBYMSOLPENDING.
-void MB_ADDRESULTS_YM();
+void MB_ADDRESULTS_YM(MultiMixState& state);
 // AMBBMSOL into elements 7 and 8 of every named augmented nutrient row, the value on 100 % dry matter
 // of its formula into 9 (from the formula's "KM" level), previous level and differences. Clears
 // LMBBMSOLPENDING.
-void MB_ADDRESULTS_BM();
+void MB_ADDRESULTS_BM(MultiMixState& state);
 // AMBFSOL into the all-formulas table ATUMYM: for every named, valid raw material the next pair into
 // elements 7 and 8 (from the second solve on the previous amount into 9), differences 10 and 12; other
 // rows get blanks in 7 and 8.
-void MB_ADDRESULTS_MB();
+void MB_ADDRESULTS_MB(MultiMixState& state);
 
 // ADDSOLUTION's work on the rows of the all-formulas grid (record i is ATUMYMSTOK[i]): amounts in tons
 // from AMBFSOL, shadow prices, differences and costs; sets NMBTONS, NMBCOSTDIFF, NMBCOST (the sum of the
@@ -38,7 +38,7 @@ void MB_ADDRESULTS_MB();
 // After a solve without an optimum (CMBOPTIMUM "H") nothing of the run is shown: amounts, shadow
 // prices, differences and costs are blank cells and the totals 0 (the previous amount still moves into
 // its column from the second solve on).
-void addSolutionRows(QList<TUMYMROW>& rows);
+void addSolutionRows(MultiMixState& state, QList<TUMYMROW>& rows);
 
 // A raw material's price in one formula of the set.
 struct FormulaPrice {
@@ -47,9 +47,9 @@ struct FormulaPrice {
     bool operator==(const FormulaPrice&) const = default;
 };
 // The prices of raw material `code` in the formulas that give it one, in set order.
-QList<FormulaPrice> formulaPrices(int code);
+QList<FormulaPrice> formulaPrices(const MultiMixState& state, int code);
 // Whether two formulas of the set hold different prices for raw material `code`.
-bool pricesDiffer(int code);
+bool pricesDiffer(const MultiMixState& state, int code);
 bool pricesDiffer(const QList<FormulaPrice>& prices);
 // The status-bar text of a raw material whose price differs between the formulas:
 // "Fiyatı formüllere göre farklı: ORNEK1: 8.600, ORNEK3: 7.000".
@@ -59,9 +59,9 @@ QString differentPricesText(const QList<FormulaPrice>& prices);
 // upper-limit row of its own after all nutrient rows (AMBBMSOL's pairs after those of the augmented
 // rows); MB_ADDRESULTS_BM keeps their shadow prices by the augmented row's name ("ORNEK3_CA") in
 // AMBBMUSTSPRICE, so that a report prints each limit with its own.
-QString upperLimitShadowPrice(const QString& prefixedName);
+QString upperLimitShadowPrice(const MultiMixState& state, const QString& prefixedName);
 
 // Every augmented feedstuff row of raw material `code`, in augmented (set) order.
-QList<FormulaAmount> formulaAmounts(int code);
+QList<FormulaAmount> formulaAmounts(const MultiMixState& state, int code);
 
 }  // namespace multimix

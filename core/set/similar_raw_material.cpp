@@ -17,8 +17,7 @@ const QString kNotMade = QStringLiteral("\r\n\r\nBenzer yem maddesi oluşturulma
 
 // Name of a feedstuff of the set (formula objects, then the all-formulas table) with the code; empty
 // when none has it.
-QString holderOfCode(int code, bool* found) {
-    const MultiMixState& s = multiMixState();
+QString holderOfCode(const MultiMixState& s, int code, bool* found) {
     for (const auto& object : s.AFORMULOBJ) {
         if (!object) continue;
         for (const YMGIRROW& row : object->ACFYMGIR)
@@ -36,8 +35,7 @@ QString holderOfCode(int code, bool* found) {
     return QString();
 }
 
-bool nameInSet(const QString& name) {
-    const MultiMixState& s = multiMixState();
+bool nameInSet(const MultiMixState& s, const QString& name) {
     if (s.ATUMYMNAMES.contains(name)) return true;
     for (const auto& object : s.AFORMULOBJ)
         if (object && object->ACFYMNAME.contains(name)) return true;
@@ -59,29 +57,29 @@ QString similarNameTakenText(const QString& name) {
     return QStringLiteral("\"%1\" adlı yem maddesi sette zaten var!").arg(name) + kNotMade;
 }
 
-bool similarRawMaterialAllowed(QWidget* owner, const SimilarRawMaterial& similar) {
+bool similarRawMaterialAllowed(const MultiMixState& s, QWidget* owner, const SimilarRawMaterial& similar) {
     const int code = similar.sourceCode + kSimilarCodeStep;
     if (code > kLastCode) {
         UYARI(owner, similarCodeTooLargeText(code));
         return false;
     }
     bool taken = false;
-    const QString holder = holderOfCode(code, &taken);
+    const QString holder = holderOfCode(s, code, &taken);
     if (taken) {
         UYARI(owner, similarCodeTakenText(code, holder));
         return false;
     }
     const QString name = modelNameOf(similar.name);
-    if (nameInSet(name)) {
+    if (nameInSet(s, name)) {
         UYARI(owner, similarNameTakenText(name));
         return false;
     }
     return true;
 }
 
-bool BENZER_HM_OLUSTUR(QWidget* owner, ReferenceTableReader& reader, NameMatcher* matcher,
+bool BENZER_HM_OLUSTUR(MultiMixState& state, QWidget* owner, ReferenceTableReader& reader, NameMatcher* matcher,
                        const SimilarRawMaterial& similar, QList<TUMYMROW>* rows) {
-    SetFeedstuffAddition addition(owner, reader, matcher);
+    SetFeedstuffAddition addition(state, owner, reader, matcher);
     const bool done = addition.addSimilar(
         similar.sourceCode, [&similar](const ProblemModel& formula) -> std::optional<FeedstuffAddition::Similar> {
             const qsizetype k = formula.AYMNAMES.indexOf(similar.sourceName);

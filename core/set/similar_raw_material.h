@@ -27,12 +27,12 @@ struct SimilarRawMaterial {
 };
 
 // Whether the similar raw material may be made; when not, the user has been told why.
-bool similarRawMaterialAllowed(QWidget* owner, const SimilarRawMaterial& similar);
+bool similarRawMaterialAllowed(const MultiMixState& state, QWidget* owner, const SimilarRawMaterial& similar);
 
 // Makes the similar raw material in every formula holding the source and rebuilds the augmented problem;
 // `rows` receives the grid rows of the raw materials new to the set. False when a formula cannot take
 // it or the user cancelled a matching: nothing changed.
-bool BENZER_HM_OLUSTUR(QWidget* owner, ReferenceTableReader& reader, NameMatcher* matcher,
+bool BENZER_HM_OLUSTUR(MultiMixState& state, QWidget* owner, ReferenceTableReader& reader, NameMatcher* matcher,
                        const SimilarRawMaterial& similar, QList<TUMYMROW>* rows);
 
 // The warnings.

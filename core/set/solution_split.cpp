@@ -28,8 +28,8 @@ QString padded25(const QString& name) { return name.leftJustified(25, QLatin1Cha
 
 }  // namespace
 
-GETSFAFROMMBSOL::GETSFAFROMMBSOL(int nFormula) : formula_(nFormula) {
-    const MultiMixState& s = multiMixState();
+GETSFAFROMMBSOL::GETSFAFROMMBSOL(MultiMixState& state, int nFormula) : state_(state), formula_(nFormula) {
+    const MultiMixState& s = state_;
     if (nFormula >= 1 && nFormula <= s.AFORMULSET.size()) {
         code_ = s.AFORMULSET[nFormula - 1].KNAME.trimmed();
         amount_ = numberTextValue(s.AFORMULSET[nFormula - 1].PAMOUNT);
@@ -40,7 +40,7 @@ void GETSFAFROMMBSOL::GETADATA() {
     GET_ACYMGIR();
     GET_ACBMGIR();
     GET_ACMATRIX();
-    const MultiMixState& s = multiMixState();
+    const MultiMixState& s = state_;
     if (s.NMBSOLVES == 0) return;
     // The formula's cost is that of its share: the price of one unit of its mix in the price unit (none
     // after a solve without an optimum).
@@ -53,7 +53,7 @@ void GETSFAFROMMBSOL::GETADATA() {
 }
 
 void GETSFAFROMMBSOL::GET_ACYMGIR() {
-    const MultiMixState& s = multiMixState();
+    const MultiMixState& s = state_;
     ProblemModel& m = problemModel();
     m.AYMGIR.clear();
     m.AYMNAMES.clear();
@@ -85,7 +85,7 @@ void GETSFAFROMMBSOL::GET_ACYMGIR() {
 }
 
 void GETSFAFROMMBSOL::GET_ACBMGIR() {
-    const MultiMixState& s = multiMixState();
+    const MultiMixState& s = state_;
     ProblemModel& m = problemModel();
     m.ABMGIR.clear();
     m.ABMNAMES.clear();
@@ -117,7 +117,7 @@ void GETSFAFROMMBSOL::GET_ACBMGIR() {
 }
 
 void GETSFAFROMMBSOL::GET_ACMATRIX() {
-    const MultiMixState& s = multiMixState();
+    const MultiMixState& s = state_;
     ProblemModel& m = problemModel();
     const int index = formula_ - 1;
     const SFORMULAREAD* o = index >= 0 && index < s.AFORMULOBJ.size() ? s.AFORMULOBJ[index].get() : nullptr;
@@ -138,7 +138,7 @@ void GETSFAFROMMBSOL::GET_ACMATRIX() {
         m.AMATRIS.clear();
         m.APARMS.clear();
     }
-    multiMixState().LAKTFORMULDEG = false;
+    state_.LAKTFORMULDEG = false;
 }
 
 }  // namespace multimix

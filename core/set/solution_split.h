@@ -14,10 +14,12 @@
 
 namespace multimix {
 
+struct MultiMixState;
+
 class GETSFAFROMMBSOL {
 public:
     // Formula at set position nFormula (counted from 1).
-    explicit GETSFAFROMMBSOL(int nFormula);
+    GETSFAFROMMBSOL(MultiMixState& state, int nFormula);
 
     // GET_ACYMGIR, GET_ACBMGIR, GET_ACMATRIX.
     void GETADATA();
@@ -29,6 +31,7 @@ public:
     void GET_ACMATRIX();
 
 private:
+    MultiMixState& state_;
     int formula_ = 0;
     QString code_;
     double amount_ = 0.0;

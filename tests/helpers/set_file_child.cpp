@@ -50,6 +50,9 @@ public:
     void MB_MI_DISABLE() override {}
     void closeAllFormulasWindow() override {}
     void openAllFormulasWindow() override {}
+    multimix::MultiMixState& openSet() override { return set; }
+
+    multimix::MultiMixState set;
 };
 
 }  // namespace
@@ -87,7 +90,7 @@ int main(int argc, char** argv) {
     if (kind == QLatin1String("set")) {
         BareShell shell;
         if (!multimix::DATAFOPEN(shell, file)) return 1;
-        multimix::MultiMixState& s = multimix::multiMixState();
+        multimix::MultiMixState& s = shell.openSet();
         s.AFORMULSET = {{QStringLiteral("N1"), QStringLiteral("1.500"), QStringLiteral("N1.PKD")},
                         {QStringLiteral("N2"), QStringLiteral("2.500"), QStringLiteral("N2.PKD")},
                         {QStringLiteral("N3"), QStringLiteral("3.500"), QStringLiteral("N3.PKD")}};

@@ -59,7 +59,7 @@ protected:
         resetProblemModel();
     }
     OALL_ING_WIN* open() {
-        window_ = new OALL_ING_WIN(host_);
+        window_ = new OALL_ING_WIN(host_, host_.openSet());
         host_.shell.addChildWindow(window_);
         QApplication::setActiveWindow(&host_.shell);
         QCoreApplication::processEvents();

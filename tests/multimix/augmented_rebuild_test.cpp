@@ -29,7 +29,7 @@ TEST_F(AugmentedRebuild, KeepsTheSetSolutionByNameAndAddsNewRawMaterials) {
     const QList<TUMYMROW> table = s.ATUMYM;
 
     // Not marked: nothing happens.
-    EXPECT_EQ(rebuildAugmentedProblem(nullptr), 0);
+    EXPECT_EQ(rebuildAugmentedProblem(multiMixState(), nullptr), 0);
     EXPECT_EQ(s.AMBYMGIR, solved);
 
     // Formula 2 gets a raw material no formula holds, with a matrix column; its first row's price changes.
@@ -44,7 +44,7 @@ TEST_F(AugmentedRebuild, KeepsTheSetSolutionByNameAndAddsNewRawMaterials) {
     s.AFORMULOBJ[1] = changed;
     s.LAUGMENTDEG = true;
 
-    EXPECT_EQ(rebuildAugmentedProblem(nullptr), 1);
+    EXPECT_EQ(rebuildAugmentedProblem(multiMixState(), nullptr), 1);
 
     EXPECT_FALSE(s.LAUGMENTDEG);
     EXPECT_EQ(s.AMBYMGIR.size(), solved.size() + 1);

@@ -81,7 +81,7 @@ protected:
 
 TEST_F(MarginalWindowTest, TheCommandAsksForTheRangeAndOpensTheResults) {
     multimixtest::loadSet(multimixtest::threeFormulas());
-    window_ = new OALL_ING_WIN(host_);
+    window_ = new OALL_ING_WIN(host_, host_.openSet());
     host_.shell.addChildWindow(window_);
     QApplication::setActiveWindow(&host_.shell);
     QCoreApplication::processEvents();

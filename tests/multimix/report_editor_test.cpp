@@ -30,6 +30,7 @@
 #include "core/tables/table_server.h"
 #include "frame/help_display.h"
 #include "frame/report_editor_mode.h"
+#include "multimix/app_startup.h"
 #include "multimix/about_box.h"
 #include "multimix/main_menu.h"
 #include "multimix/report_pad_menu.h"
@@ -141,6 +142,7 @@ class MultiMixReportEditor : public ::testing::Test, public shellfixtures::UserD
 protected:
     void SetUp() override {
         multimix::resetMultiMixState();
+        multimix::startSwitches() = {};
         loginSwitch().LASKLOGIN = true;
         programState().LREFMATSOURCE = true;
         // The help books as the program folder holds them.
@@ -156,6 +158,7 @@ protected:
         for (QMdiSubWindow* sub : shell->mdiArea()->subWindowList()) delete sub;
         shell.reset();
         multimix::resetMultiMixState();
+        multimix::startSwitches() = {};
     }
 
     multimix::MM_STANDARDPADMENU* padMenu() const { return qobject_cast<multimix::MM_STANDARDPADMENU*>(shell->menu()); }
@@ -356,7 +359,7 @@ TEST_F(MultiMixReportEditor, ReturnToTheMainMenuTable) {
         s.LSETNEW = c.newSet;
         s.OSETFILE = c.setFile ? std::make_shared<DBSERVERR>(QStringLiteral("/yok/KIS.PCK"), false, false) : nullptr;
         s.NMBSOLVES = c.solves;
-        s.LSPLASH = c.splash;
+        multimix::startSwitches().LSPLASH = c.splash;
         loginSwitch().LASKLOGIN = c.askLogin;
         programState().LREFMATSOURCE = c.reference;
         if (c.newSet || c.setFile) shell->MB_MI_ENABLE();
@@ -378,7 +381,7 @@ TEST_F(MultiMixReportEditor, ReturnToTheMainMenuTable) {
         for (int id : setItems) EXPECT_EQ(m->isItemEnabled(id), setOpen) << id;
         EXPECT_EQ(m->isItemEnabled(mainmenu::kSolutionReport), setOpen && c.solves > 0);
         for (int id : formulaItems) EXPECT_EQ(m->isItemEnabled(id), c.formula) << id;
-        EXPECT_EQ(s.LSFMENUS, c.formula);
+        EXPECT_EQ(shell->LSFMENUS(), c.formula);
         EXPECT_EQ(m->ISCHECKED(mainmenu::kShowLogo), c.splash);
         EXPECT_EQ(m->ISCHECKED(mainmenu::kAskLogin), c.askLogin);
         EXPECT_EQ(m->isItemEnabled(mainmenu::kAddUser), c.askLogin);

@@ -110,13 +110,13 @@ protected:
 
     // Runs the add command's work over the codes with the scripted matcher.
     bool add(const QList<int>& codes) {
-        SetFeedstuffAddition addition(nullptr, ref, &matcher);
+        SetFeedstuffAddition addition(multiMixState(), nullptr, ref, &matcher);
         const bool done = addition.YEMMADEKLE(codes);
         newRows = addition.AYENISATIR;
         return done;
     }
     bool similar(int code, const QString& source, const QString& name, const QString& price) {
-        return BENZER_HM_OLUSTUR(nullptr, ref, &matcher, {code, source, name, price}, &newRows);
+        return BENZER_HM_OLUSTUR(multiMixState(), nullptr, ref, &matcher, {code, source, name, price}, &newRows);
     }
 
     QStringList shownTexts() const {
@@ -189,7 +189,7 @@ TEST_F(SetFeedstuffAdditionTest, RatioCellsFromTheNewColumn) {
         small.addFeedstuff("ORAN", "     1.0000", {{"KM", c.km}, {"HP", c.hp}});
         loadSet({{"F1", "10", {feed("ESKI", 20)}, {row(2, "KM", {90}), row(3, "HP", {10}), row(101, "HP/KM", {0.1111})}},
                  {"F2", "5", {feed("ESKI", 20)}, {row(2, "KM", {90})}}});
-        SetFeedstuffAddition addition(nullptr, small, &matcher);
+        SetFeedstuffAddition addition(multiMixState(), nullptr, small, &matcher);
         ASSERT_TRUE(addition.YEMMADEKLE({1}));
         EXPECT_EQ(cellOf(0, "HP/KM", "ORAN"), c.expected) << c.hp.toStdString() << " / " << c.km.toStdString();
     }
@@ -369,7 +369,7 @@ TEST_F(SimilarRawMaterialTest, RefusedCodesAndNamesChangeNothing) {
     const SetState before = setState();
     for (const Case& c : cases) {
         messages.clear();
-        const bool allowed = similarRawMaterialAllowed(nullptr, c.similar);
+        const bool allowed = similarRawMaterialAllowed(multiMixState(), nullptr, c.similar);
         EXPECT_EQ(allowed, c.message.isEmpty()) << c.similar.name.toStdString();
         EXPECT_EQ(shownTexts(), c.message.isEmpty() ? QStringList() : QStringList({c.message}));
     }

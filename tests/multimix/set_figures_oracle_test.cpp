@@ -43,7 +43,7 @@ protected:
 // The set solve as the all-formulas window's "&Çözüm" takes it: the optimizer's lists into the state.
 bool solveSet() {
     MultiMixState& s = multiMixState();
-    MB_ROPTIMIZER optimizer(nullptr, true);
+    MB_ROPTIMIZER optimizer(multiMixState(), nullptr, true);
     if (optimizer.RESULT() != 1) return false;
     s.AMBYMSOL = optimizer._AAUTOYM;
     s.AMBYMTONS = optimizer._AAUTOYMTONS;
@@ -122,7 +122,7 @@ TEST_P(SetCostTest, CostsAddUpToTheOptimumAtEachFormulasPrice) {
     const Oracle oracle = glpkOfTheSet();
     ASSERT_TRUE(solveSet());
     QList<TUMYMROW> rows = s.ATUMYM;
-    addSolutionRows(rows);
+    addSolutionRows(multiMixState(), rows);
 
     // The total in the unit it is shown in: the optimum of the program (tons x price) times the factor.
     EXPECT_NEAR(s.NMBCOST, oracle.objective * c.factor, 1e-7 * std::max(1.0, oracle.objective * c.factor));
@@ -136,7 +136,7 @@ TEST_P(SetCostTest, CostsAddUpToTheOptimumAtEachFormulasPrice) {
     ASSERT_NE(arpa, nullptr);
     const double tons = numberTextValue(arpa->YMACOZUM);
     ASSERT_GT(tons, 1.0) << "ARPA is bought";
-    EXPECT_EQ(pricesDiffer(2), c.pricesDiffer);
+    EXPECT_EQ(pricesDiffer(multiMixState(), 2), c.pricesDiffer);
     double low = 1e9, high = 0.0;
     for (const CostFormula& f : c.formulas)
         if (f.arpaPrice) low = std::min(low, *f.arpaPrice), high = std::max(high, *f.arpaPrice);
@@ -209,7 +209,7 @@ TEST_P(SetLimitShadowTest, EachLimitLineShowsItsOwnRowsShadowPrice) {
     ASSERT_TRUE(solveSet());
     s.NMBSOLVES = 1;
     s.LMBYMSOLPENDING = s.LMBBMSOLPENDING = true;
-    MB_DOCOZAKTAR();
+    MB_DOCOZAKTAR(multiMixState());
 
     // The rows of F1's calcium in GLPK's program: the lower limit in place, the upper one after the rows.
     std::vector<int> rows;
@@ -220,7 +220,7 @@ TEST_P(SetLimitShadowTest, EachLimitLineShowsItsOwnRowsShadowPrice) {
     EXPECT_EQ(MROUND(oracle.api[rows[1]], 4) != 0.0, c.upperBinds) << "GLPK: the upper limit binds";
 
     // F1's full report of the current solution.
-    GETSFAFROMMBSOL share(1);
+    GETSFAFROMMBSOL share(multiMixState(), 1);
     share.GETADATA();
     PCK_REPORT report;
     report.NFORMSIRA = 1;

@@ -231,7 +231,7 @@ TEST_F(SetLifeCycleTest, TheSetSolutionBecomesTheSavedSolutionOfEveryFormula) {
     MultiMixState& s = multiMixState();
     // A stand-in for the set solve's split: each formula's share is 10 times its position.
     setSetSolutionLoader([&s](int position) {
-        GETSFORMULAARRS(*s.AFORMULOBJ[position - 1]);
+        GETSFORMULAARRS(multiMixState(), *s.AFORMULOBJ[position - 1]);
         for (YMGIRROW& row : problemModel().AYMGIR) row.YMACOZUM = B11();
         problemModel().AYMGIR[0].YMACOZUM = QString::number(10 * position) + ".000";
         problemModel().AYMGIR[0].YMACOZUM = problemModel().AYMGIR[0].YMACOZUM.rightJustified(11);
@@ -437,14 +437,14 @@ TEST_F(SetLifeCycleTest, LoadingGivesTheNextDerivedCodeAndStoringKeepsTheFilesId
         SFORMULAREAD f;
         for (int code : c.codes) f.ACFBMGIR.append(BMGIRROW::blank(code, "R"));
         problemModel().NEKBMKOD = 500;  // left from another formula
-        GETSFORMULAARRS(f);
+        GETSFORMULAARRS(multiMixState(), f);
         EXPECT_EQ(nextDerivedCode(), c.next);
     }
     openSet();
     const platform::FileIdentity read = multiMixState().AFORMULOBJ[1]->OFIDENTITY;
     ASSERT_TRUE(read.exists);
-    GETSFORMULAARRS(*multiMixState().AFORMULOBJ[1]);
-    RESETSFOBJECT(host_->shellWindow(), 2, "ORNEK2");
+    GETSFORMULAARRS(multiMixState(), *multiMixState().AFORMULOBJ[1]);
+    RESETSFOBJECT(multiMixState(), host_->shellWindow(), 2, "ORNEK2");
     EXPECT_EQ(multiMixState().AFORMULOBJ[1]->OFIDENTITY.bytes, read.bytes);
     EXPECT_TRUE(multiMixState().AFORMULOBJ[1]->LFDEG);
     EXPECT_TRUE(multiMixState().LFORMULDEG);
@@ -473,7 +473,7 @@ TEST_F(SetLifeCycleTest, KaydetWritesTheSetAndTheChangedFormulasAndTheCloseAsksN
         MultiMixState& s = multiMixState();
         // A stand-in for the set solve's split: formula i takes 10 x i % of its first feedstuff.
         setSetSolutionLoader([&s](int position) {
-            GETSFORMULAARRS(*s.AFORMULOBJ[position - 1]);
+            GETSFORMULAARRS(multiMixState(), *s.AFORMULOBJ[position - 1]);
             for (YMGIRROW& row : problemModel().AYMGIR) row.YMACOZUM = B11();
             problemModel().AYMGIR[0].YMACOZUM = (QString::number(10 * position) + ".000").rightJustified(11);
             return true;

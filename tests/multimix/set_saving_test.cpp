@@ -137,7 +137,7 @@ TEST_F(SetSavingTest, ReadingPassesOverIncompleteRowsAndLeavesThemInTheFile) {
                                                {"B", "", "B.PKD"}, {"D", "2", ""}, {"C", "3", "C.PKD"}});
     const QByteArray before = testsupport::readBytes(path);
     ASSERT_TRUE(DATAFOPEN(*host_, path));
-    READSETDATA(*multiMixState().OSETFILE, host_->shellWindow());
+    READSETDATA(multiMixState(), *multiMixState().OSETFILE, host_->shellWindow());
     EXPECT_EQ(multiMixState().AFORMULSET, (QList<SETROW>{{"A", "1", "A.PKD"}, {"C", "3", "C.PKD"}}));
     EXPECT_TRUE(multiMixState().CSETDESC.isEmpty()) << "record 1 is incomplete";
     ASSERT_EQ(messages_.shown.size(), 1);
@@ -169,8 +169,8 @@ TEST_F(SetSavingTest, ANewSetIsSavedUnderTheTypedName) {
     ASSERT_TRUE(multiMixState().OSETFILE);
     EXPECT_EQ(multiMixState().OSETFILE->path(), path);
     EXPECT_EQ(host_->shell.windowTitle(), "Pelvan_Cok 1.1 - Yaz_Guz_set.PCK");
-    EXPECT_EQ(PROBFILENAME(), "Yaz_Guz_set");
-    EXPECT_EQ(MB_PROBFILEBASE(), programState().CDATADIR + "/Yaz_Guz_set");
+    EXPECT_EQ(PROBFILENAME(multiMixState()), "Yaz_Guz_set");
+    EXPECT_EQ(MB_PROBFILEBASE(multiMixState()), programState().CDATADIR + "/Yaz_Guz_set");
     EXPECT_EQ(peerRecords(path), (QStringList{"F1|10.000|F1.PKD|yeni set", "F2|2.500|F2.PKD|", "F3|7.000|F3.PKD|"}));
 }
 
@@ -374,8 +374,8 @@ TEST_F(SetSavingTest, AFailedWriteKeepsTheSetChangedAndTheOldFile) {
 }
 
 TEST_F(SetSavingTest, ReportNamesWithoutASetFile) {
-    EXPECT_EQ(PROBFILENAME(), "Adsız");
-    EXPECT_EQ(MB_PROBFILEBASE(), programState().CDATADIR + "/Adsız");
+    EXPECT_EQ(PROBFILENAME(multiMixState()), "Adsız");
+    EXPECT_EQ(MB_PROBFILEBASE(multiMixState()), programState().CDATADIR + "/Adsız");
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ public:
     void DELETECHILD(QWidget* w) override { deleted.append(w); }
     void MI_ENADISABLE() override {}
     void statusMessage(const QString& text) override { statuses.append(text); }
+    multimix::MultiMixState& openSet() override { return multimix::multiMixState(); }
     QString shellCaption() const override { return shell.windowTitle(); }
     void setShellCaption(const QString& text) override { shell.setWindowTitle(text); }
     void showHelpTopic(const QString& keyword) override { helpTopics.append(keyword); }
@@ -59,7 +60,7 @@ public:
         if (allFormulas) allFormulas->CLOSE();
     }
     void openAllFormulasWindow() override {
-        allFormulas = new multimix::OALL_ING_WIN(*this);
+        allFormulas = new multimix::OALL_ING_WIN(*this, openSet());
         shell.addChildWindow(allFormulas);
     }
 };

@@ -15,6 +15,7 @@
 #include "core/problem/problem_model.h"
 #include "core/tables/table_server.h"
 #include "core/program_state.h"
+#include "multimix/app_startup.h"
 #include "multimix/main_menu.h"
 #include "core/set/active_formula.h"
 #include "core/set/multimix_state.h"
@@ -92,6 +93,7 @@ protected:
         loginSwitch() = {};
         resetProblemModel();
         multimix::resetMultiMixState();
+        multimix::startSwitches() = {};
         loginSwitch().LASKLOGIN = true;  // the account items as after a start that asked for the login
         programState().LREFMATSOURCE = true;
     }
@@ -100,6 +102,7 @@ protected:
         loginSwitch() = {};
         resetProblemModel();
         multimix::resetMultiMixState();
+        multimix::startSwitches() = {};
     }
     testsupport::RecordedMessages messages;
 };
@@ -182,7 +185,7 @@ TEST_F(MultiMixShellMenu, ShellWindowCaptionStatusBarClockHelpAndPrinter) {
         << shell.clock()->text().toStdString();
     const QString before = shell.clock()->text();
     EXPECT_EVENTUALLY(shell.clock()->text() != before) << "the clock goes on";
-    EXPECT_FALSE(multimix::multiMixState().LSFMENUS);
+    EXPECT_FALSE(shell.LSFMENUS());
 }
 
 // What the set's state looks like while a set is open and a formula is loaded.
@@ -275,7 +278,7 @@ TEST_F(MultiMixShellMenu, MenuStatesFromStartToSetClosed) {
                 EXPECT_EQ(widget->isEnabled(), step.enabled.at(i));
             }
         }
-        EXPECT_EQ(multimix::multiMixState().LSFMENUS, step.enabled.last());
+        EXPECT_EQ(shell.LSFMENUS(), step.enabled.last());
     }
     // Items that do not depend on the set keep their state throughout.
     for (const Row& row : kRows)
@@ -293,7 +296,7 @@ TEST_F(MultiMixShellMenu, ClosingTheSetEmptiesEveryListedField) {
     shell.setWindowTitle(QStringLiteral("Pelvan_Cok 1.1 - KIS.PCK"));
     shell.MB_MI_DISABLE();
 
-    EXPECT_FALSE(s.LSETDEG || s.LSETNEW || s.LFORMULDEG || s.LAKTFORMULDEG || s.LSFMENUS);
+    EXPECT_FALSE(s.LSETDEG || s.LSETNEW || s.LFORMULDEG || s.LAKTFORMULDEG || shell.LSFMENUS());
     EXPECT_EQ(s.NAKTCBITEM, 0);
     EXPECT_EQ(s.NAKTFORMUL, 0);
     EXPECT_TRUE(s.CAKTFORMUL.isEmpty());
@@ -310,10 +313,11 @@ TEST_F(MultiMixShellMenu, ClosingTheSetEmptiesEveryListedField) {
     EXPECT_TRUE(s.CSETDESC.isEmpty());
     EXPECT_EQ(s.NMBSOLVES, 0);
     EXPECT_TRUE(s.CMBOPTIMUM.isEmpty());
-    // Kept: the report units of the last set, the price factor and the totals the next solve sets.
-    EXPECT_EQ(s.AMBPARMS.size(), 4);
-    EXPECT_EQ(s.NPRICEFACTOR, 1000.0);
-    EXPECT_EQ(s.NMBTONS, 14.0);
+    // An empty set takes the closed one's place: the report units, the price factor and the totals go
+    // with it too.
+    EXPECT_TRUE(s.AMBPARMS.isEmpty());
+    EXPECT_EQ(s.NPRICEFACTOR, 1.0);
+    EXPECT_EQ(s.NMBTONS, 0.0);
 
     const ProblemModel& m = problemModel();
     EXPECT_TRUE(m.AYMGIR.isEmpty() && m.AYMNAMES.isEmpty() && m.AYMSTOK.isEmpty() && m.AYMSTOKVIEW.isEmpty());
@@ -330,7 +334,7 @@ TEST_F(MultiMixShellMenu, ClosingTheSetEmptiesEveryListedField) {
 
 TEST_F(MultiMixShellMenu, LeavingTheFormulaEmptiesOnlyTheWorkingProblem) {
     fakeOpenSet();
-    multimix::SB_MI_DISABLE();
+    multimix::SB_MI_DISABLE(multimix::multiMixState());
     const multimix::MultiMixState& s = multimix::multiMixState();
     EXPECT_EQ(s.NAKTFORMUL, 0);
     EXPECT_TRUE(s.CAKTFORMUL.isEmpty());
@@ -349,7 +353,7 @@ TEST_F(MultiMixShellMenu, CheckMarksFollowTheStartUpSwitches) {
     for (int bits = 0; bits < 8; ++bits) {
         const bool logo = bits & 1, login = bits & 2, reference = bits & 4;
         SCOPED_TRACE(QStringLiteral("logo %1 login %2 reference %3").arg(logo).arg(login).arg(reference).toStdString());
-        multimix::multiMixState().LSPLASH = logo;
+        multimix::startSwitches().LSPLASH = logo;
         loginSwitch().LASKLOGIN = login;
         programState().LREFMATSOURCE = reference;
         multimix::MM_SSHELLWINDOW shell;
@@ -393,7 +397,7 @@ TEST_F(MultiMixShellMenu, SwitchItemsWriteTheSettings) {
         } else {
             EXPECT_EQ(m->ISCHECKED(step.id), on);
         }
-        EXPECT_EQ(multimix::multiMixState().LSPLASH, step.logo) << "the logo switch counts from the next start";
+        EXPECT_EQ(multimix::startSwitches().LSPLASH, step.logo) << "the logo switch counts from the next start";
         EXPECT_EQ(loginSwitch().LASKLOGIN, step.login);
         EXPECT_EQ(programState().LREFMATSOURCE, step.reference);
         EXPECT_FALSE(m->isItemEnabled(kAddUser)) << "the account items wait for the next start";
@@ -419,7 +423,7 @@ TEST_F(MultiMixShellMenu, FailedSettingsWriteChangesNothing) {
         EXPECT_EQ(messages.shown.at(0).caption, QStringLiteral("Hata..."));
         EXPECT_EQ(marks, (QList<bool>{m->ISCHECKED(kShowLogo), m->ISCHECKED(kAskLogin), m->ISCHECKED(kSourceReference),
                                       m->ISCHECKED(kSourceFile)}));
-        EXPECT_FALSE(multimix::multiMixState().LSPLASH);
+        EXPECT_FALSE(multimix::startSwitches().LSPLASH);
         EXPECT_TRUE(loginSwitch().LASKLOGIN);
         EXPECT_TRUE(programState().LREFMATSOURCE);
     }

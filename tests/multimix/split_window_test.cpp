@@ -113,7 +113,7 @@ TEST_F(MultiMixSplitWindow, OpensAsAnOrdinaryChildWithTheFormulaComboAndOnlyOnce
 
     QStringList items;
     for (int i = 0; i < w->CB_FORMUL_LIST()->count(); ++i) items.append(w->CB_FORMUL_LIST()->itemText(i));
-    EXPECT_EQ(items, GETCBARRAY());
+    EXPECT_EQ(items, GETCBARRAY(multiMixState()));
     EXPECT_EQ(items.value(0), "Tüm Formüller");
     EXPECT_EQ(w->CB_FORMUL_LIST()->currentIndex(), 2) << "the item last chosen (formula 2)";
     EXPECT_LT(w->CB_FORMUL_LIST()->geometry().bottom(), w->feedstuffPane()->mapTo(w, QPoint(0, 0)).y())

@@ -119,7 +119,7 @@ TEST(MultiMixStartup, SwitchesAreOnOnlyForExactlyOne) {
 
         EXPECT_EQ(splashSeen, c.on);
         EXPECT_EQ(loginAsked, c.on);
-        EXPECT_EQ(multimix::multiMixState().LSPLASH, c.on);
+        EXPECT_EQ(multimix::startSwitches().LSPLASH, c.on);
         EXPECT_EQ(loginSwitch().LASKLOGIN, c.on);
         EXPECT_EQ(programState().LREFMATSOURCE, c.on);
         EXPECT_EQ(marks, (QList<bool>{c.on, c.on, c.on, !c.on, c.on, c.on}));

@@ -35,7 +35,7 @@ TEST_F(AggregateTableTest, SavedSharesBecomeTonsAndCostsPerRawMaterial) {
                   feed("F3_ARPA", 3, 9, "5.000"), feed("F3_MISIR", 7, 11, "20.000")};
     s.AMBYMSTOK = {true, true, false, false, true, true};
     s.NPRICEFACTOR = 10;
-    DPOSTINIT_YA();
+    DPOSTINIT_YA(multiMixState());
 
     ASSERT_EQ(s.ATUMYM.size(), 3);
     EXPECT_EQ(s.ATUMYMNAMES, QStringList({"MISIR", "ARPA", "SOYA"}));
@@ -72,10 +72,10 @@ TEST_F(AggregateTableTest, UnitsGiveTheFactorTheCaptionAndTheCurrency) {
         SCOPED_TRACE((c.price + "/" + c.amount).toStdString());
         multiMixState().NPRICEFACTOR = 123;  // never left from an earlier set
         multiMixState().AMBPARMS = {QString(20, ' '), QString(20, ' '), c.price, c.amount};
-        EXPECT_DOUBLE_EQ(PAAGBIRCARP(), c.factor);
+        EXPECT_DOUBLE_EQ(PAAGBIRCARP(multiMixState()), c.factor);
         EXPECT_DOUBLE_EQ(multiMixState().NPRICEFACTOR, c.factor);
-        EXPECT_EQ(priceUnitText(), c.unitText);
-        EXPECT_EQ(currencyWord(), c.currency);
+        EXPECT_EQ(priceUnitText(multiMixState()), c.unitText);
+        EXPECT_EQ(currencyWord(multiMixState()), c.currency);
     }
 }
 

@@ -39,18 +39,18 @@ protected:
 TEST_F(ExampleSetTest, OpensAsASetOfThreeSolvedFormulas) {
     platform::DbfTable table;
     ASSERT_TRUE(table.open(programState().CDATADIR + "/ORNEK.PCK"));
-    READSETDATA(table);
+    READSETDATA(multiMixState(), table);
     MultiMixState& s = multiMixState();
     ASSERT_EQ(s.AFORMULSET.size(), 3);
     EXPECT_EQ(s.AFORMULSET[0], (SETROW{"ORNEK1", "10", "ORNEK1.PKD"}));
     EXPECT_EQ(s.CSETDESC, "Örnek set");
 
-    const auto objects = READFASOBJARR();
+    const auto objects = READFASOBJARR(multiMixState());
     ASSERT_TRUE(objects.has_value());
     ASSERT_EQ(objects->size(), 3);
     for (const auto& shown : messages_.shown) ADD_FAILURE() << shown.text.toStdString();
     s.AFORMULOBJ = *objects;
-    AUGMENTATION augmentation;
+    AUGMENTATION augmentation(multiMixState());
     int columns = 0;
     int rows = 0;
     for (const auto& f : s.AFORMULOBJ) {
@@ -63,8 +63,8 @@ TEST_F(ExampleSetTest, OpensAsASetOfThreeSolvedFormulas) {
     EXPECT_EQ(s.AMBMATRIS.first().size(), columns);
     EXPECT_TRUE(s.AMBYMNAMES.first().startsWith("ORNEK1_"));
 
-    PAAGBIRCARP();
-    DPOSTINIT_YA();
+    PAAGBIRCARP(multiMixState());
+    DPOSTINIT_YA(multiMixState());
     EXPECT_FALSE(s.ATUMYM.isEmpty());
     EXPECT_LT(s.ATUMYM.size(), columns) << "formulas share raw materials";
     EXPECT_NEAR(s.NMBSAVEDTONS, 23.0, 0.01) << "every formula's saved shares add up to its production";

@@ -77,7 +77,7 @@ TEST_F(MarginalAnalysisTest, PercentagesBecomeTonsPerRawMaterial) {
     s.NPRICEFACTOR = 10;
     s.AMBYMGIR = {solved("F1_MISIR", 7, "10.000", "60.000"), solved("F1_ARPA", 3, "8.000", ""),
                   solved("F2_SOYA", 9, "30.000", "*25.000"), solved("F2_MISIR", 7, "11.000", "75.000")};
-    const QList<HMSONUCROW> r = DAUGM_ING_RESULT();
+    const QList<HMSONUCROW> r = DAUGM_ING_RESULT(multiMixState());
     ASSERT_EQ(r.size(), 3);
     EXPECT_EQ(r[0], (HMSONUCROW{7, QStringLiteral("MISIR").leftJustified(25), "     10.000", "    105.000"}))
         << "30 t in F1 and 75 t in F2, named and priced as its first row";
@@ -97,8 +97,8 @@ TEST_F(MarginalAnalysisTest, ColumnsJoinRowsByCodeWithBlanksForUnpricedAndInvali
     const QList<HMSONUCROW> result{{4, "TUZ", "1.000", "      1.000"}, {9, "SOYA", "30.000", "     20.000"},
                                    {3, "ARPA", "", "      2.000"},   {7, "MISIR", "10.000", "     40.000"},
                                    {5, "KEPEK", "6.000", "      3.000"}};
-    ADDSOLTOAARR(result);
-    ADDSOLTOAARR({{7, "MISIR", "10.000", B11()}});
+    ADDSOLTOAARR(multiMixState(), result);
+    ADDSOLTOAARR(multiMixState(), {{7, "MISIR", "10.000", B11()}});
     EXPECT_EQ(s.AMEATABLO[0].EANAL, QStringList({"     40.000", B11()}));
     EXPECT_EQ(s.AMEATABLO[1].EANAL, QStringList({B11(), B11()})) << "no price";
     EXPECT_EQ(s.AMEATABLO[2].EANAL, QStringList({"     20.000", B11()})) << "not in the second result";
@@ -127,7 +127,7 @@ TEST_F(MarginalAnalysisTest, EveryFormulaIsSolvedAtEveryTrialPrice) {
     const int arpa = rowOf(3);
     ASSERT_GE(arpa, 0);
 
-    ASSERT_EQ(MEAHESAPLA(nullptr, gridRows(), arpa, 5, 5, 3), AnalysisEnd::Done);
+    ASSERT_EQ(MEAHESAPLA(multiMixState(), nullptr, gridRows(), arpa, 5, 5, 3), AnalysisEnd::Done);
     EXPECT_EQ(ui.log.created, 1) << "one progress dialog for the analysis";
     EXPECT_EQ(ui.log.iterations, 9) << "one tick per formula solve, F2 without ARPA included";
     EXPECT_EQ(ui.log.closed, 1);
@@ -187,7 +187,7 @@ TEST_F(MarginalAnalysisTest, AStopOrAFailedSolveEndsWithTheFiguresBack) {
         ui.log = {};
         ui.log.stopAtIteration = c.stopAt;
         // ARPA: F2 does not hold it, so without prices of its own F2 cannot be solved.
-        EXPECT_EQ(MEAHESAPLA(nullptr, gridRows(), rowOf(3), 5, 5, 3), c.end) << c.what;
+        EXPECT_EQ(MEAHESAPLA(multiMixState(), nullptr, gridRows(), rowOf(3), 5, 5, 3), c.end) << c.what;
         EXPECT_EQ(ui.log.iterations, c.iterations) << c.what << ": stop read before every formula solve";
         EXPECT_EQ(ui.log.closed, 1) << c.what;
         EXPECT_EQ(s.NMBCOST, 99.0) << c.what;
@@ -208,12 +208,12 @@ TEST_F(MarginalAnalysisTest, AnEditedActiveFormulaIsPutBackFirst) {
     loadSet(threeFormulas());
     MultiMixState& s = multiMixState();
     // F2 is the active formula and its price of KEPEK was edited in its window.
-    GETSFORMULAARRS(*s.AFORMULOBJ[1]);
+    GETSFORMULAARRS(multiMixState(), *s.AFORMULOBJ[1]);
     problemModel().AYMGIR[2].YMPRICE = "      7.500";
     s.NAKTFORMUL = 2;
     s.CAKTFORMUL = "F2";
     s.LAKTFORMULDEG = true;
-    ASSERT_EQ(MEAHESAPLA(nullptr, gridRows(), rowOf(7), 8, 1, 2), AnalysisEnd::Done);
+    ASSERT_EQ(MEAHESAPLA(multiMixState(), nullptr, gridRows(), rowOf(7), 8, 1, 2), AnalysisEnd::Done);
     EXPECT_EQ(s.AFORMULOBJ[1]->ACFYMGIR[2].YMPRICE, "      7.500") << "the edit is in the object";
     EXPECT_TRUE(s.AFORMULOBJ[1]->LFDEG);
     EXPECT_FALSE(s.LAKTFORMULDEG);

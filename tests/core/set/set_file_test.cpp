@@ -118,7 +118,7 @@ TEST_F(SetFileTest, ReadingTakesCompleteSafeRowsWhoseFormulaFilesExist) {
     const QByteArray before = testsupport::readBytes(path);
     platform::DbfTable t;
     ASSERT_TRUE(t.open(path));
-    READSETDATA(t);
+    READSETDATA(multiMixState(), t);
     const MultiMixState& s = multiMixState();
     EXPECT_EQ(s.AFORMULSET, QList<SETROW>({{"F1", "10", "F1.PKD"}, {"F3", "2.5", "F3.PKD"}}));
     EXPECT_EQ(s.CSETDESC, "Broiler seti");
@@ -193,7 +193,7 @@ TEST_F(SetFileTest, RandomSetFilesGiveOnlySoundRowsAndAreNotWritten) {
         resetMultiMixState();
         platform::DbfTable t;
         ASSERT_TRUE(t.open(path));
-        READSETDATA(t);
+        READSETDATA(multiMixState(), t);
         t.close();
         EXPECT_EQ(multiMixState().AFORMULSET, expected);
         int leftOutBoxes = 0;
@@ -226,7 +226,7 @@ TEST_F(SetFileTest, ReadingTheFormulasDropsThoseWithoutSavedSolutionAndAsksAbout
     messages_.answer(platform::mb::IdOk);  // F2 without saved solution
     messages_.answer(platform::mb::IdOk);  // F3 cannot be opened
     messages_.answer(platform::mb::IdNo);
-    EXPECT_FALSE(READFASOBJARR().has_value());
+    EXPECT_FALSE(READFASOBJARR(multiMixState()).has_value());
     EXPECT_EQ(multiMixState().AFORMULSET, set);
 
     // Go on: the readable formula with a saved solution stays.
@@ -234,7 +234,7 @@ TEST_F(SetFileTest, ReadingTheFormulasDropsThoseWithoutSavedSolutionAndAsksAbout
     messages_.answer(platform::mb::IdOk);
     messages_.answer(platform::mb::IdOk);
     messages_.answer(platform::mb::IdYes);
-    const auto objects = READFASOBJARR();
+    const auto objects = READFASOBJARR(multiMixState());
     ASSERT_TRUE(objects.has_value());
     ASSERT_EQ(objects->size(), 1);
     EXPECT_EQ(objects->at(0)->SFKOD, "F1");

@@ -52,9 +52,9 @@ inline void loadSet(const std::vector<FormulaRows>& formulas) {
         s.AFORMULSET.append({f.code, f.tons, f.code + QStringLiteral(".PKD")});
         s.AFORMULOBJ.append(formulaObject(f));
     }
-    multimix::AUGMENTATION augmentation;
-    multimix::PAAGBIRCARP();
-    multimix::DPOSTINIT_YA();
+    multimix::AUGMENTATION augmentation(multimix::multiMixState());
+    multimix::PAAGBIRCARP(multimix::multiMixState());
+    multimix::DPOSTINIT_YA(multimix::multiMixState());
 }
 
 // Three formulas of one shape: MISIR (7) and SOYA (9) in all, ARPA (3) only in F1 and F3, KEPEK (5) only

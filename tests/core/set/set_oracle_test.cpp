@@ -180,7 +180,7 @@ TEST_F(SetOracleTest, TheSolverShowsWhatTheKernelFound) {
     const feedlp::GlpkResult oracle = feedlp::solveWithGlpk(g, p.lp.NYMCOLS, true);
     glp_delete_prob(g);
     ASSERT_EQ(oracle.status, GLP_OPT);
-    MB_ROPTIMIZER solver(nullptr, true);
+    MB_ROPTIMIZER solver(multiMixState(), nullptr, true);
     ASSERT_EQ(solver.RESULT(), 1);
     ASSERT_TRUE(solver._LOPTI);
     EXPECT_NEAR(multiMixState().NMBCOST, oracle.objective, 1e-3);

@@ -53,7 +53,7 @@ TEST_F(SetSolutionTest, GridRowsTakeTonsCostsAndDifferences) {
                  {B11(), B11()}};
     s.NMBSOLVES = 1;
     s.NMBSAVEDTONS = 2.0;
-    addSolutionRows(rows);
+    addSolutionRows(multiMixState(), rows);
 
     struct Case {
         const char* what;
@@ -82,7 +82,7 @@ TEST_F(SetSolutionTest, GridRowsTakeTonsCostsAndDifferences) {
     s.NMBSOLVES = 2;
     s.NMBPREVTONS = 5.0;
     s.AMBFSOL[0].value = t11("300.000");
-    addSolutionRows(rows);
+    addSolutionRows(multiMixState(), rows);
     EXPECT_EQ(rows[0].YMOCOZUM, t11("2.500"));
     EXPECT_EQ(rows[0].YMACOZUM, t11("3.000"));
     EXPECT_EQ(rows[0].YMCFARKI, t11("0.500"));
@@ -103,12 +103,12 @@ TEST_F(SetSolutionTest, ASolveWithoutAnOptimumShowsNothingOfItsRun) {
     // A first solve with a plan, then one without.
     s.NMBSOLVES = 1;
     s.CMBOPTIMUM = "E";
-    addSolutionRows(rows);
+    addSolutionRows(multiMixState(), rows);
     ASSERT_EQ(rows[0].YMACOZUM, t11("2.500"));
     s.NMBSOLVES = 2;
     s.NMBPREVTONS = s.NMBTONS;
     s.CMBOPTIMUM = "H";
-    addSolutionRows(rows);
+    addSolutionRows(multiMixState(), rows);
     for (const TUMYMROW& row : rows) {
         SCOPED_TRACE(row.YMNAME.trimmed().toStdString());
         for (const QString* cell : {&row.YMACOZUM, &row.YMAZFIAT, &row.YMCFARKI, &row.YMKCFARKI, &row.YMTONMAL, &row.YMCKCMFARKI})
@@ -134,10 +134,10 @@ TEST_F(SetSolutionTest, PricesOfARawMaterialInTheFormulas) {
     s.AMBYMGIR[3].YMPRICE = t11("7.000");
     s.AMBYMGIR[4].YMPRICE = "   10.00   ";  // the same price, written otherwise
     const QList<FormulaPrice> arpa = {{"F1", "8.600"}, {"F3", "7.000"}};
-    EXPECT_EQ(formulaPrices(2), arpa);
-    EXPECT_TRUE(pricesDiffer(2));
-    EXPECT_FALSE(pricesDiffer(1));
-    EXPECT_FALSE(pricesDiffer(9));
+    EXPECT_EQ(formulaPrices(multiMixState(), 2), arpa);
+    EXPECT_TRUE(pricesDiffer(multiMixState(), 2));
+    EXPECT_FALSE(pricesDiffer(multiMixState(), 1));
+    EXPECT_FALSE(pricesDiffer(multiMixState(), 9));
     EXPECT_EQ(differentPricesText(arpa), "Fiyatı formüllere göre farklı: F1: 8.600, F3: 7.000");
 }
 
@@ -158,7 +158,7 @@ TEST_F(SetSolutionTest, AugmentedRowsTakeTheSolution) {
                   {t11("5.0000"), B11()}, {t11("110.0000"), B11()}};
     s.NMBSOLVES = 1;
     s.LMBYMSOLPENDING = s.LMBBMSOLPENDING = true;
-    MB_DOCOZAKTAR();
+    MB_DOCOZAKTAR(multiMixState());
 
     EXPECT_FALSE(s.LMBYMSOLPENDING || s.LMBBMSOLPENDING);
     EXPECT_EQ(s.AMBYMGIR[0].YMACOZUM, t11("600.000"));
@@ -179,7 +179,7 @@ TEST_F(SetSolutionTest, AugmentedRowsTakeTheSolution) {
     s.ATUMYMSTOK = {true, false, true};
     s.ATUMYM[2].YMKCOZUM = t11("1.000");
     s.AMBFSOL = {{t11("900.000"), t11("2.0000")}, {t11("400.000"), B11()}};
-    MB_ADDRESULTS_MB();
+    MB_ADDRESULTS_MB(multiMixState());
     EXPECT_EQ(s.ATUMYM[0].YMACOZUM, t11("900.000"));
     EXPECT_EQ(s.ATUMYM[0].YMAZFIAT, t11("2.0000"));
     EXPECT_EQ(s.ATUMYM[1].YMACOZUM, B11()) << "an invalid raw material takes no pair";
@@ -229,7 +229,7 @@ TEST_F(SetSolutionTest, SplitGivesOneFormulaInItsOwnUnits) {
     for (const Case& c : cases) {
         s.NMBSOLVES = c.solves;
         s.LAKTFORMULDEG = true;
-        GETSFAFROMMBSOL split(2);
+        GETSFAFROMMBSOL split(multiMixState(), 2);
         split.GETADATA();
         const ProblemModel& m = problemModel();
         EXPECT_EQ(split.GETFCODE(), "F2");
@@ -272,7 +272,7 @@ TEST_F(SetSolutionTest, AFormulaOfNoTonsGivesZeros) {
     s.AMBBMNAMES = {"F1_AGIRLIK"};
     s.AMBBMGIR[0].BMACOZUM = t11("0.0000");
     s.NMBSOLVES = 1;
-    GETSFAFROMMBSOL split(1);
+    GETSFAFROMMBSOL split(multiMixState(), 1);
     split.GETADATA();
     EXPECT_EQ(problemModel().AYMGIR[0].YMACOZUM, t11("0.000"));
     EXPECT_EQ(problemModel().ABMGIR[0].BMACOZUM, t11("0.0000"));
@@ -288,6 +288,6 @@ TEST_F(SetSolutionTest, AmountsOfARawMaterialPerFormula) {
     s.AMBYMGIR[4].YMACOZUM = t11("0.040");
     const QList<FormulaAmount> expected = {{"F1", t11("2.500")}, {"F2", t11("0.000")}, {"F3", t11("12.345")},
                                            {"F3", t11("0.000")}};
-    EXPECT_EQ(formulaAmounts(1), expected);
-    EXPECT_TRUE(formulaAmounts(9).isEmpty());
+    EXPECT_EQ(formulaAmounts(multiMixState(), 1), expected);
+    EXPECT_TRUE(formulaAmounts(multiMixState(), 9).isEmpty());
 }

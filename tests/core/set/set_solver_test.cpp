@@ -151,7 +151,7 @@ TEST_F(SetSolverTest, BindingStockMovesTheCheapestReplacement) {
     setfixture::setStock(1, {}, {}, 9.0);
     MultiMixState& s = multiMixState();
     s.NMBCOST = 100.0;
-    MB_ROPTIMIZER solver(nullptr, true);
+    MB_ROPTIMIZER solver(multiMixState(), nullptr, true);
 
     ASSERT_EQ(solver.RESULT(), 1);
     EXPECT_TRUE(solver._LOPTI);
@@ -187,7 +187,7 @@ TEST_F(SetSolverTest, ResultTexts) {
     Formula f3{"F3", 10.0, {{1, "MISIR", 10.0}, {4, "ARPA", 12.0}, {5, "KEPEK", 15.0}},
                {{1, "AGIRLIK", "Kg", 1.0, {}, {}, {1, 1, 1}}, {102, "T_Grp", "%", {}, 30.0, {}, {0, 1, 1}}}};
     setfixture::install({f1, f2, f3});
-    MB_ROPTIMIZER solver(nullptr, true);
+    MB_ROPTIMIZER solver(multiMixState(), nullptr, true);
     ASSERT_EQ(solver.RESULT(), 1);
     ASSERT_TRUE(solver._LOPTI);
     ASSERT_EQ(solver._AAUTOYM.size(), 7);
@@ -218,7 +218,7 @@ TEST_F(SetSolverTest, ResultTexts) {
 TEST_F(SetSolverTest, ViolatedLimitsAreMarkedWhenNoOptimumIsFound) {
     setfixture::install(sharedMisirSet());
     setfixture::setStock(3, {}, {}, 1.0);  // SOYA: 1 t cannot meet both HP rows
-    MB_ROPTIMIZER solver(nullptr, true);
+    MB_ROPTIMIZER solver(multiMixState(), nullptr, true);
     ASSERT_EQ(solver.RESULT(), 1) << "a set without an optimum is still shown";
     EXPECT_FALSE(solver._LOPTI);
     bool marked = false;
@@ -237,7 +237,7 @@ TEST_F(SetSolverTest, AStoppedRunLeavesTheSetAsItWas) {
     s.NMBSOLVES = 3;
     ui.stopAt = 1;
     const ScopedNumericSettings before(1e-6, 12);
-    MB_ROPTIMIZER solver(nullptr, true);
+    MB_ROPTIMIZER solver(multiMixState(), nullptr, true);
     EXPECT_EQ(numericSettings().realTolerance, 1e-6) << "settings restored";
     EXPECT_EQ(numericSettings().integerDigits, 12);
     EXPECT_EQ(solver.RESULT(), 0);
@@ -252,7 +252,7 @@ TEST_F(SetSolverTest, AStoppedRunLeavesTheSetAsItWas) {
 
 TEST_F(SetSolverTest, WithoutExtractionNothingIsTaken) {
     setfixture::install(sharedMisirSet());
-    MB_ROPTIMIZER solver(nullptr, false);
+    MB_ROPTIMIZER solver(multiMixState(), nullptr, false);
     EXPECT_EQ(solver.RESULT(), 0);
     EXPECT_TRUE(solver._AAUTOYM.isEmpty());
     EXPECT_EQ(multiMixState().NMBSOLVES, 0);
@@ -269,13 +269,13 @@ TEST_F(SetSolverTest, NoPriceAtAll) {
 
 TEST_F(SetSolverTest, TheDialogTicksEveryPeriodAndSeesAStopAtOnce) {
     setfixture::install(setfixture::randomSet(3, 7).formulas);
-    MB_ROPTIMIZER solver(nullptr, true);
+    MB_ROPTIMIZER solver(multiMixState(), nullptr, true);
     ASSERT_EQ(solver.RESULT(), 1);
     EXPECT_EQ(ui.ticks, solver.rounds() / solver.period());
 
     ui.ticks = 0;
     ui.stopAt = 2;
-    MB_ROPTIMIZER stopped(nullptr, true);
+    MB_ROPTIMIZER stopped(multiMixState(), nullptr, true);
     EXPECT_EQ(stopped.RESULT(), 0);
     EXPECT_EQ(stopped.rounds(), 2 * stopped.period()) << "the stop is read before the next round";
 }

@@ -233,11 +233,11 @@ TEST_F(SingleOptimizerOracleTest, SameOptimumAsTheSingleMixSolverOnTheShippedExa
                                 programState().CDATADIR + QLatin1Char('/') + file));
         const SFORMULAREAD formula(nullptr, file, QLatin1String(name));
         ASSERT_EQ(formula.RESULT, 1) << name;
-        GETSFORMULAARRS(formula);
+        GETSFORMULAARRS(multiMixState(), formula);
         const OPTIMIZER_REVIZED single(nullptr, true);
         ASSERT_EQ(single.RESULT(), 1) << name;
 
-        GETSFORMULAARRS(formula);
+        GETSFORMULAARRS(multiMixState(), formula);
         const SB_ROPTIMIZER multi(nullptr, false);
         ASSERT_EQ(multi.RESULT(), 1) << name;
         EXPECT_EQ(multi._LOPTI, single._LOPTI) << name;
