@@ -207,6 +207,7 @@ private:
     void updateReducedCosts(int leaving, double enteringReducedCost, const std::vector<double>& c);
     // Forms the rounded reduced costs of the last pricing when it chose from updated values.
     void formReducedCosts() const;
+    double largestEntry() const;  // the largest magnitude in d_, at least 1
     double ratioTestLarge();
     double ratioTestRepair();
     double ratioTestStrict();
@@ -296,12 +297,12 @@ private:
     int djUpdates_ = 0;
     double djDrift_ = 0.0;   // largest difference from priced values seen in this run
     double djScale_ = 0.0;   // largest magnitude at the last full pricing
-    std::vector<double> y_;  // multipliers cleared below the equality tolerance
     std::vector<int> pivotRowNz_;
     std::vector<int> near_;  // positions whose updated reduced cost is near the lowest
     int mostNegative_ = -1;   // position in rcost_ of the most negative reduced cost, -1 when none
     std::vector<double> ratio_;
     std::vector<double> d_;
+    std::vector<int> dNz_;  // rows where d_ is not 0, ascending (the ratio tests and the eta walk only these)
     std::vector<double> eta_;
     std::vector<double> pivotRow_;
     std::vector<double> oldXB_;
