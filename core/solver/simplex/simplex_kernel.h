@@ -43,7 +43,8 @@
 // the lowest are priced afresh; when the row touches most of the matrix, after a change of costs and
 // whenever the multipliers are recomputed, every column is priced (O(nnz(A))). With the factored basis
 // one FTRAN (the entering column) and one BTRAN (the new pivot row of the inverse, along which the
-// multipliers move), each in O(m + nnz(LU) + nnz(etas)); the basis is factorized afresh when the solves
+// multipliers move), each in O(m + nnz(LU) + nnz(etas)); the ratio test, the eta column and the moves of
+// the multipliers and reduced costs walk the non-zeros of the two (listed once per pivot); the basis is factorized afresh when the solves
 // through the etas cost more per pivot than a new factorization spread over the pivots since the last
 // one (KernelSettings::refactorOnGrowth), which costs little more than its non-zeros outside the block
 // of basic columns that are not slack, surplus or artificial columns. With the explicit inverse: O(m x nnz(entering
