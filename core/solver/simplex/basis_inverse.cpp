@@ -339,6 +339,16 @@ void KernelBasis::update(int r, const std::vector<double>& eta, std::vector<doub
     }
 }
 
+void KernelBasis::update(int r, const std::vector<double>& eta, const std::vector<int>& nonZeros,
+                         std::vector<double>& newRow) {
+    if (factored_) {
+        factoredForm_.update(r, eta, nonZeros);
+        factoredForm_.inverseRow(r, newRow);
+    } else {
+        dense_.update(r, eta, &newRow);
+    }
+}
+
 void KernelBasis::update(int r, const std::vector<double>& eta) {
     if (factored_)
         factoredForm_.update(r, eta);

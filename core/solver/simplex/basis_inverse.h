@@ -126,6 +126,8 @@ public:
     void update(int r, const std::vector<double>& eta);
     // The same, and the new row r of the inverse (as inverseRow() gives it afterwards).
     void update(int r, const std::vector<double>& eta, std::vector<double>& newRow);
+    // The same, where `nonZeros` lists (ascending) every row other than r whose eta entry may be not 0.
+    void update(int r, const std::vector<double>& eta, const std::vector<int>& nonZeros, std::vector<double>& newRow);
     // Recomputes the representation from the basis columns of A; false (and nothing changed) when the
     // basis matrix is singular at working precision.
     bool reinvert(const SparseMatrix& A, const std::vector<int>& basis);

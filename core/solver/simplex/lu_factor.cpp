@@ -617,6 +617,22 @@ void FactoredBasis::update(int r, const std::vector<double>& eta) {
         etaIndex_.push_back(i);
         etaValue_.push_back(eta[i]);
     }
+    finishUpdate();
+}
+
+void FactoredBasis::update(int r, const std::vector<double>& eta, const std::vector<int>& nonZeros) {
+    if (etaStart_.empty()) etaStart_.push_back(0);
+    etaPivotRow_.push_back(r);
+    etaPivot_.push_back(eta[r]);
+    for (int i : nonZeros) {
+        if (i == r || std::fabs(eta[i]) < eqTol_) continue;
+        etaIndex_.push_back(i);
+        etaValue_.push_back(eta[i]);
+    }
+    finishUpdate();
+}
+
+void FactoredBasis::finishUpdate() {
     etaStart_.push_back(static_cast<int>(etaIndex_.size()));
     cachedRow_ = -1;
     lastPivotWork_ = kSolvesPerPivot * static_cast<double>(pivotWork());

@@ -101,6 +101,9 @@ public:
 
     // The basis position r now holds the column whose FTRAN gave the eta column `eta`.
     void update(int r, const std::vector<double>& eta);
+    // The same, where `nonZeros` lists (ascending) every row other than r whose eta entry may be not
+    // 0: only these are looked at.
+    void update(int r, const std::vector<double>& eta, const std::vector<int>& nonZeros);
     // Factorizes the basis columns of A afresh and drops the etas. False (and the representation
     // unchanged) when the basis matrix is singular at working precision.
     bool reinvert(const SparseMatrix& A, const std::vector<int>& basis);
@@ -114,6 +117,7 @@ public:
     bool updateOutgrown() const;
 
 private:
+    void finishUpdate();  // closes the eta column just written and weighs the next solves
     void applyEtas(std::vector<double>& x) const;
     void applyEtasTransposed(std::vector<double>& y) const;
     void snap(std::vector<double>& v) const;

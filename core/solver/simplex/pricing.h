@@ -1,6 +1,7 @@
 #pragma once
 // Pricing of the revised simplex: the non-basic columns, their reduced costs under the negated simplex
 // multipliers, and the choice of the entering column.
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -19,15 +20,19 @@ void computeReducedCosts(const SparseMatrix& A, const std::vector<double>& cost,
                          const std::vector<int>& nonbasic, const KernelSettings& settings,
                          std::vector<double>& rcost, double* unrounded = nullptr);
 
-// The sum computeReducedCosts() forms for column d, before its rounding, from multipliers `y` already
-// cleared below the equality tolerance (and products kept in full precision): the same terms in the
-// same order, so the same value to the last bit.
-inline double reducedCostSum(const SparseMatrix& A, const double* cost, const double* y, int d) {
+// The sum computeReducedCosts() forms for column d, before its rounding, from the multipliers `pi`, each
+// cleared below `tol` as it is read (and products kept in full precision): the same terms in the same
+// order, so the same value to the last bit, without a cleared copy of every row for the few columns
+// priced.
+inline double reducedCostSumCleared(const SparseMatrix& A, const double* cost, const double* pi, double tol, int d) {
     const int* rowIdx = A.colRow().data();
     const double* val = A.colValue().data();
     double h = cost[d];
     const int end = A.colEnd(d);
-    for (int p = A.colBegin(d); p < end; ++p) h += val[p] * y[rowIdx[p]];
+    for (int p = A.colBegin(d); p < end; ++p) {
+        const double y = pi[rowIdx[p]];
+        h += val[p] * (std::fabs(y) < tol ? 0.0 : y);
+    }
     return h;
 }
 

@@ -97,11 +97,11 @@ void RevisedSimplex::exchangeRoom(bool take) {
     for (std::vector<double>* v :
          {&signTolerance_, &b_, &rowScale_, &colScale_, &zeroCost_, &weight_, &edgeColumn_, &edgeTau_, &alpha_,
           &unscaledXB_, &unscaledCB_, &unscaledCost_, &unscaledPi_, &unscaledRcost_, &xB_, &cB_, &cost_, &pi_, &rcost_,
-          &pricedPi_, &dj_, &freshDj_, &y_, &ratio_, &d_, &eta_, &pivotRow_, &oldXB_, &checkLhs_, &checkSize_,
+          &pricedPi_, &dj_, &freshDj_, &ratio_, &d_, &eta_, &pivotRow_, &oldXB_, &checkLhs_, &checkSize_,
           &refineBefore_})
         exchangeSlot(kept.doubles, k++, *v, take);
     k = 0;
-    for (std::vector<int>* v : {&touched_, &basis_, &basicRow_, &nonbasic_, &nonbasicNext_, &pivotRowNz_, &near_})
+    for (std::vector<int>* v : {&touched_, &basis_, &basicRow_, &nonbasic_, &nonbasicNext_, &pivotRowNz_, &near_, &dNz_})
         exchangeSlot(kept.ints, k++, *v, take);
     k = 0;
     for (std::vector<std::uint8_t>* v : {&rejected_, &reference_, &touchedMark_, &zeroArtificialRow_})
@@ -162,7 +162,8 @@ RevisedSimplex::RevisedSimplex(KernelProblem problem, KernelSettings settings)
     for (std::vector<int>* v : {&nonbasic_, &nonbasicNext_, &near_}) v->reserve(n_);
     for (std::vector<double>* v : {&rcost_, &dj_, &freshDj_}) v->reserve(n_);
     pivotRowNz_.reserve(m_);
-    for (std::vector<double>* v : {&pi_, &pricedPi_, &y_, &d_, &eta_, &pivotRow_, &checkLhs_, &checkSize_, &refineBefore_})
+    dNz_.reserve(m_);
+    for (std::vector<double>* v : {&pi_, &pricedPi_, &d_, &eta_, &pivotRow_, &checkLhs_, &checkSize_, &refineBefore_})
         v->reserve(m_);
     if (settings_.roundDigits >= 0) oldXB_.reserve(m_);
     if (large_) {
@@ -628,8 +629,6 @@ bool RevisedSimplex::chooseDevexFromUpdated(const std::vector<double>& c) {
     const int* nb = nonbasic_.data();
     const double* dj = dj_.data();
     const double* w = weight_.data();
-    y_.resize(m_);
-    for (int i = 0; i < m_; ++i) y_[i] = std::fabs(pi_[i]) < tol ? 0.0 : pi_[i];
     int excluded[4];
     int excludedCount = 0;
     while (excludedCount < 4) {
@@ -648,7 +647,7 @@ bool RevisedSimplex::chooseDevexFromUpdated(const std::vector<double>& c) {
         }
         if (best < 0) return false;  // full pricing decides (and may end the phase)
         const int d = nb[best];
-        const double r = roundAt(reducedCostSum(A, c.data(), y_.data(), d), rscale);
+        const double r = roundAt(reducedCostSumCleared(A, c.data(), pi_.data(), tol, d), rscale);
         if (r <= -tol && !reducedCostIsNoise(c, d, r)) {
             mostNegative_ = best;
             rcostStale_ = true;
@@ -684,9 +683,7 @@ bool RevisedSimplex::chooseFromUpdated(const std::vector<double>& c) {
     const int count = static_cast<int>(nonbasic_.size());
     const int* nb = nonbasic_.data();
     const double* dj = dj_.data();
-    y_.resize(m_);
-    for (int i = 0; i < m_; ++i) y_[i] = std::fabs(pi_[i]) < tol ? 0.0 : pi_[i];
-    auto priced = [&](int d) { return roundAt(reducedCostSum(A, c.data(), y_.data(), d), rscale); };
+    auto priced = [&](int d) { return roundAt(reducedCostSumCleared(A, c.data(), pi_.data(), tol, d), rscale); };
 
     const double margin = 2.0 * half + 2.0 * err;
     auto candidate = [&](int d, double r) { return r <= -tol && !reducedCostIsNoise(c, d, r); };
@@ -774,13 +771,8 @@ void RevisedSimplex::updateReducedCosts(int leaving, double enteringReducedCost,
         double* dj = dj_.data();
         for (int j : touched_) dj[j] -= enteringReducedCost * alpha_[j];
     } else if (enteringReducedCost != 0.0) {
-        pivotRowNz_.clear();
         std::size_t work = 0;
-        for (int i = 0; i < m_; ++i) {
-            if (pivotRow_[i] == 0.0) continue;
-            pivotRowNz_.push_back(i);
-            work += static_cast<std::size_t>(A.rowEnd(i) - A.rowBegin(i));
-        }
+        for (int i : pivotRowNz_) work += static_cast<std::size_t>(A.rowEnd(i) - A.rowBegin(i));
         if (4 * work > 3 * A.nonZeros()) {
             djValid_ = false;
             return;
@@ -823,19 +815,33 @@ bool RevisedSimplex::artificialSumZero() const {
 
 void RevisedSimplex::setRoundCosts(bool keepIfSame) {
     bool changed = false;
-    for (int i = 0; i < m_; ++i) {
-        const int col = basis_[i];
-        double w = cost_[col];
-        if (repair_) {
-            const double x = xB_[i];
-            w = 0.0;
-            if (x < -belowZeroTolerance(i))
+    const int* basis = basis_.data();
+    double* cB = cB_.data();
+    if (repair_) {
+        // Minus one below 0, plus one for an artificial column above 0 (in phase 1 for every basic
+        // artificial column), 0 otherwise.
+        const double* x = xB_.data();
+        const std::uint8_t* artificial = problem_.artificial.data();
+        const double* signTol = signTolerance_.empty() ? nullptr : signTolerance_.data();
+        const double flat = settings_.feasibilityTolerance;
+        for (int i = 0; i < m_; ++i) {
+            const int col = basis[i];
+            const double below = signTol ? signTol[col] : flat;
+            double w = 0.0;
+            if (x[i] < -below)
                 w = -1.0;
-            else if (problem_.artificial[col] && (phase1_ || x > kArtificialZero))
+            else if (artificial[col] && (phase1_ || x[i] > kArtificialZero))
                 w = 1.0;
+            changed = changed || w != cB[i];
+            cB[i] = w;
         }
-        changed = changed || w != cB_[i];
-        cB_[i] = w;
+    } else {
+        const double* cost = cost_.data();
+        for (int i = 0; i < m_; ++i) {
+            const double w = cost[basis[i]];
+            changed = changed || w != cB[i];
+            cB[i] = w;
+        }
     }
     // The multipliers and the updated reduced costs follow the pivots; they are computed afresh when a
     // cost changed (on large programs: small ones always price afresh here).
@@ -1031,17 +1037,21 @@ bool RevisedSimplex::restartFromSlackBasis() {
     return true;
 }
 
+double RevisedSimplex::largestEntry() const {
+    double largest = 1.0;
+    for (int i : dNz_) largest = std::max(largest, std::fabs(d_[i]));
+    return largest;
+}
+
 double RevisedSimplex::ratioTestLarge() {
     // Two passes: the largest step that keeps every basic value within the tolerance of its bound,
     // then among the rows that block within that step the one with the largest pivot.
     const double* d = d_.data();
-    double largest = 1.0;
-    for (int i = 0; i < m_; ++i) largest = std::max(largest, std::fabs(d[i]));
-    const double piv = settings_.pivotTolerance * largest;
+    const double piv = settings_.pivotTolerance * largestEntry();
     const double tol = settings_.harrisTolerance;
     const bool zeroArt = !phase1_;
     double thetaMax = std::numeric_limits<double>::infinity();
-    for (int i = 0; i < m_; ++i) {
+    for (int i : dNz_) {
         if (zeroArt && problem_.artificial[basis_[i]]) {
             if (std::fabs(d[i]) > piv) thetaMax = std::min(thetaMax, tol / std::fabs(d[i]));
         } else if (d[i] > piv) {
@@ -1060,7 +1070,7 @@ double RevisedSimplex::largestPivotWithin(double thetaMax, double piv) {
     const bool zeroArt = !phase1_;
     leave_ = -1;
     double best = 0.0, bestRatio = 0.0;
-    for (int i = 0; i < m_; ++i) {
+    for (int i : dNz_) {
         double r;
         double a;
         if (zeroArt && problem_.artificial[basis_[i]]) {
@@ -1089,13 +1099,11 @@ double RevisedSimplex::ratioTestStrict() {
     // within its tolerance; among the rows that block within it the largest pivot leaves, and when
     // only rows with entries below the pivot tolerance block, the one that blocks first.
     const double* d = d_.data();
-    double largest = 1.0;
-    for (int i = 0; i < m_; ++i) largest = std::max(largest, std::fabs(d[i]));
-    const double piv = settings_.pivotTolerance * largest;
+    const double piv = settings_.pivotTolerance * largestEntry();
     const bool zeroArt = !phase1_;
     double thetaMax = std::numeric_limits<double>::infinity();
     int firstBlock = -1;
-    for (int i = 0; i < m_; ++i) {
+    for (int i : dNz_) {
         double t;
         if (zeroArt && problem_.artificial[basis_[i]]) {
             if (!(std::fabs(d[i]) > piv)) continue;
@@ -1124,12 +1132,10 @@ double RevisedSimplex::ratioTestRepair() {
     // Basic values within their bounds stay there; one out of its bounds may move on, or back to its
     // bound, where it blocks. The smallest step wins; among equal ones the largest pivot.
     const double* d = d_.data();
-    double largest = 1.0;
-    for (int i = 0; i < m_; ++i) largest = std::max(largest, std::fabs(d[i]));
-    const double piv = settings_.pivotTolerance * largest;
+    const double piv = settings_.pivotTolerance * largestEntry();
     leave_ = -1;
     double bestRatio = 0.0, bestPivot = 0.0;
-    for (int i = 0; i < m_; ++i) {
+    for (int i : dNz_) {
         const double x = xB_[i];
         const bool art = !phase1_ && problem_.artificial[basis_[i]];
         double r = -1.0;
@@ -1164,6 +1170,14 @@ bool RevisedSimplex::pivot() {
         firstIter_ = false;
     } else {
         inverse_.ftran(problem_.A, q, d_);
+    }
+    // The rows where the column is not 0: a row where it is 0 neither blocks nor moves, so the ratio
+    // tests and the eta column walk these alone (in ascending order, as a walk over every row would).
+    dNz_.clear();
+    {
+        const double* d = d_.data();
+        for (int i = 0; i < m_; ++i)
+            if (d[i] != 0.0) dNz_.push_back(i);
     }
 
     double theta = 0.0;
@@ -1227,7 +1241,10 @@ bool RevisedSimplex::pivot() {
     double* e = eta_.data();
     const double* d = d_.data();
     if (scale == 0.0) {
-        for (int i = 0; i < m_; ++i) e[i] = -(d[i] / p);
+        // A row where the column is 0 gets 0 (the quotient's sign of zero is never looked at: every use
+        // of the eta column compares its magnitude first).
+        std::fill(eta_.begin(), eta_.end(), 0.0);
+        for (int i : dNz_) e[i] = -(d[i] / p);
         e[r] = 1.0 / p;
     } else {
         for (int i = 0; i < m_; ++i) e[i] = (i == r) ? roundProduct(1.0 / p, scale) : roundProduct(-(d[i] / p), scale);
@@ -1237,14 +1254,25 @@ bool RevisedSimplex::pivot() {
     // (a zero entry takes nothing off).
     const std::vector<double>& c = repair_ ? zeroCost_ : cost_;
     double enteringReducedCost = c[q];
-    for (int i = 0; i < m_; ++i)
-        if (d[i] != 0.0) enteringReducedCost -= cB_[i] * d[i];
+    for (int i : dNz_) enteringReducedCost -= cB_[i] * d[i];
 
     const bool edges = steepestEdge();
     if (edges) prepareEdgeWeights(q);
 
     // The update hands out the new row r of the inverse.
-    inverse_.update(r, eta_, pivotRow_);
+    // With the rounding of products off, the eta column is 0 outside the column's non-zeros.
+    if (scale == 0.0)
+        inverse_.update(r, eta_, dNz_, pivotRow_);
+    else
+        inverse_.update(r, eta_, pivotRow_);
+    // The rows where the new pivot row is not 0, ascending: the multipliers, the pivot-row products and
+    // the reduced costs move along these alone.
+    pivotRowNz_.clear();
+    {
+        const double* rho = pivotRow_.data();
+        for (int i = 0; i < m_; ++i)
+            if (rho[i] != 0.0) pivotRowNz_.push_back(i);
+    }
 
     // The new row r of the inverse times the entering column must give 1; when it does not, the basis
     // has gone bad (which the residuals cannot show while the pivots are degenerate).
@@ -1255,7 +1283,7 @@ bool RevisedSimplex::pivot() {
 
     // The multipliers move along the new pivot row of the inverse: pi' = pi - rc_q x row r.
     if (piValid_ && enteringReducedCost != 0.0) {
-        for (int j = 0; j < m_; ++j) pi_[j] -= enteringReducedCost * pivotRow_[j];
+        for (int j : pivotRowNz_) pi_[j] -= enteringReducedCost * pivotRow_[j];
         piIncremental_ = true;
     }
 
@@ -1342,12 +1370,16 @@ void RevisedSimplex::formPivotRowProducts() {
     edgeDotsFormed_ = false;
     const double* rho = pivotRow_.data();
     std::size_t rowWork = 0;
-    for (int i = 0; i < m_; ++i)
-        if (rho[i] != 0.0) rowWork += static_cast<std::size_t>(A.rowEnd(i) - A.rowBegin(i));
-    std::size_t columnWork = 0;
-    for (int j : nonbasic_) columnWork += static_cast<std::size_t>(A.colEnd(j) - A.colBegin(j));
+    for (int i : pivotRowNz_) rowWork += static_cast<std::size_t>(A.rowEnd(i) - A.rowBegin(i));
     const bool edges = steepestEdge();
-    if (static_cast<double>(rowWork) * (edges ? 2.0 : 1.0) > static_cast<double>(columnWork)) {
+    // The non-basic columns' entries are counted only until they reach the row-wise work.
+    const double rowSide = static_cast<double>(rowWork) * (edges ? 2.0 : 1.0);
+    std::size_t columnWork = 0;
+    for (int j : nonbasic_) {
+        columnWork += static_cast<std::size_t>(A.colEnd(j) - A.colBegin(j));
+        if (static_cast<double>(columnWork) >= rowSide) break;
+    }
+    if (rowSide > static_cast<double>(columnWork)) {
         const int* rowIdx = A.colRow().data();
         const double* val = A.colValue().data();
         const double* tau = edgeTau_.data();
@@ -1378,9 +1410,8 @@ void RevisedSimplex::formPivotRowProducts() {
         edgeDotsFormed_ = edges;
         return;
     }
-    for (int i = 0; i < m_; ++i) {
+    for (int i : pivotRowNz_) {
         const double v = rho[i];
-        if (v == 0.0) continue;
         for (int p = A.rowBegin(i); p < A.rowEnd(i); ++p) {
             const int j = A.rowCol()[p];
             if (!touchedMark_[j]) {
@@ -1433,9 +1464,9 @@ void RevisedSimplex::prepareEdgeWeights(int q) {
     // its weight, and tau = B^-T of it gives each column's inner product with it.
     edgeColumn_.assign(m_, 0.0);
     double w = reference_[q] ? 1.0 : 0.0;
-    for (int i = 0; i < m_; ++i) {
+    for (int i : dNz_) {
         const double v = d_[i];
-        if (v == 0.0 || basis_[i] < 0 || !reference_[basis_[i]]) continue;
+        if (basis_[i] < 0 || !reference_[basis_[i]]) continue;
         edgeColumn_[i] = v;
         w += v * v;
     }

@@ -43,7 +43,8 @@
 // the lowest are priced afresh; when the row touches most of the matrix, after a change of costs and
 // whenever the multipliers are recomputed, every column is priced (O(nnz(A))). With the factored basis
 // one FTRAN (the entering column) and one BTRAN (the new pivot row of the inverse, along which the
-// multipliers move), each in O(m + nnz(LU) + nnz(etas)); the basis is factorized afresh when the solves
+// multipliers move), each in O(m + nnz(LU) + nnz(etas)); the ratio test, the eta column and the moves of
+// the multipliers and reduced costs walk the non-zeros of the two (listed once per pivot); the basis is factorized afresh when the solves
 // through the etas cost more per pivot than a new factorization spread over the pivots since the last
 // one (KernelSettings::refactorOnGrowth), which costs little more than its non-zeros outside the block
 // of basic columns that are not slack, surplus or artificial columns. With the explicit inverse: O(m x nnz(entering
@@ -207,6 +208,7 @@ private:
     void updateReducedCosts(int leaving, double enteringReducedCost, const std::vector<double>& c);
     // Forms the rounded reduced costs of the last pricing when it chose from updated values.
     void formReducedCosts() const;
+    double largestEntry() const;  // the largest magnitude in d_, at least 1
     double ratioTestLarge();
     double ratioTestRepair();
     double ratioTestStrict();
@@ -296,12 +298,12 @@ private:
     int djUpdates_ = 0;
     double djDrift_ = 0.0;   // largest difference from priced values seen in this run
     double djScale_ = 0.0;   // largest magnitude at the last full pricing
-    std::vector<double> y_;  // multipliers cleared below the equality tolerance
     std::vector<int> pivotRowNz_;
     std::vector<int> near_;  // positions whose updated reduced cost is near the lowest
     int mostNegative_ = -1;   // position in rcost_ of the most negative reduced cost, -1 when none
     std::vector<double> ratio_;
     std::vector<double> d_;
+    std::vector<int> dNz_;  // rows where d_ is not 0, ascending (the ratio tests and the eta walk only these)
     std::vector<double> eta_;
     std::vector<double> pivotRow_;
     std::vector<double> oldXB_;
