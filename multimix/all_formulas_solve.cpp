@@ -16,8 +16,7 @@ namespace multimix {
 
 void OALL_ING_WIN::PBCOZUM_MB() {
     MultiMixState& s = set_;
-    s.NMBPREVTONS = s.NMBTONS;
-    s.NMBPREVCOST = s.NMBCOST;
+    moveSetTotalsAside(set_);
     if (edited()) SONKONT2();
     // A formula's rows or matrix changed: the augmented problem again, new raw materials into the grid.
     if (const int added = rebuildAugmentedProblem(set_, this); added > 0 && grid_->server()) {
@@ -30,24 +29,14 @@ void OALL_ING_WIN::PBCOZUM_MB() {
         server->goTop();
         grid_->refresh();
     }
-    QList<SOLENTRY> columns, rows, stock;
-    QList<double> tons;
-    bool optimum = false;
+    SetSolveResult result;
     {
-        MB_ROPTIMIZER optimizer(set_, this, true);
+        const MB_ROPTIMIZER optimizer(set_, this, true);
         if (optimizer.RESULT() == 0) return;
-        optimum = optimizer._LOPTI;
-        columns = optimizer._AAUTOYM;
-        tons = optimizer._AAUTOYMTONS;
-        rows = optimizer._AAUTOBM;
-        stock = optimizer._AAUTOYMMB;
+        result = optimizer.result();
     }
-    s.LFORMULDEG = true;
-    s.AMBYMSOL = columns;
-    s.AMBYMTONS = tons;
-    s.AMBBMSOL = rows;
-    s.AMBFSOL = stock;
-    s.CMBOPTIMUM = optimum ? QStringLiteral("E") : QStringLiteral("H");
+    const bool optimum = result.optimum;
+    applySetSolution(set_, result);
     COZDURUM();
     ADDSOLUTION();
     if (!optimum) {
@@ -67,7 +56,6 @@ void OALL_ING_WIN::PBCOZUM_MB() {
     enableDistribution(optimum);
     // Closing the window or the next solve copies the grid, solution included, into ATUMYM.
     GIRDEG(true);
-    MB_DOCOZAKTAR(set_);
     if (!optimum) UYARI(this, noOptimumText());
 }
 

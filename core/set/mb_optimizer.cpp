@@ -237,7 +237,7 @@ SetProgram MB_ROPTIMIZER::MODEL(const MultiMixState& state) {
 
 // ---- run ---------------------------------------------------------------------------------------------
 
-MB_ROPTIMIZER::MB_ROPTIMIZER(MultiMixState& state, QWidget* owner, bool lAuto)
+MB_ROPTIMIZER::MB_ROPTIMIZER(const MultiMixState& state, QWidget* owner, bool lAuto)
     : state_(state), OOWNER(owner), lAuto_(lAuto) {
     SolveSession session;
     if (!session.acquired()) return;
@@ -256,10 +256,7 @@ MB_ROPTIMIZER::MB_ROPTIMIZER(MultiMixState& state, QWidget* owner, bool lAuto)
 MB_ROPTIMIZER::~MB_ROPTIMIZER() = default;
 
 void MB_ROPTIMIZER::solve() {
-    MultiMixState& s = state_;
-    program_ = std::make_unique<SetProgram>(MODEL(s));
-    s.LMBYMSOLPENDING = true;
-    s.LMBBMSOLPENDING = true;
+    program_ = std::make_unique<SetProgram>(MODEL(state_));
     period_ = program_->period;
     if (program_->empty()) return;
 
@@ -321,10 +318,7 @@ bool MB_ROPTIMIZER::AUTOSOLUTION(const SetProgram& program, const simplex::Revis
         _AAUTOYMTONS.append(v[static_cast<std::size_t>(c)]);
     }
 
-    MultiMixState& s = state_;
-    if (s.NMBCOST != 0.0) s.NMBPREVCOST = s.NMBCOST;
-    s.NMBCOST = MROUND(total, 3);
-    ++s.NMBSOLVES;
+    cost_ = MROUND(total, 3);
 
     // Multipliers of the program rows, in their order, with the signs of the rows as entered.
     std::vector<double> api = kernel.negatedMultipliers();
@@ -438,7 +432,20 @@ bool MB_ROPTIMIZER::AUTOSOLUTION(const SetProgram& program, const simplex::Revis
         entry.value = marked ? markedField(used * 100.0, 3) : numberField(used * 100.0, 11, 3);
         _AAUTOYMMB.append(entry);
     }
+    upperPrices_ = upperLimitShadowPrices(state_, _AAUTOBM);
     return true;
+}
+
+SetSolveResult MB_ROPTIMIZER::result() const {
+    SetSolveResult r;
+    r.optimum = _LOPTI;
+    r.AMBYMSOL = _AAUTOYM;
+    r.AMBYMTONS = _AAUTOYMTONS;
+    r.AMBBMSOL = _AAUTOBM;
+    r.AMBFSOL = _AAUTOYMMB;
+    r.AMBBMUSTSPRICE = upperPrices_;
+    r.cost = cost_;
+    return r;
 }
 
 }  // namespace multimix

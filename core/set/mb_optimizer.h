@@ -3,7 +3,8 @@
 // raw-material stock limits are shared by the formulas. One object per solve; the constructor does the
 // whole run (model building from the augmented problem, the set and the all-formulas table; the simplex
 // kernel under the progress dialog; the extraction of the result texts; the release of the working
-// lists). The caller reads RESULT(), _LOPTI and the three exported lists and drops the object.
+// lists). It only reads the set. The caller reads RESULT() and, when it is 1, result() (or _LOPTI and the
+// exported lists), applies it with applySetSolution (core/set/set_solution.h) and drops the object.
 //
 // The program, with T_i the production amount of formula i in tons:
 // - one column per priced, in-stock augmented feedstuff row, its value in tons; limits in percent of
@@ -21,6 +22,7 @@
 //
 // Texts of the results carry the solver's scaling: amounts in tons x 100, nutrient levels as content x
 // tons, group and combination levels as tons x 100, ratios plain; a leading "*" marks a violated limit.
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -29,6 +31,7 @@
 #include <vector>
 
 #include "core/problem/problem_model.h"
+#include "core/set/set_solution.h"
 #include "core/solver/lp_builder.h"
 #include "core/solver/simplex/simplex_kernel.h"
 #include "core/text/number_text.h"
@@ -71,7 +74,7 @@ int setRowId(int formula, int row);
 class MB_ROPTIMIZER {
 public:
     // Runs the whole solve over the open set it is given; with lAuto the results are extracted.
-    MB_ROPTIMIZER(MultiMixState& state, QWidget* owner, bool lAuto);
+    MB_ROPTIMIZER(const MultiMixState& state, QWidget* owner, bool lAuto);
     ~MB_ROPTIMIZER();
     MB_ROPTIMIZER(const MB_ROPTIMIZER&) = delete;
     MB_ROPTIMIZER& operator=(const MB_ROPTIMIZER&) = delete;
@@ -86,6 +89,9 @@ public:
     QList<SOLENTRY> _AAUTOBM;    // per nutrient row after the split {level, shadow price}
     QList<SOLENTRY> _AAUTOYMMB;  // per coupling row {amount, shadow price}
 
+    // What the run found, as one plain struct for applySetSolution (meaningful when RESULT() is 1).
+    SetSolveResult result() const;
+
     // Model building of a set (steps before the iterations), also for the benchmark and the tests.
     static SetProgram MODEL(const MultiMixState& state);
     // SINDIZOLUSUMU: columns, nutrient rows with their ids and scaled limits, and the coupling rows of
@@ -99,7 +105,8 @@ public:
     int rounds() const { return rounds_; }
     int period() const { return period_; }
 
-    // The extraction over a finished kernel run; answers true. Updates NMBPREVCOST, NMBCOST, NMBSOLVES.
+    // The extraction over a finished kernel run; answers true. Fills the exported lists, the cost of the
+    // point and the shadow prices of the upper-limit rows; the set is not written.
     bool AUTOSOLUTION(const SetProgram& program, const simplex::RevisedSimplex& kernel);
     // Releases the working lists (the exported lists, counts and flags stay).
     void SETARSTONULL();
@@ -107,8 +114,10 @@ public:
 private:
     void solve();
 
-    MultiMixState& state_;
+    const MultiMixState& state_;
     QWidget* OOWNER = nullptr;
+    double cost_ = 0.0;                        // the point's cost, MROUND to 3
+    QHash<QString, QString> upperPrices_;      // AMBBMUSTSPRICE of the result
     bool lAuto_ = true;
     unsigned short NRESULT = 0;
     simplex::SimplexStatus status_ = simplex::SimplexStatus::Running;

@@ -105,7 +105,9 @@ struct MultiMixState {
     QList<bool> ATUMYMSTOK;
     QStringList ATUMYMNAMES;
 
-    // The set solution and its totals.
+    // The set solution and its totals. After a set solve the solution lists, AMBBMUSTSPRICE, CMBOPTIMUM,
+    // NMBCOST, NMBPREVCOST and NMBSOLVES are written by applySetSolution (core/set/set_solution.h) alone,
+    // from the solver's SetSolveResult; the grid totals by addSolutionRows.
     QList<SOLENTRY> AMBYMSOL;
     QList<double> AMBYMTONS;  // per AMBYMSOL pair, the amount in tons as the solve found it
     QList<SOLENTRY> AMBBMSOL;
@@ -125,10 +127,6 @@ struct MultiMixState {
     double NMBSAVEDTONSDIFF = 0.0;
     double NMBCOSTDIFF = 0.0;
     double NPRICEFACTOR = 1.0;
-    // Set by the set solver's model building; the result copy writes the solution into the augmented
-    // feedstuff / nutrient rows and clears them.
-    bool LMBYMSOLPENDING = false;
-    bool LMBBMSOLPENDING = false;
 
     // The active formula.
     int NAKTFORMUL = 0;          // position in the set, 0 = none

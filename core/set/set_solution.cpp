@@ -76,9 +76,24 @@ QStringList twoSidedRows(const MultiMixState& s, int* rows) {
 
 }  // namespace
 
-void MB_DOCOZAKTAR(MultiMixState& s) {
-    if (s.LMBYMSOLPENDING) MB_ADDRESULTS_YM(s);
-    if (s.LMBBMSOLPENDING) MB_ADDRESULTS_BM(s);
+void applySetSolution(MultiMixState& s, const SetSolveResult& r) {
+    if (s.NMBCOST != 0.0) s.NMBPREVCOST = s.NMBCOST;
+    s.NMBCOST = r.cost;
+    ++s.NMBSOLVES;
+    s.LFORMULDEG = true;
+    s.AMBYMSOL = r.AMBYMSOL;
+    s.AMBYMTONS = r.AMBYMTONS;
+    s.AMBBMSOL = r.AMBBMSOL;
+    s.AMBFSOL = r.AMBFSOL;
+    if (!r.AMBBMSOL.isEmpty()) s.AMBBMUSTSPRICE = r.AMBBMUSTSPRICE;
+    s.CMBOPTIMUM = r.optimum ? QStringLiteral("E") : QStringLiteral("H");
+    MB_ADDRESULTS_YM(s);
+    MB_ADDRESULTS_BM(s);
+}
+
+void moveSetTotalsAside(MultiMixState& s) {
+    s.NMBPREVTONS = s.NMBTONS;
+    s.NMBPREVCOST = s.NMBCOST;
 }
 
 void MB_ADDRESULTS_YM(MultiMixState& s) {
@@ -103,7 +118,6 @@ void MB_ADDRESULTS_YM(MultiMixState& s) {
             row.YMKCFARKI = differenceText(current, numberTextValue(row.YMKCOZUM));
         }
     }
-    s.LMBYMSOLPENDING = false;
 }
 
 void MB_ADDRESULTS_BM(MultiMixState& s) {
@@ -145,14 +159,7 @@ void MB_ADDRESULTS_BM(MultiMixState& s) {
             if (second) row.BMCFARKI = differenceText(current, numberTextValue(row.BMOCOZUM));
             row.BMKCFARKI = differenceText(current, numberTextValue(row.BMKCOZUM));
         }
-        // The upper-limit rows of two-sided rows follow the solve's nutrient rows, in their order.
-        int rows = 0;
-        const QStringList twoSided = twoSidedRows(s, &rows);
-        s.AMBBMUSTSPRICE.clear();
-        for (int m = 0; m < twoSided.size() && rows + m < s.AMBBMSOL.size(); ++m)
-            s.AMBBMUSTSPRICE.insert(twoSided[m], s.AMBBMSOL[rows + m].price);
     }
-    s.LMBBMSOLPENDING = false;
 }
 
 void MB_ADDRESULTS_MB(MultiMixState& s) {
@@ -267,6 +274,16 @@ QString differentPricesText(const QList<FormulaPrice>& prices) {
 
 QString upperLimitShadowPrice(const MultiMixState& s, const QString& prefixedName) {
     return s.AMBBMUSTSPRICE.value(prefixedName);
+}
+
+QHash<QString, QString> upperLimitShadowPrices(const MultiMixState& s, const QList<SOLENTRY>& pairs) {
+    // The upper-limit rows of two-sided rows follow the solve's nutrient rows, in their order.
+    QHash<QString, QString> prices;
+    if (pairs.isEmpty()) return prices;
+    int rows = 0;
+    const QStringList twoSided = twoSidedRows(s, &rows);
+    for (int m = 0; m < twoSided.size() && rows + m < pairs.size(); ++m) prices.insert(twoSided[m], pairs[rows + m].price);
+    return prices;
 }
 
 QList<FormulaAmount> formulaAmounts(const MultiMixState& s, int code) {

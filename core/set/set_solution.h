@@ -1,10 +1,12 @@
 #pragma once
-// The set solution after a solve of the set: its texts written into the augmented feedstuff and
-// nutrient rows (MB_DOCOZAKTAR with MB_ADDRESULTS_YM and MB_ADDRESULTS_BM) and into the all-formulas
+// The set solution after a solve of the set: what the set solver returns (SetSolveResult), applied to the
+// open set by applySetSolution, the only writer of the solution and the solver's totals; its texts written
+// into the augmented feedstuff and nutrient rows (MB_ADDRESULTS_YM and MB_ADDRESULTS_BM) and into the all-formulas
 // table (ADDSOLUTION's rows, MB_ADDRESULTS_MB), and the per-formula amounts of one raw material for the
 // distribution dialog. Amounts in the augmented rows are tons x 100 of that formula; in the
 // all-formulas table tons over all formulas. A leading "*" marks a violated limit and is read away
 // wherever a text is computed with.
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -12,15 +14,34 @@
 
 namespace multimix {
 
-// MB_ADDRESULTS_YM when LMBYMSOLPENDING, then MB_ADDRESULTS_BM when LMBBMSOLPENDING.
-void MB_DOCOZAKTAR(MultiMixState& state);
+// What one set solve that gave a result found (MB_ROPTIMIZER::result()), in the texts and scaling of
+// its exported lists.
+struct SetSolveResult {
+    bool optimum = false;             // _LOPTI: CMBOPTIMUM "E", else "H"
+    QList<SOLENTRY> AMBYMSOL;         // per column {amount, entering price} (_AAUTOYM)
+    QList<double> AMBYMTONS;          // per column its amount in tons (_AAUTOYMTONS)
+    QList<SOLENTRY> AMBBMSOL;         // per nutrient row after the split {level, shadow price} (_AAUTOBM)
+    QList<SOLENTRY> AMBFSOL;          // per coupling row {amount, shadow price} (_AAUTOYMMB)
+    QHash<QString, QString> AMBBMUSTSPRICE;  // see upperLimitShadowPrice; empty when AMBBMSOL is
+    double cost = 0.0;                // the cost of the program's point, MROUND to 3 (NMBCOST)
+};
+
+// The one writer of a set solve's outcome into the open set (MB_DOCOZAKTAR's copy included): the cost
+// moves into NMBPREVCOST (unless it is 0), NMBCOST takes the result's, NMBSOLVES rises by one; the
+// solution lists, AMBBMUSTSPRICE (when the result has nutrient rows) and CMBOPTIMUM are taken; the
+// formula objects are marked to be written back (LFORMULDEG); then MB_ADDRESULTS_YM and
+// MB_ADDRESULTS_BM write the solution into the augmented rows. The all-formulas grid's rows and their
+// totals are the window's (addSolutionRows).
+void applySetSolution(MultiMixState& state, const SetSolveResult& result);
+// Before a set solve: the current totals become the previous ones (NMBPREVTONS, NMBPREVCOST), also when
+// the run then gives nothing to take.
+void moveSetTotalsAside(MultiMixState& state);
 // AMBYMSOL into elements 7 and 8 of every priced, in-stock augmented feedstuff row (from the second
 // solve on the previous amount into element 9 and the difference into 10), the difference to the saved
-// solution into 12; other rows get blanks in 7 and 8. Clears LMBYMSOLPENDING.
+// solution into 12; other rows get blanks in 7 and 8.
 void MB_ADDRESULTS_YM(MultiMixState& state);
 // AMBBMSOL into elements 7 and 8 of every named augmented nutrient row, the value on 100 % dry matter
-// of its formula into 9 (from the formula's "KM" level), previous level and differences. Clears
-// LMBBMSOLPENDING.
+// of its formula into 9 (from the formula's "KM" level), previous level and differences.
 void MB_ADDRESULTS_BM(MultiMixState& state);
 // AMBFSOL into the all-formulas table ATUMYM: for every named, valid raw material the next pair into
 // elements 7 and 8 (from the second solve on the previous amount into 9), differences 10 and 12; other
@@ -57,9 +78,11 @@ QString differentPricesText(const QList<FormulaPrice>& prices);
 
 // Shadow prices of the upper limits of two-sided nutrient rows. The set solve gives such a row an
 // upper-limit row of its own after all nutrient rows (AMBBMSOL's pairs after those of the augmented
-// rows); MB_ADDRESULTS_BM keeps their shadow prices by the augmented row's name ("ORNEK3_CA") in
-// AMBBMUSTSPRICE, so that a report prints each limit with its own.
+// rows); the solver keeps their shadow prices by the augmented row's name ("ORNEK3_CA") in its result's
+// AMBBMUSTSPRICE (upperLimitShadowPrices over the set it solved and its nutrient pairs), which
+// applySetSolution takes, so that a report prints each limit with its own.
 QString upperLimitShadowPrice(const MultiMixState& state, const QString& prefixedName);
+QHash<QString, QString> upperLimitShadowPrices(const MultiMixState& state, const QList<SOLENTRY>& nutrientPairs);
 
 // Every augmented feedstuff row of raw material `code`, in augmented (set) order.
 QList<FormulaAmount> formulaAmounts(const MultiMixState& state, int code);

@@ -130,7 +130,6 @@ TEST_F(AllFormulasSolveTest, PastedStockLimitSolvedFromTheToolbar) {
     EXPECT_EQ(s.AMBYMGIR[3].YMACOZUM, t11("300.000"));
     EXPECT_EQ(s.AMBBMGIR[0].BMACOZUM, t11("10.0000"));
     EXPECT_EQ(s.AMBBMGIR[2].BMKMYYUZ, t11("18.0587")) << "F1's HP on 100 % dry matter: 160 / 886 x 100";
-    EXPECT_FALSE(s.LMBYMSOLPENDING || s.LMBBMSOLPENDING);
     EXPECT_TRUE(w->GIRDEGVALUE()) << "closing copies the solved grid into the table";
 
     // A second solve from the context menu moves the amounts into the previous column.

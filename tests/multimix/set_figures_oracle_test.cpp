@@ -40,16 +40,11 @@ protected:
     }
 };
 
-// The set solve as the all-formulas window's "&Çözüm" takes it: the optimizer's lists into the state.
+// The set solve as the all-formulas window's "&Çözüm" takes it: the optimizer's result applied to the set.
 bool solveSet() {
-    MultiMixState& s = multiMixState();
-    MB_ROPTIMIZER optimizer(multiMixState(), nullptr, true);
+    const MB_ROPTIMIZER optimizer(multiMixState(), nullptr, true);
     if (optimizer.RESULT() != 1) return false;
-    s.AMBYMSOL = optimizer._AAUTOYM;
-    s.AMBYMTONS = optimizer._AAUTOYMTONS;
-    s.AMBBMSOL = optimizer._AAUTOBM;
-    s.AMBFSOL = optimizer._AAUTOYMMB;
-    s.CMBOPTIMUM = optimizer._LOPTI ? QStringLiteral("E") : QStringLiteral("H");
+    applySetSolution(multiMixState(), optimizer.result());
     return optimizer._LOPTI;
 }
 
@@ -207,9 +202,7 @@ TEST_P(SetLimitShadowTest, EachLimitLineShowsItsOwnRowsShadowPrice) {
     MultiMixState& s = multiMixState();
     const Oracle oracle = glpkOfTheSet();
     ASSERT_TRUE(solveSet());
-    s.NMBSOLVES = 1;
-    s.LMBYMSOLPENDING = s.LMBBMSOLPENDING = true;
-    MB_DOCOZAKTAR(multiMixState());
+    ASSERT_EQ(s.NMBSOLVES, 1);
 
     // The rows of F1's calcium in GLPK's program: the lower limit in place, the upper one after the rows.
     std::vector<int> rows;

@@ -183,7 +183,7 @@ TEST_F(SetOracleTest, TheSolverShowsWhatTheKernelFound) {
     MB_ROPTIMIZER solver(multiMixState(), nullptr, true);
     ASSERT_EQ(solver.RESULT(), 1);
     ASSERT_TRUE(solver._LOPTI);
-    EXPECT_NEAR(multiMixState().NMBCOST, oracle.objective, 1e-3);
+    EXPECT_NEAR(solver.result().cost, oracle.objective, 1e-3);
     ASSERT_EQ(solver._AAUTOYMMB.size(), p.coupling.size());
     for (int j = 0; j < p.coupling.size(); ++j) {
         double used = 0.0;

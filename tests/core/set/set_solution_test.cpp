@@ -150,17 +150,28 @@ TEST_F(SetSolutionTest, AugmentedRowsTakeTheSolution) {
     for (YMGIRROW& r : s.AMBYMGIR) r.YMPRICE = t11("10.000");
     s.AMBYMGIR[1].YMPRICE = B11();
     s.AMBYMGIR[3].YMKCOZUM = t11("50.000");
-    s.AMBYMSOL = {{t11("600.000"), B11()}, {B11(), t11("< 0.000")}};
     s.AMBBMGIR = {BMGIRROW::blank(1, "F1_AGIRLIK"), BMGIRROW::blank(2, "F1_KM"), BMGIRROW::blank(5, "F1_HP"),
                   BMGIRROW::blank(1, "F2_AGIRLIK"), BMGIRROW::blank(5, "F2_HP")};
     s.AMBBMNAMES = {"F1_AGIRLIK", "F1_KM", "F1_HP", "F2_AGIRLIK", "F2_HP"};
-    s.AMBBMSOL = {{t11("10.0000"), t11("1.0000")}, {t11("880.0000"), B11()}, {t11("*160.0000"), t11("2.5000")},
-                  {t11("5.0000"), B11()}, {t11("110.0000"), B11()}};
-    s.NMBSOLVES = 1;
-    s.LMBYMSOLPENDING = s.LMBBMSOLPENDING = true;
-    MB_DOCOZAKTAR(multiMixState());
+    s.AMBBMUSTSPRICE = {{"F1_CA", t11("9.0000")}};
+    s.NMBCOST = 80.0;
+    SetSolveResult result;
+    result.optimum = true;
+    result.cost = 95.5;
+    result.AMBYMSOL = {{t11("600.000"), B11()}, {B11(), t11("< 0.000")}};
+    result.AMBBMSOL = {{t11("10.0000"), t11("1.0000")}, {t11("880.0000"), B11()}, {t11("*160.0000"), t11("2.5000")},
+                       {t11("5.0000"), B11()}, {t11("110.0000"), B11()}};
+    result.AMBBMUSTSPRICE = {{"F1_HP", t11("0.5000")}};
+    applySetSolution(multiMixState(), result);
 
-    EXPECT_FALSE(s.LMBYMSOLPENDING || s.LMBBMSOLPENDING);
+    // The solver's totals and lists, taken once.
+    EXPECT_EQ(s.NMBSOLVES, 1);
+    EXPECT_DOUBLE_EQ(s.NMBCOST, 95.5);
+    EXPECT_DOUBLE_EQ(s.NMBPREVCOST, 80.0);
+    EXPECT_EQ(s.CMBOPTIMUM, "E");
+    EXPECT_TRUE(s.LFORMULDEG) << "the formulas' shares are to be written back";
+    EXPECT_EQ(s.AMBBMSOL, result.AMBBMSOL);
+    EXPECT_EQ(s.AMBBMUSTSPRICE, result.AMBBMUSTSPRICE) << "the last solve's upper-limit prices only";
     EXPECT_EQ(s.AMBYMGIR[0].YMACOZUM, t11("600.000"));
     EXPECT_EQ(s.AMBYMGIR[1].YMACOZUM, B11()) << "no price: no pair";
     EXPECT_EQ(s.AMBYMGIR[2].YMACOZUM, B11()) << "out of stock: no pair";

@@ -160,9 +160,9 @@ TEST_F(SetSolverTest, BindingStockMovesTheCheapestReplacement) {
     const QStringList amounts = {"    600.000", "    200.000", "    200.000", "    300.000", "    200.000"};
     ASSERT_EQ(solver._AAUTOYM.size(), amounts.size());
     for (int k = 0; k < amounts.size(); ++k) EXPECT_EQ(solver._AAUTOYM[k].value, amounts[k]) << k;
-    EXPECT_DOUBLE_EQ(s.NMBCOST, 234.0);
-    EXPECT_DOUBLE_EQ(s.NMBPREVCOST, 100.0);
-    EXPECT_EQ(s.NMBSOLVES, 1);
+    EXPECT_DOUBLE_EQ(solver.result().cost, 234.0);
+    EXPECT_DOUBLE_EQ(s.NMBCOST, 100.0) << "the solver only reads the set";
+    EXPECT_EQ(s.NMBSOLVES, 0);
     ASSERT_EQ(solver._AAUTOYMMB.size(), 3) << "MISIR, SOYA and ARPA are valid";
     EXPECT_EQ(solver._AAUTOYMMB[0].value, "    900.000");
     EXPECT_EQ(solver._AAUTOYMMB[0].price, "     2.0000") << "a ton more MISIR saves 2";
@@ -171,7 +171,15 @@ TEST_F(SetSolverTest, BindingStockMovesTheCheapestReplacement) {
     // The weight rows give the tons of each formula.
     EXPECT_EQ(solver._AAUTOBM[0].value, "    10.0000");
     EXPECT_EQ(solver._AAUTOBM[2].value, "     5.0000");
-    EXPECT_TRUE(s.LMBYMSOLPENDING && s.LMBBMSOLPENDING);
+
+    // Applied: the totals move on and each formula's share lands in its augmented rows.
+    applySetSolution(s, solver.result());
+    EXPECT_DOUBLE_EQ(s.NMBCOST, 234.0);
+    EXPECT_DOUBLE_EQ(s.NMBPREVCOST, 100.0);
+    EXPECT_EQ(s.NMBSOLVES, 1);
+    EXPECT_EQ(s.CMBOPTIMUM, "E");
+    for (int k = 0; k < amounts.size(); ++k) EXPECT_EQ(s.AMBYMGIR[k].YMACOZUM, amounts[k]) << k;
+    EXPECT_EQ(s.AMBBMGIR[0].BMACOZUM, "    10.0000");
 }
 
 TEST_F(SetSolverTest, ResultTexts) {
