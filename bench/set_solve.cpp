@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
         const std::size_t beforeBuild = malloccount::inUse();
         malloccount::resetPeak();
         auto start = std::chrono::steady_clock::now();
-        set.install();
+        set.install(multimix::multiMixState());
         const multimix::SetProgram program = multimix::MB_ROPTIMIZER::MODEL(multimix::multiMixState());
         const LinearProgram& lp = program.lp;
         const simplex::KernelProblem problem = lp.kernelProblem();

@@ -43,7 +43,7 @@ void loadSharedMisirSet() {
                {weight, {2, "KM", "%", {}, {}, {}, {88, 90, 89}}, {5, "HP", "%", {}, 16.0, {}, {10, 40, 10}}}};
     Formula f2{"F2", 5.0, {{1, "MISIR", 10.0}, {3, "SOYA", 30.0}},
                {{1, "AGIRLIK", "Kg", 1.0, {}, {}, {1, 1}}, {5, "HP", "%", {}, 22.0, {}, {10, 40}}}};
-    setfixture::install({f1, f2});
+    setfixture::install(multimix::multiMixState(), {f1, f2});
 }
 
 class AllFormulasSolveTest : public ::testing::Test {

@@ -105,8 +105,8 @@ void installCostCase(const CostCase& c) {
         formula.nutrients = {{1, "AGIRLIK", "Kg", 1.0, {}, {}, weight}, {5, "HP", "%", {}, f.protein, {}, protein}};
         formulas.append(formula);
     }
-    setfixture::install(formulas, QString::fromUtf8(c.priceUnit), QString::fromUtf8(c.amountUnit));
-    if (c.arpaStock) setfixture::setStock(2, {}, {}, c.arpaStock);
+    setfixture::install(multimix::multiMixState(), formulas, QString::fromUtf8(c.priceUnit), QString::fromUtf8(c.amountUnit));
+    if (c.arpaStock) setfixture::setStock(multimix::multiMixState(), 2, {}, {}, c.arpaStock);
 }
 
 TEST_P(SetCostTest, CostsAddUpToTheOptimumAtEachFormulasPrice) {
@@ -136,7 +136,7 @@ TEST_P(SetCostTest, CostsAddUpToTheOptimumAtEachFormulasPrice) {
     for (const CostFormula& f : c.formulas)
         if (f.arpaPrice) low = std::min(low, *f.arpaPrice), high = std::max(high, *f.arpaPrice);
     if (!c.pricesDiffer) {
-        EXPECT_EQ(arpa->YMPRICE, setfixture::tableRow(2)->YMPRICE) << "one price: the cell keeps it";
+        EXPECT_EQ(arpa->YMPRICE, setfixture::tableRow(multimix::multiMixState(), 2)->YMPRICE) << "one price: the cell keeps it";
     } else {
         // The price it was bought at: between the formulas' prices, and tons x it is the cost.
         const double weighted = numberTextValue(arpa->YMPRICE);
@@ -198,7 +198,7 @@ TEST_P(SetLimitShadowTest, EachLimitLineShowsItsOwnRowsShadowPrice) {
                      {{1, "AGIRLIK", "Kg", 1.0, {}, {}, {1, 1}}, {7, "CA", "%", {}, 1.0, 2.0, {c.cheapCalcium, c.dearCalcium}}}};
     const Formula f2{"F2", 4.0, {{1, "C", 5.0}, {2, "E", 20.0}},
                      {{1, "AGIRLIK", "Kg", 1.0, {}, {}, {1, 1}}, {7, "CA", "%", {}, 1.0, 2.0, {1.5, 0.5}}}};
-    setfixture::install({f1, f2});
+    setfixture::install(multimix::multiMixState(), {f1, f2});
     MultiMixState& s = multiMixState();
     const Oracle oracle = glpkOfTheSet();
     ASSERT_TRUE(solveSet());

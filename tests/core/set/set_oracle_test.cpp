@@ -137,7 +137,7 @@ TEST_F(SetOracleTest, SeededSetsAgreeWithGlpkUnderEveryOption) {
             feed.lower = 30.0;
             set.stock.push_back({feed.code, {}, {}, set.formulas[0].tons * 0.1});
         }
-        set.install();
+        set.install(multimix::multiMixState());
         const SetProgram p = MB_ROPTIMIZER::MODEL(multiMixState());
         const Option& option = all[seed % all.size()];
         checkSet(p, option, "seed " + std::to_string(seed) + " (" + option.name + ")", outcome);
@@ -153,7 +153,7 @@ TEST_F(SetOracleTest, RealisticSetsAgreeWithGlpk) {
     Outcome outcome;
     for (std::uint32_t seed = 1; seed <= 6; ++seed) {
         const int formulas = seed <= 3 ? 5 : 10;
-        setfixture::randomSet(formulas, 1000 + seed).install();
+        setfixture::randomSet(formulas, 1000 + seed).install(multimix::multiMixState());
         const SetProgram p = MB_ROPTIMIZER::MODEL(multiMixState());
         for (const Option& option : {all[0], all[1]})
             checkSet(p, option, "set " + std::to_string(seed) + " (" + option.name + ")", outcome);
@@ -164,7 +164,7 @@ TEST_F(SetOracleTest, RealisticSetsAgreeWithGlpk) {
 TEST_F(SetOracleTest, AFiftyFormulaSetAgreesWithGlpk) {
     // Fifty small formulas (the shape of the seeded sets above) over one pool with shared stock: the
     // size of a mill's set, in a second or two.
-    setfixture::randomSet(50, 5050, smallFormulas(60)).install();
+    setfixture::randomSet(50, 5050, smallFormulas(60)).install(multimix::multiMixState());
     const SetProgram p = MB_ROPTIMIZER::MODEL(multiMixState());
     ASSERT_GE(p.lp.rows(), 500);
     Outcome outcome;
@@ -174,7 +174,7 @@ TEST_F(SetOracleTest, AFiftyFormulaSetAgreesWithGlpk) {
 
 TEST_F(SetOracleTest, TheSolverShowsWhatTheKernelFound) {
     // The set solver's texts against GLPK's point: per-column tons and the stock amounts.
-    setfixture::randomSet(4, 77).install();
+    setfixture::randomSet(4, 77).install(multimix::multiMixState());
     const SetProgram p = MB_ROPTIMIZER::MODEL(multiMixState());
     glp_prob* g = modelglpk::toGlpk(p.lp);
     const feedlp::GlpkResult oracle = feedlp::solveWithGlpk(g, p.lp.NYMCOLS, true);

@@ -80,7 +80,7 @@ TEST_F(SetSolverTest, ProductionAmountsScaleTheLimitsByKind) {
                {6, "ME", "KCal/Kg", {}, {}, {}, {3300, 2700, 2400, 1500}},
                {101, "HP/ME", "Oran", {}, 1.5, {}, {}},
                {102, "TAHIL_Grp", "%", {}, 30.0, {}, {1, 1, 0, 0}}}};
-    setfixture::install({f});
+    setfixture::install(multimix::multiMixState(), {f});
     const SetProgram p = MB_ROPTIMIZER::MODEL(multiMixState());
     const LinearProgram& lp = p.lp;
 
@@ -121,11 +121,11 @@ TEST_F(SetSolverTest, StockRowsFollowTheValidFlagsAndTheirLimits) {
     Formula f1{"F1", 10.0, {{1, "MISIR", 10.0}, {2, "ARPA", 12.0}, {3, "SOYA", 30.0}, {4, "KEPEK", 5.0}},
                {{1, "AGIRLIK", "Kg", 1.0, {}, {}, {1, 1, 1, 1}}}};
     Formula f2{"F2", 5.0, {{1, "MISIR", 10.0}, {3, "SOYA", 30.0}}, {{1, "AGIRLIK", "Kg", 1.0, {}, {}, {1, 1}}}};
-    setfixture::install({f1, f2});
-    setfixture::setStock(1, {}, 5.0, 20.0);     // MISIR: two rows
-    setfixture::setStock(2, 7.0, 5.0, 20.0);    // ARPA: the fixed stock wins
-    setfixture::setStock(3, {}, {}, 1.0);       // SOYA: invalid, no row whatever its limits
-    setfixture::setValid(3, false);             // KEPEK: valid, no limits: listed only
+    setfixture::install(multimix::multiMixState(), {f1, f2});
+    setfixture::setStock(multimix::multiMixState(), 1, {}, 5.0, 20.0);     // MISIR: two rows
+    setfixture::setStock(multimix::multiMixState(), 2, 7.0, 5.0, 20.0);    // ARPA: the fixed stock wins
+    setfixture::setStock(multimix::multiMixState(), 3, {}, {}, 1.0);       // SOYA: invalid, no row whatever its limits
+    setfixture::setValid(multimix::multiMixState(), 3, false);             // KEPEK: valid, no limits: listed only
     const SetProgram p = MB_ROPTIMIZER::MODEL(multiMixState());
     const LinearProgram& lp = p.lp;
 
@@ -147,8 +147,8 @@ TEST_F(SetSolverTest, StockRowsFollowTheValidFlagsAndTheirLimits) {
 }
 
 TEST_F(SetSolverTest, BindingStockMovesTheCheapestReplacement) {
-    setfixture::install(sharedMisirSet());
-    setfixture::setStock(1, {}, {}, 9.0);
+    setfixture::install(multimix::multiMixState(), sharedMisirSet());
+    setfixture::setStock(multimix::multiMixState(), 1, {}, {}, 9.0);
     MultiMixState& s = multiMixState();
     s.NMBCOST = 100.0;
     MB_ROPTIMIZER solver(multiMixState(), nullptr, true);
@@ -194,7 +194,7 @@ TEST_F(SetSolverTest, ResultTexts) {
     Formula f2{"F2", 10.0, {{7, "SAMAN", 0.0}, {3, "SOYA", 40.0}}, {{1, "AGIRLIK", "Kg", 1.0, {}, {}, {1, 1}}}};
     Formula f3{"F3", 10.0, {{1, "MISIR", 10.0}, {4, "ARPA", 12.0}, {5, "KEPEK", 15.0}},
                {{1, "AGIRLIK", "Kg", 1.0, {}, {}, {1, 1, 1}}, {102, "T_Grp", "%", {}, 30.0, {}, {0, 1, 1}}}};
-    setfixture::install({f1, f2, f3});
+    setfixture::install(multimix::multiMixState(), {f1, f2, f3});
     MB_ROPTIMIZER solver(multiMixState(), nullptr, true);
     ASSERT_EQ(solver.RESULT(), 1);
     ASSERT_TRUE(solver._LOPTI);
@@ -224,8 +224,8 @@ TEST_F(SetSolverTest, ResultTexts) {
 }
 
 TEST_F(SetSolverTest, ViolatedLimitsAreMarkedWhenNoOptimumIsFound) {
-    setfixture::install(sharedMisirSet());
-    setfixture::setStock(3, {}, {}, 1.0);  // SOYA: 1 t cannot meet both HP rows
+    setfixture::install(multimix::multiMixState(), sharedMisirSet());
+    setfixture::setStock(multimix::multiMixState(), 3, {}, {}, 1.0);  // SOYA: 1 t cannot meet both HP rows
     MB_ROPTIMIZER solver(multiMixState(), nullptr, true);
     ASSERT_EQ(solver.RESULT(), 1) << "a set without an optimum is still shown";
     EXPECT_FALSE(solver._LOPTI);
@@ -237,8 +237,8 @@ TEST_F(SetSolverTest, ViolatedLimitsAreMarkedWhenNoOptimumIsFound) {
 }
 
 TEST_F(SetSolverTest, AStoppedRunLeavesTheSetAsItWas) {
-    setfixture::install(sharedMisirSet());
-    setfixture::setStock(1, {}, {}, 9.0);
+    setfixture::install(multimix::multiMixState(), sharedMisirSet());
+    setfixture::setStock(multimix::multiMixState(), 1, {}, {}, 9.0);
     MultiMixState& s = multiMixState();
     s.NMBCOST = 50.0;
     s.NMBPREVCOST = 40.0;
@@ -259,7 +259,7 @@ TEST_F(SetSolverTest, AStoppedRunLeavesTheSetAsItWas) {
 }
 
 TEST_F(SetSolverTest, WithoutExtractionNothingIsTaken) {
-    setfixture::install(sharedMisirSet());
+    setfixture::install(multimix::multiMixState(), sharedMisirSet());
     MB_ROPTIMIZER solver(multiMixState(), nullptr, false);
     EXPECT_EQ(solver.RESULT(), 0);
     EXPECT_TRUE(solver._AAUTOYM.isEmpty());
@@ -268,15 +268,15 @@ TEST_F(SetSolverTest, WithoutExtractionNothingIsTaken) {
 
 TEST_F(SetSolverTest, NoPriceAtAll) {
     QList<Formula> set = sharedMisirSet();
-    EXPECT_FALSE((setfixture::install(set), MB_ROPTIMIZER::HFVERILMEDI(multiMixState())));
+    EXPECT_FALSE((setfixture::install(multimix::multiMixState(), set), MB_ROPTIMIZER::HFVERILMEDI(multiMixState())));
     for (Formula& f : set)
         for (Feed& feed : f.feeds) feed.price.reset();
-    setfixture::install(set);
+    setfixture::install(multimix::multiMixState(), set);
     EXPECT_TRUE(MB_ROPTIMIZER::HFVERILMEDI(multiMixState()));
 }
 
 TEST_F(SetSolverTest, TheDialogTicksEveryPeriodAndSeesAStopAtOnce) {
-    setfixture::install(setfixture::randomSet(3, 7).formulas);
+    setfixture::install(multimix::multiMixState(), setfixture::randomSet(3, 7).formulas);
     MB_ROPTIMIZER solver(multiMixState(), nullptr, true);
     ASSERT_EQ(solver.RESULT(), 1);
     EXPECT_EQ(ui.ticks, solver.rounds() / solver.period());

@@ -110,7 +110,7 @@ TEST(MultiMixSparseProgram, FixtureSetsRowsAreTheAugmentedMatrixWrittenOut) {
     } sets[] = {{2, 11}, {5, 1005}, {10, 1010}, {20, 1020}};
     for (const auto& c : sets) {
         resetMultiMixState();
-        setfixture::randomSet(c.formulas, c.seed).install();
+        setfixture::randomSet(c.formulas, c.seed).install(multimix::multiMixState());
         const MultiMixState& s = multiMixState();
         const SetProgram p = MB_ROPTIMIZER::MODEL(s);
         const LinearProgram& lp = p.lp;
@@ -154,7 +154,7 @@ TEST(MultiMixSparseProgram, FixtureSetsRowsAreTheAugmentedMatrixWrittenOut) {
 
 TEST(MultiMixSparseProgram, TheAugmentedMatrixKeepsEachFormulasOwnCells) {
     resetMultiMixState();
-    setfixture::randomSet(6, 66).install();
+    setfixture::randomSet(6, 66).install(multimix::multiMixState());
     const MultiMixState& s = multiMixState();
     ASSERT_EQ(s.AMBMATRIS.blocks().size(), static_cast<std::size_t>(s.AFORMULOBJ.size()));
     for (std::size_t f = 0; f < s.AMBMATRIS.blocks().size(); ++f)
