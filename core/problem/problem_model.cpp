@@ -1,7 +1,5 @@
 #include "core/problem/problem_model.h"
 
-#include <QCryptographicHash>
-
 #include <array>
 #include <vector>
 
@@ -374,55 +372,89 @@ void resetOnClose()
 
 QByteArray solveDataKey(const ProblemModel& m)
 {
-    QByteArray data;
-    const auto text = [&data](const QString& t) {
-        data += t.trimmed().toUtf8();
-        data += '\x1f';
+    // The key is the data themselves in binary, not a hash of them (exact, and cheaper than any digest
+    // of a few kilobytes): a number as the 8 bytes of its value (a blank limit, which is no limit, as a
+    // byte of its own), a text as its length and UTF-16 units, a code as its int. It is compared within
+    // one run and never stored, so only what tells the data apart matters, not the form.
+    thread_local std::vector<char> data;  // its room stays for the next key
+    data.clear();
+    const auto bytes = [](const void* from, std::size_t size) {
+        const char* begin = static_cast<const char*>(from);
+        data.insert(data.end(), begin, begin + size);
     };
-    const auto number = [&data](const QString& t, bool blankIsZero) {
-        if (isBlank(t) && !blankIsZero)
-            data += '-';
-        else
-            data += QByteArray::number(isBlank(t) ? 0.0 : numberTextValue(t), 'g', 17);
-        data += '\x1f';
+    const auto tag = [](char c) { data.push_back(c); };
+    const auto value = [&](double v) {
+        v += 0.0;  // -0 is the value 0
+        bytes(&v, sizeof v);
+    };
+    const auto code = [&](int c) { bytes(&c, sizeof c); };
+    const auto text = [&](const QString& t) {
+        const QStringView trimmed = QStringView(t).trimmed();
+        code(static_cast<int>(trimmed.size()));
+        bytes(trimmed.utf16(), std::size_t(trimmed.size()) * sizeof(char16_t));
+    };
+    const auto blankText = [](const QString& t) { return QStringView(t).trimmed().isEmpty(); };
+    const auto limit = [&](const QString& t) {
+        if (blankText(t)) {
+            tag('B');
+        } else {
+            tag('N');
+            value(numberTextValue(t));
+        }
     };
     // A nutrient row constrains a solve only with a limit (the reserved rows always): the rows without
     // one, and their matrix cells, are no part of the data.
     std::vector<int> rows;
     for (int i = 0; i < m.ABMGIR.size(); ++i) {
         const BMGIRROW& row = m.ABMGIR[i];
-        if (isReservedRowName(row.BMNAME) || !isBlank(row.BMFIX) || !isBlank(row.BMLLIMIT) || !isBlank(row.BMULIMIT))
+        if (isReservedRowName(row.BMNAME) || !blankText(row.BMFIX) || !blankText(row.BMLLIMIT) || !blankText(row.BMULIMIT))
             rows.push_back(i);
     }
-    for (int j = 0; j < m.AYMNAMES.size(); ++j) {
+    const qsizetype columns = m.AYMNAMES.size();
+    data.reserve(std::size_t(64 + columns * 64 + qsizetype(rows.size()) * (columns * qsizetype(sizeof(double)) + 64)));
+    code(static_cast<int>(columns));
+    for (int j = 0; j < columns; ++j) {
         // The feedstuff table may stand in another order than the matrix (the feedstuff window sorts
         // it by the solution): its row is found by name.
-        int r = j < m.AYMGIR.size() && m.AYMGIR[j].YMNAME.trimmed() == m.AYMNAMES[j] ? j : -1;
+        const QString& name = m.AYMNAMES[j];
+        const auto named = [&](int k) { return QStringView(m.AYMGIR[k].YMNAME).trimmed() == name; };
+        int r = j < m.AYMGIR.size() && named(j) ? j : -1;
         for (int k = 0; r < 0 && k < m.AYMGIR.size(); ++k)
-            if (m.AYMGIR[k].YMNAME.trimmed() == m.AYMNAMES[j])
+            if (named(k))
                 r = k;
-        text(m.AYMNAMES[j]);
+        text(name);
         if (r >= 0) {
             const YMGIRROW& row = m.AYMGIR[r];
-            data += QByteArray::number(row.YMKOD) + '\x1f';
+            tag('F');
+            code(row.YMKOD);
             for (const QString* cell : {&row.YMPRICE, &row.YMFIX, &row.YMLLIMIT, &row.YMULIMIT})
-                number(*cell, false);
+                limit(*cell);
+        } else {
+            tag('-');
         }
-        data += m.AYMSTOK.value(j, true) ? "T\x1f" : "F\x1f";
-        for (const int i : rows)
-            number(m.AMATRIS.value(i).value(j), true);
-        data += '\x1e';
+        tag(m.AYMSTOK.value(j, true) ? 'T' : 'F');
+    }
+    // The matrix cells of the constraining rows, by value (a blank cell, or one the row lacks, is 0), as
+    // the solve reads them: from the model's kept cell values.
+    static const QStringList kNoCells;
+    for (const int i : rows) {
+        const QStringList& cells = i < m.AMATRIS.size() ? m.AMATRIS[i] : kNoCells;
+        const std::vector<double>& values = m.matrixValues.rowValues(i, cells);
+        const qsizetype known = std::min<qsizetype>(columns, qsizetype(values.size()));
+        for (qsizetype j = 0; j < known; ++j)
+            value(values[std::size_t(j)]);
+        for (qsizetype j = known; j < columns; ++j)
+            value(0.0);
     }
     for (const int i : rows) {
         const BMGIRROW& row = m.ABMGIR[i];
-        data += QByteArray::number(row.BMKOD) + '\x1f';
+        code(row.BMKOD);
         text(row.BMNAME);
         text(row.BMUNIT);
         for (const QString* cell : {&row.BMFIX, &row.BMLLIMIT, &row.BMULIMIT})
-            number(*cell, false);
-        data += '\x1e';
+            limit(*cell);
     }
-    return QCryptographicHash::hash(data, QCryptographicHash::Sha256);
+    return QByteArray(data.data(), qsizetype(data.size()));
 }
 
 bool solutionCurrent(const ProblemModel& m)

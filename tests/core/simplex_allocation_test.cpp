@@ -146,9 +146,15 @@ TEST(SolverKernelAllocations, RoundsAskForNothingAndASolveOfTheSameSizeForLittle
              12))},
     };
     for (const auto& c : cases) {
-        const SolveCounts first = countedSolve(c.problem);
+        // Both solves on a thread of their own: the first finds no room kept from what this thread
+        // solved before (a larger program would leave enough for it), the second the first one's.
+        SolveCounts first, again;
+        std::thread t([&] {
+            first = countedSolve(c.problem);
+            again = countedSolve(c.problem);
+        });
+        t.join();
         ASSERT_EQ(first.status, simplex::SimplexStatus::Optimal) << c.what;
-        const SolveCounts again = countedSolve(c.problem);
         ASSERT_EQ(again.status, simplex::SimplexStatus::Optimal) << c.what;
         ASSERT_GT(again.rounds, 5) << c.what;
         EXPECT_EQ(again.roundCalls, 0u) << c.what << ": allocations in " << again.rounds - 1 << " rounds";

@@ -4,6 +4,9 @@
 // feedstuff and nutrient tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "tests/fixtures/reports/report_problems.h"
 
 using namespace reportfixtures;
@@ -146,6 +149,60 @@ TEST_F(ResultsValues, CostsCountersAndFlagsOfSuccessiveSolves) {
         EXPECT_EQ(m.NSOLVES, s.solves);
         EXPECT_TRUE(m.LYMDEG && m.LBMDEG && m.LPARMCHANGED);
         EXPECT_TRUE(m.LYMSOLPENDING && m.LBMSOLPENDING) << "the window road leaves the copy to the window";
+    }
+}
+
+// The key of the solved data tells apart every change a solve reads (a number's value, a blank limit
+// from a limit of 0, a name, unit, code or stock flag, a matrix cell of a constraining row, a row that
+// gains a limit, texts whose boundary moves) and none that it does not (a number written differently,
+// a blank cell against 0, -0 against 0, a cell of a row without limits, the order of the feedstuff
+// table). Each change is made after the key of the data before it was taken (the kept cell values are
+// warm).
+TEST_F(ResultsValues, TheSolvedDataKeySeesWhatASolveReadsAndNothingElse) {
+    using Change = std::function<void(ProblemModel&)>;
+    const auto cell = [](int row, int column, const char* text) {
+        return [=](ProblemModel& m) { m.AMATRIS[row][column] = QString::fromLatin1(text); };
+    };
+    const struct {
+        const char* what;
+        Change change;
+        bool differs;
+    } cases[] = {
+        {"nothing", [](ProblemModel&) {}, false},
+        {"a price written differently", [](ProblemModel& m) { m.AYMGIR[0].YMPRICE = "  10.000"; }, false},
+        {"a price", [](ProblemModel& m) { m.AYMGIR[0].YMPRICE = num(11); }, true},
+        {"an upper limit of 0 where none was", [](ProblemModel& m) { m.AYMGIR[1].YMULIMIT = num(0); }, true},
+        {"a fixed amount of 0 where none was", [](ProblemModel& m) { m.AYMGIR[1].YMFIX = num(0); }, true},
+        {"a nutrient's upper limit of 0", [](ProblemModel& m) { m.ABMGIR[1].BMULIMIT = num(0, 4); }, true},
+        {"a cell of a constraining row", cell(1, 1, "21"), true},
+        {"a cell written differently", cell(1, 1, " 20.0000"), false},
+        {"a cell of 0 made blank", cell(1, 0, "   "), false},
+        {"a cell of 0 written -0", cell(1, 0, "-0"), false},
+        {"a cell of a row without limits", cell(2, 1, "99"), false},
+        {"a row without limits given one", [](ProblemModel& m) { m.ABMGIR[2].BMLLIMIT = num(1, 4); }, true},
+        {"out of stock", [](ProblemModel& m) { m.AYMSTOK[2] = false; }, true},
+        {"a feedstuff's name", [](ProblemModel& m) { m.AYMGIR[2].YMNAME = m.AYMNAMES[2] = "Y"; }, true},
+        {"a feedstuff's code", [](ProblemModel& m) { m.AYMGIR[2].YMKOD += 1; }, true},
+        {"a nutrient's code", [](ProblemModel& m) { m.ABMGIR[1].BMKOD += 1; }, true},
+        {"a letter from the name to the unit", [](ProblemModel& m) {
+             ASSERT_EQ(m.ABMGIR[1].BMNAME.trimmed() + m.ABMGIR[1].BMUNIT.trimmed(), "PK%");
+             m.ABMGIR[1].BMNAME = "P";
+             m.ABMGIR[1].BMUNIT = "K%";
+         }, true},
+        {"the feedstuff table in another order", [](ProblemModel& m) { std::reverse(m.AYMGIR.begin(), m.AYMGIR.end()); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        loadModel({{"A", num(10)}, {"B", num(20)}, {"X", num(30)}},
+                  {{1, "AGIRLIK", "Kg/Kg", num(1, 4), "", "", {1, 1, 1}},
+                   {3, "PK", "%", "", num(10, 4), "", {0, 20, 16}},
+                   {4, "Q", "%", "", "", "", {5, 6, 7}}});
+        ProblemModel& m = problemModel();
+        STOKARRAY();
+        const QByteArray before = solveDataKey(m);
+        ASSERT_FALSE(before.isEmpty());
+        c.change(m);
+        EXPECT_EQ(solveDataKey(m) != before, c.differs);
     }
 }
 
