@@ -35,8 +35,8 @@ void OALL_ING_WIN::installEditing() {
     grid_->setEditChangeHandler([this](platform::GridEditChange& c) { EDITCHANGE(c); });
 }
 
-bool OALL_ING_WIN::validRecord(int recNo) {
-    const QList<bool>& valid = multiMixState().ATUMYMSTOK;
+bool OALL_ING_WIN::validRecord(int recNo) const {
+    const QList<bool>& valid = set_.ATUMYMSTOK;
     return recNo < 1 || recNo > valid.size() || valid.at(recNo - 1);
 }
 

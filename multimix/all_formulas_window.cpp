@@ -30,7 +30,7 @@ void YM_MB_BBROWSER::mouseButtonDown(platform::GridMouseEvent* event) {
     DataGrid::mouseButtonDown(event);
     if (!event || !event->isLeftButton() || !status_ || !server() || server()->eof()) return;
     if (cellAtPoint(event->position()).row <= 0) return;
-    const QList<bool>& valid = multiMixState().ATUMYMSTOK;
+    const QList<bool>& valid = set_.ATUMYMSTOK;
     const int rec = server()->recNo();
     if (rec >= 1 && rec <= valid.size() && !valid.at(rec - 1)) status_->STATUSMESSAGE(OUTOFSTOCKNOTE);
 }
@@ -95,8 +95,7 @@ QString tumym::footerNumber(double value, int decimals, bool blankAfterMark) {
         .rightJustified(11, QLatin1Char(' '));
 }
 
-QHash<QString, QString> tumym::footers() {
-    const MultiMixState& s = multiMixState();
+QHash<QString, QString> tumym::footers(const MultiMixState& s) {
     QHash<QString, QString> f;
     f.insert(QStringLiteral("YMKCOZUM"), footerNumber(s.NMBSAVEDTONS, 3));
     f.insert(QStringLiteral("YMKTONMAL"), footerNumber(s.NMBSAVEDCOST, 2));
@@ -179,7 +178,7 @@ OALL_ING_WIN::OALL_ING_WIN(EditingHost& host, MultiMixState& set, QWidget* paren
     palette.setColor(QPalette::Button, QColor(192, 192, 192));
     status_->setPalette(palette);
 
-    grid_ = new YM_MB_BBROWSER(this, this, this);
+    grid_ = new YM_MB_BBROWSER(this, this, this, set_);
     grid_->setObjectName(QStringLiteral("BROWSER"));
     grid_->move(du.point(4, 18));
     footer_ = new GridFooter(grid_, this);
@@ -282,7 +281,7 @@ void OALL_ING_WIN::setUpGrid() {
 
 void OALL_ING_WIN::writeFooters() {
     footer_->clear();
-    const QHash<QString, QString> texts = tumym::footers();
+    const QHash<QString, QString> texts = tumym::footers(set_);
     for (auto it = texts.cbegin(); it != texts.cend(); ++it) footer_->setText(it.key(), it.value());
 }
 
@@ -331,7 +330,7 @@ void OALL_ING_WIN::SETCBITEM() {
     combo_->setCurrentIndex(0);
     combo_->update();
     // The combo and the item last taken stay in step, so that choosing that formula again opens it.
-    set_.NAKTCBITEM = 1;
+    setFormulaComboItem(set_, 1);
 }
 
 void OALL_ING_WIN::LISTBOXSELECT() {
@@ -347,7 +346,7 @@ void OALL_ING_WIN::LISTBOXSELECT() {
             shell->runCommand(QStringLiteral("YM_GIRIS"));
         return;
     }
-    s.NAKTCBITEM = n;
+    setFormulaComboItem(s, n);
     if (n == 1) return;
     if (edited()) SONKONT2();
     // A formula whose windows were closed with changes goes back into its object before another is chosen.

@@ -34,15 +34,16 @@ class QLineEdit;
 namespace multimix {
 
 // The grid of the all-formulas window: GIRDEG on every change code (-1, 6, 7, 10), and the out-of-stock
-// note in the status bar on a left click on a row whose ATUMYMSTOK flag is false.
+// note in the status bar on a left click on a row whose ATUMYMSTOK flag (of the set it shows) is false.
 class YM_MB_BBROWSER : public GIRDEGBrowser {
 public:
-    YM_MB_BBROWSER(QWidget* parent, GIRDEGOwner* owner, StatusMessageOwner* statusTarget)
-        : GIRDEGBrowser(parent, owner), status_(statusTarget) {}
+    YM_MB_BBROWSER(QWidget* parent, GIRDEGOwner* owner, StatusMessageOwner* statusTarget, const MultiMixState& set)
+        : GIRDEGBrowser(parent, owner), status_(statusTarget), set_(set) {}
     void mouseButtonDown(platform::GridMouseEvent* event) override;
 
 private:
     StatusMessageOwner* status_;
+    const MultiMixState& set_;
 };
 
 // Fields of the grid, in column order.
@@ -57,8 +58,8 @@ platform::ArrayServer::Row toRow(const TUMYMROW& row);
 TUMYMROW fromRow(const platform::ArrayServer::Row& row);
 // Column captions: the price column names the price unit, the cost columns the currency word.
 QStringList captions(const QString& priceUnit, const QString& currency);
-// Footer texts by field from NMBSOLVES and the totals.
-QHash<QString, QString> footers();
+// Footer texts by field from the set's NMBSOLVES and totals.
+QHash<QString, QString> footers(const MultiMixState& set);
 // "# " (or "#") and the number without blanks, padded on the left to 11.
 QString footerNumber(double value, int decimals, bool blankAfterMark = true);
 }  // namespace tumym
@@ -162,7 +163,7 @@ private:
     // The price of record `recNo` as committed: carried into the formulas and the augmented rows.
     void commitPrice(int recNo);
     // Whether record `recNo` is a valid raw material (ATUMYMSTOK).
-    static bool validRecord(int recNo);
+    bool validRecord(int recNo) const;
     // A price put into the current cell by a clipboard or delete command: refused on an invalid row.
     bool putPrice(const QString& text);
     void writeFooters();

@@ -54,7 +54,7 @@ void MM_BYM_GIR_WIN::changeRows(const std::function<void()>& command) {
     const qsizetype before = problemModel().AYMGIR.size();
     command();
     if (problemModel().AYMGIR.size() == before) return;
-    FormulaBinding::formulaChanged(true);
+    FormulaBinding::formulaChanged(binding_.shell().openSet(), true);
     FormulaBinding::reloadOpenWindows(this);
 }
 
@@ -76,7 +76,7 @@ void MM_BYM_GIR_WIN::PBSIL() {
 void MM_BYM_GIR_WIN::YMSTOKKONT() {
     const QList<bool> before = problemModel().AYMSTOK;
     feedstuffRows().YMSTOKKONT();
-    if (problemModel().AYMSTOK != before) FormulaBinding::formulaChanged(false);
+    if (problemModel().AYMSTOK != before) FormulaBinding::formulaChanged(binding_.shell().openSet(), false);
 }
 
 // ---- the solve ------------------------------------------------------------------------------------

@@ -80,7 +80,7 @@ void FormulaBinding::LISTBOXSELECT() {
     MultiMixState& s = shell_.openSet();
     const int n = combo_->currentIndex() + 1;
     if (n <= 0 || n == s.NAKTCBITEM) return;
-    s.NAKTCBITEM = n;
+    setFormulaComboItem(s, n);
     const QString item = combo_->currentText();
     // From here on this window is closing: only the shared state and the shell are used.
     MM_SSHELLWINDOW& shell = shell_;
@@ -90,7 +90,7 @@ void FormulaBinding::LISTBOXSELECT() {
     else if (n == 1)
         SB_MI_DISABLE(s);
     if (n == 1) {
-        s.LTUMFORMCB = true;
+        setAllFormulasChosenInWindow(s, true);
         setActiveFormula(s, 0, QString());
         shell.MB_YM_WGIRIS();
         return;
@@ -123,7 +123,7 @@ void FormulaBinding::SONKONT() {
     if (!window_) return;
     if (window_->edited()) {
         commitGrid();
-        tableWrittenBack(table_);
+        tableWrittenBack(shell_.openSet(), table_);
     }
     if (platform::DataGrid* grid = window_->frameGrid(); grid && grid->server()) grid->server()->close();
     cellClipboard().UCELLCLIP.clear();
@@ -134,15 +134,14 @@ void FormulaBinding::SONKONT2() { commitGrid(); }
 bool FormulaBinding::commitForSolve() {
     if (window_ && window_->edited()) {
         commitGrid();
-        tableWrittenBack(table_);
+        tableWrittenBack(shell_.openSet(), table_);
     }
     return true;
 }
 
 // ---- the tables behind the windows ----------------------------------------------------------------
 
-void FormulaBinding::tableWrittenBack(FormulaTable table) {
-    MultiMixState& s = multiMixState();
+void FormulaBinding::tableWrittenBack(MultiMixState& s, FormulaTable table) {
     setTableFlag(table);
     markActiveFormulaChanged(s, table == FormulaTable::Matrix);
     switch (table) {
@@ -152,8 +151,8 @@ void FormulaBinding::tableWrittenBack(FormulaTable table) {
     }
 }
 
-void FormulaBinding::formulaChanged(bool structure) {
-    markActiveFormulaChanged(multiMixState(), structure);
+void FormulaBinding::formulaChanged(MultiMixState& set, bool structure) {
+    markActiveFormulaChanged(set, structure);
 }
 
 void FormulaBinding::commitOpenWindows(const EditingWindow* except) {

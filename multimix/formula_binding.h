@@ -18,9 +18,10 @@
 //     with FormulaBinding::solveStep(); it notes the grid's column and record in beforeSolve() and
 //     returns to them when it shows the results (ADDSOLUTION / afterSolve);
 //   - every change it makes straight in the working tables (adds, deletes, the stock toggle, a row
-//     command) calls FormulaBinding::formulaChanged(structure), structure true when rows or matrix
-//     columns came or went; before such a command it calls FormulaBinding::commitOpenWindows() so that
-//     every open window of the formula has committed its grid, and afterwards
+//     command) calls FormulaBinding::formulaChanged(set, structure) on the shell's open set (the
+//     binding's shell().openSet()), structure true when rows or matrix columns came or went; before
+//     such a command it calls FormulaBinding::commitOpenWindows() so that every open window of the
+//     formula has committed its grid, and afterwards
 //     FormulaBinding::reloadOpenWindows(itself) so that the others show the changed tables;
 //   - a window that can show the working tables again after another window changed them passes a
 //     reload function (setReload).
@@ -43,6 +44,7 @@ class QWidget;
 namespace multimix {
 
 class MM_SSHELLWINDOW;
+struct MultiMixState;
 
 // The working table a window's grid shows.
 enum class FormulaTable { Feedstuffs, Nutrients, Matrix };
@@ -113,13 +115,13 @@ public:
     // answered.
     static bool solveStep(QWidget* owner);
     // `table` was written back from a window into the working tables: its change flag and LAKTFORMULDEG
-    // set, the augmented rows of the active formula updated (RESET_MB_ACYMGIR / RESET_MB_ACBMGIR) or,
-    // for the matrix, the augmented problem marked for a rebuild.
-    static void tableWrittenBack(FormulaTable table);
+    // of `set` set, the augmented rows of the active formula updated (RESET_MB_ACYMGIR /
+    // RESET_MB_ACBMGIR) or, for the matrix, the augmented problem marked for a rebuild.
+    static void tableWrittenBack(MultiMixState& set, FormulaTable table);
     // A window changed the working tables straight (add, delete, stock toggle, row command):
-    // LAKTFORMULDEG set; with `structure` (rows or matrix columns came or went) the augmented problem is
-    // marked for a rebuild before the next set solve.
-    static void formulaChanged(bool structure);
+    // LAKTFORMULDEG of `set` set; with `structure` (rows or matrix columns came or went) the augmented
+    // problem is marked for a rebuild before the next set solve.
+    static void formulaChanged(MultiMixState& set, bool structure);
     // Every open window of the active formula commits its edited grid into the working tables (as
     // commitForSolve does), except `except`.
     static void commitOpenWindows(const EditingWindow* except = nullptr);

@@ -58,8 +58,8 @@ QString MEKO_ANAL_WIND::stepCaption(const QStringList& step) {
     return step.value(0) + QStringLiteral("\r\n") + step.value(1) + QStringLiteral("\r\n") + step.value(2);
 }
 
-MEKO_ANAL_WIND::MEKO_ANAL_WIND(EditingHost& host, const QList<QStringList>& steps, QWidget* parent)
-    : EditingWindow(host, QStringLiteral("MEKO_ANAL_WIND"), CAPTION, parent), steps_(steps) {
+MEKO_ANAL_WIND::MEKO_ANAL_WIND(EditingHost& host, const MultiMixState& set, QWidget* parent)
+    : EditingWindow(host, QStringLiteral("MEKO_ANAL_WIND"), CAPTION, parent), steps_(set.AMEAADIM) {
     setFrameMode(FrameMode::MdiChild);
     const platform::DialogUnits du;
     grid_ = new GIRDEGBrowser(this, this);
@@ -73,15 +73,14 @@ MEKO_ANAL_WIND::MEKO_ANAL_WIND(EditingHost& host, const QList<QStringList>& step
     setCommandHandler(QStringLiteral("PCKHAKKINDA"), [this] { OHAKKINDA(); });
     setWindowIcon(CPKAR().icon());
     resize(du.size(509, 319));
-    POSTINIT();
+    POSTINIT(set);
 }
 
 MEKO_ANAL_WIND::~MEKO_ANAL_WIND() = default;
 
 void MEKO_ANAL_WIND::USE(std::unique_ptr<platform::ArrayServer> server) { grid_->use(std::move(server)); }
 
-void MEKO_ANAL_WIND::POSTINIT() {
-    const MultiMixState& s = multiMixState();
+void MEKO_ANAL_WIND::POSTINIT(const MultiMixState& s) {
     setWindowTitle(s.CMEAYMADI + QLatin1Char('-') + CAPTION);
     const int n = static_cast<int>(steps_.size());
     QList<platform::ArrayServer::Row> rows;

@@ -17,6 +17,8 @@ class GridFooter;
 
 namespace multimix {
 
+struct MultiMixState;
+
 namespace marginalmenu {
 inline constexpr int kWindow = 22838, kClose = 22839, kHelp = 22840, kHelpIndex = 22841, kHelpContents = 22842,
                      kHelpUsing = 22843, kAbout = 22845;
@@ -42,8 +44,9 @@ class MEKO_ANAL_WIND : public EditingWindow {
 public:
     static const QString CAPTION;  // "Marjinal Ekonomik Analiz Sonuçları"
 
-    // steps: the summary rows (AMEAADIM) the window shows.
-    MEKO_ANAL_WIND(EditingHost& host, const QList<QStringList>& steps, QWidget* parent = nullptr);
+    // `set`: the open set whose last marginal analysis (AMEATABLO, the summary rows AMEAADIM, CMEAYMADI)
+    // the window shows.
+    MEKO_ANAL_WIND(EditingHost& host, const MultiMixState& set, QWidget* parent = nullptr);
     ~MEKO_ANAL_WIND() override;
 
     platform::DataGrid* BROWSER() const { return grid_; }
@@ -69,7 +72,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void POSTINIT();
+    void POSTINIT(const MultiMixState& set);
     void RESIZE();
 
     QList<QStringList> steps_;

@@ -37,7 +37,8 @@ NutrientGridRules nutrientGridRules() {
     return rules;
 }
 
-NutrientCommands::NutrientCommands(NutrientGrid& grid, AddDialog addDialog) : grid_(grid), addDialog_(std::move(addDialog)) {}
+NutrientCommands::NutrientCommands(MultiMixState& set, NutrientGrid& grid, AddDialog addDialog)
+    : set_(set), grid_(grid), addDialog_(std::move(addDialog)) {}
 
 void NutrientCommands::install(gui::MenuChildWindow& window) {
     grid_.setRules(nutrientGridRules());
@@ -81,7 +82,7 @@ void NutrientCommands::BESMADEKLE() {
     const QList<BMGIRROW> before = problemModel().ABMGIR;
     if (addDialog_(grid_.owner().gridWindow()) != 1) return;
     // The dialog added to the working problem: the active formula changed.
-    markActiveFormulaChanged(multiMixState(), false);
+    markActiveFormulaChanged(set_, false);
     bool failed = false;
     int added = 0;
     if (sameLeadingRows(problemModel().ABMGIR, before)) {

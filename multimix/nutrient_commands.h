@@ -13,12 +13,12 @@
 // - GRPKOMEKLE, GRPKOMDEG: through the program's group and combination dialogs (multimix/group_dialogs.h);
 // - BESMADEKLE: the grid is first committed into ABMGIR; the rows the add dialog appended are taken into
 //   the grid (when the dialog left the earlier rows as they were, else the grid is built anew from
-//   ABMGIR); the window is marked edited and the active formula changed;
+//   ABMGIR); the window is marked edited and the active formula of the set changed;
 // - SINBMSIL (offered by no menu of the program): the nutrients without limits go unless a ratio row with
 //   a limit uses them; ratio rows without limits that use them go too;
 // - display decimals: the nutrient definitions ABMDESC are read once when they are not loaded yet.
 //
-//   NutrientCommands commands(grid, [](QWidget* owner) { ...; return dialog.NRESULT; });
+//   NutrientCommands commands(shell.openSet(), grid, [](QWidget* owner) { ...; return dialog.NRESULT; });
 //   commands.install(window);   // before the grid is built
 //
 // Row lists never drift: after every command record i of the grid, ABMGIR, ABMNAMES, ABMUNITS, AMATRIS
@@ -35,6 +35,8 @@ class MenuChildWindow;
 
 namespace multimix {
 
+struct MultiMixState;
+
 // The multi-mix rules of the nutrient grids.
 NutrientGridRules nutrientGridRules();
 
@@ -44,7 +46,8 @@ public:
     // the working tables).
     using AddDialog = std::function<int(QWidget* owner)>;
 
-    NutrientCommands(NutrientGrid& grid, AddDialog addDialog);
+    // `set`: the open set whose active formula the grid shows.
+    NutrientCommands(MultiMixState& set, NutrientGrid& grid, AddDialog addDialog);
 
     // The multi-mix rules, dialogs and decimals on the grid, and the row commands as operations of the
     // window (menu and context menu).
@@ -64,6 +67,7 @@ public:
     bool ratioRowAdded() const { return ratioRowAdded_; }
 
 private:
+    MultiMixState& set_;
     NutrientGrid& grid_;
     AddDialog addDialog_;
     std::function<void()> before_;

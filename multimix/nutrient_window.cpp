@@ -22,7 +22,7 @@ MM_BBM_GIR_WIN::MM_BBM_GIR_WIN(MM_SSHELLWINDOW& shell, QWidget* parent)
     : ::BBM_GIR_WIN(shell, nutrientGridRules(), parent),
       binding_(shell, *this, FormulaBinding::nutrientWindowPlace(), FormulaTable::Nutrients,
                [this] { nutrientGrid().writeBack(); }),
-      commands_(nutrientGrid(), addNutrients) {
+      commands_(shell.openSet(), nutrientGrid(), addNutrients) {
     setFrameMode(FrameMode::MdiChild);
     installNutrientWindowMenus(*this);
     binding_.setReload([this] { reload(); });
@@ -36,7 +36,7 @@ MM_BBM_GIR_WIN::MM_BBM_GIR_WIN(MM_SSHELLWINDOW& shell, QWidget* parent)
 MM_BBM_GIR_WIN::~MM_BBM_GIR_WIN() = default;
 
 void MM_BBM_GIR_WIN::rowsChanged() {
-    FormulaBinding::formulaChanged(true);
+    FormulaBinding::formulaChanged(binding_.shell().openSet(), true);
     FormulaBinding::reloadOpenWindows(this);
 }
 

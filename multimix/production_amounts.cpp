@@ -60,7 +60,8 @@ QString FPROD_IMP_WIND::badAmountText(const QString& code) {
     return code + QStringLiteral(" : Üretim miktarı sıfırdan büyük bir sayı olmalıdır!");
 }
 
-FPROD_IMP_WIND::FPROD_IMP_WIND(QWidget* owner, const std::optional<QStringList>& codes) : EnterMovesFocusDialog(owner) {
+FPROD_IMP_WIND::FPROD_IMP_WIND(QWidget* owner, const QList<SETROW>& set, const std::optional<QStringList>& codes)
+    : EnterMovesFocusDialog(owner) {
     setObjectName(QStringLiteral("FPROD_IMP_WIND"));
     setWindowTitle(QStringLiteral("Formül Üretim Miktarları Girişi"));
     setWindowIcon(CPKAR().icon());
@@ -88,7 +89,6 @@ FPROD_IMP_WIND::FPROD_IMP_WIND(QWidget* owner, const std::optional<QStringList>&
     layout->addLayout(row);
 
     // The rows: the given codes with their set amounts, or the set as it stands.
-    const QList<SETROW>& set = multiMixState().AFORMULSET;
     QList<platform::ArrayServer::Row> rows;
     if (codes) {
         for (const QString& code : *codes) {

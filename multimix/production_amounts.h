@@ -36,9 +36,9 @@ private:
 class FPROD_IMP_WIND : public EnterMovesFocusDialog {
     Q_OBJECT
 public:
-    // `codes`: the formulas in order, their amounts taken from AFORMULSET ("1.000" for a code not in the
-    // set); nothing: the rows of AFORMULSET with their amounts.
-    FPROD_IMP_WIND(QWidget* owner, const std::optional<QStringList>& codes);
+    // `set`: the open set's rows (AFORMULSET). `codes`: the formulas in order, their amounts taken from
+    // the set ("1.000" for a code not in the set); nothing: the set's rows with their amounts.
+    FPROD_IMP_WIND(QWidget* owner, const QList<SETROW>& set, const std::optional<QStringList>& codes);
 
     // After an accepted "Tamam": every row as {code, amount}, both trimmed; empty otherwise.
     QList<FormulaAmount> AKPQUANT;

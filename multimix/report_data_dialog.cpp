@@ -10,16 +10,15 @@
 
 #include "controls/dialog_buttons.h"
 #include "core/gui/icons.h"
-#include "core/set/multimix_state.h"
 #include "platform/dialog_units.h"
 
 namespace multimix {
 
 const QString MB_RAPVERI_DLG::CAPTION = QStringLiteral("Tüm Formüller-Rapor Verileri ");
 
-MB_RAPVERI_DLG::MB_RAPVERI_DLG(QWidget* owner) : QDialog(owner) {
+MB_RAPVERI_DLG::MB_RAPVERI_DLG(QWidget* owner, const QStringList& parms) : QDialog(owner) {
     build();
-    POSTINIT();
+    POSTINIT(parms);
 }
 
 void MB_RAPVERI_DLG::build() {
@@ -84,8 +83,7 @@ void MB_RAPVERI_DLG::build() {
     resize(du.size(292, 77).expandedTo(sizeHint()));
 }
 
-void MB_RAPVERI_DLG::POSTINIT() {
-    const QStringList& parms = multiMixState().AMBPARMS;
+void MB_RAPVERI_DLG::POSTINIT(const QStringList& parms) {
     text_->setChecked(true);
     company_->setText(parms.value(0));
     preparer_->setText(parms.value(1));

@@ -1,10 +1,12 @@
 #pragma once
 // MB_RAPVERI_DLG, "Tüm Formüller-Rapor Verileri ": what a report over all formulas of the set needs
 // before it is written, its format ("Tekst" or "PDF"), the company or person it is made for and who
-// prepared it. It opens on "Tekst" with the set's company and preparer (AMBPARMS 1 and 2) and the focus
-// in the company edit; what is typed is not stored anywhere but in the exported values.
+// prepared it. It opens on "Tekst" with the set's company and preparer (AMBPARMS 1 and 2, given by the
+// caller) and the focus in the company edit; what is typed is not stored anywhere but in the exported
+// values.
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 class QGroupBox;
 class QLabel;
@@ -27,7 +29,8 @@ class MB_RAPVERI_DLG : public QDialog {
 public:
     static const QString CAPTION;  // "Tüm Formüller-Rapor Verileri " (with its trailing blank)
 
-    explicit MB_RAPVERI_DLG(QWidget* owner);
+    // `parms`: the set's AMBPARMS (company, preparer, price unit, amount unit).
+    MB_RAPVERI_DLG(QWidget* owner, const QStringList& parms);
 
     // Exported values: after "Tamam" the format and the two texts trimmed; after "İptal" None and empty.
     SetReportFormat IFORMAT = SetReportFormat::None;
@@ -36,7 +39,7 @@ public:
     // 1 after "Tamam", 0 after "İptal" (also Escape and the close box).
     int RESULT() const { return result(); }
 
-    void POSTINIT();
+    void POSTINIT(const QStringList& parms);
     void PB_TAMAM();
     void PB_IPTAL();
 

@@ -44,10 +44,10 @@ ScopedReportRoads::~ScopedReportRoads() { installedRoads = previous_; }
 
 // ---- names and places ------------------------------------------------------------------------------
 
-ReportChoice reportChoice() {
+ReportChoice reportChoice(const MultiMixState& state) {
     ReportChoice choice;
     choice.items.append(allFormulasItem());
-    const QList<SETROW>& set = multiMixState().AFORMULSET;
+    const QList<SETROW>& set = state.AFORMULSET;
     for (int i = 0; i < set.size(); ++i) {
         if (set[i].KNAME.trimmed().isEmpty()) continue;
         choice.items.append(set[i].KNAME);
@@ -64,8 +64,7 @@ QString formulaReportPath(const QString& dataFileName) {
     return (dot > slash ? file->left(dot) : *file) + QStringLiteral(".TXT");
 }
 
-QString setReportPath() {
-    const MultiMixState& s = multiMixState();
+QString setReportPath(const MultiMixState& s) {
     if (!s.OSETFILE) return programState().CDATADIR + QStringLiteral("/Adsız.TXT");
     const QFileInfo set(s.OSETFILE->path());
     return set.absolutePath() + QLatin1Char('/') + set.completeBaseName() + QStringLiteral(".TXT");
@@ -97,7 +96,7 @@ QzpdfStyle multiMixPdfStyle() {
 // ---- the report ------------------------------------------------------------------------------------
 
 void MultiMixReport::INIT(QWidget* owner) {
-    const ReportChoice choice = reportChoice();
+    const ReportChoice choice = reportChoice(set_);
     BCHOICE dialog(owner, nullptr, nullptr, QVariantList{QStringLiteral("Rapor Seçimi"), choice.items});
     dialog.exec();
     const int item = static_cast<int>(dialog.NSELECTED());
@@ -110,7 +109,7 @@ void MultiMixReport::INIT(QWidget* owner) {
 }
 
 void MultiMixReport::MB_RAPOR_ALL(QWidget* owner) {
-    MB_RAPVERI_DLG dialog(owner);
+    MB_RAPVERI_DLG dialog(owner, set_.AMBPARMS);
     if (dialog.exec() != 1) return;
     setFormat = dialog.IFORMAT;
     CSKAD = dialog.SSKADI;
@@ -123,12 +122,12 @@ void MultiMixReport::MB_RAPOR_ALL(QWidget* owner) {
 }
 
 void MultiMixReport::SB_RAPOR_ALL(QWidget* owner) {
-    const SETROW row = multiMixState().AFORMULSET.value(NFORMSIRA - 1);
+    const SETROW row = set_.AFORMULSET.value(NFORMSIRA - 1);
     CFORMKOD = row.KNAME;
     NURETMIK = numberTextValue(row.PAMOUNT);
     ReportRoads& roads = ReportRoads::current();
-    const bool loaded = solution_ == ReportSolution::Current ? roads.loadCurrentFormula(owner, NFORMSIRA)
-                                                             : roads.loadSavedFormula(owner, NFORMSIRA);
+    const bool loaded = solution_ == ReportSolution::Current ? roads.loadCurrentFormula(owner, set_, NFORMSIRA)
+                                                             : roads.loadSavedFormula(owner, set_, NFORMSIRA);
     if (!loaded || !PARMGIR(owner)) return;
     PAAGBIRCARP();
     if (NRAPTIP == FormulaReportType::Summary) {
@@ -143,7 +142,7 @@ void MultiMixReport::SB_RAPOR_ALL(QWidget* owner) {
 }
 
 bool MultiMixReport::PARMGIR(QWidget* owner) {
-    const QStringList& units = multiMixState().AMBPARMS;
+    const QStringList& units = set_.AMBPARMS;
     KYPARMGIR_WIN dialog(owner, KYPARMGIR_INITIALFIELDS(), KyParmGirVariant::multiMix(units.value(2), units.value(3)));
     if (dialog.exec() != 1) return false;
     CMCAPA = dialog.CMCAPAX;
@@ -157,10 +156,10 @@ bool MultiMixReport::PARMGIR(QWidget* owner) {
     return true;
 }
 
-void MultiMixReport::PAAGBIRCARP() { NCARPAN = multimix::PAAGBIRCARP(multiMixState()); }
+void MultiMixReport::PAAGBIRCARP() { NCARPAN = multimix::PAAGBIRCARP(set_); }
 
 FormulaReportData MultiMixReport::formulaData() const {
-    const MultiMixState& s = multiMixState();
+    const MultiMixState& s = set_;
     const ProblemModel& model = problemModel();
     FormulaReportData d;
     d.solution = solution_;
@@ -178,7 +177,7 @@ FormulaReportData MultiMixReport::formulaData() const {
     if (solution_ == ReportSolution::Current) {
         for (qsizetype i = 0; i < model.ABMGIR.size(); ++i) {
             const QString own = i < model.ABMNAMES.size() ? model.ABMNAMES[i] : model.ABMGIR[i].BMNAME.trimmed();
-            d.upperShadowPrices.append(upperLimitShadowPrice(multiMixState(), CFORMKOD.trimmed() + QLatin1Char('_') + own));
+            d.upperShadowPrices.append(upperLimitShadowPrice(s, CFORMKOD.trimmed() + QLatin1Char('_') + own));
         }
     }
     if (s.OSETFILE) {
@@ -196,7 +195,7 @@ FormulaReportData MultiMixReport::formulaData() const {
 }
 
 SetReportData MultiMixReport::setData() const {
-    const MultiMixState& s = multiMixState();
+    const MultiMixState& s = set_;
     SetReportData d;
     d.solution = solution_;
     d.CSKAD = CSKAD;
@@ -229,7 +228,7 @@ bool MultiMixReport::writeWorkText(QWidget* owner, const ReportTexts& texts) {
 }
 
 bool MultiMixReport::THE_SF_RAPOR(QWidget* owner) {
-    const QString path = formulaReportPath(multiMixState().AFORMULSET.value(NFORMSIRA - 1).DFPAN);
+    const QString path = formulaReportPath(set_.AFORMULSET.value(NFORMSIRA - 1).DFPAN);
     return RFILEANDTEXT(owner, path, formulaFullReport(formulaData()));
 }
 
@@ -237,14 +236,14 @@ bool MultiMixReport::THE_SF_OZET(QWidget* owner) {
     const ReportTexts texts = formulaSummary(formulaData());
     problemModel().AOZET = {QStringList{texts.title, texts.dateLine}};
     if (formulaFormat == FormulaReportFormat::Pdf) return writeWorkText(owner, texts);
-    return RFILEANDTEXT(owner, formulaReportPath(multiMixState().AFORMULSET.value(NFORMSIRA - 1).DFPAN), texts.text);
+    return RFILEANDTEXT(owner, formulaReportPath(set_.AFORMULSET.value(NFORMSIRA - 1).DFPAN), texts.text);
 }
 
 bool MultiMixReport::THE_MB_RAPOR(QWidget* owner) {
     const ReportTexts texts = setReport(setData());
     problemModel().AOZET = {QStringList{texts.title, texts.dateLine}};
     if (setFormat == SetReportFormat::Pdf) return writeWorkText(owner, texts);
-    return RFILEANDTEXT(owner, setReportPath(), texts.text);
+    return RFILEANDTEXT(owner, setReportPath(set_), texts.text);
 }
 
 bool MultiMixReport::TOPDF_OZET() {
@@ -255,27 +254,27 @@ bool MultiMixReport::TOPDF_OZET() {
 
 void MultiMixReport::PDFOPEN(const QString& path, QWidget* owner) { ::PDFOPEN(path, owner); }
 
-PCK_REPORT::PCK_REPORT(QWidget* owner) : MultiMixReport(ReportSolution::Current) { INIT(owner); }
+PCK_REPORT::PCK_REPORT(QWidget* owner, MultiMixState& set) : MultiMixReport(ReportSolution::Current, set) { INIT(owner); }
 
-PCK_KREPORT::PCK_KREPORT(QWidget* owner) : MultiMixReport(ReportSolution::Saved) { INIT(owner); }
+PCK_KREPORT::PCK_KREPORT(QWidget* owner, MultiMixState& set) : MultiMixReport(ReportSolution::Saved, set) { INIT(owner); }
 
 // ---- shell commands --------------------------------------------------------------------------------
 
 QString noSetSolveText() { return QStringLiteral("Henüz çoklu çözüm yapılmadı..."); }
 
-void RAPORAL(QWidget* shell) {
-    if (multiMixState().NMBSOLVES == 0) {
+void RAPORAL(QWidget* shell, MultiMixState& set) {
+    if (set.NMBSOLVES == 0) {
         platform::MessageService::current().show(
             {shell, QStringLiteral("Uyarı..."), noSetSolveText(), platform::mb::Ok | platform::mb::IconInformation});
         return;
     }
-    ReportRoads::current().closeChildWindows(shell);
-    PCK_REPORT report(shell);
+    ReportRoads::current().closeChildWindows(shell, set);
+    PCK_REPORT report(shell, set);
 }
 
-void KRAPORAL(QWidget* shell) {
-    ReportRoads::current().closeChildWindows(shell);
-    PCK_KREPORT report(shell);
+void KRAPORAL(QWidget* shell, MultiMixState& set) {
+    ReportRoads::current().closeChildWindows(shell, set);
+    PCK_KREPORT report(shell, set);
 }
 
 }  // namespace multimix

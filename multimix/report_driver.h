@@ -13,12 +13,14 @@
 // not be written opens nothing. The PDF is "PDF_Out/Pelvan_Cok_Cozum_Sonuclari.pdf" under the user data
 // root, made from the work text "PDF_Out/pdfteks1.txt".
 //
-// What the reports need of the rest of the program (loading a formula, the report editor, closing the
-// shell's child windows) goes through ReportRoads, so that the reports run under any shell and in tests.
+// The reports work on the open set their caller hands them (the shell's). What they need of the rest of
+// the program (loading a formula, the report editor, closing the shell's child windows) goes through
+// ReportRoads, so that the reports run under any shell and in tests.
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include "core/set/multimix_state.h"
 #include "core/set/report_texts.h"
 #include "multimix/report_data_dialog.h"
 
@@ -41,13 +43,14 @@ enum class FormulaReportFormat {
 class ReportRoads {
 public:
     virtual ~ReportRoads() = default;
-    // Closes the shell's child windows (the all-formulas window writes its table back on closing).
-    virtual void closeChildWindows(QWidget* shell) = 0;
-    // Loads formula `position` (from 1) of the set into the working problem: with its share of the last
+    // Closes the shell's child windows (the all-formulas window writes its table back on closing; an
+    // edited active formula of `set` goes back into its object).
+    virtual void closeChildWindows(QWidget* shell, MultiMixState& set) = 0;
+    // Loads formula `position` (from 1) of `set` into the working problem: with its share of the last
     // set solve (current), or as read from its file, saved solution included (saved). False when the
     // formula could not be loaded (the reason has been shown).
-    virtual bool loadCurrentFormula(QWidget* owner, int position) = 0;
-    virtual bool loadSavedFormula(QWidget* owner, int position) = 0;
+    virtual bool loadCurrentFormula(QWidget* owner, MultiMixState& set, int position) = 0;
+    virtual bool loadSavedFormula(QWidget* owner, MultiMixState& set, int position) = 0;
     // The shell's REPORTPAD: the last report in the report editor.
     virtual void REPORTPAD(QWidget* shell) = 0;
 
@@ -79,15 +82,15 @@ struct ReportChoice {
     // The set position of item k (from 1), 0 for "Tüm Formüller" and for anything else.
     int positionOf(int item) const { return item >= 2 && item - 2 < positions.size() ? positions[item - 2] : 0; }
 };
-ReportChoice reportChoice();
+ReportChoice reportChoice(const MultiMixState& set);
 
 // File names of the reports.
 // One formula: the formula's data file (a bare name in the data folder) with ".TXT" in place of its
 // extension (appended when it has none); "" when the name is not a bare name.
 QString formulaReportPath(const QString& dataFileName);
-// All formulas: the open set file with ".TXT" in place of its extension; CDATADIR + "/Adsız.TXT"
+// All formulas: the set's file with ".TXT" in place of its extension; CDATADIR + "/Adsız.TXT"
 // without a set file.
-QString setReportPath();
+QString setReportPath(const MultiMixState& set);
 // The PDF work text: CUSERROOT + "/PDF_Out/pdfteks1.txt".
 QString reportWorkTextPath();
 // The multi-mix program's PDF pages: product line "Pelvan_Cok S 1.1", file
@@ -129,41 +132,42 @@ public:
     void PDFOPEN(const QString& path, QWidget* owner);
     void PAAGBIRCARP();
 
-    // What the one-formula and the all-formulas writers print, from the report's fields and the program's
-    // state (working problem, set, all-formulas table and its totals) at this moment.
+    // What the one-formula and the all-formulas writers print, from the report's fields, the working
+    // problem and the report's set (its all-formulas table and totals) at this moment.
     FormulaReportData formulaData() const;
     SetReportData setData() const;
 
 protected:
-    explicit MultiMixReport(ReportSolution solution) : solution_(solution) {}
+    MultiMixReport(ReportSolution solution, MultiMixState& set) : solution_(solution), set_(set) {}
 
 private:
     bool writeWorkText(QWidget* owner, const ReportTexts& texts);
 
     ReportSolution solution_;
+    MultiMixState& set_;  // the open set the report is about
 };
 
 // The report of the current set solution.
 class PCK_REPORT : public MultiMixReport {
 public:
-    // Runs the whole report over `owner` (the shell).
-    explicit PCK_REPORT(QWidget* owner);
-    // A report that has not run yet.
-    PCK_REPORT() : MultiMixReport(ReportSolution::Current) {}
+    // Runs the whole report on `set` over `owner` (the shell).
+    PCK_REPORT(QWidget* owner, MultiMixState& set);
+    // A report on `set` that has not run yet.
+    explicit PCK_REPORT(MultiMixState& set) : MultiMixReport(ReportSolution::Current, set) {}
 };
 
 // The report of the saved solutions.
 class PCK_KREPORT : public MultiMixReport {
 public:
-    explicit PCK_KREPORT(QWidget* owner);
-    PCK_KREPORT() : MultiMixReport(ReportSolution::Saved) {}
+    PCK_KREPORT(QWidget* owner, MultiMixState& set);
+    explicit PCK_KREPORT(MultiMixState& set) : MultiMixReport(ReportSolution::Saved, set) {}
 };
 
-// The shell's two report commands. RAPORAL: before the first set solve an information box "Uyarı..."
+// The shell's two report commands on its open set. RAPORAL: before the first set solve an information box "Uyarı..."
 // "Henüz çoklu çözüm yapılmadı..." and nothing else; otherwise the child windows are closed and
 // PCK_REPORT runs. KRAPORAL: the child windows are closed and PCK_KREPORT runs.
-void RAPORAL(QWidget* shell);
-void KRAPORAL(QWidget* shell);
+void RAPORAL(QWidget* shell, MultiMixState& set);
+void KRAPORAL(QWidget* shell, MultiMixState& set);
 QString noSetSolveText();  // "Henüz çoklu çözüm yapılmadı..."
 
 }  // namespace multimix

@@ -15,31 +15,30 @@ namespace {
 
 class ProgramReportRoads : public ReportRoads {
 public:
-    void closeChildWindows(QWidget* shell) override {
+    void closeChildWindows(QWidget* shell, MultiMixState& set) override {
         auto* s = qobject_cast<MM_SSHELLWINDOW*>(shell);
         if (!s) return;
         s->CLOSECHILDREN();
         // The report loads its formula into the working problem: an edited active formula goes back
         // into its object first, or its edits would be lost (or stored under another formula later).
-        if (multiMixState().LAKTFORMULDEG) {
+        if (set.LAKTFORMULDEG) {
             s->RESETCHANGES();
             s->SFPENMENUS(false);
         }
     }
 
     // The formula with its share of the last set solve.
-    bool loadCurrentFormula(QWidget* owner, int position) override {
-        if (position < 1 || position > multiMixState().AFORMULSET.size() || multiMixState().NMBSOLVES == 0)
-            return notLoaded(owner);
-        GETSFAFROMMBSOL share(multiMixState(), position);
+    bool loadCurrentFormula(QWidget* owner, MultiMixState& set, int position) override {
+        if (position < 1 || position > set.AFORMULSET.size() || set.NMBSOLVES == 0) return notLoaded(owner);
+        GETSFAFROMMBSOL share(set, position);
         share.GETADATA();
         return true;
     }
 
-    bool loadSavedFormula(QWidget* owner, int position) override {
-        const QList<std::shared_ptr<SFORMULAREAD>>& objects = multiMixState().AFORMULOBJ;
+    bool loadSavedFormula(QWidget* owner, MultiMixState& set, int position) override {
+        const QList<std::shared_ptr<SFORMULAREAD>>& objects = set.AFORMULOBJ;
         if (position < 1 || position > objects.size() || !objects[position - 1]) return notLoaded(owner);
-        GETSFORMULAARRS(multiMixState(), *objects[position - 1]);
+        GETSFORMULAARRS(set, *objects[position - 1]);
         return true;
     }
 

@@ -22,9 +22,9 @@ namespace {
 
 // The program's own: the formula with its share of the last set solve.
 SetSolutionLoader shareOfTheSetSolve() {
-    return [](int position) {
-        if (position < 1 || position > multiMixState().AFORMULSET.size()) return false;
-        GETSFAFROMMBSOL share(multiMixState(), position);
+    return [](MultiMixState& set, int position) {
+        if (position < 1 || position > set.AFORMULSET.size()) return false;
+        GETSFAFROMMBSOL share(set, position);
         share.GETADATA();
         return true;
     };
@@ -193,7 +193,7 @@ void FILENEW(SetShell& shell) {
     }
     QStringList codes;
     for (const ChosenFormula& c : chosen) codes.append(c.code);
-    FPROD_IMP_WIND amounts(owner, codes);
+    FPROD_IMP_WIND amounts(owner, s.AFORMULSET, codes);
     amounts.exec();
     if (amounts.AKPQUANT.isEmpty()) return;
     for (qsizetype j = 0; j < amounts.AKPQUANT.size() && j < chosen.size(); ++j)
@@ -240,7 +240,7 @@ void FEKLE_CIKAR(SetShell& shell) {
     if (adding) {
         QStringList codes;
         for (const FormulaFile& row : list) codes.append(row.code);
-        FPROD_IMP_WIND amounts(owner, codes);
+        FPROD_IMP_WIND amounts(owner, s.AFORMULSET, codes);
         amounts.exec();
         if (amounts.AKPQUANT.isEmpty()) return;
         for (qsizetype j = 0; j < amounts.AKPQUANT.size() && j < list.size(); ++j)
@@ -259,7 +259,7 @@ void FEKLE_CIKAR(SetShell& shell) {
 
 void URETMIKDEG(SetShell& shell) {
     MultiMixState& s = shell.openSet();
-    FPROD_IMP_WIND amounts(shell.shellWindow(), std::nullopt);
+    FPROD_IMP_WIND amounts(shell.shellWindow(), s.AFORMULSET, std::nullopt);
     amounts.exec();
     if (!amounts.PRDCHANGE() || amounts.AKPQUANT.isEmpty()) return;
     QList<SETROW> rows = s.AFORMULSET;
@@ -275,7 +275,7 @@ bool GETSFDATA(SetShell& shell) {
     bool loaded = false;
     if (position >= 1 && position <= s.AFORMULOBJ.size() && s.AFORMULOBJ[position - 1]) {
         if (s.NMBSOLVES > 0 && solutionLoader()) {
-            loaded = solutionLoader()(position);
+            loaded = solutionLoader()(shell.openSet(), position);
         } else {
             GETSFORMULAARRS(shell.openSet(), *s.AFORMULOBJ[position - 1]);
             loaded = true;
@@ -300,7 +300,7 @@ void GETFRMLSFROMMBSOL(SetShell& shell) {
     MultiMixState& s = shell.openSet();
     for (int i = 1; i <= s.AFORMULSET.size() && i <= s.AFORMULOBJ.size(); ++i) {
         if (solutionLoader()) {
-            if (!solutionLoader()(i)) continue;
+            if (!solutionLoader()(shell.openSet(), i)) continue;
         } else {
             GETSFORMULAARRS(shell.openSet(), *s.AFORMULOBJ[i - 1]);
         }

@@ -12,6 +12,7 @@
 namespace multimix {
 
 class SetShell;
+struct MultiMixState;
 
 // "&Yeni...": closes an open set (a never-saved one too) with its questions, then the formula choice
 // KYF_KOD_SECIM over the register, the production amounts FPROD_IMP_WIND, and builds the new set
@@ -53,10 +54,10 @@ bool TSETVERIKAYDET(SetShell& shell);
 // shell closes them first); no formula is active afterwards. False when something was not saved.
 bool saveSetAndFormulas(SetShell& shell);
 
-// Loads formula `position` (1-based) with its share of the set solution into the working problem and
-// answers whether it could. The program's own loader (GETSFAFROMMBSOL) stands until another is set;
+// Loads formula `position` (1-based) of `set` with its share of the set solution into the working
+// problem and answers whether it could. The program's own loader (GETSFAFROMMBSOL) stands until another is set;
 // setting an empty one puts it back.
-using SetSolutionLoader = std::function<bool(int position)>;
+using SetSolutionLoader = std::function<bool(MultiMixState& set, int position)>;
 void setSetSolutionLoader(SetSolutionLoader loader);
 
 QString saveNewSetQuestion();                               // "Aktif seti kaydetmek istiyor musunuz?"

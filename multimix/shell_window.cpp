@@ -63,7 +63,10 @@ MM_SSHELLWINDOW::MM_SSHELLWINDOW(QWidget* owner) : _STANDARDSHELLWINDOW(owner) {
     installReportEditor(*this);
 }
 
-MM_SSHELLWINDOW::~MM_SSHELLWINDOW() = default;
+// The child windows work on the open set: they go while it is still there.
+MM_SSHELLWINDOW::~MM_SSHELLWINDOW() {
+    for (QMdiSubWindow* window : mdiArea()->subWindowList()) delete window;
+}
 
 // The windows of the shell's own, by class name; a kind registered before (a test's stand-in) stays.
 void MM_SSHELLWINDOW::registerOwnWindows() {
@@ -72,7 +75,7 @@ void MM_SSHELLWINDOW::registerOwnWindows() {
                             [](MM_SSHELLWINDOW& shell) -> QWidget* { return new OALL_ING_WIN(shell, shell.openSet()); });
     if (!isChildWindowRegistered(QStringLiteral("MEKO_ANAL_WIND")))
         registerChildWindow(QStringLiteral("MEKO_ANAL_WIND"), [](MM_SSHELLWINDOW& shell) -> QWidget* {
-            return new MEKO_ANAL_WIND(shell, shell.openSet().AMEAADIM);
+            return new MEKO_ANAL_WIND(shell, shell.openSet());
         });
 }
 
@@ -93,7 +96,7 @@ void MM_SSHELLWINDOW::showClock() { clock_->setText(QTime::currentTime().toStrin
 
 QString MM_SSHELLWINDOW::statusText() const { return statusBar()->currentMessage(); }
 
-MultiMixState& MM_SSHELLWINDOW::openSet() { return multiMixState(); }
+MultiMixState& MM_SSHELLWINDOW::openSet() { return openSet_; }
 
 void MM_SSHELLWINDOW::statusMessage(const QString& text) { statusBar()->showMessage(text); }
 
@@ -199,15 +202,14 @@ void MM_SSHELLWINDOW::openAllFormulasWindow() { openChildWindow(QStringLiteral("
 void MM_SSHELLWINDOW::MB_YM_WGIRIS() {
     MultiMixState& s = openSet();
     if (s.LTUMFORMCB) {
-        s.LTUMFORMCB = false;
+        setAllFormulasChosenInWindow(s, false);
     } else {
         CLOSECHILDREN2();
         if (s.LAKTFORMULDEG)
             RESETCHANGES();
         else
             SB_MI_DISABLE(openSet());
-        s.NAKTFORMUL = 0;
-        s.CAKTFORMUL.clear();
+        setActiveFormula(s, 0, QString());
     }
     SFPENMENUS(false);
     if (auto* window = qobject_cast<OALL_ING_WIN*>(GETDWINDOW(QStringLiteral("OALL_ING_WIN")))) {
@@ -299,9 +301,9 @@ void MM_SSHELLWINDOW::PVNFTP() { update::runUpdateWindow(this, update::multiMixV
 
 // ---- closing ----------------------------------------------------------------------------------------
 
-void MM_SSHELLWINDOW::RAPORAL() { multimix::RAPORAL(this); }
+void MM_SSHELLWINDOW::RAPORAL() { multimix::RAPORAL(this, openSet()); }
 
-void MM_SSHELLWINDOW::KRAPORAL() { multimix::KRAPORAL(this); }
+void MM_SSHELLWINDOW::KRAPORAL() { multimix::KRAPORAL(this, openSet()); }
 
 bool MM_SSHELLWINDOW::QUERYCLOSE() {
     // Open report windows go first, each with its own question; then the set's road.

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "core/gui/menu_windows.h"
+#include "core/set/multimix_state.h"
 #include "editing/editing_host.h"
 #include "frame/report_editor_shell.h"
 #include "multimix/main_menu.h"
@@ -176,6 +177,8 @@ private:
     void openOrRaise(const QString& className);
 
     std::unique_ptr<QPrinter> printer_;
+    // The open set: an empty one while no set is open; closing the set replaces it by an empty one.
+    MultiMixState openSet_;
     bool LSFMENUS_ = false;
     QList<QPointer<QWidget>> children_;
     QPointer<ShellHelpDisplay> help_;

@@ -42,13 +42,14 @@ FeedstuffGrid::Options paneOptions() {
 
 }  // namespace
 
-MM_SUB_FORM1::MM_SUB_FORM1(::SPLIT_SCREEN_WIND& owner, QWidget* parent) : ::SUB_FORM1(owner, parent, paneOptions()) {
+MM_SUB_FORM1::MM_SUB_FORM1(::SPLIT_SCREEN_WIND& owner, QWidget* parent, MultiMixState& set)
+    : ::SUB_FORM1(owner, parent, paneOptions()), set_(set) {
     // The feedstuff grids keep the single-mix context menu YM_CONT_MENU.
     setCommandHandler(QStringLiteral("PBSIL"), [this] { changeRows([this] { rows().PBSIL(); }); });
     setCommandHandler(QStringLiteral("YMSTOKKONT"), [this] {
         const QList<bool> before = problemModel().AYMSTOK;
         rows().YMSTOKKONT();
-        if (problemModel().AYMSTOK != before) FormulaBinding::formulaChanged(false);
+        if (problemModel().AYMSTOK != before) FormulaBinding::formulaChanged(set_, false);
     });
 }
 
@@ -98,7 +99,7 @@ void MM_SUB_FORM1::changeRows(const std::function<void()>& command) {
     const qsizetype before = problemModel().AYMGIR.size();
     command();
     if (problemModel().AYMGIR.size() == before) return;
-    FormulaBinding::formulaChanged(true);
+    FormulaBinding::formulaChanged(set_, true);
     FormulaBinding::reloadOpenWindows(qobject_cast<EditingWindow*>(window()));
 }
 
@@ -123,8 +124,9 @@ int addNutrients(QWidget* owner) {
 
 }  // namespace
 
-MM_SUB_FORM2::MM_SUB_FORM2(::SPLIT_SCREEN_WIND& owner, QWidget* parent)
-    : ::SUB_FORM2(owner, parent, nutrientGridRules()), commands_(std::make_unique<NutrientCommands>(rows(), addNutrients)) {
+MM_SUB_FORM2::MM_SUB_FORM2(::SPLIT_SCREEN_WIND& owner, QWidget* parent, MultiMixState& set)
+    : ::SUB_FORM2(owner, parent, nutrientGridRules()),
+      commands_(std::make_unique<NutrientCommands>(set, rows(), addNutrients)) {
     installNutrientPaneMenu(*this);
     commands_->install(*this);
     commands_->GETAOFDECS();
@@ -138,8 +140,12 @@ bool MM_SUB_FORM2::runAddNutrientDialog() { return addNutrients(this) == 1; }
 
 MM_SPLIT_SCREEN_WIND::MM_SPLIT_SCREEN_WIND(MM_SSHELLWINDOW& shell, QWidget* parent)
     : ::SPLIT_SCREEN_WIND(shell,
-                          Panes{[](::SPLIT_SCREEN_WIND& w, QWidget* p) -> ::SUB_FORM1* { return new MM_SUB_FORM1(w, p); },
-                                [](::SPLIT_SCREEN_WIND& w, QWidget* p) -> ::SUB_FORM2* { return new MM_SUB_FORM2(w, p); },
+                          Panes{[&set = shell.openSet()](::SPLIT_SCREEN_WIND& w, QWidget* p) -> ::SUB_FORM1* {
+                                    return new MM_SUB_FORM1(w, p, set);
+                                },
+                                [&set = shell.openSet()](::SPLIT_SCREEN_WIND& w, QWidget* p) -> ::SUB_FORM2* {
+                                    return new MM_SUB_FORM2(w, p, set);
+                                },
                                 0, 177, 166},
                           parent),
       binding_(shell, *this, FormulaBinding::splitWindowPlace(), FormulaTable::Feedstuffs, [this] { writeBackPanes(false); }) {
@@ -174,7 +180,7 @@ bool MM_SPLIT_SCREEN_WIND::writeBackPanes(bool closing) {
         else
             YMPANE()->SONKONT2();
         YMGDEG(false);
-        FormulaBinding::tableWrittenBack(FormulaTable::Feedstuffs);
+        FormulaBinding::tableWrittenBack(binding_.shell().openSet(), FormulaTable::Feedstuffs);
         written = true;
     }
     if (BMGDEG() && BMPANE()) {
@@ -183,7 +189,7 @@ bool MM_SPLIT_SCREEN_WIND::writeBackPanes(bool closing) {
         else
             BMPANE()->SONKONT2();
         BMGDEG(false);
-        FormulaBinding::tableWrittenBack(FormulaTable::Nutrients);
+        FormulaBinding::tableWrittenBack(binding_.shell().openSet(), FormulaTable::Nutrients);
         written = true;
     }
     return written;

@@ -24,12 +24,14 @@ class QComboBox;
 namespace multimix {
 
 class MM_SSHELLWINDOW;
+struct MultiMixState;
 
 // The feedstuff pane: the rows are never sorted; a solve's results are filled into the rows in place.
 class MM_SUB_FORM1 : public ::SUB_FORM1 {
     Q_OBJECT
 public:
-    MM_SUB_FORM1(::SPLIT_SCREEN_WIND& owner, QWidget* parent);
+    // `set`: the open set whose active formula the pane shows.
+    MM_SUB_FORM1(::SPLIT_SCREEN_WIND& owner, QWidget* parent, MultiMixState& set);
 
     // The last solve's results (AYMSOL, one entry per priced feedstuff in stock, in table order) into
     // the result columns, with the previous solution and the differences; when results were pending
@@ -46,6 +48,8 @@ private:
     // A command that may add or remove feedstuffs: every open window of the formula committed first,
     // the formula marked changed and the other windows shown again when the rows changed.
     void changeRows(const std::function<void()>& command);
+
+    MultiMixState& set_;
 };
 
 // The nutrient pane: the program's nutrient-grid rules and row commands (NutrientCommands); "Besin
@@ -53,7 +57,7 @@ private:
 class MM_SUB_FORM2 : public ::SUB_FORM2 {
     Q_OBJECT
 public:
-    MM_SUB_FORM2(::SPLIT_SCREEN_WIND& owner, QWidget* parent);
+    MM_SUB_FORM2(::SPLIT_SCREEN_WIND& owner, QWidget* parent, MultiMixState& set);
     ~MM_SUB_FORM2() override;
 
 protected:

@@ -2,10 +2,11 @@
 // The open set of the multi-mix program: its rows, formula objects, the augmented problem of all
 // formulas, the all-formulas table, the set solution and its totals, the active formula and the last
 // marginal analysis. Plain data with the names the rest of the program knows them by. The multi-mix shell
-// owns it for as long as the set is open (SetShell::openSet()) and replaces it by an empty one when the
-// set closes; every function of core/set takes it as a parameter. multiMixState() is the one object the
-// shell's openSet() still returns and that code not yet handed the set reads; tests reset it with
-// resetMultiMixState().
+// owns it (a member of the shell window, given out by SetShell::openSet()) and replaces it by an empty
+// one when the set closes; every function of core/set takes it as a parameter, and the windows, dialogs
+// and reports of the program are handed it by their callers. multiMixState() and resetMultiMixState(), a
+// program-wide object that nothing of the program uses, stand only for tests and benchmarks that have not
+// yet built sets of their own.
 //
 // What lives elsewhere:
 // - the working problem (one formula at a time) is problemModel() (core/problem/problem_model.h); its
@@ -141,6 +142,12 @@ struct MultiMixState {
     QList<QStringList> AMEAADIM;
     QString CMEAYMADI;
 };
+
+// The formula combo boxes' item last taken (NAKTCBITEM, 1 = "Tüm Formüller"): the only writer.
+void setFormulaComboItem(MultiMixState& state, int item);
+// LTUMFORMCB: a per-formula window chose "Tüm Formüller" and did the closing itself (true), or the shell
+// has taken that note (false). The only writer.
+void setAllFormulasChosenInWindow(MultiMixState& state, bool chosen);
 
 MultiMixState& multiMixState();
 void resetMultiMixState();

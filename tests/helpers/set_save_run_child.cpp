@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
         OALL_ING_WIN* all = allFormulasWindow(shell);
         if (!all || !testsupport::clickToolbarButton(all->menu(), allformulasmenu::kSolve)) return;
         // ORNEK3's share of the set solve, in percent of its production.
-        const MultiMixState& s = multiMixState();
+        const MultiMixState& s = shell->openSet();
         double tons = 0.0;
         for (const SETROW& row : s.AFORMULSET)
             if (row.KNAME == QStringLiteral("ORNEK3")) tons = numberTextValue(row.PAMOUNT);

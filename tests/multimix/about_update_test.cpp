@@ -105,7 +105,6 @@ TEST(MultiMixUpdate, AlwaysTheMultiMixPair) {
 TEST(MultiMixUpdate, ShellOpensTheWindowModalCentredChildrenStay) {
     testsupport::RecordedMessages messages;
     resetProgramState();
-    multimix::resetMultiMixState();
     multimix::MM_SSHELLWINDOW shell;
     shell.resize(900, 640);
     ASSERT_TRUE(testsupport::showAsActiveWindow(&shell));

@@ -19,26 +19,25 @@
 #include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 #include "tests/core/set/set_fixture.h"
+#include "tests/multimix/set_in_memory.h"
 #include "tests/multimix/shell_host_fake.h"
 
 namespace {
 
 using namespace multimix;
-using multimixtest::loadSet;
+using multimixtest::loadSetInto;
 using multimixtest::ShellHost;
 using multimixtest::threeFormulas;
 
 class AllFormulasEditingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetMultiMixState();
         resetProblemModel();
         cellClipboard().UCELLCLIP.clear();
-        loadSet(threeFormulas());
+        loadSetInto(host_.openSet(), threeFormulas());
     }
     void TearDown() override {
         delete window_.data();
-        resetMultiMixState();
         resetProblemModel();
     }
     OALL_ING_WIN* open() {
@@ -50,7 +49,7 @@ protected:
     }
     platform::DataGrid* grid() const { return window_->BROWSER(); }
     int recOf(int code) const {
-        const QList<TUMYMROW>& t = multiMixState().ATUMYM;
+        const QList<TUMYMROW>& t = host_.set.ATUMYM;
         for (int i = 0; i < t.size(); ++i)
             if (t[i].YMKOD == code) return i + 1;
         return 0;
@@ -73,7 +72,7 @@ protected:
     // The price of the raw material in every formula object that holds it ("-" where it has none).
     QStringList formulaPrices(int code) const {
         QStringList prices;
-        for (const auto& o : multiMixState().AFORMULOBJ) {
+        for (const auto& o : host_.set.AFORMULOBJ) {
             QString p = QStringLiteral("-");
             for (const YMGIRROW& row : o->ACFYMGIR)
                 if (row.YMKOD == code) {
@@ -86,7 +85,7 @@ protected:
     }
     QStringList augmentedPrices(int code) const {
         QStringList prices;
-        for (const YMGIRROW& row : multiMixState().AMBYMGIR)
+        for (const YMGIRROW& row : host_.set.AMBYMGIR)
             if (row.YMKOD == code) prices.append(row.YMPRICE);
         return prices;
     }
@@ -132,16 +131,16 @@ TEST_F(AllFormulasEditingTest, TypingIsCleanedWhileTypedAndNormalisedWhenTaken) 
     type(5, misir, "20");
     type(6, misir, "5");
     window_->SONKONT2();
-    const TUMYMROW row = multiMixState().ATUMYM[misir - 1];
+    const TUMYMROW row = host_.openSet().ATUMYM[misir - 1];
     EXPECT_EQ(QStringList({row.YMFIX, row.YMLLIMIT, row.YMULIMIT}),
               QStringList({"    10.0000", "    20.0000", "     5.0000"}));
-    for (const auto& o : multiMixState().AFORMULOBJ)
+    for (const auto& o : host_.openSet().AFORMULOBJ)
         for (const YMGIRROW& r : o->ACFYMGIR) EXPECT_EQ(r.YMFIX, B11()) << "no limit reaches a formula";
 }
 
 TEST_F(AllFormulasEditingTest, AnInvalidRawMaterialTakesNoEditUntilDeclaredValid) {
     const int arpa = recOf(3);
-    multiMixState().ATUMYMSTOK[arpa - 1] = false;
+    host_.openSet().ATUMYMSTOK[arpa - 1] = false;
     open();
     const QString before = cell(arpa, "YMPRICE");
     type(3, arpa, "55");
@@ -154,7 +153,7 @@ TEST_F(AllFormulasEditingTest, AnInvalidRawMaterialTakesNoEditUntilDeclaredValid
     QTest::keyClick(grid(), Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(grid(), Qt::Key_Delete);
     EXPECT_EQ(cell(arpa, "YMPRICE"), before);
-    EXPECT_FALSE(multiMixState().LFORMULDEG);
+    EXPECT_FALSE(host_.openSet().LFORMULDEG);
 
     window_->YMSTOKKONT();
     type(3, arpa, "55");
@@ -164,9 +163,9 @@ TEST_F(AllFormulasEditingTest, AnInvalidRawMaterialTakesNoEditUntilDeclaredValid
 TEST_F(AllFormulasEditingTest, ACommittedPriceReachesEveryFormulaAndAugmentedRow) {
     open();
     const int arpa = recOf(3);  // in F1 and F3, not in F2
-    const auto before = multiMixState().AFORMULOBJ;
+    const auto before = host_.openSet().AFORMULOBJ;
     type(3, arpa, "12,5");
-    const MultiMixState& s = multiMixState();
+    const MultiMixState& s = host_.openSet();
     EXPECT_EQ(formulaPrices(3), QStringList({"    12.5000", "-", "    12.5000"}));
     EXPECT_EQ(augmentedPrices(3), QStringList({"    12.5000", "    12.5000"}));
     ASSERT_EQ(s.AFORMULOBJ.size(), 3);
@@ -198,7 +197,7 @@ TEST_F(AllFormulasEditingTest, PasteCutClearAndDeleteOnThePriceTakeTheTypingRoad
         {"delete", [](platform::DataGrid* g) { QTest::keyClick(g, Qt::Key_Delete); }, "           "},
     };
     for (const auto& c : cases) {
-        loadSet(threeFormulas());
+        loadSetInto(host_.openSet(), threeFormulas());
         open();
         const int arpa = recOf(3);
         testsupport::clickGridCell(grid(), 3, arpa);
@@ -206,7 +205,7 @@ TEST_F(AllFormulasEditingTest, PasteCutClearAndDeleteOnThePriceTakeTheTypingRoad
         EXPECT_EQ(cell(arpa, "YMPRICE"), c.price) << c.what;
         EXPECT_EQ(formulaPrices(3), QStringList({c.price, "-", c.price})) << c.what;
         EXPECT_EQ(augmentedPrices(3), QStringList({c.price, c.price})) << c.what;
-        EXPECT_TRUE(multiMixState().LFORMULDEG) << c.what;
+        EXPECT_TRUE(host_.openSet().LFORMULDEG) << c.what;
         EXPECT_EQ(window_->PBDURUM()->toolTip(), "Çözüm yapılmadı") << c.what;
         delete window_.data();
     }
@@ -227,7 +226,7 @@ TEST_F(AllFormulasEditingTest, AnEmptiedPriceIsNoPriceEverywhere) {
 }
 
 TEST_F(AllFormulasEditingTest, ValidityCommandMakesEveryFlagOfTheCodeEqual) {
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = host_.openSet();
     // MISIR was left invalid in F2 only: aggregate and F1 valid, F2 invalid.
     s.AFORMULOBJ[1]->ALFYMSTK[0] = false;
     for (int i = 0; i < s.AMBYMGIR.size(); ++i)

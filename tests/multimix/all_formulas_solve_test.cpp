@@ -37,25 +37,23 @@ using setfixture::Nutrient;
 QString t11(const char* text) { return QString::fromUtf8(text).rightJustified(11, QLatin1Char(' ')); }
 
 // F1 10 t (HP >= 16) and F2 5 t (HP >= 22) sharing MISIR; ARPA only in F1.
-void loadSharedMisirSet() {
+void loadSharedMisirSet(MultiMixState& s) {
     const Nutrient weight{1, "AGIRLIK", "Kg", 1.0, {}, {}, {1, 1, 1}};
     Formula f1{"F1", 10.0, {{1, "MISIR", 10.0}, {3, "SOYA", 30.0}, {2, "ARPA", 12.0}},
                {weight, {2, "KM", "%", {}, {}, {}, {88, 90, 89}}, {5, "HP", "%", {}, 16.0, {}, {10, 40, 10}}}};
     Formula f2{"F2", 5.0, {{1, "MISIR", 10.0}, {3, "SOYA", 30.0}},
                {{1, "AGIRLIK", "Kg", 1.0, {}, {}, {1, 1}}, {5, "HP", "%", {}, 22.0, {}, {10, 40}}}};
-    setfixture::install(multimix::multiMixState(), {f1, f2});
+    setfixture::install(s, {f1, f2});
 }
 
 class AllFormulasSolveTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetMultiMixState();
         resetProblemModel();
         cellClipboard().UCELLCLIP.clear();
     }
     void TearDown() override {
         delete window_.data();
-        resetMultiMixState();
         resetProblemModel();
     }
     OALL_ING_WIN* open() {
@@ -85,7 +83,7 @@ protected:
 }  // namespace
 
 TEST_F(AllFormulasSolveTest, PastedStockLimitSolvedFromTheToolbar) {
-    loadSharedMisirSet();
+    loadSharedMisirSet(host_.openSet());
     OALL_ING_WIN* w = open();
     platform::DataGrid* g = w->BROWSER();
     ASSERT_EQ(cell(1, "YMNAME").trimmed(), "MISIR");
@@ -98,7 +96,7 @@ TEST_F(AllFormulasSolveTest, PastedStockLimitSolvedFromTheToolbar) {
     EXPECT_EQ(w->PBDURUM()->toolTip(), "Çözüm yapılmadı");
 
     clickToolbar(allformulasmenu::kSolve);
-    const MultiMixState& s = multiMixState();
+    const MultiMixState& s = host_.openSet();
     ASSERT_EQ(s.NMBSOLVES, 1);
     EXPECT_EQ(s.ATUMYM[0].YMULIMIT, t11("9.000")) << "the grid went into the table before the solve";
     EXPECT_EQ(s.CMBOPTIMUM, "E");
@@ -141,10 +139,10 @@ TEST_F(AllFormulasSolveTest, PastedStockLimitSolvedFromTheToolbar) {
 }
 
 TEST_F(AllFormulasSolveTest, DistributionDialogFromItsMenuItem) {
-    loadSharedMisirSet();
+    loadSharedMisirSet(host_.openSet());
     OALL_ING_WIN* w = open();
     w->PBCOZUM_MB();
-    ASSERT_EQ(multiMixState().NMBSOLVES, 1);
+    ASSERT_EQ(host_.openSet().NMBSOLVES, 1);
     testsupport::clickGridCell(w->BROWSER(), 2, 1);  // MISIR
 
     QStringList rows;
@@ -168,9 +166,9 @@ TEST_F(AllFormulasSolveTest, DistributionDialogFromItsMenuItem) {
 }
 
 TEST_F(AllFormulasSolveTest, AStoppedSolveChangesNothing) {
-    loadSharedMisirSet();
+    loadSharedMisirSet(host_.openSet());
     OALL_ING_WIN* w = open();
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = host_.openSet();
     s.NMBTONS = 3.0;
     s.NMBCOST = 7.0;
     // Another solve holds the solver: this one takes nothing.

@@ -45,8 +45,8 @@ YMGIRROW feed(const QString& prefixedName, int code, const QString& price, const
 }
 
 // Two formulas: MISIR (7) in both, ARPA (3) only in F1 and not in stock, SOYA (9) only in F2.
-void loadSet(const QString& priceUnit = QStringLiteral("Krş"), const QString& amountUnit = QStringLiteral("Kg")) {
-    MultiMixState& s = multiMixState();
+void loadSet(MultiMixState& s, const QString& priceUnit = QStringLiteral("Krş"),
+             const QString& amountUnit = QStringLiteral("Kg")) {
     s.AFORMULSET = {{"F1", "50", "F1.PKD"}, {"F2", "100", "F2.PKD"}};
     s.AMBYMGIR = {feed("F1_MISIR", 7, "10.000", "60.000"), feed("F1_ARPA", 3, "8.000", "40.000"),
                   feed("F2_MISIR", 7, "11.000", "70.000"), feed("F2_SOYA", 9, "30.000", "30.000")};
@@ -57,12 +57,10 @@ void loadSet(const QString& priceUnit = QStringLiteral("Krş"), const QString& a
 class AllFormulasWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetMultiMixState();
         cellClipboard().UCELLCLIP.clear();
     }
     void TearDown() override {
         delete window_.data();
-        resetMultiMixState();
     }
     OALL_ING_WIN* open() {
         window_ = new OALL_ING_WIN(host_, host_.openSet());
@@ -80,10 +78,10 @@ protected:
 };
 
 TEST_F(AllFormulasWindowTest, RowsCaptionsCombosAndCostsOfAnUnsolvedSet) {
-    loadSet();
-    multiMixState().CSETDESC = QStringLiteral("Yaz seti");
+    loadSet(host_.openSet());
+    host_.openSet().CSETDESC = QStringLiteral("Yaz seti");
     OALL_ING_WIN* w = open();
-    const MultiMixState& s = multiMixState();
+    const MultiMixState& s = host_.openSet();
 
     EXPECT_EQ(w->windowTitle(), "Tüm Formül Yem Maddeleri");
     EXPECT_TRUE(w->parentWidget()->isMaximized());
@@ -122,8 +120,8 @@ TEST_F(AllFormulasWindowTest, CaptionsNameThePriceUnitAndTheCurrency) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.price + "/" + c.amount).toStdString());
-        resetMultiMixState();
-        loadSet(c.price, c.amount);
+        host_.openSet() = MultiMixState{};
+        loadSet(host_.openSet(), c.price, c.amount);
         OALL_ING_WIN* w = open();
         platform::DataGrid* g = w->BROWSER();
         ASSERT_EQ(g->columnCountGrid(), 15);
@@ -164,9 +162,9 @@ TEST_F(AllFormulasWindowTest, FootersAndStateBeforeAndAfterASetSolve) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.solves);
-        resetMultiMixState();
-        loadSet();
-        MultiMixState& s = multiMixState();
+        host_.openSet() = MultiMixState{};
+        loadSet(host_.openSet());
+        MultiMixState& s = host_.openSet();
         s.NMBSOLVES = c.solves;
         s.CMBOPTIMUM = c.optimum;
         s.NMBTONS = 148.5;
@@ -205,8 +203,8 @@ double contrast(const QColor& a, const QColor& b) {
 }
 
 TEST_F(AllFormulasWindowTest, OddRowsGreyInvalidRowsAndNegativeDifferencesInTheirColours) {
-    loadSet();
-    multiMixState().ATUMYM.clear();
+    loadSet(host_.openSet());
+    host_.openSet().ATUMYM.clear();
     OALL_ING_WIN* w = open();
     platform::ArrayServer* server = w->BROWSER()->server();
     server->putValue(1, server->fieldPos("YMCFARKI"), "     -1.000");
@@ -240,8 +238,8 @@ TEST_F(AllFormulasWindowTest, OddRowsGreyInvalidRowsAndNegativeDifferencesInThei
 }
 
 TEST_F(AllFormulasWindowTest, ClickOnAnInvalidRowShowsTheNote) {
-    loadSet();
-    multiMixState().AMBYMGIR[2].YMPRICE = multiMixState().AMBYMGIR[0].YMPRICE;  // MISIR at one price
+    loadSet(host_.openSet());
+    host_.openSet().AMBYMGIR[2].YMPRICE = host_.openSet().AMBYMGIR[0].YMPRICE;  // MISIR at one price
     OALL_ING_WIN* w = open();
     testsupport::clickGridCell(w->BROWSER(), 3, 1);
     EXPECT_TRUE(host_.statuses.isEmpty()) << "MISIR is valid";
@@ -251,7 +249,7 @@ TEST_F(AllFormulasWindowTest, ClickOnAnInvalidRowShowsTheNote) {
 }
 
 TEST_F(AllFormulasWindowTest, ARawMaterialOfDifferentPricesIsMarkedAndNamedInTheStatusBar) {
-    loadSet();  // MISIR at 10 in F1 and at 11 in F2
+    loadSet(host_.openSet());  // MISIR at 10 in F1 and at 11 in F2
     OALL_ING_WIN* w = open();
     const QString note = QStringLiteral("Fiyatı formüllere göre farklı: F1: 10.000, F2: 11.000");
     EXPECT_EQ(host_.statuses, QStringList({note})) << "MISIR's row is current from the start";
@@ -267,30 +265,30 @@ TEST_F(AllFormulasWindowTest, ARawMaterialOfDifferentPricesIsMarkedAndNamedInThe
 }
 
 TEST_F(AllFormulasWindowTest, ComboChoosesAFormulaOnceAndSetItemGoesBack) {
-    loadSet();
+    loadSet(host_.openSet());
     OALL_ING_WIN* w = open();
     QComboBox* combo = w->CB_FORMUL_LIST();
     combo->setFocus();
     QTest::keyClick(combo, Qt::Key_Down);
     EXPECT_EQ(host_.opened, QStringList({"1:F1"}));
-    EXPECT_EQ(multiMixState().NAKTCBITEM, 2);
+    EXPECT_EQ(host_.openSet().NAKTCBITEM, 2);
     QTest::keyClick(combo, Qt::Key_Down);
     EXPECT_EQ(host_.opened, QStringList({"1:F1", "2:F2"}));
     QTest::keyClick(combo, Qt::Key_Home);
-    EXPECT_EQ(multiMixState().NAKTCBITEM, 1);
+    EXPECT_EQ(host_.openSet().NAKTCBITEM, 1);
     EXPECT_EQ(host_.opened.size(), 2) << "\"Tüm Formüller\" opens nothing";
 
     QTest::keyClick(combo, Qt::Key_Down);
     w->SETCBITEM();
     EXPECT_EQ(combo->currentIndex(), 0);
-    EXPECT_EQ(multiMixState().NAKTCBITEM, 1);
+    EXPECT_EQ(host_.openSet().NAKTCBITEM, 1);
     QTest::keyClick(combo, Qt::Key_Down);
     EXPECT_EQ(host_.opened, QStringList({"1:F1", "2:F2", "1:F1", "1:F1"}))
         << "after SETCBITEM the same formula opens again";
 }
 
 TEST_F(AllFormulasWindowTest, ClipboardKeysOfBothMenusAndClosingKeepsTheCells) {
-    loadSet();
+    loadSet(host_.openSet());
     OALL_ING_WIN* w = open();
     platform::DataGrid* g = w->BROWSER();
     testsupport::clickGridCell(g, 3, 1);
@@ -323,7 +321,7 @@ TEST_F(AllFormulasWindowTest, ClipboardKeysOfBothMenusAndClosingKeepsTheCells) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(window_.isNull());
     EXPECT_EQ(host_.deleted.size(), 1);
-    const MultiMixState& s = multiMixState();
+    const MultiMixState& s = host_.openSet();
     EXPECT_EQ(s.ATUMYM[0].YMPRICE, B11());
     EXPECT_EQ(s.ATUMYM[2].YMPRICE, pasted);
     EXPECT_EQ(s.ATUMYM[1].YMULIMIT, B11());
@@ -334,7 +332,7 @@ TEST_F(AllFormulasWindowTest, ClipboardKeysOfBothMenusAndClosingKeepsTheCells) {
 }
 
 TEST_F(AllFormulasWindowTest, MenusHelpAboutAndLayout) {
-    loadSet();
+    loadSet(host_.openSet());
     OALL_ING_WIN* w = open();
     EXPECT_EQ(host_.shell.currentMenu(), w->menu()) << "the shell shows the window's menu";
     MENU* bar = w->menu();

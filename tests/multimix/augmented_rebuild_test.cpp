@@ -19,7 +19,7 @@ using namespace multimix;
 using AugmentedRebuild = multimixtest::FormulaWindowTest;
 
 TEST_F(AugmentedRebuild, KeepsTheSetSolutionByNameAndAddsNewRawMaterials) {
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = shell_->openSet();
     auto* all = qobject_cast<OALL_ING_WIN*>(shell_->GETDWINDOW(QStringLiteral("OALL_ING_WIN")));
     ASSERT_TRUE(all);
     all->PBCOZUM_MB();
@@ -29,7 +29,7 @@ TEST_F(AugmentedRebuild, KeepsTheSetSolutionByNameAndAddsNewRawMaterials) {
     const QList<TUMYMROW> table = s.ATUMYM;
 
     // Not marked: nothing happens.
-    EXPECT_EQ(rebuildAugmentedProblem(multiMixState(), nullptr), 0);
+    EXPECT_EQ(rebuildAugmentedProblem(shell_->openSet(), nullptr), 0);
     EXPECT_EQ(s.AMBYMGIR, solved);
 
     // Formula 2 gets a raw material no formula holds, with a matrix column; its first row's price changes.
@@ -44,7 +44,7 @@ TEST_F(AugmentedRebuild, KeepsTheSetSolutionByNameAndAddsNewRawMaterials) {
     s.AFORMULOBJ[1] = changed;
     s.LAUGMENTDEG = true;
 
-    EXPECT_EQ(rebuildAugmentedProblem(multiMixState(), nullptr), 1);
+    EXPECT_EQ(rebuildAugmentedProblem(shell_->openSet(), nullptr), 1);
 
     EXPECT_FALSE(s.LAUGMENTDEG);
     EXPECT_EQ(s.AMBYMGIR.size(), solved.size() + 1);

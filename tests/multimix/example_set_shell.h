@@ -23,7 +23,6 @@ class ExampleSetShellTest : public testsupport::TempUserRootTest {
 protected:
     void SetUp() override {
         TempUserRootTest::SetUp();
-        multimix::resetMultiMixState();
         resetProblemModel();
         for (const char* name : {"ORNEK.PCK", "ORNEK1.PKD", "ORNEK2.PKD", "ORNEK3.PKD"})
             ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + QLatin1String(name),
@@ -36,7 +35,6 @@ protected:
     void TearDown() override {
         shell_.reset();
         multimix::registerChildWindow(QStringLiteral("BYM_GIR_WIN"), {});
-        multimix::resetMultiMixState();
         resetProblemModel();
         TempUserRootTest::TearDown();
     }

@@ -150,7 +150,7 @@ TEST_F(MultiMixFeedstuffWindow, DeletingFeedstuffTwoTakesEntryTwoOfEveryList) {
             EXPECT_EQ(m.AYMGIR, before.AYMGIR);
             EXPECT_EQ(m.AMATRIS, before.AMATRIS);
             EXPECT_FALSE(window->YMGDEG());
-            EXPECT_FALSE(multiMixState().LAKTFORMULDEG);
+            EXPECT_FALSE(shell_->openSet().LAKTFORMULDEG);
             continue;
         }
         QList<YMGIRROW> rows = before.AYMGIR;
@@ -171,7 +171,7 @@ TEST_F(MultiMixFeedstuffWindow, DeletingFeedstuffTwoTakesEntryTwoOfEveryList) {
         EXPECT_TRUE(m.LMATDEG);
         EXPECT_TRUE(m.LYMSTOKDEG);
         EXPECT_TRUE(window->YMGDEG());
-        EXPECT_TRUE(multiMixState().LAKTFORMULDEG);
+        EXPECT_TRUE(shell_->openSet().LAKTFORMULDEG);
         EXPECT_EQ(server()->recNo(), 2) << "the cursor stays on record 2";
         EXPECT_EQ(grid()->currentColumnNo(), int(FeedstuffGrid::ColLower));
         EXPECT_EQ(gridCodes(), modelCodes());
@@ -185,12 +185,12 @@ TEST_F(MultiMixFeedstuffWindow, DeletingFeedstuffTwoTakesEntryTwoOfEveryList) {
 
         // Back to all formulas: the formula's object and augmented rows lose the feedstuff.
         const QString deleted = QStringLiteral("ORNEK1_") + before.AYMNAMES[1];
-        ASSERT_TRUE(multiMixState().AMBYMNAMES.contains(deleted));
+        ASSERT_TRUE(shell_->openSet().AMBYMNAMES.contains(deleted));
         const QStringList left = m.AYMNAMES;
         choose(window->CB_FORMUL_LIST(), 1);
-        EXPECT_FALSE(multiMixState().AMBYMNAMES.contains(deleted));
-        EXPECT_EQ(multiMixState().AFORMULOBJ[0]->ACFYMNAME, left);
-        EXPECT_EQ(multiMixState().AFORMULOBJ[0]->ACFYMGIR.size(), before.AYMGIR.size() - 2);
+        EXPECT_FALSE(shell_->openSet().AMBYMNAMES.contains(deleted));
+        EXPECT_EQ(shell_->openSet().AFORMULOBJ[0]->ACFYMNAME, left);
+        EXPECT_EQ(shell_->openSet().AFORMULOBJ[0]->ACFYMGIR.size(), before.AYMGIR.size() - 2);
     }
 }
 
@@ -206,7 +206,7 @@ TEST_F(MultiMixFeedstuffWindow, AddingTwoFeedstuffsAppendsThemInStockAndTheSetSo
     editingtests::whenModal<DATADLGSENSITIVESEARCH>([](DATADLGSENSITIVESEARCH* d) { d->reject(); });
     ASSERT_TRUE(window->menu()->chooseCommand(editingmenu::kYmAdd));
     EXPECT_EQ(problemModel().AYMGIR, before.AYMGIR);
-    EXPECT_FALSE(multiMixState().LAKTFORMULDEG);
+    EXPECT_FALSE(shell_->openSet().LAKTFORMULDEG);
 
     editingtests::whenModal<DATADLGSENSITIVESEARCH>(
         [&added](DATADLGSENSITIVESEARCH* d) { added = editingtests::addNewFeedstuffs(d, 2); });
@@ -224,21 +224,21 @@ TEST_F(MultiMixFeedstuffWindow, AddingTwoFeedstuffsAppendsThemInStockAndTheSetSo
     EXPECT_EQ(gridCodes(), modelCodes());
     EXPECT_TRUE(window->YMGDEG());
     EXPECT_TRUE(m.LYMSTOKDEG);
-    EXPECT_TRUE(multiMixState().LAKTFORMULDEG);
-    EXPECT_TRUE(multiMixState().LAUGMENTDEG);
+    EXPECT_TRUE(shell_->openSet().LAKTFORMULDEG);
+    EXPECT_TRUE(shell_->openSet().LAUGMENTDEG);
 
     // Back to all formulas and solved: the augmented problem holds the two, the all-formulas table
     // has a row for each raw material new to the set.
     QSet<int> setCodes;
-    for (const TUMYMROW& row : multiMixState().ATUMYM) setCodes.insert(row.YMKOD);
+    for (const TUMYMROW& row : shell_->openSet().ATUMYM) setCodes.insert(row.YMKOD);
     int newToTheSet = 0;
     for (qsizetype i = before.AYMGIR.size(); i < m.AYMGIR.size(); ++i) newToTheSet += setCodes.contains(m.AYMGIR[i].YMKOD) ? 0 : 1;
-    const qsizetype tableRows = multiMixState().ATUMYM.size();
+    const qsizetype tableRows = shell_->openSet().ATUMYM.size();
     choose(window->CB_FORMUL_LIST(), 1);
     auto* all = qobject_cast<OALL_ING_WIN*>(shell_->GETDWINDOW(QStringLiteral("OALL_ING_WIN")));
     ASSERT_TRUE(all);
     all->PBCOZUM_MB();
-    const MultiMixState& s = multiMixState();
+    const MultiMixState& s = shell_->openSet();
     for (const QString& name : added) EXPECT_TRUE(s.AMBYMNAMES.contains(QStringLiteral("ORNEK1_") + name)) << name.toStdString();
     EXPECT_FALSE(s.LAUGMENTDEG);
     EXPECT_EQ(s.ATUMYM.size(), tableRows + newToTheSet);
@@ -261,8 +261,8 @@ TEST_F(MultiMixFeedstuffWindow, SystemCloseWritesTheGridBack) {
     EXPECT_FALSE(shell_->windowTitle().contains(EditingWindow::programCaptionPrefix())) << "no single-mix caption";
     EXPECT_EQ(problemModel().AYMGIR[1].YMPRICE, QStringLiteral("     21.000"));
     EXPECT_TRUE(problemModel().LYMDEG);
-    EXPECT_TRUE(multiMixState().LAKTFORMULDEG);
-    const MultiMixState& s = multiMixState();
+    EXPECT_TRUE(shell_->openSet().LAKTFORMULDEG);
+    const MultiMixState& s = shell_->openSet();
     const qsizetype k = s.AMBYMNAMES.indexOf(QStringLiteral("ORNEK1_") + name);
     ASSERT_GE(k, 0);
     EXPECT_EQ(s.AMBYMGIR[k].YMPRICE, QStringLiteral("     21.000")) << "the augmented row follows";

@@ -39,8 +39,8 @@ protected:
     static void typePrice(MM_BYM_GIR_WIN* window, int row, const QString& text) {
         ASSERT_TRUE(typeInto(window->BROWSER(), FeedstuffGrid::ColPrice, row, text));
     }
-    static int augmentedRow(const QString& code, const QString& name) {
-        const MultiMixState& s = multiMixState();
+    int augmentedRow(const QString& code, const QString& name) const {
+        const MultiMixState& s = shell_->openSet();
         for (int i = 0; i < s.AMBYMNAMES.size(); ++i)
             if (s.AMBYMNAMES[i] == code + QLatin1Char('_') + name) return i;
         return -1;
@@ -80,7 +80,7 @@ TEST_F(FormulaBindingTest, NewWindowShowsTheItemLastChosenAboveItsGrid) {
     EXPECT_LE(combo->geometry().bottom(), window->BROWSER()->geometry().top()) << "the grid starts below the box";
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Yem Maddesi Verileri Giriş"));
 
-    multiMixState().NAKTCBITEM = 4;
+    shell_->openSet().NAKTCBITEM = 4;
     window->CB_PAINT();
     EXPECT_EQ(combo->currentIndex(), 3);
 }
@@ -88,7 +88,7 @@ TEST_F(FormulaBindingTest, NewWindowShowsTheItemLastChosenAboveItsGrid) {
 TEST_F(FormulaBindingTest, ChoosingTheSameItemDoesNothing) {
     QPointer<MM_BYM_GIR_WIN> window = openFormula(1);
     ASSERT_TRUE(window);
-    const std::shared_ptr<SFORMULAREAD> object = multiMixState().AFORMULOBJ[0];
+    const std::shared_ptr<SFORMULAREAD> object = shell_->openSet().AFORMULOBJ[0];
     typePrice(window, 1, QStringLiteral("77"));
     ASSERT_TRUE(window->YMGDEG());
 
@@ -96,14 +96,14 @@ TEST_F(FormulaBindingTest, ChoosingTheSameItemDoesNothing) {
 
     ASSERT_TRUE(window) << "the window stays open";
     EXPECT_TRUE(window->YMGDEG()) << "nothing was written back";
-    EXPECT_EQ(multiMixState().NAKTFORMUL, 1);
-    EXPECT_EQ(multiMixState().AFORMULOBJ[0], object);
+    EXPECT_EQ(shell_->openSet().NAKTFORMUL, 1);
+    EXPECT_EQ(shell_->openSet().AFORMULOBJ[0], object);
 }
 
 TEST_F(FormulaBindingTest, AllFormulasPutsTheFormulaBackOnlyWhenItChanged) {
     for (const bool edit : {false, true}) {
         SCOPED_TRACE(edit);
-        MultiMixState& s = multiMixState();
+        MultiMixState& s = shell_->openSet();
         QPointer<MM_BYM_GIR_WIN> window = openFormula(1);
         ASSERT_TRUE(window);
         const std::shared_ptr<SFORMULAREAD> object = s.AFORMULOBJ[0];
@@ -148,7 +148,7 @@ TEST_F(FormulaBindingTest, AnotherFormulaOpensItsFeedstuffWindow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MultiMixState& s = multiMixState();
+        MultiMixState& s = shell_->openSet();
         const QString secondCode = s.AFORMULSET[1].KNAME;
         if (c.secondWithoutCode) s.AFORMULSET[1].KNAME.clear();
         QPointer<MM_BYM_GIR_WIN> window = openFormula(1);
@@ -179,7 +179,7 @@ TEST_F(FormulaBindingTest, AnotherFormulaOpensItsFeedstuffWindow) {
 TEST_F(FormulaBindingTest, SolveCommitsTheGridIntoTheWorkingAndAugmentedRows) {
     MM_BYM_GIR_WIN* window = openFormula(1);
     ASSERT_TRUE(window);
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = shell_->openSet();
     const QString name = problemModel().AYMNAMES[0];
     const int row = augmentedRow(QStringLiteral("ORNEK1"), name);
     ASSERT_GE(row, 0);
@@ -209,7 +209,7 @@ TEST_F(FormulaBindingTest, SolveCommitsTheGridIntoTheWorkingAndAugmentedRows) {
 }
 
 TEST_F(FormulaBindingTest, EditSolveCloseThenSwitchPutsTheEditBack) {
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = shell_->openSet();
     QPointer<MM_BYM_GIR_WIN> window = openFormula(1);
     ASSERT_TRUE(window);
     typePrice(window, 3, QStringLiteral("33"));
@@ -233,7 +233,7 @@ TEST_F(FormulaBindingTest, EditSolveCloseThenSwitchPutsTheEditBack) {
 }
 
 TEST_F(FormulaBindingTest, SolveWithoutChangesStaysAWhatIf) {
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = shell_->openSet();
     MM_BYM_GIR_WIN* window = openFormula(1);
     ASSERT_TRUE(window);
     const std::shared_ptr<SFORMULAREAD> object = s.AFORMULOBJ[0];
@@ -250,7 +250,7 @@ TEST_F(FormulaBindingTest, SolveWithoutChangesStaysAWhatIf) {
 }
 
 TEST_F(FormulaBindingTest, StockToggleAloneSurvivesASwitch) {
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = shell_->openSet();
     MM_BYM_GIR_WIN* window = openFormula(1);
     ASSERT_TRUE(window);
     const bool before = problemModel().AYMSTOK[1];
@@ -271,7 +271,7 @@ TEST_F(FormulaBindingTest, StockToggleAloneSurvivesASwitch) {
 namespace {
 
 TEST_F(FormulaBindingTest, ChangedFormulaGoesBackBeforeTheAllFormulasComboChoosesAnother) {
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = shell_->openSet();
     QPointer<MM_BYM_GIR_WIN> window = openFormula(1);
     ASSERT_TRUE(window);
     typePrice(window, 2, QStringLiteral("88"));

@@ -27,12 +27,12 @@ protected:
     void SetUp() override {
         ExampleSetShellTest::SetUp();
         ASSERT_TRUE(shell_->DOOPENFILE(programState().CDATADIR + QStringLiteral("/ORNEK.PCK")));
-        ASSERT_EQ(multimix::multiMixState().AFORMULOBJ.size(), 3);
+        ASSERT_EQ(shell_->openSet().AFORMULOBJ.size(), 3);
     }
 
     // Formula k made active as the all-formulas window's combo box does it; its feedstuff window.
     multimix::MM_BYM_GIR_WIN* openFormula(int k) {
-        multimix::MultiMixState& s = multimix::multiMixState();
+        multimix::MultiMixState& s = shell_->openSet();
         s.NAKTCBITEM = k + 1;
         s.NAKTFORMUL = k;
         s.CAKTFORMUL = s.AFORMULSET[k - 1].KNAME;

@@ -121,16 +121,16 @@ TEST(MultiMixProgramFormulaWindows, PriceTypedInTheFeedstuffWindowReachesTheSetS
         multimix::MM_BYM_GIR_WIN* w = feedstuffWindow(shell);
         ASSERT_NE(w, nullptr) << "the switch ends in the new formula's feedstuff window";
         seen.comboOfSecond = w->CB_FORMUL_LIST()->currentText();
-        seen.activeAfterSecond = multiMixState().NAKTFORMUL;
+        seen.activeAfterSecond = shell->openSet().NAKTFORMUL;
         testsupport::pickByClick(w->CB_FORMUL_LIST(), 0);
     });
     run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         OALL_ING_WIN* all = allFormulasWindow(shell);
         ASSERT_NE(all, nullptr);
         seen.allFormulasShown = all->isVisible() && !feedstuffWindow(shell);
-        seen.activeAtTheEnd = multiMixState().NAKTFORMUL;
+        seen.activeAtTheEnd = shell->openSet().NAKTFORMUL;
         clickToolbarButton(all->menu(), allformulasmenu::kSolve);
-        const MultiMixState& s = multiMixState();
+        const MultiMixState& s = shell->openSet();
         for (int k = 0; k < s.AMBYMNAMES.size(); ++k)
             if (s.AMBYMNAMES[k] == QStringLiteral("ORNEK1_") + seen.feedName) {
                 seen.augmentedPrice = s.AMBYMGIR[k].YMPRICE;
@@ -207,7 +207,7 @@ TEST(MultiMixProgramFormulaWindows, FeedstuffsAddedFromTheWindowsMenuJoinTheForm
         ASSERT_NE(w, nullptr);
         rowsAfter = w->BROWSER()->server()->lastRec();
         namesAfter = problemModel().AYMNAMES;
-        marked = multiMixState().LAKTFORMULDEG;
+        marked = shell->openSet().LAKTFORMULDEG;
     });
     run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         run.messages.answer(platform::mb::IdYes);  // the program ends

@@ -30,13 +30,11 @@ namespace {
 class MultiMixGroupDialogs : public ::testing::Test {
 protected:
     void SetUp() override {
-        multimix::resetMultiMixState();
         grouptests::loadGroupProblem();
         problemModel().ABMDESC = {{3, QStringLiteral("HP"), 2}};
     }
     void TearDown() override {
         delete window.data();
-        multimix::resetMultiMixState();
         resetProblemModel();
     }
     multimix::MM_BBM_GIR_WIN* open() { return ui.open(); }

@@ -78,10 +78,10 @@ struct ModelState {
     bool operator==(const ModelState&) const = default;
 };
 
-ModelState modelState() {
+ModelState modelState(const MultiMixState& set) {
     const ProblemModel& m = problemModel();
     return {m.AYMGIR, m.AYMNAMES, m.AYMSTOK, m.AYMSTOKVIEW, m.ABMGIR, m.ABMNAMES, m.ABMUNITS, m.AMATRIS,
-            {m.LYMDEG, m.LYMSTOKDEG, m.LBMDEG, m.LMATDEG, multiMixState().LAKTFORMULDEG}};
+            {m.LYMDEG, m.LYMSTOKDEG, m.LBMDEG, m.LMATDEG, set.LAKTFORMULDEG}};
 }
 
 bool matrixRectangular() {
@@ -96,10 +96,8 @@ class MultiMixListViewAddDialogs : public editingtests::ShippedReferenceTest {
 protected:
     void SetUp() override {
         ShippedReferenceTest::SetUp();
-        resetMultiMixState();
     }
     void TearDown() override {
-        resetMultiMixState();
         ShippedReferenceTest::TearDown();
     }
 
@@ -120,6 +118,7 @@ protected:
     }
 
     testsupport::RecordedMessages messages;
+    MultiMixState set_;  // the open set of the test
 };
 
 TEST_F(MultiMixListViewAddDialogs, PickOnlyHandsTheTickedCodesOverAndAddsNothing) {
@@ -136,7 +135,7 @@ TEST_F(MultiMixListViewAddDialogs, PickOnlyHandsTheTickedCodesOverAndAddsNothing
         {"a feedstuff the formula has, confirmed", {"Mısır"}, true, 1, {sourceCode("Mısır")}},
         {"ticked, then İptal", {"Arpa"}, false, 0, {}},
     };
-    const ModelState before = modelState();
+    const ModelState before = modelState(set_);
     for (const Case& c : cases) {
         YEMMADEKLE_WIN d(nullptr, true);
         ASSERT_TRUE(d.ready()) << c.what;
@@ -149,7 +148,7 @@ TEST_F(MultiMixListViewAddDialogs, PickOnlyHandsTheTickedCodesOverAndAddsNothing
         EXPECT_EQ(d.NRESULT, c.nresult) << c.what;
         EXPECT_EQ(d.AYMEKLEKOD, c.codes) << c.what;
         EXPECT_TRUE(messages.shown.isEmpty()) << c.what << ": no question in pick-only mode";
-        EXPECT_EQ(modelState(), before) << c.what << ": the working problem stays as it was";
+        EXPECT_EQ(modelState(set_), before) << c.what << ": the working problem stays as it was";
         EXPECT_FALSE(openedTables().OREFMAT) << c.what << ": the reference matrix is closed again";
     }
 }
@@ -211,7 +210,7 @@ TEST_F(MultiMixListViewAddDialogs, NormalModeAddsTwoFeedstuffsWithTheirCellsAndR
     appendNutrientRow(BMGIRROW::blank(101, "HP/KM", RATIOUNIT), ratioRowCells(m.AMATRIS[hp], m.AMATRIS[km]));
     appendNutrientRow(BMGIRROW::blank(102, "Tahil_Grp", DERIVEDPERCENTUNIT), QStringList(m.AYMNAMES.size(), "     1.0000"));
     m.AYMSTOKVIEW = m.AYMSTOK;
-    const ModelState before = modelState();
+    const ModelState before = modelState(set_);
     const qsizetype feedstuffs = m.AYMGIR.size();
 
     YEMMADEKLE_WIN d(nullptr);
@@ -256,13 +255,13 @@ TEST_F(MultiMixListViewAddDialogs, NormalModeAddsTwoFeedstuffsWithTheirCellsAndR
     }
     EXPECT_TRUE(m.LYMDEG && m.LMATDEG && m.LYMSTOKDEG);
     EXPECT_EQ(d.NRESULT, 1);
-    EXPECT_FALSE(multiMixState().LAKTFORMULDEG) << "the command that opened the dialog marks the formula changed";
+    EXPECT_FALSE(set_.LAKTFORMULDEG) << "the command that opened the dialog marks the formula changed";
     EXPECT_FALSE(openedTables().OREFMAT || openedTables().OBMDESC);
 }
 
 TEST_F(MultiMixListViewAddDialogs, NormalModeAddsNothingOnNoOrWithNothingTicked) {
     ASSERT_TRUE(loadExample("ORNEK1.PKD"));
-    const ModelState before = modelState();
+    const ModelState before = modelState(set_);
     struct Case {
         const char* what;
         QStringList ticked;
@@ -283,7 +282,7 @@ TEST_F(MultiMixListViewAddDialogs, NormalModeAddsNothingOnNoOrWithNothingTicked)
         EXPECT_FALSE(d.isVisible()) << c.what;
         EXPECT_EQ(d.NRESULT, 0) << c.what;
         EXPECT_EQ(messages.shown.size(), c.questions) << c.what;
-        EXPECT_EQ(modelState(), before) << c.what;
+        EXPECT_EQ(modelState(set_), before) << c.what;
     }
 }
 
@@ -301,7 +300,7 @@ TEST_F(MultiMixListViewAddDialogs, NutrientsOnAFormulaWithoutMatrixComeAfterAgir
     };
     for (const Case& c : cases) {
         resetProblemModel();
-        resetMultiMixState();
+        set_ = MultiMixState{};
         messages.clear();
         ProblemModel& m = problemModel();
         for (const QString& name : c.feedstuffs) {
@@ -336,14 +335,14 @@ TEST_F(MultiMixListViewAddDialogs, NutrientsOnAFormulaWithoutMatrixComeAfterAgir
         }
         EXPECT_TRUE(m.LBMDEG && m.LMATDEG) << c.what;
         EXPECT_EQ(d.NRESULT, 1) << c.what;
-        EXPECT_FALSE(multiMixState().LAKTFORMULDEG) << c.what << ": the command that opened the dialog marks it";
+        EXPECT_FALSE(set_.LAKTFORMULDEG) << c.what << ": the command that opened the dialog marks it";
         EXPECT_FALSE(openedTables().OREFMAT || openedTables().OBMDESC) << c.what;
     }
 }
 
 TEST_F(MultiMixListViewAddDialogs, NutrientsTheFormulaHasAddNothing) {
     ASSERT_TRUE(loadExample("ORNEK1.PKD"));
-    const ModelState before = modelState();
+    const ModelState before = modelState(set_);
     BESMADEKLE_WIN d(nullptr);
     ASSERT_TRUE(testsupport::openAsActiveDialog(&d));
     tickNames(d, {"KM", "HP"});
@@ -369,7 +368,7 @@ TEST_F(MultiMixListViewAddDialogs, FeedstuffMatchingSkipsOrCancelsTheWholeAdditi
         m.AYMNAMES[i] = name;
     }
     const ProblemModelSnapshot start;
-    const ModelState before = modelState();
+    const ModelState before = modelState(set_);
     auto press = [](ICONPUSHBUTTON* (CB_HSEC::*button)() const) {
         return [button](QWidget* w) {
             auto* matching = qobject_cast<CB_HSEC*>(w);
@@ -384,7 +383,7 @@ TEST_F(MultiMixListViewAddDialogs, FeedstuffMatchingSkipsOrCancelsTheWholeAdditi
     } cases[] = {{"both skipped", false}, {"the second cancelled", true}};
     for (const Case& c : cases) {
         start.restore();
-        resetMultiMixState();
+        set_ = MultiMixState{};
         messages.clear();
         BESMADEKLE_WIN d(nullptr);
         ASSERT_TRUE(testsupport::openAsActiveDialog(&d)) << c.what;
@@ -397,7 +396,7 @@ TEST_F(MultiMixListViewAddDialogs, FeedstuffMatchingSkipsOrCancelsTheWholeAdditi
         EXPECT_FALSE(d.isVisible()) << c.what;
         if (c.cancelSecond) {
             EXPECT_EQ(d.NRESULT, 0) << c.what;
-            EXPECT_EQ(modelState(), before) << c.what;
+            EXPECT_EQ(modelState(set_), before) << c.what;
         } else {
             EXPECT_EQ(d.NRESULT, 1) << c.what;
             EXPECT_EQ(m.AYMNAMES, before.AYMNAMES) << c.what << ": skipped feedstuffs stay in the formula";

@@ -23,6 +23,7 @@
 #include "tests/common/test_support.h"
 #include "tests/core/set/set_fixture.h"
 #include "tests/core/set/solver_fakes.h"
+#include "tests/multimix/set_in_memory.h"
 #include "tests/multimix/shell_host_fake.h"
 
 namespace {
@@ -33,14 +34,12 @@ using multimixtest::ShellHost;
 class MarginalWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetMultiMixState();
         resetProblemModel();
         host_.shell.setCommandHandler(QStringLiteral("MB_EKOANAL_WIN"), [this] { ++resultWindows_; });
     }
     void TearDown() override {
         delete window_.data();
         delete results_.data();
-        resetMultiMixState();
         resetProblemModel();
     }
     // Fills the price-range dialog by keys once it is up, for the life of the object: start, end and
@@ -80,7 +79,7 @@ protected:
 };
 
 TEST_F(MarginalWindowTest, TheCommandAsksForTheRangeAndOpensTheResults) {
-    multimixtest::loadSet(multimixtest::threeFormulas());
+    multimixtest::loadSetInto(host_.openSet(), multimixtest::threeFormulas());
     window_ = new OALL_ING_WIN(host_, host_.openSet());
     host_.shell.addChildWindow(window_);
     QApplication::setActiveWindow(&host_.shell);
@@ -111,12 +110,12 @@ TEST_F(MarginalWindowTest, TheCommandAsksForTheRangeAndOpensTheResults) {
     answer.reset();
     EXPECT_EQ(resultWindows_, 1);
     EXPECT_EQ(ui.log.iterations, 9) << "three formulas at three prices";
-    const MultiMixState& st = multiMixState();
+    const MultiMixState& st = host_.openSet();
     EXPECT_EQ(st.CMEAYMADI, "ARPA");
     EXPECT_EQ(st.AMEAADIM.size(), 3);
 
     // The result window the shell opens for it.
-    results_ = new MEKO_ANAL_WIND(host_, st.AMEAADIM);
+    results_ = new MEKO_ANAL_WIND(host_, st);
     host_.shell.addChildWindow(results_);
     QCoreApplication::processEvents();
     EXPECT_EQ(results_->windowTitle(), "ARPA-Marjinal Ekonomik Analiz Sonuçları");
@@ -130,7 +129,7 @@ TEST_F(MarginalWindowTest, TheCommandAsksForTheRangeAndOpensTheResults) {
 }
 
 TEST_F(MarginalWindowTest, ResultWindowMarksChangedCellsAndCloses) {
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = host_.openSet();
     s.AMBPARMS = {QString(20, ' '), QString(20, ' '), "Krş", "Kg"};
     s.CMEAYMADI = "MISIR";
     s.AMEATABLO = {{7, QStringLiteral("MISIR").leftJustified(25), "     10.000", {"     20.000", "     20.000", "     12.000"}},
@@ -138,7 +137,8 @@ TEST_F(MarginalWindowTest, ResultWindowMarksChangedCellsAndCloses) {
     const QList<QStringList> steps{{"      10.00", "     200.00", "    1000.00", "      25.00"},
                                    {"      15.00", "     300.00", "    1100.00", "      26.00"},
                                    {"      20.00", "     240.00", "    1150.00", "      27.00"}};
-    results_ = new MEKO_ANAL_WIND(host_, steps);
+    s.AMEAADIM = steps;
+    results_ = new MEKO_ANAL_WIND(host_, s);
     host_.shell.addChildWindow(results_);
     QCoreApplication::processEvents();
     platform::DataGrid* g = results_->BROWSER();

@@ -83,7 +83,7 @@ TEST(MultiMixProgramMatrix, TypedAndLinkedCellsReachTheFormulaFile) {
     });
     run.then([&] {
         MM_SSHELLWINDOW* shell = multimixtest::visibleShell();
-        return shell && shell->GETDWINDOW(QStringLiteral("BYM_GIR_WIN")) && multiMixState().NAKTFORMUL == 1;
+        return shell && shell->GETDWINDOW(QStringLiteral("BYM_GIR_WIN")) && shell->openSet().NAKTFORMUL == 1;
     });
     // Formula 1's feedstuff window and then the all-formulas window put away from their own menus.
     for (int i = 0; i < 2; ++i) {
@@ -160,9 +160,9 @@ TEST(MultiMixProgramMatrix, TypedAndLinkedCellsReachTheFormulaFile) {
     });
     run.then([&] {
         MM_SSHELLWINDOW* shell = multimixtest::visibleShell();
-        if (!shell || !shell->GETDWINDOW(QStringLiteral("BYM_GIR_WIN")) || multiMixState().NAKTFORMUL != 2) return false;
+        if (!shell || !shell->GETDWINDOW(QStringLiteral("BYM_GIR_WIN")) || shell->openSet().NAKTFORMUL != 2) return false;
         matrixClosedBySwitch = matrix.isNull();
-        activeAfterSwitch = multiMixState().CAKTFORMUL;
+        activeAfterSwitch = shell->openSet().CAKTFORMUL;
         return true;
     });
     // The program closed: Yes to leaving, Yes to saving the changed formulas.

@@ -58,11 +58,10 @@ const int kRowCount = int(kRows.size());
 int rowOf(const QString& name) { return matrixtests::rowOf(kRows, name); }
 
 // The active formula 2 of a set of three.
-void formulaProblem(int feedstuffs = 3) {
+void formulaProblem(multimix::MultiMixState& s, int feedstuffs = 3) {
     matrixtests::fillMatrixProblem(kFeedstuffs.mid(0, feedstuffs), kRows);
     problemModel().ABMDESC = {{3, QStringLiteral("HP"), 2}, {4, QStringLiteral("ME"), 6}};
-    multimix::resetMultiMixState();
-    multimix::MultiMixState& s = multimix::multiMixState();
+    s = multimix::MultiMixState{};
     s.AFORMULSET = {{QStringLiteral("BROYLER"), QStringLiteral("10"), {}},
                     {QStringLiteral("YUMURTA"), QStringLiteral("5"), {}},
                     {QStringLiteral("BUZAGI"), QStringLiteral("8"), {}}};
@@ -76,7 +75,7 @@ class MultiMixMatrixWindow : public multimixtest::ExampleSetShellTest {
 protected:
     void SetUp() override {
         ExampleSetShellTest::SetUp();
-        formulaProblem();
+        formulaProblem(shell_->openSet());
     }
     void TearDown() override {
         delete window.data();
@@ -238,7 +237,7 @@ TEST_F(MultiMixMatrixWindow, ClipboardCommandsMarkTheEditAndPasteByTheColumnsRul
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        formulaProblem();
+        formulaProblem(shell_->openSet());
         open();
         cellClipboard().UCELLCLIP = QString::fromUtf8(c.clip);
         select(c.column, c.row);
@@ -249,7 +248,7 @@ TEST_F(MultiMixMatrixWindow, ClipboardCommandsMarkTheEditAndPasteByTheColumnsRul
         EXPECT_EQ(window->MATGDEG(), c.edited);
     }
     // Delete blanks the cell and marks the edit.
-    formulaProblem();
+    formulaProblem(shell_->openSet());
     open();
     select(3, "ME");
     QTest::keyClick(grid(), Qt::Key_Delete);
@@ -262,7 +261,7 @@ TEST_F(MultiMixMatrixWindow, ClipboardCommandsMarkTheEditAndPasteByTheColumnsRul
 TEST_F(MultiMixMatrixWindow, ClosingWritesAnEditedGridBackAndMarksTheFormula) {
     for (const bool edit : {false, true}) {
         SCOPED_TRACE(edit);
-        formulaProblem();
+        formulaProblem(shell_->openSet());
         const QList<QStringList> matrixBefore = problemModel().AMATRIS;
         open();
         if (edit) {
@@ -277,19 +276,19 @@ TEST_F(MultiMixMatrixWindow, ClosingWritesAnEditedGridBackAndMarksTheFormula) {
         if (edit) expected[rowOf("HP") - 1][1] = cell("9.0000");
         EXPECT_EQ(problemModel().AMATRIS, expected);
         EXPECT_EQ(problemModel().LMATDEG, edit);
-        EXPECT_EQ(multimix::multiMixState().LAKTFORMULDEG, edit);
+        EXPECT_EQ(shell_->openSet().LAKTFORMULDEG, edit);
         EXPECT_FALSE(problemModel().LDATACHANGED);
         EXPECT_TRUE(cellClipboard().UCELLCLIP.isEmpty());
     }
     // The commit before a solve runs without an edit too and leaves the formula unmarked.
-    formulaProblem();
+    formulaProblem(shell_->openSet());
     open();
     problemModel().AMATRIS[0][0] = QStringLiteral("changed");
     window->SONKONT2();
     EXPECT_EQ(problemModel().AMATRIS[0][0], cell("1.1000"));
     EXPECT_TRUE(problemModel().LMATDEG);
     EXPECT_FALSE(window->MATGDEG());
-    EXPECT_FALSE(multimix::multiMixState().LAKTFORMULDEG);
+    EXPECT_FALSE(shell_->openSet().LAKTFORMULDEG);
 }
 
 // What the nutrient and feedstuff windows of the formula do to the working problem while the matrix
@@ -340,7 +339,7 @@ TEST_F(MultiMixMatrixWindow, RowsAndColumnsChangedMeanwhileKeepTheirCellsOnClosi
     for (const bool told : {true, false})
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (told ? ", told" : ", not told"));
-            formulaProblem();
+            formulaProblem(shell_->openSet());
             open();
             typeWithoutEnter(4, "ME", QStringLiteral("9"));
             QTest::keyClick(grid()->cellEditor(), Qt::Key_Return);
@@ -371,7 +370,7 @@ TEST_F(MultiMixMatrixWindow, RowsAndColumnsChangedMeanwhileKeepTheirCellsOnClosi
             QApplication::processEvents();
             EXPECT_EQ(problemModel().AMATRIS, expected);
             EXPECT_EQ(problemModel().AMATRIS.size(), problemModel().ABMNAMES.size());
-            EXPECT_TRUE(multimix::multiMixState().LAKTFORMULDEG);
+            EXPECT_TRUE(shell_->openSet().LAKTFORMULDEG);
         }
 }
 
@@ -426,7 +425,7 @@ TEST_F(MultiMixMatrixWindow, MacroLinkOffersEveryRowButWeightAndScalesTheLinkedC
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        formulaProblem();
+        formulaProblem(shell_->openSet());
         for (const auto& [row, text] : c.before)
             problemModel().AMATRIS[rowOf(QString::fromUtf8(row)) - 1][1] = cell(QString::fromUtf8(text));
         open();
@@ -482,7 +481,7 @@ TEST_F(MultiMixMatrixWindow, Number29093GoesToTheTopInTheBar) {
 }
 
 TEST_F(MultiMixMatrixWindow, MacroLinkWithoutAFeedstuffColumnOnlyNotes) {
-    formulaProblem(0);
+    formulaProblem(shell_->openSet(), 0);
     open();
     EXPECT_EQ(grid()->columnCountGrid(), 2);
     testsupport::ModalSteps dialogs({});

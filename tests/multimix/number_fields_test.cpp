@@ -115,9 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
 // dialog stays open with the amount as it was; a number is taken.
 TEST(MultiMixProductionAmounts, RefuseWhatIsNoNumberAndTakeANumber) {
     testsupport::RecordedMessages messages;
-    resetMultiMixState();
-    multiMixState().AFORMULSET = {{"BR10", "2.500", "BR10.PKD"}, {"YUM", "4.000", "YUM.PKD"}};
-    FPROD_IMP_WIND d(nullptr, std::nullopt);
+    MultiMixState set;
+    set.AFORMULSET = {{"BR10", "2.500", "BR10.PKD"}, {"YUM", "4.000", "YUM.PKD"}};
+    FPROD_IMP_WIND d(nullptr, set.AFORMULSET, std::nullopt);
     ASSERT_TRUE(testsupport::openAsActiveDialog(&d));
     platform::DataGrid* grid = d.BROWSER();
     const platform::ArrayServer& server = *grid->server();
@@ -164,7 +164,6 @@ TEST(MultiMixProductionAmounts, RefuseWhatIsNoNumberAndTakeANumber) {
     EXPECT_TRUE(messages.shown.isEmpty());
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(d.AKPQUANT, (QList<FormulaAmount>{{"BR10", "2.500"}, {"YUM", "7.000"}}));
-    resetMultiMixState();
 }
 
 }  // namespace

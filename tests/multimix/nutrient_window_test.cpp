@@ -77,13 +77,11 @@ class MultiMixNutrientWindow : public testsupport::TempUserRootTest {
 protected:
     void SetUp() override {
         TempUserRootTest::SetUp();
-        multimix::resetMultiMixState();
         cellClipboard().UCELLCLIP.clear();
         formulaWith(kSmall);
     }
     void TearDown() override {
         delete window.data();
-        multimix::resetMultiMixState();
         TempUserRootTest::TearDown();
     }
 
@@ -509,9 +507,9 @@ TEST_F(MultiMixNutrientWindow, AddedNutrientsJoinTheGridByIdentity) {
     type(5, lizin, "1.5");
     editingtests::chooseInChoiceDialogs({"HP", "KM"});
     run("BMOEKLE");
-    EXPECT_TRUE(multimix::multiMixState().LAKTFORMULDEG) << "a ratio row changes the formula";
+    EXPECT_TRUE(ui.shell().openSet().LAKTFORMULDEG) << "a ratio row changes the formula";
     window->GIRDEG(false);
-    multimix::multiMixState().LAKTFORMULDEG = false;
+    ui.shell().openSet().LAKTFORMULDEG = false;
 
     // The add dialog as it does its work: three rows appended to the working tables.
     QList<BMGIRROW> seenByDialog;
@@ -532,13 +530,13 @@ TEST_F(MultiMixNutrientWindow, AddedNutrientsJoinTheGridByIdentity) {
         m.LBMDEG = m.LMATDEG = true;
         return 1;
     };
-    multimix::NutrientCommands commands(window->nutrientGrid(), addThree);
+    multimix::NutrientCommands commands(ui.shell().openSet(), window->nutrientGrid(), addThree);
 
     // Cancelled: nothing joins.
     result = 0;
     commands.BESMADEKLE();
     EXPECT_EQ(server()->recCount(), kSmall.size() + 1);
-    EXPECT_FALSE(multimix::multiMixState().LAKTFORMULDEG);
+    EXPECT_FALSE(ui.shell().openSet().LAKTFORMULDEG);
 
     result = 1;
     commands.BESMADEKLE();
@@ -552,7 +550,7 @@ TEST_F(MultiMixNutrientWindow, AddedNutrientsJoinTheGridByIdentity) {
     EXPECT_EQ(window->decimals().size(), server()->recCount());
     EXPECT_EQ(window->decimals().at(recordOf("P") - 1), 3);
     EXPECT_TRUE(window->BMGDEG());
-    EXPECT_TRUE(multimix::multiMixState().LAKTFORMULDEG);
+    EXPECT_TRUE(ui.shell().openSet().LAKTFORMULDEG);
     expectAligned();
 }
 

@@ -38,12 +38,10 @@ inline multimix::MM_SSHELLWINDOW* visibleShell() { return testsupport::visibleWi
 class ProgramRun {
 public:
     explicit ProgramRun(const QByteArray& settings = "PKrmdo=1\n") {
-        multimix::resetMultiMixState();
         resetProblemModel();
         installProgram(env, settings);
     }
     ~ProgramRun() {
-        multimix::resetMultiMixState();
         resetProblemModel();
     }
 

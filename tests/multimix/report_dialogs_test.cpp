@@ -58,7 +58,6 @@ class MultiMixReportDialogs : public ::testing::Test {
 protected:
     void SetUp() override {
         resetProblemModel();
-        resetMultiMixState();
         problemModel().APARMS = {QStringLiteral("K"),
                                  QStringLiteral("    2000.00"),
                                  QStringLiteral("TL"),
@@ -68,16 +67,15 @@ protected:
                                  QStringLiteral("Ayşe Çelik").leftJustified(40),
                                  QStringLiteral("     12.345")};
         stored = problemModel().APARMS;
-        multiMixState().AMBPARMS = {QStringLiteral("  Kuzey Yem A.Ş. "), QStringLiteral(" Mehmet Öz "), QStringLiteral("Krş  "),
+        set_.AMBPARMS = {QStringLiteral("  Kuzey Yem A.Ş. "), QStringLiteral(" Mehmet Öz "), QStringLiteral("Krş  "),
                                     QStringLiteral("Kg ")};
     }
     void TearDown() override {
         resetProblemModel();
-        resetMultiMixState();
     }
 
-    static std::unique_ptr<KYPARMGIR_WIN> openParameters() {
-        const QStringList& units = multiMixState().AMBPARMS;
+    std::unique_ptr<KYPARMGIR_WIN> openParameters() const {
+        const QStringList& units = set_.AMBPARMS;
         auto dialog = std::make_unique<KYPARMGIR_WIN>(nullptr, KYPARMGIR_INITIALFIELDS(),
                                                       KyParmGirVariant::multiMix(units.value(2), units.value(3)));
         dialog->show();
@@ -86,6 +84,7 @@ protected:
 
     QStringList stored;
     testsupport::RecordedMessages messages;
+    MultiMixState set_;  // the open set of the test
 };
 
 TEST_F(MultiMixReportDialogs, ParameterDialogHasNoUnitListsAndOpensOnAFullTextReport) {
@@ -177,14 +176,14 @@ TEST_F(MultiMixReportDialogs, ParameterDialogCancelLeavesTheChangedFlag) {
     }
 }
 
-std::unique_ptr<MB_RAPVERI_DLG> openSetDialog() {
-    auto dialog = std::make_unique<MB_RAPVERI_DLG>(nullptr);
+std::unique_ptr<MB_RAPVERI_DLG> openSetDialog(const QStringList& parms) {
+    auto dialog = std::make_unique<MB_RAPVERI_DLG>(nullptr, parms);
     dialog->show();
     return dialog;
 }
 
 TEST_F(MultiMixReportDialogs, SetDialogOpensOnTextWithTheSetsNames) {
-    auto d = openSetDialog();
+    auto d = openSetDialog(set_.AMBPARMS);
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Tüm Formüller-Rapor Verileri "));
     const QStringList labels = labelTexts(d.get());
     for (const char* text : {"Rapor formatı:", "Şirket/Kişi Adı:", "Hazırlayan:"})
@@ -229,10 +228,10 @@ TEST_F(MultiMixReportDialogs, SetDialogOutcomes) {
         {"escape", [](MB_RAPVERI_DLG* d) { QTest::keyClick(d->SLE_SKADI(), Qt::Key_Escape); }, 0, SetReportFormat::None, "",
          ""},
     };
-    const QStringList parms = multiMixState().AMBPARMS;
+    const QStringList parms = set_.AMBPARMS;
     for (const SetDialogCase& c : cases) {
         SCOPED_TRACE(c.name);
-        auto d = openSetDialog();
+        auto d = openSetDialog(set_.AMBPARMS);
         c.act(d.get());
         EXPECT_FALSE(d->isVisible());
         EXPECT_EQ(d->RESULT(), c.result);
@@ -240,7 +239,7 @@ TEST_F(MultiMixReportDialogs, SetDialogOutcomes) {
         EXPECT_EQ(d->SSKADI, QString::fromUtf8(c.company));
         EXPECT_EQ(d->SHAZIR, QString::fromUtf8(c.preparer));
         // What was typed is not kept: the next opening shows the set's values again.
-        EXPECT_EQ(multiMixState().AMBPARMS, parms);
+        EXPECT_EQ(set_.AMBPARMS, parms);
     }
 }
 

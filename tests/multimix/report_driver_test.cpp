@@ -37,9 +37,9 @@ public:
     QStringList calls;
     bool loads = true;
 
-    void closeChildWindows(QWidget*) override { calls.append(QStringLiteral("close")); }
-    bool loadCurrentFormula(QWidget*, int position) override { return load(QStringLiteral("current"), position); }
-    bool loadSavedFormula(QWidget*, int position) override { return load(QStringLiteral("saved"), position); }
+    void closeChildWindows(QWidget*, MultiMixState&) override { calls.append(QStringLiteral("close")); }
+    bool loadCurrentFormula(QWidget*, MultiMixState&, int position) override { return load(QStringLiteral("current"), position); }
+    bool loadSavedFormula(QWidget*, MultiMixState&, int position) override { return load(QStringLiteral("saved"), position); }
     void REPORTPAD(QWidget*) override { calls.append(QStringLiteral("REPORTPAD ") + lastReport().CLASTREPORT); }
 
 private:
@@ -61,13 +61,12 @@ protected:
     void SetUp() override {
         resetProgramState();
         resetProblemModel();
-        resetMultiMixState();
         ProgramState& p = programState();
         p.CPROGDIR = QString::fromUtf8(FEEDSUITE_SOURCE_DIR) + QStringLiteral("/data");
         p.CUSERROOT = root.path() + QStringLiteral("/Pelvan_Riz10 Veriler");
         p.CDATADIR = p.CUSERROOT + QStringLiteral("/Data");
         QDir().mkpath(p.CDATADIR);
-        MultiMixState& s = multiMixState();
+        MultiMixState& s = set_;
         // The middle row has no code: the choice skips it.
         s.AFORMULSET = {{QStringLiteral("F1"), QStringLiteral("10"), QStringLiteral("F1.PKD")},
                         {QString(), QStringLiteral("5"), QStringLiteral("X.PKD")},
@@ -86,7 +85,6 @@ protected:
     void TearDown() override {
         resetProgramState();
         resetProblemModel();
-        resetMultiMixState();
     }
 
     QString dataFile(const QString& name) const { return programState().CDATADIR + QLatin1Char('/') + name; }
@@ -113,13 +111,14 @@ protected:
     platform::FixedClock clock{QDateTime(QDate(2024, 3, 5), QTime(17, 4, 9))};
     platform::ScopedClock clockScope{&clock};
     testsupport::RecordedMessages messages;
+    MultiMixState set_;  // the open set of the test
     RecordingRoads roads;
     ScopedReportRoads roadsScope{&roads};
     QWidget shell;
 };
 
 TEST_F(MultiMixReportDriver, ChoiceKeepsTheSetPositionOfEveryItem) {
-    const ReportChoice choice = reportChoice();
+    const ReportChoice choice = reportChoice(set_);
     EXPECT_EQ(choice.items, (QStringList{QStringLiteral("Tüm Formüller"), QStringLiteral("F1"), QStringLiteral("F2")}));
     EXPECT_EQ(choice.positionOf(1), 0);
     EXPECT_EQ(choice.positionOf(2), 1);
@@ -132,10 +131,10 @@ TEST_F(MultiMixReportDriver, SavedFullReportOfTheThirdItem) {
     auto offered = std::make_shared<QList<QStringList>>();
     editingtests::chooseInChoiceDialogs({QStringLiteral("F2")}, offered);
     answerParameters([](KYPARMGIR_WIN*) {});
-    KRAPORAL(&shell);
+    KRAPORAL(&shell, set_);
 
     ASSERT_EQ(offered->size(), 1);
-    EXPECT_EQ(offered->at(0), reportChoice().items);
+    EXPECT_EQ(offered->at(0), reportChoice(set_).items);
     const QString file = dataFile(QStringLiteral("F2.TXT"));
     EXPECT_EQ(roads.calls, (QStringList{QStringLiteral("close"), QStringLiteral("saved 3"), QStringLiteral("REPORTPAD ") + file}));
     EXPECT_EQ(lastReport().CLASTREPORT, file);
@@ -164,7 +163,7 @@ TEST_F(MultiMixReportDriver, CurrentSummaryAsPdfOpensInTheViewer) {
         QTest::mouseClick(d->RB_OZET(), Qt::LeftButton);
         QTest::mouseClick(d->RB_PDF(), Qt::LeftButton);
     });
-    RAPORAL(&shell);
+    RAPORAL(&shell, set_);
 
     EXPECT_EQ(roads.calls, (QStringList{QStringLiteral("close"), QStringLiteral("current 1")}));
     EXPECT_EQ(lastReport().CLASTREPORT, pdfPath());
@@ -187,7 +186,7 @@ TEST_F(MultiMixReportDriver, CurrentSummaryAsPdfOpensInTheViewer) {
 TEST_F(MultiMixReportDriver, AllFormulasAsTextGoToTheEditor) {
     editingtests::chooseInChoiceDialogs({QStringLiteral("Tüm Formüller")});
     answerSetData(false);
-    RAPORAL(&shell);
+    RAPORAL(&shell, set_);
 
     const QString file = dataFile(QStringLiteral("Adsız.TXT"));
     EXPECT_EQ(roads.calls, (QStringList{QStringLiteral("close"), QStringLiteral("REPORTPAD ") + file}));
@@ -204,7 +203,7 @@ TEST_F(MultiMixReportDriver, AllFormulasPdfReplacesTheEarlierOne) {
     for (const QString& company : {QStringLiteral("Birinci Firma"), QStringLiteral("İkinci Firma")}) {
         editingtests::chooseInChoiceDialogs({QStringLiteral("Tüm Formüller")});
         answerSetData(true, company);
-        KRAPORAL(&shell);
+        KRAPORAL(&shell, set_);
         EXPECT_EQ(lastReport().CLASTREPORT, pdfPath());
     }
     const QString plain = pdftest::pdfToText(pdfPath());
@@ -248,7 +247,7 @@ TEST_F(MultiMixReportDriver, CancelAtAnyStepWritesNothing) {
         roads.calls.clear();
         lastReport().CLASTREPORT = QStringLiteral("/önceki/rapor.TXT");
         c.script();
-        KRAPORAL(&shell);
+        KRAPORAL(&shell, set_);
         EXPECT_EQ(roads.calls, c.calls);
         EXPECT_EQ(lastReport().CLASTREPORT, QStringLiteral("/önceki/rapor.TXT"));
         EXPECT_TRUE(QDir(programState().CDATADIR).entryList(QDir::Files).isEmpty());
@@ -259,7 +258,7 @@ TEST_F(MultiMixReportDriver, CancelAtAnyStepWritesNothing) {
 TEST_F(MultiMixReportDriver, FormulaThatDoesNotLoadAsksNothing) {
     roads.loads = false;
     editingtests::chooseInChoiceDialogs({QStringLiteral("F2")});
-    KRAPORAL(&shell);
+    KRAPORAL(&shell, set_);
     EXPECT_EQ(roads.calls, (QStringList{QStringLiteral("close"), QStringLiteral("saved 3")}));
     EXPECT_TRUE(QDir(programState().CDATADIR).entryList(QDir::Files).isEmpty());
 }
@@ -269,7 +268,7 @@ TEST_F(MultiMixReportDriver, ReportThatCannotBeWrittenOpensNothing) {
     programState().CDATADIR = root.path() + QStringLiteral("/yok/Data");  // no such folder
     editingtests::chooseInChoiceDialogs({QStringLiteral("F1")});
     answerParameters([](KYPARMGIR_WIN*) {});
-    KRAPORAL(&shell);
+    KRAPORAL(&shell, set_);
     EXPECT_EQ(roads.calls, (QStringList{QStringLiteral("close"), QStringLiteral("saved 1")})) << "not the previous report";
     EXPECT_EQ(lastReport().CLASTREPORT, QStringLiteral("/önceki/rapor.TXT"));
     ASSERT_EQ(messages.shown.size(), 1);
@@ -283,7 +282,7 @@ TEST_F(MultiMixReportDriver, WorkTextThatCannotBeWrittenMakesNoPdf) {
     testsupport::writeBytes(programState().CUSERROOT + QStringLiteral("/PDF_Out"), "dosya");
     editingtests::chooseInChoiceDialogs({QStringLiteral("Tüm Formüller")});
     answerSetData(true);
-    KRAPORAL(&shell);
+    KRAPORAL(&shell, set_);
     EXPECT_EQ(lastReport().CLASTREPORT, QString());
     EXPECT_EQ(problemModel().AOZET.size(), 1) << "no chapter without its text";
     ASSERT_EQ(messages.shown.size(), 1);
@@ -292,8 +291,8 @@ TEST_F(MultiMixReportDriver, WorkTextThatCannotBeWrittenMakesNoPdf) {
 }
 
 TEST_F(MultiMixReportDriver, CurrentReportWaitsForASetSolve) {
-    multiMixState().NMBSOLVES = 0;
-    RAPORAL(&shell);
+    set_.NMBSOLVES = 0;
+    RAPORAL(&shell, set_);
     EXPECT_TRUE(roads.calls.isEmpty()) << "not even the child windows are closed";
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].caption, QStringLiteral("Uyarı..."));
@@ -310,8 +309,8 @@ TEST_F(MultiMixReportDriver, CostFactorFromTheSetsUnits) {
     for (const Case& c : {Case{"Krş", "Kg", 10}, Case{"TL", "Kg", 1000}, Case{"Krş", "Ton", 0.01}, Case{"TL", "Ton", 1},
                           Case{"$", "Kg", 1000}, Case{"Cent", "Kg", 10}, Case{"", "", 1}}) {
         SCOPED_TRACE(std::string(c.price) + "/" + c.weight);
-        multiMixState().AMBPARMS = {QString(), QString(), QString::fromUtf8(c.price), QString::fromUtf8(c.weight)};
-        PCK_KREPORT report;
+        set_.AMBPARMS = {QString(), QString(), QString::fromUtf8(c.price), QString::fromUtf8(c.weight)};
+        PCK_KREPORT report(set_);
         report.PAAGBIRCARP();
         EXPECT_DOUBLE_EQ(report.NCARPAN, c.factor);
     }
@@ -324,7 +323,7 @@ TEST_F(MultiMixReportDriver, ReportFileNamesStayInTheirFolders) {
     EXPECT_EQ(formulaReportPath(QStringLiteral("NOKTASIZ")), data + QStringLiteral("/NOKTASIZ.TXT"));
     for (const char* refused : {"../F1.PKD", "/etc/F1.PKD", "alt/F1.PKD", "..", ""})
         EXPECT_EQ(formulaReportPath(QString::fromUtf8(refused)), QString()) << refused;
-    EXPECT_EQ(setReportPath(), data + QStringLiteral("/Adsız.TXT"));
+    EXPECT_EQ(setReportPath(set_), data + QStringLiteral("/Adsız.TXT"));
     EXPECT_EQ(reportWorkTextPath(), programState().CUSERROOT + QStringLiteral("/PDF_Out/pdfteks1.txt"));
 }
 

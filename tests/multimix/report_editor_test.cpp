@@ -141,7 +141,6 @@ public:
 class MultiMixReportEditor : public ::testing::Test, public shellfixtures::UserDataRoot {
 protected:
     void SetUp() override {
-        multimix::resetMultiMixState();
         multimix::startSwitches() = {};
         loginSwitch().LASKLOGIN = true;
         programState().LREFMATSOURCE = true;
@@ -157,7 +156,6 @@ protected:
         // The windows go without their questions.
         for (QMdiSubWindow* sub : shell->mdiArea()->subWindowList()) delete sub;
         shell.reset();
-        multimix::resetMultiMixState();
         multimix::startSwitches() = {};
     }
 
@@ -355,7 +353,7 @@ TEST_F(MultiMixReportEditor, ReturnToTheMainMenuTable) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        multimix::MultiMixState& s = multimix::multiMixState();
+        multimix::MultiMixState& s = shell->openSet();
         s.LSETNEW = c.newSet;
         s.OSETFILE = c.setFile ? std::make_shared<DBSERVERR>(QStringLiteral("/yok/KIS.PCK"), false, false) : nullptr;
         s.NMBSOLVES = c.solves;
@@ -771,7 +769,7 @@ TEST_F(MultiMixReportEditorWithSet, ProgramCloseAsksTheReportFirstThenClosesTheS
     for (const auto& msg : messages.shown) asked << msg.text;
     EXPECT_EQ(asked, (QStringList{QStringLiteral("Adsız1 Dosyasındaki metin değişti!\n\nDeğişiklikleri kaydetmek istiyor musunuz?"),
                                   QStringLiteral("Pelvan_Cok 1.1'den çıkmak istediğinizden emin misiniz?")}));
-    EXPECT_FALSE(multimix::multiMixState().OSETFILE) << "the set is closed after the questions";
+    EXPECT_FALSE(shell->openSet().OSETFILE) << "the set is closed after the questions";
 }
 
 }  // namespace

@@ -46,12 +46,12 @@ protected:
 };
 
 TEST_F(MultiMixReportRoads, EditedActiveFormulaGoesBackBeforeTheReport) {
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = shell_->openSet();
     QPointer<QWidget> all = shell_->GETDWINDOW(QStringLiteral("OALL_ING_WIN"));
     ASSERT_TRUE(all);
     s.NAKTFORMUL = 3;
     s.CAKTFORMUL = QStringLiteral("ORNEK3");
-    GETSFORMULAARRS(multiMixState(), *s.AFORMULOBJ[2]);
+    GETSFORMULAARRS(shell_->openSet(), *s.AFORMULOBJ[2]);
     QPointer<QWidget> feedstuffs = shell_->openChildWindow(QStringLiteral("BYM_GIR_WIN"));
     problemModel().AYMGIR[1].YMPRICE = QStringLiteral("     12.500");
     s.LAKTFORMULDEG = true;
@@ -75,10 +75,10 @@ TEST_F(MultiMixReportRoads, EditedActiveFormulaGoesBackBeforeTheReport) {
 }
 
 TEST_F(MultiMixReportRoads, UneditedActiveFormulaStaysActive) {
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = shell_->openSet();
     s.NAKTFORMUL = 2;
     s.CAKTFORMUL = QStringLiteral("ORNEK2");
-    GETSFORMULAARRS(multiMixState(), *s.AFORMULOBJ[1]);
+    GETSFORMULAARRS(shell_->openSet(), *s.AFORMULOBJ[1]);
     const std::shared_ptr<SFORMULAREAD> second = s.AFORMULOBJ[1];
 
     savedFullReportOf(QStringLiteral("ORNEK3"));
@@ -100,19 +100,19 @@ TEST_F(MultiMixReportRoads, CurrentReportIsGreyUntilASetSolve) {
 // percent of its own mix, summing to 100. Before a solve, or for a position outside the set, it is refused.
 TEST_F(MultiMixReportRoads, CurrentRoadLoadsTheFormulasShareOfTheSetSolve) {
     ReportRoads& roads = programReportRoads();
-    EXPECT_FALSE(roads.loadCurrentFormula(shell_.get(), 2)) << "no set solve yet";
+    EXPECT_FALSE(roads.loadCurrentFormula(shell_.get(), shell_->openSet(), 2)) << "no set solve yet";
     auto* w = qobject_cast<multimix::OALL_ING_WIN*>(shell_->GETDWINDOW(QStringLiteral("OALL_ING_WIN")));
     ASSERT_TRUE(w);
     w->PBCOZUM_MB();
-    ASSERT_GT(multiMixState().NMBSOLVES, 0);
+    ASSERT_GT(shell_->openSet().NMBSOLVES, 0);
     messages_.shown.clear();
-    EXPECT_FALSE(roads.loadCurrentFormula(shell_.get(), 4));
+    EXPECT_FALSE(roads.loadCurrentFormula(shell_.get(), shell_->openSet(), 4));
     ASSERT_EQ(messages_.shown.size(), 1);
     EXPECT_EQ(messages_.shown[0].text, QStringLiteral("Geçiş hatası, sonra tekrar deneyin!"));
 
-    ASSERT_TRUE(roads.loadCurrentFormula(shell_.get(), 2));
+    ASSERT_TRUE(roads.loadCurrentFormula(shell_.get(), shell_->openSet(), 2));
     const ProblemModel& m = problemModel();
-    ASSERT_EQ(m.AYMGIR.size(), multiMixState().AFORMULOBJ[1]->ACFYMGIR.size());
+    ASSERT_EQ(m.AYMGIR.size(), shell_->openSet().AFORMULOBJ[1]->ACFYMGIR.size());
     double percent = 0.0;
     for (const YMGIRROW& row : m.AYMGIR) percent += numberTextValue(row.YMACOZUM);
     EXPECT_NEAR(percent, 100.0, 0.01);

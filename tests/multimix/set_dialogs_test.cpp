@@ -35,10 +35,8 @@ class SetDialogsTest : public testsupport::TempUserRootTest {
 protected:
     void SetUp() override {
         TempUserRootTest::SetUp();
-        resetMultiMixState();
     }
     void TearDown() override {
-        resetMultiMixState();
         TempUserRootTest::TearDown();
     }
     static QList<FormulaFile> rows(const QStringList& codes) {
@@ -65,6 +63,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
     }
     testsupport::RecordedMessages messages_;
+    MultiMixState set_;  // the open set of the test
 };
 
 TEST_F(SetDialogsTest, ChoiceTogglesOncePerKeyOrClickAndReturnsTheTickedRows) {
@@ -187,7 +186,7 @@ TEST_F(SetDialogsTest, ChoiceButtonsAndEdges) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
-        multiMixState().CSETDESC = "önceki";
+        set_.CSETDESC = "önceki";
         KYF_KOD_SECIM d(nullptr, rows(c.codes));
         showActive(&d);
         c.act(d);
@@ -195,13 +194,13 @@ TEST_F(SetDialogsTest, ChoiceButtonsAndEdges) {
         EXPECT_EQ(d.result(), c.result);
         EXPECT_EQ(d.AFSELECTED.size(), c.chosen);
         EXPECT_EQ(d.CSETDESC, c.description);
-        EXPECT_EQ(multiMixState().CSETDESC, "önceki") << "the dialog hands the description to its caller only";
+        EXPECT_EQ(set_.CSETDESC, "önceki") << "the dialog hands the description to its caller only";
     }
 }
 
 TEST_F(SetDialogsTest, AmountsAreNormalisedAndOnlyUsableOnesAccepted) {
-    multiMixState().AFORMULSET = {{"BR10", "2.500", "BR10.PKD"}, {"YUM", "4.000", "YUM.PKD"}};
-    FPROD_IMP_WIND d(nullptr, QStringList{"BR1", "BR10", "YUM"});
+    set_.AFORMULSET = {{"BR10", "2.500", "BR10.PKD"}, {"YUM", "4.000", "YUM.PKD"}};
+    FPROD_IMP_WIND d(nullptr, set_.AFORMULSET, QStringList{"BR1", "BR10", "YUM"});
     showActive(&d);
     EXPECT_EQ(d.windowTitle(), "Formül Üretim Miktarları Girişi");
     platform::ArrayServer* server = d.BROWSER()->server();
@@ -252,8 +251,8 @@ TEST_F(SetDialogsTest, AmountsAreNormalisedAndOnlyUsableOnesAccepted) {
 }
 
 TEST_F(SetDialogsTest, AmountsOfTheOpenSetAndCancel) {
-    multiMixState().AFORMULSET = {{"A", "2.500", "A.PKD"}, {"B", "4.000", "B.PKD"}};
-    FPROD_IMP_WIND d(nullptr, std::nullopt);
+    set_.AFORMULSET = {{"A", "2.500", "A.PKD"}, {"B", "4.000", "B.PKD"}};
+    FPROD_IMP_WIND d(nullptr, set_.AFORMULSET, std::nullopt);
     showActive(&d);
     EXPECT_EQ(d.BROWSER()->server()->value(1, "IVALUE").toString(), "2.500");
     // Re-typing the same amount counts as a change.
@@ -286,7 +285,7 @@ TEST_F(SetDialogsTest, RemovingKeepsTwoFormulasAtLeast) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         messages_.shown.clear();
-        multiMixState().LSETDEG = false;
+        set_.LSETDEG = false;
         FEKLE_CIKAR_DWIN d(nullptr, rows(c.set));
         showActive(&d);
         // "Tamam" first: nothing happens.
@@ -300,7 +299,7 @@ TEST_F(SetDialogsTest, RemovingKeepsTwoFormulasAtLeast) {
         if (c.box.isEmpty()) EXPECT_EQ(marks(d), QList<bool>(d.itemCount(), false)) << "a rebuilt list starts unticked";
         EXPECT_EQ(messages_.shown.isEmpty() ? QString() : messages_.shown[0].text, c.box);
         EXPECT_EQ(d.CIKARILDI(), c.box.isEmpty());
-        EXPECT_FALSE(multiMixState().LSETDEG) << "the caller marks the set changed";
+        EXPECT_FALSE(set_.LSETDEG) << "the caller marks the set changed";
         QTest::mouseClick(d.okButton(), Qt::LeftButton);
         EXPECT_EQ(d.isVisible(), !c.box.isEmpty());
         EXPECT_EQ(d.AFSELECTED, c.box.isEmpty() ? rows(c.left) : QList<FormulaFile>{});

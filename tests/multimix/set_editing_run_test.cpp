@@ -65,7 +65,7 @@ TEST(MultiMixProgramEditing, PriceValidityAndMarginalAnalysisByKeysAndMenus) {
     run.then([&] {
         const int code = window->BROWSER()->server()->value(1, QStringLiteral("YMKOD")).toInt();
         typedPrice = window->BROWSER()->server()->value(1, QStringLiteral("YMPRICE")).toString();
-        for (const auto& o : multiMixState().AFORMULOBJ)
+        for (const auto& o : multimixtest::visibleShell()->openSet().AFORMULOBJ)
             for (const YMGIRROW& row : o->ACFYMGIR)
                 if (row.YMKOD == code) formulaPrices.append(row.YMPRICE);
         return true;
@@ -76,7 +76,7 @@ TEST(MultiMixProgramEditing, PriceValidityAndMarginalAnalysisByKeysAndMenus) {
         run.then([] { return multimixtest::clickPopupItem(QStringLiteral("YM Geçerli/Geçersiz Say")); });
         run.then([&] {
             if (QApplication::activePopupWidget()) return false;
-            validity.append(multiMixState().ATUMYMSTOK.value(0));
+            validity.append(multimixtest::visibleShell()->openSet().ATUMYMSTOK.value(0));
             return true;
         });
     }

@@ -18,13 +18,14 @@
 #include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 #include "tests/core/set/set_fixture.h"
+#include "tests/multimix/set_in_memory.h"
 #include "tests/fixtures/reference/fake_reference.h"
 
 namespace {
 
 using namespace multimix;
 using multimixtest::FormulaRows;
-using multimixtest::loadSet;
+using multimixtest::loadSetInto;
 using problemrows::num;
 using referencefixtures::cancelAnswer;
 using referencefixtures::chooseAnswer;
@@ -67,26 +68,25 @@ struct SetState {
     bool operator==(const SetState&) const = default;
 };
 
-SetState setState() {
-    const MultiMixState& s = multiMixState();
+SetState setState(const MultiMixState& s) {
     SetState state{{}, s.LFORMULDEG, s.ATUMYMNAMES, s.ATUMYMSTOK, s.AMBYMGIR, s.AMBBMNAMES};
     for (const auto& o : s.AFORMULOBJ) state.objects.append(stateOf(*o));
     return state;
 }
 
-const SFORMULAREAD& formula(int i) { return *multiMixState().AFORMULOBJ.at(i); }
+const SFORMULAREAD& formula(const MultiMixState& s, int i) { return *s.AFORMULOBJ.at(i); }
 
 // The cell of the nutrient row `row` for the feedstuff `name` in formula i; "-" when either is missing.
-QString cellOf(int i, const QString& row, const QString& name) {
-    const SFORMULAREAD& o = formula(i);
+QString cellOf(const MultiMixState& s, int i, const QString& row, const QString& name) {
+    const SFORMULAREAD& o = formula(s, i);
     const qsizetype r = o.ACFBMNAME.indexOf(row);
     const qsizetype c = o.ACFYMNAME.indexOf(name);
     if (r < 0 || c < 0) return QStringLiteral("-");
     return o.ACFMATRIX.value(r).value(c, QStringLiteral("-"));
 }
 
-const YMGIRROW* feedOf(int i, const QString& name) {
-    const SFORMULAREAD& o = formula(i);
+const YMGIRROW* feedOf(const MultiMixState& s, int i, const QString& name) {
+    const SFORMULAREAD& o = formula(s, i);
     const qsizetype c = o.ACFYMNAME.indexOf(name);
     return c < 0 ? nullptr : &o.ACFYMGIR[c];
 }
@@ -104,19 +104,18 @@ protected:
         ref.addFeedstuff("KEPEK", "     6.0000", {{"AGIRLIK", cell(1)}, {"KM", cell(89.5)}, {"HP", cell(15)}, {"ME", cell(1900)}});
     }
     void TearDown() override {
-        resetMultiMixState();
         resetProblemModel();
     }
 
     // Runs the add command's work over the codes with the scripted matcher.
     bool add(const QList<int>& codes) {
-        SetFeedstuffAddition addition(multiMixState(), nullptr, ref, &matcher);
+        SetFeedstuffAddition addition(set_, nullptr, ref, &matcher);
         const bool done = addition.YEMMADEKLE(codes);
         newRows = addition.AYENISATIR;
         return done;
     }
     bool similar(int code, const QString& source, const QString& name, const QString& price) {
-        return BENZER_HM_OLUSTUR(multiMixState(), nullptr, ref, &matcher, {code, source, name, price}, &newRows);
+        return BENZER_HM_OLUSTUR(set_, nullptr, ref, &matcher, {code, source, name, price}, &newRows);
     }
 
     QStringList shownTexts() const {
@@ -129,6 +128,7 @@ protected:
     ScriptedNameMatcher matcher;
     testsupport::RecordedMessages messages;
     QList<TUMYMROW> newRows;
+    MultiMixState set_;  // the open set the commands work on
 };
 
 // A nutrient row with a cell per feedstuff.
@@ -137,39 +137,39 @@ problemrows::Nutrient row(int code, const char* name, std::vector<double> cells)
 }
 
 TEST_F(SetFeedstuffAdditionTest, CellsOfEveryKindOfNutrientRow) {
-    loadSet({{"F1", "10", {feed("ESKI", 20)},
+    loadSetInto(set_, {{"F1", "10", {feed("ESKI", 20)},
               {row(1, "AGIRLIK", {1}), row(2, "KM", {90}), row(3, "HP", {10}), row(101, "HP/KM", {0.1111}),
                row(102, "G1_Grp", {1}), row(103, "C1_Kmb", {2}), row(104, "XYZ", {7})}},
              {"F2", "5", {feed("ESKI", 20)}, {row(1, "AGIRLIK", {1}), row(2, "KM", {90}), row(3, "HP", {10})}}});
     matcher.answers = {skipAnswer()};
     ASSERT_TRUE(add({1}));
 
-    EXPECT_EQ(cellOf(0, "HP", "MISIR"), "  8.5      ") << "a reference value as stored";
-    EXPECT_EQ(cellOf(0, "KM", "MISIR"), cell(88));
-    EXPECT_EQ(cellOf(0, "AGIRLIK", "MISIR"), cell(1));
-    EXPECT_EQ(cellOf(0, "G1_Grp", "MISIR"), kZero);
-    EXPECT_EQ(cellOf(0, "C1_Kmb", "MISIR"), kZero);
-    EXPECT_EQ(cellOf(0, "HP/KM", "MISIR"), "     0.0966") << "8.5 / 88 to 4 decimals";
+    EXPECT_EQ(cellOf(set_, 0, "HP", "MISIR"), "  8.5      ") << "a reference value as stored";
+    EXPECT_EQ(cellOf(set_, 0, "KM", "MISIR"), cell(88));
+    EXPECT_EQ(cellOf(set_, 0, "AGIRLIK", "MISIR"), cell(1));
+    EXPECT_EQ(cellOf(set_, 0, "G1_Grp", "MISIR"), kZero);
+    EXPECT_EQ(cellOf(set_, 0, "C1_Kmb", "MISIR"), kZero);
+    EXPECT_EQ(cellOf(set_, 0, "HP/KM", "MISIR"), "     0.0966") << "8.5 / 88 to 4 decimals";
     ASSERT_EQ(matcher.asked.size(), 1) << "only the unknown row, and only in the formula that has it";
     EXPECT_EQ(matcher.asked[0].name, "XYZ");
     EXPECT_EQ(matcher.asked[0].candidates, QStringList({"AGIRLIK", "KM", "HP", "ME"}));
-    EXPECT_FALSE(formula(0).ACFBMNAME.contains("XYZ")) << "skipped: the row left the formula";
+    EXPECT_FALSE(formula(set_, 0).ACFBMNAME.contains("XYZ")) << "skipped: the row left the formula";
 
     YMGIRROW misir = YMGIRROW::blank(1, "MISIR");
     misir.YMPRICE = "     9.5000";
     for (int i : {0, 1}) {
-        ASSERT_NE(feedOf(i, "MISIR"), nullptr);
-        EXPECT_EQ(*feedOf(i, "MISIR"), misir) << "reference price, no limits";
-        EXPECT_EQ(formula(i).ALFYMSTK.last(), true);
-        EXPECT_TRUE(formula(i).LFDEG && formula(i).LFYMDEG && formula(i).LFMATDEG && formula(i).LFSTKDEG);
+        ASSERT_NE(feedOf(set_, i, "MISIR"), nullptr);
+        EXPECT_EQ(*feedOf(set_, i, "MISIR"), misir) << "reference price, no limits";
+        EXPECT_EQ(formula(set_, i).ALFYMSTK.last(), true);
+        EXPECT_TRUE(formula(set_, i).LFDEG && formula(set_, i).LFYMDEG && formula(set_, i).LFMATDEG && formula(set_, i).LFSTKDEG);
     }
-    EXPECT_TRUE(multiMixState().LFORMULDEG);
-    EXPECT_EQ(multiMixState().AMBYMNAMES, QStringList({"F1_ESKI", "F1_MISIR", "F2_ESKI", "F2_MISIR"}))
+    EXPECT_TRUE(set_.LFORMULDEG);
+    EXPECT_EQ(set_.AMBYMNAMES, QStringList({"F1_ESKI", "F1_MISIR", "F2_ESKI", "F2_MISIR"}))
         << "the augmented problem rebuilt";
     ASSERT_EQ(newRows.size(), 1) << "one grid row, from the first formula that got it";
     EXPECT_EQ(newRows[0], newRawMaterialRow(misir));
-    EXPECT_EQ(multiMixState().ATUMYMNAMES, QStringList({"ESKI", "MISIR"}));
-    EXPECT_EQ(multiMixState().ATUMYMSTOK, QList<bool>({true, true}));
+    EXPECT_EQ(set_.ATUMYMNAMES, QStringList({"ESKI", "MISIR"}));
+    EXPECT_EQ(set_.ATUMYMSTOK, QList<bool>({true, true}));
 }
 
 TEST_F(SetFeedstuffAdditionTest, RatioCellsFromTheNewColumn) {
@@ -187,45 +187,45 @@ TEST_F(SetFeedstuffAdditionTest, RatioCellsFromTheNewColumn) {
     for (const Case& c : cases) {
         FakeReference small{{"AGIRLIK", "KM", "HP"}};
         small.addFeedstuff("ORAN", "     1.0000", {{"KM", c.km}, {"HP", c.hp}});
-        loadSet({{"F1", "10", {feed("ESKI", 20)}, {row(2, "KM", {90}), row(3, "HP", {10}), row(101, "HP/KM", {0.1111})}},
+        loadSetInto(set_, {{"F1", "10", {feed("ESKI", 20)}, {row(2, "KM", {90}), row(3, "HP", {10}), row(101, "HP/KM", {0.1111})}},
                  {"F2", "5", {feed("ESKI", 20)}, {row(2, "KM", {90})}}});
-        SetFeedstuffAddition addition(multiMixState(), nullptr, small, &matcher);
+        SetFeedstuffAddition addition(set_, nullptr, small, &matcher);
         ASSERT_TRUE(addition.YEMMADEKLE({1}));
-        EXPECT_EQ(cellOf(0, "HP/KM", "ORAN"), c.expected) << c.hp.toStdString() << " / " << c.km.toStdString();
+        EXPECT_EQ(cellOf(set_, 0, "HP/KM", "ORAN"), c.expected) << c.hp.toStdString() << " / " << c.km.toStdString();
     }
 }
 
 TEST_F(SetFeedstuffAdditionTest, NamesAFormulaHoldsAndCodesWithoutRecord) {
-    loadSet({{"F1", "10", {feed("MISIR", 1), feed("ESKI", 20)}, {row(1, "AGIRLIK", {1, 1})}},
+    loadSetInto(set_, {{"F1", "10", {feed("MISIR", 1), feed("ESKI", 20)}, {row(1, "AGIRLIK", {1, 1})}},
              {"F2", "5", {feed("MISIR KIRMA", 30)}, {row(1, "AGIRLIK", {1})}}});
     ASSERT_TRUE(add({1, 77, 2}));
-    EXPECT_EQ(formula(0).ACFYMNAME, QStringList({"MISIR", "ESKI", "BUGDAY"})) << "MISIR held; 77 has no record";
-    EXPECT_EQ(formula(1).ACFYMNAME, QStringList({"MISIR KIRMA", "MISIR", "BUGDAY"}))
+    EXPECT_EQ(formula(set_, 0).ACFYMNAME, QStringList({"MISIR", "ESKI", "BUGDAY"})) << "MISIR held; 77 has no record";
+    EXPECT_EQ(formula(set_, 1).ACFYMNAME, QStringList({"MISIR KIRMA", "MISIR", "BUGDAY"}))
         << "a longer name that begins with it does not count";
-    EXPECT_EQ(formula(0).ACFMATRIX, QList<QStringList>({{cell(1), cell(1), cell(1)}}));
+    EXPECT_EQ(formula(set_, 0).ACFMATRIX, QList<QStringList>({{cell(1), cell(1), cell(1)}}));
     ASSERT_EQ(newRows.size(), 1) << "MISIR was in the set already";
     EXPECT_EQ(newRows[0].YMKOD, 2);
-    EXPECT_EQ(multiMixState().ATUMYMNAMES, QStringList({"MISIR", "ESKI", "MISIR KIRMA", "BUGDAY"}));
+    EXPECT_EQ(set_.ATUMYMNAMES, QStringList({"MISIR", "ESKI", "MISIR KIRMA", "BUGDAY"}));
 }
 
 TEST_F(SetFeedstuffAdditionTest, MatchingRenamesOrRemovesPerFormula) {
     const std::vector<problemrows::Nutrient> rows = {row(2, "KM", {90}), row(50, "PROTEIN", {10}),
                                                      row(101, "PROTEIN/KM", {0.1111}), row(102, "KM/PROTEIN", {9})};
-    loadSet({{"F1", "10", {feed("ESKI", 20)}, rows}, {"F2", "5", {feed("ESKI", 20)}, rows}});
+    loadSetInto(set_, {{"F1", "10", {feed("ESKI", 20)}, rows}, {"F2", "5", {feed("ESKI", 20)}, rows}});
     // F1: "PROTEIN" is the reference's HP (third candidate); F2: skipped.
     matcher.answers = {chooseAnswer(2), skipAnswer()};
     ASSERT_TRUE(add({3}));
 
-    const SFORMULAREAD& f1 = formula(0);
+    const SFORMULAREAD& f1 = formula(set_, 0);
     EXPECT_EQ(f1.ACFBMNAME, QStringList({"KM", "HP", "HP/KM", "KM/HP"}));
     EXPECT_EQ(f1.ACFBMGIR[1].BMKOD, 3) << "the code of the definition";
     EXPECT_EQ(f1.ACFBMGIR[1].BMNAME, QString("HP").leftJustified(25));
     EXPECT_EQ(f1.ACFBMGIR[2].BMNAME, QString("HP/KM").leftJustified(25));
-    EXPECT_EQ(cellOf(0, "HP", "SOYA KUSPESI"), cell(44));
-    EXPECT_EQ(cellOf(0, "HP", "ESKI"), cell(10)) << "the old column keeps its value";
-    EXPECT_EQ(cellOf(0, "HP/KM", "SOYA KUSPESI"), "     0.4889");
+    EXPECT_EQ(cellOf(set_, 0, "HP", "SOYA KUSPESI"), cell(44));
+    EXPECT_EQ(cellOf(set_, 0, "HP", "ESKI"), cell(10)) << "the old column keeps its value";
+    EXPECT_EQ(cellOf(set_, 0, "HP/KM", "SOYA KUSPESI"), "     0.4889");
 
-    const SFORMULAREAD& f2 = formula(1);
+    const SFORMULAREAD& f2 = formula(set_, 1);
     EXPECT_EQ(f2.ACFBMNAME, QStringList({"KM"})) << "the row and both of its ratio rows gone";
     EXPECT_EQ(f2.ACFMATRIX, QList<QStringList>({{cell(90), cell(90)}}));
     EXPECT_EQ(f2.ACFBMUNIT.size(), 1);
@@ -235,40 +235,40 @@ TEST_F(SetFeedstuffAdditionTest, MatchingRenamesOrRemovesPerFormula) {
 
 TEST_F(SetFeedstuffAdditionTest, CancelInTheSecondFormulaPutsEverythingBack) {
     const std::vector<problemrows::Nutrient> unknown = {row(2, "KM", {90}), row(50, "PROTEIN", {10})};
-    loadSet({{"F1", "10", {feed("ESKI", 20)}, {row(2, "KM", {90}), row(3, "HP", {10})}},
+    loadSetInto(set_, {{"F1", "10", {feed("ESKI", 20)}, {row(2, "KM", {90}), row(3, "HP", {10})}},
              {"F2", "5", {feed("ESKI", 20)}, unknown},
              {"F3", "5", {feed("ESKI", 20)}, unknown}});
-    const SetState before = setState();
-    const auto objectsBefore = multiMixState().AFORMULOBJ;
+    const SetState before = setState(set_);
+    const auto objectsBefore = set_.AFORMULOBJ;
     matcher.answers = {cancelAnswer()};
     EXPECT_FALSE(add({1, 2}));
     EXPECT_EQ(matcher.asked.size(), 1);
-    EXPECT_TRUE(setState() == before) << "objects, flags, aggregate lists and augmented rows as before";
-    EXPECT_EQ(multiMixState().AFORMULOBJ, objectsBefore) << "the very objects";
+    EXPECT_TRUE(setState(set_) == before) << "objects, flags, aggregate lists and augmented rows as before";
+    EXPECT_EQ(set_.AFORMULOBJ, objectsBefore) << "the very objects";
     EXPECT_TRUE(newRows.isEmpty());
 }
 
 TEST_F(SetFeedstuffAdditionTest, AFormulaAtCapacityRefusesTheWholeCommand) {
     std::vector<problemrows::Feed> many;
     for (int k = 0; k < MAXYMCOUNT - 1; ++k) many.push_back(feed(QStringLiteral("H%1").arg(k), 300 + k));
-    loadSet({{"F1", "10", {feed("ESKI", 20)}, {row(2, "KM", {90})}},
+    loadSetInto(set_, {{"F1", "10", {feed("ESKI", 20)}, {row(2, "KM", {90})}},
              {"F2", "5", many, {row(2, "KM", std::vector<double>(many.size(), 90))}}});
-    const SetState before = setState();
+    const SetState before = setState(set_);
     EXPECT_FALSE(add({1, 2}));
-    EXPECT_TRUE(setState() == before);
+    EXPECT_TRUE(setState(set_) == before);
     EXPECT_EQ(shownTexts(), QStringList({feedstuffCapacityMessage()}));
     EXPECT_TRUE(newRows.isEmpty());
 
     messages.clear();
     ASSERT_TRUE(add({1})) << "one more fits";
-    EXPECT_EQ(formula(1).ACFYMGIR.size(), MAXYMCOUNT);
+    EXPECT_EQ(formula(set_, 1).ACFYMGIR.size(), MAXYMCOUNT);
     EXPECT_TRUE(shownTexts().isEmpty());
 }
 
 TEST_F(SetFeedstuffAdditionTest, TheSetSolutionOfTheRowsThereBeforeOutlivesTheRebuild) {
-    loadSet({{"F1", "10", {feed("ESKI", 20)}, {row(2, "KM", {90}), row(50, "PROTEIN", {10})}},
+    loadSetInto(set_, {{"F1", "10", {feed("ESKI", 20)}, {row(2, "KM", {90}), row(50, "PROTEIN", {10})}},
              {"F2", "5", {feed("ESKI", 20)}, {row(2, "KM", {90})}}});
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = set_;
     // A set solve wrote its results into the augmented rows only.
     s.NMBSOLVES = 1;
     for (YMGIRROW& r : s.AMBYMGIR) {
@@ -296,7 +296,7 @@ protected:
     void SetUp() override {
         SetFeedstuffAdditionTest::SetUp();
         // KEPEK (reference 12) in F1 with an upper limit and in a group, in F3 without either; not in F2.
-        loadSet({{"F1", "10", {feed("ESKI", 20), feed("KEPEK", 12, "    20.0000")},
+        loadSetInto(set_, {{"F1", "10", {feed("ESKI", 20), feed("KEPEK", 12, "    20.0000")},
                   {row(1, "AGIRLIK", {1, 1}), row(2, "KM", {90, 89.5}), row(3, "HP", {10, 15}),
                    row(101, "HP/KM", {0.1111, 0.1676}), row(102, "G1_Grp", {0, 1}), row(103, "C1_Kmb", {1, 2})}},
                  {"F2", "5", {feed("ESKI", 20)}, {row(1, "AGIRLIK", {1}), row(2, "KM", {90})}},
@@ -306,19 +306,19 @@ protected:
 };
 
 TEST_F(SimilarRawMaterialTest, OnlyHoldersGetItWithRaisedValuesTheirLimitAndGroups) {
-    const auto f2 = multiMixState().AFORMULOBJ[1];
+    const auto f2 = set_.AFORMULOBJ[1];
     ASSERT_TRUE(similar(12, "KEPEK", "KEPEK B", "7.250"));
 
-    const YMGIRROW* inF1 = feedOf(0, "KEPEK B");
+    const YMGIRROW* inF1 = feedOf(set_, 0, "KEPEK B");
     ASSERT_NE(inF1, nullptr);
     EXPECT_EQ(inF1->YMKOD, 112);
     EXPECT_EQ(inF1->YMNAME, QString("KEPEK B").leftJustified(25));
     EXPECT_EQ(inF1->YMPRICE, "      7.250");
     EXPECT_EQ(inF1->YMULIMIT, "    20.0000") << "the source's upper limit in F1";
     EXPECT_EQ(inF1->YMFIX + inF1->YMLLIMIT, QString(22, ' '));
-    ASSERT_NE(feedOf(2, "KEPEK B"), nullptr);
-    EXPECT_EQ(feedOf(2, "KEPEK B")->YMULIMIT, QString(11, ' ')) << "F3 has no upper limit for the source";
-    EXPECT_EQ(multiMixState().AFORMULOBJ[1], f2) << "F2 does not hold the source: untouched";
+    ASSERT_NE(feedOf(set_, 2, "KEPEK B"), nullptr);
+    EXPECT_EQ(feedOf(set_, 2, "KEPEK B")->YMULIMIT, QString(11, ' ')) << "F3 has no upper limit for the source";
+    EXPECT_EQ(set_.AFORMULOBJ[1], f2) << "F2 does not hold the source: untouched";
 
     struct Cell {
         int formula;
@@ -336,22 +336,22 @@ TEST_F(SimilarRawMaterialTest, OnlyHoldersGetItWithRaisedValuesTheirLimitAndGrou
         {2, "G1_Grp", kZero},             // not in F3
     };
     for (const Cell& c : cells)
-        EXPECT_EQ(cellOf(c.formula, c.row, "KEPEK B"), c.expected) << "F" << c.formula + 1 << " " << c.row;
+        EXPECT_EQ(cellOf(set_, c.formula, c.row, "KEPEK B"), c.expected) << "F" << c.formula + 1 << " " << c.row;
 
     ASSERT_EQ(newRows.size(), 1);
     EXPECT_EQ(newRows[0].YMKOD, 112);
     EXPECT_EQ(newRows[0].YMULIMIT, QString(11, ' ')) << "the window's limits are tons over the set";
-    EXPECT_EQ(multiMixState().ATUMYMNAMES.last(), "KEPEK B");
+    EXPECT_EQ(set_.ATUMYMNAMES.last(), "KEPEK B");
 
     // A similar one of the similar one: 212; no reference record 112, so every raised cell is 0.001.
     ASSERT_TRUE(similar(112, "KEPEK B", "KEPEK C", "7"));
-    ASSERT_NE(feedOf(0, "KEPEK C"), nullptr);
-    EXPECT_EQ(feedOf(0, "KEPEK C")->YMKOD, 212);
-    EXPECT_EQ(feedOf(0, "KEPEK C")->YMULIMIT, "    20.0000");
-    EXPECT_EQ(cellOf(0, "HP", "KEPEK C"), "     0.0010");
-    EXPECT_EQ(cellOf(0, "AGIRLIK", "KEPEK C"), cell(1));
-    EXPECT_EQ(cellOf(0, "G1_Grp", "KEPEK C"), "     1.0000");
-    EXPECT_EQ(multiMixState().AMBYMNAMES.filter("KEPEK C").size(), 2) << "F1 and F3 in the augmented problem";
+    ASSERT_NE(feedOf(set_, 0, "KEPEK C"), nullptr);
+    EXPECT_EQ(feedOf(set_, 0, "KEPEK C")->YMKOD, 212);
+    EXPECT_EQ(feedOf(set_, 0, "KEPEK C")->YMULIMIT, "    20.0000");
+    EXPECT_EQ(cellOf(set_, 0, "HP", "KEPEK C"), "     0.0010");
+    EXPECT_EQ(cellOf(set_, 0, "AGIRLIK", "KEPEK C"), cell(1));
+    EXPECT_EQ(cellOf(set_, 0, "G1_Grp", "KEPEK C"), "     1.0000");
+    EXPECT_EQ(set_.AMBYMNAMES.filter("KEPEK C").size(), 2) << "F1 and F3 in the augmented problem";
 }
 
 TEST_F(SimilarRawMaterialTest, RefusedCodesAndNamesChangeNothing) {
@@ -364,23 +364,23 @@ TEST_F(SimilarRawMaterialTest, RefusedCodesAndNamesChangeNothing) {
         {{900, "ESKI", "ESKI B", "7"}, similarCodeTooLargeText(1000)},
         {{12, "KEPEK", "ESKI", "7"}, similarNameTakenText("ESKI")},
     };
-    multiMixState().AFORMULOBJ[1]->ACFYMGIR[0].YMKOD = 120;
-    multiMixState().AFORMULOBJ[1]->ACFYMGIR[0].YMNAME = QString("ESKI").leftJustified(25);
-    const SetState before = setState();
+    set_.AFORMULOBJ[1]->ACFYMGIR[0].YMKOD = 120;
+    set_.AFORMULOBJ[1]->ACFYMGIR[0].YMNAME = QString("ESKI").leftJustified(25);
+    const SetState before = setState(set_);
     for (const Case& c : cases) {
         messages.clear();
-        const bool allowed = similarRawMaterialAllowed(multiMixState(), nullptr, c.similar);
+        const bool allowed = similarRawMaterialAllowed(set_, nullptr, c.similar);
         EXPECT_EQ(allowed, c.message.isEmpty()) << c.similar.name.toStdString();
         EXPECT_EQ(shownTexts(), c.message.isEmpty() ? QStringList() : QStringList({c.message}));
     }
-    EXPECT_TRUE(setState() == before);
+    EXPECT_TRUE(setState(set_) == before);
 }
 
 TEST_F(SimilarRawMaterialTest, NoHolderChangesNoFormula) {
-    const auto objects = multiMixState().AFORMULOBJ;
+    const auto objects = set_.AFORMULOBJ;
     ASSERT_TRUE(similar(5, "YEM5", "YEM5 B", "7"));
-    EXPECT_EQ(multiMixState().AFORMULOBJ, objects);
-    EXPECT_FALSE(multiMixState().LFORMULDEG);
+    EXPECT_EQ(set_.AFORMULOBJ, objects);
+    EXPECT_FALSE(set_.LFORMULDEG);
     EXPECT_TRUE(newRows.isEmpty());
 }
 

@@ -86,7 +86,7 @@ TEST(MultiMixProgramAdditions, ReferenceAndSimilarFeedstuffsReachTheFormulaFiles
         ASSERT_EVENTUALLY(d->itemCount() > 0);
         for (int i = 1; i <= d->itemCount() && ticked.size() < 2; ++i) {
             const QString name = d->itemText(i, 2).trimmed();
-            if (multiMixState().ATUMYMNAMES.contains(name)) continue;
+            if (multimixtest::visibleShell()->openSet().ATUMYMNAMES.contains(name)) continue;
             listviewclicks::clickItemText(d->list(), i, 2);
             ticked.append(name);
         }
@@ -125,8 +125,9 @@ TEST(MultiMixProgramAdditions, ReferenceAndSimilarFeedstuffsReachTheFormulaFiles
     run.thenInShell([](MM_SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Araçlar")); });
     run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Çözüm")); });
     run.then([&] {
-        if (QApplication::activeModalWidget() || multiMixState().NMBSOLVES == 0) return false;
-        solved = multiMixState().CMBOPTIMUM == QLatin1String("E");
+        MM_SSHELLWINDOW* shell = multimixtest::visibleShell();
+        if (!shell || QApplication::activeModalWidget() || shell->openSet().NMBSOLVES == 0) return false;
+        solved = shell->openSet().CMBOPTIMUM == QLatin1String("E");
         return true;
     });
     // Leaving the program: yes; the changed formulas are written: yes.

@@ -48,13 +48,13 @@ protected:
     }
 
     // Reference codes of feedstuffs that no formula of the set holds, in table order.
-    static QList<int> codesNewToTheSet() {
+    QList<int> codesNewToTheSet() const {
         QList<int> codes;
         if (!openReferenceTables()) return codes;
         OpenedReferenceTables reader;
         for (int recNo : reader.matrixRecords()) {
             const QString name = modelNameOf(reader.matrixText(recNo, QStringLiteral("YM_ADI")));
-            if (!multiMixState().ATUMYMNAMES.contains(name)) codes.append(reader.matrixCode(recNo));
+            if (!shell_->openSet().ATUMYMNAMES.contains(name)) codes.append(reader.matrixCode(recNo));
         }
         closeReferenceTables();
         return codes;
@@ -65,7 +65,7 @@ protected:
 };
 
 TEST_F(SetFeedstuffWindowTest, MatchingCancelledLeavesTheSetThenAnsweredAddsRows) {
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = shell_->openSet();
     // A nutrient row of the second formula that the reference matrix does not know.
     SFORMULAREAD& second = *s.AFORMULOBJ[1];
     const qsizetype hp = second.ACFBMNAME.indexOf(QStringLiteral("HP"));
@@ -130,7 +130,7 @@ TEST_F(SetFeedstuffWindowTest, MatchingCancelledLeavesTheSetThenAnsweredAddsRows
 }
 
 TEST_F(SetFeedstuffWindowTest, SimilarRawMaterialFromTheMenu) {
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = shell_->openSet();
     platform::DataGrid* grid = window_->BROWSER();
     const int code = grid->server()->value(1, QStringLiteral("YMKOD")).toInt();
     const QString name = grid->server()->value(1, QStringLiteral("YMNAME")).toString().trimmed();

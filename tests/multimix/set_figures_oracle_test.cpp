@@ -31,20 +31,19 @@ using setfixture::Opt;
 class SetFiguresOracleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetMultiMixState();
         resetProblemModel();
     }
     void TearDown() override {
-        resetMultiMixState();
         resetProblemModel();
     }
+    MultiMixState set_;  // the open set of the test
 };
 
 // The set solve as the all-formulas window's "&Çözüm" takes it: the optimizer's result applied to the set.
-bool solveSet() {
-    const MB_ROPTIMIZER optimizer(multiMixState(), nullptr, true);
+bool solveSet(MultiMixState& s) {
+    const MB_ROPTIMIZER optimizer(s, nullptr, true);
     if (optimizer.RESULT() != 1) return false;
-    applySetSolution(multiMixState(), optimizer.result());
+    applySetSolution(s, optimizer.result());
     return optimizer._LOPTI;
 }
 
@@ -54,9 +53,9 @@ struct Oracle {
     std::vector<double> api;  // the negated row duals, as the program's shadow prices read them
 };
 
-Oracle glpkOfTheSet() {
+Oracle glpkOfTheSet(const MultiMixState& s) {
     Oracle o;
-    o.lp = MB_ROPTIMIZER::MODEL(multiMixState()).lp;
+    o.lp = MB_ROPTIMIZER::MODEL(s).lp;
     glp_prob* g = modelglpk::toGlpk(o.lp);
     const feedlp::GlpkResult r = feedlp::solveWithGlpk(g, o.lp.NYMCOLS, true);
     EXPECT_EQ(r.status, GLP_OPT);
@@ -91,7 +90,7 @@ void PrintTo(const CostCase& c, std::ostream* os) { *os << c.name; }
 
 class SetCostTest : public SetFiguresOracleTest, public ::testing::WithParamInterface<CostCase> {};
 
-void installCostCase(const CostCase& c) {
+void installCostCase(MultiMixState& s, const CostCase& c) {
     QList<Formula> formulas;
     for (std::size_t i = 0; i < c.formulas.size(); ++i) {
         const CostFormula& f = c.formulas[i];
@@ -105,19 +104,19 @@ void installCostCase(const CostCase& c) {
         formula.nutrients = {{1, "AGIRLIK", "Kg", 1.0, {}, {}, weight}, {5, "HP", "%", {}, f.protein, {}, protein}};
         formulas.append(formula);
     }
-    setfixture::install(multimix::multiMixState(), formulas, QString::fromUtf8(c.priceUnit), QString::fromUtf8(c.amountUnit));
-    if (c.arpaStock) setfixture::setStock(multimix::multiMixState(), 2, {}, {}, c.arpaStock);
+    setfixture::install(s, formulas, QString::fromUtf8(c.priceUnit), QString::fromUtf8(c.amountUnit));
+    if (c.arpaStock) setfixture::setStock(s, 2, {}, {}, c.arpaStock);
 }
 
 TEST_P(SetCostTest, CostsAddUpToTheOptimumAtEachFormulasPrice) {
     const CostCase& c = GetParam();
-    installCostCase(c);
-    MultiMixState& s = multiMixState();
+    installCostCase(set_, c);
+    MultiMixState& s = set_;
     ASSERT_DOUBLE_EQ(s.NPRICEFACTOR, c.factor);
-    const Oracle oracle = glpkOfTheSet();
-    ASSERT_TRUE(solveSet());
+    const Oracle oracle = glpkOfTheSet(set_);
+    ASSERT_TRUE(solveSet(set_));
     QList<TUMYMROW> rows = s.ATUMYM;
-    addSolutionRows(multiMixState(), rows);
+    addSolutionRows(set_, rows);
 
     // The total in the unit it is shown in: the optimum of the program (tons x price) times the factor.
     EXPECT_NEAR(s.NMBCOST, oracle.objective * c.factor, 1e-7 * std::max(1.0, oracle.objective * c.factor));
@@ -131,12 +130,12 @@ TEST_P(SetCostTest, CostsAddUpToTheOptimumAtEachFormulasPrice) {
     ASSERT_NE(arpa, nullptr);
     const double tons = numberTextValue(arpa->YMACOZUM);
     ASSERT_GT(tons, 1.0) << "ARPA is bought";
-    EXPECT_EQ(pricesDiffer(multiMixState(), 2), c.pricesDiffer);
+    EXPECT_EQ(pricesDiffer(set_, 2), c.pricesDiffer);
     double low = 1e9, high = 0.0;
     for (const CostFormula& f : c.formulas)
         if (f.arpaPrice) low = std::min(low, *f.arpaPrice), high = std::max(high, *f.arpaPrice);
     if (!c.pricesDiffer) {
-        EXPECT_EQ(arpa->YMPRICE, setfixture::tableRow(multimix::multiMixState(), 2)->YMPRICE) << "one price: the cell keeps it";
+        EXPECT_EQ(arpa->YMPRICE, setfixture::tableRow(set_, 2)->YMPRICE) << "one price: the cell keeps it";
     } else {
         // The price it was bought at: between the formulas' prices, and tons x it is the cost.
         const double weighted = numberTextValue(arpa->YMPRICE);
@@ -198,10 +197,10 @@ TEST_P(SetLimitShadowTest, EachLimitLineShowsItsOwnRowsShadowPrice) {
                      {{1, "AGIRLIK", "Kg", 1.0, {}, {}, {1, 1}}, {7, "CA", "%", {}, 1.0, 2.0, {c.cheapCalcium, c.dearCalcium}}}};
     const Formula f2{"F2", 4.0, {{1, "C", 5.0}, {2, "E", 20.0}},
                      {{1, "AGIRLIK", "Kg", 1.0, {}, {}, {1, 1}}, {7, "CA", "%", {}, 1.0, 2.0, {1.5, 0.5}}}};
-    setfixture::install(multimix::multiMixState(), {f1, f2});
-    MultiMixState& s = multiMixState();
-    const Oracle oracle = glpkOfTheSet();
-    ASSERT_TRUE(solveSet());
+    setfixture::install(set_, {f1, f2});
+    MultiMixState& s = set_;
+    const Oracle oracle = glpkOfTheSet(set_);
+    ASSERT_TRUE(solveSet(set_));
     ASSERT_EQ(s.NMBSOLVES, 1);
 
     // The rows of F1's calcium in GLPK's program: the lower limit in place, the upper one after the rows.
@@ -213,9 +212,9 @@ TEST_P(SetLimitShadowTest, EachLimitLineShowsItsOwnRowsShadowPrice) {
     EXPECT_EQ(MROUND(oracle.api[rows[1]], 4) != 0.0, c.upperBinds) << "GLPK: the upper limit binds";
 
     // F1's full report of the current solution.
-    GETSFAFROMMBSOL share(multiMixState(), 1);
+    GETSFAFROMMBSOL share(set_, 1);
     share.GETADATA();
-    PCK_REPORT report;
+    PCK_REPORT report(set_);
     report.NFORMSIRA = 1;
     report.CFORMKOD = QStringLiteral("F1");
     report.NURETMIK = 10.0;

@@ -40,7 +40,6 @@ class SetLifeCycleTest : public testsupport::TempUserRootTest {
 protected:
     void SetUp() override {
         TempUserRootTest::SetUp();
-        resetMultiMixState();
         for (const char* name : {"ORNEK1.PKD", "ORNEK2.PKD", "ORNEK3.PKD", "ORNEK4.PKD"})
             ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + QLatin1String(name),
                                     path(QLatin1String(name))));
@@ -48,7 +47,6 @@ protected:
     void TearDown() override {
         setSetSolutionLoader(nullptr);
         host_.reset();
-        resetMultiMixState();
         TempUserRootTest::TearDown();
     }
     QString path(const QString& name) const { return programState().CDATADIR + "/" + name; }
@@ -69,7 +67,7 @@ protected:
             }
         }
         ASSERT_TRUE(DOOPENFILE(*host_, set));
-        ASSERT_EQ(multiMixState().AFORMULOBJ.size(), 3);
+        ASSERT_EQ(host_->openSet().AFORMULOBJ.size(), 3);
         messages_.shown.clear();
     }
     void writeRegister(const QStringList& codes) {
@@ -90,10 +88,10 @@ protected:
     }
     // Formula 1 changed in its object, to be written back.
     void changeFormulaOne(const QString& price) {
-        std::shared_ptr<SFORMULAREAD>& f = multiMixState().AFORMULOBJ[0];
+        std::shared_ptr<SFORMULAREAD>& f = host_->openSet().AFORMULOBJ[0];
         f->ACFYMGIR[0].YMPRICE = price.rightJustified(11);
         f->LFYMDEG = f->LFDEG = true;
-        multiMixState().LFORMULDEG = true;
+        host_->openSet().LFORMULDEG = true;
     }
     QStringList texts() const {
         QStringList result;
@@ -132,7 +130,7 @@ TEST_F(SetLifeCycleTest, CloseQuestionsComeInOrderAndOnlyYesWrites) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
-        resetMultiMixState();
+        host_->openSet() = MultiMixState{};
         host_ = std::make_unique<multimixtest::ShellHost>();
         QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/ORNEK1.PKD"), path("ORNEK1.PKD"));
         QFile::remove(path("SET.PCK"));
@@ -140,8 +138,8 @@ TEST_F(SetLifeCycleTest, CloseQuestionsComeInOrderAndOnlyYesWrites) {
         const QByteArray setBefore = testsupport::readBytes(path("SET.PCK"));
         const QByteArray formulaBefore = testsupport::readBytes(path("ORNEK1.PKD"));
         if (c.setChanged) {
-            multiMixState().AFORMULSET[0].PAMOUNT = "9.000";
-            multiMixState().LSETDEG = true;
+            host_->openSet().AFORMULSET[0].PAMOUNT = "9.000";
+            host_->openSet().LSETDEG = true;
         }
         if (c.formulasChanged) changeFormulaOne("77.000");
         for (int a : c.answers) messages_.answer(a);
@@ -149,8 +147,8 @@ TEST_F(SetLifeCycleTest, CloseQuestionsComeInOrderAndOnlyYesWrites) {
         EXPECT_TRUE(FILECLOSE(*host_));
         QCoreApplication::processEvents();
         EXPECT_EQ(texts(), c.asked);
-        EXPECT_FALSE(multiMixState().OSETFILE);
-        EXPECT_TRUE(multiMixState().AFORMULOBJ.isEmpty());
+        EXPECT_FALSE(host_->openSet().OSETFILE);
+        EXPECT_TRUE(host_->openSet().AFORMULOBJ.isEmpty());
         EXPECT_TRUE(host_->allFormulas.isNull());
         EXPECT_EQ(testsupport::readBytes(path("SET.PCK")) != setBefore, c.setWritten);
         EXPECT_EQ(testsupport::readBytes(path("ORNEK1.PKD")) != formulaBefore, c.formulaWritten);
@@ -161,7 +159,7 @@ TEST_F(SetLifeCycleTest, CloseQuestionsComeInOrderAndOnlyYesWrites) {
 
 TEST_F(SetLifeCycleTest, AnEditedActiveFormulaIsPutBackOnClosing) {
     openSet();
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = host_->openSet();
     s.NAKTFORMUL = 2;
     s.CAKTFORMUL = "ORNEK2";
     ASSERT_TRUE(GETSFDATA(*host_));
@@ -180,7 +178,7 @@ TEST_F(SetLifeCycleTest, AnEditedActiveFormulaIsPutBackOnClosing) {
 TEST_F(SetLifeCycleTest, FailedWriteBacksAreListedAndTheSetStaysOpen) {
     openSet();
     changeFormulaOne("66.000");
-    std::shared_ptr<SFORMULAREAD>& third = multiMixState().AFORMULOBJ[2];
+    std::shared_ptr<SFORMULAREAD>& third = host_->openSet().AFORMULOBJ[2];
     third->ACFYMGIR[0].YMPRICE = "     44.000";
     third->LFYMDEG = third->LFDEG = true;
     ASSERT_TRUE(QFile::remove(path("ORNEK3.PKD")));  // removed meanwhile: nothing to write back into
@@ -191,16 +189,16 @@ TEST_F(SetLifeCycleTest, FailedWriteBacksAreListedAndTheSetStaysOpen) {
     EXPECT_EQ(messages_.shown[1].text,
               writeBackFailedText() + "\r\n\r\nORNEK3 (ORNEK3.PKD): ORNEK3.PKD dosyası yok..!");
     EXPECT_EQ(filePrice("ORNEK1.PKD"), "66.000") << "the others are written";
-    EXPECT_FALSE(multiMixState().AFORMULOBJ[0]->LFDEG);
+    EXPECT_FALSE(host_->openSet().AFORMULOBJ[0]->LFDEG);
     EXPECT_TRUE(third->LFDEG);
-    EXPECT_TRUE(multiMixState().LFORMULDEG);
-    EXPECT_TRUE(multiMixState().OSETFILE) << "the set is still open";
+    EXPECT_TRUE(host_->openSet().LFORMULDEG);
+    EXPECT_TRUE(host_->openSet().OSETFILE) << "the set is still open";
     EXPECT_FALSE(host_->allFormulas.isNull()) << "with its window";
 }
 
 TEST_F(SetLifeCycleTest, LoadingTheActiveFormula) {
     openSet();
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = host_->openSet();
     s.NAKTFORMUL = 0;
     problemModel().AYMNAMES = {"eski"};
     EXPECT_FALSE(GETSFDATA(*host_));
@@ -213,7 +211,7 @@ TEST_F(SetLifeCycleTest, LoadingTheActiveFormula) {
 
     // After a set solve the formula comes with its share of the set solution.
     QList<int> asked;
-    setSetSolutionLoader([&asked](int position) {
+    setSetSolutionLoader([&asked](MultiMixState&, int position) {
         asked.append(position);
         return position != 2;
     });
@@ -228,10 +226,10 @@ TEST_F(SetLifeCycleTest, LoadingTheActiveFormula) {
 
 TEST_F(SetLifeCycleTest, TheSetSolutionBecomesTheSavedSolutionOfEveryFormula) {
     openSet();
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = host_->openSet();
     // A stand-in for the set solve's split: each formula's share is 10 times its position.
-    setSetSolutionLoader([&s](int position) {
-        GETSFORMULAARRS(multiMixState(), *s.AFORMULOBJ[position - 1]);
+    setSetSolutionLoader([&s](MultiMixState& set, int position) {
+        GETSFORMULAARRS(set, *s.AFORMULOBJ[position - 1]);
         for (YMGIRROW& row : problemModel().AYMGIR) row.YMACOZUM = B11();
         problemModel().AYMGIR[0].YMACOZUM = QString::number(10 * position) + ".000";
         problemModel().AYMGIR[0].YMACOZUM = problemModel().AYMGIR[0].YMACOZUM.rightJustified(11);
@@ -276,7 +274,7 @@ TEST_F(SetLifeCycleTest, ANewSetIsComposedInItsDialogs) {
     FILENEW(*host_);
     EXPECT_EQ(steps->met(), (QStringList{"KYF_KOD_SECIM", "FPROD_IMP_WIND"}));
     steps.reset();
-    const MultiMixState& s = multiMixState();
+    const MultiMixState& s = host_->openSet();
     EXPECT_EQ(s.AFORMULSET, (QList<SETROW>{{"ORNEK1", "1.000", "ORNEK1.PKD"}, {"ORNEK3", "2.500", "ORNEK3.PKD"}}));
     EXPECT_TRUE(s.LSETNEW);
     EXPECT_EQ(s.CSETDESC, "Deneme");
@@ -295,16 +293,16 @@ TEST_F(SetLifeCycleTest, ANewSetIsComposedInItsDialogs) {
     }});
     FILENEW(*host_);
     EXPECT_EQ(texts(), (QStringList{saveNewSetQuestion(), "En az iki formül seçilmesi gerekir..."}));
-    EXPECT_TRUE(multiMixState().AFORMULSET.isEmpty());
-    EXPECT_FALSE(multiMixState().LSETNEW);
-    EXPECT_TRUE(multiMixState().CSETDESC.isEmpty()) << "a set that was not built takes no description";
+    EXPECT_TRUE(host_->openSet().AFORMULSET.isEmpty());
+    EXPECT_FALSE(host_->openSet().LSETNEW);
+    EXPECT_TRUE(host_->openSet().CSETDESC.isEmpty()) << "a set that was not built takes no description";
 }
 
 TEST_F(SetLifeCycleTest, RemovingAFormulaKeepsTheObjectsOfTheOthers) {
     openSet();
     changeFormulaOne("33.000");
-    const std::shared_ptr<SFORMULAREAD> first = multiMixState().AFORMULOBJ[0];
-    multiMixState().NMBSOLVES = 2;
+    const std::shared_ptr<SFORMULAREAD> first = host_->openSet().AFORMULOBJ[0];
+    host_->openSet().NMBSOLVES = 2;
     testsupport::ModalSteps steps({[](QWidget* w) {
         auto* d = qobject_cast<FEKLE_CIKAR_DWIN*>(w);
         ASSERT_TRUE(d);
@@ -314,7 +312,7 @@ TEST_F(SetLifeCycleTest, RemovingAFormulaKeepsTheObjectsOfTheOthers) {
         QTest::mouseClick(d->okButton(), Qt::LeftButton);
     }});
     FEKLE_CIKAR(*host_);
-    const MultiMixState& s = multiMixState();
+    const MultiMixState& s = host_->openSet();
     ASSERT_EQ(s.AFORMULSET.size(), 2);
     EXPECT_EQ(s.AFORMULSET[1].KNAME, "ORNEK3");
     EXPECT_EQ(s.AFORMULOBJ[0], first) << "unsaved changes of a staying formula survive";
@@ -329,8 +327,8 @@ TEST_F(SetLifeCycleTest, RemovingAFormulaKeepsTheObjectsOfTheOthers) {
 TEST_F(SetLifeCycleTest, AnAddThenCancelMarksTheSetChangedAndKeepsItsFormulas) {
     openSet();
     writeRegister({"ORNEK1", "ORNEK2", "ORNEK3", "YENI"});
-    const QList<SETROW> before = multiMixState().AFORMULSET;
-    ASSERT_FALSE(multiMixState().LSETDEG);
+    const QList<SETROW> before = host_->openSet().AFORMULSET;
+    ASSERT_FALSE(host_->openSet().LSETDEG);
     testsupport::ModalSteps steps({
         [](QWidget* w) {  // the add and remove dialog: "Formül ekle", then "İptal"
             auto* d = qobject_cast<FEKLE_CIKAR_DWIN*>(w);
@@ -349,16 +347,16 @@ TEST_F(SetLifeCycleTest, AnAddThenCancelMarksTheSetChangedAndKeepsItsFormulas) {
     });
     FEKLE_CIKAR(*host_);
     EXPECT_EQ(steps.met(), (QStringList{"FEKLE_CIKAR_DWIN", "FEKLE_DWIND"}));
-    EXPECT_EQ(multiMixState().AFORMULSET, before);
-    EXPECT_TRUE(multiMixState().LSETDEG) << "an add marks the set changed though the dialog was cancelled";
+    EXPECT_EQ(host_->openSet().AFORMULSET, before);
+    EXPECT_TRUE(host_->openSet().LSETDEG) << "an add marks the set changed though the dialog was cancelled";
 }
 
 TEST_F(SetLifeCycleTest, AFailedRebuildLeavesTheSetAsItWas) {
     openSet();
     writeRegister({"ORNEK1", "ORNEK2", "ORNEK3", "ORNEK4", "BOZUK"});
     ASSERT_TRUE(testsupport::writeBytes(path("BOZUK.PKD"), "bu bir veri dosyası değil"));
-    const QList<SETROW> before = multiMixState().AFORMULSET;
-    const auto objects = multiMixState().AFORMULOBJ;
+    const QList<SETROW> before = host_->openSet().AFORMULSET;
+    const auto objects = host_->openSet().AFORMULOBJ;
     testsupport::ModalSteps steps({
         [](QWidget* w) {  // the add and remove dialog: "Formül ekle" (its pick list is the next step)
             auto* d = qobject_cast<FEKLE_CIKAR_DWIN*>(w);
@@ -389,15 +387,15 @@ TEST_F(SetLifeCycleTest, AFailedRebuildLeavesTheSetAsItWas) {
     FEKLE_CIKAR(*host_);
     EXPECT_EQ(steps.met(), (QStringList{"FEKLE_CIKAR_DWIN", "FEKLE_DWIND", "FPROD_IMP_WIND"}));
     EXPECT_EQ(texts().last(), notEnoughReadText());
-    EXPECT_EQ(multiMixState().AFORMULSET, before);
-    EXPECT_EQ(multiMixState().AFORMULOBJ, objects);
-    EXPECT_TRUE(multiMixState().OSETFILE);
+    EXPECT_EQ(host_->openSet().AFORMULSET, before);
+    EXPECT_EQ(host_->openSet().AFORMULOBJ, objects);
+    EXPECT_TRUE(host_->openSet().OSETFILE);
     EXPECT_FALSE(host_->allFormulas.isNull());
 }
 
 TEST_F(SetLifeCycleTest, ChangedAmountsRebuildTheSet) {
     openSet();
-    const auto objects = multiMixState().AFORMULOBJ;
+    const auto objects = host_->openSet().AFORMULOBJ;
     testsupport::ModalSteps steps({
         [](QWidget* w) {
             auto* d = qobject_cast<FPROD_IMP_WIND*>(w);
@@ -416,9 +414,9 @@ TEST_F(SetLifeCycleTest, ChangedAmountsRebuildTheSet) {
         },
     });
     URETMIKDEG(*host_);
-    EXPECT_FALSE(multiMixState().LSETDEG) << "cancelled";
+    EXPECT_FALSE(host_->openSet().LSETDEG) << "cancelled";
     URETMIKDEG(*host_);
-    const MultiMixState& s = multiMixState();
+    const MultiMixState& s = host_->openSet();
     EXPECT_EQ(s.AFORMULSET[2].PAMOUNT, "8.000");
     EXPECT_EQ(s.AFORMULSET[0].PAMOUNT, "1.000");
     EXPECT_TRUE(s.LSETDEG);
@@ -437,17 +435,17 @@ TEST_F(SetLifeCycleTest, LoadingGivesTheNextDerivedCodeAndStoringKeepsTheFilesId
         SFORMULAREAD f;
         for (int code : c.codes) f.ACFBMGIR.append(BMGIRROW::blank(code, "R"));
         problemModel().NEKBMKOD = 500;  // left from another formula
-        GETSFORMULAARRS(multiMixState(), f);
+        GETSFORMULAARRS(host_->openSet(), f);
         EXPECT_EQ(nextDerivedCode(), c.next);
     }
     openSet();
-    const platform::FileIdentity read = multiMixState().AFORMULOBJ[1]->OFIDENTITY;
+    const platform::FileIdentity read = host_->openSet().AFORMULOBJ[1]->OFIDENTITY;
     ASSERT_TRUE(read.exists);
-    GETSFORMULAARRS(multiMixState(), *multiMixState().AFORMULOBJ[1]);
-    RESETSFOBJECT(multiMixState(), host_->shellWindow(), 2, "ORNEK2");
-    EXPECT_EQ(multiMixState().AFORMULOBJ[1]->OFIDENTITY.bytes, read.bytes);
-    EXPECT_TRUE(multiMixState().AFORMULOBJ[1]->LFDEG);
-    EXPECT_TRUE(multiMixState().LFORMULDEG);
+    GETSFORMULAARRS(host_->openSet(), *host_->openSet().AFORMULOBJ[1]);
+    RESETSFOBJECT(host_->openSet(), host_->shellWindow(), 2, "ORNEK2");
+    EXPECT_EQ(host_->openSet().AFORMULOBJ[1]->OFIDENTITY.bytes, read.bytes);
+    EXPECT_TRUE(host_->openSet().AFORMULOBJ[1]->LFDEG);
+    EXPECT_TRUE(host_->openSet().LFORMULDEG);
     // Written back, it asks nothing: the file is as the set read it.
     messages_.answer(platform::mb::IdYes);
     EXPECT_TRUE(FILECLOSE(*host_));
@@ -464,16 +462,16 @@ TEST_F(SetLifeCycleTest, KaydetWritesTheSetAndTheChangedFormulasAndTheCloseAsksN
                                {"after a solve without one", "H", ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetMultiMixState();
+        host_->openSet() = MultiMixState{};
         host_ = std::make_unique<multimixtest::ShellHost>();
         for (const char* name : {"ORNEK1.PKD", "SET.PCK"}) QFile::remove(path(name));
         ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/ORNEK1.PKD"), path("ORNEK1.PKD")));
         openSet();
         const QString savedBefore = SFORMULAREAD(nullptr, "ORNEK1.PKD", "X").ACFYMGIR[0].YMKCOZUM.trimmed();
-        MultiMixState& s = multiMixState();
+        MultiMixState& s = host_->openSet();
         // A stand-in for the set solve's split: formula i takes 10 x i % of its first feedstuff.
-        setSetSolutionLoader([&s](int position) {
-            GETSFORMULAARRS(multiMixState(), *s.AFORMULOBJ[position - 1]);
+        setSetSolutionLoader([&s](MultiMixState& set, int position) {
+            GETSFORMULAARRS(set, *s.AFORMULOBJ[position - 1]);
             for (YMGIRROW& row : problemModel().AYMGIR) row.YMACOZUM = B11();
             problemModel().AYMGIR[0].YMACOZUM = (QString::number(10 * position) + ".000").rightJustified(11);
             return true;
@@ -504,7 +502,7 @@ TEST_F(SetLifeCycleTest, KaydetWritesTheSetAndTheChangedFormulasAndTheCloseAsksN
 
 TEST_F(SetLifeCycleTest, TypedSharedLimitsAreAskedAboutBeforeTheyGo) {
     openSet();
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = host_->openSet();
     ASSERT_FALSE(s.ATUMYM.isEmpty());
     s.ATUMYM[1].YMULIMIT = "      5.000";
     // No: the set stays open with its limit and its window.
@@ -542,7 +540,7 @@ TEST_F(SetLifeCycleTest, TypedSharedLimitsAreAskedAboutBeforeTheyGo) {
     messages_.answer(platform::mb::IdYes);
     EXPECT_TRUE(FILECLOSE(*host_));
     EXPECT_EQ(texts(), QStringList{sharedLimitsLostQuestion()});
-    EXPECT_FALSE(multiMixState().OSETFILE);
+    EXPECT_FALSE(host_->openSet().OSETFILE);
 }
 
 TEST_F(SetLifeCycleTest, ExitQuestion) {
@@ -552,10 +550,10 @@ TEST_F(SetLifeCycleTest, ExitQuestion) {
     QCoreApplication::processEvents();
     EXPECT_EQ(texts(), QStringList{exitQuestion()});
     EXPECT_TRUE(host_->allFormulas.isNull()) << "the windows stay closed";
-    EXPECT_TRUE(multiMixState().OSETFILE);
+    EXPECT_TRUE(host_->openSet().OSETFILE);
     messages_.answer(platform::mb::IdYes);
     EXPECT_TRUE(QUERYCLOSE(*host_));
-    EXPECT_FALSE(multiMixState().OSETFILE);
+    EXPECT_FALSE(host_->openSet().OSETFILE);
 }
 
 }  // namespace

@@ -45,11 +45,10 @@ OALL_ING_WIN* allFormulasWindow(MM_SSHELLWINDOW* shell) {
 }
 
 // The grid row (1-based) whose raw-material name begins with the text, 0 when none.
-int rowNamed(OALL_ING_WIN* w, const QString& name) {
-    const QList<TUMYMROW>& rows = multiMixState().ATUMYM;
+int rowNamed(const MultiMixState& set, const QString& name) {
+    const QList<TUMYMROW>& rows = set.ATUMYM;
     for (int i = 0; i < rows.size(); ++i)
         if (rows[i].YMNAME.trimmed() == name) return i + 1;
-    Q_UNUSED(w);
     return 0;
 }
 
@@ -64,6 +63,7 @@ struct Seen {
     QString priceBefore, priceAfterCut, clipboard;
     QList<int> setItemsEnabled;
     QImage picture;
+    bool setEmptyWhenClosed = false;  // the shell's set when the shell had closed
 };
 
 // Looks at the opened set and works in its window; the next step exits.
@@ -76,7 +76,7 @@ void lookAtTheSet(multimixtest::ProgramRun& run, Seen& seen) {
         seen.maximised = frame && frame->isMaximized();
         seen.windowCaption = w->windowTitle();
         for (int i = 0; i < w->CB_FORMUL_LIST()->count(); ++i) seen.comboItems << w->CB_FORMUL_LIST()->itemText(i);
-        seen.rows = int(multiMixState().ATUMYM.size());
+        seen.rows = int(shell->openSet().ATUMYM.size());
         seen.savedTonsFooter = w->footer()->text(QStringLiteral("YMKCOZUM"));
         for (int id : {mainmenu::kClose, mainmenu::kSave, mainmenu::kAllFeedstuffs, mainmenu::kSolutionReport})
             seen.setItemsEnabled << (shell->shellMenu()->isItemEnabled(id) ? 1 : 0);
@@ -86,9 +86,9 @@ void lookAtTheSet(multimixtest::ProgramRun& run, Seen& seen) {
 
         // Mısır is in stock; Melas is not. The arrow keys bring Melas into sight, then it is clicked.
         YM_MB_BBROWSER* grid = w->BROWSER();
-        testsupport::clickGridCell(grid, 3, rowNamed(w, QStringLiteral("Mısır")));
+        testsupport::clickGridCell(grid, 3, rowNamed(shell->openSet(), QStringLiteral("Mısır")));
         seen.noteAfterValidClick = shell->statusText();
-        const int melas = rowNamed(w, QStringLiteral("Melas"));
+        const int melas = rowNamed(shell->openSet(), QStringLiteral("Melas"));
         ASSERT_GT(melas, 0);
         while (grid->server()->recNo() < melas) QTest::keyClick(grid, Qt::Key_Down);
         while (grid->server()->recNo() > melas) QTest::keyClick(grid, Qt::Key_Up);
@@ -98,7 +98,7 @@ void lookAtTheSet(multimixtest::ProgramRun& run, Seen& seen) {
 
         // The price of Mısır cut by the window's key (brought into sight by the keys first: the grid was
         // scrolled to Melas, and a price of an invalid raw material is not cut).
-        const int misir = rowNamed(w, QStringLiteral("Mısır"));
+        const int misir = rowNamed(shell->openSet(), QStringLiteral("Mısır"));
         while (grid->server()->recNo() > misir) QTest::keyClick(grid, Qt::Key_Up);
         while (grid->server()->recNo() < misir) QTest::keyClick(grid, Qt::Key_Down);
         testsupport::clickGridCell(w->BROWSER(), 3, grid->rowNo());
@@ -110,6 +110,8 @@ void lookAtTheSet(multimixtest::ProgramRun& run, Seen& seen) {
     run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         // The window's own menu has no exit item: the window manager closes the frame (its Alt+F4).
         run.messages.answer(platform::mb::IdYes);
+        QObject::connect(shell, &MM_SSHELLWINDOW::closed, shell,
+                         [&seen, shell] { seen.setEmptyWhenClosed = shell->openSet().AFORMULSET.isEmpty(); });
         shell->close();
     });
 }
@@ -162,7 +164,7 @@ TEST(MultiMixProgram, OpensTheExampleSetByCtrlO) {
     EXPECT_EQ(files.requests[0].filter, QStringLiteral("Pelvan_Cok Veri Dosyası(*.PCK)"));
     expectTheExampleSet(seen);
     expectClosedWithoutWriting(run);
-    EXPECT_TRUE(multiMixState().AFORMULSET.isEmpty()) << "closing the program closed the set";
+    EXPECT_TRUE(seen.setEmptyWhenClosed) << "closing the program closed the set";
     EXPECT_EQ(multimixtest::visibleShell(), nullptr);
 }
 

@@ -32,14 +32,12 @@ class SetOpeningTest : public testsupport::TempUserRootTest {
 protected:
     void SetUp() override {
         TempUserRootTest::SetUp();
-        resetMultiMixState();
         for (const char* name : {"ORNEK1.PKD", "ORNEK2.PKD", "ORNEK3.PKD"})
             ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + QLatin1String(name),
                                     programState().CDATADIR + QLatin1Char('/') + QLatin1String(name)));
     }
     void TearDown() override {
         host_.reset();
-        resetMultiMixState();
         TempUserRootTest::TearDown();
     }
     // A set file in the data folder with the given rows {code, amount, data file}.
@@ -136,7 +134,7 @@ TEST_F(SetOpeningTest, PathsRowsAndTheSetThatOpens) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
-        resetMultiMixState();
+        host_->openSet() = MultiMixState{};
         messages_.shown.clear();
         host_ = std::make_unique<multimixtest::ShellHost>();
         host_->shell.setWindowTitle(plainShellCaption());
@@ -146,7 +144,7 @@ TEST_F(SetOpeningTest, PathsRowsAndTheSetThatOpens) {
         EXPECT_EQ(shownTexts(), c.boxes);
         for (const auto& m : messages_.shown)
             if (m.text.startsWith("Set dosyasının")) EXPECT_EQ(m.caption, "Dikkat...");
-        const MultiMixState& s = multiMixState();
+        const MultiMixState& s = host_->openSet();
         if (c.formulas == 0) {
             EXPECT_FALSE(s.OSETFILE);
             EXPECT_TRUE(host_->allFormulas.isNull());
@@ -177,8 +175,8 @@ TEST_F(SetOpeningTest, PathsRowsAndTheSetThatOpens) {
         FILECLOSE(*host_);
         QCoreApplication::processEvents();
         EXPECT_TRUE(host_->allFormulas.isNull());
-        EXPECT_FALSE(multiMixState().OSETFILE);
-        EXPECT_TRUE(multiMixState().AFORMULSET.isEmpty());
+        EXPECT_FALSE(host_->openSet().OSETFILE);
+        EXPECT_TRUE(host_->openSet().AFORMULSET.isEmpty());
         EXPECT_EQ(host_->shell.windowTitle(), plainShellCaption());
         EXPECT_TRUE(messages_.shown.isEmpty()) << "an unchanged set closes without a question";
         // The file keeps every record: the rows left out were not written away.
@@ -213,7 +211,7 @@ TEST_F(SetOpeningTest, AnotherSetFileClosesTheOpenOneFirst) {
     QCoreApplication::processEvents();
     EXPECT_EQ(host_->disabled, 1);
     EXPECT_TRUE(window.isNull()) << "the first set's window closed";
-    EXPECT_EQ(multiMixState().AFORMULSET[0].KNAME, "ORNEK2");
+    EXPECT_EQ(host_->openSet().AFORMULSET[0].KNAME, "ORNEK2");
     EXPECT_EQ(host_->shell.windowTitle(), "Pelvan_Cok 1.1 - B.PCK");
     EXPECT_TRUE(messages_.shown.isEmpty());
     // The first file is free again (the set file is held exclusively only while its set is open).
@@ -247,7 +245,7 @@ TEST_F(ExampleSetWindowTest, OpensWithItsRowsFootersAndFormulas) {
     QCoreApplication::processEvents();
     OALL_ING_WIN* w = host_->allFormulas;
     ASSERT_TRUE(w);
-    const MultiMixState& s = multiMixState();
+    const MultiMixState& s = host_->openSet();
     EXPECT_EQ(host_->shell.windowTitle(), "Pelvan_Cok 1.1 - ORNEK.PCK");
     EXPECT_EQ(w->CB_FORMUL_LIST()->itemText(1), " 1.- ORNEK1");
     EXPECT_EQ(w->CB_FORMUL_LIST()->itemText(3), " 3.- ORNEK3");
@@ -260,7 +258,7 @@ TEST_F(ExampleSetWindowTest, OpensWithItsRowsFootersAndFormulas) {
     EXPECT_EQ(w->footer()->text("YMACOZUM"), "");
 
     // A raw material declared not in stock (the command that does it comes later): its row tells so.
-    multiMixState().ATUMYMSTOK[1] = false;
+    host_->openSet().ATUMYMSTOK[1] = false;
     w->BROWSER()->refresh();
     testsupport::clickGridCell(w->BROWSER(), 3, 2);
     EXPECT_EQ(host_->statuses, QStringList({"Yem maddesi stokda yok!"}));

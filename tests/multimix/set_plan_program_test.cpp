@@ -82,13 +82,13 @@ void typeIntoCell(platform::DataGrid* grid, int column, int rec, const QString& 
 }
 
 // The optimum of the set's program as it stands, by GLPK, in the unit the program shows costs in.
-double glpkOptimum() {
-    const SetProgram p = MB_ROPTIMIZER::MODEL(multiMixState());
+double glpkOptimum(const MultiMixState& set) {
+    const SetProgram p = MB_ROPTIMIZER::MODEL(set);
     glp_prob* g = modelglpk::toGlpk(p.lp);
     const feedlp::GlpkResult r = feedlp::solveWithGlpk(g, p.lp.NYMCOLS, true);
     glp_delete_prob(g);
     EXPECT_EQ(r.status, GLP_OPT);
-    return r.objective * multiMixState().NPRICEFACTOR;
+    return r.objective * set.NPRICEFACTOR;
 }
 
 // A click on the row of "Rapor Seçimi" that shows the item, then "Tamam".
@@ -140,7 +140,7 @@ TEST(MultiMixProgramPlan, APriceCutInOneFormulaLowersTheSetCostToTheOptimum) {
         OALL_ING_WIN* all = allFormulasWindow(shell);
         ASSERT_NE(all, nullptr) << "the set opened no window";
         clickToolbarButton(all->menu(), allformulasmenu::kSolve);
-        costBefore = multiMixState().NMBCOST;
+        costBefore = shell->openSet().NMBCOST;
         testsupport::pickByClick(all->CB_FORMUL_LIST(), 3);
     });
     // Arpa at 7 in ORNEK3 (8.6 elsewhere), back to "Tüm Formüller", solved again.
@@ -155,9 +155,9 @@ TEST(MultiMixProgramPlan, APriceCutInOneFormulaLowersTheSetCostToTheOptimum) {
     run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         OALL_ING_WIN* all = allFormulasWindow(shell);
         ASSERT_NE(all, nullptr);
-        optimum = glpkOptimum();
+        optimum = glpkOptimum(shell->openSet());
         clickToolbarButton(all->menu(), allformulasmenu::kSolve);
-        shownCost = multiMixState().NMBCOST;
+        shownCost = shell->openSet().NMBCOST;
         footer = all->footer()->text(QStringLiteral("YMTONMAL"));
         costBox = all->SLE_COZUM_MAL()->text();
         const int arpa = recordNamed(all->BROWSER(), QStringLiteral("Arpa"));
@@ -231,7 +231,7 @@ TEST(MultiMixProgramPlan, AStockTheSetCannotTakeShowsNoPlan) {
         ASSERT_NE(all, nullptr) << "the set opened no window";
         // A plan first, so that the grid has figures to lose.
         clickToolbarButton(all->menu(), allformulasmenu::kSolve);
-        ASSERT_EQ(multiMixState().CMBOPTIMUM, QStringLiteral("E"));
+        ASSERT_EQ(shell->openSet().CMBOPTIMUM, QStringLiteral("E"));
         // 30 t of Mısır for a set of 23 t.
         const int misir = recordNamed(all->BROWSER(), QStringLiteral("Mısır"));
         ASSERT_GT(misir, 0);
@@ -278,7 +278,7 @@ TEST(MultiMixProgramPlan, AStockTheSetCannotTakeShowsNoPlan) {
 
 TEST(MultiMixProgramPlan, ClosingASetWithTypedSharedLimitsAsksFirst) {
     multimixtest::ProgramRun run;
-    bool openAfterNo = false, windowAfterNo = false;
+    bool openAfterNo = false, windowAfterNo = false, emptyWhenClosed = false;
     QString limitAfterNo;
     run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         OALL_ING_WIN* all = allFormulasWindow(shell);
@@ -294,7 +294,7 @@ TEST(MultiMixProgramPlan, ClosingASetWithTypedSharedLimitsAsksFirst) {
     });
     run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Kapat")); });
     run.thenInShell([&](MM_SSHELLWINDOW* shell) {
-        const MultiMixState& s = multiMixState();
+        const MultiMixState& s = shell->openSet();
         openAfterNo = s.OSETFILE != nullptr && shell->shellMenu()->isItemEnabled(mainmenu::kClose);
         OALL_ING_WIN* all = allFormulasWindow(shell);
         windowAfterNo = all && all->isVisible();
@@ -302,6 +302,8 @@ TEST(MultiMixProgramPlan, ClosingASetWithTypedSharedLimitsAsksFirst) {
             if (row.YMNAME.trimmed() == QStringLiteral("Mısır")) limitAfterNo = row.YMULIMIT.trimmed();
         run.messages.answer(platform::mb::IdYes);  // the program ends
         run.messages.answer(platform::mb::IdYes);  // the limits go
+        QObject::connect(shell, &MM_SSHELLWINDOW::closed, shell,
+                         [&emptyWhenClosed, shell] { emptyWhenClosed = shell->openSet().AFORMULSET.isEmpty(); });
         shell->close();
     });
     EXPECT_EQ(run.start({QStringLiteral("Pelvan_Riz10"), exampleSet(run)}), 0);
@@ -313,5 +315,5 @@ TEST(MultiMixProgramPlan, ClosingASetWithTypedSharedLimitsAsksFirst) {
     for (const platform::MessageBoxRequest& box : run.messages.shown) asked << box.caption + "|" + box.text;
     const QString limits = QStringLiteral("Uyarı...|") + sharedLimitsLostQuestion();
     EXPECT_EQ(asked, (QStringList{limits, QStringLiteral("Çıkış...|") + exitQuestion(), limits}));
-    EXPECT_TRUE(multiMixState().AFORMULSET.isEmpty()) << "the set closed with the program";
+    EXPECT_TRUE(emptyWhenClosed) << "the set closed with the program";
 }

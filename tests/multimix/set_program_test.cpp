@@ -84,7 +84,7 @@ TEST(MultiMixSetProgram, ANewSetMadeSavedExtendedClosedAndOpenedAgain) {
     });
     run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         newCaption = ownCaption(shell);
-        madeRows = rowsOf(multiMixState().AFORMULSET);
+        madeRows = rowsOf(shell->openSet().AFORMULSET);
         windowAfterNew = shell->GETDWINDOW("OALL_ING_WIN") != nullptr;
     });
     closeAllFormulasWindow(run);
@@ -109,9 +109,9 @@ TEST(MultiMixSetProgram, ANewSetMadeSavedExtendedClosedAndOpenedAgain) {
         typeAmount(d, 3, "4");
         QTest::mouseClick(d->okButton(), Qt::LeftButton);
     });
-    run.thenInShell([&](MM_SSHELLWINDOW*) {
-        extendedRows = rowsOf(multiMixState().AFORMULSET);
-        changedAfterAdd = multiMixState().LSETDEG;
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
+        extendedRows = rowsOf(shell->openSet().AFORMULSET);
+        changedAfterAdd = shell->openSet().LSETDEG;
     });
     closeAllFormulasWindow(run);
     run.thenInShell([&](MM_SSHELLWINDOW* shell) {
@@ -144,8 +144,8 @@ TEST(MultiMixSetProgram, ANewSetMadeSavedExtendedClosedAndOpenedAgain) {
     bool windowShown = false;
     run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         reopenedCaption = ownCaption(shell);
-        reopenedRows = rowsOf(multiMixState().AFORMULSET);
-        description = multiMixState().CSETDESC;
+        reopenedRows = rowsOf(shell->openSet().AFORMULSET);
+        description = shell->openSet().CSETDESC;
         QWidget* window = shell->GETDWINDOW("OALL_ING_WIN");
         windowShown = window && window->isVisible();
     });
@@ -242,7 +242,7 @@ TEST(MultiMixSetProgram, ANewSetThatWasNotBuiltLeavesNoSetBehind) {
         QTest::mouseClick(d->okButton(), Qt::LeftButton);
     });
     run.thenInShell([&](MM_SSHELLWINDOW* shell) {
-        const MultiMixState& s = multiMixState();
+        const MultiMixState& s = shell->openSet();
         after.newSet = s.LSETNEW;
         after.rows = s.AFORMULSET.size();
         for (int id : {mainmenu::kClose, mainmenu::kSave, mainmenu::kSaveAs, mainmenu::kAllFeedstuffs,

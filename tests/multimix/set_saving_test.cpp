@@ -31,11 +31,9 @@ class SetSavingTest : public testsupport::TempUserRootTest {
 protected:
     void SetUp() override {
         TempUserRootTest::SetUp();
-        resetMultiMixState();
     }
     void TearDown() override {
         host_.reset();
-        resetMultiMixState();
         TempUserRootTest::TearDown();
     }
     QString dataPath(const QString& name) const { return programState().CDATADIR + QLatin1Char('/') + name; }
@@ -61,9 +59,9 @@ protected:
     // Opens the set file as the set's file and gives the set the rows.
     void openWithRows(const QString& path, const QList<SETROW>& rows, const QString& description = {}) {
         ASSERT_TRUE(DATAFOPEN(*host_, path));
-        multiMixState().AFORMULSET = rows;
-        multiMixState().CSETDESC = description;
-        multiMixState().LSETDEG = true;
+        host_->openSet().AFORMULSET = rows;
+        host_->openSet().CSETDESC = description;
+        host_->openSet().LSETDEG = true;
     }
     static QList<SETROW> threeRows() {
         return {{"F1", "10.000", "F1.PKD"}, {"F2", "2.500", "F2.PKD"}, {"F3", "7.000", "F3.PKD"}};
@@ -108,13 +106,13 @@ TEST_F(SetSavingTest, ThreeFormulasIntoAFiveRecordFile) {
                                              {"E", "5", "E.PKD", "beşinci"}});
     openWithRows(path, threeRows(), "Ocak-Mart");
     ASSERT_TRUE(FILESAVE(*host_));
-    EXPECT_FALSE(multiMixState().LSETDEG);
-    EXPECT_TRUE(multiMixState().OSETFILE) << "the set file stays open";
+    EXPECT_FALSE(host_->openSet().LSETDEG);
+    EXPECT_TRUE(host_->openSet().OSETFILE) << "the set file stays open";
     EXPECT_TRUE(messages_.shown.isEmpty());
     EXPECT_EQ(peerRecords(path), (QStringList{"F1|10.000|F1.PKD|Ocak-Mart", "F2|2.500|F2.PKD|", "F3|7.000|F3.PKD|"}));
 
     // Saved again after a row left the set: the file follows.
-    multiMixState().AFORMULSET.removeAt(1);
+    host_->openSet().AFORMULSET.removeAt(1);
     ASSERT_TRUE(FILESAVE(*host_));
     EXPECT_EQ(peerRecords(path), (QStringList{"F1|10.000|F1.PKD|Ocak-Mart", "F3|7.000|F3.PKD|"}));
 }
@@ -137,25 +135,25 @@ TEST_F(SetSavingTest, ReadingPassesOverIncompleteRowsAndLeavesThemInTheFile) {
                                                {"B", "", "B.PKD"}, {"D", "2", ""}, {"C", "3", "C.PKD"}});
     const QByteArray before = testsupport::readBytes(path);
     ASSERT_TRUE(DATAFOPEN(*host_, path));
-    READSETDATA(multiMixState(), *multiMixState().OSETFILE, host_->shellWindow());
-    EXPECT_EQ(multiMixState().AFORMULSET, (QList<SETROW>{{"A", "1", "A.PKD"}, {"C", "3", "C.PKD"}}));
-    EXPECT_TRUE(multiMixState().CSETDESC.isEmpty()) << "record 1 is incomplete";
+    READSETDATA(host_->openSet(), *host_->openSet().OSETFILE, host_->shellWindow());
+    EXPECT_EQ(host_->openSet().AFORMULSET, (QList<SETROW>{{"A", "1", "A.PKD"}, {"C", "3", "C.PKD"}}));
+    EXPECT_TRUE(host_->openSet().CSETDESC.isEmpty()) << "record 1 is incomplete";
     ASSERT_EQ(messages_.shown.size(), 1);
     EXPECT_EQ(messages_.shown[0].text, setRowsLeftOutText({badAmountRowText(3, "B", "B.PKD", "")}));
-    multiMixState().OSETFILE->close();
+    host_->openSet().OSETFILE->close();
     EXPECT_EQ(testsupport::readBytes(path), before);
 }
 
 TEST_F(SetSavingTest, ANewSetIsSavedUnderTheTypedName) {
-    multiMixState().AFORMULSET = threeRows();
-    multiMixState().LSETNEW = multiMixState().LSETDEG = true;
-    multiMixState().CSETDESC = "yeni set";
+    host_->openSet().AFORMULSET = threeRows();
+    host_->openSet().LSETNEW = host_->openSet().LSETDEG = true;
+    host_->openSet().CSETDESC = "yeni set";
     {
         testsupport::ModalSteps steps({typeName("")});
         EXPECT_FALSE(FILESAVE(*host_));
         EXPECT_EQ(steps.met(), QStringList{"YENIDOSYAWINDOW"});
     }
-    EXPECT_TRUE(multiMixState().LSETNEW) << "cancelled: nothing saved";
+    EXPECT_TRUE(host_->openSet().LSETNEW) << "cancelled: nothing saved";
     EXPECT_TRUE(QDir(programState().CDATADIR).entryList(QDir::Files).isEmpty());
     {
         // Characters a file name cannot hold become "_"; the letters stay as typed.
@@ -164,21 +162,21 @@ TEST_F(SetSavingTest, ANewSetIsSavedUnderTheTypedName) {
     }
     const QString path = dataPath("Yaz_Guz_set.PCK");
     EXPECT_TRUE(QFileInfo::exists(path));
-    EXPECT_FALSE(multiMixState().LSETNEW);
-    EXPECT_FALSE(multiMixState().LSETDEG);
-    ASSERT_TRUE(multiMixState().OSETFILE);
-    EXPECT_EQ(multiMixState().OSETFILE->path(), path);
+    EXPECT_FALSE(host_->openSet().LSETNEW);
+    EXPECT_FALSE(host_->openSet().LSETDEG);
+    ASSERT_TRUE(host_->openSet().OSETFILE);
+    EXPECT_EQ(host_->openSet().OSETFILE->path(), path);
     EXPECT_EQ(host_->shell.windowTitle(), "Pelvan_Cok 1.1 - Yaz_Guz_set.PCK");
-    EXPECT_EQ(PROBFILENAME(multiMixState()), "Yaz_Guz_set");
-    EXPECT_EQ(MB_PROBFILEBASE(multiMixState()), programState().CDATADIR + "/Yaz_Guz_set");
+    EXPECT_EQ(PROBFILENAME(host_->openSet()), "Yaz_Guz_set");
+    EXPECT_EQ(MB_PROBFILEBASE(host_->openSet()), programState().CDATADIR + "/Yaz_Guz_set");
     EXPECT_EQ(peerRecords(path), (QStringList{"F1|10.000|F1.PKD|yeni set", "F2|2.500|F2.PKD|", "F3|7.000|F3.PKD|"}));
 }
 
 TEST_F(SetSavingTest, ANewSetOntoAnExistingFileOnlyWhenTheUserAgrees) {
     const QString path = setFile("VAR.PCK", {{"X", "1", "X.PKD"}});
     const QByteArray before = testsupport::readBytes(path);
-    multiMixState().AFORMULSET = threeRows();
-    multiMixState().LSETNEW = true;
+    host_->openSet().AFORMULSET = threeRows();
+    host_->openSet().LSETNEW = true;
     for (const int answer : {platform::mb::IdNo, platform::mb::IdYes}) {
         messages_.shown.clear();
         messages_.answer(answer);
@@ -214,7 +212,7 @@ TEST_F(SetSavingTest, SaveAsRefusalsAndTheCopyOfASetWithAFile) {
         EXPECT_FALSE(FILESAVEAS(*host_));
         EXPECT_EQ(host_->statuses, QStringList{c.status});
     }
-    EXPECT_TRUE(multiMixState().LSETDEG) << "nothing was saved";
+    EXPECT_TRUE(host_->openSet().LSETDEG) << "nothing was saved";
 
     // A name typed without the extension gets it; ":" becomes "_".
     host_->statuses.clear();
@@ -224,8 +222,8 @@ TEST_F(SetSavingTest, SaveAsRefusalsAndTheCopyOfASetWithAFile) {
     const QString copy = dataPath("kopya_1.PCK");
     EXPECT_EQ(peerRecords(copy), peerRecords(path)) << "the open file was saved and copied";
     EXPECT_EQ(peerRecords(path).size(), 3);
-    EXPECT_EQ(multiMixState().OSETFILE->path(), path) << "the work goes on in the open file";
-    EXPECT_FALSE(multiMixState().LSETDEG);
+    EXPECT_EQ(host_->openSet().OSETFILE->path(), path) << "the work goes on in the open file";
+    EXPECT_FALSE(host_->openSet().LSETDEG);
     const platform::FileDialogRequest& r = dialogs.requests.last();
     EXPECT_EQ(r.caption, "Farklı Kaydet");
     EXPECT_EQ(r.filter, "Pelvan_Cok Veri Dosyası (*.PCK)");
@@ -233,7 +231,7 @@ TEST_F(SetSavingTest, SaveAsRefusalsAndTheCopyOfASetWithAFile) {
 
     // Onto an existing file: No changes nothing.
     const QByteArray before = testsupport::readBytes(copy);
-    multiMixState().AFORMULSET.removeLast();
+    host_->openSet().AFORMULSET.removeLast();
     messages_.answer(platform::mb::IdNo);
     dialogs.answer(copy);
     EXPECT_FALSE(FILESAVEAS(*host_));
@@ -242,16 +240,16 @@ TEST_F(SetSavingTest, SaveAsRefusalsAndTheCopyOfASetWithAFile) {
 }
 
 TEST_F(SetSavingTest, SaveAsOfANewSetMakesTheNewFileTheSetsFile) {
-    multiMixState().AFORMULSET = threeRows();
-    multiMixState().LSETNEW = multiMixState().LSETDEG = true;
+    host_->openSet().AFORMULSET = threeRows();
+    host_->openSet().LSETNEW = host_->openSet().LSETDEG = true;
     testsupport::ScriptedFileDialogs dialogs;
     const QString other = QDir(dir_.path()).filePath("baska");
     ASSERT_TRUE(QDir().mkpath(other));
     dialogs.answer(other + "/Yeni Set.pck");
     ASSERT_TRUE(FILESAVEAS(*host_));
-    ASSERT_TRUE(multiMixState().OSETFILE);
-    EXPECT_EQ(multiMixState().OSETFILE->path(), other + "/Yeni Set.pck");
-    EXPECT_FALSE(multiMixState().LSETNEW);
+    ASSERT_TRUE(host_->openSet().OSETFILE);
+    EXPECT_EQ(host_->openSet().OSETFILE->path(), other + "/Yeni Set.pck");
+    EXPECT_FALSE(host_->openSet().LSETNEW);
     EXPECT_EQ(host_->shell.windowTitle(), "Pelvan_Cok 1.1 - Yeni Set.pck");
     EXPECT_EQ(peerRecords(other + "/Yeni Set.pck").size(), 3);
 }
@@ -267,7 +265,7 @@ TEST_F(SetSavingTest, ASetFileRewrittenByAnotherProgramIsAsked) {
                                {platform::mb::IdNo, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
-        resetMultiMixState();
+        host_->openSet() = MultiMixState{};
         messages_.shown.clear();
         const QString path = setFile("DEGISEN.PCK", {{"A", "1", "A.PKD"}});
         openWithRows(path, threeRows());
@@ -284,15 +282,15 @@ TEST_F(SetSavingTest, ASetFileRewrittenByAnotherProgramIsAsked) {
         EXPECT_EQ(messages_.shown[0].text, setChangedElsewhereText("DEGISEN.PCK"));
         EXPECT_EQ(peerRecords(path).size(), c.saved ? 3 : 1);
         EXPECT_EQ(dialogs.requests.size(), c.saveAsAsked ? 1 : 0);
-        EXPECT_EQ(multiMixState().LSETDEG, !c.saved);
-        EXPECT_TRUE(multiMixState().OSETFILE) << "the set file is open again";
+        EXPECT_EQ(host_->openSet().LSETDEG, !c.saved);
+        EXPECT_TRUE(host_->openSet().OSETFILE) << "the set file is open again";
         // Saved (or declined) once, the next save asks nothing.
         messages_.shown.clear();
         if (c.saved) {
             EXPECT_TRUE(FILESAVE(*host_));
             EXPECT_TRUE(messages_.shown.isEmpty());
         }
-        multiMixState().OSETFILE.reset();
+        host_->openSet().OSETFILE.reset();
     }
 }
 
@@ -313,7 +311,7 @@ TEST_F(SetSavingTest, ASetFileReplacedWhileTheSaveBuildsItsFileIsAsked) {
                                {platform::mb::IdNo, true, theirs}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
-        resetMultiMixState();
+        host_->openSet() = MultiMixState{};
         messages_.clear();
         QFile::remove(dataPath("YENI.PCK"));
         const QString path = setFile("DEGISEN.PCK", {{"A", "1", "A.PKD"}});
@@ -334,12 +332,12 @@ TEST_F(SetSavingTest, ASetFileReplacedWhileTheSaveBuildsItsFileIsAsked) {
         ASSERT_EQ(messages_.shown.size(), 1);
         EXPECT_EQ(messages_.shown[0].text, setChangedElsewhereText("DEGISEN.PCK"));
         EXPECT_EQ(peerRecords(path), c.inFile);
-        EXPECT_EQ(multiMixState().LSETDEG, !c.saved);
-        ASSERT_TRUE(multiMixState().OSETFILE);
+        EXPECT_EQ(host_->openSet().LSETDEG, !c.saved);
+        ASSERT_TRUE(host_->openSet().OSETFILE);
         EXPECT_EQ(QDir(programState().CDATADIR).entryList({"*.tmp*"}, QDir::Files | QDir::Hidden), QStringList{});
         if (c.answer == platform::mb::IdNo) {
             EXPECT_EQ(peerRecords(dataPath("YENI.PCK")), ours);
-            EXPECT_EQ(multiMixState().OSETFILE->path(), dataPath("YENI.PCK")) << "the work goes on in the new file";
+            EXPECT_EQ(host_->openSet().OSETFILE->path(), dataPath("YENI.PCK")) << "the work goes on in the new file";
         }
         // The next save asks only when the set still does not know the file as it stands.
         messages_.clear();
@@ -347,7 +345,7 @@ TEST_F(SetSavingTest, ASetFileReplacedWhileTheSaveBuildsItsFileIsAsked) {
         EXPECT_EQ(FILESAVE(*host_), c.saved);
         EXPECT_EQ(messages_.shown.size(), c.saved ? 0 : 1);
         EXPECT_EQ(peerRecords(path), c.inFile);
-        multiMixState().OSETFILE.reset();
+        host_->openSet().OSETFILE.reset();
     }
 }
 
@@ -365,17 +363,17 @@ TEST_F(SetSavingTest, AFailedWriteKeepsTheSetChangedAndTheOldFile) {
     const bool saved = FILESAVE(*host_);
     setSetSaveProbe(nullptr);
     EXPECT_FALSE(saved);
-    EXPECT_TRUE(multiMixState().LSETDEG);
+    EXPECT_TRUE(host_->openSet().LSETDEG);
     EXPECT_EQ(testsupport::readBytes(path), before);
     ASSERT_EQ(messages_.shown.size(), 1);
     EXPECT_TRUE(messages_.shown[0].text.startsWith("Dosya'ya kaydetme sırasında hata!"));
     EXPECT_EQ(messages_.shown[0].caption, "Hata...");
-    EXPECT_TRUE(multiMixState().OSETFILE) << "the set file is the set's again";
+    EXPECT_TRUE(host_->openSet().OSETFILE) << "the set file is the set's again";
 }
 
 TEST_F(SetSavingTest, ReportNamesWithoutASetFile) {
-    EXPECT_EQ(PROBFILENAME(multiMixState()), "Adsız");
-    EXPECT_EQ(MB_PROBFILEBASE(multiMixState()), programState().CDATADIR + "/Adsız");
+    EXPECT_EQ(PROBFILENAME(host_->openSet()), "Adsız");
+    EXPECT_EQ(MB_PROBFILEBASE(host_->openSet()), programState().CDATADIR + "/Adsız");
 }
 
 }  // namespace

@@ -28,8 +28,8 @@ OALL_ING_WIN* allFormulasWindow(MM_SSHELLWINDOW* shell) {
     return qobject_cast<OALL_ING_WIN*>(shell->GETDWINDOW(QStringLiteral("OALL_ING_WIN")));
 }
 
-int rowNamed(const QString& name) {
-    const QList<TUMYMROW>& rows = multiMixState().ATUMYM;
+int rowNamed(const MultiMixState& set, const QString& name) {
+    const QList<TUMYMROW>& rows = set.ATUMYM;
     for (int i = 0; i < rows.size(); ++i)
         if (rows[i].YMNAME.trimmed() == name) return i + 1;
     return 0;
@@ -74,12 +74,12 @@ TEST(MultiMixProgram, SolvesTheExampleSetWithASharedStockLimit) {
         ASSERT_NE(w, nullptr) << "the set opened no window";
         seen.reportItemBefore = shell->shellMenu()->isItemEnabled(mainmenu::kSolutionReport);
         seen.distributionBefore = w->menu()->isItemEnabled(allformulasmenu::kDistribution);
-        misir = rowNamed(QStringLiteral("Mısır"));
+        misir = rowNamed(shell->openSet(), QStringLiteral("Mısır"));
         ASSERT_GT(misir, 0);
         clickSolveButton(w);
         seen.freeTons = numberTextValue(field(w, misir, "YMACOZUM"));
         seen.freeShadowPrice = field(w, misir, "YMAZFIAT");
-        seen.freeCost = multiMixState().NMBCOST;
+        seen.freeCost = shell->openSet().NMBCOST;
     });
     // 90 % of that as the upper stock of Mısır, pasted into its cell; solved again.
     run.thenInShell([&](MM_SSHELLWINDOW* shell) {
@@ -94,7 +94,7 @@ TEST(MultiMixProgram, SolvesTheExampleSetWithASharedStockLimit) {
         seen.shadowPrice = field(w, misir, "YMAZFIAT");
         seen.totalFooter = w->footer()->text(QStringLiteral("YMACOZUM"));
         seen.costBox = w->SLE_COZUM_MAL()->text();
-        seen.boundCost = multiMixState().NMBCOST;
+        seen.boundCost = shell->openSet().NMBCOST;
         seen.reportItemAfter = shell->shellMenu()->isItemEnabled(mainmenu::kSolutionReport);
         seen.distributionAfter = w->menu()->isItemEnabled(allformulasmenu::kDistribution);
         seen.contextDistributionAfter = w->contextMenu()->isItemEnabled(allformulasmenu::kcDistribution);

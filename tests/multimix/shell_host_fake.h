@@ -14,6 +14,7 @@ namespace multimixtest {
 
 class ShellHost : public EditingHost, public multimix::SetShell {
 public:
+    multimix::MultiMixState set;  // the open set of this shell (outlives the windows on it)
     _STANDARDSHELLWINDOW shell;
     QStringList statuses;
     QStringList helpTopics;
@@ -26,8 +27,7 @@ public:
 
     ShellHost() {
         shell.setCommandHandler(QStringLiteral("YM_GIRIS"), [this] {
-            opened.append(QString::number(multimix::multiMixState().NAKTFORMUL) + ":" +
-                          multimix::multiMixState().CAKTFORMUL);
+            opened.append(QString::number(set.NAKTFORMUL) + ":" + set.CAKTFORMUL);
         });
         shell.resize(1200, 800);
         shell.show();
@@ -40,7 +40,7 @@ public:
     void DELETECHILD(QWidget* w) override { deleted.append(w); }
     void MI_ENADISABLE() override {}
     void statusMessage(const QString& text) override { statuses.append(text); }
-    multimix::MultiMixState& openSet() override { return multimix::multiMixState(); }
+    multimix::MultiMixState& openSet() override { return set; }
     QString shellCaption() const override { return shell.windowTitle(); }
     void setShellCaption(const QString& text) override { shell.setWindowTitle(text); }
     void showHelpTopic(const QString& keyword) override { helpTopics.append(keyword); }
@@ -54,7 +54,7 @@ public:
     void MB_MI_DISABLE() override {
         ++disabled;
         shell.setWindowTitle(multimix::plainShellCaption());
-        multimix::resetMultiMixState();
+        set = multimix::MultiMixState{};
     }
     void closeAllFormulasWindow() override {
         if (allFormulas) allFormulas->CLOSE();

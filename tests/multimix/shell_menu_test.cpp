@@ -92,7 +92,6 @@ protected:
         resetProgramState();
         loginSwitch() = {};
         resetProblemModel();
-        multimix::resetMultiMixState();
         multimix::startSwitches() = {};
         loginSwitch().LASKLOGIN = true;  // the account items as after a start that asked for the login
         programState().LREFMATSOURCE = true;
@@ -101,7 +100,6 @@ protected:
         resetProgramState();
         loginSwitch() = {};
         resetProblemModel();
-        multimix::resetMultiMixState();
         multimix::startSwitches() = {};
     }
     testsupport::RecordedMessages messages;
@@ -189,8 +187,7 @@ TEST_F(MultiMixShellMenu, ShellWindowCaptionStatusBarClockHelpAndPrinter) {
 }
 
 // What the set's state looks like while a set is open and a formula is loaded.
-void fakeOpenSet() {
-    multimix::MultiMixState& s = multimix::multiMixState();
+void fakeOpenSet(multimix::MultiMixState& s) {
     s.AFORMULSET = {{"BROYLER", "10", "ORNEK1.PKD"}, {"YUMURTA", "5", "ORNEK2.PKD"}};
     s.AFORMULOBJ = {nullptr, nullptr};
     s.OSETFILE = std::make_shared<DBSERVERR>(QStringLiteral("/yok/KIS.PCK"), false, false);
@@ -253,12 +250,12 @@ TEST_F(MultiMixShellMenu, MenuStatesFromStartToSetClosed) {
     const Step steps[] = {
         {"start", [] {}, none},
         {"set open, not solved", [&] {
-             fakeOpenSet();
-             multimix::multiMixState().NMBSOLVES = 0;
+             fakeOpenSet(shell.openSet());
+             shell.openSet().NMBSOLVES = 0;
              shell.MB_MI_ENABLE();
          }, setOpen},
         {"set solved", [&] {
-             multimix::multiMixState().NMBSOLVES = 1;
+             shell.openSet().NMBSOLVES = 1;
              shell.MB_MI_ENABLE();
          }, solved},
         {"formula chosen", [&] { shell.SFPENMENUS(true); }, formula},
@@ -288,8 +285,8 @@ TEST_F(MultiMixShellMenu, MenuStatesFromStartToSetClosed) {
 
 TEST_F(MultiMixShellMenu, ClosingTheSetEmptiesEveryListedField) {
     multimix::MM_SSHELLWINDOW shell;
-    fakeOpenSet();
-    multimix::MultiMixState& s = multimix::multiMixState();
+    fakeOpenSet(shell.openSet());
+    multimix::MultiMixState& s = shell.openSet();
     s.NMBSOLVES = 3;
     s.NPRICEFACTOR = 1000.0;
     s.NMBTONS = 14.0;
@@ -333,9 +330,10 @@ TEST_F(MultiMixShellMenu, ClosingTheSetEmptiesEveryListedField) {
 }
 
 TEST_F(MultiMixShellMenu, LeavingTheFormulaEmptiesOnlyTheWorkingProblem) {
-    fakeOpenSet();
-    multimix::SB_MI_DISABLE(multimix::multiMixState());
-    const multimix::MultiMixState& s = multimix::multiMixState();
+    multimix::MultiMixState set;
+    fakeOpenSet(set);
+    multimix::SB_MI_DISABLE(set);
+    const multimix::MultiMixState& s = set;
     EXPECT_EQ(s.NAKTFORMUL, 0);
     EXPECT_TRUE(s.CAKTFORMUL.isEmpty());
     EXPECT_FALSE(s.LAKTFORMULDEG);

@@ -79,7 +79,7 @@ TEST(MultiMixProgramSplitWindow, PriceAndThreeNutrientsFromThePanesReachTheFormu
     }
     run.thenInShell([](MM_SSHELLWINDOW* shell) {
         ASSERT_EQ(shell->GETDWINDOW(QStringLiteral("BYM_GIR_WIN")), nullptr);
-        EXPECT_EQ(multiMixState().NAKTFORMUL, 1) << "formula 1 stays the active one";
+        EXPECT_EQ(shell->openSet().NAKTFORMUL, 1) << "formula 1 stays the active one";
         multimixtest::clickMenuBar(shell, QStringLiteral("Tüm Formüller"));
     });
     run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Tek Formül Verileri")); });

@@ -67,7 +67,7 @@ protected:
     // The example set open and formula `n` active, as a choice in the all-formulas window leaves it.
     void chooseFormula(int n) {
         ASSERT_TRUE(shell_->DOOPENFILE(programState().CDATADIR + "/ORNEK.PCK"));
-        MultiMixState& s = multiMixState();
+        MultiMixState& s = shell_->openSet();
         s.NAKTCBITEM = n + 1;
         s.NAKTFORMUL = n;
         s.CAKTFORMUL = s.AFORMULSET[n - 1].KNAME.trimmed();
@@ -113,7 +113,7 @@ TEST_F(MultiMixSplitWindow, OpensAsAnOrdinaryChildWithTheFormulaComboAndOnlyOnce
 
     QStringList items;
     for (int i = 0; i < w->CB_FORMUL_LIST()->count(); ++i) items.append(w->CB_FORMUL_LIST()->itemText(i));
-    EXPECT_EQ(items, GETCBARRAY(multiMixState()));
+    EXPECT_EQ(items, GETCBARRAY(shell_->openSet()));
     EXPECT_EQ(items.value(0), "Tüm Formüller");
     EXPECT_EQ(w->CB_FORMUL_LIST()->currentIndex(), 2) << "the item last chosen (formula 2)";
     EXPECT_LT(w->CB_FORMUL_LIST()->geometry().bottom(), w->feedstuffPane()->mapTo(w, QPoint(0, 0)).y())
@@ -246,7 +246,7 @@ TEST_F(MultiMixSplitWindow, RefusesToSolveWithoutEnoughDataButKeepsTheCommit) {
     EXPECT_EQ(w->PBDURUM()->toolTip(), "Çözüm yapılmadı");
     EXPECT_EQ(m.AYMGIR[0].YMPRICE, "     12.500") << "the commit stays done";
     EXPECT_FALSE(w->YMGDEG());
-    EXPECT_TRUE(multiMixState().LAKTFORMULDEG);
+    EXPECT_TRUE(shell_->openSet().LAKTFORMULDEG);
     EXPECT_TRUE(messages_.shown.isEmpty());
 }
 
@@ -312,7 +312,7 @@ TEST_F(MultiMixSplitWindow, SolveFillsBothPanesAndTheActivePaneKeepsTheFocus) {
         for (int rec = 1; rec <= m.ABMGIR.size(); ++rec)
             EXPECT_EQ(cell(nutrientGrid(w), rec, "BMACOZUM"), m.ABMGIR[rec - 1].BMACOZUM) << rec;
     }
-    EXPECT_FALSE(multiMixState().LAKTFORMULDEG) << "a solve of an unchanged formula changes no object";
+    EXPECT_FALSE(shell_->openSet().LAKTFORMULDEG) << "a solve of an unchanged formula changes no object";
 }
 
 TEST_F(MultiMixSplitWindow, EditSolveAndSystemCloseReachTheFormulaObjectAndTheSetProblem) {
@@ -348,7 +348,7 @@ TEST_F(MultiMixSplitWindow, EditSolveAndSystemCloseReachTheFormulaObjectAndTheSe
     const QString lower = m.ABMGIR[1].BMLLIMIT;
     EXPECT_EQ(lower.trimmed().toDouble(), 1.0) << lower.toStdString();
 
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = shell_->openSet();
     EXPECT_TRUE(s.LAKTFORMULDEG);
     auto augmentedFeedstuff = [&] {
         const int at = s.AMBYMNAMES.indexOf("ORNEK1_" + feedstuff);
@@ -380,7 +380,7 @@ TEST_F(MultiMixSplitWindow, ChoosingAnotherFormulaInTheComboWritesBackAndOpensIt
     combo->setFocus();
     QTest::keyClick(combo, Qt::Key_Down);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = shell_->openSet();
     EXPECT_TRUE(w.isNull()) << "the split window closed with the switch";
     EXPECT_EQ(s.NAKTCBITEM, 3);
     EXPECT_EQ(s.NAKTFORMUL, 2);
@@ -424,14 +424,14 @@ TEST_F(MultiMixSplitWindow, NutrientPaneAddsNutrientsThroughItsContextMenu) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(cell(g, rows + 1 + i, "BMNAME").trimmed(), added[i]);
     EXPECT_TRUE(w->BMGDEG());
     EXPECT_EQ(w->nutrientPane()->ABMDECS().size(), rows + 3) << "one display-decimals entry per row";
-    EXPECT_TRUE(multiMixState().LAKTFORMULDEG) << "the add command marks the active formula changed";
+    EXPECT_TRUE(shell_->openSet().LAKTFORMULDEG) << "the add command marks the active formula changed";
 
     ASSERT_TRUE(w->runCommand(QStringLiteral("CLOSE")));
     shell_->MB_YM_WGIRIS();
     QStringList stored;
-    for (const BMGIRROW& row : multiMixState().AFORMULOBJ[0]->ACFBMGIR) stored.append(row.BMNAME.trimmed());
+    for (const BMGIRROW& row : shell_->openSet().AFORMULOBJ[0]->ACFBMGIR) stored.append(row.BMNAME.trimmed());
     EXPECT_EQ(stored, before + added);
-    EXPECT_EQ(multiMixState().AFORMULOBJ[0]->ACFMATRIX.size(), rows + 3);
+    EXPECT_EQ(shell_->openSet().AFORMULOBJ[0]->ACFMATRIX.size(), rows + 3);
 }
 
 }  // namespace
