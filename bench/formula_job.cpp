@@ -42,7 +42,6 @@
 #include "core/problem/problem_model.h"
 #include "core/problem/problem_reader.h"
 #include "core/problem/problem_writer.h"
-#include "core/program_state.h"
 #include "core/results/full_report.h"
 #include "core/results/report_road.h"
 #include "core/results/solution_values.h"
@@ -260,7 +259,7 @@ public:
 
 bool ourJob(const QString& path, StepTimes& times, TimedReportSteps& steps) {
     resetProblemModel();
-    programState().CPROBFILE = path;
+    problemModel().CPROBFILE = path;
     const auto t0 = Clock::now();
     {
         auto server = std::make_shared<DBSERVERR>(path, true, false, QStringLiteral("DBFCDX"));

@@ -4,6 +4,12 @@ namespace {
 ProgramState g_state;
 }
 
-ProgramState& programState() { return g_state; }
+const ProgramState& programState() { return g_state; }
 
-void resetProgramState() { g_state = ProgramState(); }
+void startProgramState(const ProgramState& state) { g_state = state; }
+
+void setReferenceMatrixSource(bool reference) { g_state.LREFMATSOURCE = reference; }
+
+void setLastUser(const QString& name) { g_state.CLASTUSER = name; }
+
+void resetProgramState() { startProgramState(ProgramState()); }

@@ -122,7 +122,7 @@ bool STARTPATHCONT() {
         MESS2(startup::notInstalledText());
         return false;
     }
-    ProgramState& s = programState();
+    ProgramState s = programState();
     s.CPROGDIR = programFolder;
     QDir::setCurrent(programFolder);
     const int colon = programFolder.indexOf(QLatin1Char(':'));
@@ -133,6 +133,7 @@ bool STARTPATHCONT() {
     s.CDATADIR = s.CUSERROOT + QStringLiteral("/Data");
 
     s.LREFMATSOURCE = settingskey::refMatSourceFromValue(settingskey::read(settingskey::kRefMatSource));
+    startProgramState(s);
     if (const auto rewritten = settingskey::kvttRewrite(settingskey::read(settingskey::kKvtt)))
         settingskey::write(settingskey::kKvtt, *rewritten);
     return true;

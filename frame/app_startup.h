@@ -43,8 +43,9 @@ bool prepareUserData(const QString& programFolder, const QString& userRoot);
 bool ALREADYRUNNING(const QString& name);
 
 // Reads PKpath, PKrmdo and PKkvtt and sets CPROGDIR, CPROGDRIVE, CUSERROOT, CDATADIR and
-// LREFMATSOURCE; makes the program folder the current folder. An empty or missing PKpath shows the
-// "Program tam kurulu değil!" box and answers false with nothing else touched.
+// LREFMATSOURCE, all at once through startProgramState() (the program state's start-up writer; the
+// rest of the state stays); makes the program folder the current folder. An empty or missing PKpath
+// shows the "Program tam kurulu değil!" box and answers false with nothing else touched.
 bool STARTPATHCONT();
 
 // The problem file named on the command line: the first argument after the program (quoted or not),

@@ -145,7 +145,7 @@ int MM_APP::START(const QStringList& arguments) {
         dialog.exec();
         // Cancelled or the tries used up: the shell goes without a question and the program ends.
         if (!dialog.LOGONOK) return 0;
-        programState().CLASTUSER = dialog.LOGONID;
+        setLastUser(dialog.LOGONID);
     }
     if (!file.isEmpty()) shell->DOOPENFILE(file);
     if (shell->isVisible()) {

@@ -272,7 +272,7 @@ void MM_SSHELLWINDOW::ACTMATMUHTEVASI() {
     }
     m->UNCHECKITEM(reference ? kSourceFile : kSourceReference);
     m->CHECKITEM(reference ? kSourceReference : kSourceFile);
-    programState().LREFMATSOURCE = reference;
+    setReferenceMatrixSource(reference);
 }
 
 // A start-up switch item: its mark flips once the setting is stored (writer answers whether it was).

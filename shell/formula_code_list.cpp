@@ -193,7 +193,7 @@ void SSHELLWINDOW::LISTBOXSELECT() {
     const QString value = ocb_->currentData().toString().trimmed();
     if (value == placeholderItem()) {
         if (problemModel().ODATAFILE) {
-            SETFCODETOCB(programState().CPROBFILE);
+            SETFCODETOCB(problemModel().CPROBFILE);
             // Back to the grid of the editing window that was at work.
             if (QWidget* window = activeChildWindow()) window->setFocus();
         }

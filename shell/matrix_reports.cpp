@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QVariant>
 
+#include "core/problem/open_problem_file.h"
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
 #include "core/tables/table_openers.h"

@@ -142,7 +142,7 @@ NewProblemFile createNewProblemFile(QWidget* owner, const NewProblemFileRequest&
         if (answer != platform::mb::IdYes) return result;
         // Only the open problem that is this very file is closed (without saving); on a file system
         // that tells letter cases apart, a name that differs in case is another file.
-        const QString open = programState().CPROBFILE;
+        const QString open = problemModel().CPROBFILE;
         if (!open.isEmpty() && QFileInfo(open).canonicalFilePath() == QFileInfo(path).canonicalFilePath() &&
             hooks.closeOpenFile)
             hooks.closeOpenFile();

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QStatusBar>
 
+#include "core/problem/open_problem_file.h"
 #include "core/problem/problem_file_format.h"
 #include "core/problem/problem_model.h"
 #include "core/problem/problem_reader.h"
@@ -41,8 +42,8 @@ void closeProblemDataFile() {
     if (!model.ODATAFILE) return;
     model.ODATAFILE->close();
     model.ODATAFILE.reset();
-    programState().CPROBFILE.clear();
-    programState().CURDIR.clear();
+    model.CPROBFILE.clear();
+    model.CURDIR.clear();
 }
 
 bool sameFolder(const QString& a, const QString& b) {
@@ -95,7 +96,7 @@ void SSHELLWINDOW::refuseMissingFile(const QString& path) {
 
 void SSHELLWINDOW::showOpenFileCode() {
     if (problemModel().ODATAFILE) {
-        SETFCODETOCB(programState().CPROBFILE);
+        SETFCODETOCB(problemModel().CPROBFILE);
     } else if (ocb_) {
         const QSignalBlocker blocker(ocb_);
         ocb_->setCurrentIndex(ocb_->count() > 0 ? 0 : -1);
@@ -128,7 +129,7 @@ bool SSHELLWINDOW::openFile(const QString& path, const QString& mode) {
         return false;
     }
     ProblemModel& model = problemModel();
-    if (model.ODATAFILE && programState().CPROBFILE == path) {
+    if (model.ODATAFILE && model.CPROBFILE == path) {
         SETFCODETOCB(path);
         return false;
     }
@@ -212,8 +213,8 @@ bool SSHELLWINDOW::DATAFOPEN(const QString& file) {
         return false;
     }
     problemModel().ODATAFILE = std::move(server);
-    programState().CPROBFILE = file;
-    programState().CURDIR = QFileInfo(file).absolutePath();
+    problemModel().CPROBFILE = file;
+    problemModel().CURDIR = QFileInfo(file).absolutePath();
     return true;
 }
 
@@ -252,13 +253,13 @@ void SSHELLWINDOW::ACTMATMUHTEVASI() {
         m->UNCHECKITEM(shellmenu::kSourceReference);
         m->CHECKITEM(shellmenu::kSourceFile);
         ACTMATKAYCONT(false);
-        programState().LREFMATSOURCE = false;
+        setReferenceMatrixSource(false);
         showSource();
     } else if (m->ISCHECKED(shellmenu::kSourceFile)) {
         m->UNCHECKITEM(shellmenu::kSourceFile);
         m->CHECKITEM(shellmenu::kSourceReference);
         ACTMATKAYCONT(true);
-        programState().LREFMATSOURCE = true;
+        setReferenceMatrixSource(true);
         showSource();
     }
 }
@@ -289,7 +290,7 @@ bool SSHELLWINDOW::DATAFILECREATE(const QString& path, QWidget* owner) {
 bool SSHELLWINDOW::FKAYDET() {
     ProblemModel& model = problemModel();
     if (!model.ODATAFILE) return false;
-    const QString oldPath = programState().CPROBFILE;
+    const QString oldPath = problemModel().CPROBFILE;
     const QString chosen = platform::FileDialogService::current().saveFile(
         this, QStringLiteral("Farklı Kaydet"), oldPath, QStringLiteral("Ruduva_Rir Veri Dosyası (*.PKD)"));
     PVNDEFAULTS();
@@ -346,7 +347,7 @@ bool SSHELLWINDOW::FILECLOSE() {
     CLOSECHILDREN();
     ProblemModel& model = problemModel();
     if (anySaveFlag() && model.ODATAFILE) {
-        const QString question = GETFILENAME2(programState().CPROBFILE) +
+        const QString question = GETFILENAME2(problemModel().CPROBFILE) +
                                  QStringLiteral(" dosyasındaki veriler değişmiş.\n\nDeğişiklikleri kaydetmek istiyor musunuz?");
         if (ask(this, QStringLiteral("Uyarı..."), question, platform::mb::IconQuestion) == platform::mb::IdYes &&
             !KAYDET())

@@ -26,7 +26,7 @@ void runApplicationLoop(ApplicationSelection& selection, ShellFactory& shells, Q
         const ApplicationChoice choice = selection.choose(programState().CLASTUSER);
         if ((choice.result != 1 && choice.result != 2) || !choice.LOGONOK) break;
         const int mode = choice.result;
-        programState().CLASTUSER = choice.LOGONID;
+        setLastUser(choice.LOGONID);
         shell.reset();  // the closed shell of the previous pass
         shell = shells.create(mode);
         if (!shell) break;

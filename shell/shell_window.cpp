@@ -336,7 +336,7 @@ bool SSHELLWINDOW::QUERYCLOSE(QCloseEvent* event) {
     if (model.ODATAFILE) {
         model.ODATAFILE->close();
         model.ODATAFILE.reset();
-        programState().CPROBFILE.clear();
+        model.CPROBFILE.clear();
         MI_ENADISABLE();
     }
     return true;

@@ -9,7 +9,9 @@
 // - Lists are 0-based here. Lookups answer -1 when nothing matches.
 // - Parallel lists stay aligned: AYMGIR, AYMNAMES, AYMSTOK have one entry per feedstuff and every
 //   matrix row one cell per feedstuff; ABMGIR, ABMNAMES, ABMUNITS and AMATRIS one entry per nutrient row.
-// - LREFMATSOURCE lives in programState() with the other settings.
+// - LREFMATSOURCE lives in programState() with the other settings; the open problem file's folder and
+//   path (CURDIR, CPROBFILE) live here, written by the single-mix shell's file commands
+//   (shell/problem_files.cpp) as they open, save as and close the file.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -143,6 +145,8 @@ struct ProblemModel {
     QStringList ACONVNAMES;     // nutrient rows whose unit the reader converted
 
     std::shared_ptr<DBSERVERR> ODATAFILE;  // the open problem data file; null when none is open
+    QString CURDIR;             // folder of the open problem data file
+    QString CPROBFILE;          // full path of the open problem data file; empty when none is open
 
     // Change and state flags.
     bool LYMDEG = false;
@@ -223,7 +227,7 @@ void refreshModelState(bool fileOpen);
 // Reset when no problem data file is open any more: change, pending, saved-solution and data flags
 // false; parameters, feedstuff and nutrient tables, matrix, name, unit and stock lists and COPTIMUM
 // emptied; costs and NSOLVES 0. LDATACHANGED, NEKBMKOD, ACONVNAMES, AYMSOL, ABMSOL, AYMSTOKVIEW,
-// AOZET, ABMDESC (and ODATAFILE, which the shell closes) are kept.
+// AOZET, ABMDESC (and ODATAFILE, CURDIR and CPROBFILE, which the shell closes) are kept.
 void resetOnClose();
 
 // When the stock list is empty: one true entry per feedstuff.

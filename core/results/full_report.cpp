@@ -7,6 +7,7 @@
 #include <ctime>
 #include <optional>
 
+#include "core/problem/open_problem_file.h"
 #include "core/problem/problem_model.h"
 #include "core/results/solution_values.h"
 #include "core/solver/lp_builder.h"

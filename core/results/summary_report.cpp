@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/problem/open_problem_file.h"
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
 #include "core/results/full_report.h"

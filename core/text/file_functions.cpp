@@ -62,30 +62,6 @@ bool ISSAMEFILE(const QString& a, const QString& b) {
     return a.right(4).compare(b.right(4), Qt::CaseInsensitive) == 0 && SFILEBASE(a) == SFILEBASE(b);
 }
 
-QString PROBFILEDIR() {
-    const QString& file = programState().CPROBFILE;
-    if (file.isEmpty()) return {};
-    // An absolute path without "//", "." or ".." parts (and no "/" at its end) is already what
-    // QFileInfo would clean it to: its folder is everything before the last "/". Any other path takes
-    // QFileInfo's way (the current folder, the cleaning).
-    if (file.startsWith(QLatin1Char('/')) && !file.endsWith(QLatin1Char('/')) && !file.contains(QLatin1String("//")) &&
-        !file.contains(QLatin1String("/."))) {
-        const qsizetype slash = file.lastIndexOf(QLatin1Char('/'));
-        return slash == 0 ? QStringLiteral("/") : file.left(slash);
-    }
-    return QFileInfo(file).absolutePath();
-}
-
-QString PROBFILEBASE() {
-    const QString file = programState().CPROBFILE;
-    return file.isEmpty() ? QString() : SFILEBASE(file);
-}
-
-QString PROBFILENAME() {
-    const QString file = programState().CPROBFILE;
-    return file.isEmpty() ? QString() : SFILEBASE(GETFILENAME(file));
-}
-
 bool SFDELETE(const QString& path) {
     if (path.isEmpty()) return true;
     if (!fileExists(path)) return !QFileInfo(path).isDir();

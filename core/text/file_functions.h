@@ -31,12 +31,6 @@ QString SCHARFROMBASE(const QString& path, bool upperCase = true);
 // SFILEBASE(b) exactly.
 bool ISSAMEFILE(const QString& a, const QString& b);
 
-// The open problem data file (ProgramState::CPROBFILE): its folder without a trailing "/", its full
-// path without extension, its name without folder and extension. All "" when no file is open.
-QString PROBFILEDIR();
-QString PROBFILEBASE();
-QString PROBFILENAME();
-
 // Deletes a table or index file, clearing its read-only state first. True when deleted or when the
 // file does not exist; false when the deletion fails.
 bool SFDELETE(const QString& path);

@@ -83,7 +83,7 @@ void QZPDF::CHAPTERBODY(const QString& file) {
 }
 
 bool TOPDF_OZET(const QList<QStringList>& AOZET, const QzpdfStyle& style) {
-    ProgramState& state = programState();
+    const ProgramState& state = programState();
     const QString outDir = state.CUSERROOT + QStringLiteral("/PDF_Out");
     const QString outPath = outDir + QLatin1Char('/') + style.outputName;
     const QString fontDir = state.CPROGDIR + QStringLiteral("/PDF_Data/");

@@ -9,18 +9,20 @@
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
 #include "core/tables/table_openers.h"
+#include "tests/common/program_folders.h"
 
 namespace testsupport {
 
 class TempUserRootTest : public ::testing::Test {
 protected:
+    ScopedProgramFolders programFolders;
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         resetProblemModel();
         resetProgramState();
         resetOpenedTables();
-        programState().CUSERROOT = dir_.path();
-        programState().CDATADIR = dir_.filePath(QStringLiteral("Data"));
+        programFolders.userRoot(dir_.path());
+        programFolders.dataDir(dir_.filePath(QStringLiteral("Data")));
         ASSERT_TRUE(QDir().mkpath(programState().CDATADIR));
     }
     void TearDown() override {

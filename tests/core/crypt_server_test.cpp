@@ -17,6 +17,7 @@
 #include "core/tables/table_server.h"
 #include "platform/field_cipher.h"
 #include "platform/settings_store.h"
+#include "tests/common/program_folders.h"
 #include "tests/common/test_support.h"
 
 namespace {
@@ -51,11 +52,12 @@ QList<Row> sampleRows() {
 
 class CryptServerTest : public ::testing::Test {
 protected:
+    ScopedProgramFolders programFolders;
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         resetProgramState();
         resetOpenedTables();
-        programState().CUSERROOT = dir.path();
+        programFolders.userRoot(dir.path());
         QDir(dir.path()).mkpath("Temp_Data");
         path = dir.filePath("PVNREFMAT.DBF");
     }

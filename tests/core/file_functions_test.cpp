@@ -8,8 +8,11 @@
 
 #include <sys/stat.h>
 
+#include "core/problem/open_problem_file.h"
+#include "core/problem/problem_model.h"
 #include "core/program_state.h"
 #include "core/text/file_functions.h"
+#include "tests/common/program_folders.h"
 #include "tests/common/test_support.h"
 
 namespace {
@@ -89,7 +92,7 @@ TEST_F(FileFunctions, OpenProblemFileParts) {
     EXPECT_EQ(PROBFILEDIR(), "");
     EXPECT_EQ(PROBFILEBASE(), "");
     EXPECT_EQ(PROBFILENAME(), "");
-    programState().CPROBFILE = "/home/u/Belgeler/Ruduva_Rir28 Veriler/yem.2024.PKD";
+    problemModel().CPROBFILE = "/home/u/Belgeler/Ruduva_Rir28 Veriler/yem.2024.PKD";
     EXPECT_EQ(PROBFILEDIR(), "/home/u/Belgeler/Ruduva_Rir28 Veriler");
     EXPECT_EQ(PROBFILEBASE(), "/home/u/Belgeler/Ruduva_Rir28 Veriler/yem.2024");
     EXPECT_EQ(PROBFILENAME(), "yem.2024");
@@ -98,8 +101,8 @@ TEST_F(FileFunctions, OpenProblemFileParts) {
     for (const char* file : {"/yem.PKD", "/a/b/yem.PKD", "/a//b/yem.PKD", "/a/./b/yem.PKD", "/a/b/../c/yem.PKD",
                              "/a/.gizli/yem.PKD", "/a/b/.yem.PKD", "/a/b/", "göreli/yem.PKD", "yem.PKD", "./yem.PKD",
                              "../yem.PKD", "/a/b/yem.PKD/.", "/a/b\\c/yem.PKD", "/a/ b /yem.PKD"}) {
-        programState().CPROBFILE = QString::fromUtf8(file);
-        EXPECT_EQ(PROBFILEDIR(), QFileInfo(programState().CPROBFILE).absolutePath()) << file;
+        problemModel().CPROBFILE = QString::fromUtf8(file);
+        EXPECT_EQ(PROBFILEDIR(), QFileInfo(problemModel().CPROBFILE).absolutePath()) << file;
     }
 }
 
@@ -173,15 +176,16 @@ TEST_F(FileFunctions, FolderTestsLeaveTheCurrentFolderAlone) {
 }
 
 TEST_F(FileFunctions, ReturnToTheProgramFolder) {
+    ScopedProgramFolders programFolders;
     const QString prog = QDir(tmp.path()).canonicalPath();
-    programState().CPROGDIR = prog;
+    programFolders.programDir(prog);
     QDir().mkpath(path("elsewhere"));
     ASSERT_TRUE(QDir::setCurrent(path("elsewhere")));
     PVNDEFAULTS();
     EXPECT_EQ(QDir::currentPath(), prog);
     PVNDEFAULTS();  // already there: nothing changes
     EXPECT_EQ(QDir::currentPath(), prog);
-    programState().CPROGDIR.clear();
+    programFolders.programDir(QString());
     ASSERT_TRUE(QDir::setCurrent(path("elsewhere")));
     PVNDEFAULTS();
     EXPECT_EQ(QDir::currentPath(), QDir(path("elsewhere")).canonicalPath());

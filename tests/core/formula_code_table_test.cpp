@@ -9,17 +9,19 @@
 #include "core/program_state.h"
 #include "core/tables/formula_code_table.h"
 #include "core/tables/table_openers.h"
+#include "tests/common/program_folders.h"
 #include "tests/common/test_support.h"
 
 namespace {
 
 class FormulaCodeTableTest : public ::testing::Test {
 protected:
+    ScopedProgramFolders programFolders;
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         resetProgramState();
         resetOpenedTables();
-        programState().CUSERROOT = dir.path();
+        programFolders.userRoot(dir.path());
         table = dir.filePath("PVNFEEDKOD.DBF");
         index = dir.filePath("FEEDKODX.CDX");
     }
@@ -132,7 +134,7 @@ TEST_F(FormulaCodeTableTest, FailuresShowTheirMessages) {
     platform::DbfTable holder;
     const QList<Case> cases = {
         {"table cannot be created",
-         [&] { programState().CUSERROOT = dir.filePath("yok/olmayan"); },
+         [&] { programFolders.userRoot(dir.filePath("yok/olmayan")); },
          "Karma yem kodu veritabanı oluşturma başarısız..."},
         {"existing table cannot be opened for indexing",
          [&] {
@@ -150,7 +152,7 @@ TEST_F(FormulaCodeTableTest, FailuresShowTheirMessages) {
         EXPECT_EQ(messages.shown[0].text, QString::fromUtf8(c.message));
         EXPECT_EQ(messages.shown[0].caption, "Hata...");
         EXPECT_FALSE(QFileInfo::exists(index));
-        programState().CUSERROOT = dir.path();
+        programFolders.userRoot(dir.path());
     }
 }
 

@@ -19,6 +19,7 @@
 #include "core/tables/table_openers.h"
 #include "core/tables/table_server.h"
 #include "platform/dbf/dbf_table.h"
+#include "tests/common/program_folders.h"
 #include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
 
@@ -117,11 +118,11 @@ protected:
     bool readBack(const QString& path) {
         resetProblemModel();
         const bool referenceSource = programState().LREFMATSOURCE;
-        programState().LREFMATSOURCE = false;
+        programFolders.referenceSource(false);
         DbfTable t;
         if (!t.open(path, platform::DbfShare::Shared, platform::DbfAccess::ReadOnly)) return false;
         APRODIZOLUSTUR reader(t);
-        programState().LREFMATSOURCE = referenceSource;
+        programFolders.referenceSource(referenceSource);
         return reader.RESULT == 1;
     }
 
@@ -157,7 +158,7 @@ TEST_F(ConversionTest, OldLayoutBecomesTheCurrentLayoutWithStockCodesDefaultsAnd
         makeOldFile(layoutWithout({"YMSTOKVY", "YMKOD"}));
         ASSERT_EQ(fieldCount(path_), 14);
         ASSERT_TRUE(isOldProblemFileLayout(path_));
-        programState().LREFMATSOURCE = referenceSource;
+        programFolders.referenceSource(referenceSource);
 
         ASSERT_TRUE(ESKIDDONUSTUR(path_)) << (messages_.shown.isEmpty() ? "" : messages_.shown.last().text.toStdString());
         EXPECT_EQ(programState().LREFMATSOURCE, referenceSource) << "the setting is given back";

@@ -26,6 +26,7 @@
 #include "core/text/number_text.h"
 #include "platform/dbf/dbf_table.h"
 #include "platform/locale_text.h"
+#include "tests/common/program_folders.h"
 #include "tests/common/test_support.h"
 #include "tests/fixtures/reference/reference_files.h"
 
@@ -82,13 +83,14 @@ using RefFeedstuff = referencefiles::Feedstuff;
 
 class ProblemReaderTest : public ::testing::Test {
 protected:
+    ScopedProgramFolders programFolders;
     void SetUp() override
     {
         ASSERT_TRUE(dir_.isValid());
         resetProblemModel();
         resetProgramState();
         resetOpenedTables();
-        programState().CUSERROOT = dir_.path();
+        programFolders.userRoot(dir_.path());
         path_ = dir_.filePath(QStringLiteral("TEST.PKD"));
     }
     void TearDown() override
@@ -778,7 +780,7 @@ protected:
     void SetUp() override
     {
         ProblemReaderTest::SetUp();
-        programState().LREFMATSOURCE = true;
+        programFolders.referenceSource(true);
         makeReference({{1, "AGIRLIK", "Kg/Kg"}, {2, "KM", "%"}, {3, "HP", "%"}, {4, "ME_KA", "MCal/Kg"}},
                       {{1, "Arpa", num(12.5, 3), true,
                         {{"AGIRLIK", num(1, 4)}, {"KM", num(88, 4)}, {"HP", num(11, 4)}, {"ME_KA", num(2.8, 4)}}},
@@ -956,7 +958,7 @@ TEST_F(ProblemReaderReferenceTest, TheSourceGivenWinsOverTheSetting)
     for (const auto& c : cases) {
         makeProblem({{1, "AGIRLIK", "Kg/Kg", B11(), cells(3, 1)}, {2, "KM", "%", B11(), cells(3, 5)}});
         resetProblemModel();
-        programState().LREFMATSOURCE = c.setting;
+        programFolders.referenceSource(c.setting);
         ScriptedMatcher matcher;
         ASSERT_EQ(read(&matcher, c.source), 1) << int(c.source) << c.setting;
         const ProblemModel& m = problemModel();
@@ -990,7 +992,7 @@ TEST_F(ProblemReaderReferenceTest, AMatchedProblemSavedReadsBackTheSameFromTheFi
         ASSERT_TRUE(writer.RESULT);
     }
     resetProblemModel();
-    programState().LREFMATSOURCE = false;
+    programFolders.referenceSource(false);
     ASSERT_EQ(read(), 1);
     const ModelSnapshot back = ModelSnapshot::take();
     EXPECT_EQ(back.AYMGIR, matched.AYMGIR);

@@ -254,7 +254,7 @@ TEST_F(ResultsFullReport, AReportThatCannotBeWrittenGivesResultZero) {
         const char* what;
         std::function<void(const QString& folder, const QString& file)> spoil;
     } cases[] = {
-        {"no problem file open", [](const QString&, const QString&) { programState().CPROBFILE.clear(); }},
+        {"no problem file open", [](const QString&, const QString&) { problemModel().CPROBFILE.clear(); }},
         {"problem folder gone", [](const QString& folder, const QString&) { QDir(folder).removeRecursively(); }},
         {"report path is a folder", [](const QString&, const QString& file) { QDir().mkpath(file); }},
     };

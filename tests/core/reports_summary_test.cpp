@@ -129,7 +129,7 @@ TEST_F(ResultsSummary, PdfInputThatCannotBeWritten) {
         std::function<void()> spoil;
     } cases[] = {
         {"PDF_Data is a file", [] { testsupport::writeBytes(programState().CUSERROOT + "/PDF_Data", "x"); }},
-        {"no user data root", [] { programState().CUSERROOT.clear(); }},
+        {"no user data root", [this] { programFolders.userRoot(QString()); }},
     };
     for (const auto& c : cases) {
         SetUp();

@@ -9,6 +9,7 @@
 
 #include "core/program_state.h"
 #include "core/tables/table_openers.h"
+#include "tests/common/program_folders.h"
 #include "tests/common/test_support.h"
 
 namespace {
@@ -31,11 +32,12 @@ QList<Opener> openers() {
 
 class TableOpenersTest : public ::testing::Test {
 protected:
+    ScopedProgramFolders programFolders;
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         resetProgramState();
         resetOpenedTables();
-        programState().CUSERROOT = dir.path();
+        programFolders.userRoot(dir.path());
     }
     void TearDown() override {
         resetOpenedTables();

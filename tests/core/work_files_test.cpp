@@ -14,6 +14,7 @@
 #include "core/program_state.h"
 #include "core/tables/work_files.h"
 #include "platform/single_instance.h"
+#include "tests/common/program_folders.h"
 #include "tests/common/test_support.h"
 
 namespace {
@@ -81,10 +82,11 @@ TEST(WorkFiles, NothingIsRemovedAtStartWhileTheOtherProgramRuns)
 {
     QTemporaryDir root;
     resetProgramState();
-    ProgramState& s = programState();
-    s.CUSERROOT = root.path();
-    s.CDATADIR = root.filePath(QStringLiteral("Data"));
-    s.CPROGDIR = root.filePath(QStringLiteral("program"));
+    ScopedProgramFolders programFolders;
+    programFolders.userRoot(root.path());
+    programFolders.dataDir(root.filePath(QStringLiteral("Data")));
+    programFolders.programDir(root.filePath(QStringLiteral("program")));
+    const ProgramState& s = programState();
     QDir().mkpath(s.CDATADIR);
     QDir().mkpath(s.CPROGDIR);
     const QString leftover = s.CDATADIR + QStringLiteral("/ORNEK1.PKD.tmpAb12Cd");

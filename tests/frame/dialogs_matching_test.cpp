@@ -32,6 +32,7 @@
 #include "platform/locale_text.h"
 #include "tests/common/active_window.h"
 #include "tests/common/combo_pick.h"
+#include "tests/common/program_folders.h"
 #include "tests/common/test_support.h"
 
 namespace {
@@ -276,13 +277,14 @@ using Record = QMap<QString, QVariant>;
 // tables, read from the reference matrix with CB_HSEC answering the reader's questions.
 class DialogsMatchingReader : public ::testing::Test {
 protected:
+    ScopedProgramFolders programFolders;
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         resetProblemModel();
         resetProgramState();
         resetOpenedTables();
-        programState().CUSERROOT = dir_.path();
-        programState().LREFMATSOURCE = true;
+        programFolders.userRoot(dir_.path());
+        programFolders.referenceSource(true);
         makeReference();
         makeProblem();
     }

@@ -13,6 +13,7 @@
 #include "frame/password_hash.h"
 #include "frame/user_table.h"
 #include "platform/dbf/dbf_table.h"
+#include "tests/common/program_folders.h"
 #include "tests/common/test_support.h"
 #include "tests/fixtures/frame/user_table_rows.h"
 
@@ -31,11 +32,12 @@ void writeTable(const QString& folder, const QList<Record>& records, int passwor
 
 class UserTableProcessesTest : public ::testing::Test {
 protected:
+    ScopedProgramFolders programFolders;
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(QFile::exists(kHelper)) << kHelper.toStdString();
         resetProgramState();
-        programState().CUSERROOT = dir.path();
+        programFolders.userRoot(dir.path());
     }
     void TearDown() override { resetProgramState(); }
 

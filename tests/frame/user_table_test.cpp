@@ -19,6 +19,7 @@
 #include "platform/dbf/dbf_table.h"
 #include "platform/registry.h"
 #include "platform/settings_store.h"
+#include "tests/common/program_folders.h"
 #include "tests/common/test_support.h"
 #include "tests/fixtures/frame/user_table_rows.h"
 
@@ -55,10 +56,11 @@ int passwordWidth(const QString& path) {
 
 class UserTableTest : public ::testing::Test {
 protected:
+    ScopedProgramFolders programFolders;
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         resetProgramState();
-        programState().CUSERROOT = dir.path();
+        programFolders.userRoot(dir.path());
         CLASS_HKLM reg;
         reg.WORKING_SUBKEY(QString::fromLatin1(platform::kSettingsKey));
         reg.DELETEVALUE({}, usertable::kDefaultUserSetting);
@@ -364,8 +366,8 @@ struct CheckFailureCase {
 
 TEST_F(UserTableTest, FailuresShowTheirBoxAndAnswerFalse) {
     const QList<CheckFailureCase> cases = {
-        {"folder missing", [](const QString&) { programState().CUSERROOT += "/yok/yok"; }, usertable::kCreateFailed},
-        {"no user data root", [](const QString&) { programState().CUSERROOT.clear(); }, usertable::kCreateFailed},
+        {"folder missing", [this](const QString&) { programFolders.userRoot(programState().CUSERROOT + "/yok/yok"); }, usertable::kCreateFailed},
+        {"no user data root", [this](const QString&) { programFolders.userRoot(QString()); }, usertable::kCreateFailed},
         {"table held, index missing",
          [](const QString& folder) { writeTable(folder, {{"KMWB", "LZ59", true}}, passwordhash::kStoredWidth, false); },
          usertable::kCannotOpen},
@@ -373,7 +375,7 @@ TEST_F(UserTableTest, FailuresShowTheirBoxAndAnswerFalse) {
     for (const CheckFailureCase& c : cases) {
         SCOPED_TRACE(c.label);
         QTemporaryDir folder;
-        programState().CUSERROOT = folder.path();
+        programFolders.userRoot(folder.path());
         messages.clear();
         c.prepare(folder.path());
         DbfTable holder;

@@ -31,6 +31,7 @@
 #include "core/tables/table_server.h"
 #include "platform/locale_text.h"
 #include "platform/message_service.h"
+#include "tests/common/program_folders.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ QString cell(double value, int decimals) { return platform::formatFixed(value, 1
 }  // namespace
 
 int main(int argc, char** argv) {
+    ScopedProgramFolders programFolders;
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3) {
@@ -72,7 +74,7 @@ int main(int argc, char** argv) {
                                                        : platform::mb::IdCancel;
     platform::MessageService::install(&messages);
 
-    programState().LREFMATSOURCE = false;
+    programFolders.referenceSource(false);
     ProblemModel& m = problemModel();
     m.ODATAFILE = std::make_shared<DBSERVERR>(path, true, false);
     if (m.ODATAFILE->status() || !m.ODATAFILE->isOpen()) {

@@ -24,6 +24,7 @@
 #include "multimix/set_saving.h"
 #include "platform/locale_text.h"
 #include "platform/message_service.h"
+#include "tests/common/program_folders.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    ScopedProgramFolders programFolders;
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 4) {
@@ -70,8 +72,8 @@ int main(int argc, char** argv) {
     if (answer == QLatin1String("yes")) messages.answer = platform::mb::IdYes;
     if (answer == QLatin1String("cancel")) messages.answer = platform::mb::IdCancel;
     platform::MessageService::install(&messages);
-    programState().CDATADIR = args[1];
-    programState().LREFMATSOURCE = false;
+    programFolders.dataDir(args[1]);
+    programFolders.referenceSource(false);
     const QString kind = args[2];
     const QString file = args[3];
     const qsizetype kill = args.indexOf(QStringLiteral("--kill"));

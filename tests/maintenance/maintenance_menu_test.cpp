@@ -11,6 +11,7 @@
 #include "maintenance/maintenance_menu.h"
 #include "maintenance/maintenance_shell.h"
 #include "shell/shell_window.h"
+#include "tests/common/program_folders.h"
 #include "tests/common/test_support.h"
 
 using namespace maintenancemenu;
@@ -121,12 +122,13 @@ TEST(MaintenanceMenu, EveryEntryToolbarButtonAndKeyAsSpecified) {
 // In a shell of the maintenance mode, the commands of parts not in the program are grey; the rest are
 // on offer. The default backup folders are made at the shell's start.
 TEST(MaintenanceMenu, ShellOffersTheCommandsItHas) {
+    ScopedProgramFolders programFolders;
     testsupport::RecordedMessages messages;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString backup = dir.filePath(QStringLiteral("yedek/Pelvan_KData/VTYed_Dod28"));
     ASSERT_EQ(settingskey::write(maintenance::kBackupFolderSetting, backup), 0);
-    programState().CPROGDIR = dir.path();
+    programFolders.programDir(dir.path());
     ShellHooks hooks;
     maintenance::installMaintenance(hooks);
     {

@@ -15,6 +15,7 @@
 #include "shell/acik_ya_dlg.h"
 #include "shell/shell_window.h"
 #include "tests/common/modal_steps.h"
+#include "tests/common/program_folders.h"
 #include "tests/common/test_support.h"
 
 namespace {
@@ -43,9 +44,10 @@ private:
 
 class OpeningRulesTest : public ::testing::Test {
 protected:
+    ScopedProgramFolders programFolders;
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        programState().CPROGDIR = dir_.path();
+        programFolders.programDir(dir_.path());
         ShellHooks hooks;
         maintenance::installMaintenance(hooks);
         hooks.backupFolders = [] {};  // no folders in the user's home

@@ -30,6 +30,7 @@
 #include "tests/common/dbf_peer.h"
 #include "tests/common/file_size_limit.h"
 #include "tests/common/grid_clicks.h"
+#include "tests/common/program_folders.h"
 #include "tests/common/qstring_print.h"
 
 #include "folder_dialog_driver.h"
@@ -198,7 +199,7 @@ protected:
         ASSERT_TRUE(QFile::copy(table(reftables::kAnimalTypes), QDir(old_).filePath(kFormulaCodes)));
         oldSet_ = snapshotAll(old_);
         // Decoys where the live tables were once looked for: the program folder and PATH.
-        programState().CPROGDIR = dir_.filePath(QStringLiteral("program"));
+        programFolders.programDir(dir_.filePath(QStringLiteral("program")));
         const QString path = dir_.filePath(QStringLiteral("path"));
         for (const QString& folder : {programState().CPROGDIR, path}) {
             QDir().mkpath(folder);

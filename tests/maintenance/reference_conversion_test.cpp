@@ -32,6 +32,7 @@
 #include "tests/common/dbf_peer.h"
 #include "tests/common/file_size_limit.h"
 #include "tests/common/menu_clicks.h"
+#include "tests/common/program_folders.h"
 
 #include "folder_dialog_driver.h"
 #include "maintenance_harness.h"
@@ -69,7 +70,7 @@ protected:
     void SetUp() override {
         maintenancetest::ReferenceRootTest::SetUp();
         before_ = maintenancetest::snapshot(root());
-        programState().CPROGDIR = dir_.filePath(QStringLiteral("program"));
+        programFolders.programDir(dir_.filePath(QStringLiteral("program")));
         QDir().mkpath(programState().CPROGDIR);
         ASSERT_EQ(settingskey::write(maintenance::kBackupFolderSetting, dir_.filePath(QStringLiteral("VTYed_Dod28"))), 0);
         // A backup folder holding the changed set (what the restore brings back).

@@ -15,6 +15,7 @@
 #include "core/tables/reference_transaction.h"
 #include "core/tables/table_openers.h"
 #include "maintenance/reference_writes.h"
+#include "tests/common/program_folders.h"
 #include "tests/common/test_support.h"
 
 namespace maintenancetest {
@@ -37,10 +38,9 @@ inline void installDefaultTables(const QString& folder) {
         ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/") + table, QDir(folder).filePath(table)));
         QFile::setPermissions(QDir(folder).filePath(table), QFile::ReadOwner | QFile::WriteOwner);
     }
-    const QString previous = programState().CUSERROOT;
-    programState().CUSERROOT = folder;
+    ScopedProgramFolders programFolders;
+    programFolders.userRoot(folder);
     REFMATCRYPT();
-    programState().CUSERROOT = previous;
 }
 
 // The writes of one table: its fields and rows as they stand in `folder`.
@@ -109,14 +109,15 @@ inline QString runReferenceChildInReadOnlyRoot(const QString& root, const QStrin
 
 class ReferenceRootTest : public ::testing::Test {
 protected:
+    ScopedProgramFolders programFolders;
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         resetOpenedTables();
         resetProgramState();
         root_ = dir_.filePath(QStringLiteral("root"));
         installDefaultTables(root_);
-        programState().CUSERROOT = root_;
-        programState().CDATADIR = root_ + QStringLiteral("/Data");
+        programFolders.userRoot(root_);
+        programFolders.dataDir(root_ + QStringLiteral("/Data"));
         ASSERT_TRUE(messages_.shown.isEmpty());
     }
     void TearDown() override {

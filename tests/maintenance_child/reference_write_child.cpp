@@ -61,6 +61,7 @@
 #include "maintenance/reference_writes.h"
 #include "platform/dbf/dbf_table.h"
 #include "platform/message_service.h"
+#include "tests/common/program_folders.h"
 
 namespace {
 
@@ -199,9 +200,10 @@ int saveNutrients(const QStringList& args) {
 }
 
 int saveFromMatrixWindow(const QStringList& args) {
+    ScopedProgramFolders programFolders;
     if (args.size() < 3) return usage();
-    programState().CUSERROOT = args.at(2);
-    programState().CDATADIR = QDir(args.at(2)).filePath(reftables::kDataFolder);
+    programFolders.userRoot(args.at(2));
+    programFolders.dataDir(QDir(args.at(2)).filePath(reftables::kDataFolder));
     // The window's boxes are answered here: Yes to its question, and every box is reported on failure.
     platform::ScriptedMessageService messages;
     platform::ScopedMessageService scope(&messages);
@@ -271,12 +273,13 @@ bool waitForGo() {
 }
 
 int saveFromWindow(const QStringList& args) {
+    ScopedProgramFolders programFolders;
     if (args.size() < 5) return usage();
     const QString kind = args.at(2);
     const QString root = args.at(3);
     const QString mark = args.at(4);
-    programState().CUSERROOT = root;
-    programState().CDATADIR = QDir(root).filePath(reftables::kDataFolder);
+    programFolders.userRoot(root);
+    programFolders.dataDir(QDir(root).filePath(reftables::kDataFolder));
     PrintingMessages messages;
     platform::ScopedMessageService scope(&messages);
     bool saved = false;

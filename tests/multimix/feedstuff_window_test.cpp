@@ -25,6 +25,7 @@
 #include "core/set/formula_object.h"
 #include "frame/help_display.h"
 #include "platform/grid/array_server.h"
+#include "tests/common/program_folders.h"
 #include "tests/common/qstring_print.h"
 #include "tests/editing/add_feedstuff_pick.h"
 #include "tests/editing/modal_script.h"
@@ -272,7 +273,7 @@ TEST_F(MultiMixFeedstuffWindow, SystemCloseWritesTheGridBack) {
 
 TEST_F(MultiMixFeedstuffWindow, F3ShowsTheFormulaDataPageOfTheProgramsBook) {
     // The help books as the program folder holds them.
-    programState().CPROGDIR = QStringLiteral(FEEDSUITE_SOURCE_DIR "/data");
+    programFolders.programDir(QStringLiteral(FEEDSUITE_SOURCE_DIR "/data"));
     shell_->HELPOPEN(QStringLiteral("Pelvan_Vaz11.chm"));
     grid()->setFocus();
     QTest::keyClick(grid(), Qt::Key_F3);

@@ -25,6 +25,7 @@
 #include "platform/grid/array_server.h"
 #include "tests/common/combo_pick.h"
 #include "tests/common/grid_clicks.h"
+#include "tests/common/program_folders.h"
 #include "tests/common/qstring_print.h"
 #include "tests/editing/add_feedstuff_pick.h"
 
@@ -67,6 +68,7 @@ struct Seen {
 }  // namespace
 
 TEST(MultiMixProgramFormulaWindows, PriceTypedInTheFeedstuffWindowReachesTheSetSolveAndTheFile) {
+    ScopedProgramFolders programFolders;
     multimixtest::ProgramRun run;
     testsupport::ScriptedFileDialogs files;
     Seen seen;
@@ -161,8 +163,8 @@ TEST(MultiMixProgramFormulaWindows, PriceTypedInTheFeedstuffWindowReachesTheSetS
     EXPECT_TRUE(asked.join(QLatin1Char('\n')).contains(QStringLiteral("Açık set dosyası formülleri değişti!"))) << asked.join('|').toStdString();
 
     // The formula file holds the typed price.
-    programState().CDATADIR = seen.dataFolder;
-    programState().LREFMATSOURCE = false;  // the file's own prices, not the reference matrix's
+    programFolders.dataDir(seen.dataFolder);
+    programFolders.referenceSource(false);  // the file's own prices, not the reference matrix's
     SFORMULAREAD file(nullptr, QStringLiteral("ORNEK1.PKD"), QStringLiteral("ORNEK1"));
     bool found = false;
     for (const YMGIRROW& row : file.ACFYMGIR)

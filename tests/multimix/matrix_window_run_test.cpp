@@ -27,6 +27,7 @@
 #include "multimix/mbm_dialog.h"
 #include "tests/common/combo_pick.h"
 #include "tests/common/grid_clicks.h"
+#include "tests/common/program_folders.h"
 #include "tests/common/qstring_print.h"
 #include "tests/multimix/program_run.h"
 
@@ -54,6 +55,7 @@ void tickAndConfirm(Dialog* d, const QStringList& names) {
 }
 
 TEST(MultiMixProgramMatrix, TypedAndLinkedCellsReachTheFormulaFile) {
+    ScopedProgramFolders programFolders;
     multimixtest::ProgramRun run("PKrmdo=0\n");
     testsupport::ScriptedFileDialogs files;
     QPointer<multimix::MM_BAMAT_GIR_WIN> matrix;
@@ -188,8 +190,8 @@ TEST(MultiMixProgramMatrix, TypedAndLinkedCellsReachTheFormulaFile) {
     EXPECT_TRUE(asked) << "closing asked about the changed formulas";
 
     // The formula's file as a fresh read sees it, contents from the file.
-    programState().CDATADIR = dataFolder;
-    programState().LREFMATSOURCE = false;
+    programFolders.dataDir(dataFolder);
+    programFolders.referenceSource(false);
     const SFORMULAREAD back(nullptr, QStringLiteral("ORNEK1.PKD"), QStringLiteral("ORNEK1"));
     ASSERT_EQ(back.RESULT, 1);
     const auto cellOf = [&back](const QString& row, int feed) {

@@ -29,6 +29,7 @@
 #include "platform/grid/array_server.h"
 #include "tests/common/combo_pick.h"
 #include "tests/common/grid_clicks.h"
+#include "tests/common/program_folders.h"
 #include "tests/common/qstring_print.h"
 
 #include "program_run.h"
@@ -66,6 +67,7 @@ struct Seen {
 }  // namespace
 
 TEST(MultiMixProgramNutrientWindow, RatioGroupAndNutrientsReachTheFormulaFile) {
+    ScopedProgramFolders programFolders;
     multimixtest::ProgramRun run;
     testsupport::ScriptedFileDialogs files;
     Seen seen;
@@ -191,8 +193,8 @@ TEST(MultiMixProgramNutrientWindow, RatioGroupAndNutrientsReachTheFormulaFile) {
         << asked.join('|').toStdString();
 
     // The formula file holds the rows, each with its matrix row.
-    programState().CDATADIR = seen.dataFolder;
-    programState().LREFMATSOURCE = false;
+    programFolders.dataDir(seen.dataFolder);
+    programFolders.referenceSource(false);
     SFORMULAREAD file(nullptr, QStringLiteral("ORNEK1.PKD"), QStringLiteral("ORNEK1"));
     QStringList names;
     for (const BMGIRROW& row : file.ACFBMGIR) {

@@ -17,6 +17,7 @@
 #include "core/program_state.h"
 #include "core/set/formula_object.h"
 #include "tests/common/dbf_peer.h"
+#include "tests/common/program_folders.h"
 #include "tests/common/qstring_print.h"
 #include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
@@ -115,7 +116,8 @@ protected:
 };
 
 TEST_P(RacingSavesTest, OfTwoSavesAtOneMomentOneReplacesTheFileAndTheOtherIsAsked) {
-    programState().LREFMATSOURCE = false;
+    ScopedProgramFolders programFolders;
+    programFolders.referenceSource(false);
     const formulafiles::Formula formula{{{"Arpa", num(10), "", "", num(60), true, 0, num(40)},
                                          {"Soya", num(30), "", num(5), "", true, 0, num(60)}},
                                         {{1, "AGIRLIK", "Kg/Kg", num(1, 4), "", "", {1, 1}},

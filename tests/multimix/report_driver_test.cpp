@@ -21,6 +21,7 @@
 #include "frame/report_parameters_dialog.h"
 #include "multimix/report_driver.h"
 #include "platform/locale_text.h"
+#include "tests/common/program_folders.h"
 #include "tests/common/test_support.h"
 #include "tests/core/set/report_fixtures.h"
 #include "tests/editing/modal_script.h"
@@ -58,14 +59,14 @@ private:
 
 class MultiMixReportDriver : public ::testing::Test {
 protected:
+    ScopedProgramFolders programFolders;
     void SetUp() override {
         resetProgramState();
         resetProblemModel();
-        ProgramState& p = programState();
-        p.CPROGDIR = QString::fromUtf8(FEEDSUITE_SOURCE_DIR) + QStringLiteral("/data");
-        p.CUSERROOT = root.path() + QStringLiteral("/Pelvan_Riz10 Veriler");
-        p.CDATADIR = p.CUSERROOT + QStringLiteral("/Data");
-        QDir().mkpath(p.CDATADIR);
+        programFolders.programDir(QString::fromUtf8(FEEDSUITE_SOURCE_DIR) + QStringLiteral("/data"));
+        programFolders.userRoot(root.path() + QStringLiteral("/Pelvan_Riz10 Veriler"));
+        programFolders.dataDir(programState().CUSERROOT + QStringLiteral("/Data"));
+        QDir().mkpath(programState().CDATADIR);
         MultiMixState& s = set_;
         // The middle row has no code: the choice skips it.
         s.AFORMULSET = {{QStringLiteral("F1"), QStringLiteral("10"), QStringLiteral("F1.PKD")},
@@ -265,7 +266,7 @@ TEST_F(MultiMixReportDriver, FormulaThatDoesNotLoadAsksNothing) {
 
 TEST_F(MultiMixReportDriver, ReportThatCannotBeWrittenOpensNothing) {
     lastReport().CLASTREPORT = QStringLiteral("/önceki/rapor.TXT");
-    programState().CDATADIR = root.path() + QStringLiteral("/yok/Data");  // no such folder
+    programFolders.dataDir(root.path() + QStringLiteral("/yok/Data"));  // no such folder
     editingtests::chooseInChoiceDialogs({QStringLiteral("F1")});
     answerParameters([](KYPARMGIR_WIN*) {});
     KRAPORAL(&shell, set_);

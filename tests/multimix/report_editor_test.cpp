@@ -39,6 +39,7 @@
 #include "tests/common/active_window.h"
 #include "tests/common/file_size_limit.h"
 #include "tests/common/modal_steps.h"
+#include "tests/common/program_folders.h"
 #include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 #include "tests/fixtures/shell/user_data_root.h"
@@ -143,9 +144,9 @@ protected:
     void SetUp() override {
         multimix::startSwitches() = {};
         loginSwitch().LASKLOGIN = true;
-        programState().LREFMATSOURCE = true;
+        programFolders.referenceSource(true);
         // The help books as the program folder holds them.
-        programState().CPROGDIR = QStringLiteral(FEEDSUITE_SOURCE_DIR "/data");
+        programFolders.programDir(QStringLiteral(FEEDSUITE_SOURCE_DIR "/data"));
         shell = std::make_unique<multimix::MM_SSHELLWINDOW>();
         ASSERT_TRUE(testsupport::showAsActiveWindow(shell.get()));
         mode = reportEditorOf(*shell);
@@ -359,7 +360,7 @@ TEST_F(MultiMixReportEditor, ReturnToTheMainMenuTable) {
         s.NMBSOLVES = c.solves;
         multimix::startSwitches().LSPLASH = c.splash;
         loginSwitch().LASKLOGIN = c.askLogin;
-        programState().LREFMATSOURCE = c.reference;
+        programFolders.referenceSource(c.reference);
         if (c.newSet || c.setFile) shell->MB_MI_ENABLE();
         shell->SFPENMENUS(c.formula);
 
@@ -710,7 +711,7 @@ protected:
             ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + QLatin1String(name),
                                     dataFile(QLatin1String(name))));
         // The set's own matrices and prices: no reference tables needed.
-        programState().LREFMATSOURCE = false;
+        programFolders.referenceSource(false);
         ASSERT_TRUE(shell->DOOPENFILE(dataFile(QStringLiteral("ORNEK.PCK"))));
         allFormulas = shell->GETDWINDOW(QStringLiteral("OALL_ING_WIN"));
         ASSERT_NE(allFormulas, nullptr);

@@ -23,6 +23,7 @@
 #include "platform/dbf/dbf_table.h"
 #include "tests/common/combo_pick.h"
 #include "tests/common/grid_clicks.h"
+#include "tests/common/program_folders.h"
 #include "tests/common/qstring_print.h"
 #include "tests/common/wait_until.h"
 #include "tests/multimix/list_view_clicks.h"
@@ -45,7 +46,8 @@ QStringList gridNames(OALL_ING_WIN* w) {
 
 // The feedstuff names of a formula file as the problem reader reads it (contents from the file).
 QStringList feedstuffsOfFile(const QString& path) {
-    programState().LREFMATSOURCE = false;
+    ScopedProgramFolders programFolders;
+    programFolders.referenceSource(false);
     resetProblemModel();
     platform::DbfTable table;
     if (!table.open(path, platform::DbfShare::Shared, platform::DbfAccess::ReadOnly)) return {};

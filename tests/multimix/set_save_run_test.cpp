@@ -15,6 +15,7 @@
 #include "core/text/number_text.h"
 #include "multimix/set_saving.h"
 #include "tests/common/dbf_peer.h"
+#include "tests/common/program_folders.h"
 #include "tests/common/qstring_print.h"
 
 namespace {
@@ -75,6 +76,7 @@ QJsonObject peerFeedstuff(const testsupport::PeerTable& table, const QString& na
 }
 
 TEST(MultiMixProgramSave, KaydetWritesTheChangedFormulasBeforeAKill) {
+    ScopedProgramFolders programFolders;
     const ChildRun run = runUntilSavedAndKill();
     // The child's first-run environment stays for us; it goes once the files are read.
     struct Cleanup {
@@ -91,12 +93,12 @@ TEST(MultiMixProgramSave, KaydetWritesTheChangedFormulasBeforeAKill) {
     ASSERT_TRUE(run.shares.contains(QStringLiteral("Arpa")));
 
     // Before: the example's own price and saved solution.
-    programState().LREFMATSOURCE = false;  // the file's own prices
-    programState().CDATADIR = QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data");
+    programFolders.referenceSource(false);  // the file's own prices
+    programFolders.dataDir(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data"));
     const multimix::SFORMULAREAD before(nullptr, QStringLiteral("ORNEK3.PKD"), QStringLiteral("ORNEK3"));
     ASSERT_EQ(before.RESULT, 1);
     // After the kill.
-    programState().CDATADIR = run.data;
+    programFolders.dataDir(run.data);
     const multimix::SFORMULAREAD after(nullptr, QStringLiteral("ORNEK3.PKD"), QStringLiteral("ORNEK3"));
     ASSERT_EQ(after.RESULT, 1) << "the formula file reads after the kill";
     ASSERT_EQ(after.ACFYMGIR.size(), before.ACFYMGIR.size());

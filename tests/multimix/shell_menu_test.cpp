@@ -22,6 +22,7 @@
 #include "multimix/shell_window.h"
 #include "frame/settings_key.h"
 #include "frame/help_display.h"
+#include "tests/common/program_folders.h"
 #include "tests/common/test_support.h"
 #include "tests/common/wait_until.h"
 
@@ -88,13 +89,14 @@ const Row kRows[] = {
 // Each test starts from the program's start-up state.
 class MultiMixShellMenu : public ::testing::Test {
 protected:
+    ScopedProgramFolders programFolders;
     void SetUp() override {
         resetProgramState();
         loginSwitch() = {};
         resetProblemModel();
         multimix::startSwitches() = {};
         loginSwitch().LASKLOGIN = true;  // the account items as after a start that asked for the login
-        programState().LREFMATSOURCE = true;
+        programFolders.referenceSource(true);
     }
     void TearDown() override {
         resetProgramState();
@@ -171,7 +173,7 @@ TEST_F(MultiMixShellMenu, EveryEntryToolbarButtonAndKey) {
 }
 
 TEST_F(MultiMixShellMenu, ShellWindowCaptionStatusBarClockHelpAndPrinter) {
-    programState().CPROGDIR = QStringLiteral("/opt/feedsuite");
+    programFolders.programDir(QStringLiteral("/opt/feedsuite"));
     multimix::MM_SSHELLWINDOW shell;
     EXPECT_EQ(shell.windowTitle(), QStringLiteral("Pelvan_Cok 1.1 - Çoklu Karma Yem Formülü Hazırlama Programı"));
     EXPECT_FALSE(shell.windowIcon().isNull());
@@ -353,7 +355,7 @@ TEST_F(MultiMixShellMenu, CheckMarksFollowTheStartUpSwitches) {
         SCOPED_TRACE(QStringLiteral("logo %1 login %2 reference %3").arg(logo).arg(login).arg(reference).toStdString());
         multimix::startSwitches().LSPLASH = logo;
         loginSwitch().LASKLOGIN = login;
-        programState().LREFMATSOURCE = reference;
+        programFolders.referenceSource(reference);
         multimix::MM_SSHELLWINDOW shell;
         const multimix::MM_EMPTYSHELLMENU* m = shell.shellMenu();
         EXPECT_EQ(m->ISCHECKED(kShowLogo), logo);

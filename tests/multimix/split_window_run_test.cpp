@@ -26,6 +26,7 @@
 #include "platform/grid/array_server.h"
 #include "tests/common/combo_pick.h"
 #include "tests/common/grid_clicks.h"
+#include "tests/common/program_folders.h"
 #include "tests/common/qstring_print.h"
 #include "tests/multimix/list_view_clicks.h"
 
@@ -55,6 +56,7 @@ struct Seen {
 };
 
 TEST(MultiMixProgramSplitWindow, PriceAndThreeNutrientsFromThePanesReachTheFormulaFile) {
+    ScopedProgramFolders programFolders;
     multimixtest::ProgramRun run;
     testsupport::ScriptedFileDialogs files;
     Seen seen;
@@ -172,7 +174,7 @@ TEST(MultiMixProgramSplitWindow, PriceAndThreeNutrientsFromThePanesReachTheFormu
 
     // The formula file as it stands, read without the reference matrix (its own prices and contents).
     resetProblemModel();
-    programState().LREFMATSOURCE = false;
+    programFolders.referenceSource(false);
     platform::DbfTable table;
     ASSERT_TRUE(table.open(seen.dataFolder + QStringLiteral("/ORNEK1.PKD"), platform::DbfShare::Shared,
                            platform::DbfAccess::ReadOnly));

@@ -28,6 +28,7 @@
 #include "platform/grid/array_server.h"
 #include "frame/help_display.h"
 #include "tests/common/grid_clicks.h"
+#include "tests/common/program_folders.h"
 #include "tests/common/qstring_print.h"
 #include "tests/editing/modal_script.h"
 #include "tests/multimix/list_view_clicks.h"
@@ -50,7 +51,7 @@ protected:
                                     programState().CUSERROOT + QLatin1Char('/') + QLatin1String(table)));
         REFMATCRYPT();
         // The help books as the program folder holds them.
-        programState().CPROGDIR = QStringLiteral(FEEDSUITE_SOURCE_DIR "/data");
+        programFolders.programDir(QStringLiteral(FEEDSUITE_SOURCE_DIR "/data"));
         shell_ = std::make_unique<MM_SSHELLWINDOW>();
         shell_->resize(1200, 800);
         shell_->show();

@@ -11,6 +11,7 @@
 #include "core/text/file_functions.h"
 #include "platform/locale_text.h"
 #include "reports/pdf/qzpdf.h"
+#include "tests/common/program_folders.h"
 #include "tests/common/test_support.h"
 #include "tests/reports/pdf_test_support.h"
 
@@ -28,10 +29,11 @@ struct SummaryFixture {
     platform::ScopedClock clockScope{&clock};
     RecordedMessages messages;
 
+    ScopedProgramFolders programFolders;
     SummaryFixture() {
         resetProgramState();
-        programState().CPROGDIR = QString::fromUtf8(FEEDSUITE_SOURCE_DIR) + "/data";
-        programState().CUSERROOT = root.path() + "/Ruduva_Rir28 Veriler";
+        programFolders.programDir(QString::fromUtf8(FEEDSUITE_SOURCE_DIR) + "/data");
+        programFolders.userRoot(root.path() + "/Ruduva_Rir28 Veriler");
         QDir().mkpath(programState().CUSERROOT);
     }
     ~SummaryFixture() { resetProgramState(); }
@@ -134,7 +136,7 @@ TEST(PdfSummary, FaultsShowTheWritersBoxAndChangeNothing) {
     } cases[] = {
         {"font tables missing",
          [](SummaryFixture& fx) {
-             programState().CPROGDIR = fx.root.path() + "/noprog";
+             fx.programFolders.programDir(fx.root.path() + "/noprog");
              return SummaryFixture::ozet("Firma", fx.writeText("t.txt", "metin\r\n"));
          },
          [](SummaryFixture& fx) { return "File not found: " + fx.root.path() + "/noprog/PDF_Data/helveticab.ftb"; }},
@@ -146,7 +148,7 @@ TEST(PdfSummary, FaultsShowTheWritersBoxAndChangeNothing) {
          [](SummaryFixture&) { return QStringLiteral("Error opening file: "); }},
         {"no user data root",
          [](SummaryFixture& fx) {
-             programState().CUSERROOT.clear();
+             fx.programFolders.userRoot(QString());
              return SummaryFixture::ozet("Firma", fx.writeText("t.txt", "metin\r\n"));
          },
          [](SummaryFixture&) { return QStringLiteral("Unable to create output file: /PDF_Out/Ruduva_Rir_Cozum_Sonuclari.pdf"); }},

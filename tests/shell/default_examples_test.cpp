@@ -18,6 +18,7 @@
 #include "data/tools/default_examples.h"
 #include "platform/dbf/dbf_table.h"
 #include "platform/locale_text.h"
+#include "tests/common/program_folders.h"
 #include "tests/common/test_support.h"
 
 namespace {
@@ -83,6 +84,7 @@ bool readProblem(const QString& path) {
 
 class StartupDefaultExamples : public ::testing::Test {
 protected:
+    ScopedProgramFolders programFolders;
     void SetUp() override {
         resetProblemModel();
         resetProgramState();
@@ -113,20 +115,20 @@ TEST_F(StartupDefaultExamples, ReferenceRoadReadsAndSolves) {
     QTemporaryDir root;
     for (const QString& table : {"PVNREFMAT.DBF", "PVNBMDESC.DBF", "PVNHATUKOD.DBF", "PVNHTBMSPEC.DBF"})
         ASSERT_TRUE(QFile::copy(kBuilt + QLatin1Char('/') + table, root.path() + QLatin1Char('/') + table));
-    programState().CUSERROOT = root.path();
-    programState().CDATADIR = root.path() + QStringLiteral("/Data");
+    programFolders.userRoot(root.path());
+    programFolders.dataDir(root.path() + QStringLiteral("/Data"));
     REFMATCRYPT();
     ASSERT_TRUE(messages.shown.isEmpty());
-    programState().LREFMATSOURCE = true;
+    programFolders.referenceSource(true);
     for (const QString& code : kCodes) {
         resetProblemModel();
         ASSERT_TRUE(readProblem(kBuilt + QStringLiteral("/Data/") + code + QStringLiteral(".PKD"))) << code.toStdString();
         const ProblemModel read = problemModel();
         // The same problem as on the file road: the file holds what the reference tables hold.
         resetProblemModel();
-        programState().LREFMATSOURCE = false;
+        programFolders.referenceSource(false);
         ASSERT_TRUE(readProblem(kBuilt + QStringLiteral("/Data/") + code + QStringLiteral(".PKD")));
-        programState().LREFMATSOURCE = true;
+        programFolders.referenceSource(true);
         EXPECT_EQ(read.AMATRIS, problemModel().AMATRIS) << code.toStdString();
         EXPECT_EQ(read.AYMGIR, problemModel().AYMGIR) << code.toStdString();
         problemModel() = read;

@@ -254,7 +254,7 @@ TEST(ShellFormulaList, ChoosingACodeOpensItsFileInsideTheDataFolderOnly) {
     shell.OCB()->setCurrentIndex(2);
     emit shell.OCB()->activated(2);
     ASSERT_NE(problemModel().ODATAFILE, nullptr);
-    EXPECT_EQ(programState().CPROBFILE, env.dataFile("b.pkd"));
+    EXPECT_EQ(problemModel().CPROBFILE, env.dataFile("b.pkd"));
     EXPECT_EQ(shell.windowTitle(), QStringLiteral("Ruduva_Rir 2.8 - b.pkd"));
 
     // The placeholder with a file open goes back to the open file's code.
@@ -270,6 +270,6 @@ TEST(ShellFormulaList, ChoosingACodeOpensItsFileInsideTheDataFolderOnly) {
     emit shell.OCB()->activated(shell.OCB()->count() - 1);
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].text, QStringLiteral("OUT.PKD dosyası bulunamıyor..."));
-    EXPECT_EQ(programState().CPROBFILE, env.dataFile("b.pkd"));
+    EXPECT_EQ(problemModel().CPROBFILE, env.dataFile("b.pkd"));
     EXPECT_EQ(shell.OCB()->currentText(), QStringLiteral("B"));
 }

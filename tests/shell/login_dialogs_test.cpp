@@ -24,6 +24,7 @@
 #include "platform/dbf/dbf_table.h"
 #include "shell/top_dlg_wind.h"
 #include "tests/common/modal_steps.h"
+#include "tests/common/program_folders.h"
 #include "tests/common/test_support.h"
 #include "tests/fixtures/frame/user_table_rows.h"
 
@@ -68,10 +69,11 @@ const QList<Account> kAccounts = {{"KMWB", "LZ59"}, {"AHMET", "ŞİFRE"}, {"K", 
 
 class LoginDialogsTest : public ::testing::Test {
 protected:
+    ScopedProgramFolders programFolders;
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         resetProgramState();
-        programState().CUSERROOT = dir.path();
+        programFolders.userRoot(dir.path());
     }
     void TearDown() override { resetProgramState(); }
 
@@ -249,7 +251,7 @@ TEST_F(LoginDialogsTest, SelectionDialogWithoutUsersOrTable) {
     for (bool tableThere : {true, false}) {
         SCOPED_TRACE(tableThere ? "empty table" : "no table");
         QTemporaryDir root;
-        programState().CUSERROOT = root.path();
+        programFolders.userRoot(root.path());
         if (tableThere) writeTable(root.path(), {});
         messages.clear();
         TOP_DLG_WIND dlg;
@@ -310,7 +312,7 @@ TEST_F(LoginDialogsTest, LoginThroughEveryKindOfUserTable) {
         for (const Typed& typed : typings) {
             SCOPED_TRACE(std::string(table.label) + ", " + typed.label);
             QTemporaryDir root;
-            programState().CUSERROOT = root.path();
+            programFolders.userRoot(root.path());
             writeUserTable(root.path(), table.fields, table.records);
             KONTPWDBF();  // the start-up check of the program, as it runs before any login
             const bool expected = table.opens && typed.right;
@@ -570,7 +572,7 @@ void fillAccount(NEWPASSWORDDIALOG& dlg, const QString& current, const QString& 
 
 TEST_F(LoginDialogsTest, AccountDialogChangesTheLoggedInUser) {
     writeTable(dir.path(), kAccounts);
-    programState().CLASTUSER = "KMWB";
+    programFolders.lastUser("KMWB");
     NEWPASSWORDDIALOG dlg(nullptr, {NEWPASSWORDDIALOG::changeCaption(), false});
     showActive(dlg);
     EXPECT_EQ(dlg.windowTitle(), "Ad ve Parola Değiştir");
@@ -611,7 +613,7 @@ TEST_F(LoginDialogsTest, AccountDialogChangesTheLoggedInUser) {
 
 TEST_F(LoginDialogsTest, AccountDialogAddsAUser) {
     writeTable(dir.path(), kAccounts);
-    programState().CLASTUSER = "AHMET";
+    programFolders.lastUser("AHMET");
     NEWPASSWORDDIALOG dlg(nullptr, {NEWPASSWORDDIALOG::addCaption(), true});
     showActive(dlg);
     EXPECT_TRUE(dlg.addMode());
@@ -630,7 +632,7 @@ TEST_F(LoginDialogsTest, AccountDialogAddsAUser) {
 
 TEST_F(LoginDialogsTest, AccountDialogRefusals) {
     writeTable(dir.path(), kAccounts);
-    programState().CLASTUSER = "KMWB";
+    programFolders.lastUser("KMWB");
     const QByteArray before = tableBytes();
     struct Case {
         const char* label;
@@ -672,7 +674,7 @@ TEST_F(LoginDialogsTest, AccountDialogRefusals) {
 
 TEST_F(LoginDialogsTest, AccountDialogKeepsItsOwnNameAndStoresTurkishCapitals) {
     writeTable(dir.path(), {{"KMWB", "LZ59"}, {"AHMET", "ŞİFRE"}});
-    programState().CLASTUSER = "KMWB";
+    programFolders.lastUser("KMWB");
     NEWPASSWORDDIALOG dlg(nullptr, {NEWPASSWORDDIALOG::changeCaption(), false});
     showActive(dlg);
     fillAccount(dlg, "LZ59", "iğne", "İĞNE", "kmwb");
@@ -686,7 +688,7 @@ TEST_F(LoginDialogsTest, AccountDialogKeepsItsOwnNameAndStoresTurkishCapitals) {
 
 TEST_F(LoginDialogsTest, AccountDialogLockAndFieldOrder) {
     writeTable(dir.path(), kAccounts);
-    programState().CLASTUSER = "KMWB";
+    programFolders.lastUser("KMWB");
     NEWPASSWORDDIALOG dlg(nullptr, {NEWPASSWORDDIALOG::changeCaption(), false});
     showActive(dlg);
 
@@ -732,7 +734,7 @@ TEST_F(LoginDialogsTest, AccountDialogLockAndFieldOrder) {
 
 TEST_F(LoginDialogsTest, AccountDialogForAUserNoLongerInTheTable) {
     writeTable(dir.path(), kAccounts);
-    programState().CLASTUSER = "ESKİAD";
+    programFolders.lastUser("ESKİAD");
     NEWPASSWORDDIALOG dlg(nullptr, {NEWPASSWORDDIALOG::changeCaption(), false});
     showActive(dlg);
     for (const QString& tried : {QStringLiteral("LZ59"), QStringLiteral("ŞİFRE"), QStringLiteral("")}) {
@@ -750,7 +752,7 @@ TEST_F(LoginDialogsTest, AccountDialogOnAnOldTableNotYetWidenedWritesNothing) {
     // never read, so nobody can prove himself and nothing is written.
     const QString path = dir.filePath(usertable::kTableName);
     writeUserTable(dir.path(), {{"KULL_ID", 'C', 20, 0}, {"PASSWORD", 'C', 20, 0}}, {{"KMWB", "LZ59"}});
-    programState().CLASTUSER = "KMWB";
+    programFolders.lastUser("KMWB");
     const QByteArray before = tableBytes();
     for (bool add : {false, true}) {
         SCOPED_TRACE(add ? "add" : "change");

@@ -16,6 +16,7 @@
 #include "platform/dbf/dbf_table.h"
 #include "platform/locale_text.h"
 #include "shell/matrix_reports.h"
+#include "tests/common/program_folders.h"
 #include "tests/common/test_support.h"
 
 namespace {
@@ -236,12 +237,13 @@ TEST(ShellReportsPriceList, LinesAreOneHundredCharactersWithFieldsInTheirColumns
 
 class ShellReportsFiles : public ::testing::Test {
 protected:
+    ScopedProgramFolders programFolders;
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         resetProgramState();
         resetProblemModel();
         resetOpenedTables();
-        programState().CUSERROOT = dir.filePath(QStringLiteral("root"));
+        programFolders.userRoot(dir.filePath(QStringLiteral("root")));
         QDir().mkpath(programState().CUSERROOT);
     }
     void TearDown() override {
@@ -283,7 +285,7 @@ protected:
 };
 
 TEST_F(ShellReportsFiles, MatrixReportGoesIntoAWorkFolderMadeWhenMissingAndBecomesTheLastReport) {
-    programState().CPROBFILE = dir.filePath(QStringLiteral("Data/YEM1.PKD"));
+    problemModel().CPROBFILE = dir.filePath(QStringLiteral("Data/YEM1.PKD"));
     const MatrixCase m = makeMatrix(3, 4);
     problemModel().AYMNAMES = m.feeds;
     problemModel().ABMNAMES = m.nutrients;

@@ -84,7 +84,7 @@ TEST_F(NewFileCommandTest, NewFileIsCreatedRegisteredAndOpenedWithTheAnimalTypes
 
     const QString path = programState().CDATADIR + QStringLiteral("/TAVUK.PKD");
     EXPECT_TRUE(QFileInfo::exists(path));
-    EXPECT_EQ(QFileInfo(programState().CPROBFILE).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
+    EXPECT_EQ(QFileInfo(problemModel().CPROBFILE).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
     bool listed = false;
     for (const auto& entry : shell.AFKODLIST()) listed = listed || entry.first == QStringLiteral("BR1");
     EXPECT_TRUE(listed) << "the shell's formula-code list holds the new code";
@@ -102,7 +102,7 @@ TEST_F(NewFileCommandTest, NewFileWithoutAnimalTypeStartsWithoutNutrients) {
     const auto answer = answerDialog(0, QStringLiteral("BOS"), QStringLiteral("bos"), true);
     ASSERT_TRUE(shell.runCommand(QStringLiteral("YENIDOSYAGIR")));
     EXPECT_TRUE(QFileInfo::exists(programState().CDATADIR + QStringLiteral("/BOS.PKD")));
-    EXPECT_FALSE(programState().CPROBFILE.isEmpty());
+    EXPECT_FALSE(problemModel().CPROBFILE.isEmpty());
     EXPECT_EQ(nutrientNames(), QStringList());
 }
 
@@ -113,7 +113,7 @@ TEST_F(NewFileCommandTest, CancelledDialogCreatesAndRegistersNothing) {
     ASSERT_TRUE(shell.runCommand(QStringLiteral("YENIDOSYAGIR")));
     EXPECT_FALSE(QFileInfo::exists(programState().CDATADIR + QStringLiteral("/VAZGEC.PKD")));
     EXPECT_EQ(shell.AFKODLIST().size(), before);
-    EXPECT_TRUE(programState().CPROBFILE.isEmpty());
+    EXPECT_TRUE(problemModel().CPROBFILE.isEmpty());
 }
 
 }  // namespace

@@ -254,7 +254,7 @@ TEST_F(NewFileTest, OverwritingReplacesTheOldFileOnlyWhenRegistrationAndCreation
         messages_.answer(c.answer);
         // The open problem is that file; a file whose name differs only in case is another one.
         ASSERT_TRUE(testsupport::writeBytes(dataPath("Eski.PKD"), "another problem"));
-        programState().CPROBFILE = c.answer == platform::mb::IdYes ? path : dataPath("Eski.PKD");
+        problemModel().CPROBFILE = c.answer == platform::mb::IdYes ? path : dataPath("Eski.PKD");
         int closed = 0;
         int changed = 0;
         NewProblemFileHooks hooks;
@@ -289,7 +289,7 @@ TEST_F(NewFileTest, OverwritingReplacesTheOldFileOnlyWhenRegistrationAndCreation
     makeCodeTable({});
     messages_.clear();
     messages_.answer(platform::mb::IdYes);
-    programState().CPROBFILE = dataPath("Eski.PKD");
+    problemModel().CPROBFILE = dataPath("Eski.PKD");
     int closed = 0;
     NewProblemFileHooks hooks;
     hooks.closeOpenFile = [&closed] { ++closed; };

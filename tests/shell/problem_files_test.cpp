@@ -34,6 +34,7 @@
 #include "shell/shell_menu.h"
 #include "shell/shell_window.h"
 #include "tests/common/active_window.h"
+#include "tests/common/program_folders.h"
 #include "tests/common/test_support.h"
 #include "tests/common/wait_until.h"
 #include "tests/fixtures/shell/user_data_root.h"
@@ -51,7 +52,7 @@ class ProblemEnv : public shellfixtures::UserDataRoot {
 public:
     ProblemEnv() {
         QDir().mkpath(path("elsewhere"));
-        programState().LREFMATSOURCE = false;
+        programFolders.referenceSource(false);
         copyShippedTables(shellfixtures::kReferenceTables);
         for (const char* example : {"ORNEK1.PKD", "ORNEK2.PKD"})
             QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + QLatin1String(example),
@@ -220,7 +221,7 @@ TEST(ShellProblemFiles, OpeningReadsTheFileAndShowsIt) {
         SSHELLWINDOW shell(1, editors.hooks());
         ASSERT_TRUE(shell.DOOPENFILE(file, QString::fromLatin1(c.mode)));
         const ProblemModel& m = problemModel();
-        EXPECT_EQ(programState().CPROBFILE, file);
+        EXPECT_EQ(problemModel().CPROBFILE, file);
         EXPECT_GE(m.AYMNAMES.size(), 2);
         EXPECT_EQ(m.AYMSTOK.size(), m.AYMNAMES.size());
         EXPECT_EQ(m.APARMS.size(), 8);
@@ -259,14 +260,14 @@ TEST(ShellProblemFiles, SecondFileWithUnsavedEditsAsksAboutTheFirst) {
         EXPECT_FALSE(comboMoves.contains(0));  // never back on the placeholder in between
         if (answer == IdNo) {
             EXPECT_TRUE(opened);
-            EXPECT_EQ(programState().CPROBFILE, env.data("ORNEK2.PKD"));
+            EXPECT_EQ(problemModel().CPROBFILE, env.data("ORNEK2.PKD"));
             EXPECT_EQ(shell.OCB()->currentText(), QStringLiteral("ORNEK2"));
             EXPECT_FALSE(anyFlag());
         } else {
             // The failed save abandons the open: the first problem stays with its changes.
             EXPECT_FALSE(opened);
             EXPECT_EQ(messages.shown.size(), 2);  // the question and the writer's error box
-            EXPECT_EQ(programState().CPROBFILE, env.data("ORNEK1.PKD"));
+            EXPECT_EQ(problemModel().CPROBFILE, env.data("ORNEK1.PKD"));
             EXPECT_NE(problemModel().ODATAFILE, nullptr);
             EXPECT_TRUE(problemModel().LYMDEG);
             EXPECT_FALSE(problemModel().AYMGIR.isEmpty());
@@ -379,7 +380,7 @@ TEST(ShellProblemFiles, ReaderFailureClosesTheFile) {
     SSHELLWINDOW shell(1);
     EXPECT_FALSE(shell.DOOPENFILE(file, QStringLiteral("E")));
     EXPECT_EQ(problemModel().ODATAFILE, nullptr);
-    EXPECT_TRUE(programState().CPROBFILE.isEmpty());
+    EXPECT_TRUE(problemModel().CPROBFILE.isEmpty());
     EXPECT_FALSE(messages.shown.isEmpty());  // the reader said why
     EXPECT_EQ(shell.windowTitle(), SSHELLWINDOW::baseCaption());
 }
@@ -447,7 +448,7 @@ TEST(ShellProblemFiles, OpenCommandUsesTheFileDialog) {
     EXPECT_FALSE(shell.FILEOPEN());
     dialogs.answer(env.data("ORNEK2.PKD"));
     EXPECT_TRUE(shell.menu()->chooseCommand(shellmenu::kOpen));
-    EXPECT_EQ(programState().CPROBFILE, env.data("ORNEK2.PKD"));
+    EXPECT_EQ(problemModel().CPROBFILE, env.data("ORNEK2.PKD"));
     ASSERT_EQ(dialogs.requests.size(), 2);
     EXPECT_EQ(dialogs.requests[0].caption, QStringLiteral("Aç..."));
     EXPECT_TRUE(dialogs.requests[0].filter.contains(QStringLiteral("*.PKD")));
@@ -553,13 +554,13 @@ TEST(ShellProblemFiles, SaveAsWritesTheNewFileAndLeavesTheOriginal) {
             EXPECT_TRUE(QDir(folder).entryList({QStringLiteral(".*.yeni"), QStringLiteral("*.tmp*")}, QDir::Files | QDir::Hidden).isEmpty());
         if (c.outcome == Saved) {
             const QString saved = env.path(QString::fromUtf8(c.saved));
-            EXPECT_EQ(programState().CPROBFILE, saved);
+            EXPECT_EQ(problemModel().CPROBFILE, saved);
             EXPECT_EQ(shell.windowTitle(), QStringLiteral("Ruduva_Rir 2.8 - ") + QFileInfo(saved).fileName());
             EXPECT_FALSE(anyFlag());
             shell.CLOSEDATA();
             EXPECT_EQ(readBack(saved), edited);
         } else {
-            EXPECT_EQ(programState().CPROBFILE, original);
+            EXPECT_EQ(problemModel().CPROBFILE, original);
             EXPECT_NE(m.ODATAFILE, nullptr);
             EXPECT_TRUE(m.LYMDEG);  // the changes are still to be saved
             if (c.targetExists) EXPECT_EQ(bytesOf(target), targetBytes);
@@ -608,7 +609,7 @@ TEST(ShellProblemFiles, AProblemSavedByAnotherProgramMeanwhileIsNotOverwrittenUn
         EXPECT_EQ(messages.shown[0].kind, platform::mb::YesNoCancel | platform::mb::IconExclamation);
         EXPECT_EQ(readBack(file).feedstuffs[0].YMPRICE.trimmed(), QString::fromLatin1(c.onDisk));
         if (c.saveAs) {
-            EXPECT_EQ(programState().CPROBFILE, copy);
+            EXPECT_EQ(problemModel().CPROBFILE, copy);
             EXPECT_EQ(readBack(copy).feedstuffs[0].YMPRICE.trimmed(), QStringLiteral("42.000")) << "both kept";
             EXPECT_EQ(shell.statusText(), QStringLiteral("Dosya başarıyla farklı kaydedildi..."));
         } else if (c.answer == IdYes) {
@@ -706,7 +707,7 @@ TEST(ShellProblemFiles, CloseWhoseSaveFailsKeepsTheProblemOpen) {
     testsupport::RecordedMessages messages;
     SSHELLWINDOW shell(1);
     ASSERT_TRUE(shell.DOOPENFILE(env.data("ORNEK1.PKD"), QStringLiteral("E")));
-    EXPECT_EQ(programState().CURDIR, programState().CDATADIR);
+    EXPECT_EQ(problemModel().CURDIR, programState().CDATADIR);
     problemModel().LMATDEG = true;
     problemModel().ODATAFILE->close();  // the save cannot write
     messages.answer(IdYes);
@@ -721,7 +722,7 @@ TEST(ShellProblemFiles, CloseWhoseSaveFailsKeepsTheProblemOpen) {
 
 TEST(ShellProblemFiles, DataSourceCommandTogglesAndIsStored) {
     ProblemEnv env;
-    programState().LREFMATSOURCE = true;
+    env.programFolders.referenceSource(true);
     SSHELLWINDOW shell(1);
     const struct {
         int item;
@@ -780,7 +781,7 @@ TEST(ShellProblemFiles, PricesReplacedFromTheReferenceAreAnnounced) {
         QStringLiteral("Referans Matris'ten alındı: 2 yem maddesinin fiyatı, 0 yem maddesinin muhtevası dosyadakinden farklı...");
     for (const bool reference : {false, true}) {
         SCOPED_TRACE(reference);
-        programState().LREFMATSOURCE = reference;
+        env.programFolders.referenceSource(reference);
         messages.clear();
         SSHELLWINDOW shell(1);
         ASSERT_TRUE(testsupport::showAsActiveWindow(&shell));
@@ -866,13 +867,13 @@ TEST(ShellProblemFiles, ComboOpenSaveAsCloseAndReopenGiveTheSameModel) {
     ASSERT_GT(index, 0);
     shell.OCB()->setCurrentIndex(index);
     emit shell.OCB()->activated(index);
-    ASSERT_EQ(programState().CPROBFILE, env.data("ORNEK1.PKD"));
+    ASSERT_EQ(problemModel().CPROBFILE, env.data("ORNEK1.PKD"));
     const ModelSnapshot opened = ModelSnapshot::take();
     ASSERT_FALSE(opened.feedstuffs.isEmpty());
 
     dialogs.answer(env.data("kopya"));
     ASSERT_TRUE(shell.menu()->chooseCommand(shellmenu::kSaveAs));
-    EXPECT_EQ(programState().CPROBFILE, env.data("KOPYA.PKD"));
+    EXPECT_EQ(problemModel().CPROBFILE, env.data("KOPYA.PKD"));
     EXPECT_TRUE(shell.menu()->chooseCommand(shellmenu::kClose));
     EXPECT_EQ(problemModel().ODATAFILE, nullptr);
 
@@ -891,7 +892,7 @@ TEST(ShellProblemFiles, FactoryShellRunsUntilItIsClosed) {
     handle->RESETSHELLPOSITION();
     handle->show();
     handle->DOOPENFILE(env.data("ORNEK1.PKD"), QStringLiteral("E"));
-    EXPECT_EQ(programState().CPROBFILE, env.data("ORNEK1.PKD"));
+    EXPECT_EQ(problemModel().CPROBFILE, env.data("ORNEK1.PKD"));
     messages.answer(IdYes);
     QObject context;  // the timer goes with the case
     QTimer::singleShot(0, &context, [] {

@@ -27,6 +27,7 @@
 #include "shell/solver_services.h"
 #include "tests/common/active_window.h"
 #include "tests/common/modal_steps.h"
+#include "tests/common/program_folders.h"
 #include "tests/common/test_support.h"
 #include "tests/fixtures/shell/user_data_root.h"
 
@@ -35,7 +36,7 @@ namespace {
 class ShellReportCapacity : public ::testing::Test, public shellfixtures::UserDataRoot {
 protected:
     void SetUp() override {
-        programState().LREFMATSOURCE = false;
+        programFolders.referenceSource(false);
         copyShippedTables(shellfixtures::kReferenceTables);
         ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/ORNEK1.PKD"), dataFile(QStringLiteral("ORNEK1.PKD"))));
         QFile::setPermissions(dataFile(QStringLiteral("ORNEK1.PKD")), QFile::ReadOwner | QFile::WriteOwner);

@@ -39,6 +39,7 @@
 #include "shell/solve_report.h"
 #include "shell/solver_services.h"
 #include "tests/common/active_window.h"
+#include "tests/common/program_folders.h"
 #include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 #include "tests/fixtures/shell/user_data_root.h"
@@ -72,7 +73,7 @@ void dropFiles(QWidget* target, const QStringList& files) {
 class ReportEditorShell : public ::testing::Test, public shellfixtures::UserDataRoot {
 protected:
     void SetUp() override {
-        programState().LREFMATSOURCE = true;
+        programFolders.referenceSource(true);
         copyShippedTables(shellfixtures::kReferenceTables);
         FKODDFKONTROL();
         resetOpenedTables();
@@ -404,7 +405,7 @@ protected:
         ASSERT_TRUE(QFile::copy(built + QStringLiteral("/Data/ORNEK1.PKD"), dataFile(QStringLiteral("ORNEK1.PKD"))));
         QFile::setPermissions(dataFile(QStringLiteral("ORNEK1.PKD")), QFile::ReadOwner | QFile::WriteOwner);
         ReportEditorShell::SetUp();
-        programState().LREFMATSOURCE = false;
+        programFolders.referenceSource(false);
         REFMATCRYPT();
         resetOpenedTables();
         ASSERT_TRUE(shell->DOOPENFILE(dataFile(QStringLiteral("ORNEK1.PKD")), QStringLiteral("E")));

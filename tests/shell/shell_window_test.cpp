@@ -39,6 +39,7 @@
 #include "shell/shell_window.h"
 #include "tests/common/active_window.h"
 #include "tests/common/problem_builder.h"
+#include "tests/common/program_folders.h"
 #include "tests/common/test_support.h"
 #include "tests/fixtures/shell/user_data_root.h"
 
@@ -55,7 +56,7 @@ public:
         previousSystem_ = qgetenv("FEEDSUITE_SYSTEM_CONFIG_DIR");
         qputenv("FEEDSUITE_SYSTEM_CONFIG_DIR", QFile::encodeName(path("system-config")));
         QDir().mkpath(path("program"));
-        programState().LREFMATSOURCE = true;
+        programFolders.referenceSource(true);
         // The reference tables as the program ships them, and a formula-code table.
         copyShippedTables(shellfixtures::kReferenceTables);
         FKODDFKONTROL();
@@ -70,7 +71,7 @@ public:
         auto server = std::make_shared<DBSERVERR>(file, true, false);
         ASSERT_TRUE(server->isOpen());
         problemModel().ODATAFILE = server;
-        programState().CPROBFILE = file;
+        problemModel().CPROBFILE = file;
     }
 
 private:
@@ -287,7 +288,7 @@ TEST(ShellWindow, FormulationModeFrameBandAndDataSourceCheck) {
     ShellEnv env;
     for (bool reference : {true, false}) {
         SCOPED_TRACE(reference);
-        programState().LREFMATSOURCE = reference;
+        env.programFolders.referenceSource(reference);
         SSHELLWINDOW shell(1);
         EXPECT_EQ(shell.windowTitle(), QStringLiteral("Ruduva_Rir 2.8 - ZEZ Karma Yem Formülü Hazırlama Programı"));
         EXPECT_EQ(shell.CSHELLCAPTION, shell.windowTitle());
@@ -609,7 +610,7 @@ TEST(ShellWindow, CloseQuestionsDecideWhetherTheShellCloses) {
         shell.MI_ENADISABLE();
         ASSERT_TRUE(shell.KAYDET());  // the file holds the problem; nothing is left to save
         problemModel().LYMDEG = c.changed;
-        const QString file = programState().CPROBFILE;
+        const QString file = problemModel().CPROBFILE;
         shell.show();
         shell.YM_GIRIS();
         for (int a : c.answers) messages.answer(a);
@@ -632,7 +633,7 @@ TEST(ShellWindow, CloseQuestionsDecideWhetherTheShellCloses) {
         if (c.closes) {
             EXPECT_EQ(problemModel().ODATAFILE, nullptr);
             EXPECT_TRUE(problemModel().AYMGIR.isEmpty());
-            EXPECT_TRUE(programState().CPROBFILE.isEmpty());
+            EXPECT_TRUE(problemModel().CPROBFILE.isEmpty());
         } else {
             EXPECT_NE(problemModel().ODATAFILE, nullptr);
             EXPECT_EQ(problemModel().AYMNAMES.size(), 2);

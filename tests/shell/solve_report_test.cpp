@@ -35,6 +35,7 @@
 #include "shell/shell_window.h"
 #include "shell/solve_report.h"
 #include "shell/solver_services.h"
+#include "tests/common/program_folders.h"
 #include "tests/common/test_support.h"
 #include "tests/common/wait_until.h"
 
@@ -83,6 +84,7 @@ private:
 // stand-in PDF opener on the search path that writes its arguments into a log file.
 class ShellReportsCommand : public ::testing::Test {
 protected:
+    ScopedProgramFolders programFolders;
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         previousConfig = qgetenv("FEEDSUITE_CONFIG_DIR");
@@ -97,10 +99,10 @@ protected:
         const QDir fonts(QStringLiteral(FEEDSUITE_SOURCE_DIR "/data/PDF_Data"));
         for (const QString& f : fonts.entryList({QStringLiteral("*.ftb")}))
             QFile::copy(fonts.filePath(f), dir.filePath("program/PDF_Data/") + f);
-        programState().CPROGDIR = dir.filePath("program");
-        programState().CUSERROOT = dir.filePath("root");
-        programState().CDATADIR = dir.filePath("root/Data");
-        programState().LREFMATSOURCE = false;
+        programFolders.programDir(dir.filePath("program"));
+        programFolders.userRoot(dir.filePath("root"));
+        programFolders.dataDir(dir.filePath("root/Data"));
+        programFolders.referenceSource(false);
         const QString built = QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR);
         for (const char* table : {"PVNREFMAT.DBF", "PVNBMDESC.DBF", "PVNHATUKOD.DBF", "PVNHTBMSPEC.DBF"})
             ASSERT_TRUE(QFile::copy(built + QLatin1Char('/') + QLatin1String(table), dir.filePath("root/") + QLatin1String(table)));

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <deque>
 
+#include "core/problem/problem_model.h"
 #include "core/program_state.h"
 #include "core/tables/crypt_server.h"
 #include "frame/settings_key.h"
@@ -200,7 +201,7 @@ TEST(StartupApp, LoginOpensCommandLineExampleInTheShell) {
         }
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (auto* shell = qobject_cast<SSHELLWINDOW*>(w); shell && shell->isVisible()) {
-                openedFile = programState().CPROBFILE;
+                openedFile = problemModel().CPROBFILE;
                 shellCaption = shell->windowTitle();
                 messages.answer(platform::mb::IdYes);  // "... çıkmak istediğinizden emin misiniz?"
                 shell->close();

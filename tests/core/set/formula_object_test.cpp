@@ -9,6 +9,7 @@
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
 #include "core/set/formula_object.h"
+#include "tests/common/program_folders.h"
 #include "tests/common/qstring_print.h"
 #include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
@@ -227,7 +228,7 @@ public:
 };
 
 TEST_F(FormulaObjectTest, FromTheReferenceMatrixUnknownNamesAreMatchedSkippedOrTheReadCancelled) {
-    programState().LREFMATSOURCE = true;
+    programFolders.referenceSource(true);
     referencefiles::write(dir_.path(), {{1, "AGIRLIK", "Kg/Kg"}, {2, "KM", "%"}, {3, "HP", "%"}},
                           {{1, "Arpa", num(12), true, {{"AGIRLIK", num(1, 4)}, {"KM", num(88, 4)}, {"HP", num(11, 4)}}},
                            {2, "Misir", num(15), false, {{"AGIRLIK", num(1, 4)}, {"KM", num(87, 4)}, {"HP", num(9, 4)}}}});

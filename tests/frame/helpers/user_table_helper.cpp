@@ -21,6 +21,7 @@
 #include "frame/new_password_dialog.h"
 #include "frame/user_table.h"
 #include "platform/message_service.h"
+#include "tests/common/program_folders.h"
 
 namespace {
 
@@ -32,7 +33,8 @@ void typeText(QWidget* w, const QString& text) {
 }
 
 int addAccount(const QStringList& args, platform::ScriptedMessageService& messages) {
-    programState().CLASTUSER = args.at(3);
+    ScopedProgramFolders programFolders;
+    programFolders.lastUser(args.at(3));
     NEWPASSWORDDIALOG dlg(nullptr, {NEWPASSWORDDIALOG::addCaption(), true});
     dlg.show();
     dlg.activateWindow();
@@ -63,6 +65,7 @@ int addAccount(const QStringList& args, platform::ScriptedMessageService& messag
 }  // namespace
 
 int main(int argc, char** argv) {
+    ScopedProgramFolders programFolders;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     platform::ScriptedMessageService messages;
@@ -70,10 +73,10 @@ int main(int argc, char** argv) {
     const QStringList args = QCoreApplication::arguments();
     int rc = 2;
     if (args.size() == 3 && args.at(1) == QLatin1String("check")) {
-        programState().CUSERROOT = args.at(2);
+        programFolders.userRoot(args.at(2));
         rc = KONTPWDBF() ? 0 : 1;
     } else if (args.size() == 8 && args.at(1) == QLatin1String("add")) {
-        programState().CUSERROOT = args.at(2);
+        programFolders.userRoot(args.at(2));
         rc = addAccount(args, messages);
     } else {
         std::fprintf(stderr, "usage: user_table_helper check <root> | add <root> <user> <password> <name> <new> <go>\n");
