@@ -152,10 +152,10 @@ int main(int argc, char** argv) {
         if (!w) return;
         openMs = clock.nsecsElapsed() / 1e6;
         rssOpen = statusMb("VmRSS:");
-        opened = multiMixState().AFORMULOBJ.size() == formulas;
+        opened = shell->openSet().AFORMULOBJ.size() == formulas;
         // Upper stock limits at the saved use of every second raw material: the saved solutions meet
         // them, and the moved prices make some bind.
-        QList<TUMYMROW>& table = multiMixState().ATUMYM;
+        QList<TUMYMROW>& table = shell->openSet().ATUMYM;
         for (int i = 0; i < table.size(); i += 2) {
             const double saved = numberTextValue(table[i].YMKCOZUM);
             if (saved > 0.0) table[i].YMULIMIT = numberField(std::ceil(saved * 1000.0) / 1000.0, 11, 3);
@@ -166,9 +166,9 @@ int main(int argc, char** argv) {
         rssSolve = statusMb("VmRSS:");
         status = w->PBDURUM()->toolTip();
         solved = status == QStringLiteral("Çözüm optimum");
-        cost = multiMixState().NMBCOST;
-        rows = multiMixState().AMBBMGIR.size();
-        cols = multiMixState().AMBYMGIR.size();
+        cost = shell->openSet().NMBCOST;
+        rows = shell->openSet().AMBBMGIR.size();
+        cols = shell->openSet().AMBYMGIR.size();
         // The window's own menu stands in the bar while it is open: closed by its toolbar's button.
         testsupport::clickToolbarButton(w->menu(), allformulasmenu::kClose);
     });

@@ -109,14 +109,14 @@ int main(int argc, char** argv) {
     const bool verbose = std::getenv("SET_SOLVE_VERBOSE") && std::atoi(std::getenv("SET_SOLVE_VERBOSE")) != 0;
     int failures = 0;
     for (int formulas : sizes) {
-        multimix::resetMultiMixState();
+        multimix::MultiMixState state;  // the set of this size, gone before the next one is made
         // The set's description is made before the count starts: it stands for the files a set is read from.
         const setfixture::GeneratedSet set = setfixture::randomSet(formulas, seed * 1000u + static_cast<unsigned>(formulas));
         const std::size_t beforeBuild = malloccount::inUse();
         malloccount::resetPeak();
         auto start = std::chrono::steady_clock::now();
-        set.install(multimix::multiMixState());
-        const multimix::SetProgram program = multimix::MB_ROPTIMIZER::MODEL(multimix::multiMixState());
+        set.install(state);
+        const multimix::SetProgram program = multimix::MB_ROPTIMIZER::MODEL(state);
         const LinearProgram& lp = program.lp;
         const simplex::KernelProblem problem = lp.kernelProblem();
         const double buildMs = msSince(start);

@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 
 #include "core/problem/problem_model.h"
+#include "core/results/solution_values.h"
 #include "core/set/multimix_state.h"
 #include "multimix/set_life_cycle.h"
 #include "multimix/set_saving.h"
@@ -52,12 +53,10 @@ void MM_SSHELLWINDOW::YM_GIRIS() {
         openChildWindow(QStringLiteral("BYM_GIR_WIN"));
         return;
     }
-    problemModel().NSOLVES = s.NMBSOLVES;
-    problemModel().COPTIMUM = s.CMBOPTIMUM;
     // A formula that could not be loaded opens no window.
     if (!GETSFDATA()) return;
-    // The set's solve state stands for the formula's data as loaded.
-    problemModel().solvedDataKey = solveDataKey(problemModel());
+    // The set's solve count and state stand for the formula's data as loaded.
+    installSolveState({.NSOLVES{s.NMBSOLVES}, .COPTIMUM{s.CMBOPTIMUM}, .solvedAsLoaded = true});
     openChildWindow(QStringLiteral("BYM_GIR_WIN"));
 }
 

@@ -362,6 +362,14 @@ void applySolution(const SolutionValues& values, unsigned parts, ProblemModel& m
     }
 }
 
+void installSolveState(const KeptSolveState& state, ProblemModel& model) {
+    if (state.NCOST) model.NCOST = *state.NCOST;
+    if (state.NSAVEDCOST) model.NSAVEDCOST = *state.NSAVEDCOST;
+    if (state.NSOLVES) model.NSOLVES = *state.NSOLVES;
+    if (state.COPTIMUM) model.COPTIMUM = *state.COPTIMUM;
+    if (state.solvedAsLoaded) model.solvedDataKey = solveDataKey(model);
+}
+
 void COPYRESULTS(const SolutionValues& values) {
     applySolution(values);
     DOCOZAKTAR();

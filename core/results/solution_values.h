@@ -4,7 +4,7 @@
 // nutrient report row with a violation mark when no optimum was found, and the unit cost. They are
 // built from the solver's final state (AUTOSOLUTION, which writes nothing), taken into the working
 // problem by applySolution (the one writer of a solve's cost, count, state and result tables AYMSOL and
-// ABMSOL) and copied into the result columns of AYMGIR and ABMGIR with the previous solution, the
+// ABMSOL; installSolveState beside it installs such figures kept elsewhere, which is no solve) and copied into the result columns of AYMGIR and ABMGIR with the previous solution, the
 // differences and the values on 100 % dry matter (DOCOZAKTAR, ADDRESULTS_YM, ADDRESULTS_BM).
 //
 // AUTOSOLUTION and the report texts read the solver while its result steps run (the program and the
@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 #include <QStringView>
+#include <optional>
 #include <vector>
 
 #include "core/problem/problem_model.h"
@@ -104,6 +105,21 @@ enum SolutionPart : unsigned {
 // The one writer of a solve's result into the working problem: the parts named (a formula of a set solved
 // for its caller counts first and is shown later, by the window that asked for it).
 void applySolution(const SolutionValues& values, unsigned parts = WholeSolve, ProblemModel& model = problemModel());
+
+// A formula's solve figures as they are kept where no solve runs: in its formula object (the current and
+// the saved solution's cost, whether it has a current solution) or in the set solve it has a share of
+// (the set's solve count and state, the cost of the formula's share). Only the figures given are taken.
+struct KeptSolveState {
+    std::optional<double> NCOST;
+    std::optional<double> NSAVEDCOST;
+    std::optional<int> NSOLVES;
+    std::optional<QString> COPTIMUM;
+    bool solvedAsLoaded = false;  // solvedDataKey := the digest of the data as they now stand
+};
+// The one writer of kept figures into the working problem, beside applySolution: installing them is no
+// solve (nothing is counted, NPREVCOST and the change flags stay). The multi-mix program loads a formula
+// from its object or its share of the set solution with it.
+void installSolveState(const KeptSolveState& state, ProblemModel& model = problemModel());
 // applySolution, then DOCOZAKTAR.
 void COPYRESULTS(const SolutionValues& values);
 // ADDRESULTS_YM when LYMSOLPENDING; then ADDRESULTS_BM when LBMSOLPENDING.

@@ -5,6 +5,7 @@
 #include "core/problem/problem_reader.h"
 #include "core/problem/problem_writer.h"
 #include "core/program_state.h"
+#include "core/results/solution_values.h"
 #include "core/tables/table_server.h"
 #include "core/text/file_functions.h"
 #include "core/text/messages.h"
@@ -175,6 +176,8 @@ void SFORMULAREAD::DELFMATROW(int n) {
     LFMATDEG = true;
 }
 
+KeptSolveState SFORMULAREAD::keptCosts() const { return {.NCOST{NFCMALIYETI}, .NSAVEDCOST{NFKCMALIYETI}}; }
+
 bool SFORMULAREAD::hasCurrentSolution() const {
     for (const YMGIRROW& row : ACFYMGIR)
         if (!row.YMACOZUM.trimmed().isEmpty()) return true;
@@ -248,10 +251,10 @@ SFORMULAREAD::WriteBack SFORMULAREAD::PROBDBFUPDATE(const QString& fileName, QSt
     model.ABMUNITS = ACFBMUNIT;
     model.AMATRIS = ACFMATRIX;
     model.APARMS = AFDEFPARMS;
-    model.NCOST = NFCMALIYETI;
-    model.NSAVEDCOST = NFKCMALIYETI;
+    KeptSolveState kept = keptCosts();
     // Without a current solution the saved one stays in the file.
-    model.NSOLVES = hasCurrentSolution() ? 1 : 0;
+    kept.NSOLVES.emplace(hasCurrentSolution() ? 1 : 0);
+    installSolveState(kept, model);
     model.LYMDEG = LFYMDEG;
     model.LYMSTOKDEG = LFSTKDEG;
     model.LBMDEG = LFBMDEG;

@@ -22,6 +22,8 @@ class DBSERVERR;
 class NameMatcher;
 class QWidget;
 
+struct KeptSolveState;
+
 namespace multimix {
 
 class SFORMULAREAD {
@@ -105,6 +107,8 @@ public:
     void PARMARRANGE();
     // Whether a feedstuff row holds a current solution (a solve of the formula or of the set).
     bool hasCurrentSolution() const;
+    // The costs of its current and saved solution as the working problem takes them (installSolveState).
+    KeptSolveState keptCosts() const;
 
     // Texts of the boxes.
     static QString missingText();    // " dosyası yok..!"

@@ -73,42 +73,20 @@ void ADDSOLTOAARR(MultiMixState& s, const QList<HMSONUCROW>& result) {
     }
 }
 
-namespace {
-
-// What the repeated solves change in the working problem, put back when the analysis ends.
-struct SavedWorkingFigures {
-    int NSOLVES;
-    QByteArray solvedDataKey;
-    bool LPARMCHANGED;
-
-    static SavedWorkingFigures take() {
-        const ProblemModel& m = problemModel();
-        return {m.NSOLVES, m.solvedDataKey, m.LPARMCHANGED};
-    }
-    void putBack() const {
-        ProblemModel& m = problemModel();
-        m.NSOLVES = NSOLVES;
-        m.solvedDataKey = solvedDataKey;
-        m.LPARMCHANGED = LPARMCHANGED;
-    }
-};
-
-}  // namespace
-
 AnalysisEnd MEAHESAPLA(MultiMixState& s, QWidget* owner, const QList<TUMYMROW>& rows, int current, double start,
                        double step, int count) {
     if (current < 0 || current >= rows.size() || count <= 0) return AnalysisEnd::Failed;
     const int code = rows[current].YMKOD;
     const QString name = rows[current].YMNAME.trimmed();
 
-    // An edited active formula goes back into its object first; the working problem is left empty.
+    // An edited active formula goes back into its object first; the working problem is left empty, the
+    // figures the trial solves counted in it included.
     const ScratchFormulas scratch(s, owner);
     // The repeated solves work on a copy of the open set: its augmented rows and totals stay as they are;
     // the analysis tables go back into it however the analysis ends.
     MultiMixState trial = s;
     trial.AMEAADIM.clear();
     trial.AMEATABLO.clear();
-    const SavedWorkingFigures saved = SavedWorkingFigures::take();
     for (const TUMYMROW& row : rows) trial.AMEATABLO.append({row.YMKOD, row.YMNAME, row.YMPRICE, {}});
 
     std::unique_ptr<SolverProgress> progress = SolverUi::current().createProgress(owner);
@@ -118,7 +96,6 @@ AnalysisEnd MEAHESAPLA(MultiMixState& s, QWidget* owner, const QList<TUMYMROW>& 
         s.AMEATABLO = std::move(trial.AMEATABLO);
         s.AMEAADIM = std::move(trial.AMEAADIM);
         if (end == AnalysisEnd::Done) s.CMEAYMADI = name;
-        saved.putBack();
         return end;
     };
     const QList<std::shared_ptr<SFORMULAREAD>> objects = trial.AFORMULOBJ;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/problem/problem_model.h"
+#include "core/results/solution_values.h"
 #include "core/set/formula_object.h"
 #include "core/set/multimix_state.h"
 
@@ -32,8 +33,7 @@ void GETSFORMULAARRS(MultiMixState& s, const SFORMULAREAD& object) {
     m.ABMUNITS = object.ACFBMUNIT;
     m.AMATRIS = object.ACFMATRIX;
     m.APARMS = object.AFDEFPARMS;
-    m.NCOST = object.NFCMALIYETI;
-    m.NSAVEDCOST = object.NFKCMALIYETI;
+    installSolveState(object.keptCosts(), m);
     m.LYMDEG = object.LFYMDEG;
     m.LYMSTOKDEG = object.LFSTKDEG;
     m.LBMDEG = object.LFBMDEG;

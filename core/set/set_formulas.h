@@ -13,11 +13,13 @@ class SFORMULAREAD;
 struct MultiMixState;
 
 // Copies the object's tables, costs and flags into the working problem (deep copies; AYMSTOK and
-// AYMSTOKVIEW both get the stock flags) and clears LAKTFORMULDEG. NEKBMKOD becomes the highest derived
+// AYMSTOKVIEW both get the stock flags; the costs NCOST and NSAVEDCOST through installSolveState, the
+// working problem's one writer of kept solve figures) and clears LAKTFORMULDEG. NEKBMKOD becomes the highest derived
 // row code of the formula, 100 when it has none, so a new derived row never repeats a code.
 void GETSFORMULAARRS(MultiMixState& state, const SFORMULAREAD& object);
 
-// Builds a new object from the working problem (no data file is read) with the formula code and LFDEG
+// Builds a new object from the working problem (no data file is read: its NFCMALIYETI is the working
+// problem's NCOST as the last solve or load left it) with the formula code and LFDEG
 // set and the data-file identity of the object it replaces, and puts it at the position of AFORMULOBJ
 // (1-based); clears LAKTFORMULDEG and sets LFORMULDEG.
 // A position outside the set changes nothing and answers false.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/problem/problem_model.h"
+#include "core/results/solution_values.h"
 #include "core/set/augmentation.h"
 #include "core/set/formula_object.h"
 #include "core/set/multimix_state.h"
@@ -49,7 +50,7 @@ void GETSFAFROMMBSOL::GETADATA() {
     if (s.CMBOPTIMUM != QLatin1String("H"))
         for (const YMGIRROW& row : m.AYMGIR)
             if (!isBlank(row.YMACOZUM)) unitCost += numberTextValue(row.YMACOZUM) / 100.0 * numberTextValue(row.YMPRICE);
-    m.NCOST = MROUND(unitCost, 3);
+    installSolveState({.NCOST{MROUND(unitCost, 3)}}, m);
 }
 
 void GETSFAFROMMBSOL::GET_ACYMGIR() {
@@ -132,8 +133,7 @@ void GETSFAFROMMBSOL::GET_ACMATRIX() {
         m.LYMSAVEDSOL = o->LFKCOZUM1;
         m.LBMSAVEDSOL = o->LFKCOZUM2;
         m.LDATAOK = o->LFRENABLED;
-        m.NCOST = o->NFCMALIYETI;
-        m.NSAVEDCOST = o->NFKCMALIYETI;
+        installSolveState(o->keptCosts(), m);
     } else {
         m.AMATRIS.clear();
         m.APARMS.clear();

@@ -21,12 +21,11 @@ YMGIRROW feed(const QString& prefixedName, int code, double price, const QString
 
 class AggregateTableTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetMultiMixState(); }
-    void TearDown() override { resetMultiMixState(); }
+    MultiMixState state;  // the test's own open set
 };
 
 TEST_F(AggregateTableTest, SavedSharesBecomeTonsAndCostsPerRawMaterial) {
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = state;
     s.AFORMULSET = {{"F1", "50", "F1.PKD"}, {"F2", "20", "F2.PKD"}, {"F3", "100", "F3.PKD"}};
     // MISIR (code 7) in all three formulas, under another name and price in F2; SOYA (9) only in F2
     // with no saved share; ARPA (3) in F1 and F3.
@@ -35,7 +34,7 @@ TEST_F(AggregateTableTest, SavedSharesBecomeTonsAndCostsPerRawMaterial) {
                   feed("F3_ARPA", 3, 9, "5.000"), feed("F3_MISIR", 7, 11, "20.000")};
     s.AMBYMSTOK = {true, true, false, false, true, true};
     s.NPRICEFACTOR = 10;
-    DPOSTINIT_YA(multiMixState());
+    DPOSTINIT_YA(state);
 
     ASSERT_EQ(s.ATUMYM.size(), 3);
     EXPECT_EQ(s.ATUMYMNAMES, QStringList({"MISIR", "ARPA", "SOYA"}));
@@ -70,12 +69,12 @@ TEST_F(AggregateTableTest, UnitsGiveTheFactorTheCaptionAndTheCurrency) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.price + "/" + c.amount).toStdString());
-        multiMixState().NPRICEFACTOR = 123;  // never left from an earlier set
-        multiMixState().AMBPARMS = {QString(20, ' '), QString(20, ' '), c.price, c.amount};
-        EXPECT_DOUBLE_EQ(PAAGBIRCARP(multiMixState()), c.factor);
-        EXPECT_DOUBLE_EQ(multiMixState().NPRICEFACTOR, c.factor);
-        EXPECT_EQ(priceUnitText(multiMixState()), c.unitText);
-        EXPECT_EQ(currencyWord(multiMixState()), c.currency);
+        state.NPRICEFACTOR = 123;  // never left from an earlier set
+        state.AMBPARMS = {QString(20, ' '), QString(20, ' '), c.price, c.amount};
+        EXPECT_DOUBLE_EQ(PAAGBIRCARP(state), c.factor);
+        EXPECT_DOUBLE_EQ(state.NPRICEFACTOR, c.factor);
+        EXPECT_EQ(priceUnitText(state), c.unitText);
+        EXPECT_EQ(currencyWord(state), c.currency);
     }
 }
 

@@ -47,12 +47,11 @@ std::shared_ptr<SFORMULAREAD> formula(const QString& code, const QStringList& fe
 
 class AugmentationTest : public ::testing::Test {
 protected:
+    MultiMixState state;  // the test's own open set
     void SetUp() override {
-        resetMultiMixState();
         resetProblemModel();
     }
     void TearDown() override {
-        resetMultiMixState();
         resetProblemModel();
     }
 };
@@ -61,12 +60,12 @@ TEST_F(AugmentationTest, TwoFormulasMakeOneBlockDiagonalProblem) {
     QStringList p2 = defaultParameters();
     p2[4] = pad("Yem A.Ş.", 40);
     p2[2] = "TL";
-    multiMixState().AFORMULOBJ = {formula("F1", {"MISIR", "ARPA"}, {"AGIRLIK", "KM", "HP"}),
+    state.AFORMULOBJ = {formula("F1", {"MISIR", "ARPA"}, {"AGIRLIK", "KM", "HP"}),
                                   formula("F2", {"MISIR", "SOYA", "BUGDAY", "KEPEK"}, {"AGIRLIK", "HP_Grp"}, p2)};
-    multiMixState().AFORMULOBJ[0]->ACFMATRIX[1][1] = QString();  // an empty cell stays empty in its block
-    AUGMENTATION augmentation(multiMixState(), nullptr);
+    state.AFORMULOBJ[0]->ACFMATRIX[1][1] = QString();  // an empty cell stays empty in its block
+    AUGMENTATION augmentation(state, nullptr);
 
-    const MultiMixState& s = multiMixState();
+    const MultiMixState& s = state;
     EXPECT_EQ(s.AMBYMNAMES, QStringList({"F1_MISIR", "F1_ARPA", "F2_MISIR", "F2_SOYA", "F2_BUGDAY", "F2_KEPEK"}));
     EXPECT_EQ(s.AMBYMGIR[2].YMNAME, "F2_MISIR") << "trimmed, not padded";
     EXPECT_EQ(s.AMBYMGIR[2].YMPRICE, QStringLiteral("%1").arg(20, 11));
@@ -88,23 +87,23 @@ TEST_F(AugmentationTest, TwoFormulasMakeOneBlockDiagonalProblem) {
     EXPECT_EQ(s.AMBMATRIS, expected);
     EXPECT_EQ(s.AMBPARMS, QStringList({pad("Yem A.Ş.", 40), QString(20, ' '), "Krş", "Kg"}))
         << "company from the second formula, no preparer anywhere, units from the first";
-    EXPECT_EQ(multiMixState().AFORMULOBJ[0]->ACFYMNAME[0], "MISIR") << "the objects are not changed";
+    EXPECT_EQ(state.AFORMULOBJ[0]->ACFYMNAME[0], "MISIR") << "the objects are not changed";
 }
 
 TEST_F(AugmentationTest, AFormulaWithoutMatrixRowsKeepsTheColumnsInStep) {
-    multiMixState().AFORMULOBJ = {formula("F1", {"MISIR"}, {"AGIRLIK"}), formula("F2", {"SOYA"}, {}),
+    state.AFORMULOBJ = {formula("F1", {"MISIR"}, {"AGIRLIK"}), formula("F2", {"SOYA"}, {}),
                                   formula("F3", {"ARPA"}, {"AGIRLIK"})};
-    AUGMENTATION augmentation(multiMixState());
-    const MultiMixState& s = multiMixState();
+    AUGMENTATION augmentation(state);
+    const MultiMixState& s = state;
     ASSERT_EQ(s.AMBYMNAMES.size(), 3);
     EXPECT_EQ(s.AMBMATRIS, QList<QStringList>({{"r1c1", "0.0000", "0.0000"}, {"0.0000", "0.0000", "r1c1"}}));
 }
 
 TEST_F(AugmentationTest, TheActiveFormulasEditsReachOnlyItsOwnRows) {
-    multiMixState().AFORMULOBJ = {formula("F1", {"MISIR", "ARPA", "SOYA"}, {"AGIRLIK", "KM", "HP", "CA"}),
+    state.AFORMULOBJ = {formula("F1", {"MISIR", "ARPA", "SOYA"}, {"AGIRLIK", "KM", "HP", "CA"}),
                                   formula("F2", {"MISIR", "ARPA"}, {"AGIRLIK", "HP", "CA"})};
-    AUGMENTATION augmentation(multiMixState());
-    MultiMixState& s = multiMixState();
+    AUGMENTATION augmentation(state);
+    MultiMixState& s = state;
     const QList<QStringList> f2Block = {s.AMBMATRIS[4].mid(3), s.AMBMATRIS[5].mid(3), s.AMBMATRIS[6].mid(3)};
 
     // The working problem holds F1 with KM and HP deleted (neighbours in the augmented rows), a new
@@ -119,8 +118,8 @@ TEST_F(AugmentationTest, TheActiveFormulasEditsReachOnlyItsOwnRows) {
     m.AYMGIR[1].YMPRICE = "     55.000";
     m.AYMGIR[1].YMULIMIT = "     30.000";
 
-    RESET_MB_ACBMGIR(multiMixState(), "F1");
-    RESET_MB_ACYMGIR(multiMixState(), "F1");
+    RESET_MB_ACBMGIR(state, "F1");
+    RESET_MB_ACYMGIR(state, "F1");
     EXPECT_EQ(s.AMBBMNAMES, QStringList({"F1_AGIRLIK", "F1_CA", "F2_AGIRLIK", "F2_HP", "F2_CA"}));
     EXPECT_EQ(s.AMBBMUNITS.size(), 5);
     EXPECT_EQ(s.AMBBMGIR[1].BMLLIMIT, "     0.8000");
@@ -137,28 +136,28 @@ TEST_F(AugmentationTest, TheActiveFormulasEditsReachOnlyItsOwnRows) {
 
     // A formula whose working lists are empty leaves the augmented problem altogether.
     resetProblemModel();
-    RESET_MB_ACBMGIR(multiMixState(), "F2");
-    RESET_MB_ACYMGIR(multiMixState(), "F2");
+    RESET_MB_ACBMGIR(state, "F2");
+    RESET_MB_ACYMGIR(state, "F2");
     EXPECT_EQ(s.AMBBMNAMES, QStringList({"F1_AGIRLIK", "F1_CA"}));
     EXPECT_EQ(s.AMBYMNAMES, QStringList({"F1_MISIR", "F1_SOYA"}));
     EXPECT_EQ(s.AMBMATRIS, QList<QStringList>({{"r1c1", "r1c3"}, {"r4c1", "r4c3"}}));
 
     // A code no row carries changes nothing.
-    RESET_MB_ACBMGIR(multiMixState(), "F9");
+    RESET_MB_ACBMGIR(state, "F9");
     EXPECT_EQ(s.AMBBMNAMES.size(), 2);
 }
 
 TEST_F(AugmentationTest, ComboItemsAndSetLookups) {
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = state;
     s.AFORMULSET = {{"BR1", "10", "BR1.PKD"}, {"", "5", "X.PKD"}, {"BR10", "2.5", "BR10.PKD"}};
-    EXPECT_EQ(GETCBARRAY(multiMixState()), QStringList({"Tüm Formüller", " 1.- BR1", " 3.- BR10"}));
-    EXPECT_EQ(GETSFKODPOS(multiMixState(), "BR10"), 3);
-    EXPECT_EQ(GETSFKODPOS(multiMixState(), "BR"), 0);
-    EXPECT_EQ(GETSFKODPOS(multiMixState(), "BR1"), 1);
+    EXPECT_EQ(GETCBARRAY(state), QStringList({"Tüm Formüller", " 1.- BR1", " 3.- BR10"}));
+    EXPECT_EQ(GETSFKODPOS(state, "BR10"), 3);
+    EXPECT_EQ(GETSFKODPOS(state, "BR"), 0);
+    EXPECT_EQ(GETSFKODPOS(state, "BR1"), 1);
     s.AFORMULSET.clear();
-    EXPECT_EQ(GETCBARRAY(multiMixState()), QStringList({"Tüm Formüller"}));
+    EXPECT_EQ(GETCBARRAY(state), QStringList({"Tüm Formüller"}));
     for (int i = 0; i < 11; ++i) s.AFORMULSET.append({QStringLiteral("K%1").arg(i + 1), "1", "K.PKD"});
-    EXPECT_EQ(GETCBARRAY(multiMixState()).last(), "11.- K11");
+    EXPECT_EQ(GETCBARRAY(state).last(), "11.- K11");
 
     EXPECT_EQ(GETNTRUNCATED("HAMPROTEINORANI1234A", "METABOLIK"), "HAMPROTEINOR/METABOLIK");
     EXPECT_EQ(GETNTRUNCATED("HP", "KM"), "HP/KM");

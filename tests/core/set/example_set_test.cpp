@@ -20,9 +20,9 @@ using namespace multimix;
 
 class ExampleSetTest : public testsupport::TempUserRootTest {
 protected:
+    MultiMixState state;  // the test's own open set
     void SetUp() override {
         TempUserRootTest::SetUp();
-        resetMultiMixState();
         platform::MessageService::install(&messages_);
         for (const char* name : {"ORNEK.PCK", "ORNEK1.PKD", "ORNEK2.PKD", "ORNEK3.PKD"})
             ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + QLatin1String(name),
@@ -30,7 +30,6 @@ protected:
     }
     void TearDown() override {
         platform::MessageService::install(nullptr);
-        resetMultiMixState();
         TempUserRootTest::TearDown();
     }
     testsupport::RecordedMessages messages_;
@@ -39,18 +38,18 @@ protected:
 TEST_F(ExampleSetTest, OpensAsASetOfThreeSolvedFormulas) {
     platform::DbfTable table;
     ASSERT_TRUE(table.open(programState().CDATADIR + "/ORNEK.PCK"));
-    READSETDATA(multiMixState(), table);
-    MultiMixState& s = multiMixState();
+    READSETDATA(state, table);
+    MultiMixState& s = state;
     ASSERT_EQ(s.AFORMULSET.size(), 3);
     EXPECT_EQ(s.AFORMULSET[0], (SETROW{"ORNEK1", "10", "ORNEK1.PKD"}));
     EXPECT_EQ(s.CSETDESC, "Örnek set");
 
-    const auto objects = READFASOBJARR(multiMixState());
+    const auto objects = READFASOBJARR(state);
     ASSERT_TRUE(objects.has_value());
     ASSERT_EQ(objects->size(), 3);
     for (const auto& shown : messages_.shown) ADD_FAILURE() << shown.text.toStdString();
     s.AFORMULOBJ = *objects;
-    AUGMENTATION augmentation(multiMixState());
+    AUGMENTATION augmentation(state);
     int columns = 0;
     int rows = 0;
     for (const auto& f : s.AFORMULOBJ) {
@@ -63,8 +62,8 @@ TEST_F(ExampleSetTest, OpensAsASetOfThreeSolvedFormulas) {
     EXPECT_EQ(s.AMBMATRIS.first().size(), columns);
     EXPECT_TRUE(s.AMBYMNAMES.first().startsWith("ORNEK1_"));
 
-    PAAGBIRCARP(multiMixState());
-    DPOSTINIT_YA(multiMixState());
+    PAAGBIRCARP(state);
+    DPOSTINIT_YA(state);
     EXPECT_FALSE(s.ATUMYM.isEmpty());
     EXPECT_LT(s.ATUMYM.size(), columns) << "formulas share raw materials";
     EXPECT_NEAR(s.NMBSAVEDTONS, 23.0, 0.01) << "every formula's saved shares add up to its production";

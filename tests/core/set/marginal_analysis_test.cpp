@@ -30,19 +30,18 @@ YMGIRROW solved(const QString& prefixedName, int code, const QString& price, con
 
 class MarginalAnalysisTest : public ::testing::Test {
 protected:
+    MultiMixState state;  // the test's own open set
     void SetUp() override {
-        resetMultiMixState();
         resetProblemModel();
         resetProgramState();
     }
     void TearDown() override {
-        resetMultiMixState();
         resetProblemModel();
         resetProgramState();
     }
-    QList<TUMYMROW> gridRows() const { return multiMixState().ATUMYM; }
+    QList<TUMYMROW> gridRows() const { return state.ATUMYM; }
     int rowOf(int code) const {
-        const QList<TUMYMROW>& t = multiMixState().ATUMYM;
+        const QList<TUMYMROW>& t = state.ATUMYM;
         for (int i = 0; i < t.size(); ++i)
             if (t[i].YMKOD == code) return i;
         return -1;
@@ -72,12 +71,12 @@ TEST(MarginalAnalysisRange, TrialPriceCounts) {
 }
 
 TEST_F(MarginalAnalysisTest, PercentagesBecomeTonsPerRawMaterial) {
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = state;
     s.AFORMULSET = {{"F1", "50", "F1.PKD"}, {"F2", "100", "F2.PKD"}};
     s.NPRICEFACTOR = 10;
     s.AMBYMGIR = {solved("F1_MISIR", 7, "10.000", "60.000"), solved("F1_ARPA", 3, "8.000", ""),
                   solved("F2_SOYA", 9, "30.000", "*25.000"), solved("F2_MISIR", 7, "11.000", "75.000")};
-    const QList<HMSONUCROW> r = DAUGM_ING_RESULT(multiMixState());
+    const QList<HMSONUCROW> r = DAUGM_ING_RESULT(state);
     ASSERT_EQ(r.size(), 3);
     EXPECT_EQ(r[0], (HMSONUCROW{7, QStringLiteral("MISIR").leftJustified(25), "     10.000", "    105.000"}))
         << "30 t in F1 and 75 t in F2, named and priced as its first row";
@@ -89,7 +88,7 @@ TEST_F(MarginalAnalysisTest, PercentagesBecomeTonsPerRawMaterial) {
 }
 
 TEST_F(MarginalAnalysisTest, ColumnsJoinRowsByCodeWithBlanksForUnpricedAndInvalid) {
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = state;
     s.AMEATABLO = {{7, "MISIR", "     10.000", {}}, {3, "ARPA", B11(), {}}, {9, "SOYA", "     30.000", {}},
                    {5, "KEPEK", "      6.000", {}}};
     s.ATUMYMSTOK = {true, true, true, false};
@@ -97,8 +96,8 @@ TEST_F(MarginalAnalysisTest, ColumnsJoinRowsByCodeWithBlanksForUnpricedAndInvali
     const QList<HMSONUCROW> result{{4, "TUZ", "1.000", "      1.000"}, {9, "SOYA", "30.000", "     20.000"},
                                    {3, "ARPA", "", "      2.000"},   {7, "MISIR", "10.000", "     40.000"},
                                    {5, "KEPEK", "6.000", "      3.000"}};
-    ADDSOLTOAARR(multiMixState(), result);
-    ADDSOLTOAARR(multiMixState(), {{7, "MISIR", "10.000", B11()}});
+    ADDSOLTOAARR(state, result);
+    ADDSOLTOAARR(state, {{7, "MISIR", "10.000", B11()}});
     EXPECT_EQ(s.AMEATABLO[0].EANAL, QStringList({"     40.000", B11()}));
     EXPECT_EQ(s.AMEATABLO[1].EANAL, QStringList({B11(), B11()})) << "no price";
     EXPECT_EQ(s.AMEATABLO[2].EANAL, QStringList({"     20.000", B11()})) << "not in the second result";
@@ -117,8 +116,8 @@ TEST_F(MarginalAnalysisTest, AddYmgirPrefixesTheWorkingRows) {
 }
 
 TEST_F(MarginalAnalysisTest, EveryFormulaIsSolvedAtEveryTrialPrice) {
-    loadSet(threeFormulas());
-    MultiMixState& s = multiMixState();
+    loadSet(state, threeFormulas());
+    MultiMixState& s = state;
     s.NMBCOST = 1234.5;
     s.NMBTONS = 35;
     s.NMBSOLVES = 2;
@@ -127,7 +126,7 @@ TEST_F(MarginalAnalysisTest, EveryFormulaIsSolvedAtEveryTrialPrice) {
     const int arpa = rowOf(3);
     ASSERT_GE(arpa, 0);
 
-    ASSERT_EQ(MEAHESAPLA(multiMixState(), nullptr, gridRows(), arpa, 5, 5, 3), AnalysisEnd::Done);
+    ASSERT_EQ(MEAHESAPLA(state, nullptr, gridRows(), arpa, 5, 5, 3), AnalysisEnd::Done);
     EXPECT_EQ(ui.log.created, 1) << "one progress dialog for the analysis";
     EXPECT_EQ(ui.log.iterations, 9) << "one tick per formula solve, F2 without ARPA included";
     EXPECT_EQ(ui.log.closed, 1);
@@ -178,8 +177,8 @@ TEST_F(MarginalAnalysisTest, AStopOrAFailedSolveEndsWithTheFiguresBack) {
         auto formulas = threeFormulas();
         if (c.unpricedFormula)
             for (auto& f : formulas[1].feeds) f.price.clear();
-        loadSet(formulas);
-        MultiMixState& s = multiMixState();
+        loadSet(state, formulas);
+        MultiMixState& s = state;
         s.NMBCOST = 99;
         s.NMBTONS = 35;
         const QList<YMGIRROW> augmented = s.AMBYMGIR;
@@ -187,7 +186,7 @@ TEST_F(MarginalAnalysisTest, AStopOrAFailedSolveEndsWithTheFiguresBack) {
         ui.log = {};
         ui.log.stopAtIteration = c.stopAt;
         // ARPA: F2 does not hold it, so without prices of its own F2 cannot be solved.
-        EXPECT_EQ(MEAHESAPLA(multiMixState(), nullptr, gridRows(), rowOf(3), 5, 5, 3), c.end) << c.what;
+        EXPECT_EQ(MEAHESAPLA(state, nullptr, gridRows(), rowOf(3), 5, 5, 3), c.end) << c.what;
         EXPECT_EQ(ui.log.iterations, c.iterations) << c.what << ": stop read before every formula solve";
         EXPECT_EQ(ui.log.closed, 1) << c.what;
         EXPECT_EQ(s.NMBCOST, 99.0) << c.what;
@@ -205,15 +204,15 @@ TEST_F(MarginalAnalysisTest, AStopOrAFailedSolveEndsWithTheFiguresBack) {
 }
 
 TEST_F(MarginalAnalysisTest, AnEditedActiveFormulaIsPutBackFirst) {
-    loadSet(threeFormulas());
-    MultiMixState& s = multiMixState();
+    loadSet(state, threeFormulas());
+    MultiMixState& s = state;
     // F2 is the active formula and its price of KEPEK was edited in its window.
-    GETSFORMULAARRS(multiMixState(), *s.AFORMULOBJ[1]);
+    GETSFORMULAARRS(state, *s.AFORMULOBJ[1]);
     problemModel().AYMGIR[2].YMPRICE = "      7.500";
     s.NAKTFORMUL = 2;
     s.CAKTFORMUL = "F2";
     s.LAKTFORMULDEG = true;
-    ASSERT_EQ(MEAHESAPLA(multiMixState(), nullptr, gridRows(), rowOf(7), 8, 1, 2), AnalysisEnd::Done);
+    ASSERT_EQ(MEAHESAPLA(state, nullptr, gridRows(), rowOf(7), 8, 1, 2), AnalysisEnd::Done);
     EXPECT_EQ(s.AFORMULOBJ[1]->ACFYMGIR[2].YMPRICE, "      7.500") << "the edit is in the object";
     EXPECT_TRUE(s.AFORMULOBJ[1]->LFDEG);
     EXPECT_FALSE(s.LAKTFORMULDEG);

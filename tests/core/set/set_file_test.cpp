@@ -24,14 +24,13 @@ using formulafiles::num;
 
 class SetFileTest : public testsupport::TempUserRootTest {
 protected:
+    MultiMixState state;  // the test's own open set
     void SetUp() override {
         TempUserRootTest::SetUp();
-        resetMultiMixState();
         platform::MessageService::install(&messages_);
     }
     void TearDown() override {
         platform::MessageService::install(nullptr);
-        resetMultiMixState();
         TempUserRootTest::TearDown();
     }
     QString data(const QString& name) const { return programState().CDATADIR + QLatin1Char('/') + name; }
@@ -118,8 +117,8 @@ TEST_F(SetFileTest, ReadingTakesCompleteSafeRowsWhoseFormulaFilesExist) {
     const QByteArray before = testsupport::readBytes(path);
     platform::DbfTable t;
     ASSERT_TRUE(t.open(path));
-    READSETDATA(multiMixState(), t);
-    const MultiMixState& s = multiMixState();
+    READSETDATA(state, t);
+    const MultiMixState& s = state;
     EXPECT_EQ(s.AFORMULSET, QList<SETROW>({{"F1", "10", "F1.PKD"}, {"F3", "2.5", "F3.PKD"}}));
     EXPECT_EQ(s.CSETDESC, "Broiler seti");
     QStringList texts;
@@ -190,12 +189,12 @@ TEST_F(SetFileTest, RandomSetFilesGiveOnlySoundRowsAndAreNotWritten) {
         }
 
         messages_.clear();
-        resetMultiMixState();
+        state = {};
         platform::DbfTable t;
         ASSERT_TRUE(t.open(path));
-        READSETDATA(multiMixState(), t);
+        READSETDATA(state, t);
         t.close();
-        EXPECT_EQ(multiMixState().AFORMULSET, expected);
+        EXPECT_EQ(state.AFORMULSET, expected);
         int leftOutBoxes = 0;
         QString leftOutText;
         for (const auto& m : messages_.shown) {
@@ -222,23 +221,23 @@ TEST_F(SetFileTest, ReadingTheFormulasDropsThoseWithoutSavedSolutionAndAsksAbout
     const QList<SETROW> set = {{"F1", "10", "F1.PKD"}, {"F2", "5", "F2.PKD"}, {"F3", "5", "F3.PKD"}};
 
     // Stop at the question: nothing comes back and the set is as it was.
-    multiMixState().AFORMULSET = set;
+    state.AFORMULSET = set;
     messages_.answer(platform::mb::IdOk);  // F2 without saved solution
     messages_.answer(platform::mb::IdOk);  // F3 cannot be opened
     messages_.answer(platform::mb::IdNo);
-    EXPECT_FALSE(READFASOBJARR(multiMixState()).has_value());
-    EXPECT_EQ(multiMixState().AFORMULSET, set);
+    EXPECT_FALSE(READFASOBJARR(state).has_value());
+    EXPECT_EQ(state.AFORMULSET, set);
 
     // Go on: the readable formula with a saved solution stays.
     messages_.clear();
     messages_.answer(platform::mb::IdOk);
     messages_.answer(platform::mb::IdOk);
     messages_.answer(platform::mb::IdYes);
-    const auto objects = READFASOBJARR(multiMixState());
+    const auto objects = READFASOBJARR(state);
     ASSERT_TRUE(objects.has_value());
     ASSERT_EQ(objects->size(), 1);
     EXPECT_EQ(objects->at(0)->SFKOD, "F1");
-    EXPECT_EQ(multiMixState().AFORMULSET, QList<SETROW>({{"F1", "10", "F1.PKD"}}));
+    EXPECT_EQ(state.AFORMULSET, QList<SETROW>({{"F1", "10", "F1.PKD"}}));
     ASSERT_EQ(messages_.shown.size(), 3);
     EXPECT_EQ(messages_.shown[0].text, "F2 kodlu formülün kayıtlı çözümü bulunmamaktadır");
     EXPECT_TRUE(messages_.shown[1].text.startsWith("F3.PKD veri dosyası açılamadı! : "));

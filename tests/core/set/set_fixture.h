@@ -43,19 +43,21 @@ inline std::shared_ptr<multimix::SFORMULAREAD> formulaObject(const FormulaRows& 
     return o;
 }
 
-// The set of the formulas: objects, set rows, augmented problem and all-formulas table.
-inline void loadSet(const std::vector<FormulaRows>& formulas) {
-    multimix::resetMultiMixState();
+// The set of the formulas, in place of what `s` held: objects, set rows, augmented problem and
+// all-formulas table; the working problem is emptied.
+inline void loadSet(multimix::MultiMixState& s, const std::vector<FormulaRows>& formulas) {
+    s = {};
     resetProblemModel();
-    multimix::MultiMixState& s = multimix::multiMixState();
     for (const FormulaRows& f : formulas) {
         s.AFORMULSET.append({f.code, f.tons, f.code + QStringLiteral(".PKD")});
         s.AFORMULOBJ.append(formulaObject(f));
     }
-    multimix::AUGMENTATION augmentation(multimix::multiMixState());
-    multimix::PAAGBIRCARP(multimix::multiMixState());
-    multimix::DPOSTINIT_YA(multimix::multiMixState());
+    multimix::AUGMENTATION augmentation(s);
+    multimix::PAAGBIRCARP(s);
+    multimix::DPOSTINIT_YA(s);
 }
+// The same into the program-wide set, for the windows' tests that still read it.
+inline void loadSet(const std::vector<FormulaRows>& formulas) { loadSet(multimix::multiMixState(), formulas); }
 
 // Three formulas of one shape: MISIR (7) and SOYA (9) in all, ARPA (3) only in F1 and F3, KEPEK (5) only
 // in F2. Weight fixed, protein and energy minimums.

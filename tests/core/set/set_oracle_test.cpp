@@ -118,8 +118,7 @@ setfixture::SetShape smallFormulas(int poolSize) {
 
 class SetOracleTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetMultiMixState(); }
-    void TearDown() override { resetMultiMixState(); }
+    MultiMixState state;  // the test's own open set
 };
 
 }  // namespace
@@ -137,8 +136,8 @@ TEST_F(SetOracleTest, SeededSetsAgreeWithGlpkUnderEveryOption) {
             feed.lower = 30.0;
             set.stock.push_back({feed.code, {}, {}, set.formulas[0].tons * 0.1});
         }
-        set.install(multimix::multiMixState());
-        const SetProgram p = MB_ROPTIMIZER::MODEL(multiMixState());
+        set.install(state);
+        const SetProgram p = MB_ROPTIMIZER::MODEL(state);
         const Option& option = all[seed % all.size()];
         checkSet(p, option, "seed " + std::to_string(seed) + " (" + option.name + ")", outcome);
         if (::testing::Test::HasFatalFailure()) return;
@@ -153,8 +152,8 @@ TEST_F(SetOracleTest, RealisticSetsAgreeWithGlpk) {
     Outcome outcome;
     for (std::uint32_t seed = 1; seed <= 6; ++seed) {
         const int formulas = seed <= 3 ? 5 : 10;
-        setfixture::randomSet(formulas, 1000 + seed).install(multimix::multiMixState());
-        const SetProgram p = MB_ROPTIMIZER::MODEL(multiMixState());
+        setfixture::randomSet(formulas, 1000 + seed).install(state);
+        const SetProgram p = MB_ROPTIMIZER::MODEL(state);
         for (const Option& option : {all[0], all[1]})
             checkSet(p, option, "set " + std::to_string(seed) + " (" + option.name + ")", outcome);
     }
@@ -164,8 +163,8 @@ TEST_F(SetOracleTest, RealisticSetsAgreeWithGlpk) {
 TEST_F(SetOracleTest, AFiftyFormulaSetAgreesWithGlpk) {
     // Fifty small formulas (the shape of the seeded sets above) over one pool with shared stock: the
     // size of a mill's set, in a second or two.
-    setfixture::randomSet(50, 5050, smallFormulas(60)).install(multimix::multiMixState());
-    const SetProgram p = MB_ROPTIMIZER::MODEL(multiMixState());
+    setfixture::randomSet(50, 5050, smallFormulas(60)).install(state);
+    const SetProgram p = MB_ROPTIMIZER::MODEL(state);
     ASSERT_GE(p.lp.rows(), 500);
     Outcome outcome;
     checkSet(p, options()[0], "50 formulas", outcome);
@@ -174,13 +173,13 @@ TEST_F(SetOracleTest, AFiftyFormulaSetAgreesWithGlpk) {
 
 TEST_F(SetOracleTest, TheSolverShowsWhatTheKernelFound) {
     // The set solver's texts against GLPK's point: per-column tons and the stock amounts.
-    setfixture::randomSet(4, 77).install(multimix::multiMixState());
-    const SetProgram p = MB_ROPTIMIZER::MODEL(multiMixState());
+    setfixture::randomSet(4, 77).install(state);
+    const SetProgram p = MB_ROPTIMIZER::MODEL(state);
     glp_prob* g = modelglpk::toGlpk(p.lp);
     const feedlp::GlpkResult oracle = feedlp::solveWithGlpk(g, p.lp.NYMCOLS, true);
     glp_delete_prob(g);
     ASSERT_EQ(oracle.status, GLP_OPT);
-    MB_ROPTIMIZER solver(multiMixState(), nullptr, true);
+    MB_ROPTIMIZER solver(state, nullptr, true);
     ASSERT_EQ(solver.RESULT(), 1);
     ASSERT_TRUE(solver._LOPTI);
     EXPECT_NEAR(solver.result().cost, oracle.objective, 1e-3);

@@ -27,12 +27,11 @@ TUMYMROW tableRow(int code, const char* name, const char* price) {
 
 class SetSolutionTest : public ::testing::Test {
 protected:
+    MultiMixState state;  // the test's own open set
     void SetUp() override {
-        resetMultiMixState();
         resetProblemModel();
     }
     void TearDown() override {
-        resetMultiMixState();
         resetProblemModel();
     }
 };
@@ -40,7 +39,7 @@ protected:
 }  // namespace
 
 TEST_F(SetSolutionTest, GridRowsTakeTonsCostsAndDifferences) {
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = state;
     s.NPRICEFACTOR = 10;  // Krş / Kg
     QList<TUMYMROW> rows = {tableRow(1, "MISIR", "150.000"), tableRow(2, "ARPA", "20.000"),
                             tableRow(3, "SOYA", ""), tableRow(4, "KEPEK", "12.000"), tableRow(5, "BALIK", "90.000")};
@@ -53,7 +52,7 @@ TEST_F(SetSolutionTest, GridRowsTakeTonsCostsAndDifferences) {
                  {B11(), B11()}};
     s.NMBSOLVES = 1;
     s.NMBSAVEDTONS = 2.0;
-    addSolutionRows(multiMixState(), rows);
+    addSolutionRows(state, rows);
 
     struct Case {
         const char* what;
@@ -82,7 +81,7 @@ TEST_F(SetSolutionTest, GridRowsTakeTonsCostsAndDifferences) {
     s.NMBSOLVES = 2;
     s.NMBPREVTONS = 5.0;
     s.AMBFSOL[0].value = t11("300.000");
-    addSolutionRows(multiMixState(), rows);
+    addSolutionRows(state, rows);
     EXPECT_EQ(rows[0].YMOCOZUM, t11("2.500"));
     EXPECT_EQ(rows[0].YMACOZUM, t11("3.000"));
     EXPECT_EQ(rows[0].YMCFARKI, t11("0.500"));
@@ -92,7 +91,7 @@ TEST_F(SetSolutionTest, GridRowsTakeTonsCostsAndDifferences) {
 }
 
 TEST_F(SetSolutionTest, ASolveWithoutAnOptimumShowsNothingOfItsRun) {
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = state;
     s.NPRICEFACTOR = 10;
     QList<TUMYMROW> rows = {tableRow(1, "MISIR", "150.000"), tableRow(2, "SOYA", "40.000")};
     rows[0].YMKCOZUM = t11("2.000");
@@ -103,12 +102,12 @@ TEST_F(SetSolutionTest, ASolveWithoutAnOptimumShowsNothingOfItsRun) {
     // A first solve with a plan, then one without.
     s.NMBSOLVES = 1;
     s.CMBOPTIMUM = "E";
-    addSolutionRows(multiMixState(), rows);
+    addSolutionRows(state, rows);
     ASSERT_EQ(rows[0].YMACOZUM, t11("2.500"));
     s.NMBSOLVES = 2;
     s.NMBPREVTONS = s.NMBTONS;
     s.CMBOPTIMUM = "H";
-    addSolutionRows(multiMixState(), rows);
+    addSolutionRows(state, rows);
     for (const TUMYMROW& row : rows) {
         SCOPED_TRACE(row.YMNAME.trimmed().toStdString());
         for (const QString* cell : {&row.YMACOZUM, &row.YMAZFIAT, &row.YMCFARKI, &row.YMKCFARKI, &row.YMTONMAL, &row.YMCKCMFARKI})
@@ -124,7 +123,7 @@ TEST_F(SetSolutionTest, ASolveWithoutAnOptimumShowsNothingOfItsRun) {
 }
 
 TEST_F(SetSolutionTest, PricesOfARawMaterialInTheFormulas) {
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = state;
     s.AMBYMGIR = {YMGIRROW::blank(2, "F1_ARPA"), YMGIRROW::blank(1, "F1_MISIR"), YMGIRROW::blank(2, "F2_ARPA"),
                   YMGIRROW::blank(2, "F3_ARPA"), YMGIRROW::blank(1, "F3_MISIR")};
     s.AMBYMNAMES = {"F1_ARPA", "F1_MISIR", "F2_ARPA", "F3_ARPA", "F3_MISIR"};
@@ -134,15 +133,15 @@ TEST_F(SetSolutionTest, PricesOfARawMaterialInTheFormulas) {
     s.AMBYMGIR[3].YMPRICE = t11("7.000");
     s.AMBYMGIR[4].YMPRICE = "   10.00   ";  // the same price, written otherwise
     const QList<FormulaPrice> arpa = {{"F1", "8.600"}, {"F3", "7.000"}};
-    EXPECT_EQ(formulaPrices(multiMixState(), 2), arpa);
-    EXPECT_TRUE(pricesDiffer(multiMixState(), 2));
-    EXPECT_FALSE(pricesDiffer(multiMixState(), 1));
-    EXPECT_FALSE(pricesDiffer(multiMixState(), 9));
+    EXPECT_EQ(formulaPrices(state, 2), arpa);
+    EXPECT_TRUE(pricesDiffer(state, 2));
+    EXPECT_FALSE(pricesDiffer(state, 1));
+    EXPECT_FALSE(pricesDiffer(state, 9));
     EXPECT_EQ(differentPricesText(arpa), "Fiyatı formüllere göre farklı: F1: 8.600, F3: 7.000");
 }
 
 TEST_F(SetSolutionTest, AugmentedRowsTakeTheSolution) {
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = state;
     s.AMBYMGIR = {YMGIRROW::blank(1, "F1_MISIR"), YMGIRROW::blank(3, "F1_SOYA"), YMGIRROW::blank(2, "F1_ARPA"),
                   YMGIRROW::blank(1, "F2_MISIR")};
     s.AMBYMNAMES = {"F1_MISIR", "F1_SOYA", "F1_ARPA", "F2_MISIR"};
@@ -162,7 +161,7 @@ TEST_F(SetSolutionTest, AugmentedRowsTakeTheSolution) {
     result.AMBBMSOL = {{t11("10.0000"), t11("1.0000")}, {t11("880.0000"), B11()}, {t11("*160.0000"), t11("2.5000")},
                        {t11("5.0000"), B11()}, {t11("110.0000"), B11()}};
     result.AMBBMUSTSPRICE = {{"F1_HP", t11("0.5000")}};
-    applySetSolution(multiMixState(), result);
+    applySetSolution(state, result);
 
     // The solver's totals and lists, taken once.
     EXPECT_EQ(s.NMBSOLVES, 1);
@@ -190,7 +189,7 @@ TEST_F(SetSolutionTest, AugmentedRowsTakeTheSolution) {
     s.ATUMYMSTOK = {true, false, true};
     s.ATUMYM[2].YMKCOZUM = t11("1.000");
     s.AMBFSOL = {{t11("900.000"), t11("2.0000")}, {t11("400.000"), B11()}};
-    MB_ADDRESULTS_MB(multiMixState());
+    MB_ADDRESULTS_MB(state);
     EXPECT_EQ(s.ATUMYM[0].YMACOZUM, t11("900.000"));
     EXPECT_EQ(s.ATUMYM[0].YMAZFIAT, t11("2.0000"));
     EXPECT_EQ(s.ATUMYM[1].YMACOZUM, B11()) << "an invalid raw material takes no pair";
@@ -199,7 +198,7 @@ TEST_F(SetSolutionTest, AugmentedRowsTakeTheSolution) {
 }
 
 TEST_F(SetSolutionTest, SplitGivesOneFormulaInItsOwnUnits) {
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = state;
     s.AFORMULSET = {{"F1", "10", "F1.PKD"}, {"F2", "2.5", "F2.PKD"}};
     auto o = std::make_shared<SFORMULAREAD>();
     o->ACFMATRIX = {{"1"}, {"2"}};
@@ -240,7 +239,7 @@ TEST_F(SetSolutionTest, SplitGivesOneFormulaInItsOwnUnits) {
     for (const Case& c : cases) {
         s.NMBSOLVES = c.solves;
         s.LAKTFORMULDEG = true;
-        GETSFAFROMMBSOL split(multiMixState(), 2);
+        GETSFAFROMMBSOL split(state, 2);
         split.GETADATA();
         const ProblemModel& m = problemModel();
         EXPECT_EQ(split.GETFCODE(), "F2");
@@ -272,7 +271,7 @@ TEST_F(SetSolutionTest, SplitGivesOneFormulaInItsOwnUnits) {
 }
 
 TEST_F(SetSolutionTest, AFormulaOfNoTonsGivesZeros) {
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = state;
     s.AFORMULSET = {{"F1", "0", "F1.PKD"}};
     s.AMBYMGIR = {YMGIRROW::blank(1, "F1_MISIR")};
     s.AMBYMNAMES = {"F1_MISIR"};
@@ -283,14 +282,14 @@ TEST_F(SetSolutionTest, AFormulaOfNoTonsGivesZeros) {
     s.AMBBMNAMES = {"F1_AGIRLIK"};
     s.AMBBMGIR[0].BMACOZUM = t11("0.0000");
     s.NMBSOLVES = 1;
-    GETSFAFROMMBSOL split(multiMixState(), 1);
+    GETSFAFROMMBSOL split(state, 1);
     split.GETADATA();
     EXPECT_EQ(problemModel().AYMGIR[0].YMACOZUM, t11("0.000"));
     EXPECT_EQ(problemModel().ABMGIR[0].BMACOZUM, t11("0.0000"));
 }
 
 TEST_F(SetSolutionTest, AmountsOfARawMaterialPerFormula) {
-    MultiMixState& s = multiMixState();
+    MultiMixState& s = state;
     s.AMBYMGIR = {YMGIRROW::blank(1, "F1_MISIR"), YMGIRROW::blank(2, "F1_ARPA"), YMGIRROW::blank(1, "F2_MISIR"),
                   YMGIRROW::blank(1, "F3_MISIR"), YMGIRROW::blank(1, "F3_MISIR 2")};
     s.AMBYMNAMES = {"F1_MISIR", "F1_ARPA", "F2_MISIR", "F3_MISIR", "F3_MISIR 2"};
@@ -299,6 +298,6 @@ TEST_F(SetSolutionTest, AmountsOfARawMaterialPerFormula) {
     s.AMBYMGIR[4].YMACOZUM = t11("0.040");
     const QList<FormulaAmount> expected = {{"F1", t11("2.500")}, {"F2", t11("0.000")}, {"F3", t11("12.345")},
                                            {"F3", t11("0.000")}};
-    EXPECT_EQ(formulaAmounts(multiMixState(), 1), expected);
-    EXPECT_TRUE(formulaAmounts(multiMixState(), 9).isEmpty());
+    EXPECT_EQ(formulaAmounts(state, 1), expected);
+    EXPECT_TRUE(formulaAmounts(state, 9).isEmpty());
 }

@@ -45,8 +45,7 @@ public:
 
 class SetSolverTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetMultiMixState(); }
-    void TearDown() override { resetMultiMixState(); }
+    MultiMixState state;  // the test's own open set
 
     testsupport::RecordedMessages messages;
     CountingUi ui;
@@ -80,8 +79,8 @@ TEST_F(SetSolverTest, ProductionAmountsScaleTheLimitsByKind) {
                {6, "ME", "KCal/Kg", {}, {}, {}, {3300, 2700, 2400, 1500}},
                {101, "HP/ME", "Oran", {}, 1.5, {}, {}},
                {102, "TAHIL_Grp", "%", {}, 30.0, {}, {1, 1, 0, 0}}}};
-    setfixture::install(multimix::multiMixState(), {f});
-    const SetProgram p = MB_ROPTIMIZER::MODEL(multiMixState());
+    setfixture::install(state, {f});
+    const SetProgram p = MB_ROPTIMIZER::MODEL(state);
     const LinearProgram& lp = p.lp;
 
     EXPECT_EQ(lp.AYMADI, QStringList({"F1_MISIR", "F1_ARPA", "F1_KEPEK"})) << "no price, no column; price 0 stays";
@@ -121,12 +120,12 @@ TEST_F(SetSolverTest, StockRowsFollowTheValidFlagsAndTheirLimits) {
     Formula f1{"F1", 10.0, {{1, "MISIR", 10.0}, {2, "ARPA", 12.0}, {3, "SOYA", 30.0}, {4, "KEPEK", 5.0}},
                {{1, "AGIRLIK", "Kg", 1.0, {}, {}, {1, 1, 1, 1}}}};
     Formula f2{"F2", 5.0, {{1, "MISIR", 10.0}, {3, "SOYA", 30.0}}, {{1, "AGIRLIK", "Kg", 1.0, {}, {}, {1, 1}}}};
-    setfixture::install(multimix::multiMixState(), {f1, f2});
-    setfixture::setStock(multimix::multiMixState(), 1, {}, 5.0, 20.0);     // MISIR: two rows
-    setfixture::setStock(multimix::multiMixState(), 2, 7.0, 5.0, 20.0);    // ARPA: the fixed stock wins
-    setfixture::setStock(multimix::multiMixState(), 3, {}, {}, 1.0);       // SOYA: invalid, no row whatever its limits
-    setfixture::setValid(multimix::multiMixState(), 3, false);             // KEPEK: valid, no limits: listed only
-    const SetProgram p = MB_ROPTIMIZER::MODEL(multiMixState());
+    setfixture::install(state, {f1, f2});
+    setfixture::setStock(state, 1, {}, 5.0, 20.0);     // MISIR: two rows
+    setfixture::setStock(state, 2, 7.0, 5.0, 20.0);    // ARPA: the fixed stock wins
+    setfixture::setStock(state, 3, {}, {}, 1.0);       // SOYA: invalid, no row whatever its limits
+    setfixture::setValid(state, 3, false);             // KEPEK: valid, no limits: listed only
+    const SetProgram p = MB_ROPTIMIZER::MODEL(state);
     const LinearProgram& lp = p.lp;
 
     ASSERT_EQ(p.coupling.names, QStringList({"MISIR", "ARPA", "KEPEK", "MISIR"}));
@@ -147,11 +146,11 @@ TEST_F(SetSolverTest, StockRowsFollowTheValidFlagsAndTheirLimits) {
 }
 
 TEST_F(SetSolverTest, BindingStockMovesTheCheapestReplacement) {
-    setfixture::install(multimix::multiMixState(), sharedMisirSet());
-    setfixture::setStock(multimix::multiMixState(), 1, {}, {}, 9.0);
-    MultiMixState& s = multiMixState();
+    setfixture::install(state, sharedMisirSet());
+    setfixture::setStock(state, 1, {}, {}, 9.0);
+    MultiMixState& s = state;
     s.NMBCOST = 100.0;
-    MB_ROPTIMIZER solver(multiMixState(), nullptr, true);
+    MB_ROPTIMIZER solver(state, nullptr, true);
 
     ASSERT_EQ(solver.RESULT(), 1);
     EXPECT_TRUE(solver._LOPTI);
@@ -194,8 +193,8 @@ TEST_F(SetSolverTest, ResultTexts) {
     Formula f2{"F2", 10.0, {{7, "SAMAN", 0.0}, {3, "SOYA", 40.0}}, {{1, "AGIRLIK", "Kg", 1.0, {}, {}, {1, 1}}}};
     Formula f3{"F3", 10.0, {{1, "MISIR", 10.0}, {4, "ARPA", 12.0}, {5, "KEPEK", 15.0}},
                {{1, "AGIRLIK", "Kg", 1.0, {}, {}, {1, 1, 1}}, {102, "T_Grp", "%", {}, 30.0, {}, {0, 1, 1}}}};
-    setfixture::install(multimix::multiMixState(), {f1, f2, f3});
-    MB_ROPTIMIZER solver(multiMixState(), nullptr, true);
+    setfixture::install(state, {f1, f2, f3});
+    MB_ROPTIMIZER solver(state, nullptr, true);
     ASSERT_EQ(solver.RESULT(), 1);
     ASSERT_TRUE(solver._LOPTI);
     ASSERT_EQ(solver._AAUTOYM.size(), 7);
@@ -224,9 +223,9 @@ TEST_F(SetSolverTest, ResultTexts) {
 }
 
 TEST_F(SetSolverTest, ViolatedLimitsAreMarkedWhenNoOptimumIsFound) {
-    setfixture::install(multimix::multiMixState(), sharedMisirSet());
-    setfixture::setStock(multimix::multiMixState(), 3, {}, {}, 1.0);  // SOYA: 1 t cannot meet both HP rows
-    MB_ROPTIMIZER solver(multiMixState(), nullptr, true);
+    setfixture::install(state, sharedMisirSet());
+    setfixture::setStock(state, 3, {}, {}, 1.0);  // SOYA: 1 t cannot meet both HP rows
+    MB_ROPTIMIZER solver(state, nullptr, true);
     ASSERT_EQ(solver.RESULT(), 1) << "a set without an optimum is still shown";
     EXPECT_FALSE(solver._LOPTI);
     bool marked = false;
@@ -237,15 +236,15 @@ TEST_F(SetSolverTest, ViolatedLimitsAreMarkedWhenNoOptimumIsFound) {
 }
 
 TEST_F(SetSolverTest, AStoppedRunLeavesTheSetAsItWas) {
-    setfixture::install(multimix::multiMixState(), sharedMisirSet());
-    setfixture::setStock(multimix::multiMixState(), 1, {}, {}, 9.0);
-    MultiMixState& s = multiMixState();
+    setfixture::install(state, sharedMisirSet());
+    setfixture::setStock(state, 1, {}, {}, 9.0);
+    MultiMixState& s = state;
     s.NMBCOST = 50.0;
     s.NMBPREVCOST = 40.0;
     s.NMBSOLVES = 3;
     ui.stopAt = 1;
     const ScopedNumericSettings before(1e-6, 12);
-    MB_ROPTIMIZER solver(multiMixState(), nullptr, true);
+    MB_ROPTIMIZER solver(state, nullptr, true);
     EXPECT_EQ(numericSettings().realTolerance, 1e-6) << "settings restored";
     EXPECT_EQ(numericSettings().integerDigits, 12);
     EXPECT_EQ(solver.RESULT(), 0);
@@ -259,31 +258,31 @@ TEST_F(SetSolverTest, AStoppedRunLeavesTheSetAsItWas) {
 }
 
 TEST_F(SetSolverTest, WithoutExtractionNothingIsTaken) {
-    setfixture::install(multimix::multiMixState(), sharedMisirSet());
-    MB_ROPTIMIZER solver(multiMixState(), nullptr, false);
+    setfixture::install(state, sharedMisirSet());
+    MB_ROPTIMIZER solver(state, nullptr, false);
     EXPECT_EQ(solver.RESULT(), 0);
     EXPECT_TRUE(solver._AAUTOYM.isEmpty());
-    EXPECT_EQ(multiMixState().NMBSOLVES, 0);
+    EXPECT_EQ(state.NMBSOLVES, 0);
 }
 
 TEST_F(SetSolverTest, NoPriceAtAll) {
     QList<Formula> set = sharedMisirSet();
-    EXPECT_FALSE((setfixture::install(multimix::multiMixState(), set), MB_ROPTIMIZER::HFVERILMEDI(multiMixState())));
+    EXPECT_FALSE((setfixture::install(state, set), MB_ROPTIMIZER::HFVERILMEDI(state)));
     for (Formula& f : set)
         for (Feed& feed : f.feeds) feed.price.reset();
-    setfixture::install(multimix::multiMixState(), set);
-    EXPECT_TRUE(MB_ROPTIMIZER::HFVERILMEDI(multiMixState()));
+    setfixture::install(state, set);
+    EXPECT_TRUE(MB_ROPTIMIZER::HFVERILMEDI(state));
 }
 
 TEST_F(SetSolverTest, TheDialogTicksEveryPeriodAndSeesAStopAtOnce) {
-    setfixture::install(multimix::multiMixState(), setfixture::randomSet(3, 7).formulas);
-    MB_ROPTIMIZER solver(multiMixState(), nullptr, true);
+    setfixture::install(state, setfixture::randomSet(3, 7).formulas);
+    MB_ROPTIMIZER solver(state, nullptr, true);
     ASSERT_EQ(solver.RESULT(), 1);
     EXPECT_EQ(ui.ticks, solver.rounds() / solver.period());
 
     ui.ticks = 0;
     ui.stopAt = 2;
-    MB_ROPTIMIZER stopped(multiMixState(), nullptr, true);
+    MB_ROPTIMIZER stopped(state, nullptr, true);
     EXPECT_EQ(stopped.RESULT(), 0);
     EXPECT_EQ(stopped.rounds(), 2 * stopped.period()) << "the stop is read before the next round";
 }

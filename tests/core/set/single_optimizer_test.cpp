@@ -49,15 +49,14 @@ void loadFixedShares() {
 
 class SingleOptimizerTest : public ::testing::Test {
 protected:
+    MultiMixState state;  // the test's own open set
     void SetUp() override {
         resetProblemModel();
         resetProgramState();
-        resetMultiMixState();
     }
     void TearDown() override {
         resetProblemModel();
         resetProgramState();
-        resetMultiMixState();
     }
     testsupport::RecordedMessages messages;
     multimixtest::CountingSolverUi ui;
@@ -103,8 +102,8 @@ TEST_F(SingleOptimizerTest, SilentSolveCountsLikeTheDialogSolveWithoutADialog) {
         EXPECT_TRUE(m.LYMDEG && m.LBMDEG && m.LPARMCHANGED) << lAuto;
         EXPECT_FALSE(m.LMATDEG) << lAuto;
         EXPECT_FALSE(m.LYMSTOKDEG) << lAuto;
-        EXPECT_FALSE(multiMixState().LFORMULDEG);
-        EXPECT_EQ(multiMixState().NMBSOLVES, 0);
+        EXPECT_FALSE(state.LFORMULDEG);
+        EXPECT_EQ(state.NMBSOLVES, 0);
     }
 }
 
@@ -213,12 +212,11 @@ TEST_F(SingleOptimizerTest, InfeasibleAndUnboundedFormulasAreExtracted) {
 
 class SingleOptimizerOracleTest : public testsupport::TempUserRootTest {
 protected:
+    MultiMixState state;  // the test's own open set
     void SetUp() override {
         TempUserRootTest::SetUp();
-        resetMultiMixState();
     }
     void TearDown() override {
-        resetMultiMixState();
         TempUserRootTest::TearDown();
     }
     testsupport::RecordedMessages messages;
@@ -233,11 +231,11 @@ TEST_F(SingleOptimizerOracleTest, SameOptimumAsTheSingleMixSolverOnTheShippedExa
                                 programState().CDATADIR + QLatin1Char('/') + file));
         const SFORMULAREAD formula(nullptr, file, QLatin1String(name));
         ASSERT_EQ(formula.RESULT, 1) << name;
-        GETSFORMULAARRS(multiMixState(), formula);
+        GETSFORMULAARRS(state, formula);
         const OPTIMIZER_REVIZED single(nullptr, true);
         ASSERT_EQ(single.RESULT(), 1) << name;
 
-        GETSFORMULAARRS(multiMixState(), formula);
+        GETSFORMULAARRS(state, formula);
         const SB_ROPTIMIZER multi(nullptr, false);
         ASSERT_EQ(multi.RESULT(), 1) << name;
         EXPECT_EQ(multi._LOPTI, single._LOPTI) << name;

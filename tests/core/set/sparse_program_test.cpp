@@ -109,9 +109,9 @@ TEST(MultiMixSparseProgram, FixtureSetsRowsAreTheAugmentedMatrixWrittenOut) {
         std::uint32_t seed;
     } sets[] = {{2, 11}, {5, 1005}, {10, 1010}, {20, 1020}};
     for (const auto& c : sets) {
-        resetMultiMixState();
-        setfixture::randomSet(c.formulas, c.seed).install(multimix::multiMixState());
-        const MultiMixState& s = multiMixState();
+        MultiMixState state;
+        setfixture::randomSet(c.formulas, c.seed).install(state);
+        const MultiMixState& s = state;
         const SetProgram p = MB_ROPTIMIZER::MODEL(s);
         const LinearProgram& lp = p.lp;
         const std::string what = std::to_string(c.formulas) + " formulas";
@@ -149,13 +149,12 @@ TEST(MultiMixSparseProgram, FixtureSetsRowsAreTheAugmentedMatrixWrittenOut) {
         }
         expectSameKernelMatrix(lp, what);
     }
-    resetMultiMixState();
 }
 
 TEST(MultiMixSparseProgram, TheAugmentedMatrixKeepsEachFormulasOwnCells) {
-    resetMultiMixState();
-    setfixture::randomSet(6, 66).install(multimix::multiMixState());
-    const MultiMixState& s = multiMixState();
+    MultiMixState state;
+    setfixture::randomSet(6, 66).install(state);
+    const MultiMixState& s = state;
     ASSERT_EQ(s.AMBMATRIS.blocks().size(), static_cast<std::size_t>(s.AFORMULOBJ.size()));
     for (std::size_t f = 0; f < s.AMBMATRIS.blocks().size(); ++f)
         EXPECT_TRUE(s.AMBMATRIS.blocks()[f].rows.isSharedWith(s.AFORMULOBJ[static_cast<int>(f)]->ACFMATRIX))
@@ -165,5 +164,4 @@ TEST(MultiMixSparseProgram, TheAugmentedMatrixKeepsEachFormulasOwnCells) {
     EXPECT_EQ(s.AMBMATRIS.cell(second.firstRow, 0), QStringLiteral("0.0000"));
     EXPECT_EQ(s.AMBMATRIS.cell(second.firstRow, second.firstColumn + 1), second.rows[0][1]);
     EXPECT_EQ(s.AMBMATRIS.cell(second.firstRow, s.AMBMATRIS.columnCount()), QString()) << "outside the matrix";
-    resetMultiMixState();
 }
