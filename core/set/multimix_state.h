@@ -4,9 +4,8 @@
 // marginal analysis. Plain data with the names the rest of the program knows them by. The multi-mix shell
 // owns it (a member of the shell window, given out by SetShell::openSet()) and replaces it by an empty
 // one when the set closes; every function of core/set takes it as a parameter, and the windows, dialogs
-// and reports of the program are handed it by their callers. multiMixState() and resetMultiMixState(), a
-// program-wide object that nothing of the program uses, stand only for tests and benchmarks that have not
-// yet built sets of their own.
+// and reports of the program are handed it by their callers. There is no program-wide one: tests and
+// benchmarks build their own.
 //
 // What lives elsewhere:
 // - the working problem (one formula at a time) is problemModel() (core/problem/problem_model.h); its
@@ -148,8 +147,5 @@ void setFormulaComboItem(MultiMixState& state, int item);
 // LTUMFORMCB: a per-formula window chose "Tüm Formüller" and did the closing itself (true), or the shell
 // has taken that note (false). The only writer.
 void setAllFormulasChosenInWindow(MultiMixState& state, bool chosen);
-
-MultiMixState& multiMixState();
-void resetMultiMixState();
 
 }  // namespace multimix

@@ -19,13 +19,12 @@
 #include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 #include "tests/core/set/set_fixture.h"
-#include "tests/multimix/set_in_memory.h"
 #include "tests/multimix/shell_host_fake.h"
 
 namespace {
 
 using namespace multimix;
-using multimixtest::loadSetInto;
+using multimixtest::loadSet;
 using multimixtest::ShellHost;
 using multimixtest::threeFormulas;
 
@@ -34,7 +33,7 @@ protected:
     void SetUp() override {
         resetProblemModel();
         cellClipboard().UCELLCLIP.clear();
-        loadSetInto(host_.openSet(), threeFormulas());
+        loadSet(host_.openSet(), threeFormulas());
     }
     void TearDown() override {
         delete window_.data();
@@ -197,7 +196,7 @@ TEST_F(AllFormulasEditingTest, PasteCutClearAndDeleteOnThePriceTakeTheTypingRoad
         {"delete", [](platform::DataGrid* g) { QTest::keyClick(g, Qt::Key_Delete); }, "           "},
     };
     for (const auto& c : cases) {
-        loadSetInto(host_.openSet(), threeFormulas());
+        loadSet(host_.openSet(), threeFormulas());
         open();
         const int arpa = recOf(3);
         testsupport::clickGridCell(grid(), 3, arpa);

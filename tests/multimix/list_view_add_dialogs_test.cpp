@@ -78,10 +78,10 @@ struct ModelState {
     bool operator==(const ModelState&) const = default;
 };
 
-ModelState modelState(const MultiMixState& set) {
+ModelState modelState() {
     const ProblemModel& m = problemModel();
     return {m.AYMGIR, m.AYMNAMES, m.AYMSTOK, m.AYMSTOKVIEW, m.ABMGIR, m.ABMNAMES, m.ABMUNITS, m.AMATRIS,
-            {m.LYMDEG, m.LYMSTOKDEG, m.LBMDEG, m.LMATDEG, set.LAKTFORMULDEG}};
+            {m.LYMDEG, m.LYMSTOKDEG, m.LBMDEG, m.LMATDEG}};
 }
 
 bool matrixRectangular() {
@@ -118,7 +118,6 @@ protected:
     }
 
     testsupport::RecordedMessages messages;
-    MultiMixState set_;  // the open set of the test
 };
 
 TEST_F(MultiMixListViewAddDialogs, PickOnlyHandsTheTickedCodesOverAndAddsNothing) {
@@ -135,7 +134,7 @@ TEST_F(MultiMixListViewAddDialogs, PickOnlyHandsTheTickedCodesOverAndAddsNothing
         {"a feedstuff the formula has, confirmed", {"Mısır"}, true, 1, {sourceCode("Mısır")}},
         {"ticked, then İptal", {"Arpa"}, false, 0, {}},
     };
-    const ModelState before = modelState(set_);
+    const ModelState before = modelState();
     for (const Case& c : cases) {
         YEMMADEKLE_WIN d(nullptr, true);
         ASSERT_TRUE(d.ready()) << c.what;
@@ -148,7 +147,7 @@ TEST_F(MultiMixListViewAddDialogs, PickOnlyHandsTheTickedCodesOverAndAddsNothing
         EXPECT_EQ(d.NRESULT, c.nresult) << c.what;
         EXPECT_EQ(d.AYMEKLEKOD, c.codes) << c.what;
         EXPECT_TRUE(messages.shown.isEmpty()) << c.what << ": no question in pick-only mode";
-        EXPECT_EQ(modelState(set_), before) << c.what << ": the working problem stays as it was";
+        EXPECT_EQ(modelState(), before) << c.what << ": the working problem stays as it was";
         EXPECT_FALSE(openedTables().OREFMAT) << c.what << ": the reference matrix is closed again";
     }
 }
@@ -210,7 +209,7 @@ TEST_F(MultiMixListViewAddDialogs, NormalModeAddsTwoFeedstuffsWithTheirCellsAndR
     appendNutrientRow(BMGIRROW::blank(101, "HP/KM", RATIOUNIT), ratioRowCells(m.AMATRIS[hp], m.AMATRIS[km]));
     appendNutrientRow(BMGIRROW::blank(102, "Tahil_Grp", DERIVEDPERCENTUNIT), QStringList(m.AYMNAMES.size(), "     1.0000"));
     m.AYMSTOKVIEW = m.AYMSTOK;
-    const ModelState before = modelState(set_);
+    const ModelState before = modelState();
     const qsizetype feedstuffs = m.AYMGIR.size();
 
     YEMMADEKLE_WIN d(nullptr);
@@ -255,13 +254,12 @@ TEST_F(MultiMixListViewAddDialogs, NormalModeAddsTwoFeedstuffsWithTheirCellsAndR
     }
     EXPECT_TRUE(m.LYMDEG && m.LMATDEG && m.LYMSTOKDEG);
     EXPECT_EQ(d.NRESULT, 1);
-    EXPECT_FALSE(set_.LAKTFORMULDEG) << "the command that opened the dialog marks the formula changed";
     EXPECT_FALSE(openedTables().OREFMAT || openedTables().OBMDESC);
 }
 
 TEST_F(MultiMixListViewAddDialogs, NormalModeAddsNothingOnNoOrWithNothingTicked) {
     ASSERT_TRUE(loadExample("ORNEK1.PKD"));
-    const ModelState before = modelState(set_);
+    const ModelState before = modelState();
     struct Case {
         const char* what;
         QStringList ticked;
@@ -282,7 +280,7 @@ TEST_F(MultiMixListViewAddDialogs, NormalModeAddsNothingOnNoOrWithNothingTicked)
         EXPECT_FALSE(d.isVisible()) << c.what;
         EXPECT_EQ(d.NRESULT, 0) << c.what;
         EXPECT_EQ(messages.shown.size(), c.questions) << c.what;
-        EXPECT_EQ(modelState(set_), before) << c.what;
+        EXPECT_EQ(modelState(), before) << c.what;
     }
 }
 
@@ -300,7 +298,6 @@ TEST_F(MultiMixListViewAddDialogs, NutrientsOnAFormulaWithoutMatrixComeAfterAgir
     };
     for (const Case& c : cases) {
         resetProblemModel();
-        set_ = MultiMixState{};
         messages.clear();
         ProblemModel& m = problemModel();
         for (const QString& name : c.feedstuffs) {
@@ -335,14 +332,13 @@ TEST_F(MultiMixListViewAddDialogs, NutrientsOnAFormulaWithoutMatrixComeAfterAgir
         }
         EXPECT_TRUE(m.LBMDEG && m.LMATDEG) << c.what;
         EXPECT_EQ(d.NRESULT, 1) << c.what;
-        EXPECT_FALSE(set_.LAKTFORMULDEG) << c.what << ": the command that opened the dialog marks it";
         EXPECT_FALSE(openedTables().OREFMAT || openedTables().OBMDESC) << c.what;
     }
 }
 
 TEST_F(MultiMixListViewAddDialogs, NutrientsTheFormulaHasAddNothing) {
     ASSERT_TRUE(loadExample("ORNEK1.PKD"));
-    const ModelState before = modelState(set_);
+    const ModelState before = modelState();
     BESMADEKLE_WIN d(nullptr);
     ASSERT_TRUE(testsupport::openAsActiveDialog(&d));
     tickNames(d, {"KM", "HP"});
@@ -368,7 +364,7 @@ TEST_F(MultiMixListViewAddDialogs, FeedstuffMatchingSkipsOrCancelsTheWholeAdditi
         m.AYMNAMES[i] = name;
     }
     const ProblemModelSnapshot start;
-    const ModelState before = modelState(set_);
+    const ModelState before = modelState();
     auto press = [](ICONPUSHBUTTON* (CB_HSEC::*button)() const) {
         return [button](QWidget* w) {
             auto* matching = qobject_cast<CB_HSEC*>(w);
@@ -383,7 +379,6 @@ TEST_F(MultiMixListViewAddDialogs, FeedstuffMatchingSkipsOrCancelsTheWholeAdditi
     } cases[] = {{"both skipped", false}, {"the second cancelled", true}};
     for (const Case& c : cases) {
         start.restore();
-        set_ = MultiMixState{};
         messages.clear();
         BESMADEKLE_WIN d(nullptr);
         ASSERT_TRUE(testsupport::openAsActiveDialog(&d)) << c.what;
@@ -396,7 +391,7 @@ TEST_F(MultiMixListViewAddDialogs, FeedstuffMatchingSkipsOrCancelsTheWholeAdditi
         EXPECT_FALSE(d.isVisible()) << c.what;
         if (c.cancelSecond) {
             EXPECT_EQ(d.NRESULT, 0) << c.what;
-            EXPECT_EQ(modelState(set_), before) << c.what;
+            EXPECT_EQ(modelState(), before) << c.what;
         } else {
             EXPECT_EQ(d.NRESULT, 1) << c.what;
             EXPECT_EQ(m.AYMNAMES, before.AYMNAMES) << c.what << ": skipped feedstuffs stay in the formula";

@@ -23,7 +23,6 @@
 #include "tests/common/test_support.h"
 #include "tests/core/set/set_fixture.h"
 #include "tests/core/set/solver_fakes.h"
-#include "tests/multimix/set_in_memory.h"
 #include "tests/multimix/shell_host_fake.h"
 
 namespace {
@@ -79,7 +78,7 @@ protected:
 };
 
 TEST_F(MarginalWindowTest, TheCommandAsksForTheRangeAndOpensTheResults) {
-    multimixtest::loadSetInto(host_.openSet(), multimixtest::threeFormulas());
+    multimixtest::loadSet(host_.openSet(), multimixtest::threeFormulas());
     window_ = new OALL_ING_WIN(host_, host_.openSet());
     host_.shell.addChildWindow(window_);
     QApplication::setActiveWindow(&host_.shell);

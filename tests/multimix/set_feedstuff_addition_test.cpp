@@ -18,14 +18,13 @@
 #include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 #include "tests/core/set/set_fixture.h"
-#include "tests/multimix/set_in_memory.h"
 #include "tests/fixtures/reference/fake_reference.h"
 
 namespace {
 
 using namespace multimix;
 using multimixtest::FormulaRows;
-using multimixtest::loadSetInto;
+using multimixtest::loadSet;
 using problemrows::num;
 using referencefixtures::cancelAnswer;
 using referencefixtures::chooseAnswer;
@@ -137,7 +136,7 @@ problemrows::Nutrient row(int code, const char* name, std::vector<double> cells)
 }
 
 TEST_F(SetFeedstuffAdditionTest, CellsOfEveryKindOfNutrientRow) {
-    loadSetInto(set_, {{"F1", "10", {feed("ESKI", 20)},
+    loadSet(set_, {{"F1", "10", {feed("ESKI", 20)},
               {row(1, "AGIRLIK", {1}), row(2, "KM", {90}), row(3, "HP", {10}), row(101, "HP/KM", {0.1111}),
                row(102, "G1_Grp", {1}), row(103, "C1_Kmb", {2}), row(104, "XYZ", {7})}},
              {"F2", "5", {feed("ESKI", 20)}, {row(1, "AGIRLIK", {1}), row(2, "KM", {90}), row(3, "HP", {10})}}});
@@ -187,7 +186,7 @@ TEST_F(SetFeedstuffAdditionTest, RatioCellsFromTheNewColumn) {
     for (const Case& c : cases) {
         FakeReference small{{"AGIRLIK", "KM", "HP"}};
         small.addFeedstuff("ORAN", "     1.0000", {{"KM", c.km}, {"HP", c.hp}});
-        loadSetInto(set_, {{"F1", "10", {feed("ESKI", 20)}, {row(2, "KM", {90}), row(3, "HP", {10}), row(101, "HP/KM", {0.1111})}},
+        loadSet(set_, {{"F1", "10", {feed("ESKI", 20)}, {row(2, "KM", {90}), row(3, "HP", {10}), row(101, "HP/KM", {0.1111})}},
                  {"F2", "5", {feed("ESKI", 20)}, {row(2, "KM", {90})}}});
         SetFeedstuffAddition addition(set_, nullptr, small, &matcher);
         ASSERT_TRUE(addition.YEMMADEKLE({1}));
@@ -196,7 +195,7 @@ TEST_F(SetFeedstuffAdditionTest, RatioCellsFromTheNewColumn) {
 }
 
 TEST_F(SetFeedstuffAdditionTest, NamesAFormulaHoldsAndCodesWithoutRecord) {
-    loadSetInto(set_, {{"F1", "10", {feed("MISIR", 1), feed("ESKI", 20)}, {row(1, "AGIRLIK", {1, 1})}},
+    loadSet(set_, {{"F1", "10", {feed("MISIR", 1), feed("ESKI", 20)}, {row(1, "AGIRLIK", {1, 1})}},
              {"F2", "5", {feed("MISIR KIRMA", 30)}, {row(1, "AGIRLIK", {1})}}});
     ASSERT_TRUE(add({1, 77, 2}));
     EXPECT_EQ(formula(set_, 0).ACFYMNAME, QStringList({"MISIR", "ESKI", "BUGDAY"})) << "MISIR held; 77 has no record";
@@ -211,7 +210,7 @@ TEST_F(SetFeedstuffAdditionTest, NamesAFormulaHoldsAndCodesWithoutRecord) {
 TEST_F(SetFeedstuffAdditionTest, MatchingRenamesOrRemovesPerFormula) {
     const std::vector<problemrows::Nutrient> rows = {row(2, "KM", {90}), row(50, "PROTEIN", {10}),
                                                      row(101, "PROTEIN/KM", {0.1111}), row(102, "KM/PROTEIN", {9})};
-    loadSetInto(set_, {{"F1", "10", {feed("ESKI", 20)}, rows}, {"F2", "5", {feed("ESKI", 20)}, rows}});
+    loadSet(set_, {{"F1", "10", {feed("ESKI", 20)}, rows}, {"F2", "5", {feed("ESKI", 20)}, rows}});
     // F1: "PROTEIN" is the reference's HP (third candidate); F2: skipped.
     matcher.answers = {chooseAnswer(2), skipAnswer()};
     ASSERT_TRUE(add({3}));
@@ -235,7 +234,7 @@ TEST_F(SetFeedstuffAdditionTest, MatchingRenamesOrRemovesPerFormula) {
 
 TEST_F(SetFeedstuffAdditionTest, CancelInTheSecondFormulaPutsEverythingBack) {
     const std::vector<problemrows::Nutrient> unknown = {row(2, "KM", {90}), row(50, "PROTEIN", {10})};
-    loadSetInto(set_, {{"F1", "10", {feed("ESKI", 20)}, {row(2, "KM", {90}), row(3, "HP", {10})}},
+    loadSet(set_, {{"F1", "10", {feed("ESKI", 20)}, {row(2, "KM", {90}), row(3, "HP", {10})}},
              {"F2", "5", {feed("ESKI", 20)}, unknown},
              {"F3", "5", {feed("ESKI", 20)}, unknown}});
     const SetState before = setState(set_);
@@ -251,7 +250,7 @@ TEST_F(SetFeedstuffAdditionTest, CancelInTheSecondFormulaPutsEverythingBack) {
 TEST_F(SetFeedstuffAdditionTest, AFormulaAtCapacityRefusesTheWholeCommand) {
     std::vector<problemrows::Feed> many;
     for (int k = 0; k < MAXYMCOUNT - 1; ++k) many.push_back(feed(QStringLiteral("H%1").arg(k), 300 + k));
-    loadSetInto(set_, {{"F1", "10", {feed("ESKI", 20)}, {row(2, "KM", {90})}},
+    loadSet(set_, {{"F1", "10", {feed("ESKI", 20)}, {row(2, "KM", {90})}},
              {"F2", "5", many, {row(2, "KM", std::vector<double>(many.size(), 90))}}});
     const SetState before = setState(set_);
     EXPECT_FALSE(add({1, 2}));
@@ -266,7 +265,7 @@ TEST_F(SetFeedstuffAdditionTest, AFormulaAtCapacityRefusesTheWholeCommand) {
 }
 
 TEST_F(SetFeedstuffAdditionTest, TheSetSolutionOfTheRowsThereBeforeOutlivesTheRebuild) {
-    loadSetInto(set_, {{"F1", "10", {feed("ESKI", 20)}, {row(2, "KM", {90}), row(50, "PROTEIN", {10})}},
+    loadSet(set_, {{"F1", "10", {feed("ESKI", 20)}, {row(2, "KM", {90}), row(50, "PROTEIN", {10})}},
              {"F2", "5", {feed("ESKI", 20)}, {row(2, "KM", {90})}}});
     MultiMixState& s = set_;
     // A set solve wrote its results into the augmented rows only.
@@ -296,7 +295,7 @@ protected:
     void SetUp() override {
         SetFeedstuffAdditionTest::SetUp();
         // KEPEK (reference 12) in F1 with an upper limit and in a group, in F3 without either; not in F2.
-        loadSetInto(set_, {{"F1", "10", {feed("ESKI", 20), feed("KEPEK", 12, "    20.0000")},
+        loadSet(set_, {{"F1", "10", {feed("ESKI", 20), feed("KEPEK", 12, "    20.0000")},
                   {row(1, "AGIRLIK", {1, 1}), row(2, "KM", {90, 89.5}), row(3, "HP", {10, 15}),
                    row(101, "HP/KM", {0.1111, 0.1676}), row(102, "G1_Grp", {0, 1}), row(103, "C1_Kmb", {1, 2})}},
                  {"F2", "5", {feed("ESKI", 20)}, {row(1, "AGIRLIK", {1}), row(2, "KM", {90})}},

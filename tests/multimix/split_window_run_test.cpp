@@ -34,7 +34,6 @@
 
 namespace {
 
-using multimix::multiMixState;
 using multimix::OALL_ING_WIN;
 using multimix::MM_SPLIT_SCREEN_WIND;
 using multimix::MM_SSHELLWINDOW;

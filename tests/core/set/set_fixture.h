@@ -56,8 +56,6 @@ inline void loadSet(multimix::MultiMixState& s, const std::vector<FormulaRows>& 
     multimix::PAAGBIRCARP(s);
     multimix::DPOSTINIT_YA(s);
 }
-// The same into the program-wide set, for the windows' tests that still read it.
-inline void loadSet(const std::vector<FormulaRows>& formulas) { loadSet(multimix::multiMixState(), formulas); }
 
 // Three formulas of one shape: MISIR (7) and SOYA (9) in all, ARPA (3) only in F1 and F3, KEPEK (5) only
 // in F2. Weight fixed, protein and energy minimums.
