@@ -63,6 +63,7 @@ protected:
     void SetUp() override {
         resetProgramState();
         resetProblemModel();
+        lastReport() = {};  // no report of an earlier case
         programFolders.programDir(QString::fromUtf8(FEEDSUITE_SOURCE_DIR) + QStringLiteral("/data"));
         programFolders.userRoot(root.path() + QStringLiteral("/Pelvan_Riz10 Veriler"));
         programFolders.dataDir(programState().CUSERROOT + QStringLiteral("/Data"));

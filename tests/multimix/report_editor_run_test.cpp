@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "core/program_state.h"
+#include "core/text/file_functions.h"
 #include "frame/report_editor_mode.h"
 #include "multimix/main_menu.h"
 #include "multimix/report_pad_menu.h"
@@ -20,6 +21,7 @@ namespace {
 PADWIN* activeReport(multimix::MM_SSHELLWINDOW* shell) { return qobject_cast<PADWIN*>(shell->activeChildWindow()); }
 
 TEST(MultiMixReportEditorRun, EditSaveAsReturnAndCloseWithAChangedReport) {
+    lastReport() = {};  // a program starts with no last report, whatever ran before in this process
     multimixtest::ProgramRun run;
     testsupport::ScriptedFileDialogs dialogs;
     QString savedAs;
