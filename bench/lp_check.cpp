@@ -82,6 +82,9 @@ int main(int argc, char** argv) {
     // outgrown its worth (for comparison).
     if (const char* run = std::getenv("LP_CHECK_PERTURB_RUN")) settings.degenerateRunBeforePerturbation = std::atoi(run);
     if (const char* size = std::getenv("LP_CHECK_PERTURB_SIZE")) settings.perturbationSize = std::atof(size);
+    // LP_CHECK_PEER=0 leaves GLPK's solve out (our rounds and time only, one solve per file with
+    // LP_CHECK_BUDGET_MS=1).
+    const bool runPeer = !std::getenv("LP_CHECK_PEER") || std::atoi(std::getenv("LP_CHECK_PEER")) != 0;
     if (const char* every = std::getenv("LP_CHECK_REFACTOR")) {
         settings.refactorInterval = std::max(0, std::atoi(every));
         settings.refactorOnGrowth = false;
@@ -132,6 +135,11 @@ int main(int argc, char** argv) {
                 verbose = text;
             }
 
+            if (!runPeer) {
+                glpkTimes.push_back(0.0);
+                spent += oursTimes.back();
+                continue;
+            }
             mpslp::GlpProb peer = mpslp::toGlpk(lp);
             glp_smcp parm;
             glp_init_smcp(&parm);

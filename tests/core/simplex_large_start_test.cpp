@@ -181,3 +181,41 @@ TEST(SolverKernelLargeStart, InfeasibleSetsAreInfeasibleFromACrashBasis) {
         }
     }
 }
+
+// The steepest-edge weights are kept exact in their reference framework: a non-basic column's weight is
+// 1 when it is in the framework, plus the squares of its column in terms of the basis on the rows whose
+// basic column is in the framework. Checked every few pivots on a sample of columns, from the slack
+// start (no repair phase, so every pivot updates the weights). Slack and surplus columns that were basic
+// at the reset and come back into the basis are the entering columns outside the framework.
+TEST(SolverKernelLargeStart, SteepestEdgeWeightsStayExactInTheirFramework) {
+    for (std::uint32_t seed : {31u, 33u}) {
+        const PlainLp lp = setSizedProgram(seed);
+        RevisedSimplex k(feedlp::toKernelProblem(lp), settingsWith(false, true));
+        int checked = 0, lastPivots = -1, outsideEntering = 0;
+        std::vector<double> d;
+        while (k.status() == SimplexStatus::Running) {
+            const int before = k.pivots();
+            k.step();
+            if (k.pivots() != before && k.edgeWeightsInForce() && !k.inEdgeFramework(k.enteringColumn())) ++outsideEntering;
+            if (k.status() != SimplexStatus::Running || !k.edgeWeightsInForce() || k.repairs() != 0) continue;
+            if (k.pivots() == lastPivots || k.pivots() % 5 != 0) continue;
+            lastPivots = k.pivots();
+            const simplex::KernelProblem& kp = k.problem();
+            for (int j = seed % 7; j < k.cols(); j += 11) {
+                if (k.basicRowOf(j) >= 0 || kp.artificial[j]) continue;
+                k.inverse().ftran(kp.A, j, d);
+                double exact = k.inEdgeFramework(j) ? 1.0 : 0.0;
+                for (int i = 0; i < k.rows(); ++i) {
+                    const int b = k.basis()[i];
+                    if (b >= 0 && k.inEdgeFramework(b)) exact += d[i] * d[i];
+                }
+                ASSERT_NEAR(k.edgeWeight(j), exact, 1e-6 * std::max(1.0, exact))
+                    << seed << ": column " << j << " after " << k.pivots() << " pivots";
+                ++checked;
+            }
+        }
+        ASSERT_EQ(k.status(), SimplexStatus::Optimal) << seed;
+        EXPECT_GT(checked, 1000) << seed;
+        EXPECT_GT(outsideEntering, 0) << seed << ": no column outside the framework entered";
+    }
+}

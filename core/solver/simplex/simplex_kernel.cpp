@@ -41,6 +41,9 @@ constexpr double kArtificialZero = 1e-9;
 // version. Below largeFromRows rows the settings hold unchanged, so the formulas keep their rounds.
 constexpr int kLargeDegenerateRun = 10;
 constexpr double kLargePerturbationSize = 1e-5;
+// A column outside the reference framework may have an exact weight of 0 (no part of its edge in the
+// framework's rows); its weight stays above this so that its score stays finite.
+constexpr double kLeastEdgeWeight = 1e-12;
 constexpr int kCrashWindowRounds = 200;
 constexpr double kCrashWindowGain = 0.05;
 constexpr int kCrashStalls = 2;
@@ -1428,9 +1431,14 @@ void RevisedSimplex::updateDevexWeights(int q, int leaving, double pivot) {
     const SparseMatrix& A = problem_.A;
     productsFormed_ = false;
     if (settings_.steepestEdge) {
-        // Exact weights in the reference framework: w_j += a_j (a_j w_q - 2 a_j' tau), at least what
-        // column j holds in row r and its own reference entry; the leaving column gets w_q / pivot^2.
+        // Exact weights in the reference framework: w_j += a_j (a_j w_q - 2 a_j' tau), at least its own
+        // reference entry and, when the entering column is in the framework (its row then counts), what
+        // column j holds in row r; the leaving column gets w_q / pivot^2. A bound that counted row r
+        // for an entering column outside the framework (a slack or surplus column basic at the reset
+        // that comes back) raised the weights above their values, and the error carried on through every
+        // later update: the long phase 2 of large sets went several times longer for it.
         const double wq = edgeWeight_;
+        const double rowR = reference_[q] ? 1.0 : 0.0;
         const double* tau = edgeTau_.data();
         for (int j : touched_) {
             const double a = alpha_[j];
@@ -1443,7 +1451,7 @@ void RevisedSimplex::updateDevexWeights(int q, int leaving, double pivot) {
                 for (int p = A.colBegin(j); p < A.colEnd(j); ++p) s -= A.colValue()[p] * tau[A.colRow()[p]];
             }
             const double w = weight_[j] + a * (a * wq - 2.0 * s);
-            weight_[j] = std::max(w, (reference_[j] ? 1.0 : 0.0) + a * a);
+            weight_[j] = std::max({w, (reference_[j] ? 1.0 : 0.0) + rowR * a * a, kLeastEdgeWeight});
         }
         if (leaving >= 0) weight_[leaving] = std::max(wq, 1.0) / (pivot * pivot);
         return;

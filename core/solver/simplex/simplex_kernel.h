@@ -129,6 +129,11 @@ public:
     int enteringColumn() const { return enter_; }
     int leavingRow() const { return leave_; }
     int basicRowOf(int column) const { return basicRow_[column]; }  // -1 when not basic
+    // Steepest edge (large programs): whether the weights price this round, a column's kept weight and
+    // whether it is in the reference framework (non-basic at the last reset).
+    bool edgeWeightsInForce() const { return steepestEdge(); }
+    double edgeWeight(int column) const { return weight_.empty() ? 1.0 : weight_[column]; }
+    bool inEdgeFramework(int column) const { return !reference_.empty() && reference_[column] != 0; }
 
     // Largest violation of a row (relative to 1 + |right-hand side| + the magnitude of its terms) or a
     // sign (what the negative value moves in the column's rows, relative to the same sizes) by the
