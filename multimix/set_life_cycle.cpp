@@ -72,7 +72,7 @@ void rebuildSet(SetShell& shell, const QList<SETROW>& rows) {
     MultiMixState& s = shell.openSet();
     shell.CLOSECHILDREN();
     if (s.LAKTFORMULDEG) RESETCHANGES(shell);
-    else SB_MI_DISABLE(shell.openSet());
+    else SB_MI_DISABLE(s);
     // The rebuilt set starts without shared limits.
     if (!dropSharedLimits(shell)) {
         shell.openAllFormulasWindow();
@@ -176,7 +176,7 @@ bool QUERYCLOSE(SetShell& shell) {
 void FILENEW(SetShell& shell) {
     MultiMixState& s = shell.openSet();
     QWidget* owner = shell.shellWindow();
-    if (setIsOpen(shell.openSet()) && !closeSetWithQuestions(shell)) return;
+    if (setIsOpen(s) && !closeSetWithQuestions(shell)) return;
     s.AFORMULSET.clear();
     const std::optional<QList<FormulaFile>> registerRows = GETFEEDKODLIST();
     if (!registerRows) return;
@@ -270,14 +270,14 @@ void URETMIKDEG(SetShell& shell) {
 // ---- the active formula ---------------------------------------------------------------------------
 
 bool GETSFDATA(SetShell& shell) {
-    const MultiMixState& s = shell.openSet();
+    MultiMixState& s = shell.openSet();
     const int position = s.NAKTFORMUL;
     bool loaded = false;
     if (position >= 1 && position <= s.AFORMULOBJ.size() && s.AFORMULOBJ[position - 1]) {
         if (s.NMBSOLVES > 0 && solutionLoader()) {
-            loaded = solutionLoader()(shell.openSet(), position);
+            loaded = solutionLoader()(s, position);
         } else {
-            GETSFORMULAARRS(shell.openSet(), *s.AFORMULOBJ[position - 1]);
+            GETSFORMULAARRS(s, *s.AFORMULOBJ[position - 1]);
             loaded = true;
         }
     }
@@ -300,14 +300,14 @@ void GETFRMLSFROMMBSOL(SetShell& shell) {
     MultiMixState& s = shell.openSet();
     for (int i = 1; i <= s.AFORMULSET.size() && i <= s.AFORMULOBJ.size(); ++i) {
         if (solutionLoader()) {
-            if (!solutionLoader()(shell.openSet(), i)) continue;
+            if (!solutionLoader()(s, i)) continue;
         } else {
-            GETSFORMULAARRS(shell.openSet(), *s.AFORMULOBJ[i - 1]);
+            GETSFORMULAARRS(s, *s.AFORMULOBJ[i - 1]);
         }
         // The share is to become the formula's saved solution.
         problemModel().LYMDEG = true;
         problemModel().LBMDEG = true;
-        RESETSFOBJECT(shell.openSet(), shell.shellWindow(), i, s.AFORMULSET[i - 1].KNAME);
+        RESETSFOBJECT(s, shell.shellWindow(), i, s.AFORMULSET[i - 1].KNAME);
     }
 }
 
@@ -317,7 +317,7 @@ bool saveSetAndFormulas(SetShell& shell) {
     if (s.LFORMULDEG) {
         const bool written = TSETVERIKAYDET(shell);
         // The write-back went through the working problem formula by formula: none is loaded now.
-        SB_MI_DISABLE(shell.openSet());
+        SB_MI_DISABLE(s);
         if (!written) return false;
     }
     shell.statusMessage(setSavedText());

@@ -208,7 +208,7 @@ void MM_SSHELLWINDOW::MB_YM_WGIRIS() {
         if (s.LAKTFORMULDEG)
             RESETCHANGES();
         else
-            SB_MI_DISABLE(openSet());
+            SB_MI_DISABLE(s);
         setActiveFormula(s, 0, QString());
     }
     SFPENMENUS(false);
