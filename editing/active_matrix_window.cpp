@@ -15,6 +15,7 @@
 #include "editing/choice_dialogs.h"
 #include "editing/editing_menus.h"
 #include "editing/mbm_wind.h"
+#include "editing/nutrient_rows.h"
 #include "platform/grid/array_server.h"
 
 using platform::ArrayServer;
@@ -84,14 +85,7 @@ QString BAMAT_GIR_WIN::feedstuffCaption(const QString& name) {
     return lines.value(0).trimmed() + QStringLiteral("\r\n") + lines.value(1).trimmed();
 }
 
-QList<int> BAMAT_GIR_WIN::GETAOFDECS(const ProblemModel& m) {
-    QList<int> decimals(m.ABMNAMES.size(), 4);
-    for (const BMDESCENTRY& entry : m.ABMDESC) {
-        const qsizetype row = m.ABMNAMES.indexOf(entry.ABRRE);
-        if (row >= 0) decimals[row] = entry.DECIM;
-    }
-    return decimals;
-}
+QList<int> BAMAT_GIR_WIN::GETAOFDECS(const ProblemModel& m) { return NutrientRows::GETAOFDECS(m); }
 
 int BAMAT_GIR_WIN::feedstuffCount() const {
     ArrayServer* s = grid_->server();

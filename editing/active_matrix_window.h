@@ -52,8 +52,7 @@ public:
     // The two-line caption of a feedstuff column: the name's words (split after " .,;:") in two halves
     // of nearly equal counts, the rest on the second line; a one-word name stands on the second line.
     static QString feedstuffCaption(const QString& name);
-    // Display decimals per nutrient row: the decimals of the definition whose abbreviation equals the
-    // row name, else 4 (of the working problem `model`).
+    // Display decimals per nutrient row, as the nutrient grid shows them (NutrientRows::GETAOFDECS).
     static QList<int> GETAOFDECS(const ProblemModel& model);
     // The nutrients a macro nutrient may be chosen from: the row names without the first "AGIRLIK",
     // ratio rows ("/") and group and combination rows ("_Grp", "_Kmb"), in their order.

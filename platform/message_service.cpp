@@ -74,6 +74,10 @@ MessageService& MessageService::current() {
 
 void MessageService::install(MessageService* service) { g_installed = service; }
 
+int askYesNo(QWidget* owner, const QString& caption, const QString& text, int icon) {
+    return MessageService::current().show({owner, caption, text, mb::YesNo | icon});
+}
+
 std::unique_ptr<QDialog> detailsMessageBox(const MessageBoxRequest& request) {
     auto dialog = std::make_unique<QDialog>(request.owner);
     dialog->setWindowTitle(request.caption);

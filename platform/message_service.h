@@ -66,6 +66,10 @@ public:
     static void install(MessageService* service);
 };
 
+// A Yes/No question (kind mb::YesNo plus icon) through the service in use; the answer, mb::IdYes or
+// mb::IdNo.
+int askYesNo(QWidget* owner, const QString& caption, const QString& text, int icon);
+
 // The box QtMessageService shows for a request with details (made, not shown; its exec() answers as
 // show() does).
 std::unique_ptr<QDialog> detailsMessageBox(const MessageBoxRequest& request);

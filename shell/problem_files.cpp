@@ -27,10 +27,6 @@ namespace {
 
 const QString kCaptionPrefix = QStringLiteral("Ruduva_Rir 2.8 - ");
 
-int ask(QWidget* owner, const QString& caption, const QString& text, int icon) {
-    return platform::MessageService::current().show({owner, caption, text, platform::mb::YesNo | icon});
-}
-
 // Closes the open problem data file, if there is one, and forgets its path and folder.
 void closeProblemDataFile(ProblemModel& model) {
     if (!model.ODATAFILE) return;
@@ -130,7 +126,7 @@ bool SSHELLWINDOW::openFile(const QString& path, const QString& mode) {
     // A read-only file is made writable only when the user agrees.
     const bool readOnly = platform::fileAttributes(path) & 0x1;
     if (readOnly &&
-        ask(this, QStringLiteral("Uyarı..."),
+        platform::askYesNo(this, QStringLiteral("Uyarı..."),
             GETFILENAME(path) + QStringLiteral(" dosyası salt okunur.\n\nYazılabilir yapılıp açılsın mı?"),
             platform::mb::IconQuestion) != platform::mb::IdYes)
         return false;
@@ -302,7 +298,7 @@ bool SSHELLWINDOW::FKAYDET() {
     // What the target is when the user agrees to replace it: the replacement checks it again at the end.
     const platform::FileIdentity asked = platform::FileIdentity::of(newPath);
     if (asked.exists &&
-        ask(this, QStringLiteral("Uyarı..."),
+        platform::askYesNo(this, QStringLiteral("Uyarı..."),
             GETFILENAME(newPath) + QStringLiteral(" Dosyası mevcut!\n\nÜzerine yazılsın mı?"),
             platform::mb::IconStop) != platform::mb::IdYes)
         return false;
@@ -312,7 +308,7 @@ bool SSHELLWINDOW::FKAYDET() {
     WHOCHANGES();
     const SaveFlags flags = SaveFlags::take(model);
     const ProblemSaveAs saved = writeProblemAs(model, newPath, asked, [this, &newPath] {
-        return ask(this, QStringLiteral("Uyarı..."), saveAsTargetChangedText(GETFILENAME(newPath)),
+        return platform::askYesNo(this, QStringLiteral("Uyarı..."), saveAsTargetChangedText(GETFILENAME(newPath)),
                    platform::mb::IconStop) == platform::mb::IdYes;
     }, this);
     if (saved.outcome == ProblemSaveAs::Outcome::Declined) return false;
@@ -344,7 +340,7 @@ bool SSHELLWINDOW::FILECLOSE() {
     if (SaveFlags::take(model).any() && model.ODATAFILE) {
         const QString question = GETFILENAME2(model.CPROBFILE) +
                                  QStringLiteral(" dosyasındaki veriler değişmiş.\n\nDeğişiklikleri kaydetmek istiyor musunuz?");
-        if (ask(this, QStringLiteral("Uyarı..."), question, platform::mb::IconQuestion) == platform::mb::IdYes &&
+        if (platform::askYesNo(this, QStringLiteral("Uyarı..."), question, platform::mb::IconQuestion) == platform::mb::IdYes &&
             !KAYDET())
             return false;  // the problem stays open with its changes
     }

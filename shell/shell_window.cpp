@@ -38,11 +38,6 @@ using namespace shellmenu;
 
 namespace {
 
-// Ends a window through its own close path; true when it closed.
-int ask(QWidget* owner, const QString& caption, const QString& text, int icon) {
-    return platform::MessageService::current().show({owner, caption, text, platform::mb::YesNo | icon});
-}
-
 // The stand-in of the maintenance application's menu: exit and window size only.
 MENU* standInMaintenanceMenu() {
     const MenuResource resource = {
@@ -309,20 +304,20 @@ void SSHELLWINDOW::MI_ENADISABLE() {
 bool SSHELLWINDOW::QUERYCLOSE(QCloseEvent* event) {
     if (event) _STANDARDSHELLWINDOW::closeEvent(event);
     if (maintenanceMenu_ && menu() == maintenanceMenu_) {
-        if (ask(this, QStringLiteral("Çıkış..."), QStringLiteral("Pelvan_Bak 1.1'den çıkmak istediğinizden emin misiniz?"),
+        if (platform::askYesNo(this, QStringLiteral("Çıkış..."), QStringLiteral("Pelvan_Bak 1.1'den çıkmak istediğinizden emin misiniz?"),
                 platform::mb::IconQuestion) != platform::mb::IdYes)
             return false;
         // The editors ask their own closing questions; one that stays open keeps the shell open.
         return closeChildrenFirst();
     }
     CLOSEWINDOWSEXIST();
-    if (ask(this, QStringLiteral("Çıkış..."), QStringLiteral("Ruduva_Rir 2.8'dan çıkmak istediğinizden emin misiniz?"),
+    if (platform::askYesNo(this, QStringLiteral("Çıkış..."), QStringLiteral("Ruduva_Rir 2.8'dan çıkmak istediğinizden emin misiniz?"),
             platform::mb::IconQuestion) != platform::mb::IdYes)
         return false;
     ProblemModel& model = workingProblem();
     if (SaveFlags::take(model).any()) {
         const QString file = model.ODATAFILE ? GETFILENAME2(model.ODATAFILE->path()) : QString();
-        if (ask(this, QStringLiteral("Uyarı..."),
+        if (platform::askYesNo(this, QStringLiteral("Uyarı..."),
                 file + QStringLiteral(" dosyasındaki veriler değişmiş.\n\nDeğişiklikleri kaydetmek istiyor musunuz?"),
                 platform::mb::IconQuestion) == platform::mb::IdYes) {
             // A failed save keeps the shell open with the problem.
