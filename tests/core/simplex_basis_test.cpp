@@ -360,6 +360,62 @@ TEST(SolverBasisFactored, PairedSolveGivesWhatTheTwoSolvesGiveBitForBit) {
     EXPECT_GT(paired.factor().nonZeros(), static_cast<std::size_t>(m));  // the factors are not the identity
 }
 
+TEST(SolverBasisFactored, PreviousFactorsTakenBackActAsAFreshFactorization) {
+    // A basis factorized before another (a start given up after a crash) takes its factors back
+    // instead of factorizing again: every solve and the refactorization rule's weighing must then be
+    // what a fresh factorization of it gives, bit for bit; factors of another basis, factors with a
+    // pivot on top or lost to a failed factorization are never taken back.
+    const int m = 50, structural = 80;
+    const SparseMatrix A = randomProgramMatrix(m, structural, 0.15, 41u);
+    KernelSettings settings;
+    std::vector<int> start(m), crashed(m);
+    for (int i = 0; i < m; ++i) {
+        start[i] = i < 20 ? i : structural + i;
+        crashed[i] = i < 35 ? i : structural + i;
+    }
+    FactoredBasis restored(m, settings), fresh(m, settings);
+    EXPECT_FALSE(restored.restorePrevious(start));  // nothing factorized before
+    ASSERT_TRUE(restored.reinvert(A, start));
+    ASSERT_TRUE(restored.reinvert(A, crashed));
+    EXPECT_FALSE(restored.restorePrevious(crashed));  // the previous factors are of `start`
+    ASSERT_TRUE(restored.restorePrevious(start));
+    ASSERT_TRUE(fresh.reinvert(A, start));
+    EXPECT_FALSE(restored.restorePrevious(start));  // now they are of `crashed`
+    EXPECT_GT(restored.factor().nonZeros(), static_cast<std::size_t>(m));
+
+    std::vector<int> basis = start;
+    std::mt19937 pick(5);
+    std::vector<double> dRestored, dFresh, eta(m), rowRestored, rowFresh;
+    for (int t = 0; t < 25; ++t) {
+        int q;
+        do {
+            q = static_cast<int>(pick() % static_cast<std::uint32_t>(structural));
+        } while (std::find(basis.begin(), basis.end(), q) != basis.end());
+        restored.ftran(A, q, dRestored);
+        fresh.ftran(A, q, dFresh);
+        ASSERT_EQ(dRestored, dFresh) << "pivot " << t;
+        int r = 0;
+        for (int i = 1; i < m; ++i)
+            if (std::fabs(dFresh[i]) > std::fabs(dFresh[r])) r = i;
+        for (int i = 0; i < m; ++i) eta[i] = i == r ? 1.0 / dFresh[r] : -(dFresh[i] / dFresh[r]);
+        restored.update(r, eta);
+        fresh.update(r, eta);
+        basis[r] = q;
+        restored.inverseRow(r, rowRestored);
+        fresh.inverseRow(r, rowFresh);
+        ASSERT_EQ(rowRestored, rowFresh) << "pivot " << t;
+        EXPECT_EQ(restored.updateOutgrown(), fresh.updateOutgrown()) << "pivot " << t;
+    }
+    EXPECT_FALSE(restored.restorePrevious(crashed));  // pivots came since
+
+    // A factorization that fails leaves no previous factors to take back.
+    std::vector<int> singular = start;
+    singular[1] = singular[0];
+    ASSERT_TRUE(restored.reinvert(A, start));
+    EXPECT_FALSE(restored.reinvert(A, singular));
+    EXPECT_FALSE(restored.restorePrevious(start));
+}
+
 TEST(SolverBasisFactored, EntryReadsFollowEveryUpdateAndZeroSnap) {
     // The kept row of the inverse must not outlive an update; the columns the factored form produces
     // carry no entries below the zero threshold.

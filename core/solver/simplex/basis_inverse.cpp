@@ -363,6 +363,12 @@ bool KernelBasis::reinvert(const SparseMatrix& A, const std::vector<int>& basis)
     return true;
 }
 
+bool KernelBasis::reinvertPrevious(const SparseMatrix& A, const std::vector<int>& basis) {
+    if (!factored_ || !factoredForm_.restorePrevious(basis)) return reinvert(A, basis);
+    nextTry_ = 0;
+    return true;
+}
+
 bool KernelBasis::refactor(const SparseMatrix& A, const std::vector<int>& basis) {
     if (!factored_) return false;
     if (factoredForm_.reinvert(A, basis)) {

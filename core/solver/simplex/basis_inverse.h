@@ -137,6 +137,9 @@ public:
     // Recomputes the representation from the basis columns of A; false (and nothing changed) when the
     // basis matrix is singular at working precision.
     bool reinvert(const SparseMatrix& A, const std::vector<int>& basis);
+    // reinvert() of a basis factorized before the last reinvert() (A unchanged since, no pivot since):
+    // the factored form takes those factors back instead of factorizing the basis again.
+    bool reinvertPrevious(const SparseMatrix& A, const std::vector<int>& basis);
     // True when the factored form's update has outgrown its worth (refactorOnGrowth) or has taken
     // refactorInterval etas since it was last factorized; after a failed try not before nextTry etas.
     bool refactorDue() const {

@@ -168,6 +168,7 @@ void LuFactor::clear() {
     lStart_.assign(1, 0);
     lIndex_.clear();
     lValue_.clear();
+    lSteps_.clear();
     urStart_.assign(1, 0);
     urIndex_.clear();
     urValue_.clear();
@@ -457,6 +458,8 @@ bool LuFactor::factorize(const SparseMatrix& A, const std::vector<int>& cols, do
     }
     m_ = m;
     work_ = work + urIndex_.size();
+    for (int k = 0; k < m; ++k)
+        if (lStart_[k + 1] > lStart_[k]) lSteps_.push_back(k);
 
     // U by columns from U by rows.
     std::vector<int>& stepOfCol = ws.stepOfCol;
@@ -490,7 +493,7 @@ void LuFactor::ftran(std::vector<double>& x) const {
     const int* lStart = lStart_.data();
     const int* lIndex = lIndex_.data();
     const double* lValue = lValue_.data();
-    for (int k = 0; k < m; ++k) {
+    for (const int k : lSteps_) {
         const double t = v[pivRow[k]];
         if (t == 0.0) continue;
         const int end = lStart[k + 1];
@@ -534,7 +537,9 @@ void LuFactor::btran(std::vector<double>& y) const {
     const int* lStart = lStart_.data();
     const int* lIndex = lIndex_.data();
     const double* lValue = lValue_.data();
-    for (int k = m - 1; k >= 0; --k) {
+    const int* lSteps = lSteps_.data();
+    for (int n = static_cast<int>(lSteps_.size()) - 1; n >= 0; --n) {
+        const int k = lSteps[n];
         double s = 0.0;
         const int end = lStart[k + 1];
         for (int e = lStart[k]; e < end; ++e) s += lValue[e] * w[lIndex[e]];
@@ -585,7 +590,9 @@ void LuFactor::btranPair(std::vector<double>& y, std::vector<double>& z) const {
     const int* lStart = lStart_.data();
     const int* lIndex = lIndex_.data();
     const double* lValue = lValue_.data();
-    for (int k = m - 1; k >= 0; --k) {
+    const int* lSteps = lSteps_.data();
+    for (int n = static_cast<int>(lSteps_.size()) - 1; n >= 0; --n) {
+        const int k = lSteps[n];
         double s = 0.0, g = 0.0;
         const int end = lStart[k + 1];
         for (int e = lStart[k]; e < end; ++e) {
@@ -683,13 +690,17 @@ void FactoredBasis::solve(const std::vector<double>& b, std::vector<double>& x) 
 }
 
 bool FactoredBasis::seedMultipliers(const std::vector<double>& cb, std::vector<double>& pi) const {
-    pi.assign(m_, 0.0);
+    // Without a branch per entry (a select), the tolerance held in a register.
+    pi.resize(m_);
+    const double tol = eqTol_;
+    const double* c = cb.data();
+    double* p = pi.data();
     bool any = false;
-    for (int j = 0; j < m_; ++j)
-        if (std::fabs(cb[j]) >= eqTol_) {
-            pi[j] = cb[j];
-            any = true;
-        }
+    for (int j = 0; j < m_; ++j) {
+        const bool kept = std::fabs(c[j]) >= tol;
+        p[j] = kept ? c[j] : 0.0;
+        any |= kept;
+    }
     return any;
 }
 
@@ -783,7 +794,20 @@ bool FactoredBasis::reinvert(const SparseMatrix& A, const std::vector<int>& basi
     // The new factors go into the spare object (whose vectors keep their room from earlier
     // factorizations); on success the two change places.
     if (!spare_.factorize(A, basis, zero_)) return false;
+    startFrom(basis);
+    return true;
+}
+
+bool FactoredBasis::restorePrevious(const std::vector<int>& basis) {
+    if (etaCount() > 0 || spareColumns_.empty() || spareColumns_ != basis || spare_.size() != m_) return false;
+    startFrom(basis);
+    return true;
+}
+
+void FactoredBasis::startFrom(const std::vector<int>& basis) {
     std::swap(lu_, spare_);
+    spareColumns_.swap(luColumns_);
+    luColumns_.assign(basis.begin(), basis.end());
     factorWork_ = kFactorEntryWeight * static_cast<double>(lu_.work());
     updateWork_ = 0.0;
     lastPivotWork_ = 0.0;
@@ -793,7 +817,6 @@ bool FactoredBasis::reinvert(const SparseMatrix& A, const std::vector<int>& basi
     etaIndex_.clear();
     etaValue_.clear();
     cachedRow_ = -1;
-    return true;
 }
 
 }  // namespace simplex

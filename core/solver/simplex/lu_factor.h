@@ -70,6 +70,7 @@ private:
     std::vector<int> lStart_;
     std::vector<int> lIndex_;   // row i
     std::vector<double> lValue_;
+    std::vector<int> lSteps_;   // the steps whose L column is not empty, ascending (the solves pass the others)
     // U by rows: step k's row holds the entries in the columns of later steps (column positions).
     std::vector<int> urStart_;
     std::vector<int> urIndex_;
@@ -117,6 +118,10 @@ public:
     // Factorizes the basis columns of A afresh and drops the etas. False (and the representation
     // unchanged) when the basis matrix is singular at working precision.
     bool reinvert(const SparseMatrix& A, const std::vector<int>& basis);
+    // Takes back the factors the last reinvert() replaced, when they are those of `basis` and no pivot
+    // came since (the matrix the same as then): the representation is then what reinvert() of that
+    // basis gives, without factorizing it again. False (nothing changed) otherwise.
+    bool restorePrevious(const std::vector<int>& basis);
 
     int etaCount() const { return static_cast<int>(etaPivotRow_.size()); }
     std::size_t etaNonZeros() const { return etaIndex_.size(); }
@@ -128,6 +133,7 @@ public:
 
 private:
     void finishUpdate();  // closes the eta column just written and weighs the next solves
+    void startFrom(const std::vector<int>& basis);  // the etas dropped after lu_ and spare_ changed places
     void applyEtas(std::vector<double>& x) const;
     // The etas first .. count-1 (or the first `count`), transposed, last first (on one vector or two in
     // one walk).
@@ -142,6 +148,8 @@ private:
     double zero_ = 1e-14;
     LuFactor lu_;
     LuFactor spare_;  // the factors before the last factorization: room for the next one
+    std::vector<int> luColumns_;     // the basis columns lu_ was factorized from (empty: not known)
+    std::vector<int> spareColumns_;  // the same for spare_
     // Eta file: eta k replaces position etaPivotRow_[k]; its pivot entry is etaPivot_[k] and its other
     // entries are etaIndex_/etaValue_[etaStart_[k] .. etaStart_[k + 1]). A default-made object holds
     // nothing at all (no allocation: every kernel has one, and the dense inverse never uses it).

@@ -312,7 +312,7 @@ bool RevisedSimplex::crashBasis() {
         if (identityStart_)
             inverse_ = KernelBasis(m_, settings_);
         else
-            inverse_.reinvert(A, basis_);
+            inverse_.reinvertPrevious(A, basis_);
         return false;
     }
     crashedRows_ = count;
