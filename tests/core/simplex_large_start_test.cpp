@@ -260,3 +260,86 @@ TEST(SolverKernelLargeStart, SteepestEdgeWeightsStayExactInTheirFramework) {
         EXPECT_GT(outsideEntering, 0) << seed << ": no column outside the framework entered";
     }
 }
+
+namespace {
+
+// An assignment program of 128 workers and 128 jobs (256 equality rows, each worker able to take its
+// own job and 9 others at integer costs): every basis holds 255 columns of which 128 are 1 and the
+// rest 0, so phase 2 is degenerate from its start and runs perturbed.
+PlainLp assignmentProgram(std::uint32_t seed) {
+    const int n = 128, arcsPerWorker = 10;
+    std::uint32_t state = seed;
+    auto next = [&state](std::uint32_t range) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % range;
+    };
+    std::vector<std::pair<int, int>> arcs;
+    for (int w = 0; w < n; ++w) {
+        std::set<int> jobs = {w};
+        while (static_cast<int>(jobs.size()) < arcsPerWorker) jobs.insert(static_cast<int>(next(n)));
+        for (int j : jobs) arcs.emplace_back(w, j);
+    }
+    PlainLp lp;
+    lp.name = "assignment";
+    lp.n = static_cast<int>(arcs.size());
+    for (std::size_t a = 0; a < arcs.size(); ++a) lp.cost.push_back(1.0 + next(20));
+    for (int r = 0; r < 2 * n; ++r) {
+        std::vector<double> row(lp.n, 0.0);
+        for (std::size_t a = 0; a < arcs.size(); ++a)
+            if ((r < n && arcs[a].first == r) || (r >= n && arcs[a].second == r - n)) row[a] = 1.0;
+        lp.addRow(std::move(row), feedlp::Rel::Eq, 1.0);
+    }
+    return lp;
+}
+
+// The reference framework was reset by the last pivot: it holds exactly the non-basic columns, each
+// weighed 1.
+bool frameworkJustReset(const RevisedSimplex& k) {
+    for (int j = 0; j < k.cols(); ++j) {
+        const bool nonbasic = k.basicRowOf(j) < 0;
+        if (k.inEdgeFramework(j) != nonbasic) return false;
+        if (nonbasic && k.edgeWeight(j) != 1.0) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// While phase 2 runs perturbed, the steepest-edge reference framework is reset every
+// perturbedEdgeResetPivots pivots; with the reset off the same program goes on far longer on one
+// framework. Either way the run ends at GLPK's optimum.
+TEST(SolverKernelLargeStart, APerturbedPhase2ResetsTheEdgeFrameworkEveryFewPivots) {
+    constexpr int kEvery = 25;
+    const PlainLp lp = assignmentProgram(7u);
+    const feedlp::GlpkResult oracle = feedlp::solveWithGlpk(lp);
+    ASSERT_EQ(oracle.status, GLP_OPT);
+    for (int every : {kEvery, 0}) {
+        KernelSettings settings;
+        settings.perturbedEdgeResetPivots = every;
+        RevisedSimplex k(feedlp::toKernelProblem(lp), settings);
+        ASSERT_GE(k.rows(), settings.largeFromRows);
+        int sinceReset = 0, longest = 0, perturbedPivots = 0, resetsWhilePerturbed = 0;
+        while (k.status() == SimplexStatus::Running && k.rounds() < 20000) {
+            const int before = k.pivots();
+            k.step();
+            if (k.pivots() == before || !k.edgeWeightsInForce()) continue;
+            const bool reset = frameworkJustReset(k);
+            sinceReset = reset ? 0 : sinceReset + 1;
+            if (k.inPhase1() || !k.perturbed()) continue;
+            ++perturbedPivots;
+            resetsWhilePerturbed += reset ? 1 : 0;
+            longest = std::max(longest, sinceReset);
+        }
+        ASSERT_EQ(k.status(), SimplexStatus::Optimal) << every;
+        EXPECT_NEAR(k.phase2Objective(), oracle.objective, 1e-9 * (1.0 + std::fabs(oracle.objective))) << every;
+        EXPECT_LT(feedlp::maxViolation(lp, k.columnValues()), 1e-9) << every;
+        ASSERT_GT(perturbedPivots, 4 * kEvery) << every << ": phase 2 did not run perturbed for long";
+        if (every > 0) {
+            EXPECT_LT(longest, kEvery) << "pivots of a perturbed phase 2 on one framework";
+            EXPECT_GE(resetsWhilePerturbed, perturbedPivots / kEvery - 1);
+        } else {
+            EXPECT_GT(longest, 4 * kEvery) << "the program does not show the reset";
+            EXPECT_EQ(resetsWhilePerturbed, 0);
+        }
+    }
+}

@@ -132,6 +132,11 @@ struct KernelSettings {
     // the weights were last reset (exact weights kept up to date with one more BTRAN per pivot); off,
     // by devex reference weights.
     bool steepestEdge = true;
+    // While phase 2 runs perturbed, the steepest-edge reference framework is reset every this many
+    // pivots (counted from the last reset); 0: never. On netlib's d6cube, whose phase 2 is a long walk
+    // through the perturbed vertices, this takes about a tenth to a fifth of the rounds off over the
+    // perturbation's seeds. Programs that do not perturb in phase 2 (the sets) are not touched.
+    int perturbedEdgeResetPivots = 2000;
 };
 
 // The system's rounding rule at a fixed number of decimals, specialised for the kernel's hot loops

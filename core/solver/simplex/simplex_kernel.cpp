@@ -1330,6 +1330,13 @@ bool RevisedSimplex::pivot() {
         updateDevexWeights(q, leavingColumn, p);
     else
         weightsStale_ = true;
+    // A perturbed phase 2 resets the reference framework every so many pivots (after this pivot's
+    // exchange, below): on a highly degenerate program the framework of the last reset drifts away
+    // from the columns now in play, and the long walk through the perturbed vertices follows it.
+    ++pivotsSinceReset_;
+    const int resetEvery = settings_.perturbedEdgeResetPivots;
+    const bool resetFramework = weights && settings_.steepestEdge && resetEvery > 0 && !phase1_ && !repair_ &&
+                                perturbed_ && pivotsSinceReset_ >= resetEvery;
     cB_[r] = c[q];
     basis_[r] = q;
     if (leavingColumn >= 0) basicRow_[leavingColumn] = -1;
@@ -1342,6 +1349,7 @@ bool RevisedSimplex::pivot() {
         if (leavingColumn >= 0 && !problem_.artificial[leavingColumn])
             nonbasicNext_.insert(std::lower_bound(nonbasicNext_.begin(), nonbasicNext_.end(), leavingColumn), leavingColumn);
     }
+    if (resetFramework) resetDevexWeights();
     bool refactorFailed = false;
     if (inverse_.refactorDue() && !inverse_.refactor(problem_.A, basis_)) refactorFailed = true;
 
@@ -1534,6 +1542,7 @@ void RevisedSimplex::prepareEdgeWeights(int q, bool solveTau) {
 
 void RevisedSimplex::resetDevexWeights() {
     if (!large_) return;
+    pivotsSinceReset_ = 0;
     weightsStale_ = false;
     weight_.assign(n_, 1.0);
     // The reference framework: the columns non-basic now.

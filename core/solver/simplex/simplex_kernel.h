@@ -255,6 +255,7 @@ private:
     int repairs_ = 0;
     unsigned rng_ = 12345u;
     int degenerateRun_ = 0;
+    int pivotsSinceReset_ = 0;  // pivots since the steepest-edge weights were last reset
     int degeneratePivots_ = 0;
     int rounds_ = 0;
     int pivots_ = 0;
