@@ -221,6 +221,10 @@ private:
     double largestEntry() const;  // the largest magnitude in d_, at least 1
     double ratioTestLarge();
     double ratioTestRepair();
+    // The repair phase's ratio test in phase 1 of large programs with longStepPhase1: passes the break
+    // points of values below 0 that come back to 0 while the slope of the repair sum stays negative.
+    bool longStep() const;
+    double ratioTestLongStep();
     double ratioTestStrict();
     double largestPivotWithin(double thetaMax, double piv);
     bool artificialSumZero() const;
@@ -313,7 +317,8 @@ private:
     int mostNegative_ = -1;   // position in rcost_ of the most negative reduced cost, -1 when none
     std::vector<double> ratio_;
     std::vector<double> d_;
-    std::vector<int> dNz_;  // rows where d_ is not 0, ascending (the ratio tests and the eta walk only these)
+    std::vector<int> dNz_;
+    std::vector<int> breakRows_;  // the long step's break points, by ascending ratio  // rows where d_ is not 0, ascending (the ratio tests and the eta walk only these)
     std::vector<double> eta_;
     std::vector<double> pivotRow_;
     std::vector<double> oldXB_;
