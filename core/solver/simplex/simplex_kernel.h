@@ -20,6 +20,9 @@
 // From largeFromRows rows on (multi-mix programs) the run starts from a crash basis: structural columns
 // replace artificial starting columns where the basis stays triangular, and basic values that come out
 // negative go through the repair phase, which minimises them together with the artificial columns.
+// Rows of a lower limit above 0 start on their surplus columns, below 0 (KernelSettings::longStepPhase1),
+// and the repair phase of phase 1 takes long steps: a value below 0 that comes back to 0 does not stop
+// the step while the sum of what lies out of bounds still falls past it.
 // The entering column is chosen by steepest edge in a reference framework (the columns non-basic when
 // the weights were reset), whose weights one more BTRAN per pivot keeps exact (on the factored basis it
 // walks the etas and factors together with the new pivot row's BTRAN); and the end point is
