@@ -67,20 +67,24 @@ TEST(SolverKernelLargeStart, CrashBasisTakesArtificialRowsAndHoldsTheRows) {
         const simplex::KernelProblem kp = feedlp::toKernelProblem(lp);
         ASSERT_GE(kp.A.rows(), KernelSettings{}.largeFromRows) << seed;
 
-        // The start without a crash: the slack and artificial columns, except that a row whose
-        // right-hand side is 0 starts on its surplus column (at 0) instead of its artificial one.
+        // The start without a crash: the slack and artificial columns, except that a row with a
+        // surplus column starts on it instead of its artificial one: at 0 when its right-hand side is
+        // 0, below 0 (minus the right-hand side, for the long step's repair phase) when it is above.
         RevisedSimplex plain{simplex::KernelProblem(kp), settingsWith(false, true)};
         EXPECT_EQ(plain.crashedRows(), 0) << seed;
-        int onSurplus = 0;
+        int onSurplus = 0, belowLimit = 0;
         for (int i = 0; i < kp.A.rows(); ++i) {
             const int col = plain.basis()[i];
             if (col == kp.initialBasis[i]) continue;
-            EXPECT_TRUE(kp.artificial[kp.initialBasis[i]] && kp.rhs[i] == 0.0 && surplusOf(kp, col, i))
+            EXPECT_TRUE(kp.artificial[kp.initialBasis[i]] && surplusOf(kp, col, i))
                 << seed << ": row " << i << " starts on column " << col;
-            EXPECT_EQ(plain.basicValues()[i], 0.0) << seed;
+            EXPECT_NEAR(plain.basicValues()[i], -kp.rhs[i], 1e-12 * (1.0 + kp.rhs[i])) << seed << ": row " << i;
             ++onSurplus;
+            belowLimit += kp.rhs[i] > 0.0 ? 1 : 0;
         }
-        EXPECT_GT(onSurplus, 0) << seed << ": the programs have rows of 0 with surplus columns";
+        EXPECT_GT(onSurplus, belowLimit) << seed << ": the programs have rows of 0 with surplus columns";
+        EXPECT_GT(belowLimit, 0) << seed << ": and lower limits above 0";
+        EXPECT_TRUE(plain.repairing()) << seed;
         EXPECT_LT(basisResidual(plain, kp), 1e-9) << seed;
 
         RevisedSimplex crashed{simplex::KernelProblem(kp), settingsWith(true, true)};
@@ -104,14 +108,25 @@ TEST(SolverKernelLargeStart, CrashBasisTakesArtificialRowsAndHoldsTheRows) {
         EXPECT_LT(basisResidual(crashed, kp), 1e-9) << seed;
 
         // By default a crash that leaves more values below 0 than it took rows is given up before the
-        // first round: these programs' is (a formula's column in a nutrient row overdraws the
-        // formula's other rows), and the run is the slack start's, pivot for pivot.
-        RevisedSimplex given{simplex::KernelProblem(kp), KernelSettings{}};
+        // first round. From the artificial start (no long step) these programs' is (a formula's column
+        // in a nutrient row overdraws the formula's other rows), and the run is the slack start's,
+        // pivot for pivot.
+        KernelSettings artificialStart;
+        artificialStart.longStepPhase1 = false;
+        KernelSettings artificialPlain = settingsWith(false, true);
+        artificialPlain.longStepPhase1 = false;
+        RevisedSimplex given{simplex::KernelProblem(kp), artificialStart};
+        RevisedSimplex slack{simplex::KernelProblem(kp), artificialPlain};
         EXPECT_EQ(given.crashedRows(), 0) << seed;
-        EXPECT_EQ(given.basis(), plain.basis()) << seed;
+        EXPECT_EQ(given.basis(), slack.basis()) << seed;
         ASSERT_EQ(given.run(), SimplexStatus::Optimal) << seed;
-        ASSERT_EQ(plain.run(), SimplexStatus::Optimal) << seed;
-        EXPECT_EQ(given.rounds(), plain.rounds()) << seed;
+        ASSERT_EQ(slack.run(), SimplexStatus::Optimal) << seed;
+        EXPECT_EQ(given.rounds(), slack.rounds()) << seed;
+        // With the long step the rows its start leaves below 0 are not the crash's misses: it is judged
+        // on the values it drives below 0 itself, and these programs keep it.
+        RevisedSimplex kept{simplex::KernelProblem(kp), KernelSettings{}};
+        EXPECT_GT(kept.crashedRows(), 0) << seed;
+        ASSERT_EQ(kept.run(), SimplexStatus::Optimal) << seed;
     }
 }
 
@@ -226,19 +241,21 @@ TEST(SolverKernelLargeStart, InfeasibleSetsAreInfeasibleFromACrashBasis) {
 // The steepest-edge weights are kept exact in their reference framework: a non-basic column's weight is
 // 1 when it is in the framework, plus the squares of its column in terms of the basis on the rows whose
 // basic column is in the framework. Checked every few pivots on a sample of columns, from the slack
-// start (no repair phase, so every pivot updates the weights). Slack and surplus columns that were basic
+// start (no crash; the long step's repair phase of phase 1 prices by the same weights and updates them
+// at every pivot, so it is checked too, but no later repair). Slack and surplus columns that were basic
 // at the reset and come back into the basis are the entering columns outside the framework.
 TEST(SolverKernelLargeStart, SteepestEdgeWeightsStayExactInTheirFramework) {
     for (std::uint32_t seed : {31u, 33u}) {
         const PlainLp lp = setSizedProgram(seed);
         RevisedSimplex k(feedlp::toKernelProblem(lp), settingsWith(false, true));
+        const int startRepairs = k.repairs();  // the long step's repair phase from the start
         int checked = 0, lastPivots = -1, outsideEntering = 0;
         std::vector<double> d;
         while (k.status() == SimplexStatus::Running) {
             const int before = k.pivots();
             k.step();
             if (k.pivots() != before && k.edgeWeightsInForce() && !k.inEdgeFramework(k.enteringColumn())) ++outsideEntering;
-            if (k.status() != SimplexStatus::Running || !k.edgeWeightsInForce() || k.repairs() != 0) continue;
+            if (k.status() != SimplexStatus::Running || !k.edgeWeightsInForce() || k.repairs() != startRepairs) continue;
             if (k.pivots() == lastPivots || k.pivots() % 5 != 0) continue;
             lastPivots = k.pivots();
             const simplex::KernelProblem& kp = k.problem();
@@ -341,5 +358,67 @@ TEST(SolverKernelLargeStart, APerturbedPhase2ResetsTheEdgeFrameworkEveryFewPivot
             EXPECT_GT(longest, 4 * kEvery) << "the program does not show the reset";
             EXPECT_EQ(resetsWhilePerturbed, 0);
         }
+    }
+}
+
+// The long step of phase 1: rows of a lower limit above 0 start on their surplus columns, below 0, and
+// one pivot of the repair phase lets such rows pass their limits (their values come back to 0 and go on
+// above it, basic all along) while the sum of what lies below 0 still falls. The step ends where that
+// slope turns, or where a value within its bounds blocks. Programs of a few rows, taken as large ones.
+TEST(SolverKernelLargeStart, TheLongStepPassesRowsThatComeBackToTheirLimits) {
+    struct Case {
+        const char* what;
+        std::vector<std::vector<double>> ge;  // rows a y + b w >= rhs, as {a, b, rhs}
+        double yAtMost;                       // an upper row y <= this (0: none)
+        std::vector<double> cost;             // of y and w
+        double y;                             // y after the first pivot
+        int leaving;                          // the row it leaves from
+        int passed;                           // rows above their limits after it, still on their surplus columns
+        int below;                            // rows still below their limits
+        double objective;
+    };
+    const std::vector<Case> cases = {
+        {"every break point passed",
+         {{1, 0, 1}, {1, 0, 2}, {1, 0, 3}, {1, 0, 4}, {1, 0, 5}, {1, 0, 6}}, 0.0, {1, 1}, 6.0, 5, 5, 0, 6.0},
+        {"the slope turns at the fifth break point: a row below its limit goes further below",
+         {{1, 0, 1}, {1, 0, 2}, {1, 0, 3}, {1, 0, 4}, {1, 0, 5}, {1, 0, 6}, {-1, 1, 1}}, 0.0, {1, 1}, 5.0, 4, 4, 2, 13.0},
+        {"a row within its bounds blocks before the slope turns",
+         {{1, 1, 1}, {1, 1, 2}, {1, 1, 3}, {1, 1, 4}, {1, 1, 5}, {1, 1, 6}}, 3.5, {1, 2}, 3.5, 6, 3, 3, 8.5},
+    };
+    for (const Case& c : cases) {
+        PlainLp lp;
+        lp.n = 2;
+        lp.cost = c.cost;
+        for (const std::vector<double>& r : c.ge) lp.addRow({r[0], r[1]}, feedlp::Rel::Ge, r[2]);
+        if (c.yAtMost > 0.0) lp.addRow({1, 0}, feedlp::Rel::Le, c.yAtMost);
+        const int ge = static_cast<int>(c.ge.size());
+        KernelSettings s;
+        s.largeFromRows = 1;
+        s.crashBasis = false;
+        RevisedSimplex k(feedlp::toKernelProblem(lp), s);
+        ASSERT_TRUE(k.repairing()) << c.what << ": the rows start below their limits";
+        for (int i = 0; i < ge; ++i) {
+            ASSERT_EQ(k.basis()[i], lp.n + i) << c.what << ": row " << i << " starts on its surplus column";
+            ASSERT_EQ(k.basicValues()[i], -c.ge[i][2]) << c.what;
+        }
+        while (k.pivots() == 0 && k.status() == SimplexStatus::Running) k.step();
+        ASSERT_EQ(k.enteringColumn(), 0) << c.what;
+        EXPECT_EQ(k.leavingRow(), c.leaving) << c.what;
+        EXPECT_EQ(k.basis()[c.leaving], 0) << c.what;
+        EXPECT_NEAR(k.basicValues()[c.leaving], c.y, 1e-12) << c.what;
+        int passed = 0, below = 0;
+        for (int i = 0; i < ge; ++i) {
+            if (i == c.leaving) continue;
+            EXPECT_EQ(k.basis()[i], lp.n + i) << c.what << ": row " << i << " keeps its surplus column";
+            const double surplus = c.ge[i][0] * c.y - c.ge[i][2];  // w is still 0
+            EXPECT_NEAR(k.basicValues()[i], surplus, 1e-12) << c.what << ": row " << i;
+            passed += surplus > 0.0 ? 1 : 0;
+            below += surplus < 0.0 ? 1 : 0;
+        }
+        EXPECT_EQ(passed, c.passed) << c.what;
+        EXPECT_EQ(below, c.below) << c.what;
+        ASSERT_EQ(k.run(), SimplexStatus::Optimal) << c.what;
+        EXPECT_NEAR(k.phase2Objective(), c.objective, 1e-9) << c.what;
+        EXPECT_LE(k.violation(), KernelSettings{}.checkTolerance) << c.what;
     }
 }

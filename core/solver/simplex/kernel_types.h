@@ -128,6 +128,12 @@ struct KernelSettings {
     // before the first round (the slack start is then the start): each row it met would cost several
     // new misses to repair. 0 or less: every crash is kept.
     double crashMissesPerRow = 1.0;
+    // Large programs: a row whose right-hand side is above 0 and whose starting column is artificial
+    // starts on its surplus column, below 0, and the repair phase of phase 1 brings such values up to 0
+    // with a long step: its ratio test passes the points where a value below 0 comes back to 0 while
+    // the sum of what lies below 0 and of the artificial columns still falls (simplex_kernel.cpp).
+    // Off: those rows start on their artificial columns.
+    bool longStepPhase1 = true;
     // Large programs price by steepest edge in the reference framework of the columns non-basic when
     // the weights were last reset (exact weights kept up to date with one more BTRAN per pivot); off,
     // by devex reference weights.

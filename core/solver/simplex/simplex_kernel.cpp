@@ -104,7 +104,8 @@ void RevisedSimplex::exchangeRoom(bool take) {
           &refineBefore_})
         exchangeSlot(kept.doubles, k++, *v, take);
     k = 0;
-    for (std::vector<int>* v : {&touched_, &basis_, &basicRow_, &nonbasic_, &nonbasicNext_, &pivotRowNz_, &near_, &dNz_})
+    for (std::vector<int>* v :
+         {&touched_, &basis_, &basicRow_, &nonbasic_, &nonbasicNext_, &pivotRowNz_, &near_, &dNz_, &breakRows_})
         exchangeSlot(kept.ints, k++, *v, take);
     k = 0;
     for (std::vector<std::uint8_t>* v : {&rejected_, &reference_, &touchedMark_, &zeroArtificialRow_})
@@ -176,7 +177,10 @@ RevisedSimplex::RevisedSimplex(KernelProblem problem, KernelSettings settings)
         touched_.reserve(n_);
         edgeColumn_.reserve(m_);
         edgeTau_.reserve(m_);
+        breakRows_.reserve(m_);
         if (settings_.crashBasis && settings_.roundDigits < 0) crashBasis();
+        // Rows started on their surplus columns below 0 (longStepPhase1) are brought up by the repair phase.
+        if (!repair_) enterRepairIfNeeded();
     }
 }
 
@@ -184,14 +188,17 @@ void RevisedSimplex::startZeroRowsOnSurplus() {
     // A row whose right-hand side is 0 and whose starting column is artificial is met at the start:
     // when it has a surplus column (a column of its own with a negative entry), that column starts
     // basic at 0 instead, so that the row may go on above its limit without a degenerate pivot that
-    // first takes the artificial column out.
+    // first takes the artificial column out. With the long step in phase 1 a row whose right-hand side
+    // is above 0 starts on its surplus column too, below 0: the repair phase brings it up, and its
+    // ratio test lets the row pass its limit in the same step as others (ratioTestLongStep).
     const SparseMatrix& A = problem_.A;
     for (int j = 0; j < n_; ++j) {
         if (problem_.artificial[j] || A.colEnd(j) - A.colBegin(j) != 1) continue;
         const int p = A.colBegin(j);
         const int i = A.colRow()[p];
         const int start = problem_.initialBasis[i];
-        if (A.colValue()[p] < 0.0 && problem_.rhs[i] == 0.0 && start >= 0 && start < n_ && problem_.artificial[start]) {
+        const bool startable = problem_.rhs[i] == 0.0 || (settings_.longStepPhase1 && problem_.rhs[i] > 0.0);
+        if (A.colValue()[p] < 0.0 && startable && start >= 0 && start < n_ && problem_.artificial[start]) {
             problem_.initialBasis[i] = j;
             identityStart_ = false;
         }
@@ -305,8 +312,12 @@ bool RevisedSimplex::crashBasis() {
     // A crash that drives more basic values below 0 than crashMissesPerRow per row it took trades each
     // row it met for several new misses (on the multi-mix programs a formula's column taken in a
     // nutrient row overdraws the formula's other rows): it is given up before the first round.
+    // Values the start left below 0 (surplus columns of rows above 0) are not the crash's misses.
     int negative = 0;
-    for (int i = 0; i < m_; ++i) negative += values[i] < -settings_.feasibilityTolerance ? 1 : 0;
+    for (int i = 0; i < m_; ++i) {
+        negative += values[i] < -settings_.feasibilityTolerance ? 1 : 0;
+        negative -= xB_[i] < -settings_.feasibilityTolerance ? 1 : 0;
+    }
     if (settings_.crashMissesPerRow > 0.0 && negative > settings_.crashMissesPerRow * count) {
         restore();
         if (identityStart_)
@@ -408,6 +419,7 @@ void RevisedSimplex::startFromSlackBasis() {
     std::fill(rejected_.begin(), rejected_.end(), 0);
     resetDevexWeights();
     setRoundCosts();
+    if (large_) enterRepairIfNeeded();
 }
 
 void RevisedSimplex::scaleProblem(bool always) {
@@ -1186,6 +1198,71 @@ double RevisedSimplex::ratioTestRepair() {
     return bestRatio;
 }
 
+bool RevisedSimplex::longStep() const {
+    return large_ && phase1_ && settings_.longStepPhase1 && checksFailed_ == 0;
+}
+
+double RevisedSimplex::ratioTestLongStep() {
+    // The repair phase of phase 1 minimises the artificial columns less the values below 0. Along the
+    // entering column that sum falls at the rate of the column's reduced cost; a value below 0 that
+    // comes back to 0 at step t_i = x_i / d_i is a break point, past which it no longer counts and the
+    // slope grows by |d_i|. The step passes break points (those rows stay basic, above 0) while the
+    // slope stays negative, and ends at the one where it turns; values within their bounds block as
+    // in the two-pass test (their Harris bound caps the step, and among the rows that block within it
+    // the largest pivot leaves).
+    const double* d = d_.data();
+    const double piv = settings_.pivotTolerance * largestEntry();
+    const double tol = settings_.harrisTolerance;
+    double slope = 0.0;  // the entering column's cost in the repair phase is 0
+    double thetaMax = std::numeric_limits<double>::infinity();
+    breakRows_.clear();
+    for (int i : dNz_) {
+        const double x = xB_[i];
+        slope -= cB_[i] * d[i];
+        if (x < -belowZeroTolerance(i)) {
+            if (d[i] < -piv) {
+                ratio_[i] = x / d[i];
+                breakRows_.push_back(i);
+            }
+        } else if (d[i] > piv) {
+            thetaMax = std::min(thetaMax, std::max(x + tol, 0.0) / d[i]);
+        }
+    }
+    std::sort(breakRows_.begin(), breakRows_.end(), [this](int a, int b) {
+        return ratio_[a] < ratio_[b] || (ratio_[a] == ratio_[b] && basis_[a] < basis_[b]);
+    });
+    leave_ = -1;
+    for (int i : breakRows_) {
+        if (ratio_[i] > thetaMax) break;
+        slope -= d[i];
+        if (slope >= 0.0) {
+            leave_ = i;
+            return ratio_[i];
+        }
+    }
+    // The slope stays negative up to the rows within their bounds: the largest pivot among those that
+    // block within the Harris bound leaves.
+    double best = 0.0, bestRatio = 0.0;
+    for (int i : dNz_) {
+        const double x = xB_[i];
+        if (x < -belowZeroTolerance(i) || !(d[i] > piv)) continue;
+        const double r = std::max(x, 0.0) / d[i];
+        ratio_[i] = r;
+        if (r > thetaMax) continue;
+        if (leave_ < 0 || d[i] > best || (d[i] == best && basis_[i] < basis_[leave_])) {
+            leave_ = i;
+            best = d[i];
+            bestRatio = r;
+        }
+    }
+    if (leave_ < 0 && !breakRows_.empty()) {
+        // Nothing blocks and the slope never turns (rounding): the last break point ends the step.
+        leave_ = breakRows_.back();
+        bestRatio = ratio_[leave_];
+    }
+    return bestRatio;
+}
+
 bool RevisedSimplex::pivot() {
     const int q = enter_;
     if (firstIter_) {
@@ -1208,7 +1285,8 @@ bool RevisedSimplex::pivot() {
     double theta = 0.0;
     if (repair_ || large_ || !signTolerance_.empty()) {
         ratio_.assign(m_, kNoRatio);
-        theta = repair_ ? ratioTestRepair() : (signTolerance_.empty() ? ratioTestLarge() : ratioTestStrict());
+        theta = repair_ ? (longStep() ? ratioTestLongStep() : ratioTestRepair())
+                        : (signTolerance_.empty() ? ratioTestLarge() : ratioTestStrict());
     } else {
         RatioTestInput in;
         in.d = &d_;

@@ -20,6 +20,9 @@
 // From largeFromRows rows on (multi-mix programs) the run starts from a crash basis: structural columns
 // replace artificial starting columns where the basis stays triangular, and basic values that come out
 // negative go through the repair phase, which minimises them together with the artificial columns.
+// Rows of a lower limit above 0 start on their surplus columns, below 0 (KernelSettings::longStepPhase1),
+// and the repair phase of phase 1 takes long steps: a value below 0 that comes back to 0 does not stop
+// the step while the sum of what lies out of bounds still falls past it.
 // The entering column is chosen by steepest edge in a reference framework (the columns non-basic when
 // the weights were reset), whose weights one more BTRAN per pivot keeps exact (on the factored basis it
 // walks the etas and factors together with the new pivot row's BTRAN); and the end point is
@@ -221,6 +224,10 @@ private:
     double largestEntry() const;  // the largest magnitude in d_, at least 1
     double ratioTestLarge();
     double ratioTestRepair();
+    // The repair phase's ratio test in phase 1 of large programs with longStepPhase1: passes the break
+    // points of values below 0 that come back to 0 while the slope of the repair sum stays negative.
+    bool longStep() const;
+    double ratioTestLongStep();
     double ratioTestStrict();
     double largestPivotWithin(double thetaMax, double piv);
     bool artificialSumZero() const;
@@ -314,7 +321,8 @@ private:
     int mostNegative_ = -1;   // position in rcost_ of the most negative reduced cost, -1 when none
     std::vector<double> ratio_;
     std::vector<double> d_;
-    std::vector<int> dNz_;  // rows where d_ is not 0, ascending (the ratio tests and the eta walk only these)
+    std::vector<int> dNz_;
+    std::vector<int> breakRows_;  // the long step's break points, by ascending ratio  // rows where d_ is not 0, ascending (the ratio tests and the eta walk only these)
     std::vector<double> eta_;
     std::vector<double> pivotRow_;
     std::vector<double> oldXB_;
