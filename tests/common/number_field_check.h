@@ -16,6 +16,7 @@
 
 #include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
+#include "tests/common/wait_until.h"
 
 namespace testsupport {
 
@@ -36,6 +37,9 @@ inline void retypeField(QLineEdit* field, const QString& text) {
 }
 
 inline void checkNumberField(QDialog& dialog, const NumberFieldCheck& c, platform::ScriptedMessageService& messages) {
+    // A dialog found by a timer as the modal widget may not be the active window yet (its activation
+    // is an event of its own, late on a loaded machine); focus checks below need it active.
+    ASSERT_EVENTUALLY(dialog.isActiveWindow()) << "the dialog never became the active window";
     QLineEdit* field = c.field;
     const QString before = field->text();
     const QString takenBefore = c.taken();
