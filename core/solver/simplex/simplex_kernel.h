@@ -321,8 +321,8 @@ private:
     int mostNegative_ = -1;   // position in rcost_ of the most negative reduced cost, -1 when none
     std::vector<double> ratio_;
     std::vector<double> d_;
-    std::vector<int> dNz_;
-    std::vector<int> breakRows_;  // the long step's break points, by ascending ratio  // rows where d_ is not 0, ascending (the ratio tests and the eta walk only these)
+    std::vector<int> dNz_;  // rows where d_ is not 0, ascending (the ratio tests and the eta walk only these)
+    std::vector<int> breakRows_;  // the long step's break points, by ascending ratio
     std::vector<double> eta_;
     std::vector<double> pivotRow_;
     std::vector<double> oldXB_;
