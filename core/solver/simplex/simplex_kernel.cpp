@@ -1,6 +1,7 @@
 #include "core/solver/simplex/simplex_kernel.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -63,6 +64,77 @@ struct KeptRoom {
     std::vector<std::vector<std::uint8_t>> bytes;
     KernelProblem problem;
 };
+
+// The products of the pivot row of the inverse (rho) with non-basic columns, and with steepest edge
+// their products with tau: each column's terms summed over its entries in ascending row order.
+struct ColumnProducts {
+    const int* rowIdx;
+    const double* val;
+    const double* rho;
+    const double* tau;
+    double* alpha;
+    double* dots;  // null without steepest edge
+    int* list;     // the touched columns (those with an entry where rho is not 0)
+    int count;
+    // The non-basic columns that are not artificial are walked, the others passed over.
+    const int* basicRow;
+    const std::uint8_t* artificial;
+    bool passed(int j) const { return (basicRow[j] >= 0) | (artificial[j] != 0); }
+
+    template <int L, bool Edges>
+    void fixedLength(const SparseMatrix& A, const int* cols, int n) {
+        for (int c = 0; c < n; ++c) {
+            const int j = cols[c];
+            if (passed(j)) continue;
+            const int p = A.colBegin(j);
+            const int* r = rowIdx + p;
+            const double* x = val + p;
+            double a = 0.0, s = 0.0;
+            bool hit = false;
+#pragma GCC unroll 16
+            for (int t = 0; t < L; ++t) {
+                const double v = rho[r[t]];
+                hit |= v != 0.0;
+                a += v * x[t];
+                if constexpr (Edges) s -= x[t] * tau[r[t]];
+            }
+            if (!hit) continue;
+            alpha[j] = a;
+            list[count++] = j;
+            if constexpr (Edges) dots[j] = s;
+        }
+    }
+    void anyLength(const SparseMatrix& A, const int* cols, int n, bool edges) {
+        for (int c = 0; c < n; ++c) {
+            const int j = cols[c];
+            if (passed(j)) continue;
+            double a = 0.0, s = 0.0;
+            bool hit = false;
+            const int end = A.colEnd(j);
+            for (int p = A.colBegin(j); p < end; ++p) {
+                const double v = rho[rowIdx[p]];
+                hit |= v != 0.0;
+                a += v * val[p];
+                if (edges) s -= val[p] * tau[rowIdx[p]];
+            }
+            if (!hit) continue;
+            alpha[j] = a;
+            list[count++] = j;
+            if (edges) dots[j] = s;
+        }
+    }
+};
+
+using FixedLengthWalk = void (*)(ColumnProducts&, const SparseMatrix&, const int*, int);
+template <bool Edges, int... L>
+constexpr std::array<FixedLengthWalk, sizeof...(L)> fixedLengthWalks(std::integer_sequence<int, L...>) {
+    return {[](ColumnProducts& w, const SparseMatrix& A, const int* cols, int n) {
+        w.template fixedLength<L, Edges>(A, cols, n);
+    }...};
+}
+template <bool Edges>
+constexpr std::array<FixedLengthWalk, kFixedLengths> kFixedLengthWalks =
+    fixedLengthWalks<Edges>(std::make_integer_sequence<int, kFixedLengths>{});
 
 template <typename T>
 void exchangeSlot(std::vector<std::vector<T>>& slots, std::size_t k, std::vector<T>& v, bool take) {
@@ -585,8 +657,11 @@ void RevisedSimplex::price() {
     if (!nonbasicNextValid_) {
         collectNonbasic(basicRow_, problem_.artificial, nonbasicNext_);
         nonbasicNextValid_ = true;
+        nonbasicWorkNext_ = 0;
+        for (int j : nonbasicNext_) nonbasicWorkNext_ += columnLength(j);
     }
     nonbasic_.assign(nonbasicNext_.begin(), nonbasicNext_.end());
+    nonbasicWork_ = nonbasicWorkNext_;
     const std::vector<double>& c = repair_ ? zeroCost_ : cost_;
     pricedCostScale_ = (phase1_ || repair_) ? 1.0 : costScale_;
     if (djValid_ && !freshMultipliers && djUpdates_ < kMaxReducedCostUpdates &&
@@ -1381,9 +1456,14 @@ bool RevisedSimplex::pivot() {
         // The entering column leaves the ascending list of candidates, the leaving one (unless it is
         // an artificial column) joins it.
         auto at = std::lower_bound(nonbasicNext_.begin(), nonbasicNext_.end(), q);
-        if (at != nonbasicNext_.end() && *at == q) nonbasicNext_.erase(at);
-        if (leavingColumn >= 0 && !problem_.artificial[leavingColumn])
+        if (at != nonbasicNext_.end() && *at == q) {
+            nonbasicNext_.erase(at);
+            nonbasicWorkNext_ -= columnLength(q);
+        }
+        if (leavingColumn >= 0 && !problem_.artificial[leavingColumn]) {
             nonbasicNext_.insert(std::lower_bound(nonbasicNext_.begin(), nonbasicNext_.end(), leavingColumn), leavingColumn);
+            nonbasicWorkNext_ += columnLength(leavingColumn);
+        }
     }
     bool refactorFailed = false;
     if (inverse_.refactorDue() && !inverse_.refactor(problem_.A, basis_)) refactorFailed = true;
@@ -1445,41 +1525,31 @@ void RevisedSimplex::formPivotRowProducts() {
     std::size_t rowWork = 0;
     for (int i : pivotRowNz_) rowWork += static_cast<std::size_t>(A.rowEnd(i) - A.rowBegin(i));
     const bool edges = steepestEdge();
-    // The non-basic columns' entries are counted only until they reach the row-wise work.
+    // The non-basic columns' entries are counted along the pivots (nonbasicWork_).
     const double rowSide = static_cast<double>(rowWork) * (edges ? 2.0 : 1.0);
-    std::size_t columnWork = 0;
-    for (int j : nonbasic_) {
-        columnWork += static_cast<std::size_t>(A.colEnd(j) - A.colBegin(j));
-        if (static_cast<double>(columnWork) >= rowSide) break;
-    }
-    if (rowSide > static_cast<double>(columnWork)) {
-        const int* rowIdx = A.colRow().data();
-        const double* val = A.colValue().data();
-        const double* tau = edgeTau_.data();
+    if (rowSide > static_cast<double>(nonbasicWork_)) {
+        // Column by column, the columns grouped by their number of entries (the grouping of the
+        // matrix, made once): each group's walk has a fixed length, so there is no loop exit to guess
+        // per column and one column's sums run alongside the next one's. The touched list comes in the
+        // groups' order, which none of its uses depends on.
         if (edges && edgeDot_.size() != static_cast<std::size_t>(n_)) edgeDot_.assign(n_, 0.0);
-        for (int j : nonbasic_) {
-            double a = 0.0, s = 0.0;
-            bool hit = false;
-            const int end = A.colEnd(j);
-            if (edges) {
-                for (int p = A.colBegin(j); p < end; ++p) {
-                    const double v = rho[rowIdx[p]];
-                    hit = hit || v != 0.0;
-                    a += v * val[p];
-                    s -= val[p] * tau[rowIdx[p]];
-                }
+        if (byLength_.size() != static_cast<std::size_t>(n_)) groupColumnsByLength();
+        touched_.resize(static_cast<std::size_t>(n_));
+        ColumnProducts walk{A.colRow().data(), A.colValue().data(), rho, edgeTau_.data(), alpha_.data(),
+                            edges ? edgeDot_.data() : nullptr, touched_.data(), 0,
+                            basicRow_.data(), problem_.artificial.data()};
+        for (int g = 1; g <= kFixedLengths; ++g) {
+            const int* cols = byLength_.data() + lengthGroup_[static_cast<std::size_t>(g)];
+            const int count = lengthGroup_[static_cast<std::size_t>(g) + 1] - lengthGroup_[static_cast<std::size_t>(g)];
+            if (count == 0) continue;
+            if (g == kFixedLengths) {
+                walk.anyLength(A, cols, count, edges);
             } else {
-                for (int p = A.colBegin(j); p < end; ++p) {
-                    const double v = rho[rowIdx[p]];
-                    hit = hit || v != 0.0;
-                    a += v * val[p];
-                }
+                const auto& table = edges ? kFixedLengthWalks<true> : kFixedLengthWalks<false>;
+                table[static_cast<std::size_t>(g)](walk, A, cols, count);
             }
-            if (!hit) continue;
-            alpha_[j] = a;
-            touched_.push_back(j);
-            if (edges) edgeDot_[j] = s;
         }
+        touched_.resize(static_cast<std::size_t>(walk.count));
         edgeDotsFormed_ = edges;
         return;
     }
@@ -1506,6 +1576,17 @@ void RevisedSimplex::formPivotRowProducts() {
     }
     touched_.resize(static_cast<std::size_t>(count));
     for (int j : touched_) mark[j] = 0;
+}
+
+void RevisedSimplex::groupColumnsByLength() {
+    // Counting sort of the columns by their number of entries (kFixedLengths and more in one group),
+    // ascending within a group.
+    lengthGroup_.fill(0);
+    for (int j = 0; j < n_; ++j) ++lengthGroup_[static_cast<std::size_t>(std::min(columnLength(j), kFixedLengths)) + 1];
+    for (std::size_t g = 1; g < lengthGroup_.size(); ++g) lengthGroup_[g] += lengthGroup_[g - 1];
+    std::array<int, kFixedLengths + 2> next = lengthGroup_;
+    byLength_.resize(static_cast<std::size_t>(n_));
+    for (int j = 0; j < n_; ++j) byLength_[static_cast<std::size_t>(next[static_cast<std::size_t>(std::min(columnLength(j), kFixedLengths))]++)] = j;
 }
 
 void RevisedSimplex::updateDevexWeights(int q, int leaving, double pivot) {
