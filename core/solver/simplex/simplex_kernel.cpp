@@ -5,9 +5,6 @@
 #include <cmath>
 #include <limits>
 #include <utility>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "core/solver/simplex/kept_room.h"
 #include "core/solver/simplex/pricing.h"
@@ -48,11 +45,6 @@ constexpr double kLargePerturbationSize = 1e-5;
 // A column outside the reference framework may have an exact weight of 0 (no part of its edge in the
 // framework's rows); its weight stays above this so that its score stays finite.
 constexpr double kLeastEdgeWeight = 1e-12;
-// The weighted choice forms a candidate's score (a quotient) only when its square may beat the best
-// score so far times its weight: by this margin below it, in the normal range of doubles.
-constexpr double kScoreBoundMargin = 1.0 - 0x1p-40;
-constexpr double kScoreBoundLeast = 0x1p-1000;
-constexpr double kScoreBoundMost = 0x1p+1000;
 constexpr int kCrashWindowRounds = 200;
 constexpr double kCrashWindowGain = 0.05;
 constexpr int kCrashStalls = 2;
@@ -740,54 +732,7 @@ bool RevisedSimplex::chooseDevexFromUpdated(const std::vector<double>& c) {
     int excluded[4];
     int excludedCount = 0;
     while (excludedCount < 4) {
-        int best = -1;
-        double bestScore = 0.0;
-        // A candidate's quotient v^2 / w is formed only when it may beat the best so far: while
-        // v^2 <= bestScore x w x (1 - 2^-40) in a normal range, v^2 / w lies below bestScore even after
-        // the roundings of both products and of the quotient, so it cannot be greater. Where the
-        // machine has SSE2 the columns are tested four at a time without a branch, and a group with a
-        // column that passes goes through the test and the choice column by column, in order. The
-        // quotients formed are the same ones, so the same column is chosen.
-        double top = -1.0;  // bestScore once a column is chosen; below 0 every candidate is divided
-        auto consider = [&](int k) {
-            const int d = nb[k];
-            const double v = dj[d];
-            const double wd = w[d];
-            const double vv = v * v;
-            const double bound = top * wd * kScoreBoundMargin;
-            const bool normal = bound >= kScoreBoundLeast && bound <= kScoreBoundMost;
-            if (!(v < -half) || (vv <= bound && normal)) return;
-            const double score = vv / wd;
-            if (best >= 0 && !(score > bestScore)) return;
-            if (rejected_[d]) return;
-            if (std::find(excluded, excluded + excludedCount, d) != excluded + excludedCount) return;
-            best = k;
-            bestScore = score;
-            top = score;
-        };
-        int k = 0;
-#if defined(__SSE2__)
-        const __m128d negHalf = _mm_set1_pd(-half);
-        const __m128d margin = _mm_set1_pd(kScoreBoundMargin);
-        const __m128d least = _mm_set1_pd(kScoreBoundLeast);
-        const __m128d most = _mm_set1_pd(kScoreBoundMost);
-        for (; k + 4 <= count; k += 4) {
-            const __m128d topLanes = _mm_set1_pd(top);
-            auto pass = [&](int at) {
-                const __m128d v = _mm_set_pd(dj[nb[at + 1]], dj[nb[at]]);
-                const __m128d wd = _mm_set_pd(w[nb[at + 1]], w[nb[at]]);
-                const __m128d bound = _mm_mul_pd(_mm_mul_pd(topLanes, wd), margin);
-                const __m128d normal = _mm_and_pd(_mm_cmpge_pd(bound, least), _mm_cmple_pd(bound, most));
-                const __m128d beats = _mm_cmpnle_pd(_mm_mul_pd(v, v), bound);  // also when not a number
-                // beats, or the bound outside the normal range: (beats | !normal) = !(!beats & normal)
-                const __m128d held = _mm_andnot_pd(beats, normal);
-                return _mm_andnot_pd(held, _mm_cmplt_pd(v, negHalf));
-            };
-            if (_mm_movemask_pd(_mm_or_pd(pass(k), pass(k + 2))) == 0) continue;
-            for (int i = k; i < k + 4; ++i) consider(i);
-        }
-#endif
-        for (; k < count; ++k) consider(k);
+        const int best = largestWeightedScore(nb, count, dj, w, half, rejected_.data(), excluded, excludedCount);
         if (best < 0) return false;  // full pricing decides (and may end the phase)
         const int d = nb[best];
         const double r = roundAt(reducedCostSumCleared(A, c.data(), pi_.data(), tol, d), rscale);
