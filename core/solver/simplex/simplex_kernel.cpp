@@ -128,6 +128,51 @@ template <bool Edges>
 constexpr std::array<FixedLengthWalk, kFixedLengths> kFixedLengthWalks =
     fixedLengthWalks<Edges>(std::make_integer_sequence<int, kFixedLengths>{});
 
+// Each candidate column's cost plus its products with the multipliers (cleared below the tolerance),
+// summed over its entries in ascending row order, into sum[j].
+struct ColumnSums {
+    const int* rowIdx;
+    const double* val;
+    const double* y;
+    const double* cost;
+    double* sum;
+    const int* basicRow;
+    const std::uint8_t* artificial;
+    bool passed(int j) const { return (basicRow[j] >= 0) | (artificial[j] != 0); }
+
+    template <int L>
+    void fixedLength(const SparseMatrix& A, const int* cols, int n) {
+        for (int c = 0; c < n; ++c) {
+            const int j = cols[c];
+            if (passed(j)) continue;
+            const int p = A.colBegin(j);
+            const int* r = rowIdx + p;
+            const double* x = val + p;
+            double h = cost[j];
+#pragma GCC unroll 16
+            for (int t = 0; t < L; ++t) h += x[t] * y[r[t]];
+            sum[j] = h;
+        }
+    }
+    void anyLength(const SparseMatrix& A, const int* cols, int n) {
+        for (int c = 0; c < n; ++c) {
+            const int j = cols[c];
+            if (passed(j)) continue;
+            double h = cost[j];
+            const int end = A.colEnd(j);
+            for (int p = A.colBegin(j); p < end; ++p) h += val[p] * y[rowIdx[p]];
+            sum[j] = h;
+        }
+    }
+};
+using FixedLengthSum = void (*)(ColumnSums&, const SparseMatrix&, const int*, int);
+template <int... L>
+constexpr std::array<FixedLengthSum, sizeof...(L)> fixedLengthSums(std::integer_sequence<int, L...>) {
+    return {[](ColumnSums& s, const SparseMatrix& A, const int* cols, int n) { s.template fixedLength<L>(A, cols, n); }...};
+}
+const std::array<FixedLengthSum, kFixedLengths> kFixedLengthSums =
+    fixedLengthSums(std::make_integer_sequence<int, kFixedLengths>{});
+
 template <typename T>
 void exchangeSlot(std::vector<std::vector<T>>& slots, std::size_t k, std::vector<T>& v, bool take) {
     if (slots.size() <= k) slots.resize(k + 1);
@@ -665,7 +710,10 @@ void RevisedSimplex::price() {
     // Full pricing: every non-basic column.
     const bool keep = updatableReducedCosts();
     if (keep) freshDj_.resize(n_);
-    computeReducedCosts(problem_.A, c, pi_, nonbasic_, settings_, rcost_, keep ? freshDj_.data() : nullptr);
+    if (keep && large_ && productScale(settings_.roundDigits) == 0.0)
+        priceGroupedByLength(c);
+    else
+        computeReducedCosts(problem_.A, c, pi_, nonbasic_, settings_, rcost_, keep ? freshDj_.data() : nullptr);
     rcostStale_ = false;
     if (keep) {
         // How far the updated values had drifted from the priced ones (this includes the refresh of
@@ -1521,6 +1569,33 @@ void RevisedSimplex::formPivotRowProducts() {
     }
     touched_.resize(static_cast<std::size_t>(count));
     for (int j : touched_) mark[j] = 0;
+}
+
+void RevisedSimplex::priceGroupedByLength(const std::vector<double>& c) {
+    // What computeReducedCosts() forms (products in full precision), the columns walked in their
+    // groups by length with loops of a fixed length: each sum over its column's entries in ascending
+    // row order from the multipliers cleared below the tolerance, so the same values; then rounded in
+    // the candidates' order.
+    const SparseMatrix& A = problem_.A;
+    if (byLength_.size() != static_cast<std::size_t>(n_)) groupColumnsByLength();
+    const double tol = settings_.equalTolerance;
+    clearedPi_.resize(static_cast<std::size_t>(m_));
+    for (int i = 0; i < m_; ++i) clearedPi_[static_cast<std::size_t>(i)] = std::fabs(pi_[i]) < tol ? 0.0 : pi_[i];
+    ColumnSums sums{A.colRow().data(), A.colValue().data(), clearedPi_.data(), c.data(), freshDj_.data(),
+                    basicRow_.data(), problem_.artificial.data()};
+    for (int g = 0; g <= kFixedLengths; ++g) {
+        const int* cols = byLength_.data() + lengthGroup_[static_cast<std::size_t>(g)];
+        const int count = lengthGroup_[static_cast<std::size_t>(g) + 1] - lengthGroup_[static_cast<std::size_t>(g)];
+        if (count == 0) continue;
+        if (g == kFixedLengths)
+            sums.anyLength(A, cols, count);
+        else
+            kFixedLengthSums[static_cast<std::size_t>(g)](sums, A, cols, count);
+    }
+    const double rscale = powerOfTen(settings_.reducedCostDigits);
+    rcost_.resize(nonbasic_.size());
+    const double* h = freshDj_.data();
+    for (std::size_t k = 0; k < nonbasic_.size(); ++k) rcost_[k] = roundAt(h[nonbasic_[k]], rscale);
 }
 
 void RevisedSimplex::groupColumnsByLength() {

@@ -297,6 +297,10 @@ private:
     std::vector<int> byLength_;
     std::array<int, kFixedLengths + 2> lengthGroup_{};
     void groupColumnsByLength();
+    // Full pricing of large programs with unrounded products: the reduced costs (rcost_) and their
+    // unrounded sums (freshDj_), the columns walked by length.
+    void priceGroupedByLength(const std::vector<double>& c);
+    std::vector<double> clearedPi_;
     int columnLength(int j) const { return problem_.A.colEnd(j) - problem_.A.colBegin(j); }
     // Entries of the candidates' columns: of nonbasic_, and of nonbasicNext_ as it is kept.
     std::size_t nonbasicWork_ = 0, nonbasicWorkNext_ = 0;
