@@ -154,10 +154,30 @@ struct ColumnSums {
             sum[j] = h;
         }
     }
+    // Two columns at a time (as computeReducedCosts() does): each sum in its own order, side by side.
     void anyLength(const SparseMatrix& A, const int* cols, int n) {
-        for (int c = 0; c < n; ++c) {
+        int c = 0;
+        for (;;) {
+            while (c < n && passed(cols[c])) ++c;
+            int c1 = c + 1;
+            while (c1 < n && passed(cols[c1])) ++c1;
+            if (c1 >= n) break;
+            const int j0 = cols[c], j1 = cols[c1];
+            double h0 = cost[j0], h1 = cost[j1];
+            int p0 = A.colBegin(j0), p1 = A.colBegin(j1);
+            const int e0 = A.colEnd(j0), e1 = A.colEnd(j1);
+            for (; p0 < e0 && p1 < e1; ++p0, ++p1) {
+                h0 += val[p0] * y[rowIdx[p0]];
+                h1 += val[p1] * y[rowIdx[p1]];
+            }
+            for (; p0 < e0; ++p0) h0 += val[p0] * y[rowIdx[p0]];
+            for (; p1 < e1; ++p1) h1 += val[p1] * y[rowIdx[p1]];
+            sum[j0] = h0;
+            sum[j1] = h1;
+            c = c1 + 1;
+        }
+        if (c < n) {
             const int j = cols[c];
-            if (passed(j)) continue;
             double h = cost[j];
             const int end = A.colEnd(j);
             for (int p = A.colBegin(j); p < end; ++p) h += val[p] * y[rowIdx[p]];
