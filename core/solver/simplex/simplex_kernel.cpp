@@ -730,7 +730,7 @@ void RevisedSimplex::price() {
     // Full pricing: every non-basic column.
     const bool keep = updatableReducedCosts();
     if (keep) freshDj_.resize(n_);
-    if (keep && large_ && productScale(settings_.roundDigits) == 0.0)
+    if (keep && large_ && productScale(settings_.roundDigits) == 0.0 && walkByLength())
         priceGroupedByLength(c);
     else
         computeReducedCosts(problem_.A, c, pi_, nonbasic_, settings_, rcost_, keep ? freshDj_.data() : nullptr);
@@ -1540,6 +1540,38 @@ void RevisedSimplex::formPivotRowProducts() {
     const bool edges = steepestEdge();
     // The non-basic columns' entries are counted along the pivots (nonbasicWork_).
     const double rowSide = static_cast<double>(rowWork) * (edges ? 2.0 : 1.0);
+    if (rowSide > static_cast<double>(nonbasicWork_) && !walkByLength()) {
+        // Column by column over the candidates, in order.
+        const int* rowIdx = A.colRow().data();
+        const double* val = A.colValue().data();
+        const double* tau = edgeTau_.data();
+        if (edges && edgeDot_.size() != static_cast<std::size_t>(n_)) edgeDot_.assign(n_, 0.0);
+        for (int j : nonbasic_) {
+            double a = 0.0, s = 0.0;
+            bool hit = false;
+            const int end = A.colEnd(j);
+            if (edges) {
+                for (int p = A.colBegin(j); p < end; ++p) {
+                    const double v = rho[rowIdx[p]];
+                    hit = hit || v != 0.0;
+                    a += v * val[p];
+                    s -= val[p] * tau[rowIdx[p]];
+                }
+            } else {
+                for (int p = A.colBegin(j); p < end; ++p) {
+                    const double v = rho[rowIdx[p]];
+                    hit = hit || v != 0.0;
+                    a += v * val[p];
+                }
+            }
+            if (!hit) continue;
+            alpha_[j] = a;
+            touched_.push_back(j);
+            if (edges) edgeDot_[j] = s;
+        }
+        edgeDotsFormed_ = edges;
+        return;
+    }
     if (rowSide > static_cast<double>(nonbasicWork_)) {
         // Column by column, the columns grouped by their number of entries (the grouping of the
         // matrix, made once): each group's walk has a fixed length, so there is no loop exit to guess

@@ -297,6 +297,10 @@ private:
     std::vector<int> byLength_;
     std::array<int, kFixedLengths + 2> lengthGroup_{};
     void groupColumnsByLength();
+    // The walks by length pass over the basic and artificial columns by a test per column; when they
+    // are more than a quarter of the columns that test is guessed wrong too often, and the walks go
+    // over the candidates' list instead.
+    bool walkByLength() const { return 4 * nonbasic_.size() >= 3 * static_cast<std::size_t>(n_); }
     // Full pricing of large programs with unrounded products: the reduced costs (rcost_) and their
     // unrounded sums (freshDj_), the columns walked by length.
     void priceGroupedByLength(const std::vector<double>& c);
