@@ -3,7 +3,9 @@
 // iteration cap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -132,6 +134,100 @@ TEST(SolverKernelPricing, EnteringColumnRules) {
     for (const auto& c : cases) {
         EXPECT_EQ(simplex::chooseMostNegative(c.rcost, tol), c.mostNegative);
         EXPECT_EQ(simplex::chooseFirstNegative(c.rcost, tol), c.firstNegative);
+    }
+}
+
+namespace {
+
+// The weighted choice as a plain walk: every candidate's quotient formed and compared.
+int plainLargestScore(const std::vector<int>& cand, const std::vector<double>& dj, const std::vector<double>& w,
+                      double half, const std::vector<std::uint8_t>& refused, const std::vector<int>& excluded) {
+    int best = -1;
+    double bestScore = 0.0;
+    for (int k = 0; k < static_cast<int>(cand.size()); ++k) {
+        const int d = cand[k];
+        if (!(dj[d] < -half)) continue;
+        const double score = dj[d] * dj[d] / w[d];
+        if (best >= 0 && !(score > bestScore)) continue;
+        if (refused[d] || std::find(excluded.begin(), excluded.end(), d) != excluded.end()) continue;
+        best = k;
+        bestScore = score;
+    }
+    return best;
+}
+
+}  // namespace
+
+TEST(SolverKernelPricing, WeightedChoiceIsThePlainWalksChoice) {
+    // Columns 0-9 as candidates in the order given; the scores v^2 / w.
+    const double nan = std::nan("");
+    const double below1 = std::nextafter(1.0, 0.0);
+    const struct {
+        std::vector<int> cand;
+        std::vector<double> dj, w;
+        std::vector<int> refused, excluded;
+        int expected;
+        double half = 0.5e-8;
+    } cases[] = {
+        // equal scores: the first position
+        {{0, 1, 2, 3, 4}, {-1, -2, -2, -1, -2}, {1, 4, 4, 1, 4}, {}, {}, 0},
+        // a later score above by one unit of the last place is taken (w just below 1)
+        {{0, 1, 2, 3, 4, 5}, {-1, -1, -1, -1, -1, -1}, {1, 1, 1, 1, 1, below1}, {}, {}, 5},
+        {{0, 1, 2, 3, 4, 5, 6}, {-1, -1, -1, -1, -1, -1, -1}, {1, 1, below1, 1, 1, below1, 1}, {}, {}, 2},
+        // not below -half, refused and excluded columns pass, however large their scores
+        {{0, 1, 2, 3, 4, 5, 6, 7}, {-1, -9, -8, -7, 5, -1e-9, -2, -3}, {1, 1, 1, 1, 1, 1e-30, 1, 1}, {1}, {2, 3}, 7},
+        // a weight that is not a number: the first candidate keeps it, a later one never wins
+        {{0, 1, 2, 3, 4}, {-1, -3, -1, -1, -1}, {nan, 1, 1, 1, 1}, {}, {}, 0},
+        {{0, 1, 2, 3, 4}, {-3, -1, -1, -1, -4}, {1, nan, 1, 1, 1}, {}, {}, 4},
+        {{0, 1, 2, 3, 4}, {-1, nan, -1, -1, -1}, {1, 1, 1, 1, below1}, {}, {}, 4},
+        // squares and bounds out of the normal range: tiny and huge values, infinite scores
+        {{0, 1, 2, 3, 4, 5}, {-1e-160, -2e-160, -1e-160, -3e-160, -1e-160, -1e-160}, {1, 1, 1e-300, 1, 1, 1}, {}, {}, 2, 0.0},
+        {{0, 1, 2, 3, 4, 5}, {-1e200, -1e200, -1e-200, -2e200, -1, -3e200}, {1, 1, 1, 1, 1e-12, 1}, {}, {}, 0},
+        {{0, 1, 2, 3, 4, 5}, {-1e150, -1e150, -1e150, -1e150, -1e150, -1e150}, {1e10, 1e10, 1e10, 1e10, 1e10, 9e9}, {}, {}, 5},
+        // candidates out of column order, fewer than four, none
+        {{9, 3, 7}, {0, 0, 0, -2, 0, 0, 0, -2, 0, -1}, std::vector<double>(10, 1.0), {}, {}, 1},
+        {{}, {}, {}, {}, {}, -1},
+        {{0, 1, 2, 3, 4, 5, 6, 7, 8}, std::vector<double>(9, 0.0), std::vector<double>(9, 1.0), {}, {}, -1},
+    };
+    int caseNo = 0;
+    for (const auto& c : cases) {
+        const double half = c.half;
+        std::vector<std::uint8_t> refused(c.dj.size(), 0);
+        for (int d : c.refused) refused[d] = 1;
+        const int got = simplex::largestWeightedScore(c.cand.data(), static_cast<int>(c.cand.size()), c.dj.data(),
+                                                      c.w.data(), half, refused.data(), c.excluded.data(),
+                                                      static_cast<int>(c.excluded.size()));
+        EXPECT_EQ(got, c.expected) << "case " << caseNo;
+        EXPECT_EQ(got, plainLargestScore(c.cand, c.dj, c.w, half, refused, c.excluded)) << "case " << caseNo;
+        ++caseNo;
+    }
+
+    // Random sets whose scores crowd together: values and weights from a few steps apart by units of
+    // the last place, so that most quotients are near the best one.
+    std::uint32_t state = 7u;
+    auto next = [&state] { return state = state * 1664525u + 1013904223u; };
+    for (int trial = 0; trial < 3000; ++trial) {
+        const int n = 1 + static_cast<int>(next() % 40);
+        std::vector<int> cand;
+        std::vector<double> dj(n), w(n);
+        std::vector<std::uint8_t> refused(n, 0);
+        std::vector<int> excluded;
+        for (int d = 0; d < n; ++d) {
+            if (next() % 5 != 0) cand.push_back(d);
+            double v = -1.0 - 0x1p-50 * static_cast<double>(next() % 4);
+            if (next() % 7 == 0) v = 0.25;
+            double wd = 1.0;
+            for (std::uint32_t s = next() % 4; s > 0; --s) wd = std::nextafter(wd, 2.0);
+            if (next() % 3 == 0) wd = std::ldexp(wd, static_cast<int>(next() % 7) - 3);
+            dj[d] = v;
+            w[d] = wd;
+            if (next() % 13 == 0) refused[d] = 1;
+            if (next() % 17 == 0 && excluded.size() < 3) excluded.push_back(d);
+        }
+        const int got = simplex::largestWeightedScore(cand.data(), static_cast<int>(cand.size()), dj.data(), w.data(),
+                                                      0.5e-8, refused.data(), excluded.data(),
+                                                      static_cast<int>(excluded.size()));
+        ASSERT_EQ(got, plainLargestScore(cand, dj, w, 0.5e-8, refused, excluded)) << "trial " << trial;
     }
 }
 

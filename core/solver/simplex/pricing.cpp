@@ -1,6 +1,10 @@
 #include "core/solver/simplex/pricing.h"
 
+#include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace simplex {
 
@@ -69,6 +73,67 @@ void computeReducedCosts(const SparseMatrix& A, const std::vector<double>& cost,
         rcost[k] = roundAt(h, rscale);
         if (unrounded) unrounded[d] = h;
     }
+}
+
+namespace {
+// A candidate's score (a quotient) is formed only when its square may beat the best score so far times
+// its weight: by this margin below that product, in the normal range of doubles.
+constexpr double kScoreBoundMargin = 1.0 - 0x1p-40;
+constexpr double kScoreBoundLeast = 0x1p-1000;
+constexpr double kScoreBoundMost = 0x1p+1000;
+}  // namespace
+
+int largestWeightedScore(const int* candidates, int count, const double* dj, const double* weight, double half,
+                         const std::uint8_t* refused, const int* excluded, int excludedCount) {
+    // While v^2 <= best x w x (1 - 2^-40) with that bound in the normal range, the exact v^2 / w lies
+    // below best (each of the two products rounds by at most a relative 2^-53), so the rounded
+    // quotient is at most best and cannot be greater: it need not be formed. Where the machine has
+    // SSE2 the columns are tested four at a time without a branch, and a group with a column that
+    // passes goes through the test and the choice column by column, in order (a best raised within
+    // the group only makes the test stricter).
+    int best = -1;
+    double bestScore = 0.0;
+    double top = -1.0;  // bestScore once a column is chosen; below 0 every candidate is divided
+    auto consider = [&](int k) {
+        const int d = candidates[k];
+        const double v = dj[d];
+        const double wd = weight[d];
+        const double vv = v * v;
+        const double bound = top * wd * kScoreBoundMargin;
+        const bool normal = bound >= kScoreBoundLeast && bound <= kScoreBoundMost;
+        if (!(v < -half) || (vv <= bound && normal)) return;
+        const double score = vv / wd;
+        if (best >= 0 && !(score > bestScore)) return;
+        if (refused[d]) return;
+        if (std::find(excluded, excluded + excludedCount, d) != excluded + excludedCount) return;
+        best = k;
+        bestScore = score;
+        top = score;
+    };
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128d negHalf = _mm_set1_pd(-half);
+    const __m128d margin = _mm_set1_pd(kScoreBoundMargin);
+    const __m128d least = _mm_set1_pd(kScoreBoundLeast);
+    const __m128d most = _mm_set1_pd(kScoreBoundMost);
+    for (; k + 4 <= count; k += 4) {
+        const __m128d topLanes = _mm_set1_pd(top);
+        auto pass = [&](int at) {
+            const __m128d v = _mm_set_pd(dj[candidates[at + 1]], dj[candidates[at]]);
+            const __m128d wd = _mm_set_pd(weight[candidates[at + 1]], weight[candidates[at]]);
+            const __m128d bound = _mm_mul_pd(_mm_mul_pd(topLanes, wd), margin);
+            const __m128d normal = _mm_and_pd(_mm_cmpge_pd(bound, least), _mm_cmple_pd(bound, most));
+            const __m128d beats = _mm_cmpnle_pd(_mm_mul_pd(v, v), bound);  // also when not a number
+            // passes: below -half, and beats or the bound is outside the normal range
+            const __m128d held = _mm_andnot_pd(beats, normal);
+            return _mm_andnot_pd(held, _mm_cmplt_pd(v, negHalf));
+        };
+        if (_mm_movemask_pd(_mm_or_pd(pass(k), pass(k + 2))) == 0) continue;
+        for (int i = k; i < k + 4; ++i) consider(i);
+    }
+#endif
+    for (; k < count; ++k) consider(k);
+    return best;
 }
 
 int chooseMostNegative(const std::vector<double>& rcost, double equalTolerance) {

@@ -36,6 +36,15 @@ inline double reducedCostSumCleared(const SparseMatrix& A, const double* cost, c
     return h;
 }
 
+// Weighted pricing (devex, steepest edge): the position k in candidates[0, count) of the largest score
+// dj[d]^2 / weight[d] (d = candidates[k]) among the columns whose dj[d] lies below -half, that are not
+// refused (refused[d] != 0) and not among excluded[0, excludedCount); the first such position on ties,
+// and the first candidate whatever its score when no score compares greater; -1 when there is none.
+// A quotient is formed only where it may beat the best score so far (see pricing.cpp); those formed are
+// the ones a plain walk forms, so the answer is the plain walk's.
+int largestWeightedScore(const int* candidates, int count, const double* dj, const double* weight, double half,
+                         const std::uint8_t* refused, const int* excluded, int excludedCount);
+
 // The position of the most negative reduced cost, the first one on ties; -1 when none is negative.
 int chooseMostNegative(const std::vector<double>& rcost, double equalTolerance);
 // The first position with a negative reduced cost (lowest column number); -1 when none.

@@ -1,6 +1,7 @@
 #include "core/solver/simplex/simplex_kernel.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -55,6 +56,142 @@ struct KeptRoom {
     std::vector<std::vector<std::uint8_t>> bytes;
     KernelProblem problem;
 };
+
+// The products of the pivot row of the inverse (rho) with non-basic columns, and with steepest edge
+// their products with tau: each column's terms summed over its entries in ascending row order.
+struct ColumnProducts {
+    const int* rowIdx;
+    const double* val;
+    const double* rho;
+    const double* tau;
+    double* alpha;
+    double* dots;  // null without steepest edge
+    int* list;     // the touched columns (those with an entry where rho is not 0)
+    int count;
+    // The non-basic columns that are not artificial are walked, the others passed over.
+    const int* basicRow;
+    const std::uint8_t* artificial;
+    bool passed(int j) const { return (basicRow[j] >= 0) | (artificial[j] != 0); }
+
+    template <int L, bool Edges>
+    void fixedLength(const SparseMatrix& A, const int* cols, int n) {
+        for (int c = 0; c < n; ++c) {
+            const int j = cols[c];
+            if (passed(j)) continue;
+            const int p = A.colBegin(j);
+            const int* r = rowIdx + p;
+            const double* x = val + p;
+            double a = 0.0, s = 0.0;
+            bool hit = false;
+#pragma GCC unroll 16
+            for (int t = 0; t < L; ++t) {
+                const double v = rho[r[t]];
+                hit |= v != 0.0;
+                a += v * x[t];
+                if constexpr (Edges) s -= x[t] * tau[r[t]];
+            }
+            if (!hit) continue;
+            alpha[j] = a;
+            list[count++] = j;
+            if constexpr (Edges) dots[j] = s;
+        }
+    }
+    void anyLength(const SparseMatrix& A, const int* cols, int n, bool edges) {
+        for (int c = 0; c < n; ++c) {
+            const int j = cols[c];
+            if (passed(j)) continue;
+            double a = 0.0, s = 0.0;
+            bool hit = false;
+            const int end = A.colEnd(j);
+            for (int p = A.colBegin(j); p < end; ++p) {
+                const double v = rho[rowIdx[p]];
+                hit |= v != 0.0;
+                a += v * val[p];
+                if (edges) s -= val[p] * tau[rowIdx[p]];
+            }
+            if (!hit) continue;
+            alpha[j] = a;
+            list[count++] = j;
+            if (edges) dots[j] = s;
+        }
+    }
+};
+
+using FixedLengthWalk = void (*)(ColumnProducts&, const SparseMatrix&, const int*, int);
+template <bool Edges, int... L>
+constexpr std::array<FixedLengthWalk, sizeof...(L)> fixedLengthWalks(std::integer_sequence<int, L...>) {
+    return {[](ColumnProducts& w, const SparseMatrix& A, const int* cols, int n) {
+        w.template fixedLength<L, Edges>(A, cols, n);
+    }...};
+}
+template <bool Edges>
+constexpr std::array<FixedLengthWalk, kFixedLengths> kFixedLengthWalks =
+    fixedLengthWalks<Edges>(std::make_integer_sequence<int, kFixedLengths>{});
+
+// Each candidate column's cost plus its products with the multipliers (cleared below the tolerance),
+// summed over its entries in ascending row order, into sum[j].
+struct ColumnSums {
+    const int* rowIdx;
+    const double* val;
+    const double* y;
+    const double* cost;
+    double* sum;
+    const int* basicRow;
+    const std::uint8_t* artificial;
+    bool passed(int j) const { return (basicRow[j] >= 0) | (artificial[j] != 0); }
+
+    template <int L>
+    void fixedLength(const SparseMatrix& A, const int* cols, int n) {
+        for (int c = 0; c < n; ++c) {
+            const int j = cols[c];
+            if (passed(j)) continue;
+            const int p = A.colBegin(j);
+            const int* r = rowIdx + p;
+            const double* x = val + p;
+            double h = cost[j];
+#pragma GCC unroll 16
+            for (int t = 0; t < L; ++t) h += x[t] * y[r[t]];
+            sum[j] = h;
+        }
+    }
+    // Two columns at a time (as computeReducedCosts() does): each sum in its own order, side by side.
+    void anyLength(const SparseMatrix& A, const int* cols, int n) {
+        int c = 0;
+        for (;;) {
+            while (c < n && passed(cols[c])) ++c;
+            int c1 = c + 1;
+            while (c1 < n && passed(cols[c1])) ++c1;
+            if (c1 >= n) break;
+            const int j0 = cols[c], j1 = cols[c1];
+            double h0 = cost[j0], h1 = cost[j1];
+            int p0 = A.colBegin(j0), p1 = A.colBegin(j1);
+            const int e0 = A.colEnd(j0), e1 = A.colEnd(j1);
+            for (; p0 < e0 && p1 < e1; ++p0, ++p1) {
+                h0 += val[p0] * y[rowIdx[p0]];
+                h1 += val[p1] * y[rowIdx[p1]];
+            }
+            for (; p0 < e0; ++p0) h0 += val[p0] * y[rowIdx[p0]];
+            for (; p1 < e1; ++p1) h1 += val[p1] * y[rowIdx[p1]];
+            sum[j0] = h0;
+            sum[j1] = h1;
+            c = c1 + 1;
+        }
+        if (c < n) {
+            const int j = cols[c];
+            double h = cost[j];
+            const int end = A.colEnd(j);
+            for (int p = A.colBegin(j); p < end; ++p) h += val[p] * y[rowIdx[p]];
+            sum[j] = h;
+        }
+    }
+};
+using FixedLengthSum = void (*)(ColumnSums&, const SparseMatrix&, const int*, int);
+template <int... L>
+constexpr std::array<FixedLengthSum, sizeof...(L)> fixedLengthSums(std::integer_sequence<int, L...>) {
+    return {[](ColumnSums& s, const SparseMatrix& A, const int* cols, int n) { s.template fixedLength<L>(A, cols, n); }...};
+}
+const std::array<FixedLengthSum, kFixedLengths> kFixedLengthSums =
+    fixedLengthSums(std::make_integer_sequence<int, kFixedLengths>{});
 
 template <typename T>
 void exchangeSlot(std::vector<std::vector<T>>& slots, std::size_t k, std::vector<T>& v, bool take) {
@@ -589,8 +726,11 @@ void RevisedSimplex::price() {
     if (!nonbasicNextValid_) {
         collectNonbasic(basicRow_, problem_.artificial, nonbasicNext_);
         nonbasicNextValid_ = true;
+        nonbasicWorkNext_ = 0;
+        for (int j : nonbasicNext_) nonbasicWorkNext_ += columnLength(j);
     }
     nonbasic_.assign(nonbasicNext_.begin(), nonbasicNext_.end());
+    nonbasicWork_ = nonbasicWorkNext_;
     const std::vector<double>& c = repair_ ? zeroCost_ : cost_;
     pricedCostScale_ = (phase1_ || repair_) ? 1.0 : costScale_;
     if (djValid_ && !freshMultipliers && djUpdates_ < kMaxReducedCostUpdates &&
@@ -602,7 +742,10 @@ void RevisedSimplex::price() {
     // Full pricing: every non-basic column.
     const bool keep = updatableReducedCosts();
     if (keep) freshDj_.resize(n_);
-    computeReducedCosts(problem_.A, c, pi_, nonbasic_, settings_, rcost_, keep ? freshDj_.data() : nullptr);
+    if (keep && large_ && productScale(settings_.roundDigits) == 0.0 && walkByLength())
+        priceGroupedByLength(c);
+    else
+        computeReducedCosts(problem_.A, c, pi_, nonbasic_, settings_, rcost_, keep ? freshDj_.data() : nullptr);
     rcostStale_ = false;
     if (keep) {
         // How far the updated values had drifted from the priced ones (this includes the refresh of
@@ -669,19 +812,7 @@ bool RevisedSimplex::chooseDevexFromUpdated(const std::vector<double>& c) {
     int excluded[4];
     int excludedCount = 0;
     while (excludedCount < 4) {
-        int best = -1;
-        double bestScore = 0.0;
-        for (int k = 0; k < count; ++k) {
-            const double v = dj[nb[k]];
-            if (!(v < -half)) continue;
-            const double score = v * v / w[nb[k]];
-            if (best >= 0 && !(score > bestScore)) continue;
-            const int d = nb[k];
-            if (rejected_[d]) continue;
-            if (std::find(excluded, excluded + excludedCount, d) != excluded + excludedCount) continue;
-            best = k;
-            bestScore = score;
-        }
+        const int best = largestWeightedScore(nb, count, dj, w, half, rejected_.data(), excluded, excludedCount);
         if (best < 0) return false;  // full pricing decides (and may end the phase)
         const int d = nb[best];
         const double r = roundAt(reducedCostSumCleared(A, c.data(), pi_.data(), tol, d), rscale);
@@ -1423,9 +1554,14 @@ bool RevisedSimplex::pivot() {
         // The entering column leaves the ascending list of candidates, the leaving one (unless it is
         // an artificial column) joins it.
         auto at = std::lower_bound(nonbasicNext_.begin(), nonbasicNext_.end(), q);
-        if (at != nonbasicNext_.end() && *at == q) nonbasicNext_.erase(at);
-        if (leavingColumn >= 0 && !problem_.artificial[leavingColumn])
+        if (at != nonbasicNext_.end() && *at == q) {
+            nonbasicNext_.erase(at);
+            nonbasicWorkNext_ -= columnLength(q);
+        }
+        if (leavingColumn >= 0 && !problem_.artificial[leavingColumn]) {
             nonbasicNext_.insert(std::lower_bound(nonbasicNext_.begin(), nonbasicNext_.end(), leavingColumn), leavingColumn);
+            nonbasicWorkNext_ += columnLength(leavingColumn);
+        }
     }
     if (resetFramework) resetDevexWeights();
     bool refactorFailed = false;
@@ -1488,14 +1624,10 @@ void RevisedSimplex::formPivotRowProducts() {
     std::size_t rowWork = 0;
     for (int i : pivotRowNz_) rowWork += static_cast<std::size_t>(A.rowEnd(i) - A.rowBegin(i));
     const bool edges = steepestEdge();
-    // The non-basic columns' entries are counted only until they reach the row-wise work.
+    // The non-basic columns' entries are counted along the pivots (nonbasicWork_).
     const double rowSide = static_cast<double>(rowWork) * (edges ? 2.0 : 1.0);
-    std::size_t columnWork = 0;
-    for (int j : nonbasic_) {
-        columnWork += static_cast<std::size_t>(A.colEnd(j) - A.colBegin(j));
-        if (static_cast<double>(columnWork) >= rowSide) break;
-    }
-    if (rowSide > static_cast<double>(columnWork)) {
+    if (rowSide > static_cast<double>(nonbasicWork_) && !walkByLength()) {
+        // Column by column over the candidates, in order.
         const int* rowIdx = A.colRow().data();
         const double* val = A.colValue().data();
         const double* tau = edgeTau_.data();
@@ -1526,6 +1658,32 @@ void RevisedSimplex::formPivotRowProducts() {
         edgeDotsFormed_ = edges;
         return;
     }
+    if (rowSide > static_cast<double>(nonbasicWork_)) {
+        // Column by column, the columns grouped by their number of entries (the grouping of the
+        // matrix, made once): each group's walk has a fixed length, so there is no loop exit to guess
+        // per column and one column's sums run alongside the next one's. The touched list comes in the
+        // groups' order, which none of its uses depends on.
+        if (edges && edgeDot_.size() != static_cast<std::size_t>(n_)) edgeDot_.assign(n_, 0.0);
+        if (byLength_.size() != static_cast<std::size_t>(n_)) groupColumnsByLength();
+        touched_.resize(static_cast<std::size_t>(n_));
+        ColumnProducts walk{A.colRow().data(), A.colValue().data(), rho, edgeTau_.data(), alpha_.data(),
+                            edges ? edgeDot_.data() : nullptr, touched_.data(), 0,
+                            basicRow_.data(), problem_.artificial.data()};
+        for (int g = 1; g <= kFixedLengths; ++g) {
+            const int* cols = byLength_.data() + lengthGroup_[static_cast<std::size_t>(g)];
+            const int count = lengthGroup_[static_cast<std::size_t>(g) + 1] - lengthGroup_[static_cast<std::size_t>(g)];
+            if (count == 0) continue;
+            if (g == kFixedLengths) {
+                walk.anyLength(A, cols, count, edges);
+            } else {
+                const auto& table = edges ? kFixedLengthWalks<true> : kFixedLengthWalks<false>;
+                table[static_cast<std::size_t>(g)](walk, A, cols, count);
+            }
+        }
+        touched_.resize(static_cast<std::size_t>(walk.count));
+        edgeDotsFormed_ = edges;
+        return;
+    }
     // Row-wise: the vectors are reached through plain pointers (stores into alpha_ would otherwise make
     // the compiler load the matrix's and the list's addresses again for every entry).
     touched_.resize(static_cast<std::size_t>(n_));
@@ -1549,6 +1707,44 @@ void RevisedSimplex::formPivotRowProducts() {
     }
     touched_.resize(static_cast<std::size_t>(count));
     for (int j : touched_) mark[j] = 0;
+}
+
+void RevisedSimplex::priceGroupedByLength(const std::vector<double>& c) {
+    // What computeReducedCosts() forms (products in full precision), the columns walked in their
+    // groups by length with loops of a fixed length: each sum over its column's entries in ascending
+    // row order from the multipliers cleared below the tolerance, so the same values; then rounded in
+    // the candidates' order.
+    const SparseMatrix& A = problem_.A;
+    if (byLength_.size() != static_cast<std::size_t>(n_)) groupColumnsByLength();
+    const double tol = settings_.equalTolerance;
+    clearedPi_.resize(static_cast<std::size_t>(m_));
+    for (int i = 0; i < m_; ++i) clearedPi_[static_cast<std::size_t>(i)] = std::fabs(pi_[i]) < tol ? 0.0 : pi_[i];
+    ColumnSums sums{A.colRow().data(), A.colValue().data(), clearedPi_.data(), c.data(), freshDj_.data(),
+                    basicRow_.data(), problem_.artificial.data()};
+    for (int g = 0; g <= kFixedLengths; ++g) {
+        const int* cols = byLength_.data() + lengthGroup_[static_cast<std::size_t>(g)];
+        const int count = lengthGroup_[static_cast<std::size_t>(g) + 1] - lengthGroup_[static_cast<std::size_t>(g)];
+        if (count == 0) continue;
+        if (g == kFixedLengths)
+            sums.anyLength(A, cols, count);
+        else
+            kFixedLengthSums[static_cast<std::size_t>(g)](sums, A, cols, count);
+    }
+    const double rscale = powerOfTen(settings_.reducedCostDigits);
+    rcost_.resize(nonbasic_.size());
+    const double* h = freshDj_.data();
+    for (std::size_t k = 0; k < nonbasic_.size(); ++k) rcost_[k] = roundAt(h[nonbasic_[k]], rscale);
+}
+
+void RevisedSimplex::groupColumnsByLength() {
+    // Counting sort of the columns by their number of entries (kFixedLengths and more in one group),
+    // ascending within a group.
+    lengthGroup_.fill(0);
+    for (int j = 0; j < n_; ++j) ++lengthGroup_[static_cast<std::size_t>(std::min(columnLength(j), kFixedLengths)) + 1];
+    for (std::size_t g = 1; g < lengthGroup_.size(); ++g) lengthGroup_[g] += lengthGroup_[g - 1];
+    std::array<int, kFixedLengths + 2> next = lengthGroup_;
+    byLength_.resize(static_cast<std::size_t>(n_));
+    for (int j = 0; j < n_; ++j) byLength_[static_cast<std::size_t>(next[static_cast<std::size_t>(std::min(columnLength(j), kFixedLengths))]++)] = j;
 }
 
 void RevisedSimplex::updateDevexWeights(int q, int leaving, double pivot) {

@@ -58,6 +58,7 @@
 // check allocates nothing once the vectors have their sizes. Memory: the sparse matrix and the
 // factors, and while factorizing the active part of the basis as sparse rows and columns and a few
 // vectors of m entries; the explicit inverse takes m x m.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -65,6 +66,10 @@
 #include "core/solver/simplex/kernel_types.h"
 
 namespace simplex {
+
+// Columns with fewer entries than this have their pivot-row products formed by loops of a fixed
+// length, one per length.
+inline constexpr int kFixedLengths = 16;
 
 class RevisedSimplex {
 public:
@@ -294,6 +299,23 @@ private:
     bool weightsStale_ = false;           // a pivot since the last reset did not update the weights
     std::vector<double> alpha_;
     std::vector<int> touched_;
+    // The columns grouped by their number of entries: group g (1 to kFixedLengths - 1: that many
+    // entries; kFixedLengths: that many or more) is byLength_[lengthGroup_[g], lengthGroup_[g + 1]).
+    // Made at the first column-wise walk of the pivot-row products.
+    std::vector<int> byLength_;
+    std::array<int, kFixedLengths + 2> lengthGroup_{};
+    void groupColumnsByLength();
+    // The walks by length pass over the basic and artificial columns by a test per column; when they
+    // are more than a quarter of the columns that test is guessed wrong too often, and the walks go
+    // over the candidates' list instead.
+    bool walkByLength() const { return 4 * nonbasic_.size() >= 3 * static_cast<std::size_t>(n_); }
+    // Full pricing of large programs with unrounded products: the reduced costs (rcost_) and their
+    // unrounded sums (freshDj_), the columns walked by length.
+    void priceGroupedByLength(const std::vector<double>& c);
+    std::vector<double> clearedPi_;
+    int columnLength(int j) const { return problem_.A.colEnd(j) - problem_.A.colBegin(j); }
+    // Entries of the candidates' columns: of nonbasic_, and of nonbasicNext_ as it is kept.
+    std::size_t nonbasicWork_ = 0, nonbasicWorkNext_ = 0;
     std::vector<std::uint8_t> touchedMark_;  // 0 everywhere between pivots
     mutable std::vector<double> unscaledXB_, unscaledCB_, unscaledCost_, unscaledPi_, unscaledRcost_;
     std::vector<int> basis_;
