@@ -44,14 +44,7 @@ void computeReducedCosts(const SparseMatrix& A, const std::vector<double>& cost,
         for (; k + 1 < count; k += 2) {
             const int d0 = nonbasic[k], d1 = nonbasic[k + 1];
             double h0 = cost[d0], h1 = cost[d1];
-            int p0 = A.colBegin(d0), p1 = A.colBegin(d1);
-            const int e0 = A.colEnd(d0), e1 = A.colEnd(d1);
-            for (; p0 < e0 && p1 < e1; ++p0, ++p1) {
-                h0 += val[p0] * yy[rowIdx[p0]];
-                h1 += val[p1] * yy[rowIdx[p1]];
-            }
-            for (; p0 < e0; ++p0) h0 += val[p0] * yy[rowIdx[p0]];
-            for (; p1 < e1; ++p1) h1 += val[p1] * yy[rowIdx[p1]];
+            addColumnPairProducts(A, yy, d0, d1, h0, h1);
             rcost[k] = roundAt(h0, rscale);
             rcost[k + 1] = roundAt(h1, rscale);
             if (unrounded) {
@@ -63,12 +56,12 @@ void computeReducedCosts(const SparseMatrix& A, const std::vector<double>& cost,
     for (; k < count; ++k) {
         const int d = nonbasic[k];
         double h = cost[d];
-        const int end = A.colEnd(d);
         if (scale > 0.0) {
+            const int end = A.colEnd(d);
             for (int p = A.colBegin(d); p < end; ++p)
                 if (yy[rowIdx[p]] != 0.0) h += roundAt(val[p] * yy[rowIdx[p]], scale);
         } else {
-            for (int p = A.colBegin(d); p < end; ++p) h += val[p] * yy[rowIdx[p]];
+            h = addColumnProducts(A, yy, d, h);
         }
         rcost[k] = roundAt(h, rscale);
         if (unrounded) unrounded[d] = h;

@@ -36,6 +36,30 @@ inline double reducedCostSumCleared(const SparseMatrix& A, const double* cost, c
     return h;
 }
 
+// Adds to h0 column d0's products with y and to h1 column d1's, each over its entries in ascending row
+// order; the two sums run side by side instead of waiting on each other.
+inline void addColumnPairProducts(const SparseMatrix& A, const double* y, int d0, int d1, double& h0, double& h1) {
+    const int* rowIdx = A.colRow().data();
+    const double* val = A.colValue().data();
+    int p0 = A.colBegin(d0), p1 = A.colBegin(d1);
+    const int e0 = A.colEnd(d0), e1 = A.colEnd(d1);
+    for (; p0 < e0 && p1 < e1; ++p0, ++p1) {
+        h0 += val[p0] * y[rowIdx[p0]];
+        h1 += val[p1] * y[rowIdx[p1]];
+    }
+    for (; p0 < e0; ++p0) h0 += val[p0] * y[rowIdx[p0]];
+    for (; p1 < e1; ++p1) h1 += val[p1] * y[rowIdx[p1]];
+}
+
+// h plus column d's products with y, over its entries in ascending row order.
+inline double addColumnProducts(const SparseMatrix& A, const double* y, int d, double h) {
+    const int* rowIdx = A.colRow().data();
+    const double* val = A.colValue().data();
+    const int end = A.colEnd(d);
+    for (int p = A.colBegin(d); p < end; ++p) h += val[p] * y[rowIdx[p]];
+    return h;
+}
+
 // Weighted pricing (devex, steepest edge): the position k in candidates[0, count) of the largest score
 // dj[d]^2 / weight[d] (d = candidates[k]) among the columns whose dj[d] lies below -half, that are not
 // refused (refused[d] != 0) and not among excluded[0, excludedCount); the first such position on ties,

@@ -164,25 +164,12 @@ struct ColumnSums {
             if (c1 >= n) break;
             const int j0 = cols[c], j1 = cols[c1];
             double h0 = cost[j0], h1 = cost[j1];
-            int p0 = A.colBegin(j0), p1 = A.colBegin(j1);
-            const int e0 = A.colEnd(j0), e1 = A.colEnd(j1);
-            for (; p0 < e0 && p1 < e1; ++p0, ++p1) {
-                h0 += val[p0] * y[rowIdx[p0]];
-                h1 += val[p1] * y[rowIdx[p1]];
-            }
-            for (; p0 < e0; ++p0) h0 += val[p0] * y[rowIdx[p0]];
-            for (; p1 < e1; ++p1) h1 += val[p1] * y[rowIdx[p1]];
+            addColumnPairProducts(A, y, j0, j1, h0, h1);
             sum[j0] = h0;
             sum[j1] = h1;
             c = c1 + 1;
         }
-        if (c < n) {
-            const int j = cols[c];
-            double h = cost[j];
-            const int end = A.colEnd(j);
-            for (int p = A.colBegin(j); p < end; ++p) h += val[p] * y[rowIdx[p]];
-            sum[j] = h;
-        }
+        if (c < n) sum[cols[c]] = addColumnProducts(A, y, cols[c], cost[cols[c]]);
     }
 };
 using FixedLengthSum = void (*)(ColumnSums&, const SparseMatrix&, const int*, int);
@@ -1670,8 +1657,8 @@ void RevisedSimplex::formPivotRowProducts() {
                             edges ? edgeDot_.data() : nullptr, touched_.data(), 0,
                             basicRow_.data(), problem_.artificial.data()};
         for (int g = 1; g <= kFixedLengths; ++g) {
-            const int* cols = byLength_.data() + lengthGroup_[static_cast<std::size_t>(g)];
-            const int count = lengthGroup_[static_cast<std::size_t>(g) + 1] - lengthGroup_[static_cast<std::size_t>(g)];
+            const int* cols = lengthGroupColumns(g);
+            const int count = lengthGroupSize(g);
             if (count == 0) continue;
             if (g == kFixedLengths) {
                 walk.anyLength(A, cols, count, edges);
@@ -1722,8 +1709,8 @@ void RevisedSimplex::priceGroupedByLength(const std::vector<double>& c) {
     ColumnSums sums{A.colRow().data(), A.colValue().data(), clearedPi_.data(), c.data(), freshDj_.data(),
                     basicRow_.data(), problem_.artificial.data()};
     for (int g = 0; g <= kFixedLengths; ++g) {
-        const int* cols = byLength_.data() + lengthGroup_[static_cast<std::size_t>(g)];
-        const int count = lengthGroup_[static_cast<std::size_t>(g) + 1] - lengthGroup_[static_cast<std::size_t>(g)];
+        const int* cols = lengthGroupColumns(g);
+        const int count = lengthGroupSize(g);
         if (count == 0) continue;
         if (g == kFixedLengths)
             sums.anyLength(A, cols, count);

@@ -305,6 +305,10 @@ private:
     std::vector<int> byLength_;
     std::array<int, kFixedLengths + 2> lengthGroup_{};
     void groupColumnsByLength();
+    const int* lengthGroupColumns(int g) const { return byLength_.data() + lengthGroup_[static_cast<std::size_t>(g)]; }
+    int lengthGroupSize(int g) const {
+        return lengthGroup_[static_cast<std::size_t>(g) + 1] - lengthGroup_[static_cast<std::size_t>(g)];
+    }
     // The walks by length pass over the basic and artificial columns by a test per column; when they
     // are more than a quarter of the columns that test is guessed wrong too often, and the walks go
     // over the candidates' list instead.
