@@ -14,8 +14,6 @@ constexpr int kAppendAttempts = 3;
 
 bool blank(const QString& text) { return text.trimmed().isEmpty(); }
 
-QString padded(const QString& text, int width) { return text.leftJustified(width, QLatin1Char(' '), true); }
-
 // A ratio row of the grid (code above 100, a "/" in its name) that names the nutrient in one of its parts.
 bool ratioRowUses(const ArrayServer& s, int recNo, const QString& name) {
     if (s.value(recNo, QStringLiteral("BMKOD")).toInt() <= 100) return false;

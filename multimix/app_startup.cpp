@@ -30,11 +30,6 @@
 
 namespace multimix {
 
-StartSwitches& startSwitches() {
-    static StartSwitches switches;
-    return switches;
-}
-
 QString alreadyRunningText() {
     return QStringLiteral("Pelvan_Cok 1.1 programı sisteminizde halen çalışıyor.\nGörev çubuğunda olabilir!");
 }
@@ -135,10 +130,10 @@ int MM_APP::START(const QStringList& arguments) {
         }
     } splashGoes{splash_};
     loginSwitch().LASKLOGIN = settingskey::read(settingskey::kAskLogin) == QLatin1String("1");
-    startSwitches().LSPLASH = settingskey::read(settingskey::kShowLogo) == QLatin1String("1");
+    switches_.LSPLASH = settingskey::read(settingskey::kShowLogo) == QLatin1String("1");
     if (!INITIALIZE()) return 1;
 
-    const auto shell = std::make_unique<MM_SSHELLWINDOW>(workingProblem_);
+    const auto shell = std::make_unique<MM_SSHELLWINDOW>(workingProblem_, switches_);
     shell->showMaximized();
     const QString file = commandLineSetFile(arguments, startFolder);
     if (loginSwitch().LASKLOGIN) {
@@ -168,7 +163,7 @@ bool MM_APP::INITIALIZE() {
     // The formula register, as the single-mix program's start makes it, so that "Yeni..." lists the
     // example formulas whichever program starts first.
     if (checks_.formulaCodeTable) checks_.formulaCodeTable();
-    if (startSwitches().LSPLASH && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    if (switches_.LSPLASH && qobject_cast<QApplication*>(QCoreApplication::instance())) {
         splash_ = new MM_SPLASHSCREEN;
         splash_->SHOW(options_.splashPauseMs, options_.splashLifeMs);
     }

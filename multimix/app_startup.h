@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "frame/startup_interfaces.h"
+#include "multimix/start_switches.h"
 
 struct ProblemModel;
 
@@ -26,13 +27,6 @@ QString notInstalledText();    // begins "Program tam kurulu değil!"
 // pair of enclosing double quotes removed, made absolute against the start folder; "" when there is
 // none. The text is only ever used as a path.
 QString commandLineSetFile(const QStringList& arguments, const QString& startFolder);
-
-// The start-up switch of the program's run: show the start logo (settings value PKlogo "1"), read once
-// at start; the menu item that toggles the setting counts from the next start.
-struct StartSwitches {
-    bool LSPLASH = false;
-};
-StartSwitches& startSwitches();
 
 struct StartOptions {
     QString instanceName = kInstanceName;  // name of the single-instance lock
@@ -74,6 +68,7 @@ private:
     ProblemModel& workingProblem_;
     StartupChecks checks_;
     StartOptions options_;
+    StartSwitches switches_;            // read at start, given to the shell
     QPointer<MM_SPLASHSCREEN> splash_;  // while it is up
 };
 

@@ -1,7 +1,5 @@
 #include "multimix/shell_window.h"
 
-#include "multimix/app_startup.h"
-
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -44,8 +42,8 @@ QString MM_SSHELLWINDOW::baseCaption() {
 
 QString MM_SSHELLWINDOW::helpFileName() { return QStringLiteral("Pelvan_Vaz11.chm"); }
 
-MM_SSHELLWINDOW::MM_SSHELLWINDOW(ProblemModel& workingProblem, QWidget* owner)
-    : _STANDARDSHELLWINDOW(owner), workingProblem_(workingProblem) {
+MM_SSHELLWINDOW::MM_SSHELLWINDOW(ProblemModel& workingProblem, StartSwitches switches, QWidget* owner)
+    : _STANDARDSHELLWINDOW(owner), workingProblem_(workingProblem), switches_(switches) {
     setObjectName(QStringLiteral("SSHELLWINDOW"));
     statusBar();
     clock_ = new QLabel(this);
@@ -110,7 +108,7 @@ void MM_SSHELLWINDOW::setItemEnabled(int id, bool enabled) {
 void MM_SSHELLWINDOW::POSTMENUEXTDUZEN() {
     MM_EMPTYSHELLMENU* m = shellMenu();
     if (!m) return;
-    if (startSwitches().LSPLASH) m->CHECKITEM(kShowLogo);
+    if (switches_.LSPLASH) m->CHECKITEM(kShowLogo);
     if (loginSwitch().LASKLOGIN) {
         m->CHECKITEM(kAskLogin);
     } else {

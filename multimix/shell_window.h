@@ -20,6 +20,7 @@
 #include "frame/report_editor_shell.h"
 #include "multimix/main_menu.h"
 #include "multimix/set_building.h"
+#include "multimix/start_switches.h"
 
 class QLabel;
 class QPrinter;
@@ -34,8 +35,10 @@ class MM_SSHELLWINDOW : public _STANDARDSHELLWINDOW, public EditingHost, public 
 public:
     // The working problem is the program's, for the whole run; the shell hands it to its windows and
     // set commands.
-    explicit MM_SSHELLWINDOW(ProblemModel& workingProblem, QWidget* owner = nullptr);
+    explicit MM_SSHELLWINDOW(ProblemModel& workingProblem, StartSwitches switches = {}, QWidget* owner = nullptr);
     ~MM_SSHELLWINDOW() override;
+
+    const StartSwitches& startSwitches() const { return switches_; }
 
     static QString baseCaption();  // "Pelvan_Cok 1.1 - Çoklu Karma Yem Formülü Hazırlama Programı"
     // The help file whose book the shell shows: CPROGDIR + "/Pelvan_Vaz11.chm".
@@ -184,6 +187,7 @@ private:
     // The open set: an empty one while no set is open; closing the set replaces it by an empty one.
     MultiMixState openSet_;
     ProblemModel& workingProblem_;
+    const StartSwitches switches_;
     bool LSFMENUS_ = false;
     QList<QPointer<QWidget>> children_;
     QPointer<ShellHelpDisplay> help_;

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -38,6 +39,21 @@ QMessageBox::Icon iconFor(int kind) {
     case mb::IconInformation: return QMessageBox::Information;
     default: return QMessageBox::NoIcon;
     }
+}
+
+// The picture QMessageBox shows beside its text for the box's icon kind, from the style of the dialog.
+QPixmap standardIconFor(int kind, const QWidget* dialog) {
+    QStyle::StandardPixmap pixmap;
+    switch (mb::iconOf(kind)) {
+    case mb::IconStop: pixmap = QStyle::SP_MessageBoxCritical; break;
+    case mb::IconQuestion: pixmap = QStyle::SP_MessageBoxQuestion; break;
+    case mb::IconExclamation: pixmap = QStyle::SP_MessageBoxWarning; break;
+    case mb::IconInformation: pixmap = QStyle::SP_MessageBoxInformation; break;
+    default: return {};
+    }
+    QStyle* style = dialog->style();
+    const int size = style->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, dialog);
+    return style->standardIcon(pixmap, nullptr, dialog).pixmap(QSize(size, size), dialog->devicePixelRatioF());
 }
 
 // The second button of a box in the Windows order (Yes No Cancel, Ok Cancel, Abort Retry Ignore...).
@@ -82,7 +98,7 @@ std::unique_ptr<QDialog> detailsMessageBox(const MessageBoxRequest& request) {
     auto dialog = std::make_unique<QDialog>(request.owner);
     dialog->setWindowTitle(request.caption);
     auto* layout = new QGridLayout(dialog.get());
-    const QPixmap icon = QMessageBox::standardIcon(iconFor(request.kind));
+    const QPixmap icon = standardIconFor(request.kind, dialog.get());
     if (!icon.isNull()) {
         auto* iconLabel = new QLabel(dialog.get());
         iconLabel->setPixmap(icon);

@@ -24,7 +24,7 @@ QString codeKey(const QString& code) { return TRUPPERQZ(code.trimmed()); }
 
 }  // namespace
 
-QString KOD_GIR_WIN::CAPTION = QStringLiteral("Dışarıdan Alınan Formüllere Kod Girişi");
+const QString KOD_GIR_WIN::CAPTION = QStringLiteral("Dışarıdan Alınan Formüllere Kod Girişi");
 
 KOD_GIR_WIN::KOD_GIR_WIN(QWidget* owner, std::unique_ptr<platform::ArrayServer> server) : QDialog(owner) {
     build();

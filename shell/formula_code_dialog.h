@@ -27,7 +27,7 @@ class ICONPUSHBUTTON;
 class KOD_GIR_WIN : public QDialog, public GIRDEGOwner {
     Q_OBJECT
 public:
-    static QString CAPTION;  // "Dışarıdan Alınan Formüllere Kod Girişi"
+    static const QString CAPTION;  // "Dışarıdan Alınan Formüllere Kod Girişi"
 
     // Lists the files without a code. When the formula-code table cannot be opened (the opener has told
     // the user) the dialog is not ready: RESULT stays 0 and exec() ends at once. A server given here is

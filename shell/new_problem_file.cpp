@@ -251,8 +251,8 @@ bool GETBMFROMHTBS(ProblemModel& m, int animalType, QWidget* owner) {
 
 // ---- the dialog ----------------------------------------------------------------------------------
 
-QString YENIDOSYADLG::CAPTION = QStringLiteral("Yeni...");
-QString YENIDOSYADLG::NOTYPEITEM = QStringLiteral("< Hayvan türü seçiniz >");
+const QString YENIDOSYADLG::CAPTION = QStringLiteral("Yeni...");
+const QString YENIDOSYADLG::NOTYPEITEM = QStringLiteral("< Hayvan türü seçiniz >");
 
 YENIDOSYADLG::YENIDOSYADLG(QWidget* owner) : EnterMovesFocusDialog(owner) {
     build();

@@ -34,8 +34,8 @@ public:
     QString CDOSYA;
     QString CFEEDKOD;
 
-    static QString CAPTION;      // "Yeni..."
-    static QString NOTYPEITEM;   // "< Hayvan türü seçiniz >"
+    static const QString CAPTION;     // "Yeni..."
+    static const QString NOTYPEITEM;  // "< Hayvan türü seçiniz >"
 
     void POSTINIT();
     // The current item of the animal-type list became the chosen type.

@@ -110,10 +110,10 @@ void applySolution(ProblemModel& model, const SolutionValues& values, unsigned p
 // the saved solution's cost, whether it has a current solution) or in the set solve it has a share of
 // (the set's solve count and state, the cost of the formula's share). Only the figures given are taken.
 struct KeptSolveState {
-    std::optional<double> NCOST;
-    std::optional<double> NSAVEDCOST;
-    std::optional<int> NSOLVES;
-    std::optional<QString> COPTIMUM;
+    std::optional<double> NCOST{};
+    std::optional<double> NSAVEDCOST{};
+    std::optional<int> NSOLVES{};
+    std::optional<QString> COPTIMUM{};
     bool solvedAsLoaded = false;  // solvedDataKey := the digest of the data as they now stand
 };
 // The one writer of kept figures into the working problem, beside applySolution: installing them is no

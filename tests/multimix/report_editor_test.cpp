@@ -144,22 +144,28 @@ public:
 class MultiMixReportEditor : public ::testing::Test, public shellfixtures::UserDataRoot {
 protected:
     void SetUp() override {
-        multimix::startSwitches() = {};
         loginSwitch().LASKLOGIN = true;
         programFolders.referenceSource(true);
         // The help books as the program folder holds them.
         programFolders.programDir(QStringLiteral(FEEDSUITE_SOURCE_DIR "/data"));
-        shell = std::make_unique<multimix::MM_SSHELLWINDOW>(problemModel());
+        makeShell({});
+        messages.clear();
+    }
+    void TearDown() override { dropShell(); }
+    // The shell as the start-up makes it with its switches, shown and active.
+    void makeShell(multimix::StartSwitches switches) {
+        dropShell();
+        shell = std::make_unique<multimix::MM_SSHELLWINDOW>(problemModel(), switches);
         ASSERT_TRUE(testsupport::showAsActiveWindow(shell.get()));
         mode = reportEditorOf(*shell);
         ASSERT_NE(mode, nullptr) << "the shell is made with its report editor";
-        messages.clear();
     }
-    void TearDown() override {
+    void dropShell() {
+        if (!shell) return;
         // The windows go without their questions.
         for (QMdiSubWindow* sub : shell->mdiArea()->subWindowList()) delete sub;
         shell.reset();
-        multimix::startSwitches() = {};
+        mode = nullptr;
     }
 
     multimix::MM_STANDARDPADMENU* padMenu() const { return qobject_cast<multimix::MM_STANDARDPADMENU*>(shell->menu()); }
@@ -356,11 +362,11 @@ TEST_F(MultiMixReportEditor, ReturnToTheMainMenuTable) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        makeShell({.LSPLASH = c.splash});
         multimix::MultiMixState& s = shell->openSet();
         s.LSETNEW = c.newSet;
         s.OSETFILE = c.setFile ? std::make_shared<DBSERVERR>(QStringLiteral("/yok/KIS.PCK"), false, false) : nullptr;
         s.NMBSOLVES = c.solves;
-        multimix::startSwitches().LSPLASH = c.splash;
         loginSwitch().LASKLOGIN = c.askLogin;
         programFolders.referenceSource(c.reference);
         if (c.newSet || c.setFile) shell->MB_MI_ENABLE();

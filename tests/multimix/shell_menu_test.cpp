@@ -95,7 +95,6 @@ protected:
         resetProgramState();
         loginSwitch() = {};
         resetProblemModel();
-        multimix::startSwitches() = {};
         loginSwitch().LASKLOGIN = true;  // the account items as after a start that asked for the login
         programFolders.referenceSource(true);
     }
@@ -103,7 +102,6 @@ protected:
         resetProgramState();
         loginSwitch() = {};
         resetProblemModel();
-        multimix::startSwitches() = {};
     }
     testsupport::RecordedMessages messages;
 };
@@ -354,10 +352,9 @@ TEST_F(MultiMixShellMenu, CheckMarksFollowTheStartUpSwitches) {
     for (int bits = 0; bits < 8; ++bits) {
         const bool logo = bits & 1, login = bits & 2, reference = bits & 4;
         SCOPED_TRACE(QStringLiteral("logo %1 login %2 reference %3").arg(logo).arg(login).arg(reference).toStdString());
-        multimix::startSwitches().LSPLASH = logo;
         loginSwitch().LASKLOGIN = login;
         programFolders.referenceSource(reference);
-        multimix::MM_SSHELLWINDOW shell(problemModel());
+        multimix::MM_SSHELLWINDOW shell(problemModel(), {.LSPLASH = logo});
         const multimix::MM_EMPTYSHELLMENU* m = shell.shellMenu();
         EXPECT_EQ(m->ISCHECKED(kShowLogo), logo);
         EXPECT_EQ(m->ISCHECKED(kAskLogin), login);
@@ -398,7 +395,7 @@ TEST_F(MultiMixShellMenu, SwitchItemsWriteTheSettings) {
         } else {
             EXPECT_EQ(m->ISCHECKED(step.id), on);
         }
-        EXPECT_EQ(multimix::startSwitches().LSPLASH, step.logo) << "the logo switch counts from the next start";
+        EXPECT_EQ(shell.startSwitches().LSPLASH, step.logo) << "the logo switch counts from the next start";
         EXPECT_EQ(loginSwitch().LASKLOGIN, step.login);
         EXPECT_EQ(programState().LREFMATSOURCE, step.reference);
         EXPECT_FALSE(m->isItemEnabled(kAddUser)) << "the account items wait for the next start";
@@ -424,7 +421,7 @@ TEST_F(MultiMixShellMenu, FailedSettingsWriteChangesNothing) {
         EXPECT_EQ(messages.shown.at(0).caption, QStringLiteral("Hata..."));
         EXPECT_EQ(marks, (QList<bool>{m->ISCHECKED(kShowLogo), m->ISCHECKED(kAskLogin), m->ISCHECKED(kSourceReference),
                                       m->ISCHECKED(kSourceFile)}));
-        EXPECT_FALSE(multimix::startSwitches().LSPLASH);
+        EXPECT_FALSE(shell.startSwitches().LSPLASH);
         EXPECT_TRUE(loginSwitch().LASKLOGIN);
         EXPECT_TRUE(programState().LREFMATSOURCE);
     }

@@ -92,6 +92,7 @@ TEST(MultiMixStartup, SwitchesAreOnOnlyForExactlyOne) {
         multimixtest::ProgramRun run(settings);
         bool splashSeen = false;
         bool loginAsked = false;
+        bool switchOn = false;  // the logo switch the shell was made with
         QList<bool> marks;  // Logo Göster, Ad Parola Sor, Referans Matris, Veri Dosyası checked; account items enabled
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -109,6 +110,7 @@ TEST(MultiMixStartup, SwitchesAreOnOnlyForExactlyOne) {
         }
         run.thenInShell([&](multimix::MM_SSHELLWINDOW* shell) {
             multimix::MM_EMPTYSHELLMENU* m = shell->shellMenu();
+            switchOn = shell->startSwitches().LSPLASH;
             marks = {m->ISCHECKED(kShowLogo), m->ISCHECKED(kAskLogin), m->ISCHECKED(kSourceReference),
                      m->ISCHECKED(kSourceFile), m->isItemEnabled(kAddUser), m->isItemEnabled(kChangeUser)};
             leave(run, shell);
@@ -121,7 +123,7 @@ TEST(MultiMixStartup, SwitchesAreOnOnlyForExactlyOne) {
 
         EXPECT_EQ(splashSeen, c.on);
         EXPECT_EQ(loginAsked, c.on);
-        EXPECT_EQ(multimix::startSwitches().LSPLASH, c.on);
+        EXPECT_EQ(switchOn, c.on);
         EXPECT_EQ(loginSwitch().LASKLOGIN, c.on);
         EXPECT_EQ(programState().LREFMATSOURCE, c.on);
         EXPECT_EQ(marks, (QList<bool>{c.on, c.on, c.on, !c.on, c.on, c.on}));
