@@ -5,7 +5,9 @@
 //   cell tells that the formulas' prices differ, and the formula's own window shows its unit cost;
 // - a fixed stock more than the set can take: the "no optimum" box, nothing of the run in the grid, footers
 //   and cost boxes, and reports that say "Optimum Çözüm Bulunamadı.";
-// - a shared stock limit typed into the grid: closing the set asks first, and No keeps it open.
+// - a shared stock limit typed into the grid: closing the set asks first, and No keeps it open;
+// - a run without an optimum after a plan: no figure of it in any window of a formula, and the set report
+//   prints none, nor a price the plan before paid.
 #include <gtest/gtest.h>
 
 #include <glpk.h>
@@ -30,6 +32,8 @@
 #include "multimix/feedstuff_window.h"
 #include "multimix/grid_footer.h"
 #include "multimix/main_menu.h"
+#include "multimix/nutrient_window.h"
+#include "multimix/split_window.h"
 #include "multimix/report_data_dialog.h"
 #include "multimix/set_life_cycle.h"
 #include "platform/locale_text.h"
@@ -117,6 +121,51 @@ void currentReport(multimixtest::ProgramRun& run, const QString& item, QString& 
         multimixtest::clickMenuBar(shell, QStringLiteral("Dosya"));
     });
     run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Çıkış...")); });
+}
+
+// "name:field" of every cell of the fields that holds a text.
+QStringList filledCells(const platform::DataGrid* grid, const QString& nameField, const QStringList& fields) {
+    QStringList filled;
+    const platform::ArrayServer* server = grid->server();
+    for (int rec = 1; server && rec <= server->lastRec(); ++rec)
+        for (const QString& field : fields)
+            if (!server->value(rec, field).toString().trimmed().isEmpty())
+                filled << server->value(rec, nameField).toString().trimmed() + ":" + field;
+    return filled;
+}
+
+// What a formula window shows of a solve: its result cells, cost boxes and state.
+struct FormulaWindowSeen {
+    QString window;
+    QStringList cells;  // result cells that hold a text
+    QStringList costs;  // cost boxes of the solution and of the differences that hold a text
+    QString state;
+};
+
+const QStringList kFeedstuffResults = {"YMACOZUM", "YMAZFIAT", "YMCFARKI", "YMKCFARKI"};
+const QStringList kNutrientResults = {"BMACOZUM", "BMSPRICE", "BMKMYYUZ", "BMCFARKI", "BMKCFARKI"};
+
+FormulaWindowSeen seenIn(const QString& window, EditingFrame* frame, QStringList cells) {
+    FormulaWindowSeen seen{window, std::move(cells), {}, frame->PBDURUM()->toolTip()};
+    for (const QLineEdit* box : {frame->SLE_COZUM_MAL(), frame->SLE_COZUM_FARKI(), frame->SLE_KCOZUM_FARKI()})
+        if (!box->text().trimmed().isEmpty()) seen.costs << box->objectName() + ":" + box->text().trimmed();
+    return seen;
+}
+
+// The window of the class shown put away with "Pencere" > "Kapat...".
+void closeShown(multimixtest::ProgramRun& run, const QString& className) {
+    run.thenInShell([className](MM_SSHELLWINDOW* shell) {
+        ASSERT_NE(shell->GETDWINDOW(className), nullptr) << className.toStdString();
+        multimixtest::clickMenuBar(shell, QStringLiteral("Pencere"));
+    });
+    run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Kapat...")); });
+}
+
+// "Tüm Formüller" > "Tek Formül Verileri" > `item` from the shell's own menu.
+void openFromShellMenu(multimixtest::ProgramRun& run, const QString& item) {
+    run.thenInShell([](MM_SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Tüm Formüller")); });
+    run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Tek Formül Verileri")); });
+    run.then([item] { return multimixtest::clickPopupItem(item); });
 }
 
 QString exampleSet(const multimixtest::ProgramRun& run) { return run.env.userRoot() + QStringLiteral("/Data/ORNEK.PCK"); }
@@ -316,4 +365,93 @@ TEST(MultiMixProgramPlan, ClosingASetWithTypedSharedLimitsAsksFirst) {
     const QString limits = QStringLiteral("Uyarı...|") + sharedLimitsLostQuestion();
     EXPECT_EQ(asked, (QStringList{limits, QStringLiteral("Çıkış...|") + exitQuestion(), limits}));
     EXPECT_TRUE(emptyWhenClosed) << "the set closed with the program";
+}
+
+// After a set solve without an optimum no window of a formula shows a figure of that run: ORNEK3's
+// feedstuff window, nutrient window and split window (both panes), their cost boxes and states, each
+// opened the way a user opens it; and the set report prints neither that run's figures nor the price
+// the plan before paid for Arpa, whose formulas price it differently.
+TEST(MultiMixProgramPlan, NoFormulaWindowNorTheSetReportShowsARunWithoutAnOptimum) {
+    multimixtest::ProgramRun run;
+    QString arpaTablePrice, arpaPlanPrice, setReportText;
+    QList<FormulaWindowSeen> seen;
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
+        OALL_ING_WIN* all = allFormulasWindow(shell);
+        ASSERT_NE(all, nullptr) << "the set opened no window";
+        arpaTablePrice = cell(all, recordNamed(all->BROWSER(), QStringLiteral("Arpa")), "YMPRICE");
+        testsupport::pickByClick(all->CB_FORMUL_LIST(), 3);
+    });
+    // Arpa at 7 in ORNEK3, a plan of the set, then 100 t of Mısır for a set of 23 t.
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
+        multimix::MM_BYM_GIR_WIN* w = feedstuffWindow(shell);
+        ASSERT_NE(w, nullptr) << "no feedstuff window for ORNEK3";
+        typeIntoCell(w->BROWSER(), FeedstuffGrid::ColPrice, recordNamed(w->BROWSER(), QStringLiteral("Arpa")),
+                     QStringLiteral("7"));
+        testsupport::pickByClick(w->CB_FORMUL_LIST(), 0);
+    });
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
+        OALL_ING_WIN* all = allFormulasWindow(shell);
+        ASSERT_NE(all, nullptr);
+        clickToolbarButton(all->menu(), allformulasmenu::kSolve);
+        ASSERT_EQ(shell->openSet().CMBOPTIMUM, QStringLiteral("E"));
+        arpaPlanPrice = cell(all, recordNamed(all->BROWSER(), QStringLiteral("Arpa")), "YMPRICE");
+        typeIntoCell(all->BROWSER(), 4, recordNamed(all->BROWSER(), QStringLiteral("Mısır")), QStringLiteral("100"));
+        clickToolbarButton(all->menu(), allformulasmenu::kSolve);
+        ASSERT_EQ(shell->openSet().CMBOPTIMUM, QStringLiteral("H"));
+        testsupport::pickByClick(all->CB_FORMUL_LIST(), 3);
+    });
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
+        multimix::MM_BYM_GIR_WIN* w = feedstuffWindow(shell);
+        ASSERT_NE(w, nullptr);
+        seen << seenIn(QStringLiteral("Yem Maddesi Verileri"), w, filledCells(w->BROWSER(), "YMNAME", kFeedstuffResults));
+    });
+    // The all-formulas window too is put away, so that the shell's menu shows.
+    closeShown(run, QStringLiteral("BYM_GIR_WIN"));
+    closeShown(run, QStringLiteral("OALL_ING_WIN"));
+    openFromShellMenu(run, QStringLiteral("Besin Maddesi Verileri"));
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
+        auto* w = qobject_cast<MM_BBM_GIR_WIN*>(shell->GETDWINDOW(QStringLiteral("BBM_GIR_WIN")));
+        ASSERT_NE(w, nullptr) << "the menu item opened no nutrient window";
+        seen << seenIn(QStringLiteral("Besin Maddesi Verileri"), w, filledCells(w->BROWSER(), "BMNAME", kNutrientResults));
+    });
+    closeShown(run, QStringLiteral("BBM_GIR_WIN"));
+    openFromShellMenu(run, QStringLiteral("Yem Maddesi + Besin Maddesi"));
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
+        auto* w = qobject_cast<MM_SPLIT_SCREEN_WIND*>(shell->GETDWINDOW(splitWindowClass()));
+        ASSERT_NE(w, nullptr) << "the menu item opened no split window";
+        seen << seenIn(QStringLiteral("Yem Maddesi & Besin Maddesi"), w,
+                       filledCells(w->feedstuffPane()->BROWSER1(), "YMNAME", kFeedstuffResults) +
+                           filledCells(w->nutrientPane()->BROWSER2(), "BMNAME", kNutrientResults));
+    });
+    closeShown(run, splitWindowClass());
+    currentReport(run, QStringLiteral("Tüm Formüller"), setReportText);
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
+        run.messages.answer(platform::mb::IdYes);  // the program ends
+        run.messages.answer(platform::mb::IdYes);  // the typed stock goes
+        run.messages.answer(platform::mb::IdNo);   // the changed formulas are not saved
+        shell->close();
+    });
+    EXPECT_EQ(run.start({QStringLiteral("Pelvan_Riz10"), exampleSet(run)}), 0);
+
+    ASSERT_FALSE(run.messages.shown.isEmpty());
+    EXPECT_EQ(run.messages.shown[0].text, noOptimumText());
+    ASSERT_EQ(seen.size(), 3) << "every window was read";
+    for (const FormulaWindowSeen& w : seen) {
+        SCOPED_TRACE(w.window.toStdString());
+        EXPECT_TRUE(w.cells.isEmpty()) << w.cells.join(QStringLiteral(", ")).toStdString();
+        EXPECT_TRUE(w.costs.isEmpty()) << w.costs.join(QStringLiteral(", ")).toStdString();
+        EXPECT_EQ(w.state, QStringLiteral("Çözüm Yok"));
+    }
+    // The set report: Arpa at the table's price, not at the one the plan before paid; no current figure.
+    ASSERT_NE(arpaPlanPrice.trimmed(), arpaTablePrice.trimmed()) << "the plan paid another price for Arpa";
+    const QString arpa = lineWith(setReportText, QStringLiteral(" Arpa "));
+    ASSERT_FALSE(arpa.isEmpty()) << setReportText.toStdString();
+    EXPECT_EQ(arpa.mid(37, 11).trimmed().toStdString(), arpaTablePrice.trimmed().toStdString()) << arpa.toStdString();
+    QStringList printed;
+    for (const QString& l : setReportText.split(QStringLiteral("\r\n"))) {
+        if (l.size() < 96 || !l.at(9).isDigit()) continue;
+        for (const int at : {49, 73, 85})
+            if (!l.mid(at, 11).trimmed().isEmpty()) printed << l.mid(11, 25).trimmed() + ":" + l.mid(at, 11).trimmed();
+    }
+    EXPECT_TRUE(printed.isEmpty()) << printed.join(QStringLiteral(", ")).toStdString();
 }
