@@ -1,6 +1,7 @@
 #include "multimix/set_life_cycle.h"
 
 #include "core/problem/problem_model.h"
+#include "core/set/aggregate_table.h"
 #include "core/set/active_formula.h"
 #include "core/set/formula_object.h"
 #include "core/set/multimix_state.h"
@@ -319,9 +320,10 @@ void GETFRMLSFROMMBSOL(SetShell& shell) {
         } else {
             GETSFORMULAARRS(s, working, *s.AFORMULOBJ[i - 1]);
         }
-        // The share is to become the formula's saved solution.
+        // The share is to become the formula's saved solution, its cost the saved cost.
         working.LYMDEG = true;
         working.LBMDEG = true;
+        working.LPARMCHANGED = true;
         RESETSFOBJECT(s, working, shell.shellWindow(), i, s.AFORMULSET[i - 1].KNAME);
     }
 }
@@ -363,6 +365,8 @@ bool TSETVERIKAYDET(SetShell& shell) {
             break;
         }
     }
+    // What the files now hold as saved is the set's saved solution.
+    takeSavedSolutions(s);
     if (!failures.isEmpty()) {
         ERRMESS(shell.shellWindow(), writeBackFailedText() + QStringLiteral("\r\n\r\n") + failures.join(QStringLiteral("\r\n")));
         return false;
