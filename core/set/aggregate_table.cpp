@@ -140,7 +140,9 @@ void addSavedSolutionRows(MultiMixState& s, QList<TUMYMROW>& rows) {
     for (const SavedShare& share : shares) byCode.insert(share.code, share);
     takeSavedTotals(s, shares);
     const bool plan = s.NMBSOLVES > 0 && s.CMBOPTIMUM != QLatin1String("H");
-    double costDifference = 0.0;
+    // NMBCOST is the sum of the costs the rows show, as the solve found them: the total difference is
+    // taken from it, as the solve takes it.
+    double savedOfShown = 0.0;
     for (TUMYMROW& row : rows) {
         const SavedShare share = byCode.value(row.YMKOD);
         row.YMKCOZUM = savedTonsText(share.tons);
@@ -150,12 +152,11 @@ void addSavedSolutionRows(MultiMixState& s, QList<TUMYMROW>& rows) {
         const double current = MROUND(numberTextValue(row.YMACOZUM), 3);
         const double saved = MROUND(numberTextValue(row.YMKCOZUM), 3);
         row.YMKCFARKI = current == 0.0 && saved == 0.0 ? B11() : numberField(current - saved, 11, 3);
-        const double d = numberTextValue(row.YMTONMAL) - numberTextValue(row.YMKTONMAL);
-        costDifference += d;
-        row.YMCKCMFARKI = numberField(d, 11, 2);
+        savedOfShown += numberTextValue(row.YMKTONMAL);
+        row.YMCKCMFARKI = numberField(numberTextValue(row.YMTONMAL) - numberTextValue(row.YMKTONMAL), 11, 2);
     }
     if (plan) {
-        s.NMBCOSTDIFF = costDifference;
+        s.NMBCOSTDIFF = s.NMBCOST - savedOfShown;
         s.NMBSAVEDTONSDIFF = s.NMBTONS - s.NMBSAVEDTONS;
     }
 }

@@ -102,6 +102,7 @@ TEST_F(AggregateTableTest, WrittenSavedSolutionsBecomeTheSetsSavedColumns) {
     s.NMBSOLVES = 1;
     s.CMBOPTIMUM = "E";
     s.NMBTONS = 30.0;
+    s.NMBCOST = 2740.004;  // the costs as the solve found them, before they were written with 2 decimals
     // The files now hold the plan: F1 MISIR 14 % and ARPA 36 %, F2 MISIR 25 %, F1's HP 17.5.
     const auto object = [](const QString& code, QList<std::pair<QString, QString>> feeds, const QString& hp) {
         auto o = std::make_shared<SFORMULAREAD>();
@@ -142,7 +143,7 @@ TEST_F(AggregateTableTest, WrittenSavedSolutionsBecomeTheSetsSavedColumns) {
     EXPECT_DOUBLE_EQ(s.NMBSAVEDTONS, 30.0);
     EXPECT_DOUBLE_EQ(s.NMBSAVEDCOST, 2740.0);
     EXPECT_DOUBLE_EQ(s.NMBSAVEDTONSDIFF, 0.0);
-    EXPECT_DOUBLE_EQ(s.NMBCOSTDIFF, 0.0);
+    EXPECT_NEAR(s.NMBCOSTDIFF, 0.004, 1e-9) << "the total difference as the solve takes it";
     TUMYMROW arpa = s.ATUMYM[1];
     arpa.YMKCOZUM = arpaBefore.YMKCOZUM;
     arpa.YMKCFARKI = arpaBefore.YMKCFARKI;
