@@ -574,7 +574,8 @@ TEST(MultiMixProgramPlan, KaydetShowsWhatItSavedInEverySavedColumn) {
         OALL_ING_WIN* all = allFormulasWindow(shell);
         ASSERT_NE(all, nullptr);
         wrongAfterReopen = savedColumnsAgainstFiles(all, files, shell->openSet());
-        // ORNEK3, whose saved solution changed, by way of ORNEK2's window.
+        // ORNEK3, whose saved solution changed, by way of ORNEK2's window: an all-formulas window made
+        // anew while ORNEK3 was the item last taken does not take ORNEK3 again (NAKTCBITEM stays 4).
         testsupport::pickByClick(all->CB_FORMUL_LIST(), 2);
     });
     run.thenInShell([&](MM_SSHELLWINDOW* shell) {
