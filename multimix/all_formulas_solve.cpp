@@ -1,6 +1,7 @@
 // The set solve of the all-formulas window and what it shows.
 #include <QLineEdit>
 
+#include "core/set/aggregate_table.h"
 #include "core/set/augmented_rebuild.h"
 #include "core/set/mb_optimizer.h"
 #include "core/set/set_solution.h"
@@ -78,6 +79,36 @@ void OALL_ING_WIN::ADDSOLUTION() {
     grid_->setCurrentColumnNo(column);
     grid_->refresh();
     grid_->setFocus();
+}
+
+void OALL_ING_WIN::showSavedSolution() {
+    platform::ArrayServer* server = grid_->server();
+    if (!server) return;
+    const MultiMixState& s = set_;
+    const int record = server->recNo();
+    QList<TUMYMROW> rows;
+    for (const platform::ArrayServer::Row& row : server->rows()) rows.append(tumym::fromRow(row));
+    addSavedSolutionRows(set_, rows);
+    for (int r = 0; r < rows.size(); ++r) {
+        const platform::ArrayServer::Row values = tumym::toRow(rows[r]);
+        for (const QString& field : {QStringLiteral("YMKCOZUM"), QStringLiteral("YMKCFARKI"), QStringLiteral("YMKTONMAL"),
+                                     QStringLiteral("YMCKCMFARKI")}) {
+            const int f = int(tumym::FIELDS.indexOf(field)) + 1;
+            if (server->value(r + 1, f) != values[f - 1]) server->putValue(r + 1, f, values[f - 1]);
+        }
+    }
+    server->goTo(record);
+    footer_->setText(QStringLiteral("YMKCOZUM"), tumym::footerNumber(s.NMBSAVEDTONS, 3));
+    footer_->setText(QStringLiteral("YMKTONMAL"), tumym::footerNumber(s.NMBSAVEDCOST, 2));
+    // The differences as the solve writes them, where a plan is shown.
+    if (s.NMBSOLVES > 0 && s.CMBOPTIMUM != QLatin1String("H")) {
+        footer_->setText(QStringLiteral("YMKCFARKI"), tumym::footerNumber(s.NMBSAVEDTONSDIFF, 3));
+        footer_->setText(QStringLiteral("YMCKCMFARKI"), tumym::footerNumber(s.NMBCOSTDIFF, 2));
+    }
+    footer_->update();
+    savedCost_->setText(numberField(s.NMBSAVEDCOST, 11, 2));
+    if (s.NMBCOST != 0) savedDifference_->setText(numberField(s.NMBCOST - s.NMBSAVEDCOST, 11, 2));
+    grid_->refresh();
 }
 
 void OALL_ING_WIN::writeSolutionFooters() {

@@ -143,6 +143,9 @@ public slots:
     void PBCOZUM_MB();
     void ADDSOLUTION();
     void CMFRMLREDGLM();
+    // After the formulas were written with their saved solutions ("Kaydet"): the saved columns of the
+    // grid, their footers, the saved-cost box and the differences to the saved solution show them.
+    void showSavedSolution();
 
 protected:
     QString contextHelpTopic() const override { return CAPTION; }

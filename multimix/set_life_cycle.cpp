@@ -1,6 +1,7 @@
 #include "multimix/set_life_cycle.h"
 
 #include "core/problem/problem_model.h"
+#include "core/set/aggregate_table.h"
 #include "core/set/active_formula.h"
 #include "core/set/formula_object.h"
 #include "core/set/multimix_state.h"
@@ -10,6 +11,7 @@
 #include "core/tables/table_server.h"
 #include "core/text/file_functions.h"
 #include "core/text/messages.h"
+#include "core/text/number_text.h"
 #include "multimix/check_list_dialogs.h"
 #include "multimix/production_amounts.h"
 #include "multimix/set_building.h"
@@ -66,6 +68,17 @@ QString setPathOrUntitled(const MultiMixState& s) {
     return s.OSETFILE ? s.OSETFILE->path() : QStringLiteral("Adsız");
 }
 
+// The same formulas, files and production amounts, in the same order (an amount by its value: "2.5" is
+// "2.500").
+bool sameSetRows(const QList<SETROW>& a, const QList<SETROW>& b) {
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i].KNAME != b[i].KNAME || a[i].DFPAN != b[i].DFPAN ||
+            !realsEqual(numberTextValue(a[i].PAMOUNT), numberTextValue(b[i].PAMOUNT)))
+            return false;
+    return true;
+}
+
 // The set rebuilt from new rows. The formulas that stay keep their objects; the active formula is put
 // back and its windows closed first. Fewer than two formulas read: the set as it was, its window again.
 void rebuildSet(SetShell& shell, const QList<SETROW>& rows) {
@@ -91,7 +104,8 @@ void rebuildSet(SetShell& shell, const QList<SETROW>& rows) {
         shell.openAllFormulasWindow();
         return;
     }
-    s.LSETDEG = true;
+    // Only a set whose formulas or amounts differ now has anything new for its file.
+    if (!sameSetRows(rows, before)) s.LSETDEG = true;
     commitSetBuild(shell, setPathOrUntitled(shell.openSet()), *objects);
 }
 
@@ -214,8 +228,8 @@ void FEKLE_CIKAR(SetShell& shell) {
     for (const SETROW& row : s.AFORMULSET) setRows.append({row.KNAME, row.DFPAN});
     FEKLE_CIKAR_DWIN dialog(owner, setRows);
     dialog.exec();
-    // An added or removed formula marks the set changed, whatever the dialog ended with.
-    if (dialog.EKLENDI() || dialog.CIKARILDI()) s.LSETDEG = true;
+    // The set is marked changed by the rebuild alone: a change cancelled or refused on the way leaves
+    // the set as it was, and unmarked.
     const QList<FormulaFile> list = dialog.AFSELECTED;
     if (list.isEmpty()) return;
     if (list.size() == 1) {
@@ -306,9 +320,10 @@ void GETFRMLSFROMMBSOL(SetShell& shell) {
         } else {
             GETSFORMULAARRS(s, working, *s.AFORMULOBJ[i - 1]);
         }
-        // The share is to become the formula's saved solution.
+        // The share is to become the formula's saved solution, its cost the saved cost.
         working.LYMDEG = true;
         working.LBMDEG = true;
+        working.LPARMCHANGED = true;
         RESETSFOBJECT(s, working, shell.shellWindow(), i, s.AFORMULSET[i - 1].KNAME);
     }
 }
@@ -350,6 +365,8 @@ bool TSETVERIKAYDET(SetShell& shell) {
             break;
         }
     }
+    // What the files now hold as saved is the set's saved solution.
+    takeSavedSolutions(s);
     if (!failures.isEmpty()) {
         ERRMESS(shell.shellWindow(), writeBackFailedText() + QStringLiteral("\r\n\r\n") + failures.join(QStringLiteral("\r\n")));
         return false;

@@ -34,7 +34,9 @@ bool QUERYCLOSE(SetShell& shell);
 // "Formül &Ekle-Çıkar" and "Üretim Miktarını &Değiştir": the set rebuilt from its new rows. Formulas that
 // stay keep their objects (changes not yet written back survive); the active formula is put back first
 // and the set solution is dropped, and so are the shared stock limits (after their question; No leaves
-// the set as it was). A rebuild that reads fewer than two formulas leaves the set as it was.
+// the set as it was). A rebuild that reads fewer than two formulas leaves the set as it was. The set is
+// marked changed (LSETDEG) only when it was rebuilt with other formulas or amounts: a change cancelled
+// or refused in a dialog, or one that ends where it began, leaves no mark.
 void FEKLE_CIKAR(SetShell& shell);
 void URETMIKDEG(SetShell& shell);
 

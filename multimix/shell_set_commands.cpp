@@ -7,6 +7,7 @@
 #include "core/problem/problem_model.h"
 #include "core/results/solution_values.h"
 #include "core/set/multimix_state.h"
+#include "multimix/all_formulas_window.h"
 #include "multimix/set_life_cycle.h"
 #include "multimix/set_saving.h"
 #include "multimix/shell_window.h"
@@ -21,6 +22,8 @@ void MM_SSHELLWINDOW::FILESAVE() {
     const MultiMixState& s = openSet();
     if (s.NAKTFORMUL > 0 || s.LAKTFORMULDEG) MB_YM_WGIRIS();
     saveSetAndFormulas(*this);
+    // What the formulas were written with is the saved solution the all-formulas window compares with.
+    if (auto* window = qobject_cast<OALL_ING_WIN*>(GETDWINDOW(QStringLiteral("OALL_ING_WIN")))) window->showSavedSolution();
 }
 bool MM_SSHELLWINDOW::FILESAVEAS() { return multimix::FILESAVEAS(*this); }
 void MM_SSHELLWINDOW::FEKLE_CIKAR() { multimix::FEKLE_CIKAR(*this); }

@@ -4,6 +4,7 @@
 
 #include "core/problem/problem_model.h"
 #include "core/set/augmentation.h"
+#include "core/set/formula_object.h"
 #include "core/set/multimix_state.h"
 #include "core/text/number_text.h"
 #include "platform/locale_text.h"
@@ -52,56 +53,135 @@ QString currencyWord(const QString& priceUnit) {
     return u == QLatin1String("Cent") || u == QLatin1String("$") ? QStringLiteral("$") : QStringLiteral("TL");
 }
 
-void DPOSTINIT_YA(MultiMixState& s) {
+namespace {
+
+bool isBlank(const QString& text) { return text.trimmed().isEmpty(); }
+
+// What the formulas of the set hold as saved of one raw material: its tons over all formulas and their
+// cost at each formula's own price, times NPRICEFACTOR.
+struct SavedShare {
+    int code = 0;
+    int firstRow = 0;  // its first augmented row: name, price and valid flag of the table's row
+    double tons = 0.0;
+    double cost = 0.0;
+};
+
+// The saved shares of the augmented feedstuff rows (percent of a formula) taken to tons of that formula,
+// summed per raw-material code in order of first appearance.
+QList<SavedShare> savedShares(const MultiMixState& s) {
     QList<YMGIRROW> w = s.AMBYMGIR;
-    // Saved shares (percent of a formula) to tons of that formula.
     for (const SETROW& set : s.AFORMULSET) {
         const double tons = numberTextValue(set.PAMOUNT);
         for (YMGIRROW& row : w)
-            if (formulaCodeOfRow(row.YMNAME) == set.KNAME && !row.YMKCOZUM.trimmed().isEmpty())
+            if (formulaCodeOfRow(row.YMNAME) == set.KNAME && !isBlank(row.YMKCOZUM))
                 row.YMKCOZUM = platform::formatFixed(MROUND(numberTextValue(row.YMKCOZUM) / 100.0 * tons, 6), 13, 6);
     }
-
-    QList<int> codes;
-    QHash<int, int> rowOfCode;
-    QList<TUMYMROW> table;
-    s.ATUMYMSTOK.clear();
-    s.ATUMYMNAMES.clear();
+    QList<SavedShare> shares;
+    QHash<int, int> shareOfCode;
     for (int i = 0; i < w.size(); ++i) {
-        const int code = w[i].YMKOD;
-        if (rowOfCode.contains(code)) continue;
-        rowOfCode.insert(code, int(table.size()));
-        const QString name = ownNameOfRow(w[i].YMNAME);
-        TUMYMROW row;
-        row.YMKOD = code;
-        row.YMNAME = name.leftJustified(25, QLatin1Char(' '));
-        row.YMPRICE = w[i].YMPRICE;
-        row.YMFIX = row.YMLLIMIT = row.YMULIMIT = row.YMACOZUM = row.YMAZFIAT = row.YMOCOZUM = row.YMCFARKI =
-            row.YMKCOZUM = row.YMKCFARKI = row.YMTONMAL = row.YMKTONMAL = row.YMCKCMFARKI = B11();
-        table.append(row);
-        s.ATUMYMNAMES.append(name);
-        s.ATUMYMSTOK.append(i < s.AMBYMSTOK.size() ? s.AMBYMSTOK[i] : true);
-    }
-
-    QList<double> tons(table.size(), 0.0);
-    QList<double> costs(table.size(), 0.0);
-    for (const YMGIRROW& r : w) {
-        const int k = rowOfCode.value(r.YMKOD);
+        const YMGIRROW& r = w[i];
+        auto at = shareOfCode.constFind(r.YMKOD);
+        if (at == shareOfCode.constEnd()) {
+            at = shareOfCode.insert(r.YMKOD, int(shares.size()));
+            shares.append({r.YMKOD, i});
+        }
+        SavedShare& share = shares[*at];
         const double amount = numberTextValue(r.YMKCOZUM);
-        tons[k] += amount;
-        costs[k] += MROUND(amount * (numberTextValue(r.YMPRICE) * s.NPRICEFACTOR), 5);
+        share.tons += amount;
+        share.cost += MROUND(amount * (numberTextValue(r.YMPRICE) * s.NPRICEFACTOR), 5);
     }
+    return shares;
+}
+
+QString savedTonsText(double tons) { return tons != 0.0 ? platform::formatFixed(MROUND(tons, 3), 11, 3) : B11(); }
+QString savedCostText(double cost) { return cost != 0.0 ? platform::formatFixed(MROUND(cost, 2), 11, 2) : B11(); }
+
+// NMBSAVEDTONS and NMBSAVEDCOST over all raw materials.
+void takeSavedTotals(MultiMixState& s, const QList<SavedShare>& shares) {
     double allTons = 0.0;
     double allCost = 0.0;
-    for (int k = 0; k < table.size(); ++k) {
-        if (tons[k] != 0.0) table[k].YMKCOZUM = platform::formatFixed(MROUND(tons[k], 3), 11, 3);
-        if (costs[k] != 0.0) table[k].YMKTONMAL = platform::formatFixed(MROUND(costs[k], 2), 11, 2);
-        allTons += tons[k];
-        allCost += costs[k];
+    for (const SavedShare& share : shares) {
+        allTons += share.tons;
+        allCost += share.cost;
     }
     s.NMBSAVEDCOST = MROUND(allCost, 2);
     s.NMBSAVEDTONS = MROUND(allTons, 3);
+}
+
+}  // namespace
+
+void DPOSTINIT_YA(MultiMixState& s) {
+    const QList<SavedShare> shares = savedShares(s);
+    QList<TUMYMROW> table;
+    s.ATUMYMSTOK.clear();
+    s.ATUMYMNAMES.clear();
+    for (const SavedShare& share : shares) {
+        const YMGIRROW& first = s.AMBYMGIR[share.firstRow];
+        const QString name = ownNameOfRow(first.YMNAME);
+        TUMYMROW row;
+        row.YMKOD = share.code;
+        row.YMNAME = name.leftJustified(25, QLatin1Char(' '));
+        row.YMPRICE = first.YMPRICE;
+        row.YMFIX = row.YMLLIMIT = row.YMULIMIT = row.YMACOZUM = row.YMAZFIAT = row.YMOCOZUM = row.YMCFARKI =
+            row.YMKCFARKI = row.YMTONMAL = row.YMCKCMFARKI = B11();
+        row.YMKCOZUM = savedTonsText(share.tons);
+        row.YMKTONMAL = savedCostText(share.cost);
+        table.append(row);
+        s.ATUMYMNAMES.append(name);
+        s.ATUMYMSTOK.append(share.firstRow < s.AMBYMSTOK.size() ? s.AMBYMSTOK[share.firstRow] : true);
+    }
+    takeSavedTotals(s, shares);
     s.ATUMYM = table;
+}
+
+void addSavedSolutionRows(MultiMixState& s, QList<TUMYMROW>& rows) {
+    const QList<SavedShare> shares = savedShares(s);
+    QHash<int, SavedShare> byCode;
+    for (const SavedShare& share : shares) byCode.insert(share.code, share);
+    takeSavedTotals(s, shares);
+    const bool plan = s.NMBSOLVES > 0 && s.CMBOPTIMUM != QLatin1String("H");
+    // NMBCOST is the sum of the costs the rows show, as the solve found them: the total difference is
+    // taken from it, as the solve takes it.
+    double savedOfShown = 0.0;
+    for (TUMYMROW& row : rows) {
+        const SavedShare share = byCode.value(row.YMKOD);
+        row.YMKCOZUM = savedTonsText(share.tons);
+        row.YMKTONMAL = savedCostText(share.cost);
+        // The differences of a row that shows a plan's figures (its cost cell is written then).
+        if (isBlank(row.YMTONMAL)) continue;
+        const double current = MROUND(numberTextValue(row.YMACOZUM), 3);
+        const double saved = MROUND(numberTextValue(row.YMKCOZUM), 3);
+        row.YMKCFARKI = current == 0.0 && saved == 0.0 ? B11() : numberField(current - saved, 11, 3);
+        savedOfShown += numberTextValue(row.YMKTONMAL);
+        row.YMCKCMFARKI = numberField(numberTextValue(row.YMTONMAL) - numberTextValue(row.YMKTONMAL), 11, 2);
+    }
+    if (plan) {
+        s.NMBCOSTDIFF = s.NMBCOST - savedOfShown;
+        s.NMBSAVEDTONSDIFF = s.NMBTONS - s.NMBSAVEDTONS;
+    }
+}
+
+void takeSavedSolutions(MultiMixState& s) {
+    for (qsizetype f = 0; f < s.AFORMULOBJ.size() && f < s.AFORMULSET.size(); ++f) {
+        const SFORMULAREAD* formula = s.AFORMULOBJ[f].get();
+        if (!formula) continue;
+        const QString code = s.AFORMULSET[f].KNAME.trimmed();
+        for (int j = 0; j < s.AMBYMGIR.size(); ++j) {
+            const QString name = j < s.AMBYMNAMES.size() ? s.AMBYMNAMES[j] : s.AMBYMGIR[j].YMNAME.trimmed();
+            if (formulaCodeOfRow(name) != code) continue;
+            const qsizetype k = formula->ACFYMNAME.indexOf(ownNameOfRow(name));
+            if (k >= 0 && k < formula->ACFYMGIR.size()) s.AMBYMGIR[j].YMKCOZUM = formula->ACFYMGIR[k].YMKCOZUM;
+        }
+        for (int j = 0; j < s.AMBBMGIR.size(); ++j) {
+            const QString name = j < s.AMBBMNAMES.size() ? s.AMBBMNAMES[j] : s.AMBBMGIR[j].BMNAME.trimmed();
+            if (formulaCodeOfRow(name) != code) continue;
+            const qsizetype k = formula->ACFBMNAME.indexOf(ownNameOfRow(name));
+            if (k >= 0 && k < formula->ACFBMGIR.size()) s.AMBBMGIR[j].BMKCOZUM = formula->ACFBMGIR[k].BMKCOZUM;
+        }
+    }
+    QList<TUMYMROW> rows = s.ATUMYM;
+    addSavedSolutionRows(s, rows);
+    takeAllFormulasTable(s, rows);
 }
 
 void takeAllFormulasTable(MultiMixState& s, const QList<TUMYMROW>& rows) { s.ATUMYM = rows; }

@@ -26,6 +26,17 @@ QString currencyWord(const QString& priceUnit);
 // NMBSAVEDCOST. A raw material is named, priced and flagged as its first row in set order.
 void DPOSTINIT_YA(MultiMixState& state);
 
+// The saved columns of all-formulas rows (the window's grid, or ATUMYM) from the saved shares of the
+// augmented rows, as DPOSTINIT_YA takes them (saved tons and cost per raw material, NMBSAVEDTONS and
+// NMBSAVEDCOST), and, where a row shows the figures of a plan, its differences to them (tons and cost;
+// NMBCOSTDIFF and NMBSAVEDTONSDIFF). The other columns stay.
+void addSavedSolutionRows(MultiMixState& state, QList<TUMYMROW>& rows);
+// What the formula objects now hold as their saved solution (their data files were written with it) into
+// the set: the saved cells of their augmented feedstuff and nutrient rows, and the saved columns of
+// ATUMYM with their totals and differences (addSavedSolutionRows). A window showing a copy of ATUMYM
+// takes them into its rows with addSavedSolutionRows.
+void takeSavedSolutions(MultiMixState& state);
+
 // The all-formulas window's rows, with what was typed into them, become ATUMYM.
 void takeAllFormulasTable(MultiMixState& state, const QList<TUMYMROW>& rows);
 // A raw material that could not be added to the all-formulas table leaves its name and valid flag, so

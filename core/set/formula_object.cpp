@@ -252,7 +252,11 @@ SFORMULAREAD::WriteBack SFORMULAREAD::PROBDBFUPDATE(ProblemModel& model, const Q
     model.APARMS = AFDEFPARMS;
     KeptSolveState kept = keptCosts();
     // Without a current solution the saved one stays in the file.
-    kept.NSOLVES.emplace(hasCurrentSolution() ? 1 : 0);
+    const bool solved = hasCurrentSolution();
+    kept.NSOLVES.emplace(solved ? 1 : 0);
+    // What the writer puts into the file, which the object then holds as its saved solution.
+    const bool feedsWritten = LFYMDEG || LFSTKDEG;
+    const bool nutrientsWritten = LFBMDEG;
     installSolveState(model, kept);
     model.LYMDEG = LFYMDEG;
     model.LYMSTOKDEG = LFSTKDEG;
@@ -267,6 +271,7 @@ SFORMULAREAD::WriteBack SFORMULAREAD::PROBDBFUPDATE(ProblemModel& model, const Q
         case PDBFUPDATE::Outcome::Saved:
             outcome = WriteBack::Written;
             OFIDENTITY = writer.IDENTITY;
+            if (solved) takeWrittenSolutionAsSaved(feedsWritten, nutrientsWritten, LFMATDEG || LFPARMDEG);
             AFDEFPARMS = model.APARMS;
             LFYMDEG = model.LYMDEG;
             LFSTKDEG = model.LYMSTOKDEG;
@@ -293,6 +298,25 @@ SFORMULAREAD::WriteBack SFORMULAREAD::PROBDBFUPDATE(ProblemModel& model, const Q
     model = std::move(working);
     if (error) *error = reason;
     return outcome;
+}
+
+void SFORMULAREAD::takeWrittenSolutionAsSaved(bool feeds, bool nutrients, bool parameters) {
+    if (feeds) {
+        LFKCOZUM1 = false;
+        for (YMGIRROW& row : ACFYMGIR) {
+            row.YMKCOZUM = row.YMACOZUM;
+            LFKCOZUM1 = LFKCOZUM1 || !row.YMKCOZUM.trimmed().isEmpty();
+        }
+    }
+    if (nutrients) {
+        LFKCOZUM2 = false;
+        for (BMGIRROW& row : ACFBMGIR) {
+            row.BMKCOZUM = row.BMACOZUM;
+            LFKCOZUM2 = LFKCOZUM2 || !row.BMKCOZUM.trimmed().isEmpty();
+        }
+    }
+    // Parameter 8 takes the current cost when there is one.
+    if (parameters && NFCMALIYETI != 0.0) NFKCMALIYETI = NFCMALIYETI;
 }
 
 int SFORMULAREAD::YMKODBUL(const QString& name) { return APRODIZOLUSTUR::YMKODBUL(name); }

@@ -105,7 +105,9 @@ public:
     // current solution keeps the saved solution it has. A file changed by another program since it was
     // read gets the writer's question: Yes overwrites, No saves the formula under another name (file
     // dialog), Cancel writes nothing. Written: the flags of what was written are cleared, LFDEG too, and
-    // OFIDENTITY is the new file. Failed: nothing changed in the object, the reason in *error (no box).
+    // OFIDENTITY is the new file; the object holds what the file now holds as saved (the current
+    // solution of the tables written, the current cost with the parameters). Failed: nothing changed in
+    // the object, the reason in *error (no box).
     WriteBack PROBDBFUPDATE(ProblemModel& working, const QString& fileName, QString* error = nullptr);
     // Completes the report parameters before they are written: none at all -> {"K", "1000.00", "Krş",
     // "Kg"}; 4 entries -> 8 (three texts of 40 blanks, one of 11); 7 -> 8 (11 blanks). LFPARMDEG is set
@@ -122,6 +124,9 @@ public:
     static QString cancelledText();  // "Veri dosyası dönüşümü, kullanıcı tarafından iptal edildi..."
 
 private:
+    // After a write with a current solution: the saved solution of the tables written is the current one.
+    void takeWrittenSolutionAsSaved(bool feeds, bool nutrients, bool parameters);
+
     NameMatcher* matcher_ = nullptr;
 };
 

@@ -55,6 +55,13 @@ QHash<int, Bought> boughtBySolve(const MultiMixState& s) {
     return bought;
 }
 
+// The price the all-formulas table takes for raw material `code`: that of its first augmented row.
+QString tablePrice(const MultiMixState& s, int code) {
+    for (const YMGIRROW& row : s.AMBYMGIR)
+        if (row.YMKOD == code) return row.YMPRICE;
+    return B11();
+}
+
 // The augmented nutrient rows of the set solve that have both a lower and an upper limit (and no fixed
 // value), in the order of the solve's rows (formula by formula in set order); `rows` counts the
 // solve's nutrient rows.
@@ -78,14 +85,18 @@ QStringList twoSidedRows(const MultiMixState& s, int* rows) {
 
 void applySetSolution(MultiMixState& s, const SetSolveResult& r) {
     if (s.NMBCOST != 0.0) s.NMBPREVCOST = s.NMBCOST;
-    s.NMBCOST = r.cost;
+    // A point that meets no plan has no cost to show.
+    s.NMBCOST = r.optimum ? r.cost : 0.0;
     ++s.NMBSOLVES;
     s.LFORMULDEG = true;
     s.AMBYMSOL = r.AMBYMSOL;
     s.AMBYMTONS = r.AMBYMTONS;
     s.AMBBMSOL = r.AMBBMSOL;
     s.AMBFSOL = r.AMBFSOL;
-    if (!r.AMBBMSOL.isEmpty()) s.AMBBMUSTSPRICE = r.AMBBMUSTSPRICE;
+    if (!r.optimum)
+        s.AMBBMUSTSPRICE.clear();
+    else if (!r.AMBBMSOL.isEmpty())
+        s.AMBBMUSTSPRICE = r.AMBBMUSTSPRICE;
     s.CMBOPTIMUM = r.optimum ? QStringLiteral("E") : QStringLiteral("H");
     MB_ADDRESULTS_YM(s);
     MB_ADDRESULTS_BM(s);
@@ -99,6 +110,7 @@ void moveSetTotalsAside(MultiMixState& s) {
 void MB_ADDRESULTS_YM(MultiMixState& s) {
     if (!s.AMBYMSOL.isEmpty()) {
         const bool second = s.NMBSOLVES > 1;
+        const bool plan = s.CMBOPTIMUM != QLatin1String("H");
         int k = 0;
         for (int j = 0; j < s.AMBYMGIR.size(); ++j) {
             YMGIRROW& row = s.AMBYMGIR[j];
@@ -108,6 +120,10 @@ void MB_ADDRESULTS_YM(MultiMixState& s) {
                 continue;
             }
             if (second) row.YMOCOZUM = row.YMACOZUM;
+            if (!plan) {
+                row.YMACOZUM = row.YMAZFIAT = row.YMCFARKI = row.YMKCFARKI = B11();
+                continue;
+            }
             const SOLENTRY entry = k < s.AMBYMSOL.size() ? s.AMBYMSOL[k] : SOLENTRY{B11(), B11()};
             ++k;
             row.YMACOZUM = entry.value;
@@ -123,6 +139,7 @@ void MB_ADDRESULTS_YM(MultiMixState& s) {
 void MB_ADDRESULTS_BM(MultiMixState& s) {
     if (!s.AMBBMSOL.isEmpty()) {
         const bool second = s.NMBSOLVES > 1;
+        const bool plan = s.CMBOPTIMUM != QLatin1String("H");
         int k = 0;
         QString rememberedKm;
         double kmLevel = 0.0;
@@ -131,6 +148,11 @@ void MB_ADDRESULTS_BM(MultiMixState& s) {
             const QString name = nutrientName(s, j);
             if (isBlank(row.BMNAME) || name.isEmpty()) {
                 row.BMACOZUM = row.BMSPRICE = row.BMKMYYUZ = B11();
+                continue;
+            }
+            if (!plan) {
+                if (second) row.BMOCOZUM = row.BMACOZUM;
+                row.BMACOZUM = row.BMSPRICE = row.BMKMYYUZ = row.BMCFARKI = row.BMKCFARKI = B11();
                 continue;
             }
             const QString formula = formulaCodeOfRow(name);
@@ -209,6 +231,8 @@ void addSolutionRows(MultiMixState& s, QList<TUMYMROW>& rows) {
         if (second) row.YMOCOZUM = previous;
         if (!optimum) {
             row.YMACOZUM = row.YMAZFIAT = row.YMCFARKI = row.YMKCFARKI = row.YMTONMAL = row.YMCKCMFARKI = B11();
+            // Nothing was bought: the price cell is the table's again, not the price an earlier plan paid.
+            if (pricesDiffer(s, row.YMKOD)) row.YMPRICE = tablePrice(s, row.YMKOD);
             continue;
         }
         QString amount = pair < s.AMBFSOL.size() ? s.AMBFSOL[pair].value : QString();

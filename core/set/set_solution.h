@@ -32,6 +32,9 @@ struct SetSolveResult {
 // formula objects are marked to be written back (LFORMULDEG); then MB_ADDRESULTS_YM and
 // MB_ADDRESULTS_BM write the solution into the augmented rows. The all-formulas grid's rows and their
 // totals are the window's (addSolutionRows).
+// A run without an optimum leaves no figure of its point anywhere a window, a report or a write-back
+// reads it: NMBCOST is 0, AMBBMUSTSPRICE empty, and the augmented rows get blank amounts, prices, values
+// on dry matter and differences (their previous amounts still move aside from the second solve on).
 void applySetSolution(MultiMixState& state, const SetSolveResult& result);
 // Before a set solve: the current totals become the previous ones (NMBPREVTONS, NMBPREVCOST), also when
 // the run then gives nothing to take.
@@ -58,7 +61,8 @@ void MB_ADDRESULTS_MB(MultiMixState& state);
 // pair for the raw material) the cost is tons x the grid's price x NPRICEFACTOR.
 // After a solve without an optimum (CMBOPTIMUM "H") nothing of the run is shown: amounts, shadow
 // prices, differences and costs are blank cells and the totals 0 (the previous amount still moves into
-// its column from the second solve on).
+// its column from the second solve on), and the price cell of a raw material whose formulas hold
+// different prices is the table's again (its first formula's), not the price an earlier plan paid.
 void addSolutionRows(MultiMixState& state, QList<TUMYMROW>& rows);
 
 // A raw material's price in one formula of the set.

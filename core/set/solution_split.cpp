@@ -27,6 +27,9 @@ QString differenceText(const QString& current, const QString& other, int decimal
 
 QString padded25(const QString& name) { return name.leftJustified(25, QLatin1Char(' ')); }
 
+// A set solve without an optimum gives the formula no plan: its share shows no figure of that run.
+bool hasPlan(const MultiMixState& s) { return s.NMBSOLVES == 0 || s.CMBOPTIMUM != QLatin1String("H"); }
+
 }  // namespace
 
 GETSFAFROMMBSOL::GETSFAFROMMBSOL(MultiMixState& state, ProblemModel& working, int nFormula)
@@ -48,7 +51,7 @@ void GETSFAFROMMBSOL::GETADATA() {
     // after a solve without an optimum).
     ProblemModel& m = working_;
     double unitCost = 0.0;
-    if (s.CMBOPTIMUM != QLatin1String("H"))
+    if (hasPlan(s))
         for (const YMGIRROW& row : m.AYMGIR)
             if (!isBlank(row.YMACOZUM)) unitCost += numberTextValue(row.YMACOZUM) / 100.0 * numberTextValue(row.YMPRICE);
     installSolveState(m, {.NCOST{MROUND(unitCost, 3)}});
@@ -60,6 +63,7 @@ void GETSFAFROMMBSOL::GET_ACYMGIR() {
     m.AYMGIR.clear();
     m.AYMNAMES.clear();
     m.AYMSTOK.clear();
+    const bool plan = hasPlan(s);
     for (int j = 0; j < s.AMBYMGIR.size(); ++j) {
         const QString name = j < s.AMBYMNAMES.size() ? s.AMBYMNAMES[j] : s.AMBYMGIR[j].YMNAME.trimmed();
         if (formulaCodeOfRow(name) != code_) continue;
@@ -77,6 +81,7 @@ void GETSFAFROMMBSOL::GET_ACYMGIR() {
                 row.YMCFARKI = differenceText(row.YMACOZUM, row.YMOCOZUM, 3);
             }
             if (s.NMBSOLVES > 0) row.YMKCFARKI = differenceText(row.YMACOZUM, row.YMKCOZUM, 3);
+            if (!plan) row.YMACOZUM = row.YMAZFIAT = row.YMCFARKI = row.YMKCFARKI = B11();
         } else {
             row.YMACOZUM = B11();
             row.YMAZFIAT = B11();
@@ -92,6 +97,7 @@ void GETSFAFROMMBSOL::GET_ACBMGIR() {
     m.ABMGIR.clear();
     m.ABMNAMES.clear();
     m.ABMUNITS.clear();
+    const bool plan = hasPlan(s);
     for (int j = 0; j < s.AMBBMGIR.size(); ++j) {
         const QString name = j < s.AMBBMNAMES.size() ? s.AMBBMNAMES[j] : s.AMBBMGIR[j].BMNAME.trimmed();
         if (formulaCodeOfRow(name) != code_) continue;
@@ -110,6 +116,7 @@ void GETSFAFROMMBSOL::GET_ACBMGIR() {
         }
         if (s.NMBSOLVES > 0) row.BMKCFARKI = differenceText(row.BMACOZUM, row.BMKCOZUM, 4);
         if (own == DRYMATTERROWNAME) row.BMKMYYUZ = numberField(MROUND(perTon(row.BMKMYYUZ, amount_), 4), 11, 4);
+        if (!plan) row.BMACOZUM = row.BMSPRICE = row.BMKMYYUZ = row.BMCFARKI = row.BMKCFARKI = B11();
         m.ABMGIR.append(row);
     }
     // As when a formula is loaded from its object: a new derived row takes a code above the formula's.

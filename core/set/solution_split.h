@@ -8,7 +8,10 @@
 //
 // Group and combination rows are divided by the production amount like the nutrient rows (both hold
 // tons x 100 of the formula); ratio rows keep their levels. A production amount of 0 gives 0 for every
-// divided value. After a set solve the working problem's cost NCOST is that of the share: the price of
+// divided value. After a set solve without an optimum the share holds no figure of that run: amounts,
+// highest prices, levels, shadow prices, values on dry matter and the differences to the previous and
+// the saved solution are blank cells (the previous solution and the saved one stay).
+// After a set solve the working problem's cost NCOST is that of the share: the price of
 // one unit of the formula's mix (sum of percent / 100 x price), 0 after a solve without an optimum; before
 // one the costs of the formula object. Both go in through installSolveState
 // (core/results/solution_values.h); the set's solve count and state are the caller's to install (the

@@ -325,7 +325,7 @@ TEST_F(SetLifeCycleTest, RemovingAFormulaKeepsTheObjectsOfTheOthers) {
     EXPECT_FALSE(host_->allFormulas.isNull());
 }
 
-TEST_F(SetLifeCycleTest, AnAddThenCancelMarksTheSetChangedAndKeepsItsFormulas) {
+TEST_F(SetLifeCycleTest, AnAddThenCancelLeavesTheSetUnchangedAndUnmarked) {
     openSet();
     writeRegister({"ORNEK1", "ORNEK2", "ORNEK3", "YENI"});
     const QList<SETROW> before = host_->openSet().AFORMULSET;
@@ -349,7 +349,7 @@ TEST_F(SetLifeCycleTest, AnAddThenCancelMarksTheSetChangedAndKeepsItsFormulas) {
     FEKLE_CIKAR(*host_);
     EXPECT_EQ(steps.met(), (QStringList{"FEKLE_CIKAR_DWIN", "FEKLE_DWIND"}));
     EXPECT_EQ(host_->openSet().AFORMULSET, before);
-    EXPECT_TRUE(host_->openSet().LSETDEG) << "an add marks the set changed though the dialog was cancelled";
+    EXPECT_FALSE(host_->openSet().LSETDEG) << "a cancelled add leaves nothing to save";
 }
 
 TEST_F(SetLifeCycleTest, AFailedRebuildLeavesTheSetAsItWas) {
@@ -403,6 +403,16 @@ TEST_F(SetLifeCycleTest, ChangedAmountsRebuildTheSet) {
             ASSERT_TRUE(d);
             QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
         },
+        [](QWidget* w) {  // the amount it has, typed again
+            auto* d = qobject_cast<FPROD_IMP_WIND*>(w);
+            ASSERT_TRUE(d);
+            testsupport::clickGridCell(d->BROWSER(), 2, 3);
+            QTest::keyClicks(d->BROWSER(), "3");
+            ASSERT_TRUE(d->BROWSER()->cellEditor());
+            QTest::keyClick(d->BROWSER()->cellEditor(), Qt::Key_Return);
+            QCoreApplication::processEvents();
+            QTest::mouseClick(d->okButton(), Qt::LeftButton);
+        },
         [](QWidget* w) {
             auto* d = qobject_cast<FPROD_IMP_WIND*>(w);
             ASSERT_TRUE(d);
@@ -416,6 +426,9 @@ TEST_F(SetLifeCycleTest, ChangedAmountsRebuildTheSet) {
     });
     URETMIKDEG(*host_);
     EXPECT_FALSE(host_->openSet().LSETDEG) << "cancelled";
+    URETMIKDEG(*host_);
+    EXPECT_EQ(host_->openSet().AFORMULSET[2].PAMOUNT, "3.000");
+    EXPECT_FALSE(host_->openSet().LSETDEG) << "the same amounts: nothing new for the set file";
     URETMIKDEG(*host_);
     const MultiMixState& s = host_->openSet();
     EXPECT_EQ(s.AFORMULSET[2].PAMOUNT, "8.000");

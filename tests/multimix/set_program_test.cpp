@@ -14,6 +14,7 @@
 #include "core/gui/list_view_ext.h"
 #include "core/program_state.h"
 #include "core/tables/formula_code_table.h"
+#include "multimix/all_formulas_window.h"
 #include "multimix/main_menu.h"
 #include "multimix/check_list_dialogs.h"
 #include "multimix/production_amounts.h"
@@ -273,6 +274,76 @@ TEST(MultiMixSetProgram, ANewSetThatWasNotBuiltLeavesNoSetBehind) {
     EXPECT_EQ(boxes[1], formulaNotReadText("BOZUK", "BOZUK.PKD"));
     EXPECT_EQ(boxes[2], notEnoughReadText());
     EXPECT_EQ(boxes[3], exitQuestion()) << "no \"" << saveNewSetQuestion().toStdString() << "\"";
+}
+
+// Changes of the example set's composition and amounts that were refused or cancelled leave nothing to
+// save: amounts refused and then cancelled, a formula removed in "Formül Ekle-Çıkar" and the dialog
+// cancelled, and a removal confirmed whose rebuild the user refused (No to losing a shared stock limit).
+// Closing the set asks no "Açık dosya verileri değişmiş" question.
+TEST(MultiMixSetProgram, RefusedAndCancelledChangesOfTheSetLeaveNothingToAsk) {
+    multimixtest::ProgramRun run;
+    QStringList rowsBefore, rowsAfter;
+    bool changedAfter = true;
+    // Removes the third formula in the dialog by a tick and "Formül çıkar".
+    const auto removeThird = [](FEKLE_CIKAR_DWIN* d) {
+        d->list()->setCurrentItem(d->list()->topLevelItem(2));
+        QTest::keyClick(d->list(), Qt::Key_Space);
+        QTest::mouseClick(d->removeButton(), Qt::LeftButton);
+        ASSERT_EQ(d->list()->topLevelItemCount(), 2);
+    };
+    const auto fromToolsMenu = [&run](const char* item) {
+        run.thenInShell([](MM_SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, "Araçlar"); });
+        run.then([item] { return multimixtest::clickPopupItem(QString::fromUtf8(item)); });
+    };
+    // A shared stock limit typed into the all-formulas grid; the window put away.
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
+        rowsBefore = rowsOf(shell->openSet().AFORMULSET);
+        auto* all = qobject_cast<OALL_ING_WIN*>(shell->GETDWINDOW("OALL_ING_WIN"));
+        ASSERT_NE(all, nullptr) << "the set opened no window";
+        ASSERT_TRUE(testsupport::typeIntoGridCell(all->BROWSER(), 6, 1, "9"));
+    });
+    closeAllFormulasWindow(run);
+    // Amounts: 0 refused, then "İptal".
+    fromToolsMenu("Üretim Miktarını Değiştir");
+    run.thenInModal<FPROD_IMP_WIND>([](FPROD_IMP_WIND* d) {
+        typeAmount(d, 1, "0");
+        QTest::mouseClick(d->okButton(), Qt::LeftButton);
+    });
+    run.thenInModal<FPROD_IMP_WIND>([](FPROD_IMP_WIND* d) { QTest::mouseClick(d->cancelButton(), Qt::LeftButton); });
+    // A removal, then "İptal".
+    fromToolsMenu("Formül Ekle-Çıkar");
+    run.thenInModal<FEKLE_CIKAR_DWIN>([&](FEKLE_CIKAR_DWIN* d) {
+        removeThird(d);
+        QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
+    });
+    // A removal confirmed; the rebuild asks about the shared limit and No refuses it.
+    fromToolsMenu("Formül Ekle-Çıkar");
+    run.thenInModal<FEKLE_CIKAR_DWIN>([&](FEKLE_CIKAR_DWIN* d) {
+        removeThird(d);
+        QTest::mouseClick(d->okButton(), Qt::LeftButton);
+    });
+    closeAllFormulasWindow(run);
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
+        rowsAfter = rowsOf(shell->openSet().AFORMULSET);
+        changedAfter = shell->openSet().LSETDEG;
+        run.messages.answer(platform::mb::IdYes);  // the shared limit goes with the set
+        multimixtest::clickMenuBar(shell, "Dosya");
+    });
+    run.then([] { return multimixtest::clickPopupItem("Kapat"); });
+    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
+        run.messages.answer(platform::mb::IdYes);
+        QTest::keyClick(shell, Qt::Key_F4, Qt::AltModifier);
+    });
+    EXPECT_EQ(run.start({"Pelvan_Riz10", run.env.userRoot() + "/Data/ORNEK.PCK"}), 0);
+
+    EXPECT_EQ(rowsAfter, rowsBefore);
+    EXPECT_FALSE(changedAfter);
+    QStringList boxes;
+    for (const auto& m : run.messages.shown) boxes.append(m.text);
+    const QString amounts = boxes.value(0);
+    EXPECT_TRUE(amounts.contains("sıfırdan büyük")) << amounts.toStdString();
+    EXPECT_EQ(boxes.mid(1), (QStringList{sharedLimitsLostQuestion(), sharedLimitsLostQuestion(), exitQuestion()}))
+        << "no \"" << setChangedQuestion("ORNEK.PCK").toStdString() << "\"";
 }
 
 }  // namespace

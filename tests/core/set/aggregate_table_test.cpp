@@ -4,6 +4,7 @@
 
 #include "core/problem/problem_model.h"
 #include "core/set/aggregate_table.h"
+#include "core/set/formula_object.h"
 #include "core/set/multimix_state.h"
 #include "tests/common/qstring_print.h"
 
@@ -75,6 +76,94 @@ TEST_F(AggregateTableTest, UnitsGiveTheFactorTheCaptionAndTheCurrency) {
         EXPECT_DOUBLE_EQ(state.NPRICEFACTOR, c.factor);
         EXPECT_EQ(priceUnitText(state), c.unitText);
         EXPECT_EQ(currencyWord(state), c.currency);
+    }
+}
+
+// The saved solutions the formula objects hold after their files were written become the set's: the
+// saved cells of the augmented rows, the saved columns of the all-formulas table with their totals, and
+// the differences to them where a row shows a plan's figures; nothing else of the table moves.
+TEST_F(AggregateTableTest, WrittenSavedSolutionsBecomeTheSetsSavedColumns) {
+    MultiMixState& s = state;
+    s.AFORMULSET = {{"F1", "50", "F1.PKD"}, {"F2", "20", "F2.PKD"}};
+    s.AMBYMGIR = {feed("F1_MISIR", 7, 10, "10.000"), feed("F1_ARPA", 3, 8, "40.000"), feed("F2_MISIR", 7, 12, "")};
+    s.AMBYMNAMES = {"F1_MISIR", "F1_ARPA", "F2_MISIR"};
+    s.AMBYMSTOK = {true, true, true};
+    s.AMBBMGIR = {BMGIRROW::blank(1, "F1_HP"), BMGIRROW::blank(1, "F2_HP")};
+    s.AMBBMNAMES = {"F1_HP", "F2_HP"};
+    s.NPRICEFACTOR = 10;
+    DPOSTINIT_YA(state);
+    ASSERT_EQ(s.ATUMYM.size(), 2);
+    // A plan shown: MISIR 12 t for 1300.00, ARPA 18 t for 1440.00; a limit typed for ARPA.
+    s.ATUMYM[0].YMACOZUM = "     12.000";
+    s.ATUMYM[0].YMTONMAL = "    1300.00";
+    s.ATUMYM[1].YMACOZUM = "     18.000";
+    s.ATUMYM[1].YMTONMAL = "    1440.00";
+    s.ATUMYM[1].YMULIMIT = "     30.000";
+    s.NMBSOLVES = 1;
+    s.CMBOPTIMUM = "E";
+    s.NMBTONS = 30.0;
+    s.NMBCOST = 2740.004;  // the costs as the solve found them, before they were written with 2 decimals
+    // The files now hold the plan: F1 MISIR 14 % and ARPA 36 %, F2 MISIR 25 %, F1's HP 17.5.
+    const auto object = [](const QString& code, QList<std::pair<QString, QString>> feeds, const QString& hp) {
+        auto o = std::make_shared<SFORMULAREAD>();
+        o->SFKOD = code;
+        for (const auto& [name, saved] : feeds) {
+            o->ACFYMNAME.append(name);
+            YMGIRROW row = YMGIRROW::blank(0, name);
+            row.YMKCOZUM = saved.rightJustified(11);
+            o->ACFYMGIR.append(row);
+        }
+        o->ACFBMNAME = {"HP"};
+        o->ACFBMGIR = {BMGIRROW::blank(1, "HP")};
+        o->ACFBMGIR[0].BMKCOZUM = hp;
+        return o;
+    };
+    s.AFORMULOBJ = {object("F1", {{"MISIR", "14.000"}, {"ARPA", "36.000"}}, "    17.5000"),
+                    object("F2", {{"MISIR", "25.000"}}, B11())};
+    const TUMYMROW arpaBefore = s.ATUMYM[1];
+    takeSavedSolutions(state);
+
+    EXPECT_EQ(s.AMBYMGIR[0].YMKCOZUM, "     14.000");
+    EXPECT_EQ(s.AMBYMGIR[1].YMKCOZUM, "     36.000");
+    EXPECT_EQ(s.AMBYMGIR[2].YMKCOZUM, "     25.000");
+    EXPECT_EQ(s.AMBBMGIR[0].BMKCOZUM, "    17.5000");
+    struct Case {
+        const char* what;
+        QString shown, expected;
+    } cases[] = {
+        {"MISIR: 7 t of F1 and 5 t of F2", s.ATUMYM[0].YMKCOZUM, "     12.000"},
+        {"MISIR: 7 x 10 x 10 + 5 x 12 x 10", s.ATUMYM[0].YMKTONMAL, "    1300.00"},
+        {"MISIR: as saved", s.ATUMYM[0].YMKCFARKI, "      0.000"},
+        {"MISIR: cost as saved", s.ATUMYM[0].YMCKCMFARKI, "       0.00"},
+        {"ARPA: 18 t", s.ATUMYM[1].YMKCOZUM, "     18.000"},
+        {"ARPA: 18 x 8 x 10", s.ATUMYM[1].YMKTONMAL, "    1440.00"},
+        {"ARPA: as saved", s.ATUMYM[1].YMKCFARKI, "      0.000"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.shown, c.expected) << c.what;
+    EXPECT_DOUBLE_EQ(s.NMBSAVEDTONS, 30.0);
+    EXPECT_DOUBLE_EQ(s.NMBSAVEDCOST, 2740.0);
+    EXPECT_DOUBLE_EQ(s.NMBSAVEDTONSDIFF, 0.0);
+    EXPECT_NEAR(s.NMBCOSTDIFF, 0.004, 1e-9) << "the total difference as the solve takes it";
+    TUMYMROW arpa = s.ATUMYM[1];
+    arpa.YMKCOZUM = arpaBefore.YMKCOZUM;
+    arpa.YMKCFARKI = arpaBefore.YMKCFARKI;
+    arpa.YMKTONMAL = arpaBefore.YMKTONMAL;
+    arpa.YMCKCMFARKI = arpaBefore.YMCKCMFARKI;
+    EXPECT_EQ(arpa, arpaBefore) << "only the saved columns and their differences move";
+
+    // Rows that show no plan (before a solve, or after one without an optimum) get no differences.
+    for (const char* optimum : {"", "H"}) {
+        SCOPED_TRACE(optimum);
+        s.NMBSOLVES = *optimum ? 2 : 0;
+        s.CMBOPTIMUM = optimum;
+        QList<TUMYMROW> rows = s.ATUMYM;
+        for (TUMYMROW& row : rows) row.YMACOZUM = row.YMTONMAL = row.YMKCFARKI = row.YMCKCMFARKI = B11();
+        s.NMBCOSTDIFF = 5.0;
+        addSavedSolutionRows(s, rows);
+        EXPECT_EQ(rows[0].YMKCOZUM, "     12.000");
+        EXPECT_EQ(rows[0].YMKCFARKI, B11());
+        EXPECT_EQ(rows[0].YMCKCMFARKI, B11());
+        EXPECT_DOUBLE_EQ(s.NMBCOSTDIFF, 5.0) << "the totals of a plan only";
     }
 }
 

@@ -108,6 +108,54 @@ TEST_F(FormulaWriteBackTest, TheCurrentSolutionBecomesTheSavedOne) {
     EXPECT_DOUBLE_EQ(back.NFKCMALIYETI, 19.5) << "the current cost became parameter 8";
 }
 
+// After a write the object holds as saved what its file now holds: the current solution of the tables
+// written (a table not written keeps its saved solution in both), the current cost once the parameters
+// are written; without a current solution nothing changes.
+TEST_F(FormulaWriteBackTest, TheObjectHoldsWhatItsFileNowHoldsAsSaved) {
+    struct Case {
+        QString name;
+        bool solved, feeds, nutrients, parameters;
+    };
+    const QList<Case> cases = {
+        {"everything", true, true, true, true},
+        {"feedstuffs only", true, true, false, false},
+        {"nutrients only", true, false, true, false},
+        {"parameters only", true, false, false, true},
+        {"no current solution", false, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        formulafiles::writeFormula("F1.PKD", formula());
+        SFORMULAREAD f(problemModel(), nullptr, "F1.PKD", "F1");
+        ASSERT_EQ(f.RESULT, 1);
+        if (c.solved) {
+            f.ACFYMGIR[0].YMACOZUM = num(25);
+            f.ACFYMGIR[1].YMACOZUM = num(75);
+            for (BMGIRROW& row : f.ACFBMGIR) row.BMACOZUM = num(28.1, 4);
+            f.NFCMALIYETI = 19.5;
+        }
+        f.LFYMDEG = c.feeds;
+        f.LFBMDEG = c.nutrients;
+        f.LFPARMDEG = c.parameters;
+        f.LFDEG = true;
+        ASSERT_EQ(f.PROBDBFUPDATE(problemModel(), "F1.PKD"), WriteBack::Written);
+
+        const SFORMULAREAD back(problemModel(), nullptr, "F1.PKD", "F1");
+        ASSERT_EQ(back.RESULT, 1);
+        ASSERT_EQ(f.ACFYMGIR.size(), back.ACFYMGIR.size());
+        for (int i = 0; i < f.ACFYMGIR.size(); ++i)
+            EXPECT_EQ(f.ACFYMGIR[i].YMKCOZUM.trimmed(), back.ACFYMGIR[i].YMKCOZUM.trimmed()) << i;
+        ASSERT_EQ(f.ACFBMGIR.size(), back.ACFBMGIR.size());
+        for (int i = 0; i < f.ACFBMGIR.size(); ++i)
+            EXPECT_EQ(f.ACFBMGIR[i].BMKCOZUM.trimmed(), back.ACFBMGIR[i].BMKCOZUM.trimmed()) << i;
+        EXPECT_DOUBLE_EQ(f.NFKCMALIYETI, back.NFKCMALIYETI);
+        EXPECT_EQ(f.LFKCOZUM1, back.LFKCOZUM1);
+        EXPECT_EQ(f.LFKCOZUM2, back.LFKCOZUM2);
+        EXPECT_EQ(f.ACFYMGIR[0].YMKCOZUM.trimmed(), (c.solved && c.feeds ? num(25) : num(40)).trimmed());
+        EXPECT_DOUBLE_EQ(f.NFKCMALIYETI, c.solved && c.parameters ? 19.5 : back.NFKCMALIYETI);
+    }
+}
+
 TEST_F(FormulaWriteBackTest, ParameterListsAreCompletedBeforeTheyAreWritten) {
     const QString b40(40, ' '), b11(11, ' ');
     struct Case {

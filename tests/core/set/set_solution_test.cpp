@@ -123,6 +123,103 @@ TEST_F(SetSolutionTest, ASolveWithoutAnOptimumShowsNothingOfItsRun) {
     EXPECT_EQ(s.NMBSAVEDTONSDIFF, 0.0);
 }
 
+TEST_F(SetSolutionTest, APriceAPlanPaidGoesWithARunWithoutAnOptimum) {
+    MultiMixState& s = state;
+    s.NPRICEFACTOR = 10;
+    // MISIR at 10 in F1 and 12 in F2; SOYA at one price.
+    s.AMBYMGIR = {YMGIRROW::blank(1, "F1_MISIR"), YMGIRROW::blank(2, "F1_SOYA"), YMGIRROW::blank(1, "F2_MISIR")};
+    s.AMBYMNAMES = {"F1_MISIR", "F1_SOYA", "F2_MISIR"};
+    s.AMBYMSTOK = {true, true, true};
+    s.AMBYMGIR[0].YMPRICE = t11("10.000");
+    s.AMBYMGIR[1].YMPRICE = t11("30.000");
+    s.AMBYMGIR[2].YMPRICE = t11("12.000");
+    QList<TUMYMROW> rows = {tableRow(1, "MISIR", "10.000"), tableRow(2, "SOYA", "30.000")};
+    s.ATUMYMSTOK = {true, true};
+    s.AMBFSOL = {{t11("400.000"), t11("1.0000")}, {t11("100.000"), t11("2.0000")}};
+    s.AMBYMSOL = {{t11("100.000"), B11()}, {t11("100.000"), B11()}, {t11("300.000"), B11()}};
+    s.AMBYMTONS = {1.0, 1.0, 3.0};
+    s.NMBSOLVES = 1;
+    s.CMBOPTIMUM = "E";
+    addSolutionRows(state, rows);
+    ASSERT_EQ(rows[0].YMPRICE, t11("11.500")) << "1 t at 10 and 3 t at 12";
+    s.NMBSOLVES = 2;
+    s.CMBOPTIMUM = "H";
+    addSolutionRows(state, rows);
+    EXPECT_EQ(rows[0].YMPRICE, t11("10.000")) << "the table's price, its first formula's";
+    EXPECT_EQ(rows[1].YMPRICE, t11("30.000"));
+}
+
+TEST_F(SetSolutionTest, ARunWithoutAnOptimumLeavesNoFigureInTheAugmentedRowsNorInAFormulasShare) {
+    MultiMixState& s = state;
+    s.AFORMULSET = {{"F1", "2", "F1.PKD"}};
+    s.AFORMULOBJ = {std::make_shared<SFORMULAREAD>()};
+    s.AMBYMGIR = {YMGIRROW::blank(1, "F1_MISIR"), YMGIRROW::blank(3, "F1_SOYA")};
+    s.AMBYMNAMES = {"F1_MISIR", "F1_SOYA"};
+    s.AMBYMSTOK = {true, true};
+    for (YMGIRROW& r : s.AMBYMGIR) r.YMPRICE = t11("10.000");
+    s.AMBYMGIR[0].YMKCOZUM = t11("30.000");
+    s.AMBBMGIR = {BMGIRROW::blank(1, "F1_AGIRLIK"), BMGIRROW::blank(2, "F1_KM"), BMGIRROW::blank(5, "F1_HP")};
+    s.AMBBMNAMES = {"F1_AGIRLIK", "F1_KM", "F1_HP"};
+    s.AMBBMGIR[2].BMKCOZUM = t11("17.0000");
+    const auto result = [](bool optimum, const char* misir, const char* soya, const char* hp) {
+        SetSolveResult r;
+        r.optimum = optimum;
+        r.cost = 123.0;
+        r.AMBYMSOL = {{t11(misir), t11("1.000")}, {t11(soya), t11("2.000")}};
+        r.AMBBMSOL = {{t11("2.0000"), t11("0.5000")}, {t11("176.0000"), B11()}, {t11(hp), t11("3.0000")}};
+        r.AMBBMUSTSPRICE = {{"F1_HP", t11("0.7000")}};
+        return r;
+    };
+    // A plan, then a run that found none.
+    applySetSolution(state, result(true, "80.000", "120.000", "36.0000"));
+    ASSERT_EQ(s.AMBYMGIR[0].YMACOZUM, t11("80.000"));
+    applySetSolution(state, result(false, "*150.000", "50.000", "*41.0000"));
+
+    EXPECT_EQ(s.CMBOPTIMUM, "H");
+    EXPECT_EQ(s.NMBCOST, 0.0) << "no cost of a point that meets no plan";
+    EXPECT_DOUBLE_EQ(s.NMBPREVCOST, 123.0) << "the plan's cost is the previous one";
+    EXPECT_TRUE(s.AMBBMUSTSPRICE.isEmpty());
+    for (const YMGIRROW& row : s.AMBYMGIR) {
+        SCOPED_TRACE(row.YMNAME.toStdString());
+        for (const QString* cell : {&row.YMACOZUM, &row.YMAZFIAT, &row.YMCFARKI, &row.YMKCFARKI}) EXPECT_EQ(*cell, B11());
+    }
+    EXPECT_EQ(s.AMBYMGIR[0].YMOCOZUM, t11("80.000")) << "the plan moved aside";
+    EXPECT_EQ(s.AMBYMGIR[0].YMKCOZUM, t11("30.000")) << "the saved solution stays";
+    for (const BMGIRROW& row : s.AMBBMGIR) {
+        SCOPED_TRACE(row.BMNAME.toStdString());
+        for (const QString* cell : {&row.BMACOZUM, &row.BMSPRICE, &row.BMKMYYUZ, &row.BMCFARKI, &row.BMKCFARKI})
+            EXPECT_EQ(*cell, B11());
+    }
+    EXPECT_EQ(s.AMBBMGIR[2].BMOCOZUM, t11("36.0000"));
+
+    // The formula's share, as its windows and reports show it.
+    GETSFAFROMMBSOL split(state, problemModel(), 1);
+    split.GETADATA();
+    const ProblemModel& m = problemModel();
+    ASSERT_EQ(m.AYMGIR.size(), 2);
+    for (const YMGIRROW& row : m.AYMGIR) {
+        SCOPED_TRACE(row.YMNAME.toStdString());
+        for (const QString* cell : {&row.YMACOZUM, &row.YMAZFIAT, &row.YMCFARKI, &row.YMKCFARKI}) EXPECT_EQ(*cell, B11());
+    }
+    EXPECT_EQ(m.AYMGIR[0].YMOCOZUM, t11("40.000")) << "the plan before, per ton of the formula";
+    EXPECT_EQ(m.AYMGIR[0].YMKCOZUM, t11("30.000"));
+    ASSERT_EQ(m.ABMGIR.size(), 3);
+    for (const BMGIRROW& row : m.ABMGIR) {
+        SCOPED_TRACE(row.BMNAME.toStdString());
+        for (const QString* cell : {&row.BMACOZUM, &row.BMSPRICE, &row.BMKMYYUZ, &row.BMCFARKI, &row.BMKCFARKI})
+            EXPECT_EQ(*cell, B11());
+    }
+    EXPECT_EQ(m.ABMGIR[2].BMKCOZUM, t11("17.0000"));
+    EXPECT_EQ(m.NCOST, 0.0);
+
+    // The next plan finds no previous amount: the run between showed none.
+    applySetSolution(state, result(true, "90.000", "110.000", "35.0000"));
+    EXPECT_EQ(s.AMBYMGIR[0].YMACOZUM, t11("90.000"));
+    EXPECT_EQ(s.AMBYMGIR[0].YMOCOZUM, B11());
+    EXPECT_EQ(s.AMBBMGIR[2].BMOCOZUM, B11());
+    EXPECT_EQ(s.AMBBMUSTSPRICE, (QHash<QString, QString>{{"F1_HP", t11("0.7000")}}));
+}
+
 TEST_F(SetSolutionTest, PricesOfARawMaterialInTheFormulas) {
     MultiMixState& s = state;
     s.AMBYMGIR = {YMGIRROW::blank(2, "F1_ARPA"), YMGIRROW::blank(1, "F1_MISIR"), YMGIRROW::blank(2, "F2_ARPA"),
