@@ -1,6 +1,7 @@
 #include "core/set/marginal_analysis.h"
 
 #include <QHash>
+#include <QSet>
 #include <cmath>
 #include <memory>
 
@@ -9,6 +10,7 @@
 #include "core/set/formula_object.h"
 #include "core/set/set_formulas.h"
 #include "core/set/set_propagation.h"
+#include "core/set/set_solution.h"
 #include "core/set/single_optimizer.h"
 #include "core/solver/solver_progress.h"
 #include "core/text/number_text.h"
@@ -36,23 +38,28 @@ QList<HMSONUCROW> DAUGM_ING_RESULT(MultiMixState& s) {
             if (formulaCodeOfRow(row.YMNAME) == set.KNAME && !row.YMACOZUM.trimmed().isEmpty())
                 row.YMACOZUM = numberField(MROUND(numberTextValue(row.YMACOZUM) / 100.0 * amount, 6), 11, 6);
     }
+    // The plan the formulas' solves make, costed as the set's plans are: each formula's tons of a raw
+    // material at that formula's own price.
+    QList<std::optional<double>> plan(r.size());
+    for (int j = 0; j < r.size(); ++j)
+        if (!r[j].YMACOZUM.trimmed().isEmpty()) plan[j] = numberTextValue(r[j].YMACOZUM);
+    const QHash<int, RawMaterialPurchase> bought = planPurchases(r, plan);
+
+    // One row per raw material in order of first appearance, named and priced as its first row.
     QList<HMSONUCROW> result;
-    QList<double> sums;
-    QHash<int, int> at;
-    for (const YMGIRROW& row : r) {
-        if (!at.contains(row.YMKOD)) {
-            at.insert(row.YMKOD, static_cast<int>(result.size()));
+    QSet<int> listed;
+    for (const YMGIRROW& row : r)
+        if (!listed.contains(row.YMKOD)) {
+            listed.insert(row.YMKOD);
             result.append({row.YMKOD, ownNameOfRow(row.YMNAME).leftJustified(25, QLatin1Char(' ')), row.YMPRICE, B11()});
-            sums.append(0.0);
         }
-        sums[at.value(row.YMKOD)] += numberTextValue(row.YMACOZUM);
-    }
     double tons = 0.0;
     double cost = 0.0;
-    for (int k = 0; k < result.size(); ++k) {
-        if (sums[k] != 0.0) result[k].tons = numberField(MROUND(sums[k], 3), 11, 3);
-        tons += sums[k];
-        cost += MROUND(numberTextValue(result[k].price) * (numberTextValue(result[k].tons) * s.NPRICEFACTOR), 5);
+    for (HMSONUCROW& h : result) {
+        const RawMaterialPurchase b = bought.value(h.code);
+        if (b.tons != 0.0) h.tons = numberField(MROUND(b.tons, 3), 11, 3);
+        tons += b.tons;
+        cost += MROUND(b.cost * s.NPRICEFACTOR, 5);
     }
     s.NMBCOST = MROUND(cost, 2);
     s.NMBTONS = MROUND(tons, 3);

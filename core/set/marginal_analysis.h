@@ -37,8 +37,9 @@ int trialPriceCount(double start, double end, double step);
 void ADD_YMGIR(const ProblemModel& working, QList<YMGIRROW>& rows, const QString& code);
 
 // From the augmented feedstuff rows whose element 7 holds each formula's solution in percent: per raw
-// material (order of first appearance) the tons over all formulas; NMBTONS and NMBCOST (with
-// NPRICEFACTOR) of the set.
+// material (order of first appearance) the tons over all formulas; NMBTONS and NMBCOST of the set, its
+// cost by the set's plan-cost rule (planPurchases: each formula's tons at that formula's own price, with
+// NPRICEFACTOR), so that it is the objective of the plan the formulas' solves make.
 QList<HMSONUCROW> DAUGM_ING_RESULT(MultiMixState& state);
 
 // Appends to each row of AMEATABLO the tons of its raw material (found by code) from `result`, or a blank
