@@ -29,20 +29,40 @@ void ADD_YMGIR(const ProblemModel& working, QList<YMGIRROW>& rows, const QString
     }
 }
 
-QList<HMSONUCROW> DAUGM_ING_RESULT(MultiMixState& s) {
+void appendColumnShares(const ProblemModel& working, const SolverSolution& solution, QList<std::optional<double>>& shares) {
+    const QList<YMGIRROW>& rows = working.AYMGIR;
+    QList<std::optional<double>> found(rows.size());
+    std::size_t k = 0;
+    bool matched = true;
+    for (int j = 0; j < rows.size() && matched; ++j) {
+        const bool inStock = j < working.AYMSTOK.size() ? working.AYMSTOK[j] : true;
+        if (rows[j].YMNAME.trimmed().isEmpty() || rows[j].YMPRICE.trimmed().isEmpty() || !inStock) continue;
+        matched = k < solution.share.size() && k < solution.AYMKODU.size() && solution.AYMKODU[k] == rows[j].YMKOD;
+        if (matched) found[j] = solution.share[k++];
+    }
+    if (!matched || k != solution.share.size()) found = QList<std::optional<double>>(rows.size());
+    shares += found;
+}
+
+QList<HMSONUCROW> DAUGM_ING_RESULT(MultiMixState& s, const QList<std::optional<double>>& shares) {
     QList<YMGIRROW> r = s.AMBYMGIR;
-    // Percent of each formula to tons of that formula.
+    // Each formula's share of a row to tons of that formula: the solve's share where it is given, else
+    // the row's percent.
+    QList<std::optional<double>> plan(r.size());
     for (const SETROW& set : s.AFORMULSET) {
         const double amount = numberTextValue(set.PAMOUNT);
-        for (YMGIRROW& row : r)
-            if (formulaCodeOfRow(row.YMNAME) == set.KNAME && !row.YMACOZUM.trimmed().isEmpty())
-                row.YMACOZUM = numberField(MROUND(numberTextValue(row.YMACOZUM) / 100.0 * amount, 6), 11, 6);
+        for (int j = 0; j < r.size(); ++j) {
+            YMGIRROW& row = r[j];
+            if (formulaCodeOfRow(row.YMNAME) != set.KNAME || row.YMACOZUM.trimmed().isEmpty()) continue;
+            const std::optional<double> share = shares.value(j);
+            plan[j] = share ? *share * amount : MROUND(numberTextValue(row.YMACOZUM) / 100.0 * amount, 6);
+        }
     }
+    // Rows of no formula of the set keep their text as it stands.
+    for (int j = 0; j < r.size(); ++j)
+        if (!plan[j] && !r[j].YMACOZUM.trimmed().isEmpty()) plan[j] = numberTextValue(r[j].YMACOZUM);
     // The plan the formulas' solves make, costed as the set's plans are: each formula's tons of a raw
     // material at that formula's own price.
-    QList<std::optional<double>> plan(r.size());
-    for (int j = 0; j < r.size(); ++j)
-        if (!r[j].YMACOZUM.trimmed().isEmpty()) plan[j] = numberTextValue(r[j].YMACOZUM);
     const QHash<int, RawMaterialPurchase> bought = planPurchases(r, plan);
 
     // One row per raw material in order of first appearance, named and priced as its first row.
@@ -111,6 +131,7 @@ AnalysisEnd MEAHESAPLA(MultiMixState& s, ProblemModel& working, QWidget* owner, 
         if (i > 1) price += step;
         const QString priceText = numberField(price, 11, 4);
         QList<YMGIRROW> gathered;
+        QList<std::optional<double>> shares;  // parallel to `gathered`
         for (const std::shared_ptr<SFORMULAREAD>& object : objects) {
             if (!object) continue;
             if (progress->LDURDUR()) return finish(AnalysisEnd::Stopped);
@@ -122,10 +143,11 @@ AnalysisEnd MEAHESAPLA(MultiMixState& s, ProblemModel& working, QWidget* owner, 
             applySolution(working, solver.values(), SolveOutcome);
             working.LBMSOLPENDING = false;
             DOCOZAKTAR(working);
+            appendColumnShares(working, solver.solution(), shares);
             ADD_YMGIR(working, gathered, object->SFKOD);
         }
         trial.AMBYMGIR = gathered;
-        ADDSOLTOAARR(trial, DAUGM_ING_RESULT(trial));
+        ADDSOLTOAARR(trial, DAUGM_ING_RESULT(trial, shares));
         const double cost = MROUND(numberTextValue(trial.AMEATABLO[current].EANAL.value(i - 1)) * price, 2);
         trial.AMEAADIM.append({numberField(price, 11, 2), numberField(cost, 11, 2), numberField(trial.NMBCOST, 11, 2),
                                numberField(trial.NMBTONS, 11, 2)});

@@ -238,13 +238,11 @@ using multimixtest::FormulaRows;
 // The plan the analysis makes at one trial price, rebuilt without the program: every formula alone in its
 // tons (columns in tons, limits in percent of the formula's tons, nutrient limits times its tons), the
 // analysed raw material at the trial price in every formula that holds it, solved by GLPK. The cost of the
-// plan is the objective (tons x price) times the price factor; `bound` receives how far the analysis's
-// total may lie from it: the solution percentages it reads carry 3 decimals, its tons 6 and its total 2.
-double glpkPlanCost(const std::vector<FormulaRows>& formulas, int code, double price, double factor, double* bound) {
+// plan is the objective (tons x price) times the price factor.
+double glpkPlanCost(const std::vector<FormulaRows>& formulas, int code, double price, double factor) {
     feedlp::PlainLp lp;
     for (const FormulaRows& f : formulas) lp.n += static_cast<int>(f.feeds.size());
     lp.cost.assign(lp.n, 0.0);
-    *bound = 0.005;
     int first = 0;
     for (const FormulaRows& f : formulas) {
         const double tons = numberTextValue(f.tons);
@@ -253,7 +251,6 @@ double glpkPlanCost(const std::vector<FormulaRows>& formulas, int code, double p
             const problemrows::Feed& feed = f.feeds[k];
             const double p = feed.code == code ? price : numberTextValue(feed.price);
             lp.cost[first + k] = p * factor;
-            *bound += (0.000005 * tons + 0.0000005) * p * factor + 0.000005;
             std::vector<double> a(lp.n, 0.0);
             a[first + k] = 1.0;
             if (!feed.fix.isEmpty()) lp.addRow(a, feedlp::Rel::Eq, numberTextValue(feed.fix) / 100.0 * tons);
@@ -307,11 +304,12 @@ TEST_P(MarginalPlanCostTest, TotalsAreTheObjectiveOfEachPlan) {
     ASSERT_EQ(MEAHESAPLA(state, problemModel(), nullptr, gridRows(), rowOf(c.analysed), c.start, c.step, 3),
               AnalysisEnd::Done);
     ASSERT_EQ(s.AMEAADIM.size(), 3);
+    // The totals are written with 2 decimals.
+    const double written = 0.005 + 1e-9;
     for (int i = 0; i < 3; ++i) {
         const double price = c.start + i * c.step;
-        double bound = 0.0;
-        const double oracle = glpkPlanCost(formulas, c.analysed, price, s.NPRICEFACTOR, &bound);
-        EXPECT_NEAR(numberTextValue(s.AMEAADIM[i][2]), oracle, bound) << "trial price " << price;
+        const double oracle = glpkPlanCost(formulas, c.analysed, price, s.NPRICEFACTOR);
+        EXPECT_NEAR(numberTextValue(s.AMEAADIM[i][2]), oracle, written) << "trial price " << price;
         EXPECT_NEAR(numberTextValue(s.AMEAADIM[i][3]), setTons, 0.005) << "trial price " << price;
     }
 
@@ -328,10 +326,9 @@ TEST_P(MarginalPlanCostTest, TotalsAreTheObjectiveOfEachPlan) {
     applySetSolution(state, solver.result());
     QList<TUMYMROW> rows = s.ATUMYM;
     addSolutionRows(state, rows);
-    double bound = 0.0;
-    const double least = glpkPlanCost(formulas, 0, 0.0, s.NPRICEFACTOR, &bound);
+    const double least = glpkPlanCost(formulas, 0, 0.0, s.NPRICEFACTOR);
     EXPECT_NEAR(s.NMBCOST, least, 1e-6 * least) << "the grid's total";
-    EXPECT_NEAR(numberTextValue(s.AMEAADIM[0][2]), s.NMBCOST, bound) << "the analysis at the unchanged price";
+    EXPECT_NEAR(numberTextValue(s.AMEAADIM[0][2]), s.NMBCOST, written) << "the analysis at the unchanged price";
 }
 
 INSTANTIATE_TEST_SUITE_P(
