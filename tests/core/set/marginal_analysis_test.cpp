@@ -340,3 +340,36 @@ INSTANTIATE_TEST_SUITE_P(
                       PlanCase{"three_formulas_dearer_ARPA_later", {0, 1, 2}, 7, 8.6, 9, 40, 10},
                       PlanCase{"three_formulas_ARPA_analysed", {0, 1, 2}, 8.6, 7, 3, 8.6, 1}),
     ::testing::PrintToStringParamName());
+
+// The solve's shares go to the rows that were its columns (named, priced, in stock), matched by code; a
+// solve whose columns do not match the rows gives none, and the percent texts are read instead.
+TEST(MarginalAnalysisShares, ColumnsOfTheSolveMatchTheirRows) {
+    ProblemModel m;
+    auto row = [](int code, const char* name, const char* price) {
+        YMGIRROW r = YMGIRROW::blank(code, QString::fromUtf8(name));
+        r.YMPRICE = *price ? QString::fromUtf8(price).rightJustified(11) : B11();
+        return r;
+    };
+    m.AYMGIR = {row(7, "MISIR", "10.000"), row(3, "ARPA", ""), row(9, "SOYA", "40.000"), row(5, "KEPEK", "6.000")};
+    m.AYMSTOK = {true, true, true, false};
+    using Shares = QList<std::optional<double>>;
+    const struct {
+        const char* what;
+        std::vector<int> codes;
+        std::vector<double> share;
+        Shares expected;
+    } cases[] = {
+        {"MISIR and SOYA were the columns", {7, 9}, {0.75, 0.25}, {0.75, std::nullopt, 0.25, std::nullopt}},
+        {"columns in another order", {9, 7}, {0.25, 0.75}, Shares(4)},
+        {"a column more than the rows", {7, 9, 5}, {0.5, 0.25, 0.25}, Shares(4)},
+        {"no columns: nothing solved", {}, {}, Shares(4)},
+    };
+    for (const auto& c : cases) {
+        SolverSolution solution;
+        solution.AYMKODU = c.codes;
+        solution.share = c.share;
+        Shares shares{0.5};  // a row of an earlier formula stays
+        appendColumnShares(m, solution, shares);
+        EXPECT_EQ(shares, Shares{0.5} + c.expected) << c.what;
+    }
+}
