@@ -161,7 +161,8 @@ TEST_F(MarginalWindowTest, ResultWindowMarksChangedCellsAndCloses) {
     EXPECT_EQ(results_->unitsLine()->text(), "Başlık satırları: 1. deneme fiyatı, Krş/Kg; 2. MISIR maliyeti, ton x Krş/Kg "
                                             "(birim çarpanı uygulanmadan); 3. setin toplam maliyeti, TL. Hücreler: ton.");
 
-    // Menus: F1 is the help index, the context menu closes.
+    // Menus: the status line in Turkish, F1 is the help index, the context menu closes.
+    EXPECT_EQ(results_->menu()->description(marginalmenu::kWindow), "Alt pencereleri düzenle");
     EXPECT_EQ(results_->menu()->accelerator().commandFor(QKeySequence(Qt::Key_F1)), marginalmenu::kHelpIndex);
     results_->menu()->chooseCommand(marginalmenu::kHelpIndex);
     EXPECT_EQ(host_.helpTopics, QStringList{"HelpIndex"});
