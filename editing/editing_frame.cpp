@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
 
@@ -278,7 +279,12 @@ void EditingWindow::showEvent(QShowEvent* event) {
 
 void EditingWindow::SHOW() {
     if (frameMode_ == FrameMode::MdiChild) {
-        QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+        auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+        QWidget* frame = sub ? static_cast<QWidget*>(sub) : this;
+        // Sized to the client area before it is maximised: un-maximised, the frame keeps that size and
+        // shows the window whole, not a bare title bar.
+        if (sub && sub->mdiArea() && !sub->isMaximized())
+            sub->setGeometry(QRect(QPoint(0, 0), sub->mdiArea()->viewport()->size()));
         frame->showMaximized();
         return;
     }

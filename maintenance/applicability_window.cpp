@@ -50,14 +50,14 @@ MenuResource HT_BMS_MENU::resource() {
                   MenuResourceItem::separator(),
                   item(27398, "CIKIS", "&Çıkış...", "Programdan çıkış"),
               }),
-        popup(27399, "&Yazım", "Edit information", "Edit",
+        popup(27399, "&Yazım", "Yazım işlemleri", "Edit",
               {
                   item(27400, "GOTOP", "&Başa Git\tCtrl+Home", "Başa git", "GoTop"),
                   item(27401, "GOPREVIOUS", "&Önceki", "Önceki kayda git", "SkipPrevious"),
                   item(27402, "GONEXT", "&Sonraki", "Bir sonraki kayda git", "SkipNext"),
                   item(27403, "GOBOTTOM", "Sona &Git\tCtrl+End", "Son kayda git", "GoBottom"),
               }),
-        popup(27404, "&Pencere", "Arrange child windows", "",
+        popup(27404, "&Pencere", "Alt pencereleri düzenle", "",
               {
                   item(27405, "WINDOWCASCADE", "&Küçült", "Alt pencereyi küçült", "WindowCascade"),
                   item(27406, "WINDOWTILE", "&Diz...", "Alt pencereleri dizili düzenle", "WindowTile"),
@@ -68,7 +68,7 @@ MenuResource HT_BMS_MENU::resource() {
                   item(27409, "HELPCONTENTS", "&İçindekiler", "İçindekiler listesi"),
                   item(27410, "CONTEXTHELP", "&İlgili Yardım", "İlgili yardım"),
                   MenuResourceItem::separator(),
-                  item(27412, "HELPABOUT", "&Hakkında...", "About application"),
+                  item(27412, "HELPABOUT", "&Hakkında...", "Pelvan_Bak 1.1 hakkında"),
               }),
     };
 }

@@ -105,7 +105,7 @@ MenuResource STANDARDSHELLMENU::resource() {
                   cmd(595, "ED_CALC", QStringLiteral("&Elektrolit Dengesi Hesapla"),
                       QStringLiteral("Elektrolit dengesi (ED) verilerını hesapla")),
               }),
-        popup(596, "WINDOW", QStringLiteral("&Pencere"), QStringLiteral("Arrange child windows"), QString(),
+        popup(596, "WINDOW", QStringLiteral("&Pencere"), QStringLiteral("Alt pencereleri düzenle"), QString(),
               {
                   cmd(597, "WINDOWCASCADE", QStringLiteral("&Küçült"), QStringLiteral("Alt pencereyi küçük olarak düzenle"),
                       QStringLiteral("WindowCascade")),

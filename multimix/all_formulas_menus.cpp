@@ -22,9 +22,9 @@ MB_CON_MENU_ACCELERATOR::MB_CON_MENU_ACCELERATOR()
 
 MenuResource MB_YM_WMENU::resource() {
     return {
-        popup(kWindow, QStringLiteral("&Pencere"), QStringLiteral("Arrange child windows"),
+        popup(kWindow, QStringLiteral("&Pencere"), QStringLiteral("Alt pencereleri düzenle"),
               {cmd(kClose, "CLOSE", QStringLiteral("Ka&pat..."), QStringLiteral("Tüm formüller fenceresini kapat"))}),
-        popup(kEdit, QStringLiteral("&Yazım"), QStringLiteral("Edit information"),
+        popup(kEdit, QStringLiteral("&Yazım"), QStringLiteral("Yazım işlemleri"),
               {
                   cmd(kCut, "CUT", QStringLiteral("&Kes...\tCtrl+K"), QStringLiteral("Panoya kopyala ve sil"),
                       QStringLiteral("Cut")),
@@ -32,7 +32,7 @@ MenuResource MB_YM_WMENU::resource() {
                       QStringLiteral("Copy")),
                   cmd(kPaste, "PASTE", QStringLiteral("&Yapıştır\tCtrl+V"), QStringLiteral("Panodan yapıştır"),
                       QStringLiteral("Paste")),
-                  cmd(kClear, "CLEAR", QStringLiteral("&Temizle\tCtrl+T"), QStringLiteral("Delete text"),
+                  cmd(kClear, "CLEAR", QStringLiteral("&Temizle\tCtrl+T"), QStringLiteral("Seçili girişi temizle"),
                       QStringLiteral("Clear")),
                   sep(),
                   cmd(kAdd, "YEMMADEKLE", QStringLiteral("Yem Maddesi &Ekle"), QStringLiteral("Yeni yem maddesi ekle"),
@@ -92,7 +92,7 @@ MB_YM_WMENU::MB_YM_WMENU(QObject* parent) : MENU(QStringLiteral("MB_Ym_WMenu"), 
 }
 
 MenuResource MB_CON_MENU::resource() {
-    return {popup(kcEdit, QStringLiteral("&Yazım"), QStringLiteral("Edit information"),
+    return {popup(kcEdit, QStringLiteral("&Yazım"), QStringLiteral("Yazım işlemleri"),
                   {
                       cmd(kcCut, "CUT", QStringLiteral("&Kes...\tCtrl+X"), QStringLiteral("Panoya kopyala ve sil"),
                           QStringLiteral("Cut")),

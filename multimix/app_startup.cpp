@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QEventLoop>
 #include <QFrame>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include "core/set/multimix_state.h"
 #include "multimix/shared_helpers.h"
 #include "multimix/shell_window.h"
+#include "platform/bare_name.h"
 #include "platform/dialog_units.h"
 #include "platform/qt_translation.h"
 #include "platform/window_placement.h"
@@ -38,13 +40,17 @@ QString notInstalledText() {
     return QStringLiteral("Program tam kurulu değil!\n\nÖnce CD/Flash Disk'ten PVN_Dod28-setup-MB.EXE ile programı kurunuz.");
 }
 
-QString commandLineSetFile(const QStringList& arguments, const QString& startFolder) {
+QString commandLineSetFile(const QStringList& arguments, const QString& startFolder, const QString& dataFolder) {
     if (arguments.size() < 2) return {};
     QString file = arguments.at(1).trimmed();
     if (file.size() >= 2 && file.startsWith(QLatin1Char('"')) && file.endsWith(QLatin1Char('"')))
         file = file.mid(1, file.size() - 2);
     if (file.isEmpty()) return {};
-    return QDir::cleanPath(QDir(startFolder).absoluteFilePath(file));
+    const QString here = QDir::cleanPath(QDir(startFolder).absoluteFilePath(file));
+    if (!dataFolder.isEmpty() && platform::isBareName(file) && !QFileInfo::exists(here))
+        if (const std::optional<QString> data = platform::resolveBareName(dataFolder, file); data && QFileInfo::exists(*data))
+            return *data;
+    return here;
 }
 
 // ---- the start logo ---------------------------------------------------------------------------------
@@ -135,7 +141,7 @@ int MM_APP::START(const QStringList& arguments) {
 
     const auto shell = std::make_unique<MM_SSHELLWINDOW>(workingProblem_, switches_);
     shell->showMaximized();
-    const QString file = commandLineSetFile(arguments, startFolder);
+    const QString file = commandLineSetFile(arguments, startFolder, programState().CDATADIR);
     if (loginSwitch().LASKLOGIN) {
         LOGONDIALOG dialog(shell.get());
         QZMOVEWINDOW(&dialog, 3);

@@ -25,8 +25,10 @@ QString notInstalledText();    // begins "Program tam kurulu değil!"
 
 // The set file named on the command line: the first argument after the program, blanks trimmed and one
 // pair of enclosing double quotes removed, made absolute against the start folder; "" when there is
-// none. The text is only ever used as a path.
-QString commandLineSetFile(const QStringList& arguments, const QString& startFolder);
+// none. A bare name (no folder in it) that is not in the start folder but is in the data folder names
+// the data folder's file, so that "Pelvan_Riz10 ORNEK.PCK" opens the example set wherever it is started.
+// The text is only ever used as a path.
+QString commandLineSetFile(const QStringList& arguments, const QString& startFolder, const QString& dataFolder = {});
 
 struct StartOptions {
     QString instanceName = kInstanceName;  // name of the single-instance lock

@@ -1,10 +1,12 @@
 #include "multimix/marginal_window.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QResizeEvent>
 
 #include "core/gui/icons.h"
 #include "core/gui/menu_table.h"
+#include "core/set/aggregate_table.h"
 #include "core/set/multimix_state.h"
 #include "multimix/grid_footer.h"
 #include "platform/dialog_units.h"
@@ -17,7 +19,7 @@ using namespace menutable;
 // ---- menus --------------------------------------------------------------------------------------------
 
 MenuResource MEKO_ANAL_MENU::resource() {
-    return {popup(kWindow, QStringLiteral("&Pencere"), QStringLiteral("Arrange child windows"),
+    return {popup(kWindow, QStringLiteral("&Pencere"), QStringLiteral("Alt pencereleri düzenle"),
                   {cmd(kClose, "CLOSE", QStringLiteral("Ka&pat..."), QStringLiteral("Ekonomik analiz penceresini kapat"))}),
             popup(kHelp, QStringLiteral("&Yardım"), QString(),
                   {cmd(kHelpIndex, "HELPINDEX", QStringLiteral("&İndeks\tF1"), QStringLiteral("Yardım indeksi")),
@@ -58,6 +60,12 @@ QString MEKO_ANAL_WIND::stepCaption(const QStringList& step) {
     return step.value(0) + QStringLiteral("\r\n") + step.value(1) + QStringLiteral("\r\n") + step.value(2);
 }
 
+QString MEKO_ANAL_WIND::unitsText(const QString& name, const QString& priceUnit, const QString& currency) {
+    return QStringLiteral("Başlık satırları: 1. deneme fiyatı, %2; 2. %1 maliyeti, ton x %2 (birim çarpanı "
+                          "uygulanmadan); 3. setin toplam maliyeti, %3. Hücreler: ton.")
+        .arg(name, priceUnit, currency);
+}
+
 MEKO_ANAL_WIND::MEKO_ANAL_WIND(EditingHost& host, const MultiMixState& set, QWidget* parent)
     : EditingWindow(host, QStringLiteral("MEKO_ANAL_WIND"), CAPTION, parent), steps_(set.AMEAADIM) {
     setFrameMode(FrameMode::MdiChild);
@@ -66,6 +74,9 @@ MEKO_ANAL_WIND::MEKO_ANAL_WIND(EditingHost& host, const MultiMixState& set, QWid
     grid_->setObjectName(QStringLiteral("BROWSER"));
     grid_->move(du.point(4, 3));
     footer_ = new GridFooter(grid_, this);
+    units_ = new QLabel(this);
+    units_->setObjectName(QStringLiteral("unitsLine"));
+    units_->setWordWrap(true);
     setGrid(grid_, -1);
     setFocusProxy(grid_);
     setMenu(new MEKO_ANAL_MENU());
@@ -131,6 +142,7 @@ void MEKO_ANAL_WIND::POSTINIT(const MultiMixState& s) {
     for (int k = 1; k <= n; ++k)
         footer_->setText(QStringLiteral("EANAL") + QString::number(k),
                          QStringLiteral("# ") + steps_[k - 1].value(3).trimmed());
+    units_->setText(unitsText(s.CMEAYMADI, priceUnitText(s), currencyWord(s)));
     grid_->refresh();
     grid_->setFocus();
 }
@@ -145,6 +157,8 @@ void MEKO_ANAL_WIND::RESIZE() {
     const int gridHeight = std::max(0, height() - 54 - footer_->height());
     grid_->resize(std::max(0, width() - 4), gridHeight);
     footer_->setGeometry(grid_->x(), grid_->y() + gridHeight, std::max(0, width() - 4), footer_->height());
+    const int unitsWidth = std::max(0, width() - 8);
+    units_->setGeometry(grid_->x(), footer_->geometry().bottom() + 2, unitsWidth, units_->heightForWidth(unitsWidth));
     grid_->refresh();
 }
 

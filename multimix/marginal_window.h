@@ -3,9 +3,10 @@
 // (AMEATABLO, AMEAADIM, CMEAYMADI of multimix_state.h) in a read-only grid: code, name and price of every
 // raw material, then one column EANALk per trial price whose three-line caption holds the trial price,
 // the cost of the analysed raw material and the set's cost; a cell that differs from EANAL1 is drawn in
-// standard colour 4; the footers hold "#" and each step's total tons. An ordinary MDI child of the shell;
-// each analysis opens a window of its own. Menu MEKO_ANAL_MENU (F1, toolbar), context menu
-// MEKO_ANAL_CON_MENU.
+// standard colour 4; the footers hold "#" and each step's total tons. A line under the grid says which
+// unit each caption line is in: the raw material's cost is tons x trial price, without the price factor
+// that turns the set's cost into money. An ordinary MDI child of the shell; each analysis opens a window
+// of its own. Menu MEKO_ANAL_MENU (F1, toolbar), context menu MEKO_ANAL_CON_MENU.
 #include <QList>
 #include <QStringList>
 
@@ -14,6 +15,7 @@
 #include "editing/editing_frame.h"
 
 class GridFooter;
+class QLabel;
 
 namespace multimix {
 
@@ -51,6 +53,7 @@ public:
 
     platform::DataGrid* BROWSER() const { return grid_; }
     GridFooter* footer() const { return footer_; }
+    QLabel* unitsLine() const { return units_; }
     QList<QStringList> steps() const { return steps_; }
     // Hands a server to the grid.
     void USE(std::unique_ptr<platform::ArrayServer> server);
@@ -59,6 +62,9 @@ public:
     static QList<platform::FieldSpec> structure(int steps);
     // The caption of column EANALk from its summary row: price, cost, set cost on three lines.
     static QString stepCaption(const QStringList& step);
+    // The line under the grid: the unit of each caption line for the raw material `name`, the set's price
+    // unit ("Krş/Kg") and its currency ("TL").
+    static QString unitsText(const QString& name, const QString& priceUnit, const QString& currency);
 
 public slots:
     void SONKONT2() override {}
@@ -78,6 +84,7 @@ private:
     QList<QStringList> steps_;
     platform::DataGrid* grid_ = nullptr;
     GridFooter* footer_ = nullptr;
+    QLabel* units_ = nullptr;
 };
 
 }  // namespace multimix

@@ -4,6 +4,7 @@
 #include <QString>
 #include <deque>
 
+class QFileInfo;
 class QWidget;
 
 namespace platform {
@@ -43,6 +44,14 @@ public:
     static void install(FileDialogService* service);  // not owned; nullptr restores the default
 };
 
+// The type column of Qt's own file dialog, in Turkish whatever the locale: "Klasör" for a folder, the
+// programs' problem (.PKD) and set (.PCK) files by their extension, other files by the desktop's Turkish
+// name of their type, else by their extension ("RTF dosyası"), "Dosya" without one. Safe to call from
+// the dialog's file-information thread.
+QString fileTypeText(const QFileInfo& info);
+
+// Qt's file dialog (the desktop's own where the platform offers one), its type column named by
+// fileTypeText.
 class QtFileDialogService : public FileDialogService {
 public:
     QString choose(const FileDialogRequest& request) override;

@@ -1,6 +1,7 @@
 #include "core/set/marginal_analysis.h"
 
 #include <QHash>
+#include <QSet>
 #include <cmath>
 #include <memory>
 
@@ -9,6 +10,7 @@
 #include "core/set/formula_object.h"
 #include "core/set/set_formulas.h"
 #include "core/set/set_propagation.h"
+#include "core/set/set_solution.h"
 #include "core/set/single_optimizer.h"
 #include "core/solver/solver_progress.h"
 #include "core/text/number_text.h"
@@ -27,32 +29,57 @@ void ADD_YMGIR(const ProblemModel& working, QList<YMGIRROW>& rows, const QString
     }
 }
 
-QList<HMSONUCROW> DAUGM_ING_RESULT(MultiMixState& s) {
+void appendColumnShares(const ProblemModel& working, const SolverSolution& solution, QList<std::optional<double>>& shares) {
+    const QList<YMGIRROW>& rows = working.AYMGIR;
+    QList<std::optional<double>> found(rows.size());
+    std::size_t k = 0;
+    bool matched = true;
+    for (int j = 0; j < rows.size() && matched; ++j) {
+        const bool inStock = j < working.AYMSTOK.size() ? working.AYMSTOK[j] : true;
+        if (rows[j].YMNAME.trimmed().isEmpty() || rows[j].YMPRICE.trimmed().isEmpty() || !inStock) continue;
+        matched = k < solution.share.size() && k < solution.AYMKODU.size() && solution.AYMKODU[k] == rows[j].YMKOD;
+        if (matched) found[j] = solution.share[k++];
+    }
+    if (!matched || k != solution.share.size()) found = QList<std::optional<double>>(rows.size());
+    shares += found;
+}
+
+QList<HMSONUCROW> DAUGM_ING_RESULT(MultiMixState& s, const QList<std::optional<double>>& shares) {
     QList<YMGIRROW> r = s.AMBYMGIR;
-    // Percent of each formula to tons of that formula.
+    // Each formula's share of a row to tons of that formula: the solve's share where it is given, else
+    // the row's percent.
+    QList<std::optional<double>> plan(r.size());
     for (const SETROW& set : s.AFORMULSET) {
         const double amount = numberTextValue(set.PAMOUNT);
-        for (YMGIRROW& row : r)
-            if (formulaCodeOfRow(row.YMNAME) == set.KNAME && !row.YMACOZUM.trimmed().isEmpty())
-                row.YMACOZUM = numberField(MROUND(numberTextValue(row.YMACOZUM) / 100.0 * amount, 6), 11, 6);
-    }
-    QList<HMSONUCROW> result;
-    QList<double> sums;
-    QHash<int, int> at;
-    for (const YMGIRROW& row : r) {
-        if (!at.contains(row.YMKOD)) {
-            at.insert(row.YMKOD, static_cast<int>(result.size()));
-            result.append({row.YMKOD, ownNameOfRow(row.YMNAME).leftJustified(25, QLatin1Char(' ')), row.YMPRICE, B11()});
-            sums.append(0.0);
+        for (int j = 0; j < r.size(); ++j) {
+            YMGIRROW& row = r[j];
+            if (formulaCodeOfRow(row.YMNAME) != set.KNAME || row.YMACOZUM.trimmed().isEmpty()) continue;
+            const std::optional<double> share = shares.value(j);
+            plan[j] = share ? *share * amount : MROUND(numberTextValue(row.YMACOZUM) / 100.0 * amount, 6);
         }
-        sums[at.value(row.YMKOD)] += numberTextValue(row.YMACOZUM);
     }
+    // Rows of no formula of the set keep their text as it stands.
+    for (int j = 0; j < r.size(); ++j)
+        if (!plan[j] && !r[j].YMACOZUM.trimmed().isEmpty()) plan[j] = numberTextValue(r[j].YMACOZUM);
+    // The plan the formulas' solves make, costed as the set's plans are: each formula's tons of a raw
+    // material at that formula's own price.
+    const QHash<int, RawMaterialPurchase> bought = planPurchases(r, plan);
+
+    // One row per raw material in order of first appearance, named and priced as its first row.
+    QList<HMSONUCROW> result;
+    QSet<int> listed;
+    for (const YMGIRROW& row : r)
+        if (!listed.contains(row.YMKOD)) {
+            listed.insert(row.YMKOD);
+            result.append({row.YMKOD, ownNameOfRow(row.YMNAME).leftJustified(25, QLatin1Char(' ')), row.YMPRICE, B11()});
+        }
     double tons = 0.0;
     double cost = 0.0;
-    for (int k = 0; k < result.size(); ++k) {
-        if (sums[k] != 0.0) result[k].tons = numberField(MROUND(sums[k], 3), 11, 3);
-        tons += sums[k];
-        cost += MROUND(numberTextValue(result[k].price) * (numberTextValue(result[k].tons) * s.NPRICEFACTOR), 5);
+    for (HMSONUCROW& h : result) {
+        const RawMaterialPurchase b = bought.value(h.code);
+        if (b.tons != 0.0) h.tons = numberField(MROUND(b.tons, 3), 11, 3);
+        tons += b.tons;
+        cost += MROUND(b.cost * s.NPRICEFACTOR, 5);
     }
     s.NMBCOST = MROUND(cost, 2);
     s.NMBTONS = MROUND(tons, 3);
@@ -104,6 +131,7 @@ AnalysisEnd MEAHESAPLA(MultiMixState& s, ProblemModel& working, QWidget* owner, 
         if (i > 1) price += step;
         const QString priceText = numberField(price, 11, 4);
         QList<YMGIRROW> gathered;
+        QList<std::optional<double>> shares;  // parallel to `gathered`
         for (const std::shared_ptr<SFORMULAREAD>& object : objects) {
             if (!object) continue;
             if (progress->LDURDUR()) return finish(AnalysisEnd::Stopped);
@@ -115,10 +143,11 @@ AnalysisEnd MEAHESAPLA(MultiMixState& s, ProblemModel& working, QWidget* owner, 
             applySolution(working, solver.values(), SolveOutcome);
             working.LBMSOLPENDING = false;
             DOCOZAKTAR(working);
+            appendColumnShares(working, solver.solution(), shares);
             ADD_YMGIR(working, gathered, object->SFKOD);
         }
         trial.AMBYMGIR = gathered;
-        ADDSOLTOAARR(trial, DAUGM_ING_RESULT(trial));
+        ADDSOLTOAARR(trial, DAUGM_ING_RESULT(trial, shares));
         const double cost = MROUND(numberTextValue(trial.AMEATABLO[current].EANAL.value(i - 1)) * price, 2);
         trial.AMEAADIM.append({numberField(price, 11, 2), numberField(cost, 11, 2), numberField(trial.NMBCOST, 11, 2),
                                numberField(trial.NMBTONS, 11, 2)});

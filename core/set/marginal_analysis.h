@@ -10,9 +10,11 @@
 // stop button is read before every formula solve.
 #include <QList>
 #include <QString>
+#include <optional>
 
 #include "core/problem/problem_model.h"
 #include "core/set/multimix_state.h"
+#include "core/solver/optimizer_revized.h"
 
 class QWidget;
 
@@ -37,9 +39,17 @@ int trialPriceCount(double start, double end, double step);
 void ADD_YMGIR(const ProblemModel& working, QList<YMGIRROW>& rows, const QString& code);
 
 // From the augmented feedstuff rows whose element 7 holds each formula's solution in percent: per raw
-// material (order of first appearance) the tons over all formulas; NMBTONS and NMBCOST (with
-// NPRICEFACTOR) of the set.
-QList<HMSONUCROW> DAUGM_ING_RESULT(MultiMixState& state);
+// material (order of first appearance) the tons over all formulas; NMBTONS and NMBCOST of the set, its
+// cost by the set's plan-cost rule (planPurchases: each formula's tons at that formula's own price, with
+// NPRICEFACTOR), so that it is the objective of the plan the formulas' solves make. `shares`, parallel
+// to AMBYMGIR, holds the share (a fraction of its formula) that a row's solve found, unrounded; a row
+// without one is read from its percent text (3 decimals).
+QList<HMSONUCROW> DAUGM_ING_RESULT(MultiMixState& state, const QList<std::optional<double>>& shares = {});
+
+// The shares the solve `solution` of the working problem found for its feedstuff rows, appended in row
+// order: the share of each row that was a column of the solve (named, priced and in stock, matched by
+// its code), nullopt for the others, and for every row when the columns do not match the rows.
+void appendColumnShares(const ProblemModel& working, const SolverSolution& solution, QList<std::optional<double>>& shares);
 
 // Appends to each row of AMEATABLO the tons of its raw material (found by code) from `result`, or a blank
 // cell when the row has no price, is marked invalid in ATUMYMSTOK or has no result.

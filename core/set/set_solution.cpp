@@ -32,27 +32,19 @@ bool solvedColumn(const MultiMixState& s, int j) {
     return !isBlank(s.AMBYMGIR[j].YMPRICE) && inStock;
 }
 
-// What the set solve bought of one raw material: its tons over the formulas and their cost at each
-// formula's own price (before NPRICEFACTOR).
-struct Bought {
-    double tons = 0.0;
-    double cost = 0.0;
-};
-
-QHash<int, Bought> boughtBySolve(const MultiMixState& s) {
-    QHash<int, Bought> bought;
+// What the set solve bought of each raw material: the solve's columns are the priced, in-stock augmented
+// rows, in order.
+QHash<int, RawMaterialPurchase> boughtBySolve(const MultiMixState& s) {
     // The amounts as the solve found them; their texts (5 decimals of a ton) where there are none.
     const bool exact = s.AMBYMTONS.size() == s.AMBYMSOL.size();
+    QList<std::optional<double>> tons(s.AMBYMGIR.size());
     int k = 0;
     for (int j = 0; j < s.AMBYMGIR.size() && k < s.AMBYMSOL.size(); ++j) {
         if (!solvedColumn(s, j)) continue;
-        const double tons = exact ? s.AMBYMTONS[k] : numberTextValue(s.AMBYMSOL[k].value) / 100.0;
+        tons[j] = exact ? s.AMBYMTONS[k] : numberTextValue(s.AMBYMSOL[k].value) / 100.0;
         ++k;
-        Bought& b = bought[s.AMBYMGIR[j].YMKOD];
-        b.tons += tons;
-        b.cost += MROUND(tons * numberTextValue(s.AMBYMGIR[j].YMPRICE), 14);
     }
-    return bought;
+    return planPurchases(s.AMBYMGIR, tons);
 }
 
 // The price the all-formulas table takes for raw material `code`: that of its first augmented row.
@@ -206,10 +198,21 @@ void MB_ADDRESULTS_MB(MultiMixState& s) {
     }
 }
 
+QHash<int, RawMaterialPurchase> planPurchases(const QList<YMGIRROW>& rows, const QList<std::optional<double>>& tons) {
+    QHash<int, RawMaterialPurchase> bought;
+    for (int j = 0; j < rows.size() && j < tons.size(); ++j) {
+        if (!tons[j]) continue;
+        RawMaterialPurchase& b = bought[rows[j].YMKOD];
+        b.tons += *tons[j];
+        b.cost += MROUND(*tons[j] * numberTextValue(rows[j].YMPRICE), 14);
+    }
+    return bought;
+}
+
 void addSolutionRows(MultiMixState& s, QList<TUMYMROW>& rows) {
     const bool second = s.NMBSOLVES > 1;
     const bool optimum = s.CMBOPTIMUM != QLatin1String("H");
-    const QHash<int, Bought> bought = boughtBySolve(s);
+    const QHash<int, RawMaterialPurchase> bought = boughtBySolve(s);
     double tons = 0.0;
     double costSum = 0.0;
     s.NMBCOSTDIFF = 0.0;

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <optional>
 
 #include "core/set/multimix_state.h"
 
@@ -50,6 +51,22 @@ void MB_ADDRESULTS_BM(MultiMixState& state);
 // elements 7 and 8 (from the second solve on the previous amount into 9), differences 10 and 12; other
 // rows get blanks in 7 and 8.
 void MB_ADDRESULTS_MB(MultiMixState& state);
+
+// The plan-cost rule of the set. A plan of the set buys each raw material in every formula that uses it,
+// at that formula's own price: what it pays for a raw material is the sum over the formulas of its tons in
+// that formula times that formula's price, so that the costs of all raw materials add up to the
+// objective of the plan's linear program (tons x price; NPRICEFACTOR turns it into money). The
+// all-formulas grid (addSolutionRows) and the marginal analysis (DAUGM_ING_RESULT) cost their plans by it.
+struct RawMaterialPurchase {
+    double tons = 0.0;  // over all formulas
+    double cost = 0.0;  // sum over the formulas of tons x price, before NPRICEFACTOR
+    bool operator==(const RawMaterialPurchase&) const = default;
+};
+// Per raw-material code (YMKOD): `rows` are augmented feedstuff rows (or rows priced as they are, one per
+// formula and raw material) and `tons[j]` the tons rows[j] holds in its formula's plan, nullopt for a row
+// that is no part of the plan (a raw material none of whose rows is in it has no entry). A row without
+// a price costs nothing.
+QHash<int, RawMaterialPurchase> planPurchases(const QList<YMGIRROW>& rows, const QList<std::optional<double>>& tons);
 
 // ADDSOLUTION's work on the rows of the all-formulas grid (record i is ATUMYMSTOK[i]): amounts in tons
 // from AMBFSOL, shadow prices, differences and costs; sets NMBTONS, NMBCOSTDIFF, NMBCOST (the sum of the

@@ -120,6 +120,10 @@ TEST_F(ApplicabilityWindowTest, CaptionsTooltipsAndLayout) {
     for (const auto& [id, name] : QList<std::pair<int, QString>>{{27396, "KAYDET"}, {27398, "CIKIS"}, {27400, "GOTOP"},
                                                                  {27403, "GOBOTTOM"}, {27408, "HELPINDEX"}, {27412, "HELPABOUT"}})
         EXPECT_EQ(menu->commandName(id), name) << id;
+    // The status line in Turkish.
+    for (const auto& [id, text] : QList<std::pair<int, QString>>{
+             {27399, "Yazım işlemleri"}, {27404, "Alt pencereleri düzenle"}, {27412, "Pelvan_Bak 1.1 hakkında"}})
+        EXPECT_EQ(menu->description(id), text) << id;
     EXPECT_EQ(menu->accelerator().commandFor(QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier)), 27408);
     EXPECT_EQ(menu->accelerator().commandFor(QKeyEvent(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier)), 27403);
     EXPECT_FALSE(window->changed());

@@ -69,6 +69,7 @@ TEST(MatrixWindowEndToEnd, SearchMarkMoveSaveAndClose) {
         }
         caption = shell->windowTitle();
         moveGreyAtStart = !window->menu()->isItemEnabled(582);
+        EXPECT_EQ(window->menu()->description(596), QStringLiteral("Alt pencereleri düzenle")) << "the status line in Turkish";
         tooltips << window->headerToolTip(4) << window->headerToolTip(2) << window->headerToolTip(6);
         QTest::keyClicks(window->SLE_ARA(), QStringLiteral("arp"));
         currentName = window->BROWSER()->server()->fieldGet(2).toString().trimmed();

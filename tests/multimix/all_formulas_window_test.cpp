@@ -339,7 +339,7 @@ TEST_F(AllFormulasWindowTest, MenusHelpAboutAndLayout) {
     MENU* context = w->contextMenu();
     EXPECT_EQ(bar->action(allformulasmenu::kCut)->text().section('\t', 1), "Ctrl + K");
     EXPECT_EQ(context->action(allformulasmenu::kcCut)->text().section('\t', 1), "Ctrl + X");
-    EXPECT_EQ(bar->description(allformulasmenu::kClear), "Delete text");
+    EXPECT_EQ(bar->description(allformulasmenu::kClear), "Seçili girişi temizle");
     EXPECT_EQ(context->description(allformulasmenu::kcClear), "Temizle");
     EXPECT_EQ(bar->description(allformulasmenu::kDistribution),
               "Seçili yem maddesi çözüm miktarının formüllere dağılımını gör");

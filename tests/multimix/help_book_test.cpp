@@ -62,6 +62,12 @@ TEST(MultiMixHelpBook, PagesHoldTogetherAndTheDailyWorkStandsInContentsAndIndex)
     // What a formula needs to join a set, and how long shared limits live.
     EXPECT_TRUE(page(QStringLiteral("yeni_set.html")).contains(QStringLiteral("Ruduva_Rir 2.8'de çözülüp kaydedilmişse")));
     EXPECT_TRUE(page(QStringLiteral("stok_sinirlari.html")).contains(QStringLiteral("yalnız set açık kaldığı")));
+    // Where things are: paths with "/", the status button below the grid beside the cost boxes (where the
+    // all-formulas window's layout test finds it), the command that opens the example set (which the
+    // start-up test runs).
+    for (const QString& name : pages) EXPECT_FALSE(page(name).contains(QLatin1Char('\\'))) << name.toStdString();
+    EXPECT_TRUE(page(QStringLiteral("set_cozumu.html")).contains(QStringLiteral("Tablonun altında, maliyet kutularının sağındaki durum düğmesi")));
+    EXPECT_TRUE(page(QStringLiteral("contents.html")).contains(QStringLiteral("<code>Pelvan_Riz10 ORNEK.PCK</code>")));
 }
 
 // A click on the text of a link in the help browser.

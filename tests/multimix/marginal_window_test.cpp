@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -157,8 +158,11 @@ TEST_F(MarginalWindowTest, ResultWindowMarksChangedCellsAndCloses) {
     EXPECT_EQ(foreground(2, 6), marked);
     EXPECT_NE(foreground(1, 4), marked);
     EXPECT_EQ(results_->footer()->text("EANAL2"), "# 26.00");
+    EXPECT_EQ(results_->unitsLine()->text(), "Başlık satırları: 1. deneme fiyatı, Krş/Kg; 2. MISIR maliyeti, ton x Krş/Kg "
+                                            "(birim çarpanı uygulanmadan); 3. setin toplam maliyeti, TL. Hücreler: ton.");
 
-    // Menus: F1 is the help index, the context menu closes.
+    // Menus: the status line in Turkish, F1 is the help index, the context menu closes.
+    EXPECT_EQ(results_->menu()->description(marginalmenu::kWindow), "Alt pencereleri düzenle");
     EXPECT_EQ(results_->menu()->accelerator().commandFor(QKeySequence(Qt::Key_F1)), marginalmenu::kHelpIndex);
     results_->menu()->chooseCommand(marginalmenu::kHelpIndex);
     EXPECT_EQ(host_.helpTopics, QStringList{"HelpIndex"});

@@ -3,12 +3,15 @@
 // work files against real running programs.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTemporaryDir>
 
 #include "core/problem/problem_model.h"
 #include "tests/common/working_problem.h"
@@ -273,6 +276,60 @@ TEST(MultiMixStartup, CommandLineSetFile) {
         {"first argument only", {"Pelvan_Riz10", "A.PCK", "B.PCK"}, "/home/kullanici/setler/A.PCK"},
     };
     for (const Case& c : cases) EXPECT_EQ(multimix::commandLineSetFile(c.arguments, start), c.expected) << c.label;
+}
+
+// A bare name that the start folder does not hold is looked up in the data folder; a name with a folder,
+// or one the start folder holds, stays where it points (a missing one then names itself in the box).
+TEST(MultiMixStartup, CommandLineBareNameFromTheDataFolder) {
+    QTemporaryDir root;
+    const QString start = root.filePath(QStringLiteral("setler"));
+    const QString data = root.filePath(QStringLiteral("Data"));
+    for (const QString& folder : {start, data, data + QStringLiteral("/eski")}) QDir().mkpath(folder);
+    for (const QString& file : {data + "/ORNEK.PCK", data + "/KIS.PCK", start + "/KIS.PCK", data + "/eski/YAZ.PCK"})
+        ASSERT_TRUE(testsupport::writeBytes(file, "set"));
+    struct Case {
+        const char* label;
+        QString argument, expected;
+    };
+    const Case cases[] = {
+        {"only in the data folder", "ORNEK.PCK", data + "/ORNEK.PCK"},
+        {"quoted, only in the data folder", "\"ORNEK.PCK\"", data + "/ORNEK.PCK"},
+        {"in both: the start folder's", "KIS.PCK", start + "/KIS.PCK"},
+        {"in neither: the start folder's", "YOK.PCK", start + "/YOK.PCK"},
+        {"other letter case: not the data folder's", "ornek.pck", start + "/ornek.pck"},
+        {"a name with a folder is no bare name", "eski/YAZ.PCK", start + "/eski/YAZ.PCK"},
+        {"absolute", data + "/KIS.PCK", data + "/KIS.PCK"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(multimix::commandLineSetFile({QStringLiteral("Pelvan_Riz10"), c.argument}, start, data), c.expected) << c.label;
+    EXPECT_EQ(multimix::commandLineSetFile({QStringLiteral("Pelvan_Riz10"), QStringLiteral("ORNEK.PCK")}, start),
+              start + "/ORNEK.PCK")
+        << "no data folder given";
+}
+
+// The command the help book gives ("Pelvan_Riz10 ORNEK.PCK"), started in a folder without the file, opens
+// the example set of the data folder.
+TEST(MultiMixStartup, CommandLineBareNameOpensTheExampleSet) {
+    const QString page = QString::fromUtf8(
+        testsupport::readBytes(QStringLiteral(FEEDSUITE_SOURCE_DIR "/data/help/Pelvan_Vaz11/baslangic.html")));
+    const QRegularExpressionMatch command =
+        QRegularExpression(QStringLiteral("<code>Pelvan_Riz10 ([^<]+)</code>")).match(page);
+    ASSERT_TRUE(command.hasMatch()) << "the help says what to type";
+    const QString argument = command.captured(1);
+    EXPECT_EQ(argument, QStringLiteral("ORNEK.PCK"));
+    multimixtest::ProgramRun run;
+    const QString work = run.env.path(QStringLiteral("work"));
+    QDir().mkpath(work);
+    ASSERT_TRUE(QDir::setCurrent(work));
+    QString caption;
+    run.thenInShell([&](multimix::MM_SSHELLWINDOW* shell) {
+        caption = shell->windowTitle();
+        run.messages.answer(platform::mb::IdYes);
+        shell->close();
+    });
+    EXPECT_EQ(run.start({QStringLiteral("Pelvan_Riz10"), argument}), 0);
+    ASSERT_EQ(run.messages.shown.size(), 1) << "only the exit question, no \"dosyası bulunamıyor\"";
+    EXPECT_TRUE(caption.startsWith(QStringLiteral("Pelvan_Cok 1.1 - ORNEK.PCK"))) << caption.toStdString();
 }
 
 // The file named on the command line reaches the shell after the start, relative to the folder the

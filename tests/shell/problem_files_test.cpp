@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -32,9 +34,11 @@
 #include "core/tables/table_openers.h"
 #include "platform/file_attributes.h"
 #include "frame/settings_key.h"
+#include "platform/file_dialog_service.h"
 #include "shell/shell_menu.h"
 #include "shell/shell_window.h"
 #include "tests/common/active_window.h"
+#include "tests/common/modal_steps.h"
 #include "tests/common/program_folders.h"
 #include "tests/common/test_support.h"
 #include "tests/common/wait_until.h"
@@ -881,6 +885,34 @@ TEST(ShellProblemFiles, ComboOpenSaveAsCloseAndReopenGiveTheSameModel) {
     dialogs.answer(env.data("KOPYA.PKD"));
     ASSERT_TRUE(shell.FILEOPEN());
     EXPECT_EQ(ModelSnapshot::take(), opened);
+    EXPECT_TRUE(messages.shown.isEmpty());
+    shell.hide();
+}
+
+// "Aç..." of the real shell with Qt's own file dialog: the type column names the problem files and
+// folders in Turkish, not "unknown" and "Folder".
+TEST(ShellProblemFiles, TheOpenDialogNamesTypesInTurkish) {
+    ProblemEnv env;
+    testsupport::RecordedMessages messages;
+    const platform::ScopedFileDialogService realDialogs(nullptr);
+    QDir().mkpath(env.data(QStringLiteral("eski")));
+    SSHELLWINDOW shell(problemModel(), 1);
+    shell.show();
+    QString fileType, folderType;
+    testsupport::ModalSteps steps({[&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        ASSERT_NE(model, nullptr);
+        EXPECT_EVENTUALLY(!model->index(env.data(QStringLiteral("ORNEK1.PKD")), 2).data().toString().isEmpty() &&
+                          !model->index(env.data(QStringLiteral("eski")), 2).data().toString().isEmpty());
+        fileType = model->index(env.data(QStringLiteral("ORNEK1.PKD")), 2).data().toString();
+        folderType = model->index(env.data(QStringLiteral("eski")), 2).data().toString();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    }});
+    EXPECT_FALSE(shell.FILEOPEN());
+    EXPECT_EQ(fileType, QStringLiteral("Ruduva_Rir Veri Dosyası"));
+    EXPECT_EQ(folderType, QStringLiteral("Klasör"));
     EXPECT_TRUE(messages.shown.isEmpty());
     shell.hide();
 }

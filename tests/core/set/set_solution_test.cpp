@@ -238,6 +238,39 @@ TEST_F(SetSolutionTest, PricesOfARawMaterialInTheFormulas) {
     EXPECT_EQ(differentPricesText(arpa), "Fiyatı formüllere göre farklı: F1: 8.600, F3: 7.000");
 }
 
+// The plan-cost rule: a raw material costs its tons in each formula at that formula's own price.
+TEST(SetPlanCost, EachFormulasTonsAtThatFormulasPrice) {
+    auto row = [](int code, const char* name, const char* price) {
+        YMGIRROW r = YMGIRROW::blank(code, QString::fromUtf8(name));
+        r.YMPRICE = *price ? t11(price) : B11();
+        return r;
+    };
+    const QList<YMGIRROW> rows = {row(7, "F1_MISIR", "10.000"), row(3, "F1_ARPA", "8.600"),  row(7, "F2_MISIR", "11.000"),
+                                  row(3, "F2_ARPA", "7.000"),   row(3, "F3_ARPA", "8.600"),  row(9, "F3_SOYA", ""),
+                                  row(5, "F3_KEPEK", "6.000"),  row(4, "F3_TUZ", "*2.000")};
+    const QList<std::optional<double>> tons = {3.0, 2.0, 5.0, 4.0, 0.0, 1.0, std::nullopt, 0.5};
+    const QHash<int, RawMaterialPurchase> bought = planPurchases(rows, tons);
+    const struct {
+        const char* what;
+        int code;
+        std::optional<RawMaterialPurchase> expected;
+    } cases[] = {
+        {"one price in two formulas", 7, RawMaterialPurchase{8.0, 3 * 10.0 + 5 * 11.0}},
+        {"two prices; a formula that buys none adds nothing", 3, RawMaterialPurchase{6.0, 2 * 8.6 + 4 * 7.0}},
+        {"no price: bought, at no cost", 9, RawMaterialPurchase{1.0, 0.0}},
+        {"no part of the plan", 5, std::nullopt},
+        {"a marked price is read without its mark", 4, RawMaterialPurchase{0.5, 1.0}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(bought.contains(c.code), c.expected.has_value()) << c.what;
+        if (!c.expected) continue;
+        EXPECT_DOUBLE_EQ(bought[c.code].tons, c.expected->tons) << c.what;
+        EXPECT_NEAR(bought[c.code].cost, c.expected->cost, 1e-12) << c.what;
+    }
+    EXPECT_EQ(bought.size(), 4);
+    EXPECT_TRUE(planPurchases(rows, {}).isEmpty()) << "no tons: no plan";
+}
+
 TEST_F(SetSolutionTest, AugmentedRowsTakeTheSolution) {
     MultiMixState& s = state;
     s.AMBYMGIR = {YMGIRROW::blank(1, "F1_MISIR"), YMGIRROW::blank(3, "F1_SOYA"), YMGIRROW::blank(2, "F1_ARPA"),

@@ -1,0 +1,144 @@
+// Qt's own file dialog as both programs open it through the file-dialog service: its type column names
+// folders and files in Turkish (the programs' own files by their extension), and the service hands back
+// what the user chose in it (opened, saved and folder paths, the filter, a cancel).
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "platform/file_dialog_service.h"
+#include "tests/common/modal_steps.h"
+#include "tests/common/qstring_print.h"
+#include "tests/common/test_support.h"
+#include "tests/common/wait_until.h"
+
+namespace {
+
+using platform::FileDialogRequest;
+
+// A folder with a subfolder and files of the programs' own and of other kinds; the files hold bytes no
+// type is recognised by, so that only their names tell.
+struct Folder {
+    QTemporaryDir dir;
+    Folder() {
+        QDir(dir.path()).mkdir(QStringLiteral("Data"));
+        for (const char* name : {"ORNEK.PCK", "kis.pck", "ORNEK1.PKD", "RAPOR.QQQ", "BENIOKU"})
+            testsupport::writeBytes(dir.filePath(QString::fromLatin1(name)), QByteArray("\x01\x02\x03\x04", 4));
+    }
+    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+};
+
+// The text of the type column of `name` in the open dialog, once the dialog has read it ("" when it
+// never does).
+QString typeShown(QFileDialog* dialog, const QString& path) {
+    auto* model = dialog->findChild<QFileSystemModel*>();
+    if (!model) return {};
+    QString type;
+    testsupport::waitUntil([&] {
+        type = model->index(path, 2).data().toString();
+        return !type.isEmpty() && model->index(path, 2).isValid();
+    });
+    return type;
+}
+
+// Qt's dialog, not the desktop's: its filters match names in any letter case.
+FileDialogRequest request(FileDialogRequest::Mode mode, const QString& directory, const QString& filter) {
+    FileDialogRequest r;
+    r.mode = mode;
+    r.caption = QStringLiteral("Aç");
+    r.directory = directory;
+    r.filter = filter;
+    r.caseInsensitiveFilters = true;
+    return r;
+}
+
+}  // namespace
+
+TEST(QtFileDialog, TheTypeColumnSpeaksTurkish) {
+    Folder folder;
+    // A text file: its type's Turkish name comes from the desktop's MIME database, here one of the test's
+    // own, found before the system's.
+    testsupport::writeBytes(folder.path("NOTLAR.TXT"), "merhaba\n");
+    QTemporaryDir desktop;
+    QDir(desktop.path()).mkpath(QStringLiteral("mime/text"));
+    testsupport::writeBytes(desktop.filePath(QStringLiteral("mime/text/plain.xml")),
+                            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                            "<mime-type xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\" type=\"text/plain\">\n"
+                            "  <comment>plain text document</comment>\n"
+                            "  <comment xml:lang=\"tr\">deneme metin belgesi</comment>\n"
+                            "</mime-type>\n");
+    const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(desktop.path()) + ":" + (dataDirs.isEmpty() ? QByteArray("/usr/local/share:/usr/share") : dataDirs));
+    QMap<QString, QString> shown;
+    testsupport::ModalSteps steps({[&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        for (const char* name : {"Data", "ORNEK.PCK", "kis.pck", "ORNEK1.PKD", "RAPOR.QQQ", "BENIOKU", "NOTLAR.TXT"})
+            shown.insert(QString::fromLatin1(name), typeShown(dialog, folder.path(name)));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    }});
+    platform::QtFileDialogService service;
+    const platform::FileDialogAnswer answer =
+        service.chooseWithFilter(request(FileDialogRequest::Mode::OpenFile, folder.dir.path(), QStringLiteral("Tüm dosyalar (*)")));
+    if (dataDirs.isEmpty())
+        qunsetenv("XDG_DATA_DIRS");
+    else
+        qputenv("XDG_DATA_DIRS", dataDirs);
+    EXPECT_TRUE(answer.path.isEmpty());
+    const QMap<QString, QString> expected{{"Data", "Klasör"},
+                                          {"ORNEK.PCK", "Pelvan_Cok Veri Dosyası"},
+                                          {"kis.pck", "Pelvan_Cok Veri Dosyası"},
+                                          {"ORNEK1.PKD", "Ruduva_Rir Veri Dosyası"},
+                                          {"RAPOR.QQQ", "QQQ dosyası"},
+                                          {"BENIOKU", "Dosya"},
+                                          {"NOTLAR.TXT", "deneme metin belgesi"}};
+    EXPECT_EQ(shown, expected);
+}
+
+TEST(QtFileDialog, TheServiceHandsBackWhatWasChosen) {
+    Folder folder;
+    const QString filters = QStringLiteral("Set dosyaları (*.PCK);;Tüm dosyalar (*)");
+    struct Case {
+        const char* what;
+        FileDialogRequest::Mode mode;
+        QString selectedFilter;
+        const char* typed;  // into the name field, then Enter; nullptr: Escape
+        QString path, filter;
+    };
+    const Case cases[] = {
+        {"an existing file opened", FileDialogRequest::Mode::OpenFile, {}, "kis.pck", folder.path("kis.pck"), "Set dosyaları (*.PCK)"},
+        {"the second filter proposed", FileDialogRequest::Mode::OpenFile, "Tüm dosyalar (*)", "BENIOKU", folder.path("BENIOKU"),
+         "Tüm dosyalar (*)"},
+        {"a new file saved", FileDialogRequest::Mode::SaveFile, {}, "YENI.PCK", folder.path("YENI.PCK"), "Set dosyaları (*.PCK)"},
+        {"cancelled: the proposed filter", FileDialogRequest::Mode::OpenFile, "Tüm dosyalar (*)", nullptr, {}, "Tüm dosyalar (*)"},
+        {"a folder", FileDialogRequest::Mode::Directory, {}, "Data", folder.path("Data"), {}},
+    };
+    for (const Case& c : cases) {
+        QString mode;
+        testsupport::ModalSteps steps({[&](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(dialog, nullptr) << c.what;
+            mode = dialog->acceptMode() == QFileDialog::AcceptSave ? QStringLiteral("save") : QStringLiteral("open");
+            if (!c.typed) {
+                QTest::keyClick(dialog, Qt::Key_Escape);
+                return;
+            }
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr) << c.what;
+            name->setFocus();
+            QTest::keyClicks(name, QString::fromLatin1(c.typed));
+            QTest::keyClick(name, Qt::Key_Return);
+        }});
+        FileDialogRequest r = request(c.mode, folder.dir.path(), c.mode == FileDialogRequest::Mode::Directory ? QString() : filters);
+        r.selectedFilter = c.selectedFilter;
+        const platform::FileDialogAnswer answer = platform::QtFileDialogService().chooseWithFilter(r);
+        EXPECT_EQ(answer.path, c.path) << c.what;
+        EXPECT_EQ(answer.filter, c.filter) << c.what;
+        EXPECT_EQ(mode, c.mode == FileDialogRequest::Mode::SaveFile ? "save" : "open") << c.what;
+    }
+}
