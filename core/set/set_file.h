@@ -44,11 +44,12 @@ std::optional<QString> setPathRefusal(const QString& path);
 // "Dikkat...", setRowsLeftOutText). The file keeps every record: nothing is written to it.
 void READSETDATA(MultiMixState& state, platform::DbfTable& table, QWidget* owner = nullptr);
 
-// The largest production amount, in tons. The windows and reports show an amount in tons with three
-// decimals in 11 characters, the all-formulas window's footer its total as "# " and 9 characters, the
-// solve's texts it in hundredths of a ton in 11 characters with three decimals: 99999.999 t is the
-// largest amount that shows whole in all of them. Its cost stays within the 11 characters of the cost
-// columns and boxes up to 1 000 000 (TL or $) a ton, with its two decimals up to 1 000 a ton.
+// The largest production amount, in tons. The windows and reports show amounts in tons with three
+// decimals in 11 characters (12 in a formula's report), the solve's texts hold them in hundredths of a
+// ton in 11 characters with three decimals, and the costs show in 11 characters with two decimals.
+// 99999.999 t is the largest amount whose hundredths keep their three decimals (9999999.900); its cost
+// stays within the 11 characters of the cost columns and boxes up to 1 000 000 (TL or $) a ton, so
+// that no figure of a formula becomes "***********".
 inline constexpr double kLargestProductionAmount = 99999.999;
 QString largestProductionAmountText();  // "99999.999"
 
