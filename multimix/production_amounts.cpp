@@ -60,6 +60,13 @@ QString FPROD_IMP_WIND::badAmountText(const QString& code) {
     return code + QStringLiteral(" : Üretim miktarı sıfırdan büyük bir sayı olmalıdır!");
 }
 
+QString FPROD_IMP_WIND::refusedAmountText(const QString& code, const QString& amount) {
+    const ProductionAmountFault fault = productionAmountFault(amount);
+    if (fault == ProductionAmountFault::TooLarge || fault == ProductionAmountFault::NotPlain)
+        return code + QStringLiteral(" : ") + productionAmountRefusal(amount);
+    return badAmountText(code);
+}
+
 FPROD_IMP_WIND::FPROD_IMP_WIND(QWidget* owner, const QList<SETROW>& set, const std::optional<QStringList>& codes)
     : EnterMovesFocusDialog(owner) {
     setObjectName(QStringLiteral("FPROD_IMP_WIND"));
@@ -134,6 +141,11 @@ FPROD_IMP_WIND::FPROD_IMP_WIND(QWidget* owner, const QList<SETROW>& set, const s
     goToAmount(1);
 }
 
+QString FPROD_IMP_WIND::currentCode(int recNo) const {
+    const platform::ArrayServer* server = grid_->server();
+    return server ? server->value(recNo, kCode).toString().trimmed() : QString();
+}
+
 void FPROD_IMP_WIND::goToAmount(int recNo) {
     if (platform::ArrayServer* server = grid_->server()) server->goTo(recNo);
     grid_->setCurrentColumnNo(kAmountColumn);
@@ -150,8 +162,22 @@ bool FPROD_IMP_WIND::CELLEDIT(platform::GridCellEdit& edit) {
             refusedRecNo_ = edit.recNo;
             return false;
         }
+        // An amount above the largest is refused as it is typed: the cell keeps its amount, as above. (A
+        // whole part wider than the cell stores as no amount at all: that too is too large.)
+        const QString stored = storedAmount(edit.text);
+        const QString typed = edit.text.trimmed();
+        if ((!typed.isEmpty() && stored.trimmed().isEmpty()) ||
+            productionAmountFault(stored) == ProductionAmountFault::TooLarge) {
+            QString number = typed;
+            number.replace(QLatin1Char(','), QLatin1Char('.'));
+            platform::MessageService::current().show(
+                {this, QStringLiteral("Uyarı..."), refusedAmountText(currentCode(edit.recNo), number),
+                 platform::mb::IconInformation});
+            refusedRecNo_ = edit.recNo;
+            return false;
+        }
         refusedRecNo_ = 0;
-        edit.text = storedAmount(edit.text);
+        edit.text = stored;
         changed_ = true;
     } else if (edit.mode == platform::GridCellEdit::AfterStore) {
         if (platform::ArrayServer* server = grid_->server()) server->commit();
@@ -178,10 +204,12 @@ void FPROD_IMP_WIND::PB_TAMAM() {
             server->goTo(recNo);
             const FormulaAmount row{server->fieldGet(kCode).toString().trimmed(),
                                     server->fieldGet(kAmount).toString().trimmed()};
-            // A formula is made in some amount: empty, 0 or negative is refused.
+            // A formula is made in some amount: empty, 0 or negative is refused, and so is one above the
+            // largest.
             if (!usableProductionAmount(row.amount)) {
-                platform::MessageService::current().show(
-                    {this, QStringLiteral("Uyarı..."), badAmountText(row.code), platform::mb::IconInformation});
+                platform::MessageService::current().show({this, QStringLiteral("Uyarı..."),
+                                                          refusedAmountText(row.code, row.amount),
+                                                          platform::mb::IconInformation});
                 goToAmount(recNo);
                 return;
             }

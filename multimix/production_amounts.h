@@ -3,10 +3,11 @@
 // set in a two-column grid PRD_BBROWSER (formula code, amount). The amount takes only ".,0123456789" as
 // typed (any other key sounds the error tone and is not shown, a paste keeps its number characters); a
 // finished edit that is no number ("1.2.3") is refused with the error box "Uyumsuz veri girişi..." and
-// the cell keeps its amount ("Tamam" then goes to it once instead of closing). A typed amount is normalised to three
-// decimals (SDAYA) and centred in 11 characters; "Tamam" needs an edited amount and refuses an amount
-// that is empty, zero or negative (the grid goes to it); the result AKPQUANT holds {code, amount} rows in
-// grid order.
+// the cell keeps its amount ("Tamam" then goes to it once instead of closing); so is an amount above the
+// largest production amount (kLargestProductionAmount), with a box that names it. A typed amount is
+// normalised to three decimals (SDAYA) and centred in 11 characters; "Tamam" needs an edited amount and
+// refuses an amount that is empty, zero or negative (the grid goes to it); the result AKPQUANT holds
+// {code, amount} rows in grid order.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -59,7 +60,12 @@ public:
     // A typed amount as stored: SDAYA with 3 decimals, centred in 11; empty input gives 11 blanks.
     static QString storedAmount(const QString& typed);
     static QString enterAmountsText();   // "Formül üretim miktarlarını giriniz"
+    // code + " : Üretim miktarı sıfırdan büyük bir sayı olmalıdır!"
     static QString badAmountText(const QString& code);
+    // The box of a refused amount: for one too large (or written with an exponent) code + " : " and the
+    // set file's reason (productionAmountRefusal, core/set/set_file.h), which names the largest amount;
+    // else badAmountText.
+    static QString refusedAmountText(const QString& code, const QString& amount);
 
 public slots:
     void reject() override { PB_IPTAL(); }
@@ -69,6 +75,7 @@ protected:
 
 private:
     void goToAmount(int recNo);
+    QString currentCode(int recNo) const;
 
     PRD_BBROWSER* grid_ = nullptr;
     ICONPUSHBUTTON* ok_ = nullptr;

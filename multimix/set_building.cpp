@@ -54,7 +54,11 @@ bool DATAFOPEN(SetShell& shell, const QString& path) {
     closeOpenSetFile(shell.openSet());
     auto server = std::make_shared<DBSERVERR>(path, false, false, QStringLiteral("DBFCDX"));
     if (!server->isOpen() || server->status()) {
-        ERRMESS(shell.shellWindow(), GETFILENAME2(path) + setOpenFailedText());
+        // The reason as the table gives it ("kayıt sayısı (16) dosyanın boyunu aşıyor"), as a formula
+        // file's box gives it.
+        const QString reason = server->status().description;
+        ERRMESS(shell.shellWindow(),
+                GETFILENAME2(path) + setOpenFailedText() + (reason.isEmpty() ? QString() : QStringLiteral(" : ") + reason));
         return false;
     }
     // Held exclusively, the file changes only by another program's replacement: what it was is noted for

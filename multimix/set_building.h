@@ -46,8 +46,9 @@ QString plainShellCaption();
 // "Pelvan_Cok 1.1 - " + the set file's name with its extension.
 QString setShellCaption(const QString& path);
 
-// Makes the file the open set file OSETFILE (exclusive); an error box with the file's name and
-// " veri dosyası açılamadı!" and false when it cannot be opened.
+// Makes the file the open set file OSETFILE (exclusive); an error box with the file's name,
+// " veri dosyası açılamadı!" and " : " with the reason the table gives (a damaged or cut file: "kayıt
+// sayısı (16) dosyanın boyunu aşıyor"), and false, when it cannot be opened.
 bool DATAFOPEN(SetShell& shell, const QString& path);
 // Builds the set from AFORMULSET: formula objects, augmented problem, caption, NMBSOLVES 0, ATUMYM
 // emptied (the all-formulas window builds it), menu items, the window. Fewer than two formulas read:

@@ -418,8 +418,9 @@ APRODIZOLUSTUR::APRODIZOLUSTUR(ProblemModel& model, QWidget* owner, NameMatcher*
 }
 
 APRODIZOLUSTUR::APRODIZOLUSTUR(ProblemModel& model, platform::DbfTable& table, QWidget* owner,
-                               NameMatcher* matcher, const Texts& texts, Source source)
-    : model_(model), table_(&table), referenceRoad_(referenceSource(source)), owner_(owner), matcher_(matcher), texts_(texts)
+                               NameMatcher* matcher, const Texts& texts, Source source, Boxes boxes)
+    : model_(model), table_(&table), referenceRoad_(referenceSource(source)), owner_(owner), matcher_(matcher), texts_(texts),
+      quiet_(boxes == Boxes::Quiet)
 {
     INIT();
 }
@@ -533,7 +534,7 @@ void APRODIZOLUSTUR::checkNumber(const QString& file, const QString& row, const 
 
 void APRODIZOLUSTUR::showOddNumbers()
 {
-    if (oddNumbers_.isEmpty())
+    if (oddNumbers_.isEmpty() || quiet_)
         return;
     UYARI(owner_, oddNumbersWarning(oddNumbers_, kOddNumbersShown));
 }
@@ -548,7 +549,8 @@ void APRODIZOLUSTUR::INIT()
     ProblemModel& m = model_;
     RESULT = 1;
     if (!table_ || !table_->isOpen()) {
-        ERRMESS(owner_, readFailedText() + QStringLiteral("\r\nAçık veri dosyası yok."));
+        if (!quiet_)
+            ERRMESS(owner_, readFailedText() + QStringLiteral("\r\nAçık veri dosyası yok."));
         RESULT = 0;
         return;
     }
@@ -593,7 +595,9 @@ void APRODIZOLUSTUR::INIT()
     normaliseMatrix();
     if (reshaped)
         notes_.prepend(matrixNormalisedText());
-    if (!notes_.isEmpty())
+    if (fileRoad && !notes_.isEmpty())
+        findUnreadMatrixTexts();
+    if (!notes_.isEmpty() && !quiet_)
         UYARI(owner_, notes_.join(QStringLiteral("\r\n")));
     showOddNumbers();
 }
@@ -633,6 +637,8 @@ bool APRODIZOLUSTUR::checkLayout()
     }
     if (faults.isEmpty())
         return true;
+    if (quiet_)
+        return false;
     ERRMESS(owner_, readFailedText() + QStringLiteral("\r\nDosyanın yapısı uygun değil:\r\n") +
                         faults.join(QStringLiteral("\r\n")));
     return false;
@@ -876,6 +882,7 @@ bool APRODIZOLUSTUR::ACTMATOKU()
         t.goTop();
 
     markerRecord_ = 0;
+    matrixRowsRead_ = 0;
     if (referenceRoad_)
         return RMATRISDENOKU();
 
@@ -953,6 +960,7 @@ bool APRODIZOLUSTUR::ACTMATOKU()
         m.matrixValues.remember(int(m.AMATRIS.size()), cells, std::move(values));
         m.AMATRIS.append(std::move(cells));
     }
+    matrixRowsRead_ = int(m.AMATRIS.size());
     return true;
 }
 
@@ -970,6 +978,26 @@ void APRODIZOLUSTUR::normaliseMatrix()
             row = row.mid(0, n);
         while (row.size() < n)
             row.append(B11());
+    }
+}
+
+void APRODIZOLUSTUR::findUnreadMatrixTexts()
+{
+    unread_.clear();
+    platform::DbfTable& t = *table_;
+    // The walk took the first non-blank texts of the field as matrix rows, those beyond the nutrient
+    // rows were cut; the parameters' marker and record were read apart.
+    const int kept = std::min(matrixRowsRead_, int(model_.ABMNAMES.size()));
+    int seen = 0;
+    for (t.goTop(); !t.eof(); t.skip(1)) {
+        const QByteArrayView bytes =
+            platform::trimmedBytes(t.rawView(pos_.ymbMat), platform::Blanks::Space, platform::Ends::Back);
+        if (platform::trimmedBytes(bytes).isEmpty())
+            continue;
+        const int record = t.recNo();
+        if (seen++ < kept || record == parameterMarkerRecord_ || record == parameterRecord_)
+            continue;
+        unread_.append({record, platform::Cp1254::decode(bytes.data(), bytes.size())});
     }
 }
 
@@ -999,10 +1027,13 @@ void APRODIZOLUSTUR::PRMOKU()
             }
         }
     }
+    parameterMarkerRecord_ = atMarker ? t.recNo() : 0;
+    parameterRecord_ = 0;
     if (atMarker) {
         t.skip(1);
         if (!t.eof()) {
             haveRecord = true;
+            parameterRecord_ = t.recNo();
             // Decoded once, without the blanks that pad the wide field.
             const QByteArrayView raw =
                 platform::trimmedBytes(t.rawView(matrixField), platform::Blanks::Space, platform::Ends::Back);
@@ -1066,6 +1097,8 @@ bool APRODIZOLUSTUR::RMATRISDENOKU()
 
     auto cancel = [this] {
         closeReferenceTables();
+        if (quiet_)
+            return false;
         platform::MessageService::current().show(
             {owner_, QStringLiteral("Bilgi..."), texts_.cancelled.isEmpty() ? cancelledText() : texts_.cancelled,
              platform::mb::IconInformation});
@@ -1176,7 +1209,7 @@ bool APRODIZOLUSTUR::RMATRISDENOKU()
         if (replaced.price || replaced.contents)
             replacements_.append(std::move(replaced));
     }
-    if (!notFound.isEmpty()) {
+    if (!notFound.isEmpty() && !quiet_) {
         platform::MessageService::current().show(
             {owner_, QStringLiteral("Bilgi..."),
              referenceNotFoundText() + QStringLiteral("\r\n") + notFound.join(QStringLiteral("\r\n")),

@@ -79,6 +79,9 @@ public:
     // (LREFMATSOURCE: the reference road), or the file's own (file road) or the reference matrix whatever
     // the setting (the conversion of an old file reads the file's own).
     enum class Source { Setting, File, Reference };
+    // Whether the read tells the user what it found (boxes), or keeps quiet: a check that reads a file
+    // the program has just written tells nothing of its own (the notes stay in layoutNotes()).
+    enum class Boxes { Shown, Quiet };
 
     // Reads model.ODATAFILE into the working problem `model`. The matcher answers the name questions of
     // the reference road; nullptr asks NameMatcher::current().
@@ -87,7 +90,8 @@ public:
     // Reads an open problem data file into `model` (the multi-mix program and the conversion read files
     // that are not the open problem's).
     APRODIZOLUSTUR(ProblemModel& model, platform::DbfTable& table, QWidget* owner = nullptr,
-                   NameMatcher* matcher = nullptr, const Texts& texts = Texts(), Source source = Source::Setting);
+                   NameMatcher* matcher = nullptr, const Texts& texts = Texts(), Source source = Source::Setting,
+                   Boxes boxes = Boxes::Shown);
 
     APRODIZOLUSTUR(const APRODIZOLUSTUR&) = delete;
     APRODIZOLUSTUR& operator=(const APRODIZOLUSTUR&) = delete;
@@ -100,6 +104,23 @@ public:
     int replacedContents() const { return replacedContents_; }
     // Those feedstuffs one by one, in the order of the feedstuff table.
     const QList<ReferenceReplacement>& replacements() const { return replacements_; }
+    // Whether the matrix, prices and stock flags came from the reference matrix (reference road).
+    bool referenceRoad() const { return referenceRoad_; }
+
+    // What the read noted about a file of a damaged layout, in the order of its warning box: the matrix
+    // did not fit the lists (matrixNormalisedText), no parameter record (noParametersText), a "," in the
+    // parameters (parametersSplitText). Empty for a sound file.
+    const QStringList& layoutNotes() const { return notes_; }
+    // A YMBMAT text of the file that the read did not take: neither a matrix row it kept nor the marker
+    // and parameter record it read (a text after a damaged marker, rows beyond the nutrient rows).
+    struct UnreadText {
+        int record = 0;  // 1-based
+        QString text;    // as stored, without the blanks that pad the field
+        bool operator==(const UnreadText&) const = default;
+    };
+    // Those texts, in record order; looked for on the file road of a read with layout notes only (a
+    // sound file has none), else empty.
+    const QList<UnreadText>& unreadMatrixTexts() const { return unread_; }
 
     // Code of the first reference feedstuff (PVNREFMAT.DBF) whose trimmed YM_ADI equals the name; of the
     // first nutrient definition (PVNBMDESC.DBF) whose trimmed ABRRE equals it. 0 when none or when the
@@ -159,6 +180,15 @@ private:
     } pos_;
     // Record of the report parameters' marker where the matrix walk stopped at it; 0 when it did not.
     int markerRecord_ = 0;
+    // What the read took from the matrix field: the matrix rows of the file road's walk (the first
+    // non-blank texts of the field, in record order, before the rows beyond the nutrient rows are cut),
+    // the parameters' marker and the parameter record (0: none found).
+    int matrixRowsRead_ = 0;
+    int parameterMarkerRecord_ = 0;
+    int parameterRecord_ = 0;
+    QList<UnreadText> unread_;
+    bool quiet_ = false;
+    void findUnreadMatrixTexts();
     // File record each nutrient row was read from (1-based), kept aligned with ABMGIR while rows are
     // removed, so that group and combination rows take their own stored row.
     QList<int> bmRecords_;

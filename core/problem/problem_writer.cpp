@@ -146,7 +146,14 @@ PDBFUPDATE::PDBFUPDATE(ProblemModel& model, const QString& path, const platform:
     saveTo(path, known);
 }
 
-void PDBFUPDATE::saveTo(const QString& opened, const platform::FileIdentity& known)
+PDBFUPDATE::PDBFUPDATE(ProblemModel& model, const QString& path, const platform::FileIdentity& known,
+                       const WrittenCheck& check, QWidget* owner, bool quiet)
+    : model_(model), owner_(owner), quiet_(quiet)
+{
+    saveTo(path, known, check);
+}
+
+void PDBFUPDATE::saveTo(const QString& opened, const platform::FileIdentity& known, const WrittenCheck& check)
 {
     RESULT = false;
     OUTCOME = Outcome::Failed;
@@ -167,12 +174,17 @@ void PDBFUPDATE::saveTo(const QString& opened, const platform::FileIdentity& kno
     };
     // A file removed by another program is built from an empty problem data file.
     request.createEmpty = [](const QString& path, QString* error) { return createProblemDataFile(path, error); };
-    request.write = [this](DBSERVERR& copy, QString* error) {
+    request.write = [this, &check](DBSERVERR& copy, QString* error) {
         DBSERVERR* target = &copy;
+        // The model as the writer takes it: the check compares the file with it.
+        const ProblemModel given = check ? model_ : ProblemModel();
         PDBFUPDATE writer(model_, *target, [target] { return target->APPEND(); }, owner_, quiet_);
         ERRORTEXT = writer.ERRORTEXT;
         error->clear();  // the writer has told why
-        return writer.RESULT;
+        if (!writer.RESULT || !check)
+            return writer.RESULT;
+        *error = check(copy, given);
+        return error->isEmpty();
     };
     const TableRewrite rewrite = rewriteTableFile(request);
     written_ = rewrite.written;

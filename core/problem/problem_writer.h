@@ -54,6 +54,13 @@ public:
     // IDENTITY is the file as written (as found, when there was nothing to write).
     PDBFUPDATE(ProblemModel& model, const QString& path, const platform::FileIdentity& known,
                QWidget* owner = nullptr, bool quiet = false);
+    // A check of the written file before it takes the place of the old one: `written` is the finished
+    // new file (open), `given` the model as the writer was given it (its change flags tell what was
+    // written). An empty answer lets the file be put in place; a text refuses the save (Failed, the text
+    // in ERRORTEXT, the old file as it was).
+    using WrittenCheck = std::function<QString(platform::DbfTable& written, const ProblemModel& given)>;
+    PDBFUPDATE(ProblemModel& model, const QString& path, const platform::FileIdentity& known, const WrittenCheck& check,
+               QWidget* owner = nullptr, bool quiet = false);
     // Writes the model into an open problem data file; `append` adds one blank record and makes it
     // current, answering false when no record was added.
     PDBFUPDATE(ProblemModel& model, platform::DbfTable& table, std::function<bool()> append,
@@ -88,7 +95,7 @@ public:
 
 private:
     void saveOpenProblem();
-    void saveTo(const QString& path, const platform::FileIdentity& known);
+    void saveTo(const QString& path, const platform::FileIdentity& known, const WrittenCheck& check = {});
     void INIT();
     // Each group writes its rows from record 1 and blanks surplus records up to record `end`.
     bool YMKAYDI(int end);

@@ -2,14 +2,17 @@
 
 #include <QFileInfo>
 
+#include "core/problem/problem_file_format.h"
 #include "core/problem/problem_reader.h"
 #include "core/problem/problem_writer.h"
+#include "core/problem/read_back_check.h"
 #include "core/program_state.h"
 #include "core/results/solution_values.h"
 #include "core/tables/table_server.h"
 #include "core/text/file_functions.h"
 #include "core/text/messages.h"
 #include "platform/bare_name.h"
+#include "platform/dbf/dbf_table.h"
 #include "platform/file_dialog_service.h"
 #include "platform/message_service.h"
 
@@ -19,6 +22,16 @@ QString SFORMULAREAD::missingText() { return QStringLiteral(" dosyası yok..!");
 QString SFORMULAREAD::openFailedText() { return QStringLiteral(" veri dosyası açılamadı! : "); }
 QString SFORMULAREAD::cancelledText() {
     return QStringLiteral("Veri dosyası dönüşümü, kullanıcı tarafından iptal edildi...");
+}
+QString SFORMULAREAD::unreadOverwrittenText(int record) {
+    return QStringLiteral("Veri dosyasının yapısı bozuk: programın okuyamadığı %1. kayıttaki matris bilgisinin "
+                          "üzerine yazılacaktı. Dosya değiştirilmedi.")
+        .arg(record);
+}
+QString SFORMULAREAD::notReadBackText(const QString& difference) {
+    return QStringLiteral("Veri dosyasının yapısı bozuk: yazılanlar geri okunduğunda programda gösterildiği gibi "
+                          "çıkmıyor (%1). Dosya değiştirilmedi.")
+        .arg(difference);
 }
 
 SFORMULAREAD::SFORMULAREAD(ProblemModel& working, QWidget* owner, const QString& fileName, const QString& code,
@@ -89,6 +102,7 @@ bool SFORMULAREAD::AKTPRODIZOLUSTUR(ProblemModel& model) {
         LFMATDEG = model.LMATDEG;
         LFPARMDEG = model.LPARMCHANGED;
         referenceReplacements = reader.replacements();
+        readDamage = {reader.layoutNotes(), reader.unreadMatrixTexts(), reader.referenceRoad()};
     }
     model = std::move(working);
     return read;
@@ -266,7 +280,13 @@ SFORMULAREAD::WriteBack SFORMULAREAD::PROBDBFUPDATE(ProblemModel& model, const Q
 
     WriteBack outcome = WriteBack::Failed;
     {
-        PDBFUPDATE writer(model, *path, OFIDENTITY, OFOWNER, true);
+        // A file of a damaged layout is checked before the new one takes its place.
+        PDBFUPDATE::WrittenCheck check;
+        if (readDamage.any())
+            check = [this](platform::DbfTable& written, const ProblemModel& given) {
+                return writeBackRefusal(written, given);
+            };
+        PDBFUPDATE writer(model, *path, OFIDENTITY, check, OFOWNER, true);
         switch (writer.OUTCOME) {
         case PDBFUPDATE::Outcome::Saved:
             outcome = WriteBack::Written;
@@ -317,6 +337,20 @@ void SFORMULAREAD::takeWrittenSolutionAsSaved(bool feeds, bool nutrients, bool p
     }
     // Parameter 8 takes the current cost when there is one.
     if (parameters && NFCMALIYETI != 0.0) NFKCMALIYETI = NFCMALIYETI;
+}
+
+QString SFORMULAREAD::writeBackRefusal(platform::DbfTable& written, const ProblemModel& given) const {
+    if (!readDamage.any()) return {};
+    // What the program could not read of the file is not its to overwrite.
+    const int field = written.fieldPos(pkd::YMBMAT);
+    for (const APRODIZOLUSTUR::UnreadText& unread : readDamage.unread) {
+        QString now;
+        if (field > 0 && unread.record <= written.recCount() && written.goTo(unread.record)) now = written.textGet(field);
+        if (now.trimmed() != unread.text.trimmed()) return unreadOverwrittenText(unread.record);
+    }
+    const QString difference = readBackDifference(
+        written, given, readDamage.referenceRoad ? APRODIZOLUSTUR::Source::Reference : APRODIZOLUSTUR::Source::File);
+    return difference.isEmpty() ? QString() : notReadBackText(difference);
 }
 
 int SFORMULAREAD::YMKODBUL(const QString& name) { return APRODIZOLUSTUR::YMKODBUL(name); }

@@ -22,6 +22,9 @@
 class DBSERVERR;
 class NameMatcher;
 class QWidget;
+namespace platform {
+class DbfTable;
+}
 
 struct KeptSolveState;
 
@@ -68,6 +71,17 @@ public:
     // With the reference matrix as the source: the feedstuffs whose stored price or contents the read
     // replaced (the set's opening names them once).
     QList<ReferenceReplacement> referenceReplacements;
+    // A data file of a damaged layout: what the read noted in its warning box (the matrix did not fit the
+    // lists, no parameter record...), the matrix-field texts it did not take, and its road. Empty notes
+    // for a sound file. An object rebuilt from the working problem takes it over from the object it
+    // replaces, as it takes OFIDENTITY: the file stays as it was read until a write-back puts it right.
+    struct ReadDamage {
+        QStringList notes;
+        QList<APRODIZOLUSTUR::UnreadText> unread;
+        bool referenceRoad = false;
+        bool any() const { return !notes.isEmpty(); }
+    };
+    ReadDamage readDamage;
 
     // Opens CDATADIR/fileName exclusively into OFAKTPROBDBF. A name that is not a bare file name or a
     // missing file: warning box, name + " dosyası yok..!"; a file that cannot be opened: error box, name
@@ -108,7 +122,16 @@ public:
     // OFIDENTITY is the new file; the object holds what the file now holds as saved (the current
     // solution of the tables written, the current cost with the parameters). Failed: nothing changed in
     // the object, the reason in *error (no box).
+    // A formula read from a file of a damaged layout is written only when writeBackRefusal finds nothing
+    // against the new file; else Failed with its reason, and the file stays as it was.
     WriteBack PROBDBFUPDATE(ProblemModel& working, const QString& fileName, QString* error = nullptr);
+    // Whether a new data file written for this formula (open as `written`, not yet in place of the
+    // formula's file) may take the file's place: always for a formula of a sound file; for one read with
+    // layout notes (readDamage) only when every matrix-field text the read did not take is still there,
+    // and the file, read again on the road it was read, gives what the program showed and wrote (`given`,
+    // the model as the problem writer was given it). Empty when it may; else the reason for the box
+    // (writeBackRefusedText).
+    QString writeBackRefusal(platform::DbfTable& written, const ProblemModel& given) const;
     // Completes the report parameters before they are written: none at all -> {"K", "1000.00", "Krş",
     // "Kg"}; 4 entries -> 8 (three texts of 40 blanks, one of 11); 7 -> 8 (11 blanks). LFPARMDEG is set
     // when anything was added; other lengths are left to the writer.
@@ -122,6 +145,10 @@ public:
     static QString missingText();    // " dosyası yok..!"
     static QString openFailedText(); // " veri dosyası açılamadı! : "
     static QString cancelledText();  // "Veri dosyası dönüşümü, kullanıcı tarafından iptal edildi..."
+    // Why a write-back into a file of a damaged layout was refused: what it would have overwritten or
+    // what would not read back as shown.
+    static QString unreadOverwrittenText(int record);
+    static QString notReadBackText(const QString& difference);
 
 private:
     // After a write with a current solution: the saved solution of the tables written is the current one.

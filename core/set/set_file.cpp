@@ -1,6 +1,7 @@
 #include "core/set/set_file.h"
 
 #include <QFileInfo>
+#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -49,11 +50,44 @@ struct TakenRow {
 
 }  // namespace
 
-bool usableProductionAmount(const QString& text) {
+QString largestProductionAmountText() { return QStringLiteral("99999.999"); }
+
+ProductionAmountFault productionAmountFault(const QString& text) {
     const QString t = text.trimmed();
-    if (t.isEmpty() || t.size() > 11) return false;
-    const std::optional<double> value = platform::parseFixed(t);
-    return value && std::isfinite(*value) && *value > 0.0;
+    std::optional<double> value = platform::parseFixed(t);
+    const bool plain = value.has_value();
+    if (!plain) {
+        // Read as a number of any form only to say what is wrong with it ("1e30" is too large).
+        QLocale c = QLocale::c();
+        c.setNumberOptions(QLocale::RejectGroupSeparator);
+        bool ok = false;
+        const double any = c.toDouble(t, &ok);
+        if (ok) value = any;
+    }
+    if (!value || !std::isfinite(*value)) return ProductionAmountFault::NotNumber;
+    if (!(*value > 0.0)) return ProductionAmountFault::NotPositive;
+    if (*value > kLargestProductionAmount) return ProductionAmountFault::TooLarge;
+    if (!plain || t.size() > 11) return ProductionAmountFault::NotPlain;
+    return ProductionAmountFault::None;
+}
+
+bool usableProductionAmount(const QString& text) { return productionAmountFault(text) == ProductionAmountFault::None; }
+
+QString productionAmountRefusal(const QString& amount) {
+    const QString quoted = QStringLiteral("Üretim miktarı \"") + shownText(amount) + QStringLiteral("\" ");
+    switch (productionAmountFault(amount)) {
+    case ProductionAmountFault::None:
+        return {};
+    case ProductionAmountFault::TooLarge:
+        return quoted + QStringLiteral("çok büyük; en fazla ") + largestProductionAmountText() +
+               QStringLiteral(" ton olabilir.");
+    case ProductionAmountFault::NotPlain:
+        return quoted + QStringLiteral("geçersiz; üs kullanmadan, en çok 11 karakterle yazılmalıdır.");
+    case ProductionAmountFault::NotNumber:
+    case ProductionAmountFault::NotPositive:
+        break;
+    }
+    return quoted + QStringLiteral("geçersiz; sıfırdan büyük bir sayı olmalıdır.");
 }
 
 QString notSetFileText() { return QStringLiteral(" dosyası bir Pelvan_Cok 1.1 veri dosyası değil..."); }
@@ -80,8 +114,7 @@ QString setRowsLeftOutText(const QStringList& lines) {
 }
 
 QString badAmountRowText(int recNo, const QString& code, const QString& dataFile, const QString& amount) {
-    return rowHead(recNo, code, dataFile) + QStringLiteral("Üretim miktarı \"") + shownText(amount) +
-           QStringLiteral("\" geçersiz; sıfırdan büyük bir sayı olmalıdır.");
+    return rowHead(recNo, code, dataFile) + productionAmountRefusal(amount);
 }
 
 QString repeatedCodeRowText(int recNo, const QString& code, const QString& dataFile, int earlierRecNo) {

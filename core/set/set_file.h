@@ -44,9 +44,32 @@ std::optional<QString> setPathRefusal(const QString& path);
 // "Dikkat...", setRowsLeftOutText). The file keeps every record: nothing is written to it.
 void READSETDATA(MultiMixState& state, platform::DbfTable& table, QWidget* owner = nullptr);
 
+// The largest production amount, in tons. The windows and reports show amounts in tons with three
+// decimals in 11 characters (12 in a formula's report), the solve's texts hold them in hundredths of a
+// ton in 11 characters with three decimals, and the costs show in 11 characters with two decimals.
+// 99999.999 t is the largest amount whose hundredths keep their three decimals (9999999.900); its cost
+// stays within the 11 characters of the cost columns and boxes up to 1 000 000 (TL or $) a ton, so
+// that no figure of a formula becomes "***********".
+inline constexpr double kLargestProductionAmount = 99999.999;
+QString largestProductionAmountText();  // "99999.999"
+
+// What is wrong with a production amount text, if anything.
+enum class ProductionAmountFault {
+    None,
+    NotNumber,    // empty, letters, "nan", "inf", "1.2.3"
+    NotPositive,  // 0 or below
+    TooLarge,     // above kLargestProductionAmount (also "1e30", or more digits than the field holds)
+    NotPlain,     // a number in range written with an exponent ("1e3") or in more than 11 characters
+};
+ProductionAmountFault productionAmountFault(const QString& text);
 // A production amount as the amounts dialog FPROD_IMP_WIND hands it over: a plain number text ("2.5",
-// "10.000"; no exponent, no "nan" or "inf") of at most 11 characters (the width of PAMOUNT), above 0.
+// "10.000"; no exponent, no "nan" or "inf") of at most 11 characters (the width of PAMOUNT), above 0 and
+// at most kLargestProductionAmount.
 bool usableProductionAmount(const QString& text);
+// The reason an amount is refused, the same in the amounts dialog and in the set file's box: for a
+// number too large 'Üretim miktarı "<amount>" çok büyük; en fazla 99999.999 ton olabilir.', for the
+// others 'Üretim miktarı "<amount>" geçersiz; ...' with what it must be. Empty for a usable amount.
+QString productionAmountRefusal(const QString& amount);
 
 // A formula object that a rebuild of the set takes over instead of reading the file again: the code and
 // data file of the set row it belongs to.

@@ -69,8 +69,12 @@ bool RESETSFOBJECT(MultiMixState& s, const ProblemModel& m, QWidget* owner, int 
     object->LFRENABLED = m.LDATAOK;
     object->SFKOD = code;
     object->LFDEG = true;
-    // The data file is still the one the replaced object read (or last wrote back).
-    if (s.AFORMULOBJ[position - 1]) object->OFIDENTITY = s.AFORMULOBJ[position - 1]->OFIDENTITY;
+    // The data file is still the one the replaced object read (or last wrote back), with what that read
+    // found damaged in it.
+    if (s.AFORMULOBJ[position - 1]) {
+        object->OFIDENTITY = s.AFORMULOBJ[position - 1]->OFIDENTITY;
+        object->readDamage = s.AFORMULOBJ[position - 1]->readDamage;
+    }
     s.AFORMULOBJ[position - 1] = std::move(object);
     s.LAKTFORMULDEG = false;
     s.LFORMULDEG = true;

@@ -248,6 +248,74 @@ TEST_F(SetDialogsTest, AmountsAreNormalisedAndOnlyUsableOnesAccepted) {
     EXPECT_EQ(d.AKPQUANT, (QList<FormulaAmount>{{"BR1", "12.345"}, {"BR10", "2.500"}, {"YUM", "4.000"}}));
 }
 
+// Amounts at and beyond the largest production amount, typed into the dialog: up to 99999.999 t an
+// amount is taken; above it the box names the largest amount and the cell keeps what it held, so "Tamam"
+// first goes back to it. An amount above it that came with the set is refused at "Tamam" with the same
+// box.
+TEST_F(SetDialogsTest, AmountsAboveTheLargestAreRefusedWithTheLargestNamed) {
+    const QString largest = "en fazla 99999.999 ton olabilir.";
+    struct Case {
+        QString typed;
+        QString stored;  // the cell afterwards
+        QString box;     // empty: taken without a box
+    };
+    const QList<Case> cases = {
+        {"99999.999", "99999.999", ""},
+        {"99999,999", "99999.999", ""},
+        {"99999.9999", "99999.999", ""},  // the fourth decimal is cut, as in every amount
+        {"100000", "4.000", "BR1 : Üretim miktarı \"100000\" çok büyük; " + largest},
+        {"99999999999", "4.000", "BR1 : Üretim miktarı \"99999999999\" çok büyük; " + largest},
+        {"123456,5", "4.000", "BR1 : Üretim miktarı \"123456.5\" çok büyük; " + largest},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        messages_.shown.clear();
+        set_.AFORMULSET = {{"BR1", "4.000", "BR1.PKD"}, {"YUM", "2.000", "YUM.PKD"}};
+        FPROD_IMP_WIND d(nullptr, set_.AFORMULSET, std::nullopt);
+        showActive(&d);
+        platform::ArrayServer* server = d.BROWSER()->server();
+        testsupport::clickGridCell(d.BROWSER(), 2, 1);
+        QTest::keyClicks(d.BROWSER(), c.typed.left(1));
+        QLineEdit* editor = d.BROWSER()->cellEditor();
+        ASSERT_TRUE(editor);
+        QTest::keyClicks(editor, c.typed.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(server->value(1, "IVALUE").toString().trimmed(), c.stored);
+        QStringList boxes;
+        for (const auto& m : messages_.shown) boxes.append(m.caption + "|" + m.text);
+        EXPECT_EQ(boxes, c.box.isEmpty() ? QStringList() : QStringList{"Uyarı...|" + c.box});
+        // "Tamam": a refused edit first brings the cell back to the user, the next press closes.
+        QTest::mouseClick(d.okButton(), Qt::LeftButton);
+        if (!c.box.isEmpty()) {
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(server->recNo(), 1);
+            EXPECT_EQ(d.BROWSER()->currentColumnNo(), 2);
+            QTest::mouseClick(d.okButton(), Qt::LeftButton);
+        }
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(d.AKPQUANT.value(0).amount, c.stored);
+    }
+
+    // An amount above the largest in the set's rows: "Tamam" after an edit refuses it by name.
+    messages_.shown.clear();
+    set_.AFORMULSET = {{"BR1", "2.000", "BR1.PKD"}, {"YUM", "100000.000", "YUM.PKD"}};
+    FPROD_IMP_WIND d(nullptr, set_.AFORMULSET, std::nullopt);
+    showActive(&d);
+    testsupport::clickGridCell(d.BROWSER(), 2, 1);
+    QTest::keyClicks(d.BROWSER(), "3");
+    ASSERT_TRUE(d.BROWSER()->cellEditor());
+    QTest::keyClick(d.BROWSER()->cellEditor(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(d.okButton(), Qt::LeftButton);
+    EXPECT_TRUE(d.isVisible());
+    ASSERT_EQ(messages_.shown.size(), 1);
+    EXPECT_EQ(messages_.shown[0].text, "YUM : Üretim miktarı \"100000.000\" çok büyük; " + largest);
+    EXPECT_EQ(d.BROWSER()->server()->recNo(), 2) << "the grid goes to the refused amount";
+    EXPECT_TRUE(d.AKPQUANT.isEmpty());
+    QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
+}
+
 TEST_F(SetDialogsTest, AmountsOfTheOpenSetAndCancel) {
     set_.AFORMULSET = {{"A", "2.500", "A.PKD"}, {"B", "4.000", "B.PKD"}};
     FPROD_IMP_WIND d(nullptr, set_.AFORMULSET, std::nullopt);

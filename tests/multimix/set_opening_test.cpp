@@ -202,6 +202,63 @@ TEST_F(SetOpeningTest, OpenCommandAsksForASetFileInTheDataFolder) {
     EXPECT_EQ(host_->shell.windowTitle(), "Pelvan_Cok 1.1 - C.PCK");
 }
 
+// A set file cut short (a copy broken off, a full disk) does not open, and its box says why, as a
+// formula file's box does; the file stays as it is. One cut that loses nothing but the end-of-file byte
+// still opens.
+TEST_F(SetOpeningTest, ACutSetFileTellsWhyItDoesNotOpen) {
+    const QString whole = setFile("WHOLE.PCK", {{"ORNEK1", "10", "ORNEK1.PKD"},
+                                                {"ORNEK2", "8", "ORNEK2.PKD"},
+                                                {"ORNEK3", "5", "ORNEK3.PKD"}});
+    const QByteArray bytes = testsupport::readBytes(whole);
+    // A header of 32 bytes, 4 field descriptors of 32 and their end mark (161 bytes), 3 records of 97
+    // bytes, the end-of-file byte.
+    ASSERT_EQ(bytes.size(), 161 + 3 * 97 + 1);
+    const QString path = programState().CDATADIR + "/H.PCK";
+    const QString failed = "H.PCK veri dosyası açılamadı! : ";
+    struct Case {
+        int length;
+        QString box;  // empty: the set opens
+    };
+    const QList<Case> cases = {
+        {0, failed + "H.PCK: başlık kısa, DBF tablosu değil"},
+        {32, failed + "H.PCK: başlık kısa, DBF tablosu değil"},
+        {100, failed + "H.PCK: başlık uzunluğu geçersiz"},
+        {161, failed + "H.PCK: kayıt sayısı (3) dosyanın boyunu aşıyor"},
+        {161 + 97 + 50, failed + "H.PCK: kayıt sayısı (3) dosyanın boyunu aşıyor"},
+        {161 + 3 * 97 - 1, failed + "H.PCK: kayıt sayısı (3) dosyanın boyunu aşıyor"},
+        {161 + 3 * 97, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        host_ = std::make_unique<multimixtest::ShellHost>();
+        host_->shell.setWindowTitle(plainShellCaption());
+        messages_.shown.clear();
+        QFile::remove(path);
+        const QByteArray cut = bytes.left(c.length);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(cut), cut.size());
+        file.close();
+
+        if (!c.box.isEmpty()) {
+            EXPECT_FALSE(DOOPENFILE(*host_, path));
+            ASSERT_EQ(messages_.shown.size(), 1);
+            EXPECT_EQ(messages_.shown[0].caption, "Hata...");
+            EXPECT_EQ(messages_.shown[0].text, c.box);
+            EXPECT_FALSE(host_->openSet().OSETFILE);
+            EXPECT_TRUE(host_->allFormulas.isNull());
+            EXPECT_EQ(host_->shell.windowTitle(), plainShellCaption());
+        } else {
+            EXPECT_TRUE(DOOPENFILE(*host_, path));
+            EXPECT_TRUE(messages_.shown.isEmpty());
+            EXPECT_EQ(host_->openSet().AFORMULSET.size(), 3);
+            FILECLOSE(*host_);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(testsupport::readBytes(path), cut) << "the file stays as it is";
+    }
+}
+
 TEST_F(SetOpeningTest, AnotherSetFileClosesTheOpenOneFirst) {
     const QString first = setFile("A.PCK", {{"ORNEK1", "10", "ORNEK1.PKD"}, {"ORNEK2", "8", "ORNEK2.PKD"}});
     const QString second = setFile("B.PCK", {{"ORNEK2", "8", "ORNEK2.PKD"}, {"ORNEK3", "5", "ORNEK3.PKD"}});

@@ -15,6 +15,7 @@
 #include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
 #include "tests/core/set/formula_files.h"
+#include "tests/fixtures/problems/damaged_layouts.h"
 
 namespace {
 
@@ -280,6 +281,81 @@ TEST_F(FormulaWriteBackTest, MissingAndHeldFilesFailWithTheirReason) {
     EXPECT_TRUE(messages_.shown.isEmpty()) << "the caller lists failures";
     const QStringList left = QDir(programState().CDATADIR).entryList({"*.tmp*"}, QDir::Files);
     EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
+}
+
+// A formula read from a file of a damaged layout, whose read warned, is written back only when nothing
+// the read could not take is overwritten and the new file reads back as the program showed and wrote
+// it; else the write-back fails with the reason, no box of its own, the file as it was and the formula
+// still to be written. Each damage once with the write-back of a set solve (feedstuff and nutrient
+// fields) and once with its matrix and parameters as well.
+TEST_F(FormulaWriteBackTest, AFileOfADamagedLayoutIsWrittenOnlyWhenItReadsBackAsShown) {
+    using namespace damagedlayouts;
+    const Damage sound{"a sound file", [](const QString&) { return true; }};
+    const QString notReadBack = SFORMULAREAD::notReadBackText("matris, 2. satır (KM)");
+    struct Case {
+        const Damage& damage;
+        bool matrix;     // the matrix and parameters are written too
+        QString reason;  // empty: written
+    };
+    const QList<Case> cases = {
+        {sound, false, ""},
+        {sound, true, ""},
+        {kSecondMatrixField, false, ""},
+        {kSecondMatrixField, true, notReadBack},
+        {kMatrixRowAMarker, false, ""},
+        {kMatrixRowAMarker, true, SFORMULAREAD::unreadOverwrittenText(2)},
+        {kMarkerChanged, false, ""},
+        {kMarkerChanged, true, SFORMULAREAD::unreadOverwrittenText(4)},
+        {kMarkerNoMarker, true, SFORMULAREAD::unreadOverwrittenText(4)},
+        {kMarkerMovedUp, true, ""},
+    };
+    const Formula formula{
+        {{"Arpa", num(10), "", "", num(60), true, 0, num(40)}, {"Soya", num(30), "", num(5), "", true, 0, num(60)}},
+        {{1, "AGIRLIK", "Kg/Kg", num(1, 4), "", "", {1, 1}},
+         {2, "KM", "%", "", num(85, 4), "", {88, 90}, num(89, 4)},
+         {4, "HP", "%", "", num(18, 4), "", {11, 44}, num(33, 4)}},
+        {"K", "500.00", "Krş", "Kg", "Firma", "Yem", "Hazırlayan", num(123, 3)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage.name.toStdString() + (c.matrix ? ", matrix written" : ", solution written"));
+        formulafiles::writeFormula("F1.PKD", formula);
+        ASSERT_TRUE(c.damage.apply(path()));
+        messages_.clear();
+        SFORMULAREAD f(problemModel(), nullptr, "F1.PKD", "F1");
+        ASSERT_EQ(f.RESULT, 1);
+        EXPECT_EQ(f.readDamage.any(), &c.damage != &sound);
+        EXPECT_EQ(messages_.shown.size(), f.readDamage.any() ? 1 : 0) << "the read warned";
+        messages_.clear();
+        // The set solve's share as the saved solution, as the set's write-back has it.
+        f.ACFYMGIR[0].YMACOZUM = num(45);
+        f.ACFYMGIR[1].YMACOZUM = num(55);
+        f.NFCMALIYETI = 21.5;
+        f.LFYMDEG = f.LFBMDEG = f.LFDEG = true;
+        f.LFMATDEG = c.matrix;
+        const QByteArray before = testsupport::readBytes(path());
+
+        QString error;
+        const WriteBack outcome = f.PROBDBFUPDATE(problemModel(), "F1.PKD", &error);
+        EXPECT_TRUE(messages_.shown.isEmpty()) << "no box of its own: the caller lists failures";
+        const QStringList left = QDir(programState().CDATADIR).entryList({"*.tmp*"}, QDir::Files);
+        EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
+        if (!c.reason.isEmpty()) {
+            EXPECT_EQ(outcome, WriteBack::Failed);
+            EXPECT_EQ(error, c.reason);
+            EXPECT_EQ(testsupport::readBytes(path()), before) << "the file as it was";
+            EXPECT_TRUE(f.LFDEG && f.LFYMDEG && f.LFBMDEG) << "still to be written";
+            EXPECT_EQ(f.LFMATDEG, c.matrix);
+            continue;
+        }
+        EXPECT_EQ(outcome, WriteBack::Written) << error.toStdString();
+        // Read again, the file gives what was shown and written.
+        messages_.clear();
+        const SFORMULAREAD again(problemModel(), nullptr, "F1.PKD", "F1");
+        ASSERT_EQ(again.RESULT, 1);
+        EXPECT_EQ(again.ACFMATRIX, f.ACFMATRIX);
+        EXPECT_EQ(again.AFDEFPARMS, f.AFDEFPARMS);
+        EXPECT_EQ(again.ACFYMGIR[1].YMKCOZUM.trimmed(), num(55).trimmed());
+        EXPECT_EQ(again.ACFBMNAME, f.ACFBMNAME);
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "core/set/formula_object.h"
 #include "core/set/multimix_state.h"
 #include "core/set/set_file.h"
+#include "core/text/number_text.h"
 #include "tests/common/qstring_print.h"
 #include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
@@ -138,11 +139,58 @@ TEST_F(SetFileTest, ReadingTakesCompleteSafeRowsWhoseFormulaFilesExist) {
               "Set dosyasının şu satırları sete alınmadı:\r\n\r\n"
               "2. satır - F2 (F2.PKD): Üretim miktarı \"\" geçersiz; sıfırdan büyük bir sayı olmalıdır.\r\n"
               "7. satır - F3 (F4.PKD): Formül kodu 6. satırda da var.\r\n"
-              "8. satır - F5 (F5.PKD): Üretim miktarı \"1e30\" geçersiz; sıfırdan büyük bir sayı olmalıdır.\r\n"
+              "8. satır - F5 (F5.PKD): Üretim miktarı \"1e30\" çok büyük; en fazla 99999.999 ton olabilir.\r\n"
               "9. satır - F6 (F1.PKD): Formül dosyası 1. satırda da var.");
     EXPECT_EQ(t.recCount(), 11) << "the file keeps every record";
     t.close();
     EXPECT_EQ(testsupport::readBytes(path), before) << "reading writes nothing";
+}
+
+// The production amount's rule, the same for an amount typed and one read from a set file: a plain
+// number above 0 and at most the largest amount, whose figures the windows and reports show whole; each
+// refusal says what is wrong, a number too large names the largest amount.
+TEST_F(SetFileTest, ProductionAmountsUpToTheLargestAndWhatIsWrongWithTheOthers) {
+    using Fault = ProductionAmountFault;
+    const QString tooLarge = QStringLiteral("\" çok büyük; en fazla 99999.999 ton olabilir.");
+    const QString notPositive = QStringLiteral("\" geçersiz; sıfırdan büyük bir sayı olmalıdır.");
+    const QString notPlain = QStringLiteral("\" geçersiz; üs kullanmadan, en çok 11 karakterle yazılmalıdır.");
+    struct Case {
+        QString amount;
+        Fault fault;
+        QString reason;  // after 'Üretim miktarı "<amount>'; empty: usable
+    };
+    const QList<Case> cases = {
+        {"99999.999", Fault::None, ""},
+        {" 99999.999 ", Fault::None, ""},
+        {"0.001", Fault::None, ""},
+        {"00099999.99", Fault::None, ""},
+        {"99999.9991", Fault::TooLarge, tooLarge},
+        {"100000", Fault::TooLarge, tooLarge},
+        {"100000.000", Fault::TooLarge, tooLarge},
+        {"99999999999", Fault::TooLarge, tooLarge},
+        {"999999999999999", Fault::TooLarge, tooLarge},
+        {"1e30", Fault::TooLarge, tooLarge},
+        {"1E6", Fault::TooLarge, tooLarge},
+        {"1e3", Fault::NotPlain, notPlain},
+        {"000000099.99", Fault::NotPlain, notPlain},
+        {"0", Fault::NotPositive, notPositive},
+        {"-5", Fault::NotPositive, notPositive},
+        {"-1e30", Fault::NotPositive, notPositive},
+        {"", Fault::NotNumber, notPositive},
+        {"abc", Fault::NotNumber, notPositive},
+        {"nan", Fault::NotNumber, notPositive},
+        {"inf", Fault::NotNumber, notPositive},
+        {"1,5", Fault::NotNumber, notPositive},
+        {"1.2.3", Fault::NotNumber, notPositive},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount.toStdString());
+        EXPECT_EQ(productionAmountFault(c.amount), c.fault);
+        EXPECT_EQ(usableProductionAmount(c.amount), c.fault == Fault::None);
+        EXPECT_EQ(productionAmountRefusal(c.amount),
+                  c.reason.isEmpty() ? QString() : QStringLiteral("Üretim miktarı \"") + c.amount + c.reason);
+    }
+    EXPECT_EQ(numberField(kLargestProductionAmount, 11, 3).trimmed(), largestProductionAmountText());
 }
 
 // Set files of random rows drawn from sound and hostile codes, amounts and file names: the rows taken
@@ -153,7 +201,7 @@ TEST_F(SetFileTest, RandomSetFilesGiveOnlySoundRowsAndAreNotWritten) {
     const QStringList codes = {"F1", "F2", "F3", "F4", "F9", "A_B", "f1", ""};
     const QStringList amounts = {"10",  "2.5", "0.001", "99999999999", " 3 ", "+4",  "5.",   ".5",  "0",
                                  "-0",  "0.000", "-5",  "1e30",        "1E3", "nan", "inf",  "-inf", "abc",
-                                 "",    "1,5", "--1",   "1.2.3",       "."};
+                                 "",    "1,5", "--1",   "1.2.3",       ".",   "99999.999", "100000", "99999.9991"};
     const QStringList files = {"F1.PKD", "F2.PKD", "F3.PKD", "F4.PKD", "YOK.PKD", "../F1.PKD", "f1.pkd", ""};
     static const QRegularExpression fixed(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
     for (std::uint32_t seed = 1; seed <= 150; ++seed) {
@@ -177,8 +225,8 @@ TEST_F(SetFileTest, RandomSetFilesGiveOnlySoundRowsAndAreNotWritten) {
             const QString code = rows[i][0].trimmed(), amount = rows[i][1].trimmed(), file = rows[i][2].trimmed();
             if (code.isEmpty() || file.isEmpty()) continue;
             const bool fileThere = !file.contains('/') && QFileInfo(data(file)).isFile();
-            const bool amountSound =
-                fixed.match(amount).hasMatch() && amount.size() <= 11 && amount.toDouble() > 0.0;
+            const bool amountSound = fixed.match(amount).hasMatch() && amount.size() <= 11 &&
+                                     amount.toDouble() > 0.0 && amount.toDouble() <= 99999.999;
             if (code.contains('_') || !fileThere || !amountSound || takenCodes.contains(code) ||
                 takenFiles.contains(file)) {
                 if (!code.contains('_') && fileThere) named.append(i + 1);
