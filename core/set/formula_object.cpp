@@ -230,7 +230,8 @@ bool saveFormulaElsewhere(ProblemModel& model, QWidget* owner, const QString& fi
 
 }  // namespace
 
-SFORMULAREAD::WriteBack SFORMULAREAD::PROBDBFUPDATE(ProblemModel& model, const QString& fileName, QString* error) {
+SFORMULAREAD::WriteBack SFORMULAREAD::PROBDBFUPDATE(ProblemModel& model, const QString& fileName, QString* error,
+                                                    BuiltWriteBack* built) {
     QString reason;
     const std::optional<QString> path = platform::resolveBareName(programState().CDATADIR, fileName);
     if (!path || !QFileInfo(*path).isFile()) {
@@ -262,8 +263,13 @@ SFORMULAREAD::WriteBack SFORMULAREAD::PROBDBFUPDATE(ProblemModel& model, const Q
 
     WriteBack outcome = WriteBack::Failed;
     {
-        PDBFUPDATE writer(model, *path, OFIDENTITY, OFOWNER, true);
+        PDBFUPDATE writer(model, *path, OFIDENTITY, OFOWNER, true, built ? &built->copy : nullptr);
         switch (writer.OUTCOME) {
+        case PDBFUPDATE::Outcome::Built:
+            outcome = WriteBack::Built;
+            built->parameters = model.APARMS;
+            built->flags = SaveFlags::take(model);
+            break;
         case PDBFUPDATE::Outcome::Saved:
             outcome = WriteBack::Written;
             OFIDENTITY = writer.IDENTITY;
@@ -293,6 +299,17 @@ SFORMULAREAD::WriteBack SFORMULAREAD::PROBDBFUPDATE(ProblemModel& model, const Q
     model = std::move(working);
     if (error) *error = reason;
     return outcome;
+}
+
+void SFORMULAREAD::finishWriteBack(const BuiltWriteBack& built, const platform::FileIdentity& written) {
+    OFIDENTITY = written;
+    AFDEFPARMS = built.parameters;
+    LFYMDEG = built.flags.ym;
+    LFSTKDEG = built.flags.stok;
+    LFBMDEG = built.flags.bm;
+    LFMATDEG = built.flags.mat;
+    LFPARMDEG = built.flags.parm;
+    LFDEG = false;
 }
 
 int SFORMULAREAD::YMKODBUL(const QString& name) { return APRODIZOLUSTUR::YMKODBUL(name); }

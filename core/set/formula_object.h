@@ -17,6 +17,8 @@
 
 #include "core/problem/problem_model.h"
 #include "core/problem/problem_reader.h"
+#include "core/problem/problem_writer.h"
+#include "core/tables/table_rewrite.h"
 #include "platform/file_identity.h"
 
 class DBSERVERR;
@@ -96,7 +98,13 @@ public:
     void closeFile();
 
     // How a write-back ended.
-    enum class WriteBack { Written, Failed, Cancelled, SavedElsewhere };
+    enum class WriteBack { Written, Failed, Cancelled, SavedElsewhere, Built };
+    // A write-back built beside the formula's file, not yet in its place (below).
+    struct BuiltWriteBack {
+        TableCopy copy;          // the new file beside the formula's file
+        QStringList parameters;  // AFDEFPARMS as written
+        SaveFlags flags{};       // the change flags once it is in place
+    };
     // Writes the flagged tables of the object back into CDATADIR/fileName through the problem writer's
     // crash-safe save (`working`, the program's working problem the writer reads, is put aside and comes
     // back unchanged): feedstuffs when
@@ -106,7 +114,12 @@ public:
     // read gets the writer's question: Yes overwrites, No saves the formula under another name (file
     // dialog), Cancel writes nothing. Written: the flags of what was written are cleared, LFDEG too, and
     // OFIDENTITY is the new file. Failed: nothing changed in the object, the reason in *error (no box).
-    WriteBack PROBDBFUPDATE(ProblemModel& working, const QString& fileName, QString* error = nullptr);
+    // With `built`, a write-back that has something to write only builds the new file beside the
+    // formula's (Built, the object unchanged): the caller puts it in place with the other files of its
+    // save and then calls finishWriteBack with the file as put in place.
+    WriteBack PROBDBFUPDATE(ProblemModel& working, const QString& fileName, QString* error = nullptr,
+                            BuiltWriteBack* built = nullptr);
+    void finishWriteBack(const BuiltWriteBack& built, const platform::FileIdentity& written);
     // Completes the report parameters before they are written: none at all -> {"K", "1000.00", "Krş",
     // "Kg"}; 4 entries -> 8 (three texts of 40 blanks, one of 11); 7 -> 8 (11 blanks). LFPARMDEG is set
     // when anything was added; other lengths are left to the writer.
