@@ -154,7 +154,8 @@ bool closeSetWithQuestions(SetShell& shell) {
             }
         }
     } else if (s.LSETDEG && s.OSETFILE) {
-        if (askYesNo(owner, setChangedQuestion(GETFILENAME2(s.OSETFILE->path())))) save.setFile = SetSave::SetFile::Open;
+        if (askYesNo(owner, setChangedQuestion(GETFILENAME2(s.OSETFILE->path()))))
+            save.setFile = SetSave::SetFile::Open;
     }
     save.formulas = s.LFORMULDEG && askYesNo(owner, formulasChangedQuestion());
     if (save.setFile != SetSave::SetFile::None || save.formulas) {

@@ -26,8 +26,8 @@ void FILENEW(SetShell& shell);
 // stock limits typed into the all-formulas table are lost (sharedLimitsLostQuestion; No keeps the set
 // open), the set's question (a new set: "Aktif seti kaydetmek istiyor musunuz?"; a changed set file:
 // " Açık dosya verileri değişmiş."), the formulas' question ("Açık set dosyası formülleri değişti!"),
-// what the answers asked for written as one save (saveSetAsOne), then the set-wide state emptied. False, with the set left open, when the user kept the shared limits
-// or a save the user asked for failed.
+// what the answers asked for written as one save (saveSetAsOne), then the set-wide state emptied. False,
+// with the set left open, when the user kept the shared limits or a save the user asked for failed.
 bool closeSetWithQuestions(SetShell& shell);
 // The shell's close: child windows closed and the active formula put back, "Pelvan_Cok 1.1'den çıkmak
 // istediğinizden emin misiniz?", then closing the set. True lets the shell close.

@@ -57,7 +57,8 @@ public:
         for (;;) {
             QList<FileReplacement> files;
             for (const Member& m : members_) files.append(m.file);
-            const GroupReplace replaced = replaceFilesAsOne(files, {programState().CDATADIR, setPath()}, setSaveProbe());
+            const GroupReplace replaced =
+                replaceFilesAsOne(files, {programState().CDATADIR, setPath()}, setSaveProbe());
             if (replaced.kind == GroupReplace::Kind::Replaced) {
                 finish(replaced.identities);
                 break;
@@ -108,7 +109,8 @@ private:
                     return false;
                 }
                 const QString& target = save_.newFile.path;
-                members_.prepend(setFileMember(Member::Kind::NewSetFile, {work, target, save_.newFile.asked, GETFILENAME2(target)}));
+                members_.prepend(
+                    setFileMember(Member::Kind::NewSetFile, {work, target, save_.newFile.asked, GETFILENAME2(target)}));
                 return true;
             }
             const TableCopy copy = buildTableCopy(openSetFileRewrite(shell_, openPath_, openKnown_));

@@ -82,8 +82,10 @@ void reportSetSaveFailure(QWidget* owner, const QString& reason) {
 }
 
 bool askReplaceExisting(QWidget* owner, const QString& target) {
-    return platform::MessageService::current().show({owner, QStringLiteral("Uyarı..."), fileExistsText(GETFILENAME2(target)),
-                                                     platform::mb::YesNo | platform::mb::IconStop}) == platform::mb::IdYes;
+    return platform::MessageService::current().show({owner, QStringLiteral("Uyarı..."),
+                                                     fileExistsText(GETFILENAME2(target)),
+                                                     platform::mb::YesNo | platform::mb::IconStop}) ==
+           platform::mb::IdYes;
 }
 
 QString buildNewSetFile(const MultiMixState& state, const QString& target, QString* error) {

@@ -261,7 +261,8 @@ GroupReplace replaceFilesAsOne(const QList<FileReplacement>& files, const SaveJo
             entry.kept = keepBeside(f.target, f.expected.bytes, &error);
             if (entry.kept.isEmpty()) {
                 dropKept();
-                result.errorText = fileNameOf(f.target) + QStringLiteral(" dosyasının güvenlik kopyası alınamadı: ") + error;
+                result.errorText =
+                    fileNameOf(f.target) + QStringLiteral(" dosyasının güvenlik kopyası alınamadı: ") + error;
                 return result;
             }
             entry.oldDigest = digestOf(f.expected.bytes);
@@ -421,7 +422,8 @@ QStringList filesNamedByJournals(const QString& folder) {
 QString interruptedSavesText(const QList<InterruptedSave>& saves) {
     QStringList parts;
     const auto list = [](const QString& heading, const QStringList& labels) {
-        return labels.isEmpty() ? QString() : QStringLiteral("\n\n") + heading + QLatin1Char('\n') + labels.join(QLatin1Char('\n'));
+        if (labels.isEmpty()) return QString();
+        return QStringLiteral("\n\n") + heading + QLatin1Char('\n') + labels.join(QLatin1Char('\n'));
     };
     for (const InterruptedSave& save : saves) {
         const QString set = save.setPath.isEmpty() ? QStringLiteral("Adsız") : QFileInfo(save.setPath).fileName();

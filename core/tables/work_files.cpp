@@ -69,9 +69,12 @@ QStringList removeLeftoverWorkFiles(const QStringList& folders, const QString& w
         const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         // The files of a save cut short are finishInterruptedSaves' to rename or remove.
         const QStringList journalled = filesNamedByJournals(folder);
-        for (const QString& name : names)
-            if (isLeftoverWorkFile(name) && !journalled.contains(QFileInfo(dir.filePath(name)).canonicalFilePath()) && removeUnlocked(dir.filePath(name)))
-                removed.append(dir.filePath(name));
+        for (const QString& name : names) {
+            const QString path = dir.filePath(name);
+            if (isLeftoverWorkFile(name) && !journalled.contains(QFileInfo(path).canonicalFilePath()) &&
+                removeUnlocked(path))
+                removed.append(path);
+        }
     }
     if (!workFolder.isEmpty()) {
         const QDir dir(workFolder);

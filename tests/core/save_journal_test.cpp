@@ -92,7 +92,8 @@ protected:
         ASSERT_EQ(saved.kind, GroupReplace::Kind::Replaced);
         ASSERT_FALSE(snapshot.isEmpty()) << "no step " << step.toStdString();
         for (const QString& name : files()) QFile::remove(path(name));
-        for (auto it = snapshot.cbegin(); it != snapshot.cend(); ++it) ASSERT_TRUE(writeBytes(path(it.key()), it.value()));
+        for (auto it = snapshot.cbegin(); it != snapshot.cend(); ++it)
+            ASSERT_TRUE(writeBytes(path(it.key()), it.value()));
     }
     // The work file of a file (its new contents beside it; the kept old file has the same form of name).
     QString workFileOf(const QString& name) const {

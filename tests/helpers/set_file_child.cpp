@@ -4,11 +4,12 @@
 //       opens the set file as the set's file, gives the set three rows and saves it ("Kay&det");
 //   set_file_child <data folder> formula <file.PKD> <price> [--kill <step>]
 //       reads the formula, sets the first feedstuff's price, adds a feedstuff and writes it back;
-//   set_file_child <data folder> kaydet <file.PCK> <price> [--kill-at <n>]
+//   set_file_child <data folder> kaydet|kapat <file.PCK> <price> [--kill-at <n>]
 //       opens the set file and reads its formulas as the set does, gives every formula's first
 //       feedstuff the price and every row the amount "<row>.500", and runs "Kay&det" (the set file with
-//       its changed formulas); each step of the save, of the set file's and of the formulas', is printed
-//       as "STEP <n> <name>" (counted from 1) before it is taken.
+//       its changed formulas), or closes the set answering Yes to its questions; each step of the save,
+//       of the set file's and of the formulas', is printed as "STEP <n> <name>" (counted from 1) before
+//       it is taken.
 //
 // --kill ends the process with SIGKILL just before the named step of the save, --kill-at before the
 // n-th step. Boxes are printed on
@@ -101,7 +102,7 @@ int main(int argc, char** argv) {
         while (!QFileInfo::exists(args[startAt + 1])) ::usleep(200);
     };
 
-    if (kind == QLatin1String("kaydet")) {
+    if (kind == QLatin1String("kaydet") || kind == QLatin1String("kapat")) {
         BareShell shell;
         if (!multimix::DATAFOPEN(shell, file)) return 1;
         multimix::MultiMixState& s = shell.openSet();
@@ -127,7 +128,10 @@ int main(int argc, char** argv) {
         };
         multimix::setSetSaveProbe(countedStep);
         PDBFUPDATE::setSaveProbe(countedStep);
-        if (!multimix::saveSetAndFormulas(shell)) return 1;
+        if (kind == QLatin1String("kapat")) messages.answer = platform::mb::IdYes;
+        const bool saved = kind == QLatin1String("kaydet") ? multimix::saveSetAndFormulas(shell)
+                                                            : multimix::closeSetWithQuestions(shell);
+        if (!saved) return 1;
     } else if (kind == QLatin1String("set")) {
         BareShell shell;
         if (!multimix::DATAFOPEN(shell, file)) return 1;

@@ -105,7 +105,7 @@ TEST_F(SetCrashTest, AKilledSetSaveLeavesTheOldOrTheNewSetFile) {
     EXPECT_EQ(leftWorkFiles, (QStringList{"open", "write", "close", "lock", "rename"}));
 }
 
-TEST_F(SetCrashTest, AKilledKaydetLeavesTheSetAndItsFormulasAllOldOrAllNew) {
+TEST_F(SetCrashTest, AKilledKaydetOrCloseLeavesTheSetAndItsFormulasAllOldOrAllNew) {
     const formulafiles::Formula formula{{{"Arpa", num(10), "", "", num(60), true, 0, num(40)},
                                          {"Soya", num(30), "", num(5), "", true, 0, num(60)}},
                                         {{1, "AGIRLIK", "Kg/Kg", num(1, 4), "", "", {1, 1}},
@@ -146,68 +146,75 @@ TEST_F(SetCrashTest, AKilledKaydetLeavesTheSetAndItsFormulasAllOldOrAllNew) {
     const auto restore = [&] {
         QDir data(programState().CDATADIR);
         for (const QString& name : data.entryList(QDir::Files | QDir::Hidden)) QFile::remove(data.filePath(name));
-        for (auto it = before.cbegin(); it != before.cend(); ++it) ASSERT_TRUE(testsupport::writeBytes(path(it.key()), it.value()));
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            ASSERT_TRUE(testsupport::writeBytes(path(it.key()), it.value()));
     };
 
-    // The whole save, its steps as the child counts them.
-    const ChildRun full = runChild({programState().CDATADIR, "kaydet", set, "55"});
-    ASSERT_EQ(full.exitCode, 0) << full.out.toStdString();
-    ASSERT_EQ(state(), newState);
-    QStringList steps;
-    for (const QString& line : full.out.split('\n'))
-        if (line.startsWith("STEP ")) steps.append(line.section(' ', 2));
-    const QStringList building = {"copy", "open", "write", "close"};
-    const QStringList placing = {"lock",          "keep",          "journal",       "mark", "rename S.PCK",
-                                 "rename F1.PKD", "rename F2.PKD", "rename F3.PKD", "done", "reopen"};
-    EXPECT_EQ(steps, building + building + building + building + placing)
-        << "the set file's copy, then each formula's, then all put in place";
-
-    const QStringList labels = {"S.PCK", "F1 (F1.PKD)", "F2 (F2.PKD)", "F3 (F3.PKD)"};
-    QStringList outcomes;
-    for (int n = 1; n <= steps.size(); ++n) {
-        const QString step = steps[n - 1];
-        SCOPED_TRACE(QString("%1 %2").arg(n).arg(step).toStdString());
+    // "Kay&det", and the close that saves the set and writes its formulas back.
+    for (const QString road : {"kaydet", "kapat"}) {
+        SCOPED_TRACE(road.toStdString());
         restore();
-        const ChildRun run = runChild({programState().CDATADIR, "kaydet", set, "55", "--kill-at", QString::number(n)});
-        EXPECT_TRUE(run.killed) << run.out.toStdString();
+        // The whole save, its steps as the child counts them.
+        const ChildRun full = runChild({programState().CDATADIR, road, set, "55"});
+        ASSERT_EQ(full.exitCode, 0) << full.out.toStdString();
+        ASSERT_EQ(state(), newState);
+        QStringList steps;
+        for (const QString& line : full.out.split('\n'))
+            if (line.startsWith("STEP ")) steps.append(line.section(' ', 2));
+        const QStringList building = {"copy", "open", "write", "close"};
+        const QStringList placing = {"lock",          "keep",          "journal",       "mark", "rename S.PCK",
+                                     "rename F1.PKD", "rename F2.PKD", "rename F3.PKD", "done", "reopen"};
+        EXPECT_EQ(steps, building + building + building + building + placing)
+            << "the set file's copy, then each formula's, then all put in place";
 
-        // Two of the kills are taken up by the next open of the set in the running program, the others by
-        // the next start.
-        messages_.shown.clear();
-        const bool byOpen = step == "mark" || step == "rename F2.PKD";
-        if (byOpen) {
-            multimixtest::ShellHost host;
-            EXPECT_TRUE(multimix::DOOPENFILE(host, set));
-            EXPECT_EQ(host.openSet().AFORMULOBJ.size(), 3);
-            multimix::closeOpenSetFile(host.openSet());
-        } else {
-            startup::finishInterruptedSaves();
-            removeWorkFilesAtStart({startup::kProgramName});
+        const QStringList labels = {"S.PCK", "F1 (F1.PKD)", "F2 (F2.PKD)", "F3 (F3.PKD)"};
+        QStringList outcomes;
+        for (int n = 1; n <= steps.size(); ++n) {
+            const QString step = steps[n - 1];
+            SCOPED_TRACE(QString("%1 %2").arg(n).arg(step).toStdString());
+            restore();
+            const ChildRun run =
+                runChild({programState().CDATADIR, road, set, "55", "--kill-at", QString::number(n)});
+            EXPECT_TRUE(run.killed) << run.out.toStdString();
+
+            // Two of the kills are taken up by the next open of the set in the running program, the others by
+            // the next start.
+            messages_.shown.clear();
+            const bool byOpen = step == "mark" || step == "rename F2.PKD";
+            if (byOpen) {
+                multimixtest::ShellHost host;
+                EXPECT_TRUE(multimix::DOOPENFILE(host, set));
+                EXPECT_EQ(host.openSet().AFORMULOBJ.size(), 3);
+                multimix::closeOpenSetFile(host.openSet());
+            } else {
+                startup::finishInterruptedSaves();
+                removeWorkFilesAtStart({startup::kProgramName});
+            }
+            const QString now = state();
+            QString outcome = now == oldState ? "old" : now == newState ? "new" : "mixed: " + now;
+            ASSERT_LE(messages_.shown.size(), 1) << "one box";
+            if (!messages_.shown.isEmpty()) {
+                const QString text = messages_.shown[0].text;
+                EXPECT_EQ(messages_.shown[0].caption, "Uyarı...");
+                outcome += text.startsWith("S.PCK setinin yarıda kesilen kaydı tamamlandı.") ? ", finished"
+                           : text.startsWith("S.PCK setinin yarıda kesilen kaydı geri alındı") ? ", undone"
+                                                                                               : ", box: " + text;
+                for (const QString& label : labels) EXPECT_TRUE(text.contains("\n" + label)) << text.toStdString();
+            }
+            outcomes.append(step + ": " + outcome);
+            EXPECT_EQ(QDir(programState().CDATADIR).entryList(QDir::Files | QDir::Hidden),
+                      (QStringList{"F1.PKD", "F2.PKD", "F3.PKD", "S.PCK"}))
+                << "no work file or journal left";
         }
-        const QString now = state();
-        QString outcome = now == oldState ? "old" : now == newState ? "new" : "mixed: " + now;
-        ASSERT_LE(messages_.shown.size(), 1) << "one box";
-        if (!messages_.shown.isEmpty()) {
-            const QString text = messages_.shown[0].text;
-            EXPECT_EQ(messages_.shown[0].caption, "Uyarı...");
-            outcome += text.startsWith("S.PCK setinin yarıda kesilen kaydı tamamlandı.") ? ", finished"
-                       : text.startsWith("S.PCK setinin yarıda kesilen kaydı geri alındı") ? ", undone"
-                                                                                           : ", box: " + text;
-            for (const QString& label : labels) EXPECT_TRUE(text.contains("\n" + label)) << text.toStdString();
+        QStringList expected;
+        for (const QString& step : steps) {
+            if (step == "mark") expected.append(step + ": old, undone");
+            else if (step.startsWith("rename") || step == "done") expected.append(step + ": new, finished");
+            else if (step == "reopen") expected.append(step + ": new");
+            else expected.append(step + ": old");
         }
-        outcomes.append(step + ": " + outcome);
-        EXPECT_EQ(QDir(programState().CDATADIR).entryList(QDir::Files | QDir::Hidden),
-                  (QStringList{"F1.PKD", "F2.PKD", "F3.PKD", "S.PCK"}))
-            << "no work file or journal left";
+        EXPECT_EQ(outcomes, expected);
     }
-    QStringList expected;
-    for (const QString& step : steps) {
-        if (step == "mark") expected.append(step + ": old, undone");
-        else if (step.startsWith("rename") || step == "done") expected.append(step + ": new, finished");
-        else if (step == "reopen") expected.append(step + ": new");
-        else expected.append(step + ": old");
-    }
-    EXPECT_EQ(outcomes, expected);
 }
 
 TEST_F(SetCrashTest, AKilledWriteBackLeavesTheOldOrTheNewFormula) {
