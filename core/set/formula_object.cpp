@@ -270,17 +270,14 @@ SFORMULAREAD::WriteBack SFORMULAREAD::PROBDBFUPDATE(ProblemModel& model, const Q
             built->parameters = model.APARMS;
             built->flags = SaveFlags::take(model);
             break;
-        case PDBFUPDATE::Outcome::Saved:
+        case PDBFUPDATE::Outcome::Saved: {
             outcome = WriteBack::Written;
-            OFIDENTITY = writer.IDENTITY;
-            AFDEFPARMS = model.APARMS;
-            LFYMDEG = model.LYMDEG;
-            LFSTKDEG = model.LYMSTOKDEG;
-            LFBMDEG = model.LBMDEG;
-            LFMATDEG = model.LMATDEG;
-            LFPARMDEG = model.LPARMCHANGED;
-            LFDEG = false;
+            BuiltWriteBack written;
+            written.parameters = model.APARMS;
+            written.flags = SaveFlags::take(model);
+            finishWriteBack(written, writer.IDENTITY);
             break;
+        }
         case PDBFUPDATE::Outcome::SaveAs:
             model.LYMDEG = model.LYMSTOKDEG = model.LBMDEG = model.LMATDEG = model.LPARMCHANGED = true;
             if (saveFormulaElsewhere(model, OFOWNER, fileName, &reason)) {
@@ -301,6 +298,8 @@ SFORMULAREAD::WriteBack SFORMULAREAD::PROBDBFUPDATE(ProblemModel& model, const Q
     return outcome;
 }
 
+// What a write-back in place leaves in the object, whether it replaced the file alone or with the other
+// files of its save.
 void SFORMULAREAD::finishWriteBack(const BuiltWriteBack& built, const platform::FileIdentity& written) {
     OFIDENTITY = written;
     AFDEFPARMS = built.parameters;
