@@ -6,10 +6,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 #include "controls/icon_push_button.h"
 #include "core/gui/list_view_ext.h"
@@ -37,6 +40,15 @@
 namespace {
 
 using namespace multimix;
+
+void s_chmod(const QString& file, unsigned mode) {
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), mode), 0) << file.toStdString();
+}
+
+unsigned s_mode(const QString& file) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0u;
+}
 using Step = testsupport::ModalSteps::Step;
 
 class SetLifeCycleTest : public testsupport::TempUserRootTest {
@@ -607,6 +619,38 @@ TEST_F(SetLifeCycleTest, KaydetAsksAboutAFileReplacedWhileItsCopiesWereBuilt) {
                   QStringList{});
         setSetSolutionLoader(nullptr);
     }
+}
+
+// Kaydet's files keep what the single saves keep: a formula file that is a symbolic link into another
+// folder stays a link and the file it leads to gets the new contents, and every file keeps its permission
+// bits.
+TEST_F(SetLifeCycleTest, KaydetKeepsTheLinksAndPermissionBitsOfItsFiles) {
+    const QString elsewhere = QDir(dir_.path()).filePath("baska");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(QFile::rename(path("ORNEK1.PKD"), elsewhere + "/ORNEK1.PKD"));
+    ASSERT_TRUE(QFile::link(elsewhere + "/ORNEK1.PKD", path("ORNEK1.PKD")));
+    openSet();
+    s_chmod(elsewhere + "/ORNEK1.PKD", 0640);
+    s_chmod(path("ORNEK2.PKD"), 0604);
+    s_chmod(path("SET.PCK"), 0660);
+    MultiMixState& s = host_->openSet();
+    s.AFORMULSET[0].PAMOUNT = "9.000";
+    s.LSETDEG = true;
+    changeFormulaOne("77.000");
+    s.AFORMULOBJ[1]->ACFYMGIR[0].YMPRICE = "     88.000";
+    s.AFORMULOBJ[1]->LFYMDEG = s.AFORMULOBJ[1]->LFDEG = true;
+
+    EXPECT_TRUE(saveSetAndFormulas(*host_));
+    EXPECT_TRUE(texts().isEmpty()) << texts().join('|').toStdString();
+    EXPECT_TRUE(QFileInfo(path("ORNEK1.PKD")).isSymLink());
+    EXPECT_EQ(filePrice("ORNEK1.PKD"), "77.000");
+    EXPECT_EQ(filePrice("ORNEK2.PKD"), "88.000");
+    EXPECT_EQ(s_mode(elsewhere + "/ORNEK1.PKD"), 0640u);
+    EXPECT_EQ(s_mode(path("ORNEK2.PKD")), 0604u);
+    EXPECT_EQ(s_mode(path("SET.PCK")), 0660u);
+    EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files | QDir::Hidden), QStringList{"ORNEK1.PKD"});
+    EXPECT_EQ(QDir(programState().CDATADIR).entryList({"*.tmp*", "*gunlugu"}, QDir::Files | QDir::Hidden),
+              QStringList{});
 }
 
 TEST_F(SetLifeCycleTest, TypedSharedLimitsAreAskedAboutBeforeTheyGo) {
