@@ -36,13 +36,6 @@ void tell(const std::function<void(const QString&)>& probe, const QString& step)
     if (probe) probe(step);
 }
 
-void syncFolder(const QString& folder) {
-    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 bool writeAll(int fd, const QByteArray& bytes) {
     const char* p = bytes.constData();
     qsizetype left = bytes.size();
@@ -293,7 +286,7 @@ GroupReplace replaceFilesAsOne(const QList<FileReplacement>& files, const SaveJo
         result.errorText = QStringLiteral("Kayıt günlüğü yazılamadı: ") + systemText(err);
         return result;
     }
-    syncFolder(journal.folder);
+    platform::syncFolder(journal.folder);
 
     for (qsizetype i = 0; i < files.size(); ++i) {
         tell(probe, QStringLiteral("rename ") + fileNameOf(files[i].target));
@@ -310,14 +303,14 @@ GroupReplace replaceFilesAsOne(const QList<FileReplacement>& files, const SaveJo
                                     QStringLiteral(" eski haline geri konamadı.");
         }
         QFile::remove(journalFile);
-        syncFolder(journal.folder);
+        platform::syncFolder(journal.folder);
         dropKept();
         return result;
     }
 
     tell(probe, QStringLiteral("done"));
     QFile::remove(journalFile);
-    syncFolder(journal.folder);
+    platform::syncFolder(journal.folder);
     dropKept();
     return putInPlace();
 }
@@ -399,9 +392,9 @@ QList<InterruptedSave> finishInterruptedSaves(const QString& folder) {
             if (!f.kept.isEmpty()) QFile::remove(f.kept);
             save.keptOld.append(f.label);
         }
-        for (const JournalFile& f : journal.files) syncFolder(QFileInfo(f.target).absolutePath());
+        for (const JournalFile& f : journal.files) platform::syncFolder(QFileInfo(f.target).absolutePath());
         QFile::remove(path);
-        syncFolder(folder);
+        platform::syncFolder(folder);
         saves.append(save);
     }
     return saves;
