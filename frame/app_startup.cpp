@@ -18,6 +18,7 @@
 #include "core/tables/crypt_server.h"
 #include "core/tables/formula_code_table.h"
 #include "core/tables/reference_transaction.h"
+#include "core/tables/save_journal.h"
 #include "core/tables/work_files.h"
 #include "core/text/messages.h"
 #include "frame/settings_key.h"
@@ -111,6 +112,8 @@ bool prepareUserData(const QString& programFolder, const QString& userRoot) {
     }
     return true;
 }
+
+void finishInterruptedSaves() { finishInterruptedSavesAndTell(programState().CDATADIR); }
 
 }  // namespace startup
 

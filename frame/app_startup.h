@@ -36,6 +36,10 @@ QStringList searchPath();
 // a file that cannot be copied is reported and the rest goes on.
 bool prepareUserData(const QString& programFolder, const QString& userRoot);
 
+// Finishes what a save of several files that a crash cut short left in the data folder (a set with its
+// formulas, core/tables/save_journal.h), with its box; before the work files are removed.
+void finishInterruptedSaves();
+
 }  // namespace startup
 
 // Another copy of the program holds the lock of `name`: true. Otherwise the lock is taken for the rest

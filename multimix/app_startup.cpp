@@ -163,7 +163,9 @@ bool MM_APP::INITIALIZE() {
     const ProgramState& s = programState();
     startup::applyRuntimeSettings();
     if (!startup::prepareUserData(s.CPROGDIR, s.CUSERROOT)) return false;
-    // Work files of writes that a crash interrupted, unless the single-mix program is writing its own.
+    // A save of a set with its formulas that a crash cut short is finished (or undone), then the work
+    // files of writes that a crash interrupted go, unless the single-mix program is writing its own.
+    startup::finishInterruptedSaves();
     removeWorkFilesAtStart({startup::kProgramName});
     if (checks_.userTable) checks_.userTable();
     // The formula register, as the single-mix program's start makes it, so that "Yeni..." lists the

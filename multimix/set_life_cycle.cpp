@@ -15,6 +15,7 @@
 #include "multimix/check_list_dialogs.h"
 #include "multimix/production_amounts.h"
 #include "multimix/set_building.h"
+#include "multimix/set_save_group.h"
 #include "multimix/set_saving.h"
 #include "platform/message_service.h"
 
@@ -62,6 +63,13 @@ bool sharedLimitsTyped(const MultiMixState& s) {
 // Before the shared limits go with the set's state: true to go on (none typed, or the user agrees).
 bool dropSharedLimits(SetShell& shell) {
     return !sharedLimitsTyped(shell.openSet()) || askYesNo(shell.shellWindow(), sharedLimitsLostQuestion());
+}
+
+// A set solve with an optimum: each formula's share becomes its saved solution when it is written back.
+// A solve without one has no plan to keep.
+void takeSetSolveShares(SetShell& shell) {
+    const MultiMixState& s = shell.openSet();
+    if (s.NMBSOLVES > 0 && s.CMBOPTIMUM != QLatin1String("H")) GETFRMLSFROMMBSOL(shell);
 }
 
 QString setPathOrUntitled(const MultiMixState& s) {
@@ -124,7 +132,6 @@ QString formulasChangedQuestion() {
 QString exitQuestion() { return QStringLiteral("Pelvan_Cok 1.1'den çıkmak istediğinizden emin misiniz?"); }
 QString loadFailedText() { return QStringLiteral("Geçiş hatası, sonra tekrar deneyin!"); }
 QString tooFewFormulasLeftText() { return QStringLiteral("En az iki formül gerekir..."); }
-QString writeBackFailedText() { return QStringLiteral("Formüller veri dosyalarına kaydedilemedi!"); }
 
 QString sharedLimitsLostQuestion() {
     return QStringLiteral("Tüm Formül Yem Maddeleri penceresinde set açıldıktan sonra girilen ortak stok sınırları "
@@ -150,24 +157,28 @@ bool closeSetWithQuestions(SetShell& shell) {
         return false;
     }
 
+    // The questions first, then what they asked for written as one save.
+    SetSave save;
     if (s.LSETNEW) {
-        // No name given: nothing is saved and the close goes on; a failed save keeps the set open.
+        // No name given: the set is not saved and the close goes on.
         if (askYesNo(owner, saveNewSetQuestion())) {
-            const std::optional<NewSetTarget> target = askNewSetTarget(shell);
-            if (target && !writeNewSetFile(shell, *target)) {
-                shell.openAllFormulasWindow();
-                return false;
+            if (const std::optional<NewSetTarget> target = askNewSetTarget(shell)) {
+                save.setFile = SetSave::SetFile::New;
+                save.newFile = *target;
             }
         }
     } else if (s.LSETDEG && s.OSETFILE) {
-        if (askYesNo(owner, setChangedQuestion(GETFILENAME2(s.OSETFILE->path()))) && !FILESAVE(shell)) {
+        if (askYesNo(owner, setChangedQuestion(GETFILENAME2(s.OSETFILE->path()))))
+            save.setFile = SetSave::SetFile::Open;
+    }
+    save.formulas = s.LFORMULDEG && askYesNo(owner, formulasChangedQuestion());
+    if (save.setFile != SetSave::SetFile::None || save.formulas) {
+        if (save.formulas) takeSetSolveShares(shell);
+        // A save that failed keeps the set open.
+        if (!saveSetAsOne(shell, save)) {
             shell.openAllFormulasWindow();
             return false;
         }
-    }
-    if (s.LFORMULDEG && askYesNo(owner, formulasChangedQuestion()) && !TSETVERIKAYDET(shell)) {
-        shell.openAllFormulasWindow();
-        return false;
     }
     if (s.OSETFILE) s.OSETFILE->close();
     s.OSETFILE.reset();
@@ -330,49 +341,30 @@ void GETFRMLSFROMMBSOL(SetShell& shell) {
 
 bool saveSetAndFormulas(SetShell& shell) {
     MultiMixState& s = shell.openSet();
-    if (!FILESAVE(shell)) return false;
-    if (s.LFORMULDEG) {
-        const bool written = TSETVERIKAYDET(shell);
-        // The write-back went through the working problem formula by formula: none is loaded now.
-        SB_MI_DISABLE(s, shell.workingProblem());
-        if (!written) return false;
+    SetSave save;
+    if (s.OSETFILE) {
+        save.setFile = SetSave::SetFile::Open;
+    } else {
+        const std::optional<NewSetTarget> target = askNewSetTarget(shell);
+        if (!target) return false;
+        save.setFile = SetSave::SetFile::New;
+        save.newFile = *target;
     }
+    save.formulas = s.LFORMULDEG;
+    if (save.formulas) takeSetSolveShares(shell);
+    const bool saved = saveSetAsOne(shell, save);
+    // The shares went through the working problem formula by formula: none is loaded now.
+    if (save.formulas) SB_MI_DISABLE(s, shell.workingProblem());
+    if (!saved) return false;
     shell.statusMessage(setSavedText());
     return true;
 }
 
 bool TSETVERIKAYDET(SetShell& shell) {
-    MultiMixState& s = shell.openSet();
-    // A solve without an optimum has no plan to store as the formulas' saved solutions.
-    if (s.NMBSOLVES > 0 && s.CMBOPTIMUM != QLatin1String("H")) GETFRMLSFROMMBSOL(shell);
-    QStringList failures;
-    bool pending = false;
-    for (qsizetype i = 0; i < s.AFORMULOBJ.size() && i < s.AFORMULSET.size(); ++i) {
-        const std::shared_ptr<SFORMULAREAD> formula = s.AFORMULOBJ[i];
-        if (!formula || !formula->LFDEG) continue;
-        formula->OFOWNER = shell.shellWindow();
-        QString reason;
-        switch (formula->PROBDBFUPDATE(shell.workingProblem(), s.AFORMULSET[i].DFPAN, &reason)) {
-        case SFORMULAREAD::WriteBack::Written:
-        case SFORMULAREAD::WriteBack::SavedElsewhere:
-            break;
-        case SFORMULAREAD::WriteBack::Cancelled:
-            pending = true;
-            break;
-        case SFORMULAREAD::WriteBack::Failed:
-            failures.append(s.AFORMULSET[i].KNAME + QStringLiteral(" (") + s.AFORMULSET[i].DFPAN +
-                            QStringLiteral("): ") + reason);
-            break;
-        }
-    }
-    // What the files now hold as saved is the set's saved solution.
-    takeSavedSolutions(s);
-    if (!failures.isEmpty()) {
-        ERRMESS(shell.shellWindow(), writeBackFailedText() + QStringLiteral("\r\n\r\n") + failures.join(QStringLiteral("\r\n")));
-        return false;
-    }
-    s.LFORMULDEG = pending;
-    return true;
+    takeSetSolveShares(shell);
+    SetSave save;
+    save.formulas = true;
+    return saveSetAsOne(shell, save);
 }
 
 }  // namespace multimix

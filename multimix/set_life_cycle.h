@@ -9,6 +9,8 @@
 #include <QString>
 #include <functional>
 
+#include "multimix/set_save_group.h"
+
 struct ProblemModel;
 
 namespace multimix {
@@ -24,8 +26,8 @@ void FILENEW(SetShell& shell);
 // stock limits typed into the all-formulas table are lost (sharedLimitsLostQuestion; No keeps the set
 // open), the set's question (a new set: "Aktif seti kaydetmek istiyor musunuz?"; a changed set file:
 // " Açık dosya verileri değişmiş."), the formulas' question ("Açık set dosyası formülleri değişti!"),
-// then the set-wide state emptied. False, with the set left open, when the user kept the shared limits
-// or a save the user asked for failed.
+// what the answers asked for written as one save (saveSetAsOne), then the set-wide state emptied. False,
+// with the set left open, when the user kept the shared limits or a save the user asked for failed.
 bool closeSetWithQuestions(SetShell& shell);
 // The shell's close: child windows closed and the active formula put back, "Pelvan_Cok 1.1'den çıkmak
 // istediğinizden emin misiniz?", then closing the set. True lets the shell close.
@@ -49,11 +51,13 @@ void RESETCHANGES(SetShell& shell);
 // solution when written back).
 void GETFRMLSFROMMBSOL(SetShell& shell);
 // Writes every changed formula object into its data file, after a set solve with an optimum each with
-// its share of the set solution as its saved solution. Failures are listed in one error box; their
-// objects stay changed and LFORMULDEG stays set. True when nothing failed.
+// its share of the set solution as its saved solution, all of them as one save (saveSetAsOne). Failures
+// are listed in one error box; their objects stay changed and LFORMULDEG stays set. True when nothing
+// failed.
 bool TSETVERIKAYDET(SetShell& shell);
-// "Kay&det": the set file (FILESAVE), then, when formulas changed, their write-back (TSETVERIKAYDET,
-// with its checks and questions), so that a close has nothing left to ask for them; the status text
+// "Kay&det": the set file (a new set asks for its name first) and, when formulas changed, their
+// write-back, as one save (saveSetAsOne, with the checks and questions of both), so that a close has
+// nothing left to ask for them; the status text
 // "Dosya başarıyla kaydedildi..." when everything was written. Called with no formula window open (the
 // shell closes them first); no formula is active afterwards. False when something was not saved.
 bool saveSetAndFormulas(SetShell& shell);
@@ -70,7 +74,6 @@ QString formulasChangedQuestion();                          // "Açık set dosya
 QString exitQuestion();                                     // "Pelvan_Cok 1.1'den çıkmak ..."
 QString loadFailedText();                                   // "Geçiş hatası, sonra tekrar deneyin!"
 QString tooFewFormulasLeftText();                           // "En az iki formül gerekir..."
-QString writeBackFailedText();                              // first line of the write-back's error box
 QString sharedLimitsLostQuestion();                         // the shared stock limits will be lost ...
 
 }  // namespace multimix

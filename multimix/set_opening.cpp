@@ -5,6 +5,7 @@
 #include "core/program_state.h"
 #include "core/set/multimix_state.h"
 #include "core/set/set_file.h"
+#include "core/tables/save_journal.h"
 #include "core/tables/table_server.h"
 #include "core/text/file_functions.h"
 #include "core/text/messages.h"
@@ -26,6 +27,8 @@ bool DOOPENFILE(SetShell& shell, const QString& path) {
         if (s.OSETFILE->path() == path) return false;
         if (!FILECLOSE(shell)) return false;
     }
+    // A save of a set that a crash cut short is finished (or undone) before any set is read.
+    finishInterruptedSavesAndTell(programState().CDATADIR, shell.shellWindow());
     FILEATTRIBUTES attributes(path);
     if (attributes.DWATTRIBUTES & 0x1u) attributes.CLEARRO();
     if (!DATAFOPEN(shell, path)) return false;

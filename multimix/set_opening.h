@@ -9,7 +9,8 @@
 
 namespace multimix {
 
-// Opens a set file and builds the set. False for an empty path, a path that is not a ".PCK" file or a
+// Opens a set file and builds the set; a save of a set that a crash cut short is finished (or undone)
+// first, with its box (core/tables/save_journal.h). False for an empty path, a path that is not a ".PCK" file or a
 // missing file (each but the first with its box), for the set file already open, and when the file does
 // not open; true otherwise, also when the set has fewer than two usable formulas (then no set is open,
 // with the box "Okunan, geçerli formül sayısı yeterli değil!").

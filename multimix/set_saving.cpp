@@ -36,10 +36,6 @@ void probe(const QString& step) {
 
 QString untitled() { return QStringLiteral("Adsız"); }
 
-void saveFailed(QWidget* owner, const QString& reason) {
-    ERRMESS(owner, reason.isEmpty() ? setSaveFailedText() : setSaveFailedText() + QStringLiteral("\r\n") + reason);
-}
-
 bool createSetTable(const QString& path, QString* error) {
     platform::DbfStatus status;
     if (platform::DbfTable::create(path, MB_DFILESTRUCT(), &status)) return true;
@@ -56,11 +52,7 @@ bool sameFile(const QString& a, const QString& b) {
 
 // The question of a target that changed after the user agreed to replace it.
 std::function<bool()> askAgain(QWidget* owner, const QString& target) {
-    return [owner, target] {
-        return platform::MessageService::current().show(
-                   {owner, QStringLiteral("Uyarı..."), fileExistsText(GETFILENAME2(target)),
-                    platform::mb::YesNo | platform::mb::IconStop}) == platform::mb::IdYes;
-    };
+    return [owner, target] { return askReplaceExisting(owner, target); };
 }
 
 // The staged file renamed over the target while it is as the user agreed; an error box on failure.
@@ -68,7 +60,7 @@ bool putInPlace(QWidget* owner, const QString& staged, const QString& target, co
     const TableReplace replaced = replaceAsAgreed(staged, target, asked, askAgain(owner, target), probe);
     if (replaced.outcome == TableReplace::Outcome::Declined) return false;
     if (!replaced.ok()) {
-        saveFailed(owner, replaced.errorText);
+        reportSetSaveFailure(owner, replaced.errorText);
         return false;
     }
     return true;
@@ -78,40 +70,81 @@ bool putInPlace(QWidget* owner, const QString& staged, const QString& target, co
 bool agreedToReplace(QWidget* owner, const QString& target, platform::FileIdentity* asked) {
     *asked = platform::FileIdentity::of(target);
     if (!asked->exists) return true;
-    return askAgain(owner, target)();
+    return askReplaceExisting(owner, target);
 }
 
 }  // namespace
 
-bool writeNewSetFile(SetShell& shell, const NewSetTarget& newTarget) {
-    const QString& target = newTarget.path;
-    const platform::FileIdentity& asked = newTarget.asked;
-    QWidget* owner = shell.shellWindow();
-    QString error;
-    const QString staged = stageBeside(target, QByteArray(), &error);
-    if (staged.isEmpty()) {
-        saveFailed(owner, error);
-        return false;
-    }
-    bool written = createSetTable(staged, &error);
+std::function<void(const QString&)> setSaveProbe() { return probe; }
+
+void reportSetSaveFailure(QWidget* owner, const QString& reason) {
+    ERRMESS(owner, reason.isEmpty() ? setSaveFailedText() : setSaveFailedText() + QStringLiteral("\r\n") + reason);
+}
+
+bool askReplaceExisting(QWidget* owner, const QString& target) {
+    return platform::MessageService::current().show({owner, QStringLiteral("Uyarı..."),
+                                                     fileExistsText(GETFILENAME2(target)),
+                                                     platform::mb::YesNo | platform::mb::IconStop}) ==
+           platform::mb::IdYes;
+}
+
+QString buildNewSetFile(const MultiMixState& state, const QString& target, QString* error) {
+    const QString staged = stageBeside(target, QByteArray(), error);
+    if (staged.isEmpty()) return {};
+    bool written = createSetTable(staged, error);
     if (written) {
         DBSERVERR table(staged, false, false);
-        written = !table.status() && table.isOpen() && writeSetRecords(shell.openSet(), table, &error) && table.commit();
+        written = !table.status() && table.isOpen() && writeSetRecords(state, table, error) && table.commit();
         if (written) table.close();
-        else if (error.isEmpty()) error = table.status().description;
+        else if (error->isEmpty()) *error = table.status().description;
     }
-    if (!written) {
-        QFile::remove(staged);
-        saveFailed(owner, error);
-        return false;
-    }
-    if (!putInPlace(owner, staged, target, asked)) return false;
+    if (written) return staged;
+    QFile::remove(staged);
+    return {};
+}
+
+bool takeNewSetFile(SetShell& shell, const QString& target) {
     probe(QStringLiteral("reopen"));
     if (!DATAFOPEN(shell, target)) return false;
     MultiMixState& s = shell.openSet();
     s.LSETNEW = false;
     s.LSETDEG = false;
     shell.setShellCaption(setShellCaption(target));
+    return true;
+}
+
+bool writeNewSetFile(SetShell& shell, const NewSetTarget& newTarget) {
+    QWidget* owner = shell.shellWindow();
+    QString error;
+    const QString staged = buildNewSetFile(shell.openSet(), newTarget.path, &error);
+    if (staged.isEmpty()) {
+        reportSetSaveFailure(owner, error);
+        return false;
+    }
+    return putInPlace(owner, staged, newTarget.path, newTarget.asked) && takeNewSetFile(shell, newTarget.path);
+}
+
+TableRewriteRequest openSetFileRewrite(SetShell& shell, const QString& path, const platform::FileIdentity& known) {
+    MultiMixState& s = shell.openSet();
+    TableRewriteRequest request;
+    request.path = path;
+    request.known = known;
+    request.changedQuestion = setChangedElsewhereText(GETFILENAME2(path));
+    request.owner = shell.shellWindow();
+    request.probe = probe;
+    request.createEmpty = createSetTable;
+    request.write = [&s](DBSERVERR& copy, QString* error) { return writeSetRecords(s, copy, error); };
+    return request;
+}
+
+bool reopenSetFile(SetShell& shell, const QString& path, const platform::FileIdentity& identity) {
+    probe(QStringLiteral("reopen"));
+    // A set file that does not open again: the set goes on without one, to be saved under a name.
+    if (!DATAFOPEN(shell, path)) {
+        shell.openSet().OSETFILE.reset();
+        return false;
+    }
+    shell.openSet().OSETFILE->knownIdentity = identity;
     return true;
 }
 
@@ -128,23 +161,10 @@ OpenSave saveIntoOpenFile(SetShell& shell) {
 
     // The exclusive hold is let go for the replacement.
     s.OSETFILE->close();
-    TableRewriteRequest request;
-    request.path = path;
-    request.known = known;
-    request.changedQuestion = setChangedElsewhereText(GETFILENAME2(path));
-    request.owner = owner;
-    request.probe = probe;
-    request.createEmpty = createSetTable;
-    request.write = [&s](DBSERVERR& copy, QString* error) { return writeSetRecords(s, copy, error); };
-    const TableRewrite rewrite = rewriteTableFile(request);
-
-    probe(QStringLiteral("reopen"));
-    // A set file that does not open again: the set goes on without one, to be saved under a name.
-    const bool reopened = DATAFOPEN(shell, path);
-    if (!reopened) s.OSETFILE.reset();
+    const TableRewrite rewrite = rewriteTableFile(openSetFileRewrite(shell, path, known));
     // What the set knows of its file: as this save put it in place, else still as it was read, so that
     // another program's version is asked about again at the next save.
-    else s.OSETFILE->knownIdentity = rewrite.ok() ? rewrite.identity : known;
+    const bool reopened = reopenSetFile(shell, path, rewrite.ok() ? rewrite.identity : known);
     switch (rewrite.outcome) {
     case TableRewrite::Outcome::Saved:
         return OpenSave::Saved;
@@ -155,7 +175,7 @@ OpenSave saveIntoOpenFile(SetShell& shell) {
     case TableRewrite::Outcome::Failed:
         break;
     }
-    saveFailed(owner, rewrite.errorText);
+    reportSetSaveFailure(owner, rewrite.errorText);
     return OpenSave::Failed;
 }
 
@@ -250,6 +270,35 @@ namespace {
 bool saveUnderAnotherName(SetShell& shell, bool openFileChanged);
 }  // namespace
 
+std::optional<NewSetTarget> askSaveAsTarget(SetShell& shell) {
+    MultiMixState& s = shell.openSet();
+    QWidget* owner = shell.shellWindow();
+    platform::FileDialogRequest request;
+    request.mode = platform::FileDialogRequest::Mode::SaveFile;
+    request.owner = owner;
+    request.caption = QStringLiteral("Farklı Kaydet");
+    request.directory = s.OSETFILE ? s.OSETFILE->path() : programState().CDATADIR;
+    request.confirmOverwrite = false;
+    request.filter = QStringLiteral("Pelvan_Cok Veri Dosyası (*.PCK)");
+    request.caseInsensitiveFilters = true;
+    const QString chosen = platform::FileDialogService::current().choose(request);
+    PVNDEFAULTS();
+
+    QString target = chosen.trimmed().isEmpty() ? QString() : SCHARFROMBASE(chosen, false);
+    if (target.isEmpty() || GETFILENAME(target).isEmpty()) {
+        shell.statusMessage(noValidNameText());
+        return std::nullopt;
+    }
+    if (TRUPPERQZ(target.right(4)) != setfile::EXTENSION) target += setfile::EXTENSION;
+    if (s.OSETFILE && sameFile(target, s.OSETFILE->path())) {
+        shell.statusMessage(saveOntoItselfText());
+        return std::nullopt;
+    }
+    NewSetTarget result{target, {}};
+    if (!agreedToReplace(owner, target, &result.asked)) return std::nullopt;
+    return result;
+}
+
 bool FILESAVE(SetShell& shell) {
     MultiMixState& s = shell.openSet();
     if (!s.OSETFILE) {
@@ -279,29 +328,10 @@ namespace {
 bool saveUnderAnotherName(SetShell& shell, bool openFileChanged) {
     MultiMixState& s = shell.openSet();
     QWidget* owner = shell.shellWindow();
-    platform::FileDialogRequest request;
-    request.mode = platform::FileDialogRequest::Mode::SaveFile;
-    request.owner = owner;
-    request.caption = QStringLiteral("Farklı Kaydet");
-    request.directory = s.OSETFILE ? s.OSETFILE->path() : programState().CDATADIR;
-    request.confirmOverwrite = false;
-    request.filter = QStringLiteral("Pelvan_Cok Veri Dosyası (*.PCK)");
-    request.caseInsensitiveFilters = true;
-    const QString chosen = platform::FileDialogService::current().choose(request);
-    PVNDEFAULTS();
-
-    QString target = chosen.trimmed().isEmpty() ? QString() : SCHARFROMBASE(chosen, false);
-    if (target.isEmpty() || GETFILENAME(target).isEmpty()) {
-        shell.statusMessage(noValidNameText());
-        return false;
-    }
-    if (TRUPPERQZ(target.right(4)) != setfile::EXTENSION) target += setfile::EXTENSION;
-    if (s.OSETFILE && sameFile(target, s.OSETFILE->path())) {
-        shell.statusMessage(saveOntoItselfText());
-        return false;
-    }
-    platform::FileIdentity asked;
-    if (!agreedToReplace(owner, target, &asked)) return false;
+    const std::optional<NewSetTarget> chosen = askSaveAsTarget(shell);
+    if (!chosen) return false;
+    const QString& target = chosen->path;
+    const platform::FileIdentity& asked = chosen->asked;
 
     if (!s.OSETFILE || openFileChanged) {
         if (!writeNewSetFile(shell, {target, asked})) return false;
@@ -316,7 +346,7 @@ bool saveUnderAnotherName(SetShell& shell, bool openFileChanged) {
     if (current.open(QIODevice::ReadOnly)) staged = stageBeside(target, current.readAll(), &error);
     else error = current.errorString();
     if (staged.isEmpty()) {
-        saveFailed(owner, error);
+        reportSetSaveFailure(owner, error);
         return false;
     }
     if (!putInPlace(owner, staged, target, asked)) return false;

@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/tables/table_rewrite.h"
 #include "platform/file_identity.h"
 
 class QLabel;
@@ -59,6 +60,26 @@ std::optional<NewSetTarget> askNewSetTarget(SetShell& shell);
 // Writes the set as a new set file at the target; it becomes the open set file (LSETNEW, LSETDEG
 // cleared, caption). An error box and false when it could not be written.
 bool writeNewSetFile(SetShell& shell, const NewSetTarget& target);
+// "&Farklı Kaydet"'s choice of a file: the save dialog, the name cleaned, ".PCK" added, the open set
+// file itself refused (status-bar texts), an existing file only when the user agrees to replace it.
+std::optional<NewSetTarget> askSaveAsTarget(SetShell& shell);
+
+// The pieces of a set-file save that a save of the set with its formulas (multimix/set_save_group.h)
+// puts together with the formulas' own:
+// - the rewrite of the open set file at `path`, which the set knows as `known` (core/tables/table_rewrite.h);
+TableRewriteRequest openSetFileRewrite(SetShell& shell, const QString& path, const platform::FileIdentity& known);
+// - the set file opened again after its exclusive hold was let go (step "reopen"), known as `identity`
+//   from now on; false (and no open set file) when it does not open;
+bool reopenSetFile(SetShell& shell, const QString& path, const platform::FileIdentity& identity);
+// - a new set file with the set's records, built beside `target` (empty with *error when it could not);
+QString buildNewSetFile(const MultiMixState& state, const QString& target, QString* error);
+// - the new set file, put in place, made the open set file (step "reopen"; LSETNEW, LSETDEG cleared,
+//   caption);
+bool takeNewSetFile(SetShell& shell, const QString& target);
+// - the question before an existing file is replaced (fileExistsText, Yes and No) and the error box of a
+//   save that failed ("Dosya'ya kaydetme sırasında hata!" and the reason);
+bool askReplaceExisting(QWidget* owner, const QString& target);
+void reportSetSaveFailure(QWidget* owner, const QString& reason);
 
 // File name of the open set file without folder and extension, "Adsız" when none is open; the full path
 // without its extension, or CDATADIR + "/Adsız".
@@ -69,6 +90,8 @@ QString MB_PROBFILEBASE(const MultiMixState& state);
 // with each step's name just before it (tests stop a save there).
 QStringList setSaveSteps();
 void setSetSaveProbe(std::function<void(const QString& step)> probe);
+// The installed probe (none: a function that does nothing), for the steps of a save with formulas.
+std::function<void(const QString& step)> setSaveProbe();
 
 // Texts.
 QString setSaveFailedText();     // "Dosya'ya kaydetme sırasında hata!"

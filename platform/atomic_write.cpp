@@ -37,15 +37,6 @@ WriteFailure kindOf(int err) {
     }
 }
 
-// Makes a rename in the folder durable; a folder that cannot be synced does not undo the write.
-void syncFolder(const QString& folder) {
-    const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-}
-
 // Six letters or digits for the name of a temporary file, as mkstemp makes them: drawn from a
 // generator seeded with the process, the thread and the time (again in a forked child), so that names
 // rarely meet; a name that is taken is drawn again (the file is created with O_EXCL).
@@ -160,6 +151,14 @@ WriteResult writeTextAtomically(const QString& path, QStringView text, FolderSyn
     // A view of the bytes written, without a copy.
     const QByteArray written = QByteArray::fromRawData(bytes.constData(), size);
     return writeFileAtomically(path, written, folderSync);
+}
+
+void syncFolder(const QString& folder) {
+    const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
 }
 
 unsigned newFileMode() {

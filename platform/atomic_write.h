@@ -43,6 +43,9 @@ unsigned newFileMode();
 // and the folder is synced. On failure `finished` stays where it is and the target is untouched.
 WriteResult replaceKeepingMode(const QString& finished, const QString& target);
 
+// Makes the renames and removals in a folder durable; a folder that cannot be synced is passed over.
+void syncFolder(const QString& folder);
+
 // The file a whole-file write of `path` replaces: `path` itself, or, when it is a symbolic link, the file
 // the link leads to (through every link on the way, also when that file does not exist yet), so that the
 // link stays a link and the file it names gets the new bytes.

@@ -153,6 +153,8 @@ bool APP::INITIALIZE() {
     // (the multi-mix program holds the lock "Pelvan_Vaz11").
     QStringList others = {startup::kProgramName, QStringLiteral("Pelvan_Vaz11")};
     others.removeAll(options_.instanceName);
+    // A save of a set with its formulas that a crash cut short is finished (or undone) first.
+    startup::finishInterruptedSaves();
     removeWorkFilesAtStart(others);
     if (checks_.userTable) checks_.userTable();
     if (checks_.formulaCodeTable) checks_.formulaCodeTable();

@@ -140,20 +140,21 @@ void PDBFUPDATE::saveOpenProblem()
 }
 
 PDBFUPDATE::PDBFUPDATE(ProblemModel& model, const QString& path, const platform::FileIdentity& known, QWidget* owner,
-                       bool quiet)
+                       bool quiet, TableCopy* built)
     : model_(model), owner_(owner), quiet_(quiet)
 {
-    saveTo(path, known);
+    saveTo(path, known, built);
 }
 
 PDBFUPDATE::PDBFUPDATE(ProblemModel& model, const QString& path, const platform::FileIdentity& known,
-                       const WrittenCheck& check, QWidget* owner, bool quiet)
+                       const WrittenCheck& check, QWidget* owner, bool quiet, TableCopy* built)
     : model_(model), owner_(owner), quiet_(quiet)
 {
-    saveTo(path, known, check);
+    saveTo(path, known, built, check);
 }
 
-void PDBFUPDATE::saveTo(const QString& opened, const platform::FileIdentity& known, const WrittenCheck& check)
+void PDBFUPDATE::saveTo(const QString& opened, const platform::FileIdentity& known, TableCopy* built,
+                        const WrittenCheck& check)
 {
     RESULT = false;
     OUTCOME = Outcome::Failed;
@@ -186,6 +187,10 @@ void PDBFUPDATE::saveTo(const QString& opened, const platform::FileIdentity& kno
         *error = check(copy, given);
         return error->isEmpty();
     };
+    if (built) {
+        buildOnly(request, flags, built);
+        return;
+    }
     const TableRewrite rewrite = rewriteTableFile(request);
     written_ = rewrite.written;
     // A copy written and then dropped (the file changed meanwhile, the user cancelled or chose another
@@ -209,6 +214,34 @@ void PDBFUPDATE::saveTo(const QString& opened, const platform::FileIdentity& kno
             fail(rewrite.errorText);
         return;
     }
+}
+
+void PDBFUPDATE::buildOnly(const TableRewriteRequest& request, const SaveFlags& flags, TableCopy* built)
+{
+    *built = buildTableCopy(request);
+    switch (built->outcome) {
+    case TableCopy::Outcome::Built:
+        RESULT = true;
+        OUTCOME = Outcome::Built;
+        return;
+    case TableCopy::Outcome::Unchanged:
+        RESULT = true;
+        OUTCOME = Outcome::Saved;
+        IDENTITY = built->builtFrom;
+        return;
+    case TableCopy::Outcome::SaveAs:
+        OUTCOME = Outcome::SaveAs;
+        break;
+    case TableCopy::Outcome::Cancelled:
+        OUTCOME = Outcome::Cancelled;
+        break;
+    case TableCopy::Outcome::Failed:
+        if (!built->errorText.isEmpty())
+            fail(built->errorText);
+        break;
+    }
+    // No copy: the flags of data that is not in any file stay set.
+    flags.restore(model_);
 }
 
 PDBFUPDATE::PDBFUPDATE(ProblemModel& model, platform::DbfTable& table, std::function<bool()> append, QWidget* owner,

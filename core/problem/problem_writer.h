@@ -25,6 +25,8 @@
 
 class QWidget;
 struct ProblemModel;
+struct TableCopy;
+struct TableRewriteRequest;
 namespace platform {
 class DbfTable;
 }
@@ -42,7 +44,7 @@ struct SaveFlags {
 
 class PDBFUPDATE {
 public:
-    enum class Outcome { Saved, Failed, Cancelled, SaveAs };
+    enum class Outcome { Saved, Failed, Cancelled, SaveAs, Built };
 
     // Saves the working problem `model` into its open problem data file model.ODATAFILE (whole-file
     // rewrite). Every form writes the model it is given.
@@ -52,15 +54,19 @@ public:
     // program since) as the save of the open problem, without a table held open. `quiet`: failures are
     // left in ERRORTEXT for the caller to tell, no box is shown (the question still is). On success
     // IDENTITY is the file as written (as found, when there was nothing to write).
+    // With `built`, the file is not replaced: the new file is built beside it (the steps "copy" to
+    // "close", buildTableCopy of core/tables/table_rewrite.h) and left in *built for the caller to put
+    // in place together with other files (OUTCOME Built, RESULT true; the model's save flags are those
+    // of the written copy). A file as read with nothing to write is Saved as above.
     PDBFUPDATE(ProblemModel& model, const QString& path, const platform::FileIdentity& known,
-               QWidget* owner = nullptr, bool quiet = false);
-    // A check of the written file before it takes the place of the old one: `written` is the finished
-    // new file (open), `given` the model as the writer was given it (its change flags tell what was
-    // written). An empty answer lets the file be put in place; a text refuses the save (Failed, the text
-    // in ERRORTEXT, the old file as it was).
+               QWidget* owner = nullptr, bool quiet = false, TableCopy* built = nullptr);
+    // A check of the written file before it takes the place of the old one (or is left in *built): `written`
+    // is the finished new file (open), `given` the model as the writer was given it (its change flags tell
+    // what was written). An empty answer lets the file be put in place; a text refuses the save (Failed,
+    // the text in ERRORTEXT, the old file as it was).
     using WrittenCheck = std::function<QString(platform::DbfTable& written, const ProblemModel& given)>;
     PDBFUPDATE(ProblemModel& model, const QString& path, const platform::FileIdentity& known, const WrittenCheck& check,
-               QWidget* owner = nullptr, bool quiet = false);
+               QWidget* owner = nullptr, bool quiet = false, TableCopy* built = nullptr);
     // Writes the model into an open problem data file; `append` adds one blank record and makes it
     // current, answering false when no record was added.
     PDBFUPDATE(ProblemModel& model, platform::DbfTable& table, std::function<bool()> append,
@@ -95,7 +101,9 @@ public:
 
 private:
     void saveOpenProblem();
-    void saveTo(const QString& path, const platform::FileIdentity& known, const WrittenCheck& check = {});
+    void saveTo(const QString& path, const platform::FileIdentity& known, TableCopy* built = nullptr,
+                const WrittenCheck& check = {});
+    void buildOnly(const TableRewriteRequest& request, const SaveFlags& flags, TableCopy* built);
     void INIT();
     // Each group writes its rows from record 1 and blanks surplus records up to record `end`.
     bool YMKAYDI(int end);

@@ -244,7 +244,8 @@ bool saveFormulaElsewhere(ProblemModel& model, QWidget* owner, const QString& fi
 
 }  // namespace
 
-SFORMULAREAD::WriteBack SFORMULAREAD::PROBDBFUPDATE(ProblemModel& model, const QString& fileName, QString* error) {
+SFORMULAREAD::WriteBack SFORMULAREAD::PROBDBFUPDATE(ProblemModel& model, const QString& fileName, QString* error,
+                                                    BuiltWriteBack* built) {
     QString reason;
     const std::optional<QString> path = platform::resolveBareName(programState().CDATADIR, fileName);
     if (!path || !QFileInfo(*path).isFile()) {
@@ -268,9 +269,6 @@ SFORMULAREAD::WriteBack SFORMULAREAD::PROBDBFUPDATE(ProblemModel& model, const Q
     // Without a current solution the saved one stays in the file.
     const bool solved = hasCurrentSolution();
     kept.NSOLVES.emplace(solved ? 1 : 0);
-    // What the writer puts into the file, which the object then holds as its saved solution.
-    const bool feedsWritten = LFYMDEG || LFSTKDEG;
-    const bool nutrientsWritten = LFBMDEG;
     installSolveState(model, kept);
     model.LYMDEG = LFYMDEG;
     model.LYMSTOKDEG = LFSTKDEG;
@@ -286,20 +284,21 @@ SFORMULAREAD::WriteBack SFORMULAREAD::PROBDBFUPDATE(ProblemModel& model, const Q
             check = [this](platform::DbfTable& written, const ProblemModel& given) {
                 return writeBackRefusal(written, given);
             };
-        PDBFUPDATE writer(model, *path, OFIDENTITY, check, OFOWNER, true);
+        PDBFUPDATE writer(model, *path, OFIDENTITY, check, OFOWNER, true, built ? &built->copy : nullptr);
         switch (writer.OUTCOME) {
-        case PDBFUPDATE::Outcome::Saved:
-            outcome = WriteBack::Written;
-            OFIDENTITY = writer.IDENTITY;
-            if (solved) takeWrittenSolutionAsSaved(feedsWritten, nutrientsWritten, LFMATDEG || LFPARMDEG);
-            AFDEFPARMS = model.APARMS;
-            LFYMDEG = model.LYMDEG;
-            LFSTKDEG = model.LYMSTOKDEG;
-            LFBMDEG = model.LBMDEG;
-            LFMATDEG = model.LMATDEG;
-            LFPARMDEG = model.LPARMCHANGED;
-            LFDEG = false;
+        case PDBFUPDATE::Outcome::Built:
+            outcome = WriteBack::Built;
+            built->parameters = model.APARMS;
+            built->flags = SaveFlags::take(model);
             break;
+        case PDBFUPDATE::Outcome::Saved: {
+            outcome = WriteBack::Written;
+            BuiltWriteBack written;
+            written.parameters = model.APARMS;
+            written.flags = SaveFlags::take(model);
+            finishWriteBack(written, writer.IDENTITY);
+            break;
+        }
         case PDBFUPDATE::Outcome::SaveAs:
             model.LYMDEG = model.LYMSTOKDEG = model.LBMDEG = model.LMATDEG = model.LPARMCHANGED = true;
             if (saveFormulaElsewhere(model, OFOWNER, fileName, &reason)) {
@@ -351,6 +350,21 @@ QString SFORMULAREAD::writeBackRefusal(platform::DbfTable& written, const Proble
     const QString difference = readBackDifference(
         written, given, readDamage.referenceRoad ? APRODIZOLUSTUR::Source::Reference : APRODIZOLUSTUR::Source::File);
     return difference.isEmpty() ? QString() : notReadBackText(difference);
+}
+
+// What a write-back in place leaves in the object, whether it replaced the file alone or with the other
+// files of its save: the flags still set are those of what was written; with a current solution, the
+// tables written hold it as their saved solution now.
+void SFORMULAREAD::finishWriteBack(const BuiltWriteBack& built, const platform::FileIdentity& written) {
+    if (hasCurrentSolution()) takeWrittenSolutionAsSaved(LFYMDEG || LFSTKDEG, LFBMDEG, LFMATDEG || LFPARMDEG);
+    OFIDENTITY = written;
+    AFDEFPARMS = built.parameters;
+    LFYMDEG = built.flags.ym;
+    LFSTKDEG = built.flags.stok;
+    LFBMDEG = built.flags.bm;
+    LFMATDEG = built.flags.mat;
+    LFPARMDEG = built.flags.parm;
+    LFDEG = false;
 }
 
 int SFORMULAREAD::YMKODBUL(const QString& name) { return APRODIZOLUSTUR::YMKODBUL(name); }

@@ -17,6 +17,8 @@
 
 #include "core/problem/problem_model.h"
 #include "core/problem/problem_reader.h"
+#include "core/problem/problem_writer.h"
+#include "core/tables/table_rewrite.h"
 #include "platform/file_identity.h"
 
 class DBSERVERR;
@@ -110,7 +112,13 @@ public:
     void closeFile();
 
     // How a write-back ended.
-    enum class WriteBack { Written, Failed, Cancelled, SavedElsewhere };
+    enum class WriteBack { Written, Failed, Cancelled, SavedElsewhere, Built };
+    // A write-back built beside the formula's file, not yet in its place (below).
+    struct BuiltWriteBack {
+        TableCopy copy;          // the new file beside the formula's file
+        QStringList parameters;  // AFDEFPARMS as written
+        SaveFlags flags{};       // the change flags once it is in place
+    };
     // Writes the flagged tables of the object back into CDATADIR/fileName through the problem writer's
     // crash-safe save (`working`, the program's working problem the writer reads, is put aside and comes
     // back unchanged): feedstuffs when
@@ -124,7 +132,12 @@ public:
     // the object, the reason in *error (no box).
     // A formula read from a file of a damaged layout is written only when writeBackRefusal finds nothing
     // against the new file; else Failed with its reason, and the file stays as it was.
-    WriteBack PROBDBFUPDATE(ProblemModel& working, const QString& fileName, QString* error = nullptr);
+    // With `built`, a write-back that has something to write only builds the new file beside the
+    // formula's (Built, the object unchanged): the caller puts it in place with the other files of its
+    // save and then calls finishWriteBack with the file as put in place.
+    WriteBack PROBDBFUPDATE(ProblemModel& working, const QString& fileName, QString* error = nullptr,
+                            BuiltWriteBack* built = nullptr);
+    void finishWriteBack(const BuiltWriteBack& built, const platform::FileIdentity& written);
     // Whether a new data file written for this formula (open as `written`, not yet in place of the
     // formula's file) may take the file's place: always for a formula of a sound file; for one read with
     // layout notes (readDamage) only when every matrix-field text the read did not take is still there,

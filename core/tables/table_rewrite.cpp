@@ -10,6 +10,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "core/tables/save_journal.h"
 #include "core/tables/table_server.h"
 #include "platform/atomic_write.h"
 #include "platform/message_service.h"
@@ -35,23 +36,6 @@ void tell(const std::function<void(const QString&)>& probe, const QString& step)
     if (probe) probe(step);
 }
 
-
-// The target's append lock, held while it is replaced: a program that holds the file open waits the
-// replacement out, as it waits an append. Null with *error when it cannot be had.
-std::unique_ptr<DBSERVERR> holdAppendLock(const QString& path, QString* error) {
-    auto guard = std::make_unique<DBSERVERR>(path, true, false);
-    if (guard->status() || !guard->isOpen()) {
-        *error = tableInUseText() + QStringLiteral("\r\n") + guard->status().description;
-        return nullptr;
-    }
-    DBSERVERR* g = guard.get();
-    if (!appendWithRetry(*g, [g] { return g->lockFile(); })) {
-        *error = tableInUseText();
-        return nullptr;
-    }
-    return guard;
-}
-
 // What became of a replacement tried under the locks.
 struct LockedReplace {
     enum class Kind { Replaced, Changed, Failed };
@@ -62,36 +46,25 @@ struct LockedReplace {
 
 // Holding the folder's replacement lock and the target's append lock (when the target exists), the last
 // check of the target against `expected` and, only when it is still so, the rename of `finished` over
-// it. `finished` stays where it is unless it took the target's place.
+// it: a save of one file. `finished` stays where it is unless it took the target's place.
 LockedReplace replaceIfUnchanged(const QString& finished, const QString& target,
                                  const platform::FileIdentity& expected,
                                  const std::function<void(const QString&)>& probe) {
+    const GroupReplace group = replaceFilesAsOne({{finished, target, expected, QString()}}, {}, probe);
     LockedReplace result;
-    tell(probe, QStringLiteral("lock"));
-    const platform::FolderReplaceLock folderLock(QFileInfo(target).absolutePath());
-    if (!folderLock.held()) {
-        result.errorText = folderLock.errorText();
-        return result;
-    }
-    std::unique_ptr<DBSERVERR> guard;
-    if (QFileInfo::exists(target)) {
-        guard = holdAppendLock(target, &result.errorText);
-        if (!guard) return result;
-    }
-    result.now = platform::FileIdentity::of(target);
-    if (!result.now.sameContent(expected)) {
+    result.errorText = group.errorText;
+    switch (group.kind) {
+    case GroupReplace::Kind::Replaced:
+        result.kind = LockedReplace::Kind::Replaced;
+        result.now = group.identities.value(0);
+        break;
+    case GroupReplace::Kind::Changed:
         result.kind = LockedReplace::Kind::Changed;
-        return result;
+        result.now = group.now;
+        break;
+    case GroupReplace::Kind::Failed:
+        break;
     }
-    tell(probe, QStringLiteral("rename"));
-    const platform::WriteResult replaced = platform::replaceKeepingMode(finished, target);
-    if (!replaced.ok()) {
-        result.errorText = replaced.errorText;
-        return result;
-    }
-    result.kind = LockedReplace::Kind::Replaced;
-    // Still under the locks: the file as this program put it in place, no other program's next version.
-    result.now = platform::FileIdentity::of(target);
     return result;
 }
 
@@ -117,69 +90,108 @@ QString stageBeside(const QString& path, const QByteArray& bytes, QString* error
 
 QString tableInUseText() { return QStringLiteral("Veri dosyası başka bir kullanıcı tarafından kullanılıyor."); }
 
+std::unique_ptr<DBSERVERR> holdAppendLock(const QString& path, QString* error) {
+    auto guard = std::make_unique<DBSERVERR>(path, true, false);
+    if (guard->status() || !guard->isOpen()) {
+        *error = tableInUseText() + QStringLiteral("\r\n") + guard->status().description;
+        return nullptr;
+    }
+    DBSERVERR* g = guard.get();
+    if (!appendWithRetry(*g, [g] { return g->lockFile(); })) {
+        *error = tableInUseText();
+        return nullptr;
+    }
+    return guard;
+}
+
+TableCopy buildTableCopy(const TableRewriteRequest& request) {
+    TableCopy result;
+    // A file reached through a symbolic link: the file the link leads to is rewritten, the link stays.
+    result.target = platform::replacementTarget(request.path);
+    const platform::FileIdentity onDisk = platform::FileIdentity::of(result.target);
+    result.builtFrom = onDisk;
+
+    // Another program changed the file since it was read (or since the last copy was built): the user
+    // decides.
+    bool overwrite = false;
+    if (!onDisk.sameContent(request.known)) {
+        const int answer = platform::MessageService::current().show(
+            {request.owner, QStringLiteral("Uyarı..."), request.changedQuestion,
+             platform::mb::YesNoCancel | platform::mb::IconExclamation});
+        if (answer == platform::mb::IdNo) {
+            result.outcome = TableCopy::Outcome::SaveAs;
+            return result;
+        }
+        if (answer != platform::mb::IdYes) {
+            result.outcome = TableCopy::Outcome::Cancelled;
+            return result;
+        }
+        // The whole data goes into the file: nothing of the other program's version is kept.
+        overwrite = true;
+        if (request.onOverwrite) request.onOverwrite();
+    }
+    if (!overwrite && !request.pending) {
+        result.outcome = TableCopy::Outcome::Unchanged;
+        return result;
+    }
+
+    QString error;
+    tell(request.probe, QStringLiteral("copy"));
+    // The copy starts from the very bytes the comparison saw.
+    const QString temporary = stageBeside(result.target, onDisk.bytes, &error);
+    if (temporary.isEmpty()) {
+        result.errorText = error;
+        return result;
+    }
+    const auto abandon = [&](const QString& reason) {
+        QFile::remove(temporary);
+        result.outcome = TableCopy::Outcome::Failed;
+        result.errorText = reason;
+        return result;
+    };
+    if (!onDisk.exists && (!request.createEmpty || !request.createEmpty(temporary, &error))) return abandon(error);
+
+    tell(request.probe, QStringLiteral("open"));
+    auto copy = std::make_unique<DBSERVERR>(temporary, false, false);
+    if (copy->status() || !copy->isOpen()) return abandon(copy->status().description);
+    tell(request.probe, QStringLiteral("write"));
+    if (!request.write || !request.write(*copy, &error)) {
+        copy.reset();
+        return abandon(error);
+    }
+    tell(request.probe, QStringLiteral("close"));
+    if (!copy->commit()) return abandon(copy->status().description);
+    copy->close();
+    copy.reset();
+    result.outcome = TableCopy::Outcome::Built;
+    result.workFile = temporary;
+    return result;
+}
+
 TableRewrite rewriteTableFile(const TableRewriteRequest& request) {
     TableRewrite result;
-    const QString path = platform::replacementTarget(request.path);
-
-    // The file as first seen; a round that found it changed under the locks asks in any case.
-    platform::FileIdentity onDisk = platform::FileIdentity::of(path);
-    bool ask = !onDisk.sameContent(request.known);
-    bool overwrite = false;
+    TableRewriteRequest round = request;
     for (;;) {
-        // Another program changed the file since it was read (or since this save built its copy): the
-        // user decides.
-        if (ask) {
-            const int answer = platform::MessageService::current().show(
-                {request.owner, QStringLiteral("Uyarı..."), request.changedQuestion,
-                 platform::mb::YesNoCancel | platform::mb::IconExclamation});
-            if (answer == platform::mb::IdNo) {
-                result.outcome = TableRewrite::Outcome::SaveAs;
-                return result;
-            }
-            if (answer != platform::mb::IdYes) {
-                result.outcome = TableRewrite::Outcome::Cancelled;
-                return result;
-            }
-            // The whole data goes into the file: nothing of the other program's version is kept.
-            overwrite = true;
-            if (request.onOverwrite) request.onOverwrite();
-        }
-        if (!overwrite && !request.pending) {
+        const TableCopy copy = buildTableCopy(round);
+        switch (copy.outcome) {
+        case TableCopy::Outcome::Built:
+            break;
+        case TableCopy::Outcome::Unchanged:
             result.outcome = TableRewrite::Outcome::Saved;
-            result.identity = onDisk;
+            result.identity = copy.builtFrom;
+            return result;
+        case TableCopy::Outcome::SaveAs:
+            result.outcome = TableRewrite::Outcome::SaveAs;
+            return result;
+        case TableCopy::Outcome::Cancelled:
+            result.outcome = TableRewrite::Outcome::Cancelled;
+            return result;
+        case TableCopy::Outcome::Failed:
+            result.errorText = copy.errorText;
             return result;
         }
 
-        QString error;
-        tell(request.probe, QStringLiteral("copy"));
-        // The copy starts from the very bytes the comparison saw.
-        const QString temporary = stageBeside(path, onDisk.bytes, &error);
-        if (temporary.isEmpty()) {
-            result.errorText = error;
-            return result;
-        }
-        const auto abandon = [&](const QString& reason) {
-            QFile::remove(temporary);
-            result.outcome = TableRewrite::Outcome::Failed;
-            result.errorText = reason;
-            return result;
-        };
-        if (!onDisk.exists && (!request.createEmpty || !request.createEmpty(temporary, &error))) return abandon(error);
-
-        tell(request.probe, QStringLiteral("open"));
-        auto copy = std::make_unique<DBSERVERR>(temporary, false, false);
-        if (copy->status() || !copy->isOpen()) return abandon(copy->status().description);
-        tell(request.probe, QStringLiteral("write"));
-        if (!request.write || !request.write(*copy, &error)) {
-            copy.reset();
-            return abandon(error);
-        }
-        tell(request.probe, QStringLiteral("close"));
-        if (!copy->commit()) return abandon(copy->status().description);
-        copy->close();
-        copy.reset();
-
-        const LockedReplace replaced = replaceIfUnchanged(temporary, path, onDisk, request.probe);
+        const LockedReplace replaced = replaceIfUnchanged(copy.workFile, copy.target, copy.builtFrom, request.probe);
         switch (replaced.kind) {
         case LockedReplace::Kind::Replaced:
             result.outcome = TableRewrite::Outcome::Saved;
@@ -187,12 +199,15 @@ TableRewrite rewriteTableFile(const TableRewriteRequest& request) {
             result.identity = replaced.now;
             return result;
         case LockedReplace::Kind::Failed:
-            return abandon(replaced.errorText);
+            QFile::remove(copy.workFile);
+            result.outcome = TableRewrite::Outcome::Failed;
+            result.errorText = replaced.errorText;
+            return result;
         case LockedReplace::Kind::Changed:
-            // Another program's save came first: this copy goes, the question comes, nothing held.
-            QFile::remove(temporary);
-            onDisk = replaced.now;
-            ask = true;
+            // Another program's save came first: this copy goes, the question comes (the file is no
+            // longer what the copy was built from), nothing held.
+            QFile::remove(copy.workFile);
+            round.known = copy.builtFrom;
             break;
         }
     }

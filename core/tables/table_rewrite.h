@@ -13,12 +13,14 @@
 // `onOverwrite`.
 //
 // The steps, in order, are "copy", "open", "write", "close", "lock" and "rename"; a probe is told each
-// step's name just before it changes any file.
+// step's name just before it changes any file. The last two are those of replaceFilesAsOne
+// (core/tables/save_journal.h) with one file.
 //
 // Also: the last step of a save-as, a finished file renamed over a target only while the target is still
 // as the user agreed to replace it.
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "platform/file_identity.h"
 
@@ -49,12 +51,30 @@ struct TableRewrite {
 
 TableRewrite rewriteTableFile(const TableRewriteRequest& request);
 
+// The steps "copy" to "close" of a rewrite alone: the question when the file is not as `known`, then the
+// copy built and flushed beside the file, left there for the caller to put in place together with the
+// copies of other files (core/tables/save_journal.h). A file as `known` with nothing pending is left:
+// Unchanged. On every outcome but Built no copy is left.
+struct TableCopy {
+    enum class Outcome { Built, Unchanged, Failed, Cancelled, SaveAs };
+    Outcome outcome = Outcome::Failed;
+    QString workFile;                  // Built: the finished copy beside the target
+    QString target;                    // the file it is to replace (a symbolic link followed)
+    platform::FileIdentity builtFrom;  // the file as the copy started from it (Unchanged: as found)
+    QString errorText;                 // Failed: the reason, empty when the writer told it
+};
+TableCopy buildTableCopy(const TableRewriteRequest& request);
+
 // A new file beside `path` (named as the program's work files) holding `bytes`, flushed to disk; empty
 // with *error when it cannot be made.
 QString stageBeside(const QString& path, const QByteArray& bytes, QString* error);
 
 // The text shown when the append lock of the file cannot be had.
 QString tableInUseText();
+
+// The append lock of a table file, held while it is replaced: a program that holds the file open waits
+// the replacement out, as it waits an append. Null with *error when it cannot be had.
+std::unique_ptr<DBSERVERR> holdAppendLock(const QString& path, QString* error);
 
 // The last step of a save-as. Under the same locks and last comparison as a rewrite, the target is
 // compared with `asked` (what it was when the user agreed to replace it;

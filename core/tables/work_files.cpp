@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "core/program_state.h"
+#include "core/tables/save_journal.h"
 #include "platform/single_instance.h"
 
 namespace {
@@ -66,8 +67,14 @@ QStringList removeLeftoverWorkFiles(const QStringList& folders, const QString& w
         seen.append(canonical);
         const QDir dir(folder);
         const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        for (const QString& name : names)
-            if (isLeftoverWorkFile(name) && removeUnlocked(dir.filePath(name))) removed.append(dir.filePath(name));
+        // The files of a save cut short are finishInterruptedSaves' to rename or remove.
+        const QStringList journalled = filesNamedByJournals(folder);
+        for (const QString& name : names) {
+            const QString path = dir.filePath(name);
+            if (isLeftoverWorkFile(name) && !journalled.contains(QFileInfo(path).canonicalFilePath()) &&
+                removeUnlocked(path))
+                removed.append(path);
+        }
     }
     if (!workFolder.isEmpty()) {
         const QDir dir(workFolder);

@@ -13,7 +13,8 @@
 bool isLeftoverWorkFile(const QString& fileName);
 
 // Removes our work files from the folders (not their subfolders) and the reference matrix copy from the
-// work folder. A file that another process holds locked is left alone. Returns the paths removed.
+// work folder. A file that another process holds locked is left alone, and so is one that the journal of
+// a save cut short names (core/tables/save_journal.h). Returns the paths removed.
 QStringList removeLeftoverWorkFiles(const QStringList& folders, const QString& workFolder);
 
 // The clean-up at the start of either program: CPROGDIR, CUSERROOT and CDATADIR, and Temp_Data of

@@ -22,7 +22,9 @@ namespace startuptest {
 
 class Environment {
 public:
-    Environment() {
+    Environment() : Environment(QString()) {}
+    // Over the folders that a run in another process made below `root` (left there by that process).
+    explicit Environment(const QString& root) : root_(root.isEmpty() ? dir_.path() : root) {
         save("FEEDSUITE_CONFIG_DIR");
         save("FEEDSUITE_SYSTEM_CONFIG_DIR");
         save("XDG_DOCUMENTS_DIR");
@@ -47,8 +49,8 @@ public:
     Environment(const Environment&) = delete;
     Environment& operator=(const Environment&) = delete;
 
-    QString root() const { return dir_.path(); }
-    QString path(const QString& relative) const { return dir_.path() + QLatin1Char('/') + relative; }
+    QString root() const { return root_; }
+    QString path(const QString& relative) const { return root_ + QLatin1Char('/') + relative; }
     QString programFolder() const { return path("program"); }
     QString documents() const { return path("Documents"); }
     QString userRoot() const { return documents() + QStringLiteral("/Ruduva_Rir28 Veriler"); }
@@ -63,6 +65,7 @@ private:
     }
 
     QTemporaryDir dir_;
+    QString root_;
     QString currentFolder_;
     QList<QByteArray> names_;
     QList<bool> had_;

@@ -3,9 +3,16 @@
 //   set_file_child <data folder> set <file.PCK> [--kill <step>]
 //       opens the set file as the set's file, gives the set three rows and saves it ("Kay&det");
 //   set_file_child <data folder> formula <file.PKD> <price> [--kill <step>]
-//       reads the formula, sets the first feedstuff's price, adds a feedstuff and writes it back.
+//       reads the formula, sets the first feedstuff's price, adds a feedstuff and writes it back;
+//   set_file_child <data folder> kaydet|kapat <file.PCK> <price> [--kill-at <n>]
+//       opens the set file and reads its formulas as the set does, gives every formula's first
+//       feedstuff the price and every row the amount "<row>.500", and runs "Kay&det" (the set file with
+//       its changed formulas), or closes the set answering Yes to its questions; each step of the save,
+//       of the set file's and of the formulas', is printed as "STEP <n> <name>" (counted from 1) before
+//       it is taken.
 //
-// --kill ends the process with SIGKILL just before the named step of the save. Boxes are printed on
+// --kill ends the process with SIGKILL just before the named step of the save, --kill-at before the
+// n-th step. Boxes are printed on
 // standard output ("BOX <text>") and answered No (--answer yes|no|cancel: so). Prints "SAVED" and exits 0
 // after a save; 1 otherwise. --start-when <file>: prints "READY" once the file is read and changed, and
 // saves as soon as <file> exists (so that several programs save at one moment).
@@ -21,7 +28,10 @@
 #include "core/program_state.h"
 #include "core/set/formula_object.h"
 #include "core/set/multimix_state.h"
+#include "core/set/set_file.h"
+#include "core/tables/table_server.h"
 #include "multimix/set_building.h"
+#include "multimix/set_life_cycle.h"
 #include "multimix/set_saving.h"
 #include "platform/locale_text.h"
 #include "platform/message_service.h"
@@ -92,7 +102,37 @@ int main(int argc, char** argv) {
         while (!QFileInfo::exists(args[startAt + 1])) ::usleep(200);
     };
 
-    if (kind == QLatin1String("set")) {
+    if (kind == QLatin1String("kaydet") || kind == QLatin1String("kapat")) {
+        BareShell shell;
+        if (!multimix::DATAFOPEN(shell, file)) return 1;
+        multimix::MultiMixState& s = shell.openSet();
+        multimix::READSETDATA(s, *s.OSETFILE, nullptr);
+        const QString price = platform::formatFixed(args.value(4).toDouble(), 11, 3);
+        for (int i = 0; i < s.AFORMULSET.size(); ++i) {
+            multimix::SETROW& row = s.AFORMULSET[i];
+            auto formula = std::make_shared<multimix::SFORMULAREAD>(shell.working, nullptr, row.DFPAN, row.KNAME);
+            if (formula->RESULT != 1 || formula->ACFYMGIR.isEmpty()) return 1;
+            formula->ACFYMGIR[0].YMPRICE = price;
+            formula->LFYMDEG = formula->LFDEG = true;
+            s.AFORMULOBJ.append(formula);
+            row.PAMOUNT = QStringLiteral("%1.500").arg(i + 1);
+        }
+        s.LSETDEG = s.LFORMULDEG = true;
+        const qsizetype killAt = args.indexOf(QStringLiteral("--kill-at"));
+        const int stopAt = killAt > 0 && killAt + 1 < args.size() ? args[killAt + 1].toInt() : 0;
+        int count = 0;
+        const auto countedStep = [stopAt, &count](const QString& step) {
+            std::printf("STEP %d %s\n", ++count, step.toUtf8().constData());
+            std::fflush(stdout);
+            if (count == stopAt) std::raise(SIGKILL);
+        };
+        multimix::setSetSaveProbe(countedStep);
+        PDBFUPDATE::setSaveProbe(countedStep);
+        if (kind == QLatin1String("kapat")) messages.answer = platform::mb::IdYes;
+        const bool saved = kind == QLatin1String("kaydet") ? multimix::saveSetAndFormulas(shell)
+                                                            : multimix::closeSetWithQuestions(shell);
+        if (!saved) return 1;
+    } else if (kind == QLatin1String("set")) {
         BareShell shell;
         if (!multimix::DATAFOPEN(shell, file)) return 1;
         multimix::MultiMixState& s = shell.openSet();

@@ -4,6 +4,8 @@
 //      feedstuff window, back to "Tüm Formüller";
 //   2. the set solved from the all-formulas window's toolbar, the window closed;
 //   3. "Dosya" > "Kaydet" clicked.
+// With "--kill-at <step>" the program kills itself (SIGKILL) just before that step of the save ("rename
+// ORNEK2.PKD": between the files of the set), as a crash would.
 // Printed on standard output, each line flushed: "ROOT <environment folder>" and "DATA <data folder>" at
 // the start, "SHARE <feedstuff>|<percent>" for every feedstuff of ORNEK3 in the set solve, "BOX <text>"
 // for every box the program showed, and "SAVED <status bar text>" once "Kaydet" has returned. The
@@ -12,6 +14,7 @@
 #include <QApplication>
 #include <QStatusBar>
 
+#include <csignal>
 #include <cstdio>
 
 #include "core/gui/toolbar_base.h"
@@ -49,6 +52,12 @@ multimix::MM_BYM_GIR_WIN* feedstuffWindow(MM_SSHELLWINDOW* shell) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const qsizetype killAt = args.indexOf(QStringLiteral("--kill-at"));
+    if (killAt > 0 && killAt + 1 < args.size())
+        setSetSaveProbe([step = args[killAt + 1]](const QString& now) {
+            if (now == step) std::raise(SIGKILL);
+        });
     multimixtest::ProgramRun run;
     say(QStringLiteral("ROOT ") + run.env.root());
     say(QStringLiteral("DATA ") + run.env.userRoot() + QStringLiteral("/Data"));

@@ -42,6 +42,11 @@ public:
         resetProblemModel();
         installProgram(env, settings);
     }
+    // The program that another process installed and ran below `root`, started again over its folders.
+    struct Again {
+        QString root;
+    };
+    explicit ProgramRun(const Again& again) : env(again.root) { resetProblemModel(); }
     ~ProgramRun() {
         resetProblemModel();
     }

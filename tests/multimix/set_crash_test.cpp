@@ -1,7 +1,8 @@
-// Crash safety of the multi-mix saves: a second program saving a set file, or writing a formula back, is
-// killed (SIGKILL) just before each step of its save; the file read back afterwards is the old one or the
-// new one, never a mix, and the work file a killed save leaves goes at the next start. And a formula
-// written back by a second program while the set has it open.
+// Crash safety of the multi-mix saves: a second program saving a set file, or writing a formula back, or
+// running "Kay&det" on a set with three changed formulas, is killed (SIGKILL) just before each step of its
+// save; the files read back after the next start (or the next open of the set) are all old or all new,
+// never a mix, no work file or journal is left, and the start tells in one box what it finished or undid.
+// And a formula written back by a second program while the set has it open.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -15,11 +16,13 @@
 #include "core/set/set_file.h"
 #include "core/tables/work_files.h"
 #include "frame/app_startup.h"
+#include "multimix/set_opening.h"
 #include "multimix/set_saving.h"
 #include "tests/common/qstring_print.h"
 #include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
 #include "tests/core/set/formula_files.h"
+#include "tests/multimix/shell_host_fake.h"
 
 namespace {
 
@@ -100,6 +103,118 @@ TEST_F(SetCrashTest, AKilledSetSaveLeavesTheOldOrTheNewSetFile) {
     }
     EXPECT_EQ(outcomes, (QStringList{"old", "old", "old", "old", "old", "old", "new"}));
     EXPECT_EQ(leftWorkFiles, (QStringList{"open", "write", "close", "lock", "rename"}));
+}
+
+TEST_F(SetCrashTest, AKilledKaydetOrCloseLeavesTheSetAndItsFormulasAllOldOrAllNew) {
+    const formulafiles::Formula formula{{{"Arpa", num(10), "", "", num(60), true, 0, num(40)},
+                                         {"Soya", num(30), "", num(5), "", true, 0, num(60)}},
+                                        {{1, "AGIRLIK", "Kg/Kg", num(1, 4), "", "", {1, 1}},
+                                         {4, "HP", "%", "", num(18, 4), "", {11, 44}, num(33, 4)}},
+                                        {}};
+    const QStringList codes = {"F1", "F2", "F3"};
+    const QString set = path("S.PCK");
+    ASSERT_TRUE(multimix::CREATE_MB_DATAFILE(set));
+    {
+        platform::DbfTable table;
+        ASSERT_TRUE(table.open(set));
+        table.goTop();
+        for (int i = 0; i < codes.size(); ++i) {
+            if (i > 0) table.appendBlank();
+            table.fieldPut(QStringLiteral("KNAME"), codes[i]);
+            table.fieldPut(QStringLiteral("PAMOUNT"), QStringLiteral("%1").arg(i + 1));
+            table.fieldPut(QStringLiteral("DFPAN"), codes[i] + ".PKD");
+        }
+    }
+    QMap<QString, QByteArray> before;
+    before["S.PCK"] = testsupport::readBytes(set);
+    for (const QString& code : codes) {
+        formulafiles::writeFormula(code + ".PKD", formula);
+        before[code + ".PKD"] = testsupport::readBytes(path(code + ".PKD"));
+    }
+    // The set's rows and each formula's first price.
+    const auto state = [&] {
+        QStringList parts = setRecords(set);
+        for (const QString& code : codes) {
+            const multimix::SFORMULAREAD f(problemModel(), nullptr, code + ".PKD", code);
+            parts.append(f.RESULT == 1 ? f.ACFYMGIR[0].YMPRICE.trimmed() : QStringLiteral("unreadable"));
+        }
+        return parts.join(", ");
+    };
+    const QString oldState = state();
+    ASSERT_EQ(oldState, "F1|1|F1.PKD, F2|2|F2.PKD, F3|3|F3.PKD, 10.000, 10.000, 10.000");
+    const QString newState = "F1|1.500|F1.PKD, F2|2.500|F2.PKD, F3|3.500|F3.PKD, 55.000, 55.000, 55.000";
+    const auto restore = [&] {
+        QDir data(programState().CDATADIR);
+        for (const QString& name : data.entryList(QDir::Files | QDir::Hidden)) QFile::remove(data.filePath(name));
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            ASSERT_TRUE(testsupport::writeBytes(path(it.key()), it.value()));
+    };
+
+    // "Kay&det", and the close that saves the set and writes its formulas back.
+    for (const QString road : {"kaydet", "kapat"}) {
+        SCOPED_TRACE(road.toStdString());
+        restore();
+        // The whole save, its steps as the child counts them.
+        const ChildRun full = runChild({programState().CDATADIR, road, set, "55"});
+        ASSERT_EQ(full.exitCode, 0) << full.out.toStdString();
+        ASSERT_EQ(state(), newState);
+        QStringList steps;
+        for (const QString& line : full.out.split('\n'))
+            if (line.startsWith("STEP ")) steps.append(line.section(' ', 2));
+        const QStringList building = {"copy", "open", "write", "close"};
+        const QStringList placing = {"lock",          "keep",          "journal",       "mark", "rename S.PCK",
+                                     "rename F1.PKD", "rename F2.PKD", "rename F3.PKD", "done", "reopen"};
+        EXPECT_EQ(steps, building + building + building + building + placing)
+            << "the set file's copy, then each formula's, then all put in place";
+
+        const QStringList labels = {"S.PCK", "F1 (F1.PKD)", "F2 (F2.PKD)", "F3 (F3.PKD)"};
+        QStringList outcomes;
+        for (int n = 1; n <= steps.size(); ++n) {
+            const QString step = steps[n - 1];
+            SCOPED_TRACE(QString("%1 %2").arg(n).arg(step).toStdString());
+            restore();
+            const ChildRun run =
+                runChild({programState().CDATADIR, road, set, "55", "--kill-at", QString::number(n)});
+            EXPECT_TRUE(run.killed) << run.out.toStdString();
+
+            // Two of the kills are taken up by the next open of the set in the running program, the others by
+            // the next start.
+            messages_.shown.clear();
+            const bool byOpen = step == "mark" || step == "rename F2.PKD";
+            if (byOpen) {
+                multimixtest::ShellHost host;
+                EXPECT_TRUE(multimix::DOOPENFILE(host, set));
+                EXPECT_EQ(host.openSet().AFORMULOBJ.size(), 3);
+                multimix::closeOpenSetFile(host.openSet());
+            } else {
+                startup::finishInterruptedSaves();
+                removeWorkFilesAtStart({startup::kProgramName});
+            }
+            const QString now = state();
+            QString outcome = now == oldState ? "old" : now == newState ? "new" : "mixed: " + now;
+            ASSERT_LE(messages_.shown.size(), 1) << "one box";
+            if (!messages_.shown.isEmpty()) {
+                const QString text = messages_.shown[0].text;
+                EXPECT_EQ(messages_.shown[0].caption, "Uyarı...");
+                outcome += text.startsWith("S.PCK setinin yarıda kesilen kaydı tamamlandı.") ? ", finished"
+                           : text.startsWith("S.PCK setinin yarıda kesilen kaydı geri alındı") ? ", undone"
+                                                                                               : ", box: " + text;
+                for (const QString& label : labels) EXPECT_TRUE(text.contains("\n" + label)) << text.toStdString();
+            }
+            outcomes.append(step + ": " + outcome);
+            EXPECT_EQ(QDir(programState().CDATADIR).entryList(QDir::Files | QDir::Hidden),
+                      (QStringList{"F1.PKD", "F2.PKD", "F3.PKD", "S.PCK"}))
+                << "no work file or journal left";
+        }
+        QStringList expected;
+        for (const QString& step : steps) {
+            if (step == "mark") expected.append(step + ": old, undone");
+            else if (step.startsWith("rename") || step == "done") expected.append(step + ": new, finished");
+            else if (step == "reopen") expected.append(step + ": new");
+            else expected.append(step + ": old");
+        }
+        EXPECT_EQ(outcomes, expected);
+    }
 }
 
 TEST_F(SetCrashTest, AKilledWriteBackLeavesTheOldOrTheNewFormula) {

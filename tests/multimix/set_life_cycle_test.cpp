@@ -5,14 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 #include "controls/icon_push_button.h"
 #include "core/gui/list_view_ext.h"
 #include "core/problem/problem_model.h"
+#include "core/problem/problem_writer.h"
 #include "tests/common/working_problem.h"
 #include "core/program_state.h"
 #include "core/set/formula_object.h"
@@ -35,6 +40,15 @@
 namespace {
 
 using namespace multimix;
+
+void s_chmod(const QString& file, unsigned mode) {
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), mode), 0) << file.toStdString();
+}
+
+unsigned s_mode(const QString& file) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0u;
+}
 using Step = testsupport::ModalSteps::Step;
 
 class SetLifeCycleTest : public testsupport::TempUserRootTest {
@@ -513,6 +527,143 @@ TEST_F(SetLifeCycleTest, KaydetWritesTheSetAndTheChangedFormulasAndTheCloseAsksN
         EXPECT_TRUE(texts().isEmpty()) << "nothing left to ask: " << texts().join('|').toStdString();
         setSetSolutionLoader(nullptr);
     }
+}
+
+// Another program puts its own version of one of Kaydet's files in place while Kaydet builds its copies
+// (just before the locks under which they all take their places): that file's question, as when it is
+// saved alone. A formula: Yes writes ours, No saves ours under another name, Cancel leaves it changed;
+// the set and the other formula are written in every case. The set file: Yes writes ours, No saves the set
+// into a file of another name, Cancel writes nothing at all.
+TEST_F(SetLifeCycleTest, KaydetAsksAboutAFileReplacedWhileItsCopiesWereBuilt) {
+    struct Case {
+        QString replaced;  // the file another program replaces
+        int answer;
+        bool saved;                // Kaydet's answer
+        QString set;               // the set file's first amount afterwards ("theirs": the other program's)
+        QString first, second;     // the first prices of ORNEK1 and ORNEK2 afterwards
+        bool formulasChanged;      // LFORMULDEG afterwards
+    };
+    const QString ours1 = "77.000", ours2 = "88.000";
+    const QList<Case> cases = {
+        {"ORNEK2.PKD", platform::mb::IdYes, true, "9.000", ours1, ours2, false},
+        {"ORNEK2.PKD", platform::mb::IdNo, true, "9.000", ours1, "theirs", false},
+        {"ORNEK2.PKD", platform::mb::IdCancel, true, "9.000", ours1, "theirs", true},
+        {"SET.PCK", platform::mb::IdYes, true, "9.000", ours1, ours2, false},
+        {"SET.PCK", platform::mb::IdNo, true, "theirs", ours1, ours2, false},
+        {"SET.PCK", platform::mb::IdCancel, false, "theirs", "old", "old", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.replaced + " " + QString::number(c.answer)).toStdString());
+        host_->openSet() = MultiMixState{};
+        host_ = std::make_unique<multimixtest::ShellHost>();
+        for (const char* name : {"ORNEK1.PKD", "ORNEK2.PKD", "SET.PCK", "YENI.PCK", "ORNEK2B.PKD"})
+            QFile::remove(path(name));
+        for (const char* name : {"ORNEK1.PKD", "ORNEK2.PKD"})
+            ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + name, path(name)));
+        openSet();
+        const QString oldFirst = filePrice("ORNEK1.PKD"), oldSecond = filePrice("ORNEK2.PKD");
+        MultiMixState& s = host_->openSet();
+        s.AFORMULSET[0].PAMOUNT = "9.000";
+        s.LSETDEG = true;
+        changeFormulaOne(ours1);
+        s.AFORMULOBJ[1]->ACFYMGIR[0].YMPRICE = ours2.rightJustified(11);
+        s.AFORMULOBJ[1]->LFYMDEG = s.AFORMULOBJ[1]->LFDEG = true;
+
+        // The other program's version: another formula's file, or a set file of one row.
+        const QByteArray theirs = c.replaced == "SET.PCK" ? [&] {
+            const QString other = path("THEIRS.PCK");
+            EXPECT_TRUE(CREATE_MB_DATAFILE(other));
+            platform::DbfTable table;
+            EXPECT_TRUE(table.open(other));
+            table.goTop();
+            table.fieldPut("KNAME", "Z");
+            table.fieldPut("PAMOUNT", "5");
+            table.fieldPut("DFPAN", "Z.PKD");
+            table.close();
+            const QByteArray bytes = testsupport::readBytes(other);
+            QFile::remove(other);
+            return bytes;
+        }() : testsupport::readBytes(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/ORNEK4.PKD"));
+        const QString theirPrice = c.replaced == "SET.PCK" ? QString() : [&] {
+            const QString other = path("THEIRS.PKD");
+            testsupport::writeBytes(other, theirs);
+            const QString price = filePrice("THEIRS.PKD");
+            QFile::remove(other);
+            return price;
+        }();
+        int locks = 0;
+        setSetSaveProbe([&](const QString& step) {
+            if (step == "lock" && locks++ == 0) ASSERT_TRUE(testsupport::writeBytes(path(c.replaced), theirs));
+        });
+        testsupport::ScriptedFileDialogs dialogs;
+        dialogs.answer(path(c.replaced == "SET.PCK" ? "YENI.PCK" : "ORNEK2B.PKD"));
+        messages_.answer(c.answer);
+        const bool saved = saveSetAndFormulas(*host_);
+        setSetSaveProbe(nullptr);
+
+        EXPECT_EQ(saved, c.saved);
+        EXPECT_EQ(texts(), QStringList{c.replaced == "SET.PCK" ? setChangedElsewhereText("SET.PCK")
+                                                               : PDBFUPDATE::changedElsewhereText("ORNEK2.PKD")});
+        EXPECT_EQ(dialogs.requests.size(), c.answer == platform::mb::IdNo ? 1 : 0);
+        const QString openSetFile = s.OSETFILE ? s.OSETFILE->path() : QString();
+        s.OSETFILE.reset();  // let go, so that the files can be read
+        const QStringList rows = [&] {
+            platform::DbfTable table;
+            if (!table.open(path("SET.PCK"), platform::DbfShare::Exclusive, platform::DbfAccess::ReadOnly))
+                return QStringList();
+            table.goTop();
+            return QStringList{table.fieldGet("KNAME").toString().trimmed(),
+                               table.fieldGet("PAMOUNT").toString().trimmed()};
+        }();
+        EXPECT_EQ(rows.value(1), c.set == "theirs" ? "5" : c.set);
+        const auto price = [&](const QString& file, const QString& ours, const QString& old) {
+            const QString now = filePrice(file);
+            return now == ours ? ours : now == old ? QString("old") : now == theirPrice ? QString("theirs") : now;
+        };
+        EXPECT_EQ(price("ORNEK1.PKD", ours1, oldFirst), c.first);
+        EXPECT_EQ(price("ORNEK2.PKD", ours2, oldSecond), c.second);
+        EXPECT_EQ(s.LFORMULDEG, c.formulasChanged);
+        if (c.answer == platform::mb::IdNo && c.replaced == "SET.PCK") {
+            EXPECT_EQ(openSetFile, path("YENI.PCK")) << "the work goes on in the new set file";
+            EXPECT_FALSE(s.LSETDEG);
+        }
+        if (c.answer == platform::mb::IdNo && c.replaced == "ORNEK2.PKD") EXPECT_EQ(filePrice("ORNEK2B.PKD"), ours2);
+        EXPECT_EQ(QDir(programState().CDATADIR).entryList({"*.tmp*", "*gunlugu"}, QDir::Files | QDir::Hidden),
+                  QStringList{});
+        setSetSolutionLoader(nullptr);
+    }
+}
+
+// Kaydet's files keep what the single saves keep: a formula file that is a symbolic link into another
+// folder stays a link and the file it leads to gets the new contents, and every file keeps its permission
+// bits.
+TEST_F(SetLifeCycleTest, KaydetKeepsTheLinksAndPermissionBitsOfItsFiles) {
+    const QString elsewhere = QDir(dir_.path()).filePath("baska");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(QFile::rename(path("ORNEK1.PKD"), elsewhere + "/ORNEK1.PKD"));
+    ASSERT_TRUE(QFile::link(elsewhere + "/ORNEK1.PKD", path("ORNEK1.PKD")));
+    openSet();
+    s_chmod(elsewhere + "/ORNEK1.PKD", 0640);
+    s_chmod(path("ORNEK2.PKD"), 0604);
+    s_chmod(path("SET.PCK"), 0660);
+    MultiMixState& s = host_->openSet();
+    s.AFORMULSET[0].PAMOUNT = "9.000";
+    s.LSETDEG = true;
+    changeFormulaOne("77.000");
+    s.AFORMULOBJ[1]->ACFYMGIR[0].YMPRICE = "     88.000";
+    s.AFORMULOBJ[1]->LFYMDEG = s.AFORMULOBJ[1]->LFDEG = true;
+
+    EXPECT_TRUE(saveSetAndFormulas(*host_));
+    EXPECT_TRUE(texts().isEmpty()) << texts().join('|').toStdString();
+    EXPECT_TRUE(QFileInfo(path("ORNEK1.PKD")).isSymLink());
+    EXPECT_EQ(filePrice("ORNEK1.PKD"), "77.000");
+    EXPECT_EQ(filePrice("ORNEK2.PKD"), "88.000");
+    EXPECT_EQ(s_mode(elsewhere + "/ORNEK1.PKD"), 0640u);
+    EXPECT_EQ(s_mode(path("ORNEK2.PKD")), 0604u);
+    EXPECT_EQ(s_mode(path("SET.PCK")), 0660u);
+    EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files | QDir::Hidden), QStringList{"ORNEK1.PKD"});
+    EXPECT_EQ(QDir(programState().CDATADIR).entryList({"*.tmp*", "*gunlugu"}, QDir::Files | QDir::Hidden),
+              QStringList{});
 }
 
 TEST_F(SetLifeCycleTest, TypedSharedLimitsAreAskedAboutBeforeTheyGo) {

@@ -2,7 +2,8 @@
 // program on the example set, types a new price of Arpa into ORNEK3's feedstuff window, solves the set and
 // clicks "Dosya" > "Kaydet"; it is then killed (SIGKILL) without closing anything. The formula file read
 // back, by our reader and by Python's dbfread, holds the typed price and the formula's share of the set
-// solve as its saved solution.
+// solve as its saved solution. And a "Kaydet" killed between the files of the set (the set file and
+// ORNEK1 written, ORNEK2 and ORNEK3 not yet): the program started again finishes the save and says so.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -18,6 +19,7 @@
 #include "tests/common/dbf_peer.h"
 #include "tests/common/program_folders.h"
 #include "tests/common/qstring_print.h"
+#include "tests/multimix/program_run.h"
 
 namespace {
 
@@ -29,14 +31,14 @@ struct ChildRun {
 };
 
 // Runs the child until it has saved (or ended, or two minutes passed), then kills it.
-ChildRun runUntilSavedAndKill() {
+ChildRun runUntilSavedAndKill(const QStringList& arguments = {}) {
     ChildRun run;
     QProcess p;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     p.setProcessEnvironment(environment);
     p.setProcessChannelMode(QProcess::SeparateChannels);
-    p.start(QStringLiteral(SET_SAVE_RUN_CHILD), {});
+    p.start(QStringLiteral(SET_SAVE_RUN_CHILD), arguments);
     EXPECT_TRUE(p.waitForStarted(10000));
     QElapsedTimer waited;
     waited.start();
@@ -60,7 +62,9 @@ ChildRun runUntilSavedAndKill() {
             }
         }
     }
-    EXPECT_TRUE(saved) << "the child did not get to its save: " << p.readAllStandardError().toStdString();
+    if (arguments.isEmpty())
+        EXPECT_TRUE(saved) << "the child did not get to its save: " << p.readAllStandardError().toStdString();
+    if (p.state() != QProcess::Running) run.killed = p.exitStatus() == QProcess::CrashExit;
     if (p.state() == QProcess::Running) {
         p.kill();  // SIGKILL
         p.waitForFinished(10000);
@@ -128,6 +132,56 @@ TEST(MultiMixProgramSave, KaydetWritesTheChangedFormulasBeforeAKill) {
         }
     }
     EXPECT_TRUE(savedChanged) << "the set solve changed the formula's saved solution";
+}
+
+TEST(MultiMixProgramSave, AKaydetKilledBetweenItsFilesIsFinishedAtTheNextStart) {
+    ScopedProgramFolders programFolders;
+    const ChildRun run = runUntilSavedAndKill({QStringLiteral("--kill-at"), QStringLiteral("rename ORNEK2.PKD")});
+    struct Cleanup {
+        QString root;
+        ~Cleanup() {
+            if (!root.isEmpty()) QDir(root).removeRecursively();
+        }
+    } cleanup{run.root};
+    ASSERT_FALSE(run.data.isEmpty());
+    EXPECT_TRUE(run.killed) << "killed by itself in the middle of the save";
+    EXPECT_TRUE(run.saved.isEmpty());
+    const QStringList journals =
+        QDir(run.data).entryList({QStringLiteral("*.kaydet-gunlugu")}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(journals.size(), 1) << "the save's journal is left";
+
+    // The price typed into ORNEK3, read from its file.
+    const auto ornek3Price = [&] {
+        programFolders.referenceSource(false);
+        programFolders.dataDir(run.data);
+        const multimix::SFORMULAREAD f(problemModel(), nullptr, QStringLiteral("ORNEK3.PKD"), QStringLiteral("ORNEK3"));
+        for (const YMGIRROW& row : f.ACFYMGIR)
+            if (row.YMNAME.trimmed() == QStringLiteral("Arpa")) return numberTextValue(row.YMPRICE);
+        return -1.0;
+    };
+    EXPECT_NE(ornek3Price(), 7.0) << "ORNEK3 was not written before the kill";
+
+    // The program started again over the same folders: the box, then the exit.
+    {
+        multimixtest::ProgramRun again(multimixtest::ProgramRun::Again{run.root});
+        again.thenInShell([&](multimix::MM_SSHELLWINDOW* shell) {
+            again.messages.answer(platform::mb::IdYes);
+            QTest::keyClick(shell, Qt::Key_F4, Qt::AltModifier);
+        });
+        EXPECT_EQ(again.start(), 0);
+        ASSERT_EQ(again.messages.shown.size(), 2) << "the box of the save, then the exit question";
+        const platform::MessageBoxRequest& box = again.messages.shown[0];
+        EXPECT_EQ(box.caption, QStringLiteral("Uyarı..."));
+        EXPECT_TRUE(box.text.startsWith(QStringLiteral("ORNEK.PCK setinin yarıda kesilen kaydı tamamlandı.")))
+            << box.text.toStdString();
+        for (const QString& file : {QStringLiteral("ORNEK.PCK"), QStringLiteral("ORNEK1 (ORNEK1.PKD)"),
+                                    QStringLiteral("ORNEK2 (ORNEK2.PKD)"), QStringLiteral("ORNEK3 (ORNEK3.PKD)")})
+            EXPECT_TRUE(box.text.contains(QStringLiteral("\n") + file)) << box.text.toStdString();
+    }
+    EXPECT_DOUBLE_EQ(ornek3Price(), 7.0) << "the save is finished";
+    EXPECT_EQ(QDir(run.data).entryList({QStringLiteral("*.tmp*"), QStringLiteral("*.kaydet-gunlugu")},
+                                       QDir::Files | QDir::Hidden),
+              QStringList{});
 }
 
 }  // namespace

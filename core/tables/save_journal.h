@@ -1,0 +1,88 @@
+#pragma once
+// Several files replaced as one save (a set file and the formulas written with it), so that a process
+// killed at any moment leaves every file old or every file new once the next start has finished what
+// the save's journal lists.
+//
+// The caller builds each file's new contents in a work file beside it and flushes it (buildTableCopy,
+// core/tables/table_rewrite.h). replaceFilesAsOne then, a probe told each step's name before it:
+//   "lock"     takes the replacement lock of every folder involved (the journal's too), in the order of
+//              their paths, and the append lock of every file, and compares each file once more with
+//              what its copy was built from: a file another program replaced meanwhile stops the save
+//              before anything changed (Changed names it; the caller asks and builds again);
+//   "keep"     keeps every old file under a work-file name beside it (a hard link, or a flushed copy),
+//              so that a failure below can put it back;
+//   "journal"  writes the journal into the journal folder: the set it belongs to and, per file, its
+//              label, the file, its work file, its kept file and the digests of its old and new
+//              contents;
+//   "mark"     adds the journal's last line, which makes it complete, and flushes it with its folder;
+//   "rename <file>"  renames each work file over its file (permission bits kept, the folder synced);
+//   "done"     removes the journal, then the kept files.
+// A failure before the mark leaves every file as it was; a rename that fails puts the files renamed
+// before it back from their kept files. One file alone needs neither journal nor kept file: "lock",
+// then "rename". The journal lives only while its save holds the journal folder's replacement lock,
+// so a journal found by a program that holds that lock belongs to a save that was cut short.
+//
+// finishInterruptedSaves (the start of either program, the opening of a set) takes up such journals: a
+// complete one's renames are done, each only when its file is still the old one and its work file still
+// the new one (a file already new counts as done; one that another program changed since, or whose work
+// file is gone, keeps what it has); an incomplete one's work files are removed and every file keeps its
+// old contents. The journal and the kept files go in both cases.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "platform/file_identity.h"
+
+class QWidget;
+
+// One file of a save: its finished work file and the file it takes the place of.
+struct FileReplacement {
+    QString workFile;                 // finished and flushed, in the target's folder
+    QString target;                   // the file itself (symbolic links already followed)
+    platform::FileIdentity expected;  // what the target must still be (exists false: there is none)
+    QString label;                    // how the box after an interrupted save names the file
+};
+
+// Where the journal of a save of several files goes, and the set file it names.
+struct SaveJournal {
+    QString folder;   // the data folder, which every start looks into
+    QString setPath;  // the set file of the save (empty for a set not saved yet)
+};
+
+struct GroupReplace {
+    enum class Kind { Replaced, Changed, Failed };
+    Kind kind = Kind::Failed;
+    int changed = -1;                          // Changed: the first file that is not as expected
+    platform::FileIdentity now;                // Changed: what that file has become
+    QList<platform::FileIdentity> identities;  // Replaced: every file as put in place, in order
+    QString errorText;                         // Failed: why (every file is then as it was)
+};
+
+// Puts every work file in the place of its target as one (above). The work files of a save that did
+// not replace its files stay where they are, for the caller to remove or to build again; those renamed
+// are gone.
+GroupReplace replaceFilesAsOne(const QList<FileReplacement>& files, const SaveJournal& journal,
+                               const std::function<void(const QString& step)>& probe = {});
+
+// What became of one save that was cut short.
+struct InterruptedSave {
+    QString setPath;
+    bool complete = false;         // its journal was complete: the save was finished
+    QStringList written;           // the files that hold the save's new contents
+    QStringList keptOld;           // the files that kept their old contents
+    QStringList changedElsewhere;  // files another program changed since: left as that program left them
+};
+
+// Takes up the journals in `folder` (above); one entry per journal found.
+QList<InterruptedSave> finishInterruptedSaves(const QString& folder);
+// The box text of what was done, empty when there was nothing.
+QString interruptedSavesText(const QList<InterruptedSave>& saves);
+// Both, with the box (caption "Uyarı...", owned by `owner`) when there was anything to tell.
+void finishInterruptedSavesAndTell(const QString& folder, QWidget* owner = nullptr);
+
+// Whether a file name is that of a save's journal, and the work and kept files (canonical paths of
+// those that exist) that the journals in a folder name: the removal of work files at start leaves them
+// to finishInterruptedSaves.
+bool isSaveJournalName(const QString& fileName);
+QStringList filesNamedByJournals(const QString& folder);

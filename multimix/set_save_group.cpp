@@ -1,0 +1,259 @@
+#include "multimix/set_save_group.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/program_state.h"
+#include "core/set/aggregate_table.h"
+#include "core/set/formula_object.h"
+#include "core/set/multimix_state.h"
+#include "core/tables/save_journal.h"
+#include "core/tables/table_server.h"
+#include "core/text/file_functions.h"
+#include "core/text/messages.h"
+#include "multimix/set_building.h"
+
+namespace multimix {
+
+QString writeBackFailedText() { return QStringLiteral("Formüller veri dosyalarına kaydedilemedi!"); }
+
+namespace {
+
+// One file of the save, built and waiting for its place.
+struct Member {
+    enum class Kind { OpenSetFile, NewSetFile, Formula };
+    Kind kind = Kind::Formula;
+    FileReplacement file;
+    int formula = -1;                      // Formula: its position in the set
+    SFORMULAREAD::BuiltWriteBack built;    // Formula: what its object takes once the file is in place
+};
+
+Member setFileMember(Member::Kind kind, const FileReplacement& file) {
+    Member m;
+    m.kind = kind;
+    m.file = file;
+    return m;
+}
+
+QString formulaLabel(const SETROW& row) { return row.KNAME + QStringLiteral(" (") + row.DFPAN + QLatin1Char(')'); }
+
+class GroupSave {
+public:
+    GroupSave(SetShell& shell, SetSave save) : shell_(shell), s_(shell.openSet()), save_(std::move(save)) {}
+
+    bool run() {
+        if (save_.setFile == SetSave::SetFile::Open) {
+            if (!s_.OSETFILE) return false;
+            openPath_ = s_.OSETFILE->path();
+            openKnown_ = s_.OSETFILE->knownIdentity;
+            // The exclusive hold is let go for the save and taken again at its end.
+            s_.OSETFILE->close();
+            released_ = true;
+        }
+        if (save_.setFile != SetSave::SetFile::None && !buildSetFile()) return abandon();
+        if (save_.formulas)
+            for (int i = 0; i < s_.AFORMULOBJ.size() && i < s_.AFORMULSET.size(); ++i)
+                if (s_.AFORMULOBJ[i] && s_.AFORMULOBJ[i]->LFDEG) buildFormula(i);
+
+        for (;;) {
+            QList<FileReplacement> files;
+            for (const Member& m : members_) files.append(m.file);
+            const GroupReplace replaced =
+                replaceFilesAsOne(files, {programState().CDATADIR, setPath()}, setSaveProbe());
+            if (replaced.kind == GroupReplace::Kind::Replaced) {
+                finish(replaced.identities);
+                break;
+            }
+            if (replaced.kind == GroupReplace::Kind::Failed) {
+                tellFailure(replaced.errorText);
+                return abandon();
+            }
+            // Another program replaced one of the files after its copy was built: asked, built again.
+            Member changed = members_.takeAt(replaced.changed);
+            QFile::remove(changed.file.workFile);
+            switch (changed.kind) {
+            case Member::Kind::OpenSetFile:
+                if (!buildSetFile()) return abandon();
+                break;
+            case Member::Kind::NewSetFile:
+                if (!askReplaceExisting(shell_.shellWindow(), changed.file.target)) return abandon();
+                save_.newFile.asked = replaced.now;
+                if (!buildSetFile()) return abandon();
+                break;
+            case Member::Kind::Formula:
+                buildFormula(changed.formula);
+                break;
+            }
+        }
+        reopen(openKnown_);
+        // A formula whose file another formula of the set also names follows, written into it alone.
+        for (const int i : later_) writeFormulaAlone(i);
+        // What the files now hold as saved is the set's saved solution.
+        if (save_.formulas) takeSavedSolutions(s_);
+
+        if (!failures_.isEmpty()) {
+            ERRMESS(shell_.shellWindow(),
+                    writeBackFailedText() + QStringLiteral("\r\n\r\n") + failures_.join(QStringLiteral("\r\n")));
+            return false;
+        }
+        if (save_.formulas) s_.LFORMULDEG = pending_;
+        return true;
+    }
+
+private:
+    // The set file's copy (again). False when the save is to stop: cancelled, declined or failed (told).
+    bool buildSetFile() {
+        for (;;) {
+            if (save_.setFile == SetSave::SetFile::New) {
+                QString error;
+                const QString work = buildNewSetFile(s_, save_.newFile.path, &error);
+                if (work.isEmpty()) {
+                    reportSetSaveFailure(shell_.shellWindow(), error);
+                    return false;
+                }
+                const QString& target = save_.newFile.path;
+                members_.prepend(
+                    setFileMember(Member::Kind::NewSetFile, {work, target, save_.newFile.asked, GETFILENAME2(target)}));
+                return true;
+            }
+            const TableCopy copy = buildTableCopy(openSetFileRewrite(shell_, openPath_, openKnown_));
+            switch (copy.outcome) {
+            case TableCopy::Outcome::Built:
+                members_.prepend(setFileMember(Member::Kind::OpenSetFile,
+                                               {copy.workFile, copy.target, copy.builtFrom, GETFILENAME2(openPath_)}));
+                return true;
+            case TableCopy::Outcome::Unchanged:
+                return true;
+            case TableCopy::Outcome::Cancelled:
+                return false;
+            case TableCopy::Outcome::Failed:
+                reportSetSaveFailure(shell_.shellWindow(), copy.errorText);
+                return false;
+            case TableCopy::Outcome::SaveAs: {
+                // The open set file stays as the other program left it; the set goes into a file of another
+                // name and the work goes on there.
+                reopen(openKnown_);
+                const std::optional<NewSetTarget> target = askSaveAsTarget(shell_);
+                if (!target) return false;
+                save_.setFile = SetSave::SetFile::New;
+                save_.newFile = *target;
+                break;
+            }
+            }
+        }
+    }
+
+    // A changed formula's copy, or what became of it.
+    void buildFormula(int i) {
+        const std::shared_ptr<SFORMULAREAD> formula = s_.AFORMULOBJ[i];
+        formula->OFOWNER = shell_.shellWindow();
+        Member m;
+        m.formula = i;
+        QString reason;
+        const SETROW& row = s_.AFORMULSET[i];
+        switch (formula->PROBDBFUPDATE(shell_.workingProblem(), row.DFPAN, &reason, &m.built)) {
+        case SFORMULAREAD::WriteBack::Built:
+            m.file = {m.built.copy.workFile, m.built.copy.target, m.built.copy.builtFrom, formulaLabel(row)};
+            for (const Member& other : members_) {
+                if (other.file.target != m.file.target) continue;
+                QFile::remove(m.file.workFile);
+                later_.append(i);
+                return;
+            }
+            members_.append(m);
+            return;
+        case SFORMULAREAD::WriteBack::Written:
+        case SFORMULAREAD::WriteBack::SavedElsewhere:
+            return;
+        case SFORMULAREAD::WriteBack::Cancelled:
+            pending_ = true;
+            return;
+        case SFORMULAREAD::WriteBack::Failed:
+            failures_.append(formulaLabel(row) + QStringLiteral(": ") + reason);
+            return;
+        }
+    }
+
+    void writeFormulaAlone(int i) {
+        const SETROW& row = s_.AFORMULSET[i];
+        QString reason;
+        switch (s_.AFORMULOBJ[i]->PROBDBFUPDATE(shell_.workingProblem(), row.DFPAN, &reason)) {
+        case SFORMULAREAD::WriteBack::Cancelled:
+            pending_ = true;
+            break;
+        case SFORMULAREAD::WriteBack::Failed:
+            failures_.append(formulaLabel(row) + QStringLiteral(": ") + reason);
+            break;
+        default:
+            break;
+        }
+    }
+
+    // Every file is in place: the set and the formula objects know them as they now are.
+    void finish(const QList<platform::FileIdentity>& identities) {
+        for (qsizetype k = 0; k < members_.size(); ++k) {
+            const Member& m = members_[k];
+            const platform::FileIdentity written = identities.value(k);
+            switch (m.kind) {
+            case Member::Kind::OpenSetFile:
+                reopen(written);
+                s_.LSETDEG = false;
+                s_.LSETNEW = false;
+                break;
+            case Member::Kind::NewSetFile:
+                takeNewSetFile(shell_, m.file.target);
+                break;
+            case Member::Kind::Formula:
+                s_.AFORMULOBJ[m.formula]->finishWriteBack(m.built, written);
+                break;
+            }
+        }
+        members_.clear();
+    }
+
+    // The save stops with nothing written: the copies go, the set file is open again as it was.
+    bool abandon() {
+        for (const Member& m : members_) QFile::remove(m.file.workFile);
+        members_.clear();
+        reopen(openKnown_);
+        return false;
+    }
+
+    void tellFailure(const QString& reason) {
+        if (save_.setFile != SetSave::SetFile::None) {
+            reportSetSaveFailure(shell_.shellWindow(), reason);
+            return;
+        }
+        ERRMESS(shell_.shellWindow(), writeBackFailedText() + QStringLiteral("\r\n\r\n") + reason);
+    }
+
+    void reopen(const platform::FileIdentity& identity) {
+        if (!released_) return;
+        released_ = false;
+        reopenSetFile(shell_, openPath_, identity);
+    }
+
+    // The set file the journal names.
+    QString setPath() const {
+        if (save_.setFile == SetSave::SetFile::New) return save_.newFile.path;
+        if (!openPath_.isEmpty()) return openPath_;
+        return s_.OSETFILE ? s_.OSETFILE->path() : QString();
+    }
+
+    SetShell& shell_;
+    MultiMixState& s_;
+    SetSave save_;
+    QString openPath_;
+    platform::FileIdentity openKnown_;
+    bool released_ = false;
+    bool pending_ = false;
+    QList<Member> members_;
+    QList<int> later_;
+    QStringList failures_;
+};
+
+}  // namespace
+
+bool saveSetAsOne(SetShell& shell, SetSave save) { return GroupSave(shell, std::move(save)).run(); }
+
+}  // namespace multimix

@@ -1,0 +1,36 @@
+#pragma once
+// The set file and its changed formulas written as one save ("Kay&det", the saves a close asks for, the
+// write-back of the formulas). Each file is built beside itself first, with its questions as when it is
+// saved alone: the set file as set_saving.h builds it (a set file another program changed since the set
+// read it: Yes overwrites, No saves the set under another name, Cancel stops the whole save; a new file
+// asked about again when it changed after the user agreed to replace it), each changed formula through
+// its write-back (SFORMULAREAD::PROBDBFUPDATE: Yes, No saves that formula under another name, Cancel
+// leaves it changed). Then every built file takes its place at once (replaceFilesAsOne,
+// core/tables/save_journal.h): a file another program replaced in the meantime is asked about and built
+// again; a process killed at any moment leaves the set and its formulas all old or all new once the
+// next start has finished the save's journal.
+#include "multimix/set_saving.h"
+
+namespace multimix {
+
+class SetShell;
+
+// What one save writes.
+struct SetSave {
+    enum class SetFile { None, Open, New };
+    SetFile setFile = SetFile::None;  // the open set file, or a new one at `newFile`
+    NewSetTarget newFile;             // SetFile::New: where, as the user agreed to it
+    bool formulas = false;            // the changed formula objects (LFDEG)
+};
+
+// Writes what `save` names. A set file that cannot be built (or whose question is answered Cancel)
+// stops the save with nothing written; a formula that cannot be written is listed in one error box
+// ("Formüller veri dosyalarına kaydedilemedi!") while the others are written. Afterwards the set file
+// is open again (the new one for a set saved under a new name: LSETNEW and LSETDEG cleared, caption),
+// the written formulas are no longer changed, and LFORMULDEG tells whether any stays changed (one left
+// at its question; after a failure it stays set). True when everything asked for was written.
+bool saveSetAsOne(SetShell& shell, SetSave save);
+
+QString writeBackFailedText();  // "Formüller veri dosyalarına kaydedilemedi!", first line of its error box
+
+}  // namespace multimix

@@ -1,0 +1,278 @@
+// Several files saved as one: all put in place together, a file another program changed before the
+// locks stopping the save, a failed rename putting back the files renamed before it; and a save cut
+// short at each of its steps (the folder as a kill there leaves it) finished or undone at the next
+// start, leaving alone what another program changed since, and nothing outside the files it names.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+#include "core/tables/save_journal.h"
+#include "core/tables/table_rewrite.h"
+#include "core/tables/work_files.h"
+#include "platform/dbf/dbf_table.h"
+#include "tests/common/qstring_print.h"
+#include "tests/common/test_support.h"
+
+namespace {
+
+using testsupport::readBytes;
+using testsupport::writeBytes;
+
+// The bytes of a small table holding `value`.
+QByteArray tableBytes(const QString& value) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("T.DBF"));
+    EXPECT_TRUE(platform::DbfTable::create(path, {{QStringLiteral("A"), 'C', 20, 0}}));
+    {
+        platform::DbfTable table;
+        EXPECT_TRUE(table.open(path));
+        table.appendBlank();
+        table.fieldPut(QStringLiteral("A"), value);
+    }
+    return readBytes(path);
+}
+
+class SaveJournalTest : public ::testing::Test {
+protected:
+    const QStringList names = {QStringLiteral("S.PCK"), QStringLiteral("F1.PKD"), QStringLiteral("F2.PKD")};
+
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        for (const QString& name : names) {
+            old_[name] = tableBytes(QStringLiteral("eski ") + name);
+            new_[name] = tableBytes(QStringLiteral("yeni ") + name);
+        }
+        reset();
+    }
+    QString folder() const { return dir_.path(); }
+    QString path(const QString& name) const { return dir_.filePath(name); }
+    QStringList files() const {
+        return QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    // Only the old files in the folder.
+    void reset() {
+        for (const QString& name : files()) QFile::remove(path(name));
+        for (const QString& name : names) ASSERT_TRUE(writeBytes(path(name), old_[name]));
+    }
+    // Each file's new contents built beside it.
+    QList<FileReplacement> build() const {
+        QList<FileReplacement> result;
+        for (const QString& name : names) {
+            QString error;
+            const QString work = stageBeside(path(name), new_[name], &error);
+            EXPECT_FALSE(work.isEmpty()) << error.toStdString();
+            result.append({work, path(name), platform::FileIdentity::of(path(name)), name});
+        }
+        return result;
+    }
+    // Each file old, new or other, in order.
+    QString state() const {
+        QStringList parts;
+        for (const QString& name : names) {
+            const QByteArray bytes = readBytes(path(name));
+            parts.append(bytes == old_[name] ? "old" : bytes == new_[name] ? "new" : "other");
+        }
+        return parts.join(',');
+    }
+    GroupReplace save(const std::function<void(const QString&)>& probe = {}) {
+        return replaceFilesAsOne(build(), {folder(), path("S.PCK")}, probe);
+    }
+    // The folder as a process killed just before `step` of a save leaves it.
+    void killedAt(const QString& step) {
+        QMap<QString, QByteArray> snapshot;
+        const GroupReplace saved = save([&](const QString& s) {
+            if (s != step) return;
+            for (const QString& name : files()) snapshot[name] = readBytes(path(name));
+        });
+        ASSERT_EQ(saved.kind, GroupReplace::Kind::Replaced);
+        ASSERT_FALSE(snapshot.isEmpty()) << "no step " << step.toStdString();
+        for (const QString& name : files()) QFile::remove(path(name));
+        for (auto it = snapshot.cbegin(); it != snapshot.cend(); ++it)
+            ASSERT_TRUE(writeBytes(path(it.key()), it.value()));
+    }
+    // The work file of a file (its new contents beside it; the kept old file has the same form of name).
+    QString workFileOf(const QString& name) const {
+        for (const QString& file : files())
+            if (file.startsWith(name + ".tmp") && readBytes(path(file)) == new_[name]) return path(file);
+        return {};
+    }
+    QString journal() const {
+        for (const QString& name : files())
+            if (isSaveJournalName(name)) return path(name);
+        return {};
+    }
+    // The start: the removal of work files (which leaves a journal's to it) and the journals taken up.
+    QList<InterruptedSave> nextStart() {
+        removeLeftoverWorkFiles({folder()}, {});
+        const QList<InterruptedSave> saves = finishInterruptedSaves(folder());
+        removeLeftoverWorkFiles({folder()}, {});
+        return saves;
+    }
+
+    QTemporaryDir dir_;
+    QMap<QString, QByteArray> old_, new_;
+};
+
+TEST_F(SaveJournalTest, EveryFileTakesItsPlaceWithItsPermissionBitsAndNothingIsLeft) {
+    ASSERT_EQ(::chmod(QFile::encodeName(path("F1.PKD")).constData(), 0640), 0);
+    QStringList steps;
+    const GroupReplace saved = save([&](const QString& step) { steps.append(step); });
+    ASSERT_EQ(saved.kind, GroupReplace::Kind::Replaced) << saved.errorText.toStdString();
+    EXPECT_EQ(state(), "new,new,new");
+    EXPECT_EQ(files(), (QStringList{"F1.PKD", "F2.PKD", "S.PCK"}));
+    EXPECT_EQ(steps, (QStringList{"lock", "keep", "journal", "mark", "rename S.PCK", "rename F1.PKD", "rename F2.PKD",
+                                  "done"}));
+    ASSERT_EQ(saved.identities.size(), 3);
+    EXPECT_EQ(saved.identities[1].bytes, new_["F1.PKD"]);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path("F1.PKD")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_TRUE(finishInterruptedSaves(folder()).isEmpty());
+}
+
+TEST_F(SaveJournalTest, AFileAnotherProgramReplacedFirstStopsTheSaveBeforeAnythingChanges) {
+    const QByteArray theirs = tableBytes(QStringLiteral("baska program"));
+    const QList<FileReplacement> built = build();
+    // Another program's save of F1 comes after the copies were built, before the locks.
+    ASSERT_TRUE(writeBytes(path("F1.PKD"), theirs));
+    const GroupReplace saved = replaceFilesAsOne(built, {folder(), path("S.PCK")});
+    ASSERT_EQ(saved.kind, GroupReplace::Kind::Changed);
+    EXPECT_EQ(saved.changed, 1);
+    EXPECT_EQ(saved.now.bytes, theirs);
+    EXPECT_EQ(state(), "old,other,old");
+    for (const FileReplacement& f : built) EXPECT_TRUE(QFile::exists(f.workFile)) << "the copies are the caller's";
+    EXPECT_EQ(files().size(), 6) << files().join(' ').toStdString();
+}
+
+TEST_F(SaveJournalTest, AFailedRenamePutsTheFilesRenamedBeforeItBack) {
+    QList<FileReplacement> built = build();
+    // F2's copy is gone when its turn comes: the rename fails after S.PCK and F1.PKD were renamed.
+    const GroupReplace saved = replaceFilesAsOne(built, {folder(), path("S.PCK")}, [&](const QString& step) {
+        if (step == "rename F2.PKD") QFile::remove(built[2].workFile);
+    });
+    ASSERT_EQ(saved.kind, GroupReplace::Kind::Failed);
+    EXPECT_TRUE(saved.errorText.startsWith("F2.PKD: ")) << saved.errorText.toStdString();
+    EXPECT_EQ(state(), "old,old,old");
+    EXPECT_EQ(files(), (QStringList{"F1.PKD", "F2.PKD", "S.PCK"})) << "no journal, no kept file";
+}
+
+TEST_F(SaveJournalTest, ASaveCutShortIsFinishedOrUndoneAtTheNextStart) {
+    struct Case {
+        QString step;     // killed just before it
+        QString state;    // of the files after the next start
+        QString journal;  // what the start found: "", "complete", "incomplete"
+        QStringList written, keptOld;
+    };
+    const QStringList all = {"S.PCK", "F1.PKD", "F2.PKD"};
+    const QList<Case> cases = {
+        {"lock", "old,old,old", "", {}, {}},
+        {"keep", "old,old,old", "", {}, {}},
+        {"journal", "old,old,old", "", {}, {}},
+        {"mark", "old,old,old", "incomplete", {}, all},
+        {"rename S.PCK", "new,new,new", "complete", all, {}},
+        {"rename F1.PKD", "new,new,new", "complete", all, {}},
+        {"rename F2.PKD", "new,new,new", "complete", all, {}},
+        {"done", "new,new,new", "complete", all, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step.toStdString());
+        reset();
+        killedAt(c.step);
+        const QList<InterruptedSave> saves = nextStart();
+        EXPECT_EQ(state(), c.state);
+        EXPECT_EQ(files(), (QStringList{"F1.PKD", "F2.PKD", "S.PCK"})) << "no work file, kept file or journal left";
+        ASSERT_EQ(saves.size(), c.journal.isEmpty() ? 0 : 1);
+        if (saves.isEmpty()) continue;
+        EXPECT_EQ(saves[0].complete, c.journal == "complete");
+        EXPECT_EQ(saves[0].setPath, path("S.PCK"));
+        EXPECT_EQ(saves[0].written, c.written);
+        EXPECT_EQ(saves[0].keptOld, c.keptOld);
+        EXPECT_TRUE(saves[0].changedElsewhere.isEmpty());
+        EXPECT_TRUE(interruptedSavesText(saves).startsWith(saves[0].complete
+                                                                ? "S.PCK setinin yarıda kesilen kaydı tamamlandı."
+                                                                : "S.PCK setinin yarıda kesilen kaydı geri alındı"));
+    }
+}
+
+TEST_F(SaveJournalTest, TheNextStartLeavesWhatItCannotFinishAsItFindsIt) {
+    const QByteArray theirs = tableBytes(QStringLiteral("baska program"));
+    struct Case {
+        const char* name;
+        std::function<void(const QString& workOfF2)> meanwhile;
+        QString state;
+        QStringList keptOld, changedElsewhere;
+    };
+    const QList<Case> cases = {
+        {"another program saved F2", [&](const QString&) { writeBytes(path("F2.PKD"), theirs); }, "new,new,other",
+         {}, {"F2.PKD"}},
+        {"F2's work file is gone", [](const QString& work) { QFile::remove(work); }, "new,new,old", {"F2.PKD"}, {}},
+        {"F2's work file is another", [&](const QString& work) { writeBytes(work, theirs); }, "new,new,old",
+         {"F2.PKD"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        killedAt("rename F1.PKD");
+        const QString workOfF2 = workFileOf("F2.PKD");
+        ASSERT_FALSE(workOfF2.isEmpty());
+        c.meanwhile(workOfF2);
+        const QList<InterruptedSave> saves = finishInterruptedSaves(folder());
+        removeLeftoverWorkFiles({folder()}, {});
+        EXPECT_EQ(state(), c.state);
+        EXPECT_EQ(files(), (QStringList{"F1.PKD", "F2.PKD", "S.PCK"}));
+        ASSERT_EQ(saves.size(), 1);
+        EXPECT_TRUE(saves[0].complete);
+        EXPECT_EQ(saves[0].written, (QStringList{"S.PCK", "F1.PKD"}));
+        EXPECT_EQ(saves[0].keptOld, c.keptOld);
+        EXPECT_EQ(saves[0].changedElsewhere, c.changedElsewhere);
+    }
+}
+
+TEST_F(SaveJournalTest, AJournalCutAnywhereOrNamingOtherFilesRenamesNothing) {
+    reset();
+    killedAt("rename S.PCK");
+    const QString complete = journal();
+    ASSERT_FALSE(complete.isEmpty());
+    const QByteArray bytes = readBytes(complete);
+    QMap<QString, QByteArray> killed;
+    for (const QString& name : files()) killed[name] = readBytes(path(name));
+    // A file outside the save's files, with the new contents of F1: a journal that names it as F1's work
+    // file (or names F1's file itself) must not rename or remove it.
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath("F1.PKD.tmpAbCdEf");
+    const QString workOfF1 = workFileOf("F1.PKD");
+    ASSERT_FALSE(workOfF1.isEmpty());
+    const auto naming = [&](const QString& work) {
+        QByteArray changed = bytes;
+        changed.replace(workOfF1.toUtf8().toPercentEncoding(), work.toUtf8().toPercentEncoding());
+        return changed;
+    };
+    const QList<QPair<QString, QByteArray>> journals = {
+        {"cut in its first line", bytes.left(5)},
+        {"cut in a file line", bytes.left(bytes.indexOf("\nfile ") + 20)},
+        {"cut before its last line", bytes.left(bytes.lastIndexOf("tamam"))},
+        {"its last line cut", bytes.left(bytes.size() - 1)},
+        {"naming a work file in another folder", naming(outside)},
+        {"naming the file itself as its work file", naming(path("F1.PKD"))},
+    };
+    for (const auto& [name, text] : journals) {
+        SCOPED_TRACE(name.toStdString());
+        for (const QString& file : files()) QFile::remove(path(file));
+        for (auto it = killed.cbegin(); it != killed.cend(); ++it) ASSERT_TRUE(writeBytes(path(it.key()), it.value()));
+        ASSERT_TRUE(writeBytes(complete, text));
+        ASSERT_TRUE(writeBytes(outside, new_["F1.PKD"]));
+        const QList<InterruptedSave> saves = nextStart();
+        ASSERT_EQ(saves.size(), 1);
+        EXPECT_FALSE(saves[0].complete);
+        EXPECT_EQ(state(), "old,old,old");
+        EXPECT_EQ(files(), (QStringList{"F1.PKD", "F2.PKD", "S.PCK"}));
+        EXPECT_EQ(readBytes(outside), new_["F1.PKD"]) << "a file the save does not own stays";
+    }
+}
+
+}  // namespace
