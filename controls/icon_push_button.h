@@ -41,6 +41,9 @@ public:
     QRect iconRect() const;
     QRect textRect() const;
     QColor captionColour() const;
+    // The width at which the caption stands whole beside the icon at the button's height, also while
+    // the button is pressed or has the focus.
+    int wholeCaptionWidth() const;
 
     QSize sizeHint() const override;
 
