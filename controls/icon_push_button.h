@@ -13,6 +13,8 @@
 
 class ICONPUSHBUTTON : public QPushButton {
     Q_OBJECT
+    // Where the caption is drawn (beside the icon), for those who only know the button as a widget.
+    Q_PROPERTY(QRect textRect READ textRect)
 public:
     // Which of the icons is on show.
     enum class Shown { None, Up, Down, Disabled };

@@ -20,8 +20,6 @@
 #include <QToolButton>
 #include <QTreeView>
 
-#include "controls/icon_push_button.h"
-
 namespace testsupport {
 
 namespace wholetexts {
@@ -104,6 +102,38 @@ inline QStringList cutTableTexts(const QTableView* view, bool allColumnsInView =
     return cut;
 }
 
+// The column captions of a list (tree) view and the texts of its top-level items, each within its
+// column (with the room of a check box or an icon the item shows beside its text).
+inline QStringList cutListTexts(const QTreeView* view) {
+    QStringList cut;
+    const QString what = view->objectName().isEmpty() ? QStringLiteral("list") : view->objectName();
+    wholetexts::checkHeader(view->header(), what, cut);
+    const QAbstractItemModel* model = view->model();
+    if (!model) return cut;
+    const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    for (int column = 0; column < model->columnCount(); ++column) {
+        if (view->isColumnHidden(column) || view->columnWidth(column) <= 0) continue;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, column);
+            const QString text = index.data(Qt::DisplayRole).toString();
+            if (text.trimmed().isEmpty()) continue;
+            int needs = view->fontMetrics().horizontalAdvance(text) + margins;
+            if (index.data(Qt::CheckStateRole).isValid())
+                needs += view->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, view) + 4;
+            if (index.data(Qt::DecorationRole).isValid()) needs += view->iconSize().width() + 4;
+            if (column == 0 && view->rootIsDecorated()) needs += view->indentation();
+            if (needs > view->columnWidth(column))
+                cut << QStringLiteral("%1 '%2', row %3: '%4' needs %5 of %6 pixels")
+                           .arg(what, model->headerData(column, Qt::Horizontal).toString())
+                           .arg(row + 1)
+                           .arg(text)
+                           .arg(needs)
+                           .arg(view->columnWidth(column));
+        }
+    }
+    return cut;
+}
+
 // The fixed texts of a window and of the controls on it (hidden ones passed over), each whole.
 inline QStringList cutTexts(const QWidget* window) {
     using namespace wholetexts;
@@ -142,9 +172,9 @@ inline QStringList cutTexts(const QWidget* window) {
             if (const auto* tool = qobject_cast<const QToolButton*>(w); tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
                 continue;  // its text is its tip
             needs = button->fontMetrics().horizontalAdvance(text);
-            if (const auto* painted = qobject_cast<const ICONPUSHBUTTON*>(w)) {
-                // It draws its text in a place of its own beside its icon.
-                has = painted->textRect().width();
+            if (const QVariant room = button->property("textRect"); room.isValid()) {
+                // A button that draws its text in a place of its own beside its icon (ICONPUSHBUTTON).
+                has = room.toRect().width();
             } else {
                 QStyleOptionButton option;
                 option.initFrom(button);
@@ -169,7 +199,7 @@ inline QStringList cutTexts(const QWidget* window) {
             cut << cutTableTexts(table);
             continue;
         } else if (const auto* tree = qobject_cast<const QTreeView*>(w)) {
-            checkHeader(tree->header(), tree->objectName().isEmpty() ? QStringLiteral("list") : tree->objectName(), cut);
+            cut << cutListTexts(tree);
             continue;
         } else {
             continue;
