@@ -65,6 +65,12 @@ QRect ICONPUSHBUTTON::textRect() const {
     return QRect(QPoint(s + 4, 2), QPoint(w - 3 - 1, h - 2 - 1));
 }
 
+int ICONPUSHBUTTON::wholeCaptionWidth() const {
+    // textRect() while pressed: from the icon's room + 5 to the width - 5.
+    const int s = up_ ? height() - 4 : 0;
+    return s + 10 + fontMetrics().size(Qt::TextShowMnemonic, text()).width();
+}
+
 QColor ICONPUSHBUTTON::captionColour() const {
     if (textColour_ == 0) return palette().color(QPalette::Active, QPalette::ButtonText);
     return QColor(textColour_ & 0xff, (textColour_ >> 8) & 0xff, (textColour_ >> 16) & 0xff);

@@ -13,6 +13,8 @@
 
 class ICONPUSHBUTTON : public QPushButton {
     Q_OBJECT
+    // Where the caption is drawn (beside the icon), for those who only know the button as a widget.
+    Q_PROPERTY(QRect textRect READ textRect)
 public:
     // Which of the icons is on show.
     enum class Shown { None, Up, Down, Disabled };
@@ -41,6 +43,9 @@ public:
     QRect iconRect() const;
     QRect textRect() const;
     QColor captionColour() const;
+    // The width at which the caption stands whole beside the icon at the button's height, also while
+    // the button is pressed or has the focus.
+    int wholeCaptionWidth() const;
 
     QSize sizeHint() const override;
 

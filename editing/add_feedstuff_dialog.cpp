@@ -29,13 +29,16 @@ const QString kName = QStringLiteral("YMNAME");
 const QString kPrice = QStringLiteral("YMFIAT");
 // The reference code of a row as a whole number; KODU shows it in 3 characters only.
 const QString kCode = QStringLiteral("KODNO");
+// The problem has a feedstuff of the row's name already.
+const QString kHeld = QStringLiteral("HELD");
 
 QList<platform::FieldSpec> listFields() {
     return {{kChck, QLatin1Char('L'), 1, 0},
             {kKodu, QLatin1Char('C'), 3, 0},
             {kName, QLatin1Char('C'), 25, 0},
             {kPrice, QLatin1Char('C'), 11, 0},
-            {kCode, QLatin1Char('N'), 10, 0}};
+            {kCode, QLatin1Char('N'), 10, 0},
+            {kHeld, QLatin1Char('L'), 1, 0}};
 }
 
 QString trimmedRight(const QString& text) {
@@ -134,6 +137,8 @@ void DATADLGSENSITIVESEARCH::POSTINIT() {
     groups_->addItem(ALLITEM);
     groups_->addItems(groups);
     groups_->setCurrentIndex(0);
+    // Every item stands whole in the box (it grows to the right, into the room before the search field).
+    platform::widenToText(groups_);
 
     SEARCHCLOSE();
     FILLGYEMMAD();
@@ -156,7 +161,7 @@ void DATADLGSENSITIVESEARCH::FILLGYEMMAD() {
             if (name.trimmed().isEmpty()) continue;
             if (item >= 2 && reader_.matrixText(recNo, QStringLiteral("GRUBU")) != group) continue;
             ALISTROWS.append({false, QString::number(recNo).rightJustified(3), name,
-                              reader_.matrixText(recNo, QStringLiteral("FIATI")), recNo});
+                              reader_.matrixText(recNo, QStringLiteral("FIATI")), recNo, addition_.holdsName(name)});
         }
     }
     auto server = std::make_unique<platform::ArrayServer>(listFields(), ALISTROWS);
@@ -181,6 +186,9 @@ void DATADLGSENSITIVESEARCH::USE(std::unique_ptr<platform::ArrayServer> server) 
                          {kName, QStringLiteral("Yem Maddesi Adı"), platform::GridAlign::Left},
                          {kPrice, QStringLiteral("Fiyatı"), platform::GridAlign::Right}},
                         listFields(), true);
+    // What the problem holds already is shown in grey.
+    browser_->addRowColorCondition([](const platform::ArrayServer& s, int recNo) { return s.value(recNo, kHeld).toBool(); },
+                                   HELDTEXTCOLOUR, QColor());
     browser_->setGridEditable(true);
     browser_->setAutoEdit(false);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // "Yem Maddesi Ekle": the modal dialog through which reference feedstuffs are added to the open problem.
 // It lists the feedstuffs of the reference matrix of one group (or of all groups) as a check list in
-// Turkish alphabetical order, finds a row by the beginning of its name, and on "Ekle" hands the marked
-// rows to FeedstuffAddition (core/feedstuff_addition.h), which extends the problem model.
+// Turkish alphabetical order (the feedstuffs the problem has already in grey), finds a row by the
+// beginning of its name, and on "Ekle" hands the marked rows to FeedstuffAddition
+// (core/feedstuff_addition.h), which extends the problem model; marked feedstuffs the problem has are
+// named in a box afterwards.
 //
 // _DTWSENSITIVESEARCH is the form (controls and layout); DATADLGSENSITIVESEARCH carries the behaviour
 // and is the class callers create:
@@ -92,6 +94,8 @@ protected:
     DATADLGSENSITIVESEARCH(ProblemModel& problem, QWidget* owner, const QString& question);
 
     bool addMarked() override { return AMAT_YMEKLE_KY(); }
+    QStringList passedOver() const override { return addition_.heldNames; }
+    QString passedOverText() const override { return HELDFEEDSTUFFSTEXT; }
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

@@ -18,13 +18,16 @@ const QString kName = QStringLiteral("BMNAME");
 const QString kUnit = QStringLiteral("BIRIM");
 // The list position of a row as a whole number; NUM shows it in 3 characters only.
 const QString kPosition = QStringLiteral("POSNO");
+// The problem has a nutrient row of the definition's abbreviation already.
+const QString kHeld = QStringLiteral("HELD");
 
 QList<platform::FieldSpec> listFields() {
     return {{kChk, QLatin1Char('L'), 1, 0},
             {kNum, QLatin1Char('C'), 3, 0},
             {kName, QLatin1Char('C'), 15, 0},
             {kUnit, QLatin1Char('C'), 11, 0},
-            {kPosition, QLatin1Char('N'), 10, 0}};
+            {kPosition, QLatin1Char('N'), 10, 0},
+            {kHeld, QLatin1Char('L'), 1, 0}};
 }
 
 }  // namespace
@@ -70,7 +73,7 @@ void BBESMADEKLE_DLG::POSTINIT() {
     QList<QVariantList> rows;
     for (qsizetype i = 0; i < addition_.ADEFABRRE.size(); ++i)
         rows.append({false, QString::number(i + 1).rightJustified(3), addition_.ADEFABRRE[i], addition_.ADEFUNIT[i],
-                     int(i + 1)});
+                     int(i + 1), addition_.holdsRow(addition_.ADEFABRRE[i])});
     USE(std::make_unique<platform::ArrayServer>(listFields(), rows));
     ready_ = true;
 }
@@ -84,6 +87,9 @@ void BBESMADEKLE_DLG::USE(std::unique_ptr<platform::ArrayServer> server) {
                          {kName, QStringLiteral("Besin Maddesi Adı"), platform::GridAlign::Left},
                          {kUnit, QStringLiteral("Birim"), platform::GridAlign::Left}},
                         listFields(), false);
+    // What the problem holds already is shown in grey.
+    browser_->addRowColorCondition([](const platform::ArrayServer& s, int recNo) { return s.value(recNo, kHeld).toBool(); },
+                                   HELDTEXTCOLOUR, QColor());
     browser_->setFrozenColumns(2);
     browser_->setGridEditable(false);
     browser_->bindKey(Qt::Key_Space, [this] { CHKSELECT(); });

@@ -1,8 +1,9 @@
 #pragma once
 // "Besin Maddesi Ekleme Diyaloğu": the modal dialog through which nutrients of the nutrient definitions
 // are added to the open problem. It lists every definition with an abbreviation (also those the problem
-// has already) as a check list; on "Ekle" it hands the marked positions to NutrientAddition
-// (core/nutrient_addition.h), which appends the nutrient rows with their reference cells.
+// has already, in grey) as a check list; on "Ekle" it hands the marked positions to NutrientAddition
+// (core/nutrient_addition.h), which appends the nutrient rows with their reference cells; marked
+// nutrients the problem has are named in a box afterwards.
 //
 //     BBESMADEKLE_DLG dialog(workingProblem(), this);
 //     dialog.exec();
@@ -52,6 +53,8 @@ protected:
     BBESMADEKLE_DLG(ProblemModel& problem, QWidget* owner, ReferenceMatrix matrix);
 
     bool addMarked() override { return BESINMADDESIEKLE(); }
+    QStringList passedOver() const override { return addition_.heldNames; }
+    QString passedOverText() const override { return HELDNUTRIENTSTEXT; }
 
 private:
     void build();

@@ -2,12 +2,20 @@
 
 #include <QLabel>
 
+#include <algorithm>
+
 #include "controls/icon_push_button.h"
 #include "core/tables/reference_reader.h"
 #include "editing/check_list.h"
 #include "platform/grid/array_server.h"
 #include "platform/grid/data_grid.h"
 #include "platform/message_service.h"
+
+void tellPassedOver(QWidget* owner, const QString& text, const QStringList& names) {
+    if (names.isEmpty()) return;
+    platform::MessageService::current().show(
+        {owner, QStringLiteral("Bilgi..."), text, platform::mb::Ok | platform::mb::IconInformation, names});
+}
 
 CheckListAddDialog::CheckListAddDialog(QWidget* owner, const QString& question, const QString& markField,
                                        const QString& valueField)
@@ -35,7 +43,10 @@ void CheckListAddDialog::gatherAndAdd() {
             s->commit();
             ACHOSEN = markedValues(*s, markField_, valueField_);
         }
-        if (!ACHOSEN.isEmpty() && addMarked()) NRESULT = 1;
+        if (!ACHOSEN.isEmpty() && addMarked()) {
+            NRESULT = 1;
+            tellPassedOver(this, passedOverText(), passedOver());
+        }
     }
     CHKDEG(false);
 }
@@ -97,6 +108,21 @@ QLabel* CheckListAddDialog::buildHelpLine(const QString& text, const QRect& at) 
     help_->setAlignment(Qt::AlignCenter);
     help_->setGeometry(at);
     return help_;
+}
+
+void CheckListAddDialog::showEvent(QShowEvent* event) {
+    // The dialog keeps the margin it had right of the buttons.
+    int right = 0;
+    for (ICONPUSHBUTTON* b : {hsec_, hkaldir_, ekle_, iptal_})
+        if (b) right = std::max(right, b->geometry().right() + 1);
+    const int margin = width() - right;
+    for (ICONPUSHBUTTON* b : {hsec_, hkaldir_, ekle_, iptal_}) {
+        if (!b) continue;
+        b->resize(std::max(b->width(), b->wholeCaptionWidth()), b->height());
+        right = std::max(right, b->geometry().right() + 1);
+    }
+    if (right + margin > width()) setFixedSize(right + margin, height());
+    QDialog::showEvent(event);
 }
 
 void CheckListAddDialog::PBHSEC() {

@@ -105,7 +105,9 @@ _GRP_KMB_WIND::_GRP_KMB_WIND(QWidget* owner, std::nullptr_t, std::nullptr_t, GIR
                              du.size(24, 22));
     // The help text sends the user to the "<O.O>" button: it carries that caption beside its image.
     fill_->setText(QStringLiteral("<O.O>"));
-    fill_->setFixedSize(std::max(du.x(24), fill_->sizeHint().width()), du.y(22));
+    // The caption stands whole beside the icon, which is as tall as the button.
+    fill_->setFixedHeight(du.y(22));
+    fill_->setFixedWidth(std::max({du.x(24), fill_->sizeHint().width(), fill_->wholeCaptionWidth()}));
     help_ = dialogIconButton(this, ICOHELPUP(), QStringLiteral("Uygulama yardımı"), QStringLiteral("PBINF"), du.size(25, 22));
     grid_ = new GK_UYG_BBROWSER(this, gridOwner);
     grid_->setObjectName(QStringLiteral("BROWSER"));

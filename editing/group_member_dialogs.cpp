@@ -313,6 +313,9 @@ void KOMB_BELIR_DLG::USE(std::unique_ptr<platform::ArrayServer> server) { grid_-
 
 void KOMB_BELIR_DLG::POSTINIT() {
     steps_->setText(stepsText_);
+    // The steps stand whole on their lines: the text's place is at least as wide as its longest line,
+    // and the dialog's layout grows around it.
+    steps_->setMinimumSize(steps_->minimumSize().expandedTo(steps_->sizeHint()));
     QList<platform::ArrayServer::Row> rows{pairRow(0, 0, {}, {}), pairRow(0, 0, {}, {})};
     const QList<QStringList>& matrix = problem_.AMATRIS;
     if (matrixRow_ >= 1 && matrixRow_ <= matrix.size()) {

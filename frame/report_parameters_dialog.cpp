@@ -223,9 +223,11 @@ void KYPARMGIR_WIN::POSTINIT() {
         agrBir_->addItems(weightUnits());
         selectItem(agrBir_, initial_.CABIRIX.trimmed());
     }
+    // A name longer than its field shows its beginning.
     skAdi_->setText(initial_.CSKADIX);
     kyAdi_->setText(initial_.CKYADIX);
     hazir_->setText(initial_.CHAZIRX);
+    for (QLineEdit* name : {skAdi_, kyAdi_, hazir_}) name->setCursorPosition(0);
     // Always a full text report to start with; no earlier choice is remembered.
     detay_->setChecked(true);
     tekst_->setChecked(true);

@@ -136,6 +136,7 @@ void HAY_TUR_KOD_WIND::setUpGrid(std::unique_ptr<platform::ArrayServer> server) 
     grid_->setAutoEdit(true);
     grid_->applyColumnSettings();
     grid_->fitColumns();
+    maintenance::showAllColumns(this, grid_, buttons_);
     grid_->setCurrentColumnNo(2);
     grid_->refresh();
     grid_->setFocus();

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 
+#include <algorithm>
+
 #include "core/gui/icons.h"
 #include "core/gui/toolbar_base.h"
 #include "core/program_state.h"
@@ -282,9 +284,12 @@ void BM_HAYTUR_WIND::resizeEvent(QResizeEvent* event) {
     const platform::DialogUnits du;
     const int bottom = height() - du.y(kLineHeight);
     browser_->setGeometry(0, 0, width(), qMax(0, bottom));
-    title_->setGeometry(QRect(du.point(4, 0), du.size(52, 11)).translated(0, bottom + du.y(4)));
-    line_->setGeometry(QRect(du.point(60, 0), du.size(100, 11)).translated(0, bottom + du.y(4)));
-    hint_->setGeometry(QRect(du.point(168, 0), du.size(220, 12)).translated(0, bottom + du.y(4)));
+    // The title, the animal-type line and the hint in a row under the grid, each text whole: a text
+    // wider than its place pushes what follows it to the right by as much.
+    const int y = bottom + du.y(4);
+    title_->setGeometry(du.x(4), y, std::max(du.x(52), title_->sizeHint().width()), du.y(11));
+    line_->setGeometry(title_->geometry().right() + 1 + du.x(4), y, du.x(100), du.y(11));
+    hint_->setGeometry(line_->geometry().right() + 1 + du.x(8), y, std::max(du.x(220), hint_->sizeHint().width()), du.y(12));
     _DATAWINDOW::resizeEvent(event);
 }
 

@@ -1,6 +1,10 @@
 #include "maintenance/editor_tables.h"
 
 #include <QDir>
+#include <QHeaderView>
+#include <QStyle>
+
+#include <algorithm>
 
 #include "controls/dialog_buttons.h"
 #include "controls/icon_push_button.h"
@@ -61,6 +65,24 @@ void styleEditorGrid(platform::DataGrid* grid) {
     grid->setCaptionFont(font);
     grid->setCaptionColors(Qt::black, platform::gridStandardColor(3));
     grid->setGridLineColor(QColor(190, 190, 190));
+}
+
+void showAllColumns(QWidget* editor, platform::DataGrid* grid, const QMap<QString, ICONPUSHBUTTON*>& buttons) {
+    int columns = 0;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        if (!grid->isColumnHidden(c)) columns += grid->columnWidth(c);
+    const QHeaderView* selector = grid->verticalHeader();
+    const int selectorWidth = selector->isVisibleTo(grid) ? std::max(selector->sizeHint().width(), selector->minimumWidth()) : 0;
+    // The vertical scroll bar is counted as shown: the longer tables need it.
+    const int needs = columns + selectorWidth + 2 * grid->frameWidth() +
+                      grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+    const int missing = needs - grid->width();
+    if (missing <= 0) return;
+    const int middle = grid->geometry().center().x();
+    grid->resize(grid->width() + missing, grid->height());
+    for (ICONPUSHBUTTON* button : buttons)
+        if (button->x() > middle) button->move(button->x() + missing, button->y());
+    editor->setFixedSize(editor->width() + missing, editor->height());
 }
 
 int askYesNo(QWidget* owner, const QString& text) {

@@ -52,6 +52,11 @@ struct EditorButton {
 // button, by object name. The caller connects them.
 QMap<QString, ICONPUSHBUTTON*> makeEditorButtons(QWidget* owner, std::initializer_list<EditorButton> buttons, int y);
 
+// An editor of fixed size widened, when its grid's fitted columns need more than the grid's place, so
+// that the grid shows every column side by side as it opens: the grid and the editor grow by what is
+// missing, and the buttons right of the grid's middle move with the editor's right edge.
+void showAllColumns(QWidget* editor, platform::DataGrid* grid, const QMap<QString, ICONPUSHBUTTON*>& buttons);
+
 // The editors' boxes: a Yes/No question captioned "Uyarı..." (the answer), and an information box.
 int askYesNo(QWidget* owner, const QString& text);
 void inform(QWidget* owner, const QString& caption, const QString& text);

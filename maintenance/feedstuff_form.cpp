@@ -106,6 +106,7 @@ void YM_YAZ_WIND::buildControls() {
         auto* l = new QLabel(QString::fromUtf8(text), this);
         l->setObjectName(QString::fromLatin1(name));
         l->setGeometry(du.rect(x, y, w, h));
+        platform::widenToText(l);
     };
     auto edit = [&](const char* name, int x, int w, int maxLength) {
         auto* e = new QLineEdit(this);

@@ -36,10 +36,9 @@ BM_EKLE_DLG::BM_EKLE_DLG(QWidget* owner, const QStringList& values) : EnterMoves
         l->setGeometry(du.rect(x, y, w, h));
         return l;
     };
-    label("Besin maddesi adı:", 12, 11, 68, 11);
-    label("Kısaltma:", 12, 33, 53, 11);
-    label("Birim:", 12, 55, 53, 11);
-    label("Desimal hane sayısı:", 12, 77, 68, 11);
+    for (QLabel* field : {label("Besin maddesi adı:", 12, 11, 68, 11), label("Kısaltma:", 12, 33, 53, 11),
+                          label("Birim:", 12, 55, 53, 11), label("Desimal hane sayısı:", 12, 77, 68, 11)})
+        platform::widenToText(field);
     auto edit = [&](const char* name, int y, int w, int maxLength) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));

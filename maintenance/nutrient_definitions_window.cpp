@@ -173,6 +173,7 @@ void BM_EDIT_WIN::setUpGrid(std::unique_ptr<platform::ArrayServer> server) {
     for (const auto& [field, caption] : columns) grid_->addDataColumn(field, caption)->editable = false;
     grid_->applyColumnSettings();
     grid_->fitColumns();
+    maintenance::showAllColumns(this, grid_, buttons_);
     grid_->setCurrentColumnNo(2);
     grid_->refresh();
     grid_->setFocus();

@@ -95,6 +95,7 @@ void FIAT_STOK_YAZ_WIN::POSTINIT(const platform::ArrayServer* rows, int recNo) {
 
     grid_->applyColumnSettings();
     grid_->fitColumns();
+    maintenance::showAllColumns(this, grid_, buttons_);
     // The copy holds the matrix rows in grid order: the cursor starts on the row the user came from.
     const int position = rows ? rows->orderKeyNoOf(recNo) : 0;
     if (position > 0) grid_->server()->goTo(position);

@@ -13,6 +13,7 @@
 #include "core/problem/problem_model.h"
 #include "core/tables/table_openers.h"
 #include "core/text/number_text.h"
+#include "editing/check_list_dialog.h"
 #include "frame/dialogs/cb_hsec.h"
 #include "platform/dialog_units.h"
 #include "platform/message_service.h"
@@ -23,6 +24,15 @@ namespace {
 
 const QString kHint = QStringLiteral("Tek tıklama/Boşluk tuşu ile seçim");
 constexpr int kPriceColumn = 3;
+
+// The texts of the items the working problem holds already in grey.
+void greyHeld(QTreeWidget* list, const std::function<bool(int item)>& held) {
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        if (!held(i + 1)) continue;
+        QTreeWidgetItem* item = list->topLevelItem(i);
+        for (int c = 0; c < item->columnCount(); ++c) item->setForeground(c, HELDTEXTCOLOUR);
+    }
+}
 
 }  // namespace
 
@@ -146,6 +156,7 @@ void YEMMADEKLE_WIN::FILLGYEMMAD() {
     fillItems(rows);
     for (int i = 0; i < list_->topLevelItemCount(); ++i)
         list_->topLevelItem(i)->setTextAlignment(kPriceColumn, Qt::AlignRight | Qt::AlignVCenter);
+    if (!pickOnly_) greyHeld(list_, [this](int item) { return addition_.holdsName(itemText(item, 2)); });
 }
 
 void YEMMADEKLE_WIN::PBYMEKLE() {
@@ -167,6 +178,7 @@ bool YEMMADEKLE_WIN::AMAT_YMEKLE_KY() {
     const bool stockViewAligned = m.AYMSTOKVIEW.size() == m.AYMSTOK.size();
     const ScopedNameMatcher scope(&matcher());
     if (!addition_.AMAT_YMEKLE_KY(ANKODNO)) return false;
+    tellPassedOver(this, HELDFEEDSTUFFSTEXT, addition_.heldNames);
     // New feedstuffs are in stock.
     for (qsizetype i = before; i < m.AYMGIR.size(); ++i) {
         m.AYMSTOK.append(true);
@@ -204,6 +216,7 @@ BESMADEKLE_WIN::BESMADEKLE_WIN(ProblemModel& working, QWidget* owner, NameMatche
     for (int i = 0; i < addition_.ADEFABRRE.size(); ++i)
         rows.append({QString(), itemNumber(i + 1, 2), addition_.ADEFABRRE[i], addition_.ADEFUNIT.value(i)});
     fillItems(rows);
+    greyHeld(list_, [this](int item) { return addition_.holdsRow(addition_.ADEFABRRE.value(item - 1)); });
 }
 
 void BESMADEKLE_WIN::PBBMEKLE() {
@@ -215,7 +228,9 @@ void BESMADEKLE_WIN::PBBMEKLE() {
 bool BESMADEKLE_WIN::BESINMADDESIEKLE() {
     if (!confirmed(QStringLiteral("Seçilen besin maddeleri aktif girişlere eklenecek!"))) return false;
     const ScopedNameMatcher scope(&matcher());
-    return addition_.BESINMADDESIEKLE(chosen);
+    if (!addition_.BESINMADDESIEKLE(chosen)) return false;
+    tellPassedOver(this, HELDNUTRIENTSTEXT, addition_.heldNames);
+    return true;
 }
 
 // ---- the matrix -----------------------------------------------------------------------------------

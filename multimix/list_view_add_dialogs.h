@@ -34,6 +34,10 @@
 // does not know by name are matched in "Yem Maddelerini Eşleştir". All or nothing. NRESULT 1 when they
 // were added; the new rows are at the end of ABMGIR.
 //
+// In normal mode the items the working problem holds already are shown in grey (HELDTEXTCOLOUR,
+// editing/check_list_dialog.h); ticked ones are passed over by the addition and named in a box
+// afterwards (tellPassedOver).
+//
 // Both dialogs open the reference tables when they are made and close them when they end. They change
 // only the working problem the command that opens them gives them (the formula being edited); after a
 // successful addition (NRESULT 1) that command marks the active formula changed (LAKTFORMULDEG). A matching question goes to the name matcher given at

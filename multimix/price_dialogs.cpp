@@ -85,11 +85,11 @@ HMFIYAT_ARALIGI_WIN::HMFIYAT_ARALIGI_WIN(QWidget* owner, const QVariantList& ite
     setModal(true);
     setWindowIcon(CPKAR().icon());
     const platform::DialogUnits du;
-    fixedText(this, QStringLiteral("FT_BFIYATI"), QStringLiteral("Başlangıç fiyatı:"), du.rect(12, 25, 53, 13));
+    platform::widenToText(fixedText(this, QStringLiteral("FT_BFIYATI"), QStringLiteral("Başlangıç fiyatı:"), du.rect(12, 25, 53, 13)));
     start_ = edit(this, QStringLiteral("SLE_BFIYATI"), du.rect(72, 25, 64, 13));
-    fixedText(this, QStringLiteral("FT_SFIYAT"), QStringLiteral("Son fiyat:"), du.rect(12, 44, 53, 12));
+    platform::widenToText(fixedText(this, QStringLiteral("FT_SFIYAT"), QStringLiteral("Son fiyat:"), du.rect(12, 44, 53, 12)));
     end_ = edit(this, QStringLiteral("SLE_SFIYAT"), du.rect(72, 44, 64, 12));
-    fixedText(this, QStringLiteral("FT_ARTIS"), QStringLiteral("Artış aralığı:"), du.rect(12, 62, 53, 13));
+    platform::widenToText(fixedText(this, QStringLiteral("FT_ARTIS"), QStringLiteral("Artış aralığı:"), du.rect(12, 62, 53, 13)));
     step_ = edit(this, QStringLiteral("SLE_AARALIGI"), du.rect(72, 62, 36, 13));
     const OkCancelButtons buttons = okCancelButtons(this, du.size(24, 22));
     ok_ = buttons.ok;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QWidget>
 
 namespace platform {
 
@@ -27,5 +28,11 @@ DialogUnits::DialogUnits(const QFont& font) {
 
 int DialogUnits::x(int units) const { return mulDiv(units, baseX_, 4); }
 int DialogUnits::y(int units) const { return mulDiv(units, baseY_, 8); }
+
+void widenToText(QWidget* control) {
+    if (!control) return;
+    const int needs = control->sizeHint().width();
+    if (needs > control->width()) control->resize(needs, control->height());
+}
 
 }  // namespace platform

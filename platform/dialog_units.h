@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QSize>
 
+class QWidget;
+
 namespace platform {
 
 class DialogUnits {
@@ -27,5 +29,9 @@ private:
     int baseX_ = 1;
     int baseY_ = 1;
 };
+
+// A fixed text or button placed in dialog units made as wide as its text needs, when that is more than
+// its place gives: it grows to the right, into the room the dialog leaves before the next control.
+void widenToText(QWidget* control);
 
 }  // namespace platform

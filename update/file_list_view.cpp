@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QMenu>
 
+#include <algorithm>
+
 
 namespace update {
 
@@ -37,7 +39,8 @@ MYLISTVIEW::MYLISTVIEW(QWidget* owner, const QString& name) : QTreeWidget(owner)
     setHeaderLabels(captions);
     headerItem()->setTextAlignment(SIZE, Qt::AlignRight | Qt::AlignVCenter);
     const int charWidth = fontMetrics().averageCharWidth();
-    for (int c = 0; c < ColumnCount; ++c) setColumnWidth(c, kWidths[c] * charWidth + charWidth);
+    // Each column as wide as its characters, and at least as wide as its caption.
+    for (int c = 0; c < ColumnCount; ++c) setColumnWidth(c, std::max(kWidths[c] * charWidth + charWidth, header()->sectionSizeHint(c)));
     setRootIsDecorated(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);  // full-row selection
@@ -117,6 +120,9 @@ void MYLISTVIEW::COLUMNNAME(Column column) {
 void MYLISTVIEW::FILLUSING(const FileListing& entries) {
     clear();
     for (const FileEntry& e : entries) __NEWITEM(e);
+    // A column widens to the longest of its texts (a date, a long name); the list scrolls across.
+    for (int c = 0; c < ColumnCount; ++c)
+        if (sizeHintForColumn(c) > columnWidth(c)) setColumnWidth(c, sizeHintForColumn(c));
 }
 
 QPair<QString, QString> MYLISTVIEW::splitName(const QString& name) {

@@ -170,6 +170,10 @@ QList<FeedstuffAddition::Pick> FeedstuffAddition::picksOf(const QList<int>& chos
     return picks;
 }
 
+bool FeedstuffAddition::holdsName(const QString& referenceName) const {
+    return model_.AYMNAMES.contains(modelNameOf(referenceName));
+}
+
 int FeedstuffAddition::newFeedstuffCount(const QList<int>& chosen) {
     QStringList newNames;
     picksOf(chosen, &newNames);
@@ -182,6 +186,7 @@ bool FeedstuffAddition::AMAT_YMEKLE_KY(const QList<int>& chosen) {
     AREFFIELDS = reader_.matrixFieldNames();
     const QStringList fields = nutrientFields();
     skipped_.clear();
+    heldNames.clear();
 
     // The records and names first, so that a problem that cannot take them all is left untouched.
     QStringList newNames;
@@ -205,7 +210,10 @@ bool FeedstuffAddition::AMAT_YMEKLE_KY(const QList<int>& chosen) {
     QStringList codeNotes;
 
     for (const Pick& pick : picks) {
-        if (m.AYMNAMES.contains(pick.name)) continue;
+        if (m.AYMNAMES.contains(pick.name)) {
+            if (!heldNames.contains(pick.name)) heldNames.append(pick.name);
+            continue;
+        }
         int code = pick.code;
         const auto older = std::find_if(m.AYMGIR.cbegin(), m.AYMGIR.cend(), [&](const YMGIRROW& r) { return r.YMKOD == code; });
         if (older != m.AYMGIR.cend()) {

@@ -11,7 +11,7 @@
 //
 // All or nothing: a cancel puts the whole problem model back as it was before the addition. A new
 // feedstuff's name is its trimmed YM_ADI cut to the model's 25 characters; a name the problem already
-// has is skipped silently. A reference code that an older, different feedstuff of the problem already has
+// has is skipped (heldNames lists them; the dialogs tell the user). A reference code that an older, different feedstuff of the problem already has
 // is replaced by the lowest free code below 100 (the user is told; without one the feedstuff is left out
 // and the user is told), so that no two feedstuffs of the problem share a code. AYMSTOK is not
 // extended: the calling window appends one true per new feedstuff (new feedstuffs are in stock) and
@@ -57,6 +57,11 @@ public:
 
     // How many feedstuffs AMAT_YMEKLE_KY would add to the model for the codes (names it does not hold).
     int newFeedstuffCount(const QList<int>& chosen);
+    // Whether the problem has a feedstuff of the name a reference feedstuff (YM_ADI) would take in it.
+    bool holdsName(const QString& referenceName) const;
+    // The chosen feedstuffs the last AMAT_YMEKLE_KY passed over because the problem has their name, in
+    // the order chosen, each once (for the caller to tell the user).
+    QStringList heldNames;
 
     // Reads the codes and abbreviations of the nutrient definitions with an abbreviation.
     void GETBMKOD();

@@ -52,6 +52,8 @@ void NutrientAddition::GETKODNOOFYM() {
 
 int NutrientAddition::ORECNOSEEK(int code) { return referenceRecordOfCode(reader_, code); }
 
+bool NutrientAddition::holdsRow(const QString& abbreviation) const { return model_.ABMNAMES.contains(abbreviation); }
+
 int NutrientAddition::YMKONTROL(const QString& field, int row, int column) {
     ProblemModel& m = model_;
     for (;;) {
@@ -120,6 +122,8 @@ bool NutrientAddition::BESINMADDESIEKLE(const QList<int>& chosen) {
     const ProblemModelSnapshot snapshot(model_);
     GETKODNOOFYM();
     skipped_.clear();
+    heldNames.clear();
+    const QStringList had = m.ABMNAMES;
     QList<int> positions = chosen;
 
     if (m.AMATRIS.isEmpty()) {
@@ -148,7 +152,10 @@ bool NutrientAddition::BESINMADDESIEKLE(const QList<int>& chosen) {
     for (int p : positions) {
         if (p < 1 || p > ADEFABRRE.size()) continue;
         const QString name = ADEFABRRE[p - 1];
-        if (m.ABMNAMES.contains(name)) continue;
+        if (m.ABMNAMES.contains(name)) {
+            if (had.contains(name) && !heldNames.contains(name)) heldNames.append(name);
+            continue;
+        }
         appendNutrientRow(m, BMGIRROW::blank(ADEFKOD[p - 1], name, ADEFUNIT[p - 1]), QStringList(m.AYMNAMES.size(), B11()));
         if (!fillRow(int(m.AMATRIS.size()) - 1, name)) {
             snapshot.restore();

@@ -15,7 +15,8 @@
 // without feedstuffs KM comes from the definitions, first among the chosen). A problem whose matrix has
 // no rows but which has nutrient rows keeps them (one blank matrix row each).
 //
-// All or nothing: a cancel puts the whole problem model back as it was. Feedstuffs are read by matrix
+// A chosen definition whose row the problem has is passed over (heldNames lists those it had before;
+// the dialogs tell the user). All or nothing: a cancel puts the whole problem model back as it was. Feedstuffs are read by matrix
 // column (AYMNAMES, AYMGIR in table order); callers write their grids back first.
 #include <QList>
 #include <QString>
@@ -47,6 +48,11 @@ public:
     // cell of matrix row `row` (0-based) from reference field `field`. Answers the matcher's result
     // (NameMatchAnswer::Cancel, Chosen or Skip).
     int YMKONTROL(const QString& field, int row, int column);
+    // Whether the problem has a nutrient row of that name (a definition's abbreviation).
+    bool holdsRow(const QString& abbreviation) const;
+    // The chosen definitions the last BESINMADDESIEKLE passed over because the problem had their row
+    // before it began, in the order chosen (for the caller to tell the user).
+    QStringList heldNames;
 
     // Whether "Altla" in a matching keeps the feedstuff: its cell stays blank and it is not put to the
     // matcher again during the same addition. Off: the feedstuff leaves the problem.

@@ -259,10 +259,22 @@ void DataGrid::fitColumns() {
             continue;
         }
         int w = std::max({sizeHintForColumn(i), horizontalHeader()->sectionSizeHint(i), numberTextWidth(i + 1)});
+        if (!c->comboItems.isEmpty()) w = std::max(w, comboTextWidth(*c));
         if (c->kind() == GridColumn::Kind::Computed) w = std::max(w, static_cast<const GridComputedColumn*>(c)->iconSize.width() + 8);
         setColumnWidth(i, w);
     }
     updateFrozen();
+}
+
+int DataGrid::comboTextWidth(const GridColumn& column) const {
+    QFont f = font();
+    if (column.bold) f.setBold(true);
+    const QFontMetrics metrics(f);
+    int widest = 0;
+    for (const QString& item : column.comboItems) widest = std::max(widest, metrics.horizontalAdvance(item.trimmed()));
+    // The view's text margins, the grid line and the drop-down button of the cell's editor.
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+    return widest + margins + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
 }
 
 int DataGrid::numberTextWidth(int column) const {

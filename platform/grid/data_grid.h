@@ -63,7 +63,8 @@ public:
     int columnNumber(const QString& name) const;         // 0 when not displayed
     void applyColumnSettings();                          // widths, resize modes after column changes
     // Widths of fitted columns from their content; a right-aligned column of a text or number field is
-    // never narrower than numberTextWidth(), so that no number text of its field is cut or wrapped. A
+    // never narrower than numberTextWidth(), so that no number text of its field is cut or wrapped, and a
+    // column edited by a drop-down list is as wide as its widest entry with the list's button. A
     // grid fitted once fits its columns again after rows are added to it (appended, or a reset with
     // more rows than before), after the event that added them.
     void fitColumns();
@@ -183,6 +184,7 @@ private:
     void updateStyleSheet();
     void updateFrozenGeometry();
     int frozenWidth() const;
+    int comboTextWidth(const GridColumn& column) const;
     static int windowsKeyCode(int qtKey);
     bool toggleLogicCellByKey();
     // The text before the typed character without the selection it replaced.

@@ -19,6 +19,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/gui/number_field_typing.h"
@@ -180,6 +181,7 @@ MARGINDIALOG::MARGINDIALOG(PADWIN* owner) : QDialog(owner), owner_(owner) {
     left->setGeometry(du.rect(8, 11, 34, 12));
     auto* right = new QLabel(QStringLiteral("Sağ marj..:"), this);
     right->setGeometry(du.rect(8, 33, 34, 11));
+    for (QLabel* label : {left, right}) platform::widenToText(label);
     slelm_ = new QLineEdit(this);
     slelm_->setObjectName(QStringLiteral("SLELM"));
     slelm_->setGeometry(du.rect(48, 11, 36, 11));
@@ -285,6 +287,13 @@ void PADWIN::TEXTVALUE(const QString& text) {
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     edit_->setPlainText(shown);
+    // Every line of the text stands whole on one screen line: the line width is the page, or the
+    // longest line when that is wider (a report's folder line), with the document's margins.
+    const QFontMetricsF metrics(edit_->font());
+    qreal longest = 0;
+    for (const QString& line : shown.split(QLatin1Char('\n'))) longest = std::max(longest, metrics.horizontalAdvance(line));
+    const int needs = int(std::ceil(longest + 2 * edit_->document()->documentMargin())) + 1;
+    edit_->setLineWrapColumnOrWidth(std::max(nwidth_, needs));
 }
 
 bool PADWIN::LOADFROMFILE(const QString& path) {
@@ -461,7 +470,10 @@ void PADWIN::SETMARGINS() {
     if (dialog.exec() == 0) return;
     const int left = int(MARGINDIALOG::numericValue(dialog.DCSLELM()->text()));
     const int right = int(MARGINDIALOG::numericValue(dialog.DCSLERM()->text()));
-    MARGIN(left * 1440, (10 - right) * 1440, 0);
+    // The right margin is the right text edge's place from the left: the indent is measured back from
+    // the line width (the page, or a wider text's longest line).
+    const int lineTwips = int(std::lround(edit_->lineWrapColumnOrWidth() / pixelsPerTwip()));
+    MARGIN(left * 1440, lineTwips - right * 1440, 0);
 }
 
 void PADWIN::WIN_HESMAK() {

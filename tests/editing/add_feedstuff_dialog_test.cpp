@@ -15,6 +15,7 @@
 #include "core/tables/table_openers.h"
 #include "core/text/number_text.h"
 #include "editing/add_feedstuff_dialog.h"
+#include "editing/check_list_dialog.h"
 #include "platform/grid/array_server.h"
 #include "tests/common/active_window.h"
 #include "tests/common/qstring_print.h"
@@ -270,6 +271,68 @@ TEST_F(EditingAddFeedstuffDialog, CancellingWithMarksAsksWhetherToAdd) {
         EXPECT_TRUE(tablesClosed()) << c.what;
         expectClosingQuestion(messages, c.mark, "Seçilen yem maddeleri var!\r\n\r\nAktif matrise eklenecek mi?", c.what);
         dialog.reset();
+    }
+}
+
+TEST_F(EditingAddFeedstuffDialog, WhatTheProblemHasIsGreyAndAMarkedOneIsNamedAsPassedOver) {
+    struct Case {
+        const char* what;
+        QStringList marked;
+        QStringList added;
+        QStringList named;  // in the box after "Ekle"; none: no box
+    } cases[] = {
+        {"one the problem has", {"Mısır"}, {}, {"Mısır"}},
+        {"one it has and a new one", {"Arpa", "Mısır"}, {"Arpa"}, {"Mısır"}},
+        {"two it has", {"Buğday", "Mısır"}, {}, {"Buğday", "Mısır"}},
+        {"a new one only", {"Arpa"}, {"Arpa"}, {}},
+    };
+    for (const Case& c : cases) {
+        dialog.reset();
+        resetProblemModel();
+        ASSERT_TRUE(loadExample("ORNEK1.PKD"));
+        const QStringList had = problemModel().AYMNAMES;
+        messages.clear();
+        dialog = std::make_unique<DATADLGSENSITIVESEARCH>(problemModel());
+        ASSERT_TRUE(testsupport::openAsActiveDialog(dialog.get()));
+        chooseGroup(1);
+
+        // Grey: exactly the listed feedstuffs the problem has.
+        platform::DataGrid* grid = dialog->BROWSER();
+        QStringList grey, held;
+        for (int p = 1; p <= list().visibleCount(); ++p) {
+            const QString name = list().value(list().recNoAt(p), "YMNAME").toString().trimmed();
+            if (had.contains(name)) held << name;
+            for (int column = 1; column <= grid->columnCountGrid(); ++column) {
+                const QVariant colour = grid->model()->index(p - 1, column - 1).data(Qt::ForegroundRole);
+                if (colour.isValid() && colour.value<QColor>() == HELDTEXTCOLOUR) {
+                    grey << name;
+                    break;
+                }
+            }
+        }
+        EXPECT_TRUE(held.contains("Mısır") && !held.contains("Arpa")) << c.what;
+        EXPECT_EQ(grey, held) << c.what;
+
+        for (const QString& name : c.marked) {
+            const int p = int(listedNames().indexOf(name)) + 1;
+            ASSERT_GT(p, 0) << name.toStdString();
+            static_cast<QAbstractItemView*>(grid)->scrollTo(grid->model()->index(p - 1, 2));
+            clickCell(3, p);
+        }
+        ASSERT_EQ(markedNames().size(), c.marked.size()) << c.what;
+        QTest::mouseClick(dialog->PBEKLEButton(), Qt::LeftButton);
+
+        EXPECT_EQ(dialog->NRESULT, 1u) << c.what;
+        EXPECT_EQ(problemModel().AYMNAMES, had + c.added) << c.what;
+        if (c.named.isEmpty()) {
+            EXPECT_TRUE(messages.shown.isEmpty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(messages.shown.size(), 1) << c.what;
+        EXPECT_EQ(messages.shown[0].caption, "Bilgi...") << c.what;
+        EXPECT_EQ(messages.shown[0].text, "Aktif matriste zaten bulunan yem maddeleri eklenmedi:") << c.what;
+        EXPECT_EQ(messages.shown[0].kind, platform::mb::Ok | platform::mb::IconInformation) << c.what;
+        EXPECT_EQ(messages.shown[0].details, c.named) << c.what;
     }
 }
 

@@ -17,6 +17,7 @@
 #include "core/tables/table_openers.h"
 #include "core/text/number_text.h"
 #include "editing/add_nutrient_dialog.h"
+#include "editing/check_list_dialog.h"
 #include "platform/grid/array_server.h"
 #include "tests/common/active_window.h"
 #include "tests/common/qstring_print.h"
@@ -172,6 +173,71 @@ TEST_F(EditingAddNutrientDialog, CancellingWithMarksAsksWhetherToAdd) {
         EXPECT_EQ(problemModel().ABMGIR.size(), before.saved().ABMGIR.size() + c.added) << c.what;
         EXPECT_TRUE(tablesClosed()) << c.what;
         expectClosingQuestion(messages, c.mark, "Seçilen besin maddeleri var!\r\n\r\nAktif matrise eklensin mi?", c.what);
+        dialog.reset();
+    }
+}
+
+TEST_F(EditingAddNutrientDialog, WhatTheProblemHasIsGreyAndAMarkedOneIsNamedAsPassedOver) {
+    const ProblemModelSnapshot before(problemModel());
+    struct Case {
+        const char* what;
+        bool newProblem;    // an empty new problem, else ORNEK1
+        QList<int> rows;    // marked by clicks
+        bool byQuestion;    // ended by "İptal" and Yes to the closing question, else by "Ekle"
+        QStringList added;
+        QStringList named;  // in the box after the addition; none: no box
+    } cases[] = {
+        {"one the problem has", false, {3}, false, {}, {"HP"}},
+        {"one it has and a new one", false, {3, 4}, false, {"HYAG"}, {"HP"}},
+        {"two it has, by the closing question", false, {1, 3}, true, {}, {"AGIRLIK", "HP"}},
+        {"a new one only", false, {4}, false, {"HYAG"}, {}},
+        {"the reserved rows of a new problem, made by the addition", true, {1, 2}, false, {"AGIRLIK", "KM"}, {}},
+    };
+    for (const Case& c : cases) {
+        dialog.reset();
+        if (c.newProblem)
+            resetProblemModel();
+        else
+            before.restore();
+        const QStringList had = problemModel().ABMNAMES;
+        messages.clear();
+        openDialog();
+
+        // Grey: exactly the definitions the problem has a row of.
+        platform::DataGrid* grid = dialog->BROWSER();
+        QStringList grey, held;
+        for (int rec = 1; rec <= list().recCount(); ++rec) {
+            const QString name = list().value(rec, "BMNAME").toString().trimmed();
+            if (had.contains(name)) held << name;
+            const QVariant colour = grid->model()->index(rec - 1, 2).data(Qt::ForegroundRole);
+            if (colour.isValid() && colour.value<QColor>() == HELDTEXTCOLOUR) grey << name;
+        }
+        EXPECT_EQ(held.contains("HP"), !c.newProblem) << c.what;
+        EXPECT_FALSE(held.contains("HYAG")) << c.what;
+        EXPECT_EQ(grey, held) << c.what;
+
+        for (int row : c.rows) clickRow(row);
+        if (c.byQuestion) {
+            messages.answer(platform::mb::IdYes);
+            QTest::mouseClick(dialog->PBIPTALButton(), Qt::LeftButton);
+        } else {
+            QTest::mouseClick(dialog->PBEKLEButton(), Qt::LeftButton);
+        }
+
+        EXPECT_EQ(dialog->NRESULT, 1u) << c.what;
+        EXPECT_EQ(problemModel().ABMNAMES, had + c.added) << c.what;
+        QList<platform::MessageBoxRequest> told;
+        for (const platform::MessageBoxRequest& box : messages.shown)
+            if (box.caption == "Bilgi...") told << box;
+        EXPECT_EQ(messages.shown.size(), told.size() + (c.byQuestion ? 1 : 0)) << c.what;
+        if (c.named.isEmpty()) {
+            EXPECT_TRUE(told.isEmpty()) << c.what;
+        } else {
+            ASSERT_EQ(told.size(), 1) << c.what;
+            EXPECT_EQ(told[0].text, "Aktif matriste zaten bulunan besin maddeleri eklenmedi:") << c.what;
+            EXPECT_EQ(told[0].kind, platform::mb::Ok | platform::mb::IconInformation) << c.what;
+            EXPECT_EQ(told[0].details, c.named) << c.what;
+        }
         dialog.reset();
     }
 }

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPointer>
-#include <QTimer>
 
 #include "controls/icon_push_button.h"
 #include "core/problem/problem_model.h"
@@ -17,6 +16,8 @@
 #include "editing/feedstuff_window.h"
 #include "platform/grid/array_server.h"
 #include "tests/common/active_window.h"
+#include "tests/common/modal_steps.h"
+#include "tests/common/qstring_print.h"
 #include "tests/common/wait_until.h"
 #include "tests/editing/add_feedstuff_pick.h"
 #include "tests/editing/editing_host_fake.h"
@@ -56,11 +57,15 @@ TEST_F(EditingColumnFit, TheNameColumnFitsTheLongestNameAfterAnAddition) {
     const int emptyWidth = grid->columnWidth(FeedstuffGrid::ColName - 1);
 
     QStringList added;
-    QTimer::singleShot(50, [&added] {
-        if (auto* d = qobject_cast<DATADLGSENSITIVESEARCH*>(QApplication::activeModalWidget()))
-            added = editingtests::addNewFeedstuffs(d, 12);
-    });
-    ASSERT_TRUE(window->menu()->chooseCommand(editingmenu::kYmAdd));
+    {
+        testsupport::ModalSteps steps({[&added](QWidget* d) {
+            auto* dialog = qobject_cast<DATADLGSENSITIVESEARCH*>(d);
+            ASSERT_NE(dialog, nullptr);
+            added = editingtests::addNewFeedstuffs(dialog, 12);
+        }});
+        ASSERT_TRUE(window->menu()->chooseCommand(editingmenu::kYmAdd));
+        EXPECT_EQ(steps.met(), QStringList{"_DTWSENSITIVESEARCH"});
+    }
     ASSERT_FALSE(added.isEmpty());
     ASSERT_EQ(grid->server()->recCount(), m.AYMNAMES.size());
 

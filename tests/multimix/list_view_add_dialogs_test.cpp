@@ -20,6 +20,7 @@
 #include "core/tables/table_openers.h"
 #include "core/text/number_text.h"
 #include "frame/dialogs/cb_hsec.h"
+#include "editing/check_list_dialog.h"
 #include "multimix/list_view_add_dialogs.h"
 #include "platform/locale_text.h"
 #include "tests/common/active_window.h"
@@ -118,6 +119,28 @@ protected:
         }
     }
 
+    // The names (third column) of the items shown in the grey of what the working problem holds.
+    static QStringList greyNames(ListViewDialog& d) {
+        QStringList names;
+        for (int i = 1; i <= d.itemCount(); ++i)
+            if (d.list()->topLevelItem(i - 1)->foreground(2).color() == HELDTEXTCOLOUR) names << d.itemText(i, 2);
+        return names;
+    }
+    // The names the working problem holds of those the dialog lists.
+    static QStringList heldNames(ListViewDialog& d, const QStringList& held) {
+        QStringList names;
+        for (int i = 1; i <= d.itemCount(); ++i)
+            if (held.contains(d.itemText(i, 2))) names << d.itemText(i, 2);
+        return names;
+    }
+    // The box that names what an addition passed over.
+    static void expectNamed(const platform::MessageBoxRequest& box, const QString& text, const QStringList& names) {
+        EXPECT_EQ(box.caption, "Bilgi...");
+        EXPECT_EQ(box.text, text);
+        EXPECT_EQ(box.kind, platform::mb::Ok | platform::mb::IconInformation);
+        EXPECT_EQ(box.details, names);
+    }
+
     testsupport::RecordedMessages messages;
 };
 
@@ -142,6 +165,7 @@ TEST_F(MultiMixListViewAddDialogs, PickOnlyHandsTheTickedCodesOverAndAddsNothing
         EXPECT_TRUE(d.pickOnly());
         ASSERT_TRUE(testsupport::openAsActiveDialog(&d)) << c.what;
         chooseGroup(d, 1, int(sourceFeedstuffs().size()));
+        EXPECT_TRUE(greyNames(d).isEmpty()) << c.what << ": nothing is added, nothing is grey";
         tickNames(d, c.ticked);
         QTest::mouseClick(c.confirm ? d.confirmButton() : d.cancelButton(), Qt::LeftButton);
         EXPECT_FALSE(d.isVisible()) << c.what;
@@ -218,6 +242,8 @@ TEST_F(MultiMixListViewAddDialogs, NormalModeAddsTwoFeedstuffsWithTheirCellsAndR
     EXPECT_FALSE(d.pickOnly());
     ASSERT_TRUE(testsupport::openAsActiveDialog(&d));
     chooseGroup(d, 1, int(sourceFeedstuffs().size()));
+    EXPECT_TRUE(greyNames(d).contains("Mısır") && !greyNames(d).contains("Arpa"));
+    EXPECT_EQ(greyNames(d), heldNames(d, m.AYMNAMES)) << "what the formula has is grey";
     tickNames(d, {"Arpa", "Melas", "Mısır"});  // Mısır is in the formula already
     messages.answer(platform::mb::IdYes);
     QTest::mouseClick(d.confirmButton(), Qt::LeftButton);
@@ -225,10 +251,11 @@ TEST_F(MultiMixListViewAddDialogs, NormalModeAddsTwoFeedstuffsWithTheirCellsAndR
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(d.NRESULT, 1);
     EXPECT_EQ(d.ANKODNO, (QList<int>{sourceCode("Mısır"), sourceCode("Arpa"), sourceCode("Melas")})) << "in list order";
-    ASSERT_EQ(messages.shown.size(), 1);
+    ASSERT_EQ(messages.shown.size(), 2);
     EXPECT_EQ(messages.shown[0].caption, "Uyarı...");
     EXPECT_EQ(messages.shown[0].text, "Seçilen yem maddeleri aktif girişlere eklenecek!");
     EXPECT_EQ(messages.shown[0].kind, platform::mb::YesNo | platform::mb::IconExclamation);
+    expectNamed(messages.shown[1], "Aktif matriste zaten bulunan yem maddeleri eklenmedi:", {"Mısır"});
 
     ASSERT_EQ(m.AYMGIR.size(), feedstuffs + 2);
     EXPECT_EQ(m.AYMGIR.mid(0, feedstuffs), before.AYMGIR);
@@ -337,15 +364,19 @@ TEST_F(MultiMixListViewAddDialogs, NutrientsOnAFormulaWithoutMatrixComeAfterAgir
     }
 }
 
-TEST_F(MultiMixListViewAddDialogs, NutrientsTheFormulaHasAddNothing) {
+TEST_F(MultiMixListViewAddDialogs, NutrientsTheFormulaHasAreGreyAddNothingAndAreNamed) {
     ASSERT_TRUE(loadExample("ORNEK1.PKD"));
     const ModelState before = modelState();
     BESMADEKLE_WIN d(problemModel(), nullptr);
     ASSERT_TRUE(testsupport::openAsActiveDialog(&d));
+    EXPECT_TRUE(greyNames(d).contains("HP") && !greyNames(d).contains("HYAG"));
+    EXPECT_EQ(greyNames(d), heldNames(d, before.ABMNAMES)) << "what the formula has is grey";
     tickNames(d, {"KM", "HP"});
     messages.answer(platform::mb::IdYes);
     QTest::mouseClick(d.confirmButton(), Qt::LeftButton);
     EXPECT_EQ(d.NRESULT, 1) << "the addition ran to its end";
+    ASSERT_EQ(messages.shown.size(), 2) << "the question, then what was passed over";
+    expectNamed(messages.shown[1], "Aktif matriste zaten bulunan besin maddeleri eklenmedi:", {"KM", "HP"});
     EXPECT_EQ(d.chosen, (QList<int>{2, 3}));
     const ProblemModel& m = problemModel();
     EXPECT_EQ(m.ABMGIR, before.ABMGIR);

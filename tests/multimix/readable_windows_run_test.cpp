@@ -2,7 +2,8 @@
 // nutrient grids of the nutrient window and of the split window open scrolled fully left; a formula
 // whose window was closed from its menu opens again from the all-formulas combo that still shows it; the
 // distribution dialog shows its columns, its caption and the raw material whole; the similar-raw-
-// material dialog shows its labels whole.
+// material dialog shows its labels whole; the dialogs of the shell, of the all-formulas window and of
+// the formula windows show every text whole at their opening size (tests/common/whole_texts.h).
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include "controls/icon_push_button.h"
 #include "core/program_state.h"
 #include "core/set/multimix_state.h"
+#include "editing/choice_dialogs.h"
 #include "editing/nutrient_rows.h"
 #include "multimix/all_formulas_menus.h"
 #include "multimix/all_formulas_window.h"
@@ -29,6 +31,7 @@
 #include "tests/common/grid_clicks.h"
 #include "tests/common/number_columns.h"
 #include "tests/common/qstring_print.h"
+#include "tests/common/whole_texts.h"
 
 #include "program_run.h"
 
@@ -238,3 +241,140 @@ TEST(MultiMixProgramReadableWindows, DistributionAndSimilarRawMaterialDialogsSho
     EXPECT_TRUE(seen.labels.isEmpty()) << seen.labels.join('\n').toStdString();
     EXPECT_TRUE(seen.editsRightOfLabels);
 }
+
+namespace {
+
+// The command's popup items, one after the other, from the title of the active window's menu bar.
+void menuCommand(multimixtest::ProgramRun& run, const QString& title, const QStringList& items) {
+    run.thenInShell([title](MM_SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, title); });
+    for (const QString& item : items) run.then([item] { return multimixtest::clickPopupItem(item); });
+}
+
+// The example set opened; with `bare`, formula 1 made the active formula from the all-formulas combo,
+// then its window and the all-formulas window put away, so that the shell's menu shows.
+void openSet(multimixtest::ProgramRun& run, testsupport::ScriptedFileDialogs& files, bool bare) {
+    openExampleSet(run, files);
+    run.thenInShell([](MM_SSHELLWINDOW* shell) { ASSERT_NE(window<OALL_ING_WIN>(shell, "OALL_ING_WIN"), nullptr); });
+    if (!bare) return;
+    run.thenInShell([](MM_SSHELLWINDOW* shell) { testsupport::pickByClick(window<OALL_ING_WIN>(shell, "OALL_ING_WIN")->CB_FORMUL_LIST(), 1); });
+    closeFromMenu(run);
+    closeFromMenu(run);
+}
+
+// In "Rapor Seçimi": a click on the row of the item, then "Tamam".
+void chooseReport(multimixtest::ProgramRun& run, const QString& item) {
+    run.thenInModal<BCHOICE>([item](BCHOICE* d) {
+        const platform::ArrayServer* server = d->BROWSER()->server();
+        ASSERT_NE(server, nullptr);
+        int row = 0;
+        for (int r = 1; r <= server->visibleCount() && row == 0; ++r)
+            if (server->value(server->recNoAt(r), server->fieldCount()).toString().trimmed() == item) row = r;
+        ASSERT_GT(row, 0) << item.toStdString();
+        testsupport::clickGridCell(d->BROWSER(), 3, row);
+        QTest::mouseClick(d->PBTAMAMButton(), Qt::LeftButton);
+    });
+}
+
+struct DialogCase {
+    const char* name;
+    // The steps up to the command that shows the dialog.
+    std::function<void(multimixtest::ProgramRun&, testsupport::ScriptedFileDialogs&)> reach;
+    QString dialog;  // its object name
+};
+void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.name; }
+
+const DialogCase kDialogCases[] = {
+    {"NewSet", [](multimixtest::ProgramRun& run, testsupport::ScriptedFileDialogs&) { menuCommand(run, "Dosya", {"Yeni..."}); },
+     "KYF_KOD_SECIM"},
+    {"About", [](multimixtest::ProgramRun& run, testsupport::ScriptedFileDialogs&) { menuCommand(run, "Yardım", {"Hakkında..."}); },
+     "PCKHAKKINDA"},
+    {"PickFeedstuffs",
+     [](multimixtest::ProgramRun& run, testsupport::ScriptedFileDialogs& files) {
+         openSet(run, files, false);
+         menuCommand(run, "Yazım", {"Yem Maddesi Ekle"});
+     },
+     "YEMMADEKLE_WIN"},
+    {"PriceRange",
+     [](multimixtest::ProgramRun& run, testsupport::ScriptedFileDialogs& files) {
+         openSet(run, files, false);
+         menuCommand(run, "Araçlar", {"Çözüm"});
+         menuCommand(run, "Araçlar", {"Marjinal Ekonomik Analiz"});
+     },
+     "HMFIYAT_ARALIGI_WIN"},
+    {"FormulaAddFeedstuffs",
+     [](multimixtest::ProgramRun& run, testsupport::ScriptedFileDialogs& files) {
+         openSet(run, files, false);
+         run.thenInShell([](MM_SSHELLWINDOW* shell) { testsupport::pickByClick(window<OALL_ING_WIN>(shell, "OALL_ING_WIN")->CB_FORMUL_LIST(), 1); });
+         run.thenInShell([](MM_SSHELLWINDOW* shell) { ASSERT_NE((window<MM_BYM_GIR_WIN>(shell, "BYM_GIR_WIN")), nullptr); });
+         menuCommand(run, "Yazım", {"Yem Maddesi Ekle"});
+     },
+     "_DTWSENSITIVESEARCH"},
+    {"FormulaAddNutrients",
+     [](multimixtest::ProgramRun& run, testsupport::ScriptedFileDialogs& files) {
+         openSet(run, files, true);
+         openFormulaWindow(run, QStringLiteral("Besin Maddesi Verileri"));
+         menuCommand(run, "Yazım", {"Besin Maddesi Ekle"});
+     },
+     "BBESMADEKLE_DLG"},
+    {"AddRemoveFormulas",
+     [](multimixtest::ProgramRun& run, testsupport::ScriptedFileDialogs& files) {
+         openSet(run, files, true);
+         menuCommand(run, "Araçlar", {"Formül Ekle-Çıkar"});
+     },
+     "FEKLE_CIKAR_DWIN"},
+    {"ProductionAmounts",
+     [](multimixtest::ProgramRun& run, testsupport::ScriptedFileDialogs& files) {
+         openSet(run, files, true);
+         menuCommand(run, "Araçlar", {"Üretim Miktarını Değiştir"});
+     },
+     "FPROD_IMP_WIND"},
+    {"ReportChoice",
+     [](multimixtest::ProgramRun& run, testsupport::ScriptedFileDialogs& files) {
+         openSet(run, files, true);
+         menuCommand(run, "Rapor", {"Kayıtlı Çözüm Raporu Al"});
+     },
+     "BCHOICE"},
+    {"ReportData",
+     [](multimixtest::ProgramRun& run, testsupport::ScriptedFileDialogs& files) {
+         openSet(run, files, true);
+         menuCommand(run, "Rapor", {"Kayıtlı Çözüm Raporu Al"});
+         chooseReport(run, QStringLiteral("Tüm Formüller"));
+     },
+     "MB_RAPVERI_DLG"},
+    {"ReportParameters",
+     [](multimixtest::ProgramRun& run, testsupport::ScriptedFileDialogs& files) {
+         openSet(run, files, true);
+         menuCommand(run, "Rapor", {"Kayıtlı Çözüm Raporu Al"});
+         chooseReport(run, QStringLiteral("ORNEK2"));
+     },
+     "KYPARMGIR_WIN"},
+};
+
+class MultiMixReadableDialogs : public ::testing::TestWithParam<DialogCase> {};
+
+}  // namespace
+
+TEST_P(MultiMixReadableDialogs, EveryTextStandsWholeAtTheOpeningSize) {
+    multimixtest::ProgramRun run;
+    testsupport::ScriptedFileDialogs files;
+    QString met;
+    QStringList cut;
+    GetParam().reach(run, files);
+    run.then([&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return false;
+        QApplication::processEvents();
+        met = dialog->objectName();
+        cut = testsupport::cutTexts(dialog);
+        testsupport::saveScreenshot(dialog, QStringLiteral("multimix-dialog-") + met);
+        dialog->reject();
+        return true;
+    });
+    leave(run);
+    EXPECT_EQ(run.start(), 0);
+
+    EXPECT_EQ(met, GetParam().dialog);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(, MultiMixReadableDialogs, ::testing::ValuesIn(kDialogCases), ::testing::PrintToStringParamName());

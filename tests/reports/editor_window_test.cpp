@@ -20,6 +20,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolBar>
 
@@ -39,6 +40,7 @@
 #include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
 #include "tests/common/wait_until.h"
+#include "tests/common/whole_texts.h"
 
 using namespace padmenu;
 using platform::mb::IdCancel;
@@ -648,6 +650,39 @@ TEST_F(ReportEditorWindow, MarginDialogTypedOneAndSixGivesTheIndents) {
                                           }));
     EXPECT_EQ(proposed, (QStringList{QStringLiteral("0"), QStringLiteral("7")}));
     EXPECT_EQ(w->ODCRICHEDIT()->document()->begin().blockFormat().intProperty(richtext::kRightIndentTwips), 5760);
+}
+
+// A text whose lines are longer than the page (a report's 100 characters, its folder line) shows every
+// line unbroken: the line width takes the longest line, a short text keeps the page. The margin dialog
+// shows its texts whole, and the right margin stays the place of the right text edge from the left.
+TEST_F(ReportEditorWindow, LinesLongerThanThePageStandUnbrokenAndMarginsKeepTheRightEdge) {
+    ASSERT_TRUE(testsupport::showAsActiveWindow(&shell));
+    PADWIN* shortText = open(QStringLiteral("KISA.TXT"), QStringLiteral("bir paragraf"));
+    EXPECT_EQ(shortText->ODCRICHEDIT()->lineWrapColumnOrWidth(), shortText->NWIDTH()) << "the page";
+
+    const QString folderLine = QString(17, QLatin1Char(' ')) + QStringLiteral("Veri/Rapor Dosyası Dizini: ") +
+                               QStringLiteral("/home/kullanici/Belgeler/Ruduva_Rir28 Veriler/Data/Etlik Piliç");
+    const QString report = QStringLiteral("Rapor\r\n") + folderLine.leftJustified(100) + QStringLiteral("\r\n") +
+                           QString(100, QLatin1Char('-')) + QStringLiteral("\r\n");
+    PADWIN* w = open(QStringLiteral("RAPOR.TXT"), report);
+    QCoreApplication::processEvents();
+    QTextEdit* edit = w->ODCRICHEDIT();
+    ASSERT_GT(QFontMetrics(edit->font()).horizontalAdvance(folderLine), w->NWIDTH()) << "a line longer than the page";
+    QStringList broken;
+    for (QTextBlock block = edit->document()->begin(); block.isValid(); block = block.next())
+        if (block.layout() && block.layout()->lineCount() > 1) broken << block.text();
+    EXPECT_TRUE(broken.isEmpty()) << broken.join(QLatin1Char('\n')).toStdString();
+    EXPECT_NEAR(w->NWIDTH(), 1134, 1) << "the page, and with it the ruler, stays ten inches";
+
+    QStringList cut;
+    ASSERT_TRUE(whileDialog<MARGINDIALOG>([w] { w->SETMARGINS(); }, [&cut](MARGINDIALOG* d) {
+        cut = testsupport::cutTexts(d);
+        QTest::mouseClick(d->PBOKButton(), Qt::LeftButton);  // 0 and 7
+    }));
+    EXPECT_EQ(cut, QStringList());
+    const QTextBlockFormat f = edit->document()->begin().blockFormat();
+    EXPECT_NEAR(edit->lineWrapColumnOrWidth() - f.rightMargin(), 7 * 1440 * w->pixelsPerTwip(), 1.0)
+        << "the right text edge seven inches from the left";
 }
 
 // A margin takes only number characters; one that is no number is refused by the button with the error

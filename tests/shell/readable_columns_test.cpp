@@ -1,13 +1,21 @@
 // The number columns of the data windows in the real shell, at the shell's own size and at 1280x1024:
 // after a solve of the shipped example and after typed prices, every number text of the feedstuff,
 // nutrient, working and matrix windows and of the group dialog stands whole in its column; the "<O.O>"
-// button shows its caption.
+// button shows its caption. The dialogs the shell and its windows open, at their opening size: every
+// fixed text, caption and cell text whole (tests/common/whole_texts.h), a long name of the report
+// parameters shown from its beginning, and no line of a report broken in the report editor.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTimer>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QTest>
 
 #include "controls/icon_push_button.h"
@@ -21,11 +29,17 @@
 #include "editing/group_member_dialogs.h"
 #include "editing/nutrient_window.h"
 #include "editing/working_window.h"
+#include "frame/report_parameters_dialog.h"
+#include "reports/editor/padwin.h"
 #include "shell/program_hooks.h"
+#include "shell/shell_menu.h"
+#include "shell/solver_services.h"
 #include "shell/shell_window.h"
 #include "tests/common/active_window.h"
 #include "tests/common/grid_clicks.h"
+#include "tests/common/modal_steps.h"
 #include "tests/common/number_columns.h"
+#include "tests/common/whole_texts.h"
 #include "tests/common/test_support.h"
 #include "tests/editing/modal_script.h"
 #include "tests/fixtures/shell/editing_shell.h"
@@ -141,5 +155,235 @@ INSTANTIATE_TEST_SUITE_P(ShellSizes, ReadableColumns, ::testing::Values(QSize(),
                          [](const ::testing::TestParamInfo<QSize>& info) {
                              return info.param.isValid() ? std::string("Screen1280x1024") : std::string("ShellDefault");
                          });
+
+
+// ---- the dialogs --------------------------------------------------------------------------------
+
+// What a case saw: the texts that were not whole, as "dialog: ...", and the dialogs met.
+struct Seen {
+    QStringList cut;
+    QStringList met;
+};
+
+// A look at a dialog while it is up: its texts, a picture of it; the dialog stays as it is.
+void lookAt(QWidget* dialog, Seen& seen) {
+    QApplication::processEvents();
+    seen.met << dialog->objectName();
+    for (const QString& text : testsupport::cutTexts(dialog)) seen.cut << dialog->objectName() + QStringLiteral(": ") + text;
+    testsupport::saveScreenshot(dialog, QStringLiteral("dialog-") + dialog->objectName());
+}
+
+// A step that looks at the dialog and closes it as the close box would.
+testsupport::ModalSteps::Step lookAndClose(Seen& seen) {
+    return [&seen](QWidget* dialog) {
+        lookAt(dialog, seen);
+        if (auto* d = qobject_cast<QDialog*>(dialog)) d->reject();
+    };
+}
+
+// The group dialog's first step: looked at, its kind chosen (Grup or Kombinasyon), then "<O.O>" pressed
+// once this step has ended, so that the steps meet the member or pair dialog next.
+testsupport::ModalSteps::Step groupDialogThenFill(Seen& seen, bool combination) {
+    return [&seen, combination](QWidget* dialog) {
+        auto* group = qobject_cast<GRP_KMB_WIND*>(dialog);
+        ASSERT_NE(group, nullptr) << dialog->objectName().toStdString();
+        lookAt(dialog, seen);
+        QTest::mouseClick(combination ? group->RBKOMB() : group->RBGRUP(), Qt::LeftButton);
+        QTimer::singleShot(0, group, [group] { QTest::mouseClick(group->PBFILL0Button(), Qt::LeftButton); });
+    };
+}
+
+// The group dialog met again after the member or pair dialog: "İptal".
+testsupport::ModalSteps::Step cancelGroupDialog() {
+    return [](QWidget* dialog) {
+        auto* group = qobject_cast<GRP_KMB_WIND*>(dialog);
+        ASSERT_NE(group, nullptr) << dialog->objectName().toStdString();
+        QTest::mouseClick(group->PBIPTALButton(), Qt::LeftButton);
+    };
+}
+
+struct DialogCase {
+    const char* name;
+    // Runs the command in the shell with ORNEK1 open and its feedstuff window up.
+    std::function<void(SSHELLWINDOW& shell, Seen& seen)> run;
+    QStringList met;  // the dialogs the command shows, in order
+};
+void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.name; }
+
+// A command of the window of that class (opened by its key when it is not up).
+bool chooseIn(SSHELLWINDOW& shell, const char* windowClass, Qt::Key key, int command) {
+    if (!shell.GETDWINDOW(QString::fromLatin1(windowClass))) {
+        shell.CLOSECHILDREN();
+        settle();
+        QTest::keyClick(&shell, key, Qt::ControlModifier);
+    }
+    QWidget* window = shell.GETDWINDOW(QString::fromLatin1(windowClass));
+    auto* editing = qobject_cast<EditingWindow*>(window);
+    return editing && editing->menu()->chooseCommand(command);
+}
+
+const DialogCase kDialogCases[] = {
+    {"AddFeedstuffs",
+     [](SSHELLWINDOW& shell, Seen& seen) {
+         testsupport::ModalSteps steps({lookAndClose(seen)});
+         EXPECT_TRUE(chooseIn(shell, "BYM_GIR_WIN", Qt::Key_V, editingmenu::kYmAdd));
+     },
+     {"_DTWSENSITIVESEARCH"}},
+    {"NutrientContent",
+     [](SSHELLWINDOW& shell, Seen& seen) {
+         testsupport::ModalSteps steps({lookAndClose(seen)});
+         EXPECT_TRUE(chooseIn(shell, "BYM_GIR_WIN", Qt::Key_V, editingmenu::kYmContent));
+     },
+     {"BM_MUHT_GOR_WIN"}},
+    {"AddNutrients",
+     [](SSHELLWINDOW& shell, Seen& seen) {
+         testsupport::ModalSteps steps({lookAndClose(seen)});
+         EXPECT_TRUE(chooseIn(shell, "BBM_GIR_WIN", Qt::Key_B, editingmenu::kBmAdd));
+     },
+     {"BBESMADEKLE_DLG"}},
+    {"RatioChoice",
+     [](SSHELLWINDOW& shell, Seen& seen) {
+         testsupport::ModalSteps steps({lookAndClose(seen)});
+         EXPECT_TRUE(chooseIn(shell, "BBM_GIR_WIN", Qt::Key_B, editingmenu::kBmRatio));
+     },
+     {"BCHOICE"}},
+    {"GroupMembers",
+     [](SSHELLWINDOW& shell, Seen& seen) {
+         testsupport::ModalSteps steps({groupDialogThenFill(seen, false), lookAndClose(seen), cancelGroupDialog()});
+         EXPECT_TRUE(chooseIn(shell, "BBM_GIR_WIN", Qt::Key_B, editingmenu::kBmGroupAdd));
+     },
+     {"GRP_KMB_WIND", "GRUP_BELIR_DLG"}},
+    {"CombinationPair",
+     [](SSHELLWINDOW& shell, Seen& seen) {
+         // The feedstuff column also takes the longest name a row can be given from its list.
+         int longest = 0, column = 0;
+         testsupport::ModalSteps steps({groupDialogThenFill(seen, true),
+                                        [&](QWidget* dialog) {
+                                            auto* pair = qobject_cast<KOMB_BELIR_DLG*>(dialog);
+                                            ASSERT_NE(pair, nullptr);
+                                            const QFontMetrics metrics(pair->BROWSER()->font());
+                                            for (const QString& name : problemModel().AYMNAMES)
+                                                longest = std::max(longest, metrics.horizontalAdvance(name));
+                                            column = pair->BROWSER()->columnWidth(1);
+                                            lookAndClose(seen)(dialog);
+                                        },
+                                        cancelGroupDialog()});
+         EXPECT_TRUE(chooseIn(shell, "BBM_GIR_WIN", Qt::Key_B, editingmenu::kBmGroupAdd));
+         EXPECT_GT(longest, 0);
+         EXPECT_GT(column, longest) << "the feedstuff column holds the longest feedstuff name";
+     },
+     {"GRP_KMB_WIND", "KOMB_BELIR_DLG"}},
+    {"About",
+     [](SSHELLWINDOW& shell, Seen& seen) {
+         shell.CLOSECHILDREN();
+         settle();
+         testsupport::ModalSteps steps({lookAndClose(seen)});
+         EXPECT_TRUE(shell.menu()->chooseCommand(shellmenu::kAbout));
+     },
+     {"PVNHAKKINDA"}},
+    {"FormulaCode",
+     [](SSHELLWINDOW& shell, Seen& seen) {
+         shell.CLOSECHILDREN();
+         settle();
+         testsupport::ModalSteps steps({lookAndClose(seen)});
+         EXPECT_TRUE(shell.menu()->chooseCommand(shellmenu::kAddCode));
+     },
+     {"KOD_GIR_WIN"}},
+    {"NewFile",
+     [](SSHELLWINDOW& shell, Seen& seen) {
+         shell.CLOSECHILDREN();
+         settle();
+         testsupport::ModalSteps steps({lookAndClose(seen)});
+         EXPECT_TRUE(shell.menu()->chooseCommand(shellmenu::kNew));
+     },
+     {"YENIDOSYADLG"}},
+};
+
+class ReadableDialogTexts : public ::testing::TestWithParam<DialogCase> {};
+
+TEST_P(ReadableDialogTexts, EveryTextStandsWholeAtTheOpeningSize) {
+    shellfixtures::ShippedExampleRoot env;
+    testsupport::RecordedMessages messages;
+    ScopedResultSteps steps;
+    SSHELLWINDOW shell(problemModel(), 1, programShellHooks());
+    ASSERT_TRUE(testsupport::showAsActiveWindow(&shell));
+    shellfixtures::pickByClick(shell.OCB(), QStringLiteral("ORNEK1"));
+    ASSERT_NE(shell.GETDWINDOW(QStringLiteral("BYM_GIR_WIN")), nullptr);
+
+    Seen seen;
+    GetParam().run(shell, seen);
+    EXPECT_EQ(seen.met, GetParam().met);
+    EXPECT_TRUE(seen.cut.isEmpty()) << seen.cut.join(QLatin1Char('\n')).toStdString();
+
+    messages.answer(platform::mb::IdNo);
+    shell.CLOSECHILDREN();
+    shell.hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(, ReadableDialogTexts, ::testing::ValuesIn(kDialogCases), ::testing::PrintToStringParamName());
+
+// The formula report of a problem kept in a deep folder, with a long feed name: the report parameters
+// show the name from its beginning and every text whole; the report editor shows every line of the
+// report on one line, the folder line too.
+TEST(ReadableReport, ParametersFromTheirBeginningAndReportLinesUnbroken) {
+    shellfixtures::ShippedExampleRoot env;
+    testsupport::RecordedMessages messages;
+    testsupport::ScriptedFileDialogs files;
+    ScopedResultSteps steps;
+    ReportParameterDialog* previous = ReportParameterDialog::current();
+    installSolverServices();
+    const QString folder = env.dataFile(QStringLiteral("Karma Yem Formülleri/Etlik Piliç Büyütme Dönemi Formülleri"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/ORNEK1.PKD");
+    ASSERT_TRUE(QFile::copy(env.dataFile(QStringLiteral("ORNEK1.PKD")), file));
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    SSHELLWINDOW shell(problemModel(), 1, programShellHooks());
+    ASSERT_TRUE(testsupport::showAsActiveWindow(&shell));
+    files.answer(file);
+    ASSERT_TRUE(shell.menu()->chooseCommand(shellmenu::kOpen));
+    ASSERT_EQ(problemModel().CPROBFILE, file);
+    const QString feedName = QStringLiteral("Etlik Piliç Büyütme Yemi");
+    problemModel().APARMS[5] = feedName.leftJustified(40);
+
+    Seen seen;
+    int shownFrom = -1;
+    bool beginningInView = false;
+    editingtests::whenModal<KYPARMGIR_WIN>([&](KYPARMGIR_WIN* dialog) {
+        QLineEdit* name = dialog->findChild<QLineEdit*>(QStringLiteral("SLE_KYADI"));
+        ASSERT_NE(name, nullptr);
+        lookAt(dialog, seen);  // painted: the field has scrolled to where it shows
+        shownFrom = name->cursorPosition();
+        beginningInView = name->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() <= name->contentsRect().left() + name->fontMetrics().averageCharWidth();
+        QTest::mouseClick(dialog->PBTAMAMButton(), Qt::LeftButton);
+    });
+    ASSERT_TRUE(shell.menu()->chooseCommand(shellmenu::kFormula));
+    EXPECT_EQ(seen.met, QStringList{"KYPARMGIR_WIN"});
+    EXPECT_EQ(shownFrom, 0);
+    EXPECT_TRUE(beginningInView) << "the name is shown from its beginning";
+    EXPECT_TRUE(seen.cut.isEmpty()) << seen.cut.join(QLatin1Char('\n')).toStdString();
+
+    PADWIN* report = nullptr;
+    for (const QPointer<QWidget>& w : shell.reportWindows())
+        if (auto* p = qobject_cast<PADWIN*>(w.data())) report = p;
+    ASSERT_NE(report, nullptr) << "the report is in the editor";
+    settle();
+    auto* edit = report->findChild<QTextEdit*>();
+    ASSERT_NE(edit, nullptr);
+    QStringList broken;
+    QString folderLine;
+    for (QTextBlock block = edit->document()->begin(); block.isValid(); block = block.next()) {
+        if (block.text().contains(QStringLiteral("Dizini: ") + env.dataFile(QString()))) folderLine = block.text().trimmed();
+        if (block.layout() && block.layout()->lineCount() > 1) broken << block.text();
+    }
+    testsupport::saveScreenshot(&shell, QStringLiteral("report-editor"));
+    ASSERT_FALSE(folderLine.isEmpty()) << "the report names its folder";
+    EXPECT_GT(QFontMetrics(edit->font()).horizontalAdvance(folderLine), report->NWIDTH()) << "the folder line is longer than the page";
+    EXPECT_TRUE(broken.isEmpty()) << broken.join(QLatin1Char('\n')).toStdString();
+
+    ReportParameterDialog::install(previous);
+    messages.answer(platform::mb::IdNo);
+    shell.CLOSECHILDREN();
+    shell.hide();
+}
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "../common/file_size_limit.h"
 #include "../common/qstring_print.h"
 #include "../common/test_support.h"
+#include "../common/whole_texts.h"
 #include "platform/settings_store.h"
 #include "update/ftp_setup.h"
 #include "update/ftp_window.h"
@@ -298,9 +299,13 @@ TEST_F(UpdateWindowTest, ConnectListsOnlyTheSetupFileAndDisconnectEmptiesTheList
     useServer(server);
     FTPWIN w(nullptr, variant(), settings_);
     ASSERT_TRUE(testsupport::showAsActiveWindow(&w));
+    // Every text whole as the window opens: labels, buttons and the lists' captions.
+    EXPECT_EQ(testsupport::cutTexts(&w), QStringList());
 
     QTest::mouseClick(w.FTPCONNECT_, Qt::LeftButton);
     ASSERT_TRUE(w.ONLINE());
+    // The listing's texts (name, size, date, time) whole in their columns.
+    EXPECT_EQ(testsupport::cutListTexts(w.FILEBOX), QStringList());
     EXPECT_EQ(w.FTPSTATUS()->text(), "Bağlandı");
     EXPECT_FALSE(w.FTPCONNECT_->isEnabled());
     EXPECT_TRUE(w.FTPDISCONNECT_->isEnabled());
