@@ -482,13 +482,17 @@ QList<YMGIRROW> FeedstuffGrid::gridRows() const {
     return out;
 }
 
-void FeedstuffGrid::writeBack() {
+bool FeedstuffGrid::writeBack() {
     ArrayServer* s = grid_->server();
     ProblemModel& m = model_;
+    // What the model holds in table order: the kept copy follows every row the grid adds or deletes.
+    const QList<YMGIRROW> before = rowCopy_;
+    const QList<bool> stockBefore = m.AYMSTOK;
+    const auto changed = [&] { return !sameTableRows(m.AYMGIR, before) || m.AYMSTOK != stockBefore; };
     if (options_.keepTableOrder) {
         m.AYMGIR = gridRows();
         YMGIRYED();
-        return;
+        return changed();
     }
     const QList<ArrayServer::Row> rows = s ? s->rows() : QList<ArrayServer::Row>{};
     for (int i = 0; i < rows.size(); ++i) {
@@ -501,4 +505,5 @@ void FeedstuffGrid::writeBack() {
     // The rows are in table order again: the kept copy follows, so that a later restore from it never
     // brings back rows older than this write-back.
     YMGIRYED();
+    return changed();
 }

@@ -103,7 +103,10 @@ public:
     // Puts every grid row into AYMGIR at its code's position and the displayed stock
     // flags into AYMSTOK, then retakes the kept copy and code list: AYMGIR is in table order afterwards.
     // In table order the rows are copied as they stand (the stock flags are AYMSTOK's already).
-    void writeBack();
+    // Answers whether the feedstuff table or the stock list now differ from what the model held in
+    // table order (the kept copy), cell by cell as sameCellEntry compares them: a write-back of rows
+    // as they stand changes nothing.
+    bool writeBack();
 
     QList<int> codeList() const { return codes_; }
     // The matrix column (0-based) of the grid's current row, found through its code (names may repeat

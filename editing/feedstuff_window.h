@@ -71,7 +71,8 @@ protected:
     QString contextHelpTopic() const override { return QStringLiteral("Yem Maddesi Verileri"); }
 
 private:
-    void commitRows();
+    // The grid into AYMGIR and AYMSTOK; true when that changed them (LYMDEG is then set).
+    bool commitRows();
 
     FeedstuffGrid rows_;
 };

@@ -372,6 +372,7 @@ void NutrientGrid::GRPKOMDEG() {
         m.ABMGIR[n - 1].BMUNIT = renamed.BMUNIT;
         m.ABMNAMES[n - 1] = dialog->SGK_NAME();
         m.ABMUNITS[n - 1] = DERIVEDPERCENTUNIT;
+        m.LBMDEG = true;
         DEGGKTOMATRIX(n, dialog->ADATA());
         rowsChanged();
         owner_.BASDURUM();
@@ -444,6 +445,10 @@ void NutrientGrid::TRICKSERVER() {
     }
 }
 
-void NutrientGrid::writeBack() {
-    if (grid_->server()) model_.ABMGIR = NutrientRows::modelRows(*grid_->server());
+bool NutrientGrid::writeBack() {
+    if (!grid_->server()) return false;
+    QList<BMGIRROW> rows = NutrientRows::modelRows(*grid_->server());
+    if (sameTableRows(rows, model_.ABMGIR)) return false;
+    model_.ABMGIR = std::move(rows);
+    return true;
 }

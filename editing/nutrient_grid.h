@@ -131,8 +131,8 @@ public:
 
     // Flushes the grid: a pending cell edit goes into the server, then notification 10.
     void TRICKSERVER();
-    // The grid's rows into ABMGIR.
-    void writeBack();
+    // The grid's rows into ABMGIR; true when that changed it (rows stored as they stand change nothing).
+    bool writeBack();
 
     // Whether the row's lists are in step with the grid (checked after every command in debug builds).
     bool rowsAligned(QString* why = nullptr) const;

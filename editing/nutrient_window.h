@@ -76,7 +76,8 @@ protected:
     QString contextHelpTopic() const override { return QStringLiteral("Besin Maddesi Verileri"); }
 
 private:
-    void commitRows();
+    // The grid into ABMGIR; true when that changed it (LBMDEG is then set).
+    bool commitRows();
 
     NutrientGrid rows_;
 };

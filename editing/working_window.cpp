@@ -46,20 +46,22 @@ void SUB_FORM1::BASDURUM() { owner_.BASDURUM(); }
 
 void SUB_FORM1::MI_ENADISABLE() { owner_.host().MI_ENADISABLE(); }
 
-void SUB_FORM1::SONKONT2() {
+bool SUB_FORM1::SONKONT2() {
     rows_.TRICKSERVER();
-    rows_.writeBack();
+    return rows_.writeBack();
 }
 
-void SUB_FORM1::SONKONT() {
-    SONKONT2();
+bool SUB_FORM1::SONKONT() {
+    const bool changed = SONKONT2();
     if (platform::ArrayServer* s = rows_.grid()->server()) s->close();
+    return changed;
 }
 
-void SUB_FORM1::CLOSE() {
-    SONKONT();
+bool SUB_FORM1::CLOSE() {
+    const bool changed = SONKONT();
     hide();
     deleteLater();
+    return changed;
 }
 
 void SUB_FORM1::YEMMADEKLE() {
@@ -113,20 +115,22 @@ QList<int> SUB_FORM2::feedstuffColumnCodes() const {
 
 void SUB_FORM2::ADDSOLUTION(int activePane) { rows_.ADDSOLUTION(activePane == 2); }
 
-void SUB_FORM2::SONKONT2() {
+bool SUB_FORM2::SONKONT2() {
     rows_.TRICKSERVER();
-    rows_.writeBack();
+    return rows_.writeBack();
 }
 
-void SUB_FORM2::SONKONT() {
-    SONKONT2();
+bool SUB_FORM2::SONKONT() {
+    const bool changed = SONKONT2();
     if (platform::ArrayServer* s = rows_.grid()->server()) s->close();
+    return changed;
 }
 
-void SUB_FORM2::CLOSE() {
-    SONKONT();
+bool SUB_FORM2::CLOSE() {
+    const bool changed = SONKONT();
     hide();
     deleteLater();
+    return changed;
 }
 
 bool SUB_FORM2::runAddNutrientDialog() {
@@ -213,17 +217,16 @@ QString SPLIT_SCREEN_WIND::contextHelpTopic() const {
 
 void SPLIT_SCREEN_WIND::SONKONT2() {
     ProblemModel& m = workingProblem();
+    // A pane's rows stored as they stand change nothing.
     if (ymgdeg_ && ymPane_) {
-        ymPane_->SONKONT2();
+        if (ymPane_->SONKONT2()) m.LYMDEG = true;
         ymgdeg_ = false;
-        m.LYMDEG = true;
     } else if (ymPane_) {
         m.AYMGIR = ymPane_->GETYMGIRYED();
     }
     if (bmgdeg_ && bmPane_) {
-        bmPane_->SONKONT2();
+        if (bmPane_->SONKONT2()) m.LBMDEG = true;
         bmgdeg_ = false;
-        m.LBMDEG = true;
     }
 }
 
@@ -232,15 +235,13 @@ void SPLIT_SCREEN_WIND::SONKONT() {
     host().setShellCaption(host().CSHELLCAPTION);
     const bool wasEdited = edited();
     if (ymgdeg_ && ymPane_) {
-        ymPane_->CLOSE();
-        m.LYMDEG = true;
+        if (ymPane_->CLOSE()) m.LYMDEG = true;
         ymgdeg_ = false;
     } else if (ymPane_) {
         m.AYMGIR = ymPane_->GETYMGIRYED();
     }
     if (bmgdeg_ && bmPane_) {
-        bmPane_->CLOSE();
-        m.LBMDEG = true;
+        if (bmPane_->CLOSE()) m.LBMDEG = true;
         bmgdeg_ = false;
     }
     if (wasEdited) {

@@ -55,12 +55,12 @@ public:
     void MI_ENADISABLE() override;
 
 public slots:
-    // Writes the grid back into AYMGIR and AYMSTOK (table order).
-    void SONKONT2();
+    // Writes the grid back into AYMGIR and AYMSTOK (table order); true when that changed them.
+    bool SONKONT2();
     // As SONKONT2, then the grid's server is closed.
-    void SONKONT();
+    bool SONKONT();
     // SONKONT, then the pane goes.
-    void CLOSE();
+    bool CLOSE();
     // With the write-back before and the rebuild after the dialog; the grid's other commands are
     // installed as operations of the pane (FeedstuffGrid::installCommands).
     virtual void YEMMADEKLE();
@@ -99,12 +99,12 @@ public:
     QList<int> feedstuffColumnCodes() const override;
 
 public slots:
-    // Writes the grid back into ABMGIR.
-    void SONKONT2();
+    // Writes the grid back into ABMGIR; true when that changed it.
+    bool SONKONT2();
     // As SONKONT2, then the grid's server is closed.
-    void SONKONT();
+    bool SONKONT();
     // SONKONT, then the pane goes.
-    void CLOSE();
+    bool CLOSE();
     // With the write-back before and the rebuild after the dialogs (the write-back puts the feedstuff
     // rows back into matrix-column order, which the group and combination dialogs rely on).
     void BESMADEKLE();

@@ -100,6 +100,9 @@ public:
     int replacedContents() const { return replacedContents_; }
     // Those feedstuffs one by one, in the order of the feedstuff table.
     const QList<ReferenceReplacement>& replacements() const { return replacements_; }
+    // Whether the report parameters are not the stored list as it stands: completed to 8 entries, the
+    // defaults in place of none, or entries that a "," had split joined again.
+    bool parametersCompleted() const { return parametersCompleted_; }
 
     // Code of the first reference feedstuff (PVNREFMAT.DBF) whose trimmed YM_ADI equals the name; of the
     // first nutrient definition (PVNBMDESC.DBF) whose trimmed ABRRE equals it. 0 when none or when the
@@ -164,6 +167,7 @@ private:
     QList<int> bmRecords_;
     int replacedPrices_ = 0;
     int replacedContents_ = 0;
+    bool parametersCompleted_ = false;
     QList<ReferenceReplacement> replacements_;
     // Column of the file's matrix each feedstuff was read as (0-based), kept aligned with AYMGIR.
     QList<int> ymColumns_;

@@ -4,6 +4,10 @@
 //
 //   LYMDEG or LYMSTOKDEG   -> YMKAYDI      feedstuff fields (records 1..n, surplus records blanked)
 //   LBMDEG                 -> BMKAYDI      nutrient fields (records 1..m, surplus records blanked)
+//
+// A surplus record's code becomes 0 where a feedstuff or nutrient row left one; a code field that never
+// held one (blank, in a record appended for the other list or for the marker and parameter records)
+// stays blank, so that a file written again as it was read keeps its bytes.
 //   LMATDEG or LPARMCHANGED-> MATRIXKAYDI  matrix rows, marker record, parameter record, surplus emptied
 //
 // The saved-solution fields receive the current solution; before the first solve of the problem
@@ -97,6 +101,8 @@ private:
     bool precheck();
     bool append();
     bool put(const QString& field, const QVariant& value);
+    // The code field of a surplus record: 0 where a code stands, a blank field left blank.
+    bool clearCode(const QString& field);
     bool fail(const QString& reason);
 
     ProblemModel& model_;  // the working problem being written

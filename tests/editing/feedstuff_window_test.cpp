@@ -413,7 +413,17 @@ TEST_F(EditingFeedstuffWindow, ClosingCommitsAndOnlyByItsOwnCommand) {
     EXPECT_EQ(host.deleted.size(), 1);
     EXPECT_EQ(host.caption, QStringLiteral("Ruduva_Rir 2.8 - ORNEK1.PKD"));
     EXPECT_TRUE(cellClipboard().UCELLCLIP.isEmpty());
-    // Looking only still commits: the flush marks the window edited.
+    // Looking only commits the rows as they stand: nothing changed, nothing to save.
+    EXPECT_FALSE(problemModel().LYMDEG);
+    EXPECT_FALSE(problemModel().LDATACHANGED);
+    EXPECT_EQ(host.enaDisable, 0);
+
+    // A price typed and closed with "Kapat": the problem changed.
+    open();
+    type(3, 1, "42");
+    choose(editingmenu::kYmClose);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(problemModel().LYMDEG);
     EXPECT_TRUE(problemModel().LDATACHANGED);
     EXPECT_EQ(host.enaDisable, 1);
@@ -474,10 +484,15 @@ TEST_F(EditingFeedstuffWindowSolves, StatusAndCostsOverThreeSolves) {
 TEST_F(EditingFeedstuffWindowSolves, NotEnoughDataIsToldInTheStatusBar) {
     problemModel().LDATAOK = false;
     open();
+    type(3, 1, "42");
+    const int code = value(1, "YMKOD").toInt();
     choose(editingmenu::kYmSolve);
     EXPECT_EQ(host.statuses.value(0), QStringLiteral("Çözüm için yeterli veri girişi yok..."));
     EXPECT_EQ(problemModel().NSOLVES, 0);
     EXPECT_TRUE(problemModel().LYMDEG) << "the grid was committed all the same";
+    bool committed = false;
+    for (const YMGIRROW& row : problemModel().AYMGIR) committed = committed || (row.YMKOD == code && row.YMPRICE == cell("42.000"));
+    EXPECT_TRUE(committed);
 }
 
 }  // namespace
