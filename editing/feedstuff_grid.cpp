@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <numeric>
 
 #include "core/gui/icons.h"
 #include "core/gui/menu_windows.h"
@@ -120,14 +121,37 @@ void FeedstuffGrid::SORTYMGIR() {
         key = [](const YMGIRROW& r) { return r.YMACOZUM; };
     else if (m.LYMSAVEDSOL)
         key = [](const YMGIRROW& r) { return r.YMKCOZUM; };
+    // The order as table positions, so that each row keeps its own stock flag (and a place in the grid
+    // can be found again) whatever codes the rows share.
+    QList<int> order(m.AYMGIR.size());
+    std::iota(order.begin(), order.end(), 0);
     if (key)
-        std::stable_sort(m.AYMGIR.begin(), m.AYMGIR.end(),
-                         [key](const YMGIRROW& x, const YMGIRROW& y) { return sortValue(key(x)) > sortValue(key(y)); });
+        std::stable_sort(order.begin(), order.end(), [&m, key](int x, int y) {
+            return sortValue(key(m.AYMGIR[x])) > sortValue(key(m.AYMGIR[y]));
+        });
+    QList<YMGIRROW> sorted;
+    sorted.reserve(order.size());
     m.AYMSTOKVIEW.clear();
-    for (const YMGIRROW& row : m.AYMGIR) {
-        const int p = codes_.indexOf(row.YMKOD);
-        m.AYMSTOKVIEW.append(p >= 0 ? m.AYMSTOK.value(p, true) : true);
+    for (const int p : order) {
+        sorted.append(m.AYMGIR[p]);
+        m.AYMSTOKVIEW.append(m.AYMSTOK.value(p, true));
     }
+    m.AYMGIR = std::move(sorted);
+    displayOrder_ = std::move(order);
+}
+
+void FeedstuffGrid::goToPlace(const Place& place) {
+    ArrayServer* s = grid_->server();
+    if (!s || place.position < 0) return;
+    int record = 0;
+    if (options_.keepTableOrder)
+        record = place.position + 1;
+    else if (displayOrder_.size() == s->recCount())
+        record = int(displayOrder_.indexOf(place.position)) + 1;
+    if (record < 1 || record > s->recCount()) return;
+    s->goTo(record);
+    if (place.column > 0) grid_->setCurrentColumnNo(place.column);
+    grid_->refresh();
 }
 
 bool FeedstuffGrid::build(bool keepOrder) {
@@ -356,8 +380,10 @@ void FeedstuffGrid::MATYAZVDCLOSE() {
 void FeedstuffGrid::PBSIL() {
     ArrayServer* s = grid_->server();
     if (!s || s->recCount() == 0 || s->eof()) return;
+    // The question names the feedstuff it deletes.
+    const QString name = s->fieldGet(QStringLiteral("YMNAME")).toString().trimmed();
     if (platform::MessageService::current().show({owner_.gridWindow(), QStringLiteral("Uyarı..."),
-                                                  QStringLiteral("Seçili Yem Maddesi Siliniyor!"),
+                                                  QStringLiteral("Seçili Yem Maddesi Siliniyor!\r\n") + name,
                                                   platform::mb::YesNo | platform::mb::IconQuestion}) !=
         platform::mb::IdYes)
         return;

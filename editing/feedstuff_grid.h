@@ -76,8 +76,19 @@ public:
     bool build(bool keepOrder);
     // Kept copy and code list from AYMGIR.
     void YMGIRYED();
-    // AYMGIR in display order (by solution, else by saved solution), AYMSTOKVIEW rebuilt.
+    // AYMGIR in display order (by solution, else by saved solution), AYMSTOKVIEW rebuilt. AYMGIR is to
+    // stand in table order when it is called (as YMGIRYED took it).
     void SORTYMGIR();
+
+    // Where the user works in the grid: the feedstuff of the current row (its table position) and the
+    // current column.
+    struct Place {
+        int position = -1;
+        int column = 0;
+    };
+    Place place() const { return {currentMatrixColumn(), grid_->currentColumnNo()}; }
+    // Back to the row of that feedstuff and to that column, after a build that sorted the rows anew.
+    void goToPlace(const Place& place);
 
     bool CELLEDIT(platform::GridCellEdit& edit);
     void EDITCHANGE(platform::GridEditChange& change);
@@ -127,6 +138,8 @@ private:
     FeedstuffGridOwner& owner_;
     QList<YMGIRROW> rowCopy_;
     QList<int> codes_;
+    // The table position of each grid record as the last SORTYMGIR ordered them.
+    QList<int> displayOrder_;
     bool typingGuard_ = true;
     QString unitText_;
     Options options_;

@@ -74,7 +74,10 @@ void BYM_GIR_WIN::SONKONT() {
 }
 
 void BYM_GIR_WIN::afterSolve() {
+    // The rows are sorted by the new solution: the user stays on the feedstuff and column they were on.
+    const FeedstuffGrid::Place place = rows_.place();
     rows_.YMGIRYED();
     rows_.SORTYMGIR();
     POSTINIT(true);
+    rows_.goToPlace(place);
 }

@@ -274,7 +274,8 @@ void NutrientGrid::PBSIL() {
         UYARI(owner_.gridWindow(), QStringLiteral("Uyarı..."), name + QStringLiteral(" rezerve değişken. Silmeye çalışmayınız!"));
         return;
     }
-    if (!askYesNo(owner_.gridWindow(), QStringLiteral("Seçili besin maddesi siliniyor!"))) return;
+    // The question names the row it deletes.
+    if (!askYesNo(owner_.gridWindow(), QStringLiteral("Seçili besin maddesi siliniyor!\r\n") + name)) return;
     changingRows([&] {
         NutrientRows r = rows();
         if (!r.deleteRecord(rec)) return rec;

@@ -264,9 +264,12 @@ void SPLIT_SCREEN_WIND::ADDSOLUTION() {
 
 void SPLIT_SCREEN_WIND::afterSolve() {
     if (!ymPane_) return;
+    // The feedstuff rows are sorted by the new solution: the pane stays on its feedstuff and column.
+    const FeedstuffGrid::Place place = ymPane_->place();
     ymPane_->YMGIRYED();
     ymPane_->SORTYMGIR();
     ymPane_->POSTINIT(true);
+    ymPane_->goToPlace(place);
 }
 
 void SPLIT_SCREEN_WIND::modelDialogBegins() { SONKONT2(); }

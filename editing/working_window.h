@@ -41,6 +41,8 @@ public:
     void POSTINIT(bool keepOrder = false);
     void YMGIRYED() { rows_.YMGIRYED(); }
     void SORTYMGIR() { rows_.SORTYMGIR(); }
+    FeedstuffGrid::Place place() const { return rows_.place(); }
+    void goToPlace(const FeedstuffGrid::Place& place) { rows_.goToPlace(place); }
     QList<YMGIRROW> GETYMGIRYED() const { return rows_.keptCopy(); }
     QList<int> AYMKODLAR() const { return rows_.codeList(); }
     SUB_YM_BBROWSER* BROWSER1() const;

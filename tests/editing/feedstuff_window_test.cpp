@@ -287,7 +287,7 @@ TEST_F(EditingFeedstuffWindow, DeletingFindsTheColumnByCode) {
     messages.answer(platform::mb::IdNo);
     choose(editingmenu::kYmDelete);
     EXPECT_EQ(server()->recCount(), 4) << "No deletes nothing";
-    ASSERT_EQ(messages.shown.value(0).text, QStringLiteral("Seçili Yem Maddesi Siliniyor!"));
+    ASSERT_EQ(messages.shown.value(0).text, QStringLiteral("Seçili Yem Maddesi Siliniyor!\r\nArpa"));
 
     messages.answer(platform::mb::IdYes);
     choose(editingmenu::kYmDelete);
