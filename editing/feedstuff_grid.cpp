@@ -267,7 +267,7 @@ bool FeedstuffGrid::CELLEDIT(platform::GridCellEdit& edit) {
     if (edit.mode == platform::GridCellEdit::BeforeStart) return inStockView(model_, edit.recNo);
     if (edit.mode == platform::GridCellEdit::AfterStore) {
         s->commit();
-        if (edit.column >= ColPrice && edit.column <= ColUpper) owner_.BASDURUM();
+        if (edit.column >= ColPrice && edit.column <= ColUpper) owner_.dataEdited();
         return true;
     }
     if (edit.mode != platform::GridCellEdit::BeforeStore || !edit.valueChanged()) return true;
@@ -309,14 +309,14 @@ void FeedstuffGrid::CUT() {
     if (!(editinggrid::copyCell(grid_, clipboardField()) && editinggrid::putCell(grid_, clipboardField(), B11()))) return;
     owner_.GIRDEG(true);
     grid_->refresh();
-    owner_.BASDURUM();
+    owner_.dataEdited();
 }
 
 void FeedstuffGrid::FDELETE() {
     if (!editinggrid::putCell(grid_, clipboardField(), B11())) return;
     owner_.GIRDEG(true);
     grid_->refresh();
-    owner_.BASDURUM();
+    owner_.dataEdited();
 }
 
 void FeedstuffGrid::PASTE() {
@@ -332,7 +332,7 @@ void FeedstuffGrid::PASTE() {
     editinggrid::putCell(grid_, clipboardField(), *c);
     owner_.GIRDEG(true);
     grid_->refresh();
-    owner_.BASDURUM();
+    owner_.dataEdited();
 }
 
 // ---- feedstuffs -----------------------------------------------------------------------------------
@@ -401,7 +401,7 @@ void FeedstuffGrid::PBSIL() {
         DEL_ACYMGIR_SAT(n, rec);
         MATYAZVDCLOSE();
         owner_.GIRDEG(true);
-        owner_.BASDURUM();
+        owner_.dataEdited();
         s->goTo(std::min(rec, s->lastRec()));
     }
     s->resumeNotifications();
@@ -444,7 +444,7 @@ void FeedstuffGrid::appendAddedFeedstuffs() {
     if (taken > first) {
         m.LYMSTOKDEG = true;
         owner_.GIRDEG(true);
-        owner_.BASDURUM();  // the last solution did not have them
+        owner_.dataEdited();  // the last solution did not have them
         owner_.MI_ENADISABLE();
     }
     s->resumeNotifications();
@@ -467,7 +467,7 @@ void FeedstuffGrid::YMSTOKKONT() {
         model_.AYMSTOK[index] = view[index];
     model_.LYMSTOKDEG = true;
     owner_.GIRDEG(true);
-    owner_.BASDURUM();  // a feedstuff out of stock (or back) changes what a solve may use
+    owner_.dataEdited();  // a feedstuff out of stock (or back) changes what a solve may use
     grid_->refresh();
 }
 
@@ -508,18 +508,12 @@ QList<YMGIRROW> FeedstuffGrid::gridRows() const {
     return out;
 }
 
-bool FeedstuffGrid::writeBack() {
-    ArrayServer* s = grid_->server();
-    ProblemModel& m = model_;
-    // What the model holds in table order: the kept copy follows every row the grid adds or deletes.
-    const QList<YMGIRROW> before = rowCopy_;
-    const QList<bool> stockBefore = m.AYMSTOK;
-    const auto changed = [&] { return !sameTableRows(m.AYMGIR, before) || m.AYMSTOK != stockBefore; };
+void FeedstuffGrid::putRowsInto(ProblemModel& m) const {
     if (options_.keepTableOrder) {
         m.AYMGIR = gridRows();
-        YMGIRYED();
-        return changed();
+        return;
     }
+    const ArrayServer* s = grid_->server();
     const QList<ArrayServer::Row> rows = s ? s->rows() : QList<ArrayServer::Row>{};
     for (int i = 0; i < rows.size(); ++i) {
         const YMGIRROW row = modelRow(rows.at(i));
@@ -528,6 +522,15 @@ bool FeedstuffGrid::writeBack() {
         m.AYMGIR[t] = row;
         if (t < m.AYMSTOK.size()) m.AYMSTOK[t] = m.AYMSTOKVIEW.value(i, true);
     }
+}
+
+bool FeedstuffGrid::writeBack() {
+    ProblemModel& m = model_;
+    // What the model holds in table order: the kept copy follows every row the grid adds or deletes.
+    const QList<YMGIRROW> before = rowCopy_;
+    const QList<bool> stockBefore = m.AYMSTOK;
+    const auto changed = [&] { return !sameTableRows(m.AYMGIR, before) || m.AYMSTOK != stockBefore; };
+    putRowsInto(m);
     // The rows are in table order again: the kept copy follows, so that a later restore from it never
     // brings back rows older than this write-back.
     YMGIRYED();

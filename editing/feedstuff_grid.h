@@ -28,6 +28,9 @@ public:
     virtual QWidget* gridWindow() = 0;
     // The status button back to "Çözüm yapılmadı".
     virtual void BASDURUM() = 0;
+    // After the grid's data changed (a cell, a row, a stock flag): the status button follows them. The
+    // default turns it back to "Çözüm yapılmadı".
+    virtual void dataEdited() { BASDURUM(); }
     // The host's menu state (recomputes LDATAOK).
     virtual void MI_ENADISABLE() = 0;
 };
@@ -118,6 +121,9 @@ public:
     // table order (the kept copy), cell by cell as sameCellEntry compares them: a write-back of rows
     // as they stand changes nothing.
     bool writeBack();
+    // The grid's rows and displayed stock flags put into `m` as the write-back puts them into the
+    // working problem (for what a solve would read now, without committing).
+    void putRowsInto(ProblemModel& m) const;
 
     QList<int> codeList() const { return codes_; }
     // The matrix column (0-based) of the grid's current row, found through its code (names may repeat

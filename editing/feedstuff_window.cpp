@@ -39,6 +39,12 @@ void BYM_GIR_WIN::YEMMADEKLE() {
     if (dialog.NRESULT == 1) rows_.appendAddedFeedstuffs();
 }
 
+void BYM_GIR_WIN::dataEdited() {
+    ProblemModel pending = workingProblem();
+    rows_.putRowsInto(pending);
+    showSolveStateOf(pending);
+}
+
 // ---- commit ---------------------------------------------------------------------------------------
 
 bool BYM_GIR_WIN::commitRows() {

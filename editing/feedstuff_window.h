@@ -45,6 +45,7 @@ public:
     void GIRDEG(bool value) override { EditingFrame::GIRDEG(value); }
     QWidget* gridWindow() override { return this; }
     void BASDURUM() override { EditingFrame::BASDURUM(); }
+    void dataEdited() override;
     void MI_ENADISABLE() override { host().MI_ENADISABLE(); }
 
 public slots:

@@ -171,7 +171,7 @@ bool NutrientGrid::CELLEDIT(platform::GridCellEdit& edit) {
     if (!s) return true;
     if (edit.mode == platform::GridCellEdit::AfterStore) {
         s->commit();
-        if (editableColumn(edit.column)) owner_.BASDURUM();
+        if (editableColumn(edit.column)) owner_.dataEdited();
         return true;
     }
     if (edit.mode != platform::GridCellEdit::BeforeStore || !edit.valueChanged()) return true;
@@ -210,7 +210,7 @@ void NutrientGrid::CUT() {
     if (!(editinggrid::copyCell(grid_, clipboardField()) && editinggrid::putCell(grid_, clipboardField(), B11()))) return;
     owner_.GIRDEG(true);
     grid_->refresh();
-    owner_.BASDURUM();
+    owner_.dataEdited();
 }
 
 void NutrientGrid::FDELETE() {
@@ -220,7 +220,7 @@ void NutrientGrid::FDELETE() {
     if (!editinggrid::putCell(grid_, clipboardField(), B11())) return;
     owner_.GIRDEG(true);
     grid_->refresh();
-    owner_.BASDURUM();
+    owner_.dataEdited();
 }
 
 void NutrientGrid::PASTE() {
@@ -238,7 +238,7 @@ void NutrientGrid::PASTE() {
     editinggrid::putCell(grid_, clipboardField(), *c);
     owner_.GIRDEG(true);
     grid_->refresh();
-    owner_.BASDURUM();
+    owner_.dataEdited();
 }
 
 // ---- rows -----------------------------------------------------------------------------------------
@@ -282,7 +282,7 @@ void NutrientGrid::PBSIL() {
         if (code <= 100 || rules_.ratiosOfEveryRow) r.DELLORANASWELL(name);
         MATYAZVDCLOSE();
         rowsChanged();
-        owner_.BASDURUM();
+        owner_.dataEdited();
         return rec;
     });
 }
@@ -295,7 +295,7 @@ void NutrientGrid::SINBMSIL() {
     changingRows([&] {
         rows().deleteUnlimited();
         rowsChanged();
-        owner_.BASDURUM();
+        owner_.dataEdited();
         MATYAZVDCLOSE();
         return rec;
     });
@@ -335,7 +335,7 @@ void NutrientGrid::GRPKOMEKLE() {
     changingRows([&] {
         if (ADDGKTOMATRIX(dialog->SGK_NAME(), dialog->ADATA())) {
             rowsChanged();
-            owner_.BASDURUM();
+            owner_.dataEdited();
         }
         return 0;
     });
@@ -376,7 +376,7 @@ void NutrientGrid::GRPKOMDEG() {
         m.LBMDEG = true;
         DEGGKTOMATRIX(n, dialog->ADATA());
         rowsChanged();
-        owner_.BASDURUM();
+        owner_.dataEdited();
         return n;
     });
 }
@@ -444,6 +444,10 @@ void NutrientGrid::TRICKSERVER() {
         s->skip(0);
         s->notify(10);
     }
+}
+
+void NutrientGrid::putRowsInto(ProblemModel& m) const {
+    if (grid_->server()) m.ABMGIR = NutrientRows::modelRows(*grid_->server());
 }
 
 bool NutrientGrid::writeBack() {

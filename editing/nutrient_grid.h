@@ -35,6 +35,9 @@ public:
     virtual QWidget* gridWindow() = 0;
     // The status button back to "Çözüm yapılmadı".
     virtual void BASDURUM() = 0;
+    // After the grid's data changed (a cell, a row): the status button follows them. The default turns it
+    // back to "Çözüm yapılmadı".
+    virtual void dataEdited() { BASDURUM(); }
     // The host's menu state (recomputes LDATAOK).
     virtual void MI_ENADISABLE() = 0;
     // A note in the host's status bar.
@@ -133,6 +136,8 @@ public:
     void TRICKSERVER();
     // The grid's rows into ABMGIR; true when that changed it (rows stored as they stand change nothing).
     bool writeBack();
+    // The grid's rows put into `m` as the write-back puts them into the working problem.
+    void putRowsInto(ProblemModel& m) const;
 
     // Whether the row's lists are in step with the grid (checked after every command in debug builds).
     bool rowsAligned(QString* why = nullptr) const;

@@ -60,6 +60,12 @@ void BBM_GIR_WIN::BESMADEKLE() {
                 QStringLiteral("Besin maddeleri tabloya eklenemedi! Eklenemeyen besin maddeleri çıkarıldı."));
 }
 
+void BBM_GIR_WIN::dataEdited() {
+    ProblemModel pending = workingProblem();
+    rows_.putRowsInto(pending);
+    showSolveStateOf(pending);
+}
+
 // ---- commit ---------------------------------------------------------------------------------------
 
 bool BBM_GIR_WIN::commitRows() {

@@ -46,6 +46,7 @@ public:
     void GIRDEG(bool value) override { EditingFrame::GIRDEG(value); }
     QWidget* gridWindow() override { return this; }
     void BASDURUM() override { EditingFrame::BASDURUM(); }
+    void dataEdited() override;
     void MI_ENADISABLE() override { host().MI_ENADISABLE(); }
     void statusNote(const QString& text) override { host().statusMessage(text); }
 

@@ -44,6 +44,8 @@ void SUB_FORM1::GIRDEG(bool value) { owner_.YMGDEG(value); }
 
 void SUB_FORM1::BASDURUM() { owner_.BASDURUM(); }
 
+void SUB_FORM1::dataEdited() { owner_.dataEdited(); }
+
 void SUB_FORM1::MI_ENADISABLE() { owner_.host().MI_ENADISABLE(); }
 
 bool SUB_FORM1::SONKONT2() {
@@ -104,6 +106,8 @@ bool SUB_FORM2::ISACTIVE() const { return rows_.grid()->isActive(); }
 void SUB_FORM2::GIRDEG(bool value) { owner_.BMGDEG(value); }
 
 void SUB_FORM2::BASDURUM() { owner_.BASDURUM(); }
+
+void SUB_FORM2::dataEdited() { owner_.dataEdited(); }
 
 void SUB_FORM2::MI_ENADISABLE() { owner_.host().MI_ENADISABLE(); }
 
@@ -270,6 +274,13 @@ void SPLIT_SCREEN_WIND::afterSolve() {
     ymPane_->SORTYMGIR();
     ymPane_->POSTINIT(true);
     ymPane_->goToPlace(place);
+}
+
+void SPLIT_SCREEN_WIND::dataEdited() {
+    ProblemModel pending = workingProblem();
+    if (ymPane_) ymPane_->rows().putRowsInto(pending);
+    if (bmPane_) bmPane_->putRowsInto(pending);
+    showSolveStateOf(pending);
 }
 
 void SPLIT_SCREEN_WIND::modelDialogBegins() { SONKONT2(); }

@@ -54,6 +54,7 @@ public:
     void GIRDEG(bool value) override;
     QWidget* gridWindow() override { return this; }
     void BASDURUM() override;
+    void dataEdited() override;
     void MI_ENADISABLE() override;
 
 public slots:
@@ -90,11 +91,14 @@ public:
     bool rowsAligned(QString* why = nullptr) const { return rows_.rowsAligned(why); }
     // The last solve's results into the grid; with `activePane` 2 the grid takes the focus.
     void ADDSOLUTION(int activePane);
+    // The grid's rows into `m` as the write-back puts them (see NutrientGrid::putRowsInto).
+    void putRowsInto(ProblemModel& m) const { rows_.putRowsInto(m); }
 
     // GIRDEGOwner, NutrientGridOwner
     void GIRDEG(bool value) override;
     QWidget* gridWindow() override { return this; }
     void BASDURUM() override;
+    void dataEdited() override;
     void MI_ENADISABLE() override;
     void statusNote(const QString& text) override;
     // The feedstuff pane's code list: that pane holds AYMGIR in its display order.
@@ -153,6 +157,9 @@ public:
     bool edited() const override { return ymgdeg_ || bmgdeg_; }
     // The pane that was active at the last solve request: 1 feedstuffs, 2 nutrients, 0 none yet.
     int AKTIFPANE() const { return aktifPane_; }
+
+    // After a pane's data changed: the status button follows the rows of both panes.
+    virtual void dataEdited();
 
     // A pane is about to run a dialog that changes the model: both panes are written back first.
     virtual void modelDialogBegins();

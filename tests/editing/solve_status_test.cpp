@@ -113,6 +113,29 @@ TEST_F(EditingSolveStatus, EveryChangeThatMakesTheSolutionStaleTurnsTheButton) {
          }, false},
         {"a price", [](EditingSolveStatus& t, BYM_GIR_WIN* w) { t.type(w->BROWSER(), FeedstuffGrid::ColPrice, 1, "99"); }, true},
         {"an upper limit", [](EditingSolveStatus& t, BYM_GIR_WIN* w) { t.type(w->BROWSER(), FeedstuffGrid::ColUpper, 1, "5"); }, true},
+        {"a price changed and typed back", [](EditingSolveStatus& t, BYM_GIR_WIN* w) {
+             const QString price = w->BROWSER()->server()->value(1, QStringLiteral("YMPRICE")).toString().trimmed();
+             t.type(w->BROWSER(), FeedstuffGrid::ColPrice, 1, "99");
+             ASSERT_EQ(w->PBDURUM()->toolTip(), kNotSolved);
+             t.type(w->BROWSER(), FeedstuffGrid::ColPrice, 1, price);
+         }, false},
+        {"an upper limit changed and typed back", [](EditingSolveStatus& t, BYM_GIR_WIN* w) {
+             platform::ArrayServer* s = w->BROWSER()->server();
+             int row = 0;
+             for (int r = 1; r <= s->recCount() && row == 0; ++r)
+                 if (!s->value(r, QStringLiteral("YMULIMIT")).toString().trimmed().isEmpty()) row = r;
+             ASSERT_GT(row, 0);
+             const QString limit = s->value(row, QStringLiteral("YMULIMIT")).toString().trimmed();
+             t.type(w->BROWSER(), FeedstuffGrid::ColUpper, row, "1");
+             ASSERT_EQ(w->PBDURUM()->toolTip(), kNotSolved);
+             t.type(w->BROWSER(), FeedstuffGrid::ColUpper, row, limit);
+         }, false},
+        {"a feedstuff out of stock and back", [](EditingSolveStatus&, BYM_GIR_WIN* w) {
+             clickCell(w->BROWSER(), FeedstuffGrid::ColPrice, 1);
+             ASSERT_TRUE(w->menu()->chooseCommand(editingmenu::kYmStock));
+             ASSERT_EQ(w->PBDURUM()->toolTip(), kNotSolved);
+             ASSERT_TRUE(w->menu()->chooseCommand(editingmenu::kYmStock));
+         }, false},
         {"a feedstuff added", [](EditingSolveStatus&, BYM_GIR_WIN* w) {
              testsupport::ModalSteps steps({[](QWidget* d) {
                  auto* dialog = qobject_cast<DATADLGSENSITIVESEARCH*>(d);
@@ -179,6 +202,41 @@ TEST_F(EditingSolveStatus, ChangesInTheOtherWindowsReachTheFeedstuffWindow) {
         BYM_GIR_WIN* again = open<BYM_GIR_WIN>();
         EXPECT_EQ(again->PBDURUM()->toolTip(), kNotSolved);
         close(again, editingmenu::kYmClose);
+    }
+}
+
+// A limit changed in the nutrient window, or in either pane of the working window, and typed back to
+// its solved value shows the solution again at once.
+TEST_F(EditingSolveStatus, AValueTypedBackShowsTheSolutionAgain) {
+    const int row = plainNutrientRow();
+    ASSERT_GT(row, 0);
+    const QString limit = problemModel().ABMGIR[row - 1].BMLLIMIT.trimmed();
+    ASSERT_FALSE(limit.isEmpty());
+    {
+        BBM_GIR_WIN* w = open<BBM_GIR_WIN>();
+        ASSERT_TRUE(w->menu()->chooseCommand(editingmenu::kBmSolve));
+        ASSERT_EQ(w->PBDURUM()->toolTip(), kSolved);
+        type(w->BROWSER(), NutrientRows::ColLower, row, "0.5");
+        EXPECT_EQ(w->PBDURUM()->toolTip(), kNotSolved);
+        type(w->BROWSER(), NutrientRows::ColLower, row, limit);
+        EXPECT_EQ(w->PBDURUM()->toolTip(), kSolved) << "the nutrient window";
+        close(w, editingmenu::kBmClose);
+    }
+    {
+        SPLIT_SCREEN_WIND* w = open<SPLIT_SCREEN_WIND>();
+        ASSERT_TRUE(w->menu()->chooseCommand(editingmenu::kWwSolve));
+        ASSERT_EQ(w->PBDURUM()->toolTip(), kSolved);
+        platform::DataGrid* feedstuffs = w->YMPANE()->BROWSER1();
+        platform::DataGrid* nutrients = w->BMPANE()->BROWSER2();
+        const QString price = feedstuffs->server()->value(1, QStringLiteral("YMPRICE")).toString().trimmed();
+        type(feedstuffs, FeedstuffGrid::ColPrice, 1, "99");
+        type(nutrients, NutrientRows::ColLower, row, "0.5");
+        EXPECT_EQ(w->PBDURUM()->toolTip(), kNotSolved);
+        type(feedstuffs, FeedstuffGrid::ColPrice, 1, price);
+        EXPECT_EQ(w->PBDURUM()->toolTip(), kNotSolved) << "the nutrient pane still differs";
+        type(nutrients, NutrientRows::ColLower, row, limit);
+        EXPECT_EQ(w->PBDURUM()->toolTip(), kSolved) << "the working window";
+        close(w, editingmenu::kWwClose);
     }
 }
 
