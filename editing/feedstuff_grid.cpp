@@ -401,7 +401,7 @@ void FeedstuffGrid::PBSIL() {
         DEL_ACYMGIR_SAT(n, rec);
         MATYAZVDCLOSE();
         owner_.GIRDEG(true);
-        owner_.dataEdited();
+        owner_.BASDURUM();
         s->goTo(std::min(rec, s->lastRec()));
     }
     s->resumeNotifications();
@@ -444,7 +444,7 @@ void FeedstuffGrid::appendAddedFeedstuffs() {
     if (taken > first) {
         m.LYMSTOKDEG = true;
         owner_.GIRDEG(true);
-        owner_.dataEdited();  // the last solution did not have them
+        owner_.BASDURUM();  // the last solution did not have them
         owner_.MI_ENADISABLE();
     }
     s->resumeNotifications();

@@ -28,8 +28,8 @@ public:
     virtual QWidget* gridWindow() = 0;
     // The status button back to "Çözüm yapılmadı".
     virtual void BASDURUM() = 0;
-    // After the grid's data changed (a cell, a row, a stock flag): the status button follows them. The
-    // default turns it back to "Çözüm yapılmadı".
+    // After a cell or a stock flag of the grid changed (rows added or deleted turn the status back with
+    // BASDURUM): the status button follows the data. The default turns it back to "Çözüm yapılmadı".
     virtual void dataEdited() { BASDURUM(); }
     // The host's menu state (recomputes LDATAOK).
     virtual void MI_ENADISABLE() = 0;

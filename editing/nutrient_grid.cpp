@@ -282,7 +282,7 @@ void NutrientGrid::PBSIL() {
         if (code <= 100 || rules_.ratiosOfEveryRow) r.DELLORANASWELL(name);
         MATYAZVDCLOSE();
         rowsChanged();
-        owner_.dataEdited();
+        owner_.BASDURUM();
         return rec;
     });
 }
@@ -295,7 +295,7 @@ void NutrientGrid::SINBMSIL() {
     changingRows([&] {
         rows().deleteUnlimited();
         rowsChanged();
-        owner_.dataEdited();
+        owner_.BASDURUM();
         MATYAZVDCLOSE();
         return rec;
     });
@@ -335,7 +335,7 @@ void NutrientGrid::GRPKOMEKLE() {
     changingRows([&] {
         if (ADDGKTOMATRIX(dialog->SGK_NAME(), dialog->ADATA())) {
             rowsChanged();
-            owner_.dataEdited();
+            owner_.BASDURUM();
         }
         return 0;
     });
@@ -376,7 +376,7 @@ void NutrientGrid::GRPKOMDEG() {
         m.LBMDEG = true;
         DEGGKTOMATRIX(n, dialog->ADATA());
         rowsChanged();
-        owner_.dataEdited();
+        owner_.BASDURUM();
         return n;
     });
 }
