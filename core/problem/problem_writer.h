@@ -4,11 +4,11 @@
 //
 //   LYMDEG or LYMSTOKDEG   -> YMKAYDI      feedstuff fields (records 1..n, surplus records blanked)
 //   LBMDEG                 -> BMKAYDI      nutrient fields (records 1..m, surplus records blanked)
+//   LMATDEG or LPARMCHANGED-> MATRIXKAYDI  matrix rows, marker record, parameter record, surplus emptied
 //
 // A surplus record's code becomes 0 where a feedstuff or nutrient row left one; a code field that never
 // held one (blank, in a record appended for the other list or for the marker and parameter records)
 // stays blank, so that a file written again as it was read keeps its bytes.
-//   LMATDEG or LPARMCHANGED-> MATRIXKAYDI  matrix rows, marker record, parameter record, surplus emptied
 //
 // The saved-solution fields receive the current solution; before the first solve of the problem
 // (NSOLVES 0) there is none, and the saved solution the model holds is written back instead, so that
