@@ -138,6 +138,21 @@ void FeedstuffGrid::SORTYMGIR() {
     }
     m.AYMGIR = std::move(sorted);
     displayOrder_ = std::move(order);
+    tableOrder_ = false;
+}
+
+int FeedstuffGrid::positionOf(int recNo) const {
+    const ArrayServer* s = grid_->server();
+    if (!s || recNo < 1 || recNo > s->recCount()) return -1;
+    if (options_.keepTableOrder) return recNo - 1;
+    if (displayOrder_.size() == s->recCount()) return displayOrder_.at(recNo - 1);
+    // Without the order of a sort: the first feedstuff of the record's code.
+    return int(codes_.indexOf(s->value(recNo, QStringLiteral("YMKOD")).toInt()));
+}
+
+void FeedstuffGrid::restoreTableOrder() {
+    model_.AYMGIR = rowCopy_;
+    tableOrder_ = true;
 }
 
 void FeedstuffGrid::goToPlace(const Place& place) {
@@ -358,13 +373,21 @@ void FeedstuffGrid::DEL_ACYMGIR_SAT(int position, int recNo) {
         m.LYMSTOKDEG = true;
         return;
     }
-    const int code = codes_.value(position);
-    m.AYMGIR.removeIf([code](const YMGIRROW& r) { return r.YMKOD == code; });
-    rowCopy_.removeIf([code](const YMGIRROW& r) { return r.YMKOD == code; });
+    // The feedstuff's own row, by its place (other rows may share its code): at its table position when
+    // AYMGIR stands in table order, else at its grid row.
+    const int shown = recNo - 1;
+    const int inModel = tableOrder_ ? position : shown;
+    if (inModel >= 0 && inModel < m.AYMGIR.size()) m.AYMGIR.removeAt(inModel);
+    if (position < rowCopy_.size()) rowCopy_.removeAt(position);
     if (position < m.AYMNAMES.size()) m.AYMNAMES.removeAt(position);
     if (position < m.AYMSTOK.size()) m.AYMSTOK.removeAt(position);
-    codes_.removeAt(position);
-    if (recNo >= 1 && recNo <= m.AYMSTOKVIEW.size()) m.AYMSTOKVIEW.removeAt(recNo - 1);
+    if (position < codes_.size()) codes_.removeAt(position);
+    if (shown >= 0 && shown < m.AYMSTOKVIEW.size()) m.AYMSTOKVIEW.removeAt(shown);
+    if (shown >= 0 && shown < displayOrder_.size()) {
+        displayOrder_.removeAt(shown);
+        for (int& p : displayOrder_)
+            if (p > position) --p;
+    }
     m.LYMSTOKDEG = true;
 }
 
@@ -430,6 +453,7 @@ void FeedstuffGrid::appendAddedFeedstuffs() {
         m.AYMSTOKVIEW.append(true);
         codes_.append(m.AYMGIR.at(i).YMKOD);
         rowCopy_.append(m.AYMGIR.at(i));
+        displayOrder_.append(int(codes_.size()) - 1);
         ++taken;
     }
     const bool failed = taken < m.AYMGIR.size();
@@ -475,9 +499,8 @@ int FeedstuffGrid::currentMatrixColumn() const {
     const ArrayServer* s = grid_->server();
     if (!s || s->eof()) return -1;
     if (options_.keepTableOrder) return s->recNo() - 1 < model_.AYMGIR.size() ? s->recNo() - 1 : -1;
-    const int code = s->fieldGet(QStringLiteral("YMKOD")).toInt();
-    const int own = s->recNo() - 1;
-    return own >= 0 && own < codes_.size() && codes_.at(own) == code ? own : int(codes_.indexOf(code));
+    const int position = positionOf(s->recNo());
+    return position < codes_.size() ? position : -1;
 }
 
 void FeedstuffGrid::YMBMMUHTGOR() {
@@ -517,7 +540,7 @@ void FeedstuffGrid::putRowsInto(ProblemModel& m) const {
     const QList<ArrayServer::Row> rows = s ? s->rows() : QList<ArrayServer::Row>{};
     for (int i = 0; i < rows.size(); ++i) {
         const YMGIRROW row = modelRow(rows.at(i));
-        const int t = codes_.indexOf(row.YMKOD);
+        const int t = positionOf(i + 1);
         if (t < 0 || t >= m.AYMGIR.size()) continue;
         m.AYMGIR[t] = row;
         if (t < m.AYMSTOK.size()) m.AYMSTOK[t] = m.AYMSTOKVIEW.value(i, true);
@@ -531,6 +554,7 @@ bool FeedstuffGrid::writeBack() {
     const QList<bool> stockBefore = m.AYMSTOK;
     const auto changed = [&] { return !sameTableRows(m.AYMGIR, before) || m.AYMSTOK != stockBefore; };
     putRowsInto(m);
+    tableOrder_ = true;
     // The rows are in table order again: the kept copy follows, so that a later restore from it never
     // brings back rows older than this write-back.
     YMGIRYED();

@@ -131,6 +131,8 @@ public:
     int currentMatrixColumn() const;
     // AYMGIR as it stood before the display sort, kept current by every write-back.
     QList<YMGIRROW> keptCopy() const { return rowCopy_; }
+    // AYMGIR back to the kept copy, in table order (a commit of a grid that was not edited).
+    void restoreTableOrder();
 
 private:
     void buildColumns();
@@ -144,8 +146,14 @@ private:
     FeedstuffGridOwner& owner_;
     QList<YMGIRROW> rowCopy_;
     QList<int> codes_;
-    // The table position of each grid record as the last SORTYMGIR ordered them.
+    // The table position of each grid record (from SORTYMGIR, kept in step with the rows the grid
+    // deletes and adds): rows that share a code (0 for feedstuffs the reference matrix does not know) are
+    // told apart by it.
     QList<int> displayOrder_;
+    // Whether AYMGIR stands in table order (after a write-back) rather than in the grid's order.
+    bool tableOrder_ = true;
+    // The table position of a grid record (1-based); -1 when it has none.
+    int positionOf(int recNo) const;
     bool typingGuard_ = true;
     QString unitText_;
     Options options_;

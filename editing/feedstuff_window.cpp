@@ -50,7 +50,7 @@ void BYM_GIR_WIN::dataEdited() {
 bool BYM_GIR_WIN::commitRows() {
     ProblemModel& m = workingProblem();
     if (!edited()) {
-        m.AYMGIR = rows_.keptCopy();
+        rows_.restoreTableOrder();
         return false;
     }
     // The flush before the commit counts as an edit: whether the rows changed is what the write-back

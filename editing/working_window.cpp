@@ -226,7 +226,7 @@ void SPLIT_SCREEN_WIND::SONKONT2() {
         if (ymPane_->SONKONT2()) m.LYMDEG = true;
         ymgdeg_ = false;
     } else if (ymPane_) {
-        m.AYMGIR = ymPane_->GETYMGIRYED();
+        ymPane_->rows().restoreTableOrder();
     }
     if (bmgdeg_ && bmPane_) {
         if (bmPane_->SONKONT2()) m.LBMDEG = true;
@@ -242,7 +242,7 @@ void SPLIT_SCREEN_WIND::SONKONT() {
         if (ymPane_->CLOSE()) m.LYMDEG = true;
         ymgdeg_ = false;
     } else if (ymPane_) {
-        m.AYMGIR = ymPane_->GETYMGIRYED();
+        ymPane_->rows().restoreTableOrder();
     }
     if (bmgdeg_ && bmPane_) {
         if (bmPane_->CLOSE()) m.LBMDEG = true;
