@@ -3,7 +3,8 @@
 // name, price, fixed, lower and upper limit, an arrow telling on which limit the solution sits, and the
 // result columns of the last solve. It works on a copy of AYMGIR; while its window is open AYMGIR stands
 // sorted by solution (the grid's order), and the write-back puts every row back at its table position,
-// found by its code in the code list.
+// the place the grid keeps for each record (codes may repeat: every feedstuff the reference matrix does not
+// know has the code 0).
 //
 // The feedstuff window (BYM_GIR_WIN) and the feedstuff pane of the working window (SUB_FORM1) each own
 // one and forward their commands to it; the window that owns it answers through FeedstuffGridOwner.
@@ -114,7 +115,7 @@ public:
 
     // Flushes the grid: a pending cell edit goes into the server, then notification 10.
     void TRICKSERVER();
-    // Puts every grid row into AYMGIR at its code's position and the displayed stock
+    // Puts every grid row into AYMGIR at its table position and the displayed stock
     // flags into AYMSTOK, then retakes the kept copy and code list: AYMGIR is in table order afterwards.
     // In table order the rows are copied as they stand (the stock flags are AYMSTOK's already).
     // Answers whether the feedstuff table or the stock list now differ from what the model held in
