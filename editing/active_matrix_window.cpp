@@ -288,20 +288,22 @@ QList<quint32> BAMAT_GIR_WIN::askLinkedNutrients(const QStringList& candidates) 
 
 // ---- commit ---------------------------------------------------------------------------------------
 
-void BAMAT_GIR_WIN::copyGridToMatrix() {
+bool BAMAT_GIR_WIN::copyGridToMatrix() {
     QList<QStringList> matrix;
     for (const ArrayServer::Row& row : grid_->server()->rows()) {
         QStringList cells;
         for (const QVariant& cell : AKILL(AKILL(row, 1), 1)) cells.append(cell.toString());
         matrix.append(cells);
     }
+    if (sameTableRows(matrix, workingProblem().AMATRIS)) return false;
     workingProblem().AMATRIS = matrix;
+    return true;
 }
 
 void BAMAT_GIR_WIN::commitMatrix() {
     TRICKSERVER();
-    copyGridToMatrix();
-    workingProblem().LMATDEG = true;
+    // Cells stored as they stand (a value typed back) leave the matrix unchanged.
+    if (copyGridToMatrix()) workingProblem().LMATDEG = true;
     GIRDEG(false);
 }
 

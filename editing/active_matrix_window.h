@@ -100,8 +100,8 @@ protected:
     virtual QList<quint32> askLinkedNutrients(const QStringList& candidates);
     // Width of the name-and-unit field for the longest text it is to hold.
     virtual int nameFieldWidth(int /*longestText*/) const { return 25; }
-    // The grid's rows without their two label cells into AMATRIS.
-    void copyGridToMatrix();
+    // The grid's rows without their two label cells into AMATRIS; true when that changed it.
+    bool copyGridToMatrix();
 
     QString contextHelpTopic() const override { return QStringLiteral("Aktif Matris Yazımı"); }
     bool editableColumn(int column) const override;
@@ -112,7 +112,7 @@ private:
     int decimalsOf(int recNo) const;
     // The cell text a typed or pasted entry becomes in that row.
     QString cellEntry(const QString& text, int recNo) const;
-    // The pending edit, then copyGridToMatrix; LMATDEG set, the edited flag cleared.
+    // The pending edit, then copyGridToMatrix; LMATDEG set when the matrix changed, the edited flag cleared.
     void commitMatrix();
 
     AMAT_BBROWSER* grid_ = nullptr;

@@ -196,6 +196,14 @@ void EditingFrame::COZDURUM() {
 
 void EditingFrame::BASDURUM() { setStatus(SPOROLOG(), QStringLiteral("Çözüm yapılmadı")); }
 
+void EditingFrame::showSolveStateOf(const ProblemModel& pending) {
+    // Without the digest of the solved data there is nothing to compare with: the data changed.
+    if (pending.NSOLVES > 0 && !pending.solvedDataKey.isEmpty() && solveDataKey(pending) == pending.solvedDataKey)
+        COZDURUM();
+    else
+        BASDURUM();
+}
+
 void EditingFrame::MALIYETVEFARKLARI() {
     const ProblemModel& m = workingProblem();
     if (m.NPREVCOST != 0) previousCost_->setText(costText(m.NPREVCOST));

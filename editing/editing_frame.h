@@ -144,6 +144,10 @@ public:
     void COZDURUM();
     // Status button back to SPOROLOG "Çözüm yapılmadı".
     void BASDURUM();
+    // Status button for the data a solve would read now (`pending`: the working problem with the
+    // window's uncommitted rows in it): the last solve's state when they are the data it was found for
+    // (an edit typed back to the solved value), else "Çözüm yapılmadı".
+    void showSolveStateOf(const ProblemModel& pending);
     // Cost boxes from NCOST, NPREVCOST, NSAVEDCOST (a box whose value is 0 keeps its text).
     void MALIYETVEFARKLARI();
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <numeric>
 
 #include "core/gui/icons.h"
 #include "core/gui/menu_windows.h"
@@ -120,14 +121,52 @@ void FeedstuffGrid::SORTYMGIR() {
         key = [](const YMGIRROW& r) { return r.YMACOZUM; };
     else if (m.LYMSAVEDSOL)
         key = [](const YMGIRROW& r) { return r.YMKCOZUM; };
+    // The order as table positions, so that each row keeps its own stock flag (and a place in the grid
+    // can be found again) whatever codes the rows share.
+    QList<int> order(m.AYMGIR.size());
+    std::iota(order.begin(), order.end(), 0);
     if (key)
-        std::stable_sort(m.AYMGIR.begin(), m.AYMGIR.end(),
-                         [key](const YMGIRROW& x, const YMGIRROW& y) { return sortValue(key(x)) > sortValue(key(y)); });
+        std::stable_sort(order.begin(), order.end(), [&m, key](int x, int y) {
+            return sortValue(key(m.AYMGIR[x])) > sortValue(key(m.AYMGIR[y]));
+        });
+    QList<YMGIRROW> sorted;
+    sorted.reserve(order.size());
     m.AYMSTOKVIEW.clear();
-    for (const YMGIRROW& row : m.AYMGIR) {
-        const int p = codes_.indexOf(row.YMKOD);
-        m.AYMSTOKVIEW.append(p >= 0 ? m.AYMSTOK.value(p, true) : true);
+    for (const int p : order) {
+        sorted.append(m.AYMGIR[p]);
+        m.AYMSTOKVIEW.append(m.AYMSTOK.value(p, true));
     }
+    m.AYMGIR = std::move(sorted);
+    displayOrder_ = std::move(order);
+    tableOrder_ = false;
+}
+
+int FeedstuffGrid::positionOf(int recNo) const {
+    const ArrayServer* s = grid_->server();
+    if (!s || recNo < 1 || recNo > s->recCount()) return -1;
+    if (options_.keepTableOrder) return recNo - 1;
+    if (displayOrder_.size() == s->recCount()) return displayOrder_.at(recNo - 1);
+    // Without the order of a sort: the first feedstuff of the record's code.
+    return int(codes_.indexOf(s->value(recNo, QStringLiteral("YMKOD")).toInt()));
+}
+
+void FeedstuffGrid::restoreTableOrder() {
+    model_.AYMGIR = rowCopy_;
+    tableOrder_ = true;
+}
+
+void FeedstuffGrid::goToPlace(const Place& place) {
+    ArrayServer* s = grid_->server();
+    if (!s || place.position < 0) return;
+    int record = 0;
+    if (options_.keepTableOrder)
+        record = place.position + 1;
+    else if (displayOrder_.size() == s->recCount())
+        record = int(displayOrder_.indexOf(place.position)) + 1;
+    if (record < 1 || record > s->recCount()) return;
+    s->goTo(record);
+    if (place.column > 0) grid_->setCurrentColumnNo(place.column);
+    grid_->refresh();
 }
 
 bool FeedstuffGrid::build(bool keepOrder) {
@@ -243,7 +282,7 @@ bool FeedstuffGrid::CELLEDIT(platform::GridCellEdit& edit) {
     if (edit.mode == platform::GridCellEdit::BeforeStart) return inStockView(model_, edit.recNo);
     if (edit.mode == platform::GridCellEdit::AfterStore) {
         s->commit();
-        if (edit.column >= ColPrice && edit.column <= ColUpper) owner_.BASDURUM();
+        if (edit.column >= ColPrice && edit.column <= ColUpper) owner_.dataEdited();
         return true;
     }
     if (edit.mode != platform::GridCellEdit::BeforeStore || !edit.valueChanged()) return true;
@@ -285,14 +324,14 @@ void FeedstuffGrid::CUT() {
     if (!(editinggrid::copyCell(grid_, clipboardField()) && editinggrid::putCell(grid_, clipboardField(), B11()))) return;
     owner_.GIRDEG(true);
     grid_->refresh();
-    owner_.BASDURUM();
+    owner_.dataEdited();
 }
 
 void FeedstuffGrid::FDELETE() {
     if (!editinggrid::putCell(grid_, clipboardField(), B11())) return;
     owner_.GIRDEG(true);
     grid_->refresh();
-    owner_.BASDURUM();
+    owner_.dataEdited();
 }
 
 void FeedstuffGrid::PASTE() {
@@ -308,7 +347,7 @@ void FeedstuffGrid::PASTE() {
     editinggrid::putCell(grid_, clipboardField(), *c);
     owner_.GIRDEG(true);
     grid_->refresh();
-    owner_.BASDURUM();
+    owner_.dataEdited();
 }
 
 // ---- feedstuffs -----------------------------------------------------------------------------------
@@ -334,13 +373,21 @@ void FeedstuffGrid::DEL_ACYMGIR_SAT(int position, int recNo) {
         m.LYMSTOKDEG = true;
         return;
     }
-    const int code = codes_.value(position);
-    m.AYMGIR.removeIf([code](const YMGIRROW& r) { return r.YMKOD == code; });
-    rowCopy_.removeIf([code](const YMGIRROW& r) { return r.YMKOD == code; });
+    // The feedstuff's own row, by its place (other rows may share its code): at its table position when
+    // AYMGIR stands in table order, else at its grid row.
+    const int shown = recNo - 1;
+    const int inModel = tableOrder_ ? position : shown;
+    if (inModel >= 0 && inModel < m.AYMGIR.size()) m.AYMGIR.removeAt(inModel);
+    if (position < rowCopy_.size()) rowCopy_.removeAt(position);
     if (position < m.AYMNAMES.size()) m.AYMNAMES.removeAt(position);
     if (position < m.AYMSTOK.size()) m.AYMSTOK.removeAt(position);
-    codes_.removeAt(position);
-    if (recNo >= 1 && recNo <= m.AYMSTOKVIEW.size()) m.AYMSTOKVIEW.removeAt(recNo - 1);
+    if (position < codes_.size()) codes_.removeAt(position);
+    if (shown >= 0 && shown < m.AYMSTOKVIEW.size()) m.AYMSTOKVIEW.removeAt(shown);
+    if (shown >= 0 && shown < displayOrder_.size()) {
+        displayOrder_.removeAt(shown);
+        for (int& p : displayOrder_)
+            if (p > position) --p;
+    }
     m.LYMSTOKDEG = true;
 }
 
@@ -356,8 +403,10 @@ void FeedstuffGrid::MATYAZVDCLOSE() {
 void FeedstuffGrid::PBSIL() {
     ArrayServer* s = grid_->server();
     if (!s || s->recCount() == 0 || s->eof()) return;
+    // The question names the feedstuff it deletes.
+    const QString name = s->fieldGet(QStringLiteral("YMNAME")).toString().trimmed();
     if (platform::MessageService::current().show({owner_.gridWindow(), QStringLiteral("Uyarı..."),
-                                                  QStringLiteral("Seçili Yem Maddesi Siliniyor!"),
+                                                  QStringLiteral("Seçili Yem Maddesi Siliniyor!\r\n") + name,
                                                   platform::mb::YesNo | platform::mb::IconQuestion}) !=
         platform::mb::IdYes)
         return;
@@ -404,6 +453,7 @@ void FeedstuffGrid::appendAddedFeedstuffs() {
         m.AYMSTOKVIEW.append(true);
         codes_.append(m.AYMGIR.at(i).YMKOD);
         rowCopy_.append(m.AYMGIR.at(i));
+        displayOrder_.append(int(codes_.size()) - 1);
         ++taken;
     }
     const bool failed = taken < m.AYMGIR.size();
@@ -441,7 +491,7 @@ void FeedstuffGrid::YMSTOKKONT() {
         model_.AYMSTOK[index] = view[index];
     model_.LYMSTOKDEG = true;
     owner_.GIRDEG(true);
-    owner_.BASDURUM();  // a feedstuff out of stock (or back) changes what a solve may use
+    owner_.dataEdited();  // a feedstuff out of stock (or back) changes what a solve may use
     grid_->refresh();
 }
 
@@ -449,9 +499,8 @@ int FeedstuffGrid::currentMatrixColumn() const {
     const ArrayServer* s = grid_->server();
     if (!s || s->eof()) return -1;
     if (options_.keepTableOrder) return s->recNo() - 1 < model_.AYMGIR.size() ? s->recNo() - 1 : -1;
-    const int code = s->fieldGet(QStringLiteral("YMKOD")).toInt();
-    const int own = s->recNo() - 1;
-    return own >= 0 && own < codes_.size() && codes_.at(own) == code ? own : int(codes_.indexOf(code));
+    const int position = positionOf(s->recNo());
+    return position < codes_.size() ? position : -1;
 }
 
 void FeedstuffGrid::YMBMMUHTGOR() {
@@ -482,23 +531,32 @@ QList<YMGIRROW> FeedstuffGrid::gridRows() const {
     return out;
 }
 
-void FeedstuffGrid::writeBack() {
-    ArrayServer* s = grid_->server();
-    ProblemModel& m = model_;
+void FeedstuffGrid::putRowsInto(ProblemModel& m) const {
     if (options_.keepTableOrder) {
         m.AYMGIR = gridRows();
-        YMGIRYED();
         return;
     }
+    const ArrayServer* s = grid_->server();
     const QList<ArrayServer::Row> rows = s ? s->rows() : QList<ArrayServer::Row>{};
     for (int i = 0; i < rows.size(); ++i) {
         const YMGIRROW row = modelRow(rows.at(i));
-        const int t = codes_.indexOf(row.YMKOD);
+        const int t = positionOf(i + 1);
         if (t < 0 || t >= m.AYMGIR.size()) continue;
         m.AYMGIR[t] = row;
         if (t < m.AYMSTOK.size()) m.AYMSTOK[t] = m.AYMSTOKVIEW.value(i, true);
     }
+}
+
+bool FeedstuffGrid::writeBack() {
+    ProblemModel& m = model_;
+    // What the model holds in table order: the kept copy follows every row the grid adds or deletes.
+    const QList<YMGIRROW> before = rowCopy_;
+    const QList<bool> stockBefore = m.AYMSTOK;
+    const auto changed = [&] { return !sameTableRows(m.AYMGIR, before) || m.AYMSTOK != stockBefore; };
+    putRowsInto(m);
+    tableOrder_ = true;
     // The rows are in table order again: the kept copy follows, so that a later restore from it never
     // brings back rows older than this write-back.
     YMGIRYED();
+    return changed();
 }

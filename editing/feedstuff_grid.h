@@ -3,7 +3,8 @@
 // name, price, fixed, lower and upper limit, an arrow telling on which limit the solution sits, and the
 // result columns of the last solve. It works on a copy of AYMGIR; while its window is open AYMGIR stands
 // sorted by solution (the grid's order), and the write-back puts every row back at its table position,
-// found by its code in the code list.
+// the place the grid keeps for each record (codes may repeat: every feedstuff the reference matrix does not
+// know has the code 0).
 //
 // The feedstuff window (BYM_GIR_WIN) and the feedstuff pane of the working window (SUB_FORM1) each own
 // one and forward their commands to it; the window that owns it answers through FeedstuffGridOwner.
@@ -28,6 +29,9 @@ public:
     virtual QWidget* gridWindow() = 0;
     // The status button back to "Çözüm yapılmadı".
     virtual void BASDURUM() = 0;
+    // After a cell or a stock flag of the grid changed (rows added or deleted turn the status back with
+    // BASDURUM): the status button follows the data. The default turns it back to "Çözüm yapılmadı".
+    virtual void dataEdited() { BASDURUM(); }
     // The host's menu state (recomputes LDATAOK).
     virtual void MI_ENADISABLE() = 0;
 };
@@ -76,8 +80,19 @@ public:
     bool build(bool keepOrder);
     // Kept copy and code list from AYMGIR.
     void YMGIRYED();
-    // AYMGIR in display order (by solution, else by saved solution), AYMSTOKVIEW rebuilt.
+    // AYMGIR in display order (by solution, else by saved solution), AYMSTOKVIEW rebuilt. AYMGIR is to
+    // stand in table order when it is called (as YMGIRYED took it).
     void SORTYMGIR();
+
+    // Where the user works in the grid: the feedstuff of the current row (its table position) and the
+    // current column.
+    struct Place {
+        int position = -1;
+        int column = 0;
+    };
+    Place place() const { return {currentMatrixColumn(), grid_->currentColumnNo()}; }
+    // Back to the row of that feedstuff and to that column, after a build that sorted the rows anew.
+    void goToPlace(const Place& place);
 
     bool CELLEDIT(platform::GridCellEdit& edit);
     void EDITCHANGE(platform::GridEditChange& change);
@@ -100,10 +115,16 @@ public:
 
     // Flushes the grid: a pending cell edit goes into the server, then notification 10.
     void TRICKSERVER();
-    // Puts every grid row into AYMGIR at its code's position and the displayed stock
+    // Puts every grid row into AYMGIR at its table position and the displayed stock
     // flags into AYMSTOK, then retakes the kept copy and code list: AYMGIR is in table order afterwards.
     // In table order the rows are copied as they stand (the stock flags are AYMSTOK's already).
-    void writeBack();
+    // Answers whether the feedstuff table or the stock list now differ from what the model held in
+    // table order (the kept copy), cell by cell as sameCellEntry compares them: a write-back of rows
+    // as they stand changes nothing.
+    bool writeBack();
+    // The grid's rows and displayed stock flags put into `m` as the write-back puts them into the
+    // working problem (for what a solve would read now, without committing).
+    void putRowsInto(ProblemModel& m) const;
 
     QList<int> codeList() const { return codes_; }
     // The matrix column (0-based) of the grid's current row, found through its code (names may repeat
@@ -111,6 +132,8 @@ public:
     int currentMatrixColumn() const;
     // AYMGIR as it stood before the display sort, kept current by every write-back.
     QList<YMGIRROW> keptCopy() const { return rowCopy_; }
+    // AYMGIR back to the kept copy, in table order (a commit of a grid that was not edited).
+    void restoreTableOrder();
 
 private:
     void buildColumns();
@@ -124,6 +147,14 @@ private:
     FeedstuffGridOwner& owner_;
     QList<YMGIRROW> rowCopy_;
     QList<int> codes_;
+    // The table position of each grid record (from SORTYMGIR, kept in step with the rows the grid
+    // deletes and adds): rows that share a code (0 for feedstuffs the reference matrix does not know) are
+    // told apart by it.
+    QList<int> displayOrder_;
+    // Whether AYMGIR stands in table order (after a write-back) rather than in the grid's order.
+    bool tableOrder_ = true;
+    // The table position of a grid record (1-based); -1 when it has none.
+    int positionOf(int recNo) const;
     bool typingGuard_ = true;
     QString unitText_;
     Options options_;

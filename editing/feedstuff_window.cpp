@@ -39,17 +39,26 @@ void BYM_GIR_WIN::YEMMADEKLE() {
     if (dialog.NRESULT == 1) rows_.appendAddedFeedstuffs();
 }
 
+void BYM_GIR_WIN::dataEdited() {
+    ProblemModel pending = workingProblem();
+    rows_.putRowsInto(pending);
+    showSolveStateOf(pending);
+}
+
 // ---- commit ---------------------------------------------------------------------------------------
 
-void BYM_GIR_WIN::commitRows() {
+bool BYM_GIR_WIN::commitRows() {
     ProblemModel& m = workingProblem();
     if (!edited()) {
-        m.AYMGIR = rows_.keptCopy();
-        return;
+        rows_.restoreTableOrder();
+        return false;
     }
-    rows_.writeBack();
-    m.LYMDEG = true;
+    // The flush before the commit counts as an edit: whether the rows changed is what the write-back
+    // finds, and rows stored as they stand leave the table unchanged.
+    const bool changed = rows_.writeBack();
+    if (changed) m.LYMDEG = true;
     GIRDEG(false);
+    return changed;
 }
 
 void BYM_GIR_WIN::SONKONT2() {
@@ -59,10 +68,10 @@ void BYM_GIR_WIN::SONKONT2() {
 
 void BYM_GIR_WIN::SONKONT() {
     host().setShellCaption(host().CSHELLCAPTION);
+    // The user's edits and row commands, before the flush marks the window edited in any case.
+    const bool userEdited = edited();
     TRICKSERVER();
-    const bool wasEdited = edited();
-    commitRows();
-    if (wasEdited) {
+    if (commitRows() || userEdited) {
         workingProblem().LDATACHANGED = true;
         host().MI_ENADISABLE();
     }
@@ -71,7 +80,10 @@ void BYM_GIR_WIN::SONKONT() {
 }
 
 void BYM_GIR_WIN::afterSolve() {
+    // The rows are sorted by the new solution: the user stays on the feedstuff and column they were on.
+    const FeedstuffGrid::Place place = rows_.place();
     rows_.YMGIRYED();
     rows_.SORTYMGIR();
     POSTINIT(true);
+    rows_.goToPlace(place);
 }

@@ -45,6 +45,7 @@ public:
     void GIRDEG(bool value) override { EditingFrame::GIRDEG(value); }
     QWidget* gridWindow() override { return this; }
     void BASDURUM() override { EditingFrame::BASDURUM(); }
+    void dataEdited() override;
     void MI_ENADISABLE() override { host().MI_ENADISABLE(); }
 
 public slots:
@@ -71,7 +72,8 @@ protected:
     QString contextHelpTopic() const override { return QStringLiteral("Yem Maddesi Verileri"); }
 
 private:
-    void commitRows();
+    // The grid into AYMGIR and AYMSTOK; true when that changed them (LYMDEG is then set).
+    bool commitRows();
 
     FeedstuffGrid rows_;
 };

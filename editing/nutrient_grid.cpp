@@ -171,7 +171,7 @@ bool NutrientGrid::CELLEDIT(platform::GridCellEdit& edit) {
     if (!s) return true;
     if (edit.mode == platform::GridCellEdit::AfterStore) {
         s->commit();
-        if (editableColumn(edit.column)) owner_.BASDURUM();
+        if (editableColumn(edit.column)) owner_.dataEdited();
         return true;
     }
     if (edit.mode != platform::GridCellEdit::BeforeStore || !edit.valueChanged()) return true;
@@ -210,7 +210,7 @@ void NutrientGrid::CUT() {
     if (!(editinggrid::copyCell(grid_, clipboardField()) && editinggrid::putCell(grid_, clipboardField(), B11()))) return;
     owner_.GIRDEG(true);
     grid_->refresh();
-    owner_.BASDURUM();
+    owner_.dataEdited();
 }
 
 void NutrientGrid::FDELETE() {
@@ -220,7 +220,7 @@ void NutrientGrid::FDELETE() {
     if (!editinggrid::putCell(grid_, clipboardField(), B11())) return;
     owner_.GIRDEG(true);
     grid_->refresh();
-    owner_.BASDURUM();
+    owner_.dataEdited();
 }
 
 void NutrientGrid::PASTE() {
@@ -238,7 +238,7 @@ void NutrientGrid::PASTE() {
     editinggrid::putCell(grid_, clipboardField(), *c);
     owner_.GIRDEG(true);
     grid_->refresh();
-    owner_.BASDURUM();
+    owner_.dataEdited();
 }
 
 // ---- rows -----------------------------------------------------------------------------------------
@@ -274,7 +274,8 @@ void NutrientGrid::PBSIL() {
         UYARI(owner_.gridWindow(), QStringLiteral("Uyarı..."), name + QStringLiteral(" rezerve değişken. Silmeye çalışmayınız!"));
         return;
     }
-    if (!askYesNo(owner_.gridWindow(), QStringLiteral("Seçili besin maddesi siliniyor!"))) return;
+    // The question names the row it deletes.
+    if (!askYesNo(owner_.gridWindow(), QStringLiteral("Seçili besin maddesi siliniyor!\r\n") + name)) return;
     changingRows([&] {
         NutrientRows r = rows();
         if (!r.deleteRecord(rec)) return rec;
@@ -372,6 +373,7 @@ void NutrientGrid::GRPKOMDEG() {
         m.ABMGIR[n - 1].BMUNIT = renamed.BMUNIT;
         m.ABMNAMES[n - 1] = dialog->SGK_NAME();
         m.ABMUNITS[n - 1] = DERIVEDPERCENTUNIT;
+        m.LBMDEG = true;
         DEGGKTOMATRIX(n, dialog->ADATA());
         rowsChanged();
         owner_.BASDURUM();
@@ -444,6 +446,14 @@ void NutrientGrid::TRICKSERVER() {
     }
 }
 
-void NutrientGrid::writeBack() {
-    if (grid_->server()) model_.ABMGIR = NutrientRows::modelRows(*grid_->server());
+void NutrientGrid::putRowsInto(ProblemModel& m) const {
+    if (grid_->server()) m.ABMGIR = NutrientRows::modelRows(*grid_->server());
+}
+
+bool NutrientGrid::writeBack() {
+    if (!grid_->server()) return false;
+    QList<BMGIRROW> rows = NutrientRows::modelRows(*grid_->server());
+    if (sameTableRows(rows, model_.ABMGIR)) return false;
+    model_.ABMGIR = std::move(rows);
+    return true;
 }

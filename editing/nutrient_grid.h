@@ -35,6 +35,9 @@ public:
     virtual QWidget* gridWindow() = 0;
     // The status button back to "Çözüm yapılmadı".
     virtual void BASDURUM() = 0;
+    // After a cell of the grid changed (rows added, deleted or renamed turn the status back with
+    // BASDURUM): the status button follows the data. The default turns it back to "Çözüm yapılmadı".
+    virtual void dataEdited() { BASDURUM(); }
     // The host's menu state (recomputes LDATAOK).
     virtual void MI_ENADISABLE() = 0;
     // A note in the host's status bar.
@@ -131,8 +134,10 @@ public:
 
     // Flushes the grid: a pending cell edit goes into the server, then notification 10.
     void TRICKSERVER();
-    // The grid's rows into ABMGIR.
-    void writeBack();
+    // The grid's rows into ABMGIR; true when that changed it (rows stored as they stand change nothing).
+    bool writeBack();
+    // The grid's rows put into `m` as the write-back puts them into the working problem.
+    void putRowsInto(ProblemModel& m) const;
 
     // Whether the row's lists are in step with the grid (checked after every command in debug builds).
     bool rowsAligned(QString* why = nullptr) const;

@@ -142,6 +142,8 @@ void NutrientRows::DEL_ACBMGIR_SAT(int recNo) {
     if (i < m.ABMUNITS.size()) m.ABMUNITS.removeAt(i);
     if (i < m.AMATRIS.size()) m.AMATRIS.removeAt(i);
     if (i < decimals_.size()) decimals_.removeAt(i);
+    // The nutrient table lost the row now, not at the window's commit.
+    m.LBMDEG = true;
     m.LMATDEG = true;
 }
 
@@ -242,6 +244,7 @@ bool NutrientRows::appendDerivedRow(const QString& name, const QString& unit, co
     m.ABMUNITS.append(unit);
     m.AMATRIS.append(matrixRow);
     decimals_.append(kDerivedDecimals);
+    m.LBMDEG = true;
     m.LMATDEG = true;
     return true;
 }

@@ -57,7 +57,8 @@ public:
 
     // Deletes the current record from the server (packed); false when there is none or it is refused.
     bool DODELETE();
-    // Removes row recNo (1-based) from ABMGIR, ABMNAMES, ABMUNITS, AMATRIS and the decimals list; sets LMATDEG.
+    // Removes row recNo (1-based) from ABMGIR, ABMNAMES, ABMUNITS, AMATRIS and the decimals list; sets
+    // LBMDEG and LMATDEG.
     void DEL_ACBMGIR_SAT(int recNo);
     // DODELETE on record recNo, then DEL_ACBMGIR_SAT; false when the server refused.
     bool deleteRecord(int recNo);
@@ -79,7 +80,7 @@ public:
     int deleteUnlimited();
 
     // Appends a derived row (code from nextDerivedCode(), name, unit, 4 decimals, blank limits) with its
-    // matrix row to the grid and the model lists, and sets LMATDEG. False, with nothing changed, when the
+    // matrix row to the grid and the model lists, and sets LBMDEG and LMATDEG. False, with nothing changed, when the
     // server refuses three appends or no derived code is free.
     bool appendDerivedRow(const QString& name, const QString& unit, const QStringList& matrixRow);
     // The ratio row numerator/denominator with its matrix row.

@@ -60,14 +60,23 @@ void BBM_GIR_WIN::BESMADEKLE() {
                 QStringLiteral("Besin maddeleri tabloya eklenemedi! Eklenemeyen besin maddeleri çıkarıldı."));
 }
 
+void BBM_GIR_WIN::dataEdited() {
+    ProblemModel pending = workingProblem();
+    rows_.putRowsInto(pending);
+    showSolveStateOf(pending);
+}
+
 // ---- commit ---------------------------------------------------------------------------------------
 
-void BBM_GIR_WIN::commitRows() {
+bool BBM_GIR_WIN::commitRows() {
     ProblemModel& m = workingProblem();
     TRICKSERVER();
-    rows_.writeBack();
-    m.LBMDEG = true;
+    // Rows added, deleted or renamed reached ABMGIR (and LBMDEG) at once; what is left to find is
+    // whether a cell differs from the table.
+    const bool changed = rows_.writeBack();
+    if (changed) m.LBMDEG = true;
     GIRDEG(false);
+    return changed;
 }
 
 void BBM_GIR_WIN::SONKONT2() {

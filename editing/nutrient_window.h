@@ -46,6 +46,7 @@ public:
     void GIRDEG(bool value) override { EditingFrame::GIRDEG(value); }
     QWidget* gridWindow() override { return this; }
     void BASDURUM() override { EditingFrame::BASDURUM(); }
+    void dataEdited() override;
     void MI_ENADISABLE() override { host().MI_ENADISABLE(); }
     void statusNote(const QString& text) override { host().statusMessage(text); }
 
@@ -76,7 +77,8 @@ protected:
     QString contextHelpTopic() const override { return QStringLiteral("Besin Maddesi Verileri"); }
 
 private:
-    void commitRows();
+    // The grid into ABMGIR; true when that changed it (LBMDEG is then set).
+    bool commitRows();
 
     NutrientGrid rows_;
 };

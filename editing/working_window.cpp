@@ -44,22 +44,26 @@ void SUB_FORM1::GIRDEG(bool value) { owner_.YMGDEG(value); }
 
 void SUB_FORM1::BASDURUM() { owner_.BASDURUM(); }
 
+void SUB_FORM1::dataEdited() { owner_.dataEdited(); }
+
 void SUB_FORM1::MI_ENADISABLE() { owner_.host().MI_ENADISABLE(); }
 
-void SUB_FORM1::SONKONT2() {
+bool SUB_FORM1::SONKONT2() {
     rows_.TRICKSERVER();
-    rows_.writeBack();
+    return rows_.writeBack();
 }
 
-void SUB_FORM1::SONKONT() {
-    SONKONT2();
+bool SUB_FORM1::SONKONT() {
+    const bool changed = SONKONT2();
     if (platform::ArrayServer* s = rows_.grid()->server()) s->close();
+    return changed;
 }
 
-void SUB_FORM1::CLOSE() {
-    SONKONT();
+bool SUB_FORM1::CLOSE() {
+    const bool changed = SONKONT();
     hide();
     deleteLater();
+    return changed;
 }
 
 void SUB_FORM1::YEMMADEKLE() {
@@ -103,6 +107,8 @@ void SUB_FORM2::GIRDEG(bool value) { owner_.BMGDEG(value); }
 
 void SUB_FORM2::BASDURUM() { owner_.BASDURUM(); }
 
+void SUB_FORM2::dataEdited() { owner_.dataEdited(); }
+
 void SUB_FORM2::MI_ENADISABLE() { owner_.host().MI_ENADISABLE(); }
 
 void SUB_FORM2::statusNote(const QString& text) { owner_.host().statusMessage(text); }
@@ -113,20 +119,22 @@ QList<int> SUB_FORM2::feedstuffColumnCodes() const {
 
 void SUB_FORM2::ADDSOLUTION(int activePane) { rows_.ADDSOLUTION(activePane == 2); }
 
-void SUB_FORM2::SONKONT2() {
+bool SUB_FORM2::SONKONT2() {
     rows_.TRICKSERVER();
-    rows_.writeBack();
+    return rows_.writeBack();
 }
 
-void SUB_FORM2::SONKONT() {
-    SONKONT2();
+bool SUB_FORM2::SONKONT() {
+    const bool changed = SONKONT2();
     if (platform::ArrayServer* s = rows_.grid()->server()) s->close();
+    return changed;
 }
 
-void SUB_FORM2::CLOSE() {
-    SONKONT();
+bool SUB_FORM2::CLOSE() {
+    const bool changed = SONKONT();
     hide();
     deleteLater();
+    return changed;
 }
 
 bool SUB_FORM2::runAddNutrientDialog() {
@@ -213,17 +221,16 @@ QString SPLIT_SCREEN_WIND::contextHelpTopic() const {
 
 void SPLIT_SCREEN_WIND::SONKONT2() {
     ProblemModel& m = workingProblem();
+    // A pane's rows stored as they stand change nothing.
     if (ymgdeg_ && ymPane_) {
-        ymPane_->SONKONT2();
+        if (ymPane_->SONKONT2()) m.LYMDEG = true;
         ymgdeg_ = false;
-        m.LYMDEG = true;
     } else if (ymPane_) {
-        m.AYMGIR = ymPane_->GETYMGIRYED();
+        ymPane_->rows().restoreTableOrder();
     }
     if (bmgdeg_ && bmPane_) {
-        bmPane_->SONKONT2();
+        if (bmPane_->SONKONT2()) m.LBMDEG = true;
         bmgdeg_ = false;
-        m.LBMDEG = true;
     }
 }
 
@@ -232,15 +239,13 @@ void SPLIT_SCREEN_WIND::SONKONT() {
     host().setShellCaption(host().CSHELLCAPTION);
     const bool wasEdited = edited();
     if (ymgdeg_ && ymPane_) {
-        ymPane_->CLOSE();
-        m.LYMDEG = true;
+        if (ymPane_->CLOSE()) m.LYMDEG = true;
         ymgdeg_ = false;
     } else if (ymPane_) {
-        m.AYMGIR = ymPane_->GETYMGIRYED();
+        ymPane_->rows().restoreTableOrder();
     }
     if (bmgdeg_ && bmPane_) {
-        bmPane_->CLOSE();
-        m.LBMDEG = true;
+        if (bmPane_->CLOSE()) m.LBMDEG = true;
         bmgdeg_ = false;
     }
     if (wasEdited) {
@@ -263,9 +268,19 @@ void SPLIT_SCREEN_WIND::ADDSOLUTION() {
 
 void SPLIT_SCREEN_WIND::afterSolve() {
     if (!ymPane_) return;
+    // The feedstuff rows are sorted by the new solution: the pane stays on its feedstuff and column.
+    const FeedstuffGrid::Place place = ymPane_->place();
     ymPane_->YMGIRYED();
     ymPane_->SORTYMGIR();
     ymPane_->POSTINIT(true);
+    ymPane_->goToPlace(place);
+}
+
+void SPLIT_SCREEN_WIND::dataEdited() {
+    ProblemModel pending = workingProblem();
+    if (ymPane_) ymPane_->rows().putRowsInto(pending);
+    if (bmPane_) bmPane_->putRowsInto(pending);
+    showSolveStateOf(pending);
 }
 
 void SPLIT_SCREEN_WIND::modelDialogBegins() { SONKONT2(); }

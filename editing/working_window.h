@@ -41,6 +41,8 @@ public:
     void POSTINIT(bool keepOrder = false);
     void YMGIRYED() { rows_.YMGIRYED(); }
     void SORTYMGIR() { rows_.SORTYMGIR(); }
+    FeedstuffGrid::Place place() const { return rows_.place(); }
+    void goToPlace(const FeedstuffGrid::Place& place) { rows_.goToPlace(place); }
     QList<YMGIRROW> GETYMGIRYED() const { return rows_.keptCopy(); }
     QList<int> AYMKODLAR() const { return rows_.codeList(); }
     SUB_YM_BBROWSER* BROWSER1() const;
@@ -52,15 +54,16 @@ public:
     void GIRDEG(bool value) override;
     QWidget* gridWindow() override { return this; }
     void BASDURUM() override;
+    void dataEdited() override;
     void MI_ENADISABLE() override;
 
 public slots:
-    // Writes the grid back into AYMGIR and AYMSTOK (table order).
-    void SONKONT2();
+    // Writes the grid back into AYMGIR and AYMSTOK (table order); true when that changed them.
+    bool SONKONT2();
     // As SONKONT2, then the grid's server is closed.
-    void SONKONT();
+    bool SONKONT();
     // SONKONT, then the pane goes.
-    void CLOSE();
+    bool CLOSE();
     // With the write-back before and the rebuild after the dialog; the grid's other commands are
     // installed as operations of the pane (FeedstuffGrid::installCommands).
     virtual void YEMMADEKLE();
@@ -88,23 +91,26 @@ public:
     bool rowsAligned(QString* why = nullptr) const { return rows_.rowsAligned(why); }
     // The last solve's results into the grid; with `activePane` 2 the grid takes the focus.
     void ADDSOLUTION(int activePane);
+    // The grid's rows into `m` as the write-back puts them (see NutrientGrid::putRowsInto).
+    void putRowsInto(ProblemModel& m) const { rows_.putRowsInto(m); }
 
     // GIRDEGOwner, NutrientGridOwner
     void GIRDEG(bool value) override;
     QWidget* gridWindow() override { return this; }
     void BASDURUM() override;
+    void dataEdited() override;
     void MI_ENADISABLE() override;
     void statusNote(const QString& text) override;
     // The feedstuff pane's code list: that pane holds AYMGIR in its display order.
     QList<int> feedstuffColumnCodes() const override;
 
 public slots:
-    // Writes the grid back into ABMGIR.
-    void SONKONT2();
+    // Writes the grid back into ABMGIR; true when that changed it.
+    bool SONKONT2();
     // As SONKONT2, then the grid's server is closed.
-    void SONKONT();
+    bool SONKONT();
     // SONKONT, then the pane goes.
-    void CLOSE();
+    bool CLOSE();
     // With the write-back before and the rebuild after the dialogs (the write-back puts the feedstuff
     // rows back into matrix-column order, which the group and combination dialogs rely on).
     void BESMADEKLE();
@@ -151,6 +157,9 @@ public:
     bool edited() const override { return ymgdeg_ || bmgdeg_; }
     // The pane that was active at the last solve request: 1 feedstuffs, 2 nutrients, 0 none yet.
     int AKTIFPANE() const { return aktifPane_; }
+
+    // After a pane's data changed: the status button follows the rows of both panes.
+    virtual void dataEdited();
 
     // A pane is about to run a dialog that changes the model: both panes are written back first.
     virtual void modelDialogBegins();

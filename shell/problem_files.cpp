@@ -178,6 +178,13 @@ bool SSHELLWINDOW::openFile(const QString& path, const QString& mode) {
             return false;
         }
         replaced = reader.replacements();
+        // Values the read put in place of the stored ones are a change of the problem in memory: closing
+        // asks to save it (once; the file then holds them).
+        for (const ReferenceReplacement& r : replaced) {
+            if (r.price) model.LYMDEG = true;
+            if (r.contents) model.LMATDEG = true;
+        }
+        if (reader.parametersCompleted()) model.LPARMCHANGED = true;
         STOKARRAY(model);
         KAYITLICOZUM(model);
     }

@@ -447,6 +447,61 @@ QByteArray solveDataKey(const ProblemModel& m)
     return QByteArray(data.data(), qsizetype(data.size()));
 }
 
+bool sameCellEntry(const QString& a, const QString& b)
+{
+    if (a == b)
+        return true;
+    const QStringView x = QStringView(a).trimmed();
+    const QStringView y = QStringView(b).trimmed();
+    if (x == y)
+        return true;
+    if (x.isEmpty() || y.isEmpty() || !isPlainNumberText(a) || !isPlainNumberText(b))
+        return false;
+    return numberTextValue(a) == numberTextValue(b);
+}
+
+namespace {
+
+template <typename Row>
+bool sameRow(const Row& a, const Row& b)
+{
+    for (int e = 1; e <= Row::ELEMENTS; ++e)
+        if (!sameCellEntry(a.text(e), b.text(e)))
+            return false;
+    return true;
+}
+
+template <typename Row>
+bool sameRows(const QList<Row>& a, const QList<Row>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (!sameRow(a[i], b[i]))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+bool sameTableRows(const QList<YMGIRROW>& a, const QList<YMGIRROW>& b) { return sameRows(a, b); }
+
+bool sameTableRows(const QList<BMGIRROW>& a, const QList<BMGIRROW>& b) { return sameRows(a, b); }
+
+bool sameTableRows(const QList<QStringList>& a, const QList<QStringList>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i].size() != b[i].size())
+            return false;
+        for (qsizetype j = 0; j < a[i].size(); ++j)
+            if (!sameCellEntry(a[i][j], b[i][j]))
+                return false;
+    }
+    return true;
+}
+
 bool solutionCurrent(const ProblemModel& m)
 {
     // A solve state set without its digest (not by a solve taken into this model) is taken as it is.

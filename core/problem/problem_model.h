@@ -220,6 +220,15 @@ QByteArray solveDataKey(const ProblemModel& m);
 // status buttons of the windows show a solve result only then.
 bool solutionCurrent(const ProblemModel& m);
 
+// Whether two cells of a problem table hold the same entry: the same text, both blank (no value), or two
+// plain number texts of the same value ("     9.8000" and "      9.800", as a value typed over again
+// is formatted anew). A commit of a window compares what it stores with what the model holds so: a
+// table stored as it stands is no change.
+bool sameCellEntry(const QString& a, const QString& b);
+bool sameTableRows(const QList<YMGIRROW>& a, const QList<YMGIRROW>& b);
+bool sameTableRows(const QList<BMGIRROW>& a, const QList<BMGIRROW>& b);
+bool sameTableRows(const QList<QStringList>& a, const QList<QStringList>& b);
+
 // Enough data to solve: the matrix has at least 2 rows and its first row at least 2 cells.
 bool hasEnoughDataToSolve(const ProblemModel& m);
 

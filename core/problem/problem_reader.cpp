@@ -1065,6 +1065,7 @@ void APRODIZOLUSTUR::PRMOKU()
         m.APARMS = parameters;
         notes_.append(parametersSplitText());
     }
+    parametersCompleted_ = m.APARMS != list;
     if (haveRecord) {
         const QString label = QStringLiteral("Rapor parametreleri");
         checkNumber(problemFileName(), label, pkd::YMBMAT, m.APARMS[1]);

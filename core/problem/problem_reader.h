@@ -121,6 +121,9 @@ public:
     // Those texts, in record order; looked for on the file road of a read with layout notes only (a
     // sound file has none), else empty.
     const QList<UnreadText>& unreadMatrixTexts() const { return unread_; }
+    // Whether the report parameters are not the stored list as it stands: completed to 8 entries, the
+    // defaults in place of none, or entries that a "," had split joined again.
+    bool parametersCompleted() const { return parametersCompleted_; }
 
     // Code of the first reference feedstuff (PVNREFMAT.DBF) whose trimmed YM_ADI equals the name; of the
     // first nutrient definition (PVNBMDESC.DBF) whose trimmed ABRRE equals it. 0 when none or when the
@@ -194,6 +197,7 @@ private:
     QList<int> bmRecords_;
     int replacedPrices_ = 0;
     int replacedContents_ = 0;
+    bool parametersCompleted_ = false;
     QList<ReferenceReplacement> replacements_;
     // Column of the file's matrix each feedstuff was read as (0-based), kept aligned with AYMGIR.
     QList<int> ymColumns_;

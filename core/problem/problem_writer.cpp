@@ -358,6 +358,15 @@ bool PDBFUPDATE::put(const QString& field, const QVariant& value)
     return fail(reason.isEmpty() ? field : reason);
 }
 
+bool PDBFUPDATE::clearCode(const QString& field)
+{
+    // A blank code field has never held a code (the record was appended for another list): it stays
+    // blank, so that a record reads back as it was written.
+    if (table_->rawView(table_->fieldPos(field)).trimmed().isEmpty())
+        return true;
+    return put(field, 0);
+}
+
 bool PDBFUPDATE::fail(const QString& reason)
 {
     RESULT = false;
@@ -394,7 +403,7 @@ bool PDBFUPDATE::YMKAYDI(int end)
     }
     // Surplus records lose their feedstuff; their stock field stays as it is.
     for (; !t.eof() && t.recNo() <= end; t.skip(1)) {
-        if ((hasCode && !put(pkd::YMKOD, 0)) || !put(pkd::YMADI, blankText(25)) || !put(pkd::YMFIAT, B11()) ||
+        if ((hasCode && !clearCode(pkd::YMKOD)) || !put(pkd::YMADI, blankText(25)) || !put(pkd::YMFIAT, B11()) ||
             !put(pkd::YMSABIT, B11()) || !put(pkd::YMALTLIM, B11()) || !put(pkd::YMUSTLIM, B11()) ||
             (hasSaved && !put(pkd::YMKCOZUM, B11())))
             return false;
@@ -422,7 +431,7 @@ bool PDBFUPDATE::BMKAYDI(int end)
             return false;
     }
     for (; !t.eof() && t.recNo() <= end; t.skip(1)) {
-        if ((hasCode && !put(pkd::BMKOD, 0)) || !put(pkd::BMADI, blankText(25)) || !put(pkd::BMBIRIM, B11()) ||
+        if ((hasCode && !clearCode(pkd::BMKOD)) || !put(pkd::BMADI, blankText(25)) || !put(pkd::BMBIRIM, B11()) ||
             !put(pkd::BMSABIT, B11()) || !put(pkd::BMALTLIM, B11()) || !put(pkd::BMUSTLIM, B11()) ||
             (hasSaved && !put(pkd::BMKCOZUM, B11())))
             return false;

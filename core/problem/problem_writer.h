@@ -6,6 +6,10 @@
 //   LBMDEG                 -> BMKAYDI      nutrient fields (records 1..m, surplus records blanked)
 //   LMATDEG or LPARMCHANGED-> MATRIXKAYDI  matrix rows, marker record, parameter record, surplus emptied
 //
+// A surplus record's code becomes 0 where a feedstuff or nutrient row left one; a code field that never
+// held one (blank, in a record appended for the other list or for the marker and parameter records)
+// stays blank, so that a file written again as it was read keeps its bytes.
+//
 // The saved-solution fields receive the current solution; before the first solve of the problem
 // (NSOLVES 0) there is none, and the saved solution the model holds is written back instead, so that
 // it stays together with the saved cost in parameter 8.
@@ -112,6 +116,8 @@ private:
     bool precheck();
     bool append();
     bool put(const QString& field, const QVariant& value);
+    // The code field of a surplus record: 0 where a code stands, a blank field left blank.
+    bool clearCode(const QString& field);
     bool fail(const QString& reason);
 
     ProblemModel& model_;  // the working problem being written

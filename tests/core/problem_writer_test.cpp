@@ -218,7 +218,8 @@ TEST_F(ProblemWriterTest, ShrinkingFrom30To20FeedstuffsBlanksTheSurplusAndKeepsT
             EXPECT_TRUE(r[rec][f].trimmed().isEmpty()) << rec + 1 << " field " << f + 1;
         EXPECT_EQ(r[rec][F_YMSTOKVY], before[rec][F_YMSTOKVY]) << "the stock field of a surplus record stays";
     }
-    EXPECT_EQ(r[2][F_BMKOD], QStringLiteral("  0"));
+    EXPECT_EQ(r[2][F_BMKOD], QStringLiteral("  0")) << "the code of a nutrient row that went";
+    EXPECT_EQ(r[4][F_BMKOD], QStringLiteral("   ")) << "a record that never held a nutrient row";
     EXPECT_TRUE(r[3][F_BMADI].trimmed().isEmpty());
     EXPECT_EQ(r[2][F_YMBMAT].trimmed(), PKDMARKER);
     for (int rec = 4; rec < 30; ++rec)
@@ -239,7 +240,7 @@ TEST_F(ProblemWriterTest, WithoutNutrientRowsTheMarkerIsRecordOne)
     EXPECT_EQ(splitYmbmat(r[1][F_YMBMAT]), defaultParameters());
     EXPECT_TRUE(r[2][F_YMBMAT].trimmed().isEmpty());
     for (const Record& rec : r)
-        EXPECT_EQ(rec[F_BMKOD], QStringLiteral("  0"));
+        EXPECT_EQ(rec[F_BMKOD], QStringLiteral("   ")) << "a code field that never held a code stays blank";
     expectGolden(QStringLiteral("no_nutrient_rows.PKD"));
 }
 
@@ -254,7 +255,7 @@ TEST_F(ProblemWriterTest, NutrientRowsWithoutFeedstuffsStoreEmptyMatrixTexts)
     for (int rec = 0; rec < 3; ++rec)
         EXPECT_TRUE(r[rec][F_YMBMAT].trimmed().isEmpty());
     EXPECT_EQ(r[3][F_YMBMAT].trimmed(), PKDMARKER);
-    EXPECT_EQ(r[0][F_YMKOD], QStringLiteral("  0"));
+    EXPECT_EQ(r[0][F_YMKOD], QStringLiteral("   ")) << "no feedstuff was ever there";
 }
 
 // --- Change flags ----------------------------------------------------------------------------------
@@ -459,6 +460,44 @@ TEST_F(ProblemWriterTest, SuccessiveSavesReadBackAsTheLastProblem)
         }
         EXPECT_EQ(r.parameters, m.APARMS);
     }
+}
+
+// Every shipped example, read and written again with every group flagged (as a save that writes all of
+// it does), keeps its bytes but for the date of last update: the marker and parameter records included,
+// whose code fields were never written (blank) and stay blank. A problem written a second time the same
+// way, after a first write into an empty file, keeps its bytes too.
+TEST_F(ProblemWriterTest, AProblemWrittenAgainAsReadKeepsTheFileBytes)
+{
+    testsupport::RecordedMessages messages;
+    for (const char* name : {"ORNEK1.PKD", "ORNEK2.PKD", "ORNEK3.PKD", "ORNEK4.PKD", "ORNEK5.PKD"}) {
+        SCOPED_TRACE(name);
+        QFile::remove(path_);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + QLatin1String(name), path_));
+        QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner);
+        const QByteArray shipped = stableBytes();
+        resetProblemModel();
+        {
+            DbfTable table;
+            ASSERT_TRUE(table.open(path_, DbfShare::Shared, platform::DbfAccess::ReadOnly));
+            APRODIZOLUSTUR reader(problemModel(), table, nullptr, nullptr, {}, APRODIZOLUSTUR::Source::File);
+            ASSERT_EQ(reader.RESULT, 1);
+        }
+        flagAll();
+        ASSERT_TRUE(write()) << lastError_.toStdString();
+        EXPECT_TRUE(stableBytes() == shipped) << "the file written as it was read";
+
+        // Into an empty file, then again over it.
+        QString error;
+        QFile::remove(path_);
+        ASSERT_TRUE(createProblemDataFile(path_, &error)) << error.toStdString();
+        flagAll();
+        ASSERT_TRUE(write()) << lastError_.toStdString();
+        const QByteArray first = stableBytes();
+        flagAll();
+        ASSERT_TRUE(write()) << lastError_.toStdString();
+        EXPECT_TRUE(stableBytes() == first) << "the second write of the same problem";
+    }
+    EXPECT_TRUE(messages.shown.isEmpty());
 }
 
 // --- Failures --------------------------------------------------------------------------------------

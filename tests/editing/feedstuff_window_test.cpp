@@ -287,7 +287,7 @@ TEST_F(EditingFeedstuffWindow, DeletingFindsTheColumnByCode) {
     messages.answer(platform::mb::IdNo);
     choose(editingmenu::kYmDelete);
     EXPECT_EQ(server()->recCount(), 4) << "No deletes nothing";
-    ASSERT_EQ(messages.shown.value(0).text, QStringLiteral("Seçili Yem Maddesi Siliniyor!"));
+    ASSERT_EQ(messages.shown.value(0).text, QStringLiteral("Seçili Yem Maddesi Siliniyor!\r\nArpa"));
 
     messages.answer(platform::mb::IdYes);
     choose(editingmenu::kYmDelete);
@@ -315,6 +315,50 @@ TEST_F(EditingFeedstuffWindow, DeletingFindsTheColumnByCode) {
     EXPECT_TRUE(m.AYMGIR.isEmpty());
     EXPECT_GE(host.enaDisable, 1);
     EXPECT_TRUE(modelListsAligned(problemModel()));
+}
+
+// Feedstuffs the reference matrix does not know share the code 0. With the grid sorted by the saved
+// solution (another order than the table's), each row still goes back to its own place: a commit keeps
+// every feedstuff with its edits and stock flag, and "Sil" deletes exactly the feedstuff of its row with
+// its own matrix column.
+TEST_F(EditingFeedstuffWindow, FeedstuffsSharingACodeKeepTheirOwnRows) {
+    ProblemModel& m = problemModel();
+    for (const int j : {0, 2, 3}) m.AYMGIR[j].YMKOD = 0;  // the two "Arpa" and "Soya"
+    const QStringList kept = {"5", "10", "20", "30"};     // saved shares: the grid shows 14, 13, 12, 11
+    for (int j = 0; j < 4; ++j) m.AYMGIR[j].YMKCOZUM = cell(kept[j]);
+    m.LYMSAVEDSOL = true;
+    m.LDATAOK = true;
+    open();
+    QStringList shown;
+    for (int r = 1; r <= server()->recCount(); ++r) shown << value(r, "YMPRICE").trimmed();
+    ASSERT_EQ(shown, (QStringList{"13.000", "12.000", "11.000", "10.000"}));
+
+    type(3, 1, "7");                // the price of table row 4 (Soya)
+    select(3, 2);                   // table row 3, the second "Arpa"
+    choose(editingmenu::kYmStock);
+    window->SONKONT2();
+    QStringList prices;
+    for (const YMGIRROW& r : m.AYMGIR) prices << r.YMNAME.trimmed() + " " + r.YMPRICE.trimmed();
+    EXPECT_EQ(prices, (QStringList{"Arpa 10.000", "Mısır 11.000", "Arpa 12.000", "Soya 7.000"}));
+    EXPECT_EQ(m.AYMSTOK, (QList<bool>{true, true, false, true}));
+
+    // The second "Arpa" (grid row 2, table row 3) deleted: its matrix column 3 goes with it.
+    select(3, 2);
+    messages.answer(platform::mb::IdYes);
+    choose(editingmenu::kYmDelete);
+    prices.clear();
+    for (const YMGIRROW& r : m.AYMGIR) prices << r.YMNAME.trimmed() + " " + r.YMPRICE.trimmed();
+    EXPECT_EQ(prices.size(), 3);
+    EXPECT_FALSE(prices.contains(QStringLiteral("Arpa 12.000")));
+    EXPECT_TRUE(prices.contains(QStringLiteral("Arpa 10.000")));
+    EXPECT_EQ(m.AYMNAMES, (QStringList{"Arpa", "Mısır", "Soya"}));
+    EXPECT_EQ(m.AMATRIS[2], (QStringList{cell("31"), cell("32"), cell("34")})) << "column 3 went";
+    EXPECT_TRUE(modelListsAligned(problemModel()));
+    window->SONKONT2();
+    prices.clear();
+    for (const YMGIRROW& r : m.AYMGIR) prices << r.YMNAME.trimmed() + " " + r.YMPRICE.trimmed();
+    EXPECT_EQ(prices, (QStringList{"Arpa 10.000", "Mısır 11.000", "Soya 7.000"}));
+    EXPECT_EQ(m.AYMSTOK, (QList<bool>{true, true, true}));
 }
 
 TEST_F(EditingFeedstuffWindow, AddedFeedstuffsJoinTheGridInStock) {
@@ -413,7 +457,17 @@ TEST_F(EditingFeedstuffWindow, ClosingCommitsAndOnlyByItsOwnCommand) {
     EXPECT_EQ(host.deleted.size(), 1);
     EXPECT_EQ(host.caption, QStringLiteral("Ruduva_Rir 2.8 - ORNEK1.PKD"));
     EXPECT_TRUE(cellClipboard().UCELLCLIP.isEmpty());
-    // Looking only still commits: the flush marks the window edited.
+    // Looking only commits the rows as they stand: nothing changed, nothing to save.
+    EXPECT_FALSE(problemModel().LYMDEG);
+    EXPECT_FALSE(problemModel().LDATACHANGED);
+    EXPECT_EQ(host.enaDisable, 0);
+
+    // A price typed and closed with "Kapat": the problem changed.
+    open();
+    type(3, 1, "42");
+    choose(editingmenu::kYmClose);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(problemModel().LYMDEG);
     EXPECT_TRUE(problemModel().LDATACHANGED);
     EXPECT_EQ(host.enaDisable, 1);
@@ -474,10 +528,15 @@ TEST_F(EditingFeedstuffWindowSolves, StatusAndCostsOverThreeSolves) {
 TEST_F(EditingFeedstuffWindowSolves, NotEnoughDataIsToldInTheStatusBar) {
     problemModel().LDATAOK = false;
     open();
+    type(3, 1, "42");
+    const int code = value(1, "YMKOD").toInt();
     choose(editingmenu::kYmSolve);
     EXPECT_EQ(host.statuses.value(0), QStringLiteral("Çözüm için yeterli veri girişi yok..."));
     EXPECT_EQ(problemModel().NSOLVES, 0);
     EXPECT_TRUE(problemModel().LYMDEG) << "the grid was committed all the same";
+    bool committed = false;
+    for (const YMGIRROW& row : problemModel().AYMGIR) committed = committed || (row.YMKOD == code && row.YMPRICE == cell("42.000"));
+    EXPECT_TRUE(committed);
 }
 
 }  // namespace

@@ -283,7 +283,7 @@ TEST_F(EditingNutrientWindow, DeletingANutrientTakesItsRatioRows) {
         messages.answer(platform::mb::IdNo);
         choose(editingmenu::kBmDelete);
         ASSERT_EQ(messages.shown.size(), 1);
-        EXPECT_EQ(messages.shown[0].text, "Seçili besin maddesi siliniyor!");
+        EXPECT_EQ(messages.shown[0].text, "Seçili besin maddesi siliniyor!\r\n" + QString::fromUtf8(c.deleted));
         EXPECT_EQ(messages.shown[0].kind, platform::mb::YesNo | platform::mb::IconQuestion);
         EXPECT_EQ(server()->recCount(), kRatios.size()) << "No deletes nothing";
         messages.answer(platform::mb::IdYes);

@@ -2,14 +2,17 @@
 // the result; any change that makes that solution stale (a price, a limit, a feedstuff added, deleted
 // or put out of stock, a nutrient limit, a matrix cell) turns it back to "Çözüm yapılmadı" at once in the
 // window where the change is made, and in the feedstuff window opened afterwards. Looking only changes
-// nothing.
+// nothing, and a value typed back to the one solved shows the solution again.
+//
+// A solve leaves the user where they were: the current row and column of the feedstuff and nutrient
+// windows stay on the same feedstuff or nutrient, and the delete command that follows asks about that
+// row by name and deletes it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 
@@ -24,8 +27,12 @@
 #include "editing/feedstuff_window.h"
 #include "editing/nutrient_rows.h"
 #include "editing/nutrient_window.h"
+#include "editing/working_window.h"
 #include "platform/grid/array_server.h"
 #include "tests/common/active_window.h"
+#include "tests/common/grid_clicks.h"
+#include "tests/common/modal_steps.h"
+#include "tests/common/qstring_print.h"
 #include "tests/editing/add_feedstuff_pick.h"
 #include "tests/editing/editing_host_fake.h"
 #include "tests/editing/shipped_reference.h"
@@ -106,12 +113,37 @@ TEST_F(EditingSolveStatus, EveryChangeThatMakesTheSolutionStaleTurnsTheButton) {
          }, false},
         {"a price", [](EditingSolveStatus& t, BYM_GIR_WIN* w) { t.type(w->BROWSER(), FeedstuffGrid::ColPrice, 1, "99"); }, true},
         {"an upper limit", [](EditingSolveStatus& t, BYM_GIR_WIN* w) { t.type(w->BROWSER(), FeedstuffGrid::ColUpper, 1, "5"); }, true},
+        {"a price changed and typed back", [](EditingSolveStatus& t, BYM_GIR_WIN* w) {
+             const QString price = w->BROWSER()->server()->value(1, QStringLiteral("YMPRICE")).toString().trimmed();
+             t.type(w->BROWSER(), FeedstuffGrid::ColPrice, 1, "99");
+             ASSERT_EQ(w->PBDURUM()->toolTip(), kNotSolved);
+             t.type(w->BROWSER(), FeedstuffGrid::ColPrice, 1, price);
+         }, false},
+        {"an upper limit changed and typed back", [](EditingSolveStatus& t, BYM_GIR_WIN* w) {
+             platform::ArrayServer* s = w->BROWSER()->server();
+             int row = 0;
+             for (int r = 1; r <= s->recCount() && row == 0; ++r)
+                 if (!s->value(r, QStringLiteral("YMULIMIT")).toString().trimmed().isEmpty()) row = r;
+             ASSERT_GT(row, 0);
+             const QString limit = s->value(row, QStringLiteral("YMULIMIT")).toString().trimmed();
+             t.type(w->BROWSER(), FeedstuffGrid::ColUpper, row, "1");
+             ASSERT_EQ(w->PBDURUM()->toolTip(), kNotSolved);
+             t.type(w->BROWSER(), FeedstuffGrid::ColUpper, row, limit);
+         }, false},
+        {"a feedstuff out of stock and back", [](EditingSolveStatus&, BYM_GIR_WIN* w) {
+             clickCell(w->BROWSER(), FeedstuffGrid::ColPrice, 1);
+             ASSERT_TRUE(w->menu()->chooseCommand(editingmenu::kYmStock));
+             ASSERT_EQ(w->PBDURUM()->toolTip(), kNotSolved);
+             ASSERT_TRUE(w->menu()->chooseCommand(editingmenu::kYmStock));
+         }, false},
         {"a feedstuff added", [](EditingSolveStatus&, BYM_GIR_WIN* w) {
-             QTimer::singleShot(50, [] {
-                 if (auto* d = qobject_cast<DATADLGSENSITIVESEARCH*>(QApplication::activeModalWidget()))
-                     editingtests::addFirstNewFeedstuff(d);
-             });
+             testsupport::ModalSteps steps({[](QWidget* d) {
+                 auto* dialog = qobject_cast<DATADLGSENSITIVESEARCH*>(d);
+                 ASSERT_NE(dialog, nullptr);
+                 ASSERT_FALSE(editingtests::addFirstNewFeedstuff(dialog).isEmpty());
+             }});
              ASSERT_TRUE(w->menu()->chooseCommand(editingmenu::kYmAdd));
+             EXPECT_EQ(steps.met().size(), 1) << "the add dialog, once";
          }, true},
         {"a feedstuff deleted", [](EditingSolveStatus& t, BYM_GIR_WIN* w) {
              clickCell(w->BROWSER(), FeedstuffGrid::ColPrice, 1);
@@ -170,6 +202,131 @@ TEST_F(EditingSolveStatus, ChangesInTheOtherWindowsReachTheFeedstuffWindow) {
         BYM_GIR_WIN* again = open<BYM_GIR_WIN>();
         EXPECT_EQ(again->PBDURUM()->toolTip(), kNotSolved);
         close(again, editingmenu::kYmClose);
+    }
+}
+
+// A limit changed in the nutrient window, or in either pane of the working window, and typed back to
+// its solved value shows the solution again at once.
+TEST_F(EditingSolveStatus, AValueTypedBackShowsTheSolutionAgain) {
+    const int row = plainNutrientRow();
+    ASSERT_GT(row, 0);
+    const QString limit = problemModel().ABMGIR[row - 1].BMLLIMIT.trimmed();
+    ASSERT_FALSE(limit.isEmpty());
+    {
+        BBM_GIR_WIN* w = open<BBM_GIR_WIN>();
+        ASSERT_TRUE(w->menu()->chooseCommand(editingmenu::kBmSolve));
+        ASSERT_EQ(w->PBDURUM()->toolTip(), kSolved);
+        type(w->BROWSER(), NutrientRows::ColLower, row, "0.5");
+        EXPECT_EQ(w->PBDURUM()->toolTip(), kNotSolved);
+        type(w->BROWSER(), NutrientRows::ColLower, row, limit);
+        EXPECT_EQ(w->PBDURUM()->toolTip(), kSolved) << "the nutrient window";
+        close(w, editingmenu::kBmClose);
+    }
+    {
+        SPLIT_SCREEN_WIND* w = open<SPLIT_SCREEN_WIND>();
+        ASSERT_TRUE(w->menu()->chooseCommand(editingmenu::kWwSolve));
+        ASSERT_EQ(w->PBDURUM()->toolTip(), kSolved);
+        platform::DataGrid* feedstuffs = w->YMPANE()->BROWSER1();
+        platform::DataGrid* nutrients = w->BMPANE()->BROWSER2();
+        const QString price = feedstuffs->server()->value(1, QStringLiteral("YMPRICE")).toString().trimmed();
+        type(feedstuffs, FeedstuffGrid::ColPrice, 1, "99");
+        type(nutrients, NutrientRows::ColLower, row, "0.5");
+        EXPECT_EQ(w->PBDURUM()->toolTip(), kNotSolved);
+        type(feedstuffs, FeedstuffGrid::ColPrice, 1, price);
+        EXPECT_EQ(w->PBDURUM()->toolTip(), kNotSolved) << "the nutrient pane still differs";
+        type(nutrients, NutrientRows::ColLower, row, limit);
+        EXPECT_EQ(w->PBDURUM()->toolTip(), kSolved) << "the working window";
+        close(w, editingmenu::kWwClose);
+    }
+}
+
+// A solve keeps the current row and column: in the feedstuff window (whose rows the solve sorts anew)
+// and in the nutrient window, the row the user was on stays current, and "Sil" then asks about it by
+// name and deletes it, not the first row.
+TEST_F(EditingSolveStatus, ASolveKeepsTheRowTheUserWorksOn) {
+    // Feedstuffs: the first one priced out of the mix, so that the solve sorts the rows anew; then the
+    // row of a feedstuff low in the list, in its upper-limit column.
+    {
+        BYM_GIR_WIN* w = open<BYM_GIR_WIN>();
+        platform::DataGrid* grid = w->BROWSER();
+        const int rows = grid->server()->recCount();
+        ASSERT_GT(rows, 3);
+        type(grid, FeedstuffGrid::ColPrice, 1, "999");
+        clickCell(grid, FeedstuffGrid::ColUpper, rows - 1);
+        const QString name = grid->server()->value(rows - 1, QStringLiteral("YMNAME")).toString().trimmed();
+        ASSERT_EQ(grid->server()->recNo(), rows - 1);
+        const QString first = grid->server()->value(1, QStringLiteral("YMNAME")).toString().trimmed();
+        ASSERT_NE(first, name);
+        ASSERT_TRUE(w->menu()->chooseCommand(editingmenu::kYmSolve));
+        ASSERT_EQ(w->PBDURUM()->toolTip(), kSolved);
+        ASSERT_NE(grid->server()->value(rows - 1, QStringLiteral("YMNAME")).toString().trimmed(), name)
+            << "the solve sorted the rows anew";
+        EXPECT_EQ(grid->server()->fieldGet(QStringLiteral("YMNAME")).toString().trimmed(), name);
+        EXPECT_EQ(grid->currentColumnNo(), FeedstuffGrid::ColUpper);
+        EXPECT_EQ(grid->model()->data(grid->currentIndex().siblingAtColumn(FeedstuffGrid::ColName - 1)).toString().trimmed(),
+                  name) << "the grid shows the same row current";
+
+        messages.clear();
+        messages.answer(platform::mb::IdYes);
+        ASSERT_TRUE(w->menu()->chooseCommand(editingmenu::kYmDelete));
+        EXPECT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown.value(0).text, QStringLiteral("Seçili Yem Maddesi Siliniyor!\r\n") + name);
+        EXPECT_FALSE(problemModel().AYMNAMES.contains(name)) << "the feedstuff the user was on is gone";
+        EXPECT_TRUE(problemModel().AYMNAMES.contains(first));
+        EXPECT_EQ(problemModel().AYMNAMES.size(), rows - 1);
+        close(w, editingmenu::kYmClose);
+    }
+    // Nutrients, on the example as shipped: a later row, in its upper-limit column.
+    resetProblemModel();
+    ASSERT_TRUE(loadExample("ORNEK1.PKD"));
+    problemModel().LDATAOK = hasEnoughDataToSolve(problemModel());
+    {
+        BBM_GIR_WIN* w = open<BBM_GIR_WIN>();
+        platform::DataGrid* grid = w->BROWSER();
+        const int rows = grid->server()->recCount();
+        const int row = rows - 1;
+        ASSERT_GT(row, plainNutrientRow());
+        clickCell(grid, NutrientRows::ColUpper, row);
+        const QString name = grid->server()->value(row, QStringLiteral("BMNAME")).toString().trimmed();
+        ASSERT_FALSE(isReservedRowName(name));
+        ASSERT_TRUE(w->menu()->chooseCommand(editingmenu::kBmSolve));
+        ASSERT_EQ(w->PBDURUM()->toolTip(), kSolved);
+        EXPECT_EQ(grid->server()->fieldGet(QStringLiteral("BMNAME")).toString().trimmed(), name);
+        EXPECT_EQ(grid->currentColumnNo(), NutrientRows::ColUpper);
+
+        messages.clear();
+        messages.answer(platform::mb::IdYes);
+        ASSERT_TRUE(w->menu()->chooseCommand(editingmenu::kBmDelete));
+        EXPECT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown.value(0).text, QStringLiteral("Seçili besin maddesi siliniyor!\r\n") + name);
+        EXPECT_FALSE(problemModel().ABMNAMES.contains(name));
+        EXPECT_EQ(problemModel().ABMNAMES.size(), rows - 1);
+        close(w, editingmenu::kBmClose);
+    }
+    // The working window: its feedstuff pane after a price that reorders the rows, its nutrient pane.
+    resetProblemModel();
+    ASSERT_TRUE(loadExample("ORNEK1.PKD"));
+    problemModel().LDATAOK = hasEnoughDataToSolve(problemModel());
+    {
+        SPLIT_SCREEN_WIND* w = open<SPLIT_SCREEN_WIND>();
+        platform::DataGrid* feedstuffs = w->YMPANE()->BROWSER1();
+        platform::DataGrid* nutrients = w->BMPANE()->BROWSER2();
+        const int rows = feedstuffs->server()->recCount();
+        type(feedstuffs, FeedstuffGrid::ColPrice, 1, "999");
+        testsupport::selectGridCell(nutrients, NutrientRows::ColLower, 4);
+        const QString nutrient = nutrients->server()->value(4, QStringLiteral("BMNAME")).toString().trimmed();
+        testsupport::selectGridCell(feedstuffs, FeedstuffGrid::ColFixed, rows - 1);
+        ASSERT_EQ(feedstuffs->server()->recNo(), rows - 1);
+        const QString feedstuff = feedstuffs->server()->value(rows - 1, QStringLiteral("YMNAME")).toString().trimmed();
+        ASSERT_TRUE(w->menu()->chooseCommand(editingmenu::kWwSolve));
+        ASSERT_EQ(w->PBDURUM()->toolTip(), kSolved);
+        ASSERT_NE(feedstuffs->server()->value(rows - 1, QStringLiteral("YMNAME")).toString().trimmed(), feedstuff)
+            << "the solve sorted the rows anew";
+        EXPECT_EQ(feedstuffs->server()->fieldGet(QStringLiteral("YMNAME")).toString().trimmed(), feedstuff);
+        EXPECT_EQ(feedstuffs->currentColumnNo(), FeedstuffGrid::ColFixed);
+        EXPECT_EQ(nutrients->server()->fieldGet(QStringLiteral("BMNAME")).toString().trimmed(), nutrient);
+        EXPECT_EQ(nutrients->currentColumnNo(), NutrientRows::ColLower);
+        close(w, editingmenu::kWwClose);
     }
 }
 

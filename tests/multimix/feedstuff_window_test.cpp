@@ -142,11 +142,12 @@ TEST_F(MultiMixFeedstuffWindow, DeletingFeedstuffTwoTakesEntryTwoOfEveryList) {
         const ProblemModel before = problemModel();
         ASSERT_GE(before.AYMGIR.size(), 3);
         clickCell(grid(), FeedstuffGrid::ColLower, 2);
+        const QString name = grid()->server()->value(2, "YMNAME").toString().trimmed();
         messages_.answer(yes ? platform::mb::IdYes : platform::mb::IdNo);
         ASSERT_TRUE(window->menu()->chooseCommand(editingmenu::kYmDelete));
         ASSERT_FALSE(messages_.shown.isEmpty());
         EXPECT_EQ(messages_.shown.last().caption, QStringLiteral("Uyarı..."));
-        EXPECT_EQ(messages_.shown.last().text, QStringLiteral("Seçili Yem Maddesi Siliniyor!"));
+        EXPECT_EQ(messages_.shown.last().text, QStringLiteral("Seçili Yem Maddesi Siliniyor!\r\n") + name);
         const ProblemModel& m = problemModel();
         if (!yes) {
             EXPECT_EQ(m.AYMGIR, before.AYMGIR);

@@ -352,7 +352,7 @@ TEST_F(MultiMixNutrientWindow, DeletingARowTakesTheRatioRowsBuiltOnIt) {
         run("PBSIL");
         ASSERT_EQ(messages.shown.size(), 1);
         EXPECT_EQ(messages.shown[0].caption, "Uyarı...");
-        EXPECT_EQ(messages.shown[0].text, "Seçili besin maddesi siliniyor!");
+        EXPECT_EQ(messages.shown[0].text, "Seçili besin maddesi siliniyor!\r\n" + QString::fromUtf8(c.deleted));
         EXPECT_EQ(server()->recCount(), kRatios.size()) << "No deletes nothing";
         EXPECT_FALSE(window->BMGDEG());
 

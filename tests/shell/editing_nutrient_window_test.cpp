@@ -147,7 +147,7 @@ TEST(ShellNutrientWindow, EndToEndOverTheShippedExample) {
     messages.answer(platform::mb::IdYes);
     clickToolbar(shell, editingmenu::kBmDelete);
     ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_EQ(messages.shown[0].text, "Seçili besin maddesi siliniyor!");
+    EXPECT_EQ(messages.shown[0].text, "Seçili besin maddesi siliniyor!\r\nLIZ");
     EXPECT_EQ(record("LIZ"), 0);
     EXPECT_EQ(record("TRE/LIZ"), 0);
     EXPECT_EQ(window->PBDURUM()->toolTip(), "Çözüm yapılmadı");

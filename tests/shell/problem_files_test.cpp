@@ -665,48 +665,6 @@ TEST(ShellProblemFiles, SaveAsKeepsTheModeOfAReplacedFileAndANewOneFollowsTheUma
 
 // ---- closing --------------------------------------------------------------------------------------
 
-TEST(ShellProblemFiles, CloseAsksOnlyWhenSomethingChanged) {
-    const struct {
-        const char* name;
-        bool edited;
-        int answer;
-        bool saved;
-    } cases[] = {{"no edits", false, 0, false}, {"edits, No", true, IdNo, false}, {"edits, Yes", true, IdYes, true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ProblemEnv env;
-        testsupport::RecordedMessages messages;
-        Editors editors;
-        const QString file = env.data("ORNEK1.PKD");
-        editors.commit = [&c] {
-            if (!c.edited) return;
-            problemModel().AYMGIR[0].YMPRICE = QStringLiteral("     77.000");
-            problemModel().LYMDEG = true;
-        };
-        SSHELLWINDOW shell(problemModel(), 1, editors.hooks());
-        ASSERT_TRUE(shell.DOOPENFILE(file, QStringLiteral("E")));
-        const QString priceBefore = problemModel().AYMGIR[0].YMPRICE;
-        if (c.answer) messages.answer(c.answer);
-        EXPECT_TRUE(shell.menu()->chooseCommand(shellmenu::kClose));
-        EXPECT_EQ(editors.windows[0]->closes, 1);  // the window copied its grid back first
-        if (c.edited) {
-            ASSERT_EQ(messages.shown.size(), 1);
-            EXPECT_EQ(messages.shown[0].text,
-                      QStringLiteral("ORNEK1.PKD dosyasındaki veriler değişmiş.\n\nDeğişiklikleri kaydetmek istiyor musunuz?"));
-        } else {
-            EXPECT_TRUE(messages.shown.isEmpty());
-        }
-        EXPECT_EQ(problemModel().ODATAFILE, nullptr);
-        EXPECT_TRUE(problemModel().AYMGIR.isEmpty());
-        EXPECT_EQ(shell.OCB()->currentText(), kPlaceholder);
-        EXPECT_EQ(shell.windowTitle(), SSHELLWINDOW::baseCaption());
-        EXPECT_FALSE(shell.menu()->isItemEnabled(shellmenu::kClose));
-        editors.commit = nullptr;
-        EXPECT_EQ(readBack(file).feedstuffs[0].YMPRICE.trimmed(),
-                  c.saved ? QStringLiteral("77.000") : priceBefore.trimmed());
-    }
-}
-
 TEST(ShellProblemFiles, CloseWhoseSaveFailsKeepsTheProblemOpen) {
     ProblemEnv env;
     testsupport::RecordedMessages messages;

@@ -1,0 +1,431 @@
+// The question on closing a problem ("... dosyasındaki veriler değişmiş.") in the real shell with the
+// program's editing windows, the ones every open shows: asked exactly when the problem in memory differs
+// from its file. The shipped examples with either data source and a new problem close without a word,
+// also after every data window was opened and closed; one edit of each kind (a feedstuff row, a stock
+// flag, a nutrient row, a matrix cell, the report parameters) is asked about, saved with "Evet" and the
+// file then opens and closes without a word; what the open itself changed (prices replaced by the
+// reference matrix, a parameter list completed) is asked about once. A save with nothing changed leaves
+// the file's bytes as they were.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+
+#include <functional>
+
+#include "controls/icon_push_button.h"
+#include "core/problem/problem_file_format.h"
+#include "core/problem/problem_model.h"
+#include "core/problem/problem_reader.h"
+#include "core/results/report_road.h"
+#include "core/tables/crypt_server.h"
+#include "core/tables/formula_code_table.h"
+#include "core/tables/table_openers.h"
+#include "core/text/file_functions.h"
+#include "editing/active_matrix_window.h"
+#include "editing/editing_menus.h"
+#include "editing/feedstuff_window.h"
+#include "editing/nutrient_rows.h"
+#include "editing/nutrient_window.h"
+#include "frame/report_parameters_dialog.h"
+#include "platform/dbf/dbf_table.h"
+#include "reports/editor/padwin.h"
+#include "shell/new_problem_file.h"
+#include "shell/program_hooks.h"
+#include "shell/shell_menu.h"
+#include "shell/shell_window.h"
+#include "tests/common/active_window.h"
+#include "tests/common/grid_clicks.h"
+#include "tests/common/modal_steps.h"
+#include "tests/common/qstring_print.h"
+#include "tests/common/test_support.h"
+#include "tests/common/working_problem.h"
+#include "tests/fixtures/shell/editing_shell.h"
+#include "tests/fixtures/shell/user_data_root.h"
+
+namespace {
+
+using platform::mb::IdNo;
+using platform::mb::IdYes;
+
+QString question(const QString& file) {
+    return file + QStringLiteral(" dosyasındaki veriler değişmiş.\n\nDeğişiklikleri kaydetmek istiyor musunuz?");
+}
+
+// The shipped reference tables (the matrix enciphered, as the program's start leaves it), the examples
+// ORNEK1 to ORNEK3 in the data folder, a formula-code table that knows them, and the data source given.
+class ExamplesRoot : public shellfixtures::UserDataRoot {
+public:
+    explicit ExamplesRoot(bool referenceSource) {
+        programFolders.referenceSource(referenceSource);
+        copyShippedTables(shellfixtures::kReferenceTables);
+        for (const char* example : {"ORNEK1.PKD", "ORNEK2.PKD", "ORNEK3.PKD"}) {
+            const QString name = QLatin1String(example);
+            QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + name, dataFile(name));
+            QFile::setPermissions(dataFile(name), QFile::ReadOwner | QFile::WriteOwner);
+        }
+        FKODDFKONTROL();
+        REFMATCRYPT();
+        resetOpenedTables();
+        programFolders.programDir(QStringLiteral(FEEDSUITE_SOURCE_DIR "/data"));
+    }
+};
+
+// The program's shell, shown, with recorded message boxes.
+class ProgramShell {
+public:
+    ProgramShell() {
+        shell.resize(1000, 600);
+        EXPECT_TRUE(testsupport::showAsActiveWindow(&shell));
+    }
+    ~ProgramShell() {
+        if (problemModel().ODATAFILE) {
+            messages.answer(IdNo);
+            shell.FILECLOSE();
+        }
+        lastReport() = {};  // a report a case wrote is no last report of the next program run
+    }
+
+    // Opens an example through the formula combo, as a user picks it; the feedstuff window comes with it.
+    void open(const QString& code) {
+        shellfixtures::pickByClick(shell.OCB(), code);
+        ASSERT_NE(feedstuffWindow(), nullptr) << "every open shows the feedstuff window";
+    }
+    // Closes the problem with the file menu's "Kapat".
+    void close() { EXPECT_TRUE(shell.menu()->chooseCommand(shellmenu::kClose)); }
+    // Runs a command of the shell's menu (a data window, a save).
+    void command(int id) { EXPECT_TRUE(shell.menu()->chooseCommand(id)); }
+
+    BYM_GIR_WIN* feedstuffWindow() { return qobject_cast<BYM_GIR_WIN*>(shell.GETDWINDOW(QStringLiteral("BYM_GIR_WIN"))); }
+    BBM_GIR_WIN* nutrientWindow() { return qobject_cast<BBM_GIR_WIN*>(shell.GETDWINDOW(QStringLiteral("BBM_GIR_WIN"))); }
+    BAMAT_GIR_WIN* matrixWindow() { return qobject_cast<BAMAT_GIR_WIN*>(shell.GETDWINDOW(QStringLiteral("BAMAT_GIR_WIN"))); }
+
+    QStringList shownTexts() const {
+        QStringList texts;
+        for (const auto& box : messages.shown) texts.append(box.text);
+        return texts;
+    }
+
+    testsupport::RecordedMessages messages;
+    SSHELLWINDOW shell{problemModel(), 1, programShellHooks()};
+};
+
+// The row of the first nutrient with a limit that is neither reserved nor derived (the nutrient and
+// matrix windows show the rows in the table's order); 0 when none.
+int plainNutrientRow() {
+    const ProblemModel& m = problemModel();
+    for (int i = 0; i < m.ABMGIR.size(); ++i) {
+        const BMGIRROW& row = m.ABMGIR[i];
+        const bool limited = !row.BMLLIMIT.trimmed().isEmpty() || !row.BMULIMIT.trimmed().isEmpty();
+        if (limited && !isReservedRowName(row.BMNAME) && !isDerivedRowName(row.BMNAME)) return i + 1;
+    }
+    return 0;
+}
+
+// Puts a text into a field of a record of a problem file, as another program would have written it.
+void putField(const QString& file, int record, const QString& field, const QString& text) {
+    platform::DbfTable table;
+    ASSERT_TRUE(table.open(file, platform::DbfShare::Exclusive, platform::DbfAccess::ReadWrite));
+    ASSERT_TRUE(table.goTo(record));
+    ASSERT_TRUE(table.fieldPut(field, text));
+    ASSERT_TRUE(table.commit());
+    table.close();
+}
+
+// The record holding the parameter text: the one after the marker.
+int parameterRecord(const QString& file) {
+    platform::DbfTable table;
+    if (!table.open(file, platform::DbfShare::Shared, platform::DbfAccess::ReadOnly)) return 0;
+    for (table.goTop(); !table.eof(); table.skip(1))
+        if (table.fieldGet(pkd::YMBMAT).toString().trimmed() == PKDMARKER) return table.recNo() + 1;
+    return 0;
+}
+
+// Every shipped example with either data source: opened, each data window opened and closed in turn,
+// saved and closed without an edit. Nothing is asked, nothing is told, and the file keeps its bytes.
+TEST(ShellProblemFiles, CloseAsksNothingWhenNothingChanged) {
+    for (const bool reference : {false, true}) {
+        for (const char* example : {"ORNEK1", "ORNEK2", "ORNEK3"}) {
+            SCOPED_TRACE(std::string(example) + (reference ? " Referans Matris" : " Veri Dosyası"));
+            ExamplesRoot root(reference);
+            const QString file = root.dataFile(QLatin1String(example) + QStringLiteral(".PKD"));
+            const QByteArray before = testsupport::readBytes(file);
+            ProgramShell program;
+            program.open(QLatin1String(example));
+            if (::testing::Test::HasFatalFailure()) return;
+            for (const int window : {shellmenu::kNutrients, shellmenu::kMatrix, shellmenu::kWorking,
+                                     shellmenu::kFeedstuffs}) {
+                program.command(window);
+                EXPECT_TRUE(program.shell.childWindows().size() == 1) << window;
+            }
+            program.command(shellmenu::kSave);
+            EXPECT_TRUE(testsupport::readBytes(file) == before) << "a save with nothing changed writes nothing";
+            program.command(shellmenu::kFeedstuffs);
+            program.close();
+            EXPECT_EQ(program.shownTexts(), QStringList());
+            EXPECT_EQ(problemModel().ODATAFILE, nullptr) << "closed";
+            EXPECT_TRUE(testsupport::readBytes(file) == before);
+        }
+    }
+}
+
+// A new problem (with an animal type's nutrient rows, and without) closes without a question.
+TEST(ShellProblemFiles, ANewProblemClosesWithoutAQuestion) {
+    for (const int animalType : {0, 1}) {
+        SCOPED_TRACE(animalType);
+        ExamplesRoot root(false);
+        ProgramShell program;
+        testsupport::ModalSteps steps({[&](QWidget* w) {
+            auto* dialog = qobject_cast<YENIDOSYADLG*>(w);
+            ASSERT_NE(dialog, nullptr);
+            dialog->CB_HTURU()->setCurrentIndex(animalType);
+            dialog->SLE_KYKODU()->setText(QStringLiteral("YN%1").arg(animalType));
+            dialog->SLE_DADI()->setText(QStringLiteral("yeni%1").arg(animalType));
+            dialog->PBTAMAMButton()->click();
+        }});
+        program.command(shellmenu::kNew);
+        EXPECT_EQ(steps.met(), QStringList{QStringLiteral("YENIDOSYADLG")});
+        ASSERT_NE(problemModel().ODATAFILE, nullptr);
+        ASSERT_NE(program.feedstuffWindow(), nullptr);
+        const QString file = problemModel().CPROBFILE;
+        const QByteArray before = testsupport::readBytes(file);
+        program.command(shellmenu::kNutrients);
+        program.close();
+        EXPECT_EQ(program.shownTexts(), QStringList());
+        EXPECT_EQ(problemModel().ODATAFILE, nullptr);
+        EXPECT_TRUE(testsupport::readBytes(file) == before);
+    }
+}
+
+// One edit of each kind, made in its real window: closing asks; "Hayır" leaves the file as it was, "Evet"
+// saves the edit; the saved file then opens and closes without a question.
+TEST(ShellProblemFiles, CloseAsksOnlyWhenSomethingChanged) {
+    struct Edit {
+        const char* kind;
+        std::function<void(ProgramShell&)> make;
+        // What the file holds afterwards (read into the working problem).
+        std::function<bool()> saved;
+    };
+    static QString typed;
+    const QList<Edit> edits = {
+        {"a feedstuff price",
+         [](ProgramShell& p) {
+             BYM_GIR_WIN* w = p.feedstuffWindow();
+             ASSERT_NE(w, nullptr);
+             ASSERT_TRUE(testsupport::typeIntoGridCell(w->BROWSER(), BYM_GIR_WIN::ColPrice, 2, QStringLiteral("77.5")));
+             typed = w->BROWSER()->server()->value(2, QStringLiteral("YMNAME")).toString().trimmed();
+         },
+         [] {
+             const int i = feedstuffIndex(problemModel(), typed);
+             return i >= 0 && problemModel().AYMGIR[i].YMPRICE.trimmed() == QStringLiteral("77.500");
+         }},
+        {"a stock flag",
+         [](ProgramShell& p) {
+             BYM_GIR_WIN* w = p.feedstuffWindow();
+             ASSERT_NE(w, nullptr);
+             testsupport::selectGridCell(w->BROWSER(), BYM_GIR_WIN::ColPrice, 3);
+             typed = w->BROWSER()->server()->value(3, QStringLiteral("YMNAME")).toString().trimmed();
+             ASSERT_TRUE(w->menu()->chooseCommand(editingmenu::kYmStock));
+         },
+         [] {
+             // The stock list is in table order, as the name list.
+             const qsizetype i = problemModel().AYMNAMES.indexOf(typed);
+             return i >= 0 && !problemModel().AYMSTOK[i];
+         }},
+        {"a feedstuff deleted",
+         [](ProgramShell& p) {
+             BYM_GIR_WIN* w = p.feedstuffWindow();
+             ASSERT_NE(w, nullptr);
+             testsupport::selectGridCell(w->BROWSER(), BYM_GIR_WIN::ColPrice, 4);
+             typed = w->BROWSER()->server()->value(4, QStringLiteral("YMNAME")).toString().trimmed();
+             p.messages.answer(IdYes);
+             ASSERT_TRUE(w->menu()->chooseCommand(editingmenu::kYmDelete));
+             ASSERT_FALSE(problemModel().AYMNAMES.contains(typed));
+         },
+         [] {
+             const ProblemModel& m = problemModel();
+             return !m.AYMNAMES.contains(typed) && m.AYMGIR.size() == 13 && m.AMATRIS.value(0).size() == 13;
+         }},
+        {"a nutrient row deleted",
+         [](ProgramShell& p) {
+             p.command(shellmenu::kNutrients);
+             BBM_GIR_WIN* w = p.nutrientWindow();
+             ASSERT_NE(w, nullptr);
+             const int row = plainNutrientRow();
+             ASSERT_GT(row, 0);
+             typed = problemModel().ABMNAMES[row - 1];
+             testsupport::selectGridCell(w->BROWSER(), NutrientRows::ColLower, row);
+             p.messages.answer(IdYes);
+             ASSERT_TRUE(w->menu()->chooseCommand(editingmenu::kBmDelete));
+             ASSERT_FALSE(problemModel().ABMNAMES.contains(typed));
+         },
+         [] {
+             // The nutrient rows and the matrix rows went together.
+             const ProblemModel& m = problemModel();
+             return !m.ABMNAMES.contains(typed) && m.ABMGIR.size() == 13 && m.AMATRIS.size() == 13;
+         }},
+        {"a nutrient limit",
+         [](ProgramShell& p) {
+             p.command(shellmenu::kNutrients);
+             BBM_GIR_WIN* w = p.nutrientWindow();
+             ASSERT_NE(w, nullptr);
+             const int row = plainNutrientRow();
+             ASSERT_GT(row, 0);
+             typed = problemModel().ABMNAMES[row - 1];
+             ASSERT_TRUE(testsupport::typeIntoGridCell(w->BROWSER(), NutrientRows::ColLower, row, QStringLiteral("0.5")));
+         },
+         [] {
+             const int i = nutrientIndex(problemModel(), typed);
+             return i >= 0 && problemModel().ABMGIR[i].BMLLIMIT.trimmed().toDouble() == 0.5;
+         }},
+        {"a matrix cell",
+         [](ProgramShell& p) {
+             p.command(shellmenu::kMatrix);
+             BAMAT_GIR_WIN* w = p.matrixWindow();
+             ASSERT_NE(w, nullptr);
+             const int row = plainNutrientRow();
+             ASSERT_GT(row, 0);
+             typed = problemModel().ABMNAMES[row - 1];
+             ASSERT_TRUE(testsupport::typeIntoGridCell(w->BROWSER(), BAMAT_GIR_WIN::ColFirstFeedstuff, row, QStringLiteral("77")));
+         },
+         [] {
+             const int i = nutrientIndex(problemModel(), typed);
+             return i >= 0 && problemModel().AMATRIS[i][0].trimmed().toDouble() == 77.0;
+         }},
+        {"the report parameters",
+         [](ProgramShell& p) {
+             KyParmGirDialogService service;
+             ScopedReportParameterDialog scoped(&service);
+             ScopedResultSteps steps;
+             typed = QStringLiteral("Deneme Yem Sanayi");
+             testsupport::ModalSteps dialog({[](QWidget* d) {
+                 auto* parameters = qobject_cast<KYPARMGIR_WIN*>(d);
+                 ASSERT_NE(parameters, nullptr);
+                 parameters->SLE_SKADI()->setFocus();
+                 parameters->SLE_SKADI()->selectAll();
+                 QTest::keyClicks(parameters->SLE_SKADI(), typed);
+                 QTest::mouseClick(parameters->PBTAMAMButton(), Qt::LeftButton);
+             }});
+             p.command(shellmenu::kFormula);
+             for (const QPointer<QWidget>& view : p.shell.reportWindows())
+                 if (auto* pad = qobject_cast<PADWIN*>(view.data())) pad->CLOSE();
+         },
+         [] { return problemModel().APARMS.value(4).trimmed() == typed; }},
+    };
+    for (const Edit& edit : edits) {
+        for (const int answer : {IdNo, IdYes}) {
+            SCOPED_TRACE(std::string(edit.kind) + (answer == IdYes ? ", Evet" : ", Hayır"));
+            ExamplesRoot root(false);
+            const QString file = root.dataFile(QStringLiteral("ORNEK1.PKD"));
+            const QByteArray before = testsupport::readBytes(file);
+            ProgramShell program;
+            program.open(QStringLiteral("ORNEK1"));
+            if (::testing::Test::HasFatalFailure()) return;
+            edit.make(program);
+            if (::testing::Test::HasFatalFailure()) return;
+            program.messages.clear();
+            program.messages.answer(answer);
+            program.close();
+            EXPECT_EQ(program.shownTexts(), QStringList{question(QStringLiteral("ORNEK1.PKD"))});
+            ASSERT_EQ(problemModel().ODATAFILE, nullptr) << "closed";
+            if (answer == IdNo) {
+                EXPECT_TRUE(testsupport::readBytes(file) == before) << "nothing saved";
+                continue;
+            }
+            EXPECT_FALSE(testsupport::readBytes(file) == before);
+            // The saved file opens with the edit and closes without a question.
+            program.messages.clear();
+            program.open(QStringLiteral("ORNEK1"));
+            EXPECT_TRUE(edit.saved()) << "the edit is in the file";
+            const QByteArray saved = testsupport::readBytes(file);
+            program.close();
+            EXPECT_EQ(program.shownTexts(), QStringList());
+            EXPECT_TRUE(testsupport::readBytes(file) == saved);
+        }
+    }
+}
+
+// What the open itself puts in place of the stored values is a change: a price the reference matrix
+// replaces (told in its box), a parameter list of an older file completed to its 8 entries. Closing asks
+// once; the file saved then opens and closes without a word.
+TEST(ShellProblemFiles, WhatTheOpenReplacedIsAskedAboutOnce) {
+    const struct {
+        const char* what;
+        bool reference;
+        std::function<void(const QString& file)> store;
+        QStringList toldAtOpen;  // the boxes the first open shows
+    } cases[] = {
+        {"a price the reference matrix replaces", true,
+         [](const QString& file) { putField(file, 1, QStringLiteral("YMFIAT"), QStringLiteral("     77.001")); },
+         {referenceReplacementText(1, 0)}},
+        {"a parameter list of 7 entries", false,
+         [](const QString& file) {
+             const int record = parameterRecord(file);
+             ASSERT_GT(record, 0);
+             QStringList parameters = defaultParameters();
+             parameters.removeLast();
+             putField(file, record, QStringLiteral("YMBMAT"), parameterText(parameters));
+         },
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExamplesRoot root(c.reference);
+        const QString file = root.dataFile(QStringLiteral("ORNEK1.PKD"));
+        c.store(file);
+        if (::testing::Test::HasFatalFailure()) return;
+        ProgramShell program;
+        program.open(QStringLiteral("ORNEK1"));
+        if (::testing::Test::HasFatalFailure()) return;
+        EXPECT_EQ(program.shownTexts(), c.toldAtOpen);
+        program.messages.clear();
+        program.messages.answer(IdYes);
+        program.close();
+        EXPECT_EQ(program.shownTexts(), QStringList{question(QStringLiteral("ORNEK1.PKD"))});
+        program.messages.clear();
+        program.open(QStringLiteral("ORNEK1"));
+        EXPECT_EQ(problemModel().APARMS.size(), PKDPARAMETERCOUNT);
+        const QByteArray saved = testsupport::readBytes(file);
+        program.close();
+        EXPECT_EQ(program.shownTexts(), QStringList()) << "nothing replaced, nothing asked";
+        EXPECT_TRUE(testsupport::readBytes(file) == saved);
+    }
+}
+
+// A value typed over with the same value, or changed and typed back, is no change.
+TEST(ShellProblemFiles, AValueTypedBackIsNoChange) {
+    ExamplesRoot root(false);
+    const QString file = root.dataFile(QStringLiteral("ORNEK1.PKD"));
+    const QByteArray before = testsupport::readBytes(file);
+    ProgramShell program;
+    program.open(QStringLiteral("ORNEK1"));
+    if (::testing::Test::HasFatalFailure()) return;
+    BYM_GIR_WIN* feedstuffs = program.feedstuffWindow();
+    const QString price = feedstuffs->BROWSER()->server()->value(2, QStringLiteral("YMPRICE")).toString().trimmed();
+    ASSERT_TRUE(testsupport::typeIntoGridCell(feedstuffs->BROWSER(), BYM_GIR_WIN::ColPrice, 2, QStringLiteral("99")));
+    ASSERT_TRUE(testsupport::typeIntoGridCell(feedstuffs->BROWSER(), BYM_GIR_WIN::ColPrice, 2, price));
+    program.command(shellmenu::kNutrients);
+    BBM_GIR_WIN* nutrients = program.nutrientWindow();
+    ASSERT_NE(nutrients, nullptr);
+    const int row = plainNutrientRow();
+    ASSERT_GT(row, 0);
+    const QString limit = nutrients->BROWSER()->server()->value(row, QStringLiteral("BMLLIMIT")).toString().trimmed();
+    ASSERT_FALSE(limit.isEmpty());
+    ASSERT_TRUE(testsupport::typeIntoGridCell(nutrients->BROWSER(), NutrientRows::ColLower, row, QStringLiteral("0.5")));
+    ASSERT_TRUE(testsupport::typeIntoGridCell(nutrients->BROWSER(), NutrientRows::ColLower, row, limit));
+    program.command(shellmenu::kMatrix);
+    BAMAT_GIR_WIN* matrix = program.matrixWindow();
+    ASSERT_NE(matrix, nullptr);
+    const QString cell = problemModel().AMATRIS[row - 1][0].trimmed();
+    ASSERT_TRUE(testsupport::typeIntoGridCell(matrix->BROWSER(), BAMAT_GIR_WIN::ColFirstFeedstuff, row, QStringLiteral("55")));
+    ASSERT_TRUE(testsupport::typeIntoGridCell(matrix->BROWSER(), BAMAT_GIR_WIN::ColFirstFeedstuff, row, cell));
+    program.close();
+    EXPECT_EQ(program.shownTexts(), QStringList());
+    EXPECT_TRUE(testsupport::readBytes(file) == before);
+}
+
+}  // namespace
