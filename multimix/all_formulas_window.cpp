@@ -213,9 +213,10 @@ void OALL_ING_WIN::POSTINIT() {
         const QSignalBlocker block(combo_);
         combo_->clear();
         combo_->addItems(GETCBARRAY(set_));
-        combo_->setCurrentIndex(0);
     }
-    combo_->update();
+    // The window opens on "Tüm Formüller", and the item last taken follows it: a window made anew while a
+    // formula was that item (after "Kaydet", or after the window was closed) takes the formula again.
+    SETCBITEM();
     description_->setText(s.CSETDESC.isEmpty() ? QStringLiteral("Belirsiz") : s.CSETDESC);
 
     if (s.NMBSOLVES > 0) {

@@ -182,6 +182,8 @@ int FeedstuffAddition::newFeedstuffCount(const QList<int>& chosen) {
 
 bool FeedstuffAddition::AMAT_YMEKLE_KY(const QList<int>& chosen) {
     ProblemModel& m = model_;
+    const qsizetype feedstuffsBefore = m.AYMGIR.size();
+    const qsizetype matrixRowsBefore = m.AMATRIS.size();
     if (!definitionsRead_) GETBMKOD();
     AREFFIELDS = reader_.matrixFieldNames();
     const QStringList fields = nutrientFields();
@@ -278,8 +280,11 @@ bool FeedstuffAddition::AMAT_YMEKLE_KY(const QList<int>& chosen) {
         for (int r = 0; r < m.AMATRIS.size(); ++r)
             if (isRatioRowName(m.ABMNAMES.value(r))) m.AMATRIS[r][column] = AKTORANHES(m.ABMNAMES[r], column);
     }
-    m.LYMDEG = true;
-    m.LMATDEG = true;
+    // Feedstuffs the problem held already are passed over: an addition of only those changed nothing.
+    if (m.AYMGIR.size() != feedstuffsBefore || m.AMATRIS.size() != matrixRowsBefore) {
+        m.LYMDEG = true;
+        m.LMATDEG = true;
+    }
     for (const QString& note : codeNotes)
         platform::MessageService::current().show({owner_, QStringLiteral("Uyarı..."), note, platform::mb::Ok | platform::mb::IconExclamation});
     return true;

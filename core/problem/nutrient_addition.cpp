@@ -118,6 +118,8 @@ bool NutrientAddition::fillRow(int row, const QString& field) {
 
 bool NutrientAddition::BESINMADDESIEKLE(const QList<int>& chosen) {
     ProblemModel& m = model_;
+    const qsizetype nutrientRowsBefore = m.ABMNAMES.size();
+    const qsizetype matrixRowsBefore = m.AMATRIS.size();
     Q_ASSERT_X(feedstuffsInColumnOrder(model_), "BESINMADDESIEKLE", "the feedstuff rows are not in matrix column order");
     const ProblemModelSnapshot snapshot(model_);
     GETKODNOOFYM();
@@ -162,7 +164,10 @@ bool NutrientAddition::BESINMADDESIEKLE(const QList<int>& chosen) {
             return false;
         }
     }
-    m.LMATDEG = true;
-    m.LBMDEG = true;
+    // Nutrients the problem held already are passed over: an addition of only those changed nothing.
+    if (m.ABMNAMES.size() != nutrientRowsBefore || m.AMATRIS.size() != matrixRowsBefore) {
+        m.LMATDEG = true;
+        m.LBMDEG = true;
+    }
     return true;
 }

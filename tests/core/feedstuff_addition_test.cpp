@@ -147,12 +147,13 @@ TEST_F(FeedstuffAdditionTest, NamesAreCutToTheModelWidthAndKnownNamesAreSkipped)
     EXPECT_EQ(m.AYMGIR[1].YMKOD, 4);
     EXPECT_EQ(m.AMATRIS, QList<QStringList>({{cell(1), cell(50)}}));
 
-    // Every chosen feedstuff present: nothing added, and still a completed addition.
+    // Every chosen feedstuff present: nothing added, still a completed addition, and nothing changed that
+    // closing would ask about.
     problemModel().LYMDEG = problemModel().LMATDEG = false;
     ref.addFeedstuff("Uzun Adlı Yem Maddesi Örnek", "     2.0000", {});  // the same name once cut
     ASSERT_TRUE(addition.AMAT_YMEKLE_KY({1, 5}));
     EXPECT_EQ(m.AYMNAMES.size(), 2);
-    EXPECT_TRUE(m.LYMDEG && m.LMATDEG);
+    EXPECT_FALSE(m.LYMDEG || m.LMATDEG);
     expectAligned();
 }
 

@@ -181,7 +181,7 @@ TEST_F(NutrientAdditionTest, NutrientsTheProblemHasAreSkippedSilently) {
     ASSERT_TRUE(addition.BESINMADDESIEKLE({2, 3}));
     EXPECT_EQ(problemModel().ABMGIR, before.saved().ABMGIR);
     EXPECT_EQ(problemModel().AMATRIS, before.saved().AMATRIS);
-    EXPECT_TRUE(problemModel().LBMDEG && problemModel().LMATDEG) << "kept as it was: the flags are set";
+    EXPECT_FALSE(problemModel().LBMDEG || problemModel().LMATDEG) << "kept as it was: nothing to ask about at closing";
 }
 
 }  // namespace

@@ -291,6 +291,7 @@ TEST_F(EditingAddFeedstuffDialog, WhatTheProblemHasIsGreyAndAMarkedOneIsNamedAsP
         resetProblemModel();
         ASSERT_TRUE(loadExample("ORNEK1.PKD"));
         const QStringList had = problemModel().AYMNAMES;
+        const bool feedstuffsChanged = problemModel().LYMDEG, matrixChanged = problemModel().LMATDEG;
         messages.clear();
         dialog = std::make_unique<DATADLGSENSITIVESEARCH>(problemModel());
         ASSERT_TRUE(testsupport::openAsActiveDialog(dialog.get()));
@@ -324,6 +325,9 @@ TEST_F(EditingAddFeedstuffDialog, WhatTheProblemHasIsGreyAndAMarkedOneIsNamedAsP
 
         EXPECT_EQ(dialog->NRESULT, 1u) << c.what;
         EXPECT_EQ(problemModel().AYMNAMES, had + c.added) << c.what;
+        // Only an addition that added something changed the problem (closing asks about it).
+        EXPECT_EQ(problemModel().LYMDEG, feedstuffsChanged || !c.added.isEmpty()) << c.what;
+        EXPECT_EQ(problemModel().LMATDEG, matrixChanged || !c.added.isEmpty()) << c.what;
         if (c.named.isEmpty()) {
             EXPECT_TRUE(messages.shown.isEmpty()) << c.what;
             continue;

@@ -200,6 +200,7 @@ TEST_F(EditingAddNutrientDialog, WhatTheProblemHasIsGreyAndAMarkedOneIsNamedAsPa
         else
             before.restore();
         const QStringList had = problemModel().ABMNAMES;
+        const bool nutrientsChanged = problemModel().LBMDEG, matrixChanged = problemModel().LMATDEG;
         messages.clear();
         openDialog();
 
@@ -226,6 +227,9 @@ TEST_F(EditingAddNutrientDialog, WhatTheProblemHasIsGreyAndAMarkedOneIsNamedAsPa
 
         EXPECT_EQ(dialog->NRESULT, 1u) << c.what;
         EXPECT_EQ(problemModel().ABMNAMES, had + c.added) << c.what;
+        // Only an addition that added something changed the problem (closing asks about it).
+        EXPECT_EQ(problemModel().LBMDEG, nutrientsChanged || !c.added.isEmpty()) << c.what;
+        EXPECT_EQ(problemModel().LMATDEG, matrixChanged || !c.added.isEmpty()) << c.what;
         QList<platform::MessageBoxRequest> told;
         for (const platform::MessageBoxRequest& box : messages.shown)
             if (box.caption == "Bilgi...") told << box;

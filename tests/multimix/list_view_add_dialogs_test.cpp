@@ -381,7 +381,7 @@ TEST_F(MultiMixListViewAddDialogs, NutrientsTheFormulaHasAreGreyAddNothingAndAre
     const ProblemModel& m = problemModel();
     EXPECT_EQ(m.ABMGIR, before.ABMGIR);
     EXPECT_EQ(m.AMATRIS, before.AMATRIS);
-    EXPECT_TRUE(m.LBMDEG && m.LMATDEG);
+    EXPECT_FALSE(m.LBMDEG || m.LMATDEG) << "nothing added: nothing changed";
 }
 
 // Two feedstuffs the reference matrix does not know by name: the first skipped in the real matching

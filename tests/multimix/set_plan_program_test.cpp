@@ -574,18 +574,12 @@ TEST(MultiMixProgramPlan, KaydetShowsWhatItSavedInEverySavedColumn) {
         OALL_ING_WIN* all = allFormulasWindow(shell);
         ASSERT_NE(all, nullptr);
         wrongAfterReopen = savedColumnsAgainstFiles(all, files, shell->openSet());
-        // ORNEK3, whose saved solution changed, by way of ORNEK2's window: an all-formulas window made
-        // anew while ORNEK3 was the item last taken does not take ORNEK3 again (NAKTCBITEM stays 4).
-        testsupport::pickByClick(all->CB_FORMUL_LIST(), 2);
+        // ORNEK3 again, the formula last taken before the window was made anew.
+        testsupport::pickByClick(all->CB_FORMUL_LIST(), 3);
     });
     run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         multimix::MM_BYM_GIR_WIN* w = feedstuffWindow(shell);
-        ASSERT_NE(w, nullptr) << "no feedstuff window for ORNEK2";
-        testsupport::pickByClick(w->CB_FORMUL_LIST(), 3);
-    });
-    run.thenInShell([&](MM_SSHELLWINDOW* shell) {
-        multimix::MM_BYM_GIR_WIN* w = feedstuffWindow(shell);
-        ASSERT_NE(w, nullptr) << "no feedstuff window for ORNEK3";
+        ASSERT_NE(w, nullptr) << "no feedstuff window for ORNEK3, chosen in an all-formulas window made anew";
         ASSERT_EQ(shell->openSet().CAKTFORMUL, QStringLiteral("ORNEK3"));
         const platform::ArrayServer* server = w->BROWSER()->server();
         for (int rec = 1; rec <= server->lastRec(); ++rec) {
