@@ -14,7 +14,6 @@
 
 #include <functional>
 
-#include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 #include "tests/common/wait_until.h"
 

@@ -7,7 +7,6 @@
 
 #include "../common/dbf_peer.h"
 #include "../common/file_size_limit.h"
-#include "../common/qstring_print.h"
 #include "../common/test_support.h"
 #include "controls/array_data_server.h"
 #include "platform/dbf/dbf_table.h"

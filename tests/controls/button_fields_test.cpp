@@ -10,7 +10,6 @@
 
 #include "../common/active_window.h"
 #include "../common/modal_steps.h"
-#include "../common/qstring_print.h"
 #include "../common/test_support.h"
 #include "controls/button_fields.h"
 #include "platform/locale_text.h"

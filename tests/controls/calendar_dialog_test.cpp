@@ -10,7 +10,6 @@
 #include <QTimer>
 
 #include "../common/active_window.h"
-#include "../common/qstring_print.h"
 #include "controls/calendar_dialog.h"
 #include "date_print.h"
 #include "platform/locale_text.h"

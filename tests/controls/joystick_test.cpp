@@ -10,7 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "../common/qstring_print.h"
 #include "../common/wait_until.h"
 #include "controls/joystick.h"
 

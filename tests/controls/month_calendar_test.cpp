@@ -8,7 +8,6 @@
 #include <QToolButton>
 
 #include "../common/active_window.h"
-#include "../common/qstring_print.h"
 #include "date_print.h"
 #include "controls/month_calendar.h"
 #include "platform/locale_text.h"

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "../common/active_window.h"
-#include "../common/qstring_print.h"
 #include "controls/bitmap_list_box.h"
 #include "controls/hover_windows.h"
 #include "controls/hyperlink.h"

@@ -12,7 +12,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "../common/qstring_print.h"
 #include "../common/test_support.h"
 #include "controls/raw_printing.h"
 #include "platform/settings_store.h"

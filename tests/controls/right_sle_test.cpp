@@ -8,7 +8,6 @@
 
 #include "../common/active_window.h"
 #include "../common/grid_clicks.h"
-#include "../common/qstring_print.h"
 #include "../common/test_support.h"
 #include "controls/right_sle.h"
 #include "date_print.h"

@@ -6,7 +6,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "../common/qstring_print.h"
 #include "controls/hyperlink.h"
 #include "controls/vex_bitmap_button.h"
 #include "core/gui/icons.h"

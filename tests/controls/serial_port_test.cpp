@@ -12,7 +12,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "../common/qstring_print.h"
 #include "../common/wait_until.h"
 #include "controls/serial_port.h"
 

@@ -7,7 +7,6 @@
 #include <QTest>
 
 #include "../common/active_window.h"
-#include "../common/qstring_print.h"
 #include "controls/smart_sle.h"
 
 namespace {

@@ -7,7 +7,6 @@
 #include <QTest>
 
 #include "../common/active_window.h"
-#include "../common/qstring_print.h"
 #include "controls/stepping_sle.h"
 #include "date_print.h"
 #include "platform/locale_text.h"

@@ -3,7 +3,6 @@
 
 #include <QTest>
 
-#include "../common/qstring_print.h"
 #include "../common/wait_until.h"
 #include "controls/timer_sle.h"
 #include "platform/locale_text.h"

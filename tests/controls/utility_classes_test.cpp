@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "../common/file_size_limit.h"
-#include "../common/qstring_print.h"
 #include "../common/test_support.h"
 #include "controls/file_object.h"
 #include "controls/fiscal_date.h"

@@ -7,7 +7,6 @@
 #include "core/problem/problem_model.h"
 #include "tests/common/working_problem.h"
 #include "core/text/array_functions.h"
-#include "tests/common/qstring_print.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include "core/problem/group_combination_rows.h"
 #include "core/problem/problem_model.h"
 #include "tests/common/working_problem.h"
-#include "tests/common/qstring_print.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "core/problem/macro_link.h"
-#include "tests/common/qstring_print.h"
 
 using macrolink::EmptyCell;
 using macrolink::LinkedCell;

@@ -8,7 +8,6 @@
 
 #include "core/text/messages.h"
 #include "platform/message_service.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 
 namespace {

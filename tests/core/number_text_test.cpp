@@ -10,7 +10,6 @@
 
 #include "core/text/number_text.h"
 #include "platform/locale_text.h"
-#include "tests/common/qstring_print.h"
 
 namespace {
 

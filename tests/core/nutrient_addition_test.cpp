@@ -9,7 +9,6 @@
 #include "core/problem/problem_model.h"
 #include "tests/common/working_problem.h"
 #include "platform/locale_text.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 #include "tests/fixtures/reference/fake_reference.h"
 

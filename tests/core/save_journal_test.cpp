@@ -15,7 +15,6 @@
 #include "core/tables/table_rewrite.h"
 #include "core/tables/work_files.h"
 #include "platform/dbf/dbf_table.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 
 namespace {

@@ -6,7 +6,6 @@
 
 #include "core/text/turkish_text.h"
 #include "platform/cp1254_codec.h"
-#include "tests/common/qstring_print.h"
 
 namespace {
 

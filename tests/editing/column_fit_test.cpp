@@ -17,7 +17,6 @@
 #include "platform/grid/array_server.h"
 #include "tests/common/active_window.h"
 #include "tests/common/modal_steps.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/wait_until.h"
 #include "tests/editing/add_feedstuff_pick.h"
 #include "tests/editing/editing_host_fake.h"

@@ -18,7 +18,6 @@
 #include "editing/group_member_dialogs.h"
 #include "platform/grid/array_server.h"
 #include "tests/common/active_window.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 #include "tests/editing/group_fixture.h"
 

@@ -17,7 +17,6 @@
 #include "editing/nutrient_window.h"
 #include "platform/grid/array_server.h"
 #include "tests/common/active_window.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 #include "tests/editing/editing_host_fake.h"
 #include "tests/editing/group_fixture.h"

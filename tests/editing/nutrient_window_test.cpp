@@ -26,7 +26,6 @@
 #include "platform/grid/array_server.h"
 #include "tests/common/active_window.h"
 #include "tests/common/problem_builder.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 #include "tests/editing/editing_host_fake.h"
 #include "tests/editing/modal_script.h"

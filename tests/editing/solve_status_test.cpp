@@ -32,7 +32,6 @@
 #include "tests/common/active_window.h"
 #include "tests/common/grid_clicks.h"
 #include "tests/common/modal_steps.h"
-#include "tests/common/qstring_print.h"
 #include "tests/editing/add_feedstuff_pick.h"
 #include "tests/editing/editing_host_fake.h"
 #include "tests/editing/shipped_reference.h"

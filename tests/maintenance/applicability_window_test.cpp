@@ -26,7 +26,6 @@
 #include "reference_fixture.h"
 #include "tests/common/dbf_peer.h"
 #include "tests/common/file_size_limit.h"
-#include "tests/common/qstring_print.h"
 
 namespace {
 

@@ -16,7 +16,6 @@
 #include "tests/common/active_window.h"
 #include "tests/common/combo_pick.h"
 #include "tests/common/number_field_check.h"
-#include "tests/common/qstring_print.h"
 
 using maintenance::FeedstuffNutrientRow;
 using maintenance::YM_YAZ_WIND;

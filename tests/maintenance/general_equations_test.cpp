@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "maintenance/general_equations.h"
-#include "tests/common/qstring_print.h"
 
 namespace eq = maintenance::equations;
 

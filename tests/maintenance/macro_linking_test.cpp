@@ -21,7 +21,6 @@
 #include "tests/common/grid_clicks.h"
 #include "tests/common/modal_steps.h"
 #include "tests/common/problem_builder.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 #include "tests/editing/editing_host_fake.h"
 

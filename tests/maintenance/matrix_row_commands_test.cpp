@@ -16,7 +16,6 @@
 #include "tests/common/combo_pick.h"
 #include "tests/common/dbf_peer.h"
 #include "tests/common/modal_steps.h"
-#include "tests/common/qstring_print.h"
 
 using maintenance::RM_EDIT_WINDOW;
 using platform::ArrayServer;

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "maintenance/matrix_rows.h"
-#include "tests/common/qstring_print.h"
 
 using platform::ArrayServer;
 namespace rows = maintenance::matrixrows;

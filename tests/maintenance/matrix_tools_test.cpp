@@ -6,7 +6,6 @@
 
 #include "maintenance/matrix_tools.h"
 #include "platform/grid/array_server.h"
-#include "tests/common/qstring_print.h"
 
 namespace {
 

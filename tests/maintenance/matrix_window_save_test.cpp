@@ -20,7 +20,6 @@
 #include "tests/common/active_window.h"
 #include "tests/common/dbf_peer.h"
 #include "tests/common/file_size_limit.h"
-#include "tests/common/qstring_print.h"
 
 namespace {
 

@@ -21,7 +21,6 @@
 #include "platform/grid/data_grid.h"
 #include "tests/common/dbf_peer.h"
 #include "tests/common/menu_clicks.h"
-#include "tests/common/qstring_print.h"
 
 namespace {
 

@@ -30,7 +30,6 @@
 #include "tests/common/active_window.h"
 #include "tests/common/dbf_peer.h"
 #include "tests/common/grid_clicks.h"
-#include "tests/common/qstring_print.h"
 
 namespace {
 

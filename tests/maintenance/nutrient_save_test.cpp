@@ -26,7 +26,6 @@
 #include "tests/common/dbf_peer.h"
 #include "tests/common/file_size_limit.h"
 #include "tests/common/modal_steps.h"
-#include "tests/common/qstring_print.h"
 
 namespace {
 

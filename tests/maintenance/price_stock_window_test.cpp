@@ -12,7 +12,6 @@
 #include "platform/grid/array_server.h"
 #include "tests/common/active_window.h"
 #include "tests/common/grid_clicks.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 
 namespace {

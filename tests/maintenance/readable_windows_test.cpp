@@ -16,7 +16,6 @@
 #include "platform/grid/data_grid.h"
 #include "tests/common/grid_clicks.h"
 #include "tests/common/number_columns.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 #include "tests/common/whole_texts.h"
 

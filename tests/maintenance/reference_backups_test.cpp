@@ -33,7 +33,6 @@
 #include "tests/common/file_size_limit.h"
 #include "tests/common/grid_clicks.h"
 #include "tests/common/program_folders.h"
-#include "tests/common/qstring_print.h"
 
 #include "folder_dialog_driver.h"
 #include "maintenance_harness.h"

@@ -17,7 +17,6 @@
 #include "multimix/all_formulas_menus.h"
 #include "multimix/all_formulas_window.h"
 #include "tests/common/grid_clicks.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 #include "tests/core/set/set_fixture.h"
 #include "tests/multimix/shell_host_fake.h"

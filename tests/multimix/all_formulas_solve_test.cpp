@@ -24,7 +24,6 @@
 #include "platform/grid/data_grid.h"
 #include "tests/common/grid_clicks.h"
 #include "tests/common/modal_steps.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 #include "tests/fixtures/set/set_fixture.h"
 #include "tests/multimix/shell_host_fake.h"

@@ -27,7 +27,6 @@
 #include "multimix/all_formulas_window.h"
 #include "multimix/grid_footer.h"
 #include "tests/common/grid_clicks.h"
-#include "tests/common/qstring_print.h"
 #include "tests/multimix/shell_host_fake.h"
 
 namespace {

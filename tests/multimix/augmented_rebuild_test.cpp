@@ -9,7 +9,6 @@
 #include "core/set/formula_object.h"
 #include "core/set/multimix_state.h"
 #include "multimix/all_formulas_window.h"
-#include "tests/common/qstring_print.h"
 #include "tests/multimix/formula_window_fixture.h"
 
 namespace {

@@ -25,7 +25,6 @@
 #include "multimix/set_saving.h"
 #include "platform/dbf/dbf_table.h"
 #include "tests/common/grid_clicks.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 #include "tests/common/toolbar_clicks.h"
 #include "tests/fixtures/problems/damaged_layouts.h"

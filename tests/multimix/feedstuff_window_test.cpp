@@ -27,7 +27,6 @@
 #include "frame/help_display.h"
 #include "platform/grid/array_server.h"
 #include "tests/common/program_folders.h"
-#include "tests/common/qstring_print.h"
 #include "tests/editing/add_feedstuff_pick.h"
 #include "tests/editing/modal_script.h"
 #include "tests/multimix/formula_window_fixture.h"

@@ -23,7 +23,6 @@
 #include "multimix/formula_binding.h"
 #include "multimix/shell_window.h"
 #include "platform/grid/array_server.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 #include "tests/multimix/formula_window_fixture.h"
 

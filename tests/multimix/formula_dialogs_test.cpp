@@ -22,7 +22,6 @@
 #include "platform/locale_text.h"
 #include "tests/common/active_window.h"
 #include "tests/common/grid_clicks.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 #include "tests/editing/add_feedstuff_pick.h"
 #include "tests/editing/shipped_reference.h"

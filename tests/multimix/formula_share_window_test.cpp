@@ -8,7 +8,6 @@
 #include "tests/common/working_problem.h"
 #include "multimix/all_formulas_menus.h"
 #include "multimix/all_formulas_window.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/toolbar_clicks.h"
 #include "tests/multimix/formula_window_fixture.h"
 

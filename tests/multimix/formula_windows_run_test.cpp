@@ -27,7 +27,6 @@
 #include "tests/common/combo_pick.h"
 #include "tests/common/grid_clicks.h"
 #include "tests/common/program_folders.h"
-#include "tests/common/qstring_print.h"
 #include "tests/editing/add_feedstuff_pick.h"
 
 #include "program_run.h"

@@ -18,7 +18,6 @@
 #include "core/set/multimix_state.h"
 #include "multimix/group_dialogs.h"
 #include "multimix/nutrient_window.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 #include "tests/editing/group_fixture.h"
 #include "tests/multimix/nutrient_window_driver.h"

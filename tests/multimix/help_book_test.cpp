@@ -12,7 +12,6 @@
 #include <QTextDocument>
 
 #include "frame/help_display.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 
 #include "program_run.h"

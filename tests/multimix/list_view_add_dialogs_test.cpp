@@ -26,7 +26,6 @@
 #include "tests/common/active_window.h"
 #include "tests/common/combo_pick.h"
 #include "tests/common/modal_steps.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 #include "tests/common/wait_until.h"
 #include "tests/editing/shipped_reference.h"

@@ -14,7 +14,6 @@
 #include "core/gui/list_view_ext.h"
 #include "multimix/list_view_dialogs.h"
 #include "tests/common/active_window.h"
-#include "tests/common/qstring_print.h"
 #include "tests/multimix/list_view_clicks.h"
 
 namespace {

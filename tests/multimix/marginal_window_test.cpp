@@ -21,7 +21,6 @@
 #include "multimix/price_dialogs.h"
 #include "platform/grid/grid_column.h"
 #include "tests/common/modal_steps.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 #include "tests/core/set/set_fixture.h"
 #include "tests/core/set/solver_fakes.h"

@@ -29,7 +29,6 @@
 #include "tests/common/combo_pick.h"
 #include "tests/common/grid_clicks.h"
 #include "tests/common/program_folders.h"
-#include "tests/common/qstring_print.h"
 #include "tests/multimix/program_run.h"
 
 namespace {

@@ -31,7 +31,6 @@
 #include "tests/common/active_window.h"
 #include "tests/common/grid_clicks.h"
 #include "tests/common/modal_steps.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 #include "tests/editing/choice_steps.h"
 #include "tests/editing/matrix_problem.h"

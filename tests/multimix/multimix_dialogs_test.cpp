@@ -13,7 +13,6 @@
 #include "frame/dialogs/act_alert.h"
 #include "multimix/price_dialogs.h"
 #include "multimix/shared_helpers.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 
 namespace {

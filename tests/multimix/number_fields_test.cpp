@@ -22,7 +22,6 @@
 #include "tests/common/active_window.h"
 #include "tests/common/grid_clicks.h"
 #include "tests/common/number_field_check.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 
 namespace {

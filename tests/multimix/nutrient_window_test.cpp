@@ -29,7 +29,6 @@
 #include "multimix/nutrient_window.h"
 #include "platform/grid/array_server.h"
 #include "tests/common/problem_builder.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
 #include "tests/editing/modal_script.h"

@@ -19,7 +19,6 @@
 #include "core/set/formula_object.h"
 #include "tests/common/dbf_peer.h"
 #include "tests/common/program_folders.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
 #include "tests/core/set/formula_files.h"

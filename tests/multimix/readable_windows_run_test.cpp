@@ -30,7 +30,6 @@
 #include "tests/common/combo_pick.h"
 #include "tests/common/grid_clicks.h"
 #include "tests/common/number_columns.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/whole_texts.h"
 
 #include "program_run.h"

@@ -13,7 +13,6 @@
 #include "multimix/all_formulas_window.h"
 #include "platform/grid/array_server.h"
 #include "platform/grid/data_grid.h"
-#include "tests/common/qstring_print.h"
 #include "tests/multimix/formula_window_fixture.h"
 
 namespace {

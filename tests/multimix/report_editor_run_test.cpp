@@ -13,7 +13,6 @@
 #include "multimix/main_menu.h"
 #include "multimix/report_pad_menu.h"
 #include "reports/editor/padwin.h"
-#include "tests/common/qstring_print.h"
 #include "tests/multimix/program_run.h"
 
 namespace {

@@ -42,7 +42,6 @@
 #include "tests/common/file_size_limit.h"
 #include "tests/common/modal_steps.h"
 #include "tests/common/program_folders.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 #include "tests/fixtures/shell/user_data_root.h"
 

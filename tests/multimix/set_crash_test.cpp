@@ -18,7 +18,6 @@
 #include "frame/app_startup.h"
 #include "multimix/set_opening.h"
 #include "multimix/set_saving.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
 #include "tests/core/set/formula_files.h"

@@ -19,7 +19,6 @@
 #include "platform/grid/data_grid.h"
 #include "tests/common/grid_clicks.h"
 #include "tests/common/modal_steps.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
 #include "tests/multimix/list_view_clicks.h"

@@ -19,7 +19,6 @@
 #include "multimix/marginal_window.h"
 #include "multimix/price_dialogs.h"
 #include "tests/common/grid_clicks.h"
-#include "tests/common/qstring_print.h"
 #include "tests/multimix/program_run.h"
 
 namespace {

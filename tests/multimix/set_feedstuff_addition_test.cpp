@@ -16,7 +16,6 @@
 #include "core/set/similar_raw_material.h"
 #include "multimix/price_dialogs.h"
 #include "platform/locale_text.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 #include "tests/core/set/set_fixture.h"
 #include "tests/fixtures/reference/fake_reference.h"

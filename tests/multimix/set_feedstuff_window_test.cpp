@@ -27,7 +27,6 @@
 #include "multimix/price_dialogs.h"
 #include "tests/common/grid_clicks.h"
 #include "tests/common/modal_steps.h"
-#include "tests/common/qstring_print.h"
 #include "tests/multimix/example_set_shell.h"
 
 namespace {

@@ -16,7 +16,6 @@
 #include "core/set/set_solution.h"
 #include "core/set/solution_split.h"
 #include "multimix/report_driver.h"
-#include "tests/common/qstring_print.h"
 #include "tests/fixtures/lp/feed_lp.h"
 #include "tests/fixtures/lp/model_glpk.h"
 #include "tests/fixtures/set/set_fixture.h"

@@ -32,7 +32,6 @@
 #include "multimix/set_saving.h"
 #include "tests/common/grid_clicks.h"
 #include "tests/common/modal_steps.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
 #include "tests/multimix/shell_host_fake.h"

@@ -19,7 +19,6 @@
 #include "multimix/set_opening.h"
 #include "core/problem/problem_model.h"
 #include "tests/common/grid_clicks.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
 #include "tests/multimix/shell_host_fake.h"

@@ -40,7 +40,6 @@
 #include "platform/locale_text.h"
 #include "tests/common/combo_pick.h"
 #include "tests/common/grid_clicks.h"
-#include "tests/common/qstring_print.h"
 #include "tests/fixtures/lp/feed_lp.h"
 #include "tests/fixtures/lp/model_glpk.h"
 

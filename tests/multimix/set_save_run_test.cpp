@@ -18,7 +18,6 @@
 #include "multimix/set_saving.h"
 #include "tests/common/dbf_peer.h"
 #include "tests/common/program_folders.h"
-#include "tests/common/qstring_print.h"
 #include "tests/multimix/program_run.h"
 
 namespace {

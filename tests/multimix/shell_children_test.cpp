@@ -15,7 +15,6 @@
 #include "core/set/set_formulas.h"
 #include "multimix/child_windows.h"
 #include "multimix/shell_window.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 #include "tests/multimix/example_set_shell.h"
 

@@ -30,7 +30,6 @@
 #include "frame/help_display.h"
 #include "tests/common/grid_clicks.h"
 #include "tests/common/program_folders.h"
-#include "tests/common/qstring_print.h"
 #include "tests/editing/modal_script.h"
 #include "tests/multimix/list_view_clicks.h"
 #include "tests/multimix/example_set_shell.h"

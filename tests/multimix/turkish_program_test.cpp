@@ -18,7 +18,6 @@
 #include "core/program_state.h"
 #include "multimix/all_formulas_window.h"
 #include "platform/file_dialog_service.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/wait_until.h"
 
 #include "program_run.h"

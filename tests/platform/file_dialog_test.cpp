@@ -13,7 +13,6 @@
 
 #include "platform/file_dialog_service.h"
 #include "tests/common/modal_steps.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 #include "tests/common/wait_until.h"
 

@@ -14,7 +14,6 @@
 #include <memory>
 
 #include "platform/qt_translation.h"
-#include "tests/common/qstring_print.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <QTextDocument>
 
 #include "reports/editor/rtf_codec.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 
 namespace {

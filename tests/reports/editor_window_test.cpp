@@ -36,7 +36,6 @@
 #include "reports/editor/rtf_codec.h"
 #include "tests/common/active_window.h"
 #include "tests/common/number_field_check.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
 #include "tests/common/wait_until.h"

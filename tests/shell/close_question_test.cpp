@@ -41,7 +41,6 @@
 #include "tests/common/active_window.h"
 #include "tests/common/grid_clicks.h"
 #include "tests/common/modal_steps.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 #include "tests/common/working_problem.h"
 #include "tests/fixtures/shell/editing_shell.h"

@@ -19,7 +19,6 @@
 #include "core/problem/problem_model.h"
 #include "tests/common/working_problem.h"
 #include "shell/shell_window.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 
 namespace {

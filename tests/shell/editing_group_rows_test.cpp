@@ -28,7 +28,6 @@
 #include "shell/shell_menu.h"
 #include "shell/shell_window.h"
 #include "tests/common/active_window.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 #include "tests/common/wait_until.h"
 #include "tests/editing/group_fixture.h"

@@ -29,7 +29,6 @@
 #include "tests/common/combo_pick.h"
 #include "tests/common/grid_clicks.h"
 #include "tests/common/modal_steps.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 #include "tests/fixtures/shell/user_data_root.h"
 

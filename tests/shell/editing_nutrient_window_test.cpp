@@ -22,7 +22,6 @@
 #include "shell/shell_menu.h"
 #include "shell/shell_window.h"
 #include "tests/common/active_window.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 #include "tests/editing/modal_script.h"
 #include "tests/fixtures/shell/editing_shell.h"

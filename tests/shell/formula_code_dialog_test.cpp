@@ -21,7 +21,6 @@
 #include "shell/formula_code_dialog.h"
 #include "tests/common/active_window.h"
 #include "tests/common/modal_steps.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
 #include "tests/fixtures/shell/code_table_rows.h"

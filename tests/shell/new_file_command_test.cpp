@@ -24,7 +24,6 @@
 #include "shell/new_problem_file.h"
 #include "shell/shell_window.h"
 #include "tests/common/modal_steps.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
 #include "tests/fixtures/shell/user_data_root.h"

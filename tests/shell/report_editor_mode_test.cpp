@@ -42,7 +42,6 @@
 #include "shell/solver_services.h"
 #include "tests/common/active_window.h"
 #include "tests/common/program_folders.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 #include "tests/fixtures/shell/user_data_root.h"
 

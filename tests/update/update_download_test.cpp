@@ -12,7 +12,6 @@
 
 #include "../common/active_window.h"
 #include "../common/file_size_limit.h"
-#include "../common/qstring_print.h"
 #include "../common/test_support.h"
 #include "platform/settings_store.h"
 #include "tests/common/wait_until.h"

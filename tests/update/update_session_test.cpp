@@ -9,7 +9,6 @@
 #include <unistd.h>
 #include <QTimeZone>
 
-#include "../common/qstring_print.h"
 #include "../common/test_support.h"
 #include "update/update_session.h"
 #include "update_server.h"

@@ -14,7 +14,6 @@
 
 #include "../common/active_window.h"
 #include "../common/file_size_limit.h"
-#include "../common/qstring_print.h"
 #include "../common/test_support.h"
 #include "../common/whole_texts.h"
 #include "platform/settings_store.h"

@@ -6,7 +6,6 @@
 #include "core/set/aggregate_table.h"
 #include "core/set/formula_object.h"
 #include "core/set/multimix_state.h"
-#include "tests/common/qstring_print.h"
 
 namespace {
 

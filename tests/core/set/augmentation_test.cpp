@@ -10,7 +10,6 @@
 #include "core/set/augmentation.h"
 #include "core/set/formula_object.h"
 #include "core/set/multimix_state.h"
-#include "tests/common/qstring_print.h"
 
 namespace {
 

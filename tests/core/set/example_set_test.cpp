@@ -11,7 +11,6 @@
 #include "core/set/formula_object.h"
 #include "core/set/multimix_state.h"
 #include "core/set/set_file.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
 

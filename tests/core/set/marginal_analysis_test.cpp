@@ -15,7 +15,6 @@
 #include "core/set/set_solution.h"
 #include "core/solver/solver_progress.h"
 #include "core/text/number_text.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 #include "tests/core/set/set_fixture.h"
 #include "tests/core/set/solver_fakes.h"

@@ -14,7 +14,6 @@
 #include "core/set/multimix_state.h"
 #include "core/set/set_file.h"
 #include "core/text/number_text.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
 #include "tests/core/set/formula_files.h"

@@ -8,7 +8,6 @@
 #include "core/set/multimix_state.h"
 #include "core/set/set_solution.h"
 #include "core/set/solution_split.h"
-#include "tests/common/qstring_print.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include "core/set/multimix_state.h"
 #include "core/solver/solver_driver.h"
 #include "core/solver/solver_progress.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/test_support.h"
 #include "tests/fixtures/set/set_fixture.h"
 

@@ -17,7 +17,6 @@
 #include "core/solver/optimizer_revized.h"
 #include "core/solver/solver_driver.h"
 #include "core/text/number_text.h"
-#include "tests/common/qstring_print.h"
 #include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
 #include "tests/core/set/solver_fakes.h"
