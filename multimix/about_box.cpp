@@ -54,7 +54,7 @@ PCKHAKKINDA::PCKHAKKINDA(QWidget* owner) : QDialog(owner) {
     QLabel* terms = addText(106, du.rect(8, 144, 228, 33), QString());
     terms->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     box(terms, QFrame::Sunken);
-    // Two blanks after "YEM", as the program has always shown them.
+    // The title keeps its two blanks after "YEM": the program's texts are shown exactly as they are.
     addText(107, du.rect(33, 55, 177, 12), QStringLiteral("YEM  FORMÜLÜ HAZIRLAMA PROGRAMI"))->setFont(arial(10, true));
     addText(108, du.rect(12, 132, 56, 12), QStringLiteral("Kullanım Şartları:"))->setAlignment(Qt::AlignLeft);
 

@@ -86,7 +86,7 @@ MenuResource MM_EMPTYSHELLMENU::resource() {
                   sep(),
                   popup(kStart, QStringLiteral("&Başlarken"), QString(),
                         {
-                            // Two blanks before "diyaloğunu", as the program has always shown them.
+                            // The two blanks before "diyaloğunu" are part of these status texts, kept as they are.
                             cmd(kShowLogo, "LOGOGOSTER", QStringLiteral("&Logo Göster"),
                                 QStringLiteral("Program başlarken 'program logosu'  diyaloğunu çağır")),
                             cmd(kAskLogin, "ADPAROLASOR", QStringLiteral("Ad &Parola Sor"),

@@ -6,8 +6,7 @@
 // data source, and opens the About box, the account dialogs and the update window.
 //
 // Commands of the menu run the slot of the same name; the About item runs the handler registered under
-// the About box's class name. Commands whose work comes with later parts of the program are not there
-// yet: their items keep their states and choosing them does nothing.
+// the About box's class name. A command with neither does nothing when it is chosen.
 #include <QList>
 #include <QPointer>
 #include <QString>

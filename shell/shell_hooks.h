@@ -1,7 +1,7 @@
 #pragma once
 // What the shell window takes from the parts of the program that are built beside it. The program's
-// set is programShellHooks() (shell/program_hooks.h); an empty entry means the part is not there yet
-// and the shell does without it, silently.
+// set is programShellHooks() (shell/program_hooks.h); an empty entry leaves that part out and the shell
+// does without it, silently (tests build shells with only the parts they drive).
 //
 //   editingWindow      the problem editing windows, by class name: "BYM_GIR_WIN" (feedstuffs),
 //                      "BBM_GIR_WIN" (nutrients), "BAMAT_GIR_WIN" (matrix), "SPLIT_SCREEN_WIND"

@@ -1,8 +1,8 @@
 #pragma once
-// Plain stand-ins that let the program run its start-up and application loop until the real
-// application-selection/login dialog and shell window take their place: a selection dialog that picks
-// formulation or maintenance and a user name without any password check, and a plain main window.
-// Both are to be replaced by the login dialog and the shell window; nothing else depends on them.
+// Plain stand-ins for the application-selection/login dialog and the shell window, with which the tests
+// run the start-up and application loop alone: a selection dialog that picks formulation or maintenance
+// and a user name without any password check, and a plain main window. The program itself uses
+// TOP_DLG_WIND and SSHELLWINDOW and never shows these.
 #include <QDialog>
 #include <QMainWindow>
 

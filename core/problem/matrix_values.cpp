@@ -42,7 +42,7 @@ std::optional<double> MatrixValueCache::plainValueOf(QByteArrayView bytes) {
 
 const std::vector<double>& MatrixValueCache::rowValues(int row, const QStringList& cells) {
     if (row < 0) {
-        static std::vector<double> none;
+        static const std::vector<double> none;
         return none;
     }
     if (static_cast<std::size_t>(row) >= rows_.size()) rows_.resize(static_cast<std::size_t>(row) + 1);

@@ -106,9 +106,12 @@ struct MultiMixState {
     QList<bool> ATUMYMSTOK;
     QStringList ATUMYMNAMES;
 
-    // The set solution and its totals. After a set solve the solution lists, AMBBMUSTSPRICE, CMBOPTIMUM,
-    // NMBCOST, NMBPREVCOST and NMBSOLVES are written by applySetSolution (core/set/set_solution.h) alone,
-    // from the solver's SetSolveResult; the grid totals by addSolutionRows.
+    // The set solution and its totals. A set solve's outcome (the solution lists, AMBBMUSTSPRICE,
+    // CMBOPTIMUM, NMBCOST, NMBPREVCOST, NMBSOLVES) is taken by applySetSolution (core/set/set_solution.h)
+    // from the solver's SetSolveResult; moveSetTotalsAside moves the totals aside before a solve;
+    // addSolutionRows sets the grid's totals and NMBCOST to the sum of the costs the grid shows; a set
+    // built anew starts at NMBSOLVES 0 (commitSetBuild); the marginal analysis writes the totals of its own
+    // copy of the set only (docs/design.md, "Who writes the set's totals").
     QList<SOLENTRY> AMBYMSOL;
     QList<double> AMBYMTONS;  // per AMBYMSOL pair, the amount in tons as the solve found it
     QList<SOLENTRY> AMBBMSOL;

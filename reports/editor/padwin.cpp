@@ -42,7 +42,7 @@ namespace {
 
 // Ten inches in twips: the width of the text page.
 constexpr int kPageTwips = 14400;
-// Screen pixels of the page per pixel of ten logical inches, as the ruler has always shown it.
+// Screen pixels of the page per pixel of ten logical inches: the scale the ruler draws the page at.
 constexpr double kPageScale = 1.181019332162;
 
 // The ruler's face (the library's predefined colour 7) and its greys.
