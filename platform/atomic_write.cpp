@@ -88,6 +88,21 @@ QString folderOf(const QByteArray& encoded) {
 
 }  // namespace
 
+bool writeAllBytes(int fd, const QByteArray& bytes) {
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
 WriteResult writeFileAtomically(const QString& path, const QByteArray& bytes, FolderSync folderSync) {
     const QByteArray encoded = QFile::encodeName(path);
     if (encoded.isEmpty()) return failure(WriteFailure::FolderMissing, ENOENT);
@@ -112,18 +127,7 @@ WriteResult writeFileAtomically(const QString& path, const QByteArray& bytes, Fo
         return failure(kindOf(err), err);
     };
 
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return abandon(errno);
-        }
-        p += n;
-        left -= n;
-    }
-
+    if (!writeAllBytes(fd, bytes)) return abandon(errno);
     if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) return abandon(errno);
     if (::fsync(fd) != 0) return abandon(errno);
     if (::close(fd) != 0) {

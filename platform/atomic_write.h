@@ -35,6 +35,10 @@ WriteResult writeFileAtomically(const QString& path, const QByteArray& bytes, Fo
 // thread), so that a program writing report after report does not allocate them anew each time.
 WriteResult writeTextAtomically(const QString& path, QStringView text, FolderSync folderSync = FolderSync::Sync);
 
+// Writes every byte to the open file `fd`, again after an interrupted call; false (errno set) when the
+// system refuses a write.
+bool writeAllBytes(int fd, const QByteArray& bytes);
+
 // The permission bits a new file gets: 0666 without the bits of the process's umask.
 unsigned newFileMode();
 

@@ -36,21 +36,6 @@ void tell(const std::function<void(const QString&)>& probe, const QString& step)
     if (probe) probe(step);
 }
 
-bool writeAll(int fd, const QByteArray& bytes) {
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= n;
-    }
-    return true;
-}
-
 QString digestOf(const QByteArray& bytes) {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
@@ -273,10 +258,10 @@ GroupReplace replaceFilesAsOne(const QList<FileReplacement>& files, const SaveJo
         result.errorText = QStringLiteral("Kayıt günlüğü yazılamadı: ") + systemText(err);
         return result;
     }
-    bool written = writeAll(fd, journalBody(journal, listed));
+    bool written = platform::writeAllBytes(fd, journalBody(journal, listed));
     if (written) {
         tell(probe, QStringLiteral("mark"));
-        written = writeAll(fd, journalMark(listed.size())) && ::fsync(fd) == 0;
+        written = platform::writeAllBytes(fd, journalMark(listed.size())) && ::fsync(fd) == 0;
     }
     const int err = errno;
     ::close(fd);

@@ -17,21 +17,6 @@
 
 namespace {
 
-bool writeAllBytes(int fd, const QByteArray& bytes) {
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= n;
-    }
-    return true;
-}
-
 void tell(const std::function<void(const QString&)>& probe, const QString& step) {
     if (probe) probe(step);
 }
@@ -77,7 +62,7 @@ QString stageBeside(const QString& path, const QByteArray& bytes, QString* error
         *error = QString::fromLocal8Bit(std::strerror(errno));
         return {};
     }
-    const bool ok = writeAllBytes(fd, bytes) && ::fsync(fd) == 0;
+    const bool ok = platform::writeAllBytes(fd, bytes) && ::fsync(fd) == 0;
     const int err = errno;
     ::close(fd);
     if (!ok) {
