@@ -40,13 +40,6 @@ QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
 QString systemText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 
-void syncFolder(const QString& folder) {
-    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 bool syncFile(const QString& path, QString* error) {
     const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 || ::fsync(fd) != 0) {
@@ -165,7 +158,7 @@ bool putBack(const QString& folder, const QString& transactionFolder, const Jour
             ok = false;
         }
     }
-    syncFolder(folder);
+    platform::syncFolder(folder);
     return ok;
 }
 
@@ -194,11 +187,11 @@ RecoveryStatus recoverLocked(const QString& folder, const QString& transactionFo
             return status;
         }
         QFile::remove(journalPath);
-        syncFolder(transactionFolder);
+        platform::syncFolder(transactionFolder);
         status.recovered = true;
     }
     QDir(transactionFolder).removeRecursively();
-    syncFolder(QFileInfo(transactionFolder).absolutePath());
+    platform::syncFolder(QFileInfo(transactionFolder).absolutePath());
     return status;
 }
 
@@ -304,7 +297,7 @@ TransactionStatus ReferenceTransaction::commit(const QStringList& tables, TableI
             }
             if (read) replaced.insert(name, platform::FileIdentity::of(staged));
         }
-        syncFolder(transactionFolder_ + QLatin1Char('/') + kStagingFolder);
+        platform::syncFolder(transactionFolder_ + QLatin1Char('/') + kStagingFolder);
 
         // 2. Live tables free: held exclusively until they are replaced.
         if (!at(QStringLiteral("checked"))) {
@@ -362,7 +355,7 @@ TransactionStatus ReferenceTransaction::commit(const QStringList& tables, TableI
             }
             journal.kept.append(name);
         }
-        syncFolder(keptFolder);
+        platform::syncFolder(keptFolder);
         if (!at(QStringLiteral("journal"))) {
             failure = QStringLiteral("İşlem günlüğü yazılamadı.");
             return false;
@@ -396,7 +389,7 @@ TransactionStatus ReferenceTransaction::commit(const QStringList& tables, TableI
                 return false;
             }
         }
-        syncFolder(folder_);
+        platform::syncFolder(folder_);
         return at(QStringLiteral("done")) || (failure = QStringLiteral("İşlem tamamlanamadı."), false);
     };
 
@@ -404,9 +397,9 @@ TransactionStatus ReferenceTransaction::commit(const QStringList& tables, TableI
     if (ok) {
         held.clear();
         QFile::remove(transactionFolder_ + QLatin1Char('/') + kJournal);
-        syncFolder(transactionFolder_);
+        platform::syncFolder(transactionFolder_);
         QDir(transactionFolder_).removeRecursively();
-        syncFolder(QFileInfo(transactionFolder_).absolutePath());
+        platform::syncFolder(QFileInfo(transactionFolder_).absolutePath());
         releaseLock(lockFd_);
         if (read)
             for (auto it = replaced.cbegin(); it != replaced.cend(); ++it) read->insert(it.key(), it.value());
