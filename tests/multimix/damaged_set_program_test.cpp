@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QLineEdit>
 #include <QStatusBar>
 
 #include "controls/icon_push_button.h"
@@ -71,16 +70,6 @@ QStringList texts(const multimixtest::ProgramRun& run) {
     return shown;
 }
 
-// Types an amount into row `row` of the amounts grid and stores it with Enter.
-void typeAmount(FPROD_IMP_WIND* d, int row, const QString& text) {
-    testsupport::clickGridCell(d->BROWSER(), 2, row);
-    QTest::keyClicks(d->BROWSER(), text.left(1));
-    QLineEdit* editor = d->BROWSER()->cellEditor();
-    ASSERT_TRUE(editor);
-    QTest::keyClicks(editor, text.mid(1));
-    QTest::keyClick(editor, Qt::Key_Return);
-}
-
 TEST(MultiMixDamagedSet, ACutSetFileNamedOnTheCommandLineSaysWhyItDoesNotOpen) {
     multimixtest::ProgramRun run;
     const QByteArray whole = testsupport::readBytes(installedData(run) + QStringLiteral("/ORNEK.PCK"));
@@ -140,12 +129,12 @@ TEST(MultiMixDamagedSet, AmountsAboveTheLargestAreRefusedFromTheSetFileAndWhenTy
     run.thenInShell([](MM_SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Araçlar")); });
     run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Üretim Miktarını Değiştir")); });
     run.thenInModal<FPROD_IMP_WIND>([&](FPROD_IMP_WIND* d) {
-        typeAmount(d, 1, QStringLiteral("100000"));
+        ASSERT_TRUE(testsupport::typeIntoGridCell(d->BROWSER(), 2, 1, QStringLiteral("100000")));
         seen.cellAfterRefusal = d->BROWSER()->server()->value(1, QStringLiteral("IVALUE")).toString().trimmed();
         QTest::mouseClick(d->okButton(), Qt::LeftButton);  // back to the refused amount
         seen.dialogStayed = d->isVisible();
-        typeAmount(d, 1, QStringLiteral("99999,999"));
-        typeAmount(d, 2, QStringLiteral("12,5"));
+        ASSERT_TRUE(testsupport::typeIntoGridCell(d->BROWSER(), 2, 1, QStringLiteral("99999,999")));
+        ASSERT_TRUE(testsupport::typeIntoGridCell(d->BROWSER(), 2, 2, QStringLiteral("12,5")));
         QTest::mouseClick(d->okButton(), Qt::LeftButton);
     });
     // The rebuilt set's window closed by its button, then the shell's Alt+F4 (the window has no such key).

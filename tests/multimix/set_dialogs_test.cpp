@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QHeaderView>
-#include <QLineEdit>
 #include <QTest>
 #include <QTreeWidgetItem>
 
@@ -225,13 +224,7 @@ TEST_F(SetDialogsTest, AmountsAreNormalisedAndOnlyUsableOnesAccepted) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         messages_.shown.clear();
-        testsupport::clickGridCell(d.BROWSER(), 2, 1);
-        QTest::keyClicks(d.BROWSER(), c.typed.left(1));
-        QLineEdit* editor = d.BROWSER()->cellEditor();
-        ASSERT_TRUE(editor);
-        QTest::keyClicks(editor, c.typed.mid(1));
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(testsupport::typeIntoGridCell(d.BROWSER(), 2, 1, c.typed));
         EXPECT_EQ(server->value(1, "IVALUE").toString().trimmed(), c.stored);
         EXPECT_EQ(server->value(1, "IVALUE").toString().size(), 11);
         EXPECT_TRUE(d.PRDCHANGE());
@@ -273,13 +266,7 @@ TEST_F(SetDialogsTest, AmountsAboveTheLargestAreRefusedWithTheLargestNamed) {
         FPROD_IMP_WIND d(nullptr, set_.AFORMULSET, std::nullopt);
         showActive(&d);
         platform::ArrayServer* server = d.BROWSER()->server();
-        testsupport::clickGridCell(d.BROWSER(), 2, 1);
-        QTest::keyClicks(d.BROWSER(), c.typed.left(1));
-        QLineEdit* editor = d.BROWSER()->cellEditor();
-        ASSERT_TRUE(editor);
-        QTest::keyClicks(editor, c.typed.mid(1));
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(testsupport::typeIntoGridCell(d.BROWSER(), 2, 1, c.typed));
         EXPECT_EQ(server->value(1, "IVALUE").toString().trimmed(), c.stored);
         QStringList boxes;
         for (const auto& m : messages_.shown) boxes.append(m.caption + "|" + m.text);

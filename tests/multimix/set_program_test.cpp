@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QLineEdit>
 #include <QMdiArea>
 
 #include "controls/icon_push_button.h"
@@ -34,16 +33,6 @@ namespace {
 using namespace multimix;
 
 using listviewclicks::clickCheckBox;
-
-// Types an amount into row `row` of the amounts grid and stores it with Enter.
-void typeAmount(FPROD_IMP_WIND* d, int row, const QString& text) {
-    testsupport::clickGridCell(d->BROWSER(), 2, row);
-    QTest::keyClicks(d->BROWSER(), text.left(1));
-    QLineEdit* editor = d->BROWSER()->cellEditor();
-    ASSERT_TRUE(editor);
-    QTest::keyClicks(editor, text.mid(1));
-    QTest::keyClick(editor, Qt::Key_Return);
-}
 
 // The shell's own caption (a maximised child window adds its title in brackets).
 QString ownCaption(const QWidget* shell) { return shell->windowTitle().section(QStringLiteral(" - ["), 0, 0); }
@@ -80,7 +69,7 @@ TEST(MultiMixSetProgram, ANewSetMadeSavedExtendedClosedAndOpenedAgain) {
         QTest::mouseClick(d->okButton(), Qt::LeftButton);
     });
     run.thenInModal<FPROD_IMP_WIND>([](FPROD_IMP_WIND* d) {
-        typeAmount(d, 1, "2,5");
+        ASSERT_TRUE(testsupport::typeIntoGridCell(d->BROWSER(), 2, 1, "2,5"));
         QTest::mouseClick(d->okButton(), Qt::LeftButton);
     });
     run.thenInShell([&](MM_SSHELLWINDOW* shell) {
@@ -107,7 +96,7 @@ TEST(MultiMixSetProgram, ANewSetMadeSavedExtendedClosedAndOpenedAgain) {
     });
     run.thenInModal<FEKLE_CIKAR_DWIN>([](FEKLE_CIKAR_DWIN* d) { QTest::mouseClick(d->okButton(), Qt::LeftButton); });
     run.thenInModal<FPROD_IMP_WIND>([](FPROD_IMP_WIND* d) {
-        typeAmount(d, 3, "4");
+        ASSERT_TRUE(testsupport::typeIntoGridCell(d->BROWSER(), 2, 3, "4"));
         QTest::mouseClick(d->okButton(), Qt::LeftButton);
     });
     run.thenInShell([&](MM_SSHELLWINDOW* shell) {
@@ -236,7 +225,7 @@ TEST(MultiMixSetProgram, ANewSetThatWasNotBuiltLeavesNoSetBehind) {
         QTest::mouseClick(d->okButton(), Qt::LeftButton);
     });
     run.thenInModal<FPROD_IMP_WIND>([&run](FPROD_IMP_WIND* d) {
-        typeAmount(d, 1, "2");
+        ASSERT_TRUE(testsupport::typeIntoGridCell(d->BROWSER(), 2, 1, "2"));
         run.messages.answer(platform::mb::IdOk);  // BOZUK.PKD cannot be opened
         run.messages.answer(platform::mb::IdNo);  // "Buna rağmen, devam edilsin mi?"
         run.messages.answer(platform::mb::IdOk);  // "yeter sayıda formül okunmadı..."
@@ -306,7 +295,7 @@ TEST(MultiMixSetProgram, RefusedAndCancelledChangesOfTheSetLeaveNothingToAsk) {
     // Amounts: 0 refused, then "İptal".
     fromToolsMenu("Üretim Miktarını Değiştir");
     run.thenInModal<FPROD_IMP_WIND>([](FPROD_IMP_WIND* d) {
-        typeAmount(d, 1, "0");
+        ASSERT_TRUE(testsupport::typeIntoGridCell(d->BROWSER(), 2, 1, "0"));
         QTest::mouseClick(d->okButton(), Qt::LeftButton);
     });
     run.thenInModal<FPROD_IMP_WIND>([](FPROD_IMP_WIND* d) { QTest::mouseClick(d->cancelButton(), Qt::LeftButton); });
