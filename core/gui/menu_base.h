@@ -33,12 +33,13 @@ class QWidget;
 class MENU;
 class TOOLBAR;
 
-// Name, caption, status-line description and help keyword of a menu entry.
+// Name, caption, status-line description and help keyword of a menu entry; an entry written with three
+// texts has no help keyword.
 struct HYPERLABEL {
-    QString name;         // the operation a command runs
-    QString caption;      // "&Yeni...\tCtrl+Y"
-    QString description;  // status-line text
-    QString helpContext;  // help keyword
+    QString name;           // the operation a command runs
+    QString caption;        // "&Yeni...\tCtrl+Y"
+    QString description;    // status-line text
+    QString helpContext{};  // help keyword
 };
 
 // One entry of a menu's structure (what a menu resource holds).

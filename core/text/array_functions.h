@@ -23,9 +23,11 @@
 // element strictly greater than the best so far replaces it (the simplex pricing relies on this).
 template <typename List>
 int AMAX(const List& a) {
-    if (a.size() == 0) return 0;
+    // A signed count for the lists with an unsigned size (std::vector) as for QList.
+    const auto size = static_cast<qsizetype>(a.size());
+    if (size == 0) return 0;
     qsizetype best = 0;
-    for (qsizetype i = 1; i < a.size(); ++i)
+    for (qsizetype i = 1; i < size; ++i)
         if (a[best] < a[i]) best = i;
     return static_cast<int>(best) + 1;
 }
@@ -33,9 +35,11 @@ int AMAX(const List& a) {
 // Index (1-based) of the smallest element, 0 for an empty list. Of equal elements the first wins.
 template <typename List>
 int AMIN(const List& a) {
-    if (a.size() == 0) return 0;
+    // A signed count for the lists with an unsigned size (std::vector) as for QList.
+    const auto size = static_cast<qsizetype>(a.size());
+    if (size == 0) return 0;
     qsizetype best = 0;
-    for (qsizetype i = 1; i < a.size(); ++i)
+    for (qsizetype i = 1; i < size; ++i)
         if (a[i] < a[best]) best = i;
     return static_cast<int>(best) + 1;
 }

@@ -180,7 +180,7 @@ TEST(ControlsDateContextMenu, ItemsAsTheResourceHasThem) {
         EXPECT_EQ(item.label.caption, QLatin1String(expected[i].text));
         EXPECT_EQ(item.label.description, QLatin1String(expected[i].description));
         EXPECT_EQ(item.label.helpContext, QLatin1String(expected[i].help));
-        if (i > 0) EXPECT_EQ(menu.action(expected[i].id)->text(), QLatin1String(expected[i].text));
+        if (i > 0) { EXPECT_EQ(menu.action(expected[i].id)->text(), QLatin1String(expected[i].text)); }
     }
 }
 

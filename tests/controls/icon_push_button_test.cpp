@@ -136,7 +136,7 @@ TEST(ControlsIconPushButton, EveryPresetHasItsIcons) {
         EXPECT_FALSE(b->iconDown()->isNull());
         EXPECT_EQ(b->iconDown()->resourceName(), QString::fromLatin1(p.down ? p.down : p.up));
         EXPECT_EQ(b->iconDisabled().has_value(), p.disabled != nullptr);
-        if (p.disabled) EXPECT_FALSE(b->iconDisabled()->isNull());
+        if (p.disabled) { EXPECT_FALSE(b->iconDisabled()->isNull()); }
     }
     EXPECT_EQ(names.size(), 35);
     EXPECT_EQ(createIconPushButtonPreset(QStringLiteral("NOSUCHBUTTON")), nullptr);

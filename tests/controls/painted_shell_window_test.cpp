@@ -58,7 +58,7 @@ TEST(ControlsShellPaint, BitmapPlacement) {
         SCOPED_TRACE(testing::Message() << c.bitmap.width() << "x" << c.bitmap.height() << " style " << c.style);
         const Placement p = placeBitmap(c.bitmap, client, c.style, c.position);
         EXPECT_EQ(p.stretch, c.stretch);
-        if (!c.stretch) EXPECT_EQ(p.topLeft, c.at);
+        if (!c.stretch) { EXPECT_EQ(p.topLeft, c.at); }
     }
 }
 

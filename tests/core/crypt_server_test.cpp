@@ -80,7 +80,7 @@ protected:
         ASSERT_TRUE(t.fieldPut(3, r.texts[0]));
         ASSERT_TRUE(t.fieldPut(5, r.texts[1]));
         for (int i = 2; i < r.texts.size(); ++i) ASSERT_TRUE(t.fieldPut(4 + i, r.texts[i]));
-        if (r.deleted) ASSERT_TRUE(t.deleteRecord());
+        if (r.deleted) { ASSERT_TRUE(t.deleteRecord()); }
     }
     // Every value of the rows, read through the given field access.
     static void expectRows(platform::DbfTable& t, const QList<Row>& rows) {

@@ -52,7 +52,7 @@ TEST(GuiControlsSubclasses, EscapeRunsTheOwnersCancelOnlyInEditAndListBox) {
         showAndFocus(&dialog, control);
         QTest::keyClick(control, c.key);
         EXPECT_EQ(dialog.cancels, c.cancels) << c.what;
-        if (c.cancels == 1) EXPECT_TRUE(dialog.isVisible()) << c.what << ": the dialog runs no second cancel of its own";
+        if (c.cancels == 1) { EXPECT_TRUE(dialog.isVisible()) << c.what << ": the dialog runs no second cancel of its own"; }
     }
 }
 

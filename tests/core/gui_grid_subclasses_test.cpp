@@ -166,7 +166,7 @@ TEST(GuiGridSubclasses, MarkListsToggleOnDataCellsOnly) {
         EXPECT_EQ(s->recNo(), 2) << name;
         click(grid.get(), cell(grid.get(), 2, 2));
         EXPECT_FALSE(s->value(2, "CHK").toBool()) << name << ": the second click restores the mark";
-        if (QString(name) != "MTBOT_BBROWSER") EXPECT_TRUE(owner.has("CHKDEG")) << name << ": the owner flag stays set";
+        if (QString(name) != "MTBOT_BBROWSER") { EXPECT_TRUE(owner.has("CHKDEG")) << name << ": the owner flag stays set"; }
         EXPECT_FALSE(owner.calls.contains("CHKDEG=F")) << name;
     }
 }

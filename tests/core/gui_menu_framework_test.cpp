@@ -259,7 +259,7 @@ TEST(GuiMenuPictures, ToolbarRecordsCommandAndImageIndexIncludingSeparators) {
     for (int i = 0; i < 7; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(list[i].commandId.isValid(), expected[i].id.isValid());
-        if (expected[i].id.isValid()) EXPECT_EQ(list[i].commandId.toInt(), expected[i].id.toInt());
+        if (expected[i].id.isValid()) { EXPECT_EQ(list[i].commandId.toInt(), expected[i].id.toInt()); }
         EXPECT_EQ(list[i].imageIndex, expected[i].index);
         EXPECT_TRUE(list[i].text.isEmpty());
     }

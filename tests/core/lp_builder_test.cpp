@@ -58,9 +58,9 @@ void expectLimits(const LimitLists& got, const Limits& fixed, const Limits& lowe
         EXPECT_EQ(got.fixed[i].has_value(), fixed[i].has_value()) << "fixed " << i;
         EXPECT_EQ(got.lower[i].has_value(), lower[i].has_value()) << "lower " << i;
         EXPECT_EQ(got.upper[i].has_value(), upper[i].has_value()) << "upper " << i;
-        if (fixed[i] && got.fixed[i]) EXPECT_DOUBLE_EQ(*got.fixed[i], *fixed[i]) << "fixed " << i;
-        if (lower[i] && got.lower[i]) EXPECT_DOUBLE_EQ(*got.lower[i], *lower[i]) << "lower " << i;
-        if (upper[i] && got.upper[i]) EXPECT_DOUBLE_EQ(*got.upper[i], *upper[i]) << "upper " << i;
+        if (fixed[i] && got.fixed[i]) { EXPECT_DOUBLE_EQ(*got.fixed[i], *fixed[i]) << "fixed " << i; }
+        if (lower[i] && got.lower[i]) { EXPECT_DOUBLE_EQ(*got.lower[i], *lower[i]) << "lower " << i; }
+        if (upper[i] && got.upper[i]) { EXPECT_DOUBLE_EQ(*got.upper[i], *upper[i]) << "upper " << i; }
     }
 }
 

@@ -108,7 +108,7 @@ protected:
         for (const Record& r : records) {
             ASSERT_TRUE(t.appendBlank());
             for (auto it = r.begin(); it != r.end(); ++it)
-                if (t.fieldPos(it.key()) > 0) ASSERT_TRUE(t.fieldPut(it.key(), it.value())) << it.key().toStdString();
+                if (t.fieldPos(it.key()) > 0) { ASSERT_TRUE(t.fieldPut(it.key(), it.value())) << it.key().toStdString(); }
         }
         t.close();
         original_ = testsupport::readBytes(path_);

@@ -1382,8 +1382,9 @@ TEST_F(ProblemReaderTest, EveryTextOfAMatrixIsMadeOnceAndEachReadTakesOnlyItsOwn
             }
         }
         EXPECT_EQ(m.matrixValues.cellsRead(), 0);
-        if (matrix == &large)
+        if (matrix == &large) {
             EXPECT_GT(firstOfText.size(), 600);
+        }
     }
 }
 
@@ -1407,8 +1408,9 @@ TEST(MatrixValueCachePlainValue, IsTheUsualValueOfEveryPlainTextAndAnswersForNoO
         SCOPED_TRACE(bytes.constData());
         const QLatin1StringView text(bytes.constData(), bytes.size());
         const std::optional<double> quick = MatrixValueCache::plainValueOf(bytes);
-        if (bytes.size() <= 64)
+        if (bytes.size() <= 64) {
             EXPECT_EQ(quick.has_value(), isPlainNumberText(text));
+        }
         if (!quick)
             continue;
         ++plain;

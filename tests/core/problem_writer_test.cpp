@@ -897,8 +897,9 @@ TEST_F(ProblemWriterTest, AKilledSaveLeavesTheOldOrTheNewProblemAtEveryStep)
         const QString file = folder.filePath(QStringLiteral("TEST.PKD"));
         const QString link = linkFolder.filePath(QStringLiteral("BAGLI.PKD"));
         ASSERT_TRUE(testsupport::writeBytes(file, oldBytes));
-        if (throughLink)
+        if (throughLink) {
             ASSERT_TRUE(QFile::link(file, link));
+        }
         const ChildRun run = runChild({throughLink ? link : file, QStringLiteral("55.5"), QStringLiteral("--more"),
                                        QStringLiteral("--kill"), step});
         ASSERT_TRUE(run.killed) << "the child reaches the step and is killed there";
@@ -1198,8 +1199,9 @@ TEST_F(SaveAsTest, OfTwoRacingSaveAsOntoOneFileExactlyOneSucceedsAndTheFileHolds
         ASSERT_TRUE(testsupport::writeBytes(a, source));
         ASSERT_TRUE(testsupport::writeBytes(b, source));
         const bool existing = trial % 2 == 0;
-        if (existing)
+        if (existing) {
             ASSERT_TRUE(testsupport::writeBytes(target, source));
+        }
 
         SaveAsProgram first(a, QStringLiteral("11"), target, "no");
         SaveAsProgram second(b, QStringLiteral("22"), target, "no");

@@ -21,7 +21,7 @@ struct FieldCase {
     double value = 0.0;
     int decimals = 0;
     bool roundFirst = true;
-    QString second, third;  // 'J': the parts after `text`
+    QString second{}, third{};  // 'J': the parts after `text`
 };
 
 QString chainOf(const std::vector<FieldCase>& fields) {

@@ -155,7 +155,7 @@ TEST_F(ResultsFullReport, ShadowPricesAreGlpkDualsOfTheirOwnRows) {
                     if (lp.ABMKODYED[r] == code) rows.push_back(r);
                 ASSERT_FALSE(rows.empty()) << l.toStdString();
                 row = (type == "Üst" && rows.size() > 1) ? rows[1] : rows[0];
-                if (type == "Üst" && rows.size() > 1) EXPECT_TRUE(seen.contains(QString::number(code))) << "the lower row comes first";
+                if (type == "Üst" && rows.size() > 1) { EXPECT_TRUE(seen.contains(QString::number(code))) << "the lower row comes first"; }
                 seen.append(QString::number(code));
             }
             ASSERT_GE(row, 0) << l.toStdString();
@@ -201,8 +201,8 @@ TEST_F(ResultsFullReport, TwoSidedRowLinesEachCarryTheirOwnShadowPrice) {
         for (int i = 0; i < 2; ++i)
             EXPECT_TRUE(shadowTextMatches(lines[i].mid(73, 11), oracle->api[rows[i]]))
                 << lines[i].toStdString() << " GLPK dual " << oracle->api[rows[i]];
-        if (!c.lowerBinds) EXPECT_EQ(lines[0].mid(73, 11), "     0.0000");
-        if (!c.upperBinds) EXPECT_EQ(lines[1].mid(73, 11), "     0.0000");
+        if (!c.lowerBinds) { EXPECT_EQ(lines[0].mid(73, 11), "     0.0000"); }
+        if (!c.upperBinds) { EXPECT_EQ(lines[1].mid(73, 11), "     0.0000"); }
     }
 }
 

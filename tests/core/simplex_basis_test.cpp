@@ -204,7 +204,7 @@ TEST(SolverBasisLu, SingularAndNearSingularBasesAreRefused) {
         const SparseMatrix A = SparseMatrix::fromDenseRows(c.matrix);
         LuFactor lu;
         EXPECT_EQ(lu.factorize(A, c.cols, 1e-14), !c.singular) << c.what;
-        if (c.singular) EXPECT_EQ(lu.size(), 0) << c.what << ": nothing usable is left";
+        if (c.singular) { EXPECT_EQ(lu.size(), 0) << c.what << ": nothing usable is left"; }
     }
 }
 
@@ -620,8 +620,8 @@ TEST(SolverBasisKernel, FactoredRunsAgreeWithGlpk) {
                 << lp.name << ", " << run.what;
             EXPECT_LT(feedlp::maxViolation(lp, x), 1e-9) << lp.name << ", " << run.what;
             EXPECT_LT(inverseResidual(k), run.inverseTolerance) << lp.name << ", " << run.what;
-            if (run.settings.residualTolerance < 0.0) EXPECT_EQ(k.reinversions(), k.pivots()) << lp.name;
-            if (run.settings.refactorInterval == 1) EXPECT_EQ(k.refactorizations(), k.pivots()) << lp.name;
+            if (run.settings.residualTolerance < 0.0) { EXPECT_EQ(k.reinversions(), k.pivots()) << lp.name; }
+            if (run.settings.refactorInterval == 1) { EXPECT_EQ(k.refactorizations(), k.pivots()) << lp.name; }
         }
     }
 }

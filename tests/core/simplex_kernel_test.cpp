@@ -273,7 +273,7 @@ TEST(SolverKernelRatioTest, LeavingRowRules) {
         std::vector<double> ratio;
         const auto r = simplex::ratioTest(in, KernelSettings{}, ratio);
         EXPECT_EQ(r.leavingRow, c.leaving) << c.what;
-        if (c.leaving >= 0) EXPECT_DOUBLE_EQ(r.ratio, c.ratio) << c.what;
+        if (c.leaving >= 0) { EXPECT_DOUBLE_EQ(r.ratio, c.ratio) << c.what; }
         ASSERT_EQ(ratio.size(), c.d.size());
     }
 }

@@ -157,7 +157,7 @@ TEST(SolverOracle, ArtificialKeptAtZeroInPhase2StaysAtZero) {
     ASSERT_GT(artificialsAtSwitch, 0);
     ASSERT_EQ(k.run(), SimplexStatus::Optimal);
     for (int i = 0; i < k.rows(); ++i)
-        if (k.problem().artificial[k.basis()[i]]) EXPECT_LT(std::fabs(k.basicValues()[i]), 1e-9);
+        if (k.problem().artificial[k.basis()[i]]) { EXPECT_LT(std::fabs(k.basicValues()[i]), 1e-9); }
     EXPECT_EQ(compareWithGlpk(lp), "");
 }
 

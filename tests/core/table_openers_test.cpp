@@ -51,7 +51,7 @@ protected:
         const bool matrix = name == QLatin1String("PVNREFMAT.DBF");
         std::unique_ptr<platform::DbfTable> t =
             matrix ? std::make_unique<CRYPTDBSERVER>(path(name), false, false) : std::make_unique<platform::DbfTable>();
-        if (!matrix) ASSERT_TRUE(t->open(path(name)));
+        if (!matrix) { ASSERT_TRUE(t->open(path(name))); }
         for (int i : {2, 1}) {
             ASSERT_TRUE(t->appendBlank());
             ASSERT_TRUE(t->fieldPut("FEED_KOD", matrix ? QString::number(i) : QString(QChar('A' + i - 1))));

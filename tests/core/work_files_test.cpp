@@ -17,15 +17,6 @@
 #include "tests/common/program_folders.h"
 #include "tests/common/test_support.h"
 
-namespace {
-
-QStringList filesIn(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-}  // namespace
-
 TEST(WorkFiles, OnlyOurFormsOfNamesAreWorkFiles)
 {
     const struct {

@@ -523,7 +523,7 @@ TEST_F(EditingMatrixWindow, MacroLinkingThroughItsDialogs) {
             EXPECT_EQ(secondList, expected) << "the macro is not offered again";
         }
         EXPECT_EQ(messages.shown.size(), c.warned ? 1 : 0);
-        if (c.warned && !messages.shown.isEmpty()) EXPECT_EQ(messages.shown[0].caption, QStringLiteral("Uyarı..."));
+        if (c.warned && !messages.shown.isEmpty()) { EXPECT_EQ(messages.shown[0].caption, QStringLiteral("Uyarı...")); }
 
         QList<ArrayServer::Row> expected = rowsBefore;
         for (const auto& [row, text] : c.after) expected[rowOf(QString::fromUtf8(row)) - 1][3] = cell(QString::fromUtf8(text));

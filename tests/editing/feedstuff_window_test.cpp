@@ -199,7 +199,7 @@ TEST_F(EditingFeedstuffWindow, PastingFromTheOneCellClipboard) {
         choose(editingmenu::kYmPaste);
         expectFirstRow(c.price, c.after);
         EXPECT_EQ(messages.shown.size(), c.message ? 1 : 0);
-        if (c.message) EXPECT_EQ(messages.shown[0].text, QString::fromUtf8(c.message));
+        if (c.message) { EXPECT_EQ(messages.shown[0].text, QString::fromUtf8(c.message)); }
         EXPECT_EQ(cellClipboard().UCELLCLIP.trimmed(), QString::fromUtf8(c.clipAfter).trimmed());
     }
 }

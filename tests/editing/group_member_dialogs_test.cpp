@@ -376,10 +376,10 @@ TEST_F(EditingCombinationPairDialog, ClosingAsksOnlyForAChangedCompletePair) {
         QTest::mouseClick(dialog->PBIPTALButton(), Qt::LeftButton);
         EXPECT_FALSE(dialog->isVisible()) << c.what;
         EXPECT_EQ(messages.shown.size(), c.asked ? 1 : 0) << c.what;
-        if (c.asked) EXPECT_EQ(messages.shown[0].text, "Yeni değişiklik yapıldı, kaydedecek misiniz?") << c.what;
+        if (c.asked) { EXPECT_EQ(messages.shown[0].text, "Yeni değişiklik yapıldı, kaydedecek misiniz?") << c.what; }
         EXPECT_EQ(dialog->RESULT(), c.result) << c.what;
         EXPECT_EQ(dialog->AKMBDATA().size(), c.result == 1 ? 2 : 0) << c.what;
-        if (c.result == 1) EXPECT_EQ(dialog->AKMBDATA()[1].value(2).toString(), "5") << c.what;
+        if (c.result == 1) { EXPECT_EQ(dialog->AKMBDATA()[1].value(2).toString(), "5") << c.what; }
         dialog.reset();
     }
 }

@@ -145,8 +145,8 @@ TEST(EditingMacroValue, CallerGetsItsValueBackOrTheNormalisedNewOne) {
         c.steps(dialog);
         QCoreApplication::processEvents();
         EXPECT_EQ(dialog.isVisible(), c.open) << c.what;
-        if (!c.shown.isNull()) EXPECT_EQ(dialog.MBM_EDIT()->text(), c.shown) << c.what;
-        if (!c.open) EXPECT_EQ(dialog.result(), c.code) << c.what;
+        if (!c.shown.isNull()) { EXPECT_EQ(dialog.MBM_EDIT()->text(), c.shown) << c.what; }
+        if (!c.open) { EXPECT_EQ(dialog.result(), c.code) << c.what; }
         EXPECT_EQ(dialog.CTXTVAL, c.ctxtval) << c.what;
         if (dialog.isVisible()) dialog.PBIPTAL();
     }

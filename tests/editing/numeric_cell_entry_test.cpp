@@ -248,7 +248,7 @@ TEST_F(EditingNumericCells, ARefusedFirstKeyLeavesTheStoredValue) {
             messages.clear();
             QTest::keyClicks(grid, QString::fromLatin1(c.key));
             QLineEdit* editor = grid->cellEditor();
-            if (editor) EXPECT_EQ(editor->text(), before.trimmed()) << "the editor shows the old value";
+            if (editor) { EXPECT_EQ(editor->text(), before.trimmed()) << "the editor shows the old value"; }
             EXPECT_EQ(messages.tones.size(), 1) << "the tone";
             if (editor) {
                 switch (end) {
@@ -259,7 +259,7 @@ TEST_F(EditingNumericCells, ARefusedFirstKeyLeavesTheStoredValue) {
             }
             QApplication::processEvents();
             // Tab goes on to edit the next cell.
-            if (end != End::Tab) EXPECT_EQ(grid->cellEditor(), nullptr);
+            if (end != End::Tab) { EXPECT_EQ(grid->cellEditor(), nullptr); }
             EXPECT_EQ(cellValue(c.column, c.row), before);
             EXPECT_TRUE(messages.shown.isEmpty());
             // A refused key is no edit: closing the window would ask nothing.

@@ -292,7 +292,7 @@ TEST_F(EditingNutrientWindow, DeletingANutrientTakesItsRatioRows) {
         QStringList matrix;
         for (const QStringList& row : problemModel().AMATRIS) matrix.append(row.first());
         EXPECT_EQ(matrix, matrixLeft) << "the matrix rows went with their names";
-        if (const int ratio = recordOf("LIZIN/TRIPTOFAN")) EXPECT_EQ(value(ratio, "BMULIMIT"), cell("3.0000"));
+        if (const int ratio = recordOf("LIZIN/TRIPTOFAN")) { EXPECT_EQ(value(ratio, "BMULIMIT"), cell("3.0000")); }
         EXPECT_TRUE(problemModel().LMATDEG);
         EXPECT_TRUE(window->BMGDEG());
         EXPECT_EQ(server()->recNo(), std::min(rec, server()->lastRec()));
@@ -534,7 +534,7 @@ TEST_F(EditingNutrientWindow, ResultsIntoTheRows) {
         EXPECT_EQ(s.value(hp, "BMCFARKI").toString(), cell(c.difference));
         EXPECT_EQ(s.value(hp, "BMKCFARKI").toString(), cell(c.savedDifference));
         EXPECT_EQ(s.value(hp, "BMLLIMIT").toString(), "2.0000") << "limits stay";
-        if (c.km) EXPECT_EQ(s.value(1, "BMKMYYUZ").toString(), cell(c.dryMatter ? c.km : "0.0000").replace('*', ' ').right(11));
+        if (c.km) { EXPECT_EQ(s.value(1, "BMKMYYUZ").toString(), cell(c.dryMatter ? c.km : "0.0000").replace('*', ' ').right(11)); }
         EXPECT_EQ(s.value(blank, "BMACOZUM").toString(), B) << "an unnamed row takes no entry";
         EXPECT_EQ(s.value(blank, "BMKMYYUZ").toString(), B);
         if (c.solves > 1) {

@@ -35,7 +35,7 @@ void smallModel() {
     resetProblemModel();
     testsupport::ProblemBuilder problem;
     int code = 1;
-    for (const QString& name : {"A", "B", "C", "D"}) problem.feedstuff(code++, name);
+    for (const QString& name : QStringList{"A", "B", "C", "D"}) problem.feedstuff(code++, name);
     problem.nutrient(0, "AGIRLIK", "Kg", {cell("1.0000"), cell("1.0000"), cell("1.0000"), cell("1.0000")})
         .nutrient(0, "KM", "%", {cell("88.0000"), cell("0.0000"), cell(""), cell("-5.0000")})
         .nutrient(0, "HP", "%", {cell("10.0000"), cell("20.0000"), cell("30.0000"), cell("40.0000")})
@@ -150,7 +150,7 @@ TEST_F(EditingProblemViews, ColumnsKeepTheirOwnFeedstuffRows) {
         ProblemModel model = m;
         if (c.sameName) twins(model);
         if (c.sorted) sortBySolution(model);
-        if (c.sorted) ASSERT_EQ(model.AYMGIR[0].YMKOD, 4) << "D first";
+        if (c.sorted) { ASSERT_EQ(model.AYMGIR[0].YMKOD, 4) << "D first"; }
         const QString c3 = c.sameName ? QStringLiteral("Soya") : QStringLiteral("C");
         const QString d4 = c.sameName ? QStringLiteral("Soya") : QStringLiteral("D");
         const QList<ContributionRow> expected{

@@ -199,8 +199,9 @@ TEST_F(EditingWorkingWindow, WriteBackPutsTheRowsBackInTableOrder) {
                 // Closing closes an edited pane only; a write-back for a solve or a save keeps both.
                 EXPECT_EQ(bool(ymPane), road != Road::Close || !editFeedstuffs);
                 EXPECT_EQ(bool(bmPane), road != Road::Close || !editNutrients);
-                if (ymPane)
+                if (ymPane) {
                     EXPECT_EQ(ymPane->GETYMGIRYED(), m.AYMGIR) << "the kept copy follows the write-back";
+                }
             }
 }
 
@@ -293,9 +294,10 @@ TEST_F(EditingWorkingWindow, SolvesShowResultsAndRebuildTheFeedstuffPane) {
         if (name.isEmpty()) continue;
         EXPECT_EQ(bmServer()->value(r, "BMACOZUM").toString(), m.ABMSOL.value(named).value) << name.toStdString();
         EXPECT_EQ(bmServer()->value(r, "BMOCOZUM").toString().trimmed().isEmpty(), false) << name.toStdString();
-        if (name == QLatin1String("KM"))
+        if (name == QLatin1String("KM")) {
             EXPECT_EQ(numberTextValue(bmServer()->value(r, "BMKMYYUZ").toString()),
                       numberTextValue(QString(m.ABMSOL.value(named).value).remove(QLatin1Char('*'))));
+        }
         ++named;
     }
     EXPECT_EQ(m.ABMGIR.value(0).BMACOZUM, bmServer()->value(1, "BMACOZUM").toString()) << "taken into ABMGIR";

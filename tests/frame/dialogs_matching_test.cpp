@@ -426,7 +426,7 @@ TEST_F(DialogsMatchingReader, UnknownNamesAreMatchedSkippedOrCancelledThroughThe
         EXPECT_EQ(scripts.seen, c.dialogs);
         ASSERT_FALSE(scripts.captions.isEmpty());
         EXPECT_EQ(scripts.captions.first(), QStringLiteral("Besin Maddelerini Eşleştir"));
-        if (c.dialogs > 1) EXPECT_EQ(scripts.captions.at(1), QStringLiteral("Yem Maddelerini Eşleştir"));
+        if (c.dialogs > 1) { EXPECT_EQ(scripts.captions.at(1), QStringLiteral("Yem Maddelerini Eşleştir")); }
         for (QWidget* owner : scripts.owners) EXPECT_EQ(owner, &owner_);
         if (c.result == 0) {
             ASSERT_EQ(messages_.shown.size(), 1);
@@ -436,6 +436,6 @@ TEST_F(DialogsMatchingReader, UnknownNamesAreMatchedSkippedOrCancelledThroughThe
         const ProblemModel& m = problemModel();
         EXPECT_EQ(m.ABMNAMES, c.nutrients);
         EXPECT_EQ(m.AYMNAMES, c.feedstuffs);
-        if (!c.hpRow.isEmpty()) EXPECT_EQ(m.AMATRIS[1], c.hpRow) << "the matched row takes the reference contents";
+        if (!c.hpRow.isEmpty()) { EXPECT_EQ(m.AMATRIS[1], c.hpRow) << "the matched row takes the reference contents"; }
     }
 }

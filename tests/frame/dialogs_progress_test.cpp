@@ -254,7 +254,7 @@ TEST_F(DialogsProgress, BusyNoteShowsItsTextOrTheReplacementAndStaysUntilItsCrea
         QWidget owner;
         auto* note = new ALERT(&owner);
         EXPECT_EQ(note->windowTitle(), QStringLiteral("İşlem Mesajı...")) << c.what;
-        if (!c.replacement.isEmpty()) EXPECT_EQ(note->AMESS(c.replacement), c.replacement) << c.what;
+        if (!c.replacement.isEmpty()) { EXPECT_EQ(note->AMESS(c.replacement), c.replacement) << c.what; }
         note->showNote();
         EXPECT_TRUE(note->isVisible()) << c.what;
         EXPECT_EQ(note->FIXEDTEXT1()->text(), c.shown) << c.what;
@@ -393,7 +393,7 @@ TEST_F(DialogsProgress, RealSolveRunsUnderTheDialogAndStopsThroughDurdur) {
         EXPECT_TRUE(ui.modalWhileShown) << c.what;
         EXPECT_GE(ui.iterations, 1) << c.what << ": the problem takes more than one pass";
         EXPECT_EQ(ui.lastText, QStringLiteral("iterasyon: ") + QString::number(ui.iterations)) << c.what;
-        if (c.clickBeforeIteration) EXPECT_EQ(ui.iterations, c.clickBeforeIteration) << c.what;
+        if (c.clickBeforeIteration) { EXPECT_EQ(ui.iterations, c.clickBeforeIteration) << c.what; }
         EXPECT_TRUE(owner.findChildren<ACTALERT*>().isEmpty()) << c.what << ": the dialog is gone";
         EXPECT_TRUE(messages.shown.isEmpty()) << c.what;
     }

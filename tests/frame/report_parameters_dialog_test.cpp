@@ -119,7 +119,7 @@ TEST_P(ShellReportDialogButtons, ClicksGiveTypeFormatAndEnabledFormatButtons) {
     for (Btn b : c.clicks) click(buttons[b]);
     EXPECT_EQ(d->RB_TEKST()->isEnabled(), c.formatEnabled);
     EXPECT_EQ(d->RB_PDF()->isEnabled(), c.formatEnabled);
-    if (c.type == 1) EXPECT_TRUE(d->RB_OZET()->isChecked());
+    if (c.type == 1) { EXPECT_TRUE(d->RB_OZET()->isChecked()); }
     click(d->PBTAMAMButton());
     EXPECT_EQ(d->RESULT(), 1);
     EXPECT_EQ(d->NRTIPI, c.type);

@@ -89,7 +89,7 @@ TEST_F(UserTableProcessesTest, TwoProgramsAddingOneNameStoreItOnce) {
         KSERVER server;
         ASSERT_TRUE(server.seekUser(name));
         EXPECT_TRUE(server.checkPassword(passwords[winner]));
-        if (round == 0) EXPECT_FALSE(server.checkPassword(passwords[1 - winner]));
+        if (round == 0) { EXPECT_FALSE(server.checkPassword(passwords[1 - winner])); }
         added.append({name, passwords[winner]});
     }
     // Every account written logs in, and the table holds nothing else.

@@ -281,7 +281,7 @@ TEST_F(UserTableTest, FirstStartRemovesPlainValuesLeftInAWideTable) {
         SCOPED_TRACE(row.name.toStdString());
         const bool hashed = row.name == "KMWB" || row.name == "VELİ";
         EXPECT_EQ(passwordhash::isHash(row.password), hashed);
-        if (!hashed) EXPECT_TRUE(row.password.trimmed().isEmpty());
+        if (!hashed) { EXPECT_TRUE(row.password.trimmed().isEmpty()); }
     }
     KSERVER server;
     EXPECT_TRUE(server.seekUser("KMWB") && server.checkPassword("lz59")) << "hashes stay";
@@ -379,8 +379,9 @@ TEST_F(UserTableTest, FailuresShowTheirBoxAndAnswerFalse) {
         messages.clear();
         c.prepare(folder.path());
         DbfTable holder;
-        if (QFileInfo::exists(QDir(folder.path()).filePath(usertable::kTableName)))
+        if (QFileInfo::exists(QDir(folder.path()).filePath(usertable::kTableName))) {
             ASSERT_TRUE(holder.open(QDir(folder.path()).filePath(usertable::kTableName), platform::DbfShare::Shared));
+        }
         EXPECT_FALSE(KONTPWDBF());
         holder.close();
         ASSERT_EQ(messages.shown.size(), 1);

@@ -563,7 +563,7 @@ TEST(AnimalTypesProgram, InsertNameAndSaveThroughTheMenu) {
     for (int i = 0; i < types.size(); ++i) {
         EXPECT_EQ(types.at(i).at(0).toInt(), i + 1);
         const int from = i == 0 ? 0 : i - 1;
-        if (i != 1) EXPECT_EQ(types.at(i).at(1), typesBefore.at(from).at(1)) << i;
+        if (i != 1) { EXPECT_EQ(types.at(i).at(1), typesBefore.at(from).at(1)) << i; }
     }
     const reftables::TableRows flags = maintenancetest::tableAsRows(root, reftables::kApplicability).rows;
     ASSERT_EQ(flags.size(), flagsBefore.size());

@@ -175,7 +175,7 @@ TEST_F(ApplicabilityWindowTest, EmptyOrMissingTableTakesTheDefinitions) {
     for (const bool missing : {false, true}) {
         SCOPED_TRACE(missing ? "missing" : "empty");
         ASSERT_TRUE(QFile::remove(table(reftables::kApplicability)));
-        if (!missing) ASSERT_TRUE(maintenance::createEmptyTable(root(), reftables::Builder::ApplicabilityWindow).ok);
+        if (!missing) { ASSERT_TRUE(maintenance::createEmptyTable(root(), reftables::Builder::ApplicabilityWindow).ok); }
         const QByteArray created = missing ? QByteArray() : testsupport::readBytes(table(reftables::kApplicability));
         {
             auto window = openWindow();
@@ -193,7 +193,7 @@ TEST_F(ApplicabilityWindowTest, EmptyOrMissingTableTakesTheDefinitions) {
         ASSERT_TRUE(peer.ok) << peer.error.toStdString();
         EXPECT_TRUE(peer.records.isEmpty()) << "nothing is written until a flag changes";
         EXPECT_EQ(peer.fields.at(2).toArray().at(2).toInt(), 12) << "the window's own layout";
-        if (!missing) EXPECT_EQ(testsupport::readBytes(table(reftables::kApplicability)), created);
+        if (!missing) { EXPECT_EQ(testsupport::readBytes(table(reftables::kApplicability)), created); }
 
         auto window = openWindow();
         clickCell(window->BROWSER(), 4, 3);
@@ -273,7 +273,7 @@ TEST_F(ApplicabilityWindowTest, MissingTableIsCreatedWholeOrNotAtAll) {
     auto noneOrWhole = [&] {
         const Snapshot now = maintenancetest::snapshot(root());
         for (const QString& other : reftables::kTables)
-            if (other != reftables::kApplicability) EXPECT_EQ(now.value(other), before_.value(other)) << other.toStdString();
+            if (other != reftables::kApplicability) { EXPECT_EQ(now.value(other), before_.value(other)) << other.toStdString(); }
         if (!QFileInfo::exists(table(reftables::kApplicability))) return false;
         const testsupport::PeerTable peer = testsupport::readWithDbfread(table(reftables::kApplicability));
         EXPECT_TRUE(peer.ok) << peer.error.toStdString();

@@ -264,7 +264,7 @@ TEST_F(FeedstuffFormTest, ARefusedFirstKeyKeepsTheValue) {
         case End::Click: clickCell(other); break;
         }
         for (int i = 0; i < 3; ++i) QApplication::processEvents();
-        if (end != End::Tab) EXPECT_EQ(grid->cellEditor(), nullptr);  // Tab edits the next cell
+        if (end != End::Tab) { EXPECT_EQ(grid->cellEditor(), nullptr); }  // Tab edits the next cell
         EXPECT_EQ(actual(form, QStringLiteral("HP")), n11("10.0000"));
     }
     EXPECT_TRUE(messages_.shown.isEmpty());
@@ -308,8 +308,9 @@ TEST_F(FeedstuffFormTest, GeneralEquationsThroughTheGrid) {
         QStringList values;
         for (const char* a : {"AGIRLIK", "KM", "HP", "LIZIN", "MEK", "NA"}) values << actual(form, QString::fromLatin1(a));
         EXPECT_EQ(values, c.expected);
-        if (c.answer == platform::mb::IdYes && !c.questions.isEmpty())
+        if (c.answer == platform::mb::IdYes && !c.questions.isEmpty()) {
             EXPECT_EQ(form->BROWSER()->server()->recNo(), 6) << "the last row is current";
+        }
         EXPECT_TRUE(form->changed());
         // The original values stay as they came.
         EXPECT_EQ(form->BROWSER()->server()->value(rowOf(form, "HP"), 5).toString(), n11("10.0000"));

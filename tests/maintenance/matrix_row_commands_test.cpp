@@ -126,7 +126,7 @@ TEST_F(MatrixRowCommandsTest, AddAndInsertThroughTheWindowsCommands) {
             EXPECT_TRUE(after.at(2).isEmpty());
             EXPECT_EQ(after.mid(3), before.mid(2)) << "the rows from the current one moved down";
         }
-        if (c.full) EXPECT_EQ(after, before);
+        if (c.full) { EXPECT_EQ(after, before); }
     }
 }
 

@@ -162,10 +162,10 @@ TEST(MatrixRowsInsert, BlankRowTakesThePlaceAndTheRowsBelowMoveDown) {
         EXPECT_EQ(s->recNo(), c.current);
         const int blank = c.order.indexOf("") + 1;
         for (int f = 3; f <= s->fieldCount(); ++f)
-            if (f != 4) EXPECT_TRUE(s->value(blank, f).toString().trimmed().isEmpty()) << f;
+            if (f != 4) { EXPECT_TRUE(s->value(blank, f).toString().trimmed().isEmpty()) << f; }
         EXPECT_FALSE(s->value(blank, 4).toBool());
         // A moved row keeps its values: Y3's KM was 82.
-        if (c.rows >= 3) EXPECT_EQ(s->value(c.order.indexOf("Y3") + 1, 6).toString().trimmed(), QStringLiteral("82.0000"));
+        if (c.rows >= 3) { EXPECT_EQ(s->value(c.order.indexOf("Y3") + 1, 6).toString().trimmed(), QStringLiteral("82.0000")); }
     }
     // A full copy takes no blank row and loses nothing.
     auto full = matrixOf(letters(999));

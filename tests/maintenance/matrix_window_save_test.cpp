@@ -167,7 +167,7 @@ TEST_F(MatrixWindowSave, CaptionsAndTooltipsGoByName) {
                 if (defs.fieldGet("ABRRE").toString().trimmed() != QLatin1String(c.abbreviation)) continue;
                 found = true;
                 ASSERT_TRUE(defs.fieldPut("ABRRE", QString::fromLatin1(c.newAbbreviation)));
-                if (c.newName) ASSERT_TRUE(defs.fieldPut("NAME", QString::fromUtf8(c.newName)));
+                if (c.newName) { ASSERT_TRUE(defs.fieldPut("NAME", QString::fromUtf8(c.newName))); }
             }
             ASSERT_TRUE(found) << c.abbreviation;
         }

@@ -305,8 +305,8 @@ TEST(MatrixWindowEndToEnd, PriceDoubleClickEditsTheRowThatWasClicked) {
         int row;  // 0: the last
         QString typed, stored;
         int recNo = 0, windowRow = 0;
-        QString name, nameInWindow, before;
-        QMap<int, QString> othersBefore;
+        QString name{}, nameInWindow{}, before{};
+        QMap<int, QString> othersBefore{};
     };
     std::vector<Case> cases = {{1, QStringLiteral("11,25"), QStringLiteral("     11.250")},
                          {3, QStringLiteral("9,9"), QStringLiteral("      9.900")},
@@ -371,6 +371,6 @@ TEST(MatrixWindowEndToEnd, PriceDoubleClickEditsTheRowThatWasClicked) {
     for (auto it = pricesAtEnd.cbegin(); it != pricesAtEnd.cend(); ++it) {
         bool typedHere = false;
         for (const Case& c : cases) typedHere = typedHere || c.recNo == it.key();
-        if (!typedHere) EXPECT_EQ(it.value(), cases[0].othersBefore.value(it.key())) << it.key();
+        if (!typedHere) { EXPECT_EQ(it.value(), cases[0].othersBefore.value(it.key())) << it.key(); }
     }
 }

@@ -259,7 +259,7 @@ TEST_F(MatrixWindowTools, NutrientLinking) {
                 });
             choose(592);
         }
-        if (c.stop != Choice) EXPECT_EQ(prompt, QStringLiteral("Mısır->HP Değerini Giriniz:"));
+        if (c.stop != Choice) { EXPECT_EQ(prompt, QStringLiteral("Mısır->HP Değerini Giriniz:")); }
         if (c.stop != None) {
             EXPECT_TRUE(rows() == before_);
             EXPECT_FALSE(window_->LRMCHANGE());

@@ -199,11 +199,12 @@ TEST_F(NutrientWindowTest, RowCommandsKeepTheCopyInStep) {
         EXPECT_EQ(abbreviations(window), expectedRows);
         EXPECT_EQ(signatures(window), expectedFlags);
         EXPECT_EQ(messages_.shown.size(), c.questions);
-        if (c.answers.isEmpty() && c.questions == 1)
+        if (c.answers.isEmpty() && c.questions == 1) {
             EXPECT_EQ(messages_.shown.at(0).text, QStringLiteral("Rezerve alan, silmeye/değiştirmeye çalışmayınız..."));
+        }
         EXPECT_EQ(window.isBMCHANGE(), c.flagsSet);
         EXPECT_EQ(window.isALAN3DEG(), c.flagsSet);
-        if (QString(c.name) == QLatin1String("add reuses blank 9")) EXPECT_EQ(window.server()->recNo(), 9);
+        if (QString(c.name) == QLatin1String("add reuses blank 9")) { EXPECT_EQ(window.server()->recNo(), 9); }
     }
     // Adding without a blank row appends to both, the copy's row cleared.
     BM_EDIT_WIN window;
@@ -269,7 +270,7 @@ TEST_F(NutrientWindowTest, EditingThroughTheDialog) {
         EXPECT_EQ(window.isALAN3DEG(), !refused);
         EXPECT_EQ(window.isBMCHANGE(), !refused);
         EXPECT_EQ(messages_.shown.size(), refused ? 1 : 0);
-        if (refused) EXPECT_EQ(messages_.shown.at(0).text, QStringLiteral("Girilen besin maddesi Referans Matriste mevcut!"));
+        if (refused) { EXPECT_EQ(messages_.shown.at(0).text, QStringLiteral("Girilen besin maddesi Referans Matriste mevcut!")); }
         EXPECT_EQ(signatures(window), flags_);
     }
 }
@@ -302,7 +303,7 @@ TEST_F(NutrientWindowTest, MissingTablesAreCreatedWholeOrNotAtAll) {
     auto noneOrWhole = [&](const QString& name) {
         const Snapshot now = maintenancetest::snapshot(root());
         for (const QString& other : reftables::kTables)
-            if (other != name) EXPECT_EQ(now.value(other), before_.value(other)) << other.toStdString();
+            if (other != name) { EXPECT_EQ(now.value(other), before_.value(other)) << other.toStdString(); }
         if (!QFileInfo::exists(table(name))) return false;
         const testsupport::PeerTable peer = testsupport::readWithDbfread(table(name));
         EXPECT_TRUE(peer.ok) << peer.error.toStdString();

@@ -145,8 +145,9 @@ protected:
         ASSERT_EQ(now.records.size(), raw_.records.size());
         for (int r = 0; r < now.records.size(); ++r)
             for (const QString& field : now.fields)
-                if (raw_.fields.contains(field))
+                if (raw_.fields.contains(field)) {
                     EXPECT_EQ(now.records.at(r).value(field), raw_.records.at(r).value(field)) << field.toStdString() << " " << r;
+                }
     }
     QStringList boxTexts() const {
         QStringList texts;
@@ -219,7 +220,7 @@ TEST_F(NutrientSaveTest, RestructureFollowsTheDefinitions) {
                                                backupQuestion()}));
         }
         for (const auto& record : now.records)
-            if (now.fields.contains(QStringLiteral("X"))) EXPECT_EQ(record.value(QStringLiteral("X")), QByteArray(11, ' '));
+            if (now.fields.contains(QStringLiteral("X"))) { EXPECT_EQ(record.value(QStringLiteral("X")), QByteArray(11, ' ')); }
         EXPECT_EQ(reftables::checkInvariants(root()), QStringList());
         EXPECT_TRUE(testsupport::readWithDbfread(table(reftables::kMatrix)).ok);
         expectNoWorkFiles();

@@ -25,7 +25,7 @@ namespace {
 // A grid editor that closes, or refuses to close as one whose save failed and was kept.
 class StandInEditor : public QWidget {
 public:
-    explicit StandInEditor(SSHELLWINDOW* shell, bool refuse = false) : shell_(shell), refuse_(refuse) {}
+    explicit StandInEditor(SSHELLWINDOW* shell, bool refuse = false) : refuse_(refuse), shell_(shell) {}
     bool refuse_ = false;
     int closeRequests = 0;
 

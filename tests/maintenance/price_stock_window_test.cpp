@@ -130,7 +130,7 @@ TEST_F(PriceStockWindow, ARefusedFirstKeyKeepsThePrice) {
         case End::Click: click(3, 1); break;
         }
         QApplication::processEvents();
-        if (end != End::Tab) EXPECT_EQ(grid()->cellEditor(), nullptr);  // Tab edits the next cell
+        if (end != End::Tab) { EXPECT_EQ(grid()->cellEditor(), nullptr); }  // Tab edits the next cell
         EXPECT_EQ(value(2, "FIATI").toString(), cell("21.0000"));
         EXPECT_FALSE(window->changed()) << "a refused key is no change";
     }
@@ -283,7 +283,7 @@ TEST(PriceStockWindowClosing, Roads) {
         }
         EXPECT_EQ(window.RESULT(), c.result);
         EXPECT_EQ(window.AYMYAZBM().has_value(), c.result);
-        if (c.result) EXPECT_TRUE(window.AYMYAZBM()->at(0).value(3).toBool());
+        if (c.result) { EXPECT_TRUE(window.AYMYAZBM()->at(0).value(3).toBool()); }
         EXPECT_FALSE(window.changed());
     }
 }

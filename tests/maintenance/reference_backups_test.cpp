@@ -360,8 +360,9 @@ TEST_F(BackupTest, AllTablesOverTargetFolderStates) {
             EXPECT_EQ(joined(shown), joined(expected));
         }
         if (c.folder != root()) expectFolder(c.folder, c.files);
-        if (!QFileInfo::exists(table(kFormulaCodes)))
+        if (!QFileInfo::exists(table(kFormulaCodes))) {
             ASSERT_TRUE(testsupport::writeBytes(table(kFormulaCodes), live_.value(kFormulaCodes)));
+        }
         expectLiveUntouched();
         if (!root_user && c.folder == unwritable) QFile::setPermissions(unwritable, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -536,8 +537,9 @@ TEST_F(BackupTest, InterruptedBackupsKeepThePreviousSet) {
         SCOPED_TRACE(step.toStdString());
         placeOld(backup_, maintenance::backupSetTables());
         EXPECT_EQ(runChild({"backup", root(), backup_, step}), -1);
-        if (steps.indexOf(step) > steps.indexOf("replaced PVNBMDESC.DBF"))
+        if (steps.indexOf(step) > steps.indexOf("replaced PVNBMDESC.DBF")) {
             EXPECT_EQ(testsupport::readBytes(QDir(backup_).filePath(reftables::kMatrix)), live_.value(reftables::kMatrix));
+        }
         messages_.clear();
         { SSHELLWINDOW shell(problemModel(), 2, hooks_); }
         EXPECT_TRUE(messages_.shown.isEmpty());

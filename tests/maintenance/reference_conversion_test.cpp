@@ -294,7 +294,7 @@ TEST_F(ConversionTest, RoadFailuresLeaveTheLiveTables) {
         for (const QString& name : reftables::kTables) ASSERT_TRUE(QFile::copy(QDir(backup_).filePath(name), QDir(folder).filePath(name)));
         const QString broken = QDir(folder).filePath(c.broken.mid(1));
         ASSERT_TRUE(QFile::remove(broken));
-        if (c.broken.startsWith(QLatin1Char('!'))) ASSERT_TRUE(testsupport::writeBytes(broken, QByteArray(600, 'x')));
+        if (c.broken.startsWith(QLatin1Char('!'))) { ASSERT_TRUE(testsupport::writeBytes(broken, QByteArray(600, 'x'))); }
         EXPECT_EQ(run(c.item, QDir(folder).filePath(reftables::kMatrix)), c.boxes);
         expectUnchanged();
     }
@@ -433,7 +433,7 @@ void writeOld(const QString& path, const QList<platform::DbfField>& fields, cons
     for (const QVariantList& row : rows) {
         ASSERT_TRUE(table.appendBlank());
         for (int i = 0; i < row.size(); ++i)
-            if (row.at(i).isValid()) ASSERT_TRUE(table.fieldPut(i + 1, row.at(i)));
+            if (row.at(i).isValid()) { ASSERT_TRUE(table.fieldPut(i + 1, row.at(i))); }
     }
     ASSERT_TRUE(table.commit());
 }
@@ -528,7 +528,7 @@ TEST_F(ConversionTest, OlderVersionsGoldens) {
             EXPECT_TRUE(matrix.at(i).value(3).toBool());
             ASSERT_GE(weight, 0);
             EXPECT_EQ(matrix.at(i).value(weight).toString(), QStringLiteral("     1.0000"));
-            if (km >= 0) EXPECT_EQ(matrix.at(i).value(km).toString().trimmed(), c.km.at(i));
+            if (km >= 0) { EXPECT_EQ(matrix.at(i).value(km).toString().trimmed(), c.km.at(i)); }
         }
         const reftables::TableRows applicability = rowsOf(table(reftables::kApplicability), &applicabilityFields);
         ASSERT_EQ(applicability.size(), c.abbreviations.size());

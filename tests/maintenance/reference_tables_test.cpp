@@ -68,10 +68,11 @@ TEST_F(ReferenceTablesTest, BuildersCreateTheirTablesReadableByThePeer) {
         ASSERT_TRUE(reftables::readFields(path, &fields, &error));
         ASSERT_EQ(fields.size(), c.fieldCount);
         EXPECT_EQ(fields.first(), (DbfField{"KOD", 'N', 3, 0}));
-        if (QString::fromLatin1(c.table) == reftables::kMatrix) EXPECT_EQ(namesOf(fields), matrixColumns);
-        if (c.abbreviationWidth > 0) EXPECT_EQ(fields.at(2), (DbfField{"ABRRE", 'C', c.abbreviationWidth, 0}));
-        if (QString::fromLatin1(c.table) == reftables::kApplicability)
+        if (QString::fromLatin1(c.table) == reftables::kMatrix) { EXPECT_EQ(namesOf(fields), matrixColumns); }
+        if (c.abbreviationWidth > 0) { EXPECT_EQ(fields.at(2), (DbfField{"ABRRE", 'C', c.abbreviationWidth, 0})); }
+        if (QString::fromLatin1(c.table) == reftables::kApplicability) {
             EXPECT_EQ(fields.at(9), (DbfField{"7", 'L', 1, 0})) << "animal type 7 owns the tenth field";
+        }
 
         const testsupport::PeerTable peer = testsupport::readWithDbfread(path);
         ASSERT_TRUE(peer.ok) << peer.error.toStdString();

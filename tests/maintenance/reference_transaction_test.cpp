@@ -110,9 +110,10 @@ TEST_F(ReferenceTransactionTest, KilledWriterIsUndoneByRecovery) {
         EXPECT_EQ(maintenancetest::runReferenceChild({"set", root(), transactionFolder(), source_, step}, &exitCode), QProcess::CrashExit);
         const bool journalLeft = QFileInfo::exists(transactionFolder() + QStringLiteral("/JOURNAL"));
         EXPECT_EQ(journalLeft, commitSteps().indexOf(step) > commitSteps().indexOf("journal"));
-        if (step == QLatin1String("replaced PVNBMDESC.DBF"))
+        if (step == QLatin1String("replaced PVNBMDESC.DBF")) {
             EXPECT_NE(testsupport::readBytes(table(reftables::kMatrix)), before_.value(reftables::kMatrix))
                 << "the kill came with the set half replaced";
+        }
         const reftables::RecoveryStatus recovery = reftables::recoverTransaction(root(), transactionFolder());
         EXPECT_TRUE(recovery.ok) << recovery.text.toStdString();
         EXPECT_EQ(recovery.recovered, journalLeft);

@@ -70,10 +70,10 @@ bool flagOf(const QString& root, int record) {
 
 // What the first program's edit left in the tables (mark "A..."), checked with the DBF peer.
 void expectFirstEdit(const QString& root, const QString& kind, const QString& mark, bool flagBefore) {
-    if (kind == QLatin1String("matrix")) EXPECT_EQ(fieldOf(root, reftables::kMatrix, 0, "YM_ADI"), mark);
-    if (kind == QLatin1String("nutrients")) EXPECT_EQ(fieldOf(root, reftables::kNutrients, 0, "NAME"), mark);
-    if (kind == QLatin1String("animaltypes")) EXPECT_EQ(fieldOf(root, reftables::kAnimalTypes, 0, "HTNAME"), mark);
-    if (kind == QLatin1String("applicability")) EXPECT_NE(flagOf(root, mark.toInt() - 1), flagBefore);
+    if (kind == QLatin1String("matrix")) { EXPECT_EQ(fieldOf(root, reftables::kMatrix, 0, "YM_ADI"), mark); }
+    if (kind == QLatin1String("nutrients")) { EXPECT_EQ(fieldOf(root, reftables::kNutrients, 0, "NAME"), mark); }
+    if (kind == QLatin1String("animaltypes")) { EXPECT_EQ(fieldOf(root, reftables::kAnimalTypes, 0, "HTNAME"), mark); }
+    if (kind == QLatin1String("applicability")) { EXPECT_NE(flagOf(root, mark.toInt() - 1), flagBefore); }
 }
 
 class StaleSave : public ::testing::TestWithParam<WindowPair> {};
@@ -106,7 +106,7 @@ TEST_P(StaleSave, TheSecondSaveIsRefusedWhenTheFirstChangedItsTables) {
                                         QStringLiteral(" dosyası bu pencere açıldıktan sonra başka bir program tarafından değiştirilmiş")))
             << b.output().toStdString();
         EXPECT_TRUE(b.output().contains(QStringLiteral("Pencereyi kapatıp yeniden açınız."))) << b.output().toStdString();
-        if (second == QLatin1String("applicability")) EXPECT_EQ(flagOf(root, 2), secondFlagBefore);
+        if (second == QLatin1String("applicability")) { EXPECT_EQ(flagOf(root, 2), secondFlagBefore); }
     } else {
         EXPECT_EQ(secondExit, 0) << b.output().toStdString();
         expectFirstEdit(root, second, secondMark, secondFlagBefore);

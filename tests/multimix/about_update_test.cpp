@@ -94,7 +94,7 @@ TEST(MultiMixUpdate, AlwaysTheMultiMixPair) {
         SCOPED_TRACE(singleMixBeside);
         QTemporaryDir programs;
         ASSERT_TRUE(testsupport::writeBytes(programs.filePath(QStringLiteral("Pelvan_Riz10")), "program"));
-        if (singleMixBeside) ASSERT_TRUE(testsupport::writeBytes(programs.filePath(QStringLiteral("Ruduva_Rir28")), "program"));
+        if (singleMixBeside) { ASSERT_TRUE(testsupport::writeBytes(programs.filePath(QStringLiteral("Ruduva_Rir28")), "program")); }
         const update::UpdateVariant variant = update::multiMixVariant(programs.path());
         EXPECT_EQ(variant.PROGFILE, QStringLiteral("Pelvan_Riz10"));
         EXPECT_EQ(variant.SETUPFILE, QStringLiteral("PVN_Dod28-setup-MB.exe"));

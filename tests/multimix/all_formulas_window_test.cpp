@@ -174,8 +174,9 @@ TEST_F(AllFormulasWindowTest, FootersAndStateBeforeAndAfterASetSolve) {
         s.NMBPREVCOST = 13300;
         s.NMBCOSTDIFF = -250.5;
         OALL_ING_WIN* w = open();
-        if (!c.footers.isEmpty())
+        if (!c.footers.isEmpty()) {
             for (const QString& field : tumym::FIELDS) EXPECT_EQ(w->footer()->text(field), c.footers.value(field)) << field.toStdString();
+        }
         EXPECT_EQ(w->PBDURUM()->toolTip(), c.tip);
         EXPECT_EQ(w->menu()->isItemEnabled(allformulasmenu::kDistribution), c.distribution);
         EXPECT_EQ(w->contextMenu()->isItemEnabled(allformulasmenu::kcDistribution), c.distribution);

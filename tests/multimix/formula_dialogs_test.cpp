@@ -214,7 +214,7 @@ protected:
         QTest::mouseClick(dialog.PBEKLEButton(), Qt::LeftButton);
     }
     QString missingAbbreviation() const {
-        for (const QString& name : {"HSEL", "HKUL", "METSIS", "TRP", "NA", "CL"})
+        for (const QString& name : QStringList{"HSEL", "HKUL", "METSIS", "TRP", "NA", "CL"})
             if (!before.contains(name)) return name;
         return {};
     }

@@ -219,7 +219,7 @@ TEST_F(MultiMixListViewAddDialogs, GroupComboFiltersTheList) {
             EXPECT_EQ(d.itemText(i, 1), QString::number(sourceCode(name)).rightJustified(3)) << name.toStdString();
             EXPECT_DOUBLE_EQ(numberTextValue(d.itemText(i, 3)), source[sourceCode(name) - 1].price) << name.toStdString();
         }
-        if (d.itemCount() > 0) EXPECT_TRUE(d.list()->hasFocus()) << c.group.toStdString();
+        if (d.itemCount() > 0) { EXPECT_TRUE(d.list()->hasFocus()) << c.group.toStdString(); }
     }
 }
 

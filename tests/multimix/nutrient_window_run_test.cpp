@@ -199,7 +199,7 @@ TEST(MultiMixProgramNutrientWindow, RatioGroupAndNutrientsReachTheFormulaFile) {
     QStringList names;
     for (const BMGIRROW& row : file.ACFBMGIR) {
         names.append(row.BMNAME.trimmed());
-        if (names.size() > seen.rowsBefore) EXPECT_EQ(row.BMULIMIT, QStringLiteral("     2.5000")) << names.last().toStdString();
+        if (names.size() > seen.rowsBefore) { EXPECT_EQ(row.BMULIMIT, QStringLiteral("     2.5000")) << names.last().toStdString(); }
     }
     EXPECT_TRUE(names.contains(ratio)) << names.join('|').toStdString();
     EXPECT_TRUE(names.contains(QStringLiteral("Ikili_Grp"))) << names.join('|').toStdString();

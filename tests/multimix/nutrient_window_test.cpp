@@ -298,12 +298,12 @@ TEST_F(MultiMixNutrientWindow, ResultColumnsAfterASolve) {
         EXPECT_EQ(value(hp, "BMACOZUM"), cell(c.hpLevel));
         EXPECT_EQ(value(hp, "BMKMYYUZ"), cell(c.hpDryMatter));
         EXPECT_EQ(value(recordOf("AGIRLIK"), "BMKMYYUZ"), cell(c.weightDry));
-        if (c.withKm) EXPECT_EQ(value(recordOf("KM"), "BMKMYYUZ"), cell(c.kmDry));
+        if (c.withKm) { EXPECT_EQ(value(recordOf("KM"), "BMKMYYUZ"), cell(c.kmDry)); }
         EXPECT_EQ(value(hp, "BMOCOZUM"), cell(c.hpPrevious)) << "the level shown before, from the second solve on";
-        if (c.solves >= 2) EXPECT_EQ(value(hp, "BMCFARKI"), cell(c.hpDifference));
-        if (c.saved) EXPECT_EQ(value(hp, "BMKCFARKI"), cell(c.hpSavedDifference));
-        if (c.solves < 2) EXPECT_EQ(value(hp, "BMCFARKI").trimmed(), "");
-        if (!c.saved) EXPECT_EQ(value(hp, "BMKCFARKI").trimmed(), "");
+        if (c.solves >= 2) { EXPECT_EQ(value(hp, "BMCFARKI"), cell(c.hpDifference)); }
+        if (c.saved) { EXPECT_EQ(value(hp, "BMKCFARKI"), cell(c.hpSavedDifference)); }
+        if (c.solves < 2) { EXPECT_EQ(value(hp, "BMCFARKI").trimmed(), ""); }
+        if (!c.saved) { EXPECT_EQ(value(hp, "BMKCFARKI").trimmed(), ""); }
         EXPECT_EQ(ui.shell().statusBar()->currentMessage() == "BM girişinde KM yok, 'KM deki miktarlar' hesaplanamaz!", c.note);
     }
 }

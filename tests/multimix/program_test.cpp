@@ -144,7 +144,7 @@ TEST(MultiMixProgram, LoginAskedAtTheNextStart) {
         QTest::keyClicks(dialog->PASSWORD(), usertable::defaultPassword());
         QTest::keyClick(dialog->PASSWORD(), Qt::Key_Return);
     });
-    for (const QString item : {QStringLiteral("Yeni Kullanıcı Ekle"), QStringLiteral("Ad ve Parola Değiştir")}) {
+    for (const QString& item : {QStringLiteral("Yeni Kullanıcı Ekle"), QStringLiteral("Ad ve Parola Değiştir")}) {
         run.thenInShell([](multimix::MM_SSHELLWINDOW* shell) { multimixtest::clickMenuBar(shell, QStringLiteral("Yardım")); });
         run.then([item] { return multimixtest::clickPopupItem(item); });
         run.thenInModal<NEWPASSWORDDIALOG>([&](NEWPASSWORDDIALOG* dialog) {

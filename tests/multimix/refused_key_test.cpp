@@ -99,7 +99,7 @@ TEST_F(MultiMixRefusedKey, ARefusedFirstKeyLeavesTheStoredValueInEveryGrid) {
             }
             settle();
             // Tab goes on to edit the next cell.
-            if (end != End::Tab) EXPECT_EQ(grid->cellEditor(), nullptr);
+            if (end != End::Tab) { EXPECT_EQ(grid->cellEditor(), nullptr); }
             EXPECT_EQ(cellText(grid, column, row), before);
             EXPECT_TRUE(messages_.shown.isEmpty());
         }

@@ -209,8 +209,9 @@ TEST_F(MultiMixReportEditor, ReportMenuEntriesToolbarKeysAndContextMenu) {
         EXPECT_EQ(item.label.caption, QString::fromUtf8(row.caption));
         EXPECT_EQ(item.label.description, QString::fromUtf8(row.description));
         EXPECT_EQ(item.label.helpContext, QString::fromUtf8(row.help));
-        if (menu.action(row.id) && !menu.action(row.id)->menu())
+        if (menu.action(row.id) && !menu.action(row.id)->menu()) {
             EXPECT_EQ(menu.isItemEnabled(row.id), row.id != kSave) << "only \"&Kaydet\" starts grey";
+        }
     }
     // Popups and separators.
     const QList<QMenu*> popups = menu.popups();

@@ -347,7 +347,7 @@ TEST_F(SetDialogsTest, RemovingKeepsTwoFormulasAtLeast) {
         QStringList left;
         for (const FormulaFile& r : d.workingRows()) left.append(r.code);
         EXPECT_EQ(left, c.left);
-        if (c.box.isEmpty()) EXPECT_EQ(marks(d), QList<bool>(d.itemCount(), false)) << "a rebuilt list starts unticked";
+        if (c.box.isEmpty()) { EXPECT_EQ(marks(d), QList<bool>(d.itemCount(), false)) << "a rebuilt list starts unticked"; }
         EXPECT_EQ(messages_.shown.isEmpty() ? QString() : messages_.shown[0].text, c.box);
         EXPECT_EQ(d.CIKARILDI(), c.box.isEmpty());
         QTest::mouseClick(d.okButton(), Qt::LeftButton);

@@ -227,8 +227,8 @@ TEST_P(SetLimitShadowTest, EachLimitLineShowsItsOwnRowsShadowPrice) {
         << calcium[0].toStdString() << " GLPK " << oracle.api[rows[0]];
     EXPECT_TRUE(shadowTextMatches(calcium[1].mid(73, 11), oracle.api[rows[1]]))
         << calcium[1].toStdString() << " GLPK " << oracle.api[rows[1]];
-    if (!c.upperBinds) EXPECT_EQ(calcium[1].mid(73, 11), QStringLiteral("     0.0000"));
-    if (!c.lowerBinds) EXPECT_EQ(calcium[0].mid(73, 11), QStringLiteral("     0.0000"));
+    if (!c.upperBinds) { EXPECT_EQ(calcium[1].mid(73, 11), QStringLiteral("     0.0000")); }
+    if (!c.lowerBinds) { EXPECT_EQ(calcium[0].mid(73, 11), QStringLiteral("     0.0000")); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Binding, SetLimitShadowTest,

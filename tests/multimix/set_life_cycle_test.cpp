@@ -166,7 +166,7 @@ TEST_F(SetLifeCycleTest, CloseQuestionsComeInOrderAndOnlyYesWrites) {
         EXPECT_TRUE(host_->allFormulas.isNull());
         EXPECT_EQ(testsupport::readBytes(path("SET.PCK")) != setBefore, c.setWritten);
         EXPECT_EQ(testsupport::readBytes(path("ORNEK1.PKD")) != formulaBefore, c.formulaWritten);
-        if (c.formulaWritten) EXPECT_EQ(filePrice("ORNEK1.PKD"), "77.000");
+        if (c.formulaWritten) { EXPECT_EQ(filePrice("ORNEK1.PKD"), "77.000"); }
         QFile::remove(path("ORNEK1.PKD"));
     }
 }
@@ -592,7 +592,7 @@ TEST_F(SetLifeCycleTest, KaydetAsksAboutAFileReplacedWhileItsCopiesWereBuilt) {
         }();
         int locks = 0;
         setSetSaveProbe([&](const QString& step) {
-            if (step == "lock" && locks++ == 0) ASSERT_TRUE(testsupport::writeBytes(path(c.replaced), theirs));
+            if (step == "lock" && locks++ == 0) { ASSERT_TRUE(testsupport::writeBytes(path(c.replaced), theirs)); }
         });
         testsupport::ScriptedFileDialogs dialogs;
         dialogs.answer(path(c.replaced == "SET.PCK" ? "YENI.PCK" : "ORNEK2B.PKD"));
@@ -626,7 +626,7 @@ TEST_F(SetLifeCycleTest, KaydetAsksAboutAFileReplacedWhileItsCopiesWereBuilt) {
             EXPECT_EQ(openSetFile, path("YENI.PCK")) << "the work goes on in the new set file";
             EXPECT_FALSE(s.LSETDEG);
         }
-        if (c.answer == platform::mb::IdNo && c.replaced == "ORNEK2.PKD") EXPECT_EQ(filePrice("ORNEK2B.PKD"), ours2);
+        if (c.answer == platform::mb::IdNo && c.replaced == "ORNEK2.PKD") { EXPECT_EQ(filePrice("ORNEK2B.PKD"), ours2); }
         EXPECT_EQ(QDir(programState().CDATADIR).entryList({"*.tmp*", "*gunlugu"}, QDir::Files | QDir::Hidden),
                   QStringList{});
         setSetSolutionLoader(nullptr);

@@ -142,14 +142,14 @@ TEST_F(SetOpeningTest, PathsRowsAndTheSetThatOpens) {
         EXPECT_EQ(DOOPENFILE(*host_, c.path), c.result);
         EXPECT_EQ(shownTexts(), c.boxes);
         for (const auto& m : messages_.shown)
-            if (m.text.startsWith("Set dosyasının")) EXPECT_EQ(m.caption, "Dikkat...");
+            if (m.text.startsWith("Set dosyasının")) { EXPECT_EQ(m.caption, "Dikkat..."); }
         const MultiMixState& s = host_->openSet();
         if (c.formulas == 0) {
             EXPECT_FALSE(s.OSETFILE);
             EXPECT_TRUE(host_->allFormulas.isNull());
             EXPECT_EQ(host_->shell.windowTitle(), plainShellCaption());
             EXPECT_EQ(host_->enabled, 0);
-            if (c.result) EXPECT_EQ(testsupport::readBytes(c.path), fileBefore) << "the set file is not rewritten";
+            if (c.result) { EXPECT_EQ(testsupport::readBytes(c.path), fileBefore) << "the set file is not rewritten"; }
             continue;
         }
         ASSERT_EQ(s.AFORMULSET.size(), c.formulas);

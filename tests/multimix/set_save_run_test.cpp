@@ -61,8 +61,9 @@ ChildRun runUntilSavedAndKill(const QStringList& arguments = {}) {
             }
         }
     }
-    if (arguments.isEmpty())
+    if (arguments.isEmpty()) {
         EXPECT_TRUE(saved) << "the child did not get to its save: " << p.readAllStandardError().toStdString();
+    }
     if (p.state() != QProcess::Running) run.killed = p.exitStatus() == QProcess::CrashExit;
     if (p.state() == QProcess::Running) {
         p.kill();  // SIGKILL

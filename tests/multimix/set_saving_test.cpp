@@ -183,7 +183,7 @@ TEST_F(SetSavingTest, ANewSetOntoAnExistingFileOnlyWhenTheUserAgrees) {
         EXPECT_EQ(FILESAVE(*host_), answer == platform::mb::IdYes);
         ASSERT_EQ(messages_.shown.size(), 1);
         EXPECT_EQ(messages_.shown[0].text, "VAR.PCK Dosyası mevcut!\n\nÜzerine yazılsın mı?");
-        if (answer == platform::mb::IdNo) EXPECT_EQ(testsupport::readBytes(path), before);
+        if (answer == platform::mb::IdNo) { EXPECT_EQ(testsupport::readBytes(path), before); }
     }
     EXPECT_EQ(peerRecords(path).size(), 3);
 }
@@ -356,7 +356,7 @@ TEST_F(SetSavingTest, AFailedWriteKeepsTheSetChangedAndTheOldFile) {
     // it go before the set opens it again.
     auto holder = std::make_shared<platform::DbfTable>();
     setSetSaveProbe([path, holder](const QString& step) {
-        if (step == "lock") ASSERT_TRUE(holder->open(path, platform::DbfShare::Exclusive));
+        if (step == "lock") { ASSERT_TRUE(holder->open(path, platform::DbfShare::Exclusive)); }
         if (step == "reopen") holder->close();
     });
     const bool saved = FILESAVE(*host_);

@@ -202,7 +202,9 @@ void fakeOpenSet(multimix::MultiMixState& s) {
     s.AMBBMUNITS = {QStringLiteral("%")};
     s.AMBMATRIS = {{QStringLiteral("1")}};
     s.AMBPARMS = {QStringLiteral("Firma"), QStringLiteral("Hazırlayan"), QStringLiteral("TL"), QStringLiteral("Ton")};
-    s.ATUMYM = {multimix::TUMYMROW{1, QStringLiteral("Arpa")}};
+    s.ATUMYM = {multimix::TUMYMROW{}};
+    s.ATUMYM[0].YMKOD = 1;
+    s.ATUMYM[0].YMNAME = QStringLiteral("Arpa");
     s.ATUMYMSTOK = {true};
     s.ATUMYMNAMES = {QStringLiteral("Arpa")};
     s.NMBCOST = 12.5;
@@ -280,7 +282,7 @@ TEST_F(MultiMixShellMenu, MenuStatesFromStartToSetClosed) {
     }
     // Items that do not depend on the set keep their state throughout.
     for (const Row& row : kRows)
-        if (*row.name && !ids.contains(row.id)) EXPECT_EQ(menu->isItemEnabled(row.id), row.enabled) << row.id;
+        if (*row.name && !ids.contains(row.id)) { EXPECT_EQ(menu->isItemEnabled(row.id), row.enabled) << row.id; }
     EXPECT_EQ(shell.windowTitle(), multimix::MM_SSHELLWINDOW::baseCaption());
 }
 

@@ -219,8 +219,9 @@ TEST_F(MultiMixSplitWindow, FeedstuffPaneFillsTheResultColumnsInTableOrder) {
             } else {
                 EXPECT_EQ(cell(g, rec, "YMOCOZUM"), "    old    ") << "kept, row " << rec;
             }
-            if (r.solution && c.savedSolution)
+            if (r.solution && c.savedSolution) {
                 EXPECT_EQ(cell(g, rec, "YMKCFARKI"), expect(r.expectSavedDifference)) << "row " << rec;
+            }
             EXPECT_EQ(m.AYMGIR[i].YMACOZUM, cell(g, rec, "YMACOZUM")) << "pending results reach AYMGIR";
         }
         EXPECT_FALSE(m.LYMSOLPENDING);

@@ -151,8 +151,8 @@ TEST(MultiMixStartup, FreshHomeIsPreparedBeforeTheShell) {
     ASSERT_TRUE(QDir::setCurrent(work));
     EXPECT_EQ(run.start(), 0);
 
-    for (const QString& name : {"Data", "PDF_Data", "PDF_Out", "Temp_Data", "PVNREFMAT.DBF", "PVNBMDESC.DBF",
-                                "PVNHATUKOD.DBF", "PVNHTBMSPEC.DBF"})
+    for (const QString& name : QStringList{"Data", "PDF_Data", "PDF_Out", "Temp_Data", "PVNREFMAT.DBF", "PVNBMDESC.DBF",
+                                           "PVNHATUKOD.DBF", "PVNHTBMSPEC.DBF"})
         EXPECT_TRUE(atShell.contains(name)) << name.toStdString();
     EXPECT_EQ(programState().CUSERROOT, run.env.userRoot());
     EXPECT_EQ(programState().CDATADIR, run.env.userRoot() + QStringLiteral("/Data"));

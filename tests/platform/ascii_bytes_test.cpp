@@ -98,8 +98,9 @@ TEST(AsciiBytes, AShortRunsKeyIsItsBytesAndLength) {
             }
         }
         const QByteArray longer = run + '\0';
-        if (longer.size() <= platform::ShortBytesKey::kMaxSize)
+        if (longer.size() <= platform::ShortBytesKey::kMaxSize) {
             EXPECT_FALSE(platform::ShortBytesKey(longer) == key) << "one zero byte more";
+        }
     }
     EXPECT_FALSE(platform::ShortBytesKey().valid());
     EXPECT_FALSE(platform::ShortBytesKey() == platform::ShortBytesKey(QByteArrayView()));

@@ -129,7 +129,7 @@ TEST_F(DbfTableTest, CreatedFileHasTheDbaseLayout) {
         // Wide character fields keep the width's high byte in the decimals byte.
         const int width = uchar(desc[16]) | (fields[i].type == 'C' ? uchar(desc[17]) << 8 : 0);
         EXPECT_EQ(width, fields[i].width);
-        if (fields[i].type == 'N') EXPECT_EQ(uchar(desc[17]), fields[i].decimals);
+        if (fields[i].type == 'N') { EXPECT_EQ(uchar(desc[17]), fields[i].decimals); }
     }
     const char* wide = raw.constData() + 32 + 32 * 9;  // YMBMAT, 1284 = 0x0504
     EXPECT_EQ(uchar(wide[16]), 0x04);
@@ -459,7 +459,7 @@ TEST_F(DbfTableTest, HeldImageServesRecordsUntilAChangeOrARelease) {
         DbfTable other;
         ASSERT_TRUE(a.open(path, DbfShare::Shared, DbfAccess::ReadWrite, c.takenByOpen));
         ASSERT_TRUE(other.open(path, DbfShare::Shared));
-        if (c.takenByOpen == DbfImage::None) ASSERT_TRUE(a.holdImage());
+        if (c.takenByOpen == DbfImage::None) { ASSERT_TRUE(a.holdImage()); }
         EXPECT_TRUE(a.holdsImage());
         QFile bytes(path);
         ASSERT_TRUE(bytes.open(QIODevice::ReadOnly));
@@ -552,7 +552,7 @@ TEST_F(DbfTableTest, WhatWasReadFromAnImageOutlivesTheImage) {
                 EXPECT_EQ(a.fieldGet("FIYAT").toDouble(), c.ending == Ending::FieldPut ? 7.5 : -3.0);
                 EXPECT_EQ(a.rawGet(a.fieldPos("YMBMAT")), QByteArray("2,").repeated(400).leftJustified(a.field(a.fieldPos("YMBMAT")).width));
             }
-            if (keepBytes) EXPECT_EQ(handedOut, firstBytes) << "the bytes handed out are the first file's";
+            if (keepBytes) { EXPECT_EQ(handedOut, firstBytes) << "the bytes handed out are the first file's"; }
         }
     }
 }
@@ -644,7 +644,7 @@ TEST_F(DbfTableTest, IdentityFromTheImageIsTheFilesIdentity) {
         SCOPED_TRACE(image == DbfImage::Hold ? "taken by the open" : "taken after the open");
         DbfTable t;
         ASSERT_TRUE(t.open(path, DbfShare::Shared, DbfAccess::ReadWrite, image));
-        if (image == DbfImage::None) ASSERT_TRUE(t.holdImage());
+        if (image == DbfImage::None) { ASSERT_TRUE(t.holdImage()); }
         const platform::FileIdentity fromImage = platform::FileIdentity::ofContent(t.image(), t.imageModifiedNs());
         fromImages.append(fromImage);
         const platform::FileIdentity fromFile = platform::FileIdentity::of(path);
@@ -720,10 +720,10 @@ sys.stdin.read()
         ASSERT_TRUE(other.readAllStandardOutput().startsWith("ready"));
         DbfTable t;
         EXPECT_EQ(t.open(path, c.ourShare), c.opens);
-        if (!c.opens) EXPECT_EQ(t.status().code, DbfError::Locked);
+        if (!c.opens) { EXPECT_EQ(t.status().code, DbfError::Locked); }
         if (c.opens) {
             EXPECT_EQ(t.appendBlank(), c.appends);
-            if (!c.appends) EXPECT_EQ(t.status().code, DbfError::Locked);
+            if (!c.appends) { EXPECT_EQ(t.status().code, DbfError::Locked); }
         }
         t.close();
         other.closeWriteChannel();

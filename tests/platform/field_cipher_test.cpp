@@ -25,7 +25,7 @@ TEST(FieldCipherTest, IsItsOwnInverseAndKeepsLengthAndBlanks) {
             EXPECT_EQ(once.size(), text.size());
             EXPECT_EQ(cipher.apply(once), text);
             for (qsizetype i = 0; i < text.size(); ++i)
-                if (text[i] == ' ') EXPECT_EQ(once[i], ' ');
+                if (text[i] == ' ') { EXPECT_EQ(once[i], ' '); }
         }
     }
 }
@@ -40,7 +40,7 @@ TEST(FieldCipherTest, NumberTextsNeverStayPlainNumberTexts) {
         EXPECT_FALSE(FieldCipher::isPlainNumberText(QString::fromLatin1(enciphered)));
         // Every non-blank character changed.
         for (qsizetype i = 0; i < n.size(); ++i)
-            if (n[i] != ' ') EXPECT_NE(enciphered[i], n[i]);
+            if (n[i] != ' ') { EXPECT_NE(enciphered[i], n[i]); }
     }
 }
 

@@ -148,7 +148,7 @@ TEST(GridArrayServer, EveryMutationSendsItsCode) {
         s.addClient(&rc);
         c.act(s);
         EXPECT_EQ(rc.changeCodes(), c.changeCodes) << c.what;
-        if (!c.description.isEmpty()) EXPECT_EQ(rc.descriptions.last(), c.description) << c.what;
+        if (!c.description.isEmpty()) { EXPECT_EQ(rc.descriptions.last(), c.description) << c.what; }
     }
 }
 

@@ -116,7 +116,7 @@ TEST_F(GridFixture, ModelSignalsFollowEveryServerChange) {
         EXPECT_EQ(removed.size(), s.removed) << s.what;
         EXPECT_EQ(reset.size(), s.reset) << s.what;
         EXPECT_EQ(grid->model()->rowCount(), s.rows) << s.what;
-        if (!server->eof()) EXPECT_EQ(grid->currentIndex().row() + 1, server->orderKeyNo()) << s.what << ": the view follows the server";
+        if (!server->eof()) { EXPECT_EQ(grid->currentIndex().row() + 1, server->orderKeyNo()) << s.what << ": the view follows the server"; }
     }
 }
 
@@ -278,7 +278,7 @@ TEST_F(GridFixture, ARefusedKeyKeepsTheCellWhateverEndsTheEdit) {
             break;
         }
         QApplication::processEvents();
-        if (c.end != End::Tab) EXPECT_EQ(grid->cellEditor(), nullptr) << "the edit ended";  // Tab edits the next cell
+        if (c.end != End::Tab) { EXPECT_EQ(grid->cellEditor(), nullptr) << "the edit ended"; }  // Tab edits the next cell
         EXPECT_EQ(stored(1, "PRICE"), c.stored);
         EXPECT_EQ(modes.contains(GridCellEdit::AfterStore), c.end == End::DigitThenEnter) << "nothing stored";
     }

@@ -46,7 +46,7 @@ TEST_P(SmokeStartRun, EndsAtTheFirstDialogAndFailsOnErrorBoxes) {
         EXPECT_EQ(smoke.dialogShown(), c.showDialog);
         EXPECT_EQ(smoke.exitCode(c.programExitCode), c.expectedExitCode);
     }
-    if (c.showDialog) EXPECT_EQ(dialogResult, QDialog::Rejected);
+    if (c.showDialog) { EXPECT_EQ(dialogResult, QDialog::Rejected); }
     // The boxes went to the smoke start only, and the previous service is back.
     EXPECT_TRUE(underneath.shown.isEmpty());
     EXPECT_EQ(&MessageService::current(), &underneath);

@@ -273,7 +273,7 @@ TEST_F(ReportEditorWindow, SaveAsNamesTypesAndTheOverwriteQuestion) {
         SCOPED_TRACE(c.name);
         QDir(programState().CDATADIR).removeRecursively();
         QDir().mkpath(programState().CDATADIR);
-        if (c.existing) ASSERT_TRUE(testsupport::writeBytes(data(QString::fromUtf8(c.typed)), "eski metin"));
+        if (c.existing) { ASSERT_TRUE(testsupport::writeBytes(data(QString::fromUtf8(c.typed)), "eski metin")); }
         PADWIN* w = open(QStringLiteral("Adsız1"));
         changeText(w, QStringLiteral("Yeni metin: çğış"));
         ASSERT_TRUE(w->LCHANGE());
@@ -303,7 +303,7 @@ TEST_F(ReportEditorWindow, SaveAsNamesTypesAndTheOverwriteQuestion) {
             EXPECT_EQ(w->CFNAME(), QStringLiteral("Adsız1"));
             EXPECT_EQ(w->windowTitle(), QStringLiteral("Adsız1"));
             EXPECT_TRUE(w->LCHANGE()) << "nothing written, the text is still changed";
-            if (c.existing) EXPECT_EQ(testsupport::readBytes(data(QString::fromUtf8(c.typed))), QByteArray("eski metin"));
+            if (c.existing) { EXPECT_EQ(testsupport::readBytes(data(QString::fromUtf8(c.typed))), QByteArray("eski metin")); }
             EXPECT_EQ(QDir(programState().CDATADIR).entryList(QDir::Files).size(), c.existing ? 1 : 0);
             EXPECT_TRUE(shell.statusBar()->currentMessage().isEmpty());
         } else {
@@ -360,7 +360,7 @@ TEST_F(ReportEditorWindow, SaveWritesTheFileTheReportCameFrom) {
         // A second save goes to the same file.
         changeText(w, QStringLiteral("üçüncü"));
         EXPECT_TRUE(w->RTFSAVE());
-        if (!rich) EXPECT_EQ(testsupport::readBytes(c.opened), QStringLiteral("üçüncü").toUtf8());
+        if (!rich) { EXPECT_EQ(testsupport::readBytes(c.opened), QStringLiteral("üçüncü").toUtf8()); }
         delete w->parentWidget();
     }
 
@@ -456,7 +456,7 @@ TEST_F(ReportEditorWindow, FailedWritesKeepTheOldFileAndTheChangedText) {
         ASSERT_TRUE(QDir().mkpath(folder));
         const QString target = data(QStringLiteral("RAPOR.TXT"));
         const bool targetIsFolder = QString::fromUtf8(c.name) == QLatin1String("target is a folder");
-        if (!targetIsFolder) ASSERT_TRUE(testsupport::writeBytes(target, "eski"));
+        if (!targetIsFolder) { ASSERT_TRUE(testsupport::writeBytes(target, "eski")); }
         PADWIN* w = open(QStringLiteral("RAPOR.TXT"), QStringLiteral("eski"), target);
         changeText(w, QStringLiteral("yeni"));
         if (!c.breakFolder(folder)) {
@@ -470,10 +470,10 @@ TEST_F(ReportEditorWindow, FailedWritesKeepTheOldFileAndTheChangedText) {
         EXPECT_EQ(messages.shown[0].caption, QStringLiteral("Hata..."));
         EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("RAPOR.TXT dosyası kaydedilemedi...\n\n")))
             << messages.shown[0].text.toStdString();
-        if (*c.reason) EXPECT_TRUE(messages.shown[0].text.endsWith(QString::fromUtf8(c.reason))) << messages.shown[0].text.toStdString();
+        if (*c.reason) { EXPECT_TRUE(messages.shown[0].text.endsWith(QString::fromUtf8(c.reason))) << messages.shown[0].text.toStdString(); }
         EXPECT_TRUE(w->LCHANGE());
         EXPECT_TRUE(shell.statusBar()->currentMessage().isEmpty()) << "no success text";
-        if (QFileInfo(target).isFile()) EXPECT_EQ(testsupport::readBytes(target), QByteArray("eski"));
+        if (QFileInfo(target).isFile()) { EXPECT_EQ(testsupport::readBytes(target), QByteArray("eski")); }
         if (QFileInfo(folder).isDir()) {
             QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             for (const QString& f : QDir(folder).entryList(QDir::Files | QDir::Hidden))
@@ -538,7 +538,7 @@ TEST_F(ReportEditorWindow, CloseQuestionTable) {
         EXPECT_EQ(host.removed.size(), c.closed ? 1 : 0) << "the list keeps a window that stays open";
         const QString file = c.unnamed ? data(QString::fromUtf8(c.saveAs) + QStringLiteral(".TXT")) : data(name);
         EXPECT_EQ(QFileInfo::exists(file), c.written);
-        if (c.written) EXPECT_EQ(testsupport::readBytes(file), QStringLiteral("değişen metin").toUtf8());
+        if (c.written) { EXPECT_EQ(testsupport::readBytes(file), QStringLiteral("değişen metin").toUtf8()); }
         if (!c.closed) delete w->parentWidget();
     }
 }

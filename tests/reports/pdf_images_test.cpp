@@ -90,7 +90,7 @@ TEST(PdfImages, PngRecordsTakeHeaderPaletteAndTransparency) {
         page.pdf.CLOSE();
         const QByteArray doc = page.pdf.documentBytes();
         EXPECT_TRUE(pdftest::structureProblems(doc).isEmpty()) << c.name;
-        if (*c.transparency) EXPECT_TRUE(doc.contains("/Mask [" + QByteArray(c.transparency) + "]\n")) << c.name;
+        if (*c.transparency) { EXPECT_TRUE(doc.contains("/Mask [" + QByteArray(c.transparency) + "]\n")) << c.name; }
     }
 }
 

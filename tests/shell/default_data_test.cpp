@@ -218,7 +218,7 @@ TEST(StartupDefaultData, GeneratorWritesReadableTablesAnywhere) {
     QTemporaryDir dir;
     const QString out = dir.path() + QStringLiteral("/new/user-data");
     ASSERT_TRUE(defaultdata::writeTables(data, out, &error)) << error.toStdString();
-    for (const QString& table : {"PVNREFMAT.DBF", "PVNBMDESC.DBF", "PVNHATUKOD.DBF", "PVNHTBMSPEC.DBF"}) {
+    for (const QString& table : QStringList{"PVNREFMAT.DBF", "PVNBMDESC.DBF", "PVNHATUKOD.DBF", "PVNHTBMSPEC.DBF"}) {
         SCOPED_TRACE(table.toStdString());
         EXPECT_EQ(testsupport::readBytes(out + QLatin1Char('/') + table).mid(32),
                   testsupport::readBytes(kBuilt + QLatin1Char('/') + table).mid(32))

@@ -54,9 +54,9 @@ void expectOptimumMeetsLimits(const QString& code) {
         EXPECT_GE(share[j], -1e-9);
         total += share[j];
         cost += share[j] * number(row.YMPRICE).value_or(0);
-        if (const auto fixed = number(row.YMFIX)) EXPECT_NEAR(share[j] * 100, *fixed, 1e-6);
-        if (const auto lower = number(row.YMLLIMIT)) EXPECT_GE(share[j] * 100, *lower - 1e-6);
-        if (const auto upper = number(row.YMULIMIT)) EXPECT_LE(share[j] * 100, *upper + 1e-6);
+        if (const auto fixed = number(row.YMFIX)) { EXPECT_NEAR(share[j] * 100, *fixed, 1e-6); }
+        if (const auto lower = number(row.YMLLIMIT)) { EXPECT_GE(share[j] * 100, *lower - 1e-6); }
+        if (const auto upper = number(row.YMULIMIT)) { EXPECT_LE(share[j] * 100, *upper + 1e-6); }
     }
     EXPECT_NEAR(total, 1.0, 1e-7);
     EXPECT_GT(cost, 0.0);
@@ -114,7 +114,7 @@ TEST_F(StartupDefaultExamples, FileRoadReadsAndSolves) {
 TEST_F(StartupDefaultExamples, ReferenceRoadReadsAndSolves) {
     testsupport::RecordedMessages messages;
     QTemporaryDir root;
-    for (const QString& table : {"PVNREFMAT.DBF", "PVNBMDESC.DBF", "PVNHATUKOD.DBF", "PVNHTBMSPEC.DBF"})
+    for (const QString& table : QStringList{"PVNREFMAT.DBF", "PVNBMDESC.DBF", "PVNHATUKOD.DBF", "PVNHTBMSPEC.DBF"})
         ASSERT_TRUE(QFile::copy(kBuilt + QLatin1Char('/') + table, root.path() + QLatin1Char('/') + table));
     programFolders.userRoot(root.path());
     programFolders.dataDir(root.path() + QStringLiteral("/Data"));

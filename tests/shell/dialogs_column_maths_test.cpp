@@ -170,7 +170,7 @@ TEST_F(DialogsColumnMaths, LeavingTheOperandNormalisesNumbersAndMixedTexts) {
             EXPECT_EQ(dialog.CBVALAP()->currentText(), c.shown) << c.operand << " key " << key;
             EXPECT_EQ(dialog.CVTYPE, c.cvtype) << c.operand << " key " << key;
             EXPECT_EQ(dialog.CBVALAP()->hasFocus(), c.focusBack) << c.operand << " key " << key;
-            if (!c.focusBack) EXPECT_TRUE(dialog.PBARTIButton()->hasFocus()) << c.operand << " key " << key;
+            if (!c.focusBack) { EXPECT_TRUE(dialog.PBARTIButton()->hasFocus()) << c.operand << " key " << key; }
             dialog.PBIPTAL();
         }
     }

@@ -132,7 +132,7 @@ TEST_F(CodeEntryTest, TypedCodesAreCheckedAgainstTheTableAndTheOtherRows) {
         messages_.clear();
         EXPECT_EQ(enter(dialog, a, c.typed).trimmed(), c.stored);
         EXPECT_EQ(boxesWith(kTaken), c.refused ? 1 : 0);
-        if (c.refused) EXPECT_EQ(messages_.shown[0].caption, "Uyarı...");
+        if (c.refused) { EXPECT_EQ(messages_.shown[0].caption, "Uyarı..."); }
     }
     // A code already given to another row in this run is refused as well, in any letter case.
     messages_.clear();

@@ -260,7 +260,7 @@ TEST_F(LoginDialogsTest, SelectionDialogWithoutUsersOrTable) {
         EXPECT_EQ(messages.shown.last().text, "Kullanıcı bulunamadı!");
         EXPECT_EQ(messages.shown.last().caption, "Uyarı...");
         EXPECT_EQ(messages.shown.last().owner, &dlg);
-        if (!tableThere) EXPECT_EQ(messages.shown.first().text, "Koruma dosyası açılamıyor...");
+        if (!tableThere) { EXPECT_EQ(messages.shown.first().text, "Koruma dosyası açılamıyor..."); }
         showActive(dlg);
         typeText(dlg.SLEPASWORD(), "lz59");
         QTest::keyClick(dlg.SLEPASWORD(), Qt::Key_Return);
@@ -324,14 +324,14 @@ TEST_F(LoginDialogsTest, LoginThroughEveryKindOfUserTable) {
                 TOP_DLG_WIND dlg;
                 showActive(dlg);
                 const int at = dlg.CBUSER()->findText(table.user);
-                if (table.user == "VELİ") EXPECT_EQ(at, -1);  // a deleted account is not listed
+                if (table.user == "VELİ") { EXPECT_EQ(at, -1); }  // a deleted account is not listed
                 if (at >= 0) dlg.CBUSER()->setCurrentIndex(at);
                 dlg.SLEPASWORD()->setFocus();
                 typeText(dlg.SLEPASWORD(), text);
                 QTest::mouseClick(dlg.PBTAMAMBUTTON(), Qt::LeftButton);
                 EXPECT_EQ(dlg.LOGONOK, expected);
                 EXPECT_EQ(dlg.isVisible(), !expected);
-                if (!expected) EXPECT_TRUE(dlg.SLEPASWORD()->text().isEmpty());
+                if (!expected) { EXPECT_TRUE(dlg.SLEPASWORD()->text().isEmpty()); }
             }
             // The multi-mix program's login dialog: the name typed in.
             messages.clear();
@@ -402,7 +402,7 @@ TEST_F(LoginDialogsTest, EnterInThePasswordFieldConfirmsOnce) {
 
 TEST_F(LoginDialogsTest, WrongPasswordThenTamamAgainStaysRefused) {
     writeUserTable(dir.path(), usertable::tableFields(), {{"KMWB", "LZ59"}, {"BOŞ", "", false}});
-    for (const QString user : {QStringLiteral("BOŞ"), QStringLiteral("KMWB")}) {
+    for (const QString& user : {QStringLiteral("BOŞ"), QStringLiteral("KMWB")}) {
         SCOPED_TRACE(user.toStdString());
         messages.clear();
         TOP_DLG_WIND dlg;
@@ -665,7 +665,7 @@ TEST_F(LoginDialogsTest, AccountDialogRefusals) {
         EXPECT_TRUE(dlg.isVisible());
         EXPECT_FALSE(dlg.written());
         EXPECT_EQ(texts(), c.box.isEmpty() ? QStringList() : QStringList{c.box});
-        if (!c.box.isEmpty()) EXPECT_EQ(messages.shown[0].caption, "Uyarı...");
+        if (!c.box.isEmpty()) { EXPECT_EQ(messages.shown[0].caption, "Uyarı..."); }
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         EXPECT_EQ(QApplication::focusWidget()->objectName(), c.focus);
         EXPECT_EQ(tableBytes(), before);

@@ -138,7 +138,7 @@ TEST_P(ShellReportsMatrixLayout, BlocksPagesHeadingsAndCellsStandWhereTheyBelong
         const int columns = block == 1 ? 6 : 7;
         const int cellStart = block == 1 ? 18 : 3;  // where the first feedstuff column starts
         if (page == 1) {
-            if (block == 1) EXPECT_EQ(heading.mid(2, 15), QStringLiteral("Besin Maddesi  "));
+            if (block == 1) { EXPECT_EQ(heading.mid(2, 15), QStringLiteral("Besin Maddesi  ")); }
             for (int k = 0; k < columns; ++k) {
                 const int j = firstFeed + k;
                 const QString shown = heading.mid(cellStart + 12 * k, 11);
@@ -152,14 +152,14 @@ TEST_P(ShellReportsMatrixLayout, BlocksPagesHeadingsAndCellsStandWhereTheyBelong
         for (int i = 0; i < rowsHere; ++i, ++row) {
             const QString& l = lines[head + i];
             ASSERT_LT(row, c.rows);
-            if (block == 1) EXPECT_EQ(l.mid(2, 15), m.nutrients[row].left(15).leftJustified(15));
+            if (block == 1) { EXPECT_EQ(l.mid(2, 15), m.nutrients[row].left(15).leftJustified(15)); }
             for (int k = 0; k < columns; ++k) {
                 const int j = firstFeed + k;
                 EXPECT_EQ(l.mid(cellStart + 12 * k, 11), j < c.feeds ? expectedCell(m, row, j) : QString(11, QLatin1Char(' ')))
                     << "row " << row << " feed " << j;
             }
         }
-        if (page == c.pagesPerBlock) EXPECT_EQ(row, c.rows) << "every block prints all rows";
+        if (page == c.pagesPerBlock) { EXPECT_EQ(row, c.rows) << "every block prints all rows"; }
     }
 }
 

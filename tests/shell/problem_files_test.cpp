@@ -222,7 +222,7 @@ TEST(ShellProblemFiles, OpeningReadsTheFileAndShowsIt) {
         testsupport::RecordedMessages messages;
         Editors editors;
         const QString file = env.path(QString::fromUtf8(c.file));
-        if (!QFileInfo::exists(file)) ASSERT_TRUE(QFile::copy(env.data(QStringLiteral("ORNEK2.PKD")), file));
+        if (!QFileInfo::exists(file)) { ASSERT_TRUE(QFile::copy(env.data(QStringLiteral("ORNEK2.PKD")), file)); }
         SSHELLWINDOW shell(problemModel(), 1, editors.hooks());
         ASSERT_TRUE(shell.DOOPENFILE(file, QString::fromLatin1(c.mode)));
         const ProblemModel& m = problemModel();
@@ -568,7 +568,7 @@ TEST(ShellProblemFiles, SaveAsWritesTheNewFileAndLeavesTheOriginal) {
             EXPECT_EQ(problemModel().CPROBFILE, original);
             EXPECT_NE(m.ODATAFILE, nullptr);
             EXPECT_TRUE(m.LYMDEG);  // the changes are still to be saved
-            if (c.targetExists) EXPECT_EQ(bytesOf(target), targetBytes);
+            if (c.targetExists) { EXPECT_EQ(bytesOf(target), targetBytes); }
             if (c.outcome == Failed) {
                 ASSERT_FALSE(messages.shown.isEmpty());
                 EXPECT_EQ(messages.shown.last().caption, QStringLiteral("Hata..."));
@@ -733,7 +733,7 @@ TEST(ShellProblemFiles, PricesReplacedFromTheReferenceAreAnnounced) {
         ASSERT_TRUE(reference.open(env.path("root/PVNREFMAT.DBF")));
         for (reference.goTop(); !reference.eof(); reference.skip()) {
             const QString name = reference.fieldGet(QStringLiteral("YM_ADI")).toString().trimmed();
-            if (name == firstName) ASSERT_TRUE(reference.fieldPut(QStringLiteral("FIATI"), QStringLiteral("    55.5000")));
+            if (name == firstName) { ASSERT_TRUE(reference.fieldPut(QStringLiteral("FIATI"), QStringLiteral("    55.5000"))); }
             if (name == secondName) secondReferencePrice = reference.fieldGet(QStringLiteral("FIATI")).toString().trimmed();
         }
         reference.commit();

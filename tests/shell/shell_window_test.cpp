@@ -388,7 +388,7 @@ TEST(ShellWindow, MenuStateFollowsTheOpenProblem) {
         for (int id : {kNew, kOpen, kExit, kPriceList, kReportPad, kSourceReference, kSourceFile, kAddCode,
                        kSavePosition, kHelpIndex, kHelpContents, kAbout})
             EXPECT_TRUE(shell.menu()->isItemEnabled(id)) << id;
-        if (c.open) EXPECT_EQ(problemModel().AYMNAMES.size(), c.feedstuffs);
+        if (c.open) { EXPECT_EQ(problemModel().AYMNAMES.size(), c.feedstuffs); }
     }
 }
 
@@ -797,7 +797,7 @@ TEST(ShellWindow, SavedPositionComesBackExactlyAfterARestart) {
         EXPECT_TRUE(screen.intersects(*first)) << saved[0].toStdString();
         EXPECT_LE(first->width(), screen.width());
         EXPECT_LE(first->height(), screen.height());
-        if (screen.contains(c.stored)) EXPECT_EQ(*first, c.stored);
+        if (screen.contains(c.stored)) { EXPECT_EQ(*first, c.stored); }
     }
 }
 
@@ -858,7 +858,7 @@ TEST(ShellWindow, HelpWindowOpensInsideTheScreen) {
                                                           << help->frameGeometry().height();
         const QRect centred = QRect(QPoint(), help->frameGeometry().size()).translated(
             shell.frameGeometry().center() - QRect(QPoint(), help->frameGeometry().size()).center());
-        if (area.contains(centred)) EXPECT_EQ(help->frameGeometry().topLeft(), centred.topLeft()) << "centred over the shell";
+        if (area.contains(centred)) { EXPECT_EQ(help->frameGeometry().topLeft(), centred.topLeft()) << "centred over the shell"; }
         EXPECT_TRUE(messages.shown.isEmpty());
         help->hide();
     }

@@ -219,7 +219,7 @@ TEST_P(ShellReportsCommandText, ReportIsWrittenNextToTheProblemAndShownInTheRepo
     ASSERT_TRUE(QFileInfo::exists(textReport()));
     const QString written = QString::fromUtf8(testsupport::readBytes(textReport()));
     EXPECT_TRUE(written.contains(QString::fromUtf8(GetParam().marker))) << written.left(400).toStdString();
-    if (*GetParam().absent) EXPECT_FALSE(written.contains(QString::fromUtf8(GetParam().absent)));
+    if (*GetParam().absent) { EXPECT_FALSE(written.contains(QString::fromUtf8(GetParam().absent))); }
     EXPECT_EQ(lastReport().CLASTREPORT, textReport());
     const QList<PADWIN*> views = reportViews();
     ASSERT_EQ(views.size(), 1);

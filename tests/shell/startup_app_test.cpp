@@ -346,7 +346,7 @@ TEST(StartupApp, DefaultDataNeverReplacesUserFiles) {
         }
         EXPECT_EQ(testsupport::readBytes(env.userRoot() + QStringLiteral("/Data/ORNEK9.PKD")), QByteArray("shipped example"));
         EXPECT_EQ(testsupport::readBytes(env.userRoot() + QStringLiteral("/Data/ORNEK8.PKD")), QByteArray("user"));
-        for (const QString& folder : {"Data", "Temp_Data", "PDF_Data", "PDF_Out"})
+        for (const QString& folder : QStringList{"Data", "Temp_Data", "PDF_Data", "PDF_Out"})
             EXPECT_TRUE(QFileInfo(env.userRoot() + QLatin1Char('/') + folder).isDir()) << folder.toStdString();
         EXPECT_TRUE(QDir(env.userRoot()).entryList({"*.part"}, QDir::Files).isEmpty());
     }

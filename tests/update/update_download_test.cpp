@@ -119,8 +119,8 @@ TEST_F(UpdateDownloadTest, CurrencyByDates) {
         QDir().mkpath(settings_.localFolder);
         const update::UpdateVariant variant =
             c.multi ? update::multiMixVariant(programs_) : update::singleMixVariant(programs_);
-        if (*c.program) ASSERT_TRUE(writeFile(QDir(programs_).filePath(c.program), "elf", c.programDate));
-        if (c.localDate.isValid()) ASSERT_TRUE(writeFile(local(variant.SETUPFILE), "eski", c.localDate));
+        if (*c.program) { ASSERT_TRUE(writeFile(QDir(programs_).filePath(c.program), "elf", c.programDate)); }
+        if (c.localDate.isValid()) { ASSERT_TRUE(writeFile(local(variant.SETUPFILE), "eski", c.localDate)); }
         FTPWIN w(nullptr, variant, settings_);
         if (c.remoteEntry) {
             w.FILEBOX->FILLUSING({{variant.SETUPFILE, qint64(10), remote.date(), "12:00:00", ""}});
@@ -178,10 +178,11 @@ TEST_P(UpdateDownloads, FetchesTheSetupProgramIntact) {
     UpdateServer server(p.mode);
     const QByteArray data = pattern(p.size);
     ASSERT_TRUE(server.putFile("lrkosa_ghje/" + kSetup, data, QDateTime::currentDateTime().addDays(-1)));
-    if (p.sidecar)
+    if (p.sidecar) {
         ASSERT_TRUE(server.putFile("lrkosa_ghje/" + kSetup + ".sha256",
                                    QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex() + "  " +
                                        kSetup.toUtf8() + "\n"));
+    }
     ASSERT_TRUE(server.start()) << server.error().toStdString();
     auto w = connectedWindow(server, QString(p.mode) == "https");
     ASSERT_TRUE(w);
@@ -243,7 +244,7 @@ TEST_P(UpdateDownloadFaults, EveryFaultKeepsTheOldCopy) {
         ASSERT_TRUE(writeFile(local(), "eski kopya", QDateTime::currentDateTime().addDays(-30)));
         UpdateServer server(mode, extra);
         ASSERT_TRUE(server.putFile("lrkosa_ghje/" + kSetup, data, QDateTime::currentDateTime().addDays(-1)));
-        if (fault == WrongChecksum) ASSERT_TRUE(server.putFile("lrkosa_ghje/" + kSetup + ".sha256", wrongDigest + "\n"));
+        if (fault == WrongChecksum) { ASSERT_TRUE(server.putFile("lrkosa_ghje/" + kSetup + ".sha256", wrongDigest + "\n")); }
         ASSERT_TRUE(server.start()) << server.error().toStdString();
         auto w = connectedWindow(server, http);
         ASSERT_TRUE(w);
@@ -257,7 +258,7 @@ TEST_P(UpdateDownloadFaults, EveryFaultKeepsTheOldCopy) {
         ASSERT_EQ(boxes.shown.size(), 1);
         EXPECT_TRUE(boxes.shown[0].caption.startsWith("FTP hatası ")) << boxes.shown[0].caption.toStdString();
         EXPECT_FALSE(boxes.shown[0].text.isEmpty());
-        if (fault == LocalWriteFails) EXPECT_EQ(boxes.shown[0].caption, "FTP hatası 12016");
+        if (fault == LocalWriteFails) { EXPECT_EQ(boxes.shown[0].caption, "FTP hatası 12016"); }
         EXPECT_EQ(w->FTPSTATUS()->text(), "Dosya PVN_Dod28-setup.exe alınamıyor");
         EXPECT_EQ(readAll(local()), "eski kopya");
         EXPECT_TRUE(strayFiles().isEmpty()) << strayFiles().join(",").toStdString();

@@ -231,7 +231,7 @@ TEST_P(UpdateSessionServer, ConnectsListsAndReadsTheFile) {
             setup = true;
             EXPECT_EQ(e.size, 5000);
             EXPECT_EQ(e.date, local.date());
-            if (!p.extra.contains("--no-mlsd")) EXPECT_EQ(e.time, local.time().toString("hh:mm:ss"));
+            if (!p.extra.contains("--no-mlsd")) { EXPECT_EQ(e.time, local.time().toString("hh:mm:ss")); }
             EXPECT_EQ(e.attributes, "");
         } else if (e.name == "eski") {
             folder = true;
@@ -267,7 +267,7 @@ TEST_P(UpdateSessionServer, ConnectsListsAndReadsTheFile) {
     }
     session->closeRemote();
     EXPECT_FALSE(session->isConnected());
-    if (ftp) EXPECT_EQ(line.texts.mid(line.texts.size() - 2), QStringList({"Bağlantı kesiliyor ...", "Bağlantı kesildi"}));
+    if (ftp) { EXPECT_EQ(line.texts.mid(line.texts.size() - 2), QStringList({"Bağlantı kesiliyor ...", "Bağlantı kesildi"})); }
     if (ftp && !p.plain) {
         // The login ran only after the channel was protected.
         const QString log = server.log();
@@ -366,7 +366,7 @@ TEST(UpdateSessionFaults, EachFailureHasItsNumberAndLeaksNoPassword) {
         EXPECT_FALSE(session->errorMessage().isEmpty());
         EXPECT_FALSE(session->isConnected());
         EXPECT_FALSE(session->setCurrentDirectory("lrkosa_ghje"));
-        if (f.noUserOn) EXPECT_FALSE(f.noUserOn->log().contains("USER"));
+        if (f.noUserOn) { EXPECT_FALSE(f.noUserOn->log().contains("USER")); }
         EXPECT_FALSE(session->errorMessage().contains(good));
         for (const QString& text : line.texts) EXPECT_FALSE(text.contains(good));
     }

@@ -122,13 +122,13 @@ TEST_F(UpdateWindowTest, ShortensLongFoldersAndPicksTheVariant) {
                           Case{true, false, "Pelvan_Riz10", "PVN_Dod28-setup-MB.exe"},
                           Case{false, true, "Pelvan_Riz10", "PVN_Dod28-setup-MB.exe"}}) {
         QFile::remove(QDir(programs_).filePath("Pelvan_Riz10"));
-        if (c.multiBinary) ASSERT_TRUE(QFile(QDir(programs_).filePath("Pelvan_Riz10")).open(QIODevice::WriteOnly));
+        if (c.multiBinary) { ASSERT_TRUE(QFile(QDir(programs_).filePath("Pelvan_Riz10")).open(QIODevice::WriteOnly)); }
         const update::UpdateVariant v = c.multiWindow ? update::multiMixVariant(programs_) : variant();
         FTPWIN window(nullptr, v, settings_);
         EXPECT_EQ(window.PROGFILE, c.prog);
         EXPECT_EQ(window.SETUPFILE, c.setup);
         EXPECT_EQ(v.background.isValid(), c.multiWindow);
-        if (c.multiWindow) EXPECT_EQ(window.palette().color(QPalette::Window), QColor(174, 174, 255));
+        if (c.multiWindow) { EXPECT_EQ(window.palette().color(QPalette::Window), QColor(174, 174, 255)); }
     }
 }
 

@@ -23,10 +23,10 @@ using problemrows::num;
 struct Feed {
     QString name;
     QString price;
-    QString fix, low, up;
+    QString fix{}, low{}, up{};
     bool stock = true;
     int code = 0;
-    QString saved;  // saved solution
+    QString saved{};  // saved solution
 };
 
 struct Row {
@@ -35,7 +35,7 @@ struct Row {
     QString unit;
     QString fix, low, up;
     std::vector<double> cells;
-    QString saved;
+    QString saved{};
 };
 
 struct Formula {

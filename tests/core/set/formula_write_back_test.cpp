@@ -268,7 +268,7 @@ TEST_F(FormulaWriteBackTest, MissingAndHeldFilesFailWithTheirReason) {
     const QByteArray before = testsupport::readBytes(path());
     auto holder = std::make_shared<platform::DbfTable>();
     PDBFUPDATE::setSaveProbe([this, holder](const QString& step) {
-        if (step == "lock") ASSERT_TRUE(holder->open(path(), platform::DbfShare::Exclusive));
+        if (step == "lock") { ASSERT_TRUE(holder->open(path(), platform::DbfShare::Exclusive)); }
     });
     const WriteBack outcome = f.PROBDBFUPDATE(problemModel(), "F1.PKD", &error);
     PDBFUPDATE::setSaveProbe(nullptr);

@@ -44,7 +44,7 @@ protected:
         EXPECT_TRUE(t.open(path));
         t.goTop();
         for (int i = 0; i < rows.size(); ++i) {
-            if (i > 0) EXPECT_TRUE(t.appendBlank());
+            if (i > 0) { EXPECT_TRUE(t.appendBlank()); }
             t.fieldPut(setfile::KNAME, rows[i][0]);
             t.fieldPut(setfile::PAMOUNT, rows[i][1]);
             t.fieldPut(setfile::DFPAN, rows[i][2]);

@@ -192,6 +192,6 @@ TEST_F(SetOracleTest, TheSolverShowsWhatTheKernelFound) {
         // stock rows of binding raw materials fix, so compare the rows that have a limit.
         if (!p.lp.ABMLIMORJ.active(p.couplingStart + j)) continue;
         const double shown = numberTextValue(solver._AAUTOYMMB[j].value) / 100.0;
-        if (solver._AAUTOYMMB[j].price.trimmed() != "0.0000") EXPECT_NEAR(shown, used, 1e-3) << j;
+        if (solver._AAUTOYMMB[j].price.trimmed() != "0.0000") { EXPECT_NEAR(shown, used, 1e-3) << j; }
     }
 }

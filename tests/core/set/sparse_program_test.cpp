@@ -45,7 +45,7 @@ void expectSameKernelMatrix(const LinearProgram& lp, const std::string& what) {
         for (std::size_t k = 0; k < row.size(); ++k) {
             const LpRow::Entry& e = row.entries()[k];
             ASSERT_TRUE(e.col >= 0 && e.col < lp.cols() && e.value != 0.0) << what;
-            if (k > 0) ASSERT_LT(row.entries()[k - 1].col, e.col) << what << ": columns ascending";
+            if (k > 0) { ASSERT_LT(row.entries()[k - 1].col, e.col) << what << ": columns ascending"; }
         }
     }
     EXPECT_TRUE(sameMatrix(lp.kernelProblem().A, simplex::SparseMatrix::fromDenseRows(dense))) << what;
