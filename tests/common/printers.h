@@ -1,33 +1,59 @@
 #pragma once
 // Readable failure output. GoogleTest prints a value it has no printer for as a dump of its bytes (or a
-// QString as a list of QChar dumps); with these a failing comparison shows texts as texts and the
-// enumerators of scoped enumerations by name. Every test source is compiled with this header included
-// first (tests/common/CMakeLists.txt), so no test needs to include it.
+// QString as a list of QChar dumps); with these a failing comparison shows texts as texts, every
+// enumeration by its enumerator's name and the project's rows field by field. Every test source is
+// compiled with this header included first (tests/common/CMakeLists.txt), so no test needs to include
+// it.
+#include <gtest/gtest-printers.h>
+
 #include <QByteArray>
 #include <QString>
 
 #include <ostream>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 
-// A text in double quotes.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+namespace testprint {
+
+// One character of a quoted text: line ends as \r \n, the quote and the backslash behind a backslash,
+// printable ASCII as it stands, everything else as \xNN (`code` below 0x100).
+inline void appendEscaped(std::string& out, unsigned code) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    if (code == '\n') out += "\\n";
+    else if (code == '\r') out += "\\r";
+    else if (code == '"' || code == '\\') (out += '\\') += static_cast<char>(code);
+    else if (code >= 0x20 && code < 0x7f) out += static_cast<char>(code);
+    else ((out += "\\x") += kHex[(code >> 4) & 0xf]) += kHex[code & 0xf];
+}
+
+}  // namespace testprint
+
+// A text in double quotes, escaped as bytes are (below) except that letters outside ASCII stand as they
+// are: "a\r\nb" and "a\nb" print differently, "Mısır" prints as it reads.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    std::string out = "\"";
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.unicode() < 0x80 || c.category() == QChar::Other_Control) {
+            testprint::appendEscaped(out, c.unicode());
+        } else if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out += QString(text.constData() + i, 2).toStdString();
+            ++i;
+        } else {
+            out += QString(c).toStdString();
+        }
+    }
+    *os << out << '"';
+}
 
 // Bytes in double quotes, printable ASCII as it stands and everything else as \xNN (line ends as \r \n),
 // so that two files' bytes can be told apart in the message.
 inline void PrintTo(const QByteArray& bytes, std::ostream* os) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    *os << '"';
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte == '\n') *os << "\\n";
-        else if (byte == '\r') *os << "\\r";
-        else if (byte == '"' || byte == '\\') *os << '\\' << c;
-        else if (byte >= 0x20 && byte < 0x7f) *os << c;
-        else *os << "\\x" << kHex[byte >> 4] << kHex[byte & 0xf];
-    }
-    *os << '"';
+    std::string out = "\"";
+    for (const char c : bytes) testprint::appendEscaped(out, static_cast<unsigned char>(c));
+    *os << out << '"';
 }
 
 namespace testprint {
@@ -56,6 +82,12 @@ constexpr std::string_view enumeratorOf() {
     return text.starts_with('(') ? std::string_view{} : text;
 }
 
+// An enumeration with a fixed underlying type (every scoped one, and an unscoped one declared with a
+// type) holds every value of that type, so each value looked for below is a valid constant of it; only
+// such an enumeration can be list-initialised from its underlying type.
+template <typename E>
+concept FixedEnum = std::is_enum_v<E> && requires { E{std::underlying_type_t<E>{}}; };
+
 // The enumerators looked for: the values from kLowest on, kCount of them (the project's enumerations
 // count up from 0 or hold a few flag bits).
 constexpr int kLowest = -8;
@@ -68,38 +100,33 @@ std::string_view enumeratorName(E value, std::integer_sequence<int, I...>) {
     return name;
 }
 
-// Unscoped enumerations print as their numbers already; scoped ones would be byte dumps.
+// "ns::E::Name", or "ns::E(7)" for a value that no enumerator has and for an enumeration without a fixed
+// underlying type (whose valid values the compiler does not say).
 template <typename E>
-concept ScopedEnum = std::is_enum_v<E> && !std::is_convertible_v<E, int>;
-
-}  // namespace testprint
-
-// "ns::E::Name", or "ns::E(7)" for a value that no enumerator has.
-template <testprint::ScopedEnum E>
-void PrintTo(const E& value, std::ostream* os) {
-    const std::string_view name = testprint::enumeratorName(value, std::make_integer_sequence<int, testprint::kCount>{});
+void printEnum(E value, std::ostream* os) {
+    std::string_view name;
+    if constexpr (FixedEnum<E>) name = enumeratorName(value, std::make_integer_sequence<int, kCount>{});
     if (!name.empty())
         *os << name;
     else
-        *os << testprint::typeName<E>() << '(' << static_cast<long long>(value) << ')';
+        *os << typeName<E>() << '(' << +static_cast<std::underlying_type_t<E>>(value) << ')';
 }
 
-// GoogleTest finds a printer by argument-dependent lookup: the namespaces that declare scoped enumerations
-// take the printer in. A new such namespace is added here.
-namespace bitmapbutton { using ::PrintTo; }
-namespace controls { using ::PrintTo; }
-namespace editinggrid { using ::PrintTo; }
-namespace gui { using ::PrintTo; }
-namespace macrolink { using ::PrintTo; }
-namespace maintenance { using ::PrintTo; }
-namespace maintenance::equations { using ::PrintTo; }
-namespace maintenance::matrixrows { using ::PrintTo; }
-namespace maintenance::matrixtools { using ::PrintTo; }
-namespace menutable { using ::PrintTo; }
-namespace multimix { using ::PrintTo; }
-namespace platform { using ::PrintTo; }
-namespace reftables { using ::PrintTo; }
-namespace shellreports { using ::PrintTo; }
-namespace simplex { using ::PrintTo; }
-namespace update { using ::PrintTo; }
-namespace usertable { using ::PrintTo; }
+}  // namespace testprint
+
+// Every enumeration, wherever it is declared (a namespace, a class, an anonymous namespace, a function),
+// prints through printEnum. GoogleTest looks a value's PrintTo up by argument-dependent lookup only,
+// which reaches no printer of ours for an enumeration of another namespace; it prints every value through
+// its UniversalPrinter, which it specialises itself for the types it prints in a way of their own, so
+// enumerations take a specialisation too. Without it a scoped enumeration prints as a byte dump.
+namespace testing::internal {
+template <typename E>
+    requires std::is_enum_v<E> && (!std::is_const_v<E>)
+class UniversalPrinter<E> {
+public:
+    static void Print(const E& value, ::std::ostream* os) { ::testprint::printEnum(value, os); }
+};
+}  // namespace testing::internal
+
+// The project's rows print as "TYPE{FIELD: value, ...}" (tests/common/row_printers.cpp).
+#include "tests/common/row_printers.h"

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "core/text/file_functions.h"
 #include "platform/file_dialog_service.h"
 #include "platform/font_dialog_service.h"
 #include "platform/message_service.h"
@@ -42,9 +43,14 @@ int childProcesses() {
 //  - a window still open fails the case, and is closed (with its timers, once it is deleted);
 //  - processes a case started without waiting for them (the desktop opener of a PDF, whose watcher
 //    deletes itself once the opener ends) are given the event loop until they have ended;
-//  - what a close or deleteLater() left for the event loop is deleted.
+//  - what a close or deleteLater() left for the event loop is deleted;
+//  - the state a program keeps for its whole run and a case may write (the last report, which the report
+//    commands and the report editor read) is put back as the case found it, so that every case finds it
+//    as a program starts, whether it runs alone or after others in one process.
 class EndCasesCleanly : public ::testing::EmptyTestEventListener {
 public:
+    void OnTestStart(const ::testing::TestInfo&) override { lastReportFound_ = lastReport(); }
+
     void OnTestEnd(const ::testing::TestInfo& test) override {
         // Still inside the case: a failure here is the case's own, reported with it.
         testsupport::expectNoOpenWindows("the case has ended");
@@ -59,10 +65,12 @@ public:
             std::fprintf(stderr, "%s.%s left child processes running\n", test.test_suite_name(), test.name());
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        lastReport() = lastReportFound_;
     }
 
 private:
     static constexpr int kChildWaitMs = 20000;
+    LastReport lastReportFound_;
 };
 
 }  // namespace
