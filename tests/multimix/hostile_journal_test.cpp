@@ -157,6 +157,7 @@ TEST_F(HostileJournalTest, NoJournalChangesAFileOutsideItsSaveOrStopsAStart) {
         std::function<void()> plant;
         QString box;           // what the one box says of the journal
         bool renames = false;  // a sound save's journal: its files in the data folder get their new contents
+        bool stays = false;    // another user's journal: left for that user
     };
     const QString refused = QStringLiteral("kayıt günlüğü ele alınmadı");
     const QList<Case> cases = {
@@ -216,6 +217,12 @@ TEST_F(HostileJournalTest, NoJournalChangesAFileOutsideItsSaveOrStopsAStart) {
          [&] { ASSERT_TRUE(testsupport::writeBytes(journal(), journalText(set, {}, false) + QByteArray(12 << 20, 'x'))); },
          refused},
         {"a journal that is no journal", [&] { ASSERT_TRUE(testsupport::writeBytes(journal(), "merhaba\n")); }, refused},
+        {"another user's journal",
+         [&] {
+             replacing(canary("X.DBF"), canary("X.DBF"));
+             ASSERT_EQ(::lchown(QFile::encodeName(journal()).constData(), 65534, 65534), 0) << "the test runs as root";
+         },
+         QStringLiteral(".ORNEK.PCK.Ab12Cd.kaydet-gunlugu kayıt günlüğü başka bir kullanıcıya ait"), false, true},
         {"labels with line breaks",
          [&] {
              plantWork(data("ORNEK1.PKD.tmpAb12Cd"));
@@ -242,6 +249,7 @@ TEST_F(HostileJournalTest, NoJournalChangesAFileOutsideItsSaveOrStopsAStart) {
     };
 
     for (const Case& c : cases) {
+        if (c.stays && ::geteuid() != 0) continue;  // only root gives a file to another user
         for (const bool multiMix : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (multiMix ? ", Pelvan_Riz10" : ", Ruduva_Rir28"));
             reset();
@@ -262,8 +270,10 @@ TEST_F(HostileJournalTest, NoJournalChangesAFileOutsideItsSaveOrStopsAStart) {
             for (auto it = before.cbegin(); it != before.cend(); ++it)
                 EXPECT_EQ(after.value(it.key(), QStringLiteral("missing")), it.value()) << it.key().toStdString();
             EXPECT_EQ(after.keys(), before.keys());
-            // A journal that was not taken up is no longer under a journal's name: the next start says nothing.
-            EXPECT_EQ(QDir(data()).entryList({"*.kaydet-gunlugu"}, QDir::AllEntries | QDir::Hidden | QDir::System), QStringList{});
+            // A journal that was not taken up is no longer under a journal's name (but another user's): the
+            // next start says nothing.
+            EXPECT_EQ(QDir(data()).entryList({"*.kaydet-gunlugu"}, QDir::AllEntries | QDir::Hidden | QDir::System).size(),
+                      c.stays ? 1 : 0);
         }
     }
 }
