@@ -185,10 +185,10 @@ RecoveryStatus recoverLocked(const QString& folder, const QString& transactionFo
     // never followed.
     if (!isPlainFolder(transactionFolder)) {
         const QString aside = moveAside(transactionFolder);
-        status.notice = QDir::toNativeSeparators(transactionFolder) +
-                        QStringLiteral(" bir klasör değil; dokunulmadı") +
-                        (aside.isEmpty() ? QStringLiteral(".") : QStringLiteral(", ") + QDir::toNativeSeparators(aside) +
-                                                                      QStringLiteral(" adıyla kenara alındı."));
+        status.notice = QDir::toNativeSeparators(transactionFolder) + QStringLiteral(" bir klasör değil; ") +
+                        (aside.isEmpty() ? QStringLiteral("gösterdiği yere dokunulmadı.")
+                                         : QStringLiteral("gösterdiği yere dokunulmadan ") +
+                                               QDir::toNativeSeparators(aside) + QStringLiteral(" adıyla kenara alındı."));
         return status;
     }
     const QString journalPath = transactionFolder + QLatin1Char('/') + kJournal;
