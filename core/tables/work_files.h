@@ -54,8 +54,9 @@ HeldWorkFile keepUnderWorkName(const QString& target, QString* error);
 bool removeIfFree(const QString& path);
 
 // Removes our work files from the folders (not their subfolders) and the reference matrix copy from the
-// work folder. A file that another process holds locked is left alone, and so is one that the journal of
-// a save cut short names (core/tables/save_journal.h). Returns the paths removed.
+// work folder, by the rule of removeIfFree: a link, a FIFO or a file that another open holds (a save
+// in progress) is left alone, and so is one that the journal of a save cut short names
+// (core/tables/save_journal.h). Returns the paths removed.
 QStringList removeLeftoverWorkFiles(const QStringList& folders, const QString& workFolder);
 
 // The work files that saves of `file` left beside it ("<name>.tmpXXXXXX"), by the rule above: the opening
