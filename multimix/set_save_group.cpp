@@ -106,21 +106,21 @@ private:
         for (;;) {
             if (save_.setFile == SetSave::SetFile::New) {
                 QString error;
-                const QString work = buildNewSetFile(s_, save_.newFile.path, &error);
-                if (work.isEmpty()) {
+                const HeldWorkFile work = buildNewSetFile(s_, save_.newFile.path, &error);
+                if (!work) {
                     reportSetSaveFailure(shell_.shellWindow(), error);
                     return false;
                 }
                 const QString& target = save_.newFile.path;
-                members_.prepend(
-                    setFileMember(Member::Kind::NewSetFile, {work, target, save_.newFile.asked, GETFILENAME2(target)}));
+                members_.prepend(setFileMember(Member::Kind::NewSetFile,
+                                               {work->path(), target, save_.newFile.asked, GETFILENAME2(target), work}));
                 return true;
             }
             const TableCopy copy = buildTableCopy(openSetFileRewrite(shell_, openPath_, openKnown_));
             switch (copy.outcome) {
             case TableCopy::Outcome::Built:
-                members_.prepend(setFileMember(Member::Kind::OpenSetFile,
-                                               {copy.workFile, copy.target, copy.builtFrom, GETFILENAME2(openPath_)}));
+                members_.prepend(setFileMember(Member::Kind::OpenSetFile, {copy.workFile, copy.target, copy.builtFrom,
+                                                                           GETFILENAME2(openPath_), copy.hold}));
                 return true;
             case TableCopy::Outcome::Unchanged:
                 return true;
@@ -153,7 +153,8 @@ private:
         const SETROW& row = s_.AFORMULSET[i];
         switch (formula->PROBDBFUPDATE(shell_.workingProblem(), row.DFPAN, &reason, &m.built)) {
         case SFORMULAREAD::WriteBack::Built:
-            m.file = {m.built.copy.workFile, m.built.copy.target, m.built.copy.builtFrom, formulaLabel(row)};
+            m.file = {m.built.copy.workFile, m.built.copy.target, m.built.copy.builtFrom, formulaLabel(row),
+                      m.built.copy.hold};
             for (const Member& other : members_) {
                 if (other.file.target != m.file.target) continue;
                 QFile::remove(m.file.workFile);

@@ -56,7 +56,7 @@ std::function<bool()> askAgain(QWidget* owner, const QString& target) {
 }
 
 // The staged file renamed over the target while it is as the user agreed; an error box on failure.
-bool putInPlace(QWidget* owner, const QString& staged, const QString& target, const platform::FileIdentity& asked) {
+bool putInPlace(QWidget* owner, const HeldWorkFile& staged, const QString& target, const platform::FileIdentity& asked) {
     const TableReplace replaced = replaceAsAgreed(staged, target, asked, askAgain(owner, target), probe);
     if (replaced.outcome == TableReplace::Outcome::Declined) return false;
     if (!replaced.ok()) {
@@ -88,19 +88,21 @@ bool askReplaceExisting(QWidget* owner, const QString& target) {
            platform::mb::IdYes;
 }
 
-QString buildNewSetFile(const MultiMixState& state, const QString& target, QString* error) {
-    const QString staged = stageBeside(target, QByteArray(), error);
-    if (staged.isEmpty()) return {};
-    bool written = createSetTable(staged, error);
+HeldWorkFile buildNewSetFile(const MultiMixState& state, const QString& target, QString* error) {
+    const HeldWorkFile staged = stageEmptyTable(target, createSetTable, error);
+    if (!staged) return nullptr;
+    DBSERVERR table(staged->path(), false, false);
+    const bool written = !table.status() && table.isOpen() && writeSetRecords(state, table, error) && table.commit();
     if (written) {
-        DBSERVERR table(staged, false, false);
-        written = !table.status() && table.isOpen() && writeSetRecords(state, table, error) && table.commit();
-        if (written) table.close();
-        else if (error->isEmpty()) *error = table.status().description;
+        // A pack of the writer put a new file under the name: held before the table lets it go.
+        staged->renew();
+        table.close();
+        return staged;
     }
-    if (written) return staged;
-    QFile::remove(staged);
-    return {};
+    if (error->isEmpty()) *error = table.status().description;
+    table.close();
+    QFile::remove(staged->path());
+    return nullptr;
 }
 
 bool takeNewSetFile(SetShell& shell, const QString& target) {
@@ -116,8 +118,8 @@ bool takeNewSetFile(SetShell& shell, const QString& target) {
 bool writeNewSetFile(SetShell& shell, const NewSetTarget& newTarget) {
     QWidget* owner = shell.shellWindow();
     QString error;
-    const QString staged = buildNewSetFile(shell.openSet(), newTarget.path, &error);
-    if (staged.isEmpty()) {
+    const HeldWorkFile staged = buildNewSetFile(shell.openSet(), newTarget.path, &error);
+    if (!staged) {
         reportSetSaveFailure(owner, error);
         return false;
     }
@@ -342,10 +344,10 @@ bool saveUnderAnotherName(SetShell& shell, bool openFileChanged) {
     if (!FILESAVE(shell) || !s.OSETFILE) return false;
     QFile current(s.OSETFILE->path());
     QString error;
-    QString staged;
+    HeldWorkFile staged;
     if (current.open(QIODevice::ReadOnly)) staged = stageBeside(target, current.readAll(), &error);
     else error = current.errorString();
-    if (staged.isEmpty()) {
+    if (!staged) {
         reportSetSaveFailure(owner, error);
         return false;
     }

@@ -494,27 +494,27 @@ ProblemSaveAs writeProblemAs(ProblemModel& model, const QString& requested, cons
     const QFileInfo info(target);
     const SaveFlags flags = SaveFlags::take(model);
 
-    // The file of this save alone: another program saving onto the same target builds its own.
+    // The file of this save alone (held until it is in place): another program saving onto the same
+    // target builds its own.
     QString error;
-    const QString temporary = stageBeside(info.absoluteFilePath(), QByteArray(), &error);
-    if (temporary.isEmpty()) {
+    probe(QStringLiteral("build"));
+    const HeldWorkFile temporary = stageEmptyTable(info.absoluteFilePath(), createProblemDataFile, &error);
+    if (!temporary) {
+        flags.restore(model);
         result.outcome = ProblemSaveAs::Outcome::NotCreated;
         result.errorText = error;
         return result;
     }
     const auto fail = [&](ProblemSaveAs::Outcome outcome, const QString& reason) {
-        QFile::remove(temporary);
+        QFile::remove(temporary->path());
         flags.restore(model);
         result.outcome = outcome;
         result.errorText = reason;
         return result;
     };
 
-    probe(QStringLiteral("build"));
-    if (!createProblemDataFile(temporary, &error))
-        return fail(ProblemSaveAs::Outcome::NotCreated, error);
     {
-        DBSERVERR table(temporary, false, false, QStringLiteral("DBFCDX"));
+        DBSERVERR table(temporary->path(), false, false, QStringLiteral("DBFCDX"));
         if (table.status() || !table.isOpen())
             return fail(ProblemSaveAs::Outcome::NotWritten, table.status().description);
         ProblemModel& m = model;
@@ -522,6 +522,7 @@ ProblemSaveAs writeProblemAs(ProblemModel& model, const QString& requested, cons
         PDBFUPDATE writer(model, table, [&table] { return table.APPEND(); }, owner);
         const bool written = writer.RESULT && table.commit();
         const QString reason = writer.RESULT ? table.status().description : writer.ERRORTEXT;
+        if (written) temporary->renew();
         table.close();
         if (!written)
             return fail(ProblemSaveAs::Outcome::NotWritten, reason);
