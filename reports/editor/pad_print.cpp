@@ -75,13 +75,12 @@ double scaleToFit(const QPrinter& printer, double lineWidth) {
 }  // namespace
 
 PageFit printLinesWhole(const QTextDocument& document, QPrinter& printer) {
-    const std::unique_ptr<QTextDocument> copy(document.clone());
-    QImage screen(1, 1, QImage::Format_RGB32);
+    QImage screen(1, 1, QImage::Format_RGB32);  // outlives the copy, whose layout measures on it
     screen.setDotsPerMeterX(int(kSourceDpi / 0.0254 + 0.5));
     screen.setDotsPerMeterY(int(kSourceDpi / 0.0254 + 0.5));
+    const std::unique_ptr<QTextDocument> copy(document.clone());
     copy->documentLayout()->setPaintDevice(&screen);
-    const QTextOption wrapping = copy->defaultTextOption();
-    QTextOption oneLine = wrapping;
+    QTextOption oneLine = copy->defaultTextOption();
     oneLine.setWrapMode(QTextOption::NoWrap);
     copy->setDefaultTextOption(oneLine);
     const WidestLine widest = widestLine(*copy);
@@ -97,6 +96,8 @@ PageFit printLinesWhole(const QTextDocument& document, QPrinter& printer) {
     if (fit.scale < 1.0 && widest.emPixels > 0 && points(fit.scale) < kSmallestPoints) {
         fit.scale = kSmallestPoints / points(1.0);
         fit.wrapped = true;
+        QTextOption wrapping = oneLine;
+        wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         copy->setDefaultTextOption(wrapping);
     }
 
