@@ -34,6 +34,7 @@
 #include "platform/print_service.h"
 #include "platform/process_launcher.h"
 #include "reports/editor/pad_menus.h"
+#include "reports/editor/pad_print.h"
 #include "reports/editor/report_editor_host.h"
 #include "reports/editor/report_text.h"
 #include "reports/editor/rtf_codec.h"
@@ -460,7 +461,7 @@ void PADWIN::SELECTALL() { edit_->selectAll(); }
 void PADWIN::FILEPRINT() {
     QPrinter printer;
     if (!platform::PrintService::current().printDialog(this, printer)) return;
-    edit_->document()->print(&printer);
+    padprint::printLinesWhole(*edit_->document(), printer);
 }
 
 void PADWIN::SETFONT() { edit_->RTFCHANGEFONT(); }
