@@ -33,7 +33,6 @@ QString notInstalledText();    // begins "Program tam kurulu değil!"
 struct CommandLineSet {
     QString file;     // the file to open; "" when none
     QString missing;  // the error box of a set name that names no set file; "" when there is nothing to tell
-    bool operator==(const CommandLineSet&) const = default;
 };
 CommandLineSet commandLineSet(const QStringList& arguments, const QString& startFolder, const QString& dataFolder = {});
 // The box of a set name without extension that names no set file: the name, the file looked for, the

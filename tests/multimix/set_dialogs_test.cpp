@@ -232,7 +232,7 @@ TEST_F(SetDialogsTest, AmountsAreNormalisedAndOnlyUsableOnesAccepted) {
         QTest::mouseClick(d.okButton(), Qt::LeftButton);
         EXPECT_TRUE(d.isVisible()) << "refused";
         ASSERT_EQ(messages_.shown.size(), 1);
-        EXPECT_EQ(messages_.shown[0].text, "BR1: Üretim miktarı sıfırdan büyük bir sayı olmalıdır!");
+        EXPECT_EQ(messages_.shown[0].text, QStringLiteral("BR1: Üretim miktarı sıfırdan büyük bir sayı olmalıdır!"));
         EXPECT_TRUE(d.AKPQUANT.isEmpty());
     }
     QTest::mouseClick(d.okButton(), Qt::LeftButton);

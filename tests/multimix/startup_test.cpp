@@ -317,8 +317,12 @@ TEST(MultiMixStartup, CommandLineBareNameFromTheDataFolder) {
         {"no extension, a folder of that name", "KLASOR", {"", noSet("KLASOR", {start, data})}},
         {"no extension, with a folder: that folder only", "eski/YAZ", {"", noSet("YAZ", {start + "/eski"})}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(multimix::commandLineSet({QStringLiteral("Pelvan_Riz10"), c.argument}, start, data), c.expected) << c.label;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const multimix::CommandLineSet named = multimix::commandLineSet({QStringLiteral("Pelvan_Riz10"), c.argument}, start, data);
+        EXPECT_EQ(named.file, c.expected.file);
+        EXPECT_EQ(named.missing, c.expected.missing);
+    }
     EXPECT_EQ(multimix::commandLineSet({QStringLiteral("Pelvan_Riz10"), QStringLiteral("ORNEK.PCK")}, start).file,
               start + "/ORNEK.PCK")
         << "no data folder given";
