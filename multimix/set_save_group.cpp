@@ -7,6 +7,7 @@
 #include "core/set/aggregate_table.h"
 #include "core/set/formula_object.h"
 #include "core/set/multimix_state.h"
+#include "core/set/set_file.h"
 #include "core/tables/save_journal.h"
 #include "core/tables/table_server.h"
 #include "core/text/file_functions.h"
@@ -35,7 +36,7 @@ Member setFileMember(Member::Kind kind, const FileReplacement& file) {
     return m;
 }
 
-QString formulaLabel(const SETROW& row) { return row.KNAME + QStringLiteral(" (") + row.DFPAN + QLatin1Char(')'); }
+QString formulaLabel(const SETROW& row) { return multimix::formulaLabel(row.KNAME, row.DFPAN); }
 
 class GroupSave {
 public:

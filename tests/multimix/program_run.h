@@ -77,4 +77,13 @@ private:
     testsupport::StepScript script_;
 };
 
+// A step that puts the shown window of the class away with the shell's "Pencere" > "Kapat...".
+inline void closeShown(ProgramRun& run, const QString& className) {
+    run.thenInShell([className](multimix::MM_SSHELLWINDOW* shell) {
+        ASSERT_NE(shell->GETDWINDOW(className), nullptr) << className.toStdString();
+        clickMenuBar(shell, QStringLiteral("Pencere"));
+    });
+    run.then([] { return clickPopupItem(QStringLiteral("Kapat...")); });
+}
+
 }  // namespace multimixtest
