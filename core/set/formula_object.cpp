@@ -193,8 +193,8 @@ void SFORMULAREAD::DELFMATROW(int n) {
 
 KeptSolveState SFORMULAREAD::keptCosts() const { return {.NCOST{NFCMALIYETI}, .NSAVEDCOST{NFKCMALIYETI}}; }
 
-bool SFORMULAREAD::hasCurrentSolution() const {
-    for (const YMGIRROW& row : ACFYMGIR)
+bool SFORMULAREAD::hasCurrentSolution(const QList<YMGIRROW>& rows) {
+    for (const YMGIRROW& row : rows)
         if (!row.YMACOZUM.trimmed().isEmpty()) return true;
     return false;
 }

@@ -151,7 +151,8 @@ public:
     // when anything was added; other lengths are left to the writer.
     void PARMARRANGE();
     // Whether a feedstuff row holds a current solution (a solve of the formula or of the set).
-    bool hasCurrentSolution() const;
+    bool hasCurrentSolution() const { return hasCurrentSolution(ACFYMGIR); }
+    static bool hasCurrentSolution(const QList<YMGIRROW>& rows);
     // The costs of its current and saved solution as the working problem takes them (installSolveState).
     KeptSolveState keptCosts() const;
 
