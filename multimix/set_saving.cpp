@@ -20,6 +20,7 @@
 #include "platform/dialog_units.h"
 #include "platform/file_dialog_service.h"
 #include "platform/message_service.h"
+#include "platform/same_file.h"
 
 namespace multimix {
 
@@ -41,13 +42,6 @@ bool createSetTable(const QString& path, QString* error) {
     if (platform::DbfTable::create(path, MB_DFILESTRUCT(), &status)) return true;
     *error = status.description;
     return false;
-}
-
-// The same file on disk (both exist and lead to one file), or the same path when the target is new.
-bool sameFile(const QString& a, const QString& b) {
-    const QFileInfo fa(a), fb(b);
-    if (fa.exists() && fb.exists()) return fa.canonicalFilePath() == fb.canonicalFilePath();
-    return fa.absoluteFilePath() == fb.absoluteFilePath();
 }
 
 // The question of a target that changed after the user agreed to replace it.
@@ -292,7 +286,7 @@ std::optional<NewSetTarget> askSaveAsTarget(SetShell& shell) {
         return std::nullopt;
     }
     if (TRUPPERQZ(target.right(4)) != setfile::EXTENSION) target += setfile::EXTENSION;
-    if (s.OSETFILE && sameFile(target, s.OSETFILE->path())) {
+    if (s.OSETFILE && platform::sameFileOnDisk(target, s.OSETFILE->path())) {
         shell.statusMessage(saveOntoItselfText());
         return std::nullopt;
     }

@@ -9,12 +9,14 @@
 #include <cstdint>
 #include <ctime>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/same_file.h"
+#include "platform/system_error.h"
 
 namespace platform {
 namespace {
@@ -22,7 +24,7 @@ namespace {
 WriteResult failure(WriteFailure kind, int err) {
     WriteResult r;
     r.failure = kind;
-    r.errorText = QString::fromLocal8Bit(std::strerror(err));
+    r.errorText = systemErrorText(err);
     return r;
 }
 
@@ -214,7 +216,7 @@ WriteResult replaceKeepingMode(int finishedFd, const QString& finished, const QS
         const int err = errno;
         return failure(kindOf(err), err);
     }
-    if (named.st_dev != opened.st_dev || named.st_ino != opened.st_ino) return failure(WriteFailure::IoError, ESTALE);
+    if (!sameInode(named, opened)) return failure(WriteFailure::IoError, ESTALE);
     if (::rename(from.constData(), to.constData()) != 0) {
         const int err = errno;
         return failure(kindOf(err), err);
@@ -240,7 +242,7 @@ FolderReplaceLock::FolderReplaceLock(const QString& folder, int waitMs) {
     const QString path = folder.isEmpty() ? QStringLiteral(".") : folder;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        errorText_ = QString::fromLocal8Bit(std::strerror(errno));
+        errorText_ = systemErrorText(errno);
         return;
     }
     for (int waited = 0;; waited += 20) {

@@ -244,6 +244,10 @@ QHash<int, RawMaterialPurchase> planPurchases(const QList<YMGIRROW>& rows, const
     return bought;
 }
 
+double purchaseMoney(const MultiMixState& s, const RawMaterialPurchase& purchase) {
+    return MROUND(purchase.cost * s.NPRICEFACTOR, 14);
+}
+
 void addSolutionRows(MultiMixState& s, QList<TUMYMROW>& rows) {
     const bool second = s.NMBSOLVES > 1;
     const bool optimum = s.CMBOPTIMUM != QLatin1String("H");
@@ -289,7 +293,7 @@ void addSolutionRows(MultiMixState& s, QList<TUMYMROW>& rows) {
         row.YMKCFARKI = realIsZero(t) && realIsZero(saved) ? B11() : numberField(MROUND(t, 3) - MROUND(saved, 3), 11, 3);
         double cost = 0.0;
         if (solved != bought.constEnd()) {
-            cost = MROUND(solved->cost * s.NPRICEFACTOR, 14);
+            cost = purchaseMoney(s, *solved);
             if (const QList<FormulaPrice> prices = formulaPrices(s, row.YMKOD); pricesDiffer(prices)) {
                 // The price it was bought at; none bought: the first formula's, as the table took it.
                 row.YMPRICE = realIsZero(solved->tons) ? numberField(numberTextValue(prices.first().price), 11, 3)

@@ -59,8 +59,9 @@ void MB_ADDRESULTS_MB(MultiMixState& state);
 // The plan-cost rule of the set. A plan of the set buys each raw material in every formula that uses it,
 // at that formula's own price: what it pays for a raw material is the sum over the formulas of its tons in
 // that formula times that formula's price, so that the costs of all raw materials add up to the
-// objective of the plan's linear program (tons x price; NPRICEFACTOR turns it into money). The
-// all-formulas grid (addSolutionRows) and the marginal analysis (DAUGM_ING_RESULT) cost their plans by it.
+// objective of the plan's linear program (tons x price; NPRICEFACTOR turns it into money: purchaseMoney).
+// The all-formulas grid (addSolutionRows), the marginal analysis (DAUGM_ING_RESULT) and the saved plan
+// (NMBSAVEDCOST and the saved cost column, DPOSTINIT_YA) cost their plans by it.
 struct RawMaterialPurchase {
     double tons = 0.0;  // over all formulas
     double cost = 0.0;  // sum over the formulas of tons x price, before NPRICEFACTOR
@@ -71,6 +72,9 @@ struct RawMaterialPurchase {
 // that is no part of the plan (a raw material none of whose rows is in it has no entry). A row without
 // a price costs nothing.
 QHash<int, RawMaterialPurchase> planPurchases(const QList<YMGIRROW>& rows, const QList<std::optional<double>>& tons);
+// What a plan pays for one raw material in money: the purchase's cost times NPRICEFACTOR, unrounded (a
+// total or a cell rounds it where it is shown).
+double purchaseMoney(const MultiMixState& state, const RawMaterialPurchase& purchase);
 
 // ADDSOLUTION's work on the rows of the all-formulas grid (record i is ATUMYMSTOK[i]): amounts in tons
 // from AMBFSOL, shadow prices, differences and costs; sets NMBTONS, NMBCOSTDIFF, NMBCOST (the sum of the

@@ -7,18 +7,16 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/same_file.h"
+#include "platform/system_error.h"
+
 namespace {
 
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
-
-QString systemText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
-
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 }  // namespace
 
@@ -27,7 +25,7 @@ JournalRead readJournalFile(const QString& path, bool anyOwner, qint64 limit) {
     struct stat looked {};
     if (::lstat(native(path).constData(), &looked) != 0) {
         read.status = errno == ENOENT ? JournalRead::Status::Missing : JournalRead::Status::Unreadable;
-        read.errorText = systemText(errno);
+        read.errorText = platform::systemErrorText(errno);
         return read;
     }
     // Another user's file is that user's programs' to take up (or to move aside), whatever it is.
@@ -46,12 +44,12 @@ JournalRead readJournalFile(const QString& path, bool anyOwner, qint64 limit) {
     const int fd = ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         read.status = errno == ENOENT ? JournalRead::Status::Missing : JournalRead::Status::Unreadable;
-        read.errorText = systemText(errno);
+        read.errorText = platform::systemErrorText(errno);
         return read;
     }
     // The file opened is the one looked at: nothing was put under its name in between.
     struct stat opened {};
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || !sameFile(opened, looked)) {
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || !platform::sameInode(opened, looked)) {
         ::close(fd);
         read.status = JournalRead::Status::NotPlain;
         return read;
@@ -64,7 +62,7 @@ JournalRead readJournalFile(const QString& path, bool anyOwner, qint64 limit) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             read.status = JournalRead::Status::Unreadable;
-            read.errorText = systemText(errno);
+            read.errorText = platform::systemErrorText(errno);
             ::close(fd);
             return read;
         }

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -21,6 +20,8 @@
 #include "platform/atomic_write.h"
 #include "platform/bare_name.h"
 #include "platform/dbf/dbf_table.h"
+#include "platform/same_file.h"
+#include "platform/system_error.h"
 
 namespace reftables {
 
@@ -40,12 +41,10 @@ bool stepAllowed(const QString& step) { return !probe() || probe()(step); }
 
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
-QString systemText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
-
 bool syncFile(const QString& path, QString* error) {
     const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 || ::fsync(fd) != 0) {
-        *error = systemText(errno);
+        *error = platform::systemErrorText(errno);
         if (fd >= 0) ::close(fd);
         return false;
     }
@@ -71,7 +70,7 @@ int takeLock(const QString& transactionFolder, QString* error, bool* busy = null
     QDir().mkpath(QFileInfo(path).absolutePath());
     const int fd = ::open(native(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) {
-        *error = systemText(errno);
+        *error = platform::systemErrorText(errno);
         return -1;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -124,13 +123,6 @@ bool parseJournal(const QByteArray& bytes, Journal* journal) {
     return true;
 }
 
-// True when both paths name one file (a kept hard link of a live table that was never replaced).
-bool sameFile(const QString& a, const QString& b) {
-    struct stat sa {}, sb {};
-    if (::lstat(native(a).constData(), &sa) != 0 || ::lstat(native(b).constData(), &sb) != 0) return false;
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
 // True when both are regular files of the same bytes, read through the opened files.
 bool sameBytes(const QString& a, const QString& b) {
     const int fa = openPlain(a), fb = openPlain(b);
@@ -151,7 +143,9 @@ bool putBack(const QString& folder, const QString& transactionFolder, const Jour
         const QString from = kept + QLatin1Char('/') + name;
         const QString live = folder + QLatin1Char('/') + name;
         const PlainLook look = lookAt(from);
-        if (look == PlainLook::Missing || sameFile(from, live)) continue;
+        // A kept hard link of a live table that was never replaced is that table; a link in either place is a
+        // file of its own.
+        if (look == PlainLook::Missing || platform::sameFileOnDisk(from, live, platform::LastLink::Own)) continue;
         if (look != PlainLook::Plain || lookAt(live) == PlainLook::Other) {
             *error += name + QStringLiteral(": sıradan bir dosya değil\n");
             ok = false;
@@ -161,7 +155,7 @@ bool putBack(const QString& folder, const QString& transactionFolder, const Jour
             const int err = errno;
             // A kept copy (not a link) of a table that was never replaced: the live one is still the old.
             if (sameBytes(from, live)) continue;
-            *error += name + QStringLiteral(": ") + systemText(err) + QLatin1Char('\n');
+            *error += name + QStringLiteral(": ") + platform::systemErrorText(err) + QLatin1Char('\n');
             ok = false;
         }
     }
@@ -414,11 +408,11 @@ TransactionStatus ReferenceTransaction::commit(const QStringList& tables, TableI
                                     ? (live.st_mode & 07777)
                                     : mode_t(platform::newFileMode());
             if (::chmod(native(stagedPath(name)).constData(), mode) != 0) {
-                failure = name + QStringLiteral(" dosyası değiştirilemedi: ") + systemText(errno);
+                failure = name + QStringLiteral(" dosyası değiştirilemedi: ") + platform::systemErrorText(errno);
                 return false;
             }
             if (::rename(native(stagedPath(name)).constData(), native(folder_ + QLatin1Char('/') + name).constData()) != 0) {
-                failure = name + QStringLiteral(" dosyası değiştirilemedi: ") + systemText(errno);
+                failure = name + QStringLiteral(" dosyası değiştirilemedi: ") + platform::systemErrorText(errno);
                 return false;
             }
         }

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
@@ -21,6 +20,7 @@
 #include "core/tables/table_server.h"
 #include "platform/atomic_write.h"
 #include "platform/message_service.h"
+#include "platform/system_error.h"
 
 namespace {
 
@@ -31,8 +31,6 @@ const QString kNone = QStringLiteral("-");
 constexpr int kMostJournals = 50;
 
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
-
-QString systemText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 
 void tell(const std::function<void(const QString&)>& probe, const QString& step) {
     if (probe) probe(step);
@@ -338,9 +336,9 @@ private:
         const QString refusal = namingRefusal(planned, journal_.folder);
         if (!refusal.isEmpty()) return failJournal(QStringLiteral("Kayıt günlüğü ") + refusal);
         fd_ = createJournal(journal_.folder, planned.setPath, &journalFile_);
-        if (fd_ < 0) return failJournal(QStringLiteral("Kayıt günlüğü yazılamadı: ") + systemText(errno));
+        if (fd_ < 0) return failJournal(QStringLiteral("Kayıt günlüğü yazılamadı: ") + platform::systemErrorText(errno));
         if (platform::writeAllBytes(fd_, journalBody(planned.setPath, listed_))) return true;
-        return failJournal(QStringLiteral("Kayıt günlüğü yazılamadı: ") + systemText(errno));
+        return failJournal(QStringLiteral("Kayıt günlüğü yazılamadı: ") + platform::systemErrorText(errno));
     }
 
     // "mark": the last line, which makes the journal complete, flushed with its folder.
@@ -350,7 +348,7 @@ private:
         const int err = errno;
         ::close(fd_);
         fd_ = -1;
-        if (!written) return failJournal(QStringLiteral("Kayıt günlüğü yazılamadı: ") + systemText(err));
+        if (!written) return failJournal(QStringLiteral("Kayıt günlüğü yazılamadı: ") + platform::systemErrorText(err));
         platform::syncFolder(journal_.folder);
         return true;
     }

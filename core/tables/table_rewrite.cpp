@@ -5,7 +5,6 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
-#include <cstring>
 #include <memory>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include "core/tables/table_server.h"
 #include "platform/atomic_write.h"
 #include "platform/message_service.h"
+#include "platform/system_error.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ HeldWorkFile stageBeside(const QString& path, const QByteArray& bytes, QString* 
     HeldWorkFile staged = createWorkFile(path, error);
     if (!staged) return nullptr;
     if (!platform::writeAllBytes(staged->fd(), bytes) || ::fsync(staged->fd()) != 0) {
-        *error = QString::fromLocal8Bit(std::strerror(errno));
+        *error = platform::systemErrorText(errno);
         QFile::remove(staged->path());
         return nullptr;
     }

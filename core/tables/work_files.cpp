@@ -17,7 +17,9 @@
 #include "core/tables/journal_checks.h"
 #include "core/tables/save_journal.h"
 #include "platform/atomic_write.h"
+#include "platform/same_file.h"
 #include "platform/single_instance.h"
+#include "platform/system_error.h"
 
 namespace {
 
@@ -28,7 +30,7 @@ const QList<QRegularExpression>& workFilePatterns() {
         const QStringList forms = {
             QStringLiteral("^.+\\.%1\\.tmp[A-Za-z0-9]{6}$"),  // table engine, save of the open problem or set
             QStringLiteral("^\\..+\\.%1\\.[A-Za-z0-9]{6}$"),  // whole-file writes
-            QStringLiteral("^.+\\.CDX\\.[A-Za-z0-9]{6}$"),    // index files
+            QStringLiteral("^.+\\.CDX\\.[A-Za-z0-9]{6}$"),    // index files of earlier versions
             QStringLiteral("^\\..+\\.PKD\\.yeni$"),           // save as
             QStringLiteral("^.+\\.PKD\\.yeni$"),              // new problem file
             QStringLiteral("^.+\\.%1\\.donusum$"),            // conversion
@@ -72,8 +74,6 @@ bool heldByAnother(int fd) {
 }
 
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
-
-QString systemText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 
 // Whether /proc shows this process's descriptors, through which a hard link to an open file is made.
 bool descriptorsShown() {
@@ -130,8 +130,7 @@ WorkFileHold::~WorkFileHold() {
 
 bool WorkFileHold::renew() {
     struct stat held {}, named {};
-    if (::fstat(fd_, &held) == 0 && ::lstat(native(path_).constData(), &named) == 0 && held.st_dev == named.st_dev &&
-        held.st_ino == named.st_ino)
+    if (::fstat(fd_, &held) == 0 && ::lstat(native(path_).constData(), &named) == 0 && platform::sameInode(held, named))
         return true;
     const int fd = openPlain(path_, O_RDWR);
     if (fd < 0 || !hold(fd)) {
@@ -159,7 +158,7 @@ HeldWorkFile createWorkFile(const QString& target, QString* error) {
         return ::open(candidate.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     }, &name);
     if (fd < 0) {
-        *error = systemText(errno);
+        *error = platform::systemErrorText(errno);
         return nullptr;
     }
     hold(fd);
@@ -169,7 +168,7 @@ HeldWorkFile createWorkFile(const QString& target, QString* error) {
 HeldWorkFile keepUnderWorkName(const QString& target, QString* error) {
     const int fd = openPlain(target);
     if (fd < 0) {
-        *error = systemText(errno ? errno : EINVAL);
+        *error = platform::systemErrorText(errno ? errno : EINVAL);
         return nullptr;
     }
     QByteArray name;
@@ -182,7 +181,7 @@ HeldWorkFile keepUnderWorkName(const QString& target, QString* error) {
                 }, &name) >= 0;
     }
     if (!named) {
-        *error = systemText(errno);
+        *error = platform::systemErrorText(errno);
         ::close(fd);
         return nullptr;
     }
@@ -196,8 +195,7 @@ bool removeIfFree(const QString& path) {
     if (!heldByAnother(fd)) {
         struct stat opened {}, named {};
         removed = ::fstat(fd, &opened) == 0 && ::lstat(native(path).constData(), &named) == 0 &&
-                  opened.st_dev == named.st_dev && opened.st_ino == named.st_ino &&
-                  ::unlink(native(path).constData()) == 0;
+                  platform::sameInode(opened, named) && ::unlink(native(path).constData()) == 0;
     }
     ::close(fd);
     return removed;

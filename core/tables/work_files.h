@@ -1,6 +1,7 @@
 #pragma once
 // Work files that an interrupted write leaves behind: the temporary files of the table engine and of
-// whole-file writes ("<file>.tmpXXXXXX", ".<file>.XXXXXX", "<file>.XXXXXX" of an index), the files a
+// whole-file writes ("<file>.tmpXXXXXX", ".<file>.XXXXXX"; "<file>.XXXXXX" of an index as earlier versions
+// wrote it), the files a
 // save as, a new file, a conversion, a widening of the user table or the enciphering of the reference
 // matrix build before they take their place (".<file>.yeni", "<file>.yeni", "<file>.donusum",
 // ".<file>.widen", "<file>.new") and the enciphered copy of the reference matrix in the work folder
