@@ -3,13 +3,13 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/cp1254_codec.h"
+#include "platform/system_error.h"
 
 FILEOBJECT::FILEOBJECT(const QString& path) : path_(path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath()) {}
 
@@ -28,7 +28,7 @@ quint32 FILEOBJECT::UPDATEERR() {
 QString FILEOBJECT::ERRSTRING() const {
     if (errorCode_ == kDiskFull) return QStringLiteral("Disk Full");
     if (errorCode_ == kReadAtEnd) return QStringLiteral("EOF was already reached when a read was tried");
-    return QString::fromLocal8Bit(std::strerror(int(errorCode_)));
+    return platform::systemErrorText(int(errorCode_));
 }
 
 int FILEOBJECT::OPEN(int mode) {

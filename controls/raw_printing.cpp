@@ -5,7 +5,6 @@
 #include <QRegularExpression>
 
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -15,13 +14,12 @@
 #include "platform/cp1254_codec.h"
 #include "platform/process_launcher.h"
 #include "platform/settings_store.h"
+#include "platform/system_error.h"
 
 namespace {
 
 constexpr int kDeviceWait = 30000;  // ms a printer may keep the job waiting before it counts as gone
 constexpr int kQueueWait = 60000;   // ms the print-queue client may take
-
-QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 QString portSetting() {
     platform::SettingsStore store(platform::SettingsRoot::LocalMachine);
@@ -51,11 +49,11 @@ QString sendToDevice(const QString& spool, const QString& device) {
     if (!in.open(QIODevice::ReadOnly)) return in.errorString();
     const QByteArray bytes = in.readAll();
     const int fd = ::open(QFile::encodeName(device).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return systemError(errno);
+    if (fd < 0) return platform::systemErrorText(errno);
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) {  // what was opened must still be a device
         ::close(fd);
-        return systemError(ENODEV);
+        return platform::systemErrorText(ENODEV);
     }
     qsizetype done = 0;
     QString failure;
@@ -67,21 +65,21 @@ QString sendToDevice(const QString& spool, const QString& device) {
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno != EAGAIN) {
-            failure = systemError(errno);
+            failure = platform::systemErrorText(errno);
             break;
         }
         pollfd p{fd, POLLOUT, 0};
         const int ready = ::poll(&p, 1, kDeviceWait);
         if (ready == 0) {
-            failure = systemError(ETIMEDOUT);
+            failure = platform::systemErrorText(ETIMEDOUT);
             break;
         }
         if (ready < 0 && errno != EINTR) {
-            failure = systemError(errno);
+            failure = platform::systemErrorText(errno);
             break;
         }
     }
-    if (::close(fd) != 0 && failure.isEmpty()) failure = systemError(errno);
+    if (::close(fd) != 0 && failure.isEmpty()) failure = platform::systemErrorText(errno);
     return failure;
 }
 

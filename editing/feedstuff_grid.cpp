@@ -110,6 +110,7 @@ QList<platform::FieldSpec> FeedstuffGrid::GETSTRUCTYMGIR() {
 
 void FeedstuffGrid::YMGIRYED() {
     rowCopy_ = model_.AYMGIR;
+    stockCopy_ = model_.AYMSTOK;
     codes_.clear();
     for (const YMGIRROW& row : rowCopy_) codes_.append(row.YMKOD);
 }
@@ -368,6 +369,7 @@ void FeedstuffGrid::DEL_ACYMGIR_SAT(int position, int recNo) {
         if (position < rowCopy_.size()) rowCopy_.removeAt(position);
         if (position < m.AYMNAMES.size()) m.AYMNAMES.removeAt(position);
         if (position < m.AYMSTOK.size()) m.AYMSTOK.removeAt(position);
+        if (position < stockCopy_.size()) stockCopy_.removeAt(position);
         if (position < codes_.size()) codes_.removeAt(position);
         m.AYMSTOKVIEW = m.AYMSTOK;
         m.LYMSTOKDEG = true;
@@ -381,6 +383,7 @@ void FeedstuffGrid::DEL_ACYMGIR_SAT(int position, int recNo) {
     if (position < rowCopy_.size()) rowCopy_.removeAt(position);
     if (position < m.AYMNAMES.size()) m.AYMNAMES.removeAt(position);
     if (position < m.AYMSTOK.size()) m.AYMSTOK.removeAt(position);
+    if (position < stockCopy_.size()) stockCopy_.removeAt(position);
     if (position < codes_.size()) codes_.removeAt(position);
     if (shown >= 0 && shown < m.AYMSTOKVIEW.size()) m.AYMSTOKVIEW.removeAt(shown);
     if (shown >= 0 && shown < displayOrder_.size()) {
@@ -453,6 +456,7 @@ void FeedstuffGrid::appendAddedFeedstuffs() {
         m.AYMSTOKVIEW.append(true);
         codes_.append(m.AYMGIR.at(i).YMKOD);
         rowCopy_.append(m.AYMGIR.at(i));
+        stockCopy_.append(true);
         displayOrder_.append(int(codes_.size()) - 1);
         ++taken;
     }
@@ -489,7 +493,8 @@ void FeedstuffGrid::YMSTOKKONT() {
     view[index] = !view[index];
     if (options_.keepTableOrder && index < model_.AYMSTOK.size())
         model_.AYMSTOK[index] = view[index];
-    model_.LYMSTOKDEG = true;
+    // The commit tells whether the flags differ from those the table held: a flag switched back is no
+    // change.
     owner_.GIRDEG(true);
     owner_.dataEdited();  // a feedstuff out of stock (or back) changes what a solve may use
     grid_->refresh();
@@ -551,7 +556,7 @@ bool FeedstuffGrid::writeBack() {
     ProblemModel& m = model_;
     // What the model holds in table order: the kept copy follows every row the grid adds or deletes.
     const QList<YMGIRROW> before = rowCopy_;
-    const QList<bool> stockBefore = m.AYMSTOK;
+    const QList<bool> stockBefore = stockCopy_;
     const auto changed = [&] { return !sameTableRows(m.AYMGIR, before) || m.AYMSTOK != stockBefore; };
     putRowsInto(m);
     tableOrder_ = true;

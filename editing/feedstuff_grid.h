@@ -119,8 +119,8 @@ public:
     // flags into AYMSTOK, then retakes the kept copy and code list: AYMGIR is in table order afterwards.
     // In table order the rows are copied as they stand (the stock flags are AYMSTOK's already).
     // Answers whether the feedstuff table or the stock list now differ from what the model held in
-    // table order (the kept copy), cell by cell as sameCellEntry compares them: a write-back of rows
-    // as they stand changes nothing.
+    // table order (the kept copy and its stock flags), cell by cell as sameCellEntry compares them: a
+    // write-back of rows as they stand, or of a stock flag switched and switched back, changes nothing.
     bool writeBack();
     // The grid's rows and displayed stock flags put into `m` as the write-back puts them into the
     // working problem (for what a solve would read now, without committing).
@@ -146,6 +146,8 @@ private:
     YM_BBROWSER* grid_;
     FeedstuffGridOwner& owner_;
     QList<YMGIRROW> rowCopy_;
+    // AYMSTOK as the kept copy's rows had it (a toggle in table order changes AYMSTOK at once).
+    QList<bool> stockCopy_;
     QList<int> codes_;
     // The table position of each grid record (from SORTYMGIR, kept in step with the rows the grid
     // deletes and adds): rows that share a code (0 for feedstuffs the reference matrix does not know) are

@@ -17,6 +17,7 @@
 #include "platform/file_dialog_service.h"
 #include "platform/message_service.h"
 #include "platform/print_service.h"
+#include "platform/same_file.h"
 #include "reports/editor/pad_menus.h"
 #include "reports/editor/padwin.h"
 #include "reports/editor/report_text.h"
@@ -30,10 +31,6 @@ bool isReportFile(const QString& path) {
     if (path.size() <= 3) return false;
     const QString ext = path.right(4).toUpper();
     return ext == QLatin1String(".TXT") || ext == QLatin1String(".RTF");
-}
-
-bool samePath(const QString& a, const QString& b) {
-    return !a.isEmpty() && !b.isEmpty() && QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
 }
 
 void information(QWidget* owner, const QString& text) {
@@ -139,7 +136,7 @@ bool ReportEditorMode::RE_NEWEDITWINDOW(const QString& file, bool readOnly) {
             const LastReport& last = lastReport();
             QString text;
             // The report just written opens with the text its writer kept.
-            if (samePath(file, last.CLASTREPORT) && !last.CLASTREPORTTEXT.isEmpty())
+            if (platform::sameFileOnDisk(file, last.CLASTREPORT) && !last.CLASTREPORTTEXT.isEmpty())
                 text = last.CLASTREPORTTEXT;
             else
                 reporttext::readFile(file, &text);

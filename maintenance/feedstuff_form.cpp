@@ -366,6 +366,11 @@ void YM_YAZ_WIND::COLUMNFORMAT(std::unique_ptr<platform::ArrayServer> rows, bool
         browser_->applyColumnSettings();
     }
     browser_->fitColumns();
+    // The name, abbreviation and unit are texts: their columns take the width of their widest text and
+    // caption, not the room of as many digits as their fields are long that the grid gives a right-
+    // aligned column, so that every column stands in view beside the frozen code and name and the unit
+    // is not pushed under them.
+    for (int n : {2, 3, 4}) browser_->resizeColumnToContents(n - 1);
     browser_->setCurrentColumnNo(kValueColumn);
     browser_->refresh();
     if (hide) browser_->hide();

@@ -11,6 +11,7 @@
 #include "maintenance/folder_dialogs.h"
 #include "maintenance/maintenance_shell.h"
 #include "platform/message_service.h"
+#include "platform/same_file.h"
 #include "platform/window_placement.h"
 #include "shell/shell_window.h"
 
@@ -33,11 +34,6 @@ bool overwriteAllowed(QWidget* owner, const QString& target) {
 }
 
 QString livePath(const QString& table) { return QDir(programState().CUSERROOT).filePath(table); }
-
-QString canonical(const QString& path) {
-    const QString c = QFileInfo(path).canonicalFilePath();
-    return c.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : c;
-}
 
 // The dialog of a backup; the trimmed text, empty when cancelled. The program folder is made current
 // again afterwards.
@@ -105,9 +101,8 @@ QString backupTransactionFolder(const QString& folder) { return QDir::cleanPath(
 bool isLiveFolder(const QString& folder) {
     const QString root = programState().CUSERROOT;
     if (root.isEmpty()) return false;
-    const QString chosen = canonical(folder);
     for (const QString& live : {root, QDir(root).filePath(reftables::kDataFolder), QDir(root).filePath(reftables::kTempFolder)})
-        if (chosen == canonical(live)) return true;
+        if (platform::sameFileOnDisk(folder, live)) return true;
     return false;
 }
 

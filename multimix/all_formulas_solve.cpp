@@ -10,7 +10,6 @@
 #include "multimix/all_formulas_menus.h"
 #include "multimix/all_formulas_window.h"
 #include "multimix/amounts_dialog.h"
-#include "multimix/grid_footer.h"
 #include "multimix/set_building.h"
 
 namespace multimix {
@@ -75,7 +74,7 @@ void OALL_ING_WIN::ADDSOLUTION() {
             if ((f == 3 || f >= 7) && server->value(r + 1, f) != values[f - 1]) server->putValue(r + 1, f, values[f - 1]);
     }
     server->goTo(record);
-    writeSolutionFooters();
+    writeFooters();
     grid_->setCurrentColumnNo(column);
     grid_->refresh();
     grid_->setFocus();
@@ -98,33 +97,10 @@ void OALL_ING_WIN::showSavedSolution() {
         }
     }
     server->goTo(record);
-    footer_->setText(QStringLiteral("YMKCOZUM"), tumym::footerNumber(s.NMBSAVEDTONS, 3));
-    footer_->setText(QStringLiteral("YMKTONMAL"), tumym::footerNumber(s.NMBSAVEDCOST, 2));
-    // The differences as the solve writes them, where a plan is shown.
-    if (s.NMBSOLVES > 0 && s.CMBOPTIMUM != QLatin1String("H")) {
-        footer_->setText(QStringLiteral("YMKCFARKI"), tumym::footerNumber(s.NMBSAVEDTONSDIFF, 3));
-        footer_->setText(QStringLiteral("YMCKCMFARKI"), tumym::footerNumber(s.NMBCOSTDIFF, 2));
-    }
-    footer_->update();
+    writeFooters();
     savedCost_->setText(numberField(s.NMBSAVEDCOST, 11, 2));
     if (s.NMBCOST != 0) savedDifference_->setText(numberField(s.NMBCOST - s.NMBSAVEDCOST, 11, 2));
     grid_->refresh();
-}
-
-void OALL_ING_WIN::writeSolutionFooters() {
-    const MultiMixState& s = set_;
-    const QString mark = QStringLiteral("#").rightJustified(11, QLatin1Char(' '));
-    const bool optimum = s.CMBOPTIMUM != QLatin1String("H");
-    footer_->setText(QStringLiteral("YMACOZUM"), optimum ? tumym::footerNumber(s.NMBTONS, 3) : mark);
-    if (s.NMBSOLVES > 1) {
-        footer_->setText(QStringLiteral("YMOCOZUM"), tumym::footerNumber(s.NMBPREVTONS, 3));
-        footer_->setText(QStringLiteral("YMCFARKI"), optimum ? tumym::footerNumber(s.NMBTONSDIFF, 3) : mark);
-    }
-    footer_->setText(QStringLiteral("YMKCFARKI"), optimum ? tumym::footerNumber(s.NMBSAVEDTONSDIFF, 3) : mark);
-    footer_->setText(QStringLiteral("YMPRICE"), mark);
-    footer_->setText(QStringLiteral("YMTONMAL"), optimum ? tumym::footerNumber(s.NMBCOST, 2) : mark);
-    footer_->setText(QStringLiteral("YMCKCMFARKI"), optimum ? tumym::footerNumber(s.NMBCOSTDIFF, 2) : mark);
-    footer_->update();
 }
 
 void OALL_ING_WIN::enableDistribution(bool on) {

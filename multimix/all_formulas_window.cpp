@@ -89,29 +89,33 @@ QStringList tumym::captions(const QString& priceUnit, const QString& currency) {
             QStringLiteral("Fark III\r\n") + currency};
 }
 
-QString tumym::footerNumber(double value, int decimals, bool blankAfterMark) {
-    const QString number = numberField(value, 11, decimals).trimmed();
-    return (QStringLiteral("#") + (blankAfterMark ? QStringLiteral(" ") : QString()) + number)
-        .rightJustified(11, QLatin1Char(' '));
+QString tumym::footerNumber(double value, int decimals) {
+    return (QStringLiteral("# ") + numberField(value, 11, decimals).trimmed()).rightJustified(11, QLatin1Char(' '));
 }
 
 QHash<QString, QString> tumym::footers(const MultiMixState& s) {
     QHash<QString, QString> f;
+    const QString mark = QStringLiteral("#").rightJustified(11, QLatin1Char(' '));
+    // The marks under the columns of the set's data stand whatever was solved.
+    for (const char* field : {"YMKOD", "YMPRICE", "YMFIX", "YMLLIMIT", "YMULIMIT", "YMAZFIAT"})
+        f.insert(QString::fromLatin1(field), mark);
     f.insert(QStringLiteral("YMKCOZUM"), footerNumber(s.NMBSAVEDTONS, 3));
     f.insert(QStringLiteral("YMKTONMAL"), footerNumber(s.NMBSAVEDCOST, 2));
-    const QString mark = QStringLiteral("#").rightJustified(11, QLatin1Char(' '));
-    // Before the first solve, and after one without an optimum: no figures of a solution.
-    if (s.NMBSOLVES == 0 || s.CMBOPTIMUM == QLatin1String("H")) {
-        for (const char* field : {"YMKOD", "YMPRICE", "YMFIX", "YMLLIMIT", "YMULIMIT", "YMAZFIAT", "YMCKCMFARKI"})
-            f.insert(QString::fromLatin1(field), mark);
+    if (s.NMBSOLVES == 0) {
+        f.insert(QStringLiteral("YMCKCMFARKI"), mark);
         return f;
     }
-    f.insert(QStringLiteral("YMCKCMFARKI"), footerNumber(s.NMBCOSTDIFF, 2, false));
-    f.insert(QStringLiteral("YMACOZUM"), footerNumber(s.NMBTONS, 3));
-    f.insert(QStringLiteral("YMOCOZUM"), footerNumber(s.NMBPREVTONS, 3));
-    f.insert(QStringLiteral("YMCFARKI"), footerNumber(s.NMBTONSDIFF, 3));
-    f.insert(QStringLiteral("YMKCFARKI"), footerNumber(s.NMBSAVEDTONSDIFF, 3));
-    f.insert(QStringLiteral("YMTONMAL"), footerNumber(s.NMBCOST, 2));
+    // After a solve without an optimum its columns hold no figures, only the mark; the previous amounts
+    // are those of the solve before it.
+    const bool optimum = s.CMBOPTIMUM != QLatin1String("H");
+    f.insert(QStringLiteral("YMACOZUM"), optimum ? footerNumber(s.NMBTONS, 3) : mark);
+    if (s.NMBSOLVES > 1) {
+        f.insert(QStringLiteral("YMOCOZUM"), footerNumber(s.NMBPREVTONS, 3));
+        f.insert(QStringLiteral("YMCFARKI"), optimum ? footerNumber(s.NMBTONSDIFF, 3) : mark);
+    }
+    f.insert(QStringLiteral("YMKCFARKI"), optimum ? footerNumber(s.NMBSAVEDTONSDIFF, 3) : mark);
+    f.insert(QStringLiteral("YMTONMAL"), optimum ? footerNumber(s.NMBCOST, 2) : mark);
+    f.insert(QStringLiteral("YMCKCMFARKI"), optimum ? footerNumber(s.NMBCOSTDIFF, 2) : mark);
     return f;
 }
 
@@ -284,6 +288,7 @@ void OALL_ING_WIN::writeFooters() {
     footer_->clear();
     const QHash<QString, QString> texts = tumym::footers(set_);
     for (auto it = texts.cbegin(); it != texts.cend(); ++it) footer_->setText(it.key(), it.value());
+    footer_->update();
 }
 
 // ---- costs and state ------------------------------------------------------------------------------

@@ -58,10 +58,14 @@ platform::ArrayServer::Row toRow(const TUMYMROW& row);
 TUMYMROW fromRow(const platform::ArrayServer::Row& row);
 // Column captions: the price column names the price unit, the cost columns the currency word.
 QStringList captions(const QString& priceUnit, const QString& currency);
-// Footer texts by field from the set's NMBSOLVES and totals.
+// Footer texts by field from the set's NMBSOLVES, solve state and totals: "#" under the columns of the
+// set's data, the saved totals, and after a solve its totals (only the mark after one without an
+// optimum; the previous amounts and their difference from the second solve on). The window writes them
+// whenever it is set up, after every solve and after a save, so that a window made anew shows what the
+// window before it showed.
 QHash<QString, QString> footers(const MultiMixState& set);
-// "# " (or "#") and the number without blanks, padded on the left to 11.
-QString footerNumber(double value, int decimals, bool blankAfterMark = true);
+// "# " and the number without blanks, padded on the left to 11.
+QString footerNumber(double value, int decimals);
 }  // namespace tumym
 
 // The box after a set solve that found no optimum: "Optimum Çözüm Bulunamadı." and "Sınırlık ve
@@ -169,8 +173,8 @@ private:
     bool validRecord(int recNo) const;
     // A price put into the current cell by a clipboard or delete command: refused on an invalid row.
     bool putPrice(const QString& text);
+    // The footer row from the set's state (tumym::footers).
     void writeFooters();
-    void writeSolutionFooters();
     // The distribution items of the menu and the context menu.
     void enableDistribution(bool on);
     // The status-bar note of the raw material of record `recNo` (prices that differ between formulas).

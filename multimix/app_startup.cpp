@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 #include "core/gui/icons.h"
 #include "core/problem/problem_model.h"
@@ -19,6 +20,7 @@
 #include "core/tables/work_files.h"
 #include "core/text/messages.h"
 #include "core/set/multimix_state.h"
+#include "core/set/set_file.h"
 #include "multimix/shared_helpers.h"
 #include "multimix/shell_window.h"
 #include "platform/bare_name.h"
@@ -40,17 +42,50 @@ QString notInstalledText() {
     return QStringLiteral("Program tam kurulu değil!\n\nÖnce CD/Flash Disk'ten PVN_Dod28-setup-MB.EXE ile programı kurunuz.");
 }
 
-QString commandLineSetFile(const QStringList& arguments, const QString& startFolder, const QString& dataFolder) {
+namespace {
+
+// The file `name` (as typed, folder parts included) in the start folder, else, for a bare name, in the
+// data folder, when it is there; nothing when it is in neither.
+std::optional<QString> existingFile(const QString& name, const QString& startFolder, const QString& dataFolder) {
+    const QString here = QDir::cleanPath(QDir(startFolder).absoluteFilePath(name));
+    if (QFileInfo::exists(here)) return here;
+    if (!dataFolder.isEmpty() && platform::isBareName(name))
+        if (const std::optional<QString> data = platform::resolveBareName(dataFolder, name); data && QFileInfo::exists(*data))
+            return data;
+    return std::nullopt;
+}
+
+}  // namespace
+
+CommandLineSet commandLineSet(const QStringList& arguments, const QString& startFolder, const QString& dataFolder) {
     if (arguments.size() < 2) return {};
     QString file = arguments.at(1).trimmed();
     if (file.size() >= 2 && file.startsWith(QLatin1Char('"')) && file.endsWith(QLatin1Char('"')))
         file = file.mid(1, file.size() - 2);
     if (file.isEmpty()) return {};
-    const QString here = QDir::cleanPath(QDir(startFolder).absoluteFilePath(file));
-    if (!dataFolder.isEmpty() && platform::isBareName(file) && !QFileInfo::exists(here))
-        if (const std::optional<QString> data = platform::resolveBareName(dataFolder, file); data && QFileInfo::exists(*data))
-            return *data;
-    return here;
+    // A name without an extension: the set file of that name.
+    const QString setName = QFileInfo(file).fileName();
+    if (!setName.isEmpty() && !setName.contains(QLatin1Char('.'))) {
+        if (const std::optional<QString> set = existingFile(file + setfile::EXTENSION, startFolder, dataFolder))
+            return {*set, {}};
+        // A file of the name as typed is what was meant (its box says it is no set file).
+        if (const std::optional<QString> typed = existingFile(file, startFolder, dataFolder);
+            typed && QFileInfo(*typed).isFile())
+            return {*typed, {}};
+        QStringList folders{QDir::cleanPath(QDir(startFolder).absoluteFilePath(QFileInfo(file).path()))};
+        if (!dataFolder.isEmpty() && platform::isBareName(file)) folders.append(QDir::cleanPath(dataFolder));
+        return {{}, noSuchSetText(setName, folders)};
+    }
+    if (const std::optional<QString> found = existingFile(file, startFolder, dataFolder)) return {*found, {}};
+    return {QDir::cleanPath(QDir(startFolder).absoluteFilePath(file)), {}};
+}
+
+QString noSuchSetText(const QString& name, const QStringList& folders) {
+    QStringList shown;
+    for (const QString& folder : folders) shown.append(QDir::toNativeSeparators(folder));
+    return name + QStringLiteral(" adında bir set dosyası (") + name + setfile::EXTENSION +
+           QStringLiteral(") bulunamadı...\r\n\r\nBakılan klasörler:\r\n") + shown.join(QStringLiteral("\r\n")) +
+           QStringLiteral("\r\n\r\nSet dosyasını \"Dosya > Aç...\" ile seçebilirsiniz.");
 }
 
 // ---- the start logo ---------------------------------------------------------------------------------
@@ -141,7 +176,7 @@ int MM_APP::START(const QStringList& arguments) {
 
     const auto shell = std::make_unique<MM_SSHELLWINDOW>(workingProblem_, switches_);
     shell->showMaximized();
-    const QString file = commandLineSetFile(arguments, startFolder, programState().CDATADIR);
+    const CommandLineSet named = commandLineSet(arguments, startFolder, programState().CDATADIR);
     if (loginSwitch().LASKLOGIN) {
         LOGONDIALOG dialog(shell.get());
         QZMOVEWINDOW(&dialog, 3);
@@ -150,7 +185,8 @@ int MM_APP::START(const QStringList& arguments) {
         if (!dialog.LOGONOK) return 0;
         setLastUser(dialog.LOGONID);
     }
-    if (!file.isEmpty()) shell->DOOPENFILE(file);
+    if (!named.missing.isEmpty()) ERRMESS(shell.get(), named.missing);
+    else if (!named.file.isEmpty()) shell->DOOPENFILE(named.file);
     if (shell->isVisible()) {
         QEventLoop loop;
         QObject::connect(shell.get(), &MM_SSHELLWINDOW::closed, &loop, &QEventLoop::quit);

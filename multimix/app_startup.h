@@ -23,12 +23,21 @@ inline const QString kInstanceName = QStringLiteral("Pelvan_Vaz11");
 QString alreadyRunningText();  // "Pelvan_Cok 1.1 programı sisteminizde halen çalışıyor." LF "Görev çubuğunda olabilir!"
 QString notInstalledText();    // begins "Program tam kurulu değil!"
 
-// The set file named on the command line: the first argument after the program, blanks trimmed and one
-// pair of enclosing double quotes removed, made absolute against the start folder; "" when there is
-// none. A bare name (no folder in it) that is not in the start folder but is in the data folder names
-// the data folder's file, so that "Pelvan_Riz10 ORNEK.PCK" opens the example set wherever it is started.
-// The text is only ever used as a path.
-QString commandLineSetFile(const QStringList& arguments, const QString& startFolder, const QString& dataFolder = {});
+// What the command line names: the first argument after the program, blanks trimmed and one pair of
+// enclosing double quotes removed, made absolute against the start folder. A bare name (no folder in
+// it) that is not in the start folder but is in the data folder names the data folder's file, so that
+// "Pelvan_Riz10 ORNEK.PCK" opens the example set wherever it is started. A name without an extension is
+// the set of that name: "ORNEK" opens ORNEK.PCK, looked for in the same folders in the same order; when
+// there is none (and no file of the name as typed either), `missing` holds the box that says so and
+// `file` is empty. The text is only ever used as a path.
+struct CommandLineSet {
+    QString file;     // the file to open; "" when none
+    QString missing;  // the error box of a set name that names no set file; "" when there is nothing to tell
+};
+CommandLineSet commandLineSet(const QStringList& arguments, const QString& startFolder, const QString& dataFolder = {});
+// The box of a set name without extension that names no set file: the name, the file looked for, the
+// folders looked in, and where a set file can be chosen instead.
+QString noSuchSetText(const QString& name, const QStringList& folders);
 
 struct StartOptions {
     QString instanceName = kInstanceName;  // name of the single-instance lock

@@ -14,7 +14,7 @@ namespace multimix {
 MM_BYM_GIR_WIN::MM_BYM_GIR_WIN(MM_SSHELLWINDOW& shell, QWidget* parent)
     : ::BYM_GIR_WIN(shell, FeedstuffGrid::tableOrderOptions(), parent),
       binding_(shell, *this, FormulaBinding::feedstuffWindowPlace(), FormulaTable::Feedstuffs,
-               [this] { feedstuffRows().writeBack(); }) {
+               [this] { return feedstuffRows().writeBack(); }) {
     setFrameMode(FrameMode::MdiChild);
     installFeedstuffWindowMenus(*this);
     binding_.setReload([this] { reload(); });
@@ -54,7 +54,7 @@ void MM_BYM_GIR_WIN::changeRows(const std::function<void()>& command) {
     const qsizetype before = host().workingProblem().AYMGIR.size();
     command();
     if (host().workingProblem().AYMGIR.size() == before) return;
-    FormulaBinding::formulaChanged(binding_.shell().openSet(), true);
+    FormulaBinding::rowsChanged(binding_.shell().openSet(), host().workingProblem(), FormulaTable::Feedstuffs);
     FormulaBinding::reloadOpenWindows(this);
 }
 
@@ -71,12 +71,6 @@ void MM_BYM_GIR_WIN::YEMMADEKLE() {
 void MM_BYM_GIR_WIN::PBSIL() {
     FormulaBinding::commitOpenWindows(this);
     changeRows([this] { feedstuffRows().PBSIL(); });
-}
-
-void MM_BYM_GIR_WIN::YMSTOKKONT() {
-    const QList<bool> before = host().workingProblem().AYMSTOK;
-    feedstuffRows().YMSTOKKONT();
-    if (host().workingProblem().AYMSTOK != before) FormulaBinding::formulaChanged(binding_.shell().openSet(), false);
 }
 
 // ---- the solve ------------------------------------------------------------------------------------

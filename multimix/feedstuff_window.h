@@ -7,7 +7,8 @@
 //
 // Adding and deleting feedstuffs commit every open window of the formula first and show the changed
 // tables in the others afterwards; every change it makes to the working tables marks the formula for
-// the write-back into its object (LAKTFORMULDEG).
+// the write-back into its object (LAKTFORMULDEG). A stock flag switched is a cell edit of the grid: the
+// commit marks the formula when the flags differ from those the table held.
 #include <QString>
 
 #include <functional>
@@ -42,7 +43,6 @@ public slots:
     void CB_PAINT() { binding_.CB_PAINT(); }
     void YEMMADEKLE() override;
     void PBSIL() override;
-    void YMSTOKKONT() override;
 
 protected:
     QString contextHelpTopic() const override { return QStringLiteral("Tekli Formül Verileri"); }

@@ -36,7 +36,7 @@ void setTableFlag(ProblemModel& m, FormulaTable table) {
 }  // namespace
 
 FormulaBinding::FormulaBinding(MM_SSHELLWINDOW& shell, EditingWindow& window, Place place, FormulaTable table,
-                               std::function<void()> copyRows)
+                               std::function<bool()> copyRows)
     : shell_(shell), window_(&window), place_(place), table_(table), copyRows_(std::move(copyRows)) {
     const platform::DialogUnits du;
     combo_ = new QComboBox(&window);
@@ -110,20 +110,19 @@ FormulaItem formulaOfItem(const QString& text, int itemNumber) {
 
 // ---- write-back -----------------------------------------------------------------------------------
 
-void FormulaBinding::commitGrid() {
-    if (!window_) return;
+bool FormulaBinding::commitGrid() {
+    if (!window_) return false;
     window_->TRICKSERVER();
-    if (copyRows_) copyRows_();
-    setTableFlag(shell_.workingProblem(), table_);
+    // Cells stored as they stand (a value typed back, a stock flag switched back) change nothing.
+    const bool changed = copyRows_ && copyRows_();
+    if (changed) setTableFlag(shell_.workingProblem(), table_);
     window_->GIRDEG(false);
+    return changed;
 }
 
 void FormulaBinding::SONKONT() {
     if (!window_) return;
-    if (window_->edited()) {
-        commitGrid();
-        tableWrittenBack(shell_.openSet(), shell_.workingProblem(), table_);
-    }
+    if (window_->edited() && commitGrid()) tableWrittenBack(shell_.openSet(), shell_.workingProblem(), table_);
     if (platform::DataGrid* grid = window_->frameGrid(); grid && grid->server()) grid->server()->close();
     cellClipboard().UCELLCLIP.clear();
 }
@@ -131,10 +130,8 @@ void FormulaBinding::SONKONT() {
 void FormulaBinding::SONKONT2() { commitGrid(); }
 
 bool FormulaBinding::commitForSolve() {
-    if (window_ && window_->edited()) {
-        commitGrid();
+    if (window_ && window_->edited() && commitGrid())
         tableWrittenBack(shell_.openSet(), shell_.workingProblem(), table_);
-    }
     return true;
 }
 
@@ -150,8 +147,9 @@ void FormulaBinding::tableWrittenBack(MultiMixState& s, ProblemModel& working, F
     }
 }
 
-void FormulaBinding::formulaChanged(MultiMixState& set, bool structure) {
-    markActiveFormulaChanged(set, structure);
+void FormulaBinding::rowsChanged(MultiMixState& set, ProblemModel& working, FormulaTable table) {
+    tableWrittenBack(set, working, table);
+    markActiveFormulaChanged(set, true);
 }
 
 void FormulaBinding::commitOpenWindows(const EditingWindow* except) {

@@ -10,27 +10,30 @@
 //     (setFrameMode in its constructor, before the shell adds it) and owns one FormulaBinding, made in
 //     its constructor with the shell, itself, the place of the box (feedstuffWindowPlace()...), the
 //     table its grid shows and a function that copies the grid's rows into that working table
-//     (AYMGIR := the grid's rows...; the binding commits the pending cell edit first);
+//     (AYMGIR := the grid's rows...; the binding commits the pending cell edit first) and answers
+//     whether the table changed, cell by cell as sameTableRows compares them;
 //   - its POSTINIT calls fillCombo() (items of GETCBARRAY, item NAKTCBITEM selected, the grid moved
 //     down below the box);
 //   - its SONKONT and SONKONT2 slots call the binding's SONKONT() and SONKONT2();
 //   - an EditingFrame overrides commitForSolve() with the binding's commitForSolve() and solveStep()
 //     with FormulaBinding::solveStep() on its host's working problem; it notes the grid's column and
 //     record in beforeSolve() and returns to them when it shows the results (ADDSOLUTION / afterSolve);
-//   - every change it makes straight in the working tables (adds, deletes, the stock toggle, a row
-//     command) calls FormulaBinding::formulaChanged(set, structure) on the shell's open set (the
-//     binding's shell().openSet()), structure true when rows or matrix columns came or went; before
-//     such a command it calls FormulaBinding::commitOpenWindows() so that every open window of the
-//     formula has committed its grid, and afterwards
-//     FormulaBinding::reloadOpenWindows(itself) so that the others show the changed tables;
+//   - every command that makes rows (and matrix rows or columns) come or go straight in the working
+//     tables (adds, deletes, a row command) calls FormulaBinding::rowsChanged(set, working, table) on
+//     the shell's open set (the binding's shell().openSet()); before such a command it calls
+//     FormulaBinding::commitOpenWindows() so that every open window of the formula has committed its
+//     grid, and afterwards FormulaBinding::reloadOpenWindows(itself) so that the others show the changed
+//     tables; a stock flag switched is an edit of the grid, which the write-back commits;
 //   - a window that can show the working tables again after another window changed them passes a
 //     reload function (setReload).
 // The split window, with two panes and no grid of its own, uses the pieces: tableWrittenBack() per
 // pane written back, and commitForSolve()/solveStep() as above.
 //
-// LAKTFORMULDEG is set by every change that reaches the working tables (an edited window's write-back,
-// the commit before a solve, adds, deletes, the stock toggle), so that a switch or "Tüm Formüller" puts
-// the formula back into its object; a solve of an unchanged formula stays a what-if.
+// LAKTFORMULDEG is set by every change that reaches the working tables (a write-back of an edited window
+// that changed its table, on closing or before a solve; adds, deletes, row commands), so that a switch or
+// "Tüm Formüller" puts the formula back into its object; a write-back of cells as they stand (a value
+// typed back, a stock flag switched and switched back) changes nothing, as in the single-mix windows; a
+// solve of an unchanged formula stays a what-if.
 #include <QPoint>
 #include <QPointer>
 #include <QString>
@@ -74,9 +77,10 @@ public:
     static Place matrixWindowPlace() { return {{4, 3}, 104, 18, false}; }
     static Place splitWindowPlace() { return {{4, 3}, 104, 18, true}; }
 
-    // `copyRows` puts the window's grid rows into `table` (may be empty for a window without a grid).
+    // `copyRows` puts the window's grid rows into `table` and answers whether that changed the table
+    // (may be empty for a window without a grid).
     FormulaBinding(MM_SSHELLWINDOW& shell, EditingWindow& window, Place place, FormulaTable table,
-                   std::function<void()> copyRows);
+                   std::function<bool()> copyRows);
     ~FormulaBinding();
     FormulaBinding(const FormulaBinding&) = delete;
     FormulaBinding& operator=(const FormulaBinding&) = delete;
@@ -97,15 +101,18 @@ public:
     void LISTBOXSELECT();
 
     // Write-back on closing: when the window is edited, its grid is committed and copied into the
-    // table, the table's change flag and LAKTFORMULDEG set, the edited flag cleared and the formula's
-    // augmented rows updated (feedstuff and nutrient tables) or the augmented problem marked for a
-    // rebuild (matrix). Then the grid's server is closed and the one-cell clipboard emptied.
+    // table and the edited flag cleared; when that changed the table, the table's change flag and
+    // LAKTFORMULDEG are set and the formula's augmented rows updated (feedstuff and nutrient tables) or
+    // the augmented problem marked for a rebuild (matrix). Then the grid's server is closed and the
+    // one-cell clipboard emptied.
     void SONKONT();
-    // Commit before a solve: the grid committed and copied into the table, its change flag set, the
-    // edited flag cleared; LAKTFORMULDEG and the augmented rows are left alone, the server stays open.
+    // Commit before a solve: the grid committed and copied into the table, its change flag set when that
+    // changed the table, the edited flag cleared; LAKTFORMULDEG and the augmented rows are left alone,
+    // the server stays open.
     void SONKONT2();
-    // The commit of a solve request in a solving window: when the window is edited, SONKONT2, then
-    // LAKTFORMULDEG and the augmented rows as on closing. Always goes on (no test of LDATAOK).
+    // The commit of a solve request in a solving window: when the window is edited, SONKONT2, then (the
+    // table changed) LAKTFORMULDEG and the augmented rows as on closing. Always goes on (no test of
+    // LDATAOK).
     bool commitForSolve();
 
     // The function that shows the working tables again in the window.
@@ -119,10 +126,11 @@ public:
     // LAKTFORMULDEG of `set` set, the augmented rows of the active formula updated (RESET_MB_ACYMGIR /
     // RESET_MB_ACBMGIR) or, for the matrix, the augmented problem marked for a rebuild.
     static void tableWrittenBack(MultiMixState& set, ProblemModel& working, FormulaTable table);
-    // A window changed the working tables straight (add, delete, stock toggle, row command):
-    // LAKTFORMULDEG of `set` set; with `structure` (rows or matrix columns came or went) the augmented
-    // problem is marked for a rebuild before the next set solve.
-    static void formulaChanged(MultiMixState& set, bool structure);
+    // A command made rows of `table` come, go or be renamed straight in the working tables of `working`
+    // (add, delete, row command): as tableWrittenBack, and the augmented problem marked for a rebuild
+    // before the next set solve. (The write-back of the grid that follows finds these rows in the table
+    // already: it changes nothing more.)
+    static void rowsChanged(MultiMixState& set, ProblemModel& working, FormulaTable table);
     // Every open window of the active formula commits its edited grid into the working tables (as
     // commitForSolve does), except `except`.
     static void commitOpenWindows(const EditingWindow* except = nullptr);
@@ -130,14 +138,15 @@ public:
     static void reloadOpenWindows(const EditingWindow* except);
 
 private:
-    void commitGrid();
+    // The grid committed and copied into the table; answers whether the table changed.
+    bool commitGrid();
 
     MM_SSHELLWINDOW& shell_;
     QPointer<EditingWindow> window_;
     QComboBox* combo_ = nullptr;
     Place place_;
     FormulaTable table_;
-    std::function<void()> copyRows_;
+    std::function<bool()> copyRows_;
     std::function<void()> reload_;
 };
 

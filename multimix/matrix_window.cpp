@@ -26,7 +26,7 @@ const QString MM_BAMAT_GIR_WIN::OUTOFSTEP = QStringLiteral(
 
 MM_BAMAT_GIR_WIN::MM_BAMAT_GIR_WIN(MM_SSHELLWINDOW& shell, QWidget* parent)
     : ::BAMAT_GIR_WIN(shell, parent, Unplaced{}),
-      binding_(shell, *this, FormulaBinding::matrixWindowPlace(), FormulaTable::Matrix, [this] { copyCells(); }) {
+      binding_(shell, *this, FormulaBinding::matrixWindowPlace(), FormulaTable::Matrix, [this] { return copyCells(); }) {
     setFrameMode(FrameMode::MdiChild);
     binding_.setReload([this] { reload(); });
     const platform::DialogUnits du;
@@ -126,14 +126,12 @@ bool MM_BAMAT_GIR_WIN::inStep() const {
     return rowNames_ == m.ABMNAMES && feedNames_ == m.AYMNAMES && m.AMATRIS.size() == rowNames_.size();
 }
 
-void MM_BAMAT_GIR_WIN::copyCells() {
+bool MM_BAMAT_GIR_WIN::copyCells() {
     const platform::ArrayServer* server = BROWSER()->server();
-    if (!server) return;
-    if (inStep()) {
-        copyGridToMatrix();
-        return;
-    }
+    if (!server) return false;
+    if (inStep()) return copyGridToMatrix();
     ProblemModel& m = host().workingProblem();
+    const QList<QStringList> before = m.AMATRIS;
     for (int j = 0; j < m.AMATRIS.size(); ++j) {
         const int rec = int(rowNames_.indexOf(m.ABMNAMES.value(j))) + 1;
         if (rec < 1) continue;  // a row added meanwhile keeps its cells
@@ -143,6 +141,7 @@ void MM_BAMAT_GIR_WIN::copyCells() {
             if (column >= 0) cells[k] = server->value(rec, ColFirstFeedstuff + column).toString();
         }
     }
+    return !sameTableRows(m.AMATRIS, before);
 }
 
 }  // namespace multimix

@@ -70,8 +70,9 @@ private:
     void RESIZE();
     // Whether the grid's rows and columns are still those of the working problem.
     bool inStep() const;
-    // The grid's cells into AMATRIS, by nutrient and feedstuff name when the problem changed meanwhile.
-    void copyCells();
+    // The grid's cells into AMATRIS, by nutrient and feedstuff name when the problem changed meanwhile;
+    // answers whether the matrix changed (cells compared as sameTableRows compares them).
+    bool copyCells();
     // The working tables shown again, after an edit was committed.
     void reload();
 

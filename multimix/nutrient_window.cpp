@@ -21,7 +21,7 @@ int addNutrients(ProblemModel& working, QWidget* owner) {
 MM_BBM_GIR_WIN::MM_BBM_GIR_WIN(MM_SSHELLWINDOW& shell, QWidget* parent)
     : ::BBM_GIR_WIN(shell, nutrientGridRules(), parent),
       binding_(shell, *this, FormulaBinding::nutrientWindowPlace(), FormulaTable::Nutrients,
-               [this] { nutrientGrid().writeBack(); }),
+               [this] { return nutrientGrid().writeBack(); }),
       commands_(shell.openSet(), shell.workingProblem(), nutrientGrid(), addNutrients) {
     setFrameMode(FrameMode::MdiChild);
     installNutrientWindowMenus(*this);
@@ -36,7 +36,7 @@ MM_BBM_GIR_WIN::MM_BBM_GIR_WIN(MM_SSHELLWINDOW& shell, QWidget* parent)
 MM_BBM_GIR_WIN::~MM_BBM_GIR_WIN() = default;
 
 void MM_BBM_GIR_WIN::rowsChanged() {
-    FormulaBinding::formulaChanged(binding_.shell().openSet(), true);
+    FormulaBinding::rowsChanged(binding_.shell().openSet(), host().workingProblem(), FormulaTable::Nutrients);
     FormulaBinding::reloadOpenWindows(this);
 }
 

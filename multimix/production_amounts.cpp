@@ -57,13 +57,13 @@ QString FPROD_IMP_WIND::storedAmount(const QString& typed) {
 QString FPROD_IMP_WIND::enterAmountsText() { return QStringLiteral("Formül üretim miktarlarını giriniz"); }
 
 QString FPROD_IMP_WIND::badAmountText(const QString& code) {
-    return code + QStringLiteral(" : Üretim miktarı sıfırdan büyük bir sayı olmalıdır!");
+    return code + QStringLiteral(": Üretim miktarı sıfırdan büyük bir sayı olmalıdır!");
 }
 
 QString FPROD_IMP_WIND::refusedAmountText(const QString& code, const QString& amount) {
     const ProductionAmountFault fault = productionAmountFault(amount);
     if (fault == ProductionAmountFault::TooLarge || fault == ProductionAmountFault::NotPlain)
-        return code + QStringLiteral(" : ") + productionAmountRefusal(amount);
+        return code + QStringLiteral(": ") + productionAmountRefusal(amount);
     return badAmountText(code);
 }
 

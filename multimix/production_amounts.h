@@ -60,9 +60,9 @@ public:
     // A typed amount as stored: SDAYA with 3 decimals, centred in 11; empty input gives 11 blanks.
     static QString storedAmount(const QString& typed);
     static QString enterAmountsText();   // "Formül üretim miktarlarını giriniz"
-    // code + " : Üretim miktarı sıfırdan büyük bir sayı olmalıdır!"
+    // code + ": Üretim miktarı sıfırdan büyük bir sayı olmalıdır!"
     static QString badAmountText(const QString& code);
-    // The box of a refused amount: for one too large (or written with an exponent) code + " : " and the
+    // The box of a refused amount: for one too large (or written with an exponent) code + ": " and the
     // set file's reason (productionAmountRefusal, core/set/set_file.h), which names the largest amount;
     // else badAmountText.
     static QString refusedAmountText(const QString& code, const QString& amount);

@@ -7,9 +7,11 @@
 #include "core/set/set_file.h"
 #include "core/tables/save_journal.h"
 #include "core/tables/table_server.h"
+#include "core/tables/work_files.h"
 #include "core/text/file_functions.h"
 #include "core/text/messages.h"
 #include "multimix/set_life_cycle.h"
+#include "platform/atomic_write.h"
 #include "platform/file_attributes.h"
 #include "platform/file_dialog_service.h"
 #include "platform/message_service.h"
@@ -27,8 +29,11 @@ bool DOOPENFILE(SetShell& shell, const QString& path) {
         if (s.OSETFILE->path() == path) return false;
         if (!FILECLOSE(shell)) return false;
     }
-    // A save of a set that a crash cut short is finished (or undone) before any set is read.
+    // A save of a set that a crash cut short is finished (or undone) before any set is read, and the work
+    // files that a save of this set killed before its journal left beside it go (the start cleans only
+    // the program's own folders; a set may lie in any).
     finishInterruptedSavesAndTell(programState().CDATADIR, shell.shellWindow());
+    removeWorkFilesOf(platform::replacementTarget(path));
     FILEATTRIBUTES attributes(path);
     if (attributes.DWATTRIBUTES & 0x1u) attributes.CLEARRO();
     if (!DATAFOPEN(shell, path)) return false;

@@ -7,6 +7,7 @@
 #include "core/set/aggregate_table.h"
 #include "core/set/formula_object.h"
 #include "core/set/multimix_state.h"
+#include "core/set/set_file.h"
 #include "core/tables/save_journal.h"
 #include "core/tables/table_server.h"
 #include "core/text/file_functions.h"
@@ -35,7 +36,7 @@ Member setFileMember(Member::Kind kind, const FileReplacement& file) {
     return m;
 }
 
-QString formulaLabel(const SETROW& row) { return row.KNAME + QStringLiteral(" (") + row.DFPAN + QLatin1Char(')'); }
+QString formulaLabel(const SETROW& row) { return multimix::formulaLabel(row.KNAME, row.DFPAN); }
 
 class GroupSave {
 public:
@@ -106,21 +107,21 @@ private:
         for (;;) {
             if (save_.setFile == SetSave::SetFile::New) {
                 QString error;
-                const QString work = buildNewSetFile(s_, save_.newFile.path, &error);
-                if (work.isEmpty()) {
+                const HeldWorkFile work = buildNewSetFile(s_, save_.newFile.path, &error);
+                if (!work) {
                     reportSetSaveFailure(shell_.shellWindow(), error);
                     return false;
                 }
                 const QString& target = save_.newFile.path;
-                members_.prepend(
-                    setFileMember(Member::Kind::NewSetFile, {work, target, save_.newFile.asked, GETFILENAME2(target)}));
+                members_.prepend(setFileMember(Member::Kind::NewSetFile,
+                                               {work->path(), target, save_.newFile.asked, GETFILENAME2(target), work}));
                 return true;
             }
             const TableCopy copy = buildTableCopy(openSetFileRewrite(shell_, openPath_, openKnown_));
             switch (copy.outcome) {
             case TableCopy::Outcome::Built:
-                members_.prepend(setFileMember(Member::Kind::OpenSetFile,
-                                               {copy.workFile, copy.target, copy.builtFrom, GETFILENAME2(openPath_)}));
+                members_.prepend(setFileMember(Member::Kind::OpenSetFile, {copy.workFile, copy.target, copy.builtFrom,
+                                                                           GETFILENAME2(openPath_), copy.hold}));
                 return true;
             case TableCopy::Outcome::Unchanged:
                 return true;
@@ -153,7 +154,8 @@ private:
         const SETROW& row = s_.AFORMULSET[i];
         switch (formula->PROBDBFUPDATE(shell_.workingProblem(), row.DFPAN, &reason, &m.built)) {
         case SFORMULAREAD::WriteBack::Built:
-            m.file = {m.built.copy.workFile, m.built.copy.target, m.built.copy.builtFrom, formulaLabel(row)};
+            m.file = {m.built.copy.workFile, m.built.copy.target, m.built.copy.builtFrom, formulaLabel(row),
+                      m.built.copy.hold};
             for (const Member& other : members_) {
                 if (other.file.target != m.file.target) continue;
                 QFile::remove(m.file.workFile);

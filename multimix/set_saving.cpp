@@ -20,6 +20,7 @@
 #include "platform/dialog_units.h"
 #include "platform/file_dialog_service.h"
 #include "platform/message_service.h"
+#include "platform/same_file.h"
 
 namespace multimix {
 
@@ -43,20 +44,13 @@ bool createSetTable(const QString& path, QString* error) {
     return false;
 }
 
-// The same file on disk (both exist and lead to one file), or the same path when the target is new.
-bool sameFile(const QString& a, const QString& b) {
-    const QFileInfo fa(a), fb(b);
-    if (fa.exists() && fb.exists()) return fa.canonicalFilePath() == fb.canonicalFilePath();
-    return fa.absoluteFilePath() == fb.absoluteFilePath();
-}
-
 // The question of a target that changed after the user agreed to replace it.
 std::function<bool()> askAgain(QWidget* owner, const QString& target) {
     return [owner, target] { return askReplaceExisting(owner, target); };
 }
 
 // The staged file renamed over the target while it is as the user agreed; an error box on failure.
-bool putInPlace(QWidget* owner, const QString& staged, const QString& target, const platform::FileIdentity& asked) {
+bool putInPlace(QWidget* owner, const HeldWorkFile& staged, const QString& target, const platform::FileIdentity& asked) {
     const TableReplace replaced = replaceAsAgreed(staged, target, asked, askAgain(owner, target), probe);
     if (replaced.outcome == TableReplace::Outcome::Declined) return false;
     if (!replaced.ok()) {
@@ -88,19 +82,21 @@ bool askReplaceExisting(QWidget* owner, const QString& target) {
            platform::mb::IdYes;
 }
 
-QString buildNewSetFile(const MultiMixState& state, const QString& target, QString* error) {
-    const QString staged = stageBeside(target, QByteArray(), error);
-    if (staged.isEmpty()) return {};
-    bool written = createSetTable(staged, error);
+HeldWorkFile buildNewSetFile(const MultiMixState& state, const QString& target, QString* error) {
+    const HeldWorkFile staged = stageEmptyTable(target, createSetTable, error);
+    if (!staged) return nullptr;
+    DBSERVERR table(staged->path(), false, false);
+    const bool written = !table.status() && table.isOpen() && writeSetRecords(state, table, error) && table.commit();
     if (written) {
-        DBSERVERR table(staged, false, false);
-        written = !table.status() && table.isOpen() && writeSetRecords(state, table, error) && table.commit();
-        if (written) table.close();
-        else if (error->isEmpty()) *error = table.status().description;
+        // A pack of the writer put a new file under the name: held before the table lets it go.
+        staged->renew();
+        table.close();
+        return staged;
     }
-    if (written) return staged;
-    QFile::remove(staged);
-    return {};
+    if (error->isEmpty()) *error = table.status().description;
+    table.close();
+    QFile::remove(staged->path());
+    return nullptr;
 }
 
 bool takeNewSetFile(SetShell& shell, const QString& target) {
@@ -116,8 +112,8 @@ bool takeNewSetFile(SetShell& shell, const QString& target) {
 bool writeNewSetFile(SetShell& shell, const NewSetTarget& newTarget) {
     QWidget* owner = shell.shellWindow();
     QString error;
-    const QString staged = buildNewSetFile(shell.openSet(), newTarget.path, &error);
-    if (staged.isEmpty()) {
+    const HeldWorkFile staged = buildNewSetFile(shell.openSet(), newTarget.path, &error);
+    if (!staged) {
         reportSetSaveFailure(owner, error);
         return false;
     }
@@ -290,7 +286,7 @@ std::optional<NewSetTarget> askSaveAsTarget(SetShell& shell) {
         return std::nullopt;
     }
     if (TRUPPERQZ(target.right(4)) != setfile::EXTENSION) target += setfile::EXTENSION;
-    if (s.OSETFILE && sameFile(target, s.OSETFILE->path())) {
+    if (s.OSETFILE && platform::sameFileOnDisk(target, s.OSETFILE->path())) {
         shell.statusMessage(saveOntoItselfText());
         return std::nullopt;
     }
@@ -342,10 +338,10 @@ bool saveUnderAnotherName(SetShell& shell, bool openFileChanged) {
     if (!FILESAVE(shell) || !s.OSETFILE) return false;
     QFile current(s.OSETFILE->path());
     QString error;
-    QString staged;
+    HeldWorkFile staged;
     if (current.open(QIODevice::ReadOnly)) staged = stageBeside(target, current.readAll(), &error);
     else error = current.errorString();
-    if (staged.isEmpty()) {
+    if (!staged) {
         reportSetSaveFailure(owner, error);
         return false;
     }

@@ -71,8 +71,9 @@ TableRewriteRequest openSetFileRewrite(SetShell& shell, const QString& path, con
 // - the set file opened again after its exclusive hold was let go (step "reopen"), known as `identity`
 //   from now on; false (and no open set file) when it does not open;
 bool reopenSetFile(SetShell& shell, const QString& path, const platform::FileIdentity& identity);
-// - a new set file with the set's records, built beside `target` (empty with *error when it could not);
-QString buildNewSetFile(const MultiMixState& state, const QString& target, QString* error);
+// - a new set file with the set's records, built beside `target` and held until it is put in place or
+//   goes (core/tables/work_files.h; null with *error when it could not be built);
+HeldWorkFile buildNewSetFile(const MultiMixState& state, const QString& target, QString* error);
 // - the new set file, put in place, made the open set file (step "reopen"; LSETNEW, LSETDEG cleared,
 //   caption);
 bool takeNewSetFile(SetShell& shell, const QString& target);

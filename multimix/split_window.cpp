@@ -44,13 +44,9 @@ FeedstuffGrid::Options paneOptions() {
 
 MM_SUB_FORM1::MM_SUB_FORM1(::SPLIT_SCREEN_WIND& owner, QWidget* parent, MultiMixState& set, ProblemModel& working)
     : ::SUB_FORM1(owner, parent, paneOptions()), set_(set), working_(working) {
-    // The feedstuff grids keep the single-mix context menu YM_CONT_MENU.
+    // The feedstuff grids keep the single-mix context menu YM_CONT_MENU. A stock flag switched is an
+    // edit of the pane, which the window's write-back commits (a flag switched back is no change).
     setCommandHandler(QStringLiteral("PBSIL"), [this] { changeRows([this] { rows().PBSIL(); }); });
-    setCommandHandler(QStringLiteral("YMSTOKKONT"), [this] {
-        const QList<bool> before = working_.AYMSTOK;
-        rows().YMSTOKKONT();
-        if (working_.AYMSTOK != before) FormulaBinding::formulaChanged(set_, false);
-    });
 }
 
 void MM_SUB_FORM1::ADDSOLUTION(int activePane) {
@@ -68,19 +64,14 @@ void MM_SUB_FORM1::ADDSOLUTION(int activePane) {
     // priced and in stock); the grid may hold edits AYMGIR has not taken yet.
     QList<YMGIRROW> shown;
     for (const ArrayServer::Row& row : s->rows()) shown.append(feedstuffRow(row));
+    // The rows with the results stay in AYMGIR when they were pending; the change flags are the solve's.
     const bool pending = m.LYMSOLPENDING;
-    const bool changed = m.LYMDEG;
     const QList<YMGIRROW> working = m.AYMGIR;
     m.AYMGIR = shown;
     m.LYMSOLPENDING = true;
     ADDRESULTS_YM(m);
     shown = m.AYMGIR;
-    if (pending) {
-        m.LYMDEG = true;
-    } else {
-        m.AYMGIR = working;
-        m.LYMDEG = changed;
-    }
+    if (!pending) m.AYMGIR = working;
     // Field k of a record is element k of its row: the solution, highest price, previous solution and
     // the two differences; the saved solution stays.
     for (int rec = 1; rec <= shown.size() && rec <= s->lastRec(); ++rec)
@@ -99,7 +90,7 @@ void MM_SUB_FORM1::changeRows(const std::function<void()>& command) {
     const qsizetype before = working_.AYMGIR.size();
     command();
     if (working_.AYMGIR.size() == before) return;
-    FormulaBinding::formulaChanged(set_, true);
+    FormulaBinding::rowsChanged(set_, working_, FormulaTable::Feedstuffs);
     FormulaBinding::reloadOpenWindows(qobject_cast<EditingWindow*>(window()));
 }
 
@@ -126,6 +117,7 @@ int addNutrients(ProblemModel& working, QWidget* owner) {
 
 MM_SUB_FORM2::MM_SUB_FORM2(::SPLIT_SCREEN_WIND& owner, QWidget* parent, MultiMixState& set, ProblemModel& working)
     : ::SUB_FORM2(owner, parent, nutrientGridRules()),
+      set_(set),
       working_(working),
       commands_(std::make_unique<NutrientCommands>(set, working, rows(), addNutrients)) {
     installNutrientPaneMenu(*this);
@@ -136,6 +128,8 @@ MM_SUB_FORM2::MM_SUB_FORM2(::SPLIT_SCREEN_WIND& owner, QWidget* parent, MultiMix
 MM_SUB_FORM2::~MM_SUB_FORM2() = default;
 
 bool MM_SUB_FORM2::runAddNutrientDialog() { return addNutrients(working_, this) == 1; }
+
+void MM_SUB_FORM2::rowsChanged() { FormulaBinding::rowsChanged(set_, working_, FormulaTable::Nutrients); }
 
 // ---- window -----------------------------------------------------------------------------------------
 
@@ -149,7 +143,11 @@ MM_SPLIT_SCREEN_WIND::MM_SPLIT_SCREEN_WIND(MM_SSHELLWINDOW& shell, QWidget* pare
                                 },
                                 0, 177, 166},
                           parent),
-      binding_(shell, *this, FormulaBinding::splitWindowPlace(), FormulaTable::Feedstuffs, [this] { writeBackPanes(false); }) {
+      binding_(shell, *this, FormulaBinding::splitWindowPlace(), FormulaTable::Feedstuffs, [this] {
+                   // Each pane marks the table it changed itself.
+                   writeBackPanes(false);
+                   return false;
+               }) {
     setFrameMode(FrameMode::MdiChild);
     installSplitWindowMenu(*this);
     binding_.setReload([this] { reload(); });
@@ -174,26 +172,22 @@ void MM_SPLIT_SCREEN_WIND::POSTINIT() {
 }
 
 bool MM_SPLIT_SCREEN_WIND::writeBackPanes(bool closing) {
-    bool written = false;
+    bool changed = false;
     if (YMGDEG() && YMPANE()) {
-        if (closing)
-            YMPANE()->CLOSE();
-        else
-            YMPANE()->SONKONT2();
+        const bool paneChanged = closing ? YMPANE()->CLOSE() : YMPANE()->SONKONT2();
         YMGDEG(false);
-        FormulaBinding::tableWrittenBack(binding_.shell().openSet(), host().workingProblem(), FormulaTable::Feedstuffs);
-        written = true;
+        if (paneChanged)
+            FormulaBinding::tableWrittenBack(binding_.shell().openSet(), host().workingProblem(), FormulaTable::Feedstuffs);
+        changed = changed || paneChanged;
     }
     if (BMGDEG() && BMPANE()) {
-        if (closing)
-            BMPANE()->CLOSE();
-        else
-            BMPANE()->SONKONT2();
+        const bool paneChanged = closing ? BMPANE()->CLOSE() : BMPANE()->SONKONT2();
         BMGDEG(false);
-        FormulaBinding::tableWrittenBack(binding_.shell().openSet(), host().workingProblem(), FormulaTable::Nutrients);
-        written = true;
+        if (paneChanged)
+            FormulaBinding::tableWrittenBack(binding_.shell().openSet(), host().workingProblem(), FormulaTable::Nutrients);
+        changed = changed || paneChanged;
     }
-    return written;
+    return changed;
 }
 
 void MM_SPLIT_SCREEN_WIND::SONKONT2() { writeBackPanes(false); }

@@ -7,8 +7,10 @@
 // The panes keep the rows in table order: grid record n is AYMGIR row n, AYMSTOK entry n and matrix
 // column n (feedstuffs), ABMGIR row n (nutrients). An edited pane goes back into the working problem
 // before a solve or a dialog that changes the model (SONKONT2) and when the window closes (SONKONT),
-// and from there into the formula's rows of the augmented problem; each such write-back marks the active
-// formula changed (LAKTFORMULDEG), so that the shell puts it back into its formula object.
+// and from there into the formula's rows of the augmented problem; each such write-back that changed
+// its table (cells compared as sameTableRows compares them; a stock flag switched back is no change)
+// marks the active formula changed (LAKTFORMULDEG), so that the shell puts it back into its formula
+// object.
 #include <QString>
 
 #include <memory>
@@ -62,10 +64,15 @@ public:
     MM_SUB_FORM2(::SPLIT_SCREEN_WIND& owner, QWidget* parent, MultiMixState& set, ProblemModel& working);
     ~MM_SUB_FORM2() override;
 
+    // Rows of the pane came, went or were renamed in the working tables: the formula is marked changed
+    // and its augmented rows follow (the pane's write-back finds them in the table already).
+    void rowsChanged() override;
+
 protected:
     bool runAddNutrientDialog() override;
 
 private:
+    MultiMixState& set_;
     ProblemModel& working_;
     std::unique_ptr<NutrientCommands> commands_;
 };
@@ -105,8 +112,8 @@ protected:
 
 private:
     void POSTINIT();
-    // The edited panes into the working problem (closing them with `closing`), each with the formula
-    // marked changed and its augmented rows updated; true when any was.
+    // The edited panes into the working problem (closing them with `closing`); each pane whose table the
+    // write-back changed marks the formula changed and updates its augmented rows; true when any did.
     bool writeBackPanes(bool closing);
     // Both panes from the working problem again (another window changed it).
     void reload();

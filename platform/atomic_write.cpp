@@ -9,12 +9,14 @@
 #include <cstdint>
 #include <ctime>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/same_file.h"
+#include "platform/system_error.h"
 
 namespace platform {
 namespace {
@@ -22,7 +24,7 @@ namespace {
 WriteResult failure(WriteFailure kind, int err) {
     WriteResult r;
     r.failure = kind;
-    r.errorText = QString::fromLocal8Bit(std::strerror(err));
+    r.errorText = systemErrorText(err);
     return r;
 }
 
@@ -65,18 +67,10 @@ void fillRandomSuffix(char* out) {
 // on exec, with `mode` (less the umask); the descriptor, or -1 with errno set.
 int createTemporary(const QByteArray& target, QByteArray& temporary, mode_t mode) {
     const qsizetype slash = target.lastIndexOf('/');
-    temporary.reserve(target.size() + 9);
-    temporary = target.left(slash + 1);
-    temporary += '.';
-    temporary += QByteArrayView(target).sliced(slash + 1);
-    temporary += ".XXXXXX";
-    char* suffix = temporary.data() + temporary.size() - 6;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        fillRandomSuffix(suffix);
-        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
+    const QByteArray before = target.left(slash + 1) + '.' + target.mid(slash + 1) + '.';
+    return makeUniquelyNamed(before, QByteArray(), [mode](const QByteArray& name) {
+        return ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    }, &temporary);
 }
 
 // The folder of an encoded path, for syncing it.
@@ -87,6 +81,23 @@ QString folderOf(const QByteArray& encoded) {
 }
 
 }  // namespace
+
+int makeUniquelyNamed(const QByteArray& before, const QByteArray& after,
+                      const std::function<int(const QByteArray& name)>& make, QByteArray* name) {
+    QByteArray candidate = before + "XXXXXX" + after;
+    char* const suffix = candidate.data() + before.size();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fillRandomSuffix(suffix);
+        const int result = make(candidate);
+        if (result >= 0) {
+            *name = candidate;
+            return result;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
 
 bool writeAllBytes(int fd, const QByteArray& bytes) {
     const char* p = bytes.constData();
@@ -173,14 +184,39 @@ unsigned newFileMode() {
 }
 
 WriteResult replaceKeepingMode(const QString& finished, const QString& target) {
-    const QByteArray from = QFile::encodeName(finished);
-    const QByteArray to = QFile::encodeName(target);
-    struct stat old {};
-    const mode_t mode = ::stat(to.constData(), &old) == 0 ? (old.st_mode & 07777) : newFileMode();
-    if (::chmod(from.constData(), mode) != 0) {
+    const int fd = ::open(QFile::encodeName(finished).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         const int err = errno;
         return failure(kindOf(err), err);
     }
+    const WriteResult result = replaceKeepingMode(fd, finished, target);
+    ::close(fd);
+    return result;
+}
+
+WriteResult replaceKeepingMode(int finishedFd, const QString& finished, const QString& target) {
+    const QByteArray from = QFile::encodeName(finished);
+    const QByteArray to = QFile::encodeName(target);
+    struct stat opened {};
+    if (::fstat(finishedFd, &opened) != 0) {
+        const int err = errno;
+        return failure(kindOf(err), err);
+    }
+    if (!S_ISREG(opened.st_mode)) return failure(WriteFailure::IoError, EINVAL);
+    // The target's bits are only read: a link there is replaced by the rename, never written through.
+    struct stat old {};
+    const mode_t mode = ::stat(to.constData(), &old) == 0 ? (old.st_mode & 07777) : newFileMode();
+    if (::fchmod(finishedFd, mode) != 0) {
+        const int err = errno;
+        return failure(kindOf(err), err);
+    }
+    // The name still leads to the file that was opened (no other file was put under it meanwhile).
+    struct stat named {};
+    if (::lstat(from.constData(), &named) != 0) {
+        const int err = errno;
+        return failure(kindOf(err), err);
+    }
+    if (!sameInode(named, opened)) return failure(WriteFailure::IoError, ESTALE);
     if (::rename(from.constData(), to.constData()) != 0) {
         const int err = errno;
         return failure(kindOf(err), err);
@@ -206,7 +242,7 @@ FolderReplaceLock::FolderReplaceLock(const QString& folder, int waitMs) {
     const QString path = folder.isEmpty() ? QStringLiteral(".") : folder;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        errorText_ = QString::fromLocal8Bit(std::strerror(errno));
+        errorText_ = systemErrorText(errno);
         return;
     }
     for (int waited = 0;; waited += 20) {

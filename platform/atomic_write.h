@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
+
 namespace platform {
 
 enum class WriteFailure {
@@ -42,10 +44,22 @@ bool writeAllBytes(int fd, const QByteArray& bytes);
 // The permission bits a new file gets: 0666 without the bits of the process's umask.
 unsigned newFileMode();
 
+// The one way the programs name a new file of their own (work files, kept files, journals, temporary
+// files): `make` is called with `before` + six letters or digits drawn at random + `after` until it
+// succeeds or fails with anything but EEXIST (at most 100 names). Its result (>= 0) with *name set, or -1
+// with errno set.
+int makeUniquelyNamed(const QByteArray& before, const QByteArray& after,
+                      const std::function<int(const QByteArray& name)>& make, QByteArray* name);
+
 // Puts a finished file in the place of `target` in one step: the file at `finished` takes the
 // permission bits of the file it replaces (of a new file: newFileMode()), is renamed over the target
 // and the folder is synced. On failure `finished` stays where it is and the target is untouched.
+// `finished` is opened without following a link or blocking (a link, FIFO or device there is refused)
+// and its bits are set on the opened file.
 WriteResult replaceKeepingMode(const QString& finished, const QString& target);
+// The same for a finished file the caller holds open (`finishedFd`, a regular file): its bits are set on
+// that descriptor, and the rename is made only while `finished` still names that very file.
+WriteResult replaceKeepingMode(int finishedFd, const QString& finished, const QString& target);
 
 // Makes the renames and removals in a folder durable; a folder that cannot be synced is passed over.
 void syncFolder(const QString& folder);

@@ -1,14 +1,24 @@
 #include "platform/file_dialog_service.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QHash>
+#include <QHeaderView>
 #include <QMimeDatabase>
 #include <QMutex>
+#include <QScreen>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTimer>
+#include <QTreeView>
 #include <QXmlStreamReader>
+
+#include <algorithm>
 
 namespace platform {
 namespace {
@@ -42,6 +52,59 @@ class TurkishFileTypes : public QFileIconProvider {
 public:
     QString type(const QFileInfo& info) const override { return fileTypeText(info); }
 };
+
+// The room a combo box of the dialog lacks to show its text whole (the folder it looks in, the file
+// type), in pixels; 0 when it shows it whole.
+int missingRoom(const QComboBox& combo) {
+    if (!combo.isVisible() || combo.isEditable()) return 0;
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    const QRect field = combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo);
+    int needs = combo.fontMetrics().horizontalAdvance(combo.currentText().trimmed());
+    if (!combo.itemIcon(combo.currentIndex()).isNull()) needs += combo.iconSize().width() + 4;  // the icon before it
+    return std::max(0, needs - field.width());
+}
+
+// The detail view of Qt's dialog opens with columns a fixed number of characters wide, which cut the
+// type "Ruduva_Rir Veri Dosyası", longer sizes and the dates, and its folder box cuts a folder deep
+// below the home folder, as the data folder is. Each time the rows of a folder come in, every column
+// takes the width of its caption and texts, and the dialog grows, as far as its screen allows, until
+// the columns stand side by side in view and the boxes show their texts whole.
+void fitToTexts(QFileDialog& dialog) {
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!view || !view->model()) return;
+    auto* refit = new QTimer(&dialog);
+    refit->setSingleShot(true);
+    refit->setInterval(0);
+    QObject::connect(refit, &QTimer::timeout, &dialog, [&dialog, view, refit] {
+        QHeaderView* header = view->header();
+        const QAbstractItemView* items = view;  // its measure of a column's texts is public
+        int columns = 0;
+        for (int c = 0; c < header->count(); ++c) {
+            if (header->isSectionHidden(c)) continue;
+            const int needs = std::max(items->sizeHintForColumn(c), header->sectionSizeHint(c));
+            header->resizeSection(c, needs);
+            columns += needs;
+        }
+        int missing = columns - view->viewport()->width();
+        for (const QComboBox* combo : dialog.findChildren<const QComboBox*>()) missing = std::max(missing, missingRoom(*combo));
+        if (missing <= 0) return;
+        int width = dialog.width() + missing;
+        if (const QScreen* screen = dialog.screen()) width = std::min(width, screen->availableGeometry().width());
+        if (width <= dialog.width()) return;
+        dialog.resize(width, dialog.height());
+        refit->start();  // once more with the view's new width
+    });
+    const auto later = [refit] { refit->start(); };
+    const QAbstractItemModel* model = view->model();
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, refit, later);
+    QObject::connect(model, &QAbstractItemModel::dataChanged, refit, later);
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, refit, later);
+    QObject::connect(model, &QAbstractItemModel::modelReset, refit, later);
+    if (const auto* files = qobject_cast<const QFileSystemModel*>(model))
+        QObject::connect(files, &QFileSystemModel::directoryLoaded, refit, later);
+    refit->start();
+}
 
 }  // namespace
 
@@ -107,6 +170,7 @@ FileDialogAnswer QtFileDialogService::chooseWithFilter(const FileDialogRequest& 
     dialog.setIconProvider(&types);
     if (r.mode != FileDialogRequest::Mode::Directory && !r.selectedFilter.isEmpty())
         dialog.selectNameFilter(r.selectedFilter);
+    fitToTexts(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {QString(), r.mode == FileDialogRequest::Mode::Directory ? QString() : r.selectedFilter};
     const QString path = dialog.selectedFiles().constFirst();

@@ -5,7 +5,8 @@
 #include <QStandardPaths>
 
 #include <cerrno>
-#include <cstring>
+
+#include "platform/system_error.h"
 
 namespace platform {
 namespace {
@@ -54,19 +55,19 @@ bool ensureFolder(const QString& path, QString* error) {
     const QFileInfo info(path);
     if (info.isDir()) return true;
     if (info.exists()) {
-        if (error) *error = QString::fromLocal8Bit(std::strerror(ENOTDIR));
+        if (error) *error = systemErrorText(ENOTDIR);
         return false;
     }
     errno = 0;
     if (QDir().mkpath(path) && QFileInfo(path).isDir()) return true;
-    if (error) *error = QString::fromLocal8Bit(std::strerror(errno ? errno : EACCES));
+    if (error) *error = systemErrorText(errno ? errno : EACCES);
     return false;
 }
 
 bool ensureUserDataFolders(const QString& userRoot, QString* failedPath, QString* error) {
     if (userRoot.isEmpty()) {
         if (failedPath) failedPath->clear();
-        if (error) *error = QString::fromLocal8Bit(std::strerror(ENOENT));
+        if (error) *error = systemErrorText(ENOENT);
         return false;
     }
     QStringList paths{userRoot};

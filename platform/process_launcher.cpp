@@ -6,9 +6,9 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 
 #include "platform/settings_store.h"
+#include "platform/system_error.h"
 
 namespace platform {
 namespace {
@@ -72,7 +72,7 @@ RunResult runToEnd(const QString& program, const QStringList& arguments, int tim
 LaunchResult launchDetached(const QString& program, const QStringList& arguments) {
     LaunchResult r;
     if (program.isEmpty()) {
-        r.errorText = QString::fromLocal8Bit(std::strerror(ENOENT));
+        r.errorText = systemErrorText(ENOENT);
         return r;
     }
     QProcess process;
@@ -85,7 +85,7 @@ LaunchResult launchDetached(const QString& program, const QStringList& arguments
         r.pid = pid;
     } else {
         r.errorText = process.errorString();
-        if (r.errorText.isEmpty()) r.errorText = QString::fromLocal8Bit(std::strerror(ENOENT));
+        if (r.errorText.isEmpty()) r.errorText = systemErrorText(ENOENT);
     }
     return r;
 }
@@ -177,5 +177,5 @@ std::uint32_t TKTASK::RETURNCODE() {
 QString LASTPROCERRORASTEXT() {
     const int err = errno;
     if (err == 0) return {};
-    return QString::fromLocal8Bit(std::strerror(err));
+    return platform::systemErrorText(err);
 }

@@ -23,6 +23,7 @@
 #include "platform/bare_name.h"
 #include "platform/dialog_units.h"
 #include "platform/message_service.h"
+#include "platform/same_file.h"
 
 namespace {
 
@@ -142,10 +143,7 @@ NewProblemFile createNewProblemFile(const ProblemModel& problem, QWidget* owner,
         if (answer != platform::mb::IdYes) return result;
         // Only the open problem that is this very file is closed (without saving); on a file system
         // that tells letter cases apart, a name that differs in case is another file.
-        const QString open = problem.CPROBFILE;
-        if (!open.isEmpty() && QFileInfo(open).canonicalFilePath() == QFileInfo(path).canonicalFilePath() &&
-            hooks.closeOpenFile)
-            hooks.closeOpenFile();
+        if (platform::sameFileOnDisk(problem.CPROBFILE, path) && hooks.closeOpenFile) hooks.closeOpenFile();
     }
 
     const bool registered = hooks.registerCode ? hooks.registerCode(code, name) : registerFormulaCode(code, name, owner);

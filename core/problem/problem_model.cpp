@@ -488,18 +488,69 @@ bool sameTableRows(const QList<YMGIRROW>& a, const QList<YMGIRROW>& b) { return 
 
 bool sameTableRows(const QList<BMGIRROW>& a, const QList<BMGIRROW>& b) { return sameRows(a, b); }
 
+bool sameTableCells(const QStringList& a, const QStringList& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype j = 0; j < a.size(); ++j)
+        if (!sameCellEntry(a[j], b[j]))
+            return false;
+    return true;
+}
+
 bool sameTableRows(const QList<QStringList>& a, const QList<QStringList>& b)
 {
     if (a.size() != b.size())
         return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (a[i].size() != b[i].size())
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (!sameTableCells(a[i], b[i]))
             return false;
-        for (qsizetype j = 0; j < a[i].size(); ++j)
-            if (!sameCellEntry(a[i][j], b[i][j]))
-                return false;
-    }
     return true;
+}
+
+const QString& savedSolutionCell(const ProblemModel& m, const YMGIRROW& row)
+{
+    return m.NSOLVES == 0 ? row.YMKCOZUM : row.YMACOZUM;
+}
+
+const QString& savedSolutionCell(const ProblemModel& m, const BMGIRROW& row)
+{
+    return m.NSOLVES == 0 ? row.BMKCOZUM : row.BMACOZUM;
+}
+
+QString savedCostParameter(const ProblemModel& m, const QString& held)
+{
+    return m.NCOST != 0.0 ? platform::formatFixed(m.NCOST, 11, 3) : held;
+}
+
+SolutionOnSave solutionOnSave(const ProblemModel& m)
+{
+    SolutionOnSave on;
+    on.feedstuffs.reserve(m.AYMGIR.size());
+    for (const YMGIRROW& row : m.AYMGIR)
+        on.feedstuffs.append(savedSolutionCell(m, row));
+    on.nutrients.reserve(m.ABMGIR.size());
+    for (const BMGIRROW& row : m.ABMGIR)
+        on.nutrients.append(savedSolutionCell(m, row));
+    // A parameter list the writer completes gets a blank parameter 8.
+    on.cost = savedCostParameter(m, m.APARMS.size() > 7 ? m.APARMS[7] : B11());
+    return on;
+}
+
+bool sameSolutionOnSave(const SolutionOnSave& a, const SolutionOnSave& b)
+{
+    return sameTableCells(a.feedstuffs, b.feedstuffs) && sameTableCells(a.nutrients, b.nutrients) &&
+           sameCellEntry(a.cost, b.cost);
+}
+
+void markSolutionChanges(ProblemModel& m, const SolutionOnSave& before, const SolutionOnSave& after)
+{
+    if (!sameTableCells(before.feedstuffs, after.feedstuffs))
+        m.LYMDEG = true;
+    if (!sameTableCells(before.nutrients, after.nutrients))
+        m.LBMDEG = true;
+    if (!sameCellEntry(before.cost, after.cost))
+        m.LPARMCHANGED = true;
 }
 
 bool solutionCurrent(const ProblemModel& m)

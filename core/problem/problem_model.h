@@ -222,12 +222,37 @@ bool solutionCurrent(const ProblemModel& m);
 
 // Whether two cells of a problem table hold the same entry: the same text, both blank (no value), or two
 // plain number texts of the same value ("     9.8000" and "      9.800", as a value typed over again
-// is formatted anew). A commit of a window compares what it stores with what the model holds so: a
-// table stored as it stands is no change.
+// is formatted anew). This is the one rule of "changed" for the change flags: a commit of a window (the
+// single-mix windows and panes, the multi-mix formula binding) changed a table, and a solve changed
+// what a save writes, exactly when a cell so compared differs. A table stored as it stands, a value
+// typed back, a solve that found what the file holds: no change.
 bool sameCellEntry(const QString& a, const QString& b);
 bool sameTableRows(const QList<YMGIRROW>& a, const QList<YMGIRROW>& b);
 bool sameTableRows(const QList<BMGIRROW>& a, const QList<BMGIRROW>& b);
 bool sameTableRows(const QList<QStringList>& a, const QList<QStringList>& b);
+bool sameTableCells(const QStringList& a, const QStringList& b);
+
+// What a save of the problem writes of its solve (the problem writer writes these cells): the
+// saved-solution field of every feedstuff row and of every nutrient row, in table order, and parameter 8,
+// the saved cost. Before the first solve (NSOLVES 0) the saved solution the problem holds (YMKCOZUM,
+// BMKCOZUM), from then on its current solution (YMACOZUM, BMACOZUM); parameter 8 is the current cost
+// (width 11, 3 decimals) when it is not 0, else the parameter as held.
+struct SolutionOnSave {
+    QStringList feedstuffs;
+    QStringList nutrients;
+    QString cost;
+};
+SolutionOnSave solutionOnSave(const ProblemModel& m);
+const QString& savedSolutionCell(const ProblemModel& m, const YMGIRROW& row);
+const QString& savedSolutionCell(const ProblemModel& m, const BMGIRROW& row);
+// Parameter 8 as a save writes it, `held` being the parameter the problem holds.
+QString savedCostParameter(const ProblemModel& m, const QString& held);
+// Marks the save groups (LYMDEG, LBMDEG, LPARMCHANGED) whose part of `after` differs from `before`, cell
+// by cell (sameTableCells); a group marked already stays so. A group that is not marked holds in the file
+// what a save would write now: `before`, taken so, is what the file holds.
+void markSolutionChanges(ProblemModel& m, const SolutionOnSave& before, const SolutionOnSave& after);
+// Whether a save writes the same of a solution in both: every cell as sameCellEntry compares them.
+bool sameSolutionOnSave(const SolutionOnSave& a, const SolutionOnSave& b);
 
 // Enough data to solve: the matrix has at least 2 rows and its first row at least 2 cells.
 bool hasEnoughDataToSolve(const ProblemModel& m);

@@ -503,6 +503,11 @@ QString withoutControlCharacters(QString text)
     return text;
 }
 
+QString APRODIZOLUSTUR::sourced(const QString& text) const
+{
+    return texts_.source.isEmpty() ? text : texts_.source + QStringLiteral(": ") + text;
+}
+
 QString APRODIZOLUSTUR::problemFileName() const
 {
     if (!fileName_.isEmpty())
@@ -598,7 +603,7 @@ void APRODIZOLUSTUR::INIT()
     if (fileRoad && !notes_.isEmpty())
         findUnreadMatrixTexts();
     if (!notes_.isEmpty() && !quiet_)
-        UYARI(owner_, notes_.join(QStringLiteral("\r\n")));
+        UYARI(owner_, sourced(notes_.join(QStringLiteral("\r\n"))));
     showOddNumbers();
 }
 
@@ -1213,7 +1218,7 @@ bool APRODIZOLUSTUR::RMATRISDENOKU()
     if (!notFound.isEmpty() && !quiet_) {
         platform::MessageService::current().show(
             {owner_, QStringLiteral("Bilgi..."),
-             referenceNotFoundText() + QStringLiteral("\r\n") + notFound.join(QStringLiteral("\r\n")),
+             sourced(referenceNotFoundText() + QStringLiteral("\r\n") + notFound.join(QStringLiteral("\r\n"))),
              platform::mb::IconInformation});
     }
 

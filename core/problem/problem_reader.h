@@ -73,6 +73,10 @@ public:
     // single-mix program's (the multi-mix program's formula reads pass their own).
     struct Texts {
         QString cancelled;  // information box after a cancelled name question; empty: cancelledText()
+        // What the warning box of a damaged layout and the box of feedstuffs the reference matrix has no
+        // record of begin with, followed by ": ", so that a box among those of many files says whose it
+        // is (a formula of a set: "ORNEK2 (ORNEK2.PKD)"); empty: nothing (the open problem's).
+        QString source;
     };
 
     // Where the read takes the matrix, prices and stock flags from: as the program's setting says
@@ -210,6 +214,8 @@ private:
     // The same for a numeric field's stored bytes (decoded only when they are not a plain number).
     void checkNumber(const QString& file, const QString& row, const QString& field, QByteArrayView bytes);
     QString problemFileName() const;
+    // A box's text with the read's source before it (Texts::source).
+    QString sourced(const QString& text) const;
     void showOddNumbers();
 };
 

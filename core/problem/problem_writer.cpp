@@ -40,9 +40,7 @@ QStringList completedParameters(const QStringList& parameters, bool* added = nul
 QStringList parametersToWrite(const ProblemModel& m, const QStringList& parameters)
 {
     QStringList result = completedParameters(parameters);
-    const double cost = m.NCOST;
-    if (cost != 0.0)
-        result[7] = platform::formatFixed(cost, 11, 3);
+    result[7] = savedCostParameter(m, result[7]);
     return result;
 }
 
@@ -387,8 +385,6 @@ bool PDBFUPDATE::YMKAYDI(int end)
     const bool hasSaved = t.fieldPos(pkd::YMKCOZUM) > 0;
     // Files of the older layout have no code field: the fields a file has are written.
     const bool hasCode = t.fieldPos(pkd::YMKOD) > 0;
-    // Before the first solve there is no current solution: keep the saved one.
-    const bool keepSaved = m.NSOLVES == 0;
 
     t.goTop();
     for (qsizetype i = 0; i < m.AYMGIR.size(); ++i, t.skip(1)) {
@@ -396,7 +392,7 @@ bool PDBFUPDATE::YMKAYDI(int end)
         if ((hasCode && !put(pkd::YMKOD, row.YMKOD)) || !put(pkd::YMADI, row.YMNAME) || !put(pkd::YMFIAT, row.YMPRICE) ||
             !put(pkd::YMSABIT, row.YMFIX) || !put(pkd::YMALTLIM, row.YMLLIMIT) ||
             !put(pkd::YMUSTLIM, row.YMULIMIT) ||
-            (hasSaved && !put(pkd::YMKCOZUM, keepSaved ? row.YMKCOZUM : row.YMACOZUM)))
+            (hasSaved && !put(pkd::YMKCOZUM, savedSolutionCell(m, row))))
             return false;
         if (hasStock && !put(pkd::YMSTOKVY, i < m.AYMSTOK.size() ? m.AYMSTOK[i] : true))
             return false;
@@ -417,7 +413,6 @@ bool PDBFUPDATE::BMKAYDI(int end)
 {
     ProblemModel& m = model_;
     platform::DbfTable& t = *table_;
-    const bool keepSaved = m.NSOLVES == 0;
     const bool hasSaved = t.fieldPos(pkd::BMKCOZUM) > 0;
     const bool hasCode = t.fieldPos(pkd::BMKOD) > 0;
 
@@ -427,7 +422,7 @@ bool PDBFUPDATE::BMKAYDI(int end)
         if ((hasCode && !put(pkd::BMKOD, row.BMKOD)) || !put(pkd::BMADI, row.BMNAME) || !put(pkd::BMBIRIM, row.BMUNIT) ||
             !put(pkd::BMSABIT, row.BMFIX) || !put(pkd::BMALTLIM, row.BMLLIMIT) ||
             !put(pkd::BMUSTLIM, row.BMULIMIT) ||
-            (hasSaved && !put(pkd::BMKCOZUM, keepSaved ? row.BMKCOZUM : row.BMACOZUM)))
+            (hasSaved && !put(pkd::BMKCOZUM, savedSolutionCell(m, row))))
             return false;
     }
     for (; !t.eof() && t.recNo() <= end; t.skip(1)) {
@@ -458,8 +453,7 @@ bool PDBFUPDATE::MATRIXKAYDI(int end)
         return false;
 
     QZPARMARRANGE(model_);
-    if (m.NCOST != 0.0)
-        m.APARMS[7] = platform::formatFixed(m.NCOST, 11, 3);
+    m.APARMS[7] = savedCostParameter(m, m.APARMS[7]);
     t.skip(1);
     if (!put(pkd::YMBMAT, parameterText(m.APARMS)))
         return false;
@@ -494,27 +488,27 @@ ProblemSaveAs writeProblemAs(ProblemModel& model, const QString& requested, cons
     const QFileInfo info(target);
     const SaveFlags flags = SaveFlags::take(model);
 
-    // The file of this save alone: another program saving onto the same target builds its own.
+    // The file of this save alone (held until it is in place): another program saving onto the same
+    // target builds its own.
     QString error;
-    const QString temporary = stageBeside(info.absoluteFilePath(), QByteArray(), &error);
-    if (temporary.isEmpty()) {
+    probe(QStringLiteral("build"));
+    const HeldWorkFile temporary = stageEmptyTable(info.absoluteFilePath(), createProblemDataFile, &error);
+    if (!temporary) {
+        flags.restore(model);
         result.outcome = ProblemSaveAs::Outcome::NotCreated;
         result.errorText = error;
         return result;
     }
     const auto fail = [&](ProblemSaveAs::Outcome outcome, const QString& reason) {
-        QFile::remove(temporary);
+        QFile::remove(temporary->path());
         flags.restore(model);
         result.outcome = outcome;
         result.errorText = reason;
         return result;
     };
 
-    probe(QStringLiteral("build"));
-    if (!createProblemDataFile(temporary, &error))
-        return fail(ProblemSaveAs::Outcome::NotCreated, error);
     {
-        DBSERVERR table(temporary, false, false, QStringLiteral("DBFCDX"));
+        DBSERVERR table(temporary->path(), false, false, QStringLiteral("DBFCDX"));
         if (table.status() || !table.isOpen())
             return fail(ProblemSaveAs::Outcome::NotWritten, table.status().description);
         ProblemModel& m = model;
@@ -522,6 +516,7 @@ ProblemSaveAs writeProblemAs(ProblemModel& model, const QString& requested, cons
         PDBFUPDATE writer(model, table, [&table] { return table.APPEND(); }, owner);
         const bool written = writer.RESULT && table.commit();
         const QString reason = writer.RESULT ? table.status().description : writer.ERRORTEXT;
+        if (written) temporary->renew();
         table.close();
         if (!written)
             return fail(ProblemSaveAs::Outcome::NotWritten, reason);

@@ -12,7 +12,8 @@
 //
 // The saved-solution fields receive the current solution; before the first solve of the problem
 // (NSOLVES 0) there is none, and the saved solution the model holds is written back instead, so that
-// it stays together with the saved cost in parameter 8.
+// it stays together with the saved cost in parameter 8 (solutionOnSave of core/problem/problem_model.h
+// names these cells).
 //
 // Failures are reported, never passed over: RESULT is false, the user has been told (error box owned
 // by the owner window), and the flags of every group not finished stay set so that closing still asks

@@ -347,13 +347,13 @@ SolutionValues AUTOSOLUTION(const LinearProgram& lp, const SolverSolution& s, bo
 
 void applySolution(ProblemModel& model, const SolutionValues& values, unsigned parts) {
     if (parts & SolveFigures) {
+        // What a save writes of a solution, before this one and with it.
+        const SolutionOnSave before = solutionOnSave(model);
         if (model.NCOST != 0.0) model.NPREVCOST = model.NCOST;
         model.NCOST = values.NCOST;
         ++model.NSOLVES;
         model.solvedDataKey = solveDataKey(model);
-        model.LYMDEG = true;
-        model.LBMDEG = true;
-        model.LPARMCHANGED = true;
+        markSolutionChanges(model, before, solutionOnSave(model, values));
     }
     if (parts & SolveOutcome) {
         model.COPTIMUM = values.optimum ? QStringLiteral("E") : QStringLiteral("H");
@@ -383,57 +383,47 @@ void DOCOZAKTAR(ProblemModel& model) {
 void ADDRESULTS_YM(ProblemModel& model) {
     if (!model.AYMSOL.isEmpty()) {
         const bool second = model.NSOLVES >= 2;
-        int k = 0;
+        const QList<int> entries = feedstuffResultEntries(model, model.AYMSOL.size());
         for (int j = 0; j < model.AYMGIR.size(); ++j) {
             YMGIRROW& row = model.AYMGIR[j];
-            const bool inStock = j < model.AYMSTOK.size() ? model.AYMSTOK[j] : true;
-            // The rows that were solver columns: named, priced and in stock, in table order.
-            const bool column = !isBlankText(row.YMNAME) && !isBlankText(row.YMPRICE) && inStock;
-            if (!column || k >= model.AYMSOL.size()) {
+            if (entries[j] < 0) {
                 row.YMACOZUM = B11();
                 row.YMAZFIAT = B11();
                 continue;
             }
             if (second) row.YMOCOZUM = row.YMACOZUM;
-            const SOLENTRY& entry = model.AYMSOL.at(k++);
+            const SOLENTRY& entry = model.AYMSOL.at(entries[j]);
             row.YMACOZUM = entry.value;
             row.YMAZFIAT = numberTextValue(entry.price) < 0.0 ? alignedConstant(u"< 0.000", 11) : entry.price;
             const double x = numberTextValue(entry.value);
             if (second) row.YMCFARKI = differenceText(x, numberTextValue(row.YMOCOZUM));
             if (model.LYMSAVEDSOL) row.YMKCFARKI = differenceText(x, numberTextValue(row.YMKCOZUM));
         }
-        model.LYMDEG = true;
     }
     model.LYMSOLPENDING = false;
 }
 
 bool putNutrientResults(const ProblemModel& model, QList<BMGIRROW>& rows) {
     const bool second = model.NSOLVES >= 2;
+    const QList<int> entries = nutrientResultEntries(rows, model.ABMSOL.size());
     // Dry matter: the level of the "KM" row, taken from the entry that row receives below (a "*" mark
     // does not hide the value).
     double dryMatter = 0.0;
-    {
-        int i = 0;
-        for (const BMGIRROW& row : rows) {
-            if (isBlankText(row.BMNAME)) continue;
-            if (i >= model.ABMSOL.size()) break;
-            if (QStringView(row.BMNAME).trimmed() == DRYMATTERROWNAME) {
-                dryMatter = numberTextValue(model.ABMSOL[i].value);
-                break;
-            }
-            ++i;
+    for (qsizetype r = 0; r < rows.size(); ++r)
+        if (entries[r] >= 0 && QStringView(rows[r].BMNAME).trimmed() == DRYMATTERROWNAME) {
+            dryMatter = numberTextValue(model.ABMSOL[entries[r]].value);
+            break;
         }
-    }
-    int i = 0;
-    for (BMGIRROW& row : rows) {
-        if (isBlankText(row.BMNAME) || i >= model.ABMSOL.size()) {
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        BMGIRROW& row = rows[r];
+        if (entries[r] < 0) {
             row.BMACOZUM = B11();
             row.BMSPRICE = B11();
             row.BMKMYYUZ = B11();
             continue;
         }
         if (second) row.BMOCOZUM = row.BMACOZUM;
-        const SOLENTRY& entry = model.ABMSOL[i++];
+        const SOLENTRY& entry = model.ABMSOL[entries[r]];
         row.BMACOZUM = entry.value;
         row.BMSPRICE = entry.price;
         const double t = numberTextValue(entry.value);
@@ -452,9 +442,47 @@ bool putNutrientResults(const ProblemModel& model, QList<BMGIRROW>& rows) {
 }
 
 void ADDRESULTS_BM(ProblemModel& model) {
-    if (!model.ABMSOL.isEmpty()) {
-        putNutrientResults(model, model.ABMGIR);
-        model.LBMDEG = true;
-    }
+    if (!model.ABMSOL.isEmpty()) putNutrientResults(model, model.ABMGIR);
     model.LBMSOLPENDING = false;
+}
+
+QList<int> feedstuffResultEntries(const ProblemModel& model, qsizetype entries) {
+    QList<int> taken(model.AYMGIR.size(), -1);
+    int k = 0;
+    for (int j = 0; j < model.AYMGIR.size() && k < entries; ++j) {
+        const YMGIRROW& row = model.AYMGIR[j];
+        const bool inStock = j < model.AYMSTOK.size() ? model.AYMSTOK[j] : true;
+        // The rows that were solver columns: named, priced and in stock, in table order.
+        if (!isBlankText(row.YMNAME) && !isBlankText(row.YMPRICE) && inStock) taken[j] = k++;
+    }
+    return taken;
+}
+
+QList<int> nutrientResultEntries(const QList<BMGIRROW>& rows, qsizetype entries) {
+    QList<int> taken(rows.size(), -1);
+    int i = 0;
+    for (qsizetype r = 0; r < rows.size() && i < entries; ++r)
+        if (!isBlankText(rows[r].BMNAME)) taken[r] = i++;
+    return taken;
+}
+
+SolutionOnSave solutionOnSave(const ProblemModel& model, const SolutionValues& values) {
+    SolutionOnSave on = solutionOnSave(model);
+    // Results the tables do not take (a solve without rows of one kind) leave that table's cells as they
+    // are: none is known to be what a save writes, so they count as changed.
+    if (values.AYMRESULT.isEmpty()) {
+        on.feedstuffs.clear();
+    } else {
+        const QList<int> entries = feedstuffResultEntries(model, values.AYMRESULT.size());
+        for (qsizetype j = 0; j < on.feedstuffs.size(); ++j)
+            on.feedstuffs[j] = entries[j] < 0 ? B11() : values.AYMRESULT[entries[j]].value;
+    }
+    if (values.ABMRESULT.isEmpty()) {
+        on.nutrients.clear();
+    } else {
+        const QList<int> entries = nutrientResultEntries(model.ABMGIR, values.ABMRESULT.size());
+        for (qsizetype r = 0; r < on.nutrients.size(); ++r)
+            on.nutrients[r] = entries[r] < 0 ? B11() : values.ABMRESULT[entries[r]].value;
+    }
+    return on;
 }

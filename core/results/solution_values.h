@@ -95,7 +95,10 @@ SolutionValues AUTOSOLUTION(const LinearProgram& lp, const SolverSolution& s, bo
 // The parts of a solve's result that applySolution takes into the working problem.
 enum SolutionPart : unsigned {
     // The solve's figures: NPREVCOST := NCOST when that is not 0, NCOST := the result's cost, NSOLVES + 1,
-    // solvedDataKey := the digest of the data as they stand, LYMDEG, LBMDEG and LPARMCHANGED set.
+    // solvedDataKey := the digest of the data as they stand; LYMDEG, LBMDEG and LPARMCHANGED set for the
+    // tables whose saved solution or saved cost a save would now write otherwise than before the solve
+    // (markSolutionChanges: a table not marked before holds in its file what a save wrote, so a solve
+    // that found what the file holds marks nothing).
     SolveFigures = 1,
     // What the windows show of it: COPTIMUM ("E" optimum, "H" none) and the result tables
     // (AYMSOL := AYMRESULT, ABMSOL := ABMRESULT; GETGLOBARRAYS).
@@ -125,9 +128,19 @@ void COPYRESULTS(ProblemModel& model, const SolutionValues& values);
 // ADDRESULTS_YM when LYMSOLPENDING; then ADDRESULTS_BM when LBMSOLPENDING.
 void DOCOZAKTAR(ProblemModel& model);
 // Copies AYMSOL into the result columns of AYMGIR (previous solution and differences from the second
-// solve on, difference to the saved solution when there is one) and sets LYMDEG; clears LYMSOLPENDING.
-// With an empty AYMSOL only the pending flag is cleared.
+// solve on, difference to the saved solution when there is one); clears LYMSOLPENDING. The change flags
+// are the solve's (applySolution). With an empty AYMSOL only the pending flag is cleared.
 void ADDRESULTS_YM(ProblemModel& model);
+// The entry of a solve's feedstuff results (AYMSOL, AYMRESULT; `entries` of them) each feedstuff row of
+// the model takes: the rows that were solver columns (named, priced and in stock, in table order) the
+// next one, -1 for the other rows and for rows past the entries.
+QList<int> feedstuffResultEntries(const ProblemModel& model, qsizetype entries);
+// The same for nutrient rows: the named rows the next entry, in order.
+QList<int> nutrientResultEntries(const QList<BMGIRROW>& rows, qsizetype entries);
+// What a save writes of the solution once these values stand in the result columns (NCOST already the
+// values' cost, NSOLVES counted): solutionOnSave of the model with the result cells as ADDRESULTS_YM and
+// putNutrientResults fill them.
+SolutionOnSave solutionOnSave(const ProblemModel& model, const SolutionValues& values);
 // Puts ABMSOL into the result cells of these nutrient rows (ABMGIR, or a window's copy of it in the same
 // order): one entry per named row, in order; level and shadow price as the solver wrote them, the value on
 // 100 % dry matter (the "KM" row its own level, "AGIRLIK" 1, others level / KM level x 100, all 0 when
@@ -136,6 +149,6 @@ void ADDRESULTS_YM(ProblemModel& model);
 // was there to compute the dry-matter values.
 bool putNutrientResults(const ProblemModel& model, QList<BMGIRROW>& rows);
 // Copies ABMSOL into the result columns of ABMGIR (levels, shadow prices, values on 100 % dry matter,
-// previous values and differences) and sets LBMDEG; clears LBMSOLPENDING. With an empty ABMSOL only the
-// pending flag is cleared.
+// previous values and differences); clears LBMSOLPENDING. With an empty ABMSOL only the pending flag is
+// cleared.
 void ADDRESULTS_BM(ProblemModel& model);

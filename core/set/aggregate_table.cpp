@@ -1,11 +1,15 @@
 #include "core/set/aggregate_table.h"
 
 #include <QHash>
+#include <QSet>
+
+#include <optional>
 
 #include "core/problem/problem_model.h"
 #include "core/set/augmentation.h"
 #include "core/set/formula_object.h"
 #include "core/set/multimix_state.h"
+#include "core/set/set_solution.h"
 #include "core/text/number_text.h"
 #include "platform/locale_text.h"
 
@@ -57,8 +61,8 @@ namespace {
 
 bool isBlank(const QString& text) { return text.trimmed().isEmpty(); }
 
-// What the formulas of the set hold as saved of one raw material: its tons over all formulas and their
-// cost at each formula's own price, times NPRICEFACTOR.
+// What the formulas of the set hold as saved of one raw material: its tons over all formulas and what
+// the saved plan pays for it (planPurchases, in money: purchaseMoney).
 struct SavedShare {
     int code = 0;
     int firstRow = 0;  // its first augmented row: name, price and valid flag of the table's row
@@ -66,29 +70,29 @@ struct SavedShare {
     double cost = 0.0;
 };
 
-// The saved shares of the augmented feedstuff rows (percent of a formula) taken to tons of that formula,
-// summed per raw-material code in order of first appearance.
+// The saved plan of the set: the saved share of each augmented feedstuff row (percent of a formula) taken
+// to tons of that formula (6 decimals), bought by the set's plan-cost rule, per raw-material code in
+// order of first appearance. A row of no formula of the set counts with its text as it stands.
 QList<SavedShare> savedShares(const MultiMixState& s) {
-    QList<YMGIRROW> w = s.AMBYMGIR;
+    const QList<YMGIRROW>& rows = s.AMBYMGIR;
+    QList<std::optional<double>> tons(rows.size());
+    for (int j = 0; j < rows.size(); ++j)
+        if (!isBlank(rows[j].YMKCOZUM)) tons[j] = numberTextValue(rows[j].YMKCOZUM);
     for (const SETROW& set : s.AFORMULSET) {
-        const double tons = numberTextValue(set.PAMOUNT);
-        for (YMGIRROW& row : w)
-            if (formulaCodeOfRow(row.YMNAME) == set.KNAME && !isBlank(row.YMKCOZUM))
-                row.YMKCOZUM = platform::formatFixed(MROUND(numberTextValue(row.YMKCOZUM) / 100.0 * tons, 6), 13, 6);
+        const double amount = numberTextValue(set.PAMOUNT);
+        for (int j = 0; j < rows.size(); ++j)
+            if (formulaCodeOfRow(rows[j].YMNAME) == set.KNAME && !isBlank(rows[j].YMKCOZUM))
+                tons[j] = MROUND(numberTextValue(rows[j].YMKCOZUM) / 100.0 * amount, 6);
     }
+    const QHash<int, RawMaterialPurchase> bought = planPurchases(rows, tons);
     QList<SavedShare> shares;
-    QHash<int, int> shareOfCode;
-    for (int i = 0; i < w.size(); ++i) {
-        const YMGIRROW& r = w[i];
-        auto at = shareOfCode.constFind(r.YMKOD);
-        if (at == shareOfCode.constEnd()) {
-            at = shareOfCode.insert(r.YMKOD, int(shares.size()));
-            shares.append({r.YMKOD, i});
-        }
-        SavedShare& share = shares[*at];
-        const double amount = numberTextValue(r.YMKCOZUM);
-        share.tons += amount;
-        share.cost += MROUND(amount * (numberTextValue(r.YMPRICE) * s.NPRICEFACTOR), 5);
+    QSet<int> listed;
+    for (int i = 0; i < rows.size(); ++i) {
+        const int code = rows[i].YMKOD;
+        if (listed.contains(code)) continue;
+        listed.insert(code);
+        const RawMaterialPurchase saved = bought.value(code);
+        shares.append({code, i, saved.tons, purchaseMoney(s, saved)});
     }
     return shares;
 }

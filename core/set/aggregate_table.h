@@ -22,7 +22,8 @@ QString currencyWord(const QString& priceUnit);
 
 // Builds ATUMYM, ATUMYMSTOK and ATUMYMNAMES from the augmented feedstuff rows: the saved shares of each
 // formula taken to tons with its production amount, summed per raw-material code (3 decimals), the
-// saved cost with each formula's own price and NPRICEFACTOR (2 decimals); the totals NMBSAVEDTONS and
+// saved cost by the set's plan-cost rule (planPurchases and purchaseMoney of core/set/set_solution.h, as
+// the grid costs a plan: each formula's tons at its own price; 2 decimals); the totals NMBSAVEDTONS and
 // NMBSAVEDCOST. A raw material is named, priced and flagged as its first row in set order.
 void DPOSTINIT_YA(MultiMixState& state);
 

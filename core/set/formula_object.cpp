@@ -8,6 +8,7 @@
 #include "core/problem/read_back_check.h"
 #include "core/program_state.h"
 #include "core/results/solution_values.h"
+#include "core/set/set_file.h"
 #include "core/tables/table_server.h"
 #include "core/text/file_functions.h"
 #include "core/text/messages.h"
@@ -40,7 +41,7 @@ SFORMULAREAD::SFORMULAREAD(ProblemModel& working, QWidget* owner, const QString&
     if (fileName.trimmed().isEmpty()) return;
     OFOWNER = owner;
     if (SFDATAFOPEN(fileName)) {
-        if (!AKTPRODIZOLUSTUR(working)) {
+        if (!AKTPRODIZOLUSTUR(working, formulaLabel(code, fileName.trimmed()))) {
             closeFile();
             return;
         }
@@ -75,7 +76,7 @@ void SFORMULAREAD::closeFile() {
     OFAKTPROBDBF.reset();
 }
 
-bool SFORMULAREAD::AKTPRODIZOLUSTUR(ProblemModel& model) {
+bool SFORMULAREAD::AKTPRODIZOLUSTUR(ProblemModel& model, const QString& source) {
     if (!OFAKTPROBDBF) return false;
     // The reader works on the working problem it is given: the working formula is put aside for the read
     // and comes back unchanged, whatever the read does.
@@ -83,7 +84,7 @@ bool SFORMULAREAD::AKTPRODIZOLUSTUR(ProblemModel& model) {
     model = ProblemModel();
     model.ABMDESC = working.ABMDESC;
 
-    APRODIZOLUSTUR reader(model, *OFAKTPROBDBF, OFOWNER, matcher_, {cancelledText()});
+    APRODIZOLUSTUR reader(model, *OFAKTPROBDBF, OFOWNER, matcher_, {.cancelled = cancelledText(), .source = source});
     const bool read = reader.RESULT == 1;
     if (read) {
         ACFYMNAME = model.AYMNAMES;
@@ -192,8 +193,8 @@ void SFORMULAREAD::DELFMATROW(int n) {
 
 KeptSolveState SFORMULAREAD::keptCosts() const { return {.NCOST{NFCMALIYETI}, .NSAVEDCOST{NFKCMALIYETI}}; }
 
-bool SFORMULAREAD::hasCurrentSolution() const {
-    for (const YMGIRROW& row : ACFYMGIR)
+bool SFORMULAREAD::hasCurrentSolution(const QList<YMGIRROW>& rows) {
+    for (const YMGIRROW& row : rows)
         if (!row.YMACOZUM.trimmed().isEmpty()) return true;
     return false;
 }

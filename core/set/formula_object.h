@@ -90,8 +90,9 @@ public:
     // + " veri dosyası açılamadı! : " + the reason. False in both cases.
     bool SFDATAFOPEN(const QString& fileName);
     // Reads the open file into the lists; false when the reader refused it or the user cancelled. The
-    // working problem as in the constructor.
-    bool AKTPRODIZOLUSTUR(ProblemModel& working);
+    // working problem as in the constructor. `source` heads the read's warning boxes (the formula and its
+    // file, formulaLabel of core/set/set_file.h).
+    bool AKTPRODIZOLUSTUR(ProblemModel& working, const QString& source);
     // Drops nutrient rows without any limit: "_Grp" and ratio rows go, "_Kmb" rows, "KM" and "AGIRLIK"
     // stay, a plain row goes unless it is a part of a ratio row that stays.
     void SINBMLERISIL();
@@ -150,7 +151,8 @@ public:
     // when anything was added; other lengths are left to the writer.
     void PARMARRANGE();
     // Whether a feedstuff row holds a current solution (a solve of the formula or of the set).
-    bool hasCurrentSolution() const;
+    bool hasCurrentSolution() const { return hasCurrentSolution(ACFYMGIR); }
+    static bool hasCurrentSolution(const QList<YMGIRROW>& rows);
     // The costs of its current and saved solution as the working problem takes them (installSolveState).
     KeptSolveState keptCosts() const;
 

@@ -79,7 +79,7 @@ QList<HMSONUCROW> DAUGM_ING_RESULT(MultiMixState& s, const QList<std::optional<d
         const RawMaterialPurchase b = bought.value(h.code);
         if (b.tons != 0.0) h.tons = numberField(MROUND(b.tons, 3), 11, 3);
         tons += b.tons;
-        cost += MROUND(b.cost * s.NPRICEFACTOR, 5);
+        cost += purchaseMoney(s, b);
     }
     s.NMBCOST = MROUND(cost, 2);
     s.NMBTONS = MROUND(tons, 3);

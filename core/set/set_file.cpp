@@ -37,8 +37,8 @@ QString shownText(QString text) {
 }
 
 QString rowHead(int recNo, const QString& code, const QString& dataFile) {
-    return QString::number(recNo) + QStringLiteral(". satır - ") + shownText(code) + QStringLiteral(" (") +
-           shownText(dataFile) + QStringLiteral("): ");
+    return QString::number(recNo) + QStringLiteral(". satır - ") + formulaLabel(shownText(code), shownText(dataFile)) +
+           QStringLiteral(": ");
 }
 
 // A record taken into the set, for the repeat checks.
@@ -88,6 +88,10 @@ QString productionAmountRefusal(const QString& amount) {
         break;
     }
     return quoted + QStringLiteral("geçersiz; sıfırdan büyük bir sayı olmalıdır.");
+}
+
+QString formulaLabel(const QString& code, const QString& dataFile) {
+    return code + QStringLiteral(" (") + dataFile + QLatin1Char(')');
 }
 
 QString notSetFileText() { return QStringLiteral(" dosyası bir Pelvan_Cok 1.1 veri dosyası değil..."); }

@@ -94,6 +94,9 @@ bool KCOZUMVARMI(const SFORMULAREAD& formula);
 // solution. Nothing when the file cannot be read as a table (its reading tells why later).
 std::optional<bool> savedSolutionInFile(const QString& dataFile);
 
+// A formula of the set as the boxes name it: its code and data file, "ORNEK2 (ORNEK2.PKD)".
+QString formulaLabel(const QString& code, const QString& dataFile);
+
 // Texts of the boxes.
 QString notSetFileText();         // " dosyası bir Pelvan_Cok 1.1 veri dosyası değil..."
 QString setFileMissingText();     // " dosyası bulunamıyor..."

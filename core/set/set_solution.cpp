@@ -3,6 +3,8 @@
 #include <QHash>
 
 #include "core/set/augmentation.h"
+#include "core/set/formula_object.h"
+#include "core/set/solution_split.h"
 #include "core/text/number_text.h"
 
 namespace multimix {
@@ -73,6 +75,39 @@ QStringList twoSidedRows(const MultiMixState& s, int* rows) {
     return names;
 }
 
+// What a formula's file holds of a solution: the saved solution and saved cost of its formula object (as
+// read, or as its last write-back wrote them).
+SolutionOnSave solutionInFile(const SFORMULAREAD& object) {
+    ProblemModel held;
+    held.AYMGIR = object.ACFYMGIR;
+    held.ABMGIR = object.ACFBMGIR;
+    held.APARMS = object.AFDEFPARMS;
+    return solutionOnSave(held);
+}
+
+// What the write-back of the set solution writes of it into the file of formula `position` (1-based): the
+// formula's share, as GETFRMLSFROMMBSOL takes it into the formula and its write-back writes it (the
+// share's current solution as the saved one, its cost as parameter 8).
+SolutionOnSave shareOnSave(MultiMixState& s, int position) {
+    ProblemModel share;
+    // Taking a share leaves the active formula as it stands.
+    const bool activeChanged = s.LAKTFORMULDEG;
+    GETSFAFROMMBSOL(s, share, position).GETADATA();
+    s.LAKTFORMULDEG = activeChanged;
+    share.NSOLVES = SFORMULAREAD::hasCurrentSolution(share.AYMGIR) ? 1 : 0;
+    return solutionOnSave(share);
+}
+
+// Whether writing the set solution back would change a saved solution or saved cost in a formula file.
+// A solve without an optimum gives the formulas nothing to write.
+bool sharesDifferFromFiles(MultiMixState& s, const SetSolveResult& r) {
+    if (!r.optimum) return false;
+    for (int i = 1; i <= s.AFORMULSET.size() && i <= s.AFORMULOBJ.size(); ++i)
+        if (s.AFORMULOBJ[i - 1] && !sameSolutionOnSave(shareOnSave(s, i), solutionInFile(*s.AFORMULOBJ[i - 1])))
+            return true;
+    return false;
+}
+
 }  // namespace
 
 void applySetSolution(MultiMixState& s, const SetSolveResult& r) {
@@ -80,7 +115,6 @@ void applySetSolution(MultiMixState& s, const SetSolveResult& r) {
     // A point that meets no plan has no cost to show.
     s.NMBCOST = r.optimum ? r.cost : 0.0;
     ++s.NMBSOLVES;
-    s.LFORMULDEG = true;
     s.AMBYMSOL = r.AMBYMSOL;
     s.AMBYMTONS = r.AMBYMTONS;
     s.AMBBMSOL = r.AMBBMSOL;
@@ -92,6 +126,7 @@ void applySetSolution(MultiMixState& s, const SetSolveResult& r) {
     s.CMBOPTIMUM = r.optimum ? QStringLiteral("E") : QStringLiteral("H");
     MB_ADDRESULTS_YM(s);
     MB_ADDRESULTS_BM(s);
+    if (sharesDifferFromFiles(s, r)) s.LFORMULDEG = true;
 }
 
 void moveSetTotalsAside(MultiMixState& s) {
@@ -209,6 +244,10 @@ QHash<int, RawMaterialPurchase> planPurchases(const QList<YMGIRROW>& rows, const
     return bought;
 }
 
+double purchaseMoney(const MultiMixState& s, const RawMaterialPurchase& purchase) {
+    return MROUND(purchase.cost * s.NPRICEFACTOR, 14);
+}
+
 void addSolutionRows(MultiMixState& s, QList<TUMYMROW>& rows) {
     const bool second = s.NMBSOLVES > 1;
     const bool optimum = s.CMBOPTIMUM != QLatin1String("H");
@@ -254,7 +293,7 @@ void addSolutionRows(MultiMixState& s, QList<TUMYMROW>& rows) {
         row.YMKCFARKI = realIsZero(t) && realIsZero(saved) ? B11() : numberField(MROUND(t, 3) - MROUND(saved, 3), 11, 3);
         double cost = 0.0;
         if (solved != bought.constEnd()) {
-            cost = MROUND(solved->cost * s.NPRICEFACTOR, 14);
+            cost = purchaseMoney(s, *solved);
             if (const QList<FormulaPrice> prices = formulaPrices(s, row.YMKOD); pricesDiffer(prices)) {
                 // The price it was bought at; none bought: the first formula's, as the table took it.
                 row.YMPRICE = realIsZero(solved->tons) ? numberField(numberTextValue(prices.first().price), 11, 3)

@@ -29,10 +29,14 @@ struct SetSolveResult {
 
 // The one writer of a set solve's outcome into the open set (MB_DOCOZAKTAR's copy included): the cost
 // moves into NMBPREVCOST (unless it is 0), NMBCOST takes the result's, NMBSOLVES rises by one; the
-// solution lists, AMBBMUSTSPRICE (when the result has nutrient rows) and CMBOPTIMUM are taken; the
-// formula objects are marked to be written back (LFORMULDEG); then MB_ADDRESULTS_YM and
-// MB_ADDRESULTS_BM write the solution into the augmented rows. The all-formulas grid's rows and their
-// totals are the window's (addSolutionRows).
+// solution lists, AMBBMUSTSPRICE (when the result has nutrient rows) and CMBOPTIMUM are taken; then
+// MB_ADDRESULTS_YM and MB_ADDRESULTS_BM write the solution into the augmented rows. The formula objects
+// are marked to be written back (LFORMULDEG) when the write-back of this solution would write a saved
+// solution or saved cost that differs from what a formula's file holds (the formula's share, as its
+// write-back writes it, against its formula object, cell by cell as sameTableCells compares them): a
+// plan the files hold already, or a run without an optimum (which gives the formulas nothing to write),
+// leaves LFORMULDEG as it was. The all-formulas grid's rows and their totals are the window's
+// (addSolutionRows).
 // A run without an optimum leaves no figure of its point anywhere a window, a report or a write-back
 // reads it: NMBCOST is 0, AMBBMUSTSPRICE empty, and the augmented rows get blank amounts, prices, values
 // on dry matter and differences (their previous amounts still move aside from the second solve on).
@@ -55,8 +59,9 @@ void MB_ADDRESULTS_MB(MultiMixState& state);
 // The plan-cost rule of the set. A plan of the set buys each raw material in every formula that uses it,
 // at that formula's own price: what it pays for a raw material is the sum over the formulas of its tons in
 // that formula times that formula's price, so that the costs of all raw materials add up to the
-// objective of the plan's linear program (tons x price; NPRICEFACTOR turns it into money). The
-// all-formulas grid (addSolutionRows) and the marginal analysis (DAUGM_ING_RESULT) cost their plans by it.
+// objective of the plan's linear program (tons x price; NPRICEFACTOR turns it into money: purchaseMoney).
+// The all-formulas grid (addSolutionRows), the marginal analysis (DAUGM_ING_RESULT) and the saved plan
+// (NMBSAVEDCOST and the saved cost column, DPOSTINIT_YA) cost their plans by it.
 struct RawMaterialPurchase {
     double tons = 0.0;  // over all formulas
     double cost = 0.0;  // sum over the formulas of tons x price, before NPRICEFACTOR
@@ -67,6 +72,9 @@ struct RawMaterialPurchase {
 // that is no part of the plan (a raw material none of whose rows is in it has no entry). A row without
 // a price costs nothing.
 QHash<int, RawMaterialPurchase> planPurchases(const QList<YMGIRROW>& rows, const QList<std::optional<double>>& tons);
+// What a plan pays for one raw material in money: the purchase's cost times NPRICEFACTOR, unrounded (a
+// total or a cell rounds it where it is shown).
+double purchaseMoney(const MultiMixState& state, const RawMaterialPurchase& purchase);
 
 // ADDSOLUTION's work on the rows of the all-formulas grid (record i is ATUMYMSTOK[i]): amounts in tons
 // from AMBFSOL, shadow prices, differences and costs; sets NMBTONS, NMBCOSTDIFF, NMBCOST (the sum of the

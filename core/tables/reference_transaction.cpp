@@ -7,18 +7,21 @@
 #include <vector>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/program_state.h"
+#include "core/tables/journal_checks.h"
 #include "core/tables/reference_tables.h"
+#include "core/tables/work_files.h"
 #include "core/text/messages.h"
 #include "platform/atomic_write.h"
 #include "platform/bare_name.h"
 #include "platform/dbf/dbf_table.h"
+#include "platform/same_file.h"
+#include "platform/system_error.h"
 
 namespace reftables {
 
@@ -38,12 +41,10 @@ bool stepAllowed(const QString& step) { return !probe() || probe()(step); }
 
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
-QString systemText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
-
 bool syncFile(const QString& path, QString* error) {
     const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 || ::fsync(fd) != 0) {
-        *error = systemText(errno);
+        *error = platform::systemErrorText(errno);
         if (fd >= 0) ::close(fd);
         return false;
     }
@@ -67,9 +68,9 @@ bool copySynced(const QString& from, const QString& to, QString* error) {
 int takeLock(const QString& transactionFolder, QString* error, bool* busy = nullptr) {
     const QString path = transactionFolder + QStringLiteral(".lock");
     QDir().mkpath(QFileInfo(path).absolutePath());
-    const int fd = ::open(native(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    const int fd = ::open(native(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) {
-        *error = systemText(errno);
+        *error = platform::systemErrorText(errno);
         return -1;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -100,16 +101,20 @@ QByteArray journalBytes(const Journal& journal) {
     return bytes;
 }
 
+// Reads a journal; false when it is not one as a commit writes it. It may name only the four reference
+// tables, each once.
 bool parseJournal(const QByteArray& bytes, Journal* journal) {
     const QList<QByteArray> lines = bytes.split('\n');
     if (lines.isEmpty() || lines.first() != kJournalHeader) return false;
+    QStringList named;
     for (int i = 1; i < lines.size(); ++i) {
         const QByteArray& line = lines.at(i);
         if (line.isEmpty()) continue;
         const int blank = line.indexOf(' ');
         if (blank < 0) return false;
         const QString name = QString::fromUtf8(line.mid(blank + 1));
-        if (!platform::isBareName(name)) return false;  // a journal only ever names tables of its folder
+        if (!kTables.contains(name) || named.contains(name)) return false;
+        named.append(name);
         const QByteArray kind = line.left(blank);
         if (kind == "kept") journal->kept.append(name);
         else if (kind == "missing") journal->missing.append(name);
@@ -118,42 +123,46 @@ bool parseJournal(const QByteArray& bytes, Journal* journal) {
     return true;
 }
 
-// True when both paths name one file (a kept hard link of a live table that was never replaced).
-bool sameFile(const QString& a, const QString& b) {
-    struct stat sa {}, sb {};
-    if (::stat(native(a).constData(), &sa) != 0 || ::stat(native(b).constData(), &sb) != 0) return false;
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
+// True when both are regular files of the same bytes, read through the opened files.
 bool sameBytes(const QString& a, const QString& b) {
-    QFile fa(a), fb(b);
-    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size()) return false;
-    while (!fa.atEnd())
-        if (fa.read(1 << 16) != fb.read(1 << 16)) return false;
-    return true;
+    const int fa = openPlain(a), fb = openPlain(b);
+    const bool same = fa >= 0 && fb >= 0 && digestOfOpenFile(fa) == digestOfOpenFile(fb) && !digestOfOpenFile(fa).isEmpty();
+    if (fa >= 0) ::close(fa);
+    if (fb >= 0) ::close(fb);
+    return same;
 }
 
 // Puts the kept tables back over their live names and removes the live tables recorded as missing.
 // A kept table that is no longer there was put back already; one that is still the live file was never
-// replaced. False with *error when one cannot be put back.
+// replaced. Only regular files are put back or removed (a link is never followed, nor put in a table's
+// place). False with *error when one cannot be put back.
 bool putBack(const QString& folder, const QString& transactionFolder, const Journal& journal, QString* error) {
     bool ok = true;
     const QString kept = transactionFolder + QLatin1Char('/') + kKeptFolder;
     for (const QString& name : journal.kept) {
         const QString from = kept + QLatin1Char('/') + name;
-        if (!QFileInfo::exists(from) || sameFile(from, folder + QLatin1Char('/') + name)) continue;
         const QString live = folder + QLatin1Char('/') + name;
+        const PlainLook look = lookAt(from);
+        // A kept hard link of a live table that was never replaced is that table; a link in either place is a
+        // file of its own.
+        if (look == PlainLook::Missing || platform::sameFileOnDisk(from, live, platform::LastLink::Own)) continue;
+        if (look != PlainLook::Plain || lookAt(live) == PlainLook::Other) {
+            *error += name + QStringLiteral(": sıradan bir dosya değil\n");
+            ok = false;
+            continue;
+        }
         if (::rename(native(from).constData(), native(live).constData()) != 0) {
             const int err = errno;
             // A kept copy (not a link) of a table that was never replaced: the live one is still the old.
             if (sameBytes(from, live)) continue;
-            *error += name + QStringLiteral(": ") + systemText(err) + QLatin1Char('\n');
+            *error += name + QStringLiteral(": ") + platform::systemErrorText(err) + QLatin1Char('\n');
             ok = false;
         }
     }
     for (const QString& name : journal.missing) {
         const QString live = folder + QLatin1Char('/') + name;
-        if (QFileInfo::exists(live) && !QFile::remove(live)) {
+        // The start-up's rule: a regular file that no other program holds.
+        if (lookAt(live) != PlainLook::Missing && !removeIfFree(live)) {
             *error += name + QStringLiteral(": silinemedi\n");
             ok = false;
         }
@@ -164,33 +173,52 @@ bool putBack(const QString& folder, const QString& transactionFolder, const Jour
 
 RecoveryStatus recoverLocked(const QString& folder, const QString& transactionFolder) {
     RecoveryStatus status;
-    if (!QFileInfo::exists(transactionFolder)) return status;
+    const PlainLook look = lookAt(transactionFolder);
+    if (look == PlainLook::Missing) return status;
+    // A link or a file in the place of the transaction folder is nothing a commit made: it is moved aside,
+    // never followed.
+    if (!isPlainFolder(transactionFolder)) {
+        const QString aside = moveAside(transactionFolder);
+        status.notice = QDir::toNativeSeparators(transactionFolder) + QStringLiteral(" bir klasör değil; ") +
+                        (aside.isEmpty() ? QStringLiteral("gösterdiği yere dokunulmadı.")
+                                         : QStringLiteral("gösterdiği yere dokunulmadan ") +
+                                               QDir::toNativeSeparators(aside) + QStringLiteral(" adıyla kenara alındı."));
+        return status;
+    }
     const QString journalPath = transactionFolder + QLatin1Char('/') + kJournal;
-    if (QFileInfo::exists(journalPath)) {
-        QFile file(journalPath);
+    const QString keptFolder = transactionFolder + QLatin1Char('/') + kKeptFolder;
+    const JournalRead read = readJournalFile(journalPath);
+    if (read.status != JournalRead::Status::Missing) {
         Journal journal;
         QString error;
-        if (!file.open(QIODevice::ReadOnly) || !parseJournal(file.readAll(), &journal)) {
+        const auto refuse = [&](const QString& why) {
             status.ok = false;
-            status.text = QStringLiteral("Yarım kalmış bir referans tablosu yazımının günlüğü okunamadı.\n\n"
-                                         "Eski tablolar şu klasörde duruyor: ") +
-                          QDir::toNativeSeparators(transactionFolder + QLatin1Char('/') + kKeptFolder);
+            status.text = QStringLiteral("Yarım kalmış bir referans tablosu yazımının günlüğü okunamadı") + why +
+                          QStringLiteral(".\n\nEski tablolar şu klasörde duruyor: ") + QDir::toNativeSeparators(keptFolder);
             return status;
+        };
+        switch (read.status) {
+        case JournalRead::Status::Read: break;
+        case JournalRead::Status::NotOwned: return refuse(QStringLiteral(" (başka bir kullanıcıya ait)"));
+        case JournalRead::Status::NotPlain: return refuse(QStringLiteral(" (sıradan bir dosya değil)"));
+        case JournalRead::Status::TooLarge: return refuse(QStringLiteral(" (1 MB'tan büyük)"));
+        default: return refuse(QString());
         }
-        file.close();
+        if (!parseJournal(read.bytes, &journal)) return refuse(QString());
+        if (lookAt(keptFolder) != PlainLook::Missing && !isPlainFolder(keptFolder))
+            return refuse(QStringLiteral(" (eski tabloların klasörü bir klasör değil)"));
         if (!putBack(folder, transactionFolder, journal, &error)) {
             status.ok = false;
             status.text = QStringLiteral("Yarım kalmış bir referans tablosu yazımı geri alınamadı.\n\n"
                                          "Eski tablolar şu klasörde duruyor: ") +
-                          QDir::toNativeSeparators(transactionFolder + QLatin1Char('/') + kKeptFolder) +
-                          QStringLiteral("\n\n") + error.trimmed();
+                          QDir::toNativeSeparators(keptFolder) + QStringLiteral("\n\n") + error.trimmed();
             return status;
         }
-        QFile::remove(journalPath);
+        removeReadFile(journalPath, read.device, read.inode);
         platform::syncFolder(transactionFolder);
         status.recovered = true;
     }
-    QDir(transactionFolder).removeRecursively();
+    removeFolderTree(transactionFolder);
     platform::syncFolder(QFileInfo(transactionFolder).absolutePath());
     return status;
 }
@@ -249,7 +277,7 @@ QString ReferenceTransaction::stagedPath(const QString& table) const {
 void ReferenceTransaction::abandon() {
     if (lockFd_ < 0) return;
     // Without a journal nothing live was touched; with one (a failed put-back) the next recovery needs it.
-    if (!QFileInfo::exists(transactionFolder_ + QLatin1Char('/') + kJournal)) QDir(transactionFolder_).removeRecursively();
+    if (!QFileInfo::exists(transactionFolder_ + QLatin1Char('/') + kJournal)) removeFolderTree(transactionFolder_);
     releaseLock(lockFd_);
 }
 
@@ -336,8 +364,7 @@ TransactionStatus ReferenceTransaction::commit(const QStringList& tables, TableI
             return false;
         }
         const QString keptFolder = transactionFolder_ + QLatin1Char('/') + kKeptFolder;
-        QDir(keptFolder).removeRecursively();
-        if (!QDir().mkpath(keptFolder)) {
+        if ((lookAt(keptFolder) != PlainLook::Missing && !removeFolderTree(keptFolder)) || !QDir().mkpath(keptFolder)) {
             failure = QStringLiteral("Geçici çalışma klasörü oluşturulamadı: ") + QDir::toNativeSeparators(keptFolder);
             return false;
         }
@@ -381,11 +408,11 @@ TransactionStatus ReferenceTransaction::commit(const QStringList& tables, TableI
                                     ? (live.st_mode & 07777)
                                     : mode_t(platform::newFileMode());
             if (::chmod(native(stagedPath(name)).constData(), mode) != 0) {
-                failure = name + QStringLiteral(" dosyası değiştirilemedi: ") + systemText(errno);
+                failure = name + QStringLiteral(" dosyası değiştirilemedi: ") + platform::systemErrorText(errno);
                 return false;
             }
             if (::rename(native(stagedPath(name)).constData(), native(folder_ + QLatin1Char('/') + name).constData()) != 0) {
-                failure = name + QStringLiteral(" dosyası değiştirilemedi: ") + systemText(errno);
+                failure = name + QStringLiteral(" dosyası değiştirilemedi: ") + platform::systemErrorText(errno);
                 return false;
             }
         }
@@ -398,7 +425,7 @@ TransactionStatus ReferenceTransaction::commit(const QStringList& tables, TableI
         held.clear();
         QFile::remove(transactionFolder_ + QLatin1Char('/') + kJournal);
         platform::syncFolder(transactionFolder_);
-        QDir(transactionFolder_).removeRecursively();
+        removeFolderTree(transactionFolder_);
         platform::syncFolder(QFileInfo(transactionFolder_).absolutePath());
         releaseLock(lockFd_);
         if (read)
@@ -440,6 +467,7 @@ bool recoverUserReferenceTables() {
     if (root.isEmpty()) return true;
     const RecoveryStatus status = recoverTransaction(root, ReferenceTransaction::userRootFolder(root));
     if (!status.ok) MESS2(status.text);
+    else if (!status.notice.isEmpty()) UYARI2(status.notice);
     return status.ok;
 }
 

@@ -22,6 +22,14 @@
 // recorded as missing is removed); a transaction folder without a journal is removed. It runs at every
 // program start and before every new transaction. A lock file beside the transaction folder keeps two
 // programs from running a transaction (or a recovery) on one folder at once.
+//
+// The journal is taken up with the checks that the save of several files (core/tables/save_journal.h)
+// uses for its own, which core/tables/journal_checks.h holds for both: a regular file of the user,
+// read without following a link or blocking, not larger than kJournalSizeLimit; it names only the four
+// reference tables, each once. Only regular files are put back, and a table recorded as missing is removed
+// by the start-up's rule (core/tables/work_files.h). A journal that fails a check is left with the kept
+// tables, and the box names their folder; a link or file in the place of the transaction folder is moved
+// aside, never followed.
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -92,6 +100,7 @@ struct RecoveryStatus {
     bool ok = true;          // false: a kept table could not be put back (text names its folder)
     bool recovered = false;  // a journal was found and its tables put back
     QString text;
+    QString notice;          // ok, but something in the transaction folder's place was moved aside
 };
 
 // Recovery of one folder and its transaction folder (see above). Does nothing while another program
@@ -99,7 +108,7 @@ struct RecoveryStatus {
 RecoveryStatus recoverTransaction(const QString& folder, const QString& transactionFolder);
 
 // Recovery of the reference tables of the user data root; an error box names the folder of a kept table
-// that could not be put back. False in that case.
+// that could not be put back (false in that case), a warning box what was moved aside.
 bool recoverUserReferenceTables();
 
 }  // namespace reftables

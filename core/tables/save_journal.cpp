@@ -4,33 +4,33 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
+#include "core/tables/journal_checks.h"
 #include "core/tables/table_rewrite.h"
 #include "core/tables/table_server.h"
-#include "core/tables/work_files.h"
 #include "platform/atomic_write.h"
 #include "platform/message_service.h"
+#include "platform/system_error.h"
 
 namespace {
 
 const QByteArray kHeader = "FEEDSUITE-KAYDET 1";
 const QString kJournalSuffix = QStringLiteral(".kaydet-gunlugu");
 const QString kNone = QStringLiteral("-");
+// Journals taken up by one start; more are left for the next (a real folder holds one or two).
+constexpr int kMostJournals = 50;
 
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
-
-QString systemText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 
 void tell(const std::function<void(const QString&)>& probe, const QString& step) {
     if (probe) probe(step);
@@ -40,34 +40,25 @@ QString digestOf(const QByteArray& bytes) {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
-// The digest of a file's contents, kNone when there is no such file (or it cannot be read).
-QString fileDigest(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return kNone;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file)) return kNone;
-    return QString::fromLatin1(hash.result().toHex());
+// The digest of the file a journal names, read through the opened file: kNone when there is none, empty
+// when it is not a regular file or cannot be read.
+QString namedFileDigest(const QString& path) {
+    if (lookAt(path) == PlainLook::Missing) return kNone;
+    const int fd = openPlain(path);
+    if (fd < 0) return {};
+    const QString digest = digestOfOpenFile(fd);
+    ::close(fd);
+    return digest;
 }
 
-QString randomSuffix() {
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QString suffix;
-    for (int i = 0; i < 6; ++i) suffix += QLatin1Char(letters[QRandomGenerator::global()->bounded(62)]);
-    return suffix;
-}
+QString fileNameOf(const QString& path) { return QFileInfo(path).fileName(); }
 
-// The old file kept beside itself under a work-file name: a hard link, or where the file system has
-// none a flushed copy of the bytes compared. Empty with *error when neither can be made.
-QString keepBeside(const QString& target, const QByteArray& bytes, QString* error) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString kept = target + QStringLiteral(".tmp") + randomSuffix();
-        if (::link(native(target).constData(), native(kept).constData()) == 0) return kept;
-        if (errno != EEXIST) break;
-    }
-    return stageBeside(target, bytes, error);
-}
+// A path as the journal writes it: absolute, without "." or "..".
+QString journalPathOf(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
 
-// A work or kept file that a journal may name: "<file>.tmpXXXXXX" beside the file, of our kinds.
+bool hasSuffix(const QString& path, const QString& suffix) { return path.endsWith(suffix, Qt::CaseInsensitive); }
+
+// A work or kept file that a journal may name: "<file>.tmpXXXXXX" beside the file.
 bool isWorkFileOf(const QString& workFile, const QString& target) {
     if (workFile.isEmpty() || target.isEmpty()) return false;
     const QFileInfo work(workFile), file(target);
@@ -91,9 +82,9 @@ struct Journal {
     bool complete = false;
 };
 
-QByteArray journalBody(const SaveJournal& journal, const QList<JournalFile>& files) {
+QByteArray journalBody(const QString& setPath, const QList<JournalFile>& files) {
     QByteArray body = kHeader + '\n';
-    body += "set " + encoded(journal.setPath.isEmpty() ? QStringLiteral("-") : journal.setPath) + '\n';
+    body += "set " + encoded(setPath.isEmpty() ? kNone : setPath) + '\n';
     for (const JournalFile& f : files)
         body += "file " + encoded(f.label) + ' ' + encoded(f.target) + ' ' + encoded(f.work) + ' ' +
                 encoded(f.kept.isEmpty() ? kNone : f.kept) + ' ' + f.oldDigest.toLatin1() + ' ' +
@@ -103,49 +94,129 @@ QByteArray journalBody(const SaveJournal& journal, const QList<JournalFile>& fil
 
 QByteArray journalMark(qsizetype count) { return "tamam " + QByteArray::number(count) + '\n'; }
 
-// Reads a journal. Lines that do not parse (a line cut off by the crash) are passed over; a file line
-// whose work or kept file is not a work file beside its file is refused whole: such a journal names
-// nothing that may be renamed or removed. Complete only with its last line saying how many files it
-// lists, all of them read.
-Journal parseJournal(const QByteArray& bytes) {
+bool isDigest(const QByteArray& text) {
+    static const QRegularExpression form(QStringLiteral("^[0-9a-f]{64}$"));
+    return form.match(QString::fromLatin1(text)).hasMatch();
+}
+
+// Reads a journal; nullopt when it is not one as a save writes it. A save writes the journal in one
+// piece and its last line after it, so a crash leaves a journal cut after any byte: the part of a line
+// after the last line break is passed over, and such a journal (no last line) is incomplete. Every whole
+// line must be as written: the header, the set, the files, and last of all "tamam <count>".
+std::optional<Journal> parseJournal(const QByteArray& bytes) {
     Journal journal;
-    const QList<QByteArray> lines = bytes.split('\n');
-    if (lines.isEmpty() || lines.first() != kHeader) return journal;
-    bool marked = false;
-    bool sound = true;
+    QList<QByteArray> lines = bytes.split('\n');
+    const QByteArray cut = lines.takeLast();  // after the last line break: a line cut short, or nothing
+    if (lines.isEmpty()) {
+        if (!kHeader.startsWith(cut)) return std::nullopt;
+        return journal;  // empty, or cut in its first line
+    }
+    if (lines.first() != kHeader) return std::nullopt;
+    bool hasSet = false;
     for (qsizetype i = 1; i < lines.size(); ++i) {
+        if (journal.complete) return std::nullopt;  // nothing after the last line
         const QList<QByteArray> fields = lines[i].split(' ');
-        if (fields.first() == "set" && fields.size() == 2) {
+        if (fields.first() == "set" && fields.size() == 2 && !hasSet) {
             const QString set = decoded(fields[1]);
             journal.setPath = set == kNone ? QString() : set;
-        } else if (fields.first() == "file" && fields.size() == 7 && i + 1 < lines.size()) {
+            hasSet = true;
+        } else if (fields.first() == "file" && fields.size() == 7 && hasSet) {
+            if ((fields[5] != kNone.toLatin1() && !isDigest(fields[5])) || !isDigest(fields[6])) return std::nullopt;
             JournalFile f{decoded(fields[1]), decoded(fields[2]), decoded(fields[3]), decoded(fields[4]),
                           QString::fromLatin1(fields[5]), QString::fromLatin1(fields[6])};
             if (f.kept == kNone) f.kept.clear();
-            if (!isWorkFileOf(f.work, f.target) || (!f.kept.isEmpty() && !isWorkFileOf(f.kept, f.target))) {
-                sound = false;
-                continue;
-            }
             journal.files.append(f);
-        } else if (fields.first() == "tamam" && fields.size() == 2 && i + 1 < lines.size()) {
-            marked = fields[1].toLongLong() == journal.files.size();
+        } else if (fields.first() == "tamam" && fields.size() == 2 && hasSet) {
+            bool number = false;
+            if (fields[1].toLongLong(&number) != journal.files.size() || !number) return std::nullopt;
+            journal.complete = true;
+        } else {
+            return std::nullopt;
         }
     }
-    journal.complete = marked && sound;
+    if (journal.complete && !cut.isEmpty()) return std::nullopt;
     return journal;
 }
 
-QString journalPath(const QString& folder, const QString& name) { return QDir(folder).filePath(name); }
+// Whether a link in one of the folders leads to `target` (a formula file the save wrote through a link).
+bool reachedThroughLink(const QString& target, const QStringList& folders) {
+    for (const QString& folder : folders) {
+        const QDir dir(folder);
+        for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            if (!entry.isSymLink() || !hasSuffix(entry.fileName(), QStringLiteral(".PKD"))) continue;
+            if (journalPathOf(platform::replacementTarget(entry.filePath())) == target) return true;
+        }
+    }
+    return false;
+}
+
+// Why a journal names something no save of a set writes (empty: it names only what a save writes).
+QString namingRefusal(const Journal& journal, const QString& dataFolder) {
+    const auto outside = [](const QString& path) {
+        return QStringLiteral("bir setin kaydının yazmadığı bir dosyayı adlandırıyor: ") + shownName(path);
+    };
+    const QString& set = journal.setPath;
+    if (!set.isEmpty() && (journalPathOf(set) != set || !hasSuffix(set, QStringLiteral(".PCK")))) return outside(set);
+    QStringList folders{journalPathOf(dataFolder)};
+    if (!set.isEmpty()) folders.append(QFileInfo(set).absolutePath());
+    QStringList named;
+    for (const JournalFile& f : journal.files) {
+        if (f.target.isEmpty() || journalPathOf(f.target) != f.target) return outside(f.target);
+        if (hasSuffix(f.target, QStringLiteral(".PCK"))) {
+            if (f.target != set) return outside(f.target);
+        } else if (!hasSuffix(f.target, QStringLiteral(".PKD")) ||
+                   (!folders.contains(QFileInfo(f.target).absolutePath()) && !reachedThroughLink(f.target, folders))) {
+            return outside(f.target);
+        }
+        if (!isWorkFileOf(f.work, f.target) || (!f.kept.isEmpty() && !isWorkFileOf(f.kept, f.target)))
+            return outside(isWorkFileOf(f.work, f.target) ? f.kept : f.work);
+        for (const QString& file : {f.target, f.work, f.kept}) {
+            if (file.isEmpty()) continue;
+            if (named.contains(file)) return QStringLiteral("bir dosyayı iki kez adlandırıyor: ") + shownName(file);
+            named.append(file);
+        }
+    }
+    return {};
+}
+
+// Why the files a journal names cannot be used as they stand (empty: each is a regular file or missing).
+QString filesRefusal(const Journal& journal) {
+    for (const JournalFile& f : journal.files)
+        for (const QString& file : {f.target, f.work, f.kept})
+            if (!file.isEmpty() && lookAt(file) == PlainLook::Other)
+                return QStringLiteral("adlandırdığı ") + shownName(file) + QStringLiteral(" sıradan bir dosya değil");
+    return {};
+}
+
+// The first folder of the save that no longer exists (empty: none).
+QString goneFolder(const Journal& journal) {
+    QStringList folders;
+    if (!journal.setPath.isEmpty()) folders.append(QFileInfo(journal.setPath).absolutePath());
+    for (const JournalFile& f : journal.files) folders.append(QFileInfo(f.target).absolutePath());
+    for (const QString& folder : folders)
+        if (!QFileInfo(folder).isDir()) return folder;
+    return {};
+}
 
 // Creates the journal file of a save in the folder: ".<set file name>.XXXXXX.kaydet-gunlugu".
 int createJournal(const QString& folder, const QString& setPath, QString* path) {
-    const QString setName = setPath.isEmpty() ? QStringLiteral("Adsız") : QFileInfo(setPath).fileName();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        *path = journalPath(folder, QLatin1Char('.') + setName + QLatin1Char('.') + randomSuffix() + kJournalSuffix);
-        const int fd = ::open(native(*path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
+    const QString setName = setPath.isEmpty() ? QStringLiteral("Adsız") : fileNameOf(setPath);
+    QByteArray name;
+    const int fd = platform::makeUniquelyNamed(
+        native(QDir(folder).filePath(QLatin1Char('.') + setName + QLatin1Char('.'))), native(kJournalSuffix),
+        [](const QByteArray& candidate) {
+            return ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        },
+        &name);
+    *path = QFile::decodeName(name);
+    return fd;
+}
+
+// The set a journal belongs to, from the journal's own name (".<set file name>.XXXXXX.kaydet-gunlugu").
+QString setNameOfJournal(const QString& journal) {
+    static const QRegularExpression form(QStringLiteral("^\\.(.+)\\.[A-Za-z0-9]{6}\\.kaydet-gunlugu$"));
+    const QRegularExpressionMatch match = form.match(fileNameOf(journal));
+    return match.hasMatch() ? match.captured(1) : fileNameOf(journal);
 }
 
 // The folder as its replacement lock knows it: one folder reached by two paths is locked once.
@@ -154,10 +225,11 @@ QString lockPathOf(const QString& folder) {
     return canonical.isEmpty() ? QFileInfo(folder).absoluteFilePath() : canonical;
 }
 
+using FolderLocks = std::vector<std::unique_ptr<platform::FolderReplaceLock>>;
+
 // The replacement locks of the folders, taken in the order of their paths (so that two programs that
 // need some of the same folders never wait for each other); false with *error when one cannot be had.
-bool lockFolders(QStringList folders, std::vector<std::unique_ptr<platform::FolderReplaceLock>>* locks,
-                 QString* error) {
+bool lockFolders(QStringList folders, FolderLocks* locks, QString* error) {
     for (QString& folder : folders) folder = lockPathOf(folder);
     std::sort(folders.begin(), folders.end());
     folders.removeDuplicates();
@@ -172,132 +244,215 @@ bool lockFolders(QStringList folders, std::vector<std::unique_ptr<platform::Fold
     return true;
 }
 
-QString fileNameOf(const QString& path) { return QFileInfo(path).fileName(); }
+// ---- one save of several files, step by step ------------------------------------------------------------
+
+class GroupReplacement {
+public:
+    GroupReplacement(const QList<FileReplacement>& files, const SaveJournal& journal,
+                     const std::function<void(const QString&)>& probe)
+        : files_(files), journal_(journal), probe_(probe) {
+        for (FileReplacement& f : files_) {
+            f.target = journalPathOf(f.target);
+            f.workFile = journalPathOf(f.workFile);
+        }
+    }
+
+    GroupReplace run() {
+        if (files_.isEmpty()) return putInPlace();
+        if (!lock()) return result_;
+        // One file alone needs neither journal nor kept file.
+        if (files_.size() == 1) return renameAlone();
+        if (!keep() || !journal() || !mark() || !rename()) return result_;
+        done();
+        return putInPlace();
+    }
+
+private:
+    // "lock": the folders' replacement locks, every file's append lock, and the last comparison of each
+    // file with what its copy was built from.
+    bool lock() {
+        tell(probe_, QStringLiteral("lock"));
+        QStringList folders;
+        for (const FileReplacement& f : files_) folders.append(QFileInfo(f.target).absolutePath());
+        if (files_.size() > 1) folders.append(journal_.folder);
+        if (!lockFolders(folders, &folderLocks_, &result_.errorText)) return false;
+        for (const FileReplacement& f : files_) {
+            if (!QFileInfo::exists(f.target)) continue;
+            std::unique_ptr<DBSERVERR> guard = holdAppendLock(f.target, &result_.errorText);
+            if (!guard) return false;
+            appendLocks_.push_back(std::move(guard));
+        }
+        // Under the locks no other program replaces a file from here on.
+        for (qsizetype i = 0; i < files_.size(); ++i) {
+            platform::FileIdentity now = platform::FileIdentity::of(files_[i].target);
+            if (!now.sameContent(files_[i].expected)) {
+                result_.kind = GroupReplace::Kind::Changed;
+                result_.changed = int(i);
+                result_.now = std::move(now);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    GroupReplace renameAlone() {
+        tell(probe_, QStringLiteral("rename"));
+        const platform::WriteResult replaced = replaceWork(files_[0]);
+        if (!replaced.ok()) {
+            result_.errorText = replaced.errorText;
+            return result_;
+        }
+        return putInPlace();
+    }
+
+    // "keep": every old file kept under a work-file name beside it, so that a failed rename can put it back.
+    bool keep() {
+        tell(probe_, QStringLiteral("keep"));
+        for (const FileReplacement& f : files_) {
+            JournalFile entry{f.label, f.target, f.workFile, QString(), kNone, workDigest(f)};
+            if (f.expected.exists) {
+                QString error;
+                HeldWorkFile kept = keepBeside(f.target, f.expected.bytes, &error);
+                if (!kept) {
+                    dropKept();
+                    result_.errorText =
+                        fileNameOf(f.target) + QStringLiteral(" dosyasının güvenlik kopyası alınamadı: ") + error;
+                    return false;
+                }
+                entry.kept = kept->path();
+                entry.oldDigest = digestOf(f.expected.bytes);
+                kept_.push_back(std::move(kept));
+            }
+            listed_.append(entry);
+        }
+        return true;
+    }
+
+    // "journal": the journal written into the journal folder, not yet complete. A journal that the next
+    // start would refuse is not written: the save stops before anything changed.
+    bool journal() {
+        tell(probe_, QStringLiteral("journal"));
+        Journal planned{journalSetPath(), listed_, true};
+        const QString refusal = namingRefusal(planned, journal_.folder);
+        if (!refusal.isEmpty()) return failJournal(QStringLiteral("Kayıt günlüğü ") + refusal);
+        fd_ = createJournal(journal_.folder, planned.setPath, &journalFile_);
+        if (fd_ < 0) return failJournal(QStringLiteral("Kayıt günlüğü yazılamadı: ") + platform::systemErrorText(errno));
+        if (platform::writeAllBytes(fd_, journalBody(planned.setPath, listed_))) return true;
+        return failJournal(QStringLiteral("Kayıt günlüğü yazılamadı: ") + platform::systemErrorText(errno));
+    }
+
+    // "mark": the last line, which makes the journal complete, flushed with its folder.
+    bool mark() {
+        tell(probe_, QStringLiteral("mark"));
+        const bool written = platform::writeAllBytes(fd_, journalMark(listed_.size())) && ::fsync(fd_) == 0;
+        const int err = errno;
+        ::close(fd_);
+        fd_ = -1;
+        if (!written) return failJournal(QStringLiteral("Kayıt günlüğü yazılamadı: ") + platform::systemErrorText(err));
+        platform::syncFolder(journal_.folder);
+        return true;
+    }
+
+    // "rename <file>": each work file over its file; a rename that fails puts the files renamed before it
+    // back from their kept files.
+    bool rename() {
+        for (qsizetype i = 0; i < files_.size(); ++i) {
+            tell(probe_, QStringLiteral("rename ") + fileNameOf(files_[i].target));
+            const platform::WriteResult replaced = replaceWork(files_[i]);
+            if (replaced.ok()) continue;
+            result_.errorText = fileNameOf(files_[i].target) + QStringLiteral(": ") + replaced.errorText;
+            for (qsizetype j = 0; j < i; ++j) {
+                const JournalFile& back = listed_[j];
+                const bool putBack = back.kept.isEmpty() ? QFile::remove(back.target)
+                                                          : platform::replaceKeepingMode(back.kept, back.target).ok();
+                if (!putBack)
+                    result_.errorText += QStringLiteral("\r\n") + fileNameOf(back.target) +
+                                         QStringLiteral(" eski haline geri konamadı.");
+            }
+            removeJournal();
+            dropKept();
+            return false;
+        }
+        return true;
+    }
+
+    // "done": the journal goes, then the kept files.
+    void done() {
+        tell(probe_, QStringLiteral("done"));
+        removeJournal();
+        dropKept();
+    }
+
+    GroupReplace putInPlace() {
+        result_.kind = GroupReplace::Kind::Replaced;
+        // Still under the locks: the files as this save put them in place.
+        for (const FileReplacement& f : files_) result_.identities.append(platform::FileIdentity::of(f.target));
+        return result_;
+    }
+
+    // The old file kept beside itself under a work-file name: a hard link, or where the file system has
+    // none a flushed copy of the bytes compared. Null with *error when neither can be made.
+    static HeldWorkFile keepBeside(const QString& target, const QByteArray& bytes, QString* error) {
+        if (HeldWorkFile kept = keepUnderWorkName(target, error)) return kept;
+        return stageBeside(target, bytes, error);
+    }
+
+    // The work file's digest, read through the file this save holds.
+    static QString workDigest(const FileReplacement& f) {
+        return f.hold ? digestOfOpenFile(f.hold->fd()) : namedFileDigest(f.workFile);
+    }
+
+    // The work file renamed over its file, its bits set through the file this save holds.
+    static platform::WriteResult replaceWork(const FileReplacement& f) {
+        return f.hold ? platform::replaceKeepingMode(f.hold->fd(), f.workFile, f.target)
+                      : platform::replaceKeepingMode(f.workFile, f.target);
+    }
+
+    // The set file the journal names: the set file among the files when there is one (its link followed).
+    QString journalSetPath() const {
+        for (const FileReplacement& f : files_)
+            if (hasSuffix(f.target, QStringLiteral(".PCK"))) return f.target;
+        return journal_.setPath.isEmpty() ? QString() : journalPathOf(journal_.setPath);
+    }
+
+    bool failJournal(const QString& text) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        if (!journalFile_.isEmpty()) QFile::remove(journalFile_);
+        journalFile_.clear();
+        dropKept();
+        result_.errorText = text;
+        return false;
+    }
+
+    void removeJournal() {
+        if (!journalFile_.isEmpty()) QFile::remove(journalFile_);
+        platform::syncFolder(journal_.folder);
+    }
+
+    void dropKept() {
+        for (const JournalFile& f : listed_)
+            if (!f.kept.isEmpty()) QFile::remove(f.kept);
+        kept_.clear();
+    }
+
+    QList<FileReplacement> files_;
+    SaveJournal journal_;
+    std::function<void(const QString&)> probe_;
+    GroupReplace result_;
+    FolderLocks folderLocks_;
+    std::vector<std::unique_ptr<DBSERVERR>> appendLocks_;
+    QList<JournalFile> listed_;
+    std::vector<HeldWorkFile> kept_;
+    QString journalFile_;
+    int fd_ = -1;
+};
 
 }  // namespace
 
 GroupReplace replaceFilesAsOne(const QList<FileReplacement>& files, const SaveJournal& journal,
                                const std::function<void(const QString&)>& probe) {
-    GroupReplace result;
-    if (files.isEmpty()) {
-        result.kind = GroupReplace::Kind::Replaced;
-        return result;
-    }
-    const bool several = files.size() > 1;
-
-    tell(probe, QStringLiteral("lock"));
-    QStringList folders;
-    for (const FileReplacement& f : files) folders.append(QFileInfo(f.target).absolutePath());
-    if (several) folders.append(journal.folder);
-    std::vector<std::unique_ptr<platform::FolderReplaceLock>> folderLocks;
-    if (!lockFolders(folders, &folderLocks, &result.errorText)) return result;
-    std::vector<std::unique_ptr<DBSERVERR>> appendLocks;
-    for (const FileReplacement& f : files) {
-        if (!QFileInfo::exists(f.target)) continue;
-        std::unique_ptr<DBSERVERR> guard = holdAppendLock(f.target, &result.errorText);
-        if (!guard) return result;
-        appendLocks.push_back(std::move(guard));
-    }
-    // Under the locks, the last comparison: no other program replaces a file from here on.
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        platform::FileIdentity now = platform::FileIdentity::of(files[i].target);
-        if (!now.sameContent(files[i].expected)) {
-            result.kind = GroupReplace::Kind::Changed;
-            result.changed = int(i);
-            result.now = std::move(now);
-            return result;
-        }
-    }
-
-    const auto putInPlace = [&] {
-        result.kind = GroupReplace::Kind::Replaced;
-        // Still under the locks: the files as this save put them in place.
-        for (const FileReplacement& f : files) result.identities.append(platform::FileIdentity::of(f.target));
-        return result;
-    };
-    if (!several) {
-        tell(probe, QStringLiteral("rename"));
-        const platform::WriteResult replaced = platform::replaceKeepingMode(files[0].workFile, files[0].target);
-        if (!replaced.ok()) {
-            result.errorText = replaced.errorText;
-            return result;
-        }
-        return putInPlace();
-    }
-
-    // The old files kept, so that a failed rename can put them back.
-    tell(probe, QStringLiteral("keep"));
-    QList<JournalFile> listed;
-    const auto dropKept = [&] {
-        for (const JournalFile& f : listed)
-            if (!f.kept.isEmpty()) QFile::remove(f.kept);
-    };
-    for (const FileReplacement& f : files) {
-        JournalFile entry{f.label, f.target, f.workFile, QString(), kNone, fileDigest(f.workFile)};
-        if (f.expected.exists) {
-            QString error;
-            entry.kept = keepBeside(f.target, f.expected.bytes, &error);
-            if (entry.kept.isEmpty()) {
-                dropKept();
-                result.errorText =
-                    fileNameOf(f.target) + QStringLiteral(" dosyasının güvenlik kopyası alınamadı: ") + error;
-                return result;
-            }
-            entry.oldDigest = digestOf(f.expected.bytes);
-        }
-        listed.append(entry);
-    }
-
-    // The journal: complete only once its last line is on disk.
-    tell(probe, QStringLiteral("journal"));
-    QString journalFile;
-    const int fd = createJournal(journal.folder, journal.setPath, &journalFile);
-    if (fd < 0) {
-        const int err = errno;
-        dropKept();
-        result.errorText = QStringLiteral("Kayıt günlüğü yazılamadı: ") + systemText(err);
-        return result;
-    }
-    bool written = platform::writeAllBytes(fd, journalBody(journal, listed));
-    if (written) {
-        tell(probe, QStringLiteral("mark"));
-        written = platform::writeAllBytes(fd, journalMark(listed.size())) && ::fsync(fd) == 0;
-    }
-    const int err = errno;
-    ::close(fd);
-    if (!written) {
-        QFile::remove(journalFile);
-        dropKept();
-        result.errorText = QStringLiteral("Kayıt günlüğü yazılamadı: ") + systemText(err);
-        return result;
-    }
-    platform::syncFolder(journal.folder);
-
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        tell(probe, QStringLiteral("rename ") + fileNameOf(files[i].target));
-        const platform::WriteResult replaced = platform::replaceKeepingMode(files[i].workFile, files[i].target);
-        if (replaced.ok()) continue;
-        // The files renamed so far go back to their old contents.
-        result.errorText = fileNameOf(files[i].target) + QStringLiteral(": ") + replaced.errorText;
-        for (qsizetype j = 0; j < i; ++j) {
-            const JournalFile& back = listed[j];
-            const bool putBack = back.kept.isEmpty() ? QFile::remove(back.target)
-                                                      : platform::replaceKeepingMode(back.kept, back.target).ok();
-            if (!putBack)
-                result.errorText += QStringLiteral("\r\n") + fileNameOf(back.target) +
-                                    QStringLiteral(" eski haline geri konamadı.");
-        }
-        QFile::remove(journalFile);
-        platform::syncFolder(journal.folder);
-        dropKept();
-        return result;
-    }
-
-    tell(probe, QStringLiteral("done"));
-    QFile::remove(journalFile);
-    platform::syncFolder(journal.folder);
-    dropKept();
-    return putInPlace();
+    return GroupReplacement(files, journal, probe).run();
 }
 
 // ---- saves cut short ---------------------------------------------------------------------------------
@@ -309,128 +464,254 @@ bool isSaveJournalName(const QString& fileName) {
 
 namespace {
 
+// Every entry with a journal's name, whatever kind of file it is.
 QStringList journalsIn(const QString& folder) {
     QStringList result;
     if (folder.isEmpty()) return result;
     const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
+    for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         if (isSaveJournalName(name)) result.append(dir.filePath(name));
     return result;
 }
 
-Journal readJournal(const QString& path, bool* readable) {
-    QFile file(path);
-    *readable = file.open(QIODevice::ReadOnly);
-    return *readable ? parseJournal(file.readAll()) : Journal{};
-}
-
-// One file of a complete journal: renamed when it is still the old file and its work file the new one.
+// A file of a complete journal: renamed when it is still the old file and its work file the new one, each
+// looked at right before it is used.
 void finishFile(const JournalFile& f, InterruptedSave* save) {
-    const QString now = fileDigest(f.target);
+    const QString now = namedFileDigest(f.target);
     if (now == f.newDigest) {
         save->written.append(f.label);
-    } else if (now != f.oldDigest) {
+    } else if (now.isEmpty() || now != f.oldDigest) {
         save->changedElsewhere.append(f.label);
-    } else if (QFileInfo::exists(f.work) && fileDigest(f.work) == f.newDigest) {
-        QString error;
-        std::unique_ptr<DBSERVERR> guard;
-        if (QFileInfo::exists(f.target)) guard = holdAppendLock(f.target, &error);
-        const bool renamed = (guard || !QFileInfo::exists(f.target)) &&
-                             platform::replaceKeepingMode(f.work, f.target).ok();
-        (renamed ? save->written : save->keptOld).append(f.label);
     } else {
-        save->keptOld.append(f.label);
+        bool renamed = false;
+        const int work = openPlain(f.work);
+        if (work >= 0 && digestOfOpenFile(work) == f.newDigest) {
+            QString error;
+            std::unique_ptr<DBSERVERR> guard;
+            const bool exists = now != kNone;
+            if (exists && lookAt(f.target) == PlainLook::Plain) guard = holdAppendLock(f.target, &error);
+            renamed = (guard || !exists) && platform::replaceKeepingMode(work, f.work, f.target).ok();
+        }
+        if (work >= 0) ::close(work);
+        (renamed ? save->written : save->keptOld).append(f.label);
     }
-    QFile::remove(f.work);
-    if (!f.kept.isEmpty()) QFile::remove(f.kept);
+    removeIfFree(f.work);
+    if (!f.kept.isEmpty()) removeIfFree(f.kept);
 }
+
+void refuse(InterruptedSave* save, const QString& reason) {
+    save->kind = InterruptedSave::Kind::Refused;
+    save->reason = reason;
+    save->movedTo = moveAside(save->journal);
+    platform::syncFolder(QFileInfo(save->journal).absolutePath());
+}
+
+// One journal of `folder` taken up (above); nullopt when there is nothing to tell: it is gone, or a save
+// in progress holds its folders.
+std::optional<InterruptedSave> takeUp(const QString& path, const QString& folder) {
+    InterruptedSave save;
+    save.journal = path;
+    save.setName = setNameOfJournal(path);
+    JournalRead read = readJournalFile(path);
+    switch (read.status) {
+    case JournalRead::Status::Read: break;
+    case JournalRead::Status::Missing: return std::nullopt;
+    case JournalRead::Status::NotOwned:
+        save.kind = InterruptedSave::Kind::LeftAlone;
+        return save;
+    case JournalRead::Status::NotPlain:
+        refuse(&save, QStringLiteral("sıradan bir dosya değil (bir bağlantı, FIFO ya da aygıt)"));
+        return save;
+    case JournalRead::Status::TooLarge:
+        refuse(&save, QStringLiteral("1 MB'tan büyük"));
+        return save;
+    case JournalRead::Status::Unreadable:
+        refuse(&save, QStringLiteral("okunamadı (") + read.errorText + QLatin1Char(')'));
+        return save;
+    }
+    std::optional<Journal> journal = parseJournal(read.bytes);
+    if (!journal) {
+        refuse(&save, QStringLiteral("içeriği bozuk"));
+        return save;
+    }
+    save.setPath = journal->setPath;
+    if (!save.setPath.isEmpty()) save.setName = fileNameOf(save.setPath);
+    if (const QString refusal = namingRefusal(*journal, folder); !refusal.isEmpty()) {
+        refuse(&save, refusal);
+        return save;
+    }
+    if (const QString gone = goneFolder(*journal); !gone.isEmpty()) {
+        save.kind = InterruptedSave::Kind::FolderGone;
+        save.reason = gone;
+        removeReadFile(path, read.device, read.inode);
+        platform::syncFolder(folder);
+        return save;
+    }
+
+    // Every folder the save touched, the journal's too: no save runs there while this one is taken up.
+    QStringList folders{folder};
+    for (const JournalFile& f : journal->files) folders.append(QFileInfo(f.target).absolutePath());
+    FolderLocks locks;
+    QString error;
+    if (!lockFolders(folders, &locks, &error)) return std::nullopt;
+    // Another program may have taken it up meanwhile, or its save finished it.
+    const JournalRead again = readJournalFile(path);
+    if (again.status != JournalRead::Status::Read || again.bytes != read.bytes || again.inode != read.inode)
+        return std::nullopt;
+    if (const QString refusal = filesRefusal(*journal); !refusal.isEmpty()) {
+        refuse(&save, refusal);
+        return save;
+    }
+
+    save.complete = journal->complete;
+    save.kind = save.complete ? InterruptedSave::Kind::Finished : InterruptedSave::Kind::Undone;
+    save.device = again.device;
+    save.inode = again.inode;
+    for (const JournalFile& f : journal->files) {
+        if (journal->complete) {
+            finishFile(f, &save);
+            continue;
+        }
+        // Cut short before its last line: no file was renamed.
+        removeIfFree(f.work);
+        if (!f.kept.isEmpty()) removeIfFree(f.kept);
+        save.keptOld.append(f.label);
+    }
+    for (const JournalFile& f : journal->files) platform::syncFolder(QFileInfo(f.target).absolutePath());
+    return save;
+}
+
+QList<InterruptedSave> takeUpAll(const QString& folder) {
+    QList<InterruptedSave> saves;
+    const QStringList journals = journalsIn(folder);
+    for (qsizetype i = 0; i < journals.size() && i < kMostJournals; ++i)
+        if (std::optional<InterruptedSave> save = takeUp(journals[i], folder)) saves.append(*save);
+    return saves;
+}
+
+// The journals of the saves taken up go, each only while it is still the file that was read.
+void forget(const QList<InterruptedSave>& saves) {
+    QStringList folders;
+    for (const InterruptedSave& save : saves) {
+        if (save.kind != InterruptedSave::Kind::Finished && save.kind != InterruptedSave::Kind::Undone) continue;
+        removeReadFile(save.journal, dev_t(save.device), ino_t(save.inode));
+        folders.append(QFileInfo(save.journal).absolutePath());
+    }
+    folders.removeDuplicates();
+    for (const QString& folder : folders) platform::syncFolder(folder);
+}
+
+// The box's text, at most kListedLines lines of headings and files; the rest counted.
+class SavesText {
+public:
+    void paragraph(const QString& text) {
+        if (!take()) return;
+        if (!text_.isEmpty()) text_ += QStringLiteral("\n\n");
+        text_ += text;
+    }
+    void list(const QString& heading, const QStringList& labels) {
+        if (labels.isEmpty()) return;
+        if (!take()) {
+            left_ += int(labels.size());
+            return;
+        }
+        text_ += QStringLiteral("\n\n") + heading;
+        for (const QString& label : labels)
+            if (take()) text_ += QLatin1Char('\n') + shownName(label);
+    }
+    QString text() const {
+        if (left_ == 0) return text_;
+        return text_ + QStringLiteral("\n\n... ve %1 dosya daha").arg(left_);
+    }
+
+private:
+    static constexpr int kListedLines = 24;
+    bool take() {
+        if (used_ < kListedLines) {
+            ++used_;
+            return true;
+        }
+        ++left_;
+        return false;
+    }
+    QString text_;
+    int used_ = 0;
+    int left_ = 0;
+};
 
 }  // namespace
 
 QList<InterruptedSave> finishInterruptedSaves(const QString& folder) {
-    QList<InterruptedSave> saves;
-    for (const QString& path : journalsIn(folder)) {
-        bool readable = false;
-        Journal journal = readJournal(path, &readable);
-        if (!readable) continue;
-        // Every folder the save touched, the journal's too: no save runs there while this one is taken up.
-        QStringList folders{folder};
-        for (const JournalFile& f : journal.files) folders.append(QFileInfo(f.target).absolutePath());
-        std::vector<std::unique_ptr<platform::FolderReplaceLock>> locks;
-        QString error;
-        if (!lockFolders(folders, &locks, &error)) continue;
-        // Another program may have taken it up meanwhile.
-        if (!QFileInfo::exists(path)) continue;
-        journal = readJournal(path, &readable);
-        if (!readable) continue;
-
-        InterruptedSave save;
-        save.setPath = journal.setPath;
-        save.complete = journal.complete;
-        for (const JournalFile& f : journal.files) {
-            if (journal.complete) {
-                finishFile(f, &save);
-                continue;
-            }
-            // Cut short before its last line: no file was renamed.
-            QFile::remove(f.work);
-            if (!f.kept.isEmpty()) QFile::remove(f.kept);
-            save.keptOld.append(f.label);
-        }
-        for (const JournalFile& f : journal.files) platform::syncFolder(QFileInfo(f.target).absolutePath());
-        QFile::remove(path);
-        platform::syncFolder(folder);
-        saves.append(save);
-    }
+    const QList<InterruptedSave> saves = takeUpAll(folder);
+    forget(saves);
     return saves;
 }
 
 QStringList filesNamedByJournals(const QString& folder) {
     QStringList named;
-    for (const QString& path : journalsIn(folder)) {
-        bool readable = false;
-        const Journal journal = readJournal(path, &readable);
-        for (const JournalFile& f : journal.files)
+    const QStringList journals = journalsIn(folder);
+    for (qsizetype i = 0; i < journals.size() && i < kMostJournals; ++i) {
+        const JournalRead read = readJournalFile(journals[i], true);
+        if (read.status != JournalRead::Status::Read) continue;
+        const std::optional<Journal> journal = parseJournal(read.bytes);
+        if (!journal) continue;
+        for (const JournalFile& f : journal->files)
             for (const QString& file : {f.work, f.kept})
-                if (!file.isEmpty() && QFileInfo::exists(file)) named.append(QFileInfo(file).canonicalFilePath());
+                if (isWorkFileOf(file, f.target)) named.append(file);
     }
     return named;
 }
 
 QString interruptedSavesText(const QList<InterruptedSave>& saves) {
-    QStringList parts;
-    const auto list = [](const QString& heading, const QStringList& labels) {
-        if (labels.isEmpty()) return QString();
-        return QStringLiteral("\n\n") + heading + QLatin1Char('\n') + labels.join(QLatin1Char('\n'));
-    };
+    SavesText text;
     for (const InterruptedSave& save : saves) {
-        const QString set = save.setPath.isEmpty() ? QStringLiteral("Adsız") : QFileInfo(save.setPath).fileName();
-        QString text;
-        if (save.complete) {
-            text = set + QStringLiteral(" setinin yarıda kesilen kaydı tamamlandı.") +
-                   list(QStringLiteral("Yeni içerikleriyle kaydedilenler:"), save.written) +
-                   list(QStringLiteral("Eski içeriklerini koruyanlar (bu kayıttaki değişiklikleri yazılamadı):"),
-                        save.keptOld) +
-                   list(QStringLiteral("Başka bir program tarafından değiştirildikleri için dokunulmayanlar:"),
-                        save.changedElsewhere);
-        } else {
-            text = set + QStringLiteral(" setinin yarıda kesilen kaydı geri alındı; set dosyası ve formülleri "
-                                        "kayıttan önceki halleriyle duruyor.") +
-                   list(QStringLiteral("Eski içeriklerini koruyanlar (bu kayıttaki değişiklikleri kaydedilmedi):"),
-                        save.keptOld + save.changedElsewhere);
+        const QString set = shownName(save.setName.isEmpty() ? QStringLiteral("Adsız") : save.setName);
+        const QString journal = shownName(fileNameOf(save.journal));
+        switch (save.kind) {
+        case InterruptedSave::Kind::Finished:
+            text.paragraph(set + QStringLiteral(" setinin yarıda kesilen kaydı tamamlandı."));
+            text.list(QStringLiteral("Yeni içerikleriyle kaydedilenler:"), save.written);
+            text.list(QStringLiteral("Eski içeriklerini koruyanlar (bu kayıttaki değişiklikleri yazılamadı):"),
+                      save.keptOld);
+            text.list(QStringLiteral("Başka bir program tarafından değiştirildikleri için dokunulmayanlar:"),
+                      save.changedElsewhere);
+            break;
+        case InterruptedSave::Kind::Undone:
+            text.paragraph(set + QStringLiteral(" setinin yarıda kesilen kaydı geri alındı; set dosyası ve formülleri "
+                                                "kayıttan önceki halleriyle duruyor."));
+            text.list(QStringLiteral("Eski içeriklerini koruyanlar (bu kayıttaki değişiklikleri kaydedilmedi):"),
+                      save.keptOld + save.changedElsewhere);
+            break;
+        case InterruptedSave::Kind::Refused:
+            text.paragraph(journal + QStringLiteral(" kayıt günlüğü ele alınmadı: ") + save.reason +
+                           QStringLiteral(". Hiçbir dosya değiştirilmedi") +
+                           (save.movedTo.isEmpty() ? QStringLiteral(".")
+                                                   : QStringLiteral("; günlük ") + shownName(fileNameOf(save.movedTo)) +
+                                                         QStringLiteral(" adıyla kenara alındı.")));
+            break;
+        case InterruptedSave::Kind::LeftAlone:
+            text.paragraph(journal + QStringLiteral(" kayıt günlüğü başka bir kullanıcıya ait; o kullanıcının "
+                                                    "programı ele alacak. Hiçbir dosya değiştirilmedi."));
+            break;
+        case InterruptedSave::Kind::FolderGone:
+            text.paragraph(set + QStringLiteral(" setinin yarıda kesilen kaydının klasörü artık yok: ") +
+                           shownName(save.reason) + QStringLiteral(". Kayıt günlüğü silindi."));
+            break;
         }
-        parts.append(text);
     }
-    return parts.join(QStringLiteral("\n\n"));
+    return text.text();
 }
 
 void finishInterruptedSavesAndTell(const QString& folder, QWidget* owner) {
-    const QList<InterruptedSave> saves = finishInterruptedSaves(folder);
+    const QList<InterruptedSave> saves = takeUpAll(folder);
     if (saves.isEmpty()) return;
     bool clean = true;
     for (const InterruptedSave& save : saves)
-        clean = clean && save.complete && save.keptOld.isEmpty() && save.changedElsewhere.isEmpty();
+        clean = clean && save.kind == InterruptedSave::Kind::Finished && save.keptOld.isEmpty() &&
+                save.changedElsewhere.isEmpty();
     platform::MessageService::current().show(
         {owner, QStringLiteral("Uyarı..."), interruptedSavesText(saves),
          clean ? platform::mb::IconInformation : platform::mb::IconExclamation});
+    // Once told: a start cut short while the box was up takes the journals up again and tells it again.
+    forget(saves);
 }

@@ -26,12 +26,27 @@
 // complete one's renames are done, each only when its file is still the old one and its work file still
 // the new one (a file already new counts as done; one that another program changed since, or whose work
 // file is gone, keeps what it has); an incomplete one's work files are removed and every file keeps its
-// old contents. The journal and the kept files go in both cases.
+// old contents. The kept files go in both cases, and the journal once the box has told what was done
+// (a start cut short while the box is up tells it again).
+//
+// A journal is input: the data folder is shared by users and programs. It is taken up only when it is a
+// regular file of the user running the program, read without following a link or blocking, and not
+// larger than kJournalSizeLimit (the checks of core/tables/journal_checks.h, which the reference tables'
+// transaction, core/tables/reference_transaction.h, uses for its own journal). It may name only what a
+// save of a set writes: the set file it names (.PCK) and formula files (.PKD) in the data folder, in the
+// set file's folder, or that a link of those folders leads to, each with its work and kept files
+// "<file>.tmpXXXXXX" beside it; every one of them a regular file or missing, looked at without following
+// a link. A journal that fails any of this is refused whole, nothing renamed, removed or changed: it is
+// moved aside ("<name>.reddedildi") and named in the box; another user's is left for that user. A
+// journal whose folders are gone is removed, with a line in the box. The files it names are looked at
+// again right before each is used, read and given their bits through the opened file, and removed only
+// by the start-up's rule (core/tables/work_files.h: regular, not a link, not held).
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
+#include "core/tables/work_files.h"
 #include "platform/file_identity.h"
 
 class QWidget;
@@ -42,6 +57,7 @@ struct FileReplacement {
     QString target;                   // the file itself (symbolic links already followed)
     platform::FileIdentity expected;  // what the target must still be (exists false: there is none)
     QString label;                    // how the box after an interrupted save names the file
+    HeldWorkFile hold;                // the work file's hold (stageBeside), kept until the save is over
 };
 
 // Where the journal of a save of several files goes, and the set file it names.
@@ -65,24 +81,39 @@ struct GroupReplace {
 GroupReplace replaceFilesAsOne(const QList<FileReplacement>& files, const SaveJournal& journal,
                                const std::function<void(const QString& step)>& probe = {});
 
-// What became of one save that was cut short.
+// What became of one journal found.
 struct InterruptedSave {
-    QString setPath;
+    enum class Kind {
+        Finished,    // a complete journal: its renames were done
+        Undone,      // an incomplete one: its work files removed
+        Refused,     // not taken up (`reason`), moved aside to `movedTo` (empty: it could not be moved)
+        LeftAlone,   // another user's: left for that user's programs
+        FolderGone,  // its folder `reason` no longer exists: the journal was removed
+    };
+    Kind kind = Kind::Undone;
+    QString journal;               // the journal's file
+    QString setPath;               // the set file it names (empty: none)
+    QString setName;               // how the box names the set: the set file's name, or the journal's
     bool complete = false;         // its journal was complete: the save was finished
     QStringList written;           // the files that hold the save's new contents
     QStringList keptOld;           // the files that kept their old contents
     QStringList changedElsewhere;  // files another program changed since: left as that program left them
+    QString reason;
+    QString movedTo;
+    quint64 device = 0, inode = 0;  // Finished, Undone: the journal as read, removed once told
 };
 
-// Takes up the journals in `folder` (above); one entry per journal found.
+// Takes up the journals in `folder` (above); one entry per journal found, the journals removed.
 QList<InterruptedSave> finishInterruptedSaves(const QString& folder);
-// The box text of what was done, empty when there was nothing.
+// The box text of what was done, empty when there was nothing: every name shown escaped, at most a
+// screenful of files listed ("... ve N dosya daha").
 QString interruptedSavesText(const QList<InterruptedSave>& saves);
-// Both, with the box (caption "Uyarı...", owned by `owner`) when there was anything to tell.
+// Both, with the box (caption "Uyarı...", owned by `owner`) when there was anything to tell; the journals
+// go once the box is closed.
 void finishInterruptedSavesAndTell(const QString& folder, QWidget* owner = nullptr);
 
-// Whether a file name is that of a save's journal, and the work and kept files (canonical paths of
-// those that exist) that the journals in a folder name: the removal of work files at start leaves them
-// to finishInterruptedSaves.
+// Whether a file name is that of a save's journal, and the work and kept files (as named) that the
+// journals in a folder name, another user's too: the removal of work files at start leaves them to
+// finishInterruptedSaves.
 bool isSaveJournalName(const QString& fileName);
 QStringList filesNamedByJournals(const QString& folder);

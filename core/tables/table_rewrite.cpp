@@ -2,11 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <memory>
 #include <unistd.h>
 
@@ -14,6 +12,7 @@
 #include "core/tables/table_server.h"
 #include "platform/atomic_write.h"
 #include "platform/message_service.h"
+#include "platform/system_error.h"
 
 namespace {
 
@@ -32,10 +31,10 @@ struct LockedReplace {
 // Holding the folder's replacement lock and the target's append lock (when the target exists), the last
 // check of the target against `expected` and, only when it is still so, the rename of `finished` over
 // it: a save of one file. `finished` stays where it is unless it took the target's place.
-LockedReplace replaceIfUnchanged(const QString& finished, const QString& target,
+LockedReplace replaceIfUnchanged(const HeldWorkFile& finished, const QString& target,
                                  const platform::FileIdentity& expected,
                                  const std::function<void(const QString&)>& probe) {
-    const GroupReplace group = replaceFilesAsOne({{finished, target, expected, QString()}}, {}, probe);
+    const GroupReplace group = replaceFilesAsOne({{finished->path(), target, expected, QString(), finished}}, {}, probe);
     LockedReplace result;
     result.errorText = group.errorText;
     switch (group.kind) {
@@ -55,22 +54,32 @@ LockedReplace replaceIfUnchanged(const QString& finished, const QString& target,
 
 }  // namespace
 
-QString stageBeside(const QString& path, const QByteArray& bytes, QString* error) {
-    QByteArray name = QFile::encodeName(path) + ".tmpXXXXXX";
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) {
-        *error = QString::fromLocal8Bit(std::strerror(errno));
-        return {};
+HeldWorkFile stageBeside(const QString& path, const QByteArray& bytes, QString* error) {
+    HeldWorkFile staged = createWorkFile(path, error);
+    if (!staged) return nullptr;
+    if (!platform::writeAllBytes(staged->fd(), bytes) || ::fsync(staged->fd()) != 0) {
+        *error = platform::systemErrorText(errno);
+        QFile::remove(staged->path());
+        return nullptr;
     }
-    const bool ok = platform::writeAllBytes(fd, bytes) && ::fsync(fd) == 0;
-    const int err = errno;
-    ::close(fd);
-    if (!ok) {
-        ::unlink(name.constData());
-        *error = QString::fromLocal8Bit(std::strerror(err));
-        return {};
+    return staged;
+}
+
+HeldWorkFile stageEmptyTable(const QString& path, const std::function<bool(const QString& path, QString* error)>& create,
+                             QString* error) {
+    const QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        *error = scratch.errorString();
+        return nullptr;
     }
-    return QFile::decodeName(name);
+    const QString made = scratch.filePath(QFileInfo(path).fileName());
+    if (!create || !create(made, error)) return nullptr;
+    QFile file(made);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return nullptr;
+    }
+    return stageBeside(path, file.readAll(), error);
 }
 
 QString tableInUseText() { return QStringLiteral("Veri dosyası başka bir kullanıcı tarafından kullanılıyor."); }
@@ -122,19 +131,20 @@ TableCopy buildTableCopy(const TableRewriteRequest& request) {
 
     QString error;
     tell(request.probe, QStringLiteral("copy"));
-    // The copy starts from the very bytes the comparison saw.
-    const QString temporary = stageBeside(result.target, onDisk.bytes, &error);
-    if (temporary.isEmpty()) {
+    // The copy starts from the very bytes the comparison saw (a removed file: from an empty table).
+    const HeldWorkFile staged = onDisk.exists ? stageBeside(result.target, onDisk.bytes, &error)
+                                              : stageEmptyTable(result.target, request.createEmpty, &error);
+    if (!staged) {
         result.errorText = error;
         return result;
     }
+    const QString temporary = staged->path();
     const auto abandon = [&](const QString& reason) {
         QFile::remove(temporary);
         result.outcome = TableCopy::Outcome::Failed;
         result.errorText = reason;
         return result;
     };
-    if (!onDisk.exists && (!request.createEmpty || !request.createEmpty(temporary, &error))) return abandon(error);
 
     tell(request.probe, QStringLiteral("open"));
     auto copy = std::make_unique<DBSERVERR>(temporary, false, false);
@@ -146,10 +156,13 @@ TableCopy buildTableCopy(const TableRewriteRequest& request) {
     }
     tell(request.probe, QStringLiteral("close"));
     if (!copy->commit()) return abandon(copy->status().description);
+    // A pack of the writer put a new file under the copy's name: held before the engine lets it go.
+    staged->renew();
     copy->close();
     copy.reset();
     result.outcome = TableCopy::Outcome::Built;
     result.workFile = temporary;
+    result.hold = staged;
     return result;
 }
 
@@ -176,7 +189,7 @@ TableRewrite rewriteTableFile(const TableRewriteRequest& request) {
             return result;
         }
 
-        const LockedReplace replaced = replaceIfUnchanged(copy.workFile, copy.target, copy.builtFrom, request.probe);
+        const LockedReplace replaced = replaceIfUnchanged(copy.hold, copy.target, copy.builtFrom, request.probe);
         switch (replaced.kind) {
         case LockedReplace::Kind::Replaced:
             result.outcome = TableRewrite::Outcome::Saved;
@@ -198,12 +211,12 @@ TableRewrite rewriteTableFile(const TableRewriteRequest& request) {
     }
 }
 
-TableReplace replaceAsAgreed(const QString& finished, const QString& target, const platform::FileIdentity& asked,
+TableReplace replaceAsAgreed(const HeldWorkFile& finished, const QString& target, const platform::FileIdentity& asked,
                              const std::function<bool()>& replaceChanged,
                              const std::function<void(const QString& step)>& probe) {
     TableReplace result;
     const auto fail = [&](TableReplace::Outcome outcome, const QString& reason) {
-        QFile::remove(finished);
+        QFile::remove(finished->path());
         result.outcome = outcome;
         result.errorText = reason;
         return result;

@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/tables/work_files.h"
 #include "platform/file_identity.h"
 
 class DBSERVERR;
@@ -59,15 +60,21 @@ struct TableCopy {
     enum class Outcome { Built, Unchanged, Failed, Cancelled, SaveAs };
     Outcome outcome = Outcome::Failed;
     QString workFile;                  // Built: the finished copy beside the target
+    HeldWorkFile hold;                 // Built: the copy's hold (core/tables/work_files.h), until it goes
     QString target;                    // the file it is to replace (a symbolic link followed)
     platform::FileIdentity builtFrom;  // the file as the copy started from it (Unchanged: as found)
     QString errorText;                 // Failed: the reason, empty when the writer told it
 };
 TableCopy buildTableCopy(const TableRewriteRequest& request);
 
-// A new file beside `path` (named as the program's work files) holding `bytes`, flushed to disk; empty
-// with *error when it cannot be made.
-QString stageBeside(const QString& path, const QByteArray& bytes, QString* error);
+// A new work file beside `path` (named as the program's work files, and held: core/tables/work_files.h)
+// holding `bytes`, flushed to disk; null with *error when it cannot be made.
+HeldWorkFile stageBeside(const QString& path, const QByteArray& bytes, QString* error);
+// The same holding a new empty table as `create` makes it. The table is made in a private temporary
+// folder and its bytes staged, so that the engine's creation (which renames a new file into place) never
+// puts an unheld file under the work file's name.
+HeldWorkFile stageEmptyTable(const QString& path, const std::function<bool(const QString& path, QString* error)>& create,
+                             QString* error);
 
 // The text shown when the append lock of the file cannot be had.
 QString tableInUseText();
@@ -78,7 +85,7 @@ std::unique_ptr<DBSERVERR> holdAppendLock(const QString& path, QString* error);
 
 // The last step of a save-as. Under the same locks and last comparison as a rewrite, the target is
 // compared with `asked` (what it was when the user agreed to replace it;
-// exists false: there was none) and `finished` renamed over it. A target changed since: `replaceChanged`
+// exists false: there was none) and `finished` (a held work file: stageBeside) renamed over it. A target changed since: `replaceChanged`
 // decides (true: the check starts again). Outcome Saved, Declined or NotReplaced (with `errorText`);
 // `finished` is removed unless it took the target's place.
 struct TableReplace {
@@ -87,6 +94,6 @@ struct TableReplace {
     QString errorText;
     bool ok() const { return outcome == Outcome::Saved; }
 };
-TableReplace replaceAsAgreed(const QString& finished, const QString& target, const platform::FileIdentity& asked,
+TableReplace replaceAsAgreed(const HeldWorkFile& finished, const QString& target, const platform::FileIdentity& asked,
                              const std::function<bool()>& replaceChanged,
                              const std::function<void(const QString& step)>& probe = {});

@@ -5,13 +5,21 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/program_state.h"
+#include "core/tables/journal_checks.h"
 #include "core/tables/save_journal.h"
+#include "platform/atomic_write.h"
+#include "platform/same_file.h"
 #include "platform/single_instance.h"
+#include "platform/system_error.h"
 
 namespace {
 
@@ -22,7 +30,7 @@ const QList<QRegularExpression>& workFilePatterns() {
         const QStringList forms = {
             QStringLiteral("^.+\\.%1\\.tmp[A-Za-z0-9]{6}$"),  // table engine, save of the open problem or set
             QStringLiteral("^\\..+\\.%1\\.[A-Za-z0-9]{6}$"),  // whole-file writes
-            QStringLiteral("^.+\\.CDX\\.[A-Za-z0-9]{6}$"),    // index files
+            QStringLiteral("^.+\\.CDX\\.[A-Za-z0-9]{6}$"),    // index files of earlier versions
             QStringLiteral("^\\..+\\.PKD\\.yeni$"),           // save as
             QStringLiteral("^.+\\.PKD\\.yeni$"),              // new problem file
             QStringLiteral("^.+\\.%1\\.donusum$"),            // conversion
@@ -38,16 +46,74 @@ const QList<QRegularExpression>& workFilePatterns() {
     return patterns;
 }
 
-// Removes a regular file unless another open holds it locked.
-bool removeUnlocked(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.isFile() || info.isSymLink()) return false;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return false;
-    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-    const bool removed = free && QFile::remove(path);
-    ::close(fd);
+// The byte whose lock holds a work file: far beyond the end of any table, apart from the table engine's
+// append lock (0x7FFFFFF0).
+constexpr off_t kHoldByte = 0x7FFFFFE0;
+
+struct flock holdByte(short type) {
+    struct flock fl;
+    std::memset(&fl, 0, sizeof fl);
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kHoldByte;
+    fl.l_len = 1;
+    return fl;
+}
+
+bool hold(int fd) {
+    struct flock fl = holdByte(F_RDLCK);
+    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+// Whether another open holds the file: the hold of a work file or an flock lock (the table engine's).
+// A system without open file description locks knows no hold.
+bool heldByAnother(int fd) {
+    struct flock fl = holdByte(F_WRLCK);
+    if (::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK) return true;
+    return ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+}
+
+QByteArray native(const QString& path) { return QFile::encodeName(path); }
+
+// Whether /proc shows this process's descriptors, through which a hard link to an open file is made.
+bool descriptorsShown() {
+    static const bool shown = ::access("/proc/self/fd", X_OK) == 0;
+    return shown;
+}
+
+QByteArray descriptorPath(int fd) { return "/proc/self/fd/" + QByteArray::number(fd); }
+
+// A name "<target>.tmpXXXXXX" given to the open file `fd`; false with errno set.
+bool nameOpenFile(int fd, const QString& target, QByteArray* name) {
+    return platform::makeUniquelyNamed(native(target) + ".tmp", QByteArray(), [fd](const QByteArray& candidate) {
+               return ::linkat(AT_FDCWD, descriptorPath(fd).constData(), AT_FDCWD, candidate.constData(),
+                               AT_SYMLINK_FOLLOW);
+           }, name) >= 0;
+}
+
+// The file names in `folder` that `form` matches, removed by the rule of removeIfFree unless a journal
+// names them.
+QStringList removeMatching(const QString& folder, const std::function<bool(const QString& name)>& form,
+                           const QStringList& journalled) {
+    QStringList removed;
+    const QDir dir(folder);
+    const QString canonical = dir.canonicalPath();
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (!form(name) || journalled.contains(canonical + QLatin1Char('/') + name)) continue;
+        if (removeIfFree(dir.filePath(name))) removed.append(dir.filePath(name));
+    }
     return removed;
+}
+
+// The work and kept files the journals of `folder` name, as canonical folder and file name: the removal
+// leaves them to finishInterruptedSaves.
+QStringList journalledFiles(const QString& folder) {
+    QStringList named;
+    for (const QString& file : filesNamedByJournals(folder)) {
+        const QFileInfo info(file);
+        named.append(QFileInfo(info.absolutePath()).canonicalFilePath() + QLatin1Char('/') + info.fileName());
+    }
+    return named;
 }
 
 }  // namespace
@@ -58,6 +124,83 @@ bool isLeftoverWorkFile(const QString& fileName) {
     return false;
 }
 
+WorkFileHold::~WorkFileHold() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool WorkFileHold::renew() {
+    struct stat held {}, named {};
+    if (::fstat(fd_, &held) == 0 && ::lstat(native(path_).constData(), &named) == 0 && platform::sameInode(held, named))
+        return true;
+    const int fd = openPlain(path_, O_RDWR);
+    if (fd < 0 || !hold(fd)) {
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
+    ::close(fd_);
+    fd_ = fd;
+    return true;
+}
+
+HeldWorkFile createWorkFile(const QString& target, QString* error) {
+    QByteArray name;
+    // A file without a name first, held, then named: no other program ever sees the name unheld.
+    if (descriptorsShown()) {
+        const QString folder = QFileInfo(target).absolutePath();
+        const int fd = ::open(native(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            if (hold(fd) && nameOpenFile(fd, target, &name)) return std::make_shared<WorkFileHold>(QFile::decodeName(name), fd);
+            ::close(fd);
+        }
+    }
+    // A file system without such files: made under its name, held at once.
+    const int fd = platform::makeUniquelyNamed(native(target) + ".tmp", QByteArray(), [](const QByteArray& candidate) {
+        return ::open(candidate.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    }, &name);
+    if (fd < 0) {
+        *error = platform::systemErrorText(errno);
+        return nullptr;
+    }
+    hold(fd);
+    return std::make_shared<WorkFileHold>(QFile::decodeName(name), fd);
+}
+
+HeldWorkFile keepUnderWorkName(const QString& target, QString* error) {
+    const int fd = openPlain(target);
+    if (fd < 0) {
+        *error = platform::systemErrorText(errno ? errno : EINVAL);
+        return nullptr;
+    }
+    QByteArray name;
+    bool named = false;
+    if (hold(fd) && descriptorsShown()) {
+        named = nameOpenFile(fd, target, &name);
+    } else {
+        named = platform::makeUniquelyNamed(native(target) + ".tmp", QByteArray(), [&target](const QByteArray& candidate) {
+                    return ::link(native(target).constData(), candidate.constData());
+                }, &name) >= 0;
+    }
+    if (!named) {
+        *error = platform::systemErrorText(errno);
+        ::close(fd);
+        return nullptr;
+    }
+    return std::make_shared<WorkFileHold>(QFile::decodeName(name), fd);
+}
+
+bool removeIfFree(const QString& path) {
+    const int fd = openPlain(path);
+    if (fd < 0) return false;
+    bool removed = false;
+    if (!heldByAnother(fd)) {
+        struct stat opened {}, named {};
+        removed = ::fstat(fd, &opened) == 0 && ::lstat(native(path).constData(), &named) == 0 &&
+                  platform::sameInode(opened, named) && ::unlink(native(path).constData()) == 0;
+    }
+    ::close(fd);
+    return removed;
+}
+
 QStringList removeLeftoverWorkFiles(const QStringList& folders, const QString& workFolder) {
     QStringList removed;
     QStringList seen;
@@ -65,26 +208,27 @@ QStringList removeLeftoverWorkFiles(const QStringList& folders, const QString& w
         const QString canonical = QDir(folder).canonicalPath();
         if (folder.isEmpty() || canonical.isEmpty() || seen.contains(canonical)) continue;
         seen.append(canonical);
-        const QDir dir(folder);
-        const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         // The files of a save cut short are finishInterruptedSaves' to rename or remove.
-        const QStringList journalled = filesNamedByJournals(folder);
-        for (const QString& name : names) {
-            const QString path = dir.filePath(name);
-            if (isLeftoverWorkFile(name) && !journalled.contains(QFileInfo(path).canonicalFilePath()) &&
-                removeUnlocked(path))
-                removed.append(path);
-        }
+        removed += removeMatching(folder, isLeftoverWorkFile, journalledFiles(folder));
     }
     if (!workFolder.isEmpty()) {
-        const QDir dir(workFolder);
-        for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
-            const bool copy = name.compare(QStringLiteral("PVNREFMAT.DBF"), Qt::CaseInsensitive) == 0;
-            if ((copy || isLeftoverWorkFile(name)) && removeUnlocked(dir.filePath(name)))
-                removed.append(dir.filePath(name));
-        }
+        removed += removeMatching(workFolder, [](const QString& name) {
+            return name.compare(QStringLiteral("PVNREFMAT.DBF"), Qt::CaseInsensitive) == 0 || isLeftoverWorkFile(name);
+        }, {});
     }
     return removed;
+}
+
+QStringList removeWorkFilesOf(const QString& file) {
+    const QFileInfo info(file);
+    if (file.isEmpty()) return {};
+    const QRegularExpression form(QLatin1Char('^') + QRegularExpression::escape(info.fileName()) +
+                                  QStringLiteral("\\.tmp[A-Za-z0-9]{6}$"));
+    // The journals lie in the data folder, whatever folder the set file lies in.
+    const QString data = programState().CDATADIR;
+    const QStringList journalled = data.isEmpty() ? QStringList() : journalledFiles(data);
+    return removeMatching(info.absolutePath(), [&form](const QString& name) { return form.match(name).hasMatch(); },
+                          journalled);
 }
 
 QStringList removeWorkFilesAtStart(const QStringList& otherPrograms) {

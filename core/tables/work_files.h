@@ -1,21 +1,69 @@
 #pragma once
 // Work files that an interrupted write leaves behind: the temporary files of the table engine and of
-// whole-file writes ("<file>.tmpXXXXXX", ".<file>.XXXXXX", "<file>.XXXXXX" of an index), the files a
+// whole-file writes ("<file>.tmpXXXXXX", ".<file>.XXXXXX"; "<file>.XXXXXX" of an index as earlier versions
+// wrote it), the files a
 // save as, a new file, a conversion, a widening of the user table or the enciphering of the reference
 // matrix build before they take their place (".<file>.yeni", "<file>.yeni", "<file>.donusum",
 // ".<file>.widen", "<file>.new") and the enciphered copy of the reference matrix in the work folder
 // "Temp_Data". Only names of these forms, on files of our kinds (DBF, PKD, PCK, CDX, TXT, RTF, PDF), are
 // ours; a kept backup ("<file>.bak") is not a work file.
+//
+// A save's own work files ("<file>.tmpXXXXXX" of a rewrite, of a save as, and the kept old files of a save
+// of several files) are held from the moment their name exists until the object that holds them goes:
+// an open description of the file with a read lock on one byte far beyond its end (an open file
+// description lock, which the table engine's own locks of the file do not meet). The start of another
+// program, of this user or another on a shared data folder, passes over what is held, so that it never
+// spoils a save in progress.
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 // True when a file of this name in an ordinary folder is one of our work files.
 bool isLeftoverWorkFile(const QString& fileName);
 
+// A work file and its hold (above). The descriptor is open for reading (and writing, for a file made
+// here); the hold ends with the object.
+class WorkFileHold {
+public:
+    WorkFileHold(QString path, int fd) : path_(std::move(path)), fd_(fd) {}
+    ~WorkFileHold();
+    WorkFileHold(const WorkFileHold&) = delete;
+    WorkFileHold& operator=(const WorkFileHold&) = delete;
+    const QString& path() const { return path_; }
+    int fd() const { return fd_; }
+    // The hold moved to the file now under the name, when a rebuild of the table engine (a pack, a
+    // creation) put another file there; call it while the engine still holds that file open.
+    bool renew();
+
+private:
+    QString path_;
+    int fd_ = -1;
+};
+using HeldWorkFile = std::shared_ptr<WorkFileHold>;
+
+// A new empty work file "<target>.tmpXXXXXX" beside `target`, open for reading and writing and held
+// before its name exists; null with *error when it cannot be made.
+HeldWorkFile createWorkFile(const QString& target, QString* error);
+// `target` itself kept under a work-file name beside it (a hard link to the very file opened, held before
+// the name exists); null with *error when no link can be made (the caller keeps a copy instead).
+HeldWorkFile keepUnderWorkName(const QString& target, QString* error);
+
+// The start-up's rule for removing a file that this run did not make: a regular file (not a link), that no
+// other open holds (an flock lock, or the hold of a work file above), removed only while the name still
+// leads to the file looked at. True when it was removed.
+bool removeIfFree(const QString& path);
+
 // Removes our work files from the folders (not their subfolders) and the reference matrix copy from the
-// work folder. A file that another process holds locked is left alone, and so is one that the journal of
-// a save cut short names (core/tables/save_journal.h). Returns the paths removed.
+// work folder, by the rule of removeIfFree: a link, a FIFO or a file that another open holds (a save
+// in progress) is left alone, and so is one that the journal of a save cut short names
+// (core/tables/save_journal.h). Returns the paths removed.
 QStringList removeLeftoverWorkFiles(const QStringList& folders, const QString& workFolder);
+
+// The work files that saves of `file` left beside it ("<name>.tmpXXXXXX"), by the rule above: the opening
+// of a set removes those of its set file, which may lie outside the folders the start cleans up. Returns
+// the paths removed.
+QStringList removeWorkFilesOf(const QString& file);
 
 // The clean-up at the start of either program: CPROGDIR, CUSERROOT and CDATADIR, and Temp_Data of
 // CUSERROOT; only when none of the programs named runs (their single-instance locks are free).

@@ -28,7 +28,7 @@ QString SFILEBASE(const QString& path);
 // With upperCase false the name keeps its letters (the multi-mix program's cleaning).
 QString SCHARFROMBASE(const QString& path, bool upperCase = true);
 // True when the last 4 characters of a and b are equal ignoring case and SFILEBASE(a) equals
-// SFILEBASE(b) exactly.
+// SFILEBASE(b) exactly: the names compared as texts (platform::sameFileOnDisk tells one file on disk).
 bool ISSAMEFILE(const QString& a, const QString& b);
 
 // Deletes a table or index file, clearing its read-only state first. True when deleted or when the

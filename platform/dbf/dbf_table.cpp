@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include "platform/atomic_write.h"
 #include "platform/cp1254_codec.h"
 #include "platform/locale_text.h"
+#include "platform/system_error.h"
 
 namespace platform {
 
@@ -34,8 +34,6 @@ constexpr off_t kAppendLockOffset = 0x7FFFFFF0;
 
 const QByteArray kIndexMagic("FSDBFIDX", 8);
 constexpr quint32 kIndexVersion = 1;
-
-QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 quint32 crc32(const QByteArray& data) {
     static quint32 table[256];
@@ -102,15 +100,6 @@ void putDate(char* header) {
     header[1] = static_cast<char>(std::clamp(today.year() - 1900, 0, 255));
     header[2] = static_cast<char>(today.month());
     header[3] = static_cast<char>(today.day());
-}
-
-bool fsyncFolder(const QString& path) {
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    int dfd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0) return false;
-    ::fsync(dfd);
-    ::close(dfd);
-    return true;
 }
 
 QString validateFields(const QList<DbfField>& fields) {
@@ -356,17 +345,17 @@ QString parseFields(const QByteArray& header, qint64 size, const QString& alias,
 // Parses the header of an open file; on failure returns a description.
 QString parseHeader(int fd, const QString& alias, ParsedHeader* out) {
     struct stat st;
-    if (::fstat(fd, &st) != 0) return QStringLiteral("%1: %2").arg(alias, systemText(errno));
+    if (::fstat(fd, &st) != 0) return QStringLiteral("%1: %2").arg(alias, systemErrorText(errno));
     const qint64 size = st.st_size;
     if (size < kHeaderSize + 1) return QStringLiteral("%1: başlık kısa, DBF tablosu değil").arg(alias);
     QByteArray head(kHeaderSize, '\0');
-    if (!readAll(fd, head.data(), kHeaderSize, 0)) return QStringLiteral("%1: %2").arg(alias, systemText(errno));
+    if (!readAll(fd, head.data(), kHeaderSize, 0)) return QStringLiteral("%1: %2").arg(alias, systemErrorText(errno));
     int headerLength = 0;
     const QString bad = checkHead(reinterpret_cast<const uchar*>(head.constData()), size, alias, &headerLength);
     if (!bad.isEmpty()) return bad;
     QByteArray header(headerLength, '\0');
     if (!readAll(fd, header.data(), static_cast<size_t>(headerLength), 0))
-        return QStringLiteral("%1: %2").arg(alias, systemText(errno));
+        return QStringLiteral("%1: %2").arg(alias, systemErrorText(errno));
     return parseFields(header, size, alias, out);
 }
 
@@ -406,11 +395,11 @@ QByteArray readImage(int fd, qint64 size) {
 // *modifiedNs its time of last modification as it was before the read.
 QString readWholeFile(int fd, const QString& alias, ParsedHeader* out, QByteArray* bytes, qint64* modifiedNs) {
     struct stat st;
-    if (::fstat(fd, &st) != 0) return QStringLiteral("%1: %2").arg(alias, systemText(errno));
+    if (::fstat(fd, &st) != 0) return QStringLiteral("%1: %2").arg(alias, systemErrorText(errno));
     const qint64 size = st.st_size;
     if (size < kHeaderSize + 1) return QStringLiteral("%1: başlık kısa, DBF tablosu değil").arg(alias);
     QByteArray all = readImage(fd, size);
-    if (all.isEmpty()) return QStringLiteral("%1: %2").arg(alias, systemText(errno));
+    if (all.isEmpty()) return QStringLiteral("%1: %2").arg(alias, systemErrorText(errno));
     int headerLength = 0;
     const QString bad = checkHead(reinterpret_cast<const uchar*>(all.constData()), size, alias, &headerLength);
     if (!bad.isEmpty()) return bad;
@@ -534,7 +523,7 @@ bool dbfReadStructure(const QString& path, QList<DbfField>* fields, DbfStatus* s
         if (status) {
             const int e = errno;
             *status = {e == ENOENT ? DbfError::NotFound : DbfError::Io, QStringLiteral("Dosya hatası"),
-                       QStringLiteral("%1: %2").arg(alias, systemText(e))};
+                       QStringLiteral("%1: %2").arg(alias, systemErrorText(e))};
         }
         return false;
     }
@@ -590,25 +579,26 @@ QByteArray buildHeader(const QList<DbfField>& fields, quint32 count) {
 // it over `path`. Returns the descriptor of the new file (still locked) or -1 with *error.
 int replaceFile(const QString& path, const QByteArray& content, mode_t mode, QString* error) {
     const QString alias = aliasOf(path);
-    QByteArray tmpl = QFile::encodeName(path) + ".tmpXXXXXX";
-    int fd = ::mkstemp(tmpl.data());
+    QByteArray temporary;
+    const int fd = makeUniquelyNamed(QFile::encodeName(path) + ".tmp", QByteArray(), [](const QByteArray& name) {
+        return ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    }, &temporary);
     if (fd < 0) {
-        *error = QStringLiteral("%1: %2").arg(alias, systemText(errno));
+        *error = QStringLiteral("%1: %2").arg(alias, systemErrorText(errno));
         return -1;
     }
-    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     auto fail = [&](int e) {
-        *error = QStringLiteral("%1: %2").arg(alias, systemText(e));
+        *error = QStringLiteral("%1: %2").arg(alias, systemErrorText(e));
         ::close(fd);
-        ::unlink(tmpl.constData());
+        ::unlink(temporary.constData());
         return -1;
     };
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return fail(errno);
     if (!writeAll(fd, content.constData(), static_cast<size_t>(content.size()), 0)) return fail(errno);
     if (::fchmod(fd, mode) != 0) return fail(errno);
     if (::fsync(fd) != 0) return fail(errno);
-    if (::rename(tmpl.constData(), QFile::encodeName(path).constData()) != 0) return fail(errno);
-    fsyncFolder(path);
+    if (::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) return fail(errno);
+    syncFolder(QFileInfo(path).absolutePath());
     return fd;
 }
 
@@ -656,7 +646,7 @@ bool DbfTable::open(const QString& path, DbfShare share, DbfAccess access, DbfIm
     if (fd < 0) {
         const int e = errno;
         if (e == ENOENT) setStatus(DbfError::NotFound, QStringLiteral("Dosya yok"), QStringLiteral("%1 bulunamadı").arg(alias));
-        else setStatus(DbfError::Io, QStringLiteral("Dosya hatası"), QStringLiteral("%1: %2").arg(alias, systemText(e)));
+        else setStatus(DbfError::Io, QStringLiteral("Dosya hatası"), QStringLiteral("%1: %2").arg(alias, systemErrorText(e)));
         return false;
     }
     const bool shared = share == DbfShare::Shared;
@@ -668,7 +658,7 @@ bool DbfTable::open(const QString& path, DbfShare share, DbfAccess access, DbfIm
                       shared ? QStringLiteral("%1 başka bir kullanıcı tarafından özel olarak kullanılıyor").arg(alias)
                              : QStringLiteral("%1 başka bir kullanıcı tarafından kullanılıyor").arg(alias));
         else
-            setStatus(DbfError::Io, QStringLiteral("Dosya hatası"), QStringLiteral("%1: %2").arg(alias, systemText(e)));
+            setStatus(DbfError::Io, QStringLiteral("Dosya hatası"), QStringLiteral("%1: %2").arg(alias, systemErrorText(e)));
         return false;
     }
     ParsedHeader parsed;
@@ -775,7 +765,7 @@ struct DbfTableAccess {
         return false;
     }
     static void ioError(DbfTable& t, int e) {
-        t.setStatus(DbfError::Io, QStringLiteral("Dosya hatası"), QStringLiteral("%1: %2").arg(t.alias(), systemText(e)));
+        t.setStatus(DbfError::Io, QStringLiteral("Dosya hatası"), QStringLiteral("%1: %2").arg(t.alias(), systemErrorText(e)));
     }
     // Shared tables: picks up records appended by other opens.
     static void refreshCount(DbfTable& t) {
@@ -1053,11 +1043,11 @@ struct DbfTableAccess {
             d.indexDirty = false;
             return true;
         }
-        QSaveFile file(d.indexPath);
-        const QByteArray data = serializeIndex(t);
-        if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+        // An index lost to a crash is rebuilt from the table: its folder need not be synced.
+        const WriteResult written = writeFileAtomically(d.indexPath, serializeIndex(t), FolderSync::Skip);
+        if (!written.ok()) {
             t.setStatus(DbfError::BadIndex, QStringLiteral("İndeks hatası"),
-                        QStringLiteral("%1: %2").arg(QFileInfo(d.indexPath).fileName(), file.errorString()));
+                        QStringLiteral("%1: %2").arg(QFileInfo(d.indexPath).fileName(), written.errorText));
             return false;
         }
         d.indexDirty = false;
@@ -1401,7 +1391,7 @@ bool rebuildFile(DbfTable& t, DbfTable::Impl& d, bool keepRecords, QString* erro
     if (keepRecords) {
         QByteArray all(static_cast<qsizetype>(d.count) * d.recordLength, '\0');
         if (d.count > 0 && !readAll(d.fd, all.data(), static_cast<size_t>(all.size()), d.recordOffset(1))) {
-            *error = QStringLiteral("%1: %2").arg(t.alias(), systemText(errno));
+            *error = QStringLiteral("%1: %2").arg(t.alias(), systemErrorText(errno));
             return false;
         }
         content.reserve(content.size() + all.size() + 1);

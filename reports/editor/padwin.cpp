@@ -33,7 +33,9 @@
 #include "platform/message_service.h"
 #include "platform/print_service.h"
 #include "platform/process_launcher.h"
+#include "platform/same_file.h"
 #include "reports/editor/pad_menus.h"
+#include "reports/editor/pad_print.h"
 #include "reports/editor/report_editor_host.h"
 #include "reports/editor/report_text.h"
 #include "reports/editor/rtf_codec.h"
@@ -53,14 +55,6 @@ const QColor kBeyondPage(191, 191, 191);
 const QString kSaveTypes[] = {QStringLiteral("*.TXT"), QStringLiteral("*.RTF")};
 
 bool isRichTextName(const QString& name) { return name.right(3).compare(QLatin1String("RTF"), Qt::CaseInsensitive) == 0; }
-
-bool sameFile(const QString& a, const QString& b) {
-    if (a.isEmpty() || b.isEmpty()) return false;
-    const QFileInfo fa(a);
-    const QFileInfo fb(b);
-    if (fa.exists() && fb.exists()) return fa.canonicalFilePath() == fb.canonicalFilePath();
-    return fa.absoluteFilePath() == fb.absoluteFilePath();
-}
 
 QString failureText(const platform::WriteResult& result) {
     switch (result.failure) {
@@ -405,7 +399,7 @@ PADWIN::SaveOutcome PADWIN::writeDocument(const QString& path, bool rich) {
     sourceFile_ = path;
     // The last report opens with its text as saved.
     LastReport& last = lastReport();
-    if (!last.CLASTREPORT.isEmpty() && sameFile(path, last.CLASTREPORT)) last.CLASTREPORTTEXT = rich ? QString() : text;
+    if (!last.CLASTREPORT.isEmpty() && platform::sameFileOnDisk(path, last.CLASTREPORT)) last.CLASTREPORTTEXT = rich ? QString() : text;
     showStatus(QStringLiteral("Dosya başarıyla kaydedildi!"));
     return SaveOutcome::Written;
 }
@@ -460,7 +454,7 @@ void PADWIN::SELECTALL() { edit_->selectAll(); }
 void PADWIN::FILEPRINT() {
     QPrinter printer;
     if (!platform::PrintService::current().printDialog(this, printer)) return;
-    edit_->document()->print(&printer);
+    padprint::printLinesWhole(*edit_->document(), printer);
 }
 
 void PADWIN::SETFONT() { edit_->RTFCHANGEFONT(); }

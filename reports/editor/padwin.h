@@ -197,6 +197,7 @@ public slots:
     void COPY();
     void PASTE();
     void SELECTALL();
+    // The print dialog, then the text printed with every line whole (pad_print.h).
     void FILEPRINT();
     void SETFONT();
     void SETMARGINS();

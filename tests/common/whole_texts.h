@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -19,6 +20,8 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeView>
+
+#include "tests/common/wait_until.h"
 
 namespace testsupport {
 
@@ -102,19 +105,24 @@ inline QStringList cutTableTexts(const QTableView* view, bool allColumnsInView =
     return cut;
 }
 
-// The column captions of a list (tree) view and the texts of its top-level items, each within its
-// column (with the room of a check box or an icon the item shows beside its text).
-inline QStringList cutListTexts(const QTreeView* view) {
+// The column captions of a list (tree) view and the texts of the items it shows at its top level (the
+// children of its root: a file dialog's folder), each within its column (with the room of a check box
+// or an icon the item shows beside its text); and, with `allColumnsInView`, every column within the
+// visible part of the view.
+inline QStringList cutListTexts(const QTreeView* view, bool allColumnsInView = false) {
     QStringList cut;
     const QString what = view->objectName().isEmpty() ? QStringLiteral("list") : view->objectName();
     wholetexts::checkHeader(view->header(), what, cut);
     const QAbstractItemModel* model = view->model();
     if (!model) return cut;
+    const QModelIndex root = view->rootIndex();
     const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
-    for (int column = 0; column < model->columnCount(); ++column) {
+    int columns = 0;
+    for (int column = 0; column < model->columnCount(root); ++column) {
         if (view->isColumnHidden(column) || view->columnWidth(column) <= 0) continue;
-        for (int row = 0; row < model->rowCount(); ++row) {
-            const QModelIndex index = model->index(row, column);
+        columns += view->columnWidth(column);
+        for (int row = 0; row < model->rowCount(root); ++row) {
+            const QModelIndex index = model->index(row, column, root);
             const QString text = index.data(Qt::DisplayRole).toString();
             if (text.trimmed().isEmpty()) continue;
             int needs = view->fontMetrics().horizontalAdvance(text) + margins;
@@ -130,6 +138,10 @@ inline QStringList cutListTexts(const QTreeView* view) {
                            .arg(needs)
                            .arg(view->columnWidth(column));
         }
+    }
+    if (allColumnsInView) {
+        const int shown = view->viewport()->width();
+        if (columns > shown) cut << QStringLiteral("%1: the columns need %2 of %3 pixels").arg(what).arg(columns).arg(shown);
     }
     return cut;
 }
@@ -194,6 +206,7 @@ inline QStringList cutTexts(const QWidget* window) {
             option.initFrom(combo);
             const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
             needs = combo->fontMetrics().horizontalAdvance(text.trimmed());
+            if (!combo->itemIcon(combo->currentIndex()).isNull()) needs += combo->iconSize().width() + 4;  // the icon before it
             has = field.width();
         } else if (const auto* table = qobject_cast<const QTableView*>(w)) {
             cut << cutTableTexts(table);
@@ -216,6 +229,30 @@ inline QStringList cutTexts(const QWidget* window) {
                        .arg(area.width())
                        .arg(area.height());
     }
+    return cut;
+}
+
+// Qt's own file dialog as a user reads it once the rows of its folder are in, each with its type and
+// date: its fixed texts, and the captions and texts of its detail view whole and its columns side by
+// side in view. The dialog reads its folder in the background: the rows are waited for, and then the
+// columns are given the time of a wait to take their widths.
+inline QStringList cutFileDialogTexts(QFileDialog* dialog) {
+    const auto* view = dialog->findChild<const QTreeView*>(QStringLiteral("treeView"));
+    if (!view || !view->model()) return {QStringLiteral("no detail view")};
+    const QAbstractItemModel* model = view->model();
+    const bool read = waitUntil([view, model] {
+        const QModelIndex root = view->rootIndex();
+        if (model->rowCount(root) == 0 || model->columnCount(root) < 4) return false;
+        for (int row = 0; row < model->rowCount(root); ++row)
+            for (int column : {2, 3})  // the type and the date (a folder shows no size)
+                if (model->index(row, column, root).data().toString().isEmpty()) return false;
+        return true;
+    });
+    if (!read) return {QStringLiteral("the rows of the folder did not come in")};
+    waitUntil([view] { return cutListTexts(view, true).isEmpty(); });
+    QStringList cut = cutTexts(dialog);
+    for (const QString& text : cutListTexts(view, true))
+        if (!cut.contains(text)) cut << text;
     return cut;
 }
 

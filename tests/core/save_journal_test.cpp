@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QTemporaryDir>
 
@@ -15,6 +16,7 @@
 #include "core/tables/table_rewrite.h"
 #include "core/tables/work_files.h"
 #include "platform/dbf/dbf_table.h"
+#include "platform/message_service.h"
 #include "tests/common/test_support.h"
 
 namespace {
@@ -63,9 +65,9 @@ protected:
         QList<FileReplacement> result;
         for (const QString& name : names) {
             QString error;
-            const QString work = stageBeside(path(name), new_[name], &error);
-            EXPECT_FALSE(work.isEmpty()) << error.toStdString();
-            result.append({work, path(name), platform::FileIdentity::of(path(name)), name});
+            const HeldWorkFile work = stageBeside(path(name), new_[name], &error);
+            EXPECT_TRUE(work) << error.toStdString();
+            if (work) result.append({work->path(), path(name), platform::FileIdentity::of(path(name)), name, work});
         }
         return result;
     }
@@ -232,7 +234,7 @@ TEST_F(SaveJournalTest, TheNextStartLeavesWhatItCannotFinishAsItFindsIt) {
     }
 }
 
-TEST_F(SaveJournalTest, AJournalCutAnywhereOrNamingOtherFilesRenamesNothing) {
+TEST_F(SaveJournalTest, AJournalCutAnywhereUndoesTheSaveAndAJournalNamingOtherFilesIsRefusedWhole) {
     reset();
     killedAt("rename S.PCK");
     const QString complete = journal();
@@ -246,32 +248,104 @@ TEST_F(SaveJournalTest, AJournalCutAnywhereOrNamingOtherFilesRenamesNothing) {
     const QString outside = elsewhere.filePath("F1.PKD.tmpAbCdEf");
     const QString workOfF1 = workFileOf("F1.PKD");
     ASSERT_FALSE(workOfF1.isEmpty());
-    const auto naming = [&](const QString& work) {
+    const auto naming = [&](const QString& from, const QString& to) {
         QByteArray changed = bytes;
-        changed.replace(workOfF1.toUtf8().toPercentEncoding(), work.toUtf8().toPercentEncoding());
+        changed.replace(from.toUtf8().toPercentEncoding(), to.toUtf8().toPercentEncoding());
         return changed;
     };
-    const QList<QPair<QString, QByteArray>> journals = {
-        {"cut in its first line", bytes.left(5)},
-        {"cut in a file line", bytes.left(bytes.indexOf("\nfile ") + 20)},
-        {"cut before its last line", bytes.left(bytes.lastIndexOf("tamam"))},
-        {"its last line cut", bytes.left(bytes.size() - 1)},
-        {"naming a work file in another folder", naming(outside)},
-        {"naming the file itself as its work file", naming(path("F1.PKD"))},
+    const QByteArray firstFileLine = bytes.mid(bytes.indexOf("\nfile ") + 1).split('\n').first();
+    struct Case {
+        QString name;
+        QByteArray text;
+        bool refused;  // else undone: incomplete, the work files removed
     };
-    for (const auto& [name, text] : journals) {
-        SCOPED_TRACE(name.toStdString());
+    const QList<Case> journals = {
+        {"cut in its first line", bytes.left(5), false},
+        {"cut in a file line", bytes.left(bytes.indexOf("\nfile ") + 20), false},
+        {"cut before its last line", bytes.left(bytes.lastIndexOf("tamam")), false},
+        {"its last line cut", bytes.left(bytes.size() - 1), false},
+        {"naming a work file in another folder", naming(workOfF1, outside), true},
+        {"naming the file itself as its work file", naming(workOfF1, path("F1.PKD")), true},
+        {"naming a table of another kind", naming(path("F1.PKD"), path("F1.DBF")), true},
+        {"naming a file outside through ..", naming(path("F1.PKD"), folder() + "/../F1.PKD"), true},
+        {"a line after its last line", bytes + "tamam 3\n", true},
+        {"a digest that is none", naming(QString::fromLatin1(firstFileLine.split(' ').last()), "x"), true},
+    };
+    for (const Case& c : journals) {
+        SCOPED_TRACE(c.name.toStdString());
         for (const QString& file : files()) QFile::remove(path(file));
         for (auto it = killed.cbegin(); it != killed.cend(); ++it) ASSERT_TRUE(writeBytes(path(it.key()), it.value()));
-        ASSERT_TRUE(writeBytes(complete, text));
+        ASSERT_TRUE(writeBytes(complete, c.text));
         ASSERT_TRUE(writeBytes(outside, new_["F1.PKD"]));
-        const QList<InterruptedSave> saves = nextStart();
+        const QStringList before = files();
+        const QList<InterruptedSave> saves = finishInterruptedSaves(folder());
         ASSERT_EQ(saves.size(), 1);
         EXPECT_FALSE(saves[0].complete);
         EXPECT_EQ(state(), "old,old,old");
-        EXPECT_EQ(files(), (QStringList{"F1.PKD", "F2.PKD", "S.PCK"}));
         EXPECT_EQ(readBytes(outside), new_["F1.PKD"]) << "a file the save does not own stays";
+        if (c.refused) {
+            EXPECT_EQ(saves[0].kind, InterruptedSave::Kind::Refused);
+            EXPECT_EQ(saves[0].movedTo, complete + ".reddedildi");
+            QStringList aside = before;
+            aside.replaceInStrings(QFileInfo(complete).fileName(), QFileInfo(complete).fileName() + ".reddedildi");
+            aside.sort();
+            EXPECT_EQ(files(), aside) << "nothing renamed or removed";
+            EXPECT_TRUE(interruptedSavesText(saves).startsWith(QFileInfo(complete).fileName() +
+                                                               " kayıt günlüğü ele alınmadı: "))
+                << interruptedSavesText(saves).toStdString();
+            QFile::remove(saves[0].movedTo);
+        } else {
+            EXPECT_EQ(saves[0].kind, InterruptedSave::Kind::Undone);
+            EXPECT_EQ(saves[0].setName, "S.PCK") << "from the journal's own name when it names none";
+        }
+        removeLeftoverWorkFiles({folder()}, {});
+        EXPECT_EQ(files(), (QStringList{"F1.PKD", "F2.PKD", "S.PCK"}));
     }
+}
+
+// The box says what became of each journal in its own lines: a name cannot add a line, and no more files
+// are listed than a screen holds.
+TEST_F(SaveJournalTest, TheBoxShowsNamesEscapedAndAtMostAScreenful) {
+    InterruptedSave many;
+    many.kind = InterruptedSave::Kind::Finished;
+    many.complete = true;
+    many.setName = "KARMA\nPCK";
+    for (int i = 1; i <= 40; ++i) many.written.append(QString("F%1\r\nsahte satır\u202e").arg(i));
+    InterruptedSave gone;
+    gone.kind = InterruptedSave::Kind::FolderGone;
+    gone.setName = "YOK.PCK";
+    gone.reason = "/yok/klasor";
+    const QString text = interruptedSavesText({many, gone});
+    const QStringList lines = text.split('\n');
+    EXPECT_EQ(lines.first(), "KARMA\\nPCK setinin yarıda kesilen kaydı tamamlandı.");
+    EXPECT_EQ(lines[2], "Yeni içerikleriyle kaydedilenler:");
+    EXPECT_EQ(lines[3], "F1\\r\\nsahte satır\\u202e");
+    EXPECT_FALSE(text.contains("\nsahte"));
+    EXPECT_LE(lines.size(), 30);
+    EXPECT_EQ(lines.last(), "... ve 19 dosya daha") << text.toStdString();
+}
+
+// The journal goes once the box is closed: a start cut short while it is up tells it again.
+TEST_F(SaveJournalTest, TheJournalStaysUntilTheBoxIsClosed) {
+    reset();
+    killedAt("rename F1.PKD");
+    const QString found = journal();
+    ASSERT_FALSE(found.isEmpty());
+    struct Watching : platform::ScriptedMessageService {
+        QString journal;
+        bool stayed = false;
+        int show(const platform::MessageBoxRequest& request) override {
+            stayed = QFile::exists(journal);
+            return ScriptedMessageService::show(request);
+        }
+    } messages;
+    messages.journal = found;
+    const platform::ScopedMessageService scope(&messages);
+    finishInterruptedSavesAndTell(folder());
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.stayed);
+    EXPECT_FALSE(QFile::exists(found));
+    EXPECT_EQ(state(), "new,new,new");
 }
 
 }  // namespace

@@ -153,6 +153,97 @@ TEST_F(ResultsValues, CostsCountersAndFlagsOfSuccessiveSolves) {
     }
 }
 
+// A solve marks a table changed exactly when what a save writes of the solution (the saved shares, the
+// saved levels, the saved cost as parameter 8) differs from what the file holds: the saved solution read
+// from the file before the first solve, the current one after a solve or a save. Each case starts from
+// the problem as a file that holds the solve's own solution would be read, changes one thing, and applies
+// the same solve.
+TEST_F(ResultsValues, ASolveMarksWhatASaveWouldWriteOtherwise) {
+    loadEntryProblem(30, 16);
+    SolutionValues values;
+    {
+        ProbingSteps probe;
+        ScopedResultSteps installed(&probe);
+        probe.before = [&](OPTIMIZER_REVIZED& s) { values = AUTOSOLUTION(s); };
+        const OPTIMIZER_REVIZED solver(problemModel(), nullptr, true);
+        ASSERT_EQ(solver.RESULT(), 1);
+    }
+    DOCOZAKTAR(problemModel());
+    // The problem as read from a file that holds this solution.
+    ProblemModel read = problemModel();
+    for (YMGIRROW& row : read.AYMGIR) {
+        row.YMKCOZUM = row.YMACOZUM;
+        row.YMACOZUM = B11();
+    }
+    for (BMGIRROW& row : read.ABMGIR) {
+        row.BMKCOZUM = row.BMACOZUM;
+        row.BMACOZUM = B11();
+    }
+    read.APARMS = defaultParameters();
+    read.APARMS[7] = QStringLiteral("     15.000");
+    read.NCOST = read.NPREVCOST = 0.0;
+    read.NSOLVES = 0;
+    read.LYMDEG = read.LBMDEG = read.LPARMCHANGED = read.LMATDEG = read.LYMSTOKDEG = false;
+    read.LYMSOLPENDING = read.LBMSOLPENDING = true;  // as the solve's model building leaves them
+    ASSERT_EQ(values.NCOST, 15.0);
+    ASSERT_EQ(read.AYMGIR[0].YMKCOZUM, "     50.000");
+
+    using Change = std::function<void(ProblemModel&)>;
+    const struct {
+        const char* what;
+        Change change;
+        bool feedstuffs, nutrients, cost;
+    } cases[] = {
+        {"the file holds the solution", [](ProblemModel&) {}, false, false, false},
+        {"a saved share written otherwise", [](ProblemModel& m) { m.AYMGIR[0].YMKCOZUM = "50"; }, false, false, false},
+        {"a saved share", [](ProblemModel& m) { m.AYMGIR[0].YMKCOZUM = "     49.000"; }, true, false, false},
+        {"no saved share", [](ProblemModel& m) { m.AYMGIR[2].YMKCOZUM = "      0.000"; }, true, false, false},
+        {"a saved level", [](ProblemModel& m) { m.ABMGIR[1].BMKCOZUM = "    11.0000"; }, false, true, false},
+        {"a saved cost", [](ProblemModel& m) { m.APARMS[7] = "     15.001"; }, false, false, true},
+        {"no saved cost", [](ProblemModel& m) { m.APARMS.removeLast(); }, false, false, true},
+        {"a table marked already", [](ProblemModel& m) { m.LBMDEG = true; }, false, true, false},
+        {"the solution saved after a solve: the file holds the current one",
+         [&values](ProblemModel& m) {
+             for (YMGIRROW& row : m.AYMGIR) {
+                 row.YMACOZUM = row.YMKCOZUM;
+                 row.YMKCOZUM = "     99.000";
+             }
+             for (BMGIRROW& row : m.ABMGIR) {
+                 row.BMACOZUM = row.BMKCOZUM;
+                 row.BMKCOZUM = "     99.000";
+             }
+             m.NSOLVES = 1;
+             m.NCOST = values.NCOST;
+         },
+         false, false, false},
+        {"a solve of other results before, saved",
+         [](ProblemModel& m) {
+             m.NSOLVES = 1;
+             m.NCOST = 12.0;
+             m.APARMS[7] = "     12.000";
+         },
+         true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProblemModel target = read;
+        c.change(target);
+        applySolution(target, values);
+        EXPECT_EQ(target.LYMDEG, c.feedstuffs);
+        EXPECT_EQ(target.LBMDEG, c.nutrients);
+        EXPECT_EQ(target.LPARMCHANGED, c.cost);
+        EXPECT_FALSE(target.LMATDEG || target.LYMSTOKDEG) << "a solve changes no matrix and no stock flag";
+        // What the solve took for the cells a save writes is what the copy into the tables puts there.
+        const SolutionOnSave taken = solutionOnSave(target, values);
+        DOCOZAKTAR(target);
+        EXPECT_EQ(target.AYMGIR[0].YMACOZUM, "     50.000");
+        const SolutionOnSave written = solutionOnSave(target);
+        EXPECT_EQ(written.feedstuffs, taken.feedstuffs);
+        EXPECT_EQ(written.nutrients, taken.nutrients);
+        EXPECT_EQ(written.cost, taken.cost);
+    }
+}
+
 // The key of the solved data tells apart every change a solve reads (a number's value, a blank limit
 // from a limit of 0, a name, unit, code or stock flag, a matrix cell of a constraining row, a row that
 // gains a limit, texts whose boundary moves) and none that it does not (a number written differently,
@@ -367,7 +458,7 @@ TEST_F(ResultsValues, CopyIntoTheFeedstuffTable) {
         m.LYMDEG = false;
         ADDRESULTS_YM(problemModel());
         EXPECT_FALSE(m.LYMSOLPENDING) << c.what;
-        EXPECT_TRUE(m.LYMDEG) << c.what;
+        EXPECT_FALSE(m.LYMDEG) << c.what << ": the change flags are the solve's";
         // Solver columns get the results in order.
         EXPECT_EQ(m.AYMGIR[0].YMACOZUM, "     60.000") << c.what;
         EXPECT_EQ(m.AYMGIR[0].YMAZFIAT, B11()) << c.what;
@@ -421,7 +512,7 @@ TEST_F(ResultsValues, CopyIntoTheNutrientTable) {
         m.LBMDEG = false;
         ADDRESULTS_BM(problemModel());
         EXPECT_FALSE(m.LBMSOLPENDING) << c.what;
-        EXPECT_TRUE(m.LBMDEG) << c.what;
+        EXPECT_FALSE(m.LBMDEG) << c.what << ": the change flags are the solve's";
         const int named[] = {0, 1, 2, 4};
         for (int k = 0; k < 4; ++k) EXPECT_EQ(m.ABMGIR[named[k]].BMKMYYUZ, c.kmyyuz[k]) << c.what << " row " << named[k];
         EXPECT_EQ(m.ABMGIR[2].BMACOZUM, "   *16.0000") << c.what;

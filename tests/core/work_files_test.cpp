@@ -4,14 +4,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/program_state.h"
+#include "core/tables/table_rewrite.h"
 #include "core/tables/work_files.h"
 #include "platform/single_instance.h"
 #include "tests/common/program_folders.h"
@@ -94,4 +97,37 @@ TEST(WorkFiles, NothingIsRemovedAtStartWhileTheOtherProgramRuns)
     EXPECT_EQ(removeWorkFilesAtStart({QStringLiteral("WorkFilesTest_none")}), QStringList{leftover});
     EXPECT_FALSE(QFile::exists(leftover));
     resetProgramState();
+}
+
+// The start's removal takes only regular files that nothing holds: a work file a save is building (held
+// from the moment its name exists, also once the table engine's pack put another file under its name and
+// the hold moved to it), a link of a work file's name (and what it leads to) and a FIFO stay.
+TEST(WorkFiles, TheRemovalPassesOverHeldFilesLinksAndFifos)
+{
+    QTemporaryDir root;
+    QTemporaryDir outside;
+    const QString secret = outside.filePath(QStringLiteral("gizli.txt"));
+    ASSERT_TRUE(testsupport::writeBytes(secret, "gizli"));
+    QString error;
+    const HeldWorkFile building = stageBeside(root.filePath(QStringLiteral("ORNEK1.PKD")), "yeni", &error);
+    ASSERT_TRUE(building) << error.toStdString();
+    const HeldWorkFile packed = stageBeside(root.filePath(QStringLiteral("ORNEK2.PKD")), "eski", &error);
+    ASSERT_TRUE(packed) << error.toStdString();
+    // A pack: a new file renamed over the work file's name, then the hold renewed.
+    const QString rebuilt = packed->path() + QStringLiteral(".x");
+    ASSERT_TRUE(testsupport::writeBytes(rebuilt, "yeni"));
+    ASSERT_EQ(::rename(QFile::encodeName(rebuilt).constData(), QFile::encodeName(packed->path()).constData()), 0);
+    ASSERT_TRUE(packed->renew());
+    const QString link = root.filePath(QStringLiteral("ORNEK3.PKD.tmpAb12Cd"));
+    ASSERT_EQ(::symlink(QFile::encodeName(secret).constData(), QFile::encodeName(link).constData()), 0);
+    const QString fifo = root.filePath(QStringLiteral("ORNEK4.PKD.tmpAb12Cd"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString left = root.filePath(QStringLiteral("ORNEK5.PKD.tmpAb12Cd"));
+    ASSERT_TRUE(testsupport::writeBytes(left, "x"));
+
+    EXPECT_EQ(removeLeftoverWorkFiles({root.path()}, QString()), QStringList{left});
+    for (const QString& path : {building->path(), packed->path(), link, fifo})
+        EXPECT_TRUE(QFileInfo(path).isSymLink() || QFileInfo::exists(path)) << path.toStdString();
+    EXPECT_EQ(testsupport::readBytes(secret), "gizli");
+    EXPECT_EQ(testsupport::readBytes(building->path()), "yeni");
 }

@@ -261,7 +261,7 @@ TEST_F(EditingFeedstuffWindow, SortedGridCommitsBackInTableOrder) {
     type(3, 3, "7");            // code 11
     select(3, 1);               // code 12
     choose(editingmenu::kYmStock);
-    EXPECT_TRUE(m.LYMSTOKDEG);
+    EXPECT_FALSE(m.LYMSTOKDEG) << "the commit tells whether the stock flags changed";
     select(3, 2);               // code 14 back in stock
     window->YMSTOKKONT();
     EXPECT_EQ(m.AYMSTOKVIEW, (QList<bool>{false, true, true, true}));

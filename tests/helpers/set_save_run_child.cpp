@@ -5,7 +5,9 @@
 //   2. the set solved from the all-formulas window's toolbar, the window closed;
 //   3. "Dosya" > "Kaydet" clicked.
 // With "--kill-at <step>" the program kills itself (SIGKILL) just before that step of the save ("rename
-// ORNEK2.PKD": between the files of the set), as a crash would.
+// ORNEK2.PKD": between the files of the set), as a crash would. With "--pause-at <step> <file>" it prints
+// "PAUSED <step>" just before that step and waits there until <file> exists, as a slow disk would: the
+// test starts another program meanwhile.
 // Printed on standard output, each line flushed: "ROOT <environment folder>" and "DATA <data folder>" at
 // the start, "SHARE <feedstuff>|<percent>" for every feedstuff of ORNEK3 in the set solve, "BOX <text>"
 // for every box the program showed, and "SAVED <status bar text>" once "Kaydet" has returned. The
@@ -13,6 +15,9 @@
 // and remove.
 #include <QApplication>
 #include <QStatusBar>
+
+#include <QFileInfo>
+#include <QThread>
 
 #include <csignal>
 #include <cstdio>
@@ -57,6 +62,13 @@ int main(int argc, char** argv) {
     if (killAt > 0 && killAt + 1 < args.size())
         setSetSaveProbe([step = args[killAt + 1]](const QString& now) {
             if (now == step) std::raise(SIGKILL);
+        });
+    const qsizetype pauseAt = args.indexOf(QStringLiteral("--pause-at"));
+    if (pauseAt > 0 && pauseAt + 2 < args.size())
+        setSetSaveProbe([step = args[pauseAt + 1], resume = args[pauseAt + 2]](const QString& now) {
+            if (now != step) return;
+            say(QStringLiteral("PAUSED ") + step);
+            while (!QFileInfo::exists(resume)) QThread::msleep(20);
         });
     multimixtest::ProgramRun run;
     say(QStringLiteral("ROOT ") + run.env.root());

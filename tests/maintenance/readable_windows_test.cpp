@@ -11,14 +11,17 @@
 #include <functional>
 
 #include "maintenance/applicability_window.h"
+#include "maintenance/feedstuff_form.h"
 #include "maintenance/maintenance_menu.h"
 #include "maintenance/matrix_window.h"
 #include "platform/grid/data_grid.h"
+#include "tests/common/combo_pick.h"
 #include "tests/common/grid_clicks.h"
 #include "tests/common/number_columns.h"
 #include "tests/common/test_support.h"
 #include "tests/common/whole_texts.h"
 
+#include "feedstuff_form_driver.h"
 #include "maintenance_harness.h"
 
 namespace {
@@ -71,6 +74,30 @@ void chooseInMatrixWindow(maintenancetest::ProgramRun& run, int command, const Q
             testsupport::clickGridCell(window->BROWSER(), column, 1);
         }
         EXPECT_TRUE(window->menu()->chooseCommand(command)) << command;
+        return true;
+    });
+}
+
+// Enter on the first feedstuff of the reference matrix window opens its form; the animal type of that
+// entry of the form's box chosen (0: "Tüm Besin Maddeleri" as it opens), then Enter through the fields:
+// leaving the animal type shows the grid of the nutrients with their units, all of its columns in view.
+void lookAtFeedstuffFormGrid(maintenancetest::ProgramRun& run, Seen& seen, int animalType) {
+    choose(run, maintenancemenu::kMatrix);
+    run.thenInShell([](SSHELLWINDOW* shell) {
+        auto* window = qobject_cast<maintenance::RM_EDIT_WINDOW*>(shell->GETDWINDOW(maintenance::kMatrixWindowClass));
+        ASSERT_NE(window, nullptr);
+        window->BROWSER()->setFocus();
+        QTest::keyClick(window->BROWSER(), Qt::Key_Return);
+    });
+    run.then([&run, &seen, animalType] {
+        maintenance::YM_YAZ_WIND* form = maintenancetest::activeFeedstuffForm();
+        if (!form || !form->isVisible()) return false;
+        EXPECT_GT(form->CB_HAYTUR()->count(), animalType);
+        if (animalType > 0) testsupport::pickByClick(form->CB_HAYTUR(), animalType);
+        maintenancetest::enterToFormGrid(form);
+        lookAt(form, seen, true);
+        if (form->changed()) run.messages.answer(platform::mb::IdNo);  // "Kaydetmek istiyor musunuz?"
+        form->reject();
         return true;
     });
 }
@@ -139,6 +166,12 @@ const WindowCase kCases[] = {
          chooseInMatrixWindow(run, kFeedstuffForm);
          lookAtModal(run, seen, false);
      },
+     {"YM_YAZ_WIND"}},
+    {"FeedstuffFormGrid",
+     [](maintenancetest::ProgramRun& run, Seen& seen) { lookAtFeedstuffFormGrid(run, seen, 0); },
+     {"YM_YAZ_WIND"}},
+    {"FeedstuffFormOfAnimalType",
+     [](maintenancetest::ProgramRun& run, Seen& seen) { lookAtFeedstuffFormGrid(run, seen, 1); },
      {"YM_YAZ_WIND"}},
     {"ColumnArithmetic",
      [](maintenancetest::ProgramRun& run, Seen& seen) {

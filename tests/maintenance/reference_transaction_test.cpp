@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 
 #include <sys/stat.h>
@@ -201,3 +202,98 @@ TEST_F(ReferenceTransactionTest, RecoveryAtStartReportsWhatCannotBePutBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// What is in a folder, looked at without following links: each name with its bytes or link target.
+QMap<QString, QByteArray> folderState(const QString& folder) {
+    QMap<QString, QByteArray> state;
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        state[entry.fileName()] = entry.isSymLink() ? "link " + QFile::encodeName(entry.symLinkTarget())
+                                                    : testsupport::readBytes(entry.filePath());
+    return state;
+}
+
+}  // namespace
+
+// A transaction folder that no commit made: the start's recovery reads no journal that is not a regular
+// file of the user within the size limit, puts back nothing but the four tables from regular kept files,
+// follows no link, never blocks, and changes nothing outside; what it cannot take up stays and the box
+// names where, a link in the transaction folder's place is moved aside.
+TEST_F(ReferenceTransactionTest, RecoveryTrustsNoJournalItDidNotWrite) {
+    const QString canary = dir_.filePath(QStringLiteral("canary"));
+    const QString journal = transactionFolder() + QStringLiteral("/JOURNAL");
+    const QString kept = transactionFolder() + QStringLiteral("/eski");
+    const auto link = [](const QString& to, const QString& at) {
+        ASSERT_EQ(::symlink(QFile::encodeName(to).constData(), QFile::encodeName(at).constData()), 0);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+        QString box;  // in the one box
+    };
+    const QString unread = QStringLiteral("Yarım kalmış bir referans tablosu yazımının günlüğü okunamadı");
+    const QString userTable = table(QStringLiteral("KULLANICIID.DBF"));
+    ASSERT_TRUE(testsupport::writeBytes(userTable, "kullanici"));
+    const QList<Case> cases = {
+        {"a FIFO as the journal", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(journal).constData(), 0600), 0); }, unread},
+        {"a link to /dev/zero as the journal", [&] { link(QStringLiteral("/dev/zero"), journal); }, unread},
+        {"a journal above the size limit",
+         [&] { ASSERT_TRUE(testsupport::writeBytes(journal, "REFERENCE-TRANSACTION 1\n" + QByteArray(2 << 20, '\n'))); },
+         unread},
+        {"a journal naming the user table",
+         [&] { ASSERT_TRUE(testsupport::writeBytes(journal, "REFERENCE-TRANSACTION 1\nmissing KULLANICIID.DBF\n")); },
+         unread},
+        {"a journal naming a table outside",
+         [&] { ASSERT_TRUE(testsupport::writeBytes(journal, "REFERENCE-TRANSACTION 1\nkept ../canary/secret.DBF\n")); },
+         unread},
+        {"a kept table that is a link",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(kept));
+             link(canary + QStringLiteral("/secret.DBF"), kept + QStringLiteral("/PVNREFMAT.DBF"));
+             ASSERT_TRUE(testsupport::writeBytes(journal, "REFERENCE-TRANSACTION 1\nkept PVNREFMAT.DBF\n"));
+         },
+         QStringLiteral("PVNREFMAT.DBF: sıradan bir dosya değil")},
+        {"the kept folder a link",
+         [&] {
+             link(canary, kept);
+             ASSERT_TRUE(testsupport::writeBytes(journal, "REFERENCE-TRANSACTION 1\nkept PVNREFMAT.DBF\n"));
+         },
+         unread},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(canary).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(canary));
+        ASSERT_TRUE(testsupport::writeBytes(canary + QStringLiteral("/secret.DBF"), "canary"));
+        ASSERT_TRUE(testsupport::writeBytes(canary + QStringLiteral("/PVNREFMAT.DBF"), "canary matrix"));
+        QDir(transactionFolder()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(transactionFolder()));
+        c.plant();
+        const QMap<QString, QByteArray> canaryBefore = folderState(canary);
+        messages_.clear();
+        EXPECT_FALSE(reftables::recoverUserReferenceTables());
+        ASSERT_EQ(messages_.shown.size(), 1);
+        EXPECT_TRUE(messages_.shown[0].text.contains(c.box)) << messages_.shown[0].text.toStdString();
+        EXPECT_EQ(maintenancetest::snapshot(root()), before_);
+        EXPECT_EQ(folderState(canary), canaryBefore);
+        EXPECT_EQ(testsupport::readBytes(userTable), "kullanici");
+        // Left as found: a commit refuses to begin over it.
+        EXPECT_FALSE(writeChangedSet().ok);
+        EXPECT_EQ(maintenancetest::snapshot(root()), before_);
+    }
+    // The transaction folder itself a link: moved aside, nothing it leads to removed, and the next commit
+    // goes through.
+    QDir(transactionFolder()).removeRecursively();
+    link(canary, transactionFolder());
+    const QMap<QString, QByteArray> canaryBefore = folderState(canary);
+    messages_.clear();
+    EXPECT_TRUE(reftables::recoverUserReferenceTables());
+    ASSERT_EQ(messages_.shown.size(), 1);
+    EXPECT_TRUE(messages_.shown[0].text.contains(QStringLiteral("kenara alındı"))) << messages_.shown[0].text.toStdString();
+    EXPECT_EQ(folderState(canary), canaryBefore);
+    EXPECT_TRUE(QFileInfo(transactionFolder() + QStringLiteral(".reddedildi")).isSymLink());
+    ASSERT_TRUE(writeChangedSet().ok);
+    expectReplaced();
+    EXPECT_EQ(folderState(canary), canaryBefore);
+}

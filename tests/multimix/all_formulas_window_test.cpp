@@ -143,24 +143,40 @@ TEST_F(AllFormulasWindowTest, FootersAndStateBeforeAndAfterASetSolve) {
         bool distribution;
     };
     const QString mark = QString("#").rightJustified(11);
+    // The marks under the columns of the set's data stand whatever was solved, as the window that solved
+    // shows them.
+    const QHash<QString, QString> marks = {{"YMKOD", mark},    {"YMPRICE", mark},  {"YMFIX", mark},
+                                           {"YMLLIMIT", mark}, {"YMULIMIT", mark}, {"YMAZFIAT", mark}};
+    const auto with = [&marks](QHash<QString, QString> footers) {
+        footers.insert(marks);
+        return footers;
+    };
     const QList<Case> cases = {
-        {0, "",
-         {{"YMKOD", mark}, {"YMPRICE", mark}, {"YMFIX", mark}, {"YMLLIMIT", mark}, {"YMULIMIT", mark},
-          {"YMAZFIAT", mark}, {"YMCKCMFARKI", mark}, {"YMKCOZUM", "  # 150.000"}, {"YMKTONMAL", " # 21300.00"}},
+        {0, "", with({{"YMCKCMFARKI", mark}, {"YMKCOZUM", "  # 150.000"}, {"YMKTONMAL", " # 21300.00"}}),
          "Çözüm yapılmadı", false},
-        {2, "E",
-         {{"YMKCOZUM", "  # 150.000"}, {"YMKTONMAL", " # 21300.00"}, {"YMCKCMFARKI", "   #-250.50"},
-          {"YMACOZUM", "  # 148.500"}, {"YMOCOZUM", "  # 149.000"}, {"YMCFARKI", "   # -0.500"},
-          {"YMKCFARKI", "   # -1.500"}, {"YMTONMAL", " # 13299.50"}},
+        // The first solve: no previous amounts yet.
+        {1, "E",
+         with({{"YMKCOZUM", "  # 150.000"}, {"YMKTONMAL", " # 21300.00"}, {"YMCKCMFARKI", "  # -250.50"},
+               {"YMACOZUM", "  # 148.500"}, {"YMKCFARKI", "   # -1.500"}, {"YMTONMAL", " # 13299.50"}}),
          "Çözüm optimum", true},
-        // A solve without an optimum: no figures of a solution, nothing to distribute.
+        {2, "E",
+         with({{"YMKCOZUM", "  # 150.000"}, {"YMKTONMAL", " # 21300.00"}, {"YMCKCMFARKI", "  # -250.50"},
+               {"YMACOZUM", "  # 148.500"}, {"YMOCOZUM", "  # 149.000"}, {"YMCFARKI", "   # -0.500"},
+               {"YMKCFARKI", "   # -1.500"}, {"YMTONMAL", " # 13299.50"}}),
+         "Çözüm optimum", true},
+        // A solve without an optimum: no figures of a solution, only the marks; nothing to distribute.
         {1, "H",
-         {{"YMKOD", mark}, {"YMPRICE", mark}, {"YMFIX", mark}, {"YMLLIMIT", mark}, {"YMULIMIT", mark},
-          {"YMAZFIAT", mark}, {"YMCKCMFARKI", mark}, {"YMKCOZUM", "  # 150.000"}, {"YMKTONMAL", " # 21300.00"}},
+         with({{"YMCKCMFARKI", mark}, {"YMKCOZUM", "  # 150.000"}, {"YMKTONMAL", " # 21300.00"}, {"YMACOZUM", mark},
+               {"YMKCFARKI", mark}, {"YMTONMAL", mark}}),
+         "Çözüm Yok", false},
+        // ... after a plan: the previous amounts are the plan's.
+        {3, "H",
+         with({{"YMCKCMFARKI", mark}, {"YMKCOZUM", "  # 150.000"}, {"YMKTONMAL", " # 21300.00"}, {"YMACOZUM", mark},
+               {"YMOCOZUM", "  # 149.000"}, {"YMCFARKI", mark}, {"YMKCFARKI", mark}, {"YMTONMAL", mark}}),
          "Çözüm Yok", false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.solves);
+        SCOPED_TRACE(std::to_string(c.solves) + c.optimum.toStdString());
         host_.openSet() = MultiMixState{};
         loadSet(host_.openSet());
         MultiMixState& s = host_.openSet();
@@ -174,9 +190,7 @@ TEST_F(AllFormulasWindowTest, FootersAndStateBeforeAndAfterASetSolve) {
         s.NMBPREVCOST = 13300;
         s.NMBCOSTDIFF = -250.5;
         OALL_ING_WIN* w = open();
-        if (!c.footers.isEmpty()) {
-            for (const QString& field : tumym::FIELDS) EXPECT_EQ(w->footer()->text(field), c.footers.value(field)) << field.toStdString();
-        }
+        for (const QString& field : tumym::FIELDS) EXPECT_EQ(w->footer()->text(field), c.footers.value(field)) << field.toStdString();
         EXPECT_EQ(w->PBDURUM()->toolTip(), c.tip);
         EXPECT_EQ(w->menu()->isItemEnabled(allformulasmenu::kDistribution), c.distribution);
         EXPECT_EQ(w->contextMenu()->isItemEnabled(allformulasmenu::kcDistribution), c.distribution);

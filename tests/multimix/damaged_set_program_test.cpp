@@ -12,7 +12,6 @@
 #include "controls/icon_push_button.h"
 #include "core/program_state.h"
 #include "core/problem/problem_file_format.h"
-#include "core/problem/problem_reader.h"
 #include "core/set/formula_object.h"
 #include "core/set/set_file.h"
 #include "core/text/number_text.h"
@@ -162,7 +161,7 @@ TEST(MultiMixDamagedSet, AmountsAboveTheLargestAreRefusedFromTheSetFileAndWhenTy
     EXPECT_EQ(seen.totalFooter, QStringLiteral("# 199999.998")) << "both formulas whole";
     EXPECT_FALSE(seen.costBox.contains('*')) << seen.costBox.toStdString();
     EXPECT_GT(numberTextValue(seen.costBox), 0.0);
-    EXPECT_EQ(shown[1], QStringLiteral("Uyarı...|ORNEK1 : Üretim miktarı \"100000\" çok büyük; en fazla 99999.999 ton "
+    EXPECT_EQ(shown[1], QStringLiteral("Uyarı...|ORNEK1: Üretim miktarı \"100000\" çok büyük; en fazla 99999.999 ton "
                                        "olabilir."));
     EXPECT_EQ(seen.cellAfterRefusal, QStringLiteral("99999.999")) << "the cell keeps its amount";
     EXPECT_TRUE(seen.dialogStayed);
@@ -209,7 +208,9 @@ TEST(MultiMixDamagedSet, ADamagedFormulaFileIsNotWrittenBackOverWhatTheProgramCo
     EXPECT_TRUE(solved);
     const QStringList shown = texts(run);
     ASSERT_GE(shown.size(), 2) << shown.join('\n').toStdString();
-    EXPECT_EQ(shown[0], QStringLiteral("Uyarı...|") + APRODIZOLUSTUR::noParametersText()) << "the read warned";
+    EXPECT_EQ(shown[0], QStringLiteral("Uyarı...|ORNEK2 (ORNEK2.PKD): Veri dosyasında rapor parametreleri bulunamadı! "
+                                       "Varsayılan parametreler alındı."))
+        << "the read warned, naming the formula and its file";
     const QString refusal = QStringLiteral("Hata...|") + writeBackFailedText() +
                             QStringLiteral("\r\n\r\nORNEK2 (ORNEK2.PKD): ") + SFORMULAREAD::unreadOverwrittenText(12);
     EXPECT_TRUE(shown.contains(refusal)) << shown.join('\n').toStdString();

@@ -185,9 +185,10 @@ TEST_F(MultiMixFeedstuffWindow, DeletingFeedstuffTwoTakesEntryTwoOfEveryList) {
         EXPECT_EQ(server()->recNo(), server()->lastRec());
         EXPECT_EQ(server()->lastRec(), before.AYMGIR.size() - 2);
 
-        // Back to all formulas: the formula's object and augmented rows lose the feedstuff.
+        // The augmented rows lose the feedstuff at once; back to all formulas, the formula's object too.
         const QString deleted = QStringLiteral("ORNEK1_") + before.AYMNAMES[1];
-        ASSERT_TRUE(shell_->openSet().AMBYMNAMES.contains(deleted));
+        EXPECT_FALSE(shell_->openSet().AMBYMNAMES.contains(deleted));
+        EXPECT_TRUE(shell_->openSet().LAUGMENTDEG) << "rebuilt before the next set solve";
         const QStringList left = m.AYMNAMES;
         choose(window->CB_FORMUL_LIST(), 1);
         EXPECT_FALSE(shell_->openSet().AMBYMNAMES.contains(deleted));

@@ -249,21 +249,37 @@ TEST_F(FormulaBindingTest, SolveWithoutChangesStaysAWhatIf) {
     EXPECT_FALSE(s.LFORMULDEG);
 }
 
+// A stock flag switched is an edit of the grid: the write-back of the switch to another formula puts it
+// into the formula's object, marked to be written; switched back before the switch, it is no change and
+// the object stays as it was.
 TEST_F(FormulaBindingTest, StockToggleAloneSurvivesASwitch) {
-    MultiMixState& s = shell_->openSet();
-    MM_BYM_GIR_WIN* window = openFormula(1);
-    ASSERT_TRUE(window);
-    const bool before = problemModel().AYMSTOK[1];
-    window->BROWSER()->server()->goTo(2);
-    window->YMSTOKKONT();
-    EXPECT_EQ(problemModel().AYMSTOK[1], !before);
-    EXPECT_TRUE(s.LAKTFORMULDEG);
+    for (const int toggles : {1, 2}) {
+        SCOPED_TRACE(toggles);
+        MultiMixState& s = shell_->openSet();
+        QPointer<MM_BYM_GIR_WIN> window = openFormula(1);
+        ASSERT_TRUE(window);
+        s.LFORMULDEG = false;
+        const std::shared_ptr<SFORMULAREAD> object = s.AFORMULOBJ[0];
+        const bool before = problemModel().AYMSTOK[1];
+        window->BROWSER()->server()->goTo(2);
+        for (int i = 0; i < toggles; ++i) window->YMSTOKKONT();
+        EXPECT_EQ(problemModel().AYMSTOK[1], toggles == 1 ? !before : before);
+        EXPECT_TRUE(window->YMGDEG()) << "an edit of the grid";
 
-    choose(window, 4);
+        choose(window, 4);
 
-    EXPECT_EQ(s.NAKTFORMUL, 3);
-    EXPECT_EQ(s.AFORMULOBJ[0]->ALFYMSTK[1], !before);
-    EXPECT_TRUE(s.AFORMULOBJ[0]->LFSTKDEG);
+        EXPECT_EQ(s.NAKTFORMUL, 3);
+        EXPECT_EQ(s.AFORMULOBJ[0]->ALFYMSTK[1], toggles == 1 ? !before : before);
+        if (toggles == 1) {
+            EXPECT_TRUE(s.AFORMULOBJ[0]->LFDEG && s.AFORMULOBJ[0]->LFYMDEG) << "to be written";
+            EXPECT_TRUE(s.LFORMULDEG);
+        } else {
+            EXPECT_EQ(s.AFORMULOBJ[0], object) << "switched back: the object stays";
+            EXPECT_FALSE(s.LFORMULDEG);
+        }
+        EXPECT_TRUE(window.isNull()) << "the formula's window closed";
+        shell_->CLOSECHILDREN();
+    }
 }
 
 }  // namespace

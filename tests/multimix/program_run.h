@@ -11,7 +11,9 @@
 #include "core/problem/problem_model.h"
 #include "tests/common/working_problem.h"
 #include "core/set/multimix_state.h"
+#include "multimix/all_formulas_window.h"
 #include "multimix/app_startup.h"
+#include "multimix/feedstuff_window.h"
 #include "multimix/shell_window.h"
 #include "tests/common/first_run.h"
 #include "tests/common/menu_clicks.h"
@@ -35,6 +37,14 @@ inline multimix::StartOptions quickOptions() {
 
 // The visible shell window, nullptr while there is none.
 inline multimix::MM_SSHELLWINDOW* visibleShell() { return testsupport::visibleWindow<multimix::MM_SSHELLWINDOW>(); }
+
+// The shell's all-formulas window and the active formula's feedstuff window; nullptr when not open.
+inline multimix::OALL_ING_WIN* allFormulasWindow(multimix::MM_SSHELLWINDOW* shell) {
+    return qobject_cast<multimix::OALL_ING_WIN*>(shell->GETDWINDOW(QStringLiteral("OALL_ING_WIN")));
+}
+inline multimix::MM_BYM_GIR_WIN* feedstuffWindow(multimix::MM_SSHELLWINDOW* shell) {
+    return qobject_cast<multimix::MM_BYM_GIR_WIN*>(shell->GETDWINDOW(QStringLiteral("BYM_GIR_WIN")));
+}
 
 class ProgramRun {
 public:
@@ -76,5 +86,14 @@ public:
 private:
     testsupport::StepScript script_;
 };
+
+// A step that puts the shown window of the class away with the shell's "Pencere" > "Kapat...".
+inline void closeShown(ProgramRun& run, const QString& className) {
+    run.thenInShell([className](multimix::MM_SSHELLWINDOW* shell) {
+        ASSERT_NE(shell->GETDWINDOW(className), nullptr) << className.toStdString();
+        clickMenuBar(shell, QStringLiteral("Pencere"));
+    });
+    run.then([] { return clickPopupItem(QStringLiteral("Kapat...")); });
+}
 
 }  // namespace multimixtest

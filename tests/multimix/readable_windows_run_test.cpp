@@ -3,10 +3,12 @@
 // whose window was closed from its menu opens again from the all-formulas combo that still shows it; the
 // distribution dialog shows its columns, its caption and the raw material whole; the similar-raw-
 // material dialog shows its labels whole; the dialogs of the shell, of the all-formulas window and of
-// the formula windows show every text whole at their opening size (tests/common/whole_texts.h).
+// the formula windows show every text whole at their opening size (tests/common/whole_texts.h), Qt's
+// open and save-as dialogs with their columns whole and in view once the folder is read.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
@@ -274,6 +276,15 @@ void chooseReport(multimixtest::ProgramRun& run, const QString& item) {
     });
 }
 
+// From here on the file dialogs are Qt's own, not the scripted ones (the scripted service of the case
+// comes back when the case ends).
+void useQtFileDialogs(multimixtest::ProgramRun& run) {
+    run.then([] {
+        platform::FileDialogService::install(nullptr);
+        return true;
+    });
+}
+
 struct DialogCase {
     const char* name;
     // The steps up to the command that shows the dialog.
@@ -347,6 +358,19 @@ const DialogCase kDialogCases[] = {
          chooseReport(run, QStringLiteral("ORNEK2"));
      },
      "KYPARMGIR_WIN"},
+    {"OpenSetFile",
+     [](multimixtest::ProgramRun& run, testsupport::ScriptedFileDialogs&) {
+         useQtFileDialogs(run);
+         menuCommand(run, "Dosya", {"Aç..."});
+     },
+     "QFileDialog"},
+    {"SaveSetAs",
+     [](multimixtest::ProgramRun& run, testsupport::ScriptedFileDialogs& files) {
+         openSet(run, files, true);
+         useQtFileDialogs(run);
+         menuCommand(run, "Dosya", {"Farklı Kaydet"});
+     },
+     "QFileDialog"},
 };
 
 class MultiMixReadableDialogs : public ::testing::TestWithParam<DialogCase> {};
@@ -364,7 +388,8 @@ TEST_P(MultiMixReadableDialogs, EveryTextStandsWholeAtTheOpeningSize) {
         if (!dialog || !dialog->isVisible()) return false;
         QApplication::processEvents();
         met = dialog->objectName();
-        cut = testsupport::cutTexts(dialog);
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        cut = files ? testsupport::cutFileDialogTexts(files) : testsupport::cutTexts(dialog);
         testsupport::saveScreenshot(dialog, QStringLiteral("multimix-dialog-") + met);
         dialog->reject();
         return true;

@@ -2,12 +2,15 @@
 // running "Kay&det" on a set with three changed formulas, is killed (SIGKILL) just before each step of its
 // save; the files read back after the next start (or the next open of the set) are all old or all new,
 // never a mix, no work file or journal is left, and the start tells in one box what it finished or undid.
+// A set saved outside the data folder and killed there leaves work files that its next opening removes.
 // And a formula written back by a second program while the set has it open.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include "tests/common/working_problem.h"
 #include "core/problem/problem_writer.h"
@@ -102,6 +105,37 @@ TEST_F(SetCrashTest, AKilledSetSaveLeavesTheOldOrTheNewSetFile) {
     }
     EXPECT_EQ(outcomes, (QStringList{"old", "old", "old", "old", "old", "old", "new"}));
     EXPECT_EQ(leftWorkFiles, (QStringList{"open", "write", "close", "lock", "rename"}));
+}
+
+// A set saved in another folder and killed before anything was journalled leaves its work file beside it,
+// where no start looks: the next opening of the set removes it, and only the set's own, never one that
+// a save in progress holds.
+TEST_F(SetCrashTest, WorkFilesOfASetOutsideTheDataFolderGoAtItsNextOpening) {
+    QTemporaryDir elsewhere;
+    const QString set = elsewhere.filePath("S.PCK");
+    ASSERT_TRUE(multimix::CREATE_MB_DATAFILE(set));
+    const QByteArray oldBytes = testsupport::readBytes(set);
+    const QString another = elsewhere.filePath("BASKA.PCK.tmpAb12Cd");
+    ASSERT_TRUE(testsupport::writeBytes(another, "another set's"));
+    // A save of this set in progress in this program: its work file is held.
+    QString error;
+    const HeldWorkFile inProgress = createWorkFile(set, &error);
+    ASSERT_TRUE(inProgress) << error.toStdString();
+    const QStringList kept = {"BASKA.PCK.tmpAb12Cd", "S.PCK", QFileInfo(inProgress->path()).fileName()};
+    const auto entries = [&] { return QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); };
+    for (const QString step : {"open", "write", "close", "lock", "rename"}) {
+        SCOPED_TRACE(step.toStdString());
+        ASSERT_TRUE(testsupport::writeBytes(set, oldBytes));
+        const ChildRun run = runChild({programState().CDATADIR, "set", set, "--kill", step});
+        EXPECT_TRUE(run.killed) << run.out.toStdString();
+        EXPECT_EQ(entries().filter("S.PCK.tmp").size(), 2) << entries().join(' ').toStdString();
+        multimixtest::ShellHost host;
+        multimix::DOOPENFILE(host, set);
+        multimix::closeOpenSetFile(host.openSet());
+        QStringList expected = kept;
+        expected.sort();
+        EXPECT_EQ(entries(), expected);
+    }
 }
 
 TEST_F(SetCrashTest, AKilledKaydetOrCloseLeavesTheSetAndItsFormulasAllOldOrAllNew) {

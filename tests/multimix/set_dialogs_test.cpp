@@ -232,7 +232,7 @@ TEST_F(SetDialogsTest, AmountsAreNormalisedAndOnlyUsableOnesAccepted) {
         QTest::mouseClick(d.okButton(), Qt::LeftButton);
         EXPECT_TRUE(d.isVisible()) << "refused";
         ASSERT_EQ(messages_.shown.size(), 1);
-        EXPECT_EQ(messages_.shown[0].text, FPROD_IMP_WIND::badAmountText("BR1"));
+        EXPECT_EQ(messages_.shown[0].text, QStringLiteral("BR1: Üretim miktarı sıfırdan büyük bir sayı olmalıdır!"));
         EXPECT_TRUE(d.AKPQUANT.isEmpty());
     }
     QTest::mouseClick(d.okButton(), Qt::LeftButton);
@@ -255,9 +255,9 @@ TEST_F(SetDialogsTest, AmountsAboveTheLargestAreRefusedWithTheLargestNamed) {
         {"99999.999", "99999.999", ""},
         {"99999,999", "99999.999", ""},
         {"99999.9999", "99999.999", ""},  // the fourth decimal is cut, as in every amount
-        {"100000", "4.000", "BR1 : Üretim miktarı \"100000\" çok büyük; " + largest},
-        {"99999999999", "4.000", "BR1 : Üretim miktarı \"99999999999\" çok büyük; " + largest},
-        {"123456,5", "4.000", "BR1 : Üretim miktarı \"123456.5\" çok büyük; " + largest},
+        {"100000", "4.000", "BR1: Üretim miktarı \"100000\" çok büyük; " + largest},
+        {"99999999999", "4.000", "BR1: Üretim miktarı \"99999999999\" çok büyük; " + largest},
+        {"123456,5", "4.000", "BR1: Üretim miktarı \"123456.5\" çok büyük; " + largest},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -296,7 +296,7 @@ TEST_F(SetDialogsTest, AmountsAboveTheLargestAreRefusedWithTheLargestNamed) {
     QTest::mouseClick(d.okButton(), Qt::LeftButton);
     EXPECT_TRUE(d.isVisible());
     ASSERT_EQ(messages_.shown.size(), 1);
-    EXPECT_EQ(messages_.shown[0].text, "YUM : Üretim miktarı \"100000.000\" çok büyük; " + largest);
+    EXPECT_EQ(messages_.shown[0].text, "YUM: Üretim miktarı \"100000.000\" çok büyük; " + largest);
     EXPECT_EQ(d.BROWSER()->server()->recNo(), 2) << "the grid goes to the refused amount";
     EXPECT_TRUE(d.AKPQUANT.isEmpty());
     QTest::mouseClick(d.cancelButton(), Qt::LeftButton);

@@ -152,14 +152,7 @@ FormulaWindowSeen seenIn(const QString& window, EditingFrame* frame, QStringList
     return seen;
 }
 
-// The window of the class shown put away with "Pencere" > "Kapat...".
-void closeShown(multimixtest::ProgramRun& run, const QString& className) {
-    run.thenInShell([className](MM_SSHELLWINDOW* shell) {
-        ASSERT_NE(shell->GETDWINDOW(className), nullptr) << className.toStdString();
-        multimixtest::clickMenuBar(shell, QStringLiteral("Pencere"));
-    });
-    run.then([] { return multimixtest::clickPopupItem(QStringLiteral("Kapat...")); });
-}
+using multimixtest::closeShown;
 
 // "Tüm Formüller" > "Tek Formül Verileri" > `item` from the shell's own menu.
 void openFromShellMenu(multimixtest::ProgramRun& run, const QString& item) {

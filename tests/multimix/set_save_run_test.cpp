@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include "tests/common/working_problem.h"
 #include "core/program_state.h"
@@ -19,6 +20,7 @@
 #include "tests/common/dbf_peer.h"
 #include "tests/common/program_folders.h"
 #include "tests/multimix/program_run.h"
+#include "tests/multimix/single_mix_start.h"
 
 namespace {
 
@@ -29,8 +31,10 @@ struct ChildRun {
     bool killed = false;
 };
 
-// Runs the child until it has saved (or ended, or two minutes passed), then kills it.
-ChildRun runUntilSavedAndKill(const QStringList& arguments = {}) {
+// Runs the child until it has saved (or ended, or two minutes passed), then kills it. `whilePaused` runs
+// when the child says it paused (--pause-at), with the folders it told so far.
+ChildRun runUntilSavedAndKill(const QStringList& arguments = {},
+                              const std::function<void(const ChildRun&)>& whilePaused = {}) {
     ChildRun run;
     QProcess p;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -55,13 +59,14 @@ ChildRun runUntilSavedAndKill(const QStringList& arguments = {}) {
             else if (line.startsWith(QLatin1String("DATA "))) run.data = rest;
             else if (line.startsWith(QLatin1String("SHARE "))) run.shares.insert(rest.section(QLatin1Char('|'), 0, 0), rest.section(QLatin1Char('|'), 1).toDouble());
             else if (line.startsWith(QLatin1String("BOX "))) run.boxes.append(rest);
+            else if (line.startsWith(QLatin1String("PAUSED ")) && whilePaused) whilePaused(run);
             else if (line.startsWith(QLatin1String("SAVED"))) {
                 run.saved = rest;
                 saved = true;
             }
         }
     }
-    if (arguments.isEmpty()) {
+    if (!arguments.contains(QStringLiteral("--kill-at"))) {
         EXPECT_TRUE(saved) << "the child did not get to its save: " << p.readAllStandardError().toStdString();
     }
     if (p.state() != QProcess::Running) run.killed = p.exitStatus() == QProcess::CrashExit;
@@ -71,6 +76,39 @@ ChildRun runUntilSavedAndKill(const QStringList& arguments = {}) {
         run.killed = p.exitStatus() == QProcess::CrashExit;
     }
     return run;
+}
+
+// The price typed into ORNEK3, read from its file in the data folder.
+double ornek3PriceIn(ScopedProgramFolders& programFolders, const QString& data) {
+    programFolders.referenceSource(false);
+    programFolders.dataDir(data);
+    const multimix::SFORMULAREAD f(problemModel(), nullptr, QStringLiteral("ORNEK3.PKD"), QStringLiteral("ORNEK3"));
+    for (const YMGIRROW& row : f.ACFYMGIR)
+        if (row.YMNAME.trimmed() == QStringLiteral("Arpa")) return numberTextValue(row.YMPRICE);
+    return -1.0;
+}
+
+// The child's first-run environment, which stays for the test; it goes once the files are read.
+struct RemovedAtEnd {
+    QString root;
+    ~RemovedAtEnd() {
+        if (!root.isEmpty()) QDir(root).removeRecursively();
+    }
+};
+
+// The multi-mix program started again over the folders below `root` and left at once; the boxes it showed.
+QList<platform::MessageBoxRequest> startAgainAndLeave(const QString& root) {
+    multimixtest::ProgramRun again(multimixtest::ProgramRun::Again{root});
+    again.thenInShell([&](multimix::MM_SSHELLWINDOW* shell) {
+        again.messages.answer(platform::mb::IdYes);
+        QTest::keyClick(shell, Qt::Key_F4, Qt::AltModifier);
+    });
+    EXPECT_EQ(again.start(), 0);
+    return again.messages.shown;
+}
+
+QStringList workFilesIn(const QString& data) {
+    return QDir(data).entryList({QStringLiteral("*.tmp*")}, QDir::Files | QDir::Hidden, QDir::Name);
 }
 
 // The peer's record of a feedstuff of the formula file, by its name.
@@ -83,13 +121,7 @@ QJsonObject peerFeedstuff(const testsupport::PeerTable& table, const QString& na
 TEST(MultiMixProgramSave, KaydetWritesTheChangedFormulasBeforeAKill) {
     ScopedProgramFolders programFolders;
     const ChildRun run = runUntilSavedAndKill();
-    // The child's first-run environment stays for us; it goes once the files are read.
-    struct Cleanup {
-        QString root;
-        ~Cleanup() {
-            if (!root.isEmpty()) QDir(root).removeRecursively();
-        }
-    } cleanup{run.root};
+    const RemovedAtEnd cleanup{run.root};
     ASSERT_FALSE(run.data.isEmpty());
     EXPECT_TRUE(run.killed);
     EXPECT_EQ(run.saved, multimix::setSavedText());
@@ -137,12 +169,7 @@ TEST(MultiMixProgramSave, KaydetWritesTheChangedFormulasBeforeAKill) {
 TEST(MultiMixProgramSave, AKaydetKilledBetweenItsFilesIsFinishedAtTheNextStart) {
     ScopedProgramFolders programFolders;
     const ChildRun run = runUntilSavedAndKill({QStringLiteral("--kill-at"), QStringLiteral("rename ORNEK2.PKD")});
-    struct Cleanup {
-        QString root;
-        ~Cleanup() {
-            if (!root.isEmpty()) QDir(root).removeRecursively();
-        }
-    } cleanup{run.root};
+    const RemovedAtEnd cleanup{run.root};
     ASSERT_FALSE(run.data.isEmpty());
     EXPECT_TRUE(run.killed) << "killed by itself in the middle of the save";
     EXPECT_TRUE(run.saved.isEmpty());
@@ -151,26 +178,14 @@ TEST(MultiMixProgramSave, AKaydetKilledBetweenItsFilesIsFinishedAtTheNextStart) 
     ASSERT_EQ(journals.size(), 1) << "the save's journal is left";
 
     // The price typed into ORNEK3, read from its file.
-    const auto ornek3Price = [&] {
-        programFolders.referenceSource(false);
-        programFolders.dataDir(run.data);
-        const multimix::SFORMULAREAD f(problemModel(), nullptr, QStringLiteral("ORNEK3.PKD"), QStringLiteral("ORNEK3"));
-        for (const YMGIRROW& row : f.ACFYMGIR)
-            if (row.YMNAME.trimmed() == QStringLiteral("Arpa")) return numberTextValue(row.YMPRICE);
-        return -1.0;
-    };
+    const auto ornek3Price = [&] { return ornek3PriceIn(programFolders, run.data); };
     EXPECT_NE(ornek3Price(), 7.0) << "ORNEK3 was not written before the kill";
 
     // The program started again over the same folders: the box, then the exit.
     {
-        multimixtest::ProgramRun again(multimixtest::ProgramRun::Again{run.root});
-        again.thenInShell([&](multimix::MM_SSHELLWINDOW* shell) {
-            again.messages.answer(platform::mb::IdYes);
-            QTest::keyClick(shell, Qt::Key_F4, Qt::AltModifier);
-        });
-        EXPECT_EQ(again.start(), 0);
-        ASSERT_EQ(again.messages.shown.size(), 2) << "the box of the save, then the exit question";
-        const platform::MessageBoxRequest& box = again.messages.shown[0];
+        const QList<platform::MessageBoxRequest> boxes = startAgainAndLeave(run.root);
+        ASSERT_EQ(boxes.size(), 2) << "the box of the save, then the exit question";
+        const platform::MessageBoxRequest& box = boxes[0];
         EXPECT_EQ(box.caption, QStringLiteral("Uyarı..."));
         EXPECT_TRUE(box.text.startsWith(QStringLiteral("ORNEK.PCK setinin yarıda kesilen kaydı tamamlandı.")))
             << box.text.toStdString();
@@ -182,6 +197,41 @@ TEST(MultiMixProgramSave, AKaydetKilledBetweenItsFilesIsFinishedAtTheNextStart) 
     EXPECT_EQ(QDir(run.data).entryList({QStringLiteral("*.tmp*"), QStringLiteral("*.kaydet-gunlugu")},
                                        QDir::Files | QDir::Hidden),
               QStringList{});
+}
+
+TEST(MultiMixProgramSave, AStartOfEitherProgramDuringKaydetLeavesTheSaveAlone) {
+    ScopedProgramFolders programFolders;
+    QTemporaryDir resume;
+    const QString go = resume.filePath(QStringLiteral("go"));
+    QStringList built;
+    int starts = 0;
+    const ChildRun run = runUntilSavedAndKill(
+        {QStringLiteral("--pause-at"), QStringLiteral("lock"), go}, [&](const ChildRun& paused) {
+            // The set file's copy and ORNEK3's, built and waiting for their place.
+            built = workFilesIn(paused.data);
+            EXPECT_GE(built.size(), 2) << built.join(' ').toStdString();
+            {
+                startuptest::Environment env(paused.root);
+                testsupport::RecordedMessages messages;
+                bool reached = false;
+                EXPECT_EQ(multimixtest::startSingleMixToSelection(messages, [&] { reached = true; }), 0);
+                EXPECT_TRUE(reached);
+                EXPECT_TRUE(messages.shown.isEmpty());
+                ++starts;
+            }
+            EXPECT_EQ(workFilesIn(paused.data), built) << "the single-mix start passed over the save's work files";
+            EXPECT_EQ(startAgainAndLeave(paused.root).size(), 1) << "only the question before it ends";
+            ++starts;
+            EXPECT_EQ(workFilesIn(paused.data), built) << "the multi-mix start passed over the save's work files";
+            testsupport::writeBytes(go, QByteArray());
+        });
+    const RemovedAtEnd cleanup{run.root};
+    ASSERT_FALSE(run.data.isEmpty());
+    EXPECT_EQ(starts, 2);
+    EXPECT_EQ(run.saved, multimix::setSavedText()) << "the save went through";
+    EXPECT_TRUE(run.boxes.isEmpty()) << run.boxes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_DOUBLE_EQ(ornek3PriceIn(programFolders, run.data), 7.0);
+    EXPECT_EQ(workFilesIn(run.data), QStringList{});
 }
 
 }  // namespace

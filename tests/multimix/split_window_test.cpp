@@ -436,4 +436,34 @@ TEST_F(MultiMixSplitWindow, NutrientPaneAddsNutrientsThroughItsContextMenu) {
     EXPECT_EQ(shell_->openSet().AFORMULOBJ[0]->ACFMATRIX.size(), rows + 3);
 }
 
+// A row deleted in the nutrient pane reaches the working tables at once, so that the pane's write-back
+// finds nothing more to change: the delete itself marks the formula changed and takes the row out of the
+// augmented rows, and the formula's object loses it when the window closes.
+TEST_F(MultiMixSplitWindow, NutrientRowDeletedInThePaneReachesTheFormulaObject) {
+    chooseFormula(1);
+    QPointer<MM_SPLIT_SCREEN_WIND> w = openSplit();
+    ASSERT_TRUE(w);
+    const ProblemModel& m = problemModel();
+    int row = 0;
+    for (int i = 0; i < m.ABMNAMES.size() && row == 0; ++i)
+        if (!isReservedRowName(m.ABMNAMES[i]) && !isDerivedRowName(m.ABMNAMES[i])) row = i + 1;
+    ASSERT_GT(row, 0);
+    const QString name = m.ABMNAMES[row - 1];
+    const int rows = m.ABMGIR.size();
+    ASSERT_TRUE(shell_->openSet().AMBBMNAMES.contains(QStringLiteral("ORNEK1_") + name));
+    shell_->openSet().LAKTFORMULDEG = false;
+    testsupport::selectGridCell(nutrientGrid(w), 2, row);
+    messages_.answer(platform::mb::IdYes);
+    ASSERT_TRUE(w->nutrientPane()->runCommand(QStringLiteral("PBSIL")));
+    ASSERT_FALSE(m.ABMNAMES.contains(name)) << "deleted";
+    EXPECT_TRUE(shell_->openSet().LAKTFORMULDEG) << "the delete marks the active formula changed";
+    EXPECT_FALSE(shell_->openSet().AMBBMNAMES.contains(QStringLiteral("ORNEK1_") + name));
+
+    ASSERT_TRUE(w->runCommand(QStringLiteral("CLOSE")));
+    shell_->MB_YM_WGIRIS();
+    EXPECT_FALSE(shell_->openSet().AFORMULOBJ[0]->ACFBMNAME.contains(name));
+    EXPECT_EQ(shell_->openSet().AFORMULOBJ[0]->ACFBMGIR.size(), rows - 1);
+    EXPECT_TRUE(shell_->openSet().LFORMULDEG);
+}
+
 }  // namespace

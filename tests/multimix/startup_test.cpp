@@ -275,34 +275,55 @@ TEST(MultiMixStartup, CommandLineSetFile) {
         {"never evaluated", {"Pelvan_Riz10", "$(rm -rf x).PCK"}, "/home/kullanici/setler/$(rm -rf x).PCK"},
         {"first argument only", {"Pelvan_Riz10", "A.PCK", "B.PCK"}, "/home/kullanici/setler/A.PCK"},
     };
-    for (const Case& c : cases) EXPECT_EQ(multimix::commandLineSetFile(c.arguments, start), c.expected) << c.label;
+    for (const Case& c : cases) EXPECT_EQ(multimix::commandLineSet(c.arguments, start).file, c.expected) << c.label;
 }
 
 // A bare name that the start folder does not hold is looked up in the data folder; a name with a folder,
-// or one the start folder holds, stays where it points (a missing one then names itself in the box).
+// or one the start folder holds, stays where it points (a missing one then names itself in the box). A
+// name without an extension is the set file of that name, looked for in the same folders; when there is
+// none the box says so and names the folders looked in.
 TEST(MultiMixStartup, CommandLineBareNameFromTheDataFolder) {
     QTemporaryDir root;
     const QString start = root.filePath(QStringLiteral("setler"));
     const QString data = root.filePath(QStringLiteral("Data"));
-    for (const QString& folder : {start, data, data + QStringLiteral("/eski")}) QDir().mkpath(folder);
-    for (const QString& file : {data + "/ORNEK.PCK", data + "/KIS.PCK", start + "/KIS.PCK", data + "/eski/YAZ.PCK"})
+    for (const QString& folder : {start, data, data + QStringLiteral("/eski"), start + QStringLiteral("/KLASOR")})
+        QDir().mkpath(folder);
+    for (const QString& file : {data + "/ORNEK.PCK", data + "/KIS.PCK", start + "/KIS.PCK", data + "/eski/YAZ.PCK",
+                                start + "/NOTLAR"})
         ASSERT_TRUE(testsupport::writeBytes(file, "set"));
+    const auto noSet = [](const QString& name, const QStringList& folders) {
+        return name + " adında bir set dosyası (" + name + ".PCK) bulunamadı...\r\n\r\nBakılan klasörler:\r\n" +
+               folders.join("\r\n") + "\r\n\r\nSet dosyasını \"Dosya > Aç...\" ile seçebilirsiniz.";
+    };
     struct Case {
         const char* label;
-        QString argument, expected;
+        QString argument;
+        multimix::CommandLineSet expected;
     };
     const Case cases[] = {
-        {"only in the data folder", "ORNEK.PCK", data + "/ORNEK.PCK"},
-        {"quoted, only in the data folder", "\"ORNEK.PCK\"", data + "/ORNEK.PCK"},
-        {"in both: the start folder's", "KIS.PCK", start + "/KIS.PCK"},
-        {"in neither: the start folder's", "YOK.PCK", start + "/YOK.PCK"},
-        {"other letter case: not the data folder's", "ornek.pck", start + "/ornek.pck"},
-        {"a name with a folder is no bare name", "eski/YAZ.PCK", start + "/eski/YAZ.PCK"},
-        {"absolute", data + "/KIS.PCK", data + "/KIS.PCK"},
+        {"only in the data folder", "ORNEK.PCK", {data + "/ORNEK.PCK", ""}},
+        {"quoted, only in the data folder", "\"ORNEK.PCK\"", {data + "/ORNEK.PCK", ""}},
+        {"in both: the start folder's", "KIS.PCK", {start + "/KIS.PCK", ""}},
+        {"in neither: the start folder's", "YOK.PCK", {start + "/YOK.PCK", ""}},
+        {"other letter case: not the data folder's", "ornek.pck", {start + "/ornek.pck", ""}},
+        {"a name with a folder is no bare name", "eski/YAZ.PCK", {start + "/eski/YAZ.PCK", ""}},
+        {"absolute", data + "/KIS.PCK", {data + "/KIS.PCK", ""}},
+        {"no extension, only in the data folder", "ORNEK", {data + "/ORNEK.PCK", ""}},
+        {"no extension, quoted", "\"ORNEK\"", {data + "/ORNEK.PCK", ""}},
+        {"no extension, in both: the start folder's", "KIS", {start + "/KIS.PCK", ""}},
+        {"no extension, absolute", data + "/eski/YAZ", {data + "/eski/YAZ.PCK", ""}},
+        {"no extension, a file of that name", "NOTLAR", {start + "/NOTLAR", ""}},
+        {"no extension, in neither", "YOK", {"", noSet("YOK", {start, data})}},
+        {"no extension, a folder of that name", "KLASOR", {"", noSet("KLASOR", {start, data})}},
+        {"no extension, with a folder: that folder only", "eski/YAZ", {"", noSet("YAZ", {start + "/eski"})}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(multimix::commandLineSetFile({QStringLiteral("Pelvan_Riz10"), c.argument}, start, data), c.expected) << c.label;
-    EXPECT_EQ(multimix::commandLineSetFile({QStringLiteral("Pelvan_Riz10"), QStringLiteral("ORNEK.PCK")}, start),
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const multimix::CommandLineSet named = multimix::commandLineSet({QStringLiteral("Pelvan_Riz10"), c.argument}, start, data);
+        EXPECT_EQ(named.file, c.expected.file);
+        EXPECT_EQ(named.missing, c.expected.missing);
+    }
+    EXPECT_EQ(multimix::commandLineSet({QStringLiteral("Pelvan_Riz10"), QStringLiteral("ORNEK.PCK")}, start).file,
               start + "/ORNEK.PCK")
         << "no data folder given";
 }
@@ -333,19 +354,24 @@ TEST(MultiMixStartup, CommandLineBareNameOpensTheExampleSet) {
 }
 
 // The file named on the command line reaches the shell after the start, relative to the folder the
-// program was started in: a set file that is there opens (and is not written), one that is missing and
-// a file that is no set file get their boxes.
+// program was started in: a set file that is there opens (and is not written), also when named without
+// its extension, and the data folder's example set by its bare name; one that is missing, a file that is
+// no set file and a set name that names no set file get their boxes.
 TEST(MultiMixStartup, CommandLineFileReachesTheShell) {
     struct Case {
         const char* argument;
-        const char* box;  // text of the error box, "" for none
-        bool opened;      // the set is open: its name in the shell caption
+        const char* box;     // text of the error box, "" for none
+        const char* opened;  // the set open: its file in the shell caption; "" for none
+        bool noSuchSet = false;  // the box of a set name that names no set file
     };
     const QByteArray exampleSet =
         testsupport::readBytes(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/ORNEK.PCK"));
-    for (const Case& c : {Case{"\"setler/KIS.PCK\"", "", true},
-                          Case{"setler/YOK.PCK", "YOK.PCK dosyası bulunamıyor...", false},
-                          Case{"\"setler/ORNEK1.PKD\"", "ORNEK1.PKD dosyası bir Pelvan_Cok 1.1 veri dosyası değil...", false}}) {
+    for (const Case& c : {Case{"\"setler/KIS.PCK\"", "", "KIS.PCK"},
+                          Case{"setler/KIS", "", "KIS.PCK"},
+                          Case{"ORNEK", "", "ORNEK.PCK"},
+                          Case{"setler/YOK.PCK", "YOK.PCK dosyası bulunamıyor...", ""},
+                          Case{"\"setler/ORNEK1.PKD\"", "ORNEK1.PKD dosyası bir Pelvan_Cok 1.1 veri dosyası değil...", ""},
+                          Case{"YOK", "", "", true}}) {
         SCOPED_TRACE(c.argument);
         multimixtest::ProgramRun run;
         const QString work = run.env.path(QStringLiteral("work"));
@@ -353,6 +379,13 @@ TEST(MultiMixStartup, CommandLineFileReachesTheShell) {
         ASSERT_TRUE(testsupport::writeBytes(work + QStringLiteral("/setler/KIS.PCK"), exampleSet));
         ASSERT_TRUE(testsupport::writeBytes(work + QStringLiteral("/setler/ORNEK1.PKD"), "problem"));
         ASSERT_TRUE(QDir::setCurrent(work));
+        // A set name that names no set file: the box names it, the folders looked in and what to do.
+        const QString box = !c.noSuchSet ? QString::fromUtf8(c.box)
+                                         : QStringLiteral("YOK adında bir set dosyası (YOK.PCK) bulunamadı...\r\n\r\n"
+                                                          "Bakılan klasörler:\r\n") +
+                                               QDir(work).canonicalPath() + QStringLiteral("\r\n") + run.env.userRoot() +
+                                               QStringLiteral("/Data\r\n\r\nSet dosyasını \"Dosya > Aç...\" ile "
+                                                              "seçebilirsiniz.");
         QString caption;
         run.thenInShell([&](multimix::MM_SSHELLWINDOW* shell) {
             caption = shell->windowTitle();
@@ -363,14 +396,18 @@ TEST(MultiMixStartup, CommandLineFileReachesTheShell) {
         });
         EXPECT_EQ(run.start({QStringLiteral("Pelvan_Riz10"), QString::fromUtf8(c.argument)}), 0);
         ASSERT_FALSE(run.messages.shown.isEmpty());
-        if (*c.box) {
+        if (!box.isEmpty()) {
             ASSERT_EQ(run.messages.shown.size(), 2);
             EXPECT_EQ(run.messages.shown.at(0).caption, QStringLiteral("Hata..."));
-            EXPECT_EQ(run.messages.shown.at(0).text, QString::fromUtf8(c.box));
+            EXPECT_EQ(run.messages.shown.at(0).text, box);
         } else {
             EXPECT_EQ(run.messages.shown.size(), 1) << "only the exit question";
         }
-        EXPECT_EQ(caption.startsWith(QStringLiteral("Pelvan_Cok 1.1 - KIS.PCK")), c.opened) << caption.toStdString();
+        if (*c.opened)
+            EXPECT_TRUE(caption.startsWith(QStringLiteral("Pelvan_Cok 1.1 - ") + QString::fromUtf8(c.opened)))
+                << caption.toStdString();
+        else
+            EXPECT_EQ(caption, QStringLiteral("Pelvan_Cok 1.1 - Çoklu Karma Yem Formülü Hazırlama Programı"));
         EXPECT_EQ(testsupport::readBytes(work + QStringLiteral("/setler/KIS.PCK")), exampleSet);
     }
 }

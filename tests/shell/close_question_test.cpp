@@ -31,6 +31,7 @@
 #include "editing/feedstuff_window.h"
 #include "editing/nutrient_rows.h"
 #include "editing/nutrient_window.h"
+#include "editing/working_window.h"
 #include "frame/report_parameters_dialog.h"
 #include "platform/dbf/dbf_table.h"
 #include "reports/editor/padwin.h"
@@ -133,6 +134,22 @@ void putField(const QString& file, int record, const QString& field, const QStri
     ASSERT_TRUE(table.fieldPut(field, text));
     ASSERT_TRUE(table.commit());
     table.close();
+}
+
+// The text of a field of a record of a problem file.
+QString fieldOf(const QString& file, int record, const QString& field) {
+    platform::DbfTable table;
+    if (!table.open(file, platform::DbfShare::Shared, platform::DbfAccess::ReadOnly) || !table.goTo(record)) return {};
+    return table.fieldGet(field).toString();
+}
+
+// The record of the nutrient row of this name; 0 when none.
+int nutrientRecord(const QString& file, const QString& name) {
+    platform::DbfTable table;
+    if (!table.open(file, platform::DbfShare::Shared, platform::DbfAccess::ReadOnly)) return 0;
+    for (table.goTop(); !table.eof(); table.skip(1))
+        if (table.fieldGet(pkd::BMADI).toString().trimmed() == name) return table.recNo();
+    return 0;
 }
 
 // The record holding the parameter text: the one after the marker.
@@ -425,6 +442,175 @@ TEST(ShellProblemFiles, AValueTypedBackIsNoChange) {
     program.close();
     EXPECT_EQ(program.shownTexts(), QStringList());
     EXPECT_TRUE(testsupport::readBytes(file) == before);
+}
+
+// The ways a user solves the open problem: ▶ of the feedstuff window, ▶ of the working window, and
+// "Rapor Hazırla" > "Yem Formülü" with "Tamam" on the parameters as they stand (its report put away).
+enum class SolveRoad { FeedstuffWindow, WorkingWindow, FormulaReport };
+
+void solve(ProgramShell& p, SolveRoad road) {
+    ScopedResultSteps steps;  // the program's own result steps, as its start installs them
+    switch (road) {
+    case SolveRoad::FeedstuffWindow: {
+        BYM_GIR_WIN* w = p.feedstuffWindow();
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->menu()->chooseCommand(editingmenu::kYmSolve));
+        break;
+    }
+    case SolveRoad::WorkingWindow: {
+        p.command(shellmenu::kWorking);
+        auto* w = qobject_cast<SPLIT_SCREEN_WIND*>(p.shell.GETDWINDOW(QStringLiteral("SPLIT_SCREEN_WIND")));
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->menu()->chooseCommand(editingmenu::kWwSolve));
+        break;
+    }
+    case SolveRoad::FormulaReport: {
+        KyParmGirDialogService service;
+        ScopedReportParameterDialog scoped(&service);
+        testsupport::ModalSteps dialog({[](QWidget* d) {
+            auto* parameters = qobject_cast<KYPARMGIR_WIN*>(d);
+            ASSERT_NE(parameters, nullptr);
+            QTest::mouseClick(parameters->PBTAMAMButton(), Qt::LeftButton);
+        }});
+        p.command(shellmenu::kFormula);
+        EXPECT_EQ(dialog.met(), QStringList{QStringLiteral("KYPARMGIR_WIN")});
+        for (const QPointer<QWidget>& view : p.shell.reportWindows())
+            if (auto* pad = qobject_cast<PADWIN*>(view.data())) pad->CLOSE();
+        break;
+    }
+    }
+    EXPECT_GT(problemModel().NSOLVES, 0) << "solved";
+}
+
+// A solve asks on closing exactly when it changed what a save writes of it (the saved shares, the saved
+// nutrient levels, the saved cost) against what the file holds; "Evet" writes that, and the next open,
+// solve and close asks nothing and leaves the file's bytes. ORNEK1 holds the solution of its data: a solve
+// by any road asks nothing. The file with one saved value that is not what the data solve to (a share, a
+// level, the cost), a problem without an optimum of its data (whose point is written as found), or a
+// price typed before the solve: asked once.
+TEST(ShellProblemFiles, ASolveAsksOnlyWhenItChangedWhatASaveWrites) {
+    const struct {
+        const char* what;
+        SolveRoad road;
+        std::function<void(const QString& file)> store;  // the file as another program left it
+        std::function<void(ProgramShell&)> edit;         // before the solve
+        bool asks;
+    } cases[] = {
+        {"the feedstuff window's solve", SolveRoad::FeedstuffWindow, {}, {}, false},
+        {"the working window's solve", SolveRoad::WorkingWindow, {}, {}, false},
+        {"the formula report, its parameters untouched", SolveRoad::FormulaReport, {}, {}, false},
+        {"a saved share the solve does not find", SolveRoad::FeedstuffWindow,
+         [](const QString& file) { putField(file, 1, pkd::YMKCOZUM, QStringLiteral("     99.999")); }, {}, true},
+        {"a saved nutrient level the solve does not find", SolveRoad::WorkingWindow,
+         [](const QString& file) { putField(file, 1, pkd::BMKCOZUM, QStringLiteral("     77.777")); }, {}, true},
+        {"a saved cost the solve does not find", SolveRoad::FormulaReport,
+         [](const QString& file) {
+             const int record = parameterRecord(file);
+             ASSERT_GT(record, 0);
+             QStringList parameters = splitYmbmat(fieldOf(file, record, pkd::YMBMAT));
+             ASSERT_EQ(parameters.size(), PKDPARAMETERCOUNT);
+             parameters[7] = QStringLiteral("     55.555");
+             putField(file, record, pkd::YMBMAT, parameterText(parameters));
+         },
+         {}, true},
+        {"a problem without an optimum", SolveRoad::FeedstuffWindow,
+         [](const QString& file) {
+             const int km = nutrientRecord(file, DRYMATTERROWNAME);
+             ASSERT_GT(km, 0);
+             putField(file, km, pkd::BMALTLIM, QStringLiteral("   999.0000"));
+         },
+         {}, true},
+        {"a price typed before the solve", SolveRoad::FeedstuffWindow, {},
+         [](ProgramShell& p) {
+             ASSERT_TRUE(testsupport::typeIntoGridCell(p.feedstuffWindow()->BROWSER(), BYM_GIR_WIN::ColPrice, 1,
+                                                       QStringLiteral("3")));
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExamplesRoot root(false);
+        const QString file = root.dataFile(QStringLiteral("ORNEK1.PKD"));
+        if (c.store) c.store(file);
+        if (::testing::Test::HasFatalFailure()) return;
+        const QByteArray before = testsupport::readBytes(file);
+        ProgramShell program;
+        program.open(QStringLiteral("ORNEK1"));
+        if (::testing::Test::HasFatalFailure()) return;
+        if (c.edit) c.edit(program);
+        solve(program, c.road);
+        if (::testing::Test::HasFatalFailure()) return;
+        const bool optimum = problemModel().COPTIMUM == QLatin1String("E");
+        EXPECT_EQ(optimum, std::string(c.what) != "a problem without an optimum");
+        program.messages.clear();
+        program.messages.answer(IdYes);
+        program.close();
+        ASSERT_EQ(problemModel().ODATAFILE, nullptr) << "closed";
+        EXPECT_EQ(program.shownTexts().count(question(QStringLiteral("ORNEK1.PKD"))), c.asks ? 1 : 0)
+            << program.shownTexts().join(QLatin1Char('|')).toStdString();
+        const QByteArray saved = testsupport::readBytes(file);
+        EXPECT_EQ(saved == before, !c.asks) << "Evet writes what changed, and only then";
+
+        // What the file holds now is what the data solve to: the next round asks nothing.
+        program.messages.clear();
+        program.open(QStringLiteral("ORNEK1"));
+        solve(program, c.road);
+        if (::testing::Test::HasFatalFailure()) return;
+        program.messages.answer(IdYes);
+        program.close();
+        EXPECT_FALSE(program.shownTexts().contains(question(QStringLiteral("ORNEK1.PKD"))))
+            << program.shownTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(testsupport::readBytes(file) == saved) << "the file keeps its bytes";
+    }
+}
+
+// A stock flag switched off and on again is no change, in the feedstuff window and in the working
+// window's feedstuff pane, before a solve and after one; switched once, it is asked about.
+TEST(ShellProblemFiles, AStockFlagSwitchedBackIsNoChange) {
+    const struct {
+        const char* what;
+        int switches;
+        bool solved;
+        bool asks;
+    } cases[] = {{"once", 1, false, true}, {"twice", 2, false, false}, {"twice, after a solve", 2, true, false}};
+    for (const bool working : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(working ? "working window, " : "feedstuff window, ") + c.what);
+            ExamplesRoot root(false);
+            const QString file = root.dataFile(QStringLiteral("ORNEK1.PKD"));
+            const QByteArray before = testsupport::readBytes(file);
+            ProgramShell program;
+            program.open(QStringLiteral("ORNEK1"));
+            if (::testing::Test::HasFatalFailure()) return;
+            if (c.solved) solve(program, working ? SolveRoad::WorkingWindow : SolveRoad::FeedstuffWindow);
+            if (working && !c.solved) program.command(shellmenu::kWorking);
+            const QList<bool> stock = problemModel().AYMSTOK;
+            for (int i = 0; i < c.switches; ++i) {
+                if (working) {
+                    auto* w = qobject_cast<SPLIT_SCREEN_WIND*>(program.shell.GETDWINDOW(QStringLiteral("SPLIT_SCREEN_WIND")));
+                    ASSERT_NE(w, nullptr);
+                    testsupport::selectGridCell(w->YMPANE()->BROWSER1(), FeedstuffGrid::ColPrice, 3);
+                    ASSERT_TRUE(w->YMPANE()->runCommand(QStringLiteral("YMSTOKKONT")));
+                } else {
+                    BYM_GIR_WIN* w = program.feedstuffWindow();
+                    ASSERT_NE(w, nullptr);
+                    testsupport::selectGridCell(w->BROWSER(), BYM_GIR_WIN::ColPrice, 3);
+                    ASSERT_TRUE(w->menu()->chooseCommand(editingmenu::kYmStock));
+                }
+            }
+            program.messages.clear();
+            program.messages.answer(IdYes);
+            program.close();
+            EXPECT_EQ(program.shownTexts(), c.asks ? QStringList{question(QStringLiteral("ORNEK1.PKD"))} : QStringList());
+            EXPECT_EQ(testsupport::readBytes(file) == before, !c.asks);
+            if (!c.asks) continue;
+            program.messages.clear();
+            program.open(QStringLiteral("ORNEK1"));
+            EXPECT_NE(problemModel().AYMSTOK, stock) << "the flag switched is in the file";
+            program.close();
+            EXPECT_EQ(program.shownTexts(), QStringList());
+        }
+    }
 }
 
 }  // namespace

@@ -2,13 +2,15 @@
 // after a solve of the shipped example and after typed prices, every number text of the feedstuff,
 // nutrient, working and matrix windows and of the group dialog stands whole in its column; the "<O.O>"
 // button shows its caption. The dialogs the shell and its windows open, at their opening size: every
-// fixed text, caption and cell text whole (tests/common/whole_texts.h), a long name of the report
+// fixed text, caption and cell text whole (tests/common/whole_texts.h), Qt's open and save-as dialogs
+// with their columns whole and in view once the folder is read, a long name of the report
 // parameters shown from its beginning, and no line of a report broken in the report editor.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QTimer>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -181,6 +183,19 @@ testsupport::ModalSteps::Step lookAndClose(Seen& seen) {
     };
 }
 
+// A look at Qt's own file dialog once its folder is read, as it opened; then "İptal".
+testsupport::ModalSteps::Step lookAtFileDialog(Seen& seen) {
+    return [&seen](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr) << w->objectName().toStdString();
+        const QString name = dialog->objectName();
+        seen.met << name;
+        for (const QString& text : testsupport::cutFileDialogTexts(dialog)) seen.cut << name + QStringLiteral(": ") + text;
+        testsupport::saveScreenshot(dialog, QStringLiteral("dialog-%1-%2").arg(name).arg(int(dialog->acceptMode())));
+        dialog->reject();
+    };
+}
+
 // The group dialog's first step: looked at, its kind chosen (Grup or Kombinasyon), then "<O.O>" pressed
 // once this step has ended, so that the steps meet the member or pair dialog next.
 testsupport::ModalSteps::Step groupDialogThenFill(Seen& seen, bool combination) {
@@ -220,6 +235,15 @@ bool chooseIn(SSHELLWINDOW& shell, const char* windowClass, Qt::Key key, int com
     QWidget* window = shell.GETDWINDOW(QString::fromLatin1(windowClass));
     auto* editing = qobject_cast<EditingWindow*>(window);
     return editing && editing->menu()->chooseCommand(command);
+}
+
+// A command of the shell's own menu, its data windows closed first, with the step for the dialog it
+// shows.
+void shellCommand(SSHELLWINDOW& shell, int command, testsupport::ModalSteps::Step step) {
+    shell.CLOSECHILDREN();
+    settle();
+    testsupport::ModalSteps steps({std::move(step)});
+    EXPECT_TRUE(shell.menu()->chooseCommand(command));
 }
 
 const DialogCase kDialogCases[] = {
@@ -275,26 +299,29 @@ const DialogCase kDialogCases[] = {
      {"GRP_KMB_WIND", "KOMB_BELIR_DLG"}},
     {"About",
      [](SSHELLWINDOW& shell, Seen& seen) {
-         shell.CLOSECHILDREN();
-         settle();
-         testsupport::ModalSteps steps({lookAndClose(seen)});
-         EXPECT_TRUE(shell.menu()->chooseCommand(shellmenu::kAbout));
+         shellCommand(shell, shellmenu::kAbout, lookAndClose(seen));
      },
      {"PVNHAKKINDA"}},
     {"FormulaCode",
      [](SSHELLWINDOW& shell, Seen& seen) {
-         shell.CLOSECHILDREN();
-         settle();
-         testsupport::ModalSteps steps({lookAndClose(seen)});
-         EXPECT_TRUE(shell.menu()->chooseCommand(shellmenu::kAddCode));
+         shellCommand(shell, shellmenu::kAddCode, lookAndClose(seen));
      },
      {"KOD_GIR_WIN"}},
+    {"OpenFile",
+     [](SSHELLWINDOW& shell, Seen& seen) {
+         const platform::ScopedFileDialogService qtDialogs(nullptr);  // Qt's own dialog
+         shellCommand(shell, shellmenu::kOpen, lookAtFileDialog(seen));
+     },
+     {"QFileDialog"}},
+    {"SaveAs",
+     [](SSHELLWINDOW& shell, Seen& seen) {
+         const platform::ScopedFileDialogService qtDialogs(nullptr);  // Qt's own dialog
+         shellCommand(shell, shellmenu::kSaveAs, lookAtFileDialog(seen));
+     },
+     {"QFileDialog"}},
     {"NewFile",
      [](SSHELLWINDOW& shell, Seen& seen) {
-         shell.CLOSECHILDREN();
-         settle();
-         testsupport::ModalSteps steps({lookAndClose(seen)});
-         EXPECT_TRUE(shell.menu()->chooseCommand(shellmenu::kNew));
+         shellCommand(shell, shellmenu::kNew, lookAndClose(seen));
      },
      {"YENIDOSYADLG"}},
 };

@@ -21,6 +21,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 #include "core/problem/problem_model.h"
 #include "tests/common/working_problem.h"
 #include "controls/icon_push_button.h"
@@ -326,6 +328,68 @@ TEST_F(ReportEditorShell, ReportPadTable) {
         EXPECT_TRUE(shellToolbarShown());
     }
     EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+// The last report is one file whatever its path says: opened through a link of its folder, a hard link,
+// a link to it, or a path relative to the current folder with "..", it shows the text its writer kept,
+// as under its own path; saved through such a path into that file, it opens with the saved text. A save
+// that puts a new file under a hard link's name leaves the last report as it was.
+TEST_F(ReportEditorShell, TheLastReportIsOneFileWhateverPathLeadsToIt) {
+    const LastReport previous = lastReport();
+    const QString before = QDir::currentPath();
+    const QString report = writeFile(QStringLiteral("SON.TXT"), "");
+    const QString data = QFileInfo(report).absolutePath();
+    ASSERT_TRUE(QFile::link(data, path(QStringLiteral("kisayol"))));
+    ASSERT_TRUE(QFile::link(report, dataFile(QStringLiteral("BAG.TXT"))));
+    PVNDEFAULTS();  // the program folder is the current one, as after every dialog
+    const QString relative = QDir::current().relativeFilePath(report);
+    ASSERT_TRUE(relative.startsWith(QStringLiteral("../"))) << relative.toStdString();
+    const QString written = QStringLiteral("yazılan metin\r\n");
+    const struct {
+        const char* what;
+        QString path;
+        bool save;
+        bool savedIntoReport;
+    } cases[] = {
+        {"its own path", report, true, true},
+        {"a link of its folder", path(QStringLiteral("kisayol/SON.TXT")), true, true},
+        {"relative, with ..", relative, true, true},
+        {"a link to it", dataFile(QStringLiteral("BAG.TXT")), false, false},
+        {"a hard link", dataFile(QStringLiteral("SERT.TXT")), true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The file on disk no longer holds what its writer kept: the window shows which text it took.
+        ASSERT_TRUE(testsupport::writeBytes(report, "diskteki metin\r\n"));
+        QFile::remove(dataFile(QStringLiteral("SERT.TXT")));
+        ASSERT_EQ(::link(QFile::encodeName(report).constData(), QFile::encodeName(dataFile(QStringLiteral("SERT.TXT"))).constData()), 0);
+        lastReport() = {report, written};
+
+        ASSERT_TRUE(mode->RE_NEWEDITWINDOW(c.path));
+        ASSERT_EQ(mode->AEDITWINDOWS().size(), 1);
+        PADWIN* w = mode->AEDITWINDOWS()[0];
+        EXPECT_EQ(w->TEXTVALUE(), written) << "the last report, opened with the text its writer kept";
+        QString expected = written;
+        if (c.save) {
+            const QString saved = QStringLiteral("kaydedilen: ") + QString::fromUtf8(c.what) + QStringLiteral("\r\n");
+            w->TEXTVALUE(saved);
+            QTest::mouseClick(toolbarButton(w->menu(), padmenu::kSave), Qt::LeftButton);
+            EXPECT_FALSE(w->LCHANGE());
+            if (c.savedIntoReport) expected = saved;
+            EXPECT_EQ(testsupport::readBytes(report), c.savedIntoReport ? saved.toUtf8() : QByteArray("diskteki metin\r\n"));
+        }
+        EXPECT_EQ(lastReport().CLASTREPORTTEXT, expected);
+        closeWindow(w);
+
+        // The last report again, under its own path.
+        mode->REPORTPAD();
+        ASSERT_EQ(mode->AEDITWINDOWS().size(), 1);
+        EXPECT_EQ(mode->AEDITWINDOWS()[0]->TEXTVALUE(), expected);
+        closeWindow(mode->AEDITWINDOWS()[0]);
+    }
+    EXPECT_TRUE(messages.shown.isEmpty());
+    lastReport() = previous;
+    QDir::setCurrent(before);
 }
 
 TEST_F(ReportEditorShell, CleanUpAsksAgainAfterCancelThenSaves) {

@@ -6,6 +6,8 @@
 #include "core/set/aggregate_table.h"
 #include "core/set/formula_object.h"
 #include "core/set/multimix_state.h"
+#include "core/set/set_solution.h"
+#include "core/text/number_text.h"
 
 namespace {
 
@@ -164,6 +166,36 @@ TEST_F(AggregateTableTest, WrittenSavedSolutionsBecomeTheSetsSavedColumns) {
         EXPECT_EQ(rows[0].YMCKCMFARKI, B11());
         EXPECT_DOUBLE_EQ(s.NMBCOSTDIFF, 5.0) << "the totals of a plan only";
     }
+}
+
+// The saved plan is costed as the grid costs a plan: a solve that finds the saved plan again shows its
+// cost as saved, to the cent, with no difference. MISIR's saved tons in F1 cost 138.0849975 (0.925875 t
+// at 14.914, times 10): rounded on its own to 5 decimals first it would be 138.085 and the saved cost a
+// cent above the plan's.
+TEST_F(AggregateTableTest, TheSavedPlanCostsWhatThePlanCosts) {
+    MultiMixState& s = state;
+    s.AFORMULSET = {{"F1", "7.5", "F1.PKD"}, {"F2", "10", "F2.PKD"}};
+    s.AMBYMGIR = {feed("F1_MISIR", 7, 14.914, "12.345"), feed("F2_MISIR", 7, 15, "20.000")};
+    s.AMBYMNAMES = {"F1_MISIR", "F2_MISIR"};
+    s.AMBYMSTOK = {true, true};
+    s.NPRICEFACTOR = 10;
+    DPOSTINIT_YA(state);
+    ASSERT_EQ(s.ATUMYM.size(), 1);
+
+    // A solve whose plan is the saved one: 0.925875 t of F1 and 2 t of F2.
+    s.AMBYMTONS = {0.925875, 2.0};
+    s.AMBYMSOL = {{"     92.588", B11()}, {"    200.000", B11()}};
+    s.AMBFSOL = {{"    292.588", B11()}};
+    s.NMBSOLVES = 1;
+    s.CMBOPTIMUM = "E";
+    QList<TUMYMROW> rows = s.ATUMYM;
+    addSolutionRows(state, rows);
+
+    EXPECT_EQ(rows[0].YMTONMAL, QStringLiteral("     438.08")) << "138.0849975 + 2 x 15 x 10";
+    EXPECT_EQ(rows[0].YMKTONMAL, rows[0].YMTONMAL) << "the saved cost, as the plan's";
+    EXPECT_EQ(rows[0].YMCKCMFARKI, QStringLiteral("       0.00"));
+    EXPECT_DOUBLE_EQ(s.NMBSAVEDCOST, 438.08);
+    EXPECT_DOUBLE_EQ(s.NMBSAVEDCOST, MROUND(s.NMBCOST, 2)) << "the plan's total, to the cent";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
 #include "tests/core/set/formula_files.h"
+#include "tests/fixtures/problems/damaged_layouts.h"
 #include "tests/fixtures/reference/reference_files.h"
 
 namespace {
@@ -277,6 +278,44 @@ TEST_F(FormulaObjectTest, FromTheReferenceMatrixUnknownNamesAreMatchedSkippedOrT
             EXPECT_EQ(f.ALFYMSTK, QList<bool>({true, false}));
             EXPECT_EQ(f.ACFMATRIX[1], QStringList({n11(11, 4), n11(9, 4)}));
         }
+    }
+}
+
+// Among the boxes of a set's many files, the read's own warnings say whose they are: the formula's code
+// and file head the box of a damaged layout (no parameters found: the defaults taken) and the box of
+// feedstuffs the reference matrix holds no record of.
+TEST_F(FormulaObjectTest, TheReadsWarningsNameTheFormulaAndItsFile) {
+    struct Case {
+        const char* what;
+        bool reference;  // the reference matrix as the source
+        QString caption, text;
+    };
+    const QList<Case> cases = {
+        {"no parameters", false, "Uyarı...",
+         "F1 (F1.PKD): Veri dosyasında rapor parametreleri bulunamadı! Varsayılan parametreler alındı."},
+        {"a feedstuff the reference matrix has no record of", true, "Bilgi...",
+         "F1 (F1.PKD): Referans matriste kaydı bulunamayan yem maddeleri dosyadaki değerleriyle bırakıldı:\r\nKayip"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        programFolders.referenceSource(c.reference);
+        referencefiles::write(dir_.path(), {{1, "AGIRLIK", "Kg/Kg"}, {2, "KM", "%"}, {3, "HP", "%"}},
+                              {{1, "Arpa", num(12), true, {{"AGIRLIK", num(1, 4)}, {"KM", num(88, 4)}, {"HP", num(11, 4)}}}});
+        formulafiles::writeFormula("F1.PKD", {{{"Arpa", num(10), "", "", num(60), true, 1},
+                                               {"Kayip", num(8), "", "", "", true, 150}},
+                                              {{1, "AGIRLIK", "Kg/Kg", num(1, 4), "", "", {1, 1}},
+                                               {2, "KM", "%", "", num(80, 4), "", {88, 90}},
+                                               {3, "HP", "%", "", num(10, 4), "", {11, 5}}},
+                                              {}});
+        // Records 1 to 3 hold the matrix rows, record 4 the parameters' marker.
+        if (!c.reference)
+            ASSERT_TRUE(damagedlayouts::kMarkerChanged.apply(programState().CDATADIR + QStringLiteral("/F1.PKD")));
+        messages_.clear();
+        const SFORMULAREAD f(problemModel(), nullptr, "F1.PKD", "F1");
+        EXPECT_EQ(f.RESULT, 1);
+        ASSERT_EQ(messages_.shown.size(), 1);
+        EXPECT_EQ(messages_.shown[0].caption, c.caption);
+        EXPECT_EQ(messages_.shown[0].text, c.text);
     }
 }
 

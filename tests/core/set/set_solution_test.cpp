@@ -2,6 +2,8 @@
 // formula's units, and the per-formula amounts of a raw material.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/problem/problem_model.h"
 #include "tests/common/working_problem.h"
 #include "core/set/formula_object.h"
@@ -219,6 +221,76 @@ TEST_F(SetSolutionTest, ARunWithoutAnOptimumLeavesNoFigureInTheAugmentedRowsNorI
     EXPECT_EQ(s.AMBBMUSTSPRICE, (QHash<QString, QString>{{"F1_HP", t11("0.7000")}}));
 }
 
+// A set solve marks the formulas to be written back (LFORMULDEG) exactly when a formula's share, as
+// its write-back writes it (saved shares per ton of the formula, saved levels, the unit cost as
+// parameter 8), differs from what its file holds (its formula object's saved solution and parameter 8),
+// cell by cell by value; a run without an optimum gives the formulas nothing to write.
+TEST_F(SetSolutionTest, TheFormulasAreMarkedWhenTheirSharesDifferFromTheirFiles) {
+    const auto object = [] {
+        auto o = std::make_shared<SFORMULAREAD>();
+        o->SFKOD = "F1";
+        o->ACFYMNAME = {"MISIR", "SOYA"};
+        o->ACFYMGIR = {YMGIRROW::blank(1, "MISIR"), YMGIRROW::blank(3, "SOYA")};
+        o->ACFYMGIR[0].YMKCOZUM = t11("40.000");
+        o->ACFYMGIR[1].YMKCOZUM = t11("60.000");
+        o->ALFYMSTK = {true, true};
+        o->ACFBMNAME = {"AGIRLIK", "KM", "HP"};
+        o->ACFBMGIR = {BMGIRROW::blank(1, "AGIRLIK"), BMGIRROW::blank(2, "KM"), BMGIRROW::blank(5, "HP")};
+        o->ACFBMGIR[0].BMKCOZUM = t11("1.0000");
+        o->ACFBMGIR[1].BMKCOZUM = t11("88.0000");
+        o->ACFBMGIR[2].BMKCOZUM = t11("18.0000");
+        o->AFDEFPARMS = defaultParameters();
+        o->AFDEFPARMS[7] = t11("10.000");
+        return o;
+    };
+    using Change = std::function<void(SFORMULAREAD&)>;
+    const struct {
+        const char* what;
+        bool optimum;
+        Change change;
+        bool marked;
+    } cases[] = {
+        {"the file holds the share", true, [](SFORMULAREAD&) {}, false},
+        {"a saved share written otherwise", true, [](SFORMULAREAD& o) { o.ACFYMGIR[0].YMKCOZUM = "40"; }, false},
+        {"a saved share", true, [](SFORMULAREAD& o) { o.ACFYMGIR[1].YMKCOZUM = t11("59.000"); }, true},
+        {"a saved level", true, [](SFORMULAREAD& o) { o.ACFBMGIR[2].BMKCOZUM = t11("18.5000"); }, true},
+        {"a saved cost", true, [](SFORMULAREAD& o) { o.AFDEFPARMS[7] = t11("10.500"); }, true},
+        {"no saved solution", true, [](SFORMULAREAD& o) { o.ACFYMGIR[0].YMKCOZUM = o.ACFYMGIR[1].YMKCOZUM = B11(); }, true},
+        {"a row the file does not hold", true, [](SFORMULAREAD& o) { o.ACFBMGIR.removeLast(); }, true},
+        {"no optimum, a saved share that differs", false, [](SFORMULAREAD& o) { o.ACFYMGIR[1].YMKCOZUM = t11("59.000"); },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MultiMixState s;
+        s.AFORMULSET = {{"F1", "2", "F1.PKD"}};
+        const std::shared_ptr<SFORMULAREAD> o = object();
+        c.change(*o);
+        s.AFORMULOBJ = {o};
+        s.AMBYMGIR = {YMGIRROW::blank(1, "F1_MISIR"), YMGIRROW::blank(3, "F1_SOYA")};
+        s.AMBYMNAMES = {"F1_MISIR", "F1_SOYA"};
+        s.AMBYMSTOK = {true, true};
+        for (YMGIRROW& r : s.AMBYMGIR) r.YMPRICE = t11("10.000");
+        s.AMBBMGIR = {BMGIRROW::blank(1, "F1_AGIRLIK"), BMGIRROW::blank(2, "F1_KM"), BMGIRROW::blank(5, "F1_HP")};
+        s.AMBBMNAMES = {"F1_AGIRLIK", "F1_KM", "F1_HP"};
+        s.LAKTFORMULDEG = true;
+        SetSolveResult r;
+        r.optimum = c.optimum;
+        r.cost = 20.0;
+        // Tons x 100 of the formula of 2 t: 40 % and 60 %; levels of 2 t.
+        r.AMBYMSOL = {{t11("80.000"), B11()}, {t11("120.000"), B11()}};
+        r.AMBBMSOL = {{t11("2.0000"), B11()}, {t11("176.0000"), B11()}, {t11("36.0000"), B11()}};
+        applySetSolution(s, r);
+        EXPECT_EQ(s.LFORMULDEG, c.marked);
+        EXPECT_TRUE(s.LAKTFORMULDEG) << "the active formula's mark stays";
+        EXPECT_EQ(s.AFORMULOBJ[0], o) << "no formula object is replaced";
+        // A mark set before stays.
+        s.LFORMULDEG = true;
+        applySetSolution(s, r);
+        EXPECT_TRUE(s.LFORMULDEG);
+    }
+}
+
 TEST_F(SetSolutionTest, PricesOfARawMaterialInTheFormulas) {
     MultiMixState& s = state;
     s.AMBYMGIR = {YMGIRROW::blank(2, "F1_ARPA"), YMGIRROW::blank(1, "F1_MISIR"), YMGIRROW::blank(2, "F2_ARPA"),
@@ -298,7 +370,7 @@ TEST_F(SetSolutionTest, AugmentedRowsTakeTheSolution) {
     EXPECT_DOUBLE_EQ(s.NMBCOST, 95.5);
     EXPECT_DOUBLE_EQ(s.NMBPREVCOST, 80.0);
     EXPECT_EQ(s.CMBOPTIMUM, "E");
-    EXPECT_TRUE(s.LFORMULDEG) << "the formulas' shares are to be written back";
+    EXPECT_FALSE(s.LFORMULDEG) << "no formula object: no file that a write-back would change";
     EXPECT_EQ(s.AMBBMSOL, result.AMBBMSOL);
     EXPECT_EQ(s.AMBBMUSTSPRICE, result.AMBBMUSTSPRICE) << "the last solve's upper-limit prices only";
     EXPECT_EQ(s.AMBYMGIR[0].YMACOZUM, t11("600.000"));

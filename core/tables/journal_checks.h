@@ -1,0 +1,75 @@
+#pragma once
+// The checks a journal and the files it names pass before a start acts on them. Journals lie in folders
+// that other users and other programs share (the data folder, the transaction folder of the reference
+// tables), so what is found there is input: it is read without following a link, without blocking and
+// only up to a size no real save writes; a file it names is looked at without following a link right
+// before it is used, and changed only through the opened file.
+//
+// Two journals use them: the journal of a save of several files (core/tables/save_journal.h) and the
+// journal of the reference tables' transaction (core/tables/reference_transaction.h). A change to what
+// either takes for sound belongs here, so that both keep it.
+#include <QByteArray>
+#include <QString>
+
+#include <sys/types.h>
+
+// The largest journal either kind takes up: no real save writes one of even a hundredth of it.
+inline constexpr qint64 kJournalSizeLimit = 1 << 20;
+
+// A file with a journal's name, as read.
+struct JournalRead {
+    enum class Status {
+        Read,        // a regular file of the user running the program, not larger than the limit: `bytes`
+        Missing,     // no file of that name (another program took it up meanwhile)
+        NotOwned,    // a file of another user (of any kind): left for that user's programs
+        NotPlain,    // a symbolic link, a FIFO, a device, a folder...: never opened for reading
+        TooLarge,    // larger than the limit
+        Unreadable,  // it could not be opened or read (`errorText`)
+    };
+    Status status = Status::Missing;
+    QByteArray bytes;
+    QString errorText;
+    dev_t device = 0;  // Read: the file that was read, to remove that very file later
+    ino_t inode = 0;
+};
+
+// Reads a journal: lstat first (of the user, a regular file, not above `limit`), then an open that
+// follows no link and never blocks, the opened file compared with the one looked at, and at most
+// `limit` bytes read. With `anyOwner` another user's journal is read too (to leave what it names alone).
+JournalRead readJournalFile(const QString& path, bool anyOwner = false, qint64 limit = kJournalSizeLimit);
+
+// What a file named by a journal is, looked at without following a link.
+enum class PlainLook {
+    Missing,  // nothing of that name
+    Plain,    // a regular file (of any user: a formula file of the data folder may be another user's)
+    Other,    // anything else: a link, a FIFO, a device, a folder
+};
+PlainLook lookAt(const QString& path);
+
+// Opens a file a journal names, for reading (`flags` may add O_RDWR...), without following a link and
+// without blocking; -1 unless it is a regular file (checked on the opened file).
+int openPlain(const QString& path, int flags = 0);
+
+// The SHA-256 digest (hex) of the contents of an open file, read from its start; empty when it cannot be
+// read.
+QString digestOfOpenFile(int fd);
+
+// True when the path is a folder itself, not a link to one.
+bool isPlainFolder(const QString& path);
+
+// Removes a folder with what it holds, only when it is a folder itself (a link to one is left, and so is
+// everything it leads to); links inside it are removed, never followed.
+bool removeFolderTree(const QString& path);
+
+// Removes the file at `path` only while it is still the file that was read (same device and inode).
+bool removeReadFile(const QString& path, dev_t device, ino_t inode);
+
+// Renames a file that cannot be taken up to "<name>.reddedildi" (with a number when that name is taken;
+// no file is ever replaced), so that no start takes it up again; the new name, empty when it could not
+// be renamed. A link or FIFO is renamed itself, never what it leads to.
+QString moveAside(const QString& path);
+
+// A name as a box shows it: control characters, line and paragraph separators and the characters that
+// turn the direction of text written as escapes ("\n", "\r", "\t", "\x1b", "\u202e"), and a name longer
+// than a line cut with "...".
+QString shownName(const QString& name);

@@ -1,0 +1,39 @@
+#include "platform/same_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/atomic_write.h"
+
+namespace platform {
+
+namespace {
+
+// The place a path of no file names: its folder's canonical path and its name; the clean absolute path
+// when the folder does not exist either.
+QString placeOf(const QString& path) {
+    const QFileInfo info(path);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    if (folder.isEmpty()) return QDir::cleanPath(info.absoluteFilePath());
+    return folder == QLatin1String("/") ? folder + info.fileName() : folder + QLatin1Char('/') + info.fileName();
+}
+
+}  // namespace
+
+bool sameFileOnDisk(const QString& a, const QString& b, LastLink lastLink) {
+    if (a.isEmpty() || b.isEmpty()) return false;
+    const auto look = [lastLink](const QString& path, struct stat* st) {
+        const QByteArray native = QFile::encodeName(path);
+        return (lastLink == LastLink::Follow ? ::stat(native.constData(), st) : ::lstat(native.constData(), st)) == 0;
+    };
+    struct stat sa {}, sb {};
+    const bool aExists = look(a, &sa);
+    const bool bExists = look(b, &sb);
+    if (aExists && bExists) return sameInode(sa, sb);
+    if (aExists || bExists) return false;
+    if (lastLink == LastLink::Own) return placeOf(a) == placeOf(b);
+    return placeOf(replacementTarget(a)) == placeOf(replacementTarget(b));
+}
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+#pragma once
+// When two paths, or two looks at a file, are one file. "The same file" has one meaning here: one file
+// on disk, the same device and inode, whatever names, links, hard links, relative paths or ".." lead
+// to it. Where a path leads to no file yet, the place it names counts instead (see sameFileOnDisk).
+// (ISSAMEFILE of core/text/file_functions.h compares two names as texts, without looking at the disk.)
+#include <QString>
+
+#include <sys/stat.h>
+
+namespace platform {
+
+// Two looks at files (stat, lstat or fstat) saw one file: the same device and inode.
+inline bool sameInode(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// What a symbolic link named last in a path is: the way to the file it leads to (Follow, as opening the
+// path goes), or a file of its own (Own, for files of the data folder that are never followed).
+enum class LastLink { Follow, Own };
+
+// True when `a` and `b` are one file on disk: both lead to an existing file and it is the same device
+// and inode. A path that leads to no file yet is the same file as another only when that one leads to
+// none either and both name one place: the same name in the same folder, the folders compared by their
+// canonical paths (with Follow, after the links the missing file's name leads through). An empty path
+// is no file.
+bool sameFileOnDisk(const QString& a, const QString& b, LastLink lastLink = LastLink::Follow);
+
+}  // namespace platform
