@@ -106,22 +106,34 @@ template <typename E>
 void printEnum(E value, std::ostream* os) {
     std::string_view name;
     if constexpr (FixedEnum<E>) name = enumeratorName(value, std::make_integer_sequence<int, kCount>{});
-    if (!name.empty())
-        *os << name;
-    else
+    if (!name.empty()) {
+        // The compiler names an anonymous namespace "<unnamed>" in a value and "{anonymous}" in a type.
+        std::string text(name);
+        for (std::size_t at; (at = text.find("<unnamed>")) != std::string::npos;) text.replace(at, 9, "{anonymous}");
+        *os << text;
+    } else
         *os << typeName<E>() << '(' << +static_cast<std::underlying_type_t<E>>(value) << ')';
 }
 
 }  // namespace testprint
 
+namespace testprint::own {
+// Whether a PrintTo of the enumeration's own namespace takes it (a test that names its parameters, for
+// example): argument-dependent lookup only, the deleted declaration hides every PrintTo outside.
+void PrintTo() = delete;
+template <typename E>
+concept HasOwnPrinter = requires(const E& value, std::ostream* os) { PrintTo(value, os); };
+}  // namespace testprint::own
+
 // Every enumeration, wherever it is declared (a namespace, a class, an anonymous namespace, a function),
-// prints through printEnum. GoogleTest looks a value's PrintTo up by argument-dependent lookup only,
-// which reaches no printer of ours for an enumeration of another namespace; it prints every value through
-// its UniversalPrinter, which it specialises itself for the types it prints in a way of their own, so
-// enumerations take a specialisation too. Without it a scoped enumeration prints as a byte dump.
+// prints through printEnum unless its namespace gives it a PrintTo of its own. GoogleTest looks a value's
+// PrintTo up by argument-dependent lookup only, which reaches no printer of ours for an enumeration of
+// another namespace; it prints every value through its UniversalPrinter, which it specialises itself for
+// the types it prints in a way of their own, so enumerations take a specialisation too. Without it a
+// scoped enumeration prints as a byte dump.
 namespace testing::internal {
 template <typename E>
-    requires std::is_enum_v<E> && (!std::is_const_v<E>)
+    requires std::is_enum_v<E> && (!std::is_const_v<E>) && (!::testprint::own::HasOwnPrinter<E>)
 class UniversalPrinter<E> {
 public:
     static void Print(const E& value, ::std::ostream* os) { ::testprint::printEnum(value, os); }

@@ -85,8 +85,8 @@ protected:
         ASSERT_EQ(::chmod(QFile::encodeName(data("ORNEK1.PKD")).constData(), 0600), 0);
         QDir(canary()).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(canary()));
-        for (const QString& name : {"secret.txt", "X.DBF", "X.DBF.tmpAbCdEf", "Y.PKD", "Y.PKD.tmpAbCdEf", "outside.PKD"})
-            ASSERT_TRUE(testsupport::writeBytes(canary(name), "canary " + name.toUtf8()));
+        for (const char* name : {"secret.txt", "X.DBF", "X.DBF.tmpAbCdEf", "Y.PKD", "Y.PKD.tmpAbCdEf", "outside.PKD"})
+            ASSERT_TRUE(testsupport::writeBytes(canary(name), QByteArray("canary ") + name));
         for (const QString& name : QDir(canary()).entryList(QDir::Files))
             ASSERT_EQ(::chmod(QFile::encodeName(canary(name)).constData(), 0644), 0);
     }

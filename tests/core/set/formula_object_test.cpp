@@ -308,8 +308,9 @@ TEST_F(FormulaObjectTest, TheReadsWarningsNameTheFormulaAndItsFile) {
                                                {3, "HP", "%", "", num(10, 4), "", {11, 5}}},
                                               {}});
         // Records 1 to 3 hold the matrix rows, record 4 the parameters' marker.
-        if (!c.reference)
+        if (!c.reference) {
             ASSERT_TRUE(damagedlayouts::kMarkerChanged.apply(programState().CDATADIR + QStringLiteral("/F1.PKD")));
+        }
         messages_.clear();
         const SFORMULAREAD f(problemModel(), nullptr, "F1.PKD", "F1");
         EXPECT_EQ(f.RESULT, 1);
