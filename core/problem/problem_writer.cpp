@@ -8,7 +8,6 @@
 #include "platform/atomic_write.h"
 #include "platform/dbf/dbf_table.h"
 #include "platform/file_identity.h"
-#include "platform/locale_text.h"
 #include "platform/message_service.h"
 
 #include <QFile>
