@@ -16,6 +16,7 @@
 #include "platform/dbf/dbf_table.h"
 #include "platform/file_dialog_service.h"
 #include "platform/message_service.h"
+#include "platform/same_file.h"
 
 namespace multimix {
 
@@ -229,8 +230,7 @@ bool saveFormulaElsewhere(ProblemModel& model, QWidget* owner, const QString& fi
     PVNDEFAULTS();
     if (chosen.isEmpty()) return false;
     const platform::FileIdentity asked = platform::FileIdentity::of(chosen);
-    if (asked.exists && QFileInfo(chosen).canonicalFilePath() ==
-                            QFileInfo(programState().CDATADIR + QLatin1Char('/') + fileName).canonicalFilePath()) {
+    if (asked.exists && platform::sameFileOnDisk(chosen, programState().CDATADIR + QLatin1Char('/') + fileName)) {
         *error = QStringLiteral("Açık dosyayı kendi üzerine farklı kaydetme teşbbüsü...");
         return false;
     }

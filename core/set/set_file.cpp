@@ -16,6 +16,7 @@
 #include "platform/bare_name.h"
 #include "platform/locale_text.h"
 #include "platform/message_service.h"
+#include "platform/same_file.h"
 
 namespace multimix {
 
@@ -45,7 +46,7 @@ QString rowHead(int recNo, const QString& code, const QString& dataFile) {
 struct TakenRow {
     int recNo = 0;
     QString code;
-    QString file;  // the data file as it lies on disk (links followed)
+    QString file;  // the data file's path (two paths of one file on disk are the same file)
 };
 
 }  // namespace
@@ -190,7 +191,6 @@ void READSETDATA(MultiMixState& s, platform::DbfTable& table, QWidget* owner) {
         }
         // A formula stands once in a set: its code names its rows in the joined problem, and its file is
         // written back once.
-        const QString onDisk = QFileInfo(*file).canonicalFilePath();
         const auto sameCode =
             std::find_if(taken.cbegin(), taken.cend(), [&](const TakenRow& t) { return t.code == row.KNAME; });
         if (sameCode != taken.cend()) {
@@ -198,12 +198,12 @@ void READSETDATA(MultiMixState& s, platform::DbfTable& table, QWidget* owner) {
             continue;
         }
         const auto sameFile =
-            std::find_if(taken.cbegin(), taken.cend(), [&](const TakenRow& t) { return t.file == onDisk; });
+            std::find_if(taken.cbegin(), taken.cend(), [&](const TakenRow& t) { return platform::sameFileOnDisk(t.file, *file); });
         if (sameFile != taken.cend()) {
             leftOut.append(repeatedFileRowText(recNo, row.KNAME, row.DFPAN, sameFile->recNo));
             continue;
         }
-        taken.append({recNo, row.KNAME, onDisk});
+        taken.append({recNo, row.KNAME, *file});
         s.AFORMULSET.append(row);
     }
     if (!leftOut.isEmpty()) info(owner, QStringLiteral("Dikkat..."), setRowsLeftOutText(leftOut));
