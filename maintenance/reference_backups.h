@@ -6,9 +6,10 @@
 //     table to a path the user chooses;
 //   - the close-time backup (YEDKLNSINMI asks, VTYEDEKLE copies) of the four reference tables into the
 //     default backup folder, offered by the matrix window and the nutrient definitions window.
-// The live tables are always read from the user data root and never changed. The four reference tables
-// reach a backup folder only as a set, through the reference-table transaction aimed at that folder
-// (its work folder ".REFTX" inside it), so that a backup folder never holds tables out of step.
+// The live tables are always read from the user data root and never changed. The all-table and the
+// close-time backups write the four reference tables into a backup folder only as a set, through the
+// reference-table transaction aimed at that folder (its work folder ".REFTX" inside it), so that those
+// never leave a backup folder's tables out of step; a one-table backup copies its one table alone.
 #include <QPointer>
 #include <QString>
 #include <QStringList>

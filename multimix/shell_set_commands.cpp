@@ -1,6 +1,6 @@
 // The shell window's commands of a set's life and of the active formula's windows: new set, save, save
 // as, add/remove formulas and amounts, the active formula loaded, the per-formula windows and the
-// marginal-analysis window, and the report commands.
+// marginal-analysis window (the report commands are in shell_window.cpp).
 #include <QMdiArea>
 #include <QMdiSubWindow>
 

@@ -54,7 +54,9 @@ class QWidget;
 // One file of a save: its finished work file and the file it takes the place of.
 struct FileReplacement {
     QString workFile;                 // finished and flushed, in the target's folder
-    QString target;                   // the file itself (symbolic links already followed)
+    // The file it takes the place of: for a file the save rewrites, the file a link leads to; for a new
+    // set file, the path as chosen.
+    QString target;
     platform::FileIdentity expected;  // what the target must still be (exists false: there is none)
     QString label;                    // how the box after an interrupted save names the file
     HeldWorkFile hold;                // the work file's hold (stageBeside), kept until the save is over

@@ -36,7 +36,7 @@ void DONEBEEP();
 // sounds ERRBEEP when the filter dropped a character other than a blank, as a refused entry does.
 QString filterTypedText(const QString& typed, QString (*filter)(const QString&));
 
-// A MESS box with the array as text (arrays as documented in core/array_functions.h). One dimension:
+// A MESS box with the array as text (arrays as documented in core/text/array_functions.h). One dimension:
 // every element followed by one blank. Two dimensions: row by row, elements 1 to the length of the
 // first row each followed by one blank, CR LF after each row; a shorter row is written up to its own
 // end (never read past it). Elements that are not text are written with valueToDisplayText().

@@ -77,8 +77,10 @@ struct KernelSettings {
     double reducedCostNoise = 1e-9;
     // From this many rows on (the sizes of multi-mix programs) the ratio test is the two-pass (Harris)
     // test with feasibility tolerance harrisTolerance, preferring the largest pivot among near ties,
-    // and the rows and columns are always scaled. Below, the specified tie rules choose among the
-    // candidates, and scaling applies only to a row or column whose entries spread over more than
+    // and the rows and columns are always scaled. Below, the textbook rules choose: the most negative
+    // reduced cost enters (the first in column order among equals), and the row of the smallest ratio
+    // leaves (ratios rounded to ratioDigits decimals; among equal ones the row whose basic column is the
+    // lowest, ratio_test.h); scaling applies only to a row or column whose entries spread over more than
     // scaleSpread.
     int largeFromRows = 250;
     double harrisTolerance = 5e-10;

@@ -255,8 +255,9 @@ RevisedSimplex::RevisedSimplex(KernelProblem problem, KernelSettings settings)
     if (settings_.roundDigits < 0) scaleProblem(large_);
     // Prices within a hundred units of the last decimal a reduced cost keeps (prices typed near 1e-8,
     // say, beside ordinary ones) would have their savings rounded to 0 and end the run early: such a
-    // program's reduced costs keep full precision (the noise test still applies). Ordinary prices keep
-    // the specified rounding.
+    // program's reduced costs keep full precision (the noise test still applies). With ordinary prices
+    // a reduced cost is rounded to reducedCostDigits decimals (8 unless set), half away from zero as
+    // roundAt rounds.
     {
         const double unit = 1.0 / powerOfTen(settings_.reducedCostDigits);
         for (int j = 0; j < n_; ++j) {
@@ -1055,7 +1056,7 @@ void RevisedSimplex::perturb() {
     for (int i = 0; i < m_; ++i) {
         const int col = basis_[i];
         // An artificial column keeps its value: lifted off 0 in phase 1 it would be one more value for
-        // phase 1 to bring back (small programs keep the specified rule, which lifts it in phase 1).
+        // phase 1 to bring back (below largeFromRows rows the perturbation of phase 1 lifts it too).
         if ((!phase1_ || large_) && problem_.artificial[col]) continue;
         rng_ = rng_ * 1664525u + 1013904223u;
         const double u = 0.5 + 0.5 * static_cast<double>(rng_ >> 8) / static_cast<double>(1u << 24);
@@ -1080,7 +1081,8 @@ EnterOutcome RevisedSimplex::chooseEntering() {
     const int pos = mostNegative_;
     if (pos >= 0) {
         // Phase 1 ends as soon as the artificial columns sum to 0 (on small programs only after a run
-        // of degenerate pivots, so that ordinary formulas keep the specified rounds).
+        // of degenerate pivots: ordinary formulas end phase 1 as the textbook method does, when no
+        // phase-1 reduced cost is negative).
         if (phase1_ && !repair_ && !perturbed_ &&
             (large_ || (settings_.degenerateRunBeforePerturbation > 0 &&
                         degenerateRun_ >= settings_.degenerateRunBeforePerturbation)) &&

@@ -1,5 +1,5 @@
 // The program is held sparse (rows of non-zeros, the augmented matrix block by block); what it stands
-// for is the dense program of the Parts. For every shipped example (single formulas) and the fixture's
+// for is the dense program, a value in every cell of the matrix texts. For every shipped example (single formulas) and the fixture's
 // sets: every LP row that comes from the problem's matrix equals that matrix's row read densely from its
 // texts (the model's matrix, or the augmented matrix written out with its "0.0000" cells), over the
 // columns the program kept and with the row's sign as entered; and the kernel's matrix made straight from
