@@ -17,4 +17,7 @@ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFEEDSUIT
 export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$here/.ci/lsan_libraries.supp:print_suppressions=0"
-bash scripts/test.sh "$@"
+# The instrumented code makes GCC warn where plain code does not (-Warray-bounds on Qt's inline reads of
+# a QByteArray's bytes at an offset), so warnings are not errors here: the test command's own build,
+# which CI runs first, is where every warning fails.
+WERROR=OFF bash scripts/test.sh "$@"

@@ -7,8 +7,10 @@ cd "$here"
 bash scripts/setup.sh
 BUILD_DIR="${BUILD_DIR:-$here/build}"
 JOBS="${JOBS:-$(nproc)}"
-# Warnings are errors here: the tests' build is where a new one must not pass unseen.
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" -DFEEDSUITE_WERROR=ON >/dev/null
+# Warnings are errors here: the tests' build is where a new one must not pass unseen. WERROR=OFF is for
+# the sanitizer build only (.ci/sanitizers.sh).
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
+      -DFEEDSUITE_WERROR="${WERROR:-ON}" >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS"
 export QT_QPA_PLATFORM=offscreen
 cd "$BUILD_DIR"
