@@ -474,12 +474,7 @@ bool sameRow(const Row& a, const Row& b)
 template <typename Row>
 bool sameRows(const QList<Row>& a, const QList<Row>& b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (!sameRow(a[i], b[i]))
-            return false;
-    return true;
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), sameRow<Row>);
 }
 
 }  // namespace
@@ -490,22 +485,12 @@ bool sameTableRows(const QList<BMGIRROW>& a, const QList<BMGIRROW>& b) { return 
 
 bool sameTableCells(const QStringList& a, const QStringList& b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype j = 0; j < a.size(); ++j)
-        if (!sameCellEntry(a[j], b[j]))
-            return false;
-    return true;
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), sameCellEntry);
 }
 
 bool sameTableRows(const QList<QStringList>& a, const QList<QStringList>& b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (!sameTableCells(a[i], b[i]))
-            return false;
-    return true;
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), sameTableCells);
 }
 
 const QString& savedSolutionCell(const ProblemModel& m, const YMGIRROW& row)
