@@ -11,14 +11,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/tables/file_calls.h"
 #include "platform/same_file.h"
 #include "platform/system_error.h"
 
-namespace {
-
-QByteArray native(const QString& path) { return QFile::encodeName(path); }
-
-}  // namespace
+using tablefiles::native;
 
 JournalRead readJournalFile(const QString& path, bool anyOwner, qint64 limit) {
     JournalRead read;
@@ -52,6 +49,11 @@ JournalRead readJournalFile(const QString& path, bool anyOwner, qint64 limit) {
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || !platform::sameInode(opened, looked)) {
         ::close(fd);
         read.status = JournalRead::Status::NotPlain;
+        return read;
+    }
+    if (!anyOwner && !isOwnSingleFile(opened)) {
+        ::close(fd);
+        read.status = opened.st_uid != ::geteuid() ? JournalRead::Status::NotOwned : JournalRead::Status::Linked;
         return read;
     }
     // One byte more than the limit tells a file that grew meanwhile.
@@ -115,6 +117,58 @@ QString digestOfOpenFile(int fd) {
     return QString::fromLatin1(hash.result().toHex());
 }
 
+bool isOwnSingleFile(const struct stat& st) {
+    return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1;
+}
+
+OpenedFolder::OpenedFolder(const QString& path)
+    : fd_(::open(native(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+
+OpenedFolder::~OpenedFolder() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool OpenedFolder::look(const QString& name, struct stat* st) const {
+    return fd_ >= 0 && ::fstatat(fd_, native(name).constData(), st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+int OpenedFolder::openPlain(const QString& name, bool own) const {
+    struct stat looked {};
+    // A FIFO is never opened for reading: looked at first, and opened without waiting for a writer.
+    if (!look(name, &looked) || !S_ISREG(looked.st_mode)) return -1;
+    const int fd = ::openat(fd_, native(name).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || (own && !isOwnSingleFile(opened))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+QString OpenedFolder::digestOf(const QString& name) const {
+    struct stat st {};
+    if (fd_ >= 0 && !look(name, &st) && errno == ENOENT) return QStringLiteral("-");
+    const int fd = openPlain(name);
+    if (fd < 0) return {};
+    const QString digest = digestOfOpenFile(fd);
+    ::close(fd);
+    return digest;
+}
+
+OpenedFolder::Rename OpenedFolder::renameOpened(int fd, const QString& from, const QString& to) const {
+    struct stat opened {}, named {};
+    if (::fstat(fd, &opened) != 0) return Rename::Failed;
+    if (!look(from, &named) || !platform::sameInode(named, opened)) return Rename::Swapped;
+    if (::renameat(fd_, native(from).constData(), fd_, native(to).constData()) != 0) return Rename::Failed;
+    if (!look(to, &named) || !platform::sameInode(named, opened)) return Rename::Swapped;
+    return Rename::Done;
+}
+
+void OpenedFolder::sync() const {
+    if (fd_ >= 0) ::fsync(fd_);
+}
+
 bool isPlainFolder(const QString& path) {
     struct stat st {};
     return ::lstat(native(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -135,23 +189,65 @@ bool removeReadFile(const QString& path, dev_t device, ino_t inode) {
     return ::unlink(native(path).constData()) == 0;
 }
 
-QString moveAside(const QString& path) {
-    const QByteArray from = native(path);
-    for (int n = 1; n <= 100; ++n) {
-        const QString aside = path + QStringLiteral(".reddedildi") + (n == 1 ? QString() : QString::number(n));
-        const QByteArray to = native(aside);
-        // A name that is taken is never replaced.
-        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return aside;
-        if (errno == EEXIST) continue;
-        if (errno != EINVAL && errno != ENOSYS) return {};
-        // A file system without that rename: a hard link (of the link or FIFO itself), then the old name goes.
-        if (::link(from.constData(), to.constData()) == 0) {
-            ::unlink(from.constData());
-            return aside;
+namespace {
+
+// The name "<name>.reddedildi" with its number (1: none).
+QString asideName(const QString& name, int n) {
+    return name + QStringLiteral(".reddedildi") + (n == 1 ? QString() : QString::number(n));
+}
+
+// Makes room under the aside names of `name` when every one is taken: the one the longest there (its
+// change time is that of its rename) goes, when it is a file of the user that is no folder. Its number,
+// 0 when none could go.
+int freeOldestAside(const OpenedFolder& folder, const QString& name) {
+    int oldest = 0;
+    struct stat oldestSt {};
+    for (int n = 1; n <= kMostMovedAside; ++n) {
+        struct stat st {};
+        if (!folder.look(asideName(name, n), &st)) return n;  // free meanwhile
+        if (S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        if (oldest == 0 || st.st_ctim.tv_sec < oldestSt.st_ctim.tv_sec ||
+            (st.st_ctim.tv_sec == oldestSt.st_ctim.tv_sec && st.st_ctim.tv_nsec < oldestSt.st_ctim.tv_nsec)) {
+            oldest = n;
+            oldestSt = st;
         }
+    }
+    if (oldest == 0) return 0;
+    struct stat now {};
+    const QByteArray aside = native(asideName(name, oldest));
+    // Removed only while the name still leads to the file looked at.
+    if (!folder.look(asideName(name, oldest), &now) || !platform::sameInode(now, oldestSt) ||
+        ::unlinkat(folder.fd(), aside.constData(), 0) != 0)
+        return 0;
+    return oldest;
+}
+
+// Renames `name` to `aside` in the folder, never over a file; false with errno set.
+bool renameNoReplace(const OpenedFolder& folder, const QString& name, const QString& aside) {
+    const QByteArray from = native(name), to = native(aside);
+    if (::renameat2(folder.fd(), from.constData(), folder.fd(), to.constData(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without that rename: a hard link (of the link or FIFO itself), then the old name goes.
+    if (::linkat(folder.fd(), from.constData(), folder.fd(), to.constData(), 0) != 0) return false;
+    ::unlinkat(folder.fd(), from.constData(), 0);
+    return true;
+}
+
+}  // namespace
+
+QString moveAside(const QString& path) {
+    const QFileInfo info(path);
+    const OpenedFolder folder(info.absolutePath());
+    if (!folder.isOpen()) return {};
+    const QString name = info.fileName();
+    const auto asidePath = [&](int n) { return QDir(info.absolutePath()).filePath(asideName(name, n)); };
+    for (int n = 1; n <= kMostMovedAside; ++n) {
+        if (renameNoReplace(folder, name, asideName(name, n))) return asidePath(n);
         if (errno != EEXIST) return {};
     }
-    return {};
+    const int freed = freeOldestAside(folder, name);
+    if (freed == 0 || !renameNoReplace(folder, name, asideName(name, freed))) return {};
+    return asidePath(freed);
 }
 
 QString shownName(const QString& name) {

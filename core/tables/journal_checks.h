@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 // The largest journal either kind takes up: no real save writes one of even a hundredth of it.
@@ -23,6 +24,7 @@ struct JournalRead {
         Missing,     // no file of that name (another program took it up meanwhile)
         NotOwned,    // a file of another user (of any kind): left for that user's programs
         NotPlain,    // a symbolic link, a FIFO, a device, a folder...: never opened for reading
+        Linked,      // a regular file with another name too (a hard link): no save writes one
         TooLarge,    // larger than the limit
         Unreadable,  // it could not be opened or read (`errorText`)
     };
@@ -34,8 +36,9 @@ struct JournalRead {
 };
 
 // Reads a journal: lstat first (of the user, a regular file, not above `limit`), then an open that
-// follows no link and never blocks, the opened file compared with the one looked at, and at most
-// `limit` bytes read. With `anyOwner` another user's journal is read too (to leave what it names alone).
+// follows no link and never blocks, the opened file compared with the one looked at and checked once more
+// (of the user, one link), and at most `limit` bytes read. With `anyOwner` another user's journal is read
+// too, of any number of links (to leave what it names alone).
 JournalRead readJournalFile(const QString& path, bool anyOwner = false, qint64 limit = kJournalSizeLimit);
 
 // What a file named by a journal is, looked at without following a link.
@@ -54,6 +57,41 @@ int openPlain(const QString& path, int flags = 0);
 // read.
 QString digestOfOpenFile(int fd);
 
+// Whether a file looked at (lstat, fstat) is one a journal may hand to a start as its work or kept file: a
+// regular file of the user running the program with no other name.
+bool isOwnSingleFile(const struct stat& st);
+
+// A folder opened once, through which a start looks at, renames and removes the files a journal names in
+// it: every name is taken in that very folder, whatever is put in the place of the folder's path
+// meanwhile, and a file is used only while its name still leads to the file that was checked.
+class OpenedFolder {
+public:
+    explicit OpenedFolder(const QString& path);
+    ~OpenedFolder();
+    OpenedFolder(const OpenedFolder&) = delete;
+    OpenedFolder& operator=(const OpenedFolder&) = delete;
+    bool isOpen() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+    // lstat of a name in the folder; false when there is nothing of that name (or it cannot be looked at).
+    bool look(const QString& name, struct stat* st) const;
+    // Opens a name for reading without following a link or blocking; -1 unless it is a regular file
+    // (checked on the opened file) and, with `own`, one of isOwnSingleFile.
+    int openPlain(const QString& name, bool own = false) const;
+    // The SHA-256 digest (hex) of the file of that name: "-" when there is none, empty when it is no regular
+    // file or cannot be read.
+    QString digestOf(const QString& name) const;
+    // What became of a rename of an opened file.
+    enum class Rename { Done, Failed, Swapped };
+    // Renames `from` (which must still lead to the open file `fd`) over `to`, then checks that `to` leads to
+    // it: Swapped when another file was put under either name meanwhile (the one under `from` may then
+    // stand under `to`; it was never followed, so nothing outside the folder changed).
+    Rename renameOpened(int fd, const QString& from, const QString& to) const;
+    void sync() const;
+
+private:
+    int fd_ = -1;
+};
+
 // True when the path is a folder itself, not a link to one.
 bool isPlainFolder(const QString& path);
 
@@ -64,9 +102,12 @@ bool removeFolderTree(const QString& path);
 // Removes the file at `path` only while it is still the file that was read (same device and inode).
 bool removeReadFile(const QString& path, dev_t device, ino_t inode);
 
-// Renames a file that cannot be taken up to "<name>.reddedildi" (with a number when that name is taken;
-// no file is ever replaced), so that no start takes it up again; the new name, empty when it could not
-// be renamed. A link or FIFO is renamed itself, never what it leads to.
+// Renames a file that cannot be taken up to "<name>.reddedildi" (with a number up to kMostMovedAside when
+// that name is taken; no file is ever replaced), so that no start takes it up again; the new name, empty
+// when it could not be renamed. When every such name is taken, the one the longest moved aside (of the
+// user, no folder) is removed first: one name never gathers more than kMostMovedAside of them. A link or
+// FIFO is renamed itself, never what it leads to.
+inline constexpr int kMostMovedAside = 5;
 QString moveAside(const QString& path);
 
 // A name as a box shows it: control characters, line and paragraph separators and the characters that

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "core/program_state.h"
+#include "core/tables/file_calls.h"
 #include "core/tables/journal_checks.h"
 #include "core/tables/reference_tables.h"
 #include "core/tables/work_files.h"
@@ -27,6 +28,8 @@ namespace reftables {
 
 namespace {
 
+using tablefiles::native;
+
 const QString kStagingFolder = QStringLiteral("yeni");
 const QString kKeptFolder = QStringLiteral("eski");
 const QString kJournal = QStringLiteral("JOURNAL");
@@ -38,8 +41,6 @@ TransactionProbe& probe() {
 }
 
 bool stepAllowed(const QString& step) { return !probe() || probe()(step); }
-
-QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
 bool syncFile(const QString& path, QString* error) {
     const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);

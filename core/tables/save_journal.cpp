@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -15,26 +16,23 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/tables/file_calls.h"
 #include "core/tables/journal_checks.h"
 #include "core/tables/table_rewrite.h"
 #include "core/tables/table_server.h"
 #include "platform/atomic_write.h"
 #include "platform/message_service.h"
+#include "platform/same_file.h"
 #include "platform/system_error.h"
 
 namespace {
 
+using tablefiles::native;
+using tablefiles::tell;
+
 const QByteArray kHeader = "FEEDSUITE-KAYDET 1";
 const QString kJournalSuffix = QStringLiteral(".kaydet-gunlugu");
 const QString kNone = QStringLiteral("-");
-// Journals taken up by one start; more are left for the next (a real folder holds one or two).
-constexpr int kMostJournals = 50;
-
-QByteArray native(const QString& path) { return QFile::encodeName(path); }
-
-void tell(const std::function<void(const QString&)>& probe, const QString& step) {
-    if (probe) probe(step);
-}
 
 QString digestOf(const QByteArray& bytes) {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
@@ -179,22 +177,62 @@ QString namingRefusal(const Journal& journal, const QString& dataFolder) {
     return {};
 }
 
-// Why the files a journal names cannot be used as they stand (empty: each is a regular file or missing).
-QString filesRefusal(const Journal& journal) {
-    for (const JournalFile& f : journal.files)
-        for (const QString& file : {f.target, f.work, f.kept})
-            if (!file.isEmpty() && lookAt(file) == PlainLook::Other)
-                return QStringLiteral("adlandırdığı ") + shownName(file) + QStringLiteral(" sıradan bir dosya değil");
+// Why the files a journal names cannot be used as they stand (empty: they can). Each file the save writes
+// is a regular file or missing, and the set file, when there is one, a regular file of the user; each work
+// and kept file is missing or a regular file of the user with no other name (a kept file may share its
+// file with the file it keeps, which it is a hard link of until that file is replaced). A set file that
+// is missing is taken only as a file of the save in the data folder whose work file is there.
+QString filesRefusal(const Journal& journal, const QString& dataFolder) {
+    const auto notPlain = [](const QString& file) {
+        return QStringLiteral("adlandırdığı ") + shownName(file) + QStringLiteral(" sıradan bir dosya değil");
+    };
+    const auto notOwn = [](const QString& file) {
+        return QStringLiteral("adlandırdığı ") + shownName(file) +
+               QStringLiteral(" kullanıcının tek adlı sıradan bir dosyası değil");
+    };
+    const auto looked = [](const QString& file, struct stat* st) {
+        return ::lstat(native(file).constData(), st) == 0;
+    };
+    bool setIsTarget = false;
+    for (const JournalFile& f : journal.files) {
+        struct stat target {}, work {}, kept {};
+        const bool hasTarget = looked(f.target, &target);
+        if (hasTarget && !S_ISREG(target.st_mode)) return notPlain(f.target);
+        const bool hasWork = looked(f.work, &work);
+        if (hasWork && !isOwnSingleFile(work)) return notOwn(f.work);
+        if (!f.kept.isEmpty() && looked(f.kept, &kept)) {
+            const bool keepsTarget = hasTarget && platform::sameInode(kept, target) && kept.st_nlink == 2;
+            if (!S_ISREG(kept.st_mode) || kept.st_uid != ::geteuid() || (kept.st_nlink != 1 && !keepsTarget))
+                return notOwn(f.kept);
+        }
+        if (f.target == journal.setPath && hasWork && QFileInfo(f.target).absolutePath() == journalPathOf(dataFolder))
+            setIsTarget = true;
+    }
+    if (journal.setPath.isEmpty()) return {};
+    struct stat set {};
+    if (looked(journal.setPath, &set) ? (!S_ISREG(set.st_mode) || set.st_uid != ::geteuid()) : !setIsTarget)
+        return QStringLiteral("adlandırdığı set dosyası ") + shownName(journal.setPath) +
+               QStringLiteral(" kullanıcının sıradan bir dosyası olarak yok");
     return {};
 }
 
-// The first folder of the save that no longer exists (empty: none).
-QString goneFolder(const Journal& journal) {
-    QStringList folders;
-    if (!journal.setPath.isEmpty()) folders.append(QFileInfo(journal.setPath).absolutePath());
-    for (const JournalFile& f : journal.files) folders.append(QFileInfo(f.target).absolutePath());
-    for (const QString& folder : folders)
-        if (!QFileInfo(folder).isDir()) return folder;
+// The first folder of the save that is away (empty: none): a folder that does not exist, or in which
+// nothing the journal names is found (a stick or share not mounted over its empty mount point). The
+// journal's own folder is there. Nothing of such a save is changed until its folders are back.
+QString awayFolder(const Journal& journal, const QString& dataFolder) {
+    QMap<QString, bool> found;  // folder -> something the journal names lies there
+    const auto note = [&found](const QString& file) {
+        if (file.isEmpty()) return;
+        const QString folder = QFileInfo(file).absolutePath();
+        struct stat st {};
+        found[folder] = found.value(folder) || ::lstat(native(file).constData(), &st) == 0;
+    };
+    note(journal.setPath);
+    for (const JournalFile& f : journal.files)
+        for (const QString& file : {f.target, f.work, f.kept}) note(file);
+    const QString data = journalPathOf(dataFolder);
+    for (auto it = found.cbegin(); it != found.cend(); ++it)
+        if (it.key() != data && (!it.value() || !QFileInfo(it.key()).isDir())) return it.key();
     return {};
 }
 
@@ -457,6 +495,17 @@ GroupReplace replaceFilesAsOne(const QList<FileReplacement>& files, const SaveJo
 
 // ---- saves cut short ---------------------------------------------------------------------------------
 
+namespace {
+
+std::function<void(const QString&)>& recoveryProbe() {
+    static std::function<void(const QString&)> probe;
+    return probe;
+}
+
+}  // namespace
+
+void setInterruptedSaveProbe(std::function<void(const QString& step)> probe) { recoveryProbe() = std::move(probe); }
+
 bool isSaveJournalName(const QString& fileName) {
     static const QRegularExpression form(QStringLiteral("^\\..+\\.[A-Za-z0-9]{6}\\.kaydet-gunlugu$"));
     return form.match(fileName).hasMatch();
@@ -464,7 +513,7 @@ bool isSaveJournalName(const QString& fileName) {
 
 namespace {
 
-// Every entry with a journal's name, whatever kind of file it is.
+// Every entry with a journal's name, whatever kind of file and whoever's it is.
 QStringList journalsIn(const QString& folder) {
     QStringList result;
     if (folder.isEmpty()) return result;
@@ -474,29 +523,48 @@ QStringList journalsIn(const QString& folder) {
     return result;
 }
 
-// A file of a complete journal: renamed when it is still the old file and its work file the new one, each
-// looked at right before it is used.
+// A work or kept file of a journal removed by the start-up's rule, through the folder it lies in.
+void removeNamed(const OpenedFolder& folder, const QString& file) {
+    if (!file.isEmpty()) removeIfFree(folder.fd(), fileNameOf(file));
+}
+
+// The work file of a complete journal renamed over its file, through their opened folder: only while the
+// file is still the old one and the work file a file of the user with no other name holding the new
+// contents, each looked at right before it is used.
 void finishFile(const JournalFile& f, InterruptedSave* save) {
-    const QString now = namedFileDigest(f.target);
+    const OpenedFolder folder(QFileInfo(f.target).absolutePath());
+    const QString target = fileNameOf(f.target), work = fileNameOf(f.work);
+    const QString now = folder.digestOf(target);
     if (now == f.newDigest) {
         save->written.append(f.label);
     } else if (now.isEmpty() || now != f.oldDigest) {
         save->changedElsewhere.append(f.label);
     } else {
-        bool renamed = false;
-        const int work = openPlain(f.work);
-        if (work >= 0 && digestOfOpenFile(work) == f.newDigest) {
+        OpenedFolder::Rename renamed = OpenedFolder::Rename::Failed;
+        const int fd = folder.openPlain(work, true);
+        if (fd >= 0 && digestOfOpenFile(fd) == f.newDigest) {
             QString error;
             std::unique_ptr<DBSERVERR> guard;
             const bool exists = now != kNone;
-            if (exists && lookAt(f.target) == PlainLook::Plain) guard = holdAppendLock(f.target, &error);
-            renamed = (guard || !exists) && platform::replaceKeepingMode(work, f.work, f.target).ok();
+            if (exists) guard = holdAppendLock(f.target, &error);
+            struct stat old {};
+            // The bits of the file it replaces, set on the opened work file.
+            const mode_t mode = exists && folder.look(target, &old) ? (old.st_mode & 07777) : platform::newFileMode();
+            if ((guard || !exists) && ::fchmod(fd, mode) == 0) {
+                tell(recoveryProbe(), QStringLiteral("rename ") + fileNameOf(f.target));
+                renamed = folder.renameOpened(fd, work, target);
+            }
         }
-        if (work >= 0) ::close(work);
-        (renamed ? save->written : save->keptOld).append(f.label);
+        if (fd >= 0) ::close(fd);
+        switch (renamed) {
+        case OpenedFolder::Rename::Done: save->written.append(f.label); break;
+        case OpenedFolder::Rename::Failed: save->keptOld.append(f.label); break;
+        case OpenedFolder::Rename::Swapped: save->swapped.append(f.label); break;
+        }
     }
-    removeIfFree(f.work);
-    if (!f.kept.isEmpty()) removeIfFree(f.kept);
+    removeNamed(folder, f.work);
+    removeNamed(folder, f.kept);
+    folder.sync();
 }
 
 void refuse(InterruptedSave* save, const QString& reason) {
@@ -522,6 +590,9 @@ std::optional<InterruptedSave> takeUp(const QString& path, const QString& folder
     case JournalRead::Status::NotPlain:
         refuse(&save, QStringLiteral("sıradan bir dosya değil (bir bağlantı, FIFO ya da aygıt)"));
         return save;
+    case JournalRead::Status::Linked:
+        refuse(&save, QStringLiteral("başka bir adla da bağlı (sabit bağlantı); hiçbir kayıt böyle bir günlük yazmaz"));
+        return save;
     case JournalRead::Status::TooLarge:
         refuse(&save, QStringLiteral("1 MB'tan büyük"));
         return save;
@@ -540,11 +611,11 @@ std::optional<InterruptedSave> takeUp(const QString& path, const QString& folder
         refuse(&save, refusal);
         return save;
     }
-    if (const QString gone = goneFolder(*journal); !gone.isEmpty()) {
-        save.kind = InterruptedSave::Kind::FolderGone;
-        save.reason = gone;
-        removeReadFile(path, read.device, read.inode);
-        platform::syncFolder(folder);
+    save.complete = journal->complete;
+    // Kept whole, with its work and kept files, until its folders are back.
+    if (const QString away = awayFolder(*journal, folder); !away.isEmpty()) {
+        save.kind = InterruptedSave::Kind::FolderAway;
+        save.reason = away;
         return save;
     }
 
@@ -558,42 +629,52 @@ std::optional<InterruptedSave> takeUp(const QString& path, const QString& folder
     const JournalRead again = readJournalFile(path);
     if (again.status != JournalRead::Status::Read || again.bytes != read.bytes || again.inode != read.inode)
         return std::nullopt;
-    if (const QString refusal = filesRefusal(*journal); !refusal.isEmpty()) {
+    if (const QString refusal = filesRefusal(*journal, folder); !refusal.isEmpty()) {
         refuse(&save, refusal);
         return save;
     }
 
-    save.complete = journal->complete;
-    save.kind = save.complete ? InterruptedSave::Kind::Finished : InterruptedSave::Kind::Undone;
     save.device = again.device;
     save.inode = again.inode;
+    if (journal->files.isEmpty()) {
+        // Cut short before it named a file (or planted): nothing to finish or undo.
+        save.kind = InterruptedSave::Kind::Empty;
+        return save;
+    }
+    save.kind = save.complete ? InterruptedSave::Kind::Finished : InterruptedSave::Kind::Undone;
     for (const JournalFile& f : journal->files) {
         if (journal->complete) {
             finishFile(f, &save);
             continue;
         }
         // Cut short before its last line: no file was renamed.
-        removeIfFree(f.work);
-        if (!f.kept.isEmpty()) removeIfFree(f.kept);
+        const OpenedFolder there(QFileInfo(f.target).absolutePath());
+        removeNamed(there, f.work);
+        removeNamed(there, f.kept);
+        there.sync();
         save.keptOld.append(f.label);
     }
-    for (const JournalFile& f : journal->files) platform::syncFolder(QFileInfo(f.target).absolutePath());
     return save;
 }
 
+// Every journal of the folder, however many lie beside it: another user's are told, never counted.
 QList<InterruptedSave> takeUpAll(const QString& folder) {
     QList<InterruptedSave> saves;
-    const QStringList journals = journalsIn(folder);
-    for (qsizetype i = 0; i < journals.size() && i < kMostJournals; ++i)
-        if (std::optional<InterruptedSave> save = takeUp(journals[i], folder)) saves.append(*save);
+    for (const QString& journal : journalsIn(folder))
+        if (std::optional<InterruptedSave> save = takeUp(journal, folder)) saves.append(*save);
     return saves;
+}
+
+bool isTakenUp(const InterruptedSave& save) {
+    return save.kind == InterruptedSave::Kind::Finished || save.kind == InterruptedSave::Kind::Undone ||
+           save.kind == InterruptedSave::Kind::Empty;
 }
 
 // The journals of the saves taken up go, each only while it is still the file that was read.
 void forget(const QList<InterruptedSave>& saves) {
     QStringList folders;
     for (const InterruptedSave& save : saves) {
-        if (save.kind != InterruptedSave::Kind::Finished && save.kind != InterruptedSave::Kind::Undone) continue;
+        if (!isTakenUp(save)) continue;
         removeReadFile(save.journal, dev_t(save.device), ino_t(save.inode));
         folders.append(QFileInfo(save.journal).absolutePath());
     }
@@ -601,42 +682,50 @@ void forget(const QList<InterruptedSave>& saves) {
     for (const QString& folder : folders) platform::syncFolder(folder);
 }
 
-// The box's text, at most kListedLines lines of headings and files; the rest counted.
+// The box's text, at most kListedLines lines of paragraphs and files; the journals and files left out
+// counted apart.
 class SavesText {
 public:
-    void paragraph(const QString& text) {
-        if (!take()) return;
+    // A paragraph of `journals` journals.
+    void paragraph(const QString& text, int journals = 1) {
+        if (!take()) {
+            journalsLeft_ += journals;
+            return;
+        }
         if (!text_.isEmpty()) text_ += QStringLiteral("\n\n");
         text_ += text;
     }
     void list(const QString& heading, const QStringList& labels) {
         if (labels.isEmpty()) return;
         if (!take()) {
-            left_ += int(labels.size());
+            filesLeft_ += int(labels.size());
             return;
         }
         text_ += QStringLiteral("\n\n") + heading;
-        for (const QString& label : labels)
+        for (const QString& label : labels) {
             if (take()) text_ += QLatin1Char('\n') + shownName(label);
+            else ++filesLeft_;
+        }
     }
     QString text() const {
-        if (left_ == 0) return text_;
-        return text_ + QStringLiteral("\n\n... ve %1 dosya daha").arg(left_);
+        QStringList left;
+        if (journalsLeft_ > 0) left.append(QStringLiteral("%1 günlük").arg(journalsLeft_));
+        if (filesLeft_ > 0) left.append(QStringLiteral("%1 dosya").arg(filesLeft_));
+        if (left.isEmpty()) return text_;
+        return text_ + QStringLiteral("\n\n... ve ") + left.join(QStringLiteral(", ")) + QStringLiteral(" daha");
     }
 
 private:
     static constexpr int kListedLines = 24;
     bool take() {
-        if (used_ < kListedLines) {
-            ++used_;
-            return true;
-        }
-        ++left_;
-        return false;
+        if (used_ >= kListedLines) return false;
+        ++used_;
+        return true;
     }
     QString text_;
     int used_ = 0;
-    int left_ = 0;
+    int journalsLeft_ = 0;
+    int filesLeft_ = 0;
 };
 
 }  // namespace
@@ -649,9 +738,8 @@ QList<InterruptedSave> finishInterruptedSaves(const QString& folder) {
 
 QStringList filesNamedByJournals(const QString& folder) {
     QStringList named;
-    const QStringList journals = journalsIn(folder);
-    for (qsizetype i = 0; i < journals.size() && i < kMostJournals; ++i) {
-        const JournalRead read = readJournalFile(journals[i], true);
+    for (const QString& path : journalsIn(folder)) {
+        const JournalRead read = readJournalFile(path, true);
         if (read.status != JournalRead::Status::Read) continue;
         const std::optional<Journal> journal = parseJournal(read.bytes);
         if (!journal) continue;
@@ -664,6 +752,7 @@ QStringList filesNamedByJournals(const QString& folder) {
 
 QString interruptedSavesText(const QList<InterruptedSave>& saves) {
     SavesText text;
+    QStringList othersJournals;
     for (const InterruptedSave& save : saves) {
         const QString set = shownName(save.setName.isEmpty() ? QStringLiteral("Adsız") : save.setName);
         const QString journal = shownName(fileNameOf(save.journal));
@@ -675,6 +764,9 @@ QString interruptedSavesText(const QList<InterruptedSave>& saves) {
                       save.keptOld);
             text.list(QStringLiteral("Başka bir program tarafından değiştirildikleri için dokunulmayanlar:"),
                       save.changedElsewhere);
+            text.list(QStringLiteral("Denetlendikten sonra yerlerine başka bir dosya konduğu için reddedilenler "
+                                     "(yeni içerikleri kaydedilmedi):"),
+                      save.swapped);
             break;
         case InterruptedSave::Kind::Undone:
             text.paragraph(set + QStringLiteral(" setinin yarıda kesilen kaydı geri alındı; set dosyası ve formülleri "
@@ -682,23 +774,45 @@ QString interruptedSavesText(const QList<InterruptedSave>& saves) {
             text.list(QStringLiteral("Eski içeriklerini koruyanlar (bu kayıttaki değişiklikleri kaydedilmedi):"),
                       save.keptOld + save.changedElsewhere);
             break;
-        case InterruptedSave::Kind::Refused:
+        case InterruptedSave::Kind::Empty:
+            text.paragraph(journal + QStringLiteral(" kayıt günlüğü hiçbir dosya adlandırmıyor; hiçbir dosya "
+                                                    "değiştirilmedi. Günlük silindi."));
+            break;
+        case InterruptedSave::Kind::Refused: {
+            const QFileInfo aside(save.movedTo);
             text.paragraph(journal + QStringLiteral(" kayıt günlüğü ele alınmadı: ") + save.reason +
                            QStringLiteral(". Hiçbir dosya değiştirilmedi") +
-                           (save.movedTo.isEmpty() ? QStringLiteral(".")
-                                                   : QStringLiteral("; günlük ") + shownName(fileNameOf(save.movedTo)) +
-                                                         QStringLiteral(" adıyla kenara alındı.")));
+                           (save.movedTo.isEmpty()
+                                ? QStringLiteral("; günlük kenara alınamadı, ") +
+                                      shownName(QDir::toNativeSeparators(QFileInfo(save.journal).absolutePath())) +
+                                      QStringLiteral(" klasöründe duruyor.")
+                                : QStringLiteral("; günlük ") + shownName(QDir::toNativeSeparators(aside.absolutePath())) +
+                                      QStringLiteral(" klasöründe ") + shownName(aside.fileName()) +
+                                      QStringLiteral(" adıyla kenara alındı. Bu dosyayı hiçbir program bir daha ele "
+                                                     "almaz; içine baktıktan sonra silebilirsiniz.")));
             break;
+        }
         case InterruptedSave::Kind::LeftAlone:
-            text.paragraph(journal + QStringLiteral(" kayıt günlüğü başka bir kullanıcıya ait; o kullanıcının "
-                                                    "programı ele alacak. Hiçbir dosya değiştirilmedi."));
+            othersJournals.append(journal);
             break;
-        case InterruptedSave::Kind::FolderGone:
-            text.paragraph(set + QStringLiteral(" setinin yarıda kesilen kaydının klasörü artık yok: ") +
-                           shownName(save.reason) + QStringLiteral(". Kayıt günlüğü silindi."));
+        case InterruptedSave::Kind::FolderAway:
+            text.paragraph(set + QStringLiteral(" setinin yarıda kesilen kaydının klasörüne şu anda erişilemiyor: ") +
+                           shownName(QDir::toNativeSeparators(save.reason)) +
+                           QStringLiteral(". Hiçbir dosya değiştirilmedi; kayıt günlüğü ve kaydın dosyaları korunuyor. "
+                                          "Klasör yeniden erişilebilir olduğunda programın bir sonraki açılışında kayıt ") +
+                           (save.complete ? QStringLiteral("tamamlanacak.") : QStringLiteral("geri alınacak.")));
             break;
         }
     }
+    // Others' journals last, in one paragraph: however many there are, the own saves are told first.
+    if (othersJournals.size() == 1)
+        text.paragraph(othersJournals[0] + QStringLiteral(" kayıt günlüğü başka bir kullanıcıya ait; o kullanıcının "
+                                                         "programı ele alacak. Hiçbir dosya değiştirilmedi."));
+    else if (othersJournals.size() > 1)
+        text.paragraph(QStringLiteral("%1 kayıt günlüğü başka kullanıcılara ait; onların programları ele alacak. "
+                                      "Hiçbir dosya değiştirilmedi.")
+                           .arg(othersJournals.size()),
+                       int(othersJournals.size()));
     return text.text();
 }
 
@@ -708,7 +822,7 @@ void finishInterruptedSavesAndTell(const QString& folder, QWidget* owner) {
     bool clean = true;
     for (const InterruptedSave& save : saves)
         clean = clean && save.kind == InterruptedSave::Kind::Finished && save.keptOld.isEmpty() &&
-                save.changedElsewhere.isEmpty();
+                save.changedElsewhere.isEmpty() && save.swapped.isEmpty();
     platform::MessageService::current().show(
         {owner, QStringLiteral("Uyarı..."), interruptedSavesText(saves),
          clean ? platform::mb::IconInformation : platform::mb::IconExclamation});

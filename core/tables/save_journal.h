@@ -88,9 +88,10 @@ struct InterruptedSave {
     enum class Kind {
         Finished,    // a complete journal: its renames were done
         Undone,      // an incomplete one: its work files removed
+        Empty,       // it names no file (cut short before its first file, or planted): nothing done, removed
         Refused,     // not taken up (`reason`), moved aside to `movedTo` (empty: it could not be moved)
         LeftAlone,   // another user's: left for that user's programs
-        FolderGone,  // its folder `reason` no longer exists: the journal was removed
+        FolderAway,  // a folder of its save, `reason`, cannot be reached: kept whole for a later start
     };
     Kind kind = Kind::Undone;
     QString journal;               // the journal's file
@@ -100,10 +101,14 @@ struct InterruptedSave {
     QStringList written;           // the files that hold the save's new contents
     QStringList keptOld;           // the files that kept their old contents
     QStringList changedElsewhere;  // files another program changed since: left as that program left them
+    QStringList swapped;           // files whose work file was exchanged between its check and its rename
     QString reason;
     QString movedTo;
-    quint64 device = 0, inode = 0;  // Finished, Undone: the journal as read, removed once told
+    quint64 device = 0, inode = 0;  // Finished, Undone, Empty: the journal as read, removed once told
 };
+
+// For tests: told "rename <file name>" just before a start renames a work file of a journal into place.
+void setInterruptedSaveProbe(std::function<void(const QString& step)> probe);
 
 // Takes up the journals in `folder` (above); one entry per journal found, the journals removed.
 QList<InterruptedSave> finishInterruptedSaves(const QString& folder);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "core/tables/file_calls.h"
 #include "core/tables/save_journal.h"
 #include "core/tables/table_server.h"
 #include "platform/atomic_write.h"
@@ -16,9 +17,7 @@
 
 namespace {
 
-void tell(const std::function<void(const QString&)>& probe, const QString& step) {
-    if (probe) probe(step);
-}
+using tablefiles::tell;
 
 // What became of a replacement tried under the locks.
 struct LockedReplace {

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "core/program_state.h"
+#include "core/tables/file_calls.h"
 #include "core/tables/journal_checks.h"
 #include "core/tables/save_journal.h"
 #include "platform/atomic_write.h"
@@ -22,6 +23,8 @@
 #include "platform/system_error.h"
 
 namespace {
+
+using tablefiles::native;
 
 const QString kKinds = QStringLiteral("(?:DBF|PKD|PCK|CDX|TXT|RTF|PDF)");
 
@@ -60,9 +63,28 @@ struct flock holdByte(short type) {
     return fl;
 }
 
+// The system error every hold fails with, for tests (0: holds as the system gives them).
+int& holdFault() {
+    static int fault = 0;
+    return fault;
+}
+
+// False with errno set when the file system refuses the lock.
 bool hold(int fd) {
+    if (holdFault() != 0) {
+        errno = holdFault();
+        return false;
+    }
     struct flock fl = holdByte(F_RDLCK);
     return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+// Why a work file beside `target` could not be held: the folder and the system's reason.
+QString holdRefusedText(const QString& target, int error) {
+    return QDir::toNativeSeparators(QFileInfo(target).absolutePath()) +
+           QStringLiteral(" klasöründe çalışma dosyası diğer programlara karşı tutulamadı (") +
+           platform::systemErrorText(error) +
+           QStringLiteral("); başka bir programın açılışı kaydı bozabileceği için hiçbir dosya değiştirilmedi.");
 }
 
 // Whether another open holds the file: the hold of a work file or an flock lock (the table engine's).
@@ -72,8 +94,6 @@ bool heldByAnother(int fd) {
     if (::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK) return true;
     return ::flock(fd, LOCK_EX | LOCK_NB) != 0;
 }
-
-QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
 // Whether /proc shows this process's descriptors, through which a hard link to an open file is made.
 bool descriptorsShown() {
@@ -142,6 +162,8 @@ bool WorkFileHold::renew() {
     return true;
 }
 
+void setWorkFileHoldFault(int error) { holdFault() = error; }
+
 HeldWorkFile createWorkFile(const QString& target, QString* error) {
     QByteArray name;
     // A file without a name first, held, then named: no other program ever sees the name unheld.
@@ -149,11 +171,18 @@ HeldWorkFile createWorkFile(const QString& target, QString* error) {
         const QString folder = QFileInfo(target).absolutePath();
         const int fd = ::open(native(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
         if (fd >= 0) {
-            if (hold(fd) && nameOpenFile(fd, target, &name)) return std::make_shared<WorkFileHold>(QFile::decodeName(name), fd);
+            if (!hold(fd)) {
+                const int err = errno;
+                ::close(fd);
+                *error = holdRefusedText(target, err);
+                return nullptr;
+            }
+            if (nameOpenFile(fd, target, &name)) return std::make_shared<WorkFileHold>(QFile::decodeName(name), fd);
             ::close(fd);
         }
     }
-    // A file system without such files: made under its name, held at once.
+    // A file system without such files: made under its name and held at once, then checked to be still the
+    // file under that name (a start that came between removed nothing this save needs).
     const int fd = platform::makeUniquelyNamed(native(target) + ".tmp", QByteArray(), [](const QByteArray& candidate) {
         return ::open(candidate.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     }, &name);
@@ -161,8 +190,18 @@ HeldWorkFile createWorkFile(const QString& target, QString* error) {
         *error = platform::systemErrorText(errno);
         return nullptr;
     }
-    hold(fd);
-    return std::make_shared<WorkFileHold>(QFile::decodeName(name), fd);
+    auto made = std::make_shared<WorkFileHold>(QFile::decodeName(name), fd);
+    if (!hold(fd)) {
+        *error = holdRefusedText(target, errno);
+        QFile::remove(made->path());
+        return nullptr;
+    }
+    struct stat opened {}, named {};
+    if (::fstat(fd, &opened) != 0 || ::lstat(name.constData(), &named) != 0 || !platform::sameInode(opened, named)) {
+        *error = platform::systemErrorText(ESTALE);
+        return nullptr;
+    }
+    return made;
 }
 
 HeldWorkFile keepUnderWorkName(const QString& target, QString* error) {
@@ -171,9 +210,15 @@ HeldWorkFile keepUnderWorkName(const QString& target, QString* error) {
         *error = platform::systemErrorText(errno ? errno : EINVAL);
         return nullptr;
     }
+    // The hold is on the file, which the kept name shares: had before the name exists.
+    if (!hold(fd)) {
+        *error = holdRefusedText(target, errno);
+        ::close(fd);
+        return nullptr;
+    }
     QByteArray name;
     bool named = false;
-    if (hold(fd) && descriptorsShown()) {
+    if (descriptorsShown()) {
         named = nameOpenFile(fd, target, &name);
     } else {
         named = platform::makeUniquelyNamed(native(target) + ".tmp", QByteArray(), [&target](const QByteArray& candidate) {
@@ -189,13 +234,23 @@ HeldWorkFile keepUnderWorkName(const QString& target, QString* error) {
 }
 
 bool removeIfFree(const QString& path) {
-    const int fd = openPlain(path);
+    const QFileInfo info(path);
+    const OpenedFolder folder(info.absolutePath());
+    return folder.isOpen() && removeIfFree(folder.fd(), info.fileName());
+}
+
+bool removeIfFree(int folderFd, const QString& name) {
+    struct stat looked {};
+    const QByteArray entry = native(name);
+    // A FIFO is never opened for reading: looked at first, and opened without waiting for a writer.
+    if (::fstatat(folderFd, entry.constData(), &looked, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(looked.st_mode)) return false;
+    const int fd = ::openat(folderFd, entry.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     bool removed = false;
-    if (!heldByAnother(fd)) {
-        struct stat opened {}, named {};
-        removed = ::fstat(fd, &opened) == 0 && ::lstat(native(path).constData(), &named) == 0 &&
-                  platform::sameInode(opened, named) && ::unlink(native(path).constData()) == 0;
+    struct stat opened {}, named {};
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && !heldByAnother(fd)) {
+        removed = ::fstatat(folderFd, entry.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+                  platform::sameInode(opened, named) && ::unlinkat(folderFd, entry.constData(), 0) == 0;
     }
     ::close(fd);
     return removed;

@@ -45,6 +45,10 @@ using HeldWorkFile = std::shared_ptr<WorkFileHold>;
 // A new empty work file "<target>.tmpXXXXXX" beside `target`, open for reading and writing and held
 // before its name exists; null with *error when it cannot be made.
 HeldWorkFile createWorkFile(const QString& target, QString* error);
+// Both give no work file without its hold: where the file system refuses the lock, *error names the
+// folder and the system's reason, before the save has changed anything.
+// For tests: every hold fails with the system error `error` (0: holds as the system gives them).
+void setWorkFileHoldFault(int error);
 // `target` itself kept under a work-file name beside it (a hard link to the very file opened, held before
 // the name exists); null with *error when no link can be made (the caller keeps a copy instead).
 HeldWorkFile keepUnderWorkName(const QString& target, QString* error);
@@ -53,6 +57,8 @@ HeldWorkFile keepUnderWorkName(const QString& target, QString* error);
 // other open holds (an flock lock, or the hold of a work file above), removed only while the name still
 // leads to the file looked at. True when it was removed.
 bool removeIfFree(const QString& path);
+// The same for the file `name` in the folder open as `folderFd`.
+bool removeIfFree(int folderFd, const QString& name);
 
 // Removes our work files from the folders (not their subfolders) and the reference matrix copy from the
 // work folder, by the rule of removeIfFree: a link, a FIFO or a file that another open holds (a save

@@ -11,7 +11,11 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+
+#include "core/tables/journal_checks.h"
 #include "core/tables/save_journal.h"
 #include "core/tables/table_rewrite.h"
 #include "core/tables/work_files.h"
@@ -311,18 +315,121 @@ TEST_F(SaveJournalTest, TheBoxShowsNamesEscapedAndAtMostAScreenful) {
     many.complete = true;
     many.setName = "KARMA\nPCK";
     for (int i = 1; i <= 40; ++i) many.written.append(QString("F%1\r\nsahte satır\u202e").arg(i));
-    InterruptedSave gone;
-    gone.kind = InterruptedSave::Kind::FolderGone;
-    gone.setName = "YOK.PCK";
-    gone.reason = "/yok/klasor";
-    const QString text = interruptedSavesText({many, gone});
+    InterruptedSave away;
+    away.kind = InterruptedSave::Kind::FolderAway;
+    away.setName = "YOK.PCK";
+    away.reason = "/yok/klasor";
+    const QString text = interruptedSavesText({many, away});
     const QStringList lines = text.split('\n');
     EXPECT_EQ(lines.first(), "KARMA\\nPCK setinin yarıda kesilen kaydı tamamlandı.");
     EXPECT_EQ(lines[2], "Yeni içerikleriyle kaydedilenler:");
     EXPECT_EQ(lines[3], "F1\\r\\nsahte satır\\u202e");
     EXPECT_FALSE(text.contains("\nsahte"));
     EXPECT_LE(lines.size(), 30);
-    EXPECT_EQ(lines.last(), "... ve 19 dosya daha") << text.toStdString();
+    EXPECT_EQ(lines.last(), "... ve 1 günlük, 18 dosya daha") << "journals and files counted apart";
+}
+
+// Another user's journals, however many and in whatever order of names, neither keep the start from the
+// user's own journal nor leave the work files it names to the clean-up; they are told in one paragraph
+// after it, and left for their user.
+TEST_F(SaveJournalTest, AnotherUsersJournalsNeitherStarveTheStartNorExposeTheWorkFiles) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give files to another user";
+    struct Case {
+        QString step;
+        QString state;
+        InterruptedSave::Kind kind;
+    };
+    for (const Case& c : {Case{"rename F1.PKD", "new,new,new", InterruptedSave::Kind::Finished},
+                          Case{"mark", "old,old,old", InterruptedSave::Kind::Undone}}) {
+        SCOPED_TRACE(c.step.toStdString());
+        reset();
+        killedAt(c.step);
+        // Named to come first: ".A00..." sorts before ".S.PCK...".
+        for (int i = 0; i < 55; ++i) {
+            const QString other = path(QString(".A%1.Ab12Cd.kaydet-gunlugu").arg(i, 2, 10, QLatin1Char('0')));
+            ASSERT_TRUE(writeBytes(other, QByteArray()));
+            ASSERT_EQ(::chown(QFile::encodeName(other).constData(), 65534, 65534), 0);
+        }
+        const QList<InterruptedSave> saves = nextStart();
+        EXPECT_EQ(state(), c.state);
+        ASSERT_EQ(saves.size(), 56);
+        int own = 0;
+        for (const InterruptedSave& save : saves) {
+            if (save.kind == InterruptedSave::Kind::LeftAlone) continue;
+            ++own;
+            EXPECT_EQ(save.kind, c.kind);
+        }
+        EXPECT_EQ(own, 1);
+        const QString text = interruptedSavesText(saves);
+        EXPECT_TRUE(text.startsWith("S.PCK setinin yarıda kesilen kaydı")) << text.toStdString();
+        EXPECT_TRUE(text.endsWith("55 kayıt günlüğü başka kullanıcılara ait; onların programları ele alacak. "
+                                  "Hiçbir dosya değiştirilmedi."))
+            << text.toStdString();
+        QStringList left = files();
+        EXPECT_EQ(left.filter(".kaydet-gunlugu").size(), 55) << "the others' journals stay";
+        EXPECT_EQ(left.filter(".tmp").size(), 0) << left.join(' ').toStdString();
+    }
+}
+
+// A work file exchanged for a link between the start's check and its rename: the rename is refused, the
+// file the link leads to stays as it was, and the box lists the file apart from those saved.
+TEST_F(SaveJournalTest, AWorkFileSwappedBeforeItsRenameIsToldAsRefusedNotAsSaved) {
+    reset();
+    killedAt("rename S.PCK");
+    QTemporaryDir elsewhere;
+    const QString canary = elsewhere.filePath("canary.PKD");
+    ASSERT_TRUE(writeBytes(canary, "canary"));
+    const QString work = workFileOf("F1.PKD");
+    ASSERT_FALSE(work.isEmpty());
+    setInterruptedSaveProbe([&](const QString& step) {
+        if (step != "rename F1.PKD") return;
+        const QString link = work + ".link";
+        ASSERT_EQ(::symlink(QFile::encodeName(canary).constData(), QFile::encodeName(link).constData()), 0);
+        ASSERT_EQ(::rename(QFile::encodeName(link).constData(), QFile::encodeName(work).constData()), 0);
+    });
+    platform::ScriptedMessageService messages;
+    const platform::ScopedMessageService scope(&messages);
+    finishInterruptedSavesAndTell(folder());
+    setInterruptedSaveProbe({});
+    EXPECT_EQ(readBytes(canary), "canary");
+    EXPECT_EQ(state(), "new,old,new");
+    ASSERT_EQ(messages.shown.size(), 1);
+    const QString text = messages.shown[0].text;
+    EXPECT_EQ(text, "S.PCK setinin yarıda kesilen kaydı tamamlandı.\n\nYeni içerikleriyle kaydedilenler:\nS.PCK\nF2.PKD"
+                    "\n\nDenetlendikten sonra yerlerine başka bir dosya konduğu için reddedilenler (yeni içerikleri "
+                    "kaydedilmedi):\nF1.PKD");
+    EXPECT_EQ(messages.shown[0].kind & platform::mb::IconExclamation, platform::mb::IconExclamation);
+}
+
+// A journal no start can take up is moved aside with the box saying where and that it may be deleted;
+// however often one name comes back, no more than a few are kept beside it, the oldest going.
+TEST_F(SaveJournalTest, RefusedJournalsAreMovedAsideToAFewNamesTheOldestGoing) {
+    reset();
+    const QString planted = path(".S.PCK.Ab12Cd.kaydet-gunlugu");
+    for (int start = 1; start <= 8; ++start) {
+        SCOPED_TRACE(start);
+        ASSERT_TRUE(writeBytes(planted, QByteArray("merhaba ") + QByteArray::number(start)));
+        const QList<InterruptedSave> saves = finishInterruptedSaves(folder());
+        ASSERT_EQ(saves.size(), 1);
+        ASSERT_EQ(saves[0].kind, InterruptedSave::Kind::Refused);
+        EXPECT_FALSE(QFileInfo::exists(planted));
+        EXPECT_EQ(readBytes(saves[0].movedTo), QByteArray("merhaba ") + QByteArray::number(start));
+        QStringList aside = files().filter(".reddedildi");
+        EXPECT_EQ(aside.size(), std::min(start, kMostMovedAside));
+        // The oldest gone: the kept ones are the last starts'.
+        QStringList kept;
+        for (const QString& name : aside) kept.append(QString::fromLatin1(readBytes(path(name))));
+        kept.sort();
+        QStringList expected;
+        for (int n = std::max(1, start - kMostMovedAside + 1); n <= start; ++n) expected.append(QString("merhaba %1").arg(n));
+        expected.sort();
+        EXPECT_EQ(kept, expected);
+        EXPECT_EQ(interruptedSavesText(saves),
+                  ".S.PCK.Ab12Cd.kaydet-gunlugu kayıt günlüğü ele alınmadı: içeriği bozuk. Hiçbir dosya değiştirilmedi; "
+                  "günlük " + folder() + " klasöründe " + QFileInfo(saves[0].movedTo).fileName() +
+                      " adıyla kenara alındı. Bu dosyayı hiçbir program bir daha ele almaz; içine baktıktan sonra "
+                      "silebilirsiniz.");
+    }
 }
 
 // The journal goes once the box is closed: a start cut short while it is up tells it again.

@@ -8,15 +8,19 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/program_state.h"
+#include "core/tables/save_journal.h"
 #include "core/tables/table_rewrite.h"
 #include "core/tables/work_files.h"
 #include "platform/single_instance.h"
+#include "platform/system_error.h"
 #include "tests/common/program_folders.h"
 #include "tests/common/test_support.h"
 
@@ -130,4 +134,56 @@ TEST(WorkFiles, TheRemovalPassesOverHeldFilesLinksAndFifos)
         EXPECT_TRUE(QFileInfo(path).isSymLink() || QFileInfo::exists(path)) << path.toStdString();
     EXPECT_EQ(testsupport::readBytes(secret), "gizli");
     EXPECT_EQ(testsupport::readBytes(building->path()), "yeni");
+}
+
+// Where the file system refuses the hold, no work file is made or kept unheld: each maker fails with the
+// folder and the system's reason, before anything is renamed, and leaves nothing behind; a save of several
+// files stops with that text and every file as it was.
+TEST(WorkFiles, AHoldTheFileSystemRefusesStopsTheSaveWithTheFolderAndTheReason)
+{
+    QTemporaryDir root;
+    const QString target = root.filePath(QStringLiteral("ORNEK1.PKD"));
+    const QString other = root.filePath(QStringLiteral("ORNEK2.PKD"));
+    ASSERT_TRUE(testsupport::writeBytes(target, "eski 1"));
+    ASSERT_TRUE(testsupport::writeBytes(other, "eski 2"));
+    const QString reason = platform::systemErrorText(ENOLCK);
+    const QString expected = QDir::toNativeSeparators(root.path()) +
+                             QStringLiteral(" klasöründe çalışma dosyası diğer programlara karşı tutulamadı (") + reason +
+                             QStringLiteral("); başka bir programın açılışı kaydı bozabileceği için hiçbir dosya "
+                                            "değiştirilmedi.");
+    // Built before the fault: the copies of a save of two files, waiting for their place.
+    QString error;
+    const HeldWorkFile first = stageBeside(target, "yeni 1", &error);
+    const HeldWorkFile second = stageBeside(other, "yeni 2", &error);
+    ASSERT_TRUE(first && second) << error.toStdString();
+    setWorkFileHoldFault(ENOLCK);
+    struct Maker {
+        const char* name;
+        std::function<HeldWorkFile(QString*)> make;
+    };
+    const Maker makers[] = {
+        {"createWorkFile", [&](QString* e) { return createWorkFile(target, e); }},
+        {"keepUnderWorkName", [&](QString* e) { return keepUnderWorkName(target, e); }},
+        {"stageBeside", [&](QString* e) { return stageBeside(target, "yeni", e); }},
+    };
+    for (const Maker& m : makers) {
+        SCOPED_TRACE(m.name);
+        QString refused;
+        EXPECT_FALSE(m.make(&refused));
+        EXPECT_EQ(refused, expected);
+    }
+    const GroupReplace saved = replaceFilesAsOne(
+        {{first->path(), target, platform::FileIdentity::of(target), QStringLiteral("ORNEK1"), first},
+         {second->path(), other, platform::FileIdentity::of(other), QStringLiteral("ORNEK2"), second}},
+        {root.path(), QString()});
+    setWorkFileHoldFault(0);
+    EXPECT_EQ(saved.kind, GroupReplace::Kind::Failed);
+    EXPECT_EQ(saved.errorText, QStringLiteral("ORNEK1.PKD dosyasının güvenlik kopyası alınamadı: ") + expected);
+    EXPECT_EQ(testsupport::readBytes(target), "eski 1");
+    EXPECT_EQ(testsupport::readBytes(other), "eski 2");
+    const QStringList left = QDir(root.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QStringList expectedLeft{QStringLiteral("ORNEK1.PKD"), QStringLiteral("ORNEK2.PKD"),
+                             QFileInfo(first->path()).fileName(), QFileInfo(second->path()).fileName()};
+    expectedLeft.sort();
+    EXPECT_EQ(left, expectedLeft) << "no kept file, no journal";
 }

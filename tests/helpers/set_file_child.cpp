@@ -12,13 +12,14 @@
 //       it is taken.
 //
 // --kill ends the process with SIGKILL just before the named step of the save, --kill-at before the
-// n-th step. Boxes are printed on
+// n-th step; --hold-fault makes every hold of a work file fail as on a file system without the locks. Boxes are printed on
 // standard output ("BOX <text>") and answered No (--answer yes|no|cancel: so). Prints "SAVED" and exits 0
 // after a save; 1 otherwise. --start-when <file>: prints "READY" once the file is read and changed, and
 // saves as soon as <file> exists (so that several programs save at one moment).
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
@@ -30,6 +31,7 @@
 #include "core/set/multimix_state.h"
 #include "core/set/set_file.h"
 #include "core/tables/table_server.h"
+#include "core/tables/work_files.h"
 #include "multimix/set_building.h"
 #include "multimix/set_life_cycle.h"
 #include "multimix/set_saving.h"
@@ -85,6 +87,7 @@ int main(int argc, char** argv) {
     if (answer == QLatin1String("yes")) messages.answer = platform::mb::IdYes;
     if (answer == QLatin1String("cancel")) messages.answer = platform::mb::IdCancel;
     platform::MessageService::install(&messages);
+    if (args.contains(QStringLiteral("--hold-fault"))) setWorkFileHoldFault(ENOLCK);
     programFolders.dataDir(args[1]);
     programFolders.referenceSource(false);
     const QString kind = args[2];

@@ -2,10 +2,12 @@
 // work, kept and target files, targets outside the data folder and the set's folder (absolute, with "..",
 // the user table, a reference table, a report), a FIFO and a link to /dev/zero as the journal, a journal
 // above the size limit, labels with line breaks, a torn and an empty journal, a journal whose folder is
-// gone. Each is planted in the installed program's data folder with canary files outside it, then the
-// real start-up of the multi-mix program (to its shell) and of the single-mix program (to its
-// application-selection dialog) runs over it: no canary changes (bytes, permission bits, existence), the
-// start reaches its first window with at most one box, and the box says what became of the journal.
+// away, another user's journals by the dozen beside a real one, hard links of the user's files elsewhere
+// as the journal and as its work file, a set file that does not exist in a folder of canaries. Each is
+// planted in the installed program's data folder with canary files outside it, then the real start-up of
+// the multi-mix program (to its shell) and of the single-mix program (to its application-selection
+// dialog) runs over it: no canary changes (bytes, permission bits, existence), the start reaches its first
+// window with at most one box, and the box says what became of the journal.
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
@@ -14,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+
+#include <iostream>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -157,7 +161,15 @@ TEST_F(HostileJournalTest, NoJournalChangesAFileOutsideItsSaveOrStopsAStart) {
         std::function<void()> plant;
         QString box;           // what the one box says of the journal
         bool renames = false;  // a sound save's journal: its files in the data folder get their new contents
-        bool stays = false;    // another user's journal: left for that user
+        int stays = 0;         // journals left for a later start: another user's, one whose folder is away
+        bool asRoot = false;   // it gives files to another user, which only root can
+        std::function<void()> check = {};  // what the start must have done besides
+    };
+    const auto toAnotherUser = [](const QString& path) {
+        ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), 65534, 65534), 0) << "the test runs as root";
+    };
+    const auto hardLink = [](const QString& to, const QString& at) {
+        ASSERT_EQ(::link(QFile::encodeName(to).constData(), QFile::encodeName(at).constData()), 0);
     };
     const QString refused = QStringLiteral("kayıt günlüğü ele alınmadı");
     const QList<Case> cases = {
@@ -220,9 +232,51 @@ TEST_F(HostileJournalTest, NoJournalChangesAFileOutsideItsSaveOrStopsAStart) {
         {"another user's journal",
          [&] {
              replacing(canary("X.DBF"), canary("X.DBF"));
-             ASSERT_EQ(::lchown(QFile::encodeName(journal()).constData(), 65534, 65534), 0) << "the test runs as root";
+             toAnotherUser(journal());
          },
-         QStringLiteral(".ORNEK.PCK.Ab12Cd.kaydet-gunlugu kayıt günlüğü başka bir kullanıcıya ait"), false, true},
+         QStringLiteral(".ORNEK.PCK.Ab12Cd.kaydet-gunlugu kayıt günlüğü başka bir kullanıcıya ait"), false, 1, true},
+        {"55 journals of another user named before a real interrupted save",
+         [&] {
+             for (int i = 0; i < 55; ++i) {
+                 const QString other = data(QStringLiteral(".A%1.Ab12Cd.kaydet-gunlugu").arg(i, 2, 10, QLatin1Char('0')));
+                 ASSERT_TRUE(testsupport::writeBytes(other, QByteArray()));
+                 toAnotherUser(other);
+             }
+             plantWork(data("ORNEK1.PKD.tmpAb12Cd"));
+             plantJournal(set, {{"ORNEK1", data("ORNEK1.PKD"), data("ORNEK1.PKD.tmpAb12Cd"), {}, old(data("ORNEK1.PKD")),
+                                 digest(hostile)}}, true);
+         },
+         QStringLiteral("ORNEK.PCK setinin yarıda kesilen kaydı tamamlandı.\n\nYeni içerikleriyle kaydedilenler:\nORNEK1"
+                        "\n\n55 kayıt günlüğü başka kullanıcılara ait"),
+         true, 55, true,
+         [&] {
+             EXPECT_EQ(testsupport::readBytes(data("ORNEK1.PKD")), hostile) << "the user's own save is finished";
+             EXPECT_FALSE(QFileInfo::exists(data("ORNEK1.PKD.tmpAb12Cd")));
+         }},
+        {"a work file that is a hard link of the user's file elsewhere",
+         [&] {
+             ASSERT_TRUE(testsupport::writeBytes(canary("shared.PKD"), "shared"));
+             ASSERT_EQ(::chmod(QFile::encodeName(canary("shared.PKD")).constData(), 0660), 0);
+             hardLink(canary("shared.PKD"), data("ORNEK1.PKD.tmpAb12Cd"));
+             plantJournal(set, {{"ORNEK1", data("ORNEK1.PKD"), data("ORNEK1.PKD.tmpAb12Cd"), {}, old(data("ORNEK1.PKD")),
+                                 old(canary("shared.PKD"))}}, true);
+         },
+         refused},
+        {"a journal that is a hard link of the user's file elsewhere",
+         [&] {
+             plantWork(data("ORNEK1.PKD.tmpAb12Cd"));
+             ASSERT_TRUE(testsupport::writeBytes(
+                 canary("journal"), journalText(set, {{"ORNEK1", data("ORNEK1.PKD"), data("ORNEK1.PKD.tmpAb12Cd"), {},
+                                                       old(data("ORNEK1.PKD")), digest(hostile)}}, true)));
+             hardLink(canary("journal"), journal());
+         },
+         QStringLiteral(".ORNEK.PCK.Ab12Cd.kaydet-gunlugu kayıt günlüğü ele alınmadı: başka bir adla da bağlı")},
+        {"a set file that does not exist in a folder of canaries",
+         [&] {
+             plantJournal(canary("YOK.PCK"), {{"Y", canary("Y.PKD"), canary("Y.PKD.tmpAbCdEf"), {}, old(canary("Y.PKD")),
+                                               old(canary("Y.PKD.tmpAbCdEf"))}}, true);
+         },
+         QStringLiteral(" kayıt günlüğü ele alınmadı: adlandırdığı set dosyası ") + canary("YOK.PCK")},
         {"labels with line breaks",
          [&] {
              plantWork(data("ORNEK1.PKD.tmpAb12Cd"));
@@ -241,15 +295,22 @@ TEST_F(HostileJournalTest, NoJournalChangesAFileOutsideItsSaveOrStopsAStart) {
          },
          QStringLiteral("ORNEK.PCK setinin yarıda kesilen kaydı geri alındı")},
         {"an empty journal", [&] { ASSERT_TRUE(testsupport::writeBytes(journal(), "")); },
-         QStringLiteral("ORNEK.PCK setinin yarıda kesilen kaydı geri alındı")},
-        {"a journal whose folder is gone", [&] {
+         QStringLiteral(".ORNEK.PCK.Ab12Cd.kaydet-gunlugu kayıt günlüğü hiçbir dosya adlandırmıyor; hiçbir dosya "
+                        "değiştirilmedi. Günlük silindi.")},
+        {"a journal whose folder is away", [&] {
              plantJournal(mm_.env.path("gone/KARMA.PCK"), {}, true);
          },
-         QStringLiteral("KARMA.PCK setinin yarıda kesilen kaydının klasörü artık yok: ") + mm_.env.path("gone")},
+         QStringLiteral("KARMA.PCK setinin yarıda kesilen kaydının klasörüne şu anda erişilemiyor: ") + mm_.env.path("gone") +
+             QStringLiteral(". Hiçbir dosya değiştirilmedi; kayıt günlüğü ve kaydın dosyaları korunuyor. Klasör yeniden "
+                            "erişilebilir olduğunda programın bir sonraki açılışında kayıt tamamlanacak."),
+         false, 1},
     };
 
     for (const Case& c : cases) {
-        if (c.stays && ::geteuid() != 0) continue;  // only root gives a file to another user
+        if (c.asRoot && ::geteuid() != 0) {
+            std::cout << "[  SKIPPED ] " << c.name << ": only root gives a file to another user\n";
+            continue;
+        }
         for (const bool multiMix : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (multiMix ? ", Pelvan_Riz10" : ", Ruduva_Rir28"));
             reset();
@@ -270,10 +331,11 @@ TEST_F(HostileJournalTest, NoJournalChangesAFileOutsideItsSaveOrStopsAStart) {
             for (auto it = before.cbegin(); it != before.cend(); ++it)
                 EXPECT_EQ(after.value(it.key(), QStringLiteral("missing")), it.value()) << it.key().toStdString();
             EXPECT_EQ(after.keys(), before.keys());
-            // A journal that was not taken up is no longer under a journal's name (but another user's): the
-            // next start says nothing.
+            if (c.check) c.check();
+            // A journal that was not taken up is no longer under a journal's name (but another user's, and one
+            // whose folder is away): the next start says nothing of it.
             EXPECT_EQ(QDir(data()).entryList({"*.kaydet-gunlugu"}, QDir::AllEntries | QDir::Hidden | QDir::System).size(),
-                      c.stays ? 1 : 0);
+                      c.stays);
         }
     }
 }

@@ -9,8 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstdio>
 
 #include "tests/common/working_problem.h"
 #include "core/problem/problem_writer.h"
@@ -21,6 +25,7 @@
 #include "frame/app_startup.h"
 #include "multimix/set_opening.h"
 #include "multimix/set_saving.h"
+#include "platform/system_error.h"
 #include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
 #include "tests/core/set/formula_files.h"
@@ -56,9 +61,62 @@ QStringList setRecords(const QString& path) {
     return rows;
 }
 
+const QStringList kCodes = {"F1", "F2", "F3"};
+// A set of three formulas before and after the child's "Kay&det": the set's rows and each formula's first price.
+const QString kOldSetState = "F1|1|F1.PKD, F2|2|F2.PKD, F3|3|F3.PKD, 10.000, 10.000, 10.000";
+const QString kNewSetState = "F1|1.500|F1.PKD, F2|2.500|F2.PKD, F3|3.500|F3.PKD, 55.000, 55.000, 55.000";
+
 class SetCrashTest : public testsupport::TempUserRootTest {
 protected:
     QString path(const QString& name) const { return programState().CDATADIR + "/" + name; }
+
+    // The set file `set` with the rows F1, F2 and F3 and their formula files in the data folder; the bytes
+    // of each file by its name.
+    QMap<QString, QByteArray> makeSetOfThree(const QString& set) {
+        const formulafiles::Formula formula{{{"Arpa", num(10), "", "", num(60), true, 0, num(40)},
+                                             {"Soya", num(30), "", num(5), "", true, 0, num(60)}},
+                                            {{1, "AGIRLIK", "Kg/Kg", num(1, 4), "", "", {1, 1}},
+                                             {4, "HP", "%", "", num(18, 4), "", {11, 44}, num(33, 4)}},
+                                            {}};
+        QMap<QString, QByteArray> bytes;
+        EXPECT_TRUE(multimix::CREATE_MB_DATAFILE(set));
+        {
+            platform::DbfTable table;
+            EXPECT_TRUE(table.open(set));
+            table.goTop();
+            for (int i = 0; i < kCodes.size(); ++i) {
+                if (i > 0) table.appendBlank();
+                table.fieldPut(QStringLiteral("KNAME"), kCodes[i]);
+                table.fieldPut(QStringLiteral("PAMOUNT"), QStringLiteral("%1").arg(i + 1));
+                table.fieldPut(QStringLiteral("DFPAN"), kCodes[i] + ".PKD");
+            }
+        }
+        bytes[QFileInfo(set).fileName()] = testsupport::readBytes(set);
+        for (const QString& code : kCodes) {
+            formulafiles::writeFormula(code + ".PKD", formula);
+            bytes[code + ".PKD"] = testsupport::readBytes(path(code + ".PKD"));
+        }
+        return bytes;
+    }
+    // The set's rows and each formula's first price.
+    static QString setState(const QString& set) {
+        QStringList parts = setRecords(set);
+        for (const QString& code : kCodes) {
+            const multimix::SFORMULAREAD f(problemModel(), nullptr, code + ".PKD", code);
+            parts.append(f.RESULT == 1 ? f.ACFYMGIR[0].YMPRICE.trimmed() : QStringLiteral("unreadable"));
+        }
+        return parts.join(", ");
+    }
+    // The steps of a whole "Kay&det" of the child, as it counts them.
+    static QStringList kaydetSteps(const QString& set, const QString& road = "kaydet") {
+        const ChildRun full = runChild({programState().CDATADIR, road, set, "55"});
+        EXPECT_EQ(full.exitCode, 0) << full.out.toStdString();
+        QStringList steps;
+        for (const QString& line : full.out.split('\n'))
+            if (line.startsWith("STEP ")) steps.append(line.section(' ', 2));
+        return steps;
+    }
+
     testsupport::RecordedMessages messages_;
 };
 
@@ -139,61 +197,25 @@ TEST_F(SetCrashTest, WorkFilesOfASetOutsideTheDataFolderGoAtItsNextOpening) {
 }
 
 TEST_F(SetCrashTest, AKilledKaydetOrCloseLeavesTheSetAndItsFormulasAllOldOrAllNew) {
-    const formulafiles::Formula formula{{{"Arpa", num(10), "", "", num(60), true, 0, num(40)},
-                                         {"Soya", num(30), "", num(5), "", true, 0, num(60)}},
-                                        {{1, "AGIRLIK", "Kg/Kg", num(1, 4), "", "", {1, 1}},
-                                         {4, "HP", "%", "", num(18, 4), "", {11, 44}, num(33, 4)}},
-                                        {}};
-    const QStringList codes = {"F1", "F2", "F3"};
     const QString set = path("S.PCK");
-    ASSERT_TRUE(multimix::CREATE_MB_DATAFILE(set));
-    {
-        platform::DbfTable table;
-        ASSERT_TRUE(table.open(set));
-        table.goTop();
-        for (int i = 0; i < codes.size(); ++i) {
-            if (i > 0) table.appendBlank();
-            table.fieldPut(QStringLiteral("KNAME"), codes[i]);
-            table.fieldPut(QStringLiteral("PAMOUNT"), QStringLiteral("%1").arg(i + 1));
-            table.fieldPut(QStringLiteral("DFPAN"), codes[i] + ".PKD");
-        }
-    }
-    QMap<QString, QByteArray> before;
-    before["S.PCK"] = testsupport::readBytes(set);
-    for (const QString& code : codes) {
-        formulafiles::writeFormula(code + ".PKD", formula);
-        before[code + ".PKD"] = testsupport::readBytes(path(code + ".PKD"));
-    }
-    // The set's rows and each formula's first price.
-    const auto state = [&] {
-        QStringList parts = setRecords(set);
-        for (const QString& code : codes) {
-            const multimix::SFORMULAREAD f(problemModel(), nullptr, code + ".PKD", code);
-            parts.append(f.RESULT == 1 ? f.ACFYMGIR[0].YMPRICE.trimmed() : QStringLiteral("unreadable"));
-        }
-        return parts.join(", ");
-    };
+    const QMap<QString, QByteArray> before = makeSetOfThree(set);
+    const auto state = [&] { return setState(set); };
     const QString oldState = state();
-    ASSERT_EQ(oldState, "F1|1|F1.PKD, F2|2|F2.PKD, F3|3|F3.PKD, 10.000, 10.000, 10.000");
-    const QString newState = "F1|1.500|F1.PKD, F2|2.500|F2.PKD, F3|3.500|F3.PKD, 55.000, 55.000, 55.000";
+    ASSERT_EQ(oldState, kOldSetState);
+    const QString newState = kNewSetState;
     const auto restore = [&] {
         QDir data(programState().CDATADIR);
         for (const QString& name : data.entryList(QDir::Files | QDir::Hidden)) QFile::remove(data.filePath(name));
         for (auto it = before.cbegin(); it != before.cend(); ++it)
             ASSERT_TRUE(testsupport::writeBytes(path(it.key()), it.value()));
     };
-
     // "Kay&det", and the close that saves the set and writes its formulas back.
     for (const QString road : {"kaydet", "kapat"}) {
         SCOPED_TRACE(road.toStdString());
         restore();
         // The whole save, its steps as the child counts them.
-        const ChildRun full = runChild({programState().CDATADIR, road, set, "55"});
-        ASSERT_EQ(full.exitCode, 0) << full.out.toStdString();
+        const QStringList steps = kaydetSteps(set, road);
         ASSERT_EQ(state(), newState);
-        QStringList steps;
-        for (const QString& line : full.out.split('\n'))
-            if (line.startsWith("STEP ")) steps.append(line.section(' ', 2));
         const QStringList building = {"copy", "open", "write", "close"};
         const QStringList placing = {"lock",          "keep",          "journal",       "mark", "rename S.PCK",
                                      "rename F1.PKD", "rename F2.PKD", "rename F3.PKD", "done", "reopen"};
@@ -248,6 +270,98 @@ TEST_F(SetCrashTest, AKilledKaydetOrCloseLeavesTheSetAndItsFormulasAllOldOrAllNe
         }
         EXPECT_EQ(outcomes, expected);
     }
+}
+
+// A set saved on a stick: "Kay&det" killed inside its save, the next start made while the stick is away.
+// That start keeps the journal and every work and kept file of the save in the data folder, and its box
+// names the folder; the start after the stick is back finishes (or undoes) the save: the set and its
+// formulas all new (or all old), nothing left.
+TEST_F(SetCrashTest, AKaydetWhoseSetFolderIsAwayAtTheNextStartIsFinishedWhenItIsBack) {
+    QTemporaryDir mount;
+    const QString stick = mount.filePath("stick"), away = mount.filePath("away");
+    ASSERT_TRUE(QDir().mkpath(stick));
+    const QString set = stick + "/S.PCK";
+    const QMap<QString, QByteArray> before = makeSetOfThree(set);
+    const auto entries = [](const QString& folder) {
+        QMap<QString, QByteArray> found;
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            found[name] = testsupport::readBytes(folder + "/" + name);
+        return found;
+    };
+    const auto restore = [&] {
+        for (const QString& folder : {programState().CDATADIR, stick}) {
+            QDir dir(folder);
+            for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) QFile::remove(dir.filePath(name));
+        }
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            ASSERT_TRUE(testsupport::writeBytes((it.key() == "S.PCK" ? stick + "/" : path("")) + it.key(), it.value()));
+    };
+    const QStringList steps = kaydetSteps(set);
+    ASSERT_EQ(setState(set), kNewSetState);
+    const auto rename = [](const QString& from, const QString& to) {
+        ASSERT_EQ(::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()), 0);
+    };
+    QStringList outcomes;
+    for (int n = 1; n <= steps.size(); ++n) {
+        const QString step = steps[n - 1];
+        if (step != "mark" && !step.startsWith("rename") && step != "done") continue;
+        SCOPED_TRACE(step.toStdString());
+        restore();
+        const ChildRun run = runChild({programState().CDATADIR, "kaydet", set, "55", "--kill-at", QString::number(n)});
+        EXPECT_TRUE(run.killed) << run.out.toStdString();
+        const QMap<QString, QByteArray> killed = entries(programState().CDATADIR);
+        EXPECT_EQ(QStringList(killed.keys()).filter(".kaydet-gunlugu").size(), 1);
+
+        // The start with the stick away: nothing of the save goes, the box names the folder.
+        rename(stick, away);
+        messages_.shown.clear();
+        startup::finishInterruptedSaves();
+        removeWorkFilesAtStart({startup::kProgramName});
+        EXPECT_EQ(entries(programState().CDATADIR), killed) << "nothing of the save removed while the folder is away";
+        ASSERT_EQ(messages_.shown.size(), 1);
+        EXPECT_TRUE(messages_.shown[0].text.startsWith("S.PCK setinin yarıda kesilen kaydının klasörüne şu anda "
+                                                       "erişilemiyor: " + QDir::toNativeSeparators(stick) + "."))
+            << messages_.shown[0].text.toStdString();
+
+        // The stick back, the next start.
+        rename(away, stick);
+        messages_.shown.clear();
+        startup::finishInterruptedSaves();
+        removeWorkFilesAtStart({startup::kProgramName});
+        const QString now = setState(set);
+        QString outcome = now == kOldSetState ? "old" : now == kNewSetState ? "new" : "mixed: " + now;
+        ASSERT_EQ(messages_.shown.size(), 1);
+        outcome += messages_.shown[0].text.startsWith("S.PCK setinin yarıda kesilen kaydı tamamlandı.") ? ", finished"
+                   : messages_.shown[0].text.startsWith("S.PCK setinin yarıda kesilen kaydı geri alındı") ? ", undone"
+                                                                                                      : ", box: " + messages_.shown[0].text;
+        outcomes.append(step + ": " + outcome);
+        EXPECT_EQ(QStringList(entries(programState().CDATADIR).keys()), (QStringList{"F1.PKD", "F2.PKD", "F3.PKD"}));
+        EXPECT_EQ(QStringList(entries(stick).keys()), QStringList{"S.PCK"});
+    }
+    QStringList expected;
+    for (const QString& step : steps) {
+        if (step == "mark") expected.append(step + ": old, undone");
+        else if (step.startsWith("rename") || step == "done") expected.append(step + ": new, finished");
+    }
+    EXPECT_EQ(outcomes, expected);
+}
+
+// Where the file system refuses to hold the save's work files, "Kay&det" says so in a box naming the
+// folder and the reason before it renames anything: the set and its formulas stay as they were, and no
+// work file is left.
+TEST_F(SetCrashTest, AKaydetWhoseWorkFilesCannotBeHeldSaysSoAndChangesNothing) {
+    const QString set = path("S.PCK");
+    makeSetOfThree(set);
+    const ChildRun run = runChild({programState().CDATADIR, "kaydet", set, "55", "--hold-fault"});
+    EXPECT_EQ(run.exitCode, 1) << run.out.toStdString();
+    EXPECT_FALSE(run.out.contains("SAVED"));
+    EXPECT_TRUE(run.out.contains(QDir::toNativeSeparators(programState().CDATADIR) +
+                                 " klasöründe çalışma dosyası diğer programlara karşı tutulamadı (" +
+                                 platform::systemErrorText(ENOLCK) + ")"))
+        << run.out.toStdString();
+    EXPECT_EQ(setState(set), kOldSetState);
+    EXPECT_EQ(QDir(programState().CDATADIR).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"F1.PKD", "F2.PKD", "F3.PKD", "S.PCK"}));
 }
 
 TEST_F(SetCrashTest, AKilledWriteBackLeavesTheOldOrTheNewFormula) {
