@@ -1,13 +1,9 @@
 #pragma once
-// The checks a journal and the files it names pass before a start acts on them. Journals lie in folders
-// that other users and other programs share (the data folder, the transaction folder of the reference
-// tables), so what is found there is input: it is read without following a link, without blocking and
-// only up to a size no real save writes; a file it names is looked at without following a link right
-// before it is used, and changed only through the opened file.
-//
-// Two journals use them: the journal of a save of several files (core/tables/save_journal.h) and the
-// journal of the reference tables' transaction (core/tables/reference_transaction.h). A change to what
-// either takes for sound belongs here, so that both keep it.
+// The checks a journal and the files it names pass before a start acts on them, since the folders
+// journals lie in are shared input (docs/design.md "Files"). Both journals use them: the save's
+// (core/tables/save_journal.h) and the reference tables' transaction's
+// (core/tables/reference_transaction.h); a change to what either takes for sound belongs here, so that
+// both keep it.
 #include <QByteArray>
 #include <QString>
 

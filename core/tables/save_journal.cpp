@@ -22,7 +22,6 @@
 #include "core/tables/table_server.h"
 #include "platform/atomic_write.h"
 #include "platform/message_service.h"
-#include "platform/same_file.h"
 #include "platform/system_error.h"
 
 namespace {
@@ -179,9 +178,9 @@ QString namingRefusal(const Journal& journal, const QString& dataFolder) {
 
 // Why the files a journal names cannot be used as they stand (empty: they can). Each file the save writes
 // is a regular file or missing, and the set file, when there is one, a regular file of the user; each work
-// and kept file is missing or a regular file of the user with no other name (a kept file may share its
-// file with the file it keeps, which it is a hard link of until that file is replaced). A set file that
-// is missing is taken only as a file of the save in the data folder whose work file is there.
+// file is missing or a regular file of the user with no other name, each kept file missing or a regular
+// file of the user. A set file that is missing is taken only as a file of the save in the data folder
+// whose work file is there.
 QString filesRefusal(const Journal& journal, const QString& dataFolder) {
     const auto notPlain = [](const QString& file) {
         return QStringLiteral("adlandırdığı ") + shownName(file) + QStringLiteral(" sıradan bir dosya değil");
@@ -200,11 +199,10 @@ QString filesRefusal(const Journal& journal, const QString& dataFolder) {
         if (hasTarget && !S_ISREG(target.st_mode)) return notPlain(f.target);
         const bool hasWork = looked(f.work, &work);
         if (hasWork && !isOwnSingleFile(work)) return notOwn(f.work);
-        if (!f.kept.isEmpty() && looked(f.kept, &kept)) {
-            const bool keepsTarget = hasTarget && platform::sameInode(kept, target) && kept.st_nlink == 2;
-            if (!S_ISREG(kept.st_mode) || kept.st_uid != ::geteuid() || (kept.st_nlink != 1 && !keepsTarget))
-                return notOwn(f.kept);
-        }
+        // A kept file is only ever removed (its name), never renamed or changed: it may share its file with
+        // the file it keeps, and with the names that file has elsewhere.
+        if (!f.kept.isEmpty() && looked(f.kept, &kept) && (!S_ISREG(kept.st_mode) || kept.st_uid != ::geteuid()))
+            return notOwn(f.kept);
         if (f.target == journal.setPath && hasWork && QFileInfo(f.target).absolutePath() == journalPathOf(dataFolder))
             setIsTarget = true;
     }

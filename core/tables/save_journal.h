@@ -1,7 +1,7 @@
 #pragma once
-// Several files replaced as one save (a set file and the formulas written with it), so that a process
-// killed at any moment leaves every file old or every file new once the next start has finished what
-// the save's journal lists.
+// Several files replaced as one save (a set file and the formulas written with it), and the saves cut
+// short taken up at the next start. The rules (when a save is journalled, what a start does with each
+// kind of journal, the holds and the clean-up) are docs/design.md "Files"; here are the steps.
 //
 // The caller builds each file's new contents in a work file beside it and flushes it (buildTableCopy,
 // core/tables/table_rewrite.h). replaceFilesAsOne then, a probe told each step's name before it:
@@ -22,25 +22,19 @@
 // then "rename". The journal lives only while its save holds the journal folder's replacement lock,
 // so a journal found by a program that holds that lock belongs to a save that was cut short.
 //
-// finishInterruptedSaves (the start of either program, the opening of a set) takes up such journals: a
-// complete one's renames are done, each only when its file is still the old one and its work file still
-// the new one (a file already new counts as done; one that another program changed since, or whose work
-// file is gone, keeps what it has); an incomplete one's work files are removed and every file keeps its
-// old contents. The kept files go in both cases, and the journal once the box has told what was done
-// (a start cut short while the box is up tells it again).
-//
-// A journal is input: the data folder is shared by users and programs. It is taken up only when it is a
-// regular file of the user running the program, read without following a link or blocking, and not
-// larger than kJournalSizeLimit (the checks of core/tables/journal_checks.h, which the reference tables'
-// transaction, core/tables/reference_transaction.h, uses for its own journal). It may name only what a
-// save of a set writes: the set file it names (.PCK) and formula files (.PKD) in the data folder, in the
-// set file's folder, or that a link of those folders leads to, each with its work and kept files
-// "<file>.tmpXXXXXX" beside it; every one of them a regular file or missing, looked at without following
-// a link. A journal that fails any of this is refused whole, nothing renamed, removed or changed: it is
-// moved aside ("<name>.reddedildi") and named in the box; another user's is left for that user. A
-// journal whose folders are gone is removed, with a line in the box. The files it names are looked at
-// again right before each is used, read and given their bits through the opened file, and removed only
-// by the start-up's rule (core/tables/work_files.h: regular, not a link, not held).
+// finishInterruptedSaves takes up each journal of the folder, in these steps:
+//   1. read by the checks of core/tables/journal_checks.h (another user's: LeftAlone);
+//   2. parsed, and what it names compared with what a save of a set writes: the set file (.PCK) and
+//      formula files (.PKD) in the data folder, in the set file's folder, or that a link of those folders
+//      leads to, each with its work and kept files "<file>.tmpXXXXXX" beside it;
+//   3. a folder of the save that is away (missing, or holding nothing the journal names): FolderAway,
+//      nothing touched;
+//   4. under the replacement locks of its folders, read again, and the files it names checked as they
+//      stand (the set file a regular file of the user; work files the user's with one link, kept files
+//      the user's);
+//   5. complete: each work file renamed through the opened folder while its file is still the old one and
+//      it the new one; incomplete: the work and kept files removed by the start-up's rule.
+// Any failure of 1, 2 or 4 refuses the journal whole, nothing renamed or removed: it is moved aside.
 #include <QList>
 #include <QString>
 #include <QStringList>

@@ -238,7 +238,7 @@ TEST_F(SaveJournalTest, TheNextStartLeavesWhatItCannotFinishAsItFindsIt) {
     }
 }
 
-TEST_F(SaveJournalTest, AJournalCutAnywhereUndoesTheSaveAndAJournalNamingOtherFilesIsRefusedWhole) {
+TEST_F(SaveJournalTest, AJournalCutAnywhereChangesNoFileAndAJournalNamingOtherFilesIsRefusedWhole) {
     reset();
     killedAt("rename S.PCK");
     const QString complete = journal();
@@ -261,19 +261,20 @@ TEST_F(SaveJournalTest, AJournalCutAnywhereUndoesTheSaveAndAJournalNamingOtherFi
     struct Case {
         QString name;
         QByteArray text;
-        bool refused;  // else undone: incomplete, the work files removed
+        InterruptedSave::Kind kind;  // Undone: incomplete, the work files removed; Empty: it names no file
     };
+    using K = InterruptedSave::Kind;
     const QList<Case> journals = {
-        {"cut in its first line", bytes.left(5), false},
-        {"cut in a file line", bytes.left(bytes.indexOf("\nfile ") + 20), false},
-        {"cut before its last line", bytes.left(bytes.lastIndexOf("tamam")), false},
-        {"its last line cut", bytes.left(bytes.size() - 1), false},
-        {"naming a work file in another folder", naming(workOfF1, outside), true},
-        {"naming the file itself as its work file", naming(workOfF1, path("F1.PKD")), true},
-        {"naming a table of another kind", naming(path("F1.PKD"), path("F1.DBF")), true},
-        {"naming a file outside through ..", naming(path("F1.PKD"), folder() + "/../F1.PKD"), true},
-        {"a line after its last line", bytes + "tamam 3\n", true},
-        {"a digest that is none", naming(QString::fromLatin1(firstFileLine.split(' ').last()), "x"), true},
+        {"cut in its first line", bytes.left(5), K::Empty},
+        {"cut in a file line", bytes.left(bytes.indexOf("\nfile ") + 20), K::Empty},
+        {"cut before its last line", bytes.left(bytes.lastIndexOf("tamam")), K::Undone},
+        {"its last line cut", bytes.left(bytes.size() - 1), K::Undone},
+        {"naming a work file in another folder", naming(workOfF1, outside), K::Refused},
+        {"naming the file itself as its work file", naming(workOfF1, path("F1.PKD")), K::Refused},
+        {"naming a table of another kind", naming(path("F1.PKD"), path("F1.DBF")), K::Refused},
+        {"naming a file outside through ..", naming(path("F1.PKD"), folder() + "/../F1.PKD"), K::Refused},
+        {"a line after its last line", bytes + "tamam 3\n", K::Refused},
+        {"a digest that is none", naming(QString::fromLatin1(firstFileLine.split(' ').last()), "x"), K::Refused},
     };
     for (const Case& c : journals) {
         SCOPED_TRACE(c.name.toStdString());
@@ -287,8 +288,8 @@ TEST_F(SaveJournalTest, AJournalCutAnywhereUndoesTheSaveAndAJournalNamingOtherFi
         EXPECT_FALSE(saves[0].complete);
         EXPECT_EQ(state(), "old,old,old");
         EXPECT_EQ(readBytes(outside), new_["F1.PKD"]) << "a file the save does not own stays";
-        if (c.refused) {
-            EXPECT_EQ(saves[0].kind, InterruptedSave::Kind::Refused);
+        EXPECT_EQ(saves[0].kind, c.kind);
+        if (c.kind == K::Refused) {
             EXPECT_EQ(saves[0].movedTo, complete + ".reddedildi");
             QStringList aside = before;
             aside.replaceInStrings(QFileInfo(complete).fileName(), QFileInfo(complete).fileName() + ".reddedildi");
@@ -299,8 +300,12 @@ TEST_F(SaveJournalTest, AJournalCutAnywhereUndoesTheSaveAndAJournalNamingOtherFi
                 << interruptedSavesText(saves).toStdString();
             QFile::remove(saves[0].movedTo);
         } else {
-            EXPECT_EQ(saves[0].kind, InterruptedSave::Kind::Undone);
             EXPECT_EQ(saves[0].setName, "S.PCK") << "from the journal's own name when it names none";
+        }
+        if (c.kind == K::Empty) {
+            EXPECT_EQ(interruptedSavesText(saves), QFileInfo(complete).fileName() +
+                                                       " kayıt günlüğü hiçbir dosya adlandırmıyor; hiçbir dosya "
+                                                       "değiştirilmedi. Günlük silindi.");
         }
         removeLeftoverWorkFiles({folder()}, {});
         EXPECT_EQ(files(), (QStringList{"F1.PKD", "F2.PKD", "S.PCK"}));

@@ -19,6 +19,7 @@
 #include "core/tables/save_journal.h"
 #include "core/tables/table_rewrite.h"
 #include "core/tables/work_files.h"
+#include "platform/dbf/dbf_table.h"
 #include "platform/single_instance.h"
 #include "platform/system_error.h"
 #include "tests/common/program_folders.h"
@@ -144,8 +145,9 @@ TEST(WorkFiles, AHoldTheFileSystemRefusesStopsTheSaveWithTheFolderAndTheReason)
     QTemporaryDir root;
     const QString target = root.filePath(QStringLiteral("ORNEK1.PKD"));
     const QString other = root.filePath(QStringLiteral("ORNEK2.PKD"));
-    ASSERT_TRUE(testsupport::writeBytes(target, "eski 1"));
-    ASSERT_TRUE(testsupport::writeBytes(other, "eski 2"));
+    for (const QString& table : {target, other})
+        ASSERT_TRUE(platform::DbfTable::create(table, {{QStringLiteral("A"), 'C', 10, 0}}));
+    const QByteArray oldTarget = testsupport::readBytes(target), oldOther = testsupport::readBytes(other);
     const QString reason = platform::systemErrorText(ENOLCK);
     const QString expected = QDir::toNativeSeparators(root.path()) +
                              QStringLiteral(" klasöründe çalışma dosyası diğer programlara karşı tutulamadı (") + reason +
@@ -179,8 +181,8 @@ TEST(WorkFiles, AHoldTheFileSystemRefusesStopsTheSaveWithTheFolderAndTheReason)
     setWorkFileHoldFault(0);
     EXPECT_EQ(saved.kind, GroupReplace::Kind::Failed);
     EXPECT_EQ(saved.errorText, QStringLiteral("ORNEK1.PKD dosyasının güvenlik kopyası alınamadı: ") + expected);
-    EXPECT_EQ(testsupport::readBytes(target), "eski 1");
-    EXPECT_EQ(testsupport::readBytes(other), "eski 2");
+    EXPECT_EQ(testsupport::readBytes(target), oldTarget);
+    EXPECT_EQ(testsupport::readBytes(other), oldOther);
     const QStringList left = QDir(root.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     QStringList expectedLeft{QStringLiteral("ORNEK1.PKD"), QStringLiteral("ORNEK2.PKD"),
                              QFileInfo(first->path()).fileName(), QFileInfo(second->path()).fileName()};
