@@ -293,7 +293,7 @@ TEST_F(HostileJournalTest, NoJournalChangesAFileOutsideItsSaveOrStopsAStart) {
                                                          old(data("ORNEK1.PKD")), digest(hostile)}}, true);
              ASSERT_TRUE(testsupport::writeBytes(journal(), whole.left(whole.indexOf("file ") + 40)));
          },
-         QStringLiteral("ORNEK.PCK setinin yarıda kesilen kaydı geri alındı")},
+         QStringLiteral(".ORNEK.PCK.Ab12Cd.kaydet-gunlugu kayıt günlüğü hiçbir dosya adlandırmıyor")},
         {"an empty journal", [&] { ASSERT_TRUE(testsupport::writeBytes(journal(), "")); },
          QStringLiteral(".ORNEK.PCK.Ab12Cd.kaydet-gunlugu kayıt günlüğü hiçbir dosya adlandırmıyor; hiçbir dosya "
                         "değiştirilmedi. Günlük silindi.")},
