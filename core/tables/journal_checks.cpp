@@ -182,11 +182,12 @@ bool removeFolderTree(const QString& path) {
 }
 
 bool removeReadFile(const QString& path, dev_t device, ino_t inode) {
+    const QFileInfo info(path);
+    const OpenedFolder folder(info.absolutePath());
     struct stat st {};
-    if (::lstat(native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != device ||
-        st.st_ino != inode)
+    if (!folder.look(info.fileName(), &st) || !S_ISREG(st.st_mode) || st.st_dev != device || st.st_ino != inode)
         return false;
-    return ::unlink(native(path).constData()) == 0;
+    return ::unlinkat(folder.fd(), native(info.fileName()).constData(), 0) == 0;
 }
 
 namespace {
