@@ -10,9 +10,9 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <map>
 
 #include "platform/dbf/dbf_table.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -26,9 +26,6 @@ QList<platform::DbfField> problemLayout() {
     f.append({"YMBMAT", 'C', 1284, 0});
     return f;
 }
-
-std::map<long, double> oursSeconds;
-std::map<long, double> peerSeconds;
 
 void BM_OurEngine(benchmark::State& state) {
     const int records = static_cast<int>(state.range(0));
@@ -95,21 +92,6 @@ void BM_PythonDbf(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * records);
 }
 
-// Collects the mean real time per iteration of each benchmark to print the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-            const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-            const std::string name = run.benchmark_name();
-            const long n = std::stol(name.substr(name.find('/') + 1));
-            (name.rfind("BM_OurEngine", 0) == 0 ? oursSeconds : peerSeconds)[n] = seconds;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 BENCHMARK(BM_OurEngine)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
@@ -118,14 +100,9 @@ BENCHMARK(BM_PythonDbf)->Arg(200)->Arg(2000)->UseManualTime()->Iterations(3)->Un
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    RatioReporter reporter("BM_OurEngine");
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const auto& [n, ours] : oursSeconds) {
-        const auto peer = peerSeconds.find(n);
-        if (peer == peerSeconds.end() || peer->second <= 0 || ours <= 0) continue;
-        std::printf("records %ld: ours %.2f ms, python dbf %.2f ms, ours/peer %.3f\n", n, ours * 1e3, peer->second * 1e3,
-                    ours / peer->second);
-    }
+    reporter.printRatios("records %ld: ours %.2f ms, python dbf %.2f ms, ours/peer %.3f\n");
     benchmark::Shutdown();
     return 0;
 }

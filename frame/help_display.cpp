@@ -11,10 +11,10 @@
 
 #include "core/text/messages.h"
 
-ShellHelpDisplay::ShellHelpDisplay(const QString& helpFile, QWidget* owner)
+ShellHelpDisplay::ShellHelpDisplay(const QString& helpFile, QWidget* owner, const QString& title)
     : QWidget(owner, Qt::Window), helpFile_(helpFile), browser_(new QTextBrowser(this)) {
     setObjectName(QStringLiteral("HELPDISPLAY"));
-    setWindowTitle(QFileInfo(helpFile).completeBaseName());
+    setWindowTitle(title.isEmpty() ? QFileInfo(helpFile).completeBaseName() : title);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser_);

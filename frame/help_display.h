@@ -12,7 +12,8 @@ class QTextBrowser;
 class ShellHelpDisplay : public QWidget {
     Q_OBJECT
 public:
-    ShellHelpDisplay(const QString& helpFile, QWidget* owner);
+    // `title`: the window's caption, the program's name for its help; empty: the help file's base name.
+    ShellHelpDisplay(const QString& helpFile, QWidget* owner, const QString& title = {});
 
     QString helpFile() const { return helpFile_; }
     static QString bookFolder(const QString& helpFile);

@@ -15,7 +15,6 @@
 #include "core/program_state.h"
 #include "core/set/set_file.h"
 #include "core/tables/table_openers.h"
-#include "core/text/turkish_text.h"
 #include "platform/bare_name.h"
 #include "platform/dialog_units.h"
 #include "platform/message_service.h"
@@ -355,8 +354,7 @@ std::optional<QString> setRowRefusal(const FormulaFile& row) {
     if (row.file.size() > kDataFileWidth)
         return row.code + QStringLiteral(" : Veri dosyası adı ") + QString::number(kDataFileWidth) +
                QStringLiteral(" karakterden uzun! Formül sete alınmadı.");
-    if (!platform::resolveBareName(programState().CDATADIR, row.file) ||
-        TRUPPERQZ(row.file.right(4)) != QLatin1String(".PKD"))
+    if (!platform::resolveBareName(programState().CDATADIR, row.file) || !isFormulaFileName(row.file))
         return row.code + QStringLiteral(" : ") + row.file +
                QStringLiteral(" geçerli bir veri dosyası adı değil! Formül sete alınmadı.");
     return std::nullopt;

@@ -8,6 +8,7 @@
 #include "core/set/multimix_state.h"
 #include "core/set/set_file.h"
 #include "core/program_state.h"
+#include "frame/dialogs/cb_hsec.h"
 #include "platform/message_service.h"
 
 namespace multimix {
@@ -68,8 +69,13 @@ bool DATAFOPEN(SetShell& shell, const QString& path) {
     return true;
 }
 
+std::optional<QList<std::shared_ptr<SFORMULAREAD>>> readSetFormulas(SetShell& shell, const QList<FormulaReuse>& reuse) {
+    CbHsecMatcher matcher;
+    return READFASOBJARR(shell.openSet(), shell.workingProblem(), shell.shellWindow(), reuse, &matcher);
+}
+
 void MB_IMPLIMENTATION(SetShell& shell, const QString& path) {
-    const auto objects = READFASOBJARR(shell.openSet(), shell.workingProblem(), shell.shellWindow());
+    const auto objects = readSetFormulas(shell);
     if (!objects || objects->size() < 2) {
         warningInfo(shell.shellWindow(), notEnoughReadText());
         closeOpenSetFile(shell.openSet());

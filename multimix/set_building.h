@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QWidget;
 struct ProblemModel;
@@ -13,6 +14,7 @@ struct ProblemModel;
 namespace multimix {
 
 class SFORMULAREAD;
+struct FormulaReuse;
 struct MultiMixState;
 
 // What opening and closing a set need of the shell window.
@@ -55,6 +57,11 @@ bool DATAFOPEN(SetShell& shell, const QString& path);
 // "yeter sayıda formül okunmadı...", the set file is closed and the set-wide state emptied as with no
 // set (MB_MI_DISABLE: no rows, no new-set flag, greyed items, the plain caption).
 void MB_IMPLIMENTATION(SetShell& shell, const QString& path);
+// Reads the formula objects of AFORMULSET (READFASOBJARR, core/set/set_file.h) with the shell as owner;
+// names of a formula that the reference matrix does not know are asked in the matching dialog CB_HSEC,
+// row by row ("Altla" drops the row, "İptal" ends that formula's read).
+std::optional<QList<std::shared_ptr<SFORMULAREAD>>> readSetFormulas(SetShell& shell,
+                                                                    const QList<FormulaReuse>& reuse = {});
 // The set built from formula objects read for AFORMULSET: the steps of MB_IMPLIMENTATION after the read.
 void commitSetBuild(SetShell& shell, const QString& path, const QList<std::shared_ptr<SFORMULAREAD>>& objects);
 // The "Uyarı..." information box of opening and building a set.

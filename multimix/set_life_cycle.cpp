@@ -105,7 +105,7 @@ void rebuildSet(SetShell& shell, const QList<SETROW>& rows) {
         reuse.append({s.AFORMULSET[i].KNAME, s.AFORMULSET[i].DFPAN, s.AFORMULOBJ[i]});
     const QList<SETROW> before = s.AFORMULSET;
     s.AFORMULSET = rows;
-    const auto objects = READFASOBJARR(shell.openSet(), shell.workingProblem(), shell.shellWindow(), reuse);
+    const auto objects = readSetFormulas(shell, reuse);
     if (!objects || objects->size() < 2) {
         s.AFORMULSET = before;
         inform(shell.shellWindow(), notEnoughReadText());

@@ -42,6 +42,8 @@ QString MM_SSHELLWINDOW::baseCaption() {
 
 QString MM_SSHELLWINDOW::helpFileName() { return QStringLiteral("Pelvan_Vaz11.chm"); }
 
+QString MM_SSHELLWINDOW::helpTitle() { return QStringLiteral("Pelvan_Cok 1.1 - Yardım"); }
+
 MM_SSHELLWINDOW::MM_SSHELLWINDOW(ProblemModel& workingProblem, StartSwitches switches, QWidget* owner)
     : _STANDARDSHELLWINDOW(owner), workingProblem_(workingProblem), switches_(switches) {
     setObjectName(QStringLiteral("SSHELLWINDOW"));
@@ -242,7 +244,7 @@ void MM_SSHELLWINDOW::FILEEXIT() { close(); }
 
 void MM_SSHELLWINDOW::HELPOPEN(const QString& fileName) {
     delete help_.data();
-    help_ = new ShellHelpDisplay(QDir(programState().CPROGDIR).filePath(fileName), this);
+    help_ = new ShellHelpDisplay(QDir(programState().CPROGDIR).filePath(fileName), this, helpTitle());
 }
 
 void MM_SSHELLWINDOW::HELPINDEX() { showHelpTopic(QStringLiteral("HelpIndex")); }

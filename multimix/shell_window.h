@@ -42,6 +42,9 @@ public:
     static QString baseCaption();  // "Pelvan_Cok 1.1 - Çoklu Karma Yem Formülü Hazırlama Programı"
     // The help file whose book the shell shows: CPROGDIR + "/Pelvan_Vaz11.chm".
     static QString helpFileName();
+    // The caption of the help window: the program's name as its windows and help pages give it,
+    // "Pelvan_Cok 1.1 - Yardım" (the file's base name is no name the user knows the program by).
+    static QString helpTitle();
 
     // The shell's main menu (nullptr while another menu stands in for it).
     MM_EMPTYSHELLMENU* shellMenu() const;

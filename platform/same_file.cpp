@@ -36,4 +36,11 @@ bool sameFileOnDisk(const QString& a, const QString& b, LastLink lastLink) {
     return placeOf(replacementTarget(a)) == placeOf(replacementTarget(b));
 }
 
+std::optional<FileOnDisk> fileOnDisk(const QString& path) {
+    if (path.isEmpty()) return std::nullopt;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+    return FileOnDisk{st.st_dev, st.st_ino};
+}
+
 }  // namespace platform

@@ -3,7 +3,10 @@
 // on disk, the same device and inode, whatever names, links, hard links, relative paths or ".." lead
 // to it. Where a path leads to no file yet, the place it names counts instead (see sameFileOnDisk).
 // (ISSAMEFILE of core/text/file_functions.h compares two names as texts, without looking at the disk.)
+#include <QHashFunctions>
 #include <QString>
+
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -22,5 +25,19 @@ enum class LastLink { Follow, Own };
 // canonical paths (with Follow, after the links the missing file's name leads through). An empty path
 // is no file.
 bool sameFileOnDisk(const QString& a, const QString& b, LastLink lastLink = LastLink::Follow);
+
+// The file an existing path leads to (links followed), as a key: two paths of existing files are
+// sameFileOnDisk exactly when their keys are equal. Finds one file among many by a hash, each path
+// looked at once, where comparing every pair would look at each path again for every other one.
+struct FileOnDisk {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileOnDisk&) const = default;
+};
+// Nothing when the path is empty or leads to no file.
+std::optional<FileOnDisk> fileOnDisk(const QString& path);
+inline size_t qHash(const FileOnDisk& file, size_t seed = 0) {
+    return qHashMulti(seed, quint64(file.device), quint64(file.inode));
+}
 
 }  // namespace platform

@@ -644,8 +644,8 @@ bool APRODIZOLUSTUR::checkLayout()
         return true;
     if (quiet_)
         return false;
-    ERRMESS(owner_, readFailedText() + QStringLiteral("\r\nDosyanın yapısı uygun değil:\r\n") +
-                        faults.join(QStringLiteral("\r\n")));
+    ERRMESS(owner_, sourced(readFailedText() + QStringLiteral("\r\nDosyanın yapısı uygun değil:\r\n") +
+                            faults.join(QStringLiteral("\r\n"))));
     return false;
 }
 
@@ -1106,7 +1106,7 @@ bool APRODIZOLUSTUR::RMATRISDENOKU()
         if (quiet_)
             return false;
         platform::MessageService::current().show(
-            {owner_, QStringLiteral("Bilgi..."), texts_.cancelled.isEmpty() ? cancelledText() : texts_.cancelled,
+            {owner_, QStringLiteral("Bilgi..."), sourced(texts_.cancelled.isEmpty() ? cancelledText() : texts_.cancelled),
              platform::mb::IconInformation});
         return false;
     };
@@ -1171,9 +1171,14 @@ bool APRODIZOLUSTUR::RMATRISDENOKU()
     for (int i = 0; i < m.AYMNAMES.size(); ++i) {
         const qsizetype k = names.indexOf(m.AYMNAMES[i]);
         int record = 0;
-        if (k >= 0)
+        if (k >= 0) {
             record = records[k];
-        else if (m.AYMGIR[i].YMKOD > 100)
+            // A feedstuff of the reference (a code below 100) found by its name is that record's
+            // feedstuff, and takes its code: one feedstuff has one code wherever it stands (a set joins
+            // its formulas' feedstuffs by their codes). Like the price, the code taken is no change.
+            if (m.AYMGIR[i].YMKOD < 100 && k < codes.size())
+                m.AYMGIR[i].YMKOD = codes[k];
+        } else if (m.AYMGIR[i].YMKOD > 100)
             record = ORECNOSEEK(ref, m.AYMGIR[i].YMKOD - 100);
         if (record == 0) {
             if (m.AYMGIR[i].YMKOD > 100)

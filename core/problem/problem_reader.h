@@ -22,7 +22,8 @@
 // Reference road: names the reference matrix does not know are put to the NameMatcher (choose, skip,
 // cancel; a cancel ends the read with RESULT 0 and an information box). Group and combination rows keep
 // the row stored in the record they were read from; ratio rows are recomputed from their parts, or
-// dropped when a part is missing. A feedstuff found by name takes the record it was found in; one tied
+// dropped when a part is missing. A feedstuff found by name takes the record it was found in (and, with a
+// code below 100, the record's code); one tied
 // by a code above 100 takes the first record with the code minus 100. A feedstuff the reference cannot
 // fill (a tie to a code no record has, code 100) keeps the price, stock flag and contents of the file;
 // ties that find no record are named in one information box. Units come from the nutrient definition
@@ -73,9 +74,11 @@ public:
     // single-mix program's (the multi-mix program's formula reads pass their own).
     struct Texts {
         QString cancelled;  // information box after a cancelled name question; empty: cancelledText()
-        // What the warning box of a damaged layout and the box of feedstuffs the reference matrix has no
-        // record of begin with, followed by ": ", so that a box among those of many files says whose it
-        // is (a formula of a set: "ORNEK2 (ORNEK2.PKD)"); empty: nothing (the open problem's).
+        // What the boxes about the file begin with (the error box of a layout that is not read, the
+        // warning box of a damaged layout, the box of a cancelled name question and the box of
+        // feedstuffs the reference matrix has no record of), followed by ": ", so that a box among those
+        // of many files says whose it is (a formula of a set: "ORNEK2 (ORNEK2.PKD)"); empty: nothing
+        // (the open problem's).
         QString source;
     };
 

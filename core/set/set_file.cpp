@@ -1,6 +1,7 @@
 #include "core/set/set_file.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "core/text/file_functions.h"
 #include "core/text/messages.h"
 #include "core/text/turkish_text.h"
+#include "platform/atomic_write.h"
 #include "platform/bare_name.h"
 #include "platform/locale_text.h"
 #include "platform/message_service.h"
@@ -41,13 +43,6 @@ QString rowHead(int recNo, const QString& code, const QString& dataFile) {
     return QString::number(recNo) + QStringLiteral(". satır - ") + formulaLabel(shownText(code), shownText(dataFile)) +
            QStringLiteral(": ");
 }
-
-// A record taken into the set, for the repeat checks.
-struct TakenRow {
-    int recNo = 0;
-    QString code;
-    QString file;  // the data file's path (two paths of one file on disk are the same file)
-};
 
 }  // namespace
 
@@ -111,7 +106,7 @@ QString noSavedSolutionText(const QString& code) {
 }
 
 QString formulaNotReadText(const QString& code, const QString& dataFile) {
-    return code + QLatin1Char('(') + dataFile + QStringLiteral(") kod'lu formül okunmadı!\r\n\r\nBuna rağmen, devam edilsin mi?");
+    return formulaLabel(code, dataFile) + QStringLiteral(" kod'lu formül okunmadı!\r\n\r\nBuna rağmen, devam edilsin mi?");
 }
 
 QString setRowsLeftOutText(const QStringList& lines) {
@@ -120,6 +115,16 @@ QString setRowsLeftOutText(const QStringList& lines) {
 
 QString badAmountRowText(int recNo, const QString& code, const QString& dataFile, const QString& amount) {
     return rowHead(recNo, code, dataFile) + productionAmountRefusal(amount);
+}
+
+bool isFormulaFileName(const QString& name) { return name.trimmed().endsWith(QStringLiteral(".PKD"), Qt::CaseInsensitive); }
+
+QString notFormulaFileRowText(int recNo, const QString& code, const QString& dataFile, const QString& linkTarget) {
+    const QString head = rowHead(recNo, code, dataFile);
+    if (!linkTarget.isEmpty())
+        return head + QStringLiteral("Formül dosyası, adı \".PKD\" ile bitmeyen bir dosyaya bağlantı (") +
+               shownText(GETFILENAME2(linkTarget)) + QStringLiteral("); set yalnız .PKD formül dosyalarını kaydeder.");
+    return head + QStringLiteral("Formül dosyasının adı \".PKD\" ile bitmiyor; set yalnız .PKD formül dosyalarını kaydeder.");
 }
 
 QString repeatedCodeRowText(int recNo, const QString& code, const QString& dataFile, int earlierRecNo) {
@@ -165,7 +170,10 @@ std::optional<QString> setPathRefusal(const QString& path) {
 void READSETDATA(MultiMixState& s, platform::DbfTable& table, QWidget* owner) {
     s.AFORMULSET.clear();
     const bool hasDescription = table.fieldPos(setfile::DESCRI) > 0;
-    QList<TakenRow> taken;
+    // The records taken so far by their code and by their file (two paths of one file on disk are the same
+    // file): each file is looked at once, not once more for every record after it.
+    QHash<QString, int> takenCodes;
+    QHash<platform::FileOnDisk, int> takenFiles;
     QStringList leftOut;  // records left out for their amount or as repeats: one box at the end
     for (bool more = table.goTop(); more && !table.eof(); more = table.skip()) {
         const int recNo = table.recNo();
@@ -184,6 +192,16 @@ void READSETDATA(MultiMixState& s, platform::DbfTable& table, QWidget* owner) {
             info(owner, QStringLiteral("Dikkat..."), formulaFileMissingText(row.DFPAN));
             continue;
         }
+        // The save of a set writes formula files (".PKD") only, the file a link leads to as well: a set
+        // whose every road saves what it opens takes no other.
+        if (!isFormulaFileName(row.DFPAN)) {
+            leftOut.append(notFormulaFileRowText(recNo, row.KNAME, row.DFPAN));
+            continue;
+        }
+        if (const QString target = platform::replacementTarget(*file); !isFormulaFileName(target)) {
+            leftOut.append(notFormulaFileRowText(recNo, row.KNAME, row.DFPAN, target));
+            continue;
+        }
         // The amount is the formula's share of the set: the amounts dialog's rule holds for the file too.
         if (!usableProductionAmount(row.PAMOUNT)) {
             leftOut.append(badAmountRowText(recNo, row.KNAME, row.DFPAN, row.PAMOUNT));
@@ -191,19 +209,21 @@ void READSETDATA(MultiMixState& s, platform::DbfTable& table, QWidget* owner) {
         }
         // A formula stands once in a set: its code names its rows in the joined problem, and its file is
         // written back once.
-        const auto sameCode =
-            std::find_if(taken.cbegin(), taken.cend(), [&](const TakenRow& t) { return t.code == row.KNAME; });
-        if (sameCode != taken.cend()) {
-            leftOut.append(repeatedCodeRowText(recNo, row.KNAME, row.DFPAN, sameCode->recNo));
+        if (const auto sameCode = takenCodes.constFind(row.KNAME); sameCode != takenCodes.cend()) {
+            leftOut.append(repeatedCodeRowText(recNo, row.KNAME, row.DFPAN, *sameCode));
             continue;
         }
-        const auto sameFile =
-            std::find_if(taken.cbegin(), taken.cend(), [&](const TakenRow& t) { return platform::sameFileOnDisk(t.file, *file); });
-        if (sameFile != taken.cend()) {
-            leftOut.append(repeatedFileRowText(recNo, row.KNAME, row.DFPAN, sameFile->recNo));
+        const std::optional<platform::FileOnDisk> onDisk = platform::fileOnDisk(*file);
+        if (!onDisk) {  // gone since it was looked at
+            info(owner, QStringLiteral("Dikkat..."), formulaFileMissingText(row.DFPAN));
             continue;
         }
-        taken.append({recNo, row.KNAME, *file});
+        if (const auto sameFile = takenFiles.constFind(*onDisk); sameFile != takenFiles.cend()) {
+            leftOut.append(repeatedFileRowText(recNo, row.KNAME, row.DFPAN, *sameFile));
+            continue;
+        }
+        takenCodes.insert(row.KNAME, recNo);
+        takenFiles.insert(*onDisk, recNo);
         s.AFORMULSET.append(row);
     }
     if (!leftOut.isEmpty()) info(owner, QStringLiteral("Dikkat..."), setRowsLeftOutText(leftOut));
@@ -230,7 +250,8 @@ std::optional<bool> savedSolutionInFile(const QString& dataFile) {
 
 std::optional<QList<std::shared_ptr<SFORMULAREAD>>> READFASOBJARR(MultiMixState& s, ProblemModel& working,
                                                                   QWidget* owner,
-                                                                  const QList<FormulaReuse>& reuse) {
+                                                                  const QList<FormulaReuse>& reuse,
+                                                                  NameMatcher* matcher) {
     // The rows left out leave the set only when the whole read goes through.
     QList<SETROW> set = s.AFORMULSET;
     QList<std::shared_ptr<SFORMULAREAD>> objects;
@@ -245,7 +266,7 @@ std::optional<QList<std::shared_ptr<SFORMULAREAD>>> READFASOBJARR(MultiMixState&
             ++i;
             continue;
         }
-        formula = std::make_shared<SFORMULAREAD>(working, owner, row.DFPAN, row.KNAME);
+        formula = std::make_shared<SFORMULAREAD>(working, owner, row.DFPAN, row.KNAME, matcher);
         if (formula->RESULT == 1) {
             if (KCOZUMVARMI(*formula)) {
                 objects.append(formula);

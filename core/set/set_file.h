@@ -10,6 +10,7 @@
 
 #include "platform/dbf/dbf_table.h"
 
+class NameMatcher;
 class QWidget;
 struct ProblemModel;
 
@@ -38,10 +39,13 @@ std::optional<QString> setPathRefusal(const QString& path);
 // Reads the open set file into AFORMULSET and CSETDESC (record 1's DESCRI, when the table has the field;
 // only a record 1 with code, amount and data file). A record with an empty code or data file is passed
 // over. A record whose data file is not a bare name in the data folder or does not exist, or whose code
-// holds "_", is told in a box of its own and left out of the set. A record whose amount is not a usable
-// production amount (usableProductionAmount; an empty amount too), or whose code or data file repeats
-// a record taken before it, is left out as well; all of these are named in one box (caption
-// "Dikkat...", setRowsLeftOutText). The file keeps every record: nothing is written to it.
+// holds "_", is told in a box of its own and left out of the set. A record whose data file is not a
+// formula file (isFormulaFileName; a link to a file whose name is not one neither: the save of a set
+// writes only those), whose amount is not a usable production amount (usableProductionAmount; an empty
+// amount too), or whose code or data file repeats a record taken before it, is left out as well; all
+// of these are named in one box (caption "Dikkat...", setRowsLeftOutText). The file keeps every record:
+// nothing is written to it. Each record's file is looked at a fixed number of times, however many
+// records there are.
 void READSETDATA(MultiMixState& state, platform::DbfTable& table, QWidget* owner = nullptr);
 
 // The largest production amount, in tons. The windows and reports show amounts in tons with three
@@ -83,10 +87,13 @@ struct FormulaReuse {
 // object as it is). A formula without a saved solution is told and its row leaves
 // the set; a formula that cannot be read is asked about: go on without it (its row leaves the set) or
 // stop (nothing: AFORMULSET as it was). The rows that leave the set leave memory only, not the file.
-// `working`: the program's working problem, which the reads put aside (SFORMULAREAD).
+// `working`: the program's working problem, which the reads put aside (SFORMULAREAD). `matcher` answers
+// the name questions of the reads on the reference road (the program's matching dialog; nullptr:
+// NameMatcher::current()).
 std::optional<QList<std::shared_ptr<SFORMULAREAD>>> READFASOBJARR(MultiMixState& state, ProblemModel& working,
                                                                   QWidget* owner = nullptr,
-                                                                  const QList<FormulaReuse>& reuse = {});
+                                                                  const QList<FormulaReuse>& reuse = {},
+                                                                  NameMatcher* matcher = nullptr);
 // Whether the formula holds a saved solution: a feedstuff row with a non-empty saved value.
 bool KCOZUMVARMI(const SFORMULAREAD& formula);
 // The same question asked of a formula's data file in the data folder without reading the formula (no
@@ -96,6 +103,9 @@ std::optional<bool> savedSolutionInFile(const QString& dataFile);
 
 // A formula of the set as the boxes name it: its code and data file, "ORNEK2 (ORNEK2.PKD)".
 QString formulaLabel(const QString& code, const QString& dataFile);
+// Whether a data file name is one of a formula file, the only files a set's save writes: it ends in
+// ".PKD" (any case).
+bool isFormulaFileName(const QString& name);
 
 // Texts of the boxes.
 QString notSetFileText();         // " dosyası bir Pelvan_Cok 1.1 veri dosyası değil..."
@@ -108,6 +118,10 @@ QString formulaNotReadText(const QString& code, const QString& dataFile);
 // line per record ("3. satır - KOD (DOSYA.PKD): ...").
 QString setRowsLeftOutText(const QStringList& lines);
 QString badAmountRowText(int recNo, const QString& code, const QString& dataFile, const QString& amount);
+// A record whose data file is not a formula file; `linkTarget`: the file a link of a formula file's name
+// leads to, when that one's name is not one (empty: the record's own name is not).
+QString notFormulaFileRowText(int recNo, const QString& code, const QString& dataFile,
+                              const QString& linkTarget = {});
 QString repeatedCodeRowText(int recNo, const QString& code, const QString& dataFile, int earlierRecNo);
 QString repeatedFileRowText(int recNo, const QString& code, const QString& dataFile, int earlierRecNo);
 

@@ -66,6 +66,13 @@ TEST(MultiMixHelpBook, PagesHoldTogetherAndTheDailyWorkStandsInContentsAndIndex)
     // start-up test runs).
     for (const QString& name : pages) EXPECT_FALSE(page(name).contains(QLatin1Char('\\'))) << name.toStdString();
     EXPECT_TRUE(page(QStringLiteral("set_cozumu.html")).contains(QStringLiteral("Tablonun altında, maliyet kutularının sağındaki durum düğmesi")));
+    // A set solve is a change of a formula only where its share differs from what the file holds; a set
+    // row takes formula files (".PKD") only; the names the reference matrix does not know are asked.
+    const QString solve = page(QStringLiteral("set_cozumu.html"));
+    EXPECT_FALSE(solve.contains(QStringLiteral("Çoklu çözüm formüllerde değişiklik sayılır.")));
+    EXPECT_TRUE(solve.contains(QStringLiteral("optimum bulamayan bir çözüm hiçbir şeyi değişmiş saymaz")));
+    EXPECT_TRUE(page(QStringLiteral("uretim_miktarlari.html")).contains(QStringLiteral("set yalnız .PKD formül dosyalarını kaydeder")));
+    EXPECT_TRUE(page(QStringLiteral("Tüm Formül Yem Maddeleri.html")).contains(QStringLiteral("\"Eşleştirme Diyaloğu\" açılır")));
     EXPECT_TRUE(page(QStringLiteral("contents.html")).contains(QStringLiteral("<code>Pelvan_Riz10 ORNEK.PCK</code>")));
 }
 

@@ -6,9 +6,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
+#include "core/problem/problem_file_format.h"
 #include "core/program_state.h"
 #include "editing/cell_clipboard.h"
 #include "multimix/all_formulas_window.h"
@@ -18,7 +20,13 @@
 #include "multimix/set_life_cycle.h"
 #include "multimix/set_opening.h"
 #include "core/problem/problem_model.h"
+#include "controls/icon_push_button.h"
+#include "frame/dialogs/cb_hsec.h"
+#include "core/set/formula_object.h"
 #include "tests/common/grid_clicks.h"
+#include "tests/common/modal_steps.h"
+#include "tests/core/set/formula_files.h"
+#include "tests/fixtures/reference/reference_files.h"
 #include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
 #include "tests/multimix/shell_host_fake.h"
@@ -73,8 +81,16 @@ TEST_F(SetOpeningTest, PathsRowsAndTheSetThatOpens) {
         bool result;
         QStringList boxes;
         int formulas;  // 0: no set is open afterwards
+        QList<int> answers = {};  // the boxes' answers, in order
     };
     const QString missing = programState().CDATADIR + "/YOK.PCK";
+    const QString data = programState().CDATADIR + QLatin1Char('/');
+    // A copy of a formula under a name that is no formula file's, and a formula file whose layout has no
+    // matrix field.
+    ASSERT_TRUE(QFile::copy(data + "ORNEK2.PKD", data + "ORNEK2.DAT"));
+    QList<platform::DbfField> noMatrix = dataFileFields();
+    noMatrix.removeIf([](const platform::DbfField& f) { return f.name == pkd::YMBMAT; });
+    ASSERT_TRUE(platform::DbfTable::create(data + "BOZUK.PKD", noMatrix));
     const QList<Case> cases = {
         {"empty path", "", false, {}, 0},
         {"not a set file", "a.X", false, {"a.X dosyası bir Pelvan_Cok 1.1 veri dosyası değil..."}, 0},
@@ -130,11 +146,26 @@ TEST_F(SetOpeningTest, PathsRowsAndTheSetThatOpens) {
                               repeatedFileRowText(3, "ORNEK3", "ORNEK1.PKD", 1)}),
           "Okunan, geçerli formül sayısı yeterli değil!"},
          0},
+        // Only formula files: the set's save writes no other kind, so no road takes one in.
+        {"a row naming a file that is no formula file",
+         setFile("S8.PCK", {{valid1, "10", "ORNEK1.PKD"}, {"ORNEK2", "8", "ORNEK2.DAT"}, {valid3, "5", "ORNEK3.PKD"}}),
+         true,
+         {setRowsLeftOutText({notFormulaFileRowText(2, "ORNEK2", "ORNEK2.DAT")})},
+         2},
+        // A formula that is not read: its boxes name it, and the set opens without it when the user goes on.
+        {"a formula file whose layout is not read",
+         setFile("S9.PCK", {{valid1, "10", "ORNEK1.PKD"}, {"ORNEK2", "8", "BOZUK.PKD"}, {valid3, "5", "ORNEK3.PKD"}}),
+         true,
+         {"ORNEK2 (BOZUK.PKD): Veri dosyası okunamadı!\r\nDosyanın yapısı uygun değil:\r\nYMBMAT alanı yok.",
+          "ORNEK2 (BOZUK.PKD) kod'lu formül okunmadı!\r\n\r\nBuna rağmen, devam edilsin mi?"},
+         2,
+         {platform::mb::IdOk, platform::mb::IdYes}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         host_->openSet() = MultiMixState{};
-        messages_.shown.clear();
+        messages_.clear();
+        for (int answer : c.answers) messages_.answer(answer);
         host_ = std::make_unique<multimixtest::ShellHost>();
         host_->shell.setWindowTitle(plainShellCaption());
         const QByteArray fileBefore = c.result ? testsupport::readBytes(c.path) : QByteArray();
@@ -255,6 +286,99 @@ TEST_F(SetOpeningTest, ACutSetFileTellsWhyItDoesNotOpen) {
             QCoreApplication::processEvents();
         }
         EXPECT_EQ(testsupport::readBytes(path), cut) << "the file stays as it is";
+    }
+}
+
+// With the reference matrix as the source, a formula's feedstuff that the reference matrix does not know
+// by name is asked in the real matching dialog at the set's open, row by row: the feedstuff chosen takes
+// the row with the reference record's code and values, "Altla" drops the row, "İptal" ends that
+// formula's read, and only then does a box say that the user cancelled. A feedstuff of an unknown code
+// whose name the reference knows is that record's feedstuff, asked nothing: one raw material, one row.
+TEST_F(SetOpeningTest, NamesTheReferenceDoesNotKnowAreAskedInTheMatchingDialog) {
+    using formulafiles::num;
+    programFolders.referenceSource(true);
+    referencefiles::write(dir_.path(), {{1, "AGIRLIK", "Kg/Kg"}, {2, "HP", "%"}},
+                          {{1, "Arpa", num(12), true, {{"AGIRLIK", num(1, 4)}, {"HP", num(11, 4)}}},
+                           {2, "Misir", num(15), true, {{"AGIRLIK", num(1, 4)}, {"HP", num(9, 4)}}}});
+    // Prices and contents as the reference holds them, so that the open names no replacement.
+    const auto formula = [](const QString& second, int secondCode) {
+        return formulafiles::Formula{{{"Arpa", num(12), "", "", "", true, 1, num(50)},
+                                      {second, num(15), "", "", "", true, secondCode, num(50)}},
+                                     {{1, "AGIRLIK", "Kg/Kg", num(1, 4), "", "", {1, 1}},
+                                      {2, "HP", "%", "", num(10, 4), "", {11, 9}}},
+                                     {}};
+    };
+    formulafiles::writeFormula("F1.PKD", formula("Misir", 2));
+    formulafiles::writeFormula("F3.PKD", formula("Misir", 2));
+    const QString path = setFile("SM.PCK", {{"F1", "10", "F1.PKD"}, {"F2", "8", "F2.PKD"}, {"F3", "5", "F3.PKD"}});
+
+    using Step = testsupport::ModalSteps::Step;
+    const auto press = [](ICONPUSHBUTTON* (CB_HSEC::*button)() const, const QString& pick = {}) -> Step {
+        return [button, pick](QWidget* w) {
+            auto* matching = qobject_cast<CB_HSEC*>(w);
+            ASSERT_NE(matching, nullptr);
+            EXPECT_EQ(matching->windowTitle(), "Yem Maddelerini Eşleştir");
+            EXPECT_TRUE(matching->FT_BM_UN()->text().startsWith("Arpa Yerel ->")) << "asked about F2's unknown feedstuff";
+            if (!pick.isEmpty()) matching->comboBox()->setCurrentIndex(matching->comboBox()->findText(pick));
+            QTest::mouseClick((matching->*button)(), Qt::LeftButton);
+        };
+    };
+    struct Case {
+        const char* what;
+        QString second;  // F2's second feedstuff and its code in the file
+        int secondCode;
+        QList<Step> steps;
+        QList<int> answers;
+        QStringList boxes;
+        QStringList codes;          // of the formulas in the set
+        QStringList f2Feedstuffs;   // empty: F2 left the set
+        int f2SecondCode;
+    };
+    const QList<Case> cases = {
+        {"a match chosen", "Arpa Yerel", 99, {press(&CB_HSEC::PBTAMAMButton, "Misir")}, {}, {}, {"F1", "F2", "F3"},
+         {"Arpa", "Misir"}, 2},
+        {"the row skipped", "Arpa Yerel", 99, {press(&CB_HSEC::PB_ATLAButton)}, {}, {}, {"F1", "F2", "F3"}, {"Arpa"}, 0},
+        {"the reading cancelled", "Arpa Yerel", 99, {press(&CB_HSEC::PBIPTALButton)},
+         {platform::mb::IdOk, platform::mb::IdYes},
+         {"F2 (F2.PKD): Veri dosyası dönüşümü, kullanıcı tarafından iptal edildi...",
+          formulaNotReadText("F2", "F2.PKD")},
+         {"F1", "F3"}, {}, 0},
+        {"a known name under an unknown code", "Misir", 99, {}, {}, {}, {"F1", "F2", "F3"}, {"Arpa", "Misir"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        formulafiles::writeFormula("F2.PKD", formula(c.second, c.secondCode));
+        const QByteArray f2Before = testsupport::readBytes(programState().CDATADIR + "/F2.PKD");
+        host_ = std::make_unique<multimixtest::ShellHost>();
+        messages_.clear();
+        for (int answer : c.answers) messages_.answer(answer);
+        testsupport::ModalSteps steps(c.steps);
+        ASSERT_TRUE(DOOPENFILE(*host_, path));
+        EXPECT_EQ(steps.met(), QStringList(c.steps.size(), QStringLiteral("CB_HSEC"))) << "asked once, in the dialog";
+        EXPECT_EQ(shownTexts(), c.boxes);
+        const MultiMixState& s = host_->openSet();
+        QStringList codes;
+        for (const SETROW& row : s.AFORMULSET) codes.append(row.KNAME);
+        ASSERT_EQ(codes, c.codes);
+        ASSERT_EQ(s.AFORMULOBJ.size(), c.codes.size());
+        if (!c.f2Feedstuffs.isEmpty()) {
+            const SFORMULAREAD& f2 = *s.AFORMULOBJ[1];
+            EXPECT_EQ(f2.ACFYMNAME, c.f2Feedstuffs);
+            EXPECT_EQ(f2.ACFMATRIX.size(), 2);
+            for (const QStringList& cells : f2.ACFMATRIX) EXPECT_EQ(cells.size(), c.f2Feedstuffs.size());
+            if (c.f2Feedstuffs.size() == 2) {
+                EXPECT_EQ(f2.ACFYMGIR[1].YMKOD, c.f2SecondCode);
+                EXPECT_EQ(f2.ACFYMGIR[1].YMPRICE, num(15)) << "the reference record's price";
+                EXPECT_EQ(f2.ACFMATRIX[1][1].trimmed(), num(9, 4).trimmed()) << "the reference record's contents";
+            }
+        }
+        // Every raw material once in the all-formulas window: Arpa and Misir.
+        QList<int> rawMaterials;
+        for (const TUMYMROW& row : s.ATUMYM) rawMaterials.append(row.YMKOD);
+        EXPECT_EQ(rawMaterials, QList<int>({1, 2}));
+        EXPECT_EQ(testsupport::readBytes(programState().CDATADIR + "/F2.PKD"), f2Before) << "the open writes nothing";
+        FILECLOSE(*host_);
+        QCoreApplication::processEvents();
     }
 }
 

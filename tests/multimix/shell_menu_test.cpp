@@ -180,6 +180,8 @@ TEST_F(MultiMixShellMenu, ShellWindowCaptionStatusBarClockHelpAndPrinter) {
     EXPECT_NE(shell.PRINTER(), nullptr);
     ASSERT_NE(shell.helpDisplay(), nullptr);
     EXPECT_EQ(shell.helpDisplay()->helpFile(), QStringLiteral("/opt/feedsuite/Pelvan_Vaz11.chm"));
+    // The help window bears the program's name as the user knows it, not the help file's.
+    EXPECT_EQ(shell.helpDisplay()->windowTitle(), QStringLiteral("Pelvan_Cok 1.1 - Yardım"));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$")).match(shell.clock()->text()).hasMatch())
         << shell.clock()->text().toStdString();
     const QString before = shell.clock()->text();

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "core/problem/name_matcher.h"
+#include "core/problem/problem_file_format.h"
 #include "core/problem/problem_model.h"
 #include "tests/common/working_problem.h"
 #include "core/program_state.h"
@@ -266,7 +267,7 @@ TEST_F(FormulaObjectTest, FromTheReferenceMatrixUnknownNamesAreMatchedSkippedOrT
         if (c.result == 0) {
             ASSERT_EQ(messages_.shown.size(), 1);
             EXPECT_EQ(messages_.shown[0].caption, "Bilgi...");
-            EXPECT_EQ(messages_.shown[0].text, "Veri dosyası dönüşümü, kullanıcı tarafından iptal edildi...");
+            EXPECT_EQ(messages_.shown[0].text, "R (R.PKD): Veri dosyası dönüşümü, kullanıcı tarafından iptal edildi...");
             continue;
         }
         ASSERT_EQ(matcher.asked.size(), 2);
@@ -281,42 +282,94 @@ TEST_F(FormulaObjectTest, FromTheReferenceMatrixUnknownNamesAreMatchedSkippedOrT
     }
 }
 
-// Among the boxes of a set's many files, the read's own warnings say whose they are: the formula's code
-// and file head the box of a damaged layout (no parameters found: the defaults taken) and the box of
-// feedstuffs the reference matrix holds no record of.
-TEST_F(FormulaObjectTest, TheReadsWarningsNameTheFormulaAndItsFile) {
+// Among the boxes of a set's many files, the read's own boxes say whose they are: the formula's code and
+// file head the box of a layout that is not read, of a damaged layout (no parameters found: the defaults
+// taken), of feedstuffs the reference matrix holds no record of, and of a name question cancelled.
+TEST_F(FormulaObjectTest, TheReadsBoxesNameTheFormulaAndItsFile) {
+    enum class File { Sound, MarkerChanged, NoMatrixField };
     struct Case {
         const char* what;
         bool reference;  // the reference matrix as the source
+        File file;
+        bool unknownName;  // the file holds a feedstuff the reference matrix does not know by name
+        int result;
         QString caption, text;
     };
     const QList<Case> cases = {
-        {"no parameters", false, "Uyarı...",
+        {"no parameters", false, File::MarkerChanged, false, 1, "Uyarı...",
          "F1 (F1.PKD): Veri dosyasında rapor parametreleri bulunamadı! Varsayılan parametreler alındı."},
-        {"a feedstuff the reference matrix has no record of", true, "Bilgi...",
+        {"a feedstuff the reference matrix has no record of", true, File::Sound, false, 1, "Bilgi...",
          "F1 (F1.PKD): Referans matriste kaydı bulunamayan yem maddeleri dosyadaki değerleriyle bırakıldı:\r\nKayip"},
+        {"a layout that is not read", false, File::NoMatrixField, false, 0, "Hata...",
+         "F1 (F1.PKD): Veri dosyası okunamadı!\r\nDosyanın yapısı uygun değil:\r\nYMBMAT alanı yok."},
+        {"the name question cancelled", true, File::Sound, true, 0, "Bilgi...",
+         "F1 (F1.PKD): Veri dosyası dönüşümü, kullanıcı tarafından iptal edildi..."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         programFolders.referenceSource(c.reference);
         referencefiles::write(dir_.path(), {{1, "AGIRLIK", "Kg/Kg"}, {2, "KM", "%"}, {3, "HP", "%"}},
                               {{1, "Arpa", num(12), true, {{"AGIRLIK", num(1, 4)}, {"KM", num(88, 4)}, {"HP", num(11, 4)}}}});
-        formulafiles::writeFormula("F1.PKD", {{{"Arpa", num(10), "", "", num(60), true, 1},
-                                               {"Kayip", num(8), "", "", "", true, 150}},
-                                              {{1, "AGIRLIK", "Kg/Kg", num(1, 4), "", "", {1, 1}},
-                                               {2, "KM", "%", "", num(80, 4), "", {88, 90}},
-                                               {3, "HP", "%", "", num(10, 4), "", {11, 5}}},
+        // "Kayip" is tied to a reference code (above 100) whose record is gone; "Yerel" (a code below 100)
+        // is a name the reference matrix does not know, which the read asks about.
+        std::vector<Feed> feeds = {{"Arpa", num(10), "", "", num(60), true, 1}, {"Kayip", num(8), "", "", "", true, 150}};
+        if (c.unknownName) feeds.push_back({"Yerel", num(7), "", "", "", true, 99});
+        std::vector<double> ones(feeds.size(), 1.0);
+        formulafiles::writeFormula("F1.PKD", {feeds,
+                                              {{1, "AGIRLIK", "Kg/Kg", num(1, 4), "", "", ones},
+                                               {2, "KM", "%", "", num(80, 4), "", ones},
+                                               {3, "HP", "%", "", num(10, 4), "", ones}},
                                               {}});
+        const QString path = programState().CDATADIR + QStringLiteral("/F1.PKD");
         // Records 1 to 3 hold the matrix rows, record 4 the parameters' marker.
-        if (!c.reference) {
-            ASSERT_TRUE(damagedlayouts::kMarkerChanged.apply(programState().CDATADIR + QStringLiteral("/F1.PKD")));
+        if (c.file == File::MarkerChanged) { ASSERT_TRUE(damagedlayouts::kMarkerChanged.apply(path)); }
+        if (c.file == File::NoMatrixField) {
+            QList<platform::DbfField> fields = dataFileFields();
+            fields.removeIf([](const platform::DbfField& f) { return f.name == pkd::YMBMAT; });
+            ASSERT_TRUE(QFile::remove(path));
+            ASSERT_TRUE(platform::DbfTable::create(path, fields));
         }
         messages_.clear();
-        const SFORMULAREAD f(problemModel(), nullptr, "F1.PKD", "F1");
-        EXPECT_EQ(f.RESULT, 1);
+        ScriptedMatcher matcher;
+        matcher.answers = {{NameMatchAnswer::Cancel, -1}};
+        const SFORMULAREAD f(problemModel(), nullptr, "F1.PKD", "F1", &matcher);
+        EXPECT_EQ(f.RESULT, c.result);
         ASSERT_EQ(messages_.shown.size(), 1);
         EXPECT_EQ(messages_.shown[0].caption, c.caption);
         EXPECT_EQ(messages_.shown[0].text, c.text);
+    }
+}
+
+// On the reference road a feedstuff of the reference (a code below 100) that the reference matrix knows
+// by its name takes that record's code with its values, whatever code the file gave it: one feedstuff
+// has one code in every formula of a set. A feedstuff tied to a reference code (above 100) keeps its own.
+TEST_F(FormulaObjectTest, AFeedstuffFoundByNameTakesTheCodeOfItsRecord) {
+    programFolders.referenceSource(true);
+    referencefiles::write(dir_.path(), {{1, "AGIRLIK", "Kg/Kg"}, {2, "HP", "%"}},
+                          {{1, "Misir", num(15), true, {{"AGIRLIK", num(1, 4)}, {"HP", num(9, 4)}}},
+                           {3, "Arpa", num(12), false, {{"AGIRLIK", num(1, 4)}, {"HP", num(11, 4)}}}});
+    struct Case {
+        int fileCode;
+        int code;  // after the read
+    };
+    const QList<Case> cases = {{99, 3}, {3, 3}, {1, 3}, {150, 150}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fileCode);
+        formulafiles::writeFormula("F1.PKD", {{{"Arpa", num(10), "", "", "", true, c.fileCode}},
+                                              {{1, "AGIRLIK", "Kg/Kg", num(1, 4), "", "", {1}},
+                                               {2, "HP", "%", "", num(10, 4), "", {5}}},
+                                              {}});
+        messages_.clear();
+        ScriptedMatcher matcher;
+        const SFORMULAREAD f(problemModel(), nullptr, "F1.PKD", "F1", &matcher);
+        ASSERT_EQ(f.RESULT, 1);
+        EXPECT_TRUE(matcher.asked.isEmpty()) << "a name the reference knows is not asked about";
+        ASSERT_EQ(f.ACFYMGIR.size(), 1);
+        EXPECT_EQ(f.ACFYMGIR[0].YMKOD, c.code);
+        EXPECT_EQ(f.ACFYMGIR[0].YMPRICE, num(12)) << "the values of the record found by name";
+        EXPECT_EQ(f.ALFYMSTK, QList<bool>({false}));
+        EXPECT_EQ(f.ACFMATRIX[1], QStringList({n11(11, 4)}));
+        EXPECT_FALSE(f.LFYMDEG) << "a value taken from the reference is no change";
     }
 }
 

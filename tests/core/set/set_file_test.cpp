@@ -8,6 +8,8 @@
 
 #include <random>
 
+#include <unistd.h>
+
 #include "tests/common/working_problem.h"
 #include "core/program_state.h"
 #include "core/set/formula_object.h"
@@ -101,8 +103,14 @@ TEST_F(SetFileTest, PathsThatAreNoSetFiles) {
 }
 
 TEST_F(SetFileTest, ReadingTakesCompleteSafeRowsWhoseFormulaFilesExist) {
-    for (const char* file : {"F1.PKD", "F2.PKD", "F3.PKD", "F4.PKD", "F5.PKD", "X_Y.PKD"}) makeFormula(file, true);
+    for (const char* file : {"F1.PKD", "F2.PKD", "F3.PKD", "F4.PKD", "F5.PKD", "X_Y.PKD", "G1.DAT", "G2.DAT", "g3.pkd"})
+        makeFormula(file, true);
     QFile::copy(data("F1.PKD"), dir_.filePath("UST.PKD"));
+    // A formula file's name that leads to a file of another name: the save of the set would write that one.
+    ASSERT_TRUE(QFile::link("G2.DAT", data("G2.PKD")));
+    // Other names of files taken before: a hard link and a symbolic link.
+    ASSERT_EQ(::link(QFile::encodeName(data("F1.PKD")).constData(), QFile::encodeName(data("H1.PKD")).constData()), 0);
+    ASSERT_TRUE(QFile::link("F3.PKD", data("S3.PKD")));
     const QString path = makeSet({{"F1", "10", "F1.PKD"},
                                   {"F2", "", "F2.PKD"},
                                   {"F9", "5", "YOK.PKD"},
@@ -113,14 +121,19 @@ TEST_F(SetFileTest, ReadingTakesCompleteSafeRowsWhoseFormulaFilesExist) {
                                   {"F5", "1e30", "F5.PKD"},
                                   {"F6", "4", "F1.PKD"},
                                   {"", "", ""},
-                                  {"F7", "3", ""}},
+                                  {"F7", "3", ""},
+                                  {"G1", "3", "G1.DAT"},
+                                  {"G2", "3", "G2.PKD"},
+                                  {"G3", "4", "g3.pkd"},
+                                  {"H1", "3", "H1.PKD"},
+                                  {"S3", "3", "S3.PKD"}},
                                  "Broiler seti");
     const QByteArray before = testsupport::readBytes(path);
     platform::DbfTable t;
     ASSERT_TRUE(t.open(path));
     READSETDATA(state, t);
     const MultiMixState& s = state;
-    EXPECT_EQ(s.AFORMULSET, QList<SETROW>({{"F1", "10", "F1.PKD"}, {"F3", "2.5", "F3.PKD"}}));
+    EXPECT_EQ(s.AFORMULSET, QList<SETROW>({{"F1", "10", "F1.PKD"}, {"F3", "2.5", "F3.PKD"}, {"G3", "4", "g3.pkd"}}));
     EXPECT_EQ(s.CSETDESC, "Broiler seti");
     QStringList texts;
     for (const auto& m : messages_.shown) {
@@ -133,14 +146,24 @@ TEST_F(SetFileTest, ReadingTakesCompleteSafeRowsWhoseFormulaFilesExist) {
                                   setRowsLeftOutText({badAmountRowText(2, "F2", "F2.PKD", ""),
                                                       repeatedCodeRowText(7, "F3", "F4.PKD", 6),
                                                       badAmountRowText(8, "F5", "F5.PKD", "1e30"),
-                                                      repeatedFileRowText(9, "F6", "F1.PKD", 1)})}));
+                                                      repeatedFileRowText(9, "F6", "F1.PKD", 1),
+                                                      notFormulaFileRowText(12, "G1", "G1.DAT"),
+                                                      notFormulaFileRowText(13, "G2", "G2.PKD", data("G2.DAT")),
+                                                      repeatedFileRowText(15, "H1", "H1.PKD", 1),
+                                                      repeatedFileRowText(16, "S3", "S3.PKD", 6)})}));
     EXPECT_EQ(texts.last(),
               "Set dosyasının şu satırları sete alınmadı:\r\n\r\n"
               "2. satır - F2 (F2.PKD): Üretim miktarı \"\" geçersiz; sıfırdan büyük bir sayı olmalıdır.\r\n"
               "7. satır - F3 (F4.PKD): Formül kodu 6. satırda da var.\r\n"
               "8. satır - F5 (F5.PKD): Üretim miktarı \"1e30\" çok büyük; en fazla 99999.999 ton olabilir.\r\n"
-              "9. satır - F6 (F1.PKD): Formül dosyası 1. satırda da var.");
-    EXPECT_EQ(t.recCount(), 11) << "the file keeps every record";
+              "9. satır - F6 (F1.PKD): Formül dosyası 1. satırda da var.\r\n"
+              "12. satır - G1 (G1.DAT): Formül dosyasının adı \".PKD\" ile bitmiyor; set yalnız .PKD formül dosyalarını "
+              "kaydeder.\r\n"
+              "13. satır - G2 (G2.PKD): Formül dosyası, adı \".PKD\" ile bitmeyen bir dosyaya bağlantı (G2.DAT); set "
+              "yalnız .PKD formül dosyalarını kaydeder.\r\n"
+              "15. satır - H1 (H1.PKD): Formül dosyası 1. satırda da var.\r\n"
+              "16. satır - S3 (S3.PKD): Formül dosyası 6. satırda da var.");
+    EXPECT_EQ(t.recCount(), 16) << "the file keeps every record";
     t.close();
     EXPECT_EQ(testsupport::readBytes(path), before) << "reading writes nothing";
 }
@@ -196,12 +219,12 @@ TEST_F(SetFileTest, ProductionAmountsUpToTheLargestAndWhatIsWrongWithTheOthers) 
 // are exactly those a plain reading of the rules takes, every other row with a code and a file is named
 // in a box, the amounts and repeats in one box at most, and the file is never written.
 TEST_F(SetFileTest, RandomSetFilesGiveOnlySoundRowsAndAreNotWritten) {
-    for (const char* file : {"F1.PKD", "F2.PKD", "F3.PKD", "F4.PKD"}) makeFormula(file, true);
+    for (const char* file : {"F1.PKD", "F2.PKD", "F3.PKD", "F4.PKD", "F5.DAT"}) makeFormula(file, true);
     const QStringList codes = {"F1", "F2", "F3", "F4", "F9", "A_B", "f1", ""};
     const QStringList amounts = {"10",  "2.5", "0.001", "99999999999", " 3 ", "+4",  "5.",   ".5",  "0",
                                  "-0",  "0.000", "-5",  "1e30",        "1E3", "nan", "inf",  "-inf", "abc",
                                  "",    "1,5", "--1",   "1.2.3",       ".",   "99999.999", "100000", "99999.9991"};
-    const QStringList files = {"F1.PKD", "F2.PKD", "F3.PKD", "F4.PKD", "YOK.PKD", "../F1.PKD", "f1.pkd", ""};
+    const QStringList files = {"F1.PKD", "F2.PKD", "F3.PKD", "F4.PKD", "F5.DAT", "YOK.PKD", "../F1.PKD", "f1.pkd", ""};
     static const QRegularExpression fixed(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
     for (std::uint32_t seed = 1; seed <= 150; ++seed) {
         SCOPED_TRACE(seed);
@@ -226,7 +249,8 @@ TEST_F(SetFileTest, RandomSetFilesGiveOnlySoundRowsAndAreNotWritten) {
             const bool fileThere = !file.contains('/') && QFileInfo(data(file)).isFile();
             const bool amountSound = fixed.match(amount).hasMatch() && amount.size() <= 11 &&
                                      amount.toDouble() > 0.0 && amount.toDouble() <= 99999.999;
-            if (code.contains('_') || !fileThere || !amountSound || takenCodes.contains(code) ||
+            const bool formulaFile = file.endsWith(".PKD", Qt::CaseInsensitive);
+            if (code.contains('_') || !fileThere || !formulaFile || !amountSound || takenCodes.contains(code) ||
                 takenFiles.contains(file)) {
                 if (!code.contains('_') && fileThere) named.append(i + 1);
                 continue;
@@ -289,7 +313,7 @@ TEST_F(SetFileTest, ReadingTheFormulasDropsThoseWithoutSavedSolutionAndAsksAbout
     ASSERT_EQ(messages_.shown.size(), 3);
     EXPECT_EQ(messages_.shown[0].text, "F2 kodlu formülün kayıtlı çözümü bulunmamaktadır");
     EXPECT_TRUE(messages_.shown[1].text.startsWith("F3.PKD veri dosyası açılamadı! : "));
-    EXPECT_EQ(messages_.shown[2].text, "F3(F3.PKD) kod'lu formül okunmadı!\r\n\r\nBuna rağmen, devam edilsin mi?");
+    EXPECT_EQ(messages_.shown[2].text, "F3 (F3.PKD) kod'lu formül okunmadı!\r\n\r\nBuna rağmen, devam edilsin mi?");
     EXPECT_EQ(messages_.shown[2].kind, platform::mb::YesNo | platform::mb::IconQuestion);
 }
 
