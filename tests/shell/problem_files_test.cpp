@@ -215,12 +215,15 @@ TEST(ShellProblemFiles, OpeningReadsTheFileAndShowsIt) {
         {"from a formula combo", "root/Data/ORNEK1.PKD", "H", "Ruduva_Rir 2.8 - ORNEK1.PKD", "< Karma yem kodu >"},
         {"lower-case extension", "root/Data/ornek9.pkd", "E", "Ruduva_Rir 2.8 - ornek9.pkd", "< Karma yem kodu >"},
         {"outside the data folder", "elsewhere/ORNEK2.PKD", "E", "@", "ORNEK2"},
+        // The data folder itself, by another way: the caption shows the name as for the data folder.
+        {"the data folder through a link", "link to data/ORNEK1.PKD", "E", "Ruduva_Rir 2.8 - ORNEK1.PKD", "ORNEK1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ProblemEnv env;
         testsupport::RecordedMessages messages;
         Editors editors;
+        ASSERT_TRUE(QFile::link(env.path("root/Data"), env.path("link to data")));
         const QString file = env.path(QString::fromUtf8(c.file));
         if (!QFileInfo::exists(file)) { ASSERT_TRUE(QFile::copy(env.data(QStringLiteral("ORNEK2.PKD")), file)); }
         SSHELLWINDOW shell(problemModel(), 1, editors.hooks());
