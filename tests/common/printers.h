@@ -29,6 +29,25 @@ inline void appendEscaped(std::string& out, unsigned code) {
     else ((out += "\\x") += kHex[(code >> 4) & 0xf]) += kHex[code & 0xf];
 }
 
+// Writes "TYPE{" when made, "NAME: value" for each field given, and "}" when it goes; each value as
+// GoogleTest prints it (texts in quotes, escaped; lists in braces). The printers of the project's rows
+// are made with it, and so is the PrintTo of a test's own structure:
+//     void PrintTo(const State& s, std::ostream* os) { testprint::Fields(os, "State")("rows", s.rows)("changed", s.changed); }
+class Fields {
+public:
+    Fields(std::ostream* os, const char* type) : os_(os) { *os_ << type << '{'; }
+    ~Fields() { *os_ << '}'; }
+    Fields(const Fields&) = delete;
+    Fields& operator=(const Fields&) = delete;
+
+    template <typename T>
+    Fields& operator()(const char* name, const T& value);
+
+private:
+    std::ostream* os_;
+    bool first_ = true;
+};
+
 }  // namespace testprint
 
 // A text in double quotes, escaped as bytes are (below) except that letters outside ASCII stand as they
@@ -140,6 +159,13 @@ public:
     static void Print(const E& value, ::std::ostream* os) { ::testprint::printEnum(value, os); }
 };
 }  // namespace testing::internal
+
+template <typename T>
+testprint::Fields& testprint::Fields::operator()(const char* name, const T& value) {
+    *os_ << (first_ ? "" : ", ") << name << ": " << ::testing::PrintToString(value);
+    first_ = false;
+    return *this;
+}
 
 // The project's rows print as "TYPE{FIELD: value, ...}" (tests/common/row_printers.cpp), Qt's values the
 // tests compare as "QRect(0, 0, 10, 20)" (tests/common/qt_printers.cpp).

@@ -5,6 +5,10 @@
 #include <QDateTime>
 #include <QFont>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QKeySequence>
 #include <QMargins>
 #include <QRect>
@@ -45,6 +49,12 @@ void PrintTo(const QImage& value, std::ostream* os) {
     *os << "QImage(" << value.width() << 'x' << value.height() << ", format " << int(value.format()) << ", checksum "
         << qChecksum(QByteArrayView(value.constBits(), value.sizeInBytes())) << ')';
 }
+void PrintTo(const QJsonArray& value, std::ostream* os) { *os << QJsonDocument(value).toJson(QJsonDocument::Compact).toStdString(); }
+void PrintTo(const QJsonDocument& value, std::ostream* os) { *os << value.toJson(QJsonDocument::Compact).toStdString(); }
+void PrintTo(const QJsonObject& value, std::ostream* os) { *os << QJsonDocument(value).toJson(QJsonDocument::Compact).toStdString(); }
+// A single value as the one element of an array, whose text is JSON of any value ("[7]").
+void PrintTo(const QJsonValue& value, std::ostream* os) { PrintTo(QJsonArray{value}, os); }
+void PrintTo(const QJsonValueConstRef& value, std::ostream* os) { PrintTo(QJsonValue(value), os); }
 void PrintTo(const QKeySequence& value, std::ostream* os) { printAs(os, "QKeySequence", value.toString()); }
 void PrintTo(const QMargins& value, std::ostream* os) {
     printAs(os, "QMargins", value.left(), value.top(), value.right(), value.bottom());

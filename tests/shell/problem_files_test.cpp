@@ -129,6 +129,10 @@ struct ModelSnapshot {
     }
     bool operator==(const ModelSnapshot&) const = default;
 };
+void PrintTo(const ModelSnapshot& m, std::ostream* os) {
+    testprint::Fields(os, "ModelSnapshot")("feedstuffs", m.feedstuffs)("names", m.names)("stock", m.stock)(
+        "nutrients", m.nutrients)("units", m.units)("matrix", m.matrix)("parameters", m.parameters);
+}
 
 // Reads a problem file through the problem reader, as the shell does, without touching the open
 // problem: the model is put back afterwards.
