@@ -170,7 +170,7 @@ TEST(CryptServerSampleTest, SampleRecognition) {
 
 // The work folder on another file system (a link to a folder in /dev/shm): the enciphered copy cannot
 // be renamed over the table, so its bytes take the table's place by the whole-file write, which keeps
-// the table's mode and leaves no work file beside it.
+// the table's mode, builds in a work file of its own and leaves none beside it.
 TEST_F(CryptServerTest, ACopyOnAnotherFileSystemTakesTheTablesPlaceWithItsMode) {
     QTemporaryDir elsewhere(QStringLiteral("/dev/shm/feedsuite-crypt-XXXXXX"));
     struct stat here {}, there {};
@@ -182,6 +182,9 @@ TEST_F(CryptServerTest, ACopyOnAnotherFileSystemTakesTheTablesPlaceWithItsMode) 
     const QList<Row> rows = sampleRows();
     writePlain(rows);
     ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    // The fixed work name of earlier versions, another program's file: left alone.
+    const QString other = path + QStringLiteral(".new");
+    ASSERT_TRUE(testsupport::writeBytes(other, "another program's copy"));
     const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
 
     REFMATCRYPT();
@@ -192,7 +195,8 @@ TEST_F(CryptServerTest, ACopyOnAnotherFileSystemTakesTheTablesPlaceWithItsMode) 
         ASSERT_TRUE(raw.goTop());
         EXPECT_TRUE(ISRMCRYPT(raw.textGet(3).trimmed())) << "the price is enciphered on disk";
     }
-    EXPECT_EQ(QFile::permissions(path) & 0x7777, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    EXPECT_EQ(QFile::permissions(path) & 0x7077, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    EXPECT_EQ(testsupport::readBytes(other), "another program's copy");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), before) << "no work file beside the table";
     EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList()) << "the copy is removed";
 }
