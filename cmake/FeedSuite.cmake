@@ -57,33 +57,3 @@ function(feedsuite_tests lib)
     DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
 endfunction()
-
-# feedsuite_check_warnings()
-# Fails the configuration when a target that compiles sources lacks the warnings every target carries
-# (-Wall -Wextra, set for the whole tree in the top CMakeLists.txt) or turns one off (-w, -Wno-...): a new
-# warning anywhere must fail the test command's build. Called once, after every folder was added.
-function(feedsuite_check_warnings)
-  set(_dirs ${PROJECT_SOURCE_DIR})
-  while(_dirs)
-    list(POP_FRONT _dirs _dir)
-    get_property(_subdirs DIRECTORY ${_dir} PROPERTY SUBDIRECTORIES)
-    list(APPEND _dirs ${_subdirs})
-    get_property(_targets DIRECTORY ${_dir} PROPERTY BUILDSYSTEM_TARGETS)
-    foreach(_target IN LISTS _targets)
-      get_target_property(_type ${_target} TYPE)
-      if(NOT _type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
-        continue()
-      endif()
-      get_target_property(_options ${_target} COMPILE_OPTIONS)
-      if(NOT _options)
-        set(_options "")
-      endif()
-      set(_off ${_options})
-      list(FILTER _off INCLUDE REGEX "^-w$|^-Wno-")
-      if(NOT "-Wall" IN_LIST _options OR NOT "-Wextra" IN_LIST _options OR _off)
-        message(FATAL_ERROR "${_target} (${_dir}) is not compiled with the warnings of every target: "
-                            "its options are '${_options}'")
-      endif()
-    endforeach()
-  endwhile()
-endfunction()

@@ -131,12 +131,14 @@ bool upgradeOldTable(const QString& path) {
         if (f.name.compare(kPasswordField, Qt::CaseInsensitive) == 0) f.width = passwordhash::kStoredWidth;
 
     const QFileInfo info(path);
-    const QString temporary = info.dir().filePath(QStringLiteral(".") + info.fileName() + QStringLiteral(".widen"));
     // The old table is held exclusively while it is copied, so no other program writes it meanwhile.
     platform::DbfTable old;
     if (!old.open(path, platform::DbfShare::Exclusive, platform::DbfAccess::ReadOnly)) return false;
     old.setDeletedVisible(true);
-    bool ok = platform::DbfTable::create(temporary, fields);
+    // The wide table is built in a work file of its own (".<table>.widenXXXXXX").
+    const QString temporary =
+        platform::createUniquelyNamedFile(info.dir().filePath(QStringLiteral(".") + info.fileName() + QStringLiteral(".widen")));
+    bool ok = !temporary.isEmpty() && platform::DbfTable::create(temporary, fields);
     if (ok) {
         platform::DbfTable wide;
         ok = wide.open(temporary, platform::DbfShare::Exclusive, platform::DbfAccess::ReadWrite) &&
@@ -146,7 +148,7 @@ bool upgradeOldTable(const QString& path) {
     if (ok) ok = platform::replaceKeepingMode(temporary, path).ok();  // keeps the table's mode
     old.close();
     if (ok) syncFolder(info.absolutePath());
-    else QFile::remove(temporary);
+    else if (!temporary.isEmpty()) QFile::remove(temporary);
     return ok;
 }
 

@@ -99,6 +99,16 @@ int makeUniquelyNamed(const QByteArray& before, const QByteArray& after,
     return -1;
 }
 
+QString createUniquelyNamedFile(const QString& before, const QString& after) {
+    QByteArray name;
+    const int fd = makeUniquelyNamed(QFile::encodeName(before), QFile::encodeName(after), [](const QByteArray& candidate) {
+        return ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    }, &name);
+    if (fd < 0) return QString();
+    ::close(fd);
+    return QFile::decodeName(name);
+}
+
 bool writeAllBytes(int fd, const QByteArray& bytes) {
     const char* p = bytes.constData();
     qsizetype left = bytes.size();

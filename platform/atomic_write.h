@@ -50,6 +50,11 @@ unsigned newFileMode();
 // with errno set.
 int makeUniquelyNamed(const QByteArray& before, const QByteArray& after,
                       const std::function<int(const QByteArray& name)>& make, QByteArray* name);
+// A new empty file named so (`before` + six random letters or digits + `after`), made with the bits 0600
+// and closed: a name of its own for a file that the caller then fills or builds anew and puts in its
+// place, which no other program making the same file meanwhile shares. Its path, or an empty string with
+// errno set.
+QString createUniquelyNamedFile(const QString& before, const QString& after = QString());
 
 // Puts a finished file in the place of `target` in one step: the file at `finished` takes the
 // permission bits of the file it replaces (of a new file: newFileMode()), is renamed over the target

@@ -150,11 +150,14 @@ NewProblemFile createNewProblemFile(const ProblemModel& problem, QWidget* owner,
     if (!registered) return result;  // the old file, if any, is untouched
     if (hooks.codeAdded) hooks.codeAdded(code, name);
 
-    // The new file is built beside the target and put in place only when complete.
-    const QString temporary = path + QStringLiteral(".yeni");
-    SFDELETE(temporary);
+    // The new file is built beside the target under a name of its own ("<file>.yeniXXXXXX", so that two
+    // programs making the same new file at once never build it in one work file) and put in place only
+    // when complete.
+    const QString temporary = platform::createUniquelyNamedFile(path + QStringLiteral(".yeni"));
     bool made = false;
-    if (hooks.createFile) {
+    if (temporary.isEmpty()) {
+        ERRMESS(owner, name + QStringLiteral(" dosyası oluşturulamadı..."));
+    } else if (hooks.createFile) {
         made = hooks.createFile(temporary);
     } else {
         QString error;
@@ -166,7 +169,7 @@ NewProblemFile createNewProblemFile(const ProblemModel& problem, QWidget* owner,
         ERRMESS(owner, name + QStringLiteral(" dosyası oluşturulamadı..."));
     }
     if (!made) {
-        SFDELETE(temporary);
+        if (!temporary.isEmpty()) SFDELETE(temporary);
         unregisterFormulaCode(code.leftJustified(15, QLatin1Char(' '), true), name);
         if (hooks.codesChanged) hooks.codesChanged();
         return result;

@@ -20,6 +20,7 @@
 #include "platform/atomic_write.h"
 #include "platform/file_dialog_service.h"
 #include "platform/message_service.h"
+#include "platform/same_file.h"
 #include "shell/shell_menu.h"
 #include "shell/shell_window.h"
 
@@ -34,11 +35,6 @@ void closeProblemDataFile(ProblemModel& model) {
     model.ODATAFILE.reset();
     model.CPROBFILE.clear();
     model.CURDIR.clear();
-}
-
-bool sameFolder(const QString& a, const QString& b) {
-    if (a.isEmpty() || b.isEmpty()) return false;
-    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
 }
 
 }  // namespace
@@ -63,8 +59,10 @@ void SSHELLWINDOW::showReplacedNote(const QString& text) {
 }
 
 void SSHELLWINDOW::setOpenCaption(const QString& path) {
-    setWindowTitle(kCaptionPrefix +
-                   (sameFolder(PROBFILEDIR(workingProblem()), programState().CDATADIR) ? GETFILENAME(path) : path));
+    // A file of the data folder, by whatever way it was reached, is named by its name alone.
+    setWindowTitle(kCaptionPrefix + (platform::sameFileOnDisk(PROBFILEDIR(workingProblem()), programState().CDATADIR)
+                                         ? GETFILENAME(path)
+                                         : path));
 }
 
 // ---- open -----------------------------------------------------------------------------------------

@@ -29,7 +29,7 @@ bool isOldProblemFileLayout(const QString& path) {
 }
 
 QString conversionBackupPath(const QString& path) { return path + QStringLiteral(".bak"); }
-QString conversionTemporaryPath(const QString& path) { return path + QStringLiteral(".donusum"); }
+QString conversionTemporaryPrefix(const QString& path) { return path + QStringLiteral(".donusum"); }
 
 QString conversionReplaceFailedText() { return QStringLiteral("Dönüştürülen dosya yerine kopyalanamadı..."); }
 
@@ -75,11 +75,15 @@ bool writeConvertedFile(ProblemModel& m, const QString& temporary, const QString
 bool ESKIDDONUSTUR(ProblemModel& m, const QString& path, QWidget* owner, const ConversionFileSteps& steps) {
     m.ODATAFILE.reset();  // the old file is not held open while it is read and replaced
 
-    const QString temporary = conversionTemporaryPath(path);
+    QString temporary;
     bool done = false;
     if (readOldFile(m, path, owner)) {
-        SFDELETE(temporary);  // a leftover of an earlier attempt
-        if (writeConvertedFile(m, temporary, path, owner)) {
+        // A work file of this conversion's own: another program converting the same file at once, or
+        // the leftover of an earlier attempt, keeps its own.
+        temporary = platform::createUniquelyNamedFile(conversionTemporaryPrefix(path));
+        if (temporary.isEmpty()) {
+            ERRMESS(owner, GETFILENAME(path) + QStringLiteral(" dosyası oluşturulamadı..."));
+        } else if (writeConvertedFile(m, temporary, path, owner)) {
             const QString backup = conversionBackupPath(path);
             const bool kept = steps.keepBackup ? steps.keepBackup(path, backup) : SFCOPY(path, backup);
             if (!kept) {
@@ -92,7 +96,7 @@ bool ESKIDDONUSTUR(ProblemModel& m, const QString& path, QWidget* owner, const C
                 if (!done) ERRMESS(owner, conversionReplaceFailedText());
             }
         }
-        if (!done) SFDELETE(temporary);
+        if (!done && !temporary.isEmpty()) SFDELETE(temporary);
     }
     m.ODATAFILE.reset();
     resetOnClose(m);

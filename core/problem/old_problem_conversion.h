@@ -21,9 +21,10 @@ bool DATAFILECREATE(const QString& path, QWidget* owner = nullptr);
 // True when the table at the path can be read and does not have the 16 fields of the current layout.
 bool isOldProblemFileLayout(const QString& path);
 
-// Where the conversion keeps the original and builds the new file (both beside the file).
+// Where the conversion keeps the original and builds the new file (both beside the file; the new one in
+// a work file of its own).
 QString conversionBackupPath(const QString& path);     // "<path>.bak"
-QString conversionTemporaryPath(const QString& path);  // "<path>.donusum"
+QString conversionTemporaryPrefix(const QString& path);  // "<path>.donusum", six random letters or digits after it
 
 // The file steps of the conversion that depend on the file system; tests replace them to drive the
 // failure paths. An empty entry means the ordinary step.

@@ -1,6 +1,7 @@
 #include "core/set/report_texts.h"
 
 #include "core/set/aggregate_table.h"
+#include "core/set/set_solution.h"
 #include "core/text/number_text.h"
 #include "core/text/report_layout.h"
 
@@ -57,7 +58,7 @@ QString feedstuffTable(const FormulaReportData& d, bool full) {
         const double p = numberTextValue(cell);
         const double amount = p / 100.0 * capacity;
         const double tons = d.NURETMIK * (p / 100.0);
-        const double cost = tons * numberTextValue(row.YMPRICE) * d.NCARPAN;
+        const double cost = purchaseMoney(d.NCARPAN, purchaseAt(tons, row.YMPRICE));
         const QString shown = full && saved ? R(cell.trimmed(), 11) : R(cell, 11);
         t += line(B(10) + F(row.YMKOD, 3, 0) + B(1) + L(row.YMNAME, 25) + B(1) + R(row.YMPRICE, 11) + B(1) + shown +
                   B(1) + F(amount, mixer, 2) + B(1) + F(tons, 12, 3) + B(1) + F(cost, 11, 2));

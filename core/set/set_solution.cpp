@@ -238,14 +238,23 @@ QHash<int, RawMaterialPurchase> planPurchases(const QList<YMGIRROW>& rows, const
     for (int j = 0; j < rows.size() && j < tons.size(); ++j) {
         if (!tons[j]) continue;
         RawMaterialPurchase& b = bought[rows[j].YMKOD];
-        b.tons += *tons[j];
-        b.cost += MROUND(*tons[j] * numberTextValue(rows[j].YMPRICE), 14);
+        const RawMaterialPurchase one = purchaseAt(*tons[j], rows[j].YMPRICE);
+        b.tons += one.tons;
+        b.cost += one.cost;
     }
     return bought;
 }
 
+RawMaterialPurchase purchaseAt(double tons, const QString& price) {
+    return {tons, MROUND(tons * numberTextValue(price), 14)};
+}
+
 double purchaseMoney(const MultiMixState& s, const RawMaterialPurchase& purchase) {
-    return MROUND(purchase.cost * s.NPRICEFACTOR, 14);
+    return purchaseMoney(s.NPRICEFACTOR, purchase);
+}
+
+double purchaseMoney(double priceFactor, const RawMaterialPurchase& purchase) {
+    return MROUND(purchase.cost * priceFactor, 14);
 }
 
 void addSolutionRows(MultiMixState& s, QList<TUMYMROW>& rows) {
@@ -300,7 +309,7 @@ void addSolutionRows(MultiMixState& s, QList<TUMYMROW>& rows) {
                                                        : numberField(solved->cost / solved->tons, 11, 3);
             }
         } else {
-            cost = MROUND(t * numberTextValue(row.YMPRICE) * s.NPRICEFACTOR, 14);
+            cost = purchaseMoney(s, purchaseAt(t, row.YMPRICE));
         }
         costSum += cost;
         row.YMTONMAL = numberField(cost, 11, 2);

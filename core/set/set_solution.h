@@ -72,9 +72,14 @@ struct RawMaterialPurchase {
 // that is no part of the plan (a raw material none of whose rows is in it has no entry). A row without
 // a price costs nothing.
 QHash<int, RawMaterialPurchase> planPurchases(const QList<YMGIRROW>& rows, const QList<std::optional<double>>& tons);
+// One formula's purchase of one raw material: `tons` at the price of a price cell (a blank one costs
+// nothing). planPurchases adds these up.
+RawMaterialPurchase purchaseAt(double tons, const QString& price);
 // What a plan pays for one raw material in money: the purchase's cost times NPRICEFACTOR, unrounded (a
 // total or a cell rounds it where it is shown).
 double purchaseMoney(const MultiMixState& state, const RawMaterialPurchase& purchase);
+// The same with the price factor given (a formula report's NCARPAN).
+double purchaseMoney(double priceFactor, const RawMaterialPurchase& purchase);
 
 // ADDSOLUTION's work on the rows of the all-formulas grid (record i is ATUMYMSTOK[i]): amounts in tons
 // from AMBFSOL, shadow prices, differences and costs; sets NMBTONS, NMBCOSTDIFF, NMBCOST (the sum of the

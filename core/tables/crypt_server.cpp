@@ -8,6 +8,7 @@
 #include "core/program_state.h"
 #include "core/tables/table_openers.h"
 #include "core/tables/table_server.h"
+#include "core/text/file_functions.h"
 #include "core/text/messages.h"
 #include "core/text/number_text.h"
 #include "platform/atomic_write.h"
@@ -114,16 +115,11 @@ bool ISRMCRYPT(const QString& text) { return !text.isEmpty() && !platform::Field
 namespace {
 
 // Moves the finished copy over the table, keeping the table's mode: a rename inside one file system,
-// otherwise a copy beside the table that is then renamed over it.
+// otherwise the copy's bytes written over the table by the whole-file write (beside it first, in a work
+// file of its own, then renamed over it).
 bool replaceWithCopy(const QString& copy, const QString& target) {
     if (platform::replaceKeepingMode(copy, target).ok()) return true;
-    const QString beside = target + QStringLiteral(".new");
-    QFile::remove(beside);
-    if (!QFile::copy(copy, beside)) return false;
-    if (!platform::replaceKeepingMode(beside, target).ok()) {
-        QFile::remove(beside);
-        return false;
-    }
+    if (!SFCOPY(copy, target)) return false;
     QFile::remove(copy);
     return true;
 }

@@ -35,10 +35,10 @@ const QList<QRegularExpression>& workFilePatterns() {
             QStringLiteral("^\\..+\\.%1\\.[A-Za-z0-9]{6}$"),  // whole-file writes
             QStringLiteral("^.+\\.CDX\\.[A-Za-z0-9]{6}$"),    // index files of earlier versions
             QStringLiteral("^\\..+\\.PKD\\.yeni$"),           // save as
-            QStringLiteral("^.+\\.PKD\\.yeni$"),              // new problem file
-            QStringLiteral("^.+\\.%1\\.donusum$"),            // conversion
-            QStringLiteral("^\\..+\\.DBF\\.widen$"),          // widening of the user table
-            QStringLiteral("^.+\\.DBF\\.new$"),               // enciphering across file systems
+            QStringLiteral("^.+\\.PKD\\.yeni(?:[A-Za-z0-9]{6})?$"),    // new problem file
+            QStringLiteral("^.+\\.%1\\.donusum(?:[A-Za-z0-9]{6})?$"),  // conversion
+            QStringLiteral("^\\..+\\.DBF\\.widen(?:[A-Za-z0-9]{6})?$"), // widening of the user table
+            QStringLiteral("^.+\\.DBF\\.new$"),                        // enciphering across file systems (earlier versions)
         };
         QList<QRegularExpression> list;
         for (const QString& form : forms)

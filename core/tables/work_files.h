@@ -3,8 +3,8 @@
 // whole-file writes ("<file>.tmpXXXXXX", ".<file>.XXXXXX"; "<file>.XXXXXX" of an index as earlier versions
 // wrote it), the files a
 // save as, a new file, a conversion, a widening of the user table or the enciphering of the reference
-// matrix build before they take their place (".<file>.yeni", "<file>.yeni", "<file>.donusum",
-// ".<file>.widen", "<file>.new") and the enciphered copy of the reference matrix in the work folder
+// matrix build before they take their place (".<file>.yeni", "<file>.yeniXXXXXX", "<file>.donusumXXXXXX",
+// ".<file>.widenXXXXXX"; earlier versions without the random letters, and "<file>.new") and the enciphered copy of the reference matrix in the work folder
 // "Temp_Data". Only names of these forms, on files of our kinds (DBF, PKD, PCK, CDX, TXT, RTF, PDF), are
 // ours; a kept backup ("<file>.bak") is not a work file.
 //

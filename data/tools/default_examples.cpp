@@ -4,15 +4,19 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <cerrno>
+
 #include "core/problem/problem_file_format.h"
 #include "core/problem/problem_model.h"
 #include "core/problem/problem_writer.h"
 #include "core/results/report_road.h"
 #include "core/results/solution_values.h"
 #include "core/solver/optimizer_revized.h"
+#include "platform/atomic_write.h"
 #include "platform/dbf/dbf_table.h"
 #include "platform/locale_text.h"
 #include "platform/message_service.h"
+#include "platform/system_error.h"
 
 namespace defaultdata {
 
@@ -187,10 +191,15 @@ bool writeExamples(const ReferenceData& data, const QList<ExampleProblem>& examp
     platform::ScopedMessageService scope(&messages);
     for (const ExampleProblem& example : examples) {
         const QString path = folder + QLatin1Char('/') + example.code + PKDEXTENSION;
-        const QString temporary = path + QStringLiteral(".new");
-        QFile::remove(temporary);
+        // Built in a work file of its own beside the example, which takes its place when complete.
+        const QString temporary = platform::createUniquelyNamedFile(path + QStringLiteral(".new"));
+        if (temporary.isEmpty()) {
+            *error = path + QStringLiteral(".new: ") + platform::systemErrorText(errno);
+            return false;
+        }
         if (!createProblemDataFile(temporary, error)) {
             *error = temporary + QStringLiteral(": ") + *error;
+            QFile::remove(temporary);
             return false;
         }
         // Each example is built, solved and written in a problem model of its own.
@@ -206,6 +215,7 @@ bool writeExamples(const ReferenceData& data, const QList<ExampleProblem>& examp
             platform::DbfTable table;
             if (!table.open(temporary, platform::DbfShare::Exclusive, platform::DbfAccess::ReadWrite)) {
                 *error = temporary + QStringLiteral(": ") + table.status().description;
+                QFile::remove(temporary);
                 return false;
             }
             PDBFUPDATE writer(model, table, [&table] { return table.appendBlank(); });
@@ -218,9 +228,10 @@ bool writeExamples(const ReferenceData& data, const QList<ExampleProblem>& examp
             QFile::remove(temporary);
             return false;
         }
-        QFile::remove(path);
-        if (!QFile::rename(temporary, path)) {
+        // A new example gets the bits of every new file, a replaced one keeps its own.
+        if (!platform::replaceKeepingMode(temporary, path).ok()) {
             *error = path + QStringLiteral(": cannot be replaced");
+            QFile::remove(temporary);
             return false;
         }
     }

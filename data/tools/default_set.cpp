@@ -2,9 +2,13 @@
 
 #include <QFile>
 
+#include <cerrno>
+
 #include "core/set/set_file.h"
+#include "platform/atomic_write.h"
 #include "platform/dbf/dbf_table.h"
 #include "platform/message_service.h"
+#include "platform/system_error.h"
 
 namespace defaultdata {
 
@@ -16,10 +20,14 @@ QList<ExampleSetRow> exampleSet() {
 
 bool writeExampleSet(const QString& folder, QString* error) {
     const QString path = folder + QStringLiteral("/ORNEK") + multimix::setfile::EXTENSION;
-    const QString temporary = path + QStringLiteral(".new");
+    // Built in a work file of its own beside the set, which takes its place when complete.
+    const QString temporary = platform::createUniquelyNamedFile(path + QStringLiteral(".new"));
+    if (temporary.isEmpty()) {
+        *error = path + QStringLiteral(".new: ") + platform::systemErrorText(errno);
+        return false;
+    }
     platform::ScriptedMessageService messages;
     platform::ScopedMessageService scope(&messages);
-    QFile::remove(temporary);
     bool written = multimix::CREATE_MB_DATAFILE(temporary);
     if (written) {
         platform::DbfTable table;
@@ -38,8 +46,8 @@ bool writeExampleSet(const QString& folder, QString* error) {
         *error = path + QStringLiteral(": ") + (messages.shown.isEmpty() ? QString() : messages.shown.first().text);
     }
     if (written) {
-        QFile::remove(path);
-        written = QFile::rename(temporary, path);
+        // A new set gets the bits of every new file, a replaced one keeps its own.
+        written = platform::replaceKeepingMode(temporary, path).ok();
         if (!written) *error = path + QStringLiteral(": cannot be replaced");
     }
     if (!written) QFile::remove(temporary);

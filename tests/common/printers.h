@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -27,6 +28,25 @@ inline void appendEscaped(std::string& out, unsigned code) {
     else if (code >= 0x20 && code < 0x7f) out += static_cast<char>(code);
     else ((out += "\\x") += kHex[(code >> 4) & 0xf]) += kHex[code & 0xf];
 }
+
+// Writes "TYPE{" when made, "NAME: value" for each field given, and "}" when it goes; each value as
+// GoogleTest prints it (texts in quotes, escaped; lists in braces). The printers of the project's rows
+// are made with it, and so is the PrintTo of a test's own structure:
+//     void PrintTo(const State& s, std::ostream* os) { testprint::Fields(os, "State")("rows", s.rows)("changed", s.changed); }
+class Fields {
+public:
+    Fields(std::ostream* os, const char* type) : os_(os) { *os_ << type << '{'; }
+    ~Fields() { *os_ << '}'; }
+    Fields(const Fields&) = delete;
+    Fields& operator=(const Fields&) = delete;
+
+    template <typename T>
+    Fields& operator()(const char* name, const T& value);
+
+private:
+    std::ostream* os_;
+    bool first_ = true;
+};
 
 }  // namespace testprint
 
@@ -140,5 +160,79 @@ public:
 };
 }  // namespace testing::internal
 
-// The project's rows print as "TYPE{FIELD: value, ...}" (tests/common/row_printers.cpp).
+template <typename T>
+testprint::Fields& testprint::Fields::operator()(const char* name, const T& value) {
+    *os_ << (first_ ? "" : ", ") << name << ": " << ::testing::PrintToString(value);
+    first_ = false;
+    return *this;
+}
+
+// The project's rows print as "TYPE{FIELD: value, ...}" (tests/common/row_printers.cpp), Qt's values the
+// tests compare as "QRect(0, 0, 10, 20)" (tests/common/qt_printers.cpp).
+#include "tests/common/qt_printers.h"
 #include "tests/common/row_printers.h"
+
+namespace testprint {
+// What GoogleTest would print as a dump of its bytes (a type with no PrintTo, no operator<< and no other
+// printer of its own) does not compile: a test that compares a new structure whole, or takes one as its
+// parameter, is told so where it is written, not when it first fails with a row of hexadecimal bytes.
+template <typename T>
+struct NoPrinter {
+    static_assert(sizeof(T) == 0,
+                  "GoogleTest knows no printer for this type and would print its bytes: give it a PrintTo "
+                  "(tests/common/row_printers.h for the project's structures, a test's own namespace for its "
+                  "case types) or compare its parts");
+    static void PrintValue(const T&, std::ostream*) {}
+};
+}  // namespace testprint
+
+// GoogleTest looks for a printer through a list, in turn: containers, pointers, operator<<, integers,
+// texts, and last the dump of bytes. The choice for a type whose search would end at the dump is taken
+// over here: the same search, with the dump replaced by a mark, tells which types those are (and for
+// every other type GoogleTest's own choice stands).
+namespace testing::internal {
+namespace printer_search {
+using Stream = internal_stream_operator_without_lexical_name_lookup::StreamPrinter;
+// GoogleTest's search (PrintWithFallback), with `Last` in place of its last two printers.
+template <typename T, typename... Last>
+using Search = FindFirstPrinter<T, void, ContainerPrinter, FunctionPointerPrinter, PointerPrinter, Stream,
+                                ProtobufPrinter, ConvertibleToIntegerPrinter, ConvertibleToStringViewPrinter, Last...>;
+struct Dump {
+    template <typename T>
+    static void PrintValue(const T&, std::ostream*);
+};
+template <typename T>
+concept EndsAtDump = std::is_same_v<typename Search<T, Dump>::type, Dump>;
+}  // namespace printer_search
+
+template <typename T>
+    requires printer_search::EndsAtDump<T>
+struct FindFirstPrinter<T, void, ContainerPrinter, FunctionPointerPrinter, PointerPrinter, printer_search::Stream,
+                        ProtobufPrinter, ConvertibleToIntegerPrinter, ConvertibleToStringViewPrinter,
+                        RawBytesPrinter, FallbackPrinter> {
+    using type = ::testprint::NoPrinter<T>;
+};
+
+// A smart pointer to an object of such a type (a table server, a window) prints as GoogleTest prints a
+// plain pointer to it, by its address, instead of dumping the object's bytes too: comparing such a
+// pointer with nullptr or another pointer compares no object.
+template <typename T>
+concept PrintedAsBytes = std::is_class_v<T> && printer_search::EndsAtDump<T> && !::testprint::own::HasOwnPrinter<T>;
+template <typename Pointer>
+void printAddress(const Pointer& pointer, ::std::ostream* os) {
+    if (pointer == nullptr) *os << "(nullptr)";
+    else *os << '(' << static_cast<const void*>(pointer.get()) << ')';
+}
+template <typename T, typename D>
+    requires PrintedAsBytes<T>
+class UniversalPrinter<std::unique_ptr<T, D>> {
+public:
+    static void Print(const std::unique_ptr<T, D>& pointer, ::std::ostream* os) { printAddress(pointer, os); }
+};
+template <typename T>
+    requires PrintedAsBytes<T>
+class UniversalPrinter<std::shared_ptr<T>> {
+public:
+    static void Print(const std::shared_ptr<T>& pointer, ::std::ostream* os) { printAddress(pointer, os); }
+};
+}  // namespace testing::internal

@@ -21,30 +21,7 @@
 #include "platform/ascii_bytes.h"
 #include "platform/dbf/dbf_table.h"
 
-namespace {
-
-// Writes "TYPE{" when made, "NAME: value" for each field given, and "}" when it goes; each value as
-// GoogleTest prints it (texts in quotes, escaped; lists in braces).
-class Fields {
-public:
-    Fields(std::ostream* os, const char* type) : os_(os) { *os_ << type << '{'; }
-    ~Fields() { *os_ << '}'; }
-    Fields(const Fields&) = delete;
-    Fields& operator=(const Fields&) = delete;
-
-    template <typename T>
-    Fields& operator()(const char* name, const T& value) {
-        *os_ << (first_ ? "" : ", ") << name << ": " << ::testing::PrintToString(value);
-        first_ = false;
-        return *this;
-    }
-
-private:
-    std::ostream* os_;
-    bool first_ = true;
-};
-
-}  // namespace
+using testprint::Fields;
 
 // The field of `row` by its name, so that the printed name is the member's own.
 #define FIELD(name) (#name, row.name)

@@ -1,6 +1,8 @@
 #include "tests/common/test_support.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace testsupport {
 
@@ -8,6 +10,14 @@ QByteArray readBytes(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return QByteArray();
     return f.readAll();
+}
+
+QStringList filesNamedFrom(const QString& prefix) {
+    const QFileInfo info(prefix);
+    QStringList named;
+    for (const QString& name : info.dir().entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+        if (name.startsWith(info.fileName())) named.append(name);
+    return named;
 }
 
 bool writeBytes(const QString& path, const QByteArray& bytes) {

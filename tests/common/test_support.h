@@ -1,6 +1,7 @@
 #pragma once
 // Shared helpers of the test executables.
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include "platform/file_dialog_service.h"
@@ -50,6 +51,9 @@ private:
 QByteArray readBytes(const QString& path);
 // Writes bytes to a file, creating it; returns false on failure.
 bool writeBytes(const QString& path, const QByteArray& bytes);
+// The files of the folder of `prefix` whose names begin with its file name, hidden ones too, by name: the
+// work files that a program names from that prefix with random letters after it ("<file>.yeniXXXXXX").
+QStringList filesNamedFrom(const QString& prefix);
 // Path of a golden file below tests/golden.
 QString goldenPath(const QString& name);
 // Path of a fixture below tests/fixtures.

@@ -53,7 +53,7 @@ TEST(RawPrintingTest, ASpoolIsPrivateAndGoesWithAnUnprintedJob) {
         PRINTQUICK first, second;
         path = first.spoolPath();
         EXPECT_NE(path, second.spoolPath());
-        EXPECT_EQ(QFileInfo(path).dir(), QDir(QDir::tempPath()));
+        EXPECT_EQ(QFileInfo(path).dir().canonicalPath(), QDir(QDir::tempPath()).canonicalPath());
         EXPECT_EQ(QFile(path).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
         first.QOUT("x");
         EXPECT_TRUE(QFile::exists(path));

@@ -95,7 +95,7 @@ TEST(ControlsNumericEngine, KeysOnAPicture) {
 
 TEST(ControlsNumericEngine, SetFieldAndFieldSpec) {
     const FIELDSPEC format = FIELDSPEC::numeric(QStringLiteral("999.99"));
-    EXPECT_EQ(format.ValType(), QLatin1Char('N'));
+    EXPECT_EQ(format.ValType().unicode(), u'N');
     EXPECT_EQ(format.Length(), 6);
     EXPECT_EQ(format.Decimals(), 2);
     EXPECT_EQ(format.picture(), QStringLiteral("999.99"));

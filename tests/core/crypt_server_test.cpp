@@ -82,6 +82,13 @@ protected:
         for (int i = 2; i < r.texts.size(); ++i) ASSERT_TRUE(t.fieldPut(4 + i, r.texts[i]));
         if (r.deleted) { ASSERT_TRUE(t.deleteRecord()); }
     }
+    // After the start-up's enciphering: no box, and the server reads the rows as they were written.
+    void expectReadBack(const QList<Row>& rows) {
+        EXPECT_TRUE(messages.shown.isEmpty());
+        CRYPTDBSERVER server(path, false, false);
+        ASSERT_FALSE(server.status());
+        expectRows(server, rows);
+    }
     // Every value of the rows, read through the given field access.
     static void expectRows(platform::DbfTable& t, const QList<Row>& rows) {
         ASSERT_EQ(t.recCount(), rows.size());
@@ -161,16 +168,44 @@ TEST(CryptServerSampleTest, SampleRecognition) {
     }
 }
 
+// The work folder on another file system (a link to a folder in /dev/shm): the enciphered copy cannot
+// be renamed over the table, so its bytes take the table's place by the whole-file write, which keeps
+// the table's mode, builds in a work file of its own and leaves none beside it.
+TEST_F(CryptServerTest, ACopyOnAnotherFileSystemTakesTheTablesPlaceWithItsMode) {
+    QTemporaryDir elsewhere(QStringLiteral("/dev/shm/feedsuite-crypt-XXXXXX"));
+    struct stat here {}, there {};
+    if (!elsewhere.isValid() || ::stat(QFile::encodeName(dir.path()).constData(), &here) != 0 ||
+        ::stat(QFile::encodeName(elsewhere.path()).constData(), &there) != 0 || here.st_dev == there.st_dev)
+        GTEST_SKIP() << "no folder on another file system";
+    ASSERT_TRUE(QDir(dir.filePath("Temp_Data")).removeRecursively());
+    ASSERT_TRUE(QFile::link(elsewhere.path(), dir.filePath("Temp_Data")));
+    const QList<Row> rows = sampleRows();
+    writePlain(rows);
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    // The fixed work name of earlier versions, another program's file: left alone.
+    const QString other = path + QStringLiteral(".new");
+    ASSERT_TRUE(testsupport::writeBytes(other, "another program's copy"));
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+
+    REFMATCRYPT();
+    expectReadBack(rows);
+    {
+        platform::DbfTable raw;
+        ASSERT_TRUE(raw.open(path, platform::DbfShare::Shared, platform::DbfAccess::ReadOnly));
+        ASSERT_TRUE(raw.goTop());
+        EXPECT_TRUE(ISRMCRYPT(raw.textGet(3).trimmed())) << "the price is enciphered on disk";
+    }
+    EXPECT_EQ(QFile::permissions(path) & 0x7077, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    EXPECT_EQ(testsupport::readBytes(other), "another program's copy");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), before) << "no work file beside the table";
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList()) << "the copy is removed";
+}
+
 TEST_F(CryptServerTest, StartUpCheckEnciphersAPlainTableOnceAndKeepsEveryValue) {
     const QList<Row> rows = sampleRows();
     writePlain(rows);
     REFMATCRYPT();
-    EXPECT_TRUE(messages.shown.isEmpty());
-    {
-        CRYPTDBSERVER server(path, false, false);
-        ASSERT_FALSE(server.status());
-        expectRows(server, rows);
-    }
+    expectReadBack(rows);
     // Raw: KOD, YM_ADI, STOKDA, GRUBU and AGIRLIK plain, price and nutrients enciphered.
     {
         platform::DbfTable raw;

@@ -1,6 +1,12 @@
-// What a failing comparison of texts, bytes, enumerations and the project's rows prints.
+// What a failing comparison of texts, bytes, enumerations, Qt's values and the project's rows prints, and
+// the refusal of a type that would print as bytes.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+
+#include <QColor>
+#include <QDate>
+#include <QRect>
+#include <QVariant>
 
 #include <functional>
 
@@ -55,6 +61,11 @@ TEST(FailurePrinters, ValuesPrintAsTheirText) {
         {"feedstuff row", testing::PrintToString(feed),
          "YMGIRROW{YMKOD: 7, YMNAME: \"Arpa\", YMPRICE: \"\", YMFIX: \"\", YMLLIMIT: \"\", YMULIMIT: \"\", "
          "YMACOZUM: \"\", YMAZFIAT: \"\", YMOCOZUM: \"\", YMCFARKI: \"\", YMKCOZUM: \"\", YMKCFARKI: \"\"}"},
+        {"rectangle", testing::PrintToString(QRect(1, 2, 30, 40)), "QRect(1, 2, 30, 40)"},
+        {"colour", testing::PrintToString(QColor(255, 0, 16)), "QColor(\"#ffff0010\")"},
+        {"date", testing::PrintToString(QDate(2024, 2, 29)), "QDate(\"2024-02-29\")"},
+        {"variant", testing::PrintToString(QVariant(7)), "QVariant(int, \"7\")"},
+        {"empty variant", testing::PrintToString(QVariant()), "QVariant()"},
         {"list of fields", testing::PrintToString(QList<platform::DbfField>{{QStringLiteral("KOD"), 'N', 3, 0}}),
          "{ platform::DbfField{name: \"KOD\", type: 'N' (78, 0x4E), width: 3, decimals: 0} }"},
     };
@@ -106,5 +117,20 @@ TEST(FailurePrinters, FailureMessagesShowBothValuesApart) {
         EXPECT_NE(c.left, c.right);
     }
 }
+
+// A structure GoogleTest would print as its bytes is refused where it is compared: its search for a
+// printer (when no PrintTo of its own and none of GoogleTest's takes it) ends at the refusal, whose
+// instantiation does not compile. The search keeps GoogleTest's choice for everything else; rows,
+// enumerations and texts print above through their PrintTo, so their comparisons compile.
+struct Unprinted {
+    int code;
+    bool operator==(const Unprinted&) const = default;
+};
+template <typename T>
+using ChosenPrinter = typename testing::internal::printer_search::Search<T, testing::internal::RawBytesPrinter,
+                                                                          testing::internal::FallbackPrinter>::type;
+static_assert(std::is_same_v<ChosenPrinter<Unprinted>, testprint::NoPrinter<Unprinted>>);
+static_assert(std::is_same_v<ChosenPrinter<QList<multimix::SETROW>>, testing::internal::ContainerPrinter>);
+static_assert(std::is_same_v<ChosenPrinter<double>, testing::internal::printer_search::Stream>);
 
 }  // namespace

@@ -49,6 +49,8 @@ struct EditCase {
     QStringList layout;
     QStringList registered;
 };
+// A failing case is named by what it does.
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.what; }
 
 class GuiMenuResourceEdit : public ::testing::TestWithParam<EditCase> {};
 

@@ -132,6 +132,9 @@ protected:
         return platform::dbfReadStructure(path, &fields) ? int(fields.size()) : -1;
     }
 
+    // The conversion's work files beside the file.
+    QStringList workFiles() const { return testsupport::filesNamedFrom(conversionTemporaryPrefix(path_)); }
+
     bool anyBoxContains(const QString& text) const {
         for (const auto& box : messages_.shown)
             if (box.text.contains(text)) return true;
@@ -140,7 +143,7 @@ protected:
 
     void expectUntouched() {
         EXPECT_EQ(testsupport::readBytes(path_), original_) << "the original file stays as it was";
-        EXPECT_FALSE(QFileInfo::exists(conversionTemporaryPath(path_))) << "no temporary file is left";
+        EXPECT_EQ(workFiles(), QStringList()) << "no temporary file is left";
         EXPECT_EQ(problemModel().ODATAFILE, nullptr);
     }
 
@@ -170,7 +173,7 @@ TEST_F(ConversionTest, OldLayoutBecomesTheCurrentLayoutWithStockCodesDefaultsAnd
         EXPECT_EQ(fieldCount(path_), PKDFIELDCOUNT);
         EXPECT_FALSE(isOldProblemFileLayout(path_));
         EXPECT_EQ(testsupport::readBytes(conversionBackupPath(path_)), original_) << "the original is kept beside it";
-        EXPECT_FALSE(QFileInfo::exists(conversionTemporaryPath(path_)));
+        EXPECT_EQ(workFiles(), QStringList());
 
         {
             DbfTable t;
@@ -200,9 +203,12 @@ TEST_F(ConversionTest, OldLayoutBecomesTheCurrentLayoutWithStockCodesDefaultsAnd
     }
 }
 
-TEST_F(ConversionTest, TheOpenFileIsClosedALeftoverTemporaryFileReplacedAndAccessRightsKept) {
+TEST_F(ConversionTest, TheOpenFileIsClosedAnotherWorkFileLeftAloneAndAccessRightsKept) {
     makeOldFile(layoutWithout({"YMSTOKVY"}));
-    ASSERT_TRUE(testsupport::writeBytes(conversionTemporaryPath(path_), "leftover of an earlier attempt"));
+    // The work file of an earlier attempt or of another program converting the same file at once: the
+    // conversion builds in one of its own (the start's clean-up removes what is left).
+    const QString other = conversionTemporaryPrefix(path_);
+    ASSERT_TRUE(testsupport::writeBytes(other, "being converted by another program"));
     const QFile::Permissions rights = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
     ASSERT_TRUE(QFile::setPermissions(path_, rights));
     problemModel().ODATAFILE = std::make_shared<DBSERVERR>(path_, true, false);
@@ -211,7 +217,8 @@ TEST_F(ConversionTest, TheOpenFileIsClosedALeftoverTemporaryFileReplacedAndAcces
     ASSERT_TRUE(ESKIDDONUSTUR(problemModel(), path_));
     EXPECT_EQ(problemModel().ODATAFILE, nullptr);
     EXPECT_EQ(fieldCount(path_), PKDFIELDCOUNT);
-    EXPECT_FALSE(QFileInfo::exists(conversionTemporaryPath(path_)));
+    EXPECT_EQ(testsupport::readBytes(other), "being converted by another program");
+    EXPECT_EQ(workFiles(), QStringList{QFileInfo(other).fileName()}) << "only the other work file is there";
     EXPECT_EQ(QFile::permissions(path_) & 0x7077, rights) << "the converted file keeps the access rights";
     ASSERT_TRUE(readBack(path_));
     EXPECT_EQ(problemModel().AYMNAMES, (QStringList{"MISIR", "ARPA"}));

@@ -823,6 +823,10 @@ struct ReaderView {
     QStringList parameters;
     bool operator==(const ReaderView&) const = default;
 };
+void PrintTo(const ReaderView& view, std::ostream* os) {
+    testprint::Fields(os, "ReaderView")("result", view.result)("feedstuffs", view.feedstuffs)("stock", view.stock)(
+        "nutrients", view.nutrients)("matrix", view.matrix)("parameters", view.parameters);
+}
 
 ReaderView readerView(const QString& path)
 {

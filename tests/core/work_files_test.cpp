@@ -39,6 +39,8 @@ TEST(WorkFiles, OnlyOurFormsOfNamesAreWorkFiles)
         {"mektup.txt.yeni", false},           {".ayar.ini.a1B2c3", false},        {"ORNEK1.PKD.tmpAb12Cd.x", false},
         {"PVNREFMAT.DBF", false},             {"resim.png.new", false},           {"KARMA.PCK.tmpAb12Cd", true},
         {"KARMA.PCK", false},
+        {"YENI.PKD.yeniAb12Cd", true},        {"ESKI.PKD.donusumAb12Cd", true},   {".KULLANICIID.DBF.widenAb12Cd", true},
+        {"YENI.PKD.yeniAb12", false},         {"ESKI.PKD.donusumAb12Cd.x", false}, {"mektup.txt.yeniAb12Cd", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(isLeftoverWorkFile(QString::fromUtf8(c.name)), c.ours) << c.name;

@@ -216,7 +216,7 @@ TEST_F(UserTableTest, FirstStartOnAnOldTableLeavesNoPlainPasswordOnDisk) {
     ASSERT_TRUE(KONTPWDBF());
     EXPECT_TRUE(messages.shown.isEmpty()) << texts().join('\n').toStdString();
     EXPECT_EQ(passwordWidth(table()), passwordhash::kStoredWidth);
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath("." + usertable::kTableName + ".widen")));
+    EXPECT_EQ(testsupport::filesNamedFrom(dir.filePath("." + usertable::kTableName + ".widen")), QStringList());
 
     // Read back by an independent reader: names and deletion marks kept, hashes in place of passwords,
     // a deleted record's password blanked, a blank one left blank.

@@ -5,14 +5,7 @@
 # installer's settings file <prefix>/etc/xdg/feedsuite/HKEY_LOCAL_MACHINE.ini names <prefix>/share/feedsuite,
 # a folder the same install filled. The prefixes are removed again when the checks pass.
 cmake_minimum_required(VERSION 3.25)
-
-set(failures 0)
-macro(fail text)
-  message(SEND_ERROR "${text}")
-  math(EXPR failures "${failures} + 1")
-endmacro()
-
-file(REMOVE_RECURSE "${WORK_DIR}")
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/ScriptTest.cmake)
 foreach(name IN ITEMS "first" "second prefix")
   set(prefix "${WORK_DIR}/${name}")
   set(given "${prefix}")

@@ -68,7 +68,7 @@ const Row kRows[] = {
     {kAbout, "HAKKINDA", "&Hakkında...\tF4", "Pelvan_Bak 1.1 hakkında...", "", "", 0, QKeyCombination(Qt::Key_F4)},
 };
 
-TEST(MaintenanceMenu, EveryEntryToolbarButtonAndKeyAsSpecified) {
+TEST(MaintenanceMenu, EveryEntryHasItsTextsHelpKeyAndToolbarButtonInOrder) {
     EMPTYSHELLMENU_BKM menu;
     const QList<MENU::Item>& items = menu.ITEMS();
     ASSERT_EQ(items.size(), int(std::size(kRows)));

@@ -83,6 +83,8 @@ struct MenuCase {
     QStringList keys;     // empty: no key table
     QList<int> greyed;
 };
+// A failing case is named by its menu.
+void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.name; }
 
 template <typename M>
 std::function<std::unique_ptr<MENU>()> maker() {
@@ -345,6 +347,7 @@ struct KeyRoute {
     QStringList operations;
     QStringList ranByF1ToF4;
 };
+void PrintTo(const KeyRoute& r, std::ostream* os) { *os << r.window; }
 
 class MultiMixFormulaMenuKeys : public MultiMixFormulaMenuCommands, public ::testing::WithParamInterface<KeyRoute> {};
 

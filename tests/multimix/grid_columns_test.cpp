@@ -48,6 +48,8 @@ struct NotifyCase {
     const char* grid;
     std::function<DataGrid*(EditedOwner*)> make;
 };
+// A failing case is named by its grid.
+void PrintTo(const NotifyCase& c, std::ostream* os) { *os << c.grid; }
 
 class MultiMixFormulaGridNotify : public ::testing::TestWithParam<NotifyCase> {};
 

@@ -78,6 +78,11 @@ struct ModelState {
     QList<bool> flags;
     bool operator==(const ModelState&) const = default;
 };
+void PrintTo(const ModelState& m, std::ostream* os) {
+    testprint::Fields(os, "ModelState")("AYMGIR", m.AYMGIR)("AYMNAMES", m.AYMNAMES)("AYMSTOK", m.AYMSTOK)(
+        "AYMSTOKVIEW", m.AYMSTOKVIEW)("ABMGIR", m.ABMGIR)("ABMNAMES", m.ABMNAMES)("ABMUNITS", m.ABMUNITS)(
+        "AMATRIS", m.AMATRIS)("flags", m.flags);
+}
 
 ModelState modelState() {
     const ProblemModel& m = problemModel();

@@ -51,6 +51,11 @@ struct ObjectState {
     bool changed;
     bool operator==(const ObjectState&) const = default;
 };
+void PrintTo(const ObjectState& o, std::ostream* os) {
+    testprint::Fields(os, "ObjectState")("feeds", o.feeds)("feedNames", o.feedNames)("stock", o.stock)(
+        "nutrients", o.nutrients)("nutrientNames", o.nutrientNames)("units", o.units)("matrix", o.matrix)(
+        "changed", o.changed);
+}
 
 ObjectState stateOf(const SFORMULAREAD& o) {
     return {o.ACFYMGIR, o.ACFYMNAME, o.ALFYMSTK, o.ACFBMGIR, o.ACFBMNAME, o.ACFBMUNIT, o.ACFMATRIX, o.LFDEG};
@@ -66,6 +71,10 @@ struct SetState {
     QStringList augmentedNutrients;
     bool operator==(const SetState&) const = default;
 };
+void PrintTo(const SetState& s, std::ostream* os) {
+    testprint::Fields(os, "SetState")("objects", s.objects)("formulasChanged", s.formulasChanged)("names", s.names)(
+        "valid", s.valid)("augmented", s.augmented)("augmentedNutrients", s.augmentedNutrients);
+}
 
 SetState setState(const MultiMixState& s) {
     SetState state{{}, s.LFORMULDEG, s.ATUMYMNAMES, s.ATUMYMSTOK, s.AMBYMGIR, s.AMBBMNAMES};
@@ -242,7 +251,7 @@ TEST_F(SetFeedstuffAdditionTest, CancelInTheSecondFormulaPutsEverythingBack) {
     matcher.answers = {cancelAnswer()};
     EXPECT_FALSE(add({1, 2}));
     EXPECT_EQ(matcher.asked.size(), 1);
-    EXPECT_TRUE(setState(set_) == before) << "objects, flags, aggregate lists and augmented rows as before";
+    EXPECT_EQ(setState(set_), before) << "objects, flags, aggregate lists and augmented rows as before";
     EXPECT_EQ(set_.AFORMULOBJ, objectsBefore) << "the very objects";
     EXPECT_TRUE(newRows.isEmpty());
 }
@@ -254,7 +263,7 @@ TEST_F(SetFeedstuffAdditionTest, AFormulaAtCapacityRefusesTheWholeCommand) {
              {"F2", "5", many, {row(2, "KM", std::vector<double>(many.size(), 90))}}});
     const SetState before = setState(set_);
     EXPECT_FALSE(add({1, 2}));
-    EXPECT_TRUE(setState(set_) == before);
+    EXPECT_EQ(setState(set_), before);
     EXPECT_EQ(shownTexts(), QStringList({feedstuffCapacityMessage()}));
     EXPECT_TRUE(newRows.isEmpty());
 
@@ -372,7 +381,7 @@ TEST_F(SimilarRawMaterialTest, RefusedCodesAndNamesChangeNothing) {
         EXPECT_EQ(allowed, c.message.isEmpty()) << c.similar.name.toStdString();
         EXPECT_EQ(shownTexts(), c.message.isEmpty() ? QStringList() : QStringList({c.message}));
     }
-    EXPECT_TRUE(setState(set_) == before);
+    EXPECT_EQ(setState(set_), before);
 }
 
 TEST_F(SimilarRawMaterialTest, NoHolderChangesNoFormula) {

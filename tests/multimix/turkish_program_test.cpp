@@ -137,7 +137,8 @@ TEST(MultiMixProgramTurkish, TheOpenDialogNamesTypesInTurkish) {
         shell->close();
     });
     EXPECT_EQ(run.start(), 0);
-    EXPECT_EQ(QDir(startFolder), QDir(programState().CDATADIR)) << "the dialog opens in the data folder";
+    EXPECT_EQ(QDir(startFolder).canonicalPath(), QDir(programState().CDATADIR).canonicalPath())
+        << "the dialog opens in the data folder";
     EXPECT_EQ(setType, QStringLiteral("Pelvan_Cok Veri Dosyası"));
     EXPECT_EQ(folderType, QStringLiteral("Klasör"));
 }

@@ -56,7 +56,7 @@ TEST_P(NetlibProblem, SolvesToThePublishedOptimumWithoutBreakingARow) {
     if (!std::filesystem::exists(file))
         GTEST_SKIP() << "netlib test data not found at " << file.string() << " (../shared/testdata/netlib)";
     const auto it = optima().find(name);
-    ASSERT_NE(it, optima().end()) << name << " has no optimum in optima.txt";
+    ASSERT_TRUE(it != optima().end()) << name << " has no optimum in optima.txt";
 
     mpslp::GlpProb orig = mpslp::readMps(file.string());
     ASSERT_TRUE(orig) << "cannot read " << file.string();

@@ -198,7 +198,30 @@ TEST_F(NewFileTest, ANewFileIsRegisteredAndCreatedEmptyInTheDataFolder) {
     EXPECT_EQ(codeRows(), (QList<CodeRow>{{"ORNEK1", "ORNEK1.PKD"}, {"bro_1", "BROYLER.PKD"}})) << "the code is stored as typed";
     EXPECT_EQ(added, (QList<CodeRow>{{"bro_1", "BROYLER.PKD"}}));
     EXPECT_TRUE(messages_.shown.isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(made.path + ".yeni"));
+    EXPECT_EQ(testsupport::filesNamedFrom(made.path + ".yeni"), QStringList()) << "no work file is left";
+}
+
+// Another program making the same new file at once builds it in a work file of its own: the work files
+// beside the target, under the fixed name of earlier versions and under a name of their own, are left to
+// it.
+TEST_F(NewFileTest, AnotherProgramsWorkFileOfTheSameNewFileIsLeftAlone) {
+    makeCodeTable({});
+    const QStringList others = {dataPath("BROYLER.PKD.yeni"), dataPath("BROYLER.PKD.yeniAb12Cd")};
+    for (const QString& other : others) ASSERT_TRUE(testsupport::writeBytes(other, "being built by another program"));
+    QString builtIn;
+    NewProblemFileHooks hooks;
+    hooks.createFile = [&builtIn](const QString& at) {
+        builtIn = at;
+        return createProblemDataFile(at);
+    };
+
+    const NewProblemFile made = createNewProblemFile(problemModel(), nullptr, {2, "broyler", "B1"}, hooks);
+    ASSERT_TRUE(made.created);
+    EXPECT_EQ(fieldCount(made.path), PKDFIELDCOUNT);
+    EXPECT_FALSE(others.contains(builtIn)) << builtIn.toStdString();
+    EXPECT_TRUE(QFileInfo(builtIn).fileName().startsWith("BROYLER.PKD.yeni")) << builtIn.toStdString();
+    for (const QString& other : others) EXPECT_EQ(testsupport::readBytes(other), "being built by another program");
+    EXPECT_EQ(testsupport::filesNamedFrom(made.path + ".yeni"), (QStringList{"BROYLER.PKD.yeni", "BROYLER.PKD.yeniAb12Cd"}));
 }
 
 TEST_F(NewFileTest, ATakenCodeOrAnUnsafeNameCreatesNothing) {
@@ -282,7 +305,7 @@ TEST_F(NewFileTest, OverwritingReplacesTheOldFileOnlyWhenRegistrationAndCreation
         const QList<CodeRow> expectedRows = c.codeStays ? QList<CodeRow>{{"E1", "ESKI.PKD"}} : QList<CodeRow>{};
         EXPECT_EQ(codeRows(), expectedRows);
         EXPECT_EQ(changed, c.registers && !c.creates ? 1 : 0) << "the shell rebuilds its list after a removal";
-        EXPECT_FALSE(QFileInfo::exists(path + ".yeni"));
+        EXPECT_EQ(testsupport::filesNamedFrom(path + ".yeni"), QStringList());
         EXPECT_EQ(testsupport::readBytes(dataPath("Eski.PKD")), "another problem");
     }
     // Yes with another open file of a name that differs in case: that file is not closed.

@@ -129,6 +129,10 @@ struct ModelSnapshot {
     }
     bool operator==(const ModelSnapshot&) const = default;
 };
+void PrintTo(const ModelSnapshot& m, std::ostream* os) {
+    testprint::Fields(os, "ModelSnapshot")("feedstuffs", m.feedstuffs)("names", m.names)("stock", m.stock)(
+        "nutrients", m.nutrients)("units", m.units)("matrix", m.matrix)("parameters", m.parameters);
+}
 
 // Reads a problem file through the problem reader, as the shell does, without touching the open
 // problem: the model is put back afterwards.
@@ -215,12 +219,15 @@ TEST(ShellProblemFiles, OpeningReadsTheFileAndShowsIt) {
         {"from a formula combo", "root/Data/ORNEK1.PKD", "H", "Ruduva_Rir 2.8 - ORNEK1.PKD", "< Karma yem kodu >"},
         {"lower-case extension", "root/Data/ornek9.pkd", "E", "Ruduva_Rir 2.8 - ornek9.pkd", "< Karma yem kodu >"},
         {"outside the data folder", "elsewhere/ORNEK2.PKD", "E", "@", "ORNEK2"},
+        // The data folder itself, by another way: the caption shows the name as for the data folder.
+        {"the data folder through a link", "link to data/ORNEK1.PKD", "E", "Ruduva_Rir 2.8 - ORNEK1.PKD", "ORNEK1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ProblemEnv env;
         testsupport::RecordedMessages messages;
         Editors editors;
+        ASSERT_TRUE(QFile::link(env.path("root/Data"), env.path("link to data")));
         const QString file = env.path(QString::fromUtf8(c.file));
         if (!QFileInfo::exists(file)) { ASSERT_TRUE(QFile::copy(env.data(QStringLiteral("ORNEK2.PKD")), file)); }
         SSHELLWINDOW shell(problemModel(), 1, editors.hooks());
