@@ -39,6 +39,9 @@ protected:
                const QString& browseCaption);
 
 private:
+    // The path box as wide as its text, the dialog growing with it within its screen.
+    void fitFieldToText();
+
     PBFILESLE* field_ = nullptr;
     ICONPUSHBUTTON* ok_ = nullptr;
     ICONPUSHBUTTON* cancel_ = nullptr;
