@@ -260,7 +260,7 @@ inline QStringList cutLineEditTexts(const QWidget* window, bool whole) {
         const QRect contents = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field)
                                    .adjusted(field->textMargins().left(), 0, -field->textMargins().right(), 0);
         // Unscrolled, the cursor stands 2 pixels into the text area plus the text before it.
-        const int cursorX = field->cursorRect().center().x();
+        const int cursorX = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
         const int unscrolled = contents.left() + 2 + field->fontMetrics().horizontalAdvance(text.left(field->cursorPosition()));
         const QString what = wholetexts::describe(field, field->echoMode() == QLineEdit::Normal ? text : QStringLiteral("(parola)"));
         if (unscrolled - cursorX > 1)

@@ -52,7 +52,7 @@ void PrintTo(const PrintCase& c, std::ostream* os) { *os << c.name; }
 const PrintCase kCases[] = {
     {"Narrow", 30, 0, false, false, false, false, 10.5},
     // A short report (the price list) whose lines are padded to the 100 characters of the wide ones.
-    {"NarrowPaddedToReportWidth", 45, 100, false, false, false, false, 10.5},
+    {"NarrowPaddedToReportWidth", 42, 100, false, false, false, false, 10.5},
     {"SlightlyWide", 52, 0, false, true, false, false, padprint::kReadablePoints},
     {"ReportWide", 100, 0, false, true, true, false, padprint::kReadablePoints},
     {"ReportWideOnATurnedPage", 100, 0, true, true, false, false, padprint::kReadablePoints},

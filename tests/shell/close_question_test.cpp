@@ -611,6 +611,34 @@ TEST(ShellProblemFiles, ASolveAsksOnlyWhenItChangedWhatASaveWrites) {
     }
 }
 
+// A file whose limit is out of reach beside its valid saved solution: a solve by either window finds no
+// optimum, and "Kaydet" after it writes nothing (the run is no change); closing asks nothing, and the
+// file keeps its bytes, its saved solution among them.
+TEST(ShellProblemFiles, ASaveAfterASolveWithoutAnOptimumKeepsTheFilesSolution) {
+    for (const SolveRoad road : {SolveRoad::FeedstuffWindow, SolveRoad::WorkingWindow}) {
+        SCOPED_TRACE(int(road));
+        ExamplesRoot root(false);
+        const QString file = root.dataFile(QStringLiteral("ORNEK1.PKD"));
+        const int km = nutrientRecord(file, DRYMATTERROWNAME);
+        ASSERT_GT(km, 0);
+        putField(file, km, pkd::BMALTLIM, QStringLiteral("   999.0000"));
+        const QByteArray before = testsupport::readBytes(file);
+        ProgramShell program;
+        program.open(QStringLiteral("ORNEK1"));
+        if (::testing::Test::HasFatalFailure()) return;
+        solve(program, road);
+        if (::testing::Test::HasFatalFailure()) return;
+        EXPECT_EQ(problemModel().COPTIMUM, QStringLiteral("H"));
+        program.command(shellmenu::kSave);
+        EXPECT_TRUE(testsupport::readBytes(file) == before) << "the run without an optimum is not saved";
+        program.messages.clear();
+        program.messages.answer(IdYes);
+        program.close();
+        EXPECT_EQ(program.shownTexts(), QStringList());
+        EXPECT_TRUE(testsupport::readBytes(file) == before);
+    }
+}
+
 // A stock flag switched off and on again is no change, in the feedstuff window and in the working
 // window's feedstuff pane, before a solve and after one; switched once, it is asked about.
 TEST(ShellProblemFiles, AStockFlagSwitchedBackIsNoChange) {

@@ -250,6 +250,7 @@ TEST(ShellProblemFiles, SecondFileWithUnsavedEditsAsksAboutTheFirst) {
         Editors editors;
         SSHELLWINDOW shell(problemModel(), 1, editors.hooks());
         ASSERT_TRUE(shell.DOOPENFILE(env.data("ORNEK1.PKD"), QStringLiteral("E")));
+        problemModel().AYMGIR[0].YMPRICE = QStringLiteral("     99.000");  // an edit not saved
         problemModel().LYMDEG = true;
         if (answer == IdYes) problemModel().ODATAFILE->close();  // the save cannot write
         QList<int> comboMoves;
@@ -531,8 +532,9 @@ TEST(ShellProblemFiles, SaveAsWritesTheNewFileAndLeavesTheOriginal) {
         const QString target = env.data("ORNEK2.PKD");
         SSHELLWINDOW shell(problemModel(), 1);
         ASSERT_TRUE(shell.DOOPENFILE(original, QStringLiteral("E")));
-        if (c.hardLink)
+        if (c.hardLink) {
             ASSERT_EQ(::link(QFile::encodeName(original).constData(), QFile::encodeName(env.path(QString::fromUtf8(c.answer))).constData()), 0);
+        }
         const QByteArray originalBytes = bytesOf(original);
         const QByteArray targetBytes = bytesOf(target);
         ProblemModel& m = problemModel();
@@ -692,6 +694,7 @@ TEST(ShellProblemFiles, CloseWhoseSaveFailsKeepsTheProblemOpen) {
     SSHELLWINDOW shell(problemModel(), 1);
     ASSERT_TRUE(shell.DOOPENFILE(env.data("ORNEK1.PKD"), QStringLiteral("E")));
     EXPECT_EQ(problemModel().CURDIR, programState().CDATADIR);
+    problemModel().AMATRIS[0][0] = QStringLiteral("     77.000");  // an edit not saved
     problemModel().LMATDEG = true;
     problemModel().ODATAFILE->close();  // the save cannot write
     messages.answer(IdYes);
