@@ -68,6 +68,11 @@ void FolderDialogBase::fitFieldToText() {
     platform::showFromStart(field_);
 }
 
+void FolderDialogBase::setVisible(bool visible) {
+    QDialog::setVisible(visible);
+    if (visible && field_) platform::showFromStart(field_);
+}
+
 void FolderDialogBase::PBTAMAM() {
     const QString text = field_->text().trimmed();
     if (text.isEmpty()) {

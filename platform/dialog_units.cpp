@@ -54,7 +54,13 @@ int missingTextRoom(const QLineEdit& field) {
 }
 
 void showFromStart(QLineEdit* field) {
-    if (field) field->setCursorPosition(0);
+    if (!field) return;
+    // A text selected whole (a dialog's first field as it shows) stays selected, with the cursor at its start.
+    const int length = int(field->text().size());
+    if (length > 0 && field->selectionStart() == 0 && field->selectedText().size() == length)
+        field->setSelection(length, -length);
+    else
+        field->setCursorPosition(0);
 }
 
 }  // namespace platform

@@ -39,7 +39,8 @@ void widenToText(QWidget* control);
 // frame and margins; 0 when it shows it whole.
 int missingTextRoom(const QLineEdit& field);
 // A line edit whose text is wider than its room shows its text from its first character (a text put in
-// a field scrolls to its end, cutting the first character at the left edge wherever it falls).
+// a field, or selected whole as a dialog shows, scrolls to its end, cutting the first character at the
+// left edge wherever it falls); a whole selection stays.
 void showFromStart(QLineEdit* field);
 
 }  // namespace platform
