@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QScreen>
+
+#include <algorithm>
 
 #include "controls/button_fields.h"
 #include "controls/icon_push_button.h"
@@ -46,7 +49,28 @@ void FolderDialogBase::build(const QRect& field, const QPoint& ok, const QPoint&
     field_->setText(name.isEmpty() ? folder : QDir(folder).filePath(name));
     field_->SFDIALOGCAPTION = browseCaption;
     field_->SDBFNAME = name;
+    fitFieldToText();
     field_->setFocus();
+}
+
+void FolderDialogBase::fitFieldToText() {
+    // The path box grows to its text, and the dialog with it as far as its screen allows; the buttons
+    // below keep their place at its right end. A path longer still shows from its start.
+    int extra = platform::missingTextRoom(*field_);
+    if (const QScreen* screen = this->screen())
+        extra = std::min(extra, std::max(0, screen->availableGeometry().width() - width()));
+    if (extra > 0) {
+        setFixedSize(width() + extra, height());
+        field_->resize(field_->width() + extra, field_->height());
+        for (QWidget* button : {static_cast<QWidget*>(ok_), static_cast<QWidget*>(cancel_)})
+            button->move(button->x() + extra, button->y());
+    }
+    platform::showFromStart(field_);
+}
+
+void FolderDialogBase::setVisible(bool visible) {
+    QDialog::setVisible(visible);
+    if (visible && field_) platform::showFromStart(field_);
 }
 
 void FolderDialogBase::PBTAMAM() {

@@ -32,6 +32,9 @@ public slots:
     // Cancel: SFFTXTVAL stays empty.
     void PBIPTAL();
 
+    // Shown, the path box (its text selected whole as the dialog gives it the focus) shows its start.
+    void setVisible(bool visible) override;
+
 protected:
     FolderDialogBase(QWidget* owner, const QString& className, const QString& caption, QSize units);
     // Builds the path field and the two buttons at the given dialog-unit places, then fills the field.
@@ -39,6 +42,9 @@ protected:
                const QString& browseCaption);
 
 private:
+    // The path box as wide as its text, the dialog growing with it within its screen.
+    void fitFieldToText();
+
     PBFILESLE* field_ = nullptr;
     ICONPUSHBUTTON* ok_ = nullptr;
     ICONPUSHBUTTON* cancel_ = nullptr;

@@ -15,6 +15,7 @@
 #include "core/tables/table_server.h"
 #include "core/text/file_functions.h"
 #include "core/text/messages.h"
+#include "core/text/save_as_text.h"
 #include "core/text/turkish_text.h"
 #include "multimix/set_building.h"
 #include "platform/dialog_units.h"
@@ -288,6 +289,7 @@ std::optional<NewSetTarget> askSaveAsTarget(SetShell& shell) {
     if (TRUPPERQZ(target.right(4)) != setfile::EXTENSION) target += setfile::EXTENSION;
     if (s.OSETFILE && platform::sameFileOnDisk(target, s.OSETFILE->path())) {
         shell.statusMessage(saveOntoItselfText());
+        UYARI(owner, saveAsOntoOpenFileText(GETFILENAME(target)));
         return std::nullopt;
     }
     NewSetTarget result{target, {}};

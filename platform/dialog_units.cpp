@@ -2,7 +2,12 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -33,6 +38,29 @@ void widenToText(QWidget* control) {
     if (!control) return;
     const int needs = control->sizeHint().width();
     if (needs > control->width()) control->resize(needs, control->height());
+}
+
+int missingTextRoom(const QLineEdit& field) {
+    QStyleOptionFrame option;
+    option.initFrom(&field);
+    option.lineWidth = field.hasFrame() ? field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &field) : 0;
+    const QMargins margins = field.textMargins();
+    // Qt's line edit keeps 2 pixels on either side of its text and room for the cursor behind it.
+    const int room = field.style()->subElementRect(QStyle::SE_LineEditContents, &option, &field).width() - margins.left() -
+                     margins.right() - 2 * 2;
+    const int cursor = field.style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, &field);
+    const int needs = field.fontMetrics().horizontalAdvance(field.displayText()) + 1 + cursor;
+    return std::max(0, needs - room);
+}
+
+void showFromStart(QLineEdit* field) {
+    if (!field) return;
+    // A text selected whole (a dialog's first field as it shows) stays selected, with the cursor at its start.
+    const int length = int(field->text().size());
+    if (length > 0 && field->selectionStart() == 0 && field->selectedText().size() == length)
+        field->setSelection(length, -length);
+    else
+        field->setCursorPosition(0);
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QSize>
 
+class QLineEdit;
 class QWidget;
 
 namespace platform {
@@ -33,5 +34,13 @@ private:
 // A fixed text or button placed in dialog units made as wide as its text needs, when that is more than
 // its place gives: it grows to the right, into the room the dialog leaves before the next control.
 void widenToText(QWidget* control);
+
+// The pixels a line edit lacks to show its whole text (as it shows it: a password's dots) between its
+// frame and margins; 0 when it shows it whole.
+int missingTextRoom(const QLineEdit& field);
+// A line edit whose text is wider than its room shows its text from its first character (a text put in
+// a field, or selected whole as a dialog shows, scrolls to its end, cutting the first character at the
+// left edge wherever it falls); a whole selection stays.
+void showFromStart(QLineEdit* field);
 
 }  // namespace platform

@@ -16,6 +16,7 @@
 #include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QTreeView>
+#include <QUrl>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -53,6 +54,14 @@ public:
     QString type(const QFileInfo& info) const override { return fileTypeText(info); }
 };
 
+// The folder box of the dialog ("Arama konumu") shows the whole path of the folder it looks in, shortened
+// in the middle when it lacks room, not its item's text (the folder's own name); empty for other boxes.
+QString shownPath(const QComboBox& combo) {
+    const QVariant url = combo.itemData(combo.currentIndex(), Qt::UserRole + 1);
+    if (url.metaType().id() == QMetaType::QUrl) return url.toUrl().toLocalFile();
+    return url.metaType().id() == QMetaType::QString ? url.toString() : QString();
+}
+
 // The room a combo box of the dialog lacks to show its text whole (the folder it looks in, the file
 // type), in pixels; 0 when it shows it whole.
 int missingRoom(const QComboBox& combo) {
@@ -60,8 +69,10 @@ int missingRoom(const QComboBox& combo) {
     QStyleOptionComboBox option;
     option.initFrom(&combo);
     const QRect field = combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo);
-    int needs = combo.fontMetrics().horizontalAdvance(combo.currentText().trimmed());
-    if (!combo.itemIcon(combo.currentIndex()).isNull()) needs += combo.iconSize().width() + 4;  // the icon before it
+    const QString path = shownPath(combo);
+    int needs = combo.fontMetrics().horizontalAdvance(path.isEmpty() ? combo.currentText().trimmed() : path);
+    // The icon before the text; the folder box keeps its room whether it shows one or not.
+    if (!path.isEmpty() || !combo.itemIcon(combo.currentIndex()).isNull()) needs += combo.iconSize().width() + 4;
     return std::max(0, needs - field.width());
 }
 

@@ -9,12 +9,14 @@
 #include "core/problem/open_problem_file.h"
 #include "core/problem/problem_file_format.h"
 #include "core/problem/problem_model.h"
+#include "core/problem/problem_on_save.h"
 #include "core/problem/problem_reader.h"
 #include "core/problem/problem_writer.h"
 #include "core/program_state.h"
 #include "core/tables/table_openers.h"
 #include "core/text/file_functions.h"
 #include "core/text/messages.h"
+#include "core/text/save_as_text.h"
 #include "core/text/turkish_text.h"
 #include "frame/settings_key.h"
 #include "platform/atomic_write.h"
@@ -186,6 +188,8 @@ bool SSHELLWINDOW::openFile(const QString& path, const QString& mode) {
         STOKARRAY(model);
         KAYITLICOZUM(model);
     }
+    // A problem the open changed differs from its file until it is saved.
+    if (!SaveFlags::take(model).any()) fileHolds_ = problemOnSave(model);
     setOpenCaption(path);
     MI_ENADISABLE();
     if (mode != QStringLiteral("H")) SETFCODETOCB(path);
@@ -216,6 +220,7 @@ bool SSHELLWINDOW::DATAFOPEN(const QString& file) {
 
 void SSHELLWINDOW::CLOSEDATA() {
     closeProblemDataFile(workingProblem());
+    fileHolds_.reset();
     if (replacedNote_) showReplacedNote(QString());
     MI_ENADISABLE();
     if (comboReset_) {
@@ -265,13 +270,47 @@ void SSHELLWINDOW::ACTMATMUHTEVASI() {
 bool SSHELLWINDOW::KAYDET() {
     if (!workingProblem().ODATAFILE) return false;
     WHOCHANGES();
+    const SaveFlags written = SaveFlags::take(workingProblem());
     PDBFUPDATE writer(workingProblem(), this);
     // Another program changed the file and the user chose to save the problem under another name.
     if (writer.OUTCOME == PDBFUPDATE::Outcome::SaveAs) return FKAYDET();
     // The writer has shown its own error box (or the user cancelled); the change flags stay set.
     if (!writer.RESULT) return false;
+    fileWritten(written);
     showStatus(QStringLiteral("Değişikliklerin kaydı yapıldı..."));
     return true;
+}
+
+void SSHELLWINDOW::fileWritten(const SaveFlags& written) {
+    const ProblemModel& model = workingProblem();
+    const ProblemOnSave now = problemOnSave(model);
+    // Without a record of the file, the save wrote what the open had changed: the file holds the problem.
+    if (!fileHolds_) {
+        fileHolds_ = now;
+        return;
+    }
+    ProblemOnSave& file = *fileHolds_;
+    if (written.ym || written.stok) {
+        file.feedstuffs = now.feedstuffs;
+        file.stock = now.stock;
+        file.solution.feedstuffs = now.solution.feedstuffs;
+    }
+    if (written.bm) {
+        file.nutrients = now.nutrients;
+        file.solution.nutrients = now.solution.nutrients;
+    }
+    if (written.mat || written.parm) {
+        file.matrix = now.matrix;
+        file.parameters = now.parameters;
+        file.solution.cost = now.solution.cost;
+    }
+}
+
+bool SSHELLWINDOW::changesToSave() {
+    ProblemModel& model = workingProblem();
+    if (fileHolds_ && model.ODATAFILE && holdsWhatFileHolds(model, *fileHolds_))
+        SaveFlags{false, false, false, false, false}.restore(model);
+    return SaveFlags::take(model).any();
 }
 
 bool SSHELLWINDOW::DATAFILECREATE(const QString& path, QWidget* owner) {
@@ -287,8 +326,14 @@ bool SSHELLWINDOW::FKAYDET() {
     ProblemModel& model = workingProblem();
     if (!model.ODATAFILE) return false;
     const QString oldPath = model.CPROBFILE;
-    const QString chosen = platform::FileDialogService::current().saveFile(
-        this, QStringLiteral("Farklı Kaydet"), oldPath, QStringLiteral("Ruduva_Rir Veri Dosyası (*.PKD)"));
+    platform::FileDialogRequest request;
+    request.mode = platform::FileDialogRequest::Mode::SaveFile;
+    request.owner = this;
+    request.caption = QStringLiteral("Farklı Kaydet");
+    request.directory = oldPath;
+    request.filter = QStringLiteral("Ruduva_Rir Veri Dosyası (*.PKD)");
+    request.confirmOverwrite = false;  // the program asks its own question about an existing file
+    const QString chosen = platform::FileDialogService::current().choose(request);
     PVNDEFAULTS();
     const QString cleaned = chosen.trimmed().isEmpty() ? QString() : SCHARFROMBASE(chosen.trimmed());
     if (cleaned.isEmpty() || GETFILENAME(SFILEBASE(cleaned)).isEmpty()) {
@@ -296,8 +341,10 @@ bool SSHELLWINDOW::FKAYDET() {
         return false;
     }
     const QString newPath = SFILEBASE(cleaned) + PKDEXTENSION;
-    if (TRUPPERQZ(newPath) == TRUPPERQZ(oldPath)) {
+    // The open file under its own name, or under another name of it (a hard link), is not saved over.
+    if (TRUPPERQZ(newPath) == TRUPPERQZ(oldPath) || platform::sameFileOnDisk(newPath, oldPath)) {
         showStatus(QStringLiteral("Açık dosyayı kendi üzerine kaydetme teşbbüsü..."));
+        UYARI(this, saveAsOntoOpenFileText(GETFILENAME(newPath)));
         return false;
     }
     // What the target is when the user agrees to replace it: the replacement checks it again at the end.
@@ -329,6 +376,7 @@ bool SSHELLWINDOW::FKAYDET() {
     }
     showStatus(QStringLiteral("Dosya başarıyla farklı kaydedildi..."));
     if (DATAFOPEN(newPath)) {
+        fileHolds_ = problemOnSave(model);  // the new file holds the whole problem
         setOpenCaption(newPath);
         return true;
     }
@@ -342,7 +390,7 @@ bool SSHELLWINDOW::FKAYDET() {
 bool SSHELLWINDOW::FILECLOSE() {
     CLOSECHILDREN();
     ProblemModel& model = workingProblem();
-    if (SaveFlags::take(model).any() && model.ODATAFILE) {
+    if (model.ODATAFILE && changesToSave()) {
         const QString question = GETFILENAME2(model.CPROBFILE) +
                                  QStringLiteral(" dosyasındaki veriler değişmiş.\n\nDeğişiklikleri kaydetmek istiyor musunuz?");
         if (platform::askYesNo(this, QStringLiteral("Uyarı..."), question, platform::mb::IconQuestion) == platform::mb::IdYes &&

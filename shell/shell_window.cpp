@@ -315,7 +315,7 @@ bool SSHELLWINDOW::QUERYCLOSE(QCloseEvent* event) {
             platform::mb::IconQuestion) != platform::mb::IdYes)
         return false;
     ProblemModel& model = workingProblem();
-    if (SaveFlags::take(model).any()) {
+    if (changesToSave()) {
         const QString file = model.ODATAFILE ? GETFILENAME2(model.ODATAFILE->path()) : QString();
         if (platform::askYesNo(this, QStringLiteral("Uyarı..."),
                 file + QStringLiteral(" dosyasındaki veriler değişmiş.\n\nDeğişiklikleri kaydetmek istiyor musunuz?"),

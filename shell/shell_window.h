@@ -14,8 +14,10 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 #include "core/gui/menu_windows.h"
+#include "core/problem/problem_on_save.h"
 #include "editing/editing_host.h"
 #include "frame/help_display.h"
 #include "frame/report_editor_shell.h"
@@ -26,7 +28,7 @@ class QComboBox;
 class QLabel;
 class QTextBrowser;
 class QToolBar;
-struct ProblemModel;
+struct SaveFlags;
 
 class SSHELLWINDOW : public _STANDARDSHELLWINDOW, public EditingHost, public ReportEditorShell {
     Q_OBJECT
@@ -189,6 +191,12 @@ private:
     bool openFile(const QString& path, const QString& mode);
     QString resolveDataFile(const QString& name) const;
     void setOpenCaption(const QString& path);
+    // Whether the open problem has changes to save: the save flags, all cleared first when a save
+    // would write what the file holds (every edit typed back, a solve that found no optimum, a solve
+    // that found the file's own solution again).
+    bool changesToSave();
+    // What the open file holds now that the groups of `written` went into it.
+    void fileWritten(const SaveFlags& written);
 
     int mode_ = 1;
     ShellHooks hooks_;
@@ -206,6 +214,9 @@ private:
     FormulaCodeList afkodlist_;
     int currentCommand_ = 0;
     bool closingChildren_ = false;
+    // What the open problem file holds, as read or as last saved; none while no file is open, and none
+    // after an open that changed the problem (values replaced, parameters completed) until it is saved.
+    std::optional<ProblemOnSave> fileHolds_;
     ProblemModel& workingProblem_;
 };
 

@@ -165,6 +165,8 @@ void FTPWIN_FORM::POSTINIT() {
     FTPUSER->setText(settings_.user);
     FTPPASSWORD->setText(settings_.password);
     CURDIR_->setText(__ADJUSTNAME(settings_.folder, 40));
+    // A text wider than its field shows from its first character (the password's first dot whole).
+    for (QLineEdit* field : {FTPSERVER, FTPUSER, FTPPASSWORD, CURDIR_}) platform::showFromStart(field);
     LOCALFOLDER = settings_.localFolder;
     PROGFILE = variant_.PROGFILE;
     SETUPFILE = variant_.SETUPFILE;
@@ -335,6 +337,7 @@ void FTPWIN::READSETUP() {
     CURDIR(a.value(2));
     FTPSERVER->setText(a.value(3));
     FTPPROXY->setText(a.value(4));
+    for (QLineEdit* field : {FTPSERVER, FTPUSER, FTPPROXY}) platform::showFromStart(field);
     USEHTTP->setChecked(leadingNumber(a.value(5)) > 0);
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/problem/problem_writer.h"
 #include "core/solver/lp_builder.h"
 #include "core/solver/optimizer_revized.h"
 #include "core/solver/simplex/kernel_types.h"
@@ -353,7 +354,10 @@ void applySolution(ProblemModel& model, const SolutionValues& values, unsigned p
         model.NCOST = values.NCOST;
         ++model.NSOLVES;
         model.solvedDataKey = solveDataKey(model);
-        markSolutionChanges(model, before, solutionOnSave(model, values));
+        // A run without an optimum is no change of the file by itself: it marks what a save would write
+        // of it only beside an edit not yet saved, which a save writes together with it.
+        if (values.optimum || SaveFlags::take(model).any())
+            markSolutionChanges(model, before, solutionOnSave(model, values));
     }
     if (parts & SolveOutcome) {
         model.COPTIMUM = values.optimum ? QStringLiteral("E") : QStringLiteral("H");

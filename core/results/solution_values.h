@@ -98,7 +98,8 @@ enum SolutionPart : unsigned {
     // solvedDataKey := the digest of the data as they stand; LYMDEG, LBMDEG and LPARMCHANGED set for the
     // tables whose saved solution or saved cost a save would now write otherwise than before the solve
     // (markSolutionChanges: a table not marked before holds in its file what a save wrote, so a solve
-    // that found what the file holds marks nothing).
+    // that found what the file holds marks nothing); a run without an optimum marks them only beside an
+    // edit not yet saved (a change flag set), by itself it is no change of the file.
     SolveFigures = 1,
     // What the windows show of it: COPTIMUM ("E" optimum, "H" none) and the result tables
     // (AYMSOL := AYMRESULT, ABMSOL := ABMRESULT; GETGLOBARRAYS).

@@ -10,6 +10,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace padprint {
@@ -38,8 +39,18 @@ double emPixelsOf(const QFont& font) {
     return font.pixelSize() > 0 ? font.pixelSize() : std::max(0.0, font.pointSizeF()) * kSourceDpi / 72.0;
 }
 
-// The widest line of the document laid out without wrapping; the alignment of a line does not count,
-// as it only places the line within the width it is given.
+// The width of a line up to the end of its last character that is not a blank: the blanks that pad
+// a report's lines to its width print nothing.
+double visibleWidth(const QTextBlock& block, const QTextLine& line) {
+    const QString text = block.text();
+    int end = std::min<int>(line.textStart() + line.textLength(), int(text.size()));
+    while (end > line.textStart() && text.at(end - 1).isSpace()) --end;
+    if (end == line.textStart()) return 0.0;
+    return std::min(line.naturalTextWidth(), std::abs(line.cursorToX(end) - line.cursorToX(line.textStart())));
+}
+
+// The widest line of the document laid out without wrapping, its trailing blanks left out; the alignment
+// of a line does not count, as it only places the line within the width it is given.
 WidestLine widestLine(const QTextDocument& doc) {
     (void)doc.size();  // the whole document laid out
     WidestLine widest;
@@ -50,7 +61,7 @@ WidestLine widestLine(const QTextDocument& doc) {
         const double indents = format.leftMargin() + format.rightMargin() + format.indent() * doc.indentWidth();
         for (int i = 0; i < layout->lineCount(); ++i) {
             const QTextLine line = layout->lineAt(i);
-            const double width = indents + (i == 0 ? format.textIndent() : 0.0) + line.naturalTextWidth();
+            const double width = indents + (i == 0 ? format.textIndent() : 0.0) + visibleWidth(block, line);
             if (width <= widest.width) continue;
             widest.width = width;
             widest.emPixels = emPixelsOf(fontAt(doc, block, line.textStart()));

@@ -4,8 +4,9 @@
 // A report line is up to 100 characters of the editor's wide fixed-pitch font, about twice what an
 // upright A4 page holds at its screen size. The printout is a copy of the document laid out as on a
 // screen of 96 dots per inch and drawn onto the page: at its own size when its widest line fits the
-// printable width inside 2 cm margins, else drawn smaller, as if its fonts were scaled, so that the line
-// fits. When that would print the font of the widest line under kReadablePoints on an upright page, the
+// printable width inside 2 cm margins (a line measured to its last character: the blanks that pad a
+// short report's lines to 100 characters print nothing), else drawn smaller, as if its fonts were
+// scaled, so that the line fits. When that would print the font of the widest line under kReadablePoints on an upright page, the
 // page is turned to landscape. A line that not even then fits at kSmallestPoints (no report has one)
 // wraps at that size. The document in the editor is left as it is.
 class QPrinter;

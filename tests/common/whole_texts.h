@@ -13,13 +13,16 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QStringList>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QStyleOptionButton>
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeView>
+#include <QUrl>
 
 #include "tests/common/wait_until.h"
 
@@ -63,6 +66,13 @@ inline void checkHeader(const QHeaderView* header, const QString& what, QStringL
         if (needs > header->sectionSize(section))
             cut << QStringLiteral("%1 caption '%2' needs %3 of %4 pixels").arg(what, caption).arg(needs).arg(header->sectionSize(section));
     }
+}
+
+// The path the folder box of Qt's file dialog shows; empty for any other combo box.
+inline QString folderBoxPath(const QComboBox* combo) {
+    if (combo->objectName() != QLatin1String("lookInCombo")) return {};
+    const QVariant url = combo->itemData(combo->currentIndex(), Qt::UserRole + 1);
+    return url.metaType().id() == QMetaType::QUrl ? url.toUrl().toLocalFile() : url.toString();
 }
 
 }  // namespace wholetexts
@@ -200,13 +210,17 @@ inline QStringList cutTexts(const QWidget* window) {
                 if (!button->icon().isNull()) needs += button->iconSize().width() + 4;
             }
         } else if (const auto* combo = qobject_cast<const QComboBox*>(w)) {
-            text = combo->currentText();
+            // The folder box of Qt's file dialog ("Arama konumu") paints the path of its folder, after
+            // the room of an icon, in place of the item's text.
+            const QString path = wholetexts::folderBoxPath(combo);
+            text = path.isEmpty() ? combo->currentText() : path;
             if (text.trimmed().isEmpty() || combo->isEditable()) continue;
             QStyleOptionComboBox option;
             option.initFrom(combo);
             const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
             needs = combo->fontMetrics().horizontalAdvance(text.trimmed());
-            if (!combo->itemIcon(combo->currentIndex()).isNull()) needs += combo->iconSize().width() + 4;  // the icon before it
+            if (!path.isEmpty() || !combo->itemIcon(combo->currentIndex()).isNull())
+                needs += combo->iconSize().width() + 4;  // the icon before it
             has = field.width();
         } else if (const auto* table = qobject_cast<const QTableView*>(w)) {
             cut << cutTableTexts(table);
@@ -228,6 +242,32 @@ inline QStringList cutTexts(const QWidget* window) {
                        .arg(inWindow.height())
                        .arg(area.width())
                        .arg(area.height());
+    }
+    return cut;
+}
+
+// The line edits of a window (hidden ones passed over) whose text is cut at the left edge: scrolled
+// so that its first character stands before the field's text area (read from where the field draws its
+// cursor). With `whole`, also every text that does not fit its field at all.
+inline QStringList cutLineEditTexts(const QWidget* window, bool whole) {
+    QStringList cut;
+    for (const QLineEdit* field : window->findChildren<const QLineEdit*>()) {
+        const QString text = field->displayText();
+        if (!field->isVisibleTo(window) || text.isEmpty()) continue;
+        QStyleOptionFrame option;
+        option.initFrom(field);
+        option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field) : 0;
+        const QRect contents = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field)
+                                   .adjusted(field->textMargins().left(), 0, -field->textMargins().right(), 0);
+        // Unscrolled, the cursor stands 2 pixels into the text area plus the text before it.
+        const int cursorX = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+        const int unscrolled = contents.left() + 2 + field->fontMetrics().horizontalAdvance(text.left(field->cursorPosition()));
+        const QString what = wholetexts::describe(field, field->echoMode() == QLineEdit::Normal ? text : QStringLiteral("(parola)"));
+        if (unscrolled - cursorX > 1)
+            cut << QStringLiteral("%1 begins %2 pixels before its left edge").arg(what).arg(unscrolled - cursorX);
+        const int needs = field->fontMetrics().horizontalAdvance(text);
+        if (whole && needs > contents.width() - 4)
+            cut << QStringLiteral("%1 needs %2 of %3 pixels").arg(what).arg(needs).arg(contents.width() - 4);
     }
     return cut;
 }

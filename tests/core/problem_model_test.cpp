@@ -4,6 +4,7 @@
 
 #include "core/problem/model_services.h"
 #include "core/problem/problem_model.h"
+#include "core/problem/problem_on_save.h"
 #include "tests/common/working_problem.h"
 #include "core/program_state.h"
 #include "platform/dbf/dbf_table.h"
@@ -233,6 +234,70 @@ TEST_F(ProblemModelTest, SavedSolutionFlagsFollowTheSavedColumns)
         KAYITLICOZUM(problemModel());
         EXPECT_EQ(problemModel().LYMSAVEDSOL, c.ym) << c.what;
         EXPECT_EQ(problemModel().LBMSAVEDSOL, c.bm) << c.what;
+    }
+}
+
+// Whether the problem holds what its file holds, taken as it was read: every value compared as a number
+// (written otherwise, typed back: the same), any other change seen; the solution after a solve counts,
+// except that of a solve that found no optimum.
+TEST_F(ProblemModelTest, WhatTheFileHoldsIsComparedValueByValue)
+{
+    using Change = std::function<void(ProblemModel&)>;
+    const struct {
+        const char* what;
+        Change change;
+        bool holds;
+    } cases[] = {
+        {"as read", [](ProblemModel&) {}, true},
+        {"a limit written otherwise", [](ProblemModel& m) { m.AYMGIR[1].YMPRICE = QStringLiteral("     48.000"); }, true},
+        {"a price", [](ProblemModel& m) { m.AYMGIR[1].YMPRICE = QStringLiteral("     20.000"); }, false},
+        {"a stock flag", [](ProblemModel& m) { m.AYMSTOK[0] = false; }, false},
+        {"a nutrient limit", [](ProblemModel& m) { m.ABMGIR[2].BMLLIMIT = QStringLiteral("    99.0000"); }, false},
+        {"a matrix cell", [](ProblemModel& m) { m.AMATRIS[2][1] = QStringLiteral("     2.0000"); }, false},
+        {"a matrix cell written otherwise", [](ProblemModel& m) { m.AMATRIS[2][1] = QStringLiteral("1"); }, true},
+        {"a report parameter", [](ProblemModel& m) { m.APARMS[4] = QStringLiteral("Yem A.Ş."); }, false},
+        {"a feedstuff row less", [](ProblemModel& m) { m.AYMGIR.removeLast(); }, false},
+        {"the file's solution found", [](ProblemModel& m) {
+             m.NSOLVES = 1;
+             m.COPTIMUM = QStringLiteral("E");
+             m.AYMGIR[0].YMACOZUM = QStringLiteral("     40.00");
+             m.AYMGIR[1].YMACOZUM = QStringLiteral("     60.000");
+             m.NCOST = 15.0;
+         }, true},
+        {"another solution", [](ProblemModel& m) {
+             m.NSOLVES = 1;
+             m.COPTIMUM = QStringLiteral("E");
+             m.AYMGIR[0].YMACOZUM = QStringLiteral("     30.000");
+             m.AYMGIR[1].YMACOZUM = QStringLiteral("     70.000");
+             m.NCOST = 16.0;
+         }, false},
+        {"a run without an optimum", [](ProblemModel& m) {
+             m.NSOLVES = 1;
+             m.COPTIMUM = QStringLiteral("H");
+             m.AYMGIR[0].YMACOZUM = QStringLiteral("    *30.000");
+             m.NCOST = 21.458;
+         }, true},
+        {"a run without an optimum beside a changed price", [](ProblemModel& m) {
+             m.NSOLVES = 1;
+             m.COPTIMUM = QStringLiteral("H");
+             m.AYMGIR[1].YMPRICE = QStringLiteral("     20.000");
+         }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetProblemModel();
+        loadProblem({"A", "B"}, {"AGIRLIK", "KM", "HP"});
+        ProblemModel& m = problemModel();
+        m.AYMGIR[1].YMPRICE = QStringLiteral("    48.0000");
+        m.AYMGIR[0].YMKCOZUM = QStringLiteral("     40.000");
+        m.AYMGIR[1].YMKCOZUM = QStringLiteral("     60.000");
+        m.ABMGIR[2].BMLLIMIT = QStringLiteral("    20.5000");
+        m.APARMS = defaultParameters();
+        m.APARMS[7] = QStringLiteral("     15.000");
+        STOKARRAY(m);
+        const ProblemOnSave file = problemOnSave(m);
+        c.change(m);
+        EXPECT_EQ(holdsWhatFileHolds(m, file), c.holds);
     }
 }
 

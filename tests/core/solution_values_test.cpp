@@ -242,6 +242,38 @@ TEST_F(ResultsValues, ASolveMarksWhatASaveWouldWriteOtherwise) {
         EXPECT_EQ(written.nutrients, taken.nutrients);
         EXPECT_EQ(written.cost, taken.cost);
     }
+
+    // The same run ending without an optimum is no change of the file by itself, whatever the file holds;
+    // beside an edit not yet saved it marks what it changed, as any run, to be saved with the edit.
+    SolutionValues failed = values;
+    failed.optimum = false;
+    const struct {
+        const char* what;
+        Change change;
+        bool feedstuffs, nutrients, cost;
+    } withoutOptimum[] = {
+        {"the file holds other results", [](ProblemModel& m) {
+             m.AYMGIR[0].YMKCOZUM = "     49.000";
+             m.ABMGIR[1].BMKCOZUM = "    11.0000";
+             m.APARMS[7] = "     15.001";
+         }, false, false, false},
+        {"other results beside an edited matrix", [](ProblemModel& m) {
+             m.AYMGIR[0].YMKCOZUM = "     49.000";
+             m.APARMS[7] = "     15.001";
+             m.LMATDEG = true;
+         }, true, false, true},
+    };
+    for (const auto& c : withoutOptimum) {
+        SCOPED_TRACE(c.what);
+        ProblemModel target = read;
+        c.change(target);
+        applySolution(target, failed);
+        EXPECT_EQ(target.LYMDEG, c.feedstuffs);
+        EXPECT_EQ(target.LBMDEG, c.nutrients);
+        EXPECT_EQ(target.LPARMCHANGED, c.cost);
+        EXPECT_EQ(target.COPTIMUM, "H");
+        EXPECT_EQ(target.NSOLVES, 1) << "counted all the same";
+    }
 }
 
 // The key of the solved data tells apart every change a solve reads (a number's value, a blank limit

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
@@ -17,6 +19,8 @@
 #include <unistd.h>
 
 #include "core/problem/problem_model.h"
+#include "tests/common/active_window.h"
+#include "tests/common/whole_texts.h"
 #include "tests/common/working_problem.h"
 #include "controls/button_fields.h"
 #include "controls/icon_push_button.h"
@@ -82,6 +86,32 @@ std::function<void(FolderDialogBase*)> confirm(const QString& path) {
         typePath(dialog, path);
         QTest::mouseClick(dialog->PBTAMAMButton(), Qt::LeftButton);
     };
+}
+
+// The path box of the folder dialogs shows a long backup path whole, from its leading "/": the dialog
+// grows with it, within its screen; a path longer than the screen shows from its start.
+TEST(FolderDialogs, ThePathShowsWhole) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString longPath = dir.filePath(QStringLiteral("Belgeler/Pelvan_KData/Veritabanı Yedekleri/VTYed_Dod28"));
+    const QString tooLong = dir.filePath(QString(400, QLatin1Char('Y')));
+    for (const bool conversion : {false, true}) {
+        for (const QString& backup : {longPath, tooLong}) {
+            SCOPED_TRACE(std::string(conversion ? "conversion, " : "backup, ") + std::to_string(backup.size()));
+            ASSERT_EQ(settingskey::write(maintenance::kBackupFolderSetting, backup), 0);
+            std::unique_ptr<FolderDialogBase> dialog;
+            if (conversion) dialog = std::make_unique<QZFDLGFORRMDONUS>(nullptr, QStringLiteral("MATNRC.DBF"));
+            else dialog = std::make_unique<QZFOLDERDIALOGWINDOW>(nullptr, QStringLiteral("PVNREFMAT.DBF"));
+            ASSERT_TRUE(testsupport::showAsActiveWindow(dialog.get()));
+            EXPECT_EQ(testsupport::cutLineEditTexts(dialog.get(), backup == longPath), QStringList());
+            EXPECT_LE(dialog->width(), dialog->screen()->availableGeometry().width());
+            // The buttons stay inside, at the right end below the field.
+            for (QWidget* button : {static_cast<QWidget*>(dialog->PBTAMAMButton()), static_cast<QWidget*>(dialog->PBIPTALButton())})
+                EXPECT_LE(button->geometry().right(), dialog->width());
+            EXPECT_LE(dialog->pathField()->button()->geometry().right(), dialog->width());
+        }
+    }
+    ASSERT_EQ(settingskey::write(maintenance::kBackupFolderSetting, QString()), 0);
 }
 
 // The folder dialogs, shown on their own: pre-fill and browse caption per file name, a folder picked in

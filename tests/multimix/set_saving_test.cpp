@@ -3,6 +3,8 @@
 // another program, and the report names.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
@@ -196,21 +198,33 @@ TEST_F(SetSavingTest, SaveAsRefusalsAndTheCopyOfASetWithAFile) {
         QString name;
         QString chosen;
         QString status;  // the status-bar text, empty when none
+        QString box;     // the file named in the box that tells the save onto the open file, empty: no box
     };
+    // Another name of the open file: a hard link.
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(dataPath("BAGLI.PCK")).constData()), 0);
     const QList<Case> refused = {
-        {"nothing chosen", "", "Geçerli dosya adı girilmedi..."},
-        {"the open file", path, "Açık dosyayı kendi üzerine farklı kaydetme teşbbüsü..."},
-        {"the open file without its extension", dataPath("ACIK"), "Açık dosyayı kendi üzerine farklı kaydetme teşbbüsü..."},
+        {"nothing chosen", "", "Geçerli dosya adı girilmedi...", ""},
+        {"the open file", path, "Açık dosyayı kendi üzerine farklı kaydetme teşbbüsü...", "ACIK.PCK"},
+        {"the open file without its extension", dataPath("ACIK"), "Açık dosyayı kendi üzerine farklı kaydetme teşbbüsü...",
+         "ACIK.PCK"},
         {"the open file through another path", programState().CDATADIR + "/../Data/ACIK.PCK",
-         "Açık dosyayı kendi üzerine farklı kaydetme teşbbüsü..."},
+         "Açık dosyayı kendi üzerine farklı kaydetme teşbbüsü...", "ACIK.PCK"},
+        {"a hard link of the open file", dataPath("BAGLI.PCK"), "Açık dosyayı kendi üzerine farklı kaydetme teşbbüsü...",
+         "BAGLI.PCK"},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.name.toStdString());
         host_->statuses.clear();
+        messages_.shown.clear();
         dialogs.answer(c.chosen);
         EXPECT_FALSE(FILESAVEAS(*host_));
         EXPECT_EQ(host_->statuses, QStringList{c.status});
+        QStringList boxes;
+        for (const auto& box : messages_.shown) boxes << box.text;
+        EXPECT_EQ(boxes, c.box.isEmpty() ? QStringList()
+                                         : QStringList{c.box + " dosyası, açık olan dosyanın kendisi!\n\nAçık dosya kendi üzerine farklı kaydedilemez."});
     }
+    QFile::remove(dataPath("BAGLI.PCK"));
     EXPECT_TRUE(host_->openSet().LSETDEG) << "nothing was saved";
 
     // A name typed without the extension gets it; ":" becomes "_".

@@ -18,13 +18,14 @@
 
 namespace {
 
-// `count` lines of `width` characters each: numbered words with Turkish letters.
-QString textOf(int count, int width) {
+// `count` lines of `width` characters each: numbered words with Turkish letters, each padded with blanks
+// to `padded` characters, as the text reports pad their lines to 100.
+QString textOf(int count, int width, int padded = 0) {
     QStringList lines;
     for (int n = 1; n <= count; ++n) {
         QString line = QStringLiteral("Satır %1:").arg(n);
         for (int word = 1; line.size() < width; ++word) line += QStringLiteral(" Çğış%1").arg(word);
-        lines << line.left(width);
+        lines << line.left(width).leftJustified(padded, QLatin1Char(' '));
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -39,6 +40,7 @@ QStringList wordLines(const QString& text) {
 struct PrintCase {
     const char* name;
     int width;         // characters per line
+    int padded;        // the line with its trailing blanks (0: none)
     bool landscape;    // the user turned the page in the print dialog
     bool scaled;       // drawn smaller than on the screen
     bool turned;       // turned by the printout
@@ -48,11 +50,13 @@ struct PrintCase {
 void PrintTo(const PrintCase& c, std::ostream* os) { *os << c.name; }
 
 const PrintCase kCases[] = {
-    {"Narrow", 30, false, false, false, false, 10.5},
-    {"SlightlyWide", 52, false, true, false, false, padprint::kReadablePoints},
-    {"ReportWide", 100, false, true, true, false, padprint::kReadablePoints},
-    {"ReportWideOnATurnedPage", 100, true, true, false, false, padprint::kReadablePoints},
-    {"TooWideForAnyPage", 400, false, true, true, true, padprint::kSmallestPoints},
+    {"Narrow", 30, 0, false, false, false, false, 10.5},
+    // A short report (the price list) whose lines are padded to the 100 characters of the wide ones.
+    {"NarrowPaddedToReportWidth", 42, 100, false, false, false, false, 10.5},
+    {"SlightlyWide", 52, 0, false, true, false, false, padprint::kReadablePoints},
+    {"ReportWide", 100, 0, false, true, true, false, padprint::kReadablePoints},
+    {"ReportWideOnATurnedPage", 100, 0, true, true, false, false, padprint::kReadablePoints},
+    {"TooWideForAnyPage", 400, 0, false, true, true, true, padprint::kSmallestPoints},
 };
 
 class EditorPrintout : public ::testing::TestWithParam<PrintCase> {};
@@ -63,7 +67,7 @@ TEST_P(EditorPrintout, EveryLineWholeAtAReadableSize) {
     QTemporaryDir dir;
     QTextDocument document;
     document.setDefaultFont(CREATEFONT(14, 14));
-    const QString text = textOf(12, c.width);
+    const QString text = textOf(12, c.width, c.padded);
     document.setPlainText(text);
     document.setTextWidth(1134);
     const QTextOption option = document.defaultTextOption();

@@ -482,27 +482,62 @@ void solve(ProgramShell& p, SolveRoad road) {
     EXPECT_GT(problemModel().NSOLVES, 0) << "solved";
 }
 
+// The row of the grid's record server whose field holds this name (trimmed); 0 when none.
+int gridRowOf(const platform::DataGrid* grid, const QString& field, const QString& name) {
+    const platform::ArrayServer* server = grid->server();
+    for (int row = 1; row <= server->recCount(); ++row)
+        if (server->value(row, field).toString().trimmed() == name) return row;
+    return 0;
+}
+
+// Types a feedstuff's price in the feedstuff window (opened when it is not up).
+void typePrice(ProgramShell& p, const QString& feedstuff, const QString& price) {
+    if (!p.feedstuffWindow()) p.command(shellmenu::kFeedstuffs);
+    BYM_GIR_WIN* w = p.feedstuffWindow();
+    ASSERT_NE(w, nullptr);
+    const int row = gridRowOf(w->BROWSER(), QStringLiteral("YMNAME"), feedstuff);
+    ASSERT_GT(row, 0) << feedstuff.toStdString();
+    ASSERT_TRUE(testsupport::typeIntoGridCell(w->BROWSER(), BYM_GIR_WIN::ColPrice, row, price));
+}
+
+// Types a nutrient's lower limit in the nutrient window, then goes back to the feedstuff window (the
+// nutrient window closes and gives its grid to the problem).
+void typeLowerLimit(ProgramShell& p, const QString& nutrient, const QString& limit) {
+    p.command(shellmenu::kNutrients);
+    BBM_GIR_WIN* w = p.nutrientWindow();
+    ASSERT_NE(w, nullptr);
+    const int row = gridRowOf(w->BROWSER(), QStringLiteral("BMNAME"), nutrient);
+    ASSERT_GT(row, 0) << nutrient.toStdString();
+    ASSERT_TRUE(testsupport::typeIntoGridCell(w->BROWSER(), NutrientRows::ColLower, row, limit));
+    p.command(shellmenu::kFeedstuffs);
+}
+
 // A solve asks on closing exactly when it changed what a save writes of it (the saved shares, the saved
 // nutrient levels, the saved cost) against what the file holds; "Evet" writes that, and the next open,
 // solve and close asks nothing and leaves the file's bytes. ORNEK1 holds the solution of its data: a solve
 // by any road asks nothing. The file with one saved value that is not what the data solve to (a share, a
-// level, the cost), a problem without an optimum of its data (whose point is written as found), or a
-// price typed before the solve: asked once.
+// level, the cost), or a price typed before the solve: asked once. A solve without an optimum is no
+// change by itself: a file whose limit is out of reach keeps its valid saved solution, and so does a limit
+// raised out of reach and typed back; raised and not typed back, it is asked about, and "Evet" writes it
+// with the run. A value changed, solved and typed back (then solved again, as the file holds it) asks
+// nothing, though the file writes it otherwise ("    48.0000" for a typed "48").
 TEST(ShellProblemFiles, ASolveAsksOnlyWhenItChangedWhatASaveWrites) {
     const struct {
         const char* what;
         SolveRoad road;
         std::function<void(const QString& file)> store;  // the file as another program left it
         std::function<void(ProgramShell&)> edit;         // before the solve
+        std::function<void(ProgramShell&)> afterSolve;   // after it
+        bool optimum;                                    // the (last) solve finds one
         bool asks;
     } cases[] = {
-        {"the feedstuff window's solve", SolveRoad::FeedstuffWindow, {}, {}, false},
-        {"the working window's solve", SolveRoad::WorkingWindow, {}, {}, false},
-        {"the formula report, its parameters untouched", SolveRoad::FormulaReport, {}, {}, false},
+        {"the feedstuff window's solve", SolveRoad::FeedstuffWindow, {}, {}, {}, true, false},
+        {"the working window's solve", SolveRoad::WorkingWindow, {}, {}, {}, true, false},
+        {"the formula report, its parameters untouched", SolveRoad::FormulaReport, {}, {}, {}, true, false},
         {"a saved share the solve does not find", SolveRoad::FeedstuffWindow,
-         [](const QString& file) { putField(file, 1, pkd::YMKCOZUM, QStringLiteral("     99.999")); }, {}, true},
+         [](const QString& file) { putField(file, 1, pkd::YMKCOZUM, QStringLiteral("     99.999")); }, {}, {}, true, true},
         {"a saved nutrient level the solve does not find", SolveRoad::WorkingWindow,
-         [](const QString& file) { putField(file, 1, pkd::BMKCOZUM, QStringLiteral("     77.777")); }, {}, true},
+         [](const QString& file) { putField(file, 1, pkd::BMKCOZUM, QStringLiteral("     77.777")); }, {}, {}, true, true},
         {"a saved cost the solve does not find", SolveRoad::FormulaReport,
          [](const QString& file) {
              const int record = parameterRecord(file);
@@ -512,20 +547,32 @@ TEST(ShellProblemFiles, ASolveAsksOnlyWhenItChangedWhatASaveWrites) {
              parameters[7] = QStringLiteral("     55.555");
              putField(file, record, pkd::YMBMAT, parameterText(parameters));
          },
-         {}, true},
-        {"a problem without an optimum", SolveRoad::FeedstuffWindow,
+         {}, {}, true, true},
+        {"a file whose limit is out of reach, beside its valid solution", SolveRoad::FeedstuffWindow,
          [](const QString& file) {
              const int km = nutrientRecord(file, DRYMATTERROWNAME);
              ASSERT_GT(km, 0);
              putField(file, km, pkd::BMALTLIM, QStringLiteral("   999.0000"));
          },
-         {}, true},
+         {}, {}, false, false},
+        {"a limit raised out of reach, solved and typed back", SolveRoad::FeedstuffWindow, {},
+         [](ProgramShell& p) { typeLowerLimit(p, QStringLiteral("HP"), QStringLiteral("99")); },
+         [](ProgramShell& p) { typeLowerLimit(p, QStringLiteral("HP"), QStringLiteral("20.5")); }, false, false},
+        {"a limit raised out of reach before the solve", SolveRoad::FeedstuffWindow, {},
+         [](ProgramShell& p) { typeLowerLimit(p, QStringLiteral("HP"), QStringLiteral("99")); }, {}, false, true},
+        {"a price changed, solved, typed back and solved", SolveRoad::FeedstuffWindow, {},
+         [](ProgramShell& p) { typePrice(p, QStringLiteral("Bitkisel Yağ"), QStringLiteral("20")); },
+         [](ProgramShell& p) {
+             typePrice(p, QStringLiteral("Bitkisel Yağ"), QStringLiteral("48"));
+             solve(p, SolveRoad::FeedstuffWindow);
+         },
+         true, false},
         {"a price typed before the solve", SolveRoad::FeedstuffWindow, {},
          [](ProgramShell& p) {
              ASSERT_TRUE(testsupport::typeIntoGridCell(p.feedstuffWindow()->BROWSER(), BYM_GIR_WIN::ColPrice, 1,
                                                        QStringLiteral("3")));
          },
-         true},
+         {}, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -539,9 +586,9 @@ TEST(ShellProblemFiles, ASolveAsksOnlyWhenItChangedWhatASaveWrites) {
         if (::testing::Test::HasFatalFailure()) return;
         if (c.edit) c.edit(program);
         solve(program, c.road);
+        if (c.afterSolve) c.afterSolve(program);
         if (::testing::Test::HasFatalFailure()) return;
-        const bool optimum = problemModel().COPTIMUM == QLatin1String("E");
-        EXPECT_EQ(optimum, std::string(c.what) != "a problem without an optimum");
+        EXPECT_EQ(problemModel().COPTIMUM == QLatin1String("E"), c.optimum);
         program.messages.clear();
         program.messages.answer(IdYes);
         program.close();
@@ -561,6 +608,34 @@ TEST(ShellProblemFiles, ASolveAsksOnlyWhenItChangedWhatASaveWrites) {
         EXPECT_FALSE(program.shownTexts().contains(question(QStringLiteral("ORNEK1.PKD"))))
             << program.shownTexts().join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(testsupport::readBytes(file) == saved) << "the file keeps its bytes";
+    }
+}
+
+// A file whose limit is out of reach beside its valid saved solution: a solve by either window finds no
+// optimum, and "Kaydet" after it writes nothing (the run is no change); closing asks nothing, and the
+// file keeps its bytes, its saved solution among them.
+TEST(ShellProblemFiles, ASaveAfterASolveWithoutAnOptimumKeepsTheFilesSolution) {
+    for (const SolveRoad road : {SolveRoad::FeedstuffWindow, SolveRoad::WorkingWindow}) {
+        SCOPED_TRACE(int(road));
+        ExamplesRoot root(false);
+        const QString file = root.dataFile(QStringLiteral("ORNEK1.PKD"));
+        const int km = nutrientRecord(file, DRYMATTERROWNAME);
+        ASSERT_GT(km, 0);
+        putField(file, km, pkd::BMALTLIM, QStringLiteral("   999.0000"));
+        const QByteArray before = testsupport::readBytes(file);
+        ProgramShell program;
+        program.open(QStringLiteral("ORNEK1"));
+        if (::testing::Test::HasFatalFailure()) return;
+        solve(program, road);
+        if (::testing::Test::HasFatalFailure()) return;
+        EXPECT_EQ(problemModel().COPTIMUM, QStringLiteral("H"));
+        program.command(shellmenu::kSave);
+        EXPECT_TRUE(testsupport::readBytes(file) == before) << "the run without an optimum is not saved";
+        program.messages.clear();
+        program.messages.answer(IdYes);
+        program.close();
+        EXPECT_EQ(program.shownTexts(), QStringList());
+        EXPECT_TRUE(testsupport::readBytes(file) == before);
     }
 }
 

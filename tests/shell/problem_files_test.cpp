@@ -19,6 +19,7 @@
 #include <QToolBar>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/gui/menu_windows.h"
 #include "core/problem/name_matcher.h"
@@ -256,6 +257,7 @@ TEST(ShellProblemFiles, SecondFileWithUnsavedEditsAsksAboutTheFirst) {
         Editors editors;
         SSHELLWINDOW shell(problemModel(), 1, editors.hooks());
         ASSERT_TRUE(shell.DOOPENFILE(env.data("ORNEK1.PKD"), QStringLiteral("E")));
+        problemModel().AYMGIR[0].YMPRICE = QStringLiteral("     99.000");  // an edit not saved
         problemModel().LYMDEG = true;
         if (answer == IdYes) problemModel().ODATAFILE->close();  // the save cannot write
         QList<int> comboMoves;
@@ -512,10 +514,14 @@ TEST(ShellProblemFiles, SaveAsWritesTheNewFileAndLeavesTheOriginal) {
         Outcome outcome;
         const char* status;
         const char* saved;     // the file that holds the problem afterwards
+        const char* refusal = "";  // the box of a save onto the open file itself, by the name chosen
+        bool hardLink = false;     // the answer is a hard link of the open file, made before
     } cases[] = {
         {"cancelled", "", false, 0, 0, Refused, "Geçerli dosya adı girilmedi...", ""},
         {"own file in other case", "root/Data/ornek1.pkd", false, 0, 0, Refused,
-         "Açık dosyayı kendi üzerine kaydetme teşbbüsü...", ""},
+         "Açık dosyayı kendi üzerine kaydetme teşbbüsü...", "", "ORNEK1.PKD"},
+        {"a hard link of the open file", "root/Data/BAGLI.PKD", false, 0, 0, Refused,
+         "Açık dosyayı kendi üzerine kaydetme teşbbüsü...", "", "BAGLI.PKD", true},
         {"existing target, No", "root/Data/ORNEK2.PKD", true, IdNo, 0, Refused, "", ""},
         {"existing target, Yes", "root/Data/ORNEK2.PKD", true, IdYes, 0, Saved, "Dosya başarıyla farklı kaydedildi...",
          "root/Data/ORNEK2.PKD"},
@@ -533,6 +539,9 @@ TEST(ShellProblemFiles, SaveAsWritesTheNewFileAndLeavesTheOriginal) {
         const QString target = env.data("ORNEK2.PKD");
         SSHELLWINDOW shell(problemModel(), 1);
         ASSERT_TRUE(shell.DOOPENFILE(original, QStringLiteral("E")));
+        if (c.hardLink) {
+            ASSERT_EQ(::link(QFile::encodeName(original).constData(), QFile::encodeName(env.path(QString::fromUtf8(c.answer))).constData()), 0);
+        }
         const QByteArray originalBytes = bytesOf(original);
         const QByteArray targetBytes = bytesOf(target);
         ProblemModel& m = problemModel();
@@ -552,7 +561,21 @@ TEST(ShellProblemFiles, SaveAsWritesTheNewFileAndLeavesTheOriginal) {
         ASSERT_EQ(dialogs.requests.size(), 1);
         EXPECT_EQ(dialogs.requests[0].caption, QStringLiteral("Farklı Kaydet"));
         EXPECT_EQ(dialogs.requests[0].directory, original);
+        EXPECT_FALSE(dialogs.requests[0].confirmOverwrite) << "the program asks its own question, the dialog none";
         EXPECT_EQ(shell.statusText(), QString::fromUtf8(c.status));
+        if (*c.refusal) {
+            ASSERT_EQ(messages.shown.size(), 1);
+            EXPECT_EQ(messages.shown[0].text, QString::fromUtf8(c.refusal) +
+                                                  QStringLiteral(" dosyası, açık olan dosyanın kendisi!\n\nAçık dosya kendi üzerine farklı kaydedilemez."));
+            EXPECT_EQ(messages.shown[0].caption, QStringLiteral("Uyarı..."));
+        }
+        if (c.hardLink) {
+            // The link is left as it was: one file under both names.
+            struct stat a {}, b {};
+            ASSERT_EQ(::stat(QFile::encodeName(original).constData(), &a), 0);
+            ASSERT_EQ(::stat(QFile::encodeName(env.path(QString::fromUtf8(c.answer))).constData(), &b), 0);
+            EXPECT_TRUE(a.st_ino == b.st_ino && a.st_nlink == 2);
+        }
         // The original file is never written by a save as.
         EXPECT_EQ(bytesOf(original), originalBytes);
         EXPECT_EQ(ModelSnapshot::take(), edited);
@@ -678,6 +701,7 @@ TEST(ShellProblemFiles, CloseWhoseSaveFailsKeepsTheProblemOpen) {
     SSHELLWINDOW shell(problemModel(), 1);
     ASSERT_TRUE(shell.DOOPENFILE(env.data("ORNEK1.PKD"), QStringLiteral("E")));
     EXPECT_EQ(problemModel().CURDIR, programState().CDATADIR);
+    problemModel().AMATRIS[0][0] = QStringLiteral("     77.000");  // an edit not saved
     problemModel().LMATDEG = true;
     problemModel().ODATAFILE->close();  // the save cannot write
     messages.answer(IdYes);

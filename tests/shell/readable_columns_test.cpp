@@ -329,7 +329,9 @@ const DialogCase kDialogCases[] = {
 class ReadableDialogTexts : public ::testing::TestWithParam<DialogCase> {};
 
 TEST_P(ReadableDialogTexts, EveryTextStandsWholeAtTheOpeningSize) {
-    shellfixtures::ShippedExampleRoot env;
+    // The data folder deep in the user's folders: the file dialogs look in it ("Arama konumu").
+    shellfixtures::ShippedExampleRoot env(60);
+    ASSERT_EQ(programState().CDATADIR.size(), 60);
     testsupport::RecordedMessages messages;
     ScopedResultSteps steps;
     SSHELLWINDOW shell(problemModel(), 1, programShellHooks());

@@ -610,6 +610,7 @@ TEST(ShellWindow, CloseQuestionsDecideWhetherTheShellCloses) {
         problemModel().LPARMCHANGED = true;
         shell.MI_ENADISABLE();
         ASSERT_TRUE(shell.KAYDET());  // the file holds the problem; nothing is left to save
+        if (c.changed) problemModel().AYMGIR[0].YMPRICE = QStringLiteral("     99.999");  // an edit not saved
         problemModel().LYMDEG = c.changed;
         const QString file = problemModel().CPROBFILE;
         shell.show();

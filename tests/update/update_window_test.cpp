@@ -288,6 +288,19 @@ TEST_F(UpdateWindowTest, LocalFolderThatCannotBeMadeIsNamedAndNothingListed) {
     EXPECT_EQ(QDir::currentPath(), before);
 }
 
+// The window's fields show their texts from the first character, also a text longer than its field
+// (the password's dots): none stands cut at the left edge, as the window opens.
+TEST_F(UpdateWindowTest, FieldsShowTheirTextsFromTheStart) {
+    for (const QString& password : {settings_.password, QStringLiteral("uzun-bir-parola-1234567890")}) {
+        SCOPED_TRACE(password.size());
+        settings_.password = password;
+        settings_.server = QStringLiteral("guncelleme.ornek-sunucu-adi-oldukca-uzun.example.com");
+        FTPWIN w(nullptr, variant(), settings_);
+        ASSERT_TRUE(testsupport::showAsActiveWindow(&w));
+        EXPECT_EQ(testsupport::cutLineEditTexts(&w, false), QStringList());
+    }
+}
+
 TEST_F(UpdateWindowTest, ConnectListsOnlyTheSetupFileAndDisconnectEmptiesTheList) {
     testsupport::RecordedMessages boxes;
     UpdateServer server("ftps");
