@@ -11,7 +11,8 @@
 // With lAuto the solve shows the progress dialog with its stop button; without it the solve runs
 // silently (no dialog, no window events). The solve applies its figures (applySolution, SolveFigures):
 // counts NSOLVES, moves NCOST into NPREVCOST, sets NCOST and the working problem's LYMDEG, LBMDEG and
-// LPARMCHANGED where the saved solution or cost a save writes changed; no formula object and no set-wide
+// LPARMCHANGED where the saved solution or cost a save writes changed (a run without an optimum only
+// beside an edit not yet saved); no formula object and no set-wide
 // value is touched. A formula without priced feedstuff, without priced feedstuff in stock or with
 // fewer than two rows is reported in a box and gives RESULT 0, as does a stopped solve.
 #include <QList>
