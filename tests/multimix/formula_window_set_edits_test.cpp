@@ -14,9 +14,12 @@
 #include <QFile>
 #include <QPointer>
 
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <map>
 
+#include "controls/icon_push_button.h"
 #include "core/problem/problem_writer.h"
 #include "core/program_state.h"
 #include "core/set/aggregate_table.h"
@@ -73,6 +76,8 @@ std::shared_ptr<SFORMULAREAD> readFormula(const QString& file, const QString& co
     return std::make_shared<SFORMULAREAD>(scratch, nullptr, file, code);
 }
 
+using CellPairs = std::initializer_list<std::pair<QString, QString>>;
+
 // Everything of a formula file but its solution: the rows' data cells (by the entry rule), stock flags,
 // matrix and report parameters but the saved cost.
 void expectSameFormula(const SFORMULAREAD& got, const SFORMULAREAD& want, const std::string& what) {
@@ -83,8 +88,8 @@ void expectSameFormula(const SFORMULAREAD& got, const SFORMULAREAD& want, const 
     for (qsizetype i = 0; i < got.ACFYMGIR.size(); ++i) {
         const YMGIRROW &a = got.ACFYMGIR[i], &b = want.ACFYMGIR[i];
         EXPECT_EQ(a.YMKOD, b.YMKOD) << i;
-        for (const auto& [x, y] : {std::pair{a.YMPRICE, b.YMPRICE}, {a.YMFIX, b.YMFIX}, {a.YMLLIMIT, b.YMLLIMIT},
-                                   {a.YMULIMIT, b.YMULIMIT}})
+        for (const auto& [x, y] : CellPairs{{a.YMPRICE, b.YMPRICE}, {a.YMFIX, b.YMFIX}, {a.YMLLIMIT, b.YMLLIMIT},
+                                            {a.YMULIMIT, b.YMULIMIT}})
             EXPECT_TRUE(sameCellEntry(x, y)) << a.YMNAME.toStdString() << ": " << x.toStdString() << " / " << y.toStdString();
     }
     ASSERT_EQ(got.ACFBMNAME, want.ACFBMNAME);
@@ -92,7 +97,7 @@ void expectSameFormula(const SFORMULAREAD& got, const SFORMULAREAD& want, const 
     for (qsizetype i = 0; i < got.ACFBMGIR.size(); ++i) {
         const BMGIRROW &a = got.ACFBMGIR[i], &b = want.ACFBMGIR[i];
         EXPECT_EQ(a.BMKOD, b.BMKOD) << i;
-        for (const auto& [x, y] : {std::pair{a.BMFIX, b.BMFIX}, {a.BMLLIMIT, b.BMLLIMIT}, {a.BMULIMIT, b.BMULIMIT}})
+        for (const auto& [x, y] : CellPairs{{a.BMFIX, b.BMFIX}, {a.BMLLIMIT, b.BMLLIMIT}, {a.BMULIMIT, b.BMULIMIT}})
             EXPECT_TRUE(sameCellEntry(x, y)) << a.BMNAME.toStdString() << ": " << x.toStdString() << " / " << y.toStdString();
     }
     ASSERT_EQ(got.ACFMATRIX.size(), want.ACFMATRIX.size());
@@ -126,6 +131,12 @@ public:
         clickCell(feedstuffs()->BROWSER(), FeedstuffGrid::ColLower, rec);
         messages_.answer(platform::mb::IdYes);
         ASSERT_TRUE(feedstuffs()->menu()->chooseCommand(command));
+    }
+    // A command of the nutrient window's menu on record `rec`, its question answered Evet.
+    void nutrientCommand(int command, int rec) {
+        clickCell(nutrients()->BROWSER(), NutrientRows::ColLower, rec);
+        messages_.answer(platform::mb::IdYes);
+        ASSERT_TRUE(nutrients()->menu()->chooseCommand(command));
     }
     void typeFeedstuff(int column, int rec, const QString& text) { ASSERT_TRUE(typeInto(feedstuffs()->BROWSER(), column, rec, text)); }
     void typeNutrient(int column, int rec, const QString& text) { ASSERT_TRUE(typeInto(nutrients()->BROWSER(), column, rec, text)); }
@@ -177,8 +188,8 @@ const EditCase kEdits[] = {
      }},
     {"Price", 2, [](FormulaWindowSetEdits& t) { t.typeFeedstuff(FeedstuffGrid::ColPrice, 1, QStringLiteral("1")); },
      [](const ProblemModel&, const ProblemModel& after) { EXPECT_TRUE(sameCellEntry(after.AYMGIR[0].YMPRICE, QStringLiteral("1"))); }},
-    {"FeedstuffLimit", 2, [](FormulaWindowSetEdits& t) { t.typeFeedstuff(FeedstuffGrid::ColUpper, 1, QStringLiteral("5")); },
-     [](const ProblemModel&, const ProblemModel& after) { EXPECT_TRUE(sameCellEntry(after.AYMGIR[0].YMULIMIT, QStringLiteral("5"))); }},
+    {"FeedstuffLimit", 2, [](FormulaWindowSetEdits& t) { t.typeFeedstuff(FeedstuffGrid::ColLower, 1, QStringLiteral("1")); },
+     [](const ProblemModel&, const ProblemModel& after) { EXPECT_TRUE(sameCellEntry(after.AYMGIR[0].YMLLIMIT, QStringLiteral("1"))); }},
     {"NutrientLimit", 3,
      [](FormulaWindowSetEdits& t) {
          // The first row with a lower limit: a little more of it.
@@ -201,9 +212,7 @@ const EditCase kEdits[] = {
          const ProblemModel& m = problemModel();
          int rec = int(m.ABMGIR.size());
          while (rec > 1 && isReservedRowName(m.ABMNAMES.value(rec - 1))) --rec;
-         clickCell(t.nutrients()->BROWSER(), NutrientRows::ColLower, rec);
-         t.messages_.answer(platform::mb::IdYes);
-         ASSERT_TRUE(t.nutrients()->menu()->chooseCommand(editingmenu::kBmDelete));
+         t.nutrientCommand(editingmenu::kBmDelete, rec);
      },
      [](const ProblemModel& before, const ProblemModel& after) {
          EXPECT_LT(after.ABMGIR.size(), before.ABMGIR.size());
@@ -262,9 +271,12 @@ TEST_P(FormulaWindowSetEdits, TheSetSolveAndTheSaveTakeTheEditAsTheSingleFormula
     edit.edit(*this);
     if (HasFatalFailure()) return;
     // "Kapat" of each window of the formula: the window writes its grid back.
-    if (auto* w = qobject_cast<MM_BBM_GIR_WIN*>(shell_->GETDWINDOW(QStringLiteral("BBM_GIR_WIN"))))
+    if (auto* w = qobject_cast<MM_BBM_GIR_WIN*>(shell_->GETDWINDOW(QStringLiteral("BBM_GIR_WIN")))) {
         ASSERT_TRUE(w->menu()->chooseCommand(editingmenu::kBmClose));
-    if (auto* w = feedstuffs()) ASSERT_TRUE(w->menu()->chooseCommand(editingmenu::kYmClose));
+    }
+    if (auto* w = feedstuffs()) {
+        ASSERT_TRUE(w->menu()->chooseCommand(editingmenu::kYmClose));
+    }
     settle();
     ASSERT_EQ(feedstuffs(), nullptr);
     const ProblemModel after = problemModel();
@@ -295,7 +307,8 @@ TEST_P(FormulaWindowSetEdits, TheSetSolveAndTheSaveTakeTheEditAsTheSingleFormula
         const QString name = set().AMBYMNAMES.value(j);
         const auto it = oracle.tons.find(name);
         const double glpk = it == oracle.tons.end() ? 0.0 : it->second;
-        EXPECT_NEAR(numberTextValue(set().AMBYMGIR[j].YMACOZUM), glpk, 0.0011) << name.toStdString();
+        // The augmented rows hold the amounts as tons x 100, to 3 decimals.
+        EXPECT_NEAR(numberTextValue(set().AMBYMGIR[j].YMACOZUM), 100.0 * glpk, 0.0011) << name.toStdString();
     }
 
     if (save == Save::Kaydet) {
