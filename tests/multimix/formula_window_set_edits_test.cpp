@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QPointer>
+#include <QTest>
 
 #include <algorithm>
 #include <functional>
@@ -35,6 +36,7 @@
 #include "multimix/all_formulas_window.h"
 #include "multimix/formula_binding.h"
 #include "multimix/nutrient_window.h"
+#include "multimix/price_dialogs.h"
 #include "multimix/set_life_cycle.h"
 #include "multimix/set_save_group.h"
 #include "core/set/set_file.h"
@@ -241,11 +243,11 @@ struct Oracle {
     QStringList feedstuffs;
 };
 
-Oracle oracleOfFiles(const MultiMixState& shown, int formula, const QString& replaced) {
+// The optimum of the set made of `objects`.
+Oracle oracleOfObjects(const QList<SETROW>& rows, const QList<std::shared_ptr<SFORMULAREAD>>& objects) {
     MultiMixState s;
-    s.AFORMULSET = shown.AFORMULSET;
-    s.AFORMULSET[formula - 1].DFPAN = replaced;
-    for (const SETROW& row : s.AFORMULSET) s.AFORMULOBJ.append(readFormula(row.DFPAN, row.KNAME));
+    s.AFORMULSET = rows;
+    s.AFORMULOBJ = objects;
     AUGMENTATION augmentation(s);
     s.NPRICEFACTOR = 1.0;
     PAAGBIRCARP(s);
@@ -259,6 +261,14 @@ Oracle oracleOfFiles(const MultiMixState& shown, int formula, const QString& rep
     for (int j = 0; j < p.lp.NYMCOLS && j < int(r.x.size()); ++j) o.tons[p.lp.AYMADI.value(j).trimmed()] = r.x[j];
     o.feedstuffs = s.AMBYMNAMES;
     return o;
+}
+
+Oracle oracleOfFiles(const MultiMixState& shown, int formula, const QString& replaced) {
+    QList<SETROW> rows = shown.AFORMULSET;
+    rows[formula - 1].DFPAN = replaced;
+    QList<std::shared_ptr<SFORMULAREAD>> objects;
+    for (const SETROW& row : rows) objects.append(readFormula(row.DFPAN, row.KNAME));
+    return oracleOfObjects(rows, objects);
 }
 
 TEST_P(FormulaWindowSetEdits, TheSetSolveAndTheSaveTakeTheEditAsTheSingleFormulaSaveDoes) {
@@ -349,6 +359,38 @@ INSTANTIATE_TEST_SUITE_P(EveryEditKind, FormulaWindowSetEdits,
                                             ::testing::Values(Route::AllFormulasLeftOpen, Route::YemMaddeleri),
                                             ::testing::Values(Save::Kaydet, Save::KapatEvet)),
                          caseName);
+
+// ---- the marginal analysis after an edit in a formula's window ---------------------------------------
+
+using MarginalAfterFormulaWindowEdit = FormulaWindowSetEdits;
+
+// A lower limit typed into ORNEK2's feedstuff window, the window left open, then the marginal analysis
+// from the all-formulas window: the formula's windows close with their "Kapat" first, and the analysis's
+// first step (the raw material at its unchanged price) costs the set as GLPK does with the limit.
+TEST_F(MarginalAfterFormulaWindowEdit, TheAnalysisSolvesTheFormulaAsItsOpenWindowHoldsIt) {
+    ASSERT_TRUE(openFormula(2));
+    typeFeedstuff(FeedstuffGrid::ColLower, 1, QStringLiteral("40"));
+    if (HasFatalFailure()) return;
+    const QString edited = feedstuffs()->BROWSER()->server()->value(1, QStringLiteral("YMNAME")).toString().trimmed();
+    OALL_ING_WIN* all = allFormulas();
+    ASSERT_NE(all, nullptr);
+    editingtests::whenModal<HMFIYAT_ARALIGI_WIN>([](HMFIYAT_ARALIGI_WIN* d) {
+        const QString end = QString::number(numberTextValue(d->SLE_BFIYATI()->text()) + 1.0, 'f', 3);
+        d->SLE_SFIYAT()->setText(end);
+        d->SLE_AARALIGI()->setText(QStringLiteral("1"));
+        QTest::mouseClick(d->PB_TAMAMButton(), Qt::LeftButton);
+    });
+    all->MARJ_EKO_ANALIZ_SB();
+    settle();
+    EXPECT_EQ(feedstuffs(), nullptr) << "the formula's window closed before the analysis";
+    const std::shared_ptr<SFORMULAREAD> object = set().AFORMULOBJ[1];
+    const qsizetype at = object->ACFYMNAME.indexOf(edited);
+    ASSERT_GE(at, 0) << edited.toStdString();
+    EXPECT_TRUE(sameCellEntry(object->ACFYMGIR[at].YMLLIMIT, QStringLiteral("40"))) << "the edit is in the formula";
+    ASSERT_EQ(set().AMEAADIM.size(), 2);
+    const Oracle oracle = oracleOfObjects(set().AFORMULSET, set().AFORMULOBJ);
+    EXPECT_NEAR(numberTextValue(set().AMEAADIM[0].value(2)), oracle.cost, 0.01 + 1e-6 * oracle.cost);
+}
 
 // ---- the writer's shape check ------------------------------------------------------------------------
 
