@@ -220,6 +220,26 @@ const EditCase kEdits[] = {
          EXPECT_LT(after.ABMGIR.size(), before.ABMGIR.size());
          EXPECT_EQ(after.AMATRIS.size(), after.ABMGIR.size());
      }},
+    // A ratio row of the first two nutrients that are not reserved, through the choice dialogs.
+    {"RatioRow", 1,
+     [](FormulaWindowSetEdits& t) {
+         MM_BBM_GIR_WIN* window = t.nutrients();
+         ASSERT_NE(window, nullptr);
+         QStringList names;
+         for (const QString& name : problemModel().ABMNAMES)
+             if (!isReservedRowName(name) && names.size() < 2) names.append(name);
+         ASSERT_EQ(names.size(), 2);
+         editingtests::chooseInChoiceDialogs(names);
+         ASSERT_TRUE(window->menu()->chooseCommand(editingmenu::kBmRatio));
+         // With a limit (a ratio row without one is not written): one that does not bind.
+         t.typeNutrient(NutrientRows::ColUpper, int(problemModel().ABMGIR.size()), QStringLiteral("50"));
+     },
+     [](const ProblemModel& before, const ProblemModel& after) {
+         ASSERT_EQ(after.ABMGIR.size(), before.ABMGIR.size() + 1);
+         EXPECT_TRUE(isRatioRowName(after.ABMNAMES.last())) << after.ABMNAMES.last().toStdString();
+         EXPECT_TRUE(sameCellEntry(after.ABMGIR.last().BMULIMIT, QStringLiteral("50")));
+         EXPECT_EQ(after.AMATRIS.size(), after.ABMGIR.size());
+     }},
     // The matrix window's closing write-back: a cell of the working matrix and the hook it calls.
     {"MatrixCell", 1,
      [](FormulaWindowSetEdits& t) {
@@ -241,6 +261,7 @@ struct Oracle {
     double cost = 0.0;
     std::map<QString, double> tons;
     QStringList feedstuffs;
+    QStringList nutrients;
 };
 
 // The optimum of the set made of `objects`.
@@ -260,6 +281,7 @@ Oracle oracleOfObjects(const QList<SETROW>& rows, const QList<std::shared_ptr<SF
     o.cost = r.objective * s.NPRICEFACTOR;
     for (int j = 0; j < p.lp.NYMCOLS && j < int(r.x.size()); ++j) o.tons[p.lp.AYMADI.value(j).trimmed()] = r.x[j];
     o.feedstuffs = s.AMBYMNAMES;
+    o.nutrients = s.AMBBMNAMES;
     return o;
 }
 
@@ -312,6 +334,7 @@ TEST_P(FormulaWindowSetEdits, TheSetSolveAndTheSaveTakeTheEditAsTheSingleFormula
 
     const Oracle oracle = oracleOfFiles(set(), edit.formula, reference);
     EXPECT_EQ(set().AMBYMNAMES, oracle.feedstuffs) << "the solve's feedstuffs are those of the files";
+    EXPECT_EQ(set().AMBBMNAMES, oracle.nutrients) << "the solve's nutrient rows are those of the files";
     EXPECT_NEAR(set().NMBCOST, oracle.cost, 0.01 + 1e-6 * oracle.cost);
     for (int j = 0; j < set().AMBYMGIR.size(); ++j) {
         const QString name = set().AMBYMNAMES.value(j);
