@@ -37,6 +37,8 @@
 #include "multimix/formula_binding.h"
 #include "multimix/nutrient_window.h"
 #include "multimix/price_dialogs.h"
+#include "multimix/report_driver.h"
+#include "frame/report_parameters_dialog.h"
 #include "multimix/set_life_cycle.h"
 #include "multimix/set_save_group.h"
 #include "core/set/set_file.h"
@@ -116,6 +118,7 @@ class FormulaWindowSetEdits : public multimixtest::FormulaWindowTest,
                               public ::testing::WithParamInterface<std::tuple<EditCase, Route, Save>> {
 public:
     MultiMixState& set() { return shell_->openSet(); }
+    MM_SSHELLWINDOW& shell() { return *shell_; }
     MM_BYM_GIR_WIN* feedstuffs() { return feedstuffWindow(); }
     MM_BBM_GIR_WIN* nutrients() {
         if (!shell_->GETDWINDOW(QStringLiteral("BBM_GIR_WIN"))) shell_->BM_GIRIS();
@@ -240,6 +243,22 @@ const EditCase kEdits[] = {
          EXPECT_TRUE(sameCellEntry(after.ABMGIR.last().BMULIMIT, QStringLiteral("50")));
          EXPECT_EQ(after.AMATRIS.size(), after.ABMGIR.size());
      }},
+    // The report parameters of the formula's saved-solution report ("Kayıtlı Çözüm Raporu Al"): the
+    // company name typed, "Tamam"; the report road loads the formula into the working problem.
+    {"ReportParameters", 2,
+     [](FormulaWindowSetEdits& t) {
+         editingtests::chooseInChoiceDialogs({t.set().AFORMULSET[1].KNAME.trimmed()});
+         editingtests::whenModal<KYPARMGIR_WIN>([](KYPARMGIR_WIN* d) {
+             d->SLE_SKADI()->selectAll();
+             QTest::keyClicks(d->SLE_SKADI(), QStringLiteral("Yeni Firma"));
+             QTest::mouseClick(d->PBTAMAMButton(), Qt::LeftButton);
+         });
+         t.shell().KRAPORAL();
+     },
+     [](const ProblemModel&, const ProblemModel& after) {
+         EXPECT_TRUE(after.LPARMCHANGED);
+         EXPECT_EQ(after.APARMS.value(4).trimmed(), QStringLiteral("Yeni Firma"));
+     }},
     // The matrix window's closing write-back: a cell of the working matrix and the hook it calls.
     {"MatrixCell", 1,
      [](FormulaWindowSetEdits& t) {
@@ -325,7 +344,9 @@ TEST_P(FormulaWindowSetEdits, TheSetSolveAndTheSaveTakeTheEditAsTheSingleFormula
         ASSERT_TRUE(writer.RESULT) << writer.ERRORTEXT.toStdString();
     }
 
-    if (route == Route::YemMaddeleri) shell_->MB_YM_WGIRIS();
+    // (The report road closes every child window, the all-formulas window too: it comes again by
+    // "Yem Maddeleri" on both routes.)
+    if (route == Route::YemMaddeleri || !allFormulas()) shell_->MB_YM_WGIRIS();
     OALL_ING_WIN* all = allFormulas();
     ASSERT_NE(all, nullptr);
     all->PBCOZUM_MB();
