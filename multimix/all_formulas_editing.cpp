@@ -5,6 +5,7 @@
 #include "core/text/messages.h"
 #include "core/text/number_text.h"
 #include "multimix/all_formulas_window.h"
+#include "multimix/formula_binding.h"
 #include "multimix/list_view_add_dialogs.h"
 #include "core/set/aggregate_table.h"
 #include "core/set/marginal_analysis.h"
@@ -74,6 +75,7 @@ void OALL_ING_WIN::commitPrice(int recNo) {
     if (!price.trimmed().isEmpty()) newPriceText_ = price;
     priceChanged_ = true;
     {
+        FormulaBinding::closeOpenWindows();  // as before the marginal analysis
         const ScratchFormulas scratch(set_, host().workingProblem(), this);
         DOFDEGOBJDATA(set_, host().workingProblem(), this, editedCode_,
                       price.trimmed().isEmpty() ? B11() : newPriceText_);
@@ -134,6 +136,7 @@ void OALL_ING_WIN::YMSTOKKONT() {
     const int recNo = s->recNo();
     const int code = s->fieldGet(QStringLiteral("YMKOD")).toInt();
     {
+        FormulaBinding::closeOpenWindows();  // as before the marginal analysis
         const ScratchFormulas scratch(set_, host().workingProblem(), this);
         multimix::YMSTOKKONT(set_, host().workingProblem(), this, recNo - 1, code);
     }
@@ -159,6 +162,9 @@ void OALL_ING_WIN::MARJ_EKO_ANALIZ_SB() {
             {this, QStringLiteral("Uyarı..."), rangeMismatchText(), platform::mb::IconInformation});
         return;
     }
+    // The analysis takes the active formula into its object and leaves the working problem empty: the
+    // formula's open windows close first with their own "Kapat", so that their edits are in it.
+    FormulaBinding::closeOpenWindows();
     TRICKSERVER();
     QList<TUMYMROW> rows;
     for (const platform::ArrayServer::Row& row : s->rows()) rows.append(tumym::fromRow(row));
@@ -192,6 +198,7 @@ void OALL_ING_WIN::addReferenceFeedstuffs(const QList<int>& codes) {
     QList<TUMYMROW> rows;
     bool done = false;
     {
+        FormulaBinding::closeOpenWindows();  // as before the marginal analysis
         const ScratchFormulas scratch(set_, host().workingProblem(), this);
         SetFeedstuffAddition addition(set_, host().workingProblem(), this, reader, &matcher);
         done = addition.YEMMADEKLE(codes);
@@ -220,6 +227,7 @@ void OALL_ING_WIN::BENZER_HM_OLUSTUR() {
     bool done = false;
     {
         // An edited active formula is back in its object before the set is looked at.
+        FormulaBinding::closeOpenWindows();  // as before the marginal analysis
         const ScratchFormulas scratch(set_, host().workingProblem(), this);
         if (!similarRawMaterialAllowed(set_, this, similar) || !openReferenceTables()) return;
         OpenedReferenceTables reader;

@@ -10,6 +10,7 @@
 #include "multimix/all_formulas_menus.h"
 #include "multimix/all_formulas_window.h"
 #include "multimix/amounts_dialog.h"
+#include "multimix/formula_binding.h"
 #include "multimix/set_building.h"
 
 namespace multimix {
@@ -18,8 +19,11 @@ void OALL_ING_WIN::PBCOZUM_MB() {
     MultiMixState& s = set_;
     moveSetTotalsAside(set_);
     if (edited()) SONKONT2();
-    // A formula's rows or matrix changed: the augmented problem again, new raw materials into the grid.
-    if (const int added = rebuildAugmentedProblem(set_, this); added > 0 && grid_->server()) {
+    // What an open window of the active formula holds reaches the working problem, and the active
+    // formula's edits its object; a formula's rows or matrix changed: the augmented problem again, new
+    // raw materials into the grid.
+    FormulaBinding::commitOpenWindows(this);
+    if (const int added = rebuildAugmentedProblem(set_, workingProblem(), this); added > 0 && grid_->server()) {
         platform::ArrayServer* server = grid_->server();
         for (qsizetype t = s.ATUMYM.size() - added; t < s.ATUMYM.size(); ++t) {
             if (!server->append()) break;

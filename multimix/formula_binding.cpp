@@ -162,6 +162,11 @@ void FormulaBinding::reloadOpenWindows(const EditingWindow* except) {
         if (binding->window_ && binding->window_ != except && binding->reload_) binding->reload_();
 }
 
+void FormulaBinding::closeOpenWindows() {
+    for (FormulaBinding* binding : QList<FormulaBinding*>(openBindings()))
+        if (binding->window_) binding->window_->CLOSE();
+}
+
 // ---- the solve ------------------------------------------------------------------------------------
 
 bool FormulaBinding::solveStep(ProblemModel& working, QWidget* owner) {

@@ -136,6 +136,10 @@ public:
     static void commitOpenWindows(const EditingWindow* except = nullptr);
     // Every open window of the active formula but `except` shows the working tables again.
     static void reloadOpenWindows(const EditingWindow* except);
+    // Every open window of the active formula closed by its own "Kapat" (its grid written back), before
+    // a command of the set that takes the active formula into its object and empties the working
+    // problem: no window is left over tables that are no longer loaded.
+    static void closeOpenWindows();
 
 private:
     // The grid committed and copied into the table; answers whether the table changed.

@@ -10,6 +10,7 @@
 #include "core/set/active_formula.h"
 #include "core/set/aggregate_table.h"
 #include "core/set/multimix_state.h"
+#include "core/set/set_formulas.h"
 #include "core/set/set_solution.h"
 #include "core/tables/table_server.h"
 #include "core/text/file_functions.h"
@@ -145,6 +146,9 @@ bool MultiMixReport::PARMGIR(QWidget* owner) {
     const QStringList& units = set_.AMBPARMS;
     KYPARMGIR_WIN dialog(working_, owner, KYPARMGIR_INITIALFIELDS(working_), KyParmGirVariant::multiMix(units.value(2), units.value(3)));
     if (dialog.exec() != 1) return false;
+    // The parameters confirmed are the formula's: they go into its object, to be saved with the set, as
+    // the single-mix program saves them with its problem.
+    if (working_.LPARMCHANGED) takeReportParameters(set_, NFORMSIRA, working_.APARMS);
     CMCAPA = dialog.CMCAPAX;
     CABIR = dialog.CABIRIX;
     CPBIR = dialog.CPBIRIX;

@@ -38,11 +38,18 @@ Member setFileMember(Member::Kind kind, const FileReplacement& file) {
 
 QString formulaLabel(const SETROW& row) { return multimix::formulaLabel(row.KNAME, row.DFPAN); }
 
+// The error box of formulas not written, one line for each reason.
+void tellWriteBackFailed(QWidget* owner, const QStringList& lines) {
+    ERRMESS(owner, writeBackFailedText() + QStringLiteral("\r\n\r\n") + lines.join(QStringLiteral("\r\n")));
+}
+
 class GroupSave {
 public:
     GroupSave(SetShell& shell, SetSave save) : shell_(shell), s_(shell.openSet()), save_(std::move(save)) {}
 
     bool run() {
+        // A formula whose matrix does not fit its lists stops the whole save before any file is built.
+        if (save_.formulas && !formulasFitTheirMatrices()) return false;
         if (save_.setFile == SetSave::SetFile::Open) {
             if (!s_.OSETFILE) return false;
             openPath_ = s_.OSETFILE->path();
@@ -93,8 +100,7 @@ public:
         if (save_.formulas) takeSavedSolutions(s_);
 
         if (!failures_.isEmpty()) {
-            ERRMESS(shell_.shellWindow(),
-                    writeBackFailedText() + QStringLiteral("\r\n\r\n") + failures_.join(QStringLiteral("\r\n")));
+            tellWriteBackFailed(shell_.shellWindow(), failures_);
             return false;
         }
         if (save_.formulas) s_.LFORMULDEG = pending_;
@@ -102,6 +108,21 @@ public:
     }
 
 private:
+    // Every changed formula to be written has a matrix that fits its feedstuff and nutrient lists; else
+    // one error box names each that does not, and nothing is written.
+    bool formulasFitTheirMatrices() const {
+        QStringList faults;
+        for (int i = 0; i < s_.AFORMULOBJ.size() && i < s_.AFORMULSET.size(); ++i) {
+            const SFORMULAREAD* o = s_.AFORMULOBJ[i].get();
+            if (!o || !o->LFDEG) continue;
+            const QString fault = matrixShapeFault(o->ACFYMGIR.size(), o->ACFBMGIR.size(), o->ACFMATRIX);
+            if (!fault.isEmpty()) faults.append(formulaLabel(s_.AFORMULSET[i]) + QStringLiteral(": ") + fault);
+        }
+        if (faults.isEmpty()) return true;
+        tellWriteBackFailed(shell_.shellWindow(), faults);
+        return false;
+    }
+
     // The set file's copy (again). False when the save is to stop: cancelled, declined or failed (told).
     bool buildSetFile() {
         for (;;) {
@@ -226,7 +247,7 @@ private:
             reportSetSaveFailure(shell_.shellWindow(), reason);
             return;
         }
-        ERRMESS(shell_.shellWindow(), writeBackFailedText() + QStringLiteral("\r\n\r\n") + reason);
+        tellWriteBackFailed(shell_.shellWindow(), {reason});
     }
 
     void reopen(const platform::FileIdentity& identity) {

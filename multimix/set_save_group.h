@@ -24,7 +24,9 @@ struct SetSave {
 };
 
 // Writes what `save` names. A set file that cannot be built (or whose question is answered Cancel)
-// stops the save with nothing written; a formula that cannot be written is listed in one error box
+// stops the save with nothing written, and so does a changed formula whose matrix does not fit its
+// feedstuff and nutrient lists (one error box names each such formula, before any file is built); a
+// formula that cannot be written is listed in one error box
 // ("Formüller veri dosyalarına kaydedilemedi!") while the others are written. Afterwards the set file
 // is open again (the new one for a set saved under a new name: LSETNEW and LSETDEG cleared, caption),
 // the written formulas are no longer changed, and LFORMULDEG tells whether any stays changed (one left

@@ -57,6 +57,25 @@ void probe(const QString& step)
 
 }  // namespace
 
+QString matrixShapeText()
+{
+    return QStringLiteral("Matris, yem ve besin maddesi listelerine uymuyor!");
+}
+
+QString matrixShapeFault(qsizetype feedstuffs, qsizetype nutrients, const QList<QStringList>& matrix)
+{
+    const auto fault = [&](const QString& detail) {
+        return matrixShapeText() + QStringLiteral(" (%1 yem maddesi, %2 besin maddesi; ").arg(feedstuffs).arg(nutrients) +
+               detail + QLatin1Char(')');
+    };
+    if (matrix.size() != nutrients)
+        return fault(QStringLiteral("matriste %1 satır").arg(matrix.size()));
+    for (qsizetype r = 0; r < matrix.size(); ++r)
+        if (matrix[r].size() != feedstuffs)
+            return fault(QStringLiteral("matrisin %1. satırında %2 hücre").arg(r + 1).arg(matrix[r].size()));
+    return {};
+}
+
 SaveFlags SaveFlags::take(const ProblemModel& m)
 {
     return {m.LYMDEG, m.LYMSTOKDEG, m.LBMDEG, m.LMATDEG, m.LPARMCHANGED};
@@ -327,6 +346,10 @@ void PDBFUPDATE::INIT()
 bool PDBFUPDATE::precheck()
 {
     const ProblemModel& m = model_;
+    // Rows written without the matrix that belongs to them would give the file's matrix to other
+    // feedstuffs: a model that does not fit is not written at all, whatever groups are flagged.
+    if (const QString shape = matrixShapeFault(m.AYMGIR.size(), m.ABMGIR.size(), m.AMATRIS); !shape.isEmpty())
+        return fail(shape);
     if (!(m.LMATDEG || m.LPARMCHANGED))
         return true;
     if (!m.AMATRIS.isEmpty()) {

@@ -17,8 +17,8 @@
 //
 // Failures are reported, never passed over: RESULT is false, the user has been told (error box owned
 // by the owner window), and the flags of every group not finished stay set so that closing still asks
-// to save. A matrix or parameter text that would not fit into its field refuses the whole save before
-// anything is written. The records the save needs are appended first (through the table server's
+// to save. A matrix that does not fit the feedstuff and nutrient lists (matrixShapeFault), and a matrix
+// or parameter text that would not fit into its field, refuse the whole save before anything is written. The records the save needs are appended first (through the table server's
 // retry); when the user cancels an append nothing of the problem is written, so the file keeps the
 // problem it held. A write that fails midway stops the save; what was written is committed.
 #include <QString>
@@ -46,6 +46,12 @@ struct SaveFlags {
     static void setAll(ProblemModel& model);
     bool any() const { return ym || stok || bm || mat || parm; }
 };
+
+// Whether a matrix fits the lists it belongs to: one row per nutrient row, one cell per feedstuff in each
+// row. Empty when it fits; else what does not, for the failure box (it begins with matrixShapeText()).
+QString matrixShapeFault(qsizetype feedstuffs, qsizetype nutrients, const QList<QStringList>& matrix);
+// "Matris, yem ve besin maddesi listelerine uymuyor!"
+QString matrixShapeText();
 
 class PDBFUPDATE {
 public:

@@ -48,6 +48,9 @@ void RESET_MB_ACYMGIR(MultiMixState& s, const ProblemModel& m, const QString& co
             row.YMFIX = m.AYMGIR[n].YMFIX;
             row.YMLLIMIT = m.AYMGIR[n].YMLLIMIT;
             row.YMULIMIT = m.AYMGIR[n].YMULIMIT;
+            // The stock flag switched in the formula's window: the set solve and the share it gives the
+            // formula take it from here.
+            if (i < s.AMBYMSTOK.size()) s.AMBYMSTOK[i] = m.AYMSTOK.value(n, true);
             ++i;
             continue;
         }

@@ -14,8 +14,8 @@ struct MultiMixState;
 // in the augmented problem; rows the working problem no longer has leave the augmented problem with
 // their name, unit and matrix row. Rows of other formulas are never touched.
 void RESET_MB_ACBMGIR(MultiMixState& state, const ProblemModel& working, const QString& code);
-// The same for feedstuffs: price and the three limits are carried; a row the working problem no longer
-// has leaves with its name, stock flag and matrix column.
+// The same for feedstuffs: price, the three limits and the stock flag (AYMSTOK) are carried; a row the
+// working problem no longer has leaves with its name, stock flag and matrix column.
 void RESET_MB_ACYMGIR(MultiMixState& state, const ProblemModel& working, const QString& code);
 
 // "Tüm Formüller", then " 1.- " + the first formula's code and so on (set rows with an empty code give

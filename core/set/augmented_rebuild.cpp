@@ -7,6 +7,7 @@
 #include "core/set/aggregate_table.h"
 #include "core/set/augmentation.h"
 #include "core/set/multimix_state.h"
+#include "core/set/set_formulas.h"
 
 namespace multimix {
 
@@ -48,7 +49,10 @@ void rebuildKeepingResults(MultiMixState& s, QWidget* owner) {
     }
 }
 
-int rebuildAugmentedProblem(MultiMixState& s, QWidget* owner) {
+int rebuildAugmentedProblem(MultiMixState& s, const ProblemModel& working, QWidget* owner) {
+    // Built from a stale object, a row deleted in the formula's window would come back into the solve (and
+    // a save of the share would write it over a matrix without its column).
+    if (s.LAKTFORMULDEG && s.NAKTFORMUL > 0) RESETSFOBJECT(s, working, owner, s.NAKTFORMUL, s.CAKTFORMUL);
     if (!s.LAUGMENTDEG) return 0;
     rebuildKeepingResults(s, owner);
 

@@ -1,19 +1,24 @@
 #pragma once
 // The augmented problem built again from the formula objects when a formula's rows or matrix changed
 // since the last build (LAUGMENTDEG): edits of the active formula's windows reach the augmented rows
-// only as limits and prices (RESET_MB_ACYMGIR, RESET_MB_ACBMGIR), so added rows and changed matrix
-// cells wait for this rebuild, which the set solve runs first.
+// only as limits, prices and stock flags (RESET_MB_ACYMGIR, RESET_MB_ACBMGIR), so added or deleted rows
+// and changed matrix cells wait for this rebuild, which the set solve runs first.
 class QWidget;
+struct ProblemModel;
 
 namespace multimix {
 
 struct MultiMixState;
 
-// When LAUGMENTDEG is set: AUGMENTATION over the formula objects; the result columns of the last set
-// solve (current, previous, difference) stay with the rows of the same name; a raw material new to the
-// set gets its row in the all-formulas table (ATUMYM, ATUMYMSTOK, ATUMYMNAMES) as the table builds
-// it, the rows there keep theirs. Answers the number of rows appended to the all-formulas table.
-int rebuildAugmentedProblem(MultiMixState& state, QWidget* owner);
+// The set solve's first step. The active formula's edits that are not back in its object yet
+// (LAKTFORMULDEG: its windows were closed, or committed, without a switch) go into its object first
+// (RESETSFOBJECT; the formula stays loaded in `working`), so that the rebuild and the shares of the solve
+// see the formula as edited. Then, when LAUGMENTDEG is set: AUGMENTATION over the formula objects; the
+// result columns of the last set solve (current, previous, difference) stay with the rows of the same
+// name; a raw material new to the set gets its row in the all-formulas table (ATUMYM, ATUMYMSTOK,
+// ATUMYMNAMES) as the table builds it, the rows there keep theirs. Answers the number of rows appended
+// to the all-formulas table.
+int rebuildAugmentedProblem(MultiMixState& state, const ProblemModel& working, QWidget* owner);
 
 // AUGMENTATION over the formula objects, whatever LAUGMENTDEG says. The augmented rows carry the set
 // solution (the formula objects do not): after a set solve the rows of the same name keep its result

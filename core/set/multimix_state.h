@@ -98,7 +98,7 @@ struct MultiMixState {
     AugmentedMatrix AMBMATRIS;  // block by block: each formula's cells, "0.0000" elsewhere
     QStringList AMBPARMS;  // company, preparer, price unit, amount unit
     // A formula's rows or matrix changed since the augmented problem was built (RESET_MB_ACYMGIR and
-    // RESET_MB_ACBMGIR carry only limits and prices): the next set solve builds it again.
+    // RESET_MB_ACBMGIR carry only limits, prices and stock flags): the next set solve builds it again.
     bool LAUGMENTDEG = false;
 
     // The all-formulas table and its companions.

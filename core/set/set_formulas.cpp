@@ -81,4 +81,17 @@ bool RESETSFOBJECT(MultiMixState& s, const ProblemModel& m, QWidget* owner, int 
     return true;
 }
 
+bool takeReportParameters(MultiMixState& s, int position, const QStringList& parameters) {
+    if (position < 1 || position > s.AFORMULOBJ.size() || !s.AFORMULOBJ[position - 1]) return false;
+    if (s.AFORMULOBJ[position - 1]->AFDEFPARMS == parameters) return false;
+    // Objects are shared with what was taken from them (kept solutions): the changed one is a copy.
+    auto object = std::make_shared<SFORMULAREAD>(*s.AFORMULOBJ[position - 1]);
+    object->AFDEFPARMS = parameters;
+    object->LFPARMDEG = true;
+    object->LFDEG = true;
+    s.AFORMULOBJ[position - 1] = std::move(object);
+    s.LFORMULDEG = true;
+    return true;
+}
+
 }  // namespace multimix

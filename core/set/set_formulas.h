@@ -29,4 +29,10 @@ void GETSFORMULAARRS(MultiMixState& state, ProblemModel& working, const SFORMULA
 bool RESETSFOBJECT(MultiMixState& state, const ProblemModel& working, QWidget* owner, int position,
                    const QString& code);
 
+// Report parameters confirmed for the formula at `position` (1-based; the report's parameter dialog
+// wrote them into the working problem it loaded the formula into): when they differ from its object's,
+// a copy of the object with them takes its place, marked to be written back (LFPARMDEG, LFDEG), and
+// LFORMULDEG is set. Answers whether the object changed.
+bool takeReportParameters(MultiMixState& state, int position, const QStringList& parameters);
+
 }  // namespace multimix

@@ -7,6 +7,7 @@
 #include "core/set/augmentation.h"
 #include "core/set/formula_object.h"
 #include "core/set/multimix_state.h"
+#include "core/set/set_formulas.h"
 #include "core/text/number_text.h"
 
 namespace multimix {
@@ -30,7 +31,27 @@ QString padded25(const QString& name) { return name.leftJustified(25, QLatin1Cha
 // A set solve without an optimum gives the formula no plan: its share shows no figure of that run.
 bool hasPlan(const MultiMixState& s) { return s.NMBSOLVES == 0 || s.CMBOPTIMUM != QLatin1String("H"); }
 
+// The own names of the augmented rows of formula `code`, in order.
+template <typename Row>
+QStringList ownNamesOf(const QList<Row>& rows, const QStringList& names, const QString& code) {
+    QStringList own;
+    for (qsizetype j = 0; j < rows.size(); ++j) {
+        const QString name = j < names.size() ? names[j] : QString();
+        if (formulaCodeOfRow(name) == code) own.append(ownNameOfRow(name));
+    }
+    return own;
+}
+
 }  // namespace
+
+bool augmentedRowsAreObjects(const MultiMixState& s, int position) {
+    if (position < 1 || position > s.AFORMULSET.size() || position > s.AFORMULOBJ.size() || !s.AFORMULOBJ[position - 1])
+        return false;
+    const SFORMULAREAD& o = *s.AFORMULOBJ[position - 1];
+    const QString code = s.AFORMULSET[position - 1].KNAME.trimmed();
+    return ownNamesOf(s.AMBYMGIR, s.AMBYMNAMES, code) == o.ACFYMNAME &&
+           ownNamesOf(s.AMBBMGIR, s.AMBBMNAMES, code) == o.ACFBMNAME;
+}
 
 GETSFAFROMMBSOL::GETSFAFROMMBSOL(MultiMixState& state, ProblemModel& working, int nFormula)
     : state_(state), working_(working), formula_(nFormula) {
@@ -42,6 +63,14 @@ GETSFAFROMMBSOL::GETSFAFROMMBSOL(MultiMixState& state, ProblemModel& working, in
 }
 
 void GETSFAFROMMBSOL::GETADATA() {
+    // The rows come from the augmented problem, the matrix from the formula object: a formula whose rows
+    // changed after the augmented problem was built (not solved since) has no share that fits its
+    // matrix, and comes as its object holds it.
+    if (formula_ >= 1 && formula_ <= state_.AFORMULOBJ.size() && state_.AFORMULOBJ[formula_ - 1] &&
+        !augmentedRowsAreObjects(state_, formula_)) {
+        GETSFORMULAARRS(state_, working_, *state_.AFORMULOBJ[formula_ - 1]);
+        return;
+    }
     GET_ACYMGIR();
     GET_ACBMGIR();
     GET_ACMATRIX();

@@ -3,11 +3,14 @@
 // another program since the set read it, and the working problem left alone.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QDir>
 #include <QFile>
 
 #include "core/problem/problem_file_format.h"
 #include "core/problem/problem_model.h"
+#include "core/problem/problem_writer.h"
 #include "tests/common/working_problem.h"
 #include "core/program_state.h"
 #include "core/set/formula_object.h"
@@ -354,6 +357,41 @@ TEST_F(FormulaWriteBackTest, AFileOfADamagedLayoutIsWrittenOnlyWhenItReadsBackAs
         EXPECT_EQ(again.AFDEFPARMS, f.AFDEFPARMS);
         EXPECT_EQ(again.ACFYMGIR[1].YMKCOZUM.trimmed(), num(55).trimmed());
         EXPECT_EQ(again.ACFBMNAME, f.ACFBMNAME);
+    }
+}
+
+// A formula whose matrix does not fit its lists is not written, whatever tables are flagged: the rows
+// would stand over another feedstuff's or nutrient's cells.
+TEST_F(FormulaWriteBackTest, AMatrixThatDoesNotFitItsListsIsNotWritten) {
+    struct Case {
+        const char* name;
+        std::function<void(SFORMULAREAD&)> spoil;
+    };
+    const Case cases[] = {
+        {"a feedstuff row more",
+         [](SFORMULAREAD& f) {
+             f.ACFYMGIR.append(f.ACFYMGIR[0]);
+             f.ACFYMNAME.append(f.ACFYMNAME[0]);
+             f.ALFYMSTK.append(true);
+         }},
+        {"a cell less", [](SFORMULAREAD& f) { f.ACFMATRIX[1].removeLast(); }},
+        {"a matrix row less", [](SFORMULAREAD& f) { f.ACFMATRIX.removeLast(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        formulafiles::writeFormula("F1.PKD", formula());
+        const QByteArray was = testsupport::readBytes(path());
+        SFORMULAREAD f(problemModel(), nullptr, "F1.PKD", "F1");
+        ASSERT_EQ(f.RESULT, 1);
+        c.spoil(f);
+        // Only the feedstuffs flagged: without the check their rows would be written over the old matrix.
+        f.LFYMDEG = true;
+        f.LFDEG = true;
+        QString error;
+        EXPECT_EQ(f.PROBDBFUPDATE(problemModel(), "F1.PKD", &error), WriteBack::Failed);
+        EXPECT_TRUE(error.startsWith(matrixShapeText())) << error.toStdString();
+        EXPECT_EQ(testsupport::readBytes(path()), was);
+        EXPECT_TRUE(f.LFDEG && f.LFYMDEG) << "still to be written";
     }
 }
 

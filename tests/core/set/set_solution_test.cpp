@@ -153,7 +153,11 @@ TEST_F(SetSolutionTest, APriceAPlanPaidGoesWithARunWithoutAnOptimum) {
 TEST_F(SetSolutionTest, ARunWithoutAnOptimumLeavesNoFigureInTheAugmentedRowsNorInAFormulasShare) {
     MultiMixState& s = state;
     s.AFORMULSET = {{"F1", "2", "F1.PKD"}};
-    s.AFORMULOBJ = {std::make_shared<SFORMULAREAD>()};
+    // The formula's object holds the rows the augmented problem was built of.
+    auto formula = std::make_shared<SFORMULAREAD>();
+    formula->ACFYMNAME = {"MISIR", "SOYA"};
+    formula->ACFBMNAME = {"AGIRLIK", "KM", "HP"};
+    s.AFORMULOBJ = {formula};
     s.AMBYMGIR = {YMGIRROW::blank(1, "F1_MISIR"), YMGIRROW::blank(3, "F1_SOYA")};
     s.AMBYMNAMES = {"F1_MISIR", "F1_SOYA"};
     s.AMBYMSTOK = {true, true};
@@ -404,6 +408,9 @@ TEST_F(SetSolutionTest, SplitGivesOneFormulaInItsOwnUnits) {
     s.AFORMULSET = {{"F1", "10", "F1.PKD"}, {"F2", "2.5", "F2.PKD"}};
     auto o = std::make_shared<SFORMULAREAD>();
     o->ACFMATRIX = {{"1"}, {"2"}};
+    // The rows the augmented problem was built of.
+    o->ACFYMNAME = {"MISIR", "SOYA"};
+    o->ACFBMNAME = {"AGIRLIK", "KM", "HP/ME", "A_Kmb", "T_Grp"};
     o->AFDEFPARMS = {"x"};
     o->LFBMDEG = true;
     o->NFCMALIYETI = 12.5;
