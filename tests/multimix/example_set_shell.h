@@ -24,6 +24,9 @@ class ExampleSetShellTest : public testsupport::TempUserRootTest {
 protected:
     void SetUp() override {
         TempUserRootTest::SetUp();
+        // The program folder in the temporary root too, so that what a test puts into the help book
+        // stays there.
+        programFolders.programDir(dir_.filePath(QStringLiteral("Program")));
         resetProblemModel();
         for (const char* name : {"ORNEK.PCK", "ORNEK1.PKD", "ORNEK2.PKD", "ORNEK3.PKD"})
             ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + QLatin1String(name),
