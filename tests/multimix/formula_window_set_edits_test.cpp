@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QPointer>
+#include <QRadioButton>
 #include <QTest>
 
 #include <algorithm>
@@ -32,8 +33,11 @@
 #include "editing/add_feedstuff_dialog.h"
 #include "editing/editing_menus.h"
 #include "editing/feedstuff_grid.h"
+#include "editing/group_combination_dialog.h"
+#include "editing/group_member_dialogs.h"
 #include "editing/nutrient_rows.h"
 #include "multimix/all_formulas_window.h"
+#include "multimix/formula_dialogs.h"
 #include "multimix/formula_binding.h"
 #include "multimix/nutrient_window.h"
 #include "multimix/price_dialogs.h"
@@ -45,6 +49,7 @@
 #include "platform/file_identity.h"
 #include "tests/common/working_problem.h"
 #include "tests/editing/add_feedstuff_pick.h"
+#include "tests/editing/group_fixture.h"
 #include "tests/editing/modal_script.h"
 #include "tests/fixtures/lp/feed_lp.h"
 #include "tests/fixtures/lp/model_glpk.h"
@@ -114,6 +119,14 @@ void expectSameFormula(const SFORMULAREAD& got, const SFORMULAREAD& want, const 
     EXPECT_EQ(got.AFDEFPARMS.mid(0, 7), want.AFDEFPARMS.mid(0, 7));
 }
 
+// The reference matrix and the nutrient definitions in the user's folder, as the add dialogs read them.
+void installReferenceTables() {
+    for (const char* table : {"PVNREFMAT.DBF", "PVNBMDESC.DBF"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/") + QLatin1String(table),
+                                programState().CUSERROOT + QLatin1Char('/') + QLatin1String(table)));
+    REFMATCRYPT();
+}
+
 class FormulaWindowSetEdits : public multimixtest::FormulaWindowTest,
                               public ::testing::WithParamInterface<std::tuple<EditCase, Route, Save>> {
 public:
@@ -145,6 +158,28 @@ public:
     }
     void typeFeedstuff(int column, int rec, const QString& text) { ASSERT_TRUE(typeInto(feedstuffs()->BROWSER(), column, rec, text)); }
     void typeNutrient(int column, int rec, const QString& text) { ASSERT_TRUE(typeInto(nutrients()->BROWSER(), column, rec, text)); }
+    // "YM Grup/Komb. Ekle" of the nutrient window: the coefficients prepared by "<O.O>" (whose own dialog
+    // `prepare` scripts), the name typed, "Tamam"; then an upper limit typed into the new row.
+    template <typename Members>
+    void addGroupRow(bool combination, const QString& name, std::function<void(Members*)> prepare, const QString& upper) {
+        MM_BBM_GIR_WIN* window = nutrients();
+        ASSERT_NE(window, nullptr);
+        bool prepared = false;
+        editingtests::whenModal<GRP_KMB_WIND>([&](GRP_KMB_WIND* dialog) {
+            if (combination) QTest::mouseClick(dialog->RBKOMB(), Qt::LeftButton);
+            editingtests::whenModal<Members>([&](Members* members) {
+                prepared = true;
+                prepare(members);
+            });
+            QTest::mouseClick(dialog->PBFILL0Button(), Qt::LeftButton);
+            QTest::mouseClick(dialog->SLE_GKADI(), Qt::LeftButton);
+            QTest::keyClicks(dialog->SLE_GKADI(), name);
+            QTest::mouseClick(dialog->PBTAMAMButton(), Qt::LeftButton);
+        });
+        ASSERT_TRUE(window->menu()->chooseCommand(editingmenu::kBmGroupAdd));
+        ASSERT_TRUE(prepared) << "the dialog of \"<O.O>\" opened";
+        typeNutrient(NutrientRows::ColUpper, int(problemModel().ABMGIR.size()), upper);
+    }
     OALL_ING_WIN* allFormulas() const {
         return qobject_cast<OALL_ING_WIN*>(shell_->GETDWINDOW(QStringLiteral("OALL_ING_WIN")));
     }
@@ -170,10 +205,7 @@ const EditCase kEdits[] = {
      }},
     {"FeedstuffAdded", 1,
      [](FormulaWindowSetEdits& t) {
-         for (const char* table : {"PVNREFMAT.DBF", "PVNBMDESC.DBF"})
-             ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/") + QLatin1String(table),
-                                     programState().CUSERROOT + QLatin1Char('/') + QLatin1String(table)));
-         REFMATCRYPT();
+         installReferenceTables();
          editingtests::whenModal<DATADLGSENSITIVESEARCH>(
              [](DATADLGSENSITIVESEARCH* d) { ASSERT_EQ(editingtests::addNewFeedstuffs(d, 1).size(), 1); });
          ASSERT_TRUE(t.feedstuffs()->menu()->chooseCommand(editingmenu::kYmAdd));
@@ -242,6 +274,62 @@ const EditCase kEdits[] = {
          EXPECT_TRUE(isRatioRowName(after.ABMNAMES.last())) << after.ABMNAMES.last().toStdString();
          EXPECT_TRUE(sameCellEntry(after.ABMGIR.last().BMULIMIT, QStringLiteral("50")));
          EXPECT_EQ(after.AMATRIS.size(), after.ABMGIR.size());
+     }},
+    // A group row of the first two feedstuffs, through the member dialog.
+    {"GroupRow", 2,
+     [](FormulaWindowSetEdits& t) {
+         t.addGroupRow<GRUP_BELIR_DLG>(false, QStringLiteral("Ikili"), [](GRUP_BELIR_DLG* members) {
+             for (const int row : {1, 2}) editingtests::clickGridCell(members->BROWSER(), 3, row);
+             QTest::mouseClick(members->PBKAYDETButton(), Qt::LeftButton);
+         }, QStringLiteral("60"));
+     },
+     [](const ProblemModel& before, const ProblemModel& after) {
+         ASSERT_EQ(after.ABMGIR.size(), before.ABMGIR.size() + 1);
+         EXPECT_EQ(groupCombinationSuffix(after.ABMNAMES.last()), GROUPSUFFIX) << after.ABMNAMES.last().toStdString();
+         EXPECT_EQ(groupMembersOfRow(after.AMATRIS.last()), QList<int>({1, 2}));
+     }},
+    // A combination row 1:2 of the first two feedstuffs, through the pair dialog.
+    {"CombinationRow", 3,
+     [](FormulaWindowSetEdits& t) {
+         t.addGroupRow<KOMB_BELIR_DLG>(true, QStringLiteral("Cift"), [](KOMB_BELIR_DLG* pair) {
+             grouptests::chooseName(pair->BROWSER(), 1, 0);
+             grouptests::typeIntoCell(pair->BROWSER(), 3, 1, QStringLiteral("1"));
+             grouptests::chooseName(pair->BROWSER(), 2, 1);
+             grouptests::typeIntoCell(pair->BROWSER(), 3, 2, QStringLiteral("2"));
+             QTest::mouseClick(pair->PBTAMAMButton(), Qt::LeftButton);
+         }, QStringLiteral("5"));
+     },
+     [](const ProblemModel& before, const ProblemModel& after) {
+         ASSERT_EQ(after.ABMGIR.size(), before.ABMGIR.size() + 1);
+         EXPECT_EQ(groupCombinationSuffix(after.ABMNAMES.last()), COMBINATIONSUFFIX) << after.ABMNAMES.last().toStdString();
+         EXPECT_EQ(after.AMATRIS.last().size(), after.AYMGIR.size());
+         EXPECT_TRUE(combinationPairOfRow(after.AMATRIS.last()).has_value());
+     }},
+    // A nutrient of the definitions the formula does not have, through "Besin Maddesi Ekle", with a limit.
+    {"NutrientAdded", 1,
+     [](FormulaWindowSetEdits& t) {
+         installReferenceTables();
+         editingtests::whenModal<MM_BBESMADEKLE_DLG>([](MM_BBESMADEKLE_DLG* dialog) {
+             const platform::ArrayServer* list = dialog->BROWSER()->server();
+             ASSERT_NE(list, nullptr);
+             int row = 0;
+             for (int rec = 1; rec <= list->recCount() && row == 0; ++rec)
+                 if (!problemModel().ABMNAMES.contains(list->value(rec, QStringLiteral("BMNAME")).toString().trimmed())) row = rec;
+             ASSERT_GT(row, 0);
+             static_cast<QAbstractItemView*>(dialog->BROWSER())->scrollTo(dialog->BROWSER()->model()->index(row - 1, 2));
+             QApplication::processEvents();
+             editingtests::clickGridCell(dialog->BROWSER(), 3, row);
+             QTest::mouseClick(dialog->PBEKLEButton(), Qt::LeftButton);
+         });
+         ASSERT_TRUE(t.nutrients()->menu()->chooseCommand(editingmenu::kBmAdd));
+         t.typeNutrient(NutrientRows::ColUpper, int(problemModel().ABMGIR.size()), QStringLiteral("9999"));
+     },
+     [](const ProblemModel& before, const ProblemModel& after) {
+         ASSERT_EQ(after.ABMGIR.size(), before.ABMGIR.size() + 1);
+         EXPECT_FALSE(before.ABMNAMES.contains(after.ABMNAMES.last()));
+         EXPECT_TRUE(sameCellEntry(after.ABMGIR.last().BMULIMIT, QStringLiteral("9999")));
+         EXPECT_EQ(after.AMATRIS.size(), after.ABMGIR.size());
+         EXPECT_EQ(after.AMATRIS.last().size(), after.AYMGIR.size());
      }},
     // The report parameters of the formula's saved-solution report ("Kayıtlı Çözüm Raporu Al"): the
     // company name typed, "Tamam"; the report road loads the formula into the working problem.
