@@ -72,6 +72,27 @@ void takeSetSolveShares(SetShell& shell) {
     if (s.NMBSOLVES > 0 && s.CMBOPTIMUM != QLatin1String("H")) GETFRMLSFROMMBSOL(shell);
 }
 
+// Whether a changed formula would write its file otherwise than the file holds it (SFORMULAREAD::
+// groupsToWrite): a formula whose every edit was typed back, or whose run without an optimum was of its
+// file's data, has nothing to write.
+bool formulasDifferFromFiles(const MultiMixState& s) {
+    for (const std::shared_ptr<SFORMULAREAD>& formula : s.AFORMULOBJ)
+        if (formula && formula->LFDEG && formula->groupsToWrite().any()) return true;
+    return false;
+}
+
+// The formulas' question is asked only where a formula differs from its file: the set solve's shares
+// taken first (what a write-back writes of it), then the comparison.
+bool formulasToAskAbout(SetShell& shell) {
+    MultiMixState& s = shell.openSet();
+    if (!s.LFORMULDEG) return false;
+    takeSetSolveShares(shell);
+    // The shares went through the working problem formula by formula: none is loaded now.
+    SB_MI_DISABLE(s, shell.workingProblem());
+    s.LFORMULDEG = formulasDifferFromFiles(s);
+    return s.LFORMULDEG;
+}
+
 QString setPathOrUntitled(const MultiMixState& s) {
     return s.OSETFILE ? s.OSETFILE->path() : QStringLiteral("Adsız");
 }
@@ -167,13 +188,12 @@ bool closeSetWithQuestions(SetShell& shell) {
                 save.newFile = *target;
             }
         }
-    } else if (s.LSETDEG && s.OSETFILE) {
+    } else if (s.LSETDEG && s.OSETFILE && !setFileHolds(s, *s.OSETFILE)) {
         if (askYesNo(owner, setChangedQuestion(GETFILENAME2(s.OSETFILE->path()))))
             save.setFile = SetSave::SetFile::Open;
     }
-    save.formulas = s.LFORMULDEG && askYesNo(owner, formulasChangedQuestion());
+    save.formulas = formulasToAskAbout(shell) && askYesNo(owner, formulasChangedQuestion());
     if (save.setFile != SetSave::SetFile::None || save.formulas) {
-        if (save.formulas) takeSetSolveShares(shell);
         // A save that failed keeps the set open.
         if (!saveSetAsOne(shell, save)) {
             shell.openAllFormulasWindow();
@@ -335,6 +355,7 @@ void GETFRMLSFROMMBSOL(SetShell& shell) {
         working.LYMDEG = true;
         working.LBMDEG = true;
         working.LPARMCHANGED = true;
+        working.COPTIMUM = s.CMBOPTIMUM;
         RESETSFOBJECT(s, working, shell.shellWindow(), i, s.AFORMULSET[i - 1].KNAME);
     }
 }
@@ -350,11 +371,9 @@ bool saveSetAndFormulas(SetShell& shell) {
         save.setFile = SetSave::SetFile::New;
         save.newFile = *target;
     }
-    save.formulas = s.LFORMULDEG;
-    if (save.formulas) takeSetSolveShares(shell);
+    // Only the formulas that differ from their files are written (none: no formula file is touched).
+    save.formulas = formulasToAskAbout(shell);
     const bool saved = saveSetAsOne(shell, save);
-    // The shares went through the working problem formula by formula: none is loaded now.
-    if (save.formulas) SB_MI_DISABLE(s, shell.workingProblem());
     if (!saved) return false;
     shell.statusMessage(setSavedText());
     return true;

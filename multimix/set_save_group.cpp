@@ -145,6 +145,8 @@ private:
                                                                            GETFILENAME2(openPath_), copy.hold}));
                 return true;
             case TableCopy::Outcome::Unchanged:
+                // The file holds the set: nothing of it is written.
+                s_.LSETDEG = false;
                 return true;
             case TableCopy::Outcome::Cancelled:
                 return false;

@@ -8,6 +8,7 @@
 
 #include "controls/dialog_buttons.h"
 #include "core/gui/icons.h"
+#include "core/problem/problem_model.h"
 #include "core/program_state.h"
 #include "core/set/multimix_state.h"
 #include "core/set/set_file.h"
@@ -18,6 +19,7 @@
 #include "core/text/save_as_text.h"
 #include "core/text/turkish_text.h"
 #include "multimix/set_building.h"
+#include "platform/dbf/dbf_table.h"
 #include "platform/dialog_units.h"
 #include "platform/file_dialog_service.h"
 #include "platform/message_service.h"
@@ -131,7 +133,30 @@ TableRewriteRequest openSetFileRewrite(SetShell& shell, const QString& path, con
     request.probe = probe;
     request.createEmpty = createSetTable;
     request.write = [&s](DBSERVERR& copy, QString* error) { return writeSetRecords(s, copy, error); };
+    request.pending = !setFileHolds(s, path);
     return request;
+}
+
+bool setFileHolds(const MultiMixState& s, platform::DbfTable& table) {
+    if (!table.isOpen() || table.status()) return false;
+    const bool hasDescription = table.fieldPos(setfile::DESCRI) > 0;
+    const auto text = [&table](const QString& field) { return table.fieldGet(field).toString().trimmed(); };
+    qsizetype i = 0;
+    for (bool more = table.goTop(); more && !table.eof(); more = table.skip(1), ++i) {
+        if (i >= s.AFORMULSET.size() || table.deleted()) return false;
+        const SETROW& row = s.AFORMULSET[i];
+        if (text(setfile::KNAME) != row.KNAME.trimmed() || text(setfile::DFPAN) != row.DFPAN.trimmed() ||
+            !sameCellEntry(text(setfile::PAMOUNT), row.PAMOUNT.trimmed()))
+            return false;
+        if (hasDescription && text(setfile::DESCRI) != (i == 0 ? s.CSETDESC.trimmed() : QString())) return false;
+    }
+    return i == s.AFORMULSET.size();
+}
+
+bool setFileHolds(const MultiMixState& s, const QString& path) {
+    platform::DbfTable table;
+    if (!table.open(path, platform::DbfShare::Shared, platform::DbfAccess::ReadOnly)) return false;
+    return setFileHolds(s, table);
 }
 
 bool reopenSetFile(SetShell& shell, const QString& path, const platform::FileIdentity& identity) {

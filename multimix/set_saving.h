@@ -38,6 +38,11 @@ class SetShell;
 // record 1 when the table has the field, DESCRI of the other records emptied); the records after the
 // set's are deleted and the table packed. False with *error when the table refused a write.
 bool writeSetRecords(const MultiMixState& state, platform::DbfTable& table, QString* error);
+// Whether the set file (open as `table`, or at `path`) holds what writeSetRecords would write of the set:
+// its records, and no other, hold the set's formulas, files and production amounts (an amount by its
+// value) in order, and record 1 its description. A file that cannot be read holds nothing of it.
+bool setFileHolds(const MultiMixState& state, platform::DbfTable& table);
+bool setFileHolds(const MultiMixState& state, const QString& path);
 
 // "Kay&det". A new set asks for a name first (YENIDOSYAWINDOW) and becomes a set with a file; a set with
 // a file is written into it. True when the set was written: LSETDEG and LSETNEW are cleared. A failure
@@ -67,6 +72,7 @@ std::optional<NewSetTarget> askSaveAsTarget(SetShell& shell);
 // The pieces of a set-file save that a save of the set with its formulas (multimix/set_save_group.h)
 // puts together with the formulas' own:
 // - the rewrite of the open set file at `path`, which the set knows as `known` (core/tables/table_rewrite.h);
+// Nothing is pending (the file is left as it is) where the file holds the set (setFileHolds).
 TableRewriteRequest openSetFileRewrite(SetShell& shell, const QString& path, const platform::FileIdentity& known);
 // - the set file opened again after its exclusive hold was let go (step "reopen"), known as `identity`
 //   from now on; false (and no open set file) when it does not open;

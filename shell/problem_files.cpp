@@ -188,8 +188,9 @@ bool SSHELLWINDOW::openFile(const QString& path, const QString& mode) {
         STOKARRAY(model);
         KAYITLICOZUM(model);
     }
-    // A problem the open changed differs from its file until it is saved.
-    if (!SaveFlags::take(model).any()) fileHolds_ = problemOnSave(model);
+    // What the file holds; what the open changed in it differs from the file until it is saved.
+    fileHolds_ = problemOnSave(model);
+    fileHolds_->differs = SaveFlags::take(model);
     setOpenCaption(path);
     MI_ENADISABLE();
     if (mode != QStringLiteral("H")) SETFCODETOCB(path);
@@ -270,7 +271,8 @@ void SSHELLWINDOW::ACTMATMUHTEVASI() {
 bool SSHELLWINDOW::KAYDET() {
     if (!workingProblem().ODATAFILE) return false;
     WHOCHANGES();
-    const SaveFlags written = SaveFlags::take(workingProblem());
+    // What differs from the file is written, whatever the edits and solves flagged on the way.
+    const SaveFlags written = changesToSave() ? SaveFlags::take(workingProblem()) : SaveFlags{};
     PDBFUPDATE writer(workingProblem(), this);
     // Another program changed the file and the user chose to save the problem under another name.
     if (writer.OUTCOME == PDBFUPDATE::Outcome::SaveAs) return FKAYDET();
@@ -282,34 +284,15 @@ bool SSHELLWINDOW::KAYDET() {
 }
 
 void SSHELLWINDOW::fileWritten(const SaveFlags& written) {
-    const ProblemModel& model = workingProblem();
-    const ProblemOnSave now = problemOnSave(model);
-    // Without a record of the file, the save wrote what the open had changed: the file holds the problem.
-    if (!fileHolds_) {
-        fileHolds_ = now;
-        return;
-    }
-    ProblemOnSave& file = *fileHolds_;
-    if (written.ym || written.stok) {
-        file.feedstuffs = now.feedstuffs;
-        file.stock = now.stock;
-        file.solution.feedstuffs = now.solution.feedstuffs;
-    }
-    if (written.bm) {
-        file.nutrients = now.nutrients;
-        file.solution.nutrients = now.solution.nutrients;
-    }
-    if (written.mat || written.parm) {
-        file.matrix = now.matrix;
-        file.parameters = now.parameters;
-        file.solution.cost = now.solution.cost;
-    }
+    // The save wrote every group that differed: the file holds the problem. With nothing written the file
+    // keeps what it held (a run without an optimum that was left out is not in it).
+    if (!fileHolds_ || written.any()) fileHolds_ = problemOnSave(workingProblem());
 }
 
 bool SSHELLWINDOW::changesToSave() {
     ProblemModel& model = workingProblem();
-    if (fileHolds_ && model.ODATAFILE && holdsWhatFileHolds(model, *fileHolds_))
-        SaveFlags{false, false, false, false, false}.restore(model);
+    // The one comparison with what the file holds sets the groups a save writes.
+    if (fileHolds_ && model.ODATAFILE) groupsToWrite(model, *fileHolds_).restore(model);
     return SaveFlags::take(model).any();
 }
 

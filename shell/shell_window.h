@@ -191,11 +191,12 @@ private:
     bool openFile(const QString& path, const QString& mode);
     QString resolveDataFile(const QString& name) const;
     void setOpenCaption(const QString& path);
-    // Whether the open problem has changes to save: the save flags, all cleared first when a save
-    // would write what the file holds (every edit typed back, a solve that found no optimum, a solve
-    // that found the file's own solution again).
+    // Whether the open problem has changes to save: the save flags set to the groups that differ from
+    // what the file holds (groupsToWrite, core/problem/problem_on_save.h), whatever the edits and solves
+    // flagged on the way (every edit typed back, a run without an optimum of the file's data, a solve
+    // that found the file's own solution again: none). The close questions and every save ask it.
     bool changesToSave();
-    // What the open file holds now that the groups of `written` went into it.
+    // What the open file holds now that the groups of `written` (those that differed) went into it.
     void fileWritten(const SaveFlags& written);
 
     int mode_ = 1;

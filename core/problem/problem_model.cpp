@@ -529,32 +529,6 @@ bool sameSolutionOnSave(const SolutionOnSave& a, const SolutionOnSave& b)
            sameCellEntry(a.cost, b.cost);
 }
 
-ProblemOnSave problemOnSave(const ProblemModel& m)
-{
-    ProblemOnSave on;
-    on.feedstuffs.reserve(m.AYMGIR.size());
-    for (const YMGIRROW& r : m.AYMGIR)
-        on.feedstuffs.append(YMGIRROW::stored(r.YMKOD, r.YMNAME, r.YMPRICE, r.YMFIX, r.YMLLIMIT, r.YMULIMIT, B11()));
-    on.stock = m.AYMSTOK;
-    on.nutrients.reserve(m.ABMGIR.size());
-    for (const BMGIRROW& r : m.ABMGIR)
-        on.nutrients.append(BMGIRROW::stored(r.BMKOD, r.BMNAME, r.BMUNIT, r.BMFIX, r.BMLLIMIT, r.BMULIMIT, B11()));
-    on.matrix = m.AMATRIS;
-    on.parameters = m.APARMS.mid(0, 7);
-    on.solution = solutionOnSave(m);
-    return on;
-}
-
-bool holdsWhatFileHolds(const ProblemModel& m, const ProblemOnSave& file)
-{
-    const ProblemOnSave now = problemOnSave(m);
-    const bool solutionCounts = m.COPTIMUM != QLatin1String("H");
-    return sameTableRows(now.feedstuffs, file.feedstuffs) && now.stock == file.stock &&
-           sameTableRows(now.nutrients, file.nutrients) && sameTableRows(now.matrix, file.matrix) &&
-           sameTableCells(now.parameters, file.parameters) &&
-           (!solutionCounts || sameSolutionOnSave(now.solution, file.solution));
-}
-
 void markSolutionChanges(ProblemModel& m, const SolutionOnSave& before, const SolutionOnSave& after)
 {
     if (!sameTableCells(before.feedstuffs, after.feedstuffs))

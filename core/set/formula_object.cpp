@@ -53,6 +53,10 @@ SFORMULAREAD::SFORMULAREAD(ProblemModel& working, QWidget* owner, const QString&
         closeFile();
     }
     MATRIXCONTROL();
+    if (RESULT == 1) {
+        fileHolds = problemOnSave(modelToWrite());
+        readChanges = {LFYMDEG, LFSTKDEG, LFBMDEG, LFMATDEG, LFPARMDEG};
+    }
 }
 
 bool SFORMULAREAD::SFDATAFOPEN(const QString& fileName) {
@@ -245,19 +249,8 @@ bool saveFormulaElsewhere(ProblemModel& model, QWidget* owner, const QString& fi
 
 }  // namespace
 
-SFORMULAREAD::WriteBack SFORMULAREAD::PROBDBFUPDATE(ProblemModel& model, const QString& fileName, QString* error,
-                                                    BuiltWriteBack* built) {
-    QString reason;
-    const std::optional<QString> path = platform::resolveBareName(programState().CDATADIR, fileName);
-    if (!path || !QFileInfo(*path).isFile()) {
-        if (error) *error = GETFILENAME(fileName.trimmed()) + missingText();
-        return WriteBack::Failed;
-    }
-    PARMARRANGE();
-
-    // The writer works on the program's working problem: the working formula is put aside and comes back.
-    ProblemModel working = model;
-    model = ProblemModel();
+ProblemModel SFORMULAREAD::modelToWrite() const {
+    ProblemModel model;
     model.AYMGIR = ACFYMGIR;
     model.AYMNAMES = ACFYMNAME;
     model.AYMSTOK = ALFYMSTK;
@@ -268,14 +261,59 @@ SFORMULAREAD::WriteBack SFORMULAREAD::PROBDBFUPDATE(ProblemModel& model, const Q
     model.APARMS = AFDEFPARMS;
     KeptSolveState kept = keptCosts();
     // Without a current solution the saved one stays in the file.
-    const bool solved = hasCurrentSolution();
-    kept.NSOLVES.emplace(solved ? 1 : 0);
+    kept.NSOLVES.emplace(hasCurrentSolution() ? 1 : 0);
+    if (runWithoutOptimum) kept.COPTIMUM.emplace(QStringLiteral("H"));
     installSolveState(model, kept);
     model.LYMDEG = LFYMDEG;
     model.LYMSTOKDEG = LFSTKDEG;
     model.LBMDEG = LFBMDEG;
     model.LMATDEG = LFMATDEG;
     model.LPARMCHANGED = LFPARMDEG;
+    return model;
+}
+
+SaveFlags SFORMULAREAD::groupsToWrite() const {
+    const ProblemModel model = modelToWrite();
+    if (!fileHolds) return SaveFlags::take(model);
+    SaveFlags groups = ::groupsToWrite(model, *fileHolds);
+    if (!groups.any()) return groups;
+    groups.ym = groups.ym || readChanges.ym;
+    groups.stok = groups.stok || readChanges.stok;
+    groups.bm = groups.bm || readChanges.bm;
+    groups.mat = groups.mat || readChanges.mat;
+    groups.parm = groups.parm || readChanges.parm;
+    return groups;
+}
+
+void SFORMULAREAD::clearChangeFlags() {
+    LFYMDEG = LFSTKDEG = LFBMDEG = LFMATDEG = LFPARMDEG = false;
+    LFDEG = false;
+}
+
+SFORMULAREAD::WriteBack SFORMULAREAD::PROBDBFUPDATE(ProblemModel& model, const QString& fileName, QString* error,
+                                                    BuiltWriteBack* built) {
+    QString reason;
+    const std::optional<QString> path = platform::resolveBareName(programState().CDATADIR, fileName);
+    if (!path || !QFileInfo(*path).isFile()) {
+        if (error) *error = GETFILENAME(fileName.trimmed()) + missingText();
+        return WriteBack::Failed;
+    }
+    const qsizetype parameters = AFDEFPARMS.size();
+    PARMARRANGE();
+    if (AFDEFPARMS.size() != parameters) readChanges.parm = true;
+    // A formula that holds what its file holds has nothing to write: the file is not touched.
+    const SaveFlags groups = groupsToWrite();
+    if (!groups.any()) {
+        clearChangeFlags();
+        if (error) error->clear();
+        return WriteBack::Written;
+    }
+
+    // The writer works on the program's working problem: the working formula is put aside and comes back.
+    ProblemModel working = model;
+    model = modelToWrite();
+    groups.restore(model);
+    const ProblemOnSave holds = problemOnSave(model);
 
     WriteBack outcome = WriteBack::Failed;
     {
@@ -291,12 +329,16 @@ SFORMULAREAD::WriteBack SFORMULAREAD::PROBDBFUPDATE(ProblemModel& model, const Q
             outcome = WriteBack::Built;
             built->parameters = model.APARMS;
             built->flags = SaveFlags::take(model);
+            built->written = groups;
+            built->holds = holds;
             break;
         case PDBFUPDATE::Outcome::Saved: {
             outcome = WriteBack::Written;
             BuiltWriteBack written;
             written.parameters = model.APARMS;
             written.flags = SaveFlags::take(model);
+            written.written = groups;
+            written.holds = holds;
             finishWriteBack(written, writer.IDENTITY);
             break;
         }
@@ -357,7 +399,12 @@ QString SFORMULAREAD::writeBackRefusal(platform::DbfTable& written, const Proble
 // files of its save: the flags still set are those of what was written; with a current solution, the
 // tables written hold it as their saved solution now.
 void SFORMULAREAD::finishWriteBack(const BuiltWriteBack& built, const platform::FileIdentity& written) {
-    if (hasCurrentSolution()) takeWrittenSolutionAsSaved(LFYMDEG || LFSTKDEG, LFBMDEG, LFMATDEG || LFPARMDEG);
+    const SaveFlags& w = built.written;
+    if (hasCurrentSolution()) takeWrittenSolutionAsSaved(w.ym || w.stok, w.bm, w.mat || w.parm);
+    if (w.any()) {
+        fileHolds = built.holds;
+        readChanges = {false, false, false, false, false};
+    }
     OFIDENTITY = written;
     AFDEFPARMS = built.parameters;
     LFYMDEG = built.flags.ym;

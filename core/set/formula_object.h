@@ -14,8 +14,10 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "core/problem/problem_model.h"
+#include "core/problem/problem_on_save.h"
 #include "core/problem/problem_reader.h"
 #include "core/problem/problem_writer.h"
 #include "core/tables/table_rewrite.h"
@@ -84,6 +86,15 @@ public:
         bool any() const { return !notes.isEmpty(); }
     };
     ReadDamage readDamage;
+    // What the formula's data file holds, as the object read it (nutrient rows without limits dropped) or
+    // as its last write-back wrote it; none for an object the set code filled itself. An object rebuilt
+    // from the working problem takes it over from the object it replaces, as it takes OFIDENTITY.
+    std::optional<ProblemOnSave> fileHolds;
+    // What the read itself changed (names matched, units converted, values replaced, rows dropped, the
+    // parameters completed): written along whenever the formula is written, never a reason to write it.
+    SaveFlags readChanges{false, false, false, false, false};
+    // The current solution is that of a run without an optimum (a formula's own solve or a set solve).
+    bool runWithoutOptimum = false;
 
     // Opens CDATADIR/fileName exclusively into OFAKTPROBDBF. A name that is not a bare file name or a
     // missing file: warning box, name + " dosyası yok..!"; a file that cannot be opened: error box, name
@@ -119,12 +130,23 @@ public:
         TableCopy copy;          // the new file beside the formula's file
         QStringList parameters;  // AFDEFPARMS as written
         SaveFlags flags{};       // the change flags once it is in place
+        SaveFlags written{};     // the groups written
+        ProblemOnSave holds;     // what the file holds once it is in place
     };
-    // Writes the flagged tables of the object back into CDATADIR/fileName through the problem writer's
-    // crash-safe save (`working`, the program's working problem the writer reads, is put aside and comes
-    // back unchanged): feedstuffs when
-    // LFYMDEG or LFSTKDEG, nutrients when LFBMDEG, matrix and parameters when LFMATDEG or LFPARMDEG, only
-    // into the fields the file has. The current solution becomes the saved one; a formula without a
+    // The working problem as a write-back hands it to the problem writer: the object's tables, its costs,
+    // a current solution counted as one solve (none: the saved solution stays), COPTIMUM "H" for a run
+    // without an optimum; the change flags are the object's.
+    ProblemModel modelToWrite() const;
+    // The groups its write-back writes: those in which it differs from what its file holds
+    // (groupsToWrite of core/problem/problem_on_save.h: a solution written whole, a run without an
+    // optimum of the file's data left out), with the read's own changes along; none when it holds what its
+    // file holds. Without a record of the file, its change flags.
+    SaveFlags groupsToWrite() const;
+    // Writes the tables of the object that differ from its file (groupsToWrite) back into
+    // CDATADIR/fileName through the problem writer's crash-safe save (`working`, the program's working
+    // problem the writer reads, is put aside and comes back unchanged): feedstuffs, nutrients, matrix and
+    // parameters, only into the fields the file has. A formula that holds what its file holds is Written
+    // without the file being touched (its change flags cleared). The current solution becomes the saved one; a formula without a
     // current solution keeps the saved solution it has. A file changed by another program since it was
     // read gets the writer's question: Yes overwrites, No saves the formula under another name (file
     // dialog), Cancel writes nothing. Written: the flags of what was written are cleared, LFDEG too, and
@@ -168,6 +190,8 @@ public:
 private:
     // After a write with a current solution: the saved solution of the tables written is the current one.
     void takeWrittenSolutionAsSaved(bool feeds, bool nutrients, bool parameters);
+    // The flags of every group cleared, LFDEG too: the file holds the formula.
+    void clearChangeFlags();
 
     NameMatcher* matcher_ = nullptr;
 };

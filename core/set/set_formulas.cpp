@@ -70,11 +70,17 @@ bool RESETSFOBJECT(MultiMixState& s, const ProblemModel& m, QWidget* owner, int 
     object->SFKOD = code;
     object->LFDEG = true;
     // The data file is still the one the replaced object read (or last wrote back), with what that read
-    // found damaged in it.
-    if (s.AFORMULOBJ[position - 1]) {
-        object->OFIDENTITY = s.AFORMULOBJ[position - 1]->OFIDENTITY;
-        object->readDamage = s.AFORMULOBJ[position - 1]->readDamage;
+    // found damaged in it, what it holds and what the read changed.
+    const SFORMULAREAD* replaced = s.AFORMULOBJ[position - 1].get();
+    if (replaced) {
+        object->OFIDENTITY = replaced->OFIDENTITY;
+        object->readDamage = replaced->readDamage;
+        object->fileHolds = replaced->fileHolds;
+        object->readChanges = replaced->readChanges;
     }
+    // A formula loaded without its run's state (no solve since) keeps the mark of the run it holds.
+    object->runWithoutOptimum = m.COPTIMUM == QLatin1String("H") ||
+                                (m.COPTIMUM.isEmpty() && replaced && replaced->runWithoutOptimum);
     s.AFORMULOBJ[position - 1] = std::move(object);
     s.LAKTFORMULDEG = false;
     s.LFORMULDEG = true;

@@ -237,51 +237,73 @@ TEST_F(ProblemModelTest, SavedSolutionFlagsFollowTheSavedColumns)
     }
 }
 
-// Whether the problem holds what its file holds, taken as it was read: every value compared as a number
-// (written otherwise, typed back: the same), any other change seen; the solution after a solve counts,
-// except that of a solve that found no optimum.
-TEST_F(ProblemModelTest, WhatTheFileHoldsIsComparedValueByValue)
+// What a save writes, decided by one comparison with what the file holds, taken as it was read: every
+// value compared as a number (written otherwise, typed back: nothing to write), each other change writes
+// its group; a solution that differs is written whole (shares, levels and cost together), except that of
+// a run without an optimum of the file's own data; a group the read changed is written until saved.
+TEST_F(ProblemModelTest, WhatASaveWritesIsDecidedByTheFile)
 {
     using Change = std::function<void(ProblemModel&)>;
+    const QString solutionGroups = QStringLiteral("ym bm parm");
     const struct {
         const char* what;
         Change change;
-        bool holds;
+        QString groups;  // the groups to write: ym stok bm mat parm
+        bool readChangedNutrients = false;
     } cases[] = {
-        {"as read", [](ProblemModel&) {}, true},
-        {"a limit written otherwise", [](ProblemModel& m) { m.AYMGIR[1].YMPRICE = QStringLiteral("     48.000"); }, true},
-        {"a price", [](ProblemModel& m) { m.AYMGIR[1].YMPRICE = QStringLiteral("     20.000"); }, false},
-        {"a stock flag", [](ProblemModel& m) { m.AYMSTOK[0] = false; }, false},
-        {"a nutrient limit", [](ProblemModel& m) { m.ABMGIR[2].BMLLIMIT = QStringLiteral("    99.0000"); }, false},
-        {"a matrix cell", [](ProblemModel& m) { m.AMATRIS[2][1] = QStringLiteral("     2.0000"); }, false},
-        {"a matrix cell written otherwise", [](ProblemModel& m) { m.AMATRIS[2][1] = QStringLiteral("1"); }, true},
-        {"a report parameter", [](ProblemModel& m) { m.APARMS[4] = QStringLiteral("Yem A.Ş."); }, false},
-        {"a feedstuff row less", [](ProblemModel& m) { m.AYMGIR.removeLast(); }, false},
+        {"as read", [](ProblemModel&) {}, {}},
+        {"a limit written otherwise", [](ProblemModel& m) { m.AYMGIR[1].YMPRICE = QStringLiteral("     48.000"); }, {}},
+        {"a price", [](ProblemModel& m) { m.AYMGIR[1].YMPRICE = QStringLiteral("     20.000"); }, QStringLiteral("ym")},
+        {"a stock flag", [](ProblemModel& m) { m.AYMSTOK[0] = false; }, QStringLiteral("stok")},
+        {"a nutrient limit", [](ProblemModel& m) { m.ABMGIR[2].BMLLIMIT = QStringLiteral("    99.0000"); }, QStringLiteral("bm")},
+        {"a matrix cell", [](ProblemModel& m) { m.AMATRIS[2][1] = QStringLiteral("     2.0000"); }, QStringLiteral("mat")},
+        {"a matrix cell written otherwise", [](ProblemModel& m) { m.AMATRIS[2][1] = QStringLiteral("1"); }, {}},
+        {"a report parameter", [](ProblemModel& m) { m.APARMS[4] = QStringLiteral("Yem A.Ş."); }, QStringLiteral("parm")},
+        {"a report parameter blank in another form", [](ProblemModel& m) { m.APARMS[5] = QString(); }, {}},
+        {"a feedstuff row less, its saved share with it", [](ProblemModel& m) { m.AYMGIR.removeLast(); },
+         QStringLiteral("ym stok bm parm")},
         {"the file's solution found", [](ProblemModel& m) {
              m.NSOLVES = 1;
              m.COPTIMUM = QStringLiteral("E");
              m.AYMGIR[0].YMACOZUM = QStringLiteral("     40.00");
              m.AYMGIR[1].YMACOZUM = QStringLiteral("     60.000");
              m.NCOST = 15.0;
-         }, true},
-        {"another solution", [](ProblemModel& m) {
+         }, {}},
+        {"another solution, only its shares differing", [](ProblemModel& m) {
              m.NSOLVES = 1;
              m.COPTIMUM = QStringLiteral("E");
              m.AYMGIR[0].YMACOZUM = QStringLiteral("     30.000");
              m.AYMGIR[1].YMACOZUM = QStringLiteral("     70.000");
+             m.NCOST = 15.0;
+         }, solutionGroups},
+        {"another cost only", [](ProblemModel& m) {
+             m.NSOLVES = 1;
+             m.COPTIMUM = QStringLiteral("E");
+             m.AYMGIR[0].YMACOZUM = QStringLiteral("     40.000");
+             m.AYMGIR[1].YMACOZUM = QStringLiteral("     60.000");
              m.NCOST = 16.0;
-         }, false},
+         }, solutionGroups},
         {"a run without an optimum", [](ProblemModel& m) {
              m.NSOLVES = 1;
              m.COPTIMUM = QStringLiteral("H");
              m.AYMGIR[0].YMACOZUM = QStringLiteral("    *30.000");
              m.NCOST = 21.458;
-         }, true},
-        {"a run without an optimum beside a changed price", [](ProblemModel& m) {
+         }, {}},
+        {"a run without an optimum beside a changed price: the run whole with it", [](ProblemModel& m) {
              m.NSOLVES = 1;
              m.COPTIMUM = QStringLiteral("H");
+             m.AYMGIR[0].YMACOZUM = QStringLiteral("    *30.000");
+             m.NCOST = 21.458;
              m.AYMGIR[1].YMPRICE = QStringLiteral("     20.000");
-         }, false},
+         }, solutionGroups},
+        {"a run without an optimum beside a changed limit: the run whole with it", [](ProblemModel& m) {
+             m.NSOLVES = 1;
+             m.COPTIMUM = QStringLiteral("H");
+             m.AYMGIR[0].YMACOZUM = QStringLiteral("    *30.000");
+             m.NCOST = 21.458;
+             m.ABMGIR[2].BMLLIMIT = QStringLiteral("    99.0000");
+         }, solutionGroups},
+        {"a group the read changed", [](ProblemModel&) {}, QStringLiteral("bm"), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -295,9 +317,20 @@ TEST_F(ProblemModelTest, WhatTheFileHoldsIsComparedValueByValue)
         m.APARMS = defaultParameters();
         m.APARMS[7] = QStringLiteral("     15.000");
         STOKARRAY(m);
-        const ProblemOnSave file = problemOnSave(m);
+        ProblemOnSave file = problemOnSave(m);
+        file.differs.bm = c.readChangedNutrients;
         c.change(m);
-        EXPECT_EQ(holdsWhatFileHolds(m, file), c.holds);
+        // The change flags play no part: every one set, and none.
+        for (const bool flagged : {false, true}) {
+            SaveFlags{flagged, flagged, flagged, flagged, flagged}.restore(m);
+            const SaveFlags g = groupsToWrite(m, file);
+            QStringList groups;
+            for (const auto& [set, name] : {std::pair{g.ym, "ym"}, {g.stok, "stok"}, {g.bm, "bm"}, {g.mat, "mat"}, {g.parm, "parm"}})
+                if (set) groups.append(QLatin1String(name));
+            const QString expected = c.groups.isEmpty() ? QString() : c.groups;
+            EXPECT_EQ(groups.join(QLatin1Char(' ')), expected);
+            EXPECT_EQ(holdsWhatFileHolds(m, file), c.groups.isEmpty());
+        }
     }
 }
 

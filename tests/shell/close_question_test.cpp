@@ -45,6 +45,7 @@
 #include "tests/common/test_support.h"
 #include "tests/common/working_problem.h"
 #include "tests/fixtures/shell/editing_shell.h"
+#include "tests/fixtures/lp/saved_solution_oracle.h"
 #include "tests/fixtures/shell/user_data_root.h"
 
 namespace {
@@ -159,6 +160,16 @@ int parameterRecord(const QString& file) {
     for (table.goTop(); !table.eof(); table.skip(1))
         if (table.fieldGet(pkd::YMBMAT).toString().trimmed() == PKDMARKER) return table.recNo() + 1;
     return 0;
+}
+
+// A saved cost (parameter 8) put into a problem file, as another program would have written it.
+void storeSavedCost(const QString& file, const QString& cost) {
+    const int record = parameterRecord(file);
+    ASSERT_GT(record, 0);
+    QStringList parameters = splitYmbmat(fieldOf(file, record, pkd::YMBMAT));
+    ASSERT_EQ(parameters.size(), PKDPARAMETERCOUNT);
+    parameters[7] = cost;
+    putField(file, record, pkd::YMBMAT, parameterText(parameters));
 }
 
 // Every shipped example with either data source: opened, each data window opened and closed in turn,
@@ -539,14 +550,7 @@ TEST(ShellProblemFiles, ASolveAsksOnlyWhenItChangedWhatASaveWrites) {
         {"a saved nutrient level the solve does not find", SolveRoad::WorkingWindow,
          [](const QString& file) { putField(file, 1, pkd::BMKCOZUM, QStringLiteral("     77.777")); }, {}, {}, true, true},
         {"a saved cost the solve does not find", SolveRoad::FormulaReport,
-         [](const QString& file) {
-             const int record = parameterRecord(file);
-             ASSERT_GT(record, 0);
-             QStringList parameters = splitYmbmat(fieldOf(file, record, pkd::YMBMAT));
-             ASSERT_EQ(parameters.size(), PKDPARAMETERCOUNT);
-             parameters[7] = QStringLiteral("     55.555");
-             putField(file, record, pkd::YMBMAT, parameterText(parameters));
-         },
+         [](const QString& file) { storeSavedCost(file, QStringLiteral("     55.555")); },
          {}, {}, true, true},
         {"a file whose limit is out of reach, beside its valid solution", SolveRoad::FeedstuffWindow,
          [](const QString& file) {
@@ -689,3 +693,142 @@ TEST(ShellProblemFiles, AStockFlagSwitchedBackIsNoChange) {
 }
 
 }  // namespace
+
+namespace {
+
+// The roads by which a problem is saved or closed: "Kapat" answered "Evet", "Kaydet" (then "Kapat",
+// which has nothing left to ask), and the program's exit answered "Evet" twice.
+enum class SaveRoad { Close, Save, Exit };
+
+// The first feedstuff with a price that the last run left out of the mix (no share, no mark).
+QString feedstuffLeftOut() {
+    for (const YMGIRROW& row : problemModel().AYMGIR)
+        if (!row.YMPRICE.trimmed().isEmpty() && row.YMACOZUM.trimmed().isEmpty()) return row.YMNAME.trimmed();
+    return {};
+}
+
+// Raises the price of a feedstuff the last run left out: a real edit that changes neither the run's
+// shares nor its cost.
+void raiseAPriceLeftOut(ProgramShell& p) {
+    const QString name = feedstuffLeftOut();
+    ASSERT_FALSE(name.isEmpty()) << "the run leaves a feedstuff out";
+    typePrice(p, name, QStringLiteral("77"));
+}
+
+// Raises an upper limit the mix stays below: a real edit that changes neither the optimum nor its cost.
+void raiseALimitNotReached(ProgramShell& p) {
+    if (!p.feedstuffWindow()) p.command(shellmenu::kFeedstuffs);
+    BYM_GIR_WIN* w = p.feedstuffWindow();
+    ASSERT_NE(w, nullptr);
+    const int row = gridRowOf(w->BROWSER(), QStringLiteral("YMNAME"), QStringLiteral("Bitkisel Yağ"));
+    ASSERT_GT(row, 0);
+    ASSERT_TRUE(testsupport::typeIntoGridCell(w->BROWSER(), BYM_GIR_WIN::ColUpper, row, QStringLiteral("7")));
+}
+
+void storeLowerLimit(const QString& file, const QString& nutrient, const QString& limit) {
+    const int record = nutrientRecord(file, nutrient);
+    ASSERT_GT(record, 0);
+    putField(file, record, pkd::BMALTLIM, limit);
+}
+
+// One comparison with what the file holds decides every question and every write, whatever the edits
+// and solves flagged on the way: nothing asked and the file's bytes kept where the problem equals its
+// file; asked and written where it does not, the saved solution (shares, levels, cost) then one run's
+// whole, checked against GLPK's solve of the saved problem (an optimum: its shares and cost; none: the
+// levels and the cost the saved shares give).
+void saveRoadsDecideByTheFile(SaveRoad road) {
+    const struct {
+        const char* what;
+        std::function<void(const QString& file)> store;  // the file as left before the session
+        std::function<void(ProgramShell&)> session;
+        bool writes;
+        bool optimum;  // of the run a write saves
+    } cases[] = {
+        {"no edit", {}, [](ProgramShell&) {}, false, true},
+        {"an edit typed back", {},
+         [](ProgramShell& p) {
+             typePrice(p, QStringLiteral("Bitkisel Yağ"), QStringLiteral("20"));
+             typePrice(p, QStringLiteral("Bitkisel Yağ"), QStringLiteral("48"));
+         },
+         false, true},
+        {"an edit, a solve without an optimum, the value typed back", {},
+         [](ProgramShell& p) {
+             typeLowerLimit(p, QStringLiteral("HP"), QStringLiteral("99"));
+             solve(p, SolveRoad::FeedstuffWindow);
+             EXPECT_EQ(problemModel().COPTIMUM, QStringLiteral("H"));
+             typeLowerLimit(p, QStringLiteral("HP"), QStringLiteral("20.5"));
+         },
+         false, true},
+        {"a price typed back over two sessions of the feedstuff window", {},
+         [](ProgramShell& p) {
+             typePrice(p, QStringLiteral("Bitkisel Yağ"), QStringLiteral("20"));
+             p.command(shellmenu::kNutrients);
+             ASSERT_EQ(p.feedstuffWindow(), nullptr) << "the feedstuff window's session ended";
+             typePrice(p, QStringLiteral("Bitkisel Yağ"), QStringLiteral("48"));
+         },
+         false, true},
+        {"a file with a limit out of reach beside its valid solution: a solve without an optimum, then a real edit",
+         [](const QString& file) { storeLowerLimit(file, QStringLiteral("HP"), QStringLiteral("    99.0000")); },
+         [](ProgramShell& p) {
+             solve(p, SolveRoad::FeedstuffWindow);
+             EXPECT_EQ(problemModel().COPTIMUM, QStringLiteral("H"));
+             raiseAPriceLeftOut(p);
+         },
+         true, false},
+        {"a file whose saved share and cost are not its optimum: a solve, then a real edit",
+         [](const QString& file) {
+             putField(file, 1, pkd::YMKCOZUM, QStringLiteral("     99.999"));
+             storeSavedCost(file, QStringLiteral("     55.555"));
+         },
+         [](ProgramShell& p) {
+             solve(p, SolveRoad::WorkingWindow);
+             EXPECT_EQ(problemModel().COPTIMUM, QStringLiteral("E"));
+             raiseALimitNotReached(p);
+         },
+         true, true},
+    };
+    const QString asked = question(QStringLiteral("ORNEK1.PKD"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExamplesRoot root(false);
+        const QString file = root.dataFile(QStringLiteral("ORNEK1.PKD"));
+        if (c.store) c.store(file);
+        if (::testing::Test::HasFatalFailure()) return;
+        const QByteArray before = testsupport::readBytes(file);
+        ProgramShell program;
+        program.open(QStringLiteral("ORNEK1"));
+        if (::testing::Test::HasFatalFailure()) return;
+        c.session(program);
+        if (::testing::Test::HasFatalFailure()) return;
+        program.messages.clear();
+        switch (road) {
+        case SaveRoad::Close:
+            program.messages.answer(IdYes);
+            program.close();
+            EXPECT_EQ(program.shownTexts().count(asked), c.writes ? 1 : 0) << program.shownTexts().join(u'|').toStdString();
+            break;
+        case SaveRoad::Save:
+            program.command(shellmenu::kSave);
+            EXPECT_EQ(testsupport::readBytes(file) == before, !c.writes) << "Kaydet writes what differs, and only then";
+            program.messages.answer(IdYes);
+            program.close();
+            EXPECT_FALSE(program.shownTexts().contains(asked)) << "the file holds the problem after Kaydet";
+            break;
+        case SaveRoad::Exit:
+            program.messages.answer(IdYes);
+            program.messages.answer(IdYes);
+            EXPECT_TRUE(program.shell.close());
+            EXPECT_EQ(program.shownTexts().count(asked), c.writes ? 1 : 0) << program.shownTexts().join(u'|').toStdString();
+            break;
+        }
+        ASSERT_EQ(problemModel().ODATAFILE, nullptr) << "closed";
+        EXPECT_EQ(testsupport::readBytes(file) == before, !c.writes) << "the file's bytes";
+        if (c.writes) savedsolution::expectOneRunOfTheSavedProblem(file, c.optimum);
+    }
+}
+
+}  // namespace
+
+TEST(ShellProblemFiles, KapatAsksAndWritesOnlyWhereTheFileDiffers) { saveRoadsDecideByTheFile(SaveRoad::Close); }
+TEST(ShellProblemFiles, KaydetWritesOnlyWhereTheFileDiffers) { saveRoadsDecideByTheFile(SaveRoad::Save); }
+TEST(ShellProblemFiles, TheExitAsksAndWritesOnlyWhereTheFileDiffers) { saveRoadsDecideByTheFile(SaveRoad::Exit); }

@@ -493,6 +493,7 @@ TEST(ShellProblemFiles, SaveStoresWhatTheWindowsHoldAndReportsFailure) {
     EXPECT_TRUE(messages.shown.isEmpty());
 
     // A save that cannot write says so and keeps the flags; the success text is not shown.
+    problemModel().ABMGIR.last().BMULIMIT = QStringLiteral("    12.3450");  // an edit not saved
     problemModel().LBMDEG = true;
     problemModel().ODATAFILE->close();
     shell.statusBar()->clearMessage();

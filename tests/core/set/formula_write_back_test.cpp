@@ -46,32 +46,34 @@ protected:
     testsupport::RecordedMessages messages_;
 };
 
-TEST_F(FormulaWriteBackTest, OnlyTheFlaggedTablesAreWritten) {
+// The tables written are those that differ from what the file holds, whatever the change flags say: every
+// flag is set in each case, and a formula that holds its file is not written at all (its bytes stay).
+TEST_F(FormulaWriteBackTest, OnlyTheTablesThatDifferFromTheFileAreWritten) {
     struct Case {
         QString name;
-        bool feeds, stock, nutrients, matrix, parameters;
-        bool priceWritten, limitWritten, cellWritten;
+        std::function<void(SFORMULAREAD&)> edit;
+        bool priceWritten, limitWritten, cellWritten, stockWritten, parameterWritten;
     };
     const QList<Case> cases = {
-        {"feedstuffs", true, false, false, false, false, true, false, false},
-        {"stock only rewrites every feedstuff field", false, true, false, false, false, true, false, false},
-        {"nutrients", false, false, true, false, false, false, true, false},
-        {"parameters bring the matrix", false, false, false, false, true, false, false, true},
-        {"nothing", false, false, false, false, false, false, false, false},
+        {"feedstuffs", [](SFORMULAREAD& f) { f.ACFYMGIR[0].YMPRICE = num(12.5); }, true, false, false, false, false},
+        {"a stock flag", [](SFORMULAREAD& f) { f.ALFYMSTK[0] = false; }, false, false, false, true, false},
+        {"nutrients", [](SFORMULAREAD& f) { f.ACFBMGIR[1].BMLLIMIT = num(86, 4); }, false, true, false, false, false},
+        {"a matrix cell", [](SFORMULAREAD& f) { f.ACFMATRIX[2][1] = num(45, 4); }, false, false, true, false, false},
+        {"a report parameter", [](SFORMULAREAD& f) { f.AFDEFPARMS[4] = QStringLiteral("Yem A.Ş."); }, false, false,
+         false, false, true},
+        {"a value typed back in another form", [](SFORMULAREAD& f) { f.ACFYMGIR[0].YMPRICE = QStringLiteral("10"); },
+         false, false, false, false, false},
+        {"nothing", [](SFORMULAREAD&) {}, false, false, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         formulafiles::writeFormula("F1.PKD", formula());
+        const QByteArray before = testsupport::readBytes(path());
         SFORMULAREAD f(problemModel(), nullptr, "F1.PKD", "F1");
         ASSERT_EQ(f.RESULT, 1);
-        f.ACFYMGIR[0].YMPRICE = num(12.5);
-        f.ACFBMGIR[1].BMLLIMIT = num(86, 4);
-        f.ACFMATRIX[2][1] = num(45, 4);
-        f.LFYMDEG = c.feeds;
-        f.LFSTKDEG = c.stock;
-        f.LFBMDEG = c.nutrients;
-        f.LFMATDEG = c.matrix;
-        f.LFPARMDEG = c.parameters;
+        const QString parameter = f.AFDEFPARMS.value(4);
+        c.edit(f);
+        f.LFYMDEG = f.LFSTKDEG = f.LFBMDEG = f.LFMATDEG = f.LFPARMDEG = true;
         f.LFDEG = true;
         // A working formula of its own stands in the program's problem model.
         problemModel().AYMNAMES = {"Mısır"};
@@ -84,11 +86,15 @@ TEST_F(FormulaWriteBackTest, OnlyTheFlaggedTablesAreWritten) {
         EXPECT_EQ(problemModel().AYMNAMES, QStringList{"Mısır"}) << "the working problem is back";
         EXPECT_EQ(problemModel().NSOLVES, 3);
 
+        const bool written = c.priceWritten || c.limitWritten || c.cellWritten || c.stockWritten || c.parameterWritten;
+        EXPECT_EQ(testsupport::readBytes(path()) == before, !written) << "the file's bytes";
         const SFORMULAREAD back(problemModel(), nullptr, "F1.PKD", "F1");
         ASSERT_EQ(back.RESULT, 1);
         EXPECT_EQ(back.ACFYMGIR[0].YMPRICE, c.priceWritten ? num(12.5) : num(10));
         EXPECT_EQ(back.ACFBMGIR[1].BMLLIMIT, c.limitWritten ? num(86, 4) : num(85, 4));
         EXPECT_EQ(back.ACFMATRIX[2][1], c.cellWritten ? num(45, 4) : num(44, 4));
+        EXPECT_EQ(back.ALFYMSTK.value(0), !c.stockWritten);
+        EXPECT_EQ(back.AFDEFPARMS.value(4), c.parameterWritten ? QStringLiteral("Yem A.Ş.") : parameter);
         EXPECT_EQ(back.ACFYMGIR[1].YMKCOZUM, num(60)) << "no current solution: the saved one stays";
         resetProblemModel();
     }
@@ -111,19 +117,19 @@ TEST_F(FormulaWriteBackTest, TheCurrentSolutionBecomesTheSavedOne) {
     EXPECT_DOUBLE_EQ(back.NFKCMALIYETI, 19.5) << "the current cost became parameter 8";
 }
 
-// After a write the object holds as saved what its file now holds: the current solution of the tables
-// written (a table not written keeps its saved solution in both), the current cost once the parameters
-// are written; without a current solution nothing changes.
+// After a write the object holds as saved what its file now holds: a current solution is written whole
+// (shares, levels and cost together, whichever tables are flagged), and becomes the saved one; without a
+// current solution nothing changes.
 TEST_F(FormulaWriteBackTest, TheObjectHoldsWhatItsFileNowHoldsAsSaved) {
     struct Case {
         QString name;
         bool solved, feeds, nutrients, parameters;
     };
     const QList<Case> cases = {
-        {"everything", true, true, true, true},
-        {"feedstuffs only", true, true, false, false},
-        {"nutrients only", true, false, true, false},
-        {"parameters only", true, false, false, true},
+        {"everything flagged", true, true, true, true},
+        {"the feedstuffs flagged", true, true, false, false},
+        {"the nutrients flagged", true, false, true, false},
+        {"the parameters flagged", true, false, false, true},
         {"no current solution", false, true, true, true},
     };
     for (const Case& c : cases) {
@@ -154,8 +160,12 @@ TEST_F(FormulaWriteBackTest, TheObjectHoldsWhatItsFileNowHoldsAsSaved) {
         EXPECT_DOUBLE_EQ(f.NFKCMALIYETI, back.NFKCMALIYETI);
         EXPECT_EQ(f.LFKCOZUM1, back.LFKCOZUM1);
         EXPECT_EQ(f.LFKCOZUM2, back.LFKCOZUM2);
-        EXPECT_EQ(f.ACFYMGIR[0].YMKCOZUM.trimmed(), (c.solved && c.feeds ? num(25) : num(40)).trimmed());
-        EXPECT_DOUBLE_EQ(f.NFKCMALIYETI, c.solved && c.parameters ? 19.5 : back.NFKCMALIYETI);
+        EXPECT_EQ(f.ACFYMGIR[0].YMKCOZUM.trimmed(), (c.solved ? num(25) : num(40)).trimmed());
+        EXPECT_EQ(back.ACFBMGIR[2].BMKCOZUM.trimmed(), (c.solved ? num(28.1, 4) : num(33, 4)).trimmed());
+        EXPECT_DOUBLE_EQ(f.NFKCMALIYETI, c.solved ? 19.5 : back.NFKCMALIYETI);
+        if (c.solved) {
+            EXPECT_DOUBLE_EQ(back.NFKCMALIYETI, 19.5);
+        }
     }
 }
 
@@ -288,8 +298,9 @@ TEST_F(FormulaWriteBackTest, MissingAndHeldFilesFailWithTheirReason) {
 // A formula read from a file of a damaged layout, whose read warned, is written back only when nothing
 // the read could not take is overwritten and the new file reads back as the program showed and wrote
 // it; else the write-back fails with the reason, no box of its own, the file as it was and the formula
-// still to be written. Each damage once with the write-back of a set solve (feedstuff and nutrient
-// fields) and once with its matrix and parameters as well.
+// still to be written. Each damage once with the write-back of a set solve and once with its matrix
+// flagged as well: a solution is written whole, its cost (parameter 8) with its shares and levels, so the
+// matrix and parameter records go with it either way, and a damage that refuses them refuses both.
 TEST_F(FormulaWriteBackTest, AFileOfADamagedLayoutIsWrittenOnlyWhenItReadsBackAsShown) {
     using namespace damagedlayouts;
     const Damage sound{"a sound file", [](const QString&) { return true; }};
@@ -302,11 +313,11 @@ TEST_F(FormulaWriteBackTest, AFileOfADamagedLayoutIsWrittenOnlyWhenItReadsBackAs
     const QList<Case> cases = {
         {sound, false, ""},
         {sound, true, ""},
-        {kSecondMatrixField, false, ""},
+        {kSecondMatrixField, false, notReadBack},
         {kSecondMatrixField, true, notReadBack},
-        {kMatrixRowAMarker, false, ""},
+        {kMatrixRowAMarker, false, SFORMULAREAD::unreadOverwrittenText(2)},
         {kMatrixRowAMarker, true, SFORMULAREAD::unreadOverwrittenText(2)},
-        {kMarkerChanged, false, ""},
+        {kMarkerChanged, false, SFORMULAREAD::unreadOverwrittenText(4)},
         {kMarkerChanged, true, SFORMULAREAD::unreadOverwrittenText(4)},
         {kMarkerNoMarker, true, SFORMULAREAD::unreadOverwrittenText(4)},
         {kMarkerMovedUp, true, ""},
