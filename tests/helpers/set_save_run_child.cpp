@@ -1,11 +1,11 @@
 // A second program for the test of "Kay&det" in the running multi-mix program: the program installed in
 // a first-run environment of its own, started with the example set, driven by clicks and keys:
-//   1. ORNEK3 picked in the all-formulas window's combo box, the price of "Arpa" typed as 7 into its
-//      feedstuff window, back to "Tüm Formüller";
+//   1. ORNEK2 picked in the all-formulas window's combo box, the price of its first feedstuff typed as 7
+//      into its feedstuff window; ORNEK3 picked, the price of "Arpa" typed as 7; back to "Tüm Formüller";
 //   2. the set solved from the all-formulas window's toolbar, the window closed;
 //   3. "Dosya" > "Kaydet" clicked.
 // With "--kill-at <step>" the program kills itself (SIGKILL) just before that step of the save ("rename
-// ORNEK2.PKD": between the files of the set), as a crash would. With "--pause-at <step> <file>" it prints
+// ORNEK3.PKD": between the files of the set), as a crash would. With "--pause-at <step> <file>" it prints
 // "PAUSED <step>" just before that step and waits there until <file> exists, as a slow disk would: the
 // test starts another program meanwhile.
 // Printed on standard output, each line flushed: "ROOT <environment folder>" and "DATA <data folder>" at
@@ -80,7 +80,15 @@ int main(int argc, char** argv) {
     };
 
     run.thenInShell([](MM_SSHELLWINDOW* shell) {
-        if (OALL_ING_WIN* all = allFormulasWindow(shell)) testsupport::pickByClick(all->CB_FORMUL_LIST(), 3);
+        if (OALL_ING_WIN* all = allFormulasWindow(shell)) testsupport::pickByClick(all->CB_FORMUL_LIST(), 2);
+    });
+    run.thenInShell([](MM_SSHELLWINDOW* shell) {
+        multimix::MM_BYM_GIR_WIN* w = feedstuffWindow(shell);
+        if (!w) return;
+        testsupport::clickGridCell(w->BROWSER(), FeedstuffGrid::ColPrice, 1);
+        QTest::keyClicks(w->BROWSER(), QStringLiteral("7"));
+        if (w->BROWSER()->cellEditor()) QTest::keyClick(w->BROWSER()->cellEditor(), Qt::Key_Return);
+        testsupport::pickByClick(w->CB_FORMUL_LIST(), 3);
     });
     run.thenInShell([](MM_SSHELLWINDOW* shell) {
         multimix::MM_BYM_GIR_WIN* w = feedstuffWindow(shell);

@@ -469,14 +469,17 @@ TEST_F(SetLifeCycleTest, LoadingGivesTheNextDerivedCodeAndStoringKeepsTheFilesId
     const platform::FileIdentity read = host_->openSet().AFORMULOBJ[1]->OFIDENTITY;
     ASSERT_TRUE(read.exists);
     GETSFORMULAARRS(host_->openSet(), problemModel(), *host_->openSet().AFORMULOBJ[1]);
+    problemModel().AYMGIR[0].YMPRICE = "     55.000";
+    problemModel().LYMDEG = true;
     RESETSFOBJECT(host_->openSet(), problemModel(), host_->shellWindow(), 2, "ORNEK2");
     EXPECT_EQ(host_->openSet().AFORMULOBJ[1]->OFIDENTITY.bytes, read.bytes);
     EXPECT_TRUE(host_->openSet().AFORMULOBJ[1]->LFDEG);
     EXPECT_TRUE(host_->openSet().LFORMULDEG);
-    // Written back, it asks nothing: the file is as the set read it.
+    // Written back, it asks nothing but the formulas' question: the file is as the set read it.
     messages_.answer(platform::mb::IdYes);
     EXPECT_TRUE(FILECLOSE(*host_));
     EXPECT_EQ(texts(), QStringList{formulasChangedQuestion()});
+    EXPECT_EQ(filePrice("ORNEK2.PKD"), "55.000");
 }
 
 TEST_F(SetLifeCycleTest, KaydetWritesTheSetAndTheChangedFormulasAndTheCloseAsksNothingMore) {

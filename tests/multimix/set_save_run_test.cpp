@@ -1,9 +1,10 @@
 // "Kay&det" saves the work: a second program (tests/helpers/set_save_run_child.cpp) runs the multi-mix
-// program on the example set, types a new price of Arpa into ORNEK3's feedstuff window, solves the set and
-// clicks "Dosya" > "Kaydet"; it is then killed (SIGKILL) without closing anything. The formula file read
-// back, by our reader and by Python's dbfread, holds the typed price and the formula's share of the set
-// solve as its saved solution. And a "Kaydet" killed between the files of the set (the set file and
-// ORNEK1 written, ORNEK2 and ORNEK3 not yet): the program started again finishes the save and says so.
+// program on the example set, types a new price into ORNEK2's and ORNEK3's feedstuff windows (Arpa in
+// ORNEK3), solves the set and clicks "Dosya" > "Kaydet"; it is then killed (SIGKILL) without closing
+// anything. The formula file read back, by our reader and by Python's dbfread, holds the typed price and
+// the formula's share of the set solve as its saved solution. And a "Kaydet" killed between the files of
+// the set (ORNEK2 written, ORNEK3 not yet; the set file and ORNEK1, which hold the set, are no part of the
+// save): the program started again finishes the save and says so.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -168,7 +169,7 @@ TEST(MultiMixProgramSave, KaydetWritesTheChangedFormulasBeforeAKill) {
 
 TEST(MultiMixProgramSave, AKaydetKilledBetweenItsFilesIsFinishedAtTheNextStart) {
     ScopedProgramFolders programFolders;
-    const ChildRun run = runUntilSavedAndKill({QStringLiteral("--kill-at"), QStringLiteral("rename ORNEK2.PKD")});
+    const ChildRun run = runUntilSavedAndKill({QStringLiteral("--kill-at"), QStringLiteral("rename ORNEK3.PKD")});
     const RemovedAtEnd cleanup{run.root};
     ASSERT_FALSE(run.data.isEmpty());
     EXPECT_TRUE(run.killed) << "killed by itself in the middle of the save";
@@ -189,9 +190,9 @@ TEST(MultiMixProgramSave, AKaydetKilledBetweenItsFilesIsFinishedAtTheNextStart) 
         EXPECT_EQ(box.caption, QStringLiteral("Uyarı..."));
         EXPECT_TRUE(box.text.startsWith(QStringLiteral("ORNEK.PCK setinin yarıda kesilen kaydı tamamlandı.")))
             << box.text.toStdString();
-        for (const QString& file : {QStringLiteral("ORNEK.PCK"), QStringLiteral("ORNEK1 (ORNEK1.PKD)"),
-                                    QStringLiteral("ORNEK2 (ORNEK2.PKD)"), QStringLiteral("ORNEK3 (ORNEK3.PKD)")})
+        for (const QString& file : {QStringLiteral("ORNEK2 (ORNEK2.PKD)"), QStringLiteral("ORNEK3 (ORNEK3.PKD)")})
             EXPECT_TRUE(box.text.contains(QStringLiteral("\n") + file)) << box.text.toStdString();
+        EXPECT_FALSE(box.text.contains(QStringLiteral("ORNEK1 (ORNEK1.PKD)"))) << "ORNEK1 holds the set solve";
     }
     EXPECT_DOUBLE_EQ(ornek3Price(), 7.0) << "the save is finished";
     EXPECT_EQ(QDir(run.data).entryList({QStringLiteral("*.tmp*"), QStringLiteral("*.kaydet-gunlugu")},
@@ -207,7 +208,7 @@ TEST(MultiMixProgramSave, AStartOfEitherProgramDuringKaydetLeavesTheSaveAlone) {
     int starts = 0;
     const ChildRun run = runUntilSavedAndKill(
         {QStringLiteral("--pause-at"), QStringLiteral("lock"), go}, [&](const ChildRun& paused) {
-            // The set file's copy and ORNEK3's, built and waiting for their place.
+            // ORNEK2's copy and ORNEK3's, built and waiting for their place.
             built = workFilesIn(paused.data);
             EXPECT_GE(built.size(), 2) << built.join(' ').toStdString();
             {
