@@ -455,6 +455,18 @@ TEST(ShellProblemFiles, AValueTypedBackIsNoChange) {
     EXPECT_TRUE(testsupport::readBytes(file) == before);
 }
 
+// The examples' root with ORNEK1 as `store` leaves it (as another program would have written it), and the
+// file's bytes then.
+struct StoredExample {
+    explicit StoredExample(const std::function<void(const QString& file)>& store) {
+        if (store) store(file);
+        before = testsupport::readBytes(file);
+    }
+    ExamplesRoot root{false};
+    QString file = root.dataFile(QStringLiteral("ORNEK1.PKD"));
+    QByteArray before;
+};
+
 // The ways a user solves the open problem: ▶ of the feedstuff window, ▶ of the working window, and
 // "Rapor Hazırla" > "Yem Formülü" with "Tamam" on the parameters as they stand (its report put away).
 enum class SolveRoad { FeedstuffWindow, WorkingWindow, FormulaReport };
@@ -580,11 +592,10 @@ TEST(ShellProblemFiles, ASolveAsksOnlyWhenItChangedWhatASaveWrites) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ExamplesRoot root(false);
-        const QString file = root.dataFile(QStringLiteral("ORNEK1.PKD"));
-        if (c.store) c.store(file);
+        const StoredExample example(c.store);
         if (::testing::Test::HasFatalFailure()) return;
-        const QByteArray before = testsupport::readBytes(file);
+        const QString& file = example.file;
+        const QByteArray& before = example.before;
         ProgramShell program;
         program.open(QStringLiteral("ORNEK1"));
         if (::testing::Test::HasFatalFailure()) return;
@@ -790,11 +801,10 @@ void saveRoadsDecideByTheFile(SaveRoad road) {
     const QString asked = question(QStringLiteral("ORNEK1.PKD"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ExamplesRoot root(false);
-        const QString file = root.dataFile(QStringLiteral("ORNEK1.PKD"));
-        if (c.store) c.store(file);
+        const StoredExample example(c.store);
         if (::testing::Test::HasFatalFailure()) return;
-        const QByteArray before = testsupport::readBytes(file);
+        const QString& file = example.file;
+        const QByteArray& before = example.before;
         ProgramShell program;
         program.open(QStringLiteral("ORNEK1"));
         if (::testing::Test::HasFatalFailure()) return;
