@@ -940,7 +940,7 @@ TEST_P(ReportParameterOfOneFormula, OnlyThatFormulasFileChanges) {
     for (const SETROW& row : set().AFORMULSET) sums.insert(row.DFPAN, md5Of(dataFile(row.DFPAN)));
     const SETROW second = set().AFORMULSET[1];
 
-    confirmReportParameter(second.KNAME, &KYPARMGIR_WIN::SLE_HAZIR, QStringLiteral("Yeni Hazırlayan"));
+    confirmReportParameter(second.KNAME, &KYPARMGIR_WIN::SLE_HAZIR, QStringLiteral("Yeni Hazirlayan"));
     ASSERT_TRUE(set().LFORMULDEG);
 
     messages_.answer(platform::mb::IdYes);
@@ -954,7 +954,7 @@ TEST_P(ReportParameterOfOneFormula, OnlyThatFormulasFileChanges) {
             EXPECT_EQ(md5Of(dataFile(it.key())), it.value()) << it.key().toStdString() << " is left as it was";
     }
     const std::shared_ptr<SFORMULAREAD> written = readFormula(second.DFPAN, second.KNAME);
-    EXPECT_EQ(written->AFDEFPARMS.value(6).trimmed(), QStringLiteral("Yeni Hazırlayan"));
+    EXPECT_EQ(written->AFDEFPARMS.value(6).trimmed(), QStringLiteral("Yeni Hazirlayan"));
 }
 
 // The set's report parameters follow the formula objects: a company confirmed for the first formula is

@@ -168,7 +168,9 @@ TEST(MultiMixProgramSave, KaydetWritesTheChangedFormulasBeforeAKill) {
 
 TEST(MultiMixProgramSave, AKaydetKilledBetweenItsFilesIsFinishedAtTheNextStart) {
     ScopedProgramFolders programFolders;
-    const ChildRun run = runUntilSavedAndKill({QStringLiteral("--kill-at"), QStringLiteral("rename ORNEK2.PKD")});
+    // The save writes the set file and ORNEK3 (the others' shares are what their files hold): killed
+    // after the set file took its place, before ORNEK3 did.
+    const ChildRun run = runUntilSavedAndKill({QStringLiteral("--kill-at"), QStringLiteral("rename ORNEK3.PKD")});
     const RemovedAtEnd cleanup{run.root};
     ASSERT_FALSE(run.data.isEmpty());
     EXPECT_TRUE(run.killed) << "killed by itself in the middle of the save";
@@ -189,9 +191,10 @@ TEST(MultiMixProgramSave, AKaydetKilledBetweenItsFilesIsFinishedAtTheNextStart) 
         EXPECT_EQ(box.caption, QStringLiteral("Uyarı..."));
         EXPECT_TRUE(box.text.startsWith(QStringLiteral("ORNEK.PCK setinin yarıda kesilen kaydı tamamlandı.")))
             << box.text.toStdString();
-        for (const QString& file : {QStringLiteral("ORNEK.PCK"), QStringLiteral("ORNEK1 (ORNEK1.PKD)"),
-                                    QStringLiteral("ORNEK2 (ORNEK2.PKD)"), QStringLiteral("ORNEK3 (ORNEK3.PKD)")})
+        for (const QString& file : {QStringLiteral("ORNEK.PCK"), QStringLiteral("ORNEK3 (ORNEK3.PKD)")})
             EXPECT_TRUE(box.text.contains(QStringLiteral("\n") + file)) << box.text.toStdString();
+        for (const QString& file : {QStringLiteral("ORNEK1 (ORNEK1.PKD)"), QStringLiteral("ORNEK2 (ORNEK2.PKD)")})
+            EXPECT_FALSE(box.text.contains(file)) << "a formula whose file holds its share is not written";
     }
     EXPECT_DOUBLE_EQ(ornek3Price(), 7.0) << "the save is finished";
     EXPECT_EQ(QDir(run.data).entryList({QStringLiteral("*.tmp*"), QStringLiteral("*.kaydet-gunlugu")},
