@@ -25,6 +25,7 @@
 #include <map>
 
 #include "controls/icon_push_button.h"
+#include "core/problem/problem_file_format.h"
 #include "core/problem/problem_writer.h"
 #include "core/program_state.h"
 #include "core/set/active_formula.h"
@@ -57,6 +58,7 @@
 #include "multimix/set_life_cycle.h"
 #include "multimix/set_save_group.h"
 #include "core/set/set_file.h"
+#include "platform/dbf/dbf_table.h"
 #include "platform/file_identity.h"
 #include "tests/common/working_problem.h"
 #include "tests/editing/add_feedstuff_pick.h"
@@ -930,6 +932,24 @@ TEST_P(ReportParameterOfOneFormula, OnlyThatFormulasFileChanges) {
         installReferenceTables();
         setReferenceMatrixSource(true);
         shell_->FILECLOSE();
+        // ORNEK1's own Mısır x HP content is not the reference's: a write-back of ORNEK1 would replace it.
+        {
+            platform::DbfTable file;
+            ASSERT_TRUE(file.open(dataFile(QStringLiteral("ORNEK1.PKD"))));
+            int feedstuff = -1, nutrient = -1, index = 0;
+            for (bool more = file.goTop(); more && !file.eof(); more = file.skip(), ++index) {
+                if (file.fieldGet(pkd::YMADI).toString().trimmed() == QStringLiteral("Mısır")) feedstuff = index;
+                if (file.fieldGet(pkd::BMADI).toString().trimmed() == QStringLiteral("HP")) nutrient = index;
+            }
+            ASSERT_GE(feedstuff, 0);
+            ASSERT_GE(nutrient, 0);
+            ASSERT_TRUE(file.goTo(nutrient + 1));
+            QStringList cells = file.fieldGet(pkd::YMBMAT).toString().split(QLatin1Char(','));
+            ASSERT_GT(cells.size(), feedstuff);
+            cells[feedstuff] = numberField(9.9, 11, 4);
+            ASSERT_TRUE(file.fieldPut(pkd::YMBMAT, cells.join(QLatin1Char(','))));
+            file.commit();
+        }
         ASSERT_TRUE(shell_->DOOPENFILE(dataFile(QStringLiteral("ORNEK.PCK"))));
         ASSERT_EQ(set().AFORMULOBJ.size(), 3);
     }
