@@ -5,7 +5,7 @@
 #include "core/text/messages.h"
 #include "core/text/number_text.h"
 #include "multimix/all_formulas_window.h"
-#include "multimix/formula_binding.h"
+#include "multimix/formula_copies.h"
 #include "multimix/list_view_add_dialogs.h"
 #include "core/set/aggregate_table.h"
 #include "core/set/marginal_analysis.h"
@@ -75,8 +75,7 @@ void OALL_ING_WIN::commitPrice(int recNo) {
     if (!price.trimmed().isEmpty()) newPriceText_ = price;
     priceChanged_ = true;
     {
-        FormulaBinding::closeOpenWindows();  // as before the marginal analysis
-        const ScratchFormulas scratch(set_, host().workingProblem(), this);
+        SetCommand command(setShell(), SetCommand::Working::Scratch);
         DOFDEGOBJDATA(set_, host().workingProblem(), this, editedCode_,
                       price.trimmed().isEmpty() ? B11() : newPriceText_);
     }
@@ -136,8 +135,7 @@ void OALL_ING_WIN::YMSTOKKONT() {
     const int recNo = s->recNo();
     const int code = s->fieldGet(QStringLiteral("YMKOD")).toInt();
     {
-        FormulaBinding::closeOpenWindows();  // as before the marginal analysis
-        const ScratchFormulas scratch(set_, host().workingProblem(), this);
+        SetCommand command(setShell(), SetCommand::Working::Scratch);
         multimix::YMSTOKKONT(set_, host().workingProblem(), this, recNo - 1, code);
     }
     grid_->refresh();
@@ -162,16 +160,18 @@ void OALL_ING_WIN::MARJ_EKO_ANALIZ_SB() {
             {this, QStringLiteral("Uyarı..."), rangeMismatchText(), platform::mb::IconInformation});
         return;
     }
-    // The analysis takes the active formula into its object and leaves the working problem empty: the
-    // formula's open windows close first with their own "Kapat", so that their edits are in it.
-    FormulaBinding::closeOpenWindows();
     TRICKSERVER();
     QList<TUMYMROW> rows;
     for (const platform::ArrayServer::Row& row : s->rows()) rows.append(tumym::fromRow(row));
     grid_->refresh();
-    if (MEAHESAPLA(set_, host().workingProblem(), this, rows, recNo - 1, dialog.NBASLA, dialog.NAARA, count) !=
-        AnalysisEnd::Done)
-        return;
+    AnalysisEnd end = AnalysisEnd::Done;
+    {
+        // The analysis solves the formulas as their open windows hold them, with the working problem as
+        // scratch.
+        SetCommand command(setShell(), SetCommand::Working::Scratch);
+        end = MEAHESAPLA(set_, host().workingProblem(), this, rows, recNo - 1, dialog.NBASLA, dialog.NAARA, count);
+    }
+    if (end != AnalysisEnd::Done) return;
     if (auto* shell = qobject_cast<_STANDARDSHELLWINDOW*>(host().hostWindow()))
         shell->runCommand(QStringLiteral("MB_EKOANAL_WIN"));
 }
@@ -198,8 +198,7 @@ void OALL_ING_WIN::addReferenceFeedstuffs(const QList<int>& codes) {
     QList<TUMYMROW> rows;
     bool done = false;
     {
-        FormulaBinding::closeOpenWindows();  // as before the marginal analysis
-        const ScratchFormulas scratch(set_, host().workingProblem(), this);
+        SetCommand command(setShell(), SetCommand::Working::Scratch);
         SetFeedstuffAddition addition(set_, host().workingProblem(), this, reader, &matcher);
         done = addition.YEMMADEKLE(codes);
         rows = addition.AYENISATIR;
@@ -226,9 +225,7 @@ void OALL_ING_WIN::BENZER_HM_OLUSTUR() {
     QList<TUMYMROW> rows;
     bool done = false;
     {
-        // An edited active formula is back in its object before the set is looked at.
-        FormulaBinding::closeOpenWindows();  // as before the marginal analysis
-        const ScratchFormulas scratch(set_, host().workingProblem(), this);
+        SetCommand command(setShell(), SetCommand::Working::Scratch);
         if (!similarRawMaterialAllowed(set_, this, similar) || !openReferenceTables()) return;
         OpenedReferenceTables reader;
         CbHsecMatcher matcher;

@@ -1,8 +1,9 @@
 // The set solve of the all-formulas window and what it shows.
 #include <QLineEdit>
 
+#include <algorithm>
+
 #include "core/set/aggregate_table.h"
-#include "core/set/augmented_rebuild.h"
 #include "core/set/mb_optimizer.h"
 #include "core/set/set_solution.h"
 #include "core/text/messages.h"
@@ -10,7 +11,7 @@
 #include "multimix/all_formulas_menus.h"
 #include "multimix/all_formulas_window.h"
 #include "multimix/amounts_dialog.h"
-#include "multimix/formula_binding.h"
+#include "multimix/formula_copies.h"
 #include "multimix/set_building.h"
 
 namespace multimix {
@@ -19,20 +20,11 @@ void OALL_ING_WIN::PBCOZUM_MB() {
     MultiMixState& s = set_;
     moveSetTotalsAside(set_);
     if (edited()) SONKONT2();
-    // What an open window of the active formula holds reaches the working problem, and the active
-    // formula's edits its object; a formula's rows or matrix changed: the augmented problem again, new
-    // raw materials into the grid.
-    FormulaBinding::commitOpenWindows(this);
-    if (const int added = rebuildAugmentedProblem(set_, workingProblem(), this); added > 0 && grid_->server()) {
-        platform::ArrayServer* server = grid_->server();
-        for (qsizetype t = s.ATUMYM.size() - added; t < s.ATUMYM.size(); ++t) {
-            if (!server->append()) break;
-            const platform::ArrayServer::Row values = tumym::toRow(s.ATUMYM[t]);
-            for (int f = 1; f <= values.size(); ++f) server->fieldPut(f, values[f - 1]);
-        }
-        server->goTop();
-        grid_->refresh();
-    }
+    // The formulas' copies made equal first (open windows of the active formula committed, its edits in
+    // its object, the augmented problem as the objects now are); open windows show the formula's share
+    // of the solve afterwards.
+    SetShell& shell = setShell();
+    SetCommand command(shell, SetCommand::Working::Kept);
     SetSolveResult result;
     {
         const MB_ROPTIMIZER optimizer(set_, this, true);
@@ -41,6 +33,7 @@ void OALL_ING_WIN::PBCOZUM_MB() {
     }
     const bool optimum = result.optimum;
     applySetSolution(set_, result);
+    command.formulasChanged();
     COZDURUM();
     ADDSOLUTION();
     if (!optimum) {
@@ -55,13 +48,28 @@ void OALL_ING_WIN::PBCOZUM_MB() {
     }
     MALIYETVEFARKLARI();
     // The shell's menu items of an open set, "&Çözüm Raporu Al" now among them.
-    if (auto* shell = dynamic_cast<SetShell*>(&host())) shell->MB_MI_ENABLE();
+    shell.MB_MI_ENABLE();
     // The distribution of the amounts over the formulas: only of a plan.
     enableDistribution(optimum);
     // Closing the window or the next solve copies the grid, solution included, into ATUMYM.
     GIRDEG(true);
     if (!optimum) UYARI(this, noOptimumText());
 }
+
+void OALL_ING_WIN::showAddedRawMaterials(int added) {
+    platform::ArrayServer* server = grid_->server();
+    const MultiMixState& s = set_;
+    if (!server || added <= 0) return;
+    for (qsizetype t = std::max<qsizetype>(0, s.ATUMYM.size() - added); t < s.ATUMYM.size(); ++t) {
+        if (!server->append()) break;
+        const platform::ArrayServer::Row values = tumym::toRow(s.ATUMYM[t]);
+        for (int f = 1; f <= values.size(); ++f) server->fieldPut(f, values[f - 1]);
+    }
+    server->goTop();
+    grid_->refresh();
+}
+
+SetShell& OALL_ING_WIN::setShell() const { return dynamic_cast<SetShell&>(host()); }
 
 void OALL_ING_WIN::ADDSOLUTION() {
     platform::ArrayServer* server = grid_->server();

@@ -33,6 +33,8 @@ class QLineEdit;
 
 namespace multimix {
 
+class SetShell;
+
 // The grid of the all-formulas window: GIRDEG on every change code (-1, 6, 7, 10), and the out-of-stock
 // note in the status bar on a left click on a row whose ATUMYMSTOK flag (of the set it shows) is false.
 class YM_MB_BBROWSER : public GIRDEGBrowser {
@@ -103,6 +105,9 @@ public:
 
     // Hands a server to the grid.
     void USE(std::unique_ptr<platform::ArrayServer> server);
+    // The last `added` rows of ATUMYM (raw materials new to the set, from a rebuild of the augmented
+    // problem) appended to the grid.
+    void showAddedRawMaterials(int added);
     // The work of YEMMADEKLE once the codes are chosen: the reference feedstuffs of the codes into every
     // formula of the set, the rows of the raw materials new to the set into the grid.
     void addReferenceFeedstuffs(const QList<int>& codes);
@@ -163,6 +168,8 @@ protected:
 
 private:
     MultiMixState& set_;  // the open set the window shows and changes through the set commands
+    // The shell that opened the window (its host), for the set commands.
+    SetShell& setShell() const;
     void RESIZE();
     void setUpGrid();
     // Typing: the cell-edit and editor handlers of the grid.

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLayout>
 #include <QList>
+#include <QMdiSubWindow>
 
 #include "core/problem/problem_model.h"
 #include "core/results/solution_values.h"
@@ -23,6 +24,13 @@ namespace {
 QList<FormulaBinding*>& openBindings() {
     static QList<FormulaBinding*> bindings;
     return bindings;
+}
+
+// A window counts as open until it or its frame is closed (a closed window waits for its deletion).
+bool shown(const QWidget* window) {
+    if (!window || window->isHidden()) return false;
+    const QWidget* frame = qobject_cast<const QMdiSubWindow*>(window->parentWidget());
+    return !frame || !frame->isHidden();
 }
 
 void setTableFlag(ProblemModel& m, FormulaTable table) {
@@ -84,10 +92,7 @@ void FormulaBinding::LISTBOXSELECT() {
     // From here on this window is closing: only the shared state and the shell are used.
     MM_SSHELLWINDOW& shell = shell_;
     shell.CLOSECHILDREN2();
-    if (s.LAKTFORMULDEG)
-        shell.RESETCHANGES();
-    else if (n == 1)
-        SB_MI_DISABLE(s, shell.workingProblem());
+    shell.RESETCHANGES();
     if (n == 1) {
         setAllFormulasChosenInWindow(s, true);
         setActiveFormula(s, 0, QString());
@@ -140,11 +145,6 @@ bool FormulaBinding::commitForSolve() {
 void FormulaBinding::tableWrittenBack(MultiMixState& s, ProblemModel& working, FormulaTable table) {
     setTableFlag(working, table);
     markActiveFormulaChanged(s, table == FormulaTable::Matrix);
-    switch (table) {
-    case FormulaTable::Feedstuffs: RESET_MB_ACYMGIR(s, working, s.CAKTFORMUL); break;
-    case FormulaTable::Nutrients: RESET_MB_ACBMGIR(s, working, s.CAKTFORMUL); break;
-    case FormulaTable::Matrix: break;
-    }
 }
 
 void FormulaBinding::rowsChanged(MultiMixState& set, ProblemModel& working, FormulaTable table) {
@@ -154,17 +154,18 @@ void FormulaBinding::rowsChanged(MultiMixState& set, ProblemModel& working, Form
 
 void FormulaBinding::commitOpenWindows(const EditingWindow* except) {
     for (FormulaBinding* binding : QList<FormulaBinding*>(openBindings()))
-        if (binding->window_ && binding->window_ != except) binding->commitForSolve();
+        if (shown(binding->window_) && binding->window_ != except) binding->commitForSolve();
 }
 
 void FormulaBinding::reloadOpenWindows(const EditingWindow* except) {
     for (FormulaBinding* binding : QList<FormulaBinding*>(openBindings()))
-        if (binding->window_ && binding->window_ != except && binding->reload_) binding->reload_();
+        if (shown(binding->window_) && binding->window_ != except && binding->reload_) binding->reload_();
 }
 
-void FormulaBinding::closeOpenWindows() {
-    for (FormulaBinding* binding : QList<FormulaBinding*>(openBindings()))
-        if (binding->window_) binding->window_->CLOSE();
+bool FormulaBinding::anyOpen() {
+    for (const FormulaBinding* binding : openBindings())
+        if (shown(binding->window_)) return true;
+    return false;
 }
 
 // ---- the solve ------------------------------------------------------------------------------------

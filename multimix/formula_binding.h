@@ -2,8 +2,9 @@
 // What binds a window of the active formula to the open set: the formula combo box CB_FORMUL_LIST in
 // the window's top-left corner, the switch of the active formula that a choice in it starts
 // (LISTBOXSELECT), the write-back of the window's grid into the working tables on closing (SONKONT) and
-// before a solve (SONKONT2) and from there into the set's augmented rows, and the solve of the active
-// formula alone with SB_ROPTIMIZER.
+// before a solve (SONKONT2), and the solve of the active formula alone with SB_ROPTIMIZER. The set's
+// copies of the formula (its object, its augmented rows) follow at the next set command
+// (multimix/formula_copies.h).
 //
 // How a window uses it (the feedstuff window multimix/feedstuff_window.cpp is the example):
 //   - it is an EditingWindow (an EditingFrame for the windows that solve) in the frame mode MdiChild
@@ -101,17 +102,15 @@ public:
     void LISTBOXSELECT();
 
     // Write-back on closing: when the window is edited, its grid is committed and copied into the
-    // table and the edited flag cleared; when that changed the table, the table's change flag and
-    // LAKTFORMULDEG are set and the formula's augmented rows updated (feedstuff and nutrient tables) or
-    // the augmented problem marked for a rebuild (matrix). Then the grid's server is closed and the
+    // table and the edited flag cleared; when that changed the table, as tableWrittenBack. Then the grid's server is closed and the
     // one-cell clipboard emptied.
     void SONKONT();
     // Commit before a solve: the grid committed and copied into the table, its change flag set when that
     // changed the table, the edited flag cleared; LAKTFORMULDEG and the augmented rows are left alone,
     // the server stays open.
     void SONKONT2();
-    // The commit of a solve request in a solving window: when the window is edited, SONKONT2, then (the
-    // table changed) LAKTFORMULDEG and the augmented rows as on closing. Always goes on (no test of
+    // The commit of a solve request in a solving window, and of every open window before a set command:
+    // when the window is edited, SONKONT2, then (the table changed) tableWrittenBack. Always goes on (no test of
     // LDATAOK).
     bool commitForSolve();
 
@@ -123,8 +122,9 @@ public:
     // solve counted itself) and true is answered.
     static bool solveStep(ProblemModel& working, QWidget* owner);
     // `table` was written back from a window into the working tables of `working`: its change flag and
-    // LAKTFORMULDEG of `set` set, the augmented rows of the active formula updated (RESET_MB_ACYMGIR /
-    // RESET_MB_ACBMGIR) or, for the matrix, the augmented problem marked for a rebuild.
+    // LAKTFORMULDEG of `set` set and, for the matrix, the augmented problem marked for a rebuild. The
+    // formula object and the augmented rows follow when a set command makes the formula's copies equal
+    // (multimix/formula_copies.h).
     static void tableWrittenBack(MultiMixState& set, ProblemModel& working, FormulaTable table);
     // A command made rows of `table` come, go or be renamed straight in the working tables of `working`
     // (add, delete, row command): as tableWrittenBack, and the augmented problem marked for a rebuild
@@ -136,10 +136,8 @@ public:
     static void commitOpenWindows(const EditingWindow* except = nullptr);
     // Every open window of the active formula but `except` shows the working tables again.
     static void reloadOpenWindows(const EditingWindow* except);
-    // Every open window of the active formula closed by its own "Kapat" (its grid written back), before
-    // a command of the set that takes the active formula into its object and empties the working
-    // problem: no window is left over tables that are no longer loaded.
-    static void closeOpenWindows();
+    // Whether a window of the active formula is open.
+    static bool anyOpen();
 
 private:
     // The grid committed and copied into the table; answers whether the table changed.

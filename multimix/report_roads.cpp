@@ -1,11 +1,13 @@
 // The reports' roads into the program: the shell's child windows and report editor, and the loading of
 // one formula of the set into the working problem.
 #include "core/gui/menu_windows.h"
+#include "core/set/active_formula.h"
 #include "core/set/formula_object.h"
 #include "core/set/multimix_state.h"
 #include "core/set/set_formulas.h"
 #include "core/set/solution_split.h"
 #include "core/text/messages.h"
+#include "multimix/formula_copies.h"
 #include "multimix/report_driver.h"
 #include "multimix/shell_window.h"
 
@@ -19,12 +21,15 @@ public:
         auto* s = qobject_cast<MM_SSHELLWINDOW*>(shell);
         if (!s) return;
         s->CLOSECHILDREN();
-        // The report loads its formula into the working problem: an edited active formula goes back
-        // into its object first, or its edits would be lost (or stored under another formula later).
-        if (set.LAKTFORMULDEG) {
-            s->RESETCHANGES();
-            s->SFPENMENUS(false);
-        }
+        // The report loads its formula into the working problem: the formulas' copies are made equal
+        // first (an edited active formula goes back into its object, AMBPARMS follows the objects). An
+        // edited active formula is no longer loaded; an unedited one stays active, its windows load it
+        // again when they open.
+        const bool edited = set.LAKTFORMULDEG;
+        equalizeFormulaCopies(*s);
+        if (!edited) return;
+        SB_MI_DISABLE(set, s->workingProblem());
+        s->SFPENMENUS(false);
     }
 
     // The formula with its share of the last set solve.

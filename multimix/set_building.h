@@ -13,6 +13,7 @@ struct ProblemModel;
 
 namespace multimix {
 
+class OALL_ING_WIN;
 class SFORMULAREAD;
 struct FormulaReuse;
 struct MultiMixState;
@@ -34,6 +35,8 @@ public:
     virtual void closeAllFormulasWindow() = 0;
     // Opens the all-formulas window over the set, sized to the client area and maximised.
     virtual void openAllFormulasWindow() = 0;
+    // The all-formulas window when it is open.
+    virtual OALL_ING_WIN* allFormulasWindow() { return nullptr; }
     // A text in the status bar (a shell without one ignores it).
     virtual void statusMessage(const QString& text) { (void)text; }
     // The open set: one object for as long as the set is open; closing it replaces it by an empty one.

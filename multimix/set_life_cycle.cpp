@@ -7,12 +7,14 @@
 #include "core/set/multimix_state.h"
 #include "core/set/set_file.h"
 #include "core/set/set_formulas.h"
+#include "core/set/set_solution.h"
 #include "core/set/solution_split.h"
 #include "core/tables/table_server.h"
 #include "core/text/file_functions.h"
 #include "core/text/messages.h"
 #include "core/text/number_text.h"
 #include "multimix/check_list_dialogs.h"
+#include "multimix/formula_copies.h"
 #include "multimix/production_amounts.h"
 #include "multimix/set_building.h"
 #include "multimix/set_save_group.h"
@@ -113,8 +115,7 @@ bool sameSetRows(const QList<SETROW>& a, const QList<SETROW>& b) {
 void rebuildSet(SetShell& shell, const QList<SETROW>& rows) {
     MultiMixState& s = shell.openSet();
     shell.CLOSECHILDREN();
-    if (s.LAKTFORMULDEG) RESETCHANGES(shell);
-    else SB_MI_DISABLE(s, shell.workingProblem());
+    RESETCHANGES(shell);
     // The rebuilt set starts without shared limits.
     if (!dropSharedLimits(shell)) {
         shell.openAllFormulasWindow();
@@ -171,7 +172,7 @@ bool closeSetWithQuestions(SetShell& shell) {
     QWidget* owner = shell.shellWindow();
     shell.CLOSECHILDREN();
     // Closing the windows handed their edits to the working problem: they go back into the formula.
-    if (s.LAKTFORMULDEG) RESETCHANGES(shell);
+    RESETCHANGES(shell);
     // No: the set stays open, shared limits and all.
     if (!dropSharedLimits(shell)) {
         shell.openAllFormulasWindow();
@@ -207,9 +208,8 @@ bool closeSetWithQuestions(SetShell& shell) {
 }
 
 bool QUERYCLOSE(SetShell& shell) {
-    MultiMixState& s = shell.openSet();
     shell.CLOSECHILDREN();
-    if (s.LAKTFORMULDEG) RESETCHANGES(shell);
+    RESETCHANGES(shell);
     if (platform::MessageService::current().show({shell.shellWindow(), QStringLiteral("Çıkış..."), exitQuestion(),
                                                   platform::mb::YesNo | platform::mb::IconQuestion}) != platform::mb::IdYes)
         return false;
@@ -336,9 +336,7 @@ bool GETSFDATA(SetShell& shell) {
 }
 
 void RESETCHANGES(SetShell& shell) {
-    const MultiMixState& s = shell.openSet();
-    if (s.NAKTFORMUL == 0 || s.CAKTFORMUL.isEmpty()) return;
-    RESETSFOBJECT(shell.openSet(), shell.workingProblem(), shell.shellWindow(), s.NAKTFORMUL, s.CAKTFORMUL);
+    equalizeFormulaCopies(shell);
     SB_MI_DISABLE(shell.openSet(), shell.workingProblem());
 }
 
@@ -346,15 +344,23 @@ void GETFRMLSFROMMBSOL(SetShell& shell) {
     MultiMixState& s = shell.openSet();
     ProblemModel& working = shell.workingProblem();
     for (int i = 1; i <= s.AFORMULSET.size() && i <= s.AFORMULOBJ.size(); ++i) {
+        const std::shared_ptr<SFORMULAREAD> object = s.AFORMULOBJ[i - 1];
+        if (!object) continue;
         if (solutionLoader()) {
             if (!solutionLoader()(s, working, i)) continue;
         } else {
-            GETSFORMULAARRS(s, working, *s.AFORMULOBJ[i - 1]);
+            GETSFORMULAARRS(s, working, *object);
         }
-        // The share is to become the formula's saved solution, its cost the saved cost.
-        working.LYMDEG = true;
-        working.LBMDEG = true;
-        working.LPARMCHANGED = true;
+        // A share that would write what the file holds changes no formula: one not changed otherwise stays
+        // as it was read (its file is not written), a changed one keeps its own change flags.
+        const bool differs = shareDiffersFromFile(working, *object);
+        if (!differs && !object->LFDEG) continue;
+        if (differs) {
+            // The share is to become the formula's saved solution, its cost the saved cost.
+            working.LYMDEG = true;
+            working.LBMDEG = true;
+            working.LPARMCHANGED = true;
+        }
         working.COPTIMUM = s.CMBOPTIMUM;
         RESETSFOBJECT(s, working, shell.shellWindow(), i, s.AFORMULSET[i - 1].KNAME);
     }
@@ -362,6 +368,9 @@ void GETFRMLSFROMMBSOL(SetShell& shell) {
 
 bool saveSetAndFormulas(SetShell& shell) {
     MultiMixState& s = shell.openSet();
+    // The shares go through the working problem formula by formula: an open window of the active
+    // formula shows it again afterwards.
+    const SetCommand command(shell, SetCommand::Working::Scratch);
     SetSave save;
     if (s.OSETFILE) {
         save.setFile = SetSave::SetFile::Open;
@@ -373,17 +382,9 @@ bool saveSetAndFormulas(SetShell& shell) {
     }
     // Only the formulas that differ from their files are written (none: no formula file is touched).
     save.formulas = formulasToAskAbout(shell);
-    const bool saved = saveSetAsOne(shell, save);
-    if (!saved) return false;
+    if (!saveSetAsOne(shell, save)) return false;
     shell.statusMessage(setSavedText());
     return true;
-}
-
-bool TSETVERIKAYDET(SetShell& shell) {
-    takeSetSolveShares(shell);
-    SetSave save;
-    save.formulas = true;
-    return saveSetAsOne(shell, save);
 }
 
 }  // namespace multimix

@@ -45,21 +45,20 @@ void URETMIKDEG(SetShell& shell);
 // The active formula NAKTFORMUL loaded into the working problem (its share of the set solution after a
 // set solve). False after "Geçiş hatası, sonra tekrar deneyin!", the working problem emptied.
 bool GETSFDATA(SetShell& shell);
-// Puts an active formula back into its object and empties the working problem.
+// The formula's copies made equal (multimix/formula_copies.h: an edited active formula put back into
+// its object), then no formula loaded: the working problem emptied (SB_MI_DISABLE).
 void RESETCHANGES(SetShell& shell);
-// Takes every formula's share of the set solution into its object (the share becomes its saved
-// solution when written back).
+// Takes the formulas' shares of the set solution into their objects (a share becomes the formula's
+// saved solution when written back): a formula whose share would write what its file holds is left
+// alone when nothing else of it changed, and keeps its own change flags when something did, so that a
+// report parameter confirmed for one formula writes that formula alone.
 void GETFRMLSFROMMBSOL(SetShell& shell);
-// Writes every changed formula object into its data file, after a set solve with an optimum each with
-// its share of the set solution as its saved solution, all of them as one save (saveSetAsOne). Failures
-// are listed in one error box; their objects stay changed and LFORMULDEG stays set. True when nothing
-// failed.
-bool TSETVERIKAYDET(SetShell& shell);
 // "Kay&det": the set file (a new set asks for its name first) and, when formulas changed, their
 // write-back, as one save (saveSetAsOne, with the checks and questions of both), so that a close has
 // nothing left to ask for them; the status text
-// "Dosya başarıyla kaydedildi..." when everything was written. Called with no formula window open (the
-// shell closes them first); no formula is active afterwards. False when something was not saved.
+// "Dosya başarıyla kaydedildi..." when everything was written. Runs as a set command (formula_copies.h):
+// open windows of the active formula are taken as they stand and show the formula again afterwards.
+// False when something was not saved.
 bool saveSetAndFormulas(SetShell& shell);
 
 // Loads formula `position` (1-based) of `set` with its share of the set solution into the working

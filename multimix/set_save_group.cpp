@@ -18,6 +18,11 @@ namespace multimix {
 
 QString writeBackFailedText() { return QStringLiteral("Formüller veri dosyalarına kaydedilemedi!"); }
 
+QString shapeRefusalOutcomeText() {
+    return QStringLiteral("Hiçbir dosya yazılmadı. Diğer formüllerdeki değişiklikler kaybolmadı: bu formül düzeltildiğinde "
+                          "ya da setten çıkarıldığında set yeniden kaydedilerek onlar da kaydedilebilir.");
+}
+
 namespace {
 
 // One file of the save, built and waiting for its place.
@@ -119,7 +124,7 @@ private:
             if (!fault.isEmpty()) faults.append(formulaLabel(s_.AFORMULSET[i]) + QStringLiteral(": ") + fault);
         }
         if (faults.isEmpty()) return true;
-        tellWriteBackFailed(shell_.shellWindow(), faults);
+        tellWriteBackFailed(shell_.shellWindow(), faults + QStringList{QString(), shapeRefusalOutcomeText()});
         return false;
     }
 

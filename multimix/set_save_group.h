@@ -25,7 +25,8 @@ struct SetSave {
 
 // Writes what `save` names. A set file that cannot be built (or whose question is answered Cancel)
 // stops the save with nothing written, and so does a changed formula whose matrix does not fit its
-// feedstuff and nutrient lists (one error box names each such formula, before any file is built); a
+// feedstuff and nutrient lists (one error box names each such formula before any file is built, says
+// that nothing was written and that the other formulas' edits wait to be saved; shapeRefusalOutcomeText); a
 // formula that cannot be written is listed in one error box
 // ("Formüller veri dosyalarına kaydedilemedi!") while the others are written. Afterwards the set file
 // is open again (the new one for a set saved under a new name: LSETNEW and LSETDEG cleared, caption),
@@ -34,5 +35,8 @@ struct SetSave {
 bool saveSetAsOne(SetShell& shell, SetSave save);
 
 QString writeBackFailedText();  // "Formüller veri dosyalarına kaydedilemedi!", first line of its error box
+// The last lines of the box of a formula whose matrix does not fit its lists: nothing was written, and the
+// other formulas' edits are still there to be saved once that formula is mended or taken out of the set.
+QString shapeRefusalOutcomeText();
 
 }  // namespace multimix

@@ -5,9 +5,9 @@
 #include <QMdiSubWindow>
 
 #include "core/problem/problem_model.h"
-#include "core/results/solution_values.h"
 #include "core/set/multimix_state.h"
 #include "multimix/all_formulas_window.h"
+#include "multimix/formula_copies.h"
 #include "multimix/set_life_cycle.h"
 #include "multimix/set_saving.h"
 #include "multimix/shell_window.h"
@@ -17,8 +17,8 @@ namespace multimix {
 
 void MM_SSHELLWINDOW::FILENEW() { multimix::FILENEW(*this); }
 void MM_SSHELLWINDOW::FILESAVE() {
-    // The active formula's windows hand their edits back first ("Tüm Formüller"), so that the changed
-    // formulas are written with them.
+    // The save shows the all-formulas window ("Tüm Formüller"; the active formula's windows close with
+    // their "Kapat"); it takes the formulas as their windows held them (formula_copies.h).
     const MultiMixState& s = openSet();
     if (s.NAKTFORMUL > 0 || s.LAKTFORMULDEG) MB_YM_WGIRIS();
     saveSetAndFormulas(*this);
@@ -57,9 +57,7 @@ void MM_SSHELLWINDOW::YM_GIRIS() {
         return;
     }
     // A formula that could not be loaded opens no window.
-    if (!GETSFDATA()) return;
-    // The set's solve count and state stand for the formula's data as loaded.
-    installSolveState(workingProblem(), {.NSOLVES{s.NMBSOLVES}, .COPTIMUM{s.CMBOPTIMUM}, .solvedAsLoaded = true});
+    if (!loadActiveFormula(*this)) return;
     openChildWindow(QStringLiteral("BYM_GIR_WIN"));
 }
 

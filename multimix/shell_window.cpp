@@ -200,16 +200,17 @@ void MM_SSHELLWINDOW::closeAllFormulasWindow() {
 
 void MM_SSHELLWINDOW::openAllFormulasWindow() { openChildWindow(QStringLiteral("OALL_ING_WIN")); }
 
+OALL_ING_WIN* MM_SSHELLWINDOW::allFormulasWindow() {
+    return qobject_cast<OALL_ING_WIN*>(GETDWINDOW(QStringLiteral("OALL_ING_WIN")));
+}
+
 void MM_SSHELLWINDOW::MB_YM_WGIRIS() {
     MultiMixState& s = openSet();
     if (s.LTUMFORMCB) {
         setAllFormulasChosenInWindow(s, false);
     } else {
         CLOSECHILDREN2();
-        if (s.LAKTFORMULDEG)
-            RESETCHANGES();
-        else
-            SB_MI_DISABLE(s, workingProblem());
+        RESETCHANGES();
         setActiveFormula(s, 0, QString());
     }
     SFPENMENUS(false);

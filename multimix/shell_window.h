@@ -74,6 +74,7 @@ public:
     QWidget* shellWindow() override { return this; }
     void closeAllFormulasWindow() override;
     void openAllFormulasWindow() override;
+    OALL_ING_WIN* allFormulasWindow() override;
 
     // What the editing windows need of the shell (editing/editing_host.h).
     QWidget* hostWindow() override { return this; }

@@ -437,7 +437,11 @@ QString referenceReplacementText(const QList<ReferenceReplacement>& replaced)
 {
     const auto prices = std::count_if(replaced.cbegin(), replaced.cend(), [](const auto& r) { return r.price; });
     const auto contents = std::count_if(replaced.cbegin(), replaced.cend(), [](const auto& r) { return r.contents; });
-    return referenceReplacementText(int(prices), int(contents));
+    const auto stocks = std::count_if(replaced.cbegin(), replaced.cend(), [](const auto& r) { return r.stock; });
+    QString text = referenceReplacementText(int(prices), int(contents));
+    if (stocks > 0)
+        text += QStringLiteral("\r\n%1 yem maddesinin stok durumu Referans Matris'teki gibi değiştirildi...").arg(stocks);
+    return text;
 }
 
 QStringList referenceReplacementLines(const QList<ReferenceReplacement>& replaced, const QString& formula)
@@ -453,6 +457,10 @@ QStringList referenceReplacementLines(const QList<ReferenceReplacement>& replace
             line += QString(27, QLatin1Char(' '));
         if (r.contents)
             line += QStringLiteral("  muhteva");
+        else if (r.stock)
+            line += QString(9, QLatin1Char(' '));
+        if (r.stock)
+            line += r.referenceStock ? QStringLiteral("  stok dışı -> stokta") : QStringLiteral("  stokta -> stok dışı");
         while (line.endsWith(QLatin1Char(' ')))
             line.chop(1);
         lines.append(line);
@@ -1202,8 +1210,11 @@ bool APRODIZOLUSTUR::RMATRISDENOKU()
             replaced.referencePrice = price.toString().trimmed();
         }
         const QVariant stock = ref.FIELDGET(kStokda);
-        if (stock.isValid())
+        if (stock.isValid()) {
+            replaced.stock = m.AYMSTOK[i] != stock.toBool();
+            replaced.referenceStock = stock.toBool();
             m.AYMSTOK[i] = stock.toBool();
+        }
         bool contentsReplaced = false;
         for (int j = 0; j < m.ABMNAMES.size(); ++j) {
             const qsizetype f = fieldNames.indexOf(m.ABMNAMES[j]);
@@ -1217,7 +1228,7 @@ bool APRODIZOLUSTUR::RMATRISDENOKU()
         if (contentsReplaced)
             ++replacedContents_;
         replaced.contents = contentsReplaced;
-        if (replaced.price || replaced.contents)
+        if (replaced.price || replaced.contents || replaced.stock)
             replacements_.append(std::move(replaced));
     }
     if (!notFound.isEmpty() && !quiet_) {

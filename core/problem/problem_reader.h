@@ -57,13 +57,16 @@ struct ReferenceReplacement {
     QString referencePrice;  // the price taken, trimmed
     bool price = false;      // the price differs from the file's
     bool contents = false;   // a matrix cell differs from the file's
+    bool stock = false;      // the stock flag differs from the file's
+    bool referenceStock = true;  // the stock flag taken
     bool operator==(const ReferenceReplacement&) const = default;
 };
 
 // The words of a read that replaced stored values: the count sentence ("Referans Matris'ten alındı: ...")
 // and one line per feedstuff for a list under it: the name (of width 25), the file's price and the
-// reference's ("     77.001 ->       5.250"), and "muhteva" when the contents differ. A formula code
-// given heads each line (the multi-mix program's formulas).
+// reference's ("     77.001 ->       5.250"), "muhteva" when the contents differ, and the stock flag as
+// the file held it and as taken ("stokta -> stok dışı") when that differs; the count sentence then
+// names the stock flags too. A formula code given heads each line (the multi-mix program's formulas).
 QString referenceReplacementText(int prices, int contents);
 QString referenceReplacementText(const QList<ReferenceReplacement>& replaced);
 QStringList referenceReplacementLines(const QList<ReferenceReplacement>& replaced, const QString& formula = {});

@@ -27,6 +27,7 @@ void RESET_MB_ACBMGIR(MultiMixState& s, const ProblemModel& m, const QString& co
             continue;
         }
         s.AMBBMGIR.removeAt(i);
+        s.AMBROWSNUTRIENTS = -1;
         if (i < s.AMBBMNAMES.size()) s.AMBBMNAMES.removeAt(i);
         if (i < s.AMBBMUNITS.size()) s.AMBBMUNITS.removeAt(i);
         if (i < s.AMBMATRIS.size()) s.AMBMATRIS.removeAt(i);
@@ -55,6 +56,7 @@ void RESET_MB_ACYMGIR(MultiMixState& s, const ProblemModel& m, const QString& co
             continue;
         }
         s.AMBYMGIR.removeAt(i);
+        s.AMBROWSFEEDS = -1;
         if (i < s.AMBYMNAMES.size()) s.AMBYMNAMES.removeAt(i);
         if (i < s.AMBYMSTOK.size()) s.AMBYMSTOK.removeAt(i);
         s.AMBMATRIS.removeColumn(i);

@@ -165,21 +165,31 @@ void addSavedSolutionRows(MultiMixState& s, QList<TUMYMROW>& rows) {
     }
 }
 
+namespace {
+
+// Row k of the formula's own list for augmented row j of its range [first, ...): the same place when the
+// names agree, else looked up by name.
+qsizetype ownRowOf(const QStringList& augmentedNames, int j, int first, const QString& code, const QStringList& own) {
+    const QString& name = augmentedNames[j];
+    const qsizetype k = j - first;
+    if (k < own.size() && isRowOfFormula(name, code, own[k])) return k;
+    return own.indexOf(ownNameOfRow(name));
+}
+
+}  // namespace
+
 void takeSavedSolutions(MultiMixState& s) {
-    for (qsizetype f = 0; f < s.AFORMULOBJ.size() && f < s.AFORMULSET.size(); ++f) {
+    for (int f = 0; f < s.AFORMULOBJ.size() && f < s.AFORMULSET.size(); ++f) {
         const SFORMULAREAD* formula = s.AFORMULOBJ[f].get();
         if (!formula) continue;
         const QString code = s.AFORMULSET[f].KNAME.trimmed();
-        for (int j = 0; j < s.AMBYMGIR.size(); ++j) {
-            const QString name = j < s.AMBYMNAMES.size() ? s.AMBYMNAMES[j] : s.AMBYMGIR[j].YMNAME.trimmed();
-            if (formulaCodeOfRow(name) != code) continue;
-            const qsizetype k = formula->ACFYMNAME.indexOf(ownNameOfRow(name));
+        const MultiMixState::FormulaRows rows = formulaRows(s, f + 1);
+        for (int j = rows.feedFirst; j < rows.feedFirst + rows.feedCount && j < s.AMBYMNAMES.size(); ++j) {
+            const qsizetype k = ownRowOf(s.AMBYMNAMES, j, rows.feedFirst, code, formula->ACFYMNAME);
             if (k >= 0 && k < formula->ACFYMGIR.size()) s.AMBYMGIR[j].YMKCOZUM = formula->ACFYMGIR[k].YMKCOZUM;
         }
-        for (int j = 0; j < s.AMBBMGIR.size(); ++j) {
-            const QString name = j < s.AMBBMNAMES.size() ? s.AMBBMNAMES[j] : s.AMBBMGIR[j].BMNAME.trimmed();
-            if (formulaCodeOfRow(name) != code) continue;
-            const qsizetype k = formula->ACFBMNAME.indexOf(ownNameOfRow(name));
+        for (int j = rows.nutrientFirst; j < rows.nutrientFirst + rows.nutrientCount && j < s.AMBBMNAMES.size(); ++j) {
+            const qsizetype k = ownRowOf(s.AMBBMNAMES, j, rows.nutrientFirst, code, formula->ACFBMNAME);
             if (k >= 0 && k < formula->ACFBMGIR.size()) s.AMBBMGIR[j].BMKCOZUM = formula->ACFBMGIR[k].BMKCOZUM;
         }
     }

@@ -1,5 +1,9 @@
 #include "core/set/augmentation.h"
 
+#include <QHash>
+#include <QStringView>
+#include <type_traits>
+
 #include "core/set/formula_object.h"
 #include "core/set/multimix_state.h"
 
@@ -19,12 +23,113 @@ QString ownNameOfRow(const QString& prefixedName) {
     return underscore < 0 ? QString() : prefixedName.mid(underscore + 1);
 }
 
+bool rowOfFormula(const QString& prefixedName, const QString& code) {
+    return prefixedName.size() > code.size() && prefixedName.at(code.size()) == QLatin1Char('_') &&
+           prefixedName.startsWith(code);
+}
+
+bool isRowOfFormula(const QString& prefixedName, const QString& code, const QString& ownName) {
+    return prefixedName.size() == code.size() + 1 + ownName.size() && rowOfFormula(prefixedName, code) &&
+           QStringView(prefixedName).mid(code.size() + 1) == ownName;
+}
+
+namespace {
+
+QString codeAt(const MultiMixState& s, int position) { return s.AFORMULSET[position - 1].KNAME.trimmed(); }
+
+template <typename Row>
+QString rowName(const QList<Row>& rows, const QStringList& names, qsizetype j) {
+    if (j < names.size()) return names[j];
+    if constexpr (std::is_same_v<Row, YMGIRROW>) return rows[j].YMNAME.trimmed();
+    else return rows[j].BMNAME.trimmed();
+}
+
+// The range [first, first + count) holds rows of `code` only, and the rows just outside it do not.
+template <typename Row>
+bool rangeIsFormulas(const QList<Row>& rows, const QStringList& names, int first, int count, const QString& code) {
+    const qsizetype size = rows.size();
+    if (first < 0 || count < 0 || first + count > size) return false;
+    if (count > 0 && (!rowOfFormula(rowName(rows, names, first), code) ||
+                      !rowOfFormula(rowName(rows, names, first + count - 1), code)))
+        return false;
+    if (first > 0 && rowOfFormula(rowName(rows, names, first - 1), code)) return false;
+    if (first + count < size && rowOfFormula(rowName(rows, names, first + count), code)) return false;
+    return true;
+}
+
+bool rangesNoted(const MultiMixState& s) {
+    return s.AMBROWSFEEDS == s.AMBYMGIR.size() && s.AMBROWSNUTRIENTS == s.AMBBMGIR.size() &&
+           s.AMBROWS.size() == s.AFORMULSET.size();
+}
+
+// Each formula's rows one after the other: the first and the count of the rows of each code.
+template <typename Row>
+void noteRanges(const QList<Row>& rows, const QStringList& names, const QHash<QString, int>& positions,
+                QList<MultiMixState::FormulaRows>& ranges, bool feeds) {
+    for (qsizetype j = 0; j < rows.size(); ++j) {
+        const auto at = positions.constFind(formulaCodeOfRow(rowName(rows, names, j)));
+        if (at == positions.cend()) continue;
+        MultiMixState::FormulaRows& r = ranges[*at];
+        int& first = feeds ? r.feedFirst : r.nutrientFirst;
+        int& count = feeds ? r.feedCount : r.nutrientCount;
+        if (count == 0) first = int(j);
+        count = int(j) - first + 1;
+    }
+}
+
+}  // namespace
+
+void noteFormulaRows(MultiMixState& s) {
+    QHash<QString, int> positions;
+    for (int i = 0; i < s.AFORMULSET.size(); ++i) positions.insert(codeAt(s, i + 1), i);
+    s.AMBROWS = QList<MultiMixState::FormulaRows>(s.AFORMULSET.size());
+    noteRanges(s.AMBYMGIR, s.AMBYMNAMES, positions, s.AMBROWS, true);
+    noteRanges(s.AMBBMGIR, s.AMBBMNAMES, positions, s.AMBROWS, false);
+    s.AMBROWSFEEDS = s.AMBYMGIR.size();
+    s.AMBROWSNUTRIENTS = s.AMBBMGIR.size();
+}
+
+MultiMixState::FormulaRows formulaRows(MultiMixState& s, int position) {
+    if (position < 1 || position > s.AFORMULSET.size()) return {};
+    const QString code = codeAt(s, position);
+    const auto fits = [&s, &code, position] {
+        const MultiMixState::FormulaRows& r = s.AMBROWS[position - 1];
+        return rangeIsFormulas(s.AMBYMGIR, s.AMBYMNAMES, r.feedFirst, r.feedCount, code) &&
+               rangeIsFormulas(s.AMBBMGIR, s.AMBBMNAMES, r.nutrientFirst, r.nutrientCount, code);
+    };
+    if (rangesNoted(s) && fits()) return s.AMBROWS[position - 1];
+    noteFormulaRows(s);
+    return s.AMBROWS[position - 1];
+}
+
+void refreshSetParameters(MultiMixState& s) {
+    static constexpr int source[4] = {4, 6, 2, 3};  // company, preparer, price unit, amount unit
+    QStringList parameters(4, QString(20, QLatin1Char(' ')));
+    for (const std::shared_ptr<SFORMULAREAD>& formula : s.AFORMULOBJ) {
+        if (!formula) continue;
+        for (int k = 0; k < 4; ++k) {
+            if (!parameters[k].trimmed().isEmpty()) continue;
+            const int p = source[k];
+            if (p < formula->AFDEFPARMS.size() && !formula->AFDEFPARMS[p].trimmed().isEmpty())
+                parameters[k] = formula->AFDEFPARMS[p];
+        }
+    }
+    s.AMBPARMS = parameters;
+}
+
 AUGMENTATION::AUGMENTATION(MultiMixState& state, QWidget*) : state_(state) {
     parameters_ = QStringList(4, QString(20, QLatin1Char(' ')));
-    for (const std::shared_ptr<SFORMULAREAD>& formula : state_.AFORMULOBJ) {
+    // The ranges of the formulas' rows, by set position (an object without a set row notes none).
+    const bool byPosition = state_.AFORMULOBJ.size() == state_.AFORMULSET.size();
+    ranges_ = QList<MultiMixState::FormulaRows>(state_.AFORMULSET.size());
+    for (qsizetype i = 0; i < state_.AFORMULOBJ.size(); ++i) {
+        const std::shared_ptr<SFORMULAREAD>& formula = state_.AFORMULOBJ[i];
         if (!formula) continue;
         formula_ = formula.get();
         code_ = formula->SFKOD;
+        if (byPosition)
+            ranges_[i] = {int(ymRows_.size()), int(formula->ACFYMGIR.size()), int(bmRows_.size()),
+                          int(formula->ACFBMGIR.size())};
         ADD_YMGIR();
         ADD_YMNAME();
         ADD_YMSTK();
@@ -90,6 +195,9 @@ void AUGMENTATION::AAUGTOASOLU() {
     s.AMBBMGIR = bmRows_;
     s.AMBMATRIS = matrix_;
     s.AMBPARMS = parameters_;
+    s.AMBROWS = ranges_;
+    s.AMBROWSFEEDS = ymRows_.size();
+    s.AMBROWSNUTRIENTS = bmRows_.size();
     s.LAUGMENTDEG = false;
 }
 

@@ -14,14 +14,13 @@
 
 #include "core/problem/problem_model.h"
 #include "core/set/augmented_matrix.h"
+#include "core/set/multimix_state.h"
 
 class QWidget;
 
 namespace multimix {
 
 class SFORMULAREAD;
-struct MultiMixState;
-
 class AUGMENTATION {
 public:
     explicit AUGMENTATION(MultiMixState& state, QWidget* owner = nullptr);
@@ -49,6 +48,7 @@ private:
     QList<BMGIRROW> bmRows_;
     AugmentedMatrix matrix_;
     QStringList parameters_;
+    QList<MultiMixState::FormulaRows> ranges_;
     QString code_;
     const SFORMULAREAD* formula_ = nullptr;
     MultiMixState& state_;
@@ -56,6 +56,22 @@ private:
 
 // The formula a row of the augmented problem belongs to: its name up to the first "_".
 QString formulaCodeOfRow(const QString& prefixedName);
+// Whether the row named `prefixedName` belongs to the formula `code` (no text is made).
+bool rowOfFormula(const QString& prefixedName, const QString& code);
+// Whether `prefixedName` is the row `ownName` of the formula `code` (no text is made).
+bool isRowOfFormula(const QString& prefixedName, const QString& code, const QString& ownName);
+
+// The rows of the formula at set position `position` (1-based; its code is that of its set row) in the
+// augmented problem, as AUGMENTATION noted them: found at once while the augmented lists keep the lengths
+// they had when noted and the rows at the edges of the formula's ranges are its own; else every row is
+// looked at once to note them all again. A position outside the set gives empty ranges.
+MultiMixState::FormulaRows formulaRows(MultiMixState& state, int position);
+// Notes the ranges of every formula again from the row names (one walk over the augmented rows).
+void noteFormulaRows(MultiMixState& state);
+
+// AMBPARMS from the formula objects as they now are, by AUGMENTATION's rule (each of company, preparer,
+// price unit and amount unit from the first formula in set order that has it; 20 blanks when none has).
+void refreshSetParameters(MultiMixState& state);
 // A row's own name in its formula: its prefixed name after the first "_".
 QString ownNameOfRow(const QString& prefixedName);
 

@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "core/problem/problem_model.h"
+#include "core/set/active_formula.h"
 #include "core/set/aggregate_table.h"
 #include "core/set/augmentation.h"
 #include "core/set/multimix_state.h"
@@ -49,10 +50,19 @@ void rebuildKeepingResults(MultiMixState& s, QWidget* owner) {
     }
 }
 
-int rebuildAugmentedProblem(MultiMixState& s, const ProblemModel& working, QWidget* owner) {
+int equalizeSetCopies(MultiMixState& s, const ProblemModel& working, QWidget* owner) {
     // Built from a stale object, a row deleted in the formula's window would come back into the solve (and
     // a save of the share would write it over a matrix without its column).
-    if (s.LAKTFORMULDEG && s.NAKTFORMUL > 0) RESETSFOBJECT(s, working, owner, s.NAKTFORMUL, s.CAKTFORMUL);
+    if (s.LAKTFORMULDEG && s.NAKTFORMUL > 0 && RESETSFOBJECT(s, working, owner, s.NAKTFORMUL, s.CAKTFORMUL)) {
+        RESET_MB_ACYMGIR(s, working, s.CAKTFORMUL);
+        RESET_MB_ACBMGIR(s, working, s.CAKTFORMUL);
+    }
+    const int added = rebuildAugmentedProblem(s, owner);
+    refreshSetParameters(s);
+    return added;
+}
+
+int rebuildAugmentedProblem(MultiMixState& s, QWidget* owner) {
     if (!s.LAUGMENTDEG) return 0;
     rebuildKeepingResults(s, owner);
 

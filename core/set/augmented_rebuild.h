@@ -10,15 +10,20 @@ namespace multimix {
 
 struct MultiMixState;
 
-// The set solve's first step. The active formula's edits that are not back in its object yet
-// (LAKTFORMULDEG: its windows were closed, or committed, without a switch) go into its object first
-// (RESETSFOBJECT; the formula stays loaded in `working`), so that the rebuild and the shares of the solve
-// see the formula as edited. Then, when LAUGMENTDEG is set: AUGMENTATION over the formula objects; the
-// result columns of the last set solve (current, previous, difference) stay with the rows of the same
-// name; a raw material new to the set gets its row in the all-formulas table (ATUMYM, ATUMYMSTOK,
-// ATUMYMNAMES) as the table builds it, the rows there keep theirs. Answers the number of rows appended
-// to the all-formulas table.
-int rebuildAugmentedProblem(MultiMixState& state, const ProblemModel& working, QWidget* owner);
+// When LAUGMENTDEG is set: AUGMENTATION over the formula objects; the result columns of the last set
+// solve (current, previous, difference) stay with the rows of the same name; a raw material new to the
+// set gets its row in the all-formulas table (ATUMYM, ATUMYMSTOK, ATUMYMNAMES) as the table builds it,
+// the rows there keep theirs. Answers the number of rows appended to the all-formulas table.
+int rebuildAugmentedProblem(MultiMixState& state, QWidget* owner);
+
+// The set's side of making a formula's copies equal (the program's one place for it, with the windows'
+// commits before it, is multimix/formula_copies.h): the active formula's edits that are not in its object
+// yet (LAKTFORMULDEG) go into it (RESETSFOBJECT; the formula stays loaded in `working`) and into its
+// augmented rows (RESET_MB_ACYMGIR, RESET_MB_ACBMGIR: prices, limits, stock flags, rows gone); a
+// formula's rows or matrix changed (LAUGMENTDEG): the augmented problem built again
+// (rebuildAugmentedProblem); and the set's report parameters AMBPARMS taken from the objects as they
+// now are. Answers the number of rows appended to the all-formulas table.
+int equalizeSetCopies(MultiMixState& state, const ProblemModel& working, QWidget* owner);
 
 // AUGMENTATION over the formula objects, whatever LAUGMENTDEG says. The augmented rows carry the set
 // solution (the formula objects do not): after a set solve the rows of the same name keep its result

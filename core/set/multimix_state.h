@@ -97,6 +97,19 @@ struct MultiMixState {
     QStringList AMBBMUNITS;
     AugmentedMatrix AMBMATRIS;  // block by block: each formula's cells, "0.0000" elsewhere
     QStringList AMBPARMS;  // company, preparer, price unit, amount unit
+    // Where each formula's rows stand in the augmented problem, one entry per set row (AFORMULSET order):
+    // noted by AUGMENTATION as it joins the formulas, valid while AMBYMGIR and AMBBMGIR keep the lengths
+    // noted with them (formulaRows, core/set/augmentation.h, checks that and notes them again when not),
+    // so that one formula's rows are found without walking the rows of the others.
+    struct FormulaRows {
+        int feedFirst = 0;
+        int feedCount = 0;
+        int nutrientFirst = 0;
+        int nutrientCount = 0;
+    };
+    QList<FormulaRows> AMBROWS;
+    qsizetype AMBROWSFEEDS = -1;      // length of AMBYMGIR when AMBROWS was noted; -1: to be noted again
+    qsizetype AMBROWSNUTRIENTS = -1;  // length of AMBBMGIR likewise
     // A formula's rows or matrix changed since the augmented problem was built (RESET_MB_ACYMGIR and
     // RESET_MB_ACBMGIR carry only limits, prices and stock flags): the next set solve builds it again.
     bool LAUGMENTDEG = false;

@@ -1,5 +1,7 @@
 #include "core/set/set_file.h"
 
+#include "core/problem/name_matcher.h"
+
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
@@ -110,7 +112,13 @@ QString formulaNotReadText(const QString& code, const QString& dataFile) {
 }
 
 QString setRowsLeftOutText(const QStringList& lines) {
-    return QStringLiteral("Set dosyasının şu satırları sete alınmadı:\r\n\r\n") + lines.join(QStringLiteral("\r\n"));
+    return QStringLiteral("Set dosyasının şu satırları sete alınmadı:\r\n\r\n") + lines.join(QStringLiteral("\r\n")) +
+           QStringLiteral("\r\n\r\n") + rowsGoAtNextSaveText();
+}
+
+QString rowsGoAtNextSaveText() {
+    return QStringLiteral("Set dosyası bu satırları şimdilik saklıyor; set bir sonraki kaydedilişinde bu satırlar set "
+                          "dosyasından silinecek.");
 }
 
 QString badAmountRowText(int recNo, const QString& code, const QString& dataFile, const QString& amount) {
@@ -248,6 +256,29 @@ std::optional<bool> savedSolutionInFile(const QString& dataFile) {
     return false;
 }
 
+namespace {
+
+// The matching dialog's own caption.
+const QString CB_HSEC_CAPTION = QStringLiteral("Eşleştirme Diyaloğu");
+
+// The name questions of one formula's read, each naming the formula ("D3 (D3.PKD)") in the dialog's
+// caption: two formulas with the same unknown name give two dialogs one can tell apart.
+class FormulaNameMatcher : public NameMatcher {
+public:
+    FormulaNameMatcher(NameMatcher* matcher, QString formula) : matcher_(matcher), formula_(std::move(formula)) {}
+    NameMatchAnswer match(const NameMatchRequest& request) override {
+        NameMatchRequest named = request;
+        named.caption = (request.caption.isEmpty() ? CB_HSEC_CAPTION : request.caption) + QStringLiteral(" - ") + formula_;
+        return (matcher_ ? *matcher_ : NameMatcher::current()).match(named);
+    }
+
+private:
+    NameMatcher* matcher_;
+    QString formula_;
+};
+
+}  // namespace
+
 std::optional<QList<std::shared_ptr<SFORMULAREAD>>> READFASOBJARR(MultiMixState& s, ProblemModel& working,
                                                                   QWidget* owner,
                                                                   const QList<FormulaReuse>& reuse,
@@ -266,7 +297,8 @@ std::optional<QList<std::shared_ptr<SFORMULAREAD>>> READFASOBJARR(MultiMixState&
             ++i;
             continue;
         }
-        formula = std::make_shared<SFORMULAREAD>(working, owner, row.DFPAN, row.KNAME, matcher);
+        FormulaNameMatcher named(matcher, formulaLabel(row.KNAME, row.DFPAN));
+        formula = std::make_shared<SFORMULAREAD>(working, owner, row.DFPAN, row.KNAME, &named);
         if (formula->RESULT == 1) {
             if (KCOZUMVARMI(*formula)) {
                 objects.append(formula);

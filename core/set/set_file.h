@@ -116,7 +116,10 @@ QString noSavedSolutionText(const QString& code);
 QString formulaNotReadText(const QString& code, const QString& dataFile);
 // The one box of the set-file records left out for their amount or as repeats: a head line, then one
 // line per record ("3. satır - KOD (DOSYA.PKD): ...").
-QString setRowsLeftOutText(const QStringList& lines);
+QString setRowsLeftOutText(const QStringList& lines);  // ... and rowsGoAtNextSaveText()
+// "Set dosyası bu satırları şimdilik saklıyor; set bir sonraki kaydedilişinde bu satırlar set dosyasından
+// silinecek."
+QString rowsGoAtNextSaveText();
 QString badAmountRowText(int recNo, const QString& code, const QString& dataFile, const QString& amount);
 // A record whose data file is not a formula file; `linkTarget`: the file a link of a formula file's name
 // leads to, when that one's name is not one (empty: the record's own name is not).

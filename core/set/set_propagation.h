@@ -5,9 +5,11 @@
 // (GETSFORMULAARRS), changing the working tables and storing it back at its position (RESETSFOBJECT, which
 // marks it changed and sets LFORMULDEG).
 //
-// Commands that use the working problem as scratch space hold a ScratchFormulas while they run: it puts
-// an edited active formula back into its object first and leaves the working problem empty afterwards,
-// so that no per-formula edit is lost and no formula is left half-loaded.
+// Core work that uses the working problem as scratch space (the marginal analysis) holds a ScratchFormulas
+// while it runs: it puts an edited active formula back into its object first and leaves the working
+// problem empty afterwards, so that no per-formula edit is lost and no formula is left half-loaded. The
+// program's set commands run under multimix's SetCommand (multimix/formula_copies.h), which has made the
+// formula's copies equal before any of this and loads the active formula again afterwards.
 #include <QString>
 
 class QWidget;

@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include "core/results/solution_values.h"
 #include "core/set/augmentation.h"
 #include "core/set/formula_object.h"
 #include "core/set/solution_split.h"
@@ -103,12 +104,26 @@ SolutionOnSave shareOnSave(MultiMixState& s, int position) {
 bool sharesDifferFromFiles(MultiMixState& s, const SetSolveResult& r) {
     if (!r.optimum) return false;
     for (int i = 1; i <= s.AFORMULSET.size() && i <= s.AFORMULOBJ.size(); ++i)
-        if (s.AFORMULOBJ[i - 1] && !sameSolutionOnSave(shareOnSave(s, i), solutionInFile(*s.AFORMULOBJ[i - 1])))
-            return true;
+        if (shareDiffersFromFile(s, i)) return true;
     return false;
 }
 
 }  // namespace
+
+bool shareDiffersFromFile(MultiMixState& s, int position) {
+    if (position < 1 || position > s.AFORMULSET.size() || position > s.AFORMULOBJ.size() || !s.AFORMULOBJ[position - 1])
+        return false;
+    return !sameSolutionOnSave(shareOnSave(s, position), solutionInFile(*s.AFORMULOBJ[position - 1]));
+}
+
+bool shareDiffersFromFile(const ProblemModel& share, const SFORMULAREAD& object) {
+    ProblemModel counted;
+    counted.AYMGIR = share.AYMGIR;
+    counted.ABMGIR = share.ABMGIR;
+    counted.APARMS = share.APARMS;
+    installSolveState(counted, {.NCOST{share.NCOST}, .NSOLVES{SFORMULAREAD::hasCurrentSolution(share.AYMGIR) ? 1 : 0}});
+    return !sameSolutionOnSave(solutionOnSave(counted), solutionInFile(object));
+}
 
 void applySetSolution(MultiMixState& s, const SetSolveResult& r) {
     if (s.NMBCOST != 0.0) s.NMBPREVCOST = s.NMBCOST;

@@ -41,6 +41,12 @@ struct SetSolveResult {
 // reads it: NMBCOST is 0, AMBBMUSTSPRICE empty, and the augmented rows get blank amounts, prices, values
 // on dry matter and differences (their previous amounts still move aside from the second solve on).
 void applySetSolution(MultiMixState& state, const SetSolveResult& result);
+// Whether the write-back of the share of formula `position` (1-based) in the last set solve would write
+// a saved solution or saved cost other than its file holds (the comparison applySetSolution makes for
+// each formula).
+bool shareDiffersFromFile(MultiMixState& state, int position);
+// The same for a share already loaded into `share` (as GETSFAFROMMBSOL loads it) against its object.
+bool shareDiffersFromFile(const ProblemModel& share, const SFORMULAREAD& object);
 // Before a set solve: the current totals become the previous ones (NMBPREVTONS, NMBPREVCOST), also when
 // the run then gives nothing to take.
 void moveSetTotalsAside(MultiMixState& state);

@@ -31,26 +31,24 @@ QString padded25(const QString& name) { return name.leftJustified(25, QLatin1Cha
 // A set solve without an optimum gives the formula no plan: its share shows no figure of that run.
 bool hasPlan(const MultiMixState& s) { return s.NMBSOLVES == 0 || s.CMBOPTIMUM != QLatin1String("H"); }
 
-// The own names of the augmented rows of formula `code`, in order.
-template <typename Row>
-QStringList ownNamesOf(const QList<Row>& rows, const QStringList& names, const QString& code) {
-    QStringList own;
-    for (qsizetype j = 0; j < rows.size(); ++j) {
-        const QString name = j < names.size() ? names[j] : QString();
-        if (formulaCodeOfRow(name) == code) own.append(ownNameOfRow(name));
-    }
-    return own;
+// The formula's rows [first, first + count) of the augmented list carry the names of `own`, in order.
+bool rowsNamed(const QStringList& names, int first, int count, const QString& code, const QStringList& own) {
+    if (count != own.size() || first + count > names.size()) return false;
+    for (int k = 0; k < count; ++k)
+        if (!isRowOfFormula(names[first + k], code, own[k])) return false;
+    return true;
 }
 
 }  // namespace
 
-bool augmentedRowsAreObjects(const MultiMixState& s, int position) {
+bool augmentedRowsAreObjects(MultiMixState& s, int position) {
     if (position < 1 || position > s.AFORMULSET.size() || position > s.AFORMULOBJ.size() || !s.AFORMULOBJ[position - 1])
         return false;
     const SFORMULAREAD& o = *s.AFORMULOBJ[position - 1];
     const QString code = s.AFORMULSET[position - 1].KNAME.trimmed();
-    return ownNamesOf(s.AMBYMGIR, s.AMBYMNAMES, code) == o.ACFYMNAME &&
-           ownNamesOf(s.AMBBMGIR, s.AMBBMNAMES, code) == o.ACFBMNAME;
+    const MultiMixState::FormulaRows rows = formulaRows(s, position);
+    return rowsNamed(s.AMBYMNAMES, rows.feedFirst, rows.feedCount, code, o.ACFYMNAME) &&
+           rowsNamed(s.AMBBMNAMES, rows.nutrientFirst, rows.nutrientCount, code, o.ACFBMNAME);
 }
 
 GETSFAFROMMBSOL::GETSFAFROMMBSOL(MultiMixState& state, ProblemModel& working, int nFormula)
@@ -93,9 +91,9 @@ void GETSFAFROMMBSOL::GET_ACYMGIR() {
     m.AYMNAMES.clear();
     m.AYMSTOK.clear();
     const bool plan = hasPlan(s);
-    for (int j = 0; j < s.AMBYMGIR.size(); ++j) {
+    const MultiMixState::FormulaRows rows = formulaRows(state_, formula_);
+    for (int j = rows.feedFirst; j < rows.feedFirst + rows.feedCount; ++j) {
         const QString name = j < s.AMBYMNAMES.size() ? s.AMBYMNAMES[j] : s.AMBYMGIR[j].YMNAME.trimmed();
-        if (formulaCodeOfRow(name) != code_) continue;
         YMGIRROW row = s.AMBYMGIR[j];
         const QString own = ownNameOfRow(name);
         const bool inStock = j < s.AMBYMSTOK.size() ? s.AMBYMSTOK[j] : true;
@@ -127,9 +125,9 @@ void GETSFAFROMMBSOL::GET_ACBMGIR() {
     m.ABMNAMES.clear();
     m.ABMUNITS.clear();
     const bool plan = hasPlan(s);
-    for (int j = 0; j < s.AMBBMGIR.size(); ++j) {
+    const MultiMixState::FormulaRows rows = formulaRows(state_, formula_);
+    for (int j = rows.nutrientFirst; j < rows.nutrientFirst + rows.nutrientCount; ++j) {
         const QString name = j < s.AMBBMNAMES.size() ? s.AMBBMNAMES[j] : s.AMBBMGIR[j].BMNAME.trimmed();
-        if (formulaCodeOfRow(name) != code_) continue;
         BMGIRROW row = s.AMBBMGIR[j];
         const QString own = ownNameOfRow(name);
         m.ABMNAMES.append(own);

@@ -26,16 +26,18 @@ struct MultiMixState;
 
 // Whether the augmented problem holds formula `position` (1-based) with the rows of its object: the same
 // feedstuff and nutrient names in the same order (a row added or deleted since the augmented problem was
-// built, and not solved since, makes them differ).
-bool augmentedRowsAreObjects(const MultiMixState& state, int position);
+// built makes them differ). Looks at the formula's own rows only (formulaRows, core/set/augmentation.h).
+bool augmentedRowsAreObjects(MultiMixState& state, int position);
 
 class GETSFAFROMMBSOL {
 public:
     // Formula at set position nFormula (counted from 1).
     GETSFAFROMMBSOL(MultiMixState& state, ProblemModel& working, int nFormula);
 
-    // GET_ACYMGIR, GET_ACBMGIR, GET_ACMATRIX. A formula whose rows in the augmented problem are not those
-    // of its object (augmentedRowsAreObjects) is loaded from its object as it stands (GETSFORMULAARRS).
+    // GET_ACYMGIR, GET_ACBMGIR, GET_ACMATRIX, each over the formula's own rows of the augmented problem
+    // (its cost grows with the formula, not with the set). A formula whose rows in the augmented problem
+    // are not those of its object (augmentedRowsAreObjects) is loaded from its object as it stands
+    // (GETSFORMULAARRS).
     void GETADATA();
     QString GETFCODE() const { return code_; }
     double GETPRDAMUNT() const { return amount_; }

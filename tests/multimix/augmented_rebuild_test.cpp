@@ -28,7 +28,7 @@ TEST_F(AugmentedRebuild, KeepsTheSetSolutionByNameAndAddsNewRawMaterials) {
     const QList<TUMYMROW> table = s.ATUMYM;
 
     // Not marked: nothing happens.
-    EXPECT_EQ(rebuildAugmentedProblem(shell_->openSet(), problemModel(), nullptr), 0);
+    EXPECT_EQ(rebuildAugmentedProblem(shell_->openSet(), nullptr), 0);
     EXPECT_EQ(s.AMBYMGIR, solved);
 
     // Formula 2 gets a raw material no formula holds, with a matrix column; its first row's price changes.
@@ -43,7 +43,7 @@ TEST_F(AugmentedRebuild, KeepsTheSetSolutionByNameAndAddsNewRawMaterials) {
     s.AFORMULOBJ[1] = changed;
     s.LAUGMENTDEG = true;
 
-    EXPECT_EQ(rebuildAugmentedProblem(shell_->openSet(), problemModel(), nullptr), 1);
+    EXPECT_EQ(rebuildAugmentedProblem(shell_->openSet(), nullptr), 1);
 
     EXPECT_FALSE(s.LAUGMENTDEG);
     EXPECT_EQ(s.AMBYMGIR.size(), solved.size() + 1);

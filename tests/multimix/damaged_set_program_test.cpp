@@ -154,7 +154,9 @@ TEST(MultiMixDamagedSet, AmountsAboveTheLargestAreRefusedFromTheSetFileAndWhenTy
     ASSERT_GE(shown.size(), 2) << shown.join('\n').toStdString();
     EXPECT_EQ(shown[0], QStringLiteral("Dikkat...|Set dosyasının şu satırları sete alınmadı:\r\n\r\n"
                                        "2. satır - ORNEK2 (ORNEK2.PKD): Üretim miktarı \"1e30\" çok büyük; "
-                                       "en fazla 99999.999 ton olabilir."));
+                                       "en fazla 99999.999 ton olabilir.\r\n\r\n"
+                                       "Set dosyası bu satırları şimdilik saklıyor; set bir sonraki kaydedilişinde bu "
+                                       "satırlar set dosyasından silinecek."));
     EXPECT_EQ(seen.rowsOpened, (QStringList{"ORNEK1|99999.999", "ORNEK3|99999.999"}));
     EXPECT_GT(seen.figures, 10);
     EXPECT_TRUE(seen.starred.isEmpty()) << seen.starred.join('\n').toStdString();

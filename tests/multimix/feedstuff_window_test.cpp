@@ -21,6 +21,7 @@
 #include "core/tables/crypt_server.h"
 #include "editing/add_feedstuff_dialog.h"
 #include "editing/editing_menus.h"
+#include "multimix/formula_copies.h"
 #include "multimix/all_formulas_window.h"
 #include "multimix/formula_menus.h"
 #include "core/set/formula_object.h"
@@ -185,9 +186,8 @@ TEST_F(MultiMixFeedstuffWindow, DeletingFeedstuffTwoTakesEntryTwoOfEveryList) {
         EXPECT_EQ(server()->recNo(), server()->lastRec());
         EXPECT_EQ(server()->lastRec(), before.AYMGIR.size() - 2);
 
-        // The augmented rows lose the feedstuff at once; back to all formulas, the formula's object too.
+        // Back to all formulas, the formula's object and the augmented rows lose the feedstuff.
         const QString deleted = QStringLiteral("ORNEK1_") + before.AYMNAMES[1];
-        EXPECT_FALSE(shell_->openSet().AMBYMNAMES.contains(deleted));
         EXPECT_TRUE(shell_->openSet().LAUGMENTDEG) << "rebuilt before the next set solve";
         const QStringList left = m.AYMNAMES;
         choose(window->CB_FORMUL_LIST(), 1);
@@ -268,7 +268,8 @@ TEST_F(MultiMixFeedstuffWindow, SystemCloseWritesTheGridBack) {
     const MultiMixState& s = shell_->openSet();
     const qsizetype k = s.AMBYMNAMES.indexOf(QStringLiteral("ORNEK1_") + name);
     ASSERT_GE(k, 0);
-    EXPECT_EQ(s.AMBYMGIR[k].YMPRICE, QStringLiteral("     21.000")) << "the augmented row follows";
+    equalizeFormulaCopies(*shell_);
+    EXPECT_EQ(s.AMBYMGIR[k].YMPRICE, QStringLiteral("     21.000")) << "the augmented row follows at a set command";
     EXPECT_TRUE(cellClipboard().UCELLCLIP.isEmpty());
     EXPECT_EQ(shell_->GETDWINDOW(QStringLiteral("BYM_GIR_WIN")), nullptr) << "the window left the shell's list";
 }

@@ -18,6 +18,7 @@
 #include "core/set/formula_object.h"
 #include "core/set/multimix_state.h"
 #include "core/solver/solver_progress.h"
+#include "multimix/formula_copies.h"
 #include "multimix/all_formulas_window.h"
 #include "multimix/feedstuff_window.h"
 #include "multimix/formula_binding.h"
@@ -176,7 +177,7 @@ TEST_F(FormulaBindingTest, AnotherFormulaOpensItsFeedstuffWindow) {
     }
 }
 
-TEST_F(FormulaBindingTest, SolveCommitsTheGridIntoTheWorkingAndAugmentedRows) {
+TEST_F(FormulaBindingTest, SolveCommitsTheGridIntoTheWorkingProblemAndASetCommandTakesItFurther) {
     MM_BYM_GIR_WIN* window = openFormula(1);
     ASSERT_TRUE(window);
     MultiMixState& s = shell_->openSet();
@@ -191,7 +192,6 @@ TEST_F(FormulaBindingTest, SolveCommitsTheGridIntoTheWorkingAndAugmentedRows) {
     EXPECT_EQ(ui_.log.created, 1) << "with the progress dialog";
     EXPECT_FALSE(window->YMGDEG());
     EXPECT_EQ(problemModel().AYMGIR[0].YMPRICE, cell("44.000"));
-    EXPECT_EQ(s.AMBYMGIR[row].YMPRICE, cell("44.000")) << "the formula's augmented row follows";
     EXPECT_TRUE(s.LAKTFORMULDEG) << "the committed change goes back at the next switch";
     EXPECT_EQ(problemModel().NSOLVES, 1);
     EXPECT_EQ(problemModel().COPTIMUM, QStringLiteral("E"));
@@ -206,6 +206,13 @@ TEST_F(FormulaBindingTest, SolveCommitsTheGridIntoTheWorkingAndAugmentedRows) {
     EXPECT_EQ(window->BROWSER()->currentColumnNo(), int(FeedstuffGrid::ColLower));
     EXPECT_EQ(server->recNo(), 1);
     EXPECT_FALSE(s.AFORMULOBJ[0]->LFDEG) << "a solve touches no formula object";
+    EXPECT_NE(s.AMBYMGIR[row].YMPRICE, cell("44.000")) << "a window's commit only marks what it changed";
+
+    // A set command makes the formula's copies equal: its object and its augmented row take the price.
+    equalizeFormulaCopies(*shell_);
+    EXPECT_EQ(s.AMBYMGIR[row].YMPRICE, cell("44.000"));
+    EXPECT_EQ(s.AFORMULOBJ[0]->ACFYMGIR[0].YMPRICE, cell("44.000"));
+    EXPECT_FALSE(s.LAKTFORMULDEG);
 }
 
 TEST_F(FormulaBindingTest, EditSolveCloseThenSwitchPutsTheEditBack) {

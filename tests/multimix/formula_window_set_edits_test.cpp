@@ -13,7 +13,10 @@
 
 #include <QFile>
 #include <QPointer>
+#include <QCryptographicHash>
+#include <QLineEdit>
 #include <QRadioButton>
+#include <QSet>
 #include <QTest>
 
 #include <algorithm>
@@ -22,15 +25,23 @@
 #include <map>
 
 #include "controls/icon_push_button.h"
+#include "core/problem/problem_file_format.h"
 #include "core/problem/problem_writer.h"
 #include "core/program_state.h"
+#include "core/set/active_formula.h"
 #include "core/set/aggregate_table.h"
 #include "core/set/augmentation.h"
 #include "core/set/formula_object.h"
 #include "core/set/mb_optimizer.h"
+#include "core/set/set_formulas.h"
+#include "core/set/solution_split.h"
+#include "core/tables/reference_reader.h"
+#include "core/tables/table_openers.h"
 #include "core/tables/crypt_server.h"
 #include "core/text/number_text.h"
 #include "editing/add_feedstuff_dialog.h"
+#include "editing/cell_clipboard.h"
+#include "editing/choice_dialogs.h"
 #include "editing/editing_menus.h"
 #include "editing/feedstuff_grid.h"
 #include "editing/group_combination_dialog.h"
@@ -41,11 +52,13 @@
 #include "multimix/formula_binding.h"
 #include "multimix/nutrient_window.h"
 #include "multimix/price_dialogs.h"
+#include "multimix/report_data_dialog.h"
 #include "multimix/report_driver.h"
 #include "frame/report_parameters_dialog.h"
 #include "multimix/set_life_cycle.h"
 #include "multimix/set_save_group.h"
 #include "core/set/set_file.h"
+#include "platform/dbf/dbf_table.h"
 #include "platform/file_identity.h"
 #include "tests/common/working_problem.h"
 #include "tests/editing/add_feedstuff_pick.h"
@@ -54,6 +67,7 @@
 #include "tests/fixtures/lp/feed_lp.h"
 #include "tests/fixtures/lp/model_glpk.h"
 #include "tests/multimix/formula_window_fixture.h"
+#include "tests/multimix/new_reference_codes.h"
 
 namespace {
 
@@ -62,14 +76,14 @@ using namespace multimix;
 enum class Route { AllFormulasLeftOpen, YemMaddeleri };
 enum class Save { Kaydet, KapatEvet };
 
-class FormulaWindowSetEdits;
+class SetEditsFixture;
 
 // One edit kind: the formula it is made in, the edit in that formula's windows (left open), and what it
 // must have changed in the working problem.
 struct EditCase {
     const char* name;
     int formula;
-    std::function<void(FormulaWindowSetEdits&)> edit;
+    std::function<void(SetEditsFixture&)> edit;
     std::function<void(const ProblemModel& before, const ProblemModel& after)> changed;
 };
 
@@ -119,17 +133,34 @@ void expectSameFormula(const SFORMULAREAD& got, const SFORMULAREAD& want, const 
     EXPECT_EQ(got.AFDEFPARMS.mid(0, 7), want.AFDEFPARMS.mid(0, 7));
 }
 
+// Every formula file but `edited` holds the data (all but the solution) its bytes in `untouched` held.
+void expectOthersAsTheyWere(const QMap<QString, QByteArray>& untouched, const QString& edited) {
+    for (const QString& other : untouched.keys()) {
+        if (other == edited) continue;
+        const QString copy = QStringLiteral("ORIG_") + other;
+        QFile out(dataFile(copy));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(untouched.value(other));
+        out.close();
+        expectSameFormula(*readFormula(other, QString()), *readFormula(copy, QString()), other.toStdString());
+    }
+}
+
 // The reference matrix and the nutrient definitions in the user's folder, as the add dialogs read them.
 void installReferenceTables() {
+    // Once per test (an edit and a command may both want them).
+    if (QFile::exists(programState().CUSERROOT + QStringLiteral("/PVNBMDESC.DBF"))) return;
     for (const char* table : {"PVNREFMAT.DBF", "PVNBMDESC.DBF"})
         ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/") + QLatin1String(table),
                                 programState().CUSERROOT + QLatin1Char('/') + QLatin1String(table)));
     REFMATCRYPT();
 }
 
-class FormulaWindowSetEdits : public multimixtest::FormulaWindowTest,
-                              public ::testing::WithParamInterface<std::tuple<EditCase, Route, Save>> {
+class SetEditsFixture : public multimixtest::FormulaWindowTest {
 public:
+    int editedFormula = 0;  // the formula whose windows the edit was made in
+    testsupport::RecordedMessages& messages() { return messages_; }
+    QList<int> codesNewToTheSet() const { return multimixtest::codesNewToTheSet(shell_->openSet()); }
     MultiMixState& set() { return shell_->openSet(); }
     MM_SSHELLWINDOW& shell() { return *shell_; }
     MM_BYM_GIR_WIN* feedstuffs() { return feedstuffWindow(); }
@@ -183,7 +214,22 @@ public:
     OALL_ING_WIN* allFormulas() const {
         return qobject_cast<OALL_ING_WIN*>(shell_->GETDWINDOW(QStringLiteral("OALL_ING_WIN")));
     }
+    // A report parameter confirmed for one formula: the formula chosen in "Kayıtlı Çözüm Raporu Al", `text`
+    // typed into the edit of the parameter dialog, "Tamam".
+    void confirmReportParameter(const QString& code, QLineEdit* (KYPARMGIR_WIN::*edit)() const, const QString& text) {
+        editingtests::chooseInChoiceDialogs({code.trimmed()});
+        editingtests::whenModal<KYPARMGIR_WIN>([edit, text](KYPARMGIR_WIN* d) {
+            (d->*edit)()->selectAll();
+            QTest::keyClicks((d->*edit)(), text);
+            QTest::mouseClick(d->PBTAMAMButton(), Qt::LeftButton);
+        });
+        shell_->KRAPORAL();
+        settle();
+    }
 };
+
+class FormulaWindowSetEdits : public SetEditsFixture,
+                              public ::testing::WithParamInterface<std::tuple<EditCase, Route, Save>> {};
 
 // ---- the edit kinds ------------------------------------------------------------------------------------
 
@@ -196,7 +242,7 @@ QList<int> positionsDiffering(const QList<bool>& a, const QList<bool>& b) {
 
 const EditCase kEdits[] = {
     {"FeedstuffDeleted", 3,
-     [](FormulaWindowSetEdits& t) {
+     [](SetEditsFixture& t) {
          t.feedstuffCommand(editingmenu::kYmDelete, t.recordOf(t.feedstuffs()->BROWSER(), QStringLiteral("Melas"), 2));
      },
      [](const ProblemModel& before, const ProblemModel& after) {
@@ -204,7 +250,7 @@ const EditCase kEdits[] = {
          EXPECT_EQ(after.AMATRIS.value(0).size(), after.AYMGIR.size());
      }},
     {"FeedstuffAdded", 1,
-     [](FormulaWindowSetEdits& t) {
+     [](SetEditsFixture& t) {
          installReferenceTables();
          editingtests::whenModal<DATADLGSENSITIVESEARCH>(
              [](DATADLGSENSITIVESEARCH* d) { ASSERT_EQ(editingtests::addNewFeedstuffs(d, 1).size(), 1); });
@@ -217,18 +263,18 @@ const EditCase kEdits[] = {
          EXPECT_TRUE(sameCellEntry(after.AYMGIR.last().YMPRICE, QStringLiteral("1")));
      }},
     {"StockFlag", 1,
-     [](FormulaWindowSetEdits& t) {
+     [](SetEditsFixture& t) {
          t.feedstuffCommand(editingmenu::kYmStock, t.recordOf(t.feedstuffs()->BROWSER(), QStringLiteral("Mısır Gluteni %60"), 2));
      },
      [](const ProblemModel& before, const ProblemModel& after) {
          EXPECT_EQ(positionsDiffering(before.AYMSTOK, after.AYMSTOK).size(), 1);
      }},
-    {"Price", 2, [](FormulaWindowSetEdits& t) { t.typeFeedstuff(FeedstuffGrid::ColPrice, 1, QStringLiteral("1")); },
+    {"Price", 2, [](SetEditsFixture& t) { t.typeFeedstuff(FeedstuffGrid::ColPrice, 1, QStringLiteral("1")); },
      [](const ProblemModel&, const ProblemModel& after) { EXPECT_TRUE(sameCellEntry(after.AYMGIR[0].YMPRICE, QStringLiteral("1"))); }},
-    {"FeedstuffLimit", 2, [](FormulaWindowSetEdits& t) { t.typeFeedstuff(FeedstuffGrid::ColLower, 1, QStringLiteral("1")); },
+    {"FeedstuffLimit", 2, [](SetEditsFixture& t) { t.typeFeedstuff(FeedstuffGrid::ColLower, 1, QStringLiteral("1")); },
      [](const ProblemModel&, const ProblemModel& after) { EXPECT_TRUE(sameCellEntry(after.AYMGIR[0].YMLLIMIT, QStringLiteral("1"))); }},
     {"NutrientLimit", 3,
-     [](FormulaWindowSetEdits& t) {
+     [](SetEditsFixture& t) {
          // The first row with a lower limit: a little more of it.
          const ProblemModel& m = problemModel();
          for (int r = 0; r < m.ABMGIR.size(); ++r)
@@ -244,7 +290,7 @@ const EditCase kEdits[] = {
          EXPECT_EQ(before.ABMGIR.size(), after.ABMGIR.size());
      }},
     {"NutrientDeleted", 2,
-     [](FormulaWindowSetEdits& t) {
+     [](SetEditsFixture& t) {
          // The last row that is not reserved.
          const ProblemModel& m = problemModel();
          int rec = int(m.ABMGIR.size());
@@ -257,7 +303,7 @@ const EditCase kEdits[] = {
      }},
     // A ratio row of the first two nutrients that are not reserved, through the choice dialogs.
     {"RatioRow", 1,
-     [](FormulaWindowSetEdits& t) {
+     [](SetEditsFixture& t) {
          MM_BBM_GIR_WIN* window = t.nutrients();
          ASSERT_NE(window, nullptr);
          QStringList names;
@@ -277,7 +323,7 @@ const EditCase kEdits[] = {
      }},
     // A group row of the first two feedstuffs, through the member dialog.
     {"GroupRow", 2,
-     [](FormulaWindowSetEdits& t) {
+     [](SetEditsFixture& t) {
          t.addGroupRow<GRUP_BELIR_DLG>(false, QStringLiteral("Ikili"), [](GRUP_BELIR_DLG* members) {
              for (const int row : {1, 2}) editingtests::clickGridCell(members->BROWSER(), 3, row);
              QTest::mouseClick(members->PBKAYDETButton(), Qt::LeftButton);
@@ -290,7 +336,7 @@ const EditCase kEdits[] = {
      }},
     // A combination row 1:2 of the first two feedstuffs, through the pair dialog.
     {"CombinationRow", 3,
-     [](FormulaWindowSetEdits& t) {
+     [](SetEditsFixture& t) {
          t.addGroupRow<KOMB_BELIR_DLG>(true, QStringLiteral("Cift"), [](KOMB_BELIR_DLG* pair) {
              grouptests::chooseName(pair->BROWSER(), 1, 0);
              grouptests::typeIntoCell(pair->BROWSER(), 3, 1, QStringLiteral("1"));
@@ -307,7 +353,7 @@ const EditCase kEdits[] = {
      }},
     // A nutrient of the definitions the formula does not have, through "Besin Maddesi Ekle", with a limit.
     {"NutrientAdded", 1,
-     [](FormulaWindowSetEdits& t) {
+     [](SetEditsFixture& t) {
          installReferenceTables();
          editingtests::whenModal<MM_BBESMADEKLE_DLG>([](MM_BBESMADEKLE_DLG* dialog) {
              const platform::ArrayServer* list = dialog->BROWSER()->server();
@@ -334,14 +380,8 @@ const EditCase kEdits[] = {
     // The report parameters of the formula's saved-solution report ("Kayıtlı Çözüm Raporu Al"): the
     // company name typed, "Tamam"; the report road loads the formula into the working problem.
     {"ReportParameters", 2,
-     [](FormulaWindowSetEdits& t) {
-         editingtests::chooseInChoiceDialogs({t.set().AFORMULSET[1].KNAME.trimmed()});
-         editingtests::whenModal<KYPARMGIR_WIN>([](KYPARMGIR_WIN* d) {
-             d->SLE_SKADI()->selectAll();
-             QTest::keyClicks(d->SLE_SKADI(), QStringLiteral("Yeni Firma"));
-             QTest::mouseClick(d->PBTAMAMButton(), Qt::LeftButton);
-         });
-         t.shell().KRAPORAL();
+     [](SetEditsFixture& t) {
+         t.confirmReportParameter(t.set().AFORMULSET[1].KNAME, &KYPARMGIR_WIN::SLE_SKADI, QStringLiteral("Yeni Firma"));
      },
      [](const ProblemModel&, const ProblemModel& after) {
          EXPECT_TRUE(after.LPARMCHANGED);
@@ -349,7 +389,7 @@ const EditCase kEdits[] = {
      }},
     // The matrix window's closing write-back: a cell of the working matrix and the hook it calls.
     {"MatrixCell", 1,
-     [](FormulaWindowSetEdits& t) {
+     [](SetEditsFixture& t) {
          ProblemModel& m = problemModel();
          FormulaBinding::commitOpenWindows();
          m.AMATRIS[0][0] = numberField(numberTextValue(m.AMATRIS[0][0]) + 0.5, 11, 4);
@@ -469,15 +509,7 @@ TEST_P(FormulaWindowSetEdits, TheSetSolveAndTheSaveTakeTheEditAsTheSingleFormula
     const std::shared_ptr<SFORMULAREAD> saved = readFormula(row.DFPAN, row.KNAME);
     expectSameFormula(*saved, *readFormula(reference, row.KNAME), "the edited formula");
     EXPECT_NE(bytesOf(dataFile(row.DFPAN)), untouched.value(row.DFPAN)) << "the edit is written";
-    for (const QString& other : untouched.keys()) {
-        if (other == row.DFPAN) continue;
-        const QString copy = QStringLiteral("ORIG_") + other;
-        QFile out(dataFile(copy));
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(untouched.value(other));
-        out.close();
-        expectSameFormula(*readFormula(other, QString()), *readFormula(copy, QString()), other.toStdString());
-    }
+    expectOthersAsTheyWere(untouched, row.DFPAN);
 }
 
 std::string caseName(const ::testing::TestParamInfo<std::tuple<EditCase, Route, Save>>& info) {
@@ -494,11 +526,12 @@ INSTANTIATE_TEST_SUITE_P(EveryEditKind, FormulaWindowSetEdits,
 
 // ---- the marginal analysis after an edit in a formula's window ---------------------------------------
 
-using MarginalAfterFormulaWindowEdit = FormulaWindowSetEdits;
+using MarginalAfterFormulaWindowEdit = SetEditsFixture;
 
 // A lower limit typed into ORNEK2's feedstuff window, the window left open, then the marginal analysis
-// from the all-formulas window: the formula's windows close with their "Kapat" first, and the analysis's
-// first step (the raw material at its unchanged price) costs the set as GLPK does with the limit.
+// from the all-formulas window: the analysis takes the formula as the window holds it, its first step
+// (the raw material at its unchanged price) costs the set as GLPK does with the limit, and the window
+// stays open over the formula.
 TEST_F(MarginalAfterFormulaWindowEdit, TheAnalysisSolvesTheFormulaAsItsOpenWindowHoldsIt) {
     ASSERT_TRUE(openFormula(2));
     typeFeedstuff(FeedstuffGrid::ColLower, 1, QStringLiteral("40"));
@@ -514,7 +547,10 @@ TEST_F(MarginalAfterFormulaWindowEdit, TheAnalysisSolvesTheFormulaAsItsOpenWindo
     });
     all->MARJ_EKO_ANALIZ_SB();
     settle();
-    EXPECT_EQ(feedstuffs(), nullptr) << "the formula's window closed before the analysis";
+    ASSERT_NE(feedstuffs(), nullptr) << "the formula's window stays open";
+    EXPECT_TRUE(sameCellEntry(feedstuffs()->BROWSER()->server()->value(1, QStringLiteral("YMLLIMIT")).toString(),
+                              QStringLiteral("40")))
+        << "and shows the formula as the analysis left it";
     const std::shared_ptr<SFORMULAREAD> object = set().AFORMULOBJ[1];
     const qsizetype at = object->ACFYMNAME.indexOf(edited);
     ASSERT_GE(at, 0) << edited.toStdString();
@@ -563,6 +599,401 @@ TEST_F(FormulaShapeRefusal, AMatrixThatDoesNotFitItsListsStopsTheSetsSaveAndNoFi
         EXPECT_EQ(bytesOf(dataFile(it.key())), it.value()) << it.key().toStdString();
     EXPECT_TRUE(s.LFORMULDEG);
     EXPECT_TRUE(s.AFORMULOBJ[0]->LFDEG) << "nothing was written";
+    EXPECT_TRUE(text.endsWith(shapeRefusalOutcomeText())) << "the box says nothing was written and how to go on";
+
+    // As the box says: the formula put right, the save writes the other formula's edit that waited.
+    auto mended = std::make_shared<SFORMULAREAD>(*s.AFORMULOBJ[2]);
+    mended->ACFYMGIR.removeLast();
+    mended->ACFYMNAME.removeLast();
+    mended->ALFYMSTK.removeLast();
+    s.AFORMULOBJ[2] = mended;
+    messages_.clear();
+    EXPECT_TRUE(saveSetAndFormulas(*shell_));
+    for (const platform::MessageBoxRequest& box : messages_.shown)
+        EXPECT_NE(box.caption, QStringLiteral("Hata...")) << box.text.toStdString();
+    EXPECT_TRUE(sameCellEntry(readFormula(QStringLiteral("ORNEK1.PKD"), QString())->ACFYMGIR[0].YMPRICE, QStringLiteral("7")))
+        << "the first formula's edit was kept for this save";
 }
+
+}  // namespace
+
+// ---- the set's commands with the formula's windows left open ---------------------------------------------
+
+namespace leftopen {
+
+using namespace multimix;
+
+// A formula object as a working problem.
+ProblemModel modelOf(const SFORMULAREAD& object) {
+    MultiMixState scratch;
+    ProblemModel m;
+    GETSFORMULAARRS(scratch, m, object);
+    return m;
+}
+
+// What a set command did to every formula, taken out again so that the edit can be compared alone: rows
+// of raw materials it added, and the price or stock flag it carried through the set as `before` had them.
+struct CommandEffect {
+    QList<int> addedCodes;
+    int code = 0;  // the raw material whose price or valid flag it changed
+};
+
+ProblemModel withoutCommand(ProblemModel m, const ProblemModel& before, const CommandEffect& effect) {
+    for (qsizetype i = m.AYMGIR.size() - 1; i >= 0; --i) {
+        if (!effect.addedCodes.contains(m.AYMGIR[i].YMKOD) || before.AYMNAMES.contains(m.AYMNAMES.value(i))) continue;
+        m.AYMGIR.removeAt(i);
+        m.AYMNAMES.removeAt(i);
+        if (i < m.AYMSTOK.size()) m.AYMSTOK.removeAt(i);
+        for (QStringList& row : m.AMATRIS)
+            if (i < row.size()) row.removeAt(i);
+    }
+    for (qsizetype i = 0; i < m.AYMGIR.size(); ++i) {
+        if (effect.code == 0 || m.AYMGIR[i].YMKOD != effect.code) continue;
+        const qsizetype k = before.AYMNAMES.indexOf(m.AYMNAMES.value(i));
+        if (k < 0) continue;
+        m.AYMGIR[i].YMPRICE = before.AYMGIR[k].YMPRICE;
+        if (i < m.AYMSTOK.size() && k < before.AYMSTOK.size()) m.AYMSTOK[i] = before.AYMSTOK[k];
+    }
+    return m;
+}
+
+// One command of the set, run with the edited formula's windows open.
+struct CommandCase {
+    const char* name;
+    // Runs the command; notes in `effect` what it changed in every formula.
+    std::function<void(SetEditsFixture&, CommandEffect& effect)> run;
+    bool solvesFirst = false;  // the set solved before it (the saves)
+    bool closesSet = false;    // the set is closed afterwards (Kapat)
+};
+
+void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
+
+// A raw material of the all-formulas grid that the edits of the table leave alone: not on the first row
+// of a formula, not one they delete or switch, and in the edited formula when one is.
+int untouchedRawMaterial(SetEditsFixture& t, int formula) {
+    const MultiMixState& s = t.set();
+    QSet<int> firstRows;
+    for (const auto& object : s.AFORMULOBJ)
+        if (object && !object->ACFYMGIR.isEmpty()) firstRows.insert(object->ACFYMGIR[0].YMKOD);
+    int fallback = 0;
+    for (const TUMYMROW& row : s.ATUMYM) {
+        const QString name = row.YMNAME.trimmed();
+        if (firstRows.contains(row.YMKOD) || name == QLatin1String("Melas") || name == QLatin1String("Mısır Gluteni %60"))
+            continue;
+        if (s.AFORMULOBJ[formula - 1]->ACFYMNAME.contains(name)) return row.YMKOD;
+        if (fallback == 0) fallback = row.YMKOD;
+    }
+    return fallback;
+}
+
+// The grid record of raw material `code` in the all-formulas window, made current.
+int goToRawMaterial(OALL_ING_WIN* all, int code) {
+    platform::ArrayServer* server = all->BROWSER()->server();
+    for (int rec = 1; server && rec <= server->lastRec(); ++rec)
+        if (server->value(rec, QStringLiteral("YMKOD")).toInt() == code) {
+            server->goTo(rec);
+            return rec;
+        }
+    return 0;
+}
+
+const CommandCase kCommands[] = {
+    {"SetSolve", [](SetEditsFixture& t, CommandEffect&) { t.allFormulas()->PBCOZUM_MB(); }},
+    {"Kaydet", [](SetEditsFixture& t, CommandEffect&) { t.shell().FILESAVE(); }, true},
+    {"KapatEvet",
+     [](SetEditsFixture& t, CommandEffect&) {
+         t.messages().answer(platform::mb::IdYes);
+         t.shell().FILECLOSE();
+     },
+     true, true},
+    {"MarginalAnalysis",
+     [](SetEditsFixture& t, CommandEffect&) {
+         OALL_ING_WIN* all = t.allFormulas();
+         // A raw material whose price no edit of the table changes: the analysis prices it alike in every formula.
+         ASSERT_GT(goToRawMaterial(all, untouchedRawMaterial(t, t.editedFormula)), 0);
+         editingtests::whenModal<HMFIYAT_ARALIGI_WIN>([](HMFIYAT_ARALIGI_WIN* d) {
+             d->SLE_SFIYAT()->setText(QString::number(numberTextValue(d->SLE_BFIYATI()->text()) + 1.0, 'f', 3));
+             d->SLE_AARALIGI()->setText(QStringLiteral("1"));
+             QTest::mouseClick(d->PB_TAMAMButton(), Qt::LeftButton);
+         });
+         all->MARJ_EKO_ANALIZ_SB();
+         ASSERT_EQ(t.set().AMEAADIM.size(), 2);
+         // The analysis's first step prices the set as it stands.
+         const Oracle oracle = oracleOfObjects(t.set().AFORMULSET, t.set().AFORMULOBJ);
+         EXPECT_NEAR(numberTextValue(t.set().AMEAADIM[0].value(2)), oracle.cost, 0.01 + 1e-6 * oracle.cost);
+     }},
+    {"PriceThroughTheSet",
+     [](SetEditsFixture& t, CommandEffect& effect) {
+         OALL_ING_WIN* all = t.allFormulas();
+         effect.code = untouchedRawMaterial(t, t.editedFormula);
+         ASSERT_GT(goToRawMaterial(all, effect.code), 0);
+         all->BROWSER()->setCurrentColumnNo(3);
+         cellClipboard().UCELLCLIP = QStringLiteral("      3.000");
+         all->PASTE();
+     }},
+    {"ValidInvalid",
+     [](SetEditsFixture& t, CommandEffect& effect) {
+         OALL_ING_WIN* all = t.allFormulas();
+         effect.code = untouchedRawMaterial(t, t.editedFormula);
+         // "YM Geçersiz Say", then "YM Geçerli Say" (the set stays solvable).
+         for (int toggle = 0; toggle < 2; ++toggle) {
+             ASSERT_GT(goToRawMaterial(all, effect.code), 0);
+             all->YMSTOKKONT();
+         }
+     }},
+    {"FeedstuffsAdded",
+     [](SetEditsFixture& t, CommandEffect& effect) {
+         installReferenceTables();
+         effect.addedCodes = t.codesNewToTheSet().mid(t.codesNewToTheSet().size() - 1);
+         ASSERT_EQ(effect.addedCodes.size(), 1);
+         t.allFormulas()->addReferenceFeedstuffs(effect.addedCodes);
+     }},
+    {"SimilarRawMaterial",
+     [](SetEditsFixture& t, CommandEffect& effect) {
+         installReferenceTables();
+         OALL_ING_WIN* all = t.allFormulas();
+         ASSERT_GT(goToRawMaterial(all, untouchedRawMaterial(t, t.editedFormula)), 0);
+         // The raw materials of the formulas and of the open window before the command.
+         const auto codesOf = [](const QList<YMGIRROW>& rows, QSet<int>& codes) {
+             for (const YMGIRROW& row : rows) codes.insert(row.YMKOD);
+         };
+         QSet<int> known;
+         codesOf(problemModel().AYMGIR, known);
+         for (const auto& object : t.set().AFORMULOBJ) codesOf(object->ACFYMGIR, known);
+         editingtests::whenModal<BEN_HM_DLG>([](BEN_HM_DLG* d) {
+             d->SLE_BYM_ADI()->setText(QStringLiteral("Benzer Hammadde"));
+             d->SLE_BYMFIATI()->setText(QStringLiteral("4"));
+             QTest::mouseClick(d->PB_TAMAMButton(), Qt::LeftButton);
+         });
+         all->BENZER_HM_OLUSTUR();
+         QSet<int> now;
+         for (const auto& object : t.set().AFORMULOBJ) codesOf(object->ACFYMGIR, now);
+         for (const int code : now)
+             if (!known.contains(code)) effect.addedCodes.append(code);
+         EXPECT_EQ(effect.addedCodes.size(), 1)
+             << "the similar raw material joined the set; "
+             << (t.messages().shown.isEmpty() ? std::string() : t.messages().shown.last().text.toStdString());
+     }},
+    {"Reports",
+     [](SetEditsFixture& t, CommandEffect&) {
+         editingtests::whenModal<BCHOICE>([](BCHOICE* d) { d->reject(); });
+         t.shell().KRAPORAL();
+     }},
+};
+
+}  // namespace leftopen
+
+namespace {
+
+using namespace leftopen;
+
+class FormulaWindowLeftOpen : public SetEditsFixture,
+                              public ::testing::WithParamInterface<std::tuple<EditCase, CommandCase>> {};
+
+// Each edit kind made in a formula's window, the window left open (reached again through "Pencere")
+// while a command of the set runs: the formula object holds the edit afterwards; the set solved then
+// costs as GLPK does the set of the objects; a save writes the edited file as the single-formula save of
+// that formula writes it and leaves the others' data as they were; an open window of the formula shows
+// the formula as the command left it.
+TEST_P(FormulaWindowLeftOpen, EveryCommandOfTheSetTakesTheEditOfTheOpenWindow) {
+    const auto& [edit, command] = GetParam();
+    QMap<QString, QByteArray> untouched;
+    for (const SETROW& row : set().AFORMULSET) untouched.insert(row.DFPAN, bytesOf(dataFile(row.DFPAN)));
+    editedFormula = edit.formula;
+    const SETROW row = set().AFORMULSET[edit.formula - 1];
+
+    ASSERT_TRUE(openFormula(edit.formula));
+    const ProblemModel before = problemModel();
+    edit.edit(*this);
+    if (HasFatalFailure()) return;
+    settle();
+    // (The report road of an edit closes every child window, the all-formulas window too.)
+    if (!allFormulas()) shell_->MB_YM_WGIRIS();
+    ASSERT_NE(allFormulas(), nullptr);
+
+    if (command.solvesFirst) allFormulas()->PBCOZUM_MB();
+    // The single-formula save of the formula as the set now holds it, into a copy of its file.
+    auto writeReference = [&](const ProblemModel& model) {
+        const QString reference = QStringLiteral("REF_") + row.DFPAN;
+        QFile::remove(dataFile(reference));
+        EXPECT_TRUE(QFile::copy(dataFile(row.DFPAN), dataFile(reference)));
+        ProblemModel single = model;
+        SaveFlags::setAll(single);
+        PDBFUPDATE writer(single, dataFile(reference), platform::FileIdentity::of(dataFile(reference)), nullptr, true);
+        EXPECT_TRUE(writer.RESULT) << writer.ERRORTEXT.toStdString();
+        return reference;
+    };
+    QString reference;
+    if (command.closesSet) {
+        // What the close is to write: the formula as its object holds it after the one place.
+        ASSERT_NE(set().AFORMULOBJ[edit.formula - 1], nullptr);
+    }
+
+    CommandEffect effect;
+    const bool feedstuffWindowOpen = feedstuffs() != nullptr;
+    command.run(*this, effect);
+    if (HasFatalFailure()) return;
+    settle();
+    for (const platform::MessageBoxRequest& box : messages_.shown)
+        EXPECT_NE(box.caption, QStringLiteral("Hata...")) << box.text.toStdString();
+
+    if (command.closesSet) {
+        // The file holds the edit, and the other files their data as they were.
+        const std::shared_ptr<SFORMULAREAD> saved = readFormula(row.DFPAN, row.KNAME);
+        ASSERT_EQ(saved->RESULT, 1);
+        ProblemModel fromFile = modelOf(*saved);
+        fromFile.LPARMCHANGED = fromFile.APARMS != before.APARMS;
+        edit.changed(before, fromFile);
+        EXPECT_NE(bytesOf(dataFile(row.DFPAN)), untouched.value(row.DFPAN)) << "the edit is written";
+        expectOthersAsTheyWere(untouched, row.DFPAN);
+        return;
+    }
+
+    // The formula's object holds the edit (with what the command did to every formula taken out).
+    const std::shared_ptr<SFORMULAREAD> object = set().AFORMULOBJ[edit.formula - 1];
+    ASSERT_NE(object, nullptr);
+    {
+        SCOPED_TRACE("the edit in the formula object");
+        ProblemModel held = withoutCommand(modelOf(*object), before, effect);
+        // (Parameters written by a save are no longer marked changed.)
+        held.LPARMCHANGED = held.LPARMCHANGED || held.APARMS != before.APARMS;
+        edit.changed(before, held);
+    }
+    if (HasFatalFailure()) return;
+
+    if (std::string(command.name) == "Kaydet") {
+        reference = writeReference(modelOf(*object));
+        expectSameFormula(*readFormula(row.DFPAN, row.KNAME), *readFormula(reference, row.KNAME), "the edited file");
+        EXPECT_NE(bytesOf(dataFile(row.DFPAN)), untouched.value(row.DFPAN)) << "the edit is written";
+    }
+
+    // The set solved now: what GLPK finds for the set of the objects.
+    if (!allFormulas()) shell_->MB_YM_WGIRIS();
+    if (std::string(command.name) != "SetSolve") allFormulas()->PBCOZUM_MB();
+    ASSERT_EQ(set().CMBOPTIMUM, QStringLiteral("E"));
+    const Oracle oracle = oracleOfObjects(set().AFORMULSET, set().AFORMULOBJ);
+    EXPECT_EQ(set().AMBYMNAMES, oracle.feedstuffs) << "the solve's feedstuffs are the objects'";
+    EXPECT_EQ(set().AMBBMNAMES, oracle.nutrients) << "the solve's nutrient rows are the objects'";
+    EXPECT_NEAR(set().NMBCOST, oracle.cost, 0.01 + 1e-6 * oracle.cost);
+    for (int j = 0; j < set().AMBYMGIR.size(); ++j) {
+        const QString name = set().AMBYMNAMES.value(j);
+        const auto it = oracle.tons.find(name);
+        EXPECT_NEAR(numberTextValue(set().AMBYMGIR[j].YMACOZUM), 100.0 * (it == oracle.tons.end() ? 0.0 : it->second), 0.0011)
+            << name.toStdString();
+    }
+
+    // A window of the formula still open shows its share of that solve.
+    if (MM_BYM_GIR_WIN* window = feedstuffs(); window && feedstuffWindowOpen) {
+        ProblemModel share;
+        const bool activeChanged = set().LAKTFORMULDEG;
+        GETSFAFROMMBSOL(set(), share, edit.formula).GETADATA();
+        set().LAKTFORMULDEG = activeChanged;
+        const platform::ArrayServer* grid = window->BROWSER()->server();
+        ASSERT_NE(grid, nullptr);
+        for (int rec = 1; rec <= grid->lastRec(); ++rec) {
+            const QString name = grid->value(rec, QStringLiteral("YMNAME")).toString().trimmed();
+            const qsizetype k = share.AYMNAMES.indexOf(name);
+            ASSERT_GE(k, 0) << name.toStdString();
+            EXPECT_TRUE(sameCellEntry(grid->value(rec, QStringLiteral("YMACOZUM")).toString(), share.AYMGIR[k].YMACOZUM))
+                << name.toStdString() << ": the window shows the solve";
+            EXPECT_TRUE(sameCellEntry(grid->value(rec, QStringLiteral("YMPRICE")).toString(), share.AYMGIR[k].YMPRICE))
+                << name.toStdString();
+        }
+    }
+}
+
+std::string leftOpenName(const ::testing::TestParamInfo<std::tuple<EditCase, CommandCase>>& info) {
+    const auto& [edit, command] = info.param;
+    return std::string(edit.name) + "_" + command.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCommand, FormulaWindowLeftOpen,
+                         ::testing::Combine(::testing::ValuesIn(kEdits), ::testing::ValuesIn(kCommands)), leftOpenName);
+
+}  // namespace
+
+// ---- a report parameter of one formula ------------------------------------------------------------------
+
+namespace {
+
+QByteArray md5Of(const QString& path) { return QCryptographicHash::hash(bytesOf(path), QCryptographicHash::Md5); }
+
+// The formula files' data source: the files themselves, or the reference matrix.
+class ReportParameterOfOneFormula : public SetEditsFixture, public ::testing::WithParamInterface<bool> {};
+
+// After a set solve that found what the files hold, "Hazırlayan" typed in ORNEK2's report dialog and
+// "Evet" to the formulas' question at the close: ORNEK2's file alone is written; the all-formulas report
+// dialog shows the set's parameters as the objects now hold them.
+TEST_P(ReportParameterOfOneFormula, OnlyThatFormulasFileChanges) {
+    struct SourceBack {
+        ~SourceBack() { setReferenceMatrixSource(false); }
+    } sourceBack;
+    if (GetParam()) {
+        installReferenceTables();
+        setReferenceMatrixSource(true);
+        shell_->FILECLOSE();
+        // ORNEK1's own Mısır x HP content is not the reference's: a write-back of ORNEK1 would replace it.
+        {
+            platform::DbfTable file;
+            ASSERT_TRUE(file.open(dataFile(QStringLiteral("ORNEK1.PKD"))));
+            int feedstuff = -1, nutrient = -1, index = 0;
+            for (bool more = file.goTop(); more && !file.eof(); more = file.skip(), ++index) {
+                if (file.fieldGet(pkd::YMADI).toString().trimmed() == QStringLiteral("Mısır")) feedstuff = index;
+                if (file.fieldGet(pkd::BMADI).toString().trimmed() == QStringLiteral("HP")) nutrient = index;
+            }
+            ASSERT_GE(feedstuff, 0);
+            ASSERT_GE(nutrient, 0);
+            ASSERT_TRUE(file.goTo(nutrient + 1));
+            QStringList cells = file.fieldGet(pkd::YMBMAT).toString().split(QLatin1Char(','));
+            ASSERT_GT(cells.size(), feedstuff);
+            cells[feedstuff] = numberField(9.9, 11, 4);
+            ASSERT_TRUE(file.fieldPut(pkd::YMBMAT, cells.join(QLatin1Char(','))));
+            file.commit();
+        }
+        ASSERT_TRUE(shell_->DOOPENFILE(dataFile(QStringLiteral("ORNEK.PCK"))));
+        ASSERT_EQ(set().AFORMULOBJ.size(), 3);
+    }
+    allFormulas()->PBCOZUM_MB();
+    ASSERT_EQ(set().CMBOPTIMUM, QStringLiteral("E"));
+    ASSERT_FALSE(set().LFORMULDEG) << "the solve found what the files hold";
+    QMap<QString, QByteArray> sums;
+    for (const SETROW& row : set().AFORMULSET) sums.insert(row.DFPAN, md5Of(dataFile(row.DFPAN)));
+    const SETROW second = set().AFORMULSET[1];
+
+    confirmReportParameter(second.KNAME, &KYPARMGIR_WIN::SLE_HAZIR, QStringLiteral("Yeni Hazirlayan"));
+    ASSERT_TRUE(set().LFORMULDEG);
+
+    messages_.answer(platform::mb::IdYes);
+    shell_->FILECLOSE();
+    for (const platform::MessageBoxRequest& box : messages_.shown)
+        EXPECT_NE(box.caption, QStringLiteral("Hata...")) << box.text.toStdString();
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
+        if (it.key() == second.DFPAN)
+            EXPECT_NE(md5Of(dataFile(it.key())), it.value()) << "the formula of the parameter is written";
+        else
+            EXPECT_EQ(md5Of(dataFile(it.key())), it.value()) << it.key().toStdString() << " is left as it was";
+    }
+    const std::shared_ptr<SFORMULAREAD> written = readFormula(second.DFPAN, second.KNAME);
+    EXPECT_EQ(written->AFDEFPARMS.value(6).trimmed(), QStringLiteral("Yeni Hazirlayan"));
+}
+
+// The set's report parameters follow the formula objects: a company confirmed for the first formula is
+// the company the all-formulas report dialog offers.
+TEST_F(SetEditsFixture, TheSetsReportParametersFollowAParameterConfirmedForAFormula) {
+    confirmReportParameter(set().AFORMULSET[0].KNAME, &KYPARMGIR_WIN::SLE_SKADI, QStringLiteral("Yeni Firma"));
+    QString offered;
+    editingtests::chooseInChoiceDialogs({allFormulasItem()});
+    editingtests::whenModal<MB_RAPVERI_DLG>([&offered](MB_RAPVERI_DLG* d) {
+        offered = d->SLE_SKADI()->text();
+        d->reject();
+    });
+    shell_->KRAPORAL();
+    EXPECT_EQ(offered.trimmed(), QStringLiteral("Yeni Firma"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDataSources, ReportParameterOfOneFormula, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "ReferenceMatrix" : "FormulaFiles");
+                         });
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "tests/common/grid_clicks.h"
 #include "tests/common/modal_steps.h"
 #include "tests/multimix/example_set_shell.h"
+#include "tests/multimix/new_reference_codes.h"
 
 namespace {
 
@@ -48,17 +49,7 @@ protected:
     }
 
     // Reference codes of feedstuffs that no formula of the set holds, in table order.
-    QList<int> codesNewToTheSet() const {
-        QList<int> codes;
-        if (!openReferenceTables()) return codes;
-        OpenedReferenceTables reader;
-        for (int recNo : reader.matrixRecords()) {
-            const QString name = modelNameOf(reader.matrixText(recNo, QStringLiteral("YM_ADI")));
-            if (!shell_->openSet().ATUMYMNAMES.contains(name)) codes.append(reader.matrixCode(recNo));
-        }
-        closeReferenceTables();
-        return codes;
-    }
+    QList<int> codesNewToTheSet() const { return multimixtest::codesNewToTheSet(shell_->openSet()); }
     QList<platform::ArrayServer::Row> gridRows() const { return window_->BROWSER()->server()->rows(); }
 
     QPointer<OALL_ING_WIN> window_;

@@ -138,9 +138,13 @@ void expectTheExampleSet(const Seen& seen) {
 // The cut price went into the formulas: the exit question, then the question for the changed formulas,
 // answered by its default (No), so the formula files stay as they were.
 void expectClosedWithoutWriting(const multimixtest::ProgramRun& run) {
-    ASSERT_EQ(run.messages.shown.size(), 2);
-    EXPECT_EQ(run.messages.shown[0].caption, QStringLiteral("Çıkış..."));
-    EXPECT_EQ(run.messages.shown[1].text, formulasChangedQuestion());
+    // (The open's box of what the reference matrix replaced comes first when it replaced anything.)
+    QList<platform::MessageBoxRequest> shown;
+    for (const platform::MessageBoxRequest& box : run.messages.shown)
+        if (!box.text.startsWith(QStringLiteral("Referans Matris'ten alındı"))) shown.append(box);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0].caption, QStringLiteral("Çıkış..."));
+    EXPECT_EQ(shown[1].text, formulasChangedQuestion());
     for (const char* name : {"ORNEK1.PKD", "ORNEK2.PKD", "ORNEK3.PKD"})
         EXPECT_EQ(testsupport::readBytes(run.env.userRoot() + QStringLiteral("/Data/") + QLatin1String(name)),
                   testsupport::readBytes(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + QLatin1String(name)))

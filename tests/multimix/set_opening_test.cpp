@@ -317,7 +317,7 @@ TEST_F(SetOpeningTest, NamesTheReferenceDoesNotKnowAreAskedInTheMatchingDialog) 
         return [button, pick](QWidget* w) {
             auto* matching = qobject_cast<CB_HSEC*>(w);
             ASSERT_NE(matching, nullptr);
-            EXPECT_EQ(matching->windowTitle(), "Yem Maddelerini Eşleştir");
+            EXPECT_EQ(matching->windowTitle(), "Yem Maddelerini Eşleştir - F2 (F2.PKD)") << "the dialog names its formula";
             EXPECT_TRUE(matching->FT_BM_UN()->text().startsWith("Arpa Yerel ->")) << "asked about F2's unknown feedstuff";
             if (!pick.isEmpty()) matching->comboBox()->setCurrentIndex(matching->comboBox()->findText(pick));
             QTest::mouseClick((matching->*button)(), Qt::LeftButton);

@@ -62,6 +62,7 @@ public:
     void closeAllFormulasWindow() override {
         if (allFormulas) allFormulas->CLOSE();
     }
+    multimix::OALL_ING_WIN* allFormulasWindow() override { return allFormulas.data(); }
     void openAllFormulasWindow() override {
         allFormulas = new multimix::OALL_ING_WIN(*this, openSet());
         shell.addChildWindow(allFormulas);

@@ -19,6 +19,7 @@
 #include "core/program_state.h"
 #include "core/tables/crypt_server.h"
 #include "core/set/active_formula.h"
+#include "multimix/formula_copies.h"
 #include "multimix/child_windows.h"
 #include "core/set/formula_object.h"
 #include "multimix/list_view_add_dialogs.h"
@@ -360,6 +361,7 @@ TEST_F(MultiMixSplitWindow, EditSolveAndSystemCloseReachTheFormulaObjectAndTheSe
         const int at = s.AMBBMNAMES.indexOf("ORNEK1_" + nutrient);
         return at >= 0 ? s.AMBBMGIR[at].BMLLIMIT : QString();
     };
+    equalizeFormulaCopies(*shell_);
     EXPECT_EQ(augmentedFeedstuff().trimmed(), "12.500") << "the set solve sees the price";
     EXPECT_EQ(augmentedNutrient().trimmed(), lower.trimmed()) << "and the limit";
 
@@ -457,10 +459,10 @@ TEST_F(MultiMixSplitWindow, NutrientRowDeletedInThePaneReachesTheFormulaObject) 
     ASSERT_TRUE(w->nutrientPane()->runCommand(QStringLiteral("PBSIL")));
     ASSERT_FALSE(m.ABMNAMES.contains(name)) << "deleted";
     EXPECT_TRUE(shell_->openSet().LAKTFORMULDEG) << "the delete marks the active formula changed";
-    EXPECT_FALSE(shell_->openSet().AMBBMNAMES.contains(QStringLiteral("ORNEK1_") + name));
 
     ASSERT_TRUE(w->runCommand(QStringLiteral("CLOSE")));
     shell_->MB_YM_WGIRIS();
+    EXPECT_FALSE(shell_->openSet().AMBBMNAMES.contains(QStringLiteral("ORNEK1_") + name)) << "nor in the augmented rows";
     EXPECT_FALSE(shell_->openSet().AFORMULOBJ[0]->ACFBMNAME.contains(name));
     EXPECT_EQ(shell_->openSet().AFORMULOBJ[0]->ACFBMGIR.size(), rows - 1);
     EXPECT_TRUE(shell_->openSet().LFORMULDEG);

@@ -162,7 +162,9 @@ TEST_F(SetFileTest, ReadingTakesCompleteSafeRowsWhoseFormulaFilesExist) {
               "13. satır - G2 (G2.PKD): Formül dosyası, adı \".PKD\" ile bitmeyen bir dosyaya bağlantı (G2.DAT); set "
               "yalnız .PKD formül dosyalarını kaydeder.\r\n"
               "15. satır - H1 (H1.PKD): Formül dosyası 1. satırda da var.\r\n"
-              "16. satır - S3 (S3.PKD): Formül dosyası 6. satırda da var.");
+              "16. satır - S3 (S3.PKD): Formül dosyası 6. satırda da var.\r\n\r\n"
+              "Set dosyası bu satırları şimdilik saklıyor; set bir sonraki kaydedilişinde bu satırlar set dosyasından "
+              "silinecek.");
     EXPECT_EQ(t.recCount(), 16) << "the file keeps every record";
     t.close();
     EXPECT_EQ(testsupport::readBytes(path), before) << "reading writes nothing";

@@ -1,0 +1,92 @@
+// A pass over every formula's share of a set solve (GETSFAFROMMBSOL::GETADATA for each formula in turn,
+// as the save after a solve, the reports of every formula and the set solve's comparison with the files
+// take them) on generated sets of 50 and of 800 formulas of one shape, measured in one run. A share
+// looks at its own formula's rows only, so the cost per formula stays about the same however many
+// formulas the set holds: the last line prints the cost per formula at 800 over that at 50 (at most 3).
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <map>
+
+#include "core/problem/problem_model.h"
+#include "core/set/multimix_state.h"
+#include "core/set/solution_split.h"
+#include "core/text/number_text.h"
+#include "tests/fixtures/set/set_fixture.h"
+
+namespace {
+
+// A set of `formulas` formulas of one shape (about as large as the shipped examples), solved: every
+// augmented feedstuff row holds an amount and every nutrient row a level, as a set solve leaves them.
+multimix::MultiMixState solvedSet(int formulas) {
+    setfixture::SetShape shape;
+    shape.minFeeds = 15;
+    shape.maxFeeds = 25;
+    shape.minNutrients = 12;
+    shape.maxNutrients = 20;
+    multimix::MultiMixState s;
+    setfixture::randomSet(formulas, 7, shape).install(s);
+    for (YMGIRROW& row : s.AMBYMGIR) row.YMACOZUM = numberField(125.0, 11, 3);
+    for (BMGIRROW& row : s.AMBBMGIR) row.BMACOZUM = numberField(42.0, 11, 4);
+    s.NMBSOLVES = 1;
+    s.CMBOPTIMUM = QStringLiteral("E");
+    return s;
+}
+
+void BM_EveryShare(benchmark::State& state) {
+    const int formulas = static_cast<int>(state.range(0));
+    multimix::MultiMixState s = solvedSet(formulas);
+    ProblemModel working;
+    for (auto _ : state) {
+        qsizetype rows = 0;
+        for (int i = 1; i <= formulas; ++i) {
+            multimix::GETSFAFROMMBSOL share(s, working, i);
+            share.GETADATA();
+            rows += working.AYMGIR.size();
+        }
+        if (rows == 0) state.SkipWithError("no share taken");
+        benchmark::DoNotOptimize(rows);
+    }
+    state.SetItemsProcessed(state.iterations() * formulas);
+}
+
+// Keeps the mean time of a pass by the number of formulas.
+class PerFormulaReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+            const std::string name = run.benchmark_name();
+            const long n = std::stol(name.substr(name.find('/') + 1));
+            seconds_[n] = run.real_accumulated_time / static_cast<double>(run.iterations);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void printRatio(long small, long large) const {
+        const auto a = seconds_.find(small), b = seconds_.find(large);
+        if (a == seconds_.end() || b == seconds_.end() || a->second <= 0) return;
+        const double perSmall = a->second / double(small), perLarge = b->second / double(large);
+        std::printf("formulas %ld: pass %.3f ms, %.2f us per formula\n", small, a->second * 1e3, perSmall * 1e6);
+        std::printf("formulas %ld: pass %.3f ms, %.2f us per formula\n", large, b->second * 1e3, perLarge * 1e6);
+        std::printf("per-formula cost %ld/%ld: %.2f (at most 3)\n", large, small, perLarge / perSmall);
+    }
+
+private:
+    std::map<long, double> seconds_;
+};
+
+}  // namespace
+
+BENCHMARK(BM_EveryShare)->Arg(50)->Arg(800)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    PerFormulaReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio(50, 800);
+    benchmark::Shutdown();
+    return 0;
+}
