@@ -348,7 +348,9 @@ bool SSHELLWINDOW::FKAYDET() {
     }, this);
     if (saved.outcome == ProblemSaveAs::Outcome::Declined) return false;
     if (saved.outcome == ProblemSaveAs::Outcome::NotCreated) {
-        ERRMESS(this, {}, GETFILENAME(newPath) + QStringLiteral(" dosyası oluşturulamadı..."));
+        // The folder and the system's reason, when there is one (a hold the file system refuses).
+        ERRMESS(this, {}, GETFILENAME(newPath) + QStringLiteral(" dosyası oluşturulamadı...") +
+                              (saved.errorText.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + saved.errorText));
         return false;
     }
     if (!saved.ok()) {

@@ -184,9 +184,10 @@ bool removeFolderTree(const QString& path) {
 bool removeReadFile(const QString& path, dev_t device, ino_t inode) {
     const QFileInfo info(path);
     const OpenedFolder folder(info.absolutePath());
-    struct stat st {};
-    if (!folder.look(info.fileName(), &st) || !S_ISREG(st.st_mode) || st.st_dev != device || st.st_ino != inode)
-        return false;
+    struct stat st {}, read {};
+    read.st_dev = device;
+    read.st_ino = inode;
+    if (!folder.look(info.fileName(), &st) || !S_ISREG(st.st_mode) || !platform::sameInode(st, read)) return false;
     return ::unlinkat(folder.fd(), native(info.fileName()).constData(), 0) == 0;
 }
 

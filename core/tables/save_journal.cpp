@@ -71,6 +71,8 @@ QString decoded(const QByteArray& text) { return QString::fromUtf8(QByteArray::f
 
 struct JournalFile {
     QString label, target, work, kept, oldDigest, newDigest;
+    // The work and kept files as they are on disk (0: not recorded, as by earlier versions; no kept file).
+    quint64 device = 0, workInode = 0, keptInode = 0;
 };
 
 struct Journal {
@@ -85,7 +87,8 @@ QByteArray journalBody(const QString& setPath, const QList<JournalFile>& files) 
     for (const JournalFile& f : files)
         body += "file " + encoded(f.label) + ' ' + encoded(f.target) + ' ' + encoded(f.work) + ' ' +
                 encoded(f.kept.isEmpty() ? kNone : f.kept) + ' ' + f.oldDigest.toLatin1() + ' ' +
-                f.newDigest.toLatin1() + '\n';
+                f.newDigest.toLatin1() + ' ' + QByteArray::number(f.device) + ':' + QByteArray::number(f.workInode) +
+                ':' + QByteArray::number(f.keptInode) + '\n';
     return body;
 }
 
@@ -117,11 +120,20 @@ std::optional<Journal> parseJournal(const QByteArray& bytes) {
             const QString set = decoded(fields[1]);
             journal.setPath = set == kNone ? QString() : set;
             hasSet = true;
-        } else if (fields.first() == "file" && fields.size() == 7 && hasSet) {
+        } else if (fields.first() == "file" && (fields.size() == 7 || fields.size() == 8) && hasSet) {
             if ((fields[5] != kNone.toLatin1() && !isDigest(fields[5])) || !isDigest(fields[6])) return std::nullopt;
             JournalFile f{decoded(fields[1]), decoded(fields[2]), decoded(fields[3]), decoded(fields[4]),
                           QString::fromLatin1(fields[5]), QString::fromLatin1(fields[6])};
             if (f.kept == kNone) f.kept.clear();
+            if (fields.size() == 8) {
+                const QList<QByteArray> identity = fields[7].split(':');
+                bool ok[3] = {false, false, false};
+                if (identity.size() != 3) return std::nullopt;
+                f.device = identity[0].toULongLong(&ok[0]);
+                f.workInode = identity[1].toULongLong(&ok[1]);
+                f.keptInode = identity[2].toULongLong(&ok[2]);
+                if (!ok[0] || !ok[1] || !ok[2]) return std::nullopt;
+            }
             journal.files.append(f);
         } else if (fields.first() == "tamam" && fields.size() == 2 && hasSet) {
             bool number = false;
@@ -193,6 +205,7 @@ QString filesRefusal(const Journal& journal, const QString& dataFolder) {
         return ::lstat(native(file).constData(), st) == 0;
     };
     bool setIsTarget = false;
+    bool setIsKept = false;  // the set file's old contents are kept beside it: a set file gone can be put back
     for (const JournalFile& f : journal.files) {
         struct stat target {}, work {}, kept {};
         const bool hasTarget = looked(f.target, &target);
@@ -205,10 +218,11 @@ QString filesRefusal(const Journal& journal, const QString& dataFolder) {
             return notOwn(f.kept);
         if (f.target == journal.setPath && hasWork && QFileInfo(f.target).absolutePath() == journalPathOf(dataFolder))
             setIsTarget = true;
+        if (f.target == journal.setPath && !f.kept.isEmpty() && looked(f.kept, &kept)) setIsKept = true;
     }
     if (journal.setPath.isEmpty()) return {};
     struct stat set {};
-    if (looked(journal.setPath, &set) ? (!S_ISREG(set.st_mode) || set.st_uid != ::geteuid()) : !setIsTarget)
+    if (looked(journal.setPath, &set) ? (!S_ISREG(set.st_mode) || set.st_uid != ::geteuid()) : !(setIsTarget || setIsKept))
         return QStringLiteral("adlandırdığı set dosyası ") + shownName(journal.setPath) +
                QStringLiteral(" kullanıcının sıradan bir dosyası olarak yok");
     return {};
@@ -234,14 +248,16 @@ QString awayFolder(const Journal& journal, const QString& dataFolder) {
     return {};
 }
 
-// Creates the journal file of a save in the folder: ".<set file name>.XXXXXX.kaydet-gunlugu".
+// Creates the journal file of a save in the folder: ".<set file name>.XXXXXX.kaydet-gunlugu", readable and
+// writable by its owner only (in a folder shared by a group, no other member may write it or give it a
+// second name).
 int createJournal(const QString& folder, const QString& setPath, QString* path) {
     const QString setName = setPath.isEmpty() ? QStringLiteral("Adsız") : fileNameOf(setPath);
     QByteArray name;
     const int fd = platform::makeUniquelyNamed(
         native(QDir(folder).filePath(QLatin1Char('.') + setName + QLatin1Char('.'))), native(kJournalSuffix),
         [](const QByteArray& candidate) {
-            return ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            return ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         },
         &name);
     *path = QFile::decodeName(name);
@@ -346,6 +362,11 @@ private:
         tell(probe_, QStringLiteral("keep"));
         for (const FileReplacement& f : files_) {
             JournalFile entry{f.label, f.target, f.workFile, QString(), kNone, workDigest(f)};
+            struct stat work {};
+            if (f.hold ? ::fstat(f.hold->fd(), &work) == 0 : ::lstat(native(f.workFile).constData(), &work) == 0) {
+                entry.device = quint64(work.st_dev);
+                entry.workInode = quint64(work.st_ino);
+            }
             if (f.expected.exists) {
                 QString error;
                 HeldWorkFile kept = keepBeside(f.target, f.expected.bytes, &error);
@@ -357,6 +378,8 @@ private:
                 }
                 entry.kept = kept->path();
                 entry.oldDigest = digestOf(f.expected.bytes);
+                struct stat keptLook {};
+                if (::fstat(kept->fd(), &keptLook) == 0) entry.keptInode = quint64(keptLook.st_ino);
                 kept_.push_back(std::move(kept));
             }
             listed_.append(entry);
@@ -511,19 +534,76 @@ bool isSaveJournalName(const QString& fileName) {
 
 namespace {
 
-// Every entry with a journal's name, whatever kind of file and whoever's it is.
-QStringList journalsIn(const QString& folder) {
+// Whether a file name is that of a journal moved aside as refused ("<journal>.reddedildi[N]").
+bool isMovedAsideJournalName(const QString& fileName) {
+    static const QRegularExpression form(QStringLiteral("^\\..+\\.[A-Za-z0-9]{6}\\.kaydet-gunlugu\\.reddedildi[0-9]*$"));
+    return form.match(fileName).hasMatch();
+}
+
+// Every entry with a journal's name, whatever kind of file and whoever's it is; with `movedAside` those
+// moved aside as refused too.
+QStringList journalsIn(const QString& folder, bool movedAside = false) {
     QStringList result;
     if (folder.isEmpty()) return result;
     const QDir dir(folder);
     for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        if (isSaveJournalName(name)) result.append(dir.filePath(name));
+        if (isSaveJournalName(name) || (movedAside && isMovedAsideJournalName(name))) result.append(dir.filePath(name));
     return result;
 }
 
 // A work or kept file of a journal removed by the start-up's rule, through the folder it lies in.
 void removeNamed(const OpenedFolder& folder, const QString& file) {
     if (!file.isEmpty()) removeIfFree(folder.fd(), fileNameOf(file));
+}
+
+// A file of a journal as it stands, looked at through its opened folder.
+struct FileNow {
+    QString digest;          // of the file: kNone when it is gone, empty when it is no regular file or unreadable
+    bool workIsNew = false;  // its work file: a file of the user with one name, holding the new contents
+    bool keptIsOld = false;  // its kept file: a file of the user holding the old contents
+};
+
+FileNow lookNow(const JournalFile& f) {
+    const OpenedFolder folder(QFileInfo(f.target).absolutePath());
+    FileNow now;
+    now.digest = folder.digestOf(fileNameOf(f.target));
+    if (const int fd = folder.openPlain(fileNameOf(f.work), true); fd >= 0) {
+        now.workIsNew = digestOfOpenFile(fd) == f.newDigest;
+        ::close(fd);
+    }
+    if (!f.kept.isEmpty()) {
+        struct stat st {};
+        if (folder.look(fileNameOf(f.kept), &st) && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            now.keptIsOld = folder.digestOf(fileNameOf(f.kept)) == f.oldDigest;
+    }
+    return now;
+}
+
+// Why a complete journal's save can no longer be finished whole (empty: it can): a file that is still the
+// old one without its new contents beside it, or a file that is gone. A file another program changed since
+// does not stop it: that file is left as that program left it.
+QString unfinishable(const QList<JournalFile>& files, const QList<FileNow>& now) {
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const JournalFile& f = files[i];
+        const QString& digest = now[i].digest;
+        if (digest == f.newDigest || (digest == f.oldDigest && now[i].workIsNew)) continue;
+        if (digest == f.oldDigest)
+            return fileNameOf(f.target) + QStringLiteral(" dosyasının yeni içeriğini tutan çalışma dosyası yok");
+        if (digest == kNone) return fileNameOf(f.target) + QStringLiteral(" dosyası yok");
+    }
+    return {};
+}
+
+// Whether every file can be given back its old contents: each one this save renamed, and each one that is
+// gone, has its kept file.
+bool undoable(const QList<JournalFile>& files, const QList<FileNow>& now) {
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const JournalFile& f = files[i];
+        const QString& digest = now[i].digest;
+        if (digest == f.oldDigest || f.oldDigest == kNone) continue;
+        if ((digest == f.newDigest || digest == kNone) && !now[i].keptIsOld) return false;
+    }
+    return true;
 }
 
 // The work file of a complete journal renamed over its file, through their opened folder: only while the
@@ -565,11 +645,80 @@ void finishFile(const JournalFile& f, InterruptedSave* save) {
     folder.sync();
 }
 
-void refuse(InterruptedSave* save, const QString& reason) {
+// A file of a save that is undone given back its old contents: a file this save renamed (or one that is
+// gone) gets its kept file back in its place, through their opened folder, while it is still as looked at
+// and the kept file holds the old contents; a file the save made goes. The work file goes, and the kept file
+// unless it could not be put back.
+void undoFile(const JournalFile& f, InterruptedSave* save) {
+    const OpenedFolder folder(QFileInfo(f.target).absolutePath());
+    const QString target = fileNameOf(f.target), kept = fileNameOf(f.kept);
+    const QString now = folder.digestOf(target);
+    bool keepKept = false;
+    if (now == f.oldDigest) {
+        save->keptOld.append(f.label);
+    } else if (now.isEmpty() || (now != f.newDigest && now != kNone)) {
+        save->changedElsewhere.append(f.label);
+    } else if (f.oldDigest == kNone) {
+        // A file this save made: no file was there before it.
+        if (now == kNone || removeIfFree(folder.fd(), target)) save->keptOld.append(f.label);
+        else save->notPutBack.append(f.label);
+    } else {
+        OpenedFolder::Rename renamed = OpenedFolder::Rename::Failed;
+        const int fd = f.kept.isEmpty() ? -1 : folder.openPlain(kept);
+        struct stat keptSt {};
+        if (fd >= 0 && ::fstat(fd, &keptSt) == 0 && keptSt.st_uid == ::geteuid() && digestOfOpenFile(fd) == f.oldDigest) {
+            QString error;
+            std::unique_ptr<DBSERVERR> guard;
+            const bool exists = now != kNone;
+            if (exists) guard = holdAppendLock(f.target, &error);
+            struct stat current {};
+            // A kept copy (not the old file itself) takes the bits of the file it replaces.
+            const bool moded = !exists || !folder.look(target, &current) ||
+                               (keptSt.st_mode & 07777) == (current.st_mode & 07777) ||
+                               ::fchmod(fd, current.st_mode & 07777) == 0;
+            if ((guard || !exists) && moded) {
+                tell(recoveryProbe(), QStringLiteral("put back ") + target);
+                renamed = folder.renameOpened(fd, kept, target);
+            }
+        }
+        if (fd >= 0) ::close(fd);
+        switch (renamed) {
+        case OpenedFolder::Rename::Done: save->keptOld.append(f.label); break;
+        case OpenedFolder::Rename::Failed:
+            save->notPutBack.append(f.label);
+            keepKept = true;
+            break;
+        case OpenedFolder::Rename::Swapped: save->swapped.append(f.label); break;
+        }
+    }
+    removeNamed(folder, f.work);
+    if (!keepKept) removeNamed(folder, f.kept);
+    folder.sync();
+}
+
+// The work and kept files a journal names that are there, by their paths.
+QStringList presentFiles(const Journal& journal) {
+    QStringList present;
+    for (const JournalFile& f : journal.files)
+        for (const QString& file : {f.work, f.kept})
+            if (!file.isEmpty() && lookAt(file) != PlainLook::Missing && !present.contains(file)) present.append(file);
+    return present;
+}
+
+// A journal not taken up: moved aside, and every file it names left where it is (and named in the box).
+void refuse(InterruptedSave* save, const QString& reason, const std::optional<Journal>& journal = std::nullopt) {
     save->kind = InterruptedSave::Kind::Refused;
     save->reason = reason;
+    if (journal) save->leftInPlace = presentFiles(*journal);
     save->movedTo = moveAside(save->journal);
     platform::syncFolder(QFileInfo(save->journal).absolutePath());
+}
+
+// What a journal of the user with another name too says, read only to name its files in the box.
+std::optional<Journal> linkedJournal(const QString& path) {
+    const JournalRead any = readJournalFile(path, true);
+    if (any.status != JournalRead::Status::Read) return std::nullopt;
+    return parseJournal(any.bytes);
 }
 
 // One journal of `folder` taken up (above); nullopt when there is nothing to tell: it is gone, or a save
@@ -589,7 +738,8 @@ std::optional<InterruptedSave> takeUp(const QString& path, const QString& folder
         refuse(&save, QStringLiteral("sıradan bir dosya değil (bir bağlantı, FIFO ya da aygıt)"));
         return save;
     case JournalRead::Status::Linked:
-        refuse(&save, QStringLiteral("başka bir adla da bağlı (sabit bağlantı); hiçbir kayıt böyle bir günlük yazmaz"));
+        refuse(&save, QStringLiteral("başka bir adla da bağlı (sabit bağlantı); hiçbir kayıt böyle bir günlük yazmaz"),
+               linkedJournal(path));
         return save;
     case JournalRead::Status::TooLarge:
         refuse(&save, QStringLiteral("1 MB'tan büyük"));
@@ -606,7 +756,7 @@ std::optional<InterruptedSave> takeUp(const QString& path, const QString& folder
     save.setPath = journal->setPath;
     if (!save.setPath.isEmpty()) save.setName = fileNameOf(save.setPath);
     if (const QString refusal = namingRefusal(*journal, folder); !refusal.isEmpty()) {
-        refuse(&save, refusal);
+        refuse(&save, refusal, journal);
         return save;
     }
     save.complete = journal->complete;
@@ -628,7 +778,7 @@ std::optional<InterruptedSave> takeUp(const QString& path, const QString& folder
     if (again.status != JournalRead::Status::Read || again.bytes != read.bytes || again.inode != read.inode)
         return std::nullopt;
     if (const QString refusal = filesRefusal(*journal, folder); !refusal.isEmpty()) {
-        refuse(&save, refusal);
+        refuse(&save, refusal, journal);
         return save;
     }
 
@@ -639,19 +789,29 @@ std::optional<InterruptedSave> takeUp(const QString& path, const QString& folder
         save.kind = InterruptedSave::Kind::Empty;
         return save;
     }
-    save.kind = save.complete ? InterruptedSave::Kind::Finished : InterruptedSave::Kind::Undone;
-    for (const JournalFile& f : journal->files) {
-        if (journal->complete) {
-            finishFile(f, &save);
-            continue;
+    QList<FileNow> now;
+    for (const JournalFile& f : journal->files) now.append(lookNow(f));
+    if (journal->complete) {
+        save.reason = unfinishable(journal->files, now);
+        if (save.reason.isEmpty()) {
+            save.kind = InterruptedSave::Kind::Finished;
+            for (const JournalFile& f : journal->files) finishFile(f, &save);
+            return save;
         }
-        // Cut short before its last line: no file was renamed.
-        const OpenedFolder there(QFileInfo(f.target).absolutePath());
-        removeNamed(there, f.work);
-        removeNamed(there, f.kept);
-        there.sync();
-        save.keptOld.append(f.label);
+        // Never finished in part: undone whole, or, where that cannot be either, left as it is.
+        if (!undoable(journal->files, now)) {
+            const QString why = save.reason;
+            save.reason.clear();
+            refuse(&save, QStringLiteral("kaydı ne bütün olarak tamamlanabiliyor (") + why +
+                              QStringLiteral(") ne de geri alınabiliyor (eski içeriklerinin kopyaları eksik)"),
+                   journal);
+            save.device = save.inode = 0;
+            return save;
+        }
     }
+    // Undone: an incomplete journal renamed nothing; a complete one puts back what it renamed.
+    save.kind = InterruptedSave::Kind::Undone;
+    for (const JournalFile& f : journal->files) undoFile(f, &save);
     return save;
 }
 
@@ -693,6 +853,8 @@ public:
         if (!text_.isEmpty()) text_ += QStringLiteral("\n\n");
         text_ += text;
     }
+    // Journals counted without a paragraph of their own.
+    void leaveOut(int journals = 1) { journalsLeft_ += journals; }
     void list(const QString& heading, const QStringList& labels) {
         if (labels.isEmpty()) return;
         if (!take()) {
@@ -734,23 +896,71 @@ QList<InterruptedSave> finishInterruptedSaves(const QString& folder) {
     return saves;
 }
 
-QStringList filesNamedByJournals(const QString& folder) {
-    QStringList named;
-    for (const QString& path : journalsIn(folder)) {
+bool JournalledFiles::names(const QString& fileName, const struct stat& file) const {
+    return names_.contains(fileName) || identities_.contains({quint64(file.st_dev), quint64(file.st_ino)});
+}
+
+void JournalledFiles::add(const QString& path, quint64 device, quint64 inode) {
+    names_.insert(fileNameOf(path));
+    if (inode != 0) identities_.insert({device, inode});
+}
+
+JournalledFiles journalledFiles(const QStringList& folders) {
+    JournalledFiles named;
+    QStringList journals;
+    QStringList seen;
+    for (const QString& folder : folders) {
+        const QString canonical = QDir(folder).canonicalPath();
+        if (folder.isEmpty() || canonical.isEmpty() || seen.contains(canonical)) continue;
+        seen.append(canonical);
+        journals += journalsIn(folder, true);
+    }
+    for (const QString& path : journals) {
         const JournalRead read = readJournalFile(path, true);
         if (read.status != JournalRead::Status::Read) continue;
         const std::optional<Journal> journal = parseJournal(read.bytes);
         if (!journal) continue;
-        for (const JournalFile& f : journal->files)
-            for (const QString& file : {f.work, f.kept})
-                if (isWorkFileOf(file, f.target)) named.append(file);
+        for (const JournalFile& f : journal->files) {
+            const std::pair<QString, quint64> files[] = {{f.work, f.workInode}, {f.kept, f.keptInode}};
+            for (const auto& [file, inode] : files) {
+                if (!isWorkFileOf(file, f.target)) continue;
+                named.add(file, f.device, inode);
+                // What the recorded path leads to now, too.
+                struct stat st {};
+                if (::lstat(native(file).constData(), &st) == 0 && S_ISREG(st.st_mode))
+                    named.add(file, quint64(st.st_dev), quint64(st.st_ino));
+            }
+        }
     }
     return named;
 }
 
-QString interruptedSavesText(const QList<InterruptedSave>& saves) {
+namespace {
+
+// The order of the box: the saves finished and undone first, then those waiting, then the refused; others'
+// journals are told last, in one paragraph.
+int boxRank(InterruptedSave::Kind kind) {
+    switch (kind) {
+    case InterruptedSave::Kind::Finished: return 0;
+    case InterruptedSave::Kind::Undone: return 1;
+    case InterruptedSave::Kind::FolderAway: return 2;
+    case InterruptedSave::Kind::Empty: return 3;
+    case InterruptedSave::Kind::Refused: return 4;
+    case InterruptedSave::Kind::LeftAlone: return 5;
+    }
+    return 5;
+}
+
+}  // namespace
+
+QString interruptedSavesText(const QList<InterruptedSave>& found) {
+    QList<InterruptedSave> saves = found;
+    std::stable_sort(saves.begin(), saves.end(),
+                     [](const InterruptedSave& a, const InterruptedSave& b) { return boxRank(a.kind) < boxRank(b.kind); });
     SavesText text;
     QStringList othersJournals;
+    constexpr int kRefusedTold = 3;
+    int refused = 0;
     for (const InterruptedSave& save : saves) {
         const QString set = shownName(save.setName.isEmpty() ? QStringLiteral("Adsız") : save.setName);
         const QString journal = shownName(fileNameOf(save.journal));
@@ -767,19 +977,34 @@ QString interruptedSavesText(const QList<InterruptedSave>& saves) {
                       save.swapped);
             break;
         case InterruptedSave::Kind::Undone:
-            text.paragraph(set + QStringLiteral(" setinin yarıda kesilen kaydı geri alındı; set dosyası ve formülleri "
-                                                "kayıttan önceki halleriyle duruyor."));
+            text.paragraph(set + (save.complete ? QStringLiteral(" setinin yarıda kesilen kaydı bütün olarak "
+                                                                 "tamamlanamadığı için geri alındı (") +
+                                                      shownName(save.reason) + QStringLiteral(")")
+                                                : QStringLiteral(" setinin yarıda kesilen kaydı geri alındı")) +
+                           QStringLiteral("; set dosyası ve formülleri kayıttan önceki halleriyle duruyor."));
             text.list(QStringLiteral("Eski içeriklerini koruyanlar (bu kayıttaki değişiklikleri kaydedilmedi):"),
                       save.keptOld + save.changedElsewhere);
+            text.list(QStringLiteral("Eski içerikleri geri konamayanlar (eski içerikleri yanlarındaki kopyada duruyor):"),
+                      save.notPutBack);
+            text.list(QStringLiteral("Denetlendikten sonra yerlerine başka bir dosya konduğu için geri konamayanlar:"),
+                      save.swapped);
             break;
         case InterruptedSave::Kind::Empty:
             text.paragraph(journal + QStringLiteral(" kayıt günlüğü hiçbir dosya adlandırmıyor; hiçbir dosya "
                                                     "değiştirilmedi. Günlük silindi."));
             break;
         case InterruptedSave::Kind::Refused: {
+            // A few told in full: a folder full of planted journals leaves the box readable.
+            if (++refused > kRefusedTold) {
+                text.leaveOut();
+                break;
+            }
             const QFileInfo aside(save.movedTo);
             text.paragraph(journal + QStringLiteral(" kayıt günlüğü ele alınmadı: ") + save.reason +
                            QStringLiteral(". Hiçbir dosya değiştirilmedi") +
+                           (save.leftInPlace.isEmpty()
+                                ? QString()
+                                : QStringLiteral(", adlandırdığı dosyalar yerlerinde bırakıldı")) +
                            (save.movedTo.isEmpty()
                                 ? QStringLiteral("; günlük kenara alınamadı, ") +
                                       shownName(QDir::toNativeSeparators(QFileInfo(save.journal).absolutePath())) +
@@ -788,6 +1013,9 @@ QString interruptedSavesText(const QList<InterruptedSave>& saves) {
                                       QStringLiteral(" klasöründe ") + shownName(aside.fileName()) +
                                       QStringLiteral(" adıyla kenara alındı. Bu dosyayı hiçbir program bir daha ele "
                                                      "almaz; içine baktıktan sonra silebilirsiniz.")));
+            QStringList left;
+            for (const QString& file : save.leftInPlace) left.append(QDir::toNativeSeparators(file));
+            text.list(QStringLiteral("Günlüğün adlandırdığı, yerlerinde bırakılan dosyalar:"), left);
             break;
         }
         case InterruptedSave::Kind::LeftAlone:

@@ -11,9 +11,10 @@
 //              before anything changed (Changed names it; the caller asks and builds again);
 //   "keep"     keeps every old file under a work-file name beside it (a hard link, or a flushed copy),
 //              so that a failure below can put it back;
-//   "journal"  writes the journal into the journal folder: the set it belongs to and, per file, its
-//              label, the file, its work file, its kept file and the digests of its old and new
-//              contents;
+//   "journal"  writes the journal (readable and writable by its owner only) into the journal folder:
+//              the set it belongs to and, per file, its label, the file, its work file, its kept file,
+//              the digests of its old and new contents and the identity (device, inodes) of its work
+//              and kept files;
 //   "mark"     adds the journal's last line, which makes it complete, and flushes it with its folder;
 //   "rename <file>"  renames each work file over its file (permission bits kept, the folder synced);
 //   "done"     removes the journal, then the kept files.
@@ -32,13 +33,22 @@
 //   4. under the replacement locks of its folders, read again, and the files it names checked as they
 //      stand (the set file a regular file of the user; work files the user's with one link, kept files
 //      the user's);
-//   5. complete: each work file renamed through the opened folder while its file is still the old one and
-//      it the new one; incomplete: the work and kept files removed by the start-up's rule.
-// Any failure of 1, 2 or 4 refuses the journal whole, nothing renamed or removed: it is moved aside.
+//   5. complete, and every file can take its new contents (it is the old one and its work file the new
+//      one, or it is already the new one): each work file renamed through the opened folder;
+//      complete, but a file can no longer take them (its work file gone or another, the file itself gone):
+//      undone, every file this save renamed (or that is gone) put back from its kept file, never finished
+//      in part; incomplete: undone the same way (nothing was renamed). The work and kept files that are
+//      left then go by the start-up's rule. A file another program changed since is left as it is.
+// Any failure of 1, 2 or 4 refuses the journal whole, nothing renamed or removed: it is moved aside, and
+// the files it names stay where they are (the clean-ups spare them, JournalledFiles) and are named in the
+// box. So is a complete journal that can be neither finished nor undone whole.
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
+
+#include <sys/stat.h>
 
 #include "core/tables/work_files.h"
 #include "platform/file_identity.h"
@@ -81,7 +91,8 @@ GroupReplace replaceFilesAsOne(const QList<FileReplacement>& files, const SaveJo
 struct InterruptedSave {
     enum class Kind {
         Finished,    // a complete journal: its renames were done
-        Undone,      // an incomplete one: its work files removed
+        Undone,      // an incomplete one, or a complete one that could not be finished whole (`reason`):
+                     // every file back to its old contents, its work files removed
         Empty,       // it names no file (cut short before its first file, or planted): nothing done, removed
         Refused,     // not taken up (`reason`), moved aside to `movedTo` (empty: it could not be moved)
         LeftAlone,   // another user's: left for that user's programs
@@ -96,6 +107,8 @@ struct InterruptedSave {
     QStringList keptOld;           // the files that kept their old contents
     QStringList changedElsewhere;  // files another program changed since: left as that program left them
     QStringList swapped;           // files whose work file was exchanged between its check and its rename
+    QStringList notPutBack;        // Undone: files whose old contents could not be put back (kept file stays)
+    QStringList leftInPlace;       // Refused: the files it names that are there, left as they are (paths)
     QString reason;
     QString movedTo;
     quint64 device = 0, inode = 0;  // Finished, Undone, Empty: the journal as read, removed once told
@@ -113,8 +126,22 @@ QString interruptedSavesText(const QList<InterruptedSave>& saves);
 // go once the box is closed.
 void finishInterruptedSavesAndTell(const QString& folder, QWidget* owner = nullptr);
 
-// Whether a file name is that of a save's journal, and the work and kept files (as named) that the
-// journals in a folder name, another user's too: the removal of work files at start leaves them to
-// finishInterruptedSaves.
+// Whether a file name is that of a save's journal.
 bool isSaveJournalName(const QString& fileName);
-QStringList filesNamedByJournals(const QString& folder);
+
+// The work and kept files that journals name: the user's and another user's, those waiting
+// for their folder and those moved aside as refused. No clean-up removes them: they are recognised by what
+// they are, wherever their folder is reached (at the path recorded, or at another mount point), by their
+// identity (device and inode, as recorded and as the recorded path leads now) and by their name.
+class JournalledFiles {
+public:
+    // Whether the file `fileName`, looked at (lstat) as `file`, is one of them.
+    bool names(const QString& fileName, const struct stat& file) const;
+    void add(const QString& path, quint64 device, quint64 inode);
+
+private:
+    QSet<QString> names_;
+    QSet<QPair<quint64, quint64>> identities_;
+};
+// Those of the journals in the folders (each folder looked into once).
+JournalledFiles journalledFiles(const QStringList& folders);

@@ -33,6 +33,7 @@ const QList<QRegularExpression>& workFilePatterns() {
         const QStringList forms = {
             QStringLiteral("^.+\\.%1\\.tmp[A-Za-z0-9]{6}$"),  // table engine, save of the open problem or set
             QStringLiteral("^\\..+\\.%1\\.[A-Za-z0-9]{6}$"),  // whole-file writes
+            QStringLiteral("^\\..+\\.%1\\.bak\\.[A-Za-z0-9]{6}$"),  // whole-file write of a conversion's kept backup
             QStringLiteral("^.+\\.CDX\\.[A-Za-z0-9]{6}$"),    // index files of earlier versions
             QStringLiteral("^\\..+\\.PKD\\.yeni$"),           // save as
             QStringLiteral("^.+\\.PKD\\.yeni(?:[A-Za-z0-9]{6})?$"),    // new problem file
@@ -112,28 +113,19 @@ bool nameOpenFile(int fd, const QString& target, QByteArray* name) {
 }
 
 // The file names in `folder` that `form` matches, removed by the rule of removeIfFree unless a journal
-// names them.
+// names them (by what they are: JournalledFiles).
 QStringList removeMatching(const QString& folder, const std::function<bool(const QString& name)>& form,
-                           const QStringList& journalled) {
+                           const JournalledFiles& journalled) {
     QStringList removed;
     const QDir dir(folder);
-    const QString canonical = dir.canonicalPath();
+    const OpenedFolder opened(folder);
+    if (!opened.isOpen()) return removed;
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        if (!form(name) || journalled.contains(canonical + QLatin1Char('/') + name)) continue;
-        if (removeIfFree(dir.filePath(name))) removed.append(dir.filePath(name));
+        struct stat st {};
+        if (!form(name) || !opened.look(name, &st) || journalled.names(name, st)) continue;
+        if (removeIfFree(opened.fd(), name)) removed.append(dir.filePath(name));
     }
     return removed;
-}
-
-// The work and kept files the journals of `folder` name, as canonical folder and file name: the removal
-// leaves them to finishInterruptedSaves.
-QStringList journalledFiles(const QString& folder) {
-    QStringList named;
-    for (const QString& file : filesNamedByJournals(folder)) {
-        const QFileInfo info(file);
-        named.append(QFileInfo(info.absolutePath()).canonicalFilePath() + QLatin1Char('/') + info.fileName());
-    }
-    return named;
 }
 
 }  // namespace
@@ -141,6 +133,15 @@ QStringList journalledFiles(const QString& folder) {
 bool isLeftoverWorkFile(const QString& fileName) {
     for (const QRegularExpression& pattern : workFilePatterns())
         if (pattern.match(fileName).hasMatch()) return true;
+    // What a whole-file write (".<file>.XXXXXX") or the table engine ("<file>.tmpXXXXXX") makes beside a file
+    // that is itself a work file, such as the rewrite of the user table's widened copy.
+    static const QRegularExpression wholeFile(QStringLiteral("^\\.(.+)\\.[A-Za-z0-9]{6}$"));
+    static const QRegularExpression engine(QStringLiteral("^(.+)\\.tmp[A-Za-z0-9]{6}$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    for (const QRegularExpression* beside : {&wholeFile, &engine}) {
+        const QRegularExpressionMatch match = beside->match(fileName);
+        if (match.hasMatch() && isLeftoverWorkFile(match.captured(1))) return true;
+    }
     return false;
 }
 
@@ -259,12 +260,15 @@ bool removeIfFree(int folderFd, const QString& name) {
 QStringList removeLeftoverWorkFiles(const QStringList& folders, const QString& workFolder) {
     QStringList removed;
     QStringList seen;
+    // The journals lie in the data folder (one of the folders), and may name files in any of them.
+    const ProgramState& s = programState();
+    const JournalledFiles journalled = journalledFiles(folders + QStringList{s.CDATADIR});
     for (const QString& folder : folders) {
         const QString canonical = QDir(folder).canonicalPath();
         if (folder.isEmpty() || canonical.isEmpty() || seen.contains(canonical)) continue;
         seen.append(canonical);
         // The files of a save cut short are finishInterruptedSaves' to rename or remove.
-        removed += removeMatching(folder, isLeftoverWorkFile, journalledFiles(folder));
+        removed += removeMatching(folder, isLeftoverWorkFile, journalled);
     }
     if (!workFolder.isEmpty()) {
         removed += removeMatching(workFolder, [](const QString& name) {
@@ -281,7 +285,7 @@ QStringList removeWorkFilesOf(const QString& file) {
                                   QStringLiteral("\\.tmp[A-Za-z0-9]{6}$"));
     // The journals lie in the data folder, whatever folder the set file lies in.
     const QString data = programState().CDATADIR;
-    const QStringList journalled = data.isEmpty() ? QStringList() : journalledFiles(data);
+    const JournalledFiles journalled = journalledFiles({data});
     return removeMatching(info.absolutePath(), [&form](const QString& name) { return form.match(name).hasMatch(); },
                           journalled);
 }

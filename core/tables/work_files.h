@@ -4,9 +4,12 @@
 // wrote it), the files a
 // save as, a new file, a conversion, a widening of the user table or the enciphering of the reference
 // matrix build before they take their place (".<file>.yeni", "<file>.yeniXXXXXX", "<file>.donusumXXXXXX",
-// ".<file>.widenXXXXXX"; earlier versions without the random letters, and "<file>.new") and the enciphered copy of the reference matrix in the work folder
-// "Temp_Data". Only names of these forms, on files of our kinds (DBF, PKD, PCK, CDX, TXT, RTF, PDF), are
-// ours; a kept backup ("<file>.bak") is not a work file.
+// ".<file>.widenXXXXXX"; earlier versions without the random letters, and "<file>.new"), the whole-file write
+// of a conversion's kept backup (".<file>.bak.XXXXXX"), what a whole-file write or the table engine makes
+// beside a file that is itself a work file (".<work file>.XXXXXX", "<work file>.tmpXXXXXX") and the
+// enciphered copy of the reference matrix in the work folder "Temp_Data". Only names of these forms, on
+// files of our kinds (DBF, PKD, PCK, CDX, TXT, RTF, PDF), are ours; a kept backup ("<file>.bak") is not a
+// work file.
 //
 // A save's own work files ("<file>.tmpXXXXXX" of a rewrite, of a save as, and the kept old files of a save
 // of several files) are held from the moment their name exists until the object that holds them goes:
@@ -62,8 +65,8 @@ bool removeIfFree(int folderFd, const QString& name);
 
 // Removes our work files from the folders (not their subfolders) and the reference matrix copy from the
 // work folder, by the rule of removeIfFree: a link, a FIFO or a file that another open holds (a save
-// in progress) is left alone, and so is one that the journal of a save cut short names
-// (core/tables/save_journal.h). Returns the paths removed.
+// in progress) is left alone, and so is one that a journal of a save cut short names, in the folders or in
+// the data folder (JournalledFiles, core/tables/save_journal.h). Returns the paths removed.
 QStringList removeLeftoverWorkFiles(const QStringList& folders, const QString& workFolder);
 
 // The work files that saves of `file` left beside it ("<name>.tmpXXXXXX"), by the rule above: the opening

@@ -126,7 +126,16 @@ protected:
 TEST_F(SaveJournalTest, EveryFileTakesItsPlaceWithItsPermissionBitsAndNothingIsLeft) {
     ASSERT_EQ(::chmod(QFile::encodeName(path("F1.PKD")).constData(), 0640), 0);
     QStringList steps;
-    const GroupReplace saved = save([&](const QString& step) { steps.append(step); });
+    // A umask that lets the group write: the journal is still its owner's alone.
+    const mode_t umaskBefore = ::umask(002);
+    mode_t journalMode = 0;
+    const GroupReplace saved = save([&](const QString& step) {
+        steps.append(step);
+        struct stat st {};
+        if (step == "mark" && ::stat(QFile::encodeName(journal()).constData(), &st) == 0) journalMode = st.st_mode & 07777;
+    });
+    ::umask(umaskBefore);
+    EXPECT_EQ(journalMode, 0600u);
     ASSERT_EQ(saved.kind, GroupReplace::Kind::Replaced) << saved.errorText.toStdString();
     EXPECT_EQ(state(), "new,new,new");
     EXPECT_EQ(files(), (QStringList{"F1.PKD", "F2.PKD", "S.PCK"}));
@@ -204,37 +213,95 @@ TEST_F(SaveJournalTest, ASaveCutShortIsFinishedOrUndoneAtTheNextStart) {
     }
 }
 
-TEST_F(SaveJournalTest, TheNextStartLeavesWhatItCannotFinishAsItFindsIt) {
+// What the next start finds beside a complete journal: a file another program changed since is left as it
+// is and the rest finished; a file that can no longer take its new contents (its work file gone or another,
+// the file itself gone, the set file's work file gone) has the whole save undone, every file back to its
+// old contents from the kept files, never finished in part; where neither can be done whole, nothing of the
+// save is touched. Nothing a journal names is removed but by its take-up.
+TEST_F(SaveJournalTest, ACompleteSaveIsFinishedWholeOrUndoneWholeNeverInPart) {
     const QByteArray theirs = tableBytes(QStringLiteral("baska program"));
+    using K = InterruptedSave::Kind;
     struct Case {
         const char* name;
-        std::function<void(const QString& workOfF2)> meanwhile;
+        QString step;  // killed just before it
+        std::function<void()> meanwhile;
         QString state;
-        QStringList keptOld, changedElsewhere;
+        K kind;
+        QStringList written, keptOld, changedElsewhere;
+        QString reason;  // why it was not finished
+    };
+    const QStringList all = {"S.PCK", "F1.PKD", "F2.PKD"};
+    const auto removeWorkOf = [this](const QString& name) {
+        const QString work = workFileOf(name);
+        ASSERT_FALSE(work.isEmpty()) << name.toStdString();
+        ASSERT_TRUE(QFile::remove(work));
+    };
+    // The kept file of a file: its old contents beside it.
+    const auto keptOf = [this](const QString& name) {
+        for (const QString& file : files())
+            if (file.startsWith(name + ".tmp") && readBytes(path(file)) == old_[name]) return path(file);
+        return QString();
     };
     const QList<Case> cases = {
-        {"another program saved F2", [&](const QString&) { writeBytes(path("F2.PKD"), theirs); }, "new,new,other",
-         {}, {"F2.PKD"}},
-        {"F2's work file is gone", [](const QString& work) { QFile::remove(work); }, "new,new,old", {"F2.PKD"}, {}},
-        {"F2's work file is another", [&](const QString& work) { writeBytes(work, theirs); }, "new,new,old",
-         {"F2.PKD"}, {}},
+        {"another program saved F2", "rename F1.PKD", [&] { writeBytes(path("F2.PKD"), theirs); }, "new,new,other",
+         K::Finished, {"S.PCK", "F1.PKD"}, {}, {"F2.PKD"}, ""},
+        {"F2's work file is gone", "rename F1.PKD", [&] { removeWorkOf("F2.PKD"); }, "old,old,old", K::Undone, {}, all,
+         {}, "F2.PKD dosyasının yeni içeriğini tutan çalışma dosyası yok"},
+        {"F2's work file is another", "rename F1.PKD", [&] { writeBytes(workFileOf("F2.PKD"), theirs); }, "old,old,old",
+         K::Undone, {}, all, {}, "F2.PKD dosyasının yeni içeriğini tutan çalışma dosyası yok"},
+        {"the set file's work file is gone", "rename S.PCK", [&] { removeWorkOf("S.PCK"); }, "old,old,old", K::Undone,
+         {}, all, {}, "S.PCK dosyasının yeni içeriğini tutan çalışma dosyası yok"},
+        {"the set file is gone, nothing renamed", "rename S.PCK", [&] { QFile::remove(path("S.PCK")); }, "old,old,old",
+         K::Undone, {}, all, {}, "S.PCK dosyası yok"},
+        {"the set file is gone, renamed", "rename F2.PKD", [&] { QFile::remove(path("S.PCK")); }, "old,old,old",
+         K::Undone, {}, all, {}, "S.PCK dosyası yok"},
+        {"an incomplete save whose set file is gone", "mark", [&] { QFile::remove(path("S.PCK")); }, "old,old,old",
+         K::Undone, {}, all, {}, ""},
+        {"neither: F2's work file and F1's kept file gone", "rename F2.PKD",
+         [&] {
+             removeWorkOf("F2.PKD");
+             ASSERT_TRUE(QFile::remove(keptOf("F1.PKD")));
+         },
+         "new,new,old", K::Refused, {}, {}, {}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         reset();
-        killedAt("rename F1.PKD");
-        const QString workOfF2 = workFileOf("F2.PKD");
-        ASSERT_FALSE(workOfF2.isEmpty());
-        c.meanwhile(workOfF2);
+        killedAt(c.step);
+        c.meanwhile();
+        const QStringList before = files();
         const QList<InterruptedSave> saves = finishInterruptedSaves(folder());
         removeLeftoverWorkFiles({folder()}, {});
-        EXPECT_EQ(state(), c.state);
-        EXPECT_EQ(files(), (QStringList{"F1.PKD", "F2.PKD", "S.PCK"}));
         ASSERT_EQ(saves.size(), 1);
-        EXPECT_TRUE(saves[0].complete);
-        EXPECT_EQ(saves[0].written, (QStringList{"S.PCK", "F1.PKD"}));
+        EXPECT_EQ(saves[0].kind, c.kind);
+        EXPECT_EQ(saves[0].written, c.written);
         EXPECT_EQ(saves[0].keptOld, c.keptOld);
         EXPECT_EQ(saves[0].changedElsewhere, c.changedElsewhere);
+        const QString text = interruptedSavesText(saves);
+        if (c.kind == K::Undone && !c.reason.isEmpty()) {
+            EXPECT_TRUE(text.startsWith("S.PCK setinin yarıda kesilen kaydı bütün olarak tamamlanamadığı için geri "
+                                        "alındı (" + c.reason + "); set dosyası ve formülleri kayıttan önceki "
+                                        "halleriyle duruyor."))
+                << text.toStdString();
+        }
+        if (c.kind == K::Refused) {
+            EXPECT_TRUE(text.contains("kaydı ne bütün olarak tamamlanabiliyor")) << text.toStdString();
+            EXPECT_TRUE(text.contains("Günlüğün adlandırdığı, yerlerinde bırakılan dosyalar:\n")) << text.toStdString();
+            EXPECT_EQ(saves[0].leftInPlace.size(), before.filter(".tmp").size());
+        }
+        EXPECT_EQ(state(), c.state);
+        if (c.kind == K::Refused) {
+            // Every file of the save where it was; the journal moved aside, under which later starts spare them.
+            QStringList aside = before;
+            for (QString& file : aside)
+                if (isSaveJournalName(file)) file += ".reddedildi";
+            aside.sort();
+            EXPECT_EQ(files(), aside);
+            removeLeftoverWorkFiles({folder()}, {});
+            EXPECT_EQ(files(), aside) << "a later start's clean-up spares them too";
+            continue;
+        }
+        EXPECT_EQ(files(), (QStringList{"F1.PKD", "F2.PKD", "S.PCK"}));
     }
 }
 
@@ -274,7 +341,8 @@ TEST_F(SaveJournalTest, AJournalCutAnywhereChangesNoFileAndAJournalNamingOtherFi
         {"naming a table of another kind", naming(path("F1.PKD"), path("F1.DBF")), K::Refused},
         {"naming a file outside through ..", naming(path("F1.PKD"), folder() + "/../F1.PKD"), K::Refused},
         {"a line after its last line", bytes + "tamam 3\n", K::Refused},
-        {"a digest that is none", naming(QString::fromLatin1(firstFileLine.split(' ').last()), "x"), K::Refused},
+        {"a digest that is none", naming(QString::fromLatin1(firstFileLine.split(' ')[6]), "x"), K::Refused},
+        {"an identity that is none", QByteArray(bytes).replace(firstFileLine.split(' ')[7], "x"), K::Refused},
     };
     for (const Case& c : journals) {
         SCOPED_TRACE(c.name.toStdString());
@@ -310,6 +378,59 @@ TEST_F(SaveJournalTest, AJournalCutAnywhereChangesNoFileAndAJournalNamingOtherFi
         removeLeftoverWorkFiles({folder()}, {});
         EXPECT_EQ(files(), (QStringList{"F1.PKD", "F2.PKD", "S.PCK"}));
     }
+}
+
+// A journal the start refuses (here one given a second name, as another member of a shared folder's group
+// could where the journal was not its owner's alone) changes nothing and removes nothing: the work and kept
+// files it names stay where they are, through this start's and later starts' clean-ups, and the box names
+// them.
+TEST_F(SaveJournalTest, ARefusedJournalsFilesStayWhereTheyAreAndTheBoxNamesThem) {
+    reset();
+    killedAt("rename F1.PKD");
+    const QString found = journal();
+    ASSERT_FALSE(found.isEmpty());
+    ASSERT_EQ(::link(QFile::encodeName(found).constData(), QFile::encodeName(path("ikinci-ad")).constData()), 0);
+    QMap<QString, QByteArray> before;
+    for (const QString& name : files()) before[name] = readBytes(path(name));
+    const QStringList named = QStringList(before.keys()).filter(".tmp");
+    ASSERT_EQ(named.size(), 5) << "the three kept files, F1's and F2's work files";
+
+    const QList<InterruptedSave> saves = nextStart();
+    removeLeftoverWorkFiles({folder()}, {});
+    ASSERT_EQ(saves.size(), 1);
+    EXPECT_EQ(saves[0].kind, InterruptedSave::Kind::Refused);
+    QStringList left = saves[0].leftInPlace;
+    for (QString& file : left) file = QFileInfo(file).fileName();
+    left.sort();
+    EXPECT_EQ(left, named);
+    EXPECT_EQ(state(), "new,old,old") << "as found";
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        const QString now = isSaveJournalName(it.key()) ? it.key() + ".reddedildi" : it.key();
+        EXPECT_EQ(readBytes(path(now)), it.value()) << now.toStdString();
+    }
+    const QString text = interruptedSavesText(saves);
+    EXPECT_TRUE(text.startsWith(QFileInfo(found).fileName() + " kayıt günlüğü ele alınmadı: başka bir adla da bağlı "
+                                "(sabit bağlantı); hiçbir kayıt böyle bir günlük yazmaz. Hiçbir dosya değiştirilmedi, "
+                                "adlandırdığı dosyalar yerlerinde bırakıldı; günlük "))
+        << text.toStdString();
+    for (const QString& file : named) EXPECT_TRUE(text.contains("\n" + path(file))) << file.toStdString();
+}
+
+// However many journals a start refuses, the user's own save that it finished is named first.
+TEST_F(SaveJournalTest, TheFinishedSaveIsToldBeforeAThousandRefusedJournals) {
+    reset();
+    killedAt("rename F1.PKD");
+    // Named to come first: ".A0000..." sorts before ".S.PCK...".
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_TRUE(writeBytes(path(QString(".A%1.Ab12Cd.kaydet-gunlugu").arg(i, 4, 10, QLatin1Char('0'))), "merhaba\n"));
+    const QList<InterruptedSave> saves = nextStart();
+    EXPECT_EQ(state(), "new,new,new");
+    ASSERT_EQ(saves.size(), 1001);
+    const QString text = interruptedSavesText(saves);
+    EXPECT_TRUE(text.startsWith("S.PCK setinin yarıda kesilen kaydı tamamlandı.\n\nYeni içerikleriyle kaydedilenler:\n"
+                                "S.PCK\nF1.PKD\nF2.PKD\n\n.A0000.Ab12Cd.kaydet-gunlugu kayıt günlüğü ele alınmadı"))
+        << text.left(400).toStdString();
+    EXPECT_LE(text.split('\n').size(), 30);
 }
 
 // The box says what became of each journal in its own lines: a name cannot add a line, and no more files

@@ -41,6 +41,11 @@ TEST(WorkFiles, OnlyOurFormsOfNamesAreWorkFiles)
         {"KARMA.PCK", false},
         {"YENI.PKD.yeniAb12Cd", true},        {"ESKI.PKD.donusumAb12Cd", true},   {".KULLANICIID.DBF.widenAb12Cd", true},
         {"YENI.PKD.yeniAb12", false},         {"ESKI.PKD.donusumAb12Cd.x", false}, {"mektup.txt.yeniAb12Cd", false},
+        // A whole-file write of a conversion's kept backup, and what writes beside a work file make.
+        {".OLD.PKD.bak.Ab12Cd", true},        {".KULLANICIID.DBF.widenAb12Cd.tmpXy12Zw", true},
+        {"ORNEK1.PKD.tmpAb12Cd.tmpXy12Zw", true}, {"..KULLANICIID.DBF.widenAb12Cd.Qw12Er", true},
+        {"OLD.PKD.bak.Ab12Cd", false},        {".notlar.doc.bak.Ab12Cd", false},  {"ESKI.PKD.bak.tmpAb12Cd", false},
+        {".OLD.PKD.bak.Ab12", false},         {"notlar.doc.tmpAb12Cd.tmpXy12Zw", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(isLeftoverWorkFile(QString::fromUtf8(c.name)), c.ours) << c.name;
@@ -55,6 +60,8 @@ TEST(WorkFiles, RemovesOurLeftoversAndNothingElse)
     QDir().mkpath(work);
     const QStringList ours = {data + "/ORNEK1.PKD.tmpAb12Cd", data + "/.KOPYA.PKD.yeni", data + "/ESKI.PKD.donusum",
                               root.filePath(QStringLiteral(".KULLANICIID.DBF.widen")),
+                              root.filePath(QStringLiteral(".KULLANICIID.DBF.widenAb12Cd.tmpXy12Zw")),
+                              data + "/.OLD.PKD.bak.Qw12Er",
                               root.filePath(QStringLiteral("PVNREFMAT.DBF.tmpQwErTy")), work + "/PVNREFMAT.DBF"};
     const QStringList kept = {data + "/ORNEK1.PKD", data + "/ESKI.PKD.bak", data + "/notlar.txt",
                               root.filePath(QStringLiteral("PVNREFMAT.DBF")), work + "/Aktif_Matris_Muhteva_Raporu.TXT"};

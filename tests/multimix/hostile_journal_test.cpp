@@ -3,7 +3,9 @@
 // the user table, a reference table, a report), a FIFO and a link to /dev/zero as the journal, a journal
 // above the size limit, labels with line breaks, a torn and an empty journal, a journal whose folder is
 // away, another user's journals by the dozen beside a real one, hard links of the user's files elsewhere
-// as the journal and as its work file, a set file that does not exist in a folder of canaries. Each is
+// as the journal and as its work file, a real save's journal given a second name (refused, its work file
+// left where it is and named), a complete journal whose set file's work file is gone (undone whole), a set
+// file that does not exist in a folder of canaries. Each is
 // planted in the installed program's data folder with canary files outside it, then the real start-up of
 // the multi-mix program (to its shell) and of the single-mix program (to its application-selection
 // dialog) runs over it: no canary changes (bytes, permission bits, existence), the start reaches its first
@@ -271,6 +273,31 @@ TEST_F(HostileJournalTest, NoJournalChangesAFileOutsideItsSaveOrStopsAStart) {
              hardLink(canary("journal"), journal());
          },
          QStringLiteral(".ORNEK.PCK.Ab12Cd.kaydet-gunlugu kayıt günlüğü ele alınmadı: başka bir adla da bağlı")},
+        {"a real save's journal given a second name",
+         [&] {
+             plantWork(data("ORNEK1.PKD.tmpAb12Cd"));
+             plantJournal(set, {{"ORNEK1", data("ORNEK1.PKD"), data("ORNEK1.PKD.tmpAb12Cd"), {}, old(data("ORNEK1.PKD")),
+                                 digest(hostile)}}, true);
+             hardLink(journal(), data("ikinci-ad"));
+         },
+         QStringLiteral(".ORNEK.PCK.Ab12Cd.kaydet-gunlugu") +
+             QStringLiteral(" kayıt günlüğü ele alınmadı: başka bir adla da bağlı (sabit bağlantı); hiçbir kayıt böyle "
+                            "bir günlük yazmaz. Hiçbir dosya değiştirilmedi, adlandırdığı dosyalar yerlerinde bırakıldı"),
+         false, 0, false,
+         [&] {
+             EXPECT_EQ(testsupport::readBytes(data("ORNEK1.PKD.tmpAb12Cd")), hostile) << "its work file stays";
+             EXPECT_TRUE(mm_.messages.shown[0].text.contains("\n" + data("ORNEK1.PKD.tmpAb12Cd")));
+         }},
+        {"a complete journal whose set file's work file is gone",
+         [&] {
+             plantWork(data("ORNEK1.PKD.tmpAb12Cd"));
+             plantJournal(set, {{"ORNEK.PCK", set, data("ORNEK.PCK.tmpAb12Cd"), {}, old(set), digest(hostile)},
+                                {"ORNEK1", data("ORNEK1.PKD"), data("ORNEK1.PKD.tmpAb12Cd"), {}, old(data("ORNEK1.PKD")),
+                                 digest(hostile)}}, true);
+         },
+         QStringLiteral("ORNEK.PCK setinin yarıda kesilen kaydı bütün olarak tamamlanamadığı için geri alındı (ORNEK.PCK "
+                        "dosyasının yeni içeriğini tutan çalışma dosyası yok); set dosyası ve formülleri kayıttan önceki "
+                        "halleriyle duruyor.")},
         {"a set file that does not exist in a folder of canaries",
          [&] {
              plantJournal(canary("YOK.PCK"), {{"Y", canary("Y.PKD"), canary("Y.PKD.tmpAbCdEf"), {}, old(canary("Y.PKD")),

@@ -13,8 +13,15 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <QRegularExpression>
+
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "tests/common/working_problem.h"
 #include "core/problem/problem_writer.h"
@@ -115,6 +122,45 @@ protected:
         for (const QString& line : full.out.split('\n'))
             if (line.startsWith("STEP ")) steps.append(line.section(' ', 2));
         return steps;
+    }
+
+    // The files of a folder with their bytes.
+    static QMap<QString, QByteArray> entries(const QString& folder) {
+        QMap<QString, QByteArray> found;
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            found[name] = testsupport::readBytes(folder + "/" + name);
+        return found;
+    }
+    static void moveTo(const QString& from, const QString& to) {
+        ASSERT_EQ(::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()), 0)
+            << from.toStdString() << " -> " << to.toStdString();
+    }
+    // The data folder with the formulas and `stick` with the set file only, as `before` holds them.
+    void restoreOnStick(const QString& stick, const QMap<QString, QByteArray>& before) {
+        for (const QString& folder : {programState().CDATADIR, stick}) {
+            QDir dir(folder);
+            for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) QFile::remove(dir.filePath(name));
+        }
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            ASSERT_TRUE(testsupport::writeBytes((it.key() == "S.PCK" ? stick + "/" : path("")) + it.key(), it.value()));
+    }
+    // The next start: the interrupted saves taken up with their box, then the clean-up.
+    static void nextStart() {
+        startup::finishInterruptedSaves();
+        removeWorkFilesAtStart({startup::kProgramName});
+    }
+    // "old", "new" or "mixed: ..." of the set of three, and what the box said of the save.
+    QString outcomeOf(const QString& set) const {
+        const QString now = setState(set);
+        QString outcome = now == kOldSetState ? "old" : now == kNewSetState ? "new" : "mixed: " + now;
+        for (const platform::MessageBoxRequest& box : messages_.shown) {
+            if (box.text.startsWith("S.PCK setinin yarıda kesilen kaydı tamamlandı.")) outcome += ", finished";
+            else if (box.text.startsWith("S.PCK setinin yarıda kesilen kaydı geri alındı")) outcome += ", undone";
+            else if (box.text.startsWith("S.PCK setinin yarıda kesilen kaydı bütün olarak tamamlanamadığı için geri "
+                                         "alındı"))
+                outcome += ", undone whole";
+        }
+        return outcome;
     }
 
     testsupport::RecordedMessages messages_;
@@ -282,25 +328,10 @@ TEST_F(SetCrashTest, AKaydetWhoseSetFolderIsAwayAtTheNextStartIsFinishedWhenItIs
     ASSERT_TRUE(QDir().mkpath(stick));
     const QString set = stick + "/S.PCK";
     const QMap<QString, QByteArray> before = makeSetOfThree(set);
-    const auto entries = [](const QString& folder) {
-        QMap<QString, QByteArray> found;
-        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
-            found[name] = testsupport::readBytes(folder + "/" + name);
-        return found;
-    };
-    const auto restore = [&] {
-        for (const QString& folder : {programState().CDATADIR, stick}) {
-            QDir dir(folder);
-            for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) QFile::remove(dir.filePath(name));
-        }
-        for (auto it = before.cbegin(); it != before.cend(); ++it)
-            ASSERT_TRUE(testsupport::writeBytes((it.key() == "S.PCK" ? stick + "/" : path("")) + it.key(), it.value()));
-    };
+    const auto restore = [&] { restoreOnStick(stick, before); };
     const QStringList steps = kaydetSteps(set);
     ASSERT_EQ(setState(set), kNewSetState);
-    const auto rename = [](const QString& from, const QString& to) {
-        ASSERT_EQ(::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()), 0);
-    };
+    const auto rename = moveTo;
     QStringList outcomes;
     for (int n = 1; n <= steps.size(); ++n) {
         const QString step = steps[n - 1];
@@ -344,6 +375,173 @@ TEST_F(SetCrashTest, AKaydetWhoseSetFolderIsAwayAtTheNextStartIsFinishedWhenItIs
         else if (step.startsWith("rename") || step == "done") expected.append(step + ": new, finished");
     }
     EXPECT_EQ(outcomes, expected);
+}
+
+// "Kay&det" of a set on a stick killed at each of its steps, and then, before the next starts, what may
+// befall the journal or the stick:
+//   - another member of the data folder's group tries to give the journal a second name: the journal is its
+//     owner's alone, so the system refuses (a real child process of another user), and the start takes the
+//     save up;
+//   - the user gives it one: the start refuses the journal and leaves every file it names where it is;
+//   - the stick comes back at another mount point, where the set is opened, then back at its own;
+//   - the stick comes back without the set file (the user moved it away), which comes back afterwards
+//     where no set file stands;
+//   - the stick comes back without the set file's work file.
+// Every set ends whole (all old or all new) after the starts, and nothing a journal names is removed but
+// by the journal's take-up.
+TEST_F(SetCrashTest, AKilledKaydetOfASetElsewhereEndsWholeWhateverBefallsItsJournalOrFolder) {
+    QTemporaryDir mount;
+    const QString stick = mount.filePath("LABEL"), other = mount.filePath("LABEL1");
+    const QString usersCopy = mount.filePath("S.PCK.kopya");
+    ASSERT_TRUE(QDir().mkpath(stick));
+    const QString set = stick + "/S.PCK";
+    const QMap<QString, QByteArray> before = makeSetOfThree(set);
+    const QStringList steps = kaydetSteps(set);
+    ASSERT_EQ(setState(set), kNewSetState);
+    const auto journalOf = [this]() -> QString {
+        const QStringList found =
+            QDir(programState().CDATADIR).entryList({"*.kaydet-gunlugu"}, QDir::Files | QDir::Hidden | QDir::System);
+        return found.isEmpty() ? QString() : path(found[0]);
+    };
+    const bool asRoot = ::geteuid() == 0;
+    const gid_t group = 65534;
+    // The data folder shared by a group: new files take its group; the user's umask lets the group write.
+    const mode_t umaskBefore = ::umask(002);
+    if (asRoot) {
+        ASSERT_EQ(::chown(QFile::encodeName(programState().CDATADIR).constData(), 0, group), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(programState().CDATADIR).constData(), 02775), 0);
+    }
+
+    struct Scenario {
+        const char* name;
+        // What befalls the killed save before the starts; false: nothing to do at this step.
+        std::function<bool()> befall;
+        bool whole = true;  // the set is whole afterwards (a refused journal leaves it as it was found)
+    };
+    const QList<Scenario> scenarios = {
+        {"a group member's second name",
+         [&] {
+             const QString journal = journalOf();
+             if (journal.isEmpty() || !asRoot) return false;
+             // A real process of another user of the group, linking through the opened folder.
+             const int folder = ::open(QFile::encodeName(programState().CDATADIR).constData(), O_RDONLY | O_DIRECTORY);
+             EXPECT_GE(folder, 0);
+             const QByteArray name = QFile::encodeName(QFileInfo(journal).fileName());
+             const pid_t child = ::fork();
+             if (child == 0) {
+                 const gid_t groups[] = {group};
+                 if (::setgroups(1, groups) != 0 || ::setgid(group) != 0 || ::setuid(65534) != 0) ::_exit(2);
+                 ::_exit(::linkat(folder, name.constData(), folder, "ikinci-ad", 0) == 0 ? 0 : errno == EPERM ? 1 : 3);
+             }
+             int status = 0;
+             EXPECT_EQ(::waitpid(child, &status, 0), child);
+             ::close(folder);
+             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "the link is refused: " << status;
+             nextStart();
+             return true;
+         }},
+        {"the user's second name",
+         [&] {
+             const QString journal = journalOf();
+             if (journal.isEmpty()) return false;
+             EXPECT_EQ(::link(QFile::encodeName(journal).constData(), QFile::encodeName(path("ikinci-ad")).constData()), 0);
+             const QMap<QString, QByteArray> data = entries(programState().CDATADIR), onStick = entries(stick);
+             nextStart();
+             nextStart();
+             QMap<QString, QByteArray> aside = data;
+             aside[QFileInfo(journal).fileName() + ".reddedildi"] = aside.take(QFileInfo(journal).fileName());
+             EXPECT_EQ(entries(programState().CDATADIR), aside) << "every file of the save where it was";
+             EXPECT_EQ(entries(stick), onStick);
+             EXPECT_TRUE(messages_.shown.size() == 1 &&
+                         messages_.shown[0].text.contains("adlandırdığı dosyalar yerlerinde bırakıldı"));
+             return true;
+         },
+         false},
+        {"back at another mount point, opened there",
+         [&] {
+             moveTo(stick, other);
+             const QMap<QString, QByteArray> data = entries(programState().CDATADIR), there = entries(other);
+             nextStart();
+             const bool journalled = !journalOf().isEmpty();
+             if (journalled) {
+                 EXPECT_EQ(entries(programState().CDATADIR), data);
+                 EXPECT_EQ(entries(other), there);
+             }
+             {
+                 multimixtest::ShellHost host;
+                 multimix::DOOPENFILE(host, other + "/S.PCK");
+                 multimix::closeOpenSetFile(host.openSet());
+             }
+             if (journalled) {
+                 EXPECT_EQ(entries(other), there) << "the open spares the journal's files";
+             }
+             moveTo(other, stick);
+             messages_.shown.clear();
+             nextStart();
+             return true;
+         }},
+        {"back without the set file, which comes back afterwards",
+         [&] {
+             moveTo(set, usersCopy);
+             nextStart();
+             // The user's file back where no set file stands (a set file put back from its kept file stays).
+             if (!QFileInfo::exists(set)) moveTo(usersCopy, set);
+             nextStart();
+             return true;
+         }},
+        {"back without the set file's work file",
+         [&] {
+             const QByteArray old = before.value("S.PCK");
+             for (const QString& name : QDir(stick).entryList({"S.PCK.tmp*"}, QDir::Files | QDir::Hidden))
+                 if (testsupport::readBytes(stick + "/" + name) != old) {
+                     EXPECT_TRUE(QFile::remove(stick + "/" + name));
+                 }
+             nextStart();
+             return true;
+         }},
+    };
+    for (const Scenario& scenario : scenarios) {
+        SCOPED_TRACE(scenario.name);
+        QStringList outcomes;
+        for (int n = 1; n <= steps.size(); ++n) {
+            const QString step = steps[n - 1];
+            SCOPED_TRACE(QString("%1 %2").arg(n).arg(step).toStdString());
+            restoreOnStick(stick, before);
+            QFile::remove(usersCopy);
+            const ChildRun run = runChild({programState().CDATADIR, "kaydet", set, "55", "--kill-at", QString::number(n)});
+            EXPECT_TRUE(run.killed) << run.out.toStdString();
+            messages_.shown.clear();
+            if (!scenario.befall()) continue;
+            if (!scenario.whole) continue;
+            // The set opened afterwards, which removes what a save killed before its journal left beside it.
+            {
+                multimixtest::ShellHost host;
+                EXPECT_TRUE(multimix::DOOPENFILE(host, set));
+                multimix::closeOpenSetFile(host.openSet());
+            }
+            outcomes.append(step + ": " + outcomeOf(set).section(',', 0, 0));
+            EXPECT_EQ(QStringList(entries(programState().CDATADIR).keys()).filter(QRegularExpression("\\.PKD\\.|gunlugu")),
+                      QStringList{})
+                << "nothing left in the data folder";
+            EXPECT_EQ(QStringList(entries(stick).keys()).filter("S.PCK.tmp"), QStringList{}) << "nothing left on the stick";
+        }
+        // What each scenario ends in: a kill before the journal is complete leaves the set old; after it, new,
+        // unless the save can no longer be finished whole.
+        QStringList expected;
+        const QString name = scenario.name;
+        for (const QString& step : steps) {
+            const int at = steps.indexOf(step);
+            const bool journalled = at >= steps.indexOf("mark") && at < steps.indexOf("reopen");
+            if (!scenario.whole || (name.contains("second name") && !journalled)) continue;
+            const bool complete = at > steps.indexOf("mark");
+            QString outcome = complete ? "new" : "old";
+            if (name.contains("without the set file,") && complete && step != "reopen") outcome = "old";
+            if (name.contains("work file") && step == "rename S.PCK") outcome = "old";
+            expected.append(step + ": " + outcome);
+        }
+        EXPECT_EQ(outcomes, expected);
+    }
+    ::umask(umaskBefore);
 }
 
 // Where the file system refuses to hold the save's work files, "Kay&det" says so in a box naming the

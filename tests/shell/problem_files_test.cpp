@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +34,8 @@
 #include "core/program_state.h"
 #include "core/tables/formula_code_table.h"
 #include "core/tables/table_openers.h"
+#include "core/tables/work_files.h"
+#include "platform/system_error.h"
 #include "platform/file_attributes.h"
 #include "frame/settings_key.h"
 #include "platform/file_dialog_service.h"
@@ -517,6 +520,7 @@ TEST(ShellProblemFiles, SaveAsWritesTheNewFileAndLeavesTheOriginal) {
         const char* saved;     // the file that holds the problem afterwards
         const char* refusal = "";  // the box of a save onto the open file itself, by the name chosen
         bool hardLink = false;     // the answer is a hard link of the open file, made before
+        bool holdFault = false;    // the file system refuses to hold the save's work file
     } cases[] = {
         {"cancelled", "", false, 0, 0, Refused, "Geçerli dosya adı girilmedi...", ""},
         {"own file in other case", "root/Data/ornek1.pkd", false, 0, 0, Refused,
@@ -530,6 +534,7 @@ TEST(ShellProblemFiles, SaveAsWritesTheNewFileAndLeavesTheOriginal) {
          "root/Data/YENİ_FORMÜL.PKD"},
         {"folder missing", "root/Yok/KOPYA.PKD", false, 0, 0, Failed, "", ""},
         {"writer fails, existing target", "root/Data/ORNEK2.PKD", true, IdYes, MAXYMCOUNT, Failed, "", ""},
+        {"hold refused, existing target", "root/Data/ORNEK2.PKD", true, IdYes, 0, Failed, "", "", "", false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -558,7 +563,20 @@ TEST(ShellProblemFiles, SaveAsWritesTheNewFileAndLeavesTheOriginal) {
         dialogs.answer(*c.answer ? env.path(QString::fromUtf8(c.answer)) : QString());
         if (c.overwrite) messages.answer(c.overwrite);
 
+        if (c.holdFault) setWorkFileHoldFault(ENOLCK);
         EXPECT_EQ(shell.FKAYDET(), c.outcome == Saved);
+        setWorkFileHoldFault(0);
+        if (c.holdFault) {
+            // Named with its folder and the system's reason, as every other road names a hold that fails.
+            ASSERT_FALSE(messages.shown.isEmpty());
+            EXPECT_EQ(messages.shown.last().text,
+                      QStringLiteral("ORNEK2.PKD dosyası oluşturulamadı...\r\n\r\n") +
+                          QDir::toNativeSeparators(programState().CDATADIR) +
+                          QStringLiteral(" klasöründe çalışma dosyası diğer programlara karşı tutulamadı (") +
+                          platform::systemErrorText(ENOLCK) +
+                          QStringLiteral("); başka bir programın açılışı kaydı bozabileceği için hiçbir dosya "
+                                         "değiştirilmedi."));
+        }
         ASSERT_EQ(dialogs.requests.size(), 1);
         EXPECT_EQ(dialogs.requests[0].caption, QStringLiteral("Farklı Kaydet"));
         EXPECT_EQ(dialogs.requests[0].directory, original);
