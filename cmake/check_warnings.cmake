@@ -14,7 +14,8 @@
 #     CXX_COMPILER_LAUNCHER, RULE_LAUNCH_COMPILE); runs the compiler in a custom command or a step
 #     before or after a link; or hands a source to a link line, which compiles it there;
 #  3. a source of the tree carries a diagnostic pragma (#pragma GCC/clang diagnostic or system_header,
-#     _Pragma, Qt's QT_WARNING_... macros), a line marker (# 1 "x.h" 3, #line), or any directive but
+#     _Pragma, Qt's QT_WARNING_... macros), QT_NO_DEPRECATED_WARNINGS (also refused as a -D of a line),
+#     a line marker (# 1 "x.h" 3, #line), or any directive but
 #     the ordinary ones, #pragma once and the loop pragmas GCC unroll and ivdep; a line that needs one
 #     says why in a comment on the same line: // warnings gate: <the reason>.
 # What it cannot see is in docs/design.md ("How the tree is built").
@@ -87,7 +88,7 @@ function(scan_source path)
   set("scanned:${path}" TRUE PARENT_SCOPE)
   file(RELATIVE_PATH shown "${tree}" "${path}")
   file(STRINGS "${path}" lines ENCODING UTF-8
-       REGEX "^[ \t]*(#|%:)|_Pragma|__pragma|QT_WARNING_|QT_IGNORE_DEPRECATIONS")
+       REGEX "^[ \t]*(#|%:)|_Pragma|__pragma|QT_WARNING_|QT_IGNORE_DEPRECATIONS|QT_NO_DEPRECATED_WARNINGS")
   # The reasons are joined as text: a line may hold what a CMake list would split or bracket.
   set(wrong "")
   foreach(line IN LISTS lines)
@@ -98,6 +99,8 @@ function(scan_source path)
     set(what "")
     if(line MATCHES "_Pragma|__pragma|QT_WARNING_|QT_IGNORE_DEPRECATIONS")
       set(what "a pragma in a macro")
+    elseif(line MATCHES "QT_NO_DEPRECATED_WARNINGS")
+      set(what "Qt's deprecation warnings silenced")
     elseif(line MATCHES "${directive_regex}")
       set(name "${CMAKE_MATCH_3}")
       set(rest "${CMAKE_MATCH_4}")
@@ -190,6 +193,8 @@ function(check_line directory file)
       if(NOT DEFINED "scanned:${forced}")
         list(APPEND wrong "forces in ${argument} (${option}), a header outside the tree's sources the gate reads")
       endif()
+    elseif(option STREQUAL "-D" AND argument MATCHES "^QT_NO_DEPRECATED_WARNINGS(=|$)")
+      list(APPEND wrong "defines QT_NO_DEPRECATED_WARNINGS, which silences the warnings of Qt's deprecated parts")
     elseif(option STREQUAL "-x")
       if(NOT argument STREQUAL "c++")
         list(APPEND wrong "carries -x ${argument}")

@@ -40,6 +40,8 @@ set(cases
   "system_headers|for system headers (-isystem)"
   "headers_after|for system headers (-idirafter)"
   "forced_header|forces in"
+  "deprecation_define|defines QT_NO_DEPRECATED_WARNINGS"
+  "deprecation_macro|Qt's deprecation warnings silenced: #define QT_NO_DEPRECATED_WARNINGS"
   "not_exported|absent from compile_commands.json"
   "launcher_adds_w|a launcher other than ccache"
   "custom_command|a custom command runs the compiler"
