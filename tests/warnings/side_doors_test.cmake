@@ -44,6 +44,7 @@ set(cases
   "deprecation_macro|Qt's deprecation warnings silenced: #define QT_NO_DEPRECATED_WARNINGS"
   "not_exported|absent from compile_commands.json"
   "launcher_adds_w|a launcher other than ccache"
+  "launcher_named_ccache|a launcher other than ccache"
   "custom_command|a custom command runs the compiler"
   "after_link|a step before or after its link runs the compiler"
   "link_line|its link line compiles"
