@@ -31,5 +31,43 @@ echo "setup: installing ${missing[*]}"
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+# Another package manager (a desktop's automatic updates, a software centre) may hold apt's locks for a
+# while: wait for it, up to ten minutes, and say so, instead of ending at once with "Could not get lock".
+lock_wait=600
+
+# The package lists' lock, which apt-get update takes, has no timeout of apt's own: the update is tried
+# again every 5 seconds while another holds it.
+waited=0
+until errors=$($SUDO apt-get update -qq 2>&1 >/dev/null); do
+    if ! grep -q "Could not get lock" <<<"$errors" || [ "$waited" -ge "$lock_wait" ]; then
+        echo "$errors" >&2
+        exit 100
+    fi
+    if [ "$waited" -eq 0 ]; then
+        echo "setup: waiting up to $lock_wait s for another package manager to finish:" \
+             "$(grep -m1 "Could not get lock" <<<"$errors" | sed 's/^E: //')"
+    fi
+    sleep 5
+    waited=$((waited + 5))
+done
+
+# The dpkg locks: apt-get waits for them itself (DPkg::Lock::Timeout), silently when quiet, so the holder
+# is named first, read from the kernel's list of locks (/proc/locks: pid, then device:inode).
+lock_holder() {
+    local lock inode pid
+    for lock in "$@"; do
+        [ -e "$lock" ] || continue
+        inode=$(stat -c %i "$lock")
+        pid=$(awk -v inode="$inode" '$2 != "->" { n = split($6, id, ":"); if (id[n] == inode) { print $5; exit } }' /proc/locks)
+        if [ -n "$pid" ]; then
+            echo "$(cat "/proc/$pid/comm" 2>/dev/null || echo "process") (process $pid) holds $lock"
+            return
+        fi
+    done
+}
+holder=$(lock_holder /var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/cache/apt/archives/lock)
+if [ -n "$holder" ]; then
+    echo "setup: waiting up to $lock_wait s for another package manager to finish: $holder"
+fi
+$SUDO apt-get install -y -qq -o DPkg::Lock::Timeout="$lock_wait" --no-install-recommends "${missing[@]}"

@@ -190,6 +190,12 @@ struct NoPrinter {
 // texts, and last the dump of bytes. The choice for a type whose search would end at the dump is taken
 // over here: the same search, with the dump replaced by a mark, tells which types those are (and for
 // every other type GoogleTest's own choice stands).
+// This rests on GoogleTest 1.12 (1.12.1, Debian's libgtest-dev): the list below is the one of its
+// PrintWithFallback (gtest/gtest-printers.h), names and order, which is internal to it. Another version
+// may name or order the list otherwise, and then either this does not compile or the specialisation
+// below is never chosen and the dumps come back without a word; so the configure refuses another
+// version (tests/common/CMakeLists.txt) and the case Printers.* (tests/printers/) compiles a comparison
+// of a type without a printer, which must still fail, before the versions there are widened.
 namespace testing::internal {
 namespace printer_search {
 using Stream = internal_stream_operator_without_lexical_name_lookup::StreamPrinter;
