@@ -4,9 +4,10 @@
 // wrote it), the files a
 // save as, a new file, a conversion, a widening of the user table or the enciphering of the reference
 // matrix build before they take their place (".<file>.yeni", "<file>.yeniXXXXXX", "<file>.donusumXXXXXX",
-// ".<file>.widenXXXXXX"; earlier versions without the random letters, and "<file>.new") and the enciphered copy of the reference matrix in the work folder
-// "Temp_Data". Only names of these forms, on files of our kinds (DBF, PKD, PCK, CDX, TXT, RTF, PDF), are
-// ours; a kept backup ("<file>.bak") is not a work file.
+// ".<file>.widenXXXXXX"; earlier versions without the random letters, and "<file>.new"), the first start's
+// copy of a default data file ("<file>.partXXXXXX"; earlier versions "<file>.part") and the enciphered
+// copy of the reference matrix in the work folder "Temp_Data". Only names of these forms, on files of our
+// kinds (DBF, PKD, PCK, CDX, TXT, RTF, PDF), are ours; a kept backup ("<file>.bak") is not a work file.
 //
 // A save's own work files ("<file>.tmpXXXXXX" of a rewrite, of a save as, and the kept old files of a save
 // of several files) are held from the moment their name exists until the object that holds them goes:

@@ -41,6 +41,8 @@ TEST(WorkFiles, OnlyOurFormsOfNamesAreWorkFiles)
         {"KARMA.PCK", false},
         {"YENI.PKD.yeniAb12Cd", true},        {"ESKI.PKD.donusumAb12Cd", true},   {".KULLANICIID.DBF.widenAb12Cd", true},
         {"YENI.PKD.yeniAb12", false},         {"ESKI.PKD.donusumAb12Cd.x", false}, {"mektup.txt.yeniAb12Cd", false},
+        {"PVNREFMAT.DBF.partAb12Cd", true},   {"ORNEK.PCK.part", true},           {"ORNEK1.PKD.partAb12", false},
+        {"film.mkv.partAb12Cd", false},       {"ORNEK.PCK.partAb12Cd.x", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(isLeftoverWorkFile(QString::fromUtf8(c.name)), c.ours) << c.name;
