@@ -57,7 +57,8 @@ TEST(WorkFiles, RemovesOurLeftoversAndNothingElse)
     QDir().mkpath(work);
     const QStringList ours = {data + "/ORNEK1.PKD.tmpAb12Cd", data + "/.KOPYA.PKD.yeni", data + "/ESKI.PKD.donusum",
                               root.filePath(QStringLiteral(".KULLANICIID.DBF.widen")),
-                              root.filePath(QStringLiteral("PVNREFMAT.DBF.tmpQwErTy")), work + "/PVNREFMAT.DBF"};
+                              root.filePath(QStringLiteral("PVNREFMAT.DBF.tmpQwErTy")), work + "/PVNREFMAT.DBF",
+                              data + "/ORNEK3.PKD.partAb12Cd", root.filePath(QStringLiteral("PVNBMDESC.DBF.part"))};
     const QStringList kept = {data + "/ORNEK1.PKD", data + "/ESKI.PKD.bak", data + "/notlar.txt",
                               root.filePath(QStringLiteral("PVNREFMAT.DBF")), work + "/Aktif_Matris_Muhteva_Raporu.TXT"};
     for (const QString& path : ours + kept)
