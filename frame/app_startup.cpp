@@ -13,6 +13,12 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "core/gui/icons.h"
 #include "core/program_state.h"
 #include "core/tables/crypt_server.h"
@@ -23,9 +29,11 @@
 #include "core/text/messages.h"
 #include "frame/settings_key.h"
 #include "frame/user_table.h"
+#include "platform/atomic_write.h"
 #include "platform/dialog_units.h"
 #include "platform/folders.h"
 #include "platform/single_instance.h"
+#include "platform/system_error.h"
 #include "platform/window_placement.h"
 
 namespace startup {
@@ -53,24 +61,27 @@ QStringList searchPath() {
 
 namespace {
 
-// Copies a file by way of a temporary file beside the target, so that a failed copy leaves no
-// half-written table behind.
-bool copyFile(const QString& from, const QString& to, QString* error) {
-    const QString temporary = to + QStringLiteral(".part");
-    QFile::remove(temporary);
-    QFile source(from);
-    if (!source.copy(temporary)) {
-        *error = source.errorString();
-        QFile::remove(temporary);
-        return false;
+// The bytes of `from` into the existing file `to`, with the bits rw-r--r-- and flushed to disk: 0, or
+// the system's error number.
+int copyBytes(const QByteArray& from, const QByteArray& to) {
+    const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return errno;
+    const int out = ::open(to.constData(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    int err = out < 0 ? errno : 0;
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    while (err == 0) {
+        const ssize_t n = ::read(in, buffer.data(), static_cast<size_t>(buffer.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            err = n == 0 ? 0 : errno;
+            break;
+        }
+        if (!platform::writeAllBytes(out, QByteArray::fromRawData(buffer.constData(), n))) err = errno;
     }
-    QFile::setPermissions(temporary, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    if (!QFile::rename(temporary, to)) {
-        *error = QStringLiteral("yeniden adlandırılamadı");
-        QFile::remove(temporary);
-        return false;
-    }
-    return true;
+    if (err == 0 && (::fchmod(out, 0644) != 0 || ::fsync(out) != 0)) err = errno;
+    if (out >= 0 && ::close(out) != 0 && err == 0) err = errno;
+    ::close(in);
+    return err;
 }
 
 void reportCopyFailure(const QString& name, const QString& reason) {
@@ -108,9 +119,35 @@ bool prepareUserData(const QString& programFolder, const QString& userRoot) {
             reportCopyFailure(relative, error);
             continue;
         }
-        if (!copyFile(sourceDir.filePath(relative), target, &error)) reportCopyFailure(relative, error);
+        if (!copyDefaultDataFile(sourceDir.filePath(relative), target, &error)) reportCopyFailure(relative, error);
     }
     return true;
+}
+
+bool copyDefaultDataFile(const QString& from, const QString& to, QString* error) {
+    const QString temporary = platform::createUniquelyNamedFile(to + QStringLiteral(".part"));
+    if (temporary.isEmpty()) {
+        *error = platform::systemErrorText(errno);
+        return false;
+    }
+    const QByteArray part = QFile::encodeName(temporary);
+    const QByteArray target = QFile::encodeName(to);
+    int err = copyBytes(QFile::encodeName(from), part);
+    if (err != 0) {
+        *error = platform::systemErrorText(err);
+        ::unlink(part.constData());
+        return false;
+    }
+    // Named only where no file is, by the kernel's test: two starts at once never replace a copy the other
+    // may already be using.
+    if (::renameat2(AT_FDCWD, part.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) return true;
+    err = errno;
+    // A file system without that rename: a hard link, which never replaces either.
+    if (err == EINVAL || err == ENOSYS) err = ::link(part.constData(), target.constData()) == 0 ? 0 : errno;
+    ::unlink(part.constData());
+    if (err == 0 || err == EEXIST) return true;  // EEXIST: another start's copy took the name first
+    *error = QStringLiteral("yeniden adlandırılamadı: ") + platform::systemErrorText(err);
+    return false;
 }
 
 void finishInterruptedSaves() { finishInterruptedSavesAndTell(programState().CDATADIR); }

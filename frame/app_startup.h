@@ -36,6 +36,13 @@ QStringList searchPath();
 // a file that cannot be copied is reported and the rest goes on.
 bool prepareUserData(const QString& programFolder, const QString& userRoot);
 
+// One file of the default data copied to `to`: built in a work file of its own beside it
+// ("<file>.partXXXXXX", which the start's clean-up knows), flushed, and named `to` only while no file of
+// that name is there. A file that took the name meanwhile (another program's first start copying the
+// same data at once) stays, and the copy goes: true. False with *error (the system's reason) when the
+// copy cannot be made; nothing is left beside the target then.
+bool copyDefaultDataFile(const QString& from, const QString& to, QString* error);
+
 // Finishes what a save of several files that a crash cut short left in the data folder (a set with its
 // formulas, core/tables/save_journal.h), with its box; before the work files are removed.
 void finishInterruptedSaves();

@@ -6,6 +6,7 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QHeaderView>
 #include <QMimeDatabase>
@@ -20,6 +21,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 namespace {
@@ -54,26 +56,38 @@ public:
     QString type(const QFileInfo& info) const override { return fileTypeText(info); }
 };
 
-// The folder box of the dialog ("Arama konumu") shows the whole path of the folder it looks in, shortened
-// in the middle when it lacks room, not its item's text (the folder's own name); empty for other boxes.
-QString shownPath(const QComboBox& combo) {
-    const QVariant url = combo.itemData(combo.currentIndex(), Qt::UserRole + 1);
-    if (url.metaType().id() == QMetaType::QUrl) return url.toUrl().toLocalFile();
-    return url.metaType().id() == QMetaType::QString ? url.toString() : QString();
+// Whether the box is the dialog's folder box ("Arama konumu"): its items are folders (their URLs beside
+// them), and it shows the whole path of the folder it looks in, shortened in the middle when it lacks room.
+bool isFolderBox(const QComboBox& combo) {
+    return combo.itemData(combo.currentIndex(), Qt::UserRole + 1).metaType().id() == QMetaType::QUrl;
 }
 
+// The style option a combo box paints itself with (QComboBox::initStyleOption is the box's own).
+struct ComboPaintOption : QComboBox {
+    static QStyleOptionComboBox of(const QComboBox& combo) {
+        QStyleOptionComboBox option;
+        (combo.*&ComboPaintOption::initStyleOption)(&option);
+        return option;
+    }
+};
+
 // The room a combo box of the dialog lacks to show its text whole (the folder it looks in, the file
-// type), in pixels; 0 when it shows it whole.
+// type), in pixels; 0 when it shows it whole. Measured as the box paints: with its own style option, the
+// text laid out in its font at the box's resolution (a fraction of a pixel too wide is too wide), and for
+// the folder box by the very test with which it shortens its path.
 int missingRoom(const QComboBox& combo) {
     if (!combo.isVisible() || combo.isEditable()) return 0;
-    QStyleOptionComboBox option;
-    option.initFrom(&combo);
+    const QStyleOptionComboBox option = ComboPaintOption::of(combo);
     const QRect field = combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo);
-    const QString path = shownPath(combo);
-    int needs = combo.fontMetrics().horizontalAdvance(path.isEmpty() ? combo.currentText().trimmed() : path);
-    // The icon before the text; the folder box keeps its room whether it shows one or not.
-    if (!path.isEmpty() || !combo.itemIcon(combo.currentIndex()).isNull()) needs += combo.iconSize().width() + 4;
-    return std::max(0, needs - field.width());
+    const bool folderBox = isFolderBox(combo);
+    const QString text = option.currentText;
+    // The folder box keeps the room of its icon whether it shows one or not; another box draws its text
+    // a pixel in from each side of its field, after the icon it shows.
+    const int room = folderBox ? field.width() - option.iconSize.width() - 4
+                               : field.width() - 2 - (option.currentIcon.isNull() ? 0 : option.iconSize.width() + 4);
+    int missing = int(std::ceil(QFontMetricsF(combo.font(), &combo).horizontalAdvance(text))) - room;
+    if (folderBox && option.fontMetrics.elidedText(text, Qt::ElideMiddle, room) != text) missing = std::max(missing, 1);
+    return std::max(0, missing);
 }
 
 // The detail view of Qt's dialog opens with columns a fixed number of characters wide, which cut the

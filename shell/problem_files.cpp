@@ -324,8 +324,9 @@ bool SSHELLWINDOW::FKAYDET() {
         return false;
     }
     const QString newPath = SFILEBASE(cleaned) + PKDEXTENSION;
-    // The open file under its own name, or under another name of it (a hard link), is not saved over.
-    if (TRUPPERQZ(newPath) == TRUPPERQZ(oldPath) || platform::sameFileOnDisk(newPath, oldPath)) {
+    // The open file under its own name, or under another name of it (a hard link), is not saved over;
+    // a name that differs from it only in its letters' case is another file.
+    if (platform::sameFileOnDisk(newPath, oldPath)) {
         showStatus(QStringLiteral("Açık dosyayı kendi üzerine kaydetme teşbbüsü..."));
         UYARI(this, saveAsOntoOpenFileText(GETFILENAME(newPath)));
         return false;

@@ -179,7 +179,8 @@ void READSETDATA(MultiMixState& s, platform::DbfTable& table, QWidget* owner) {
     s.AFORMULSET.clear();
     const bool hasDescription = table.fieldPos(setfile::DESCRI) > 0;
     // The records taken so far by their code and by their file (two paths of one file on disk are the same
-    // file): each file is looked at once, not once more for every record after it.
+    // file): each record's file is looked at a fixed number of times, not once more for every record
+    // after it.
     QHash<QString, int> takenCodes;
     QHash<platform::FileOnDisk, int> takenFiles;
     QStringList leftOut;  // records left out for their amount or as repeats: one box at the end

@@ -40,6 +40,7 @@ const QList<QRegularExpression>& workFilePatterns() {
             QStringLiteral("^.+\\.%1\\.donusum(?:[A-Za-z0-9]{6})?$"),  // conversion
             QStringLiteral("^\\..+\\.DBF\\.widen(?:[A-Za-z0-9]{6})?$"), // widening of the user table
             QStringLiteral("^.+\\.DBF\\.new$"),                        // enciphering across file systems (earlier versions)
+            QStringLiteral("^.+\\.%1\\.part(?:[A-Za-z0-9]{6})?$"),     // first start's copy of the default data
         };
         QList<QRegularExpression> list;
         for (const QString& form : forms)

@@ -4,7 +4,8 @@
 // wrote it), the files a
 // save as, a new file, a conversion, a widening of the user table or the enciphering of the reference
 // matrix build before they take their place (".<file>.yeni", "<file>.yeniXXXXXX", "<file>.donusumXXXXXX",
-// ".<file>.widenXXXXXX"; earlier versions without the random letters, and "<file>.new"), the whole-file write
+// ".<file>.widenXXXXXX"; earlier versions without the random letters, and "<file>.new"), the first start's
+// copy of a default data file ("<file>.partXXXXXX"; earlier versions "<file>.part"), the whole-file write
 // of a conversion's kept backup (".<file>.bak.XXXXXX"), what a whole-file write or the table engine makes
 // beside a file that is itself a work file (".<work file>.XXXXXX", "<work file>.tmpXXXXXX") and the
 // enciphered copy of the reference matrix in the work folder "Temp_Data". Only names of these forms, on

@@ -3,7 +3,8 @@
 // button and group title, and the column captions and cell texts of its grids and lists, each whole on
 // its lines. A text is cut when the font's width of one of its lines (with the control's own margins)
 // is more than the width its control gives it, when a wrapping label needs more lines than its height
-// holds, or when the control reaches past the edge of the window that shows it. The checks answer one
+// holds, when the folder box of Qt's file dialog paints less than its whole path, or when the control
+// reaches past the edge of the window that shows it. The checks answer one
 // line per cut text, "what: 'text' needs n of m pixels"; empty when all are whole.
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -24,6 +25,7 @@
 #include <QTreeView>
 #include <QUrl>
 
+#include "tests/common/painted_text.h"
 #include "tests/common/wait_until.h"
 
 namespace testsupport {
@@ -210,18 +212,23 @@ inline QStringList cutTexts(const QWidget* window) {
                 if (!button->icon().isNull()) needs += button->iconSize().width() + 4;
             }
         } else if (const auto* combo = qobject_cast<const QComboBox*>(w)) {
-            // The folder box of Qt's file dialog ("Arama konumu") paints the path of its folder, after
-            // the room of an icon, in place of the item's text.
-            const QString path = wholetexts::folderBoxPath(combo);
-            text = path.isEmpty() ? combo->currentText() : path;
-            if (text.trimmed().isEmpty() || combo->isEditable()) continue;
-            QStyleOptionComboBox option;
-            option.initFrom(combo);
-            const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
-            needs = combo->fontMetrics().horizontalAdvance(text.trimmed());
-            if (!path.isEmpty() || !combo->itemIcon(combo->currentIndex()).isNull())
-                needs += combo->iconSize().width() + 4;  // the icon before it
-            has = field.width();
+            if (const QString path = wholetexts::folderBoxPath(combo); !path.isEmpty()) {
+                // The folder box of Qt's file dialog ("Arama konumu") paints the path of its folder in
+                // place of the item's text, shortened in the middle where it lacks room: what it paints
+                // is read.
+                text = path;
+                const QString painted = paintedTexts(combo).join(QString());
+                if (painted != path) cut << QStringLiteral("%1 is painted as '%2'").arg(describe(w, path), painted);
+            } else {
+                text = combo->currentText();
+                if (text.trimmed().isEmpty() || combo->isEditable()) continue;
+                QStyleOptionComboBox option;
+                option.initFrom(combo);
+                const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+                needs = combo->fontMetrics().horizontalAdvance(text.trimmed());
+                if (!combo->itemIcon(combo->currentIndex()).isNull()) needs += combo->iconSize().width() + 4;  // the icon before it
+                has = field.width();
+            }
         } else if (const auto* table = qobject_cast<const QTableView*>(w)) {
             cut << cutTableTexts(table);
             continue;

@@ -46,6 +46,9 @@ TEST(WorkFiles, OnlyOurFormsOfNamesAreWorkFiles)
         {"ORNEK1.PKD.tmpAb12Cd.tmpXy12Zw", true}, {"..KULLANICIID.DBF.widenAb12Cd.Qw12Er", true},
         {"OLD.PKD.bak.Ab12Cd", false},        {".notlar.doc.bak.Ab12Cd", false},  {"ESKI.PKD.bak.tmpAb12Cd", false},
         {".OLD.PKD.bak.Ab12", false},         {"notlar.doc.tmpAb12Cd.tmpXy12Zw", false},
+        // The first start's copy of a default data file.
+        {"PVNREFMAT.DBF.partAb12Cd", true},   {"ORNEK.PCK.part", true},           {"ORNEK1.PKD.partAb12", false},
+        {"film.mkv.partAb12Cd", false},       {"ORNEK.PCK.partAb12Cd.x", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(isLeftoverWorkFile(QString::fromUtf8(c.name)), c.ours) << c.name;
@@ -62,7 +65,8 @@ TEST(WorkFiles, RemovesOurLeftoversAndNothingElse)
                               root.filePath(QStringLiteral(".KULLANICIID.DBF.widen")),
                               root.filePath(QStringLiteral(".KULLANICIID.DBF.widenAb12Cd.tmpXy12Zw")),
                               data + "/.OLD.PKD.bak.Qw12Er",
-                              root.filePath(QStringLiteral("PVNREFMAT.DBF.tmpQwErTy")), work + "/PVNREFMAT.DBF"};
+                              root.filePath(QStringLiteral("PVNREFMAT.DBF.tmpQwErTy")), work + "/PVNREFMAT.DBF",
+                              data + "/ORNEK3.PKD.partAb12Cd", root.filePath(QStringLiteral("PVNBMDESC.DBF.part"))};
     const QStringList kept = {data + "/ORNEK1.PKD", data + "/ESKI.PKD.bak", data + "/notlar.txt",
                               root.filePath(QStringLiteral("PVNREFMAT.DBF")), work + "/Aktif_Matris_Muhteva_Raporu.TXT"};
     for (const QString& path : ours + kept)

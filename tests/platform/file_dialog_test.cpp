@@ -3,6 +3,7 @@
 // what the user chose in it (opened, saved and folder paths, the filter, a cancel).
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -13,7 +14,9 @@
 
 #include "platform/file_dialog_service.h"
 #include "tests/common/modal_steps.h"
+#include "tests/common/painted_text.h"
 #include "tests/common/test_support.h"
+#include "tests/common/whole_texts.h"
 #include "tests/common/wait_until.h"
 
 namespace {
@@ -139,5 +142,36 @@ TEST(QtFileDialog, TheServiceHandsBackWhatWasChosen) {
         EXPECT_EQ(answer.path, c.path) << c.what;
         EXPECT_EQ(answer.filter, c.filter) << c.what;
         EXPECT_EQ(mode, c.mode == FileDialogRequest::Mode::SaveFile ? "save" : "open") << c.what;
+    }
+}
+
+// The data folder lies deep below the user's home ("<home>/Documents/Ruduva_Rir28 Veriler/Data"): at
+// the size it opens with, the dialog shows it whole in its folder box ("Arama konumu"), as the box paints
+// it in the font it has, for paths of every length around the usual one.
+TEST(QtFileDialog, TheFolderBoxShowsTheDataFolderWholeAtTheOpeningSize) {
+    QTemporaryDir root(QDir::tempPath() + QStringLiteral("/fdXXXXXX"));  // a short root: "/tmp/fdXXXXXX"
+    ASSERT_TRUE(root.isValid());
+    const QString below = QStringLiteral("/Documents/Ruduva_Rir28 Veriler/Data");
+    // Homes of 1 to 20 letters: paths of about 51 to 70 characters, as long as the usual data folder and
+    // longer, the widths of their texts falling on fractions of a pixel of every size.
+    for (int home = 1; home <= 20; ++home) {
+        const QString folder = root.path() + QLatin1Char('/') + QString(home, QLatin1Char('k')) + below;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(testsupport::writeBytes(folder + QStringLiteral("/ORNEK1.PKD"), "x"));
+        SCOPED_TRACE(folder.toStdString());
+        QStringList cut;
+        testsupport::ModalSteps steps({[&](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(dialog, nullptr);
+            const auto* box = dialog->findChild<const QComboBox*>(QStringLiteral("lookInCombo"));
+            ASSERT_NE(box, nullptr);
+            testsupport::waitUntil([box, &folder] { return testsupport::paintedTexts(box).join(QString()) == folder; });
+            cut = testsupport::cutFileDialogTexts(dialog);
+            dialog->reject();
+        }});
+        platform::QtFileDialogService().choose(
+            request(FileDialogRequest::Mode::OpenFile, folder, QStringLiteral("Ruduva_Rir Veri Dosyası (*.PKD)")));
+        EXPECT_EQ(steps.left(), 0);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
     }
 }

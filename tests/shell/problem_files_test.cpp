@@ -521,10 +521,19 @@ TEST(ShellProblemFiles, SaveAsWritesTheNewFileAndLeavesTheOriginal) {
         const char* refusal = "";  // the box of a save onto the open file itself, by the name chosen
         bool hardLink = false;     // the answer is a hard link of the open file, made before
         bool holdFault = false;    // the file system refuses to hold the save's work file
+        const char* opened = "root/Data/ORNEK1.PKD";   // the open file (a copy of ORNEK1.PKD)
+        const char* existing = "root/Data/ORNEK2.PKD"; // the existing target (a copy of ORNEK2.PKD)
     } cases[] = {
         {"cancelled", "", false, 0, 0, Refused, "Geçerli dosya adı girilmedi...", ""},
-        {"own file in other case", "root/Data/ornek1.pkd", false, 0, 0, Refused,
+        {"own file, typed in other letters", "root/Data/ornek1.pkd", false, 0, 0, Refused,
          "Açık dosyayı kendi üzerine kaydetme teşbbüsü...", "", "ORNEK1.PKD"},
+        // Names that differ only in their letters' case are two files, neither the other.
+        {"the open file's name in capitals is another file", "root/Data/ornek1.pkd", true, IdYes, 0, Saved,
+         "Dosya başarıyla farklı kaydedildi...", "root/Data/ORNEK1.PKD", "", false, false, "root/Data/ornek1.PKD",
+         "root/Data/ORNEK1.PKD"},
+        {"the open file's folder in other letters is another folder", "root/data/ORNEK1.PKD", true, IdYes, 0, Saved,
+         "Dosya başarıyla farklı kaydedildi...", "root/data/ORNEK1.PKD", "", false, false, "root/Data/ORNEK1.PKD",
+         "root/data/ORNEK1.PKD"},
         {"a hard link of the open file", "root/Data/BAGLI.PKD", false, 0, 0, Refused,
          "Açık dosyayı kendi üzerine kaydetme teşbbüsü...", "", "BAGLI.PKD", true},
         {"existing target, No", "root/Data/ORNEK2.PKD", true, IdNo, 0, Refused, "", ""},
@@ -541,8 +550,12 @@ TEST(ShellProblemFiles, SaveAsWritesTheNewFileAndLeavesTheOriginal) {
         ProblemEnv env;
         testsupport::RecordedMessages messages;
         testsupport::ScriptedFileDialogs dialogs;
-        const QString original = env.data("ORNEK1.PKD");
-        const QString target = env.data("ORNEK2.PKD");
+        const QString original = env.path(QString::fromUtf8(c.opened));
+        const QString target = env.path(QString::fromUtf8(c.existing));
+        for (const auto& [copy, example] : {std::pair{original, "ORNEK1.PKD"}, std::pair{target, "ORNEK2.PKD"}}) {
+            QDir().mkpath(QFileInfo(copy).absolutePath());
+            if (!QFileInfo::exists(copy)) { ASSERT_TRUE(QFile::copy(env.data(QLatin1String(example)), copy)); }
+        }
         SSHELLWINDOW shell(problemModel(), 1);
         ASSERT_TRUE(shell.DOOPENFILE(original, QStringLiteral("E")));
         if (c.hardLink) {
@@ -600,7 +613,7 @@ TEST(ShellProblemFiles, SaveAsWritesTheNewFileAndLeavesTheOriginal) {
         EXPECT_EQ(ModelSnapshot::take(), edited);
         if (c.targetExists) {
             ASSERT_GE(messages.shown.size(), 1);
-            EXPECT_EQ(messages.shown[0].text, QStringLiteral("ORNEK2.PKD Dosyası mevcut!\n\nÜzerine yazılsın mı?"));
+            EXPECT_EQ(messages.shown[0].text, QFileInfo(target).fileName() + QStringLiteral(" Dosyası mevcut!\n\nÜzerine yazılsın mı?"));
             EXPECT_EQ(messages.shown[0].kind, platform::mb::YesNo | platform::mb::IconStop);
         }
         // No half-built file is left anywhere.
@@ -609,7 +622,9 @@ TEST(ShellProblemFiles, SaveAsWritesTheNewFileAndLeavesTheOriginal) {
         if (c.outcome == Saved) {
             const QString saved = env.path(QString::fromUtf8(c.saved));
             EXPECT_EQ(problemModel().CPROBFILE, saved);
-            EXPECT_EQ(shell.windowTitle(), QStringLiteral("Ruduva_Rir 2.8 - ") + QFileInfo(saved).fileName());
+            // A file of the data folder is named by its name alone, any other by its path.
+            const bool inDataFolder = saved.startsWith(env.path(QStringLiteral("root/Data/")));
+            EXPECT_EQ(shell.windowTitle(), QStringLiteral("Ruduva_Rir 2.8 - ") + (inDataFolder ? QFileInfo(saved).fileName() : saved));
             EXPECT_FALSE(anyFlag());
             shell.CLOSEDATA();
             EXPECT_EQ(readBack(saved), edited);

@@ -348,7 +348,8 @@ TEST(StartupApp, DefaultDataNeverReplacesUserFiles) {
         EXPECT_EQ(testsupport::readBytes(env.userRoot() + QStringLiteral("/Data/ORNEK8.PKD")), QByteArray("user"));
         for (const QString& folder : QStringList{"Data", "Temp_Data", "PDF_Data", "PDF_Out"})
             EXPECT_TRUE(QFileInfo(env.userRoot() + QLatin1Char('/') + folder).isDir()) << folder.toStdString();
-        EXPECT_TRUE(QDir(env.userRoot()).entryList({"*.part"}, QDir::Files).isEmpty());
+        EXPECT_TRUE(QDir(env.userRoot()).entryList({"*.part*"}, QDir::Files | QDir::Hidden).isEmpty());
+        EXPECT_TRUE(QDir(env.userRoot() + QStringLiteral("/Data")).entryList({"*.part*"}, QDir::Files | QDir::Hidden).isEmpty());
     }
 }
 

@@ -1,0 +1,121 @@
+// The first start's copy of the default data into a user data root: a work file of its own beside each
+// target, never another start's; a name that another start's copy took first is kept; a failure names the
+// system's reason and leaves nothing beside the target.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <thread>
+
+#include "frame/app_startup.h"
+#include "platform/system_error.h"
+#include "tests/common/test_support.h"
+
+namespace {
+
+// The files beside `target` whose names begin with its name and ".part".
+QStringList partsBeside(const QString& target) {
+    const QFileInfo info(target);
+    return QDir(info.absolutePath()).entryList({info.fileName() + QStringLiteral(".part*")},
+                                               QDir::Files | QDir::Hidden | QDir::System);
+}
+
+class DefaultDataCopy : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QTemporaryDir dir;
+};
+
+TEST_F(DefaultDataCopy, TwoCopiesAtOnceLeaveOneWholeFileAndTouchNoOtherCopy) {
+    QByteArray shipped(3 << 20, Qt::Uninitialized);
+    for (qsizetype i = 0; i < shipped.size(); ++i) shipped[i] = static_cast<char>(i * 7 % 251);
+    const QString from = path(QStringLiteral("PVNREFMAT.DBF"));
+    ASSERT_TRUE(testsupport::writeBytes(from, shipped));
+    QDir().mkpath(path(QStringLiteral("root")));
+    const QString to = path(QStringLiteral("root/PVNREFMAT.DBF"));
+    // A copy under way of an earlier version's start and one of another start: neither is ours to touch.
+    const QStringList others = {to + QStringLiteral(".part"), to + QStringLiteral(".partQw12Er")};
+    for (const QString& other : others) ASSERT_TRUE(testsupport::writeBytes(other, "another start's copy"));
+
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        QFile::remove(to);
+        bool done[2] = {false, false};
+        QString errors[2];
+        std::thread first([&] { done[0] = startup::copyDefaultDataFile(from, to, &errors[0]); });
+        std::thread second([&] { done[1] = startup::copyDefaultDataFile(from, to, &errors[1]); });
+        first.join();
+        second.join();
+        EXPECT_TRUE(done[0]) << errors[0].toStdString();
+        EXPECT_TRUE(done[1]) << errors[1].toStdString();
+        EXPECT_EQ(testsupport::readBytes(to), shipped);
+        struct stat made {};
+        ASSERT_EQ(::stat(QFile::encodeName(to).constData(), &made), 0);
+        EXPECT_EQ(made.st_mode & 07777, 0644u);
+    }
+    QStringList left = partsBeside(to);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{QStringLiteral("PVNREFMAT.DBF.part"), QStringLiteral("PVNREFMAT.DBF.partQw12Er")}));
+    for (const QString& other : others) EXPECT_EQ(testsupport::readBytes(other), QByteArray("another start's copy"));
+}
+
+TEST_F(DefaultDataCopy, AFileThatTookTheNameFirstStays) {
+    const QString from = path(QStringLiteral("ORNEK1.PKD"));
+    const QString to = path(QStringLiteral("KOPYA.PKD"));
+    ASSERT_TRUE(testsupport::writeBytes(from, "shipped"));
+    ASSERT_TRUE(testsupport::writeBytes(to, "already there"));
+    QString error;
+    EXPECT_TRUE(startup::copyDefaultDataFile(from, to, &error)) << error.toStdString();
+    EXPECT_EQ(testsupport::readBytes(to), QByteArray("already there"));
+    EXPECT_TRUE(partsBeside(to).isEmpty()) << partsBeside(to).join(' ').toStdString();
+}
+
+TEST_F(DefaultDataCopy, AFailureNamesTheSystemsReasonAndLeavesNothing) {
+    ASSERT_TRUE(testsupport::writeBytes(path(QStringLiteral("ORNEK1.PKD")), "shipped"));
+    QDir().mkpath(path(QStringLiteral("KLASOR.PKD")));
+    const struct {
+        const char* label;
+        QString from;
+        QString to;
+        int error;
+    } cases[] = {
+        {"the shipped file is missing", path(QStringLiteral("YOK.PKD")), path(QStringLiteral("A.PKD")), ENOENT},
+        {"the shipped name is a folder", path(QStringLiteral("KLASOR.PKD")), path(QStringLiteral("B.PKD")), EISDIR},
+        {"no room in the name for the work file", path(QStringLiteral("ORNEK1.PKD")),
+         path(QString(245, QLatin1Char('U')) + QStringLiteral(".PKD")), ENAMETOOLONG},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        QString error;
+        EXPECT_FALSE(startup::copyDefaultDataFile(c.from, c.to, &error));
+        EXPECT_EQ(error, platform::systemErrorText(c.error));
+        EXPECT_FALSE(QFileInfo::exists(c.to));
+        EXPECT_TRUE(partsBeside(c.to).isEmpty()) << partsBeside(c.to).join(' ').toStdString();
+    }
+}
+
+// The start's box of a file that could not be copied names the file and the system's reason; the other
+// files are copied all the same.
+TEST_F(DefaultDataCopy, TheStartsBoxNamesTheFileAndTheReason) {
+    testsupport::RecordedMessages messages;
+    const QString program = path(QStringLiteral("program"));
+    const QString shipped = program + QLatin1Char('/') + startup::kDefaultDataFolder + QStringLiteral("/Data/");
+    const QString longName = QString(245, QLatin1Char('U')) + QStringLiteral(".PKD");
+    QDir().mkpath(shipped);
+    ASSERT_TRUE(testsupport::writeBytes(shipped + longName, "shipped"));
+    ASSERT_TRUE(testsupport::writeBytes(shipped + QStringLiteral("ORNEK1.PKD"), "shipped"));
+
+    ASSERT_TRUE(startup::prepareUserData(program, path(QStringLiteral("root"))));
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("Varsayılan veri dosyası kopyalanamadı: Data/") + longName +
+                                          QLatin1Char('\n') + platform::systemErrorText(ENAMETOOLONG));
+    EXPECT_EQ(testsupport::readBytes(path(QStringLiteral("root/Data/ORNEK1.PKD"))), QByteArray("shipped"));
+    EXPECT_TRUE(partsBeside(path(QStringLiteral("root/Data/ORNEK1.PKD"))).isEmpty());
+}
+
+}  // namespace
