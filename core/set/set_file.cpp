@@ -108,12 +108,23 @@ QString noSavedSolutionText(const QString& code) {
 }
 
 QString formulaNotReadText(const QString& code, const QString& dataFile) {
-    return formulaLabel(code, dataFile) + QStringLiteral(" kod'lu formül okunmadı!\r\n\r\nBuna rağmen, devam edilsin mi?");
+    return formulaLabel(code, dataFile) + QStringLiteral(" kod'lu formül okunmadı!\r\n\r\n") + rowGoesAtNextSaveText() +
+           QStringLiteral("\r\n\r\nBuna rağmen, devam edilsin mi?");
+}
+
+QString rowGoesAtNextSaveText() {
+    return QStringLiteral("Devam edilirse bu satır sete alınmaz; set dosyası onu şimdilik saklıyor, set bir sonraki "
+                          "kaydedilişinde bu satır set dosyasından silinecek.");
 }
 
 QString setRowsLeftOutText(const QStringList& lines) {
     return QStringLiteral("Set dosyasının şu satırları sete alınmadı:\r\n\r\n") + lines.join(QStringLiteral("\r\n")) +
            QStringLiteral("\r\n\r\n") + rowsGoAtNextSaveText();
+}
+
+QString rowLeftOutTillNextSaveText() {
+    return QStringLiteral("Bu satır sete alınmadı; set dosyası onu şimdilik saklıyor, set bir sonraki kaydedilişinde bu "
+                          "satır set dosyasından silinecek.");
 }
 
 QString rowsGoAtNextSaveText() {
@@ -306,7 +317,8 @@ std::optional<QList<std::shared_ptr<SFORMULAREAD>>> READFASOBJARR(MultiMixState&
                 ++i;
                 continue;
             }
-            info(owner, QStringLiteral("Dikkat..."), noSavedSolutionText(row.KNAME));
+            info(owner, QStringLiteral("Dikkat..."),
+                 noSavedSolutionText(row.KNAME) + QStringLiteral("\r\n\r\n") + rowLeftOutTillNextSaveText());
             set.removeAt(i);
             continue;
         }

@@ -113,7 +113,12 @@ QString setFileMissingText();     // " dosyası bulunamıyor..."
 QString formulaFileMissingText(const QString& dataFile);
 QString formulaCodeRefusedText(const QString& code);
 QString noSavedSolutionText(const QString& code);
+// "<code> (<file>) kod'lu formül okunmadı!", that going on leaves the row out until the next save takes it
+// from the set file (rowGoesAtNextSaveText), and "Buna rağmen, devam edilsin mi?".
 QString formulaNotReadText(const QString& code, const QString& dataFile);
+QString rowGoesAtNextSaveText();
+// Beside noSavedSolutionText when the open leaves such a row out: it goes from the set file at the next save.
+QString rowLeftOutTillNextSaveText();
 // The one box of the set-file records left out for their amount or as repeats: a head line, then one
 // line per record ("3. satır - KOD (DOSYA.PKD): ...").
 QString setRowsLeftOutText(const QStringList& lines);  // ... and rowsGoAtNextSaveText()

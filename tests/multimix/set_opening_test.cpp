@@ -157,7 +157,9 @@ TEST_F(SetOpeningTest, PathsRowsAndTheSetThatOpens) {
          setFile("S9.PCK", {{valid1, "10", "ORNEK1.PKD"}, {"ORNEK2", "8", "BOZUK.PKD"}, {valid3, "5", "ORNEK3.PKD"}}),
          true,
          {"ORNEK2 (BOZUK.PKD): Veri dosyası okunamadı!\r\nDosyanın yapısı uygun değil:\r\nYMBMAT alanı yok.",
-          "ORNEK2 (BOZUK.PKD) kod'lu formül okunmadı!\r\n\r\nBuna rağmen, devam edilsin mi?"},
+          "ORNEK2 (BOZUK.PKD) kod'lu formül okunmadı!\r\n\r\nDevam edilirse bu satır sete alınmaz; set dosyası "
+          "onu şimdilik saklıyor, set bir sonraki kaydedilişinde bu satır set dosyasından silinecek.\r\n\r\n"
+          "Buna rağmen, devam edilsin mi?"},
          2,
          {platform::mb::IdOk, platform::mb::IdYes}},
     };

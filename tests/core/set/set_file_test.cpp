@@ -313,9 +313,15 @@ TEST_F(SetFileTest, ReadingTheFormulasDropsThoseWithoutSavedSolutionAndAsksAbout
     EXPECT_EQ(objects->at(0)->SFKOD, "F1");
     EXPECT_EQ(state.AFORMULSET, QList<SETROW>({{"F1", "10", "F1.PKD"}}));
     ASSERT_EQ(messages_.shown.size(), 3);
-    EXPECT_EQ(messages_.shown[0].text, "F2 kodlu formülün kayıtlı çözümü bulunmamaktadır");
+    // Each row left out says that the set file loses it at the next save.
+    EXPECT_EQ(messages_.shown[0].text,
+              "F2 kodlu formülün kayıtlı çözümü bulunmamaktadır\r\n\r\nBu satır sete alınmadı; set dosyası onu "
+              "şimdilik saklıyor, set bir sonraki kaydedilişinde bu satır set dosyasından silinecek.");
     EXPECT_TRUE(messages_.shown[1].text.startsWith("F3.PKD veri dosyası açılamadı! : "));
-    EXPECT_EQ(messages_.shown[2].text, "F3 (F3.PKD) kod'lu formül okunmadı!\r\n\r\nBuna rağmen, devam edilsin mi?");
+    EXPECT_EQ(messages_.shown[2].text,
+              "F3 (F3.PKD) kod'lu formül okunmadı!\r\n\r\nDevam edilirse bu satır sete alınmaz; set dosyası onu "
+              "şimdilik saklıyor, set bir sonraki kaydedilişinde bu satır set dosyasından silinecek.\r\n\r\n"
+              "Buna rağmen, devam edilsin mi?");
     EXPECT_EQ(messages_.shown[2].kind, platform::mb::YesNo | platform::mb::IconQuestion);
 }
 
