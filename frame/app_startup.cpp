@@ -25,7 +25,6 @@
 #include "core/tables/formula_code_table.h"
 #include "core/tables/reference_transaction.h"
 #include "core/tables/save_journal.h"
-#include "core/tables/work_files.h"
 #include "core/text/messages.h"
 #include "frame/settings_key.h"
 #include "frame/user_table.h"

@@ -38,7 +38,7 @@ QString SFORMULAREAD::notReadBackText(const QString& difference) {
         .arg(difference);
 }
 
-SFORMULAREAD::SFORMULAREAD(ProblemModel& working, QWidget* owner, const QString& fileName, const QString& code,
+SFORMULAREAD::SFORMULAREAD(const ProblemModel& working, QWidget* owner, const QString& fileName, const QString& code,
                            NameMatcher* matcher)
     : matcher_(matcher) {
     if (fileName.trimmed().isEmpty()) return;
@@ -83,12 +83,11 @@ void SFORMULAREAD::closeFile() {
     OFAKTPROBDBF.reset();
 }
 
-bool SFORMULAREAD::AKTPRODIZOLUSTUR(ProblemModel& model, const QString& source) {
+bool SFORMULAREAD::AKTPRODIZOLUSTUR(const ProblemModel& working, const QString& source) {
     if (!OFAKTPROBDBF) return false;
-    // The reader works on the working problem it is given: the working formula is put aside for the read
-    // and comes back unchanged, whatever the read does.
-    ProblemModel working = model;
-    model = ProblemModel();
+    // The read fills a model of its own: the working problem keeps the active formula all along, also
+    // while a name question of the read is open.
+    ProblemModel model;
     model.ABMDESC = working.ABMDESC;
 
     APRODIZOLUSTUR reader(model, *OFAKTPROBDBF, OFOWNER, matcher_, {.cancelled = cancelledText(), .source = source});
@@ -112,7 +111,6 @@ bool SFORMULAREAD::AKTPRODIZOLUSTUR(ProblemModel& model, const QString& source) 
         referenceReplacements = reader.replacements();
         readDamage = {reader.layoutNotes(), reader.unreadMatrixTexts(), reader.referenceRoad()};
     }
-    model = std::move(working);
     return read;
 }
 

@@ -42,9 +42,9 @@ public:
     // Reads the formula's data file `fileName` (a bare name inside CDATADIR) for the formula `code`. An
     // empty file name gives an empty object. The matcher answers the name questions of the reference
     // road (nullptr: NameMatcher::current()). The file is closed again when the constructor returns.
-    // `working` is the working problem, which the problem reader fills: it is put aside for the read and
-    // comes back unchanged.
-    SFORMULAREAD(ProblemModel& working, QWidget* owner, const QString& fileName, const QString& code,
+    // `working` is the working problem, of which the read takes only the nutrient descriptions (ABMDESC);
+    // the read fills a model of its own and leaves the working problem as it is.
+    SFORMULAREAD(const ProblemModel& working, QWidget* owner, const QString& fileName, const QString& code,
                  NameMatcher* matcher = nullptr);
 
     QStringList ACFYMNAME;
@@ -104,7 +104,7 @@ public:
     // Reads the open file into the lists; false when the reader refused it or the user cancelled. The
     // working problem as in the constructor. `source` heads the read's warning boxes (the formula and its
     // file, formulaLabel of core/set/set_file.h).
-    bool AKTPRODIZOLUSTUR(ProblemModel& working, const QString& source);
+    bool AKTPRODIZOLUSTUR(const ProblemModel& working, const QString& source);
     // Drops nutrient rows without any limit: "_Grp" and ratio rows go, "_Kmb" rows, "KM" and "AGIRLIK"
     // stay, a plain row goes unless it is a part of a ratio row that stays.
     void SINBMLERISIL();

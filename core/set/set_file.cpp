@@ -297,7 +297,7 @@ private:
 
 }  // namespace
 
-std::optional<QList<std::shared_ptr<SFORMULAREAD>>> READFASOBJARR(MultiMixState& s, ProblemModel& working,
+std::optional<QList<std::shared_ptr<SFORMULAREAD>>> READFASOBJARR(MultiMixState& s, const ProblemModel& working,
                                                                   QWidget* owner,
                                                                   const QList<FormulaReuse>& reuse,
                                                                   NameMatcher* matcher) {

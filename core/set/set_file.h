@@ -88,10 +88,11 @@ struct FormulaReuse {
 // object as it is). A formula without a saved solution is told and its row leaves
 // the set; a formula that cannot be read is asked about: go on without it (its row leaves the set) or
 // stop (nothing: AFORMULSET as it was). The rows that leave the set leave memory only, not the file.
-// `working`: the program's working problem, which the reads put aside (SFORMULAREAD). `matcher` answers
+// `working`: the program's working problem, of which the reads take only the nutrient descriptions
+// (SFORMULAREAD); it keeps the active formula throughout. `matcher` answers
 // the name questions of the reads on the reference road (the program's matching dialog; nullptr:
 // NameMatcher::current()).
-std::optional<QList<std::shared_ptr<SFORMULAREAD>>> READFASOBJARR(MultiMixState& state, ProblemModel& working,
+std::optional<QList<std::shared_ptr<SFORMULAREAD>>> READFASOBJARR(MultiMixState& state, const ProblemModel& working,
                                                                   QWidget* owner = nullptr,
                                                                   const QList<FormulaReuse>& reuse = {},
                                                                   NameMatcher* matcher = nullptr);

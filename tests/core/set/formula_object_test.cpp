@@ -223,10 +223,13 @@ class ScriptedMatcher : public NameMatcher {
 public:
     NameMatchAnswer match(const NameMatchRequest& request) override {
         asked.append(request);
+        // What open windows would show while the question is on screen.
+        workingWhileAsked.append(problemModel().AYMNAMES);
         return answers.isEmpty() ? NameMatchAnswer{} : answers.takeFirst();
     }
     QList<NameMatchAnswer> answers;
     QList<NameMatchRequest> asked;
+    QList<QStringList> workingWhileAsked;
 };
 
 TEST_F(FormulaObjectTest, FromTheReferenceMatrixUnknownNamesAreMatchedSkippedOrTheReadCancelled) {
@@ -254,6 +257,11 @@ TEST_F(FormulaObjectTest, FromTheReferenceMatrixUnknownNamesAreMatchedSkippedOrT
         SCOPED_TRACE(c.what);
         formulafiles::writeFormula("R.PKD", formula);
         messages_.clear();
+        // The active formula stands in the working problem, its windows open over it.
+        problemModel() = ProblemModel();
+        problemModel().AYMNAMES = {"Mısır"};
+        problemModel().AYMGIR = {YMGIRROW::blank(7, "Mısır")};
+        problemModel().AYMSTOK = {true};
         ScriptedMatcher matcher;
         matcher.answers = c.answers;
         SFORMULAREAD f(problemModel(), nullptr, "R.PKD", "R", &matcher);
@@ -263,7 +271,9 @@ TEST_F(FormulaObjectTest, FromTheReferenceMatrixUnknownNamesAreMatchedSkippedOrT
         EXPECT_EQ(f.ACFMATRIX.size(), c.nutrients.size());
         ASSERT_FALSE(matcher.asked.isEmpty());
         EXPECT_EQ(matcher.asked[0].caption, "Besin Maddelerini Eşleştir");
-        EXPECT_TRUE(problemModel().AYMNAMES.isEmpty()) << "the working problem stays empty";
+        for (const QStringList& shown : matcher.workingWhileAsked)
+            EXPECT_EQ(shown, QStringList{"Mısır"}) << "the working problem holds the active formula during the question";
+        EXPECT_EQ(problemModel().AYMNAMES, QStringList{"Mısır"}) << "and after the read";
         if (c.result == 0) {
             ASSERT_EQ(messages_.shown.size(), 1);
             EXPECT_EQ(messages_.shown[0].caption, "Bilgi...");
