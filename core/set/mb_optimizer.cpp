@@ -344,16 +344,19 @@ SetSolveResult MB_ROPTIMIZER::takeResult(const MultiMixState& state, const SetPr
     QHash<QString, int> firstRowOf;
     firstRowOf.reserve(lp.ABMADI.size());
     for (int r = static_cast<int>(lp.ABMADI.size()) - 1; r >= 0; --r) firstRowOf.insert(lp.ABMADI[r], r);
-    // A name no row has is looked for as scanRowName's FormulaPrefixed rule does: the first row whose last
-    // 12 characters, after the prefix, make the name (those rows noted once, at the first such name).
-    QHash<QString, int> firstRowOfLast12;
+    // A name no row has is looked for as scanRowName's FormulaPrefixed rule does: the first row of the
+    // formula whose first 12 characters after its prefix make the name (those heads noted once, at the
+    // first such name).
+    QHash<QString, int> firstRowOfHead;
     auto rowNamed = [&](const QString& name, const QString& prefix) {
         if (const auto it = firstRowOf.constFind(name); it != firstRowOf.constEnd()) return *it;
         if (!name.startsWith(prefix)) return -1;
-        if (firstRowOfLast12.isEmpty())
-            for (int r = static_cast<int>(lp.ABMADI.size()) - 1; r >= 0; --r)
-                firstRowOfLast12.insert(lp.ABMADI[r].right(12), r);
-        return firstRowOfLast12.value(name.mid(prefix.size()), -1);
+        if (firstRowOfHead.isEmpty())
+            for (int r = static_cast<int>(lp.ABMADI.size()) - 1; r >= 0; --r) {
+                const QString& row = lp.ABMADI[r];
+                firstRowOfHead.insert(row.left(row.indexOf(QLatin1Char('_')) + 1 + 12), r);
+            }
+        return firstRowOfHead.value(name, -1);
     };
     // The stored row of each nutrient report row, found once; a formula's levels read its own rows only.
     const std::vector<LinearProgram::StoredRow> storedRows = nutrientReportRows(lp);

@@ -524,7 +524,10 @@ int scanRowName(const QStringList& names, const QString& name, const QString& pr
         if (names[r] == name) return r;
     for (int r = 0; r < names.size(); ++r) {
         const QString& row = names[r];
-        if (rule == LpRowNames::FormulaPrefixed ? prefix + row.right(12) == name : row.left(12) == name) return r;
+        // A set's row names carry their formula's prefix: the first 12 characters are those after it, so a
+        // cut part finds a row of its own formula only.
+        const qsizetype head = rule == LpRowNames::FormulaPrefixed ? prefix.size() + 12 : 12;
+        if (row.left(head) == name && row.startsWith(prefix)) return r;
     }
     return -1;
 }

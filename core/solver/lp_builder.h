@@ -57,12 +57,12 @@ QString limitMark(const LimitLists& entered, int r, double value, OptReal limit,
 // How rows name one another. Plain: the single-mix program's names, where a ratio row "A/B" names its
 // rows A and B, each also found by its first 12 characters. FormulaPrefixed: the rows of a set of
 // formulas, every name prefixed with its formula's code and "_"; a ratio row "F_A/B" names "F_A" and
-// "F_B", each also found as the prefix followed by the last 12 characters of a row name.
+// "F_B", each also found as a row of the same prefix whose first 12 characters after it are A (or B).
 enum class LpRowNames { Plain, FormulaPrefixed };
 
 // The first of `names` exactly equal to `name`; failing that, the first that stands for it by the rule of
-// `rule` (Plain: its first 12 characters equal the name; FormulaPrefixed: prefix followed by its last 12
-// characters equals the name). -1 when none.
+// `rule` (Plain: its first 12 characters equal the name; FormulaPrefixed: it begins with `prefix`, and the
+// prefix with the 12 characters after it equal the name). -1 when none.
 int scanRowName(const QStringList& names, const QString& name, const QString& prefix, LpRowNames rule);
 // The two rows a ratio row's name refers to, with the formula prefix of a FormulaPrefixed name.
 struct LpRatioParts {

@@ -313,47 +313,56 @@ TEST_F(SetSolverTest, EachFormulasResultsAreReadFromItsOwnRows) {
     }
 }
 
-// A ratio whose parts no row names exactly (their names were cut to 12 characters) reads the rows the
-// program's builder took for them (scanRowName), whichever those are: here F2's cut parts are found in
-// F1's rows, whose names are those 12 characters, and F3's numerator in no row.
-TEST_F(SetSolverTest, ARatiosCutPartsAreTheRowsTheProgramTookForThem) {
-    // The ratio of the calcium and phosphorus rows, named as ratioRowName cuts a long name.
+// A ratio whose name cut its parts to 12 characters is a limit on its own formula's rows, as in the
+// single-mix program: F1's parts are its rows' whole names, F2's and F3's the first 12 characters of
+// theirs, and F1's rows (named as F2's cut parts) must not stand in for F2's. Every formula's ratio
+// binds at its minimum, and the report reads it from the formula's own rows.
+TEST_F(SetSolverTest, ARatiosCutPartsAreItsOwnFormulasRows) {
+    // MISIR is cheaper but holds more phosphorus than calcium; the protein minimum alone would allow
+    // 2/3 MISIR (a ratio of 1.0), the ratio minimum 1.2 allows 0.5625.
     const auto formula = [](const char* code, double tons, const QString& calcium, const QString& phosphorus) {
         return Formula{code, tons, {{1, "MISIR", 12.0}, {3, "SOYA", 30.0}},
                        {{1, "AGIRLIK", "Kg", 1.0, {}, {}, {1, 1}},
                         {5, "HP", "%", {}, 20.0, {}, {10, 40}},
                         {6, calcium, "%", {}, {}, {}, {1, 3}},
                         {7, phosphorus, "%", {}, {}, {}, {2, 1}},
-                        {101, ratioRowName(calcium, phosphorus), "Oran", {}, {}, {}, {}}}};
+                        {101, ratioRowName(calcium, phosphorus), "Oran", {}, 1.2, {}, {}}}};
     };
-    setfixture::install(state, {formula("F1", 5.0, "KALSIYUMORAN", "FOSFORTOPLAM"),
-                                formula("F2", 10.0, "KALSIYUMORANI", "FOSFORTOPLAMI"),
-                                formula("F3", 8.0, "KALSIYUM ORANI", "FOSFOR TOPLAMI")});
+    const QList<std::pair<QString, QString>> names = {{"KALSIYUMORAN", "FOSFORTOPLAM"},
+                                                      {"KALSIYUMORANI", "FOSFORTOPLAMI"},
+                                                      {"KALSIYUM ORANI", "FOSFOR TOPLAMI"}};
+    setfixture::install(state, {formula("F1", 5.0, names[0].first, names[0].second),
+                                formula("F2", 10.0, names[1].first, names[1].second),
+                                formula("F3", 8.0, names[2].first, names[2].second)});
     const SetProgram p = MB_ROPTIMIZER::MODEL(state);
     const LinearProgram& lp = p.lp;
     MB_ROPTIMIZER solver(state, nullptr, true);
     ASSERT_EQ(solver.RESULT(), 1);
+    ASSERT_TRUE(solver._LOPTI);
     const SetSolveResult r = solver.result();
     const auto level = [&](int row) {
-        if (row < 0) return 0.0;
         const std::vector<double> coefficients = lp.reportRowCoefficients(row);
         double sum = 0.0;
         for (int c = 0; c < lp.NYMCOLS; ++c) sum += coefficients[static_cast<std::size_t>(c)] * r.AMBYMTONS[c];
         return sum;
     };
-    int found = 0;
-    for (const QString code : {"F1", "F2", "F3"}) {
-        const QString prefix = code + "_";
-        const qsizetype k = lp.ABMADI.indexOf(QRegularExpression(prefix + ".*/.*"));
+    for (int f = 0; f < 3; ++f) {
+        const QString prefix = QStringLiteral("F%1_").arg(f + 1);
+        SCOPED_TRACE(prefix.toStdString());
+        const qsizetype k = lp.ABMADI.indexOf(QRegularExpression(QRegularExpression::escape(prefix) + ".*/.*"));
         ASSERT_GE(k, 0);
         const LpRatioParts parts = ratioParts(lp.ABMADI[k], LpRowNames::FormulaPrefixed);
         const int a = scanRowName(lp.ABMADI, parts.numerator, prefix, LpRowNames::FormulaPrefixed);
         const int b = scanRowName(lp.ABMADI, parts.denominator, prefix, LpRowNames::FormulaPrefixed);
-        found += a >= 0 && b >= 0 ? 1 : 0;
-        const double expected = a >= 0 && b >= 0 && level(b) != 0.0 ? level(a) / level(b) : 0.0;
-        EXPECT_NEAR(numberTextValue(r.AMBBMSOL[k].value), expected, 5e-5) << code.toStdString();
+        EXPECT_EQ(a, lp.ABMADI.indexOf(prefix + names[f].first));
+        EXPECT_EQ(b, lp.ABMADI.indexOf(prefix + names[f].second));
+        ASSERT_GE(a, 0);
+        ASSERT_GE(b, 0);
+        ASSERT_NE(level(b), 0.0);
+        const double ratio = level(a) / level(b);
+        EXPECT_NEAR(ratio, 1.2, 1e-6) << "the formula's own ratio binds at its minimum";
+        EXPECT_NEAR(numberTextValue(r.AMBBMSOL[k].value), ratio, 5e-5) << "and the report reads it";
     }
-    EXPECT_EQ(found, 2) << "F1's parts are its own rows, F2's F1's rows; F3's numerator none";
 }
 
 TEST_F(SetSolverTest, ViolatedLimitsAreMarkedWhenNoOptimumIsFound) {
