@@ -10,7 +10,6 @@
 #include "core/problem/read_back_check.h"
 #include "core/program_state.h"
 #include "core/results/solution_values.h"
-#include "core/set/set_file.h"
 #include "core/tables/table_server.h"
 #include "core/text/file_functions.h"
 #include "core/text/messages.h"
@@ -21,6 +20,10 @@
 #include "platform/same_file.h"
 
 namespace multimix {
+
+QString formulaLabel(const QString& code, const QString& dataFile) {
+    return code + QStringLiteral(" (") + dataFile + QLatin1Char(')');
+}
 
 QString SFORMULAREAD::missingText() { return QStringLiteral(" dosyası yok..!"); }
 QString SFORMULAREAD::openFailedText() { return QStringLiteral(" veri dosyası açılamadı! : "); }

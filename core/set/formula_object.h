@@ -206,4 +206,7 @@ private:
     NameMatcher* matcher_ = nullptr;
 };
 
+// A formula of the set as the boxes name it: its code and data file, "ORNEK2 (ORNEK2.PKD)".
+QString formulaLabel(const QString& code, const QString& dataFile);
+
 }  // namespace multimix

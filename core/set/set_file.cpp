@@ -94,10 +94,6 @@ QString productionAmountRefusal(const QString& amount) {
     return quoted + QStringLiteral("geçersiz; sıfırdan büyük bir sayı olmalıdır.");
 }
 
-QString formulaLabel(const QString& code, const QString& dataFile) {
-    return code + QStringLiteral(" (") + dataFile + QLatin1Char(')');
-}
-
 QString notSetFileText() { return QStringLiteral(" dosyası bir Pelvan_Cok 1.1 veri dosyası değil..."); }
 QString setFileMissingText() { return QStringLiteral(" dosyası bulunamıyor..."); }
 

@@ -103,8 +103,6 @@ bool KCOZUMVARMI(const SFORMULAREAD& formula);
 // solution. Nothing when the file cannot be read as a table (its reading tells why later).
 std::optional<bool> savedSolutionInFile(const QString& dataFile);
 
-// A formula of the set as the boxes name it: its code and data file, "ORNEK2 (ORNEK2.PKD)".
-QString formulaLabel(const QString& code, const QString& dataFile);
 // Whether a data file name is one of a formula file, the only files a set's save writes: it ends in
 // ".PKD" (any case).
 bool isFormulaFileName(const QString& name);
