@@ -6,8 +6,8 @@
 #include "core/set/multimix_state.h"
 #include "core/set/set_file.h"
 #include "core/tables/save_journal.h"
-#include "core/tables/table_server.h"
 #include "core/tables/start_cleanup.h"
+#include "core/tables/table_server.h"
 #include "core/text/file_functions.h"
 #include "core/text/messages.h"
 #include "multimix/set_life_cycle.h"
@@ -15,6 +15,7 @@
 #include "platform/file_attributes.h"
 #include "platform/file_dialog_service.h"
 #include "platform/message_service.h"
+#include "platform/same_file.h"
 
 namespace multimix {
 

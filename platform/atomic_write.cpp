@@ -235,19 +235,6 @@ WriteResult replaceKeepingMode(int finishedFd, const QString& finished, const QS
     return {};
 }
 
-QString replacementTarget(const QString& path) {
-    QString current = path;
-    // A loop of links ends the walk where it stands: the rename then fails with the system's reason.
-    for (int hops = 0; hops < 40; ++hops) {
-        const QFileInfo info(current);
-        if (!info.isSymLink()) return current;
-        const QString next = info.symLinkTarget();
-        if (next.isEmpty()) return current;
-        current = next;
-    }
-    return current;
-}
-
 FolderReplaceLock::FolderReplaceLock(const QString& folder, int waitMs) {
     const QString path = folder.isEmpty() ? QStringLiteral(".") : folder;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

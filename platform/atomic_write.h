@@ -69,11 +69,6 @@ WriteResult replaceKeepingMode(int finishedFd, const QString& finished, const QS
 // Makes the renames and removals in a folder durable; a folder that cannot be synced is passed over.
 void syncFolder(const QString& folder);
 
-// The file a whole-file write of `path` replaces: `path` itself, or, when it is a symbolic link, the file
-// the link leads to (through every link on the way, also when that file does not exist yet), so that the
-// link stays a link and the file it names gets the new bytes.
-QString replacementTarget(const QString& path);
-
 // The replacement lock of a folder: a program holds it around the last check of a target and the rename
 // over it, so that no other program replaces a file of the folder between the two. Waits up to
 // `waitMs` for another program's hold; held() tells whether it was had.

@@ -4,8 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "platform/atomic_write.h"
-
 namespace platform {
 
 namespace {
@@ -41,6 +39,19 @@ std::optional<FileOnDisk> fileOnDisk(const QString& path) {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
     return FileOnDisk{st.st_dev, st.st_ino};
+}
+
+QString replacementTarget(const QString& path) {
+    QString current = path;
+    // A loop of links ends the walk where it stands: the rename then fails with the system's reason.
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo info(current);
+        if (!info.isSymLink()) return current;
+        const QString next = info.symLinkTarget();
+        if (next.isEmpty()) return current;
+        current = next;
+    }
+    return current;
 }
 
 }  // namespace platform

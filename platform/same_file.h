@@ -40,4 +40,9 @@ inline size_t qHash(const FileOnDisk& file, size_t seed = 0) {
     return qHashMulti(seed, quint64(file.device), quint64(file.inode));
 }
 
+// The file a whole-file write of `path` replaces: `path` itself, or, when it is a symbolic link, the file
+// the link leads to (through every link on the way, also when that file does not exist yet), so that the
+// link stays a link and the file it names gets the new bytes.
+QString replacementTarget(const QString& path);
+
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include "platform/dbf/dbf_table.h"
 #include "platform/file_identity.h"
 #include "platform/message_service.h"
+#include "platform/same_file.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -14,6 +14,7 @@
 #include "core/tables/table_server.h"
 #include "platform/atomic_write.h"
 #include "platform/message_service.h"
+#include "platform/same_file.h"
 #include "platform/system_error.h"
 
 namespace {
