@@ -2,9 +2,6 @@
 
 #include <QPainter>
 
-#include "controls/button_fields.h"
-#include "core/gui/icons.h"
-
 WMBITMAPBUTTON::WMBITMAPBUTTON(QWidget* owner, int id, const QPoint& origin, const QSize& size)
     : QAbstractButton(owner), id_(id) {
     setGeometry(QRect(origin, size));
@@ -43,35 +40,4 @@ void WMBITMAPBUTTON::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), palette().button());
     const QPixmap& bitmap = shownBitmap();
     if (!bitmap.isNull()) painter.drawPixmap(QPoint(0, 0), bitmap);
-}
-
-namespace {
-
-QPixmap bitmap(const char* name) { return gui::resourcePixmap(QString::fromLatin1(name)); }
-
-}  // namespace
-
-DATEPB::DATEPB(QWidget* owner, int id, const QPoint& origin, const QSize& size, DATESLE* field)
-    : WMBITMAPBUTTON(owner, id, origin, size) {
-    setBitmaps(bitmap("IBM_CALUP"), bitmap("IBM_CALDN"));
-    connect(this, &QAbstractButton::clicked, field, [field] {
-        if (!field->isReadOnly()) field->dateCommand(PEDATESLECONTEXTMENU::kCalendar);
-    });
-}
-
-FILEPB::FILEPB(QWidget* owner, int id, const QPoint& origin, const QSize& size, FILESLE* field)
-    : WMBITMAPBUTTON(owner, id, origin, size) {
-    setBitmaps(bitmap("IBM_MAGNIFUP"), bitmap("IBM_MAGNIFDN"));
-    connect(this, &QAbstractButton::clicked, field, [field] {
-        if (!field->isReadOnly()) field->MOUSEBUTTONDOUBLECLICK();
-    });
-}
-
-SEARCHPB::SEARCHPB(QWidget* owner, int id, const QPoint& origin, const QSize& size, SEARCHSLE* field)
-    : WMBITMAPBUTTON(owner, id, origin, size) {
-    setFocusPolicy(Qt::NoFocus);
-    setBitmaps(bitmap("IBM_MAGNIFUP"), bitmap("IBM_MAGNIFDN"));
-    connect(this, &QAbstractButton::clicked, field, [field] {
-        if (!field->isReadOnly()) field->MOUSEBUTTONDOUBLECLICK();
-    });
 }

@@ -1,14 +1,10 @@
 #pragma once
 // A push button that shows one bitmap released and another pressed, unscaled from its top-left corner,
 // with no frame, focus mark or text; optionally a toggle (one click leaves it down, the next brings it
-// up when released). DATEPB, FILEPB and SEARCHPB are the buttons embedded in DATESLE, FILESLE and
-// SEARCHSLE: a click runs the field's calendar, file dialog or search unless the field is read-only.
+// up when released). The buttons of the entry fields with a button (controls/button_fields.h) are made
+// of it.
 #include <QAbstractButton>
 #include <QPixmap>
-
-class DATESLE;
-class FILESLE;
-class SEARCHSLE;
 
 class WMBITMAPBUTTON : public QAbstractButton {
     Q_OBJECT
@@ -44,25 +40,4 @@ private:
     bool inState_ = false;
     QPixmap up_;
     QPixmap downBitmap_;
-};
-
-// The calendar button of a DATESLE ("IBM_CALUP" / "IBM_CALDN").
-class DATEPB : public WMBITMAPBUTTON {
-    Q_OBJECT
-public:
-    DATEPB(QWidget* owner, int id, const QPoint& origin, const QSize& size, DATESLE* field);
-};
-
-// The browse button of a FILESLE ("IBM_MAGNIFUP" / "IBM_MAGNIFDN").
-class FILEPB : public WMBITMAPBUTTON {
-    Q_OBJECT
-public:
-    FILEPB(QWidget* owner, int id, const QPoint& origin, const QSize& size, FILESLE* field);
-};
-
-// The search button of a SEARCHSLE ("IBM_MAGNIFUP" / "IBM_MAGNIFDN").
-class SEARCHPB : public WMBITMAPBUTTON {
-    Q_OBJECT
-public:
-    SEARCHPB(QWidget* owner, int id, const QPoint& origin, const QSize& size, SEARCHSLE* field);
 };

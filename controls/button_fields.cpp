@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QMetaMethod>
 
+#include "core/gui/icons.h"
 #include "platform/file_dialog_service.h"
 
 namespace {
@@ -14,7 +15,34 @@ QRect buttonRect(const QPoint& origin, const QSize& size) {
 
 QSize narrowed(const QSize& size) { return QSize(qMax(0, size.width() - 30), size.height()); }
 
+QPixmap bitmap(const char* name) { return gui::resourcePixmap(QString::fromLatin1(name)); }
+
 }  // namespace
+
+DATEPB::DATEPB(QWidget* owner, int id, const QPoint& origin, const QSize& size, DATESLE* field)
+    : WMBITMAPBUTTON(owner, id, origin, size) {
+    setBitmaps(bitmap("IBM_CALUP"), bitmap("IBM_CALDN"));
+    connect(this, &QAbstractButton::clicked, field, [field] {
+        if (!field->isReadOnly()) field->dateCommand(PEDATESLECONTEXTMENU::kCalendar);
+    });
+}
+
+FILEPB::FILEPB(QWidget* owner, int id, const QPoint& origin, const QSize& size, FILESLE* field)
+    : WMBITMAPBUTTON(owner, id, origin, size) {
+    setBitmaps(bitmap("IBM_MAGNIFUP"), bitmap("IBM_MAGNIFDN"));
+    connect(this, &QAbstractButton::clicked, field, [field] {
+        if (!field->isReadOnly()) field->MOUSEBUTTONDOUBLECLICK();
+    });
+}
+
+SEARCHPB::SEARCHPB(QWidget* owner, int id, const QPoint& origin, const QSize& size, SEARCHSLE* field)
+    : WMBITMAPBUTTON(owner, id, origin, size) {
+    setFocusPolicy(Qt::NoFocus);
+    setBitmaps(bitmap("IBM_MAGNIFUP"), bitmap("IBM_MAGNIFDN"));
+    connect(this, &QAbstractButton::clicked, field, [field] {
+        if (!field->isReadOnly()) field->MOUSEBUTTONDOUBLECLICK();
+    });
+}
 
 DATESLE::DATESLE(QWidget* owner, int id, const QPoint& origin, const QSize& size)
     : RIGHTSLE(owner, id, origin, narrowed(size)) {

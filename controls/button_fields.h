@@ -6,8 +6,36 @@
 //   FILESLE    a file or folder name: a double-click opens the open, folder or save-as dialog
 //   PBFILESLE  a FILESLE with the browse button
 //   SEARCHSLE  a field whose double-click or button calls the owner's search slot with the text
+//
+// DATEPB, FILEPB and SEARCHPB are the buttons embedded in DATESLE, FILESLE and SEARCHSLE: a click runs the
+// field's calendar, file dialog or search unless the field is read-only.
 #include "controls/bitmap_button.h"
 #include "controls/right_sle.h"
+
+class DATESLE;
+class FILESLE;
+class SEARCHSLE;
+
+// The calendar button of a DATESLE ("IBM_CALUP" / "IBM_CALDN").
+class DATEPB : public WMBITMAPBUTTON {
+    Q_OBJECT
+public:
+    DATEPB(QWidget* owner, int id, const QPoint& origin, const QSize& size, DATESLE* field);
+};
+
+// The browse button of a FILESLE ("IBM_MAGNIFUP" / "IBM_MAGNIFDN").
+class FILEPB : public WMBITMAPBUTTON {
+    Q_OBJECT
+public:
+    FILEPB(QWidget* owner, int id, const QPoint& origin, const QSize& size, FILESLE* field);
+};
+
+// The search button of a SEARCHSLE ("IBM_MAGNIFUP" / "IBM_MAGNIFDN").
+class SEARCHPB : public WMBITMAPBUTTON {
+    Q_OBJECT
+public:
+    SEARCHPB(QWidget* owner, int id, const QPoint& origin, const QSize& size, SEARCHSLE* field);
+};
 
 class DATESLE : public RIGHTSLE {
     Q_OBJECT
