@@ -9,7 +9,7 @@
 #include "controls/button_fields.h"
 #include "controls/icon_push_button.h"
 #include "core/gui/icons.h"
-#include "maintenance/maintenance_shell.h"
+#include "maintenance/backup_folder.h"
 #include "platform/dialog_units.h"
 
 FolderDialogBase::FolderDialogBase(QWidget* owner, const QString& className, const QString& caption, QSize units)

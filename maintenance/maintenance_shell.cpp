@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 
 #include "maintenance/animal_types_window.h"
+#include "maintenance/backup_folder.h"
 #include "maintenance/applicability_window.h"
 #include "maintenance/help_about.h"
 #include "maintenance/maintenance_menu.h"
@@ -13,32 +14,13 @@
 #include "maintenance/matrix_window.h"
 #include "maintenance/nutrient_definitions_window.h"
 #include "maintenance/reference_conversion.h"
-#include "platform/folders.h"
 #include "platform/window_placement.h"
 #include "frame/account_commands.h"
-#include "frame/settings_key.h"
 #include "shell/shell_hooks.h"
 #include "shell/shell_window.h"
 #include "update/ftp_window.h"
 
 namespace maintenance {
-
-QString defaultBackupFolder() {
-    const QString configured = settingskey::read(kBackupFolderSetting).trimmed();
-    if (!configured.isEmpty()) return QDir::cleanPath(configured);
-    // Beside the user data root, in the documents folder (the home folder when there is none).
-    QString documents = platform::documentsFolder();
-    if (documents.isEmpty()) documents = QDir::homePath();
-    return QDir::cleanPath(documents + QStringLiteral("/Pelvan_KData/VTYed_Dod28"));
-}
-
-void makeDefaultBackupFolders() {
-    // The folder above first, then the backup folder itself; a failure is not reported (the backups
-    // report their own).
-    const QString folder = defaultBackupFolder();
-    QDir().mkpath(QFileInfo(folder).absolutePath());
-    QDir().mkpath(folder);
-}
 
 void installMaintenance(ShellHooks& hooks) {
     hooks.maintenanceMenu = [](SSHELLWINDOW&) -> MENU* { return new EMPTYSHELLMENU_BKM(); };

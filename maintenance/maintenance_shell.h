@@ -21,11 +21,6 @@ struct ShellHooks;
 
 namespace maintenance {
 
-// The settings value of the default backup folder, and the folder: the value when set, else
-// <documents>/Pelvan_KData/VTYed_Dod28 (the user's documents folder, as for the user data root).
-inline const QString kBackupFolderSetting = QStringLiteral("PKyedek");
-QString defaultBackupFolder();
-
 // Wires the maintenance application into the shell hooks: its menu (EMPTYSHELLMENU_BKM), the default
 // backup folders (made at every shell start, both modes) and its commands.
 void installMaintenance(ShellHooks& hooks);
@@ -33,9 +28,6 @@ void installMaintenance(ShellHooks& hooks);
 // Installs the commands on a shell in maintenance mode; a command whose part is not in the program
 // stays grey.
 void installMaintenanceCommands(SSHELLWINDOW& shell);
-
-// CREADEFYEDDIRS: makes the default backup folder and the folder above it, silently.
-void makeDefaultBackupFolders();
 
 // The opening rules (see above). openShellChild answers the window on screen (the open one or the new
 // one), nullptr when nothing opened; openModal answers whether the dialog ran.

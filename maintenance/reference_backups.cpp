@@ -9,7 +9,7 @@
 #include "core/text/file_functions.h"
 #include "core/text/messages.h"
 #include "maintenance/folder_dialogs.h"
-#include "maintenance/maintenance_shell.h"
+#include "maintenance/backup_folder.h"
 #include "platform/message_service.h"
 #include "platform/same_file.h"
 #include "platform/window_placement.h"

@@ -7,14 +7,15 @@
 #include <QTemporaryDir>
 
 #include "core/problem/problem_model.h"
-#include "tests/common/working_problem.h"
 #include "core/program_state.h"
 #include "frame/settings_key.h"
+#include "maintenance/backup_folder.h"
 #include "maintenance/maintenance_menu.h"
 #include "maintenance/maintenance_shell.h"
 #include "shell/shell_window.h"
 #include "tests/common/program_folders.h"
 #include "tests/common/test_support.h"
+#include "tests/common/working_problem.h"
 
 using namespace maintenancemenu;
 

@@ -17,6 +17,7 @@
 
 #include "controls/icon_push_button.h"
 #include "core/tables/crypt_server.h"
+#include "maintenance/backup_folder.h"
 #include "maintenance/matrix_window.h"
 #include "maintenance/nutrient_definition_dialog.h"
 #include "maintenance/nutrient_definitions_window.h"

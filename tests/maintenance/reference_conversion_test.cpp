@@ -16,13 +16,13 @@
 #include <QProcess>
 #include <functional>
 
-#include "core/problem/problem_model.h"
-#include "tests/common/working_problem.h"
 #include "controls/button_fields.h"
 #include "controls/icon_push_button.h"
+#include "core/problem/problem_model.h"
 #include "core/tables/crypt_server.h"
 #include "core/tables/formula_code_table.h"
 #include "frame/settings_key.h"
+#include "maintenance/backup_folder.h"
 #include "maintenance/folder_dialogs.h"
 #include "maintenance/maintenance_menu.h"
 #include "maintenance/maintenance_shell.h"
@@ -35,6 +35,7 @@
 #include "tests/common/file_size_limit.h"
 #include "tests/common/menu_clicks.h"
 #include "tests/common/program_folders.h"
+#include "tests/common/working_problem.h"
 
 #include "folder_dialog_driver.h"
 #include "maintenance_harness.h"
