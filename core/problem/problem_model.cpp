@@ -1,5 +1,4 @@
 #include "core/problem/problem_model.h"
-#include "core/problem/problem_on_save.h"
 
 #include <array>
 #include <vector>
