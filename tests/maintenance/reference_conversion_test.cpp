@@ -587,6 +587,14 @@ protected:
 TEST_F(ConversionFailureTest, KilledRunIsWholeAgainAtTheNextStart) {
     const QString old26 = dir_.filePath(QStringLiteral("eski26"));
     writeVersion26(old26, 3);
+    // The tables without their header's date of the last update: a run on either side of midnight
+    // writes the same table.
+    const auto undated = [](maintenancetest::Snapshot set) {
+        for (QByteArray& bytes : set)
+            if (bytes.size() > 3) bytes.replace(1, 3, QByteArray(3, '\0'));
+        return set;
+    };
+    const maintenancetest::Snapshot before = undated(before_);
     struct Case {
         const char* name;
         QString file, mode;
@@ -599,20 +607,20 @@ TEST_F(ConversionFailureTest, KilledRunIsWholeAgainAtTheNextStart) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const maintenancetest::Snapshot after = newSet(c.file, c.mode);
+        const maintenancetest::Snapshot after = undated(newSet(c.file, c.mode));
         for (const QString& name : reftables::kTables)
-            EXPECT_EQ(after.value(name) != before_.value(name), c.staged.contains(name)) << name.toStdString();
+            EXPECT_EQ(after.value(name) != before.value(name), c.staged.contains(name)) << name.toStdString();
         QStringList steps{"staged", "checked", "kept", "journal"};
         for (const QString& name : c.staged) steps << QStringLiteral("replaced ") + name;
         steps << QStringLiteral("done");
         for (const QString& step : steps) {
             SCOPED_TRACE(step.toStdString());
             EXPECT_EQ(maintenancetest::runReferenceChild({"convert", root(), c.file, c.mode, step}), QProcess::CrashExit);
-            const maintenancetest::Snapshot killed = maintenancetest::snapshot(root());
+            const maintenancetest::Snapshot killed = undated(maintenancetest::snapshot(root()));
             int replaced = 0;
             for (const QString& name : reftables::kTables) {
-                EXPECT_TRUE(killed.value(name) == before_.value(name) || killed.value(name) == after.value(name)) << name.toStdString();
-                replaced += killed.value(name) != before_.value(name) ? 1 : 0;
+                EXPECT_TRUE(killed.value(name) == before.value(name) || killed.value(name) == after.value(name)) << name.toStdString();
+                replaced += killed.value(name) != before.value(name) ? 1 : 0;
             }
             EXPECT_EQ(replaced, std::max<int>(0, int(steps.indexOf(step)) - 4)) << "tables replaced when the kill came";
             EXPECT_TRUE(reftables::recoverUserReferenceTables());
@@ -622,7 +630,7 @@ TEST_F(ConversionFailureTest, KilledRunIsWholeAgainAtTheNextStart) {
         int exitCode = -1;
         EXPECT_EQ(maintenancetest::runReferenceChild({"convert", root(), c.file, c.mode}, &exitCode), QProcess::NormalExit);
         EXPECT_EQ(exitCode, 0);
-        EXPECT_EQ(maintenancetest::snapshot(root()), after);
+        EXPECT_EQ(undated(maintenancetest::snapshot(root())), after);
         expectReadable();
         EXPECT_EQ(reftables::checkInvariants(root()), QStringList());
         installDefaultTablesAgain();
