@@ -122,13 +122,17 @@ const SolvedSet* solvedSet(int formulas) {
     return set->kernel->optimal() ? set.get() : nullptr;
 }
 
+// The solved set of the pass's size, or nothing with the pass skipped.
+const SolvedSet* solvedSetOrSkip(benchmark::State& state) {
+    const SolvedSet* set = solvedSet(static_cast<int>(state.range(0)));
+    if (!set) state.SkipWithError("the set has no optimum");
+    return set;
+}
+
 void BM_SetResults(benchmark::State& state) {
     const int formulas = static_cast<int>(state.range(0));
-    const SolvedSet* set = solvedSet(formulas);
-    if (!set) {
-        state.SkipWithError("the set has no optimum");
-        return;
-    }
+    const SolvedSet* set = solvedSetOrSkip(state);
+    if (!set) return;
     const ScopedNumericSettings numeric(kSolveRealTolerance, kSolveIntegerDigits);
     for (auto _ : state) {
         const SetSolveResult result = MB_ROPTIMIZER::takeResult(set->state, set->program, *set->kernel, true);
@@ -145,11 +149,8 @@ void BM_SetResults(benchmark::State& state) {
 // each pass and not timed.
 void BM_SetResultsApplied(benchmark::State& state) {
     const int formulas = static_cast<int>(state.range(0));
-    const SolvedSet* set = solvedSet(formulas);
-    if (!set) {
-        state.SkipWithError("the set has no optimum");
-        return;
-    }
+    const SolvedSet* set = solvedSetOrSkip(state);
+    if (!set) return;
     const ScopedNumericSettings numeric(kSolveRealTolerance, kSolveIntegerDigits);
     const SetSolveResult result = MB_ROPTIMIZER::takeResult(set->state, set->program, *set->kernel, true);
     for (auto _ : state) {
