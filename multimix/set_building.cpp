@@ -41,6 +41,7 @@ void announceReferenceReplacements(QWidget* owner, const QList<std::shared_ptr<S
 void closeOpenSetFile(MultiMixState& s) {
     if (s.OSETFILE) s.OSETFILE->close();
     s.OSETFILE.reset();
+    s.setFileRead.reset();
 }
 
 QString tooFewFormulasText() { return QStringLiteral("Okunan, geçerli formül sayısı yeterli değil!"); }
@@ -65,6 +66,8 @@ bool DATAFOPEN(SetShell& shell, const QString& path) {
     // Held exclusively, the file changes only by another program's replacement: what it was is noted for
     // the save's check.
     server->knownIdentity = platform::FileIdentity::of(path);
+    // And what it held, which the set's question and save compare the set with (setDiffersFromRead).
+    shell.openSet().setFileRead = readSetFileContent(*server);
     shell.openSet().OSETFILE = std::move(server);
     return true;
 }

@@ -11,6 +11,7 @@
 #include "core/text/file_functions.h"
 #include "core/text/messages.h"
 #include "core/text/number_text.h"
+#include "multimix/all_formulas_window.h"
 #include "multimix/check_list_dialogs.h"
 #include "multimix/formula_copies.h"
 #include "multimix/production_amounts.h"
@@ -90,6 +91,41 @@ bool sameSetRows(const QList<SETROW>& a, const QList<SETROW>& b) {
     return true;
 }
 
+// Before formulas leave the set: each that holds edits its file does not hold (the active formula's open
+// windows taken first) is asked about, "Evet" writing it into its file first, "Hayır" letting the edits
+// go with it. False, with nothing changed, after "İptal" or a write that did not go through.
+bool keepEditsOfRemovedFormulas(SetShell& shell, const QList<SETROW>& staying) {
+    MultiMixState& s = shell.openSet();
+    equalizeFormulaCopies(shell);
+    for (int i = 0; i < s.AFORMULSET.size() && i < s.AFORMULOBJ.size(); ++i) {
+        const SETROW& row = s.AFORMULSET[i];
+        bool stays = false;
+        for (const SETROW& kept : staying) stays = stays || (kept.KNAME == row.KNAME && kept.DFPAN == row.DFPAN);
+        const std::shared_ptr<SFORMULAREAD> formula = s.AFORMULOBJ[i];
+        if (stays || !formula || !formula->differsFromFile()) continue;
+        const int answer = platform::MessageService::current().show(
+            {shell.shellWindow(), QStringLiteral("Uyarı..."), removedFormulaEditsQuestion(row.KNAME, row.DFPAN),
+             platform::mb::YesNoCancel | platform::mb::IconQuestion});
+        if (answer == platform::mb::IdNo) continue;
+        if (answer != platform::mb::IdYes) return false;
+        formula->OFOWNER = shell.shellWindow();
+        QString reason;
+        switch (formula->PROBDBFUPDATE(row.DFPAN, &reason)) {
+        case SFORMULAREAD::WriteBack::Written:
+        case SFORMULAREAD::WriteBack::SavedElsewhere:
+        case SFORMULAREAD::WriteBack::Built:
+            break;
+        case SFORMULAREAD::WriteBack::Cancelled:
+            return false;
+        case SFORMULAREAD::WriteBack::Failed:
+            ERRMESS(shell.shellWindow(), writeBackFailedText() + QStringLiteral("\r\n\r\n") +
+                                             formulaLabel(row.KNAME, row.DFPAN) + QStringLiteral(": ") + reason);
+            return false;
+        }
+    }
+    return true;
+}
+
 // The set rebuilt from new rows. The formulas that stay keep their objects; the active formula is put
 // back and its windows closed first. Fewer than two formulas read: the set as it was, its window again.
 void rebuildSet(SetShell& shell, const QList<SETROW>& rows) {
@@ -130,6 +166,14 @@ QString formulasChangedQuestion() {
     return QStringLiteral("Açık set dosyası formülleri değişti!\n\nDeğişiklikleri kaydetmek istiyor musunuz?");
 }
 
+QString saveNotDoneText() { return QStringLiteral("Değişikliklerin tümü kaydedilmedi; kaydedilmeyenler açık sette duruyor..."); }
+
+QString removedFormulaEditsQuestion(const QString& code, const QString& dataFile) {
+    return formulaLabel(code.trimmed(), dataFile.trimmed()) +
+           QStringLiteral(" formülündeki değişiklikler dosyasına kaydedilmedi!\n\nFormül setten çıkarılınca bu "
+                          "değişiklikler kaybolacak. Çıkarılmadan önce formül dosyasına kaydedilsin mi?");
+}
+
 QString exitQuestion() { return QStringLiteral("Pelvan_Cok 1.1'den çıkmak istediğinizden emin misiniz?"); }
 QString tooFewFormulasLeftText() { return QStringLiteral("En az iki formül gerekir..."); }
 
@@ -141,38 +185,62 @@ QString sharedLimitsLostQuestion() {
 
 // ---- closing --------------------------------------------------------------------------------------
 
-bool closeSetWithQuestions(SetShell& shell) {
+namespace {
+
+// The questions of a close and what they asked for written as one save; the windows stay open. False
+// where the set is to stay open: the shared limits kept, a file dialog closed, a cancel or a failure
+// inside the save.
+bool askAndSaveForClose(SetShell& shell) {
     MultiMixState& s = shell.openSet();
     QWidget* owner = shell.shellWindow();
-    closeWindowsEqualized(shell, ClosedWindows::All, ActiveFormula::Left);
     // No: the set stays open, shared limits and all.
-    if (!dropSharedLimits(shell)) {
-        shell.openAllFormulasWindow();
-        return false;
-    }
+    if (!dropSharedLimits(shell)) return false;
 
-    // The questions first, then what they asked for written as one save.
     SetSave save;
     if (s.LSETNEW) {
-        // No name given: the set is not saved and the close goes on.
         if (askYesNo(owner, saveNewSetQuestion())) {
-            if (const std::optional<NewSetTarget> target = askNewSetTarget(shell)) {
-                save.setFile = SetSave::SetFile::New;
-                save.newFile = *target;
+            // The name dialog closed (or no usable name, or an existing file kept) saves nothing: the
+            // close stops there, as at any cancel of a save.
+            const std::optional<NewSetTarget> target = askNewSetTarget(shell);
+            if (!target) {
+                shell.statusMessage(saveNotDoneText());
+                return false;
             }
+            save.setFile = SetSave::SetFile::New;
+            save.newFile = *target;
         }
-    } else if (s.OSETFILE && !setFileHolds(s, *s.OSETFILE)) {
+    } else if (setDiffersFromRead(s)) {
+        // Asked only where the user changed the set: what another program wrote into the file since
+        // the set read it is not the user's to save.
         if (askYesNo(owner, setChangedQuestion(GETFILENAME2(s.OSETFILE->path()))))
             save.setFile = SetSave::SetFile::Open;
     }
     save.formulas = formulasToAskAbout(shell) && askYesNo(owner, formulasChangedQuestion());
-    if (save.setFile != SetSave::SetFile::None || save.formulas) {
-        // A save that failed keeps the set open.
-        if (!saveSetAsOne(shell, save)) {
-            shell.openAllFormulasWindow();
+    if (save.setFile == SetSave::SetFile::None && !save.formulas) return true;
+    if (saveSetAsOne(shell, save)) return true;
+    shell.statusMessage(saveNotDoneText());
+    return false;
+}
+
+}  // namespace
+
+bool closeSetWithQuestions(SetShell& shell) {
+    MultiMixState& s = shell.openSet();
+    {
+        // The cells typed in the windows go into the set first (the all-formulas table, the active
+        // formula's windows and its object); the windows stay open until the set closes, so that a close
+        // the user stops leaves them, and every edit, as they were.
+        if (OALL_ING_WIN* window = shell.allFormulasWindow(); window && window->GIRDEGVALUE()) window->SONKONT2();
+        SetCommand command(shell);
+        if (!askAndSaveForClose(shell)) {
+            // The set solve's shares may have gone into the objects: the open windows show them. The set
+            // stays open with its all-formulas window, made anew if the user had closed it.
+            command.formulasChanged();
+            if (!shell.allFormulasWindow()) shell.openAllFormulasWindow();
             return false;
         }
     }
+    closeWindowsEqualized(shell, ClosedWindows::All, ActiveFormula::Left);
     if (s.OSETFILE) s.OSETFILE->close();
     s.OSETFILE.reset();
     shell.MB_MI_DISABLE();
@@ -180,7 +248,7 @@ bool closeSetWithQuestions(SetShell& shell) {
 }
 
 bool QUERYCLOSE(SetShell& shell) {
-    closeWindowsEqualized(shell, ClosedWindows::All, ActiveFormula::Left);
+    // The windows stay open until the set closes: "Hayır" here, or a close of the set stopped, leaves them.
     if (platform::MessageService::current().show({shell.shellWindow(), QStringLiteral("Çıkış..."), exitQuestion(),
                                                   platform::mb::YesNo | platform::mb::IconQuestion}) != platform::mb::IdYes)
         return false;
@@ -270,6 +338,7 @@ void FEKLE_CIKAR(SetShell& shell) {
         inform(owner, tooFewFormulasLeftText());
         return;
     }
+    if (!keepEditsOfRemovedFormulas(shell, rows)) return;
     rebuildSet(shell, rows);
 }
 
@@ -308,20 +377,33 @@ bool saveSetAndFormulas(SetShell& shell) {
     MultiMixState& s = shell.openSet();
     // The shares go into the formula objects: a loaded active formula is loaded again afterwards, and its
     // open windows show it.
+    const int refusedBefore = s.storesRefused;
     SetCommand command(shell);
     command.formulasChanged();
+    // The active formula's edit could not go into its object (its box said nothing was written): nothing
+    // is written now either.
+    if (s.storesRefused != refusedBefore) {
+        shell.statusMessage(saveNotDoneText());
+        return false;
+    }
     SetSave save;
     if (s.OSETFILE) {
         save.setFile = SetSave::SetFile::Open;
     } else {
         const std::optional<NewSetTarget> target = askNewSetTarget(shell);
-        if (!target) return false;
+        if (!target) {
+            shell.statusMessage(saveNotDoneText());
+            return false;
+        }
         save.setFile = SetSave::SetFile::New;
         save.newFile = *target;
     }
     // Only the formulas that differ from their files are written (none: no formula file is touched).
     save.formulas = formulasToAskAbout(shell);
-    if (!saveSetAsOne(shell, save)) return false;
+    if (!saveSetAsOne(shell, save)) {
+        shell.statusMessage(saveNotDoneText());
+        return false;
+    }
     shell.statusMessage(setSavedText());
     return true;
 }

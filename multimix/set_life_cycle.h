@@ -22,20 +22,24 @@ struct MultiMixState;
 // KYF_KOD_SECIM over the register, the production amounts FPROD_IMP_WIND, and builds the new set
 // "Adsız".
 void FILENEW(SetShell& shell);
-// Closing the open set: the child windows (an edited active formula put back), the question before shared
-// stock limits typed into the all-formulas table are lost (sharedLimitsLostQuestion; No keeps the set
-// open), the set's question (a new set: "Aktif seti kaydetmek istiyor musunuz?"; a set file that does not
-// hold the set's rows, setFileHolds: " Açık dosya verileri değişmiş."), the formulas' question ("Açık set
+// Closing the open set: the cells typed in its windows taken into the set (the windows stay open), the
+// question before shared stock limits typed into the all-formulas table are lost (sharedLimitsLostQuestion;
+// No keeps the set open), the set's question (a new set: "Aktif seti kaydetmek istiyor musunuz?"; a set
+// that differs from what its file held when the set read it, setDiffersFromRead: " Açık dosya verileri
+// değişmiş.", never for what another program wrote into the file), the formulas' question ("Açık set
 // dosyası formülleri değişti!", where a formula differs from its file once the set solve's shares are
 // taken into the formulas), what the answers asked for written as one save (saveSetAsOne), then the
-// set-wide state emptied. The change flags decide none of the questions. False,
-// with the set left open, when the user kept the shared limits or a save the user asked for failed.
+// windows closed and the set-wide state emptied. The change flags decide none of the questions. False,
+// with the set, its edits and its windows left as they were, when the user kept the shared limits, closed
+// the name dialog of a new set, or a save the user asked for was cancelled or failed (the status bar
+// then says saveNotDoneText).
 bool closeSetWithQuestions(SetShell& shell);
-// The shell's close: child windows closed and the active formula put back, "Pelvan_Cok 1.1'den çıkmak
-// istediğinizden emin misiniz?", then closing the set. True lets the shell close.
+// The shell's close: "Pelvan_Cok 1.1'den çıkmak istediğinizden emin misiniz?", then closing the set
+// (closeSetWithQuestions). True lets the shell close; the windows stay open otherwise.
 bool QUERYCLOSE(SetShell& shell);
 
-// "Formül &Ekle-Çıkar" and "Üretim Miktarını &Değiştir": the set rebuilt from its new rows. Formulas that
+// "Formül &Ekle-Çıkar" and "Üretim Miktarını &Değiştir": the set rebuilt from its new rows (a formula
+// removed with edits its file does not hold asked about first: removedFormulaEditsQuestion). Formulas that
 // stay keep their objects (changes not yet written back survive); the active formula is put back first
 // and the set solution is dropped, and so are the shared stock limits (after their question; No leaves
 // the set as it was). A rebuild that reads fewer than two formulas leaves the set as it was. The set is
@@ -49,18 +53,24 @@ void URETMIKDEG(SetShell& shell);
 // equal to its file and is not written, so that a report parameter confirmed for one formula writes
 // that formula alone.
 void GETFRMLSFROMMBSOL(SetShell& shell);
-// "Kay&det": the set file where it does not hold the set (a new set asks for its name first) and the
-// formulas that differ from their files (the set solve's shares taken first), as one save (saveSetAsOne,
-// with the checks and questions of both), so that a close has nothing left to ask for them; the status
-// text "Dosya başarıyla kaydedildi..." when everything was written. Runs as a set command (formula_copies.h):
-// open windows of the active formula are taken as they stand and show the formula again afterwards.
-// False when something was not saved.
+// "Kay&det": the set file where the set differs from what the file held when the set read it (a new set
+// asks for its name first) and the formulas that differ from their files (the set solve's shares taken
+// first), as one save (saveSetAsOne, with the checks and questions of both), so that a close has nothing
+// left to ask for them; the status text "Dosya başarıyla kaydedildi..." when everything was written, else
+// saveNotDoneText (a cancel, the name dialog closed, a failure, or the active formula's edit refused by RESETSFOBJECT, after which
+// nothing is written). Runs as a set command (formula_copies.h): open windows of the active formula are
+// taken as they stand and show the formula again afterwards. False when something was not saved.
 bool saveSetAndFormulas(SetShell& shell);
 
 QString saveNewSetQuestion();                               // "Aktif seti kaydetmek istiyor musunuz?"
 QString setChangedQuestion(const QString& fileName);         // name + " Açık dosya verileri değişmiş." ...
 QString formulasChangedQuestion();                          // "Açık set dosyası formülleri değişti!" ...
 QString exitQuestion();                                     // "Pelvan_Cok 1.1'den çıkmak ..."
+// Asked before a formula whose edits its file does not hold leaves the set (Evet: written first, Hayır:
+// the edits go with it, İptal: nothing removed).
+QString removedFormulaEditsQuestion(const QString& code, const QString& dataFile);
+// The status text of a save that did not write everything asked for (a cancel, a refusal, a failure).
+QString saveNotDoneText();
 QString tooFewFormulasLeftText();                           // "En az iki formül gerekir..."
 QString sharedLimitsLostQuestion();                         // the shared stock limits will be lost ...
 

@@ -26,10 +26,10 @@ bool DOOPENFILE(SetShell& shell, const QString& path) {
         return false;
     }
     MultiMixState& s = shell.openSet();
-    if (s.OSETFILE) {
-        if (s.OSETFILE->path() == path) return false;
-        if (!FILECLOSE(shell)) return false;
-    }
+    if (s.OSETFILE && s.OSETFILE->path() == path) return false;
+    // An open set closes with its questions first, a new one never saved too; the user's "İptal" (or a
+    // save that did not go through) keeps it open, and nothing else is opened.
+    if ((s.OSETFILE || s.LSETNEW || !s.AFORMULOBJ.isEmpty()) && !FILECLOSE(shell)) return false;
     // A save of a set that a crash cut short is finished (or undone) before any set is read, and the work
     // files that a save of this set killed before its journal left beside it go (the start cleans only
     // the program's own folders; a set may lie in any).

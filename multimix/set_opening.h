@@ -11,15 +11,16 @@ namespace multimix {
 
 // Opens a set file and builds the set; a save of a set that a crash cut short is finished (or undone)
 // first, with its box (core/tables/save_journal.h). False for an empty path, a path that is not a ".PCK" file or a
-// missing file (each but the first with its box), for the set file already open, and when the file does
-// not open; true otherwise, also when the set has fewer than two usable formulas (then no set is open,
+// missing file (each but the first with its box), for the set file already open, when the open set (a
+// new one never saved too) stays open because its close was stopped (closeSetWithQuestions), and when
+// the file does not open; true otherwise, also when the set has fewer than two usable formulas (then no set is open,
 // with the box "Okunan, geçerli formül sayısı yeterli değil!").
 bool DOOPENFILE(SetShell& shell, const QString& path);
 // "&Aç...": the open-file dialog "Aç..." in the data folder for "Pelvan_Cok Veri Dosyası(*.PCK)", then
 // DOOPENFILE with the chosen file; nothing when none is chosen.
 void FILEOPEN(SetShell& shell);
 // Closes the open set with its questions (closeSetWithQuestions, multimix/set_life_cycle.h). False when
-// a save the user asked for failed: the set stays open.
+// the user stopped the close or a save the user asked for was cancelled or failed: the set stays open.
 bool FILECLOSE(SetShell& shell);
 
 }  // namespace multimix

@@ -55,6 +55,12 @@ public:
     bool run() {
         // A formula whose matrix does not fit its lists stops the whole save before any file is built.
         if (save_.formulas && !formulasFitTheirMatrices()) return false;
+        // A set the user did not change has nothing to write into its file, whatever another program
+        // wrote there since the set read it: that file is neither asked about nor written.
+        if (save_.setFile == SetSave::SetFile::Open && s_.OSETFILE && !setDiffersFromRead(s_)) {
+            save_.setFile = SetSave::SetFile::None;
+            s_.LSETDEG = false;
+        }
         if (save_.setFile == SetSave::SetFile::Open) {
             if (!s_.OSETFILE) return false;
             openPath_ = s_.OSETFILE->path();
@@ -65,8 +71,12 @@ public:
         }
         if (save_.setFile != SetSave::SetFile::None && !buildSetFile()) return abandon();
         if (save_.formulas)
-            for (int i = 0; i < s_.AFORMULOBJ.size() && i < s_.AFORMULSET.size(); ++i)
-                if (toWrite(i)) buildFormula(i);
+            for (int i = 0; i < s_.AFORMULOBJ.size() && i < s_.AFORMULSET.size(); ++i) {
+                if (!toWrite(i)) continue;
+                buildFormula(i);
+                // A cancel stops the whole save: nothing is written.
+                if (cancelled_) return abandon();
+            }
 
         for (;;) {
             QList<FileReplacement> files;
@@ -95,12 +105,17 @@ public:
                 break;
             case Member::Kind::Formula:
                 buildFormula(changed.formula);
+                if (cancelled_) return abandon();
                 break;
             }
         }
         reopen(openKnown_);
         // A formula whose file another formula of the set also names follows, written into it alone.
-        for (const int i : later_) writeFormulaAlone(i);
+        // A cancel there writes none of those after it.
+        for (const int i : later_) {
+            writeFormulaAlone(i);
+            if (cancelled_) break;
+        }
         // What the files now hold as saved is the set's saved solution.
         if (save_.formulas) takeSavedSolutions(s_);
 
@@ -108,8 +123,8 @@ public:
             tellWriteBackFailed(shell_.shellWindow(), failures_);
             return false;
         }
-        if (save_.formulas) s_.LFORMULDEG = pending_;
-        return true;
+        if (save_.formulas) s_.LFORMULDEG = cancelled_;
+        return !cancelled_;
     }
 
 private:
@@ -199,7 +214,7 @@ private:
         case SFORMULAREAD::WriteBack::SavedElsewhere:
             return;
         case SFORMULAREAD::WriteBack::Cancelled:
-            pending_ = true;
+            cancelled_ = true;
             return;
         case SFORMULAREAD::WriteBack::Failed:
             failures_.append(formulaLabel(row) + QStringLiteral(": ") + reason);
@@ -212,7 +227,7 @@ private:
         QString reason;
         switch (s_.AFORMULOBJ[i]->PROBDBFUPDATE(row.DFPAN, &reason)) {
         case SFORMULAREAD::WriteBack::Cancelled:
-            pending_ = true;
+            cancelled_ = true;
             break;
         case SFORMULAREAD::WriteBack::Failed:
             failures_.append(formulaLabel(row) + QStringLiteral(": ") + reason);
@@ -279,7 +294,7 @@ private:
     QString openPath_;
     platform::FileIdentity openKnown_;
     bool released_ = false;
-    bool pending_ = false;
+    bool cancelled_ = false;  // a question of the save answered "İptal" (or its file dialog closed)
     QList<Member> members_;
     QList<int> later_;
     QStringList failures_;

@@ -134,24 +134,15 @@ TableRewriteRequest openSetFileRewrite(SetShell& shell, const QString& path, con
     request.probe = probe;
     request.createEmpty = createSetTable;
     request.write = [&s](DBSERVERR& copy, QString* error) { return writeSetRecords(s, copy, error); };
-    request.pending = !setFileHolds(s, path);
+    // The set as the user left it against the file as the set read it: a file only another program
+    // changed is not the user's to write.
+    request.pending = setDiffersFromRead(s);
     return request;
 }
 
 bool setFileHolds(const MultiMixState& s, platform::DbfTable& table) {
-    if (!table.isOpen() || table.status()) return false;
-    const bool hasDescription = table.fieldPos(setfile::DESCRI) > 0;
-    const auto text = [&table](const QString& field) { return table.fieldGet(field).toString().trimmed(); };
-    qsizetype i = 0;
-    for (bool more = table.goTop(); more && !table.eof(); more = table.skip(1), ++i) {
-        if (i >= s.AFORMULSET.size() || table.deleted()) return false;
-        const SETROW& row = s.AFORMULSET[i];
-        if (text(setfile::KNAME) != row.KNAME.trimmed() || text(setfile::DFPAN) != row.DFPAN.trimmed() ||
-            !sameCellEntry(text(setfile::PAMOUNT), row.PAMOUNT.trimmed()))
-            return false;
-        if (hasDescription && text(setfile::DESCRI) != (i == 0 ? s.CSETDESC.trimmed() : QString())) return false;
-    }
-    return i == s.AFORMULSET.size();
+    const std::optional<SetFileContent> content = readSetFileContent(table);
+    return content && setFileHolds(s, *content);
 }
 
 bool setFileHolds(const MultiMixState& s, const QString& path) {
@@ -160,14 +151,25 @@ bool setFileHolds(const MultiMixState& s, const QString& path) {
     return setFileHolds(s, table);
 }
 
+bool setDiffersFromRead(const MultiMixState& s) {
+    if (!s.OSETFILE) return false;
+    return !s.setFileRead || !setFileHolds(s, *s.setFileRead);
+}
+
 bool reopenSetFile(SetShell& shell, const QString& path, const platform::FileIdentity& identity) {
     probe(QStringLiteral("reopen"));
+    MultiMixState& s = shell.openSet();
+    const std::optional<SetFileContent> known = s.setFileRead;
     // A set file that does not open again: the set goes on without one, to be saved under a name.
     if (!DATAFOPEN(shell, path)) {
-        shell.openSet().OSETFILE.reset();
+        s.OSETFILE.reset();
+        s.setFileRead.reset();
         return false;
     }
-    shell.openSet().OSETFILE->knownIdentity = identity;
+    // The file is not what this save wrote (nothing written, or another program's version stands): the
+    // set knows it as it knew it before.
+    if (!identity.sameContent(s.OSETFILE->knownIdentity)) s.setFileRead = known;
+    s.OSETFILE->knownIdentity = identity;
     return true;
 }
 
@@ -181,6 +183,8 @@ OpenSave saveIntoOpenFile(SetShell& shell) {
     QWidget* owner = shell.shellWindow();
     const QString path = s.OSETFILE->path();
     const platform::FileIdentity known = s.OSETFILE->knownIdentity;
+    // A set the user did not change is not written, whatever another program wrote into its file.
+    if (!setDiffersFromRead(s)) return OpenSave::Saved;
 
     // The exclusive hold is let go for the replacement.
     s.OSETFILE->close();
@@ -367,8 +371,15 @@ bool saveUnderAnotherName(SetShell& shell, bool openFileChanged) {
     QFile current(s.OSETFILE->path());
     QString error;
     HeldWorkFile staged;
-    if (current.open(QIODevice::ReadOnly)) staged = stageBeside(target, current.readAll(), &error);
-    else error = current.errorString();
+    if (!s.OSETFILE->knownIdentity.sameContent(platform::FileIdentity::of(current.fileName()))) {
+        // The open file holds another program's version, which the save left there (the set did not
+        // change): the copy is made of the set's own rows.
+        staged = buildNewSetFile(s, target, &error);
+    } else if (current.open(QIODevice::ReadOnly)) {
+        staged = stageBeside(target, current.readAll(), &error);
+    } else {
+        error = current.errorString();
+    }
     if (!staged) {
         reportSetSaveFailure(owner, error);
         return false;

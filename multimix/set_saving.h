@@ -38,11 +38,17 @@ class SetShell;
 // record 1 when the table has the field, DESCRI of the other records emptied); the records after the
 // set's are deleted and the table packed. False with *error when the table refused a write.
 bool writeSetRecords(const MultiMixState& state, platform::DbfTable& table, QString* error);
-// Whether the set file (open as `table`, or at `path`) holds what writeSetRecords would write of the set:
-// its records, and no other, hold the set's formulas, files and production amounts (an amount by its
-// value) in order, and record 1 its description. A file that cannot be read holds nothing of it.
+// Whether the set file (open as `table`, or at `path`; as read: set_file.h) holds what writeSetRecords
+// would write of the set: its records, and no other, hold the set's formulas, files and production
+// amounts (an amount by its value) in order, and record 1 its description. A file that cannot be read
+// holds nothing of it.
 bool setFileHolds(const MultiMixState& state, platform::DbfTable& table);
 bool setFileHolds(const MultiMixState& state, const QString& path);
+// Whether the open set has something to write into its set file: it does not hold what the file held
+// when the set read it or last wrote it (MultiMixState::setFileRead). What another program wrote into the
+// file since counts for nothing here; the save's own check asks about it where the set is written. False
+// without an open set file.
+bool setDiffersFromRead(const MultiMixState& state);
 
 // "Kay&det". A new set asks for a name first (YENIDOSYAWINDOW) and becomes a set with a file; a set with
 // a file is written into it. True when the set was written: LSETDEG and LSETNEW are cleared. A failure

@@ -22,7 +22,14 @@ void MM_SSHELLWINDOW::FILESAVE() {
     // The save shows the all-formulas window ("Tüm Formüller"; the active formula's windows close with
     // their "Kapat"); it takes the formulas as their windows held them (formula_copies.h).
     const MultiMixState& s = openSet();
+    const int refusedBefore = s.storesRefused;
     if (s.NAKTFORMUL > 0 || s.LAKTFORMULDEG) MB_YM_WGIRIS();
+    // The active formula's edit could not go into its object, and its box said nothing was written: the
+    // save writes nothing either.
+    if (s.storesRefused != refusedBefore) {
+        statusMessage(saveNotDoneText());
+        return;
+    }
     saveSetAndFormulas(*this);
     // What the formulas were written with is the saved solution the all-formulas window compares with.
     if (auto* window = qobject_cast<OALL_ING_WIN*>(GETDWINDOW(QStringLiteral("OALL_ING_WIN")))) window->showSavedSolution();

@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "core/problem/problem_model.h"
 #include "core/set/augmented_matrix.h"
@@ -79,11 +80,32 @@ struct MEAROW {
     bool operator==(const MEAROW&) const = default;
 };
 
+// One record of a set file as read (a record marked deleted too), its texts trimmed.
+struct SetFileRecord {
+    QString KNAME;
+    QString PAMOUNT;
+    QString DFPAN;
+    QString DESCRI;
+    bool deleted = false;
+    bool operator==(const SetFileRecord&) const = default;
+};
+// What a set file held when the set read it or last wrote it: every record, and whether the table has the
+// description field.
+struct SetFileContent {
+    bool hasDescription = false;
+    QList<SetFileRecord> records;
+    bool operator==(const SetFileContent&) const = default;
+};
+
 struct MultiMixState {
     // The open set.
     QList<SETROW> AFORMULSET;
     QList<std::shared_ptr<SFORMULAREAD>> AFORMULOBJ;  // one per AFORMULSET row
     std::shared_ptr<DBSERVERR> OSETFILE;               // the open set file; none for a new set
+    // What the open set file held when the set read it or last wrote it (the content of OSETFILE's
+    // knownIdentity): the set's question and write compare the set with this, not with the file as
+    // another program may have rewritten it since. None without an open set file (or one not read).
+    std::optional<SetFileContent> setFileRead;
     QString CSETDESC;
     bool LSETNEW = false;     // built by "Yeni..." and never saved
     bool LSETDEG = false;     // composition or amounts changed since read or saved
@@ -161,6 +183,10 @@ struct MultiMixState {
         bool operator==(const WorkingFormula&) const = default;
     };
     WorkingFormula workingFormula;
+    // How many times RESETSFOBJECT refused to store the working problem (its error box shown): a command
+    // that saw the count grow while it made the copies equal (the save) stops, for the box said that
+    // nothing was written.
+    int storesRefused = 0;
 
     // The last marginal economic analysis: one row per raw material of the grid, per trial price the
     // texts {price, cost of the analysed raw material, set cost, set tons}, the analysed raw material.

@@ -148,6 +148,14 @@ QString notFormulaFileRowText(int recNo, const QString& code, const QString& dat
     return head + QStringLiteral("Formül dosyasının adı \".PKD\" ile bitmiyor; set yalnız .PKD formül dosyalarını kaydeder.");
 }
 
+QString emptyFieldRowText(int recNo, const QString& code, const QString& dataFile, const QString& amount) {
+    if (code.isEmpty() && dataFile.isEmpty() && amount.isEmpty())
+        return QString::number(recNo) + QStringLiteral(". satır: Satır boş.");
+    const QString head = rowHead(recNo, code, dataFile);
+    if (code.isEmpty() && dataFile.isEmpty()) return head + QStringLiteral("Formül kodu ve formül dosyası boş.");
+    return head + (code.isEmpty() ? QStringLiteral("Formül kodu boş.") : QStringLiteral("Formül dosyası boş."));
+}
+
 QString repeatedCodeRowText(int recNo, const QString& code, const QString& dataFile, int earlierRecNo) {
     return rowHead(recNo, code, dataFile) + QStringLiteral("Formül kodu ") + QString::number(earlierRecNo) +
            QStringLiteral(". satırda da var.");
@@ -201,7 +209,11 @@ void READSETDATA(MultiMixState& s, platform::DbfTable& table, QWidget* owner) {
         const int recNo = table.recNo();
         const SETROW row{fieldText(table, setfile::KNAME), fieldText(table, setfile::PAMOUNT),
                          fieldText(table, setfile::DFPAN)};
-        if (row.KNAME.isEmpty() || row.DFPAN.isEmpty()) continue;
+        // A record without a code or a data file names no formula; the next save drops it like the others.
+        if (row.KNAME.isEmpty() || row.DFPAN.isEmpty()) {
+            leftOut.append(emptyFieldRowText(recNo, row.KNAME, row.DFPAN, row.PAMOUNT));
+            continue;
+        }
         // The description stands on a complete record 1.
         if (recNo == 1 && hasDescription && !row.PAMOUNT.isEmpty()) s.CSETDESC = fieldText(table, setfile::DESCRI);
         if (row.KNAME.contains(QLatin1Char('_'))) {
@@ -331,6 +343,31 @@ std::optional<QList<std::shared_ptr<SFORMULAREAD>>> READFASOBJARR(MultiMixState&
     }
     s.AFORMULSET = set;
     return objects;
+}
+
+std::optional<SetFileContent> readSetFileContent(platform::DbfTable& table) {
+    if (!table.isOpen() || table.status()) return std::nullopt;
+    SetFileContent content;
+    content.hasDescription = table.fieldPos(setfile::DESCRI) > 0;
+    const auto text = [&table](const QString& field) { return table.fieldGet(field).toString().trimmed(); };
+    for (bool more = table.goTop(); more && !table.eof(); more = table.skip(1))
+        content.records.append({text(setfile::KNAME), text(setfile::PAMOUNT), text(setfile::DFPAN),
+                                content.hasDescription ? text(setfile::DESCRI) : QString(), table.deleted()});
+    table.goTop();
+    return content;
+}
+
+bool setFileHolds(const MultiMixState& s, const SetFileContent& content) {
+    if (content.records.size() != s.AFORMULSET.size()) return false;
+    for (qsizetype i = 0; i < content.records.size(); ++i) {
+        const SetFileRecord& record = content.records[i];
+        const SETROW& row = s.AFORMULSET[i];
+        if (record.deleted || record.KNAME != row.KNAME.trimmed() || record.DFPAN != row.DFPAN.trimmed() ||
+            !sameCellEntry(record.PAMOUNT, row.PAMOUNT.trimmed()))
+            return false;
+        if (content.hasDescription && record.DESCRI != (i == 0 ? s.CSETDESC.trimmed() : QString())) return false;
+    }
+    return true;
 }
 
 }  // namespace multimix

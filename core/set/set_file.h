@@ -18,6 +18,7 @@ namespace multimix {
 
 class SFORMULAREAD;
 struct MultiMixState;
+struct SetFileContent;
 
 namespace setfile {
 inline const QString KNAME = QStringLiteral("KNAME");
@@ -37,9 +38,9 @@ bool CREATE_MB_DATAFILE(const QString& path);
 std::optional<QString> setPathRefusal(const QString& path);
 
 // Reads the open set file into AFORMULSET and CSETDESC (record 1's DESCRI, when the table has the field;
-// only a record 1 with code, amount and data file). A record with an empty code or data file is passed
-// over. A record whose data file is not a bare name in the data folder or does not exist, or whose code
-// holds "_", is told in a box of its own (with rowLeftOutTillNextSaveText) and left out of the set. A
+// only a record 1 with code, amount and data file). A record whose data file is not a bare name in the
+// data folder or does not exist, or whose code holds "_", is told in a box of its own (with
+// rowLeftOutTillNextSaveText) and left out of the set. A record with an empty code or data file, a
 // record whose data file is not a formula file (isFormulaFileName; a link to a file whose name is not one
 // neither: the save of a set writes only those), whose amount is not a usable production amount
 // (usableProductionAmount; an empty amount too), or whose code or data file repeats a record taken
@@ -48,6 +49,14 @@ std::optional<QString> setPathRefusal(const QString& path);
 // file that holds rows the set left out does not hold the set: closing the set asks to save it). Each
 // record's file is looked at a fixed number of times, however many records there are.
 void READSETDATA(MultiMixState& state, platform::DbfTable& table, QWidget* owner = nullptr);
+
+// Every record of an open set file (the table left at its top); nothing when it cannot be read. The set
+// keeps it of its open file (MultiMixState::setFileRead).
+std::optional<SetFileContent> readSetFileContent(platform::DbfTable& table);
+// Whether a set file that holds `content` holds what a save would write of the set: its records, and no
+// other, hold the set's formulas, files and production amounts (an amount by its value) in order, and
+// record 1 its description.
+bool setFileHolds(const MultiMixState& state, const SetFileContent& content);
 
 // The largest production amount, in tons. The windows and reports show amounts in tons with three
 // decimals in 11 characters (12 in a formula's report), the solve's texts hold them in hundredths of a
@@ -131,6 +140,8 @@ QString badAmountRowText(int recNo, const QString& code, const QString& dataFile
 // leads to, when that one's name is not one (empty: the record's own name is not).
 QString notFormulaFileRowText(int recNo, const QString& code, const QString& dataFile,
                               const QString& linkTarget = {});
+// A record without a code or a data file (or wholly blank: "3. satır: Satır boş.").
+QString emptyFieldRowText(int recNo, const QString& code, const QString& dataFile, const QString& amount);
 QString repeatedCodeRowText(int recNo, const QString& code, const QString& dataFile, int earlierRecNo);
 QString repeatedFileRowText(int recNo, const QString& code, const QString& dataFile, int earlierRecNo);
 

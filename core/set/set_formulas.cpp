@@ -30,6 +30,7 @@ bool RESETSFOBJECT(MultiMixState& s, const ProblemModel& working, QWidget* owner
     const MultiMixState::WorkingFormula& held = s.workingFormula;
     if (held.position != position || held.code.trimmed() != code.trimmed()) {
         ERRMESS(owner, QStringLiteral("Hata..."), storeRefusedText(held.code.trimmed(), code.trimmed()));
+        ++s.storesRefused;
         return false;
     }
     if (!storeFormula(s, working, owner, position, code)) return false;

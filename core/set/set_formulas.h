@@ -27,8 +27,8 @@ bool GETSFORMULAARRS(MultiMixState& state, ProblemModel& working, int position);
 // The working problem stored back into the object of the formula it holds, which must be formula
 // `position` of code `code`: a new object built from it (storeFormula); clears LAKTFORMULDEG and sets
 // LFORMULDEG. Asked to store it under any other formula (or while it holds none), it refuses with an
-// error box (storeRefusedText), stores nothing and answers false: a road that loaded another formula
-// into the working problem loses at most an edit, never another formula's file. A position outside the
+// error box (storeRefusedText; counted in storesRefused), stores nothing and answers false: a road that
+// loaded another formula into the working problem loses at most an edit, never another formula's file. A position outside the
 // set changes nothing and answers false.
 bool RESETSFOBJECT(MultiMixState& state, const ProblemModel& working, QWidget* owner, int position,
                    const QString& code);

@@ -537,9 +537,9 @@ TEST_F(SetLifeCycleTest, KaydetWritesTheSetAndTheChangedFormulasAndTheCloseAsksN
 
 // Another program puts its own version of one of Kaydet's files in place while Kaydet builds its copies
 // (just before the locks under which they all take their places): that file's question, as when it is
-// saved alone. A formula: Yes writes ours, No saves ours under another name, Cancel leaves it changed;
-// the set and the other formula are written in every case. The set file: Yes writes ours, No saves the set
-// into a file of another name, Cancel writes nothing at all.
+// saved alone. A formula: Yes writes ours, No saves ours under another name (the set and the other formula
+// are written with them). The set file: Yes writes ours, No saves the set into a file of another name.
+// Cancel, of either, writes nothing at all: every edit stays for a later save.
 TEST_F(SetLifeCycleTest, KaydetAsksAboutAFileReplacedWhileItsCopiesWereBuilt) {
     struct Case {
         QString replaced;  // the file another program replaces
@@ -553,7 +553,7 @@ TEST_F(SetLifeCycleTest, KaydetAsksAboutAFileReplacedWhileItsCopiesWereBuilt) {
     const QList<Case> cases = {
         {"ORNEK2.PKD", platform::mb::IdYes, true, "9.000", ours1, ours2, false},
         {"ORNEK2.PKD", platform::mb::IdNo, true, "9.000", ours1, "theirs", false},
-        {"ORNEK2.PKD", platform::mb::IdCancel, true, "9.000", ours1, "theirs", true},
+        {"ORNEK2.PKD", platform::mb::IdCancel, false, "1.000", "old", "theirs", true},
         {"SET.PCK", platform::mb::IdYes, true, "9.000", ours1, ours2, false},
         {"SET.PCK", platform::mb::IdNo, true, "theirs", ours1, ours2, false},
         {"SET.PCK", platform::mb::IdCancel, false, "theirs", "old", "old", true},
@@ -721,7 +721,7 @@ TEST_F(SetLifeCycleTest, ExitQuestion) {
     EXPECT_FALSE(QUERYCLOSE(*host_));
     QCoreApplication::processEvents();
     EXPECT_EQ(texts(), QStringList{exitQuestion()});
-    EXPECT_TRUE(host_->allFormulas.isNull()) << "the windows stay closed";
+    EXPECT_FALSE(host_->allFormulas.isNull()) << "the windows stay open";
     EXPECT_TRUE(host_->openSet().OSETFILE);
     messages_.answer(platform::mb::IdYes);
     EXPECT_TRUE(QUERYCLOSE(*host_));

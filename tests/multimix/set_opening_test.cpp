@@ -160,6 +160,12 @@ TEST_F(SetOpeningTest, PathsRowsAndTheSetThatOpens) {
          true,
          {setRowsLeftOutText({notFormulaFileRowText(2, "ORNEK2", "ORNEK2.DAT")})},
          2},
+        // A record without a code is named too: the next save drops it with the others.
+        {"a record without a code",
+         setFile("S10.PCK", {{valid1, "10", "ORNEK1.PKD"}, {"", "8", "ORNEK2.PKD"}, {valid3, "5", "ORNEK3.PKD"}}),
+         true,
+         {setRowsLeftOutText({emptyFieldRowText(2, "", "ORNEK2.PKD", "8")})},
+         2},
         // A formula that is not read: its boxes name it, and the set opens without it when the user goes on.
         {"a formula file whose layout is not read",
          setFile("S9.PCK", {{valid1, "10", "ORNEK1.PKD"}, {"ORNEK2", "8", "BOZUK.PKD"}, {valid3, "5", "ORNEK3.PKD"}}),

@@ -131,8 +131,8 @@ TEST_F(SetSavingTest, AFileWithoutADescriptionFieldKeepsItsFields) {
     EXPECT_EQ(peerRecords(path), (QStringList{"F1|10.000|F1.PKD|", "F2|2.500|F2.PKD|", "F3|7.000|F3.PKD|"}));
 }
 
-// A row without a code or a file is no formula: passed over without a word. A formula without an amount
-// is named in the box of the rows left out. The file keeps them all.
+// A row without a code or a file is no formula, a formula without an amount no usable row: each is named in
+// the box of the rows left out. The file keeps them all.
 TEST_F(SetSavingTest, ReadingPassesOverIncompleteRowsAndLeavesThemInTheFile) {
     for (const char* name : {"A.PKD", "B.PKD", "C.PKD"}) ASSERT_TRUE(testsupport::writeBytes(dataPath(name), "x"));
     const QString path = setFile("EKSIK.PCK", {{"", "1", "A.PKD", "tanım yok"}, {"A", "1", "A.PKD"},
@@ -143,7 +143,9 @@ TEST_F(SetSavingTest, ReadingPassesOverIncompleteRowsAndLeavesThemInTheFile) {
     EXPECT_EQ(host_->openSet().AFORMULSET, (QList<SETROW>{{"A", "1", "A.PKD"}, {"C", "3", "C.PKD"}}));
     EXPECT_TRUE(host_->openSet().CSETDESC.isEmpty()) << "record 1 is incomplete";
     ASSERT_EQ(messages_.shown.size(), 1);
-    EXPECT_EQ(messages_.shown[0].text, setRowsLeftOutText({badAmountRowText(3, "B", "B.PKD", "")}));
+    EXPECT_EQ(messages_.shown[0].text,
+              setRowsLeftOutText({emptyFieldRowText(1, "", "A.PKD", "1"), badAmountRowText(3, "B", "B.PKD", ""),
+                                  emptyFieldRowText(4, "D", "", "2")}));
     host_->openSet().OSETFILE->close();
     EXPECT_EQ(testsupport::readBytes(path), before);
 }

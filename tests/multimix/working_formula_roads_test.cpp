@@ -368,6 +368,16 @@ const AllFormulasCommand kCommands[] = {
          EXPECT_FALSE(cellOf(window, t.shell().openSet().AFORMULOBJ[0]->ACFYMNAME.value(0), "YMACOZUM").trimmed().isEmpty());
      }},
     {"ValidFlag", [](ExampleSetWindows& t, OALL_ING_WIN*) { t.validFlagTwice(); }, {}},
+    // A change first (a price typed in the set grid), then the set solve.
+    {"PriceThenSetSolve",
+     [](ExampleSetWindows& t, OALL_ING_WIN* all) {
+         typePrice(t, all, t.shell().openSet().AFORMULOBJ[0]->ACFYMNAME.value(0), QStringLiteral("31.5"));
+         t.solveTheSet();
+     },
+     [](ExampleSetWindows& t, MM_BYM_GIR_WIN* window) {
+         EXPECT_TRUE(sameCellEntry(cellOf(window, t.shell().openSet().AFORMULOBJ[0]->ACFYMNAME.value(0), "YMPRICE"),
+                                   QStringLiteral("31.5")));
+     }},
 };
 
 // ORNEK1's feedstuff window open behind the all-formulas window, in which the user works: a command

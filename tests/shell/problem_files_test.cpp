@@ -705,6 +705,66 @@ TEST(ShellProblemFiles, AProblemSavedByAnotherProgramMeanwhileIsNotOverwrittenUn
     }
 }
 
+// A cancel inside the save that "Kapat", the exit or the opening of another file asks for ("İptal" to the
+// question about another program's change, or "Hayır" and the file dialog of another name closed):
+// nothing is written, the problem stays open with its edit, no status says it was saved, and a later
+// "Kaydet" saves the edit.
+TEST(ShellProblemFiles, ACancelInsideTheSaveOfACloseKeepsTheProblemOpenAndItsEdit) {
+    enum class Road { Kapat, Exit, OpenAnother };
+    for (const Road road : {Road::Kapat, Road::Exit, Road::OpenAnother}) {
+        for (const int cancel : {int(platform::mb::IdCancel), int(IdNo)}) {
+            SCOPED_TRACE(testing::Message() << "road " << int(road) << ", answer " << cancel);
+            ProblemEnv env;
+            testsupport::RecordedMessages messages;
+            testsupport::ScriptedFileDialogs dialogs;
+            const QString file = env.data("ORNEK1.PKD");
+            SSHELLWINDOW shell(problemModel(), 1);
+            shell.show();
+            ASSERT_TRUE(shell.DOOPENFILE(file, QStringLiteral("E")));
+            QProcess other;
+            other.start(buildpaths::path(buildpaths::kProblemFileChild), {file, QStringLiteral("71")});
+            ASSERT_TRUE(other.waitForFinished(60000));
+            ASSERT_EQ(other.exitCode(), 0) << other.readAllStandardOutput().toStdString();
+            const QByteArray othersBytes = testsupport::readBytes(file);
+
+            problemModel().AYMGIR[0].YMPRICE = QStringLiteral("     42.000");
+            problemModel().LYMDEG = true;
+            shell.statusBar()->clearMessage();
+            if (road == Road::Exit) messages.answer(IdYes);  // "... çıkmak istediğinizden emin misiniz?"
+            messages.answer(IdYes);                          // "... veriler değişmiş." : save
+            messages.answer(cancel);
+            switch (road) {
+            case Road::Kapat:
+                EXPECT_FALSE(shell.FILECLOSE());
+                break;
+            case Road::Exit:
+                EXPECT_FALSE(shell.close());
+                break;
+            case Road::OpenAnother:
+                EXPECT_FALSE(shell.DOOPENFILE(env.data("ORNEK2.PKD"), QStringLiteral("E")));
+                break;
+            }
+            ASSERT_FALSE(messages.shown.isEmpty());
+            EXPECT_EQ(messages.shown.last().text, PDBFUPDATE::changedElsewhereText(QStringLiteral("ORNEK1.PKD")));
+            EXPECT_EQ(dialogs.requests.size(), cancel == IdNo ? 1 : 0);
+            EXPECT_TRUE(testsupport::readBytes(file) == othersBytes) << "nothing written";
+            EXPECT_TRUE(shell.isVisible());
+            ASSERT_NE(problemModel().ODATAFILE, nullptr) << "the problem stays open";
+            EXPECT_EQ(problemModel().CPROBFILE, file);
+            EXPECT_EQ(problemModel().AYMGIR[0].YMPRICE.trimmed(), QStringLiteral("42.000"));
+            EXPECT_NE(shell.statusText(), QStringLiteral("Değişikliklerin kaydı yapıldı..."));
+
+            messages.clear();
+            messages.answer(IdYes);
+            EXPECT_TRUE(shell.menu()->chooseCommand(shellmenu::kSave));
+            EXPECT_EQ(shell.statusText(), QStringLiteral("Değişikliklerin kaydı yapıldı..."));
+            EXPECT_EQ(readBack(file).feedstuffs[0].YMPRICE.trimmed(), QStringLiteral("42.000"));
+            messages.answer(IdYes);
+            shell.close();
+        }
+    }
+}
+
 TEST(ShellProblemFiles, SaveAsKeepsTheModeOfAReplacedFileAndANewOneFollowsTheUmask) {
     for (const mode_t mask : {mode_t(077), mode_t(022)}) {
         SCOPED_TRACE(mask);

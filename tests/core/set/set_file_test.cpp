@@ -129,7 +129,8 @@ TEST_F(SetFileTest, ReadingTakesCompleteSafeRowsWhoseFormulaFilesExist) {
                                   {"G2", "3", "G2.PKD"},
                                   {"G3", "4", "g3.pkd"},
                                   {"H1", "3", "H1.PKD"},
-                                  {"S3", "3", "S3.PKD"}},
+                                  {"S3", "3", "S3.PKD"},
+                                  {"", "6", "F5.PKD"}},
                                  "Broiler seti");
     const QByteArray before = testsupport::readBytes(path);
     platform::DbfTable t;
@@ -152,25 +153,31 @@ TEST_F(SetFileTest, ReadingTakesCompleteSafeRowsWhoseFormulaFilesExist) {
                                                       repeatedCodeRowText(7, "F3", "F4.PKD", 6),
                                                       badAmountRowText(8, "F5", "F5.PKD", "1e30"),
                                                       repeatedFileRowText(9, "F6", "F1.PKD", 1),
+                                                      emptyFieldRowText(10, "", "", ""),
+                                                      emptyFieldRowText(11, "F7", "", "3"),
                                                       notFormulaFileRowText(12, "G1", "G1.DAT"),
                                                       notFormulaFileRowText(13, "G2", "G2.PKD", data("G2.DAT")),
                                                       repeatedFileRowText(15, "H1", "H1.PKD", 1),
-                                                      repeatedFileRowText(16, "S3", "S3.PKD", 6)})}));
+                                                      repeatedFileRowText(16, "S3", "S3.PKD", 6),
+                                                      emptyFieldRowText(17, "", "F5.PKD", "6")})}));
     EXPECT_EQ(texts.last(),
               "Set dosyasının şu satırları sete alınmadı:\r\n\r\n"
               "2. satır - F2 (F2.PKD): Üretim miktarı \"\" geçersiz; sıfırdan büyük bir sayı olmalıdır.\r\n"
               "7. satır - F3 (F4.PKD): Formül kodu 6. satırda da var.\r\n"
               "8. satır - F5 (F5.PKD): Üretim miktarı \"1e30\" çok büyük; en fazla 99999.999 ton olabilir.\r\n"
               "9. satır - F6 (F1.PKD): Formül dosyası 1. satırda da var.\r\n"
+              "10. satır: Satır boş.\r\n"
+              "11. satır - F7 (): Formül dosyası boş.\r\n"
               "12. satır - G1 (G1.DAT): Formül dosyasının adı \".PKD\" ile bitmiyor; set yalnız .PKD formül dosyalarını "
               "kaydeder.\r\n"
               "13. satır - G2 (G2.PKD): Formül dosyası, adı \".PKD\" ile bitmeyen bir dosyaya bağlantı (G2.DAT); set "
               "yalnız .PKD formül dosyalarını kaydeder.\r\n"
               "15. satır - H1 (H1.PKD): Formül dosyası 1. satırda da var.\r\n"
-              "16. satır - S3 (S3.PKD): Formül dosyası 6. satırda da var.\r\n\r\n"
+              "16. satır - S3 (S3.PKD): Formül dosyası 6. satırda da var.\r\n"
+              "17. satır -  (F5.PKD): Formül kodu boş.\r\n\r\n"
               "Set dosyası bu satırları şimdilik saklıyor; set bir sonraki kaydedilişinde bu satırlar set dosyasından "
               "silinecek.");
-    EXPECT_EQ(t.recCount(), 16) << "the file keeps every record";
+    EXPECT_EQ(t.recCount(), 17) << "the file keeps every record";
     t.close();
     EXPECT_EQ(testsupport::readBytes(path), before) << "reading writes nothing";
 }
@@ -252,7 +259,10 @@ TEST_F(SetFileTest, RandomSetFilesGiveOnlySoundRowsAndAreNotWritten) {
         QStringList takenCodes, takenFiles;
         for (int i = 0; i < rows.size(); ++i) {
             const QString code = rows[i][0].trimmed(), amount = rows[i][1].trimmed(), file = rows[i][2].trimmed();
-            if (code.isEmpty() || file.isEmpty()) continue;
+            if (code.isEmpty() || file.isEmpty()) {
+                named.append(i + 1);
+                continue;
+            }
             const bool fileThere = !file.contains('/') && QFileInfo(data(file)).isFile();
             const bool amountSound = fixed.match(amount).hasMatch() && amount.size() <= 11 &&
                                      amount.toDouble() > 0.0 && amount.toDouble() <= 99999.999;
@@ -285,7 +295,7 @@ TEST_F(SetFileTest, RandomSetFilesGiveOnlySoundRowsAndAreNotWritten) {
         }
         EXPECT_EQ(leftOutBoxes, named.isEmpty() ? 0 : 1);
         for (int recNo : named)
-            EXPECT_TRUE(leftOutText.contains(QStringLiteral("\n%1. satır - ").arg(recNo))) << "record " << recNo;
+            EXPECT_TRUE(leftOutText.contains(QStringLiteral("\n%1. satır").arg(recNo))) << "record " << recNo;
         EXPECT_EQ(testsupport::readBytes(path), before);
     }
 }

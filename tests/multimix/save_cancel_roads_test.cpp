@@ -1,0 +1,423 @@
+// The edges of a save of the example set through the real shell: a cancel anywhere inside a save (the
+// "changed by another program" question answered "İptal", or "Hayır" and the file dialog of the other name
+// closed) on every road that saves ("Kaydet", "Kapat", the exit, "Yeni...", opening another set) writes
+// nothing, closes nothing and says in the status bar that the changes were not all saved; a later "Kaydet"
+// saves the edit. Another program's write to the set file is never taken for the user's edit: a set the
+// user did not change is neither asked about nor written, and a formula's save does not wait on it.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QMap>
+#include <QStatusBar>
+#include <QTest>
+
+#include <cstdio>
+#include <functional>
+
+#include "controls/icon_push_button.h"
+#include "core/gui/list_view_ext.h"
+#include "core/problem/problem_file_format.h"
+#include "core/program_state.h"
+#include "core/set/multimix_state.h"
+#include "core/set/set_formulas.h"
+#include "core/text/number_text.h"
+#include "editing/feedstuff_grid.h"
+#include "multimix/all_formulas_window.h"
+#include "multimix/check_list_dialogs.h"
+#include "multimix/main_menu.h"
+#include "multimix/set_life_cycle.h"
+#include "multimix/set_opening.h"
+#include "multimix/set_saving.h"
+#include "platform/dbf/dbf_table.h"
+#include "tests/common/modal_steps.h"
+#include "tests/multimix/formula_window_fixture.h"
+
+namespace {
+namespace save_cancel_roads_test {
+
+using multimix::MultiMixState;
+
+QString dataPath(const QString& name) { return programState().CDATADIR + QLatin1Char('/') + name; }
+
+const QString kSet = QStringLiteral("ORNEK.PCK");
+const QString kEdited = QStringLiteral("ORNEK2.PKD");  // the formula the user edits
+const QString kOther = QStringLiteral("ORNEK1.PKD");
+
+// Another program's save of a table file: a copy changed in one field of one record and renamed over the
+// file, as a save of this suite puts its file in place (the set file is held while the set is open).
+// `record` from 1.
+void anotherProgramWrites(const QString& file, int record, const QString& field, const QString& text) {
+    const QString copy = file + QStringLiteral(".baska");
+    QFile::remove(copy);
+    ASSERT_TRUE(QFile::copy(file, copy));
+    {
+        platform::DbfTable table;
+        ASSERT_TRUE(table.open(copy, platform::DbfShare::Exclusive, platform::DbfAccess::ReadWrite));
+        ASSERT_TRUE(table.goTo(record));
+        ASSERT_TRUE(table.fieldPut(field, text));
+        ASSERT_TRUE(table.commit());
+    }
+    ASSERT_EQ(std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(file).constData()), 0);
+}
+void anotherProgramWritesTheSetFile() { anotherProgramWrites(dataPath(kSet), 1, QStringLiteral("PAMOUNT"), QStringLiteral("99.125")); }
+void anotherProgramWritesAFormulaFile(const QString& name) {
+    anotherProgramWrites(dataPath(name), 1, pkd::YMKCOZUM, QStringLiteral("     99.999"));
+}
+
+// A field of a record of a table file, trimmed, read from a copy (the open set file is held).
+QString fieldOf(const QString& file, int record, const QString& field) {
+    const QString copy = file + QStringLiteral(".okunan");
+    QFile::remove(copy);
+    EXPECT_TRUE(QFile::copy(file, copy));
+    platform::DbfTable table;
+    EXPECT_TRUE(table.open(copy, platform::DbfShare::Shared, platform::DbfAccess::ReadOnly));
+    if (!table.goTo(record)) return QStringLiteral("<no record>");
+    return table.fieldGet(field).toString().trimmed();
+}
+
+enum class Edit { Formula, Set };
+enum class CancelBy { Cancel, OtherNameDialogClosed };
+enum class Road { Kaydet, Kapat, Exit, Yeni, OpenAnother };
+
+struct CancelCase {
+    Edit edit;
+    CancelBy cancel;
+    Road road;
+};
+
+void PrintTo(const CancelCase& c, std::ostream* os) {
+    *os << (c.edit == Edit::Formula ? "FormulaEdit" : "SetEdit") << '_'
+        << (c.cancel == CancelBy::Cancel ? "Iptal" : "HayirDialogClosed") << '_'
+        << (c.road == Road::Kaydet        ? "Kaydet"
+            : c.road == Road::Kapat       ? "Kapat"
+            : c.road == Road::Exit        ? "Exit"
+            : c.road == Road::Yeni        ? "Yeni"
+                                          : "OpenAnother");
+}
+
+class SaveEdges : public multimixtest::FormulaWindowTest {
+protected:
+    // A price typed into the first feedstuff of ORNEK2's own feedstuff window, left open.
+    void editFormula() {
+        ASSERT_NE(openFormula(2), nullptr);
+        platform::DataGrid* grid = feedstuffWindow()->BROWSER();
+        editedFeedstuff_ = grid->server()->value(1, QStringLiteral("YMNAME")).toString().trimmed();
+        ASSERT_TRUE(typeInto(grid, FeedstuffGrid::ColPrice, 1, QStringLiteral("77")));
+    }
+    // The first formula's production amount changed in the set.
+    void editSet() {
+        MultiMixState& s = shell_->openSet();
+        s.AFORMULSET[0].PAMOUNT = QStringLiteral("12");
+        s.LSETDEG = true;
+    }
+    double priceOfEditedFeedstuff() const {
+        platform::DbfTable table;
+        EXPECT_TRUE(table.open(dataPath(kEdited), platform::DbfShare::Shared, platform::DbfAccess::ReadOnly));
+        for (bool more = table.goTop(); more && !table.eof(); more = table.skip(1))
+            if (table.fieldGet(pkd::YMADI).toString().trimmed() == editedFeedstuff_)
+                return numberTextValue(table.fieldGet(pkd::YMFIAT).toString());
+        ADD_FAILURE() << "no " << editedFeedstuff_.toStdString();
+        return 0.0;
+    }
+    QMap<QString, QByteArray> files() const {
+        QMap<QString, QByteArray> bytes;
+        for (const QString& name : {kSet, kOther, kEdited, QStringLiteral("ORNEK3.PKD")})
+            bytes.insert(name, testsupport::readBytes(dataPath(name)));
+        return bytes;
+    }
+    QStringList shownTexts() const {
+        QStringList texts;
+        for (const platform::MessageBoxRequest& box : messages_.shown) texts.append(box.text);
+        return texts;
+    }
+    QString status() const { return shell_->statusBar()->currentMessage(); }
+
+    testsupport::ScriptedFileDialogs fileDialogs_;
+    QString editedFeedstuff_;
+};
+
+class CancelInsideASave : public SaveEdges, public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(CancelInsideASave, WritesNothingClosesNothingAndALaterKaydetSaves) {
+    const CancelCase c = GetParam();
+    if (c.edit == Edit::Formula) {
+        editFormula();
+        anotherProgramWritesAFormulaFile(kEdited);
+    } else {
+        editSet();
+        anotherProgramWritesTheSetFile();
+    }
+    if (HasFatalFailure()) return;
+    const QString changed = c.edit == Edit::Formula ? kEdited : kSet;
+    const QString changedQuestion = (c.edit == Edit::Formula ? kEdited : kSet) +
+                                    QStringLiteral(" dosyası, açıldıktan sonra başka bir program tarafından değiştirilmiş!");
+    ASSERT_TRUE(QFile::copy(dataPath(kSet), dataPath(QStringLiteral("ORNEKB.PCK"))));
+    const QMap<QString, QByteArray> before = files();
+    const bool windowOpen = feedstuffWindow() != nullptr;
+
+    messages_.clear();
+    // The road's own questions first, answered "Evet" to save.
+    if (c.road == Road::Exit) messages_.answer(platform::mb::IdYes);
+    if (c.road != Road::Kaydet) messages_.answer(platform::mb::IdYes);  // the set's or the formulas' question
+    messages_.answer(c.cancel == CancelBy::Cancel ? platform::mb::IdCancel : platform::mb::IdNo);
+    switch (c.road) {
+    case Road::Kaydet:
+        shell_->FILESAVE();
+        break;
+    case Road::Kapat:
+        shell_->FILECLOSE();
+        break;
+    case Road::Exit:
+        EXPECT_FALSE(shell_->close());
+        break;
+    case Road::Yeni:
+        shell_->FILENEW();
+        break;
+    case Road::OpenAnother:
+        EXPECT_FALSE(multimix::DOOPENFILE(*shell_, dataPath(QStringLiteral("ORNEKB.PCK"))));
+        break;
+    }
+    settle();
+    const QStringList shown = shownTexts();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.last().contains(changedQuestion)) << shown.join("\n---\n").toStdString();
+    EXPECT_EQ(fileDialogs_.requests.size(), c.cancel == CancelBy::OtherNameDialogClosed ? 1 : 0);
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        EXPECT_TRUE(testsupport::readBytes(dataPath(it.key())) == it.value()) << it.key().toStdString() << " written";
+    EXPECT_NE(status(), multimix::setSavedText());
+    EXPECT_EQ(status(), multimix::saveNotDoneText());
+    // Nothing closed: the set, its file, its edit and the windows.
+    const MultiMixState& s = shell_->openSet();
+    ASSERT_EQ(s.AFORMULOBJ.size(), 3);
+    ASSERT_TRUE(s.OSETFILE);
+    EXPECT_EQ(s.OSETFILE->path(), dataPath(kSet));
+    EXPECT_TRUE(shell_->isVisible());
+    if (c.road != Road::Kaydet) {
+        EXPECT_EQ(feedstuffWindow() != nullptr, windowOpen);
+        EXPECT_NE(shell_->GETDWINDOW(QStringLiteral("OALL_ING_WIN")), nullptr);
+    }
+    if (c.edit == Edit::Set) {
+        EXPECT_EQ(s.AFORMULSET[0].PAMOUNT, QStringLiteral("12"));
+    }
+
+    // A later "Kaydet", the overwrite agreed to, saves the edit.
+    messages_.clear();
+    messages_.answer(platform::mb::IdYes);
+    shell_->FILESAVE();
+    settle();
+    EXPECT_EQ(shownTexts().size(), 1) << shownTexts().join("\n---\n").toStdString();
+    EXPECT_EQ(status(), multimix::setSavedText());
+    if (c.edit == Edit::Formula) {
+        EXPECT_DOUBLE_EQ(priceOfEditedFeedstuff(), 77.0);
+    } else {
+        EXPECT_TRUE(sameCellEntry(fieldOf(dataPath(kSet), 1, QStringLiteral("PAMOUNT")), QStringLiteral("12")));
+    }
+    EXPECT_TRUE(testsupport::readBytes(dataPath(kOther)) == before.value(kOther)) << "only the changed file is written";
+    EXPECT_FALSE(testsupport::readBytes(dataPath(changed)) == before.value(changed));
+}
+
+std::vector<CancelCase> cancelCases() {
+    std::vector<CancelCase> cases;
+    for (Edit edit : {Edit::Formula, Edit::Set})
+        for (CancelBy cancel : {CancelBy::Cancel, CancelBy::OtherNameDialogClosed})
+            for (Road road : {Road::Kaydet, Road::Kapat, Road::Exit, Road::Yeni, Road::OpenAnother})
+                cases.push_back({edit, cancel, road});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCancelPointAndRoad, CancelInsideASave, ::testing::ValuesIn(cancelCases()),
+                         ::testing::PrintToStringParamName());
+
+// Another program's writes to the set's files. The set file it wrote is kept unless the user changed the
+// set and answered to overwrite it; a formula file it wrote that the user did not edit is kept; the
+// user's formula edit is saved without any question about the set file.
+enum class SaveRoad { Kaydet, KapatEvet, ExitEvet };
+struct OtherProgramCase {
+    const char* name;
+    bool formulaEdit;       // ORNEK2 edited
+    bool setEdit;           // the first amount changed in the set
+    bool otherWritesSet;    // another program wrote S.PCK's first amount
+    bool otherWritesOther;  // another program wrote ORNEK1.PKD
+    SaveRoad road;
+};
+void PrintTo(const OtherProgramCase& c, std::ostream* os) { *os << c.name; }
+
+class AnotherProgramsWrite : public SaveEdges, public ::testing::WithParamInterface<OtherProgramCase> {};
+
+TEST_P(AnotherProgramsWrite, IsKeptUnlessTheUserAnsweredToOverwriteIt) {
+    const OtherProgramCase c = GetParam();
+    if (c.formulaEdit) editFormula();
+    if (c.setEdit) editSet();
+    if (c.otherWritesSet) anotherProgramWritesTheSetFile();
+    if (c.otherWritesOther) anotherProgramWritesAFormulaFile(kOther);
+    if (HasFatalFailure()) return;
+    const QMap<QString, QByteArray> before = files();
+
+    messages_.clear();
+    // Every question answered "Evet": the set's, the formulas', the overwrite of the set file.
+    for (int k = 0; k < 4; ++k) messages_.answer(platform::mb::IdYes);
+    switch (c.road) {
+    case SaveRoad::Kaydet:
+        shell_->FILESAVE();
+        break;
+    case SaveRoad::KapatEvet:
+        shell_->FILECLOSE();
+        break;
+    case SaveRoad::ExitEvet:
+        EXPECT_TRUE(shell_->close());
+        break;
+    }
+    settle();
+    QStringList expected;
+    if (c.road == SaveRoad::ExitEvet) expected.append(multimix::exitQuestion());
+    if (c.road != SaveRoad::Kaydet && c.setEdit) expected.append(multimix::setChangedQuestion(kSet));
+    if (c.road != SaveRoad::Kaydet && c.formulaEdit) expected.append(multimix::formulasChangedQuestion());
+    if (c.setEdit && c.otherWritesSet) expected.append(multimix::setChangedElsewhereText(kSet));
+    EXPECT_EQ(shownTexts(), expected);
+    if (c.road == SaveRoad::Kaydet) {
+        EXPECT_EQ(status(), multimix::setSavedText());
+    }
+
+    // The set file: the user's amount where the user changed it, else the other program's bytes (or the
+    // file as it was).
+    if (c.setEdit) {
+        EXPECT_TRUE(sameCellEntry(fieldOf(dataPath(kSet), 1, QStringLiteral("PAMOUNT")), QStringLiteral("12")));
+    } else {
+        EXPECT_TRUE(testsupport::readBytes(dataPath(kSet)) == before.value(kSet)) << "the set file is not written";
+    }
+    EXPECT_TRUE(testsupport::readBytes(dataPath(kOther)) == before.value(kOther)) << "ORNEK1.PKD is not written";
+    if (c.formulaEdit) {
+        EXPECT_DOUBLE_EQ(priceOfEditedFeedstuff(), 77.0);
+    } else {
+        EXPECT_TRUE(testsupport::readBytes(dataPath(kEdited)) == before.value(kEdited));
+    }
+}
+
+const OtherProgramCase kOtherProgramCases[] = {
+    {"SetWrittenNoEdit_Kapat", false, false, true, false, SaveRoad::KapatEvet},
+    {"SetWrittenNoEdit_Kaydet", false, false, true, false, SaveRoad::Kaydet},
+    {"SetWrittenNoEdit_Exit", false, false, true, false, SaveRoad::ExitEvet},
+    {"SetWrittenFormulaEdit_Kapat", true, false, true, false, SaveRoad::KapatEvet},
+    {"SetWrittenFormulaEdit_Kaydet", true, false, true, false, SaveRoad::Kaydet},
+    {"SetWrittenFormulaEdit_Exit", true, false, true, false, SaveRoad::ExitEvet},
+    {"SetWrittenAndSetEdit_Kapat", false, true, true, false, SaveRoad::KapatEvet},
+    {"SetWrittenAndSetEdit_Kaydet", false, true, true, false, SaveRoad::Kaydet},
+    {"OtherFormulaWrittenFormulaEdit_Kapat", true, false, false, true, SaveRoad::KapatEvet},
+    {"OtherFormulaWrittenFormulaEdit_Kaydet", true, false, false, true, SaveRoad::Kaydet},
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryWriteAndRoad, AnotherProgramsWrite, ::testing::ValuesIn(kOtherProgramCases),
+                         ::testing::PrintToStringParamName());
+
+// Removing a formula whose edits its file does not hold asks first: "Evet" writes them into its file and
+// removes it, "Hayır" removes it with its edits, "İptal" leaves the set as it was.
+class RemovingAnEditedFormula : public SaveEdges, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RemovingAnEditedFormula, AsksFirst) {
+    const int answer = GetParam();
+    editFormula();
+    if (HasFatalFailure()) return;
+    const QByteArray before = testsupport::readBytes(dataPath(kEdited));
+    messages_.clear();
+    messages_.answer(answer);
+    testsupport::ModalSteps steps({[](QWidget* w) {
+        auto* d = qobject_cast<multimix::FEKLE_CIKAR_DWIN*>(w);
+        ASSERT_TRUE(d);
+        d->list()->setCurrentItem(d->list()->topLevelItem(1));
+        QTest::keyClick(d->list(), Qt::Key_Space);
+        QTest::mouseClick(d->removeButton(), Qt::LeftButton);
+        QTest::mouseClick(d->okButton(), Qt::LeftButton);
+    }});
+    shell_->FEKLE_CIKAR();
+    settle();
+    EXPECT_EQ(steps.met(), QStringList{QStringLiteral("FEKLE_CIKAR_DWIN")});
+    EXPECT_EQ(shownTexts(), QStringList{multimix::removedFormulaEditsQuestion(QStringLiteral("ORNEK2"), kEdited)});
+    const MultiMixState& s = shell_->openSet();
+    if (answer == platform::mb::IdCancel) {
+        ASSERT_EQ(s.AFORMULSET.size(), 3) << "nothing removed";
+        ASSERT_TRUE(s.AFORMULOBJ[1]);
+        EXPECT_TRUE(s.AFORMULOBJ[1]->differsFromFile()) << "the edit stays";
+        EXPECT_TRUE(testsupport::readBytes(dataPath(kEdited)) == before);
+        return;
+    }
+    ASSERT_EQ(s.AFORMULSET.size(), 2);
+    EXPECT_EQ(s.AFORMULSET[1].KNAME, QStringLiteral("ORNEK3"));
+    if (answer == platform::mb::IdYes) {
+        EXPECT_DOUBLE_EQ(priceOfEditedFeedstuff(), 77.0) << "written before it left the set";
+    } else {
+        EXPECT_TRUE(testsupport::readBytes(dataPath(kEdited)) == before) << "Hayır lets the edit go";
+    }
+}
+
+// "Kaydet" after the working problem's store was refused (the box says that nothing was written): nothing
+// is written, the set's edit neither, and the status bar does not say saved.
+TEST_F(SaveEdges, KaydetStopsAtTheRefusalOfTheActiveFormulasStore) {
+    editFormula();
+    editSet();
+    if (HasFatalFailure()) return;
+    // The working problem recorded as another formula's, as a faulty road would leave it.
+    shell_->openSet().workingFormula = {3, QStringLiteral("ORNEK3")};
+    const QMap<QString, QByteArray> before = files();
+    messages_.clear();
+    shell_->FILESAVE();
+    settle();
+    EXPECT_EQ(shownTexts(), QStringList{multimix::storeRefusedText(QStringLiteral("ORNEK3"), QStringLiteral("ORNEK2"))});
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        EXPECT_TRUE(testsupport::readBytes(dataPath(it.key())) == it.value()) << it.key().toStdString() << " written";
+    EXPECT_EQ(status(), multimix::saveNotDoneText());
+    // The set's edit is still there for the next "Kaydet".
+    messages_.clear();
+    shell_->FILESAVE();
+    EXPECT_EQ(status(), multimix::setSavedText());
+    EXPECT_TRUE(sameCellEntry(fieldOf(dataPath(kSet), 1, QStringLiteral("PAMOUNT")), QStringLiteral("12")));
+}
+
+// A set solve without an optimum keeps the active formula: loaded in the working problem, its menu items
+// usable and its feedstuff window opening again; the box says why there is no plan.
+TEST_F(SaveEdges, ASetSolveWithoutAnOptimumKeepsTheActiveFormula) {
+    messages_.clear();
+    shell_->FILECLOSE();
+    ASSERT_TRUE(shell_->openSet().AFORMULOBJ.isEmpty());
+    // ORNEK1 asks for more protein than any mix of it holds.
+    {
+        platform::DbfTable table;
+        ASSERT_TRUE(table.open(dataPath(kOther), platform::DbfShare::Exclusive, platform::DbfAccess::ReadWrite));
+        bool found = false;
+        for (bool more = table.goTop(); more && !table.eof() && !found; more = table.skip(1))
+            if (table.fieldGet(pkd::BMADI).toString().trimmed() == QStringLiteral("HP")) {
+                ASSERT_TRUE(table.fieldPut(pkd::BMALTLIM, QStringLiteral("    99.0000")));
+                found = true;
+            }
+        ASSERT_TRUE(found);
+        ASSERT_TRUE(table.commit());
+    }
+    ASSERT_TRUE(shell_->DOOPENFILE(dataPath(kSet)));
+    ASSERT_NE(openFormula(1), nullptr);
+    auto* all = qobject_cast<multimix::OALL_ING_WIN*>(shell_->GETDWINDOW(QStringLiteral("OALL_ING_WIN")));
+    ASSERT_NE(all, nullptr);
+    messages_.clear();
+    all->PBCOZUM_MB();
+    settle();
+    const MultiMixState& s = shell_->openSet();
+    ASSERT_EQ(s.CMBOPTIMUM, QStringLiteral("H"));
+    EXPECT_EQ(shownTexts(), QStringList{multimix::noOptimumText()});
+    EXPECT_EQ(s.NAKTFORMUL, 1);
+    EXPECT_EQ(s.workingFormula.position, 1) << "the working problem holds the active formula";
+    EXPECT_TRUE(shell_->LSFMENUS()) << "its menu items stay usable";
+    ASSERT_NE(shell_->shellMenu(), nullptr);
+    EXPECT_TRUE(shell_->shellMenu()->isItemEnabled(multimix::mainmenu::kFeedstuffs));
+    shell_->YM_GIRIS();
+    settle();
+    ASSERT_NE(feedstuffWindow(), nullptr);
+    EXPECT_EQ(feedstuffWindow()->BROWSER()->server()->lastRec(), s.AFORMULOBJ[0]->ACFYMGIR.size());
+}
+
+std::string answerName(const ::testing::TestParamInfo<int>& info) {
+    return info.param == platform::mb::IdYes ? "Evet" : info.param == platform::mb::IdNo ? "Hayir" : "Iptal";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachAnswer, RemovingAnEditedFormula,
+                         ::testing::Values(platform::mb::IdYes, platform::mb::IdNo, platform::mb::IdCancel), answerName);
+
+}  // namespace save_cancel_roads_test
+}  // namespace
