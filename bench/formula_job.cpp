@@ -20,6 +20,7 @@
 // --only times one of the two formulas (for a profile of it). FOLDER receives the files (default: a
 // temporary folder below $TMPDIR); the report writes flush to disk, so the folder's file system counts.
 #include <glpk.h>
+#include "tests/common/build_paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -52,10 +53,6 @@
 #include "platform/locale_text.h"
 #include "platform/message_service.h"
 #include "tests/fixtures/lp/model_glpk.h"
-
-#ifndef FEEDSUITE_DEFAULT_DATA_DIR
-#define FEEDSUITE_DEFAULT_DATA_DIR ""
-#endif
 
 namespace {
 
@@ -431,9 +428,9 @@ int main(int argc, char** argv) {
     }
     const QString typical = folder + QStringLiteral("/ORNEK1.PKD");
     QFile::remove(typical);
-    if (!QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/ORNEK1.PKD"), typical) ||
+    if (!QFile::copy(buildpaths::path(buildpaths::kDefaultDataDir, "/Data/ORNEK1.PKD"), typical) ||
         !QFile::setPermissions(typical, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther)) {
-        std::fprintf(stderr, "ORNEK1.PKD not found below %s\n", FEEDSUITE_DEFAULT_DATA_DIR);
+        std::fprintf(stderr, "ORNEK1.PKD not found below %s\n", buildpaths::kDefaultDataDir);
         return 1;
     }
     bool ok = true;

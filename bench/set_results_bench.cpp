@@ -12,6 +12,7 @@
 // Usage: set_results_bench [benchmark flags]; SET_RESULTS_SIZES=50,200,800,1000 times other sizes (the
 // ratio is taken between the smallest and the largest).
 #include <benchmark/benchmark.h>
+#include "tests/common/build_paths.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -42,10 +43,6 @@
 #include "per_formula_reporter.h"
 #include "platform/message_service.h"
 
-#ifndef FEEDSUITE_DEFAULT_DATA_DIR
-#define FEEDSUITE_DEFAULT_DATA_DIR ""
-#endif
-
 namespace {
 
 using namespace multimix;
@@ -57,7 +54,7 @@ QList<std::shared_ptr<SFORMULAREAD>>& examples() {
 }
 
 bool readExamples(const QString& folder) {
-    const QDir shipped(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data"));
+    const QDir shipped(buildpaths::path(buildpaths::kDefaultDataDir, "/Data"));
     for (const QString& name : shipped.entryList({QStringLiteral("ORNEK?.PKD")}, QDir::Files, QDir::Name)) {
         const QString copy = folder + QLatin1Char('/') + name;
         if (!QFile::copy(shipped.filePath(name), copy)) return false;
@@ -207,7 +204,7 @@ int main(int argc, char** argv) {
     platform::ScopedMessageService installedMessages(&messages);
     QTemporaryDir folder;
     if (!folder.isValid() || !readExamples(folder.path())) {
-        std::fprintf(stderr, "no example formula with a saved solution below %s\n", FEEDSUITE_DEFAULT_DATA_DIR);
+        std::fprintf(stderr, "no example formula with a saved solution below %s\n", buildpaths::kDefaultDataDir);
         return 1;
     }
     const std::vector<long> n = sizes();

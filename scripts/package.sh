@@ -7,9 +7,12 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here"
 bash scripts/setup.sh
+. scripts/build_env.sh
 BUILD_DIR="${BUILD_DIR:-$here/build}"
 JOBS="${JOBS:-$(nproc)}"
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+# The run and test commands' configuration with another prefix, which only the install rules read: what
+# they built is not built again.
+configure_build "$BUILD_DIR" -DCMAKE_INSTALL_PREFIX=/usr
 cmake --build "$BUILD_DIR" -j "$JOBS" --target feedsuite_install_parts
 
 staging="$BUILD_DIR/cpack"

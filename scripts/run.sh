@@ -27,10 +27,13 @@ if [ "$smoke" = 1 ] && [ "$program" != "Ruduva_Rir28" ]; then
 fi
 
 bash scripts/setup.sh
+. scripts/build_env.sh
 BUILD_DIR="${BUILD_DIR:-$here/build}"
 PREFIX="$here/install"
 JOBS="${JOBS:-$(nproc)}"
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX="$PREFIX" >/dev/null
+# The test command's configuration (warnings are errors: WERROR=OFF builds past a new compiler's
+# warning), so that the test command builds only what the install did not need.
+configure_build "$BUILD_DIR" -DCMAKE_INSTALL_PREFIX="$PREFIX"
 # Exactly what the install rules take from the build (the tests and benchmarks are test.sh's).
 cmake --build "$BUILD_DIR" -j "$JOBS" --target feedsuite_install_parts
 cmake --install "$BUILD_DIR" >/dev/null

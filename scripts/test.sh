@@ -5,12 +5,12 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here"
 bash scripts/setup.sh
+. scripts/build_env.sh
 BUILD_DIR="${BUILD_DIR:-$here/build}"
 JOBS="${JOBS:-$(nproc)}"
 # Warnings are errors here: the tests' build is where a new one must not pass unseen. WERROR=OFF is for
-# the sanitizer build only (.ci/sanitizers.sh).
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
-      -DFEEDSUITE_WERROR="${WERROR:-ON}" >/dev/null
+# the sanitizer build only (.ci/sanitizers.sh). The run command configures the same folder alike.
+configure_build "$BUILD_DIR"
 cmake --build "$BUILD_DIR" -j "$JOBS"
 export QT_QPA_PLATFORM=offscreen
 cd "$BUILD_DIR"

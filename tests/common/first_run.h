@@ -4,6 +4,7 @@
 // life of the object, the program state reset before and after), the program folder as the installation
 // leaves it, and what a test needs to find the program's windows while it runs.
 #include <QApplication>
+#include "tests/common/build_paths.h"
 #include <QByteArray>
 #include <QDir>
 #include <QDirIterator>
@@ -88,17 +89,15 @@ inline void copyTree(const QString& from, const QString& to) {
     }
 }
 
-#ifdef FEEDSUITE_DEFAULT_DATA_DIR
 // The installed program folder, the default data as the build makes it (user-data/) and the help books
 // (help/), and the installer's settings: PKpath and the given further lines ("PKldlg=1\n"...).
 inline void installProgram(const startuptest::Environment& env, const QByteArray& settings = "PKrmdo=1\n") {
-    copyTree(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR), env.programFolder() + QStringLiteral("/user-data"));
-    copyTree(QStringLiteral(FEEDSUITE_SOURCE_DIR "/data/help"), env.programFolder() + QStringLiteral("/help"));
+    copyTree(buildpaths::path(buildpaths::kDefaultDataDir), env.programFolder() + QStringLiteral("/user-data"));
+    copyTree(buildpaths::path(buildpaths::kSourceDir, "/data/help"), env.programFolder() + QStringLiteral("/help"));
     QDir().mkpath(env.path(QStringLiteral("system-config")));
     writeBytes(env.systemSettingsFile(), "[Software\\Harmanlab_Int\\PK8Setings]\nPKpath=" +
                                              QFile::encodeName(env.programFolder()) + "\n" + settings);
 }
-#endif
 
 // A name of the single-instance lock that no other run uses ("Ruduva_Rir28-test-<uuid>").
 inline QString uniqueInstanceName(const QString& program) {

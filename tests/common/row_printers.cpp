@@ -9,6 +9,7 @@
 #include "core/problem/macro_link.h"
 #include "core/problem/problem_file_format.h"
 #include "core/problem/problem_model.h"
+#include "core/program_state.h"
 #include "core/results/report_parameters.h"
 #include "core/set/augmented_matrix.h"
 #include "core/set/marginal_analysis.h"
@@ -25,6 +26,10 @@ using testprint::Fields;
 
 // The field of `row` by its name, so that the printed name is the member's own.
 #define FIELD(name) (#name, row.name)
+
+void PrintTo(const ProgramState& row, std::ostream* os) {
+    Fields(os, "ProgramState") FIELD(CPROGDIR) FIELD(CUSERROOT) FIELD(CDATADIR) FIELD(LREFMATSOURCE) FIELD(CLASTUSER);
+}
 
 void PrintTo(const BMDESCENTRY& row, std::ostream* os) { Fields(os, "BMDESCENTRY") FIELD(KOD) FIELD(ABRRE) FIELD(DECIM); }
 

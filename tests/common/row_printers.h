@@ -16,6 +16,7 @@ struct SOLENTRY;
 struct YMGIRROW;
 struct ContributionRow;
 struct NutrientContentRow;
+struct ProgramState;
 void PrintTo(const BMDESCENTRY& row, std::ostream* os);
 void PrintTo(const BMGIRROW& row, std::ostream* os);
 void PrintTo(const CombinationPair& row, std::ostream* os);
@@ -27,6 +28,7 @@ void PrintTo(const SOLENTRY& row, std::ostream* os);
 void PrintTo(const YMGIRROW& row, std::ostream* os);
 void PrintTo(const ContributionRow& row, std::ostream* os);
 void PrintTo(const NutrientContentRow& row, std::ostream* os);
+void PrintTo(const ProgramState& row, std::ostream* os);
 
 namespace bitmapbutton {
 struct ImageChoice;

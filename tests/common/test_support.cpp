@@ -1,4 +1,5 @@
 #include "tests/common/test_support.h"
+#include "tests/common/build_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,16 +27,12 @@ bool writeBytes(const QString& path, const QByteArray& bytes) {
     return f.write(bytes) == bytes.size() && f.flush();
 }
 
-#ifndef FEEDSUITE_SOURCE_DIR
-#define FEEDSUITE_SOURCE_DIR "."
-#endif
-
 QString goldenPath(const QString& name) {
-    return QString::fromUtf8(FEEDSUITE_SOURCE_DIR) + QStringLiteral("/tests/golden/") + name;
+    return buildpaths::path(buildpaths::kSourceDir) + QStringLiteral("/tests/golden/") + name;
 }
 
 QString fixturePath(const QString& name) {
-    return QString::fromUtf8(FEEDSUITE_SOURCE_DIR) + QStringLiteral("/tests/fixtures/") + name;
+    return buildpaths::path(buildpaths::kSourceDir) + QStringLiteral("/tests/fixtures/") + name;
 }
 
 }  // namespace testsupport

@@ -11,6 +11,9 @@
 #include "controls/array_data_server.h"
 #include "platform/dbf/dbf_table.h"
 
+namespace {
+namespace array_data_server_test {
+
 using platform::FieldSpec;
 using Row = ARRAYSERVER::Row;
 using Rows = ARRAYSERVER::Rows;
@@ -543,3 +546,6 @@ TEST(ArrayDataServer, DbfCopyAndImport) {
     EXPECT_EQ(target.RECNO(), 1);
     EXPECT_FALSE(target.APPENDDB(dir.filePath("NONE.DBF")));
 }
+
+}  // namespace array_data_server_test
+}  // namespace

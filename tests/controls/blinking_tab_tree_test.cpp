@@ -11,6 +11,9 @@
 #include "tests/common/wait_until.h"
 
 namespace {
+namespace blinking_tab_tree_test {
+
+namespace {
 
 TEST(FilterBlockTest, EvaluatesAgainstItsObjectUntilDestroyed) {
     QObject server;
@@ -186,4 +189,7 @@ TEST(VexTreeViewTest, RefusedInsertionsChangeNothing) {
     }
 }
 
+}  // namespace
+
+}  // namespace blinking_tab_tree_test
 }  // namespace

@@ -16,6 +16,9 @@
 #include "tests/common/modal_steps.h"
 
 namespace {
+namespace calendar_dialog_test {
+
+namespace {
 
 class TestField : public QLineEdit, public CalendarField {
 public:
@@ -184,4 +187,7 @@ TEST(ControlsDateContextMenu, ItemsAsTheResourceHasThem) {
     }
 }
 
+}  // namespace
+
+}  // namespace calendar_dialog_test
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include "controls/dialog_buttons.h"
 
+namespace {
+namespace dialog_buttons_test {
+
 TEST(ControlsDialogButtons, OkCancelPairCarriesNamesTooltipsIconsAndSize) {
     QWidget owner;
     const QSize size(37, 29);
@@ -32,3 +35,6 @@ TEST(ControlsDialogButtons, OkCancelPairCarriesNamesTooltipsIconsAndSize) {
     }
     EXPECT_FALSE(pair.ok->isDefault()) << "which button is default is the dialog's choice";
 }
+
+}  // namespace dialog_buttons_test
+}  // namespace

@@ -10,6 +10,9 @@
 #include "controls/icon_push_button.h"
 
 namespace {
+namespace icon_push_button_test {
+
+namespace {
 
 int maxSaturation(const QImage& image, const QRect& area) {
     int best = 0;
@@ -219,4 +222,7 @@ TEST(ControlsIconPushButton, ThreeStatesDrawDifferently) {
     }
 }
 
+}  // namespace
+
+}  // namespace icon_push_button_test
 }  // namespace

@@ -13,6 +13,9 @@
 #include "platform/locale_text.h"
 
 namespace {
+namespace month_calendar_test {
+
+namespace {
 
 TEST(ControlsMonthCalendar, DateHelpers) {
     for (const auto& [year, leap] : {std::pair{1900, false}, {2000, true}, {2024, true}, {2023, false}, {2100, false}})
@@ -173,3 +176,6 @@ TEST(ControlsMonthCalendar, MonthAndDayNamesAreTurkish) {
     EXPECT_EQ(month->text(), QStringLiteral("Ocak"));
     EXPECT_EQ(calendar.locale().dayName(1, QLocale::ShortFormat), QStringLiteral("Pzt"));
 }
+
+}  // namespace month_calendar_test
+}  // namespace

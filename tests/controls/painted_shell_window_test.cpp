@@ -14,6 +14,9 @@
 #include "controls/painted_shell_window.h"
 #include "core/gui/toolbar_base.h"
 
+namespace {
+namespace painted_shell_window_test {
+
 using namespace shellpaint;
 
 namespace {
@@ -310,4 +313,7 @@ TEST(ControlsShellWindow, ToolbarInstallAndChildSwitch) {
     EXPECT_EQ(switched.count(), 2);
 }
 
+}  // namespace
+
+}  // namespace painted_shell_window_test
 }  // namespace

@@ -17,6 +17,9 @@
 #include "controls/tray_object.h"
 
 namespace {
+namespace picture_list_tray_hover_test {
+
+namespace {
 
 QPoint rowCentre(BITMAPLISTBOX& list, int row) {
     list.doItemsLayout();
@@ -445,3 +448,6 @@ TEST(LinkLabel, HandCursorOnlyWhileHoveredAndOnlyOnTheLabel) {
     EXPECT_EQ(neighbour->cursor().shape(), Qt::IBeamCursor);
     EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
 }
+
+}  // namespace picture_list_tray_hover_test
+}  // namespace

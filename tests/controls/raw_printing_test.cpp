@@ -17,6 +17,9 @@
 #include "platform/settings_store.h"
 
 namespace {
+namespace raw_printing_test {
+
+namespace {
 
 QByteArray spooled(const PRINTQUICK& job) { return testsupport::readBytes(job.spoolPath()); }
 
@@ -180,4 +183,7 @@ TEST_F(QueueTest, FailuresKeepTheSpool) {
     QFile::remove(print.spoolPath());
 }
 
+}  // namespace
+
+}  // namespace raw_printing_test
 }  // namespace

@@ -15,6 +15,9 @@
 #include "tests/common/modal_steps.h"
 
 namespace {
+namespace right_sle_test {
+
+namespace {
 
 NumericKey key(char c) {
     switch (c) {
@@ -283,4 +286,7 @@ TEST_F(RightSleTest, DateFieldTakesAConfirmedCalendarDate) {
     }
 }
 
+}  // namespace
+
+}  // namespace right_sle_test
 }  // namespace

@@ -16,6 +16,9 @@
 #include "controls/serial_port.h"
 
 namespace {
+namespace serial_port_test {
+
+namespace {
 
 // A pseudo-terminal pair; the master side stands for the device at the other end of the line.
 class PtyPair {
@@ -234,4 +237,7 @@ TEST_F(SerialPtyTest, ArrivalsPostOneNotificationEach) {
     EXPECT_FALSE(port.eventsEnabled());
 }
 
+}  // namespace
+
+}  // namespace serial_port_test
 }  // namespace

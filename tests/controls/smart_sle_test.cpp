@@ -10,6 +10,9 @@
 #include "controls/smart_sle.h"
 
 namespace {
+namespace smart_sle_test {
+
+namespace {
 
 class SmartSleTest : public ::testing::Test {
 protected:
@@ -78,4 +81,7 @@ TEST_F(SmartSleTest, FieldsWithOneNameAdvanceFromTheFirstOfThem) {
     EXPECT_TRUE(second->hasFocus());
 }
 
+}  // namespace
+
+}  // namespace smart_sle_test
 }  // namespace

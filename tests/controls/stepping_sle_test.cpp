@@ -12,6 +12,9 @@
 #include "platform/locale_text.h"
 
 namespace {
+namespace stepping_sle_test {
+
+namespace {
 
 SteppingKey key(char c) {
     if (c == '\b') return {SteppingKey::Backspace, {}};
@@ -194,4 +197,7 @@ TEST_F(SteppingFieldTest, DateAndPlainTypes) {
     EXPECT_EQ(field->text(), QStringLiteral("12.06.2024ab"));
 }
 
+}  // namespace
+
+}  // namespace stepping_sle_test
 }  // namespace

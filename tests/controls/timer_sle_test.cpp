@@ -8,6 +8,9 @@
 #include "platform/locale_text.h"
 
 namespace {
+namespace timer_sle_test {
+
+namespace {
 
 class TimerSleTest : public ::testing::Test {
 protected:
@@ -87,4 +90,7 @@ TEST(ControlsTimerSle, TheTimerRefreshesTheField) {
     delete field;
 }
 
+}  // namespace
+
+}  // namespace timer_sle_test
 }  // namespace

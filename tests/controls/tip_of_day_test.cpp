@@ -19,6 +19,9 @@
 #include "tests/common/modal_steps.h"
 
 namespace {
+namespace tip_of_day_test {
+
+namespace {
 
 using Tips = QList<WINTIPOFDAY::Tip>;
 
@@ -241,4 +244,7 @@ TEST(ControlsTipOfDay, EmptyDbfAndArrayServerSources) {
     }));
 }
 
+}  // namespace
+
+}  // namespace tip_of_day_test
 }  // namespace

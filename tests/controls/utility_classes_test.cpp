@@ -19,6 +19,9 @@
 #include "platform/locale_text.h"
 #include "platform/settings_store.h"
 
+namespace {
+namespace utility_classes_test {
+
 // ---- wildcards ----
 
 TEST(Wildcard, MatchTable) {
@@ -333,3 +336,6 @@ TEST(FiscalDate, MissingDateIsTodayOfTheClock) {
     EXPECT_EQ(ft.QTR(1).code, QStringLiteral("202201"));
     EXPECT_EQ(ft.MADD(), d(2022, 8, 20));
 }
+
+}  // namespace utility_classes_test
+}  // namespace

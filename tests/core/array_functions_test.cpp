@@ -9,6 +9,9 @@
 #include "core/text/array_functions.h"
 
 namespace {
+namespace array_functions_test {
+
+namespace {
 
 QString u8(const char* text) { return QString::fromUtf8(text); }
 
@@ -262,3 +265,6 @@ TEST(HelpersArrays, DeletingActsOnTheOpenProblemsMatrix) {
     EXPECT_FALSE(model.LMATDEG);
     resetProblemModel();
 }
+
+}  // namespace array_functions_test
+}  // namespace

@@ -21,6 +21,9 @@
 #include "tests/common/test_support.h"
 
 namespace {
+namespace crypt_server_test {
+
+namespace {
 
 // KOD, YM_ADI, FIATI, STOKDA, GRUBU, then nutrients; AGIRLIK is field 9 (inside the sampled 8..15).
 QList<platform::DbfField> matrixFields() {
@@ -366,3 +369,6 @@ TEST_F(CryptServerTest, TheEncipheredTableKeepsTheModeOfThePlainOneWhateverTheUm
     }
     EXPECT_TRUE(messages.shown.isEmpty());
 }
+
+}  // namespace crypt_server_test
+}  // namespace

@@ -19,6 +19,9 @@
 #include "platform/dbf/dbf_table.h"
 
 namespace {
+namespace failure_printers_test {
+
+namespace {
 
 enum class Colour { Red, Green };  // of an anonymous namespace
 enum Plain { PlainFirst, PlainSecond };  // unscoped, without a fixed underlying type
@@ -51,9 +54,12 @@ TEST(FailurePrinters, ValuesPrintAsTheirText) {
         {"enumerator of the global namespace", testing::PrintToString(LpBuildStop::NoPrice), "LpBuildStop::NoPrice"},
         {"enumerator of any other namespace", testing::PrintToString(limitcells::LimitCell::Lower),
          "limitcells::LimitCell::Lower"},
-        {"enumerator of an anonymous namespace", testing::PrintToString(Colour::Green), "{anonymous}::Colour::Green"},
-        {"unscoped enumerator with an underlying type", testing::PrintToString(FlagSet), "{anonymous}::FlagSet"},
-        {"unscoped enumerator without one", testing::PrintToString(PlainSecond), "{anonymous}::Plain(1)"},
+        {"enumerator of an anonymous namespace", testing::PrintToString(Colour::Green),
+         "{anonymous}::failure_printers_test::{anonymous}::Colour::Green"},
+        {"unscoped enumerator with an underlying type", testing::PrintToString(FlagSet),
+         "{anonymous}::failure_printers_test::{anonymous}::FlagSet"},
+        {"unscoped enumerator without one", testing::PrintToString(PlainSecond),
+         "{anonymous}::failure_printers_test::{anonymous}::Plain(1)"},
         {"value without an enumerator", testing::PrintToString(static_cast<simplex::SimplexStatus>(99)),
          "simplex::SimplexStatus(99)"},
         {"row of the set", testing::PrintToString(setRow("100.000")),
@@ -133,4 +139,7 @@ static_assert(std::is_same_v<ChosenPrinter<Unprinted>, testprint::NoPrinter<Unpr
 static_assert(std::is_same_v<ChosenPrinter<QList<multimix::SETROW>>, testing::internal::ContainerPrinter>);
 static_assert(std::is_same_v<ChosenPrinter<double>, testing::internal::printer_search::Stream>);
 
+}  // namespace
+
+}  // namespace failure_printers_test
 }  // namespace

@@ -12,6 +12,9 @@
 #include "tests/fixtures/reference/fake_reference.h"
 
 namespace {
+namespace feedstuff_addition_test {
+
+namespace {
 
 using referencefixtures::cancelAnswer;
 using referencefixtures::chooseAnswer;
@@ -288,4 +291,7 @@ TEST_F(FeedstuffAdditionTest, LookupsOfCodesAndDefinitions) {
     EXPECT_EQ(problemModel().AYMGIR[0].YMKOD, 7);
 }
 
+}  // namespace
+
+}  // namespace feedstuff_addition_test
 }  // namespace

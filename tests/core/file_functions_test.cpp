@@ -17,6 +17,9 @@
 #include "tests/common/test_support.h"
 
 namespace {
+namespace file_functions_test {
+
+namespace {
 
 class FileFunctions : public ::testing::Test {
 protected:
@@ -222,3 +225,6 @@ TEST_F(FileFunctions, ReportIntoAMissingFolderShowsTheErrorAndKeepsTheLastReport
     }
     EXPECT_FALSE(QFileInfo::exists(path("yok")));
 }
+
+}  // namespace file_functions_test
+}  // namespace

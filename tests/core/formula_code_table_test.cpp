@@ -13,6 +13,9 @@
 #include "tests/common/test_support.h"
 
 namespace {
+namespace formula_code_table_test {
+
+namespace {
 
 class FormulaCodeTableTest : public ::testing::Test {
 protected:
@@ -156,4 +159,7 @@ TEST_F(FormulaCodeTableTest, FailuresShowTheirMessages) {
     }
 }
 
+}  // namespace
+
+}  // namespace formula_code_table_test
 }  // namespace

@@ -7,6 +7,9 @@
 #include "tests/common/working_problem.h"
 
 namespace {
+namespace group_combination_rows_test {
+
+namespace {
 
 QStringList cells(std::initializer_list<const char*> texts) {
     QStringList list;
@@ -141,3 +144,6 @@ TEST(HelpersGroupCombinationRows, CoefficientRowsTakeTheThirdElementOfEachRow) {
     EXPECT_FALSE(m.LMATDEG) << "no such row, nothing changed";
     resetProblemModel();
 }
+
+}  // namespace group_combination_rows_test
+}  // namespace

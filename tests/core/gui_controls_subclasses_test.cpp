@@ -14,6 +14,9 @@
 #include "tests/common/active_window.h"
 
 namespace {
+namespace gui_controls_subclasses_test {
+
+namespace {
 
 // A dialog with a cancel routine that counts its calls.
 class CancelDialog : public QDialog, public PBIPTALOwner {
@@ -203,3 +206,6 @@ TEST(GuiControlsSubclasses, ListViewTogglesOncePerPressOnTheCheckBox) {
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, onBox);
     EXPECT_EQ(state(), Qt::Checked) << "without check boxes nothing toggles";
 }
+
+}  // namespace gui_controls_subclasses_test
+}  // namespace

@@ -9,6 +9,9 @@
 #include "tests/common/active_window.h"
 
 namespace {
+namespace gui_enter_moves_focus_dialog_test {
+
+namespace {
 
 // Two edits; counts what reaches QDialog's own handling of Escape.
 class TwoEditDialog : public EnterMovesFocusDialog {
@@ -79,3 +82,6 @@ TEST(GuiEnterMovesFocusDialog, OtherKeysKeepTheDialogsHandlingAndEnterCanBeTaken
     QTest::keyClick(own.first, Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_EQ(own.enters, 1);
 }
+
+}  // namespace gui_enter_moves_focus_dialog_test
+}  // namespace

@@ -13,6 +13,9 @@
 #include "tests/common/working_problem.h"
 #include "tests/common/active_window.h"
 
+namespace {
+namespace gui_grid_subclasses_test {
+
 using platform::ArrayServer;
 using platform::DataGrid;
 using platform::FieldSpec;
@@ -337,3 +340,6 @@ TEST(GuiGridSubclasses, OutOfStockNoteOnLeftClickOfAnOutOfStockRow) {
     }
     resetProblemModel();
 }
+
+}  // namespace gui_grid_subclasses_test
+}  // namespace

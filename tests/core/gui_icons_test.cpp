@@ -10,6 +10,9 @@
 #include "core/gui/icons.h"
 
 namespace {
+namespace gui_icons_test {
+
+namespace {
 
 struct Expected {
     const char* name;
@@ -312,4 +315,7 @@ TEST(GuiIcons, ThemePicturesAreUsedWhenTheThemeHasThem) {
     QIcon::setThemeSearchPaths(previousPaths);
 }
 
+}  // namespace
+
+}  // namespace gui_icons_test
 }  // namespace

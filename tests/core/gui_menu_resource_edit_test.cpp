@@ -10,6 +10,9 @@
 #include "core/gui/menu_table.h"
 
 namespace {
+namespace gui_menu_resource_edit_test {
+
+namespace {
 
 using namespace menutable;
 
@@ -133,4 +136,7 @@ TEST(GuiMenuResourceEditKeys, KeysFollowARenumbering) {
     EXPECT_EQ(shown, (QStringList{"F1 11", "F2 11", "Ctrl+X 18"}));
 }
 
+}  // namespace
+
+}  // namespace gui_menu_resource_edit_test
 }  // namespace

@@ -12,6 +12,9 @@
 #include "tests/fixtures/problems/problem_rows.h"
 
 namespace {
+namespace lp_builder_test {
+
+namespace {
 
 using problemrows::Feed;
 using problemrows::Nutrient;
@@ -286,3 +289,6 @@ TEST(SolverLpBuilder, ShortMatrixAndStockListsReadAsZeroAndInStock) {
     EXPECT_EQ(rowOverFeeds(lp, 1), (std::vector<double>{9, 44, 0}));
     EXPECT_EQ(rowOverFeeds(lp, 2), (std::vector<double>{0, 0, 0}));
 }
+
+}  // namespace lp_builder_test
+}  // namespace

@@ -7,6 +7,9 @@
 
 #include "core/problem/macro_link.h"
 
+namespace {
+namespace macro_link_test {
+
 using macrolink::EmptyCell;
 using macrolink::LinkedCell;
 
@@ -76,3 +79,6 @@ TEST(HelpersMacroLink, CellsKeepTheirKeysAndOrderAndOneTooWideWritesNothing) {
     }
     EXPECT_TRUE(macrolink::scaleLinkedCells({}, 20, 25, EmptyCell::Kept).cells.isEmpty());
 }
+
+}  // namespace macro_link_test
+}  // namespace

@@ -11,6 +11,9 @@
 #include "tests/common/test_support.h"
 
 namespace {
+namespace messages_test {
+
+namespace {
 
 struct BoxCase {
     const char* name;
@@ -133,3 +136,6 @@ TEST(HelpersMessages, ArrayToTextShowWritesOneAndTwoDimensions) {
         EXPECT_EQ(messages.shown[0].owner, nullptr);
     }
 }
+
+}  // namespace messages_test
+}  // namespace

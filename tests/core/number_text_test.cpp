@@ -12,6 +12,9 @@
 #include "platform/locale_text.h"
 
 namespace {
+namespace number_text_test {
+
+namespace {
 
 // Blanks written as "·" in the tables below, for readability.
 QString field(const char* dotted) { return QString::fromUtf8(dotted).replace(QChar(0x00B7), QLatin1Char(' ')); }
@@ -392,3 +395,6 @@ TEST_F(HelpersNumberText, EqualityAndDefaultWidthFollowTheSettings) {
         EXPECT_EQ(defaultWidthNumberText(-0.001, 2), QStringLiteral("       0.00"));
     }
 }
+
+}  // namespace number_text_test
+}  // namespace

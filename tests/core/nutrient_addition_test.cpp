@@ -13,6 +13,9 @@
 #include "tests/fixtures/reference/fake_reference.h"
 
 namespace {
+namespace nutrient_addition_test {
+
+namespace {
 
 using referencefixtures::cancelAnswer;
 using referencefixtures::chooseAnswer;
@@ -183,4 +186,7 @@ TEST_F(NutrientAdditionTest, NutrientsTheProblemHasAreSkippedSilently) {
     EXPECT_FALSE(problemModel().LBMDEG || problemModel().LMATDEG) << "kept as it was: nothing to ask about at closing";
 }
 
+}  // namespace
+
+}  // namespace nutrient_addition_test
 }  // namespace

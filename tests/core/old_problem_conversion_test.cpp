@@ -25,6 +25,9 @@
 #include "tests/common/test_support.h"
 
 namespace {
+namespace old_problem_conversion_test {
+
+namespace {
 
 using platform::DbfField;
 using platform::DbfTable;
@@ -290,3 +293,6 @@ TEST_F(ConversionTest, LayoutTestAndCreationOfAnEmptyFile) {
     EXPECT_EQ(messages_.shown[0].caption, "Hata...");
     EXPECT_EQ(messages_.shown[0].text, "ALT.PKD dosyası oluşturulamadı...");
 }
+
+}  // namespace old_problem_conversion_test
+}  // namespace

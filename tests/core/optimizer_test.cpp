@@ -22,6 +22,9 @@
 #include "tests/fixtures/problems/problem_rows.h"
 
 namespace {
+namespace optimizer_test {
+
+namespace {
 
 // What the progress dialog saw; shared by the dialogs the solver creates.
 struct ProgressLog {
@@ -470,3 +473,6 @@ TEST_F(SolverOptimizer, WholeSolveMatchesGlpkOnTheSameProblem) {
         }
     }
 }
+
+}  // namespace optimizer_test
+}  // namespace

@@ -5,6 +5,9 @@
 #include "core/problem/problem_model.h"
 
 namespace {
+namespace problem_file_format_test {
+
+namespace {
 
 TEST(ProblemFileFormatTest, FieldListGivesTheRecordLength)
 {
@@ -91,4 +94,7 @@ TEST(ProblemFileFormatTest, MarkerRecognition)
         EXPECT_EQ(isMarkerText(c.text), c.marker) << c.text.toStdString();
 }
 
+}  // namespace
+
+}  // namespace problem_file_format_test
 }  // namespace

@@ -14,6 +14,9 @@
 #include <functional>
 
 namespace {
+namespace problem_model_test {
+
+namespace {
 
 class ProblemModelTest : public ::testing::Test {
 protected:
@@ -600,4 +603,7 @@ TEST(ProblemModelRatioTest, RatioRowsFromTheirTwoRows)
     EXPECT_EQ(ratioRowCells({"   *12.0000"}, {"     4.0000"}), QStringList({"     3.0000"})) << "a mark is dropped";
 }
 
+}  // namespace
+
+}  // namespace problem_model_test
 }  // namespace

@@ -2,6 +2,7 @@
 // conversion, the reserved rows, report parameters, malformed files, and the reference road with a
 // scripted name matcher over reference tables built in the test.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,6 +31,9 @@
 #include "tests/common/program_folders.h"
 #include "tests/common/test_support.h"
 #include "tests/fixtures/reference/reference_files.h"
+
+namespace {
+namespace problem_reader_test {
 
 namespace {
 
@@ -1304,7 +1308,7 @@ TEST_F(ProblemReaderTest, TheOpenKeepsTheValueOfEveryMatrixCellForTheSolve)
         SCOPED_TRACE(name);
         resetProblemModel();
         platform::DbfTable table;
-        ASSERT_TRUE(table.open(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + QLatin1String(name),
+        ASSERT_TRUE(table.open(buildpaths::path(buildpaths::kDefaultDataDir, "/Data/") + QLatin1String(name),
                                platform::DbfShare::Shared, platform::DbfAccess::ReadOnly));
         APRODIZOLUSTUR reader(problemModel(), table);
         ASSERT_EQ(reader.RESULT, 1);
@@ -1420,3 +1424,6 @@ TEST(MatrixValueCachePlainValue, IsTheUsualValueOfEveryPlainTextAndAnswersForNoO
     }
     EXPECT_GT(plain, 3000);
 }
+
+}  // namespace problem_reader_test
+}  // namespace

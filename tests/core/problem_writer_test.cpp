@@ -1,6 +1,7 @@
 // Writer of the problem data file: golden records, which groups the change flags write, surplus
 // records, parameter completion, failures that keep the flags, and an independent reader's view.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,9 @@
 #include "platform/locale_text.h"
 #include "tests/common/dbf_peer.h"
 #include "tests/common/test_support.h"
+
+namespace {
+namespace problem_writer_test {
 
 namespace {
 
@@ -472,7 +476,7 @@ TEST_F(ProblemWriterTest, AProblemWrittenAgainAsReadKeepsTheFileBytes)
     for (const char* name : {"ORNEK1.PKD", "ORNEK2.PKD", "ORNEK3.PKD", "ORNEK4.PKD", "ORNEK5.PKD"}) {
         SCOPED_TRACE(name);
         QFile::remove(path_);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + QLatin1String(name), path_));
+        ASSERT_TRUE(QFile::copy(buildpaths::path(buildpaths::kDefaultDataDir, "/Data/") + QLatin1String(name), path_));
         QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner);
         const QByteArray shipped = stableBytes();
         resetProblemModel();
@@ -808,7 +812,7 @@ struct ChildRun {
 ChildRun runChild(const QStringList& args)
 {
     QProcess p;
-    p.start(QStringLiteral(PROBLEM_FILE_CHILD), args);
+    p.start(buildpaths::path(buildpaths::kProblemFileChild), args);
     EXPECT_TRUE(p.waitForFinished(60000));
     return {p.exitStatus() == QProcess::CrashExit, p.exitCode(), QString::fromUtf8(p.readAllStandardOutput())};
 }
@@ -1146,7 +1150,7 @@ class SaveAsProgram {
 public:
     SaveAsProgram(const QString& source, const QString& price, const QString& target, const char* answer)
     {
-        process_.start(QStringLiteral(PROBLEM_FILE_CHILD),
+        process_.start(buildpaths::path(buildpaths::kProblemFileChild),
                        {source, price, QStringLiteral("--save-as"), target, QStringLiteral("--answer"),
                         QString::fromLatin1(answer)});
     }
@@ -1288,3 +1292,6 @@ TEST_F(SaveAsTest, SaveAsOntoASymbolicLinkWritesTheFileItLeadsTo)
     EXPECT_EQ(st.st_mode & 0777, 0600u) << "the file keeps its mode";
     EXPECT_EQ(QDir(other.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("GERCEK.PKD")});
 }
+
+}  // namespace problem_writer_test
+}  // namespace

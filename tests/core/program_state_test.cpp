@@ -2,19 +2,13 @@
 // the two named writers only; the tests' folder fixture puts back the state it found.
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <type_traits>
 
 #include "core/program_state.h"
 #include "tests/common/program_folders.h"
 
-// A failing comparison names the values.
-void PrintTo(const ProgramState& s, std::ostream* os)
-{
-    *os << "{CPROGDIR " << s.CPROGDIR.toStdString() << ", CUSERROOT " << s.CUSERROOT.toStdString() << ", CDATADIR "
-        << s.CDATADIR.toStdString() << ", LREFMATSOURCE " << s.LREFMATSOURCE << ", CLASTUSER " << s.CLASTUSER.toStdString()
-        << "}";
-}
+namespace {
+namespace program_state_test {
 
 static_assert(std::is_const_v<std::remove_reference_t<decltype(programState())>>,
               "the program state is read-only after start");
@@ -41,3 +35,6 @@ TEST(ProgramState, NamedWritersChangeTheirValueOnlyAndTestFoldersPutTheStateBack
     }
     EXPECT_EQ(programState(), before);
 }
+
+}  // namespace program_state_test
+}  // namespace

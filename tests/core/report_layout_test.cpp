@@ -8,6 +8,9 @@
 
 #include "core/text/report_layout.h"
 
+namespace {
+namespace report_layout_test {
+
 using namespace reporttext;
 
 namespace {
@@ -144,3 +147,6 @@ TEST(ReportLineWriter, RightTrimmedKeepsLeadingBlanksAndDropsTrailingWhiteSpace)
         EXPECT_EQ(trimRight(c.in), c.out);
     }
 }
+
+}  // namespace report_layout_test
+}  // namespace

@@ -15,6 +15,9 @@
 #include "core/results/full_report.h"
 #include "tests/fixtures/reports/report_problems.h"
 
+namespace {
+namespace reports_full_test {
+
 using namespace reportfixtures;
 
 namespace {
@@ -293,3 +296,6 @@ TEST_F(ResultsFullReport, CombinationLineKeepsItsShadowPrice) {
     const QStringList members = lines.filter(QRegularExpression("^ {10}  [12] [AB] +\\(1\\) +50\\.000"));
     EXPECT_EQ(members.size(), 2) << reportText().toStdString();
 }
+
+}  // namespace reports_full_test
+}  // namespace

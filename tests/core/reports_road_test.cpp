@@ -15,6 +15,9 @@
 #include "core/results/summary_report.h"
 #include "tests/fixtures/reports/report_problems.h"
 
+namespace {
+namespace reports_road_test {
+
 using namespace reportfixtures;
 
 namespace {
@@ -218,3 +221,6 @@ TEST_F(ResultsReportRoad, ParameterDialogStartsFromAndCopiesIntoTheModel) {
         EXPECT_EQ(m.LPARMCHANGED, changed);
     }
 }
+
+}  // namespace reports_road_test
+}  // namespace

@@ -14,6 +14,9 @@
 #include "core/results/summary_report.h"
 #include "tests/fixtures/reports/report_problems.h"
 
+namespace {
+namespace reports_summary_test {
+
 using namespace reportfixtures;
 
 namespace {
@@ -147,3 +150,6 @@ TEST_F(ResultsSummary, PdfInputThatCannotBeWritten) {
         EXPECT_EQ(problemModel().AOZET[0][0], "Öztürk Yem Sanayi A.Ş.") << c.what;
     }
 }
+
+}  // namespace reports_summary_test
+}  // namespace

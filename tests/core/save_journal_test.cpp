@@ -26,6 +26,9 @@
 #include "tests/common/test_support.h"
 
 namespace {
+namespace save_journal_test {
+
+namespace {
 
 using testsupport::readBytes;
 using testsupport::writeBytes;
@@ -759,4 +762,7 @@ TEST_F(SaveJournalTest, TheJournalStaysUntilTheBoxIsClosed) {
     EXPECT_EQ(state(), "new,new,new");
 }
 
+}  // namespace
+
+}  // namespace save_journal_test
 }  // namespace

@@ -4,6 +4,7 @@
 // a round asks for nothing, and a whole solve of a formula, after a first one of the same size, asks for
 // a few small vectors but not for the explicit inverse again.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <cstddef>
 #include <cstdlib>
@@ -19,6 +20,9 @@
 #include "platform/dbf/dbf_table.h"
 #include "tests/fixtures/lp/feed_lp.h"
 #include "tests/fixtures/malloc_count.h"
+
+namespace {
+namespace simplex_allocation_test {
 
 namespace {
 
@@ -56,19 +60,22 @@ public:
 };
 
 }  // namespace
+}  // namespace simplex_allocation_test
+}  // namespace
 
-void* operator new(std::size_t size) { return counted(size); }
-void* operator new[](std::size_t size) { return counted(size); }
+// Replaced for the whole test program, so they stand outside every namespace.
+void* operator new(std::size_t size) { return simplex_allocation_test::counted(size); }
+void* operator new[](std::size_t size) { return simplex_allocation_test::counted(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     try {
-        return counted(size);
+        return simplex_allocation_test::counted(size);
     } catch (...) {
         return nullptr;
     }
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     try {
-        return counted(size);
+        return simplex_allocation_test::counted(size);
     } catch (...) {
         return nullptr;
     }
@@ -77,6 +84,9 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+namespace simplex_allocation_test {
 
 namespace {
 
@@ -112,7 +122,7 @@ simplex::KernelProblem largestShippedFormula(QString* which) {
     for (const char* name : {"ORNEK1.PKD", "ORNEK2.PKD", "ORNEK3.PKD", "ORNEK4.PKD", "ORNEK5.PKD"}) {
         resetProblemModel();
         platform::DbfTable table;
-        if (!table.open(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + QLatin1String(name), platform::DbfShare::Shared,
+        if (!table.open(buildpaths::path(buildpaths::kDefaultDataDir, "/Data/") + QLatin1String(name), platform::DbfShare::Shared,
                         platform::DbfAccess::ReadOnly))
             continue;
         APRODIZOLUSTUR reader(problemModel(), table);
@@ -135,7 +145,7 @@ simplex::KernelProblem largestShippedFormula(QString* which) {
 TEST(SolverKernelAllocations, RoundsAskForNothingAndASolveOfTheSameSizeForLittle) {
     QString shipped;
     const simplex::KernelProblem example = largestShippedFormula(&shipped);
-    ASSERT_GT(example.A.rows(), 0) << "no shipped example could be read from " FEEDSUITE_DEFAULT_DATA_DIR;
+    ASSERT_GT(example.A.rows(), 0) << "no shipped example could be read from " << buildpaths::kDefaultDataDir;
     const struct {
         std::string what;
         simplex::KernelProblem problem;
@@ -182,7 +192,7 @@ WholeSolve wholeSolve(const char* example) {
     WholeSolve w;
     resetProblemModel();
     platform::DbfTable table;
-    if (!table.open(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + QLatin1String(example), platform::DbfShare::Shared,
+    if (!table.open(buildpaths::path(buildpaths::kDefaultDataDir, "/Data/") + QLatin1String(example), platform::DbfShare::Shared,
                     platform::DbfAccess::ReadOnly))
         return w;
     APRODIZOLUSTUR reader(problemModel(), table);
@@ -240,7 +250,7 @@ TEST(SolverKernelAllocations, AWholeSolveComesOutTheSameAfterAnyOtherAndAsksForL
     }
     int solved = 0;
     for (const WholeSolve& f : fresh) solved += f.read && f.solution.optimal ? 1 : 0;
-    ASSERT_GE(solved, 2) << "the shipped examples could not be read from " FEEDSUITE_DEFAULT_DATA_DIR;
+    ASSERT_GE(solved, 2) << "the shipped examples could not be read from " << buildpaths::kDefaultDataDir;
     // Then on this thread, forwards and backwards, each after another one and after itself.
     for (const bool backwards : {false, true}) {
         for (std::size_t k = 0; k < std::size(examples); ++k) {
@@ -265,3 +275,6 @@ TEST(SolverKernelAllocations, AWholeSolveComesOutTheSameAfterAnyOtherAndAsksForL
     }
     resetProblemModel();
 }
+
+}  // namespace simplex_allocation_test
+}  // namespace

@@ -16,6 +16,9 @@
 #include "core/solver/simplex/simplex_kernel.h"
 #include "tests/fixtures/lp/feed_lp.h"
 
+namespace {
+namespace simplex_basis_test {
+
 using simplex::FactoredBasis;
 using simplex::KernelBasis;
 using simplex::KernelSettings;
@@ -625,3 +628,6 @@ TEST(SolverBasisKernel, FactoredRunsAgreeWithGlpk) {
         }
     }
 }
+
+}  // namespace simplex_basis_test
+}  // namespace

@@ -24,6 +24,9 @@
 #include "core/text/number_text.h"
 #include "tests/fixtures/problems/problem_rows.h"
 
+namespace {
+namespace simplex_extreme_data_test {
+
 using simplex::RevisedSimplex;
 using simplex::SimplexStatus;
 
@@ -358,3 +361,6 @@ TEST(SolverExtremeData, NamedProgramsAtTheEdgeOfTheEndCheck) {
         EXPECT_LE(k.violation(), simplex::KernelSettings{}.checkTolerance) << c.name;
     }
 }
+
+}  // namespace simplex_extreme_data_test
+}  // namespace

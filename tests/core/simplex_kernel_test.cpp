@@ -16,6 +16,9 @@
 #include "core/text/number_text.h"
 #include "tests/fixtures/lp/feed_lp.h"
 
+namespace {
+namespace simplex_kernel_test {
+
 using feedlp::PlainLp;
 using feedlp::Rel;
 using simplex::KernelSettings;
@@ -451,3 +454,6 @@ TEST(SolverKernelCycling, DegenerateCycleEndsAtTheOptimumAndTheCapStopsARunThatC
     EXPECT_EQ(cycling.rounds(), cycling.iterationCap());
     EXPECT_FALSE(cycling.optimal());
 }
+
+}  // namespace simplex_kernel_test
+}  // namespace

@@ -12,6 +12,9 @@
 #include "core/solver/simplex/simplex_kernel.h"
 #include "tests/fixtures/lp/feed_lp.h"
 
+namespace {
+namespace simplex_large_start_test {
+
 using feedlp::PlainLp;
 using simplex::KernelSettings;
 using simplex::RevisedSimplex;
@@ -422,3 +425,6 @@ TEST(SolverKernelLargeStart, TheLongStepPassesRowsThatComeBackToTheirLimits) {
         EXPECT_LE(k.violation(), KernelSettings{}.checkTolerance) << c.what;
     }
 }
+
+}  // namespace simplex_large_start_test
+}  // namespace

@@ -10,6 +10,9 @@
 #include "core/solver/simplex/simplex_kernel.h"
 #include "tests/fixtures/lp/feed_lp.h"
 
+namespace {
+namespace simplex_oracle_test {
+
 using feedlp::PlainLp;
 using feedlp::Rel;
 using simplex::RevisedSimplex;
@@ -170,3 +173,6 @@ TEST(SolverOracle, MultiMixPrograms) {
         EXPECT_EQ(compareWithGlpk(lp), "") << seed;
     }
 }
+
+}  // namespace simplex_oracle_test
+}  // namespace

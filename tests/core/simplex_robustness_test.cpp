@@ -13,6 +13,9 @@
 #include "core/solver/simplex/simplex_kernel.h"
 #include "tests/fixtures/lp/feed_lp.h"
 
+namespace {
+namespace simplex_robustness_test {
+
 using feedlp::PlainLp;
 using feedlp::Rel;
 using simplex::RevisedSimplex;
@@ -206,3 +209,6 @@ TEST(SolverKernelRobustness, ASingularBasisHasItsDependentColumnsReplaced) {
     EXPECT_TRUE(lu.factorize(A, repaired, 1e-14)) << "the slack of the uncovered row completes the basis";
     EXPECT_FALSE(lu.factorize(A, {0, 1, 2}, 1e-14)) << "without the parts a singular basis still fails";
 }
+
+}  // namespace simplex_robustness_test
+}  // namespace

@@ -10,6 +10,9 @@
 #include "tests/common/working_problem.h"
 #include "tests/fixtures/reports/report_problems.h"
 
+namespace {
+namespace solution_values_test {
+
 using namespace reportfixtures;
 
 namespace {
@@ -623,3 +626,6 @@ TEST_F(ResultsValues, RowsThatWereNoSolverColumnTakeNoEntry) {
     EXPECT_EQ(m.AYMGIR[1].YMACOZUM, "     70.000");
     EXPECT_EQ(m.AYMGIR[2].YMACOZUM, "     30.000");
 }
+
+}  // namespace solution_values_test
+}  // namespace

@@ -13,6 +13,9 @@
 #include "tests/common/test_support.h"
 
 namespace {
+namespace table_openers_test {
+
+namespace {
 
 struct Opener {
     const char* fileName;
@@ -195,4 +198,7 @@ TEST(TableOpenersLayoutTest, ReferenceMatrixFieldList) {
     EXPECT_TRUE(platform::DbfTable::create(dir.filePath("HKM.DBF"), fields, &status)) << status.description.toStdString();
 }
 
+}  // namespace
+
+}  // namespace table_openers_test
 }  // namespace

@@ -9,6 +9,9 @@
 #include "tests/common/test_support.h"
 
 namespace {
+namespace table_server_test {
+
+namespace {
 
 // A clock that tests drive: sleeping moves time forward and runs a hook.
 class DrivenClock : public AppendRetryClock {
@@ -137,4 +140,7 @@ TEST_F(TableServerTest, BoxTextWithAndWithoutStatus) {
     EXPECT_EQ(appendRetryText(status), QString::fromUtf8("Kayıt Ekleme:\r\n\r\nHata: Dosya hatası\r\nX.DBF: disk dolu"));
 }
 
+}  // namespace
+
+}  // namespace table_server_test
 }  // namespace

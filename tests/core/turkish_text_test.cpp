@@ -8,6 +8,9 @@
 #include "platform/cp1254_codec.h"
 
 namespace {
+namespace turkish_text_test {
+
+namespace {
 
 QString u8(const char* text) { return QString::fromUtf8(text); }
 
@@ -157,3 +160,6 @@ TEST(HelpersTurkishText, ScramblerRoundTripsEveryByte) {
     EXPECT_EQ(CRYPTX(scrambled, u8("gizli anahtar ğ"), false), name);
     EXPECT_TRUE(CRYPTX(QString(), u8("k"), true).isEmpty());
 }
+
+}  // namespace turkish_text_test
+}  // namespace

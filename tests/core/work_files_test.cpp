@@ -26,6 +26,9 @@
 #include "tests/common/program_folders.h"
 #include "tests/common/test_support.h"
 
+namespace {
+namespace work_files_test {
+
 TEST(WorkFiles, OnlyOurFormsOfNamesAreWorkFiles)
 {
     const struct {
@@ -261,3 +264,6 @@ TEST(WorkFiles, AHoldTheFileSystemRefusesStopsTheSaveWithTheFolderAndTheReason)
     expectedLeft.sort();
     EXPECT_EQ(left, expectedLeft) << "no kept file, no journal";
 }
+
+}  // namespace work_files_test
+}  // namespace

@@ -35,6 +35,9 @@
 #include "tests/editing/matrix_problem.h"
 #include "tests/editing/shipped_example.h"
 
+namespace {
+namespace active_matrix_window_test {
+
 using platform::ArrayServer;
 using editingtests::chooseInList;
 using testsupport::clickGridCell;
@@ -625,3 +628,6 @@ TEST_F(EditingMatrixWindow, AnEditedCellIsSeenByTheNextSolve) {
         EXPECT_NE(edited.cost, before.cost) << "the edit changes the optimum, so a stale value would show";
     }
 }
+
+}  // namespace active_matrix_window_test
+}  // namespace

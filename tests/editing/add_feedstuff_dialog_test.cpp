@@ -22,6 +22,9 @@
 #include "tests/editing/shipped_reference.h"
 
 namespace {
+namespace add_feedstuff_dialog_test {
+
+namespace {
 
 class EditingAddFeedstuffDialog : public editingtests::ShippedReferenceTest {
 protected:
@@ -344,4 +347,7 @@ TEST_F(EditingAddFeedstuffDialog, AMissingDefinitionsTableEndsTheDialogAtOnce) {
     expectNotReadyWithout<DATADLGSENSITIVESEARCH>("PVNBMDESC.DBF", messages, problemModel());
 }
 
+}  // namespace
+
+}  // namespace add_feedstuff_dialog_test
 }  // namespace

@@ -1,6 +1,7 @@
 // The add-nutrient dialog over the shipped reference tables and the example problem ORNEK1, driven by
 // clicks and Space: the list, "Ekle" with the reference cells, the closing question and a missing table.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QApplication>
 #include <QFile>
@@ -24,10 +25,13 @@
 #include "tests/editing/shipped_reference.h"
 
 namespace {
+namespace add_nutrient_dialog_test {
+
+namespace {
 
 // The value of a nutrient column of a feedstuff in the reference sources (data/reference/feedstuffs.csv).
 double sourceValue(const QString& feedstuff, const QString& column) {
-    QFile file(QStringLiteral(FEEDSUITE_SOURCE_DIR "/data/reference/feedstuffs.csv"));
+    QFile file(buildpaths::path(buildpaths::kSourceDir, "/data/reference/feedstuffs.csv"));
     if (!file.open(QIODevice::ReadOnly)) return -1;
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     const QStringList header = lines.value(0).trimmed().split(QLatin1Char(','));
@@ -250,4 +254,7 @@ TEST_F(EditingAddNutrientDialog, AMissingReferenceMatrixEndsTheDialogAtOnce) {
     expectNotReadyWithout<BBESMADEKLE_DLG>("PVNREFMAT.DBF", messages, problemModel());
 }
 
+}  // namespace
+
+}  // namespace add_nutrient_dialog_test
 }  // namespace

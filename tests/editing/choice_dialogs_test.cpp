@@ -14,6 +14,9 @@
 #include "tests/common/active_window.h"
 
 namespace {
+namespace choice_dialogs_test {
+
+namespace {
 
 const QStringList kNames{"HP", "KM", "MEK", "CA", "P"};
 
@@ -210,4 +213,7 @@ TEST(EditingChoiceDialogsMarks, TextsAndColumns) {
     EXPECT_EQ(grid->server()->value(1, "CHK").toBool(), false);
 }
 
+}  // namespace
+
+}  // namespace choice_dialogs_test
 }  // namespace

@@ -23,6 +23,9 @@
 #include "tests/editing/shipped_reference.h"
 
 namespace {
+namespace column_fit_test {
+
+namespace {
 
 class EditingColumnFit : public editingtests::ShippedReferenceTest {
 protected:
@@ -86,4 +89,7 @@ TEST_F(EditingColumnFit, TheNameColumnFitsTheLongestNameAfterAnAddition) {
         EXPECT_EQ(grid->columnWidth(column - 1), opened.BROWSER()->columnWidth(column - 1)) << "column " << column;
 }
 
+}  // namespace
+
+}  // namespace column_fit_test
 }  // namespace

@@ -18,6 +18,9 @@
 #include "tests/editing/shipped_reference.h"
 
 namespace {
+namespace deleted_reference_records_test {
+
+namespace {
 
 class EditingDeletedReferenceRecords : public editingtests::ShippedReferenceTest {
 protected:
@@ -67,4 +70,7 @@ TEST_F(EditingDeletedReferenceRecords, AddDialogsListNoDeletedRecord) {
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
+}  // namespace
+
+}  // namespace deleted_reference_records_test
 }  // namespace

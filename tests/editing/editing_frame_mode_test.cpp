@@ -12,6 +12,9 @@
 #include "tests/editing/editing_host_fake.h"
 
 namespace {
+namespace editing_frame_mode_test {
+
+namespace {
 
 class ProbeWindow : public EditingWindow {
 public:
@@ -63,4 +66,7 @@ TEST(EditingFrameMode, HostFrameAndOrdinaryMdiChild) {
     }
 }
 
+}  // namespace
+
+}  // namespace editing_frame_mode_test
 }  // namespace

@@ -6,6 +6,9 @@
 #include "editing/editing_menus.h"
 
 namespace {
+namespace editing_menus_test {
+
+namespace {
 
 QStringList dump(const MENU& menu) {
     QStringList lines;
@@ -209,3 +212,6 @@ TEST(EditingMenus, WorkingWindowAndItsUnusedClipboardMenu) {
     EXPECT_EQ(items, (QStringList{"30709 |&Yazım", "30710 CUT|&Kes...", "30711 COPY|Ko&pyala", "30712 PASTE|&Yapıştır"}));
     EXPECT_EQ(keys(context), (QStringList{"Ctrl+X 30710", "Ctrl+C 30711", "Ctrl+V 30712"}));
 }
+
+}  // namespace editing_menus_test
+}  // namespace

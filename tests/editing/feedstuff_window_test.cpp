@@ -26,6 +26,9 @@
 #include "tests/editing/editing_host_fake.h"
 #include "tests/editing/shipped_example.h"
 
+namespace {
+namespace feedstuff_window_test {
+
 using platform::ArrayServer;
 
 namespace {
@@ -539,4 +542,7 @@ TEST_F(EditingFeedstuffWindowSolves, NotEnoughDataIsToldInTheStatusBar) {
     EXPECT_TRUE(committed);
 }
 
+}  // namespace
+
+}  // namespace feedstuff_window_test
 }  // namespace

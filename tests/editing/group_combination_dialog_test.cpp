@@ -22,6 +22,9 @@
 #include "tests/editing/group_fixture.h"
 
 namespace {
+namespace group_combination_dialog_test {
+
+namespace {
 
 using namespace grouptests;
 
@@ -322,4 +325,7 @@ TEST_F(EditingGroupCombinationDialog, HelpButtonShowsTheSteps) {
     EXPECT_TRUE(dialog->isVisible());
 }
 
+}  // namespace
+
+}  // namespace group_combination_dialog_test
 }  // namespace

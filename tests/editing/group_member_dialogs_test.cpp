@@ -19,6 +19,9 @@
 #include "tests/editing/group_fixture.h"
 
 namespace {
+namespace group_member_dialogs_test {
+
+namespace {
 
 using namespace grouptests;
 
@@ -393,4 +396,7 @@ TEST_F(EditingCombinationPairDialog, KeepingAnUnchangedPairAnswersNothing) {
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
+}  // namespace
+
+}  // namespace group_member_dialogs_test
 }  // namespace

@@ -18,6 +18,9 @@
 #include "tests/common/test_support.h"
 
 namespace {
+namespace mbm_wind_test {
+
+namespace {
 
 void showForInput(QDialog& dialog, QWidget* focus) {
     ASSERT_TRUE(testsupport::openAsActiveDialog(&dialog));
@@ -163,3 +166,6 @@ TEST(EditingMacroValue, RefusesWhatIsNoNumber) {
                                    QStringLiteral("12,5"), QStringLiteral("    12.5000")},
                                   messages);
 }
+
+}  // namespace mbm_wind_test
+}  // namespace

@@ -33,6 +33,9 @@
 #include "tests/editing/editing_host_fake.h"
 
 namespace {
+namespace numeric_cell_entry_test {
+
+namespace {
 
 QString cell(const QString& text) { return text.rightJustified(11); }
 
@@ -270,4 +273,7 @@ TEST_F(EditingNumericCells, ARefusedFirstKeyLeavesTheStoredValue) {
     }
 }
 
+}  // namespace
+
+}  // namespace numeric_cell_entry_test
 }  // namespace

@@ -23,6 +23,9 @@
 #include "tests/editing/modal_script.h"
 
 namespace {
+namespace nutrient_group_rows_test {
+
+namespace {
 
 using namespace grouptests;
 using editingtests::clickGridCell;
@@ -190,4 +193,7 @@ TEST_F(EditingNutrientGroupRows, ChangeTurnsAGroupIntoACombinationKeepingCodeAnd
     EXPECT_EQ(m.ABMGIR[Cereals - 1].BMKOD, code);
 }
 
+}  // namespace
+
+}  // namespace nutrient_group_rows_test
 }  // namespace

@@ -32,6 +32,9 @@
 #include "tests/editing/shipped_example.h"
 #include "tests/editing/shipped_reference.h"
 
+namespace {
+namespace nutrient_window_test {
+
 using platform::ArrayServer;
 using editingtests::chooseInChoiceDialogs;
 
@@ -778,4 +781,7 @@ TEST_F(EditingNutrientWindowExample, RandomCommandsKeepTheRowsInStep) {
     EXPECT_TRUE(done.contains("add") && done.contains("unlimited") && done.contains("solve")) << done.join(", ").toStdString();
 }
 
+}  // namespace
+
+}  // namespace nutrient_window_test
 }  // namespace

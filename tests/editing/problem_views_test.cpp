@@ -26,6 +26,9 @@
 #include "tests/editing/shipped_example.h"
 
 namespace {
+namespace problem_views_test {
+
+namespace {
 
 QString cell(const QString& text) { return text.rightJustified(11); }
 
@@ -266,4 +269,7 @@ TEST(EditingProblemViewsExample, BothViewsOverASolvedExample) {
     resetProblemModel();
 }
 
+}  // namespace
+
+}  // namespace problem_views_test
 }  // namespace

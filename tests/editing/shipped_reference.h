@@ -2,6 +2,7 @@
 // A temporary user root holding the reference tables as the program ships them (PVNREFMAT.DBF
 // enciphered as the start-up leaves it, PVNBMDESC.DBF), for the tests of the add dialogs.
 #include <QFile>
+#include "tests/common/build_paths.h"
 #include <QString>
 #include <QTest>
 #include <utility>
@@ -26,7 +27,7 @@ protected:
     void SetUp() override {
         testsupport::TempUserRootTest::SetUp();
         for (const char* table : {"PVNREFMAT.DBF", "PVNBMDESC.DBF"})
-            ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/") + QLatin1String(table), rootFile(table)));
+            ASSERT_TRUE(QFile::copy(buildpaths::path(buildpaths::kDefaultDataDir, "/") + QLatin1String(table), rootFile(table)));
         REFMATCRYPT();
     }
 
@@ -34,7 +35,7 @@ protected:
     // Reads an example problem of the shipped data into the problem model; false when it is not read.
     static bool loadExample(const char* name) {
         platform::DbfTable table;
-        if (!table.open(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + QLatin1String(name),
+        if (!table.open(buildpaths::path(buildpaths::kDefaultDataDir, "/Data/") + QLatin1String(name),
                         platform::DbfShare::Shared, platform::DbfAccess::ReadOnly))
             return false;
         APRODIZOLUSTUR reader(problemModel(), table);

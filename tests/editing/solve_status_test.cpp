@@ -37,6 +37,9 @@
 #include "tests/editing/shipped_reference.h"
 
 namespace {
+namespace solve_status_test {
+
+namespace {
 
 const QString kSolved = QStringLiteral("Çözüm optimum");
 const QString kNotSolved = QStringLiteral("Çözüm yapılmadı");
@@ -329,4 +332,7 @@ TEST_F(EditingSolveStatus, ASolveKeepsTheRowTheUserWorksOn) {
     }
 }
 
+}  // namespace
+
+}  // namespace solve_status_test
 }  // namespace

@@ -36,6 +36,9 @@
 #include "tests/editing/modal_script.h"
 #include "tests/editing/shipped_reference.h"
 
+namespace {
+namespace working_window_test {
+
 using platform::ArrayServer;
 
 namespace {
@@ -574,4 +577,7 @@ TEST_F(EditingWorkingWindow, AddingNutrientsRebuildsBothPanes) {
     EXPECT_EQ(m.AMATRIS.last().size(), m.AYMGIR.size());
 }
 
+}  // namespace
+
+}  // namespace working_window_test
 }  // namespace

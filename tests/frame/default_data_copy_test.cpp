@@ -16,6 +16,9 @@
 #include "tests/common/test_support.h"
 
 namespace {
+namespace default_data_copy_test {
+
+namespace {
 
 // The files beside `target` whose names begin with its name and ".part".
 QStringList partsBeside(const QString& target) {
@@ -118,4 +121,7 @@ TEST_F(DefaultDataCopy, TheStartsBoxNamesTheFileAndTheReason) {
     EXPECT_TRUE(partsBeside(path(QStringLiteral("root/Data/ORNEK1.PKD"))).isEmpty());
 }
 
+}  // namespace
+
+}  // namespace default_data_copy_test
 }  // namespace

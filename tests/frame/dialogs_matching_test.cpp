@@ -37,6 +37,9 @@
 #include "tests/common/test_support.h"
 
 namespace {
+namespace dialogs_matching_test {
+
+namespace {
 
 void clickButton(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
@@ -439,3 +442,6 @@ TEST_F(DialogsMatchingReader, UnknownNamesAreMatchedSkippedOrCancelledThroughThe
         if (!c.hpRow.isEmpty()) { EXPECT_EQ(m.AMATRIS[1], c.hpRow) << "the matched row takes the reference contents"; }
     }
 }
+
+}  // namespace dialogs_matching_test
+}  // namespace

@@ -30,6 +30,9 @@
 #include "tests/fixtures/problems/problem_rows.h"
 
 namespace {
+namespace dialogs_progress_test {
+
+namespace {
 
 // A click of the user that waits in the event queue until the program lets events run.
 void postClick(QWidget* target) {
@@ -399,3 +402,6 @@ TEST_F(DialogsProgress, RealSolveRunsUnderTheDialogAndStopsThroughDurdur) {
     }
     resetProblemModel();
 }
+
+}  // namespace dialogs_progress_test
+}  // namespace

@@ -27,6 +27,9 @@
 #include "tests/common/test_support.h"
 
 namespace {
+namespace report_parameters_dialog_test {
+
+namespace {
 
 QString b11(const QString& text) { return text.rightJustified(11, QLatin1Char(' ')); }
 
@@ -396,4 +399,7 @@ TEST_F(ShellReportDialog, ServiceAnswersZeroAndKeepsTheFieldsOnCancel) {
     EXPECT_EQ(fields, before);
 }
 
+}  // namespace
+
+}  // namespace report_parameters_dialog_test
 }  // namespace

@@ -17,6 +17,9 @@
 #include "tests/common/test_support.h"
 
 namespace {
+namespace startup_settings_test {
+
+namespace {
 
 using platform::SettingsRoot;
 using platform::SettingsStore;
@@ -289,4 +292,7 @@ TEST(StartupSettings, RuntimeNumberSettingsIgnoreRegionalSettings) {
     QLocale::setDefault(previous);
 }
 
+}  // namespace
+
+}  // namespace startup_settings_test
 }  // namespace

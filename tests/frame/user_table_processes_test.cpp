@@ -1,6 +1,7 @@
 // The user table shared by programs running at once: two programs adding the same name through the
 // account dialog, and a start-up rebuild of an old table killed at every moment of its write.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,11 +18,14 @@
 #include "tests/common/test_support.h"
 #include "tests/fixtures/frame/user_table_rows.h"
 
+namespace {
+namespace user_table_processes_test {
+
 using platform::DbfTable;
 
 namespace {
 
-const QString kHelper = QStringLiteral(FEEDSUITE_USER_TABLE_HELPER);
+const QString kHelper = buildpaths::path(buildpaths::kUserTableHelper);
 
 using Record = shellfixtures::UserRecord;
 using shellfixtures::readUserRows;
@@ -174,3 +178,6 @@ TEST_F(UserTableProcessesTest, KilledRebuildOfAnOldTableLeavesTheOldOrTheWholeNe
     RecordProperty("killed_before_rename", killedOld);
     RecordProperty("killed_after_rename", killedNew);
 }
+
+}  // namespace user_table_processes_test
+}  // namespace

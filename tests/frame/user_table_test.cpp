@@ -23,6 +23,9 @@
 #include "tests/common/test_support.h"
 #include "tests/fixtures/frame/user_table_rows.h"
 
+namespace {
+namespace user_table_test {
+
 using platform::DbfField;
 using platform::DbfTable;
 
@@ -503,3 +506,6 @@ TEST(UserTablePasswordHash, HashesAreSaltedAndNeverHoldThePassword) {
     EXPECT_FALSE(passwordhash::matches("", ""));
     EXPECT_FALSE(passwordhash::matches(" ", "    "));
 }
+
+}  // namespace user_table_test
+}  // namespace

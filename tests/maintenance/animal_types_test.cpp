@@ -3,6 +3,7 @@
 // a real write failure and a killed process), the creation of a missing table, and a user's round
 // through the real program.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QBrush>
 #include <QDir>
@@ -20,6 +21,9 @@
 #include "reference_fixture.h"
 #include "tests/common/dbf_peer.h"
 #include "tests/common/file_size_limit.h"
+
+namespace {
+namespace animal_types_test {
 
 namespace {
 
@@ -550,7 +554,7 @@ TEST(AnimalTypesProgram, InsertNameAndSaveThroughTheMenu) {
     run.thenInSelectionDialog([](TOP_DLG_WIND* dialog) { QTest::mouseClick(dialog->PBEXITBUTTON(), Qt::LeftButton); });
 
     // The default tables as the program starts with them, to compare with.
-    const QString defaults = QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR);
+    const QString defaults = buildpaths::path(buildpaths::kDefaultDataDir);
     const reftables::TableRows typesBefore = maintenancetest::tableAsRows(defaults, reftables::kAnimalTypes).rows;
     const reftables::TableRows flagsBefore = maintenancetest::tableAsRows(defaults, reftables::kApplicability).rows;
     EXPECT_EQ(run.start(), 0);
@@ -579,4 +583,7 @@ TEST(AnimalTypesProgram, InsertNameAndSaveThroughTheMenu) {
     EXPECT_TRUE(texts.contains(QStringLiteral("Değişikliklerin kaydı yapıldı..."))) << texts.join('|').toStdString();
 }
 
+}  // namespace
+
+}  // namespace animal_types_test
 }  // namespace

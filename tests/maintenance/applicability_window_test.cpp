@@ -2,6 +2,7 @@
 // toggle per click or key, rows of an empty or missing table, the save (interrupted by a failing step,
 // a real write failure and a killed process), and a user's round through the real program.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +27,9 @@
 #include "reference_fixture.h"
 #include "tests/common/dbf_peer.h"
 #include "tests/common/file_size_limit.h"
+
+namespace {
+namespace applicability_window_test {
 
 namespace {
 
@@ -263,7 +267,7 @@ TEST_F(ApplicabilityWindowTest, InterruptedSaveKeepsTheOldTable) {
     window->KAYDET();
     EXPECT_FALSE(window->changed());
     EXPECT_EQ(applicabilityOnDisk().at(1).at(5).toBool(), edited.at(1).at(5).toBool());
-    EXPECT_NE(applicabilityOnDisk().at(1).at(5).toBool(), maintenancetest::tableAsRows(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR), reftables::kApplicability).rows.at(1).at(5).toBool());
+    EXPECT_NE(applicabilityOnDisk().at(1).at(5).toBool(), maintenancetest::tableAsRows(buildpaths::path(buildpaths::kDefaultDataDir), reftables::kApplicability).rows.at(1).at(5).toBool());
 }
 
 // A missing table is created empty, whole or not at all, whatever interrupts its creation.
@@ -382,9 +386,9 @@ TEST(ApplicabilityProgram, TickSaveAndOpenAgain) {
     });
     run.thenInSelectionDialog([](TOP_DLG_WIND* dialog) { QTest::mouseClick(dialog->PBEXITBUTTON(), Qt::LeftButton); });
     const reftables::TableRows defaults =
-        maintenancetest::tableAsRows(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR), reftables::kApplicability).rows;
+        maintenancetest::tableAsRows(buildpaths::path(buildpaths::kDefaultDataDir), reftables::kApplicability).rows;
     QStringList defaultTypes;
-    for (const QVariantList& row : maintenancetest::tableAsRows(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR), reftables::kAnimalTypes).rows)
+    for (const QVariantList& row : maintenancetest::tableAsRows(buildpaths::path(buildpaths::kDefaultDataDir), reftables::kAnimalTypes).rows)
         defaultTypes << row.at(1).toString().trimmed();
     EXPECT_EQ(run.start(), 0);
 
@@ -410,4 +414,7 @@ TEST(ApplicabilityProgram, TickSaveAndOpenAgain) {
         << "saved: no question at closing";
 }
 
+}  // namespace
+
+}  // namespace applicability_window_test
 }  // namespace

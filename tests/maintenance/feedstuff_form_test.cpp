@@ -17,6 +17,9 @@
 #include "tests/common/combo_pick.h"
 #include "tests/common/number_field_check.h"
 
+namespace {
+namespace feedstuff_form_test {
+
 using maintenance::FeedstuffNutrientRow;
 using maintenance::YM_YAZ_WIND;
 using platform::ArrayServer;
@@ -439,3 +442,6 @@ TEST_F(FeedstuffFormTest, SaveAsNewAnsweredNoKeepsTheFormOpen) {
     EXPECT_EQ(form->YM_ADI()->text(), QStringLiteral("Arpa Yeni"));
     EXPECT_TRUE(form->changed());
 }
+
+}  // namespace feedstuff_form_test
+}  // namespace

@@ -3,6 +3,9 @@
 
 #include "maintenance/general_equations.h"
 
+namespace {
+namespace general_equations_test {
+
 namespace eq = maintenance::equations;
 
 namespace {
@@ -106,3 +109,6 @@ TEST(GeneralEquations, QuestionsAndTheAminoAcidList) {
     EXPECT_EQ(list.last(), QStringLiteral("VALIN"));
     EXPECT_FALSE(list.contains(QStringLiteral("HP")));
 }
+
+}  // namespace general_equations_test
+}  // namespace

@@ -25,6 +25,9 @@
 #include "tests/editing/editing_host_fake.h"
 
 namespace {
+namespace macro_linking_test {
+
+namespace {
 
 namespace mt = maintenance::matrixtools;
 
@@ -175,3 +178,6 @@ TEST(MacroLinking, BothMatrixEditorsScaleTheLinkedCellsOfOneFeedstuff) {
     EXPECT_EQ(linkInReferenceMatrix("0.0000", "25", &refusal), before);
     EXPECT_EQ(refusal, mt::ToolPlan::Refusal::Warning);
 }
+
+}  // namespace macro_linking_test
+}  // namespace

@@ -17,6 +17,9 @@
 #include "tests/common/test_support.h"
 #include "tests/common/working_problem.h"
 
+namespace {
+namespace maintenance_menu_test {
+
 using namespace maintenancemenu;
 
 namespace {
@@ -163,4 +166,7 @@ TEST(MaintenanceMenu, ShellOffersTheCommandsItHas) {
     resetProgramState();
 }
 
+}  // namespace
+
+}  // namespace maintenance_menu_test
 }  // namespace

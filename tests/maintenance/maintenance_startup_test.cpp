@@ -1,5 +1,6 @@
 // The maintenance application reached through the program's real start-up.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -14,6 +15,9 @@
 
 #include "maintenance_harness.h"
 #include "reference_fixture.h"
+
+namespace {
+namespace maintenance_startup_test {
 
 namespace {
 
@@ -32,7 +36,7 @@ TEST(MaintenanceStartup, KilledWriteIsUndoneBeforeTheSelectionDialog) {
     }
     const QString transaction = reftables::ReferenceTransaction::userRootFolder(root);
     QProcess child;
-    child.start(QStringLiteral(REFERENCE_WRITE_CHILD), {"set", root, transaction, source, "replaced PVNHATUKOD.DBF"});
+    child.start(buildpaths::path(buildpaths::kReferenceWriteChild), {"set", root, transaction, source, "replaced PVNHATUKOD.DBF"});
     ASSERT_TRUE(child.waitForFinished(60000));
     ASSERT_EQ(child.exitStatus(), QProcess::CrashExit);
     ASSERT_TRUE(QFileInfo::exists(transaction + QStringLiteral("/JOURNAL")));
@@ -182,3 +186,6 @@ TEST(MaintenanceStartup, SplashStaysUntilTheSelectionDialogIsShown) {
     EXPECT_TRUE(watch.splashAtDialog) << "the splash was up until the dialog came";
     EXPECT_FALSE(splashWithDialog) << "the dialog is shown without the splash";
 }
+
+}  // namespace maintenance_startup_test
+}  // namespace

@@ -17,6 +17,9 @@
 #include "tests/common/dbf_peer.h"
 #include "tests/common/modal_steps.h"
 
+namespace {
+namespace matrix_row_commands_test {
+
 using maintenance::RM_EDIT_WINDOW;
 using platform::ArrayServer;
 
@@ -228,3 +231,6 @@ TEST_F(MatrixRowCommandsTest, SaveOfFormEditedRowsInterruptedLeavesTheOldTable) 
     EXPECT_EQ(reftables::checkInvariants(root()), QStringList());
     EXPECT_TRUE(testsupport::readWithDbfread(table(reftables::kMatrix)).ok);
 }
+
+}  // namespace matrix_row_commands_test
+}  // namespace

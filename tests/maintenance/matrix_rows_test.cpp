@@ -3,6 +3,9 @@
 
 #include "maintenance/matrix_rows.h"
 
+namespace {
+namespace matrix_rows_test {
+
 using platform::ArrayServer;
 namespace rows = maintenance::matrixrows;
 
@@ -223,3 +226,6 @@ TEST(MatrixRowsFormValues, EachValueLandsInTheColumnNamedByItsAbbreviation) {
         EXPECT_EQ(after[2], before[2]);
     }
 }
+
+}  // namespace matrix_rows_test
+}  // namespace

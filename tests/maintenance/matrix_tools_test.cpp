@@ -8,6 +8,9 @@
 #include "platform/grid/array_server.h"
 
 namespace {
+namespace matrix_tools_test {
+
+namespace {
 
 using maintenance::matrixtools::ToolPlan;
 namespace mt = maintenance::matrixtools;
@@ -276,4 +279,7 @@ TEST(MatrixTools, PriceStockRowsGoBackInGridOrder) {
     EXPECT_FALSE(mt::takePriceStockRows(*rows, {}));
 }
 
+}  // namespace
+
+}  // namespace matrix_tools_test
 }  // namespace

@@ -22,6 +22,9 @@
 #include "tests/common/file_size_limit.h"
 
 namespace {
+namespace matrix_window_save_test {
+
+namespace {
 
 using maintenance::RM_EDIT_WINDOW;
 using maintenancetest::Snapshot;
@@ -446,4 +449,7 @@ TEST_F(MatrixWindowSave, ClosingCheckAsksSavesAndAsksForABackup) {
     }
 }
 
+}  // namespace
+
+}  // namespace matrix_window_save_test
 }  // namespace

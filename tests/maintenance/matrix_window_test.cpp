@@ -23,6 +23,9 @@
 #include "tests/common/menu_clicks.h"
 
 namespace {
+namespace matrix_window_test {
+
+namespace {
 
 maintenance::RM_EDIT_WINDOW* matrixWindow(SSHELLWINDOW* shell) {
     return shell ? qobject_cast<maintenance::RM_EDIT_WINDOW*>(shell->GETDWINDOW(maintenance::kMatrixWindowClass))
@@ -374,3 +377,6 @@ TEST(MatrixWindowEndToEnd, PriceDoubleClickEditsTheRowThatWasClicked) {
         if (!typedHere) { EXPECT_EQ(it.value(), cases[0].othersBefore.value(it.key())) << it.key(); }
     }
 }
+
+}  // namespace matrix_window_test
+}  // namespace

@@ -32,6 +32,9 @@
 #include "tests/common/grid_clicks.h"
 
 namespace {
+namespace matrix_window_tools_test {
+
+namespace {
 
 QString cell(const QString& text) { return text.rightJustified(11); }
 
@@ -455,3 +458,6 @@ TEST(MatrixWindowToolsEndToEnd, PricesStockAndArithmeticAreSaved) {
     EXPECT_EQ(reftables::checkInvariants(folder), QStringList());
     EXPECT_TRUE(testsupport::readWithDbfread(folder + QStringLiteral("/PVNREFMAT.DBF")).ok);
 }
+
+}  // namespace matrix_window_tools_test
+}  // namespace

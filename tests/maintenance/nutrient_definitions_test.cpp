@@ -21,6 +21,9 @@
 #include "tests/common/modal_steps.h"
 
 namespace {
+namespace nutrient_definitions_test {
+
+namespace {
 
 using maintenancetest::Snapshot;
 
@@ -429,4 +432,7 @@ TEST(NutrientDefinitionsProgram, NewNutrientTypedThenCancelled) {
         << texts.join('|').toStdString();
 }
 
+}  // namespace
+
+}  // namespace nutrient_definitions_test
 }  // namespace

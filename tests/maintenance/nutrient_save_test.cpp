@@ -3,6 +3,7 @@
 // by a failing step, by real write failures and by a killed process; and a user's round through the real
 // program.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,9 @@
 #include "tests/common/dbf_peer.h"
 #include "tests/common/file_size_limit.h"
 #include "tests/common/modal_steps.h"
+
+namespace {
+namespace nutrient_save_test {
 
 namespace {
 
@@ -385,7 +389,7 @@ TEST_F(NutrientSaveTest, FailedSaveLeavesEverythingAsBefore) {
     expectStillOpen(QStringLiteral("Yeni RM dosyasına kayıtlar eklenemiyor"));
     {
         QProcess holder;
-        holder.start(QStringLiteral(REFERENCE_WRITE_CHILD), {"hold", table(reftables::kMatrix)});
+        holder.start(buildpaths::path(buildpaths::kReferenceWriteChild), {"hold", table(reftables::kMatrix)});
         ASSERT_TRUE(holder.waitForReadyRead(30000));
         ASSERT_EQ(holder.readLine().trimmed(), QByteArray("held"));
         EXPECT_FALSE(window.PBKAYDET());
@@ -558,4 +562,7 @@ TEST(NutrientSaveProgram, NewNutrientSavedAndShownInTheMatrix) {
     EXPECT_EQ(reftables::checkInvariants(root), QStringList());
 }
 
+}  // namespace
+
+}  // namespace nutrient_save_test
 }  // namespace

@@ -15,6 +15,9 @@
 #include "reference_fixture.h"
 
 namespace {
+namespace odd_numbers_test {
+
+namespace {
 
 const QStringList kOddTexts = {"..", ",,,", "nan", "1x", "-", "+.", "a", "1..", ",5", "inf", "1e2", "\t7"};
 
@@ -127,4 +130,7 @@ TEST_F(OddNumbers, TheWarningNamesTheTextAndTheValueTaken) {
                                             QStringLiteral(", 3, KOD: \",,,\" -> 0"));
 }
 
+}  // namespace
+
+}  // namespace odd_numbers_test
 }  // namespace

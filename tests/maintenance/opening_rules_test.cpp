@@ -21,6 +21,9 @@
 #include "tests/common/test_support.h"
 
 namespace {
+namespace opening_rules_test {
+
+namespace {
 
 // A grid editor that closes, or refuses to close as one whose save failed and was kept.
 class StandInEditor : public QWidget {
@@ -168,4 +171,7 @@ TEST(OpenNote, RunsOnlyModeless) {
     EXPECT_TRUE(note.windowTitle().isEmpty());
 }
 
+}  // namespace
+
+}  // namespace opening_rules_test
 }  // namespace

@@ -15,6 +15,9 @@
 #include "tests/common/test_support.h"
 
 namespace {
+namespace price_stock_window_test {
+
+namespace {
 
 QString cell(const QString& text) { return text.rightJustified(11); }
 
@@ -288,4 +291,7 @@ TEST(PriceStockWindowClosing, Roads) {
     }
 }
 
+}  // namespace
+
+}  // namespace price_stock_window_test
 }  // namespace

@@ -25,6 +25,9 @@
 #include "maintenance_harness.h"
 
 namespace {
+namespace readable_windows_test {
+
+namespace {
 
 // What a case saw: the texts that were not whole, as "window: ...", and the windows looked at.
 struct Seen {
@@ -209,4 +212,7 @@ TEST_P(MaintenanceReadableWindows, EveryTextStandsWholeAtTheOpeningSize) {
 
 INSTANTIATE_TEST_SUITE_P(, MaintenanceReadableWindows, ::testing::ValuesIn(kCases), ::testing::PrintToStringParamName());
 
+}  // namespace
+
+}  // namespace readable_windows_test
 }  // namespace

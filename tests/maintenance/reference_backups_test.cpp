@@ -3,6 +3,7 @@
 // interruption (a failed step, a real write failure, a killed process), and the backup reached from the
 // toolbar of the running program.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,6 +43,9 @@
 #include "folder_dialog_driver.h"
 #include "maintenance_harness.h"
 #include "reference_fixture.h"
+
+namespace {
+namespace reference_backups_test {
 
 namespace {
 
@@ -287,7 +291,7 @@ protected:
 
     int runChild(const QStringList& arguments) {
         QProcess child;
-        child.start(QStringLiteral(REFERENCE_WRITE_CHILD), arguments);
+        child.start(buildpaths::path(buildpaths::kReferenceWriteChild), arguments);
         EXPECT_TRUE(child.waitForFinished(60000));
         return child.exitStatus() == QProcess::CrashExit ? -1 : child.exitCode();
     }
@@ -736,3 +740,6 @@ TEST(BackupStartup, RestoreTakesTheFolderTheBackupWrote) {
     EXPECT_EQ(texts.join(QStringLiteral("\n--\n")).toStdString(), expected.join(QStringLiteral("\n--\n")).toStdString());
     EXPECT_EQ(reftables::checkInvariants(root), QStringList());
 }
+
+}  // namespace reference_backups_test
+}  // namespace

@@ -42,6 +42,9 @@
 #include "reference_fixture.h"
 
 namespace {
+namespace reference_conversion_test {
+
+namespace {
 
 constexpr int kRestore = 582;
 constexpr int kConvert27 = 589;
@@ -772,4 +775,7 @@ TEST_F(ConversionFailureTest, DeletedRecordsAreNotRead) {
     EXPECT_FALSE(abbreviations.contains(all.at(2).value(2).toString().trimmed()));
 }
 
+}  // namespace
+
+}  // namespace reference_conversion_test
 }  // namespace

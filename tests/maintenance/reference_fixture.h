@@ -2,6 +2,7 @@
 // A user data root in a temporary folder with the default reference tables as the program starts with
 // them (the matrix enciphered), and a second, changed set of the four tables to write over them.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +36,7 @@ inline void installDefaultTables(const QString& folder) {
     QDir().mkpath(folder + QStringLiteral("/Data"));
     for (const QString& table : reftables::kTables) {
         QFile::remove(QDir(folder).filePath(table));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/") + table, QDir(folder).filePath(table)));
+        ASSERT_TRUE(QFile::copy(buildpaths::path(buildpaths::kDefaultDataDir, "/") + table, QDir(folder).filePath(table)));
         QFile::setPermissions(QDir(folder).filePath(table), QFile::ReadOwner | QFile::WriteOwner);
     }
     ScopedProgramFolders programFolders;
@@ -73,7 +74,7 @@ inline QList<maintenance::TableWrite> changedSet(const QString& folder) {
 // fails the test with the program's error output).
 inline QProcess::ExitStatus runReferenceChild(const QStringList& arguments, int* exitCode = nullptr) {
     QProcess child;
-    child.start(QStringLiteral(REFERENCE_WRITE_CHILD), arguments);
+    child.start(buildpaths::path(buildpaths::kReferenceWriteChild), arguments);
     EXPECT_TRUE(child.waitForFinished(60000));
     if (exitCode) *exitCode = child.exitCode();
     if (child.exitStatus() == QProcess::NormalExit && child.exitCode() != 0)
@@ -98,7 +99,7 @@ inline QString runReferenceChildInReadOnlyRoot(const QString& root, const QStrin
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("REFERENCE_CHILD_UID"), QStringLiteral("65534"));
     child.setProcessEnvironment(environment);
-    child.start(QStringLiteral(REFERENCE_WRITE_CHILD), arguments);
+    child.start(buildpaths::path(buildpaths::kReferenceWriteChild), arguments);
     EXPECT_TRUE(child.waitForFinished(60000));
     QFile::setPermissions(root, writable);
     QFile::remove(lock);

@@ -14,6 +14,9 @@
 #include "tests/common/dbf_peer.h"
 #include "tests/common/file_size_limit.h"
 
+namespace {
+namespace reference_tables_test {
+
 using platform::DbfField;
 using reftables::Builder;
 
@@ -267,4 +270,7 @@ TEST_F(ReferenceTablesTest, RowsThatDoNotFitAreRefusedAndNothingIsLeft) {
     EXPECT_FALSE(QFileInfo::exists(staged));
 }
 
+}  // namespace
+
+}  // namespace reference_tables_test
 }  // namespace

@@ -1,6 +1,7 @@
 // Replacing the reference tables as a set: a commit, and an interruption at every step by a failing
 // step, a real write failure and a killed process, each followed by recovery.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,9 @@
 #include "reference_fixture.h"
 #include "tests/common/dbf_peer.h"
 #include "tests/common/file_size_limit.h"
+
+namespace {
+namespace reference_transaction_test {
 
 namespace {
 
@@ -161,7 +165,7 @@ TEST_F(ReferenceTransactionTest, RealWriteFailuresLeaveTheSetAsBefore) {
 
 TEST_F(ReferenceTransactionTest, TableHeldByAnotherProgramRefusesTheCommit) {
     QProcess holder;
-    holder.start(QStringLiteral(REFERENCE_WRITE_CHILD), {"hold", table(reftables::kAnimalTypes)});
+    holder.start(buildpaths::path(buildpaths::kReferenceWriteChild), {"hold", table(reftables::kAnimalTypes)});
     ASSERT_TRUE(holder.waitForReadyRead(30000));
     ASSERT_EQ(holder.readLine().trimmed(), QByteArray("held"));
 
@@ -297,3 +301,6 @@ TEST_F(ReferenceTransactionTest, RecoveryTrustsNoJournalItDidNotWrite) {
     expectReplaced();
     EXPECT_EQ(folderState(canary), canaryBefore);
 }
+
+}  // namespace reference_transaction_test
+}  // namespace

@@ -3,6 +3,7 @@
 // refused with a box that names the table; the tables keep the first program's change. Windows whose
 // tables do not overlap both save.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QJsonObject>
 #include <QProcess>
@@ -10,6 +11,9 @@
 
 #include "tests/common/dbf_peer.h"
 #include "tests/maintenance/reference_fixture.h"
+
+namespace {
+namespace stale_save_test {
 
 namespace {
 
@@ -26,7 +30,7 @@ void PrintTo(const WindowPair& pair, std::ostream* out) { *out << pair.first << 
 class Program {
 public:
     Program(const QString& kind, const QString& root, const QString& mark) {
-        process_.start(QStringLiteral(REFERENCE_WRITE_CHILD), {QStringLiteral("window"), kind, root, mark});
+        process_.start(buildpaths::path(buildpaths::kReferenceWriteChild), {QStringLiteral("window"), kind, root, mark});
     }
     ~Program() {
         if (process_.state() != QProcess::NotRunning) {
@@ -155,4 +159,7 @@ TEST(StaleSave, AWindowSavesAgainAfterItsOwnSave) {
     EXPECT_EQ(testsupport::readBytes(QDir(root).filePath(reftables::kApplicability)), afterOther);
 }
 
+}  // namespace
+
+}  // namespace stale_save_test
 }  // namespace

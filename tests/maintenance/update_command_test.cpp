@@ -9,6 +9,9 @@
 #include "maintenance_harness.h"
 
 namespace {
+namespace update_command_test {
+
+namespace {
 
 TEST(MaintenanceUpdateCommand, CtrlGOpensTheUpdateWindowModalAndCentred) {
     maintenancetest::ProgramRun run;
@@ -49,4 +52,7 @@ TEST(MaintenanceUpdateCommand, CtrlGOpensTheUpdateWindowModalAndCentred) {
     EXPECT_EQ(result, 0);
 }
 
+}  // namespace
+
+}  // namespace update_command_test
 }  // namespace

@@ -21,6 +21,9 @@
 #include "update/ftp_window.h"
 
 namespace {
+namespace about_update_test {
+
+namespace {
 
 TEST(MultiMixAbout, TextsFontsAndBoxesAsTheProgramShowsThem) {
     multimix::PCKHAKKINDA about;
@@ -144,4 +147,7 @@ TEST(MultiMixUpdate, ShellOpensTheWindowModalCentredChildrenStay) {
     EXPECT_EQ(shell.mdiArea()->subWindowList().size(), 1);
 }
 
+}  // namespace
+
+}  // namespace about_update_test
 }  // namespace

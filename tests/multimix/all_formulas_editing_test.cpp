@@ -22,6 +22,9 @@
 #include "tests/multimix/shell_host_fake.h"
 
 namespace {
+namespace all_formulas_editing_test {
+
+namespace {
 
 using namespace multimix;
 using multimixtest::loadSet;
@@ -263,4 +266,7 @@ TEST_F(AllFormulasEditingTest, ValidityCommandMakesEveryFlagOfTheCodeEqual) {
     EXPECT_EQ(flags(), QList<bool>(6, true));
 }
 
+}  // namespace
+
+}  // namespace all_formulas_editing_test
 }  // namespace

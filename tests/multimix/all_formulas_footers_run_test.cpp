@@ -19,6 +19,9 @@
 #include "program_run.h"
 
 namespace {
+namespace all_formulas_footers_run_test {
+
+namespace {
 
 using namespace multimix;
 
@@ -145,4 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Roads, AllFormulasFootersRun,
                          ::testing::Values(Road::Kaydet, Road::SharedLimitsKept, Road::ClosedAndOpened),
                          ::testing::PrintToStringParamName());
 
+}  // namespace
+
+}  // namespace all_formulas_footers_run_test
 }  // namespace

@@ -29,6 +29,9 @@
 #include "tests/multimix/shell_host_fake.h"
 
 namespace {
+namespace all_formulas_solve_test {
+
+namespace {
 
 using namespace multimix;
 using setfixture::Formula;
@@ -186,3 +189,6 @@ TEST_F(AllFormulasSolveTest, AStoppedSolveChangesNothing) {
     EXPECT_DOUBLE_EQ(s.NMBPREVTONS, 3.0) << "the previous totals take the current ones first";
     EXPECT_DOUBLE_EQ(s.NMBPREVCOST, 7.0);
 }
+
+}  // namespace all_formulas_solve_test
+}  // namespace

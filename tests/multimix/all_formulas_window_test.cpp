@@ -2,6 +2,7 @@
 // footers and cost boxes, the formula combo, the out-of-stock note, the clipboard keys of its two menus
 // and closing; driven by keys and clicks in a shell window that holds it.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QBrush>
 
@@ -28,6 +29,9 @@
 #include "multimix/grid_footer.h"
 #include "tests/common/grid_clicks.h"
 #include "tests/multimix/shell_host_fake.h"
+
+namespace {
+namespace all_formulas_window_test {
 
 namespace {
 
@@ -369,7 +373,7 @@ TEST_F(AllFormulasWindowTest, MenusHelpAboutAndLayout) {
     EXPECT_TRUE(bar->chooseCommand(allformulasmenu::kContextHelp));
     EXPECT_TRUE(bar->chooseCommand(allformulasmenu::kHelpContents));
     EXPECT_EQ(host_.helpTopics, QStringList({"HelpIndex", "Tüm Formül Yem Maddeleri", "HelpContents"}));
-    EXPECT_TRUE(QFile::exists(FEEDSUITE_SOURCE_DIR "/data/help/Pelvan_Vaz11/Tüm Formül Yem Maddeleri.html"));
+    EXPECT_TRUE(QFile::exists(buildpaths::path(buildpaths::kSourceDir, "/data/help/Pelvan_Vaz11/Tüm Formül Yem Maddeleri.html")));
     EXPECT_TRUE(bar->chooseCommand(allformulasmenu::kAbout));
     EXPECT_EQ(host_.abouts, 1);
     EXPECT_FALSE(bar->chooseCommand(allformulasmenu::kDistribution)) << "greyed";
@@ -386,4 +390,7 @@ TEST_F(AllFormulasWindowTest, MenusHelpAboutAndLayout) {
     w->grab().save(QDir::tempPath() + "/all_formulas_window.png");
 }
 
+}  // namespace
+
+}  // namespace all_formulas_window_test
 }  // namespace

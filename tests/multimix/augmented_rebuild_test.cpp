@@ -12,6 +12,9 @@
 #include "tests/multimix/formula_window_fixture.h"
 
 namespace {
+namespace augmented_rebuild_test {
+
+namespace {
 
 using namespace multimix;
 
@@ -65,4 +68,7 @@ TEST_F(AugmentedRebuild, KeepsTheSetSolutionByNameAndAddsNewRawMaterials) {
     EXPECT_EQ(s.AMBMATRIS.first().size(), s.AMBYMGIR.size());
 }
 
+}  // namespace
+
+}  // namespace augmented_rebuild_test
 }  // namespace

@@ -30,6 +30,9 @@
 #include "program_run.h"
 
 namespace {
+namespace damaged_set_program_test {
+
+namespace {
 
 using namespace multimix;
 
@@ -221,4 +224,7 @@ TEST(MultiMixDamagedSet, ADamagedFormulaFileIsNotWrittenBackOverWhatTheProgramCo
         << "the damaged file keeps every byte";
 }
 
+}  // namespace
+
+}  // namespace damaged_set_program_test
 }  // namespace

@@ -2,6 +2,7 @@
 // window's caption begins, and the menu's icon (drawn at build time for the icon theme) is the window's
 // own icon at every theme size.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QIcon>
 #include <QImage>
@@ -12,9 +13,12 @@
 #include "multimix/shell_window.h"
 
 namespace {
+namespace desktop_entry_test {
 
-const QString kEntry = QStringLiteral(FEEDSUITE_SOURCE_DIR "/data/desktop/pelvan_riz10.desktop");
-const QString kIconsDir = QStringLiteral(FEEDSUITE_ICONS_DIR);
+namespace {
+
+const QString kEntry = buildpaths::path(buildpaths::kSourceDir, "/data/desktop/pelvan_riz10.desktop");
+const QString kIconsDir = buildpaths::path(buildpaths::kIconsDir);
 
 }  // namespace
 
@@ -32,3 +36,6 @@ TEST(MultiMixDesktopEntry, TheShellShowsTheMenuNameAndIcon) {
         EXPECT_TRUE(window == menu.convertToFormat(QImage::Format_ARGB32)) << "the window's icon is another picture";
     }
 }
+
+}  // namespace desktop_entry_test
+}  // namespace

@@ -2,6 +2,7 @@
 // A fixture over the example set of the default data: the set and its three formula files in a
 // temporary data folder, a shown multi-mix shell and the windows of the active formula registered.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QFile>
 #include <QWidget>
@@ -29,7 +30,7 @@ protected:
         programFolders.programDir(dir_.filePath(QStringLiteral("Program")));
         resetProblemModel();
         for (const char* name : {"ORNEK.PCK", "ORNEK1.PKD", "ORNEK2.PKD", "ORNEK3.PKD"})
-            ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + QLatin1String(name),
+            ASSERT_TRUE(QFile::copy(buildpaths::path(buildpaths::kDefaultDataDir, "/Data/") + QLatin1String(name),
                                     programState().CDATADIR + QLatin1Char('/') + QLatin1String(name)));
         multimix::registerFormulaWindows();
         shell_ = std::make_unique<multimix::MM_SSHELLWINDOW>(problemModel());

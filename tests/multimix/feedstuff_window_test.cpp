@@ -3,6 +3,7 @@
 // with its matrix column, adding two from the reference tables (and the set solve that then sees
 // them), rows that a solve leaves in place, and the layout when the window grows.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -31,6 +32,9 @@
 #include "tests/editing/add_feedstuff_pick.h"
 #include "tests/editing/modal_script.h"
 #include "tests/multimix/formula_window_fixture.h"
+
+namespace {
+namespace feedstuff_window_test {
 
 namespace {
 
@@ -199,7 +203,7 @@ TEST_F(MultiMixFeedstuffWindow, DeletingFeedstuffTwoTakesEntryTwoOfEveryList) {
 
 TEST_F(MultiMixFeedstuffWindow, AddingTwoFeedstuffsAppendsThemInStockAndTheSetSolveSeesThem) {
     for (const char* table : {"PVNREFMAT.DBF", "PVNBMDESC.DBF"})
-        ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/") + QLatin1String(table),
+        ASSERT_TRUE(QFile::copy(buildpaths::path(buildpaths::kDefaultDataDir, "/") + QLatin1String(table),
                                 programState().CUSERROOT + QLatin1Char('/') + QLatin1String(table)));
     REFMATCRYPT();
     const ProblemModel before = problemModel();
@@ -276,7 +280,7 @@ TEST_F(MultiMixFeedstuffWindow, SystemCloseWritesTheGridBack) {
 
 TEST_F(MultiMixFeedstuffWindow, F3ShowsTheFormulaDataPageOfTheProgramsBook) {
     // The help books as the program folder holds them.
-    programFolders.programDir(QStringLiteral(FEEDSUITE_SOURCE_DIR "/data"));
+    programFolders.programDir(buildpaths::path(buildpaths::kSourceDir, "/data"));
     shell_->HELPOPEN(QStringLiteral("Pelvan_Vaz11.chm"));
     grid()->setFocus();
     QTest::keyClick(grid(), Qt::Key_F3);
@@ -302,4 +306,7 @@ TEST_F(MultiMixFeedstuffWindow, GrowingWindowMovesTheBoxesAndStretchesTheGrid) {
     EXPECT_EQ(window->CB_FORMUL_LIST()->geometry(), combo) << "the combo box stays at the top left";
 }
 
+}  // namespace
+
+}  // namespace feedstuff_window_test
 }  // namespace

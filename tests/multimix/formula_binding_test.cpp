@@ -28,6 +28,9 @@
 #include "tests/multimix/formula_window_fixture.h"
 
 namespace {
+namespace formula_binding_test {
+
+namespace {
 
 using namespace multimix;
 using multimix::MM_BYM_GIR_WIN;
@@ -314,4 +317,7 @@ TEST_F(FormulaBindingTest, ChangedFormulaGoesBackBeforeTheAllFormulasComboChoose
     EXPECT_EQ(problemModel().AYMGIR, s.AFORMULOBJ[1]->ACFYMGIR) << "formula 2 is the working one";
 }
 
+}  // namespace
+
+}  // namespace formula_binding_test
 }  // namespace

@@ -27,6 +27,9 @@
 #include "tests/editing/shipped_reference.h"
 
 namespace {
+namespace formula_dialogs_test {
+
+namespace {
 
 QString cell(double value) { return platform::formatFixed(value, 11, 4); }
 
@@ -284,4 +287,7 @@ TEST(MultiMixMarkTopBot, TamamAnswersTheNumbersOfTheMarkedRows) {
     }
 }
 
+}  // namespace
+
+}  // namespace formula_dialogs_test
 }  // namespace

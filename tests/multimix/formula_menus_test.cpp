@@ -21,6 +21,9 @@
 #include "tests/multimix/program_run.h"
 
 namespace {
+namespace formula_menus_test {
+
+namespace {
 
 using multimix::installFeedstuffWindowMenus;
 using multimix::installMatrixWindowMenus;
@@ -415,4 +418,7 @@ TEST_F(MultiMixFormulaMenuCommands, TheNutrientPaneGetsTheContextMenuWithoutTheR
     EXPECT_EVENTUALLY(ran_ == QStringList{"HYMADKATILIYOR"});
 }
 
+}  // namespace
+
+}  // namespace formula_menus_test
 }  // namespace

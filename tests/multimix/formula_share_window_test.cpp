@@ -12,6 +12,9 @@
 #include "tests/multimix/formula_window_fixture.h"
 
 namespace {
+namespace formula_share_window_test {
+
+namespace {
 
 using namespace multimix;
 
@@ -44,4 +47,7 @@ TEST_F(MultiMixFormulaShare, AFormulaOpenedAfterASetSolveShowsThatSolve) {
     EXPECT_TRUE(shareShown);
 }
 
+}  // namespace
+
+}  // namespace formula_share_window_test
 }  // namespace

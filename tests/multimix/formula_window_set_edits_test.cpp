@@ -8,6 +8,7 @@
 // And the writer's refusal: a changed formula whose matrix does not fit its lists stops the set's save
 // with a box naming it, and no file of the set changes.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <glpk.h>
 
@@ -71,6 +72,9 @@
 #include "tests/multimix/set_oracle.h"
 
 namespace {
+namespace formula_window_set_edits_test {
+
+namespace {
 
 using namespace multimix;
 
@@ -119,7 +123,7 @@ void installReferenceTables() {
     // Once per test (an edit and a command may both want them).
     if (QFile::exists(programState().CUSERROOT + QStringLiteral("/PVNBMDESC.DBF"))) return;
     for (const char* table : {"PVNREFMAT.DBF", "PVNBMDESC.DBF"})
-        ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/") + QLatin1String(table),
+        ASSERT_TRUE(QFile::copy(buildpaths::path(buildpaths::kDefaultDataDir, "/") + QLatin1String(table),
                                 programState().CUSERROOT + QLatin1Char('/') + QLatin1String(table)));
     REFMATCRYPT();
 }
@@ -913,4 +917,7 @@ INSTANTIATE_TEST_SUITE_P(BothDataSources, ReportParameterOfOneFormula, ::testing
                              return std::string(info.param ? "ReferenceMatrix" : "FormulaFiles");
                          });
 
+}  // namespace
+
+}  // namespace formula_window_set_edits_test
 }  // namespace

@@ -32,6 +32,9 @@
 #include "program_run.h"
 
 namespace {
+namespace formula_windows_run_test {
+
+namespace {
 
 using namespace multimix;
 
@@ -224,4 +227,7 @@ TEST(MultiMixProgramFormulaWindows, FeedstuffsAddedFromTheWindowsMenuJoinTheForm
     EXPECT_TRUE(marked);
 }
 
+}  // namespace
+
+}  // namespace formula_windows_run_test
 }  // namespace

@@ -17,6 +17,9 @@
 #include "tests/common/active_window.h"
 
 namespace {
+namespace grid_columns_test {
+
+namespace {
 
 using platform::ArrayServer;
 using platform::DataGrid;
@@ -172,4 +175,7 @@ TEST_F(MultiMixCheckBoxColumn, TheRightAlignedColumnCentresItsCaption) {
     EXPECT_TRUE(grid.model()->data(index, Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
 }
 
+}  // namespace
+
+}  // namespace grid_columns_test
 }  // namespace

@@ -22,6 +22,9 @@
 #include "tests/editing/group_fixture.h"
 #include "tests/multimix/nutrient_window_driver.h"
 
+namespace {
+namespace group_dialogs_test {
+
 using editingtests::clickGridCell;
 using editingtests::whenModal;
 
@@ -146,4 +149,7 @@ TEST_F(MultiMixGroupDialogs, GroupAndCombinationRowsThroughTheWindow) {
     EXPECT_TRUE(window->rowsAligned(&why)) << why.toStdString();
 }
 
+}  // namespace
+
+}  // namespace group_dialogs_test
 }  // namespace

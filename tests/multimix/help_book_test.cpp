@@ -2,6 +2,7 @@
 // pages on the daily work stand in both the contents and the index, and in the running program each of them opens from "Yardım", "İçindekiler" by a click on its
 // link.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,8 +18,11 @@
 #include "program_run.h"
 
 namespace {
+namespace help_book_test {
 
-const QString kBook = QStringLiteral(FEEDSUITE_SOURCE_DIR "/data/help/Pelvan_Vaz11");
+namespace {
+
+const QString kBook = buildpaths::path(buildpaths::kSourceDir, "/data/help/Pelvan_Vaz11");
 
 // The pages on the daily work with a set, and the text of their link in the contents.
 const QList<QPair<QString, QString>> kDailyWork = {
@@ -116,4 +120,7 @@ TEST(MultiMixHelpBook, EachDailyWorkPageOpensFromTheContentsByAClick) {
     EXPECT_EQ(opened, expected);
 }
 
+}  // namespace
+
+}  // namespace help_book_test
 }  // namespace

@@ -31,6 +31,9 @@
 #include "tests/multimix/single_mix_start.h"
 
 namespace {
+namespace hostile_journal_test {
+
+namespace {
 
 QByteArray digest(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex(); }
 
@@ -383,4 +386,7 @@ TEST_F(HostileJournalTest, NoJournalChangesAFileOutsideItsSaveOrStopsAStart) {
     }
 }
 
+}  // namespace
+
+}  // namespace hostile_journal_test
 }  // namespace

@@ -3,6 +3,7 @@
 // ratio and group rows), "Besin Maddesi Ekle" (a formula without matrix, the feedstuff matching with its
 // skip and its cancel), and the matrix growers ADDMATCOL / ADDMATROW.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -32,6 +33,9 @@
 #include "tests/multimix/list_view_clicks.h"
 
 namespace {
+namespace list_view_add_dialogs_test {
+
+namespace {
 
 using namespace multimix;
 using listviewclicks::clickItemText;
@@ -46,7 +50,7 @@ struct SourceFeedstuff {
 };
 
 QList<SourceFeedstuff> sourceFeedstuffs() {
-    QFile file(QStringLiteral(FEEDSUITE_SOURCE_DIR "/data/reference/feedstuffs.csv"));
+    QFile file(buildpaths::path(buildpaths::kSourceDir, "/data/reference/feedstuffs.csv"));
     if (!file.open(QIODevice::ReadOnly)) return {};
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     const QStringList header = lines.value(0).trimmed().split(QLatin1Char(','));
@@ -490,4 +494,7 @@ TEST(MultiMixMatrixGrowers, AddMatColAndAddMatRow) {
     resetProblemModel();
 }
 
+}  // namespace
+
+}  // namespace list_view_add_dialogs_test
 }  // namespace

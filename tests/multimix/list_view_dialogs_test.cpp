@@ -17,6 +17,9 @@
 #include "tests/multimix/list_view_clicks.h"
 
 namespace {
+namespace list_view_dialogs_test {
+
+namespace {
 
 using namespace multimix;
 using listviewclicks::clickBeside;
@@ -200,4 +203,7 @@ TEST(MultiMixListViewChoice, AChoiceEndings) {
     }
 }
 
+}  // namespace
+
+}  // namespace list_view_dialogs_test
 }  // namespace

@@ -36,6 +36,9 @@
 #include "program_run.h"
 
 namespace {
+namespace marginal_program_test {
+
+namespace {
 
 using namespace multimix;
 
@@ -171,3 +174,6 @@ TEST(MultiMixProgramMarginal, TheAnalysisCostsEachFormulasTonsAtItsOwnPrice) {
                                              "(birim çarpanı uygulanmadan); 3. setin toplam maliyeti, TL. Hücreler: ton."))
         << "the raw material's cost is tons x price, the set's in TL";
 }
+
+}  // namespace marginal_program_test
+}  // namespace

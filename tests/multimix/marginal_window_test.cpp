@@ -27,6 +27,9 @@
 #include "tests/multimix/shell_host_fake.h"
 
 namespace {
+namespace marginal_window_test {
+
+namespace {
 
 using namespace multimix;
 using multimixtest::ShellHost;
@@ -174,4 +177,7 @@ TEST_F(MarginalWindowTest, ResultWindowMarksChangedCellsAndCloses) {
     EXPECT_EQ(host_.deleted.size(), 1);
 }
 
+}  // namespace
+
+}  // namespace marginal_window_test
 }  // namespace

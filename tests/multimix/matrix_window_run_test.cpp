@@ -32,6 +32,9 @@
 #include "tests/multimix/program_run.h"
 
 namespace {
+namespace matrix_window_run_test {
+
+namespace {
 
 using namespace multimix;
 
@@ -202,4 +205,7 @@ TEST(MultiMixProgramMatrix, TypedAndLinkedCellsReachTheFormulaFile) {
     for (const QString& name : linked) EXPECT_DOUBLE_EQ(cellOf(name, 1), MROUND(2 * before.value(name), 4)) << name.toStdString();
 }
 
+}  // namespace
+
+}  // namespace matrix_window_run_test
 }  // namespace

@@ -38,6 +38,9 @@
 #include "frame/help_display.h"
 #include "multimix/formula_binding.h"
 
+namespace {
+namespace matrix_window_test {
+
 using MatrixWindow = multimix::MM_BAMAT_GIR_WIN;
 using platform::ArrayServer;
 using testsupport::clickGridCell;
@@ -558,4 +561,7 @@ TEST(MultiMixMacroValue, LooksLikeTheMultiMixDialog) {
     EXPECT_EQ(dialog.confirmRule(), ::MBM_WIND::ConfirmRule::ChangedValue);
 }
 
+}  // namespace
+
+}  // namespace matrix_window_test
 }  // namespace

@@ -16,6 +16,9 @@
 #include "tests/common/test_support.h"
 
 namespace {
+namespace multimix_dialogs_test {
+
+namespace {
 
 using namespace multimix;
 
@@ -209,4 +212,7 @@ TEST(MultiMixSimilarFeedstuffDialog, NameAndPriceWithTheirRules) {
     EXPECT_TRUE(cancelled.SBYMFIYATI.isEmpty());
 }
 
+}  // namespace
+
+}  // namespace multimix_dialogs_test
 }  // namespace

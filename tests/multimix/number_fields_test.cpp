@@ -25,6 +25,9 @@
 #include "tests/common/test_support.h"
 
 namespace {
+namespace number_fields_test {
+
+namespace {
 
 using namespace multimix;
 
@@ -165,4 +168,7 @@ TEST(MultiMixProductionAmounts, RefuseWhatIsNoNumberAndTakeANumber) {
     EXPECT_EQ(d.AKPQUANT, (QList<FormulaAmount>{{"BR10", "2.500"}, {"YUM", "7.000"}}));
 }
 
+}  // namespace
+
+}  // namespace number_fields_test
 }  // namespace

@@ -35,6 +35,9 @@
 #include "program_run.h"
 
 namespace {
+namespace nutrient_window_run_test {
+
+namespace {
 
 using namespace multimix;
 
@@ -213,3 +216,6 @@ TEST(MultiMixProgramNutrientWindow, RatioGroupAndNutrientsReachTheFormulaFile) {
     EXPECT_EQ(file.ACFMATRIX[group][0].trimmed(), QStringLiteral("1.0000"));
     EXPECT_EQ(file.ACFMATRIX[group][1].trimmed(), QStringLiteral("1.0000"));
 }
+
+}  // namespace nutrient_window_run_test
+}  // namespace

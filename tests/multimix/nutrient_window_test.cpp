@@ -4,6 +4,7 @@
 // ratio rows of every row, nutrients without limits, added nutrients), the contribution view, and the row
 // lists in step after every command.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QApplication>
 #include <QFile>
@@ -33,6 +34,9 @@
 #include "tests/common/test_support.h"
 #include "tests/editing/modal_script.h"
 #include "tests/multimix/nutrient_window_driver.h"
+
+namespace {
+namespace nutrient_window_test {
 
 using platform::ArrayServer;
 
@@ -140,7 +144,7 @@ TEST_F(MultiMixNutrientWindow, ThirteenColumnsWithoutTheLimitIcons) {
 }
 
 TEST_F(MultiMixNutrientWindow, DecimalsReadFromTheDefinitionsOnce) {
-    ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/PVNBMDESC.DBF"),
+    ASSERT_TRUE(QFile::copy(buildpaths::path(buildpaths::kDefaultDataDir, "/PVNBMDESC.DBF"),
                             programState().CUSERROOT + QStringLiteral("/PVNBMDESC.DBF")));
     problemModel().ABMDESC.clear();
     open();
@@ -609,4 +613,7 @@ TEST_F(MultiMixNutrientWindow, ContributionView) {
     }
 }
 
+}  // namespace
+
+}  // namespace nutrient_window_test
 }  // namespace

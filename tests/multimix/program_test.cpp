@@ -3,6 +3,7 @@
 // switch toggled and read back from the settings file, the update window opened and closed with Escape,
 // and Alt+F4 to leave.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QLabel>
 #include <QProcess>
@@ -18,6 +19,9 @@
 #include "update/ftp_window.h"
 
 #include "program_run.h"
+
+namespace {
+namespace program_test {
 
 namespace {
 
@@ -168,7 +172,7 @@ TEST(MultiMixProgram, InstalledProgramStartsAndStaysUp) {
     multimixtest::installProgram(env);
     QProcess program;
     program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(QStringLiteral(PELVAN_RIZ10_PROGRAM), {});
+    program.start(buildpaths::path(buildpaths::kPelvanRiz10Program), {});
     ASSERT_TRUE(program.waitForStarted(10000));
     EXPECT_FALSE(program.waitForFinished(3000)) << "the program ended by itself with " << program.exitCode();
     EXPECT_TRUE(QFileInfo::exists(env.userRoot() + QStringLiteral("/Data/ORNEK1.PKD")));
@@ -176,4 +180,7 @@ TEST(MultiMixProgram, InstalledProgramStartsAndStaysUp) {
     program.waitForFinished(10000);
 }
 
+}  // namespace
+
+}  // namespace program_test
 }  // namespace

@@ -4,6 +4,7 @@
 // reported success, as our reader and Python's dbfread read it. Every pair of the two roads into a
 // formula's file: the single-mix save of the open problem and the multi-mix write-back of a formula.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QDir>
 #include <QJsonObject>
@@ -24,6 +25,9 @@
 #include "tests/core/set/formula_files.h"
 
 namespace {
+namespace racing_saves_test {
+
+namespace {
 
 using formulafiles::num;
 
@@ -38,10 +42,10 @@ public:
         const QString data = programState().CDATADIR;
         const QString priceText = QString::number(price);
         if (road == Road::SingleMix)
-            process_.start(QStringLiteral(PROBLEM_FILE_CHILD),
+            process_.start(buildpaths::path(buildpaths::kProblemFileChild),
                            {data + QStringLiteral("/F.PKD"), priceText, QStringLiteral("--start-when"), start});
         else
-            process_.start(QStringLiteral(SET_FILE_CHILD),
+            process_.start(buildpaths::path(buildpaths::kSetFileChild),
                            {data, QStringLiteral("formula"), QStringLiteral("F.PKD"), priceText,
                             QStringLiteral("--answer"), QStringLiteral("cancel"), QStringLiteral("--start-when"), start});
     }
@@ -162,4 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Roads, RacingSavesTest,
                                            Pair{Road::WriteBack, Road::WriteBack}),
                          ::testing::PrintToStringParamName());
 
+}  // namespace
+
+}  // namespace racing_saves_test
 }  // namespace

@@ -37,6 +37,9 @@
 #include "program_run.h"
 
 namespace {
+namespace readable_windows_run_test {
+
+namespace {
 
 using namespace multimix;
 
@@ -402,3 +405,6 @@ TEST_P(MultiMixReadableDialogs, EveryTextStandsWholeAtTheOpeningSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, MultiMixReadableDialogs, ::testing::ValuesIn(kDialogCases), ::testing::PrintToStringParamName());
+
+}  // namespace readable_windows_run_test
+}  // namespace

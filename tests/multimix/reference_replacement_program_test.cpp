@@ -9,6 +9,9 @@
 #include "program_run.h"
 
 namespace {
+namespace reference_replacement_program_test {
+
+namespace {
 
 // The example set opened from the command line, the program closed: the boxes of the open that tell what
 // the reference matrix replaced.
@@ -98,4 +101,7 @@ TEST(MultiMixProgram, StockFlagsTheReferenceSwitchedAreToldWhenTheSetOpens) {
         << told[0].details.join(QLatin1Char('\n')).toStdString();
 }
 
+}  // namespace
+
+}  // namespace reference_replacement_program_test
 }  // namespace

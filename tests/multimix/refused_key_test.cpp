@@ -16,6 +16,9 @@
 #include "tests/multimix/formula_window_fixture.h"
 
 namespace {
+namespace refused_key_test {
+
+namespace {
 
 using namespace multimix;
 
@@ -106,4 +109,7 @@ TEST_F(MultiMixRefusedKey, ARefusedFirstKeyLeavesTheStoredValueInEveryGrid) {
     }
 }
 
+}  // namespace
+
+}  // namespace refused_key_test
 }  // namespace

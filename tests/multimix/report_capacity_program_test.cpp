@@ -17,6 +17,9 @@
 #include "program_run.h"
 
 namespace {
+namespace report_capacity_program_test {
+
+namespace {
 
 using namespace multimix;
 
@@ -84,4 +87,7 @@ TEST(MultiMixProgram, ReportCapacityRefusesWhatIsNoNumber) {
     EXPECT_TRUE(total.contains(QStringLiteral(" 250.00"))) << total.toStdString();
 }
 
+}  // namespace
+
+}  // namespace report_capacity_program_test
 }  // namespace

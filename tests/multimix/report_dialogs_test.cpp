@@ -24,6 +24,9 @@
 #include "multimix/report_data_dialog.h"
 #include "tests/common/test_support.h"
 
+namespace {
+namespace report_dialogs_test {
+
 using namespace multimix;
 
 namespace {
@@ -244,4 +247,7 @@ TEST_F(MultiMixReportDialogs, SetDialogOutcomes) {
     }
 }
 
+}  // namespace
+
+}  // namespace report_dialogs_test
 }  // namespace

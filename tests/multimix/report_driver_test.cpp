@@ -4,6 +4,7 @@
 // cancel or a failed write leaves. Loading a formula and the report editor are stand-ins that record
 // what the driver asked of them.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,9 @@
 #include "tests/core/set/report_fixtures.h"
 #include "tests/editing/modal_script.h"
 #include "tests/reports/pdf_test_support.h"
+
+namespace {
+namespace report_driver_test {
 
 using namespace multimix;
 using namespace reportfixtures;
@@ -68,7 +72,7 @@ protected:
         resetProgramState();
         resetProblemModel();
         lastReport() = {};  // no report of an earlier case
-        programFolders.programDir(QString::fromUtf8(FEEDSUITE_SOURCE_DIR) + QStringLiteral("/data"));
+        programFolders.programDir(buildpaths::path(buildpaths::kSourceDir) + QStringLiteral("/data"));
         programFolders.userRoot(root.path() + QStringLiteral("/Pelvan_Riz10 Veriler"));
         programFolders.dataDir(programState().CUSERROOT + QStringLiteral("/Data"));
         QDir().mkpath(programState().CDATADIR);
@@ -333,4 +337,7 @@ TEST_F(MultiMixReportDriver, ReportFileNamesStayInTheirFolders) {
     EXPECT_EQ(reportWorkTextPath(), programState().CUSERROOT + QStringLiteral("/PDF_Out/pdfteks1.txt"));
 }
 
+}  // namespace
+
+}  // namespace report_driver_test
 }  // namespace

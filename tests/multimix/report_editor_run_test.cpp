@@ -16,6 +16,9 @@
 #include "tests/multimix/program_run.h"
 
 namespace {
+namespace report_editor_run_test {
+
+namespace {
 
 PADWIN* activeReport(multimix::MM_SSHELLWINDOW* shell) { return qobject_cast<PADWIN*>(shell->activeChildWindow()); }
 
@@ -91,4 +94,7 @@ TEST(MultiMixReportEditorRun, EditSaveAsReturnAndCloseWithAChangedReport) {
     EXPECT_EQ(multimixtest::visibleShell(), nullptr);
 }
 
+}  // namespace
+
+}  // namespace report_editor_run_test
 }  // namespace

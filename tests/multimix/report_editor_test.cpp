@@ -4,6 +4,7 @@
 // a failing save, the window limit, the printer, help and About, the other child windows, and the close
 // of the program with report windows open.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,6 +45,9 @@
 #include "tests/common/program_folders.h"
 #include "tests/common/test_support.h"
 #include "tests/fixtures/shell/user_data_root.h"
+
+namespace {
+namespace report_editor_test {
 
 using namespace multimix::padmenu;
 using platform::mb::IdCancel;
@@ -146,7 +150,7 @@ protected:
         loginSwitch().LASKLOGIN = true;
         programFolders.referenceSource(true);
         // The help books as the program folder holds them.
-        programFolders.programDir(QStringLiteral(FEEDSUITE_SOURCE_DIR "/data"));
+        programFolders.programDir(buildpaths::path(buildpaths::kSourceDir, "/data"));
         makeShell({});
         messages.clear();
     }
@@ -716,7 +720,7 @@ protected:
     void SetUp() override {
         MultiMixReportEditor::SetUp();
         for (const char* name : {"ORNEK.PCK", "ORNEK1.PKD", "ORNEK2.PKD", "ORNEK3.PKD"})
-            ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + QLatin1String(name),
+            ASSERT_TRUE(QFile::copy(buildpaths::path(buildpaths::kDefaultDataDir, "/Data/") + QLatin1String(name),
                                     dataFile(QLatin1String(name))));
         // The set's own matrices and prices: no reference tables needed.
         programFolders.referenceSource(false);
@@ -781,4 +785,7 @@ TEST_F(MultiMixReportEditorWithSet, ProgramCloseAsksTheReportFirstThenClosesTheS
     EXPECT_FALSE(shell->openSet().OSETFILE) << "the set is closed after the questions";
 }
 
+}  // namespace
+
+}  // namespace report_editor_test
 }  // namespace

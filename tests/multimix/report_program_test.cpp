@@ -3,6 +3,7 @@
 // report-data dialogs answered by clicks; the text report reaches the report editor, the PDF the
 // desktop's viewer.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QFile>
 #include <QRadioButton>
@@ -21,6 +22,9 @@
 #include "reports/editor/padwin.h"
 
 #include "program_run.h"
+
+namespace {
+namespace report_program_test {
 
 namespace {
 
@@ -52,7 +56,7 @@ void reportItem(multimixtest::ProgramRun& run, const QString& item) {
 TEST(MultiMixProgram, SavedReportsOfTheExampleSetFromTheMenu) {
     multimixtest::ProgramRun run;
     // The PDF writer's font widths, as the installed program folder has them.
-    testsupport::copyTree(QStringLiteral(FEEDSUITE_SOURCE_DIR "/data/PDF_Data"), run.env.programFolder() + QStringLiteral("/PDF_Data"));
+    testsupport::copyTree(buildpaths::path(buildpaths::kSourceDir, "/data/PDF_Data"), run.env.programFolder() + QStringLiteral("/PDF_Data"));
     pdftest::RecordingOpener opener;
     QStringList offered;
     QString pdf, workText, setText, formulaText, formulaFile, shownInEditor;
@@ -132,4 +136,7 @@ TEST(MultiMixProgram, SavedReportsOfTheExampleSetFromTheMenu) {
     ASSERT_EQ(run.messages.shown.size(), 1) << "the exit question only";
 }
 
+}  // namespace
+
+}  // namespace report_program_test
 }  // namespace

@@ -27,6 +27,9 @@
 #include "tests/multimix/example_set_shell.h"
 
 namespace {
+namespace report_roads_test {
+
+namespace {
 
 using namespace multimix;
 
@@ -120,4 +123,7 @@ TEST_F(MultiMixReportRoads, CurrentRoadLoadsTheFormulasShareOfTheSetSolve) {
     EXPECT_NEAR(percent, 100.0, 0.01);
 }
 
+}  // namespace
+
+}  // namespace report_roads_test
 }  // namespace

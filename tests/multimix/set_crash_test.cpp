@@ -5,6 +5,7 @@
 // A set saved outside the data folder and killed there leaves work files that its next opening removes.
 // And a formula written back by a second program while the set has it open.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,6 +41,9 @@
 #include "tests/multimix/shell_host_fake.h"
 
 namespace {
+namespace set_crash_test {
+
+namespace {
 
 using formulafiles::num;
 
@@ -51,7 +55,7 @@ struct ChildRun {
 
 ChildRun runChild(const QStringList& args) {
     QProcess p;
-    p.start(QStringLiteral(SET_FILE_CHILD), args);
+    p.start(buildpaths::path(buildpaths::kSetFileChild), args);
     EXPECT_TRUE(p.waitForFinished(60000));
     return {p.exitStatus() == QProcess::CrashExit, p.exitCode(), QString::fromUtf8(p.readAllStandardOutput())};
 }
@@ -70,7 +74,7 @@ QStringList setRecords(const QString& path) {
 }
 
 const QStringList kCodes = {"F1", "F2", "F3"};
-const QString kDefaultData = QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR);
+const QString kDefaultData = buildpaths::path(buildpaths::kDefaultDataDir);
 // A set of three formulas before and after the child's "Kay&det": the set's rows and each formula's first price.
 const QString kOldSetState = "F1|1|F1.PKD, F2|2|F2.PKD, F3|3|F3.PKD, 10.000, 10.000, 10.000";
 const QString kNewSetState = "F1|1.500|F1.PKD, F2|2.500|F2.PKD, F3|3.500|F3.PKD, 55.000, 55.000, 55.000";
@@ -755,4 +759,7 @@ TEST_F(SetCrashTest, AFormulaWrittenBackByASecondProgramMeanwhileIsAsked) {
     }
 }
 
+}  // namespace
+
+}  // namespace set_crash_test
 }  // namespace

@@ -1,6 +1,7 @@
 // The dialogs that compose a set, worked with keys and clicks: the formula choice of a new set, the
 // production amounts and the add and remove dialogs with their pick list.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -21,6 +22,9 @@
 #include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
 #include "tests/multimix/list_view_clicks.h"
+
+namespace {
+namespace set_dialogs_test {
 
 namespace {
 
@@ -107,7 +111,7 @@ TEST_F(SetDialogsTest, ChoiceTogglesOncePerKeyOrClickAndReturnsTheTickedRows) {
 // that cannot be looked into (missing here) is left to the set's build.
 TEST_F(SetDialogsTest, ChoiceGreysFormulasWithoutASavedSolutionAndRefusesTheirTick) {
     for (const char* name : {"ORNEK1.PKD", "ORNEK4.PKD"})
-        ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + QLatin1String(name),
+        ASSERT_TRUE(QFile::copy(buildpaths::path(buildpaths::kDefaultDataDir, "/Data/") + QLatin1String(name),
                                 programState().CDATADIR + "/" + QLatin1String(name)));
     const QString refused = "ORNEK4 kodlu formülün kayıtlı çözümü bulunmamaktadır";
     KYF_KOD_SECIM d(nullptr, rows({"ORNEK1", "ORNEK4", "YOK"}));
@@ -388,4 +392,7 @@ TEST_F(SetDialogsTest, AddingOffersOnlyFormulasOutsideTheSetAndTheList) {
     EXPECT_TRUE(d.EKLENDI()) << "cancel after an add still tells the add";
 }
 
+}  // namespace
+
+}  // namespace set_dialogs_test
 }  // namespace

@@ -22,6 +22,9 @@
 #include "tests/multimix/program_run.h"
 
 namespace {
+namespace set_editing_run_test {
+
+namespace {
 
 using namespace multimix;
 
@@ -126,4 +129,7 @@ TEST(MultiMixProgramEditing, PriceValidityAndMarginalAnalysisByKeysAndMenus) {
     EXPECT_TRUE(captions[0].endsWith("-Marjinal Ekonomik Analiz Sonuçları")) << captions[0].toStdString();
 }
 
+}  // namespace
+
+}  // namespace set_editing_run_test
 }  // namespace

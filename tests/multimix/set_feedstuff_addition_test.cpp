@@ -21,6 +21,9 @@
 #include "tests/fixtures/reference/fake_reference.h"
 
 namespace {
+namespace set_feedstuff_addition_test {
+
+namespace {
 
 using namespace multimix;
 using multimixtest::FormulaRows;
@@ -417,4 +420,7 @@ TEST(MultiMixSimilarFeedstuffDialog, PriceConfirmedWhileTypedIsNormalised) {
     }
 }
 
+}  // namespace
+
+}  // namespace set_feedstuff_addition_test
 }  // namespace

@@ -30,6 +30,9 @@
 #include "tests/multimix/program_run.h"
 
 namespace {
+namespace set_feedstuff_run_test {
+
+namespace {
 
 using namespace multimix;
 
@@ -156,4 +159,7 @@ TEST(MultiMixProgramAdditions, ReferenceAndSimilarFeedstuffsReachTheFormulaFiles
     }
 }
 
+}  // namespace
+
+}  // namespace set_feedstuff_run_test
 }  // namespace

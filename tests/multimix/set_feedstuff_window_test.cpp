@@ -3,6 +3,7 @@
 // aggregate lists as before) and answered (new grid rows), and the similar raw material from the menu with
 // its dialog filled by keys.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -31,6 +32,9 @@
 #include "tests/multimix/new_reference_codes.h"
 
 namespace {
+namespace set_feedstuff_window_test {
+
+namespace {
 
 using namespace multimix;
 
@@ -40,7 +44,7 @@ protected:
         ExampleSetShellTest::SetUp();
         // The reference tables as the start-up leaves them.
         for (const char* table : {"PVNREFMAT.DBF", "PVNBMDESC.DBF"})
-            ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/") + QLatin1String(table),
+            ASSERT_TRUE(QFile::copy(buildpaths::path(buildpaths::kDefaultDataDir, "/") + QLatin1String(table),
                                     programState().CUSERROOT + QLatin1Char('/') + QLatin1String(table)));
         REFMATCRYPT();
         ASSERT_TRUE(shell_->DOOPENFILE(programState().CDATADIR + QStringLiteral("/ORNEK.PCK")));
@@ -175,4 +179,7 @@ TEST_F(SetFeedstuffWindowTest, SimilarRawMaterialFromTheMenu) {
     EXPECT_EQ(grid->server()->recCount(), rows + 1);
 }
 
+}  // namespace
+
+}  // namespace set_feedstuff_window_test
 }  // namespace

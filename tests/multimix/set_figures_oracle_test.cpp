@@ -21,6 +21,9 @@
 #include "tests/fixtures/set/set_fixture.h"
 
 namespace {
+namespace set_figures_oracle_test {
+
+namespace {
 
 using namespace multimix;
 using setfixture::Feed;
@@ -236,4 +239,7 @@ INSTANTIATE_TEST_SUITE_P(Binding, SetLimitShadowTest,
                                            LimitCase{"not_binding", 1.5, 0.5, false, false}),
                          ::testing::PrintToStringParamName());
 
+}  // namespace
+
+}  // namespace set_figures_oracle_test
 }  // namespace

@@ -3,6 +3,7 @@
 // solution taken into the formulas, a new set composed in its dialogs, formulas added and removed,
 // amounts changed, and the exit question.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,6 +38,9 @@
 #include "tests/multimix/shell_host_fake.h"
 
 namespace {
+namespace set_life_cycle_test {
+
+namespace {
 
 using namespace multimix;
 
@@ -55,7 +59,7 @@ protected:
     void SetUp() override {
         TempUserRootTest::SetUp();
         for (const char* name : {"ORNEK1.PKD", "ORNEK2.PKD", "ORNEK3.PKD", "ORNEK4.PKD"})
-            ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + QLatin1String(name),
+            ASSERT_TRUE(QFile::copy(buildpaths::path(buildpaths::kDefaultDataDir, "/Data/") + QLatin1String(name),
                                     path(QLatin1String(name))));
     }
     void TearDown() override {
@@ -146,7 +150,7 @@ TEST_F(SetLifeCycleTest, CloseQuestionsComeInOrderAndOnlyYesWrites) {
         SCOPED_TRACE(c.name.toStdString());
         host_->openSet() = MultiMixState{};
         host_ = std::make_unique<multimixtest::ShellHost>();
-        QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/ORNEK1.PKD"), path("ORNEK1.PKD"));
+        QFile::copy(buildpaths::path(buildpaths::kDefaultDataDir, "/Data/ORNEK1.PKD"), path("ORNEK1.PKD"));
         QFile::remove(path("SET.PCK"));
         openSet();
         const QByteArray setBefore = testsupport::readBytes(path("SET.PCK"));
@@ -495,7 +499,7 @@ TEST_F(SetLifeCycleTest, KaydetWritesTheSetAndTheChangedFormulasAndTheCloseAsksN
         host_->openSet() = MultiMixState{};
         host_ = std::make_unique<multimixtest::ShellHost>();
         for (const char* name : {"ORNEK1.PKD", "SET.PCK"}) QFile::remove(path(name));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/ORNEK1.PKD"), path("ORNEK1.PKD")));
+        ASSERT_TRUE(QFile::copy(buildpaths::path(buildpaths::kDefaultDataDir, "/Data/ORNEK1.PKD"), path("ORNEK1.PKD")));
         openSet();
         const QString savedBefore =
             SFORMULAREAD(problemModel(), nullptr, "ORNEK1.PKD", "X").ACFYMGIR[0].YMKCOZUM.trimmed();
@@ -561,7 +565,7 @@ TEST_F(SetLifeCycleTest, KaydetAsksAboutAFileReplacedWhileItsCopiesWereBuilt) {
         for (const char* name : {"ORNEK1.PKD", "ORNEK2.PKD", "SET.PCK", "YENI.PCK", "ORNEK2B.PKD"})
             QFile::remove(path(name));
         for (const char* name : {"ORNEK1.PKD", "ORNEK2.PKD"})
-            ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + name, path(name)));
+            ASSERT_TRUE(QFile::copy(buildpaths::path(buildpaths::kDefaultDataDir, "/Data/") + name, path(name)));
         openSet();
         const QString oldFirst = filePrice("ORNEK1.PKD"), oldSecond = filePrice("ORNEK2.PKD");
         MultiMixState& s = host_->openSet();
@@ -585,7 +589,7 @@ TEST_F(SetLifeCycleTest, KaydetAsksAboutAFileReplacedWhileItsCopiesWereBuilt) {
             const QByteArray bytes = testsupport::readBytes(other);
             QFile::remove(other);
             return bytes;
-        }() : testsupport::readBytes(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/ORNEK4.PKD"));
+        }() : testsupport::readBytes(buildpaths::path(buildpaths::kDefaultDataDir, "/Data/ORNEK4.PKD"));
         const QString theirPrice = c.replaced == "SET.PCK" ? QString() : [&] {
             const QString other = path("THEIRS.PKD");
             testsupport::writeBytes(other, theirs);
@@ -724,4 +728,7 @@ TEST_F(SetLifeCycleTest, ExitQuestion) {
     EXPECT_FALSE(host_->openSet().OSETFILE);
 }
 
+}  // namespace
+
+}  // namespace set_life_cycle_test
 }  // namespace

@@ -4,6 +4,7 @@
 // the note, Ctrl+K cuts a price through the window's own menu (into every formula), and closing the
 // program asks for the changed formulas and, answered No, writes nothing.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QComboBox>
 #include <QMdiSubWindow>
@@ -18,6 +19,9 @@
 #include "tests/common/grid_clicks.h"
 
 #include "program_run.h"
+
+namespace {
+namespace set_open_program_test {
 
 namespace {
 
@@ -147,7 +151,7 @@ void expectClosedWithoutWriting(const multimixtest::ProgramRun& run) {
     EXPECT_EQ(shown[1].text, formulasChangedQuestion());
     for (const char* name : {"ORNEK1.PKD", "ORNEK2.PKD", "ORNEK3.PKD"})
         EXPECT_EQ(testsupport::readBytes(run.env.userRoot() + QStringLiteral("/Data/") + QLatin1String(name)),
-                  testsupport::readBytes(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + QLatin1String(name)))
+                  testsupport::readBytes(buildpaths::path(buildpaths::kDefaultDataDir, "/Data/") + QLatin1String(name)))
             << name;
 }
 
@@ -182,4 +186,7 @@ TEST(MultiMixProgram, OpensTheSetNamedOnTheCommandLine) {
     expectClosedWithoutWriting(run);
 }
 
+}  // namespace
+
+}  // namespace set_open_program_test
 }  // namespace

@@ -1,6 +1,7 @@
 // Opening a set file: the refused paths, the rows that leave the set, too few formulas, the set built
 // with its caption and all-formulas window, the same file again, and closing the set.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -32,6 +33,9 @@
 #include "tests/multimix/shell_host_fake.h"
 
 namespace {
+namespace set_opening_test {
+
+namespace {
 
 using namespace multimix;
 
@@ -40,7 +44,7 @@ protected:
     void SetUp() override {
         TempUserRootTest::SetUp();
         for (const char* name : {"ORNEK1.PKD", "ORNEK2.PKD", "ORNEK3.PKD"})
-            ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + QLatin1String(name),
+            ASSERT_TRUE(QFile::copy(buildpaths::path(buildpaths::kDefaultDataDir, "/Data/") + QLatin1String(name),
                                     programState().CDATADIR + QLatin1Char('/') + QLatin1String(name)));
     }
     void TearDown() override {
@@ -420,7 +424,7 @@ protected:
     void SetUp() override {
         SetOpeningTest::SetUp();
         cellClipboard().UCELLCLIP.clear();
-        ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/ORNEK.PCK"),
+        ASSERT_TRUE(QFile::copy(buildpaths::path(buildpaths::kDefaultDataDir, "/Data/ORNEK.PCK"),
                                 programState().CDATADIR + QStringLiteral("/ORNEK.PCK")));
     }
 };
@@ -466,4 +470,7 @@ TEST_F(ExampleSetWindowTest, OpensWithItsRowsFootersAndFormulas) {
     EXPECT_EQ(messages_.shown[0].text, formulasChangedQuestion());
 }
 
+}  // namespace
+
+}  // namespace set_opening_test
 }  // namespace

@@ -46,6 +46,9 @@
 #include "program_run.h"
 
 namespace {
+namespace set_plan_program_test {
+
+namespace {
 
 using namespace multimix;
 
@@ -605,3 +608,6 @@ TEST(MultiMixProgramPlan, KaydetShowsWhatItSavedInEverySavedColumn) {
     for (const platform::MessageBoxRequest& box : run.messages.shown) boxes << box.text;
     EXPECT_EQ(boxes, QStringList{exitQuestion()}) << "nothing is left to save";
 }
+
+}  // namespace set_plan_program_test
+}  // namespace

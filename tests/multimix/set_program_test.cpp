@@ -29,6 +29,9 @@
 #include "program_run.h"
 
 namespace {
+namespace set_program_test {
+
+namespace {
 
 using namespace multimix;
 
@@ -335,4 +338,7 @@ TEST(MultiMixSetProgram, RefusedAndCancelledChangesOfTheSetLeaveNothingToAsk) {
         << "no \"" << setChangedQuestion("ORNEK.PCK").toStdString() << "\"";
 }
 
+}  // namespace
+
+}  // namespace set_program_test
 }  // namespace

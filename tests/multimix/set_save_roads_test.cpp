@@ -10,6 +10,7 @@
 // and its write. A set row left out at the open for its missing formula file is told as going at the
 // next save, and every road then asks about the set file and writes it without the row.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QFile>
 #include <QMap>
@@ -31,6 +32,9 @@
 #include "platform/dbf/dbf_table.h"
 #include "tests/fixtures/lp/saved_solution_oracle.h"
 #include "tests/multimix/formula_window_fixture.h"
+
+namespace {
+namespace set_save_roads_test {
 
 namespace {
 
@@ -358,7 +362,7 @@ TEST_P(SetSaveRoads, AskedAndWrittenOnlyWhereAFileDiffersFromWhatItHolds) {
         EXPECT_DOUBLE_EQ(priceInFile(dataFile(p.file), p.feedstuff), p.price);
         // What a writer changed goes into the file with the solution the file held.
         EXPECT_EQ(savedsolution::readSaved(dataFile(p.file)).shares,
-                  savedsolution::readSaved(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + p.file).shares);
+                  savedsolution::readSaved(buildpaths::path(buildpaths::kDefaultDataDir, "/Data/") + p.file).shares);
     }
     if (set) {
         QList<QStringList> held;
@@ -433,4 +437,7 @@ TEST_F(MissingFormulaFileRoads, KapatEvetWritesWhatKaydetWritesAndHayirKeepsTheF
               (QList<QStringList>{{"ORNEK1", "10", "ORNEK1.PKD"}, {"ORNEK2", "5", "ORNEK2.PKD"}}));
 }
 
+}  // namespace
+
+}  // namespace set_save_roads_test
 }  // namespace

@@ -6,6 +6,7 @@
 // the set (ORNEK2 written, ORNEK3 not yet; the set file and ORNEK1, which hold the set, are no part of the
 // save): the program started again finishes the save and says so.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -22,6 +23,9 @@
 #include "tests/common/program_folders.h"
 #include "tests/multimix/program_run.h"
 #include "tests/multimix/single_mix_start.h"
+
+namespace {
+namespace set_save_run_test {
 
 namespace {
 
@@ -42,7 +46,7 @@ ChildRun runUntilSavedAndKill(const QStringList& arguments = {},
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     p.setProcessEnvironment(environment);
     p.setProcessChannelMode(QProcess::SeparateChannels);
-    p.start(QStringLiteral(SET_SAVE_RUN_CHILD), arguments);
+    p.start(buildpaths::path(buildpaths::kSetSaveRunChild), arguments);
     EXPECT_TRUE(p.waitForStarted(10000));
     QElapsedTimer waited;
     waited.start();
@@ -132,7 +136,7 @@ TEST(MultiMixProgramSave, KaydetWritesTheChangedFormulasBeforeAKill) {
 
     // Before: the example's own price and saved solution.
     programFolders.referenceSource(false);  // the file's own prices
-    programFolders.dataDir(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data"));
+    programFolders.dataDir(buildpaths::path(buildpaths::kDefaultDataDir, "/Data"));
     const multimix::SFORMULAREAD before(problemModel(), nullptr, QStringLiteral("ORNEK3.PKD"),
                                         QStringLiteral("ORNEK3"));
     ASSERT_EQ(before.RESULT, 1);
@@ -235,4 +239,7 @@ TEST(MultiMixProgramSave, AStartOfEitherProgramDuringKaydetLeavesTheSaveAlone) {
     EXPECT_EQ(workFilesIn(run.data), QStringList{});
 }
 
+}  // namespace
+
+}  // namespace set_save_run_test
 }  // namespace

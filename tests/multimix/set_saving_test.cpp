@@ -25,6 +25,9 @@
 #include "tests/multimix/shell_host_fake.h"
 
 namespace {
+namespace set_saving_test {
+
+namespace {
 
 using namespace multimix;
 
@@ -389,4 +392,7 @@ TEST_F(SetSavingTest, ReportNamesWithoutASetFile) {
     EXPECT_EQ(MB_PROBFILEBASE(host_->openSet()), programState().CDATADIR + "/Adsız");
 }
 
+}  // namespace
+
+}  // namespace set_saving_test
 }  // namespace

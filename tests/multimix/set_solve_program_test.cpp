@@ -21,6 +21,9 @@
 #include "program_run.h"
 
 namespace {
+namespace set_solve_program_test {
+
+namespace {
 
 using namespace multimix;
 
@@ -142,3 +145,6 @@ TEST(MultiMixProgram, SolvesTheExampleSetWithASharedStockLimit) {
     EXPECT_NEAR(sum, seen.freeTons * 0.9, 0.002);
     EXPECT_TRUE(seen.distribution[0].startsWith("ORNEK1|"));
 }
+
+}  // namespace set_solve_program_test
+}  // namespace

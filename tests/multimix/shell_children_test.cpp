@@ -19,6 +19,9 @@
 #include "tests/multimix/example_set_shell.h"
 
 namespace {
+namespace shell_children_test {
+
+namespace {
 
 using namespace multimix;
 
@@ -110,4 +113,7 @@ TEST_F(ShellChildrenTest, BackToAllFormulasClosesTheFormulaWindowsAndPutsTheEdit
     EXPECT_EQ(shell_->windowTitle(), MM_SSHELLWINDOW::baseCaption());
 }
 
+}  // namespace
+
+}  // namespace shell_children_test
 }  // namespace

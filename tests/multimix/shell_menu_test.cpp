@@ -27,6 +27,9 @@
 #include "tests/common/test_support.h"
 #include "tests/common/wait_until.h"
 
+namespace {
+namespace shell_menu_test {
+
 using namespace multimix::mainmenu;
 
 namespace {
@@ -432,4 +435,7 @@ TEST_F(MultiMixShellMenu, FailedSettingsWriteChangesNothing) {
     qputenv("FEEDSUITE_CONFIG_DIR", previous);
 }
 
+}  // namespace
+
+}  // namespace shell_menu_test
 }  // namespace

@@ -27,6 +27,9 @@
 #include "program_run.h"
 
 namespace {
+namespace solve_close_question_run_test {
+
+namespace {
 
 using namespace multimix;
 using multimixtest::allFormulasWindow;
@@ -271,4 +274,7 @@ TEST(MultiMixProgramSolveQuestion, AStockFlagSwitchedBackIsNoChange) {
     }
 }
 
+}  // namespace
+
+}  // namespace solve_close_question_run_test
 }  // namespace

@@ -33,6 +33,9 @@
 #include "program_run.h"
 
 namespace {
+namespace split_window_run_test {
+
+namespace {
 
 using multimix::OALL_ING_WIN;
 using multimix::MM_SPLIT_SCREEN_WIND;
@@ -188,4 +191,7 @@ TEST(MultiMixProgramSplitWindow, PriceAndThreeNutrientsFromThePanesReachTheFormu
     EXPECT_EQ(m.AMATRIS.size(), m.ABMNAMES.size());
 }
 
+}  // namespace
+
+}  // namespace split_window_run_test
 }  // namespace

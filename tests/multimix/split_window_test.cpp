@@ -3,6 +3,7 @@
 // without enough data, the help topic by the focused control, the focus after a solve, and an edit that
 // goes through a solve and the system menu's close into the formula object and the augmented problem.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -36,6 +37,9 @@
 #include "tests/multimix/example_set_shell.h"
 
 namespace {
+namespace split_window_test {
+
+namespace {
 
 using namespace multimix;
 // The multi-mix classes, not the single-mix ones of the same names.
@@ -48,11 +52,11 @@ protected:
         ExampleSetShellTest::SetUp();
         // The shipped reference tables, for the add dialogs.
         for (const char* table : {"PVNREFMAT.DBF", "PVNBMDESC.DBF"})
-            ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/") + QLatin1String(table),
+            ASSERT_TRUE(QFile::copy(buildpaths::path(buildpaths::kDefaultDataDir, "/") + QLatin1String(table),
                                     programState().CUSERROOT + QLatin1Char('/') + QLatin1String(table)));
         REFMATCRYPT();
         // The help books as the program folder holds them.
-        programFolders.programDir(QStringLiteral(FEEDSUITE_SOURCE_DIR "/data"));
+        programFolders.programDir(buildpaths::path(buildpaths::kSourceDir, "/data"));
         shell_ = std::make_unique<MM_SSHELLWINDOW>(problemModel());
         shell_->resize(1200, 800);
         shell_->show();
@@ -468,4 +472,7 @@ TEST_F(MultiMixSplitWindow, NutrientRowDeletedInThePaneReachesTheFormulaObject) 
     EXPECT_TRUE(shell_->openSet().LFORMULDEG);
 }
 
+}  // namespace
+
+}  // namespace split_window_test
 }  // namespace

@@ -2,6 +2,7 @@
 // start-up switches, the login, the start logo, the command line, and the single-instance rule and the
 // work files against real running programs.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,6 +28,9 @@
 
 #include "program_run.h"
 #include "tests/common/wait_until.h"
+
+namespace {
+namespace startup_test {
 
 namespace {
 
@@ -332,7 +336,7 @@ TEST(MultiMixStartup, CommandLineBareNameFromTheDataFolder) {
 // the example set of the data folder.
 TEST(MultiMixStartup, CommandLineBareNameOpensTheExampleSet) {
     const QString page = QString::fromUtf8(
-        testsupport::readBytes(QStringLiteral(FEEDSUITE_SOURCE_DIR "/data/help/Pelvan_Vaz11/baslangic.html")));
+        testsupport::readBytes(buildpaths::path(buildpaths::kSourceDir, "/data/help/Pelvan_Vaz11/baslangic.html")));
     const QRegularExpressionMatch command =
         QRegularExpression(QStringLiteral("<code>Pelvan_Riz10 ([^<]+)</code>")).match(page);
     ASSERT_TRUE(command.hasMatch()) << "the help says what to type";
@@ -365,7 +369,7 @@ TEST(MultiMixStartup, CommandLineFileReachesTheShell) {
         bool noSuchSet = false;  // the box of a set name that names no set file
     };
     const QByteArray exampleSet =
-        testsupport::readBytes(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/ORNEK.PCK"));
+        testsupport::readBytes(buildpaths::path(buildpaths::kDefaultDataDir, "/Data/ORNEK.PCK"));
     for (const Case& c : {Case{"\"setler/KIS.PCK\"", "", "KIS.PCK"},
                           Case{"setler/KIS", "", "KIS.PCK"},
                           Case{"ORNEK", "", "ORNEK.PCK"},
@@ -461,7 +465,7 @@ QStringList plantLeftovers(const startuptest::Environment& env) {
 }
 
 TEST(MultiMixStartup, SecondCopyWarnsAndEndsWithoutAWindow) {
-    ChildProgram first(QStringLiteral(PELVAN_RIZ10_PROGRAM), multimix::kInstanceName);
+    ChildProgram first(buildpaths::path(buildpaths::kPelvanRiz10Program), multimix::kInstanceName);
     ASSERT_TRUE(first.running());
     startuptest::Environment env;
     multimixtest::installProgram(env);
@@ -481,7 +485,7 @@ TEST(MultiMixStartup, SecondCopyWarnsAndEndsWithoutAWindow) {
 
 // A running single-mix program does not count as a copy; its work files are left alone while it runs.
 TEST(MultiMixStartup, RunningSingleMixProgramDoesNotCount) {
-    ChildProgram singleMix(QStringLiteral(RUDUVA_RIR28_PROGRAM), startup::kProgramName);
+    ChildProgram singleMix(buildpaths::path(buildpaths::kRuduvaRir28Program), startup::kProgramName);
     ASSERT_TRUE(singleMix.running());
     multimixtest::ProgramRun run;
     const QStringList leftovers = plantLeftovers(run.env);
@@ -506,7 +510,7 @@ TEST(MultiMixStartup, WorkFilesGoWhenNoOtherProgramRuns) {
 
 // The single-mix program leaves the work files alone while the multi-mix program runs.
 TEST(MultiMixStartup, SingleMixStartKeepsWorkFilesOfARunningMultiMixProgram) {
-    ChildProgram multiMix(QStringLiteral(PELVAN_RIZ10_PROGRAM), multimix::kInstanceName);
+    ChildProgram multiMix(buildpaths::path(buildpaths::kPelvanRiz10Program), multimix::kInstanceName);
     ASSERT_TRUE(multiMix.running());
     startuptest::Environment env;
     multimixtest::installProgram(env);
@@ -525,4 +529,7 @@ TEST(MultiMixStartup, SingleMixStartKeepsWorkFilesOfARunningMultiMixProgram) {
     for (const QString& f : leftovers) EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
 }
 
+}  // namespace
+
+}  // namespace startup_test
 }  // namespace

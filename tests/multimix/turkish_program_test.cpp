@@ -23,6 +23,9 @@
 #include "program_run.h"
 
 namespace {
+namespace turkish_program_test {
+
+namespace {
 
 using namespace multimix;
 
@@ -142,3 +145,6 @@ TEST(MultiMixProgramTurkish, TheOpenDialogNamesTypesInTurkish) {
     EXPECT_EQ(setType, QStringLiteral("Pelvan_Cok Veri Dosyası"));
     EXPECT_EQ(folderType, QStringLiteral("Klasör"));
 }
+
+}  // namespace turkish_program_test
+}  // namespace

@@ -40,6 +40,9 @@
 #include "tests/multimix/set_oracle.h"
 
 namespace {
+namespace working_formula_roads_test {
+
+namespace {
 
 using namespace multimix;
 
@@ -396,4 +399,7 @@ TEST_P(WindowOrderOfAReload, TheWindowTheUserWorksInKeepsTheFrontAndTheFocus) {
 INSTANTIATE_TEST_SUITE_P(EveryReloadingCommand, WindowOrderOfAReload, ::testing::ValuesIn(kCommands),
                          [](const ::testing::TestParamInfo<AllFormulasCommand>& info) { return std::string(info.param.name); });
 
+}  // namespace
+
+}  // namespace working_formula_roads_test
 }  // namespace

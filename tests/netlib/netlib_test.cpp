@@ -5,6 +5,7 @@
 // program (within 1e-7 relative to 1 + |bound|). The problems are read from ../shared/testdata/netlib
 // beside the project (or from the folder FEEDSUITE_NETLIB_DIR names); without it the case is skipped.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +26,7 @@ namespace {
 const std::filesystem::path& netlibDir() {
     static const std::filesystem::path dir = [] {
         if (const char* env = std::getenv("FEEDSUITE_NETLIB_DIR"); env && *env) return std::filesystem::path(env);
-        return std::filesystem::path(FEEDSUITE_SOURCE_DIR) / ".." / "shared" / "testdata" / "netlib";
+        return std::filesystem::path(buildpaths::kSourceDir) / ".." / "shared" / "testdata" / "netlib";
     }();
     return dir;
 }

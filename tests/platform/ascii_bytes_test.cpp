@@ -5,6 +5,9 @@
 
 #include "platform/ascii_bytes.h"
 
+namespace {
+namespace ascii_bytes_test {
+
 using platform::Blanks;
 using platform::Ends;
 
@@ -106,4 +109,7 @@ TEST(AsciiBytes, AShortRunsKeyIsItsBytesAndLength) {
     EXPECT_FALSE(platform::ShortBytesKey() == platform::ShortBytesKey(QByteArrayView()));
 }
 
+}  // namespace
+
+}  // namespace ascii_bytes_test
 }  // namespace

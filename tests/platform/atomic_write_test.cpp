@@ -13,6 +13,9 @@
 #include "platform/dbf/dbf_table.h"
 #include "tests/common/test_support.h"
 
+namespace {
+namespace atomic_write_test {
+
 using namespace platform;
 
 namespace {
@@ -193,3 +196,6 @@ TEST(FileModes, AnNFieldWhoseDecimalsAreNotBelowItsWidthIsRefusedAtOpen) {
         }
     }
 }
+
+}  // namespace atomic_write_test
+}  // namespace

@@ -2,6 +2,9 @@
 
 #include "platform/cp1254_codec.h"
 
+namespace {
+namespace cp1254_codec_test {
+
 using platform::Cp1254;
 
 TEST(Cp1254Codec, EveryByteRoundTrips) {
@@ -33,3 +36,6 @@ TEST(Cp1254Codec, UndefinedBytesUsePrivateUseAreaAndUnknownCharactersBecomeQuest
     EXPECT_EQ(Cp1254::encode(QStringLiteral("a\u4e2db")), QByteArray("a?b"));
     EXPECT_EQ(Cp1254::encode(QStringLiteral("Uyarı...")), QByteArray("Uyar\xFD..."));
 }
+
+}  // namespace cp1254_codec_test
+}  // namespace

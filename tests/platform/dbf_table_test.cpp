@@ -27,6 +27,9 @@
 #include "tests/common/file_size_limit.h"
 #include "tests/common/test_support.h"
 
+namespace {
+namespace dbf_table_test {
+
 using platform::DbfAccess;
 using platform::DbfImage;
 using platform::DbfError;
@@ -1183,4 +1186,7 @@ TEST_F(DbfTableTest, EveryTruncationEitherOpensConsistentlyOrGivesBadFormat) {
     }
 }
 
+}  // namespace
+
+}  // namespace dbf_table_test
 }  // namespace

@@ -6,6 +6,9 @@
 #include "platform/field_cipher.h"
 #include "platform/settings_store.h"
 
+namespace {
+namespace field_cipher_test {
+
 using platform::FieldCipher;
 
 namespace {
@@ -85,4 +88,7 @@ TEST(FieldCipherTest, KeyComesFromTheSettingsWithTheBuiltInDefault) {
     store.deleteValue(QString::fromLatin1(platform::kSettingsKey), FieldCipher::kKeyValueName);
 }
 
+}  // namespace
+
+}  // namespace field_cipher_test
 }  // namespace

@@ -20,6 +20,9 @@
 #include "tests/common/wait_until.h"
 
 namespace {
+namespace file_dialog_test {
+
+namespace {
 
 using platform::FileDialogRequest;
 
@@ -175,3 +178,6 @@ TEST(QtFileDialog, TheFolderBoxShowsTheDataFolderWholeAtTheOpeningSize) {
         EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
     }
 }
+
+}  // namespace file_dialog_test
+}  // namespace

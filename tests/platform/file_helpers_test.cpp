@@ -13,6 +13,9 @@
 #include "platform/folders.h"
 #include "tests/common/test_support.h"
 
+namespace {
+namespace file_helpers_test {
+
 using namespace platform;
 
 // ---- Bare names -------------------------------------------------------------------------------------
@@ -177,3 +180,6 @@ TEST(FileHelpersAttributes, MissingFile) {
     EXPECT_FALSE(missing.CLEARRO());
     EXPECT_EQ(missing.CATTRIBUTES, "TCAOSHDRrs");
 }
+
+}  // namespace file_helpers_test
+}  // namespace

@@ -4,6 +4,9 @@
 
 #include "platform/grid/array_server.h"
 
+namespace {
+namespace grid_array_server_test {
+
 using platform::ArrayServer;
 using platform::ArrayServerClient;
 using platform::FieldSpec;
@@ -314,3 +317,6 @@ TEST(GridArrayServer, SkipZeroCommitAndCloseAskClientsToFlush) {
     EXPECT_EQ(s.recNo(), 2);
     EXPECT_EQ(s.recCount(), 4) << "a closed server keeps its rows";
 }
+
+}  // namespace grid_array_server_test
+}  // namespace

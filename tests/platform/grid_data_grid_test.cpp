@@ -20,6 +20,9 @@
 #include "tests/common/frozen_rows.h"
 #include "tests/common/wait_until.h"
 
+namespace {
+namespace grid_data_grid_test {
+
 using platform::ArrayServer;
 using platform::DataGrid;
 using platform::FieldSpec;
@@ -724,3 +727,6 @@ TEST_F(GridFixture, ColumnsClearedAndBuiltAgainShowTheNewServer) {
     EXPECT_EQ(grid->model()->index(1, 1).data().toString(), QStringLiteral("Yem 2"));
     EXPECT_EQ(grid->gridColumn(2)->caption, QStringLiteral("Ad"));
 }
+
+}  // namespace grid_data_grid_test
+}  // namespace

@@ -5,6 +5,9 @@
 
 #include "platform/dialog_units.h"
 
+namespace {
+namespace grid_dialog_units_test {
+
 using platform::DialogUnits;
 
 TEST(GridDialogUnits, BaseUnitsComeFromTheFont) {
@@ -39,3 +42,6 @@ TEST(GridDialogUnits, ConversionRoundsToNearestAndKeepsProportions) {
     EXPECT_EQ(r.topLeft(), QPoint(a.x(4), a.y(18)));
     EXPECT_EQ(r.size(), QSize(a.x(200), a.y(185)));
 }
+
+}  // namespace grid_dialog_units_test
+}  // namespace

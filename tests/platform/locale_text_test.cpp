@@ -11,6 +11,9 @@
 
 #include "platform/locale_text.h"
 
+namespace {
+namespace locale_text_test {
+
 using namespace platform;
 
 namespace {
@@ -179,3 +182,6 @@ TEST(LocaleText, InstalledClockDrivesTodayAndNow) {
     }
     EXPECT_NE(&Clock::current(), &fixed);
 }
+
+}  // namespace locale_text_test
+}  // namespace

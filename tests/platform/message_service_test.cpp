@@ -15,6 +15,9 @@
 
 #include "tests/common/test_support.h"
 
+namespace {
+namespace message_service_test {
+
 using namespace platform;
 
 TEST(MessageService, ScriptedServiceRecordsBoxesAndAnswersInOrder) {
@@ -95,3 +98,6 @@ TEST(FileDialogService, ScriptedAnswerCarriesTheChosenFilter) {
     EXPECT_TRUE(FileDialogService::current().chooseWithFilter(r).path.isEmpty());
     EXPECT_EQ(dialogs.requests.size(), 3);
 }
+
+}  // namespace message_service_test
+}  // namespace

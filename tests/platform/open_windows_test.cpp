@@ -8,6 +8,9 @@
 #include <QTimer>
 #include <QWidget>
 
+namespace {
+namespace open_windows_test {
+
 TEST(OpenWindowsCheck, AWindowLeftOpenFailsAndIsClosedWithItsTimer) {
     QPointer<QWidget> left = new QWidget;
     left->setAttribute(Qt::WA_DeleteOnClose);
@@ -30,3 +33,6 @@ TEST(OpenWindowsCheck, HiddenWindowsDoNotCount) {
     EXPECT_TRUE(testsupport::openWindows().isEmpty());
     EXPECT_TRUE(testsupport::expectNoOpenWindows("with a hidden window only"));
 }
+
+}  // namespace open_windows_test
+}  // namespace

@@ -21,6 +21,9 @@
 #include "tests/common/test_support.h"
 
 namespace {
+namespace process_and_window_test {
+
+namespace {
 
 // Waits (up to a generous limit) until the file exists and is complete; the limit only keeps a broken
 // run from hanging, it measures nothing.
@@ -264,3 +267,6 @@ TEST(WindowPlacement, ScreenSizeAndCommandLineFile) {
     EXPECT_EQ(GETCOMANDLINEFILE({"Ruduva_Rir28"}), "");
     EXPECT_EQ(GETCOMANDLINEFILE({}), "");
 }
+
+}  // namespace process_and_window_test
+}  // namespace

@@ -16,6 +16,9 @@
 #include "platform/qt_translation.h"
 
 namespace {
+namespace qt_translation_test {
+
+namespace {
 
 // Installs the translation for one test and takes it away afterwards, so other tests see Qt as usual.
 class QtTranslationTest : public ::testing::Test {
@@ -78,3 +81,6 @@ TEST_F(QtTranslationTest, FileDialogAndTextFieldMenuAreTurkish) {
     EXPECT_TRUE(texts.contains(QStringLiteral("Yapıştır"))) << texts.join(" | ").toStdString();
     EXPECT_FALSE(texts.contains(QStringLiteral("Copy")));
 }
+
+}  // namespace qt_translation_test
+}  // namespace

@@ -10,6 +10,9 @@
 #include "platform/same_file.h"
 #include "tests/common/test_support.h"
 
+namespace {
+namespace same_file_test {
+
 using platform::LastLink;
 using platform::sameFileOnDisk;
 
@@ -64,3 +67,6 @@ TEST(SameFile, PathsThatLeadToOneFileOrPlace) {
     }
     QDir::setCurrent(before);
 }
+
+}  // namespace same_file_test
+}  // namespace

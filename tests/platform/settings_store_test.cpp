@@ -10,6 +10,9 @@
 #include "platform/settings_store.h"
 #include "tests/common/test_support.h"
 
+namespace {
+namespace settings_store_test {
+
 using namespace platform;
 
 namespace {
@@ -341,3 +344,6 @@ TEST_F(RegistryStore, ClassesRootNamesTheDesktopOpenerForPdf) {
     ASSERT_EQ(reg.WRITESTRING({}, "", "MyViewer"), 0);
     EXPECT_EQ(reg.GETSTRING({}, ""), "MyViewer");
 }
+
+}  // namespace settings_store_test
+}  // namespace

@@ -6,6 +6,9 @@
 #include "platform/smoke_start.h"
 #include "tests/common/test_support.h"
 
+namespace {
+namespace smoke_start_test {
+
 using namespace platform;
 
 namespace {
@@ -79,3 +82,6 @@ TEST(SmokeStart, RequestedByTheEnvironmentVariable) {
     EXPECT_FALSE(SmokeStart::requested());
     if (!before.isNull()) qputenv("FEEDSUITE_SMOKE_START", before);
 }
+
+}  // namespace smoke_start_test
+}  // namespace

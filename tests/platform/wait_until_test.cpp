@@ -5,6 +5,9 @@
 
 #include <QTimer>
 
+namespace {
+namespace wait_until_test {
+
 TEST(TestWait, HoldsOnceAnEventMakesTheConditionTrue) {
     bool set = false;
     QTimer::singleShot(30, [&set] { set = true; });
@@ -23,3 +26,6 @@ TEST(TestWait, AConditionThatNeverHoldsFailsTheCaseWithItsText) {
         }(),
         "waited in vain for: stillNever");
 }
+
+}  // namespace wait_until_test
+}  // namespace

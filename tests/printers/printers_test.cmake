@@ -1,15 +1,17 @@
-# cmake -DGENERATOR=<generator> -DCOMPILER=<c++> -DQt6_DIR=<folder> -DGTest_DIR=<folder> -DTREE=<source tree>
+# cmake -DGENERATOR=<generator> -DCOMPILER=<c++> [-DLAUNCHER=<compiler launcher>] -DQt6_DIR=<folder> -DGTest_DIR=<folder> -DTREE=<source tree>
 #       -DWORK_DIR=<scratch folder> -P printers_test.cmake
 #
 # Configures the scratch project project/ in WORK_DIR and compiles each source of cases/ on its own:
 # refused_<case>.cpp must fail with the message of printers.h's refusal (GoogleTest would dump the
 # bytes of what it compares), compiles_<case>.cpp must compile. The refusal takes over a step of
 # GoogleTest's internal search for a printer; another GoogleTest can stop it silently, which a refused
-# case that compiles shows here.
+# case that compiles shows here. The tree's compiler launcher (the compiler cache) compiles the cases
+# too: a case that compiles is taken from the cache when nothing it reads changed; a refused one, whose
+# compile fails, is compiled each time.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/ScriptTest.cmake)
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR}/project -B ${WORK_DIR} -G ${GENERATOR}
-                        -DCMAKE_CXX_COMPILER=${COMPILER} -DQt6_DIR=${Qt6_DIR} -DGTest_DIR=${GTest_DIR} -DTREE=${TREE}
+                        -DCMAKE_CXX_COMPILER=${COMPILER} "-DCMAKE_CXX_COMPILER_LAUNCHER=${LAUNCHER}" -DQt6_DIR=${Qt6_DIR} -DGTest_DIR=${GTest_DIR} -DTREE=${TREE}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the scratch project does not configure (${rc}):\n${out}\n${err}")

@@ -17,6 +17,9 @@
 #include "tests/reports/pdf_test_support.h"
 
 namespace {
+namespace editor_print_test {
+
+namespace {
 
 // `count` lines of `width` characters each: numbered words with Turkish letters, each padded with blanks
 // to `padded` characters, as the text reports pad their lines to 100.
@@ -101,4 +104,7 @@ TEST_P(EditorPrintout, EveryLineWholeAtAReadableSize) {
 
 INSTANTIATE_TEST_SUITE_P(, EditorPrintout, ::testing::ValuesIn(kCases), ::testing::PrintToStringParamName());
 
+}  // namespace
+
+}  // namespace editor_print_test
 }  // namespace

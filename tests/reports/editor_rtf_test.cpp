@@ -11,6 +11,9 @@
 #include "tests/common/test_support.h"
 
 namespace {
+namespace editor_rtf_test {
+
+namespace {
 
 struct Span {
     QString text;
@@ -175,4 +178,7 @@ TEST(ReportEditorRtf, ReadsTheFileOfAnotherWordProcessor) {
     EXPECT_DOUBLE_EQ(at.charFormat().fontPointSize(), 12.0);
 }
 
+}  // namespace
+
+}  // namespace editor_rtf_test
 }  // namespace

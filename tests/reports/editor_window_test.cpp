@@ -41,6 +41,9 @@
 #include "tests/common/wait_until.h"
 #include "tests/common/whole_texts.h"
 
+namespace {
+namespace editor_window_test {
+
 using namespace padmenu;
 using platform::mb::IdCancel;
 using platform::mb::IdNo;
@@ -817,4 +820,7 @@ TEST_F(ReportEditorWindow, RulerShowsThePageWidthAndTheInchMarks) {
     EXPECT_EQ(darkNear(120), 0) << "nothing between the marks";
 }
 
+}  // namespace
+
+}  // namespace editor_window_test
 }  // namespace

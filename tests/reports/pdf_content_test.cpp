@@ -7,6 +7,9 @@
 #include "tests/common/test_support.h"
 #include "tests/reports/pdf_test_support.h"
 
+namespace {
+namespace pdf_content_test {
+
 using pdftest::appendedLines;
 using testsupport::RecordedMessages;
 
@@ -325,4 +328,7 @@ TEST(PdfContent, NoAutomaticBreakWhenSwitchedOff) {
     EXPECT_EQ(pdf.GETY(), 20) << "the cell lands at the top of the new page";
 }
 
+}  // namespace
+
+}  // namespace pdf_content_test
 }  // namespace

@@ -11,6 +11,9 @@
 #include "tests/common/test_support.h"
 #include "tests/reports/pdf_test_support.h"
 
+namespace {
+namespace pdf_document_test {
+
 using testsupport::RecordedMessages;
 
 namespace {
@@ -352,4 +355,7 @@ TEST(PdfDocument, ReleasedDocumentIsNotWrittenAsAnEmptyFile) {
     EXPECT_FALSE(QFile::exists(dir.filePath("x.pdf")));
 }
 
+}  // namespace
+
+}  // namespace pdf_document_test
 }  // namespace

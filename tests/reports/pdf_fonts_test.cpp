@@ -1,5 +1,6 @@
 // Fonts of the PDF writer: selection, numbering, width tables and measuring.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,6 +10,9 @@
 #include "reports/pdf/dizor.h"
 #include "tests/common/test_support.h"
 #include "tests/reports/pdf_test_support.h"
+
+namespace {
+namespace pdf_fonts_test {
 
 using testsupport::RecordedMessages;
 
@@ -236,7 +240,7 @@ TEST(PdfFonts, ShippedTablesMatchTheirGenerator) {
     const QString afm = QStringLiteral("/usr/share/fonts/type1/urw-base35");
     if (!QFileInfo::exists(afm + "/NimbusSans-Regular.afm")) GTEST_SKIP() << "fonts-urw-base35 is not installed";
     QTemporaryDir out;
-    const QString source = QString::fromUtf8(FEEDSUITE_SOURCE_DIR) + "/data/PDF_Data/";
+    const QString source = buildpaths::path(buildpaths::kSourceDir) + "/data/PDF_Data/";
     const pdftest::ToolResult run =
         pdftest::runTool("python3", {source + "make_width_tables.py", afm, out.path()});
     ASSERT_EQ(run.exitCode, 0) << run.out.constData();
@@ -247,4 +251,7 @@ TEST(PdfFonts, ShippedTablesMatchTheirGenerator) {
         EXPECT_EQ(testsupport::readBytes(out.filePath(t)), testsupport::readBytes(source + t)) << t.toStdString();
 }
 
+}  // namespace
+
+}  // namespace pdf_fonts_test
 }  // namespace

@@ -4,6 +4,9 @@
 #include "reports/pdf/dizor.h"
 
 namespace {
+namespace pdf_format_test {
+
+namespace {
 
 struct FmtCase {
     double value;
@@ -50,4 +53,7 @@ TEST(PdfFormat, PdfTextFoldsTurkishLettersToSingleBytes) {
     EXPECT_EQ(pdfText(QStringLiteral(u"é°")), QByteArray("\xe9\xb0"));
 }
 
+}  // namespace
+
+}  // namespace pdf_format_test
 }  // namespace

@@ -9,6 +9,9 @@
 #include "tests/common/test_support.h"
 #include "tests/reports/pdf_test_support.h"
 
+namespace {
+namespace pdf_images_test {
+
 using pdftest::jpegHeader;
 using pdftest::pngFile;
 using pdftest::pngPixels;
@@ -358,4 +361,7 @@ TEST(PdfImages, RealJpegRendersThroughTheDctFilter) {
     EXPECT_EQ(QColor(image.pixel(image.width() / 4, image.height() * 3 / 4)), QColor(Qt::white));
 }
 
+}  // namespace
+
+}  // namespace pdf_images_test
 }  // namespace

@@ -1,5 +1,6 @@
 // The PDF solution summary: the report pages and TOPDF_OZET.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,9 @@
 #include "tests/common/program_folders.h"
 #include "tests/common/test_support.h"
 #include "tests/reports/pdf_test_support.h"
+
+namespace {
+namespace pdf_summary_test {
 
 using testsupport::RecordedMessages;
 
@@ -32,7 +36,7 @@ struct SummaryFixture {
     ScopedProgramFolders programFolders;
     SummaryFixture() {
         resetProgramState();
-        programFolders.programDir(QString::fromUtf8(FEEDSUITE_SOURCE_DIR) + "/data");
+        programFolders.programDir(buildpaths::path(buildpaths::kSourceDir) + "/data");
         programFolders.userRoot(root.path() + "/Ruduva_Rir28 Veriler");
         QDir().mkpath(programState().CUSERROOT);
     }
@@ -218,4 +222,7 @@ TEST(PdfSummary, PdfOpenIgnoresEmptyAndMissingPaths) {
     EXPECT_EQ(opener.waitForRecord(), (real + "\n").toUtf8());
 }
 
+}  // namespace
+
+}  // namespace pdf_summary_test
 }  // namespace

@@ -1,4 +1,5 @@
 #include "tests/reports/pdf_test_support.h"
+#include "tests/common/build_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ QByteArray RecordingOpener::waitForRecord() const {
     return testsupport::readBytes(record());
 }
 
-QString fontFolder() { return QString::fromUtf8(FEEDSUITE_SOURCE_DIR) + QStringLiteral("/data/PDF_Data/"); }
+QString fontFolder() { return buildpaths::path(buildpaths::kSourceDir) + QStringLiteral("/data/PDF_Data/"); }
 
 QByteArray appended(DIZOR& pdf, const std::function<void()>& op) {
     const qsizetype before = pdf.documentBytes().size();

@@ -7,6 +7,7 @@
 // reference matrix, a parameter list completed) is asked about once. A save with nothing changed leaves
 // the file's bytes as they were.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -49,6 +50,9 @@
 #include "tests/fixtures/shell/user_data_root.h"
 
 namespace {
+namespace close_question_test {
+
+namespace {
 
 using platform::mb::IdNo;
 using platform::mb::IdYes;
@@ -66,13 +70,13 @@ public:
         copyShippedTables(shellfixtures::kReferenceTables);
         for (const char* example : {"ORNEK1.PKD", "ORNEK2.PKD", "ORNEK3.PKD"}) {
             const QString name = QLatin1String(example);
-            QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + name, dataFile(name));
+            QFile::copy(buildpaths::path(buildpaths::kDefaultDataDir, "/Data/") + name, dataFile(name));
             QFile::setPermissions(dataFile(name), QFile::ReadOwner | QFile::WriteOwner);
         }
         FKODDFKONTROL();
         REFMATCRYPT();
         resetOpenedTables();
-        programFolders.programDir(QStringLiteral(FEEDSUITE_SOURCE_DIR "/data"));
+        programFolders.programDir(buildpaths::path(buildpaths::kSourceDir, "/data"));
     }
 };
 
@@ -842,3 +846,6 @@ void saveRoadsDecideByTheFile(SaveRoad road) {
 TEST(ShellProblemFiles, KapatAsksAndWritesOnlyWhereTheFileDiffers) { saveRoadsDecideByTheFile(SaveRoad::Close); }
 TEST(ShellProblemFiles, KaydetWritesOnlyWhereTheFileDiffers) { saveRoadsDecideByTheFile(SaveRoad::Save); }
 TEST(ShellProblemFiles, TheExitAsksAndWritesOnlyWhereTheFileDiffers) { saveRoadsDecideByTheFile(SaveRoad::Exit); }
+
+}  // namespace close_question_test
+}  // namespace

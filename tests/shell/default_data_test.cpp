@@ -1,6 +1,7 @@
 // The default reference tables: layouts as the openers and the maintenance windows expect them, values
 // as the CSV sources give them, plausible compositions, and the generator's refusal of faulty sources.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,12 +15,15 @@
 #include "tests/common/test_support.h"
 
 namespace {
+namespace default_data_test {
+
+namespace {
 
 using platform::DbfField;
 using platform::DbfTable;
 
-const QString kSources = QStringLiteral(FEEDSUITE_REFERENCE_SOURCES_DIR);
-const QString kBuilt = QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR);
+const QString kSources = buildpaths::path(buildpaths::kReferenceSourcesDir);
+const QString kBuilt = buildpaths::path(buildpaths::kDefaultDataDir);
 
 // The CSV file as rows of cells, read independently of the generator.
 QList<QStringList> csvRows(const QString& name) {
@@ -247,4 +251,7 @@ TEST(StartupDefaultData, CsvLineSplitting) {
     }
 }
 
+}  // namespace
+
+}  // namespace default_data_test
 }  // namespace

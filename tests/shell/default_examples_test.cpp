@@ -1,6 +1,7 @@
 // The example problem files of the default data: each reads back through the problem reader, on the
 // file road and on the reference road, and solves to an optimum that meets every limit it sets.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,9 +24,12 @@
 #include "tests/common/test_support.h"
 
 namespace {
+namespace default_examples_test {
 
-const QString kSources = QStringLiteral(FEEDSUITE_REFERENCE_SOURCES_DIR);
-const QString kBuilt = QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR);
+namespace {
+
+const QString kSources = buildpaths::path(buildpaths::kReferenceSourcesDir);
+const QString kBuilt = buildpaths::path(buildpaths::kDefaultDataDir);
 const QStringList kCodes{"ORNEK1", "ORNEK2", "ORNEK3", "ORNEK4", "ORNEK5"};
 
 std::optional<double> number(const QString& text) { return platform::parseFixed(text); }
@@ -168,4 +172,7 @@ TEST_F(StartupDefaultExamples, FaultyExampleSourcesAreRefused) {
     }
 }
 
+}  // namespace
+
+}  // namespace default_examples_test
 }  // namespace

@@ -4,6 +4,7 @@
 // languages; the icons are square PNGs of 48, 128 and 256 pixels, the single-mix shell window's own
 // icon, and the two programs' icons tell apart; the file types are known by their extensions.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,9 +23,12 @@
 #include "tests/common/test_support.h"
 
 namespace {
+namespace desktop_entries_test {
 
-const QString kDesktopDir = QStringLiteral(FEEDSUITE_SOURCE_DIR "/data/desktop");
-const QString kIconsDir = QStringLiteral(FEEDSUITE_ICONS_DIR);
+namespace {
+
+const QString kDesktopDir = buildpaths::path(buildpaths::kSourceDir, "/data/desktop");
+const QString kIconsDir = buildpaths::path(buildpaths::kIconsDir);
 
 struct Program {
     const char* entry;
@@ -156,3 +160,6 @@ TEST(DesktopEntries, FileTypesAreKnownByTheirExtensions) {
         EXPECT_TRUE(type.contains(QStringLiteral("<comment xml:lang=\"tr\">"))) << type.toStdString();
     }
 }
+
+}  // namespace desktop_entries_test
+}  // namespace

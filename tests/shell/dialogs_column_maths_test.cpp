@@ -19,6 +19,9 @@
 #include "tests/common/test_support.h"
 
 namespace {
+namespace dialogs_column_maths_test {
+
+namespace {
 
 const QStringList kTableFields = {"KOD", "YM_ADI", "FIATI", "STOKDA", "GRUBU", "KM", "HP", "VITA1", "VITD3"};
 
@@ -306,3 +309,6 @@ TEST_F(DialogsColumnMaths, DivisionByTheConstantZeroIsRefusedWithAWarning) {
         }
     }
 }
+
+}  // namespace dialogs_column_maths_test
+}  // namespace

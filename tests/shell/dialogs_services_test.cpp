@@ -9,6 +9,9 @@
 #include "shell/dialogs/dialog_services.h"
 
 namespace {
+namespace dialogs_services_test {
+
+namespace {
 
 class FixedMatcher : public NameMatcher {
 public:
@@ -38,3 +41,6 @@ TEST(DialogsServices, InstalledForTheirLifetimeAndRestoredAfterwards) {
     EXPECT_EQ(&SolverUi::current(), earlierUi);
     EXPECT_EQ(&NameMatcher::current(), &earlierMatcher);
 }
+
+}  // namespace dialogs_services_test
+}  // namespace

@@ -37,6 +37,9 @@
 #include "tests/fixtures/shell/editing_shell.h"
 
 namespace {
+namespace editing_feedstuff_window_test {
+
+namespace {
 
 using shellfixtures::clickToolbar;
 using shellfixtures::pickByClick;
@@ -180,4 +183,7 @@ TEST(ShellFeedstuffWindow, EndToEndOverTheShippedExample) {
     shell.hide();
 }
 
+}  // namespace
+
+}  // namespace editing_feedstuff_window_test
 }  // namespace

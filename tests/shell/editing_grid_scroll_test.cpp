@@ -27,6 +27,9 @@
 #include "tests/fixtures/shell/editing_shell.h"
 
 namespace {
+namespace editing_grid_scroll_test {
+
+namespace {
 
 
 // Scrolls the grid by every road and checks the frozen columns beside the first scrolling one.
@@ -94,4 +97,7 @@ TEST(ShellGridScrolling, FrozenColumnsStayBesideTheirRows) {
     shell.hide();
 }
 
+}  // namespace
+
+}  // namespace editing_grid_scroll_test
 }  // namespace

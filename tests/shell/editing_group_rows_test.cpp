@@ -35,6 +35,9 @@
 #include "tests/fixtures/shell/editing_shell.h"
 
 namespace {
+namespace editing_group_rows_test {
+
+namespace {
 
 using editingtests::clickGridCell;
 using editingtests::whenModal;
@@ -202,4 +205,7 @@ TEST(ShellGroupRows, GroupAndCombinationRowsEndToEnd) {
     shell.hide();
 }
 
+}  // namespace
+
+}  // namespace editing_group_rows_test
 }  // namespace

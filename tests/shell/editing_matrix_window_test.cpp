@@ -33,6 +33,9 @@
 #include "tests/fixtures/shell/user_data_root.h"
 
 namespace {
+namespace editing_matrix_window_test {
+
+namespace {
 
 BAMAT_GIR_WIN* matrixWindow(SSHELLWINDOW& shell) {
     return qobject_cast<BAMAT_GIR_WIN*>(shell.GETDWINDOW(QStringLiteral("BAMAT_GIR_WIN")));
@@ -198,4 +201,7 @@ TEST(ShellMatrixWindow, EndToEndOverTheShippedExample) {
     shell.hide();
 }
 
+}  // namespace
+
+}  // namespace editing_matrix_window_test
 }  // namespace

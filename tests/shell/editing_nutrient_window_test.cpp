@@ -27,6 +27,9 @@
 #include "tests/fixtures/shell/editing_shell.h"
 
 namespace {
+namespace editing_nutrient_window_test {
+
+namespace {
 
 using editingtests::clickGridCell;
 using shellfixtures::clickToolbar;
@@ -194,4 +197,7 @@ TEST(ShellNutrientWindow, EndToEndOverTheShippedExample) {
     shell.hide();
 }
 
+}  // namespace
+
+}  // namespace editing_nutrient_window_test
 }  // namespace

@@ -40,6 +40,9 @@
 #include "tests/fixtures/shell/editing_shell.h"
 
 namespace {
+namespace editing_working_window_test {
+
+namespace {
 
 using shellfixtures::clickToolbar;
 using shellfixtures::pickByClick;
@@ -231,4 +234,7 @@ TEST(ShellWorkingWindow, EndToEndOverTheShippedExample) {
     shell.hide();
 }
 
+}  // namespace
+
+}  // namespace editing_working_window_test
 }  // namespace

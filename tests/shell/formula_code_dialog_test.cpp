@@ -26,6 +26,9 @@
 #include "tests/fixtures/shell/code_table_rows.h"
 
 namespace {
+namespace formula_code_dialog_test {
+
+namespace {
 
 using platform::DbfTable;
 
@@ -274,3 +277,6 @@ TEST_F(CodeEntryTest, TheCommandRunsModallyAndRefreshesOnlyAfterWriting) {
     }
     EXPECT_EQ(codeRows(), (QList<CodeRow>{{"A1", "A.PKD"}}));
 }
+
+}  // namespace formula_code_dialog_test
+}  // namespace

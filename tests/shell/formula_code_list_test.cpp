@@ -18,6 +18,9 @@
 #include "tests/fixtures/shell/user_data_root.h"
 
 namespace {
+namespace formula_code_list_test {
+
+namespace {
 
 struct Row {
     const char* code;
@@ -274,3 +277,6 @@ TEST(ShellFormulaList, ChoosingACodeOpensItsFileInsideTheDataFolderOnly) {
     EXPECT_EQ(problemModel().CPROBFILE, env.dataFile("b.pkd"));
     EXPECT_EQ(shell.OCB()->currentText(), QStringLiteral("B"));
 }
+
+}  // namespace formula_code_list_test
+}  // namespace

@@ -28,6 +28,9 @@
 #include "tests/common/test_support.h"
 #include "tests/fixtures/frame/user_table_rows.h"
 
+namespace {
+namespace login_dialogs_test {
+
 using platform::DbfTable;
 
 namespace {
@@ -770,3 +773,6 @@ TEST_F(LoginDialogsTest, AccountDialogOnAnOldTableNotYetWidenedWritesNothing) {
     }
     EXPECT_TRUE(QFileInfo::exists(path));
 }
+
+}  // namespace login_dialogs_test
+}  // namespace

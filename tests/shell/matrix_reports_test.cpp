@@ -21,6 +21,9 @@
 #include "tests/common/test_support.h"
 
 namespace {
+namespace matrix_reports_test {
+
+namespace {
 
 using shellreports::PriceListRow;
 
@@ -338,4 +341,7 @@ TEST_F(ShellReportsFiles, PriceListWithoutAReferenceMatrixWritesNothing) {
     EXPECT_TRUE(lastReport().CLASTREPORT.isEmpty());
 }
 
+}  // namespace
+
+}  // namespace matrix_reports_test
 }  // namespace

@@ -2,6 +2,7 @@
 // dialog creates and registers the file, the shell opens it with the nutrient rows of the chosen
 // animal type; a cancelled dialog leaves the open problem and the code list as they were.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,8 +30,11 @@
 #include "tests/fixtures/shell/user_data_root.h"
 
 namespace {
+namespace new_file_command_test {
 
-const QString kDefaultData = QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR);
+namespace {
+
+const QString kDefaultData = buildpaths::path(buildpaths::kDefaultDataDir);
 
 class NewFileCommandTest : public testsupport::TempUserRootTest {
 protected:
@@ -116,4 +120,7 @@ TEST_F(NewFileCommandTest, CancelledDialogCreatesAndRegistersNothing) {
     EXPECT_TRUE(problemModel().CPROBFILE.isEmpty());
 }
 
+}  // namespace
+
+}  // namespace new_file_command_test
 }  // namespace

@@ -28,6 +28,9 @@
 #include "tests/fixtures/shell/code_table_rows.h"
 
 namespace {
+namespace new_problem_file_test {
+
+namespace {
 
 using platform::DbfTable;
 
@@ -430,3 +433,6 @@ TEST_F(NewFileTest, TheWholeCommandRunsTheDialogModallyAndCreatesTheFile) {
         }
     }
 }
+
+}  // namespace new_problem_file_test
+}  // namespace

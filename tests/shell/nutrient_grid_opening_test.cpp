@@ -20,6 +20,9 @@
 #include "tests/fixtures/shell/editing_shell.h"
 
 namespace {
+namespace nutrient_grid_opening_test {
+
+namespace {
 
 void settle() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -63,4 +66,7 @@ TEST(ShellNutrientGrids, OpenScrolledFullyLeft) {
     shell.hide();
 }
 
+}  // namespace
+
+}  // namespace nutrient_grid_opening_test
 }  // namespace

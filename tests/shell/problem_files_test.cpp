@@ -2,6 +2,7 @@
 // old layouts, reader failures), save, save as, close, the data-source switch, and one run from the
 // formula combo through save as and close back to the same model.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -48,6 +49,9 @@
 #include "tests/common/wait_until.h"
 #include "tests/fixtures/shell/user_data_root.h"
 
+namespace {
+namespace problem_files_test {
+
 using platform::mb::IdNo;
 using platform::mb::IdYes;
 
@@ -64,7 +68,7 @@ public:
         programFolders.referenceSource(false);
         copyShippedTables(shellfixtures::kReferenceTables);
         for (const char* example : {"ORNEK1.PKD", "ORNEK2.PKD"})
-            QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + QLatin1String(example),
+            QFile::copy(buildpaths::path(buildpaths::kDefaultDataDir, "/Data/") + QLatin1String(example),
                         data(QLatin1String(example)));
         FKODDFKONTROL();  // rows ORNEK1..ORNEK5; the three without a file go when the list is built
         resetOpenedTables();
@@ -421,7 +425,7 @@ TEST(ShellProblemFiles, FailedOpenFromTheCodeBoxShowsTheOpenFileOrNoCode) {
          false},
         {"read-only file the user keeps read-only", "XSALT.PKD",
          [](const QString& path) {
-             ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/ORNEK2.PKD"), path));
+             ASSERT_TRUE(QFile::copy(buildpaths::path(buildpaths::kDefaultDataDir, "/Data/ORNEK2.PKD"), path));
              ASSERT_TRUE(FILEATTRIBUTES(path).FASET(QStringLiteral("R")));
          },
          true},
@@ -662,7 +666,7 @@ TEST(ShellProblemFiles, AProblemSavedByAnotherProgramMeanwhileIsNotOverwrittenUn
 
         // The other program opens the same file and saves a price of its own.
         QProcess other;
-        other.start(QStringLiteral(PROBLEM_FILE_CHILD), {file, QStringLiteral("71")});
+        other.start(buildpaths::path(buildpaths::kProblemFileChild), {file, QStringLiteral("71")});
         ASSERT_TRUE(other.waitForFinished(60000));
         ASSERT_EQ(other.exitCode(), 0) << other.readAllStandardOutput().toStdString();
         ASSERT_EQ(readBack(file).feedstuffs[0].YMPRICE.trimmed(), QStringLiteral("71.000"));
@@ -960,3 +964,6 @@ TEST(ShellProblemFiles, FactoryShellRunsUntilItIsClosed) {
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].caption, QStringLiteral("Çıkış..."));
 }
+
+}  // namespace problem_files_test
+}  // namespace

@@ -3,6 +3,7 @@
 // from the program folder, ends at its first dialog with exit code 0, and fails with the text of an error
 // box when it is not installed.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -12,6 +13,9 @@
 #include <QTemporaryDir>
 
 #include "tests/common/test_support.h"
+
+namespace {
+namespace program_smoke_start_test {
 
 namespace {
 
@@ -35,7 +39,7 @@ protected:
 
     // The program folder with the default data, as the install lays it out.
     void installProgramFolder() {
-        const QString source = QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR);
+        const QString source = buildpaths::path(buildpaths::kDefaultDataDir);
         QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString file = it.next();
@@ -61,7 +65,7 @@ protected:
         QProcess program;
         program.setProcessEnvironment(env);
         program.setStandardInputFile(QProcess::nullDevice());
-        program.start(QStringLiteral(FEEDSUITE_PROGRAM), {});
+        program.start(buildpaths::path(buildpaths::kFeedsuiteProgram), {});
         ProgramRun r;
         r.finished = program.waitForFinished(120000);
         if (!r.finished) {
@@ -98,3 +102,6 @@ TEST_F(ProgramSmokeStart, ProgramWithoutItsFolderFailsWithTheErrorText) {
     EXPECT_TRUE(r.errors.contains(QStringLiteral("Program tam kurulu değil!"))) << r.errors.toStdString();
     EXPECT_FALSE(r.errors.contains(QStringLiteral("first dialog shown"))) << r.errors.toStdString();
 }
+
+}  // namespace program_smoke_start_test
+}  // namespace

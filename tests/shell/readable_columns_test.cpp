@@ -47,6 +47,9 @@
 #include "tests/fixtures/shell/editing_shell.h"
 
 namespace {
+namespace readable_columns_test {
+
+namespace {
 
 using shellfixtures::clickToolbar;
 
@@ -415,4 +418,7 @@ TEST(ReadableReport, ParametersFromTheirBeginningAndReportLinesUnbroken) {
     shell.hide();
 }
 
+}  // namespace
+
+}  // namespace readable_columns_test
 }  // namespace

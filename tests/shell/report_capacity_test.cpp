@@ -3,6 +3,7 @@
 // no number is refused with the error box and the dialog stays, an emptied field shows the 1000.00 that
 // replaces it before it is taken, and the capacity taken heads the report's mixer amounts.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,13 +35,16 @@
 #include "tests/fixtures/shell/user_data_root.h"
 
 namespace {
+namespace report_capacity_test {
+
+namespace {
 
 class ShellReportCapacity : public ::testing::Test, public shellfixtures::UserDataRoot {
 protected:
     void SetUp() override {
         programFolders.referenceSource(false);
         copyShippedTables(shellfixtures::kReferenceTables);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/ORNEK1.PKD"), dataFile(QStringLiteral("ORNEK1.PKD"))));
+        ASSERT_TRUE(QFile::copy(buildpaths::path(buildpaths::kDefaultDataDir, "/Data/ORNEK1.PKD"), dataFile(QStringLiteral("ORNEK1.PKD"))));
         QFile::setPermissions(dataFile(QStringLiteral("ORNEK1.PKD")), QFile::ReadOwner | QFile::WriteOwner);
         FKODDFKONTROL();
         REFMATCRYPT();
@@ -123,4 +127,7 @@ TEST_F(ShellReportCapacity, LettersAreRefusedAndAnUnreadableValueIsNotTaken) {
     EXPECT_EQ(problemModel().APARMS.value(1), QStringLiteral("250.00"));
 }
 
+}  // namespace
+
+}  // namespace report_capacity_test
 }  // namespace

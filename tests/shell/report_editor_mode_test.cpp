@@ -3,6 +3,7 @@
 // the shell's clean-up asking each window, and, end to end from the solve-and-report command on the
 // example ORNEK1, editing and saving the report and opening it again.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,6 +48,9 @@
 #include "tests/common/test_support.h"
 #include "tests/fixtures/shell/user_data_root.h"
 
+namespace {
+namespace report_editor_mode_test {
+
 using platform::mb::IdCancel;
 using platform::mb::IdNo;
 using platform::mb::IdYes;
@@ -81,7 +85,7 @@ protected:
         FKODDFKONTROL();
         resetOpenedTables();
         // The help book of the program folder.
-        const QDir source(QStringLiteral(FEEDSUITE_SOURCE_DIR "/data/help/Ruduva_Rir28"));
+        const QDir source(buildpaths::path(buildpaths::kSourceDir, "/data/help/Ruduva_Rir28"));
         QDir().mkpath(path(QStringLiteral("program/help/Ruduva_Rir28")));
         for (const QString& page : source.entryList(QDir::Files))
             QFile::copy(source.filePath(page), path(QStringLiteral("program/help/Ruduva_Rir28/")) + page);
@@ -466,7 +470,7 @@ class ReportEditorEndToEnd : public ReportEditorShell {
 protected:
     void SetUp() override {
         QDir().mkpath(path(QStringLiteral("program/PDF_Data")));
-        const QString built = QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR);
+        const QString built = buildpaths::path(buildpaths::kDefaultDataDir);
         ASSERT_TRUE(QFile::copy(built + QStringLiteral("/Data/ORNEK1.PKD"), dataFile(QStringLiteral("ORNEK1.PKD"))));
         QFile::setPermissions(dataFile(QStringLiteral("ORNEK1.PKD")), QFile::ReadOwner | QFile::WriteOwner);
         ReportEditorShell::SetUp();
@@ -557,4 +561,7 @@ TEST_F(ReportEditorEndToEnd, FullReportIsEditedSavedAndOpenedAgain) {
     EXPECT_EQ(messages.shown.size(), 1) << "nothing was changed: no question";
 }
 
+}  // namespace
+
+}  // namespace report_editor_mode_test
 }  // namespace

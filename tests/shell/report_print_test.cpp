@@ -5,6 +5,7 @@
 // editor's font on screen stays as it was. A font the user chose in the editor, with which the lines
 // fit the page, is printed at its own size on an upright page.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QFile>
 #include <QFontMetricsF>
@@ -34,6 +35,9 @@
 #include "tests/common/toolbar_clicks.h"
 #include "tests/editing/modal_script.h"
 #include "tests/fixtures/shell/editing_shell.h"
+
+namespace {
+namespace report_print_test {
 
 namespace {
 
@@ -124,7 +128,7 @@ double pointsOf(const QFont& font) { return font.pixelSize() > 0 ? font.pixelSiz
 class Ornek3Root : public shellfixtures::ShippedExampleRoot {
 public:
     Ornek3Root() {
-        QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/ORNEK3.PKD"), dataFile(QStringLiteral("ORNEK3.PKD")));
+        QFile::copy(buildpaths::path(buildpaths::kDefaultDataDir, "/Data/ORNEK3.PKD"), dataFile(QStringLiteral("ORNEK3.PKD")));
         QFile::setPermissions(dataFile(QStringLiteral("ORNEK3.PKD")), QFile::ReadOwner | QFile::WriteOwner);
     }
 };
@@ -238,4 +242,7 @@ TEST_F(ReportPrint, AFontTheUserChoseThatFitsIsPrintedAtItsOwnSize) {
         << "in the font chosen";
 }
 
+}  // namespace
+
+}  // namespace report_print_test
 }  // namespace

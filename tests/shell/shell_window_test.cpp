@@ -1,6 +1,7 @@
 // The shell window: menu table, menu state from the open problem, child-window list, editing-window
 // openers, close questions, position, help, about box and command routing.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,6 +44,9 @@
 #include "tests/common/program_folders.h"
 #include "tests/common/test_support.h"
 #include "tests/fixtures/shell/user_data_root.h"
+
+namespace {
+namespace shell_window_test {
 
 using platform::mb::IdNo;
 using platform::mb::IdYes;
@@ -875,7 +879,7 @@ TEST(ShellWindow, HelpWindowOpensInsideTheScreen) {
 }
 
 TEST(ShellWindow, ShippedHelpBookHasIndexContentsAndNoBrokenLinks) {
-    const QString book = QStringLiteral(FEEDSUITE_SOURCE_DIR "/data/help/Ruduva_Rir28");
+    const QString book = buildpaths::path(buildpaths::kSourceDir, "/data/help/Ruduva_Rir28");
     for (const QString& page : {QStringLiteral("index.html"), QStringLiteral("contents.html")})
         ASSERT_TRUE(QFileInfo(book + "/" + page).isFile()) << page.toStdString();
     const QStringList pages = QDir(book).entryList({QStringLiteral("*.html")}, QDir::Files);
@@ -1032,3 +1036,6 @@ TEST(ShellAbout, Screenshot) {
     if (!folder.isEmpty()) shot.save(folder + QStringLiteral("/about.png"));
     about.hide();
 }
+
+}  // namespace shell_window_test
+}  // namespace

@@ -3,6 +3,7 @@
 // PDF handed to the desktop's viewer), the active-matrix report and the price list through the shell's
 // commands, and the report editor that shows them.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -39,6 +40,9 @@
 #include "tests/common/program_folders.h"
 #include "tests/common/test_support.h"
 #include "tests/common/wait_until.h"
+
+namespace {
+namespace solve_report_test {
 
 namespace {
 
@@ -97,14 +101,14 @@ protected:
         QDir().mkpath(dir.filePath("program/PDF_Data"));
         QDir().mkpath(dir.filePath("root/Data"));
         QDir().mkpath(dir.filePath("bin"));
-        const QDir fonts(QStringLiteral(FEEDSUITE_SOURCE_DIR "/data/PDF_Data"));
+        const QDir fonts(buildpaths::path(buildpaths::kSourceDir, "/data/PDF_Data"));
         for (const QString& f : fonts.entryList({QStringLiteral("*.ftb")}))
             QFile::copy(fonts.filePath(f), dir.filePath("program/PDF_Data/") + f);
         programFolders.programDir(dir.filePath("program"));
         programFolders.userRoot(dir.filePath("root"));
         programFolders.dataDir(dir.filePath("root/Data"));
         programFolders.referenceSource(false);
-        const QString built = QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR);
+        const QString built = buildpaths::path(buildpaths::kDefaultDataDir);
         for (const char* table : {"PVNREFMAT.DBF", "PVNBMDESC.DBF", "PVNHATUKOD.DBF", "PVNHTBMSPEC.DBF"})
             ASSERT_TRUE(QFile::copy(built + QLatin1Char('/') + QLatin1String(table), dir.filePath("root/") + QLatin1String(table)));
         ASSERT_TRUE(QFile::copy(built + QStringLiteral("/Data/ORNEK1.PKD"), problemFile()));
@@ -364,7 +368,7 @@ TEST_F(ShellReportsCommand, ActiveMatrixCommandWritesTheReportOfTheOpenProblemAn
 TEST_F(ShellReportsCommand, PriceListCommandListsEveryReferenceFeedstuffDeciphered) {
     // The rows as the shipped, still plain table holds them.
     platform::DbfTable plain;
-    ASSERT_TRUE(plain.open(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/PVNREFMAT.DBF"), platform::DbfShare::Shared,
+    ASSERT_TRUE(plain.open(buildpaths::path(buildpaths::kDefaultDataDir, "/PVNREFMAT.DBF"), platform::DbfShare::Shared,
                            platform::DbfAccess::ReadOnly));
     QList<shellreports::PriceListRow> rows;
     for (plain.goTop(); !plain.eof(); plain.skip(1))
@@ -395,4 +399,7 @@ TEST_F(ShellReportsCommand, ReportViewWithoutALastReportOrForAPdfIsEmpty) {
     EXPECT_TRUE(reportViews()[0]->TEXTVALUE().isEmpty()) << "a PDF is not shown as the old text";
 }
 
+}  // namespace
+
+}  // namespace solve_report_test
 }  // namespace

@@ -34,6 +34,9 @@
 #include "tests/common/wait_until.h"
 
 namespace {
+namespace startup_app_test {
+
+namespace {
 
 class ScriptedSelection : public ApplicationSelection {
 public:
@@ -432,3 +435,6 @@ TEST(StartupApp, SplashPauseRunsTheEventLoopForItsWholeTime) {
     EXPECT_EVENTUALLY(splash.isNull()) << "the first dialog ends the splash";
     delete splash.data();
 }
+
+}  // namespace startup_app_test
+}  // namespace

@@ -10,6 +10,9 @@
 #include "shell/shell_startup.h"
 
 namespace {
+namespace startup_loop_test {
+
+namespace {
 
 // Records what happens to the shells, in order, as short texts.
 struct Journal {
@@ -160,4 +163,7 @@ TEST(StartupLoop, CommandLineFileIsFirstArgumentMadeAbsolute) {
     }
 }
 
+}  // namespace
+
+}  // namespace startup_loop_test
 }  // namespace

@@ -16,6 +16,9 @@
 #include "tests/common/first_run.h"
 
 namespace {
+namespace startup_standin_test {
+
+namespace {
 
 TEST(StartupStandIn, SelectionDialogExportsChoiceAndUpperCaseUser) {
     const struct {
@@ -121,4 +124,7 @@ TEST(StartupStandIn, LoopOverRealWindowsOpensFileInFormulationShell) {
     resetProgramState();
 }
 
+}  // namespace
+
+}  // namespace startup_standin_test
 }  // namespace

@@ -18,6 +18,9 @@
 #include "update/ftp_window.h"
 #include "update_server.h"
 
+namespace {
+namespace update_download_test {
+
 using testsupport::UpdateServer;
 using update::FTPWIN;
 
@@ -384,3 +387,6 @@ TEST_F(UpdateDownloadTest, UploadsLandOrReportTheirFailure) {
         }
     }
 }
+
+}  // namespace update_download_test
+}  // namespace

@@ -1,4 +1,5 @@
 #include "update_server.h"
+#include "tests/common/build_paths.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -34,7 +35,7 @@ bool UpdateServer::start() {
                                 "(install python3-pyftpdlib and python3-openssl)");
         return false;
     }
-    QStringList args = {QStringLiteral(FEEDSUITE_SOURCE_DIR "/tests/update/update_server.py"),
+    QStringList args = {buildpaths::path(buildpaths::kSourceDir, "/tests/update/update_server.py"),
                         QStringLiteral("--mode"), mode_,
                         QStringLiteral("--root"), root_.path(),
                         QStringLiteral("--user"), user(),

@@ -1,6 +1,7 @@
 #pragma once
 // Starts tests/update/update_server.py on a free port of 127.0.0.1 and stops it at destruction.
 #include <QDir>
+#include "tests/common/build_paths.h"
 #include <QFile>
 #include <QProcess>
 #include <QString>
@@ -10,7 +11,7 @@
 namespace testsupport {
 
 inline QString fixturePath(const QString& name) {
-    return QStringLiteral(FEEDSUITE_FIXTURES_DIR "/update/") + name;
+    return buildpaths::path(buildpaths::kFixturesDir, "/update/") + name;
 }
 
 // The first of python3 and /usr/bin/python3 that imports pyftpdlib and OpenSSL; empty when none does.

@@ -1,6 +1,7 @@
 // The local update server of the tests ends with the test process that started it, also when that
 // process aborts or is killed before it can stop the server.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -10,6 +11,9 @@
 #include <csignal>
 
 #include "update_server.h"
+
+namespace {
+namespace update_server_test {
 
 namespace {
 
@@ -29,7 +33,7 @@ TEST(UpdateServer, EndsWithTheProcessThatStartedIt) {
     for (const char* death : {"abort", "kill"}) {
         SCOPED_TRACE(death);
         QProcess owner;
-        owner.start(QStringLiteral(UPDATE_SERVER_OWNER), {QString::fromLatin1(death) == "kill" ? "wait" : "abort"});
+        owner.start(buildpaths::path(buildpaths::kUpdateServerOwner), {QString::fromLatin1(death) == "kill" ? "wait" : "abort"});
         ASSERT_TRUE(owner.waitForStarted(10000));
         QByteArray out;
         QElapsedTimer timer;
@@ -51,3 +55,6 @@ TEST(UpdateServer, EndsWithTheProcessThatStartedIt) {
         if (!processEnded(server)) ::kill(static_cast<pid_t>(server), SIGKILL);
     }
 }
+
+}  // namespace update_server_test
+}  // namespace

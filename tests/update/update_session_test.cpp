@@ -13,6 +13,9 @@
 #include "update/update_session.h"
 #include "update_server.h"
 
+namespace {
+namespace update_session_test {
+
 using platform::RemoteEntry;
 using platform::RemoteSession;
 using platform::RemoteSessionOptions;
@@ -381,3 +384,6 @@ TEST(UpdateSessionFaults, HttpsWrongPasswordIsALoginFailure) {
     EXPECT_EQ(session.error(), 12015);
     EXPECT_FALSE(session.isConnected());
 }
+
+}  // namespace update_session_test
+}  // namespace

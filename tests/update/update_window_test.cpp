@@ -21,6 +21,9 @@
 #include "update/ftp_window.h"
 #include "update_server.h"
 
+namespace {
+namespace update_window_test {
+
 using testsupport::UpdateServer;
 using update::FileEntry;
 using update::FTPWIN;
@@ -397,3 +400,6 @@ TEST_F(UpdateWindowTest, ButtonsAndCloseBoxAreInertWhileAConnectRuns) {
     EXPECT_EQ(boxes.shown[0].caption, "FTP hatası 12002");
     EXPECT_EQ(w.FTPSTATUS()->text(), "Bağlantı kesik");
 }
+
+}  // namespace update_window_test
+}  // namespace

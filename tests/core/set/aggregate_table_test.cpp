@@ -10,6 +10,9 @@
 #include "core/text/number_text.h"
 
 namespace {
+namespace aggregate_table_test {
+
+namespace {
 
 using namespace multimix;
 
@@ -198,4 +201,7 @@ TEST_F(AggregateTableTest, TheSavedPlanCostsWhatThePlanCosts) {
     EXPECT_DOUBLE_EQ(s.NMBSAVEDCOST, MROUND(s.NMBCOST, 2)) << "the plan's total, to the cent";
 }
 
+}  // namespace
+
+}  // namespace aggregate_table_test
 }  // namespace

@@ -12,6 +12,9 @@
 #include "core/set/multimix_state.h"
 
 namespace {
+namespace augmentation_test {
+
+namespace {
 
 using namespace multimix;
 
@@ -164,4 +167,7 @@ TEST_F(AugmentationTest, ComboItemsAndSetLookups) {
     EXPECT_EQ(ORECNOSEEK(5), 0) << "no reference matrix open";
 }
 
+}  // namespace
+
+}  // namespace augmentation_test
 }  // namespace

@@ -1,6 +1,7 @@
 // The example set of the default data: it opens as a set of three solved formulas, their augmented
 // problem and the all-formulas table with each formula's production in the saved total.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QFile>
 
@@ -15,6 +16,9 @@
 #include "tests/common/test_support.h"
 
 namespace {
+namespace example_set_test {
+
+namespace {
 
 using namespace multimix;
 
@@ -25,7 +29,7 @@ protected:
         TempUserRootTest::SetUp();
         platform::MessageService::install(&messages_);
         for (const char* name : {"ORNEK.PCK", "ORNEK1.PKD", "ORNEK2.PKD", "ORNEK3.PKD"})
-            ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + QLatin1String(name),
+            ASSERT_TRUE(QFile::copy(buildpaths::path(buildpaths::kDefaultDataDir, "/Data/") + QLatin1String(name),
                                     programState().CDATADIR + QLatin1Char('/') + QLatin1String(name)));
     }
     void TearDown() override {
@@ -70,4 +74,7 @@ TEST_F(ExampleSetTest, OpensAsASetOfThreeSolvedFormulas) {
     EXPECT_GT(s.NMBSAVEDCOST, 0.0);
 }
 
+}  // namespace
+
+}  // namespace example_set_test
 }  // namespace

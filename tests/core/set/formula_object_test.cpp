@@ -19,6 +19,9 @@
 #include "tests/fixtures/reference/reference_files.h"
 
 namespace {
+namespace formula_object_test {
+
+namespace {
 
 using formulafiles::Feed;
 using formulafiles::Formula;
@@ -383,4 +386,7 @@ TEST_F(FormulaObjectTest, AFeedstuffFoundByNameTakesTheCodeOfItsRecord) {
     }
 }
 
+}  // namespace
+
+}  // namespace formula_object_test
 }  // namespace

@@ -20,6 +20,9 @@
 #include "tests/fixtures/problems/damaged_layouts.h"
 
 namespace {
+namespace formula_write_back_test {
+
+namespace {
 
 using formulafiles::Feed;
 using formulafiles::Formula;
@@ -406,4 +409,7 @@ TEST_F(FormulaWriteBackTest, AMatrixThatDoesNotFitItsListsIsNotWritten) {
     }
 }
 
+}  // namespace
+
+}  // namespace formula_write_back_test
 }  // namespace

@@ -22,6 +22,9 @@
 #include "tests/fixtures/lp/feed_lp.h"
 
 namespace {
+namespace marginal_analysis_test {
+
+namespace {
 
 using namespace multimix;
 using multimixtest::loadSet;
@@ -373,3 +376,6 @@ TEST(MarginalAnalysisShares, ColumnsOfTheSolveMatchTheirRows) {
         EXPECT_EQ(shares, Shares{0.5} + c.expected) << c.what;
     }
 }
+
+}  // namespace marginal_analysis_test
+}  // namespace

@@ -9,6 +9,9 @@
 #include "core/text/report_layout.h"
 #include "tests/core/set/report_fixtures.h"
 
+namespace {
+namespace report_texts_test {
+
 using namespace multimix;
 using namespace reportfixtures;
 
@@ -275,4 +278,7 @@ TEST(MultiMixReportTexts, SetWithoutSavedAmountsPrintsBlanks) {
     EXPECT_EQ(blankRow.mid(36).trimmed(), QString());
 }
 
+}  // namespace
+
+}  // namespace report_texts_test
 }  // namespace

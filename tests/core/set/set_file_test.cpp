@@ -21,6 +21,9 @@
 #include "tests/core/set/formula_files.h"
 
 namespace {
+namespace set_file_test {
+
+namespace {
 
 using namespace multimix;
 using formulafiles::num;
@@ -327,4 +330,7 @@ TEST_F(SetFileTest, ReadingTheFormulasDropsThoseWithoutSavedSolutionAndAsksAbout
     EXPECT_EQ(messages_.shown[2].kind, platform::mb::YesNo | platform::mb::IconQuestion);
 }
 
+}  // namespace
+
+}  // namespace set_file_test
 }  // namespace

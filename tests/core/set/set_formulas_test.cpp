@@ -15,6 +15,9 @@
 #include "tests/core/set/set_fixture.h"
 
 namespace {
+namespace set_formulas_test {
+
+namespace {
 
 using namespace multimix;
 
@@ -84,4 +87,7 @@ TEST_F(SetFormulasTest, AWorkingProblemHoldingAnotherFormulaIsNotStoredUnderTheA
     EXPECT_NE(state.AFORMULOBJ[1], objects[1]);
 }
 
+}  // namespace
+
+}  // namespace set_formulas_test
 }  // namespace

@@ -16,6 +16,9 @@
 #include "tests/fixtures/set/set_fixture.h"
 
 namespace {
+namespace set_oracle_test {
+
+namespace {
 
 using namespace multimix;
 
@@ -195,3 +198,6 @@ TEST_F(SetOracleTest, TheSolverShowsWhatTheKernelFound) {
         if (solver._AAUTOYMMB[j].price.trimmed() != "0.0000") { EXPECT_NEAR(shown, used, 1e-3) << j; }
     }
 }
+
+}  // namespace set_oracle_test
+}  // namespace

@@ -14,6 +14,9 @@
 #include "core/set/solution_split.h"
 
 namespace {
+namespace set_solution_test {
+
+namespace {
 
 using namespace multimix;
 
@@ -526,3 +529,6 @@ TEST_F(SetSolutionTest, AmountsOfARawMaterialPerFormula) {
     EXPECT_EQ(formulaAmounts(state, 1), expected);
     EXPECT_TRUE(formulaAmounts(state, 9).isEmpty());
 }
+
+}  // namespace set_solution_test
+}  // namespace

@@ -20,6 +20,9 @@
 #include "tests/fixtures/set/set_fixture.h"
 
 namespace {
+namespace set_solver_test {
+
+namespace {
 
 using namespace multimix;
 using setfixture::Feed;
@@ -443,3 +446,6 @@ TEST_F(SetSolverTest, UpperCopiesOfStockRowsComeLast) {
     EXPECT_EQ(rows.limits.fixed, std::vector<OptReal>({{}, 3.0, {}, {}, {}, {}}));
     EXPECT_EQ(rows.codes, std::vector<int>({1, 2, 3, 4, 1, 4}));
 }
+
+}  // namespace set_solver_test
+}  // namespace

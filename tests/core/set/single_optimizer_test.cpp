@@ -2,6 +2,7 @@
 // it with their boxes, the silent and the dialog mode, a stop, and the optimum against the single-mix
 // solver on the shipped example formulas and against GLPK on seeded formulas.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QFile>
 #include <glpk.h>
@@ -22,6 +23,9 @@
 #include "tests/core/set/solver_fakes.h"
 #include "tests/fixtures/lp/model_glpk.h"
 #include "tests/fixtures/problems/problem_rows.h"
+
+namespace {
+namespace single_optimizer_test {
 
 namespace {
 
@@ -227,7 +231,7 @@ protected:
 TEST_F(SingleOptimizerOracleTest, SameOptimumAsTheSingleMixSolverOnTheShippedExamples) {
     for (const char* name : {"ORNEK1", "ORNEK2", "ORNEK3", "ORNEK4", "ORNEK5"}) {
         const QString file = QLatin1String(name) + QStringLiteral(".PKD");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + file,
+        ASSERT_TRUE(QFile::copy(buildpaths::path(buildpaths::kDefaultDataDir, "/Data/") + file,
                                 programState().CDATADIR + QLatin1Char('/') + file));
         const SFORMULAREAD formula(problemModel(), nullptr, file, QLatin1String(name));
         ASSERT_EQ(formula.RESULT, 1) << name;
@@ -295,4 +299,7 @@ TEST_F(SingleOptimizerOracleTest, SameOptimumAsGlpkOnSeededFormulas) {
     EXPECT_GE(optimal, 10) << "enough of the seeded formulas have an optimum to compare";
 }
 
+}  // namespace
+
+}  // namespace single_optimizer_test
 }  // namespace

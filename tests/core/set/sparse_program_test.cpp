@@ -5,6 +5,7 @@
 // columns the program kept and with the row's sign as entered; and the kernel's matrix made straight from
 // the sparse rows equals the one made from the same rows written out in full.
 #include <gtest/gtest.h>
+#include "tests/common/build_paths.h"
 
 #include <QHash>
 #include <cmath>
@@ -20,6 +21,9 @@
 #include "core/text/number_text.h"
 #include "platform/dbf/dbf_table.h"
 #include "tests/fixtures/set/set_fixture.h"
+
+namespace {
+namespace sparse_program_test {
 
 namespace {
 
@@ -70,7 +74,7 @@ TEST(MultiMixSparseProgram, ShippedExamplesRowsAreTheModelsDenseRows) {
     for (const char* name : {"ORNEK1.PKD", "ORNEK2.PKD", "ORNEK3.PKD", "ORNEK4.PKD", "ORNEK5.PKD"}) {
         resetProblemModel();
         platform::DbfTable table;
-        ASSERT_TRUE(table.open(QStringLiteral(FEEDSUITE_DEFAULT_DATA_DIR "/Data/") + QLatin1String(name), platform::DbfShare::Shared,
+        ASSERT_TRUE(table.open(buildpaths::path(buildpaths::kDefaultDataDir, "/Data/") + QLatin1String(name), platform::DbfShare::Shared,
                                platform::DbfAccess::ReadOnly))
             << name;
         APRODIZOLUSTUR reader(problemModel(), table);
@@ -166,3 +170,6 @@ TEST(MultiMixSparseProgram, TheAugmentedMatrixKeepsEachFormulasOwnCells) {
     EXPECT_EQ(s.AMBMATRIS.cell(second.firstRow, second.firstColumn + 1), second.rows[0][1]);
     EXPECT_EQ(s.AMBMATRIS.cell(second.firstRow, s.AMBMATRIS.columnCount()), QString()) << "outside the matrix";
 }
+
+}  // namespace sparse_program_test
+}  // namespace
