@@ -7,6 +7,7 @@
 #include "core/problem/problem_model.h"
 #include "core/set/active_formula.h"
 #include "core/set/multimix_state.h"
+#include "core/set/set_formulas.h"
 #include "multimix/all_formulas_window.h"
 #include "multimix/formula_binding.h"
 #include "multimix/formula_copies.h"
@@ -22,7 +23,7 @@ void MM_SSHELLWINDOW::FILESAVE() {
     // The save shows the all-formulas window ("Tüm Formüller"; the active formula's windows close with
     // their "Kapat"); it takes the formulas as their windows held them (formula_copies.h).
     const MultiMixState& s = openSet();
-    if (s.NAKTFORMUL > 0 || s.LAKTFORMULDEG) MB_YM_WGIRIS();
+    if (s.NAKTFORMUL > 0) MB_YM_WGIRIS();
     saveSetAndFormulas(*this);
     // What the formulas were written with is the saved solution the all-formulas window compares with.
     if (auto* window = qobject_cast<OALL_ING_WIN*>(GETDWINDOW(QStringLiteral("OALL_ING_WIN")))) window->showSavedSolution();
@@ -60,7 +61,7 @@ void MM_SSHELLWINDOW::openOrRaise(const QString& className) {
 void MM_SSHELLWINDOW::YM_GIRIS() {
     MultiMixState& s = openSet();
     if (!LSFMENUS_) SFPENMENUS(true);
-    if (holdsActiveFormula(s)) {
+    if (holdsActiveFormula(s, workingProblem())) {
         // Open over the formula it shows: brought forward, not loaded again.
         if (QWidget* window = GETDWINDOW(QStringLiteral("BYM_GIR_WIN"))) {
             showChildMaximized(window);
@@ -68,7 +69,7 @@ void MM_SSHELLWINDOW::YM_GIRIS() {
         }
         // Beside its other windows, or with changes that are not back in its object yet (its windows
         // were closed): the window opens over the working tables as they stand.
-        if (s.LAKTFORMULDEG || FormulaBinding::anyOpen()) {
+        if (holdsEditOfItsFormula(s, workingProblem()) || FormulaBinding::anyOpen()) {
             openChildWindow(QStringLiteral("BYM_GIR_WIN"));
             return;
         }
