@@ -11,8 +11,9 @@
 #     a file (-include, -imacros) that is not a file of the tree; or runs a compiler that is a program
 #     of the tree or of the build folder;
 #  2. the build (build.ninja) compiles a source whose line is not in compile_commands.json (a target
-#     with EXPORT_COMPILE_COMMANDS OFF); runs a compile through a launcher other than ccache (a target's
-#     CXX_COMPILER_LAUNCHER, RULE_LAUNCH_COMPILE) or through a ccache of the tree or the build folder;
+#     with EXPORT_COMPILE_COMMANDS OFF); runs a compile through a launcher other than ccache alone (a
+#     target's CXX_COMPILER_LAUNCHER, RULE_LAUNCH_COMPILE: one word, so no shell, script, env or
+#     CCACHE_PREFIX before it and no option after it) or through a ccache of the tree or the build folder;
 #     runs the compiler in a custom command or a step before or after a link; or hands a source to a
 #     link line, which compiles it there;
 #  3. what the compiler reads of a file of the tree (one below the source tree, but for the build folder
@@ -362,10 +363,18 @@ function(check_compile_rule rule source)
     string(STRIP "${edge_code_check} ${launcher}" launcher)
   endif()
   if(NOT launcher STREQUAL "")
-    get_filename_component(name "${launcher}" NAME)
+    # The launcher is ccache alone: one word. Every word before ccache (a shell and its script, env and a
+    # CCACHE_PREFIX, ccache's own options) is something the compile runs or lets run, so a launcher of
+    # more than one word is refused, however its words are spelled.
+    separate_arguments(launcher_words UNIX_COMMAND "${launcher}")
+    list(LENGTH launcher_words launcher_count)
+    set(name "")
     set(own FALSE)
-    if(launcher MATCHES "/")
-      own_program("${launcher}" own)  # a program of the tree or the build folder named ccache
+    if(launcher_count EQUAL 1)
+      get_filename_component(name "${launcher_words}" NAME)
+      if(launcher_words MATCHES "/")
+        own_program("${launcher_words}" own)  # a program of the tree or the build folder named ccache
+      endif()
     endif()
     if(NOT name STREQUAL "ccache" OR own)
       string(APPEND faults "  - ${source}: compiled through \"${launcher}\", a launcher other than ccache\n")

@@ -6,9 +6,9 @@
 // of the shell with its own caption, and the solve of the formula alone (SB_ROPTIMIZER).
 //
 // Adding and deleting feedstuffs commit every open window of the formula first and show the changed
-// tables in the others afterwards; every change it makes to the working tables marks the formula for
-// the write-back into its object (LAKTFORMULDEG). A stock flag switched is a cell edit of the grid: the
-// commit marks the formula when the flags differ from those the table held.
+// tables in the others afterwards; every change it makes to the working tables goes into the formula's
+// object at the next making equal, found by comparison with the object. A stock flag switched is a cell
+// edit of the grid: the commit marks the table changed when the flags differ from those it held.
 #include <QString>
 
 #include <functional>

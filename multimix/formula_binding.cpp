@@ -146,12 +146,12 @@ bool FormulaBinding::commitForSolve() {
 
 void FormulaBinding::tableWrittenBack(MultiMixState& s, ProblemModel& working, FormulaTable table) {
     setTableFlag(working, table);
-    markActiveFormulaChanged(s, table == FormulaTable::Matrix);
+    if (table == FormulaTable::Matrix) markActiveFormulaRowsChanged(s);
 }
 
 void FormulaBinding::rowsChanged(MultiMixState& set, ProblemModel& working, FormulaTable table) {
     tableWrittenBack(set, working, table);
-    markActiveFormulaChanged(set, true);
+    markActiveFormulaRowsChanged(set);
 }
 
 void FormulaBinding::commitOpenWindows(const EditingWindow* except) {

@@ -30,11 +30,12 @@
 // The split window, with two panes and no grid of its own, uses the pieces: tableWrittenBack() per
 // pane written back, and commitForSolve()/solveStep() as above.
 //
-// LAKTFORMULDEG is set by every change that reaches the working tables (a write-back of an edited window
-// that changed its table, on closing or before a solve; adds, deletes, row commands), so that a switch or
-// "Tüm Formüller" puts the formula back into its object; a write-back of cells as they stand (a value
-// typed back, a stock flag switched and switched back) changes nothing, as in the single-mix windows; a
-// solve of an unchanged formula stays a what-if.
+// A change that reaches the working tables (a write-back of an edited window that changed its table, on
+// closing or before a solve; adds, deletes, row commands) needs no mark to go back: a switch or "Tüm
+// Formüller" puts the formula into its object wherever the working problem differs from it
+// (holdsEditOfItsFormula, core/set/set_formulas.h); a write-back of cells as they stand (a value typed
+// back, a stock flag switched and switched back) changes nothing, as in the single-mix windows; a solve of
+// an unchanged formula stays a what-if (results are no edit).
 #include <QPoint>
 #include <QPointer>
 #include <QString>
@@ -106,7 +107,7 @@ public:
     // one-cell clipboard emptied.
     void SONKONT();
     // Commit before a solve: the grid committed and copied into the table, its change flag set when that
-    // changed the table, the edited flag cleared; LAKTFORMULDEG and the augmented rows are left alone,
+    // changed the table, the edited flag cleared; the augmented problem and its rows are left alone,
     // the server stays open.
     void SONKONT2();
     // The commit of a solve request in a solving window, and of every open window before a set command:
@@ -121,8 +122,8 @@ public:
     // over `owner`; with results its outcome is applied to `working` (COPTIMUM, AYMSOL and ABMSOL; the
     // solve counted itself) and true is answered.
     static bool solveStep(ProblemModel& working, QWidget* owner);
-    // `table` was written back from a window into the working tables of `working`: its change flag and
-    // LAKTFORMULDEG of `set` set and, for the matrix, the augmented problem marked for a rebuild. The
+    // `table` was written back from a window into the working tables of `working`: its change flag set
+    // and, for the matrix, the augmented problem of `set` marked for a rebuild. The
     // formula object and the augmented rows follow when a set command makes the formula's copies equal
     // (multimix/formula_copies.h).
     static void tableWrittenBack(MultiMixState& set, ProblemModel& working, FormulaTable table);

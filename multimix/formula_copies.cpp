@@ -58,7 +58,7 @@ bool GETSFDATA(SetShell& shell) {
     if (position >= 1 && position <= s.AFORMULOBJ.size() && s.AFORMULOBJ[position - 1]) {
         if (s.NMBSOLVES > 0) {
             loaded = setSolutionLoader()(s, working, position);
-            if (loaded) holdFormula(s, position);
+            if (loaded) holdFormula(s, working, position);
         } else {
             loaded = GETSFORMULAARRS(s, working, position);
         }
@@ -82,7 +82,7 @@ bool loadActiveFormula(SetShell& shell) {
 bool activeFormulaLoaded(SetShell& shell) {
     const MultiMixState& s = shell.openSet();
     if (s.NAKTFORMUL <= 0) return false;
-    if (holdsActiveFormula(s)) return true;
+    if (holdsActiveFormula(s, shell.workingProblem())) return true;
     // A window over other data would show the wrong formula: it goes first.
     if (shell.formulaWindowsOpen()) closeWindowsEqualized(shell, ClosedWindows::Formula, ActiveFormula::Kept);
     return loadActiveFormula(shell);
@@ -104,7 +104,7 @@ SetCommand::SetCommand(SetShell& shell) : shell_(shell) { equalizeFormulaCopies(
 
 SetCommand::~SetCommand() {
     // The objects changed under the working problem: it takes its formula again, and its windows show it.
-    if (!changed_ || !holdsActiveFormula(shell_.openSet())) return;
+    if (!changed_ || !holdsActiveFormula(shell_.openSet(), shell_.workingProblem())) return;
     if (loadActiveFormula(shell_)) shell_.reloadFormulaWindows();
 }
 

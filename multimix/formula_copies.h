@@ -8,20 +8,22 @@
 // in their result columns) and the set's report parameters AMBPARMS, both made from the objects. Who owns
 // the formula:
 //   - the open windows' grids, for the cells typed and not yet committed;
-//   - the working problem, for the active formula from its load until its edits go into its object
-//     (LAKTFORMULDEG: a window's commit or a row command changed it);
+//   - the working problem, for the active formula from its load until its edits go into its object (an
+//     edit is where it differs from the object: holdsEditOfItsFormula, core/set/set_formulas.h);
 //   - the formula object otherwise: every formula but the active one, and the active one once its edits
 //     are in it;
 //   - the augmented problem and AMBPARMS own nothing: they follow the objects, and the set solve writes
 //     its solution into them.
-// The working problem holds the active formula and nothing else: GETSFDATA alone loads it, and records
-// which formula it holds (MultiMixState::workingFormula); work over other formulas (reports, the marginal
-// analysis, a price or valid flag carried through the set, feedstuffs added, the share pass of a save)
-// takes each into a model of its own. equalizeFormulaCopies stores the working problem into the object of
-// the formula it holds only (RESETSFOBJECT refuses any other with an error box). A road that changes the
+// The working problem holds the active formula and nothing else: GETSFDATA alone loads it, and the model
+// carries which formula it holds (ProblemModel::heldFormula, set by the fill, cleared where it is
+// emptied); work over other formulas (reports, the marginal analysis, a price or valid flag carried
+// through the set, feedstuffs added, the share pass of a save) takes each into a model of its own, whose
+// fill leaves the working problem's identity alone. equalizeFormulaCopies stores the working problem
+// wherever it holds an edit, into the object of the formula it holds only (every store compares the
+// model's identity: RESETSFOBJECT and storeFormula refuse any other with an error box). A road that changes the
 // active formula closes its windows first (closeWindowsEqualized); a window opened or brought forward over
 // a working problem that does not hold the active formula loads it first (activeFormulaLoaded).
-// The windows' commits only mark what they changed (the table's change flag, LAKTFORMULDEG, LAUGMENTDEG
+// The windows' commits only mark what they changed (the table's change flag, LAUGMENTDEG
 // for rows or matrix cells).
 #include <QString>
 #include <functional>

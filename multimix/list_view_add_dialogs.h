@@ -40,8 +40,9 @@
 //
 // Both dialogs open the reference tables when they are made and close them when they end. They change
 // only the working problem the command that opens them gives them (the formula being edited); after a
-// successful addition (NRESULT 1) that command marks the active formula changed (LAKTFORMULDEG). A matching question goes to the name matcher given at
-// construction, else to CB_HSEC.
+// successful addition (NRESULT 1) the working problem differs from the formula's object, which is what
+// puts it back there (no mark). A matching question goes to the name matcher given at construction, else
+// to CB_HSEC.
 #include <QList>
 #include <QString>
 #include <QStringList>

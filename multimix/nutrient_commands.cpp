@@ -81,8 +81,6 @@ void NutrientCommands::BESMADEKLE() {
     grid_.writeBack();
     const QList<BMGIRROW> before = working_.ABMGIR;
     if (addDialog_(working_, grid_.owner().gridWindow()) != 1) return;
-    // The dialog added to the working problem: the active formula changed.
-    markActiveFormulaChanged(set_, false);
     bool failed = false;
     int added = 0;
     if (sameLeadingRows(working_.ABMGIR, before)) {

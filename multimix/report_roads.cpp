@@ -4,6 +4,7 @@
 #include "core/set/active_formula.h"
 #include "core/set/formula_object.h"
 #include "core/set/multimix_state.h"
+#include "core/set/set_formulas.h"
 #include "core/set/solution_split.h"
 #include "core/text/messages.h"
 #include "multimix/formula_copies.h"
@@ -34,14 +35,14 @@ public:
     bool loadSavedFormula(QWidget* owner, MultiMixState& set, ProblemModel& model, int position) override {
         const QList<std::shared_ptr<SFORMULAREAD>>& objects = set.AFORMULOBJ;
         if (position < 1 || position > objects.size() || !objects[position - 1]) return notLoaded(owner);
-        objects[position - 1]->putInto(model);
+        GETSFORMULAARRS(set, model, position);
         return true;
     }
 
     void formulaChanged(QWidget* shell, MultiMixState& set, int position) override {
         // Report parameters taken into the active formula's object: the working problem takes it again.
         auto* s = qobject_cast<MM_SSHELLWINDOW*>(shell);
-        if (s && position == set.NAKTFORMUL && holdsActiveFormula(set)) loadActiveFormula(*s);
+        if (s && position == set.NAKTFORMUL && holdsActiveFormula(set, s->workingProblem())) loadActiveFormula(*s);
     }
 
     void REPORTPAD(QWidget* shell) override {

@@ -1,6 +1,7 @@
 #include "multimix/set_life_cycle.h"
 
 #include "core/problem/problem_model.h"
+#include "core/set/active_formula.h"
 #include "core/set/aggregate_table.h"
 #include "core/set/formula_object.h"
 #include "core/set/multimix_state.h"
@@ -362,6 +363,7 @@ void GETFRMLSFROMMBSOL(SetShell& shell) {
         // Each share in a model of its own: the working problem keeps the active formula.
         ProblemModel share;
         if (!setSolutionLoader()(s, share, i)) continue;
+        holdFormula(s, share, i);
         // Every share is taken, to become the formula's saved solution and its cost the saved cost where
         // the formula is written: whether it is, is its comparison with its file (a share the file holds
         // writes nothing), not decided here.

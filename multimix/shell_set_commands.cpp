@@ -7,6 +7,7 @@
 #include "core/problem/problem_model.h"
 #include "core/set/active_formula.h"
 #include "core/set/multimix_state.h"
+#include "core/set/set_formulas.h"
 #include "multimix/all_formulas_window.h"
 #include "multimix/formula_binding.h"
 #include "multimix/formula_copies.h"
@@ -23,7 +24,7 @@ void MM_SSHELLWINDOW::FILESAVE() {
     // their "Kapat"); it takes the formulas as their windows held them (formula_copies.h).
     const MultiMixState& s = openSet();
     const int refusedBefore = s.storesRefused;
-    if (s.NAKTFORMUL > 0 || s.LAKTFORMULDEG) MB_YM_WGIRIS();
+    if (s.NAKTFORMUL > 0) MB_YM_WGIRIS();
     // The active formula's edit could not go into its object, and its box said nothing was written: the
     // save writes nothing either.
     if (s.storesRefused != refusedBefore) {
@@ -67,7 +68,7 @@ void MM_SSHELLWINDOW::openOrRaise(const QString& className) {
 void MM_SSHELLWINDOW::YM_GIRIS() {
     MultiMixState& s = openSet();
     if (!LSFMENUS_) SFPENMENUS(true);
-    if (holdsActiveFormula(s)) {
+    if (holdsActiveFormula(s, workingProblem())) {
         // Open over the formula it shows: brought forward, not loaded again.
         if (QWidget* window = GETDWINDOW(QStringLiteral("BYM_GIR_WIN"))) {
             showChildMaximized(window);
@@ -75,7 +76,7 @@ void MM_SSHELLWINDOW::YM_GIRIS() {
         }
         // Beside its other windows, or with changes that are not back in its object yet (its windows
         // were closed): the window opens over the working tables as they stand.
-        if (s.LAKTFORMULDEG || FormulaBinding::anyOpen()) {
+        if (holdsEditOfItsFormula(s, workingProblem()) || FormulaBinding::anyOpen()) {
             openChildWindow(QStringLiteral("BYM_GIR_WIN"));
             return;
         }

@@ -9,8 +9,8 @@
 // before a solve or a dialog that changes the model (SONKONT2) and when the window closes (SONKONT),
 // and from there into the formula's rows of the augmented problem; each such write-back that changed
 // its table (cells compared as sameTableRows compares them; a stock flag switched back is no change)
-// marks the active formula changed (LAKTFORMULDEG), so that the shell puts it back into its formula
-// object.
+// leaves the working problem differing from its formula's object, so that the shell puts it back there
+// when it next makes the copies equal.
 #include <QString>
 
 #include <memory>

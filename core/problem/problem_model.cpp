@@ -358,6 +358,7 @@ void resetOnClose(ProblemModel& m)
     m.NSAVEDCOST = 0.0;
     m.NSOLVES = 0;
     m.solvedDataKey.clear();
+    m.heldFormula = {};
 }
 
 QByteArray solveDataKey(const ProblemModel& m)

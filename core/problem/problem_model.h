@@ -110,6 +110,16 @@ struct SOLENTRY {
     bool operator==(const SOLENTRY&) const = default;
 };
 
+// The formula of a multi-mix set that a model holds, as the fill that filled it named it
+// (core/set/set_formulas.h): its position in the set (0: not known) and its code (trimmed); 0 and empty
+// while it holds none (a single-mix problem, a model new or emptied). Only that formula's object takes
+// the model (storeFormula).
+struct HeldFormula {
+    int position = 0;
+    QString code;
+    bool operator==(const HeldFormula&) const = default;
+};
+
 struct ProblemModel {
     // Feedstuffs, in matrix-column order.
     QList<YMGIRROW> AYMGIR;
@@ -146,6 +156,8 @@ struct ProblemModel {
     QString COPTIMUM;           // "E" optimum, "H" not, empty before the first solve
     int NEKBMKOD = 0;           // last code given to a derived row (0 counts as 100)
     QStringList ACONVNAMES;     // nutrient rows whose unit the reader converted
+
+    HeldFormula heldFormula;    // the set's formula the model holds (multi-mix), none in a new model
 
     std::shared_ptr<DBSERVERR> ODATAFILE;  // the open problem data file; null when none is open
     QString CURDIR;             // folder of the open problem data file
@@ -263,7 +275,7 @@ void refreshModelState(ProblemModel& m, bool fileOpen);
 
 // Reset when no problem data file is open any more: change, pending, saved-solution and data flags
 // false; parameters, feedstuff and nutrient tables, matrix, name, unit and stock lists and COPTIMUM
-// emptied; costs and NSOLVES 0. LDATACHANGED, NEKBMKOD, ACONVNAMES, AYMSOL, ABMSOL, AYMSTOKVIEW,
+// emptied; costs and NSOLVES 0; no formula held (heldFormula). LDATACHANGED, NEKBMKOD, ACONVNAMES, AYMSOL, ABMSOL, AYMSTOKVIEW,
 // AOZET, ABMDESC (and ODATAFILE, CURDIR and CPROBFILE, which the shell closes) are kept.
 void resetOnClose(ProblemModel& m);
 

@@ -91,27 +91,21 @@ void setActiveFormula(MultiMixState& s, int position, const QString& code) {
     s.CAKTFORMUL = code;
 }
 
-void markActiveFormulaChanged(MultiMixState& s, bool structure) {
-    s.LAKTFORMULDEG = true;
-    if (structure) s.LAUGMENTDEG = true;
-}
+void markActiveFormulaRowsChanged(MultiMixState& s) { s.LAUGMENTDEG = true; }
 
-void holdFormula(MultiMixState& s, int position) {
+void holdFormula(const MultiMixState& s, ProblemModel& model, int position) {
     const bool inSet = position >= 1 && position <= s.AFORMULSET.size();
-    s.workingFormula = {inSet ? position : 0, inSet ? s.AFORMULSET[position - 1].KNAME.trimmed() : QString()};
-    s.LAKTFORMULDEG = false;
+    model.heldFormula = {inSet ? position : 0, inSet ? s.AFORMULSET[position - 1].KNAME.trimmed() : QString()};
 }
 
-bool holdsActiveFormula(const MultiMixState& s) {
-    return s.NAKTFORMUL > 0 && s.workingFormula.position == s.NAKTFORMUL &&
-           s.workingFormula.code == s.CAKTFORMUL.trimmed();
+bool holdsActiveFormula(const MultiMixState& s, const ProblemModel& working) {
+    return s.NAKTFORMUL > 0 && working.heldFormula.position == s.NAKTFORMUL &&
+           working.heldFormula.code == s.CAKTFORMUL.trimmed();
 }
 
 void SB_MI_DISABLE(MultiMixState& s, ProblemModel& working) {
     s.NAKTFORMUL = 0;
     s.CAKTFORMUL.clear();
-    s.LAKTFORMULDEG = false;
-    s.workingFormula = {};
     // The working problem: tables, lists, costs, solve count and flags (the results of a solve that were
     // not taken in go with them).
     resetOnClose(working);

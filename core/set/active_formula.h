@@ -34,22 +34,24 @@ QString GETNTRUNCATED(const QString& a, const QString& b);
 int GETSFKODPOS(const MultiMixState& state, const QString& code);
 
 // Empties the working problem of the active formula (tables, lists, costs, solve count and flags), so
-// that it holds no formula (workingFormula), and clears the active formula. No menu work, in spite of its
+// that it holds no formula (heldFormula), and clears the active formula. No menu work, in spite of its
 // name: the shell's leaving of the formula (multimix/formula_copies.h) and the close of the set call it.
 void SB_MI_DISABLE(MultiMixState& state, ProblemModel& working);
 
-// The working problem holds formula `position` now, as its load put it there (from its object,
-// GETSFORMULAARRS, or with its share of the set solve): its position and code (of its set row) are
-// recorded in workingFormula and its edit mark LAKTFORMULDEG is cleared.
-void holdFormula(MultiMixState& state, int position);
-// Whether the working problem holds the active formula (a formula is active and workingFormula is it).
-bool holdsActiveFormula(const MultiMixState& state);
+// `model` holds formula `position` now, as its fill put it there (from its object, GETSFORMULAARRS, or
+// with its share of the set solve): its heldFormula takes the position and the code of the set's row
+// (none outside the set). Only the model changes.
+void holdFormula(const MultiMixState& state, ProblemModel& model, int position);
+// Whether the working problem holds the active formula (a formula is active and the working problem's
+// heldFormula is it).
+bool holdsActiveFormula(const MultiMixState& state, const ProblemModel& working);
 
 // The formula at `position` of the set (1-based, with its code) becomes the active formula; 0 and an
 // empty code: none.
 void setActiveFormula(MultiMixState& state, int position, const QString& code);
-// The working problem of the active formula was edited (LAKTFORMULDEG); with `structure` its rows or
-// matrix changed, so the next set solve builds the augmented problem again (LAUGMENTDEG).
-void markActiveFormulaChanged(MultiMixState& state, bool structure);
+// The active formula's rows or matrix changed in the working problem: the next set solve builds the
+// augmented problem again (LAUGMENTDEG). An edit itself needs no mark: the working problem's comparison
+// with its formula's object finds it (holdsEditOfItsFormula, core/set/set_formulas.h).
+void markActiveFormulaRowsChanged(MultiMixState& state);
 
 }  // namespace multimix

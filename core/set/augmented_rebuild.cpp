@@ -53,14 +53,12 @@ void rebuildKeepingResults(MultiMixState& s, QWidget* owner) {
 int equalizeSetCopies(MultiMixState& s, const ProblemModel& working, QWidget* owner) {
     // Built from a stale object, a row deleted in the formula's window would come back into the solve (and
     // a save of the share would write it over a matrix without its column).
-    if (s.LAKTFORMULDEG && s.NAKTFORMUL > 0) {
-        if (RESETSFOBJECT(s, working, owner, s.NAKTFORMUL, s.CAKTFORMUL)) {
-            RESET_MB_ACYMGIR(s, working, s.CAKTFORMUL);
-            RESET_MB_ACBMGIR(s, working, s.CAKTFORMUL);
-        } else {
-            // Refused (the working problem holds another formula, the box said so): the edit goes.
-            s.LAKTFORMULDEG = false;
-        }
+    // Whether there is an edit is the working problem's comparison with its formula's object, whatever
+    // road made it; refused (the working problem holds another formula, the box said so), the edit goes.
+    if (s.NAKTFORMUL > 0 && holdsEditOfItsFormula(s, working) &&
+        RESETSFOBJECT(s, working, owner, s.NAKTFORMUL, s.CAKTFORMUL)) {
+        RESET_MB_ACYMGIR(s, working, s.CAKTFORMUL);
+        RESET_MB_ACBMGIR(s, working, s.CAKTFORMUL);
     }
     const int added = rebuildAugmentedProblem(s, owner);
     refreshSetParameters(s);

@@ -17,10 +17,11 @@ struct MultiMixState;
 int rebuildAugmentedProblem(MultiMixState& state, QWidget* owner);
 
 // The set's side of making a formula's copies equal (the program's one place for it, with the windows'
-// commits before it, is multimix/formula_copies.h): the active formula's edits that are not in its object
-// yet (LAKTFORMULDEG) go into it (RESETSFOBJECT; the formula stays loaded in `working`) and into its
+// commits before it, is multimix/formula_copies.h): where `working` holds an edit that its formula's
+// object has not (holdsEditOfItsFormula, a comparison with the object: no road's mark decides), it goes
+// into the active formula's object (RESETSFOBJECT; the formula stays loaded in `working`) and into its
 // augmented rows (RESET_MB_ACYMGIR, RESET_MB_ACBMGIR: prices, limits, stock flags, rows gone); refused
-// because `working` holds another formula, nothing is stored and the edit mark goes; a
+// because `working` holds another formula, nothing is stored and the edit goes; a
 // formula's rows or matrix changed (LAUGMENTDEG): the augmented problem built again
 // (rebuildAugmentedProblem); and the set's report parameters AMBPARMS taken from the objects as they
 // now are. Answers the number of rows appended to the all-formulas table.

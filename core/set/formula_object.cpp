@@ -224,7 +224,8 @@ void SFORMULAREAD::PARMARRANGE() {
 
 namespace {
 
-// Saves the working problem under another name chosen in the file dialog (the formula's file stays).
+// Saves `model` (the formula as its write-back would write it) under another name chosen in the file
+// dialog; the formula's own file stays as it is.
 bool saveFormulaElsewhere(ProblemModel& model, QWidget* owner, const QString& fileName, QString* error) {
     platform::FileDialogRequest request;
     request.mode = platform::FileDialogRequest::Mode::SaveFile;
@@ -280,6 +281,9 @@ void SFORMULAREAD::putInto(ProblemModel& model) const {
     int highest = 100;
     for (const BMGIRROW& row : ACFBMGIR) highest = std::max(highest, row.BMKOD);
     model.NEKBMKOD = highest;
+    // The model holds this formula now, at a position the object does not know: only a fill that names
+    // the set's row (GETSFORMULAARRS, the share of the set solve) makes it storable.
+    model.heldFormula = {0, SFKOD.trimmed()};
 }
 
 ProblemModel SFORMULAREAD::modelToWrite() const {

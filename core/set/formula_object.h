@@ -138,7 +138,8 @@ public:
     // flags in both lists), report parameters, change flags and saved-solution flags, LDATAOK, the costs
     // of its current and saved solution, a current solution counted as one solve (none: NSOLVES 0, the
     // saved solution stands), COPTIMUM "H" for a run without an optimum (else empty; no solve digest),
-    // NEKBMKOD the highest derived row code (100 when it has none). What no formula holds (the nutrient
+    // NEKBMKOD the highest derived row code (100 when it has none), heldFormula this formula's code at no
+    // position (which no store takes: GETSFORMULAARRS names the set's row). What no formula holds (the nutrient
     // descriptions ABMDESC, the report summary AOZET, a solve's lists, the open file) stays as `model`
     // had it. The working problem's load, a share of the set solve, scratch models and the write-back all
     // take the formula through it.

@@ -8,15 +8,16 @@
 // benchmarks build their own.
 //
 // What lives elsewhere:
-// - the working problem (the active formula, and nothing else; which formula it holds is recorded here,
-//   workingFormula) is a ProblemModel (core/problem/problem_model.h), which the functions of core/set that
+// - the working problem (the active formula, and nothing else; which formula it holds it carries itself,
+//   ProblemModel::heldFormula) is a ProblemModel (core/problem/problem_model.h), which the functions of core/set that
 //   read or write it take as a parameter as they take the set; its
 //   LYMDEG, LYMSTOKDEG, LBMDEG, LMATDEG and AYMSTOK are what this program calls LYMCHANGED,
 //   LYMLISTCHANGED, LBMCHANGED, LMATCHANGED and AYMSTOKVIEW;
 // - the folders, LREFMATSOURCE and CLASTUSER are programState() (core/program_state.h); the login
 //   switch LLOGONDLG is loginSwitch().LASKLOGIN (frame/settings_key.h; STARTLOGONCONT writes it).
-// NCBFORMUL, LSFDEG and LCBTUMFORMUL of the per-formula windows are NAKTCBITEM, LAKTFORMULDEG and
-// LTUMFORMCB here.
+// NCBFORMUL and LCBTUMFORMUL of the per-formula windows are NAKTCBITEM and LTUMFORMCB here; their LSFDEG
+// has no counterpart: whether the working problem holds an edit is its comparison with its formula's
+// object (holdsEditOfItsFormula, core/set/set_formulas.h).
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -172,20 +173,10 @@ struct MultiMixState {
     int NAKTFORMUL = 0;          // position in the set, 0 = none
     QString CAKTFORMUL;          // its formula code
     int NAKTCBITEM = 0;          // formula-box item last taken (1 = "Tüm Formüller")
-    bool LAKTFORMULDEG = false;  // the working problem was edited and is not back in its object
     bool LTUMFORMCB = false;     // a per-formula window chose "Tüm Formüller" and did the closing itself
-    // The formula the working problem holds, as its load recorded it (holdFormula, core/set/active_formula.h):
-    // position and code; 0 and empty while it holds none. Only that formula's object takes the working
-    // problem (RESETSFOBJECT, core/set/set_formulas.h).
-    struct WorkingFormula {
-        int position = 0;
-        QString code;
-        bool operator==(const WorkingFormula&) const = default;
-    };
-    WorkingFormula workingFormula;
-    // How many times RESETSFOBJECT refused to store the working problem (its error box shown): a command
-    // that saw the count grow while it made the copies equal (the save) stops, for the box said that
-    // nothing was written.
+    // How many times a store into a formula object was refused (its error box shown, storeFormula,
+    // core/set/set_formulas.h): a command that saw the count grow while it made the copies equal (the
+    // save) stops, for the box said that nothing was written.
     int storesRefused = 0;
 
     // The last marginal economic analysis: one row per raw material of the grid, per trial price the

@@ -27,9 +27,9 @@ SetFeedstuffAddition::SetFeedstuffAddition(MultiMixState& state, QWidget* owner,
                                            NameMatcher* matcher)
     : state_(state), owner_(owner), reader_(reader), matcher_(matcher) {}
 
-void SetFeedstuffAddition::takeFormula(const SFORMULAREAD& object) {
+void SetFeedstuffAddition::takeFormula(int position) {
     formula_ = ProblemModel();
-    object.putInto(formula_);
+    GETSFORMULAARRS(state_, formula_, position);
 }
 
 bool SetFeedstuffAddition::YEMMADEKLE(const QList<int>& AEKLEKOD) {
@@ -51,9 +51,9 @@ bool SetFeedstuffAddition::addSimilar(int sourceCode, const SimilarInFormula& si
 bool SetFeedstuffAddition::capacityOfEveryFormula(const QList<int>& codes, const FormulaSetUp& setUp) {
     const QList<std::shared_ptr<SFORMULAREAD>> objects = state_.AFORMULOBJ;
     FeedstuffAddition addition(formula_, reader_, owner_);
-    for (const std::shared_ptr<SFORMULAREAD>& object : objects) {
-        if (!object) continue;
-        takeFormula(*object);
+    for (int j = 0; j < objects.size(); ++j) {
+        if (!objects[j]) continue;
+        takeFormula(j + 1);
         if (!setUp(addition, formula_)) continue;
         const int adding = addition.newFeedstuffCount(codes);
         if (adding > 0 && !feedstuffCapacityCheck(formula_, adding, owner_)) return false;
@@ -88,7 +88,7 @@ bool SetFeedstuffAddition::everyFormula(const QList<int>& codes, const FormulaSe
     FeedstuffAddition addition(formula_, reader_, owner_);
     for (int j = 0; j < objects.size(); ++j) {
         if (!objects[j]) continue;
-        takeFormula(*objects[j]);
+        takeFormula(j + 1);
         if (!setUp(addition, formula_)) continue;
         ProblemModel& m = formula_;
         const int before = int(m.AYMGIR.size());

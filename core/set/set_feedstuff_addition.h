@@ -59,8 +59,8 @@ private:
     // The formulas that would exceed MAXYMCOUNT refuse the whole addition (the user is told).
     bool capacityOfEveryFormula(const QList<int>& codes, const FormulaSetUp& setUp);
     void noteNewRawMaterials(int firstNew);
-    // The formula worked on: `object` as a model of its own.
-    void takeFormula(const SFORMULAREAD& object);
+    // The formula worked on: the one at `position` (1-based) as a model of its own, which holds it.
+    void takeFormula(int position);
 
     MultiMixState& state_;
     ProblemModel formula_;

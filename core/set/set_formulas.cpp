@@ -10,11 +10,41 @@
 
 namespace multimix {
 
-bool GETSFORMULAARRS(MultiMixState& s, ProblemModel& working, int position) {
+bool GETSFORMULAARRS(const MultiMixState& s, ProblemModel& model, int position) {
     if (position < 1 || position > s.AFORMULOBJ.size() || !s.AFORMULOBJ[position - 1]) return false;
-    s.AFORMULOBJ[position - 1]->putInto(working);
-    holdFormula(s, position);
+    s.AFORMULOBJ[position - 1]->putInto(model);
+    holdFormula(s, model, position);
     return true;
+}
+
+namespace {
+
+// The elements an edit changes (1 to `last`) of two tables of rows, cell by cell as a commit compares them.
+template <class Row>
+bool sameEditedElements(const QList<Row>& a, const QList<Row>& b, int last) {
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        for (int e = 1; e <= last; ++e)
+            if (!sameCellEntry(a[i].text(e), b[i].text(e))) return false;
+    return true;
+}
+
+}  // namespace
+
+bool holdsEditOfItsFormula(const MultiMixState& s, const ProblemModel& m) {
+    const HeldFormula& held = m.heldFormula;
+    int position = held.position;
+    if (position == 0 && !held.code.isEmpty())
+        for (int i = 0; i < s.AFORMULSET.size() && position == 0; ++i)
+            if (s.AFORMULSET[i].KNAME.trimmed() == held.code) position = i + 1;
+    if (position < 1 || position > s.AFORMULOBJ.size() || !s.AFORMULOBJ[position - 1]) return false;
+    const SFORMULAREAD& o = *s.AFORMULOBJ[position - 1];
+    // Feedstuff rows: code, name, price, fixed, lower, upper; nutrient rows: code, name, unit, fixed,
+    // minimum, maximum.
+    if (!sameEditedElements(m.AYMGIR, o.ACFYMGIR, 6) || !sameEditedElements(m.ABMGIR, o.ACFBMGIR, 6)) return true;
+    return !sameTableCells(m.AYMNAMES, o.ACFYMNAME) || !sameTableCells(m.ABMNAMES, o.ACFBMNAME) ||
+           !sameTableCells(m.ABMUNITS, o.ACFBMUNIT) || !sameTableCells(m.APARMS, o.AFDEFPARMS) ||
+           m.AYMSTOK != o.ALFYMSTK || !sameTableRows(m.AMATRIS, o.ACFMATRIX);
 }
 
 QString storeRefusedText(const QString& held, const QString& asked) {
@@ -26,20 +56,17 @@ QString storeRefusedText(const QString& held, const QString& asked) {
 }
 
 bool RESETSFOBJECT(MultiMixState& s, const ProblemModel& working, QWidget* owner, int position, const QString& code) {
-    if (position < 1 || position > s.AFORMULOBJ.size()) return false;
-    const MultiMixState::WorkingFormula& held = s.workingFormula;
-    if (held.position != position || held.code.trimmed() != code.trimmed()) {
-        ERRMESS(owner, QStringLiteral("Hata..."), storeRefusedText(held.code.trimmed(), code.trimmed()));
-        ++s.storesRefused;
-        return false;
-    }
-    if (!storeFormula(s, working, owner, position, code)) return false;
-    s.LAKTFORMULDEG = false;
-    return true;
+    return storeFormula(s, working, owner, position, code);
 }
 
 bool storeFormula(MultiMixState& s, const ProblemModel& m, QWidget* owner, int position, const QString& code) {
     if (position < 1 || position > s.AFORMULOBJ.size()) return false;
+    // The model's own identity decides, not what any road remembers of it.
+    if (m.heldFormula.position != position || m.heldFormula.code != code.trimmed()) {
+        ERRMESS(owner, QStringLiteral("Hata..."), storeRefusedText(m.heldFormula.code, code.trimmed()));
+        ++s.storesRefused;
+        return false;
+    }
     auto object = std::make_shared<SFORMULAREAD>();
     object->OFOWNER = owner;
     object->ACFYMGIR = m.AYMGIR;

@@ -39,7 +39,7 @@ void changeEveryFormula(MultiMixState& s, QWidget* owner, Change change) {
     for (int i = 0; i < objects.size(); ++i) {
         if (!objects[i]) continue;
         ProblemModel formula;
-        objects[i]->putInto(formula);
+        GETSFORMULAARRS(s, formula, i + 1);
         change(formula);
         storeFormula(s, formula, owner, i + 1, objects[i]->SFKOD);
     }

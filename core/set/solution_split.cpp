@@ -4,6 +4,7 @@
 
 #include "core/problem/problem_model.h"
 #include "core/results/solution_values.h"
+#include "core/set/active_formula.h"
 #include "core/set/augmentation.h"
 #include "core/set/formula_object.h"
 #include "core/set/multimix_state.h"
@@ -62,11 +63,13 @@ GETSFAFROMMBSOL::GETSFAFROMMBSOL(MultiMixState& state, ProblemModel& model, int 
 void GETSFAFROMMBSOL::GETADATA() {
     // The rows come from the augmented problem, the matrix from the formula object: a formula whose rows
     // changed after the augmented problem was built (not solved since) has no share that fits its
-    // matrix, and comes as its object holds it.
+    // matrix, and comes as its object holds it. Either way the model holds the formula of this row (none
+    // where the row has no object).
     GET_ACMATRIX();
-    if (formula_ >= 1 && formula_ <= state_.AFORMULOBJ.size() && state_.AFORMULOBJ[formula_ - 1] &&
-        !augmentedRowsAreObjects(state_, formula_))
-        return;
+    const bool hasObject =
+        formula_ >= 1 && formula_ <= state_.AFORMULOBJ.size() && state_.AFORMULOBJ[formula_ - 1] != nullptr;
+    if (hasObject) holdFormula(state_, model_, formula_);
+    if (hasObject && !augmentedRowsAreObjects(state_, formula_)) return;
     GET_ACYMGIR();
     GET_ACBMGIR();
     const MultiMixState& s = state_;
@@ -166,6 +169,7 @@ void GETSFAFROMMBSOL::GET_ACMATRIX() {
     m.ABMUNITS.clear();
     m.AMATRIS.clear();
     m.APARMS.clear();
+    m.heldFormula = {};
 }
 
 }  // namespace multimix

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
@@ -665,6 +666,29 @@ bool undoable(const QList<JournalFile>& files, const QList<FileNow>& now) {
     return true;
 }
 
+// The work file of a file that another program changed since the save holds the save's new contents, their
+// only copy: it stays beside the file under a name that says what it is ("<file>.kaydin-yeni-icerigi",
+// numbered where that is taken; never over another file). Its new path; empty when it is not the save's own
+// work file with the new contents, or cannot be renamed (then it goes as any work file).
+QString setNewContentsAside(const OpenedFolder& folder, const JournalFile& f) {
+    const QString work = fileNameOf(f.work);
+    const int fd =
+        folder.openPlain(work, [&f](const struct stat& st) { return isOwnWorkFile(st, f.device, f.workInode); });
+    if (fd < 0) return {};
+    const bool holdsNew = digestOfOpenFile(fd) == f.newDigest;
+    ::close(fd);
+    if (!holdsNew) return {};
+    const QString base = fileNameOf(f.target) + QStringLiteral(".kaydin-yeni-icerigi");
+    for (int n = 1; n <= kMostMovedAside; ++n) {
+        const QString name = n == 1 ? base : base + QLatin1Char('-') + QString::number(n);
+        if (::renameat2(folder.fd(), native(work).constData(), folder.fd(), native(name).constData(),
+                        RENAME_NOREPLACE) == 0)
+            return QFileInfo(f.target).absoluteDir().filePath(name);
+        if (errno != EEXIST) return {};
+    }
+    return {};
+}
+
 // The work file of a complete journal renamed over its file, through their opened folder: only while the
 // file is still the old one and the work file the user's work file as recorded holding the new contents,
 // each looked at right before it is used.
@@ -676,6 +700,7 @@ void finishFile(const JournalFile& f, InterruptedSave* save) {
         save->written.append(f.label);
     } else if (now.isEmpty() || now != f.oldDigest) {
         save->changedElsewhere.append(f.label);
+        if (const QString aside = setNewContentsAside(folder, f); !aside.isEmpty()) save->newSetAside.append(aside);
     } else {
         OpenedFolder::Rename renamed = OpenedFolder::Rename::Failed;
         const int fd = folder.openPlain(work, [&f](const struct stat& st) {
@@ -793,6 +818,79 @@ void refuse(InterruptedSave* save, const QString& reason, const std::optional<Jo
     platform::syncFolder(QFileInfo(save->journal).absolutePath());
 }
 
+// A journal file read but not its own (another user's, not a plain file, open to others, too large,
+// unreadable): `save` told so, left alone or refused, and true answered; false for one of its own, which
+// is taken up. A missing journal is no read here.
+bool notOwnJournal(const JournalRead& read, const QString& folder, InterruptedSave* save) {
+    switch (read.status) {
+    case JournalRead::Status::Read:
+    case JournalRead::Status::Missing: return false;
+    case JournalRead::Status::NotOwned:
+        save->kind = InterruptedSave::Kind::LeftAlone;
+        return true;
+    case JournalRead::Status::NotPlain:
+        refuse(save, QStringLiteral("sıradan bir dosya değil (bir bağlantı, FIFO ya da aygıt)"));
+        return true;
+    case JournalRead::Status::Linked: {
+        if (isOwnJournal(read)) return false;
+        const std::optional<Journal> journal = parseJournal(read.bytes);
+        refuse(save,
+               QStringLiteral("başka bir adla da bağlı (sabit bağlantı) ve başkalarına da açık; hiçbir kayıt böyle "
+                              "bir günlük yazmaz"),
+               journal);
+        // Naming only the save's own files (as a restore that kept the links but not the modes leaves it), a
+        // complete one tells that its work files hold the whole save.
+        save->complete = journal && journal->complete && namingRefusal(*journal, folder).isEmpty();
+        return true;
+    }
+    case JournalRead::Status::TooLarge:
+        refuse(save, QStringLiteral("1 MB'tan büyük"));
+        return true;
+    case JournalRead::Status::Unreadable:
+        refuse(save, QStringLiteral("okunamadı (") + read.errorText + QLatin1Char(')'));
+        return true;
+    }
+    return false;
+}
+
+// A journal that names its files, under the locks of its folders, with every file in place: a complete one
+// finished whole where it can be, else undone whole where it can be, else refused; an incomplete one undone.
+void finishOrUndo(const Journal& journal, InterruptedSave* save) {
+    QList<FileNow> now;
+    for (const JournalFile& f : journal.files) now.append(lookNow(f));
+    if (journal.complete) {
+        save->reason = unfinishable(journal.files, now);
+        if (save->reason.isEmpty()) {
+            save->kind = InterruptedSave::Kind::Finished;
+            // A file that holds its old contents but is not the old file its kept file keeps: a copy put in
+            // its place, the old file itself (its old contents) taken away.
+            for (qsizetype i = 0; i < now.size(); ++i)
+                if (now[i].digest == journal.files[i].oldDigest && now[i].keptIsOld && !now[i].isKept)
+                    save->copyAwayIsOld.append(journal.files[i].target);
+            for (const JournalFile& f : journal.files) finishFile(f, save);
+            return;
+        }
+        // Never finished in part: undone whole, or, where that cannot be either, left as it is.
+        if (!undoable(journal.files, now)) {
+            const QString why = save->reason;
+            save->reason.clear();
+            refuse(save, QStringLiteral("kaydı ne bütün olarak tamamlanabiliyor (") + why +
+                             QStringLiteral(") ne de geri alınabiliyor (eski içeriklerinin kopyaları eksik)"),
+                   journal);
+            return;
+        }
+        // A file that holds its old contents without its work file beside it, and is not the old file its kept
+        // file keeps, may have been renamed and then taken away, a copy of its old contents put in its place:
+        // the copy taken away holds the new ones.
+        for (qsizetype i = 0; i < now.size(); ++i)
+            if (now[i].digest == journal.files[i].oldDigest && now[i].work == WorkNow::Missing && !now[i].isKept)
+                save->copyMayBeNew.append(journal.files[i].target);
+    }
+    // Undone: an incomplete journal renamed nothing; a complete one puts back what it renamed.
+    save->kind = InterruptedSave::Kind::Undone;
+    for (const JournalFile& f : journal.files) undoFile(f, save);
+}
+
 // One journal of `folder` taken up (above); nullopt when there is nothing to tell: it is gone, or a save
 // in progress holds its folders.
 std::optional<InterruptedSave> takeUp(const QString& path, const QString& folder) {
@@ -800,29 +898,8 @@ std::optional<InterruptedSave> takeUp(const QString& path, const QString& folder
     save.journal = path;
     save.setName = setNameOfJournal(path);
     JournalRead read = readJournalFile(path);
-    switch (read.status) {
-    case JournalRead::Status::Read: break;
-    case JournalRead::Status::Missing: return std::nullopt;
-    case JournalRead::Status::NotOwned:
-        save.kind = InterruptedSave::Kind::LeftAlone;
-        return save;
-    case JournalRead::Status::NotPlain:
-        refuse(&save, QStringLiteral("sıradan bir dosya değil (bir bağlantı, FIFO ya da aygıt)"));
-        return save;
-    case JournalRead::Status::Linked:
-        if (isOwnJournal(read)) break;
-        refuse(&save,
-               QStringLiteral("başka bir adla da bağlı (sabit bağlantı) ve başkalarına da açık; hiçbir kayıt böyle "
-                              "bir günlük yazmaz"),
-               parseJournal(read.bytes));
-        return save;
-    case JournalRead::Status::TooLarge:
-        refuse(&save, QStringLiteral("1 MB'tan büyük"));
-        return save;
-    case JournalRead::Status::Unreadable:
-        refuse(&save, QStringLiteral("okunamadı (") + read.errorText + QLatin1Char(')'));
-        return save;
-    }
+    if (read.status == JournalRead::Status::Missing) return std::nullopt;
+    if (notOwnJournal(read, folder, &save)) return save;
     std::optional<Journal> journal = parseJournal(read.bytes);
     if (!journal) {
         refuse(&save, QStringLiteral("içeriği bozuk"));
@@ -873,34 +950,7 @@ std::optional<InterruptedSave> takeUp(const QString& path, const QString& folder
         save.kind = InterruptedSave::Kind::Empty;
         return save;
     }
-    QList<FileNow> now;
-    for (const JournalFile& f : journal->files) now.append(lookNow(f));
-    if (journal->complete) {
-        save.reason = unfinishable(journal->files, now);
-        if (save.reason.isEmpty()) {
-            save.kind = InterruptedSave::Kind::Finished;
-            for (const JournalFile& f : journal->files) finishFile(f, &save);
-            return save;
-        }
-        // Never finished in part: undone whole, or, where that cannot be either, left as it is.
-        if (!undoable(journal->files, now)) {
-            const QString why = save.reason;
-            save.reason.clear();
-            refuse(&save, QStringLiteral("kaydı ne bütün olarak tamamlanabiliyor (") + why +
-                              QStringLiteral(") ne de geri alınabiliyor (eski içeriklerinin kopyaları eksik)"),
-                   journal);
-            return save;
-        }
-        // A file that holds its old contents without its work file beside it, and is not the old file its kept
-        // file keeps, may have been renamed and then taken away, a copy of its old contents put in its place:
-        // the copy taken away holds the new ones.
-        for (qsizetype i = 0; i < now.size(); ++i)
-            if (now[i].digest == journal->files[i].oldDigest && now[i].work == WorkNow::Missing && !now[i].isKept)
-                save.copyMayBeNew.append(journal->files[i].target);
-    }
-    // Undone: an incomplete journal renamed nothing; a complete one puts back what it renamed.
-    save.kind = InterruptedSave::Kind::Undone;
-    for (const JournalFile& f : journal->files) undoFile(f, &save);
+    finishOrUndo(*journal, &save);
     return save;
 }
 
@@ -1017,10 +1067,20 @@ QString stateSentence(const InterruptedSave& save, const QString& set) {
     return set + QStringLiteral(" seti bütün değil: kaydın bir kısmı yazıldı.");
 }
 
-// How the user makes the set of a refused save whole, where its files' other contents wait beside them.
+// A complete save left as it is whose files all still hold their old contents, with work files beside them
+// holding new ones: the set is whole, but those work files are the only copy of what the save wrote.
+bool newContentsWaiting(const InterruptedSave& save) {
+    return save.complete && save.stateKnown && save.written.isEmpty() && save.changedElsewhere.isEmpty() &&
+           !save.newBeside.isEmpty();
+}
+
+// How the user makes the set of a refused save whole, or finishes it, where its files' other contents wait
+// beside them.
 QString wholeningSentence(const InterruptedSave& save) {
-    const bool finishable = save.changedElsewhere.isEmpty() && save.newBeside.size() == save.keptOld.size();
-    const bool undoable = save.changedElsewhere.isEmpty() && save.oldBeside.size() == save.written.size();
+    const bool finishable = save.changedElsewhere.isEmpty() && !save.keptOld.isEmpty() &&
+                            save.newBeside.size() == save.keptOld.size();
+    const bool undoable = save.changedElsewhere.isEmpty() && !save.written.isEmpty() &&
+                          save.oldBeside.size() == save.written.size();
     QString text;
     if (finishable)
         text += QStringLiteral(" Kaydı tamamlamak için aşağıda yeni içerikleri tutan çalışma dosyalarını, adlarının "
@@ -1113,9 +1173,116 @@ int boxRank(InterruptedSave::Kind kind) {
     return 5;
 }
 
+const QString kCopyAwayIsOldHeading =
+    QStringLiteral("Çöküşten sonra başka bir yere alınmış bir kopyaları kayıttan önceki içeriklerini tutuyor olabilir; "
+                   "böyle bir kopyayı tamamlanan dosyanın üzerine koymayın, set yeniden yarım kalır:");
+
 const QString kCopyMayBeNewHeading =
     QStringLiteral("Çöküşten sonra başka bir yere alınmış bir kopyaları bu kaydın yeni içeriklerini tutuyor olabilir; "
                    "böyle bir kopyayı geri konan dosyanın üzerine koymayın, set yeniden yarım kalır:");
+
+}  // namespace
+
+namespace {
+
+// A complete journal finished: what took the new contents, and what could not.
+void tellFinished(SavesText& text, const InterruptedSave& save, const QString& set) {
+    text.paragraph(set + QStringLiteral(" setinin yarıda kesilen kaydı tamamlandı.") +
+                   (save.keptOld.isEmpty() && save.swapped.isEmpty() && save.changedElsewhere.isEmpty()
+                        ? QString()
+                        : QStringLiteral(" Set bütün değil: aşağıda listelenen dosyalar yeni içeriklerini "
+                                         "alamadı.")));
+    text.list(QStringLiteral("Yeni içerikleriyle kaydedilenler:"), save.written);
+    text.list(QStringLiteral("Eski içeriklerini koruyanlar (bu kayıttaki değişiklikleri yazılamadı):"), save.keptOld);
+    text.list(QStringLiteral("Başka bir program tarafından değiştirildikleri için dokunulmayanlar:"),
+              save.changedElsewhere);
+    text.list(QStringLiteral("Bu kaydın onlara yazacağı yeni içerikler, yanlarında şu adlarla saklandı:"),
+              nativePaths(save.newSetAside));
+    text.list(kCopyAwayIsOldHeading, nativePaths(save.copyAwayIsOld));
+    text.list(QStringLiteral("Denetlendikten sonra yerlerine başka bir dosya konduğu için reddedilenler "
+                             "(yeni içerikleri kaydedilmedi):"),
+              save.swapped);
+}
+
+// A journal undone: whether every file holds its old contents again, and which do not.
+void tellUndone(SavesText& text, const InterruptedSave& save, const QString& set) {
+    const bool allOld = save.notPutBack.isEmpty() && save.swapped.isEmpty() && save.changedElsewhere.isEmpty();
+    text.paragraph(set + (save.complete ? QStringLiteral(" setinin yarıda kesilen kaydı bütün olarak "
+                                                         "tamamlanamadığı için geri alındı (") +
+                                              shownName(save.reason) + QStringLiteral(")")
+                                        : QStringLiteral(" setinin yarıda kesilen kaydı geri alındı")) +
+                   (allOld ? QStringLiteral("; set dosyası ve formülleri kayıttan önceki halleriyle duruyor.")
+                           : save.notPutBack.isEmpty() && save.swapped.isEmpty()
+                                 ? QStringLiteral(".")
+                                 : QStringLiteral(". Set bütün değil: aşağıda listelenen dosyaların eski "
+                                                  "içerikleri geri konamadı.")));
+    text.list(QStringLiteral("Eski içeriklerini koruyanlar (bu kayıttaki değişiklikleri kaydedilmedi):"), save.keptOld);
+    text.list(QStringLiteral("Başka bir program tarafından değiştirildikleri için dokunulmayanlar:"),
+              save.changedElsewhere);
+    text.list(QStringLiteral("Eski içerikleri geri konamayanlar (eski içerikleri yanlarındaki kopyada duruyor):"),
+              save.notPutBack);
+    text.list(QStringLiteral("Denetlendikten sonra yerlerine başka bir dosya konduğu için geri konamayanlar:"),
+              save.swapped);
+    text.list(kCopyMayBeNewHeading, nativePaths(save.copyMayBeNew));
+}
+
+// A journal refused: where it was set aside, the set's state, and whether deleting it loses anything.
+void tellRefused(SavesText& text, const InterruptedSave& save, const QString& set, const QString& journal) {
+    const QFileInfo aside(save.movedTo);
+    // Deleting the journal lets the next clean-up remove the files it names: never invited while they
+    // may hold what would make a half-done save whole, or the only copy of what the save wrote.
+    const bool waiting = newContentsWaiting(save);
+    const bool mayDelete = !waiting && (save.leftInPlace.isEmpty() || (save.stateKnown && isWhole(save)));
+    text.paragraph(journal + QStringLiteral(" kayıt günlüğü ele alınmadı: ") + save.reason +
+                   QStringLiteral(". Hiçbir dosya değiştirilmedi") +
+                   (save.leftInPlace.isEmpty() ? QString()
+                                               : QStringLiteral(", adlandırdığı dosyalar yerlerinde bırakıldı")) +
+                   (save.movedTo.isEmpty()
+                        ? QStringLiteral("; günlük kenara alınamadı, ") +
+                              shownName(QDir::toNativeSeparators(QFileInfo(save.journal).absolutePath())) +
+                              QStringLiteral(" klasöründe duruyor. ")
+                        : QStringLiteral("; günlük ") + shownName(QDir::toNativeSeparators(aside.absolutePath())) +
+                              QStringLiteral(" klasöründe ") + shownName(aside.fileName()) +
+                              QStringLiteral(" adıyla kenara alındı; hiçbir program onu bir daha ele almaz. ")) +
+                   stateSentence(save, set) +
+                   (waiting ? QStringLiteral(" Bu kaydın yazdığı yeni içerikler yanlarındaki çalışma dosyalarında "
+                                             "duruyor; onların başka kopyası yok.")
+                            : QString()) +
+                   (mayDelete ? QString() : wholeningSentence(save)) +
+                   (mayDelete  ? QStringLiteral(" Günlüğe baktıktan sonra onu silebilirsiniz.")
+                    : waiting ? QStringLiteral(" Günlüğü, kayıt tamamlanmadan silmeyin: silinirse programın bir "
+                                               "sonraki açılışı yeni içerikleri tutan çalışma dosyalarını da siler.")
+                              : QStringLiteral(" Günlüğü, set bütünlenmeden silmeyin: silinirse programın bir "
+                                               "sonraki açılışı adlandırdığı dosyaları da siler.")));
+    listState(text, save);
+    if (waiting)
+        text.list(QStringLiteral("Yeni içerikleri yanlarındaki şu çalışma dosyalarında duruyor:"),
+                  nativePaths(save.newBeside));
+    text.list(QStringLiteral("Günlüğün adlandırdığı, yerlerinde bırakılan dosyalar:"), nativePaths(save.leftInPlace));
+}
+
+// A journal kept whole until its folder, or a file it names, is back.
+void tellAway(SavesText& text, const InterruptedSave& save, const QString& set) {
+    const QString then = save.complete ? QStringLiteral("tamamlanacak.") : QStringLiteral("geri alınacak.");
+    if (save.kind == InterruptedSave::Kind::FolderAway) {
+        text.paragraph(set + QStringLiteral(" setinin yarıda kesilen kaydının klasörüne şu anda erişilemiyor: ") +
+                       shownName(QDir::toNativeSeparators(save.reason)) +
+                       QStringLiteral(". Hiçbir dosya değiştirilmedi; kayıt günlüğü ve kaydın dosyaları korunuyor. "
+                                      "Klasör yeniden erişilebilir olduğunda programın bir sonraki açılışında kayıt ") +
+                       then);
+        return;
+    }
+    text.paragraph(set + QStringLiteral(" setinin yarıda kesilen kaydının bir dosyası yerinde yok: ") +
+                   shownName(QDir::toNativeSeparators(save.missing.join(QStringLiteral(", ")))) +
+                   QStringLiteral(". Hiçbir dosya değiştirilmedi; kayıt günlüğü ve kaydın dosyaları korunuyor.") +
+                   restSentence(save) +
+                   QStringLiteral(" Dosyayı çöküşten sonra başka bir yere aldıysanız, o adla başka bir dosya "
+                                  "koymadan yerine geri koyun: programın bir sonraki açılışında kayıt ") +
+                   then);
+    listState(text, save);
+    text.list(QStringLiteral("Başka bir yere alınan kopyası bu kaydın yeni içeriğini tutanlar:"),
+              nativePaths(save.copyMayBeNew));
+}
 
 }  // namespace
 
@@ -1131,99 +1298,22 @@ QString interruptedSavesText(const QList<InterruptedSave>& found) {
         const QString set = shownName(save.setName.isEmpty() ? QStringLiteral("Adsız") : save.setName);
         const QString journal = shownName(fileNameOf(save.journal));
         switch (save.kind) {
-        case InterruptedSave::Kind::Finished:
-            text.paragraph(set + QStringLiteral(" setinin yarıda kesilen kaydı tamamlandı.") +
-                           (save.keptOld.isEmpty() && save.swapped.isEmpty()
-                                ? QString()
-                                : QStringLiteral(" Set bütün değil: aşağıda listelenen dosyalar yeni içeriklerini "
-                                                 "alamadı.")));
-            text.list(QStringLiteral("Yeni içerikleriyle kaydedilenler:"), save.written);
-            text.list(QStringLiteral("Eski içeriklerini koruyanlar (bu kayıttaki değişiklikleri yazılamadı):"),
-                      save.keptOld);
-            text.list(QStringLiteral("Başka bir program tarafından değiştirildikleri için dokunulmayanlar:"),
-                      save.changedElsewhere);
-            text.list(QStringLiteral("Denetlendikten sonra yerlerine başka bir dosya konduğu için reddedilenler "
-                                     "(yeni içerikleri kaydedilmedi):"),
-                      save.swapped);
-            break;
-        case InterruptedSave::Kind::Undone: {
-            const bool allOld = save.notPutBack.isEmpty() && save.swapped.isEmpty() && save.changedElsewhere.isEmpty();
-            text.paragraph(set + (save.complete ? QStringLiteral(" setinin yarıda kesilen kaydı bütün olarak "
-                                                                 "tamamlanamadığı için geri alındı (") +
-                                                      shownName(save.reason) + QStringLiteral(")")
-                                                : QStringLiteral(" setinin yarıda kesilen kaydı geri alındı")) +
-                           (allOld ? QStringLiteral("; set dosyası ve formülleri kayıttan önceki halleriyle duruyor.")
-                                   : save.notPutBack.isEmpty() && save.swapped.isEmpty()
-                                         ? QStringLiteral(".")
-                                         : QStringLiteral(". Set bütün değil: aşağıda listelenen dosyaların eski "
-                                                          "içerikleri geri konamadı.")));
-            text.list(QStringLiteral("Eski içeriklerini koruyanlar (bu kayıttaki değişiklikleri kaydedilmedi):"),
-                      save.keptOld);
-            text.list(QStringLiteral("Başka bir program tarafından değiştirildikleri için dokunulmayanlar:"),
-                      save.changedElsewhere);
-            text.list(QStringLiteral("Eski içerikleri geri konamayanlar (eski içerikleri yanlarındaki kopyada duruyor):"),
-                      save.notPutBack);
-            text.list(QStringLiteral("Denetlendikten sonra yerlerine başka bir dosya konduğu için geri konamayanlar:"),
-                      save.swapped);
-            text.list(kCopyMayBeNewHeading, nativePaths(save.copyMayBeNew));
-            break;
-        }
+        case InterruptedSave::Kind::Finished: tellFinished(text, save, set); break;
+        case InterruptedSave::Kind::Undone: tellUndone(text, save, set); break;
         case InterruptedSave::Kind::Empty:
             text.paragraph(journal + QStringLiteral(" kayıt günlüğü hiçbir dosya adlandırmıyor; hiçbir dosya "
                                                     "değiştirilmedi. Günlük silindi."));
             break;
-        case InterruptedSave::Kind::Refused: {
+        case InterruptedSave::Kind::Refused:
             // A few told in full: a folder full of planted journals leaves the box readable.
-            if (++refused > kRefusedTold) {
+            if (++refused > kRefusedTold)
                 text.leaveOut();
-                break;
-            }
-            const QFileInfo aside(save.movedTo);
-            // Deleting the journal lets the next clean-up remove the files it names: never invited while they
-            // may hold what would make a half-done save whole.
-            const bool mayDelete = save.leftInPlace.isEmpty() || (save.stateKnown && isWhole(save));
-            text.paragraph(journal + QStringLiteral(" kayıt günlüğü ele alınmadı: ") + save.reason +
-                           QStringLiteral(". Hiçbir dosya değiştirilmedi") +
-                           (save.leftInPlace.isEmpty()
-                                ? QString()
-                                : QStringLiteral(", adlandırdığı dosyalar yerlerinde bırakıldı")) +
-                           (save.movedTo.isEmpty()
-                                ? QStringLiteral("; günlük kenara alınamadı, ") +
-                                      shownName(QDir::toNativeSeparators(QFileInfo(save.journal).absolutePath())) +
-                                      QStringLiteral(" klasöründe duruyor. ")
-                                : QStringLiteral("; günlük ") + shownName(QDir::toNativeSeparators(aside.absolutePath())) +
-                                      QStringLiteral(" klasöründe ") + shownName(aside.fileName()) +
-                                      QStringLiteral(" adıyla kenara alındı; hiçbir program onu bir daha ele almaz. ")) +
-                           stateSentence(save, set) + (mayDelete ? QString() : wholeningSentence(save)) +
-                           (mayDelete ? QStringLiteral(" Günlüğe baktıktan sonra onu silebilirsiniz.")
-                                      : QStringLiteral(" Günlüğü, set bütünlenmeden silmeyin: silinirse programın bir "
-                                                       "sonraki açılışı adlandırdığı dosyaları da siler.")));
-            listState(text, save);
-            text.list(QStringLiteral("Günlüğün adlandırdığı, yerlerinde bırakılan dosyalar:"), nativePaths(save.leftInPlace));
+            else
+                tellRefused(text, save, set, journal);
             break;
-        }
-        case InterruptedSave::Kind::LeftAlone:
-            othersJournals.append(journal);
-            break;
+        case InterruptedSave::Kind::LeftAlone: othersJournals.append(journal); break;
         case InterruptedSave::Kind::FolderAway:
-            text.paragraph(set + QStringLiteral(" setinin yarıda kesilen kaydının klasörüne şu anda erişilemiyor: ") +
-                           shownName(QDir::toNativeSeparators(save.reason)) +
-                           QStringLiteral(". Hiçbir dosya değiştirilmedi; kayıt günlüğü ve kaydın dosyaları korunuyor. "
-                                          "Klasör yeniden erişilebilir olduğunda programın bir sonraki açılışında kayıt ") +
-                           (save.complete ? QStringLiteral("tamamlanacak.") : QStringLiteral("geri alınacak.")));
-            break;
-        case InterruptedSave::Kind::FileAway:
-            text.paragraph(set + QStringLiteral(" setinin yarıda kesilen kaydının bir dosyası yerinde yok: ") +
-                           shownName(QDir::toNativeSeparators(save.missing.join(QStringLiteral(", ")))) +
-                           QStringLiteral(". Hiçbir dosya değiştirilmedi; kayıt günlüğü ve kaydın dosyaları korunuyor.") +
-                           restSentence(save) +
-                           QStringLiteral(" Dosyayı çöküşten sonra başka bir yere aldıysanız, o adla başka bir dosya "
-                                          "koymadan yerine geri koyun: programın bir sonraki açılışında kayıt ") +
-                           (save.complete ? QStringLiteral("tamamlanacak.") : QStringLiteral("geri alınacak.")));
-            listState(text, save);
-            text.list(QStringLiteral("Başka bir yere alınan kopyası bu kaydın yeni içeriğini tutanlar:"),
-                      nativePaths(save.copyMayBeNew));
-            break;
+        case InterruptedSave::Kind::FileAway: tellAway(text, save, set); break;
         }
     }
     // Others' journals last, in one paragraph: however many there are, the own saves are told first.

@@ -111,7 +111,8 @@ struct InterruptedSave {
     QString journal;               // the journal's file
     QString setPath;               // the set file it names (empty: none)
     QString setName;               // how the box names the set: the set file's name, or the journal's
-    bool complete = false;         // its journal was complete: the save was finished
+    bool complete = false;         // its journal was complete: the save was finished (Refused: only one
+                                   // refused for its names alone, which names the save's own files)
     // Finished, Undone: what was done to each file (labels). Refused, FileAway (`stateKnown`): what each file
     // holds as it is left: the new contents, the old ones, or neither (another content, or none).
     QStringList written;           // the files that hold the save's new contents
@@ -127,6 +128,12 @@ struct InterruptedSave {
     QStringList missing;           // FileAway: the files taken away (paths)
     // Undone, FileAway: files whose copy taken away since the crash may hold the new contents (paths).
     QStringList copyMayBeNew;
+    // Finished: the save's new contents of the files another program changed since, set aside beside them
+    // under a name that says what they are ("<file>.kaydin-yeni-icerigi"; paths).
+    QStringList newSetAside;
+    // Finished: files that stand as a copy of their old contents, not the old file itself (paths): the file
+    // taken away since the crash, if any, held the old contents.
+    QStringList copyAwayIsOld;
     QStringList sameJournal;       // other names of the journal in its folder, removed with it
     QString reason;
     QString movedTo;

@@ -40,12 +40,20 @@ QStringList removeLeftoverWorkFiles(const QStringList& folders, const QString& w
     // The journals lie in the data folder (one of the folders), and may name files in any of them.
     const ProgramState& s = programState();
     const JournalledFiles journalled = journalledFiles(folders + QStringList{s.CDATADIR});
+    const QString dataFolder = s.CDATADIR.isEmpty() ? QString() : QDir(s.CDATADIR).canonicalPath();
     for (const QString& folder : folders) {
         const QString canonical = QDir(folder).canonicalPath();
         if (folder.isEmpty() || canonical.isEmpty() || seen.contains(canonical)) continue;
         seen.append(canonical);
-        // The files of a save cut short are finishInterruptedSaves' to rename or remove.
-        removed += removeMatching(folder, isLeftoverWorkFile, journalled);
+        // The files of a save cut short are finishInterruptedSaves' to rename or remove. A conversion's
+        // backup write is ours only where the program converts problem files, beside the file converted.
+        const QDir dir(folder);
+        const bool converts = canonical == dataFolder;
+        removed += removeMatching(folder, [&dir, converts](const QString& name) {
+            if (isLeftoverWorkFile(name)) return true;
+            const QString problem = converts ? problemFileOfBackupWrite(name) : QString();
+            return !problem.isEmpty() && QFileInfo(dir.filePath(problem)).isFile();
+        }, journalled);
     }
     if (!workFolder.isEmpty()) {
         removed += removeMatching(workFolder, [](const QString& name) {

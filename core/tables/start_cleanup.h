@@ -7,7 +7,8 @@
 #include <QStringList>
 
 // Removes our work files from the folders (not their subfolders) and the reference matrix copy from the
-// work folder. Returns the paths removed.
+// work folder; of the whole-file writes of a conversion's kept backup (".<name>.PKD.bak.XXXXXX") only those
+// in the data folder (CDATADIR) beside their problem file. Returns the paths removed.
 QStringList removeLeftoverWorkFiles(const QStringList& folders, const QString& workFolder);
 
 // The work files that saves of `file` left beside it ("<name>.tmpXXXXXX"): the opening of a set removes

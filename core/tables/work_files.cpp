@@ -29,7 +29,6 @@ const QList<QRegularExpression>& workFilePatterns() {
         const QStringList forms = {
             QStringLiteral("^.+\\.%1\\.tmp[A-Za-z0-9]{6}$"),  // table engine, save of the open problem or set
             QStringLiteral("^\\..+\\.%1\\.[A-Za-z0-9]{6}$"),  // whole-file writes
-            QStringLiteral("^\\..+\\.%1\\.bak\\.[A-Za-z0-9]{6}$"),  // whole-file write of a conversion's kept backup
             QStringLiteral("^.+\\.CDX\\.[A-Za-z0-9]{6}$"),    // index files of earlier versions
             QStringLiteral("^\\..+\\.PKD\\.yeni$"),           // save as
             QStringLiteral("^.+\\.PKD\\.yeni(?:[A-Za-z0-9]{6})?$"),    // new problem file
@@ -109,6 +108,13 @@ bool nameOpenFile(int fd, const QString& target, QByteArray* name) {
 }
 
 }  // namespace
+
+QString problemFileOfBackupWrite(const QString& fileName) {
+    static const QRegularExpression form(QStringLiteral("^\\.(.+\\.PKD)\\.bak\\.[A-Za-z0-9]{6}$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = form.match(fileName);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
 
 bool isLeftoverWorkFile(const QString& fileName) {
     for (const QRegularExpression& pattern : workFilePatterns())

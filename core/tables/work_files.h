@@ -9,7 +9,9 @@
 // beside a file that is itself a work file (".<work file>.XXXXXX", "<work file>.tmpXXXXXX") and the
 // enciphered copy of the reference matrix in the work folder "Temp_Data". Only names of these forms, on
 // files of our kinds (DBF, PKD, PCK, CDX, TXT, RTF, PDF), are ours; a kept backup ("<file>.bak") is not a
-// work file. The first start's copy of a default data file ("<file>.partXXXXXX") is known by the default
+// work file. The whole-file write of a conversion's kept backup (".<problem file>.bak.XXXXXX") is no form
+// of a name alone: a user's ".notlar.txt.bak.ABC123" has it too; it is ours only in the data folder, where
+// the program converts problem files, beside its problem file (problemFileOfBackupWrite). The first start's copy of a default data file ("<file>.partXXXXXX") is known by the default
 // data's own names, not by a form (core/tables/start_cleanup.h, which removes them all at the start).
 //
 // A save's own work files ("<file>.tmpXXXXXX" of a rewrite, of a save as, and the kept old files of a save
@@ -25,6 +27,9 @@
 
 // True when a file of this name in an ordinary folder is one of our work files.
 bool isLeftoverWorkFile(const QString& fileName);
+// The problem file (".PKD", any case) whose conversion's kept backup a whole-file write of this name was
+// writing (".<problem file>.bak.XXXXXX"); empty for any other name.
+QString problemFileOfBackupWrite(const QString& fileName);
 
 // A work file and its hold (above). The descriptor is open for reading (and writing, for a file made
 // here); the hold ends with the object.

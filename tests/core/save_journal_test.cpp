@@ -23,6 +23,7 @@
 #include "core/tables/work_files.h"
 #include "platform/dbf/dbf_table.h"
 #include "platform/message_service.h"
+#include "tests/common/program_folders.h"
 #include "tests/common/test_support.h"
 
 namespace {
@@ -270,6 +271,9 @@ TEST_F(SaveJournalTest, ASaveIsFinishedWholeOrUndoneWholeOrWaitsForItsFilesNever
         std::function<void()> back = {};
         QString stateAfter = {};
         K kindAfter = K::Finished;
+        // Finished beside a file changed elsewhere: the files whose new contents stay beside them.
+        QStringList newSetAside = {};
+        bool copyAwayIsOld = false;  // the box tells that the set file's copy taken away holds the old contents
     };
     const QStringList all = {"S.PCK", "F1.PKD", "F2.PKD"};
     const auto removeWorkOf = [this](const QString& name) {
@@ -293,8 +297,12 @@ TEST_F(SaveJournalTest, ASaveIsFinishedWholeOrUndoneWholeOrWaitsForItsFilesNever
     const QList<Case> cases = {
         {"another program saved F2", "rename F1.PKD", [&] { writeBytes(path("F2.PKD"), theirs); }, "new,new,other",
          K::Finished, {"S.PCK", "F1.PKD"}, {}, {"F2.PKD"},
-         "^S\\.PCK setinin yarıda kesilen kaydı tamamlandı\\.\n\nYeni içerikleriyle kaydedilenler:\nS\\.PCK\nF1\\.PKD\n\n"
-         "Başka bir program tarafından değiştirildikleri için dokunulmayanlar:\nF2\\.PKD$"},
+         "^S\\.PCK setinin yarıda kesilen kaydı tamamlandı\\. Set bütün değil: aşağıda listelenen dosyalar yeni "
+         "içeriklerini alamadı\\.\n\nYeni içerikleriyle kaydedilenler:\nS\\.PCK\nF1\\.PKD\n\n"
+         "Başka bir program tarafından değiştirildikleri için dokunulmayanlar:\nF2\\.PKD\n\nBu kaydın onlara yazacağı "
+         "yeni içerikler, yanlarında şu adlarla saklandı:\n" + QRegularExpression::escape(path("F2.PKD.kaydin-yeni-icerigi")) +
+             "$",
+         false, {}, {}, K::Finished, {"F2.PKD"}},
         {"F2's work file is gone", "rename F1.PKD", [&] { removeWorkOf("F2.PKD"); }, "old,old,old", K::Undone, {}, all,
          {}, undoneWhole + "F2\\.PKD dosyasının yeni içeriğini tutan çalışma dosyası yok" + allOld},
         {"F2's work file is another", "rename F1.PKD", [&] { writeBytes(workFileOf("F2.PKD"), theirs); }, "old,old,old",
@@ -332,6 +340,13 @@ TEST_F(SaveJournalTest, ASaveIsFinishedWholeOrUndoneWholeOrWaitsForItsFilesNever
          },
          "old,old,old", K::Undone, {}, all, {},
          undoneWhole + "S\\.PCK dosyasının yeni içeriğini tutan çalışma dosyası yok" + allOld, true},
+        {"the set file taken away before its rename and an older copy put in its place", "rename S.PCK",
+         [&] {
+             takeAway();
+             writeBytes(path("S.PCK"), old_["S.PCK"]);
+         },
+         "new,new,new", K::Finished, all, {}, {}, "^S\\.PCK setinin yarıda kesilen kaydı tamamlandı\\.\n", false, {}, {},
+         K::Finished, {}, true},
         {"neither: F2's work file and F1's kept file gone", "rename F2.PKD",
          [&] {
              removeWorkOf("F2.PKD");
@@ -370,6 +385,14 @@ TEST_F(SaveJournalTest, ASaveIsFinishedWholeOrUndoneWholeOrWaitsForItsFilesNever
                                 "yeniden yarım kalır:\n" + path("S.PCK")),
                   c.copyMayBeNew)
             << text.toStdString();
+        EXPECT_EQ(text.contains("Çöküşten sonra başka bir yere alınmış bir kopyaları kayıttan önceki içeriklerini "
+                                "tutuyor olabilir; böyle bir kopyayı tamamlanan dosyanın üzerine koymayın, set yeniden "
+                                "yarım kalır:\n" + path("S.PCK")),
+                  c.copyAwayIsOld)
+            << text.toStdString();
+        if (c.copyAwayIsOld) {
+            EXPECT_EQ(readBytes(takenAway), old_["S.PCK"]) << "the copy taken away is the old one";
+        }
         if (c.kind == K::Refused) {
             // Every file of the save where it was; the journal moved aside, under which later starts spare them,
             // and the box lists exactly those.
@@ -399,7 +422,15 @@ TEST_F(SaveJournalTest, ASaveIsFinishedWholeOrUndoneWholeOrWaitsForItsFilesNever
             EXPECT_EQ(later[0].kind, c.kindAfter);
             EXPECT_EQ(state(), c.stateAfter);
         }
-        EXPECT_EQ(files(), (QStringList{"F1.PKD", "F2.PKD", "S.PCK"}));
+        QStringList left = {"F1.PKD", "F2.PKD", "S.PCK"};
+        for (const QString& name : c.newSetAside) {
+            left.append(name + ".kaydin-yeni-icerigi");
+            EXPECT_EQ(readBytes(path(name + ".kaydin-yeni-icerigi")), new_[name]) << "the save's new contents";
+        }
+        QStringList now = files();
+        std::sort(left.begin(), left.end());
+        std::sort(now.begin(), now.end());
+        EXPECT_EQ(now, left);
     }
 }
 
@@ -526,6 +557,46 @@ TEST_F(SaveJournalTest, ARefusedJournalsFilesStayWhereTheyAreAndTheBoxTellsTheSe
     EXPECT_FALSE(text.contains("silebilirsiniz")) << "no deletion invited while the set is not whole";
 }
 
+// A complete journal refused before its first rename (given a second name that is open to others, as a
+// restore that kept the links but not the modes leaves it): every file still holds its old contents, so the
+// set is whole, but the work files beside them hold the whole save and are its only copy. The box says so and
+// how to finish it, and does not invite the journal's deletion (which would have the next start remove those
+// work files); done as it says, the set is all new.
+TEST_F(SaveJournalTest, ARefusedCompleteJournalsBoxSaysItsWorkFilesHoldTheWholeSave) {
+    reset();
+    killedAt("rename S.PCK");
+    const QString found = journal();
+    ASSERT_FALSE(found.isEmpty());
+    ASSERT_TRUE(QFile::setPermissions(found, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                                 QFileDevice::ReadOther));
+    ASSERT_TRUE(hardLink(found, path("ikinci-ad")));
+
+    const QList<InterruptedSave> saves = nextStart();
+    ASSERT_EQ(saves.size(), 1);
+    ASSERT_EQ(saves[0].kind, InterruptedSave::Kind::Refused);
+    EXPECT_TRUE(saves[0].complete);
+    EXPECT_EQ(state(), "old,old,old");
+    const QStringList works = {workFileOf("S.PCK"), workFileOf("F1.PKD"), workFileOf("F2.PKD")};
+    ASSERT_FALSE(works.contains(QString())) << "the work files stay through the start's clean-up";
+    const QString text = interruptedSavesText(saves);
+    EXPECT_TRUE(text.contains("S.PCK seti bütün: dosyalarının hepsi kayıttan önceki içeriklerini tutuyor. Bu kaydın "
+                              "yazdığı yeni içerikler yanlarındaki çalışma dosyalarında duruyor; onların başka kopyası "
+                              "yok. Kaydı tamamlamak için aşağıda yeni içerikleri tutan çalışma dosyalarını, adlarının "
+                              "başındaki dosyaların yerine koyun. Günlüğü, kayıt tamamlanmadan silmeyin: silinirse "
+                              "programın bir sonraki açılışı yeni içerikleri tutan çalışma dosyalarını da siler."))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("silebilirsiniz")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Kaydı geri almak")) << "nothing to undo: " << text.toStdString();
+    EXPECT_TRUE(text.contains("Yeni içerikleri yanlarındaki şu çalışma dosyalarında duruyor:\n" + works.join('\n')))
+        << text.toStdString();
+
+    // As the box says: each work file in the place of the file its name starts with.
+    for (const QString& work : works)
+        ASSERT_TRUE(::rename(QFile::encodeName(work).constData(),
+                             QFile::encodeName(work.left(work.lastIndexOf(".tmp"))).constData()) == 0);
+    EXPECT_EQ(state(), "new,new,new");
+}
+
 // A refused journal that names files of forms no save writes (a conversion backup's whole-file write, a
 // widening's work file) beside its own: the box lists as left in place exactly the files the clean-up then
 // spares, the save's own work and kept files, and not those others, which go as any leftover does.
@@ -546,8 +617,11 @@ TEST_F(SaveJournalTest, WhatARefusedBoxListsAsLeftInPlaceIsExactlyWhatTheCleanUp
     const QStringList kept = files().filter(".tmp");
     ASSERT_EQ(kept.size(), 3) << "the three kept files";
 
-    // The start's order: the journals first, then the clean-up.
+    // The start's order: the journals first, then the clean-up (of the data folder, where a conversion
+    // backup's whole-file write beside its problem file is a leftover).
     const QList<InterruptedSave> saves = finishInterruptedSaves(folder());
+    ScopedProgramFolders dataFolder;
+    dataFolder.dataDir(folder());
     removeLeftoverWorkFiles({folder()}, {});
     ASSERT_EQ(saves.size(), 1);
     ASSERT_EQ(saves[0].kind, InterruptedSave::Kind::Refused);

@@ -45,8 +45,9 @@ TEST(WorkFiles, OnlyOurFormsOfNamesAreWorkFiles)
         {"KARMA.PCK", false},
         {"YENI.PKD.yeniAb12Cd", true},        {"ESKI.PKD.donusumAb12Cd", true},   {".KULLANICIID.DBF.widenAb12Cd", true},
         {"YENI.PKD.yeniAb12", false},         {"ESKI.PKD.donusumAb12Cd.x", false}, {"mektup.txt.yeniAb12Cd", false},
-        // A whole-file write of a conversion's kept backup, and what writes beside a work file make.
-        {".OLD.PKD.bak.Ab12Cd", true},        {".KULLANICIID.DBF.widenAb12Cd.tmpXy12Zw", true},
+        // A whole-file write of a conversion's kept backup is ours by its folder and its problem file, not by
+        // its name alone (the next test); what writes beside a work file make.
+        {".OLD.PKD.bak.Ab12Cd", false},       {".KULLANICIID.DBF.widenAb12Cd.tmpXy12Zw", true},
         {"ORNEK1.PKD.tmpAb12Cd.tmpXy12Zw", true}, {"..KULLANICIID.DBF.widenAb12Cd.Qw12Er", true},
         {"OLD.PKD.bak.Ab12Cd", false},        {".notlar.doc.bak.Ab12Cd", false},  {"ESKI.PKD.bak.tmpAb12Cd", false},
         {".OLD.PKD.bak.Ab12", false},         {"notlar.doc.tmpAb12Cd.tmpXy12Zw", false},
@@ -69,7 +70,6 @@ TEST(WorkFiles, RemovesOurLeftoversAndNothingElse)
     const QStringList ours = {data + "/ORNEK1.PKD.tmpAb12Cd", data + "/.KOPYA.PKD.yeni", data + "/ESKI.PKD.donusum",
                               root.filePath(QStringLiteral(".KULLANICIID.DBF.widen")),
                               root.filePath(QStringLiteral(".KULLANICIID.DBF.widenAb12Cd.tmpXy12Zw")),
-                              data + "/.OLD.PKD.bak.Qw12Er",
                               root.filePath(QStringLiteral("PVNREFMAT.DBF.tmpQwErTy")), work + "/PVNREFMAT.DBF"};
     const QStringList kept = {data + "/ORNEK1.PKD", data + "/ESKI.PKD.bak", data + "/notlar.txt",
                               root.filePath(QStringLiteral("PVNREFMAT.DBF")), work + "/Aktif_Matris_Muhteva_Raporu.TXT"};
@@ -94,14 +94,19 @@ TEST(WorkFiles, RemovesOurLeftoversAndNothingElse)
         EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
 }
 
+// The folders of a start below `root`: the user data root itself, its Data and a program folder.
+void startFolders(ScopedProgramFolders& folders, const QTemporaryDir& root) {
+    folders.userRoot(root.path());
+    folders.dataDir(root.filePath(QStringLiteral("Data")));
+    folders.programDir(root.filePath(QStringLiteral("program")));
+}
+
 TEST(WorkFiles, NothingIsRemovedAtStartWhileTheOtherProgramRuns)
 {
     QTemporaryDir root;
     resetProgramState();
     ScopedProgramFolders programFolders;
-    programFolders.userRoot(root.path());
-    programFolders.dataDir(root.filePath(QStringLiteral("Data")));
-    programFolders.programDir(root.filePath(QStringLiteral("program")));
+    startFolders(programFolders, root);
     const ProgramState& s = programState();
     QDir().mkpath(s.CDATADIR);
     QDir().mkpath(s.CPROGDIR);
@@ -124,8 +129,8 @@ TEST(WorkFiles, NothingIsRemovedAtStartWhileTheOtherProgramRuns)
 // The start's clean-up over a table of names in the user data root and its data folder: of the first start's
 // copies it takes only "<file>.partXXXXXX" of a default data file's own name, beside the place that file is
 // copied to, with exactly six letters or digits; a browser's download in progress of any kind, a copy of
-// another name or at another place stay. Our other leftovers (a widening's work file, a conversion
-// backup's whole-file write, a save's work file) go as before.
+// another name or at another place stay. Our other leftovers (a widening's work file, a save's work file) go
+// as before.
 TEST(WorkFiles, TheStartTakesOnlyItsOwnCopiesOfTheDefaultDataAndLeavesDownloadsInProgress)
 {
     QTemporaryDir root, program;
@@ -162,7 +167,6 @@ TEST(WorkFiles, TheStartTakesOnlyItsOwnCopiesOfTheDefaultDataAndLeavesDownloadsI
         {"Data/ornek1.pkd.partAb12Cd", false},     // nor of that letter case
         // Our other leftovers.
         {".KULLANICIID.DBF.widenAb12Cd", true},
-        {"Data/.ORNEK2.PKD.bak.Ab12Cd", true},
         {"Data/ORNEK2.PKD.tmpAb12Cd", true},
     };
     QStringList expected;
@@ -174,6 +178,41 @@ TEST(WorkFiles, TheStartTakesOnlyItsOwnCopiesOfTheDefaultDataAndLeavesDownloadsI
     removed.sort();
     expected.sort();
     EXPECT_EQ(removed, expected);
+    for (const auto& c : cases)
+        EXPECT_EQ(QFileInfo::exists(root.filePath(QString::fromUtf8(c.path))), !c.goes) << c.path;
+    resetProgramState();
+}
+
+// A conversion keeps its problem file's old contents beside it, in the data folder, through a whole-file
+// write ".<file>.bak.XXXXXX": only such a name there, beside its problem file, is the start's. The same form
+// of a user's own file, in every folder the start cleans, of a problem file elsewhere, and of one that does
+// not stand beside it, stays.
+TEST(WorkFiles, TheStartTakesAConversionBackupsWriteOnlyBesideItsProblemFileInTheDataFolder)
+{
+    QTemporaryDir root;
+    resetProgramState();
+    ScopedProgramFolders programFolders;
+    startFolders(programFolders, root);
+    for (const char* folder : {"Data", "Temp_Data", "program"})
+        ASSERT_TRUE(QDir().mkpath(root.filePath(QString::fromUtf8(folder))));
+    const struct {
+        const char* path;  // below the user data root
+        bool goes;
+    } cases[] = {
+        {".notlar.txt.bak.ABC123", false},           {".ORNEK1.PKD.bak.ABC123", false},
+        {"ORNEK1.PKD", false},                       {"Data/.notlar.txt.bak.ABC123", false},
+        {"Data/.ORNEK1.PKD.bak.ABC123", true},       {"Data/ORNEK1.PKD", false},
+        {"Data/.YOK.PKD.bak.ABC123", false},         {"Temp_Data/.notlar.txt.bak.ABC123", false},
+        {"Temp_Data/.ORNEK1.PKD.bak.ABC123", false}, {"Temp_Data/ORNEK1.PKD", false},
+        {"program/.notlar.txt.bak.ABC123", false},   {"program/.ORNEK1.PKD.bak.ABC123", false},
+        {"program/ORNEK1.PKD", false},
+    };
+    QStringList expected;
+    for (const auto& c : cases) {
+        ASSERT_TRUE(testsupport::writeBytes(root.filePath(QString::fromUtf8(c.path)), "x")) << c.path;
+        if (c.goes) expected.append(root.filePath(QString::fromUtf8(c.path)));
+    }
+    EXPECT_EQ(removeWorkFilesAtStart({QStringLiteral("WorkFilesTest_none")}, QString()), expected);
     for (const auto& c : cases)
         EXPECT_EQ(QFileInfo::exists(root.filePath(QString::fromUtf8(c.path))), !c.goes) << c.path;
     resetProgramState();

@@ -26,6 +26,7 @@
 #include "multimix/all_formulas_window.h"
 #include "multimix/formula_menus.h"
 #include "core/set/formula_object.h"
+#include "core/set/set_formulas.h"
 #include "frame/help_display.h"
 #include "platform/grid/array_server.h"
 #include "tests/common/program_folders.h"
@@ -157,7 +158,7 @@ TEST_F(MultiMixFeedstuffWindow, DeletingFeedstuffTwoTakesEntryTwoOfEveryList) {
             EXPECT_EQ(m.AYMGIR, before.AYMGIR);
             EXPECT_EQ(m.AMATRIS, before.AMATRIS);
             EXPECT_FALSE(window->YMGDEG());
-            EXPECT_FALSE(shell_->openSet().LAKTFORMULDEG);
+            EXPECT_FALSE(holdsEditOfItsFormula(shell_->openSet(), problemModel()));
             continue;
         }
         QList<YMGIRROW> rows = before.AYMGIR;
@@ -178,7 +179,7 @@ TEST_F(MultiMixFeedstuffWindow, DeletingFeedstuffTwoTakesEntryTwoOfEveryList) {
         EXPECT_TRUE(m.LMATDEG);
         EXPECT_TRUE(m.LYMSTOKDEG);
         EXPECT_TRUE(window->YMGDEG());
-        EXPECT_TRUE(shell_->openSet().LAKTFORMULDEG);
+        EXPECT_TRUE(holdsEditOfItsFormula(shell_->openSet(), problemModel()));
         EXPECT_EQ(server()->recNo(), 2) << "the cursor stays on record 2";
         EXPECT_EQ(grid()->currentColumnNo(), int(FeedstuffGrid::ColLower));
         EXPECT_EQ(gridCodes(), modelCodes());
@@ -213,7 +214,7 @@ TEST_F(MultiMixFeedstuffWindow, AddingTwoFeedstuffsAppendsThemInStockAndTheSetSo
     editingtests::whenModal<DATADLGSENSITIVESEARCH>([](DATADLGSENSITIVESEARCH* d) { d->reject(); });
     ASSERT_TRUE(window->menu()->chooseCommand(editingmenu::kYmAdd));
     EXPECT_EQ(problemModel().AYMGIR, before.AYMGIR);
-    EXPECT_FALSE(shell_->openSet().LAKTFORMULDEG);
+    EXPECT_FALSE(holdsEditOfItsFormula(shell_->openSet(), problemModel()));
 
     editingtests::whenModal<DATADLGSENSITIVESEARCH>(
         [&added](DATADLGSENSITIVESEARCH* d) { added = editingtests::addNewFeedstuffs(d, 2); });
@@ -231,7 +232,7 @@ TEST_F(MultiMixFeedstuffWindow, AddingTwoFeedstuffsAppendsThemInStockAndTheSetSo
     EXPECT_EQ(gridCodes(), modelCodes());
     EXPECT_TRUE(window->YMGDEG());
     EXPECT_TRUE(m.LYMSTOKDEG);
-    EXPECT_TRUE(shell_->openSet().LAKTFORMULDEG);
+    EXPECT_TRUE(holdsEditOfItsFormula(shell_->openSet(), problemModel()));
     EXPECT_TRUE(shell_->openSet().LAUGMENTDEG);
 
     // Back to all formulas and solved: the augmented problem holds the two, the all-formulas table
@@ -268,7 +269,7 @@ TEST_F(MultiMixFeedstuffWindow, SystemCloseWritesTheGridBack) {
     EXPECT_FALSE(shell_->windowTitle().contains(EditingWindow::programCaptionPrefix())) << "no single-mix caption";
     EXPECT_EQ(problemModel().AYMGIR[1].YMPRICE, QStringLiteral("     21.000"));
     EXPECT_TRUE(problemModel().LYMDEG);
-    EXPECT_TRUE(shell_->openSet().LAKTFORMULDEG);
+    EXPECT_TRUE(holdsEditOfItsFormula(shell_->openSet(), problemModel()));
     const MultiMixState& s = shell_->openSet();
     const qsizetype k = s.AMBYMNAMES.indexOf(QStringLiteral("ORNEK1_") + name);
     ASSERT_GE(k, 0);

@@ -17,6 +17,7 @@
 #include "core/set/active_formula.h"
 #include "core/set/formula_object.h"
 #include "core/set/multimix_state.h"
+#include "core/set/set_formulas.h"
 #include "core/solver/solver_progress.h"
 #include "multimix/formula_copies.h"
 #include "multimix/all_formulas_window.h"
@@ -121,7 +122,7 @@ TEST_F(FormulaBindingTest, AllFormulasPutsTheFormulaBackOnlyWhenItChanged) {
         EXPECT_TRUE(s.CAKTFORMUL.isEmpty());
         EXPECT_EQ(s.NAKTCBITEM, 1);
         EXPECT_FALSE(s.LTUMFORMCB) << "taken by the all-formulas window";
-        EXPECT_FALSE(s.LAKTFORMULDEG);
+        EXPECT_FALSE(holdsEditOfItsFormula(s, problemModel()));
         auto* all = qobject_cast<OALL_ING_WIN*>(shell_->GETDWINDOW(QStringLiteral("OALL_ING_WIN")));
         ASSERT_TRUE(all);
         EXPECT_TRUE(all->isVisible());
@@ -176,7 +177,6 @@ TEST_F(FormulaBindingTest, AnotherFormulaOpensItsFeedstuffWindow) {
         s.AFORMULSET[1].KNAME = secondCode;
         s.NAKTFORMUL = 0;
         s.CAKTFORMUL.clear();
-        s.LAKTFORMULDEG = false;
     }
 }
 
@@ -195,7 +195,7 @@ TEST_F(FormulaBindingTest, SolveCommitsTheGridIntoTheWorkingProblemAndASetComman
     EXPECT_EQ(ui_.log.created, 1) << "with the progress dialog";
     EXPECT_FALSE(window->YMGDEG());
     EXPECT_EQ(problemModel().AYMGIR[0].YMPRICE, cell("44.000"));
-    EXPECT_TRUE(s.LAKTFORMULDEG) << "the committed change goes back at the next switch";
+    EXPECT_TRUE(holdsEditOfItsFormula(s, problemModel())) << "the committed change goes back at the next switch";
     EXPECT_EQ(problemModel().NSOLVES, 1);
     EXPECT_EQ(problemModel().COPTIMUM, QStringLiteral("E"));
     EXPECT_EQ(window->PBDURUM()->toolTip(), QStringLiteral("Çözüm optimum"));
@@ -215,7 +215,7 @@ TEST_F(FormulaBindingTest, SolveCommitsTheGridIntoTheWorkingProblemAndASetComman
     equalizeFormulaCopies(*shell_);
     EXPECT_EQ(s.AMBYMGIR[row].YMPRICE, cell("44.000"));
     EXPECT_EQ(s.AFORMULOBJ[0]->ACFYMGIR[0].YMPRICE, cell("44.000"));
-    EXPECT_FALSE(s.LAKTFORMULDEG);
+    EXPECT_FALSE(holdsEditOfItsFormula(s, problemModel()));
 }
 
 TEST_F(FormulaBindingTest, EditSolveCloseThenSwitchPutsTheEditBack) {
@@ -250,7 +250,7 @@ TEST_F(FormulaBindingTest, SolveWithoutChangesStaysAWhatIf) {
     const QList<YMGIRROW> augmented = s.AMBYMGIR;
     window->PBCOZUM();
     EXPECT_EQ(problemModel().NSOLVES, 1);
-    EXPECT_FALSE(s.LAKTFORMULDEG);
+    EXPECT_FALSE(holdsEditOfItsFormula(s, problemModel()));
     EXPECT_EQ(s.AMBYMGIR, augmented);
 
     choose(window, 3);
@@ -303,7 +303,7 @@ TEST_F(FormulaBindingTest, ChangedFormulaGoesBackBeforeTheAllFormulasComboChoose
     typePrice(window, 2, QStringLiteral("88"));
     window->CLOSE();
     settle();
-    ASSERT_TRUE(s.LAKTFORMULDEG);
+    ASSERT_TRUE(holdsEditOfItsFormula(s, problemModel()));
     auto* all = qobject_cast<OALL_ING_WIN*>(shell_->GETDWINDOW(QStringLiteral("OALL_ING_WIN")));
     ASSERT_TRUE(all);
     shell_->showNormal();

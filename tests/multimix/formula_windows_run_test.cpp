@@ -17,6 +17,7 @@
 #include "core/program_state.h"
 #include "core/set/formula_object.h"
 #include "core/set/multimix_state.h"
+#include "core/set/set_formulas.h"
 #include "core/text/number_text.h"
 #include "editing/editing_menus.h"
 #include "multimix/all_formulas_menus.h"
@@ -212,7 +213,7 @@ TEST(MultiMixProgramFormulaWindows, FeedstuffsAddedFromTheWindowsMenuJoinTheForm
         ASSERT_NE(w, nullptr);
         rowsAfter = w->BROWSER()->server()->lastRec();
         namesAfter = problemModel().AYMNAMES;
-        marked = shell->openSet().LAKTFORMULDEG;
+        marked = holdsEditOfItsFormula(shell->openSet(), shell->workingProblem());
     });
     run.thenInShell([&](MM_SSHELLWINDOW* shell) {
         run.messages.answer(platform::mb::IdYes);  // the program ends

@@ -511,9 +511,8 @@ TEST_F(MultiMixNutrientWindow, AddedNutrientsJoinTheGridByIdentity) {
     type(5, lizin, "1.5");
     editingtests::chooseInChoiceDialogs({"HP", "KM"});
     run("BMOEKLE");
-    EXPECT_TRUE(ui.shell().openSet().LAKTFORMULDEG) << "a ratio row changes the formula";
+    EXPECT_TRUE(problemModel().ABMNAMES.contains(QStringLiteral("HP/KM"))) << "a ratio row changes the formula";
     window->GIRDEG(false);
-    ui.shell().openSet().LAKTFORMULDEG = false;
 
     // The add dialog as it does its work: three rows appended to the working tables.
     QList<BMGIRROW> seenByDialog;
@@ -539,7 +538,7 @@ TEST_F(MultiMixNutrientWindow, AddedNutrientsJoinTheGridByIdentity) {
     result = 0;
     commands.BESMADEKLE();
     EXPECT_EQ(server()->recCount(), kSmall.size() + 1);
-    EXPECT_FALSE(ui.shell().openSet().LAKTFORMULDEG);
+    EXPECT_EQ(problemModel().ABMGIR.size(), kSmall.size() + 1) << "nor the working tables";
 
     result = 1;
     commands.BESMADEKLE();
@@ -553,7 +552,6 @@ TEST_F(MultiMixNutrientWindow, AddedNutrientsJoinTheGridByIdentity) {
     EXPECT_EQ(window->decimals().size(), server()->recCount());
     EXPECT_EQ(window->decimals().at(recordOf("P") - 1), 3);
     EXPECT_TRUE(window->BMGDEG());
-    EXPECT_TRUE(ui.shell().openSet().LAKTFORMULDEG);
     expectAligned();
 }
 

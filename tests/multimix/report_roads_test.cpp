@@ -59,7 +59,6 @@ TEST_F(MultiMixReportRoads, EditedActiveFormulaGoesBackBeforeTheReport) {
     GETSFORMULAARRS(shell_->openSet(), problemModel(), 3);
     QPointer<QWidget> feedstuffs = shell_->openChildWindow(QStringLiteral("BYM_GIR_WIN"));
     problemModel().AYMGIR[1].YMPRICE = QStringLiteral("     12.500");
-    s.LAKTFORMULDEG = true;
     const std::shared_ptr<SFORMULAREAD> first = s.AFORMULOBJ[0];
 
     savedFullReportOf(QStringLiteral("ORNEK1"));
@@ -71,7 +70,7 @@ TEST_F(MultiMixReportRoads, EditedActiveFormulaGoesBackBeforeTheReport) {
     EXPECT_EQ(s.AFORMULOBJ[0], first);
     EXPECT_EQ(s.NAKTFORMUL, 3);
     EXPECT_EQ(problemModel().AYMGIR, s.AFORMULOBJ[2]->ACFYMGIR);
-    EXPECT_FALSE(s.LAKTFORMULDEG);
+    EXPECT_FALSE(holdsEditOfItsFormula(s, problemModel()));
     const QString report = QString::fromUtf8(testsupport::readBytes(programState().CDATADIR + QStringLiteral("/ORNEK1.TXT")));
     EXPECT_TRUE(report.contains(QStringLiteral("Formül Veri Dosyası.: ORNEK1.PKD")));
     EXPECT_EQ(lastReport().CLASTREPORT, programState().CDATADIR + QStringLiteral("/ORNEK1.TXT"));

@@ -30,6 +30,7 @@
 #include "multimix/set_saving.h"
 #include "platform/dbf/dbf_table.h"
 #include "tests/common/modal_steps.h"
+#include "tests/common/working_problem.h"
 #include "tests/multimix/formula_window_fixture.h"
 
 namespace {
@@ -355,8 +356,8 @@ TEST_F(SaveEdges, KaydetStopsAtTheRefusalOfTheActiveFormulasStore) {
     editFormula();
     editSet();
     if (HasFatalFailure()) return;
-    // The working problem recorded as another formula's, as a faulty road would leave it.
-    shell_->openSet().workingFormula = {3, QStringLiteral("ORNEK3")};
+    // The working problem holding another formula's identity, as a faulty road would leave it.
+    problemModel().heldFormula = {3, QStringLiteral("ORNEK3")};
     const QMap<QString, QByteArray> before = files();
     messages_.clear();
     shell_->FILESAVE();
@@ -402,7 +403,7 @@ TEST_F(SaveEdges, ASetSolveWithoutAnOptimumKeepsTheActiveFormula) {
     ASSERT_EQ(s.CMBOPTIMUM, QStringLiteral("H"));
     EXPECT_EQ(shownTexts(), QStringList{multimix::noOptimumText()});
     EXPECT_EQ(s.NAKTFORMUL, 1);
-    EXPECT_EQ(s.workingFormula.position, 1) << "the working problem holds the active formula";
+    EXPECT_EQ(problemModel().heldFormula.position, 1) << "the working problem holds the active formula";
     EXPECT_TRUE(shell_->LSFMENUS()) << "its menu items stay usable";
     ASSERT_NE(shell_->shellMenu(), nullptr);
     EXPECT_TRUE(shell_->shellMenu()->isItemEnabled(multimix::mainmenu::kFeedstuffs));

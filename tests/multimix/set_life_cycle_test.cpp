@@ -184,7 +184,6 @@ TEST_F(SetLifeCycleTest, AnEditedActiveFormulaIsPutBackOnClosing) {
     // A per-formula window edits the working problem and hands it over when it closes.
     problemModel().AYMGIR[0].YMPRICE = "     55.000";
     problemModel().LYMDEG = true;
-    s.LAKTFORMULDEG = true;
     messages_.answer(platform::mb::IdYes);
     EXPECT_TRUE(FILECLOSE(*host_));
     EXPECT_EQ(texts(), QStringList{formulasChangedQuestion()});

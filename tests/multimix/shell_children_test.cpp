@@ -42,7 +42,7 @@ TEST_F(ShellChildrenTest, FormulaGoesIntoTheWorkingProblemAndBackToItsPlace) {
     int highest = 100;
     for (const BMGIRROW& row : second->ACFBMGIR) highest = std::max(highest, row.BMKOD);
     EXPECT_EQ(m.NEKBMKOD, highest);
-    EXPECT_FALSE(s.LAKTFORMULDEG);
+    EXPECT_FALSE(holdsEditOfItsFormula(s, problemModel())) << "loaded as its object holds it";
 
     m.AYMGIR[0].YMPRICE = "     99.000";
     m.LYMDEG = true;
@@ -78,7 +78,6 @@ TEST_F(ShellChildrenTest, BackToAllFormulasClosesTheFormulaWindowsAndPutsTheEdit
     EXPECT_EQ(shell_->childWindows().size(), 2);
     EXPECT_EQ(shell_->openChildWindow("NO_SUCH_WIN"), nullptr);
     problemModel().AYMGIR[1].YMPRICE = "     12.500";
-    s.LAKTFORMULDEG = true;
 
     shell_->MB_YM_WGIRIS();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -221,7 +221,6 @@ void fakeOpenSet(multimix::MultiMixState& s) {
     s.NAKTFORMUL = 1;
     s.CAKTFORMUL = QStringLiteral("BROYLER");
     s.NAKTCBITEM = 2;
-    s.LAKTFORMULDEG = true;
     ProblemModel& m = problemModel();
     m.AYMGIR = {YMGIRROW::blank(1, QStringLiteral("Arpa"))};
     m.AYMNAMES = {QStringLiteral("Arpa")};
@@ -233,6 +232,7 @@ void fakeOpenSet(multimix::MultiMixState& s) {
     m.AMATRIS = {{QStringLiteral("1")}};
     m.APARMS = defaultParameters();
     m.COPTIMUM = QStringLiteral("E");
+    m.heldFormula = {1, QStringLiteral("BROYLER")};
     m.NCOST = m.NPREVCOST = m.NSAVEDCOST = 3.0;
     m.NSOLVES = 2;
     m.LYMDEG = m.LBMDEG = m.LPARMCHANGED = m.LMATDEG = m.LYMSTOKDEG = true;
@@ -301,7 +301,7 @@ TEST_F(MultiMixShellMenu, ClosingTheSetEmptiesEveryListedField) {
     shell.setWindowTitle(QStringLiteral("Pelvan_Cok 1.1 - KIS.PCK"));
     shell.MB_MI_DISABLE();
 
-    EXPECT_FALSE(s.LSETDEG || s.LSETNEW || s.LFORMULDEG || s.LAKTFORMULDEG || shell.LSFMENUS());
+    EXPECT_FALSE(s.LSETDEG || s.LSETNEW || s.LFORMULDEG || shell.LSFMENUS());
     EXPECT_EQ(s.NAKTCBITEM, 0);
     EXPECT_EQ(s.NAKTFORMUL, 0);
     EXPECT_TRUE(s.CAKTFORMUL.isEmpty());
@@ -344,7 +344,8 @@ TEST_F(MultiMixShellMenu, LeavingTheFormulaEmptiesOnlyTheWorkingProblem) {
     const multimix::MultiMixState& s = set;
     EXPECT_EQ(s.NAKTFORMUL, 0);
     EXPECT_TRUE(s.CAKTFORMUL.isEmpty());
-    EXPECT_FALSE(s.LAKTFORMULDEG);
+    EXPECT_EQ(problemModel().heldFormula.position, 0) << "it holds no formula";
+    EXPECT_TRUE(problemModel().heldFormula.code.isEmpty());
     EXPECT_TRUE(problemModel().AYMGIR.isEmpty());
     EXPECT_TRUE(problemModel().AYMSTOKVIEW.isEmpty());
     // The set stays.

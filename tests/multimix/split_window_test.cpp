@@ -253,7 +253,7 @@ TEST_F(MultiMixSplitWindow, RefusesToSolveWithoutEnoughDataButKeepsTheCommit) {
     EXPECT_EQ(w->PBDURUM()->toolTip(), "Çözüm yapılmadı");
     EXPECT_EQ(m.AYMGIR[0].YMPRICE, "     12.500") << "the commit stays done";
     EXPECT_FALSE(w->YMGDEG());
-    EXPECT_TRUE(shell_->openSet().LAKTFORMULDEG);
+    EXPECT_TRUE(holdsEditOfItsFormula(shell_->openSet(), problemModel()));
     EXPECT_TRUE(messages_.shown.isEmpty());
 }
 
@@ -319,7 +319,7 @@ TEST_F(MultiMixSplitWindow, SolveFillsBothPanesAndTheActivePaneKeepsTheFocus) {
         for (int rec = 1; rec <= m.ABMGIR.size(); ++rec)
             EXPECT_EQ(cell(nutrientGrid(w), rec, "BMACOZUM"), m.ABMGIR[rec - 1].BMACOZUM) << rec;
     }
-    EXPECT_FALSE(shell_->openSet().LAKTFORMULDEG) << "a solve of an unchanged formula changes no object";
+    EXPECT_FALSE(holdsEditOfItsFormula(shell_->openSet(), problemModel())) << "a solve of an unchanged formula changes no object";
 }
 
 TEST_F(MultiMixSplitWindow, EditSolveAndSystemCloseReachTheFormulaObjectAndTheSetProblem) {
@@ -356,7 +356,7 @@ TEST_F(MultiMixSplitWindow, EditSolveAndSystemCloseReachTheFormulaObjectAndTheSe
     EXPECT_EQ(lower.trimmed().toDouble(), 1.0) << lower.toStdString();
 
     MultiMixState& s = shell_->openSet();
-    EXPECT_TRUE(s.LAKTFORMULDEG);
+    EXPECT_TRUE(holdsEditOfItsFormula(s, problemModel()));
     auto augmentedFeedstuff = [&] {
         const int at = s.AMBYMNAMES.indexOf("ORNEK1_" + feedstuff);
         return at >= 0 ? s.AMBYMGIR[at].YMPRICE : QString();
@@ -432,7 +432,7 @@ TEST_F(MultiMixSplitWindow, NutrientPaneAddsNutrientsThroughItsContextMenu) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(cell(g, rows + 1 + i, "BMNAME").trimmed(), added[i]);
     EXPECT_TRUE(w->BMGDEG());
     EXPECT_EQ(w->nutrientPane()->ABMDECS().size(), rows + 3) << "one display-decimals entry per row";
-    EXPECT_TRUE(shell_->openSet().LAKTFORMULDEG) << "the add command marks the active formula changed";
+    EXPECT_TRUE(holdsEditOfItsFormula(shell_->openSet(), problemModel())) << "the add command marks the active formula changed";
 
     ASSERT_TRUE(w->runCommand(QStringLiteral("CLOSE")));
     shell_->MB_YM_WGIRIS();
@@ -457,12 +457,12 @@ TEST_F(MultiMixSplitWindow, NutrientRowDeletedInThePaneReachesTheFormulaObject) 
     const QString name = m.ABMNAMES[row - 1];
     const int rows = m.ABMGIR.size();
     ASSERT_TRUE(shell_->openSet().AMBBMNAMES.contains(QStringLiteral("ORNEK1_") + name));
-    shell_->openSet().LAKTFORMULDEG = false;
+    ASSERT_FALSE(holdsEditOfItsFormula(shell_->openSet(), problemModel())) << "nothing edited yet";
     testsupport::selectGridCell(nutrientGrid(w), 2, row);
     messages_.answer(platform::mb::IdYes);
     ASSERT_TRUE(w->nutrientPane()->runCommand(QStringLiteral("PBSIL")));
     ASSERT_FALSE(m.ABMNAMES.contains(name)) << "deleted";
-    EXPECT_TRUE(shell_->openSet().LAKTFORMULDEG) << "the delete marks the active formula changed";
+    EXPECT_TRUE(holdsEditOfItsFormula(shell_->openSet(), problemModel())) << "the delete marks the active formula changed";
 
     ASSERT_TRUE(w->runCommand(QStringLiteral("CLOSE")));
     shell_->MB_YM_WGIRIS();

@@ -52,6 +52,8 @@ set(cases
   "not_exported|absent from compile_commands.json"
   "launcher_adds_w|a launcher other than ccache"
   "launcher_named_ccache|a launcher other than ccache"
+  "launcher_shell_before_ccache|a launcher other than ccache"
+  "launcher_ccache_prefix|a launcher other than ccache"
   "custom_command|a custom command runs the compiler"
   "after_link|a step before or after its link runs the compiler"
   "link_line|its link line compiles"

@@ -221,13 +221,12 @@ TEST_F(MarginalAnalysisTest, TheActiveFormulaStaysAsItWas) {
     ASSERT_TRUE(GETSFORMULAARRS(state, problemModel(), 2));
     problemModel().AYMGIR[2].YMPRICE = "      7.500";
     setActiveFormula(s, 2, "F2");
-    s.LAKTFORMULDEG = true;
     const auto objects = s.AFORMULOBJ;
     ASSERT_EQ(MEAHESAPLA(state, nullptr, gridRows(), rowOf(7), 8, 1, 2), AnalysisEnd::Done);
     EXPECT_EQ(s.AFORMULOBJ, objects) << "no object stored";
-    EXPECT_TRUE(s.LAKTFORMULDEG);
+    EXPECT_TRUE(holdsEditOfItsFormula(s, problemModel())) << "the edit is still to go into its object";
     EXPECT_EQ(s.NAKTFORMUL, 2);
-    EXPECT_EQ(s.workingFormula.position, 2);
+    EXPECT_EQ(problemModel().heldFormula.position, 2);
 }
 
 }  // namespace

@@ -294,7 +294,6 @@ TEST_F(SetSolutionTest, AShareTakenIntoItsFormulaDiffersFromItsFileOnlyWhereTheF
         for (YMGIRROW& r : s.AMBYMGIR) r.YMPRICE = t11("10.000");
         s.AMBBMGIR = {BMGIRROW::blank(1, "F1_AGIRLIK"), BMGIRROW::blank(2, "F1_KM"), BMGIRROW::blank(5, "F1_HP")};
         s.AMBBMNAMES = {"F1_AGIRLIK", "F1_KM", "F1_HP"};
-        s.LAKTFORMULDEG = true;
         SetSolveResult r;
         r.optimum = c.optimum;
         r.cost = 20.0;
@@ -303,7 +302,6 @@ TEST_F(SetSolutionTest, AShareTakenIntoItsFormulaDiffersFromItsFileOnlyWhereTheF
         r.AMBBMSOL = {{t11("2.0000"), B11()}, {t11("176.0000"), B11()}, {t11("36.0000"), B11()}};
         applySetSolution(s, r);
         EXPECT_TRUE(s.LFORMULDEG) << "the shares are new";
-        EXPECT_TRUE(s.LAKTFORMULDEG) << "the active formula's mark stays";
         EXPECT_EQ(s.AFORMULOBJ[0], o) << "the solve replaces no formula object";
 
         ProblemModel share;
@@ -466,7 +464,6 @@ TEST_F(SetSolutionTest, SplitGivesOneFormulaInItsOwnUnits) {
     };
     for (const Case& c : cases) {
         s.NMBSOLVES = c.solves;
-        s.LAKTFORMULDEG = true;
         GETSFAFROMMBSOL split(state, problemModel(), 2);
         split.GETADATA();
         const ProblemModel& m = problemModel();
@@ -493,7 +490,8 @@ TEST_F(SetSolutionTest, SplitGivesOneFormulaInItsOwnUnits) {
         EXPECT_FALSE(m.LYMDEG);
         EXPECT_DOUBLE_EQ(m.NCOST, 5.0) << "the unit cost of the share: 50 % at 10";
         EXPECT_DOUBLE_EQ(m.NSAVEDCOST, 11.0);
-        EXPECT_TRUE(s.LAKTFORMULDEG) << "taking a share into a model leaves the active formula's mark alone";
+        EXPECT_EQ(m.heldFormula.position, 2) << "the share holds its formula";
+        EXPECT_EQ(m.heldFormula.code, QStringLiteral("F2"));
     }
     EXPECT_EQ(s.AMBYMGIR[1].YMACOZUM, t11("125.000")) << "the augmented rows stay";
 }
