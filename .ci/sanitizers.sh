@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
-# Every test once more in a build with AddressSanitizer and UndefinedBehaviorSanitizer (RelWithDebInfo at
-# -O1, the level the sanitizers are made for: they report at it what they report at -O2, and it compiles
-# the instrumented code in two thirds of the time; benchmarks left out), in build-asan/. Its debug information is line tables only (-g1): enough for the
-# sanitizers' stack traces (function, file and line), and it keeps the instrumented test programs small
-# enough that the whole CI run fits the runner's disk (with full -g this folder alone took 6.2 GB). Leak detection is on; undefined behaviour and every sanitizer
-# report end the process with a failure, so the case fails. Arguments go to ctest; JOBS as in test.sh.
+# Every test once more in a build with AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan/
+# (benchmarks left out):
+# - RelWithDebInfo at -O1, the level the sanitizers are made for: they report at it what they report at
+#   -O2, and it compiles the instrumented code in two thirds of the time;
+# - debug information as line tables only (-g1): enough for the sanitizers' stack traces (function, file
+#   and line), and it keeps the instrumented test programs small enough that the whole CI run fits the
+#   runner's disk (with full -g this folder alone took 6.2 GB);
+# - the programs linked at a fixed address (-no-pie): the checks' data of UndefinedBehaviorSanitizer hold
+#   about two million pointers (a file name, a type per check) that a position-independent program
+#   relocates at every start, a third of the start of every test case.
+# Leak detection is on; undefined behaviour and every sanitizer report end the process with a failure, so
+# the case fails. Arguments go to ctest; JOBS as in test.sh. With --build-only it builds and runs nothing
+# (CI builds beside the test command, then runs the tests: ../.ci/run).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here"
@@ -15,7 +22,10 @@ flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-fr
 # The flags stay in the build folder's cache, which test.sh configures again without touching them.
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFEEDSUITE_BUILD_BENCH=OFF \
       -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
-      -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+      -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined -no-pie" >/dev/null
+if [ "${1:-}" = "--build-only" ]; then
+  exec cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}"
+fi
 export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$here/.ci/lsan_libraries.supp:print_suppressions=0"

@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <csignal>
@@ -32,7 +34,13 @@ TEST(UpdateServer, EndsWithTheProcessThatStartedIt) {
     if (testsupport::pythonWithFtpServer().isEmpty()) GTEST_SKIP() << "no python3 with pyftpdlib and OpenSSL";
     for (const char* death : {"abort", "kill"}) {
         SCOPED_TRACE(death);
+        // The folders the owner's server makes are left behind when the owner dies: they go with this one.
+        QTemporaryDir ownerTemp;
+        ASSERT_TRUE(ownerTemp.isValid());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"), ownerTemp.path());
         QProcess owner;
+        owner.setProcessEnvironment(environment);
         owner.start(buildpaths::path(buildpaths::kUpdateServerOwner), {QString::fromLatin1(death) == "kill" ? "wait" : "abort"});
         ASSERT_TRUE(owner.waitForStarted(10000));
         QByteArray out;
