@@ -562,6 +562,50 @@ QStringList journalsIn(const QString& folder, bool movedAside = false) {
     return result;
 }
 
+// Whether a file name is that of a file moved aside as refused ("<name>.reddedildi[N]"), whatever its name was.
+bool isMovedAsideName(const QString& fileName) {
+    static const QRegularExpression form(QStringLiteral("\\.reddedildi[0-9]*$"));
+    return form.match(fileName).hasMatch();
+}
+
+// Whether the file begins as a journal does (its first line the journal's header): a regular file, opened
+// without following a link or blocking, of which only the first line is read.
+bool beginsAsJournal(const QString& path) {
+    const int fd = openPlain(path);
+    if (fd < 0) return false;
+    const QByteArray header = kHeader + '\n';
+    QByteArray first(header.size(), '\0');
+    const ssize_t got = ::read(fd, first.data(), size_t(first.size()));
+    ::close(fd);
+    return got == header.size() && first == header;
+}
+
+// The regular files of the folder that begin as a journal does but bear no journal's name: journals whose
+// name was changed. Those moved aside as refused since (a name ending in ".reddedildi") only with `movedAside`.
+QStringList renamedJournalsIn(const QString& folder, bool movedAside = false) {
+    QStringList result;
+    if (folder.isEmpty()) return result;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (isSaveJournalName(name) || isMovedAsideJournalName(name) || (!movedAside && isMovedAsideName(name)))
+            continue;
+        const QString path = dir.filePath(name);
+        if (lookAt(path) == PlainLook::Plain && beginsAsJournal(path)) result.append(path);
+    }
+    return result;
+}
+
+// A journal's name that no file of the folder has, for a journal of the set `setName` found under a changed
+// name (".<set>.geriNN.kaydet-gunlugu"); empty when every one is taken.
+QString freeJournalName(const QString& folder, const QString& setName) {
+    for (int n = 1; n <= 99; ++n) {
+        const QString name = QLatin1Char('.') + setName + QStringLiteral(".geri") +
+                             QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) + kJournalSuffix;
+        if (lookAt(QDir(folder).filePath(name)) == PlainLook::Missing) return name;
+    }
+    return {};
+}
+
 // A journal the save wrote: a file of the user (read by readJournalFile), readable and writable by its owner
 // only, of any number of names. Only the user or root can give such a file another name (a link tree of a
 // backup, `cp -al`), so it is the user's own save whatever its names.
@@ -954,24 +998,65 @@ std::optional<InterruptedSave> takeUp(const QString& path, const QString& folder
     return save;
 }
 
+// A journal found under a changed name (save_journal.h): refused while a work or kept file it names is there,
+// with the journal's name that has the next start take it up; nullopt when there is nothing to tell (it names
+// no file that is there, it is another user's, or it is no journal).
+std::optional<InterruptedSave> takeUpRenamed(const QString& path, const QString& folder) {
+    const JournalRead read = readJournalFile(path);
+    if (read.status != JournalRead::Status::Read && read.status != JournalRead::Status::Linked) return std::nullopt;
+    const std::optional<Journal> journal = parseJournal(read.bytes);
+    if (!journal) return std::nullopt;
+    const QList<SparedFile> spared = sparedFilesOf(*journal);
+    if (std::none_of(spared.cbegin(), spared.cend(),
+                     [](const SparedFile& file) { return lookAt(file.path) != PlainLook::Missing; }))
+        return std::nullopt;
+    InterruptedSave save;
+    save.journal = path;
+    save.setPath = journal->setPath;
+    save.setName = save.setPath.isEmpty() ? QStringLiteral("Adsız") : fileNameOf(save.setPath);
+    // Only a journal that names what a save writes is offered a name a start takes up.
+    const bool sound = namingRefusal(*journal, folder).isEmpty();
+    if (sound) save.nameToGive = freeJournalName(folder, save.setName);
+    refuse(&save, QStringLiteral("adı bir kayıt günlüğünün adı değil (adı değiştirilmiş)"), journal);
+    save.complete = journal->complete && sound;
+    return save;
+}
+
+using FileIdentityKey = QPair<quint64, quint64>;  // device, inode
+
+// The identity of a regular file (nullopt for anything else, or nothing).
+std::optional<FileIdentityKey> regularFileIdentity(const QString& path) {
+    struct stat st {};
+    if (::lstat(native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return FileIdentityKey{quint64(st.st_dev), quint64(st.st_ino)};
+}
+
 // Every journal of the folder, however many lie beside it: another user's are told, never counted. A name of
 // a journal taken up already under another name of the folder is that journal: not taken up twice, it goes
-// with it.
+// with it. Then the journals under a changed name, but another name of a journal of the folder's journals'
+// names (taken up, refused, left or moved aside), which is that journal.
 QList<InterruptedSave> takeUpAll(const QString& folder) {
     QList<InterruptedSave> saves;
-    QMap<QPair<quint64, quint64>, qsizetype> seen;  // a journal's identity -> its entry
+    QMap<FileIdentityKey, qsizetype> seen;  // a journal's identity -> its entry
     for (const QString& journal : journalsIn(folder)) {
-        struct stat st {};
-        const bool looked = ::lstat(native(journal).constData(), &st) == 0 && S_ISREG(st.st_mode);
-        const QPair<quint64, quint64> identity{quint64(st.st_dev), quint64(st.st_ino)};
-        if (looked && seen.contains(identity)) {
-            saves[seen.value(identity)].sameJournal.append(journal);
+        const std::optional<FileIdentityKey> identity = regularFileIdentity(journal);
+        if (identity && seen.contains(*identity)) {
+            saves[seen.value(*identity)].sameJournal.append(journal);
             continue;
         }
         std::optional<InterruptedSave> save = takeUp(journal, folder);
         if (!save) continue;
-        if (looked) seen.insert(identity, saves.size());
+        if (identity) seen.insert(*identity, saves.size());
         saves.append(*save);
+    }
+    QSet<FileIdentityKey> known;
+    for (const QString& journal : journalsIn(folder, true))
+        if (const std::optional<FileIdentityKey> identity = regularFileIdentity(journal)) known.insert(*identity);
+    for (const QString& renamed : renamedJournalsIn(folder)) {
+        const std::optional<FileIdentityKey> identity = regularFileIdentity(renamed);
+        if (!identity || known.contains(*identity)) continue;
+        known.insert(*identity);
+        if (std::optional<InterruptedSave> save = takeUpRenamed(renamed, folder)) saves.append(*save);
     }
     return saves;
 }
@@ -1138,7 +1223,7 @@ JournalledFiles journalledFiles(const QStringList& folders) {
         const QString canonical = QDir(folder).canonicalPath();
         if (folder.isEmpty() || canonical.isEmpty() || seen.contains(canonical)) continue;
         seen.append(canonical);
-        journals += journalsIn(folder, true);
+        journals += journalsIn(folder, true) + renamedJournalsIn(folder, true);
     }
     for (const QString& path : journals) {
         const JournalRead read = readJournalFile(path, true);
@@ -1226,9 +1311,26 @@ void tellUndone(SavesText& text, const InterruptedSave& save, const QString& set
     text.list(kCopyMayBeNewHeading, nativePaths(save.copyMayBeNew));
 }
 
+// Where a refused journal was set aside, and whether a start takes it up again: never, but one found under a
+// changed name given the journal's name offered.
+QString asideSentence(const InterruptedSave& save) {
+    const QString again =
+        save.nameToGive.isEmpty()
+            ? QStringLiteral("hiçbir program onu bir daha ele almaz. ")
+            : QStringLiteral("kaydı programın ele alması için günlüğe aynı klasörde ") + shownName(save.nameToGive) +
+                  QStringLiteral(" adını verin: programın bir sonraki açılışı onu ele alır. ");
+    if (save.movedTo.isEmpty())
+        return QStringLiteral("; günlük kenara alınamadı, ") +
+               shownName(QDir::toNativeSeparators(QFileInfo(save.journal).absolutePath())) +
+               QStringLiteral(" klasöründe duruyor") + (save.nameToGive.isEmpty() ? QStringLiteral(". ") : "; " + again);
+    const QFileInfo aside(save.movedTo);
+    return QStringLiteral("; günlük ") + shownName(QDir::toNativeSeparators(aside.absolutePath())) +
+           QStringLiteral(" klasöründe ") + shownName(aside.fileName()) + QStringLiteral(" adıyla kenara alındı; ") +
+           again;
+}
+
 // A journal refused: where it was set aside, the set's state, and whether deleting it loses anything.
 void tellRefused(SavesText& text, const InterruptedSave& save, const QString& set, const QString& journal) {
-    const QFileInfo aside(save.movedTo);
     // Deleting the journal lets the next clean-up remove the files it names: never invited while they
     // may hold what would make a half-done save whole, or the only copy of what the save wrote.
     const bool waiting = newContentsWaiting(save);
@@ -1237,14 +1339,7 @@ void tellRefused(SavesText& text, const InterruptedSave& save, const QString& se
                    QStringLiteral(". Hiçbir dosya değiştirilmedi") +
                    (save.leftInPlace.isEmpty() ? QString()
                                                : QStringLiteral(", adlandırdığı dosyalar yerlerinde bırakıldı")) +
-                   (save.movedTo.isEmpty()
-                        ? QStringLiteral("; günlük kenara alınamadı, ") +
-                              shownName(QDir::toNativeSeparators(QFileInfo(save.journal).absolutePath())) +
-                              QStringLiteral(" klasöründe duruyor. ")
-                        : QStringLiteral("; günlük ") + shownName(QDir::toNativeSeparators(aside.absolutePath())) +
-                              QStringLiteral(" klasöründe ") + shownName(aside.fileName()) +
-                              QStringLiteral(" adıyla kenara alındı; hiçbir program onu bir daha ele almaz. ")) +
-                   stateSentence(save, set) +
+                   asideSentence(save) + stateSentence(save, set) +
                    (waiting ? QStringLiteral(" Bu kaydın yazdığı yeni içerikler yanlarındaki çalışma dosyalarında "
                                              "duruyor; onların başka kopyası yok.")
                             : QString()) +
