@@ -935,16 +935,60 @@ void finishOrUndo(const Journal& journal, InterruptedSave* save) {
     for (const JournalFile& f : journal.files) undoFile(f, save);
 }
 
-// One journal of `folder` taken up (above); nullopt when there is nothing to tell: it is gone, or a save
-// in progress holds its folders.
+// A save one of whose files it rewrote is gone from its folder (missingFiles): kept whole, with its work and
+// kept files, until the files taken away are back; the box told what the others hold.
+void waitForFilesAway(const Journal& journal, const QStringList& missing, InterruptedSave* save) {
+    save->kind = InterruptedSave::Kind::FileAway;
+    save->missing = missing;
+    noteState(journal, save, missing);
+    for (const JournalFile& f : journal.files)
+        if (missing.contains(f.target) && journal.complete && lookNow(f).work == WorkNow::Missing)
+            save->copyMayBeNew.append(f.target);
+}
+
+// A journal read as `read`, that names only what a save writes, taken up under the replacement locks of every
+// folder its save touched (the journal's too: no save runs there meanwhile); nullopt when a save in progress
+// holds them, or another program took it up meanwhile.
+std::optional<InterruptedSave> takeUpLocked(const Journal& journal, const JournalRead& read, const QString& folder,
+                                            InterruptedSave save) {
+    QStringList folders{folder};
+    for (const JournalFile& f : journal.files) folders.append(QFileInfo(f.target).absolutePath());
+    FolderLocks locks;
+    QString error;
+    if (!lockFolders(folders, &locks, &error)) return std::nullopt;
+    // Another program may have taken it up meanwhile, or its save finished it.
+    const JournalRead again = readJournalFile(save.journal);
+    if (!isOwnJournal(again) || again.bytes != read.bytes || again.inode != read.inode) return std::nullopt;
+    if (const QString refusal = filesRefusal(journal, folder); !refusal.isEmpty()) {
+        refuse(&save, refusal, journal);
+        return save;
+    }
+    if (const QStringList missing = missingFiles(journal); !missing.isEmpty()) {
+        waitForFilesAway(journal, missing, &save);
+        return save;
+    }
+    save.device = again.device;
+    save.inode = again.inode;
+    if (journal.files.isEmpty()) {
+        // Cut short before it named a file (or planted): nothing to finish or undo.
+        save.kind = InterruptedSave::Kind::Empty;
+        return save;
+    }
+    finishOrUndo(journal, &save);
+    return save;
+}
+
+// One journal of `folder` taken up (above): read, parsed and its names checked, then, with its folders there,
+// taken up under their locks; nullopt when there is nothing to tell: it is gone, or a save in progress holds
+// its folders.
 std::optional<InterruptedSave> takeUp(const QString& path, const QString& folder) {
     InterruptedSave save;
     save.journal = path;
     save.setName = setNameOfJournal(path);
-    JournalRead read = readJournalFile(path);
+    const JournalRead read = readJournalFile(path);
     if (read.status == JournalRead::Status::Missing) return std::nullopt;
     if (notOwnJournal(read, folder, &save)) return save;
-    std::optional<Journal> journal = parseJournal(read.bytes);
+    const std::optional<Journal> journal = parseJournal(read.bytes);
     if (!journal) {
         refuse(&save, QStringLiteral("içeriği bozuk"));
         return save;
@@ -962,40 +1006,7 @@ std::optional<InterruptedSave> takeUp(const QString& path, const QString& folder
         save.reason = away;
         return save;
     }
-
-    // Every folder the save touched, the journal's too: no save runs there while this one is taken up.
-    QStringList folders{folder};
-    for (const JournalFile& f : journal->files) folders.append(QFileInfo(f.target).absolutePath());
-    FolderLocks locks;
-    QString error;
-    if (!lockFolders(folders, &locks, &error)) return std::nullopt;
-    // Another program may have taken it up meanwhile, or its save finished it.
-    const JournalRead again = readJournalFile(path);
-    if (!isOwnJournal(again) || again.bytes != read.bytes || again.inode != read.inode) return std::nullopt;
-    if (const QString refusal = filesRefusal(*journal, folder); !refusal.isEmpty()) {
-        refuse(&save, refusal, journal);
-        return save;
-    }
-    // Kept whole, with its work and kept files, until the files taken away are back.
-    if (const QStringList missing = missingFiles(*journal); !missing.isEmpty()) {
-        save.kind = InterruptedSave::Kind::FileAway;
-        save.missing = missing;
-        noteState(*journal, &save, missing);
-        for (const JournalFile& f : journal->files)
-            if (missing.contains(f.target) && journal->complete && lookNow(f).work == WorkNow::Missing)
-                save.copyMayBeNew.append(f.target);
-        return save;
-    }
-
-    save.device = again.device;
-    save.inode = again.inode;
-    if (journal->files.isEmpty()) {
-        // Cut short before it named a file (or planted): nothing to finish or undo.
-        save.kind = InterruptedSave::Kind::Empty;
-        return save;
-    }
-    finishOrUndo(*journal, &save);
-    return save;
+    return takeUpLocked(*journal, read, folder, std::move(save));
 }
 
 // A journal found under a changed name (save_journal.h): refused while a work or kept file it names is there,
