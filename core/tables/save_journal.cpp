@@ -562,6 +562,50 @@ QStringList journalsIn(const QString& folder, bool movedAside = false) {
     return result;
 }
 
+// Whether a file name is that of a file moved aside as refused ("<name>.reddedildi[N]"), whatever its name was.
+bool isMovedAsideName(const QString& fileName) {
+    static const QRegularExpression form(QStringLiteral("\\.reddedildi[0-9]*$"));
+    return form.match(fileName).hasMatch();
+}
+
+// Whether the file begins as a journal does (its first line the journal's header): a regular file, opened
+// without following a link or blocking, of which only the first line is read.
+bool beginsAsJournal(const QString& path) {
+    const int fd = openPlain(path);
+    if (fd < 0) return false;
+    const QByteArray header = kHeader + '\n';
+    QByteArray first(header.size(), '\0');
+    const ssize_t got = ::read(fd, first.data(), size_t(first.size()));
+    ::close(fd);
+    return got == header.size() && first == header;
+}
+
+// The regular files of the folder that begin as a journal does but bear no journal's name: journals whose
+// name was changed. Those moved aside as refused since (a name ending in ".reddedildi") only with `movedAside`.
+QStringList renamedJournalsIn(const QString& folder, bool movedAside = false) {
+    QStringList result;
+    if (folder.isEmpty()) return result;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (isSaveJournalName(name) || isMovedAsideJournalName(name) || (!movedAside && isMovedAsideName(name)))
+            continue;
+        const QString path = dir.filePath(name);
+        if (lookAt(path) == PlainLook::Plain && beginsAsJournal(path)) result.append(path);
+    }
+    return result;
+}
+
+// A journal's name that no file of the folder has, for a journal of the set `setName` found under a changed
+// name (".<set>.geriNN.kaydet-gunlugu"); empty when every one is taken.
+QString freeJournalName(const QString& folder, const QString& setName) {
+    for (int n = 1; n <= 99; ++n) {
+        const QString name = QLatin1Char('.') + setName + QStringLiteral(".geri") +
+                             QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) + kJournalSuffix;
+        if (lookAt(QDir(folder).filePath(name)) == PlainLook::Missing) return name;
+    }
+    return {};
+}
+
 // A journal the save wrote: a file of the user (read by readJournalFile), readable and writable by its owner
 // only, of any number of names. Only the user or root can give such a file another name (a link tree of a
 // backup, `cp -al`), so it is the user's own save whatever its names.
@@ -891,16 +935,60 @@ void finishOrUndo(const Journal& journal, InterruptedSave* save) {
     for (const JournalFile& f : journal.files) undoFile(f, save);
 }
 
-// One journal of `folder` taken up (above); nullopt when there is nothing to tell: it is gone, or a save
-// in progress holds its folders.
+// A save one of whose files it rewrote is gone from its folder (missingFiles): kept whole, with its work and
+// kept files, until the files taken away are back; the box told what the others hold.
+void waitForFilesAway(const Journal& journal, const QStringList& missing, InterruptedSave* save) {
+    save->kind = InterruptedSave::Kind::FileAway;
+    save->missing = missing;
+    noteState(journal, save, missing);
+    for (const JournalFile& f : journal.files)
+        if (missing.contains(f.target) && journal.complete && lookNow(f).work == WorkNow::Missing)
+            save->copyMayBeNew.append(f.target);
+}
+
+// A journal read as `read`, that names only what a save writes, taken up under the replacement locks of every
+// folder its save touched (the journal's too: no save runs there meanwhile); nullopt when a save in progress
+// holds them, or another program took it up meanwhile.
+std::optional<InterruptedSave> takeUpLocked(const Journal& journal, const JournalRead& read, const QString& folder,
+                                            InterruptedSave save) {
+    QStringList folders{folder};
+    for (const JournalFile& f : journal.files) folders.append(QFileInfo(f.target).absolutePath());
+    FolderLocks locks;
+    QString error;
+    if (!lockFolders(folders, &locks, &error)) return std::nullopt;
+    // Another program may have taken it up meanwhile, or its save finished it.
+    const JournalRead again = readJournalFile(save.journal);
+    if (!isOwnJournal(again) || again.bytes != read.bytes || again.inode != read.inode) return std::nullopt;
+    if (const QString refusal = filesRefusal(journal, folder); !refusal.isEmpty()) {
+        refuse(&save, refusal, journal);
+        return save;
+    }
+    if (const QStringList missing = missingFiles(journal); !missing.isEmpty()) {
+        waitForFilesAway(journal, missing, &save);
+        return save;
+    }
+    save.device = again.device;
+    save.inode = again.inode;
+    if (journal.files.isEmpty()) {
+        // Cut short before it named a file (or planted): nothing to finish or undo.
+        save.kind = InterruptedSave::Kind::Empty;
+        return save;
+    }
+    finishOrUndo(journal, &save);
+    return save;
+}
+
+// One journal of `folder` taken up (above): read, parsed and its names checked, then, with its folders there,
+// taken up under their locks; nullopt when there is nothing to tell: it is gone, or a save in progress holds
+// its folders.
 std::optional<InterruptedSave> takeUp(const QString& path, const QString& folder) {
     InterruptedSave save;
     save.journal = path;
     save.setName = setNameOfJournal(path);
-    JournalRead read = readJournalFile(path);
+    const JournalRead read = readJournalFile(path);
     if (read.status == JournalRead::Status::Missing) return std::nullopt;
     if (notOwnJournal(read, folder, &save)) return save;
-    std::optional<Journal> journal = parseJournal(read.bytes);
+    const std::optional<Journal> journal = parseJournal(read.bytes);
     if (!journal) {
         refuse(&save, QStringLiteral("içeriği bozuk"));
         return save;
@@ -918,60 +1006,68 @@ std::optional<InterruptedSave> takeUp(const QString& path, const QString& folder
         save.reason = away;
         return save;
     }
+    return takeUpLocked(*journal, read, folder, std::move(save));
+}
 
-    // Every folder the save touched, the journal's too: no save runs there while this one is taken up.
-    QStringList folders{folder};
-    for (const JournalFile& f : journal->files) folders.append(QFileInfo(f.target).absolutePath());
-    FolderLocks locks;
-    QString error;
-    if (!lockFolders(folders, &locks, &error)) return std::nullopt;
-    // Another program may have taken it up meanwhile, or its save finished it.
-    const JournalRead again = readJournalFile(path);
-    if (!isOwnJournal(again) || again.bytes != read.bytes || again.inode != read.inode) return std::nullopt;
-    if (const QString refusal = filesRefusal(*journal, folder); !refusal.isEmpty()) {
-        refuse(&save, refusal, journal);
-        return save;
-    }
-    // Kept whole, with its work and kept files, until the files taken away are back.
-    if (const QStringList missing = missingFiles(*journal); !missing.isEmpty()) {
-        save.kind = InterruptedSave::Kind::FileAway;
-        save.missing = missing;
-        noteState(*journal, &save, missing);
-        for (const JournalFile& f : journal->files)
-            if (missing.contains(f.target) && journal->complete && lookNow(f).work == WorkNow::Missing)
-                save.copyMayBeNew.append(f.target);
-        return save;
-    }
-
-    save.device = again.device;
-    save.inode = again.inode;
-    if (journal->files.isEmpty()) {
-        // Cut short before it named a file (or planted): nothing to finish or undo.
-        save.kind = InterruptedSave::Kind::Empty;
-        return save;
-    }
-    finishOrUndo(*journal, &save);
+// A journal found under a changed name (save_journal.h): refused while a work or kept file it names is there,
+// with the journal's name that has the next start take it up; nullopt when there is nothing to tell (it names
+// no file that is there, it is another user's, or it is no journal).
+std::optional<InterruptedSave> takeUpRenamed(const QString& path, const QString& folder) {
+    const JournalRead read = readJournalFile(path);
+    if (read.status != JournalRead::Status::Read && read.status != JournalRead::Status::Linked) return std::nullopt;
+    const std::optional<Journal> journal = parseJournal(read.bytes);
+    if (!journal) return std::nullopt;
+    const QList<SparedFile> spared = sparedFilesOf(*journal);
+    if (std::none_of(spared.cbegin(), spared.cend(),
+                     [](const SparedFile& file) { return lookAt(file.path) != PlainLook::Missing; }))
+        return std::nullopt;
+    InterruptedSave save;
+    save.journal = path;
+    save.setPath = journal->setPath;
+    save.setName = save.setPath.isEmpty() ? QStringLiteral("Adsız") : fileNameOf(save.setPath);
+    // Only a journal that names what a save writes is offered a name a start takes up.
+    const bool sound = namingRefusal(*journal, folder).isEmpty();
+    if (sound) save.nameToGive = freeJournalName(folder, save.setName);
+    refuse(&save, QStringLiteral("adı bir kayıt günlüğünün adı değil (adı değiştirilmiş)"), journal);
+    save.complete = journal->complete && sound;
     return save;
+}
+
+using FileIdentityKey = QPair<quint64, quint64>;  // device, inode
+
+// The identity of a regular file (nullopt for anything else, or nothing).
+std::optional<FileIdentityKey> regularFileIdentity(const QString& path) {
+    struct stat st {};
+    if (::lstat(native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return FileIdentityKey{quint64(st.st_dev), quint64(st.st_ino)};
 }
 
 // Every journal of the folder, however many lie beside it: another user's are told, never counted. A name of
 // a journal taken up already under another name of the folder is that journal: not taken up twice, it goes
-// with it.
+// with it. Then the journals under a changed name, but another name of a journal of the folder's journals'
+// names (taken up, refused, left or moved aside), which is that journal.
 QList<InterruptedSave> takeUpAll(const QString& folder) {
     QList<InterruptedSave> saves;
-    QMap<QPair<quint64, quint64>, qsizetype> seen;  // a journal's identity -> its entry
+    QMap<FileIdentityKey, qsizetype> seen;  // a journal's identity -> its entry
     for (const QString& journal : journalsIn(folder)) {
-        struct stat st {};
-        const bool looked = ::lstat(native(journal).constData(), &st) == 0 && S_ISREG(st.st_mode);
-        const QPair<quint64, quint64> identity{quint64(st.st_dev), quint64(st.st_ino)};
-        if (looked && seen.contains(identity)) {
-            saves[seen.value(identity)].sameJournal.append(journal);
+        const std::optional<FileIdentityKey> identity = regularFileIdentity(journal);
+        if (identity && seen.contains(*identity)) {
+            saves[seen.value(*identity)].sameJournal.append(journal);
             continue;
         }
         std::optional<InterruptedSave> save = takeUp(journal, folder);
         if (!save) continue;
-        if (looked) seen.insert(identity, saves.size());
+        if (identity) seen.insert(*identity, saves.size());
         saves.append(*save);
+    }
+    QSet<FileIdentityKey> known;
+    for (const QString& journal : journalsIn(folder, true))
+        if (const std::optional<FileIdentityKey> identity = regularFileIdentity(journal)) known.insert(*identity);
+    for (const QString& renamed : renamedJournalsIn(folder)) {
+        const std::optional<FileIdentityKey> identity = regularFileIdentity(renamed);
+        if (!identity || known.contains(*identity)) continue;
+        known.insert(*identity);
+        if (std::optional<InterruptedSave> save = takeUpRenamed(renamed, folder)) saves.append(*save);
     }
     return saves;
 }
@@ -1138,7 +1234,7 @@ JournalledFiles journalledFiles(const QStringList& folders) {
         const QString canonical = QDir(folder).canonicalPath();
         if (folder.isEmpty() || canonical.isEmpty() || seen.contains(canonical)) continue;
         seen.append(canonical);
-        journals += journalsIn(folder, true);
+        journals += journalsIn(folder, true) + renamedJournalsIn(folder, true);
     }
     for (const QString& path : journals) {
         const JournalRead read = readJournalFile(path, true);
@@ -1226,9 +1322,26 @@ void tellUndone(SavesText& text, const InterruptedSave& save, const QString& set
     text.list(kCopyMayBeNewHeading, nativePaths(save.copyMayBeNew));
 }
 
+// Where a refused journal was set aside, and whether a start takes it up again: never, but one found under a
+// changed name given the journal's name offered.
+QString asideSentence(const InterruptedSave& save) {
+    const QString again =
+        save.nameToGive.isEmpty()
+            ? QStringLiteral("hiçbir program onu bir daha ele almaz. ")
+            : QStringLiteral("kaydı programın ele alması için günlüğe aynı klasörde ") + shownName(save.nameToGive) +
+                  QStringLiteral(" adını verin: programın bir sonraki açılışı onu ele alır. ");
+    if (save.movedTo.isEmpty())
+        return QStringLiteral("; günlük kenara alınamadı, ") +
+               shownName(QDir::toNativeSeparators(QFileInfo(save.journal).absolutePath())) +
+               QStringLiteral(" klasöründe duruyor") + (save.nameToGive.isEmpty() ? QStringLiteral(". ") : "; " + again);
+    const QFileInfo aside(save.movedTo);
+    return QStringLiteral("; günlük ") + shownName(QDir::toNativeSeparators(aside.absolutePath())) +
+           QStringLiteral(" klasöründe ") + shownName(aside.fileName()) + QStringLiteral(" adıyla kenara alındı; ") +
+           again;
+}
+
 // A journal refused: where it was set aside, the set's state, and whether deleting it loses anything.
 void tellRefused(SavesText& text, const InterruptedSave& save, const QString& set, const QString& journal) {
-    const QFileInfo aside(save.movedTo);
     // Deleting the journal lets the next clean-up remove the files it names: never invited while they
     // may hold what would make a half-done save whole, or the only copy of what the save wrote.
     const bool waiting = newContentsWaiting(save);
@@ -1237,14 +1350,7 @@ void tellRefused(SavesText& text, const InterruptedSave& save, const QString& se
                    QStringLiteral(". Hiçbir dosya değiştirilmedi") +
                    (save.leftInPlace.isEmpty() ? QString()
                                                : QStringLiteral(", adlandırdığı dosyalar yerlerinde bırakıldı")) +
-                   (save.movedTo.isEmpty()
-                        ? QStringLiteral("; günlük kenara alınamadı, ") +
-                              shownName(QDir::toNativeSeparators(QFileInfo(save.journal).absolutePath())) +
-                              QStringLiteral(" klasöründe duruyor. ")
-                        : QStringLiteral("; günlük ") + shownName(QDir::toNativeSeparators(aside.absolutePath())) +
-                              QStringLiteral(" klasöründe ") + shownName(aside.fileName()) +
-                              QStringLiteral(" adıyla kenara alındı; hiçbir program onu bir daha ele almaz. ")) +
-                   stateSentence(save, set) +
+                   asideSentence(save) + stateSentence(save, set) +
                    (waiting ? QStringLiteral(" Bu kaydın yazdığı yeni içerikler yanlarındaki çalışma dosyalarında "
                                              "duruyor; onların başka kopyası yok.")
                             : QString()) +

@@ -50,6 +50,14 @@
 // the files it names stay where they are (those of the form above the clean-ups spare, JournalledFiles,
 // and the box names) with what each holds. So is a complete journal that can be neither finished nor undone
 // whole.
+//
+// A journal whose name was changed (renamed in the folder, or kept there under a second name of its own after
+// its own name was removed) is found by its first line: a file of the folder that begins as a journal does but
+// bears no journal's name. It is never taken up under that name (it may be a copy of a journal whose save is
+// long over), but while a work or kept file it names is there, that file may hold the only copy of a cut
+// save's new contents: the journal is refused as above, its files kept from every clean-up, and the box offers
+// the journal's name that has the next start take it up. One that names no file that is there, another user's,
+// another name of a journal found under its own name, and one moved aside already are told nothing.
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -135,6 +143,10 @@ struct InterruptedSave {
     // taken away since the crash, if any, held the old contents.
     QStringList copyAwayIsOld;
     QStringList sameJournal;       // other names of the journal in its folder, removed with it
+    // Refused for a name that is no journal's (renamed, or kept under another name of its own): the journal's
+    // name that has the next start take it up (empty: none is offered, as for a journal that names files no
+    // save writes).
+    QString nameToGive;
     QString reason;
     QString movedTo;
     quint64 device = 0, inode = 0;  // Finished, Undone, Empty: the journal as read, removed once told
@@ -156,7 +168,7 @@ void finishInterruptedSavesAndTell(const QString& folder, QWidget* owner = nullp
 bool isSaveJournalName(const QString& fileName);
 
 // The work and kept files that journals name: the user's and another user's, those waiting
-// for their folder and those moved aside as refused. No clean-up removes them: they are recognised by what
+// for their folder, those moved aside as refused and those under a changed name. No clean-up removes them: they are recognised by what
 // they are, wherever their folder is reached (at the path recorded, or at another mount point), by their
 // identity (device and inode, as recorded and as the recorded path leads now) and by their name.
 class JournalledFiles {

@@ -675,6 +675,95 @@ TEST_F(SaveJournalTest, AJournalWithTheUsersOtherNamesIsTakenUpOnceAndItsOtherNa
     }
 }
 
+// A journal whose name was changed after the crash (renamed in the folder; or given a second name there and
+// its own name removed) is no journal's name, so no start takes it up under it; but its work files may be the
+// only copy of the save's new contents. The start finds it by its first line and keeps every file it names
+// through its own and later clean-ups, tells once (the journal moved aside, the box naming the files kept, the
+// set's state and the name to give the journal), and, given that name, the next start takes the save up: all
+// new after a kill once the journal was complete, all old before, nothing left. A copy of a journal whose save
+// was taken up, which names no file that is there, is told nothing and stays.
+TEST_F(SaveJournalTest, AJournalUnderAChangedNameKeepsItsFilesAndIsTakenUpOnceGivenTheNameTheBoxOffers) {
+    struct Change {
+        QString name;
+        std::function<bool(const QString& journal, const QString& to)> apply;
+    };
+    const QList<Change> changes = {
+        {"renamed", [](const QString& journal, const QString& to) { return QFile::rename(journal, to); }},
+        {"second name kept, own removed",
+         [](const QString& journal, const QString& to) { return hardLink(journal, to) && QFile::remove(journal); }},
+    };
+    const QList<KillCase> kills = {{"mark", "old,old,old", InterruptedSave::Kind::Undone},
+                                   {"rename S.PCK", "new,new,new", InterruptedSave::Kind::Finished},
+                                   {"rename F1.PKD", "new,new,new", InterruptedSave::Kind::Finished},
+                                   {"done", "new,new,new", InterruptedSave::Kind::Finished}};
+    for (const Change& change : changes) {
+        for (const KillCase& c : kills) {
+            SCOPED_TRACE((change.name + " at " + c.step).toStdString());
+            reset();
+            killedAt(c.step);
+            const QString found = journal();
+            ASSERT_FALSE(found.isEmpty());
+            const QString changed = path("gunluk-yedek");
+            ASSERT_TRUE(change.apply(found, changed));
+            QMap<QString, QByteArray> killed;
+            for (const QString& name : files()) killed[name] = readBytes(path(name));
+            const QString stateThen = state();
+            QStringList named = QStringList(killed.keys()).filter(".tmp");
+            ASSERT_FALSE(named.isEmpty());
+
+            const QList<InterruptedSave> saves = nextStart();
+            ASSERT_EQ(saves.size(), 1);
+            ASSERT_EQ(saves[0].kind, InterruptedSave::Kind::Refused);
+            EXPECT_EQ(saves[0].movedTo, changed + ".reddedildi");
+            EXPECT_EQ(saves[0].nameToGive, ".S.PCK.geri01.kaydet-gunlugu");
+            EXPECT_EQ(state(), stateThen) << "nothing changed";
+            for (auto it = killed.cbegin(); it != killed.cend(); ++it) {
+                const QString now = it.key() == "gunluk-yedek" ? it.key() + ".reddedildi" : it.key();
+                EXPECT_EQ(readBytes(path(now)), it.value()) << "nothing removed: " << now.toStdString();
+            }
+            QStringList left = saves[0].leftInPlace;
+            for (QString& file : left) file = QFileInfo(file).fileName();
+            left.sort();
+            EXPECT_EQ(left, named) << "the box lists as kept what the clean-ups kept";
+            const QString text = interruptedSavesText(saves);
+            EXPECT_TRUE(text.startsWith("gunluk-yedek kayıt günlüğü ele alınmadı: adı bir kayıt günlüğünün adı değil "
+                                        "(adı değiştirilmiş). Hiçbir dosya değiştirilmedi, adlandırdığı dosyalar "
+                                        "yerlerinde bırakıldı; günlük " + folder() + " klasöründe "
+                                        "gunluk-yedek.reddedildi adıyla kenara alındı; kaydı programın ele alması için "
+                                        "günlüğe aynı klasörde .S.PCK.geri01.kaydet-gunlugu adını verin: programın bir "
+                                        "sonraki açılışı onu ele alır. "))
+                << text.toStdString();
+            for (const QString& file : named) EXPECT_TRUE(text.contains("\n" + path(file))) << file.toStdString();
+            const bool whole = stateThen != "new,old,old";
+            EXPECT_EQ(text.contains("S.PCK seti bütün:"), whole) << text.toStdString();
+            EXPECT_EQ(text.contains("Günlüğü, kayıt tamamlanmadan silmeyin"), c.step == "rename S.PCK")
+                << "the work files hold the whole save: " << text.toStdString();
+
+            EXPECT_TRUE(nextStart().isEmpty()) << "told once";
+            EXPECT_EQ(files().filter(".tmp"), named) << "and kept by every later clean-up";
+
+            // The name the box offers.
+            ASSERT_TRUE(QFile::rename(saves[0].movedTo, path(saves[0].nameToGive)));
+            const QList<InterruptedSave> takenUp = nextStart();
+            ASSERT_EQ(takenUp.size(), 1);
+            EXPECT_EQ(takenUp[0].kind, c.kind);
+            EXPECT_EQ(state(), c.state);
+            EXPECT_EQ(files(), (QStringList{"F1.PKD", "F2.PKD", "S.PCK"})) << "nothing left";
+        }
+    }
+
+    // A copy of a journal whose save the start takes up: it names no file that is there any more.
+    reset();
+    killedAt("rename F1.PKD");
+    ASSERT_TRUE(writeBytes(path("gunluk-kopyasi"), readBytes(journal())));
+    const QList<InterruptedSave> saves = nextStart();
+    ASSERT_EQ(saves.size(), 1);
+    EXPECT_EQ(saves[0].kind, InterruptedSave::Kind::Finished);
+    EXPECT_EQ(state(), "new,new,new");
+    EXPECT_TRUE(nextStart().isEmpty()) << "the copy is told nothing";
+    EXPECT_EQ(files(), (QStringList{"F1.PKD", "F2.PKD", "S.PCK", "gunluk-kopyasi"}));
+}
+
 // However many journals a start refuses, the user's own save that it finished is named first.
 TEST_F(SaveJournalTest, TheFinishedSaveIsToldBeforeAThousandRefusedJournals) {
     reset();

@@ -185,8 +185,8 @@ TEST(WorkFiles, TheStartTakesOnlyItsOwnCopiesOfTheDefaultDataAndLeavesDownloadsI
 
 // A conversion keeps its problem file's old contents beside it, in the data folder, through a whole-file
 // write ".<file>.bak.XXXXXX": only such a name there, beside its problem file, is the start's. The same form
-// of a user's own file, in every folder the start cleans, of a problem file elsewhere, and of one that does
-// not stand beside it, stays.
+// of a user's own file (beside that file too), in every folder the start cleans, of a problem file elsewhere,
+// and of one that does not stand beside it, stays.
 TEST(WorkFiles, TheStartTakesAConversionBackupsWriteOnlyBesideItsProblemFileInTheDataFolder)
 {
     QTemporaryDir root;
@@ -206,6 +206,8 @@ TEST(WorkFiles, TheStartTakesAConversionBackupsWriteOnlyBesideItsProblemFileInTh
         {"Temp_Data/.ORNEK1.PKD.bak.ABC123", false}, {"Temp_Data/ORNEK1.PKD", false},
         {"program/.notlar.txt.bak.ABC123", false},   {"program/.ORNEK1.PKD.bak.ABC123", false},
         {"program/ORNEK1.PKD", false},
+        {"notlar.txt", false},                       {"Data/notlar.txt", false},
+        {"Temp_Data/notlar.txt", false},             {"program/notlar.txt", false},
     };
     QStringList expected;
     for (const auto& c : cases) {

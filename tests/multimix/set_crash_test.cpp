@@ -29,6 +29,7 @@
 #include "core/program_state.h"
 #include "core/set/formula_object.h"
 #include "core/set/set_file.h"
+#include "core/tables/save_journal.h"
 #include "core/tables/start_cleanup.h"
 #include "core/tables/work_files.h"
 #include "frame/app_startup.h"
@@ -170,9 +171,26 @@ protected:
             prices.append(f.RESULT == 1 ? f.ACFYMGIR[0].YMPRICE.trimmed() : QStringLiteral("unreadable"));
         }
         const QString formulas = prices.join(", ");
+        const QString now = setState(set);
+        const bool mixed = now != kOldSetState && now != kNewSetState;
         if (text.startsWith("S.PCK setinin yarıda kesilen kaydı tamamlandı.")) {
-            EXPECT_FALSE(text.contains("Set bütün değil")) << text.toStdString();
-            EXPECT_EQ(setState(set), kNewSetState) << text.toStdString();
+            // Not whole only beside a file another program changed, whose new contents it names set aside.
+            EXPECT_EQ(text.contains("Set bütün değil"), mixed) << text.toStdString();
+            if (!mixed) {
+                EXPECT_EQ(now, kNewSetState) << text.toStdString();
+            }
+            for (const QString& aside : listUnder(text, "Bu kaydın onlara yazacağı yeni içerikler, yanlarında şu adlarla "
+                                                         "saklandı:"))
+                EXPECT_TRUE(QFileInfo::exists(aside)) << aside.toStdString();
+        } else if (text.contains(" kayıt günlüğü ele alınmadı: ")) {
+            if (text.contains("S.PCK seti bütün: dosyalarının hepsi bu kaydın yeni")) EXPECT_EQ(now, kNewSetState);
+            else if (text.contains("S.PCK seti bütün: dosyalarının hepsi kayıttan önceki")) EXPECT_EQ(now, kOldSetState);
+            else if (text.contains("S.PCK seti bütün değil")) EXPECT_TRUE(mixed) << now.toStdString();
+            else ADD_FAILURE() << "a refused box that says nothing of the set's state: " << text.toStdString();
+            // What it says stays, and where the new contents wait, is there.
+            for (const char* heading : {"Günlüğün adlandırdığı, yerlerinde bırakılan dosyalar:",
+                                           "Yeni içerikleri yanlarındaki şu çalışma dosyalarında duruyor:"})
+                for (const QString& file : listUnder(text, heading)) EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
         } else if (text.contains("; set dosyası ve formülleri kayıttan önceki halleriyle duruyor.")) {
             EXPECT_EQ(setState(set), kOldSetState) << text.toStdString();
         } else if (text.startsWith("S.PCK setinin yarıda kesilen kaydının bir dosyası yerinde yok: " + set + ".")) {
@@ -185,6 +203,13 @@ protected:
         } else {
             ADD_FAILURE() << "a box that says nothing of the set's state: " << text.toStdString();
         }
+    }
+    // The lines a box lists under `heading` (none when it has no such list).
+    static QStringList listUnder(const QString& text, const QString& heading) {
+        const QString start = "\n\n" + heading + "\n";
+        const qsizetype at = text.indexOf(start);
+        if (at < 0) return {};
+        return text.mid(at + start.size()).section("\n\n", 0, 0).split('\n');
     }
     // "old", "new" or "mixed: ..." of the set of three, and what the box said of the save.
     QString outcomeOf(const QString& set) const {
@@ -428,7 +453,16 @@ TEST_F(SetCrashTest, AKaydetWhoseSetFolderIsAwayAtTheNextStartIsFinishedWhenItIs
 //   - the stick comes back without the set file (the user moved it away): the start keeps the save whole
 //     and puts no file in its place, and the user's copy comes back where no set file stands;
 //   - the user puts an older copy of the set file in the place of the one moved away: the start takes the
-//     save up over it, and where it undoes the save its box warns not to put the moved copy back;
+//     save up over it; where it undoes the save its box warns not to put the moved copy back, which holds the
+//     new contents, and where it finishes the save over the older copy, that the copy moved away is the old one;
+//   - a restore that kept the links but not the modes leaves the journal open to others with a second name in
+//     a backup: the start refuses it, and the user deletes it where its box allows (else first finishes the
+//     save as its box says): the next start loses nothing;
+//   - another program saves a formula that is still old over the complete save: the finish says the set is
+//     not whole, leaves that formula as the other program wrote it and keeps the save's new contents of it
+//     beside it under the name the box gives, which put in its place makes the set all new;
+//   - the user renames the journal: the start keeps every file of the save, by its own clean-up and the
+//     opening of the set, tells once, and, given the name its box offers, the next start takes the save up;
 //   - the stick comes back without the set file's work file;
 //   - the folders are copied off and back (every file under its name with other identity numbers).
 // Every set ends whole (all old or all new) after the starts, every box is held against the files as that
@@ -589,16 +623,128 @@ TEST_F(SetCrashTest, AKilledKaydetOfASetElsewhereEndsWholeWhateverBefallsItsJour
              moveTo(set, usersCopy);
              EXPECT_TRUE(testsupport::writeBytes(set, before.value("S.PCK")));
              nextStartHeld(set);
-             const bool warned =
-                 !messages_.shown.isEmpty() && messages_.shown.last().text.contains(
-                                                   "Çöküşten sonra başka bir yere alınmış bir kopyaları bu kaydın yeni "
-                                                   "içeriklerini tutuyor olabilir; böyle bir kopyayı geri konan dosyanın "
-                                                   "üzerine koymayın, set yeniden yarım kalır:\n" + set);
-             // Where the copy moved away held the save's new contents and the save was undone, the box says so.
+             const QString text = messages_.shown.isEmpty() ? QString() : messages_.shown.last().text;
+             const bool warned = listUnder(text, "Çöküşten sonra başka bir yere alınmış bir kopyaları bu kaydın yeni "
+                                                 "içeriklerini tutuyor olabilir; böyle bir kopyayı geri konan dosyanın "
+                                                 "üzerine koymayın, set yeniden yarım kalır:") == QStringList{set};
+             const bool warnedOld = listUnder(text, "Çöküşten sonra başka bir yere alınmış bir kopyaları kayıttan önceki "
+                                                    "içeriklerini tutuyor olabilir; böyle bir kopyayı tamamlanan dosyanın "
+                                                    "üzerine koymayın, set yeniden yarım kalır:") == QStringList{set};
+             // Where the copy moved away held the save's new contents and the save was undone, the box says so;
+             // where the save was finished over the older copy, it says that the copy moved away is the old one.
              const bool copyWasNew = testsupport::readBytes(usersCopy) != before.value("S.PCK");
-             EXPECT_EQ(warned, copyWasNew && setState(set) == kOldSetState);
+             EXPECT_EQ(warned, copyWasNew && setState(set) == kOldSetState) << text.toStdString();
+             EXPECT_EQ(warnedOld, !copyWasNew && text.startsWith("S.PCK setinin yarıda kesilen kaydı tamamlandı."))
+                 << text.toStdString();
+             EXPECT_FALSE(warned && warnedOld);
              return true;
          }},
+        {"a journal refused for its modes, deleted as its box allows",
+         [&] {
+             const QString journal = journalOf();
+             if (journal.isEmpty()) return false;
+             // A restore that kept the links but not the modes: the journal open to others, with a second name in
+             // the backup.
+             QDir(backup).removeRecursively();
+             EXPECT_TRUE(QDir().mkpath(backup));
+             link(journal, backup + "/ikinci-ad");
+             EXPECT_TRUE(QFile::setPermissions(journal, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                            QFileDevice::ReadGroup | QFileDevice::ReadOther));
+             nextStartHeld(set);
+             EXPECT_EQ(messages_.shown.size(), 1);
+             const QString text = messages_.shown.value(0).text;
+             EXPECT_TRUE(text.startsWith(QFileInfo(journal).fileName() + " kayıt günlüğü ele alınmadı: "))
+                 << text.toStdString();
+             const bool complete = testsupport::readBytes(journal + ".reddedildi").contains("\ntamam ");
+             if (!text.contains("Günlüğe baktıktan sonra onu silebilirsiniz.")) {
+                 // Not to be deleted before the save is finished: as the box says, each work file in the place of the
+                 // file its name starts with.
+                 EXPECT_TRUE(complete) << text.toStdString();
+                 for (const QString& work : listUnder(text, "Yeni içerikleri yanlarındaki şu çalışma dosyalarında duruyor:"))
+                     moveTo(work, work.left(work.lastIndexOf(".tmp")));
+             }
+             const QString whole = setState(set);
+             EXPECT_EQ(whole, complete ? kNewSetState : kOldSetState) << text.toStdString();
+             EXPECT_TRUE(QFile::remove(journal + ".reddedildi"));
+             // The next start: nothing lost.
+             noBoxOfLaterStart();
+             EXPECT_EQ(setState(set), whole);
+             QDir(backup).removeRecursively();
+             return true;
+         },
+         true},
+        {"a formula changed by another program before the finish",
+         [&] {
+             const QString journal = journalOf();
+             // A complete journal whose F2 is still the old one.
+             if (journal.isEmpty() || !testsupport::readBytes(journal).contains("\ntamam ") ||
+                 testsupport::readBytes(path("F2.PKD")) != before.value("F2.PKD"))
+                 return false;
+             // The other program's save: a new F2 renamed over it.
+             const formulafiles::Formula theirs{{{"Arpa", num(77), "", "", "", true, 0, num(100)}},
+                                                {{1, "AGIRLIK", "Kg/Kg", num(1, 4), "", "", {1}}},
+                                                {}};
+             formulafiles::writeFormula("BASKA.PKD", theirs);
+             moveTo(path("BASKA.PKD"), path("F2.PKD"));
+             const QByteArray theirBytes = testsupport::readBytes(path("F2.PKD"));
+             nextStartHeld(set);
+             EXPECT_EQ(messages_.shown.size(), 1);
+             const QString text = messages_.shown.value(0).text;
+             EXPECT_TRUE(text.startsWith("S.PCK setinin yarıda kesilen kaydı tamamlandı. Set bütün değil"))
+                 << text.toStdString();
+             EXPECT_EQ(listUnder(text, "Başka bir program tarafından değiştirildikleri için dokunulmayanlar:"),
+                       QStringList{"F2 (F2.PKD)"});
+             EXPECT_EQ(listUnder(text, "Yeni içerikleriyle kaydedilenler:"),
+                       (QStringList{"S.PCK", "F1 (F1.PKD)", "F3 (F3.PKD)"}));
+             EXPECT_EQ(testsupport::readBytes(path("F2.PKD")), theirBytes) << "the other program's F2 untouched";
+             const QStringList aside = listUnder(text, "Bu kaydın onlara yazacağı yeni içerikler, yanlarında şu adlarla "
+                                                       "saklandı:");
+             EXPECT_EQ(aside, QStringList{path("F2.PKD.kaydin-yeni-icerigi")});
+             // The save's F2 put in the place of theirs, as the user may: the set all new.
+             moveTo(path("F2.PKD.kaydin-yeni-icerigi"), path("F2.PKD"));
+             EXPECT_EQ(setState(set), kNewSetState);
+             noBoxOfLaterStart();
+             return true;
+         },
+         true},
+        {"the journal renamed, then given the name its box offers",
+         [&] {
+             const QString journal = journalOf();
+             if (journal.isEmpty()) return false;
+             moveTo(journal, path("gunluk-yedek"));
+             const QMap<QString, QByteArray> data = entries(programState().CDATADIR), onStick = entries(stick);
+             nextStartHeld(set);
+             EXPECT_EQ(messages_.shown.size(), 1);
+             const QString text = messages_.shown.value(0).text;
+             const QString offer = "kaydı programın ele alması için günlüğe aynı klasörde ";
+             EXPECT_TRUE(text.startsWith("gunluk-yedek kayıt günlüğü ele alınmadı: adı bir kayıt günlüğünün adı değil "
+                                         "(adı değiştirilmiş). Hiçbir dosya değiştirilmedi, adlandırdığı dosyalar "
+                                         "yerlerinde bırakıldı; günlük " + programState().CDATADIR + " klasöründe "
+                                         "gunluk-yedek.reddedildi adıyla kenara alındı; " + offer))
+                 << text.toStdString();
+             const QString name = text.section(offer, 1).section(" adını verin", 0, 0);
+             EXPECT_TRUE(isSaveJournalName(name)) << name.toStdString();
+             // Nothing of the save removed, by the start nor by an opening of the set; told once.
+             QMap<QString, QByteArray> aside = data;
+             aside["gunluk-yedek.reddedildi"] = aside.take("gunluk-yedek");
+             EXPECT_EQ(entries(programState().CDATADIR), aside);
+             EXPECT_EQ(entries(stick), onStick);
+             {
+                 multimixtest::ShellHost host;
+                 EXPECT_TRUE(multimix::DOOPENFILE(host, set));
+                 multimix::closeOpenSetFile(host.openSet());
+             }
+             noBoxOfLaterStart();
+             EXPECT_EQ(entries(programState().CDATADIR), aside);
+             EXPECT_EQ(entries(stick), onStick);
+             // The name the box offers: the next start takes the save up.
+             moveTo(path("gunluk-yedek.reddedildi"), path(name));
+             messages_.shown.clear();
+             nextStartHeld(set);
+             EXPECT_EQ(messages_.shown.size(), 1);
+             return true;
+         },
+         true},
         {"back without the set file's work file",
          [&] {
              const QByteArray old = before.value("S.PCK");
@@ -669,6 +815,8 @@ TEST_F(SetCrashTest, AKilledKaydetOfASetElsewhereEndsWholeWhateverBefallsItsJour
                 if (complete && step != "rename S.PCK") outcome = "old";
             }
             if (name.contains("work file") && step == "rename S.PCK") outcome = "old";
+            // Only a complete journal whose F2 is still old.
+            if (name.startsWith("a formula changed") && (!complete || at >= steps.indexOf("rename F3.PKD"))) continue;
             expected.append(step + ": " + outcome);
         }
         EXPECT_EQ(outcomes, expected);
