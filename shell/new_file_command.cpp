@@ -21,10 +21,15 @@ void fillNewProblemForAnimalType(SSHELLWINDOW& shell) {
 void installNewFileCommand(SSHELLWINDOW& shell) {
     SSHELLWINDOW* s = &shell;
     shell.setCommandHandler(QStringLiteral("YENIDOSYAGIR"), [s] {
+        // The windows stay open through the dialog: a cancel there closes nothing, and the open of the
+        // new file closes them after its questions (FILECLOSE).
         s->WHOCHANGES();
-        s->CLOSEWINDOWSEXIST();
         NewProblemFileHooks hooks;
-        hooks.closeOpenFile = [s] { s->CLOSEDATA(); };
+        // The open problem is the file the new one replaces: it goes unsaved, its windows with it.
+        hooks.closeOpenFile = [s] {
+            s->CLOSEWINDOWSEXIST();
+            s->CLOSEDATA();
+        };
         // Registration through the shell keeps its code list and combo box in step.
         hooks.registerCode = [s](const QString& code, const QString& fileName) {
             return s->ADDFEEDKOD(code, fileName);
