@@ -21,9 +21,8 @@ void fillNewProblemForAnimalType(SSHELLWINDOW& shell) {
 void installNewFileCommand(SSHELLWINDOW& shell) {
     SSHELLWINDOW* s = &shell;
     shell.setCommandHandler(QStringLiteral("YENIDOSYAGIR"), [s] {
-        // The windows stay open through the dialog: a cancel there closes nothing, and the open of the
-        // new file closes them after its questions (FILECLOSE).
-        s->WHOCHANGES();
+        // The windows stay open through the dialog, as they are: a cancel there closes nothing, and the
+        // open of the new file takes their edits and closes them after its questions (FILECLOSE).
         NewProblemFileHooks hooks;
         // The open problem is the file the new one replaces: it goes unsaved, its windows with it.
         hooks.closeOpenFile = [s] {

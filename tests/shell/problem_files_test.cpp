@@ -879,6 +879,10 @@ TEST(ShellProblemFiles, ACancelOnAClosingRoadLeavesTheEditingWindowsOpenWithThei
             EXPECT_TRUE(window->isVisible());
             EXPECT_EQ(grid->server()->value(1, QStringLiteral("YMNAME")).toString().trimmed(), feedstuff);
             EXPECT_DOUBLE_EQ(grid->server()->value(1, QStringLiteral("YMPRICE")).toString().trimmed().toDouble(), 42.0);
+            // The edit the window handed over counts as changed data, as the window's close would have
+            // marked it: a report solves the problem again.
+            EXPECT_EQ(problemModel().LDATACHANGED, c.cancel != CancelPoint::ExitQuestionHayir &&
+                                                       c.cancel != CancelPoint::NewFileDialogClosed);
             EXPECT_TRUE(shell.isVisible());
             ASSERT_NE(problemModel().ODATAFILE, nullptr) << "the problem stays open";
             EXPECT_EQ(problemModel().CPROBFILE, file);
