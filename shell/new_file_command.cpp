@@ -21,10 +21,14 @@ void fillNewProblemForAnimalType(SSHELLWINDOW& shell) {
 void installNewFileCommand(SSHELLWINDOW& shell) {
     SSHELLWINDOW* s = &shell;
     shell.setCommandHandler(QStringLiteral("YENIDOSYAGIR"), [s] {
-        s->WHOCHANGES();
-        s->CLOSEWINDOWSEXIST();
+        // The windows stay open through the dialog, as they are: a cancel there closes nothing, and the
+        // open of the new file takes their edits and closes them after its questions (FILECLOSE).
         NewProblemFileHooks hooks;
-        hooks.closeOpenFile = [s] { s->CLOSEDATA(); };
+        // The open problem is the file the new one replaces: it goes unsaved, its windows with it.
+        hooks.closeOpenFile = [s] {
+            s->CLOSEWINDOWSEXIST();
+            s->CLOSEDATA();
+        };
         // Registration through the shell keeps its code list and combo box in step.
         hooks.registerCode = [s](const QString& code, const QString& fileName) {
             return s->ADDFEEDKOD(code, fileName);

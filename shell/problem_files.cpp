@@ -378,15 +378,25 @@ bool SSHELLWINDOW::FKAYDET() {
 }
 
 bool SSHELLWINDOW::FILECLOSE() {
+    if (!askToSaveBeforeClosing()) return false;  // the problem and its windows stay as they were
     CLOSECHILDREN();
-    ProblemModel& model = workingProblem();
-    if (model.ODATAFILE && changesToSave()) {
-        const QString question = GETFILENAME2(model.CPROBFILE) +
-                                 QStringLiteral(" dosyasındaki veriler değişmiş.\n\nDeğişiklikleri kaydetmek istiyor musunuz?");
-        if (platform::askYesNo(this, QStringLiteral("Uyarı..."), question, platform::mb::IconQuestion) == platform::mb::IdYes &&
-            !KAYDET())
-            return false;  // the problem stays open with its changes
-    }
     CLOSEDATA();
     return true;
+}
+
+bool SSHELLWINDOW::askToSaveBeforeClosing() {
+    // The windows' edits go into the problem without closing them: the question compares them with the
+    // file, and a cancel inside the save (or a save that failed) leaves every window open as it was. Data
+    // a solve reads that changed on the way is marked as the windows' close would have marked it, so that
+    // a report solves them again.
+    ProblemModel& model = workingProblem();
+    const QByteArray solved = solveDataKey(model);
+    WHOCHANGES();
+    if (solveDataKey(model) != solved) model.LDATACHANGED = true;
+    if (!model.ODATAFILE || !changesToSave()) return true;
+    const QString question = GETFILENAME2(model.CPROBFILE) +
+                             QStringLiteral(" dosyasındaki veriler değişmiş.\n\nDeğişiklikleri kaydetmek istiyor musunuz?");
+    if (platform::askYesNo(this, QStringLiteral("Uyarı..."), question, platform::mb::IconQuestion) != platform::mb::IdYes)
+        return true;
+    return KAYDET();
 }

@@ -310,20 +310,14 @@ bool SSHELLWINDOW::QUERYCLOSE(QCloseEvent* event) {
         // The editors ask their own closing questions; one that stays open keeps the shell open.
         return closeChildrenFirst();
     }
-    CLOSEWINDOWSEXIST();
     if (platform::askYesNo(this, QStringLiteral("Çıkış..."), QStringLiteral("Ruduva_Rir 2.8'dan çıkmak istediğinizden emin misiniz?"),
             platform::mb::IconQuestion) != platform::mb::IdYes)
         return false;
+    // A cancel inside the save, or a save that failed, keeps the shell open with the problem and every
+    // window; the windows close only once every question has been answered.
+    if (!askToSaveBeforeClosing()) return false;
+    CLOSEWINDOWSEXIST();
     ProblemModel& model = workingProblem();
-    if (changesToSave()) {
-        const QString file = model.ODATAFILE ? GETFILENAME2(model.ODATAFILE->path()) : QString();
-        if (platform::askYesNo(this, QStringLiteral("Uyarı..."),
-                file + QStringLiteral(" dosyasındaki veriler değişmiş.\n\nDeğişiklikleri kaydetmek istiyor musunuz?"),
-                platform::mb::IconQuestion) == platform::mb::IdYes) {
-            // A failed save keeps the shell open with the problem.
-            if (!KAYDET()) return false;
-        }
-    }
     if (model.ODATAFILE) {
         model.ODATAFILE->close();
         model.ODATAFILE.reset();

@@ -82,8 +82,9 @@ public:
     QList<QPointer<QWidget>> reportWindows() const override { return reportWindows_; }
     void CLOSINGCHILD2();
 
-    // True lets the shell close. Asks the exit question and, with unsaved changes, the save question. In
-    // the maintenance application a Yes closes the children; one that refuses keeps the shell open.
+    // True lets the shell close. Asks the exit question and, with unsaved changes, the save question; the
+    // windows close only after both were answered and the save (if asked for) was done. In the maintenance
+    // application a Yes closes the children; one that refuses keeps the shell open.
     bool QUERYCLOSE(QCloseEvent* event);
 
     // Flags of the problem-file life cycle.
@@ -155,7 +156,8 @@ public slots:
     bool KAYDET();
     // Saves the problem under a new name and goes on with that file.
     bool FKAYDET();
-    // Closes the problem, asking first to save changes; false when a save failed (nothing closed).
+    // Closes the problem and its editing windows, asking first to save changes; false when the save was
+    // cancelled or failed (nothing closed: the problem, its edits and its windows stay as they were).
     bool FILECLOSE();
 
     // Formula-code list (shell/formula_code_list.cpp).
@@ -197,6 +199,10 @@ private:
     // that found the file's own solution again: none). No open file: nothing to save. The close questions
     // and every save ask it.
     bool changesToSave();
+    // The open windows' edits taken into the problem (windows left open), then the save question when it
+    // differs from its file, and the save on "Evet". False when the save was cancelled or failed: the
+    // caller closes nothing.
+    bool askToSaveBeforeClosing();
     // What the open file holds now that the groups of `written` (those that differed) went into it.
     void fileWritten(const SaveFlags& written);
 

@@ -8,6 +8,7 @@
 // and the set solved afterwards is GLPK's optimum of the saved files.
 // And the window order: a formula window that reloads to show what a command of the all-formulas window
 // did stays behind it, and the all-formulas window keeps the front and the focus.
+// A set solve without an optimum keeps the active formula, and the all-formulas window the front.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -408,6 +409,57 @@ TEST_P(WindowOrderOfAReload, TheWindowTheUserWorksInKeepsTheFrontAndTheFocus) {
 
 INSTANTIATE_TEST_SUITE_P(EveryReloadingCommand, WindowOrderOfAReload, ::testing::ValuesIn(kCommands),
                          [](const ::testing::TestParamInfo<AllFormulasCommand>& info) { return std::string(info.param.name); });
+
+// A set solve without an optimum after an edit in a window of the active formula (ORNEK1's lower limit of
+// HP raised beyond what its feedstuffs give), run from the all-formulas window the user works in: the box
+// says why there is no plan, ORNEK1 stays the active formula in the working problem with its edit and its
+// menu items, and the all-formulas window keeps the front and the focus.
+class ASetSolveWithoutAnOptimum : public ExampleSetWindows {};
+
+TEST_F(ASetSolveWithoutAnOptimum, KeepsTheActiveFormulaAndTheWindowOrder) {
+    shell_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shell_.get()));
+    chooseTheFirstFormula();
+    if (HasFatalFailure()) return;
+    fromTheMenu(Window::Nutrients);
+    if (HasFatalFailure()) return;
+    platform::DataGrid* grid = qobject_cast<MM_BBM_GIR_WIN*>(window(Window::Nutrients))->BROWSER();
+    const int hp = recordOf(grid, 2, QStringLiteral("HP"));
+    ASSERT_GT(hp, 0);
+    ASSERT_TRUE(typeInto(grid, NutrientRows::ColLower, hp, QStringLiteral("99")));
+    OALL_ING_WIN* all = allFormulas();
+    shell_->mdiArea()->setActiveSubWindow(frameOf(all));
+    all->BROWSER()->setFocus();
+    settle();
+    ASSERT_EQ(shell_->mdiArea()->subWindowList(QMdiArea::StackingOrder).last(), frameOf(all));
+
+    messages_.clear();
+    all->PBCOZUM_MB();
+    settle();
+    const MultiMixState& s = shell_->openSet();
+    EXPECT_EQ(s.CMBOPTIMUM, QStringLiteral("H"));
+    QStringList shown;
+    for (const platform::MessageBoxRequest& box : messages_.shown) shown.append(box.text);
+    EXPECT_EQ(shown, QStringList{noOptimumText()});
+    // ORNEK1 stays active and loaded, with the edit.
+    EXPECT_EQ(s.NAKTFORMUL, 1);
+    EXPECT_EQ(problemModel().heldFormula.position, 1);
+    EXPECT_EQ(problemModel().heldFormula.code, QStringLiteral("ORNEK1"));
+    const qsizetype row = problemModel().ABMNAMES.indexOf(QStringLiteral("HP"));
+    ASSERT_GE(row, 0);
+    EXPECT_DOUBLE_EQ(numberTextValue(problemModel().ABMGIR[row].BMLLIMIT), 99.0);
+    // The all-formulas window is still the one in front, with the focus.
+    EXPECT_EQ(shell_->mdiArea()->activeSubWindow(), frameOf(all));
+    EXPECT_EQ(shell_->mdiArea()->subWindowList(QMdiArea::StackingOrder).last(), frameOf(all));
+    EXPECT_TRUE(all->isAncestorOf(QApplication::focusWidget()));
+    // Its menu stays usable: the feedstuff window of ORNEK1 comes from the shell's menu.
+    EXPECT_TRUE(shell_->LSFMENUS());
+    fromTheMenu(Window::Feedstuffs);
+    if (HasFatalFailure()) return;
+    QComboBox* combo = comboOf(Window::Feedstuffs);
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(formulaOfItem(combo->currentText(), combo->currentIndex() + 1).position, 1) << combo->currentText().toStdString();
+}
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // The problem-file life cycle of the shell: open (every refusal, empty and new files, read-only files,
 // old layouts, reader failures), save, save as, close, the data-source switch, and one run from the
-// formula combo through save as and close back to the same model.
+// formula combo through save as and close back to the same model. A cancel on a road that closes the
+// problem (close, exit, another file, "Yeni...") closes nothing: the program's editing windows stay open.
 #include <gtest/gtest.h>
 #include "tests/common/build_paths.h"
 
@@ -23,6 +24,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "controls/icon_push_button.h"
 #include "core/gui/menu_windows.h"
 #include "core/problem/name_matcher.h"
 #include "core/problem/problem_file_format.h"
@@ -40,9 +42,14 @@
 #include "platform/file_attributes.h"
 #include "frame/settings_key.h"
 #include "platform/file_dialog_service.h"
+#include "editing/feedstuff_window.h"
+#include "shell/new_problem_file.h"
+#include "shell/program_hooks.h"
 #include "shell/shell_menu.h"
 #include "shell/shell_window.h"
 #include "tests/common/active_window.h"
+#include "tests/common/combo_pick.h"
+#include "tests/common/grid_clicks.h"
 #include "tests/common/modal_steps.h"
 #include "tests/common/program_folders.h"
 #include "tests/common/test_support.h"
@@ -273,7 +280,9 @@ TEST(ShellProblemFiles, SecondFileWithUnsavedEditsAsksAboutTheFirst) {
         messages.answer(answer);
 
         const bool opened = shell.DOOPENFILE(env.data("ORNEK2.PKD"), QStringLiteral("E"));
-        EXPECT_EQ(editors.windows[0]->closes, 1);  // the editing window closed before the question
+        // The editing window closes only once the question was answered and the problem goes: a save that
+        // failed keeps it open.
+        EXPECT_EQ(editors.windows[0]->closes, answer == IdNo ? 1 : 0);
         ASSERT_GE(messages.shown.size(), 1);
         EXPECT_EQ(messages.shown[0].caption, QStringLiteral("Uyarı..."));
         EXPECT_EQ(messages.shown[0].text,
@@ -762,6 +771,141 @@ TEST(ShellProblemFiles, ACancelInsideTheSaveOfACloseKeepsTheProblemOpenAndItsEdi
             messages.answer(IdYes);
             shell.close();
         }
+    }
+}
+
+// The same cancels with the program's own editing windows and the edit typed into the feedstuff window's
+// grid, on each road that closes the problem (the menu's "Kapat", the exit, another file picked in the
+// formula combo, "Yeni..."), and the exit question and the new-file dialog declined too: the feedstuff
+// window stays open as it was and shows the edit, nothing is written, and a later "Kaydet" saves the edit.
+enum class ClosingRoad { Kapat, Exit, ComboOpen, Yeni };
+enum class CancelPoint { ExitQuestionHayir, ChangedElsewhereIptal, OtherNameDialogClosed, NewFileDialogClosed };
+struct WindowsCancelCase {
+    const char* name;
+    ClosingRoad road;
+    CancelPoint cancel;
+};
+
+TEST(ShellProblemFiles, ACancelOnAClosingRoadLeavesTheEditingWindowsOpenWithTheirEdit) {
+    const WindowsCancelCase cases[] = {
+        {"Kapat, İptal", ClosingRoad::Kapat, CancelPoint::ChangedElsewhereIptal},
+        {"Kapat, Hayır and the dialog closed", ClosingRoad::Kapat, CancelPoint::OtherNameDialogClosed},
+        {"exit, Hayır to the exit question", ClosingRoad::Exit, CancelPoint::ExitQuestionHayir},
+        {"exit, İptal", ClosingRoad::Exit, CancelPoint::ChangedElsewhereIptal},
+        {"exit, Hayır and the dialog closed", ClosingRoad::Exit, CancelPoint::OtherNameDialogClosed},
+        {"another file from the combo, İptal", ClosingRoad::ComboOpen, CancelPoint::ChangedElsewhereIptal},
+        {"another file from the combo, Hayır and the dialog closed", ClosingRoad::ComboOpen,
+         CancelPoint::OtherNameDialogClosed},
+        {"Yeni..., its dialog closed", ClosingRoad::Yeni, CancelPoint::NewFileDialogClosed},
+    };
+    const QString exitQuestion = QStringLiteral("Ruduva_Rir 2.8'dan çıkmak istediğinizden emin misiniz?");
+    const QString saveQuestion =
+        QStringLiteral("ORNEK1.PKD dosyasındaki veriler değişmiş.\n\nDeğişiklikleri kaydetmek istiyor musunuz?");
+    for (const WindowsCancelCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each row on its own: a row that stops early does not stop the others.
+        [&] {
+            ProblemEnv env;
+            REFMATCRYPT();
+            testsupport::RecordedMessages messages;
+            testsupport::ScriptedFileDialogs dialogs;
+            const QString file = env.data("ORNEK1.PKD");
+            SSHELLWINDOW shell(problemModel(), 1, programShellHooks());
+            shell.resize(1000, 600);
+            ASSERT_TRUE(testsupport::showAsActiveWindow(&shell));
+            ASSERT_TRUE(shell.DOOPENFILE(file, QStringLiteral("E")));
+            const QPointer<BYM_GIR_WIN> window = qobject_cast<BYM_GIR_WIN*>(shell.GETDWINDOW(QStringLiteral("BYM_GIR_WIN")));
+            ASSERT_NE(window, nullptr);
+            QProcess other;
+            other.start(buildpaths::path(buildpaths::kProblemFileChild), {file, QStringLiteral("71")});
+            ASSERT_TRUE(other.waitForFinished(60000));
+            ASSERT_EQ(other.exitCode(), 0) << other.readAllStandardOutput().toStdString();
+            const QByteArray othersBytes = testsupport::readBytes(file);
+
+            platform::DataGrid* grid = window->BROWSER();
+            const QString feedstuff = grid->server()->value(1, QStringLiteral("YMNAME")).toString().trimmed();
+            ASSERT_TRUE(testsupport::typeIntoGridCell(grid, BYM_GIR_WIN::ColPrice, 1, QStringLiteral("42")));
+            const auto priceIn = [&feedstuff](const ModelSnapshot& m) {
+                for (const YMGIRROW& row : m.feedstuffs)
+                    if (row.YMNAME.trimmed() == feedstuff) return row.YMPRICE.trimmed();
+                return QStringLiteral("<no %1>").arg(feedstuff);
+            };
+            shell.statusBar()->clearMessage();
+            messages.clear();
+            if (c.road == ClosingRoad::Exit)
+                messages.answer(c.cancel == CancelPoint::ExitQuestionHayir ? IdNo : IdYes);  // the exit question
+            messages.answer(IdYes);  // "... veriler değişmiş." : save
+            messages.answer(c.cancel == CancelPoint::ChangedElsewhereIptal ? int(platform::mb::IdCancel) : int(IdNo));
+            std::unique_ptr<testsupport::ModalSteps> newFileDialog;
+            switch (c.road) {
+            case ClosingRoad::Kapat:
+                EXPECT_TRUE(shell.menu()->chooseCommand(shellmenu::kClose));
+                break;
+            case ClosingRoad::Exit:
+                EXPECT_FALSE(shell.close());
+                break;
+            case ClosingRoad::ComboOpen:
+                testsupport::pickByClick(shell.OCB(), shell.OCB()->findText(QStringLiteral("ORNEK2")));
+                break;
+            case ClosingRoad::Yeni:
+                newFileDialog = std::make_unique<testsupport::ModalSteps>(QList<testsupport::ModalSteps::Step>{[](QWidget* w) {
+                    auto* dialog = qobject_cast<YENIDOSYADLG*>(w);
+                    ASSERT_NE(dialog, nullptr);
+                    dialog->SLE_KYKODU()->setText(QStringLiteral("YENI1"));
+                    dialog->SLE_DADI()->setText(QStringLiteral("yeni1"));
+                    dialog->PBIPTALButton()->click();
+                }});
+                EXPECT_TRUE(shell.menu()->chooseCommand(shellmenu::kNew));
+                EXPECT_EQ(newFileDialog->met(), QStringList{QStringLiteral("YENIDOSYADLG")});
+                break;
+            }
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+            // What was asked, up to the cancel.
+            QStringList asked;
+            for (const platform::MessageBoxRequest& box : messages.shown) asked.append(box.text);
+            QStringList expected;
+            if (c.road == ClosingRoad::Exit) expected.append(exitQuestion);
+            if (c.cancel == CancelPoint::ChangedElsewhereIptal || c.cancel == CancelPoint::OtherNameDialogClosed)
+                expected += {saveQuestion, PDBFUPDATE::changedElsewhereText(QStringLiteral("ORNEK1.PKD"))};
+            EXPECT_EQ(asked, expected);
+            EXPECT_EQ(dialogs.requests.size(), c.cancel == CancelPoint::OtherNameDialogClosed ? 1 : 0);
+
+            // Nothing closed: the window as it was, still the shell's one editing window, with the edit.
+            ASSERT_FALSE(window.isNull()) << "the feedstuff window was closed";
+            EXPECT_EQ(shell.GETDWINDOW(QStringLiteral("BYM_GIR_WIN")), window.data());
+            EXPECT_EQ(shell.childWindows().size(), 1);
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_EQ(grid->server()->value(1, QStringLiteral("YMNAME")).toString().trimmed(), feedstuff);
+            EXPECT_DOUBLE_EQ(grid->server()->value(1, QStringLiteral("YMPRICE")).toString().trimmed().toDouble(), 42.0);
+            // The edit the window handed over counts as changed data, as the window's close would have
+            // marked it: a report solves the problem again.
+            EXPECT_EQ(problemModel().LDATACHANGED, c.cancel != CancelPoint::ExitQuestionHayir &&
+                                                       c.cancel != CancelPoint::NewFileDialogClosed);
+            EXPECT_TRUE(shell.isVisible());
+            ASSERT_NE(problemModel().ODATAFILE, nullptr) << "the problem stays open";
+            EXPECT_EQ(problemModel().CPROBFILE, file);
+            EXPECT_EQ(shell.OCB()->currentText(), QStringLiteral("ORNEK1"));
+            EXPECT_TRUE(shell.menu()->isItemEnabled(shellmenu::kSave));
+            EXPECT_TRUE(testsupport::readBytes(file) == othersBytes) << "nothing written";
+            EXPECT_NE(shell.statusText(), QStringLiteral("Değişikliklerin kaydı yapıldı..."));
+
+            // A later "Kaydet", the other program's change overwritten, saves the edit; the window stays.
+            messages.clear();
+            messages.answer(IdYes);
+            EXPECT_TRUE(shell.menu()->chooseCommand(shellmenu::kSave));
+            EXPECT_EQ(shell.statusText(), QStringLiteral("Değişikliklerin kaydı yapıldı..."));
+            EXPECT_DOUBLE_EQ(priceIn(readBack(file)).toDouble(), 42.0);
+            EXPECT_EQ(shell.GETDWINDOW(QStringLiteral("BYM_GIR_WIN")), window.data());
+
+            messages.clear();
+            messages.answer(IdYes);  // the exit question; nothing is left to save
+            EXPECT_TRUE(shell.close());
+            EXPECT_EQ(messages.shown.size(), 1);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(window.isNull() || !window->isVisible()) << "the exit closes the window";
+        }();
     }
 }
 

@@ -632,9 +632,9 @@ TEST(ShellWindow, CloseQuestionsDecideWhetherTheShellCloses) {
         QSignalSpy closed(&shell, &SSHELLWINDOW::closed);
 
         EXPECT_EQ(shell.close(), c.closes);
-        // The editing window closed before anything was asked.
-        EXPECT_TRUE(shell.childWindows().isEmpty());
-        EXPECT_EQ(factory.windows.last()->closes, 1);
+        // The editing window closes with the shell, after the questions; a "Hayır" to the exit keeps it.
+        EXPECT_EQ(shell.childWindows().isEmpty(), c.closes);
+        EXPECT_EQ(factory.windows.last()->closes, c.closes ? 1 : 0);
         ASSERT_EQ(messages.shown.size(), c.questions);
         EXPECT_EQ(messages.shown[0].caption, QStringLiteral("Çıkış..."));
         EXPECT_EQ(messages.shown[0].text, QStringLiteral("Ruduva_Rir 2.8'dan çıkmak istediğinizden emin misiniz?"));
