@@ -386,13 +386,9 @@ bool SSHELLWINDOW::FILECLOSE() {
 
 bool SSHELLWINDOW::askToSaveBeforeClosing() {
     // The windows' edits go into the problem without closing them: the question compares them with the
-    // file, and a cancel inside the save (or a save that failed) leaves every window open as it was. Data
-    // a solve reads that changed on the way is marked as the windows' close would have marked it, so that
-    // a report solves them again.
+    // file, and a cancel inside the save (or a save that failed) leaves every window open as it was.
     ProblemModel& model = workingProblem();
-    const QByteArray solved = solveDataKey(model);
     WHOCHANGES();
-    if (solveDataKey(model) != solved) model.LDATACHANGED = true;
     if (!model.ODATAFILE || !changesToSave()) return true;
     const QString question = GETFILENAME2(model.CPROBFILE) +
                              QStringLiteral(" dosyasındaki veriler değişmiş.\n\nDeğişiklikleri kaydetmek istiyor musunuz?");

@@ -239,6 +239,15 @@ void SSHELLWINDOW::removeReportWindow(QWidget* window) {
 void SSHELLWINDOW::CLOSINGCHILD2() { closeReportWindowsInTurn(*this); }
 
 void SSHELLWINDOW::WHOCHANGES() {
+    // The windows stay open with what they handed over, so their close will not mark it: data a solve
+    // reads that changed here is marked as changed data, and the next report solves it again.
+    ProblemModel& model = workingProblem();
+    const QByteArray solved = solveDataKey(model);
+    takeWindowsEdits();
+    if (solveDataKey(model) != solved) model.LDATACHANGED = true;
+}
+
+void SSHELLWINDOW::takeWindowsEdits() {
     const QList<QPointer<QWidget>> snapshot = children_;
     for (const QPointer<QWidget>& p : snapshot) {
         if (!p) continue;

@@ -61,6 +61,8 @@ public:
     QWidget* GETDWINDOW(const QString& className) const;
     // The list as it stands (dead entries are null); empty when there is none.
     QList<QPointer<QWidget>> childWindows() const { return children_; }
+    // The open windows hand their edits to the problem and stay open; data a solve reads that changed
+    // on the way is marked changed (LDATACHANGED), as a window's close marks it.
     void WHOCHANGES();
     void ADJUSTCLIENT(QWidget* window) override;
 
@@ -179,6 +181,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void takeWindowsEdits();  // WHOCHANGES without the mark
     void openEditingWindow(const QString& className, bool workingWindow);
     void installMaintenanceMenu();
     void setMenuItemState(int id, bool enabled);

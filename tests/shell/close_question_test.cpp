@@ -658,6 +658,28 @@ TEST(ShellProblemFiles, ASaveAfterASolveWithoutAnOptimumKeepsTheFilesSolution) {
     }
 }
 
+// "Kaydet" takes the open windows' edits into the problem and leaves the windows open: a price typed after a
+// solve is changed data, so that the next report solves it again instead of reporting the solve before it.
+TEST(ShellProblemFiles, AnEditSavedWithItsWindowOpenIsSolvedAgainByTheNextReport) {
+    ExamplesRoot root(false);
+    const QString file = root.dataFile(QStringLiteral("ORNEK1.PKD"));
+    ProgramShell program;
+    program.open(QStringLiteral("ORNEK1"));
+    if (::testing::Test::HasFatalFailure()) return;
+    solve(program, SolveRoad::FeedstuffWindow);
+    if (::testing::Test::HasFatalFailure()) return;
+    const int solves = problemModel().NSOLVES;
+    typePrice(program, QStringLiteral("Bitkisel Yağ"), QStringLiteral("77"));
+    if (::testing::Test::HasFatalFailure()) return;
+    program.command(shellmenu::kSave);
+    ASSERT_NE(program.feedstuffWindow(), nullptr) << "the save leaves the window open";
+    EXPECT_TRUE(problemModel().LDATACHANGED);
+    solve(program, SolveRoad::FormulaReport);
+    EXPECT_GT(problemModel().NSOLVES, solves) << "the report solved the saved price again";
+    program.messages.answer(IdYes);
+    program.close();
+}
+
 // A stock flag switched off and on again is no change, in the feedstuff window and in the working
 // window's feedstuff pane, before a solve and after one; switched once, it is asked about.
 TEST(ShellProblemFiles, AStockFlagSwitchedBackIsNoChange) {
