@@ -8,10 +8,15 @@
 #   runner's disk (with full -g this folder alone took 6.2 GB);
 # - the programs linked at a fixed address (-no-pie): the checks' data of UndefinedBehaviorSanitizer hold
 #   about two million pointers (a file name, a type per check) that a position-independent program
-#   relocates at every start, a third of the start of every test case.
-# Leak detection is on; undefined behaviour and every sanitizer report end the process with a failure, so
-# the case fails. Arguments go to ctest; JOBS as in test.sh. With --build-only it builds and runs nothing
-# (CI builds beside the test command, then runs the tests: ../.ci/run).
+#   relocates at every start, a third of the start of every test process;
+# - the test cases run in groups of 16, one process a group (FEEDSUITE_TEST_GROUP): an instrumented
+#   process's start and its first window cost more than most cases (with a process per case the tests
+#   took close to three times the processor time), and the groups show besides that no case leaves behind what
+#   another stumbles on. A failing case fails its group and is named in the group's output.
+# Leak detection is on (when a group's process ends); undefined behaviour and every sanitizer report end
+# the process with a failure, so the group fails. Arguments go to ctest; JOBS as in test.sh. With
+# --build-only it builds and runs nothing (CI builds beside the test command, then runs the tests:
+# ../.ci/run).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here"
@@ -21,7 +26,7 @@ export BUILD_DIR="${SANITIZER_BUILD_DIR:-$here/build-asan}"
 flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 # The flags stay in the build folder's cache, which test.sh configures again without touching them.
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFEEDSUITE_BUILD_BENCH=OFF \
-      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+      -DFEEDSUITE_TEST_GROUP=16 -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
       -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined -no-pie" >/dev/null
 if [ "${1:-}" = "--build-only" ]; then
   exec cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}"

@@ -15,6 +15,9 @@ function(feedsuite_library name)
     add_library(${name} STATIC ${_sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    set(_compiled ${_sources})
+    list(FILTER _compiled INCLUDE REGEX "\\.cpp$")
+    feedsuite_batch_sources(${name} ${FEEDSUITE_LIBRARY_BATCH} ${_compiled})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
@@ -22,23 +25,32 @@ function(feedsuite_library name)
   endif()
 endfunction()
 
-# The test sources of one folder are compiled FEEDSUITE_TEST_BATCH to one unit: a test source spends most of
-# its compile in the headers it shares with the others of its folder (Qt's, GoogleTest's, the library's)
-# and in the code made from their inline functions, which a batch makes once. A batch is a generated
-# source that includes its test sources by their path below the source tree (found through the tree's
-# include folder), so that it reads the same in a build of the tree in any folder and the compiler cache
-# serves it there. 1 compiles every test source alone (quicker to rebuild while one test is worked on).
+# The sources of one folder are compiled several to one unit, FEEDSUITE_LIBRARY_BATCH of a library's and
+# FEEDSUITE_TEST_BATCH of a test program's: a source spends most of its compile in the headers it shares
+# with the others of its folder (Qt's, GoogleTest's, the library's) and in the code made from their inline
+# functions, which a batch makes once (eight library sources compile in a third of the time they take
+# alone). A batch is a generated source that includes its sources by their path below the source tree
+# (found through the tree's include folder), so that it reads the same in a build of the tree in any
+# folder and the compiler cache serves it there. 1 compiles every source alone (quicker to rebuild while
+# one source is worked on). The names a source keeps to itself (an unnamed namespace, static) are seen by
+# the sources after it in its batch: a test source keeps them in a namespace of its own (tests/README.md,
+# checked here); a library source gives them names that no other source of its folder uses
+# (docs/design.md).
+set(FEEDSUITE_LIBRARY_BATCH 8 CACHE STRING "Library sources of one folder compiled in one unit (1: each alone)")
 set(FEEDSUITE_TEST_BATCH 8 CACHE STRING "Test sources of one folder compiled in one unit (1: each alone)")
 
-# feedsuite_batch_sources(<target> <sources>...)
-# Compiles the given .cpp sources of the target in batches of FEEDSUITE_TEST_BATCH (consecutive by name,
-# never across folders); they stay in the target as sources that are not compiled on their own. A source
-# that includes its moc output ("x.moc") is compiled alone, as AUTOMOC expects.
-function(feedsuite_batch_sources target)
-  if(FEEDSUITE_TEST_BATCH LESS 2)
+# feedsuite_batch_sources(<target> <size> [OWN_NAMESPACES] <sources>...)
+# Compiles the given .cpp sources of the target in batches of <size> (consecutive by name, never across
+# folders); they stay in the target as sources that are not compiled on their own. A source that includes
+# its moc output ("x.moc") is compiled alone, as AUTOMOC expects; so is a source without OWN_NAMESPACES
+# that has a using-directive or a macro definition at file scope (below). With OWN_NAMESPACES, every *_test.cpp
+# must keep its body in a namespace named after it.
+function(feedsuite_batch_sources target size)
+  if(size LESS 2)
     return()
   endif()
-  set(_sources ${ARGN})
+  cmake_parse_arguments(ARG "OWN_NAMESPACES" "" "" ${ARGN})
+  set(_sources ${ARG_UNPARSED_ARGUMENTS})
   list(SORT _sources)
   set(_batch "")
   set(_batch_dir "")
@@ -53,10 +65,19 @@ function(feedsuite_batch_sources target)
       if(_moc)
         set(_alone TRUE)
       endif()
+      # A library source's using-directives and macros at file scope would reach the sources after it in
+      # its batch, and a macro set before the first include would miss the headers read before it: such
+      # a source is compiled alone. (A test source's using-directives stay in its own namespace.)
+      if(NOT ARG_OWN_NAMESPACES)
+        file(STRINGS "${_s}" _leaks REGEX "^(using namespace |#define )")
+        if(_leaks)
+          set(_alone TRUE)
+        endif()
+      endif()
       # A test source of a batch keeps its names in a namespace of its own (tests/README.md): two
       # sources' helpers of one name would clash or, worse, one's overload be taken by the other.
       get_filename_component(_stem "${_s}" NAME_WE)
-      if(NOT _alone AND _stem MATCHES "_test$")
+      if(ARG_OWN_NAMESPACES AND NOT _alone AND _stem MATCHES "_test$")
         file(STRINGS "${_s}" _own REGEX "^namespace ${_stem} {")
         if(NOT _own)
           message(FATAL_ERROR "${_s} is compiled in a batch with the other test sources of its folder: put its "
@@ -65,11 +86,11 @@ function(feedsuite_batch_sources target)
       endif()
     endif()
     list(LENGTH _batch _n)
-    if(_n GREATER 0 AND (_s STREQUAL "<end>" OR NOT _dir STREQUAL _batch_dir OR _n GREATER_EQUAL FEEDSUITE_TEST_BATCH))
+    if(_n GREATER 0 AND (_s STREQUAL "<end>" OR NOT _dir STREQUAL _batch_dir OR _n GREATER_EQUAL size))
       if(_n GREATER 1)
         math(EXPR _count "${_count} + 1")
         set(_unit "${CMAKE_CURRENT_BINARY_DIR}/${target}_batches/batch_${_count}.cpp")
-        set(_text "// Generated by feedsuite_batch_sources (cmake/FeedSuite.cmake): test sources compiled as one unit.\n")
+        set(_text "// Generated by feedsuite_batch_sources (cmake/FeedSuite.cmake): sources compiled as one unit.\n")
         foreach(_b IN LISTS _batch)
           file(RELATIVE_PATH _rel "${PROJECT_SOURCE_DIR}" "${_b}")
           string(APPEND _text "#include \"${_rel}\"\n")
@@ -150,15 +171,34 @@ function(feedsuite_tests lib)
   target_link_libraries(${_exe} PRIVATE ${lib} feedsuite_test_main GTest::gtest GTest::gmock feedsuite_glpk)
   set(_compiled ${_tests})
   list(FILTER _compiled INCLUDE REGEX "\\.cpp$")
-  feedsuite_batch_sources(${_exe} ${_compiled})
-  # Every test case is registered with CTest by its name, so ctest lists and reports each one and runs
-  # them in parallel. The cases are listed when ctest runs (the executable's own main sets up the
-  # offscreen application for the listing too), and each case runs in a process of its own with fresh
-  # temporary settings and runtime folders.
+  feedsuite_batch_sources(${_exe} ${FEEDSUITE_TEST_BATCH} OWN_NAMESPACES ${_compiled})
+  feedsuite_discover_tests(${_exe})
+endfunction()
+
+# How many test cases run in one process: 1 (the default) runs each case in a process of its own, with
+# fresh temporary settings and runtime folders, which ctest lists and reports by the case's name; more
+# run that many consecutive cases in one process, one after the other, and ctest lists and reports the
+# groups (the case that failed is named in its group's output). A process's start under the sanitizers
+# costs more than most cases, and a group shows besides that its cases leave nothing behind that another
+# one stumbles on (tests/common/test_main.cpp ends each case as it began): the sanitizer build runs groups.
+set(FEEDSUITE_TEST_GROUP 1 CACHE STRING "Test cases run in one process (1: each case in a process of its own)")
+
+# feedsuite_discover_tests(<test program>)
+# Registers the cases of a GoogleTest program with ctest, as FEEDSUITE_TEST_GROUP says. Either way the
+# cases are listed when ctest runs (the program's own main sets up the offscreen application for the
+# listing too).
+function(feedsuite_discover_tests exe)
+  if(FEEDSUITE_TEST_GROUP GREATER 1)
+    set(_include "${CMAKE_CURRENT_BINARY_DIR}/${exe}_groups.cmake")
+    file(GENERATE OUTPUT "${_include}" CONTENT
+         "set(GROUP_PROGRAM \"$<TARGET_FILE:${exe}>\")\nset(GROUP_NAME \"${exe}\")\nset(GROUP_SIZE ${FEEDSUITE_TEST_GROUP})\nset(GROUP_TIMEOUT 1800)\ninclude(\"${PROJECT_SOURCE_DIR}/cmake/TestGroups.cmake\")\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_include}")
+    return()
+  endif()
   include(GoogleTest)
   # Value-parameterised cases are named by their suites' name generators (Suite.Test/ftps_5000), not
   # by the printed parameter.
-  gtest_discover_tests(${_exe}
+  gtest_discover_tests(${exe}
     NO_PRETTY_VALUES
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120

@@ -32,7 +32,7 @@ const QString kCode = QStringLiteral("KODNO");
 // The problem has a feedstuff of the row's name already.
 const QString kHeld = QStringLiteral("HELD");
 
-QList<platform::FieldSpec> listFields() {
+QList<platform::FieldSpec> feedstuffListFields() {
     return {{kChck, QLatin1Char('L'), 1, 0},
             {kKodu, QLatin1Char('C'), 3, 0},
             {kName, QLatin1Char('C'), 25, 0},
@@ -164,7 +164,7 @@ void DATADLGSENSITIVESEARCH::FILLGYEMMAD() {
                               reader_.matrixText(recNo, QStringLiteral("FIATI")), recNo, addition_.holdsName(name)});
         }
     }
-    auto server = std::make_unique<platform::ArrayServer>(listFields(), ALISTROWS);
+    auto server = std::make_unique<platform::ArrayServer>(feedstuffListFields(), ALISTROWS);
     // Name order: the Turkish capitals compared as code-page bytes (Ç Ğ Ö Ü İ Ş after Z).
     server->setOrder([](const platform::ArrayServer& s, int recNo) {
         return QVariant(QString::fromLatin1(platform::Cp1254::encode(TRUPPERQZ(trimmedRight(s.value(recNo, kName).toString())))));
@@ -185,7 +185,7 @@ void DATADLGSENSITIVESEARCH::USE(std::unique_ptr<platform::ArrayServer> server) 
                          {kKodu, QStringLiteral("Kod"), platform::GridAlign::Center},
                          {kName, QStringLiteral("Yem Maddesi Adı"), platform::GridAlign::Left},
                          {kPrice, QStringLiteral("Fiyatı"), platform::GridAlign::Right}},
-                        listFields(), true);
+                        feedstuffListFields(), true);
     // What the problem holds already is shown in grey.
     browser_->addRowColorCondition([](const platform::ArrayServer& s, int recNo) { return s.value(recNo, kHeld).toBool(); },
                                    HELDTEXTCOLOUR, QColor());

@@ -12,22 +12,22 @@
 
 namespace {
 
-const QString kChk = QStringLiteral("CHK");
-const QString kNum = QStringLiteral("NUM");
-const QString kName = QStringLiteral("BMNAME");
+const QString kNutrientChk = QStringLiteral("CHK");
+const QString kNutrientNum = QStringLiteral("NUM");
+const QString kNutrientName = QStringLiteral("BMNAME");
 const QString kUnit = QStringLiteral("BIRIM");
 // The list position of a row as a whole number; NUM shows it in 3 characters only.
 const QString kPosition = QStringLiteral("POSNO");
 // The problem has a nutrient row of the definition's abbreviation already.
-const QString kHeld = QStringLiteral("HELD");
+const QString kNutrientHeld = QStringLiteral("HELD");
 
-QList<platform::FieldSpec> listFields() {
-    return {{kChk, QLatin1Char('L'), 1, 0},
-            {kNum, QLatin1Char('C'), 3, 0},
-            {kName, QLatin1Char('C'), 15, 0},
+QList<platform::FieldSpec> nutrientListFields() {
+    return {{kNutrientChk, QLatin1Char('L'), 1, 0},
+            {kNutrientNum, QLatin1Char('C'), 3, 0},
+            {kNutrientName, QLatin1Char('C'), 15, 0},
             {kUnit, QLatin1Char('C'), 11, 0},
             {kPosition, QLatin1Char('N'), 10, 0},
-            {kHeld, QLatin1Char('L'), 1, 0}};
+            {kNutrientHeld, QLatin1Char('L'), 1, 0}};
 }
 
 }  // namespace
@@ -41,7 +41,7 @@ BBESMADEKLE_DLG::BBESMADEKLE_DLG(ProblemModel& problem, QWidget* owner)
     : BBESMADEKLE_DLG(problem, owner, ReferenceMatrix::AtOpening) {}
 
 BBESMADEKLE_DLG::BBESMADEKLE_DLG(ProblemModel& problem, QWidget* owner, ReferenceMatrix matrix)
-    : CheckListAddDialog(owner, QUESTIONTEXT, kChk, kPosition), matrix_(matrix), addition_(problem, reader_, this) {
+    : CheckListAddDialog(owner, QUESTIONTEXT, kNutrientChk, kPosition), matrix_(matrix), addition_(problem, reader_, this) {
     build();
     POSTINIT();
 }
@@ -74,7 +74,7 @@ void BBESMADEKLE_DLG::POSTINIT() {
     for (qsizetype i = 0; i < addition_.ADEFABRRE.size(); ++i)
         rows.append({false, QString::number(i + 1).rightJustified(3), addition_.ADEFABRRE[i], addition_.ADEFUNIT[i],
                      int(i + 1), addition_.holdsRow(addition_.ADEFABRRE[i])});
-    USE(std::make_unique<platform::ArrayServer>(listFields(), rows));
+    USE(std::make_unique<platform::ArrayServer>(nutrientListFields(), rows));
     ready_ = true;
 }
 
@@ -82,13 +82,13 @@ void BBESMADEKLE_DLG::USE(std::unique_ptr<platform::ArrayServer> server) {
     browser_->use(std::move(server));
     if (!browser_->server()) return;
     setCheckListColumns(*browser_,
-                        {{kChk, QStringLiteral("Seç"), platform::GridAlign::Center},
-                         {kNum, QStringLiteral("No"), platform::GridAlign::Center},
-                         {kName, QStringLiteral("Besin Maddesi Adı"), platform::GridAlign::Left},
+                        {{kNutrientChk, QStringLiteral("Seç"), platform::GridAlign::Center},
+                         {kNutrientNum, QStringLiteral("No"), platform::GridAlign::Center},
+                         {kNutrientName, QStringLiteral("Besin Maddesi Adı"), platform::GridAlign::Left},
                          {kUnit, QStringLiteral("Birim"), platform::GridAlign::Left}},
-                        listFields(), false);
+                        nutrientListFields(), false);
     // What the problem holds already is shown in grey.
-    browser_->addRowColorCondition([](const platform::ArrayServer& s, int recNo) { return s.value(recNo, kHeld).toBool(); },
+    browser_->addRowColorCondition([](const platform::ArrayServer& s, int recNo) { return s.value(recNo, kNutrientHeld).toBool(); },
                                    HELDTEXTCOLOUR, QColor());
     browser_->setFrozenColumns(2);
     browser_->setGridEditable(false);
@@ -99,7 +99,7 @@ void BBESMADEKLE_DLG::USE(std::unique_ptr<platform::ArrayServer> server) {
 
 void BBESMADEKLE_DLG::CHKSELECT() {
     if (!browser_->isActive()) return;
-    browser_->toggleLogicField(kChk);
+    browser_->toggleLogicField(kNutrientChk);
     CHKDEG(true);
     browser_->refresh();
     browser_->setFocus();

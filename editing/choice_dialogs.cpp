@@ -12,9 +12,9 @@
 
 namespace {
 
-const QString kNum = QStringLiteral("NUM");
-const QString kName = QStringLiteral("NAME");
-const QString kChk = QStringLiteral("CHK");
+const QString kChoiceNum = QStringLiteral("NUM");
+const QString kChoiceName = QStringLiteral("NAME");
+const QString kChoiceChk = QStringLiteral("CHK");
 
 QString captionOf(const QVariantList& extra) { return extra.value(0).toString(); }
 QStringList namesOf(const QVariantList& extra) { return extra.value(1).toStringList(); }
@@ -32,11 +32,11 @@ QList<platform::ArrayServer::Row> listRows(const QStringList& names, bool withMa
     return rows;
 }
 
-QList<platform::FieldSpec> listFields(bool withMark) {
+QList<platform::FieldSpec> choiceListFields(bool withMark) {
     QList<platform::FieldSpec> fields;
-    if (withMark) fields.append({kChk, QLatin1Char('L'), 1, 0});
-    fields.append({kNum, QLatin1Char('C'), 3, 0});
-    fields.append({kName, QLatin1Char('C'), 28, 0});
+    if (withMark) fields.append({kChoiceChk, QLatin1Char('L'), 1, 0});
+    fields.append({kChoiceNum, QLatin1Char('C'), 3, 0});
+    fields.append({kChoiceName, QLatin1Char('C'), 28, 0});
     return fields;
 }
 
@@ -125,7 +125,7 @@ void BCHOICE::USE(std::unique_ptr<platform::ArrayServer> server) { grid_->use(st
 
 void BCHOICE::POSTINIT() {
     setWindowTitle(captionOf(extra_));
-    USE(std::make_unique<platform::ArrayServer>(listFields(false), listRows(namesOf(extra_), false)));
+    USE(std::make_unique<platform::ArrayServer>(choiceListFields(false), listRows(namesOf(extra_), false)));
     if (!grid_->server()) return;
     listGridSettings(grid_, [this] { CHKSELECT(); });
     grid_->setFrozenColumns(1);
@@ -133,8 +133,8 @@ void BCHOICE::POSTINIT() {
     checkColumn_ = grid_->addCheckColumn(QStringLiteral("CHECK"), QStringLiteral("Seç"), 1);
     checkColumn_->alignment = platform::GridAlign::Center;
     checkColumn_->width = platform::DialogUnits().x(20);
-    listColumn(grid_, kNum, QStringLiteral("No"), platform::GridAlign::Center);
-    listColumn(grid_, kName, QStringLiteral("İsim"), platform::GridAlign::Left);
+    listColumn(grid_, kChoiceNum, QStringLiteral("No"), platform::GridAlign::Center);
+    listColumn(grid_, kChoiceName, QStringLiteral("İsim"), platform::GridAlign::Left);
     grid_->applyColumnSettings();
     grid_->fitColumns();
     grid_->setCurrentColumnNo(1);
@@ -200,13 +200,13 @@ void BMARKTOPBOT::USE(std::unique_ptr<platform::ArrayServer> server) { grid_->us
 
 void BMARKTOPBOT::POSTINIT() {
     setWindowTitle(captionOf(extra_));
-    USE(std::make_unique<platform::ArrayServer>(listFields(true), listRows(namesOf(extra_), true)));
+    USE(std::make_unique<platform::ArrayServer>(choiceListFields(true), listRows(namesOf(extra_), true)));
     if (!grid_->server()) return;
     listGridSettings(grid_, [this] { CHKSELECT(); });
     grid_->setFrozenColumns(2);
-    listColumn(grid_, kChk, QStringLiteral("Seç"), platform::GridAlign::Center);
-    listColumn(grid_, kNum, QStringLiteral("No"), platform::GridAlign::Center);
-    listColumn(grid_, kName, QStringLiteral("İsim"), platform::GridAlign::Left);
+    listColumn(grid_, kChoiceChk, QStringLiteral("Seç"), platform::GridAlign::Center);
+    listColumn(grid_, kChoiceNum, QStringLiteral("No"), platform::GridAlign::Center);
+    listColumn(grid_, kChoiceName, QStringLiteral("İsim"), platform::GridAlign::Left);
     grid_->applyColumnSettings();
     grid_->fitColumns();
     grid_->setCurrentColumnNo(3);
@@ -214,10 +214,10 @@ void BMARKTOPBOT::POSTINIT() {
 }
 
 void BMARKTOPBOT::CHKSELECT() {
-    if (grid_->isActive()) grid_->toggleLogicField(kChk);
+    if (grid_->isActive()) grid_->toggleLogicField(kChoiceChk);
 }
 
-void BMARKTOPBOT::setAllMarks(bool on) { ::setAllMarks(*grid_, kChk, on); }
+void BMARKTOPBOT::setAllMarks(bool on) { ::setAllMarks(*grid_, kChoiceChk, on); }
 
 void BMARKTOPBOT::PBHSEC() { setAllMarks(true); }
 void BMARKTOPBOT::PBHKALDIR() { setAllMarks(false); }
@@ -228,7 +228,7 @@ void BMARKTOPBOT::PBTAMAM() {
         grid_->suspendUpdate();
         server->suspendNotifications();
         // Positions are the record numbers, walked top to bottom.
-        const int chk = server->fieldPos(kChk);
+        const int chk = server->fieldPos(kChoiceChk);
         for (int rec = 1; rec <= server->recCount(); ++rec)
             if (server->value(rec, chk).toBool()) anSelected_.append(markedRowNumber(*server, rec));
         server->resumeNotifications();

@@ -21,17 +21,17 @@
 
 namespace {
 
-const QString kChk = QStringLiteral("CHK");
-const QString kNum = QStringLiteral("NUM");
+const QString kMemberChk = QStringLiteral("CHK");
+const QString kMemberNum = QStringLiteral("NUM");
 const QString kFeedName = QStringLiteral("AYMNAME");
-const QString kCode = QStringLiteral("YMKOD");
+const QString kMemberCode = QStringLiteral("YMKOD");
 const QString kPairName = QStringLiteral("INGNAME");
 const QString kMultiplier = QStringLiteral("AGRKAT");
 const QString kPosition = QStringLiteral("YMSIRA");
 constexpr int kNameColumn = 2;
 constexpr int kMultiplierColumn = 3;
 
-const QString kCaptionWarning = QStringLiteral("Uyarı...");
+const QString kMemberCaptionWarning = QStringLiteral("Uyarı...");
 
 QFont captionFont() {
     QFont font(QStringLiteral("Arial"), 8);
@@ -41,17 +41,17 @@ QFont captionFont() {
 
 int askYesNo(QWidget* owner, const QString& question) {
     return platform::MessageService::current().show(
-        {owner, kCaptionWarning, question, platform::mb::YesNo | platform::mb::IconQuestion});
+        {owner, kMemberCaptionWarning, question, platform::mb::YesNo | platform::mb::IconQuestion});
 }
 
 QList<platform::FieldSpec> memberFields() {
-    return {{kChk, QLatin1Char('L'), 1, 0}, {kNum, QLatin1Char('C'), 3, 0}, {kFeedName, QLatin1Char('C'), 28, 0}};
+    return {{kMemberChk, QLatin1Char('L'), 1, 0}, {kMemberNum, QLatin1Char('C'), 3, 0}, {kFeedName, QLatin1Char('C'), 28, 0}};
 }
 
 // The pair rows carry, beside what they show, the feedstuff's position in the problem (its matrix
 // column, 1-based; 0 for none): names may repeat, the position tells the feedstuffs apart.
 QList<platform::FieldSpec> pairFields() {
-    return {{kCode, QLatin1Char('N'), 3, 0},
+    return {{kMemberCode, QLatin1Char('N'), 3, 0},
             {kPairName, QLatin1Char('C'), 40, 0},
             {kMultiplier, QLatin1Char('C'), 5, 0},
             {kPosition, QLatin1Char('N'), 3, 0}};
@@ -153,8 +153,8 @@ void GRUP_BELIR_DLG::POSTINIT() {
         grid_->setAutoEdit(false);
         grid_->setFrozenColumns(2);
         setCheckListColumns(*grid_,
-                            {{kChk, QStringLiteral("Seç"), platform::GridAlign::Center},
-                             {kNum, QStringLiteral("Kod"), platform::GridAlign::Right},
+                            {{kMemberChk, QStringLiteral("Seç"), platform::GridAlign::Center},
+                             {kMemberNum, QStringLiteral("Kod"), platform::GridAlign::Right},
                              {kFeedName, QStringLiteral("Yem Maddesi Adı"), platform::GridAlign::Left}},
                             memberFields(), false);
         grid_->setCaptionFont(captionFont());
@@ -172,7 +172,7 @@ void GRUP_BELIR_DLG::GSELECTED(int matrixRow) {
     if (!server || matrix.isEmpty() || matrixRow < 1 || matrixRow > matrix.size()) return;
     grid_->suspendUpdate();
     server->suspendNotifications();
-    const int chk = server->fieldPos(kChk);
+    const int chk = server->fieldPos(kMemberChk);
     for (const int member : groupMembersOfRow(matrix.at(matrixRow - 1)))
         if (member <= server->recCount()) server->putValue(member, chk, true);
     changed_ = false;  // the pre-check is no change
@@ -184,7 +184,7 @@ void GRUP_BELIR_DLG::GSELECTED(int matrixRow) {
 void GRUP_BELIR_DLG::CHKSELECT() {
     platform::ArrayServer* server = grid_->server();
     if (!server || !grid_->isActive() || server->eof()) return;
-    server->fieldPut(kChk, !server->fieldGet(kChk).toBool());
+    server->fieldPut(kMemberChk, !server->fieldGet(kMemberChk).toBool());
     server->notify(10);
     changed_ = true;
 }
@@ -192,7 +192,7 @@ void GRUP_BELIR_DLG::CHKSELECT() {
 int GRUP_BELIR_DLG::GETTOTSELNO() const {
     const platform::ArrayServer* server = grid_->server();
     if (!server) return 0;
-    const int chk = server->fieldPos(kChk);
+    const int chk = server->fieldPos(kMemberChk);
     int count = 0;
     for (int rec = 1; rec <= server->recCount(); ++rec)
         if (server->value(rec, chk).toBool()) ++count;
@@ -201,7 +201,7 @@ int GRUP_BELIR_DLG::GETTOTSELNO() const {
 
 void GRUP_BELIR_DLG::PBKAYDET() {
     if (GETTOTSELNO() < 2) {
-        UYARI(this, kCaptionWarning, groupTooFewMessage());
+        UYARI(this, kMemberCaptionWarning, groupTooFewMessage());
         grid_->setFocus();
         return;
     }
@@ -215,7 +215,7 @@ void GRUP_BELIR_DLG::PBKAYDET() {
 void GRUP_BELIR_DLG::DOKAYDET() {
     selected_.clear();
     if (platform::ArrayServer* server = grid_->server()) {
-        const int chk = server->fieldPos(kChk);
+        const int chk = server->fieldPos(kMemberChk);
         for (int rec = 1; rec <= server->recCount(); ++rec)
             if (server->value(rec, chk).toBool()) selected_.append(rec);
     }
@@ -336,7 +336,7 @@ void KOMB_BELIR_DLG::POSTINIT() {
     grid_->setGridEditable(true);
     grid_->setAutoEdit(true);
     grid_->setCaptionFont(captionFont());
-    platform::GridDataColumn* code = grid_->addDataColumn(kCode, QStringLiteral("Kod"));
+    platform::GridDataColumn* code = grid_->addDataColumn(kMemberCode, QStringLiteral("Kod"));
     code->selectable = false;
     code->editable = false;
     code->bold = true;
@@ -379,7 +379,7 @@ bool KOMB_BELIR_DLG::CELLEDIT(platform::GridCellEdit& edit) {
             return false;  // the same feedstuff twice: the choice is undone without a word
         }
         edit.text = names_.at(index).leftJustified(40);
-        server->putValue(edit.recNo, server->fieldPos(kCode), codes_.at(index));
+        server->putValue(edit.recNo, server->fieldPos(kMemberCode), codes_.at(index));
         server->putValue(edit.recNo, server->fieldPos(kPosition), index + 1);
         changed_ = true;
         return true;
@@ -389,7 +389,7 @@ bool KOMB_BELIR_DLG::CELLEDIT(platform::GridCellEdit& edit) {
         const std::optional<QString> kept = typedMultiplier(edit.text);
         if (!kept) {
             const QString typed = edit.text;
-            UYARI(this, kCaptionWarning, MULTIPLIERMESSAGE);
+            UYARI(this, kMemberCaptionWarning, MULTIPLIERMESSAGE);
             reopenMultiplier(edit.recNo, typed);
             return false;
         }
@@ -443,7 +443,7 @@ void KOMB_BELIR_DLG::PBTAMAM() {
     for (int rec = 1; rec <= 2; ++rec) {
         bool missingMultiplier = false;
         if (rowComplete(rec, &missingMultiplier)) continue;
-        UYARI(this, kCaptionWarning, pairMissingMessage(rec, missingMultiplier));
+        UYARI(this, kMemberCaptionWarning, pairMissingMessage(rec, missingMultiplier));
         server->goTo(rec);
         grid_->setCurrentColumnNo(missingMultiplier ? kMultiplierColumn : kNameColumn);
         grid_->setFocus();

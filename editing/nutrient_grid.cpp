@@ -25,9 +25,9 @@ using platform::ArrayServer;
 
 namespace {
 
-const limitcells::LimitFields kLimits{QStringLiteral("BMFIX"), QStringLiteral("BMLLIMIT"), QStringLiteral("BMULIMIT")};
+const limitcells::LimitFields kNutrientLimits{QStringLiteral("BMFIX"), QStringLiteral("BMLLIMIT"), QStringLiteral("BMULIMIT")};
 
-limitcells::LimitCell limitCell(int column) {
+limitcells::LimitCell nutrientLimitCell(int column) {
     switch (column) {
     case NutrientRows::ColFixed: return limitcells::LimitCell::Fixed;
     case NutrientRows::ColLower: return limitcells::LimitCell::Lower;
@@ -36,7 +36,7 @@ limitcells::LimitCell limitCell(int column) {
     }
 }
 
-bool askYesNo(QWidget* owner, const QString& text) {
+bool askNutrientYesNo(QWidget* owner, const QString& text) {
     return platform::MessageService::current().show({owner, QStringLiteral("Uyarı..."), text,
                                                      platform::mb::YesNo | platform::mb::IconQuestion}) ==
            platform::mb::IdYes;
@@ -175,7 +175,7 @@ bool NutrientGrid::CELLEDIT(platform::GridCellEdit& edit) {
         return true;
     }
     if (edit.mode != platform::GridCellEdit::BeforeStore || !edit.valueChanged()) return true;
-    const QString t = rules_.crossLimitChecks ? limitcells::typedValueRule(*s, edit.recNo, kLimits, limitCell(edit.column),
+    const QString t = rules_.crossLimitChecks ? limitcells::typedValueRule(*s, edit.recNo, kNutrientLimits, nutrientLimitCell(edit.column),
                                                                            edit.text, owner_.gridWindow())
                                               : edit.text;
     edit.text = limitcells::isBlank(t) ? B11() : SDAYA3(t, decimals_.value(edit.recNo - 1, 4));
@@ -232,7 +232,7 @@ void NutrientGrid::PASTE() {
     // What the cell would take if it were typed: no sign, no letters, the row's decimals.
     const QString entry = SDAYA3(CHGALPHA2(clip), decimals_.value(s->recNo() - 1, 4));
     const std::optional<QString> c = rules_.crossLimitChecks
-                                         ? limitcells::pasteRule(*s, kLimits, limitCell(column), entry, clip, owner_.gridWindow())
+                                         ? limitcells::pasteRule(*s, kNutrientLimits, nutrientLimitCell(column), entry, clip, owner_.gridWindow())
                                          : std::optional<QString>(entry);
     if (!c) return;
     editinggrid::putCell(grid_, clipboardField(), *c);
@@ -275,7 +275,7 @@ void NutrientGrid::PBSIL() {
         return;
     }
     // The question names the row it deletes.
-    if (!askYesNo(owner_.gridWindow(), QStringLiteral("Seçili besin maddesi siliniyor!\r\n") + name)) return;
+    if (!askNutrientYesNo(owner_.gridWindow(), QStringLiteral("Seçili besin maddesi siliniyor!\r\n") + name)) return;
     changingRows([&] {
         NutrientRows r = rows();
         if (!r.deleteRecord(rec)) return rec;
@@ -290,7 +290,7 @@ void NutrientGrid::PBSIL() {
 void NutrientGrid::SINBMSIL() {
     ArrayServer* s = grid_->server();
     if (!s || s->recCount() == 0) return;
-    if (!askYesNo(owner_.gridWindow(), QStringLiteral("Sınır verilmemiş besin maddeleri silinsin mi?"))) return;
+    if (!askNutrientYesNo(owner_.gridWindow(), QStringLiteral("Sınır verilmemiş besin maddeleri silinsin mi?"))) return;
     const int rec = s->recNo();
     changingRows([&] {
         rows().deleteUnlimited();

@@ -83,7 +83,7 @@ ICONPUSHBUTTON* okButton(QDialog* dialog, QSize size) {
     return ok;
 }
 
-void arrange(QDialog* dialog, _LSTVIEW* list, ICONPUSHBUTTON* ok, QSize listSize, QSize dialogSize) {
+void arrangeList(QDialog* dialog, _LSTVIEW* list, ICONPUSHBUTTON* ok, QSize listSize, QSize dialogSize) {
     const platform::DialogUnits du;
     list->setMinimumSize(du.size(listSize.width(), listSize.height()));
     auto* buttons = new QHBoxLayout;
@@ -115,7 +115,7 @@ BM_MUHT_GOR_WIN::BM_MUHT_GOR_WIN(const ProblemModel& problem, QWidget* owner, in
     const platform::DialogUnits du;
     list_ = reportList(this, QStringLiteral("LV_BMVALUES"));
     ok_ = okButton(this, du.size(24, 22));
-    arrange(this, list_, ok_, {232, 188}, {248, 230});
+    arrangeList(this, list_, ok_, {232, 188}, {248, 230});
 
     const QList<ListColumn> columns{{QStringLiteral("No"), 4, Qt::AlignLeft},
                                     {QStringLiteral("BM Adı"), 12, Qt::AlignLeft},
@@ -136,7 +136,7 @@ HYM_KATILIYOR_WIN::HYM_KATILIYOR_WIN(const ProblemModel& problem, QWidget* owner
     const platform::DialogUnits du;
     list_ = reportList(this, QStringLiteral("LV_HYEMKATILIYOR"));
     ok_ = okButton(this, du.size(25, 22));
-    arrange(this, list_, ok_, {208, 166}, {224, 208});
+    arrangeList(this, list_, ok_, {208, 166}, {224, 208});
 
     levelText = contributionLevelText(levelText);
     if (levelText.trimmed().isEmpty()) {

@@ -32,7 +32,7 @@ KyParmGirVariant KyParmGirVariant::multiMix(const QString& priceUnit, const QStr
 
 namespace {
 
-QLabel* fixedText(const QString& text, QWidget* parent) {
+QLabel* fixedLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return label;
@@ -107,19 +107,19 @@ void KYPARMGIR_WIN::build() {
     values->setHorizontalSpacing(du.x(4));
     values->setVerticalSpacing(du.y(3));
     int row = 0;
-    values->addWidget(fixedText(QStringLiteral("Mikser kapasitesi..:"), this), row, 0);
+    values->addWidget(fixedLabel(QStringLiteral("Mikser kapasitesi..:"), this), row, 0);
     values->addWidget(mixCapa_, row++, 1);
     if (lists) {
-        values->addWidget(fixedText(QStringLiteral("Para birimi..:"), this), row, 0);
+        values->addWidget(fixedLabel(QStringLiteral("Para birimi..:"), this), row, 0);
         values->addWidget(parBir_, row++, 1);
-        values->addWidget(fixedText(QStringLiteral("Ağırlık birimi:"), this), row, 0);
+        values->addWidget(fixedLabel(QStringLiteral("Ağırlık birimi:"), this), row, 0);
         values->addWidget(agrBir_, row++, 1);
     }
-    values->addWidget(fixedText(QStringLiteral("Şirket adı...:"), this), row, 0);
+    values->addWidget(fixedLabel(QStringLiteral("Şirket adı...:"), this), row, 0);
     values->addWidget(skAdi_, row++, 1, 1, 3);
-    values->addWidget(fixedText(QStringLiteral("Karma      yem adı.....:"), this), row, 0);
+    values->addWidget(fixedLabel(QStringLiteral("Karma      yem adı.....:"), this), row, 0);
     values->addWidget(kyAdi_, row++, 1, 1, 3);
-    values->addWidget(fixedText(QStringLiteral("Hazırlayan.:"), this), row, 0);
+    values->addWidget(fixedLabel(QStringLiteral("Hazırlayan.:"), this), row, 0);
     values->addWidget(hazir_, row, 1, 1, 3);
     mixCapa_->setMinimumWidth(du.x(50));
 

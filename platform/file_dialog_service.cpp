@@ -25,7 +25,7 @@
 
 namespace platform {
 namespace {
-FileDialogService* g_installed = nullptr;
+FileDialogService* g_fileDialogs = nullptr;
 
 // The Turkish comment of a MIME type in the desktop's shared MIME database ("" when it has none).
 QString turkishMimeComment(const QString& name) {
@@ -160,10 +160,10 @@ QString FileDialogService::directory(QWidget* owner, const QString& caption, con
 
 FileDialogService& FileDialogService::current() {
     static QtFileDialogService qtService;
-    return g_installed ? *g_installed : qtService;
+    return g_fileDialogs ? *g_fileDialogs : qtService;
 }
 
-void FileDialogService::install(FileDialogService* service) { g_installed = service; }
+void FileDialogService::install(FileDialogService* service) { g_fileDialogs = service; }
 
 FileDialogAnswer FileDialogService::chooseWithFilter(const FileDialogRequest& request) {
     return {choose(request), request.selectedFilter};
@@ -213,10 +213,10 @@ FileDialogAnswer ScriptedFileDialogService::chooseWithFilter(const FileDialogReq
     return a;
 }
 
-ScopedFileDialogService::ScopedFileDialogService(FileDialogService* service) : previous_(g_installed) {
-    g_installed = service;
+ScopedFileDialogService::ScopedFileDialogService(FileDialogService* service) : previous_(g_fileDialogs) {
+    g_fileDialogs = service;
 }
 
-ScopedFileDialogService::~ScopedFileDialogService() { g_installed = previous_; }
+ScopedFileDialogService::~ScopedFileDialogService() { g_fileDialogs = previous_; }
 
 }  // namespace platform

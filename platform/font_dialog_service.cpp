@@ -14,7 +14,7 @@
 namespace platform {
 namespace {
 
-FontDialogService* g_installed = nullptr;
+FontDialogService* g_fontDialogs = nullptr;
 
 QIcon swatch(const QColor& colour) {
     QPixmap pixmap(24, 14);
@@ -29,10 +29,10 @@ QIcon swatch(const QColor& colour) {
 
 FontDialogService& FontDialogService::current() {
     static QtFontDialogService qtService;
-    return g_installed ? *g_installed : qtService;
+    return g_fontDialogs ? *g_fontDialogs : qtService;
 }
 
-void FontDialogService::install(FontDialogService* service) { g_installed = service; }
+void FontDialogService::install(FontDialogService* service) { g_fontDialogs = service; }
 
 std::optional<FontChoice> QtFontDialogService::chooseFont(const FontDialogRequest& request) {
     QDialog dialog(request.owner);
@@ -89,10 +89,10 @@ std::optional<FontChoice> ScriptedFontDialogService::chooseFont(const FontDialog
     return a;
 }
 
-ScopedFontDialogService::ScopedFontDialogService(FontDialogService* service) : previous_(g_installed) {
-    g_installed = service;
+ScopedFontDialogService::ScopedFontDialogService(FontDialogService* service) : previous_(g_fontDialogs) {
+    g_fontDialogs = service;
 }
 
-ScopedFontDialogService::~ScopedFontDialogService() { g_installed = previous_; }
+ScopedFontDialogService::~ScopedFontDialogService() { g_fontDialogs = previous_; }
 
 }  // namespace platform

@@ -18,7 +18,7 @@
 namespace platform {
 namespace {
 
-MessageService* g_installed = nullptr;
+MessageService* g_messages = nullptr;
 
 QMessageBox::StandardButtons buttonsFor(int kind) {
     switch (mb::buttonsOf(kind)) {
@@ -85,10 +85,10 @@ int answerFor(int button) {
 
 MessageService& MessageService::current() {
     static QtMessageService qtService;
-    return g_installed ? *g_installed : qtService;
+    return g_messages ? *g_messages : qtService;
 }
 
-void MessageService::install(MessageService* service) { g_installed = service; }
+void MessageService::install(MessageService* service) { g_messages = service; }
 
 int askYesNo(QWidget* owner, const QString& caption, const QString& text, int icon) {
     return MessageService::current().show({owner, caption, text, mb::YesNo | icon});
@@ -176,10 +176,10 @@ void ScriptedMessageService::clear() {
     answers_.clear();
 }
 
-ScopedMessageService::ScopedMessageService(MessageService* service) : previous_(g_installed) {
-    g_installed = service;
+ScopedMessageService::ScopedMessageService(MessageService* service) : previous_(g_messages) {
+    g_messages = service;
 }
 
-ScopedMessageService::~ScopedMessageService() { g_installed = previous_; }
+ScopedMessageService::~ScopedMessageService() { g_messages = previous_; }
 
 }  // namespace platform

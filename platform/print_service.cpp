@@ -6,15 +6,15 @@
 
 namespace platform {
 namespace {
-PrintService* g_installed = nullptr;
+PrintService* g_printing = nullptr;
 }
 
 PrintService& PrintService::current() {
     static QtPrintService qtService;
-    return g_installed ? *g_installed : qtService;
+    return g_printing ? *g_printing : qtService;
 }
 
-void PrintService::install(PrintService* service) { g_installed = service; }
+void PrintService::install(PrintService* service) { g_printing = service; }
 
 bool QtPrintService::printDialog(QWidget* owner, QPrinter& printer) {
     QPrintDialog dialog(&printer, owner);
@@ -45,8 +45,8 @@ bool ScriptedPrintService::next(PrintDialogRequest::Kind kind, QWidget* owner, Q
     return true;
 }
 
-ScopedPrintService::ScopedPrintService(PrintService* service) : previous_(g_installed) { g_installed = service; }
+ScopedPrintService::ScopedPrintService(PrintService* service) : previous_(g_printing) { g_printing = service; }
 
-ScopedPrintService::~ScopedPrintService() { g_installed = previous_; }
+ScopedPrintService::~ScopedPrintService() { g_printing = previous_; }
 
 }  // namespace platform

@@ -19,8 +19,8 @@
 namespace {
 
 const QString kCode = QStringLiteral("FEED_KOD");
-const QString kFile = QStringLiteral("DATA_FNAME");
-constexpr int kCodeWidth = 15;
+const QString kFileNameField = QStringLiteral("DATA_FNAME");
+constexpr int kListedCodeWidth = 15;
 
 // Closes the formula-code table when the operation ends.
 struct FormulaTable {
@@ -67,7 +67,7 @@ SSHELLWINDOW::FormulaCodeList SSHELLWINDOW::GETFKODLIST() {
                 continue;
             }
             const QString code = table.fieldGet(kCode).toString().trimmed();
-            const QString name = table.fieldGet(kFile).toString().trimmed();
+            const QString name = table.fieldGet(kFileNameField).toString().trimmed();
             const bool dead = code.isEmpty() || name.isEmpty() || !platform::isBareName(name) ||
                               !files.contains(TRUPPERQZ(name));
             if (dead && table.deleteRecord() && table.deleted()) ++deleted;
@@ -83,7 +83,7 @@ SSHELLWINDOW::FormulaCodeList SSHELLWINDOW::GETFKODLIST() {
     for (table.goTop(); !table.eof(); table.skip()) {
         if (table.deleted()) continue;
         const QString code = table.fieldGet(kCode).toString().trimmed();
-        const QString name = table.fieldGet(kFile).toString().trimmed();
+        const QString name = table.fieldGet(kFileNameField).toString().trimmed();
         if (code.isEmpty() || name.isEmpty()) continue;
         list.append({code, name});
     }
@@ -113,7 +113,7 @@ QString SSHELLWINDOW::KODBUL(const QString& pathOrName) {
     const QString wanted = TRUPPERQZ(name.trimmed());
     for (table.goTop(); !table.eof(); table.skip()) {
         if (table.deleted()) continue;
-        if (TRUPPERQZ(table.fieldGet(kFile).toString().trimmed()) == wanted)
+        if (TRUPPERQZ(table.fieldGet(kFileNameField).toString().trimmed()) == wanted)
             return table.fieldGet(kCode).toString().trimmed();
     }
     return QString();
@@ -142,7 +142,7 @@ bool SSHELLWINDOW::ADDFEEDKOD(const QString& code, const QString& fileName) {
     FormulaTable formulas;
     if (!formulas.open) return false;
     DBSERVERR& table = formulas.table();
-    const QString padded = code.left(kCodeWidth).leftJustified(kCodeWidth, QLatin1Char(' '));
+    const QString padded = code.left(kListedCodeWidth).leftJustified(kListedCodeWidth, QLatin1Char(' '));
     // Codes are one code whatever their letter case.
     for (table.goTop(); !table.eof(); table.skip()) {
         if (table.deleted()) continue;
@@ -156,7 +156,7 @@ bool SSHELLWINDOW::ADDFEEDKOD(const QString& code, const QString& fileName) {
         return false;
     }
     table.fieldPut(kCode, padded);
-    table.fieldPut(kFile, fileName);
+    table.fieldPut(kFileNameField, fileName);
     table.commit();
     table.reindex();
     afkodlist_.append({padded.trimmed(), fileName});

@@ -33,7 +33,7 @@ void information(QWidget* owner, const QString& text) {
     platform::MessageService::current().show({owner, kWarning, text, platform::mb::IconInformation});
 }
 
-QString codeKey(const QString& code) { return TRUPPERQZ(code.trimmed()); }
+QString codeKeyOf(const QString& code) { return TRUPPERQZ(code.trimmed()); }
 
 // Walks the formula-code table (open in OFEEDKOD) in index order, deleted rows left out, until the
 // visitor answers true. Answers whether it stopped early.
@@ -72,8 +72,8 @@ QString newProblemFileName(const QString& entered) {
 bool registerFormulaCode(const QString& code, const QString& fileName, QWidget* owner) {
     if (!FKDATAFOPEN()) return false;
     const QString padded = code.leftJustified(15, QLatin1Char(' '), true);
-    const QString key = codeKey(padded);
-    const bool taken = walkCodes([&key](DBSERVERR& t) { return codeKey(t.fieldGet(QStringLiteral("FEED_KOD")).toString()) == key; });
+    const QString key = codeKeyOf(padded);
+    const bool taken = walkCodes([&key](DBSERVERR& t) { return codeKeyOf(t.fieldGet(QStringLiteral("FEED_KOD")).toString()) == key; });
     std::unique_ptr<DBSERVERR>& table = openedTables().OFEEDKOD;
     if (taken) {
         table.reset();
@@ -372,8 +372,8 @@ void YENIDOSYADLG::EDITFOCUSCHANGE(QLineEdit* edit) {
 
 bool YENIDOSYADLG::ISFKODEXIST(const QString& code, QWidget* owner) {
     if (!FKDATAFOPEN()) return false;
-    const QString key = codeKey(code.leftJustified(15, QLatin1Char(' '), true));
-    const bool taken = walkCodes([&key](DBSERVERR& t) { return codeKey(t.fieldGet(QStringLiteral("FEED_KOD")).toString()) == key; });
+    const QString key = codeKeyOf(code.leftJustified(15, QLatin1Char(' '), true));
+    const bool taken = walkCodes([&key](DBSERVERR& t) { return codeKeyOf(t.fieldGet(QStringLiteral("FEED_KOD")).toString()) == key; });
     openedTables().OFEEDKOD.reset();
     if (taken) information(owner, QStringLiteral("Girilen kod mevcut!\r\n\r\nLütfen kodu değiştiriniz..."));
     return taken;

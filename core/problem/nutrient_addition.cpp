@@ -10,7 +10,7 @@
 
 namespace {
 
-QString pad(const QString& text, int width) { return text.leftJustified(width, QLatin1Char(' '), true); }
+QString paddedName(const QString& text, int width) { return text.leftJustified(width, QLatin1Char(' '), true); }
 
 // The feedstuff rows stand in matrix column order: their names are the name list.
 bool feedstuffsInColumnOrder(const ProblemModel& m) {
@@ -79,7 +79,7 @@ int NutrientAddition::YMKONTROL(const QString& field, int row, int column) {
         }
         const int code = AREFKOD[answer.selected];
         m.AYMNAMES[column] = name;
-        m.AYMGIR[column].YMNAME = pad(name, 25);
+        m.AYMGIR[column].YMNAME = paddedName(name, 25);
         m.AYMGIR[column].YMKOD = code;
         m.LYMDEG = true;
         const int recNo = ORECNOSEEK(code);

@@ -83,7 +83,7 @@ QString padded(const QString& text, int width)
     return text.leftJustified(width, QLatin1Char(' '), false);
 }
 
-bool isBlank(const QString& text)
+bool isBlankText(const QString& text)
 {
     return text.trimmed().isEmpty();
 }
@@ -331,7 +331,7 @@ double round4(double value)
 // in front of the number.
 void limitPerThousand(QString& limit)
 {
-    if (isBlank(limit))
+    if (isBlankText(limit))
         return;
     const bool marked = limit.contains(QLatin1Char('*'));
     QString text = width11(round4(numberTextValue(limit) / 1000.0), limit);
@@ -344,7 +344,7 @@ void limitPerThousand(QString& limit)
 // Answers whether the value changed.
 bool ratioLimit(QString& limit)
 {
-    if (isBlank(limit))
+    if (isBlankText(limit))
         return false;
     double value = numberTextValue(limit);
     const bool scaled = value > 100.0;
@@ -879,7 +879,7 @@ QStringList MATDUZELT(const QString& name, QStringList cells)
     if (!isThousandRow(name))
         return cells;
     for (QString& cell : cells) {
-        if (isBlank(cell))
+        if (isBlankText(cell))
             continue;
         const double value = MROUND(numberTextValue(cell) / 1000.0, 4);
         cell = width11(value, cell);
@@ -1084,7 +1084,7 @@ void APRODIZOLUSTUR::PRMOKU()
         checkNumber(problemFileName(), label, pkd::YMBMAT, m.APARMS[1]);
         checkNumber(problemFileName(), label, pkd::YMBMAT, m.APARMS[7]);
     }
-    m.NSAVEDCOST = isBlank(m.APARMS[7]) ? 0.0 : numberTextValue(m.APARMS[7]);
+    m.NSAVEDCOST = isBlankText(m.APARMS[7]) ? 0.0 : numberTextValue(m.APARMS[7]);
 }
 
 // --- reference road ---------------------------------------------------------------------------------
@@ -1172,8 +1172,8 @@ bool APRODIZOLUSTUR::RMATRISDENOKU()
     };
     // An empty matrix cell counts as 0; an empty price is no price.
     const auto sameNumber = [](const QString& a, const QString& b, bool blankIsZero) {
-        if (isBlank(a) || isBlank(b))
-            return blankIsZero ? numberTextValue(a) == numberTextValue(b) : isBlank(a) == isBlank(b);
+        if (isBlankText(a) || isBlankText(b))
+            return blankIsZero ? numberTextValue(a) == numberTextValue(b) : isBlankText(a) == isBlankText(b);
         return a.trimmed() == b.trimmed() || numberTextValue(a) == numberTextValue(b);
     };
     for (int i = 0; i < m.AYMNAMES.size(); ++i) {
@@ -1200,7 +1200,7 @@ bool APRODIZOLUSTUR::RMATRISDENOKU()
         const QString refFile = ref.alias();
         const QVariant price = ref.FIELDGET(kFiati);
         ReferenceReplacement replaced{m.AYMNAMES[i], m.AYMGIR[i].YMPRICE.trimmed(), m.AYMGIR[i].YMPRICE.trimmed()};
-        if (price.isValid() && !isBlank(price.toString())) {
+        if (price.isValid() && !isBlankText(price.toString())) {
             checkNumber(refFile, m.AYMNAMES[i], kFiati, price.toString());
             if (!sameNumber(m.AYMGIR[i].YMPRICE, price.toString(), false)) {
                 ++replacedPrices_;
@@ -1299,7 +1299,7 @@ void APRODIZOLUSTUR::GKDSYDNOKU(int row)
     const int remembered = t.recNo();
     if (t.goTo(bmRecords_[row])) {
         const QString stored = text(pos_.ymbMat);
-        if (!isBlank(stored)) {
+        if (!isBlankText(stored)) {
             const QStringList cells = splitStored(stored);
             QStringList& target = m.AMATRIS[row];
             for (qsizetype j = 0; j < cells.size() && j < target.size(); ++j)
@@ -1327,7 +1327,7 @@ QStringList APRODIZOLUSTUR::storedMatrixRow(int row)
     QStringList cells;
     if (t.goTo(bmRecords_[row])) {
         const QString stored = text(pos_.ymbMat);
-        if (!isBlank(stored) && !isMarkerText(stored)) {
+        if (!isBlankText(stored) && !isMarkerText(stored)) {
             const QString name = m.ABMGIR[row].BMNAME.trimmed();
             cells = splitStored(stored);
             if (m.ACONVNAMES.contains(name))

@@ -7,7 +7,7 @@
 
 namespace {
 
-double round2(double v) { return std::round(v * 100.0) / 100.0; }
+double roundedFontSize(double v) { return std::round(v * 100.0) / 100.0; }
 
 // The whole number at the start of `text` (an optional sign, then digits), as a width-table value.
 // Returns false when it is not a number from `low` to `high`; no digits at all counts as 0.
@@ -56,7 +56,7 @@ bool DIZOR::_SETFONT(const QByteArray& familyIn, const QByteArray& styleIn, doub
     FONTFAMILY = family;
     FONTSTYLE = style;
     FONTSIZEPT = size;
-    FONTSIZE = round2(size / SCALE);
+    FONTSIZE = roundedFontSize(size / SCALE);
     if (PAGECOUNT > 0) writeFontSelection(number);
     return true;
 }
@@ -72,7 +72,7 @@ void DIZOR::_SETFONTSIZE(double size) {
     bool isNew = false;
     const int number = _FONTINDEX(FONTTABLE[entry - 1].baseName, isNew);
     FONTSIZEPT = size;
-    FONTSIZE = round2(size / SCALE);
+    FONTSIZE = roundedFontSize(size / SCALE);
     if (PAGECOUNT > 0) writeFontSelection(number);
 }
 

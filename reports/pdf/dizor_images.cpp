@@ -8,7 +8,7 @@
 
 namespace {
 
-QByteArray f(double v, int decimals) { return _FMTREAL(v, decimals); }
+QByteArray imageNumber(double v, int decimals) { return _FMTREAL(v, decimals); }
 
 // How much of a JPEG file is searched for its frame header; the file itself may be no larger than
 // DIZOR::kMaxJpegBytes anyway.
@@ -78,7 +78,7 @@ void DIZOR::IMAGE(const QString& fileIn, double x, double y, double w, double h,
     }
     const ImageEntry& img = IMAGES[n - 1];
     if (h == 0) h = std::round(w * img.height / img.width * 100.0) / 100.0;
-    _OUT("q " + f(w, 5) + " 0 0 " + f(h, 5) + " " + f(x, 5) + pdfNegated(y + h, 5) + " cm /I" +
+    _OUT("q " + imageNumber(w, 5) + " 0 0 " + imageNumber(h, 5) + " " + imageNumber(x, 5) + pdfNegated(y + h, 5) + " cm /I" +
          QByteArray::number(n) + " Do Q");
 }
 

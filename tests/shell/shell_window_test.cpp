@@ -501,19 +501,19 @@ TEST(ShellWindow, WindowThatRefusesToCloseStaysListed) {
 TEST(ShellWindow, WhoChangesAsksEveryLiveWindowToCommit) {
     ShellEnv env;
     SSHELLWINDOW shell(problemModel(), 1);
-    auto* a = new FakeEditor(&shell, QStringLiteral("A"));
-    auto* b = new FakeEditor(&shell, QStringLiteral("B"));
+    FakeEditor a(&shell, QStringLiteral("A"));
+    FakeEditor b(&shell, QStringLiteral("B"));
     auto* plain = new QWidget(&shell);  // no SONKONT2: left alone
-    shell.ADDCHILD(a);
-    shell.ADDCHILD(b);
+    shell.ADDCHILD(&a);
+    shell.ADDCHILD(&b);
     shell.ADDCHILD(plain);
     auto* gone = new FakeEditor(&shell, QStringLiteral("C"));
     shell.ADDCHILD(gone);
     delete gone;
     shell.WHOCHANGES();
-    EXPECT_EQ(a->commits, 1);
-    EXPECT_EQ(b->commits, 1);
-    EXPECT_EQ(a->closes, 0);
+    EXPECT_EQ(a.commits, 1);
+    EXPECT_EQ(b.commits, 1);
+    EXPECT_EQ(a.closes, 0);
 }
 
 TEST(ShellWindow, OpenersKeepOneEditingWindowAndFlashTheNoteForAnOpenOne) {

@@ -1,0 +1,56 @@
+# Read by ctest (a test include file that feedsuite_discover_tests writes into the build folder), with
+#   GROUP_PROGRAM  the test program,
+#   GROUP_NAME     the name its groups are called by,
+#   GROUP_SIZE     the most cases one group runs,
+#   GROUP_TIMEOUT  the seconds a group may take.
+# Lists the program's cases as ctest starts and registers them in groups of GROUP_SIZE consecutive cases
+# (cases of one suite stand together), each group one process: GROUP_NAME[<n>] runs its cases by their full
+# names (--gtest_filter), and a failing case fails its group and is named in its output. A program that
+# is missing or does not list its cases becomes one group that fails and says why.
+set(ENV{QT_QPA_PLATFORM} offscreen)
+if(NOT EXISTS "${GROUP_PROGRAM}")
+  add_test("${GROUP_NAME}[not-built]" "${CMAKE_COMMAND}" -E echo "${GROUP_PROGRAM} was not built")
+  set_tests_properties("${GROUP_NAME}[not-built]" PROPERTIES WILL_FAIL TRUE)
+  return()
+endif()
+execute_process(COMMAND "${GROUP_PROGRAM}" --gtest_list_tests
+                OUTPUT_VARIABLE _listing ERROR_VARIABLE _errors RESULT_VARIABLE _status TIMEOUT 120)
+if(NOT _status EQUAL 0)
+  string(REPLACE ";" "," _errors "${_errors}")
+  add_test("${GROUP_NAME}[not-listed]" "${CMAKE_COMMAND}" -E echo
+           "${GROUP_PROGRAM} --gtest_list_tests ended with ${_status}: ${_errors}")
+  set_tests_properties("${GROUP_NAME}[not-listed]" PROPERTIES WILL_FAIL TRUE)
+  return()
+endif()
+
+# "Suite." at the start of a line, then its cases indented by two blanks; a parameterised one carries a
+# comment after its name ("  Case/3  # GetParam() = ...").
+string(REPLACE ";" "\\;" _listing "${_listing}")
+string(REPLACE "\n" ";" _lines "${_listing}")
+set(_suite "")
+set(_cases "")
+foreach(_line IN LISTS _lines)
+  if(_line MATCHES "^([^ #][^ ]*)\\.$")
+    set(_suite "${CMAKE_MATCH_1}")
+  elseif(_line MATCHES "^  ([^ ]+)")
+    list(APPEND _cases "${_suite}.${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+
+set(_group "")
+set(_count 0)
+list(LENGTH _cases _total)
+set(_seen 0)
+foreach(_case IN LISTS _cases)
+  list(APPEND _group "${_case}")
+  math(EXPR _seen "${_seen} + 1")
+  list(LENGTH _group _size)
+  if(_size GREATER_EQUAL GROUP_SIZE OR _seen EQUAL _total)
+    math(EXPR _count "${_count} + 1")
+    string(REPLACE ";" ":" _filter "${_group}")
+    set(_name "${GROUP_NAME}[${_count}]")
+    add_test("${_name}" "${GROUP_PROGRAM}" "--gtest_filter=${_filter}")
+    set_tests_properties("${_name}" PROPERTIES TIMEOUT ${GROUP_TIMEOUT} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    set(_group "")
+  endif()
+endforeach()
