@@ -191,7 +191,7 @@ function(feedsuite_discover_tests exe)
   if(FEEDSUITE_TEST_GROUP GREATER 1)
     set(_include "${CMAKE_CURRENT_BINARY_DIR}/${exe}_groups.cmake")
     file(GENERATE OUTPUT "${_include}" CONTENT
-         "set(GROUP_PROGRAM \"$<TARGET_FILE:${exe}>\")\nset(GROUP_NAME \"${exe}\")\nset(GROUP_SIZE ${FEEDSUITE_TEST_GROUP})\nset(GROUP_TIMEOUT 1800)\ninclude(\"${PROJECT_SOURCE_DIR}/cmake/TestGroups.cmake\")\n")
+         "set(GROUP_PROGRAM \"$<TARGET_FILE:${exe}>\")\nset(GROUP_CMAKE \"${CMAKE_COMMAND}\")\nset(GROUP_NAME \"${exe}\")\nset(GROUP_SIZE ${FEEDSUITE_TEST_GROUP})\nset(GROUP_TIMEOUT 1800)\ninclude(\"${PROJECT_SOURCE_DIR}/cmake/TestGroups.cmake\")\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_include}")
     return()
   endif()

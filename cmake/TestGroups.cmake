@@ -1,5 +1,6 @@
 # Read by ctest (a test include file that feedsuite_discover_tests writes into the build folder), with
 #   GROUP_PROGRAM  the test program,
+#   GROUP_CMAKE    cmake, which says why when the program cannot run,
 #   GROUP_NAME     the name its groups are called by,
 #   GROUP_SIZE     the most cases one group runs,
 #   GROUP_TIMEOUT  the seconds a group may take.
@@ -9,7 +10,7 @@
 # is missing or does not list its cases becomes one group that fails and says why.
 set(ENV{QT_QPA_PLATFORM} offscreen)
 if(NOT EXISTS "${GROUP_PROGRAM}")
-  add_test("${GROUP_NAME}[not-built]" "${CMAKE_COMMAND}" -E echo "${GROUP_PROGRAM} was not built")
+  add_test("${GROUP_NAME}[not-built]" "${GROUP_CMAKE}" -E echo "${GROUP_PROGRAM} was not built")
   set_tests_properties("${GROUP_NAME}[not-built]" PROPERTIES WILL_FAIL TRUE)
   return()
 endif()
@@ -17,7 +18,7 @@ execute_process(COMMAND "${GROUP_PROGRAM}" --gtest_list_tests
                 OUTPUT_VARIABLE _listing ERROR_VARIABLE _errors RESULT_VARIABLE _status TIMEOUT 120)
 if(NOT _status EQUAL 0)
   string(REPLACE ";" "," _errors "${_errors}")
-  add_test("${GROUP_NAME}[not-listed]" "${CMAKE_COMMAND}" -E echo
+  add_test("${GROUP_NAME}[not-listed]" "${GROUP_CMAKE}" -E echo
            "${GROUP_PROGRAM} --gtest_list_tests ended with ${_status}: ${_errors}")
   set_tests_properties("${GROUP_NAME}[not-listed]" PROPERTIES WILL_FAIL TRUE)
   return()
