@@ -43,8 +43,8 @@ set(FEEDSUITE_TEST_BATCH 8 CACHE STRING "Test sources of one folder compiled in 
 # Compiles the given .cpp sources of the target in batches of <size> (consecutive by name, never across
 # folders); they stay in the target as sources that are not compiled on their own. A source that includes
 # its moc output ("x.moc") is compiled alone, as AUTOMOC expects; so is a source without OWN_NAMESPACES
-# that has a using-directive or a macro definition at file scope (below). With OWN_NAMESPACES, every *_test.cpp
-# must keep its body in a namespace named after it.
+# that has a using-directive or a macro definition at file scope (below). With OWN_NAMESPACES, every
+# *_test.cpp must keep its body in a namespace named after it.
 function(feedsuite_batch_sources target size)
   if(size LESS 2)
     return()
