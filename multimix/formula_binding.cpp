@@ -161,13 +161,16 @@ void FormulaBinding::commitOpenWindows(const EditingWindow* except) {
 
 void FormulaBinding::reloadOpenWindows(const EditingWindow* except) {
     // A reload builds a grid, which takes the focus and with it the front: the window order and the
-    // focus are put back afterwards.
+    // focus are put back afterwards. The focus is the shell's own (the widget it gives the focus to when
+    // it is activated), not the application's: after a solve's progress dialog or a box the shell is
+    // activated again only later, and the widget that took the focus last would then bring its window
+    // in front.
     const QList<FormulaBinding*> bindings = openBindings();
     if (bindings.isEmpty()) return;
     QMdiArea* area = bindings.first()->shell_.mdiArea();
     const QList<QMdiSubWindow*> order = area ? area->subWindowList(QMdiArea::StackingOrder) : QList<QMdiSubWindow*>();
     QPointer<QMdiSubWindow> active = area ? area->activeSubWindow() : nullptr;
-    QPointer<QWidget> focus = QApplication::focusWidget();
+    QPointer<QWidget> focus = area ? area->window()->focusWidget() : QApplication::focusWidget();
     for (FormulaBinding* binding : bindings)
         if (shown(binding->window_) && binding->window_ != except && binding->reload_) binding->reload_();
     if (!area) return;
