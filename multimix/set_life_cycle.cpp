@@ -31,6 +31,20 @@ bool askYesNo(QWidget* owner, const QString& text) {
            platform::mb::IdYes;
 }
 
+// What a close question ("Evet" saves, "Hayır" closes without saving) was answered. Escape and the box's
+// close button answer neither: the user went back, and the set stays open as at a cancel.
+enum class CloseAnswer { Save, DontSave, Stay };
+
+CloseAnswer closeQuestionAnswer(QWidget* owner, const QString& text) {
+    switch (platform::MessageService::current().show(
+        {owner, QStringLiteral("Uyarı..."), text,
+         platform::mb::YesNo | platform::mb::IconQuestion | platform::mb::EscapeCancels})) {
+    case platform::mb::IdYes: return CloseAnswer::Save;
+    case platform::mb::IdNo: return CloseAnswer::DontSave;
+    default: return CloseAnswer::Stay;
+    }
+}
+
 void inform(QWidget* owner, const QString& text) {
     platform::MessageService::current().show({owner, QStringLiteral("Uyarı..."), text, platform::mb::IconInformation});
 }
@@ -197,30 +211,38 @@ bool askAndSaveForClose(SetShell& shell) {
     // No: the set stays open, shared limits and all.
     if (!dropSharedLimits(shell)) return false;
 
+    // Escape at a question keeps the set open, as a cancel inside the save does.
+    const auto stay = [&shell] {
+        shell.statusMessage(saveNotDoneText());
+        return false;
+    };
     SetSave save;
     if (s.LSETNEW) {
-        if (askYesNo(owner, saveNewSetQuestion())) {
+        const CloseAnswer answer = closeQuestionAnswer(owner, saveNewSetQuestion());
+        if (answer == CloseAnswer::Stay) return stay();
+        if (answer == CloseAnswer::Save) {
             // The name dialog closed (or no usable name, or an existing file kept) saves nothing: the
             // close stops there, as at any cancel of a save.
             const std::optional<NewSetTarget> target = askNewSetTarget(shell);
-            if (!target) {
-                shell.statusMessage(saveNotDoneText());
-                return false;
-            }
+            if (!target) return stay();
             save.setFile = SetSave::SetFile::New;
             save.newFile = *target;
         }
     } else if (setDiffersFromRead(s)) {
         // Asked only where the user changed the set: what another program wrote into the file since
         // the set read it is not the user's to save.
-        if (askYesNo(owner, setChangedQuestion(GETFILENAME2(s.OSETFILE->path()))))
-            save.setFile = SetSave::SetFile::Open;
+        const CloseAnswer answer = closeQuestionAnswer(owner, setChangedQuestion(GETFILENAME2(s.OSETFILE->path())));
+        if (answer == CloseAnswer::Stay) return stay();
+        if (answer == CloseAnswer::Save) save.setFile = SetSave::SetFile::Open;
     }
-    save.formulas = formulasToAskAbout(shell) && askYesNo(owner, formulasChangedQuestion());
+    if (formulasToAskAbout(shell)) {
+        const CloseAnswer answer = closeQuestionAnswer(owner, formulasChangedQuestion());
+        if (answer == CloseAnswer::Stay) return stay();
+        save.formulas = answer == CloseAnswer::Save;
+    }
     if (save.setFile == SetSave::SetFile::None && !save.formulas) return true;
     if (saveSetAsOne(shell, save)) return true;
-    shell.statusMessage(saveNotDoneText());
-    return false;
+    return stay();
 }
 
 }  // namespace

@@ -30,9 +30,10 @@ void FILENEW(SetShell& shell);
 // dosyası formülleri değişti!", where a formula differs from its file once the set solve's shares are
 // taken into the formulas), what the answers asked for written as one save (saveSetAsOne), then the
 // windows closed and the set-wide state emptied. The change flags decide none of the questions. False,
-// with the set, its edits and its windows left as they were, when the user kept the shared limits, closed
-// the name dialog of a new set, or a save the user asked for was cancelled or failed (the status bar
-// then says saveNotDoneText).
+// with the set, its edits and its windows left as they were, when the user kept the shared limits, went
+// back from a save question (Escape or the box's close button: neither is "Hayır"), closed the name dialog
+// of a new set, or a save the user asked for was cancelled or failed (the status bar then says
+// saveNotDoneText).
 bool closeSetWithQuestions(SetShell& shell);
 // The shell's close: "Pelvan_Cok 1.1'den çıkmak istediğinizden emin misiniz?", then closing the set
 // (closeSetWithQuestions). True lets the shell close; the windows stay open otherwise.

@@ -90,6 +90,18 @@ MessageService& MessageService::current() {
 
 void MessageService::install(MessageService* service) { g_messages = service; }
 
+int rejectAnswer(const MessageBoxRequest& request) {
+    if (mb::escapeCancels(request.kind)) return mb::IdCancel;
+    const int buttons = mb::buttonsOf(request.kind);
+    if (!request.details.isEmpty()) return buttons == mb::Ok ? mb::IdOk : mb::IdCancel;
+    switch (buttons) {
+    case mb::Ok: return mb::IdOk;
+    case mb::YesNo: return mb::IdNo;
+    case mb::AbortRetryIgnore: return mb::IdAbort;
+    default: return mb::IdCancel;
+    }
+}
+
 int askYesNo(QWidget* owner, const QString& caption, const QString& text, int icon) {
     return MessageService::current().show({owner, caption, text, mb::YesNo | icon});
 }
@@ -140,13 +152,19 @@ int QtMessageService::show(const MessageBoxRequest& request) {
     if (!request.details.isEmpty()) {
         const std::unique_ptr<QDialog> box = detailsMessageBox(request);
         const int button = box->exec();
-        // Closed without a button: the box's only button, else Cancel.
-        if (button == 0) return mb::buttonsOf(request.kind) == mb::Ok ? mb::IdOk : mb::IdCancel;
+        if (button == 0) return rejectAnswer(request);  // closed without a button
         return answerFor(button);
     }
     QMessageBox box(iconFor(request.kind), request.caption, request.text, buttonsFor(request.kind),
                     request.owner);
     if (mb::defaultButtonOf(request.kind) == 2) box.setDefaultButton(secondButtonOf(request.kind));
+    if (mb::escapeCancels(request.kind) && !box.button(QMessageBox::Cancel)) {
+        // The box takes Escape and its close button for the button Qt makes its escape button; a hidden
+        // Cancel is that button, and the buttons shown stay the request's.
+        QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+        cancel->hide();
+        box.setEscapeButton(cancel);
+    }
     return answerFor(box.exec());
 }
 
@@ -159,7 +177,7 @@ int ScriptedMessageService::show(const MessageBoxRequest& request) {
     if (!answers_.empty()) {
         const int id = answers_.front();
         answers_.pop_front();
-        return id;
+        return id == kEscape ? rejectAnswer(request) : id;
     }
     switch (mb::buttonsOf(request.kind)) {
     case mb::Ok: return mb::IdOk;

@@ -28,6 +28,9 @@ inline constexpr int IconExclamation = 48;
 inline constexpr int IconInformation = 64;
 // Default button: the second one (No of Yes/No) instead of the first
 inline constexpr int DefButton2 = 0x100;
+// Escape and the box's own close button answer IdCancel, though the box shows no Cancel button: for a
+// question whose No throws work away (a close question), going back keeps everything as a cancel does.
+inline constexpr int EscapeCancels = 0x1000;
 // Answers
 inline constexpr int IdOk = 1;
 inline constexpr int IdCancel = 2;
@@ -40,6 +43,7 @@ inline constexpr int IdNo = 7;
 inline int buttonsOf(int kind) { return kind & 0x0F; }
 inline int iconOf(int kind) { return kind & 0xF0; }
 inline int defaultButtonOf(int kind) { return (kind & 0xF00) == DefButton2 ? 2 : 1; }
+inline bool escapeCancels(int kind) { return (kind & EscapeCancels) != 0; }
 }  // namespace mb
 
 struct MessageBoxRequest {
@@ -51,6 +55,12 @@ struct MessageBoxRequest {
     // are more than it shows (the box stays the same size however many there are).
     QStringList details = {};
 };
+
+// What the box QtMessageService shows for the request answers when it is closed without a button (Escape,
+// its title bar's close button): IdCancel with mb::EscapeCancels; otherwise the box's own choice, Cancel
+// where it has one, Ok of an Ok box, No of a Yes/No box, Abort of Abort/Retry/Ignore (a box with
+// detail lines: Ok of an Ok box, else Cancel).
+int rejectAnswer(const MessageBoxRequest& request);
 
 class MessageService {
 public:
@@ -95,12 +105,16 @@ public:
     void tone(int frequencyHz, int duration) override;
 
     void answer(int id) { answers_.push_back(id); }
+    // The next box is closed by Escape or its close button: it answers as the real box would
+    // (rejectAnswer).
+    void escape() { answers_.push_back(kEscape); }
     void clear();
 
     QList<MessageBoxRequest> shown;
     QList<Tone> tones;
 
 private:
+    static constexpr int kEscape = -1;
     std::deque<int> answers_;
 };
 

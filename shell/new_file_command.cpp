@@ -21,14 +21,18 @@ void fillNewProblemForAnimalType(SSHELLWINDOW& shell) {
 void installNewFileCommand(SSHELLWINDOW& shell) {
     SSHELLWINDOW* s = &shell;
     shell.setCommandHandler(QStringLiteral("YENIDOSYAGIR"), [s] {
-        // The windows stay open through the dialog, as they are: a cancel there closes nothing, and the
-        // open of the new file takes their edits and closes them after its questions (FILECLOSE).
+        // The windows stay open through the dialog, as they are: a cancel there closes nothing. The open
+        // problem's save question is asked (the windows' edits taken, the windows left open) before the
+        // new file is made, so that a cancel inside its save makes nothing; the problem and its windows
+        // close once the new file is there.
         NewProblemFileHooks hooks;
-        // The open problem is the file the new one replaces: it goes unsaved, its windows with it.
-        hooks.closeOpenFile = [s] {
+        const auto closeWithoutAsking = [s] {
             s->CLOSEWINDOWSEXIST();
             s->CLOSEDATA();
         };
+        // The open problem is the file the new one replaces: it goes unsaved, its windows with it.
+        hooks.closeOpenFile = closeWithoutAsking;
+        hooks.askToCloseOpenFile = [s] { return s->askToSaveBeforeClosing(); };
         // Registration through the shell keeps its code list and combo box in step.
         hooks.registerCode = [s](const QString& code, const QString& fileName) {
             return s->ADDFEEDKOD(code, fileName);
@@ -36,6 +40,8 @@ void installNewFileCommand(SSHELLWINDOW& shell) {
         hooks.codesChanged = [s] { s->REFILLCB(); };
         const NewProblemFile made = runNewProblemFile(s->workingProblem(), s, hooks);
         if (!made.created) return;
+        // Its question was answered before the file was made.
+        if (s->workingProblem().ODATAFILE) closeWithoutAsking();
         s->setProperty(kAnimalTypeProperty, made.animalType);
         s->setNewFileFlag(true);
         s->DOOPENFILE(made.path, QStringLiteral("E"));

@@ -145,6 +145,9 @@ NewProblemFile createNewProblemFile(const ProblemModel& problem, QWidget* owner,
         // that tells letter cases apart, a name that differs in case is another file.
         if (platform::sameFileOnDisk(problem.CPROBFILE, path) && hooks.closeOpenFile) hooks.closeOpenFile();
     }
+    // The open problem's question and save come before anything is made: a cancel there leaves no file
+    // and no code behind.
+    if (hooks.askToCloseOpenFile && !hooks.askToCloseOpenFile()) return result;
 
     const bool registered = hooks.registerCode ? hooks.registerCode(code, name) : registerFormulaCode(code, name, owner);
     if (!registered) return result;  // the old file, if any, is untouched

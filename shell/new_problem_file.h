@@ -3,12 +3,12 @@
 // the registration of the code with the creation of the empty file, and the nutrient rows of a new
 // problem for the chosen animal type (GETBMFROMHTBS).
 //
-// How the shell uses it ("&Yeni..."): copy the edits of the editing windows into the model and close
-// the child windows, then
+// How the shell uses it ("&Yeni..."): the editing windows stay open through the dialog, then
 //     NewProblemFile made = runNewProblemFile(workingProblem(), this, hooks);
-//     if (made.created) { newFileFlag on; open made.path in mode "E"; with made.animalType != 0 the
-//                         opening calls GETBMFROMHTBS(workingProblem(), made.animalType, this) on the
-//                         empty problem }
+//         (the open problem's save question asked through hooks.askToCloseOpenFile before anything is made)
+//     if (made.created) { the open problem closed without asking again; newFileFlag on; open made.path in
+//                         mode "E"; with made.animalType != 0 the opening calls
+//                         GETBMFROMHTBS(workingProblem(), made.animalType, this) on the empty problem }
 //
 // An existing file of the same name is replaced only after the code was registered and the new file
 // was created completely (beside it, then renamed over it); a failure leaves the old file as it was and
@@ -99,6 +99,10 @@ struct NewProblemFileRequest {
 struct NewProblemFileHooks {
     // Closes the open problem file without asking (the file about to be replaced is the open one).
     std::function<void()> closeOpenFile;
+    // The open problem's close question and the save it asks for, before anything is registered or
+    // created; false (the user went back, a cancel or a failure inside the save) stops the command with
+    // nothing made.
+    std::function<bool()> askToCloseOpenFile;
     // A code was registered (the shell appends it to its list and refills the combo box) and, after
     // a failure, taken out again (the shell rebuilds its list).
     std::function<void(const QString& code, const QString& fileName)> codeAdded;

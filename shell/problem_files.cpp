@@ -392,7 +392,10 @@ bool SSHELLWINDOW::askToSaveBeforeClosing() {
     if (!model.ODATAFILE || !changesToSave()) return true;
     const QString question = GETFILENAME2(model.CPROBFILE) +
                              QStringLiteral(" dosyasındaki veriler değişmiş.\n\nDeğişiklikleri kaydetmek istiyor musunuz?");
-    if (platform::askYesNo(this, QStringLiteral("Uyarı..."), question, platform::mb::IconQuestion) != platform::mb::IdYes)
-        return true;
+    // "Hayır" closes without saving; Escape or the box's close button goes back, as a cancel does.
+    const int answer = platform::MessageService::current().show(
+        {this, QStringLiteral("Uyarı..."), question, platform::mb::YesNo | platform::mb::IconQuestion | platform::mb::EscapeCancels});
+    if (answer == platform::mb::IdNo) return true;
+    if (answer != platform::mb::IdYes) return false;
     return KAYDET();
 }

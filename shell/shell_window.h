@@ -161,6 +161,10 @@ public slots:
     // Closes the problem and its editing windows, asking first to save changes; false when the save was
     // cancelled or failed (nothing closed: the problem, its edits and its windows stay as they were).
     bool FILECLOSE();
+    // The open windows' edits taken into the problem (windows left open), then the save question when it
+    // differs from its file, and the save on "Evet". False when the user went back from the question
+    // (Escape, the box's close button) or the save was cancelled or failed: the caller closes nothing.
+    bool askToSaveBeforeClosing();
 
     // Formula-code list (shell/formula_code_list.cpp).
     void REFILLCB();
@@ -202,10 +206,6 @@ private:
     // that found the file's own solution again: none). No open file: nothing to save. The close questions
     // and every save ask it.
     bool changesToSave();
-    // The open windows' edits taken into the problem (windows left open), then the save question when it
-    // differs from its file, and the save on "Evet". False when the save was cancelled or failed: the
-    // caller closes nothing.
-    bool askToSaveBeforeClosing();
     // What the open file holds now that the groups of `written` (those that differed) went into it.
     void fileWritten(const SaveFlags& written);
 

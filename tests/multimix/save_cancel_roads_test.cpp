@@ -6,6 +6,7 @@
 // user did not change is neither asked about nor written, and a formula's save does not wait on it.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QStatusBar>
@@ -20,15 +21,18 @@
 #include "core/program_state.h"
 #include "core/set/multimix_state.h"
 #include "core/set/set_formulas.h"
+#include "core/tables/formula_code_table.h"
 #include "core/text/number_text.h"
 #include "editing/feedstuff_grid.h"
 #include "multimix/all_formulas_window.h"
 #include "multimix/check_list_dialogs.h"
 #include "multimix/main_menu.h"
+#include "multimix/production_amounts.h"
 #include "multimix/set_life_cycle.h"
 #include "multimix/set_opening.h"
 #include "multimix/set_saving.h"
 #include "platform/dbf/dbf_table.h"
+#include "tests/common/grid_clicks.h"
 #include "tests/common/modal_steps.h"
 #include "tests/common/working_problem.h"
 #include "tests/multimix/formula_window_fixture.h"
@@ -132,6 +136,28 @@ protected:
         return texts;
     }
     QString status() const { return shell_->statusBar()->currentMessage(); }
+    // The road's command, stopped on the way by the answers scripted: the shell stays, and so does the
+    // set (another set, ORNEKB.PCK, is not opened).
+    void takeAStoppedRoad(Road road) {
+        switch (road) {
+        case Road::Kaydet:
+            shell_->FILESAVE();
+            break;
+        case Road::Kapat:
+            shell_->FILECLOSE();
+            break;
+        case Road::Exit:
+            EXPECT_FALSE(shell_->close());
+            break;
+        case Road::Yeni:
+            shell_->FILENEW();
+            break;
+        case Road::OpenAnother:
+            EXPECT_FALSE(multimix::DOOPENFILE(*shell_, dataPath(QStringLiteral("ORNEKB.PCK"))));
+            break;
+        }
+        settle();
+    }
 
     testsupport::ScriptedFileDialogs fileDialogs_;
     QString editedFeedstuff_;
@@ -161,24 +187,7 @@ TEST_P(CancelInsideASave, WritesNothingClosesNothingAndALaterKaydetSaves) {
     if (c.road == Road::Exit) messages_.answer(platform::mb::IdYes);
     if (c.road != Road::Kaydet) messages_.answer(platform::mb::IdYes);  // the set's or the formulas' question
     messages_.answer(c.cancel == CancelBy::Cancel ? platform::mb::IdCancel : platform::mb::IdNo);
-    switch (c.road) {
-    case Road::Kaydet:
-        shell_->FILESAVE();
-        break;
-    case Road::Kapat:
-        shell_->FILECLOSE();
-        break;
-    case Road::Exit:
-        EXPECT_FALSE(shell_->close());
-        break;
-    case Road::Yeni:
-        shell_->FILENEW();
-        break;
-    case Road::OpenAnother:
-        EXPECT_FALSE(multimix::DOOPENFILE(*shell_, dataPath(QStringLiteral("ORNEKB.PCK"))));
-        break;
-    }
-    settle();
+    takeAStoppedRoad(c.road);
     const QStringList shown = shownTexts();
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_TRUE(shown.last().contains(changedQuestion)) << shown.join("\n---\n").toStdString();
@@ -227,6 +236,137 @@ std::vector<CancelCase> cancelCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCancelPointAndRoad, CancelInsideASave, ::testing::ValuesIn(cancelCases()),
+                         ::testing::PrintToStringParamName());
+
+// Escape at a close question (or the box's close button, which answers the same: the platform's tests
+// show it) is no "Hayır": on every road that closes the set, at the new set's question, the set's own and
+// the formulas' (also after "Evet" to the set's), the set stays open with its edits and its windows,
+// nothing is written and the status bar says that not everything was saved. "Hayır" then closes it
+// without writing anything.
+enum class Asked { NewSet, SetChanged, FormulasChanged, FormulasAfterSetEvet };
+struct EscapeCase {
+    Asked asked;
+    Road road;
+};
+
+void PrintTo(const EscapeCase& c, std::ostream* os) {
+    *os << (c.asked == Asked::NewSet           ? "NewSet"
+            : c.asked == Asked::SetChanged      ? "SetChanged"
+            : c.asked == Asked::FormulasChanged ? "FormulasChanged"
+                                                : "FormulasAfterSetEvet")
+        << '_'
+        << (c.road == Road::Kapat  ? "Kapat"
+            : c.road == Road::Exit ? "Exit"
+            : c.road == Road::Yeni ? "Yeni"
+                                   : "OpenAnother");
+}
+
+class EscapeAtACloseQuestion : public SaveEdges, public ::testing::WithParamInterface<EscapeCase> {
+protected:
+    // The open set closed, and a new one of ORNEK1 and ORNEK3 composed in the dialogs of "Yeni...".
+    void composeNewSet() {
+        messages_.clear();
+        shell_->FILECLOSE();
+        ASSERT_TRUE(shell_->openSet().AFORMULOBJ.isEmpty()) << "nothing to ask";
+        ASSERT_TRUE(FKODDFKONTROL());
+        testsupport::ModalSteps steps({
+            [](QWidget* w) {
+                auto* d = qobject_cast<multimix::KYF_KOD_SECIM*>(w);
+                ASSERT_TRUE(d);
+                for (int item = 0; item < d->list()->topLevelItemCount(); ++item) {
+                    const QString text = d->list()->topLevelItem(item)->text(0) + d->list()->topLevelItem(item)->text(1);
+                    if (!text.contains(QStringLiteral("ORNEK1")) && !text.contains(QStringLiteral("ORNEK3"))) continue;
+                    d->list()->setCurrentItem(d->list()->topLevelItem(item));
+                    QTest::keyClick(d->list(), Qt::Key_Space);
+                }
+                QTest::keyClicks(d->SLE_TANIM(), QStringLiteral("Yeni set"));
+                QTest::mouseClick(d->okButton(), Qt::LeftButton);
+            },
+            [](QWidget* w) {
+                auto* d = qobject_cast<multimix::FPROD_IMP_WIND*>(w);
+                ASSERT_TRUE(d);
+                ASSERT_TRUE(testsupport::typeIntoGridCell(d->BROWSER(), 2, 2, QStringLiteral("3")));
+                QTest::mouseClick(d->okButton(), Qt::LeftButton);
+            },
+        });
+        shell_->FILENEW();
+        settle();
+        ASSERT_EQ(steps.met(), (QStringList{QStringLiteral("KYF_KOD_SECIM"), QStringLiteral("FPROD_IMP_WIND")}));
+        ASSERT_TRUE(shell_->openSet().LSETNEW);
+        ASSERT_EQ(shell_->openSet().AFORMULOBJ.size(), 2);
+    }
+};
+
+TEST_P(EscapeAtACloseQuestion, KeepsTheSetOpenWithItsEditsAndHayirStillCloses) {
+    const EscapeCase c = GetParam();
+    QString escaped;
+    if (c.asked == Asked::NewSet) {
+        composeNewSet();
+        escaped = multimix::saveNewSetQuestion();
+    } else {
+        if (c.asked != Asked::FormulasChanged) editSet();
+        if (c.asked != Asked::SetChanged) editFormula();
+        escaped = c.asked == Asked::SetChanged ? multimix::setChangedQuestion(kSet) : multimix::formulasChangedQuestion();
+    }
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(QFile::copy(dataPath(kSet), dataPath(QStringLiteral("ORNEKB.PCK"))));
+    const QMap<QString, QByteArray> before = files();
+    const QStringList dataFolder = QDir(programState().CDATADIR).entryList(QDir::Files | QDir::Hidden);
+    const bool windowOpen = feedstuffWindow() != nullptr;
+    const int formulas = int(shell_->openSet().AFORMULOBJ.size());
+
+    messages_.clear();
+    if (c.road == Road::Exit) messages_.answer(platform::mb::IdYes);  // "... çıkmak istediğinizden emin misiniz?"
+    if (c.asked == Asked::FormulasAfterSetEvet) messages_.answer(platform::mb::IdYes);
+    messages_.escape();
+    testsupport::ModalSteps noDialog({});  // a road that went on would open its dialogs
+    takeAStoppedRoad(c.road);
+    EXPECT_EQ(noDialog.met(), QStringList());
+    const QStringList shown = shownTexts();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.last(), escaped) << shown.join("\n---\n").toStdString();
+    EXPECT_EQ(platform::mb::buttonsOf(messages_.shown.last().kind), platform::mb::YesNo) << "Evet and Hayır, as before";
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        EXPECT_TRUE(testsupport::readBytes(dataPath(it.key())) == it.value()) << it.key().toStdString() << " written";
+    EXPECT_EQ(QDir(programState().CDATADIR).entryList(QDir::Files | QDir::Hidden), dataFolder);
+    EXPECT_EQ(status(), multimix::saveNotDoneText());
+    // Nothing closed: the set with its edits and its windows.
+    const MultiMixState& s = shell_->openSet();
+    EXPECT_TRUE(shell_->isVisible());
+    EXPECT_EQ(s.AFORMULOBJ.size(), formulas);
+    EXPECT_EQ(s.LSETNEW, c.asked == Asked::NewSet);
+    if (c.asked != Asked::NewSet) {
+        ASSERT_TRUE(s.OSETFILE);
+        EXPECT_EQ(s.OSETFILE->path(), dataPath(kSet));
+    }
+    EXPECT_EQ(feedstuffWindow() != nullptr, windowOpen);
+    EXPECT_NE(shell_->GETDWINDOW(QStringLiteral("OALL_ING_WIN")), nullptr);
+    if (c.asked == Asked::SetChanged || c.asked == Asked::FormulasAfterSetEvet) {
+        EXPECT_EQ(s.AFORMULSET[0].PAMOUNT, QStringLiteral("12"));
+    }
+    if (c.asked == Asked::FormulasChanged || c.asked == Asked::FormulasAfterSetEvet) {
+        ASSERT_TRUE(s.AFORMULOBJ[1]);
+        EXPECT_TRUE(s.AFORMULOBJ[1]->differsFromFile()) << "the formula's edit stays";
+    }
+
+    // "Hayır" to every question closes the set, writing nothing.
+    messages_.clear();
+    for (int k = 0; k < 3; ++k) messages_.answer(platform::mb::IdNo);
+    shell_->FILECLOSE();
+    settle();
+    EXPECT_TRUE(shell_->openSet().AFORMULOBJ.isEmpty()) << "Hayır closes the set";
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        EXPECT_TRUE(testsupport::readBytes(dataPath(it.key())) == it.value()) << it.key().toStdString() << " written";
+}
+
+std::vector<EscapeCase> escapeCases() {
+    std::vector<EscapeCase> cases;
+    for (Asked asked : {Asked::NewSet, Asked::SetChanged, Asked::FormulasChanged, Asked::FormulasAfterSetEvet})
+        for (Road road : {Road::Kapat, Road::Exit, Road::Yeni, Road::OpenAnother}) cases.push_back({asked, road});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCloseQuestionAndRoad, EscapeAtACloseQuestion, ::testing::ValuesIn(escapeCases()),
                          ::testing::PrintToStringParamName());
 
 // Another program's writes to the set's files. The set file it wrote is kept unless the user changed the

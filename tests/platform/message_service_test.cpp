@@ -13,6 +13,7 @@
 
 #include <memory>
 
+#include "tests/common/modal_steps.h"
 #include "tests/common/test_support.h"
 
 namespace {
@@ -71,6 +72,64 @@ TEST(MessageService, DetailLinesScrollInABoxOfBoundedHeight) {
     EXPECT_FALSE(many->isVisible());
     EXPECT_EQ(many->result(), int(QDialogButtonBox::Ok));
 }
+
+// A box closed without a button, by Escape or by its close button (the window system's close), answers
+// what rejectAnswer says, which is what the scripted service's escape() answers: a close question flagged
+// EscapeCancels answers Cancel with only its Yes and No shown, so that going back never discards.
+struct RejectCase {
+    const char* name;
+    int kind;
+    bool details;
+    int answer;
+};
+void PrintTo(const RejectCase& c, std::ostream* os) { *os << c.name; }
+
+class ABoxClosedWithoutAButton : public ::testing::TestWithParam<RejectCase> {};
+
+TEST_P(ABoxClosedWithoutAButton, AnswersItsRejectAnswer) {
+    const RejectCase c = GetParam();
+    const MessageBoxRequest request{nullptr, QStringLiteral("Uyarı..."), QStringLiteral("Değişiklikleri kaydetmek istiyor musunuz?"),
+                                    c.kind, c.details ? QStringList{QStringLiteral("satır")} : QStringList{}};
+    EXPECT_EQ(rejectAnswer(request), c.answer);
+    testsupport::RecordedMessages scripted;
+    scripted.escape();
+    EXPECT_EQ(MessageService::current().show(request), c.answer) << "the scripted service's escape";
+
+    for (const bool byEscape : {true, false}) {
+        SCOPED_TRACE(byEscape ? "Escape" : "close button");
+        QStringList shownButtons;
+        testsupport::ModalSteps steps({[byEscape, &shownButtons](QWidget* box) {
+            for (QPushButton* button : box->findChildren<QPushButton*>())
+                if (button->isVisible()) shownButtons.append(button->text().remove(QLatin1Char('&')));
+            if (byEscape)
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                box->close();
+        }});
+        const platform::ScopedMessageService real(nullptr);  // the program's own boxes
+        EXPECT_EQ(MessageService::current().show(request), c.answer);
+        EXPECT_EQ(steps.left(), 0);
+        if (mb::escapeCancels(c.kind)) {
+            EXPECT_EQ(shownButtons.size(), 2) << "Yes and No only: " << shownButtons.join(", ").toStdString();
+        }
+    }
+}
+
+const RejectCase kRejectCases[] = {
+    {"Ok", mb::Ok | mb::IconInformation, false, mb::IdOk},
+    {"OkCancel", mb::OkCancel, false, mb::IdCancel},
+    {"YesNo", mb::YesNo | mb::IconQuestion, false, mb::IdNo},
+    {"YesNoCancel", mb::YesNoCancel | mb::IconQuestion, false, mb::IdCancel},
+    {"RetryCancel", mb::RetryCancel, false, mb::IdCancel},
+    {"AbortRetryIgnore", mb::AbortRetryIgnore, false, mb::IdAbort},
+    {"YesNoEscapeCancels", mb::YesNo | mb::IconQuestion | mb::EscapeCancels, false, mb::IdCancel},
+    {"YesNoDefaultNoEscapeCancels", mb::YesNo | mb::IconQuestion | mb::DefButton2 | mb::EscapeCancels, false, mb::IdCancel},
+    {"DetailsOk", mb::Ok, true, mb::IdOk},
+    {"DetailsYesNo", mb::YesNo, true, mb::IdCancel},
+};
+
+INSTANTIATE_TEST_SUITE_P(EachKind, ABoxClosedWithoutAButton, ::testing::ValuesIn(kRejectCases),
+                         ::testing::PrintToStringParamName());
 
 TEST(FileDialogService, ScriptedAnswersThenCancel) {
     testsupport::ScriptedFileDialogs dialogs;

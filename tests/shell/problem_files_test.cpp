@@ -776,10 +776,18 @@ TEST(ShellProblemFiles, ACancelInsideTheSaveOfACloseKeepsTheProblemOpenAndItsEdi
 
 // The same cancels with the program's own editing windows and the edit typed into the feedstuff window's
 // grid, on each road that closes the problem (the menu's "Kapat", the exit, another file picked in the
-// formula combo, "Yeni..."), and the exit question and the new-file dialog declined too: the feedstuff
-// window stays open as it was and shows the edit, nothing is written, and a later "Kaydet" saves the edit.
+// formula combo, "Yeni..."), and the exit question and the new-file dialog declined too, and the save
+// question left with Escape (or its close button, which answers the same): the feedstuff window stays
+// open as it was and shows the edit, nothing is written, and a later "Kaydet" saves the edit. "Yeni..."
+// stopped at any of its questions leaves no new file and no code registered.
 enum class ClosingRoad { Kapat, Exit, ComboOpen, Yeni };
-enum class CancelPoint { ExitQuestionHayir, ChangedElsewhereIptal, OtherNameDialogClosed, NewFileDialogClosed };
+enum class CancelPoint {
+    ExitQuestionHayir,
+    SaveQuestionEscape,
+    ChangedElsewhereIptal,
+    OtherNameDialogClosed,
+    NewFileDialogClosed
+};
 struct WindowsCancelCase {
     const char* name;
     ClosingRoad road;
@@ -797,6 +805,13 @@ TEST(ShellProblemFiles, ACancelOnAClosingRoadLeavesTheEditingWindowsOpenWithThei
         {"another file from the combo, Hayır and the dialog closed", ClosingRoad::ComboOpen,
          CancelPoint::OtherNameDialogClosed},
         {"Yeni..., its dialog closed", ClosingRoad::Yeni, CancelPoint::NewFileDialogClosed},
+        {"Kapat, Escape at the save question", ClosingRoad::Kapat, CancelPoint::SaveQuestionEscape},
+        {"exit, Escape at the save question", ClosingRoad::Exit, CancelPoint::SaveQuestionEscape},
+        {"another file from the combo, Escape at the save question", ClosingRoad::ComboOpen,
+         CancelPoint::SaveQuestionEscape},
+        {"Yeni..., Escape at the save question", ClosingRoad::Yeni, CancelPoint::SaveQuestionEscape},
+        {"Yeni..., İptal", ClosingRoad::Yeni, CancelPoint::ChangedElsewhereIptal},
+        {"Yeni..., Hayır and the dialog closed", ClosingRoad::Yeni, CancelPoint::OtherNameDialogClosed},
     };
     const QString exitQuestion = QStringLiteral("Ruduva_Rir 2.8'dan çıkmak istediğinizden emin misiniz?");
     const QString saveQuestion =
@@ -832,10 +847,16 @@ TEST(ShellProblemFiles, ACancelOnAClosingRoadLeavesTheEditingWindowsOpenWithThei
             };
             shell.statusBar()->clearMessage();
             messages.clear();
+            const QStringList dataFolderBefore = QDir(programState().CDATADIR).entryList(QDir::Files | QDir::Hidden);
+            const QByteArray codesBefore = testsupport::readBytes(programState().CUSERROOT + QStringLiteral("/PVNFEEDKOD.DBF"));
             if (c.road == ClosingRoad::Exit)
                 messages.answer(c.cancel == CancelPoint::ExitQuestionHayir ? IdNo : IdYes);  // the exit question
-            messages.answer(IdYes);  // "... veriler değişmiş." : save
-            messages.answer(c.cancel == CancelPoint::ChangedElsewhereIptal ? int(platform::mb::IdCancel) : int(IdNo));
+            if (c.cancel == CancelPoint::SaveQuestionEscape) {
+                messages.escape();  // "... veriler değişmiş."
+            } else {
+                messages.answer(IdYes);  // "... veriler değişmiş." : save
+                messages.answer(c.cancel == CancelPoint::ChangedElsewhereIptal ? int(platform::mb::IdCancel) : int(IdNo));
+            }
             std::unique_ptr<testsupport::ModalSteps> newFileDialog;
             switch (c.road) {
             case ClosingRoad::Kapat:
@@ -848,12 +869,15 @@ TEST(ShellProblemFiles, ACancelOnAClosingRoadLeavesTheEditingWindowsOpenWithThei
                 testsupport::pickByClick(shell.OCB(), shell.OCB()->findText(QStringLiteral("ORNEK2")));
                 break;
             case ClosingRoad::Yeni:
-                newFileDialog = std::make_unique<testsupport::ModalSteps>(QList<testsupport::ModalSteps::Step>{[](QWidget* w) {
+                newFileDialog = std::make_unique<testsupport::ModalSteps>(QList<testsupport::ModalSteps::Step>{[c](QWidget* w) {
                     auto* dialog = qobject_cast<YENIDOSYADLG*>(w);
                     ASSERT_NE(dialog, nullptr);
                     dialog->SLE_KYKODU()->setText(QStringLiteral("YENI1"));
                     dialog->SLE_DADI()->setText(QStringLiteral("yeni1"));
-                    dialog->PBIPTALButton()->click();
+                    if (c.cancel == CancelPoint::NewFileDialogClosed)
+                        dialog->PBIPTALButton()->click();
+                    else
+                        dialog->PBTAMAMButton()->click();
                 }});
                 EXPECT_TRUE(shell.menu()->chooseCommand(shellmenu::kNew));
                 EXPECT_EQ(newFileDialog->met(), QStringList{QStringLiteral("YENIDOSYADLG")});
@@ -867,10 +891,20 @@ TEST(ShellProblemFiles, ACancelOnAClosingRoadLeavesTheEditingWindowsOpenWithThei
             for (const platform::MessageBoxRequest& box : messages.shown) asked.append(box.text);
             QStringList expected;
             if (c.road == ClosingRoad::Exit) expected.append(exitQuestion);
+            if (c.cancel == CancelPoint::SaveQuestionEscape) expected.append(saveQuestion);
             if (c.cancel == CancelPoint::ChangedElsewhereIptal || c.cancel == CancelPoint::OtherNameDialogClosed)
                 expected += {saveQuestion, PDBFUPDATE::changedElsewhereText(QStringLiteral("ORNEK1.PKD"))};
             EXPECT_EQ(asked, expected);
+            for (const platform::MessageBoxRequest& box : messages.shown)
+                if (box.text == saveQuestion) {
+                    EXPECT_EQ(platform::mb::buttonsOf(box.kind), platform::mb::YesNo) << "the question keeps its buttons";
+                }
             EXPECT_EQ(dialogs.requests.size(), c.cancel == CancelPoint::OtherNameDialogClosed ? 1 : 0);
+            // No file made and no code registered by a "Yeni..." that stopped.
+            EXPECT_EQ(QDir(programState().CDATADIR).entryList(QDir::Files | QDir::Hidden), dataFolderBefore);
+            EXPECT_TRUE(testsupport::readBytes(programState().CUSERROOT + QStringLiteral("/PVNFEEDKOD.DBF")) == codesBefore)
+                << "the formula-code table is not written";
+            EXPECT_EQ(shell.OCB()->findText(QStringLiteral("YENI1")), -1);
 
             // Nothing closed: the window as it was, still the shell's one editing window, with the edit.
             ASSERT_FALSE(window.isNull()) << "the feedstuff window was closed";
