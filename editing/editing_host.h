@@ -24,6 +24,10 @@ public:
     virtual void MI_ENADISABLE() = 0;
     // A note in the host's status bar.
     virtual void statusMessage(const QString& text) = 0;
+    // A note about where the user stands in a window (the current row), which the window gives as it
+    // moves there: a host may keep what a command said in view in its place until the user's next key
+    // or click.
+    virtual void statusNote(const QString& text) { statusMessage(text); }
     // The host's caption.
     virtual QString shellCaption() const = 0;
     virtual void setShellCaption(const QString& caption) = 0;

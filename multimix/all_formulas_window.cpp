@@ -327,7 +327,7 @@ void OALL_ING_WIN::noteCurrentRow(int recNo) {
     platform::ArrayServer* server = grid_->server();
     if (!server || recNo < 1 || recNo > server->recCount()) return;
     const QList<FormulaPrice> prices = formulaPrices(set_, server->value(recNo, QStringLiteral("YMKOD")).toInt());
-    if (pricesDiffer(prices)) STATUSMESSAGE(differentPricesText(prices));
+    if (pricesDiffer(prices)) host().statusNote(differentPricesText(prices));
 }
 
 // ---- formula combo --------------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 #include "multimix/shell_window.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QStatusTipEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -10,6 +12,8 @@
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
+
+#include <functional>
 
 #include "core/gui/icons.h"
 #include "core/problem/problem_model.h"
@@ -37,6 +41,31 @@ namespace multimix {
 
 using namespace mainmenu;
 
+namespace {
+
+// Calls back at every key or mouse button the user presses in the program (the window system's own
+// events, not the program's).
+class UserInputWatch : public QObject {
+public:
+    explicit UserInputWatch(std::function<void()> pressed) : pressed_(std::move(pressed)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (event->spontaneous() &&
+            (type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick))
+            pressed_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> pressed_;
+};
+
+}  // namespace
+
 QString MM_SSHELLWINDOW::baseCaption() {
     return QStringLiteral("Pelvan_Cok 1.1 - Çoklu Karma Yem Formülü Hazırlama Programı");
 }
@@ -61,6 +90,7 @@ MM_SSHELLWINDOW::MM_SSHELLWINDOW(ProblemModel& workingProblem, StartSwitches swi
     // The About item names the About box's class; the shell opens it.
     setCommandHandler(QStringLiteral("PCKHAKKINDA"), [this] { aboutBox(this); });
     registerOwnWindows();
+    inputWatch_ = std::make_unique<UserInputWatch>([this] { heldStatus_.clear(); });
     POSTINIT();
     installReportEditor(*this);
 }
@@ -100,7 +130,25 @@ QString MM_SSHELLWINDOW::statusText() const { return statusBar()->currentMessage
 
 MultiMixState& MM_SSHELLWINDOW::openSet() { return openSet_; }
 
-void MM_SSHELLWINDOW::statusMessage(const QString& text) { statusBar()->showMessage(text); }
+void MM_SSHELLWINDOW::statusMessage(const QString& text) {
+    statusBar()->showMessage(text);
+    heldStatus_ = text;
+}
+
+void MM_SSHELLWINDOW::statusNote(const QString& text) {
+    if (heldStatus_.isEmpty()) statusBar()->showMessage(text);
+}
+
+bool MM_SSHELLWINDOW::event(QEvent* event) {
+    // A status tip that ends (the pointer left its item) gives the held message back instead of an
+    // empty line.
+    if (event->type() == QEvent::StatusTip && !heldStatus_.isEmpty() &&
+        static_cast<QStatusTipEvent*>(event)->tip().isEmpty()) {
+        statusBar()->showMessage(heldStatus_);
+        return true;
+    }
+    return _STANDARDSHELLWINDOW::event(event);
+}
 
 // ---- menu states ----------------------------------------------------------------------------------
 

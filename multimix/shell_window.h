@@ -87,7 +87,11 @@ public:
     void ADJUSTCLIENT(QWidget* window) override;
     // The per-formula windows leave the menu alone: only LDATAOK of the working problem is recomputed.
     void MI_ENADISABLE() override;
+    // A command's message stays in view until the user's next key or click, wherever it lands: a note
+    // about a window's current row that comes before (a window the command brought back) does not cover
+    // it, and a menu's or button's status tip shows over it only while the pointer is there.
     void statusMessage(const QString& text) override;
+    void statusNote(const QString& text) override;
     MultiMixState& openSet() override;
     ProblemModel& workingProblem() override { return workingProblem_; }
     QString shellCaption() const override { return windowTitle(); }
@@ -183,6 +187,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void registerOwnWindows();
@@ -205,6 +210,10 @@ private:
     QTimer* clockTimer_ = nullptr;
     bool closingChildren_ = false;
     QList<QPointer<QWidget>> reportWindows_;
+    // The command's message held in view (statusMessage), empty once the user pressed a key or a mouse
+    // button; the watcher of the application's input that ends the hold.
+    QString heldStatus_;
+    std::unique_ptr<QObject> inputWatch_;
     // Puts a menu in place of the shell's own; the old one goes once the command that replaced it is
     // over.
     void installMenu(MENU* menu);

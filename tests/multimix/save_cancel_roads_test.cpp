@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QMap>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTest>
 
 #include <cstdio>
@@ -21,9 +22,11 @@
 #include "core/program_state.h"
 #include "core/set/multimix_state.h"
 #include "core/set/set_formulas.h"
+#include "core/set/set_solution.h"
 #include "core/tables/formula_code_table.h"
 #include "core/text/number_text.h"
 #include "editing/feedstuff_grid.h"
+#include "multimix/all_formulas_menus.h"
 #include "multimix/all_formulas_window.h"
 #include "multimix/check_list_dialogs.h"
 #include "multimix/main_menu.h"
@@ -368,6 +371,75 @@ std::vector<EscapeCase> escapeCases() {
 
 INSTANTIATE_TEST_SUITE_P(EveryCloseQuestionAndRoad, EscapeAtACloseQuestion, ::testing::ValuesIn(escapeCases()),
                          ::testing::PrintToStringParamName());
+
+// "Değişikliklerin tümü kaydedilmedi..." after a cancel inside a save stays in the status bar while the
+// program brings the all-formulas window back (the user had put it away to reach "Dosya"), whose current
+// row names a raw material of different prices ("Fiyatı formüllere göre farklı: ..."); the note about the
+// row comes with the user's next click on it.
+class NotSavedStaysInView : public SaveEdges, public ::testing::WithParamInterface<Road> {};
+
+TEST_P(NotSavedStaysInView, UntilTheUsersNextClick) {
+    const Road road = GetParam();
+    auto* all = qobject_cast<multimix::OALL_ING_WIN*>(shell_->GETDWINDOW(QStringLiteral("OALL_ING_WIN")));
+    ASSERT_NE(all, nullptr);
+    // The raw material of the window's first row priced anew in ORNEK2's feedstuff window: 77 there only.
+    const QString first = all->BROWSER()->server()->value(1, QStringLiteral("YMNAME")).toString().trimmed();
+    const int code = all->BROWSER()->server()->value(1, QStringLiteral("YMKOD")).toInt();
+    ASSERT_NE(openFormula(2), nullptr);
+    platform::DataGrid* grid = feedstuffWindow()->BROWSER();
+    int record = 0;
+    for (int rec = 1; rec <= grid->server()->lastRec() && record == 0; ++rec)
+        if (grid->server()->value(rec, QStringLiteral("YMNAME")).toString().trimmed() == first) record = rec;
+    ASSERT_GT(record, 0) << first.toStdString() << " is not in ORNEK2";
+    ASSERT_TRUE(typeInto(grid, FeedstuffGrid::ColPrice, record, QStringLiteral("77")));
+    anotherProgramWritesAFormulaFile(kEdited);
+    ASSERT_TRUE(QFile::copy(dataPath(kSet), dataPath(QStringLiteral("ORNEKB.PCK"))));
+    // The all-formulas window put away with its "Kapat", as the user does to reach the shell's "Dosya".
+    ASSERT_TRUE(all->menu()->chooseCommand(multimix::allformulasmenu::kClose));
+    settle();
+    ASSERT_EQ(shell_->GETDWINDOW(QStringLiteral("OALL_ING_WIN")), nullptr);
+
+    messages_.clear();
+    shell_->statusBar()->clearMessage();
+    if (road == Road::Exit) messages_.answer(platform::mb::IdYes);
+    if (road != Road::Kaydet) messages_.answer(platform::mb::IdYes);  // the formulas' question
+    messages_.answer(platform::mb::IdCancel);                         // "changed by another program"
+    takeAStoppedRoad(road);
+    ASSERT_FALSE(shownTexts().isEmpty());
+    EXPECT_TRUE(shownTexts().last().contains(QStringLiteral("başka bir program tarafından değiştirilmiş")))
+        << shownTexts().join("\n---\n").toStdString();
+    all = qobject_cast<multimix::OALL_ING_WIN*>(shell_->GETDWINDOW(QStringLiteral("OALL_ING_WIN")));
+    ASSERT_NE(all, nullptr) << "the all-formulas window is back";
+    ASSERT_EQ(all->BROWSER()->server()->recNo(), 1);
+    const QString note = multimix::differentPricesText(multimix::formulaPrices(shell_->openSet(), code));
+    ASSERT_TRUE(note.startsWith(QStringLiteral("Fiyatı formüllere göre farklı: "))) << note.toStdString();
+    EXPECT_EQ(status(), multimix::saveNotDoneText());
+    // The status tip of a menu item or button the pointer passes over shows while it is there.
+    for (const QString& tip : {QStringLiteral("Çözüm"), QString()}) {
+        QStatusTipEvent event(tip);
+        QApplication::sendEvent(shell_.get(), &event);
+    }
+    EXPECT_EQ(status(), multimix::saveNotDoneText()) << "back when the pointer has left";
+
+    // The user's next clicks, on another row and back, bring the row's note.
+    testsupport::clickGridCell(all->BROWSER(), 3, 2);
+    testsupport::clickGridCell(all->BROWSER(), 3, 1);
+    settle();
+    EXPECT_EQ(status(), note);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoad, NotSavedStaysInView,
+                         ::testing::Values(Road::Kaydet, Road::Kapat, Road::Exit, Road::Yeni, Road::OpenAnother),
+                         [](const ::testing::TestParamInfo<Road>& info) {
+                             switch (info.param) {
+                             case Road::Kaydet: return std::string("Kaydet");
+                             case Road::Kapat: return std::string("Kapat");
+                             case Road::Exit: return std::string("Exit");
+                             case Road::Yeni: return std::string("Yeni");
+                             case Road::OpenAnother: return std::string("OpenAnother");
+                             }
+                             return std::string("Unknown");
+                         });
 
 // Another program's writes to the set's files. The set file it wrote is kept unless the user changed the
 // set and answered to overwrite it; a formula file it wrote that the user did not edit is kept; the
