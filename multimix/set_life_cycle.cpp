@@ -428,7 +428,8 @@ bool saveSetAndFormulas(SetShell& shell) {
         shell.statusMessage(saveNotDoneText());
         return false;
     }
-    shell.statusMessage(setSavedText());
+    // "Saved" only of what was written: a set file another program wrote is kept, and the user told.
+    shell.statusMessage(tellSetFileKeptFromAnotherProgram(shell) ? setFileKeptStatusText(save.formulas) : setSavedText());
     return true;
 }
 

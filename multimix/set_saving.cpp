@@ -208,6 +208,20 @@ OpenSave saveIntoOpenFile(SetShell& shell) {
 
 }  // namespace
 
+bool tellSetFileKeptFromAnotherProgram(SetShell& shell) {
+    MultiMixState& s = shell.openSet();
+    if (!s.OSETFILE) return false;
+    const QString path = s.OSETFILE->path();
+    const platform::FileIdentity now = platform::FileIdentity::of(path);
+    if (now.sameContent(s.OSETFILE->knownIdentity) || setFileHolds(s, path)) return false;
+    if (!s.keptSetFileTold || !now.sameContent(*s.keptSetFileTold)) {
+        s.keptSetFileTold = now;
+        platform::MessageService::current().show({shell.shellWindow(), QStringLiteral("Uyarı..."),
+                                                  setFileKeptText(GETFILENAME2(path)), platform::mb::IconInformation});
+    }
+    return true;
+}
+
 QString setSaveFailedText() { return QStringLiteral("Dosya'ya kaydetme sırasında hata!"); }
 QString setSavedText() { return QStringLiteral("Dosya başarıyla kaydedildi..."); }
 QString noValidNameText() { return QStringLiteral("Geçerli dosya adı girilmedi..."); }
@@ -222,6 +236,17 @@ QString setChangedElsewhereText(const QString& fileName) {
                                      "Evet: Dosyanın üzerine yazılsın.\n"
                                      "Hayır: Farklı bir adla kaydedilsin.\n"
                                      "İptal: Kaydetmekten vazgeçilsin.");
+}
+
+QString setFileKeptText(const QString& fileName) {
+    return fileName + QStringLiteral(" dosyası, açıldıktan sonra başka bir program tarafından değiştirilmiş!\n\n"
+                                     "Sette değişiklik yapılmadığı için set dosyası kaydedilmedi, o programın "
+                                     "kaydettiği gibi duruyor. Ekrandaki set artık dosyasından farklı.");
+}
+
+QString setFileKeptStatusText(bool formulasWritten) {
+    return formulasWritten ? QStringLiteral("Formüller kaydedildi; set dosyası başka bir programın kaydettiği gibi duruyor...")
+                           : QStringLiteral("Set dosyası kaydedilmedi; başka bir programın kaydettiği gibi duruyor...");
 }
 
 QStringList setSaveSteps() {

@@ -94,6 +94,11 @@ bool takeNewSetFile(SetShell& shell, const QString& target);
 bool askReplaceExisting(QWidget* owner, const QString& target);
 void reportSetSaveFailure(QWidget* owner, const QString& reason);
 
+// After a save that left the open set file as it was (the set unchanged): whether the file holds another
+// program's version that is not the set on screen. The user is told so once for each such version (a box,
+// setFileKeptText); the caller's status then says what was written (setFileKeptStatusText).
+bool tellSetFileKeptFromAnotherProgram(SetShell& shell);
+
 // File name of the open set file without folder and extension, "Adsız" when none is open; the full path
 // without its extension, or CDATADIR + "/Adsız".
 QString PROBFILENAME(const MultiMixState& state);
@@ -113,6 +118,10 @@ QString noValidNameText();       // "Geçerli dosya adı girilmedi..."
 QString saveOntoItselfText();    // "Açık dosyayı kendi üzerine farklı kaydetme teşbbüsü..."
 QString fileExistsText(const QString& fileName);  // name + " Dosyası mevcut!\n\nÜzerine yazılsın mı?"
 QString setChangedElsewhereText(const QString& fileName);
+// The box of a set file kept as another program wrote it, and the status of that save (the formulas
+// written, or nothing).
+QString setFileKeptText(const QString& fileName);
+QString setFileKeptStatusText(bool formulasWritten);
 
 // The name dialog of a new set file: "Yeni...", "Yeni bir Çoklu Karma veri dosyası adı giriniz:", an
 // edit of at most 65 characters, "Tamam" (default) and "İptal" (also Escape).

@@ -27,6 +27,7 @@
 
 #include "core/problem/problem_model.h"
 #include "core/set/augmented_matrix.h"
+#include "platform/file_identity.h"
 
 class DBSERVERR;
 
@@ -107,6 +108,9 @@ struct MultiMixState {
     // knownIdentity): the set's question and write compare the set with this, not with the file as
     // another program may have rewritten it since. None without an open set file (or one not read).
     std::optional<SetFileContent> setFileRead;
+    // The version of the open set file that another program wrote and a "Kaydet" kept over the set on
+    // screen, once the user was told of it (told once for each such version).
+    std::optional<platform::FileIdentity> keptSetFileTold;
     QString CSETDESC;
     bool LSETNEW = false;     // built by "Yeni..." and never saved
     bool LSETDEG = false;     // composition or amounts changed since read or saved

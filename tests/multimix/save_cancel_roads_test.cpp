@@ -443,7 +443,8 @@ INSTANTIATE_TEST_SUITE_P(EveryRoad, NotSavedStaysInView,
 
 // Another program's writes to the set's files. The set file it wrote is kept unless the user changed the
 // set and answered to overwrite it; a formula file it wrote that the user did not edit is kept; the
-// user's formula edit is saved without any question about the set file.
+// user's formula edit is saved without any question about the set file. A "Kaydet" that keeps the other
+// program's set file tells the user once that the file now differs from the set on screen.
 enum class SaveRoad { Kaydet, KapatEvet, ExitEvet };
 struct OtherProgramCase {
     const char* name;
@@ -486,9 +487,21 @@ TEST_P(AnotherProgramsWrite, IsKeptUnlessTheUserAnsweredToOverwriteIt) {
     if (c.road != SaveRoad::Kaydet && c.setEdit) expected.append(multimix::setChangedQuestion(kSet));
     if (c.road != SaveRoad::Kaydet && c.formulaEdit) expected.append(multimix::formulasChangedQuestion());
     if (c.setEdit && c.otherWritesSet) expected.append(multimix::setChangedElsewhereText(kSet));
+    // "Kaydet" keeps the other program's set file over the set on screen: the user is told, and "saved"
+    // is said only of what was written.
+    const bool keptOverTheSet = c.road == SaveRoad::Kaydet && c.otherWritesSet && !c.setEdit;
+    if (keptOverTheSet) expected.append(multimix::setFileKeptText(kSet));
     EXPECT_EQ(shownTexts(), expected);
     if (c.road == SaveRoad::Kaydet) {
-        EXPECT_EQ(status(), multimix::setSavedText());
+        EXPECT_EQ(status(), keptOverTheSet ? multimix::setFileKeptStatusText(c.formulaEdit) : multimix::setSavedText());
+    }
+    if (keptOverTheSet) {
+        // Told once: the next "Kaydet" says it in the status bar only.
+        messages_.clear();
+        shell_->FILESAVE();
+        settle();
+        EXPECT_EQ(shownTexts(), QStringList());
+        EXPECT_EQ(status(), multimix::setFileKeptStatusText(false));
     }
 
     // The set file: the user's amount where the user changed it, else the other program's bytes (or the
