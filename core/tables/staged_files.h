@@ -19,9 +19,13 @@ HeldWorkFile stageBeside(const QString& path, const QByteArray& bytes, QString* 
 HeldWorkFile stageEmptyTable(const QString& path, const std::function<bool(const QString& path, QString* error)>& create,
                              QString* error);
 
-// The text shown when the append lock of the file cannot be had.
+// The text shown when another program's lock keeps the append lock of the file from being had.
 QString tableInUseText();
 
 // The append lock of a table file, held while it is replaced: a program that holds the file open waits
-// the replacement out, as it waits an append. Null with *error when it cannot be had.
+// the replacement out, as it waits an append. Null with *error when it cannot be had: tableInUseText where
+// another open holds the file, else the system's reason (the file unchangeable, no permission...).
 std::unique_ptr<DBSERVERR> holdAppendLock(const QString& path, QString* error);
+// For tests: the open of every append lock's file fails as the system fails it with the error `error` (as
+// for a file made unchangeable: EPERM); 0 opens it as the system lets it.
+void setAppendLockOpenFault(int error);

@@ -33,10 +33,12 @@
 #include "multimix/production_amounts.h"
 #include "multimix/set_life_cycle.h"
 #include "multimix/set_opening.h"
+#include "multimix/set_save_group.h"
 #include "multimix/set_saving.h"
 #include "platform/dbf/dbf_table.h"
 #include "tests/common/grid_clicks.h"
 #include "tests/common/modal_steps.h"
+#include "tests/common/unchangeable_file.h"
 #include "tests/common/working_problem.h"
 #include "tests/multimix/formula_window_fixture.h"
 
@@ -439,6 +441,46 @@ INSTANTIATE_TEST_SUITE_P(EveryRoad, NotSavedStaysInView,
                              case Road::OpenAnother: return std::string("OpenAnother");
                              }
                              return std::string("Unknown");
+                         });
+
+// "Kaydet" into a formula file or a set file made unchangeable (the immutable attribute; for a user other
+// than root, no write permission; else the system's answer injected): the box names what the system answered and blames no other user,
+// nothing is written, and the status bar says that not everything was saved.
+class AnUnchangeableFile : public SaveEdges, public ::testing::WithParamInterface<Edit> {};
+
+TEST_P(AnUnchangeableFile, FailsTheSaveWithTheSystemsReason) {
+    const Edit edit = GetParam();
+    if (edit == Edit::Formula)
+        editFormula();
+    else
+        editSet();
+    if (HasFatalFailure()) return;
+    const QMap<QString, QByteArray> before = files();
+    {
+        testsupport::UnchangeableFile unchangeable(dataPath(edit == Edit::Formula ? kEdited : kSet));
+        SCOPED_TRACE("the file made unchangeable by " + unchangeable.how().toStdString());
+        messages_.clear();
+        shell_->FILESAVE();
+        settle();
+        // The save's box (and, for the set file, the box of its open again, which the system refuses too).
+        ASSERT_FALSE(messages_.shown.isEmpty());
+        for (const platform::MessageBoxRequest& box : messages_.shown) {
+            EXPECT_EQ(box.caption, QStringLiteral("Hata..."));
+            EXPECT_TRUE(box.text.contains(platform::systemErrorText(unchangeable.writeErrno()))) << box.text.toStdString();
+            EXPECT_FALSE(box.text.contains(QStringLiteral("başka bir kullanıcı"))) << box.text.toStdString();
+        }
+        EXPECT_TRUE(messages_.shown[0].text.startsWith(edit == Edit::Formula ? multimix::writeBackFailedText()
+                                                                             : multimix::setSaveFailedText()))
+            << messages_.shown[0].text.toStdString();
+    }
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        EXPECT_TRUE(testsupport::readBytes(dataPath(it.key())) == it.value()) << it.key().toStdString() << " written";
+    EXPECT_EQ(status(), multimix::saveNotDoneText());
+}
+
+INSTANTIATE_TEST_SUITE_P(FormulaOrSetFile, AnUnchangeableFile, ::testing::Values(Edit::Formula, Edit::Set),
+                         [](const ::testing::TestParamInfo<Edit>& info) {
+                             return std::string(info.param == Edit::Formula ? "FormulaFile" : "SetFile");
                          });
 
 // Another program's writes to the set's files. The set file it wrote is kept unless the user changed the

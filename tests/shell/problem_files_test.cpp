@@ -37,6 +37,7 @@
 #include "core/program_state.h"
 #include "core/tables/formula_code_table.h"
 #include "core/tables/table_openers.h"
+#include "core/tables/table_server.h"
 #include "core/tables/work_files.h"
 #include "platform/system_error.h"
 #include "platform/file_attributes.h"
@@ -53,6 +54,7 @@
 #include "tests/common/modal_steps.h"
 #include "tests/common/program_folders.h"
 #include "tests/common/test_support.h"
+#include "tests/common/unchangeable_file.h"
 #include "tests/common/wait_until.h"
 #include "tests/fixtures/shell/user_data_root.h"
 
@@ -941,6 +943,60 @@ TEST(ShellProblemFiles, ACancelOnAClosingRoadLeavesTheEditingWindowsOpenWithThei
             EXPECT_TRUE(window.isNull() || !window->isVisible()) << "the exit closes the window";
         }();
     }
+}
+
+// A save that the system refuses names the system's reason: into a file made unchangeable (the immutable
+// attribute; for a user other than root, no write permission; else the system's answer injected) the box says what the system answered
+// ("Operation not permitted") and blames no other user; nothing is written and the problem stays open with
+// its edit. Only where another program holds the file (its append lock, met at the save's lock step and
+// waited out until "İptal") does the box say that another user uses it.
+TEST(ShellProblemFiles, AFailedSaveNamesTheCauseTheSystemGave) {
+    ProblemEnv env;
+    testsupport::RecordedMessages messages;
+    const QString file = env.data("ORNEK1.PKD");
+    SSHELLWINDOW shell(problemModel(), 1);
+    ASSERT_TRUE(shell.DOOPENFILE(file, QStringLiteral("E")));
+    problemModel().AYMGIR[0].YMPRICE = QStringLiteral("     42.000");
+    problemModel().LYMDEG = true;
+    const QByteArray before = bytesOf(file);
+    {
+        testsupport::UnchangeableFile unchangeable(file);
+        SCOPED_TRACE("the file made unchangeable by " + unchangeable.how().toStdString());
+        messages.clear();
+        EXPECT_TRUE(shell.menu()->chooseCommand(shellmenu::kSave));
+        ASSERT_EQ(messages.shown.size(), 1);
+        const platform::MessageBoxRequest& box = messages.shown[0];
+        EXPECT_EQ(box.caption, QStringLiteral("Hata..."));
+        EXPECT_TRUE(box.text.contains(platform::systemErrorText(unchangeable.writeErrno()))) << box.text.toStdString();
+        EXPECT_FALSE(box.text.contains(PDBFUPDATE::inUseText())) << box.text.toStdString();
+    }
+    EXPECT_TRUE(bytesOf(file) == before) << "nothing written";
+    ASSERT_NE(problemModel().ODATAFILE, nullptr);
+    EXPECT_TRUE(problemModel().LYMDEG) << "the edit is still to be saved";
+
+    // Another program holds the file's append lock while the save would put its file in place.
+    struct Clock : AppendRetryClock {
+        qint64 now = 0;
+        qint64 elapsedMs() override { return now; }
+        void sleepMs(int ms) override { now += ms; }
+    } clock;
+    AppendRetryClock::install(&clock);
+    auto holder = std::make_shared<platform::DbfTable>();
+    PDBFUPDATE::setSaveProbe([file, holder](const QString& step) {
+        if (step == QLatin1String("lock")) {
+            ASSERT_TRUE(holder->open(file, platform::DbfShare::Shared, platform::DbfAccess::ReadWrite));
+            ASSERT_TRUE(holder->lockFile());
+        }
+    });
+    messages.clear();
+    messages.answer(platform::mb::IdCancel);  // the wait for the lock
+    EXPECT_TRUE(shell.menu()->chooseCommand(shellmenu::kSave));
+    PDBFUPDATE::setSaveProbe(nullptr);
+    AppendRetryClock::install(nullptr);
+    holder->close();
+    ASSERT_EQ(messages.shown.size(), 2);
+    EXPECT_TRUE(messages.shown[1].text.contains(PDBFUPDATE::inUseText())) << messages.shown[1].text.toStdString();
+    EXPECT_TRUE(bytesOf(file) == before) << "nothing written";
 }
 
 TEST(ShellProblemFiles, SaveAsKeepsTheModeOfAReplacedFileAndANewOneFollowsTheUmask) {
