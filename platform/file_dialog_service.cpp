@@ -90,11 +90,24 @@ int missingRoom(const QComboBox& combo) {
     return std::max(0, missing);
 }
 
+// A window moved, where it reaches beyond the screen it stands on, so that its frame and title bar lie
+// within what the screen offers windows (its top left kept where the window is larger than that).
+void keepDialogFrameOnScreen(QWidget& window) {
+    const QScreen* screen = window.screen();
+    if (!screen) return;
+    const QRect available = screen->availableGeometry();
+    const QRect frame = window.frameGeometry();
+    const int x = std::max(available.left(), std::min(frame.x(), available.right() + 1 - frame.width()));
+    const int y = std::max(available.top(), std::min(frame.y(), available.bottom() + 1 - frame.height()));
+    if (x != frame.x() || y != frame.y()) window.move(x, y);  // a window's position is its frame's
+}
+
 // The detail view of Qt's dialog opens with columns a fixed number of characters wide, which cut the
 // type "Ruduva_Rir Veri Dosyası", longer sizes and the dates, and its folder box cuts a folder deep
 // below the home folder, as the data folder is. Each time the rows of a folder come in, every column
-// takes the width of its caption and texts, and the dialog grows, as far as its screen allows, until
-// the columns stand side by side in view and the boxes show their texts whole.
+// takes the width of its caption and texts, and the dialog grows, as far as its screen allows (its frame
+// included), until the columns stand side by side in view and the boxes show their texts whole; a dialog
+// grown past the screen's edge is moved back onto it, whole.
 void fitToTexts(QFileDialog& dialog) {
     auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
     if (!view || !view->model()) return;
@@ -115,9 +128,11 @@ void fitToTexts(QFileDialog& dialog) {
         for (const QComboBox* combo : dialog.findChildren<const QComboBox*>()) missing = std::max(missing, missingRoom(*combo));
         if (missing <= 0) return;
         int width = dialog.width() + missing;
-        if (const QScreen* screen = dialog.screen()) width = std::min(width, screen->availableGeometry().width());
+        if (const QScreen* screen = dialog.screen())
+            width = std::min(width, screen->availableGeometry().width() - (dialog.frameGeometry().width() - dialog.width()));
         if (width <= dialog.width()) return;
         dialog.resize(width, dialog.height());
+        keepDialogFrameOnScreen(dialog);
         refit->start();  // once more with the view's new width
     });
     const auto later = [refit] { refit->start(); };

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -176,6 +177,65 @@ TEST(QtFileDialog, TheFolderBoxShowsTheDataFolderWholeAtTheOpeningSize) {
             request(FileDialogRequest::Mode::OpenFile, folder, QStringLiteral("Ruduva_Rir Veri Dosyası (*.PKD)")));
         EXPECT_EQ(steps.left(), 0);
         EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// At a data folder of 96 characters (the folder box and the name of "Farklı Kaydet", which starts at the
+// open file's full path, make the dialog grow to the width of its screen) each dialog stands whole on its
+// screen, its frame and title bar too, once it has grown to its texts: "Aç...", "Farklı Kaydet" and the
+// choice of a folder. The path is made 96 characters long below a temporary root, whatever the root's
+// own length.
+TEST(QtFileDialog, EveryDialogOpensWholeOnTheScreenAtALongDataPath) {
+    constexpr int kLength = 96;
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString tail = QStringLiteral("/Ruduva_Rir28 Veriler/Data");
+    const int padding = kLength - int(root.path().size()) - 1 - int(tail.size());
+    if (padding < 1)
+        GTEST_SKIP() << "The temporary folder " << root.path().toStdString() << " is too long for a data path of " << kLength
+                     << " characters";
+    const QString data = root.path() + QLatin1Char('/') + QString(padding, QLatin1Char('k')) + tail;
+    ASSERT_EQ(data.size(), kLength);
+    ASSERT_TRUE(QDir().mkpath(data));
+    ASSERT_TRUE(testsupport::writeBytes(data + QStringLiteral("/ORNEK1.PKD"), "x"));
+
+    struct Case {
+        const char* what;
+        FileDialogRequest::Mode mode;
+        QString directory;
+    };
+    const Case cases[] = {
+        {"Aç...", FileDialogRequest::Mode::OpenFile, data},
+        {"Farklı Kaydet", FileDialogRequest::Mode::SaveFile, data + QStringLiteral("/ORNEK1.PKD")},
+        {"a folder", FileDialogRequest::Mode::Directory, data},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QRect frame, available;
+        testsupport::ModalSteps steps({[&](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(dialog, nullptr);
+            // Grown to its texts: the size stays the same for a while.
+            QSize last;
+            testsupport::waitUntil([dialog, &last] {
+                QTest::qWait(50);
+                const bool still = dialog->size() == last;
+                last = dialog->size();
+                return still;
+            });
+            frame = dialog->frameGeometry();
+            available = dialog->screen()->availableGeometry();
+            dialog->reject();
+        }});
+        FileDialogRequest r = request(c.mode, c.directory,
+                                      c.mode == FileDialogRequest::Mode::Directory ? QString()
+                                                                                   : QStringLiteral("Ruduva_Rir Veri Dosyası (*.PKD)"));
+        platform::QtFileDialogService().choose(r);
+        EXPECT_EQ(steps.left(), 0);
+        EXPECT_EQ(frame.width(), available.width()) << "grown to the screen's width by the long path";
+        EXPECT_TRUE(available.contains(frame)) << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                               << frame.height() << " on a screen of " << available.width() << "x"
+                                               << available.height();
     }
 }
 
