@@ -245,20 +245,21 @@ INSTANTIATE_TEST_SUITE_P(EveryCancelPointAndRoad, CancelInsideASave, ::testing::
 
 // Escape at a close question (or the box's close button, which answers the same: the platform's tests
 // show it) is no "Hayır": on every road that closes the set, at the new set's question, the set's own and
-// the formulas' (also after "Evet" to the set's), the set stays open with its edits and its windows,
+// the formulas' (also after "Evet" to the set's), and at the exit question, the set stays open with its edits and its windows,
 // nothing is written and the status bar says that not everything was saved. "Hayır" then closes it
 // without writing anything.
-enum class Asked { NewSet, SetChanged, FormulasChanged, FormulasAfterSetEvet };
+enum class Asked { NewSet, SetChanged, FormulasChanged, FormulasAfterSetEvet, Exit };
 struct EscapeCase {
     Asked asked;
     Road road;
 };
 
 void PrintTo(const EscapeCase& c, std::ostream* os) {
-    *os << (c.asked == Asked::NewSet           ? "NewSet"
-            : c.asked == Asked::SetChanged      ? "SetChanged"
-            : c.asked == Asked::FormulasChanged ? "FormulasChanged"
-                                                : "FormulasAfterSetEvet")
+    *os << (c.asked == Asked::NewSet                 ? "NewSet"
+            : c.asked == Asked::SetChanged            ? "SetChanged"
+            : c.asked == Asked::FormulasChanged       ? "FormulasChanged"
+            : c.asked == Asked::FormulasAfterSetEvet ? "FormulasAfterSetEvet"
+                                                      : "ExitQuestion")
         << '_'
         << (c.road == Road::Kapat  ? "Kapat"
             : c.road == Road::Exit ? "Exit"
@@ -311,7 +312,9 @@ TEST_P(EscapeAtACloseQuestion, KeepsTheSetOpenWithItsEditsAndHayirStillCloses) {
     } else {
         if (c.asked != Asked::FormulasChanged) editSet();
         if (c.asked != Asked::SetChanged) editFormula();
-        escaped = c.asked == Asked::SetChanged ? multimix::setChangedQuestion(kSet) : multimix::formulasChangedQuestion();
+        escaped = c.asked == Asked::Exit         ? multimix::exitQuestion()
+                  : c.asked == Asked::SetChanged ? multimix::setChangedQuestion(kSet)
+                                                 : multimix::formulasChangedQuestion();
     }
     if (HasFatalFailure()) return;
     ASSERT_TRUE(QFile::copy(dataPath(kSet), dataPath(QStringLiteral("ORNEKB.PCK"))));
@@ -320,8 +323,9 @@ TEST_P(EscapeAtACloseQuestion, KeepsTheSetOpenWithItsEditsAndHayirStillCloses) {
     const bool windowOpen = feedstuffWindow() != nullptr;
     const int formulas = int(shell_->openSet().AFORMULOBJ.size());
 
+    shell_->statusBar()->clearMessage();
     messages_.clear();
-    if (c.road == Road::Exit) messages_.answer(platform::mb::IdYes);  // "... çıkmak istediğinizden emin misiniz?"
+    if (c.road == Road::Exit && c.asked != Asked::Exit) messages_.answer(platform::mb::IdYes);  // "... çıkmak ..."
     if (c.asked == Asked::FormulasAfterSetEvet) messages_.answer(platform::mb::IdYes);
     messages_.escape();
     testsupport::ModalSteps noDialog({});  // a road that went on would open its dialogs
@@ -334,7 +338,8 @@ TEST_P(EscapeAtACloseQuestion, KeepsTheSetOpenWithItsEditsAndHayirStillCloses) {
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         EXPECT_TRUE(testsupport::readBytes(dataPath(it.key())) == it.value()) << it.key().toStdString() << " written";
     EXPECT_EQ(QDir(programState().CDATADIR).entryList(QDir::Files | QDir::Hidden), dataFolder);
-    EXPECT_EQ(status(), multimix::saveNotDoneText());
+    // Going back from the exit question is no save that stopped.
+    EXPECT_EQ(status(), c.asked == Asked::Exit ? QString() : multimix::saveNotDoneText());
     // Nothing closed: the set with its edits and its windows.
     const MultiMixState& s = shell_->openSet();
     EXPECT_TRUE(shell_->isVisible());
@@ -346,12 +351,18 @@ TEST_P(EscapeAtACloseQuestion, KeepsTheSetOpenWithItsEditsAndHayirStillCloses) {
     }
     EXPECT_EQ(feedstuffWindow() != nullptr, windowOpen);
     EXPECT_NE(shell_->GETDWINDOW(QStringLiteral("OALL_ING_WIN")), nullptr);
-    if (c.asked == Asked::SetChanged || c.asked == Asked::FormulasAfterSetEvet) {
+    if (c.asked != Asked::NewSet && c.asked != Asked::FormulasChanged) {
         EXPECT_EQ(s.AFORMULSET[0].PAMOUNT, QStringLiteral("12"));
     }
-    if (c.asked == Asked::FormulasChanged || c.asked == Asked::FormulasAfterSetEvet) {
+    if (c.asked != Asked::NewSet && c.asked != Asked::SetChanged) {
+        // The price typed stays in ORNEK2's window (and, where a question took it, in its formula).
+        ASSERT_NE(feedstuffWindow(), nullptr);
+        const platform::ArrayServer* shown = feedstuffWindow()->BROWSER()->server();
+        EXPECT_DOUBLE_EQ(numberTextValue(shown->value(1, QStringLiteral("YMPRICE")).toString()), 77.0);
         ASSERT_TRUE(s.AFORMULOBJ[1]);
-        EXPECT_TRUE(s.AFORMULOBJ[1]->differsFromFile()) << "the formula's edit stays";
+        if (c.asked != Asked::Exit) {
+            EXPECT_TRUE(s.AFORMULOBJ[1]->differsFromFile()) << "the formula's edit stays";
+        }
     }
 
     // "Hayır" to every question closes the set, writing nothing.
@@ -368,6 +379,7 @@ std::vector<EscapeCase> escapeCases() {
     std::vector<EscapeCase> cases;
     for (Asked asked : {Asked::NewSet, Asked::SetChanged, Asked::FormulasChanged, Asked::FormulasAfterSetEvet})
         for (Road road : {Road::Kapat, Road::Exit, Road::Yeni, Road::OpenAnother}) cases.push_back({asked, road});
+    cases.push_back({Asked::Exit, Road::Exit});
     return cases;
 }
 

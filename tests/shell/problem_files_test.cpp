@@ -785,6 +785,7 @@ TEST(ShellProblemFiles, ACancelInsideTheSaveOfACloseKeepsTheProblemOpenAndItsEdi
 enum class ClosingRoad { Kapat, Exit, ComboOpen, Yeni };
 enum class CancelPoint {
     ExitQuestionHayir,
+    ExitQuestionEscape,
     SaveQuestionEscape,
     ChangedElsewhereIptal,
     OtherNameDialogClosed,
@@ -801,6 +802,7 @@ TEST(ShellProblemFiles, ACancelOnAClosingRoadLeavesTheEditingWindowsOpenWithThei
         {"Kapat, İptal", ClosingRoad::Kapat, CancelPoint::ChangedElsewhereIptal},
         {"Kapat, Hayır and the dialog closed", ClosingRoad::Kapat, CancelPoint::OtherNameDialogClosed},
         {"exit, Hayır to the exit question", ClosingRoad::Exit, CancelPoint::ExitQuestionHayir},
+        {"exit, Escape at the exit question", ClosingRoad::Exit, CancelPoint::ExitQuestionEscape},
         {"exit, İptal", ClosingRoad::Exit, CancelPoint::ChangedElsewhereIptal},
         {"exit, Hayır and the dialog closed", ClosingRoad::Exit, CancelPoint::OtherNameDialogClosed},
         {"another file from the combo, İptal", ClosingRoad::ComboOpen, CancelPoint::ChangedElsewhereIptal},
@@ -851,7 +853,9 @@ TEST(ShellProblemFiles, ACancelOnAClosingRoadLeavesTheEditingWindowsOpenWithThei
             messages.clear();
             const QStringList dataFolderBefore = QDir(programState().CDATADIR).entryList(QDir::Files | QDir::Hidden);
             const QByteArray codesBefore = testsupport::readBytes(programState().CUSERROOT + QStringLiteral("/PVNFEEDKOD.DBF"));
-            if (c.road == ClosingRoad::Exit)
+            if (c.cancel == CancelPoint::ExitQuestionEscape)
+                messages.escape();  // the exit question
+            else if (c.road == ClosingRoad::Exit)
                 messages.answer(c.cancel == CancelPoint::ExitQuestionHayir ? IdNo : IdYes);  // the exit question
             if (c.cancel == CancelPoint::SaveQuestionEscape) {
                 messages.escape();  // "... veriler değişmiş."
@@ -918,6 +922,7 @@ TEST(ShellProblemFiles, ACancelOnAClosingRoadLeavesTheEditingWindowsOpenWithThei
             // The edit the window handed over counts as changed data, as the window's close would have
             // marked it: a report solves the problem again.
             EXPECT_EQ(problemModel().LDATACHANGED, c.cancel != CancelPoint::ExitQuestionHayir &&
+                                                       c.cancel != CancelPoint::ExitQuestionEscape &&
                                                        c.cancel != CancelPoint::NewFileDialogClosed);
             EXPECT_TRUE(shell.isVisible());
             ASSERT_NE(problemModel().ODATAFILE, nullptr) << "the problem stays open";
