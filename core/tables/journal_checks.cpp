@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "core/tables/file_calls.h"
+#include "platform/no_replace_rename.h"
 #include "platform/same_file.h"
 #include "platform/system_error.h"
 
@@ -232,14 +233,10 @@ int freeOldestAside(const OpenedFolder& folder, const QString& name) {
 }
 
 // Renames `name` to `aside` in the folder, never over a file; false with errno set.
-bool renameNoReplace(const OpenedFolder& folder, const QString& name, const QString& aside) {
-    const QByteArray from = native(name), to = native(aside);
-    if (::renameat2(folder.fd(), from.constData(), folder.fd(), to.constData(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // A file system without that rename: a hard link (of the link or FIFO itself), then the old name goes.
-    if (::linkat(folder.fd(), from.constData(), folder.fd(), to.constData(), 0) != 0) return false;
-    ::unlinkat(folder.fd(), from.constData(), 0);
-    return true;
+bool renameAsideNoReplace(const OpenedFolder& folder, const QString& name, const QString& aside) {
+    const int err = platform::renameWithoutReplacing(folder.fd(), native(name), folder.fd(), native(aside));
+    errno = err;
+    return err == 0;
 }
 
 }  // namespace
@@ -251,11 +248,11 @@ QString moveAside(const QString& path) {
     const QString name = info.fileName();
     const auto asidePath = [&](int n) { return QDir(info.absolutePath()).filePath(asideName(name, n)); };
     for (int n = 1; n <= kMostMovedAside; ++n) {
-        if (renameNoReplace(folder, name, asideName(name, n))) return asidePath(n);
+        if (renameAsideNoReplace(folder, name, asideName(name, n))) return asidePath(n);
         if (errno != EEXIST) return {};
     }
     const int freed = freeOldestAside(folder, name);
-    if (freed == 0 || !renameNoReplace(folder, name, asideName(name, freed))) return {};
+    if (freed == 0 || !renameAsideNoReplace(folder, name, asideName(name, freed))) return {};
     return asidePath(freed);
 }
 

@@ -23,6 +23,7 @@
 #include "core/tables/table_server.h"
 #include "platform/atomic_write.h"
 #include "platform/message_service.h"
+#include "platform/no_replace_rename.h"
 #include "platform/same_file.h"
 #include "platform/system_error.h"
 
@@ -712,23 +713,38 @@ bool undoable(const QList<JournalFile>& files, const QList<FileNow>& now) {
 
 // The work file of a file that another program changed since the save holds the save's new contents, their
 // only copy: it stays beside the file under a name that says what it is ("<file>.kaydin-yeni-icerigi",
-// numbered where that is taken; never over another file). Its new path; empty when it is not the save's own
-// work file with the new contents, or cannot be renamed (then it goes as any work file).
+// numbered where that is taken; never over another file, on every file system: renameWithoutReplacing, and
+// where the file system has no hard links either, a plain rename of a name looked at under the replacement
+// lock of the folder that the take-up holds). Its new path; empty when it is not the save's own work file
+// with the new contents, or cannot be renamed (then it goes as any work file).
 QString setNewContentsAside(const OpenedFolder& folder, const JournalFile& f) {
     const QString work = fileNameOf(f.work);
     const int fd =
         folder.openPlain(work, [&f](const struct stat& st) { return isOwnWorkFile(st, f.device, f.workInode); });
     if (fd < 0) return {};
-    const bool holdsNew = digestOfOpenFile(fd) == f.newDigest;
+    struct stat opened {};
+    const bool holdsNew = ::fstat(fd, &opened) == 0 && digestOfOpenFile(fd) == f.newDigest;
     ::close(fd);
     if (!holdsNew) return {};
     const QString base = fileNameOf(f.target) + QStringLiteral(".kaydin-yeni-icerigi");
+    const auto asidePath = [&f](const QString& name) { return QFileInfo(f.target).absoluteDir().filePath(name); };
     for (int n = 1; n <= kMostMovedAside; ++n) {
         const QString name = n == 1 ? base : base + QLatin1Char('-') + QString::number(n);
-        if (::renameat2(folder.fd(), native(work).constData(), folder.fd(), native(name).constData(),
-                        RENAME_NOREPLACE) == 0)
-            return QFileInfo(f.target).absoluteDir().filePath(name);
-        if (errno != EEXIST) return {};
+        const int err = platform::renameWithoutReplacing(folder.fd(), native(work), folder.fd(), native(name));
+        if (err == 0) return asidePath(name);
+        const bool noHardLinks = err == EPERM || err == EOPNOTSUPP;  // the answer to the fallback's link
+        if (err != EEXIST && !noHardLinks) return {};
+        struct stat there {};
+        if (folder.look(name, &there)) {
+            // Taken; by the work file itself where an earlier start was cut between the link and the unlink.
+            if (platform::sameInode(there, opened) && ::unlinkat(folder.fd(), native(work).constData(), 0) == 0)
+                return asidePath(name);
+            continue;
+        }
+        if (noHardLinks && errno == ENOENT &&
+            ::renameat(folder.fd(), native(work).constData(), folder.fd(), native(name).constData()) == 0)
+            return asidePath(name);
+        if (err != EEXIST) return {};
     }
     return {};
 }

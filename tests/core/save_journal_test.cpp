@@ -11,10 +11,12 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "core/tables/journal_checks.h"
 #include "core/tables/save_journal.h"
@@ -24,6 +26,7 @@
 #include "platform/dbf/dbf_table.h"
 #include "platform/message_service.h"
 #include "tests/common/program_folders.h"
+#include "tests/common/refused_rename.h"
 #include "tests/common/test_support.h"
 
 namespace {
@@ -156,6 +159,23 @@ protected:
     QMap<QString, QByteArray> old_, new_;
 };
 
+// The tables below run on a file system with RENAME_NOREPLACE, on one that refuses the flag and on one
+// without renameat2: every row ends as on the system's own.
+class SaveJournalOnFileSystem : public SaveJournalTest, public ::testing::WithParamInterface<testsupport::FileSystem> {
+protected:
+    void SetUp() override {
+        SaveJournalTest::SetUp();
+        refusal_.emplace(GetParam().renameError);
+    }
+    std::optional<testsupport::ScopedNoReplaceRefusal> refusal_;
+};
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, SaveJournalOnFileSystem,
+                         ::testing::Values(testsupport::FileSystem{"own", 0},
+                                           testsupport::FileSystem{"noreplace_refused", EINVAL},
+                                           testsupport::FileSystem{"renameat2_missing", ENOSYS}),
+                         ::testing::PrintToStringParamName());
+
 TEST_F(SaveJournalTest, EveryFileTakesItsPlaceWithItsPermissionBitsAndNothingIsLeft) {
     ASSERT_EQ(::chmod(QFile::encodeName(path("F1.PKD")).constData(), 0640), 0);
     QStringList steps;
@@ -253,7 +273,7 @@ TEST_F(SaveJournalTest, ASaveCutShortIsFinishedOrUndoneAtTheNextStart) {
 // save whole and untouched until it is back, then it is finished or undone; where neither can be done
 // whole, nothing of the save is touched and the box says which files hold what. Nothing a journal names is
 // removed but by its take-up. Every box is held against the files as they are.
-TEST_F(SaveJournalTest, ASaveIsFinishedWholeOrUndoneWholeOrWaitsForItsFilesNeverFinishedInPart) {
+TEST_P(SaveJournalOnFileSystem, ASaveIsFinishedWholeOrUndoneWholeOrWaitsForItsFilesNeverFinishedInPart) {
     const QByteArray theirs = tableBytes(QStringLiteral("baska program"));
     QTemporaryDir elsewhere;
     const QString takenAway = elsewhere.filePath("S.PCK");
@@ -432,6 +452,28 @@ TEST_F(SaveJournalTest, ASaveIsFinishedWholeOrUndoneWholeOrWaitsForItsFilesNever
         std::sort(now.begin(), now.end());
         EXPECT_EQ(now, left);
     }
+}
+
+// Where the file system has neither RENAME_NOREPLACE nor hard links, the save's new contents of a file that
+// another program changed since are set aside beside it all the same, never over another file, never lost.
+TEST_F(SaveJournalTest, NewContentsAreSetAsideOnAFileSystemWithoutHardLinksEither) {
+    const QByteArray theirs = tableBytes(QStringLiteral("baska program"));
+    reset();
+    ASSERT_TRUE(writeBytes(path("F2.PKD.kaydin-yeni-icerigi"), "eski bir kopya"));
+    killedAt("rename F1.PKD");
+    ASSERT_TRUE(writeBytes(path("F2.PKD"), theirs));
+    const QList<InterruptedSave> saves = [&] {
+        const testsupport::ScopedNoReplaceRefusal neither(EINVAL, EPERM);
+        return nextStart();
+    }();
+    ASSERT_EQ(saves.size(), 1);
+    EXPECT_EQ(saves[0].kind, InterruptedSave::Kind::Finished);
+    EXPECT_EQ(state(), "new,new,other");
+    EXPECT_EQ(saves[0].newSetAside, QStringList{path("F2.PKD.kaydin-yeni-icerigi-2")});
+    EXPECT_EQ(readBytes(path("F2.PKD.kaydin-yeni-icerigi-2")), new_["F2.PKD"]);
+    EXPECT_EQ(readBytes(path("F2.PKD.kaydin-yeni-icerigi")), "eski bir kopya") << "never over another file";
+    EXPECT_EQ(files(), (QStringList{"F1.PKD", "F2.PKD", "F2.PKD.kaydin-yeni-icerigi", "F2.PKD.kaydin-yeni-icerigi-2",
+                                    "S.PCK"}));
 }
 
 TEST_F(SaveJournalTest, AJournalCutAnywhereChangesNoFileAndAJournalNamingOtherFilesIsRefusedWhole) {
@@ -682,7 +724,7 @@ TEST_F(SaveJournalTest, AJournalWithTheUsersOtherNamesIsTakenUpOnceAndItsOtherNa
 // set's state and the name to give the journal), and, given that name, the next start takes the save up: all
 // new after a kill once the journal was complete, all old before, nothing left. A copy of a journal whose save
 // was taken up, which names no file that is there, is told nothing and stays.
-TEST_F(SaveJournalTest, AJournalUnderAChangedNameKeepsItsFilesAndIsTakenUpOnceGivenTheNameTheBoxOffers) {
+TEST_P(SaveJournalOnFileSystem, AJournalUnderAChangedNameKeepsItsFilesAndIsTakenUpOnceGivenTheNameTheBoxOffers) {
     struct Change {
         QString name;
         std::function<bool(const QString& journal, const QString& to)> apply;
@@ -873,7 +915,7 @@ TEST_F(SaveJournalTest, AWorkFileSwappedBeforeItsRenameIsToldAsRefusedNotAsSaved
 // A journal no start can take up is moved aside with the box saying where and that it may be deleted (it
 // keeps no file from the clean-up);
 // however often one name comes back, no more than a few are kept beside it, the oldest going.
-TEST_F(SaveJournalTest, RefusedJournalsAreMovedAsideToAFewNamesTheOldestGoing) {
+TEST_P(SaveJournalOnFileSystem, RefusedJournalsAreMovedAsideToAFewNamesTheOldestGoing) {
     reset();
     const QString planted = path(".S.PCK.Ab12Cd.kaydet-gunlugu");
     for (int start = 1; start <= 8; ++start) {

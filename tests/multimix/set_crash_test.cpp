@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <optional>
 #include <cstdio>
 #include <fcntl.h>
 #include <grp.h>
@@ -36,6 +37,7 @@
 #include "multimix/set_opening.h"
 #include "multimix/set_saving.h"
 #include "platform/system_error.h"
+#include "tests/common/refused_rename.h"
 #include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
 #include "tests/core/set/formula_files.h"
@@ -54,9 +56,15 @@ struct ChildRun {
     QString out;
 };
 
+// What every child of a case is given besides its own arguments (the file system's answers it meets).
+QStringList& childFlags() {
+    static QStringList flags;
+    return flags;
+}
+
 ChildRun runChild(const QStringList& args) {
     QProcess p;
-    p.start(buildpaths::path(buildpaths::kSetFileChild), args);
+    p.start(buildpaths::path(buildpaths::kSetFileChild), args + childFlags());
     EXPECT_TRUE(p.waitForFinished(60000));
     return {p.exitStatus() == QProcess::CrashExit, p.exitCode(), QString::fromUtf8(p.readAllStandardOutput())};
 }
@@ -228,6 +236,26 @@ protected:
     testsupport::RecordedMessages messages_;
 };
 
+// The kill tables below run on a file system with RENAME_NOREPLACE and on one that refuses it (as network
+// mounts answer), in the programs killed and in the start after them alike.
+class SetCrashOnFileSystem : public SetCrashTest, public ::testing::WithParamInterface<testsupport::FileSystem> {
+protected:
+    void SetUp() override {
+        SetCrashTest::SetUp();
+        refusal_.emplace(GetParam().renameError);
+        if (GetParam().renameError != 0) childFlags() = {"--noreplace-refused"};
+    }
+    void TearDown() override {
+        childFlags().clear();
+        refusal_.reset();
+        SetCrashTest::TearDown();
+    }
+    std::optional<testsupport::ScopedNoReplaceRefusal> refusal_;
+};
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, SetCrashOnFileSystem, testsupport::noReplaceFileSystems(),
+                         ::testing::PrintToStringParamName());
+
 TEST_F(SetCrashTest, AKilledSetSaveLeavesTheOldOrTheNewSetFile) {
     const QString set = path("S.PCK");
     ASSERT_TRUE(multimix::CREATE_MB_DATAFILE(set));
@@ -304,7 +332,7 @@ TEST_F(SetCrashTest, WorkFilesOfASetOutsideTheDataFolderGoAtItsNextOpening) {
     }
 }
 
-TEST_F(SetCrashTest, AKilledKaydetOrCloseLeavesTheSetAndItsFormulasAllOldOrAllNew) {
+TEST_P(SetCrashOnFileSystem, AKilledKaydetOrCloseLeavesTheSetAndItsFormulasAllOldOrAllNew) {
     const QString set = path("S.PCK");
     const QMap<QString, QByteArray> before = makeSetOfThree(set);
     const auto state = [&] { return setState(set); };
@@ -467,7 +495,7 @@ TEST_F(SetCrashTest, AKaydetWhoseSetFolderIsAwayAtTheNextStartIsFinishedWhenItIs
 //   - the folders are copied off and back (every file under its name with other identity numbers).
 // Every set ends whole (all old or all new) after the starts, every box is held against the files as that
 // start leaves them, and nothing a journal names is removed but by the journal's take-up.
-TEST_F(SetCrashTest, AKilledKaydetOfASetElsewhereEndsWholeWhateverBefallsItsJournalOrFolder) {
+TEST_P(SetCrashOnFileSystem, AKilledKaydetOfASetElsewhereEndsWholeWhateverBefallsItsJournalOrFolder) {
     QTemporaryDir mount;
     const QString stick = mount.filePath("LABEL"), other = mount.filePath("LABEL1");
     const QString usersCopy = mount.filePath("S.PCK.kopya");
