@@ -596,13 +596,17 @@ QStringList renamedJournalsIn(const QString& folder, bool movedAside = false) {
     return result;
 }
 
-// A journal's name that no file of the folder has, for a journal of the set `setName` found under a changed
-// name (".<set>.geriNN.kaydet-gunlugu"); empty when every one is taken.
-QString freeJournalName(const QString& folder, const QString& setName) {
+// A journal's name that no file of the folder has and that this start has not offered yet (`offered`, to which
+// it is added), for a journal of the set `setName` found under a changed name (".<set>.geriNN.kaydet-gunlugu"):
+// two journals found in one start are never offered one name, which the user giving both would lose the
+// first to. Empty when every one is taken.
+QString freeJournalName(const QString& folder, const QString& setName, QSet<QString>* offered) {
     for (int n = 1; n <= 99; ++n) {
         const QString name = QLatin1Char('.') + setName + QStringLiteral(".geri") +
                              QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) + kJournalSuffix;
-        if (lookAt(QDir(folder).filePath(name)) == PlainLook::Missing) return name;
+        if (offered->contains(name) || lookAt(QDir(folder).filePath(name)) != PlainLook::Missing) continue;
+        offered->insert(name);
+        return name;
     }
     return {};
 }
@@ -802,7 +806,8 @@ void undoFile(const JournalFile& f, InterruptedSave* save) {
     bool keepKept = false;
     if (now == f.oldDigest) {
         save->keptOld.append(f.label);
-    } else if (now.isEmpty() || (now != f.newDigest && now != kNone)) {
+    } else if (!save->complete || now.isEmpty() || (now != f.newDigest && now != kNone)) {
+        // An incomplete save renamed nothing: whatever else the file holds, another program or save put there.
         save->changedElsewhere.append(f.label);
     } else if (f.oldDigest == kNone) {
         // A file this save made: no file was there before it.
@@ -1028,7 +1033,7 @@ std::optional<InterruptedSave> takeUp(const QString& path, const QString& folder
 // A journal found under a changed name (save_journal.h): refused while a work or kept file it names is there,
 // with the journal's name that has the next start take it up; nullopt when there is nothing to tell (it names
 // no file that is there, it is another user's, or it is no journal).
-std::optional<InterruptedSave> takeUpRenamed(const QString& path, const QString& folder) {
+std::optional<InterruptedSave> takeUpRenamed(const QString& path, const QString& folder, QSet<QString>* offered) {
     const JournalRead read = readJournalFile(path);
     if (read.status != JournalRead::Status::Read && read.status != JournalRead::Status::Linked) return std::nullopt;
     const std::optional<Journal> journal = parseJournal(read.bytes);
@@ -1043,7 +1048,7 @@ std::optional<InterruptedSave> takeUpRenamed(const QString& path, const QString&
     save.setName = save.setPath.isEmpty() ? QStringLiteral("Adsız") : fileNameOf(save.setPath);
     // Only a journal that names what a save writes is offered a name a start takes up.
     const bool sound = namingRefusal(*journal, folder).isEmpty();
-    if (sound) save.nameToGive = freeJournalName(folder, save.setName);
+    if (sound) save.nameToGive = freeJournalName(folder, save.setName, offered);
     refuse(&save, QStringLiteral("adı bir kayıt günlüğünün adı değil (adı değiştirilmiş)"), journal);
     save.complete = journal->complete && sound;
     return save;
@@ -1077,13 +1082,14 @@ QList<InterruptedSave> takeUpAll(const QString& folder) {
         saves.append(*save);
     }
     QSet<FileIdentityKey> known;
+    QSet<QString> offered;
     for (const QString& journal : journalsIn(folder, true))
         if (const std::optional<FileIdentityKey> identity = regularFileIdentity(journal)) known.insert(*identity);
     for (const QString& renamed : renamedJournalsIn(folder)) {
         const std::optional<FileIdentityKey> identity = regularFileIdentity(renamed);
         if (!identity || known.contains(*identity)) continue;
         known.insert(*identity);
-        if (std::optional<InterruptedSave> save = takeUpRenamed(renamed, folder)) saves.append(*save);
+        if (std::optional<InterruptedSave> save = takeUpRenamed(renamed, folder, &offered)) saves.append(*save);
     }
     return saves;
 }

@@ -806,6 +806,54 @@ TEST_P(SaveJournalOnFileSystem, AJournalUnderAChangedNameKeepsItsFilesAndIsTaken
     EXPECT_EQ(files(), (QStringList{"F1.PKD", "F2.PKD", "S.PCK", "gunluk-kopyasi"}));
 }
 
+// Two saves of one set cut short, each journal given another name before the next start: the first killed
+// once its journal was complete, before its first rename; the second, made over the same old files, before
+// its journal was complete. The start keeps both saves' files and offers each journal a name of its own; the
+// user gives each journal the name its paragraph offers (a plain rename, which replaces whatever bears that
+// name), and the next start takes both up: the complete save finished, the incomplete one changing nothing,
+// every box held against the files, nothing lost or left.
+TEST_P(SaveJournalOnFileSystem, TwoRenamedJournalsOfOneSetAreOfferedTwoNamesAndFollowingBothBoxesLosesNoSave) {
+    reset();
+    killedAt("rename S.PCK");
+    ASSERT_TRUE(QFile::rename(journal(), path("gunluk-1")));
+    killedAt("mark");
+    ASSERT_TRUE(QFile::rename(journal(), path("gunluk-2")));
+    ASSERT_EQ(state(), "old,old,old");
+
+    const QList<InterruptedSave> saves = nextStart();
+    ASSERT_EQ(saves.size(), 2);
+    EXPECT_NE(saves[0].nameToGive, saves[1].nameToGive);
+    const QString text = interruptedSavesText(saves);
+    // Each paragraph as the user reads it: the journal moved aside, and the name to give it.
+    static const QRegularExpression offer("(\\S+) kayıt günlüğü ele alınmadı: .*? klasöründe (\\S+) adıyla kenara "
+                                          "alındı; kaydı programın ele alması için günlüğe aynı klasörde (\\S+) adını "
+                                          "verin");
+    int followed = 0;
+    for (const QString& paragraph : text.split("\n\n")) {
+        const QRegularExpressionMatch match = offer.match(paragraph);
+        if (!match.hasMatch()) continue;
+        ++followed;
+        EXPECT_TRUE(isSaveJournalName(match.captured(3))) << paragraph.toStdString();
+        ASSERT_EQ(::rename(QFile::encodeName(path(match.captured(2))).constData(),
+                           QFile::encodeName(path(match.captured(3))).constData()),
+                  0);
+    }
+    EXPECT_EQ(followed, 2) << text.toStdString();
+
+    const QList<InterruptedSave> takenUp = nextStart();
+    ASSERT_EQ(takenUp.size(), 2);
+    QList<InterruptedSave::Kind> kinds{takenUp[0].kind, takenUp[1].kind};
+    std::sort(kinds.begin(), kinds.end());
+    EXPECT_EQ(kinds, (QList<InterruptedSave::Kind>{InterruptedSave::Kind::Finished, InterruptedSave::Kind::Undone}));
+    EXPECT_EQ(state(), "new,new,new") << "the complete save finished";
+    for (const InterruptedSave& save : takenUp) {
+        // What each box says a file holds, it holds.
+        for (const QString& file : save.written) EXPECT_EQ(readBytes(path(file)), new_[file]) << file.toStdString();
+        for (const QString& file : save.keptOld) EXPECT_EQ(readBytes(path(file)), old_[file]) << file.toStdString();
+    }
+    EXPECT_EQ(files(), (QStringList{"F1.PKD", "F2.PKD", "S.PCK"})) << "nothing left";
+}
+
 // However many journals a start refuses, the user's own save that it finished is named first.
 TEST_F(SaveJournalTest, TheFinishedSaveIsToldBeforeAThousandRefusedJournals) {
     reset();
