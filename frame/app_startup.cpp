@@ -148,7 +148,9 @@ bool copyDefaultDataFile(const QString& from, const QString& to, QString* error)
     return false;
 }
 
-void finishInterruptedSaves() { finishInterruptedSavesAndTell(programState().CDATADIR); }
+void finishInterruptedSaves(JournalScan* scan) {
+    finishInterruptedSavesAndTell(programJournalFolder(), nullptr, programJournalFoldersElsewhere(), scan);
+}
 
 }  // namespace startup
 

@@ -8,8 +8,11 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
@@ -17,6 +20,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/program_state.h"
 #include "core/tables/file_calls.h"
 #include "core/tables/journal_checks.h"
 #include "core/tables/staged_files.h"
@@ -552,48 +556,152 @@ bool isMovedAsideJournalName(const QString& fileName) {
     return form.match(fileName).hasMatch();
 }
 
-// Every entry with a journal's name, whatever kind of file and whoever's it is; with `movedAside` those
-// moved aside as refused too.
-QStringList journalsIn(const QString& folder, bool movedAside = false) {
-    QStringList result;
-    if (folder.isEmpty()) return result;
-    const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        if (isSaveJournalName(name) || (movedAside && isMovedAsideJournalName(name))) result.append(dir.filePath(name));
-    return result;
+// Whether a name is that of one of the program's data files (problem, set, table and index files): a file so
+// named is never taken for a journal under a changed name, and never opened to see whether it is one.
+bool isDataFileName(const QString& name) {
+    for (const QLatin1StringView suffix : {QLatin1StringView(".PKD"), QLatin1StringView(".PCK"),
+                                           QLatin1StringView(".DBF"), QLatin1StringView(".CDX")})
+        if (name.endsWith(suffix, Qt::CaseInsensitive)) return true;
+    return false;
 }
 
 // Whether a file name is that of a file moved aside as refused ("<name>.reddedildi[N]"), whatever its name was.
 bool isMovedAsideName(const QString& fileName) {
+    if (!fileName.contains(QLatin1StringView(".reddedildi"))) return false;
     static const QRegularExpression form(QStringLiteral("\\.reddedildi[0-9]*$"));
     return form.match(fileName).hasMatch();
 }
 
-// Whether the file begins as a journal does (its first line the journal's header): a regular file, opened
-// without following a link or blocking, of which only the first line is read.
-bool beginsAsJournal(const QString& path) {
-    const int fd = openPlain(path);
-    if (fd < 0) return false;
-    const QByteArray header = kHeader + '\n';
-    QByteArray first(header.size(), '\0');
-    const ssize_t got = ::read(fd, first.data(), size_t(first.size()));
-    ::close(fd);
-    return got == header.size() && first == header;
+// The search for journals under changed names (on but for benchmarks: setRenamedJournalSearch).
+bool& renamedJournalSearch() {
+    static bool on = true;
+    return on;
 }
 
-// The regular files of the folder that begin as a journal does but bear no journal's name: journals whose
-// name was changed. Those moved aside as refused since (a name ending in ".reddedildi") only with `movedAside`.
-QStringList renamedJournalsIn(const QString& folder, bool movedAside = false) {
-    QStringList result;
-    if (folder.isEmpty()) return result;
-    const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        if (isSaveJournalName(name) || isMovedAsideJournalName(name) || (!movedAside && isMovedAsideName(name)))
+// The first line of every journal: what a file under another name must begin with to be taken for one.
+QByteArray journalBeginning() { return kHeader + '\n'; }
+
+// A file of a folder that may be a journal, as one listing of the folder looked at it (lstat).
+struct JournalEntry {
+    QString path;
+    QString name;
+    struct stat st {};
+    bool looked = false;  // false: it could not be looked at
+
+    bool regular() const { return looked && S_ISREG(st.st_mode); }
+};
+
+using FileIdentityKey = QPair<quint64, quint64>;  // device, inode
+
+FileIdentityKey identityOf(const struct stat& st) { return {quint64(st.st_dev), quint64(st.st_ino)}; }
+
+// The entries of a folder that may be journals, from one listing of it: those with a journal's name (any kind
+// of file, anyone's; the newest first, the order in which a start takes them up), those with the name of a
+// journal moved aside as refused, and, while the search for journals under changed names is on, the regular
+// files of a journal's size under any other name but a data file's (by name). Only the entries of these
+// names are looked at; no file is opened.
+struct JournalListing {
+    QList<JournalEntry> named, movedAside, otherNamed;
+};
+
+JournalListing listJournals(const QString& folder) {
+    JournalListing listing;
+    if (folder.isEmpty()) return listing;
+    DIR* dir = ::opendir(native(folder).constData());
+    if (!dir) return listing;
+    const QDir base(folder);
+    const bool search = renamedJournalSearch();
+    while (const struct dirent* d = ::readdir(dir)) {
+        if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
+        JournalEntry entry;
+        entry.name = QFile::decodeName(d->d_name);
+        QList<JournalEntry>* list = nullptr;
+        if (entry.name.endsWith(kJournalSuffix) && isSaveJournalName(entry.name)) {
+            list = &listing.named;
+        } else if (entry.name.contains(kJournalSuffix) && isMovedAsideJournalName(entry.name)) {
+            list = &listing.movedAside;
+        } else if (search && (d->d_type == DT_REG || d->d_type == DT_UNKNOWN) && !isDataFileName(entry.name)) {
+            list = &listing.otherNamed;
+        } else {
             continue;
-        const QString path = dir.filePath(name);
-        if (lookAt(path) == PlainLook::Plain && beginsAsJournal(path)) result.append(path);
+        }
+        entry.looked = ::fstatat(::dirfd(dir), d->d_name, &entry.st, AT_SYMLINK_NOFOLLOW) == 0;
+        if (list == &listing.otherNamed &&
+            (!entry.regular() || entry.st.st_size < journalBeginning().size() || entry.st.st_size > kJournalSizeLimit))
+            continue;
+        entry.path = base.filePath(entry.name);
+        list->append(std::move(entry));
     }
-    return result;
+    ::closedir(dir);
+    const auto byName = [](const JournalEntry& a, const JournalEntry& b) { return a.name < b.name; };
+    // The newest journal first: of two cut saves of one set, the later one's files are put in place first and
+    // the earlier one's new contents set aside beside them.
+    std::sort(listing.named.begin(), listing.named.end(), [](const JournalEntry& a, const JournalEntry& b) {
+        const auto changed = [](const JournalEntry& e) {
+            return std::pair<qint64, qint64>(e.looked ? e.st.st_mtim.tv_sec : 0, e.looked ? e.st.st_mtim.tv_nsec : 0);
+        };
+        return changed(a) != changed(b) ? changed(a) > changed(b) : a.name < b.name;
+    });
+    std::sort(listing.movedAside.begin(), listing.movedAside.end(), byName);
+    std::sort(listing.otherNamed.begin(), listing.otherNamed.end(), byName);
+    return listing;
+}
+
+}  // namespace
+
+// What a scan has read: each file as read with any owner (readJournalFile), by the file as it was then.
+struct JournalScan::Cache {
+    using Key = std::array<quint64, 5>;  // device, inode, size, modification time (seconds, nanoseconds)
+    QMap<Key, JournalRead> reads;
+};
+
+JournalScan::JournalScan() : cache_(std::make_unique<Cache>()) {}
+JournalScan::~JournalScan() = default;
+
+void setRenamedJournalSearch(bool on) { renamedJournalSearch() = on; }
+
+QString programJournalFolder() { return programState().CDATADIR; }
+
+QStringList programJournalFoldersElsewhere() {
+    const QString root = programState().CUSERROOT;
+    return root.isEmpty() ? QStringList() : QStringList{root};
+}
+
+namespace {
+
+// A file that may be a journal read through the scan: at most once as long as it stays as it is (its identity,
+// size and modification time), answered as readJournalFile answers for `anyOwner`. With `beginning`, a file
+// that does not begin as a journal is read no further than its first line (Foreign).
+JournalRead scannedRead(JournalScan& scan, const QString& path, bool anyOwner, bool beginning = false) {
+    struct stat looked {};
+    if (::lstat(native(path).constData(), &looked) != 0 || !S_ISREG(looked.st_mode))
+        return readJournalFile(path, anyOwner);
+    if (!anyOwner && looked.st_uid != ::geteuid()) {
+        JournalRead notOwned;
+        notOwned.status = JournalRead::Status::NotOwned;
+        return notOwned;
+    }
+    const JournalScan::Cache::Key key{quint64(looked.st_dev), quint64(looked.st_ino), quint64(looked.st_size),
+                                      quint64(looked.st_mtim.tv_sec), quint64(looked.st_mtim.tv_nsec)};
+    auto& reads = scan.cache().reads;
+    auto cached = reads.find(key);
+    if (cached == reads.end() || (!beginning && cached->status == JournalRead::Status::Foreign)) {
+        JournalRead read = readJournalFile(path, true, kJournalSizeLimit, beginning ? journalBeginning() : QByteArray());
+        const bool same = read.status != JournalRead::Status::Read ||
+                          (read.device == looked.st_dev && read.inode == looked.st_ino);
+        if (!same || (read.status != JournalRead::Status::Read && read.status != JournalRead::Status::TooLarge &&
+                      read.status != JournalRead::Status::Foreign))
+            return anyOwner ? read : readJournalFile(path, anyOwner);
+        cached = reads.insert(key, std::move(read));
+    }
+    JournalRead read = *cached;
+    if (beginning && read.status == JournalRead::Status::Read && !read.bytes.startsWith(journalBeginning()))
+        read.status = JournalRead::Status::Foreign;
+    if (anyOwner || read.status != JournalRead::Status::Read) return read;
+    // As the user's own program reads it: of one name, or Linked.
+    if (!isOwnSingleFile(looked)) read.status = JournalRead::Status::Linked;
+    read.mode = looked.st_mode & 07777;
+    return read;
 }
 
 // A journal's name that no file of the folder has and that this start has not offered yet (`offered`, to which
@@ -914,6 +1022,9 @@ bool notOwnJournal(const JournalRead& read, const QString& folder, InterruptedSa
     case JournalRead::Status::Unreadable:
         refuse(save, QStringLiteral("okunamadı (") + read.errorText + QLatin1Char(')'));
         return true;
+    case JournalRead::Status::Foreign:
+        refuse(save, QStringLiteral("içeriği bozuk"));
+        return true;
     }
     return false;
 }
@@ -1002,11 +1113,11 @@ std::optional<InterruptedSave> takeUpLocked(const Journal& journal, const Journa
 // One journal of `folder` taken up (above): read, parsed and its names checked, then, with its folders there,
 // taken up under their locks; nullopt when there is nothing to tell: it is gone, or a save in progress holds
 // its folders.
-std::optional<InterruptedSave> takeUp(const QString& path, const QString& folder) {
+std::optional<InterruptedSave> takeUp(const QString& path, const QString& folder, JournalScan& scan) {
     InterruptedSave save;
     save.journal = path;
     save.setName = setNameOfJournal(path);
-    const JournalRead read = readJournalFile(path);
+    const JournalRead read = scannedRead(scan, path, false);
     if (read.status == JournalRead::Status::Missing) return std::nullopt;
     if (notOwnJournal(read, folder, &save)) return save;
     const std::optional<Journal> journal = parseJournal(read.bytes);
@@ -1030,11 +1141,14 @@ std::optional<InterruptedSave> takeUp(const QString& path, const QString& folder
     return takeUpLocked(*journal, read, folder, std::move(save));
 }
 
-// A journal found under a changed name (save_journal.h): refused while a work or kept file it names is there,
-// with the journal's name that has the next start take it up; nullopt when there is nothing to tell (it names
-// no file that is there, it is another user's, or it is no journal).
-std::optional<InterruptedSave> takeUpRenamed(const QString& path, const QString& folder, QSet<QString>* offered) {
-    const JournalRead read = readJournalFile(path);
+// A journal found under a changed name in the data folder `folder`, or under any name outside it (in
+// `outside`; save_journal.h): refused while a work or kept file it names is there, with the journal's name that
+// has the next start take it up in the data folder; nullopt when there is nothing to tell (it names no file
+// that is there, it is another user's, or it is no journal). A file under a journal's name is read whole, any
+// other no further than its first line unless that is a journal's.
+std::optional<InterruptedSave> takeUpFoundElsewhere(const JournalEntry& entry, const QString& folder,
+                                                    const QString& outside, QSet<QString>* offered, JournalScan& scan) {
+    const JournalRead read = scannedRead(scan, entry.path, false, !isSaveJournalName(entry.name));
     if (read.status != JournalRead::Status::Read && read.status != JournalRead::Status::Linked) return std::nullopt;
     const std::optional<Journal> journal = parseJournal(read.bytes);
     if (!journal) return std::nullopt;
@@ -1043,53 +1157,87 @@ std::optional<InterruptedSave> takeUpRenamed(const QString& path, const QString&
                      [](const SparedFile& file) { return lookAt(file.path) != PlainLook::Missing; }))
         return std::nullopt;
     InterruptedSave save;
-    save.journal = path;
+    save.journal = entry.path;
     save.setPath = journal->setPath;
     save.setName = save.setPath.isEmpty() ? QStringLiteral("Adsız") : fileNameOf(save.setPath);
     // Only a journal that names what a save writes is offered a name a start takes up.
     const bool sound = namingRefusal(*journal, folder).isEmpty();
     if (sound) save.nameToGive = freeJournalName(folder, save.setName, offered);
-    refuse(&save, QStringLiteral("adı bir kayıt günlüğünün adı değil (adı değiştirilmiş)"), journal);
+    if (!outside.isEmpty()) save.giveIn = folder;
+    refuse(&save,
+           outside.isEmpty() ? QStringLiteral("adı bir kayıt günlüğünün adı değil (adı değiştirilmiş)")
+                             : QStringLiteral("veri klasörünün dışında duruyor; program kayıt günlüklerini yalnızca ") +
+                                   shownName(QDir::toNativeSeparators(folder)) + QStringLiteral(" klasöründe ele alır"),
+           journal);
     save.complete = journal->complete && sound;
     return save;
 }
 
-using FileIdentityKey = QPair<quint64, quint64>;  // device, inode
-
-// The identity of a regular file (nullopt for anything else, or nothing).
-std::optional<FileIdentityKey> regularFileIdentity(const QString& path) {
-    struct stat st {};
-    if (::lstat(native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    return FileIdentityKey{quint64(st.st_dev), quint64(st.st_ino)};
+// Whether the file of a journal's name holds a complete journal, read through the scan.
+bool isCompleteJournal(JournalScan& scan, const JournalEntry& entry) {
+    if (!entry.regular()) return false;
+    const JournalRead read = scannedRead(scan, entry.path, false);
+    if (read.status != JournalRead::Status::Read && read.status != JournalRead::Status::Linked) return false;
+    const std::optional<Journal> journal = parseJournal(read.bytes);
+    return journal && journal->complete;
 }
 
-// Every journal of the folder, however many lie beside it: another user's are told, never counted. A name of
-// a journal taken up already under another name of the folder is that journal: not taken up twice, it goes
-// with it. Then the journals under a changed name, but another name of a journal of the folder's journals'
-// names (taken up, refused, left or moved aside), which is that journal.
-QList<InterruptedSave> takeUpAll(const QString& folder) {
+// The folders of `others` but `folder` itself (by their canonical paths), each once.
+QStringList otherFolders(const QString& folder, const QStringList& others) {
+    QStringList seen{QDir(folder).canonicalPath()};
+    QStringList result;
+    for (const QString& other : others) {
+        const QString canonical = QDir(other).canonicalPath();
+        if (other.isEmpty() || canonical.isEmpty() || seen.contains(canonical)) continue;
+        seen.append(canonical);
+        result.append(other);
+    }
+    return result;
+}
+
+// Every journal of the folder, however many lie beside it, the newest first: another user's are told, never
+// counted. A name of a journal taken up already under another name of the folder is that journal: not taken up
+// twice, it goes with it. Then the journals under a changed name in the folder, and those of the folders
+// `elsewhere` (under any name), but another name of a journal of the journals' names of these folders (taken
+// up, refused, left or moved aside), which is that journal. Each file read at most once (`scan`).
+QList<InterruptedSave> takeUpAll(const QString& folder, const QStringList& elsewhere, JournalScan& scan) {
     QList<InterruptedSave> saves;
     QMap<FileIdentityKey, qsizetype> seen;  // a journal's identity -> its entry
-    for (const QString& journal : journalsIn(folder)) {
-        const std::optional<FileIdentityKey> identity = regularFileIdentity(journal);
-        if (identity && seen.contains(*identity)) {
-            saves[seen.value(*identity)].sameJournal.append(journal);
+    const JournalListing here = listJournals(folder);
+    // The complete journals before the others (newest first, as listed): an incomplete save renamed nothing,
+    // and its undo leaves alone what a complete one of the same files put in place.
+    QList<JournalEntry> named = here.named;
+    std::stable_sort(named.begin(), named.end(), [&scan](const JournalEntry& a, const JournalEntry& b) {
+        return isCompleteJournal(scan, a) && !isCompleteJournal(scan, b);
+    });
+    for (const JournalEntry& entry : named) {
+        if (entry.regular() && seen.contains(identityOf(entry.st))) {
+            saves[seen.value(identityOf(entry.st))].sameJournal.append(entry.path);
             continue;
         }
-        std::optional<InterruptedSave> save = takeUp(journal, folder);
+        std::optional<InterruptedSave> save = takeUp(entry.path, folder, scan);
         if (!save) continue;
-        if (identity) seen.insert(*identity, saves.size());
+        if (entry.regular()) seen.insert(identityOf(entry.st), saves.size());
         saves.append(*save);
     }
+    if (!renamedJournalSearch()) return saves;
+    QList<std::pair<QString, JournalListing>> listings{{QString(), here}};
+    for (const QString& outside : otherFolders(folder, elsewhere)) listings.append({outside, listJournals(outside)});
+    // The journals of the folder, and those moved aside anywhere: no journal found elsewhere.
     QSet<FileIdentityKey> known;
+    for (const auto& [outside, listing] : listings)
+        for (const JournalEntry& entry : outside.isEmpty() ? listing.named + listing.movedAside : listing.movedAside)
+            if (entry.regular()) known.insert(identityOf(entry.st));
     QSet<QString> offered;
-    for (const QString& journal : journalsIn(folder, true))
-        if (const std::optional<FileIdentityKey> identity = regularFileIdentity(journal)) known.insert(*identity);
-    for (const QString& renamed : renamedJournalsIn(folder)) {
-        const std::optional<FileIdentityKey> identity = regularFileIdentity(renamed);
-        if (!identity || known.contains(*identity)) continue;
-        known.insert(*identity);
-        if (std::optional<InterruptedSave> save = takeUpRenamed(renamed, folder, &offered)) saves.append(*save);
+    for (const auto& [outside, listing] : listings) {
+        QList<JournalEntry> found = listing.otherNamed;
+        if (!outside.isEmpty()) found = listing.named + found;
+        for (const JournalEntry& entry : found) {
+            if (!entry.regular() || isMovedAsideName(entry.name) || known.contains(identityOf(entry.st))) continue;
+            known.insert(identityOf(entry.st));
+            if (std::optional<InterruptedSave> save = takeUpFoundElsewhere(entry, folder, outside, &offered, scan))
+                saves.append(*save);
+        }
     }
     return saves;
 }
@@ -1233,8 +1381,9 @@ void listState(SavesText& text, const InterruptedSave& save) {
 
 }  // namespace
 
-QList<InterruptedSave> finishInterruptedSaves(const QString& folder) {
-    const QList<InterruptedSave> saves = takeUpAll(folder);
+QList<InterruptedSave> finishInterruptedSaves(const QString& folder, const QStringList& elsewhere, JournalScan* scan) {
+    JournalScan own;
+    const QList<InterruptedSave> saves = takeUpAll(folder, elsewhere, scan ? *scan : own);
     forget(saves);
     return saves;
 }
@@ -1248,27 +1397,33 @@ void JournalledFiles::add(const QString& path, quint64 device, quint64 inode) {
     if (inode != 0) identities_.insert({device, inode});
 }
 
-JournalledFiles journalledFiles(const QStringList& folders) {
+JournalledFiles journalledFiles(const QStringList& folders, JournalScan* scan) {
+    JournalScan own;
+    JournalScan& reads = scan ? *scan : own;
     JournalledFiles named;
-    QStringList journals;
     QStringList seen;
     for (const QString& folder : folders) {
         const QString canonical = QDir(folder).canonicalPath();
         if (folder.isEmpty() || canonical.isEmpty() || seen.contains(canonical)) continue;
         seen.append(canonical);
-        journals += journalsIn(folder, true) + renamedJournalsIn(folder, true);
-    }
-    for (const QString& path : journals) {
-        const JournalRead read = readJournalFile(path, true);
-        if (read.status != JournalRead::Status::Read) continue;
-        const std::optional<Journal> journal = parseJournal(read.bytes);
-        if (!journal) continue;
-        for (const SparedFile& file : sparedFilesOf(*journal)) {
-            named.add(file.path, file.device, file.inode);
-            // What the recorded path leads to now, too.
-            struct stat st {};
-            if (::lstat(native(file.path).constData(), &st) == 0 && S_ISREG(st.st_mode))
-                named.add(file.path, quint64(st.st_dev), quint64(st.st_ino));
+        const JournalListing listing = listJournals(folder);
+        // Every file of a journal's name read whole; any other (a journal under a changed name, moved aside or
+        // not) no further than its first line unless that is a journal's.
+        QList<std::pair<QString, bool>> journals;
+        for (const JournalEntry& entry : listing.named + listing.movedAside) journals.append({entry.path, false});
+        for (const JournalEntry& entry : listing.otherNamed) journals.append({entry.path, true});
+        for (const auto& [path, beginning] : journals) {
+            const JournalRead read = scannedRead(reads, path, true, beginning);
+            if (read.status != JournalRead::Status::Read) continue;
+            const std::optional<Journal> journal = parseJournal(read.bytes);
+            if (!journal) continue;
+            for (const SparedFile& file : sparedFilesOf(*journal)) {
+                named.add(file.path, file.device, file.inode);
+                // What the recorded path leads to now, too.
+                struct stat st {};
+                if (::lstat(native(file.path).constData(), &st) == 0 && S_ISREG(st.st_mode))
+                    named.add(file.path, quint64(st.st_dev), quint64(st.st_ino));
+            }
         }
     }
     return named;
@@ -1291,6 +1446,10 @@ int boxRank(InterruptedSave::Kind kind) {
     return 5;
 }
 
+// Of a file another program (or another save taken up before) changed since the save.
+const QString kChangedSinceHeading =
+    QStringLiteral("Bu kayıttan sonra başka bir program ya da kayıt tarafından değiştirildikleri için dokunulmayanlar:");
+
 const QString kCopyAwayIsOldHeading =
     QStringLiteral("Çöküşten sonra başka bir yere alınmış bir kopyaları kayıttan önceki içeriklerini tutuyor olabilir; "
                    "böyle bir kopyayı tamamlanan dosyanın üzerine koymayın, set yeniden yarım kalır:");
@@ -1312,7 +1471,7 @@ void tellFinished(SavesText& text, const InterruptedSave& save, const QString& s
                                          "alamadı.")));
     text.list(QStringLiteral("Yeni içerikleriyle kaydedilenler:"), save.written);
     text.list(QStringLiteral("Eski içeriklerini koruyanlar (bu kayıttaki değişiklikleri yazılamadı):"), save.keptOld);
-    text.list(QStringLiteral("Başka bir program tarafından değiştirildikleri için dokunulmayanlar:"),
+    text.list(kChangedSinceHeading,
               save.changedElsewhere);
     text.list(QStringLiteral("Bu kaydın onlara yazacağı yeni içerikler, yanlarında şu adlarla saklandı:"),
               nativePaths(save.newSetAside));
@@ -1335,7 +1494,7 @@ void tellUndone(SavesText& text, const InterruptedSave& save, const QString& set
                                  : QStringLiteral(". Set bütün değil: aşağıda listelenen dosyaların eski "
                                                   "içerikleri geri konamadı.")));
     text.list(QStringLiteral("Eski içeriklerini koruyanlar (bu kayıttaki değişiklikleri kaydedilmedi):"), save.keptOld);
-    text.list(QStringLiteral("Başka bir program tarafından değiştirildikleri için dokunulmayanlar:"),
+    text.list(kChangedSinceHeading,
               save.changedElsewhere);
     text.list(QStringLiteral("Eski içerikleri geri konamayanlar (eski içerikleri yanlarındaki kopyada duruyor):"),
               save.notPutBack);
@@ -1347,11 +1506,15 @@ void tellUndone(SavesText& text, const InterruptedSave& save, const QString& set
 // Where a refused journal was set aside, and whether a start takes it up again: never, but one found under a
 // changed name given the journal's name offered.
 QString asideSentence(const InterruptedSave& save) {
+    const QString name = shownName(save.nameToGive);
     const QString again =
-        save.nameToGive.isEmpty()
-            ? QStringLiteral("hiçbir program onu bir daha ele almaz. ")
-            : QStringLiteral("kaydı programın ele alması için günlüğe aynı klasörde ") + shownName(save.nameToGive) +
-                  QStringLiteral(" adını verin: programın bir sonraki açılışı onu ele alır. ");
+        save.nameToGive.isEmpty() ? QStringLiteral("hiçbir program onu bir daha ele almaz. ")
+        : save.giveIn.isEmpty()
+            ? QStringLiteral("kaydı programın ele alması için günlüğe aynı klasörde ") + name +
+                  QStringLiteral(" adını verin: programın bir sonraki açılışı onu ele alır. ")
+            : QStringLiteral("kaydı programın ele alması için günlüğü ") +
+                  shownName(QDir::toNativeSeparators(save.giveIn)) + QStringLiteral(" klasörüne ") + name +
+                  QStringLiteral(" adıyla taşıyın: programın bir sonraki açılışı onu ele alır. ");
     if (save.movedTo.isEmpty())
         return QStringLiteral("; günlük kenara alınamadı, ") +
                shownName(QDir::toNativeSeparators(QFileInfo(save.journal).absolutePath())) +
@@ -1416,8 +1579,11 @@ void tellAway(SavesText& text, const InterruptedSave& save, const QString& set) 
 
 QString interruptedSavesText(const QList<InterruptedSave>& found) {
     QList<InterruptedSave> saves = found;
-    std::stable_sort(saves.begin(), saves.end(),
-                     [](const InterruptedSave& a, const InterruptedSave& b) { return boxRank(a.kind) < boxRank(b.kind); });
+    // By kind, and of one kind by the journal's name.
+    std::stable_sort(saves.begin(), saves.end(), [](const InterruptedSave& a, const InterruptedSave& b) {
+        return boxRank(a.kind) != boxRank(b.kind) ? boxRank(a.kind) < boxRank(b.kind)
+                                                  : fileNameOf(a.journal) < fileNameOf(b.journal);
+    });
     SavesText text;
     QStringList othersJournals;
     constexpr int kRefusedTold = 3;
@@ -1456,8 +1622,10 @@ QString interruptedSavesText(const QList<InterruptedSave>& found) {
     return text.text();
 }
 
-void finishInterruptedSavesAndTell(const QString& folder, QWidget* owner) {
-    const QList<InterruptedSave> saves = takeUpAll(folder);
+void finishInterruptedSavesAndTell(const QString& folder, QWidget* owner, const QStringList& elsewhere,
+                                   JournalScan* scan) {
+    JournalScan own;
+    const QList<InterruptedSave> saves = takeUpAll(folder, elsewhere, scan ? *scan : own);
     if (saves.isEmpty()) return;
     bool clean = true;
     for (const InterruptedSave& save : saves)

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -319,7 +320,7 @@ TEST_P(SaveJournalOnFileSystem, ASaveIsFinishedWholeOrUndoneWholeOrWaitsForItsFi
          K::Finished, {"S.PCK", "F1.PKD"}, {}, {"F2.PKD"},
          "^S\\.PCK setinin yarıda kesilen kaydı tamamlandı\\. Set bütün değil: aşağıda listelenen dosyalar yeni "
          "içeriklerini alamadı\\.\n\nYeni içerikleriyle kaydedilenler:\nS\\.PCK\nF1\\.PKD\n\n"
-         "Başka bir program tarafından değiştirildikleri için dokunulmayanlar:\nF2\\.PKD\n\nBu kaydın onlara yazacağı "
+         "Bu kayıttan sonra başka bir program ya da kayıt tarafından değiştirildikleri için dokunulmayanlar:\nF2\\.PKD\n\nBu kaydın onlara yazacağı "
          "yeni içerikler, yanlarında şu adlarla saklandı:\n" + QRegularExpression::escape(path("F2.PKD.kaydin-yeni-icerigi")) +
              "$",
          false, {}, {}, K::Finished, {"F2.PKD"}},
@@ -852,6 +853,50 @@ TEST_P(SaveJournalOnFileSystem, TwoRenamedJournalsOfOneSetAreOfferedTwoNamesAndF
         for (const QString& file : save.keptOld) EXPECT_EQ(readBytes(path(file)), old_[file]) << file.toStdString();
     }
     EXPECT_EQ(files(), (QStringList{"F1.PKD", "F2.PKD", "S.PCK"})) << "nothing left";
+}
+
+// The start's journal step and its clean-up after it, through one scan, open each file of the data folder at
+// most once, and only a file that can be a journal: never a formula, set or table file (seen from the
+// system's own record of every open in the folder), however many there are; a journal under a changed name
+// among them is found all the same.
+TEST_F(SaveJournalTest, TheStartOpensEachFileThatMayBeAJournalOnceAndNoDataFile) {
+    reset();
+    killedAt("rename F1.PKD");
+    ASSERT_TRUE(QFile::rename(journal(), path("gunluk-yedek")));
+    for (int i = 0; i < 200; ++i) ASSERT_TRUE(writeBytes(path(QString("K%1.PKD").arg(i)), old_["F1.PKD"]));
+    ASSERT_TRUE(writeBytes(path("notlar.txt"), "kullanıcının notu"));
+    ASSERT_TRUE(writeBytes(path("bos"), ""));
+    QTemporaryDir root;
+    ScopedProgramFolders folders;
+    folders.dataDir(folder()).userRoot(root.path());
+
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(folder()).constData(), IN_OPEN), 0);
+    JournalScan scan;
+    const QList<InterruptedSave> saves = finishInterruptedSaves(folder(), {root.path()}, &scan);
+    removeLeftoverWorkFiles({folder(), root.path()}, {}, &scan);
+    QMap<QString, int> opened;
+    alignas(struct inotify_event) char buffer[1 << 16];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;)
+        for (char* at = buffer; at < buffer + n;) {
+            const auto* event = reinterpret_cast<const struct inotify_event*>(at);
+            if (event->len > 0) ++opened[QFile::decodeName(event->name)];
+            at += sizeof(struct inotify_event) + event->len;
+        }
+    ::close(watch);
+
+    ASSERT_EQ(saves.size(), 1);
+    EXPECT_EQ(saves[0].kind, InterruptedSave::Kind::Refused) << "the journal under its changed name is found";
+    for (auto it = opened.cbegin(); it != opened.cend(); ++it) {
+        // The save's own files are looked at for what they hold (the state its box tells).
+        if (QStringList{"S.PCK", "F1.PKD", "F2.PKD"}.contains(it.key()) || it.key().contains(".tmp")) continue;
+        EXPECT_FALSE(it.key().startsWith("K")) << "a formula file opened: " << it.key().toStdString();
+        EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+    }
+    EXPECT_EQ(opened.value("notlar.txt"), 1);
+    EXPECT_EQ(opened.value("gunluk-yedek"), 1);
+    EXPECT_EQ(opened.value("bos"), 0) << "smaller than a journal's first line";
 }
 
 // However many journals a start refuses, the user's own save that it finished is named first.

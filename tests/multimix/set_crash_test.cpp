@@ -491,6 +491,8 @@ TEST_F(SetCrashTest, AKaydetWhoseSetFolderIsAwayAtTheNextStartIsFinishedWhenItIs
 //     beside it under the name the box gives, which put in its place makes the set all new;
 //   - the user renames the journal: the start keeps every file of the save, by its own clean-up and the
 //     opening of the set, tells once, and, given the name its box offers, the next start takes the save up;
+//   - the user moves the journal into the user root: the same, and moved into the data folder under the name
+//     its box offers, the next start takes the save up;
 //   - the stick comes back without the set file's work file;
 //   - the folders are copied off and back (every file under its name with other identity numbers).
 // Every set ends whole (all old or all new) after the starts, every box is held against the files as that
@@ -534,6 +536,21 @@ TEST_P(SetCrashOnFileSystem, AKilledKaydetOfASetElsewhereEndsWholeWhateverBefall
         messages_.shown.clear();
         nextStart();
         EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.shown.value(0).text.toStdString();
+    };
+
+    // Nothing of the save removed by the start just made, by an opening of the set nor by a later start, which
+    // tells nothing: the data folder stays as `data`, the stick as `onStick`.
+    const auto keptAndToldOnce = [&](const QMap<QString, QByteArray>& data, const QMap<QString, QByteArray>& onStick) {
+        EXPECT_EQ(entries(programState().CDATADIR), data);
+        EXPECT_EQ(entries(stick), onStick);
+        {
+            multimixtest::ShellHost host;
+            EXPECT_TRUE(multimix::DOOPENFILE(host, set));
+            multimix::closeOpenSetFile(host.openSet());
+        }
+        noBoxOfLaterStart();
+        EXPECT_EQ(entries(programState().CDATADIR), data);
+        EXPECT_EQ(entries(stick), onStick);
     };
 
     struct Scenario {
@@ -720,7 +737,7 @@ TEST_P(SetCrashOnFileSystem, AKilledKaydetOfASetElsewhereEndsWholeWhateverBefall
              const QString text = messages_.shown.value(0).text;
              EXPECT_TRUE(text.startsWith("S.PCK setinin yarıda kesilen kaydı tamamlandı. Set bütün değil"))
                  << text.toStdString();
-             EXPECT_EQ(listUnder(text, "Başka bir program tarafından değiştirildikleri için dokunulmayanlar:"),
+             EXPECT_EQ(listUnder(text, "Bu kayıttan sonra başka bir program ya da kayıt tarafından değiştirildikleri için dokunulmayanlar:"),
                        QStringList{"F2 (F2.PKD)"});
              EXPECT_EQ(listUnder(text, "Yeni içerikleriyle kaydedilenler:"),
                        (QStringList{"S.PCK", "F1 (F1.PKD)", "F3 (F3.PKD)"}));
@@ -752,24 +769,43 @@ TEST_P(SetCrashOnFileSystem, AKilledKaydetOfASetElsewhereEndsWholeWhateverBefall
                  << text.toStdString();
              const QString name = text.section(offer, 1).section(" adını verin", 0, 0);
              EXPECT_TRUE(isSaveJournalName(name)) << name.toStdString();
-             // Nothing of the save removed, by the start nor by an opening of the set; told once.
              QMap<QString, QByteArray> aside = data;
              aside["gunluk-yedek.reddedildi"] = aside.take("gunluk-yedek");
-             EXPECT_EQ(entries(programState().CDATADIR), aside);
-             EXPECT_EQ(entries(stick), onStick);
-             {
-                 multimixtest::ShellHost host;
-                 EXPECT_TRUE(multimix::DOOPENFILE(host, set));
-                 multimix::closeOpenSetFile(host.openSet());
-             }
-             noBoxOfLaterStart();
-             EXPECT_EQ(entries(programState().CDATADIR), aside);
-             EXPECT_EQ(entries(stick), onStick);
+             keptAndToldOnce(aside, onStick);
              // The name the box offers: the next start takes the save up.
              moveTo(path("gunluk-yedek.reddedildi"), path(name));
              messages_.shown.clear();
              nextStartHeld(set);
              EXPECT_EQ(messages_.shown.size(), 1);
+             return true;
+         },
+         true},
+        {"the journal moved into the user root, then where its box says",
+         [&] {
+             const QString journal = journalOf();
+             if (journal.isEmpty()) return false;
+             const QString root = programState().CUSERROOT, name = QFileInfo(journal).fileName();
+             moveTo(journal, root + "/" + name);
+             const QMap<QString, QByteArray> data = entries(programState().CDATADIR), onStick = entries(stick);
+             nextStartHeld(set);
+             EXPECT_EQ(messages_.shown.size(), 1);
+             const QString text = messages_.shown.value(0).text;
+             const QString offer = "kaydı programın ele alması için günlüğü " + programState().CDATADIR + " klasörüne ";
+             EXPECT_TRUE(text.startsWith(name + " kayıt günlüğü ele alınmadı: veri klasörünün dışında duruyor; program "
+                                         "kayıt günlüklerini yalnızca " + programState().CDATADIR + " klasöründe ele "
+                                         "alır. Hiçbir dosya değiştirilmedi, adlandırdığı dosyalar yerlerinde bırakıldı; "
+                                         "günlük " + root + " klasöründe " + name + ".reddedildi adıyla kenara alındı; " +
+                                         offer))
+                 << text.toStdString();
+             const QString given = text.section(offer, 1).section(" adıyla taşıyın", 0, 0);
+             EXPECT_TRUE(isSaveJournalName(given)) << given.toStdString();
+             keptAndToldOnce(data, onStick);
+             // As the box says: the next start takes the save up.
+             moveTo(root + "/" + name + ".reddedildi", path(given));
+             messages_.shown.clear();
+             nextStartHeld(set);
+             EXPECT_EQ(messages_.shown.size(), 1);
+             EXPECT_EQ(QStringList(entries(root).keys()).filter("gunlugu"), QStringList{}) << "nothing left in the root";
              return true;
          },
          true},
