@@ -15,6 +15,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <limits>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -86,6 +87,9 @@ struct Journal {
     QString setPath;
     QList<JournalFile> files;
     bool complete = false;
+    // The files (their places in `files`) of which an earlier start's box said that their copy taken away holds
+    // the save's new contents: notes after the last line ("uzakta <n>"), which a start adds.
+    QSet<qsizetype> newAway;
 };
 
 QByteArray journalBody(const QString& setPath, const QList<JournalFile>& files) {
@@ -100,6 +104,19 @@ QByteArray journalBody(const QString& setPath, const QList<JournalFile>& files) 
 }
 
 QByteArray journalMark(qsizetype count) { return "tamam " + QByteArray::number(count) + '\n'; }
+
+// A start's note after the last line: "uzakta <n>", the n-th file's copy taken away holds the new contents.
+const QByteArray kAwayNote = "uzakta ";
+
+// The file a note names (its place, below `files`); nullopt for a line that is no note.
+std::optional<qsizetype> awayNoteOf(const QByteArray& line, qsizetype files) {
+    if (!line.startsWith(kAwayNote)) return std::nullopt;
+    const QByteArray number = line.mid(kAwayNote.size());
+    bool ok = !number.isEmpty() && std::all_of(number.cbegin(), number.cend(), [](char c) { return c >= '0' && c <= '9'; });
+    const qsizetype n = number.toLongLong(&ok);
+    if (!ok || n >= files) return std::nullopt;
+    return n;
+}
 
 bool isDigest(const QByteArray& text) {
     static const QRegularExpression form(QStringLiteral("^[0-9a-f]{64}$"));
@@ -121,8 +138,14 @@ std::optional<Journal> parseJournal(const QByteArray& bytes) {
     if (lines.first() != kHeader) return std::nullopt;
     bool hasSet = false;
     for (qsizetype i = 1; i < lines.size(); ++i) {
-        if (journal.complete) return std::nullopt;  // nothing after the last line
         const QList<QByteArray> fields = lines[i].split(' ');
+        if (journal.complete) {
+            // Nothing after the last line but a start's notes.
+            const std::optional<qsizetype> note = awayNoteOf(lines[i], journal.files.size());
+            if (!note) return std::nullopt;
+            journal.newAway.insert(*note);
+            continue;
+        }
         if (fields.first() == "set" && fields.size() == 2 && !hasSet) {
             const QString set = decoded(fields[1]);
             journal.setPath = set == kNone ? QString() : set;
@@ -150,7 +173,10 @@ std::optional<Journal> parseJournal(const QByteArray& bytes) {
             return std::nullopt;
         }
     }
-    if (journal.complete && !cut.isEmpty()) return std::nullopt;
+    // A note is appended in place: one cut short by a crash is passed over.
+    if (journal.complete && !cut.isEmpty() && !kAwayNote.startsWith(cut) &&
+        !(cut.startsWith(kAwayNote) && awayNoteOf(cut + '0', std::numeric_limits<qsizetype>::max())))
+        return std::nullopt;
     return journal;
 }
 
@@ -407,7 +433,7 @@ private:
     // start would refuse is not written: the save stops before anything changed.
     bool journal() {
         tell(probe_, QStringLiteral("journal"));
-        Journal planned{journalSetPath(), listed_, true};
+        Journal planned{journalSetPath(), listed_, true, {}};
         const QString refusal = namingRefusal(planned, journal_.folder);
         if (!refusal.isEmpty()) return failJournal(QStringLiteral("Kayıt günlüğü ") + refusal);
         fd_ = createJournal(journal_.folder, planned.setPath, &journalFile_);
@@ -1059,7 +1085,8 @@ void finishOrUndo(const Journal& journal, InterruptedSave* save) {
         // file keeps, may have been renamed and then taken away, a copy of its old contents put in its place:
         // the copy taken away holds the new ones.
         for (qsizetype i = 0; i < now.size(); ++i)
-            if (now[i].digest == journal.files[i].oldDigest && now[i].work == WorkNow::Missing && !now[i].isKept)
+            if (now[i].digest == journal.files[i].oldDigest && now[i].work == WorkNow::Missing && !now[i].isKept &&
+                !save->newAway.contains(journal.files[i].target))
                 save->copyMayBeNew.append(journal.files[i].target);
     }
     // Undone: an incomplete journal renamed nothing; a complete one puts back what it renamed.
@@ -1067,15 +1094,46 @@ void finishOrUndo(const Journal& journal, InterruptedSave* save) {
     for (const JournalFile& f : journal.files) undoFile(f, save);
 }
 
+// Notes appended to the journal read as `read` (the very file, still as read), flushed: a note cut short by a
+// crash is passed over by the next start, which notes it again.
+void rememberAway(const QString& path, const JournalRead& read, const QByteArray& notes) {
+    const int fd = ::open(native(path).constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat opened {};
+    if (::fstat(fd, &opened) == 0 && quint64(opened.st_dev) == quint64(read.device) &&
+        quint64(opened.st_ino) == quint64(read.inode) && opened.st_size == read.bytes.size() &&
+        platform::writeAllBytes(fd, notes))
+        ::fsync(fd);
+    ::close(fd);
+}
+
+// The files of which an earlier start's box said that their copy taken away holds the save's new contents
+// and that do not hold them now: this box says it again.
+void tellAwayAgain(const Journal& journal, InterruptedSave* save) {
+    QList<qsizetype> noted(journal.newAway.cbegin(), journal.newAway.cend());
+    std::sort(noted.begin(), noted.end());
+    for (const qsizetype i : noted)
+        if (namedFileDigest(journal.files[i].target) != journal.files[i].newDigest)
+            save->newAway.append(journal.files[i].target);
+}
+
 // A save one of whose files it rewrote is gone from its folder (missingFiles): kept whole, with its work and
 // kept files, until the files taken away are back; the box told what the others hold.
-void waitForFilesAway(const Journal& journal, const QStringList& missing, InterruptedSave* save) {
+// What its box says of a copy taken away is noted in the journal, so that the box of a later start says it
+// again whatever the user puts in the file's place meanwhile (rememberAway).
+void waitForFilesAway(const Journal& journal, const QStringList& missing, const JournalRead& read,
+                      InterruptedSave* save) {
     save->kind = InterruptedSave::Kind::FileAway;
     save->missing = missing;
     noteState(journal, save, missing);
-    for (const JournalFile& f : journal.files)
-        if (missing.contains(f.target) && journal.complete && lookNow(f).work == WorkNow::Missing)
-            save->copyMayBeNew.append(f.target);
+    QByteArray notes;
+    for (qsizetype i = 0; i < journal.files.size(); ++i) {
+        const JournalFile& f = journal.files[i];
+        if (!missing.contains(f.target) || !journal.complete || lookNow(f).work != WorkNow::Missing) continue;
+        if (!save->newAway.contains(f.target)) save->copyMayBeNew.append(f.target);
+        if (!journal.newAway.contains(i)) notes += kAwayNote + QByteArray::number(i) + '\n';
+    }
+    if (!notes.isEmpty()) rememberAway(save->journal, read, notes);
 }
 
 // A journal read as `read`, that names only what a save writes, taken up under the replacement locks of every
@@ -1091,12 +1149,13 @@ std::optional<InterruptedSave> takeUpLocked(const Journal& journal, const Journa
     // Another program may have taken it up meanwhile, or its save finished it.
     const JournalRead again = readJournalFile(save.journal);
     if (!isOwnJournal(again) || again.bytes != read.bytes || again.inode != read.inode) return std::nullopt;
+    tellAwayAgain(journal, &save);
     if (const QString refusal = filesRefusal(journal, folder); !refusal.isEmpty()) {
         refuse(&save, refusal, journal);
         return save;
     }
     if (const QStringList missing = missingFiles(journal); !missing.isEmpty()) {
-        waitForFilesAway(journal, missing, &save);
+        waitForFilesAway(journal, missing, again, &save);
         return save;
     }
     save.device = again.device;
@@ -1454,6 +1513,9 @@ const QString kCopyAwayIsOldHeading =
     QStringLiteral("Çöküşten sonra başka bir yere alınmış bir kopyaları kayıttan önceki içeriklerini tutuyor olabilir; "
                    "böyle bir kopyayı tamamlanan dosyanın üzerine koymayın, set yeniden yarım kalır:");
 
+// Of a file whose copy taken away holds the save's new contents (a box said so when it was away).
+const QString kNewAwayHeading = QStringLiteral("Başka bir yere alınan kopyası bu kaydın yeni içeriğini tutanlar:");
+
 const QString kCopyMayBeNewHeading =
     QStringLiteral("Çöküşten sonra başka bir yere alınmış bir kopyaları bu kaydın yeni içeriklerini tutuyor olabilir; "
                    "böyle bir kopyayı geri konan dosyanın üzerine koymayın, set yeniden yarım kalır:");
@@ -1467,14 +1529,15 @@ void tellFinished(SavesText& text, const InterruptedSave& save, const QString& s
     text.paragraph(set + QStringLiteral(" setinin yarıda kesilen kaydı tamamlandı.") +
                    (save.keptOld.isEmpty() && save.swapped.isEmpty() && save.changedElsewhere.isEmpty()
                         ? QString()
-                        : QStringLiteral(" Set bütün değil: aşağıda listelenen dosyalar yeni içeriklerini "
-                                         "alamadı.")));
+                        : QStringLiteral(" Set bütün değil: aşağıda listelenen dosyaların bir kısmı bu kaydın "
+                                         "yeni içeriklerini tutmuyor.")));
     text.list(QStringLiteral("Yeni içerikleriyle kaydedilenler:"), save.written);
     text.list(QStringLiteral("Eski içeriklerini koruyanlar (bu kayıttaki değişiklikleri yazılamadı):"), save.keptOld);
     text.list(kChangedSinceHeading,
               save.changedElsewhere);
     text.list(QStringLiteral("Bu kaydın onlara yazacağı yeni içerikler, yanlarında şu adlarla saklandı:"),
               nativePaths(save.newSetAside));
+    text.list(kNewAwayHeading, nativePaths(save.newAway));
     text.list(kCopyAwayIsOldHeading, nativePaths(save.copyAwayIsOld));
     text.list(QStringLiteral("Denetlendikten sonra yerlerine başka bir dosya konduğu için reddedilenler "
                              "(yeni içerikleri kaydedilmedi):"),
@@ -1500,6 +1563,7 @@ void tellUndone(SavesText& text, const InterruptedSave& save, const QString& set
               save.notPutBack);
     text.list(QStringLiteral("Denetlendikten sonra yerlerine başka bir dosya konduğu için geri konamayanlar:"),
               save.swapped);
+    text.list(kNewAwayHeading, nativePaths(save.newAway));
     text.list(kCopyMayBeNewHeading, nativePaths(save.copyMayBeNew));
 }
 
@@ -1549,6 +1613,7 @@ void tellRefused(SavesText& text, const InterruptedSave& save, const QString& se
     if (waiting)
         text.list(QStringLiteral("Yeni içerikleri yanlarındaki şu çalışma dosyalarında duruyor:"),
                   nativePaths(save.newBeside));
+    text.list(kNewAwayHeading, nativePaths(save.newAway));
     text.list(QStringLiteral("Günlüğün adlandırdığı, yerlerinde bırakılan dosyalar:"), nativePaths(save.leftInPlace));
 }
 
@@ -1571,8 +1636,7 @@ void tellAway(SavesText& text, const InterruptedSave& save, const QString& set) 
                                   "koymadan yerine geri koyun: programın bir sonraki açılışında kayıt ") +
                    then);
     listState(text, save);
-    text.list(QStringLiteral("Başka bir yere alınan kopyası bu kaydın yeni içeriğini tutanlar:"),
-              nativePaths(save.copyMayBeNew));
+    text.list(kNewAwayHeading, nativePaths(save.copyMayBeNew + save.newAway));
 }
 
 }  // namespace

@@ -148,6 +148,9 @@ struct InterruptedSave {
     // Finished: files that stand as a copy of their old contents, not the old file itself (paths): the file
     // taken away since the crash, if any, held the old contents.
     QStringList copyAwayIsOld;
+    // Finished, Undone, Refused, FileAway: files of which an earlier start's box said that their copy taken away
+    // holds the save's new contents, and that do not hold them now (paths): the journal keeps what was said.
+    QStringList newAway;
     QStringList sameJournal;       // other names of the journal in its folder, removed with it
     // Refused for a name that is no journal's (renamed, or kept under another name of its own): the journal's
     // name that has the next start take it up (empty: none is offered, as for a journal that names files no

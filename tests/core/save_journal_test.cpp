@@ -26,6 +26,7 @@
 #include "core/tables/work_files.h"
 #include "platform/dbf/dbf_table.h"
 #include "platform/message_service.h"
+#include "tests/common/journal_notes.h"
 #include "tests/common/program_folders.h"
 #include "tests/common/refused_rename.h"
 #include "tests/common/test_support.h"
@@ -295,6 +296,7 @@ TEST_P(SaveJournalOnFileSystem, ASaveIsFinishedWholeOrUndoneWholeOrWaitsForItsFi
         // Finished beside a file changed elsewhere: the files whose new contents stay beside them.
         QStringList newSetAside = {};
         bool copyAwayIsOld = false;  // the box tells that the set file's copy taken away holds the old contents
+        QString boxAfter = {};       // Waiting: a pattern the box of the start after the file is back matches
     };
     const QStringList all = {"S.PCK", "F1.PKD", "F2.PKD"};
     const auto removeWorkOf = [this](const QString& name) {
@@ -318,11 +320,11 @@ TEST_P(SaveJournalOnFileSystem, ASaveIsFinishedWholeOrUndoneWholeOrWaitsForItsFi
     const QList<Case> cases = {
         {"another program saved F2", "rename F1.PKD", [&] { writeBytes(path("F2.PKD"), theirs); }, "new,new,other",
          K::Finished, {"S.PCK", "F1.PKD"}, {}, {"F2.PKD"},
-         "^S\\.PCK setinin yarıda kesilen kaydı tamamlandı\\. Set bütün değil: aşağıda listelenen dosyalar yeni "
-         "içeriklerini alamadı\\.\n\nYeni içerikleriyle kaydedilenler:\nS\\.PCK\nF1\\.PKD\n\n"
-         "Bu kayıttan sonra başka bir program ya da kayıt tarafından değiştirildikleri için dokunulmayanlar:\nF2\\.PKD\n\nBu kaydın onlara yazacağı "
-         "yeni içerikler, yanlarında şu adlarla saklandı:\n" + QRegularExpression::escape(path("F2.PKD.kaydin-yeni-icerigi")) +
-             "$",
+         "^S\\.PCK setinin yarıda kesilen kaydı tamamlandı\\. Set bütün değil: aşağıda listelenen dosyaların bir "
+         "kısmı bu kaydın yeni içeriklerini tutmuyor\\.\n\nYeni içerikleriyle kaydedilenler:\nS\\.PCK\nF1\\.PKD\n\n"
+         "Bu kayıttan sonra başka bir program ya da kayıt tarafından değiştirildikleri için dokunulmayanlar:\nF2\\.PKD"
+         "\n\nBu kaydın onlara yazacağı yeni içerikler, yanlarında şu adlarla saklandı:\n" +
+             QRegularExpression::escape(path("F2.PKD.kaydin-yeni-icerigi")) + "$",
          false, {}, {}, K::Finished, {"F2.PKD"}},
         {"F2's work file is gone", "rename F1.PKD", [&] { removeWorkOf("F2.PKD"); }, "old,old,old", K::Undone, {}, all,
          {}, undoneWhole + "F2\\.PKD dosyasının yeni içeriğini tutan çalışma dosyası yok" + allOld},
@@ -351,6 +353,19 @@ TEST_P(SaveJournalOnFileSystem, ASaveIsFinishedWholeOrUndoneWholeOrWaitsForItsFi
          {"F1.PKD", "F2.PKD"}, {}, {},
          waiting + "Yerindeki öteki dosyalarının hepsi bu kaydın yeni içeriklerini tutuyor\\.", false, putBack,
          "new,new,new", K::Finished},
+        // The box says the copy taken away holds the new set file; the user puts a week-old set file in its
+        // place: the next start finishes the formulas around it, and its box says again which copy holds the
+        // save's new set file (the journal kept what the first box said), never that the set file did not take it.
+        {"the set file taken away once renamed, a week-old one put in its place", "rename F1.PKD", takeAway,
+         "other,old,old", K::FileAway, {}, {"F1.PKD", "F2.PKD"}, {},
+         waiting + ".*\n\nBaşka bir yere alınan kopyası bu kaydın yeni içeriğini tutanlar:\n" +
+             QRegularExpression::escape(path("S.PCK")) + "$",
+         false, [&] { writeBytes(path("S.PCK"), theirs); }, "other,new,new", K::Finished, {}, false,
+         "^S\\.PCK setinin yarıda kesilen kaydı tamamlandı\\. Set bütün değil: aşağıda listelenen dosyaların bir "
+         "kısmı bu kaydın yeni içeriklerini tutmuyor\\.\n\nYeni içerikleriyle kaydedilenler:\nF1\\.PKD\nF2\\.PKD\n\n"
+         "Bu kayıttan sonra başka bir program ya da kayıt tarafından değiştirildikleri için dokunulmayanlar:\nS\\.PCK"
+         "\n\nBaşka bir yere alınan kopyası bu kaydın yeni içeriğini tutanlar:\n" +
+             QRegularExpression::escape(path("S.PCK")) + "$"},
         {"an incomplete save whose set file is taken away", "mark", takeAway, "other,old,old", K::FileAway, {},
          {"F1.PKD", "F2.PKD"}, {},
          waiting + ".*kayıt geri alınacak\\.$", false, putBack, "old,old,old", K::Undone},
@@ -434,7 +449,7 @@ TEST_P(SaveJournalOnFileSystem, ASaveIsFinishedWholeOrUndoneWholeOrWaitsForItsFi
         if (c.kind == K::FileAway) {
             QMap<QString, QByteArray> bytesAfter;
             for (const QString& name : files()) bytesAfter[name] = readBytes(path(name));
-            EXPECT_EQ(bytesAfter, bytesBefore) << "nothing of the save changed or removed while the file is away";
+            EXPECT_EQ(testsupport::withoutJournalNotes(bytesAfter), bytesBefore) << "nothing of the save changed or removed while the file is away";
             EXPECT_TRUE(finishInterruptedSaves(folder()).size() == 1) << "the journal waits";
             c.back();
             const QList<InterruptedSave> later = finishInterruptedSaves(folder());
@@ -442,6 +457,13 @@ TEST_P(SaveJournalOnFileSystem, ASaveIsFinishedWholeOrUndoneWholeOrWaitsForItsFi
             ASSERT_EQ(later.size(), 1);
             EXPECT_EQ(later[0].kind, c.kindAfter);
             EXPECT_EQ(state(), c.stateAfter);
+            const QString textAfter = interruptedSavesText(later);
+            if (!c.boxAfter.isEmpty()) {
+                EXPECT_TRUE(QRegularExpression(c.boxAfter, QRegularExpression::DotMatchesEverythingOption)
+                                .match(textAfter)
+                                .hasMatch())
+                    << textAfter.toStdString();
+            }
         }
         QStringList left = {"F1.PKD", "F2.PKD", "S.PCK"};
         for (const QString& name : c.newSetAside) {
@@ -549,6 +571,33 @@ TEST_F(SaveJournalTest, AJournalCutAnywhereChangesNoFileAndAJournalNamingOtherFi
         }
         removeLeftoverWorkFiles({folder()}, {});
         EXPECT_EQ(files(), (QStringList{"F1.PKD", "F2.PKD", "S.PCK"}));
+    }
+}
+
+// The notes a start appends to a complete journal (what its box said of a copy taken away) are part of it; one
+// cut short by a crash is passed over, one naming no file of the journal makes it no journal a save writes.
+TEST_F(SaveJournalTest, AStartsNotesAfterTheLastLineAreReadAndOneCutShortIsPassedOver) {
+    const struct {
+        const char* name;
+        QByteArray notes;
+        InterruptedSave::Kind kind;
+        QString state;
+    } cases[] = {
+        {"a note and one cut short", "uzakta 0\nuzak", InterruptedSave::Kind::Finished, "new,new,new"},
+        {"a note cut after its word", "uzakta ", InterruptedSave::Kind::Finished, "new,new,new"},
+        {"a note of no file", "uzakta 3\n", InterruptedSave::Kind::Refused, "new,old,old"},
+        {"another line", "uzakta 0\nbaska\n", InterruptedSave::Kind::Refused, "new,old,old"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        killedAt("rename F1.PKD");
+        const QString found = journal();
+        ASSERT_TRUE(writeBytes(found, readBytes(found) + c.notes));
+        const QList<InterruptedSave> saves = nextStart();
+        ASSERT_EQ(saves.size(), 1);
+        EXPECT_EQ(saves[0].kind, c.kind);
+        EXPECT_EQ(state(), c.state);
     }
 }
 
@@ -998,8 +1047,8 @@ TEST_F(SaveJournalTest, AWorkFileSwappedBeforeItsRenameIsToldAsRefusedNotAsSaved
     EXPECT_EQ(state(), "new,old,new");
     ASSERT_EQ(messages.shown.size(), 1);
     const QString text = messages.shown[0].text;
-    EXPECT_EQ(text, "S.PCK setinin yarıda kesilen kaydı tamamlandı. Set bütün değil: aşağıda listelenen dosyalar yeni "
-                    "içeriklerini alamadı.\n\nYeni içerikleriyle kaydedilenler:\nS.PCK\nF2.PKD"
+    EXPECT_EQ(text, "S.PCK setinin yarıda kesilen kaydı tamamlandı. Set bütün değil: aşağıda listelenen dosyaların bir "
+                    "kısmı bu kaydın yeni içeriklerini tutmuyor.\n\nYeni içerikleriyle kaydedilenler:\nS.PCK\nF2.PKD"
                     "\n\nDenetlendikten sonra yerlerine başka bir dosya konduğu için reddedilenler (yeni içerikleri "
                     "kaydedilmedi):\nF1.PKD");
     EXPECT_EQ(messages.shown[0].kind & platform::mb::IconExclamation, platform::mb::IconExclamation);

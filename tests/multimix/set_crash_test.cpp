@@ -37,6 +37,7 @@
 #include "multimix/set_opening.h"
 #include "multimix/set_saving.h"
 #include "platform/system_error.h"
+#include "tests/common/journal_notes.h"
 #include "tests/common/refused_rename.h"
 #include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
@@ -201,6 +202,14 @@ protected:
                 for (const QString& file : listUnder(text, heading)) EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
         } else if (text.contains("; set dosyası ve formülleri kayıttan önceki halleriyle duruyor.")) {
             EXPECT_EQ(setState(set), kOldSetState) << text.toStdString();
+        } else if (text.startsWith("S.PCK setinin yarıda kesilen kaydı geri alındı.")) {
+            // Undone beside files changed since: those it says kept their old contents hold them.
+            for (const QString& label : listUnder(text, "Eski içeriklerini koruyanlar (bu kayıttaki değişiklikleri "
+                                                        "kaydedilmedi):")) {
+                const qsizetype at = kCodes.indexOf(label.section(' ', 0, 0));
+                if (label == "S.PCK") EXPECT_EQ(setRecords(set).join(", "), kOldSetState.section(", ", 0, 2)) << text.toStdString();
+                else EXPECT_EQ(prices.value(at), "10.000") << label.toStdString() << ": " << text.toStdString();
+            }
         } else if (text.startsWith("S.PCK setinin yarıda kesilen kaydının bir dosyası yerinde yok: " + set + ".")) {
             EXPECT_FALSE(QFileInfo::exists(set));
             if (text.contains("öteki dosyalarının hepsi bu kaydın yeni")) EXPECT_EQ(formulas, "55.000, 55.000, 55.000");
@@ -486,6 +495,8 @@ TEST_F(SetCrashTest, AKaydetWhoseSetFolderIsAwayAtTheNextStartIsFinishedWhenItIs
 //   - a restore that kept the links but not the modes leaves the journal open to others with a second name in
 //     a backup: the start refuses it, and the user deletes it where its box allows (else first finishes the
 //     save as its box says): the next start loses nothing;
+//   - the user moves the set file away (the box says which copy holds the new set file) and puts a week-old
+//     one in its place: the next box says it again, and the set made whole as it says ends all new;
 //   - another program saves a formula that is still old over the complete save: the finish says the set is
 //     not whole, leaves that formula as the other program wrote it and keeps the save's new contents of it
 //     beside it under the name the box gives, which put in its place makes the set all new;
@@ -654,7 +665,7 @@ TEST_P(SetCrashOnFileSystem, AKilledKaydetOfASetElsewhereEndsWholeWhateverBefall
              nextStartHeld(set);
              EXPECT_FALSE(QFileInfo::exists(set)) << "no file put in the place of the user's copy";
              if (!journalOf().isEmpty()) {
-                 EXPECT_EQ(entries(programState().CDATADIR), data) << "the save kept whole";
+                 EXPECT_EQ(testsupport::withoutJournalNotes(entries(programState().CDATADIR)), data) << "the save kept whole";
                  EXPECT_EQ(entries(stick), onStick);
              }
              moveTo(usersCopy, set);
@@ -806,6 +817,33 @@ TEST_P(SetCrashOnFileSystem, AKilledKaydetOfASetElsewhereEndsWholeWhateverBefall
              nextStartHeld(set);
              EXPECT_EQ(messages_.shown.size(), 1);
              EXPECT_EQ(QStringList(entries(root).keys()).filter("gunlugu"), QStringList{}) << "nothing left in the root";
+             return true;
+         },
+         true},
+        {"the set file moved away, then a week-old one put in its place",
+         [&] {
+             if (journalOf().isEmpty()) return false;
+             const QString newAway = "Başka bir yere alınan kopyası bu kaydın yeni içeriğini tutanlar:";
+             moveTo(set, usersCopy);
+             nextStartHeld(set);
+             // Where the save had renamed the set file, the copy moved away is its new set file, and the box says so.
+             const bool copyIsNew = testsupport::readBytes(usersCopy) != before.value("S.PCK");
+             EXPECT_EQ(listUnder(messages_.shown.value(0).text, newAway) == QStringList{set}, copyIsNew)
+                 << messages_.shown.value(0).text.toStdString();
+             QByteArray weekOld = before.value("S.PCK");
+             EXPECT_TRUE(weekOld.contains("1          F1.PKD"));
+             EXPECT_TRUE(testsupport::writeBytes(set, weekOld.replace("1          F1.PKD", "7          F1.PKD")));
+             messages_.shown.clear();
+             nextStartHeld(set);
+             // The next box says it again, and never that the set file did not take its new contents.
+             const QString text = messages_.shown.value(0).text;
+             EXPECT_FALSE(text.contains("alamadı")) << text.toStdString();
+             EXPECT_EQ(listUnder(text, newAway) == QStringList{set}, copyIsNew) << text.toStdString();
+             // As the box says: the copy that holds the new set file, or the new contents set aside beside it,
+             // in the place of the week-old one; undone, the user's own copy back.
+             const QStringList aside = listUnder(text, "Bu kaydın onlara yazacağı yeni içerikler, yanlarında şu adlarla "
+                                                       "saklandı:");
+             moveTo(aside.isEmpty() ? usersCopy : aside.value(0), set);
              return true;
          },
          true},
