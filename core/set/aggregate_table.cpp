@@ -10,6 +10,7 @@
 #include "core/set/formula_object.h"
 #include "core/set/multimix_state.h"
 #include "core/set/set_solution.h"
+#include "core/text/field_text.h"
 #include "core/text/number_text.h"
 #include "platform/locale_text.h"
 
@@ -124,7 +125,7 @@ void DPOSTINIT_YA(MultiMixState& s) {
         const QString name = ownNameOfRow(first.YMNAME);
         TUMYMROW row;
         row.YMKOD = share.code;
-        row.YMNAME = name.leftJustified(25, QLatin1Char(' '));
+        row.YMNAME = paddedToWidth(name, 25);
         row.YMPRICE = first.YMPRICE;
         row.YMFIX = row.YMLLIMIT = row.YMULIMIT = row.YMACOZUM = row.YMAZFIAT = row.YMOCOZUM = row.YMCFARKI =
             row.YMKCFARKI = row.YMTONMAL = row.YMCKCMFARKI = B11();
