@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <ctime>
+#include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,12 +77,12 @@ protected:
         for (const QString& name : files()) QFile::remove(path(name));
         for (const QString& name : names) ASSERT_TRUE(writeBytes(path(name), old_[name]));
     }
-    // Each file's new contents built beside it.
-    QList<FileReplacement> build() const {
+    // Each file's new contents (`contents`; by default new_) built beside it.
+    QList<FileReplacement> build(const QMap<QString, QByteArray>* contents = nullptr) const {
         QList<FileReplacement> result;
         for (const QString& name : names) {
             QString error;
-            const HeldWorkFile work = stageBeside(path(name), new_[name], &error);
+            const HeldWorkFile work = stageBeside(path(name), (contents ? *contents : new_)[name], &error);
             EXPECT_TRUE(work) << error.toStdString();
             if (work) result.append({work->path(), path(name), platform::FileIdentity::of(path(name)), name, work});
         }
@@ -95,13 +97,14 @@ protected:
         }
         return parts.join(',');
     }
-    GroupReplace save(const std::function<void(const QString&)>& probe = {}) {
-        return replaceFilesAsOne(build(), {folder(), path("S.PCK")}, probe);
+    GroupReplace save(const std::function<void(const QString&)>& probe = {},
+                      const QMap<QString, QByteArray>* contents = nullptr) {
+        return replaceFilesAsOne(build(contents), {folder(), path("S.PCK")}, probe);
     }
     // The folder as a process killed just before `step` of a save leaves it: every file as it was then, the
     // very files (their identity and permission bits) but the journal, which the save still writes to and
     // which is kept as a copy of its bytes then (its bits too).
-    void killedAt(const QString& step) {
+    void killedAt(const QString& step, const QMap<QString, QByteArray>* contents = nullptr) {
         const QString snapshot = path("snapshot");
         QMap<QString, QByteArray> journals;
         bool reached = false;
@@ -113,7 +116,7 @@ protected:
                 if (isSaveJournalName(name)) journals[name] = readBytes(path(name));
                 else ASSERT_TRUE(hardLink(path(name), snapshot + "/" + name)) << name.toStdString();
             }
-        });
+        }, contents);
         ASSERT_EQ(saved.kind, GroupReplace::Kind::Replaced);
         ASSERT_TRUE(reached) << "no step " << step.toStdString();
         for (const QString& name : files()) QFile::remove(path(name));
@@ -946,6 +949,31 @@ TEST_F(SaveJournalTest, TheStartOpensEachFileThatMayBeAJournalOnceAndNoDataFile)
     EXPECT_EQ(opened.value("notlar.txt"), 1);
     EXPECT_EQ(opened.value("gunluk-yedek"), 1);
     EXPECT_EQ(opened.value("bos"), 0) << "smaller than a journal's first line";
+}
+
+// Two complete saves of one set cut short before their first rename, the second made over the same old files
+// with newer contents: the next start puts the newer save in place and keeps the earlier one's new contents
+// beside the files, whatever the order of the journals' names.
+TEST_F(SaveJournalTest, OfTwoCompleteSavesOfOneSetTheNewerIsPutInPlace) {
+    QMap<QString, QByteArray> newer;
+    for (const QString& name : names) newer[name] = tableBytes(QStringLiteral("daha yeni ") + name);
+    reset();
+    killedAt("rename S.PCK");
+    const QString earlier = path("onceki");
+    ASSERT_TRUE(QFile::rename(journal(), earlier));
+    killedAt("rename S.PCK", &newer);
+    // The earlier journal an hour older, under the name that sorts first; the later one under the last.
+    const struct timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(earlier).constData(), anHourAgo, 0), 0);
+    ASSERT_TRUE(QFile::rename(journal(), path(".S.PCK.zzzzzz.kaydet-gunlugu")));
+    ASSERT_TRUE(QFile::rename(earlier, path(".S.PCK.AAAAAA.kaydet-gunlugu")));
+
+    const QList<InterruptedSave> saves = nextStart();
+    ASSERT_EQ(saves.size(), 2);
+    for (const QString& name : names) {
+        EXPECT_EQ(readBytes(path(name)), newer[name]) << name.toStdString();
+        EXPECT_EQ(readBytes(path(name + ".kaydin-yeni-icerigi")), new_[name]) << name.toStdString();
+    }
 }
 
 // However many journals a start refuses, the user's own save that it finished is named first.
