@@ -53,7 +53,7 @@ build_past_warnings() {
     return "$status"
   fi
   echo "build: this compiler warns where the tree's own compiler does not, and warnings are errors in the" \
-       "test command; building again with warnings as warnings (WERROR=OFF) to start the program"
+       "test command; building again with warnings as warnings (WERROR=OFF)"
   status=0
   WERROR=OFF configure_build "$dir" "$@"
   cmake --build "$dir" -j "${JOBS:-$(nproc)}" --target "$target" 2>&1 | tee "$log" || status=$?
