@@ -11,12 +11,12 @@ namespace multimix {
 namespace {
 
 // Difference of two amounts, 3 decimals; a blank cell when both are 0.
-QString differenceText(double current, double other) {
+QString solutionDifferenceText(double current, double other) {
     if (realIsZero(current) && realIsZero(other)) return B11();
     return numberField(current - other, 11, 3);
 }
 
-QString nutrientName(const MultiMixState& s, int j) {
+QString nutrientNameAt(const MultiMixState& s, int j) {
     return j < s.AMBBMNAMES.size() ? s.AMBBMNAMES[j] : s.AMBBMGIR[j].BMNAME.trimmed();
 }
 
@@ -65,7 +65,7 @@ QStringList twoSidedRows(const MultiMixState& s, int* rows) {
         const MultiMixState::FormulaRows& range = ranges[i];
         for (int r = range.nutrientFirst; r < range.nutrientFirst + range.nutrientCount; ++r) {
             const BMGIRROW& row = s.AMBBMGIR[r];
-            const QString name = nutrientName(s, r);
+            const QString name = nutrientNameAt(s, r);
             if (isBlankText(row.BMNAME) || formulaCodeOfRow(name) != code) continue;
             ++*rows;
             if (isBlankText(row.BMFIX) && !isBlankText(row.BMLLIMIT) && !isBlankText(row.BMULIMIT)) names.append(name);
@@ -125,8 +125,8 @@ void MB_ADDRESULTS_YM(MultiMixState& s) {
             row.YMAZFIAT = numberTextValue(entry.price) < 0.0 ? QStringLiteral("< 0.000").rightJustified(11, QLatin1Char(' '))
                                                              : entry.price;
             const double current = numberTextValue(row.YMACOZUM);
-            if (second) row.YMCFARKI = differenceText(current, numberTextValue(row.YMOCOZUM));
-            row.YMKCFARKI = differenceText(current, numberTextValue(row.YMKCOZUM));
+            if (second) row.YMCFARKI = solutionDifferenceText(current, numberTextValue(row.YMOCOZUM));
+            row.YMKCFARKI = solutionDifferenceText(current, numberTextValue(row.YMKCOZUM));
         }
     }
 }
@@ -147,7 +147,7 @@ void MB_ADDRESULTS_BM(MultiMixState& s) {
         }
         for (int j = 0; j < s.AMBBMGIR.size(); ++j) {
             BMGIRROW& row = s.AMBBMGIR[j];
-            const QString name = nutrientName(s, j);
+            const QString name = nutrientNameAt(s, j);
             if (isBlankText(row.BMNAME) || name.isEmpty()) {
                 row.BMACOZUM = row.BMSPRICE = row.BMKMYYUZ = B11();
                 continue;
@@ -180,8 +180,8 @@ void MB_ADDRESULTS_BM(MultiMixState& s) {
                     dry = MROUND(current / kmLevel * 100.0, 4);
             }
             row.BMKMYYUZ = numberField(dry, 11, 4);
-            if (second) row.BMCFARKI = differenceText(current, numberTextValue(row.BMOCOZUM));
-            row.BMKCFARKI = differenceText(current, numberTextValue(row.BMKCOZUM));
+            if (second) row.BMCFARKI = solutionDifferenceText(current, numberTextValue(row.BMOCOZUM));
+            row.BMKCFARKI = solutionDifferenceText(current, numberTextValue(row.BMKCOZUM));
         }
     }
 }
@@ -203,8 +203,8 @@ void MB_ADDRESULTS_MB(MultiMixState& s) {
         row.YMACOZUM = entry.value;
         row.YMAZFIAT = entry.price;
         const double current = numberTextValue(row.YMACOZUM);
-        row.YMCFARKI = differenceText(current, numberTextValue(row.YMOCOZUM));
-        row.YMKCFARKI = differenceText(current, numberTextValue(row.YMKCOZUM));
+        row.YMCFARKI = solutionDifferenceText(current, numberTextValue(row.YMOCOZUM));
+        row.YMKCFARKI = solutionDifferenceText(current, numberTextValue(row.YMKCOZUM));
     }
 }
 

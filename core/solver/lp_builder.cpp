@@ -42,7 +42,7 @@ KeptProgram* keptProgram() { return simplex::threadKept<KeptProgram>(); }
 
 // f(list of a, the same list of b) for every vector of a program but its matrix rows.
 template <typename F>
-void forEachList(LinearProgram& a, LinearProgram& b, F f) {
+void forEachProgramList(LinearProgram& a, LinearProgram& b, F f) {
     f(a.AYMKODU, b.AYMKODU);
     f(a.AYMSTOCK, b.AYMSTOCK);
     for (int k = 1; k <= 3; ++k) {
@@ -224,13 +224,13 @@ void LinearProgram::giveBackRoom() {
             row = LpRow();
         }
     }
-    forEachList(*this, kept->lists, [](auto& mine, auto& room) { simplex::keepRoom(mine, room); });
+    forEachProgramList(*this, kept->lists, [](auto& mine, auto& room) { simplex::keepRoom(mine, room); });
 }
 
 LinearProgram LinearProgram::withKeptRoom() {
     LinearProgram lp;
     if (KeptProgram* kept = keptProgram())
-        forEachList(lp, kept->lists, [](auto& mine, auto& room) { simplex::takeRoom(mine, room); });
+        forEachProgramList(lp, kept->lists, [](auto& mine, auto& room) { simplex::takeRoom(mine, room); });
     return lp;
 }
 
