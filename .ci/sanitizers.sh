@@ -12,7 +12,9 @@
 # - the test cases run in groups of 16, one process a group (FEEDSUITE_TEST_GROUP): an instrumented
 #   process's start and its first window cost more than most cases (with a process per case the tests
 #   took close to three times the processor time), and the groups show besides that no case leaves behind what
-#   another stumbles on. A failing case fails its group and is named in the group's output.
+#   another stumbles on. A failing case fails its group and is named in the group's output, as a group
+#   that ran another number of cases than it lists does; a group whose cases all skipped shows as skipped,
+#   and the cases skipped are listed at the end.
 # Leak detection is on (when a group's process ends); undefined behaviour and every sanitizer report end
 # the process with a failure, so the group fails. Arguments go to ctest; JOBS as in test.sh. With
 # --build-only it builds and runs nothing (CI builds beside the test command, then runs the tests:
@@ -37,4 +39,16 @@ export LSAN_OPTIONS="suppressions=$here/.ci/lsan_libraries.supp:print_suppressio
 # The instrumented code makes GCC warn where plain code does not (-Warray-bounds on Qt's inline reads of
 # a QByteArray's bytes at an offset), so warnings are not errors here: the test command's own build,
 # which CI runs first, is where every warning fails.
-WERROR=OFF bash scripts/test.sh "$@"
+# The groups name the cases they skipped (no netlib data, no pdftotext, no second file system...) in one
+# file, printed at the end: a skipped case is not a passed one.
+skip_log="$BUILD_DIR/skipped-cases.txt"
+rm -f "$skip_log"
+status=0
+WERROR=OFF bash scripts/test.sh "$@" || status=$?
+if [ -s "$skip_log" ]; then
+  echo "sanitizers: $(wc -l <"$skip_log") cases skipped:"
+  sort "$skip_log" | sed 's/^/  /'
+else
+  echo "sanitizers: no case skipped"
+fi
+exit "$status"

@@ -1,8 +1,16 @@
-# feedsuite_library(<name> [DEPS <targets>...])
+# The folder of this file, where the scripts it runs lie.
+set(_feedsuite_cmake_dir "${CMAKE_CURRENT_LIST_DIR}")
+
+# feedsuite_library(<name> [DEPS <targets>...] [ALONE <sources>... BECAUSE <reason>])
 # Builds the library of the calling folder from every .cpp/.h below it (recursively), so that adding a
-# source file needs no edit here. A folder without sources yet becomes an interface library.
+# source file needs no edit here. A folder without sources yet becomes an interface library. The sources
+# named by ALONE (relative to the folder) are compiled each on its own, for the reason BECAUSE gives,
+# which the build folder's list of such sources states (below).
 function(feedsuite_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "BECAUSE" "DEPS;ALONE" ${ARGN})
+  if(ARG_ALONE AND NOT ARG_BECAUSE)
+    message(FATAL_ERROR "feedsuite_library(${name} ... ALONE ...): say why with BECAUSE <reason>")
+  endif()
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   set(_has_cpp FALSE)
@@ -17,7 +25,15 @@ function(feedsuite_library name)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     set(_compiled ${_sources})
     list(FILTER _compiled INCLUDE REGEX "\\.cpp$")
-    feedsuite_batch_sources(${name} ${FEEDSUITE_LIBRARY_BATCH} ${_compiled})
+    set(_alone "")
+    foreach(_a IN LISTS ARG_ALONE)
+      get_filename_component(_a "${_a}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+      if(NOT _a IN_LIST _compiled)
+        message(FATAL_ERROR "feedsuite_library(${name} ... ALONE ${_a}): not a source of the library")
+      endif()
+      list(APPEND _alone ALONE "${_a}" "${ARG_BECAUSE}")
+    endforeach()
+    feedsuite_batch_sources(${name} ${FEEDSUITE_LIBRARY_BATCH} ${_alone} ${_compiled})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
@@ -32,91 +48,161 @@ endfunction()
 # alone). A batch is a generated source that includes its sources by their path below the source tree
 # (found through the tree's include folder), so that it reads the same in a build of the tree in any
 # folder and the compiler cache serves it there. 1 compiles every source alone (quicker to rebuild while
-# one source is worked on). The names a source keeps to itself (an unnamed namespace, static) are seen by
-# the sources after it in its batch: a test source keeps them in a namespace of its own (tests/README.md,
-# checked here); a library source gives them names that no other source of its folder uses
-# (docs/design.md).
+# one source is worked on). What a source declares at file scope is seen by the sources after it in its
+# batch: a test source keeps its names in a namespace of its own (tests/README.md, checked here); the
+# names a library source keeps to itself are spelled by no other source of its folder (cmake/
+# batch_names.py, run before the batches compile: docs/design.md).
 set(FEEDSUITE_LIBRARY_BATCH 8 CACHE STRING "Library sources of one folder compiled in one unit (1: each alone)")
 set(FEEDSUITE_TEST_BATCH 8 CACHE STRING "Test sources of one folder compiled in one unit (1: each alone)")
 
-# feedsuite_batch_sources(<target> <size> [OWN_NAMESPACES] <sources>...)
+# feedsuite_batch_sources(<target> <size> [OWN_NAMESPACES] [ALONE <source> <reason>]... <sources>...)
 # Compiles the given .cpp sources of the target in batches of <size> (consecutive by name, never across
-# folders); they stay in the target as sources that are not compiled on their own. A source that includes
-# its moc output ("x.moc") is compiled alone, as AUTOMOC expects; so is a source without OWN_NAMESPACES
-# that has a using-directive or a macro definition at file scope (below). With OWN_NAMESPACES, every
-# *_test.cpp must keep its body in a namespace named after it.
+# folders); they leave the target's list of sources, its batches take their place. A source is compiled
+# alone only for a reason, which <build>/<target>_batches/alone.txt states ("<source>: <reason>"): it
+# includes its moc output ("x.moc"), as AUTOMOC expects; without OWN_NAMESPACES, it has a using-directive
+# or a macro definition at file scope; or the target names it with ALONE and a reason. With
+# OWN_NAMESPACES, every *_test.cpp must keep its body in a namespace named after it; without, the
+# batched sources' own names are checked before they compile (cmake/batch_names.py).
 function(feedsuite_batch_sources target size)
+  set(_list_dir "${CMAKE_CURRENT_BINARY_DIR}/${target}_batches")
   if(size LESS 2)
+    file(REMOVE_RECURSE "${_list_dir}")
     return()
   endif()
   cmake_parse_arguments(ARG "OWN_NAMESPACES" "" "" ${ARGN})
-  set(_sources ${ARG_UNPARSED_ARGUMENTS})
+  set(_sources "")
+  set(_chosen "")  # source;reason pairs of ALONE
+  list(LENGTH ARG_UNPARSED_ARGUMENTS _argc)
+  set(_i 0)
+  while(_i LESS _argc)
+    list(GET ARG_UNPARSED_ARGUMENTS ${_i} _a)
+    if(_a STREQUAL "ALONE")
+      math(EXPR _j "${_i} + 1")
+      math(EXPR _k "${_i} + 2")
+      list(GET ARG_UNPARSED_ARGUMENTS ${_j} _src)
+      list(GET ARG_UNPARSED_ARGUMENTS ${_k} _why)
+      get_filename_component(_src "${_src}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+      set(_reason_${_src} "${_why}")
+      math(EXPR _i "${_i} + 3")
+    else()
+      list(APPEND _sources "${_a}")
+      math(EXPR _i "${_i} + 1")
+    endif()
+  endwhile()
   list(SORT _sources)
-  set(_batch "")
-  set(_batch_dir "")
-  set(_count 0)
-  set(_written "")
-  foreach(_s IN LISTS _sources "<end>")
-    set(_dir "")
-    set(_alone FALSE)
-    if(NOT _s STREQUAL "<end>")
-      get_filename_component(_dir "${_s}" DIRECTORY)
-      file(STRINGS "${_s}" _moc REGEX "^#include \"[^\"]*\\.moc\"")
-      if(_moc)
-        set(_alone TRUE)
-      endif()
+  set(_alone_text "")
+  set(_dirs "")
+  foreach(_s IN LISTS _sources)
+    get_filename_component(_dir "${_s}" DIRECTORY)
+    set(_why "")
+    file(STRINGS "${_s}" _moc REGEX "^#include \"[^\"]*\\.moc\"")
+    if(DEFINED _reason_${_s})
+      set(_why "${_reason_${_s}}")
+    elseif(_moc)
+      set(_why "it includes its moc output")
+    elseif(NOT ARG_OWN_NAMESPACES)
       # A library source's using-directives and macros at file scope would reach the sources after it in
-      # its batch, and a macro set before the first include would miss the headers read before it: such
-      # a source is compiled alone. (A test source's using-directives stay in its own namespace.)
-      if(NOT ARG_OWN_NAMESPACES)
-        file(STRINGS "${_s}" _leaks REGEX "^(using namespace |#define )")
-        if(_leaks)
-          set(_alone TRUE)
-        endif()
-      endif()
-      # A test source of a batch keeps its names in a namespace of its own (tests/README.md): two
-      # sources' helpers of one name would clash or, worse, one's overload be taken by the other.
-      get_filename_component(_stem "${_s}" NAME_WE)
-      if(ARG_OWN_NAMESPACES AND NOT _alone AND _stem MATCHES "_test$")
-        file(STRINGS "${_s}" _own REGEX "^namespace ${_stem} {")
-        if(NOT _own)
-          message(FATAL_ERROR "${_s} is compiled in a batch with the other test sources of its folder: put its "
-                              "body in \"namespace { namespace ${_stem} {\" (tests/README.md)")
-        endif()
+      # its batch, and a macro set before the first include would miss the headers read before it. (A
+      # test source's using-directives stay in its own namespace.)
+      file(STRINGS "${_s}" _leaks REGEX "^(using namespace |#define )")
+      if(_leaks)
+        list(GET _leaks 0 _leak)
+        string(REGEX MATCH "^(using namespace [A-Za-z0-9_:]+|#define [A-Za-z0-9_]+)" _leak "${_leak}")
+        set(_why "a using-directive or a macro definition at file scope (${_leak})")
       endif()
     endif()
-    list(LENGTH _batch _n)
-    if(_n GREATER 0 AND (_s STREQUAL "<end>" OR NOT _dir STREQUAL _batch_dir OR _n GREATER_EQUAL size))
-      if(_n GREATER 1)
-        math(EXPR _count "${_count} + 1")
-        set(_unit "${CMAKE_CURRENT_BINARY_DIR}/${target}_batches/batch_${_count}.cpp")
-        set(_text "// Generated by feedsuite_batch_sources (cmake/FeedSuite.cmake): sources compiled as one unit.\n")
-        foreach(_b IN LISTS _batch)
-          file(RELATIVE_PATH _rel "${PROJECT_SOURCE_DIR}" "${_b}")
-          string(APPEND _text "#include \"${_rel}\"\n")
-        endforeach()
-        # Written only when it changes, so that a configure rebuilds no batch whose sources stay.
-        file(WRITE "${_unit}.new" "${_text}")
-        configure_file("${_unit}.new" "${_unit}" COPYONLY)
-        file(REMOVE "${_unit}.new")
-        set_source_files_properties(${_batch} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
-        target_sources(${target} PRIVATE "${_unit}")
-        list(APPEND _written "${_unit}")
+    # A test source of a batch keeps its names in a namespace of its own (tests/README.md): two sources'
+    # helpers of one name would clash or, worse, one's overload be taken by the other.
+    get_filename_component(_stem "${_s}" NAME_WE)
+    if(ARG_OWN_NAMESPACES AND _why STREQUAL "" AND _stem MATCHES "_test$")
+      file(STRINGS "${_s}" _own REGEX "^namespace ${_stem} {")
+      if(NOT _own)
+        message(FATAL_ERROR "${_s} is compiled in a batch with the other test sources of its folder: put its "
+                            "body in \"namespace { namespace ${_stem} {\" (tests/README.md)")
       endif()
-      set(_batch "")
     endif()
-    if(NOT _s STREQUAL "<end>" AND NOT _alone)
-      list(APPEND _batch "${_s}")
-      set(_batch_dir "${_dir}")
+    file(RELATIVE_PATH _rel "${PROJECT_SOURCE_DIR}" "${_s}")
+    if(_why STREQUAL "")
+      string(MD5 _key "${_dir}")
+      if(NOT _key IN_LIST _dirs)
+        list(APPEND _dirs ${_key})
+        set(_in_${_key} "")
+      endif()
+      list(APPEND _in_${_key} "${_s}")
+    else()
+      string(APPEND _alone_text "${_rel}: ${_why}\n")
     endif()
   endforeach()
-  # Batches of an earlier configure that are no longer made (a test source removed or moved).
-  file(GLOB _old "${CMAKE_CURRENT_BINARY_DIR}/${target}_batches/batch_*.cpp")
+  # The batched sources of each folder in as few batches as <size> allows, of sizes that differ by one at
+  # most (nine sources make batches of five and four, not of eight and one).
+  set(_count 0)
+  set(_written "")
+  set(_batched_all "")
+  foreach(_key IN LISTS _dirs)
+    set(_left ${_in_${_key}})
+    list(LENGTH _left _n)
+    if(_n EQUAL 1)
+      file(RELATIVE_PATH _rel "${PROJECT_SOURCE_DIR}" "${_left}")
+      string(APPEND _alone_text "${_rel}: the only source of its folder that a batch could take\n")
+      continue()
+    endif()
+    math(EXPR _batches "(${_n} + ${size} - 1) / ${size}")
+    while(_n GREATER 0)
+      math(EXPR _take "(${_n} + ${_batches} - 1) / ${_batches}")
+      list(SUBLIST _left 0 ${_take} _batch)
+      if(_take LESS _n)
+        list(SUBLIST _left ${_take} -1 _left)
+      endif()
+      math(EXPR _n "${_n} - ${_take}")
+      math(EXPR _batches "${_batches} - 1")
+      math(EXPR _count "${_count} + 1")
+      set(_unit "${_list_dir}/batch_${_count}.cpp")
+      set(_text "// Generated by feedsuite_batch_sources (cmake/FeedSuite.cmake): sources compiled as one unit.\n")
+      foreach(_b IN LISTS _batch)
+        file(RELATIVE_PATH _rel "${PROJECT_SOURCE_DIR}" "${_b}")
+        string(APPEND _text "#include \"${_rel}\"\n")
+      endforeach()
+      feedsuite_write_if_changed("${_unit}" "${_text}")
+      target_sources(${target} PRIVATE "${_unit}")
+      list(APPEND _written "${_unit}")
+      list(APPEND _batched_all ${_batch})
+    endwhile()
+  endforeach()
+  # The batched sources leave the target's own list (a property of the source, such as HEADER_FILE_ONLY,
+  # would hold for every target of the folder, a helper program that compiles one of them too).
+  if(_batched_all)
+    get_target_property(_listed ${target} SOURCES)
+    list(REMOVE_ITEM _listed ${_batched_all})
+    set_property(TARGET ${target} PROPERTY SOURCES ${_listed})
+  endif()
+  feedsuite_write_if_changed("${_list_dir}/alone.txt" "${_alone_text}")
+  # Batches of an earlier configure that are no longer made (a source removed or moved).
+  file(GLOB _old "${_list_dir}/batch_*.cpp")
   foreach(_o IN LISTS _old)
     if(NOT _o IN_LIST _written)
       file(REMOVE "${_o}")
     endif()
   endforeach()
+  # The names a batched library source keeps to itself, checked before any batch of the target compiles
+  # and again whenever one of its sources changes.
+  if(NOT ARG_OWN_NAMESPACES AND _written)
+    set(_stamp "${_list_dir}/names.checked")
+    add_custom_command(OUTPUT "${_stamp}"
+      COMMAND "${Python3_EXECUTABLE}" "${_feedsuite_cmake_dir}/batch_names.py" "${_stamp}" ${_batched_all}
+      DEPENDS "${_feedsuite_cmake_dir}/batch_names.py" ${_batched_all}
+      COMMENT "Checking the names the batched sources of ${target} keep to themselves"
+      VERBATIM)
+    add_custom_target(${target}_batch_names DEPENDS "${_stamp}")
+    add_dependencies(${target} ${target}_batch_names)
+  endif()
+endfunction()
+
+# feedsuite_write_if_changed(<file> <text>): writes the file only when its text changes, so that a
+# configure rebuilds nothing whose sources stay.
+function(feedsuite_write_if_changed file text)
+  file(WRITE "${file}.new" "${text}")
+  configure_file("${file}.new" "${file}" COPYONLY)
+  file(REMOVE "${file}.new")
 endfunction()
 
 # feedsuite_build_paths(<target> <name> <value> [<name> <value>]...)
@@ -191,7 +277,7 @@ function(feedsuite_discover_tests exe)
   if(FEEDSUITE_TEST_GROUP GREATER 1)
     set(_include "${CMAKE_CURRENT_BINARY_DIR}/${exe}_groups.cmake")
     file(GENERATE OUTPUT "${_include}" CONTENT
-         "set(GROUP_PROGRAM \"$<TARGET_FILE:${exe}>\")\nset(GROUP_CMAKE \"${CMAKE_COMMAND}\")\nset(GROUP_NAME \"${exe}\")\nset(GROUP_SIZE ${FEEDSUITE_TEST_GROUP})\nset(GROUP_TIMEOUT 1800)\ninclude(\"${PROJECT_SOURCE_DIR}/cmake/TestGroups.cmake\")\n")
+         "set(GROUP_PROGRAM \"$<TARGET_FILE:${exe}>\")\nset(GROUP_CMAKE \"${CMAKE_COMMAND}\")\nset(GROUP_NAME \"${exe}\")\nset(GROUP_SIZE ${FEEDSUITE_TEST_GROUP})\nset(GROUP_TIMEOUT 1800)\nset(GROUP_RUNNER \"${_feedsuite_cmake_dir}/RunTestGroup.cmake\")\nset(GROUP_SKIP_LOG \"${CMAKE_BINARY_DIR}/skipped-cases.txt\")\ninclude(\"${_feedsuite_cmake_dir}/TestGroups.cmake\")\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_include}")
     return()
   endif()

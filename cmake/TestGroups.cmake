@@ -3,10 +3,14 @@
 #   GROUP_CMAKE    cmake, which says why when the program cannot run,
 #   GROUP_NAME     the name its groups are called by,
 #   GROUP_SIZE     the most cases one group runs,
-#   GROUP_TIMEOUT  the seconds a group may take.
+#   GROUP_TIMEOUT  the seconds a group may take,
+#   GROUP_RUNNER   cmake/RunTestGroup.cmake, which runs a group and tells its skipped cases,
+#   GROUP_SKIP_LOG the file where the groups name their skipped cases.
 # Lists the program's cases as ctest starts and registers them in groups of GROUP_SIZE consecutive cases
 # (cases of one suite stand together), each group one process: GROUP_NAME[<n>] runs its cases by their full
-# names (--gtest_filter), and a failing case fails its group and is named in its output. A program that
+# names (--gtest_filter, through GROUP_RUNNER), and a failing case fails its group and is named in its
+# output, as a group that runs another number of cases than it lists does; ctest shows a group whose
+# every case was skipped as skipped, and the others name their skipped cases. A program that
 # is missing or does not list its cases becomes one group that fails and says why.
 set(ENV{QT_QPA_PLATFORM} offscreen)
 if(NOT EXISTS "${GROUP_PROGRAM}")
@@ -24,14 +28,15 @@ if(NOT _status EQUAL 0)
   return()
 endif()
 
-# "Suite." at the start of a line, then its cases indented by two blanks; a parameterised one carries a
-# comment after its name ("  Case/3  # GetParam() = ...").
+# "Suite." at the start of a line, then its cases indented by two blanks; a typed suite carries a comment
+# after its name ("Suite/0.  # TypeParam = int"), a parameterised case after its own ("  Case/3  #
+# GetParam() = ...").
 string(REPLACE ";" "\\;" _listing "${_listing}")
 string(REPLACE "\n" ";" _lines "${_listing}")
 set(_suite "")
 set(_cases "")
 foreach(_line IN LISTS _lines)
-  if(_line MATCHES "^([^ #][^ ]*)\\.$")
+  if(_line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
     set(_suite "${CMAKE_MATCH_1}")
   elseif(_line MATCHES "^  ([^ ]+)")
     list(APPEND _cases "${_suite}.${CMAKE_MATCH_1}")
@@ -50,8 +55,11 @@ foreach(_case IN LISTS _cases)
     math(EXPR _count "${_count} + 1")
     string(REPLACE ";" ":" _filter "${_group}")
     set(_name "${GROUP_NAME}[${_count}]")
-    add_test("${_name}" "${GROUP_PROGRAM}" "--gtest_filter=${_filter}")
-    set_tests_properties("${_name}" PROPERTIES TIMEOUT ${GROUP_TIMEOUT} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    list(LENGTH _group _listed)
+    add_test("${_name}" "${GROUP_CMAKE}" "-DPROGRAM=${GROUP_PROGRAM}" "-DFILTER=${_filter}" "-DLISTED=${_listed}"
+             "-DSKIP_LOG=${GROUP_SKIP_LOG}" -P "${GROUP_RUNNER}")
+    set_tests_properties("${_name}" PROPERTIES TIMEOUT ${GROUP_TIMEOUT} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                         SKIP_REGULAR_EXPRESSION "test group: every case skipped")
     set(_group "")
   endif()
 endforeach()

@@ -9,7 +9,9 @@
 #     -Wno-..., -Wp,-w, the long forms --warn-... and their abbreviations such as --no-warn), a response
 #     file @file, an option the gate does not know, a definition of QT_NO_DEPRECATED_WARNINGS; forces in
 #     a file (-include, -imacros) that is not a file of the tree; or runs a compiler that is a program
-#     of the tree or of the build folder;
+#     of the tree or of the build folder (as named, or as its links resolve); or a compiler of the lines
+#     does not report the warnings of -Wall and -Wextra on a probe compiled with a line's words, or does
+#     not fail on them with -Werror (a wrapper that silences warnings, wherever it lies);
 #  2. the build (build.ninja) compiles a source whose line is not in compile_commands.json (a target
 #     with EXPORT_COMPILE_COMMANDS OFF); runs a compile through a launcher other than ccache alone (a
 #     target's CXX_COMPILER_LAUNCHER, RULE_LAUNCH_COMPILE: one word, so no shell, script, env or
@@ -109,16 +111,23 @@ function(tree_file path out)
   file(RELATIVE_PATH shown "${tree}" "${real}")
   set(${out} "${shown}" PARENT_SCOPE)
 endfunction()
-# own_program(<path> <out>): whether a program is one of the tree or of the build folder.
+# own_program(<path> <out>): whether a program is one of the tree or of the build folder, as it is named
+# (a link of the tree to a program elsewhere is the tree's) or as its links resolve.
+cmake_path(ABSOLUTE_PATH SOURCE_DIR NORMALIZE OUTPUT_VARIABLE named_tree)
+cmake_path(ABSOLUTE_PATH BUILD_DIR NORMALIZE OUTPUT_VARIABLE named_build)
 function(own_program path out)
   file(REAL_PATH "${path}" real BASE_DIRECTORY "${build}")
-  below("${real}" "${tree}" in_tree)
-  below("${real}" "${build}" in_build)
-  if(in_tree OR in_build)
-    set(${out} TRUE PARENT_SCOPE)
-  else()
-    set(${out} FALSE PARENT_SCOPE)
-  endif()
+  cmake_path(ABSOLUTE_PATH path BASE_DIRECTORY "${build}" NORMALIZE OUTPUT_VARIABLE named)
+  set(${out} FALSE PARENT_SCOPE)
+  foreach(candidate IN ITEMS "${real}" "${named}")
+    foreach(folder IN ITEMS "${tree}" "${build}" "${named_tree}" "${named_build}")
+      below("${candidate}" "${folder}" inside)
+      if(inside)
+        set(${out} TRUE PARENT_SCOPE)
+        return()
+      endif()
+    endforeach()
+  endforeach()
 endfunction()
 
 # --- 1. Every compile line ---------------------------------------------------------------------------
@@ -216,6 +225,7 @@ file(REMOVE_RECURSE "${scratch}")
 file(MAKE_DIRECTORY "${scratch}")
 set(edges "")
 set(compiler "")
+set(probed_compilers "")
 math(EXPR last "${count} - 1")
 foreach(i RANGE ${last})
   string(JSON entry GET "${commands}" ${i})
@@ -247,6 +257,14 @@ foreach(i RANGE ${last})
   if(own_compiler)
     continue()  # refused above; the tree's own program is not run
   endif()
+  # The first line of each compiler is the one its probe (below) is compiled with.
+  string(MD5 compiler_key "${compiler}")
+  if(NOT DEFINED "probe_words_${compiler_key}")
+    list(APPEND probed_compilers "${compiler_key}")
+    set("probe_compiler_${compiler_key}" "${compiler}")
+    set("probe_directory_${compiler_key}" "${directory}")
+    set("probe_words_${compiler_key}" "${words}")
+  endif()
 
   set(command "")
   set(skip_next FALSE)
@@ -269,6 +287,57 @@ foreach(i RANGE ${last})
               "-v source=${quoted_file} -v errors=${output}.err -f ${quoted_scratch}/records.awk >${output}.records")
   string(REPLACE "$" "$$" command "${command}")
   string(APPEND edges "build ${i}.records: preprocess\n  cmd = ${command}\n")
+endforeach()
+
+# Each compiler of the lines compiles a probe with the words of its first line: an unused variable
+# (-Wall) and an unused parameter (-Wextra). It must report both, and fail on them where the line has
+# -Werror: a compiler that is a wrapper dropping the warnings (adding -w, throwing its messages away,
+# ending well after an error), wherever it lies and whoever wrote it, is refused by what it does.
+file(WRITE "${scratch}/warnings_probe.cpp" "int warnings_probe(int unused_parameter) {\n    int unused_variable = 0;\n    return 0;\n}\n")
+foreach(key IN LISTS probed_compilers)
+  set(probe_command "")
+  set(skip_next FALSE)
+  set(keep_next FALSE)
+  set(first TRUE)
+  foreach(word IN LISTS "probe_words_${key}")
+    if(skip_next)
+      set(skip_next FALSE)
+    elseif(keep_next)
+      list(APPEND probe_command "${word}")
+      set(keep_next FALSE)
+    elseif(word MATCHES "^(-x|-include|-imacros|-isystem|-idirafter|-iquote|-I|-D|-U)$")
+      list(APPEND probe_command "${word}")
+      set(keep_next TRUE)
+    elseif(first)
+      list(APPEND probe_command "${word}")
+      set(first FALSE)
+    elseif(word MATCHES "^-(o|MF|MT|MQ)$")
+      set(skip_next TRUE)
+    elseif(word MATCHES "^-(c|MD|MMD|MP)$" OR NOT word MATCHES "^-")
+      # the line's own source and output give way to the probe's
+    else()
+      list(APPEND probe_command "${word}")
+    endif()
+  endforeach()
+  execute_process(COMMAND ${probe_command} -c "${scratch}/warnings_probe.cpp" -o "${scratch}/warnings_probe.o"
+                  WORKING_DIRECTORY "${probe_directory_${key}}" RESULT_VARIABLE probe_status
+                  OUTPUT_VARIABLE probe_output ERROR_VARIABLE probe_output TIMEOUT 120)
+  set(missing "")
+  foreach(warning IN ITEMS unused-variable unused-parameter)
+    string(FIND "${probe_output}" "${warning}" at)
+    if(at LESS 0)
+      list(APPEND missing "-W${warning}")
+    endif()
+  endforeach()
+  set(shown_compiler "${probe_compiler_${key}}")
+  if(missing)
+    list(JOIN missing " and " missing)
+    fault("${shown_compiler}" "reports no ${missing} on a probe compiled with the words of its lines, which must report it (a wrapper that drops warnings?)")
+  elseif(WERROR AND probe_status EQUAL 0)
+    fault("${shown_compiler}" "ends well after the warnings of a probe compiled with -Werror")
+  elseif(NOT WERROR AND NOT probe_status EQUAL 0 AND NOT "-Werror" IN_LIST "probe_words_${key}")
+    fault("${shown_compiler}" "fails on a probe that only warns (${probe_status}):\n${probe_output}")
+  endif()
 endforeach()
 
 # --- 2. The build ------------------------------------------------------------------------------------

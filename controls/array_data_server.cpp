@@ -23,7 +23,7 @@ FieldRef FieldRef::symbol(const QString& name) {
 
 namespace {
 
-bool isNumber(const QVariant& v) {
+bool holdsNumber(const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -41,7 +41,7 @@ bool isNumber(const QVariant& v) {
     }
 }
 
-bool isText(const QVariant& v) { return v.typeId() == QMetaType::QString; }
+bool holdsText(const QVariant& v) { return v.typeId() == QMetaType::QString; }
 
 QString trimRight(const QString& text) {
     qsizetype n = text.size();
@@ -57,11 +57,11 @@ QString padRight(const QString& text, int width) {
 // empty values first, then logic, numbers, dates, texts.
 int typeRank(const QVariant& v) {
     if (!v.isValid() || v.isNull()) {
-        if (v.typeId() == QMetaType::QDate || isText(v)) return isText(v) ? 4 : 3;
+        if (v.typeId() == QMetaType::QDate || holdsText(v)) return holdsText(v) ? 4 : 3;
         return 0;
     }
     if (v.typeId() == QMetaType::Bool) return 1;
-    if (isNumber(v)) return 2;
+    if (holdsNumber(v)) return 2;
     if (v.typeId() == QMetaType::QDate) return 3;
     return 4;
 }
@@ -85,12 +85,12 @@ bool usualLess(const QVariant& a, const QVariant& b) {
 }
 
 bool usualEquals(const QVariant& field, const QVariant& key, bool exact) {
-    if (isText(field) && isText(key)) {
+    if (holdsText(field) && holdsText(key)) {
         const QString f = field.toString(), k = key.toString();
         if (exact) return trimRight(f) == trimRight(k);
         return f.startsWith(k);
     }
-    if (isNumber(field) && isNumber(key)) return field.toDouble() == key.toDouble();
+    if (holdsNumber(field) && holdsNumber(key)) return field.toDouble() == key.toDouble();
     if (field.typeId() == QMetaType::QDate && key.typeId() == QMetaType::QDate) return field.toDate() == key.toDate();
     if (field.typeId() == QMetaType::Bool && key.typeId() == QMetaType::Bool) return field.toBool() == key.toBool();
     if (!field.isValid() && !key.isValid()) return true;
@@ -498,12 +498,12 @@ bool ARRAYSERVER::fieldAccepts(int pos, const QVariant& value) const {
     if (pos < 1 || pos > FIELDCOUNT()) return false;
     const FieldSpec& f = structure_.at(pos - 1);
     switch (f.type.unicode()) {
-    case 'C': return isText(value) && value.toString().size() <= f.width;
-    case 'M': return isText(value);
+    case 'C': return holdsText(value) && value.toString().size() <= f.width;
+    case 'M': return holdsText(value);
     case 'L': return value.typeId() == QMetaType::Bool;
     case 'D': return value.typeId() == QMetaType::QDate;
     case 'N': {
-        if (!isNumber(value)) return false;
+        if (!holdsNumber(value)) return false;
         const double d = value.toDouble();
         if (!std::isfinite(d)) return false;
         return platform::formatFixed(d, f.width, f.decimals).size() <= f.width;

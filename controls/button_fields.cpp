@@ -15,13 +15,13 @@ QRect buttonRect(const QPoint& origin, const QSize& size) {
 
 QSize narrowed(const QSize& size) { return QSize(qMax(0, size.width() - 30), size.height()); }
 
-QPixmap bitmap(const char* name) { return gui::resourcePixmap(QString::fromLatin1(name)); }
+QPixmap fieldBitmap(const char* name) { return gui::resourcePixmap(QString::fromLatin1(name)); }
 
 }  // namespace
 
 DATEPB::DATEPB(QWidget* owner, int id, const QPoint& origin, const QSize& size, DATESLE* field)
     : WMBITMAPBUTTON(owner, id, origin, size) {
-    setBitmaps(bitmap("IBM_CALUP"), bitmap("IBM_CALDN"));
+    setBitmaps(fieldBitmap("IBM_CALUP"), fieldBitmap("IBM_CALDN"));
     connect(this, &QAbstractButton::clicked, field, [field] {
         if (!field->isReadOnly()) field->dateCommand(PEDATESLECONTEXTMENU::kCalendar);
     });
@@ -29,7 +29,7 @@ DATEPB::DATEPB(QWidget* owner, int id, const QPoint& origin, const QSize& size, 
 
 FILEPB::FILEPB(QWidget* owner, int id, const QPoint& origin, const QSize& size, FILESLE* field)
     : WMBITMAPBUTTON(owner, id, origin, size) {
-    setBitmaps(bitmap("IBM_MAGNIFUP"), bitmap("IBM_MAGNIFDN"));
+    setBitmaps(fieldBitmap("IBM_MAGNIFUP"), fieldBitmap("IBM_MAGNIFDN"));
     connect(this, &QAbstractButton::clicked, field, [field] {
         if (!field->isReadOnly()) field->MOUSEBUTTONDOUBLECLICK();
     });
@@ -38,7 +38,7 @@ FILEPB::FILEPB(QWidget* owner, int id, const QPoint& origin, const QSize& size, 
 SEARCHPB::SEARCHPB(QWidget* owner, int id, const QPoint& origin, const QSize& size, SEARCHSLE* field)
     : WMBITMAPBUTTON(owner, id, origin, size) {
     setFocusPolicy(Qt::NoFocus);
-    setBitmaps(bitmap("IBM_MAGNIFUP"), bitmap("IBM_MAGNIFDN"));
+    setBitmaps(fieldBitmap("IBM_MAGNIFUP"), fieldBitmap("IBM_MAGNIFDN"));
     connect(this, &QAbstractButton::clicked, field, [field] {
         if (!field->isReadOnly()) field->MOUSEBUTTONDOUBLECLICK();
     });

@@ -6,13 +6,13 @@
 
 namespace {
 
-QDate today() { return platform::Clock::current().now().date(); }
+QDate fiscalToday() { return platform::Clock::current().now().date(); }
 
-QDate orToday(const std::optional<QDate>& date) { return date && date->isValid() ? *date : today(); }
+QDate orToday(const std::optional<QDate>& date) { return date && date->isValid() ? *date : fiscalToday(); }
 
 QDate lastOfMonth(const QDate& d) { return QDate(d.year(), d.month(), d.daysInMonth()); }
 
-QString digits(qint64 value, int width) { return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0')); }
+QString zeroPadded(qint64 value, int width) { return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0')); }
 
 int clampPeriod(int number, int count) { return number < 1 || number > count ? count : number; }
 
@@ -63,7 +63,7 @@ FT_DATE::Period FT_DATE::YEAR(const std::optional<QDate>& date) const {
     Period p;
     p.first = QDate(year, m0, std::min(d0, QDate(year, m0, 1).daysInMonth()));
     p.last = MADD(p.first, 12).addDays(-1);
-    p.code = digits(p.last.year(), 4);
+    p.code = zeroPadded(p.last.year(), 4);
     return p;
 }
 
@@ -78,7 +78,7 @@ FT_DATE::Period FT_DATE::MONTH(const std::optional<QDate>& date, const std::opti
     const Period year = YEAR(d);
     const int m = month ? clampPeriod(*month, 12) : fiscalMonthIndex(year, d) + 1;
     Period p;
-    p.code = year.code + digits(m, 2);
+    p.code = year.code + zeroPadded(m, 2);
     p.first = MADD(year.first, m - 1);
     p.last = MADD(year.first, m).addDays(-1);
     return p;
@@ -89,7 +89,7 @@ FT_DATE::Period FT_DATE::QTR(const std::optional<QDate>& date, const std::option
     const Period year = YEAR(d);
     const int q = quarter ? clampPeriod(*quarter, 4) - 1 : fiscalMonthIndex(year, d) / 3;
     Period p;
-    p.code = year.code + digits(q + 1, 2);
+    p.code = year.code + zeroPadded(q + 1, 2);
     p.first = MADD(year.first, 3 * q);
     p.last = MADD(year.first, 3 * q + 3).addDays(-1);
     return p;
@@ -105,7 +105,7 @@ FT_DATE::Period FT_DATE::WEEK(const std::optional<QDate>& date, const std::optio
     }
     d = d.addDays(6 - DAYTOBOW(d));
     Period p;
-    p.code = year.code + digits(moved.daysTo(d) / 7 + 1, 2);
+    p.code = year.code + zeroPadded(moved.daysTo(d) / 7 + 1, 2);
     p.first = std::max(d.addDays(-6), year.first);
     p.last = std::min(d, year.last);
     return p;
@@ -114,7 +114,7 @@ FT_DATE::Period FT_DATE::WEEK(const std::optional<QDate>& date, const std::optio
 FT_DATE::Period FT_DATE::DAYOFYR(const std::optional<QDate>& date, bool accounting) const {
     const QDate d = orToday(date);
     Period p = accounting ? ACCTYEAR(d) : YEAR(d);
-    p.code += digits(p.first.daysTo(d) + 1, 3);
+    p.code += zeroPadded(p.first.daysTo(d) + 1, 3);
     return p;
 }
 
@@ -144,7 +144,7 @@ FT_DATE::Period FT_DATE::ACCTYEAR(const std::optional<QDate>& date) const {
         p = moved(YEAR(MADD(d, 1)));
         ++yearNumber;
     }
-    p.code = digits(yearNumber, 4);
+    p.code = zeroPadded(yearNumber, 4);
     return p;
 }
 
@@ -175,7 +175,7 @@ FT_DATE::Period FT_DATE::ACCTQTR(const std::optional<QDate>& date, const std::op
         quarterNumber = p.code.mid(4, 2).toInt();
         p = moved(p);
     }
-    p.code = digits(yearNumber, 4) + digits(quarterNumber, 2);
+    p.code = zeroPadded(yearNumber, 4) + zeroPadded(quarterNumber, 2);
     return p;
 }
 
@@ -185,7 +185,7 @@ FT_DATE::Period FT_DATE::ACCTMONTH(const std::optional<QDate>& date, const std::
     if (d < calendar.first) d = MADD(d, -1);
     else if (d > calendar.last) d = MADD(d, 1);
     Period p = MONTH(d, month ? std::optional<int>(clampPeriod(*month, 12)) : std::nullopt);
-    const QString code = digits(p.code.left(4).toInt(), 4) + digits(p.code.mid(4, 2).toInt(), 2);
+    const QString code = zeroPadded(p.code.left(4).toInt(), 4) + zeroPadded(p.code.mid(4, 2).toInt(), 2);
     p = moved(p);
     p.code = code;
     return p;
@@ -199,7 +199,7 @@ FT_DATE::Period FT_DATE::ACCTWEEK(const std::optional<QDate>& date, const std::o
         d = year.first.addDays(qint64(clampPeriod(*week, count) - 1) * 7);
     }
     Period p;
-    p.code = year.code + digits(year.first.daysTo(d) / 7 + 1, 2);
+    p.code = year.code + zeroPadded(year.first.daysTo(d) / 7 + 1, 2);
     d = d.addDays(6 - DAYTOBOW(d));
     p.last = d;
     p.first = d.addDays(-6);

@@ -25,19 +25,19 @@ namespace {
 
 const QString kChck = QStringLiteral("CHCK");
 const QString kKodu = QStringLiteral("KODU");
-const QString kName = QStringLiteral("YMNAME");
+const QString kFeedstuffNameField = QStringLiteral("YMNAME");
 const QString kPrice = QStringLiteral("YMFIAT");
 // The reference code of a row as a whole number; KODU shows it in 3 characters only.
-const QString kCode = QStringLiteral("KODNO");
+const QString kFeedstuffCodeField = QStringLiteral("KODNO");
 // The problem has a feedstuff of the row's name already.
 const QString kHeld = QStringLiteral("HELD");
 
 QList<platform::FieldSpec> feedstuffListFields() {
     return {{kChck, QLatin1Char('L'), 1, 0},
             {kKodu, QLatin1Char('C'), 3, 0},
-            {kName, QLatin1Char('C'), 25, 0},
+            {kFeedstuffNameField, QLatin1Char('C'), 25, 0},
             {kPrice, QLatin1Char('C'), 11, 0},
-            {kCode, QLatin1Char('N'), 10, 0},
+            {kFeedstuffCodeField, QLatin1Char('N'), 10, 0},
             {kHeld, QLatin1Char('L'), 1, 0}};
 }
 
@@ -109,7 +109,7 @@ DATADLGSENSITIVESEARCH::DATADLGSENSITIVESEARCH(ProblemModel& problem, QWidget* o
     : DATADLGSENSITIVESEARCH(problem, owner, QUESTIONTEXT) {}
 
 DATADLGSENSITIVESEARCH::DATADLGSENSITIVESEARCH(ProblemModel& problem, QWidget* owner, const QString& question)
-    : _DTWSENSITIVESEARCH(owner, question, kChck, kCode), addition_(problem, reader_, this) {
+    : _DTWSENSITIVESEARCH(owner, question, kChck, kFeedstuffCodeField), addition_(problem, reader_, this) {
     connect(search_, &QPushButton::clicked, this, [this] { SEARCH(); });
     browser_->setCellEditHandler([this](platform::GridCellEdit& e) { return CELLEDIT(e); });
     browser_->setEditChangeHandler([this](platform::GridEditChange& c) { EDITCHANGE(c); });
@@ -167,7 +167,7 @@ void DATADLGSENSITIVESEARCH::FILLGYEMMAD() {
     auto server = std::make_unique<platform::ArrayServer>(feedstuffListFields(), ALISTROWS);
     // Name order: the Turkish capitals compared as code-page bytes (Ç Ğ Ö Ü İ Ş after Z).
     server->setOrder([](const platform::ArrayServer& s, int recNo) {
-        return QVariant(QString::fromLatin1(platform::Cp1254::encode(TRUPPERQZ(trimmedRight(s.value(recNo, kName).toString())))));
+        return QVariant(QString::fromLatin1(platform::Cp1254::encode(TRUPPERQZ(trimmedRight(s.value(recNo, kFeedstuffNameField).toString())))));
     });
     server->goTop();
     USE(std::move(server));
@@ -183,7 +183,7 @@ void DATADLGSENSITIVESEARCH::USE(std::unique_ptr<platform::ArrayServer> server) 
     setCheckListColumns(*browser_,
                         {{kChck, QStringLiteral("Seç"), platform::GridAlign::Center, true},
                          {kKodu, QStringLiteral("Kod"), platform::GridAlign::Center},
-                         {kName, QStringLiteral("Yem Maddesi Adı"), platform::GridAlign::Left},
+                         {kFeedstuffNameField, QStringLiteral("Yem Maddesi Adı"), platform::GridAlign::Left},
                          {kPrice, QStringLiteral("Fiyatı"), platform::GridAlign::Right}},
                         feedstuffListFields(), true);
     // What the problem holds already is shown in grey.
@@ -229,7 +229,7 @@ void DATADLGSENSITIVESEARCH::SEARCH() {
         } else {
             const QString prefix = TRUPPERQZ(trimmedRight(text));
             found = s->locate([&](const platform::ArrayServer& sv, int recNo) {
-                return TRUPPERQZ(trimmedRight(sv.value(recNo, kName).toString())).startsWith(prefix);
+                return TRUPPERQZ(trimmedRight(sv.value(recNo, kFeedstuffNameField).toString())).startsWith(prefix);
             });
         }
     }

@@ -17,7 +17,7 @@ const QString kNutrientNum = QStringLiteral("NUM");
 const QString kNutrientName = QStringLiteral("BMNAME");
 const QString kUnit = QStringLiteral("BIRIM");
 // The list position of a row as a whole number; NUM shows it in 3 characters only.
-const QString kPosition = QStringLiteral("POSNO");
+const QString kNutrientPositionField = QStringLiteral("POSNO");
 // The problem has a nutrient row of the definition's abbreviation already.
 const QString kNutrientHeld = QStringLiteral("HELD");
 
@@ -26,7 +26,7 @@ QList<platform::FieldSpec> nutrientListFields() {
             {kNutrientNum, QLatin1Char('C'), 3, 0},
             {kNutrientName, QLatin1Char('C'), 15, 0},
             {kUnit, QLatin1Char('C'), 11, 0},
-            {kPosition, QLatin1Char('N'), 10, 0},
+            {kNutrientPositionField, QLatin1Char('N'), 10, 0},
             {kNutrientHeld, QLatin1Char('L'), 1, 0}};
 }
 
@@ -41,7 +41,7 @@ BBESMADEKLE_DLG::BBESMADEKLE_DLG(ProblemModel& problem, QWidget* owner)
     : BBESMADEKLE_DLG(problem, owner, ReferenceMatrix::AtOpening) {}
 
 BBESMADEKLE_DLG::BBESMADEKLE_DLG(ProblemModel& problem, QWidget* owner, ReferenceMatrix matrix)
-    : CheckListAddDialog(owner, QUESTIONTEXT, kNutrientChk, kPosition), matrix_(matrix), addition_(problem, reader_, this) {
+    : CheckListAddDialog(owner, QUESTIONTEXT, kNutrientChk, kNutrientPositionField), matrix_(matrix), addition_(problem, reader_, this) {
     build();
     POSTINIT();
 }

@@ -36,15 +36,15 @@ double sortValue(const QString& text) {
 }
 
 // The formatted entry of a price or limit cell.
-QString cellEntry(const QString& text) { return SDAYA2(text, 3, 3); }
+QString feedstuffCellEntry(const QString& text) { return SDAYA2(text, 3, 3); }
 
-ArrayServer::Row serverRow(const YMGIRROW& row) {
+ArrayServer::Row feedstuffServerRow(const YMGIRROW& row) {
     ArrayServer::Row out{row.YMKOD};
     for (int e = 2; e <= YMGIRROW::ELEMENTS; ++e) out.append(row.text(e));
     return out;
 }
 
-YMGIRROW modelRow(const ArrayServer::Row& row) {
+YMGIRROW feedstuffModelRow(const ArrayServer::Row& row) {
     YMGIRROW out;
     out.YMKOD = row.value(0).toInt();
     for (int e = 2; e <= YMGIRROW::ELEMENTS; ++e) out.setText(e, row.value(e - 1).toString());
@@ -182,7 +182,7 @@ bool FeedstuffGrid::build(bool keepOrder) {
         SORTYMGIR();
     }
     QList<ArrayServer::Row> rows;
-    for (const YMGIRROW& row : m.AYMGIR) rows.append(serverRow(row));
+    for (const YMGIRROW& row : m.AYMGIR) rows.append(feedstuffServerRow(row));
     grid_->use(std::make_unique<ArrayServer>(GETSTRUCTYMGIR(), rows));
     if (!grid_->server()) return false;
     if (grid_->columnCountGrid() == 0) buildColumns();
@@ -289,13 +289,13 @@ bool FeedstuffGrid::CELLEDIT(platform::GridCellEdit& edit) {
     if (edit.mode != platform::GridCellEdit::BeforeStore || !edit.valueChanged()) return true;
     if (!options_.limitRules) {
         // Formatted only: a fixed value and limits may stand together.
-        if (!isBlankCell(edit.text) && edit.column >= ColPrice && edit.column <= ColUpper) edit.text = cellEntry(edit.text);
+        if (!isBlankCell(edit.text) && edit.column >= ColPrice && edit.column <= ColUpper) edit.text = feedstuffCellEntry(edit.text);
         owner_.GIRDEG(true);
         return true;
     }
     const QString t =
         limitcells::typedValueRule(*s, edit.recNo, kLimits, limitCell(edit.column), edit.text, owner_.gridWindow());
-    edit.text = isBlankCell(t) ? B11() : cellEntry(t);
+    edit.text = isBlankCell(t) ? B11() : feedstuffCellEntry(t);
     owner_.GIRDEG(true);
     return true;
 }
@@ -342,7 +342,7 @@ void FeedstuffGrid::PASTE() {
     QString& clip = cellClipboard().UCELLCLIP;
     if (isBlankCell(clip)) return;
     // What the column would take if it were typed: no sign, no letters, its own decimals.
-    const std::optional<QString> c = limitcells::pasteRule(*s, kLimits, limitCell(column), cellEntry(CHGALPHA2(clip)),
+    const std::optional<QString> c = limitcells::pasteRule(*s, kLimits, limitCell(column), feedstuffCellEntry(CHGALPHA2(clip)),
                                                            clip, owner_.gridWindow());
     if (!c) return;
     editinggrid::putCell(grid_, clipboardField(), *c);
@@ -398,7 +398,7 @@ void FeedstuffGrid::MATYAZVDCLOSE() {
     ArrayServer* s = grid_->server();
     if (!model_.LDATAOK || !s || s->lastRec() > 1) return;
     QList<YMGIRROW> rows;
-    for (const ArrayServer::Row& row : s->rows()) rows.append(modelRow(row));
+    for (const ArrayServer::Row& row : s->rows()) rows.append(feedstuffModelRow(row));
     model_.AYMGIR = rows;
     owner_.MI_ENADISABLE();
 }
@@ -450,7 +450,7 @@ void FeedstuffGrid::appendAddedFeedstuffs() {
         bool appended = false;
         for (int attempt = 0; attempt < 3 && !appended; ++attempt) appended = s->append();
         if (!appended) break;
-        const ArrayServer::Row row = serverRow(m.AYMGIR.at(i));
+        const ArrayServer::Row row = feedstuffServerRow(m.AYMGIR.at(i));
         for (int pos = 1; pos <= row.size(); ++pos) s->fieldPut(pos, row.at(pos - 1));
         m.AYMSTOK.append(true);
         m.AYMSTOKVIEW.append(true);
@@ -532,7 +532,7 @@ void FeedstuffGrid::TRICKSERVER() {
 QList<YMGIRROW> FeedstuffGrid::gridRows() const {
     QList<YMGIRROW> out;
     if (const ArrayServer* s = grid_->server())
-        for (const ArrayServer::Row& row : s->rows()) out.append(modelRow(row));
+        for (const ArrayServer::Row& row : s->rows()) out.append(feedstuffModelRow(row));
     return out;
 }
 
@@ -544,7 +544,7 @@ void FeedstuffGrid::putRowsInto(ProblemModel& m) const {
     const ArrayServer* s = grid_->server();
     const QList<ArrayServer::Row> rows = s ? s->rows() : QList<ArrayServer::Row>{};
     for (int i = 0; i < rows.size(); ++i) {
-        const YMGIRROW row = modelRow(rows.at(i));
+        const YMGIRROW row = feedstuffModelRow(rows.at(i));
         const int t = positionOf(i + 1);
         if (t < 0 || t >= m.AYMGIR.size()) continue;
         m.AYMGIR[t] = row;

@@ -33,7 +33,7 @@ constexpr int kMultiplierColumn = 3;
 
 const QString kMemberCaptionWarning = QStringLiteral("Uyarı...");
 
-QFont captionFont() {
+QFont memberCaptionFont() {
     QFont font(QStringLiteral("Arial"), 8);
     font.setBold(true);
     return font;
@@ -57,7 +57,7 @@ QList<platform::FieldSpec> pairFields() {
             {kPosition, QLatin1Char('N'), 3, 0}};
 }
 
-platform::ArrayServer::Row pairRow(int position, int code, const QString& name, const QString& multiplier) {
+platform::ArrayServer::Row memberPairRow(int position, int code, const QString& name, const QString& multiplier) {
     return {code, name.isEmpty() ? QString(30, QLatin1Char(' ')) : name.leftJustified(40),
             multiplier.isEmpty() ? QString(5, QLatin1Char(' ')) : multiplier, position};
 }
@@ -157,7 +157,7 @@ void GRUP_BELIR_DLG::POSTINIT() {
                              {kMemberNum, QStringLiteral("Kod"), platform::GridAlign::Right},
                              {kFeedName, QStringLiteral("Yem Maddesi Adı"), platform::GridAlign::Left}},
                             memberFields(), false);
-        grid_->setCaptionFont(captionFont());
+        grid_->setCaptionFont(memberCaptionFont());
         grid_->bindKey(Qt::Key_Space, [this] { CHKSELECT(); });
     }
     GSELECTED(matrixRow_);
@@ -316,14 +316,14 @@ void KOMB_BELIR_DLG::POSTINIT() {
     // The steps stand whole on their lines: the text's place is at least as wide as its longest line,
     // and the dialog's layout grows around it.
     steps_->setMinimumSize(steps_->minimumSize().expandedTo(steps_->sizeHint()));
-    QList<platform::ArrayServer::Row> rows{pairRow(0, 0, {}, {}), pairRow(0, 0, {}, {})};
+    QList<platform::ArrayServer::Row> rows{memberPairRow(0, 0, {}, {}), memberPairRow(0, 0, {}, {})};
     const QList<QStringList>& matrix = problem_.AMATRIS;
     if (matrixRow_ >= 1 && matrixRow_ <= matrix.size()) {
         if (const auto pair = combinationPairOfRow(matrix.at(matrixRow_ - 1));
             pair && pair->first <= names_.size() && pair->second <= names_.size()) {
-            rows[0] = pairRow(pair->first, codes_.at(pair->first - 1), names_.at(pair->first - 1),
+            rows[0] = memberPairRow(pair->first, codes_.at(pair->first - 1), names_.at(pair->first - 1),
                               typedMultiplier(pair->firstMultiplier).value_or(QString()));
-            rows[1] = pairRow(pair->second, codes_.at(pair->second - 1), names_.at(pair->second - 1),
+            rows[1] = memberPairRow(pair->second, codes_.at(pair->second - 1), names_.at(pair->second - 1),
                               typedMultiplier(pair->secondMultiplier).value_or(QString()));
         }
     }
@@ -335,7 +335,7 @@ void KOMB_BELIR_DLG::POSTINIT() {
     grid_->setFrozenColumns(1);
     grid_->setGridEditable(true);
     grid_->setAutoEdit(true);
-    grid_->setCaptionFont(captionFont());
+    grid_->setCaptionFont(memberCaptionFont());
     platform::GridDataColumn* code = grid_->addDataColumn(kMemberCode, QStringLiteral("Kod"));
     code->selectable = false;
     code->editable = false;

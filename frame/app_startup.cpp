@@ -31,6 +31,7 @@
 #include "platform/atomic_write.h"
 #include "platform/dialog_units.h"
 #include "platform/folders.h"
+#include "platform/no_replace_rename.h"
 #include "platform/single_instance.h"
 #include "platform/system_error.h"
 #include "platform/window_placement.h"
@@ -137,19 +138,19 @@ bool copyDefaultDataFile(const QString& from, const QString& to, QString* error)
         ::unlink(part.constData());
         return false;
     }
-    // Named only where no file is, by the kernel's test: two starts at once never replace a copy the other
-    // may already be using.
-    if (::renameat2(AT_FDCWD, part.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) return true;
-    err = errno;
-    // A file system without that rename: a hard link, which never replaces either.
-    if (err == EINVAL || err == ENOSYS) err = ::link(part.constData(), target.constData()) == 0 ? 0 : errno;
+    // Named only where no file is (renameWithoutReplacing): two starts at once never replace a copy the
+    // other may already be using.
+    err = platform::renameWithoutReplacing(AT_FDCWD, part, AT_FDCWD, target);
+    if (err == 0) return true;
     ::unlink(part.constData());
-    if (err == 0 || err == EEXIST) return true;  // EEXIST: another start's copy took the name first
+    if (err == EEXIST) return true;  // another start's copy took the name first
     *error = QStringLiteral("yeniden adlandırılamadı: ") + platform::systemErrorText(err);
     return false;
 }
 
-void finishInterruptedSaves() { finishInterruptedSavesAndTell(programState().CDATADIR); }
+void finishInterruptedSaves(JournalScan* scan) {
+    finishInterruptedSavesAndTell(programJournalFolder(), nullptr, programJournalFoldersElsewhere(), scan);
+}
 
 }  // namespace startup
 

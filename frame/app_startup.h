@@ -8,6 +8,8 @@
 
 #include "frame/startup_interfaces.h"
 
+class JournalScan;
+
 namespace startup {
 
 inline const QString kProgramName = QStringLiteral("Ruduva_Rir28");
@@ -44,8 +46,9 @@ bool prepareUserData(const QString& programFolder, const QString& userRoot);
 bool copyDefaultDataFile(const QString& from, const QString& to, QString* error);
 
 // Finishes what a save of several files that a crash cut short left in the data folder (a set with its
-// formulas, core/tables/save_journal.h), with its box; before the work files are removed.
-void finishInterruptedSaves();
+// formulas, core/tables/save_journal.h), with its box, and tells the journals found in the user root; before
+// the work files are removed, through the same `scan` (core/tables/start_cleanup.h).
+void finishInterruptedSaves(JournalScan* scan = nullptr);
 
 }  // namespace startup
 

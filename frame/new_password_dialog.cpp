@@ -27,7 +27,7 @@ QLabel* fixedText(QWidget* owner, const char* name, const QString& text, QSize s
     return label;
 }
 
-QLineEdit* edit(NEWPASSWORDDIALOG* owner, const char* name, const QString& description, int width, bool secret) {
+QLineEdit* passwordEdit(NEWPASSWORDDIALOG* owner, const char* name, const QString& description, int width, bool secret) {
     auto* e = new QZSLE(owner, owner);
     e->setObjectName(QLatin1String(name));
     e->setFixedWidth(width);
@@ -48,14 +48,14 @@ NEWPASSWORDDIALOG::NEWPASSWORDDIALOG(QWidget* owner, const QVariantList& extra, 
     const platform::DialogUnits du;
 
     auto* t1 = fixedText(this, "THEFIXEDTEXT1", QStringLiteral("Mevcut parolayı gir.....:"), du.size(73, 12));
-    current_ = edit(this, "CURRENTPASSWORDSLE", QStringLiteral("Aktif parolayı gir"), du.x(75), true);
+    current_ = passwordEdit(this, "CURRENTPASSWORDSLE", QStringLiteral("Aktif parolayı gir"), du.x(75), true);
     auto* t2 = fixedText(this, "THEFIXEDTEXT2", QStringLiteral("Yeni parola gir............:"), du.size(73, 11));
-    newPassword_ = edit(this, "NEWPASSWORDSLE", QStringLiteral("Yeni kullanıcı parolasını gir"), du.x(111), true);
+    newPassword_ = passwordEdit(this, "NEWPASSWORDSLE", QStringLiteral("Yeni kullanıcı parolasını gir"), du.x(111), true);
     loginui::upperCaseAsTyped(newPassword_);
     auto* t3 = fixedText(this, "THEFIXEDTEXT3", QStringLiteral("Yeni parolayı tekrar gir:"), du.size(73, 11));
-    retype_ = edit(this, "RETYPEPASSWORDSLE", QStringLiteral("Yeni kullanıcı parolasını tekrar gir"), du.x(111), true);
+    retype_ = passwordEdit(this, "RETYPEPASSWORDSLE", QStringLiteral("Yeni kullanıcı parolasını tekrar gir"), du.x(111), true);
     loginui::upperCaseAsTyped(retype_);
-    newUser_ = edit(this, "SLENEWUSER", QStringLiteral("Yeni kullanıcı adını gir"), du.x(111), false);
+    newUser_ = passwordEdit(this, "SLENEWUSER", QStringLiteral("Yeni kullanıcı adını gir"), du.x(111), false);
     auto* t4 = fixedText(this, "FIXEDTEXT3", QStringLiteral("Yeni kullanıcı adı gir....:"), du.size(72, 11));
 
     const OkCancelButtons pair = okCancelButtons(this, du.size(24, 22));

@@ -19,11 +19,11 @@
 
 namespace {
 
-const QString kCode = QStringLiteral("KOD");
-const QString kName = QStringLiteral("HTNAME");
-const QString kWarning = QStringLiteral("Uyarı...");
-const QString kInfo = QStringLiteral("Bilgi...");
-const QString kAppendFailed = QStringLiteral("Kayıt ekleme başarısız...\r\n\r\nSonra tekrar deneyiniz!");
+const QString kAnimalCodeField = QStringLiteral("KOD");
+const QString kAnimalNameField = QStringLiteral("HTNAME");
+const QString kAnimalWarningCaption = QStringLiteral("Uyarı...");
+const QString kAnimalInfoCaption = QStringLiteral("Bilgi...");
+const QString kAnimalAppendFailed = QStringLiteral("Kayıt ekleme başarısız...\r\n\r\nSonra tekrar deneyiniz!");
 const QString kLimitText = QStringLiteral("En fazla 50 hayvan türü tanımlanabilir!\r\n\r\n"
                                           "Hayvan türü eklenmedi.");
 const QString kLastColumnText = QStringLiteral("Besin maddesi uygunluk tablosunun son (50.) hayvan türü kolonunda "
@@ -122,13 +122,13 @@ void HAY_TUR_KOD_WIND::setUpGrid(std::unique_ptr<platform::ArrayServer> server) 
     grid_->use(std::move(server));
     if (!grid_->server()) return;
     maintenance::styleEditorGrid(grid_);
-    platform::GridDataColumn* code = grid_->addDataColumn(kCode, QStringLiteral("Kod"));
+    platform::GridDataColumn* code = grid_->addDataColumn(kAnimalCodeField, QStringLiteral("Kod"));
     code->editable = false;
     code->selectable = false;
     code->bold = true;
     code->alignment = platform::GridAlign::Center;
     code->width = 40;
-    platform::GridDataColumn* name = grid_->addDataColumn(kName, QStringLiteral("Hayvan Türü"));
+    platform::GridDataColumn* name = grid_->addDataColumn(kAnimalNameField, QStringLiteral("Hayvan Türü"));
     name->editable = true;
     name->alignment = platform::GridAlign::Left;
     grid_->setFrozenColumns(2);
@@ -176,20 +176,20 @@ void HAY_TUR_KOD_WIND::INSHTBSWARRASWELL(quint32 position, quint32 count) {
 bool HAY_TUR_KOD_WIND::refuseBeyondLimit() {
     platform::ArrayServer* s = server();
     if (!s || s->lastRec() < maintenance::kMaxAnimalTypes) return false;
-    UYARI(this, kWarning, kLimitText);
+    UYARI(this, kAnimalWarningCaption, kLimitText);
     return true;
 }
 
 int HAY_TUR_KOD_WIND::firstUnnamedRow() const {
     const platform::ArrayServer* s = server();
     for (int rec = 1; s && rec <= s->lastRec(); ++rec)
-        if (s->value(rec, kName).toString().trimmed().isEmpty()) return rec;
+        if (s->value(rec, kAnimalNameField).toString().trimmed().isEmpty()) return rec;
     return 0;
 }
 
 void HAY_TUR_KOD_WIND::renumberFrom(int recNo) {
     platform::ArrayServer* s = server();
-    const int codePos = s->fieldPos(kCode);
+    const int codePos = s->fieldPos(kAnimalCodeField);
     for (int rec = std::max(recNo, 1); rec <= s->lastRec(); ++rec) s->putValue(rec, codePos, rec);
 }
 
@@ -221,11 +221,11 @@ bool HAY_TUR_KOD_WIND::PBYENI() {
     } else {
         ok = false;
         for (int attempt = 0; attempt < 3 && !ok; ++attempt) ok = s->append();
-        if (ok) s->fieldPut(kCode, s->recNo());
+        if (ok) s->fieldPut(kAnimalCodeField, s->recNo());
     }
     grid_->setCurrentColumnNo(2);
     resumePass();
-    if (!ok) maintenance::inform(this, kWarning, kAppendFailed);
+    if (!ok) maintenance::inform(this, kAnimalWarningCaption, kAnimalAppendFailed);
     return ok;
 }
 
@@ -271,7 +271,7 @@ bool HAY_TUR_KOD_WIND::INSBLNKREC(quint32& position, quint32& count) {
     platform::ArrayServer::Row blank;
     for (int pos = 1; pos <= s->fieldCount(); ++pos) blank.append(s->blankValue(pos));
     rows.insert(int(position) - 1, blank);
-    const int codeIndex = s->fieldPos(kCode) - 1;
+    const int codeIndex = s->fieldPos(kAnimalCodeField) - 1;
     for (int i = int(position) - 1; i < rows.size(); ++i) rows[i][codeIndex] = i + 1;
     s->setRows(rows);
     s->goTo(int(position));
@@ -326,7 +326,7 @@ void HAY_TUR_KOD_WIND::PBINS() {
     if (!htbsLoaded_ && !GETBMSTOARRAY()) return;
     // The columns move one place right: one whose flags would fall off the end refuses the insertion.
     if (maintenance::lastFlagColumnUsed(htbs_.rows)) {
-        UYARI(this, kWarning, kLastColumnText);
+        UYARI(this, kAnimalWarningCaption, kLastColumnText);
         return;
     }
     quint32 position = 0;
@@ -366,7 +366,7 @@ bool HAY_TUR_KOD_WIND::KAYDET() {
     }
     changed_ = false;
     htbsChanged_ = false;
-    maintenance::inform(this, kInfo, QStringLiteral("Değişikliklerin kaydı yapıldı..."));
+    maintenance::inform(this, kAnimalInfoCaption, QStringLiteral("Değişikliklerin kaydı yapıldı..."));
     return true;
 }
 
@@ -384,7 +384,7 @@ void HAY_TUR_KOD_WIND::PBKAYDET() {
     if (!server()) return;
     server()->commit();
     if (!changed_) {
-        maintenance::inform(this, kInfo, QStringLiteral("Henüz bir değişiklik yapılmadı..."));
+        maintenance::inform(this, kAnimalInfoCaption, QStringLiteral("Henüz bir değişiklik yapılmadı..."));
         grid_->setFocus();
         return;
     }

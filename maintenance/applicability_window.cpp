@@ -30,7 +30,7 @@ MenuResourceItem item(int id, const char* name, const char* caption, const char*
     return MenuResourceItem::command(id, HYPERLABEL{QString::fromUtf8(name), QString::fromUtf8(caption),
                                                     QString::fromUtf8(description), QString::fromUtf8(help)});
 }
-MenuResourceItem popup(int id, const char* caption, const char* description, const char* help,
+MenuResourceItem applicabilityPopup(int id, const char* caption, const char* description, const char* help,
                        const QList<MenuResourceItem>& children) {
     return MenuResourceItem::popup(
         id, HYPERLABEL{QString(), QString::fromUtf8(caption), QString::fromUtf8(description), QString::fromUtf8(help)},
@@ -46,25 +46,25 @@ constexpr int kLineHeight = 28;     // dialog units below the grid: the line and
 
 MenuResource HT_BMS_MENU::resource() {
     return {
-        popup(27395, "&Dosya", "", "",
+        applicabilityPopup(27395, "&Dosya", "", "",
               {
                   item(27396, "KAYDET", "&Kaydet", "Değişiklikleri kaydet"),
                   MenuResourceItem::separator(),
                   item(27398, "CIKIS", "&Çıkış...", "Programdan çıkış"),
               }),
-        popup(27399, "&Yazım", "Yazım işlemleri", "Edit",
+        applicabilityPopup(27399, "&Yazım", "Yazım işlemleri", "Edit",
               {
                   item(27400, "GOTOP", "&Başa Git\tCtrl+Home", "Başa git", "GoTop"),
                   item(27401, "GOPREVIOUS", "&Önceki", "Önceki kayda git", "SkipPrevious"),
                   item(27402, "GONEXT", "&Sonraki", "Bir sonraki kayda git", "SkipNext"),
                   item(27403, "GOBOTTOM", "Sona &Git\tCtrl+End", "Son kayda git", "GoBottom"),
               }),
-        popup(27404, "&Pencere", "Alt pencereleri düzenle", "",
+        applicabilityPopup(27404, "&Pencere", "Alt pencereleri düzenle", "",
               {
                   item(27405, "WINDOWCASCADE", "&Küçült", "Alt pencereyi küçült", "WindowCascade"),
                   item(27406, "WINDOWTILE", "&Diz...", "Alt pencereleri dizili düzenle", "WindowTile"),
               }),
-        popup(27407, "&Yardım", "", "",
+        applicabilityPopup(27407, "&Yardım", "", "",
               {
                   item(27408, "HELPINDEX", "&İndeks\tF1", "Yardım indeksi"),
                   item(27409, "HELPCONTENTS", "&İçindekiler", "İçindekiler listesi"),

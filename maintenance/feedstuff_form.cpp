@@ -46,7 +46,7 @@ QString rightTrimmed(QString text) {
 }
 
 // A value of the matrix row as the grid holds it: blank when it has no value.
-QString valueText(const QString& text) { return text.trimmed().isEmpty() ? QString() : text; }
+QString formValueText(const QString& text) { return text.trimmed().isEmpty() ? QString() : text; }
 
 // The position of a field of a table read by readUserTable, 0-based; -1 when it has none.
 int fieldIndex(const QList<platform::DbfField>& fields, const QString& name) {
@@ -266,7 +266,7 @@ std::optional<QList<FeedstuffNutrientRow>> YM_YAZ_WIND::GETBROWDATA() {
     for (const Definition& d : *definitions) {
         // The value sits in the matrix field named by the abbreviation; a nutrient without one is left out.
         if (!matrix_ || matrix_->fieldPos(d.abbreviation) <= reftables::kMatrixFixedFields) continue;
-        const QString v = valueText(matrixText(d.abbreviation));
+        const QString v = formValueText(matrixText(d.abbreviation));
         rows.append({d.kod, d.name, d.abbreviation, d.unit, v, v});
         if (v.isEmpty()) ++emptyValues_;
         decimals_.append(d.decimals);
@@ -319,8 +319,8 @@ QList<FeedstuffNutrientRow> YM_YAZ_WIND::currentRows() const {
     if (!s) return rows;
     for (int rec = 1; rec <= s->recCount(); ++rec)
         rows.append({s->value(rec, 1).toInt(), rightTrimmed(s->value(rec, 2).toString()), s->value(rec, 3).toString().trimmed(),
-                     rightTrimmed(s->value(rec, 4).toString()), valueText(s->value(rec, 5).toString()),
-                     valueText(s->value(rec, 6).toString())});
+                     rightTrimmed(s->value(rec, 4).toString()), formValueText(s->value(rec, 5).toString()),
+                     formValueText(s->value(rec, 6).toString())});
     return rows;
 }
 
@@ -409,7 +409,7 @@ void YM_YAZ_WIND::HAYTURBMFILTRELE(int animalType) {
         const auto d = std::find_if(definitions->begin(), definitions->end(),
                                     [&](const Definition& def) { return def.abbreviation == a; });
         if (d == definitions->end()) continue;
-        const QString v = valueText(matrixText(a));
+        const QString v = formValueText(matrixText(a));
         rows.append({d->kod, d->name, d->abbreviation, d->unit, v, v});
         decimals.append(d->decimals);
         codes.append(d->kod);

@@ -8,11 +8,11 @@ namespace maintenance::matrixrows {
 namespace {
 
 constexpr int kKod = 1;
-constexpr int kName = 2;
+constexpr int kNameColumn = 2;
 constexpr int kAppendTries = 3;
 
 QString nameOf(const platform::ArrayServer& server, int recNo) {
-    return server.value(recNo, kName).toString().trimmed();
+    return server.value(recNo, kNameColumn).toString().trimmed();
 }
 
 }  // namespace
@@ -63,7 +63,7 @@ int removeNameless(platform::ArrayServer& server) {
     QList<platform::ArrayServer::Row> kept;
     int firstRemoved = 0;
     for (int i = 0; i < rows.size(); ++i) {
-        if (rows[i].value(kName - 1).toString().trimmed().isEmpty()) {
+        if (rows[i].value(kNameColumn - 1).toString().trimmed().isEmpty()) {
             if (!firstRemoved) firstRemoved = i + 1;
             continue;
         }

@@ -22,7 +22,7 @@ namespace maintenance {
 
 namespace {
 
-QString root() { return programState().CUSERROOT; }
+QString userRoot() { return programState().CUSERROOT; }
 
 bool opensSound(const QString& path) {
     platform::DbfTable table;
@@ -83,11 +83,11 @@ bool convertOrRestore(SSHELLWINDOW& shell, const Mode& m) {
 
 }  // namespace
 
-ConversionOutcome convertReferenceTables(const QString& root, const QString& path, const QString& mode) {
-    reftables::ReferenceTransaction transaction(root, reftables::ReferenceTransaction::userRootFolder(root));
+ConversionOutcome convertReferenceTables(const QString& userRoot, const QString& path, const QString& mode) {
+    reftables::ReferenceTransaction transaction(userRoot, reftables::ReferenceTransaction::userRootFolder(userRoot));
     // VTSYEDEKLE: the transaction keeps the live tables; it begins by recovering an earlier run.
     if (!transaction.begin().ok) return {false, {QStringLiteral("Veritabanı yedekleme işlemi başarısız...")}};
-    ReferenceConversion roads(root, transaction);
+    ReferenceConversion roads(userRoot, transaction);
     bool done = false;
     if (mode == QLatin1String("PK_25")) done = roads.DODONUS25(path);
     else if (mode == QLatin1String("PK_26")) done = roads.DODONUS26(path);
@@ -107,7 +107,7 @@ ConversionOutcome convertReferenceTables(const QString& root, const QString& pat
 RM_DONUSUM_RUTS::RM_DONUSUM_RUTS(SSHELLWINDOW& shell, const QString& path, const QString& mode) : OSHELL(shell) {
     OALERT = new ALERT(&shell);
     OALERT->showNote();
-    const ConversionOutcome outcome = convertReferenceTables(root(), path, mode);
+    const ConversionOutcome outcome = convertReferenceTables(userRoot(), path, mode);
     LFAILED = !outcome.ok;
     for (const QString& text : outcome.errors) EMESS(text);
     CLOSEALERT();
@@ -258,7 +258,7 @@ QVariant convertedValue(const QVariant& value, const platform::DbfField& target)
     }
 }
 
-// Every record of an old table, read only, by position. False when it does not open with a sound header.
+// Every record of an old table, read only, by fieldPosition. False when it does not open with a sound header.
 bool readOld(const QString& path, QList<platform::DbfField>* fields, QList<QVariantList>* rows) {
     platform::DbfTable table;
     if (!table.open(path, platform::DbfShare::Shared, platform::DbfAccess::ReadOnly)) return false;
@@ -294,7 +294,7 @@ int MASCAN(const QList<platform::DbfField>& fields, const QString& name) {
     return count;
 }
 
-int position(const QList<platform::DbfField>& fields, const QString& name) {
+int fieldPosition(const QList<platform::DbfField>& fields, const QString& name) {
     for (int i = 0; i < fields.size(); ++i)
         if (fields.at(i).name == name) return i;
     return -1;
@@ -352,23 +352,23 @@ bool ReferenceConversion::writeMatrix(const QString& oldMatrix, const QList<Nutr
         return fail(openFailure);
     }
     // DELLUNITS: only the first record is looked at.
-    if (version25 && !oldRows.isEmpty() && position(oldFields, QStringLiteral("YM_ADI")) >= 0 &&
-        oldRows.first().value(position(oldFields, QStringLiteral("YM_ADI"))).toString().trimmed() == QLatin1String("BIRIM"))
+    if (version25 && !oldRows.isEmpty() && fieldPosition(oldFields, QStringLiteral("YM_ADI")) >= 0 &&
+        oldRows.first().value(fieldPosition(oldFields, QStringLiteral("YM_ADI"))).toString().trimmed() == QLatin1String("BIRIM"))
         oldRows.removeFirst();
-    const int kmo = position(oldFields, QStringLiteral("KMO"));
+    const int kmo = fieldPosition(oldFields, QStringLiteral("KMO"));
     reftables::TableRows rows;
     for (const QVariantList& old : oldRows) {
         QVariantList row;
         for (const platform::DbfField& f : fields) {
-            const int from = position(oldFields, f.name);
+            const int from = fieldPosition(oldFields, f.name);
             row.append(from >= 0 ? convertedValue(old.value(from), f) : QVariant());
         }
         // KMOTOKMCOPY (skipped without KMO), AGIRLIKFULL, STOKDAFULL with codes 1..n.
-        if (version25 && kmo >= 0 && position(fields, QStringLiteral("KM")) >= 0)
-            row[position(fields, QStringLiteral("KM"))] = convertedValue(old.value(kmo), fields.at(position(fields, QStringLiteral("KM"))));
-        if (const int weight = position(fields, reftables::weightNutrient().abbreviation); weight >= 0)
+        if (version25 && kmo >= 0 && fieldPosition(fields, QStringLiteral("KM")) >= 0)
+            row[fieldPosition(fields, QStringLiteral("KM"))] = convertedValue(old.value(kmo), fields.at(fieldPosition(fields, QStringLiteral("KM"))));
+        if (const int weight = fieldPosition(fields, reftables::weightNutrient().abbreviation); weight >= 0)
             row[weight] = QStringLiteral("1.0000").rightJustified(reftables::kNumberWidth, QLatin1Char(' '));
-        row[position(fields, QStringLiteral("STOKDA"))] = true;
+        row[fieldPosition(fields, QStringLiteral("STOKDA"))] = true;
         row[0] = rows.size() + 1;
         rows.append(row);
     }
@@ -408,7 +408,7 @@ bool ReferenceConversion::DODONUS26(const QString& path) {
     QList<QVariantList> rows;
     if (!readOld(definitions, &fields, &rows)) return fail(QStringLiteral("Yedekli BM kontrol dosyası açılamıyor!"));
     const auto text = [&](const QVariantList& row, const char* name) {
-        const int at = position(fields, QString::fromLatin1(name));
+        const int at = fieldPosition(fields, QString::fromLatin1(name));
         return at >= 0 ? convertedValue(row.value(at), {QString(), 'C', 30, 0}).toString().trimmed() : QString();
     };
     const reftables::ReservedNutrient& weight = reftables::weightNutrient();
@@ -416,7 +416,7 @@ bool ReferenceConversion::DODONUS26(const QString& path) {
     if (rows.isEmpty() || text(rows.first(), "ABRRE") != weight.abbreviation)
         nutrients.append({weight.name, weight.abbreviation, weight.unit, weight.decimals});
     for (const QVariantList& row : rows) {
-        const int decim = position(fields, QStringLiteral("DECIM"));
+        const int decim = fieldPosition(fields, QStringLiteral("DECIM"));
         nutrients.append({text(row, "NAME"), text(row, "ABRRE"), text(row, "UNIT"),
                           decim >= 0 ? convertedValue(row.value(decim), {QString(), 'N', 3, 0}).toInt() : 0});
     }

@@ -17,7 +17,7 @@ QFont arial(int points, bool bold) {
 }
 
 // Black text on the boxes' brush, with a frame.
-void box(QLabel* label, QFrame::Shadow shadow) {
+void frameLabel(QLabel* label, QFrame::Shadow shadow) {
     label->setFrameStyle(QFrame::Panel | shadow);
     label->setLineWidth(2);
     label->setAutoFillBackground(true);
@@ -42,7 +42,7 @@ PCKHAKKINDA::PCKHAKKINDA(QWidget* owner) : QDialog(owner) {
     QLabel* product = addText(100, du.rect(66, 7, 112, 22), QStringLiteral(" Pelvan_Cok S 1.1"));
     product->setFont(arial(14, true));
     product->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    box(product, QFrame::Raised);
+    frameLabel(product, QFrame::Raised);
     addText(101, du.rect(40, 40, 164, 11), QStringLiteral("EN DÜŞÜK MALİYETLİ COKLU KARMA"))->setFont(arial(10, true));
     QFont maker(QStringLiteral("Times New Roman"), 11);
     maker.setItalic(true);
@@ -53,7 +53,7 @@ PCKHAKKINDA::PCKHAKKINDA(QWidget* owner) : QDialog(owner) {
     addText(105, du.rect(60, 118, 124, 11), QStringLiteral("Tüm hakları saklıdır."));
     QLabel* terms = addText(106, du.rect(8, 144, 228, 33), QString());
     terms->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    box(terms, QFrame::Sunken);
+    frameLabel(terms, QFrame::Sunken);
     // The title keeps its two blanks after "YEM": the program's texts are shown exactly as they are.
     addText(107, du.rect(33, 55, 177, 12), QStringLiteral("YEM  FORMÜLÜ HAZIRLAMA PROGRAMI"))->setFont(arial(10, true));
     addText(108, du.rect(12, 132, 56, 12), QStringLiteral("Kullanım Şartları:"))->setAlignment(Qt::AlignLeft);

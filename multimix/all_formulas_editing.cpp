@@ -22,7 +22,7 @@ namespace multimix {
 
 namespace {
 
-constexpr int kPriceColumn = 3;
+constexpr int kAllFormulasPriceColumn = 3;
 
 QString priceEntry(const QString& typed) {
     const QString t = SDAYA2(typed, 3);
@@ -52,14 +52,14 @@ bool OALL_ING_WIN::CELLEDIT(platform::GridCellEdit& edit) {
     case platform::GridCellEdit::BeforeStore:
         if (edit.valueChanged() && editableColumn(edit.column)) {
             edit.text = edit.text.trimmed().isEmpty() ? B11() : priceEntry(edit.text);
-            if (edit.column == kPriceColumn && !edit.text.trimmed().isEmpty()) newPriceText_ = edit.text;
+            if (edit.column == kAllFormulasPriceColumn && !edit.text.trimmed().isEmpty()) newPriceText_ = edit.text;
             GIRDEG(true);
         }
         return true;
     case platform::GridCellEdit::AfterStore:
         s->commit();
         if (editableColumn(edit.column)) BASDURUM();
-        if (edit.column == kPriceColumn) commitPrice(edit.recNo);
+        if (edit.column == kAllFormulasPriceColumn) commitPrice(edit.recNo);
         return true;
     default:
         return true;
@@ -88,7 +88,7 @@ void OALL_ING_WIN::DOFIYADEG() { multimix::DOFIYADEG(set_, editedCode_, newPrice
 
 bool OALL_ING_WIN::putPrice(const QString& text) {
     platform::ArrayServer* s = grid_->server();
-    if (!s || s->eof() || grid_->currentColumnNo() != kPriceColumn) return false;
+    if (!s || s->eof() || grid_->currentColumnNo() != kAllFormulasPriceColumn) return false;
     const int recNo = s->recNo();
     if (!validRecord(recNo)) return false;
     if (!putCell(text)) return false;
@@ -100,7 +100,7 @@ bool OALL_ING_WIN::putPrice(const QString& text) {
 void OALL_ING_WIN::COPY() { copyCell(); }
 
 void OALL_ING_WIN::CUT() {
-    if (grid_->currentColumnNo() == kPriceColumn) {
+    if (grid_->currentColumnNo() == kAllFormulasPriceColumn) {
         if (grid_->server() && validRecord(grid_->server()->recNo()) && copyCell()) putPrice(B11());
         return;
     }
@@ -110,7 +110,7 @@ void OALL_ING_WIN::CUT() {
 void OALL_ING_WIN::PASTE() {
     const QString clip = cellClipboard().UCELLCLIP;
     if (clip.isEmpty()) return;
-    if (grid_->currentColumnNo() == kPriceColumn) {
+    if (grid_->currentColumnNo() == kAllFormulasPriceColumn) {
         putPrice(priceEntry(CHGALPHA2(clip)));
         return;
     }
@@ -120,7 +120,7 @@ void OALL_ING_WIN::PASTE() {
 void OALL_ING_WIN::CLEAR() { FDELETE(); }
 
 void OALL_ING_WIN::FDELETE() {
-    if (grid_->currentColumnNo() == kPriceColumn) {
+    if (grid_->currentColumnNo() == kAllFormulasPriceColumn) {
         putPrice(B11());
         return;
     }

@@ -17,6 +17,7 @@
 #include "core/gui/icons.h"
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
+#include "core/tables/save_journal.h"
 #include "core/tables/start_cleanup.h"
 #include "core/text/messages.h"
 #include "core/set/multimix_state.h"
@@ -201,8 +202,10 @@ bool MM_APP::INITIALIZE() {
     if (!startup::prepareUserData(s.CPROGDIR, s.CUSERROOT)) return false;
     // A save of a set with its formulas that a crash cut short is finished (or undone), then the work
     // files of writes that a crash interrupted go, unless the single-mix program is writing its own.
-    startup::finishInterruptedSaves();
-    removeWorkFilesAtStart({startup::kProgramName}, QDir(s.CPROGDIR).filePath(startup::kDefaultDataFolder));
+    // Each file that may be a journal is read once for both.
+    JournalScan scan;
+    startup::finishInterruptedSaves(&scan);
+    removeWorkFilesAtStart({startup::kProgramName}, QDir(s.CPROGDIR).filePath(startup::kDefaultDataFolder), &scan);
     if (checks_.userTable) checks_.userTable();
     // The formula register, as the single-mix program's start makes it, so that "Yeni..." lists the
     // example formulas whichever program starts first.

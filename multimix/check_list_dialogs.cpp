@@ -27,7 +27,7 @@ constexpr int kCodeColumn = 1;
 constexpr int kFileColumn = 2;
 constexpr int kDataFileWidth = 50;  // DFPAN of the set file
 
-void inform(QWidget* owner, const QString& caption, const QString& text) {
+void informOwner(QWidget* owner, const QString& caption, const QString& text) {
     platform::MessageService::current().show({owner, caption, text, platform::mb::IconInformation});
 }
 
@@ -98,7 +98,7 @@ bool CheckListDialog::isTickable(int item) const { return tickable_.value(item -
 
 void CheckListDialog::refuseTick(int item) {
     if (item < 1 || item > rows_.size()) return;
-    inform(this, QStringLiteral("Dikkat..."), noSavedSolutionText(rows_[item - 1].code));
+    informOwner(this, QStringLiteral("Dikkat..."), noSavedSolutionText(rows_[item - 1].code));
 }
 
 int CheckListDialog::itemPosition(const QTreeWidgetItem* item) { return item ? item->data(0, Qt::UserRole).toInt() : 0; }
@@ -313,7 +313,7 @@ void FEKLE_CIKAR_DWIN::PB_EKLE() {
 void FEKLE_CIKAR_DWIN::PB_CIKAR() {
     if (!list_->currentItem()) return;
     if (itemCount() == 2) {
-        inform(this, QStringLiteral("Uyarı..."), setBelowTwoText());
+        informOwner(this, QStringLiteral("Uyarı..."), setBelowTwoText());
         return;
     }
     QList<FormulaFile> kept;
@@ -373,7 +373,7 @@ QList<FormulaFile> composableRows(QWidget* owner, const QList<FormulaFile>& rows
         if (const std::optional<QString> why = setRowRefusal(row)) refused.append(*why);
         else result.append(row);
     }
-    if (!refused.isEmpty()) inform(owner, QStringLiteral("Dikkat..."), refused.join(QStringLiteral("\r\n")));
+    if (!refused.isEmpty()) informOwner(owner, QStringLiteral("Dikkat..."), refused.join(QStringLiteral("\r\n")));
     return result;
 }
 

@@ -30,7 +30,7 @@ QList<FormulaBinding*>& openBindings() {
 }
 
 // A window counts as open until it or its frame is closed (a closed window waits for its deletion).
-bool shown(const QWidget* window) {
+bool isShownWindow(const QWidget* window) {
     if (!window || window->isHidden()) return false;
     const QWidget* frame = qobject_cast<const QMdiSubWindow*>(window->parentWidget());
     return !frame || !frame->isHidden();
@@ -156,7 +156,7 @@ void FormulaBinding::rowsChanged(MultiMixState& set, ProblemModel& working, Form
 
 void FormulaBinding::commitOpenWindows(const EditingWindow* except) {
     for (FormulaBinding* binding : QList<FormulaBinding*>(openBindings()))
-        if (shown(binding->window_) && binding->window_ != except) binding->commitForSolve();
+        if (isShownWindow(binding->window_) && binding->window_ != except) binding->commitForSolve();
 }
 
 void FormulaBinding::reloadOpenWindows(const EditingWindow* except) {
@@ -172,7 +172,7 @@ void FormulaBinding::reloadOpenWindows(const EditingWindow* except) {
     QPointer<QMdiSubWindow> active = area ? area->activeSubWindow() : nullptr;
     QPointer<QWidget> focus = area ? area->window()->focusWidget() : QApplication::focusWidget();
     for (FormulaBinding* binding : bindings)
-        if (shown(binding->window_) && binding->window_ != except && binding->reload_) binding->reload_();
+        if (isShownWindow(binding->window_) && binding->window_ != except && binding->reload_) binding->reload_();
     if (!area) return;
     for (QMdiSubWindow* window : order)
         if (area->subWindowList().contains(window)) window->raise();
@@ -182,7 +182,7 @@ void FormulaBinding::reloadOpenWindows(const EditingWindow* except) {
 
 bool FormulaBinding::anyOpen() {
     for (const FormulaBinding* binding : openBindings())
-        if (shown(binding->window_)) return true;
+        if (isShownWindow(binding->window_)) return true;
     return false;
 }
 

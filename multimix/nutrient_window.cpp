@@ -10,7 +10,7 @@ namespace multimix {
 
 namespace {
 
-int addNutrients(ProblemModel& working, QWidget* owner) {
+int addNutrientsToFormula(ProblemModel& working, QWidget* owner) {
     multimix::MM_BBESMADEKLE_DLG dialog(working, owner);
     dialog.exec();
     return dialog.NRESULT;
@@ -22,7 +22,7 @@ MM_BBM_GIR_WIN::MM_BBM_GIR_WIN(MM_SSHELLWINDOW& shell, QWidget* parent)
     : ::BBM_GIR_WIN(shell, nutrientGridRules(), parent),
       binding_(shell, *this, FormulaBinding::nutrientWindowPlace(), FormulaTable::Nutrients,
                [this] { return nutrientGrid().writeBack(); }),
-      commands_(shell.openSet(), shell.workingProblem(), nutrientGrid(), addNutrients) {
+      commands_(shell.openSet(), shell.workingProblem(), nutrientGrid(), addNutrientsToFormula) {
     setFrameMode(FrameMode::MdiChild);
     installNutrientWindowMenus(*this);
     binding_.setReload([this] { reload(); });

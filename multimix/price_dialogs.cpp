@@ -24,7 +24,7 @@ QLabel* fixedText(QWidget* owner, const QString& name, const QString& text, cons
     return label;
 }
 
-QLineEdit* edit(QWidget* owner, const QString& name, const QRect& geometry) {
+QLineEdit* priceEdit(QWidget* owner, const QString& name, const QRect& geometry) {
     auto* e = new QLineEdit(owner);
     e->setObjectName(name);
     e->setGeometry(geometry);
@@ -37,10 +37,10 @@ bool blank(const QLineEdit* e) { return e->text().trimmed().isEmpty(); }
 
 // ---- shared behaviour -------------------------------------------------------------------------------
 
-void NumberFieldDialog::addNumberField(QLineEdit* edit, int decimals) {
-    numberFields_.append({edit, decimals});
-    edit->installEventFilter(this);
-    filterNumberTyping(edit, CHGALPHA1);
+void NumberFieldDialog::addNumberField(QLineEdit* priceEdit, int decimals) {
+    numberFields_.append({priceEdit, decimals});
+    priceEdit->installEventFilter(this);
+    filterNumberTyping(priceEdit, CHGALPHA1);
 }
 
 bool NumberFieldDialog::numbersReadable() {
@@ -86,11 +86,11 @@ HMFIYAT_ARALIGI_WIN::HMFIYAT_ARALIGI_WIN(QWidget* owner, const QVariantList& ite
     setWindowIcon(CPKAR().icon());
     const platform::DialogUnits du;
     platform::widenToText(fixedText(this, QStringLiteral("FT_BFIYATI"), QStringLiteral("Başlangıç fiyatı:"), du.rect(12, 25, 53, 13)));
-    start_ = edit(this, QStringLiteral("SLE_BFIYATI"), du.rect(72, 25, 64, 13));
+    start_ = priceEdit(this, QStringLiteral("SLE_BFIYATI"), du.rect(72, 25, 64, 13));
     platform::widenToText(fixedText(this, QStringLiteral("FT_SFIYAT"), QStringLiteral("Son fiyat:"), du.rect(12, 44, 53, 12)));
-    end_ = edit(this, QStringLiteral("SLE_SFIYAT"), du.rect(72, 44, 64, 12));
+    end_ = priceEdit(this, QStringLiteral("SLE_SFIYAT"), du.rect(72, 44, 64, 12));
     platform::widenToText(fixedText(this, QStringLiteral("FT_ARTIS"), QStringLiteral("Artış aralığı:"), du.rect(12, 62, 53, 13)));
-    step_ = edit(this, QStringLiteral("SLE_AARALIGI"), du.rect(72, 62, 36, 13));
+    step_ = priceEdit(this, QStringLiteral("SLE_AARALIGI"), du.rect(72, 62, 36, 13));
     const OkCancelButtons buttons = okCancelButtons(this, du.size(24, 22));
     ok_ = buttons.ok;
     cancel_ = buttons.cancel;
@@ -135,9 +135,9 @@ BEN_HM_DLG::BEN_HM_DLG(QWidget* owner, const QVariantList& item) : NumberFieldDi
     oldName_ = fixedText(this, QStringLiteral("FT_YM_ADI"), QStringLiteral("Yem maddesi adı:"), du.rect(8, 25, 248, 13));
     QLabel* nameText =
         fixedText(this, QStringLiteral("FT_BYM_ADI"), QStringLiteral("Benzer yem maddesi adı:"), du.rect(8, 44, 84, 13));
-    name_ = edit(this, QStringLiteral("SLE_BYM_ADI"), du.rect(96, 44, 114, 12));
+    name_ = priceEdit(this, QStringLiteral("SLE_BYM_ADI"), du.rect(96, 44, 114, 12));
     QLabel* priceText = fixedText(this, QStringLiteral("FT_FIYATI"), QStringLiteral("Fiyatı:"), du.rect(8, 62, 84, 13));
-    price_ = edit(this, QStringLiteral("SLE_BYMFIATI"), du.rect(96, 62, 53, 13));
+    price_ = priceEdit(this, QStringLiteral("SLE_BYMFIATI"), du.rect(96, 62, 53, 13));
     const OkCancelButtons buttons = okCancelButtons(this, du.size(24, 22));
     ok_ = buttons.ok;
     cancel_ = buttons.cancel;

@@ -202,6 +202,20 @@ QString sharedLimitsLostQuestion() {
 
 namespace {
 
+// The name of a set never saved asked (the name dialog), the save to make it a new set file there. False, the
+// status bar saying that not everything was saved, where it gave none: the dialog closed, no usable name, an
+// existing file kept.
+bool askNewSetInto(SetShell& shell, SetSave* save) {
+    const std::optional<NewSetTarget> target = askNewSetTarget(shell);
+    if (!target) {
+        shell.statusMessage(saveNotDoneText());
+        return false;
+    }
+    save->setFile = SetSave::SetFile::New;
+    save->newFile = *target;
+    return true;
+}
+
 // The questions of a close and what they asked for written as one save; the windows stay open. False
 // where the set is to stay open: the shared limits kept, a file dialog closed, a cancel or a failure
 // inside the save.
@@ -220,14 +234,8 @@ bool askAndSaveForClose(SetShell& shell) {
     if (s.LSETNEW) {
         const CloseAnswer answer = closeQuestionAnswer(owner, saveNewSetQuestion());
         if (answer == CloseAnswer::Stay) return stay();
-        if (answer == CloseAnswer::Save) {
-            // The name dialog closed (or no usable name, or an existing file kept) saves nothing: the
-            // close stops there, as at any cancel of a save.
-            const std::optional<NewSetTarget> target = askNewSetTarget(shell);
-            if (!target) return stay();
-            save.setFile = SetSave::SetFile::New;
-            save.newFile = *target;
-        }
+        // The name dialog closed saves nothing: the close stops there, as at any cancel of a save.
+        if (answer == CloseAnswer::Save && !askNewSetInto(shell, &save)) return false;
     } else if (setDiffersFromRead(s)) {
         // Asked only where the user changed the set: what another program wrote into the file since
         // the set read it is not the user's to save.
@@ -413,14 +421,8 @@ bool saveSetAndFormulas(SetShell& shell) {
     SetSave save;
     if (s.OSETFILE) {
         save.setFile = SetSave::SetFile::Open;
-    } else {
-        const std::optional<NewSetTarget> target = askNewSetTarget(shell);
-        if (!target) {
-            shell.statusMessage(saveNotDoneText());
-            return false;
-        }
-        save.setFile = SetSave::SetFile::New;
-        save.newFile = *target;
+    } else if (!askNewSetInto(shell, &save)) {
+        return false;
     }
     // Only the formulas that differ from their files are written (none: no formula file is touched).
     save.formulas = formulasToAskAbout(shell);

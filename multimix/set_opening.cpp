@@ -33,8 +33,10 @@ bool DOOPENFILE(SetShell& shell, const QString& path) {
     // A save of a set that a crash cut short is finished (or undone) before any set is read, and the work
     // files that a save of this set killed before its journal left beside it go (the start cleans only
     // the program's own folders; a set may lie in any).
-    finishInterruptedSavesAndTell(programState().CDATADIR, shell.shellWindow());
-    removeWorkFilesOf(platform::replacementTarget(path));
+    // Each file that may be a journal is read once for both; the journals of the user root are told too.
+    JournalScan scan;
+    finishInterruptedSavesAndTell(programJournalFolder(), shell.shellWindow(), programJournalFoldersElsewhere(), &scan);
+    removeWorkFilesOf(platform::replacementTarget(path), &scan);
     FILEATTRIBUTES attributes(path);
     if (attributes.DWATTRIBUTES & 0x1u) attributes.CLEARRO();
     if (!DATAFOPEN(shell, path)) return false;

@@ -41,7 +41,7 @@ Member setFileMember(Member::Kind kind, const FileReplacement& file) {
     return m;
 }
 
-QString formulaLabel(const SETROW& row) { return multimix::formulaLabel(row.KNAME, row.DFPAN); }
+QString rowLabel(const SETROW& row) { return multimix::formulaLabel(row.KNAME, row.DFPAN); }
 
 // The error box of formulas not written, one line for each reason.
 void tellWriteBackFailed(QWidget* owner, const QStringList& lines) {
@@ -139,7 +139,7 @@ private:
             if (!toWrite(i)) continue;
             const SFORMULAREAD* o = s_.AFORMULOBJ[i].get();
             const QString fault = matrixShapeFault(o->ACFYMGIR.size(), o->ACFBMGIR.size(), o->ACFMATRIX);
-            if (!fault.isEmpty()) faults.append(formulaLabel(s_.AFORMULSET[i]) + QStringLiteral(": ") + fault);
+            if (!fault.isEmpty()) faults.append(rowLabel(s_.AFORMULSET[i]) + QStringLiteral(": ") + fault);
         }
         if (faults.isEmpty()) return true;
         tellWriteBackFailed(shell_.shellWindow(), faults + QStringList{QString(), shapeRefusalOutcomeText()});
@@ -200,7 +200,7 @@ private:
         const SETROW& row = s_.AFORMULSET[i];
         switch (formula->PROBDBFUPDATE(row.DFPAN, &reason, &m.built)) {
         case SFORMULAREAD::WriteBack::Built:
-            m.file = {m.built.copy.workFile, m.built.copy.target, m.built.copy.builtFrom, formulaLabel(row),
+            m.file = {m.built.copy.workFile, m.built.copy.target, m.built.copy.builtFrom, rowLabel(row),
                       m.built.copy.hold};
             for (const Member& other : members_) {
                 if (other.file.target != m.file.target) continue;
@@ -217,7 +217,7 @@ private:
             cancelled_ = true;
             return;
         case SFORMULAREAD::WriteBack::Failed:
-            failures_.append(formulaLabel(row) + QStringLiteral(": ") + reason);
+            failures_.append(rowLabel(row) + QStringLiteral(": ") + reason);
             return;
         }
     }
@@ -230,7 +230,7 @@ private:
             cancelled_ = true;
             break;
         case SFORMULAREAD::WriteBack::Failed:
-            failures_.append(formulaLabel(row) + QStringLiteral(": ") + reason);
+            failures_.append(rowLabel(row) + QStringLiteral(": ") + reason);
             break;
         default:
             break;

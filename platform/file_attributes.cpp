@@ -14,7 +14,7 @@ struct Letter {
 };
 
 // Both directions, in the order DW2STRING writes them.
-constexpr Letter kLetters[] = {
+constexpr Letter kAttributeLetters[] = {
     {'T', 0x100}, {'C', 0x800}, {'A', 0x20}, {'O', 0x400}, {'S', 0x4},
     {'H', 0x2},   {'D', 0x10},  {'R', 0x1},  {'r', 0x400}, {'s', 0x200},
 };
@@ -58,14 +58,14 @@ void FILEATTRIBUTES::read() {
 
 QString FILEATTRIBUTES::DW2STRING(std::uint32_t attributes) {
     QString out;
-    for (const auto& l : kLetters)
+    for (const auto& l : kAttributeLetters)
         if (attributes & l.bit) out += QLatin1Char(l.letter);
     return out;
 }
 
 std::uint32_t FILEATTRIBUTES::STRING2DW(const QString& letters) {
     std::uint32_t bits = 0;
-    for (const auto& l : kLetters)
+    for (const auto& l : kAttributeLetters)
         if (letters.contains(QLatin1Char(l.letter), Qt::CaseSensitive)) bits |= l.bit;
     if (letters.contains(QLatin1Char('E'), Qt::CaseSensitive)) bits |= kDevice;
     if (letters == QLatin1String("N")) bits = kNormal;

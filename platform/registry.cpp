@@ -1,10 +1,5 @@
 #include "platform/registry.h"
 
-using platform::SettingsRoot;
-using platform::SettingsStore;
-using platform::SettingsValue;
-namespace err = platform::settings_error;
-
 namespace {
 
 // Drops trailing, then leading backslashes while the text is longer than one character.
@@ -53,31 +48,31 @@ QString _CLASS_REGISTRY::BUILD_FULL_SUBKEY(const QString& subkey) const {
     return workingSubkey_ + QLatin1Char('\\') + s;
 }
 
-SettingsStore _CLASS_REGISTRY::store() const {
+platform::SettingsStore _CLASS_REGISTRY::store() const {
     switch (rootKey_) {
-    case HKEY_CLASSES_ROOT: return SettingsStore(SettingsRoot::ClassesRoot);
-    case HKEY_CURRENT_USER: return SettingsStore(SettingsRoot::CurrentUser);
-    case HKEY_USERS: return SettingsStore(SettingsRoot::Users);
-    case HKEY_CURRENT_CONFIG: return SettingsStore(SettingsRoot::CurrentConfig);
-    case HKEY_DYN_DATA: return SettingsStore(SettingsRoot::DynData);
-    default: return SettingsStore(SettingsRoot::LocalMachine);
+    case HKEY_CLASSES_ROOT: return platform::SettingsStore(platform::SettingsRoot::ClassesRoot);
+    case HKEY_CURRENT_USER: return platform::SettingsStore(platform::SettingsRoot::CurrentUser);
+    case HKEY_USERS: return platform::SettingsStore(platform::SettingsRoot::Users);
+    case HKEY_CURRENT_CONFIG: return platform::SettingsStore(platform::SettingsRoot::CurrentConfig);
+    case HKEY_DYN_DATA: return platform::SettingsStore(platform::SettingsRoot::DynData);
+    default: return platform::SettingsStore(platform::SettingsRoot::LocalMachine);
     }
 }
 
 QString _CLASS_REGISTRY::GETSTRING(const QString& subkey, const QString& name) {
-    SettingsValue v;
+    platform::SettingsValue v;
     const int code = store().readValue(BUILD_FULL_SUBKEY(subkey), name, &v);
-    if (code != err::Success) {
+    if (code != platform::settings_error::Success) {
         done(code);
         return {};
     }
     // The value is read through a buffer of 2048 bytes, one byte per character plus the final zero.
-    if (v.type == SettingsValue::Type::String && v.text.size() + 1 > kReadBufferBytes) {
-        done(err::MoreData);
+    if (v.type == platform::SettingsValue::Type::String && v.text.size() + 1 > kReadBufferBytes) {
+        done(platform::settings_error::MoreData);
         return {};
     }
-    done(err::Success);
-    if (v.type != SettingsValue::Type::String) return {};
+    done(platform::settings_error::Success);
+    if (v.type != platform::SettingsValue::Type::String) return {};
     QString text = v.text;
     qsizetype end = text.size();
     while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) --end;
@@ -86,18 +81,18 @@ QString _CLASS_REGISTRY::GETSTRING(const QString& subkey, const QString& name) {
 }
 
 std::int32_t _CLASS_REGISTRY::GETINT(const QString& subkey, const QString& name) {
-    SettingsValue v;
+    platform::SettingsValue v;
     const int code = store().readValue(BUILD_FULL_SUBKEY(subkey), name, &v);
-    if (code != err::Success) {
+    if (code != platform::settings_error::Success) {
         done(code);
         return 0;
     }
-    if (v.type == SettingsValue::Type::DWord) {
-        done(err::Success);
+    if (v.type == platform::SettingsValue::Type::DWord) {
+        done(platform::settings_error::Success);
         return v.number;
     }
     // A text value does not fit the 4-byte buffer unless it is at most three characters long.
-    done(v.text.size() + 1 > 4 ? err::MoreData : err::Success);
+    done(v.text.size() + 1 > 4 ? platform::settings_error::MoreData : platform::settings_error::Success);
     return 0;
 }
 
@@ -122,7 +117,7 @@ QStringList _CLASS_REGISTRY::GET_SUBKEY_VALUENAMES(const QString& subkey) {
     QStringList names;
     const int code = store().subkeys(BUILD_FULL_SUBKEY(subkey), &names);
     done(code);
-    return code == err::Success ? names : QStringList();
+    return code == platform::settings_error::Success ? names : QStringList();
 }
 
 std::int32_t _CLASS_REGISTRY::DELETEVALUE(const QString& subkey, const QString& name) {

@@ -391,7 +391,18 @@ QString SettingsStore::userFolder() {
 
 QString SettingsStore::systemFolder() {
     const QString dir = qEnvironmentVariable("FEEDSUITE_SYSTEM_CONFIG_DIR");
-    return QDir::cleanPath(dir.isEmpty() ? QStringLiteral("/etc/xdg/feedsuite") : dir);
+    if (!dir.isEmpty()) return QDir::cleanPath(dir);
+    // A program installed below a prefix of its own (<prefix>/bin, cmake --install --prefix <prefix>) finds
+    // its installer's settings below that prefix, where the install put them; one installed below /usr, or
+    // one whose prefix holds none, the system's.
+    const QFileInfo program(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")));
+    const QDir bin = program.absoluteDir();
+    if (bin.dirName() == QLatin1String("bin")) {
+        const QString prefix = QDir::cleanPath(bin.absolutePath() + QLatin1String("/.."));
+        const QString own = prefix + QLatin1String("/etc/xdg/feedsuite");
+        if (prefix != QLatin1String("/usr") && prefix != QLatin1String("/") && QFileInfo(own).isDir()) return own;
+    }
+    return QStringLiteral("/etc/xdg/feedsuite");
 }
 
 QString SettingsStore::userFile() const { return userFolder() + QLatin1Char('/') + rootName(root_) + QLatin1String(".ini"); }

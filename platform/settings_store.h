@@ -5,7 +5,8 @@
 //    Every root is written there, as "<ROOT NAME>.ini" (HKEY_LOCAL_MACHINE.ini, HKEY_CURRENT_USER.ini...).
 //  - Read fallback: values and keys missing from the user's file are looked up
 //      for HKEY_LOCAL_MACHINE in $FEEDSUITE_SYSTEM_CONFIG_DIR/HKEY_LOCAL_MACHINE.ini (default folder
-//      /etc/xdg/feedsuite), where an installer puts the program folder;
+//      <prefix>/etc/xdg/feedsuite for a program in <prefix>/bin when that folder is there and the prefix
+//      is not /usr, else /etc/xdg/feedsuite), where an installer puts the program folder;
 //      for HKEY_CLASSES_ROOT in a built-in table that opens PDF files with the desktop opener.
 //    The fallback is never written; deleting a value or key that lives there is refused.
 //

@@ -11,9 +11,8 @@ bash scripts/setup.sh
 BUILD_DIR="${BUILD_DIR:-$here/build}"
 JOBS="${JOBS:-$(nproc)}"
 # The run and test commands' configuration with another prefix, which only the install rules read: what
-# they built is not built again.
-configure_build "$BUILD_DIR" -DCMAKE_INSTALL_PREFIX=/usr
-cmake --build "$BUILD_DIR" -j "$JOBS" --target feedsuite_install_parts
+# they built is not built again. Past a warning of another compiler, as the run command builds.
+build_past_warnings "$BUILD_DIR" feedsuite_install_parts -DCMAKE_INSTALL_PREFIX=/usr
 
 staging="$BUILD_DIR/cpack"
 rm -rf "$staging"

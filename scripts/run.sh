@@ -31,11 +31,10 @@ bash scripts/setup.sh
 BUILD_DIR="${BUILD_DIR:-$here/build}"
 PREFIX="$here/install"
 JOBS="${JOBS:-$(nproc)}"
-# The test command's configuration (warnings are errors: WERROR=OFF builds past a new compiler's
-# warning), so that the test command builds only what the install did not need.
-configure_build "$BUILD_DIR" -DCMAKE_INSTALL_PREFIX="$PREFIX"
-# Exactly what the install rules take from the build (the tests and benchmarks are test.sh's).
-cmake --build "$BUILD_DIR" -j "$JOBS" --target feedsuite_install_parts
+# The test command's configuration, so that the test command builds only what the install did not need;
+# exactly what the install rules take from the build (the tests and benchmarks are test.sh's). A warning
+# of a compiler other than the tree's does not stop the program from starting (build_past_warnings).
+build_past_warnings "$BUILD_DIR" feedsuite_install_parts -DCMAKE_INSTALL_PREFIX="$PREFIX"
 cmake --install "$BUILD_DIR" >/dev/null
 
 # A private first-run environment: settings, documents and runtime folders below ./.run, so that trying

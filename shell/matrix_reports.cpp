@@ -24,7 +24,7 @@ constexpr QChar kFormFeed = QChar(12);
 QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
 
 // Left-aligned in n, cut to its first n characters.
-QString left(const QString& text, int n) { return text.size() >= n ? text.left(n) : text + blanks(n - text.size()); }
+QString fitLeft(const QString& text, int n) { return text.size() >= n ? text.left(n) : text + blanks(n - text.size()); }
 
 // Right-aligned in n; a longer text keeps its first n characters, so a column never widens.
 QString right(const QString& text, int n) { return text.size() >= n ? text.left(n) : blanks(n - text.size()) + text; }
@@ -36,7 +36,7 @@ QString centre(const QString& text, int n) {
     return blanks(free / 2) + text + blanks(free - free / 2);
 }
 
-QString line(const QString& fields) { return left(fields, kLineWidth) + QStringLiteral("\r\n"); }
+QString line(const QString& fields) { return fitLeft(fields, kLineWidth) + QStringLiteral("\r\n"); }
 
 // The heading of a feedstuff column: its name trimmed and right-aligned, or blanks past the last one.
 QString feedHeading(const QStringList& names, int feed) {
@@ -85,7 +85,7 @@ QString activeMatrixReportText(const QStringList& feedstuffNames, const QStringL
         QStringList headings;
         QList<int> feeds;
         if (block == 1) {
-            headings.append(left(QStringLiteral("Besin Maddesi"), kNameWidth));
+            headings.append(fitLeft(QStringLiteral("Besin Maddesi"), kNameWidth));
             feeds.append(-1);
         }
         while (headings.size() < 7) {
@@ -106,7 +106,7 @@ QString activeMatrixReportText(const QStringList& feedstuffNames, const QStringL
                 if (block == 1 && page == 1) {
                     text += line(centre(QStringLiteral("Ruduva_Rir S 2.8 AKTİF MATRİS RAPORU"), kLineWidth));
                     text += line(QString());
-                    text += line(blanks(2) + left(fileName + QStringLiteral(".PKD MATRİSİ"), 73) + label);
+                    text += line(blanks(2) + fitLeft(fileName + QStringLiteral(".PKD MATRİSİ"), 73) + label);
                 } else {
                     text += line(blanks(75) + label);
                 }
@@ -120,7 +120,7 @@ QString activeMatrixReportText(const QStringList& feedstuffNames, const QStringL
             QString row = blanks(2);
             int first = 0;
             if (block == 1) {
-                row += left(nutrientNames.at(r).trimmed(), kNameWidth);
+                row += fitLeft(nutrientNames.at(r).trimmed(), kNameWidth);
                 first = 1;
             }
             for (int h = first; h < 7; ++h) row += QLatin1Char(' ') + matrixCell(matrix, r, feeds.at(h), feedCount);
@@ -136,12 +136,12 @@ QString priceListText(const QList<PriceListRow>& rows) {
     QString text;
     text += line(blanks(10) + QStringLiteral("Ruduva_Rir S 2.8 YEM MADDESİ FİYATLARI"));
     text += line(QString());
-    text += line(blanks(5) + centre(QStringLiteral("NO"), 5) + left(QStringLiteral("YEM MADDESİ ADI"), 25) +
+    text += line(blanks(5) + centre(QStringLiteral("NO"), 5) + fitLeft(QStringLiteral("YEM MADDESİ ADI"), 25) +
                  QLatin1Char(' ') + right(QStringLiteral("FİYATI"), kCellWidth));
     const QString rule = blanks(5) + QString(42, QLatin1Char('-'));
     text += line(rule);
     for (const PriceListRow& row : rows)
-        text += line(blanks(5) + centre(row.code.trimmed(), 5) + left(row.name.trimmed(), 25) + QLatin1Char(' ') +
+        text += line(blanks(5) + centre(row.code.trimmed(), 5) + fitLeft(row.name.trimmed(), 25) + QLatin1Char(' ') +
                      right(row.price.trimmed(), kCellWidth));
     text += line(rule);
     text += line(blanks(5) + centre(QStringLiteral("<>"), 42));

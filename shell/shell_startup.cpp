@@ -13,6 +13,7 @@
 
 #include "core/gui/icons.h"
 #include "core/program_state.h"
+#include "core/tables/save_journal.h"
 #include "core/tables/start_cleanup.h"
 #include "core/text/messages.h"
 #include "platform/dialog_units.h"
@@ -154,8 +155,10 @@ bool APP::INITIALIZE() {
     QStringList others = {startup::kProgramName, QStringLiteral("Pelvan_Vaz11")};
     others.removeAll(options_.instanceName);
     // A save of a set with its formulas that a crash cut short is finished (or undone) first.
-    startup::finishInterruptedSaves();
-    removeWorkFilesAtStart(others, QDir(s.CPROGDIR).filePath(startup::kDefaultDataFolder));
+    // Each file that may be a journal is read once for both.
+    JournalScan scan;
+    startup::finishInterruptedSaves(&scan);
+    removeWorkFilesAtStart(others, QDir(s.CPROGDIR).filePath(startup::kDefaultDataFolder), &scan);
     if (checks_.userTable) checks_.userTable();
     if (checks_.formulaCodeTable) checks_.formulaCodeTable();
     if (options_.LSPLASH && qobject_cast<QApplication*>(QCoreApplication::instance())) {

@@ -3,6 +3,7 @@
 #include "core/problem/model_services.h"
 #include "core/problem/name_matcher.h"
 #include "core/problem/problem_model.h"
+#include "core/text/field_text.h"
 #include "core/text/messages.h"
 #include "core/text/number_text.h"
 #include "core/text/report_layout.h"
@@ -15,8 +16,6 @@
 namespace {
 
 const QString kZeroCell = QStringLiteral("     0.0000");
-
-QString pad(const QString& text, int width) { return text.leftJustified(width, QLatin1Char(' '), true); }
 
 // Codes below 100 are the feedstuff's own; from 100 on a code ties the feedstuff to a reference record.
 constexpr int kLastOwnCode = 99;
@@ -91,7 +90,7 @@ void FeedstuffAddition::ABMOGIRCHK(const QString& oldName, const QString& newNam
         if (!changed) continue;
         // Built by the ratio-name rule, so that the name list and the 25-character row name agree.
         m.ABMNAMES[r] = ratioRowName(parts.numerator, parts.denominator);
-        if (r < m.ABMGIR.size()) m.ABMGIR[r].BMNAME = pad(m.ABMNAMES[r], 25);
+        if (r < m.ABMGIR.size()) m.ABMGIR[r].BMNAME = fittedToWidth(m.ABMNAMES[r], 25);
     }
 }
 
@@ -136,7 +135,7 @@ int FeedstuffAddition::BMKONTROL(const QString& name, int column, int row) {
             continue;
         }
         m.ABMNAMES[row] = field;
-        m.ABMGIR[row].BMNAME = pad(field, 25);
+        m.ABMGIR[row].BMNAME = fittedToWidth(field, 25);
         if (const int code = SEEKBMKOD(field); code > 0) m.ABMGIR[row].BMKOD = code;
         ABMOGIRCHK(name, field);
         m.AMATRIS[row][column] = reader_.matrixText(currentRecord_, field);

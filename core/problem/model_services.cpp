@@ -19,7 +19,7 @@ QStringList cellsFor(const QStringList& cells, qsizetype count)
 }
 
 // A whole number from a table value: N fields give a double, C fields a text.
-int wholeNumber(const QVariant& value)
+int wholeNumberOf(const QVariant& value)
 {
     if (value.typeId() == QMetaType::QString)
         return value.toString().trimmed().toInt();
@@ -127,8 +127,8 @@ void loadNutrientDecimals(ProblemModel& m, platform::DbfTable& table)
             const QString name = table.fieldGet(abrre).toString().trimmed();
             if (name.isEmpty())
                 continue;
-            entries.append({kod > 0 ? wholeNumber(table.fieldGet(kod)) : 0, name,
-                            decim > 0 ? wholeNumber(table.fieldGet(decim)) : 4});
+            entries.append({kod > 0 ? wholeNumberOf(table.fieldGet(kod)) : 0, name,
+                            decim > 0 ? wholeNumberOf(table.fieldGet(decim)) : 4});
         }
     }
     m.ABMDESC = entries;

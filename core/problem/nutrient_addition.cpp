@@ -5,12 +5,11 @@
 #include "core/problem/model_services.h"
 #include "core/problem/name_matcher.h"
 #include "core/problem/problem_model.h"
+#include "core/text/field_text.h"
 #include "core/text/messages.h"
 #include "core/text/report_layout.h"
 
 namespace {
-
-QString paddedName(const QString& text, int width) { return text.leftJustified(width, QLatin1Char(' '), true); }
 
 // The feedstuff rows stand in matrix column order: their names are the name list.
 bool feedstuffsInColumnOrder(const ProblemModel& m) {
@@ -79,7 +78,7 @@ int NutrientAddition::YMKONTROL(const QString& field, int row, int column) {
         }
         const int code = AREFKOD[answer.selected];
         m.AYMNAMES[column] = name;
-        m.AYMGIR[column].YMNAME = paddedName(name, 25);
+        m.AYMGIR[column].YMNAME = fittedToWidth(name, 25);
         m.AYMGIR[column].YMKOD = code;
         m.LYMDEG = true;
         const int recNo = ORECNOSEEK(code);

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "core/text/field_text.h"
 #include "core/text/number_text.h"
 #include "platform/locale_text.h"
 
@@ -10,44 +11,12 @@
 
 #include <algorithm>
 
-namespace {
-
-QString padRight(const QString& text, int width)
-{
-    if (text.isEmpty() && width > 0)
-        return blankText(width);  // shared
-    return text.size() >= width ? text : text + QString(width - text.size(), QLatin1Char(' '));
-}
-
-bool isBlank(const QString& text)
-{
-    return text.trimmed().isEmpty();
-}
-
-}  // namespace
-
-QString blankText(int width)
-{
-    // The model's fixed widths are few and small: one shared text per width (a copy shares it).
-    constexpr int kShared = 64;
-    if (width >= 0 && width < kShared) {
-        static const std::array<QString, kShared> blanks = [] {
-            std::array<QString, kShared> texts;
-            for (int w = 0; w < kShared; ++w)
-                texts[w] = QString(w, QLatin1Char(' '));
-            return texts;
-        }();
-        return blanks[width];
-    }
-    return QString(width, QLatin1Char(' '));
-}
-
 // --- YMGIRROW -------------------------------------------------------------------------------------
 
 YMGIRROW YMGIRROW::blank(int code, const QString& name)
 {
     const QString b = B11();
-    return stored(code, padRight(name, 25), b, b, b, b, b);
+    return stored(code, paddedToWidth(name, 25), b, b, b, b, b);
 }
 
 YMGIRROW YMGIRROW::stored(int code, QString name, QString price, QString fix, QString lower, QString upper,
@@ -121,7 +90,7 @@ void YMGIRROW::setText(int element, const QString& value)
 BMGIRROW BMGIRROW::blank(int code, const QString& name, const QString& unit)
 {
     const QString b = B11();
-    return stored(code, padRight(name, 25), padRight(unit, 11), b, b, b, b);
+    return stored(code, paddedToWidth(name, 25), paddedToWidth(unit, 11), b, b, b, b);
 }
 
 BMGIRROW BMGIRROW::stored(int code, QString name, QString unit, QString fix, QString lower, QString upper,
@@ -384,9 +353,8 @@ QByteArray solveDataKey(const ProblemModel& m)
         code(static_cast<int>(trimmed.size()));
         bytes(trimmed.utf16(), std::size_t(trimmed.size()) * sizeof(char16_t));
     };
-    const auto blankText = [](const QString& t) { return QStringView(t).trimmed().isEmpty(); };
     const auto limit = [&](const QString& t) {
-        if (blankText(t)) {
+        if (isBlankText(t)) {
             tag('B');
         } else {
             tag('N');
@@ -398,7 +366,7 @@ QByteArray solveDataKey(const ProblemModel& m)
     std::vector<int> rows;
     for (int i = 0; i < m.ABMGIR.size(); ++i) {
         const BMGIRROW& row = m.ABMGIR[i];
-        if (isReservedRowName(row.BMNAME) || !blankText(row.BMFIX) || !blankText(row.BMLLIMIT) || !blankText(row.BMULIMIT))
+        if (isReservedRowName(row.BMNAME) || !isBlankText(row.BMFIX) || !isBlankText(row.BMLLIMIT) || !isBlankText(row.BMULIMIT))
             rows.push_back(i);
     }
     const qsizetype columns = m.AYMNAMES.size();
@@ -553,9 +521,9 @@ void STOKARRAY(ProblemModel& m)
 
 void KAYITLICOZUM(ProblemModel& m)
 {
-    if (std::any_of(m.AYMGIR.cbegin(), m.AYMGIR.cend(), [](const YMGIRROW& r) { return !isBlank(r.YMKCOZUM); }))
+    if (std::any_of(m.AYMGIR.cbegin(), m.AYMGIR.cend(), [](const YMGIRROW& r) { return !isBlankText(r.YMKCOZUM); }))
         m.LYMSAVEDSOL = true;
-    if (std::any_of(m.ABMGIR.cbegin(), m.ABMGIR.cend(), [](const BMGIRROW& r) { return !isBlank(r.BMKCOZUM); }))
+    if (std::any_of(m.ABMGIR.cbegin(), m.ABMGIR.cend(), [](const BMGIRROW& r) { return !isBlankText(r.BMKCOZUM); }))
         m.LBMSAVEDSOL = true;
 }
 

@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "core/problem/matrix_values.h"
+#include "core/text/field_text.h"
 
 class DBSERVERR;
 class QWidget;
@@ -30,8 +31,7 @@ class QWidget;
 // into the 1284-character matrix field.
 inline constexpr int MAXYMCOUNT = 107;
 
-// Blank texts of the model's fixed widths.
-QString blankText(int width);
+// Blank texts of the model's fixed widths (blankText, core/text/field_text.h).
 inline QString B11() { return blankText(11); }
 
 // One row of the feedstuff table (elements 1 to 12 in this order).

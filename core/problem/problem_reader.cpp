@@ -17,6 +17,7 @@
 #include "core/tables/table_server.h"
 #include "core/text/array_functions.h"
 #include "core/text/messages.h"
+#include "core/text/field_text.h"
 #include "core/text/number_text.h"
 #include "core/text/turkish_text.h"
 #include "platform/ascii_bytes.h"
@@ -77,16 +78,6 @@ const QString kAbrre = QStringLiteral("ABRRE");
 const QString kUnit = QStringLiteral("UNIT");
 // The reference matrix's nutrient columns start at this field position (1-based).
 constexpr int kFirstNutrientField = 6;
-
-QString padded(const QString& text, int width)
-{
-    return text.leftJustified(width, QLatin1Char(' '), false);
-}
-
-bool isBlankText(const QString& text)
-{
-    return text.trimmed().isEmpty();
-}
 
 // The stored field text cut into entries at every ",": only the blanks that pad the field are dropped,
 // so the first entry keeps its leading blanks (a number cell stays 11 characters wide and is written
@@ -825,7 +816,7 @@ void APRODIZOLUSTUR::BMOKU()
             limitPerThousand(row.BMLLIMIT);
             limitPerThousand(row.BMULIMIT);
             m.ABMUNITS[i] = newUnit;
-            row.BMUNIT = padded(newUnit, 11);
+            row.BMUNIT = paddedToWidth(newUnit, 11);
             m.ACONVNAMES.append(name);
             // Limits, unit and matrix changed together: they must be saved together.
             m.LBMDEG = true;
@@ -855,7 +846,7 @@ void APRODIZOLUSTUR::WEIGHTCONTROL()
         if (p < 0)
             continue;
         m.ABMNAMES[p] = WEIGHTROWNAME;
-        m.ABMGIR[p].BMNAME = padded(WEIGHTROWNAME, 25);
+        m.ABMGIR[p].BMNAME = paddedToWidth(WEIGHTROWNAME, 25);
         return;
     }
 }
@@ -869,7 +860,7 @@ void APRODIZOLUSTUR::KMOCONTROL()
     if (p < 0)
         return;
     m.ABMNAMES[p] = DRYMATTERROWNAME;
-    m.ABMGIR[p].BMNAME = padded(DRYMATTERROWNAME, 25);
+    m.ABMGIR[p].BMNAME = paddedToWidth(DRYMATTERROWNAME, 25);
 }
 
 // --- matrix -----------------------------------------------------------------------------------------
@@ -1279,10 +1270,10 @@ bool APRODIZOLUSTUR::RMATRISDENOKU()
                 m.ABMUNITS[i] = unit.toString().trimmed();
             }
         } else if (isRatioRowName(name)) {
-            m.ABMGIR[i].BMUNIT = padded(RATIOUNIT, 11);
+            m.ABMGIR[i].BMUNIT = paddedToWidth(RATIOUNIT, 11);
             m.ABMUNITS[i] = RATIOUNIT;
         } else if (endsDerivedGroup(name)) {
-            m.ABMGIR[i].BMUNIT = padded(DERIVEDPERCENTUNIT, 11);
+            m.ABMGIR[i].BMUNIT = paddedToWidth(DERIVEDPERCENTUNIT, 11);
             m.ABMUNITS[i] = DERIVEDPERCENTUNIT;
         }
     }
@@ -1383,7 +1374,7 @@ int APRODIZOLUSTUR::CHCKBMNAMES(const QStringList& fieldNames, const QString& na
     }
     const QString picked = fieldNames[answer.selected];
     m.ABMNAMES[row] = picked;
-    m.ABMGIR[row].BMNAME = padded(picked, 25);
+    m.ABMGIR[row].BMNAME = paddedToWidth(picked, 25);
     m.LBMDEG = true;
     return NameMatchAnswer::Chosen;
 }
@@ -1415,7 +1406,7 @@ int APRODIZOLUSTUR::CHCKYMNAMES(const QStringList& names, const QList<int>& code
     }
     m.AYMNAMES[row] = names[answer.selected];
     m.AYMGIR[row].YMKOD = answer.selected < codes.size() ? codes[answer.selected] : 0;
-    m.AYMGIR[row].YMNAME = padded(names[answer.selected], 25);
+    m.AYMGIR[row].YMNAME = paddedToWidth(names[answer.selected], 25);
     m.LYMDEG = true;
     return NameMatchAnswer::Chosen;
 }

@@ -10,6 +10,7 @@
 #include "core/solver/lp_builder.h"
 #include "core/solver/optimizer_revized.h"
 #include "core/solver/simplex/kernel_types.h"
+#include "core/text/field_text.h"
 #include "core/text/number_text.h"
 #include "platform/locale_text.h"
 
@@ -25,11 +26,6 @@ QString withoutLeadingBlanks(const QString& text) {
     int i = 0;
     while (i < text.size() && text[i] == QLatin1Char(' ')) ++i;
     return text.mid(i);
-}
-
-// Nothing but white space (what trimming would empty), read from the front where a text starts.
-bool isBlankText(const QString& text) {
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
 }
 
 // numberField without the intermediate byte array (the widths here are small).

@@ -10,6 +10,7 @@
 #include "core/set/formula_object.h"
 #include "core/set/multimix_state.h"
 #include "core/set/set_solution.h"
+#include "core/text/field_text.h"
 #include "core/text/number_text.h"
 #include "platform/locale_text.h"
 
@@ -59,8 +60,6 @@ QString currencyWord(const QString& priceUnit) {
 
 namespace {
 
-bool isBlank(const QString& text) { return text.trimmed().isEmpty(); }
-
 // What the formulas of the set hold as saved of one raw material: its tons over all formulas and what
 // the saved plan pays for it (planPurchases, in money: purchaseMoney).
 struct SavedShare {
@@ -77,11 +76,11 @@ QList<SavedShare> savedShares(const MultiMixState& s) {
     const QList<YMGIRROW>& rows = s.AMBYMGIR;
     QList<std::optional<double>> tons(rows.size());
     for (int j = 0; j < rows.size(); ++j)
-        if (!isBlank(rows[j].YMKCOZUM)) tons[j] = numberTextValue(rows[j].YMKCOZUM);
+        if (!isBlankText(rows[j].YMKCOZUM)) tons[j] = numberTextValue(rows[j].YMKCOZUM);
     for (const SETROW& set : s.AFORMULSET) {
         const double amount = numberTextValue(set.PAMOUNT);
         for (int j = 0; j < rows.size(); ++j)
-            if (formulaCodeOfRow(rows[j].YMNAME) == set.KNAME && !isBlank(rows[j].YMKCOZUM))
+            if (formulaCodeOfRow(rows[j].YMNAME) == set.KNAME && !isBlankText(rows[j].YMKCOZUM))
                 tons[j] = MROUND(numberTextValue(rows[j].YMKCOZUM) / 100.0 * amount, 6);
     }
     const QHash<int, RawMaterialPurchase> bought = planPurchases(rows, tons);
@@ -124,7 +123,7 @@ void DPOSTINIT_YA(MultiMixState& s) {
         const QString name = ownNameOfRow(first.YMNAME);
         TUMYMROW row;
         row.YMKOD = share.code;
-        row.YMNAME = name.leftJustified(25, QLatin1Char(' '));
+        row.YMNAME = paddedToWidth(name, 25);
         row.YMPRICE = first.YMPRICE;
         row.YMFIX = row.YMLLIMIT = row.YMULIMIT = row.YMACOZUM = row.YMAZFIAT = row.YMOCOZUM = row.YMCFARKI =
             row.YMKCFARKI = row.YMTONMAL = row.YMCKCMFARKI = B11();
@@ -152,7 +151,7 @@ void addSavedSolutionRows(MultiMixState& s, QList<TUMYMROW>& rows) {
         row.YMKCOZUM = savedTonsText(share.tons);
         row.YMKTONMAL = savedCostText(share.cost);
         // The differences of a row that shows a plan's figures (its cost cell is written then).
-        if (isBlank(row.YMTONMAL)) continue;
+        if (isBlankText(row.YMTONMAL)) continue;
         const double current = MROUND(numberTextValue(row.YMACOZUM), 3);
         const double saved = MROUND(numberTextValue(row.YMKCOZUM), 3);
         row.YMKCFARKI = current == 0.0 && saved == 0.0 ? B11() : numberField(current - saved, 11, 3);

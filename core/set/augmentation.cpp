@@ -38,7 +38,7 @@ namespace {
 QString codeAt(const MultiMixState& s, int position) { return s.AFORMULSET[position - 1].KNAME.trimmed(); }
 
 template <typename Row>
-QString rowName(const QList<Row>& rows, const QStringList& names, qsizetype j) {
+QString augmentedRowName(const QList<Row>& rows, const QStringList& names, qsizetype j) {
     if (j < names.size()) return names[j];
     if constexpr (std::is_same_v<Row, YMGIRROW>) return rows[j].YMNAME.trimmed();
     else return rows[j].BMNAME.trimmed();
@@ -49,11 +49,11 @@ template <typename Row>
 bool rangeIsFormulas(const QList<Row>& rows, const QStringList& names, int first, int count, const QString& code) {
     const qsizetype size = rows.size();
     if (first < 0 || count < 0 || first + count > size) return false;
-    if (count > 0 && (!rowOfFormula(rowName(rows, names, first), code) ||
-                      !rowOfFormula(rowName(rows, names, first + count - 1), code)))
+    if (count > 0 && (!rowOfFormula(augmentedRowName(rows, names, first), code) ||
+                      !rowOfFormula(augmentedRowName(rows, names, first + count - 1), code)))
         return false;
-    if (first > 0 && rowOfFormula(rowName(rows, names, first - 1), code)) return false;
-    if (first + count < size && rowOfFormula(rowName(rows, names, first + count), code)) return false;
+    if (first > 0 && rowOfFormula(augmentedRowName(rows, names, first - 1), code)) return false;
+    if (first + count < size && rowOfFormula(augmentedRowName(rows, names, first + count), code)) return false;
     return true;
 }
 
@@ -67,7 +67,7 @@ template <typename Row>
 void noteRanges(const QList<Row>& rows, const QStringList& names, const QHash<QString, int>& positions,
                 QList<MultiMixState::FormulaRows>& ranges, bool feeds) {
     for (qsizetype j = 0; j < rows.size(); ++j) {
-        const auto at = positions.constFind(formulaCodeOfRow(rowName(rows, names, j)));
+        const auto at = positions.constFind(formulaCodeOfRow(augmentedRowName(rows, names, j)));
         if (at == positions.cend()) continue;
         MultiMixState::FormulaRows& r = ranges[*at];
         int& first = feeds ? r.feedFirst : r.nutrientFirst;

@@ -12,6 +12,7 @@
 #include "core/set/set_solution.h"
 #include "core/set/single_optimizer.h"
 #include "core/solver/solver_progress.h"
+#include "core/text/field_text.h"
 #include "core/text/number_text.h"
 
 namespace multimix {
@@ -70,7 +71,7 @@ QList<HMSONUCROW> DAUGM_ING_RESULT(MultiMixState& s, const QList<std::optional<d
     for (const YMGIRROW& row : r)
         if (!listed.contains(row.YMKOD)) {
             listed.insert(row.YMKOD);
-            result.append({row.YMKOD, ownNameOfRow(row.YMNAME).leftJustified(25, QLatin1Char(' ')), row.YMPRICE, B11()});
+            result.append({row.YMKOD, paddedToWidth(ownNameOfRow(row.YMNAME), 25), row.YMPRICE, B11()});
         }
     double tons = 0.0;
     double cost = 0.0;

@@ -2,6 +2,7 @@
 
 #include "core/set/aggregate_table.h"
 #include "core/set/set_solution.h"
+#include "core/text/field_text.h"
 #include "core/text/number_text.h"
 #include "core/text/report_layout.h"
 
@@ -12,8 +13,6 @@ namespace multimix {
 namespace {
 
 const QString kProductLine = QStringLiteral("Pelvan_Cok S 1.1");
-
-bool isEmptyCell(const QString& cell) { return cell.trimmed().isEmpty(); }
 
 // The units of a one-formula report: a missing price unit is "Krş", a missing weight unit "Kg".
 struct FormulaUnits {
@@ -54,7 +53,7 @@ QString feedstuffTable(const FormulaReportData& d, bool full) {
     double percentSum = 0.0, mixerSum = 0.0, tonsSum = 0.0, costSum = 0.0;
     for (const YMGIRROW& row : d.AYMGIR) {
         const QString cell = solutionCell(d, row);
-        if (isEmptyCell(cell)) continue;
+        if (isBlankText(cell)) continue;
         const double p = numberTextValue(cell);
         const double amount = p / 100.0 * capacity;
         const double tons = d.NURETMIK * (p / 100.0);
@@ -103,9 +102,9 @@ struct LimitLine {
 // the upper limit of a two-sided row was a row of its own in the solve (`upperShadow`, blank when the
 // solve had none).
 QList<LimitLine> limitsOf(const BMGIRROW& row, const QString& upperShadow) {
-    const bool fix = !isEmptyCell(row.BMFIX);
-    const bool low = !isEmptyCell(row.BMLLIMIT);
-    const bool high = !isEmptyCell(row.BMULIMIT);
+    const bool fix = !isBlankText(row.BMFIX);
+    const bool low = !isBlankText(row.BMLLIMIT);
+    const bool high = !isBlankText(row.BMULIMIT);
     if (fix) return {{QStringLiteral("Sabit"), row.BMFIX, row.BMSPRICE}};
     if (low && !high) return {{QStringLiteral("Alt"), row.BMLLIMIT, row.BMSPRICE}};
     if (!low && high) return {{QStringLiteral("Üst"), row.BMULIMIT, row.BMSPRICE}};
@@ -157,7 +156,7 @@ QString formulaFullReport(const FormulaReportData& d) {
     double unitCost = 0.0;
     for (const YMGIRROW& row : d.AYMGIR) {
         const QString cell = solutionCell(d, row);
-        if (!isEmptyCell(cell)) unitCost += numberTextValue(cell) / 100.0 * numberTextValue(row.YMPRICE);
+        if (!isBlankText(cell)) unitCost += numberTextValue(cell) / 100.0 * numberTextValue(row.YMPRICE);
     }
 
     QString t;

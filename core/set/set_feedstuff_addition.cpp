@@ -8,13 +8,14 @@
 #include "core/set/formula_object.h"
 #include "core/set/set_formulas.h"
 #include "core/tables/reference_reader.h"
+#include "core/text/field_text.h"
 
 namespace multimix {
 
 TUMYMROW newRawMaterialRow(const YMGIRROW& row) {
     TUMYMROW r;
     r.YMKOD = row.YMKOD;
-    r.YMNAME = row.YMNAME.leftJustified(25, QLatin1Char(' '));
+    r.YMNAME = paddedToWidth(row.YMNAME, 25);
     r.YMPRICE = row.YMPRICE;
     r.YMFIX = row.YMFIX;
     r.YMLLIMIT = row.YMLLIMIT;

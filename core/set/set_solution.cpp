@@ -3,21 +3,20 @@
 #include <QHash>
 
 #include "core/set/augmentation.h"
+#include "core/text/field_text.h"
 #include "core/text/number_text.h"
 
 namespace multimix {
 
 namespace {
 
-bool isBlank(const QString& text) { return text.trimmed().isEmpty(); }
-
 // Difference of two amounts, 3 decimals; a blank cell when both are 0.
-QString differenceText(double current, double other) {
+QString solutionDifferenceText(double current, double other) {
     if (realIsZero(current) && realIsZero(other)) return B11();
     return numberField(current - other, 11, 3);
 }
 
-QString nutrientName(const MultiMixState& s, int j) {
+QString nutrientNameAt(const MultiMixState& s, int j) {
     return j < s.AMBBMNAMES.size() ? s.AMBBMNAMES[j] : s.AMBBMGIR[j].BMNAME.trimmed();
 }
 
@@ -29,7 +28,7 @@ QString feedstuffName(const MultiMixState& s, int j) {
 // pair per such row, in AMBYMGIR order).
 bool solvedColumn(const MultiMixState& s, int j) {
     const bool inStock = j < s.AMBYMSTOK.size() ? s.AMBYMSTOK[j] : true;
-    return !isBlank(s.AMBYMGIR[j].YMPRICE) && inStock;
+    return !isBlankText(s.AMBYMGIR[j].YMPRICE) && inStock;
 }
 
 // What the set solve bought of each raw material: the solve's columns are the priced, in-stock augmented
@@ -66,10 +65,10 @@ QStringList twoSidedRows(const MultiMixState& s, int* rows) {
         const MultiMixState::FormulaRows& range = ranges[i];
         for (int r = range.nutrientFirst; r < range.nutrientFirst + range.nutrientCount; ++r) {
             const BMGIRROW& row = s.AMBBMGIR[r];
-            const QString name = nutrientName(s, r);
-            if (isBlank(row.BMNAME) || formulaCodeOfRow(name) != code) continue;
+            const QString name = nutrientNameAt(s, r);
+            if (isBlankText(row.BMNAME) || formulaCodeOfRow(name) != code) continue;
             ++*rows;
-            if (isBlank(row.BMFIX) && !isBlank(row.BMLLIMIT) && !isBlank(row.BMULIMIT)) names.append(name);
+            if (isBlankText(row.BMFIX) && !isBlankText(row.BMLLIMIT) && !isBlankText(row.BMULIMIT)) names.append(name);
         }
     }
     return names;
@@ -126,8 +125,8 @@ void MB_ADDRESULTS_YM(MultiMixState& s) {
             row.YMAZFIAT = numberTextValue(entry.price) < 0.0 ? QStringLiteral("< 0.000").rightJustified(11, QLatin1Char(' '))
                                                              : entry.price;
             const double current = numberTextValue(row.YMACOZUM);
-            if (second) row.YMCFARKI = differenceText(current, numberTextValue(row.YMOCOZUM));
-            row.YMKCFARKI = differenceText(current, numberTextValue(row.YMKCOZUM));
+            if (second) row.YMCFARKI = solutionDifferenceText(current, numberTextValue(row.YMOCOZUM));
+            row.YMKCFARKI = solutionDifferenceText(current, numberTextValue(row.YMKCOZUM));
         }
     }
 }
@@ -148,8 +147,8 @@ void MB_ADDRESULTS_BM(MultiMixState& s) {
         }
         for (int j = 0; j < s.AMBBMGIR.size(); ++j) {
             BMGIRROW& row = s.AMBBMGIR[j];
-            const QString name = nutrientName(s, j);
-            if (isBlank(row.BMNAME) || name.isEmpty()) {
+            const QString name = nutrientNameAt(s, j);
+            if (isBlankText(row.BMNAME) || name.isEmpty()) {
                 row.BMACOZUM = row.BMSPRICE = row.BMKMYYUZ = B11();
                 continue;
             }
@@ -181,8 +180,8 @@ void MB_ADDRESULTS_BM(MultiMixState& s) {
                     dry = MROUND(current / kmLevel * 100.0, 4);
             }
             row.BMKMYYUZ = numberField(dry, 11, 4);
-            if (second) row.BMCFARKI = differenceText(current, numberTextValue(row.BMOCOZUM));
-            row.BMKCFARKI = differenceText(current, numberTextValue(row.BMKCOZUM));
+            if (second) row.BMCFARKI = solutionDifferenceText(current, numberTextValue(row.BMOCOZUM));
+            row.BMKCFARKI = solutionDifferenceText(current, numberTextValue(row.BMKCOZUM));
         }
     }
 }
@@ -194,7 +193,7 @@ void MB_ADDRESULTS_MB(MultiMixState& s) {
         TUMYMROW& row = s.ATUMYM[t];
         const bool valid = t < s.ATUMYMSTOK.size() && s.ATUMYMSTOK[t];
         // AMBFSOL holds pairs for the valid raw materials only: an invalid one takes none.
-        if (isBlank(row.YMNAME) || !valid || k >= s.AMBFSOL.size()) {
+        if (isBlankText(row.YMNAME) || !valid || k >= s.AMBFSOL.size()) {
             row.YMACOZUM = B11();
             row.YMAZFIAT = B11();
             continue;
@@ -204,8 +203,8 @@ void MB_ADDRESULTS_MB(MultiMixState& s) {
         row.YMACOZUM = entry.value;
         row.YMAZFIAT = entry.price;
         const double current = numberTextValue(row.YMACOZUM);
-        row.YMCFARKI = differenceText(current, numberTextValue(row.YMOCOZUM));
-        row.YMKCFARKI = differenceText(current, numberTextValue(row.YMKCOZUM));
+        row.YMCFARKI = solutionDifferenceText(current, numberTextValue(row.YMOCOZUM));
+        row.YMKCFARKI = solutionDifferenceText(current, numberTextValue(row.YMKCOZUM));
     }
 }
 
@@ -245,11 +244,11 @@ void addSolutionRows(MultiMixState& s, QList<TUMYMROW>& rows) {
         TUMYMROW& row = rows[i];
         const bool valid = i < s.ATUMYMSTOK.size() && s.ATUMYMSTOK[i];
         // A valid, named raw material owns the next pair, whether or not it has a price.
-        const bool ownsPair = !isBlank(row.YMNAME) && valid;
+        const bool ownsPair = !isBlankText(row.YMNAME) && valid;
         const int pair = ownsPair ? k++ : -1;
         const auto solved = bought.constFind(row.YMKOD);
         // Priced in the grid, or in a formula that the solve took it from.
-        const bool priced = !isBlank(row.YMPRICE) || solved != bought.constEnd();
+        const bool priced = !isBlankText(row.YMPRICE) || solved != bought.constEnd();
         if (!priced || !valid || pair < 0) {
             row.YMACOZUM = row.YMTONMAL = row.YMCKCMFARKI = B11();
             continue;
@@ -303,7 +302,7 @@ QList<FormulaPrice> formulaPrices(const MultiMixState& s, int code) {
     QList<FormulaPrice> list;
     for (int j = 0; j < s.AMBYMGIR.size(); ++j) {
         const YMGIRROW& row = s.AMBYMGIR[j];
-        if (row.YMKOD != code || isBlank(row.YMPRICE)) continue;
+        if (row.YMKOD != code || isBlankText(row.YMPRICE)) continue;
         list.append({formulaCodeOfRow(feedstuffName(s, j)), row.YMPRICE.trimmed()});
     }
     return list;

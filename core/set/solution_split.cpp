@@ -8,13 +8,13 @@
 #include "core/set/augmentation.h"
 #include "core/set/formula_object.h"
 #include "core/set/multimix_state.h"
+#include "core/text/field_text.h"
 #include "core/text/number_text.h"
 
 namespace multimix {
 
 namespace {
 
-bool isBlank(const QString& text) { return text.trimmed().isEmpty(); }
 
 // The value of an augmented amount or level per ton of the formula; 0 for a formula of 0 t.
 double perTon(const QString& text, double amount) {
@@ -22,11 +22,9 @@ double perTon(const QString& text, double amount) {
 }
 
 QString differenceText(const QString& current, const QString& other, int decimals) {
-    if (isBlank(current) && isBlank(other)) return B11();
+    if (isBlankText(current) && isBlankText(other)) return B11();
     return numberField(MROUND(numberTextValue(current) - numberTextValue(other), decimals), 11, decimals);
 }
-
-QString padded25(const QString& name) { return name.leftJustified(25, QLatin1Char(' ')); }
 
 // A set solve without an optimum gives the formula no plan: its share shows no figure of that run.
 bool hasPlan(const MultiMixState& s) { return s.NMBSOLVES == 0 || s.CMBOPTIMUM != QLatin1String("H"); }
@@ -80,7 +78,7 @@ void GETSFAFROMMBSOL::GETADATA() {
     double unitCost = 0.0;
     if (hasPlan(s))
         for (const YMGIRROW& row : m.AYMGIR)
-            if (!isBlank(row.YMACOZUM)) unitCost += numberTextValue(row.YMACOZUM) / 100.0 * numberTextValue(row.YMPRICE);
+            if (!isBlankText(row.YMACOZUM)) unitCost += numberTextValue(row.YMACOZUM) / 100.0 * numberTextValue(row.YMPRICE);
     installSolveState(m, {.NCOST{MROUND(unitCost, 3)}});
 }
 
@@ -98,13 +96,13 @@ void GETSFAFROMMBSOL::GET_ACYMGIR() {
         const QString own = ownNameOfRow(name);
         const bool inStock = j < s.AMBYMSTOK.size() ? s.AMBYMSTOK[j] : true;
         m.AYMNAMES.append(own);
-        row.YMNAME = padded25(own);
+        row.YMNAME = paddedToWidth(own, 25);
         m.AYMSTOK.append(inStock);
-        if (!isBlank(row.YMPRICE) && inStock) {
+        if (!isBlankText(row.YMPRICE) && inStock) {
             if (s.NMBSOLVES > 0)
-                row.YMACOZUM = isBlank(row.YMACOZUM) ? B11() : numberField(MROUND(perTon(row.YMACOZUM, amount_), 3), 11, 3);
+                row.YMACOZUM = isBlankText(row.YMACOZUM) ? B11() : numberField(MROUND(perTon(row.YMACOZUM, amount_), 3), 11, 3);
             if (s.NMBSOLVES > 1) {
-                row.YMOCOZUM = isBlank(row.YMOCOZUM) ? B11() : numberField(MROUND(perTon(row.YMOCOZUM, amount_), 3), 11, 3);
+                row.YMOCOZUM = isBlankText(row.YMOCOZUM) ? B11() : numberField(MROUND(perTon(row.YMOCOZUM, amount_), 3), 11, 3);
                 row.YMCFARKI = differenceText(row.YMACOZUM, row.YMOCOZUM, 3);
             }
             if (s.NMBSOLVES > 0) row.YMKCFARKI = differenceText(row.YMACOZUM, row.YMKCOZUM, 3);
@@ -131,14 +129,14 @@ void GETSFAFROMMBSOL::GET_ACBMGIR() {
         BMGIRROW row = s.AMBBMGIR[j];
         const QString own = ownNameOfRow(name);
         m.ABMNAMES.append(own);
-        row.BMNAME = padded25(own);
+        row.BMNAME = paddedToWidth(own, 25);
         m.ABMUNITS.append(j < s.AMBBMUNITS.size() ? s.AMBBMUNITS[j] : row.BMUNIT.trimmed());
         // Ratio rows keep the solver's plain ratio; every other row holds a total of the formula.
         const bool scaled = !isRatioRowName(own);
         if (s.NMBSOLVES > 0 && scaled) row.BMACOZUM = numberField(MROUND(perTon(row.BMACOZUM, amount_), 4), 11, 4);
         if (s.NMBSOLVES > 1) {
             if (scaled)
-                row.BMOCOZUM = isBlank(row.BMOCOZUM) ? B11() : numberField(MROUND(perTon(row.BMOCOZUM, amount_), 3), 11, 3);
+                row.BMOCOZUM = isBlankText(row.BMOCOZUM) ? B11() : numberField(MROUND(perTon(row.BMOCOZUM, amount_), 3), 11, 3);
             row.BMCFARKI = differenceText(row.BMACOZUM, row.BMOCOZUM, 4);
         }
         if (s.NMBSOLVES > 0) row.BMKCFARKI = differenceText(row.BMACOZUM, row.BMKCOZUM, 4);

@@ -6,20 +6,16 @@
 
 #include "core/problem/problem_model.h"
 #include "core/solver/simplex/kept_room.h"
+#include "core/text/field_text.h"
 #include "core/text/number_text.h"
 
 namespace {
 
 constexpr double kZero = 1e-15;
 
-// Nothing but white space (what trimming would empty), read from the front where a text starts.
-bool isBlank(const QString& text) {
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
-}
-
 // A limit or price cell: no value when blank, else the number the text denotes.
 OptReal optionalValue(const QString& text) {
-    if (isBlank(text)) return std::nullopt;
+    if (isBlankText(text)) return std::nullopt;
     return numberTextValue(text);
 }
 
@@ -46,7 +42,7 @@ KeptProgram* keptProgram() { return simplex::threadKept<KeptProgram>(); }
 
 // f(list of a, the same list of b) for every vector of a program but its matrix rows.
 template <typename F>
-void forEachList(LinearProgram& a, LinearProgram& b, F f) {
+void forEachProgramList(LinearProgram& a, LinearProgram& b, F f) {
     f(a.AYMKODU, b.AYMKODU);
     f(a.AYMSTOCK, b.AYMSTOCK);
     for (int k = 1; k <= 3; ++k) {
@@ -228,13 +224,13 @@ void LinearProgram::giveBackRoom() {
             row = LpRow();
         }
     }
-    forEachList(*this, kept->lists, [](auto& mine, auto& room) { simplex::keepRoom(mine, room); });
+    forEachProgramList(*this, kept->lists, [](auto& mine, auto& room) { simplex::keepRoom(mine, room); });
 }
 
 LinearProgram LinearProgram::withKeptRoom() {
     LinearProgram lp;
     if (KeptProgram* kept = keptProgram())
-        forEachList(lp, kept->lists, [](auto& mine, auto& room) { simplex::takeRoom(mine, room); });
+        forEachProgramList(lp, kept->lists, [](auto& mine, auto& room) { simplex::takeRoom(mine, room); });
     return lp;
 }
 
@@ -317,7 +313,7 @@ void LpBuilder::SINDIZOLUSUMU() {
     std::size_t rowRoom = 0;
     for (int j = 0; j < model.AYMGIR.size(); ++j) {
         const YMGIRROW& row = model.AYMGIR[j];
-        if (isBlank(row.YMNAME)) continue;
+        if (isBlankText(row.YMNAME)) continue;
         lp_.AYMADI.append(j < model.AYMNAMES.size() ? model.AYMNAMES[j] : row.YMNAME.trimmed());
         lp_.AYMSTOCK.push_back(j < model.AYMSTOK.size() ? model.AYMSTOK[j] : true);
         lp_.AYMKODU.push_back(row.YMKOD);
@@ -337,7 +333,7 @@ void LpBuilder::SINDIZOLUSUMU() {
     lp_.ABMLIMIT.reserve(rowsAtMost);
     for (int i = 0; i < model.ABMGIR.size(); ++i) {
         const BMGIRROW& row = model.ABMGIR[i];
-        if (isBlank(row.BMNAME)) continue;
+        if (isBlankText(row.BMNAME)) continue;
         const QString name = i < model.ABMNAMES.size() ? model.ABMNAMES[i] : row.BMNAME.trimmed();
         lp_.ABMADI.append(name);
         lp_.ABMKODU.push_back(row.BMKOD);
@@ -369,9 +365,9 @@ void LpBuilder::readMatrix() {
     // Each row later gets at most a surplus and a slack column.
     uniformRowRoom_ = static_cast<std::size_t>(lp_.AYMADI.size()) + kAddedColumnsPerRow;
     std::vector<bool> namedFeedstuff(static_cast<std::size_t>(model.AYMGIR.size()));
-    for (int j = 0; j < model.AYMGIR.size(); ++j) namedFeedstuff[static_cast<std::size_t>(j)] = !isBlank(model.AYMGIR[j].YMNAME);
+    for (int j = 0; j < model.AYMGIR.size(); ++j) namedFeedstuff[static_cast<std::size_t>(j)] = !isBlankText(model.AYMGIR[j].YMNAME);
     for (int i = 0; i < model.ABMGIR.size(); ++i) {
-        if (isBlank(model.ABMGIR[i].BMNAME)) continue;
+        if (isBlankText(model.ABMGIR[i].BMNAME)) continue;
         LpRow row = newRow(uniformRowRoom_);
         static const QStringList noCells;
         const QStringList& cells = i < model.AMATRIS.size() ? model.AMATRIS[i] : noCells;

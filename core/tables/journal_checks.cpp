@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -12,12 +13,38 @@
 #include <unistd.h>
 
 #include "core/tables/file_calls.h"
+#include "platform/no_replace_rename.h"
 #include "platform/same_file.h"
 #include "platform/system_error.h"
 
 using tablefiles::native;
 
-JournalRead readJournalFile(const QString& path, bool anyOwner, qint64 limit) {
+namespace {
+
+// Reads on from the file's position into `bytes` until it holds `most` bytes or the file ends: 0, or the
+// system's error number.
+int readJournalBytes(int fd, QByteArray* bytes, qint64 most) {
+    constexpr qint64 kChunk = 1 << 16;
+    while (bytes->size() < most) {
+        const qsizetype at = bytes->size();
+        const qint64 room = std::min(most - at, kChunk);
+        bytes->resize(at + room);
+        const ssize_t n = ::read(fd, bytes->data() + at, static_cast<size_t>(room));
+        if (n < 0) {
+            const int err = errno;
+            bytes->resize(at);
+            if (err == EINTR) continue;
+            return err;
+        }
+        bytes->resize(at + n);
+        if (n == 0) break;
+    }
+    return 0;
+}
+
+}  // namespace
+
+JournalRead readJournalFile(const QString& path, bool anyOwner, qint64 limit, const QByteArray& beginning) {
     JournalRead read;
     struct stat looked {};
     if (::lstat(native(path).constData(), &looked) != 0) {
@@ -56,27 +83,31 @@ JournalRead readJournalFile(const QString& path, bool anyOwner, qint64 limit) {
         read.status = JournalRead::Status::NotOwned;
         return read;
     }
-    // One byte more than the limit tells a file that grew meanwhile.
-    QByteArray bytes(limit + 1, Qt::Uninitialized);
-    qint64 got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, static_cast<size_t>(bytes.size() - got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            read.status = JournalRead::Status::Unreadable;
-            read.errorText = platform::systemErrorText(errno);
+    // At most one byte more than the limit, which tells a file that grew meanwhile; the beginning asked for
+    // first.
+    QByteArray bytes;
+    int err = 0;
+    if (!beginning.isEmpty()) {
+        err = readJournalBytes(fd, &bytes, beginning.size());
+        if (err == 0 && bytes != beginning) {
             ::close(fd);
+            read.status = JournalRead::Status::Foreign;
             return read;
         }
-        if (n == 0) break;
-        got += n;
     }
+    if (err == 0) err = readJournalBytes(fd, &bytes, limit + 1);
+    if (err != 0) {
+        read.status = JournalRead::Status::Unreadable;
+        read.errorText = platform::systemErrorText(err);
+        ::close(fd);
+        return read;
+    }
+    const qint64 got = bytes.size();
     ::close(fd);
     if (got > limit) {
         read.status = JournalRead::Status::TooLarge;
         return read;
     }
-    bytes.truncate(got);
     read.status = anyOwner || isOwnSingleFile(opened) ? JournalRead::Status::Read : JournalRead::Status::Linked;
     read.bytes = std::move(bytes);
     read.device = opened.st_dev;
@@ -232,14 +263,10 @@ int freeOldestAside(const OpenedFolder& folder, const QString& name) {
 }
 
 // Renames `name` to `aside` in the folder, never over a file; false with errno set.
-bool renameNoReplace(const OpenedFolder& folder, const QString& name, const QString& aside) {
-    const QByteArray from = native(name), to = native(aside);
-    if (::renameat2(folder.fd(), from.constData(), folder.fd(), to.constData(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // A file system without that rename: a hard link (of the link or FIFO itself), then the old name goes.
-    if (::linkat(folder.fd(), from.constData(), folder.fd(), to.constData(), 0) != 0) return false;
-    ::unlinkat(folder.fd(), from.constData(), 0);
-    return true;
+bool renameAsideNoReplace(const OpenedFolder& folder, const QString& name, const QString& aside) {
+    const int err = platform::renameWithoutReplacing(folder.fd(), native(name), folder.fd(), native(aside));
+    errno = err;
+    return err == 0;
 }
 
 }  // namespace
@@ -251,11 +278,11 @@ QString moveAside(const QString& path) {
     const QString name = info.fileName();
     const auto asidePath = [&](int n) { return QDir(info.absolutePath()).filePath(asideName(name, n)); };
     for (int n = 1; n <= kMostMovedAside; ++n) {
-        if (renameNoReplace(folder, name, asideName(name, n))) return asidePath(n);
+        if (renameAsideNoReplace(folder, name, asideName(name, n))) return asidePath(n);
         if (errno != EEXIST) return {};
     }
     const int freed = freeOldestAside(folder, name);
-    if (freed == 0 || !renameNoReplace(folder, name, asideName(name, freed))) return {};
+    if (freed == 0 || !renameAsideNoReplace(folder, name, asideName(name, freed))) return {};
     return asidePath(freed);
 }
 

@@ -26,6 +26,7 @@ struct JournalRead {
                      // same, for a caller that takes such a journal up (a link tree of a backup, `cp -al`)
         TooLarge,    // larger than the limit
         Unreadable,  // it could not be opened or read (`errorText`)
+        Foreign,     // it does not begin with the beginning asked for: read no further
     };
     Status status = Status::Missing;
     QByteArray bytes;
@@ -38,8 +39,10 @@ struct JournalRead {
 // Reads a journal: lstat first (of the user, a regular file, not above `limit`), then an open that
 // follows no link and never blocks, the opened file compared with the one looked at and checked once more
 // (of the user; with other names, Linked), and at most `limit` bytes read. With `anyOwner` another user's
-// journal is read too, of any number of links, as Read (to leave what it names alone).
-JournalRead readJournalFile(const QString& path, bool anyOwner = false, qint64 limit = kJournalSizeLimit);
+// journal is read too, of any number of links, as Read (to leave what it names alone). With `beginning`, a
+// file whose first bytes are not that is read no further than them (Foreign).
+JournalRead readJournalFile(const QString& path, bool anyOwner = false, qint64 limit = kJournalSizeLimit,
+                            const QByteArray& beginning = {});
 
 // What a file named by a journal is, looked at without following a link.
 enum class PlainLook {

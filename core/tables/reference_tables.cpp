@@ -18,11 +18,11 @@ namespace reftables {
 
 namespace {
 
-DbfField field(const char* name, char type, int width, int decimals = 0) {
+DbfField tableField(const char* name, char type, int width, int decimals = 0) {
     return DbfField{QString::fromLatin1(name), type, width, decimals};
 }
 
-QString fileNameOf(const QString& path) { return QFileInfo(path).fileName(); }
+QString tableFileName(const QString& path) { return QFileInfo(path).fileName(); }
 
 // The records of a table as the stored texts of their fields, trimmed.
 struct TableText {
@@ -51,7 +51,7 @@ bool readText(const QString& path, TableText* out, QString* error) {
 }
 
 QString writeFailure(const QString& path, const QString& reason) {
-    return QStringLiteral("%1 dosyası yazılamadı: %2").arg(fileNameOf(path), reason);
+    return QStringLiteral("%1 dosyası yazılamadı: %2").arg(tableFileName(path), reason);
 }
 
 // Puts one value into the current record; false with *error when it does not go in.
@@ -67,20 +67,20 @@ bool putValue(DbfTable& table, int pos, const DbfField& f, const QVariant& value
             const std::optional<double> parsed = platform::parseFixed(text);
             if (!parsed) {
                 *error = QStringLiteral("%1 dosyasının %2 alanına yazılan \"%3\" bir sayı değil!")
-                             .arg(fileNameOf(path), f.name, text);
+                             .arg(tableFileName(path), f.name, text);
                 return false;
             }
             number = *parsed;
         } else {
             number = value.toDouble(&ok);
             if (!ok) {
-                *error = QStringLiteral("%1 dosyasının %2 alanına yazılan değer bir sayı değil!").arg(fileNameOf(path), f.name);
+                *error = QStringLiteral("%1 dosyasının %2 alanına yazılan değer bir sayı değil!").arg(tableFileName(path), f.name);
                 return false;
             }
         }
         const QString text = platform::formatFixed(number, f.width, f.decimals);
         if (text.size() > f.width) {
-            *error = QStringLiteral("%1 dosyasının %2 alanına %3 değeri sığmıyor!").arg(fileNameOf(path), f.name, text.trimmed());
+            *error = QStringLiteral("%1 dosyasının %2 alanına %3 değeri sığmıyor!").arg(tableFileName(path), f.name, text.trimmed());
             return false;
         }
         ok = table.fieldPut(pos, number);
@@ -107,8 +107,8 @@ const ReservedNutrient& dryMatterNutrient() {
 }
 
 QList<DbfField> matrixFixedFields() {
-    return {field("KOD", 'N', 3), field("YM_ADI", 'C', 30), field("FIATI", 'C', 11), field("STOKDA", 'L', 1),
-            field("GRUBU", 'C', 11)};
+    return {tableField("KOD", 'N', 3), tableField("YM_ADI", 'C', 30), tableField("FIATI", 'C', 11), tableField("STOKDA", 'L', 1),
+            tableField("GRUBU", 'C', 11)};
 }
 
 QList<DbfField> matrixFields(const QStringList& nutrientColumns) {
@@ -118,17 +118,17 @@ QList<DbfField> matrixFields(const QStringList& nutrientColumns) {
 }
 
 QList<DbfField> nutrientFields(int abbreviationWidth) {
-    return {field("KOD", 'N', 3), field("NAME", 'C', 30), field("ABRRE", 'C', abbreviationWidth), field("UNIT", 'C', 11),
-            field("DECIM", 'N', 3)};
+    return {tableField("KOD", 'N', 3), tableField("NAME", 'C', 30), tableField("ABRRE", 'C', abbreviationWidth), tableField("UNIT", 'C', 11),
+            tableField("DECIM", 'N', 3)};
 }
 
 QList<DbfField> applicabilityFields(int abbreviationWidth) {
-    QList<DbfField> fields{field("KOD", 'N', 3), field("BMNAME", 'C', 30), field("ABRRE", 'C', abbreviationWidth)};
+    QList<DbfField> fields{tableField("KOD", 'N', 3), tableField("BMNAME", 'C', 30), tableField("ABRRE", 'C', abbreviationWidth)};
     for (int n = 1; n <= kFlagFields; ++n) fields.append(DbfField{QString::number(n), 'L', 1, 0});
     return fields;
 }
 
-QList<DbfField> animalTypeFields() { return {field("KOD", 'N', 3), field("HTNAME", 'C', 40)}; }
+QList<DbfField> animalTypeFields() { return {tableField("KOD", 'N', 3), tableField("HTNAME", 'C', 40)}; }
 
 bool isFieldName(const QString& name) {
     static const QRegularExpression pattern(QStringLiteral("^[A-Z][A-Z0-9_]{0,9}$"));
@@ -197,7 +197,7 @@ bool readAbbreviations(const QString& nutrientTablePath, QStringList* abbreviati
     for (int i = 0; i < text.fields.size(); ++i)
         if (text.fields.at(i).name.compare(QLatin1String("ABRRE"), Qt::CaseInsensitive) == 0) at = i;
     if (at < 0) {
-        *error = QStringLiteral("%1 dosyasında ABRRE alanı yok!").arg(fileNameOf(nutrientTablePath));
+        *error = QStringLiteral("%1 dosyasında ABRRE alanı yok!").arg(tableFileName(nutrientTablePath));
         return false;
     }
     abbreviations->clear();
@@ -297,7 +297,7 @@ QStringList checkInvariants(const QString& folder) {
                                       .arg(applicability.records.at(r).at(specAbbr), nutrients.records.at(r).at(nutrientAbbr)));
     }
 
-    // The flag field "n" of animal type n is the (n+3)-th field.
+    // The flag tableField "n" of animal type n is the (n+3)-th tableField.
     if (animals.records.size() > kFlagFields)
         violations.append(QStringLiteral("%1: %2 hayvan türü var, en çok %3 olabilir").arg(kAnimalTypes).arg(animals.records.size()).arg(kFlagFields));
     for (int n = 1; n <= kFlagFields; ++n) {
@@ -320,7 +320,7 @@ bool readFields(const QString& path, QList<DbfField>* fields, QString* error) {
 
 bool readTableRows(const QString& path, QList<DbfField>* fields, TableRows* rows, QString* error) {
     std::unique_ptr<DbfTable> table;
-    if (fileNameOf(path).compare(kMatrix, Qt::CaseInsensitive) == 0)
+    if (tableFileName(path).compare(kMatrix, Qt::CaseInsensitive) == 0)
         table = std::make_unique<CRYPTDBSERVER>(path, true, true);
     else
         table = std::make_unique<DBSERVERR>(path, true, true);
@@ -330,7 +330,7 @@ bool readTableRows(const QString& path, QList<DbfField>* fields, TableRows* rows
     }
     // Values deciphered under another key would be read as numbers without a word: refused.
     if (auto* matrix = dynamic_cast<CRYPTDBSERVER*>(table.get()); matrix && !matrix->keyFits()) {
-        *error = CRYPTDBSERVER::wrongKeyText(fileNameOf(path));
+        *error = CRYPTDBSERVER::wrongKeyText(tableFileName(path));
         return false;
     }
     *fields = table->fields();
@@ -353,7 +353,7 @@ bool writeRowsOverTable(const QList<DbfField>& fields, const TableRows& rows, co
     const bool numbered = !fields.isEmpty() && fields.first().name == QLatin1String("KOD");
     if (numbered && rows.size() > kMaxRecords) {
         *error = QStringLiteral("%1 dosyasına en çok %2 kayıt yazılabilir; yazılacak kayıt sayısı %3!")
-                     .arg(fileNameOf(stagedPath))
+                     .arg(tableFileName(stagedPath))
                      .arg(kMaxRecords)
                      .arg(rows.size());
         return false;
@@ -365,7 +365,7 @@ bool writeRowsOverTable(const QList<DbfField>& fields, const TableRows& rows, co
         return false;
     }
     std::unique_ptr<DbfTable> table;
-    if (fileNameOf(stagedPath).compare(kMatrix, Qt::CaseInsensitive) == 0)
+    if (tableFileName(stagedPath).compare(kMatrix, Qt::CaseInsensitive) == 0)
         table = std::make_unique<CRYPTDBSERVER>(stagedPath, false, false);
     else
         table = std::make_unique<DBSERVERR>(stagedPath, false, false);

@@ -35,12 +35,12 @@ const QString kKeptFolder = QStringLiteral("eski");
 const QString kJournal = QStringLiteral("JOURNAL");
 const QByteArray kJournalHeader = "REFERENCE-TRANSACTION 1";
 
-TransactionProbe& probe() {
+TransactionProbe& installedTransactionProbe() {
     static TransactionProbe p;
     return p;
 }
 
-bool stepAllowed(const QString& step) { return !probe() || probe()(step); }
+bool stepAllowed(const QString& step) { return !installedTransactionProbe() || installedTransactionProbe()(step); }
 
 bool syncFile(const QString& path, QString* error) {
     const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
@@ -90,12 +90,12 @@ void releaseLock(int& fd) {
     fd = -1;
 }
 
-struct Journal {
+struct TransactionJournal {
     QStringList kept;
     QStringList missing;
 };
 
-QByteArray journalBytes(const Journal& journal) {
+QByteArray journalBytes(const TransactionJournal& journal) {
     QByteArray bytes = kJournalHeader + '\n';
     for (const QString& name : journal.kept) bytes += "kept " + name.toUtf8() + '\n';
     for (const QString& name : journal.missing) bytes += "missing " + name.toUtf8() + '\n';
@@ -104,7 +104,7 @@ QByteArray journalBytes(const Journal& journal) {
 
 // Reads a journal; false when it is not one as a commit writes it. It may name only the four reference
 // tables, each once.
-bool parseJournal(const QByteArray& bytes, Journal* journal) {
+bool parseTransactionJournal(const QByteArray& bytes, TransactionJournal* journal) {
     const QList<QByteArray> lines = bytes.split('\n');
     if (lines.isEmpty() || lines.first() != kJournalHeader) return false;
     QStringList named;
@@ -137,7 +137,7 @@ bool sameBytes(const QString& a, const QString& b) {
 // A kept table that is no longer there was put back already; one that is still the live file was never
 // replaced. Only regular files are put back or removed (a link is never followed, nor put in a table's
 // place). False with *error when one cannot be put back.
-bool putBack(const QString& folder, const QString& transactionFolder, const Journal& journal, QString* error) {
+bool putTablesBack(const QString& folder, const QString& transactionFolder, const TransactionJournal& journal, QString* error) {
     bool ok = true;
     const QString kept = transactionFolder + QLatin1Char('/') + kKeptFolder;
     for (const QString& name : journal.kept) {
@@ -190,9 +190,9 @@ RecoveryStatus recoverLocked(const QString& folder, const QString& transactionFo
     const QString keptFolder = transactionFolder + QLatin1Char('/') + kKeptFolder;
     const JournalRead read = readJournalFile(journalPath);
     if (read.status != JournalRead::Status::Missing) {
-        Journal journal;
+        TransactionJournal journal;
         QString error;
-        const auto refuse = [&](const QString& why) {
+        const auto refuseRead = [&](const QString& why) {
             status.ok = false;
             status.text = QStringLiteral("Yarım kalmış bir referans tablosu yazımının günlüğü okunamadı") + why +
                           QStringLiteral(".\n\nEski tablolar şu klasörde duruyor: ") + QDir::toNativeSeparators(keptFolder);
@@ -200,15 +200,15 @@ RecoveryStatus recoverLocked(const QString& folder, const QString& transactionFo
         };
         switch (read.status) {
         case JournalRead::Status::Read: break;
-        case JournalRead::Status::NotOwned: return refuse(QStringLiteral(" (başka bir kullanıcıya ait)"));
-        case JournalRead::Status::NotPlain: return refuse(QStringLiteral(" (sıradan bir dosya değil)"));
-        case JournalRead::Status::TooLarge: return refuse(QStringLiteral(" (1 MB'tan büyük)"));
-        default: return refuse(QString());
+        case JournalRead::Status::NotOwned: return refuseRead(QStringLiteral(" (başka bir kullanıcıya ait)"));
+        case JournalRead::Status::NotPlain: return refuseRead(QStringLiteral(" (sıradan bir dosya değil)"));
+        case JournalRead::Status::TooLarge: return refuseRead(QStringLiteral(" (1 MB'tan büyük)"));
+        default: return refuseRead(QString());
         }
-        if (!parseJournal(read.bytes, &journal)) return refuse(QString());
+        if (!parseTransactionJournal(read.bytes, &journal)) return refuseRead(QString());
         if (lookAt(keptFolder) != PlainLook::Missing && !isPlainFolder(keptFolder))
-            return refuse(QStringLiteral(" (eski tabloların klasörü bir klasör değil)"));
-        if (!putBack(folder, transactionFolder, journal, &error)) {
+            return refuseRead(QStringLiteral(" (eski tabloların klasörü bir klasör değil)"));
+        if (!putTablesBack(folder, transactionFolder, journal, &error)) {
             status.ok = false;
             status.text = QStringLiteral("Yarım kalmış bir referans tablosu yazımı geri alınamadı.\n\n"
                                          "Eski tablolar şu klasörde duruyor: ") +
@@ -235,7 +235,7 @@ QString changedSinceReadText(const QString& table) {
                                   "değişiklikleriniz yazılmadı.\n\nPencereyi kapatıp yeniden açınız.");
 }
 
-void setTransactionProbe(TransactionProbe p) { probe() = std::move(p); }
+void setTransactionProbe(TransactionProbe p) { installedTransactionProbe() = std::move(p); }
 
 bool transactionStepAllowed(const QString& step) { return stepAllowed(step); }
 
@@ -285,7 +285,7 @@ void ReferenceTransaction::abandon() {
 TransactionStatus ReferenceTransaction::commit(const QStringList& tables, TableIdentities* read) {
     if (lockFd_ < 0) return {false, QStringLiteral("Referans tabloları yazılamadı: işlem başlatılmadı.")};
     QString failure;
-    Journal journal;
+    TransactionJournal journal;
     TableIdentities replaced;
     std::vector<std::unique_ptr<platform::DbfTable>> held;
     bool journalWritten = false;
@@ -436,7 +436,7 @@ TransactionStatus ReferenceTransaction::commit(const QStringList& tables, TableI
 
     // Put the old set back while the live tables are still held.
     QString error;
-    const bool restored = !journalWritten || putBack(folder_, transactionFolder_, journal, &error);
+    const bool restored = !journalWritten || putTablesBack(folder_, transactionFolder_, journal, &error);
     held.clear();
     TransactionStatus status{false, failure, step};
     if (restored) {

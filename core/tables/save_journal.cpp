@@ -8,21 +8,27 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <limits>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
+#include "core/program_state.h"
 #include "core/tables/file_calls.h"
 #include "core/tables/journal_checks.h"
 #include "core/tables/staged_files.h"
 #include "core/tables/table_server.h"
 #include "platform/atomic_write.h"
 #include "platform/message_service.h"
+#include "platform/no_replace_rename.h"
 #include "platform/same_file.h"
 #include "platform/system_error.h"
 
@@ -81,6 +87,9 @@ struct Journal {
     QString setPath;
     QList<JournalFile> files;
     bool complete = false;
+    // The files (their places in `files`) of which an earlier start's box said that their copy taken away holds
+    // the save's new contents: notes after the last line ("uzakta <n>"), which a start adds.
+    QSet<qsizetype> newAway;
 };
 
 QByteArray journalBody(const QString& setPath, const QList<JournalFile>& files) {
@@ -95,6 +104,19 @@ QByteArray journalBody(const QString& setPath, const QList<JournalFile>& files) 
 }
 
 QByteArray journalMark(qsizetype count) { return "tamam " + QByteArray::number(count) + '\n'; }
+
+// A start's note after the last line: "uzakta <n>", the n-th file's copy taken away holds the new contents.
+const QByteArray kAwayNote = "uzakta ";
+
+// The file a note names (its place, below `files`); nullopt for a line that is no note.
+std::optional<qsizetype> awayNoteOf(const QByteArray& line, qsizetype files) {
+    if (!line.startsWith(kAwayNote)) return std::nullopt;
+    const QByteArray number = line.mid(kAwayNote.size());
+    bool ok = !number.isEmpty() && std::all_of(number.cbegin(), number.cend(), [](char c) { return c >= '0' && c <= '9'; });
+    const qsizetype n = number.toLongLong(&ok);
+    if (!ok || n >= files) return std::nullopt;
+    return n;
+}
 
 bool isDigest(const QByteArray& text) {
     static const QRegularExpression form(QStringLiteral("^[0-9a-f]{64}$"));
@@ -116,8 +138,14 @@ std::optional<Journal> parseJournal(const QByteArray& bytes) {
     if (lines.first() != kHeader) return std::nullopt;
     bool hasSet = false;
     for (qsizetype i = 1; i < lines.size(); ++i) {
-        if (journal.complete) return std::nullopt;  // nothing after the last line
         const QList<QByteArray> fields = lines[i].split(' ');
+        if (journal.complete) {
+            // Nothing after the last line but a start's notes.
+            const std::optional<qsizetype> note = awayNoteOf(lines[i], journal.files.size());
+            if (!note) return std::nullopt;
+            journal.newAway.insert(*note);
+            continue;
+        }
         if (fields.first() == "set" && fields.size() == 2 && !hasSet) {
             const QString set = decoded(fields[1]);
             journal.setPath = set == kNone ? QString() : set;
@@ -145,7 +173,10 @@ std::optional<Journal> parseJournal(const QByteArray& bytes) {
             return std::nullopt;
         }
     }
-    if (journal.complete && !cut.isEmpty()) return std::nullopt;
+    // A note is appended in place: one cut short by a crash is passed over.
+    if (journal.complete && !cut.isEmpty() && !kAwayNote.startsWith(cut) &&
+        !(cut.startsWith(kAwayNote) && awayNoteOf(cut + '0', std::numeric_limits<qsizetype>::max())))
+        return std::nullopt;
     return journal;
 }
 
@@ -402,7 +433,7 @@ private:
     // start would refuse is not written: the save stops before anything changed.
     bool journal() {
         tell(probe_, QStringLiteral("journal"));
-        Journal planned{journalSetPath(), listed_, true};
+        Journal planned{journalSetPath(), listed_, true, {}};
         const QString refusal = namingRefusal(planned, journal_.folder);
         if (!refusal.isEmpty()) return failJournal(QStringLiteral("Kayıt günlüğü ") + refusal);
         fd_ = createJournal(journal_.folder, planned.setPath, &journalFile_);
@@ -551,57 +582,165 @@ bool isMovedAsideJournalName(const QString& fileName) {
     return form.match(fileName).hasMatch();
 }
 
-// Every entry with a journal's name, whatever kind of file and whoever's it is; with `movedAside` those
-// moved aside as refused too.
-QStringList journalsIn(const QString& folder, bool movedAside = false) {
-    QStringList result;
-    if (folder.isEmpty()) return result;
-    const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        if (isSaveJournalName(name) || (movedAside && isMovedAsideJournalName(name))) result.append(dir.filePath(name));
-    return result;
+// Whether a name is that of one of the program's data files (problem, set, table and index files): a file so
+// named is never taken for a journal under a changed name, and never opened to see whether it is one.
+bool isDataFileName(const QString& name) {
+    for (const QLatin1StringView suffix : {QLatin1StringView(".PKD"), QLatin1StringView(".PCK"),
+                                           QLatin1StringView(".DBF"), QLatin1StringView(".CDX")})
+        if (name.endsWith(suffix, Qt::CaseInsensitive)) return true;
+    return false;
 }
 
 // Whether a file name is that of a file moved aside as refused ("<name>.reddedildi[N]"), whatever its name was.
 bool isMovedAsideName(const QString& fileName) {
+    if (!fileName.contains(QLatin1StringView(".reddedildi"))) return false;
     static const QRegularExpression form(QStringLiteral("\\.reddedildi[0-9]*$"));
     return form.match(fileName).hasMatch();
 }
 
-// Whether the file begins as a journal does (its first line the journal's header): a regular file, opened
-// without following a link or blocking, of which only the first line is read.
-bool beginsAsJournal(const QString& path) {
-    const int fd = openPlain(path);
-    if (fd < 0) return false;
-    const QByteArray header = kHeader + '\n';
-    QByteArray first(header.size(), '\0');
-    const ssize_t got = ::read(fd, first.data(), size_t(first.size()));
-    ::close(fd);
-    return got == header.size() && first == header;
+// The search for journals under changed names (on but for benchmarks: setRenamedJournalSearch).
+bool& renamedJournalSearch() {
+    static bool on = true;
+    return on;
 }
 
-// The regular files of the folder that begin as a journal does but bear no journal's name: journals whose
-// name was changed. Those moved aside as refused since (a name ending in ".reddedildi") only with `movedAside`.
-QStringList renamedJournalsIn(const QString& folder, bool movedAside = false) {
-    QStringList result;
-    if (folder.isEmpty()) return result;
-    const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        if (isSaveJournalName(name) || isMovedAsideJournalName(name) || (!movedAside && isMovedAsideName(name)))
+// The first line of every journal: what a file under another name must begin with to be taken for one.
+QByteArray journalBeginning() { return kHeader + '\n'; }
+
+// A file of a folder that may be a journal, as one listing of the folder looked at it (lstat).
+struct JournalEntry {
+    QString path;
+    QString name;
+    struct stat st {};
+    bool looked = false;  // false: it could not be looked at
+
+    bool regular() const { return looked && S_ISREG(st.st_mode); }
+};
+
+using FileIdentityKey = QPair<quint64, quint64>;  // device, inode
+
+FileIdentityKey identityOf(const struct stat& st) { return {quint64(st.st_dev), quint64(st.st_ino)}; }
+
+// The entries of a folder that may be journals, from one listing of it: those with a journal's name (any kind
+// of file, anyone's; the newest first, the order in which a start takes them up), those with the name of a
+// journal moved aside as refused, and, while the search for journals under changed names is on, the regular
+// files of a journal's size under any other name but a data file's (by name). Only the entries of these
+// names are looked at; no file is opened.
+struct JournalListing {
+    QList<JournalEntry> named, movedAside, otherNamed;
+};
+
+JournalListing listJournals(const QString& folder) {
+    JournalListing listing;
+    if (folder.isEmpty()) return listing;
+    DIR* dir = ::opendir(native(folder).constData());
+    if (!dir) return listing;
+    const QDir base(folder);
+    const bool search = renamedJournalSearch();
+    while (const struct dirent* d = ::readdir(dir)) {
+        if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
+        JournalEntry entry;
+        entry.name = QFile::decodeName(d->d_name);
+        QList<JournalEntry>* list = nullptr;
+        if (entry.name.endsWith(kJournalSuffix) && isSaveJournalName(entry.name)) {
+            list = &listing.named;
+        } else if (entry.name.contains(kJournalSuffix) && isMovedAsideJournalName(entry.name)) {
+            list = &listing.movedAside;
+        } else if (search && (d->d_type == DT_REG || d->d_type == DT_UNKNOWN) && !isDataFileName(entry.name)) {
+            list = &listing.otherNamed;
+        } else {
             continue;
-        const QString path = dir.filePath(name);
-        if (lookAt(path) == PlainLook::Plain && beginsAsJournal(path)) result.append(path);
+        }
+        entry.looked = ::fstatat(::dirfd(dir), d->d_name, &entry.st, AT_SYMLINK_NOFOLLOW) == 0;
+        if (list == &listing.otherNamed &&
+            (!entry.regular() || entry.st.st_size < journalBeginning().size() || entry.st.st_size > kJournalSizeLimit))
+            continue;
+        entry.path = base.filePath(entry.name);
+        list->append(std::move(entry));
     }
-    return result;
+    ::closedir(dir);
+    const auto byName = [](const JournalEntry& a, const JournalEntry& b) { return a.name < b.name; };
+    // The newest journal first: of two cut saves of one set, the later one's files are put in place first and
+    // the earlier one's new contents set aside beside them.
+    std::sort(listing.named.begin(), listing.named.end(), [](const JournalEntry& a, const JournalEntry& b) {
+        const auto changed = [](const JournalEntry& e) {
+            return std::pair<qint64, qint64>(e.looked ? e.st.st_mtim.tv_sec : 0, e.looked ? e.st.st_mtim.tv_nsec : 0);
+        };
+        return changed(a) != changed(b) ? changed(a) > changed(b) : a.name < b.name;
+    });
+    std::sort(listing.movedAside.begin(), listing.movedAside.end(), byName);
+    std::sort(listing.otherNamed.begin(), listing.otherNamed.end(), byName);
+    return listing;
 }
 
-// A journal's name that no file of the folder has, for a journal of the set `setName` found under a changed
-// name (".<set>.geriNN.kaydet-gunlugu"); empty when every one is taken.
-QString freeJournalName(const QString& folder, const QString& setName) {
+}  // namespace
+
+// What a scan has read: each file as read with any owner (readJournalFile), by the file as it was then.
+struct JournalScan::Cache {
+    using Key = std::array<quint64, 5>;  // device, inode, size, modification time (seconds, nanoseconds)
+    QMap<Key, JournalRead> reads;
+};
+
+JournalScan::JournalScan() : cache_(std::make_unique<Cache>()) {}
+JournalScan::~JournalScan() = default;
+
+void setRenamedJournalSearch(bool on) { renamedJournalSearch() = on; }
+
+QString programJournalFolder() { return programState().CDATADIR; }
+
+QStringList programJournalFoldersElsewhere() {
+    const QString root = programState().CUSERROOT;
+    return root.isEmpty() ? QStringList() : QStringList{root};
+}
+
+namespace {
+
+// A file that may be a journal read through the scan: at most once as long as it stays as it is (its identity,
+// size and modification time), answered as readJournalFile answers for `anyOwner`. With `beginning`, a file
+// that does not begin as a journal is read no further than its first line (Foreign).
+JournalRead scannedRead(JournalScan& scan, const QString& path, bool anyOwner, bool beginning = false) {
+    struct stat looked {};
+    if (::lstat(native(path).constData(), &looked) != 0 || !S_ISREG(looked.st_mode))
+        return readJournalFile(path, anyOwner);
+    if (!anyOwner && looked.st_uid != ::geteuid()) {
+        JournalRead notOwned;
+        notOwned.status = JournalRead::Status::NotOwned;
+        return notOwned;
+    }
+    const JournalScan::Cache::Key key{quint64(looked.st_dev), quint64(looked.st_ino), quint64(looked.st_size),
+                                      quint64(looked.st_mtim.tv_sec), quint64(looked.st_mtim.tv_nsec)};
+    auto& reads = scan.cache().reads;
+    auto cached = reads.find(key);
+    if (cached == reads.end() || (!beginning && cached->status == JournalRead::Status::Foreign)) {
+        JournalRead read = readJournalFile(path, true, kJournalSizeLimit, beginning ? journalBeginning() : QByteArray());
+        const bool same = read.status != JournalRead::Status::Read ||
+                          (read.device == looked.st_dev && read.inode == looked.st_ino);
+        if (!same || (read.status != JournalRead::Status::Read && read.status != JournalRead::Status::TooLarge &&
+                      read.status != JournalRead::Status::Foreign))
+            return anyOwner ? read : readJournalFile(path, anyOwner);
+        cached = reads.insert(key, std::move(read));
+    }
+    JournalRead read = *cached;
+    if (beginning && read.status == JournalRead::Status::Read && !read.bytes.startsWith(journalBeginning()))
+        read.status = JournalRead::Status::Foreign;
+    if (anyOwner || read.status != JournalRead::Status::Read) return read;
+    // As the user's own program reads it: of one name, or Linked.
+    if (!isOwnSingleFile(looked)) read.status = JournalRead::Status::Linked;
+    read.mode = looked.st_mode & 07777;
+    return read;
+}
+
+// A journal's name that no file of the folder has and that this start has not offered yet (`offered`, to which
+// it is added), for a journal of the set `setName` found under a changed name (".<set>.geriNN.kaydet-gunlugu"):
+// two journals found in one start are never offered one name, which the user giving both would lose the
+// first to. Empty when every one is taken.
+QString freeJournalName(const QString& folder, const QString& setName, QSet<QString>* offered) {
     for (int n = 1; n <= 99; ++n) {
         const QString name = QLatin1Char('.') + setName + QStringLiteral(".geri") +
                              QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) + kJournalSuffix;
-        if (lookAt(QDir(folder).filePath(name)) == PlainLook::Missing) return name;
+        if (offered->contains(name) || lookAt(QDir(folder).filePath(name)) != PlainLook::Missing) continue;
+        offered->insert(name);
+        return name;
     }
     return {};
 }
@@ -712,23 +851,38 @@ bool undoable(const QList<JournalFile>& files, const QList<FileNow>& now) {
 
 // The work file of a file that another program changed since the save holds the save's new contents, their
 // only copy: it stays beside the file under a name that says what it is ("<file>.kaydin-yeni-icerigi",
-// numbered where that is taken; never over another file). Its new path; empty when it is not the save's own
-// work file with the new contents, or cannot be renamed (then it goes as any work file).
+// numbered where that is taken; never over another file, on every file system: renameWithoutReplacing, and
+// where the file system has no hard links either, a plain rename of a name looked at under the replacement
+// lock of the folder that the take-up holds). Its new path; empty when it is not the save's own work file
+// with the new contents, or cannot be renamed (then it goes as any work file).
 QString setNewContentsAside(const OpenedFolder& folder, const JournalFile& f) {
     const QString work = fileNameOf(f.work);
     const int fd =
         folder.openPlain(work, [&f](const struct stat& st) { return isOwnWorkFile(st, f.device, f.workInode); });
     if (fd < 0) return {};
-    const bool holdsNew = digestOfOpenFile(fd) == f.newDigest;
+    struct stat opened {};
+    const bool holdsNew = ::fstat(fd, &opened) == 0 && digestOfOpenFile(fd) == f.newDigest;
     ::close(fd);
     if (!holdsNew) return {};
     const QString base = fileNameOf(f.target) + QStringLiteral(".kaydin-yeni-icerigi");
+    const auto asidePath = [&f](const QString& name) { return QFileInfo(f.target).absoluteDir().filePath(name); };
     for (int n = 1; n <= kMostMovedAside; ++n) {
         const QString name = n == 1 ? base : base + QLatin1Char('-') + QString::number(n);
-        if (::renameat2(folder.fd(), native(work).constData(), folder.fd(), native(name).constData(),
-                        RENAME_NOREPLACE) == 0)
-            return QFileInfo(f.target).absoluteDir().filePath(name);
-        if (errno != EEXIST) return {};
+        const int err = platform::renameWithoutReplacing(folder.fd(), native(work), folder.fd(), native(name));
+        if (err == 0) return asidePath(name);
+        const bool noHardLinks = err == EPERM || err == EOPNOTSUPP;  // the answer to the fallback's link
+        if (err != EEXIST && !noHardLinks) return {};
+        struct stat there {};
+        if (folder.look(name, &there)) {
+            // Taken; by the work file itself where an earlier start was cut between the link and the unlink.
+            if (platform::sameInode(there, opened) && ::unlinkat(folder.fd(), native(work).constData(), 0) == 0)
+                return asidePath(name);
+            continue;
+        }
+        if (noHardLinks && errno == ENOENT &&
+            ::renameat(folder.fd(), native(work).constData(), folder.fd(), native(name).constData()) == 0)
+            return asidePath(name);
+        if (err != EEXIST) return {};
     }
     return {};
 }
@@ -786,7 +940,8 @@ void undoFile(const JournalFile& f, InterruptedSave* save) {
     bool keepKept = false;
     if (now == f.oldDigest) {
         save->keptOld.append(f.label);
-    } else if (now.isEmpty() || (now != f.newDigest && now != kNone)) {
+    } else if (!save->complete || now.isEmpty() || (now != f.newDigest && now != kNone)) {
+        // An incomplete save renamed nothing: whatever else the file holds, another program or save put there.
         save->changedElsewhere.append(f.label);
     } else if (f.oldDigest == kNone) {
         // A file this save made: no file was there before it.
@@ -893,6 +1048,9 @@ bool notOwnJournal(const JournalRead& read, const QString& folder, InterruptedSa
     case JournalRead::Status::Unreadable:
         refuse(save, QStringLiteral("okunamadı (") + read.errorText + QLatin1Char(')'));
         return true;
+    case JournalRead::Status::Foreign:
+        refuse(save, QStringLiteral("içeriği bozuk"));
+        return true;
     }
     return false;
 }
@@ -927,7 +1085,8 @@ void finishOrUndo(const Journal& journal, InterruptedSave* save) {
         // file keeps, may have been renamed and then taken away, a copy of its old contents put in its place:
         // the copy taken away holds the new ones.
         for (qsizetype i = 0; i < now.size(); ++i)
-            if (now[i].digest == journal.files[i].oldDigest && now[i].work == WorkNow::Missing && !now[i].isKept)
+            if (now[i].digest == journal.files[i].oldDigest && now[i].work == WorkNow::Missing && !now[i].isKept &&
+                !save->newAway.contains(journal.files[i].target))
                 save->copyMayBeNew.append(journal.files[i].target);
     }
     // Undone: an incomplete journal renamed nothing; a complete one puts back what it renamed.
@@ -935,15 +1094,46 @@ void finishOrUndo(const Journal& journal, InterruptedSave* save) {
     for (const JournalFile& f : journal.files) undoFile(f, save);
 }
 
+// Notes appended to the journal read as `read` (the very file, still as read), flushed: a note cut short by a
+// crash is passed over by the next start, which notes it again.
+void rememberAway(const QString& path, const JournalRead& read, const QByteArray& notes) {
+    const int fd = ::open(native(path).constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat opened {};
+    if (::fstat(fd, &opened) == 0 && quint64(opened.st_dev) == quint64(read.device) &&
+        quint64(opened.st_ino) == quint64(read.inode) && opened.st_size == read.bytes.size() &&
+        platform::writeAllBytes(fd, notes))
+        ::fsync(fd);
+    ::close(fd);
+}
+
+// The files of which an earlier start's box said that their copy taken away holds the save's new contents
+// and that do not hold them now: this box says it again.
+void tellAwayAgain(const Journal& journal, InterruptedSave* save) {
+    QList<qsizetype> noted(journal.newAway.cbegin(), journal.newAway.cend());
+    std::sort(noted.begin(), noted.end());
+    for (const qsizetype i : noted)
+        if (namedFileDigest(journal.files[i].target) != journal.files[i].newDigest)
+            save->newAway.append(journal.files[i].target);
+}
+
 // A save one of whose files it rewrote is gone from its folder (missingFiles): kept whole, with its work and
 // kept files, until the files taken away are back; the box told what the others hold.
-void waitForFilesAway(const Journal& journal, const QStringList& missing, InterruptedSave* save) {
+// What its box says of a copy taken away is noted in the journal, so that the box of a later start says it
+// again whatever the user puts in the file's place meanwhile (rememberAway).
+void waitForFilesAway(const Journal& journal, const QStringList& missing, const JournalRead& read,
+                      InterruptedSave* save) {
     save->kind = InterruptedSave::Kind::FileAway;
     save->missing = missing;
     noteState(journal, save, missing);
-    for (const JournalFile& f : journal.files)
-        if (missing.contains(f.target) && journal.complete && lookNow(f).work == WorkNow::Missing)
-            save->copyMayBeNew.append(f.target);
+    QByteArray notes;
+    for (qsizetype i = 0; i < journal.files.size(); ++i) {
+        const JournalFile& f = journal.files[i];
+        if (!missing.contains(f.target) || !journal.complete || lookNow(f).work != WorkNow::Missing) continue;
+        if (!save->newAway.contains(f.target)) save->copyMayBeNew.append(f.target);
+        if (!journal.newAway.contains(i)) notes += kAwayNote + QByteArray::number(i) + '\n';
+    }
+    if (!notes.isEmpty()) rememberAway(save->journal, read, notes);
 }
 
 // A journal read as `read`, that names only what a save writes, taken up under the replacement locks of every
@@ -959,12 +1149,13 @@ std::optional<InterruptedSave> takeUpLocked(const Journal& journal, const Journa
     // Another program may have taken it up meanwhile, or its save finished it.
     const JournalRead again = readJournalFile(save.journal);
     if (!isOwnJournal(again) || again.bytes != read.bytes || again.inode != read.inode) return std::nullopt;
+    tellAwayAgain(journal, &save);
     if (const QString refusal = filesRefusal(journal, folder); !refusal.isEmpty()) {
         refuse(&save, refusal, journal);
         return save;
     }
     if (const QStringList missing = missingFiles(journal); !missing.isEmpty()) {
-        waitForFilesAway(journal, missing, &save);
+        waitForFilesAway(journal, missing, again, &save);
         return save;
     }
     save.device = again.device;
@@ -981,11 +1172,11 @@ std::optional<InterruptedSave> takeUpLocked(const Journal& journal, const Journa
 // One journal of `folder` taken up (above): read, parsed and its names checked, then, with its folders there,
 // taken up under their locks; nullopt when there is nothing to tell: it is gone, or a save in progress holds
 // its folders.
-std::optional<InterruptedSave> takeUp(const QString& path, const QString& folder) {
+std::optional<InterruptedSave> takeUp(const QString& path, const QString& folder, JournalScan& scan) {
     InterruptedSave save;
     save.journal = path;
     save.setName = setNameOfJournal(path);
-    const JournalRead read = readJournalFile(path);
+    const JournalRead read = scannedRead(scan, path, false);
     if (read.status == JournalRead::Status::Missing) return std::nullopt;
     if (notOwnJournal(read, folder, &save)) return save;
     const std::optional<Journal> journal = parseJournal(read.bytes);
@@ -1009,11 +1200,14 @@ std::optional<InterruptedSave> takeUp(const QString& path, const QString& folder
     return takeUpLocked(*journal, read, folder, std::move(save));
 }
 
-// A journal found under a changed name (save_journal.h): refused while a work or kept file it names is there,
-// with the journal's name that has the next start take it up; nullopt when there is nothing to tell (it names
-// no file that is there, it is another user's, or it is no journal).
-std::optional<InterruptedSave> takeUpRenamed(const QString& path, const QString& folder) {
-    const JournalRead read = readJournalFile(path);
+// A journal found under a changed name in the data folder `folder`, or under any name outside it (in
+// `outside`; save_journal.h): refused while a work or kept file it names is there, with the journal's name that
+// has the next start take it up in the data folder; nullopt when there is nothing to tell (it names no file
+// that is there, it is another user's, or it is no journal). A file under a journal's name is read whole, any
+// other no further than its first line unless that is a journal's.
+std::optional<InterruptedSave> takeUpFoundElsewhere(const JournalEntry& entry, const QString& folder,
+                                                    const QString& outside, QSet<QString>* offered, JournalScan& scan) {
+    const JournalRead read = scannedRead(scan, entry.path, false, !isSaveJournalName(entry.name));
     if (read.status != JournalRead::Status::Read && read.status != JournalRead::Status::Linked) return std::nullopt;
     const std::optional<Journal> journal = parseJournal(read.bytes);
     if (!journal) return std::nullopt;
@@ -1022,52 +1216,87 @@ std::optional<InterruptedSave> takeUpRenamed(const QString& path, const QString&
                      [](const SparedFile& file) { return lookAt(file.path) != PlainLook::Missing; }))
         return std::nullopt;
     InterruptedSave save;
-    save.journal = path;
+    save.journal = entry.path;
     save.setPath = journal->setPath;
     save.setName = save.setPath.isEmpty() ? QStringLiteral("Adsız") : fileNameOf(save.setPath);
     // Only a journal that names what a save writes is offered a name a start takes up.
     const bool sound = namingRefusal(*journal, folder).isEmpty();
-    if (sound) save.nameToGive = freeJournalName(folder, save.setName);
-    refuse(&save, QStringLiteral("adı bir kayıt günlüğünün adı değil (adı değiştirilmiş)"), journal);
+    if (sound) save.nameToGive = freeJournalName(folder, save.setName, offered);
+    if (!outside.isEmpty()) save.giveIn = folder;
+    refuse(&save,
+           outside.isEmpty() ? QStringLiteral("adı bir kayıt günlüğünün adı değil (adı değiştirilmiş)")
+                             : QStringLiteral("veri klasörünün dışında duruyor; program kayıt günlüklerini yalnızca ") +
+                                   shownName(QDir::toNativeSeparators(folder)) + QStringLiteral(" klasöründe ele alır"),
+           journal);
     save.complete = journal->complete && sound;
     return save;
 }
 
-using FileIdentityKey = QPair<quint64, quint64>;  // device, inode
-
-// The identity of a regular file (nullopt for anything else, or nothing).
-std::optional<FileIdentityKey> regularFileIdentity(const QString& path) {
-    struct stat st {};
-    if (::lstat(native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    return FileIdentityKey{quint64(st.st_dev), quint64(st.st_ino)};
+// Whether the file of a journal's name holds a complete journal, read through the scan.
+bool isCompleteJournal(JournalScan& scan, const JournalEntry& entry) {
+    if (!entry.regular()) return false;
+    const JournalRead read = scannedRead(scan, entry.path, false);
+    if (read.status != JournalRead::Status::Read && read.status != JournalRead::Status::Linked) return false;
+    const std::optional<Journal> journal = parseJournal(read.bytes);
+    return journal && journal->complete;
 }
 
-// Every journal of the folder, however many lie beside it: another user's are told, never counted. A name of
-// a journal taken up already under another name of the folder is that journal: not taken up twice, it goes
-// with it. Then the journals under a changed name, but another name of a journal of the folder's journals'
-// names (taken up, refused, left or moved aside), which is that journal.
-QList<InterruptedSave> takeUpAll(const QString& folder) {
+// The folders of `others` but `folder` itself (by their canonical paths), each once.
+QStringList otherFolders(const QString& folder, const QStringList& others) {
+    QStringList seen{QDir(folder).canonicalPath()};
+    QStringList result;
+    for (const QString& other : others) {
+        const QString canonical = QDir(other).canonicalPath();
+        if (other.isEmpty() || canonical.isEmpty() || seen.contains(canonical)) continue;
+        seen.append(canonical);
+        result.append(other);
+    }
+    return result;
+}
+
+// Every journal of the folder, however many lie beside it, the newest first: another user's are told, never
+// counted. A name of a journal taken up already under another name of the folder is that journal: not taken up
+// twice, it goes with it. Then the journals under a changed name in the folder, and those of the folders
+// `elsewhere` (under any name), but another name of a journal of the journals' names of these folders (taken
+// up, refused, left or moved aside), which is that journal. Each file read at most once (`scan`).
+QList<InterruptedSave> takeUpAll(const QString& folder, const QStringList& elsewhere, JournalScan& scan) {
     QList<InterruptedSave> saves;
     QMap<FileIdentityKey, qsizetype> seen;  // a journal's identity -> its entry
-    for (const QString& journal : journalsIn(folder)) {
-        const std::optional<FileIdentityKey> identity = regularFileIdentity(journal);
-        if (identity && seen.contains(*identity)) {
-            saves[seen.value(*identity)].sameJournal.append(journal);
+    const JournalListing here = listJournals(folder);
+    // The complete journals before the others (newest first, as listed): an incomplete save renamed nothing,
+    // and its undo leaves alone what a complete one of the same files put in place.
+    QList<JournalEntry> named = here.named;
+    std::stable_sort(named.begin(), named.end(), [&scan](const JournalEntry& a, const JournalEntry& b) {
+        return isCompleteJournal(scan, a) && !isCompleteJournal(scan, b);
+    });
+    for (const JournalEntry& entry : named) {
+        if (entry.regular() && seen.contains(identityOf(entry.st))) {
+            saves[seen.value(identityOf(entry.st))].sameJournal.append(entry.path);
             continue;
         }
-        std::optional<InterruptedSave> save = takeUp(journal, folder);
+        std::optional<InterruptedSave> save = takeUp(entry.path, folder, scan);
         if (!save) continue;
-        if (identity) seen.insert(*identity, saves.size());
+        if (entry.regular()) seen.insert(identityOf(entry.st), saves.size());
         saves.append(*save);
     }
+    if (!renamedJournalSearch()) return saves;
+    QList<std::pair<QString, JournalListing>> listings{{QString(), here}};
+    for (const QString& outside : otherFolders(folder, elsewhere)) listings.append({outside, listJournals(outside)});
+    // The journals of the folder, and those moved aside anywhere: no journal found elsewhere.
     QSet<FileIdentityKey> known;
-    for (const QString& journal : journalsIn(folder, true))
-        if (const std::optional<FileIdentityKey> identity = regularFileIdentity(journal)) known.insert(*identity);
-    for (const QString& renamed : renamedJournalsIn(folder)) {
-        const std::optional<FileIdentityKey> identity = regularFileIdentity(renamed);
-        if (!identity || known.contains(*identity)) continue;
-        known.insert(*identity);
-        if (std::optional<InterruptedSave> save = takeUpRenamed(renamed, folder)) saves.append(*save);
+    for (const auto& [outside, listing] : listings)
+        for (const JournalEntry& entry : outside.isEmpty() ? listing.named + listing.movedAside : listing.movedAside)
+            if (entry.regular()) known.insert(identityOf(entry.st));
+    QSet<QString> offered;
+    for (const auto& [outside, listing] : listings) {
+        QList<JournalEntry> found = listing.otherNamed;
+        if (!outside.isEmpty()) found = listing.named + found;
+        for (const JournalEntry& entry : found) {
+            if (!entry.regular() || isMovedAsideName(entry.name) || known.contains(identityOf(entry.st))) continue;
+            known.insert(identityOf(entry.st));
+            if (std::optional<InterruptedSave> save = takeUpFoundElsewhere(entry, folder, outside, &offered, scan))
+                saves.append(*save);
+        }
     }
     return saves;
 }
@@ -1211,8 +1440,9 @@ void listState(SavesText& text, const InterruptedSave& save) {
 
 }  // namespace
 
-QList<InterruptedSave> finishInterruptedSaves(const QString& folder) {
-    const QList<InterruptedSave> saves = takeUpAll(folder);
+QList<InterruptedSave> finishInterruptedSaves(const QString& folder, const QStringList& elsewhere, JournalScan* scan) {
+    JournalScan own;
+    const QList<InterruptedSave> saves = takeUpAll(folder, elsewhere, scan ? *scan : own);
     forget(saves);
     return saves;
 }
@@ -1226,27 +1456,33 @@ void JournalledFiles::add(const QString& path, quint64 device, quint64 inode) {
     if (inode != 0) identities_.insert({device, inode});
 }
 
-JournalledFiles journalledFiles(const QStringList& folders) {
+JournalledFiles journalledFiles(const QStringList& folders, JournalScan* scan) {
+    JournalScan own;
+    JournalScan& reads = scan ? *scan : own;
     JournalledFiles named;
-    QStringList journals;
     QStringList seen;
     for (const QString& folder : folders) {
         const QString canonical = QDir(folder).canonicalPath();
         if (folder.isEmpty() || canonical.isEmpty() || seen.contains(canonical)) continue;
         seen.append(canonical);
-        journals += journalsIn(folder, true) + renamedJournalsIn(folder, true);
-    }
-    for (const QString& path : journals) {
-        const JournalRead read = readJournalFile(path, true);
-        if (read.status != JournalRead::Status::Read) continue;
-        const std::optional<Journal> journal = parseJournal(read.bytes);
-        if (!journal) continue;
-        for (const SparedFile& file : sparedFilesOf(*journal)) {
-            named.add(file.path, file.device, file.inode);
-            // What the recorded path leads to now, too.
-            struct stat st {};
-            if (::lstat(native(file.path).constData(), &st) == 0 && S_ISREG(st.st_mode))
-                named.add(file.path, quint64(st.st_dev), quint64(st.st_ino));
+        const JournalListing listing = listJournals(folder);
+        // Every file of a journal's name read whole; any other (a journal under a changed name, moved aside or
+        // not) no further than its first line unless that is a journal's.
+        QList<std::pair<QString, bool>> journals;
+        for (const JournalEntry& entry : listing.named + listing.movedAside) journals.append({entry.path, false});
+        for (const JournalEntry& entry : listing.otherNamed) journals.append({entry.path, true});
+        for (const auto& [path, beginning] : journals) {
+            const JournalRead read = scannedRead(reads, path, true, beginning);
+            if (read.status != JournalRead::Status::Read) continue;
+            const std::optional<Journal> journal = parseJournal(read.bytes);
+            if (!journal) continue;
+            for (const SparedFile& file : sparedFilesOf(*journal)) {
+                named.add(file.path, file.device, file.inode);
+                // What the recorded path leads to now, too.
+                struct stat st {};
+                if (::lstat(native(file.path).constData(), &st) == 0 && S_ISREG(st.st_mode))
+                    named.add(file.path, quint64(st.st_dev), quint64(st.st_ino));
+            }
         }
     }
     return named;
@@ -1269,9 +1505,16 @@ int boxRank(InterruptedSave::Kind kind) {
     return 5;
 }
 
+// Of a file another program (or another save taken up before) changed since the save.
+const QString kChangedSinceHeading =
+    QStringLiteral("Bu kayıttan sonra başka bir program ya da kayıt tarafından değiştirildikleri için dokunulmayanlar:");
+
 const QString kCopyAwayIsOldHeading =
     QStringLiteral("Çöküşten sonra başka bir yere alınmış bir kopyaları kayıttan önceki içeriklerini tutuyor olabilir; "
                    "böyle bir kopyayı tamamlanan dosyanın üzerine koymayın, set yeniden yarım kalır:");
+
+// Of a file whose copy taken away holds the save's new contents (a box said so when it was away).
+const QString kNewAwayHeading = QStringLiteral("Başka bir yere alınan kopyası bu kaydın yeni içeriğini tutanlar:");
 
 const QString kCopyMayBeNewHeading =
     QStringLiteral("Çöküşten sonra başka bir yere alınmış bir kopyaları bu kaydın yeni içeriklerini tutuyor olabilir; "
@@ -1286,14 +1529,15 @@ void tellFinished(SavesText& text, const InterruptedSave& save, const QString& s
     text.paragraph(set + QStringLiteral(" setinin yarıda kesilen kaydı tamamlandı.") +
                    (save.keptOld.isEmpty() && save.swapped.isEmpty() && save.changedElsewhere.isEmpty()
                         ? QString()
-                        : QStringLiteral(" Set bütün değil: aşağıda listelenen dosyalar yeni içeriklerini "
-                                         "alamadı.")));
+                        : QStringLiteral(" Set bütün değil: aşağıda listelenen dosyaların bir kısmı bu kaydın "
+                                         "yeni içeriklerini tutmuyor.")));
     text.list(QStringLiteral("Yeni içerikleriyle kaydedilenler:"), save.written);
     text.list(QStringLiteral("Eski içeriklerini koruyanlar (bu kayıttaki değişiklikleri yazılamadı):"), save.keptOld);
-    text.list(QStringLiteral("Başka bir program tarafından değiştirildikleri için dokunulmayanlar:"),
+    text.list(kChangedSinceHeading,
               save.changedElsewhere);
     text.list(QStringLiteral("Bu kaydın onlara yazacağı yeni içerikler, yanlarında şu adlarla saklandı:"),
               nativePaths(save.newSetAside));
+    text.list(kNewAwayHeading, nativePaths(save.newAway));
     text.list(kCopyAwayIsOldHeading, nativePaths(save.copyAwayIsOld));
     text.list(QStringLiteral("Denetlendikten sonra yerlerine başka bir dosya konduğu için reddedilenler "
                              "(yeni içerikleri kaydedilmedi):"),
@@ -1313,23 +1557,28 @@ void tellUndone(SavesText& text, const InterruptedSave& save, const QString& set
                                  : QStringLiteral(". Set bütün değil: aşağıda listelenen dosyaların eski "
                                                   "içerikleri geri konamadı.")));
     text.list(QStringLiteral("Eski içeriklerini koruyanlar (bu kayıttaki değişiklikleri kaydedilmedi):"), save.keptOld);
-    text.list(QStringLiteral("Başka bir program tarafından değiştirildikleri için dokunulmayanlar:"),
+    text.list(kChangedSinceHeading,
               save.changedElsewhere);
     text.list(QStringLiteral("Eski içerikleri geri konamayanlar (eski içerikleri yanlarındaki kopyada duruyor):"),
               save.notPutBack);
     text.list(QStringLiteral("Denetlendikten sonra yerlerine başka bir dosya konduğu için geri konamayanlar:"),
               save.swapped);
+    text.list(kNewAwayHeading, nativePaths(save.newAway));
     text.list(kCopyMayBeNewHeading, nativePaths(save.copyMayBeNew));
 }
 
 // Where a refused journal was set aside, and whether a start takes it up again: never, but one found under a
 // changed name given the journal's name offered.
 QString asideSentence(const InterruptedSave& save) {
+    const QString name = shownName(save.nameToGive);
     const QString again =
-        save.nameToGive.isEmpty()
-            ? QStringLiteral("hiçbir program onu bir daha ele almaz. ")
-            : QStringLiteral("kaydı programın ele alması için günlüğe aynı klasörde ") + shownName(save.nameToGive) +
-                  QStringLiteral(" adını verin: programın bir sonraki açılışı onu ele alır. ");
+        save.nameToGive.isEmpty() ? QStringLiteral("hiçbir program onu bir daha ele almaz. ")
+        : save.giveIn.isEmpty()
+            ? QStringLiteral("kaydı programın ele alması için günlüğe aynı klasörde ") + name +
+                  QStringLiteral(" adını verin: programın bir sonraki açılışı onu ele alır. ")
+            : QStringLiteral("kaydı programın ele alması için günlüğü ") +
+                  shownName(QDir::toNativeSeparators(save.giveIn)) + QStringLiteral(" klasörüne ") + name +
+                  QStringLiteral(" adıyla taşıyın: programın bir sonraki açılışı onu ele alır. ");
     if (save.movedTo.isEmpty())
         return QStringLiteral("; günlük kenara alınamadı, ") +
                shownName(QDir::toNativeSeparators(QFileInfo(save.journal).absolutePath())) +
@@ -1364,6 +1613,7 @@ void tellRefused(SavesText& text, const InterruptedSave& save, const QString& se
     if (waiting)
         text.list(QStringLiteral("Yeni içerikleri yanlarındaki şu çalışma dosyalarında duruyor:"),
                   nativePaths(save.newBeside));
+    text.list(kNewAwayHeading, nativePaths(save.newAway));
     text.list(QStringLiteral("Günlüğün adlandırdığı, yerlerinde bırakılan dosyalar:"), nativePaths(save.leftInPlace));
 }
 
@@ -1386,16 +1636,18 @@ void tellAway(SavesText& text, const InterruptedSave& save, const QString& set) 
                                   "koymadan yerine geri koyun: programın bir sonraki açılışında kayıt ") +
                    then);
     listState(text, save);
-    text.list(QStringLiteral("Başka bir yere alınan kopyası bu kaydın yeni içeriğini tutanlar:"),
-              nativePaths(save.copyMayBeNew));
+    text.list(kNewAwayHeading, nativePaths(save.copyMayBeNew + save.newAway));
 }
 
 }  // namespace
 
 QString interruptedSavesText(const QList<InterruptedSave>& found) {
     QList<InterruptedSave> saves = found;
-    std::stable_sort(saves.begin(), saves.end(),
-                     [](const InterruptedSave& a, const InterruptedSave& b) { return boxRank(a.kind) < boxRank(b.kind); });
+    // By kind, and of one kind by the journal's name.
+    std::stable_sort(saves.begin(), saves.end(), [](const InterruptedSave& a, const InterruptedSave& b) {
+        return boxRank(a.kind) != boxRank(b.kind) ? boxRank(a.kind) < boxRank(b.kind)
+                                                  : fileNameOf(a.journal) < fileNameOf(b.journal);
+    });
     SavesText text;
     QStringList othersJournals;
     constexpr int kRefusedTold = 3;
@@ -1434,8 +1686,10 @@ QString interruptedSavesText(const QList<InterruptedSave>& found) {
     return text.text();
 }
 
-void finishInterruptedSavesAndTell(const QString& folder, QWidget* owner) {
-    const QList<InterruptedSave> saves = takeUpAll(folder);
+void finishInterruptedSavesAndTell(const QString& folder, QWidget* owner, const QStringList& elsewhere,
+                                   JournalScan* scan) {
+    JournalScan own;
+    const QList<InterruptedSave> saves = takeUpAll(folder, elsewhere, scan ? *scan : own);
     if (saves.isEmpty()) return;
     bool clean = true;
     for (const InterruptedSave& save : saves)

@@ -53,16 +53,22 @@
 //
 // A journal whose name was changed (renamed in the folder, or kept there under a second name of its own after
 // its own name was removed) is found by its first line: a file of the folder that begins as a journal does but
-// bears no journal's name. It is never taken up under that name (it may be a copy of a journal whose save is
-// long over), but while a work or kept file it names is there, that file may hold the only copy of a cut
-// save's new contents: the journal is refused as above, its files kept from every clean-up, and the box offers
-// the journal's name that has the next start take it up. One that names no file that is there, another user's,
-// another name of a journal found under its own name, and one moved aside already are told nothing.
+// bears no journal's name (only a regular file of a journal's size whose name is none of the program's data
+// files is opened to see, JournalScan). It is never taken up under that name (it may be a copy of a journal
+// whose save is long over), but while a work or kept file it names is there, that file may hold the only copy
+// of a cut save's new contents: the journal is refused as above, its files kept from every clean-up, and the
+// box offers the journal's name that has the next start take it up (two journals of one start two names). A
+// journal found in the user root, under any name, is told the same way, with the name to give it in the data
+// folder. One that names no file that is there, another user's, another name of a journal found under its own
+// name, and one moved aside already are told nothing. Journals are taken up the complete ones first, the
+// newest first: of two cut saves of one set, the later is put in place and the earlier's new contents set
+// aside beside it; an incomplete one changes no file that holds other than its old contents.
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -142,11 +148,16 @@ struct InterruptedSave {
     // Finished: files that stand as a copy of their old contents, not the old file itself (paths): the file
     // taken away since the crash, if any, held the old contents.
     QStringList copyAwayIsOld;
+    // Finished, Undone, Refused, FileAway: files of which an earlier start's box said that their copy taken away
+    // holds the save's new contents, and that do not hold them now (paths): the journal keeps what was said.
+    QStringList newAway;
     QStringList sameJournal;       // other names of the journal in its folder, removed with it
     // Refused for a name that is no journal's (renamed, or kept under another name of its own): the journal's
     // name that has the next start take it up (empty: none is offered, as for a journal that names files no
     // save writes).
     QString nameToGive;
+    QString giveIn;                // the folder where it is to be given that name (empty: its own; a journal
+                                   // found outside the data folder: the data folder)
     QString reason;
     QString movedTo;
     quint64 device = 0, inode = 0;  // Finished, Undone, Empty: the journal as read, removed once told
@@ -155,14 +166,46 @@ struct InterruptedSave {
 // For tests: told "rename <file name>" just before a start renames a work file of a journal into place.
 void setInterruptedSaveProbe(std::function<void(const QString& step)> probe);
 
-// Takes up the journals in `folder` (above); one entry per journal found, the journals removed.
-QList<InterruptedSave> finishInterruptedSaves(const QString& folder);
+// What one start (or one opening of a set) has read of the files that may be journals, handed to each of its
+// steps (the journals taken up, the clean-up after them): each file is read at most once as long as it stays
+// as it is (its identity, size and modification time), and only a file that can be a journal is opened: one
+// under a journal's name, or a regular file of a journal's size whose name is none of the program's data
+// files (.PKD, .PCK, .DBF, .CDX), read no further than its first line unless that is a journal's. A step
+// given none reads with a scan of its own.
+class JournalScan {
+public:
+    JournalScan();
+    ~JournalScan();
+    JournalScan(const JournalScan&) = delete;
+    JournalScan& operator=(const JournalScan&) = delete;
+    struct Cache;
+    Cache& cache() { return *cache_; }
+
+private:
+    std::unique_ptr<Cache> cache_;
+};
+
+// For benchmarks: the start as it was before the search for journals under changed names and outside the
+// data folder (off: only the journals' own names are looked for).
+void setRenamedJournalSearch(bool on);
+
+// The folders of `programState()` where journals are looked for: the data folder, where saves write them and
+// starts take them up, and the user root above it, where a journal moved out of the data folder is told (as
+// one under a changed name is) and keeps its files from every clean-up.
+QString programJournalFolder();
+QStringList programJournalFoldersElsewhere();
+
+// Takes up the journals in `folder` (above); one entry per journal found, the journals removed. Journals
+// found in the folders `elsewhere` are told as those under a changed name are (refused, their files kept).
+QList<InterruptedSave> finishInterruptedSaves(const QString& folder, const QStringList& elsewhere = {},
+                                              JournalScan* scan = nullptr);
 // The box text of what was done, empty when there was nothing: every name shown escaped, at most a
 // screenful of files listed ("... ve N dosya daha").
 QString interruptedSavesText(const QList<InterruptedSave>& saves);
 // Both, with the box (caption "Uyarı...", owned by `owner`) when there was anything to tell; the journals
 // go once the box is closed.
-void finishInterruptedSavesAndTell(const QString& folder, QWidget* owner = nullptr);
+void finishInterruptedSavesAndTell(const QString& folder, QWidget* owner = nullptr, const QStringList& elsewhere = {},
+                                   JournalScan* scan = nullptr);
 
 // Whether a file name is that of a save's journal.
 bool isSaveJournalName(const QString& fileName);
@@ -181,5 +224,5 @@ private:
     QSet<QString> names_;
     QSet<QPair<quint64, quint64>> identities_;
 };
-// Those of the journals in the folders (each folder looked into once).
-JournalledFiles journalledFiles(const QStringList& folders);
+// Those of the journals in the folders (each folder looked into once, each file read through `scan`).
+JournalledFiles journalledFiles(const QStringList& folders, JournalScan* scan = nullptr);

@@ -34,12 +34,14 @@ QStringList removeMatching(const QString& folder, const std::function<bool(const
 
 }  // namespace
 
-QStringList removeLeftoverWorkFiles(const QStringList& folders, const QString& workFolder) {
+QStringList removeLeftoverWorkFiles(const QStringList& folders, const QString& workFolder, JournalScan* scan) {
     QStringList removed;
     QStringList seen;
-    // The journals lie in the data folder (one of the folders), and may name files in any of them.
+    // The journals lie in the data folder and the user root (among the folders), and may name files in any of
+    // them.
     const ProgramState& s = programState();
-    const JournalledFiles journalled = journalledFiles(folders + QStringList{s.CDATADIR});
+    const JournalledFiles journalled =
+        journalledFiles(folders + QStringList{programJournalFolder()} + programJournalFoldersElsewhere(), scan);
     const QString dataFolder = s.CDATADIR.isEmpty() ? QString() : QDir(s.CDATADIR).canonicalPath();
     for (const QString& folder : folders) {
         const QString canonical = QDir(folder).canonicalPath();
@@ -63,13 +65,14 @@ QStringList removeLeftoverWorkFiles(const QStringList& folders, const QString& w
     return removed;
 }
 
-QStringList removeWorkFilesOf(const QString& file) {
+QStringList removeWorkFilesOf(const QString& file, JournalScan* scan) {
     const QFileInfo info(file);
     if (file.isEmpty()) return {};
     const QRegularExpression form(QLatin1Char('^') + QRegularExpression::escape(info.fileName()) +
                                   QStringLiteral("\\.tmp[A-Za-z0-9]{6}$"));
-    // The journals lie in the data folder, whatever folder the set file lies in.
-    const JournalledFiles journalled = journalledFiles({programState().CDATADIR});
+    // The journals lie in the data folder and the user root, whatever folder the set file lies in.
+    const JournalledFiles journalled =
+        journalledFiles(QStringList{programJournalFolder()} + programJournalFoldersElsewhere(), scan);
     return removeMatching(info.absolutePath(), [&form](const QString& name) { return form.match(name).hasMatch(); },
                           journalled);
 }
@@ -96,11 +99,11 @@ QStringList removeFirstStartCopies(const QString& defaultData, const QString& us
     return removed;
 }
 
-QStringList removeWorkFilesAtStart(const QStringList& otherPrograms, const QString& defaultData) {
+QStringList removeWorkFilesAtStart(const QStringList& otherPrograms, const QString& defaultData, JournalScan* scan) {
     for (const QString& program : otherPrograms)
         if (platform::SingleInstanceLock::isHeld(program)) return {};
     const ProgramState& s = programState();
     return removeLeftoverWorkFiles({s.CPROGDIR, s.CUSERROOT, s.CDATADIR},
-                                   s.CUSERROOT.isEmpty() ? QString() : s.CUSERROOT + QStringLiteral("/Temp_Data")) +
+                                   s.CUSERROOT.isEmpty() ? QString() : s.CUSERROOT + QStringLiteral("/Temp_Data"), scan) +
            removeFirstStartCopies(defaultData, s.CUSERROOT);
 }

@@ -15,14 +15,14 @@ void resetOpenedTables() { openedTables() = OpenedTables{}; }
 
 namespace {
 
-QString tablePath(const QString& fileName) { return programState().CUSERROOT + QLatin1Char('/') + fileName; }
+QString userTablePath(const QString& fileName) { return programState().CUSERROOT + QLatin1Char('/') + fileName; }
 
 // Steps common to the five openers up to the open; `server` receives the new server. Records marked
 // deleted are hidden from the readers of the four reference tables (`hideDeleted`).
 template <typename Server>
 bool openTable(const QString& fileName, std::unique_ptr<Server>& server, bool hideDeleted = true) {
     server.reset();  // a server still held is closed first, so that it does not stand in its own way
-    const QString path = tablePath(fileName);
+    const QString path = userTablePath(fileName);
     if (!QFileInfo::exists(path)) {
         platform::MessageService::current().show({nullptr, QStringLiteral("Uyarı..."),
                                                   fileName + QStringLiteral(" dosyası yok..!"),
@@ -46,7 +46,7 @@ bool FKDATAFOPEN() {
     const QString fileName = QStringLiteral("PVNFEEDKOD.DBF");
     std::unique_ptr<DBSERVERR>& server = openedTables().OFEEDKOD;
     if (!openTable(fileName, server, false)) return false;
-    const QString indexPath = tablePath(QStringLiteral("FEEDKODX.CDX"));
+    const QString indexPath = userTablePath(QStringLiteral("FEEDKODX.CDX"));
     makeTableWritable(indexPath);
     // A missing or unusable index file is built anew from the table.
     bool ready = QFileInfo::exists(indexPath) && server->setIndex(indexPath);

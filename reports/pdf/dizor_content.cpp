@@ -5,7 +5,7 @@
 
 namespace {
 
-QByteArray f(double v, int decimals) { return _FMTREAL(v, decimals); }
+QByteArray realText(double v, int decimals) { return _FMTREAL(v, decimals); }
 
 }  // namespace
 
@@ -14,8 +14,8 @@ void DIZOR::requirePage() const {
 }
 
 QByteArray DIZOR::colorText(int r, int g, int b, const char* grey, const char* rgb) const {
-    if ((r == 0 && g == 0 && b == 0) || g == -1) return f(r / 255.0, 3) + grey;
-    return f(r / 255.0, 3) + " " + f(g / 255.0, 3) + " " + f(b / 255.0, 3) + rgb;
+    if ((r == 0 && g == 0 && b == 0) || g == -1) return realText(r / 255.0, 3) + grey;
+    return realText(r / 255.0, 3) + " " + realText(g / 255.0, 3) + " " + realText(b / 255.0, 3) + rgb;
 }
 
 void DIZOR::SETDRAWCOLOR(int r, int g, int b) {
@@ -36,7 +36,7 @@ void DIZOR::SETTEXTCOLOR(int r, int g, int b) {
 
 void DIZOR::SETLINEWIDTH(double width) {
     LINEWIDTH = width;
-    if (PAGECOUNT > 0) _OUT(f(width, 4) + " w");
+    if (PAGECOUNT > 0) _OUT(realText(width, 4) + " w");
 }
 
 double DIZOR::SETX(double x) {
@@ -66,12 +66,12 @@ void DIZOR::CELL(double w, double h, const QByteArray& txt, int border, int ln, 
         const double x = CURX;
         ADDPAGE();
         CURX = x;
-        if (WORDSPACING > 0) _OUT(f(WORDSPACING, 4) + " Tw");
+        if (WORDSPACING > 0) _OUT(realText(WORDSPACING, 4) + " Tw");
     }
     if (w == 0) w = PAGEWIDTH - LEFTMARGIN - CURX;
     QByteArray line;
     if (fill == 1 || border == 1) {
-        line += f(CURX, 4) + pdfNegated(CURY, 4) + " " + f(w, 4) + pdfNegated(h, 4) + " re ";
+        line += realText(CURX, 4) + pdfNegated(CURY, 4) + " " + realText(w, 4) + pdfNegated(h, 4) + " re ";
         if (fill == 1 && border == 1) line += "B ";
         else if (fill == 1) line += "f ";
         else line += "S ";
@@ -82,7 +82,7 @@ void DIZOR::CELL(double w, double h, const QByteArray& txt, int border, int ln, 
         else if (align == "C") dx = (w - GETSTRINGWIDTH(txt)) / 2;
         const QByteArray escaped = _ESCAPE(txt);
         if (SEPARATETEXTCOLOR) line += "q " + TEXTCOLOR + " ";
-        line += "BT " + f(CURX + dx, 5) + pdfNegated(CURY + 0.5 * h + 0.3 * FONTSIZE, 5) + " Td (" + escaped +
+        line += "BT " + realText(CURX + dx, 5) + pdfNegated(CURY + 0.5 * h + 0.3 * FONTSIZE, 5) + " Td (" + escaped +
                 ") Tj ET";
         if (SEPARATETEXTCOLOR) line += " Q";
     }
@@ -113,13 +113,13 @@ enum FrameForm { ExplicitBreak, Wrapped, LastLine };
 
 void DIZOR::multiCellFrame(double x0, double w, double h, int form, int lineNumber) {
     const double y1 = CURY - h;
-    if (lineNumber == 1) _OUT(f(x0, 5) + pdfNegated(y1, 5) + " m " + f(x0 + w, 5) + pdfNegated(y1, 5) + " l");
+    if (lineNumber == 1) _OUT(realText(x0, 5) + pdfNegated(y1, 5) + " m " + realText(x0 + w, 5) + pdfNegated(y1, 5) + " l");
     if (form == ExplicitBreak)
-        _OUT(f(x0, 5) + pdfNegated(y1, 5) + " m " + f(x0, 5) + pdfNegated(CURY, 5) + " l " + f(x0 + w, 5) +
-             pdfNegated(y1, 5) + " m " + f(x0 + w, 5) + pdfNegated(CURY, 5) + " l S");
+        _OUT(realText(x0, 5) + pdfNegated(y1, 5) + " m " + realText(x0, 5) + pdfNegated(CURY, 5) + " l " + realText(x0 + w, 5) +
+             pdfNegated(y1, 5) + " m " + realText(x0 + w, 5) + pdfNegated(CURY, 5) + " l S");
     else
-        _OUT(f(x0, 5) + pdfNegated(y1, 5) + " m " + f(x0, 5) + pdfNegated(CURY, 5) + " l " + f(x0 + w, 5) +
-             pdfNegated(CURY, 5) + " l " + f(x0 + w, 5) + pdfNegated(y1, 5) + " l S");
+        _OUT(realText(x0, 5) + pdfNegated(y1, 5) + " m " + realText(x0, 5) + pdfNegated(CURY, 5) + " l " + realText(x0 + w, 5) +
+             pdfNegated(CURY, 5) + " l " + realText(x0 + w, 5) + pdfNegated(y1, 5) + " l S");
 }
 
 void DIZOR::_MULTICELL(double w, double h, const QByteArray& txt, int border, const QByteArray& align, int fill,
@@ -179,7 +179,7 @@ void DIZOR::_MULTICELL(double w, double h, const QByteArray& txt, int border, co
             } else {
                 if (justify) {
                     WORDSPACING = ns > 1 ? (wmax - double(ls)) / 1000 * FONTSIZE / (ns - 1) : 0;
-                    _OUT(f(WORDSPACING, 6) + " Tw");
+                    _OUT(realText(WORDSPACING, 6) + " Tw");
                 }
                 CELL(w, h, s.mid(j, sep - j), 0, 1, align, fill);
                 i = sep + 1;
@@ -202,7 +202,7 @@ void DIZOR::_MULTICELL(double w, double h, const QByteArray& txt, int border, co
 
 void DIZOR::DRAWTEXT(double x, double y, const QByteArray& txt) {
     requirePage();
-    QByteArray line = "BT " + f(x, 5) + pdfNegated(y, 5) + " Td (" + _ESCAPE(txt) + ") Tj ET";
+    QByteArray line = "BT " + realText(x, 5) + pdfNegated(y, 5) + " Td (" + _ESCAPE(txt) + ") Tj ET";
     if (SEPARATETEXTCOLOR) line = "q " + TEXTCOLOR + " " + line + " Q";
     _OUT(line);
 }
@@ -210,10 +210,10 @@ void DIZOR::DRAWTEXT(double x, double y, const QByteArray& txt) {
 void DIZOR::RECT(double x, double y, double w, double h, const QByteArray& style) {
     requirePage();
     const char* op = style == "F" ? "f" : (style == "FD" || style == "DF") ? "B" : "S";
-    _OUT(f(x, 4) + pdfNegated(y, 4) + " " + f(w, 4) + pdfNegated(h, 4) + " re " + op);
+    _OUT(realText(x, 4) + pdfNegated(y, 4) + " " + realText(w, 4) + pdfNegated(h, 4) + " re " + op);
 }
 
 void DIZOR::LINE(double x1, double y1, double x2, double y2) {
     requirePage();
-    _OUT(f(x1, 4) + pdfNegated(y1, 4) + " m " + f(x2, 4) + pdfNegated(y2, 4) + " l S");
+    _OUT(realText(x1, 4) + pdfNegated(y1, 4) + " m " + realText(x2, 4) + pdfNegated(y2, 4) + " l S");
 }

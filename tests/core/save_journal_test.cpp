@@ -11,10 +11,15 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "core/tables/journal_checks.h"
 #include "core/tables/save_journal.h"
@@ -23,7 +28,9 @@
 #include "core/tables/work_files.h"
 #include "platform/dbf/dbf_table.h"
 #include "platform/message_service.h"
+#include "tests/common/journal_notes.h"
 #include "tests/common/program_folders.h"
+#include "tests/common/refused_rename.h"
 #include "tests/common/test_support.h"
 
 namespace {
@@ -70,12 +77,12 @@ protected:
         for (const QString& name : files()) QFile::remove(path(name));
         for (const QString& name : names) ASSERT_TRUE(writeBytes(path(name), old_[name]));
     }
-    // Each file's new contents built beside it.
-    QList<FileReplacement> build() const {
+    // Each file's new contents (`contents`; by default new_) built beside it.
+    QList<FileReplacement> build(const QMap<QString, QByteArray>* contents = nullptr) const {
         QList<FileReplacement> result;
         for (const QString& name : names) {
             QString error;
-            const HeldWorkFile work = stageBeside(path(name), new_[name], &error);
+            const HeldWorkFile work = stageBeside(path(name), (contents ? *contents : new_)[name], &error);
             EXPECT_TRUE(work) << error.toStdString();
             if (work) result.append({work->path(), path(name), platform::FileIdentity::of(path(name)), name, work});
         }
@@ -90,13 +97,14 @@ protected:
         }
         return parts.join(',');
     }
-    GroupReplace save(const std::function<void(const QString&)>& probe = {}) {
-        return replaceFilesAsOne(build(), {folder(), path("S.PCK")}, probe);
+    GroupReplace save(const std::function<void(const QString&)>& probe = {},
+                      const QMap<QString, QByteArray>* contents = nullptr) {
+        return replaceFilesAsOne(build(contents), {folder(), path("S.PCK")}, probe);
     }
     // The folder as a process killed just before `step` of a save leaves it: every file as it was then, the
     // very files (their identity and permission bits) but the journal, which the save still writes to and
     // which is kept as a copy of its bytes then (its bits too).
-    void killedAt(const QString& step) {
+    void killedAt(const QString& step, const QMap<QString, QByteArray>* contents = nullptr) {
         const QString snapshot = path("snapshot");
         QMap<QString, QByteArray> journals;
         bool reached = false;
@@ -108,7 +116,7 @@ protected:
                 if (isSaveJournalName(name)) journals[name] = readBytes(path(name));
                 else ASSERT_TRUE(hardLink(path(name), snapshot + "/" + name)) << name.toStdString();
             }
-        });
+        }, contents);
         ASSERT_EQ(saved.kind, GroupReplace::Kind::Replaced);
         ASSERT_TRUE(reached) << "no step " << step.toStdString();
         for (const QString& name : files()) QFile::remove(path(name));
@@ -155,6 +163,23 @@ protected:
     QTemporaryDir dir_;
     QMap<QString, QByteArray> old_, new_;
 };
+
+// The tables below run on a file system with RENAME_NOREPLACE, on one that refuses the flag and on one
+// without renameat2: every row ends as on the system's own.
+class SaveJournalOnFileSystem : public SaveJournalTest, public ::testing::WithParamInterface<testsupport::FileSystem> {
+protected:
+    void SetUp() override {
+        SaveJournalTest::SetUp();
+        refusal_.emplace(GetParam().renameError);
+    }
+    std::optional<testsupport::ScopedNoReplaceRefusal> refusal_;
+};
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, SaveJournalOnFileSystem,
+                         ::testing::Values(testsupport::FileSystem{"own", 0},
+                                           testsupport::FileSystem{"noreplace_refused", EINVAL},
+                                           testsupport::FileSystem{"renameat2_missing", ENOSYS}),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(SaveJournalTest, EveryFileTakesItsPlaceWithItsPermissionBitsAndNothingIsLeft) {
     ASSERT_EQ(::chmod(QFile::encodeName(path("F1.PKD")).constData(), 0640), 0);
@@ -253,7 +278,7 @@ TEST_F(SaveJournalTest, ASaveCutShortIsFinishedOrUndoneAtTheNextStart) {
 // save whole and untouched until it is back, then it is finished or undone; where neither can be done
 // whole, nothing of the save is touched and the box says which files hold what. Nothing a journal names is
 // removed but by its take-up. Every box is held against the files as they are.
-TEST_F(SaveJournalTest, ASaveIsFinishedWholeOrUndoneWholeOrWaitsForItsFilesNeverFinishedInPart) {
+TEST_P(SaveJournalOnFileSystem, ASaveIsFinishedWholeOrUndoneWholeOrWaitsForItsFilesNeverFinishedInPart) {
     const QByteArray theirs = tableBytes(QStringLiteral("baska program"));
     QTemporaryDir elsewhere;
     const QString takenAway = elsewhere.filePath("S.PCK");
@@ -274,6 +299,7 @@ TEST_F(SaveJournalTest, ASaveIsFinishedWholeOrUndoneWholeOrWaitsForItsFilesNever
         // Finished beside a file changed elsewhere: the files whose new contents stay beside them.
         QStringList newSetAside = {};
         bool copyAwayIsOld = false;  // the box tells that the set file's copy taken away holds the old contents
+        QString boxAfter = {};       // Waiting: a pattern the box of the start after the file is back matches
     };
     const QStringList all = {"S.PCK", "F1.PKD", "F2.PKD"};
     const auto removeWorkOf = [this](const QString& name) {
@@ -297,11 +323,11 @@ TEST_F(SaveJournalTest, ASaveIsFinishedWholeOrUndoneWholeOrWaitsForItsFilesNever
     const QList<Case> cases = {
         {"another program saved F2", "rename F1.PKD", [&] { writeBytes(path("F2.PKD"), theirs); }, "new,new,other",
          K::Finished, {"S.PCK", "F1.PKD"}, {}, {"F2.PKD"},
-         "^S\\.PCK setinin yarıda kesilen kaydı tamamlandı\\. Set bütün değil: aşağıda listelenen dosyalar yeni "
-         "içeriklerini alamadı\\.\n\nYeni içerikleriyle kaydedilenler:\nS\\.PCK\nF1\\.PKD\n\n"
-         "Başka bir program tarafından değiştirildikleri için dokunulmayanlar:\nF2\\.PKD\n\nBu kaydın onlara yazacağı "
-         "yeni içerikler, yanlarında şu adlarla saklandı:\n" + QRegularExpression::escape(path("F2.PKD.kaydin-yeni-icerigi")) +
-             "$",
+         "^S\\.PCK setinin yarıda kesilen kaydı tamamlandı\\. Set bütün değil: aşağıda listelenen dosyaların bir "
+         "kısmı bu kaydın yeni içeriklerini tutmuyor\\.\n\nYeni içerikleriyle kaydedilenler:\nS\\.PCK\nF1\\.PKD\n\n"
+         "Bu kayıttan sonra başka bir program ya da kayıt tarafından değiştirildikleri için dokunulmayanlar:\nF2\\.PKD"
+         "\n\nBu kaydın onlara yazacağı yeni içerikler, yanlarında şu adlarla saklandı:\n" +
+             QRegularExpression::escape(path("F2.PKD.kaydin-yeni-icerigi")) + "$",
          false, {}, {}, K::Finished, {"F2.PKD"}},
         {"F2's work file is gone", "rename F1.PKD", [&] { removeWorkOf("F2.PKD"); }, "old,old,old", K::Undone, {}, all,
          {}, undoneWhole + "F2\\.PKD dosyasının yeni içeriğini tutan çalışma dosyası yok" + allOld},
@@ -330,6 +356,19 @@ TEST_F(SaveJournalTest, ASaveIsFinishedWholeOrUndoneWholeOrWaitsForItsFilesNever
          {"F1.PKD", "F2.PKD"}, {}, {},
          waiting + "Yerindeki öteki dosyalarının hepsi bu kaydın yeni içeriklerini tutuyor\\.", false, putBack,
          "new,new,new", K::Finished},
+        // The box says the copy taken away holds the new set file; the user puts a week-old set file in its
+        // place: the next start finishes the formulas around it, and its box says again which copy holds the
+        // save's new set file (the journal kept what the first box said), never that the set file did not take it.
+        {"the set file taken away once renamed, a week-old one put in its place", "rename F1.PKD", takeAway,
+         "other,old,old", K::FileAway, {}, {"F1.PKD", "F2.PKD"}, {},
+         waiting + ".*\n\nBaşka bir yere alınan kopyası bu kaydın yeni içeriğini tutanlar:\n" +
+             QRegularExpression::escape(path("S.PCK")) + "$",
+         false, [&] { writeBytes(path("S.PCK"), theirs); }, "other,new,new", K::Finished, {}, false,
+         "^S\\.PCK setinin yarıda kesilen kaydı tamamlandı\\. Set bütün değil: aşağıda listelenen dosyaların bir "
+         "kısmı bu kaydın yeni içeriklerini tutmuyor\\.\n\nYeni içerikleriyle kaydedilenler:\nF1\\.PKD\nF2\\.PKD\n\n"
+         "Bu kayıttan sonra başka bir program ya da kayıt tarafından değiştirildikleri için dokunulmayanlar:\nS\\.PCK"
+         "\n\nBaşka bir yere alınan kopyası bu kaydın yeni içeriğini tutanlar:\n" +
+             QRegularExpression::escape(path("S.PCK")) + "$"},
         {"an incomplete save whose set file is taken away", "mark", takeAway, "other,old,old", K::FileAway, {},
          {"F1.PKD", "F2.PKD"}, {},
          waiting + ".*kayıt geri alınacak\\.$", false, putBack, "old,old,old", K::Undone},
@@ -413,7 +452,7 @@ TEST_F(SaveJournalTest, ASaveIsFinishedWholeOrUndoneWholeOrWaitsForItsFilesNever
         if (c.kind == K::FileAway) {
             QMap<QString, QByteArray> bytesAfter;
             for (const QString& name : files()) bytesAfter[name] = readBytes(path(name));
-            EXPECT_EQ(bytesAfter, bytesBefore) << "nothing of the save changed or removed while the file is away";
+            EXPECT_EQ(testsupport::withoutJournalNotes(bytesAfter), bytesBefore) << "nothing of the save changed or removed while the file is away";
             EXPECT_TRUE(finishInterruptedSaves(folder()).size() == 1) << "the journal waits";
             c.back();
             const QList<InterruptedSave> later = finishInterruptedSaves(folder());
@@ -421,6 +460,13 @@ TEST_F(SaveJournalTest, ASaveIsFinishedWholeOrUndoneWholeOrWaitsForItsFilesNever
             ASSERT_EQ(later.size(), 1);
             EXPECT_EQ(later[0].kind, c.kindAfter);
             EXPECT_EQ(state(), c.stateAfter);
+            const QString textAfter = interruptedSavesText(later);
+            if (!c.boxAfter.isEmpty()) {
+                EXPECT_TRUE(QRegularExpression(c.boxAfter, QRegularExpression::DotMatchesEverythingOption)
+                                .match(textAfter)
+                                .hasMatch())
+                    << textAfter.toStdString();
+            }
         }
         QStringList left = {"F1.PKD", "F2.PKD", "S.PCK"};
         for (const QString& name : c.newSetAside) {
@@ -432,6 +478,28 @@ TEST_F(SaveJournalTest, ASaveIsFinishedWholeOrUndoneWholeOrWaitsForItsFilesNever
         std::sort(now.begin(), now.end());
         EXPECT_EQ(now, left);
     }
+}
+
+// Where the file system has neither RENAME_NOREPLACE nor hard links, the save's new contents of a file that
+// another program changed since are set aside beside it all the same, never over another file, never lost.
+TEST_F(SaveJournalTest, NewContentsAreSetAsideOnAFileSystemWithoutHardLinksEither) {
+    const QByteArray theirs = tableBytes(QStringLiteral("baska program"));
+    reset();
+    ASSERT_TRUE(writeBytes(path("F2.PKD.kaydin-yeni-icerigi"), "eski bir kopya"));
+    killedAt("rename F1.PKD");
+    ASSERT_TRUE(writeBytes(path("F2.PKD"), theirs));
+    const QList<InterruptedSave> saves = [&] {
+        const testsupport::ScopedNoReplaceRefusal neither(EINVAL, EPERM);
+        return nextStart();
+    }();
+    ASSERT_EQ(saves.size(), 1);
+    EXPECT_EQ(saves[0].kind, InterruptedSave::Kind::Finished);
+    EXPECT_EQ(state(), "new,new,other");
+    EXPECT_EQ(saves[0].newSetAside, QStringList{path("F2.PKD.kaydin-yeni-icerigi-2")});
+    EXPECT_EQ(readBytes(path("F2.PKD.kaydin-yeni-icerigi-2")), new_["F2.PKD"]);
+    EXPECT_EQ(readBytes(path("F2.PKD.kaydin-yeni-icerigi")), "eski bir kopya") << "never over another file";
+    EXPECT_EQ(files(), (QStringList{"F1.PKD", "F2.PKD", "F2.PKD.kaydin-yeni-icerigi", "F2.PKD.kaydin-yeni-icerigi-2",
+                                    "S.PCK"}));
 }
 
 TEST_F(SaveJournalTest, AJournalCutAnywhereChangesNoFileAndAJournalNamingOtherFilesIsRefusedWhole) {
@@ -506,6 +574,33 @@ TEST_F(SaveJournalTest, AJournalCutAnywhereChangesNoFileAndAJournalNamingOtherFi
         }
         removeLeftoverWorkFiles({folder()}, {});
         EXPECT_EQ(files(), (QStringList{"F1.PKD", "F2.PKD", "S.PCK"}));
+    }
+}
+
+// The notes a start appends to a complete journal (what its box said of a copy taken away) are part of it; one
+// cut short by a crash is passed over, one naming no file of the journal makes it no journal a save writes.
+TEST_F(SaveJournalTest, AStartsNotesAfterTheLastLineAreReadAndOneCutShortIsPassedOver) {
+    const struct {
+        const char* name;
+        QByteArray notes;
+        InterruptedSave::Kind kind;
+        QString state;
+    } cases[] = {
+        {"a note and one cut short", "uzakta 0\nuzak", InterruptedSave::Kind::Finished, "new,new,new"},
+        {"a note cut after its word", "uzakta ", InterruptedSave::Kind::Finished, "new,new,new"},
+        {"a note of no file", "uzakta 3\n", InterruptedSave::Kind::Refused, "new,old,old"},
+        {"another line", "uzakta 0\nbaska\n", InterruptedSave::Kind::Refused, "new,old,old"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        killedAt("rename F1.PKD");
+        const QString found = journal();
+        ASSERT_TRUE(writeBytes(found, readBytes(found) + c.notes));
+        const QList<InterruptedSave> saves = nextStart();
+        ASSERT_EQ(saves.size(), 1);
+        EXPECT_EQ(saves[0].kind, c.kind);
+        EXPECT_EQ(state(), c.state);
     }
 }
 
@@ -682,7 +777,7 @@ TEST_F(SaveJournalTest, AJournalWithTheUsersOtherNamesIsTakenUpOnceAndItsOtherNa
 // set's state and the name to give the journal), and, given that name, the next start takes the save up: all
 // new after a kill once the journal was complete, all old before, nothing left. A copy of a journal whose save
 // was taken up, which names no file that is there, is told nothing and stays.
-TEST_F(SaveJournalTest, AJournalUnderAChangedNameKeepsItsFilesAndIsTakenUpOnceGivenTheNameTheBoxOffers) {
+TEST_P(SaveJournalOnFileSystem, AJournalUnderAChangedNameKeepsItsFilesAndIsTakenUpOnceGivenTheNameTheBoxOffers) {
     struct Change {
         QString name;
         std::function<bool(const QString& journal, const QString& to)> apply;
@@ -762,6 +857,123 @@ TEST_F(SaveJournalTest, AJournalUnderAChangedNameKeepsItsFilesAndIsTakenUpOnceGi
     EXPECT_EQ(state(), "new,new,new");
     EXPECT_TRUE(nextStart().isEmpty()) << "the copy is told nothing";
     EXPECT_EQ(files(), (QStringList{"F1.PKD", "F2.PKD", "S.PCK", "gunluk-kopyasi"}));
+}
+
+// Two saves of one set cut short, each journal given another name before the next start: the first killed
+// once its journal was complete, before its first rename; the second, made over the same old files, before
+// its journal was complete. The start keeps both saves' files and offers each journal a name of its own; the
+// user gives each journal the name its paragraph offers (a plain rename, which replaces whatever bears that
+// name), and the next start takes both up: the complete save finished, the incomplete one changing nothing,
+// every box held against the files, nothing lost or left.
+TEST_P(SaveJournalOnFileSystem, TwoRenamedJournalsOfOneSetAreOfferedTwoNamesAndFollowingBothBoxesLosesNoSave) {
+    reset();
+    killedAt("rename S.PCK");
+    ASSERT_TRUE(QFile::rename(journal(), path("gunluk-1")));
+    killedAt("mark");
+    ASSERT_TRUE(QFile::rename(journal(), path("gunluk-2")));
+    ASSERT_EQ(state(), "old,old,old");
+
+    const QList<InterruptedSave> saves = nextStart();
+    ASSERT_EQ(saves.size(), 2);
+    EXPECT_NE(saves[0].nameToGive, saves[1].nameToGive);
+    const QString text = interruptedSavesText(saves);
+    // Each paragraph as the user reads it: the journal moved aside, and the name to give it.
+    static const QRegularExpression offer("(\\S+) kayıt günlüğü ele alınmadı: .*? klasöründe (\\S+) adıyla kenara "
+                                          "alındı; kaydı programın ele alması için günlüğe aynı klasörde (\\S+) adını "
+                                          "verin");
+    int followed = 0;
+    for (const QString& paragraph : text.split("\n\n")) {
+        const QRegularExpressionMatch match = offer.match(paragraph);
+        if (!match.hasMatch()) continue;
+        ++followed;
+        EXPECT_TRUE(isSaveJournalName(match.captured(3))) << paragraph.toStdString();
+        ASSERT_EQ(::rename(QFile::encodeName(path(match.captured(2))).constData(),
+                           QFile::encodeName(path(match.captured(3))).constData()),
+                  0);
+    }
+    EXPECT_EQ(followed, 2) << text.toStdString();
+
+    const QList<InterruptedSave> takenUp = nextStart();
+    ASSERT_EQ(takenUp.size(), 2);
+    QList<InterruptedSave::Kind> kinds{takenUp[0].kind, takenUp[1].kind};
+    std::sort(kinds.begin(), kinds.end());
+    EXPECT_EQ(kinds, (QList<InterruptedSave::Kind>{InterruptedSave::Kind::Finished, InterruptedSave::Kind::Undone}));
+    EXPECT_EQ(state(), "new,new,new") << "the complete save finished";
+    for (const InterruptedSave& save : takenUp) {
+        // What each box says a file holds, it holds.
+        for (const QString& file : save.written) EXPECT_EQ(readBytes(path(file)), new_[file]) << file.toStdString();
+        for (const QString& file : save.keptOld) EXPECT_EQ(readBytes(path(file)), old_[file]) << file.toStdString();
+    }
+    EXPECT_EQ(files(), (QStringList{"F1.PKD", "F2.PKD", "S.PCK"})) << "nothing left";
+}
+
+// The start's journal step and its clean-up after it, through one scan, open each file of the data folder at
+// most once, and only a file that can be a journal: never a formula, set or table file (seen from the
+// system's own record of every open in the folder), however many there are; a journal under a changed name
+// among them is found all the same.
+TEST_F(SaveJournalTest, TheStartOpensEachFileThatMayBeAJournalOnceAndNoDataFile) {
+    reset();
+    killedAt("rename F1.PKD");
+    ASSERT_TRUE(QFile::rename(journal(), path("gunluk-yedek")));
+    for (int i = 0; i < 200; ++i) ASSERT_TRUE(writeBytes(path(QString("K%1.PKD").arg(i)), old_["F1.PKD"]));
+    ASSERT_TRUE(writeBytes(path("notlar.txt"), "kullanıcının notu"));
+    ASSERT_TRUE(writeBytes(path("bos"), ""));
+    QTemporaryDir root;
+    ScopedProgramFolders folders;
+    folders.dataDir(folder()).userRoot(root.path());
+
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(folder()).constData(), IN_OPEN), 0);
+    JournalScan scan;
+    const QList<InterruptedSave> saves = finishInterruptedSaves(folder(), {root.path()}, &scan);
+    removeLeftoverWorkFiles({folder(), root.path()}, {}, &scan);
+    QMap<QString, int> opened;
+    alignas(struct inotify_event) char buffer[1 << 16];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;)
+        for (char* at = buffer; at < buffer + n;) {
+            const auto* event = reinterpret_cast<const struct inotify_event*>(at);
+            if (event->len > 0) ++opened[QFile::decodeName(event->name)];
+            at += sizeof(struct inotify_event) + event->len;
+        }
+    ::close(watch);
+
+    ASSERT_EQ(saves.size(), 1);
+    EXPECT_EQ(saves[0].kind, InterruptedSave::Kind::Refused) << "the journal under its changed name is found";
+    for (auto it = opened.cbegin(); it != opened.cend(); ++it) {
+        // The save's own files are looked at for what they hold (the state its box tells).
+        if (QStringList{"S.PCK", "F1.PKD", "F2.PKD"}.contains(it.key()) || it.key().contains(".tmp")) continue;
+        EXPECT_FALSE(it.key().startsWith("K")) << "a formula file opened: " << it.key().toStdString();
+        EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+    }
+    EXPECT_EQ(opened.value("notlar.txt"), 1);
+    EXPECT_EQ(opened.value("gunluk-yedek"), 1);
+    EXPECT_EQ(opened.value("bos"), 0) << "smaller than a journal's first line";
+}
+
+// Two complete saves of one set cut short before their first rename, the second made over the same old files
+// with newer contents: the next start puts the newer save in place and keeps the earlier one's new contents
+// beside the files, whatever the order of the journals' names.
+TEST_F(SaveJournalTest, OfTwoCompleteSavesOfOneSetTheNewerIsPutInPlace) {
+    QMap<QString, QByteArray> newer;
+    for (const QString& name : names) newer[name] = tableBytes(QStringLiteral("daha yeni ") + name);
+    reset();
+    killedAt("rename S.PCK");
+    const QString earlier = path("onceki");
+    ASSERT_TRUE(QFile::rename(journal(), earlier));
+    killedAt("rename S.PCK", &newer);
+    // The earlier journal an hour older, under the name that sorts first; the later one under the last.
+    const struct timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(earlier).constData(), anHourAgo, 0), 0);
+    ASSERT_TRUE(QFile::rename(journal(), path(".S.PCK.zzzzzz.kaydet-gunlugu")));
+    ASSERT_TRUE(QFile::rename(earlier, path(".S.PCK.AAAAAA.kaydet-gunlugu")));
+
+    const QList<InterruptedSave> saves = nextStart();
+    ASSERT_EQ(saves.size(), 2);
+    for (const QString& name : names) {
+        EXPECT_EQ(readBytes(path(name)), newer[name]) << name.toStdString();
+        EXPECT_EQ(readBytes(path(name + ".kaydin-yeni-icerigi")), new_[name]) << name.toStdString();
+    }
 }
 
 // However many journals a start refuses, the user's own save that it finished is named first.
@@ -863,8 +1075,8 @@ TEST_F(SaveJournalTest, AWorkFileSwappedBeforeItsRenameIsToldAsRefusedNotAsSaved
     EXPECT_EQ(state(), "new,old,new");
     ASSERT_EQ(messages.shown.size(), 1);
     const QString text = messages.shown[0].text;
-    EXPECT_EQ(text, "S.PCK setinin yarıda kesilen kaydı tamamlandı. Set bütün değil: aşağıda listelenen dosyalar yeni "
-                    "içeriklerini alamadı.\n\nYeni içerikleriyle kaydedilenler:\nS.PCK\nF2.PKD"
+    EXPECT_EQ(text, "S.PCK setinin yarıda kesilen kaydı tamamlandı. Set bütün değil: aşağıda listelenen dosyaların bir "
+                    "kısmı bu kaydın yeni içeriklerini tutmuyor.\n\nYeni içerikleriyle kaydedilenler:\nS.PCK\nF2.PKD"
                     "\n\nDenetlendikten sonra yerlerine başka bir dosya konduğu için reddedilenler (yeni içerikleri "
                     "kaydedilmedi):\nF1.PKD");
     EXPECT_EQ(messages.shown[0].kind & platform::mb::IconExclamation, platform::mb::IconExclamation);
@@ -873,7 +1085,7 @@ TEST_F(SaveJournalTest, AWorkFileSwappedBeforeItsRenameIsToldAsRefusedNotAsSaved
 // A journal no start can take up is moved aside with the box saying where and that it may be deleted (it
 // keeps no file from the clean-up);
 // however often one name comes back, no more than a few are kept beside it, the oldest going.
-TEST_F(SaveJournalTest, RefusedJournalsAreMovedAsideToAFewNamesTheOldestGoing) {
+TEST_P(SaveJournalOnFileSystem, RefusedJournalsAreMovedAsideToAFewNamesTheOldestGoing) {
     reset();
     const QString planted = path(".S.PCK.Ab12Cd.kaydet-gunlugu");
     for (int start = 1; start <= 8; ++start) {

@@ -1,6 +1,6 @@
 // The first start's copy of the default data into a user data root: a work file of its own beside each
-// target, never another start's; a name that another start's copy took first is kept; a failure names the
-// system's reason and leaves nothing beside the target.
+// target, never another start's; a name that another start's copy took first is kept (also where the file
+// system refuses RENAME_NOREPLACE); a failure names the system's reason and leaves nothing beside the target.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -13,6 +13,7 @@
 
 #include "frame/app_startup.h"
 #include "platform/system_error.h"
+#include "tests/common/refused_rename.h"
 #include "tests/common/test_support.h"
 
 namespace {
@@ -45,8 +46,10 @@ TEST_F(DefaultDataCopy, TwoCopiesAtOnceLeaveOneWholeFileAndTouchNoOtherCopy) {
     const QStringList others = {to + QStringLiteral(".part"), to + QStringLiteral(".partQw12Er")};
     for (const QString& other : others) ASSERT_TRUE(testsupport::writeBytes(other, "another start's copy"));
 
-    for (int round = 0; round < 20; ++round) {
+    // On a file system with RENAME_NOREPLACE, and on one that refuses it (a network mount).
+    for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE(round);
+        const testsupport::ScopedNoReplaceRefusal refused(round % 2 == 0 ? 0 : EINVAL);
         QFile::remove(to);
         bool done[2] = {false, false};
         QString errors[2];
@@ -72,10 +75,14 @@ TEST_F(DefaultDataCopy, AFileThatTookTheNameFirstStays) {
     const QString to = path(QStringLiteral("KOPYA.PKD"));
     ASSERT_TRUE(testsupport::writeBytes(from, "shipped"));
     ASSERT_TRUE(testsupport::writeBytes(to, "already there"));
-    QString error;
-    EXPECT_TRUE(startup::copyDefaultDataFile(from, to, &error)) << error.toStdString();
-    EXPECT_EQ(testsupport::readBytes(to), QByteArray("already there"));
-    EXPECT_TRUE(partsBeside(to).isEmpty()) << partsBeside(to).join(' ').toStdString();
+    for (const int refusal : {0, EINVAL}) {
+        SCOPED_TRACE(refusal);
+        const testsupport::ScopedNoReplaceRefusal refused(refusal);
+        QString error;
+        EXPECT_TRUE(startup::copyDefaultDataFile(from, to, &error)) << error.toStdString();
+        EXPECT_EQ(testsupport::readBytes(to), QByteArray("already there"));
+        EXPECT_TRUE(partsBeside(to).isEmpty()) << partsBeside(to).join(' ').toStdString();
+    }
 }
 
 TEST_F(DefaultDataCopy, AFailureNamesTheSystemsReasonAndLeavesNothing) {

@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <optional>
 #include <cstdio>
 #include <fcntl.h>
 #include <grp.h>
@@ -36,6 +37,8 @@
 #include "multimix/set_opening.h"
 #include "multimix/set_saving.h"
 #include "platform/system_error.h"
+#include "tests/common/journal_notes.h"
+#include "tests/common/refused_rename.h"
 #include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
 #include "tests/core/set/formula_files.h"
@@ -54,9 +57,15 @@ struct ChildRun {
     QString out;
 };
 
+// What every child of a case is given besides its own arguments (the file system's answers it meets).
+QStringList& childFlags() {
+    static QStringList flags;
+    return flags;
+}
+
 ChildRun runChild(const QStringList& args) {
     QProcess p;
-    p.start(buildpaths::path(buildpaths::kSetFileChild), args);
+    p.start(buildpaths::path(buildpaths::kSetFileChild), args + childFlags());
     EXPECT_TRUE(p.waitForFinished(60000));
     return {p.exitStatus() == QProcess::CrashExit, p.exitCode(), QString::fromUtf8(p.readAllStandardOutput())};
 }
@@ -193,6 +202,14 @@ protected:
                 for (const QString& file : listUnder(text, heading)) EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
         } else if (text.contains("; set dosyası ve formülleri kayıttan önceki halleriyle duruyor.")) {
             EXPECT_EQ(setState(set), kOldSetState) << text.toStdString();
+        } else if (text.startsWith("S.PCK setinin yarıda kesilen kaydı geri alındı.")) {
+            // Undone beside files changed since: those it says kept their old contents hold them.
+            for (const QString& label : listUnder(text, "Eski içeriklerini koruyanlar (bu kayıttaki değişiklikleri "
+                                                        "kaydedilmedi):")) {
+                const qsizetype at = kCodes.indexOf(label.section(' ', 0, 0));
+                if (label == "S.PCK") EXPECT_EQ(setRecords(set).join(", "), kOldSetState.section(", ", 0, 2)) << text.toStdString();
+                else EXPECT_EQ(prices.value(at), "10.000") << label.toStdString() << ": " << text.toStdString();
+            }
         } else if (text.startsWith("S.PCK setinin yarıda kesilen kaydının bir dosyası yerinde yok: " + set + ".")) {
             EXPECT_FALSE(QFileInfo::exists(set));
             if (text.contains("öteki dosyalarının hepsi bu kaydın yeni")) EXPECT_EQ(formulas, "55.000, 55.000, 55.000");
@@ -227,6 +244,26 @@ protected:
 
     testsupport::RecordedMessages messages_;
 };
+
+// The kill tables below run on a file system with RENAME_NOREPLACE and on one that refuses it (as network
+// mounts answer), in the programs killed and in the start after them alike.
+class SetCrashOnFileSystem : public SetCrashTest, public ::testing::WithParamInterface<testsupport::FileSystem> {
+protected:
+    void SetUp() override {
+        SetCrashTest::SetUp();
+        refusal_.emplace(GetParam().renameError);
+        if (GetParam().renameError != 0) childFlags() = {"--noreplace-refused"};
+    }
+    void TearDown() override {
+        childFlags().clear();
+        refusal_.reset();
+        SetCrashTest::TearDown();
+    }
+    std::optional<testsupport::ScopedNoReplaceRefusal> refusal_;
+};
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, SetCrashOnFileSystem, testsupport::noReplaceFileSystems(),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(SetCrashTest, AKilledSetSaveLeavesTheOldOrTheNewSetFile) {
     const QString set = path("S.PCK");
@@ -304,7 +341,7 @@ TEST_F(SetCrashTest, WorkFilesOfASetOutsideTheDataFolderGoAtItsNextOpening) {
     }
 }
 
-TEST_F(SetCrashTest, AKilledKaydetOrCloseLeavesTheSetAndItsFormulasAllOldOrAllNew) {
+TEST_P(SetCrashOnFileSystem, AKilledKaydetOrCloseLeavesTheSetAndItsFormulasAllOldOrAllNew) {
     const QString set = path("S.PCK");
     const QMap<QString, QByteArray> before = makeSetOfThree(set);
     const auto state = [&] { return setState(set); };
@@ -458,16 +495,20 @@ TEST_F(SetCrashTest, AKaydetWhoseSetFolderIsAwayAtTheNextStartIsFinishedWhenItIs
 //   - a restore that kept the links but not the modes leaves the journal open to others with a second name in
 //     a backup: the start refuses it, and the user deletes it where its box allows (else first finishes the
 //     save as its box says): the next start loses nothing;
+//   - the user moves the set file away (the box says which copy holds the new set file) and puts a week-old
+//     one in its place: the next box says it again, and the set made whole as it says ends all new;
 //   - another program saves a formula that is still old over the complete save: the finish says the set is
 //     not whole, leaves that formula as the other program wrote it and keeps the save's new contents of it
 //     beside it under the name the box gives, which put in its place makes the set all new;
 //   - the user renames the journal: the start keeps every file of the save, by its own clean-up and the
 //     opening of the set, tells once, and, given the name its box offers, the next start takes the save up;
+//   - the user moves the journal into the user root: the same, and moved into the data folder under the name
+//     its box offers, the next start takes the save up;
 //   - the stick comes back without the set file's work file;
 //   - the folders are copied off and back (every file under its name with other identity numbers).
 // Every set ends whole (all old or all new) after the starts, every box is held against the files as that
 // start leaves them, and nothing a journal names is removed but by the journal's take-up.
-TEST_F(SetCrashTest, AKilledKaydetOfASetElsewhereEndsWholeWhateverBefallsItsJournalOrFolder) {
+TEST_P(SetCrashOnFileSystem, AKilledKaydetOfASetElsewhereEndsWholeWhateverBefallsItsJournalOrFolder) {
     QTemporaryDir mount;
     const QString stick = mount.filePath("LABEL"), other = mount.filePath("LABEL1");
     const QString usersCopy = mount.filePath("S.PCK.kopya");
@@ -506,6 +547,21 @@ TEST_F(SetCrashTest, AKilledKaydetOfASetElsewhereEndsWholeWhateverBefallsItsJour
         messages_.shown.clear();
         nextStart();
         EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.shown.value(0).text.toStdString();
+    };
+
+    // Nothing of the save removed by the start just made, by an opening of the set nor by a later start, which
+    // tells nothing: the data folder stays as `data`, the stick as `onStick`.
+    const auto keptAndToldOnce = [&](const QMap<QString, QByteArray>& data, const QMap<QString, QByteArray>& onStick) {
+        EXPECT_EQ(entries(programState().CDATADIR), data);
+        EXPECT_EQ(entries(stick), onStick);
+        {
+            multimixtest::ShellHost host;
+            EXPECT_TRUE(multimix::DOOPENFILE(host, set));
+            multimix::closeOpenSetFile(host.openSet());
+        }
+        noBoxOfLaterStart();
+        EXPECT_EQ(entries(programState().CDATADIR), data);
+        EXPECT_EQ(entries(stick), onStick);
     };
 
     struct Scenario {
@@ -609,7 +665,7 @@ TEST_F(SetCrashTest, AKilledKaydetOfASetElsewhereEndsWholeWhateverBefallsItsJour
              nextStartHeld(set);
              EXPECT_FALSE(QFileInfo::exists(set)) << "no file put in the place of the user's copy";
              if (!journalOf().isEmpty()) {
-                 EXPECT_EQ(entries(programState().CDATADIR), data) << "the save kept whole";
+                 EXPECT_EQ(testsupport::withoutJournalNotes(entries(programState().CDATADIR)), data) << "the save kept whole";
                  EXPECT_EQ(entries(stick), onStick);
              }
              moveTo(usersCopy, set);
@@ -692,7 +748,7 @@ TEST_F(SetCrashTest, AKilledKaydetOfASetElsewhereEndsWholeWhateverBefallsItsJour
              const QString text = messages_.shown.value(0).text;
              EXPECT_TRUE(text.startsWith("S.PCK setinin yarıda kesilen kaydı tamamlandı. Set bütün değil"))
                  << text.toStdString();
-             EXPECT_EQ(listUnder(text, "Başka bir program tarafından değiştirildikleri için dokunulmayanlar:"),
+             EXPECT_EQ(listUnder(text, "Bu kayıttan sonra başka bir program ya da kayıt tarafından değiştirildikleri için dokunulmayanlar:"),
                        QStringList{"F2 (F2.PKD)"});
              EXPECT_EQ(listUnder(text, "Yeni içerikleriyle kaydedilenler:"),
                        (QStringList{"S.PCK", "F1 (F1.PKD)", "F3 (F3.PKD)"}));
@@ -724,24 +780,70 @@ TEST_F(SetCrashTest, AKilledKaydetOfASetElsewhereEndsWholeWhateverBefallsItsJour
                  << text.toStdString();
              const QString name = text.section(offer, 1).section(" adını verin", 0, 0);
              EXPECT_TRUE(isSaveJournalName(name)) << name.toStdString();
-             // Nothing of the save removed, by the start nor by an opening of the set; told once.
              QMap<QString, QByteArray> aside = data;
              aside["gunluk-yedek.reddedildi"] = aside.take("gunluk-yedek");
-             EXPECT_EQ(entries(programState().CDATADIR), aside);
-             EXPECT_EQ(entries(stick), onStick);
-             {
-                 multimixtest::ShellHost host;
-                 EXPECT_TRUE(multimix::DOOPENFILE(host, set));
-                 multimix::closeOpenSetFile(host.openSet());
-             }
-             noBoxOfLaterStart();
-             EXPECT_EQ(entries(programState().CDATADIR), aside);
-             EXPECT_EQ(entries(stick), onStick);
+             keptAndToldOnce(aside, onStick);
              // The name the box offers: the next start takes the save up.
              moveTo(path("gunluk-yedek.reddedildi"), path(name));
              messages_.shown.clear();
              nextStartHeld(set);
              EXPECT_EQ(messages_.shown.size(), 1);
+             return true;
+         },
+         true},
+        {"the journal moved into the user root, then where its box says",
+         [&] {
+             const QString journal = journalOf();
+             if (journal.isEmpty()) return false;
+             const QString root = programState().CUSERROOT, name = QFileInfo(journal).fileName();
+             moveTo(journal, root + "/" + name);
+             const QMap<QString, QByteArray> data = entries(programState().CDATADIR), onStick = entries(stick);
+             nextStartHeld(set);
+             EXPECT_EQ(messages_.shown.size(), 1);
+             const QString text = messages_.shown.value(0).text;
+             const QString offer = "kaydı programın ele alması için günlüğü " + programState().CDATADIR + " klasörüne ";
+             EXPECT_TRUE(text.startsWith(name + " kayıt günlüğü ele alınmadı: veri klasörünün dışında duruyor; program "
+                                         "kayıt günlüklerini yalnızca " + programState().CDATADIR + " klasöründe ele "
+                                         "alır. Hiçbir dosya değiştirilmedi, adlandırdığı dosyalar yerlerinde bırakıldı; "
+                                         "günlük " + root + " klasöründe " + name + ".reddedildi adıyla kenara alındı; " +
+                                         offer))
+                 << text.toStdString();
+             const QString given = text.section(offer, 1).section(" adıyla taşıyın", 0, 0);
+             EXPECT_TRUE(isSaveJournalName(given)) << given.toStdString();
+             keptAndToldOnce(data, onStick);
+             // As the box says: the next start takes the save up.
+             moveTo(root + "/" + name + ".reddedildi", path(given));
+             messages_.shown.clear();
+             nextStartHeld(set);
+             EXPECT_EQ(messages_.shown.size(), 1);
+             EXPECT_EQ(QStringList(entries(root).keys()).filter("gunlugu"), QStringList{}) << "nothing left in the root";
+             return true;
+         },
+         true},
+        {"the set file moved away, then a week-old one put in its place",
+         [&] {
+             if (journalOf().isEmpty()) return false;
+             const QString newAway = "Başka bir yere alınan kopyası bu kaydın yeni içeriğini tutanlar:";
+             moveTo(set, usersCopy);
+             nextStartHeld(set);
+             // Where the save had renamed the set file, the copy moved away is its new set file, and the box says so.
+             const bool copyIsNew = testsupport::readBytes(usersCopy) != before.value("S.PCK");
+             EXPECT_EQ(listUnder(messages_.shown.value(0).text, newAway) == QStringList{set}, copyIsNew)
+                 << messages_.shown.value(0).text.toStdString();
+             QByteArray weekOld = before.value("S.PCK");
+             EXPECT_TRUE(weekOld.contains("1          F1.PKD"));
+             EXPECT_TRUE(testsupport::writeBytes(set, weekOld.replace("1          F1.PKD", "7          F1.PKD")));
+             messages_.shown.clear();
+             nextStartHeld(set);
+             // The next box says it again, and never that the set file did not take its new contents.
+             const QString text = messages_.shown.value(0).text;
+             EXPECT_FALSE(text.contains("alamadı")) << text.toStdString();
+             EXPECT_EQ(listUnder(text, newAway) == QStringList{set}, copyIsNew) << text.toStdString();
+             // As the box says: the copy that holds the new set file, or the new contents set aside beside it,
+             // in the place of the week-old one; undone, the user's own copy back.
+             const QStringList aside = listUnder(text, "Bu kaydın onlara yazacağı yeni içerikler, yanlarında şu adlarla "
+                                                       "saklandı:");
+             moveTo(aside.isEmpty() ? usersCopy : aside.value(0), set);
              return true;
          },
          true},

@@ -6,7 +6,9 @@
 # the folder its .gitignore names) each door lets a warning pass in its own way, or passes: the gate fails,
 # and names every door that lets one pass with its reason, and nothing else. Run again
 # as for a build with FEEDSUITE_WERROR off, it no longer asks for -Werror and refuses everything else.
-# tree_compiler/ is configured with a compiler of its own tree, a script that adds -w: refused.
+# tree_compiler/ is configured with a compiler of its own tree, a script that adds -w; linked_compiler/
+# with a link of its tree to such a script outside it; written_compiler/ writes such a script outside its
+# tree before project() and names it as its compiler: each refused.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/ScriptTest.cmake)
 # configure(<project> [<cmake arguments>...]): the scratch copy of the project, configured.
@@ -130,6 +132,21 @@ file(CONFIGURE OUTPUT ${WORK_DIR}/tree_compiler/source/quiet_compiler CONTENT "#
 file(CHMOD ${WORK_DIR}/tree_compiler/source/quiet_compiler PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 configure(tree_compiler -DCMAKE_CXX_COMPILER=${WORK_DIR}/tree_compiler/source/quiet_compiler)
 gate(tree_compiler ON "compiled_by_the_tree|a program of the tree")
+
+# A compiler named by a link of the tree to a wrapper outside it that adds -w: the tree's program, and the
+# wrapper is not run.
+file(MAKE_DIRECTORY ${WORK_DIR}/outside ${WORK_DIR}/linked_compiler/source)
+file(CONFIGURE OUTPUT ${WORK_DIR}/outside/quiet_compiler CONTENT "#!/bin/sh\nexec '@COMPILER@' \"$@\" -w\n" @ONLY)
+file(CHMOD ${WORK_DIR}/outside/quiet_compiler PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+file(CREATE_LINK ${WORK_DIR}/outside/quiet_compiler ${WORK_DIR}/linked_compiler/source/linked_compiler SYMBOLIC)
+configure(linked_compiler -DCMAKE_CXX_COMPILER=${WORK_DIR}/linked_compiler/source/linked_compiler)
+gate(linked_compiler ON "compiled_through_a_link|a program of the tree")
+
+# A wrapper that the tree's CMakeLists.txt writes outside the tree and the build folder before project()
+# and names as the compiler: refused by what it does with a probe, with -Werror and without.
+configure(written_compiler -DREAL_COMPILER=${COMPILER})
+gate(written_compiler ON "quiet_wrapper|reports no -Wunused-variable and -Wunused-parameter")
+gate(written_compiler OFF "quiet_wrapper|reports no -Wunused-variable and -Wunused-parameter")
 
 if(failures GREATER 0)
   message(FATAL_ERROR "${failures} failures")

@@ -1,0 +1,21 @@
+#pragma once
+// What a save wrote into the files of a folder, read back by a test: a journal's notes that a start appends
+// after its last line ("uzakta <n>": what its box said of a copy taken away) left out.
+#include <QByteArray>
+#include <QMap>
+#include <QRegularExpression>
+#include <QString>
+
+#include "core/tables/save_journal.h"
+
+namespace testsupport {
+
+// The files by name, each journal's bytes without the notes after its last line.
+inline QMap<QString, QByteArray> withoutJournalNotes(QMap<QString, QByteArray> files) {
+    static const QRegularExpression notes(QStringLiteral("(\\ntamam [0-9]+\\n)(uzakta [0-9]+\\n)+$"));
+    for (auto it = files.begin(); it != files.end(); ++it)
+        if (isSaveJournalName(it.key())) it.value() = QString::fromUtf8(it.value()).replace(notes, QStringLiteral("\\1")).toUtf8();
+    return files;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,19 @@
+// Cases listed in the order the groups of two take them: a passing pair, a pair that skips, a typed
+// suite (its listing carries a comment after the suite's name) and a case that fails when asked to.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+TEST(Plain, One) { EXPECT_EQ(1 + 1, 2); }
+TEST(Plain, Two) { EXPECT_EQ(2 * 2, 4); }
+
+TEST(Skipping, First) { GTEST_SKIP() << "nothing to run on"; }
+TEST(Skipping, Second) { GTEST_SKIP() << "nothing to run on"; }
+
+template <typename T>
+class Typed : public ::testing::Test {};
+using TypedKinds = ::testing::Types<int, double>;
+TYPED_TEST_SUITE(Typed, TypedKinds);
+TYPED_TEST(Typed, StartsAtZero) { EXPECT_EQ(TypeParam{}, TypeParam(0)); }
+
+TEST(Asked, FailsWhenAsked) { EXPECT_EQ(std::getenv("GROUP_CASES_FAIL"), nullptr) << "asked to fail"; }
