@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <cstdio>
@@ -18,6 +17,7 @@
 #include "platform/font_dialog_service.h"
 #include "platform/message_service.h"
 #include "platform/print_service.h"
+#include "tests/common/exact_paths.h"
 #include "tests/common/open_windows.h"
 
 namespace {
@@ -77,7 +77,9 @@ private:
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
+    // Directly below /tmp, whatever TMPDIR names: the home and the settings folders of every test are as
+    // long on every machine.
+    const testsupport::ShortTemporaryDir home(QStringLiteral("feedsuite-tests-"));
     if (!home.isValid()) return 2;
     const QString root = home.path();
     qputenv("FEEDSUITE_CONFIG_DIR", (root + "/config").toUtf8());
