@@ -1,6 +1,7 @@
 // Entry point of every test executable: an offscreen QApplication on a screen of its own (the user's
-// scale, font resolution and style set aside), settings and runtime folders in a temporary place, and
-// scripted message, file, print and font dialogs so that no test ever waits on a modal box.
+// scale, font resolution, style and platform theme set aside), settings and runtime folders in a
+// temporary place, and scripted message, file, print and font dialogs so that no test ever waits on a
+// modal box.
 #include <gtest/gtest.h>
 
 #include <QApplication>
