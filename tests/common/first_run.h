@@ -3,6 +3,11 @@
 // environment (settings folders, documents folder and the current folder in a temporary folder for the
 // life of the object, the program state reset before and after), the program folder as the installation
 // leaves it, and what a test needs to find the program's windows while it runs.
+//
+// The environment's root stands for the user's home: a temporary folder of `kRootLength` characters
+// directly below /tmp ("/tmp/first-run-home-XXXXXX"), whatever TMPDIR names, so that the folders the
+// program makes below it have the same length on every machine, and its windows show them as they do
+// there.
 #include <QApplication>
 #include "tests/common/build_paths.h"
 #include <QByteArray>
@@ -11,18 +16,23 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
-#include <QTemporaryDir>
 #include <QUuid>
 #include <QWidget>
 
 #include "core/program_state.h"
 #include "core/tables/table_openers.h"
+#include "tests/common/exact_paths.h"
 #include "tests/common/test_support.h"
 
 namespace startuptest {
 
 class Environment {
 public:
+    // The root's length: a home of a name of 20 letters ("/home/<name>"), so that the data folder,
+    // <root>/Documents/Ruduva_Rir28 Veriler/Data, is 62 characters long: longer than most users' and
+    // within what the file dialogs show whole at their opening size.
+    static constexpr qsizetype kRootLength = 26;
+
     Environment() : Environment(QString()) {}
     // Over the folders that a run in another process made below `root` (left there by that process).
     explicit Environment(const QString& root) : root_(root.isEmpty() ? dir_.path() : root) {
@@ -65,7 +75,8 @@ private:
         values_.append(qgetenv(name));
     }
 
-    QTemporaryDir dir_;
+    // "/tmp/" and the six random letters make up 11 characters of the root.
+    testsupport::ShortTemporaryDir dir_{QStringLiteral("first-run-home").leftJustified(kRootLength - 11, u'-')};
     QString root_;
     QString currentFolder_;
     QList<QByteArray> names_;

@@ -1,4 +1,5 @@
-// Entry point of every test executable: an offscreen QApplication, settings and runtime folders in a
+// Entry point of every test executable: an offscreen QApplication on a screen of its own (the user's
+// scale, font resolution, style and platform theme set aside), settings and runtime folders in a
 // temporary place, and scripted message, file, print and font dialogs so that no test ever waits on a
 // modal box.
 #include <gtest/gtest.h>
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <cstdio>
@@ -18,6 +18,7 @@
 #include "platform/font_dialog_service.h"
 #include "platform/message_service.h"
 #include "platform/print_service.h"
+#include "tests/common/exact_paths.h"
 #include "tests/common/open_windows.h"
 
 namespace {
@@ -77,7 +78,9 @@ private:
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
+    // Directly below /tmp, whatever TMPDIR names: the home and the settings folders of every test are as
+    // long on every machine.
+    const testsupport::ShortTemporaryDir home(QStringLiteral("feedsuite-tests-"));
     if (!home.isValid()) return 2;
     const QString root = home.path();
     qputenv("FEEDSUITE_CONFIG_DIR", (root + "/config").toUtf8());
@@ -86,6 +89,14 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", (root + "/xdg-config").toUtf8());
     qputenv("XDG_DOCUMENTS_DIR", (root + "/Documents").toUtf8());
     qputenv("HOME", (root + "/home").toUtf8());
+    // The screen the tests measure the windows on: the offscreen screen as Qt makes it, a pixel to a
+    // device pixel, at Qt's own dots per inch, in Qt's own style and theme. A user's scale factor, font
+    // resolution, style or platform theme would change the size of every window and text and every
+    // painted pixel (a scale of 1.5 leaves a screen of 533 x 400 pixels).
+    for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_DEVICE_PIXEL_RATIO",
+                             "QT_ENABLE_HIGHDPI_SCALING", "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_USE_PHYSICAL_DPI", "QT_FONT_DPI",
+                             "QT_STYLE_OVERRIDE", "QT_QPA_PLATFORMTHEME"})
+        qunsetenv(name);
 
     QApplication app(argc, argv);
     platform::ScriptedMessageService messages;

@@ -34,6 +34,7 @@
 #include "shell/shell_window.h"
 #include "tests/common/active_window.h"
 #include "tests/common/dbf_peer.h"
+#include "tests/common/exact_paths.h"
 #include "tests/common/file_size_limit.h"
 #include "tests/common/grid_clicks.h"
 #include "tests/common/program_folders.h"
@@ -96,9 +97,12 @@ std::function<void(FolderDialogBase*)> confirm(const QString& path) {
 // The path box of the folder dialogs shows a long backup path whole, from its leading "/": the dialog
 // grows with it, within its screen; a path longer than the screen shows from its start.
 TEST(FolderDialogs, ThePathShowsWhole) {
-    QTemporaryDir dir;
+    const testsupport::ShortTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString longPath = dir.filePath(QStringLiteral("Belgeler/Pelvan_KData/Veritabanı Yedekleri/VTYed_Dod28"));
+    // 84 characters below a home of letters, which the screen holds.
+    const QString longPath =
+        testsupport::pathOfLength(dir.path() + QLatin1Char('/'), 84, QStringLiteral("/Belgeler/Pelvan_KData/Veritabanı Yedekleri/VTYed_Dod28"), u'k');
+    ASSERT_EQ(longPath.size(), 84);
     const QString tooLong = dir.filePath(QString(400, QLatin1Char('Y')));
     for (const bool conversion : {false, true}) {
         for (const QString& backup : {longPath, tooLong}) {

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -84,10 +85,15 @@ inline QProcess::ExitStatus runReferenceChild(const QStringList& arguments, int*
 
 // Runs the helper program as an unprivileged user with the user data root `root` made read-only, so
 // that no table can be renamed into it (folder permissions do not bind root, whom the tests may run
-// as). `open` lists the folders the user must reach. The program's error output; *exitCode its code.
+// as). `open` lists the folders the user must reach and whose files the user must read (whatever the
+// umask of this run made them). The program's error output; *exitCode its code.
 inline QString runReferenceChildInReadOnlyRoot(const QString& root, const QStringList& open, const QStringList& arguments,
                                                int* exitCode) {
-    for (const QString& path : open) EXPECT_EQ(QFile::setPermissions(path, QFile::Permissions(0x7777)), true);
+    for (const QString& path : open) {
+        EXPECT_EQ(QFile::setPermissions(path, QFile::Permissions(0x7777)), true);
+        for (const QFileInfo& file : QDir(path).entryInfoList(QDir::Files | QDir::Hidden))
+            EXPECT_TRUE(QFile::setPermissions(file.filePath(), file.permissions() | QFile::ReadGroup | QFile::ReadOther));
+    }
     for (const QString& name : reftables::kTables)
         QFile::setPermissions(QDir(root).filePath(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     const QString lock = reftables::ReferenceTransaction::userRootFolder(root) + QStringLiteral(".lock");

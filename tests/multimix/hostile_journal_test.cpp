@@ -282,6 +282,9 @@ TEST_F(HostileJournalTest, NoJournalChangesAFileOutsideItsSaveOrStopsAStart) {
              ASSERT_TRUE(testsupport::writeBytes(
                  canary("journal"), journalText(set, {{"ORNEK1", data("ORNEK1.PKD"), data("ORNEK1.PKD.tmpAb12Cd"), {},
                                                        old(data("ORNEK1.PKD")), digest(hostile)}}, true)));
+             // Readable by others, as a user's files are whatever the umask of this run makes them: one the
+             // user alone may read is the user's own journal given a second name (below).
+             ASSERT_EQ(::chmod(QFile::encodeName(canary("journal")).constData(), 0644), 0);
              hardLink(canary("journal"), journal());
          },
          QStringLiteral(".ORNEK.PCK.Ab12Cd.kaydet-gunlugu kayıt günlüğü ele alınmadı: başka bir adla da bağlı")},

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "platform/file_dialog_service.h"
+#include "tests/common/exact_paths.h"
 #include "tests/common/modal_steps.h"
 #include "tests/common/painted_text.h"
 #include "tests/common/test_support.h"
@@ -153,14 +154,14 @@ TEST(QtFileDialog, TheServiceHandsBackWhatWasChosen) {
 // the size it opens with, the dialog shows it whole in its folder box ("Arama konumu"), as the box paints
 // it in the font it has, for paths of every length around the usual one.
 TEST(QtFileDialog, TheFolderBoxShowsTheDataFolderWholeAtTheOpeningSize) {
-    QTemporaryDir root(QDir::tempPath() + QStringLiteral("/fdXXXXXX"));  // a short root: "/tmp/fdXXXXXX"
+    const testsupport::ShortTemporaryDir root(QStringLiteral("fd"));
     ASSERT_TRUE(root.isValid());
     const QString below = QStringLiteral("/Documents/Ruduva_Rir28 Veriler/Data");
-    // Homes of 1 to 20 letters: paths of about 51 to 70 characters, as long as the usual data folder and
+    // Homes of letters below the root: paths of 51 to 70 characters, as long as the usual data folder and
     // longer, the widths of their texts falling on fractions of a pixel of every size.
-    for (int home = 1; home <= 20; ++home) {
-        const QString folder = root.path() + QLatin1Char('/') + QString(home, QLatin1Char('k')) + below;
-        ASSERT_TRUE(QDir().mkpath(folder));
+    for (int length = 51; length <= 70; ++length) {
+        const QString folder = testsupport::folderOfLength(root.path() + QLatin1Char('/'), length, below, u'k');
+        ASSERT_EQ(folder.size(), length);
         ASSERT_TRUE(testsupport::writeBytes(folder + QStringLiteral("/ORNEK1.PKD"), "x"));
         SCOPED_TRACE(folder.toStdString());
         QStringList cut;

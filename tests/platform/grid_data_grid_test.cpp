@@ -636,9 +636,11 @@ TEST_F(GridFixture, ContextMenuOpensWithoutBlocking) {
 TEST_F(GridFixture, PageRowsAreTheWholeRowsInView) {
     server->setRows(rows(40));
     const int page = grid->pageRows();
-    const int viewBottom = grid->viewport()->mapTo(grid.get(), QPoint(0, grid->viewport()->height())).y();
-    EXPECT_LE(grid->cellRect(3, page).bottom(), viewBottom);
-    EXPECT_GT(grid->cellRect(3, page + 1).bottom(), viewBottom);
+    // The first pixel below the view: the last row of the page ends above it, the next row on it or
+    // below.
+    const int belowView = grid->viewport()->mapTo(grid.get(), QPoint(0, grid->viewport()->height())).y();
+    EXPECT_LT(grid->cellRect(3, page).bottom(), belowView);
+    EXPECT_GE(grid->cellRect(3, page + 1).bottom(), belowView);
 }
 
 TEST_F(GridFixture, FrozenColumnsScrollWithTheDataByEveryRoad) {

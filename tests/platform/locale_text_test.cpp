@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <locale.h>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -31,6 +32,13 @@ protected:
 private:
     QLocale saved_;
 };
+
+// The C library's correctly rounded reading of a decimal text, in the C locale whatever the environment
+// names (a QApplication takes the C library's locale from it; a Turkish one reads "6.5" as 6).
+double cLibraryValue(const std::string& text) {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+    return strtod_l(text.c_str(), nullptr, c);
+}
 
 }  // namespace
 
@@ -142,7 +150,7 @@ TEST(LocaleText, DecimalTextsReadCorrectlyRounded) {
         if (coin(random) != 0) text.insert(std::size_t(std::uniform_int_distribution<int>(0, n)(random)), 1, '.');
         const std::optional<double> quick = decimalValue(text.data(), qsizetype(text.size()));
         ASSERT_TRUE(quick.has_value()) << text;
-        ASSERT_EQ(*quick, std::strtod(text.c_str(), nullptr)) << text;
+        ASSERT_EQ(*quick, cLibraryValue(text)) << text;
         const std::string field = "  -" + text + " ";
         ASSERT_EQ(parseFixed(field.data(), qsizetype(field.size())), -*quick) << field;
     }

@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 #include <QTimeZone>
 
@@ -46,6 +47,28 @@ private:
         if (instance()) instance()->lines << text;
     }
     QtMessageHandler previous_;
+};
+
+// The time zone of the programs' users, Turkey's (three hours ahead of UTC all year), for the life of the
+// object, whatever zone the machine is in: a stamp's local time differs from its UTC time by the hours a
+// test means, and the day stays the one a listing without a zone names.
+class TurkishTimeZone {
+public:
+    TurkishTimeZone() : had_(qEnvironmentVariableIsSet("TZ")), before_(qgetenv("TZ")) {
+        qputenv("TZ", "<+03>-3");
+        tzset();
+    }
+    ~TurkishTimeZone() {
+        if (had_) qputenv("TZ", before_);
+        else qunsetenv("TZ");
+        tzset();
+    }
+    TurkishTimeZone(const TurkishTimeZone&) = delete;
+    TurkishTimeZone& operator=(const TurkishTimeZone&) = delete;
+
+private:
+    bool had_;
+    QByteArray before_;
 };
 
 RemoteSessionOptions testOptions(bool plain = false) {
@@ -204,6 +227,7 @@ class UpdateSessionServer : public ::testing::TestWithParam<ServerCase> {};
 
 TEST_P(UpdateSessionServer, ConnectsListsAndReadsTheFile) {
     const ServerCase& p = GetParam();
+    const TurkishTimeZone zone;
     UpdateServer server(p.mode, p.extra);
     const QByteArray data = pattern(5000);
     const QDateTime stamp(QDate(2024, 3, 1), QTime(10, 30, 5), Qt::UTC);
@@ -228,6 +252,7 @@ TEST_P(UpdateSessionServer, ConnectsListsAndReadsTheFile) {
     const QList<RemoteEntry> entries = session->directory("*.*");
     EXPECT_EQ(session->error(), 0);
     const QDateTime local = stamp.toLocalTime();
+    ASSERT_EQ(local.offsetFromUtc(), 3 * 3600) << "the Turkish time zone";
     bool setup = false, folder = false, dotFolder = false;
     for (const RemoteEntry& e : entries) {
         if (e.name == "PVN_Dod28-setup.exe") {
