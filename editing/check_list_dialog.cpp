@@ -57,18 +57,19 @@ void CheckListAddDialog::PBEKLE() {
     finish();
 }
 
-void CheckListAddDialog::SONKONT() {
+bool CheckListAddDialog::SONKONT() {
+    const platform::CloseAnswer answer = chkdeg_ && anyRowMarked()
+                                             ? platform::askCloseQuestion(this, QStringLiteral("Uyarı..."), question_)
+                                             : platform::CloseAnswer::DontSave;
+    if (answer == platform::CloseAnswer::Stay) return false;  // the dialog stays with its marks
     NRESULT = 0;
-    if (chkdeg_ && anyRowMarked()) {
-        const int answer = platform::MessageService::current().show(
-            {this, QStringLiteral("Uyarı..."), question_, platform::mb::YesNo | platform::mb::IconQuestion});
-        if (answer == platform::mb::IdYes) gatherAndAdd();
-    }
+    if (answer == platform::CloseAnswer::Save) gatherAndAdd();
     SERVERCLOSE();
+    return true;
 }
 
 void CheckListAddDialog::PBIPTAL() {
-    SONKONT();
+    if (!SONKONT()) return;
     finish();
 }
 

@@ -12,7 +12,7 @@
 // - The rows of what the problem holds already are shown in grey (HELDTEXTCOLOUR).
 // - "İptal", the close box and Escape (PBIPTAL): with a mark changed and a row marked the user is asked
 //   (caption "Uyarı...", Yes/No) whether to add; Yes adds as "Ekle" would. The tables close, the dialog
-//   ends.
+//   ends. Escape or the close button of that question leaves the dialog open with its marks.
 // The dialog's result code is NRESULT. A dialog whose tables could not be opened is not ready: exec()
 // ends at once with 0.
 #include <QColor>
@@ -56,7 +56,8 @@ public:
     void PBHKALDIR();
     void PBEKLE();
     void PBIPTAL();
-    void SONKONT();
+    // The closing check; false when its question was left with Escape (the dialog stays).
+    bool SONKONT();
     void SERVERCLOSE();
     // At least one row of the list is marked.
     bool anyRowMarked() const;

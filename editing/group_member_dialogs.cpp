@@ -39,11 +39,6 @@ QFont memberCaptionFont() {
     return font;
 }
 
-int askYesNo(QWidget* owner, const QString& question) {
-    return platform::MessageService::current().show(
-        {owner, kMemberCaptionWarning, question, platform::mb::YesNo | platform::mb::IconQuestion});
-}
-
 QList<platform::FieldSpec> memberFields() {
     return {{kMemberChk, QLatin1Char('L'), 1, 0}, {kMemberNum, QLatin1Char('C'), 3, 0}, {kFeedName, QLatin1Char('C'), 28, 0}};
 }
@@ -233,19 +228,20 @@ void GRUP_BELIR_DLG::closeServer() {
     if (platform::ArrayServer* server = grid_->server()) server->close();
 }
 
-void GRUP_BELIR_DLG::SONKONT() {
+bool GRUP_BELIR_DLG::SONKONT() {
     if (changed_ && GETTOTSELNO() >= 2) {
-        if (askYesNo(this, GRUPSONKONTQUESTION) == platform::mb::IdYes)
-            DOKAYDET();
-        else
-            DOIPTAL();
-        return;
+        switch (platform::askCloseQuestion(this, kMemberCaptionWarning, GRUPSONKONTQUESTION)) {
+        case platform::CloseAnswer::Save: DOKAYDET(); return true;
+        case platform::CloseAnswer::DontSave: break;
+        case platform::CloseAnswer::Stay: return false;
+        }
     }
     DOIPTAL();
+    return true;
 }
 
 void GRUP_BELIR_DLG::PBIPTAL() {
-    SONKONT();
+    if (!SONKONT()) return;
     done(QDialog::Rejected);
 }
 
@@ -473,20 +469,21 @@ void KOMB_BELIR_DLG::closeServer() {
     if (platform::ArrayServer* server = grid_->server()) server->close();
 }
 
-void KOMB_BELIR_DLG::SONKONT() {
+bool KOMB_BELIR_DLG::SONKONT() {
     if (platform::ArrayServer* server = grid_->server()) server->commit();
     if (rowComplete(1) && rowComplete(2)) {
-        if (!changed_) return;
-        if (askYesNo(this, KOMBSONKONTQUESTION) == platform::mb::IdYes)
-            DOKAYDET();
-        else
-            DOIPTAL();
-        return;
+        if (!changed_) return true;
+        switch (platform::askCloseQuestion(this, kMemberCaptionWarning, KOMBSONKONTQUESTION)) {
+        case platform::CloseAnswer::Save: DOKAYDET(); return true;
+        case platform::CloseAnswer::DontSave: break;
+        case platform::CloseAnswer::Stay: return false;
+        }
     }
     DOIPTAL();
+    return true;
 }
 
 void KOMB_BELIR_DLG::PBIPTAL() {
-    SONKONT();
+    if (!SONKONT()) return;
     done(QDialog::Rejected);
 }

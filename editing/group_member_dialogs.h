@@ -10,7 +10,8 @@
 //
 // Both take the matrix row of the constraint being changed (1-based; a number beyond the matrix means
 // none) and pre-fill from its cells; both answer RESULT 1 only for a changed selection that was kept and
-// ask on "İptal" or the close box whether to keep a changed, complete selection. Neither touches the
+// ask on "İptal" or the close box whether to keep a changed, complete selection (Escape or the close
+// button of that question leaves the dialog open with the selection). Neither touches the
 // problem model. Record number i of their lists is feedstuff i of the problem (matrix column i).
 #include <QDialog>
 #include <QList>
@@ -74,7 +75,8 @@ public:
     void DOKAYDET();
     void GSELECTED(int matrixRow);
     void PBIPTAL();
-    void SONKONT();
+    // The closing question; false when it was left with Escape or its close button (the dialog stays).
+    bool SONKONT();
     void CHKSELECT();
     void USE(std::unique_ptr<platform::ArrayServer> server);
     void POSTINIT();
@@ -144,7 +146,8 @@ public:
 
     void GIRDEG(bool value) override { changed_ = value; }
     void DOIPTAL();
-    void SONKONT();
+    // The closing question; false when it was left with Escape or its close button (the dialog stays).
+    bool SONKONT();
     void PBTAMAM();
     void PBIPTAL();
     void DOKAYDET();

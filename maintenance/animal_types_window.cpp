@@ -373,10 +373,13 @@ bool HAY_TUR_KOD_WIND::KAYDET() {
 bool HAY_TUR_KOD_WIND::SONKONT() {
     if (!server()) return true;
     server()->commit();
+    // Asked before the unnamed rows go (an insertion is a change): Escape leaves them in place.
+    const platform::CloseAnswer answer =
+        changed_ ? maintenance::askToSaveOnClose(this, QStringLiteral("Hayvan Türü - Kod tanımları değişti.\n\nKaydetmek istiyor musunuz?"))
+                 : platform::CloseAnswer::DontSave;
+    if (answer == platform::CloseAnswer::Stay) return false;
     if (blankInserted_) BOSKAYSIL();
-    if (changed_ &&
-        maintenance::askYesNo(this, QStringLiteral("Hayvan Türü - Kod tanımları değişti.\n\nKaydetmek istiyor musunuz?")) == platform::mb::IdYes)
-        return KAYDET();
+    if (answer == platform::CloseAnswer::Save) return KAYDET();
     return true;
 }
 

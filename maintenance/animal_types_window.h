@@ -42,8 +42,9 @@ public:
     // Opening and saving
     bool CREATEDATAFILE();
     bool KAYDET();
-    // The closing check: removes unnamed rows after an insertion, asks, saves on Yes. False when the
-    // save failed: the window then stays.
+    // The closing check: asks, removes unnamed rows after an insertion, saves on Yes. False when the
+    // question was left with Escape or its close button (nothing removed) or the save failed: the window
+    // then stays.
     bool SONKONT();
 
     // Commands

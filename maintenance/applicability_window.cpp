@@ -260,11 +260,13 @@ bool BM_HAYTUR_WIND::HTBMKAYDI() {
 void BM_HAYTUR_WIND::KAYDET() { HTBMKAYDI(); }
 
 bool BM_HAYTUR_WIND::SONKONT() {
-    if (changed_ &&
-        askYesNo(this, QStringLiteral("Hayvan Türü - Besin Maddesi tanımları değişti.\n\nKaydetmek istiyor musunuz?")) ==
-            platform::mb::IdYes)
-        return HTBMKAYDI();
-    return true;
+    if (!changed_) return true;
+    switch (askToSaveOnClose(this, QStringLiteral("Hayvan Türü - Besin Maddesi tanımları değişti.\n\nKaydetmek istiyor musunuz?"))) {
+    case platform::CloseAnswer::Save: return HTBMKAYDI();
+    case platform::CloseAnswer::DontSave: return true;
+    case platform::CloseAnswer::Stay: break;
+    }
+    return false;
 }
 
 void BM_HAYTUR_WIND::CIKIS() { closeShellChild(this); }

@@ -63,7 +63,8 @@ public:
     bool CREATEDATAFILE();
     // Writes the rows; false (after an error box) when they could not be written.
     bool HTBMKAYDI();
-    // The closing check; false when a save the user asked for failed (the window stays open).
+    // The closing check; false when the question was left with Escape or its close button, or a save the
+    // user asked for failed (the window stays open with its edits).
     bool SONKONT();
 
 public slots:

@@ -90,6 +90,10 @@ int askYesNo(QWidget* owner, const QString& text) {
         {owner, QStringLiteral("Uyarı..."), text, platform::mb::YesNo | platform::mb::IconQuestion});
 }
 
+platform::CloseAnswer askToSaveOnClose(QWidget* owner, const QString& text) {
+    return platform::askCloseQuestion(owner, QStringLiteral("Uyarı..."), text);
+}
+
 void inform(QWidget* owner, const QString& caption, const QString& text) {
     platform::MessageService::current().show({owner, caption, text, platform::mb::IconInformation});
 }

@@ -8,6 +8,7 @@
 #include "core/gui/icons.h"
 #include "core/tables/reference_tables.h"
 #include "core/tables/reference_transaction.h"
+#include "platform/message_service.h"
 
 class ICONPUSHBUTTON;
 
@@ -59,6 +60,10 @@ void showAllColumns(QWidget* editor, platform::DataGrid* grid, const QMap<QStrin
 
 // The editors' boxes: a Yes/No question captioned "Uyarı..." (the answer), and an information box.
 int askYesNo(QWidget* owner, const QString& text);
+// An editor's close question ("... değişti.\n\nKaydetmek istiyor musunuz?", Yes and No captioned
+// "Uyarı..."): Escape and the box's close button answer CloseAnswer::Stay, and the editor stays open with
+// its edits.
+platform::CloseAnswer askToSaveOnClose(QWidget* owner, const QString& text);
 void inform(QWidget* owner, const QString& caption, const QString& text);
 
 }  // namespace maintenance

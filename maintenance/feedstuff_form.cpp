@@ -605,15 +605,18 @@ void YM_YAZ_WIND::PBIPTAL() {
 }
 
 bool YM_YAZ_WIND::SONKONT() {
-    if (changed_ &&
-        askYesNo(this, QStringLiteral("Seçili Yem Maddesinin içeriği değişti!\n\nKaydetmek istiyor musunuz?")) ==
-            platform::mb::IdYes) {
+    const platform::CloseAnswer answer =
+        changed_ ? askToSaveOnClose(this, QStringLiteral("Seçili Yem Maddesinin içeriği değişti!\n\nKaydetmek istiyor musunuz?"))
+                 : platform::CloseAnswer::DontSave;
+    switch (answer) {
+    case platform::CloseAnswer::Save:
         if (refuseUnreadableNumber(this, price_, CHGALPHA1)) return false;
         DOKAYDET();
-    } else {
-        DOIPTAL();
+        return true;
+    case platform::CloseAnswer::DontSave: DOIPTAL(); return true;
+    case platform::CloseAnswer::Stay: break;
     }
-    return true;
+    return false;
 }
 
 void YM_YAZ_WIND::DOIPTAL() {

@@ -83,8 +83,9 @@ public:
     void DOKAYDET();
     void DOFKAYDET();
     void DOIPTAL();
-    // Asks whether to keep a change: Yes saves, No drops it. False when a price that is no number kept
-    // the save from being made (the error box shown, the form to stay open).
+    // Asks whether to keep a change: Yes saves, No drops it. False, the form to stay open with the change,
+    // when the question was left with Escape or its close button, or a price that is no number kept the
+    // save from being made (the error box shown).
     bool SONKONT();
     void WIN_HESMAK();
 

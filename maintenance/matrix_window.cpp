@@ -457,7 +457,9 @@ bool RM_EDIT_WINDOW::RMATRIXKAYDI() {
 // ---- closing --------------------------------------------------------------------------------------
 
 bool RM_EDIT_WINDOW::SONKONT() {
-    if (changed_ && askYesNo(this, kSaveQuestion) == platform::mb::IdYes) {
+    const platform::CloseAnswer answer = changed_ ? askToSaveOnClose(this, kSaveQuestion) : platform::CloseAnswer::DontSave;
+    if (answer == platform::CloseAnswer::Stay) return false;  // Escape: the window stays with its edits
+    if (answer == platform::CloseAnswer::Save) {
         BOSKAYSIL();
         KAYDET();
         if (changed_) return false;  // the save failed: the window stays with its edits

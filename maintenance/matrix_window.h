@@ -67,7 +67,8 @@ public:
     // Header tooltip of a grid column (1-based).
     QString headerToolTip(int column) const;
 
-    // The closing check; false when a save the user asked for failed (the window stays open).
+    // The closing check; false when the question was left with Escape or its close button, or a save the
+    // user asked for failed (the window stays open with its edits).
     bool SONKONT();
 
 public slots:

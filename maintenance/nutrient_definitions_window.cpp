@@ -483,11 +483,13 @@ void BM_EDIT_WIN::DALERTCOLLECT() {
 }
 
 bool BM_EDIT_WIN::SONKONT() {
-    if ((bmChange_ || alan3Deg_) &&
-        maintenance::askYesNo(this, QStringLiteral("Besin maddesi tanımları değişti.\n\nKaydetmek istiyor musunuz?")) ==
-            platform::mb::IdYes)
-        return PBKAYDET();
-    return true;
+    if (!bmChange_ && !alan3Deg_) return true;
+    switch (maintenance::askToSaveOnClose(this, QStringLiteral("Besin maddesi tanımları değişti.\n\nKaydetmek istiyor musunuz?"))) {
+    case platform::CloseAnswer::Save: return PBKAYDET();
+    case platform::CloseAnswer::DontSave: return true;
+    case platform::CloseAnswer::Stay: break;
+    }
+    return false;
 }
 
 void BM_EDIT_WIN::PBIPTAL() {

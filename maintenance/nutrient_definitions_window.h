@@ -51,7 +51,7 @@ public:
     bool DODELETE();
     void BOSKAYSIL();
     void BMEDIT();
-    bool SONKONT();  // false: the window stays
+    bool SONKONT();  // false: the window stays (Escape at the question, or the save failed)
     void PBIPTAL();
     // The save road: true when saved (the window then closes); false when nothing had changed or the
     // save failed (the user has been told; the window stays with its edits).

@@ -167,11 +167,15 @@ void FIAT_STOK_YAZ_WIN::DOIPTAL() {
     if (platform::ArrayServer* s = server()) s->close();
 }
 
-void FIAT_STOK_YAZ_WIN::SONKONT() {
-    if (changed_ && maintenance::askYesNo(this, QUESTION) == platform::mb::IdYes)
-        DOKAYDET();
-    else
-        DOIPTAL();
+bool FIAT_STOK_YAZ_WIN::SONKONT() {
+    const platform::CloseAnswer answer =
+        changed_ ? maintenance::askToSaveOnClose(this, QUESTION) : platform::CloseAnswer::DontSave;
+    switch (answer) {
+    case platform::CloseAnswer::Save: DOKAYDET(); return true;
+    case platform::CloseAnswer::DontSave: DOIPTAL(); return true;
+    case platform::CloseAnswer::Stay: break;
+    }
+    return false;
 }
 
 void FIAT_STOK_YAZ_WIN::finish(bool kept) {
@@ -191,10 +195,7 @@ void FIAT_STOK_YAZ_WIN::PBKAYDET() {
 
 void FIAT_STOK_YAZ_WIN::PBIPTAL() {
     if (platform::ArrayServer* s = server()) s->commit();
-    if (changed_)
-        SONKONT();
-    else
-        DOIPTAL();
+    if (!SONKONT()) return;
     finish(result_);
 }
 
@@ -204,6 +205,6 @@ void FIAT_STOK_YAZ_WIN::reject() {
         return;
     }
     if (platform::ArrayServer* s = server()) s->commit();
-    SONKONT();
+    if (!SONKONT()) return;
     finish(result_);
 }

@@ -5,7 +5,8 @@
 // written with 3 decimals when the edit ends; the stock flag toggles on a click, Space or Enter.
 //
 // Three roads close it: "Kaydet" (keeps the copy when something changed), "İptal" and the frame's
-// close box or Escape (both ask whether to keep a changed copy). After it has closed, RESULT() says
+// close box or Escape (both ask whether to keep a changed copy; Escape or the close box of that
+// question leaves the window open with the copy as it stands). After it has closed, RESULT() says
 // whether the copy was kept and AYMYAZBM() holds its rows in matrix order; the matrix window writes the
 // prices and stock flags back into its own rows (matrixtools::takePriceStockRows).
 #include <QDialog>
@@ -44,7 +45,8 @@ public:
     void PBIPTAL();
     void PBHSEC();
     void PBHKALDIR();
-    void SONKONT();
+    // The closing question of a changed copy: false when it was left with Escape (the window stays).
+    bool SONKONT();
     void DOKAYDET();
     void DOIPTAL();
 

@@ -52,9 +52,15 @@ QString plainShellCaption() { return QStringLiteral("Pelvan_Cok 1.1 - Çoklu Kar
 
 QString setShellCaption(const QString& path) { return QStringLiteral("Pelvan_Cok 1.1 - ") + GETFILENAME2(path); }
 
-bool DATAFOPEN(SetShell& shell, const QString& path) {
+namespace {
+
+bool openHeldSetFile(SetShell& shell, const QString& path, bool readOnlyWhereRefused) {
     closeOpenSetFile(shell.openSet());
     auto server = std::make_shared<DBSERVERR>(path, false, false, QStringLiteral("DBFCDX"));
+    // The file the system no longer lets be written is held for reading: the set reads it and is saved
+    // only by replacing it, never through this hold.
+    if (readOnlyWhereRefused && (!server->isOpen() || server->status()))
+        server = std::make_shared<DBSERVERR>(path, false, true, QStringLiteral("DBFCDX"));
     if (!server->isOpen() || server->status()) {
         // The reason as the table gives it ("kayıt sayısı (16) dosyanın boyunu aşıyor"), as a formula
         // file's box gives it.
@@ -71,6 +77,12 @@ bool DATAFOPEN(SetShell& shell, const QString& path) {
     shell.openSet().OSETFILE = std::move(server);
     return true;
 }
+
+}  // namespace
+
+bool DATAFOPEN(SetShell& shell, const QString& path) { return openHeldSetFile(shell, path, false); }
+
+bool openSetFileAgain(SetShell& shell, const QString& path) { return openHeldSetFile(shell, path, true); }
 
 std::optional<QList<std::shared_ptr<SFORMULAREAD>>> readSetFormulas(SetShell& shell, const QList<FormulaReuse>& reuse) {
     CbHsecMatcher matcher;

@@ -67,6 +67,11 @@ QString setShellCaption(const QString& path);
 // " veri dosyası açılamadı!" and " : " with the reason the table gives (a damaged or cut file: "kayıt
 // sayısı (16) dosyanın boyunu aşıyor"), and false, when it cannot be opened.
 bool DATAFOPEN(SetShell& shell, const QString& path);
+// DATAFOPEN of the set's own file after a save let it go: a file the system no longer lets be written
+// (made unchangeable, its write permission taken away) is held for reading only, so that the set stays
+// on it (the save that failed has said why, and the next save tries it again). The error box and false
+// only where it does not open at all.
+bool openSetFileAgain(SetShell& shell, const QString& path);
 // Builds the set from AFORMULSET: formula objects, augmented problem, caption, NMBSOLVES 0, ATUMYM
 // emptied (the all-formulas window builds it), menu items, the window. Fewer than two formulas read:
 // "yeter sayıda formül okunmadı...", the set file is closed and the set-wide state emptied as with no

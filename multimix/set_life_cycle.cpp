@@ -31,18 +31,9 @@ bool askYesNo(QWidget* owner, const QString& text) {
            platform::mb::IdYes;
 }
 
-// What a close question ("Evet" saves, "Hayır" closes without saving) was answered. Escape and the box's
-// close button answer neither: the user went back, and the set stays open as at a cancel.
-enum class CloseAnswer { Save, DontSave, Stay };
-
-CloseAnswer closeQuestionAnswer(QWidget* owner, const QString& text) {
-    switch (platform::MessageService::current().show(
-        {owner, QStringLiteral("Uyarı..."), text,
-         platform::mb::YesNo | platform::mb::IconQuestion | platform::mb::EscapeCancels})) {
-    case platform::mb::IdYes: return CloseAnswer::Save;
-    case platform::mb::IdNo: return CloseAnswer::DontSave;
-    default: return CloseAnswer::Stay;
-    }
+// A close question of the set: Escape and the box's close button keep the set open, as a cancel does.
+platform::CloseAnswer closeQuestionAnswer(QWidget* owner, const QString& text) {
+    return platform::askCloseQuestion(owner, QStringLiteral("Uyarı..."), text);
 }
 
 void inform(QWidget* owner, const QString& text) {
@@ -232,21 +223,21 @@ bool askAndSaveForClose(SetShell& shell) {
     };
     SetSave save;
     if (s.LSETNEW) {
-        const CloseAnswer answer = closeQuestionAnswer(owner, saveNewSetQuestion());
-        if (answer == CloseAnswer::Stay) return stay();
+        const platform::CloseAnswer answer = closeQuestionAnswer(owner, saveNewSetQuestion());
+        if (answer == platform::CloseAnswer::Stay) return stay();
         // The name dialog closed saves nothing: the close stops there, as at any cancel of a save.
-        if (answer == CloseAnswer::Save && !askNewSetInto(shell, &save)) return false;
+        if (answer == platform::CloseAnswer::Save && !askNewSetInto(shell, &save)) return false;
     } else if (setDiffersFromRead(s)) {
         // Asked only where the user changed the set: what another program wrote into the file since
         // the set read it is not the user's to save.
-        const CloseAnswer answer = closeQuestionAnswer(owner, setChangedQuestion(GETFILENAME2(s.OSETFILE->path())));
-        if (answer == CloseAnswer::Stay) return stay();
-        if (answer == CloseAnswer::Save) save.setFile = SetSave::SetFile::Open;
+        const platform::CloseAnswer answer = closeQuestionAnswer(owner, setChangedQuestion(GETFILENAME2(s.OSETFILE->path())));
+        if (answer == platform::CloseAnswer::Stay) return stay();
+        if (answer == platform::CloseAnswer::Save) save.setFile = SetSave::SetFile::Open;
     }
     if (formulasToAskAbout(shell)) {
-        const CloseAnswer answer = closeQuestionAnswer(owner, formulasChangedQuestion());
-        if (answer == CloseAnswer::Stay) return stay();
-        save.formulas = answer == CloseAnswer::Save;
+        const platform::CloseAnswer answer = closeQuestionAnswer(owner, formulasChangedQuestion());
+        if (answer == platform::CloseAnswer::Stay) return stay();
+        save.formulas = answer == platform::CloseAnswer::Save;
     }
     if (save.setFile == SetSave::SetFile::None && !save.formulas) return true;
     if (saveSetAsOne(shell, save)) return true;

@@ -160,8 +160,9 @@ bool reopenSetFile(SetShell& shell, const QString& path, const platform::FileIde
     probe(QStringLiteral("reopen"));
     MultiMixState& s = shell.openSet();
     const std::optional<SetFileContent> known = s.setFileRead;
-    // A set file that does not open again: the set goes on without one, to be saved under a name.
-    if (!DATAFOPEN(shell, path)) {
+    // A set file that does not open again (gone, or another program's lock): the set goes on without
+    // one, to be saved under a name.
+    if (!openSetFileAgain(shell, path)) {
         s.OSETFILE.reset();
         s.setFileRead.reset();
         return false;

@@ -106,6 +106,14 @@ int askYesNo(QWidget* owner, const QString& caption, const QString& text, int ic
     return MessageService::current().show({owner, caption, text, mb::YesNo | icon});
 }
 
+CloseAnswer askCloseQuestion(QWidget* owner, const QString& caption, const QString& text) {
+    switch (MessageService::current().show({owner, caption, text, mb::YesNo | mb::IconQuestion | mb::EscapeCancels})) {
+    case mb::IdYes: return CloseAnswer::Save;
+    case mb::IdNo: return CloseAnswer::DontSave;
+    default: return CloseAnswer::Stay;
+    }
+}
+
 std::unique_ptr<QDialog> detailsMessageBox(const MessageBoxRequest& request) {
     auto dialog = std::make_unique<QDialog>(request.owner);
     dialog->setWindowTitle(request.caption);

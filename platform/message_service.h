@@ -80,6 +80,14 @@ public:
 // mb::IdNo.
 int askYesNo(QWidget* owner, const QString& caption, const QString& text, int icon);
 
+// What a close question was answered: "Evet" saves, "Hayır" closes without saving. Escape and the box's
+// close button answer neither: the user went back, and what was to close stays open with its edits, as
+// at a cancel.
+enum class CloseAnswer { Save, DontSave, Stay };
+// A close question (Yes and No with the question icon, asked with mb::EscapeCancels) through the service
+// in use.
+CloseAnswer askCloseQuestion(QWidget* owner, const QString& caption, const QString& text);
+
 // The box QtMessageService shows for a request with details (made, not shown; its exec() answers as
 // show() does).
 std::unique_ptr<QDialog> detailsMessageBox(const MessageBoxRequest& request);

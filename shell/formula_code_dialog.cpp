@@ -220,21 +220,21 @@ void KOD_GIR_WIN::BOSDON() {
     finish(0);
 }
 
-void KOD_GIR_WIN::SONKONT() {
-    RESULT = 0;
+bool KOD_GIR_WIN::SONKONT() {
     if (server()) server()->commit();
-    if (girdeg_) {
-        const int answer = platform::MessageService::current().show(
-            {this, QStringLiteral("Uyarı..."), QStringLiteral("Kod girişi yapıldı!\r\n\r\nKaydedecek misiniz?"),
-             platform::mb::YesNo | platform::mb::IconQuestion});
-        if (answer == platform::mb::IdYes) confirm();
-    }
+    const platform::CloseAnswer answer =
+        girdeg_ ? platform::askCloseQuestion(this, QStringLiteral("Uyarı..."), QStringLiteral("Kod girişi yapıldı!\r\n\r\nKaydedecek misiniz?"))
+                : platform::CloseAnswer::DontSave;
+    if (answer == platform::CloseAnswer::Stay) return false;  // the dialog stays with the codes typed
+    RESULT = 0;
+    if (answer == platform::CloseAnswer::Save) confirm();
     if (server()) server()->close();
+    return true;
 }
 
 void KOD_GIR_WIN::PBIPTAL() {
     if (finished_) return;
-    SONKONT();
+    if (!SONKONT()) return;
     finish(int(RESULT));
 }
 

@@ -48,7 +48,8 @@ public:
     void GIRDEG(bool value) override { girdeg_ = value; }
     void PBTAMAM();
     void PBIPTAL();
-    void SONKONT();
+    // The closing question of typed codes; false when it was left with Escape (the dialog stays).
+    bool SONKONT();
     void BOSDON();
 
     KGIR_BBROWSER* grid() const { return grid_; }

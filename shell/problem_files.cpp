@@ -393,9 +393,10 @@ bool SSHELLWINDOW::askToSaveBeforeClosing() {
     const QString question = GETFILENAME2(model.CPROBFILE) +
                              QStringLiteral(" dosyasındaki veriler değişmiş.\n\nDeğişiklikleri kaydetmek istiyor musunuz?");
     // "Hayır" closes without saving; Escape or the box's close button goes back, as a cancel does.
-    const int answer = platform::MessageService::current().show(
-        {this, QStringLiteral("Uyarı..."), question, platform::mb::YesNo | platform::mb::IconQuestion | platform::mb::EscapeCancels});
-    if (answer == platform::mb::IdNo) return true;
-    if (answer != platform::mb::IdYes) return false;
+    switch (platform::askCloseQuestion(this, QStringLiteral("Uyarı..."), question)) {
+    case platform::CloseAnswer::DontSave: return true;
+    case platform::CloseAnswer::Stay: return false;
+    case platform::CloseAnswer::Save: break;
+    }
     return KAYDET();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Mouse clicks on the cells of a data grid, the way a user makes them: on the widget under the cell
 // (the frozen view for frozen columns), at the cell's centre; the items of its context menu through
-// menu_clicks.h.
+// menu_clicks.h. And what a grid's rows hold, as one text to compare before and after a road.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTest>
 
+#include "platform/grid/array_server.h"
 #include "platform/grid/data_grid.h"
 #include "platform/standard_menu.h"
 #include "tests/common/menu_clicks.h"
@@ -83,6 +84,14 @@ inline void rightClickGridCell(platform::DataGrid* grid, int column, int row) {
     if (menu->activeAction() != item) return false;
     QTest::keyClick(menu, Qt::Key_Return);
     return waitUntil([menu] { return !menu || !menu->isVisible(); });
+}
+
+// Every value of the rows of a grid's server, in record order, as one text.
+inline QString gridRowsText(const platform::ArrayServer* server) {
+    QStringList values;
+    for (const platform::ArrayServer::Row& row : server->rows())
+        for (const QVariant& value : row) values.append(value.toString());
+    return values.join(QLatin1Char('|'));
 }
 
 }  // namespace testsupport

@@ -129,7 +129,7 @@ TEST_F(EditingGroupMemberDialog, ClosingAChangedGroupAsksWhetherToKeepIt) {
         EXPECT_FALSE(dialog->isVisible()) << c.what;
         ASSERT_EQ(messages.shown.size(), 1) << c.what;
         EXPECT_EQ(messages.shown[0].text, "Yeni seçim yapıldı, kaydedecek misiniz?") << c.what;
-        EXPECT_EQ(messages.shown[0].kind, platform::mb::YesNo | platform::mb::IconQuestion) << c.what;
+        EXPECT_EQ(messages.shown[0].kind, platform::mb::YesNo | platform::mb::IconQuestion | platform::mb::EscapeCancels) << c.what;
         EXPECT_EQ(dialog->RESULT(), c.result) << c.what;
         EXPECT_EQ(dialog->ANSELECTED(), c.selected) << c.what;
         dialog.reset();

@@ -62,7 +62,7 @@ protected:
         ASSERT_EQ(messages.shown.size(), 1) << what;
         EXPECT_EQ(messages.shown[0].caption, QStringLiteral("Uyarı...")) << what;
         EXPECT_EQ(messages.shown[0].text, text) << what;
-        EXPECT_EQ(messages.shown[0].kind, platform::mb::YesNo | platform::mb::IconQuestion) << what;
+        EXPECT_EQ(messages.shown[0].kind, platform::mb::YesNo | platform::mb::IconQuestion | platform::mb::EscapeCancels) << what;
     }
 
     // Without the table the dialog is never ready: the opener's message, both tables closed again,

@@ -456,11 +456,13 @@ INSTANTIATE_TEST_SUITE_P(EveryRoad, NotSavedStaysInView,
                          });
 
 // "Kaydet" into a formula file or a set file made unchangeable (the immutable attribute; for a user other
-// than root, no write permission; else the system's answer injected): the box names what the system answered and blames no other user,
-// nothing is written, and the status bar says that not everything was saved.
+// than root, no write permission; else the system's answer injected): one box names what the system
+// answered and blames no other user, nothing is written, the status bar says that not everything was
+// saved, and the set stays open on its own file with its edit. The next "Kaydet" tries the same file again
+// (no name is asked), and once the file can be changed it saves the edit there.
 class AnUnchangeableFile : public SaveEdges, public ::testing::WithParamInterface<Edit> {};
 
-TEST_P(AnUnchangeableFile, FailsTheSaveWithTheSystemsReason) {
+TEST_P(AnUnchangeableFile, FailsTheSaveWithTheSystemsReasonAndKeepsTheSetOnItsFile) {
     const Edit edit = GetParam();
     if (edit == Edit::Formula)
         editFormula();
@@ -468,26 +470,55 @@ TEST_P(AnUnchangeableFile, FailsTheSaveWithTheSystemsReason) {
         editSet();
     if (HasFatalFailure()) return;
     const QMap<QString, QByteArray> before = files();
+    const auto expectStillOpenWithTheEdit = [&] {
+        const MultiMixState& s = shell_->openSet();
+        ASSERT_TRUE(s.OSETFILE) << "the set keeps its file";
+        EXPECT_EQ(s.OSETFILE->path(), dataPath(kSet));
+        EXPECT_EQ(s.AFORMULOBJ.size(), 3);
+        if (edit == Edit::Formula) {
+            ASSERT_TRUE(s.AFORMULOBJ[1]);
+            EXPECT_TRUE(s.AFORMULOBJ[1]->differsFromFile()) << "the formula's edit stays";
+        } else {
+            EXPECT_EQ(s.AFORMULSET[0].PAMOUNT, QStringLiteral("12"));
+            EXPECT_TRUE(multimix::setDiffersFromRead(s)) << "the set's edit stays to be saved";
+        }
+    };
     {
         testsupport::UnchangeableFile unchangeable(dataPath(edit == Edit::Formula ? kEdited : kSet));
         SCOPED_TRACE("the file made unchangeable by " + unchangeable.how().toStdString());
-        messages_.clear();
-        shell_->FILESAVE();
-        settle();
-        // The save's box (and, for the set file, the box of its open again, which the system refuses too).
-        ASSERT_FALSE(messages_.shown.isEmpty());
-        for (const platform::MessageBoxRequest& box : messages_.shown) {
+        for (const char* attempt : {"first Kaydet", "second Kaydet"}) {
+            SCOPED_TRACE(attempt);
+            messages_.clear();
+            testsupport::ModalSteps noDialog({});  // a save that lost its file would ask for a name
+            shell_->FILESAVE();
+            settle();
+            EXPECT_EQ(noDialog.met(), QStringList());
+            EXPECT_TRUE(fileDialogs_.requests.isEmpty());
+            ASSERT_EQ(messages_.shown.size(), 1) << shownTexts().join("\n---\n").toStdString();
+            const platform::MessageBoxRequest& box = messages_.shown[0];
             EXPECT_EQ(box.caption, QStringLiteral("Hata..."));
+            EXPECT_TRUE(box.text.startsWith(edit == Edit::Formula ? multimix::writeBackFailedText() : multimix::setSaveFailedText()))
+                << box.text.toStdString();
             EXPECT_TRUE(box.text.contains(platform::systemErrorText(unchangeable.writeErrno()))) << box.text.toStdString();
             EXPECT_FALSE(box.text.contains(QStringLiteral("başka bir kullanıcı"))) << box.text.toStdString();
+            for (auto it = before.cbegin(); it != before.cend(); ++it)
+                EXPECT_TRUE(testsupport::readBytes(dataPath(it.key())) == it.value()) << it.key().toStdString() << " written";
+            EXPECT_EQ(status(), multimix::saveNotDoneText());
+            expectStillOpenWithTheEdit();
         }
-        EXPECT_TRUE(messages_.shown[0].text.startsWith(edit == Edit::Formula ? multimix::writeBackFailedText()
-                                                                             : multimix::setSaveFailedText()))
-            << messages_.shown[0].text.toStdString();
     }
-    for (auto it = before.cbegin(); it != before.cend(); ++it)
-        EXPECT_TRUE(testsupport::readBytes(dataPath(it.key())) == it.value()) << it.key().toStdString() << " written";
-    EXPECT_EQ(status(), multimix::saveNotDoneText());
+    messages_.clear();
+    shell_->FILESAVE();
+    settle();
+    EXPECT_TRUE(messages_.shown.isEmpty()) << shownTexts().join("\n---\n").toStdString();
+    EXPECT_EQ(status(), multimix::setSavedText());
+    if (edit == Edit::Formula) {
+        EXPECT_DOUBLE_EQ(priceOfEditedFeedstuff(), 77.0);
+    } else {
+        EXPECT_TRUE(sameCellEntry(fieldOf(dataPath(kSet), 1, QStringLiteral("PAMOUNT")), QStringLiteral("12")));
+    }
+    ASSERT_TRUE(shell_->openSet().OSETFILE);
+    EXPECT_EQ(shell_->openSet().OSETFILE->path(), dataPath(kSet));
 }
 
 INSTANTIATE_TEST_SUITE_P(FormulaOrSetFile, AnUnchangeableFile, ::testing::Values(Edit::Formula, Edit::Set),

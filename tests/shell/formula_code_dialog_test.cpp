@@ -20,6 +20,8 @@
 #include "platform/grid/grid_column.h"
 #include "shell/formula_code_dialog.h"
 #include "tests/common/active_window.h"
+#include "tests/common/box_answers.h"
+#include "tests/common/grid_clicks.h"
 #include "tests/common/modal_steps.h"
 #include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
@@ -231,7 +233,7 @@ TEST_F(CodeEntryTest, CancellingAfterTypingAsksWhetherToSave) {
         enter(dialog, 1, "YENI");
         dialog.PBIPTAL();
         ASSERT_EQ(boxesWith(kQuestion), 1);
-        EXPECT_EQ(messages_.shown[0].kind, platform::mb::YesNo | platform::mb::IconQuestion);
+        EXPECT_EQ(messages_.shown[0].kind, platform::mb::YesNo | platform::mb::IconQuestion | platform::mb::EscapeCancels);
         EXPECT_EQ(dialog.RESULT, c.result);
         EXPECT_EQ(codeRows().size(), c.rows);
     }
@@ -241,6 +243,48 @@ TEST_F(CodeEntryTest, CancellingAfterTypingAsksWhetherToSave) {
     untouched.PBIPTAL();
     EXPECT_TRUE(messages_.shown.isEmpty());
     EXPECT_EQ(untouched.RESULT, 0);
+}
+
+// The closing question left by Escape or by the close button of its box, on "İptal" and on Escape in the
+// dialog: the dialog stays with the codes typed and nothing is written; "Hayır" then ends it writing
+// nothing.
+TEST_F(CodeEntryTest, EscapeAtTheClosingQuestionKeepsTheDialogWithItsCodes) {
+    using testsupport::BoxAnswer;
+    for (const bool byIptal : {true, false}) {
+        SCOPED_TRACE(byIptal ? "İptal" : "Escape in the dialog");
+        makeCodeTable({{"K1", "X.PKD"}});
+        makeFiles({"A.PKD"});
+        messages_.clear();
+        KOD_GIR_WIN dialog;
+        ASSERT_TRUE(dialog.ready());
+        ASSERT_TRUE(testsupport::showAsActiveWindow(&dialog));
+        ASSERT_TRUE(testsupport::typeIntoGridCell(dialog.grid(), 1, 1, QStringLiteral("YENI")));
+        ASSERT_TRUE(dialog.edited());
+        const QString typed = dialog.server()->value(1, "KOD_NAME").toString();
+        ASSERT_EQ(typed.trimmed(), QStringLiteral("YENI"));
+        const auto takeRoad = [&] {
+            if (byIptal)
+                QTest::mouseClick(dialog.PBIPTALButton(), Qt::LeftButton);
+            else
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+        };
+        for (const BoxAnswer leave : {BoxAnswer::Escape, BoxAnswer::CloseButton}) {
+            SCOPED_TRACE(leave == BoxAnswer::Escape ? "Escape" : "the box's close button");
+            const QList<testsupport::AskedBox> asked = testsupport::answerBoxes(messages_, {leave}, takeRoad);
+            ASSERT_EQ(asked.size(), 1);
+            EXPECT_EQ(asked[0].text, kQuestion);
+            EXPECT_TRUE(asked[0].yesAndNoOnly) << "Evet and Hayır, as before";
+            EXPECT_TRUE(dialog.isVisible()) << "the dialog stays";
+            ASSERT_NE(dialog.server(), nullptr);
+            EXPECT_EQ(dialog.server()->value(1, "KOD_NAME").toString(), typed) << "with the code typed";
+            EXPECT_EQ(codeRows(), (QList<CodeRow>{{"K1", "X.PKD"}})) << "nothing written";
+        }
+        const QList<testsupport::AskedBox> asked = testsupport::answerBoxes(messages_, {BoxAnswer::No}, takeRoad);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_FALSE(dialog.isVisible()) << "Hayır ends the dialog";
+        EXPECT_EQ(dialog.RESULT, 0);
+        EXPECT_EQ(codeRows(), (QList<CodeRow>{{"K1", "X.PKD"}})) << "writing nothing";
+    }
 }
 
 TEST_F(CodeEntryTest, WithoutTheTableTheDialogEndsAtOnce) {
