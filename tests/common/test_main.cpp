@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <unistd.h>
+#include <utility>
 
 #include "core/text/file_functions.h"
 #include "platform/file_dialog_service.h"
@@ -47,10 +48,21 @@ int childProcesses() {
 //  - what a close or deleteLater() left for the event loop is deleted;
 //  - the state a program keeps for its whole run and a case may write (the last report, which the report
 //    commands and the report editor read) is put back as the case found it, so that every case finds it
-//    as a program starts, whether it runs alone or after others in one process.
+//    as a program starts, whether it runs alone or after others in one process;
+//  - the single-instance locks a case took (a program holds its own until it ends) stay behind in a
+//    runtime folder of that case: each case begins with a runtime folder of its own, where no lock is
+//    held, so that a case that asks whether a program runs is not answered by an earlier case's start.
 class EndCasesCleanly : public ::testing::EmptyTestEventListener {
 public:
-    void OnTestStart(const ::testing::TestInfo&) override { lastReportFound_ = lastReport(); }
+    explicit EndCasesCleanly(QString runtimeRoot) : runtimeRoot_(std::move(runtimeRoot)) {}
+
+    void OnTestStart(const ::testing::TestInfo&) override {
+        lastReportFound_ = lastReport();
+        const QString runtime = runtimeRoot_ + QStringLiteral("/%1").arg(++cases_);
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    }
 
     void OnTestEnd(const ::testing::TestInfo& test) override {
         // Still inside the case: a failure here is the case's own, reported with it.
@@ -72,6 +84,8 @@ public:
 private:
     static constexpr int kChildWaitMs = 20000;
     LastReport lastReportFound_;
+    QString runtimeRoot_;
+    int cases_ = 0;
 };
 
 }  // namespace
@@ -109,7 +123,7 @@ int main(int argc, char** argv) {
     platform::FontDialogService::install(&fonts);
 
     ::testing::InitGoogleTest(&argc, argv);
-    ::testing::UnitTest::GetInstance()->listeners().Append(new EndCasesCleanly);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new EndCasesCleanly(root + "/runtime"));
     const int rc = RUN_ALL_TESTS();
     platform::MessageService::install(nullptr);
     platform::FileDialogService::install(nullptr);
