@@ -255,9 +255,7 @@ class Source:
                     depth_angle -= 1
                 elif value == ">>" and depth_angle > 0:
                     depth_angle = max(0, depth_angle - 2)
-                if depth_angle > 0 or value in (">", ">>"):
-                    if kind == "ident" and value not in KEYWORDS:
-                        pass
+                if depth_angle > 0 or value in (">", ">>"):  # inside template arguments
                     j += 1
                     first = False
                     continue
@@ -314,9 +312,6 @@ class Source:
                 break
             if kind == "ident" and value not in KEYWORDS and depth_paren == 0:
                 last_ident = (value, line)
-            elif kind != "ident" and value not in ("::", "<", ">", "*", "&", "&&") and depth_paren == 0:
-                if value not in ("(", ")", "=", ","):
-                    pass
             if value == "::" and depth_paren == 0:
                 # A qualified name (Foo::bar): what follows is a member of another scope, not a new name
                 # of this one.
@@ -324,9 +319,6 @@ class Source:
                 k = j + 1
                 if k < end and toks[k][0] == "ident":
                     j = k + 1
-                    # a qualified declarator names something declared elsewhere
-                    if k + 1 < end and toks[k + 1][1] in ("(",):
-                        saw_qualified = True
                     continue
             first = False
             j += 1
