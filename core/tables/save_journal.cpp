@@ -112,7 +112,10 @@ const QByteArray kAwayNote = "uzakta ";
 std::optional<qsizetype> awayNoteOf(const QByteArray& line, qsizetype files) {
     if (!line.startsWith(kAwayNote)) return std::nullopt;
     const QByteArray number = line.mid(kAwayNote.size());
-    bool ok = !number.isEmpty() && std::all_of(number.cbegin(), number.cend(), [](char c) { return c >= '0' && c <= '9'; });
+    // Digits only: no sign, no blank (a journal is input another user or program may have written).
+    if (number.isEmpty() || !std::all_of(number.cbegin(), number.cend(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    bool ok = false;
     const qsizetype n = number.toLongLong(&ok);
     if (!ok || n >= files) return std::nullopt;
     return n;

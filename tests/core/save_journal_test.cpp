@@ -590,6 +590,9 @@ TEST_F(SaveJournalTest, AStartsNotesAfterTheLastLineAreReadAndOneCutShortIsPasse
         {"a note cut after its word", "uzakta ", InterruptedSave::Kind::Finished, "new,new,new"},
         {"a note of no file", "uzakta 3\n", InterruptedSave::Kind::Refused, "new,old,old"},
         {"another line", "uzakta 0\nbaska\n", InterruptedSave::Kind::Refused, "new,old,old"},
+        {"a note of a place before the first file", "uzakta -1\n", InterruptedSave::Kind::Refused, "new,old,old"},
+        {"a note with a sign", "uzakta +0\n", InterruptedSave::Kind::Refused, "new,old,old"},
+        {"a note with a blank", "uzakta  0\n", InterruptedSave::Kind::Refused, "new,old,old"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
