@@ -9,6 +9,7 @@
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
 #include "editing/cell_clipboard.h"
+#include "core/text/field_text.h"
 #include "core/text/array_functions.h"
 #include "core/text/messages.h"
 #include "core/text/number_text.h"
@@ -27,8 +28,6 @@ const QString kZeroMacro = QStringLiteral(
     "Bağlı besin maddeleri bu değere göre orantılanamaz. Önce makro besin maddesinin değerini giriniz.");
 const QString kTooWide = QStringLiteral(
     "Bağlı besin maddelerinin yeni değerleri hücreye sığmıyor!\nHiçbir değer değiştirilmedi.");
-
-bool blank(const QString& text) { return text.trimmed().isEmpty(); }
 
 QString fieldOfFeedstuff(int k) { return QStringLiteral("MATYMNAME") + QString::number(k); }
 
@@ -138,7 +137,7 @@ BAMAT_GIR_WIN::TextFilter BAMAT_GIR_WIN::typingFilter() const { return CHGALPHA1
 
 QString BAMAT_GIR_WIN::cellEntry(const QString& text, int recNo) const {
     const QString digits = typingFilter()(text);
-    return blank(digits) ? B11() : SDAYA3(digits, decimalsOf(recNo));
+    return isBlankText(digits) ? B11() : SDAYA3(digits, decimalsOf(recNo));
 }
 
 bool BAMAT_GIR_WIN::editableColumn(int column) const {
@@ -174,7 +173,7 @@ void BAMAT_GIR_WIN::FDELETE() { clearCell(); }
 void BAMAT_GIR_WIN::PASTE() {
     ArrayServer* s = grid_->server();
     const QString& clip = cellClipboard().UCELLCLIP;
-    if (clipboardField().isEmpty() || blank(typingFilter()(clip))) return;
+    if (clipboardField().isEmpty() || isBlankText(typingFilter()(clip))) return;
     // What the cell would take if the text were typed: the filter, then the row's decimals.
     putCell(cellEntry(clip, s->recNo()));
 }
@@ -238,7 +237,7 @@ void BAMAT_GIR_WIN::BMBAGLA() {
         askMacroValue(MBM_WIND::promptText(m.AYMNAMES.value(column - 3), macro), oldText);
     if (!given) return;
     const QString newText = *given;
-    if (blank(newText) || newText == oldText) return;
+    if (isBlankText(newText) || newText == oldText) return;
 
     candidates.removeAt(chosen - 1);
     const QList<quint32> ticked = askLinkedNutrients(candidates);

@@ -11,6 +11,7 @@
 #include "core/gui/numeric_cell_paste.h"
 #include "core/problem/model_services.h"
 #include "editing/cell_clipboard.h"
+#include "core/text/field_text.h"
 #include "core/text/array_functions.h"
 #include "core/text/messages.h"
 #include "core/text/number_text.h"
@@ -25,8 +26,6 @@ using platform::ArrayServer;
 namespace {
 
 const limitcells::LimitFields kLimits{QStringLiteral("YMFIX"), QStringLiteral("YMLLIMIT"), QStringLiteral("YMULIMIT")};
-
-bool isBlankCell(const QString& text) { return limitcells::isBlank(text); }
 
 // Sort value of a result text: empty and "*"-marked texts count 0.
 double sortValue(const QString& text) {
@@ -260,15 +259,15 @@ void FeedstuffGrid::addIconColumn() {
 int FeedstuffGrid::GETPIX(const ProblemModel& m, const ArrayServer& s, int recNo) {
     if (m.NSOLVES <= 0 || m.COPTIMUM != QLatin1String("E")) return 0;
     const QString solution = s.value(recNo, QStringLiteral("YMACOZUM")).toString();
-    if (isBlankCell(solution)) return numberTextValue(s.value(recNo, QStringLiteral("YMAZFIAT")).toString()) > 0 ? 1 : 0;
+    if (isBlankText(solution)) return numberTextValue(s.value(recNo, QStringLiteral("YMAZFIAT")).toString()) > 0 ? 1 : 0;
     const QString fix = s.value(recNo, QStringLiteral("YMFIX")).toString();
     const QString low = s.value(recNo, QStringLiteral("YMLLIMIT")).toString();
     const QString up = s.value(recNo, QStringLiteral("YMULIMIT")).toString();
     const double sol = numberTextValue(solution);
-    if (!isBlankCell(fix)) return sol == numberTextValue(fix) ? 1 : 0;
-    if (!isBlankCell(low) && isBlankCell(up)) return sol == numberTextValue(low) ? 1 : 0;
-    if (isBlankCell(low) && !isBlankCell(up)) return sol == numberTextValue(up) ? 2 : 0;
-    if (!isBlankCell(low) && !isBlankCell(up)) {
+    if (!isBlankText(fix)) return sol == numberTextValue(fix) ? 1 : 0;
+    if (!isBlankText(low) && isBlankText(up)) return sol == numberTextValue(low) ? 1 : 0;
+    if (isBlankText(low) && !isBlankText(up)) return sol == numberTextValue(up) ? 2 : 0;
+    if (!isBlankText(low) && !isBlankText(up)) {
         if (sol == numberTextValue(up)) return 2;
         return sol == numberTextValue(low) ? 1 : 0;
     }
@@ -289,13 +288,13 @@ bool FeedstuffGrid::CELLEDIT(platform::GridCellEdit& edit) {
     if (edit.mode != platform::GridCellEdit::BeforeStore || !edit.valueChanged()) return true;
     if (!options_.limitRules) {
         // Formatted only: a fixed value and limits may stand together.
-        if (!isBlankCell(edit.text) && edit.column >= ColPrice && edit.column <= ColUpper) edit.text = feedstuffCellEntry(edit.text);
+        if (!isBlankText(edit.text) && edit.column >= ColPrice && edit.column <= ColUpper) edit.text = feedstuffCellEntry(edit.text);
         owner_.GIRDEG(true);
         return true;
     }
     const QString t =
         limitcells::typedValueRule(*s, edit.recNo, kLimits, limitCell(edit.column), edit.text, owner_.gridWindow());
-    edit.text = isBlankCell(t) ? B11() : feedstuffCellEntry(t);
+    edit.text = isBlankText(t) ? B11() : feedstuffCellEntry(t);
     owner_.GIRDEG(true);
     return true;
 }
@@ -340,7 +339,7 @@ void FeedstuffGrid::PASTE() {
     const int column = grid_->currentColumnNo();
     if (!s || s->eof() || !editableColumn(column)) return;
     QString& clip = cellClipboard().UCELLCLIP;
-    if (isBlankCell(clip)) return;
+    if (isBlankText(clip)) return;
     // What the column would take if it were typed: no sign, no letters, its own decimals.
     const std::optional<QString> c = limitcells::pasteRule(*s, kLimits, limitCell(column), feedstuffCellEntry(CHGALPHA2(clip)),
                                                            clip, owner_.gridWindow());

@@ -26,7 +26,6 @@ struct LimitFields {
 
 enum class LimitCell { Other, Fixed, Lower, Upper };
 
-bool isBlank(const QString& text);
 // A limit or typed value as a number; a "," counts as the decimal point.
 double limitValue(QString text);
 

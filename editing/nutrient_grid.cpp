@@ -11,6 +11,7 @@
 #include "core/gui/numeric_cell_paste.h"
 #include "core/problem/group_combination_rows.h"
 #include "editing/cell_clipboard.h"
+#include "core/text/field_text.h"
 #include "core/text/messages.h"
 #include "core/text/number_text.h"
 #include "editing/choice_dialogs.h"
@@ -178,7 +179,7 @@ bool NutrientGrid::CELLEDIT(platform::GridCellEdit& edit) {
     const QString t = rules_.crossLimitChecks ? limitcells::typedValueRule(*s, edit.recNo, kNutrientLimits, nutrientLimitCell(edit.column),
                                                                            edit.text, owner_.gridWindow())
                                               : edit.text;
-    edit.text = limitcells::isBlank(t) ? B11() : SDAYA3(t, decimals_.value(edit.recNo - 1, 4));
+    edit.text = isBlankText(t) ? B11() : SDAYA3(t, decimals_.value(edit.recNo - 1, 4));
     owner_.GIRDEG(true);
     return true;
 }
@@ -228,7 +229,7 @@ void NutrientGrid::PASTE() {
     const int column = grid_->currentColumnNo();
     if (!s || s->eof() || !editableColumn(column)) return;
     QString& clip = cellClipboard().UCELLCLIP;
-    if (limitcells::isBlank(clip)) return;
+    if (isBlankText(clip)) return;
     // What the cell would take if it were typed: no sign, no letters, the row's decimals.
     const QString entry = SDAYA3(CHGALPHA2(clip), decimals_.value(s->recNo() - 1, 4));
     const std::optional<QString> c = rules_.crossLimitChecks

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/results/solution_values.h"
+#include "core/text/field_text.h"
 #include "core/text/number_text.h"
 
 using platform::ArrayServer;
@@ -11,8 +12,6 @@ namespace {
 
 constexpr int kDerivedDecimals = 4;
 constexpr int kAppendAttempts = 3;
-
-bool isBlankRowText(const QString& text) { return text.trimmed().isEmpty(); }
 
 // A ratio row of the grid (code above 100, a "/" in its name) that names the nutrient in one of its parts.
 bool ratioRowUses(const ArrayServer& s, int recNo, const QString& name) {
@@ -25,8 +24,8 @@ bool ratioRowUses(const ArrayServer& s, int recNo, const QString& name) {
 
 // A record whose fixed, lower and upper cells are all empty.
 bool unlimitedRecord(const ArrayServer& s, int recNo) {
-    return isBlankRowText(s.value(recNo, QStringLiteral("BMFIX")).toString()) && isBlankRowText(s.value(recNo, QStringLiteral("BMLLIMIT")).toString()) &&
-           isBlankRowText(s.value(recNo, QStringLiteral("BMULIMIT")).toString());
+    return isBlankText(s.value(recNo, QStringLiteral("BMFIX")).toString()) && isBlankText(s.value(recNo, QStringLiteral("BMLLIMIT")).toString()) &&
+           isBlankText(s.value(recNo, QStringLiteral("BMULIMIT")).toString());
 }
 
 // Decimals of the fraction of a number text ("  12.500" -> 3, "*3.25" -> 2, "7" -> 0).
@@ -85,7 +84,7 @@ QList<int> NutrientRows::GETAOFDECS(const ProblemModel& m) {
 
 int NutrientRows::GETPIX(const ProblemModel& m, const ArrayServer& s, int recNo) {
     const QString level = s.value(recNo, QStringLiteral("BMACOZUM")).toString();
-    if (m.NSOLVES <= 0 || m.COPTIMUM != QLatin1String("E") || isBlankRowText(level)) return 0;
+    if (m.NSOLVES <= 0 || m.COPTIMUM != QLatin1String("E") || isBlankText(level)) return 0;
     const int digits = fractionDigits(level);
     const double x = numberTextValue(level);
     // A limit is reached when it is the level as the level is written.
@@ -93,10 +92,10 @@ int NutrientRows::GETPIX(const ProblemModel& m, const ArrayServer& s, int recNo)
     const QString fixed = s.value(recNo, QStringLiteral("BMFIX")).toString();
     const QString lower = s.value(recNo, QStringLiteral("BMLLIMIT")).toString();
     const QString upper = s.value(recNo, QStringLiteral("BMULIMIT")).toString();
-    if (!isBlankRowText(fixed)) return reached(fixed) ? 1 : 0;
-    if (!isBlankRowText(lower) && isBlankRowText(upper)) return reached(lower) ? 1 : 0;
-    if (isBlankRowText(lower) && !isBlankRowText(upper)) return reached(upper) ? 2 : 0;
-    if (!isBlankRowText(lower) && !isBlankRowText(upper)) {
+    if (!isBlankText(fixed)) return reached(fixed) ? 1 : 0;
+    if (!isBlankText(lower) && isBlankText(upper)) return reached(lower) ? 1 : 0;
+    if (isBlankText(lower) && !isBlankText(upper)) return reached(upper) ? 2 : 0;
+    if (!isBlankText(lower) && !isBlankText(upper)) {
         if (reached(upper)) return 2;
         return reached(lower) ? 1 : 0;
     }

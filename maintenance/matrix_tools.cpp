@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/problem/macro_link.h"
+#include "core/text/field_text.h"
 #include "core/text/number_text.h"
 #include "platform/grid/array_server.h"
 
@@ -13,8 +14,6 @@ namespace {
 constexpr int kWidth = 11;
 const QString kBlank = QString(kWidth, QLatin1Char(' '));
 const QString kSure = QStringLiteral("\n\nYaptığınız işlemden emin misiniz?");
-
-bool isBlankCell(const QString& text) { return text.trimmed().isEmpty(); }
 
 QString cellText(const platform::ArrayServer& rows, int recNo, int field) {
     return rows.value(recNo, field).toString();
@@ -112,7 +111,7 @@ ToolPlan planColumnArithmetic(const platform::ArrayServer& rows, int column, con
         for (int recNo : gridOrder(rows)) {
             const QString t = cellText(rows, recNo, column);
             QString out;
-            if (!isBlankCell(t)) {
+            if (!isBlankText(t)) {
                 if (division && k == 0.0) continue;  // nothing to divide by: the value stays
                 const std::optional<QString> text = computedText(MPRODUCT(op, numberTextValue(t), k));
                 if (!text) return refuse(ToolPlan::Refusal::Warning, tooWide(field));
@@ -182,7 +181,7 @@ QStringList linkCandidates(const platform::ArrayServer& rows) {
 }
 
 QString macroRefusal(const QString& oldText) {
-    if (isBlankCell(oldText)) return kEmptyMacro;
+    if (isBlankText(oldText)) return kEmptyMacro;
     if (numberTextValue(oldText) == 0.0)
         return QStringLiteral("Seçilen makro besin maddesinin değeri sıfır!\n\n"
                               "Bağlı besin maddeleri orantılanamaz.");
@@ -195,7 +194,7 @@ ToolPlan planLinking(const platform::ArrayServer& rows, int recNo, const QString
     if (recNo < 1 || recNo > rows.recCount() || !textField(rows, macroField)) return refuse(ToolPlan::Refusal::Silent);
     const QString oldText = cellText(rows, recNo, macroField);
     if (const QString why = macroRefusal(oldText); !why.isEmpty()) return refuse(ToolPlan::Refusal::Warning, why);
-    if (isBlankCell(newText) || newText == oldText) return refuse(ToolPlan::Refusal::Silent);
+    if (isBlankText(newText) || newText == oldText) return refuse(ToolPlan::Refusal::Silent);
     if (!isPlainNumberText(newText))
         return refuse(ToolPlan::Refusal::Warning, QStringLiteral("Girilen değer sayı değil!\n\nHiçbir değer değiştirilmedi."));
     const double o = numberTextValue(oldText);
@@ -261,7 +260,7 @@ ToolPlan planBalance(const platform::ArrayServer& rows, Balance kind, const QMap
     ToolPlan plan;
     for (int recNo : gridOrder(rows)) {
         const QString dryMatter = cellText(rows, recNo, km);
-        if (isBlankCell(dryMatter)) continue;
+        if (isBlankText(dryMatter)) continue;
         const double d = numberTextValue(dryMatter) / 100.0;
         if (d == 0.0) continue;  // no dry matter to refer to: the result stays
         double x = 0.0;
