@@ -15,6 +15,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <tuple>
+
 #include "platform/same_file.h"
 #include "platform/system_error.h"
 
@@ -235,6 +241,28 @@ WriteResult replaceKeepingMode(int finishedFd, const QString& finished, const QS
     return {};
 }
 
+namespace {
+
+// The folders whose replacement lock a thread of this process holds (device, inode, thread), with the number
+// of its locks. Another thread's lock is another open of the folder, which this thread's lock waits for.
+using HeldFolder = std::tuple<dev_t, ino_t, std::thread::id>;
+std::mutex& heldFoldersMutex() {
+    static std::mutex m;
+    return m;
+}
+std::map<HeldFolder, int>& heldFolders() {
+    static std::map<HeldFolder, int> held;
+    return held;
+}
+
+std::optional<HeldFolder> folderIdentity(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return std::nullopt;
+    return HeldFolder(st.st_dev, st.st_ino, std::this_thread::get_id());
+}
+
+}  // namespace
+
 FolderReplaceLock::FolderReplaceLock(const QString& folder, int waitMs) {
     const QString path = folder.isEmpty() ? QStringLiteral(".") : folder;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -242,23 +270,57 @@ FolderReplaceLock::FolderReplaceLock(const QString& folder, int waitMs) {
         errorText_ = systemErrorText(errno);
         return;
     }
+    take(fd, QDir::toNativeSeparators(path), waitMs);
+}
+
+FolderReplaceLock::FolderReplaceLock(int folderFd, int waitMs) {
+    const int fd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        errorText_ = systemErrorText(errno);
+        return;
+    }
+    char shown[64];
+    std::snprintf(shown, sizeof shown, "/proc/self/fd/%d", fd);
+    const QString path = QFileInfo(QString::fromLocal8Bit(shown)).symLinkTarget();
+    take(fd, path.isEmpty() ? QStringLiteral(".") : QDir::toNativeSeparators(path), waitMs);
+}
+
+void FolderReplaceLock::take(int fd, const QString& shown, int waitMs) {
     for (int waited = 0;; waited += 20) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             fd_ = fd;
+            if (const auto identity = folderIdentity(fd)) {
+                std::tie(device_, inode_, thread_) = *identity;
+                const std::lock_guard<std::mutex> guard(heldFoldersMutex());
+                ++heldFolders()[*identity];
+            }
             return;
         }
         if (errno != EWOULDBLOCK && errno != EINTR) break;
         if (waited >= waitMs) break;
         QThread::msleep(20);
     }
-    errorText_ = QStringLiteral("Klasör başka bir program tarafından kullanılıyor: ") + QDir::toNativeSeparators(path);
+    errorText_ = QStringLiteral("Klasör başka bir program tarafından kullanılıyor: ") + shown;
     ::close(fd);
 }
 
 FolderReplaceLock::~FolderReplaceLock() {
     if (fd_ < 0) return;
+    {
+        const std::lock_guard<std::mutex> guard(heldFoldersMutex());
+        auto& held = heldFolders();
+        if (auto it = held.find(HeldFolder(device_, inode_, thread_)); it != held.end() && --it->second == 0)
+            held.erase(it);
+    }
     ::flock(fd_, LOCK_UN);
     ::close(fd_);
+}
+
+bool holdsFolderReplaceLock(int folderFd) {
+    const auto identity = folderIdentity(folderFd);
+    if (!identity) return false;
+    const std::lock_guard<std::mutex> guard(heldFoldersMutex());
+    return heldFolders().count(*identity) > 0;
 }
 
 }  // namespace platform

@@ -7,6 +7,9 @@
 #include <QStringView>
 
 #include <functional>
+#include <thread>
+
+#include <sys/types.h>
 
 namespace platform {
 
@@ -75,6 +78,8 @@ void syncFolder(const QString& folder);
 class FolderReplaceLock {
 public:
     explicit FolderReplaceLock(const QString& folder, int waitMs = 10000);
+    // The lock of the folder open as `folderFd` (or of the current folder: AT_FDCWD).
+    explicit FolderReplaceLock(int folderFd, int waitMs = 10000);
     ~FolderReplaceLock();
     FolderReplaceLock(const FolderReplaceLock&) = delete;
     FolderReplaceLock& operator=(const FolderReplaceLock&) = delete;
@@ -82,8 +87,17 @@ public:
     QString errorText() const { return errorText_; }
 
 private:
+    void take(int fd, const QString& shown, int waitMs);
     int fd_ = -1;
     QString errorText_;
+    // The folder and thread the lock is noted under (holdsFolderReplaceLock).
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+    std::thread::id thread_;
 };
+
+// Whether a FolderReplaceLock of this thread holds the folder open as `folderFd` now (a second lock of it
+// would wait for the first).
+bool holdsFolderReplaceLock(int folderFd);
 
 }  // namespace platform

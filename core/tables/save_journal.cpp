@@ -77,10 +77,32 @@ bool isWorkFileOf(const QString& workFile, const QString& target) {
 QByteArray encoded(const QString& text) { return text.toUtf8().toPercentEncoding(); }
 QString decoded(const QByteArray& text) { return QString::fromUtf8(QByteArray::fromPercentEncoding(text)); }
 
+// The paths that stand in the bytes of a journal that cannot be read as a save writes one (damaged, cut in a
+// line before its last, or written by another program): each word between blanks, line breaks and zeros,
+// decoded as a journal writes paths, that is an absolute path. No clean-up removes a work file so named.
+QStringList pathsInBytes(const QByteArray& bytes) {
+    QStringList paths;
+    qsizetype begin = 0;
+    for (qsizetype i = 0; i <= bytes.size(); ++i) {
+        const char c = i < bytes.size() ? bytes[i] : ' ';
+        if (c != ' ' && c != '\n' && c != '\r' && c != '\t' && c != '\0') continue;
+        if (i > begin) {
+            const QString path = decoded(bytes.mid(begin, i - begin));
+            if (path.startsWith(QLatin1Char('/'))) paths.append(QDir::cleanPath(path));
+        }
+        begin = i + 1;
+    }
+    paths.removeDuplicates();
+    return paths;
+}
+
 struct JournalFile {
     QString label, target, work, kept, oldDigest, newDigest;
-    // The work and kept files as they are on disk (0: not recorded, as by earlier versions; no kept file).
-    quint64 device = 0, workInode = 0, keptInode = 0;
+    // The work and kept files as they are on disk (0: not recorded, as by earlier versions; no kept file), and
+    // the old file itself once kept, its inode and stamp (fileStampOf; 0: not recorded, or none): where the
+    // kept file is a copy of it, not a second name (a file system without hard links), these tell that the
+    // file in place is still the old file itself, not another given its freed number.
+    quint64 device = 0, workInode = 0, keptInode = 0, targetInode = 0, targetStamp = 0;
 };
 
 struct Journal {
@@ -99,8 +121,33 @@ QByteArray journalBody(const QString& setPath, const QList<JournalFile>& files) 
         body += "file " + encoded(f.label) + ' ' + encoded(f.target) + ' ' + encoded(f.work) + ' ' +
                 encoded(f.kept.isEmpty() ? kNone : f.kept) + ' ' + f.oldDigest.toLatin1() + ' ' +
                 f.newDigest.toLatin1() + ' ' + QByteArray::number(f.device) + ':' + QByteArray::number(f.workInode) +
-                ':' + QByteArray::number(f.keptInode) + '\n';
+                ':' + QByteArray::number(f.keptInode) + ':' + QByteArray::number(f.targetInode) + ':' +
+                QByteArray::number(f.targetStamp) + '\n';
     return body;
+}
+
+// The identity field of a file's line: "<device>:<work inode>:<kept inode>[:<old file's inode>:<its stamp>]"
+// (the last two written since the kept file may be a copy).
+bool readIdentity(const QByteArray& field, JournalFile* f) {
+    const QList<QByteArray> identity = field.split(':');
+    if (identity.size() != 3 && identity.size() != 5) return false;
+    quint64* const into[] = {&f->device, &f->workInode, &f->keptInode, &f->targetInode, &f->targetStamp};
+    for (qsizetype i = 0; i < identity.size(); ++i) {
+        bool ok = false;
+        *into[i] = identity[i].toULongLong(&ok);
+        if (!ok) return false;
+    }
+    return true;
+}
+
+// A file's stamp, in nanoseconds: when it was made where the file system tells it, else when its contents
+// last changed (neither changes by a second name given, as a link tree of a backup gives). Another file put
+// under its name since, even one given its freed inode number, has another. 0: it cannot be looked at.
+quint64 fileStampOf(int folder, const QByteArray& name) {
+    struct statx looked {};
+    if (::statx(folder, name.constData(), AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_MTIME, &looked) != 0) return 0;
+    const struct statx_timestamp& t = (looked.stx_mask & STATX_BTIME) ? looked.stx_btime : looked.stx_mtime;
+    return quint64(t.tv_sec) * 1000000000ULL + quint64(t.tv_nsec);
 }
 
 QByteArray journalMark(qsizetype count) { return "tamam " + QByteArray::number(count) + '\n'; }
@@ -129,26 +176,41 @@ bool isDigest(const QByteArray& text) {
 // Reads a journal; nullopt when it is not one as a save writes it. A save writes the journal in one
 // piece and its last line after it, so a crash leaves a journal cut after any byte: the part of a line
 // after the last line break is passed over, and such a journal (no last line) is incomplete. Every whole
-// line must be as written: the header, the set, the files, and last of all "tamam <count>".
+// line up to the last one must be as written: the header, the set, the files, and last of all
+// "tamam <count>" (a line ending of "\r\n", as an editor may save it, read as "\n"). Nothing after the last
+// line decides what the journal is: the notes a start appends there are read, and whatever else stands
+// there (a note cut short or damaged, blank lines, the zeros a crash during an append may leave) is passed
+// over. Before the last line, blank lines or zeros may only end the journal (a crash before the last line
+// was flushed, when nothing was renamed yet): such a journal is incomplete.
 std::optional<Journal> parseJournal(const QByteArray& bytes) {
     Journal journal;
     QList<QByteArray> lines = bytes.split('\n');
     const QByteArray cut = lines.takeLast();  // after the last line break: a line cut short, or nothing
+    for (QByteArray& line : lines)
+        if (line.endsWith('\r')) line.chop(1);
+    const auto blank = [](const QByteArray& line) {
+        return std::all_of(line.cbegin(), line.cend(), [](char c) { return c == '\0' || c == ' ' || c == '\t' || c == '\r'; });
+    };
+    if (blank(bytes)) return journal;  // empty, or zeros only: cut before its first line was flushed
     if (lines.isEmpty()) {
         if (!kHeader.startsWith(cut)) return std::nullopt;
-        return journal;  // empty, or cut in its first line
+        return journal;  // cut in its first line
     }
     if (lines.first() != kHeader) return std::nullopt;
     bool hasSet = false;
+    bool blankEnd = false;  // a blank line or zeros seen: nothing but such lines may follow
     for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QList<QByteArray> fields = lines[i].split(' ');
         if (journal.complete) {
-            // Nothing after the last line but a start's notes.
-            const std::optional<qsizetype> note = awayNoteOf(lines[i], journal.files.size());
-            if (!note) return std::nullopt;
-            journal.newAway.insert(*note);
+            // After the last line: a start's notes, and nothing else that counts.
+            if (const std::optional<qsizetype> note = awayNoteOf(lines[i], journal.files.size())) journal.newAway.insert(*note);
             continue;
         }
+        if (blank(lines[i])) {
+            blankEnd = true;
+            continue;
+        }
+        if (blankEnd) return std::nullopt;
+        const QList<QByteArray> fields = lines[i].split(' ');
         if (fields.first() == "set" && fields.size() == 2 && !hasSet) {
             const QString set = decoded(fields[1]);
             journal.setPath = set == kNone ? QString() : set;
@@ -158,15 +220,7 @@ std::optional<Journal> parseJournal(const QByteArray& bytes) {
             JournalFile f{decoded(fields[1]), decoded(fields[2]), decoded(fields[3]), decoded(fields[4]),
                           QString::fromLatin1(fields[5]), QString::fromLatin1(fields[6])};
             if (f.kept == kNone) f.kept.clear();
-            if (fields.size() == 8) {
-                const QList<QByteArray> identity = fields[7].split(':');
-                bool ok[3] = {false, false, false};
-                if (identity.size() != 3) return std::nullopt;
-                f.device = identity[0].toULongLong(&ok[0]);
-                f.workInode = identity[1].toULongLong(&ok[1]);
-                f.keptInode = identity[2].toULongLong(&ok[2]);
-                if (!ok[0] || !ok[1] || !ok[2]) return std::nullopt;
-            }
+            if (fields.size() == 8 && !readIdentity(fields[7], &f)) return std::nullopt;
             journal.files.append(f);
         } else if (fields.first() == "tamam" && fields.size() == 2 && hasSet) {
             bool number = false;
@@ -176,10 +230,6 @@ std::optional<Journal> parseJournal(const QByteArray& bytes) {
             return std::nullopt;
         }
     }
-    // A note is appended in place: one cut short by a crash is passed over.
-    if (journal.complete && !cut.isEmpty() && !kAwayNote.startsWith(cut) &&
-        !(cut.startsWith(kAwayNote) && awayNoteOf(cut + '0', std::numeric_limits<qsizetype>::max())))
-        return std::nullopt;
     return journal;
 }
 
@@ -425,6 +475,11 @@ private:
                 entry.oldDigest = digestOf(f.expected.bytes);
                 struct stat keptLook {};
                 if (::fstat(kept->fd(), &keptLook) == 0) entry.keptInode = quint64(keptLook.st_ino);
+                struct stat old {};
+                if (::lstat(native(f.target).constData(), &old) == 0) {
+                    entry.targetInode = quint64(old.st_ino);
+                    entry.targetStamp = fileStampOf(AT_FDCWD, native(f.target));
+                }
                 kept_.push_back(std::move(kept));
             }
             listed_.append(entry);
@@ -594,6 +649,12 @@ bool isDataFileName(const QString& name) {
     return false;
 }
 
+// Whether a name is that of a problem or set file, beside which the program writes its reports.
+bool isProblemOrSetFileName(const QString& name) {
+    return name.endsWith(QLatin1StringView(".PKD"), Qt::CaseInsensitive) ||
+           name.endsWith(QLatin1StringView(".PCK"), Qt::CaseInsensitive);
+}
+
 // Whether a file name is that of a file moved aside as refused ("<name>.reddedildi[N]"), whatever its name was.
 bool isMovedAsideName(const QString& fileName) {
     if (!fileName.contains(QLatin1StringView(".reddedildi"))) return false;
@@ -607,8 +668,9 @@ bool& renamedJournalSearch() {
     return on;
 }
 
-// The first line of every journal: what a file under another name must begin with to be taken for one.
-QByteArray journalBeginning() { return kHeader + '\n'; }
+// The first line of every journal, without its line ending ("\n", or "\r\n" after an editor): what a file under
+// another name must begin with to be taken for one.
+QByteArray journalBeginning() { return kHeader; }
 
 // A file of a folder that may be a journal, as one listing of the folder looked at it (lstat).
 struct JournalEntry {
@@ -640,26 +702,42 @@ JournalListing listJournals(const QString& folder) {
     if (!dir) return listing;
     const QDir base(folder);
     const bool search = renamedJournalSearch();
+    const auto look = [&](JournalEntry& entry, const QByteArray& name) {
+        entry.looked = ::fstatat(::dirfd(dir), name.constData(), &entry.st, AT_SYMLINK_NOFOLLOW) == 0;
+        entry.path = base.filePath(entry.name);
+    };
+    // The other names, and the base names of the problem and set files beside them (upper case).
+    QList<std::pair<QString, QByteArray>> others;
+    QSet<QString> dataFiles;
     while (const struct dirent* d = ::readdir(dir)) {
         if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
         JournalEntry entry;
         entry.name = QFile::decodeName(d->d_name);
-        QList<JournalEntry>* list = nullptr;
         if (entry.name.endsWith(kJournalSuffix) && isSaveJournalName(entry.name)) {
-            list = &listing.named;
+            look(entry, d->d_name);
+            listing.named.append(std::move(entry));
         } else if (entry.name.contains(kJournalSuffix) && isMovedAsideJournalName(entry.name)) {
-            list = &listing.movedAside;
-        } else if (search && (d->d_type == DT_REG || d->d_type == DT_UNKNOWN) && !isDataFileName(entry.name)) {
-            list = &listing.otherNamed;
-        } else {
+            look(entry, d->d_name);
+            listing.movedAside.append(std::move(entry));
+        } else if (!search) {
             continue;
+        } else if (isDataFileName(entry.name)) {
+            if (isProblemOrSetFileName(entry.name)) dataFiles.insert(entry.name.chopped(4).toUpper());
+        } else if (d->d_type == DT_REG || d->d_type == DT_UNKNOWN) {
+            others.append({entry.name, QByteArray(d->d_name)});
         }
-        entry.looked = ::fstatat(::dirfd(dir), d->d_name, &entry.st, AT_SYMLINK_NOFOLLOW) == 0;
-        if (list == &listing.otherNamed &&
-            (!entry.regular() || entry.st.st_size < journalBeginning().size() || entry.st.st_size > kJournalSizeLimit))
+    }
+    // Of the other names, only a regular file of a journal's size that is no report the program wrote beside a
+    // problem or set file ("<name>.TXT" beside "<name>.PKD"), looked at.
+    for (const auto& [name, bytes] : others) {
+        if (name.endsWith(QLatin1StringView(".TXT"), Qt::CaseInsensitive) && dataFiles.contains(name.chopped(4).toUpper()))
             continue;
-        entry.path = base.filePath(entry.name);
-        list->append(std::move(entry));
+        JournalEntry entry;
+        entry.name = name;
+        look(entry, bytes);
+        if (!entry.regular() || entry.st.st_size < journalBeginning().size() || entry.st.st_size > kJournalSizeLimit)
+            continue;
+        listing.otherNamed.append(std::move(entry));
     }
     ::closedir(dir);
     const auto byName = [](const JournalEntry& a, const JournalEntry& b) { return a.name < b.name; };
@@ -692,8 +770,10 @@ void setRenamedJournalSearch(bool on) { renamedJournalSearch() = on; }
 QString programJournalFolder() { return programState().CDATADIR; }
 
 QStringList programJournalFoldersElsewhere() {
-    const QString root = programState().CUSERROOT;
-    return root.isEmpty() ? QStringList() : QStringList{root};
+    QStringList folders;
+    for (const QString& folder : {programState().CUSERROOT, programState().CPROGDIR})
+        if (!folder.isEmpty()) folders.append(folder);
+    return folders;
 }
 
 namespace {
@@ -733,14 +813,23 @@ JournalRead scannedRead(JournalScan& scan, const QString& path, bool anyOwner, b
     return read;
 }
 
-// A journal's name that no file of the folder has and that this start has not offered yet (`offered`, to which
-// it is added), for a journal of the set `setName` found under a changed name (".<set>.geriNN.kaydet-gunlugu"):
-// two journals found in one start are never offered one name, which the user giving both would lose the
-// first to. Empty when every one is taken.
-QString freeJournalName(const QString& folder, const QString& setName, QSet<QString>* offered) {
-    for (int n = 1; n <= 99; ++n) {
-        const QString name = QLatin1Char('.') + setName + QStringLiteral(".geri") +
-                             QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) + kJournalSuffix;
+// The journal's name offered to a journal of the set `setName` found under a changed name or outside the data
+// folder (".<set>.XXXXXX.kaydet-gunlugu"), its six letters and digits drawn from what the journal records (its
+// lines up to the last, not the notes a start appends): another journal, found in this start or a later one,
+// is offered another name, so that the user giving each the name its box offered never puts one journal in
+// the place of another. Passed over: a name a file of the folder has, or this start offered already
+// (`offered`, to which it is added; a journal and its copy record the same). Empty when none is free.
+QString freeJournalName(const QString& folder, const QString& setName, const Journal& journal,
+                        QSet<QString>* offered) {
+    static const char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    const QByteArray records =
+        journalBody(journal.setPath, journal.files) + (journal.complete ? journalMark(journal.files.size()) : QByteArray());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray digest = QCryptographicHash::hash(
+            attempt == 0 ? records : records + QByteArray::number(attempt), QCryptographicHash::Sha256);
+        QString letters;
+        for (int i = 0; i < 6; ++i) letters += QLatin1Char(kDigits[quint8(digest[i]) % 62]);
+        const QString name = QLatin1Char('.') + setName + QLatin1Char('.') + letters + kJournalSuffix;
         if (offered->contains(name) || lookAt(QDir(folder).filePath(name)) != PlainLook::Missing) continue;
         offered->insert(name);
         return name;
@@ -811,7 +900,13 @@ FileNow lookNow(const JournalFile& f) {
         struct stat st {}, file {};
         if (folder.look(fileNameOf(f.kept), &st) && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
             now.keptIsOld = folder.digestOf(fileNameOf(f.kept)) == f.oldDigest;
-        now.isKept = now.keptIsOld && folder.look(fileNameOf(f.target), &file) && platform::sameInode(file, st);
+        // The old file itself: the kept file's second name of it, or, where the kept file is a copy (a file
+        // system without hard links), the very file that stood there when the save began.
+        now.isKept = now.keptIsOld && folder.look(fileNameOf(f.target), &file) &&
+                     (platform::sameInode(file, st) ||
+                      (f.targetInode != 0 && f.targetInode != f.keptInode && quint64(file.st_ino) == f.targetInode &&
+                       quint64(file.st_dev) == f.device && f.targetStamp != 0 &&
+                       fileStampOf(folder.fd(), native(fileNameOf(f.target))) == f.targetStamp));
     }
     return now;
 }
@@ -853,61 +948,60 @@ bool undoable(const QList<JournalFile>& files, const QList<FileNow>& now) {
 }
 
 // The work file of a file that another program changed since the save holds the save's new contents, their
-// only copy: it stays beside the file under a name that says what it is ("<file>.kaydin-yeni-icerigi",
-// numbered where that is taken; never over another file, on every file system: renameWithoutReplacing, and
-// where the file system has no hard links either, a plain rename of a name looked at under the replacement
-// lock of the folder that the take-up holds). Its new path; empty when it is not the save's own work file
-// with the new contents, or cannot be renamed (then it goes as any work file).
-QString setNewContentsAside(const OpenedFolder& folder, const JournalFile& f) {
+// only copy: it is set beside the file under a name that says what it is ("<file>.kaydin-yeni-icerigi",
+// numbered where that is taken; never over another file: renameWithoutReplacing, on every file system). Its
+// new path; empty when it could not be set aside, `*holdsNew` then telling whether it is the save's own work
+// file with the new contents (which then stays under its own name: finishFile).
+QString setNewContentsAside(const OpenedFolder& folder, const JournalFile& f, bool* holdsNew) {
+    *holdsNew = false;
     const QString work = fileNameOf(f.work);
     const int fd =
         folder.openPlain(work, [&f](const struct stat& st) { return isOwnWorkFile(st, f.device, f.workInode); });
     if (fd < 0) return {};
     struct stat opened {};
-    const bool holdsNew = ::fstat(fd, &opened) == 0 && digestOfOpenFile(fd) == f.newDigest;
+    *holdsNew = ::fstat(fd, &opened) == 0 && digestOfOpenFile(fd) == f.newDigest;
     ::close(fd);
-    if (!holdsNew) return {};
+    if (!*holdsNew) return {};
     const QString base = fileNameOf(f.target) + QStringLiteral(".kaydin-yeni-icerigi");
-    const auto asidePath = [&f](const QString& name) { return QFileInfo(f.target).absoluteDir().filePath(name); };
     for (int n = 1; n <= kMostMovedAside; ++n) {
         const QString name = n == 1 ? base : base + QLatin1Char('-') + QString::number(n);
         const int err = platform::renameWithoutReplacing(folder.fd(), native(work), folder.fd(), native(name));
-        if (err == 0) return asidePath(name);
-        const bool noHardLinks = err == EPERM || err == EOPNOTSUPP;  // the answer to the fallback's link
-        if (err != EEXIST && !noHardLinks) return {};
-        struct stat there {};
-        if (folder.look(name, &there)) {
-            // Taken; by the work file itself where an earlier start was cut between the link and the unlink.
-            if (platform::sameInode(there, opened) && ::unlinkat(folder.fd(), native(work).constData(), 0) == 0)
-                return asidePath(name);
-            continue;
-        }
-        if (noHardLinks && errno == ENOENT &&
-            ::renameat(folder.fd(), native(work).constData(), folder.fd(), native(name).constData()) == 0)
-            return asidePath(name);
+        if (err == 0) return QFileInfo(f.target).absoluteDir().filePath(name);
         if (err != EEXIST) return {};
+        // Taken; by the work file itself where an earlier start was cut between the link and the unlink.
+        struct stat there {};
+        if (folder.look(name, &there) && platform::sameInode(there, opened) &&
+            ::unlinkat(folder.fd(), native(work).constData(), 0) == 0)
+            return QFileInfo(f.target).absoluteDir().filePath(name);
     }
     return {};
 }
 
 // The work file of a complete journal renamed over its file, through their opened folder: only while the
 // file is still the old one and the work file the user's work file as recorded holding the new contents,
-// each looked at right before it is used.
+// each looked at right before it is used. A work file with the new contents of a file that did not take
+// them (its rename failed, or they could not be set aside beside a file changed since) is their only copy:
+// it stays under its own name, and so does the journal that keeps it from every clean-up (newInWork).
 void finishFile(const JournalFile& f, InterruptedSave* save) {
     const OpenedFolder folder(QFileInfo(f.target).absolutePath());
     const QString target = fileNameOf(f.target), work = fileNameOf(f.work);
     const QString now = folder.digestOf(target);
+    bool onlyCopy = false;
     if (now == f.newDigest) {
         save->written.append(f.label);
     } else if (now.isEmpty() || now != f.oldDigest) {
         save->changedElsewhere.append(f.label);
-        if (const QString aside = setNewContentsAside(folder, f); !aside.isEmpty()) save->newSetAside.append(aside);
+        if (const QString aside = setNewContentsAside(folder, f, &onlyCopy); !aside.isEmpty()) {
+            save->newSetAside.append(aside);
+            onlyCopy = false;
+        }
     } else {
         OpenedFolder::Rename renamed = OpenedFolder::Rename::Failed;
         const int fd = folder.openPlain(work, [&f](const struct stat& st) {
             return isOwnWorkFile(st, f.device, f.workInode);
         });
-        if (fd >= 0 && digestOfOpenFile(fd) == f.newDigest) {
+        const bool holdsNew = fd >= 0 && digestOfOpenFile(fd) == f.newDigest;
+        if (holdsNew) {
             QString error;
             std::unique_ptr<DBSERVERR> guard;
             const bool exists = now != kNone;
@@ -923,11 +1017,15 @@ void finishFile(const JournalFile& f, InterruptedSave* save) {
         if (fd >= 0) ::close(fd);
         switch (renamed) {
         case OpenedFolder::Rename::Done: save->written.append(f.label); break;
-        case OpenedFolder::Rename::Failed: save->keptOld.append(f.label); break;
+        case OpenedFolder::Rename::Failed:
+            save->keptOld.append(f.label);
+            onlyCopy = holdsNew;
+            break;
         case OpenedFolder::Rename::Swapped: save->swapped.append(f.label); break;
         }
     }
-    removeNamed(folder, f.work);
+    if (onlyCopy) save->newInWork.append(f.work);
+    else removeNamed(folder, f.work);
     removeNamed(folder, f.kept);
     folder.sync();
 }
@@ -1006,7 +1104,10 @@ void noteState(const Journal& journal, InterruptedSave* save, const QStringList&
 
 // A journal not taken up: moved aside, and every file it names left where it is (and named in the box, those
 // that no clean-up removes); with its files' state where it could be read.
-void refuse(InterruptedSave* save, const QString& reason, const std::optional<Journal>& journal = std::nullopt) {
+// A journal that could be read but not parsed (`bytes`) leaves in place, and names, the work files whose
+// paths stand in it.
+void refuse(InterruptedSave* save, const QString& reason, const std::optional<Journal>& journal = std::nullopt,
+            const QByteArray& bytes = {}) {
     save->kind = InterruptedSave::Kind::Refused;
     save->reason = reason;
     save->device = save->inode = 0;
@@ -1015,6 +1116,9 @@ void refuse(InterruptedSave* save, const QString& reason, const std::optional<Jo
             if (lookAt(file.path) != PlainLook::Missing && !save->leftInPlace.contains(file.path))
                 save->leftInPlace.append(file.path);
         noteState(*journal, save);
+    } else {
+        for (const QString& path : pathsInBytes(bytes))
+            if (isLeftoverWorkFile(fileNameOf(path)) && lookAt(path) != PlainLook::Missing) save->leftInPlace.append(path);
     }
     save->movedTo = moveAside(save->journal);
     platform::syncFolder(QFileInfo(save->journal).absolutePath());
@@ -1039,7 +1143,7 @@ bool notOwnJournal(const JournalRead& read, const QString& folder, InterruptedSa
         refuse(save,
                QStringLiteral("başka bir adla da bağlı (sabit bağlantı) ve başkalarına da açık; hiçbir kayıt böyle "
                               "bir günlük yazmaz"),
-               journal);
+               journal, read.bytes);
         // Naming only the save's own files (as a restore that kept the links but not the modes leaves it), a
         // complete one tells that its work files hold the whole save.
         save->complete = journal && journal->complete && namingRefusal(*journal, folder).isEmpty();
@@ -1097,10 +1201,13 @@ void finishOrUndo(const Journal& journal, InterruptedSave* save) {
     for (const JournalFile& f : journal.files) undoFile(f, save);
 }
 
-// Notes appended to the journal read as `read` (the very file, still as read), flushed: a note cut short by a
-// crash is passed over by the next start, which notes it again.
-void rememberAway(const QString& path, const JournalRead& read, const QByteArray& notes) {
-    const int fd = ::open(native(path).constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+// Notes appended to the journal read as `read` (the very file, still as read), flushed, each on a line of its
+// own: after a note cut short by a crash (which the next start passes over and notes again) or anything else
+// that ends without a line break, a line break comes first.
+void rememberAway(const QString& path, const JournalRead& read, const QByteArray& lines) {
+    const QByteArray notes = read.bytes.endsWith('\n') ? lines : '\n' + lines;
+    // Never blocking: the name may lead to a FIFO by now (fstat below tells the journal read).
+    const int fd = ::open(native(path).constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return;
     struct stat opened {};
     if (::fstat(fd, &opened) == 0 && quint64(opened.st_dev) == quint64(read.device) &&
@@ -1184,7 +1291,7 @@ std::optional<InterruptedSave> takeUp(const QString& path, const QString& folder
     if (notOwnJournal(read, folder, &save)) return save;
     const std::optional<Journal> journal = parseJournal(read.bytes);
     if (!journal) {
-        refuse(&save, QStringLiteral("içeriği bozuk"));
+        refuse(&save, QStringLiteral("içeriği bozuk"), std::nullopt, read.bytes);
         return save;
     }
     save.setPath = journal->setPath;
@@ -1224,7 +1331,7 @@ std::optional<InterruptedSave> takeUpFoundElsewhere(const JournalEntry& entry, c
     save.setName = save.setPath.isEmpty() ? QStringLiteral("Adsız") : fileNameOf(save.setPath);
     // Only a journal that names what a save writes is offered a name a start takes up.
     const bool sound = namingRefusal(*journal, folder).isEmpty();
-    if (sound) save.nameToGive = freeJournalName(folder, save.setName, offered);
+    if (sound) save.nameToGive = freeJournalName(folder, save.setName, *journal, offered);
     if (!outside.isEmpty()) save.giveIn = folder;
     refuse(&save,
            outside.isEmpty() ? QStringLiteral("adı bir kayıt günlüğünün adı değil (adı değiştirilmiş)")
@@ -1269,9 +1376,8 @@ QList<InterruptedSave> takeUpAll(const QString& folder, const QStringList& elsew
     // The complete journals before the others (newest first, as listed): an incomplete save renamed nothing,
     // and its undo leaves alone what a complete one of the same files put in place.
     QList<JournalEntry> named = here.named;
-    std::stable_sort(named.begin(), named.end(), [&scan](const JournalEntry& a, const JournalEntry& b) {
-        return isCompleteJournal(scan, a) && !isCompleteJournal(scan, b);
-    });
+    std::stable_partition(named.begin(), named.end(),
+                          [&scan](const JournalEntry& entry) { return isCompleteJournal(scan, entry); });
     for (const JournalEntry& entry : named) {
         if (entry.regular() && seen.contains(identityOf(entry.st))) {
             saves[seen.value(identityOf(entry.st))].sameJournal.append(entry.path);
@@ -1304,9 +1410,11 @@ QList<InterruptedSave> takeUpAll(const QString& folder, const QStringList& elsew
     return saves;
 }
 
+// Whether a journal has been done with: a save finished (but for new contents left in its work files, which
+// the journal keeps), undone, or a journal that names no file.
 bool isTakenUp(const InterruptedSave& save) {
-    return save.kind == InterruptedSave::Kind::Finished || save.kind == InterruptedSave::Kind::Undone ||
-           save.kind == InterruptedSave::Kind::Empty;
+    return (save.kind == InterruptedSave::Kind::Finished && save.newInWork.isEmpty()) ||
+           save.kind == InterruptedSave::Kind::Undone || save.kind == InterruptedSave::Kind::Empty;
 }
 
 // The journals of the saves taken up go, each name only while it is still the file that was read; its
@@ -1478,7 +1586,16 @@ JournalledFiles journalledFiles(const QStringList& folders, JournalScan* scan) {
             const JournalRead read = scannedRead(reads, path, true, beginning);
             if (read.status != JournalRead::Status::Read) continue;
             const std::optional<Journal> journal = parseJournal(read.bytes);
-            if (!journal) continue;
+            if (!journal) {
+                // Whatever it is, every file whose path stands in it stays.
+                for (const QString& file : pathsInBytes(read.bytes)) {
+                    named.add(file, 0, 0);
+                    struct stat st {};
+                    if (::lstat(native(file).constData(), &st) == 0 && S_ISREG(st.st_mode))
+                        named.add(file, quint64(st.st_dev), quint64(st.st_ino));
+                }
+                continue;
+            }
             for (const SparedFile& file : sparedFilesOf(*journal)) {
                 named.add(file.path, file.device, file.inode);
                 // What the recorded path leads to now, too.
@@ -1540,6 +1657,10 @@ void tellFinished(SavesText& text, const InterruptedSave& save, const QString& s
               save.changedElsewhere);
     text.list(QStringLiteral("Bu kaydın onlara yazacağı yeni içerikler, yanlarında şu adlarla saklandı:"),
               nativePaths(save.newSetAside));
+    text.list(QStringLiteral("Bu kaydın yeni içeriklerinin tek kopyası şu çalışma dosyalarında duruyor; kayıt günlüğü "
+                             "onları korumak için yerinde bırakıldı ve programın bir sonraki açılışı kaydı yeniden ele "
+                             "alır:"),
+              nativePaths(save.newInWork));
     text.list(kNewAwayHeading, nativePaths(save.newAway));
     text.list(kCopyAwayIsOldHeading, nativePaths(save.copyAwayIsOld));
     text.list(QStringLiteral("Denetlendikten sonra yerlerine başka bir dosya konduğu için reddedilenler "
@@ -1606,7 +1727,7 @@ void tellRefused(SavesText& text, const InterruptedSave& save, const QString& se
                    (waiting ? QStringLiteral(" Bu kaydın yazdığı yeni içerikler yanlarındaki çalışma dosyalarında "
                                              "duruyor; onların başka kopyası yok.")
                             : QString()) +
-                   (mayDelete ? QString() : wholeningSentence(save)) +
+                   (mayDelete || !save.stateKnown ? QString() : wholeningSentence(save)) +
                    (mayDelete  ? QStringLiteral(" Günlüğe baktıktan sonra onu silebilirsiniz.")
                     : waiting ? QStringLiteral(" Günlüğü, kayıt tamamlanmadan silmeyin: silinirse programın bir "
                                                "sonraki açılışı yeni içerikleri tutan çalışma dosyalarını da siler.")
@@ -1697,7 +1818,7 @@ void finishInterruptedSavesAndTell(const QString& folder, QWidget* owner, const 
     bool clean = true;
     for (const InterruptedSave& save : saves)
         clean = clean && save.kind == InterruptedSave::Kind::Finished && save.keptOld.isEmpty() &&
-                save.changedElsewhere.isEmpty() && save.swapped.isEmpty();
+                save.changedElsewhere.isEmpty() && save.swapped.isEmpty() && save.newInWork.isEmpty();
     platform::MessageService::current().show(
         {owner, QStringLiteral("Uyarı..."), interruptedSavesText(saves),
          clean ? platform::mb::IconInformation : platform::mb::IconExclamation});

@@ -145,6 +145,11 @@ struct InterruptedSave {
     // Finished: the save's new contents of the files another program changed since, set aside beside them
     // under a name that says what they are ("<file>.kaydin-yeni-icerigi"; paths).
     QStringList newSetAside;
+    // Finished: work files holding the new contents of files that did not take them (a rename that failed, or a
+    // setting aside that failed beside a file changed since; paths): their only copy, left under their own
+    // names, and the journal kept with them (not removed once told), so that no clean-up removes them and the
+    // next start takes the save up again.
+    QStringList newInWork;
     // Finished: files that stand as a copy of their old contents, not the old file itself (paths): the file
     // taken away since the crash, if any, held the old contents.
     QStringList copyAwayIsOld;
@@ -170,7 +175,9 @@ void setInterruptedSaveProbe(std::function<void(const QString& step)> probe);
 // steps (the journals taken up, the clean-up after them): each file is read at most once as long as it stays
 // as it is (its identity, size and modification time), and only a file that can be a journal is opened: one
 // under a journal's name, or a regular file of a journal's size whose name is none of the program's data
-// files (.PKD, .PCK, .DBF, .CDX), read no further than its first line unless that is a journal's. A step
+// files (.PKD, .PCK, .DBF, .CDX) nor that of a report the program writes beside a problem or set file
+// ("<name>.TXT" beside "<name>.PKD" or "<name>.PCK"), read no further than its first line unless that is a
+// journal's. A step
 // given none reads with a scan of its own.
 class JournalScan {
 public:
@@ -190,8 +197,8 @@ private:
 void setRenamedJournalSearch(bool on);
 
 // The folders of `programState()` where journals are looked for: the data folder, where saves write them and
-// starts take them up, and the user root above it, where a journal moved out of the data folder is told (as
-// one under a changed name is) and keeps its files from every clean-up.
+// starts take them up, and the user root above it and the program folder, where a journal moved out of the
+// data folder is told (as one under a changed name is) and keeps its files from every clean-up.
 QString programJournalFolder();
 QStringList programJournalFoldersElsewhere();
 

@@ -15,6 +15,7 @@
 #include "core/tables/file_calls.h"
 #include "core/tables/journal_checks.h"
 #include "platform/atomic_write.h"
+#include "platform/no_replace_rename.h"
 #include "platform/same_file.h"
 #include "platform/system_error.h"
 
@@ -192,6 +193,10 @@ HeldWorkFile createWorkFile(const QString& target, QString* error) {
 }
 
 HeldWorkFile keepUnderWorkName(const QString& target, QString* error) {
+    if (const int refused = platform::injectedLinkError()) {
+        *error = platform::systemErrorText(refused);
+        return nullptr;
+    }
     const int fd = openPlain(target);
     if (fd < 0) {
         *error = platform::systemErrorText(errno ? errno : EINVAL);

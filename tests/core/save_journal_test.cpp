@@ -160,17 +160,29 @@ protected:
         return saves;
     }
 
+    // The next start, taking up two journals of the set: a complete save, finished, and an incomplete one,
+    // undone; the set all new.
+    QList<InterruptedSave> nextStartTakesUpBoth() {
+        const QList<InterruptedSave> takenUp = nextStart();
+        QList<InterruptedSave::Kind> kinds;
+        for (const InterruptedSave& save : takenUp) kinds.append(save.kind);
+        std::sort(kinds.begin(), kinds.end());
+        EXPECT_EQ(kinds, (QList<InterruptedSave::Kind>{InterruptedSave::Kind::Finished, InterruptedSave::Kind::Undone}));
+        EXPECT_EQ(state(), "new,new,new") << "the complete save finished";
+        return takenUp;
+    }
+
     QTemporaryDir dir_;
     QMap<QString, QByteArray> old_, new_;
 };
 
-// The tables below run on a file system with RENAME_NOREPLACE, on one that refuses the flag and on one
-// without renameat2: every row ends as on the system's own.
+// The tables below run on a file system with RENAME_NOREPLACE, on one that refuses the flag, on one
+// without renameat2 and on one with neither the flag nor hard links: every row ends as on the system's own.
 class SaveJournalOnFileSystem : public SaveJournalTest, public ::testing::WithParamInterface<testsupport::FileSystem> {
 protected:
     void SetUp() override {
         SaveJournalTest::SetUp();
-        refusal_.emplace(GetParam().renameError);
+        refusal_.emplace(GetParam().renameError, GetParam().linkError);
     }
     std::optional<testsupport::ScopedNoReplaceRefusal> refusal_;
 };
@@ -178,7 +190,8 @@ protected:
 INSTANTIATE_TEST_SUITE_P(FileSystems, SaveJournalOnFileSystem,
                          ::testing::Values(testsupport::FileSystem{"own", 0},
                                            testsupport::FileSystem{"noreplace_refused", EINVAL},
-                                           testsupport::FileSystem{"renameat2_missing", ENOSYS}),
+                                           testsupport::FileSystem{"renameat2_missing", ENOSYS},
+                                           testsupport::FileSystem{"no_hard_links", EINVAL, EPERM}),
                          ::testing::PrintToStringParamName());
 
 TEST_F(SaveJournalTest, EveryFileTakesItsPlaceWithItsPermissionBitsAndNothingIsLeft) {
@@ -502,6 +515,74 @@ TEST_F(SaveJournalTest, NewContentsAreSetAsideOnAFileSystemWithoutHardLinksEithe
                                     "S.PCK"}));
 }
 
+// A work file holding the new contents of a file that did not take them is their only copy: whatever makes its
+// setting aside beside a file another program changed fail (a full disk, a quota, a file system without the
+// flag whose link fails), or the rename over a file still old fail, it stays under its own name, the box names
+// it, and the journal stays with it, so that no clean-up removes it; the next start that can, finishes.
+TEST_F(SaveJournalTest, NewContentsThatCannotTakeTheirPlaceStayUnderTheirOwnNameWithTheirJournal) {
+    const QByteArray theirs = tableBytes(QStringLiteral("baska program"));
+    const struct {
+        const char* name;
+        int renameError, linkError, appendLockError;
+        QStringList onlyCopies;  // the files whose work file holds the only copy of their new contents
+        QString state;           // after the first start
+    } cases[] = {
+        {"the disk full at the setting aside", ENOSPC, 0, 0, {"F2.PKD"}, "new,new,other"},
+        {"the quota reached at the setting aside", EDQUOT, 0, 0, {"F2.PKD"}, "new,new,other"},
+        {"no flag, and the link finds the disk full", EINVAL, ENOSPC, 0, {"F2.PKD"}, "new,new,other"},
+        {"the renames refused (a file no table engine can hold)", 0, 0, EPERM, {"F1.PKD", "F2.PKD"}, "new,old,old"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        killedAt("rename F1.PKD");
+        const bool changed = c.appendLockError == 0;  // F2 changed by another program since
+        if (changed) {
+            ASSERT_TRUE(writeBytes(path("F2.PKD"), theirs));
+        }
+        QMap<QString, QString> works;
+        for (const QString& name : c.onlyCopies) {
+            works[name] = workFileOf(name);
+            ASSERT_FALSE(works[name].isEmpty()) << name.toStdString();
+        }
+        QList<InterruptedSave> saves;
+        {
+            const testsupport::ScopedNoReplaceRefusal refusal(c.renameError, c.linkError);
+            setAppendLockOpenFault(c.appendLockError);
+            saves = nextStart();
+            setAppendLockOpenFault(0);
+        }
+        ASSERT_EQ(saves.size(), 1);
+        EXPECT_EQ(saves[0].kind, InterruptedSave::Kind::Finished);
+        EXPECT_EQ(state(), c.state);
+        QStringList left = saves[0].newInWork;
+        left.sort();
+        EXPECT_EQ(left, QStringList(works.values()));
+        const QString text = interruptedSavesText(saves);
+        for (auto it = works.cbegin(); it != works.cend(); ++it) {
+            EXPECT_EQ(readBytes(it.value()), new_[it.key()]) << "the only copy of the new contents of " << it.key().toStdString();
+            EXPECT_TRUE(text.contains("\n" + it.value())) << text.toStdString();
+        }
+        EXPECT_FALSE(journal().isEmpty()) << "the journal stays with them";
+        removeLeftoverWorkFiles({folder()}, {});
+        for (auto it = works.cbegin(); it != works.cend(); ++it)
+            EXPECT_EQ(readBytes(it.value()), new_[it.key()]) << "no clean-up removes it";
+
+        // The next start, where the file system lets it, finishes: F2's new contents set aside beside theirs.
+        const QList<InterruptedSave> later = nextStart();
+        ASSERT_EQ(later.size(), 1);
+        EXPECT_EQ(later[0].kind, InterruptedSave::Kind::Finished);
+        EXPECT_TRUE(later[0].newInWork.isEmpty());
+        EXPECT_EQ(state(), changed ? "new,new,other" : "new,new,new");
+        QStringList expected = {"F1.PKD", "F2.PKD", "S.PCK"};
+        if (changed) {
+            EXPECT_EQ(readBytes(path("F2.PKD.kaydin-yeni-icerigi")), new_["F2.PKD"]);
+            expected.insert(2, "F2.PKD.kaydin-yeni-icerigi");
+        }
+        EXPECT_EQ(files(), expected);
+    }
+}
+
 TEST_F(SaveJournalTest, AJournalCutAnywhereChangesNoFileAndAJournalNamingOtherFilesIsRefusedWhole) {
     reset();
     killedAt("rename S.PCK");
@@ -537,7 +618,7 @@ TEST_F(SaveJournalTest, AJournalCutAnywhereChangesNoFileAndAJournalNamingOtherFi
         {"naming the file itself as its work file", naming(workOfF1, path("F1.PKD")), K::Refused},
         {"naming a table of another kind", naming(path("F1.PKD"), path("F1.DBF")), K::Refused},
         {"naming a file outside through ..", naming(path("F1.PKD"), folder() + "/../F1.PKD"), K::Refused},
-        {"a line after its last line", bytes + "tamam 3\n", K::Refused},
+        {"a record before its last line damaged", QByteArray(bytes).replace("\nfile ", "\nfiIe "), K::Refused},
         {"a digest that is none", naming(QString::fromLatin1(firstFileLine.split(' ')[6]), "x"), K::Refused},
         {"an identity that is none", QByteArray(bytes).replace(firstFileLine.split(' ')[7], "x"), K::Refused},
     };
@@ -577,34 +658,110 @@ TEST_F(SaveJournalTest, AJournalCutAnywhereChangesNoFileAndAJournalNamingOtherFi
     }
 }
 
-// The notes a start appends to a complete journal (what its box said of a copy taken away) are part of it; one
-// cut short by a crash is passed over, one naming no file of the journal makes it no journal a save writes.
-TEST_F(SaveJournalTest, AStartsNotesAfterTheLastLineAreReadAndOneCutShortIsPassedOver) {
+// A journal is read as a save wrote it: the lines up to its last decide what it is. Whatever follows the last
+// line of a complete journal (a start's notes, one cut short, damaged or forged, blank lines, the zeros a crash
+// during an append leaves, "\r\n" endings an editor gave the whole journal) is passed over, and the save is
+// finished; an incomplete journal ending in blank lines or zeros is undone; one with a line before its last that
+// no save writes is refused, every work file it names kept. No work file holding new contents of a complete
+// save is lost.
+TEST_F(SaveJournalTest, WhatFollowsAJournalsLastLineNeverMakesItUnreadable) {
+    using K = InterruptedSave::Kind;
+    const QByteArray zeros(300, '\0');
     const struct {
         const char* name;
-        QByteArray notes;
-        InterruptedSave::Kind kind;
-        QString state;
-    } cases[] = {
-        {"a note and one cut short", "uzakta 0\nuzak", InterruptedSave::Kind::Finished, "new,new,new"},
-        {"a note cut after its word", "uzakta ", InterruptedSave::Kind::Finished, "new,new,new"},
-        {"a note of no file", "uzakta 3\n", InterruptedSave::Kind::Refused, "new,old,old"},
-        {"another line", "uzakta 0\nbaska\n", InterruptedSave::Kind::Refused, "new,old,old"},
-        {"a note of a place before the first file", "uzakta -1\n", InterruptedSave::Kind::Refused, "new,old,old"},
-        {"a note with a sign", "uzakta +0\n", InterruptedSave::Kind::Refused, "new,old,old"},
-        {"a note with a blank", "uzakta  0\n", InterruptedSave::Kind::Refused, "new,old,old"},
+        std::function<QByteArray(const QByteArray&)> change;
+        K incomplete;  // what becomes of the journal killed before its last line, with the same change
+    } tails[] = {
+        {"a blank line", [](const QByteArray& b) { return b + "\n"; }, K::Undone},
+        {"\\r\\n endings", [](const QByteArray& b) { return QByteArray(b).replace("\n", "\r\n"); }, K::Undone},
+        {"zeros", [&](const QByteArray& b) { return b + zeros; }, K::Undone},
+        {"zeros, then a note", [&](const QByteArray& b) { return b + zeros + "\nuzakta 0\n"; }, K::Refused},
+        {"a note of a place before the first file", [](const QByteArray& b) { return b + "uzakta -1\n"; }, K::Refused},
+        {"a note of twenty digits", [](const QByteArray& b) { return b + "uzakta 12345678901234567890\n"; }, K::Refused},
+        {"a note of no file", [](const QByteArray& b) { return b + "uzakta 3\n"; }, K::Refused},
+        {"a note and one cut short", [](const QByteArray& b) { return b + "uzakta 0\nuzak"; }, K::Refused},
+        {"a note with a sign, one with a blank", [](const QByteArray& b) { return b + "uzakta +0\nuzakta  0\n"; },
+         K::Refused},
+        {"another line, and its last line again", [](const QByteArray& b) { return b + "baska\ntamam 3\n"; },
+         K::Refused},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const auto& tail : tails) {
+        for (const KillCase& c : finishedAndUndone()) {
+            SCOPED_TRACE(tail.name + (" at " + c.step).toStdString());
+            reset();
+            killedAt(c.step);
+            const QString found = journal();
+            ASSERT_TRUE(writeBytes(found, tail.change(readBytes(found))));
+            QMap<QString, QByteArray> works;
+            for (const QString& name : files())
+                if (name.contains(".tmp")) works[name] = readBytes(path(name));
+            const bool complete = c.kind == K::Finished;
+            const QList<InterruptedSave> saves = nextStart();
+            ASSERT_EQ(saves.size(), 1);
+            const K kind = complete ? K::Finished : tail.incomplete;
+            EXPECT_EQ(saves[0].kind, kind) << interruptedSavesText(saves).toStdString();
+            EXPECT_EQ(state(), c.state);
+            if (kind == K::Refused) {
+                // Nothing renamed or removed: every work file stays, and the box names them.
+                for (auto it = works.cbegin(); it != works.cend(); ++it) EXPECT_EQ(readBytes(path(it.key())), it.value());
+                EXPECT_EQ(saves[0].leftInPlace.size(), works.size());
+            } else {
+                EXPECT_EQ(files(), (QStringList{"F1.PKD", "F2.PKD", "S.PCK"})) << "nothing left";
+            }
+        }
+    }
+}
+
+// A note cut short by a power loss, then a start that still finds a file away: its note goes on a line of its
+// own, and the start after the file is back finishes the save.
+TEST_F(SaveJournalTest, ANoteAfterOneCutShortStandsOnALineOfItsOwn) {
+    QTemporaryDir elsewhere;
+    const QString away = elsewhere.filePath("S.PCK");
+    for (const QByteArray& cut : {QByteArray("uzak"), QByteArray("uzakta "), QByteArray("uzakta 0")}) {
+        SCOPED_TRACE(cut.toStdString());
         reset();
         killedAt("rename F1.PKD");
+        ASSERT_TRUE(QFile::rename(path("S.PCK"), away));
         const QString found = journal();
-        ASSERT_TRUE(writeBytes(found, readBytes(found) + c.notes));
+        const QByteArray written = readBytes(found);
+        ASSERT_EQ(nextStart().value(0).kind, InterruptedSave::Kind::FileAway);
+        ASSERT_EQ(readBytes(found), written + "uzakta 0\n") << "the box's word noted";
+        ASSERT_TRUE(writeBytes(found, written + cut));
+        ASSERT_EQ(nextStart().value(0).kind, InterruptedSave::Kind::FileAway);
+        EXPECT_EQ(readBytes(found), written + cut + "\nuzakta 0\n");
+        ASSERT_TRUE(QFile::rename(away, path("S.PCK")));
         const QList<InterruptedSave> saves = nextStart();
         ASSERT_EQ(saves.size(), 1);
-        EXPECT_EQ(saves[0].kind, c.kind);
-        EXPECT_EQ(state(), c.state);
+        EXPECT_EQ(saves[0].kind, InterruptedSave::Kind::Finished) << interruptedSavesText(saves).toStdString();
+        EXPECT_EQ(state(), "new,new,new");
+        EXPECT_EQ(files(), (QStringList{"F1.PKD", "F2.PKD", "S.PCK"}));
     }
+}
+
+// A journal that cannot be read as a save writes one keeps every work file whose path stands in it, through the
+// start that refuses it and every later clean-up, and its box names them without inviting its deletion.
+TEST_F(SaveJournalTest, AJournalThatCannotBeReadKeepsEveryWorkFileItNames) {
+    reset();
+    killedAt("rename F1.PKD");
+    const QString found = journal();
+    ASSERT_TRUE(writeBytes(found, readBytes(found).replace("\nfile ", "\nfiIe ")));
+    const QStringList works = files().filter(".tmp");
+    ASSERT_EQ(works.size(), 5);  // the set file renamed: its kept file, and the formulas' work and kept files
+    const QList<InterruptedSave> saves = nextStart();
+    ASSERT_EQ(saves.size(), 1);
+    EXPECT_EQ(saves[0].kind, InterruptedSave::Kind::Refused);
+    EXPECT_EQ(saves[0].reason, "içeriği bozuk");
+    EXPECT_EQ(state(), "new,old,old") << "nothing renamed";
+    const QString text = interruptedSavesText(saves);
+    EXPECT_FALSE(text.contains("silebilirsiniz")) << text.toStdString();
+    EXPECT_FALSE(text.contains("hiçbir yerde yok")) << "nothing said of what is not known: " << text.toStdString();
+    for (const QString& work : works) EXPECT_TRUE(text.contains("\n" + path(work))) << work.toStdString();
+    EXPECT_TRUE(nextStart().isEmpty());
+    EXPECT_EQ(files().filter(".tmp"), works) << "kept by every later clean-up";
+    // Deleted by the user: the next clean-up removes them.
+    ASSERT_TRUE(QFile::remove(saves[0].movedTo));
+    nextStart();
+    EXPECT_EQ(files(), (QStringList{"F1.PKD", "F2.PKD", "S.PCK"}));
 }
 
 // A journal the start refuses (here one given a second name that is open to others, as no save writes it)
@@ -813,7 +970,8 @@ TEST_P(SaveJournalOnFileSystem, AJournalUnderAChangedNameKeepsItsFilesAndIsTaken
             ASSERT_EQ(saves.size(), 1);
             ASSERT_EQ(saves[0].kind, InterruptedSave::Kind::Refused);
             EXPECT_EQ(saves[0].movedTo, changed + ".reddedildi");
-            EXPECT_EQ(saves[0].nameToGive, ".S.PCK.geri01.kaydet-gunlugu");
+            EXPECT_TRUE(isSaveJournalName(saves[0].nameToGive)) << saves[0].nameToGive.toStdString();
+            EXPECT_TRUE(saves[0].nameToGive.startsWith(".S.PCK.")) << saves[0].nameToGive.toStdString();
             EXPECT_EQ(state(), stateThen) << "nothing changed";
             for (auto it = killed.cbegin(); it != killed.cend(); ++it) {
                 const QString now = it.key() == "gunluk-yedek" ? it.key() + ".reddedildi" : it.key();
@@ -828,7 +986,7 @@ TEST_P(SaveJournalOnFileSystem, AJournalUnderAChangedNameKeepsItsFilesAndIsTaken
                                         "(adı değiştirilmiş). Hiçbir dosya değiştirilmedi, adlandırdığı dosyalar "
                                         "yerlerinde bırakıldı; günlük " + folder() + " klasöründe "
                                         "gunluk-yedek.reddedildi adıyla kenara alındı; kaydı programın ele alması için "
-                                        "günlüğe aynı klasörde .S.PCK.geri01.kaydet-gunlugu adını verin: programın bir "
+                                        "günlüğe aynı klasörde " + saves[0].nameToGive + " adını verin: programın bir "
                                         "sonraki açılışı onu ele alır. "))
                 << text.toStdString();
             for (const QString& file : named) EXPECT_TRUE(text.contains("\n" + path(file))) << file.toStdString();
@@ -896,18 +1054,50 @@ TEST_P(SaveJournalOnFileSystem, TwoRenamedJournalsOfOneSetAreOfferedTwoNamesAndF
     }
     EXPECT_EQ(followed, 2) << text.toStdString();
 
-    const QList<InterruptedSave> takenUp = nextStart();
-    ASSERT_EQ(takenUp.size(), 2);
-    QList<InterruptedSave::Kind> kinds{takenUp[0].kind, takenUp[1].kind};
-    std::sort(kinds.begin(), kinds.end());
-    EXPECT_EQ(kinds, (QList<InterruptedSave::Kind>{InterruptedSave::Kind::Finished, InterruptedSave::Kind::Undone}));
-    EXPECT_EQ(state(), "new,new,new") << "the complete save finished";
+    const QList<InterruptedSave> takenUp = nextStartTakesUpBoth();
     for (const InterruptedSave& save : takenUp) {
         // What each box says a file holds, it holds.
         for (const QString& file : save.written) EXPECT_EQ(readBytes(path(file)), new_[file]) << file.toStdString();
         for (const QString& file : save.keptOld) EXPECT_EQ(readBytes(path(file)), old_[file]) << file.toStdString();
     }
     EXPECT_EQ(files(), (QStringList{"F1.PKD", "F2.PKD", "S.PCK"})) << "nothing left";
+}
+
+// Two saves of one set cut short and each journal renamed, across two starts: the first start moves the first
+// journal aside and offers it a name; the user saves again, that save is cut and its journal renamed too, and
+// the next start offers it a name. The two names differ, so that giving each journal the name its box offered,
+// in either order, never puts one in the place of the other, and the start after takes both up.
+TEST_P(SaveJournalOnFileSystem, JournalsRenamedInTwoStartsAreOfferedTwoNamesFollowedInEitherOrder) {
+    static const QRegularExpression offer("(\\S+) adıyla kenara alındı; kaydı programın ele alması için günlüğe aynı "
+                                          "klasörde (\\S+) adını verin");
+    for (const bool firstFirst : {true, false}) {
+        SCOPED_TRACE(firstFirst ? "the first box followed first" : "the second box followed first");
+        reset();
+        QList<std::pair<QString, QString>> boxes;  // each journal as moved aside, and the name offered
+        for (const QString step : {"rename S.PCK", "mark"}) {
+            killedAt(step);
+            ASSERT_TRUE(QFile::rename(journal(), path("gunluk")));
+            const QList<InterruptedSave> saves = nextStart();
+            ASSERT_EQ(saves.size(), 1);
+            const QRegularExpressionMatch match = offer.match(interruptedSavesText(saves));
+            ASSERT_TRUE(match.hasMatch()) << interruptedSavesText(saves).toStdString();
+            boxes.append({path(match.captured(1)), path(match.captured(2))});
+            ASSERT_TRUE(QFileInfo::exists(boxes.last().first));
+            EXPECT_EQ(state(), "old,old,old");
+        }
+        ASSERT_NE(boxes[0].second, boxes[1].second);
+        if (!firstFirst) std::swap(boxes[0], boxes[1]);
+        QMap<QString, QByteArray> journals;
+        for (const auto& [aside, name] : boxes) {
+            journals[name] = readBytes(aside);
+            // As the user follows the box: a plain rename, which would replace a journal of that name.
+            ASSERT_EQ(::rename(QFile::encodeName(aside).constData(), QFile::encodeName(name).constData()), 0);
+        }
+        for (auto it = journals.cbegin(); it != journals.cend(); ++it) EXPECT_EQ(readBytes(it.key()), it.value());
+
+        nextStartTakesUpBoth();
+        EXPECT_EQ(files(), (QStringList{"F1.PKD", "F2.PKD", "S.PCK"})) << "nothing left";
+    }
 }
 
 // The start's journal step and its clean-up after it, through one scan, open each file of the data folder at

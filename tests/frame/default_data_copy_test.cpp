@@ -3,6 +3,8 @@
 // system refuses RENAME_NOREPLACE); a failure names the system's reason and leaves nothing beside the target.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -46,10 +48,11 @@ TEST_F(DefaultDataCopy, TwoCopiesAtOnceLeaveOneWholeFileAndTouchNoOtherCopy) {
     const QStringList others = {to + QStringLiteral(".part"), to + QStringLiteral(".partQw12Er")};
     for (const QString& other : others) ASSERT_TRUE(testsupport::writeBytes(other, "another start's copy"));
 
-    // On a file system with RENAME_NOREPLACE, and on one that refuses it (a network mount).
-    for (int round = 0; round < 40; ++round) {
+    // On a file system with RENAME_NOREPLACE, on one that refuses it (a network mount), and on one without hard
+    // links either (FUSE).
+    for (int round = 0; round < 60; ++round) {
         SCOPED_TRACE(round);
-        const testsupport::ScopedNoReplaceRefusal refused(round % 2 == 0 ? 0 : EINVAL);
+        const testsupport::ScopedNoReplaceRefusal refused(round % 3 == 0 ? 0 : EINVAL, round % 3 == 2 ? EPERM : 0);
         QFile::remove(to);
         bool done[2] = {false, false};
         QString errors[2];
@@ -75,9 +78,9 @@ TEST_F(DefaultDataCopy, AFileThatTookTheNameFirstStays) {
     const QString to = path(QStringLiteral("KOPYA.PKD"));
     ASSERT_TRUE(testsupport::writeBytes(from, "shipped"));
     ASSERT_TRUE(testsupport::writeBytes(to, "already there"));
-    for (const int refusal : {0, EINVAL}) {
-        SCOPED_TRACE(refusal);
-        const testsupport::ScopedNoReplaceRefusal refused(refusal);
+    for (const int linkRefusal : {-1, 0, EPERM}) {
+        SCOPED_TRACE(linkRefusal);
+        const testsupport::ScopedNoReplaceRefusal refused(linkRefusal < 0 ? 0 : EINVAL, std::max(linkRefusal, 0));
         QString error;
         EXPECT_TRUE(startup::copyDefaultDataFile(from, to, &error)) << error.toStdString();
         EXPECT_EQ(testsupport::readBytes(to), QByteArray("already there"));
@@ -106,6 +109,27 @@ TEST_F(DefaultDataCopy, AFailureNamesTheSystemsReasonAndLeavesNothing) {
         EXPECT_EQ(error, platform::systemErrorText(c.error));
         EXPECT_FALSE(QFileInfo::exists(c.to));
         EXPECT_TRUE(partsBeside(c.to).isEmpty()) << partsBeside(c.to).join(' ').toStdString();
+    }
+}
+
+// The first start on a file system with neither RENAME_NOREPLACE nor hard links copies every default file, and
+// says nothing.
+TEST_F(DefaultDataCopy, TheFirstStartCopiesEveryFileWithoutTheFlagOrHardLinks) {
+    testsupport::RecordedMessages messages;
+    const testsupport::ScopedNoReplaceRefusal neither(EINVAL, EPERM);
+    const QString program = path(QStringLiteral("program"));
+    const QString shipped = program + QLatin1Char('/') + startup::kDefaultDataFolder;
+    const QStringList files = {QStringLiteral("PVNREFMAT.DBF"), QStringLiteral("Data/ORNEK1.PKD"),
+                               QStringLiteral("Data/ORNEK.PCK")};
+    for (const QString& file : files) {
+        QDir().mkpath(QFileInfo(shipped + QLatin1Char('/') + file).absolutePath());
+        ASSERT_TRUE(testsupport::writeBytes(shipped + QLatin1Char('/') + file, file.toUtf8()));
+    }
+    ASSERT_TRUE(startup::prepareUserData(program, path(QStringLiteral("root"))));
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.value(0).text.toStdString();
+    for (const QString& file : files) {
+        EXPECT_EQ(testsupport::readBytes(path(QStringLiteral("root/") + file)), file.toUtf8()) << file.toStdString();
+        EXPECT_TRUE(partsBeside(path(QStringLiteral("root/") + file)).isEmpty());
     }
 }
 

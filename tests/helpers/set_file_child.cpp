@@ -13,7 +13,8 @@
 //
 // --kill ends the process with SIGKILL just before the named step of the save, --kill-at before the
 // n-th step; --hold-fault makes every hold of a work file fail as on a file system without the locks;
-// --noreplace-refused makes the file system refuse RENAME_NOREPLACE as a network mount does. Boxes are
+// --noreplace-refused makes the file system refuse RENAME_NOREPLACE as a network mount does, --no-hard-links
+// refuse hard links too (a save then keeps each old file as a copy). Boxes are
 // printed on standard output ("BOX <text>") and answered No (--answer yes|no|cancel: so). Prints "SAVED" and exits 0
 // after a save; 1 otherwise. --start-when <file>: prints "READY" once the file is read and changed, and
 // saves as soon as <file> exists (so that several programs save at one moment).
@@ -90,7 +91,8 @@ int main(int argc, char** argv) {
     if (answer == QLatin1String("cancel")) messages.answer = platform::mb::IdCancel;
     platform::MessageService::install(&messages);
     if (args.contains(QStringLiteral("--hold-fault"))) setWorkFileHoldFault(ENOLCK);
-    if (args.contains(QStringLiteral("--noreplace-refused"))) platform::setNoReplaceRefusal(EINVAL);
+    if (args.contains(QStringLiteral("--noreplace-refused")))
+        platform::setNoReplaceRefusal(EINVAL, args.contains(QStringLiteral("--no-hard-links")) ? EPERM : 0);
     programFolders.dataDir(args[1]);
     programFolders.referenceSource(false);
     const QString kind = args[2];

@@ -245,14 +245,16 @@ protected:
     testsupport::RecordedMessages messages_;
 };
 
-// The kill tables below run on a file system with RENAME_NOREPLACE and on one that refuses it (as network
-// mounts answer), in the programs killed and in the start after them alike.
+// The kill tables below run on a file system with RENAME_NOREPLACE, on one that refuses it (as network
+// mounts answer) and on one without hard links either, in the programs killed and in the start after them
+// alike.
 class SetCrashOnFileSystem : public SetCrashTest, public ::testing::WithParamInterface<testsupport::FileSystem> {
 protected:
     void SetUp() override {
         SetCrashTest::SetUp();
-        refusal_.emplace(GetParam().renameError);
+        refusal_.emplace(GetParam().renameError, GetParam().linkError);
         if (GetParam().renameError != 0) childFlags() = {"--noreplace-refused"};
+        if (GetParam().linkError != 0) childFlags().append("--no-hard-links");
     }
     void TearDown() override {
         childFlags().clear();

@@ -1,6 +1,6 @@
 // The rename that never replaces a file, on a file system that has RENAME_NOREPLACE and on ones that
 // refuse it (the flag or renameat2 itself), with and without hard links: a free name is taken by the very
-// file, a taken name is never replaced, a symbolic link is renamed itself.
+// file, a taken name is never replaced, a symbolic link is renamed itself; any other failure comes back.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -13,6 +13,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include "platform/atomic_write.h"
 #include "platform/no_replace_rename.h"
 #include "tests/common/refused_rename.h"
 #include "tests/common/test_support.h"
@@ -33,6 +39,9 @@ TEST(NoReplaceRename, TakesOnlyAFreeNameOnEveryFileSystem) {
         {"the flag refused (a network mount)", EINVAL, 0},
         {"renameat2 unknown", ENOSYS, 0},
         {"not supported", EOPNOTSUPP, 0},
+        {"neither the flag nor hard links", EINVAL, EPERM},
+        {"no link call (FUSE)", EINVAL, ENOSYS},
+        {"neither renameat2 nor hard links", ENOSYS, EOPNOTSUPP},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.what);
@@ -70,16 +79,51 @@ TEST(NoReplaceRename, TakesOnlyAFreeNameOnEveryFileSystem) {
     }
 }
 
-// Without the flag and without hard links there is no rename that cannot replace: the link's answer comes
-// back and nothing changes.
-TEST(NoReplaceRename, WithoutTheFlagOrHardLinksNothingChanges) {
+// Any answer but a refusal of the flag or of hard links comes back (a full disk, a quota), and nothing changes.
+TEST(NoReplaceRename, AFailureComesBackAndNothingChanges) {
+    const Refusal failures[] = {
+        {"the disk full", ENOSPC, 0},
+        {"the quota reached", EDQUOT, 0},
+        {"no flag, and the link finds the disk full", EINVAL, ENOSPC},
+        {"no flag, and too many links", EINVAL, EMLINK},
+    };
+    for (const Refusal& f : failures) {
+        SCOPED_TRACE(f.what);
+        const testsupport::ScopedNoReplaceRefusal scoped(f.renameError, f.linkError);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(testsupport::writeBytes(dir.filePath("a"), "yeni"));
+        EXPECT_EQ(platform::renameWithoutReplacing(AT_FDCWD, encoded(dir.filePath("a")), AT_FDCWD,
+                                                   encoded(dir.filePath("b"))),
+                  f.linkError != 0 ? f.linkError : f.renameError);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"a"});
+    }
+}
+
+// Without the flag or hard links the rename looks and renames under the folder's replacement lock; where this
+// thread holds that lock already (a start taking a journal up), it does so at once, not waiting for itself.
+TEST(NoReplaceRename, WithoutHardLinksItRenamesUnderTheFolderLockItsThreadHolds) {
     const testsupport::ScopedNoReplaceRefusal scoped(EINVAL, EPERM);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(testsupport::writeBytes(dir.filePath("a"), "yeni"));
+    std::optional<platform::FolderReplaceLock> lock(std::in_place, dir.path(), 0);
+    ASSERT_TRUE(lock->held());
     EXPECT_EQ(platform::renameWithoutReplacing(AT_FDCWD, encoded(dir.filePath("a")), AT_FDCWD, encoded(dir.filePath("b"))),
-              EPERM);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"a"});
+              0);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"b"});
+    // Another thread's rename waits for the lock until this thread lets it go.
+    std::atomic<int> answer{-1};
+    std::thread other([&] {
+        answer = platform::renameWithoutReplacing(AT_FDCWD, encoded(dir.filePath("b")), AT_FDCWD, encoded(dir.filePath("c")));
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(answer.load(), -1) << "renamed while another thread held the folder's lock";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"b"});
+    lock.reset();
+    other.join();
+    EXPECT_EQ(answer.load(), 0);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"c"});
 }
 
 }  // namespace no_replace_rename_test
