@@ -402,6 +402,8 @@ TEST_P(SetCrashOnFileSystem, AKilledKaydetOrCloseLeavesTheSetAndItsFormulasAllOl
                            : text.startsWith("S.PCK setinin yarıda kesilen kaydı geri alındı") ? ", undone"
                                                                                                : ", box: " + text;
                 for (const QString& label : labels) EXPECT_TRUE(text.contains("\n" + label)) << text.toStdString();
+                EXPECT_FALSE(text.contains("Çöküşten sonra başka bir yere alınmış")) << "nothing was taken anywhere: "
+                                                                                    << text.toStdString();
             }
             outcomes.append(step + ": " + outcome);
             EXPECT_EQ(QDir(programState().CDATADIR).entryList(QDir::Files | QDir::Hidden),
@@ -504,8 +506,10 @@ TEST_F(SetCrashTest, AKaydetWhoseSetFolderIsAwayAtTheNextStartIsFinishedWhenItIs
 //     beside it under the name the box gives, which put in its place makes the set all new;
 //   - the user renames the journal: the start keeps every file of the save, by its own clean-up and the
 //     opening of the set, tells once, and, given the name its box offers, the next start takes the save up;
-//   - the user moves the journal into the user root: the same, and moved into the data folder under the name
-//     its box offers, the next start takes the save up;
+//   - the user moves the journal into the user root, or into the program folder of an install in the home: the
+//     same, and moved into the data folder under the name its box offers, the next start takes the save up;
+//   - what follows the journal's last line is changed (a blank line, "\r\n" endings, zeros, a note of no file,
+//     a start's note cut short and the next start's note after it): the start takes the save up all the same;
 //   - the stick comes back without the set file's work file;
 //   - the folders are copied off and back (every file under its name with other identity numbers).
 // Every set ends whole (all old or all new) after the starts, every box is held against the files as that
@@ -516,6 +520,9 @@ TEST_P(SetCrashOnFileSystem, AKilledKaydetOfASetElsewhereEndsWholeWhateverBefall
     const QString usersCopy = mount.filePath("S.PCK.kopya");
     const QString backup = mount.filePath("yedek");
     ASSERT_TRUE(QDir().mkpath(stick));
+    // The program folder of an install in the home, which the user can write.
+    programFolders.programDir(mount.filePath("program"));
+    ASSERT_TRUE(QDir().mkpath(programState().CPROGDIR));
     const QString set = stick + "/S.PCK";
     const QMap<QString, QByteArray> before = makeSetOfThree(set);
     const QStringList steps = kaydetSteps(set);
@@ -565,6 +572,50 @@ TEST_P(SetCrashOnFileSystem, AKilledKaydetOfASetElsewhereEndsWholeWhateverBefall
         EXPECT_EQ(entries(programState().CDATADIR), data);
         EXPECT_EQ(entries(stick), onStick);
     };
+
+    // The journal moved out of the data folder into `folder` (the user root, the program folder): the start keeps
+    // every file of the save, tells once and offers the name to give it in the data folder; moved there under
+    // that name, the next start takes the save up.
+    const auto movedOut = [&](const QString& folder) {
+        const QString journal = journalOf();
+        if (journal.isEmpty()) return false;
+        const QString name = QFileInfo(journal).fileName();
+        moveTo(journal, folder + "/" + name);
+        const QMap<QString, QByteArray> data = entries(programState().CDATADIR), onStick = entries(stick);
+        nextStartHeld(set);
+        EXPECT_EQ(messages_.shown.size(), 1);
+        const QString text = messages_.shown.value(0).text;
+        const QString offer = "kaydı programın ele alması için günlüğü " + programState().CDATADIR + " klasörüne ";
+        EXPECT_TRUE(text.startsWith(name + " kayıt günlüğü ele alınmadı: veri klasörünün dışında duruyor; program "
+                                    "kayıt günlüklerini yalnızca " + programState().CDATADIR + " klasöründe ele "
+                                    "alır. Hiçbir dosya değiştirilmedi, adlandırdığı dosyalar yerlerinde bırakıldı; "
+                                    "günlük " + folder + " klasöründe " + name + ".reddedildi adıyla kenara alındı; " +
+                                    offer))
+            << text.toStdString();
+        const QString given = text.section(offer, 1).section(" adıyla taşıyın", 0, 0);
+        EXPECT_TRUE(isSaveJournalName(given)) << given.toStdString();
+        keptAndToldOnce(data, onStick);
+        // As the box says: the next start takes the save up.
+        moveTo(folder + "/" + name + ".reddedildi", path(given));
+        messages_.shown.clear();
+        nextStartHeld(set);
+        EXPECT_EQ(messages_.shown.size(), 1);
+        EXPECT_EQ(QStringList(entries(folder).keys()).filter("gunlugu"), QStringList{}) << "nothing left there";
+        return true;
+    };
+    // What follows the journal's last line changed (`tail`), as an editor, a crash during a start's note or
+    // another program leaves it: the next start takes the save up all the same.
+    const auto tailed = [&](const std::function<QByteArray(const QByteArray&)>& tail) {
+        const QString journal = journalOf();
+        if (journal.isEmpty()) return false;
+        const QFile::Permissions modes = QFile::permissions(journal);
+        EXPECT_TRUE(testsupport::writeBytes(journal, tail(testsupport::readBytes(journal))));
+        EXPECT_TRUE(QFile::setPermissions(journal, modes));
+        nextStartHeld(set);
+        EXPECT_EQ(messages_.shown.size(), 1);
+        return true;
+    };
+    const auto journalComplete = [&] { return testsupport::readBytes(journalOf()).contains("\ntamam "); };
 
     struct Scenario {
         const char* name;
@@ -794,34 +845,9 @@ TEST_P(SetCrashOnFileSystem, AKilledKaydetOfASetElsewhereEndsWholeWhateverBefall
          },
          true},
         {"the journal moved into the user root, then where its box says",
-         [&] {
-             const QString journal = journalOf();
-             if (journal.isEmpty()) return false;
-             const QString root = programState().CUSERROOT, name = QFileInfo(journal).fileName();
-             moveTo(journal, root + "/" + name);
-             const QMap<QString, QByteArray> data = entries(programState().CDATADIR), onStick = entries(stick);
-             nextStartHeld(set);
-             EXPECT_EQ(messages_.shown.size(), 1);
-             const QString text = messages_.shown.value(0).text;
-             const QString offer = "kaydı programın ele alması için günlüğü " + programState().CDATADIR + " klasörüne ";
-             EXPECT_TRUE(text.startsWith(name + " kayıt günlüğü ele alınmadı: veri klasörünün dışında duruyor; program "
-                                         "kayıt günlüklerini yalnızca " + programState().CDATADIR + " klasöründe ele "
-                                         "alır. Hiçbir dosya değiştirilmedi, adlandırdığı dosyalar yerlerinde bırakıldı; "
-                                         "günlük " + root + " klasöründe " + name + ".reddedildi adıyla kenara alındı; " +
-                                         offer))
-                 << text.toStdString();
-             const QString given = text.section(offer, 1).section(" adıyla taşıyın", 0, 0);
-             EXPECT_TRUE(isSaveJournalName(given)) << given.toStdString();
-             keptAndToldOnce(data, onStick);
-             // As the box says: the next start takes the save up.
-             moveTo(root + "/" + name + ".reddedildi", path(given));
-             messages_.shown.clear();
-             nextStartHeld(set);
-             EXPECT_EQ(messages_.shown.size(), 1);
-             EXPECT_EQ(QStringList(entries(root).keys()).filter("gunlugu"), QStringList{}) << "nothing left in the root";
-             return true;
-         },
-         true},
+         [&] { return movedOut(programState().CUSERROOT); }, true},
+        {"the journal moved into the program folder, then where its box says",
+         [&] { return movedOut(programState().CPROGDIR); }, true},
         {"the set file moved away, then a week-old one put in its place",
          [&] {
              if (journalOf().isEmpty()) return false;
@@ -846,6 +872,36 @@ TEST_P(SetCrashOnFileSystem, AKilledKaydetOfASetElsewhereEndsWholeWhateverBefall
              const QStringList aside = listUnder(text, "Bu kaydın onlara yazacağı yeni içerikler, yanlarında şu adlarla "
                                                        "saklandı:");
              moveTo(aside.isEmpty() ? usersCopy : aside.value(0), set);
+             return true;
+         },
+         true},
+        {"a blank line after the journal's last line", [&] { return tailed([](const QByteArray& b) { return b + "\n"; }); },
+         true},
+        {"the journal saved with \\r\\n line endings",
+         [&] { return tailed([](const QByteArray& b) { return QByteArray(b).replace("\n", "\r\n"); }); }, true},
+        {"zeros after the journal's last line",
+         [&] { return tailed([](const QByteArray& b) { return b + QByteArray(512, '\0'); }); }, true},
+        {"a note of a place before the first file",
+         [&] { return journalComplete() && tailed([](const QByteArray& b) { return b + "uzakta -1\n"; }); }, true},
+        {"the set file away, the start's note cut short, the next start's note after it",
+         [&] {
+             if (journalOf().isEmpty() || !journalComplete()) return false;
+             moveTo(set, usersCopy);
+             nextStartHeld(set);
+             // A power loss cut the note short, or there was none to write.
+             QByteArray bytes = testsupport::readBytes(journalOf());
+             bytes = bytes.endsWith("uzakta 0\n") ? bytes.chopped(5) : bytes + "uzak";
+             const QFile::Permissions modes = QFile::permissions(journalOf());
+             EXPECT_TRUE(testsupport::writeBytes(journalOf(), bytes));
+             EXPECT_TRUE(QFile::setPermissions(journalOf(), modes));
+             messages_.shown.clear();
+             nextStartHeld(set);
+             EXPECT_TRUE(testsupport::readBytes(journalOf()).startsWith(bytes)) << "nothing before the note changed";
+             moveTo(usersCopy, set);
+             messages_.shown.clear();
+             nextStartHeld(set);
+             EXPECT_TRUE(messages_.shown.value(0).text.startsWith("S.PCK setinin yarıda kesilen kaydı tamamlandı."))
+                 << messages_.shown.value(0).text.toStdString();
              return true;
          },
          true},
@@ -921,6 +977,8 @@ TEST_P(SetCrashOnFileSystem, AKilledKaydetOfASetElsewhereEndsWholeWhateverBefall
             if (name.contains("work file") && step == "rename S.PCK") outcome = "old";
             // Only a complete journal whose F2 is still old.
             if (name.startsWith("a formula changed") && (!complete || at >= steps.indexOf("rename F3.PKD"))) continue;
+            // Only a complete journal.
+            if ((name.startsWith("a note of") || name.contains("note cut short")) && !complete) continue;
             expected.append(step + ": " + outcome);
         }
         EXPECT_EQ(outcomes, expected);
