@@ -1,9 +1,9 @@
 // The start's journal step with its clean-up, and a set's opening with its clean-up, over a data folder of
-// 1,000 and 5,000 formula files (with a set file and a few text files of the user, the user root beside
-// it), against the same steps with the search for journals under changed names and outside the data folder
+// 1,000 and 5,000 formula files, each with the report the program writes beside it (with a set file and a few
+// text files of the user, the user root and the program folder beside it), against the same steps with the search for journals under changed names and outside the data folder
 // switched off (setRenamedJournalSearch: the steps as they were before that search), measured in one run.
-// The search opens only the files that can be a journal (no formula, set or table file) and each once for
-// both steps (one JournalScan). Each iteration times both roads in turn; the last lines print the medians
+// The search opens only the files that can be a journal (no formula, set or table file, nor a report beside
+// one) and each once for both steps (one JournalScan). Each iteration times both roads in turn; the last lines print the medians
 // per size and their ratio, which must stay at most 1.2.
 #include <benchmark/benchmark.h>
 
@@ -26,8 +26,9 @@
 
 namespace {
 
-// A user root with its data folder holding `formulas` formula files of a few KB (each its own bytes), a set
-// file and ten text files of the user; the program folder beside it. The program state names them.
+// A user root with its data folder holding `formulas` formula files of a few KB (each its own bytes) with their
+// reports ("<formula>.TXT", a few KB), a set file and ten text files of the user; the program folder beside it.
+// The program state names them.
 struct DataFolder {
     QTemporaryDir dir;
     QString data, setFile;
@@ -50,9 +51,12 @@ struct DataFolder {
             if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size())
                 std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         };
+        QByteArray report = QByteArray("KARMA YEM FORMULASYON RAPORU\r\n") + QByteArray(2000, '-');
         for (int i = 0; i < formulas; ++i) {
             bytes.replace(1, 8, QByteArray::number(i).rightJustified(8, '0'));
-            write(data + QStringLiteral("/F%1.PKD").arg(i, 5, 10, QLatin1Char('0')), bytes);
+            const QString formula = data + QStringLiteral("/F%1").arg(i, 5, 10, QLatin1Char('0'));
+            write(formula + QStringLiteral(".PKD"), bytes);
+            write(formula + QStringLiteral(".TXT"), report);
         }
         setFile = data + QStringLiteral("/KARMA.PCK");
         write(setFile, bytes);

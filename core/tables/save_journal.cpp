@@ -11,7 +11,11 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cctype>
 #include <cstring>
+#include <string>
+#include <strings.h>
+#include <unordered_set>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -38,7 +42,8 @@ using tablefiles::native;
 using tablefiles::tell;
 
 const QByteArray kHeader = "FEEDSUITE-KAYDET 1";
-const QString kJournalSuffix = QStringLiteral(".kaydet-gunlugu");
+constexpr char kJournalSuffixText[] = ".kaydet-gunlugu";
+const QString kJournalSuffix = QLatin1String(kJournalSuffixText);
 const QString kNone = QStringLiteral("-");
 
 QString digestOf(const QByteArray& bytes) {
@@ -640,21 +645,6 @@ bool isMovedAsideJournalName(const QString& fileName) {
     return form.match(fileName).hasMatch();
 }
 
-// Whether a name is that of one of the program's data files (problem, set, table and index files): a file so
-// named is never taken for a journal under a changed name, and never opened to see whether it is one.
-bool isDataFileName(const QString& name) {
-    for (const QLatin1StringView suffix : {QLatin1StringView(".PKD"), QLatin1StringView(".PCK"),
-                                           QLatin1StringView(".DBF"), QLatin1StringView(".CDX")})
-        if (name.endsWith(suffix, Qt::CaseInsensitive)) return true;
-    return false;
-}
-
-// Whether a name is that of a problem or set file, beside which the program writes its reports.
-bool isProblemOrSetFileName(const QString& name) {
-    return name.endsWith(QLatin1StringView(".PKD"), Qt::CaseInsensitive) ||
-           name.endsWith(QLatin1StringView(".PCK"), Qt::CaseInsensitive);
-}
-
 // Whether a file name is that of a file moved aside as refused ("<name>.reddedildi[N]"), whatever its name was.
 bool isMovedAsideName(const QString& fileName) {
     if (!fileName.contains(QLatin1StringView(".reddedildi"))) return false;
@@ -702,39 +692,56 @@ JournalListing listJournals(const QString& folder) {
     if (!dir) return listing;
     const QDir base(folder);
     const bool search = renamedJournalSearch();
-    const auto look = [&](JournalEntry& entry, const QByteArray& name) {
-        entry.looked = ::fstatat(::dirfd(dir), name.constData(), &entry.st, AT_SYMLINK_NOFOLLOW) == 0;
+    const auto look = [&](JournalEntry& entry, const char* name) {
+        entry.looked = ::fstatat(::dirfd(dir), name, &entry.st, AT_SYMLINK_NOFOLLOW) == 0;
         entry.path = base.filePath(entry.name);
     };
-    // The other names, and the base names of the problem and set files beside them (upper case).
-    QList<std::pair<QString, QByteArray>> others;
-    QSet<QString> dataFiles;
+    // The other names, and the base names of the problem and set files beside them (ASCII letters in upper
+    // case), told apart by their bytes: a folder of thousands of formulas and their reports is read at every
+    // start.
+    std::vector<std::string> others;
+    std::unordered_set<std::string> problemFiles;
+    const auto upperBase = [](const char* name, std::size_t length) {
+        std::string base(name, length - 4);
+        for (char& c : base) c = char(std::toupper(static_cast<unsigned char>(c)));
+        return base;
+    };
+    const auto endsWith = [](const char* name, std::size_t length, const char* suffix) {
+        return length > 4 && ::strncasecmp(name + length - 4, suffix, 4) == 0;
+    };
     while (const struct dirent* d = ::readdir(dir)) {
         if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
-        JournalEntry entry;
-        entry.name = QFile::decodeName(d->d_name);
-        if (entry.name.endsWith(kJournalSuffix) && isSaveJournalName(entry.name)) {
-            look(entry, d->d_name);
-            listing.named.append(std::move(entry));
-        } else if (entry.name.contains(kJournalSuffix) && isMovedAsideJournalName(entry.name)) {
-            look(entry, d->d_name);
-            listing.movedAside.append(std::move(entry));
-        } else if (!search) {
-            continue;
-        } else if (isDataFileName(entry.name)) {
-            if (isProblemOrSetFileName(entry.name)) dataFiles.insert(entry.name.chopped(4).toUpper());
-        } else if (d->d_type == DT_REG || d->d_type == DT_UNKNOWN) {
-            others.append({entry.name, QByteArray(d->d_name)});
+        const std::size_t length = std::strlen(d->d_name);
+        if (std::strstr(d->d_name, kJournalSuffixText)) {
+            JournalEntry entry;
+            entry.name = QFile::decodeName(d->d_name);
+            if (isSaveJournalName(entry.name)) {
+                look(entry, d->d_name);
+                listing.named.append(std::move(entry));
+                continue;
+            }
+            if (isMovedAsideJournalName(entry.name)) {
+                look(entry, d->d_name);
+                listing.movedAside.append(std::move(entry));
+                continue;
+            }
+        }
+        if (!search) continue;
+        if (endsWith(d->d_name, length, ".PKD") || endsWith(d->d_name, length, ".PCK")) {
+            problemFiles.insert(upperBase(d->d_name, length));
+        } else if (!endsWith(d->d_name, length, ".DBF") && !endsWith(d->d_name, length, ".CDX") &&
+                   (d->d_type == DT_REG || d->d_type == DT_UNKNOWN)) {
+            others.emplace_back(d->d_name, length);
         }
     }
     // Of the other names, only a regular file of a journal's size that is no report the program wrote beside a
     // problem or set file ("<name>.TXT" beside "<name>.PKD"), looked at.
-    for (const auto& [name, bytes] : others) {
-        if (name.endsWith(QLatin1StringView(".TXT"), Qt::CaseInsensitive) && dataFiles.contains(name.chopped(4).toUpper()))
+    for (const std::string& name : others) {
+        if (endsWith(name.c_str(), name.size(), ".TXT") && problemFiles.count(upperBase(name.c_str(), name.size())))
             continue;
         JournalEntry entry;
-        entry.name = name;
-        look(entry, bytes);
+        entry.name = QFile::decodeName(name.c_str());
+        look(entry, name.c_str());
         if (!entry.regular() || entry.st.st_size < journalBeginning().size() || entry.st.st_size > kJournalSizeLimit)
             continue;
         listing.otherNamed.append(std::move(entry));

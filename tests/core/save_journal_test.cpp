@@ -1101,15 +1101,20 @@ TEST_P(SaveJournalOnFileSystem, JournalsRenamedInTwoStartsAreOfferedTwoNamesFoll
 }
 
 // The start's journal step and its clean-up after it, through one scan, open each file of the data folder at
-// most once, and only a file that can be a journal: never a formula, set or table file (seen from the
-// system's own record of every open in the folder), however many there are; a journal under a changed name
-// among them is found all the same.
+// most once, and only a file that can be a journal: never a formula, set or table file nor the report beside a
+// formula (seen from the system's own record of every open in the folder), however many there are; a journal
+// under a changed name among them is found all the same.
 TEST_F(SaveJournalTest, TheStartOpensEachFileThatMayBeAJournalOnceAndNoDataFile) {
     reset();
     killedAt("rename F1.PKD");
     ASSERT_TRUE(QFile::rename(journal(), path("gunluk-yedek")));
-    for (int i = 0; i < 200; ++i) ASSERT_TRUE(writeBytes(path(QString("K%1.PKD").arg(i)), old_["F1.PKD"]));
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_TRUE(writeBytes(path(QString("K%1.PKD").arg(i)), old_["F1.PKD"]));
+        // The report the program writes beside a formula.
+        ASSERT_TRUE(writeBytes(path(QString(i % 2 ? "K%1.TXT" : "k%1.txt").arg(i)), "KARMA YEM RAPORU\r\n"));
+    }
     ASSERT_TRUE(writeBytes(path("notlar.txt"), "kullanıcının notu"));
+    ASSERT_TRUE(writeBytes(path("YOK.TXT"), "a report of a formula no longer there"));
     ASSERT_TRUE(writeBytes(path("bos"), ""));
     QTemporaryDir root;
     ScopedProgramFolders folders;
@@ -1136,10 +1141,12 @@ TEST_F(SaveJournalTest, TheStartOpensEachFileThatMayBeAJournalOnceAndNoDataFile)
     for (auto it = opened.cbegin(); it != opened.cend(); ++it) {
         // The save's own files are looked at for what they hold (the state its box tells).
         if (QStringList{"S.PCK", "F1.PKD", "F2.PKD"}.contains(it.key()) || it.key().contains(".tmp")) continue;
-        EXPECT_FALSE(it.key().startsWith("K")) << "a formula file opened: " << it.key().toStdString();
+        EXPECT_FALSE(it.key().startsWith("K", Qt::CaseInsensitive)) << "a formula or its report opened: "
+                                                                   << it.key().toStdString();
         EXPECT_EQ(it.value(), 1) << it.key().toStdString();
     }
     EXPECT_EQ(opened.value("notlar.txt"), 1);
+    EXPECT_EQ(opened.value("YOK.TXT"), 1) << "a text file beside no formula may be a journal";
     EXPECT_EQ(opened.value("gunluk-yedek"), 1);
     EXPECT_EQ(opened.value("bos"), 0) << "smaller than a journal's first line";
 }
