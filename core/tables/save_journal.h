@@ -29,7 +29,8 @@
 //      (as a save writes it: only the user or root can name it again, a link tree of a backup); it is taken
 //      up as any journal, through its name in the folder, and its other names stay (another name of it in the
 //      folder goes with it, so that it is never taken up twice);
-//   2. parsed, and what it names compared with what a save of a set writes: the set file (.PCK) and
+//   2. parsed as its save wrote it (its lines up to the last decide; what follows the last line is a start's
+//      notes or passed over), and what it names compared with what a save of a set writes: the set file (.PCK) and
 //      formula files (.PKD) in the data folder, in the set file's folder, or that a link of those folders
 //      leads to, each with its work and kept files "<file>.tmpXXXXXX" beside it;
 //   3. a folder of the save that is away (missing, or holding nothing the journal names): FolderAway,
@@ -45,10 +46,13 @@
 //      complete, but a file can no longer take them (its work file gone or another): undone, every file this
 //      save renamed put back from its kept file, never finished in part; incomplete: undone the same way
 //      (nothing was renamed). The work and kept files that are left then go by the start-up's rule. A file
-//      another program changed since is left as it is.
+//      another program changed since is left as it is. A work file with new contents that cannot take their
+//      place (its rename, or their setting aside beside a file changed since, fails) stays under its own name,
+//      and the journal with it, for the next start.
 // Any failure of 1, 2 or 4 refuses the journal whole, nothing renamed or removed: it is moved aside, and
 // the files it names stay where they are (those of the form above the clean-ups spare, JournalledFiles,
-// and the box names) with what each holds. So is a complete journal that can be neither finished nor undone
+// and the box names) with what each holds; of a journal that cannot be parsed, every work file whose path
+// stands in its bytes. So is a complete journal that can be neither finished nor undone
 // whole.
 //
 // A journal whose name was changed (renamed in the folder, or kept there under a second name of its own after
@@ -57,9 +61,9 @@
 // files is opened to see, JournalScan). It is never taken up under that name (it may be a copy of a journal
 // whose save is long over), but while a work or kept file it names is there, that file may hold the only copy
 // of a cut save's new contents: the journal is refused as above, its files kept from every clean-up, and the
-// box offers the journal's name that has the next start take it up (two journals of one start two names). A
-// journal found in the user root, under any name, is told the same way, with the name to give it in the data
-// folder. One that names no file that is there, another user's, another name of a journal found under its own
+// box offers the journal's name that has the next start take it up (drawn from what the journal records, so
+// that no two journals are offered one name). A journal found in the user root or the program folder, under
+// any name, is told the same way, with the name to give it in the data folder. One that names no file that is there, another user's, another name of a journal found under its own
 // name, and one moved aside already are told nothing. Journals are taken up the complete ones first, the
 // newest first: of two cut saves of one set, the later is put in place and the earlier's new contents set
 // aside beside it; an incomplete one changes no file that holds other than its old contents.
