@@ -7,7 +7,7 @@
 # pass unrun); each skipped case is named in the output and added to SKIP_LOG (one name a line, which the
 # sanitizer run prints at its end); a group whose every case was skipped, and that neither failed nor
 # missed a case, says so in the line that ctest takes for a skipped test (SKIP_REGULAR_EXPRESSION), which
-# ends in SKIP_MARK: a mark the cases cannot print, as TestGroups.cmake explains.
+# ends in SKIP_MARK: a mark the cases are not told, as TestGroups.cmake explains.
 cmake_minimum_required(VERSION 3.25)
 if(NOT SKIP_MARK MATCHES "^[A-Za-z0-9]+$")
   message(FATAL_ERROR "test group: no mark for the line of a group whose every case skipped (-DSKIP_MARK)")

@@ -16,7 +16,7 @@
 #
 # ctest takes a test whose output matches SKIP_REGULAR_EXPRESSION for skipped whatever its status, and a
 # case's output is part of the group's: the line the runner prints for a group whose every case skipped
-# ends in a mark drawn afresh as ctest starts, which no case can know and print, so that a failing group
+# ends in a mark drawn afresh as ctest starts, which the cases are not told, so that a failing group
 # is never shown as skipped. (A status of its own for that group, SKIP_RETURN_CODE, is out of reach: a
 # cmake -P script ends with 0 or 1 up to CMake 3.29.)
 set(ENV{QT_QPA_PLATFORM} offscreen)
