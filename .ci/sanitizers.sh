@@ -13,8 +13,9 @@
 #   process's start and its first window cost more than most cases (with a process per case the tests
 #   took close to three times the processor time), and the groups show besides that no case leaves behind what
 #   another stumbles on. A failing case fails its group and is named in the group's output, as a group
-#   that ran another number of cases than it lists does; a group whose cases all skipped shows as skipped,
-#   and the cases skipped are listed at the end.
+#   that ran another number of cases than it lists does; a group whose cases all skipped shows as skipped
+#   (a failing one never does), a test program that lists no case fails as <program>[no-cases], and the
+#   cases skipped are listed at the end.
 # Leak detection is on (when a group's process ends); undefined behaviour and every sanitizer report end
 # the process with a failure, so the group fails. Arguments go to ctest; JOBS as in test.sh. With
 # --build-only it builds and runs nothing (CI builds beside the test command, then runs the tests:

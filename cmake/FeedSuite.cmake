@@ -272,7 +272,8 @@ set(FEEDSUITE_TEST_GROUP 1 CACHE STRING "Test cases run in one process (1: each 
 # feedsuite_discover_tests(<test program>)
 # Registers the cases of a GoogleTest program with ctest, as FEEDSUITE_TEST_GROUP says. Either way the
 # cases are listed when ctest runs (the program's own main sets up the offscreen application for the
-# listing too).
+# listing too), and a program that lists none (a main that returns before GoogleTest lists its cases)
+# is not left out without a word: it becomes the failing test <program>[no-cases].
 function(feedsuite_discover_tests exe)
   if(FEEDSUITE_TEST_GROUP GREATER 1)
     set(_include "${CMAKE_CURRENT_BINARY_DIR}/${exe}_groups.cmake")
@@ -288,7 +289,14 @@ function(feedsuite_discover_tests exe)
     NO_PRETTY_VALUES
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
+    TEST_LIST ${exe}_TESTS
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+  # Read by ctest after the include file that gtest_discover_tests made, which lists the cases into
+  # ${exe}_TESTS (a program that was not built is told by that file).
+  set(_include "${CMAKE_CURRENT_BINARY_DIR}/${exe}_no_cases.cmake")
+  file(GENERATE OUTPUT "${_include}" CONTENT
+       "if(EXISTS \"$<TARGET_FILE:${exe}>\" AND NOT ${exe}_TESTS)\n  add_test(\"${exe}[no-cases]\" \"${CMAKE_COMMAND}\" -E echo \"$<TARGET_FILE:${exe}> --gtest_list_tests ended with 0 and listed no case\")\n  set_tests_properties(\"${exe}[no-cases]\" PROPERTIES WILL_FAIL TRUE)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_include}")
 endfunction()
 
 # feedsuite_find_qt_test(): QtTest (QAbstractItemModelTester, synthetic input events) without the folders

@@ -10,8 +10,15 @@
 # (cases of one suite stand together), each group one process: GROUP_NAME[<n>] runs its cases by their full
 # names (--gtest_filter, through GROUP_RUNNER), and a failing case fails its group and is named in its
 # output, as a group that runs another number of cases than it lists does; ctest shows a group whose
-# every case was skipped as skipped, and the others name their skipped cases. A program that
-# is missing or does not list its cases becomes one group that fails and says why.
+# every case was skipped as skipped, and the others name their skipped cases. A program that is missing,
+# does not list its cases or lists none (a main that returns before GoogleTest lists them) becomes one
+# test that fails and says why: GROUP_NAME[not-built], [not-listed] or [no-cases].
+#
+# ctest takes a test whose output matches SKIP_REGULAR_EXPRESSION for skipped whatever its status, and a
+# case's output is part of the group's: the line the runner prints for a group whose every case skipped
+# ends in a mark drawn afresh as ctest starts, which the cases are not told, so that a failing group
+# is never shown as skipped. (A status of its own for that group, SKIP_RETURN_CODE, is out of reach: a
+# cmake -P script ends with 0 or 1 up to CMake 3.29.)
 set(ENV{QT_QPA_PLATFORM} offscreen)
 if(NOT EXISTS "${GROUP_PROGRAM}")
   add_test("${GROUP_NAME}[not-built]" "${GROUP_CMAKE}" -E echo "${GROUP_PROGRAM} was not built")
@@ -43,6 +50,21 @@ foreach(_line IN LISTS _lines)
   endif()
 endforeach()
 
+if(NOT _cases)
+  string(REPLACE "\\;" "," _listing "${_listing}")
+  string(STRIP "${_listing}" _listing)
+  if(_listing STREQUAL "")
+    set(_listing "nothing")
+  else()
+    set(_listing "only: ${_listing}")
+  endif()
+  add_test("${GROUP_NAME}[no-cases]" "${GROUP_CMAKE}" -E echo
+           "${GROUP_PROGRAM} --gtest_list_tests ended with 0 and listed no case; it printed ${_listing}")
+  set_tests_properties("${GROUP_NAME}[no-cases]" PROPERTIES WILL_FAIL TRUE)
+  return()
+endif()
+
+string(RANDOM LENGTH 24 _skip_mark)
 set(_group "")
 set(_count 0)
 list(LENGTH _cases _total)
@@ -57,9 +79,9 @@ foreach(_case IN LISTS _cases)
     set(_name "${GROUP_NAME}[${_count}]")
     list(LENGTH _group _listed)
     add_test("${_name}" "${GROUP_CMAKE}" "-DPROGRAM=${GROUP_PROGRAM}" "-DFILTER=${_filter}" "-DLISTED=${_listed}"
-             "-DSKIP_LOG=${GROUP_SKIP_LOG}" -P "${GROUP_RUNNER}")
+             "-DSKIP_LOG=${GROUP_SKIP_LOG}" "-DSKIP_MARK=${_skip_mark}" -P "${GROUP_RUNNER}")
     set_tests_properties("${_name}" PROPERTIES TIMEOUT ${GROUP_TIMEOUT} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-                         SKIP_REGULAR_EXPRESSION "test group: every case skipped")
+                         SKIP_REGULAR_EXPRESSION "test group: every case skipped \\(${_skip_mark}\\)")
     set(_group "")
   endif()
 endforeach()

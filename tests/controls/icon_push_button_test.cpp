@@ -169,7 +169,7 @@ TEST(ControlsIconPushButton, FocusShowsOutlineAndMovesTheCaptionBox) {
     EXPECT_EQ(first->textRect().left(), 24);
     first->setFocus();
     QApplication::processEvents();
-    if (!first->hasFocus()) GTEST_SKIP() << "the platform gives no keyboard focus";
+    ASSERT_TRUE(first->hasFocus()) << "the button of the active window was given the focus";
     const QImage focused = first->grab().toImage();
     EXPECT_EQ(first->textRect().left(), 25);
     EXPECT_NE(focused, unfocused);

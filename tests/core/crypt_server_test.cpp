@@ -8,6 +8,7 @@
 #include <QtEndian>
 
 #include <csignal>
+#include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -171,17 +172,35 @@ TEST(CryptServerSampleTest, SampleRecognition) {
     }
 }
 
-// The work folder on another file system (a link to a folder in /dev/shm): the enciphered copy cannot
-// be renamed over the table, so its bytes take the table's place by the whole-file write, which keeps
-// the table's mode, builds in a work file of its own and leaves none beside it.
+// A temporary folder on another file system than `folder`: in the first of the places that lies on one
+// (/dev/shm is a file system in memory on every Linux system; the table's folder may lie there too, as
+// TMPDIR names it). Null, and a failure of the running test, when none does.
+std::unique_ptr<QTemporaryDir> folderOnAnotherFileSystem(const QString& folder) {
+    struct stat here {};
+    if (::stat(QFile::encodeName(folder).constData(), &here) != 0) {
+        ADD_FAILURE() << "cannot read " << folder.toStdString();
+        return nullptr;
+    }
+    const QStringList places = {QStringLiteral("/dev/shm"), QStringLiteral("/tmp"), QStringLiteral("/var/tmp"), QDir::currentPath()};
+    for (const QString& place : places) {
+        auto made = std::make_unique<QTemporaryDir>(place + QStringLiteral("/feedsuite-crypt-XXXXXX"));
+        struct stat there {};
+        if (made->isValid() && ::stat(QFile::encodeName(made->path()).constData(), &there) == 0 && there.st_dev != here.st_dev)
+            return made;
+    }
+    ADD_FAILURE() << "none of " << places.join(QStringLiteral(", ")).toStdString() << " holds a folder on another file system than "
+                  << folder.toStdString();
+    return nullptr;
+}
+
+// The work folder on another file system (a link to a folder there): the enciphered copy cannot be
+// renamed over the table, so its bytes take the table's place by the whole-file write, which keeps the
+// table's mode, builds in a work file of its own and leaves none beside it.
 TEST_F(CryptServerTest, ACopyOnAnotherFileSystemTakesTheTablesPlaceWithItsMode) {
-    QTemporaryDir elsewhere(QStringLiteral("/dev/shm/feedsuite-crypt-XXXXXX"));
-    struct stat here {}, there {};
-    if (!elsewhere.isValid() || ::stat(QFile::encodeName(dir.path()).constData(), &here) != 0 ||
-        ::stat(QFile::encodeName(elsewhere.path()).constData(), &there) != 0 || here.st_dev == there.st_dev)
-        GTEST_SKIP() << "no folder on another file system";
+    const std::unique_ptr<QTemporaryDir> elsewhere = folderOnAnotherFileSystem(dir.path());
+    ASSERT_NE(elsewhere, nullptr);
     ASSERT_TRUE(QDir(dir.filePath("Temp_Data")).removeRecursively());
-    ASSERT_TRUE(QFile::link(elsewhere.path(), dir.filePath("Temp_Data")));
+    ASSERT_TRUE(QFile::link(elsewhere->path(), dir.filePath("Temp_Data")));
     const QList<Row> rows = sampleRows();
     writePlain(rows);
     ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
@@ -201,7 +220,7 @@ TEST_F(CryptServerTest, ACopyOnAnotherFileSystemTakesTheTablesPlaceWithItsMode) 
     EXPECT_EQ(QFile::permissions(path) & 0x7077, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     EXPECT_EQ(testsupport::readBytes(other), "another program's copy");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), before) << "no work file beside the table";
-    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList()) << "the copy is removed";
+    EXPECT_EQ(QDir(elsewhere->path()).entryList(QDir::Files | QDir::Hidden), QStringList()) << "the copy is removed";
 }
 
 TEST_F(CryptServerTest, StartUpCheckEnciphersAPlainTableOnceAndKeepsEveryValue) {

@@ -2,12 +2,15 @@
 // apart the states they stand for, toolbar images, theme pictures when a theme has them.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QIcon>
 #include <QImage>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include "core/gui/bitmaps.h"
 #include "core/gui/icons.h"
+#include "tests/common/test_support.h"
 
 namespace {
 namespace gui_icons_test {
@@ -287,18 +290,47 @@ TEST(GuiIcons, MenuPictureIsTheToolbarImageAtItsIndex) {
     EXPECT_EQ(BMPMENUBUTTON(42, 15).size(), QSize(16, 15));
 }
 
-TEST(GuiIcons, ThemePicturesAreUsedWhenTheThemeHasThem) {
-    // Offscreen there is no desktop: point the icon loader at the system's themes as a desktop would.
-    const QString previous = QIcon::themeName();
-    const QStringList previousPaths = QIcon::themeSearchPaths();
-    QIcon::setThemeSearchPaths(previousPaths + QStringList{QStringLiteral("/usr/share/icons")});
-    QIcon::setThemeName(QStringLiteral("Adwaita"));
-    if (!QIcon::hasThemeIcon(QStringLiteral("edit-cut")) ||
-        QIcon::fromTheme(QStringLiteral("edit-cut")).pixmap(16, 16).isNull()) {
-        QIcon::setThemeName(previous);
-        QIcon::setThemeSearchPaths(previousPaths);
-        GTEST_SKIP() << "no usable desktop icon theme installed";
+// An icon theme of the test's own in a temporary folder, as a desktop's theme is laid out (the system's
+// themes differ between systems and releases: Adwaita keeps "edit-cut" only among its legacy pictures,
+// which later releases leave out), its pictures one colour each. It is the theme while it lives.
+class OwnIconTheme {
+public:
+    explicit OwnIconTheme(const QStringList& names) : previous_(QIcon::themeName()), previousPaths_(QIcon::themeSearchPaths()) {
+        const QString theme = root_.filePath(QStringLiteral("feedsuite-test"));
+        EXPECT_TRUE(QDir().mkpath(theme + QStringLiteral("/16x16/actions")));
+        EXPECT_TRUE(testsupport::writeBytes(theme + QStringLiteral("/index.theme"),
+                                            "[Icon Theme]\nName=feedsuite-test\nDirectories=16x16/actions\n\n"
+                                            "[16x16/actions]\nSize=16\nType=Fixed\n"));
+        picture_ = QImage(16, 16, QImage::Format_ARGB32);
+        picture_.fill(QColor(200, 0, 160));
+        for (const QString& name : names)
+            EXPECT_TRUE(picture_.save(theme + QStringLiteral("/16x16/actions/") + name + QStringLiteral(".png")));
+        QIcon::setThemeSearchPaths({root_.path()});
+        QIcon::setThemeName(QStringLiteral("feedsuite-test"));
     }
+    ~OwnIconTheme() {
+        QIcon::setThemeName(previous_);
+        QIcon::setThemeSearchPaths(previousPaths_);
+    }
+    OwnIconTheme(const OwnIconTheme&) = delete;
+    OwnIconTheme& operator=(const OwnIconTheme&) = delete;
+
+    // The picture every icon of the theme shows.
+    const QImage& picture() const { return picture_; }
+
+private:
+    QString previous_;
+    QStringList previousPaths_;
+    QTemporaryDir root_;
+    QImage picture_;
+};
+
+TEST(GuiIcons, ThemePicturesAreUsedWhenTheThemeHasThem) {
+    // Offscreen there is no desktop: the icon loader is pointed at a theme as a desktop would point it.
+    // Beside the pictures the programs take from a theme, it has pictures for what our own ones show.
+    const OwnIconTheme theme(
+        {QStringLiteral("edit-cut"), QStringLiteral("edit-find"), QStringLiteral("go-up"), QStringLiteral("accessories-calculator")});
+    ASSERT_TRUE(QIcon::hasThemeIcon(QStringLiteral("edit-cut")));
     EXPECT_EQ(gui::toolbarIcon(101).name(), QStringLiteral("edit-cut"));
     EXPECT_EQ(gui::resourceIcon(QStringLiteral("Search")).name(), QStringLiteral("edit-find"));
     // Pictures whose state must be read at a glance stay ours, theme or not.
@@ -308,11 +340,10 @@ TEST(GuiIcons, ThemePicturesAreUsedWhenTheThemeHasThem) {
     EXPECT_TRUE(gui::resourceIcon(QStringLiteral("HESMAK")).name().isEmpty());
     EXPECT_TRUE(gui::resourceIcon(QStringLiteral("HESMAKDOWN")).name().isEmpty());
     // The picture is the theme's: a pixmap of the asked size, not ours.
-    const QImage theme = gui::toolbarPixmap(101).toImage();
-    EXPECT_EQ(theme.size(), QSize(16, 16));
-    EXPECT_NE(theme, gui::fallbackToolbarIcon(101).pixmap(16, 16).toImage());
-    QIcon::setThemeName(previous);
-    QIcon::setThemeSearchPaths(previousPaths);
+    const QImage picture = gui::toolbarPixmap(101).toImage();
+    EXPECT_EQ(picture.size(), QSize(16, 16));
+    EXPECT_EQ(picture.convertToFormat(QImage::Format_ARGB32), theme.picture());
+    EXPECT_NE(picture, gui::fallbackToolbarIcon(101).pixmap(16, 16).toImage());
 }
 
 }  // namespace

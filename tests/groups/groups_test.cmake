@@ -1,70 +1,95 @@
 # cmake -DFEEDSUITE_CMAKE_DIR=<tree>/cmake -DGENERATOR=<generator> -DCOMPILER=<c++> -DWORK_DIR=<scratch folder>
 #       -P groups_test.cmake
 #
-# The test groups (FEEDSUITE_TEST_GROUP, cmake/TestGroups.cmake and cmake/RunTestGroup.cmake) on a scratch
-# program built in WORK_DIR: ctest shows the group whose cases all skip as skipped and names its cases in
+# The test groups (FEEDSUITE_TEST_GROUP, cmake/TestGroups.cmake and cmake/RunTestGroup.cmake) on scratch
+# programs built in WORK_DIR: ctest shows the group whose cases all skip as skipped and names its cases in
 # the skip log, runs a typed suite's cases by their real names, passes the passing groups, and fails the
-# group of a failing case.
+# group of a failing case, also where a case prints the line of a group whose every case skipped; a
+# program that lists no case fails by name, in groups and with a test a case alike.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/ScriptTest.cmake)
 file(COPY ${CMAKE_CURRENT_LIST_DIR}/project/ DESTINATION ${WORK_DIR}/source)
-execute_process(COMMAND ${CMAKE_COMMAND} -S ${WORK_DIR}/source -B ${WORK_DIR}/build -G ${GENERATOR}
-                        -DCMAKE_CXX_COMPILER=${COMPILER} -DFEEDSUITE_CMAKE_DIR=${FEEDSUITE_CMAKE_DIR}
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "the scratch program does not configure (${rc}):\n${out}\n${err}")
-endif()
-execute_process(COMMAND ${CMAKE_COMMAND} --build ${WORK_DIR}/build RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "the scratch program does not build (${rc}):\n${out}\n${err}")
-endif()
 
-# expect(<group> <Passed|Skipped|Failed>)
-function(expect group state)
-  if(state STREQUAL "Passed")
-    set(pattern "group_cases\\[${group}\\] \\.+ +Passed")
-  elseif(state STREQUAL "Skipped")
-    set(pattern "group_cases\\[${group}\\] \\.+[* ]+Skipped")
-  else()
-    set(pattern "group_cases\\[${group}\\] \\.+\\*+Failed")
+# build_scratch(<build folder> <cases a group>)
+function(build_scratch dir size)
+  execute_process(COMMAND ${CMAKE_COMMAND} -S ${WORK_DIR}/source -B ${dir} -G ${GENERATOR}
+                          -DCMAKE_CXX_COMPILER=${COMPILER} -DFEEDSUITE_CMAKE_DIR=${FEEDSUITE_CMAKE_DIR}
+                          -DFEEDSUITE_TEST_GROUP=${size}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the scratch programs do not configure (${rc}):\n${out}\n${err}")
   endif()
-  if(NOT out MATCHES "${pattern}")
-    fail("group_cases[${group}] is not ${state}:\n${out}")
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${dir} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the scratch programs do not build (${rc}):\n${out}\n${err}")
   endif()
-  set(failures ${failures} PARENT_SCOPE)
 endfunction()
 
-# run_groups(<GROUP_CASES_FAIL value or "">): ctest over the groups; rc and out are set.
-macro(run_groups fail_value)
+# run_tests(<build folder> <GROUP_CASES_FAIL value or "">): ctest over the build's tests; out is set.
+macro(run_tests dir fail_value)
   if("${fail_value}" STREQUAL "")
     set(fail_env --unset=GROUP_CASES_FAIL)
   else()
     set(fail_env GROUP_CASES_FAIL=${fail_value})
   endif()
   execute_process(COMMAND ${CMAKE_COMMAND} -E env ${fail_env} ${CMAKE_CTEST_COMMAND} --output-on-failure
-                  WORKING_DIRECTORY ${WORK_DIR}/build RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+                  WORKING_DIRECTORY ${dir} OUTPUT_VARIABLE out ERROR_VARIABLE err)
   string(APPEND out "${err}")
 endmacro()
 
-run_groups("")
-if(NOT rc EQUAL 0)
-  fail("the groups failed where every case passes or skips (${rc}):\n${out}")
-endif()
-expect(1 Passed)
-expect(2 Skipped)
-expect(3 Passed)
-expect(4 Passed)
-if(EXISTS ${WORK_DIR}/build/skipped-cases.txt)
-  file(STRINGS ${WORK_DIR}/build/skipped-cases.txt skipped)
+# expect_states(<column> <row>...): each row "<test> <state where every case passes or skips> <state
+# where the asked case fails>", the state one of Passed, Skipped, Failed; <column> 1 or 2 picks the run.
+# ctest runs the tests the rows name and no other.
+function(expect_states column)
+  list(LENGTH ARGN count)
+  if(NOT out MATCHES "tests failed out of ${count}\n")
+    fail("ctest runs another number of tests than the ${count} expected:\n${out}")
+  endif()
+  foreach(row IN LISTS ARGN)
+    string(REGEX REPLACE " +" ";" row "${row}")
+    list(GET row 0 test)
+    list(GET row ${column} state)
+    string(REGEX REPLACE "([][().*+?^$|\\])" "\\\\\\1" name "${test}")
+    if(state STREQUAL "Passed")
+      set(pattern "${name} \\.+ +Passed")
+    elseif(state STREQUAL "Skipped")
+      set(pattern "${name} \\.+[* ]+Skipped")
+    else()
+      set(pattern "${name} \\.+\\*+Failed")
+    endif()
+    if(NOT out MATCHES "${pattern}")
+      fail("${test} is not ${state}:\n${out}")
+    endif()
+  endforeach()
+  set(failures ${failures} PARENT_SCOPE)
+endfunction()
+
+# Two cases a group.
+set(grouped ${WORK_DIR}/build)
+build_scratch(${grouped} 2)
+set(groups
+    "group_cases[1]       Passed  Passed"
+    "group_cases[2]       Skipped Skipped"  # every case skipped
+    "group_cases[3]       Passed  Passed"   # the typed suite
+    "group_cases[4]       Passed  Failed"   # a skipped case and one that prints the skip line
+    "group_cases[5]       Passed  Failed"
+    "early_exit[no-cases] Failed  Failed")
+run_tests(${grouped} "")
+expect_states(1 ${groups})
+if(EXISTS ${grouped}/skipped-cases.txt)
+  file(STRINGS ${grouped}/skipped-cases.txt skipped)
   list(SORT skipped)
 else()
   set(skipped "")
 endif()
-if(NOT skipped STREQUAL "Skipping.First;Skipping.Second")
-  fail("the skip log names \"${skipped}\", not the two skipped cases")
+if(NOT skipped STREQUAL "Forging.Skips;Skipping.First;Skipping.Second")
+  fail("the skip log names \"${skipped}\", not the three skipped cases")
+endif()
+if(NOT out MATCHES "early_exit --gtest_list_tests ended with 0 and listed no case; it printed only: setting up")
+  fail("the program that lists no case does not say so:\n${out}")
 endif()
 # The typed suite's group ran both of its cases (a case its filter missed would fail the group).
-execute_process(COMMAND ${CMAKE_CTEST_COMMAND} -V -R "group_cases\\[3\\]" WORKING_DIRECTORY ${WORK_DIR}/build
+execute_process(COMMAND ${CMAKE_CTEST_COMMAND} -V -R "group_cases\\[3\\]" WORKING_DIRECTORY ${grouped}
                 OUTPUT_VARIABLE typed ERROR_VARIABLE typed_err)
 foreach(kind 0 1)
   if(NOT typed MATCHES "\\[       OK \\] Typed/${kind}\\.StartsAtZero")
@@ -72,14 +97,29 @@ foreach(kind 0 1)
   endif()
 endforeach()
 
-run_groups(1)
-if(rc EQUAL 0)
-  fail("a failing case left its group passed:\n${out}")
-endif()
-expect(4 Failed)
-if(NOT out MATCHES "FAILED  \\] Asked\\.FailsWhenAsked")
-  fail("the failing group does not name its failing case:\n${out}")
-endif()
+run_tests(${grouped} 1)
+expect_states(2 ${groups})
+foreach(failed Forging.PrintsTheSkipLine Asked.FailsWhenAsked)
+  if(NOT out MATCHES "FAILED  \\] ${failed}")
+    fail("the failing group does not name its failing case ${failed}:\n${out}")
+  endif()
+endforeach()
+
+# A test a case: the program that lists no case fails by name here too.
+set(single ${WORK_DIR}/build-single)
+build_scratch(${single} 1)
+run_tests(${single} "")
+expect_states(1
+    "Plain.One                 Passed"
+    "Plain.Two                 Passed"
+    "Skipping.First            Skipped"
+    "Skipping.Second           Skipped"
+    "Typed.StartsAtZero<int>   Passed"
+    "Typed.StartsAtZero<double> Passed"
+    "Forging.Skips             Skipped"
+    "Forging.PrintsTheSkipLine Passed"
+    "Asked.FailsWhenAsked      Passed"
+    "early_exit[no-cases]      Failed")
 
 if(failures GREATER 0)
   message(FATAL_ERROR "${failures} failures")

@@ -184,20 +184,15 @@ TEST(QtFileDialog, TheFolderBoxShowsTheDataFolderWholeAtTheOpeningSize) {
 // At a data folder of 96 characters (the folder box and the name of "Farklı Kaydet", which starts at the
 // open file's full path, make the dialog grow to the width of its screen) each dialog stands whole on its
 // screen, its frame and title bar too, once it has grown to its texts: "Aç...", "Farklı Kaydet" and the
-// choice of a folder. The path is made 96 characters long below a temporary root, whatever the root's
-// own length.
+// choice of a folder. The path is made 96 characters long below a temporary root directly below /tmp,
+// whatever TMPDIR names.
 TEST(QtFileDialog, EveryDialogOpensWholeOnTheScreenAtALongDataPath) {
     constexpr int kLength = 96;
-    QTemporaryDir root;
+    const testsupport::ShortTemporaryDir root(QStringLiteral("fd"));
     ASSERT_TRUE(root.isValid());
-    const QString tail = QStringLiteral("/Ruduva_Rir28 Veriler/Data");
-    const int padding = kLength - int(root.path().size()) - 1 - int(tail.size());
-    if (padding < 1)
-        GTEST_SKIP() << "The temporary folder " << root.path().toStdString() << " is too long for a data path of " << kLength
-                     << " characters";
-    const QString data = root.path() + QLatin1Char('/') + QString(padding, QLatin1Char('k')) + tail;
+    const QString data =
+        testsupport::folderOfLength(root.path() + QLatin1Char('/'), kLength, QStringLiteral("/Ruduva_Rir28 Veriler/Data"), u'k');
     ASSERT_EQ(data.size(), kLength);
-    ASSERT_TRUE(QDir().mkpath(data));
     ASSERT_TRUE(testsupport::writeBytes(data + QStringLiteral("/ORNEK1.PKD"), "x"));
 
     struct Case {
