@@ -31,8 +31,10 @@ configure_build() {
 # failed step is such a compile, the folder is built again with warnings as warnings (WERROR=OFF,
 # output in <build folder>/second_build.log) and the command goes on, naming the warnings met. Any other
 # failure (a compile that fails without -Werror too, a link, a custom step) stops at once, without a
-# second build, and the output of the steps that stop it is shown. WERROR set by the caller (CI sets ON)
-# is kept as it is: its one build, shown as it runs, stops on the first warning.
+# second build, and the output of the steps that stop it is shown. A step that waits on a failed compile
+# (in the tree, a target's moc step waits on the libraries it links) is not reached by the first build:
+# the second meets it, and stops the same way when it fails. WERROR set by the caller (CI sets ON) is
+# kept as it is: its one build, shown as it runs, stops on the first warning.
 build_past_warnings() {
   local dir="$1" target="$2"
   shift 2
@@ -88,8 +90,9 @@ build_past_warnings() {
        "(WERROR=OFF; its output: $second)"
   WERROR=OFF configure_build "$dir" "$@" || return
   if ! build_keeping_going "$dir" "$target" "$second"; then
-    echo "build: the build with warnings as warnings failed too; the output of its failed steps follows" \
-         "(its output: $second)"
+    echo "build: the build with warnings as warnings failed too, on an error of a step that the first" \
+         "build did not reach (it waited on a compile that warned); the output of its failed steps" \
+         "follows (its output: $second)"
     local failed=()
     mapfile -t failed < <(failed_edges "$second")
     failed_output "$second" "${failed[@]}"

@@ -6,7 +6,8 @@
 # option controls, and names them, without showing the first build's output; with WERROR=ON (CI) it
 # stops; an error that is no warning (a source that does not compile, a missing header, a custom step
 # that fails, a link that fails) stops it at once, beside the warning, without a second build, after a
-# line that says so and with the error's own output.
+# line that says so and with the error's own output; the second build stops the same way on a step that
+# the first could not reach.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/ScriptTest.cmake)
 file(COPY ${CMAKE_CURRENT_LIST_DIR}/warning_project/ DESTINATION ${WORK_DIR}/source)
@@ -70,33 +71,43 @@ foreach(case IN ITEMS
   endif()
 endforeach()
 
-# Stopped by the first build, with the error's own output after a line that says so (that line is not
-# CI's, whose output is shown as it comes): "<case>|<WERROR>|<EXTRA>|<the error's text>|<what stops it>".
+# Stopped, with the error's own output after a line that says so (no such line for CI, whose output is
+# shown as it comes): "<case>|<WERROR>|<EXTRA>|<the error's text>|<builds>|<what stops it>". An error
+# stops the first build, without a second one, when that build reaches its step; a step that waits on
+# the compile that warned is reached by the second build only, which stops on it.
 foreach(case IN ITEMS
-    "ci|ON||-Werror=float-equal|with WERROR=ON, a warning"
-    "broken||broken|undeclared_name|a source that does not compile"
-    "header||missing_header|no_such_header.h|a missing header"
-    "step||step|batch names out of order|a custom step that fails"
-    "link||link|undefined reference to `neverDefined|a link that fails")
+    "ci|ON||-Werror=float-equal|1|with WERROR=ON, a warning"
+    "broken||broken|undeclared_name|1|a source that does not compile"
+    "header||missing_header|no_such_header.h|1|a missing header"
+    "step||step|batch names out of order|1|a custom step that fails"
+    "link||link|undefined reference to `neverDefined|1|a link that fails"
+    "late||late_step|the packed library is not sorted|2|a custom step after the compile that warned")
   string(REPLACE "|" ";" case "${case}")
   list(GET case 0 name)
   list(GET case 1 werror_of_caller)
   list(GET case 2 extra)
   list(GET case 3 text)
-  list(GET case 4 what)
+  list(GET case 4 builds)
+  list(GET case 5 what)
   build(${name} "${werror_of_caller}" "${extra}")
   if(rc EQUAL 0)
     fail("${what} left the build passed:\n${out}")
   endif()
-  if(NOT werror MATCHES "=ON$")
+  if(builds EQUAL 1 AND NOT werror MATCHES "=ON$")
     fail("${what} made a second build (${werror}):\n${out}")
+  elseif(builds EQUAL 2 AND NOT werror MATCHES "=OFF$")
+    fail("${what}: no second build met it (${werror}):\n${out}")
   endif()
   string(FIND "${out}" "${text}" at_text)
   if(at_text EQUAL -1)
     fail("${what}: the error's own output is not shown:\n${out}")
   endif()
   if(NOT name STREQUAL "ci")
-    string(FIND "${out}" "\nbuild: stopped on an error that is not a warning" at_line)
+    set(line "\nbuild: stopped on an error that is not a warning")
+    if(builds EQUAL 2)
+      set(line "\nbuild: the build with warnings as warnings failed too")
+    endif()
+    string(FIND "${out}" "${line}" at_line)
     if(at_line EQUAL -1 OR at_line GREATER at_text)
       fail("${what}: no line says what stopped the build before the compiler's output:\n${out}")
     endif()
