@@ -1,0 +1,2 @@
+int neverDefined();
+int main() { return neverDefined(); }
