@@ -4,6 +4,7 @@
 // start, leaving alone what another program changed since, and nothing outside the files it names.
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -497,22 +498,55 @@ TEST_P(SaveJournalOnFileSystem, ASaveIsFinishedWholeOrUndoneWholeOrWaitsForItsFi
 // another program changed since are set aside beside it all the same, never over another file, never lost.
 TEST_F(SaveJournalTest, NewContentsAreSetAsideOnAFileSystemWithoutHardLinksEither) {
     const QByteArray theirs = tableBytes(QStringLiteral("baska program"));
+    // The link's answer where the file system has none: refused, no link call (FUSE), not supported.
+    for (const int noLinks : {EPERM, ENOSYS, EOPNOTSUPP}) {
+        SCOPED_TRACE(noLinks);
+        reset();
+        ASSERT_TRUE(writeBytes(path("F2.PKD.kaydin-yeni-icerigi"), "eski bir kopya"));
+        killedAt("rename F1.PKD");
+        ASSERT_TRUE(writeBytes(path("F2.PKD"), theirs));
+        const QList<InterruptedSave> saves = [&] {
+            const testsupport::ScopedNoReplaceRefusal neither(EINVAL, noLinks);
+            return nextStart();
+        }();
+        ASSERT_EQ(saves.size(), 1);
+        EXPECT_EQ(saves[0].kind, InterruptedSave::Kind::Finished);
+        EXPECT_EQ(state(), "new,new,other");
+        EXPECT_EQ(saves[0].newSetAside, QStringList{path("F2.PKD.kaydin-yeni-icerigi-2")});
+        EXPECT_EQ(readBytes(path("F2.PKD.kaydin-yeni-icerigi-2")), new_["F2.PKD"]);
+        EXPECT_EQ(readBytes(path("F2.PKD.kaydin-yeni-icerigi")), "eski bir kopya") << "never over another file";
+        EXPECT_EQ(files(), (QStringList{"F1.PKD", "F2.PKD", "F2.PKD.kaydin-yeni-icerigi", "F2.PKD.kaydin-yeni-icerigi-2",
+                                        "S.PCK"}));
+    }
+}
+
+// A complete journal naming a formula file that no table engine can read (a file whose bytes the journal
+// records as its old contents): its rename cannot be made under the file's append lock, so the file keeps
+// those bytes, and its work file, the only copy of its new contents, stays with the journal.
+TEST_F(SaveJournalTest, AFormulaFileThatIsNoTableKeepsItsNewContentsInItsWorkFile) {
     reset();
-    ASSERT_TRUE(writeBytes(path("F2.PKD.kaydin-yeni-icerigi"), "eski bir kopya"));
     killedAt("rename F1.PKD");
-    ASSERT_TRUE(writeBytes(path("F2.PKD"), theirs));
-    const QList<InterruptedSave> saves = [&] {
-        const testsupport::ScopedNoReplaceRefusal neither(EINVAL, EPERM);
-        return nextStart();
-    }();
+    const QByteArray notATable = "bu bir tablo degil";
+    const QString digestOfOld = QString::fromLatin1(QCryptographicHash::hash(old_["F1.PKD"], QCryptographicHash::Sha256).toHex());
+    const QString digestOfThat = QString::fromLatin1(QCryptographicHash::hash(notATable, QCryptographicHash::Sha256).toHex());
+    ASSERT_TRUE(writeBytes(path("F1.PKD"), notATable));
+    const QString found = journal();
+    const QByteArray bytes = readBytes(found);
+    ASSERT_TRUE(bytes.contains(digestOfOld.toLatin1()));
+    ASSERT_TRUE(writeBytes(found, QByteArray(bytes).replace(digestOfOld.toLatin1(), digestOfThat.toLatin1())));
+    const QString work = workFileOf("F1.PKD");
+    ASSERT_FALSE(work.isEmpty());
+    const QList<InterruptedSave> saves = nextStart();
     ASSERT_EQ(saves.size(), 1);
     EXPECT_EQ(saves[0].kind, InterruptedSave::Kind::Finished);
-    EXPECT_EQ(state(), "new,new,other");
-    EXPECT_EQ(saves[0].newSetAside, QStringList{path("F2.PKD.kaydin-yeni-icerigi-2")});
-    EXPECT_EQ(readBytes(path("F2.PKD.kaydin-yeni-icerigi-2")), new_["F2.PKD"]);
-    EXPECT_EQ(readBytes(path("F2.PKD.kaydin-yeni-icerigi")), "eski bir kopya") << "never over another file";
-    EXPECT_EQ(files(), (QStringList{"F1.PKD", "F2.PKD", "F2.PKD.kaydin-yeni-icerigi", "F2.PKD.kaydin-yeni-icerigi-2",
-                                    "S.PCK"}));
+    EXPECT_EQ(saves[0].keptOld, QStringList{"F1.PKD"});
+    EXPECT_EQ(readBytes(path("F1.PKD")), notATable);
+    EXPECT_EQ(readBytes(work), new_["F1.PKD"]) << "the only copy of F1's new contents";
+    EXPECT_EQ(saves[0].newInWork, QStringList{work});
+    EXPECT_TRUE(interruptedSavesText(saves).contains("\n" + work)) << interruptedSavesText(saves).toStdString();
+    EXPECT_FALSE(journal().isEmpty());
+    EXPECT_EQ(nextStart().value(0).newInWork, QStringList{work}) << "told again at the next start, kept again";
+    EXPECT_EQ(readBytes(work), new_["F1.PKD"]);
 }
 
 // A work file holding the new contents of a file that did not take them is their only copy: whatever makes its
