@@ -159,9 +159,9 @@ def skip_template_head(toks, i):
 
 
 def class_body(toks, i):
-    """toks[i] is struct/class/union (or enum): (start, end, scoped, name) of the body's tokens when a class
-    or enumeration is defined there, else None. scoped: an enum class/struct; name: the index of its name
-    (None without one)."""
+    """toks[i] is struct/class/union (or enum): (start, end, scoped, name, bases) of the body's tokens when
+    a class or enumeration is defined there, else None. scoped: an enum class/struct; name: the index of
+    its name (None without one); bases: the names of its base classes."""
     if i > 0 and toks[i - 1][1] == "enum" and toks[i][1] in ("class", "struct"):
         return None  # the enum's head, read from "enum"
     scoped = False
@@ -194,12 +194,15 @@ def class_body(toks, i):
                     break
         else:
             break
+    bases = []
     if j < len(toks) and toks[j][1] == ":":  # bases, or an enumeration's underlying type
         while j < len(toks) and toks[j][1] not in ("{", ";", ")", "=", "}"):
+            if toks[j][0] == "ident" and toks[j][1] not in KEYWORDS and toks[j + 1][1] in (",", "{", "<"):
+                bases.append(toks[j][1])
             j += 1
     if j < len(toks) and toks[j][1] == "{":
         close = skip_balanced(toks, j, "{", "}")
-        return j + 1, close - 1, scoped, name
+        return j + 1, close - 1, scoped, name, bases
     return None
 
 
@@ -280,12 +283,13 @@ def function_head(toks, start, end):
     return params
 
 
-def namespace_paths(toks, parameters, declared):
+def namespace_paths(toks, parameters, declared, member_scopes):
     """For each token, the named namespaces a lookup from there searches, innermost last (inline and
     unnamed namespaces belong to the one around them); in a definition of a qualified name (int
     lib::Foo::size() {...}) the qualifiers are added from the name on. The "(" of the parameter lists of
     the functions declared at namespace scope go to parameters, the names declared there (not qualified)
-    to declared."""
+    to declared, (start, end, class) of a definition of a class's member outside the class (int
+    Foo::size() const {...}: from its name on, a lookup searches the class first) to member_scopes."""
     paths = [()] * len(toks)
 
     def level(i, end, path):
@@ -335,6 +339,8 @@ def namespace_paths(toks, parameters, declared):
                     parameters.append(parameter_list(toks, at))
                 if not qualifiers and toks[at][1] != "operator":
                     declared.append(at)
+                if qualifiers and qualifiers[-1] != "::":
+                    member_scopes.append((at, i, qualifiers[-1]))
                 inner = tuple(qualifiers[1:]) if qualifiers[:1] == ["::"] else path + tuple(qualifiers)
                 for k in range(at, i):
                     paths[k] = inner
@@ -360,9 +366,16 @@ class Spelling:
         self.not_looked_up = set()
         # "(" of the parameter lists of the functions declared at namespace or class scope, and lambdas'
         self.parameter_lists = []
+        # the classes the unit defines: name -> (the names of their members, the names of their bases)
+        self.classes = {}
         declared = []
-        paths = namespace_paths(toks, self.parameter_lists, declared)
+        member_scopes = []
+        paths = namespace_paths(toks, self.parameter_lists, declared, member_scopes)
         self.not_looked_up.update(declared)  # a declaration of a name at namespace scope is no lookup
+        scope_class = [None] * len(toks)
+        for start, end, name in member_scopes:
+            for k in range(start, end):
+                scope_class[k] = name
         for i, (_, value, _) in enumerate(toks):
             if value in ("struct", "class", "union", "enum"):
                 body = class_body(toks, i)
@@ -370,7 +383,11 @@ class Spelling:
                     if value == "enum":
                         self.enumeration(body[0], body[1], member=body[2])
                     else:
-                        self.members(body[0], body[1])
+                        members = self.members(body[0], body[1])
+                        if body[3] is not None:
+                            known = self.classes.setdefault(toks[body[3]][1], (set(), set()))
+                            known[0].update(members)
+                            known[1].update(body[4])
             elif value == "(" and i > 1 and toks[i - 1][1] == "]":
                 # a lambda's parameters, after its captures (not a call of an element: a[i](x))
                 start = matching(toks, i - 1)
@@ -394,7 +411,7 @@ class Spelling:
                     elif before[1] not in (">", ">>"):
                         self.qualified.add(("", value))
                 elif previous not in (".", "->") and k not in self.not_looked_up and value not in KEYWORDS:
-                    self.spelled.setdefault(value, set()).add(paths[k])
+                    self.spelled.setdefault(value, set()).add((paths[k], scope_class[k]))
             previous = value
 
     def enumeration(self, start, end, member):
@@ -489,7 +506,8 @@ class Spelling:
 
     def members(self, start, end):
         """A class's body: the names its members declare (at their declarations and wherever the class's
-        own scope finds them first: after the declaration, or in a function body of the class)."""
+        own scope finds them first: after the declaration, or in a function body of the class). Returns
+        them."""
         toks = self.toks
         declared = {}  # name -> index of its first declaration
         bodies = []    # (start, end) of the function bodies defined in the class
@@ -575,6 +593,7 @@ class Spelling:
             if kind == "ident" and value in declared and toks[k - 1][1] not in (".", "->", "::") and (
                     k > declared[value] or any(b <= k < e for b, e in bodies)):
                 self.not_looked_up.add(k)
+        return set(declared)
 
 
 class Unit:
@@ -589,7 +608,10 @@ class Unit:
         self.operators = []    # lines of operators declared for the unit itself
         self.directives = []   # lines of using-directives and using-enum-declarations at namespace scope
         self.macros = []       # (line, word, name) of #define and #undef
-        self.external = {}     # name -> as own: what it declares at namespace scope with external linkage
+        # name -> as own: what the unit declares at namespace scope with external linkage (but extern
+        # declarations), and the functions and variables it declares so (extern ones too)
+        self.external = {}
+        self.entities = {}
         self.brought = {}      # name -> what a using-declaration brings in ("platform::DbfField")
         with open(path, encoding="utf-8", errors="replace") as f:
             self.toks, directives = tokens(f.read())
@@ -844,29 +866,45 @@ class Unit:
         elif const and not external:
             for name, line in variables:
                 self.declare(name, line, ns, "other")
-        elif not external and not saw_operator:
+        elif not saw_operator:
             for name, line in names:
-                self.external.setdefault(
-                    name, (line, ns, "other" if head or (name, line) in variables else "function"))
+                what = (line, ns, "other" if head or (name, line) in variables else "function")
+                if not external:
+                    self.external.setdefault(name, what)
+                if not head:
+                    self.entities.setdefault(name, what)
         return j
 
-    def spells(self, name, ns, kind, within=None):
+    def spells(self, name, ns, kind, within=None, classes=None):
         """Whether the unit spells a name that lies in the named namespaces ns where a lookup may find it:
         a macro's anywhere; a function's unqualified anywhere (an argument's type may take the lookup to
         its namespace); another name's unqualified inside ns; qualified by a namespace of ns, or by "::"
         when ns is the global one. within: a namespace inside which a spelling finds the same entity (that
-        of a using-declaration)."""
+        of a using-declaration). classes: the classes known where the unit is read (Spelling.classes),
+        whose members a definition of a member outside its class finds first."""
         s = self.spelling
         if kind == "macro":
             return name in s.idents
         if any((q, name) in s.qualified for q in ns or ("",)):
             return True
-        for path in s.spelled.get(name, ()):
+        for path, member_of in s.spelled.get(name, ()):
             if within is not None and path[:len(within)] == within:
+                continue
+            if member_of is not None and classes is not None and has_member(classes, member_of, name):
                 continue
             if kind in ("function", "using") or path[:len(ns)] == ns:
                 return True
         return False
+
+
+def has_member(classes, name, member, seen=None):
+    """Whether the class of that name (classes: Spelling.classes) or a base of it has the member."""
+    seen = seen if seen is not None else set()
+    if name in seen or name not in classes:
+        return False
+    seen.add(name)
+    members, bases = classes[name]
+    return member in members or any(has_member(classes, b, member, seen) for b in bases)
 
 
 class Units:
@@ -919,13 +957,23 @@ def folder_faults(sources, units, tree):
                           "its batch, where it may be chosen in place of theirs: declare it beside its type"
                           % (s.path, line))
 
+    classes = {}  # source -> the classes it and its headers define
+    for s in sources:
+        classes[s.path] = {}
+        for u in [s] + headers[s.path]:
+            for name, (members, bases) in u.spelling.classes.items():
+                known = classes[s.path].setdefault(name, (set(), set()))
+                known[0].update(members)
+                known[1].update(bases)
+
     def spelled_in(name, ns, kind, o, origin):
         """Where a source o, or a header it includes, spells a name of origin (a unit) in a lookup. A
         spelling inside the namespace a using-declaration takes its entity from finds that entity alone."""
         within = tuple(origin.brought[name].split("::")[:-1]) if kind == "using" else None
-        where = [rel(o.path, tree)] if o.spells(name, ns, kind, within) else []
+        where = [rel(o.path, tree)] if o.spells(name, ns, kind, within, classes[o.path]) else []
         return where + ["%s (which %s includes)" % (rel(h.path, tree), rel(o.path, tree))
-                        for h in headers[o.path] if h is not origin and h.spells(name, ns, kind, within)]
+                        for h in headers[o.path]
+                        if h is not origin and h.spells(name, ns, kind, within, classes[o.path])]
 
     for s in sources:
         # A name of external linkage that no header of the tree the source includes spells is the
@@ -953,19 +1001,22 @@ def folder_faults(sources, units, tree):
         for h in headers[s.path]:
             readers.setdefault(h.path, (h, []))[1].append(s)
     for path, (h, read_by) in sorted(readers.items()):
+        # ...and what it declares with external linkage: a function's overloads, a variable of a namespace
+        # inside another's (not a type, which the header may only declare ahead: class QWidget)
+        declares = dict(h.entities)
+        declares.update(h.own)
         for line, what in h.directives:
             faults.append("%s:%d: a %s at namespace scope in a header reaches, in a batch, the sources after "
                           "the one that includes it: put it into the functions that use it" % (h.path, line, what))
-        for name, (line, ns, kind) in sorted(h.own.items(), key=lambda x: x[1][0]):
+        for name, (line, ns, kind) in sorted(declares.items(), key=lambda x: x[1][0]):
             where = []
             for o in sources:
                 if o not in read_by:
                     where += spelled_in(name, ns, kind, o, h)
             if where:
-                faults.append("%s:%d: %s, which this header keeps to itself, is also spelled in %s, which the "
-                              "sources that include the header (%s) take along into a batch: in a batch one could "
-                              "be taken for the other; give it a name of its own in the folder, or include the "
-                              "header there too"
+                faults.append("%s:%d: %s, which this header declares, is also spelled in %s, which may share a "
+                              "batch with %s, which include the header: in a batch one could be taken for the "
+                              "other; give it a name of its own in the folder, or include the header there too"
                               % (h.path, line, ("the macro \"%s\"" if kind == "macro" else "\"%s\"") % name,
                                  ", ".join(where), ", ".join(rel(r.path, tree) for r in read_by)))
     return faults

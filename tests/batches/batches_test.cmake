@@ -151,10 +151,17 @@ build_case(undef "alone lib/a.cpp: a macro defined or undefined, which a batch w
   b.cpp "#include \"h.h\"\nint probe() { return level()~ }\n")
 # A static inline function of a header that only the first source includes, beside the second source's
 # own overload.
-build_case(header_static "lib/h.h:2: \"grade\", which this header keeps to itself, is also spelled in lib/b.cpp"
+build_case(header_static "lib/h.h:2: \"grade\", which this header declares, is also spelled in lib/b.cpp"
   h.h "#pragma once\nstatic inline int grade(int) { return 1~ }\n"
   a.cpp "#include \"h.h\"\nint a() { return 3~ }\n"
   b.cpp "static int grade(long) { return 2~ }\nint probe() { return grade(1)~ }\nint other() { return grade(2L)~ }\n")
+# A function of a header that only the first source includes, in a namespace the second one's code lies
+# in: there it hides the function of the second one's header.
+build_case(header_overload "lib/h.h:2: \"grade\", which this header declares, is also spelled in lib/b.cpp"
+  h.h "#pragma once\nnamespace lib { inline int grade(int) { return 1~ } }\n"
+  other.h "#pragma once\ninline int grade(long) { return 2~ }\n"
+  a.cpp "#include \"h.h\"\nint a() { return lib::grade(3)~ }\n"
+  b.cpp "#include \"other.h\"\nnamespace lib { int graded() { return grade(1)~ } }\nint probe() { return lib::graded()~ }\n")
 # An attribute before "static".
 build_case(attribute "lib/a.cpp:1: \"gradeOf\", which this source keeps to itself, is also spelled in lib/b.cpp"
   h.h "#pragma once\ninline int gradeOf(long) { return 2~ }\n"
@@ -171,7 +178,7 @@ build_case(no_header "lib/a.cpp:1: \"scale\", which this source keeps to itself,
 build_case(distinct "alone lib/c.cpp: a macro defined or undefined, which a batch would carry to the sources after it (#define TWICE)"
   a.cpp "#include <algorithm>\nusing std::max~\nnamespace {\nint pad(int n) { return n + 1~ }\nstruct Row { int pad~ }~\nenum class Look { Missing, Plain }~\n}\nint a() { return max(pad(1), Row{2}.pad) + int(Look::Plain)~ }\n"
   cell.h "struct Cell { int pad = 0~ }~\n"
-  b.cpp "#include <algorithm>\n#include \"cell.h\"\nusing std::max~\nstruct Tile { int pad = 2~ int padded() const { return pad~ } }~\nenum class Mode { Missing }~\nint Missing(int n) { return n~ }\nint probe() { Cell c~ return max(c.pad, 1) + Tile{}.padded() + Missing(0)~ }\nint widened(int pad) { return pad + 1~ }\n"
+  b.cpp "#include <algorithm>\n#include \"cell.h\"\nusing std::max~\nstruct Tile { int pad = 2~ int padded() const { return pad~ } int twice() const~ }~\nint Tile::twice() const { return 2 * pad~ }\nenum class Mode { Missing }~\nint Missing(int n) { return n~ }\nint probe() { Cell c~ return max(c.pad, 1) + Tile{}.padded() + Tile{}.twice() + Missing(0)~ }\nint widened(int pad) { return pad + 1~ }\n"
   c.cpp "#define TWICE(x) ((x) * 2)\nnamespace { int pad(int n) { return TWICE(n)~ } }\nint c() { return pad(1)~ }\n")
 # A source that lacks an include the source before it in its batch makes: it builds in its batch, and
 # the syntax-only compile of each batched source alone names it.
@@ -189,7 +196,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} -S "${source}" -B "${build}" -DFEEDSUIT
 execute_process(COMMAND ${CMAKE_COMMAND} --build "${build}" RESULT_VARIABLE before OUTPUT_QUIET ERROR_QUIET)
 file(WRITE "${source}/lib/h.h" "#pragma once\nstatic inline int grade(int) { return 1; }\n")
 execute_process(COMMAND ${CMAKE_COMMAND} --build "${build}" RESULT_VARIABLE after OUTPUT_VARIABLE out ERROR_VARIABLE err)
-string(FIND "${out}${err}" "lib/h.h:2: \"grade\", which this header keeps to itself" at)
+string(FIND "${out}${err}" "lib/h.h:2: \"grade\", which this header declares" at)
 if(NOT before EQUAL 0 OR after EQUAL 0 OR at LESS 0)
   fail("header_changed: built before the header changed: ${before}, after: ${after}, without refusing its \"grade\":\n${out}${err}")
 endif()
