@@ -368,6 +368,7 @@ class Spelling:
         self.parameter_lists = []
         # the classes the unit defines: name -> (the names of their members, the names of their bases)
         self.classes = {}
+        self.friends = set()  # the names the classes' friend declarations declare
         declared = []
         member_scopes = []
         paths = namespace_paths(toks, self.parameter_lists, declared, member_scopes)
@@ -532,6 +533,9 @@ class Spelling:
                 kind, value, _ = toks[k]
                 if value == "friend":
                     friend = True
+                if friend and kind == "ident" and value not in KEYWORDS and k + 1 < end \
+                        and toks[k + 1][1] in ("(", ";"):
+                    self.friends.add(value)  # a friend's name: a name of the namespace around
                 if value == "template" and not saw_equals:
                     k = skip_template_head(toks, k)
                     continue
@@ -741,6 +745,14 @@ class Unit:
             if value == "__attribute__" and j + 1 < end and toks[j + 1][1] == "(":
                 j = skip_balanced(toks, j + 1, "(", ")")
                 continue
+            if value == ":" and depth_paren == 0 and j > i and toks[j - 1][1] == ")":
+                # a constructor's initializers (Foo::Foo(int n) : QDialog(nullptr), n_{n} {...}): no names
+                # of this scope, up to the body
+                j += 1
+                while j < end and not (toks[j][1] == "{" and toks[j - 1][0] != "ident" and toks[j - 1][1] != ">"):
+                    j = skip_balanced(toks, j, toks[j][1], CLOSE[toks[j][1]]) if toks[j][1] in CLOSE else j + 1
+                j = skip_balanced(toks, j, "{", "}") if j < end else j
+                break
             if depth_paren == 0 and depth_angle == 0 and not saw_equals and not names:
                 # the specifiers before the first declarator, wherever they stand among attributes
                 if value == "static":
@@ -767,7 +779,8 @@ class Unit:
                     if toks[k][1] in ("class", "struct") and is_enum:
                         scoped_enum = True
                     k += 1
-                if k < end and toks[k][0] == "ident" and toks[k][1] not in KEYWORDS:
+                if k < end and toks[k][0] == "ident" and toks[k][1] not in KEYWORDS and \
+                        not (k + 1 < end and toks[k + 1][1] == "::"):  # (not struct std::hash<Row>)
                     names.append((toks[k][1], toks[k][2]))
                 j = k + 1
                 continue
@@ -854,7 +867,7 @@ class Unit:
                 # of this one.
                 last_ident = None
                 k = j + 1
-                if k < end and toks[k][0] == "ident":
+                if k < end and toks[k][0] == "ident" and toks[k][1] != "operator":
                     j = k + 1
                     continue
             j += 1
@@ -976,9 +989,11 @@ def folder_faults(sources, units, tree):
                         if h is not origin and h.spells(name, ns, kind, within, classes[o.path])]
 
     for s in sources:
-        # A name of external linkage that no header of the tree the source includes spells is the
+        # A name of external linkage that no header of the tree the source includes declares is the
         # source's own too (a helper without "static", a class of the source): no other source declares it.
-        in_headers = set().union(*(h.spelling.idents for h in headers[s.path]))
+        in_headers = set()
+        for h in headers[s.path]:
+            in_headers |= set(h.external) | set(h.entities) | set(h.own) | h.spelling.friends
         own = dict(s.own)
         for name, what in s.external.items():
             if name not in in_headers:
