@@ -283,6 +283,36 @@ def function_head(toks, start, end):
     return params
 
 
+def operator_signature(toks, at):
+    """toks[at] is "operator": its symbol and its parameters' types ("operator<(constP&,int)"), without the
+    parameters' names, default arguments and qualifiers, to tell its overloads apart."""
+    open_ = parameter_list(toks, at)
+    if open_ is None:
+        return None
+    close = skip_balanced(toks, open_, "(", ")") - 1
+    params = []
+    part = []
+    depth = 0
+    default = False
+    for k in range(open_ + 1, close + 1):
+        v = toks[k][1]
+        if k == close or depth == 0 and v == ",":
+            if len(part) > 1 and toks[part[-1]][0] == "ident" and toks[part[-1]][1] not in KEYWORDS:
+                part.pop()  # the parameter's name
+            params.append("".join(toks[i][1] for i in part))
+            part = []
+            default = False
+            continue
+        if v in CLOSE:
+            depth += 1
+        elif v in (")", "]", "}"):
+            depth -= 1
+        default = default or depth == 0 and v == "="
+        if not default and v != "::" and toks[k + 1][1] != "::":
+            part.append(k)
+    return "operator%s(%s)" % ("".join(t[1] for t in toks[at + 1:open_]), ",".join(p for p in params if p))
+
+
 def namespace_paths(toks, parameters, declared, member_scopes):
     """For each token, the named namespaces a lookup from there searches, innermost last (inline and
     unnamed namespaces belong to the one around them); in a definition of a qualified name (int
@@ -536,6 +566,8 @@ class Spelling:
                 if friend and kind == "ident" and value not in KEYWORDS and k + 1 < end \
                         and toks[k + 1][1] in ("(", ";"):
                     self.friends.add(value)  # a friend's name: a name of the namespace around
+                if friend and value == "operator":
+                    self.friends.add(operator_signature(toks, k))
                 if value == "template" and not saw_equals:
                     k = skip_template_head(toks, k)
                     continue
@@ -609,7 +641,8 @@ class Unit:
         # name -> (line, the named namespaces it lies in, what it is: "function", "using" (a
         # using-declaration's, which may be a function's), "other" or "macro")
         self.own = {}
-        self.operators = []    # lines of operators declared for the unit itself
+        self.operators = []    # (line, None) of operators declared for the unit itself
+        self.operator_names = []  # (line, "operator==") of the others it declares at namespace scope
         self.directives = []   # lines of using-directives and using-enum-declarations at namespace scope
         self.macros = []       # (line, word, name) of #define and #undef
         # name -> as own: what the unit declares at namespace scope with external linkage (but extern
@@ -786,6 +819,10 @@ class Unit:
                 continue
             if kind == "ident" and value == "operator" and depth_paren == 0:
                 saw_operator = True
+                if toks[j - 1][1] == "::":
+                    saw_operator = "member"  # Foo::operator==: a member's, defined outside its class
+                else:
+                    saw_operator = operator_signature(toks, j) or "operator"
             if depth_paren == 0 and not saw_equals and not saw_operator:
                 if value == "<":
                     depth_angle += 1
@@ -871,9 +908,12 @@ class Unit:
                     j = k + 1
                     continue
             j += 1
+        if saw_operator not in (False, "member"):
+            if own:
+                self.operators.append((start_line, None))
+            else:
+                self.operator_names.append((start_line, saw_operator))
         if own:
-            if saw_operator:
-                self.operators.append(start_line)
             for name, line in names:
                 self.declare(name, line, ns, "other" if head or (name, line) in variables else "function")
         elif const and not external:
@@ -965,10 +1005,15 @@ def folder_faults(sources, units, tree):
             faults.append("%s:%d: a %s at namespace scope reaches the sources after it in its batch: start its "
                           "line with it (the configure then compiles the source alone) or put it into the "
                           "functions that use it" % (s.path, line, what))
-        for line in s.operators:
-            faults.append("%s:%d: an operator this source keeps to itself is found by the sources after it in "
-                          "its batch, where it may be chosen in place of theirs: declare it beside its type"
-                          % (s.path, line))
+        # An operator that no header the source includes declares (at namespace scope or as a friend) is
+        # the source's own too.
+        declared = set()
+        for h in headers[s.path]:
+            declared |= {name for _, name in h.operator_names} | h.spelling.friends
+        for line, name in s.operators + [o for o in s.operator_names if o[1] not in declared]:
+            faults.append("%s:%d: an operator this source keeps to itself (no header it includes declares it) is "
+                          "found by the sources after it in its batch, where it may be chosen in place of "
+                          "theirs: declare it beside its type" % (s.path, line))
 
     classes = {}  # source -> the classes it and its headers define
     for s in sources:

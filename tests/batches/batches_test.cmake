@@ -167,11 +167,15 @@ build_case(attribute "lib/a.cpp:1: \"gradeOf\", which this source keeps to itsel
   h.h "#pragma once\ninline int gradeOf(long) { return 2~ }\n"
   a.cpp "[[nodiscard]] static int gradeOf(int) { return 1~ }\nint a() { return gradeOf(1)~ }\n"
   b.cpp "#include \"h.h\"\nint probe() { return gradeOf(1)~ }\n")
-# A function without "static" that no header declares is the source's own too.
+# A function without "static" that no header declares is the source's own too, and so is an operator.
 build_case(no_header "lib/a.cpp:1: \"scale\", which this source keeps to itself, is also spelled in lib/b.cpp"
   h.h "#pragma once\ninline int scale() { return 2~ }\n"
   a.cpp "namespace lib { int scale() { return 1~ } }\nint a() { return lib::scale()~ }\n"
   b.cpp "#include \"h.h\"\nnamespace lib { int scaled() { return scale()~ } }\nint probe() { return lib::scaled()~ }\n")
+build_case(operator_no_header "lib/a.cpp:2: an operator this source keeps to itself"
+  h.h "#pragma once\nnamespace lib { struct P { int x~ }~ inline bool operator<(const P& p, int n) { return p.x < n + 1~ } }\n"
+  a.cpp "#include \"h.h\"\nnamespace lib { bool operator<(P&&, int) { return false~ } }\nint a() { return lib::P{5} < 1~ }\n"
+  b.cpp "#include \"h.h\"\nint probe() { return lib::P{1} < 1 ? 2 : 1~ }\n")
 # What passes: names of their own, one using-declaration in both, members (declared in a header or in
 # the other source, used in their class) and qualified names of the same spelling, scoped enumerators of
 # another's name, a parameter's, and a source with a macro (compiled alone, with its reason).
