@@ -936,7 +936,7 @@ class Unit:
         of a using-declaration). classes: the classes known where the unit is read (Spelling.classes),
         whose members a definition of a member outside its class finds first."""
         s = self.spelling
-        if kind == "macro":
+        if kind == "macro" or name not in s.idents:
             return name in s.idents
         if any((q, name) in s.qualified for q in ns or ("",)):
             return True

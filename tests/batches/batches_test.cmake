@@ -149,6 +149,11 @@ build_case(undef "alone lib/a.cpp: a macro defined or undefined, which a batch w
   h.h "#pragma once\ninline int level() { return 1~ }\n#define level() 2\n"
   a.cpp "#include \"h.h\"\n#undef level\nint a() { return level()~ }\n"
   b.cpp "#include \"h.h\"\nint probe() { return level()~ }\n")
+# A macro definition after a comment, which the configure does not see: the check refuses it.
+build_case(define_after_comment "#define twice in a batched source"
+  h.h "#pragma once\ninline int twice(int x) { return 2 * x~ }\n"
+  a.cpp "#include \"h.h\"\n/* one */ #define twice(x) (x)\nint a() { return twice(1)~ }\n"
+  b.cpp "#include \"h.h\"\nint probe() { return twice(1)~ }\n")
 # A static inline function of a header that only the first source includes, beside the second source's
 # own overload.
 build_case(header_static "lib/h.h:2: \"grade\", which this header declares, is also spelled in lib/b.cpp"
