@@ -1,16 +1,17 @@
-# cmake -DFEEDSUITE_CMAKE_DIR=<tree>/cmake -DGENERATOR=<generator> -DCOMPILER=<c++> -DWORK_DIR=<scratch folder>
-#       -P batches_test.cmake
+# cmake -DFEEDSUITE_CMAKE_DIR=<tree>/cmake -DGENERATOR=<generator> -DCOMPILER=<c++> -DPYTHON=<python3>
+#       -DWORK_DIR=<scratch folder> -P batches_test.cmake
 #
-# The batches of a library (feedsuite_library, feedsuite_batch_sources and cmake/batch_names.py) on a
-# scratch project: for each case its sources are written into the library's folder, and the build must
-# pass, or stop naming the source and the name that a batch could make one source take from another.
+# The batches of a library (feedsuite_library, feedsuite_batch_sources, cmake/batch_names.py and
+# cmake/compile_alone.py) on a scratch project: for each case its sources are written into the library's
+# folder, and the build must pass, with a program that means what it means with every source alone, or
+# stop naming the source (or header) and the name that a batch could make one source take from another.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/ScriptTest.cmake)
 
 # build_case(<case> <expected> <file> <text> [<file> <text>]...)
 # <expected>: "" to pass; "alone <line>" to pass with <line> among the sources compiled alone (alone.txt);
-# "syntax <text>" to build, and fail the syntax-only compile of each batched source alone
-# (compile_alone.py) saying <text>; else a text the refusal holds. A case that builds defines probe(),
+# "syntax <text>" to build, and fail the compile of each batched source alone (compile_alone.py, with
+# and without --syntax-only) saying <text>; else a text the refusal holds. A case that builds defines probe(),
 # which the program returns: it must return what it returns with every source compiled alone
 # (FEEDSUITE_LIBRARY_BATCH=1, the folder configured again), and every batched source must compile alone
 # (but in a "syntax" case). The cases take turns in one scratch project and build folder, configured
