@@ -687,7 +687,7 @@ class Unit:
         toks = self.toks
         while i < end:
             kind, value, line = toks[i]
-            if value == ";":
+            if value == ";" or value == "inline" and i + 1 < end and toks[i + 1][1] == "namespace":
                 i += 1
                 continue
             if value == "namespace":
@@ -706,7 +706,8 @@ class Unit:
                     continue
                 if j < end and toks[j][1] == "{":
                     close = skip_balanced(toks, j, "{", "}")
-                    self.scan(j + 1, close - 1, own_scope or not names, ns + tuple(names))
+                    inline = i > 0 and toks[i - 1][1] == "inline"  # its names belong to the one around
+                    self.scan(j + 1, close - 1, own_scope or not names, ns + (() if inline else tuple(names)))
                     i = close
                     continue
                 i = j
