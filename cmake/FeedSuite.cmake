@@ -48,10 +48,12 @@ endfunction()
 # alone). A batch is a generated source that includes its sources by their path below the source tree
 # (found through the tree's include folder), so that it reads the same in a build of the tree in any
 # folder and the compiler cache serves it there. 1 compiles every source alone (quicker to rebuild while
-# one source is worked on). What a source declares at file scope is seen by the sources after it in its
-# batch: a test source keeps its names in a namespace of its own (tests/README.md, checked here); the
-# names a library source keeps to itself are spelled by no other source of its folder (cmake/
-# batch_names.py, run before the batches compile: docs/design.md).
+# one source is worked on). What a source declares at file scope, and what the headers it includes
+# declare, is seen by the sources after it in its batch: a test source keeps its names in a namespace of
+# its own (tests/README.md, checked here); the names a library source keeps to itself are spelled by no
+# other source of its folder (cmake/batch_names.py, run before the batches compile: docs/design.md).
+# cmake/compile_alone.py compiles each batched source alone, syntax only (CI runs it), so that one that
+# compiles only after its batch-mates' includes is found before the batches shift.
 set(FEEDSUITE_LIBRARY_BATCH 8 CACHE STRING "Library sources of one folder compiled in one unit (1: each alone)")
 set(FEEDSUITE_TEST_BATCH 8 CACHE STRING "Test sources of one folder compiled in one unit (1: each alone)")
 
@@ -59,10 +61,11 @@ set(FEEDSUITE_TEST_BATCH 8 CACHE STRING "Test sources of one folder compiled in 
 # Compiles the given .cpp sources of the target in batches of <size> (consecutive by name, never across
 # folders); they leave the target's list of sources, its batches take their place. A source is compiled
 # alone only for a reason, which <build>/<target>_batches/alone.txt states ("<source>: <reason>"): it
-# includes its moc output ("x.moc"), as AUTOMOC expects; without OWN_NAMESPACES, it has a using-directive
-# or a macro definition at file scope; or the target names it with ALONE and a reason. With
-# OWN_NAMESPACES, every *_test.cpp must keep its body in a namespace named after it; without, the
-# batched sources' own names are checked before they compile (cmake/batch_names.py).
+# includes its moc output ("x.moc"), as AUTOMOC expects; it defines or undefines a macro (a line that
+# starts with #define or #undef, blanks before them or not); without OWN_NAMESPACES, a line of it starts
+# with a using-directive; it is the only one of its folder; or the target names it with ALONE and a
+# reason. With OWN_NAMESPACES, every *_test.cpp must keep its body in a namespace named after it;
+# without, the batched sources' own names are checked before they compile (cmake/batch_names.py).
 function(feedsuite_batch_sources target size)
   set(_list_dir "${CMAKE_CURRENT_BINARY_DIR}/${target}_batches")
   if(size LESS 2)
@@ -100,15 +103,25 @@ function(feedsuite_batch_sources target size)
       set(_why "${_reason_${_s}}")
     elseif(_moc)
       set(_why "it includes its moc output")
-    elseif(NOT ARG_OWN_NAMESPACES)
-      # A library source's using-directives and macros at file scope would reach the sources after it in
-      # its batch, and a macro set before the first include would miss the headers read before it. (A
-      # test source's using-directives stay in its own namespace.)
-      file(STRINGS "${_s}" _leaks REGEX "^(using namespace |#define )")
+    else()
+      # A macro a source defines or undefines, wherever it stands, would reach the sources after it in its
+      # batch (and one set before the first include would miss the headers read before it); so would a
+      # library source's using-directive at file scope (a test source's stay in its own namespace). The
+      # check of the names (cmake/batch_names.py) refuses what these lines do not catch.
+      set(_pattern "^[ \t]*#[ \t]*(define|undef)[ \t]")
+      if(NOT ARG_OWN_NAMESPACES)
+        set(_pattern "^using namespace |${_pattern}")
+      endif()
+      file(STRINGS "${_s}" _leaks REGEX "${_pattern}")
       if(_leaks)
         list(GET _leaks 0 _leak)
-        string(REGEX MATCH "^(using namespace [A-Za-z0-9_:]+|#define [A-Za-z0-9_]+)" _leak "${_leak}")
-        set(_why "a using-directive or a macro definition at file scope (${_leak})")
+        if(_leak MATCHES "^using namespace ([A-Za-z0-9_:]+)")
+          set(_why "a using-directive at file scope, which a batch would carry to the sources after it (using namespace ${CMAKE_MATCH_1})")
+        else()
+          string(REGEX MATCH "(define|undef)[ \t]+[A-Za-z0-9_]+" _leak "${_leak}")
+          string(REGEX REPLACE "[ \t]+" " " _leak "${_leak}")
+          set(_why "a macro defined or undefined, which a batch would carry to the sources after it (#${_leak})")
+        endif()
       endif()
     endif()
     # A test source of a batch keeps its names in a namespace of its own (tests/README.md): two sources'
@@ -184,12 +197,15 @@ function(feedsuite_batch_sources target size)
     endif()
   endforeach()
   # The names a batched library source keeps to itself, checked before any batch of the target compiles
-  # and again whenever one of its sources changes.
+  # and again whenever one of its sources, or a header of the tree they include (listed by the check in
+  # its depfile), changes.
   if(NOT ARG_OWN_NAMESPACES AND _written)
     set(_stamp "${_list_dir}/names.checked")
     add_custom_command(OUTPUT "${_stamp}"
-      COMMAND "${Python3_EXECUTABLE}" "${_feedsuite_cmake_dir}/batch_names.py" "${_stamp}" ${_batched_all}
+      COMMAND "${Python3_EXECUTABLE}" "${_feedsuite_cmake_dir}/batch_names.py" "${_stamp}" "${PROJECT_SOURCE_DIR}"
+              ${_batched_all}
       DEPENDS "${_feedsuite_cmake_dir}/batch_names.py" ${_batched_all}
+      DEPFILE "${_stamp}.d"
       COMMENT "Checking the names the batched sources of ${target} keep to themselves"
       VERBATIM)
     add_custom_target(${target}_batch_names DEPENDS "${_stamp}")

@@ -2,20 +2,34 @@
 """Checks the names batched library sources keep to themselves.
 
 A batch (cmake/FeedSuite.cmake, feedsuite_batch_sources) compiles several sources of one folder as one
-unit, one after the other: what a source declares at namespace scope is seen by the sources after it. Its
-own names (declared in an unnamed namespace or `static` at namespace scope, and what a using-declaration
-or a namespace alias at namespace scope brings in) could then be found where a later source means another
-entity of that name, and a call bind to another function without a word. So a name a source keeps to
-itself must be spelled by no other source of its folder (any of them may share a batch with it once files
-come and go), other than as a member or a qualified name; two sources may bring in one entity by the same
-using-declaration. An operator a source keeps to itself, whose name no source spells, and a
-using-directive at namespace scope in a batched source are refused too.
+unit, one after the other: what a source declares at namespace scope, and what the headers it includes
+declare, is seen by the sources after it (and by a template's call that looks up its arguments'
+namespaces, from a source before it). A name a source keeps to itself could then be found where another
+source of the folder means another entity, and a call bound to another function without a word.
 
-Usage: batch_names.py <stamp> <source>...  The batched sources of one target (grouped here by folder).
-Faults go to stderr, naming source and line, with exit status 1; without faults the stamp is written.
-The reading is lexical (comments, literals and preprocessor lines left out) and knows the forms of
-declaration the tree uses; what it cannot tell apart (a parameter or a local variable of a name another
-source keeps) it refuses, and a rename settles it.
+A source keeps to itself: what it declares in an unnamed namespace, `static` (wherever among the
+specifiers), as a `const`/`constexpr` variable or, with external linkage, under a name that no header of
+the tree it includes spells; what a using-declaration or a namespace alias at namespace scope brings in;
+the enumerators of such an unscoped enumeration. A header of the tree keeps to itself what it declares so
+(but the external names) and its macros. Such a name must not be spelled by another source of the folder
+(any of them may share a batch with it once files come and go), nor by a header of the tree another
+source includes, where a lookup may find it: unqualified, inside its namespace (a function's anywhere: an
+argument's type may take the lookup there), or qualified by its namespace. A header's name is no fault
+where the source that spells it includes the header, a using-declaration's none where another brings in
+the same or the spelling lies in the namespace of its entity. A declaration is no lookup: a member's, and
+its uses in its class, a parameter's and its uses in its function, a scoped enumerator, a name declared
+at namespace scope. An operator a source keeps to itself, a using-directive or using-enum-declaration at
+namespace scope, and a macro a batched source defines or undefines (the configure compiles such a source
+alone) are refused.
+
+Usage: batch_names.py <stamp> <tree> <source>...  The batched sources of one target (grouped here by
+folder); <tree> is the top of the source tree, where the headers a source includes ("x/y.h") are found.
+Faults go to stderr, naming source (or header) and line, with exit status 1; without faults the stamp is
+written, and beside it <stamp>.d, the headers read, for the build to run the check again when one
+changes. The reading is lexical (comments, literals and preprocessor lines left out, every branch of an
+#if read) and knows the forms of declaration the tree uses; what it cannot tell apart (a local variable
+of a name another source keeps) it refuses, and a rename settles it. What it cannot see is listed in
+docs/design.md ("How the tree is built").
 """
 import os
 import re
@@ -31,6 +45,9 @@ struct switch template this thread_local throw true try typedef typeid typename 
 virtual void volatile wchar_t while xor xor_eq override final
 """.split())
 
+# What may stand before ":" at the start of a member declaration (an access specifier, Qt's sections).
+ACCESS = {"public", "private", "protected", "signals", "slots", "Q_SIGNALS", "Q_SLOTS"}
+
 TOKEN = re.compile(r"""
     (?P<raw>R"(?P<delim>[^()\\\s]{0,16})\()         # raw string start
   | (?P<string>(?:u8|u|U|L)?"(?:[^"\\\n]|\\.)*")
@@ -41,18 +58,24 @@ TOKEN = re.compile(r"""
   | (?P<punct>::|->\*?|\.\.\.|<<=|>>=|<=>|[-+*/%^&|<>=!]=|&&|\|\||<<|\+\+|--|[{}()\[\];,<>=+\-*/%^&|~!?:.#])
   | (?P<space>\s+)
 """, re.VERBOSE | re.DOTALL)
+DIRECTIVE = re.compile(r"[ \t]*#[ \t]*(?P<word>[A-Za-z_]*)[ \t]*(?P<rest>(?:\\\n|[^\n])*)")
+INCLUDE = re.compile(r'["<](?P<path>[^">]+)[">]')
+MACRO = re.compile(r"(?P<name>[A-Za-z_][A-Za-z0-9_]*)")
 
 
 def tokens(text):
-    """(kind, value, line) of the code: no comments, preprocessor lines or contents of literals."""
+    """(kind, value, line) of the code, without comments, preprocessor lines or contents of literals; and
+    the preprocessor lines as (word, rest, line)."""
     out = []
+    directives = []
     pos, line = 0, 1
     n = len(text)
     line_start = True  # only blanks since the last line end: a "#" starts a preprocessor line
     while pos < n:
         if line_start:
-            m = re.compile(r"[ \t]*#(?:[^\n]|\\\n)*").match(text, pos)
+            m = DIRECTIVE.match(text, pos)
             if m:
+                directives.append((m.group("word"), m.group("rest"), line))
                 line += m.group(0).count("\n")
                 pos = m.end()
                 continue
@@ -78,26 +101,39 @@ def tokens(text):
         if kind == "space":
             line_start = line_start or "\n" in value
             continue
-        line_start = False
         if kind == "comment":
+            # a comment alone before "#" leaves the line a preprocessor line
             continue
+        line_start = False
         out.append((kind, value, line))
-    return out
+    return out, directives
+
+
+CLOSE = {"(": ")", "[": "]", "{": "}"}
+OPEN = {v: k for k, v in CLOSE.items()}
+
+
+def matching(toks, i):
+    """The index of the token that closes toks[i] (an opening token) or opens it (a closing one); the
+    end (or 0) when there is none."""
+    step = 1 if toks[i][1] in CLOSE else -1
+    same, other = toks[i][1], (CLOSE if step == 1 else OPEN)[toks[i][1]]
+    depth = 0
+    while 0 <= i < len(toks):
+        v = toks[i][1]
+        if v == same:
+            depth += 1
+        elif v == other:
+            depth -= 1
+            if depth == 0:
+                return i
+        i += step
+    return min(max(i, 0), len(toks))
 
 
 def skip_balanced(toks, i, open_, close):
-    """The index after the token that closes toks[i] (an opening token)."""
-    depth = 0
-    while i < len(toks):
-        v = toks[i][1]
-        if v == open_:
-            depth += 1
-        elif v == close:
-            depth -= 1
-            if depth == 0:
-                return i + 1
-        i += 1
-    return i
+    """The index after the token that closes toks[i] (open_, which close closes)."""
+    return min(matching(toks, i) + 1, len(toks))
 
 
 def skip_template_head(toks, i):
@@ -107,8 +143,8 @@ def skip_template_head(toks, i):
         depth = 0
         while i < len(toks):
             v = toks[i][1]
-            if v in "([{":
-                i = skip_balanced(toks, i, v, {"(": ")", "[": "]", "{": "}"}[v])
+            if v in CLOSE:
+                i = skip_balanced(toks, i, v, CLOSE[v])
                 continue
             if v == "<":
                 depth += 1
@@ -122,33 +158,536 @@ def skip_template_head(toks, i):
     return i
 
 
-class Source:
-    def __init__(self, path):
+def class_body(toks, i):
+    """toks[i] is struct/class/union (or enum): (start, end, scoped, name, bases) of the body's tokens when
+    a class or enumeration is defined there, else None. scoped: an enum class/struct; name: the index of
+    its name (None without one); bases: the names of its base classes."""
+    if i > 0 and toks[i - 1][1] == "enum" and toks[i][1] in ("class", "struct"):
+        return None  # the enum's head, read from "enum"
+    scoped = False
+    name = None
+    j = i + 1
+    if toks[i][1] == "enum" and j < len(toks) and toks[j][1] in ("class", "struct"):
+        scoped = True
+        j += 1
+    while j < len(toks):
+        v = toks[j][1]
+        if v == "[" and j + 1 < len(toks) and toks[j + 1][1] == "[":
+            j = skip_balanced(toks, j, "[", "]")
+        elif v in ("alignas", "__attribute__") and j + 1 < len(toks) and toks[j + 1][1] == "(":
+            j = skip_balanced(toks, j + 1, "(", ")")
+        elif toks[j][0] == "ident" and v not in KEYWORDS or v in ("::", "final"):
+            if toks[j][0] == "ident" and v not in KEYWORDS:
+                name = j
+            j += 1
+        elif v == "<" and j > i + 1:  # a specialisation's arguments
+            depth = 0
+            while j < len(toks):
+                if toks[j][1] == "<":
+                    depth += 1
+                elif toks[j][1] == ">":
+                    depth -= 1
+                elif toks[j][1] == ">>":
+                    depth -= 2
+                j += 1
+                if depth <= 0:
+                    break
+        else:
+            break
+    bases = []
+    if j < len(toks) and toks[j][1] == ":":  # bases, or an enumeration's underlying type
+        while j < len(toks) and toks[j][1] not in ("{", ";", ")", "=", "}"):
+            if toks[j][0] == "ident" and toks[j][1] not in KEYWORDS and toks[j + 1][1] in (",", "{", "<"):
+                bases.append(toks[j][1])
+            j += 1
+    if j < len(toks) and toks[j][1] == "{":
+        close = skip_balanced(toks, j, "{", "}")
+        return j + 1, close - 1, scoped, name, bases
+    return None
+
+
+def declarator_chain(toks, start, end):
+    """The declaration toks[start:end] at namespace scope: (index, qualifiers) of its declarator's name
+    (the one before its first parameter list, else before "=", "[", "{" or ";"), where qualifiers are the
+    names that qualify it ("lib", "Foo" of lib::Foo::name; a leading "::" gives "::" first), or None."""
+    k = start
+    angle = 0
+    at = None
+    while k < end:
+        v = toks[k][1]
+        if v == "template":
+            k = skip_template_head(toks, k)
+            continue
+        if v == "operator":
+            at = k
+            break
+        if v == "<" and k > start and toks[k - 1][0] == "ident":
+            angle += 1
+        elif v in (">", ">>") and angle > 0:
+            angle = max(0, angle - len(v))
+        elif angle == 0 and v in ("(", "=", "[", "{", ";"):
+            at = k - 1 if k > start and toks[k - 1][0] == "ident" else None
+            break
+        k += 1
+    if at is None:
+        return None
+    qualifiers = []
+    q = at
+    while q - 2 >= start and toks[q - 1][1] == "::":
+        q -= 2
+        if toks[q][1] in (">", ">>"):  # Foo<T>::name
+            depth = 0
+            while q > start:
+                if toks[q][1] == ">":
+                    depth += 1
+                elif toks[q][1] == ">>":
+                    depth += 2
+                elif toks[q][1] == "<":
+                    depth -= 1
+                q -= 1
+                if depth <= 0:
+                    break
+        if toks[q][0] != "ident":
+            break
+        qualifiers.insert(0, toks[q][1])
+    if q - 1 >= start and toks[q - 1][1] == "::" and (q - 2 < start or toks[q - 2][0] != "ident"):
+        qualifiers.insert(0, "::")
+    return at, qualifiers
+
+
+def parameter_list(toks, at):
+    """toks[at] is a declarator's name (or "operator"): the index of its parameter list's "(", or None."""
+    k = at + 1
+    if toks[at][1] == "operator":
+        if k + 1 < len(toks) and toks[k][1] == "(" and toks[k + 1][1] == ")":
+            k += 2
+        while k < len(toks) and toks[k][1] not in ("(", ";", "{"):
+            k += 1
+    return k if k < len(toks) and toks[k][1] == "(" else None
+
+
+def function_head(toks, start, end):
+    """Whether toks[start:end], before a "{", is the head of a function's definition: a parameter list,
+    and no "=" outside it."""
+    depth = 0
+    params = False
+    for k in range(start, end):
+        v = toks[k][1]
+        if v == "(":
+            depth += 1
+            params = True
+        elif v == ")":
+            depth -= 1
+        elif v == "=" and depth == 0:
+            return False
+    return params
+
+
+def operator_signature(toks, at):
+    """toks[at] is "operator": its symbol and its parameters' types ("operator<(constP&,int)"), without the
+    parameters' names, default arguments and qualifiers, to tell its overloads apart."""
+    open_ = parameter_list(toks, at)
+    if open_ is None:
+        return None
+    close = skip_balanced(toks, open_, "(", ")") - 1
+    params = []
+    part = []
+    depth = 0
+    default = False
+    for k in range(open_ + 1, close + 1):
+        v = toks[k][1]
+        if k == close or depth == 0 and v == ",":
+            if len(part) > 1 and toks[part[-1]][0] == "ident" and toks[part[-1]][1] not in KEYWORDS:
+                part.pop()  # the parameter's name
+            params.append("".join(toks[i][1] for i in part))
+            part = []
+            default = False
+            continue
+        if v in CLOSE:
+            depth += 1
+        elif v in (")", "]", "}"):
+            depth -= 1
+        default = default or depth == 0 and v == "="
+        if not default and v != "::" and toks[k + 1][1] != "::":
+            part.append(k)
+    return "operator%s(%s)" % ("".join(t[1] for t in toks[at + 1:open_]), ",".join(p for p in params if p))
+
+
+def namespace_paths(toks, parameters, declared, member_scopes):
+    """For each token, the named namespaces a lookup from there searches, innermost last (inline and
+    unnamed namespaces belong to the one around them); in a definition of a qualified name (int
+    lib::Foo::size() {...}) the qualifiers are added from the name on. The "(" of the parameter lists of
+    the functions declared at namespace scope go to parameters, the names declared there (not qualified)
+    to declared, (start, end, class) of a definition of a class's member outside the class (int
+    Foo::size() const {...}: from its name on, a lookup searches the class first) to member_scopes."""
+    paths = [()] * len(toks)
+
+    def level(i, end, path):
+        stmt = i
+        while i < end:
+            v = toks[i][1]
+            if v == "namespace":
+                j = i + 1
+                names = []
+                while j < end and (toks[j][0] == "ident" or toks[j][1] == "::"):
+                    if toks[j][0] == "ident" and toks[j][1] != "inline" and toks[j - 1][1] != "inline":
+                        names.append(toks[j][1])
+                    j += 1
+                if j < end and toks[j][1] == "{":
+                    if i > 0 and toks[i - 1][1] == "inline":
+                        names = []
+                    close = skip_balanced(toks, j, "{", "}")
+                    level(j + 1, close - 1, path + tuple(names))
+                    i = stmt = close
+                    continue
+            if v == "extern" and i + 2 < end and toks[i + 1][0] == "string" and toks[i + 2][1] == "{":
+                close = skip_balanced(toks, i + 2, "{", "}")
+                level(i + 3, close - 1, path)
+                i = stmt = close
+                continue
+            if v == "template":
+                i = skip_template_head(toks, i)
+                continue
+            if v in ("(", "[", "{"):
+                close = skip_balanced(toks, i, v, CLOSE[v])
+                body = v == "{" and toks[i - 1][1] not in ("=", ",") and function_head(toks, stmt, i)
+                i = close
+                if not body:
+                    continue  # an initializer or a class's body: the declaration goes on
+            elif v != ";":
+                i += 1
+                continue
+            else:
+                i += 1
+            # the declaration toks[stmt:i] ends
+            found = declarator_chain(toks, stmt, i)
+            for k in range(stmt, i):
+                paths[k] = path
+            if found:
+                at, qualifiers = found
+                if parameter_list(toks, at) is not None:
+                    parameters.append(parameter_list(toks, at))
+                if not qualifiers and toks[at][1] != "operator":
+                    declared.append(at)
+                if qualifiers and qualifiers[-1] != "::":
+                    member_scopes.append((at, i, qualifiers[-1]))
+                inner = tuple(qualifiers[1:]) if qualifiers[:1] == ["::"] else path + tuple(qualifiers)
+                for k in range(at, i):
+                    paths[k] = inner
+            stmt = i
+        for k in range(stmt, end):
+            paths[k] = path
+
+    level(0, len(toks), ())
+    return paths
+
+
+class Spelling:
+    """Where a unit spells names: its identifiers looked up where they stand, unqualified (spelled: name ->
+    the namespace paths a lookup there searches, namespace_paths) or qualified (qualified: (the name
+    before "::", or "" for "::n", name)), and every identifier (for macros). A member's declaration, a use
+    of a member in its class and a scoped enumerator are left out: a lookup there does not reach a
+    namespace."""
+
+    def __init__(self, toks):
+        self.toks = toks
+        # indices of identifiers that no lookup in a namespace reaches: a member's or a parameter's
+        # declaration and its uses in its class or function, a scoped enumerator
+        self.not_looked_up = set()
+        # "(" of the parameter lists of the functions declared at namespace or class scope, and lambdas'
+        self.parameter_lists = []
+        # the classes the unit defines: name -> (the names of their members, the names of their bases)
+        self.classes = {}
+        self.friends = set()  # the names the classes' friend declarations declare
+        declared = []
+        member_scopes = []
+        paths = namespace_paths(toks, self.parameter_lists, declared, member_scopes)
+        self.not_looked_up.update(declared)  # a declaration of a name at namespace scope is no lookup
+        scope_class = [None] * len(toks)
+        for start, end, name in member_scopes:
+            for k in range(start, end):
+                scope_class[k] = name
+        for i, (_, value, _) in enumerate(toks):
+            if value in ("struct", "class", "union", "enum"):
+                body = class_body(toks, i)
+                if body:
+                    if value == "enum":
+                        self.enumeration(body[0], body[1], member=body[2])
+                    else:
+                        members = self.members(body[0], body[1])
+                        if body[3] is not None:
+                            known = self.classes.setdefault(toks[body[3]][1], (set(), set()))
+                            known[0].update(members)
+                            known[1].update(body[4])
+            elif value == "(" and i > 1 and toks[i - 1][1] == "]":
+                # a lambda's parameters, after its captures (not a call of an element: a[i](x))
+                start = matching(toks, i - 1)
+                if start > 0 and (toks[start - 1][0] != "ident" or toks[start - 1][1] in KEYWORDS) \
+                        and toks[start - 1][1] not in (")", "]"):
+                    self.parameter_lists.append(i)
+        for i in self.parameter_lists:
+            self.parameters(i)
+        self.spelled = {}
+        self.qualified = set()
+        self.idents = set()
+        previous = None
+        for k, (kind, value, _) in enumerate(toks):
+            if kind == "ident":
+                self.idents.add(value)
+                if previous == "::":
+                    # qualified by a name (a namespace's or a class's), by template arguments, or by "::"
+                    before = toks[k - 2] if k >= 2 else ("punct", "", 0)
+                    if before[0] == "ident" and before[1] not in KEYWORDS:
+                        self.qualified.add((before[1], value))
+                    elif before[1] not in (">", ">>"):
+                        self.qualified.add(("", value))
+                elif previous not in (".", "->") and k not in self.not_looked_up and value not in KEYWORDS:
+                    self.spelled.setdefault(value, set()).add((paths[k], scope_class[k]))
+            previous = value
+
+    def enumeration(self, start, end, member):
+        """An enumeration's body: its enumerators are members of the enclosing class (member) or, scoped,
+        of the enumeration; the uses of them inside it mean them too."""
+        names = set()
+        expect = True
+        depth = 0
+        for k in range(start, end):
+            kind, value, _ = self.toks[k]
+            if value in CLOSE:
+                depth += 1
+            elif value in (")", "]", "}"):
+                depth -= 1
+            elif expect and kind == "ident":
+                names.add(value)
+                self.not_looked_up.add(k)
+                expect = False
+            elif value == "," and depth == 0:
+                expect = True
+        if member:
+            for k in range(start, end):
+                if self.toks[k][1] in names:
+                    self.not_looked_up.add(k)
+        return names
+
+    def parameters(self, open_):
+        """A parameter list from its "(": the names it declares, and their uses in the function's body
+        (a default argument's names are looked up where they stand)."""
+        toks = self.toks
+        close = skip_balanced(toks, open_, "(", ")")
+        names = set()
+        part = []  # the indices of the tokens of one parameter, up to its default argument
+        depth = 0
+        angle = 0
+        in_default = False
+        for k in range(open_ + 1, close):
+            v = toks[k][1]
+            if k == close - 1 or depth == 0 and angle == 0 and v in (",", "="):
+                # the name: the last identifier, after a type (a name, a keyword of one, *, &, >)
+                if len(part) >= 2:
+                    last, before = toks[part[-1]], toks[part[-2]]
+                    if last[0] == "ident" and last[1] not in KEYWORDS and (
+                            before[0] == "ident" and before[1] not in ("return", "case", "new", "delete",
+                                                                        "throw", "sizeof", "typename") or
+                            before[1] in ("*", "&", "&&", ">", ">>")):
+                        names.add(last[1])
+                        self.not_looked_up.add(part[-1])
+                part = []
+                in_default = v == "="
+                continue
+            if v in ("(", "[", "{"):
+                depth += 1
+            elif v in (")", "]", "}"):
+                depth -= 1
+            elif depth == 0 and not in_default and v == "<":
+                angle += 1
+            elif depth == 0 and not in_default and v in (">", ">>") and angle > 0:
+                angle = max(0, angle - len(v))
+                part.append(k)
+                continue
+            if not in_default and depth == 0 and angle == 0:
+                part.append(k)
+        if not names:
+            return
+        # the body: after cv- and ref-qualifiers, noexcept, a trailing return type or a constructor's
+        # initializers
+        k = close
+        initializers = False
+        while k < len(toks):
+            v = toks[k][1]
+            if v in (";", "}") or v == "," and not initializers:
+                return
+            if v == ":":
+                initializers = True
+            if v == "(" or v == "[":
+                k = skip_balanced(toks, k, v, CLOSE[v])
+                continue
+            if v == "{":
+                if initializers and (toks[k - 1][0] == "ident" or toks[k - 1][1] == ">"):
+                    k = skip_balanced(toks, k, "{", "}")
+                    continue
+                break
+            k += 1
+        if k >= len(toks):
+            return
+        body_end = skip_balanced(toks, k, "{", "}")
+        for j in range(close, body_end):
+            kind, value, _ = toks[j]
+            if kind == "ident" and value in names and toks[j - 1][1] not in (".", "->", "::"):
+                self.not_looked_up.add(j)
+
+    def members(self, start, end):
+        """A class's body: the names its members declare (at their declarations and wherever the class's
+        own scope finds them first: after the declaration, or in a function body of the class). Returns
+        them."""
+        toks = self.toks
+        declared = {}  # name -> index of its first declaration
+        bodies = []    # (start, end) of the function bodies defined in the class
+        k = start
+        while k < end:
+            # one member declaration
+            while k < end and toks[k][1] in ACCESS and k + 1 < end and toks[k + 1][1] in ACCESS | {":"}:
+                k += 1
+                if toks[k][1] == ":":
+                    k += 1
+            if k < end and re.fullmatch(r"Q_[A-Z_]+", toks[k][1]):  # a Qt macro: Q_OBJECT, Q_PROPERTY(...)
+                k += 1
+                if k < end and toks[k][1] == "(":
+                    k = skip_balanced(toks, k, "(", ")")
+                continue
+            friend = False
+            saw_equals = False
+            saw_params = False  # a parameter list at the declaration's level: a function
+            operator_at = None
+            angle = 0
+            while k < end:
+                kind, value, _ = toks[k]
+                if value == "friend":
+                    friend = True
+                if friend and kind == "ident" and value not in KEYWORDS and k + 1 < end \
+                        and toks[k + 1][1] in ("(", ";"):
+                    self.friends.add(value)  # a friend's name: a name of the namespace around
+                if friend and value == "operator":
+                    self.friends.add(operator_signature(toks, k))
+                if value == "template" and not saw_equals:
+                    k = skip_template_head(toks, k)
+                    continue
+                if value in ("struct", "class", "union", "enum") and not saw_equals:
+                    body = class_body(toks, k)
+                    if body:
+                        if body[3] is not None:
+                            declared.setdefault(toks[body[3]][1], body[3])
+                            self.not_looked_up.add(body[3])
+                        if value == "enum":
+                            for n in self.enumeration(body[0], body[1], member=True):
+                                if not body[2]:
+                                    declared.setdefault(n, body[0])
+                        k = body[1] + 1
+                        continue
+                if value == "operator":  # its symbol, up to its parameters
+                    operator_at = parameter_list(toks, k)
+                    k = operator_at if operator_at is not None else k + 1
+                    continue
+                if value == ";" and angle == 0:
+                    k += 1
+                    break
+                if value == "=" and angle == 0:
+                    saw_equals = True
+                elif not saw_equals and not saw_params and value == "<":
+                    angle += 1
+                elif not saw_equals and not saw_params and value in (">", ">>") and angle > 0:
+                    angle = max(0, angle - len(value))
+                if kind == "ident" and value not in KEYWORDS and not friend and not saw_equals and angle == 0 \
+                        and k + 1 < end and toks[k + 1][1] in ("(", "=", ";", "{", "[", ",", ":") \
+                        and toks[k - 1][1] not in (".", "->", "::"):
+                    declared.setdefault(value, k)
+                    self.not_looked_up.add(k)
+                if value == "(":
+                    if angle == 0 and not saw_equals and not saw_params and (
+                            toks[k - 1][0] == "ident" and toks[k - 1][1] not in KEYWORDS or operator_at == k):
+                        self.parameter_lists.append(k)
+                    if angle == 0 and not saw_equals:
+                        saw_params = True
+                    k = skip_balanced(toks, k, "(", ")")
+                    continue
+                if value == "[":
+                    k = skip_balanced(toks, k, "[", "]")
+                    continue
+                if value == "{":
+                    close = skip_balanced(toks, k, "{", "}")
+                    prev = toks[k - 1]
+                    if saw_params and not saw_equals and not (prev[0] == "ident" or prev[1] == ">") \
+                            or saw_params and not saw_equals and prev[1] in ("const", "override", "final",
+                                                                               "noexcept", "volatile"):
+                        bodies.append((k, close))  # a function body ends the member
+                        k = close
+                        break
+                    k = close  # an initializer in braces
+                    continue
+                k += 1
+        for k in range(start, end):
+            kind, value, _ = toks[k]
+            if kind == "ident" and value in declared and toks[k - 1][1] not in (".", "->", "::") and (
+                    k > declared[value] or any(b <= k < e for b, e in bodies)):
+                self.not_looked_up.add(k)
+        return set(declared)
+
+
+class Unit:
+    """A batched source or a header of the tree it includes: what it keeps to itself, where it spells
+    names, which headers of the tree it includes."""
+
+    def __init__(self, path, tree):
         self.path = path
-        self.own = {}          # name -> line it is declared on
-        self.operators = []    # lines of operators declared for the source itself
-        self.directives = []   # lines of using-directives at namespace scope
-        self.spelled = set()   # every identifier the code spells unqualified
+        # name -> (line, the named namespaces it lies in, what it is: "function", "using" (a
+        # using-declaration's, which may be a function's), "other" or "macro")
+        self.own = {}
+        self.operators = []    # (line, None) of operators declared for the unit itself
+        self.operator_names = []  # (line, "operator==") of the others it declares at namespace scope
+        self.directives = []   # lines of using-directives and using-enum-declarations at namespace scope
+        self.macros = []       # (line, word, name) of #define and #undef
+        # name -> as own: what the unit declares at namespace scope with external linkage (but extern
+        # declarations), and the functions and variables it declares so (extern ones too)
+        self.external = {}
+        self.entities = {}
         self.brought = {}      # name -> what a using-declaration brings in ("platform::DbfField")
         with open(path, encoding="utf-8", errors="replace") as f:
-            self.toks = tokens(f.read())
-        previous = None
-        for kind, value, _ in self.toks:
-            # a member's or a qualified name (x.n, p->n, A::n) is not looked up where the source stands
-            if kind == "ident" and previous not in (".", "->", "::"):
-                self.spelled.add(value)
-            previous = value
-        self.scan(0, len(self.toks), own_scope=False)
+            self.toks, directives = tokens(f.read())
+        self.includes = []
+        bodies = []  # the macros' replacement lists, which spell names where the macro is used
+        for word, rest, line in directives:
+            if word == "include":
+                m = INCLUDE.search(rest)
+                if m:
+                    for base in (os.path.dirname(path), tree):
+                        candidate = os.path.normpath(os.path.join(base, m.group("path")))
+                        if candidate.startswith(tree + os.sep) and os.path.isfile(candidate):
+                            self.includes.append(candidate)
+                            break
+            elif word in ("define", "undef"):
+                m = MACRO.match(rest)
+                if m:
+                    self.macros.append((line, word, m.group("name")))
+                    self.own.setdefault(m.group("name"), (line, (), "macro"))
+                    bodies.append(rest[m.end():].replace("\\\n", " \n"))
+        self.spelling = Spelling(self.toks)
+        for body in bodies:
+            spelling = Spelling(tokens(body)[0])
+            for name, where in spelling.spelled.items():
+                self.spelling.spelled.setdefault(name, set()).update(where)
+            self.spelling.qualified |= spelling.qualified
+            self.spelling.idents |= spelling.idents
+        self.scan(0, len(self.toks), own_scope=False, ns=())
 
-    def declare(self, name, line):
-        self.own.setdefault(name, line)
+    def declare(self, name, line, ns, kind):
+        self.own.setdefault(name, (line, ns, kind))
 
-    def scan(self, i, end, own_scope):
-        """The declarations of namespace scope between i and end; own_scope: inside an unnamed namespace."""
+    def scan(self, i, end, own_scope, ns):
+        """The declarations of namespace scope between i and end; own_scope: inside an unnamed namespace;
+        ns: the named namespaces around them."""
         toks = self.toks
         while i < end:
             kind, value, line = toks[i]
-            if value == ";":
+            if value == ";" or value == "inline" and i + 1 < end and toks[i + 1][1] == "namespace":
                 i += 1
                 continue
             if value == "namespace":
@@ -160,14 +699,15 @@ class Source:
                     j += 1
                 if j < end and toks[j][1] == "=":  # namespace alias
                     if names:
-                        self.declare(names[0], line)
+                        self.declare(names[0], line, ns, "other")
                     while j < end and toks[j][1] != ";":
                         j += 1
                     i = j + 1
                     continue
                 if j < end and toks[j][1] == "{":
                     close = skip_balanced(toks, j, "{", "}")
-                    self.scan(j + 1, close - 1, own_scope or not names)
+                    inline = i > 0 and toks[i - 1][1] == "inline"  # its names belong to the one around
+                    self.scan(j + 1, close - 1, own_scope or not names, ns + (() if inline else tuple(names)))
                     i = close
                     continue
                 i = j
@@ -175,15 +715,16 @@ class Source:
             if value == "extern" and i + 1 < end and toks[i + 1][0] == "string":
                 if i + 2 < end and toks[i + 2][1] == "{":
                     close = skip_balanced(toks, i + 2, "{", "}")
-                    self.scan(i + 3, close - 1, own_scope)
+                    self.scan(i + 3, close - 1, own_scope, ns)
                     i = close
                     continue
                 i += 2
                 continue
             if value == "using":
                 j = i + 1
-                if j < end and toks[j][1] == "namespace":
-                    self.directives.append(line)
+                if j < end and toks[j][1] in ("namespace", "enum"):
+                    self.directives.append((line, {"namespace": "using-directive",
+                                                   "enum": "using-enum-declaration"}[toks[j][1]]))
                     while j < end and toks[j][1] != ";":
                         j += 1
                     i = j + 1
@@ -191,7 +732,7 @@ class Source:
                 # using X = T; (an alias: a file-local one counts) or using A::b; (brings b in)
                 if j + 1 < end and toks[j][0] == "ident" and toks[j + 1][1] == "=":
                     if own_scope:
-                        self.declare(toks[j][1], line)
+                        self.declare(toks[j][1], line, ns, "other")
                     while j < end and toks[j][1] != ";":
                         j += 1
                     i = j + 1
@@ -205,49 +746,84 @@ class Source:
                         last = toks[j][1]
                     j += 1
                 if last:
-                    self.declare(last, line)
+                    self.declare(last, line, ns, "using")
                     self.brought[last] = target.lstrip(":")
                 i = j + 1
                 continue
-            i = self.declaration(i, end, own_scope)
+            i = self.declaration(i, end, own_scope, ns)
 
-    def declaration(self, i, end, own_scope):
+    def declaration(self, i, end, own_scope, ns):
         """One declaration or definition at namespace scope from i: records its names when they are the
-        source's own. Returns the index after it."""
+        unit's own. Returns the index after it."""
         toks = self.toks
         start_line = toks[i][2]
         own = own_scope
         names = []       # (name, line)
+        variables = []   # the names among them that are variables (a const one is the unit's own)
         depth_paren = 0
         depth_angle = 0  # template arguments in the declared type (a "<" before any "=" opens them)
         last_ident = None
         head = None      # "class" when a class/struct/union/enum head starts the declaration
         is_enum = False
+        scoped_enum = False
         saw_operator = False
         saw_equals = False
+        const = False    # const or constexpr among the specifiers
+        external = False  # extern
         j = i
-        first = True
         while j < end:
             kind, value, line = toks[j]
             if value == "template" and depth_paren == 0:
                 j = skip_template_head(toks, j)
                 continue
-            if first and value in ("static",):
-                own = True
+            if value == "__attribute__" and j + 1 < end and toks[j + 1][1] == "(":
+                j = skip_balanced(toks, j + 1, "(", ")")
+                continue
+            if value == ":" and depth_paren == 0 and j > i and toks[j - 1][1] == ")":
+                # a constructor's initializers (Foo::Foo(int n) : QDialog(nullptr), n_{n} {...}): no names
+                # of this scope, up to the body
+                j += 1
+                while j < end and not (toks[j][1] == "{" and toks[j - 1][0] != "ident" and toks[j - 1][1] != ">"):
+                    j = skip_balanced(toks, j, toks[j][1], CLOSE[toks[j][1]]) if toks[j][1] in CLOSE else j + 1
+                j = skip_balanced(toks, j, "{", "}") if j < end else j
+                break
+            if depth_paren == 0 and depth_angle == 0 and not saw_equals and not names:
+                # the specifiers before the first declarator, wherever they stand among attributes
+                if value == "static":
+                    own = True
+                elif value == "extern":
+                    external = True
+                elif value in ("const", "constexpr"):
+                    const = True
+            if value in ("struct", "class", "union", "enum") and depth_paren == 0 and head is None and not saw_equals \
+                    and class_body(toks, j) is None:
+                k = j + 1
+                while k < end and (toks[k][0] == "ident" or toks[k][1] == "::"):
+                    k += 1
+                if k < end and toks[k][1] != ";" and toks[k][1] != ":":
+                    # an elaborated type (struct stat st), not a declaration of the type
+                    j = k
+                    continue
             if value in ("struct", "class", "union", "enum") and depth_paren == 0 and head is None and not saw_equals:
                 if value == "enum":
                     is_enum = True
                 head = "class"
                 k = j + 1
                 while k < end and toks[k][1] in ("class", "struct", "alignas"):
+                    if toks[k][1] in ("class", "struct") and is_enum:
+                        scoped_enum = True
                     k += 1
-                if k < end and toks[k][0] == "ident" and toks[k][1] not in KEYWORDS:
+                if k < end and toks[k][0] == "ident" and toks[k][1] not in KEYWORDS and \
+                        not (k + 1 < end and toks[k + 1][1] == "::"):  # (not struct std::hash<Row>)
                     names.append((toks[k][1], toks[k][2]))
                 j = k + 1
-                first = False
                 continue
             if kind == "ident" and value == "operator" and depth_paren == 0:
                 saw_operator = True
+                if toks[j - 1][1] == "::":
+                    saw_operator = "member"  # Foo::operator==: a member's, defined outside its class
+                else:
+                    saw_operator = operator_signature(toks, j) or "operator"
             if depth_paren == 0 and not saw_equals and not saw_operator:
                 if value == "<":
                     depth_angle += 1
@@ -257,38 +833,49 @@ class Source:
                     depth_angle = max(0, depth_angle - 2)
                 if depth_angle > 0 or value in (">", ">>"):  # inside template arguments
                     j += 1
-                    first = False
                     continue
             if value == "(":
-                if depth_paren == 0 and last_ident and not saw_equals and head is None and not saw_operator:
+                if depth_paren == 0 and last_ident and not saw_equals and head is None and not saw_operator \
+                        and j - 1 > i:  # (a name first is a macro's: Q_DECLARE_METATYPE(Row))
                     names.append(last_ident)
+                    # a const one, ended by ";", is a variable initialised in parentheses (or a function's
+                    # declaration, which a rename settles)
+                    k = skip_balanced(toks, j, "(", ")")
+                    if k < end and toks[k][1] in (";", ","):
+                        variables.append(last_ident)
                 depth_paren += 1
             elif value == ")":
                 depth_paren -= 1
             elif value == "[" and depth_paren == 0:
+                if j + 1 < end and toks[j + 1][1] == "[":  # an attribute
+                    j = skip_balanced(toks, j, "[", "]")
+                    continue
                 if last_ident and not saw_equals and head is None:
                     names.append(last_ident)
+                    variables.append(last_ident)
                 j = skip_balanced(toks, j, "[", "]")
                 last_ident = None
-                first = False
                 continue
             elif depth_paren == 0 and value == "=":
                 if last_ident and not saw_equals and head is None:
                     names.append(last_ident)
+                    variables.append(last_ident)
                 saw_equals = True
             elif depth_paren == 0 and value == ",":
                 if last_ident and not saw_equals and head is None:
                     names.append(last_ident)
+                    variables.append(last_ident)
                 saw_equals = False
             elif depth_paren == 0 and value == ";":
                 if last_ident and not saw_equals and head is None and not names:
                     names.append(last_ident)
+                    variables.append(last_ident)
                 j += 1
                 break
             elif value == "{" and depth_paren == 0:
                 close = skip_balanced(toks, j, "{", "}")
                 if head == "class" and not saw_equals:
-                    if is_enum and own:
+                    if is_enum and own and not scoped_enum:
                         body = toks[j + 1:close - 1]
                         expect = True
                         for bk, bv, bl in body:
@@ -305,6 +892,7 @@ class Source:
                     # an initializer in braces: the declaration ends at its ";"
                     if not saw_equals and last_ident:
                         names.append(last_ident)
+                        variables.append(last_ident)
                     j = close
                     saw_equals = True
                     continue
@@ -317,45 +905,201 @@ class Source:
                 # of this one.
                 last_ident = None
                 k = j + 1
-                if k < end and toks[k][0] == "ident":
+                if k < end and toks[k][0] == "ident" and toks[k][1] != "operator":
                     j = k + 1
                     continue
-            first = False
             j += 1
+        if saw_operator not in (False, "member"):
+            if own:
+                self.operators.append((start_line, None))
+            else:
+                self.operator_names.append((start_line, saw_operator))
         if own:
-            if saw_operator:
-                self.operators.append(start_line)
             for name, line in names:
-                self.declare(name, line)
+                self.declare(name, line, ns, "other" if head or (name, line) in variables else "function")
+        elif const and not external:
+            for name, line in variables:
+                self.declare(name, line, ns, "other")
+        elif not saw_operator:
+            for name, line in names:
+                what = (line, ns, "other" if head or (name, line) in variables else "function")
+                if not external:
+                    self.external.setdefault(name, what)
+                if not head:
+                    self.entities.setdefault(name, what)
         return j
+
+    def spells(self, name, ns, kind, within=None, classes=None):
+        """Whether the unit spells a name that lies in the named namespaces ns where a lookup may find it:
+        a macro's anywhere; a function's unqualified anywhere (an argument's type may take the lookup to
+        its namespace); another name's unqualified inside ns; qualified by a namespace of ns, or by "::"
+        when ns is the global one. within: a namespace inside which a spelling finds the same entity (that
+        of a using-declaration). classes: the classes known where the unit is read (Spelling.classes),
+        whose members a definition of a member outside its class finds first."""
+        s = self.spelling
+        if kind == "macro" or name not in s.idents:
+            return name in s.idents
+        if any((q, name) in s.qualified for q in ns or ("",)):
+            return True
+        for path, member_of in s.spelled.get(name, ()):
+            if within is not None and path[:len(within)] == within:
+                continue
+            if member_of is not None and classes is not None and has_member(classes, member_of, name):
+                continue
+            if kind in ("function", "using") or path[:len(ns)] == ns:
+                return True
+        return False
+
+
+def has_member(classes, name, member, seen=None):
+    """Whether the class of that name (classes: Spelling.classes) or a base of it has the member."""
+    seen = seen if seen is not None else set()
+    if name in seen or name not in classes:
+        return False
+    seen.add(name)
+    members, bases = classes[name]
+    return member in members or any(has_member(classes, b, member, seen) for b in bases)
+
+
+class Units:
+    """The units read, each once."""
+
+    def __init__(self, tree):
+        self.tree = tree
+        self.read = {}
+
+    def get(self, path):
+        if path not in self.read:
+            self.read[path] = Unit(path, self.tree)
+        return self.read[path]
+
+    def headers(self, unit):
+        """The headers of the tree a unit includes, directly or through other headers."""
+        found = []
+        seen = set()
+        todo = list(unit.includes)
+        while todo:
+            p = todo.pop()
+            if p in seen:
+                continue
+            seen.add(p)
+            h = self.get(p)
+            found.append(h)
+            todo.extend(h.includes)
+        return found
+
+
+def rel(path, tree):
+    return os.path.relpath(path, tree)
+
+
+def folder_faults(sources, units, tree):
+    """The faults of the batched sources of one folder."""
+    faults = []
+    headers = {s.path: units.headers(s) for s in sources}
+    for s in sources:
+        for line, word, name in s.macros:
+            faults.append("%s:%d: #%s %s in a batched source reaches the sources after it in its batch (the "
+                          "configure compiles a source alone when a line of it starts with #define or #undef, "
+                          "blanks before them or not)" % (s.path, line, word, name))
+        for line, what in s.directives:
+            faults.append("%s:%d: a %s at namespace scope reaches the sources after it in its batch: start its "
+                          "line with it (the configure then compiles the source alone) or put it into the "
+                          "functions that use it" % (s.path, line, what))
+        # An operator that no header the source includes declares (at namespace scope or as a friend) is
+        # the source's own too.
+        declared = set()
+        for h in headers[s.path]:
+            declared |= {name for _, name in h.operator_names} | h.spelling.friends
+        for line, name in s.operators + [o for o in s.operator_names if o[1] not in declared]:
+            faults.append("%s:%d: an operator this source keeps to itself (no header it includes declares it) is "
+                          "found by the sources after it in its batch, where it may be chosen in place of "
+                          "theirs: declare it beside its type" % (s.path, line))
+
+    classes = {}  # source -> the classes it and its headers define
+    for s in sources:
+        classes[s.path] = {}
+        for u in [s] + headers[s.path]:
+            for name, (members, bases) in u.spelling.classes.items():
+                known = classes[s.path].setdefault(name, (set(), set()))
+                known[0].update(members)
+                known[1].update(bases)
+
+    def spelled_in(name, ns, kind, o, origin):
+        """Where a source o, or a header it includes, spells a name of origin (a unit) in a lookup. A
+        spelling inside the namespace a using-declaration takes its entity from finds that entity alone."""
+        within = tuple(origin.brought[name].split("::")[:-1]) if kind == "using" else None
+        where = [rel(o.path, tree)] if o.spells(name, ns, kind, within, classes[o.path]) else []
+        return where + ["%s (which %s includes)" % (rel(h.path, tree), rel(o.path, tree))
+                        for h in headers[o.path]
+                        if h is not origin and h.spells(name, ns, kind, within, classes[o.path])]
+
+    for s in sources:
+        # A name of external linkage that no header of the tree the source includes declares is the
+        # source's own too (a helper without "static", a class of the source): no other source declares it.
+        in_headers = set()
+        for h in headers[s.path]:
+            in_headers |= set(h.external) | set(h.entities) | set(h.own) | h.spelling.friends
+        own = dict(s.own)
+        for name, what in s.external.items():
+            if name not in in_headers:
+                own.setdefault(name, what)
+        for name, (line, ns, kind) in sorted(own.items(), key=lambda x: x[1][0]):
+            if kind == "macro":
+                continue
+            where = []
+            for o in sources:
+                if o is not s and not (name in s.brought and o.brought.get(name) == s.brought[name]):
+                    where += spelled_in(name, ns, kind, o, s)
+            if where:
+                faults.append("%s:%d: \"%s\", which this source keeps to itself, is also spelled in %s: in a "
+                              "batch one could be taken for the other; give it a name of its own in the folder"
+                              % (s.path, line, name, ", ".join(where)))
+    # What a header keeps to itself, read by some sources of the folder: a source that does not include it
+    # sees it only in a batch.
+    readers = {}
+    for s in sources:
+        for h in headers[s.path]:
+            readers.setdefault(h.path, (h, []))[1].append(s)
+    for path, (h, read_by) in sorted(readers.items()):
+        # ...and what it declares with external linkage: a function's overloads, a variable of a namespace
+        # inside another's (not a type, which the header may only declare ahead: class QWidget)
+        declares = dict(h.entities)
+        declares.update(h.own)
+        for line, what in h.directives:
+            faults.append("%s:%d: a %s at namespace scope in a header reaches, in a batch, the sources after "
+                          "the one that includes it: put it into the functions that use it" % (h.path, line, what))
+        for name, (line, ns, kind) in sorted(declares.items(), key=lambda x: x[1][0]):
+            where = []
+            for o in sources:
+                if o not in read_by:
+                    where += spelled_in(name, ns, kind, o, h)
+            if where:
+                faults.append("%s:%d: %s, which this header declares, is also spelled in %s, which may share a "
+                              "batch with %s, which include the header: in a batch one could be taken for the "
+                              "other; give it a name of its own in the folder, or include the header there too"
+                              % (h.path, line, ("the macro \"%s\"" if kind == "macro" else "\"%s\"") % name,
+                                 ", ".join(where), ", ".join(rel(r.path, tree) for r in read_by)))
+    return faults
 
 
 def main():
-    stamp = sys.argv[1]
+    stamp, tree = sys.argv[1], os.path.abspath(sys.argv[2])
+    units = Units(tree)
+    sources = [os.path.abspath(p) for p in sys.argv[3:]]
     by_folder = {}
-    for path in sys.argv[2:]:
-        by_folder.setdefault(os.path.dirname(path), []).append(Source(path))
+    for path in sources:
+        by_folder.setdefault(os.path.dirname(path), []).append(units.get(path))
     faults = []
-    for sources in by_folder.values():
-        for s in sources:
-            for line in s.directives:
-                faults.append("%s:%d: a using-directive at namespace scope reaches the sources after it in its "
-                              "batch: start its line with it (the configure then compiles the source alone) "
-                              "or put it into the functions that use it" % (s.path, line))
-            for line in s.operators:
-                faults.append("%s:%d: an operator this source keeps to itself is found by the sources after it "
-                              "in its batch, where it may be chosen in place of theirs: declare it beside its "
-                              "type" % (s.path, line))
-            for name, line in sorted(s.own.items(), key=lambda x: x[1]):
-                others = [o.path for o in sources if o is not s and name in o.spelled and
-                          not (name in s.brought and o.brought.get(name) == s.brought[name])]
-                if others:
-                    faults.append("%s:%d: \"%s\", which this source keeps to itself, is also spelled in %s: in "
-                                  "a batch one could be taken for the other; give it a name of its own in the "
-                                  "folder" % (s.path, line, name, ", ".join(sorted(others))))
+    for folder in by_folder.values():
+        faults += folder_faults(folder, units, tree)
     if faults:
         sys.stderr.write("\n".join(faults) + "\n")
         return 1
+    # The headers read, for the build to check again when one changes (the sources are its dependencies).
+    deps = sorted(p for p in units.read if p not in sources)
+    with open(stamp + ".d", "w", encoding="utf-8") as f:
+        f.write("%s: %s\n" % (stamp.replace(" ", "\\ "), " \\\n  ".join(d.replace(" ", "\\ ") for d in deps)))
     with open(stamp, "w", encoding="utf-8") as f:
         f.write("checked\n")
     return 0

@@ -1,17 +1,30 @@
-# cmake -DFEEDSUITE_CMAKE_DIR=<tree>/cmake -DGENERATOR=<generator> -DCOMPILER=<c++> -DWORK_DIR=<scratch folder>
-#       -P batches_test.cmake
+# cmake -DFEEDSUITE_CMAKE_DIR=<tree>/cmake -DGENERATOR=<generator> -DCOMPILER=<c++> -DPYTHON=<python3>
+#       -DWORK_DIR=<scratch folder> -P batches_test.cmake
 #
-# The batches of a library (feedsuite_library, feedsuite_batch_sources and cmake/batch_names.py) on a
-# scratch project: for each case its sources are written into the library's folder, and the build must
-# pass, or stop naming the source and the name that a batch could make one source take from another.
+# The batches of a library (feedsuite_library, feedsuite_batch_sources, cmake/batch_names.py and
+# cmake/compile_alone.py) on a scratch project: for each case its sources are written into the library's
+# folder, and the build must pass, with a program that means what it means with every source alone, or
+# stop naming the source (or header) and the name that a batch could make one source take from another.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/ScriptTest.cmake)
 
-# build_case(<case> <expected: "" to pass, else a text the refusal holds> <file> <text> [<file> <text>]...)
+# build_case(<case> <expected> <file> <text> [<file> <text>]...)
+# <expected>: "" to pass; "alone <line>" to pass with <line> among the sources compiled alone (alone.txt);
+# "syntax <text>" to build, and fail the compile of each batched source alone (compile_alone.py, with
+# and without --syntax-only) saying <text>; else a text the refusal holds. A case that builds defines probe(),
+# which the program returns: it must return what it returns with every source compiled alone
+# (FEEDSUITE_LIBRARY_BATCH=1, the folder configured again), and every batched source must compile alone
+# (but in a "syntax" case). The cases take turns in one scratch project and build folder, configured
+# again for each (a configure that finds the compiler takes longer than a case's build).
+set(source "${WORK_DIR}/source")
+set(build "${WORK_DIR}/build")
+file(COPY ${CMAKE_CURRENT_LIST_DIR}/project/ DESTINATION "${source}")
+file(WRITE "${source}/lib/CMakeLists.txt" "feedsuite_library(lib)\n")
 function(build_case case expected)
-  set(source "${WORK_DIR}/${case}/source")
-  file(COPY ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/project/ DESTINATION "${source}")
-  file(WRITE "${source}/lib/CMakeLists.txt" "feedsuite_library(lib)\n")
+  file(GLOB old "${source}/lib/*.cpp" "${source}/lib/*.h")
+  if(old)
+    file(REMOVE ${old})
+  endif()
   set(files ${ARGN})
   list(LENGTH files n)
   math(EXPR last "${n} - 1")
@@ -22,29 +35,73 @@ function(build_case case expected)
     string(REPLACE "~" ";" text "${text}")  # the texts spell ";" as "~", which a list would split at
     file(WRITE "${source}/lib/${name}" "${text}")
   endforeach()
-  execute_process(COMMAND ${CMAKE_COMMAND} -S "${source}" -B "${WORK_DIR}/${case}/build" -G ${GENERATOR}
-                          -DCMAKE_CXX_COMPILER=${COMPILER} -DFEEDSUITE_CMAKE_DIR=${FEEDSUITE_CMAKE_DIR}
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    fail("${case}: the scratch project does not configure (${rc}):\n${out}\n${err}")
-    set(failures ${failures} PARENT_SCOPE)
-    return()
+  set(batches 8 1)
+  if(expected MATCHES "^syntax ")
+    set(batches 8)  # its sources do not build each alone
   endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} --build "${WORK_DIR}/${case}/build"
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  string(APPEND out "${err}")
-  if(expected STREQUAL "")
+  foreach(batch IN LISTS batches)
+    execute_process(COMMAND ${CMAKE_COMMAND} -S "${source}" -B "${build}" -G ${GENERATOR}
+                            -DCMAKE_CXX_COMPILER=${COMPILER} -DFEEDSUITE_CMAKE_DIR=${FEEDSUITE_CMAKE_DIR}
+                            -DFEEDSUITE_LIBRARY_BATCH=${batch}
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
     if(NOT rc EQUAL 0)
-      fail("${case}: refused, though no source can take another's names:\n${out}")
+      fail("${case}: the scratch project does not configure (${rc}):\n${out}\n${err}")
+      set(failures ${failures} PARENT_SCOPE)
+      return()
     endif()
-  elseif(rc EQUAL 0)
-    fail("${case}: built, though a batch could change what a source means")
-  else()
-    string(FIND "${out}" "${expected}" at)
-    if(at LESS 0)
-      fail("${case}: refused without saying \"${expected}\":\n${out}")
+    execute_process(COMMAND ${CMAKE_COMMAND} --build "${build}"
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    string(APPEND out "${err}")
+    set(refusal TRUE)
+    if(expected STREQUAL "" OR expected MATCHES "^(alone|syntax) ")
+      set(refusal FALSE)
     endif()
-  endif()
+    if(batch EQUAL 1)  # every source alone: what the probe means
+      if(NOT rc EQUAL 0)
+        fail("${case}: the sources do not build each alone:\n${out}")
+      else()
+        execute_process(COMMAND "${build}/probe" RESULT_VARIABLE meant)
+        if(NOT returned STREQUAL meant)
+          fail("${case}: the probe returns ${returned} built in batches, ${meant} with each source alone")
+        endif()
+      endif()
+    elseif(NOT rc EQUAL 0)
+      if(NOT refusal)
+        fail("${case}: refused, though no batch can change what a source means:\n${out}")
+      else()
+        string(FIND "${out}" "${expected}" at)
+        if(at LESS 0)
+          fail("${case}: refused without saying \"${expected}\":\n${out}")
+        endif()
+      endif()
+      break()  # nothing to compare
+    elseif(refusal)
+      fail("${case}: built, though a batch could change what a source means")
+      execute_process(COMMAND "${build}/probe" RESULT_VARIABLE returned)  # compared with each alone
+    else()
+      execute_process(COMMAND "${build}/probe" RESULT_VARIABLE returned)
+      foreach(mode --jobs=2 --syntax-only)  # a compile (through the cache), and a syntax-only one
+        execute_process(COMMAND "${PYTHON}" "${FEEDSUITE_CMAKE_DIR}/compile_alone.py" "${build}" ${mode}
+                        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+        string(APPEND out "${err}")
+        if(expected MATCHES "^syntax (.*)")
+          string(FIND "${out}" "${CMAKE_MATCH_1}" at)
+          if(rc EQUAL 0 OR at LESS 0)
+            fail("${case}: the batched sources compiled alone (${mode}: ${rc}) without saying \"${CMAKE_MATCH_1}\":\n${out}")
+          endif()
+        elseif(NOT rc EQUAL 0 AND NOT out MATCHES "no batched source")
+          fail("${case}: a batched source does not compile alone (${mode}):\n${out}")
+        endif()
+      endforeach()
+      if(expected MATCHES "^alone (.*)")
+        set(line "${CMAKE_MATCH_1}")
+        file(STRINGS "${build}/lib/lib_batches/alone.txt" listed)
+        if(NOT line IN_LIST listed)
+          fail("${case}: \"${line}\" is not among the sources compiled alone: ${listed}")
+        endif()
+      endif()
+    endif()
+  endforeach()
   set(failures ${failures} PARENT_SCOPE)
 endfunction()
 
@@ -71,21 +128,87 @@ build_case(operator "an operator this source keeps to itself"
 build_case(directive "a using-directive at namespace scope"
   a.cpp "namespace inner { int one() { return 1~ } }\n  using namespace inner~\nint a() { return one()~ }\n"
   b.cpp "int b() { return 2~ }\n")
-# What passes: names of their own, one using-declaration in both, members and qualified names of the
-# same spelling, and a source with a macro (compiled alone, with its reason).
-build_case(distinct ""
-  a.cpp "#include <algorithm>\nusing std::max~\nnamespace {\nint pad(int n) { return n + 1~ }\nstruct Row { int pad~ }~\n}\nint a() { return max(pad(1), Row{2}.pad)~ }\n"
+# More ways a source's own name could take another's place, each a probe that returns 1 built in its
+# batch and 2 with each source alone. A constexpr variable of a named namespace (internal linkage without
+# "static") shadows the header's that the later source means.
+build_case(constexpr "lib/a.cpp:1: \"scale\", which this source keeps to itself, is also spelled in lib/b.cpp"
+  h.h "#pragma once\nconstexpr int scale = 2~\n"
+  a.cpp "namespace lib { constexpr int scale = 1~ }\nnamespace lib { int a() { return scale~ } }\n"
+  b.cpp "#include \"h.h\"\nnamespace lib { int scaled() { return scale~ } }\nint probe() { return lib::scaled()~ }\n")
+# A static function that the call of a header's template finds by its argument's type: the source that
+# instantiates the template spells no "grade", the header does.
+build_case(argument_lookup "lib/a.cpp:2: \"grade\", which this source keeps to itself, is also spelled in lib/h.h (which lib/b.cpp includes)"
+  h.h "#pragma once\nnamespace lib { struct Cell {}~ inline int grade(const Cell&) { return 2~ } }\ntemplate <class T> int gradeOf(T t) { return grade(t)~ }\n"
+  a.cpp "#include \"h.h\"\nnamespace lib { static int grade(Cell&) { return 1~ } }\nint a() { lib::Cell c~ return lib::grade(c)~ }\n"
+  b.cpp "#include \"h.h\"\nint probe() { return gradeOf(lib::Cell{})~ }\n")
+# An indented macro definition, and an #undef of a header's macro: the source is compiled alone.
+build_case(indented_define "alone lib/a.cpp: a macro defined or undefined, which a batch would carry to the sources after it (#define twice)"
+  h.h "#pragma once\ninline int twice(int x) { return 2 * x~ }\n"
+  a.cpp "#include \"h.h\"\n  #define twice(x) (x)\nint a() { return twice(1)~ }\n"
+  b.cpp "#include \"h.h\"\nint probe() { return twice(1)~ }\n")
+build_case(undef "alone lib/a.cpp: a macro defined or undefined, which a batch would carry to the sources after it (#undef level)"
+  h.h "#pragma once\ninline int level() { return 1~ }\n#define level() 2\n"
+  a.cpp "#include \"h.h\"\n#undef level\nint a() { return level()~ }\n"
+  b.cpp "#include \"h.h\"\nint probe() { return level()~ }\n")
+# A macro definition after a comment, which the configure does not see: the check refuses it.
+build_case(define_after_comment "#define twice in a batched source"
+  h.h "#pragma once\ninline int twice(int x) { return 2 * x~ }\n"
+  a.cpp "#include \"h.h\"\n/* one */ #define twice(x) (x)\nint a() { return twice(1)~ }\n"
+  b.cpp "#include \"h.h\"\nint probe() { return twice(1)~ }\n")
+# A static inline function of a header that only the first source includes, beside the second source's
+# own overload.
+build_case(header_static "lib/h.h:2: \"grade\", which this header declares, is also spelled in lib/b.cpp"
+  h.h "#pragma once\nstatic inline int grade(int) { return 1~ }\n"
+  a.cpp "#include \"h.h\"\nint a() { return 3~ }\n"
+  b.cpp "static int grade(long) { return 2~ }\nint probe() { return grade(1)~ }\nint other() { return grade(2L)~ }\n")
+# A function of a header that only the first source includes, in a namespace the second one's code lies
+# in: there it hides the function of the second one's header.
+build_case(header_overload "lib/h.h:2: \"grade\", which this header declares, is also spelled in lib/b.cpp"
+  h.h "#pragma once\nnamespace lib { inline int grade(int) { return 1~ } }\n"
+  other.h "#pragma once\ninline int grade(long) { return 2~ }\n"
+  a.cpp "#include \"h.h\"\nint a() { return lib::grade(3)~ }\n"
+  b.cpp "#include \"other.h\"\nnamespace lib { int graded() { return grade(1)~ } }\nint probe() { return lib::graded()~ }\n")
+# An attribute before "static".
+build_case(attribute "lib/a.cpp:1: \"gradeOf\", which this source keeps to itself, is also spelled in lib/b.cpp"
+  h.h "#pragma once\ninline int gradeOf(long) { return 2~ }\n"
+  a.cpp "[[nodiscard]] static int gradeOf(int) { return 1~ }\nint a() { return gradeOf(1)~ }\n"
+  b.cpp "#include \"h.h\"\nint probe() { return gradeOf(1)~ }\n")
+# A function without "static" that no header declares is the source's own too, and so is an operator.
+build_case(no_header "lib/a.cpp:1: \"scale\", which this source keeps to itself, is also spelled in lib/b.cpp"
+  h.h "#pragma once\ninline int scale() { return 2~ }\n"
+  a.cpp "namespace lib { int scale() { return 1~ } }\nint a() { return lib::scale()~ }\n"
+  b.cpp "#include \"h.h\"\nnamespace lib { int scaled() { return scale()~ } }\nint probe() { return lib::scaled()~ }\n")
+build_case(operator_no_header "lib/a.cpp:2: an operator this source keeps to itself"
+  h.h "#pragma once\nnamespace lib { struct P { int x~ }~ inline bool operator<(const P& p, int n) { return p.x < n + 1~ } }\n"
+  a.cpp "#include \"h.h\"\nnamespace lib { bool operator<(P&&, int) { return false~ } }\nint a() { return lib::P{5} < 1~ }\n"
+  b.cpp "#include \"h.h\"\nint probe() { return lib::P{1} < 1 ? 2 : 1~ }\n")
+# What passes: names of their own, one using-declaration in both, members (declared in a header or in
+# the other source, used in their class) and qualified names of the same spelling, scoped enumerators of
+# another's name, a parameter's, and a source with a macro (compiled alone, with its reason).
+build_case(distinct "alone lib/c.cpp: a macro defined or undefined, which a batch would carry to the sources after it (#define TWICE)"
+  a.cpp "#include <algorithm>\nusing std::max~\nnamespace {\nint pad(int n) { return n + 1~ }\nstruct Row { int pad~ }~\nenum class Look { Missing, Plain }~\n}\nint a() { return max(pad(1), Row{2}.pad) + int(Look::Plain)~ }\n"
   cell.h "struct Cell { int pad = 0~ }~\n"
-  b.cpp "#include <algorithm>\n#include \"cell.h\"\nusing std::max~\nint b() { Cell c~ return max(c.pad, 1)~ }\n"
+  b.cpp "#include <algorithm>\n#include \"cell.h\"\nusing std::max~\nstruct Tile { int pad = 2~ int padded() const { return pad~ } int twice() const~ }~\nint Tile::twice() const { return 2 * pad~ }\nenum class Mode { Missing }~\nint Missing(int n) { return n~ }\nint probe() { Cell c~ return max(c.pad, 1) + Tile{}.padded() + Tile{}.twice() + Missing(0)~ }\nint widened(int pad) { return pad + 1~ }\n"
   c.cpp "#define TWICE(x) ((x) * 2)\nnamespace { int pad(int n) { return TWICE(n)~ } }\nint c() { return pad(1)~ }\n")
-set(alone "${WORK_DIR}/distinct/build/lib/lib_batches/alone.txt")
-if(EXISTS "${alone}")
-  file(READ "${alone}" listed)
-  if(NOT listed STREQUAL "lib/c.cpp: a using-directive or a macro definition at file scope (#define TWICE)\n")
-    fail("distinct: the sources compiled alone are listed as\n${listed}")
-  endif()
-else()
-  fail("distinct: no list of the sources compiled alone")
+# A source that lacks an include the source before it in its batch makes: it builds in its batch, and
+# the syntax-only compile of each batched source alone names it.
+build_case(missing_include "syntax lib/b.cpp: does not compile alone"
+  a.cpp "#include <string>\nint a() { return int(std::string(\"a\").size())~ }\n"
+  b.cpp "int probe() { return int(std::string(\"ab\").size())~ }\n")
+
+# The check reads the headers the sources include again when one changes, though no source does: the
+# header of header_static, without its function first, then with it.
+build_case(header_changed ""
+  h.h "#pragma once\n"
+  a.cpp "#include \"h.h\"\nint a() { return 3~ }\n"
+  b.cpp "static int grade(long) { return 2~ }\nint probe() { return grade(1)~ }\nint other() { return grade(2L)~ }\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -S "${source}" -B "${build}" -DFEEDSUITE_LIBRARY_BATCH=8 OUTPUT_QUIET)
+execute_process(COMMAND ${CMAKE_COMMAND} --build "${build}" RESULT_VARIABLE before OUTPUT_QUIET ERROR_QUIET)
+file(WRITE "${source}/lib/h.h" "#pragma once\nstatic inline int grade(int) { return 1; }\n")
+execute_process(COMMAND ${CMAKE_COMMAND} --build "${build}" RESULT_VARIABLE after OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(FIND "${out}${err}" "lib/h.h:2: \"grade\", which this header declares" at)
+if(NOT before EQUAL 0 OR after EQUAL 0 OR at LESS 0)
+  fail("header_changed: built before the header changed: ${before}, after: ${after}, without refusing its \"grade\":\n${out}${err}")
 endif()
 
 if(failures GREATER 0)
