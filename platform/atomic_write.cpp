@@ -270,7 +270,7 @@ FolderReplaceLock::FolderReplaceLock(const QString& folder, int waitMs) {
         errorText_ = systemErrorText(errno);
         return;
     }
-    take(fd, QDir::toNativeSeparators(path), waitMs);
+    if (!take(fd, waitMs)) refused(fd, QDir::toNativeSeparators(path));
 }
 
 FolderReplaceLock::FolderReplaceLock(int folderFd, int waitMs) {
@@ -279,13 +279,15 @@ FolderReplaceLock::FolderReplaceLock(int folderFd, int waitMs) {
         errorText_ = systemErrorText(errno);
         return;
     }
+    if (take(fd, waitMs)) return;
+    // The folder's path, for the text only.
     char shown[64];
     std::snprintf(shown, sizeof shown, "/proc/self/fd/%d", fd);
     const QString path = QFileInfo(QString::fromLocal8Bit(shown)).symLinkTarget();
-    take(fd, path.isEmpty() ? QStringLiteral(".") : QDir::toNativeSeparators(path), waitMs);
+    refused(fd, path.isEmpty() ? QStringLiteral(".") : QDir::toNativeSeparators(path));
 }
 
-void FolderReplaceLock::take(int fd, const QString& shown, int waitMs) {
+bool FolderReplaceLock::take(int fd, int waitMs) {
     for (int waited = 0;; waited += 20) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             fd_ = fd;
@@ -294,12 +296,16 @@ void FolderReplaceLock::take(int fd, const QString& shown, int waitMs) {
                 const std::lock_guard<std::mutex> guard(heldFoldersMutex());
                 ++heldFolders()[*identity];
             }
-            return;
+            return true;
         }
         if (errno != EWOULDBLOCK && errno != EINTR) break;
         if (waited >= waitMs) break;
         QThread::msleep(20);
     }
+    return false;
+}
+
+void FolderReplaceLock::refused(int fd, const QString& shown) {
     errorText_ = QStringLiteral("Klasör başka bir program tarafından kullanılıyor: ") + shown;
     ::close(fd);
 }

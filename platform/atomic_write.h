@@ -87,7 +87,10 @@ public:
     QString errorText() const { return errorText_; }
 
 private:
-    void take(int fd, const QString& shown, int waitMs);
+    // Takes the lock of the opened folder `fd` (kept as fd_), waiting up to `waitMs`; false when not had.
+    bool take(int fd, int waitMs);
+    // The lock not had: `fd` closed, errorText_ naming the folder as `shown`.
+    void refused(int fd, const QString& shown);
     int fd_ = -1;
     QString errorText_;
     // The folder and thread the lock is noted under (holdsFolderReplaceLock).

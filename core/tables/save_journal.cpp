@@ -19,7 +19,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
-#include <limits>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -82,25 +81,6 @@ bool isWorkFileOf(const QString& workFile, const QString& target) {
 QByteArray encoded(const QString& text) { return text.toUtf8().toPercentEncoding(); }
 QString decoded(const QByteArray& text) { return QString::fromUtf8(QByteArray::fromPercentEncoding(text)); }
 
-// The paths that stand in the bytes of a journal that cannot be read as a save writes one (damaged, cut in a
-// line before its last, or written by another program): each word between blanks, line breaks and zeros,
-// decoded as a journal writes paths, that is an absolute path. No clean-up removes a work file so named.
-QStringList pathsInBytes(const QByteArray& bytes) {
-    QStringList paths;
-    qsizetype begin = 0;
-    for (qsizetype i = 0; i <= bytes.size(); ++i) {
-        const char c = i < bytes.size() ? bytes[i] : ' ';
-        if (c != ' ' && c != '\n' && c != '\r' && c != '\t' && c != '\0') continue;
-        if (i > begin) {
-            const QString path = decoded(bytes.mid(begin, i - begin));
-            if (path.startsWith(QLatin1Char('/'))) paths.append(QDir::cleanPath(path));
-        }
-        begin = i + 1;
-    }
-    paths.removeDuplicates();
-    return paths;
-}
-
 struct JournalFile {
     QString label, target, work, kept, oldDigest, newDigest;
     // The work and kept files as they are on disk (0: not recorded, as by earlier versions; no kept file), and
@@ -145,14 +125,19 @@ bool readIdentity(const QByteArray& field, JournalFile* f) {
     return true;
 }
 
-// A file's stamp, in nanoseconds: when it was made where the file system tells it, else when its contents
-// last changed (neither changes by a second name given, as a link tree of a backup gives). Another file put
-// under its name since, even one given its freed inode number, has another. 0: it cannot be looked at.
-quint64 fileStampOf(int folder, const QByteArray& name) {
+// A file's inode and stamp, the stamp in nanoseconds: when it was made where the file system tells it, else
+// when its contents last changed (neither changes by a second name given, as a link tree of a backup gives).
+// Another file put under its name since, even one given its freed inode number, has another stamp. Zeros: it
+// cannot be looked at.
+struct FileStamp {
+    quint64 inode = 0, stamp = 0;
+};
+FileStamp fileStampOf(int folder, const QByteArray& name) {
     struct statx looked {};
-    if (::statx(folder, name.constData(), AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_MTIME, &looked) != 0) return 0;
+    if (::statx(folder, name.constData(), AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_BTIME | STATX_MTIME, &looked) != 0)
+        return {};
     const struct statx_timestamp& t = (looked.stx_mask & STATX_BTIME) ? looked.stx_btime : looked.stx_mtime;
-    return quint64(t.tv_sec) * 1000000000ULL + quint64(t.tv_nsec);
+    return {quint64(looked.stx_ino), quint64(t.tv_sec) * 1000000000ULL + quint64(t.tv_nsec)};
 }
 
 QByteArray journalMark(qsizetype count) { return "tamam " + QByteArray::number(count) + '\n'; }
@@ -480,11 +465,9 @@ private:
                 entry.oldDigest = digestOf(f.expected.bytes);
                 struct stat keptLook {};
                 if (::fstat(kept->fd(), &keptLook) == 0) entry.keptInode = quint64(keptLook.st_ino);
-                struct stat old {};
-                if (::lstat(native(f.target).constData(), &old) == 0) {
-                    entry.targetInode = quint64(old.st_ino);
-                    entry.targetStamp = fileStampOf(AT_FDCWD, native(f.target));
-                }
+                const FileStamp old = fileStampOf(AT_FDCWD, native(f.target));
+                entry.targetInode = old.inode;
+                entry.targetStamp = old.stamp;
                 kept_.push_back(std::move(kept));
             }
             listed_.append(entry);
@@ -868,6 +851,27 @@ QList<SparedFile> sparedFilesOf(const Journal& journal) {
     return spared;
 }
 
+// The files a journal read as `bytes` (parsed as `journal`) keeps from every clean-up: the work and kept files
+// it names; where it cannot be parsed (damaged, cut in a line before its last, or written by another program),
+// every file whose path stands in its bytes, as a journal writes paths: each word between blanks, line breaks
+// and zeros, decoded, that is an absolute path (no identity recorded).
+QList<SparedFile> sparedFilesOf(const QByteArray& bytes, const std::optional<Journal>& journal) {
+    if (journal) return sparedFilesOf(*journal);
+    QList<SparedFile> spared;
+    QStringList paths;
+    qsizetype begin = 0;
+    for (qsizetype i = 0; i <= bytes.size(); ++i) {
+        const char c = i < bytes.size() ? bytes[i] : ' ';
+        if (c != ' ' && c != '\n' && c != '\r' && c != '\t' && c != '\0') continue;
+        const QString path = i > begin ? decoded(bytes.mid(begin, i - begin)) : QString();
+        begin = i + 1;
+        if (!path.startsWith(QLatin1Char('/')) || paths.contains(QDir::cleanPath(path))) continue;
+        paths.append(QDir::cleanPath(path));
+        spared.append({paths.last()});
+    }
+    return spared;
+}
+
 // A work or kept file of a journal removed by the start-up's rule, through the folder it lies in.
 void removeNamed(const OpenedFolder& folder, const QString& file) {
     if (!file.isEmpty()) removeIfFree(folder.fd(), fileNameOf(file));
@@ -913,7 +917,7 @@ FileNow lookNow(const JournalFile& f) {
                      (platform::sameInode(file, st) ||
                       (f.targetInode != 0 && f.targetInode != f.keptInode && quint64(file.st_ino) == f.targetInode &&
                        quint64(file.st_dev) == f.device && f.targetStamp != 0 &&
-                       fileStampOf(folder.fd(), native(fileNameOf(f.target))) == f.targetStamp));
+                       fileStampOf(folder.fd(), native(fileNameOf(f.target))).stamp == f.targetStamp));
     }
     return now;
 }
@@ -1118,15 +1122,11 @@ void refuse(InterruptedSave* save, const QString& reason, const std::optional<Jo
     save->kind = InterruptedSave::Kind::Refused;
     save->reason = reason;
     save->device = save->inode = 0;
-    if (journal) {
-        for (const SparedFile& file : sparedFilesOf(*journal))
-            if (lookAt(file.path) != PlainLook::Missing && !save->leftInPlace.contains(file.path))
-                save->leftInPlace.append(file.path);
-        noteState(*journal, save);
-    } else {
-        for (const QString& path : pathsInBytes(bytes))
-            if (isLeftoverWorkFile(fileNameOf(path)) && lookAt(path) != PlainLook::Missing) save->leftInPlace.append(path);
-    }
+    for (const SparedFile& file : sparedFilesOf(bytes, journal))
+        if (isLeftoverWorkFile(fileNameOf(file.path)) && lookAt(file.path) != PlainLook::Missing &&
+            !save->leftInPlace.contains(file.path))
+            save->leftInPlace.append(file.path);
+    if (journal) noteState(*journal, save);
     save->movedTo = moveAside(save->journal);
     platform::syncFolder(QFileInfo(save->journal).absolutePath());
 }
@@ -1592,18 +1592,8 @@ JournalledFiles journalledFiles(const QStringList& folders, JournalScan* scan) {
         for (const auto& [path, beginning] : journals) {
             const JournalRead read = scannedRead(reads, path, true, beginning);
             if (read.status != JournalRead::Status::Read) continue;
-            const std::optional<Journal> journal = parseJournal(read.bytes);
-            if (!journal) {
-                // Whatever it is, every file whose path stands in it stays.
-                for (const QString& file : pathsInBytes(read.bytes)) {
-                    named.add(file, 0, 0);
-                    struct stat st {};
-                    if (::lstat(native(file).constData(), &st) == 0 && S_ISREG(st.st_mode))
-                        named.add(file, quint64(st.st_dev), quint64(st.st_ino));
-                }
-                continue;
-            }
-            for (const SparedFile& file : sparedFilesOf(*journal)) {
+            // A journal that cannot be parsed too: every file whose path stands in it stays.
+            for (const SparedFile& file : sparedFilesOf(read.bytes, parseJournal(read.bytes))) {
                 named.add(file.path, file.device, file.inode);
                 // What the recorded path leads to now, too.
                 struct stat st {};

@@ -30,9 +30,9 @@
 //      up as any journal, through its name in the folder, and its other names stay (another name of it in the
 //      folder goes with it, so that it is never taken up twice);
 //   2. parsed as its save wrote it (its lines up to the last decide; what follows the last line is a start's
-//      notes or passed over), and what it names compared with what a save of a set writes: the set file (.PCK) and
-//      formula files (.PKD) in the data folder, in the set file's folder, or that a link of those folders
-//      leads to, each with its work and kept files "<file>.tmpXXXXXX" beside it;
+//      notes or passed over), and what it names compared with what a save of a set writes: the set file
+//      (.PCK) and formula files (.PKD) in the data folder, in the set file's folder, or that a link of those
+//      folders leads to, each with its work and kept files "<file>.tmpXXXXXX" beside it;
 //   3. a folder of the save that is away (missing, or holding nothing the journal names): FolderAway,
 //      nothing touched;
 //   4. under the replacement locks of its folders, read again, and the files it names checked as they
@@ -52,8 +52,7 @@
 // Any failure of 1, 2 or 4 refuses the journal whole, nothing renamed or removed: it is moved aside, and
 // the files it names stay where they are (those of the form above the clean-ups spare, JournalledFiles,
 // and the box names) with what each holds; of a journal that cannot be parsed, every work file whose path
-// stands in its bytes. So is a complete journal that can be neither finished nor undone
-// whole.
+// stands in its bytes. So is a complete journal that can be neither finished nor undone whole.
 //
 // A journal whose name was changed (renamed in the folder, or kept there under a second name of its own after
 // its own name was removed) is found by its first line: a file of the folder that begins as a journal does but
@@ -63,8 +62,9 @@
 // of a cut save's new contents: the journal is refused as above, its files kept from every clean-up, and the
 // box offers the journal's name that has the next start take it up (drawn from what the journal records, so
 // that no two journals are offered one name). A journal found in the user root or the program folder, under
-// any name, is told the same way, with the name to give it in the data folder. One that names no file that is there, another user's, another name of a journal found under its own
-// name, and one moved aside already are told nothing. Journals are taken up the complete ones first, the
+// any name, is told the same way, with the name to give it in the data folder. One that names no file that is
+// there, another user's, another name of a journal found under its own name, and one moved aside already are
+// told nothing. Journals are taken up the complete ones first, the
 // newest first: of two cut saves of one set, the later is put in place and the earlier's new contents set
 // aside beside it; an incomplete one changes no file that holds other than its old contents.
 #include <QList>
@@ -181,8 +181,7 @@ void setInterruptedSaveProbe(std::function<void(const QString& step)> probe);
 // under a journal's name, or a regular file of a journal's size whose name is none of the program's data
 // files (.PKD, .PCK, .DBF, .CDX) nor that of a report the program writes beside a problem or set file
 // ("<name>.TXT" beside "<name>.PKD" or "<name>.PCK"), read no further than its first line unless that is a
-// journal's. A step
-// given none reads with a scan of its own.
+// journal's. A step given none reads with a scan of its own.
 class JournalScan {
 public:
     JournalScan();
