@@ -1643,7 +1643,12 @@ namespace {
 
 // A complete journal finished: what took the new contents, and what could not.
 void tellFinished(SavesText& text, const InterruptedSave& save, const QString& set) {
-    text.paragraph(set + QStringLiteral(" setinin yarıda kesilen kaydı tamamlandı.") +
+    // Where new contents stayed in their work files, the save is not over: its journal stays for the next start.
+    text.paragraph(set +
+                   (save.newInWork.isEmpty()
+                        ? QStringLiteral(" setinin yarıda kesilen kaydı tamamlandı.")
+                        : QStringLiteral(" setinin yarıda kesilen kaydı tamamlanamadı; kayıt günlüğü korunuyor ve "
+                                         "programın bir sonraki açılışı kaydı yeniden ele alır.")) +
                    (save.keptOld.isEmpty() && save.swapped.isEmpty() && save.changedElsewhere.isEmpty()
                         ? QString()
                         : QStringLiteral(" Set bütün değil: aşağıda listelenen dosyaların bir kısmı bu kaydın "
@@ -1654,9 +1659,7 @@ void tellFinished(SavesText& text, const InterruptedSave& save, const QString& s
               save.changedElsewhere);
     text.list(QStringLiteral("Bu kaydın onlara yazacağı yeni içerikler, yanlarında şu adlarla saklandı:"),
               nativePaths(save.newSetAside));
-    text.list(QStringLiteral("Bu kaydın yeni içeriklerinin tek kopyası şu çalışma dosyalarında duruyor; kayıt günlüğü "
-                             "onları korumak için yerinde bırakıldı ve programın bir sonraki açılışı kaydı yeniden ele "
-                             "alır:"),
+    text.list(QStringLiteral("Bu kaydın yeni içeriklerinin tek kopyası şu çalışma dosyalarında duruyor:"),
               nativePaths(save.newInWork));
     text.list(kNewAwayHeading, nativePaths(save.newAway));
     text.list(kCopyAwayIsOldHeading, nativePaths(save.copyAwayIsOld));

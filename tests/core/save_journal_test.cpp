@@ -593,6 +593,8 @@ TEST_F(SaveJournalTest, NewContentsThatCannotTakeTheirPlaceStayUnderTheirOwnName
         left.sort();
         EXPECT_EQ(left, QStringList(works.values()));
         const QString text = interruptedSavesText(saves);
+        EXPECT_TRUE(text.startsWith("S.PCK setinin yarıda kesilen kaydı tamamlanamadı; kayıt günlüğü korunuyor"))
+            << "never said finished: " << text.toStdString();
         for (auto it = works.cbegin(); it != works.cend(); ++it) {
             EXPECT_EQ(readBytes(it.value()), new_[it.key()]) << "the only copy of the new contents of " << it.key().toStdString();
             EXPECT_TRUE(text.contains("\n" + it.value())) << text.toStdString();
