@@ -8,28 +8,49 @@ namespaces, from a source before it). A name a source keeps to itself could then
 source of the folder means another entity, and a call bound to another function without a word.
 
 A source keeps to itself: what it declares in an unnamed namespace, `static` (wherever among the
-specifiers), as a `const`/`constexpr` variable or, with external linkage, under a name that no header of
-the tree it includes spells; what a using-declaration or a namespace alias at namespace scope brings in;
-the enumerators of such an unscoped enumeration. A header of the tree keeps to itself what it declares so
-(but the external names) and its macros. Such a name must not be spelled by another source of the folder
-(any of them may share a batch with it once files come and go), nor by a header of the tree another
-source includes, where a lookup may find it: unqualified, inside its namespace (a function's anywhere: an
-argument's type may take the lookup there), or qualified by its namespace. A header's name is no fault
-where the source that spells it includes the header, a using-declaration's none where another brings in
-the same or the spelling lies in the namespace of its entity. A declaration is no lookup: a member's, and
-its uses in its class, a parameter's and its uses in its function, a scoped enumerator, a name declared
-at namespace scope. An operator a source keeps to itself, a using-directive or using-enum-declaration at
-namespace scope, and a macro a batched source defines or undefines (the configure compiles such a source
-alone) are refused.
+specifiers), as a `const`/`constexpr` variable; what it declares with external linkage (a function, a
+variable, a class, a `typedef` or `using` alias, an unscoped enumeration's enumerator, which are names of
+the namespace around it) under a name that no header of the tree it includes declares in that namespace,
+and a function of a name the headers declare there with other parameters (an overload of its own); what a
+using-declaration or a namespace alias at namespace scope brings in. A header of the tree keeps to itself
+what it declares so (but the names of external linkage) and its macros, and declares besides its
+functions, variables, aliases and unscoped enumerators. Refused are:
+- a name a source keeps to itself that another source of the folder (any of them may share a batch with
+  it once files come and go), or a header of the tree another source includes, spells where a lookup may
+  find it: unqualified, inside its namespace (a function's anywhere: an argument's type may take the
+  lookup there), or qualified by its namespace; a using-declaration's name is no fault where another
+  brings in the same or the spelling lies in the namespace of its entity;
+- a name a header keeps to itself or declares, spelled so by a source of the folder that does not include
+  the header;
+- an operator a source keeps to itself, or that no header it includes declares with the same parameters;
+- a using-directive or using-enum-declaration at namespace scope, in a source or a header;
+- a specialisation at namespace scope (template <>, or a class template's partial one) in a source, unless
+  its head spells a name the source keeps to itself (a type of its own, which no other source can name);
+  in a header, unless its head spells a name the header declares, where a source of the folder that does
+  not include the header spells the template's name;
+- a macro defined or undefined in a batched source that the configure does not compile alone (it does so
+  with a source of which a line starts with #define or #undef, blanks before them or not).
+A declaration is no lookup: a member's, and its uses in its class, a parameter's and its uses in its
+function, a scoped enumerator, a name declared at namespace scope.
+
+What the check cannot see, and a batch can still change: the declarations and macros of headers outside
+the tree (the standard library's, Qt's) that only a batch-mate includes (an overload, glibc's `major`),
+and a call in their templates that finds a source's own function by its argument's type (`swap`,
+`qHash`); a type or an operator that only a batch-mate's header of the tree declares; what only a macro's
+expansion declares or specialises (`Q_GLOBAL_STATIC`, `Q_DECLARE_METATYPE`); a header's specialisation
+that a source instantiates without spelling the template's name (through a template outside the tree); a
+variable template's partial specialisation; a deduction guide; a #pragma whose effect outlasts its line
+(`pack`, `push_macro`); an overload whose parameters differ from a header's only in their qualification
+(a::Cell, b::Cell); a header included by another path than below the tree or beside its includer (a
+generated one); a declaration of a form the lexical reading misreads (it knows those the tree uses).
 
 Usage: batch_names.py <stamp> <tree> <source>...  The batched sources of one target (grouped here by
 folder); <tree> is the top of the source tree, where the headers a source includes ("x/y.h") are found.
 Faults go to stderr, naming source (or header) and line, with exit status 1; without faults the stamp is
 written, and beside it <stamp>.d, the headers read, for the build to run the check again when one
 changes. The reading is lexical (comments, literals and preprocessor lines left out, every branch of an
-#if read) and knows the forms of declaration the tree uses; what it cannot tell apart (a local variable
-of a name another source keeps) it refuses, and a rename settles it. What it cannot see is listed in
-docs/design.md ("How the tree is built").
+#if read); what it cannot tell apart (a local variable of a name another source keeps, an overload whose
+parameters a header spells otherwise: `T const&` for `const T&`) it refuses, and a rename settles it.
 """
 import os
 import re
@@ -156,6 +177,66 @@ def skip_template_head(toks, i):
             if depth <= 0:
                 break
     return i
+
+
+def specialisation(toks, i, end):
+    """toks[i] is "template" at namespace scope: (the template's name, the identifiers of the
+    declaration's head) when the declaration specialises a template (template <> ..., a class template's
+    partial specialisation), else None. The head runs up to a body, bases, an initializer or the end. The
+    name is that of the function before the parameter list (grade of template <> int grade<int>(int)), or
+    of the class whose member it is (Weight of template <> int Weight<int>::value()), else the last name
+    followed by template arguments (Weight of template <> struct Weight<int>)."""
+    explicit = i + 2 < end and toks[i + 1][1] == "<" and toks[i + 2][1] == ">"
+    j = skip_template_head(toks, i)
+    if not explicit and not (toks[i + 1][1] == "<" and j + 2 < end and toks[j][1] in ("struct", "class", "union")
+                             and toks[j + 1][0] == "ident" and toks[j + 2][1] in ("<", "::")):
+        return None
+    idents = set()
+    depth = 0
+    paren = None        # the parameter list's "("
+    template_id = None  # the last name followed by template arguments
+    k = j
+    while k < end and not (depth == 0 and toks[k][1] in ("{", ";", "=", ":")):
+        kind, value, _ = toks[k]
+        if kind == "ident" and value not in KEYWORDS:
+            idents.add(value)
+            if depth == 0 and k + 1 < end and toks[k + 1][1] == "<":
+                template_id = value
+        if value == "(":
+            if depth == 0 and paren is None:
+                paren = k
+            close = skip_balanced(toks, k, "(", ")")
+            idents |= {v for t, v, _ in toks[k + 1:close] if t == "ident" and v not in KEYWORDS}
+            k = close
+            continue
+        if value == "<":
+            depth += 1
+        elif value in (">", ">>"):
+            depth = max(0, depth - len(value))
+        k += 1
+
+    def before_arguments(q):
+        """toks[q] closes template arguments: the index before their "<"."""
+        depth = 0
+        while q > j:
+            depth += {">": 1, ">>": 2, "<": -1}.get(toks[q][1], 0)
+            q -= 1
+            if depth <= 0:
+                break
+        return q
+
+    name = template_id
+    if paren is not None and paren - 1 > j:
+        q = paren - 1
+        if toks[q][1] in (">", ">>"):
+            q = before_arguments(q)
+        elif q - 2 > j and toks[q - 1][1] == "::" and toks[q - 2][1] in (">", ">>"):
+            q = before_arguments(q - 2)
+        if toks[q][0] == "ident":
+            name = toks[q][1]
+    if name is None:
+        return None
+    return name, idents
 
 
 def class_body(toks, i):
@@ -289,6 +370,12 @@ def operator_signature(toks, at):
     open_ = parameter_list(toks, at)
     if open_ is None:
         return None
+    return "operator%s%s" % ("".join(t[1] for t in toks[at + 1:open_]), parameter_types(toks, open_))
+
+
+def parameter_types(toks, open_):
+    """The parameters' types of the parameter list at toks[open_] ("(constP&,int)"), without the
+    parameters' names, default arguments and qualifiers, to tell a function's overloads apart."""
     close = skip_balanced(toks, open_, "(", ")") - 1
     params = []
     part = []
@@ -308,9 +395,12 @@ def operator_signature(toks, at):
         elif v in (")", "]", "}"):
             depth -= 1
         default = default or depth == 0 and v == "="
-        if not default and v != "::" and toks[k + 1][1] != "::":
+        # a parameter's name in a function type among the parameters (std::function<void(int n)>)
+        nested_name = depth > 0 and toks[k][0] == "ident" and v not in KEYWORDS and toks[k + 1][1] in (",", ")") \
+            and (toks[k - 1][0] == "ident" or toks[k - 1][1] in ("&", "&&", "*", ">", ">>"))
+        if not default and not nested_name and v != "::" and toks[k + 1][1] != "::":
             part.append(k)
-    return "operator%s(%s)" % ("".join(t[1] for t in toks[at + 1:open_]), ",".join(p for p in params if p))
+    return "(%s)" % ",".join(p for p in params if p)
 
 
 def namespace_paths(toks, parameters, declared, member_scopes):
@@ -399,9 +489,12 @@ class Spelling:
         # the classes the unit defines: name -> (the names of their members, the names of their bases)
         self.classes = {}
         self.friends = set()  # the names the classes' friend declarations declare
+        self.friends_in = set()  # the same as (name, the named namespaces around the class)
+        self.friend_overloads = set()  # (name, named namespaces, parameters' types) of friend functions
         declared = []
         member_scopes = []
         paths = namespace_paths(toks, self.parameter_lists, declared, member_scopes)
+        self.paths = paths
         self.not_looked_up.update(declared)  # a declaration of a name at namespace scope is no lookup
         scope_class = [None] * len(toks)
         for start, end, name in member_scopes:
@@ -566,6 +659,9 @@ class Spelling:
                 if friend and kind == "ident" and value not in KEYWORDS and k + 1 < end \
                         and toks[k + 1][1] in ("(", ";"):
                     self.friends.add(value)  # a friend's name: a name of the namespace around
+                    self.friends_in.add((value, self.paths[k]))
+                    if toks[k + 1][1] == "(":
+                        self.friend_overloads.add((value, self.paths[k], parameter_types(toks, k + 1)))
                 if friend and value == "operator":
                     self.friends.add(operator_signature(toks, k))
                 if value == "template" and not saw_equals:
@@ -638,18 +734,24 @@ class Unit:
 
     def __init__(self, path, tree):
         self.path = path
-        # name -> (line, the named namespaces it lies in, what it is: "function", "using" (a
-        # using-declaration's, which may be a function's), "other" or "macro")
+        # (name, the named namespaces it lies in) -> (line, the same namespaces, what it is: "function",
+        # "using" (a using-declaration's, which may be a function's), "other" or "macro")
         self.own = {}
         self.operators = []    # (line, None) of operators declared for the unit itself
         self.operator_names = []  # (line, "operator==") of the others it declares at namespace scope
         self.directives = []   # lines of using-directives and using-enum-declarations at namespace scope
         self.macros = []       # (line, word, name) of #define and #undef
-        # name -> as own: what the unit declares at namespace scope with external linkage (but extern
-        # declarations), and the functions and variables it declares so (extern ones too)
+        # as own: what the unit declares at namespace scope with external linkage (but extern
+        # declarations), and the functions, variables, aliases and enumerators it declares so (extern ones
+        # too)
         self.external = {}
         self.entities = {}
+        # (name, named namespaces) -> [(its parameters' types, line)] of each function among them
+        self.overloads = {}
         self.brought = {}      # name -> what a using-declaration brings in ("platform::DbfField")
+        # (line, the template's name, the names its head spells) of the specialisations of templates at
+        # namespace scope
+        self.specialisations = []
         with open(path, encoding="utf-8", errors="replace") as f:
             self.toks, directives = tokens(f.read())
         self.includes = []
@@ -667,7 +769,7 @@ class Unit:
                 m = MACRO.match(rest)
                 if m:
                     self.macros.append((line, word, m.group("name")))
-                    self.own.setdefault(m.group("name"), (line, (), "macro"))
+                    self.declare(m.group("name"), line, (), "macro")
                     bodies.append(rest[m.end():].replace("\\\n", " \n"))
         self.spelling = Spelling(self.toks)
         for body in bodies:
@@ -679,7 +781,13 @@ class Unit:
         self.scan(0, len(self.toks), own_scope=False, ns=())
 
     def declare(self, name, line, ns, kind):
-        self.own.setdefault(name, (line, ns, kind))
+        self.note(self.own, name, (line, ns, kind))
+
+    @staticmethod
+    def note(table, name, what):
+        """Records a name in one of the tables own, external and entities: its first declaration in each
+        namespace."""
+        table.setdefault((name, what[1]), what)
 
     def scan(self, i, end, own_scope, ns):
         """The declarations of namespace scope between i and end; own_scope: inside an unnamed namespace;
@@ -729,10 +837,14 @@ class Unit:
                         j += 1
                     i = j + 1
                     continue
-                # using X = T; (an alias: a file-local one counts) or using A::b; (brings b in)
+                # using X = T; (an alias, as a typedef: a file-local one is the unit's own, another one a
+                # name of its namespace) or using A::b; (brings b in)
                 if j + 1 < end and toks[j][0] == "ident" and toks[j + 1][1] == "=":
                     if own_scope:
                         self.declare(toks[j][1], line, ns, "other")
+                    else:
+                        self.note(self.external, toks[j][1], (line, ns, "other"))
+                        self.note(self.entities, toks[j][1], (line, ns, "other"))
                     while j < end and toks[j][1] != ";":
                         j += 1
                     i = j + 1
@@ -750,16 +862,21 @@ class Unit:
                     self.brought[last] = target.lstrip(":")
                 i = j + 1
                 continue
-            i = self.declaration(i, end, own_scope, ns)
+            found = specialisation(toks, i, end) if value == "template" else None
+            if found:  # no name of its own: the template's
+                self.specialisations.append((line, found[0], found[1]))
+            i = self.declaration(i, end, own_scope, ns, records=not found)
 
-    def declaration(self, i, end, own_scope, ns):
-        """One declaration or definition at namespace scope from i: records its names when they are the
-        unit's own. Returns the index after it."""
+    def declaration(self, i, end, own_scope, ns, records=True):
+        """One declaration or definition at namespace scope from i: records its names (where records) when
+        they are the unit's own. Returns the index after it."""
         toks = self.toks
         start_line = toks[i][2]
         own = own_scope
         names = []       # (name, line)
         variables = []   # the names among them that are variables (a const one is the unit's own)
+        enumerators = []  # (name, line) of an unscoped enumeration's, where it is not the unit's own
+        types = {}       # (name, line) -> the parameters' types of a name declared before a parameter list
         depth_paren = 0
         depth_angle = 0  # template arguments in the declared type (a "<" before any "=" opens them)
         last_ident = None
@@ -838,6 +955,7 @@ class Unit:
                 if depth_paren == 0 and last_ident and not saw_equals and head is None and not saw_operator \
                         and j - 1 > i:  # (a name first is a macro's: Q_DECLARE_METATYPE(Row))
                     names.append(last_ident)
+                    types[last_ident] = parameter_types(toks, j)
                     # a const one, ended by ";", is a variable initialised in parentheses (or a function's
                     # declaration, which a rename settles)
                     k = skip_balanced(toks, j, "(", ")")
@@ -875,14 +993,20 @@ class Unit:
             elif value == "{" and depth_paren == 0:
                 close = skip_balanced(toks, j, "{", "}")
                 if head == "class" and not saw_equals:
-                    if is_enum and own and not scoped_enum:
+                    if is_enum and not scoped_enum:
+                        # the enumerators of an unscoped enumeration are names of the namespace around it
                         body = toks[j + 1:close - 1]
                         expect = True
+                        depth = 0
                         for bk, bv, bl in body:
-                            if expect and bk == "ident":
-                                names.append((bv, bl))
+                            if bv in CLOSE:
+                                depth += 1
+                            elif bv in (")", "]", "}"):
+                                depth -= 1
+                            elif expect and bk == "ident":
+                                (names if own else enumerators).append((bv, bl))
                                 expect = False
-                            elif bv == ",":
+                            elif bv == "," and depth == 0:
                                 expect = True
                     # struct X {...} var; : the declaration goes on to its ";"
                     j = close
@@ -909,6 +1033,8 @@ class Unit:
                     j = k + 1
                     continue
             j += 1
+        if not records:
+            return j
         if saw_operator not in (False, "member"):
             if own:
                 self.operators.append((start_line, None))
@@ -924,9 +1050,14 @@ class Unit:
             for name, line in names:
                 what = (line, ns, "other" if head or (name, line) in variables else "function")
                 if not external:
-                    self.external.setdefault(name, what)
+                    self.note(self.external, name, what)
                 if not head:
-                    self.entities.setdefault(name, what)
+                    self.note(self.entities, name, what)
+                if (name, line) in types:
+                    self.overloads.setdefault((name, ns), []).append((types[(name, line)], line))
+        for name, line in enumerators:
+            self.note(self.external, name, (line, ns, "other"))
+            self.note(self.entities, name, (line, ns, "other"))
         return j
 
     def spells(self, name, ns, kind, within=None, classes=None):
@@ -1037,14 +1168,32 @@ def folder_faults(sources, units, tree):
     for s in sources:
         # A name of external linkage that no header of the tree the source includes declares is the
         # source's own too (a helper without "static", a class of the source): no other source declares it.
+        # So is an overload of a function that the headers declare under its name with other parameters.
         in_headers = set()
+        overloads = set()  # (name, named namespaces, parameters' types)
         for h in headers[s.path]:
-            in_headers |= set(h.external) | set(h.entities) | set(h.own) | h.spelling.friends
+            in_headers |= set(h.own) | set(h.external) | set(h.entities) | h.spelling.friends_in
+            overloads |= {key + (types,) for key, found in h.overloads.items() for types, _ in found}
+            overloads |= h.spelling.friend_overloads
+        declared = {o[:2] for o in overloads}
         own = dict(s.own)
-        for name, what in s.external.items():
-            if name not in in_headers:
-                own.setdefault(name, what)
-        for name, (line, ns, kind) in sorted(own.items(), key=lambda x: x[1][0]):
+        for key, what in s.external.items():
+            if key not in in_headers:
+                own.setdefault(key, what)
+            elif key in declared:
+                added = [line for types, line in s.overloads.get(key, []) if key + (types,) not in overloads]
+                if added:
+                    own.setdefault(key, (added[0], what[1], "function"))
+        # A specialisation for no type the source keeps to itself is the template's, in a batch, for the
+        # sources after it, which alone do not see it.
+        own_names = {name for name, _ in own}
+        for line, name, spelled in s.specialisations:
+            if not spelled & own_names:
+                faults.append("%s:%d: a specialisation of \"%s\" for no type this source keeps to itself is, in a "
+                              "batch, the template's for the sources after it, which alone do not see it: "
+                              "specialise it beside the template, in its header, or for a type of this source's "
+                              "own" % (s.path, line, name))
+        for (name, _), (line, ns, kind) in sorted(own.items(), key=lambda x: x[1][0]):
             if kind == "macro":
                 continue
             where = []
@@ -1066,10 +1215,20 @@ def folder_faults(sources, units, tree):
         # inside another's (not a type, which the header may only declare ahead: class QWidget)
         declares = dict(h.entities)
         declares.update(h.own)
+        # ...and its specialisations for no type it declares
+        names = {name for name, _ in set(h.own) | set(h.external) | set(h.entities)}
+        for line, name, spelled in h.specialisations:
+            where = [rel(o.path, tree) for o in sources if o not in read_by and (
+                name in o.spelling.idents or any(name in g.spelling.idents for g in headers[o.path]))]
+            if not spelled & names and where:
+                faults.append("%s:%d: a specialisation of \"%s\" for no type this header declares is, in a batch, "
+                              "the template's for %s, which may share a batch with %s, which include the header: "
+                              "specialise it beside the template, in its header, or for a type of this header's "
+                              "own" % (h.path, line, name, ", ".join(where), ", ".join(rel(r.path, tree) for r in read_by)))
         for line, what in h.directives:
             faults.append("%s:%d: a %s at namespace scope in a header reaches, in a batch, the sources after "
                           "the one that includes it: put it into the functions that use it" % (h.path, line, what))
-        for name, (line, ns, kind) in sorted(declares.items(), key=lambda x: x[1][0]):
+        for (name, _), (line, ns, kind) in sorted(declares.items(), key=lambda x: x[1][0]):
             where = []
             for o in sources:
                 if o not in read_by:

@@ -23,6 +23,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/window_placement.h"
+
 namespace platform {
 namespace {
 FileDialogService* g_fileDialogs = nullptr;
@@ -107,7 +109,9 @@ void keepDialogFrameOnScreen(QWidget& window) {
 // below the home folder, as the data folder is. Each time the rows of a folder come in, every column
 // takes the width of its caption and texts, and the dialog grows, as far as its screen allows (its frame
 // included), until the columns stand side by side in view and the boxes show their texts whole; a dialog
-// grown past the screen's edge is moved back onto it, whole.
+// grown past the screen's edge is moved back onto it, whole. It grows only once the window system shows
+// it (platform::placeWhenExposed): a dialog grown at once, while the window manager was taking it over,
+// opened with its title bar above the screen.
 void fitToTexts(QFileDialog& dialog) {
     auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
     if (!view || !view->model()) return;
@@ -115,6 +119,10 @@ void fitToTexts(QFileDialog& dialog) {
     refit->setSingleShot(true);
     refit->setInterval(0);
     QObject::connect(refit, &QTimer::timeout, &dialog, [&dialog, view, refit] {
+        if (platform::awaitsExposure(dialog)) {
+            platform::placeWhenExposed(dialog, [refit] { refit->start(); });
+            return;
+        }
         QHeaderView* header = view->header();
         const QAbstractItemView* items = view;  // its measure of a column's texts is public
         int columns = 0;

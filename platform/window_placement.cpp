@@ -1,10 +1,15 @@
 #include "platform/window_placement.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -18,7 +23,57 @@ int clampOffset(std::optional<int> d, int free) {
 // Halving rounded toward minus infinity.
 int halfDown(int v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
 
+// The placements asked of a shown window before its first exposure; a child of the window, so that they
+// go with it.
+class ExposureWait : public QObject {
+public:
+    ExposureWait(QWidget& window, QWindow& handle) : QObject(&window), handle_(&handle) { handle.installEventFilter(this); }
+
+    void add(std::function<void()> place) { waiting_.push_back(std::move(place)); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // After the exposure has been handled (the window painted where the window system put it).
+        if (watched == handle_ && event->type() == QEvent::Expose && handle_->isExposed() && !queued_) {
+            queued_ = true;
+            QMetaObject::invokeMethod(this, [this] { run(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    void run() {
+        if (handle_) handle_->removeEventFilter(this);
+        setParent(nullptr);  // a placement asked from here waits no more
+        const std::vector<std::function<void()>> waiting = std::move(waiting_);
+        for (const auto& place : waiting) place();
+        delete this;
+    }
+
+    QPointer<QWindow> handle_;
+    std::vector<std::function<void()>> waiting_;
+    bool queued_ = false;
+};
+
 }  // namespace
+
+bool awaitsExposure(const QWidget& widget) {
+    const QWidget* window = widget.window();
+    const QWindow* handle = window->windowHandle();
+    return window->isVisible() && handle && handle->isVisible() && !handle->isExposed();
+}
+
+void placeWhenExposed(QWidget& widget, std::function<void()> place) {
+    QWidget* window = widget.window();
+    if (!awaitsExposure(*window)) {
+        place();
+        return;
+    }
+    ExposureWait* wait = nullptr;
+    for (QObject* child : window->children())  // (qobject_cast needs a meta-object of its own)
+        if ((wait = dynamic_cast<ExposureWait*>(child))) break;
+    if (!wait) wait = new ExposureWait(*window, *window->windowHandle());
+    wait->add(std::move(place));
+}
 
 QPoint placementOrigin(QSize canvas, QSize window, std::optional<int> mode, std::optional<int> dx,
                        std::optional<int> dy) {

@@ -1,10 +1,11 @@
 #pragma once
 // Placing a window inside its owner by a placement mode, the screen size, and the file named on the
-// command line.
+// command line; a shown window's own placements held until the window system shows it.
 #include <QPoint>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -24,6 +25,19 @@ QPoint placementOrigin(QSize canvas, QSize window, std::optional<int> mode, std:
 // The same origin as a top-left position in the canvas (y downward).
 QPoint placementTopLeft(QSize canvas, QSize window, std::optional<int> mode, std::optional<int> dx,
                         std::optional<int> dy);
+
+// Between a window's showing and its first exposure a window manager takes the window over (it frames
+// it and places it). A move or resize asked of the window meanwhile races with that placement: under
+// Openbox the first file dialog of a session, grown to its texts at once, landed at the screen's top
+// left corner with its title bar above the screen. A window's placement after it is shown therefore
+// goes through placeWhenExposed.
+//
+// Whether the top-level window of `widget` is shown and not yet exposed.
+bool awaitsExposure(const QWidget& widget);
+// Runs `place` (a move or resize of the top-level window of `widget`) at once when the window is not
+// shown or already exposed, else once, from the event loop, after its first exposure. A placement
+// left waiting when the window is deleted never runs.
+void placeWhenExposed(QWidget& widget, std::function<void()> place);
 
 }  // namespace platform
 

@@ -182,6 +182,55 @@ build_case(operator_no_header "lib/a.cpp:2: an operator this source keeps to its
   h.h "#pragma once\nnamespace lib { struct P { int x~ }~ inline bool operator<(const P& p, int n) { return p.x < n + 1~ } }\n"
   a.cpp "#include \"h.h\"\nnamespace lib { bool operator<(P&&, int) { return false~ } }\nint a() { return lib::P{5} < 1~ }\n"
   b.cpp "#include \"h.h\"\nint probe() { return lib::P{1} < 1 ? 2 : 1~ }\n")
+# An alias of a named namespace, by "using" as by "typedef": there it hides the function of the
+# header the second source means (which the first includes too: the name lies in another namespace).
+build_case(using_alias "lib/a.cpp:2: \"Grade\", which this source keeps to itself, is also spelled in lib/b.cpp"
+  h.h "#pragma once\ninline int Grade(long) { return 2~ }\n"
+  a.cpp "#include \"h.h\"\nnamespace lib { using Grade = int~ int a() { return Grade(1)~ } }\n"
+  b.cpp "#include \"h.h\"\nnamespace lib { int graded() { return Grade(1)~ } }\nint probe() { return lib::graded()~ }\n")
+build_case(typedef "lib/a.cpp:2: \"Grade\", which this source keeps to itself, is also spelled in lib/b.cpp"
+  h.h "#pragma once\ninline int Grade(long) { return 2~ }\n"
+  a.cpp "#include \"h.h\"\nnamespace lib { typedef int Grade~ int a() { return Grade(1)~ } }\n"
+  b.cpp "#include \"h.h\"\nnamespace lib { int graded() { return Grade(1)~ } }\nint probe() { return lib::graded()~ }\n")
+# An overload of a header's function that a source adds in the function's namespace: in a batch it is
+# the better match for the second source's call.
+build_case(overload "lib/a.cpp:2: \"grade\", which this source keeps to itself, is also spelled in lib/b.cpp"
+  h.h "#pragma once\nnamespace lib { inline int grade(int) { return 2~ } }\n"
+  a.cpp "#include \"h.h\"\nnamespace lib { int grade(long) { return 1~ } }\nint a() { return lib::grade(1L)~ }\n"
+  b.cpp "#include \"h.h\"\nint probe() { return lib::grade(2L)~ }\n")
+# A function of a header defined in a source, its parameters named otherwise (in a function type too)
+# and without the default argument: no overload.
+build_case(header_function ""
+  h.h "#pragma once\n#include <functional>\nnamespace lib { int apply(const std::function<int(int value)>& f, int n = 1)~ }\n"
+  a.cpp "#include \"h.h\"\nnamespace lib { int apply(const std::function<int(int)>& g, int count) { return g(count)~ } }\n"
+  b.cpp "#include \"h.h\"\nint probe() { return lib::apply([](int x) { return x~ }, 2)~ }\n")
+# A source's specialisation of a header's class template for a type any source can name, explicit or
+# partial: in a batch it is the template the sources after it instantiate.
+build_case(specialisation "lib/a.cpp:2: a specialisation of \"Weight\""
+  h.h "#pragma once\ntemplate <class T> struct Weight { static constexpr int value = 2~ }~\n"
+  a.cpp "#include \"h.h\"\ntemplate <> struct Weight<int> { static constexpr int value = 1~ }~\nint a() { return Weight<int>::value~ }\n"
+  b.cpp "#include \"h.h\"\nint probe() { return Weight<int>::value~ }\n")
+build_case(partial_specialisation "lib/a.cpp:2: a specialisation of \"Weight\""
+  h.h "#pragma once\ntemplate <class T> struct Weight { static constexpr int value = 2~ }~\n"
+  a.cpp "#include \"h.h\"\ntemplate <class T>\nstruct Weight<T*> { static constexpr int value = 1~ }~\nint a() { return Weight<int*>::value~ }\n"
+  b.cpp "#include \"h.h\"\nint probe() { return Weight<int*>::value~ }\n")
+# The same in a header of the tree that only the first source includes.
+build_case(header_specialisation "lib/h2.h:3: a specialisation of \"Weight\" for no type this header declares"
+  h.h "#pragma once\ntemplate <class T> struct Weight { static constexpr int value = 2~ }~\n"
+  h2.h "#pragma once\n#include \"h.h\"\ntemplate <> struct Weight<int> { static constexpr int value = 1~ }~\n"
+  a.cpp "#include \"h2.h\"\nint a() { return Weight<int>::value~ }\n"
+  b.cpp "#include \"h.h\"\nint probe() { return Weight<int>::value~ }\n")
+# A specialisation for a type of the source's own: no other source can instantiate it.
+build_case(own_specialisation ""
+  h.h "#pragma once\ntemplate <class T> struct Weight { static constexpr int value = 2~ }~\n"
+  a.cpp "#include \"h.h\"\nnamespace { struct Heavy {}~ }\ntemplate <> struct Weight<Heavy> { static constexpr int value = 1~ }~\nint a() { return Weight<Heavy>::value~ }\n"
+  b.cpp "#include \"h.h\"\nint probe() { return Weight<int>::value~ }\n")
+# The enumerators of an unscoped enumeration of a named namespace are names of that namespace: there
+# one hides the header's constant the second source means.
+build_case(namespace_enumerator "lib/a.cpp:2: \"Plain\", which this source keeps to itself, is also spelled in lib/b.cpp"
+  h.h "#pragma once\nconstexpr int Plain = 2~\n"
+  a.cpp "#include \"h.h\"\nnamespace lib { enum Look { Missing, Plain }~ int a() { return Plain~ } }\n"
+  b.cpp "#include \"h.h\"\nnamespace lib { int plain() { return Plain~ } }\nint probe() { return lib::plain()~ }\n")
 # What passes: names of their own, one using-declaration in both, members (declared in a header or in
 # the other source, used in their class) and qualified names of the same spelling, scoped enumerators of
 # another's name, a parameter's, and a source with a macro (compiled alone, with its reason).

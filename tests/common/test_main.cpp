@@ -1,7 +1,8 @@
 // Entry point of every test executable: an offscreen QApplication on a screen of its own (the user's
 // scale, font resolution, style and platform theme set aside), settings and runtime folders in a
 // temporary place, and scripted message, file, print and font dialogs so that no test ever waits on a
-// modal box.
+// modal box. The cases run in a child process, so that a case that ends the process early fails
+// whatever the status it ends with (tests/common/whole_run.h).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include "platform/print_service.h"
 #include "tests/common/exact_paths.h"
 #include "tests/common/open_windows.h"
+#include "tests/common/whole_run.h"
 
 namespace {
 
@@ -88,9 +90,7 @@ private:
     int cases_ = 0;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int runCases(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // Directly below /tmp, whatever TMPDIR names: the home and the settings folders of every test are as
     // long on every machine.
@@ -130,4 +130,10 @@ int main(int argc, char** argv) {
     platform::PrintService::install(nullptr);
     platform::FontDialogService::install(nullptr);
     return rc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return testsupport::runCasesToTheirEnd(argv[0], [argc, argv]() mutable { return runCases(argc, argv); });
 }

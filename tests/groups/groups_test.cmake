@@ -5,7 +5,8 @@
 # programs built in WORK_DIR: ctest shows the group whose cases all skip as skipped and names its cases in
 # the skip log, runs a typed suite's cases by their real names, passes the passing groups, and fails the
 # group of a failing case, also where a case prints the line of a group whose every case skipped; a
-# program that lists no case fails by name, in groups and with a test a case alike.
+# program that lists no case fails by name, and a case that ends its process before its result is known
+# (exit() after a failure or without one, _exit(3)) fails, in groups and with a test a case alike.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/ScriptTest.cmake)
 file(COPY ${CMAKE_CURRENT_LIST_DIR}/project/ DESTINATION ${WORK_DIR}/source)
@@ -73,6 +74,9 @@ set(groups
     "group_cases[3]       Passed  Passed"   # the typed suite
     "group_cases[4]       Passed  Failed"   # a skipped case and one that prints the skip line
     "group_cases[5]       Passed  Failed"
+    "early_ends[1]        Passed  Failed"   # a case that fails, then exits with 0
+    "early_ends[2]        Passed  Failed"   # a case that exits with 0 in its midst
+    "early_ends[3]        Passed  Failed"   # a case that calls _exit(3)
     "early_exit[no-cases] Failed  Failed")
 run_tests(${grouped} "")
 expect_states(1 ${groups})
@@ -105,21 +109,38 @@ foreach(failed Forging.PrintsTheSkipLine Asked.FailsWhenAsked)
   endif()
 endforeach()
 
-# A test a case: the program that lists no case fails by name here too.
+# A test a case: the program that lists no case fails by name here too, and so does each case that ends
+# its process early, naming itself.
 set(single ${WORK_DIR}/build-single)
 build_scratch(${single} 1)
+set(cases
+    "Plain.One                  Passed  Passed"
+    "Plain.Two                  Passed  Passed"
+    "Skipping.First             Skipped Skipped"
+    "Skipping.Second            Skipped Skipped"
+    "Typed.StartsAtZero<int>    Passed  Passed"
+    "Typed.StartsAtZero<double> Passed  Passed"
+    "Forging.Skips              Skipped Skipped"
+    "Forging.PrintsTheSkipLine  Passed  Failed"
+    "Asked.FailsWhenAsked       Passed  Failed"
+    "FailsThenExits.Before      Passed  Passed"
+    "FailsThenExits.WithZero    Passed  Failed"
+    "ExitsMidCase.Before        Passed  Passed"
+    "ExitsMidCase.WithZero      Passed  Failed"
+    "QuickExit.Before           Passed  Passed"
+    "QuickExit.WithThree        Passed  Failed"
+    "early_exit[no-cases]       Failed  Failed")
 run_tests(${single} "")
-expect_states(1
-    "Plain.One                 Passed"
-    "Plain.Two                 Passed"
-    "Skipping.First            Skipped"
-    "Skipping.Second           Skipped"
-    "Typed.StartsAtZero<int>   Passed"
-    "Typed.StartsAtZero<double> Passed"
-    "Forging.Skips             Skipped"
-    "Forging.PrintsTheSkipLine Passed"
-    "Asked.FailsWhenAsked      Passed"
-    "early_exit[no-cases]      Failed")
+expect_states(1 ${cases})
+run_tests(${single} 1)
+expect_states(2 ${cases})
+foreach(ended "0 before their run was complete, in FailsThenExits.WithZero"
+              "0 before their run was complete, in ExitsMidCase.WithZero"
+              "3 before their run was complete, in QuickExit.WithThree")
+  if(NOT out MATCHES "the process of the cases ended with status ${ended}")
+    fail("a case that ended its process does not say so (\"ended with status ${ended}\"):\n${out}")
+  endif()
+endforeach()
 
 if(failures GREATER 0)
   message(FATAL_ERROR "${failures} failures")

@@ -1,6 +1,7 @@
 // Qt's own file dialog as both programs open it through the file-dialog service: its type column names
-// folders and files in Turkish (the programs' own files by their extension), and the service hands back
-// what the user chose in it (opened, saved and folder paths, the filter, a cancel).
+// folders and files in Turkish (the programs' own files by their extension), the service hands back
+// what the user chose in it (opened, saved and folder paths, the filter, a cancel), and each dialog
+// opens whole on its screen, placed only once the window system shows it.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include "platform/file_dialog_service.h"
 #include "tests/common/exact_paths.h"
@@ -62,6 +64,90 @@ FileDialogRequest request(FileDialogRequest::Mode mode, const QString& directory
     r.filter = filter;
     r.caseInsensitiveFilters = true;
     return r;
+}
+
+// The moves and resizes asked of a file dialog (not the window system's own) while it is shown and the
+// window system has not shown it yet: meanwhile a window manager is taking the window over, and a
+// geometry asked of it races with the manager's placement (the first "Farklı Kaydet" of a session, grown
+// to its texts at once, opened under Openbox at the screen's top left corner, its title bar above it).
+// Besides, the size the dialog was shown at.
+class PlacementsBeforeExposure : public QObject {
+public:
+    PlacementsBeforeExposure() { qApp->installEventFilter(this); }
+    ~PlacementsBeforeExposure() override { qApp->removeEventFilter(this); }
+    QStringList asked;
+    QSize shown;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const auto* dialog = qobject_cast<const QFileDialog*>(watched);
+        if (dialog && event->type() == QEvent::Show) shown = dialog->size();
+        if (!dialog || event->spontaneous() || (event->type() != QEvent::Move && event->type() != QEvent::Resize))
+            return false;
+        const QWindow* handle = dialog->windowHandle();
+        if (handle && handle->isVisible() && !handle->isExposed())
+            asked << (event->type() == QEvent::Move ? QStringLiteral("moved to %1,%2").arg(dialog->x()).arg(dialog->y())
+                                                    : QStringLiteral("resized to %1x%2").arg(dialog->width()).arg(dialog->height()));
+        return false;
+    }
+};
+
+// One opening of a file dialog through the service, until it has grown to its texts (its size stays the
+// same for a while): the frame it then has, what its screen offers windows, its size when shown and
+// grown, and what was asked of it before the window system showed it.
+struct Opening {
+    QRect frame, available;
+    QSize shown, grown;
+    QStringList placedEarly;
+    int stepsLeft = 0;
+};
+
+Opening openGrown(const FileDialogRequest& r) {
+    Opening opening;
+    PlacementsBeforeExposure early;
+    testsupport::ModalSteps steps({[&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        QSize last;
+        testsupport::waitUntil([dialog, &last] {
+            QTest::qWait(50);
+            const bool still = dialog->size() == last;
+            last = dialog->size();
+            return still;
+        });
+        opening.grown = dialog->size();
+        opening.frame = dialog->frameGeometry();
+        opening.available = dialog->screen()->availableGeometry();
+        dialog->reject();
+    }});
+    platform::QtFileDialogService().choose(r);
+    opening.shown = early.shown;
+    opening.placedEarly = early.asked;
+    opening.stepsLeft = steps.left();
+    return opening;
+}
+
+// The three dialogs at a data folder holding ORNEK1.PKD: "Aç...", "Farklı Kaydet" (which starts at the
+// open file's full path) and the choice of a folder.
+struct Dialog {
+    const char* what;
+    FileDialogRequest::Mode mode;
+};
+constexpr Dialog kDialogs[] = {
+    {"Farklı Kaydet", FileDialogRequest::Mode::SaveFile},
+    {"Aç...", FileDialogRequest::Mode::OpenFile},
+    {"a folder", FileDialogRequest::Mode::Directory},
+};
+
+FileDialogRequest atDataFolder(FileDialogRequest::Mode mode, const QString& data) {
+    if (mode == FileDialogRequest::Mode::Directory) return request(mode, data, QString());
+    return request(mode, mode == FileDialogRequest::Mode::SaveFile ? data + QStringLiteral("/ORNEK1.PKD") : data,
+                   QStringLiteral("Ruduva_Rir Veri Dosyası (*.PKD)"));
+}
+
+std::string frameText(const Opening& o) {
+    return QStringLiteral("frame %1,%2 %3x%4 on a screen of %5x%6")
+        .arg(o.frame.x()).arg(o.frame.y()).arg(o.frame.width()).arg(o.frame.height())
+        .arg(o.available.width()).arg(o.available.height()).toStdString();
 }
 
 }  // namespace
@@ -181,57 +267,46 @@ TEST(QtFileDialog, TheFolderBoxShowsTheDataFolderWholeAtTheOpeningSize) {
     }
 }
 
-// At a data folder of 96 characters (the folder box and the name of "Farklı Kaydet", which starts at the
-// open file's full path, make the dialog grow to the width of its screen) each dialog stands whole on its
-// screen, its frame and title bar too, once it has grown to its texts: "Aç...", "Farklı Kaydet" and the
-// choice of a folder. The path is made 96 characters long below a temporary root directly below /tmp,
-// whatever TMPDIR names.
-TEST(QtFileDialog, EveryDialogOpensWholeOnTheScreenAtALongDataPath) {
-    constexpr int kLength = 96;
+// At the usual data folder, and at one of 96 characters (the folder box and the name of "Farklı Kaydet",
+// which starts at the open file's full path, make the dialog grow, at the long one to the width of its
+// screen), each dialog, "Aç...", "Farklı Kaydet" and the choice of a folder, stands whole on its screen,
+// its frame and title bar too, once it has grown to its texts, over an owner of the sizes the programs'
+// main windows take (their opening size, none, larger than the screen); and nothing moves or resizes it
+// before the window system shows it. The first opening is the first file dialog of the process when the
+// case runs in one of its own. The paths are made below a temporary root directly below /tmp, whatever
+// TMPDIR names.
+TEST(QtFileDialog, EveryDialogOpensWholeOnTheScreenPlacedOnlyOnceShown) {
     const testsupport::ShortTemporaryDir root(QStringLiteral("fd"));
     ASSERT_TRUE(root.isValid());
-    const QString data =
-        testsupport::folderOfLength(root.path() + QLatin1Char('/'), kLength, QStringLiteral("/Ruduva_Rir28 Veriler/Data"), u'k');
-    ASSERT_EQ(data.size(), kLength);
-    ASSERT_TRUE(testsupport::writeBytes(data + QStringLiteral("/ORNEK1.PKD"), "x"));
-
-    struct Case {
-        const char* what;
-        FileDialogRequest::Mode mode;
-        QString directory;
-    };
-    const Case cases[] = {
-        {"Aç...", FileDialogRequest::Mode::OpenFile, data},
-        {"Farklı Kaydet", FileDialogRequest::Mode::SaveFile, data + QStringLiteral("/ORNEK1.PKD")},
-        {"a folder", FileDialogRequest::Mode::Directory, data},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        QRect frame, available;
-        testsupport::ModalSteps steps({[&](QWidget* w) {
-            auto* dialog = qobject_cast<QFileDialog*>(w);
-            ASSERT_NE(dialog, nullptr);
-            // Grown to its texts: the size stays the same for a while.
-            QSize last;
-            testsupport::waitUntil([dialog, &last] {
-                QTest::qWait(50);
-                const bool still = dialog->size() == last;
-                last = dialog->size();
-                return still;
-            });
-            frame = dialog->frameGeometry();
-            available = dialog->screen()->availableGeometry();
-            dialog->reject();
-        }});
-        FileDialogRequest r = request(c.mode, c.directory,
-                                      c.mode == FileDialogRequest::Mode::Directory ? QString()
-                                                                                   : QStringLiteral("Ruduva_Rir Veri Dosyası (*.PKD)"));
-        platform::QtFileDialogService().choose(r);
-        EXPECT_EQ(steps.left(), 0);
-        EXPECT_EQ(frame.width(), available.width()) << "grown to the screen's width by the long path";
-        EXPECT_TRUE(available.contains(frame)) << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
-                                               << frame.height() << " on a screen of " << available.width() << "x"
-                                               << available.height();
+    for (const int length : {60, 96}) {
+        const QString data = testsupport::folderOfLength(root.path() + QLatin1Char('/'), length,
+                                                         QStringLiteral("/Documents/Ruduva_Rir28 Veriler/Data"), u'k');
+        ASSERT_EQ(data.size(), length);
+        ASSERT_TRUE(testsupport::writeBytes(data + QStringLiteral("/ORNEK1.PKD"), "x"));
+        for (const QSize ownerSize : {QSize(914, 533), QSize(), QSize(1270, 980)}) {
+            QWidget owner;
+            if (ownerSize.isValid()) {
+                owner.resize(ownerSize);
+                owner.show();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+            }
+            for (const Dialog& d : kDialogs) {
+                SCOPED_TRACE(std::string(d.what) + " at a data folder of " + std::to_string(length) + " characters" +
+                             (ownerSize.isValid() ? " over an owner of " + std::to_string(ownerSize.width()) + "x" +
+                                                        std::to_string(ownerSize.height())
+                                                  : std::string(" without an owner")));
+                FileDialogRequest r = atDataFolder(d.mode, data);
+                r.owner = ownerSize.isValid() ? &owner : nullptr;
+                const Opening o = openGrown(r);
+                EXPECT_EQ(o.stepsLeft, 0);
+                EXPECT_EQ(o.placedEarly, QStringList()) << "placed before the window system showed it";
+                EXPECT_GT(o.grown.width(), o.shown.width()) << "grown to its texts";
+                if (length == 96) {
+                    EXPECT_EQ(o.frame.width(), o.available.width()) << "grown to the screen's width by the long path";
+                }
+                EXPECT_TRUE(o.available.contains(o.frame)) << frameText(o);
+            }
+        }
     }
 }
 
