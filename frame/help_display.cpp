@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "core/text/messages.h"
+#include "platform/window_placement.h"
 
 ShellHelpDisplay::ShellHelpDisplay(const QString& helpFile, QWidget* owner, const QString& title)
     : QWidget(owner, Qt::Window), helpFile_(helpFile), browser_(new QTextBrowser(this)) {
@@ -45,8 +46,10 @@ bool ShellHelpDisplay::showKeyword(const QString& keyword) {
     const bool placeNow = !isVisible();
     if (placeNow) placeInsideScreen();
     QWidget::show();
-    // The window system's frame is known only now: a frame that leaves the screen moves back in.
-    if (placeNow) placeInsideScreen();
+    // The window system's frame is known only once it has shown the window: a frame that leaves the
+    // screen then moves back in. Moved before that, while a window manager takes the window over, it
+    // races with the manager's own placement.
+    if (placeNow) platform::placeWhenExposed(*this, [this] { placeInsideScreen(); });
     raise();
     activateWindow();
     return true;

@@ -868,6 +868,9 @@ TEST(ShellWindow, HelpWindowOpensInsideTheScreen) {
         ShellHelpDisplay* help = shell.helpDisplay();
         ASSERT_NE(help, nullptr);
         ASSERT_TRUE(help->isVisible());
+        // Placed again once the window system has shown it (its frame known).
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+        QCoreApplication::processEvents();
         EXPECT_TRUE(area.contains(help->frameGeometry())) << "help at " << help->frameGeometry().y() << "+"
                                                           << help->frameGeometry().height();
         const QRect centred = QRect(QPoint(), help->frameGeometry().size()).translated(
