@@ -7,8 +7,34 @@
 # feedsuite_build_paths in cmake/FeedSuite.cmake). A clone of the tree in another folder, as CI makes,
 # takes from the cache every unit a build of the same sources compiled before. A value set in the
 # environment is kept.
+#
+# The run and package commands' build (build_past_warnings) goes past a warning that another compiler
+# gives where the tree's own does not, in one build, and decides it from facts its tools keep, never from
+# the words of a log:
+#  - the folder is configured as the test command configures it, warnings as errors, and ninja builds
+#    it with the compile lines of build.ninja unchanged (so the test command finds them built);
+#  - every compile runs through compile_step.sh, which ccache (the compile lines' launcher) runs as its
+#    prefix command: ccache itself is told to stand aside (CCACHE_DISABLE) and compile_step.sh runs the
+#    compile through ccache as the test command would. A compile that fails with -Werror is compiled
+#    again at once without the cache and with -Wno-error; only when that passes and its diagnostics hold a
+#    warning did it fail on warnings alone: the step then passes with that object, recorded in the build
+#    folder's warned/, its time set to 1970 so that the next build compiles it again, and never stored in
+#    the cache. The judgement is the compile's own exit status, taken where it runs: no "FAILED:" line of
+#    ninja is read, whatever form a ninja version gives it;
+#  - whether the build passed is ninja's exit status; a real error (a compile, a link, a custom step)
+#    stops it as it stops any ninja build, with the failed steps' output shown as ninja prints it, and
+#    no step runs twice but a failed compile's one retry;
+#  - the build runs in a process group of its own; an interrupt of the command (SIGINT from the
+#    terminal, SIGTERM, SIGHUP) is passed on to that group, and once ninja has stopped its steps the
+#    command ends by the same signal: nothing starts after it, and ninja's own records leave the folder
+#    as any interrupted ninja build does, ready for the next build;
+#  - the terminal shows ninja's count of steps and the step it finished last, in place on a terminal and
+#    every few seconds otherwise; all of the build's output goes to the build folder's build.log.
+# Where the compiles do not go through ccache, a warning stops the build as it stops the test command's.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$here}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
+# The folder of these scripts, where build_past_warnings finds compile_step.sh.
+build_env_scripts="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 # configure_build <build folder> [<cmake option>...]: the one configuration of the build folder that the
 # run command, the test command and the package command share, so that each builds only what another has
@@ -23,120 +49,194 @@ configure_build() {
 
 # build_past_warnings <build folder> <target> [<cmake option>...]: configures the build folder as
 # configure_build does and builds the target, for the commands a user runs to get the program (run.sh,
-# package.sh). Warnings are errors first, as in the test command, so that the folder stays the test
-# command's. That build keeps going past a failed step (ninja -k 0), with its output in
-# <build folder>/first_build.log, not on the terminal. Each step that failed is then judged by itself:
-# a compile that passes again, with the same command and -Wno-error, failed only on warnings (those of a
-# compiler that warns where the tree's own does not: a newer GCC, another distribution). When every
-# failed step is such a compile, the folder is built again with warnings as warnings (WERROR=OFF,
-# output in <build folder>/second_build.log) and the command goes on, naming the warnings met. Any other
-# failure (a compile that fails without -Werror too, a link, a custom step) stops at once, without a
-# second build, and the output of the steps that stop it is shown. A step that waits on a failed compile
-# (in the tree, a target's moc step waits on the libraries it links) is not reached by the first build:
-# the second meets it, and stops the same way when it fails. WERROR set by the caller (CI sets ON) is
-# kept as it is: its one build, shown as it runs, stops on the first warning.
+# package.sh), past a warning of a compiler other than the tree's (a newer GCC, another distribution), as
+# the header above says; the last line names the warnings met, with how often each was given. The
+# compiles that warned are compiled again by the next build, of whichever command: the test command
+# stops on their warnings. WERROR set by the caller (CI sets ON) is kept as it is: its one build stops on
+# the first warning.
 build_past_warnings() {
   local dir="$1" target="$2"
   shift 2
   local -  # the options below stay in this function
   set +e -o pipefail
-  local jobs="${JOBS:-$(nproc)}"
+  local log="$dir/build.log" ccache=""
   if [ -n "${WERROR:-}" ]; then
-    configure_build "$dir" "$@" || return
-    cmake --build "$dir" -j "$jobs" --target "$target"
+    in_own_group configure_build "$dir" "$@" || return
+    echo "build: $target with WERROR=$WERROR (all of its output: $log)"
+  else
+    WERROR=ON in_own_group configure_build "$dir" "$@" || return
+    # The ccache of the compile lines, the first word of one
+    local ninja
+    ninja="$(sed -n 's/^CMAKE_MAKE_PROGRAM:[A-Z]*=//p' "$dir/CMakeCache.txt")"
+    ccache="$("${ninja:-ninja}" -C "$dir" -t commands "$target" 2>/dev/null |
+              awk '{ n = split($1, part, "/") } part[n] == "ccache" { print $1; exit }')"
+    [ -n "$ccache" ] ||
+      echo "build: $target, warnings as errors: its compiles do not go through ccache, so a warning stops" \
+           "this build as it stops the test command's (all of its output: $log)"
+  fi
+  if [ -z "$ccache" ]; then
+    build_in_view "$dir" "$target" "$log" || stopped_on_error "$log" $?
     return
   fi
-  WERROR=ON configure_build "$dir" "$@" || return
-  local log="$dir/first_build.log"
-  echo "build: $target with warnings as errors first, as the test command builds it (the first build's" \
-       "output: $log)"
-  build_keeping_going "$dir" "$target" "$log" && return
 
-  local ninja edge rule total=0
-  ninja="$(sed -n 's/^CMAKE_MAKE_PROGRAM:[A-Z]*=//p' "$dir/CMakeCache.txt")"
-  local compiles=() stops=()
-  while IFS= read -r edge; do
-    total=$((total + 1))
-    # A compile of C or C++ is an edge of one output whose rule CMake names <language>_COMPILER__...
-    rule="$("${ninja:-ninja}" -C "$dir" -t query "$edge" 2>/dev/null | sed -n 's/^  input: //p')"
-    case "$rule" in
-      C_COMPILER__*|CXX_COMPILER__*) compiles+=("$edge") ;;
-      *) stops+=("$edge") ;;
-    esac
-  done < <(failed_edges "$log")
-  if [ "$total" -eq 0 ]; then
-    echo "build: stopped on an error that is not a warning; the first build's output follows ($log)"
-    failed_output "$log"
-    return 1
+  local step="$build_env_scripts/compile_step.sh" link_dir=""
+  case "$step" in
+    *[[:space:]]*)  # ccache splits its prefix command at white space
+      link_dir="$(mktemp -d)" && ln -s "$step" "$link_dir/compile_step.sh" && step="$link_dir/compile_step.sh" ;;
+  esac
+  local warned_dir
+  warned_dir="$(cd "$dir" && pwd)/warned"  # read in the folder of each compile
+  rm -rf "$warned_dir"
+  mkdir -p "$warned_dir"
+  echo "build: $target with warnings as errors, as the test command builds it; a compile that fails only" \
+       "on warnings (another compiler's) is built without -Werror and named at the end (all of the" \
+       "build's output: $log)"
+  local status=0
+  FEEDSUITE_CCACHE="$ccache" FEEDSUITE_WARNED_DIR="$warned_dir" \
+    FEEDSUITE_CALLER_CCACHE_PREFIX="${CCACHE_PREFIX:-}" FEEDSUITE_CALLER_CCACHE_DISABLE="${CCACHE_DISABLE:-}" \
+    CCACHE_PREFIX="$step" CCACHE_DISABLE=1 build_in_view "$dir" "$target" "$log" || status=$?
+  [ -z "$link_dir" ] || rm -rf "$link_dir"
+  local warned=() file
+  mapfile -t warned < <(find "$warned_dir" -name 'warned.*' -type f | sort)
+  for file in "${warned[@]}"; do
+    printf '\n%s: compiled again without -Werror, which it failed on:\n' "$(head -n 1 "$file")"
+    tail -n +2 "$file"
+  done >>"$log"
+  [ "$status" -eq 0 ] || { stopped_on_error "$log" "$status"; return; }
+  if [ "${#warned[@]}" -gt 0 ]; then
+    echo "build: ${#warned[@]} of the compiles failed with -Werror on warnings alone and were built without" \
+         "it; the next build compiles them again, and the test command stops on them (their output: $log)"
+    echo "build: built past the warnings of $(compiler_of "$dir"): $(warnings_met "${warned[@]}")"
   fi
-  if [ "${#stops[@]}" -eq 0 ]; then
-    # Each failed compile once more with -Wno-error, as many at a time as the build runs: those that
-    # fail again stop the build.
-    mapfile -t stops < <(printf '%s\0' "${compiles[@]}" |
-      xargs -0 -n 1 -P "$jobs" bash -c 'command="$("$1" -C "$2" -t commands -s "$3")" &&
-                                          (cd "$2" && sh -c "$command -Wno-error") >/dev/null 2>&1 ||
-                                          printf "%s\n" "$3"' _ "${ninja:-ninja}" "$dir")
-  fi
-  if [ "${#stops[@]}" -gt 0 ]; then
-    echo "build: stopped on an error that is not a warning: ${#stops[@]} of the $total failed steps, whose" \
-         "output follows (the first build's output: $log)"
-    failed_output "$log" "${stops[@]}"
-    return 1
-  fi
-
-  local second="$dir/second_build.log"
-  echo "build: the first build failed only on warnings that this compiler gives where the tree's own" \
-       "does not (failed compiles: ${#compiles[@]}); building again with warnings as warnings" \
-       "(WERROR=OFF; its output: $second)"
-  WERROR=OFF configure_build "$dir" "$@" || return
-  if ! build_keeping_going "$dir" "$target" "$second"; then
-    echo "build: the build with warnings as warnings failed too, on an error of a step that the first" \
-         "build did not reach (it waited on a compile that warned); the output of its failed steps" \
-         "follows (its output: $second)"
-    local failed=()
-    mapfile -t failed < <(failed_edges "$second")
-    failed_output "$second" "${failed[@]}"
-    return 1
-  fi
-  echo "build: built past the warnings of $(compiler_of "$dir"): $(warnings_met "$second")"
 }
 
-# build_keeping_going <build folder> <target> <log>: builds the target, past every step that fails
-# (-k 0, so that every failed step is known), with the output in <log> only. Ninja's status line is
-# "[<finished>/<total>] " and no colour marks its lines, whatever the environment asks, for failed_edges.
-build_keeping_going() {
-  env -u CLICOLOR_FORCE NINJA_STATUS='[%f/%t] ' \
-    cmake --build "$1" -j "${JOBS:-$(nproc)}" --target "$2" -- -k 0 >"$3" 2>&1
+# stopped_on_error <log> <status>: says that an error stopped the build, and returns the build's status.
+stopped_on_error() {
+  echo "build: stopped on an error, whose output is above (all of the build's output: $1)"
+  return "$2"
 }
 
-# failed_edges <log>: the steps that failed in a log of build_keeping_going, each named by its outputs
-# as ninja names them after "FAILED: ", one a line.
-failed_edges() {
-  sed -n 's/^FAILED: \(.*\) $/\1/p' "$1"
-}
-
-# failed_output <log> [<edge>...]: the output of those failed steps, as ninja printed it (from "FAILED:"
-# to the next step's status line); with no step (ninja stopped before any, or the configure it ran again
-# failed), the whole log but the status lines.
-failed_output() {
-  local log="$1"
-  shift
-  if [ $# -eq 0 ]; then
-    grep -v '^\[[0-9]*/[0-9]*\] ' "$log"
-    return 0
+# in_own_group <command> [<argument>...]: runs the command (a function too) in a process group of its
+# own and returns its status. An interrupt of this shell (SIGINT, SIGTERM, SIGHUP), wherever it comes
+# from, goes on to that group; once the group has ended (ninja stops its steps first; after 10 seconds
+# the group is killed) this shell ends by the same signal, so that nothing starts after it and a caller
+# sees the interrupt.
+in_own_group() {
+  local signal="" status pid
+  local saved
+  saved="$(trap -p INT TERM HUP)"
+  trap 'signal=INT' INT
+  trap 'signal=TERM' TERM
+  trap 'signal=HUP' HUP
+  set -m
+  "$@" </dev/null &
+  pid=$!
+  set +m
+  wait "$pid"
+  status=$?
+  if [ -n "$signal" ]; then
+    echo "build: interrupted (SIG$signal): stopping the build; nothing starts after it" >&2
+    kill -s "$signal" -- "-$pid" 2>/dev/null
+    local waited=0
+    while kill -0 -- "-$pid" 2>/dev/null && [ "$waited" -lt 100 ]; do
+      sleep 0.1
+      waited=$((waited + 1))
+    done
+    kill -s KILL -- "-$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    trap - INT TERM HUP
+    kill -s "$signal" "$$"
+    exit $((128 + $(kill -l "$signal")))
   fi
-  printf '%s\n' "$@" | awk '
-    FNR == NR { wanted[$0] = 1; next }
-    /^FAILED: / { edge = substr($0, 9); sub(/ $/, "", edge); shown = edge in wanted }
-    /^\[[0-9]+\/[0-9]+\] / || /^ninja: build stopped/ { shown = 0 }
-    shown' - "$log"
+  trap - INT TERM HUP
+  eval "$saved"
+  return "$status"
 }
 
-# warnings_met <log>: the warnings of a build's output, each with how often it was given, most often
+# build_in_view <build folder> <target> <log>: builds the target in a process group of its own
+# (in_own_group), with ninja's progress on the terminal (show_progress) and all of its output in <log>.
+build_in_view() {
+  in_own_group build_to_view "$@"
+}
+
+# build_to_view <build folder> <target> <log>: the build of build_in_view, its status ninja's.
+build_to_view() {
+  set -o pipefail
+  env -u CLICOLOR_FORCE NINJA_STATUS=$'\x1f''[%f/%t] ' \
+    cmake --build "$1" -j "${JOBS:-$(nproc)}" --target "$2" 2>&1 | show_progress "$3"
+}
+
+# show_progress <log>: reads a ninja build's output, whose status lines start with the character 0x1f
+# (NINJA_STATUS of build_to_view), and writes all of it to <log>. On a terminal the last status line
+# ("[<steps done>/<steps>] <step>") stands in one line updated in place, with the time the build has
+# taken, redrawn every second; elsewhere it is printed every 5 seconds when it changed and every 30
+# seconds when not. Every other line (the output of a step that failed, or of one that printed something)
+# is shown as it comes. Interrupts are left to the build, whose end ends this.
+show_progress() {
+  local log="$1" line partial="" status="" shown="" tty=0 width=80 started=$SECONDS printed_at=$SECONDS
+  local marker=$'\x1f' read_status ended=0
+  trap '' INT TERM HUP
+  if [ -t 1 ]; then
+    tty=1
+    exec 3>&1
+    width="$(stty size <&3 2>/dev/null | awk '{ print $2 }')"
+    exec 3>&-
+    [ -n "$width" ] && [ "$width" -gt 20 ] || width=80
+  fi
+  exec 3>"$log"
+  while [ "$ended" = 0 ]; do
+    IFS= read -r -t 1 line
+    read_status=$?
+    if [ "$read_status" -gt 128 ]; then
+      partial+="$line"
+    else
+      line="$partial$line"
+      partial=""
+      [ "$read_status" -eq 0 ] || ended=1
+      if [ "${line:0:1}" = "$marker" ]; then
+        status="${line:1}"
+        printf '%s\n' "$status" >&3
+      elif [ "$read_status" -eq 0 ] || [ -n "$line" ]; then
+        printf '%s\n' "$line" >&3
+        if [ "$tty" = 1 ]; then
+          printf '\r\e[K%s\n' "$line"
+          shown=""
+        else
+          # after the status line of its step
+          [ "$shown" = "$status" ] || printf '%s\n' "$(status_with_time)"
+          printf '%s\n' "$line"
+          shown="$status"
+          printed_at=$SECONDS
+        fi
+      fi
+    fi
+    [ -n "$status" ] || continue
+    if [ "$tty" = 1 ]; then
+      line="$(status_with_time)"
+      printf '\r\e[K%s' "${line:0:width-1}"
+      [ "$ended" = 0 ] || printf '\n'
+      shown="$status"
+    elif { [ "$ended" = 1 ] && [ "$shown" != "$status" ]; } || [ -z "$shown" ] ||
+         [ $((SECONDS - printed_at)) -ge 30 ] || { [ "$shown" != "$status" ] && [ $((SECONDS - printed_at)) -ge 5 ]; }; then
+      printf '%s\n' "$(status_with_time)"
+      shown="$status"
+      printed_at=$SECONDS
+    fi
+  done
+  exec 3>&-
+}
+
+# status_with_time: the status line of show_progress with the time the build has taken.
+status_with_time() {
+  local elapsed=$((SECONDS - started))
+  printf '%s (%dm %02ds)' "$status" $((elapsed / 60)) $((elapsed % 60))
+}
+
+# warnings_met <file>...: the warnings of compiler output, each with how often it was given, most often
 # first: a warning by its option ("-Wfloat-equal (224)"), one that no option controls by its text
 # without the names it quotes ("unknown escape sequence" (1)).
 warnings_met() {
-  sed -n 's/^.*: warning: //p' "$1" |
+  sed 's/\x1b\[[0-9;]*[mK]//g' "$@" | sed -n 's/^.*: warning: //p' |
     sed -E 's/^.*\[(-W[^] ]+)\]$/\1/; t; s/'"'"'[^'"'"']*'"'"'|‘[^’]*’//g; s/ +/ /g; s/[ :]+$//; s/.*/"&"/' |
     sort | uniq -c | sort -k1,1nr -k2 |
     awk '{ count = $1; sub(/^ *[0-9]+ /, ""); printf "%s%s (%d)", (NR > 1 ? ", " : ""), $0, count }'

@@ -16,6 +16,7 @@ build_past_warnings "$BUILD_DIR" feedsuite_install_parts -DCMAKE_INSTALL_PREFIX=
 
 staging="$BUILD_DIR/cpack"
 rm -rf "$staging"
+echo "package: making the Debian package with CPack"
 (cd "$BUILD_DIR" && cpack -G DEB -B "$staging" >/dev/null)
 mkdir -p dist
 shopt -s nullglob

@@ -33,7 +33,8 @@ PREFIX="$here/install"
 JOBS="${JOBS:-$(nproc)}"
 # The test command's configuration, so that the test command builds only what the install did not need;
 # exactly what the install rules take from the build (the tests and benchmarks are test.sh's). A warning
-# of a compiler other than the tree's does not stop the program from starting (build_past_warnings).
+# of a compiler other than the tree's does not stop the program from starting (build_past_warnings); an
+# interrupt during the build ends the command there: nothing is installed or started.
 build_past_warnings "$BUILD_DIR" feedsuite_install_parts -DCMAKE_INSTALL_PREFIX="$PREFIX"
 cmake --install "$BUILD_DIR" >/dev/null
 
