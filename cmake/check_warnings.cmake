@@ -23,7 +23,22 @@
 #     with its own flags, holds a pragma but the loop pragmas, GCC's diagnostic push and pop and what Qt's
 #     class macros put into a class; a line marker, or a #line naming another file; defines
 #     QT_NO_DEPRECATED_WARNINGS; or is read as a system header; or a line does not preprocess.
-# What it cannot see is in docs/design.md ("How the tree is built").
+# Its own case (tests/warnings/) configures scratch projects with each of these and sees each refused.
+# What the gate cannot see: the build's environment and the tools' own settings (`CPLUS_INCLUDE_PATH`;
+# GCC's spec files; ccache's configuration and environment at build time, whose `prefix_command` or
+# `CCACHE_PREFIX` runs a program of the tree before the compiler without a word of it in `build.ninja`; a
+# bare `ccache` that the build's `PATH` finds in the tree, and a program named ccache outside the tree
+# that is not); a wrapper compiler outside the tree that drops only some warnings, or treats the probe
+# otherwise than the tree's sources; a compiler run by a script or by another build that a custom command
+# starts (an `ExternalProject`, `cmake --build`); a compile at configure time (`execute_process` or
+# `try_compile` building an object that is linked in); a pragma of a file outside the tree, in the build
+# folder or in a folder git ignores (a header of the system, moc's output, a source a custom command
+# writes), which holds for what follows it; a file that no line of the folder reads (a target another
+# option leaves out); the `-f` options that take a warning with them (`-fno-strict-aliasing` silences
+# `-Wstrict-aliasing`); the warnings of link-time optimisation; a flag that only another build type's
+# generator expression adds; a folder of another generator than Ninja, where it refuses to run. The tree's
+# own prefix command is the run and package commands' (scripts/compile_step.sh, which judges a compile
+# that fails on warnings alone); the test command and CI never set one.
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT BUILD_DIR OR NOT SOURCE_DIR)
