@@ -42,7 +42,14 @@ int readJournalBytes(int fd, QByteArray* bytes, qint64 most) {
     return 0;
 }
 
+std::function<int(const struct stat&)>& readFault() {
+    static std::function<int(const struct stat&)> fault;
+    return fault;
+}
+
 }  // namespace
+
+void setJournalReadFault(std::function<int(const struct stat& looked)> fault) { readFault() = std::move(fault); }
 
 JournalRead readJournalFile(const QString& path, bool anyOwner, qint64 limit, const QByteArray& beginning) {
     JournalRead read;
@@ -63,6 +70,11 @@ JournalRead readJournalFile(const QString& path, bool anyOwner, qint64 limit, co
     }
     if (looked.st_size > limit) {
         read.status = JournalRead::Status::TooLarge;
+        return read;
+    }
+    if (const int fault = readFault() ? readFault()(looked) : 0; fault != 0) {
+        read.status = JournalRead::Status::Unreadable;
+        read.errorText = platform::systemErrorText(fault);
         return read;
     }
     const int fd = ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -88,8 +100,11 @@ JournalRead readJournalFile(const QString& path, bool anyOwner, qint64 limit, co
     QByteArray bytes;
     int err = 0;
     if (!beginning.isEmpty()) {
-        err = readJournalBytes(fd, &bytes, beginning.size());
-        if (err == 0 && bytes != beginning) {
+        // A UTF-8 byte-order mark an editor put before it is passed over.
+        static const QByteArray byteOrderMark = "\xEF\xBB\xBF";
+        err = readJournalBytes(fd, &bytes, beginning.size() + byteOrderMark.size());
+        const QByteArray text = bytes.startsWith(byteOrderMark) ? bytes.mid(byteOrderMark.size()) : bytes;
+        if (err == 0 && !text.startsWith(beginning)) {
             ::close(fd);
             read.status = JournalRead::Status::Foreign;
             return read;

@@ -56,7 +56,7 @@ QByteArray encoded(const QString& text) { return text.toUtf8().toPercentEncoding
 QString decoded(const QByteArray& text) { return QString::fromUtf8(QByteArray::fromPercentEncoding(text)); }
 
 QByteArray journalBody(const QString& setPath, const QList<JournalFile>& files) {
-    QByteArray body = kHeader + '\n';
+    QByteArray body = kHeaderWord + ' ' + QByteArray::number(kJournalVersion) + '\n';
     body += "set " + encoded(setPath.isEmpty() ? kNone : setPath) + '\n';
     for (const JournalFile& f : files)
         body += "file " + encoded(f.label) + ' ' + encoded(f.target) + ' ' + encoded(f.work) + ' ' +
@@ -113,30 +113,77 @@ bool isDigest(const QByteArray& text) {
     return form.match(QString::fromLatin1(text)).hasMatch();
 }
 
+QByteArray withoutByteOrderMark(const QByteArray& bytes) {
+    return bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+}
+
+namespace {
+
+// The version a whole header line names ("FEEDSUITE-KAYDET <digits>"); nullopt for any other line.
+std::optional<int> headerVersion(const QByteArray& line) {
+    if (!line.startsWith(kHeaderWord + ' ')) return std::nullopt;
+    const QByteArray number = line.mid(kHeaderWord.size() + 1);
+    if (number.isEmpty() || number.size() > 9 ||
+        !std::all_of(number.cbegin(), number.cend(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    const int version = number.toInt();
+    return version >= 1 ? std::optional<int>(version) : std::nullopt;
+}
+
+// The whole lines of a journal and what follows its last line break (a line cut short, a last line whose line
+// break is missing, or nothing), each line without its "\r" ending (an editor's "\r\n").
+struct JournalLines {
+    QList<QByteArray> lines;
+    QByteArray rest;
+};
+JournalLines linesOf(const QByteArray& bytes) {
+    JournalLines split;
+    split.lines = withoutByteOrderMark(bytes).split('\n');
+    split.rest = split.lines.takeLast();
+    for (QByteArray& line : split.lines)
+        if (line.endsWith('\r')) line.chop(1);
+    if (split.rest.endsWith('\r')) split.rest.chop(1);
+    return split;
+}
+
+}  // namespace
+
+std::optional<int> journalVersionOf(const QByteArray& bytes) {
+    const JournalLines split = linesOf(bytes);
+    return headerVersion(split.lines.isEmpty() ? split.rest : split.lines.first());
+}
+
 // Reads a journal; nullopt when it is not one as a save writes it. A save writes the journal in one
 // piece and its last line after it, so a crash leaves a journal cut after any byte: the part of a line
-// after the last line break is passed over, and such a journal (no last line) is incomplete. Every whole
-// line up to the last one must be as written: the header, the set, the files, and last of all
-// "tamam <count>" (a line ending of "\r\n", as an editor may save it, read as "\n"). Nothing after the last
-// line decides what the journal is: the notes a start appends there are read, and whatever else stands
-// there (a note cut short or damaged, blank lines, the zeros a crash during an append may leave) is passed
-// over. Before the last line, blank lines or zeros may only end the journal (a crash before the last line
-// was flushed, when nothing was renamed yet): such a journal is incomplete.
+// after the last line break is passed over, and such a journal (no last line) is incomplete, but where that
+// part is the whole last line ("tamam <count>" of exactly its files: an editor that saved it without its final
+// line break). Every whole line up to the last one must be as written: the header (of a version up to this
+// program's), the set, the files, and last of all "tamam <count>" (a line ending of "\r\n", and a UTF-8
+// byte-order mark before the first line, as an editor may save them, read as the save wrote them). Nothing
+// after the last line decides what the journal is: the notes a start appends there are read, and whatever
+// else stands there (a note cut short or damaged, blank lines, the zeros a crash during an append may leave)
+// is passed over. Before the last line, blank lines or zeros may only end the journal (a crash before the last
+// line was flushed, when nothing was renamed yet): such a journal is incomplete.
 std::optional<Journal> parseJournal(const QByteArray& bytes) {
     Journal journal;
-    QList<QByteArray> lines = bytes.split('\n');
-    const QByteArray cut = lines.takeLast();  // after the last line break: a line cut short, or nothing
-    for (QByteArray& line : lines)
-        if (line.endsWith('\r')) line.chop(1);
+    JournalLines split = linesOf(bytes);
+    QList<QByteArray>& lines = split.lines;
+    const QByteArray& cut = split.rest;
     const auto blank = [](const QByteArray& line) {
         return std::all_of(line.cbegin(), line.cend(), [](char c) { return c == '\0' || c == ' ' || c == '\t' || c == '\r'; });
     };
     if (blank(bytes)) return journal;  // empty, or zeros only: cut before its first line was flushed
     if (lines.isEmpty()) {
-        if (!kHeader.startsWith(cut)) return std::nullopt;
-        return journal;  // cut in its first line
+        // Cut in its first line, or the header alone without its line break.
+        const std::optional<int> version = headerVersion(cut);
+        if (version ? *version > kJournalVersion : !journalBeginning().startsWith(cut)) return std::nullopt;
+        return journal;
     }
-    if (lines.first() != kHeader) return std::nullopt;
+    const std::optional<int> version = headerVersion(lines.first());
+    if (!version || *version > kJournalVersion) return std::nullopt;
+    // A last line whose line break is missing is a line as any other.
+    const bool lastLineUnended = cut.startsWith("tamam ");
+    if (lastLineUnended) lines.append(cut);
     bool hasSet = false;
     bool blankEnd = false;  // a blank line or zeros seen: nothing but such lines may follow
     for (qsizetype i = 1; i < lines.size(); ++i) {
@@ -149,7 +196,10 @@ std::optional<Journal> parseJournal(const QByteArray& bytes) {
             blankEnd = true;
             continue;
         }
-        if (blankEnd) return std::nullopt;
+        if (blankEnd) {
+            if (lastLineUnended && i == lines.size() - 1) break;
+            return std::nullopt;
+        }
         const QList<QByteArray> fields = lines[i].split(' ');
         if (fields.first() == "set" && fields.size() == 2 && !hasSet) {
             const QString set = decoded(fields[1]);
@@ -164,9 +214,14 @@ std::optional<Journal> parseJournal(const QByteArray& bytes) {
             journal.files.append(f);
         } else if (fields.first() == "tamam" && fields.size() == 2 && hasSet) {
             bool number = false;
-            if (fields[1].toLongLong(&number) != journal.files.size() || !number) return std::nullopt;
+            if (fields[1].toLongLong(&number) != journal.files.size() || !number) {
+                // A last line cut short ("tamam 1" of "tamam 12") is passed over as any line cut short is.
+                if (lastLineUnended && i == lines.size() - 1) break;
+                return std::nullopt;
+            }
             journal.complete = true;
         } else {
+            if (lastLineUnended && i == lines.size() - 1) break;
             return std::nullopt;
         }
     }
@@ -214,11 +269,8 @@ QString namingRefusal(const Journal& journal, const QString& dataFolder) {
     return {};
 }
 
-// Why the files a journal names cannot be used as they stand (empty: they can). Each file the save writes
-// is a regular file or missing, and the set file, when there is one, a regular file of the user; each work
-// file is missing or the user's work file as recorded (isOwnWorkFile), each kept file missing or a regular
-// file of the user. A set file that is missing is taken only as a file of the save: one it rewrote (whose
+QByteArray journalBeginning() { return kHeaderWord + ' '; }
 
-QByteArray journalBeginning() { return kHeader; }
+bool beginsAsJournal(const QByteArray& bytes) { return withoutByteOrderMark(bytes).startsWith(journalBeginning()); }
 
 }  // namespace savejournal

@@ -2,7 +2,7 @@
 // The text of a save's journal (core/tables/save_journal.h): what a save writes into it, how a start reads it
 // back, and what a journal may name. Nothing here touches a file but to read the digest or stamp of one.
 //
-// A journal is lines of text: the header, "set <set file>", one "file <label> <file> <work file> <kept file>
+// A journal is lines of text: the header "FEEDSUITE-KAYDET <version>", "set <set file>", one "file <label> <file> <work file> <kept file>
 // <old digest> <new digest> <identity>" per file (paths and labels percent-encoded, "-" for none), and last
 // "tamam <number of files>", which makes it complete. After its last line a start may append notes
 // ("uzakta <n>").
@@ -16,7 +16,11 @@
 
 namespace savejournal {
 
-inline const QByteArray kHeader = "FEEDSUITE-KAYDET 1";
+// The first word of every journal's header, and the version of the format this program writes: 1 was written
+// without the identity of the files, then with three and with five numbers of it; 2 is five numbers, as 1 last
+// was. A start reads every version up to its own alike.
+inline const QByteArray kHeaderWord = "FEEDSUITE-KAYDET";
+inline constexpr int kJournalVersion = 2;
 inline constexpr char kJournalSuffixText[] = ".kaydet-gunlugu";
 inline const QString kJournalSuffix = QLatin1String(kJournalSuffixText);
 // A path or digest a journal records as none.
@@ -72,14 +76,22 @@ FileStamp fileStampOf(int folder, const QByteArray& name);
 // A start's note after the last line: "uzakta <n>", the n-th file's copy taken away holds the new contents.
 inline const QByteArray kAwayNote = "uzakta ";
 
-// Reads a journal; nullopt when it is not one as a save writes it.
+// The bytes without the UTF-8 byte-order mark an editor may put before them.
+QByteArray withoutByteOrderMark(const QByteArray& bytes);
+// The version of the format in a journal's header ("FEEDSUITE-KAYDET <version>", after a byte-order mark, the
+// line ended or not); nullopt when its first line is no journal's header.
+std::optional<int> journalVersionOf(const QByteArray& bytes);
+// Reads a journal of a version up to kJournalVersion; nullopt when it is not one as a save writes it (one of a
+// newer version included: journalVersionOf tells it apart).
 std::optional<Journal> parseJournal(const QByteArray& bytes);
 
 // Why a journal names something no save of a set writes (empty: it names only what a save writes).
 QString namingRefusal(const Journal& journal, const QString& dataFolder);
 
-// The first line of every journal, without its line ending ("\n", or "\r\n" after an editor): what a file under
-// another name must begin with to be taken for one.
+// What every journal begins with, of any version, after a byte-order mark an editor may have put before it: what
+// a file under another name must begin with to be taken for one.
 QByteArray journalBeginning();
+// Whether bytes begin so.
+bool beginsAsJournal(const QByteArray& bytes);
 
 }  // namespace savejournal

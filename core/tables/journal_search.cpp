@@ -7,7 +7,6 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -15,7 +14,6 @@
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <unordered_set>
 #include <vector>
 
 #include "core/program_state.h"
@@ -60,8 +58,6 @@ bool& renamedJournalSearch() {
     return on;
 }
 
-// The first line of every journal, without its line ending ("\n", or "\r\n" after an editor): what a file under
-
 FileIdentityKey identityOf(const struct stat& st) { return {quint64(st.st_dev), quint64(st.st_ino)}; }
 
 JournalListing listJournals(const QString& folder) {
@@ -75,16 +71,9 @@ JournalListing listJournals(const QString& folder) {
         entry.looked = ::fstatat(::dirfd(dir), name, &entry.st, AT_SYMLINK_NOFOLLOW) == 0;
         entry.path = base.filePath(entry.name);
     };
-    // The other names, and the base names of the problem and set files beside them (ASCII letters in upper
-    // case), told apart by their bytes: a folder of thousands of formulas and their reports is read at every
-    // start.
+    // The other names, told apart from the data files' by their bytes: a folder of thousands of formulas is
+    // read at every start.
     std::vector<std::string> others;
-    std::unordered_set<std::string> problemFiles;
-    const auto upperBase = [](const char* name, std::size_t length) {
-        std::string base(name, length - 4);
-        for (char& c : base) c = char(std::toupper(static_cast<unsigned char>(c)));
-        return base;
-    };
     const auto endsWith = [](const char* name, std::size_t length, const char* suffix) {
         return length > 4 && ::strncasecmp(name + length - 4, suffix, 4) == 0;
     };
@@ -106,18 +95,14 @@ JournalListing listJournals(const QString& folder) {
             }
         }
         if (!search) continue;
-        if (endsWith(d->d_name, length, ".PKD") || endsWith(d->d_name, length, ".PCK")) {
-            problemFiles.insert(upperBase(d->d_name, length));
-        } else if (!endsWith(d->d_name, length, ".DBF") && !endsWith(d->d_name, length, ".CDX") &&
-                   (d->d_type == DT_REG || d->d_type == DT_UNKNOWN)) {
+        if (!endsWith(d->d_name, length, ".PKD") && !endsWith(d->d_name, length, ".PCK") &&
+            !endsWith(d->d_name, length, ".DBF") && !endsWith(d->d_name, length, ".CDX") &&
+            (d->d_type == DT_REG || d->d_type == DT_UNKNOWN))
             others.emplace_back(d->d_name, length);
-        }
     }
-    // Of the other names, only a regular file of a journal's size that is no report the program wrote beside a
-    // problem or set file ("<name>.TXT" beside "<name>.PKD"), looked at.
+    // Of the other names (the reports beside the formulas among them), only a regular file of a journal's size,
+    // looked at.
     for (const std::string& name : others) {
-        if (endsWith(name.c_str(), name.size(), ".TXT") && problemFiles.count(upperBase(name.c_str(), name.size())))
-            continue;
         JournalEntry entry;
         entry.name = QFile::decodeName(name.c_str());
         look(entry, name.c_str());
@@ -147,10 +132,13 @@ JournalListing listJournals(const QString& folder) {
 struct JournalScan::Cache {
     using Key = std::array<quint64, 5>;  // device, inode, size, modification time (seconds, nanoseconds)
     QMap<Key, JournalRead> reads;
+    QSet<QPair<quint64, quint64>> doneWith;
 };
 
 JournalScan::JournalScan() : cache_(std::make_unique<Cache>()) {}
 JournalScan::~JournalScan() = default;
+void JournalScan::doneWith(quint64 device, quint64 inode) { cache_->doneWith.insert({device, inode}); }
+bool JournalScan::isDoneWith(quint64 device, quint64 inode) const { return cache_->doneWith.contains({device, inode}); }
 
 void setRenamedJournalSearch(bool on) { savejournal::renamedJournalSearch() = on; }
 
@@ -192,7 +180,7 @@ JournalRead scannedRead(JournalScan& scan, const QString& path, bool anyOwner, b
         cached = reads.insert(key, std::move(read));
     }
     JournalRead read = *cached;
-    if (beginning && read.status == JournalRead::Status::Read && !read.bytes.startsWith(journalBeginning()))
+    if (beginning && read.status == JournalRead::Status::Read && !beginsAsJournal(read.bytes))
         read.status = JournalRead::Status::Foreign;
     if (anyOwner || read.status != JournalRead::Status::Read) return read;
     // As the user's own program reads it: of one name, or Linked.
@@ -288,6 +276,16 @@ void JournalledFiles::add(const QString& path, quint64 device, quint64 inode) {
     if (inode != 0) identities_.insert({device, inode});
 }
 
+bool JournalledFiles::namesTarget(const QString& path) const {
+    return targets_.contains(savejournal::journalPathOf(path));
+}
+
+void JournalledFiles::addTarget(const QString& path) { targets_.insert(savejournal::journalPathOf(path)); }
+
+void JournalledFiles::addUnknown(const QString& journal) {
+    if (!unknown_.contains(journal)) unknown_.append(journal);
+}
+
 JournalledFiles journalledFiles(const QStringList& folders, JournalScan* scan) {
     JournalScan own;
     JournalScan& reads = scan ? *scan : own;
@@ -299,15 +297,26 @@ JournalledFiles journalledFiles(const QStringList& folders, JournalScan* scan) {
         seen.append(canonical);
         const savejournal::JournalListing listing = savejournal::listJournals(folder);
         // Every file of a journal's name read whole; any other (a journal under a changed name, moved aside or
-        // not) no further than its first line unless that is a journal's.
-        QList<std::pair<QString, bool>> journals;
-        for (const savejournal::JournalEntry& entry : listing.named + listing.movedAside) journals.append({entry.path, false});
-        for (const savejournal::JournalEntry& entry : listing.otherNamed) journals.append({entry.path, true});
-        for (const auto& [path, beginning] : journals) {
-            const JournalRead read = savejournal::scannedRead(reads, path, true, beginning);
-            if (read.status != JournalRead::Status::Read) continue;
+        // not) no further than its first bytes unless they are a journal's.
+        QList<std::pair<const savejournal::JournalEntry*, bool>> journals;
+        for (const savejournal::JournalEntry& entry : listing.named) journals.append({&entry, false});
+        for (const savejournal::JournalEntry& entry : listing.movedAside) journals.append({&entry, false});
+        for (const savejournal::JournalEntry& entry : listing.otherNamed) journals.append({&entry, true});
+        for (const auto& [entry, beginning] : journals) {
+            if (entry->looked && reads.isDoneWith(quint64(entry->st.st_dev), quint64(entry->st.st_ino))) continue;
+            const JournalRead read = savejournal::scannedRead(reads, entry->path, true, beginning);
+            if (read.status == JournalRead::Status::Missing || read.status == JournalRead::Status::Foreign) continue;
+            // Under another name, only a file that begins as a journal is one; under a journal's name, any.
+            if (read.status != JournalRead::Status::Read) {
+                if (!beginning) named.addUnknown(entry->path);
+                continue;
+            }
+            const std::optional<savejournal::Journal> journal = savejournal::parseJournal(read.bytes);
+            if (!journal) named.addUnknown(entry->path);
+            else
+                for (const savejournal::JournalFile& f : journal->files) named.addTarget(f.target);
             // A journal that cannot be parsed too: every file whose path stands in it stays.
-            for (const savejournal::SparedFile& file : savejournal::sparedFilesOf(read.bytes, savejournal::parseJournal(read.bytes))) {
+            for (const savejournal::SparedFile& file : savejournal::sparedFilesOf(read.bytes, journal)) {
                 named.add(file.path, file.device, file.inode);
                 // What the recorded path leads to now, too.
                 struct stat st {};

@@ -19,9 +19,8 @@
 // steps (the journals taken up, the clean-up after them): each file is read at most once as long as it stays
 // as it is (its identity, size and modification time), and only a file that can be a journal is opened: one
 // under a journal's name, or a regular file of a journal's size whose name is none of the program's data
-// files (.PKD, .PCK, .DBF, .CDX) nor that of a report the program writes beside a problem or set file
-// ("<name>.TXT" beside "<name>.PKD" or "<name>.PCK"), read no further than its first line unless that is a
-// journal's. A step given none reads with a scan of its own.
+// files (.PKD, .PCK, .DBF, .CDX; a report beside a formula is opened), read no further than its first bytes
+// unless they are a journal's. A step given none reads with a scan of its own.
 class JournalScan {
 public:
     JournalScan();
@@ -30,6 +29,10 @@ public:
     JournalScan& operator=(const JournalScan&) = delete;
     struct Cache;
     Cache& cache() { return *cache_; }
+    // A journal (its device and inode) that the take-up of this scan has done with: it goes once told, and the
+    // clean-up after it takes what it named for leftovers.
+    void doneWith(quint64 device, quint64 inode);
+    bool isDoneWith(quint64 device, quint64 inode) const;
 
 private:
     std::unique_ptr<Cache> cache_;
@@ -41,8 +44,6 @@ void setRenamedJournalSearch(bool on);
 
 // The folders of `programState()` where journals are looked for: the data folder, where saves write them and
 // starts take them up, and the user root above it and the program folder, where a journal moved out of the
-// The folders of `programState()` where journals are looked for: the data folder, where saves write them and
-// starts take them up, and the user root above it and the program folder, where a journal moved out of the
 // data folder is told (as one under a changed name is) and keeps its files from every clean-up.
 QString programJournalFolder();
 QStringList programJournalFoldersElsewhere();
@@ -50,22 +51,33 @@ QStringList programJournalFoldersElsewhere();
 // Whether a file name is that of a save's journal.
 bool isSaveJournalName(const QString& fileName);
 
-// Whether a file name is that of a save's journal.
-bool isSaveJournalName(const QString& fileName);
-
-// The work and kept files that journals name: the user's and another user's, those waiting
-// for their folder, those moved aside as refused and those under a changed name. No clean-up removes them: they are recognised by what
-// they are, wherever their folder is reached (at the path recorded, or at another mount point), by their
-// identity (device and inode, as recorded and as the recorded path leads now) and by their name.
+// What the journals in the folders looked into name, for the clean-ups (core/tables/removal_permit.h) and the
+// first start's copy of the default data: the work and kept files of every journal whose names can be read,
+// the user's and another user's, those waiting for their folder, those moved aside as refused and those under a
+// changed name (but the journals the take-up of the same scan has done with, which go once told). No clean-up
+// removes or moves them: they are recognised by what they are, wherever their folder is reached (at the path
+// recorded, or at another mount point), by their identity (device and inode, as recorded and as the recorded
+// path leads now) and by their name. And the journals whose names cannot be known (one under a journal's name,
+// or one under another name that begins as a journal, that cannot be opened, read or parsed, or whose version
+// is newer than this program's): while one is there, every such file may be one it names.
 class JournalledFiles {
 public:
     // Whether the file `fileName`, looked at (lstat) as `file`, is one of them.
     bool names(const QString& fileName, const struct stat& file) const;
     void add(const QString& path, quint64 device, quint64 inode);
+    // The files the journals' saves rewrite (the set file and the formulas, as recorded).
+    bool namesTarget(const QString& path) const;
+    void addTarget(const QString& path);
+    // Whether every journal found could be read and its names known, and those that could not.
+    bool allKnown() const { return unknown_.isEmpty(); }
+    const QStringList& unknownJournals() const { return unknown_; }
+    void addUnknown(const QString& journal);
 
 private:
     QSet<QString> names_;
     QSet<QPair<quint64, quint64>> identities_;
+    QSet<QString> targets_;
+    QStringList unknown_;
 };
 // Those of the journals in the folders (each folder looked into once, each file read through `scan`).
 JournalledFiles journalledFiles(const QStringList& folders, JournalScan* scan = nullptr);

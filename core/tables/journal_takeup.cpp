@@ -1,5 +1,7 @@
 #include "core/tables/journal_takeup.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,12 +19,14 @@
 #include "core/tables/journal_checks.h"
 #include "core/tables/journal_format.h"
 #include "core/tables/journal_search.h"
+#include "core/tables/removal_permit.h"
 #include "core/tables/staged_files.h"
 #include "core/tables/table_server.h"
 #include "core/tables/work_files.h"
 #include "platform/atomic_write.h"
 #include "platform/no_replace_rename.h"
 #include "platform/same_file.h"
+#include "platform/system_error.h"
 
 using tablefiles::native;
 using tablefiles::tell;
@@ -45,6 +49,10 @@ void setInterruptedSaveProbe(std::function<void(const QString& step)> probe) {
 namespace savejournal {
 namespace {
 
+// Why the files a journal names cannot be used as they stand (empty: they can). Each file the save writes
+// is a regular file or missing, and the set file, when there is one, a regular file of the user; each work
+// file is missing or the user's work file as recorded (isOwnWorkFile), each kept file missing or a regular
+// file of the user. A set file that is missing is taken only as a file of the save: one it rewrote (whose
 // save then waits for it, missingFiles) or one it makes in the data folder whose work file is there.
 QString filesRefusal(const Journal& journal, const QString& dataFolder) {
     const auto notPlain = [](const QString& file) {
@@ -110,11 +118,6 @@ QString awayFolder(const Journal& journal, const QString& dataFolder) {
     return {};
 }
 
-
-// A work or kept file of a journal removed by the start-up's rule, through the folder it lies in.
-void removeNamed(const OpenedFolder& folder, const QString& file) {
-    if (!file.isEmpty()) removeIfFree(folder.fd(), fileNameOf(file));
-}
 
 // What the work file of a journal's file is, looked at through its opened folder.
 enum class WorkNow {
@@ -197,12 +200,19 @@ bool undoableWhole(const QList<JournalFile>& files, const QList<FileNow>& now) {
     return true;
 }
 
-// The work file of a file that another program changed since the save holds the save's new contents, their
-// only copy: it is set beside the file under a name that says what it is ("<file>.kaydin-yeni-icerigi",
-// numbered where that is taken; never over another file: renameWithoutReplacing, on every file system). Its
-// new path; empty when it could not be set aside, `*holdsNew` then telling whether it is the save's own work
-// file with the new contents (which then stays under its own name: finishFile).
-QString setNewContentsAside(const OpenedFolder& folder, const JournalFile& f, bool* holdsNew) {
+// The names under which the new contents of a file are set beside it: "<file>.kaydin-yeni-icerigi", numbered
+// where that is taken.
+QString asideNameOf(const JournalFile& f, int n) {
+    const QString base = fileNameOf(f.target) + QStringLiteral(".kaydin-yeni-icerigi");
+    return n == 1 ? base : base + QLatin1Char('-') + QString::number(n);
+}
+
+// The work file of a file holds the save's new contents, where the file cannot take them (another program changed
+// the file since, or the save is undone): it is set beside the file under a name that says what it is
+// (asideNameOf; never over another file: renameWithoutReplacing, on every file system). Its new path; empty when
+// it could not be set aside, `*holdsNew` then telling whether it is the save's own work file with the new
+// contents (which then stays under its own name: finishFile), `*why` the system's reason.
+QString setNewContentsAside(const OpenedFolder& folder, const JournalFile& f, bool* holdsNew, QString* why) {
     *holdsNew = false;
     const QString work = fileNameOf(f.work);
     const int fd =
@@ -212,18 +222,56 @@ QString setNewContentsAside(const OpenedFolder& folder, const JournalFile& f, bo
     *holdsNew = ::fstat(fd, &opened) == 0 && digestOfOpenFile(fd) == f.newDigest;
     ::close(fd);
     if (!*holdsNew) return {};
-    const QString base = fileNameOf(f.target) + QStringLiteral(".kaydin-yeni-icerigi");
-    for (int n = 1; n <= kMostMovedAside; ++n) {
-        const QString name = n == 1 ? base : base + QLatin1Char('-') + QString::number(n);
-        const int err = platform::renameWithoutReplacing(folder.fd(), native(work), folder.fd(), native(name));
+    int err = EEXIST;
+    for (int n = 1; n <= kMostMovedAside && err == EEXIST; ++n) {
+        const QString name = asideNameOf(f, n);
+        err = platform::renameWithoutReplacing(folder.fd(), native(work), folder.fd(), native(name));
         if (err == 0) return QFileInfo(f.target).absoluteDir().filePath(name);
-        if (err != EEXIST) return {};
         // Taken; by the work file itself where an earlier start was cut between the link and the unlink.
         struct stat there {};
-        if (folder.look(name, &there) && platform::sameInode(there, opened) &&
+        if (err == EEXIST && folder.look(name, &there) && platform::sameInode(there, opened) &&
             ::unlinkat(folder.fd(), native(work).constData(), 0) == 0)
             return QFileInfo(f.target).absoluteDir().filePath(name);
     }
+    *why = platform::systemErrorText(err);
+    return {};
+}
+
+// The new contents of a file that an undone save renamed into place (`fd`, the file opened) kept beside it
+// before its old contents are put back: a second name of it (asideNameOf, never over another file), or where
+// the file system has no hard links a flushed copy. Its path; empty with *why when neither could be made (the
+// file is then not put back).
+QString keepRenamedContentsAside(const OpenedFolder& folder, const JournalFile& f, int fd, QString* why) {
+    int err = EEXIST;
+    for (int n = 1; n <= kMostMovedAside && err == EEXIST; ++n) {
+        const QString name = asideNameOf(f, n);
+        const QByteArray aside = native(name);
+        err = platform::injectedLinkError();
+        if (err == 0) {
+            const QByteArray descriptor = "/proc/self/fd/" + QByteArray::number(fd);
+            err = ::linkat(AT_FDCWD, descriptor.constData(), folder.fd(), aside.constData(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+        }
+        if (err == EPERM || err == EOPNOTSUPP || err == ENOSYS || err == ENOENT || err == EMLINK) {
+            // No hard links here: a copy of the bytes, made where no file is.
+            const int copy = ::openat(folder.fd(), aside.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            err = copy < 0 ? errno : 0;
+            if (copy >= 0) {
+                QByteArray bytes;
+                char buffer[1 << 16];
+                bool whole = ::lseek(fd, 0, SEEK_SET) == 0;
+                for (ssize_t got; whole && (got = ::read(fd, buffer, sizeof buffer)) != 0;) {
+                    if (got < 0 && errno == EINTR) continue;
+                    whole = got > 0 && platform::writeAllBytes(copy, QByteArray::fromRawData(buffer, got));
+                }
+                whole = whole && ::fsync(copy) == 0;
+                err = whole ? 0 : (errno ? errno : EIO);
+                ::close(copy);
+                if (!whole) ::unlinkat(folder.fd(), aside.constData(), 0);
+            }
+        }
+        if (err == 0) return QFileInfo(f.target).absoluteDir().filePath(name);
+    }
+    *why = platform::systemErrorText(err);
     return {};
 }
 
@@ -231,17 +279,19 @@ QString setNewContentsAside(const OpenedFolder& folder, const JournalFile& f, bo
 // file is still the old one and the work file the user's work file as recorded holding the new contents,
 // each looked at right before it is used. A work file with the new contents of a file that did not take
 // them (its rename failed, or they could not be set aside beside a file changed since) is their only copy:
-// it stays under its own name, and so does the journal that keeps it from every clean-up (newInWork).
+// it stays under its own name, and so does the journal that keeps it from every clean-up (newInWork), the
+// system's reason noted (causes). Nothing is removed here (clearProven).
 void finishFile(const JournalFile& f, InterruptedSave* save) {
     const OpenedFolder folder(QFileInfo(f.target).absolutePath());
     const QString target = fileNameOf(f.target), work = fileNameOf(f.work);
     const QString now = folder.digestOf(target);
     bool onlyCopy = false;
+    QString why;
     if (now == f.newDigest) {
         save->written.append(f.label);
     } else if (now.isEmpty() || now != f.oldDigest) {
         save->changedElsewhere.append(f.label);
-        if (const QString aside = setNewContentsAside(folder, f, &onlyCopy); !aside.isEmpty()) {
+        if (const QString aside = setNewContentsAside(folder, f, &onlyCopy, &why); !aside.isEmpty()) {
             save->newSetAside.append(aside);
             onlyCopy = false;
         }
@@ -252,16 +302,20 @@ void finishFile(const JournalFile& f, InterruptedSave* save) {
         });
         const bool holdsNew = fd >= 0 && digestOfOpenFile(fd) == f.newDigest;
         if (holdsNew) {
-            QString error;
             std::unique_ptr<DBSERVERR> guard;
             const bool exists = now != kNone;
-            if (exists) guard = holdAppendLock(f.target, &error);
+            if (exists) guard = holdAppendLock(f.target, &why);
             struct stat old {};
             // The bits of the file it replaces, set on the opened work file.
             const mode_t mode = exists && folder.look(target, &old) ? (old.st_mode & 07777) : platform::newFileMode();
-            if ((guard || !exists) && ::fchmod(fd, mode) == 0) {
-                tell(recoveryProbe(), QStringLiteral("rename ") + fileNameOf(f.target));
-                renamed = folder.renameOpened(fd, work, target);
+            if (guard || !exists) {
+                if (::fchmod(fd, mode) != 0) {
+                    why = platform::systemErrorText(errno);
+                } else {
+                    tell(recoveryProbe(), QStringLiteral("rename ") + fileNameOf(f.target));
+                    renamed = folder.renameOpened(fd, work, target);
+                    if (renamed == OpenedFolder::Rename::Failed) why = platform::systemErrorText(errno);
+                }
             }
         }
         if (fd >= 0) ::close(fd);
@@ -274,47 +328,77 @@ void finishFile(const JournalFile& f, InterruptedSave* save) {
         case OpenedFolder::Rename::Swapped: save->swapped.append(f.label); break;
         }
     }
-    if (onlyCopy) save->newInWork.append(f.work);
-    else removeNamed(folder, f.work);
-    removeNamed(folder, f.kept);
+    if (onlyCopy) {
+        save->newInWork.append(f.work);
+        if (!why.isEmpty()) save->causes.insert(f.work, why);
+    }
     folder.sync();
 }
 
 // A file of a save that is undone given back its old contents: a file this save renamed (or one that is
 // gone) gets its kept file back in its place, through their opened folder, while it is still as looked at
-// and the kept file holds the old contents; a file the save made goes. The work file goes, and the kept file
-// unless it could not be put back.
+// and the kept file holds the old contents; a file the save made goes aside. The new contents of a complete
+// save are never lost: those of a file it renamed, or made, and those still in a work file, are set beside the
+// file (keepRenamedContentsAside, setNewContentsAside). Nothing is removed here (clearProven).
 void undoFile(const JournalFile& f, InterruptedSave* save) {
     const OpenedFolder folder(QFileInfo(f.target).absolutePath());
     const QString target = fileNameOf(f.target), kept = fileNameOf(f.kept);
     const QString now = folder.digestOf(target);
-    bool keepKept = false;
+    QString why;
     if (now == f.oldDigest) {
         save->keptOld.append(f.label);
+        // A complete save's new contents still in the work file: set aside.
+        bool holdsNew = false;
+        if (save->complete) {
+            if (const QString aside = setNewContentsAside(folder, f, &holdsNew, &why); !aside.isEmpty())
+                save->newSetAside.append(aside);
+            else if (holdsNew)
+                save->newInWork.append(f.work);
+        }
     } else if (!save->complete || now.isEmpty() || (now != f.newDigest && now != kNone)) {
         // An incomplete save renamed nothing: whatever else the file holds, another program or save put there.
         save->changedElsewhere.append(f.label);
     } else if (f.oldDigest == kNone) {
-        // A file this save made: no file was there before it.
-        if (now == kNone || removeIfFree(folder.fd(), target)) save->keptOld.append(f.label);
-        else save->notPutBack.append(f.label);
+        // A file this save made: no file was there before it; its new contents go aside.
+        const int err = now == kNone ? 0 : platform::renameWithoutReplacing(folder.fd(), native(target), folder.fd(),
+                                                                           native(asideNameOf(f, 1)));
+        if (err == 0) {
+            save->keptOld.append(f.label);
+            if (now != kNone) save->newSetAside.append(QFileInfo(f.target).absoluteDir().filePath(asideNameOf(f, 1)));
+        } else {
+            save->notPutBack.append(f.label);
+            save->causes.insert(f.target, platform::systemErrorText(err));
+        }
     } else {
         OpenedFolder::Rename renamed = OpenedFolder::Rename::Failed;
         const int fd = f.kept.isEmpty() ? -1 : folder.openPlain(kept);
         struct stat keptSt {};
         if (fd >= 0 && ::fstat(fd, &keptSt) == 0 && keptSt.st_uid == ::geteuid() && digestOfOpenFile(fd) == f.oldDigest) {
-            QString error;
             std::unique_ptr<DBSERVERR> guard;
             const bool exists = now != kNone;
-            if (exists) guard = holdAppendLock(f.target, &error);
+            if (exists) guard = holdAppendLock(f.target, &why);
             struct stat current {};
             // A kept copy (not the old file itself) takes the bits of the file it replaces.
             const bool moded = !exists || !folder.look(target, &current) ||
                                (keptSt.st_mode & 07777) == (current.st_mode & 07777) ||
                                ::fchmod(fd, current.st_mode & 07777) == 0;
-            if ((guard || !exists) && moded) {
+            // The new contents in place kept beside it first.
+            QString aside;
+            if (exists && guard && moded) {
+                const int newFd = folder.openPlain(target);
+                if (newFd >= 0) {
+                    if (digestOfOpenFile(newFd) == f.newDigest) aside = keepRenamedContentsAside(folder, f, newFd, &why);
+                    ::close(newFd);
+                }
+            }
+            if ((guard && moded && !aside.isEmpty()) || !exists) {
                 tell(recoveryProbe(), QStringLiteral("put back ") + target);
                 renamed = folder.renameOpened(fd, kept, target);
+                if (renamed == OpenedFolder::Rename::Failed) why = platform::systemErrorText(errno);
+            }
+            if (!aside.isEmpty()) {
+                if (renamed == OpenedFolder::Rename::Done) save->newSetAside.append(aside);
+                else ::unlinkat(folder.fd(), native(fileNameOf(aside)).constData(), 0);  // a second name of the file in place
             }
         }
         if (fd >= 0) ::close(fd);
@@ -322,13 +406,11 @@ void undoFile(const JournalFile& f, InterruptedSave* save) {
         case OpenedFolder::Rename::Done: save->keptOld.append(f.label); break;
         case OpenedFolder::Rename::Failed:
             save->notPutBack.append(f.label);
-            keepKept = true;
+            if (!why.isEmpty()) save->causes.insert(f.target, why);
             break;
         case OpenedFolder::Rename::Swapped: save->swapped.append(f.label); break;
         }
     }
-    removeNamed(folder, f.work);
-    if (!keepKept) removeNamed(folder, f.kept);
     folder.sync();
 }
 
@@ -357,29 +439,39 @@ void noteState(const Journal& journal, InterruptedSave* save, const QStringList&
 // A journal that could be read but not parsed (`bytes`) leaves in place, and names, the work files whose
 // paths stand in it.
 void refuse(InterruptedSave* save, const QString& reason, const std::optional<Journal>& journal = std::nullopt,
-            const QByteArray& bytes = {}) {
+            const QByteArray& bytes = {}, bool moveIt = true) {
     save->kind = InterruptedSave::Kind::Refused;
     save->reason = reason;
     save->device = save->inode = 0;
+    save->namesKnown = journal.has_value();
     for (const SparedFile& file : sparedFilesOf(bytes, journal))
         if (isLeftoverWorkFile(fileNameOf(file.path)) && lookAt(file.path) != PlainLook::Missing &&
             !save->leftInPlace.contains(file.path))
             save->leftInPlace.append(file.path);
     if (journal) noteState(*journal, save);
+    save->keptInPlace = !moveIt;
+    if (!moveIt) return;
     save->movedTo = moveAside(save->journal);
     platform::syncFolder(QFileInfo(save->journal).absolutePath());
 }
 
 // A journal file read but not its own (another user's, not a plain file, open to others, too large,
 // unreadable): `save` told so, left alone or refused, and true answered; false for one of its own, which
-// is taken up. A missing journal is no read here.
+// is taken up. A missing journal is no read here. One that could not be read for a reason that may pass (a
+// failing stick or share, a mode that lets the user not read it) stays under its name, for a later start to
+// take up; the others are moved aside. Either way its names cannot be known, and while it is there no file of
+// the forms a save writes goes (core/tables/removal_permit.h).
 bool notOwnJournal(const JournalRead& read, const QString& folder, InterruptedSave* save) {
     switch (read.status) {
     case JournalRead::Status::Read:
     case JournalRead::Status::Missing: return false;
-    case JournalRead::Status::NotOwned:
+    case JournalRead::Status::NotOwned: {
         save->kind = InterruptedSave::Kind::LeftAlone;
+        // Read as far as this user may, to know whether its names can be known.
+        const JournalRead any = readJournalFile(save->journal, true);
+        save->namesKnown = any.status == JournalRead::Status::Read && parseJournal(any.bytes).has_value();
         return true;
+    }
     case JournalRead::Status::NotPlain:
         refuse(save, QStringLiteral("sıradan bir dosya değil (bir bağlantı, FIFO ya da aygıt)"));
         return true;
@@ -399,7 +491,7 @@ bool notOwnJournal(const JournalRead& read, const QString& folder, InterruptedSa
         refuse(save, QStringLiteral("1 MB'tan büyük"));
         return true;
     case JournalRead::Status::Unreadable:
-        refuse(save, QStringLiteral("okunamadı (") + read.errorText + QLatin1Char(')'));
+        refuse(save, QStringLiteral("okunamadı (") + read.errorText + QLatin1Char(')'), std::nullopt, {}, false);
         return true;
     case JournalRead::Status::Foreign:
         refuse(save, QStringLiteral("içeriği bozuk"));
@@ -492,9 +584,25 @@ void waitForFilesAway(const Journal& journal, const QStringList& missing, const 
     if (!notes.isEmpty()) rememberAway(save->journal, read, notes);
 }
 
+// The work and kept files a save done with leaves, unlinked where the journal read whole under the locks proves
+// they hold nothing anyone needs (RemovalPermit, made as the files stand once the save was finished or undone);
+// the others stay for the clean-up after the take-up, which moves them to the trash once the journal is done with
+// (core/tables/removal_permit.h).
+void clearProven(const JournalProof& proof) {
+    const RemovalPermit permit(proof);
+    for (const JournalFile& f : proof.journal().files) {
+        const OpenedFolder folder(QFileInfo(f.target).absolutePath());
+        if (!folder.isOpen()) continue;
+        for (const QString& file : {f.work, f.kept})
+            if (!file.isEmpty()) permit.remove(folder.fd(), file);
+        folder.sync();
+    }
+}
+
 // A journal read as `read`, that names only what a save writes, taken up under the replacement locks of every
 // folder its save touched (the journal's too: no save runs there meanwhile); nullopt when a save in progress
-// holds them, or another program took it up meanwhile.
+// holds them, or another program took it up meanwhile. It is read whole once more under the locks: that read
+// is the proof on which the files it names may be removed.
 std::optional<InterruptedSave> takeUpLocked(const Journal& journal, const JournalRead& read, const QString& folder,
                                             InterruptedSave save) {
     QStringList folders{folder};
@@ -503,8 +611,9 @@ std::optional<InterruptedSave> takeUpLocked(const Journal& journal, const Journa
     QString error;
     if (!lockFolders(folders, &locks, &error)) return std::nullopt;
     // Another program may have taken it up meanwhile, or its save finished it.
-    const JournalRead again = readJournalFile(save.journal);
-    if (!isOwnJournal(again) || again.bytes != read.bytes || again.inode != read.inode) return std::nullopt;
+    const std::optional<JournalProof> proof = JournalProof::readNow(save.journal);
+    if (!proof || proof->read().bytes != read.bytes || proof->read().inode != read.inode) return std::nullopt;
+    const JournalRead& again = proof->read();
     tellAwayAgain(journal, &save);
     if (const QString refusal = filesRefusal(journal, folder); !refusal.isEmpty()) {
         refuse(&save, refusal, journal);
@@ -522,7 +631,40 @@ std::optional<InterruptedSave> takeUpLocked(const Journal& journal, const Journa
         return save;
     }
     finishOrUndo(journal, &save);
+    if (isTakenUp(save)) clearProven(*proof);
     return save;
+}
+
+// When the save of a journal was made, as near as its file tells: when the journal was made (its birth, where the
+// file system tells it), or last changed where that is earlier (a copy made back).
+QDateTime savedAtOf(const QString& journal) {
+    struct statx looked {};
+    if (::statx(AT_FDCWD, native(journal).constData(), AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_MTIME, &looked) != 0)
+        return {};
+    struct statx_timestamp t = looked.stx_mtime;
+    if ((looked.stx_mask & STATX_BTIME) && looked.stx_btime.tv_sec < t.tv_sec) t = looked.stx_btime;
+    return QDateTime::fromSecsSinceEpoch(qint64(t.tv_sec));
+}
+
+// What tells a journal apart from every other for the box's memory of what this start told: the digest of
+// its lines up to its last (not the notes a start appends), or, where it cannot be read, its path.
+QByteArray recordOf(const QString& path, const std::optional<Journal>& journal) {
+    if (!journal) return "path " + native(path);
+    return QCryptographicHash::hash(journalBody(journal->setPath, journal->files) +
+                                        (journal->complete ? journalMark(journal->files.size()) : QByteArray()),
+                                    QCryptographicHash::Sha256);
+}
+
+// A journal a newer program wrote (its version above this program's): kept under its name with everything it
+// may name, for that program to take up.
+bool newerJournal(const JournalRead& read, InterruptedSave* save) {
+    const std::optional<int> version = journalVersionOf(read.bytes);
+    if (!version || *version <= kJournalVersion) return false;
+    save->kind = InterruptedSave::Kind::Newer;
+    save->version = *version;
+    save->namesKnown = false;
+    save->device = save->inode = 0;
+    return true;
 }
 
 // One journal of `folder` taken up (above): read, parsed and its names checked, then, with its folders there,
@@ -532,14 +674,18 @@ std::optional<InterruptedSave> takeUp(const QString& path, const QString& folder
     InterruptedSave save;
     save.journal = path;
     save.setName = setNameOfJournal(path);
+    save.savedAt = savedAtOf(path);
+    save.record = recordOf(path, std::nullopt);
     const JournalRead read = scannedRead(scan, path, false);
     if (read.status == JournalRead::Status::Missing) return std::nullopt;
     if (notOwnJournal(read, folder, &save)) return save;
+    if (newerJournal(read, &save)) return save;
     const std::optional<Journal> journal = parseJournal(read.bytes);
     if (!journal) {
         refuse(&save, QStringLiteral("içeriği bozuk"), std::nullopt, read.bytes);
         return save;
     }
+    save.record = recordOf(path, journal);
     save.setPath = journal->setPath;
     if (!save.setPath.isEmpty()) save.setName = fileNameOf(save.setPath);
     if (const QString refusal = namingRefusal(*journal, folder); !refusal.isEmpty()) {
@@ -559,20 +705,26 @@ std::optional<InterruptedSave> takeUp(const QString& path, const QString& folder
 // A journal found under a changed name in the data folder `folder`, or under any name outside it (in
 // `outside`; save_journal.h): refused while a work or kept file it names is there, with the journal's name that
 // has the next start take it up in the data folder; nullopt when there is nothing to tell (it names no file
-// that is there, it is another user's, or it is no journal). A file under a journal's name is read whole, any
-// other no further than its first line unless that is a journal's.
+// that is there, it is another user's, or it is no journal). One of a newer program is told and kept where it
+// is. A file under a journal's name is read whole, any other no further than its first bytes unless they are a
+// journal's.
 std::optional<InterruptedSave> takeUpFoundElsewhere(const JournalEntry& entry, const QString& folder,
                                                     const QString& outside, QSet<QString>* offered, JournalScan& scan) {
     const JournalRead read = scannedRead(scan, entry.path, false, !isSaveJournalName(entry.name));
     if (read.status != JournalRead::Status::Read && read.status != JournalRead::Status::Linked) return std::nullopt;
+    InterruptedSave save;
+    save.journal = entry.path;
+    save.savedAt = savedAtOf(entry.path);
+    save.record = recordOf(entry.path, std::nullopt);
+    save.setName = setNameOfJournal(entry.path);
+    if (newerJournal(read, &save)) return save;
     const std::optional<Journal> journal = parseJournal(read.bytes);
     if (!journal) return std::nullopt;
     const QList<SparedFile> spared = sparedFilesOf(*journal);
     if (std::none_of(spared.cbegin(), spared.cend(),
                      [](const SparedFile& file) { return lookAt(file.path) != PlainLook::Missing; }))
         return std::nullopt;
-    InterruptedSave save;
-    save.journal = entry.path;
+    save.record = recordOf(entry.path, journal);
     save.setPath = journal->setPath;
     save.setName = save.setPath.isEmpty() ? QStringLiteral("Adsız") : fileNameOf(save.setPath);
     // Only a journal that names what a save writes is offered a name a start takes up.
@@ -620,6 +772,8 @@ QList<InterruptedSave> takeUpAll(const QString& folder, const QStringList& elsew
         }
         std::optional<InterruptedSave> save = takeUp(entry.path, folder, scan);
         if (!save) continue;
+        // Done with: the clean-up after the take-up takes what it named for leftovers.
+        if (isTakenUp(*save)) scan.doneWith(save->device, save->inode);
         if (entry.regular()) seen.insert(identityOf(entry.st), saves.size());
         saves.append(*save);
     }
@@ -648,8 +802,9 @@ QList<InterruptedSave> takeUpAll(const QString& folder, const QStringList& elsew
 // Whether a journal has been done with: a save finished (but for new contents left in its work files, which
 // the journal keeps), undone, or a journal that names no file.
 bool isTakenUp(const InterruptedSave& save) {
-    return (save.kind == InterruptedSave::Kind::Finished && save.newInWork.isEmpty()) ||
-           save.kind == InterruptedSave::Kind::Undone || save.kind == InterruptedSave::Kind::Empty;
+    return ((save.kind == InterruptedSave::Kind::Finished || save.kind == InterruptedSave::Kind::Undone) &&
+            save.newInWork.isEmpty()) ||
+           save.kind == InterruptedSave::Kind::Empty;
 }
 
 // The journals of the saves taken up go, each name only while it is still the file that was read; its
@@ -667,6 +822,10 @@ void forget(const QList<InterruptedSave>& saves) {
 }
 
 }  // namespace savejournal
+
+QList<InterruptedSave> takeUpInterruptedSaves(const QString& folder, const QStringList& elsewhere, JournalScan& scan) {
+    return savejournal::takeUpAll(folder, elsewhere, scan);
+}
 
 QList<InterruptedSave> finishInterruptedSaves(const QString& folder, const QStringList& elsewhere, JournalScan* scan) {
     JournalScan own;

@@ -45,7 +45,9 @@
 // told nothing. Journals are taken up the complete ones first, the
 // newest first: of two cut saves of one set, the later is put in place and the earlier's new contents set
 // aside beside it; an incomplete one changes no file that holds other than its old contents.
+#include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -63,6 +65,7 @@ struct InterruptedSave {
         LeftAlone,   // another user's: left for that user's programs
         FolderAway,  // a folder of its save, `reason`, cannot be reached: kept whole for a later start
         FileAway,    // files it rewrote are gone from their folder (`missing`): kept whole until they are back
+        Newer,       // a newer program wrote it (its format's `version`): kept where it is with all it may name
     };
     Kind kind = Kind::Undone;
     QString journal;               // the journal's file
@@ -86,12 +89,13 @@ struct InterruptedSave {
     // Undone, FileAway: files whose copy taken away since the crash may hold the new contents (paths).
     QStringList copyMayBeNew;
     // Finished: the save's new contents of the files another program changed since, set aside beside them
-    // under a name that says what they are ("<file>.kaydin-yeni-icerigi"; paths).
+    // under a name that says what they are ("<file>.kaydin-yeni-icerigi"; paths). Undone (a complete save): the
+    // new contents of its files, set aside so.
     QStringList newSetAside;
-    // Finished: work files holding the new contents of files that did not take them (a rename that failed, or a
-    // setting aside that failed beside a file changed since; paths): their only copy, left under their own
-    // names, and the journal kept with them (not removed once told), so that no clean-up removes them and the
-    // next start takes the save up again.
+    // Finished, Undone: work files holding the new contents of files that did not take them (a rename that
+    // failed, or a setting aside that failed; paths): their only copy, left under their own names, and the
+    // journal kept with them (not removed once told), so that no clean-up removes them and the next start takes
+    // the save up again.
     QStringList newInWork;
     // Finished: files that stand as a copy of their old contents, not the old file itself (paths): the file
     // taken away since the crash, if any, held the old contents.
@@ -107,8 +111,16 @@ struct InterruptedSave {
     QString giveIn;                // the folder where it is to be given that name (empty: its own; a journal
                                    // found outside the data folder: the data folder)
     QString reason;
-    QString movedTo;
+    QString movedTo;               // Refused: where it was moved aside (empty: it stays under its name)
+    bool keptInPlace = false;      // Refused: left under its name on purpose, for a later start to read again
     quint64 device = 0, inode = 0;  // Finished, Undone, Empty: the journal as read, removed once told
+    // Finished, Undone: the system's reason why a file did not take its contents (by the work file left, newInWork,
+    // or the file whose old contents were not put back).
+    QMap<QString, QString> causes;
+    bool namesKnown = true;        // Refused, LeftAlone, Newer: what it names could be read
+    int version = 0;               // Newer: the version of its format
+    QDateTime savedAt;             // when its save was made, as near as the journal tells (invalid: not known)
+    QByteArray record;             // what tells the journal apart from every other (its lines up to its last)
 };
 
 // For tests: told "rename <file name>" just before a start renames a work file of a journal into place.
@@ -118,6 +130,8 @@ void setInterruptedSaveProbe(std::function<void(const QString& step)> probe);
 // found in the folders `elsewhere` are told as those under a changed name are (refused, their files kept).
 QList<InterruptedSave> finishInterruptedSaves(const QString& folder, const QStringList& elsewhere = {},
                                               JournalScan* scan = nullptr);
+// The same, but the journals taken up stay until they are told (tellTakenUpSaves, core/tables/journal_box.h).
+QList<InterruptedSave> takeUpInterruptedSaves(const QString& folder, const QStringList& elsewhere, JournalScan& scan);
 
 namespace savejournal {
 

@@ -310,7 +310,7 @@ TEST_P(SaveJournalOnFileSystem, ASaveIsFinishedWholeOrUndoneWholeOrWaitsForItsFi
         std::function<void()> back = {};
         QString stateAfter = {};
         K kindAfter = K::Finished;
-        // Finished beside a file changed elsewhere: the files whose new contents stay beside them.
+        // Finished beside a file changed elsewhere, or undone whole: the files whose new contents stay beside them.
         QStringList newSetAside = {};
         bool copyAwayIsOld = false;  // the box tells that the set file's copy taken away holds the old contents
         QString boxAfter = {};       // Waiting: a pattern the box of the start after the file is back matches
@@ -344,13 +344,16 @@ TEST_P(SaveJournalOnFileSystem, ASaveIsFinishedWholeOrUndoneWholeOrWaitsForItsFi
              QRegularExpression::escape(path("F2.PKD.kaydin-yeni-icerigi")) + "$",
          false, {}, {}, K::Finished, {"F2.PKD"}},
         {"F2's work file is gone", "rename F1.PKD", [&] { removeWorkOf("F2.PKD"); }, "old,old,old", K::Undone, {}, all,
-         {}, undoneWhole + "F2\\.PKD dosyasının yeni içeriğini tutan çalışma dosyası yok" + allOld},
+         {}, undoneWhole + "F2\\.PKD dosyasının yeni içeriğini tutan çalışma dosyası yok" + allOld, false, {}, {},
+         K::Finished, {"S.PCK", "F1.PKD"}},
         {"F2's work file is another", "rename F1.PKD", [&] { writeBytes(workFileOf("F2.PKD"), theirs); }, "old,old,old",
          K::Undone, {}, all, {},
          undoneWhole + "F2\\.PKD dosyasının çalışma dosyası F2\\.PKD\\.tmp[A-Za-z0-9]{6} bu kaydın yeni içeriğini "
-                       "tutmuyor" + allOld},
+                       "tutmuyor" + allOld,
+         false, {}, {}, K::Finished, {"S.PCK", "F1.PKD"}},
         {"the set file's work file is gone", "rename S.PCK", [&] { removeWorkOf("S.PCK"); }, "old,old,old", K::Undone,
-         {}, all, {}, undoneWhole + "S\\.PCK dosyasının yeni içeriğini tutan çalışma dosyası yok" + allOld},
+         {}, all, {}, undoneWhole + "S\\.PCK dosyasının yeni içeriğini tutan çalışma dosyası yok" + allOld, false, {}, {},
+         K::Finished, {"F1.PKD", "F2.PKD"}},
         {"the set file taken away, nothing renamed", "rename S.PCK", takeAway, "other,old,old", K::FileAway, {},
          {"F1.PKD", "F2.PKD"}, {},
          waiting + "Yerindeki öteki dosyalarının hepsi kayıttan önceki içeriklerini tutuyor\\. Dosyayı çöküşten sonra "
@@ -392,7 +395,8 @@ TEST_P(SaveJournalOnFileSystem, ASaveIsFinishedWholeOrUndoneWholeOrWaitsForItsFi
              writeBytes(path("S.PCK"), old_["S.PCK"]);
          },
          "old,old,old", K::Undone, {}, all, {},
-         undoneWhole + "S\\.PCK dosyasının yeni içeriğini tutan çalışma dosyası yok" + allOld, true},
+         undoneWhole + "S\\.PCK dosyasının yeni içeriğini tutan çalışma dosyası yok" + allOld, true, {}, {}, K::Finished,
+         {"F1.PKD", "F2.PKD"}},
         {"the set file taken away before its rename and an older copy put in its place", "rename S.PCK",
          [&] {
              takeAway();
@@ -649,7 +653,7 @@ TEST_F(SaveJournalTest, AJournalCutAnywhereChangesNoFileAndAJournalNamingOtherFi
         {"cut in its first line", bytes.left(5), K::Empty},
         {"cut in a file line", bytes.left(bytes.indexOf("\nfile ") + 20), K::Empty},
         {"cut before its last line", bytes.left(bytes.lastIndexOf("tamam")), K::Undone},
-        {"its last line cut", bytes.left(bytes.size() - 1), K::Undone},
+        {"its last line cut", bytes.left(bytes.size() - 3), K::Undone},
         {"naming a work file in another folder", naming(workOfF1, outside), K::Refused},
         {"naming the file itself as its work file", naming(workOfF1, path("F1.PKD")), K::Refused},
         {"naming a table of another kind", naming(path("F1.PKD"), path("F1.DBF")), K::Refused},
@@ -835,17 +839,21 @@ TEST_F(SaveJournalTest, ARefusedJournalsFilesStayWhereTheyAreAndTheBoxTellsTheSe
                                 "dosya değiştirilmedi, adlandırdığı dosyalar yerlerinde bırakıldı; günlük " + folder() +
                                 " klasöründe " + QFileInfo(found).fileName() + ".reddedildi adıyla kenara alındı; hiçbir "
                                 "program onu bir daha ele almaz. S.PCK seti bütün değil: kaydın bir kısmı yazıldı. "
-                                "Kaydı tamamlamak için aşağıda yeni içerikleri tutan çalışma dosyalarını, adlarının "
-                                "başındaki dosyaların yerine koyun. Kaydı geri almak için aşağıda eski içerikleri tutan "
-                                "kopyaları, adlarının başındaki dosyaların yerine koyun. Günlüğü, set bütünlenmeden "
-                                "silmeyin: silinirse programın bir sonraki açılışı adlandırdığı dosyaları da siler.\n\n"
+                                "Seti bütünlemenin iki yolu var, yalnızca birini seçin: ya kaydı tamamlamak için "
+                                "aşağıda yeni içerikleri tutan çalışma dosyalarını adlarının başındaki dosyaların "
+                                "yerine koyun, ya da kaydı geri almak için aşağıda eski içerikleri tutan kopyaları "
+                                "adlarının başındaki dosyaların yerine koyun. Günlüğü, set bütünlenmeden silmeyin: "
+                                "silinirse programın bir sonraki açılışı adlandırdığı dosyaları çöp kutusuna taşır. Set "
+                                "bütünlendikten sonra " + QFileInfo(found).fileName() + ".reddedildi günlüğünü "
+                                "silebilirsiniz; yanlarında kalan çalışma dosyalarını ve kopyaları programın bir "
+                                "sonraki açılışı masaüstünün çöp kutusuna taşır.\n\n"
                                 "Bu kaydın yeni içeriklerini tutanlar:\nS.PCK\n\nKayıttan önceki içeriklerini tutanlar:"
                                 "\nF1.PKD\nF2.PKD\n\nYeni içerikleri yanlarındaki şu çalışma dosyalarında duruyor:\n" +
                                 workFileOf("F1.PKD") + "\n" + workFileOf("F2.PKD") + "\n\nEski içerikleri yanlarındaki "
                                 "şu kopyalarda duruyor:\n"))
         << text.toStdString();
     for (const QString& file : named) EXPECT_TRUE(text.contains("\n" + path(file))) << file.toStdString();
-    EXPECT_FALSE(text.contains("silebilirsiniz")) << "no deletion invited while the set is not whole";
+    EXPECT_FALSE(text.contains("Günlüğe baktıktan sonra onu silebilirsiniz")) << "no deletion invited while the set is not whole";
 }
 
 // A complete journal refused before its first rename (given a second name that is open to others, as a
@@ -874,9 +882,12 @@ TEST_F(SaveJournalTest, ARefusedCompleteJournalsBoxSaysItsWorkFilesHoldTheWholeS
                               "yazdığı yeni içerikler yanlarındaki çalışma dosyalarında duruyor; onların başka kopyası "
                               "yok. Kaydı tamamlamak için aşağıda yeni içerikleri tutan çalışma dosyalarını, adlarının "
                               "başındaki dosyaların yerine koyun. Günlüğü, kayıt tamamlanmadan silmeyin: silinirse "
-                              "programın bir sonraki açılışı yeni içerikleri tutan çalışma dosyalarını da siler."))
+                              "programın bir sonraki açılışı yeni içerikleri tutan çalışma dosyalarını çöp kutusuna "
+                              "taşır. Kayıt tamamlandıktan sonra " + QFileInfo(found).fileName() + ".reddedildi "
+                              "günlüğünü silebilirsiniz; yanlarında kalan çalışma dosyalarını ve kopyaları programın "
+                              "bir sonraki açılışı masaüstünün çöp kutusuna taşır."))
         << text.toStdString();
-    EXPECT_FALSE(text.contains("silebilirsiniz")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Günlüğe baktıktan sonra onu silebilirsiniz")) << text.toStdString();
     EXPECT_FALSE(text.contains("Kaydı geri almak")) << "nothing to undo: " << text.toStdString();
     EXPECT_TRUE(text.contains("Yeni içerikleri yanlarındaki şu çalışma dosyalarında duruyor:\n" + works.join('\n')))
         << text.toStdString();
@@ -1137,9 +1148,9 @@ TEST_P(SaveJournalOnFileSystem, JournalsRenamedInTwoStartsAreOfferedTwoNamesFoll
 }
 
 // The start's journal step and its clean-up after it, through one scan, open each file of the data folder at
-// most once, and only a file that can be a journal: never a formula, set or table file nor the report beside a
-// formula (seen from the system's own record of every open in the folder), however many there are; a journal
-// under a changed name among them is found all the same.
+// most once, and only a file that can be a journal: never a formula, set or table file (seen from the system's own
+// record of every open in the folder), however many there are; the reports beside the formulas are opened once
+// each, as a journal may have been given a report's name; a journal under a changed name among them is found.
 TEST_F(SaveJournalTest, TheStartOpensEachFileThatMayBeAJournalOnceAndNoDataFile) {
     reset();
     killedAt("rename F1.PKD");
@@ -1177,10 +1188,11 @@ TEST_F(SaveJournalTest, TheStartOpensEachFileThatMayBeAJournalOnceAndNoDataFile)
     for (auto it = opened.cbegin(); it != opened.cend(); ++it) {
         // The save's own files are looked at for what they hold (the state its box tells).
         if (QStringList{"S.PCK", "F1.PKD", "F2.PKD"}.contains(it.key()) || it.key().contains(".tmp")) continue;
-        EXPECT_FALSE(it.key().startsWith("K", Qt::CaseInsensitive)) << "a formula or its report opened: "
-                                                                   << it.key().toStdString();
+        EXPECT_FALSE(it.key().endsWith(".PKD", Qt::CaseInsensitive)) << "a formula opened: " << it.key().toStdString();
         EXPECT_EQ(it.value(), 1) << it.key().toStdString();
     }
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(opened.value(QString(i % 2 ? "K%1.TXT" : "k%1.txt").arg(i)), 1) << "a report beside a formula: " << i;
     EXPECT_EQ(opened.value("notlar.txt"), 1);
     EXPECT_EQ(opened.value("YOK.TXT"), 1) << "a text file beside no formula may be a journal";
     EXPECT_EQ(opened.value("gunluk-yedek"), 1);
@@ -1318,8 +1330,8 @@ TEST_F(SaveJournalTest, AWorkFileSwappedBeforeItsRenameIsToldAsRefusedNotAsSaved
     EXPECT_EQ(messages.shown[0].kind & platform::mb::IconExclamation, platform::mb::IconExclamation);
 }
 
-// A journal no start can take up is moved aside with the box saying where and that it may be deleted (it
-// keeps no file from the clean-up);
+// A journal no start can take up is moved aside with the box saying where, that what it names cannot be known
+// (while it is there no leftover goes) and what its deletion lets the next start do;
 // however often one name comes back, no more than a few are kept beside it, the oldest going.
 TEST_P(SaveJournalOnFileSystem, RefusedJournalsAreMovedAsideToAFewNamesTheOldestGoing) {
     reset();
@@ -1346,7 +1358,11 @@ TEST_P(SaveJournalOnFileSystem, RefusedJournalsAreMovedAsideToAFewNamesTheOldest
                   ".S.PCK.Ab12Cd.kaydet-gunlugu kayıt günlüğü ele alınmadı: içeriği bozuk. Hiçbir dosya değiştirilmedi; "
                   "günlük " + folder() + " klasöründe " + QFileInfo(saves[0].movedTo).fileName() +
                       " adıyla kenara alındı; hiçbir program onu bir daha ele almaz. Günlüğün içeriği okunamadığından "
-                      "S.PCK setinin bütün olup olmadığı bilinmiyor. Günlüğe baktıktan sonra onu silebilirsiniz.");
+                      "S.PCK setinin bütün olup olmadığı bilinmiyor. Adlandırdığı dosyalar bilinemediğinden, o "
+                      "durdukça programın açılışları kesilen kayıtlardan kalmış olabilecek hiçbir dosyayı silmez ya "
+                      "da çöp kutusuna taşımaz. Silmeden önce günlüğün adlandırdığı dosyalara bakın: günlük "
+                      "silindikten sonra programın açılışı, hiçbir günlüğün adlandırmadığı çalışma dosyalarını çöp "
+                      "kutusuna taşır.");
     }
 }
 
