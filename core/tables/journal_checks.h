@@ -44,6 +44,10 @@ struct JournalRead {
 // than them (Foreign).
 JournalRead readJournalFile(const QString& path, bool anyOwner = false, qint64 limit = kJournalSizeLimit,
                             const QByteArray& beginning = {});
+// The same for the file `name` of the folder open as `folder` (AT_FDCWD: `name` is a path), looked at (lstat,
+// fstatat without following a link) as `looked`.
+JournalRead readJournalAt(int folder, const QByteArray& name, const struct stat& looked, bool anyOwner = false,
+                          qint64 limit = kJournalSizeLimit, const QByteArray& beginning = {});
 // For tests: every read of a journal by readJournalFile fails with the error number `fault` answers for the file
 // looked at (0: it is read as the system answers): a failing stick or share (EIO), another user's file this user
 // may not read (EACCES, where the tests run as root). Empty: none.

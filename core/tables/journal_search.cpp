@@ -28,6 +28,17 @@ bool isSaveJournalName(const QString& fileName) {
     return form.match(fileName).hasMatch();
 }
 
+// What a scan has read: each file as read with any owner (readJournalFile), by the file as it was then.
+struct JournalScan::Cache {
+    using Key = std::array<quint64, 5>;  // device, inode, size, modification time (seconds, nanoseconds)
+    static Key keyOf(const struct stat& st) {
+        return {quint64(st.st_dev), quint64(st.st_ino), quint64(st.st_size), quint64(st.st_mtim.tv_sec),
+                quint64(st.st_mtim.tv_nsec)};
+    }
+    QMap<Key, JournalRead> reads;
+    QSet<QPair<quint64, quint64>> doneWith;
+};
+
 namespace savejournal {
 
 // The set a journal belongs to, from the journal's own name (".<set file name>.XXXXXX.kaydet-gunlugu").
@@ -60,7 +71,7 @@ bool& renamedJournalSearch() {
 
 FileIdentityKey identityOf(const struct stat& st) { return {quint64(st.st_dev), quint64(st.st_ino)}; }
 
-JournalListing listJournals(const QString& folder) {
+JournalListing listJournals(const QString& folder, JournalScan& scan) {
     JournalListing listing;
     if (folder.isEmpty()) return listing;
     DIR* dir = ::opendir(native(folder).constData());
@@ -100,14 +111,31 @@ JournalListing listJournals(const QString& folder) {
             (d->d_type == DT_REG || d->d_type == DT_UNKNOWN))
             others.emplace_back(d->d_name, length);
     }
-    // Of the other names (the reports beside the formulas among them), only a regular file of a journal's size,
-    // looked at.
+    // Of the other names (the reports beside the formulas among them), only a regular file of a journal's size
+    // that begins as a journal, read through the folder as listed: its first bytes, and all of it where they are a
+    // journal's. The scan keeps what was read, so that no later step of the start opens it again; a file that
+    // cannot be read is not known as a journal.
+    auto& reads = scan.cache().reads;
     for (const std::string& name : others) {
+        // Looked at first: a file read already by this scan is not opened again.
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_size < journalBeginning().size() || st.st_size > kJournalSizeLimit)
+            continue;
+        const JournalScan::Cache::Key key = JournalScan::Cache::keyOf(st);
+        auto cached = reads.find(key);
+        if (cached == reads.end()) {
+            JournalRead read = readJournalAt(::dirfd(dir), QByteArray(name.c_str()), st, true, kJournalSizeLimit,
+                                             journalBeginning());
+            if (read.status != JournalRead::Status::Read && read.status != JournalRead::Status::Foreign) continue;
+            cached = reads.insert(key, std::move(read));
+        }
+        if (cached->status != JournalRead::Status::Read || !beginsAsJournal(cached->bytes)) continue;
         JournalEntry entry;
         entry.name = QFile::decodeName(name.c_str());
-        look(entry, name.c_str());
-        if (!entry.regular() || entry.st.st_size < journalBeginning().size() || entry.st.st_size > kJournalSizeLimit)
-            continue;
+        entry.path = base.filePath(entry.name);
+        entry.st = st;
+        entry.looked = true;
         listing.otherNamed.append(std::move(entry));
     }
     ::closedir(dir);
@@ -128,12 +156,6 @@ JournalListing listJournals(const QString& folder) {
 
 }  // namespace savejournal
 
-// What a scan has read: each file as read with any owner (readJournalFile), by the file as it was then.
-struct JournalScan::Cache {
-    using Key = std::array<quint64, 5>;  // device, inode, size, modification time (seconds, nanoseconds)
-    QMap<Key, JournalRead> reads;
-    QSet<QPair<quint64, quint64>> doneWith;
-};
 
 JournalScan::JournalScan() : cache_(std::make_unique<Cache>()) {}
 JournalScan::~JournalScan() = default;
@@ -166,8 +188,7 @@ JournalRead scannedRead(JournalScan& scan, const QString& path, bool anyOwner, b
         notOwned.status = JournalRead::Status::NotOwned;
         return notOwned;
     }
-    const JournalScan::Cache::Key key{quint64(looked.st_dev), quint64(looked.st_ino), quint64(looked.st_size),
-                                      quint64(looked.st_mtim.tv_sec), quint64(looked.st_mtim.tv_nsec)};
+    const JournalScan::Cache::Key key = JournalScan::Cache::keyOf(looked);
     auto& reads = scan.cache().reads;
     auto cached = reads.find(key);
     if (cached == reads.end() || (!beginning && cached->status == JournalRead::Status::Foreign)) {
@@ -295,7 +316,7 @@ JournalledFiles journalledFiles(const QStringList& folders, JournalScan* scan) {
         const QString canonical = QDir(folder).canonicalPath();
         if (folder.isEmpty() || canonical.isEmpty() || seen.contains(canonical)) continue;
         seen.append(canonical);
-        const savejournal::JournalListing listing = savejournal::listJournals(folder);
+        const savejournal::JournalListing listing = savejournal::listJournals(folder, reads);
         // Every file of a journal's name read whole; any other (a journal under a changed name, moved aside or
         // not) no further than its first bytes unless they are a journal's.
         QList<std::pair<const savejournal::JournalEntry*, bool>> journals;

@@ -108,12 +108,12 @@ FileIdentityKey identityOf(const struct stat& st);
 // The entries of a folder that may be journals, from one listing of it: those with a journal's name (any kind
 // of file, anyone's; the newest first, the order in which a start takes them up), those with the name of a
 // journal moved aside as refused, and, while the search for journals under changed names is on, the regular
-// files of a journal's size under any other name but a data file's (by name). Only the entries of these
-// names are looked at; no file is opened.
+// files of a journal's size under any other name but a data file's (by name) that begin as a journal does (read
+// through `scan`, which keeps them). The files of a journal's name are only looked at.
 struct JournalListing {
     QList<JournalEntry> named, movedAside, otherNamed;
 };
-JournalListing listJournals(const QString& folder);
+JournalListing listJournals(const QString& folder, JournalScan& scan);
 
 // A file that may be a journal read through the scan: at most once as long as it stays as it is (its identity,
 // size and modification time), answered as readJournalFile answers for `anyOwner`. With `beginning`, a file

@@ -759,7 +759,7 @@ bool isCompleteJournal(JournalScan& scan, const JournalEntry& entry) {
 QList<InterruptedSave> takeUpAll(const QString& folder, const QStringList& elsewhere, JournalScan& scan) {
     QList<InterruptedSave> saves;
     QMap<FileIdentityKey, qsizetype> seen;  // a journal's identity -> its entry
-    const JournalListing here = listJournals(folder);
+    const JournalListing here = listJournals(folder, scan);
     // The complete journals before the others (newest first, as listed): an incomplete save renamed nothing,
     // and its undo leaves alone what a complete one of the same files put in place.
     QList<JournalEntry> named = here.named;
@@ -779,7 +779,7 @@ QList<InterruptedSave> takeUpAll(const QString& folder, const QStringList& elsew
     }
     if (!renamedJournalSearch()) return saves;
     QList<std::pair<QString, JournalListing>> listings{{QString(), here}};
-    for (const QString& outside : otherFolders(folder, elsewhere)) listings.append({outside, listJournals(outside)});
+    for (const QString& outside : otherFolders(folder, elsewhere)) listings.append({outside, listJournals(outside, scan)});
     // The journals of the folder, and those moved aside anywhere: no journal found elsewhere.
     QSet<FileIdentityKey> known;
     for (const auto& [outside, listing] : listings)
