@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
+#include <set>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -38,6 +40,28 @@ struct JournalScan::Cache {
     QMap<Key, JournalRead> reads;
     QSet<QPair<quint64, quint64>> doneWith;
 };
+
+namespace {
+
+// The files of the folders searched that this run found to be no journal (their first bytes are not a journal's),
+// by the file as it was: identity, size, and the times of its last change of contents and of any change (which
+// no user can set back). A later search of the run (the opening of a set) opens none of them again while it stays
+// as it is.
+using SearchedKey = std::array<quint64, 7>;
+SearchedKey searchedKeyOf(const struct stat& st) {
+    return {quint64(st.st_dev),          quint64(st.st_ino),          quint64(st.st_size), quint64(st.st_mtim.tv_sec),
+            quint64(st.st_mtim.tv_nsec), quint64(st.st_ctim.tv_sec), quint64(st.st_ctim.tv_nsec)};
+}
+std::set<SearchedKey>& noJournals() {
+    static std::set<SearchedKey> known;
+    return known;
+}
+// Kept within bounds: a run that met this many is forgotten and read again.
+constexpr qsizetype kMostNoJournalsKept = 200000;
+
+}  // namespace
+
+void forgetFilesSearched() { noJournals().clear(); }
 
 namespace savejournal {
 
@@ -122,12 +146,19 @@ JournalListing listJournals(const QString& folder, JournalScan& scan) {
         if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
             st.st_size < journalBeginning().size() || st.st_size > kJournalSizeLimit)
             continue;
+        const SearchedKey searched = searchedKeyOf(st);
+        if (noJournals().count(searched) > 0) continue;
         const JournalScan::Cache::Key key = JournalScan::Cache::keyOf(st);
         auto cached = reads.find(key);
         if (cached == reads.end()) {
             JournalRead read = readJournalAt(::dirfd(dir), QByteArray(name.c_str()), st, true, kJournalSizeLimit,
                                              journalBeginning());
-            if (read.status != JournalRead::Status::Read && read.status != JournalRead::Status::Foreign) continue;
+            if (read.status == JournalRead::Status::Foreign) {
+                if (noJournals().size() >= std::size_t(kMostNoJournalsKept)) noJournals().clear();
+                noJournals().insert(searched);
+                continue;
+            }
+            if (read.status != JournalRead::Status::Read) continue;
             cached = reads.insert(key, std::move(read));
         }
         if (cached->status != JournalRead::Status::Read || !beginsAsJournal(cached->bytes)) continue;

@@ -20,7 +20,8 @@
 // as it is (its identity, size and modification time), and only a file that can be a journal is opened: one
 // under a journal's name, or a regular file of a journal's size whose name is none of the program's data
 // files (.PKD, .PCK, .DBF, .CDX; a report beside a formula is opened), read no further than its first bytes
-// unless they are a journal's. A step given none reads with a scan of its own.
+// unless they are a journal's; a file whose first bytes were found no journal's is not opened again in the same
+// run while it stays as it is (its change time too). A step given none reads with a scan of its own.
 class JournalScan {
 public:
     JournalScan();
@@ -41,6 +42,9 @@ private:
 // For benchmarks: the start as it was before the search for journals under changed names and outside the
 // data folder (off: only the journals' own names are looked for).
 void setRenamedJournalSearch(bool on);
+// The files this run found to be no journal forgotten, as at the start of a run (for benchmarks: a start is the
+// first search of its run; the opening of a set after it opens no file found so again while it stays as it is).
+void forgetFilesSearched();
 
 // The folders of `programState()` where journals are looked for: the data folder, where saves write them and
 // starts take them up, and the user root above it and the program folder, where a journal moved out of the
