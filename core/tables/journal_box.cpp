@@ -157,7 +157,7 @@ void listState(SavesText& text, const InterruptedSave& save) {
     text.list(QStringLiteral("Eski içerikleri yanlarındaki şu kopyalarda duruyor:"), nativePaths(save.oldBeside));
 }
 
-// Files (paths) each with the system's reason it gave for them, where it gave one: "<file> (<reason>)".
+// Files (paths, or labels) each with the system's reason it gave for them, where it gave one: "<file> (<reason>)".
 QStringList withCauses(const QStringList& paths, const QMap<QString, QString>& causes) {
     QStringList shown;
     for (const QString& path : paths) {
@@ -279,7 +279,7 @@ void tellUndone(SavesText& text, const InterruptedSave& save, const QString& ste
     text.list(QStringLiteral("Eski içeriklerini koruyanlar (bu kayıttaki değişiklikleri kaydedilmedi):"), save.keptOld);
     text.list(kChangedSinceHeading, save.changedElsewhere);
     text.list(QStringLiteral("Eski içerikleri geri konamayanlar (eski içerikleri yanlarındaki kopyada duruyor):"),
-              withCauses(save.notPutBack, {}));
+              withCauses(save.notPutBack, save.causes));
     text.list(QStringLiteral("Denetlendikten sonra yerlerine başka bir dosya konduğu için geri konamayanlar:"),
               save.swapped);
     text.list(QStringLiteral("Bu kaydın yeni içerikleri, yanlarında şu adlarla saklandı:"), nativePaths(save.newSetAside));

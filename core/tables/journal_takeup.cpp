@@ -367,7 +367,7 @@ void undoFile(const JournalFile& f, InterruptedSave* save) {
             if (now != kNone) save->newSetAside.append(QFileInfo(f.target).absoluteDir().filePath(asideNameOf(f, 1)));
         } else {
             save->notPutBack.append(f.label);
-            save->causes.insert(f.target, platform::systemErrorText(err));
+            save->causes.insert(f.label, platform::systemErrorText(err));
         }
     } else {
         OpenedFolder::Rename renamed = OpenedFolder::Rename::Failed;
@@ -406,7 +406,7 @@ void undoFile(const JournalFile& f, InterruptedSave* save) {
         case OpenedFolder::Rename::Done: save->keptOld.append(f.label); break;
         case OpenedFolder::Rename::Failed:
             save->notPutBack.append(f.label);
-            if (!why.isEmpty()) save->causes.insert(f.target, why);
+            if (!why.isEmpty()) save->causes.insert(f.label, why);
             break;
         case OpenedFolder::Rename::Swapped: save->swapped.append(f.label); break;
         }

@@ -2,13 +2,15 @@
 // The saves of several files (core/tables/group_save.h) that a crash cut short, taken up at the next start.
 //
 // finishInterruptedSaves takes up each journal of the folder, in these steps:
-//   1. read by the checks of core/tables/journal_checks.h (another user's: LeftAlone). A journal of the
+//   1. read by the checks of core/tables/journal_checks.h (another user's: LeftAlone; one a newer program wrote,
+//      its version above kJournalVersion: Newer, kept where it is with all it may name). A journal of the
 //      user with other names too is the user's own save when it is readable and writable by its owner only
 //      (as a save writes it: only the user or root can name it again, a link tree of a backup); it is taken
 //      up as any journal, through its name in the folder, and its other names stay (another name of it in the
 //      folder goes with it, so that it is never taken up twice);
-//   2. parsed as its save wrote it (its lines up to the last decide; what follows the last line is a start's
-//      notes or passed over), and what it names compared with what a save of a set writes: the set file
+//   2. parsed as its save wrote it (core/tables/journal_format.h: a byte-order mark, "\r\n" endings and a lost
+//      final line break as an editor leaves them; its lines up to the last decide; what follows the last line is
+//      a start's notes or passed over), and what it names compared with what a save of a set writes: the set file
 //      (.PCK) and formula files (.PKD) in the data folder, in the set file's folder, or that a link of those
 //      folders leads to, each with its work and kept files "<file>.tmpXXXXXX" beside it;
 //   3. a folder of the save that is away (missing, or holding nothing the journal names): FolderAway,
@@ -22,20 +24,24 @@
 //      one, or it is already the new one; the recorded digests decide, whatever numbers the file system
 //      gives the files): each work file renamed through the opened folder;
 //      complete, but a file can no longer take them (its work file gone or another): undone, every file this
-//      save renamed put back from its kept file, never finished in part; incomplete: undone the same way
-//      (nothing was renamed). The work and kept files that are left then go by the start-up's rule. A file
+//      save renamed put back from its kept file, never finished in part, the save's new contents set aside
+//      beside their files ("<file>.kaydin-yeni-icerigi"); incomplete: undone the same way (nothing was renamed).
+//      The work and kept files left are unlinked only where the journal, read whole under the locks, proves
+//      they hold nothing anyone needs (core/tables/removal_permit.h); the clean-up after the take-up moves the
+//      others to the trash once the journal is done with. A file
 //      another program changed since is left as it is. A work file with new contents that cannot take their
 //      place (its rename, or their setting aside beside a file changed since, fails) stays under its own name,
 //      and the journal with it, for the next start.
-// Any failure of 1, 2 or 4 refuses the journal whole, nothing renamed or removed: it is moved aside, and
-// the files it names stay where they are (those of the form above the clean-ups spare, JournalledFiles,
+// Any failure of 1, 2 or 4 refuses the journal whole, nothing renamed or removed: it is moved aside (but one
+// that could not be read for a reason that may pass, EIO or EACCES, which stays under its name), and the files
+// it names stay where they are (those of the form above the clean-ups spare, JournalledFiles,
 // and the box names) with what each holds; of a journal that cannot be parsed, every work file whose path
 // stands in its bytes. So is a complete journal that can be neither finished nor undone whole.
 //
 // A journal whose name was changed (renamed in the folder, or kept there under a second name of its own after
-// its own name was removed) is found by its first line: a file of the folder that begins as a journal does but
-// bears no journal's name (only a regular file of a journal's size whose name is none of the program's data
-// files is opened to see, JournalScan). It is never taken up under that name (it may be a copy of a journal
+// its own name was removed, or given a report's name) is found by its first bytes: a file of the folder that
+// begins as a journal does (after a byte-order mark) but bears no journal's name (only a regular file of a
+// journal's size whose name is none of the program's data files is opened to see, JournalScan). It is never taken up under that name (it may be a copy of a journal
 // whose save is long over), but while a work or kept file it names is there, that file may hold the only copy
 // of a cut save's new contents: the journal is refused as above, its files kept from every clean-up, and the
 // box offers the journal's name that has the next start take it up (drawn from what the journal records, so
@@ -114,8 +120,8 @@ struct InterruptedSave {
     QString movedTo;               // Refused: where it was moved aside (empty: it stays under its name)
     bool keptInPlace = false;      // Refused: left under its name on purpose, for a later start to read again
     quint64 device = 0, inode = 0;  // Finished, Undone, Empty: the journal as read, removed once told
-    // Finished, Undone: the system's reason why a file did not take its contents (by the work file left, newInWork,
-    // or the file whose old contents were not put back).
+    // Finished, Undone: the system's reason why a file did not take its contents (by the work file left, newInWork),
+    // or why its old contents were not put back (by its label, notPutBack).
     QMap<QString, QString> causes;
     bool namesKnown = true;        // Refused, LeftAlone, Newer: what it names could be read
     int version = 0;               // Newer: the version of its format

@@ -503,8 +503,9 @@ TEST_P(SetCrashOnFileSystem, AKilledKaydetOrCloseLeavesTheSetAndItsFormulasAllOl
 // save's new contents gone (in place, set aside, kept or in the trash where the box says; only an incomplete save
 // read whole may lose its work files), nothing outside the save changed, and its one box held against the files;
 // a row that keeps everything changes no file of the save at all; where the trouble passes (the disk back, the name
-// the box offers given, the set file back), the next start makes the set whole.
-TEST_F(SetCrashTest, AKilledKaydetWhoseJournalTheStartCannotTrustLosesNothing) {
+// the box offers given, the set file back), the next start makes the set whole. On each file system of the tables
+// above.
+TEST_P(SetCrashOnFileSystem, AKilledKaydetWhoseJournalTheStartCannotTrustLosesNothing) {
     QTemporaryDir away;
     const QString usersCopy = away.filePath("kopya.PCK");
     const QString root = programState().CUSERROOT;
