@@ -1,10 +1,13 @@
 // The start's journal step with its clean-up, and a set's opening with its clean-up, over a data folder of
 // 1,000 and 5,000 formula files, each with the report the program writes beside it (with a set file and a few
-// text files of the user, the user root and the program folder beside it), against the same steps with the search for journals under changed names and outside the data folder
-// switched off (setRenamedJournalSearch: the steps as they were before that search), measured in one run.
-// The search opens only the files that can be a journal (no formula, set or table file, nor a report beside
-// one) and each once for both steps (one JournalScan). Each iteration times both roads in turn; the last lines print the medians
-// per size and their ratio, which must stay at most 1.2.
+// text files of the user, the user root and the program folder beside it), against the same steps with the search
+// for journals under changed names and outside the data folder switched off (setRenamedJournalSearch: only the
+// journals' own names looked for), measured in one run. The search opens no formula, set or table file; it reads
+// the first bytes of every other file of a journal's size, the reports among them (a journal may have been given a
+// report's name), each once for both steps (one JournalScan). A start is the first search of its run (what the run
+// found no journal forgotten before each); the opening of a set comes after a start, and opens none of the files
+// that start found no journal while they stay as they are. Each iteration times both roads in turn; the last lines
+// print the medians per size and their ratio (bench/README.md).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -107,6 +110,7 @@ void alternate(benchmark::State& state, const char* steps, const std::function<b
 void BM_Start(benchmark::State& state) {
     const DataFolder folder(static_cast<int>(state.range(0)));
     alternate(state, "start", [] {
+        forgetFilesSearched();
         JournalScan scan;
         const QList<InterruptedSave> saves =
             finishInterruptedSaves(programJournalFolder(), programJournalFoldersElsewhere(), &scan);
@@ -117,6 +121,13 @@ void BM_Start(benchmark::State& state) {
 // The opening of a set: its journal step and the removal of its set file's work files, through one scan.
 void BM_SetOpening(benchmark::State& state) {
     const DataFolder folder(static_cast<int>(state.range(0)));
+    // The start of the run before it.
+    forgetFilesSearched();
+    {
+        JournalScan scan;
+        finishInterruptedSaves(programJournalFolder(), programJournalFoldersElsewhere(), &scan);
+        removeWorkFilesAtStart({}, QString(), &scan);
+    }
     alternate(state, "set opening", [&folder] {
         JournalScan scan;
         const QList<InterruptedSave> saves =

@@ -25,6 +25,7 @@
 #include "core/tables/formula_code_table.h"
 #include "core/tables/reference_transaction.h"
 #include "core/tables/save_journal.h"
+#include "core/tables/start_cleanup.h"
 #include "core/text/messages.h"
 #include "frame/settings_key.h"
 #include "frame/user_table.h"
@@ -90,7 +91,9 @@ void reportCopyFailure(const QString& name, const QString& reason) {
 
 }  // namespace
 
-bool prepareUserData(const QString& programFolder, const QString& userRoot) {
+namespace {
+
+bool makeUserDataFolders(const QString& userRoot) {
     QString failedPath;
     QString error;
     if (userRoot.isEmpty() || !platform::ensureUserDataFolders(userRoot, &failedPath, &error)) {
@@ -98,9 +101,21 @@ bool prepareUserData(const QString& programFolder, const QString& userRoot) {
               QStringLiteral("\n") + error);
         return false;
     }
-    const QString source = programFolder + QLatin1Char('/') + kDefaultDataFolder;
-    if (programFolder.isEmpty() || !QFileInfo(source).isDir()) return true;
+    return true;
+}
 
+// Whether a journal may name the file at `target`: one it names as a file its save rewrites, or, while a journal
+// whose names cannot be known is there, any set or formula file.
+bool journalMayName(const JournalledFiles& journalled, const QString& target) {
+    if (journalled.namesTarget(target)) return true;
+    const QString suffix = QFileInfo(target).suffix();
+    return !journalled.allKnown() && (suffix.compare(QStringLiteral("PCK"), Qt::CaseInsensitive) == 0 ||
+                                      suffix.compare(QStringLiteral("PKD"), Qt::CaseInsensitive) == 0);
+}
+
+// The default data of `source` copied into the user root (prepareUserData).
+void copyDefaultData(const QString& source, const QString& userRoot, const JournalledFiles& journalled) {
+    if (!QFileInfo(source).isDir()) return;
     bool hasReferenceTable = false;
     for (const QString& table : kReferenceTables)
         hasReferenceTable = hasReferenceTable || QFileInfo::exists(userRoot + QLatin1Char('/') + table);
@@ -110,18 +125,48 @@ bool prepareUserData(const QString& programFolder, const QString& userRoot) {
     QStringList files;
     while (it.hasNext()) files << sourceDir.relativeFilePath(it.next());
     files.sort();
+    QString error;
     for (const QString& relative : files) {
         const bool referenceTable = kReferenceTables.contains(relative, Qt::CaseInsensitive);
         if (referenceTable && hasReferenceTable) continue;
         const QString target = userRoot + QLatin1Char('/') + relative;
-        if (QFileInfo::exists(target)) continue;
+        if (QFileInfo::exists(target) || journalMayName(journalled, target)) continue;
         if (!platform::ensureFolder(QFileInfo(target).absolutePath(), &error)) {
             reportCopyFailure(relative, error);
             continue;
         }
         if (!copyDefaultDataFile(sourceDir.filePath(relative), target, &error)) reportCopyFailure(relative, error);
     }
+}
+
+}  // namespace
+
+bool prepareUserData(const QString& programFolder, const QString& userRoot, const JournalledFiles& journalled) {
+    if (!makeUserDataFolders(userRoot)) return false;
+    if (!programFolder.isEmpty()) copyDefaultData(programFolder + QLatin1Char('/') + kDefaultDataFolder, userRoot, journalled);
     return true;
+}
+
+bool prepareUserDataAndSaves(const QString& programFolder, const QString& userRoot, const QStringList& otherPrograms) {
+    if (!makeUserDataFolders(userRoot)) return false;
+    finishInterruptedSaves(programFolder.isEmpty() ? QString() : programFolder + QLatin1Char('/') + kDefaultDataFolder,
+                           userRoot, otherPrograms);
+    return true;
+}
+
+void finishInterruptedSaves(const QString& defaultData, const QString& userRoot, const QStringList& otherPrograms) {
+    beginStartTelling();
+    JournalScan scan;
+    // The journals first: nothing copied into the data folder before them may stand in the place of a file one
+    // names.
+    const QList<InterruptedSave> saves =
+        takeUpInterruptedSaves(programJournalFolder(), programJournalFoldersElsewhere(), scan);
+    if (!defaultData.isEmpty())
+        copyDefaultData(defaultData, userRoot,
+                        journalledFiles(QStringList{programJournalFolder()} + programJournalFoldersElsewhere(), &scan));
+    LeftoverFiles leftovers;
+    removeWorkFilesAtStart(otherPrograms, defaultData, &scan, &leftovers);
+    tellTakenUpSaves(nullptr, saves, leftovers);
 }
 
 bool copyDefaultDataFile(const QString& from, const QString& to, QString* error) {
@@ -146,10 +191,6 @@ bool copyDefaultDataFile(const QString& from, const QString& to, QString* error)
     if (err == EEXIST) return true;  // another start's copy took the name first
     *error = QStringLiteral("yeniden adlandırılamadı: ") + platform::systemErrorText(err);
     return false;
-}
-
-void finishInterruptedSaves(JournalScan* scan) {
-    finishInterruptedSavesAndTell(programJournalFolder(), nullptr, programJournalFoldersElsewhere(), scan);
 }
 
 }  // namespace startup

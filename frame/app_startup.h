@@ -6,9 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/tables/journal_search.h"
 #include "frame/startup_interfaces.h"
 
-class JournalScan;
 
 namespace startup {
 
@@ -34,9 +34,20 @@ QStringList searchPath();
 
 // Makes the user data root and its working folders, then copies what the program folder ships in
 // `user-data`: the reference tables as a set when the root has none of them, every other file when it
-// is missing. Existing files are never replaced. False (with a box shown) when a folder cannot be made;
+// is missing, and no file that a journal of a save cut short names (`journalled`: the set file the user took
+// away from a save that waits for it, or any set or formula file while a journal whose names cannot be known
+// is there). Existing files are never replaced. False (with a box shown) when a folder cannot be made;
 // a file that cannot be copied is reported and the rest goes on.
-bool prepareUserData(const QString& programFolder, const QString& userRoot);
+bool prepareUserData(const QString& programFolder, const QString& userRoot, const JournalledFiles& journalled = {});
+
+// The start's steps on the user's files, both programs alike, in this order: the user data root and its folders
+// made; the saves of several files that a crash cut short taken up (core/tables/save_journal.h: the data folder,
+// and the journals found in the user root and the program folder told), before anything is copied into the data
+// folder; the default data copied as prepareUserData copies it, never in the place of a file a journal names;
+// the clean-up (removeWorkFilesAtStart, core/tables/start_cleanup.h) unless one of `otherPrograms` runs; and one
+// box of what became of the journals and the leftovers. Each file that may be a journal is read once for all.
+// False (with a box shown) when a folder cannot be made.
+bool prepareUserDataAndSaves(const QString& programFolder, const QString& userRoot, const QStringList& otherPrograms);
 
 // One file of the default data copied to `to`: built in a work file of its own beside it
 // ("<file>.partXXXXXX", which the start's clean-up knows), flushed, and named `to` only while no file of
@@ -45,10 +56,8 @@ bool prepareUserData(const QString& programFolder, const QString& userRoot);
 // copy cannot be made; nothing is left beside the target then.
 bool copyDefaultDataFile(const QString& from, const QString& to, QString* error);
 
-// Finishes what a save of several files that a crash cut short left in the data folder (a set with its
-// formulas, core/tables/save_journal.h), with its box, and tells the journals found in the user root; before
-// the work files are removed, through the same `scan` (core/tables/start_cleanup.h).
-void finishInterruptedSaves(JournalScan* scan = nullptr);
+// The steps of prepareUserDataAndSaves after the folders are made, the default data taken from `defaultData`.
+void finishInterruptedSaves(const QString& defaultData, const QString& userRoot, const QStringList& otherPrograms);
 
 }  // namespace startup
 

@@ -17,8 +17,6 @@
 #include "core/gui/icons.h"
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
-#include "core/tables/save_journal.h"
-#include "core/tables/start_cleanup.h"
 #include "core/text/messages.h"
 #include "core/set/multimix_state.h"
 #include "core/set/set_file.h"
@@ -199,13 +197,10 @@ int MM_APP::START(const QStringList& arguments) {
 bool MM_APP::INITIALIZE() {
     const ProgramState& s = programState();
     startup::applyRuntimeSettings();
-    if (!startup::prepareUserData(s.CPROGDIR, s.CUSERROOT)) return false;
-    // A save of a set with its formulas that a crash cut short is finished (or undone), then the work
-    // files of writes that a crash interrupted go, unless the single-mix program is writing its own.
-    // Each file that may be a journal is read once for both.
-    JournalScan scan;
-    startup::finishInterruptedSaves(&scan);
-    removeWorkFilesAtStart({startup::kProgramName}, QDir(s.CPROGDIR).filePath(startup::kDefaultDataFolder), &scan);
+    // A save of a set with its formulas that a crash cut short is finished (or undone) before the default data
+    // is copied, then the work files of writes that a crash interrupted go, unless the single-mix program is
+    // writing its own.
+    if (!startup::prepareUserDataAndSaves(s.CPROGDIR, s.CUSERROOT, {startup::kProgramName})) return false;
     if (checks_.userTable) checks_.userTable();
     // The formula register, as the single-mix program's start makes it, so that "Yeni..." lists the
     // example formulas whichever program starts first.

@@ -34,9 +34,13 @@ bool DOOPENFILE(SetShell& shell, const QString& path) {
     // files that a save of this set killed before its journal left beside it go (the start cleans only
     // the program's own folders; a set may lie in any).
     // Each file that may be a journal is read once for both; the journals of the user root are told too.
+    // One box for both, telling only what the start (or an earlier opening) did not tell already.
     JournalScan scan;
-    finishInterruptedSavesAndTell(programJournalFolder(), shell.shellWindow(), programJournalFoldersElsewhere(), &scan);
-    removeWorkFilesOf(platform::replacementTarget(path), &scan);
+    const QList<InterruptedSave> saves =
+        takeUpInterruptedSaves(programJournalFolder(), programJournalFoldersElsewhere(), scan);
+    LeftoverFiles leftovers;
+    removeWorkFilesOf(platform::replacementTarget(path), &scan, &leftovers);
+    tellTakenUpSaves(shell.shellWindow(), saves, leftovers);
     FILEATTRIBUTES attributes(path);
     if (attributes.DWATTRIBUTES & 0x1u) attributes.CLEARRO();
     if (!DATAFOPEN(shell, path)) return false;

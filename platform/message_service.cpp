@@ -128,7 +128,8 @@ std::unique_ptr<QDialog> detailsMessageBox(const MessageBoxRequest& request) {
     auto* text = new QLabel(request.text, dialog.get());
     text->setObjectName(QStringLiteral("text"));
     text->setWordWrap(true);
-    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    text->setTextInteractionFlags(request.selectableText ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
+                                                         : Qt::TextSelectableByMouse);
     layout->addWidget(text, 0, 1);
     auto* list = new QPlainTextEdit(dialog.get());
     list->setObjectName(QStringLiteral("details"));
@@ -166,6 +167,7 @@ int QtMessageService::show(const MessageBoxRequest& request) {
     QMessageBox box(iconFor(request.kind), request.caption, request.text, buttonsFor(request.kind),
                     request.owner);
     if (mb::defaultButtonOf(request.kind) == 2) box.setDefaultButton(secondButtonOf(request.kind));
+    if (request.selectableText) box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     if (mb::escapeCancels(request.kind) && !box.button(QMessageBox::Cancel)) {
         // The box takes Escape and its close button for the button Qt makes its escape button; a hidden
         // Cancel is that button, and the buttons shown stay the request's.

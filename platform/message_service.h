@@ -54,6 +54,8 @@ struct MessageBoxRequest {
     // Lines listed under the text, one a line in a fixed-pitch font, in a list that scrolls when they
     // are more than it shows (the box stays the same size however many there are).
     QStringList details = {};
+    // The text can be selected, by the mouse and the keyboard, and copied (a name the user is to type elsewhere).
+    bool selectableText = false;
 };
 
 // What the box QtMessageService shows for the request answers when it is closed without a button (Escape,

@@ -13,8 +13,6 @@
 
 #include "core/gui/icons.h"
 #include "core/program_state.h"
-#include "core/tables/save_journal.h"
-#include "core/tables/start_cleanup.h"
 #include "core/text/messages.h"
 #include "platform/dialog_units.h"
 #include "platform/window_placement.h"
@@ -149,16 +147,12 @@ bool APP::INITIALIZE() {
     const ProgramState& s = programState();
     QDir::setSearchPaths(QStringLiteral("feedsuite"), startup::searchPath());
     startup::applyRuntimeSettings();
-    if (!startup::prepareUserData(s.CPROGDIR, s.CUSERROOT)) return false;
-    // Work files of writes that a crash interrupted; the other program may still be writing its own
-    // (the multi-mix program holds the lock "Pelvan_Vaz11").
+    // The saves a crash cut short are taken up before the default data is copied, then the work files of writes
+    // that a crash interrupted go; the other program may still be writing its own (the multi-mix program holds
+    // the lock "Pelvan_Vaz11").
     QStringList others = {startup::kProgramName, QStringLiteral("Pelvan_Vaz11")};
     others.removeAll(options_.instanceName);
-    // A save of a set with its formulas that a crash cut short is finished (or undone) first.
-    // Each file that may be a journal is read once for both.
-    JournalScan scan;
-    startup::finishInterruptedSaves(&scan);
-    removeWorkFilesAtStart(others, QDir(s.CPROGDIR).filePath(startup::kDefaultDataFolder), &scan);
+    if (!startup::prepareUserDataAndSaves(s.CPROGDIR, s.CUSERROOT, others)) return false;
     if (checks_.userTable) checks_.userTable();
     if (checks_.formulaCodeTable) checks_.formulaCodeTable();
     if (options_.LSPLASH && qobject_cast<QApplication*>(QCoreApplication::instance())) {

@@ -42,16 +42,74 @@ int readJournalBytes(int fd, QByteArray* bytes, qint64 most) {
     return 0;
 }
 
+std::function<int(const struct stat&)>& readFault() {
+    static std::function<int(const struct stat&)> fault;
+    return fault;
+}
+
+// A journal open for reading from its start as `fd`, regular, looked at (fstat) as `opened`, read as
+// readJournalAt reads it.
+JournalRead readOpenJournal(int fd, const struct stat& opened, bool anyOwner, qint64 limit, const QByteArray& beginning) {
+    JournalRead read;
+    if (!anyOwner && opened.st_uid != ::geteuid()) {
+        read.status = JournalRead::Status::NotOwned;
+        return read;
+    }
+    if (const int fault = readFault() ? readFault()(opened) : 0; fault != 0) {
+        read.status = JournalRead::Status::Unreadable;
+        read.errorText = platform::systemErrorText(fault);
+        return read;
+    }
+    // At most one byte more than the limit, which tells a file that grew meanwhile; the beginning asked for
+    // first.
+    QByteArray bytes;
+    int err = 0;
+    if (!beginning.isEmpty()) {
+        // A UTF-8 byte-order mark an editor put before it is passed over.
+        static const QByteArray byteOrderMark = "\xEF\xBB\xBF";
+        err = readJournalBytes(fd, &bytes, beginning.size() + byteOrderMark.size());
+        const QByteArray text = bytes.startsWith(byteOrderMark) ? bytes.mid(byteOrderMark.size()) : bytes;
+        if (err == 0 && !text.startsWith(beginning)) {
+            read.status = JournalRead::Status::Foreign;
+            return read;
+        }
+    }
+    if (err == 0) err = readJournalBytes(fd, &bytes, limit + 1);
+    if (err != 0) {
+        read.status = JournalRead::Status::Unreadable;
+        read.errorText = platform::systemErrorText(err);
+        return read;
+    }
+    if (bytes.size() > limit) {
+        read.status = JournalRead::Status::TooLarge;
+        return read;
+    }
+    read.status = anyOwner || isOwnSingleFile(opened) ? JournalRead::Status::Read : JournalRead::Status::Linked;
+    read.bytes = std::move(bytes);
+    read.device = opened.st_dev;
+    read.inode = opened.st_ino;
+    read.mode = opened.st_mode & 07777;
+    return read;
+}
+
 }  // namespace
 
+void setJournalReadFault(std::function<int(const struct stat& looked)> fault) { readFault() = std::move(fault); }
+
 JournalRead readJournalFile(const QString& path, bool anyOwner, qint64 limit, const QByteArray& beginning) {
-    JournalRead read;
     struct stat looked {};
     if (::lstat(native(path).constData(), &looked) != 0) {
+        JournalRead read;
         read.status = errno == ENOENT ? JournalRead::Status::Missing : JournalRead::Status::Unreadable;
         read.errorText = platform::systemErrorText(errno);
         return read;
     }
+    return readJournalAt(AT_FDCWD, native(path), looked, anyOwner, limit, beginning);
+}
+
+JournalRead readJournalAt(int folder, const QByteArray& name, const struct stat& looked, bool anyOwner, qint64 limit,
+                          const QByteArray& beginning) {
+    JournalRead read;
     // Another user's file is that user's programs' to take up (or to move aside), whatever it is.
     if (!anyOwner && looked.st_uid != ::geteuid()) {
         read.status = JournalRead::Status::NotOwned;
@@ -65,7 +123,7 @@ JournalRead readJournalFile(const QString& path, bool anyOwner, qint64 limit, co
         read.status = JournalRead::Status::TooLarge;
         return read;
     }
-    const int fd = ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         read.status = errno == ENOENT ? JournalRead::Status::Missing : JournalRead::Status::Unreadable;
         read.errorText = platform::systemErrorText(errno);
@@ -78,41 +136,8 @@ JournalRead readJournalFile(const QString& path, bool anyOwner, qint64 limit, co
         read.status = JournalRead::Status::NotPlain;
         return read;
     }
-    if (!anyOwner && opened.st_uid != ::geteuid()) {
-        ::close(fd);
-        read.status = JournalRead::Status::NotOwned;
-        return read;
-    }
-    // At most one byte more than the limit, which tells a file that grew meanwhile; the beginning asked for
-    // first.
-    QByteArray bytes;
-    int err = 0;
-    if (!beginning.isEmpty()) {
-        err = readJournalBytes(fd, &bytes, beginning.size());
-        if (err == 0 && bytes != beginning) {
-            ::close(fd);
-            read.status = JournalRead::Status::Foreign;
-            return read;
-        }
-    }
-    if (err == 0) err = readJournalBytes(fd, &bytes, limit + 1);
-    if (err != 0) {
-        read.status = JournalRead::Status::Unreadable;
-        read.errorText = platform::systemErrorText(err);
-        ::close(fd);
-        return read;
-    }
-    const qint64 got = bytes.size();
+    read = readOpenJournal(fd, opened, anyOwner, limit, beginning);
     ::close(fd);
-    if (got > limit) {
-        read.status = JournalRead::Status::TooLarge;
-        return read;
-    }
-    read.status = anyOwner || isOwnSingleFile(opened) ? JournalRead::Status::Read : JournalRead::Status::Linked;
-    read.bytes = std::move(bytes);
-    read.device = opened.st_dev;
-    read.inode = opened.st_ino;
-    read.mode = opened.st_mode & 07777;
     return read;
 }
 

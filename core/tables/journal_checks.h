@@ -40,9 +40,18 @@ struct JournalRead {
 // follows no link and never blocks, the opened file compared with the one looked at and checked once more
 // (of the user; with other names, Linked), and at most `limit` bytes read. With `anyOwner` another user's
 // journal is read too, of any number of links, as Read (to leave what it names alone). With `beginning`, a
-// file whose first bytes are not that is read no further than them (Foreign).
+// file whose first bytes are not that (after a UTF-8 byte-order mark, which is passed over) is read no further
+// than them (Foreign).
 JournalRead readJournalFile(const QString& path, bool anyOwner = false, qint64 limit = kJournalSizeLimit,
                             const QByteArray& beginning = {});
+// The same for the file `name` of the folder open as `folder` (AT_FDCWD: `name` is a path), looked at (lstat,
+// fstatat without following a link) as `looked`.
+JournalRead readJournalAt(int folder, const QByteArray& name, const struct stat& looked, bool anyOwner = false,
+                          qint64 limit = kJournalSizeLimit, const QByteArray& beginning = {});
+// For tests: every read of a journal by readJournalFile fails with the error number `fault` answers for the file
+// looked at (0: it is read as the system answers): a failing stick or share (EIO), another user's file this user
+// may not read (EACCES, where the tests run as root). Empty: none.
+void setJournalReadFault(std::function<int(const struct stat& looked)> fault);
 
 // What a file named by a journal is, looked at without following a link.
 enum class PlainLook {

@@ -16,26 +16,48 @@
 
 namespace {
 
-// The file names in `folder` that `form` matches, removed by the rule of removeIfFree unless a journal
-// names them (by what they are: JournalledFiles).
-QStringList removeMatching(const QString& folder, const std::function<bool(const QString& name)>& form,
-                           const JournalledFiles& journalled) {
+// The files of `folder` whose names `form` matches.
+QStringList matching(const QString& folder, const std::function<bool(const QString& name)>& form) {
+    QStringList names;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        if (form(name)) names.append(name);
+    return names;
+}
+
+// The files of `folder` whose names `form` matches, of the forms that may hold a save's contents: each by the
+// rule of disposeOfLeftover (core/tables/removal_permit.h).
+LeftoverFiles disposeOfMatching(const QString& folder, const std::function<bool(const QString& name)>& form,
+                                const JournalledFiles& journalled) {
+    LeftoverFiles outcome;
+    const OpenedFolder opened(folder);
+    if (!opened.isOpen()) return outcome;
+    for (const QString& name : matching(folder, form)) disposeOfLeftover(opened.fd(), folder, name, journalled, &outcome);
+    return outcome;
+}
+
+// The files of `folder` whose names `form` matches, of the forms that never hold a user's data: removed by the
+// rule of removeIfFree.
+QStringList removeMatching(const QString& folder, const std::function<bool(const QString& name)>& form) {
     QStringList removed;
-    const QDir dir(folder);
     const OpenedFolder opened(folder);
     if (!opened.isOpen()) return removed;
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        struct stat st {};
-        if (!form(name) || !opened.look(name, &st) || journalled.names(name, st)) continue;
-        if (removeIfFree(opened.fd(), name)) removed.append(dir.filePath(name));
-    }
+    for (const QString& name : matching(folder, form))
+        if (removeIfFree(opened.fd(), name)) removed.append(QDir(folder).filePath(name));
     return removed;
 }
 
 }  // namespace
 
-QStringList removeLeftoverWorkFiles(const QStringList& folders, const QString& workFolder, JournalScan* scan) {
-    QStringList removed;
+namespace {
+
+// The paths an account took away from their folders.
+QStringList takenAway(const LeftoverFiles& outcome, LeftoverFiles* into) {
+    if (into) *into += outcome;
+    return outcome.removed + outcome.trashed;
+}
+
+LeftoverFiles leftoversIn(const QStringList& folders, const QString& workFolder, JournalScan* scan) {
+    LeftoverFiles outcome;
     QStringList seen;
     // The journals lie in the data folder and the user root (among the folders), and may name files in any of
     // them.
@@ -47,25 +69,34 @@ QStringList removeLeftoverWorkFiles(const QStringList& folders, const QString& w
         const QString canonical = QDir(folder).canonicalPath();
         if (folder.isEmpty() || canonical.isEmpty() || seen.contains(canonical)) continue;
         seen.append(canonical);
-        // The files of a save cut short are finishInterruptedSaves' to rename or remove. A conversion's
-        // backup write is ours only where the program converts problem files, beside the file converted.
+        // A conversion's backup write is ours only where the program converts problem files, beside the file
+        // converted.
         const QDir dir(folder);
         const bool converts = canonical == dataFolder;
-        removed += removeMatching(folder, [&dir, converts](const QString& name) {
+        outcome += disposeOfMatching(folder, [&dir, converts](const QString& name) {
             if (isLeftoverWorkFile(name)) return true;
             const QString problem = converts ? problemFileOfBackupWrite(name) : QString();
             return !problem.isEmpty() && QFileInfo(dir.filePath(problem)).isFile();
         }, journalled);
     }
     if (!workFolder.isEmpty()) {
-        removed += removeMatching(workFolder, [](const QString& name) {
-            return name.compare(QStringLiteral("PVNREFMAT.DBF"), Qt::CaseInsensitive) == 0 || isLeftoverWorkFile(name);
-        }, {});
+        // The reference matrix's enciphered copy is made from the matrix, which stays until it is replaced.
+        outcome.removed += removeMatching(workFolder, [](const QString& name) {
+            return name.compare(QStringLiteral("PVNREFMAT.DBF"), Qt::CaseInsensitive) == 0;
+        });
+        outcome += disposeOfMatching(workFolder, [](const QString& name) { return isLeftoverWorkFile(name); }, journalled);
     }
-    return removed;
+    return outcome;
 }
 
-QStringList removeWorkFilesOf(const QString& file, JournalScan* scan) {
+}  // namespace
+
+QStringList removeLeftoverWorkFiles(const QStringList& folders, const QString& workFolder, JournalScan* scan,
+                                    LeftoverFiles* outcome) {
+    return takenAway(leftoversIn(folders, workFolder, scan), outcome);
+}
+
+QStringList removeWorkFilesOf(const QString& file, JournalScan* scan, LeftoverFiles* outcome) {
     const QFileInfo info(file);
     if (file.isEmpty()) return {};
     const QRegularExpression form(QLatin1Char('^') + QRegularExpression::escape(info.fileName()) +
@@ -73,8 +104,9 @@ QStringList removeWorkFilesOf(const QString& file, JournalScan* scan) {
     // The journals lie in the data folder and the user root, whatever folder the set file lies in.
     const JournalledFiles journalled =
         journalledFiles(QStringList{programJournalFolder()} + programJournalFoldersElsewhere(), scan);
-    return removeMatching(info.absolutePath(), [&form](const QString& name) { return form.match(name).hasMatch(); },
-                          journalled);
+    return takenAway(disposeOfMatching(info.absolutePath(),
+                                       [&form](const QString& name) { return form.match(name).hasMatch(); }, journalled),
+                     outcome);
 }
 
 QStringList removeFirstStartCopies(const QString& defaultData, const QString& userRoot) {
@@ -94,16 +126,18 @@ QStringList removeFirstStartCopies(const QString& defaultData, const QString& us
         removed += removeMatching(QDir::cleanPath(QDir(userRoot).filePath(folder.key())), [&names](const QString& name) {
             const QRegularExpressionMatch match = copyForm.match(name);
             return match.hasMatch() && names.contains(match.captured(1));
-        }, {});
+        });
     }
     return removed;
 }
 
-QStringList removeWorkFilesAtStart(const QStringList& otherPrograms, const QString& defaultData, JournalScan* scan) {
+QStringList removeWorkFilesAtStart(const QStringList& otherPrograms, const QString& defaultData, JournalScan* scan,
+                                   LeftoverFiles* outcome) {
     for (const QString& program : otherPrograms)
         if (platform::SingleInstanceLock::isHeld(program)) return {};
     const ProgramState& s = programState();
-    return removeLeftoverWorkFiles({s.CPROGDIR, s.CUSERROOT, s.CDATADIR},
-                                   s.CUSERROOT.isEmpty() ? QString() : s.CUSERROOT + QStringLiteral("/Temp_Data"), scan) +
-           removeFirstStartCopies(defaultData, s.CUSERROOT);
+    LeftoverFiles found = leftoversIn({s.CPROGDIR, s.CUSERROOT, s.CDATADIR},
+                                      s.CUSERROOT.isEmpty() ? QString() : s.CUSERROOT + QStringLiteral("/Temp_Data"), scan);
+    found.removed += removeFirstStartCopies(defaultData, s.CUSERROOT);
+    return takenAway(found, outcome);
 }

@@ -1,24 +1,31 @@
 #pragma once
-// The removal of the work files a crash left (the forms of names of core/tables/work_files.h) at the start of
-// either program and at the opening of a set, by the rule of removeIfFree: a link, a FIFO or a file that
-// another open holds (a save in progress) is left alone, and so is one that a journal of a save cut short
-// names, in the folders, in the data folder or in the user root (JournalledFiles, core/tables/save_journal.h),
-// each file that may be a journal read through `scan` (the start's or the set opening's, which its journal
-// step read already; none: a scan of its own).
+// The clean-up of the work files a crash left (the forms of names of core/tables/work_files.h) at the start of
+// either program and at the opening of a set, by the rule of core/tables/removal_permit.h: a leftover of those
+// forms that no journal names is moved to the desktop's trash, never unlinked, and only while every journal in
+// the data folder, the user root and the program folder can be read and its names known (JournalledFiles,
+// core/tables/save_journal.h); a link, a FIFO or a file that another open holds (a save in progress) is left
+// alone. Each file that may be a journal is read through `scan` (the start's or the set opening's, which its
+// journal step read already, and whose journals done with no longer keep their files; none: a scan of its own).
+// The forms that never hold a user's data (the first start's copies of the default data, the reference matrix's
+// enciphered copy in the work folder) are removed as before.
 #include <QString>
 #include <QStringList>
 
+#include "core/tables/removal_permit.h"
+
 class JournalScan;
 
-// Removes our work files from the folders (not their subfolders) and the reference matrix copy from the
-// work folder; of the whole-file writes of a conversion's kept backup (".<name>.PKD.bak.XXXXXX") only those
-// in the data folder (CDATADIR) beside their problem file. Returns the paths removed.
-QStringList removeLeftoverWorkFiles(const QStringList& folders, const QString& workFolder,
-                                    JournalScan* scan = nullptr);
+// The leftovers of our work files in the folders (not their subfolders), and the reference matrix copy of the
+// work folder (removed); of the whole-file writes of a conversion's kept backup (".<name>.PKD.bak.XXXXXX") only
+// those in the data folder (CDATADIR) beside their problem file. Returns the paths taken away (removed or moved
+// to the trash); `outcome`, when given, gets the whole account for the box.
+QStringList removeLeftoverWorkFiles(const QStringList& folders, const QString& workFolder, JournalScan* scan = nullptr,
+                                    LeftoverFiles* outcome = nullptr);
 
-// The work files that saves of `file` left beside it ("<name>.tmpXXXXXX"): the opening of a set removes
-// those of its set file, which may lie outside the folders the start cleans up. Returns the paths removed.
-QStringList removeWorkFilesOf(const QString& file, JournalScan* scan = nullptr);
+// The work files that saves of `file` left beside it ("<name>.tmpXXXXXX"): the opening of a set takes those of
+// its set file, which may lie outside the folders the start cleans up. Returns and tells as
+// removeLeftoverWorkFiles.
+QStringList removeWorkFilesOf(const QString& file, JournalScan* scan = nullptr, LeftoverFiles* outcome = nullptr);
 
 // The first start's copies of the default data that a crash left in the user data root: "<file>.partXXXXXX"
 // beside the place of each file of `defaultData` (the program folder's default data, copied into the root by
@@ -28,6 +35,6 @@ QStringList removeFirstStartCopies(const QString& defaultData, const QString& us
 
 // The clean-up at the start of either program: CPROGDIR, CUSERROOT and CDATADIR, Temp_Data of CUSERROOT,
 // and the first start's copies of `defaultData` in CUSERROOT; only when none of the programs named runs
-// (their single-instance locks are free).
+// (their single-instance locks are free). Returns and tells as removeLeftoverWorkFiles.
 QStringList removeWorkFilesAtStart(const QStringList& otherPrograms, const QString& defaultData,
-                                   JournalScan* scan = nullptr);
+                                   JournalScan* scan = nullptr, LeftoverFiles* outcome = nullptr);

@@ -231,19 +231,31 @@ bool removeIfFree(const QString& path) {
     return folder.isOpen() && removeIfFree(folder.fd(), info.fileName());
 }
 
-bool removeIfFree(int folderFd, const QString& name) {
+int openFreeFile(int folderFd, const QString& name, struct stat* opened) {
     struct stat looked {};
     const QByteArray entry = native(name);
     // A FIFO is never opened for reading: looked at first, and opened without waiting for a writer.
-    if (::fstatat(folderFd, entry.constData(), &looked, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(looked.st_mode)) return false;
+    if (::fstatat(folderFd, entry.constData(), &looked, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(looked.st_mode)) return -1;
     const int fd = ::openat(folderFd, entry.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool removed = false;
-    struct stat opened {}, named {};
-    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && !heldByAnother(fd)) {
-        removed = ::fstatat(folderFd, entry.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-                  platform::sameInode(opened, named) && ::unlinkat(folderFd, entry.constData(), 0) == 0;
+    if (fd < 0) return -1;
+    if (::fstat(fd, opened) != 0 || !S_ISREG(opened->st_mode) || heldByAnother(fd)) {
+        ::close(fd);
+        return -1;
     }
+    return fd;
+}
+
+bool stillNamed(int folderFd, const QString& name, const struct stat& opened) {
+    struct stat named {};
+    return ::fstatat(folderFd, native(name).constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           platform::sameInode(opened, named);
+}
+
+bool removeIfFree(int folderFd, const QString& name) {
+    struct stat opened {};
+    const int fd = openFreeFile(folderFd, name, &opened);
+    if (fd < 0) return false;
+    const bool removed = stillNamed(folderFd, name, opened) && ::unlinkat(folderFd, native(name).constData(), 0) == 0;
     ::close(fd);
     return removed;
 }

@@ -4,10 +4,13 @@
 // start, leaving alone what another program changed since, and nothing outside the files it names.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -15,6 +18,7 @@
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,14 +26,19 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/tables/journal_box.h"
 #include "core/tables/journal_checks.h"
+#include "core/tables/journal_format.h"
+#include "core/tables/removal_permit.h"
 #include "core/tables/save_journal.h"
 #include "core/tables/staged_files.h"
 #include "core/tables/start_cleanup.h"
 #include "core/tables/work_files.h"
 #include "platform/dbf/dbf_table.h"
 #include "platform/message_service.h"
+#include "platform/system_error.h"
 #include "tests/common/journal_notes.h"
+#include "tests/common/modal_steps.h"
 #include "tests/common/program_folders.h"
 #include "tests/common/refused_rename.h"
 #include "tests/common/test_support.h"
@@ -310,7 +319,7 @@ TEST_P(SaveJournalOnFileSystem, ASaveIsFinishedWholeOrUndoneWholeOrWaitsForItsFi
         std::function<void()> back = {};
         QString stateAfter = {};
         K kindAfter = K::Finished;
-        // Finished beside a file changed elsewhere: the files whose new contents stay beside them.
+        // Finished beside a file changed elsewhere, or undone whole: the files whose new contents stay beside them.
         QStringList newSetAside = {};
         bool copyAwayIsOld = false;  // the box tells that the set file's copy taken away holds the old contents
         QString boxAfter = {};       // Waiting: a pattern the box of the start after the file is back matches
@@ -344,13 +353,16 @@ TEST_P(SaveJournalOnFileSystem, ASaveIsFinishedWholeOrUndoneWholeOrWaitsForItsFi
              QRegularExpression::escape(path("F2.PKD.kaydin-yeni-icerigi")) + "$",
          false, {}, {}, K::Finished, {"F2.PKD"}},
         {"F2's work file is gone", "rename F1.PKD", [&] { removeWorkOf("F2.PKD"); }, "old,old,old", K::Undone, {}, all,
-         {}, undoneWhole + "F2\\.PKD dosyasının yeni içeriğini tutan çalışma dosyası yok" + allOld},
+         {}, undoneWhole + "F2\\.PKD dosyasının yeni içeriğini tutan çalışma dosyası yok" + allOld, false, {}, {},
+         K::Finished, {"S.PCK", "F1.PKD"}},
         {"F2's work file is another", "rename F1.PKD", [&] { writeBytes(workFileOf("F2.PKD"), theirs); }, "old,old,old",
          K::Undone, {}, all, {},
          undoneWhole + "F2\\.PKD dosyasının çalışma dosyası F2\\.PKD\\.tmp[A-Za-z0-9]{6} bu kaydın yeni içeriğini "
-                       "tutmuyor" + allOld},
+                       "tutmuyor" + allOld,
+         false, {}, {}, K::Finished, {"S.PCK", "F1.PKD"}},
         {"the set file's work file is gone", "rename S.PCK", [&] { removeWorkOf("S.PCK"); }, "old,old,old", K::Undone,
-         {}, all, {}, undoneWhole + "S\\.PCK dosyasının yeni içeriğini tutan çalışma dosyası yok" + allOld},
+         {}, all, {}, undoneWhole + "S\\.PCK dosyasının yeni içeriğini tutan çalışma dosyası yok" + allOld, false, {}, {},
+         K::Finished, {"F1.PKD", "F2.PKD"}},
         {"the set file taken away, nothing renamed", "rename S.PCK", takeAway, "other,old,old", K::FileAway, {},
          {"F1.PKD", "F2.PKD"}, {},
          waiting + "Yerindeki öteki dosyalarının hepsi kayıttan önceki içeriklerini tutuyor\\. Dosyayı çöküşten sonra "
@@ -392,7 +404,8 @@ TEST_P(SaveJournalOnFileSystem, ASaveIsFinishedWholeOrUndoneWholeOrWaitsForItsFi
              writeBytes(path("S.PCK"), old_["S.PCK"]);
          },
          "old,old,old", K::Undone, {}, all, {},
-         undoneWhole + "S\\.PCK dosyasının yeni içeriğini tutan çalışma dosyası yok" + allOld, true},
+         undoneWhole + "S\\.PCK dosyasının yeni içeriğini tutan çalışma dosyası yok" + allOld, true, {}, {}, K::Finished,
+         {"F1.PKD", "F2.PKD"}},
         {"the set file taken away before its rename and an older copy put in its place", "rename S.PCK",
          [&] {
              takeAway();
@@ -649,7 +662,7 @@ TEST_F(SaveJournalTest, AJournalCutAnywhereChangesNoFileAndAJournalNamingOtherFi
         {"cut in its first line", bytes.left(5), K::Empty},
         {"cut in a file line", bytes.left(bytes.indexOf("\nfile ") + 20), K::Empty},
         {"cut before its last line", bytes.left(bytes.lastIndexOf("tamam")), K::Undone},
-        {"its last line cut", bytes.left(bytes.size() - 1), K::Undone},
+        {"its last line cut", bytes.left(bytes.size() - 3), K::Undone},
         {"naming a work file in another folder", naming(workOfF1, outside), K::Refused},
         {"naming the file itself as its work file", naming(workOfF1, path("F1.PKD")), K::Refused},
         {"naming a table of another kind", naming(path("F1.PKD"), path("F1.DBF")), K::Refused},
@@ -835,17 +848,21 @@ TEST_F(SaveJournalTest, ARefusedJournalsFilesStayWhereTheyAreAndTheBoxTellsTheSe
                                 "dosya değiştirilmedi, adlandırdığı dosyalar yerlerinde bırakıldı; günlük " + folder() +
                                 " klasöründe " + QFileInfo(found).fileName() + ".reddedildi adıyla kenara alındı; hiçbir "
                                 "program onu bir daha ele almaz. S.PCK seti bütün değil: kaydın bir kısmı yazıldı. "
-                                "Kaydı tamamlamak için aşağıda yeni içerikleri tutan çalışma dosyalarını, adlarının "
-                                "başındaki dosyaların yerine koyun. Kaydı geri almak için aşağıda eski içerikleri tutan "
-                                "kopyaları, adlarının başındaki dosyaların yerine koyun. Günlüğü, set bütünlenmeden "
-                                "silmeyin: silinirse programın bir sonraki açılışı adlandırdığı dosyaları da siler.\n\n"
+                                "Seti bütünlemenin iki yolu var, yalnızca birini seçin: ya kaydı tamamlamak için "
+                                "aşağıda yeni içerikleri tutan çalışma dosyalarını adlarının başındaki dosyaların "
+                                "yerine koyun, ya da kaydı geri almak için aşağıda eski içerikleri tutan kopyaları "
+                                "adlarının başındaki dosyaların yerine koyun. Günlüğü, set bütünlenmeden silmeyin: "
+                                "silinirse programın bir sonraki açılışı adlandırdığı dosyaları çöp kutusuna taşır. Set "
+                                "bütünlendikten sonra " + QFileInfo(found).fileName() + ".reddedildi günlüğünü "
+                                "silebilirsiniz; yanlarında kalan çalışma dosyalarını ve kopyaları programın bir "
+                                "sonraki açılışı masaüstünün çöp kutusuna taşır.\n\n"
                                 "Bu kaydın yeni içeriklerini tutanlar:\nS.PCK\n\nKayıttan önceki içeriklerini tutanlar:"
                                 "\nF1.PKD\nF2.PKD\n\nYeni içerikleri yanlarındaki şu çalışma dosyalarında duruyor:\n" +
                                 workFileOf("F1.PKD") + "\n" + workFileOf("F2.PKD") + "\n\nEski içerikleri yanlarındaki "
                                 "şu kopyalarda duruyor:\n"))
         << text.toStdString();
     for (const QString& file : named) EXPECT_TRUE(text.contains("\n" + path(file))) << file.toStdString();
-    EXPECT_FALSE(text.contains("silebilirsiniz")) << "no deletion invited while the set is not whole";
+    EXPECT_FALSE(text.contains("Günlüğe baktıktan sonra onu silebilirsiniz")) << "no deletion invited while the set is not whole";
 }
 
 // A complete journal refused before its first rename (given a second name that is open to others, as a
@@ -874,9 +891,12 @@ TEST_F(SaveJournalTest, ARefusedCompleteJournalsBoxSaysItsWorkFilesHoldTheWholeS
                               "yazdığı yeni içerikler yanlarındaki çalışma dosyalarında duruyor; onların başka kopyası "
                               "yok. Kaydı tamamlamak için aşağıda yeni içerikleri tutan çalışma dosyalarını, adlarının "
                               "başındaki dosyaların yerine koyun. Günlüğü, kayıt tamamlanmadan silmeyin: silinirse "
-                              "programın bir sonraki açılışı yeni içerikleri tutan çalışma dosyalarını da siler."))
+                              "programın bir sonraki açılışı yeni içerikleri tutan çalışma dosyalarını çöp kutusuna "
+                              "taşır. Kayıt tamamlandıktan sonra " + QFileInfo(found).fileName() + ".reddedildi "
+                              "günlüğünü silebilirsiniz; yanlarında kalan çalışma dosyalarını ve kopyaları programın "
+                              "bir sonraki açılışı masaüstünün çöp kutusuna taşır."))
         << text.toStdString();
-    EXPECT_FALSE(text.contains("silebilirsiniz")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Günlüğe baktıktan sonra onu silebilirsiniz")) << text.toStdString();
     EXPECT_FALSE(text.contains("Kaydı geri almak")) << "nothing to undo: " << text.toStdString();
     EXPECT_TRUE(text.contains("Yeni içerikleri yanlarındaki şu çalışma dosyalarında duruyor:\n" + works.join('\n')))
         << text.toStdString();
@@ -1137,9 +1157,9 @@ TEST_P(SaveJournalOnFileSystem, JournalsRenamedInTwoStartsAreOfferedTwoNamesFoll
 }
 
 // The start's journal step and its clean-up after it, through one scan, open each file of the data folder at
-// most once, and only a file that can be a journal: never a formula, set or table file nor the report beside a
-// formula (seen from the system's own record of every open in the folder), however many there are; a journal
-// under a changed name among them is found all the same.
+// most once, and only a file that can be a journal: never a formula, set or table file (seen from the system's own
+// record of every open in the folder), however many there are; the reports beside the formulas are opened once
+// each, as a journal may have been given a report's name; a journal under a changed name among them is found.
 TEST_F(SaveJournalTest, TheStartOpensEachFileThatMayBeAJournalOnceAndNoDataFile) {
     reset();
     killedAt("rename F1.PKD");
@@ -1177,10 +1197,11 @@ TEST_F(SaveJournalTest, TheStartOpensEachFileThatMayBeAJournalOnceAndNoDataFile)
     for (auto it = opened.cbegin(); it != opened.cend(); ++it) {
         // The save's own files are looked at for what they hold (the state its box tells).
         if (QStringList{"S.PCK", "F1.PKD", "F2.PKD"}.contains(it.key()) || it.key().contains(".tmp")) continue;
-        EXPECT_FALSE(it.key().startsWith("K", Qt::CaseInsensitive)) << "a formula or its report opened: "
-                                                                   << it.key().toStdString();
+        EXPECT_FALSE(it.key().endsWith(".PKD", Qt::CaseInsensitive)) << "a formula opened: " << it.key().toStdString();
         EXPECT_EQ(it.value(), 1) << it.key().toStdString();
     }
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(opened.value(QString(i % 2 ? "K%1.TXT" : "k%1.txt").arg(i)), 1) << "a report beside a formula: " << i;
     EXPECT_EQ(opened.value("notlar.txt"), 1);
     EXPECT_EQ(opened.value("YOK.TXT"), 1) << "a text file beside no formula may be a journal";
     EXPECT_EQ(opened.value("gunluk-yedek"), 1);
@@ -1210,6 +1231,19 @@ TEST_F(SaveJournalTest, OfTwoCompleteSavesOfOneSetTheNewerIsPutInPlace) {
         EXPECT_EQ(readBytes(path(name)), newer[name]) << name.toStdString();
         EXPECT_EQ(readBytes(path(name + ".kaydin-yeni-icerigi")), new_[name]) << name.toStdString();
     }
+    // The box tells the two saves apart by their times, and of the earlier only what is true: none of its files took
+    // its contents, which wait beside them; the set, all the later save's, is not said to be broken.
+    const QString text = interruptedSavesText(saves);
+    const QRegularExpression opening("(?:^|\n\n)S\\.PCK setinin (\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d) tarihli yarıda "
+                                     "kesilen kaydı ([^.:]+)");
+    QStringList told;
+    for (QRegularExpressionMatchIterator it = opening.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        told.append(match.captured(2));
+        EXPECT_FALSE(told.size() == 2 && match.captured(1) == opening.match(text).captured(1)) << "two times: " << text.toStdString();
+    }
+    EXPECT_EQ(told, (QStringList{"yerine konmadı", "tamamlandı"})) << text.toStdString();
+    EXPECT_FALSE(text.contains("Set bütün değil")) << text.toStdString();
 }
 
 // However many journals a start refuses, the user's own save that it finished is named first.
@@ -1318,8 +1352,8 @@ TEST_F(SaveJournalTest, AWorkFileSwappedBeforeItsRenameIsToldAsRefusedNotAsSaved
     EXPECT_EQ(messages.shown[0].kind & platform::mb::IconExclamation, platform::mb::IconExclamation);
 }
 
-// A journal no start can take up is moved aside with the box saying where and that it may be deleted (it
-// keeps no file from the clean-up);
+// A journal no start can take up is moved aside with the box saying where, that what it names cannot be known
+// (while it is there no leftover goes) and what its deletion lets the next start do;
 // however often one name comes back, no more than a few are kept beside it, the oldest going.
 TEST_P(SaveJournalOnFileSystem, RefusedJournalsAreMovedAsideToAFewNamesTheOldestGoing) {
     reset();
@@ -1346,7 +1380,11 @@ TEST_P(SaveJournalOnFileSystem, RefusedJournalsAreMovedAsideToAFewNamesTheOldest
                   ".S.PCK.Ab12Cd.kaydet-gunlugu kayıt günlüğü ele alınmadı: içeriği bozuk. Hiçbir dosya değiştirilmedi; "
                   "günlük " + folder() + " klasöründe " + QFileInfo(saves[0].movedTo).fileName() +
                       " adıyla kenara alındı; hiçbir program onu bir daha ele almaz. Günlüğün içeriği okunamadığından "
-                      "S.PCK setinin bütün olup olmadığı bilinmiyor. Günlüğe baktıktan sonra onu silebilirsiniz.");
+                      "S.PCK setinin bütün olup olmadığı bilinmiyor. Adlandırdığı dosyalar bilinemediğinden, o "
+                      "durdukça programın açılışları kesilen kayıtlardan kalmış olabilecek hiçbir dosyayı silmez ya "
+                      "da çöp kutusuna taşımaz. Silmeden önce günlüğün adlandırdığı dosyalara bakın: günlük "
+                      "silindikten sonra programın açılışı, hiçbir günlüğün adlandırmadığı çalışma dosyalarını çöp "
+                      "kutusuna taşır.");
     }
 }
 
@@ -1371,6 +1409,313 @@ TEST_F(SaveJournalTest, TheJournalStaysUntilTheBoxIsClosed) {
     EXPECT_TRUE(messages.stayed);
     EXPECT_FALSE(QFile::exists(found));
     EXPECT_EQ(state(), "new,new,new");
+}
+
+// A journal is read as its save wrote it whatever an editor did to it: a UTF-8 byte-order mark, "\r\n" endings, the
+// final line break lost (a complete journal stays complete; a last line cut to another count does not make one; in
+// an incomplete one the line without its break is one a crash cut short), each alone or all at once; journals of the first version read as before, and one of a newer version is no
+// journal this program reads, but its version is told.
+TEST_F(SaveJournalTest, AJournalIsReadAsWrittenWhateverAnEditorDidToIt) {
+    using savejournal::parseJournal;
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const auto crlf = [](const QByteArray& b) { return QByteArray(b).replace("\n", "\r\n"); };
+    const struct {
+        const char* name;
+        std::function<QByteArray(const QByteArray&)> change;
+    } edits[] = {
+        {"as written", [](const QByteArray& b) { return b; }},
+        {"a byte-order mark", [&](const QByteArray& b) { return bom + b; }},
+        {"\\r\\n endings", crlf},
+        {"the final line break lost", [](const QByteArray& b) { return b.chopped(1); }},
+        {"all three", [&](const QByteArray& b) { return bom + crlf(b).chopped(2); }},
+        {"the first version's header",
+         [](const QByteArray& b) { return QByteArray(b).replace("FEEDSUITE-KAYDET 2\n", "FEEDSUITE-KAYDET 1\n"); }},
+    };
+    for (const KillCase& c : finishedAndUndone()) {
+        reset();
+        killedAt(c.step);
+        const QByteArray written = readBytes(journal());
+        ASSERT_TRUE(written.startsWith("FEEDSUITE-KAYDET 2\n"));
+        const std::optional<savejournal::Journal> plain = parseJournal(written);
+        ASSERT_TRUE(plain);
+        ASSERT_EQ(plain->files.size(), 3);
+        for (const auto& edit : edits) {
+            SCOPED_TRACE(edit.name + (" at " + c.step).toStdString());
+            const QByteArray bytes = edit.change(written);
+            const std::optional<savejournal::Journal> read = parseJournal(bytes);
+            ASSERT_TRUE(read);
+            const bool complete = c.kind == InterruptedSave::Kind::Finished;
+            EXPECT_EQ(read->complete, complete);
+            EXPECT_EQ(read->setPath, plain->setPath);
+            const bool lineCut = !complete && (edit.name == std::string("the final line break lost") ||
+                                               edit.name == std::string("all three"));
+            ASSERT_EQ(read->files.size(), plain->files.size() - (lineCut ? 1 : 0));
+            for (qsizetype i = 0; i < read->files.size(); ++i) {
+                EXPECT_EQ(read->files[i].work, plain->files[i].work);
+                EXPECT_EQ(read->files[i].newDigest, plain->files[i].newDigest);
+                EXPECT_EQ(read->files[i].workInode, plain->files[i].workInode);
+            }
+            EXPECT_EQ(savejournal::journalVersionOf(bytes), edit.name == std::string("the first version's header") ? 1 : 2);
+            EXPECT_TRUE(savejournal::beginsAsJournal(bytes));
+        }
+        // A newer program's journal: its version told, nothing of it read.
+        const QByteArray newer = QByteArray(written).replace("FEEDSUITE-KAYDET 2\n", "FEEDSUITE-KAYDET 17\n");
+        EXPECT_FALSE(parseJournal(newer));
+        EXPECT_EQ(savejournal::journalVersionOf(bom + newer), 17);
+        EXPECT_FALSE(savejournal::journalVersionOf("FEEDSUITE-KAYDET x\n"));
+    }
+    // Twelve files: the last line "tamam 12" cut to "tamam 1" by a crash is a line cut short, not the last line.
+    QList<savejournal::JournalFile> twelve;
+    const QString digest(64, QLatin1Char('a'));
+    for (int i = 0; i < 12; ++i) {
+        const QString file = path(QString("F%1.PKD").arg(i));
+        twelve.append({QString("F%1").arg(i), file, file + ".tmpAbCdE" + QString::number(i % 10), QString(), digest, digest});
+    }
+    const QByteArray body = savejournal::journalBody(path("S.PCK"), twelve);
+    EXPECT_TRUE(parseJournal(body + "tamam 12")->complete);
+    EXPECT_FALSE(parseJournal(body + "tamam 1")->complete);
+    EXPECT_FALSE(parseJournal(body + "tama")->complete);
+    EXPECT_FALSE(parseJournal(body + "\n" + "tamam 12")->complete) << "a line after a blank one";
+
+    // Taken up as the save wrote it: a complete journal that lost its final line break is finished.
+    reset();
+    killedAt("rename F1.PKD");
+    const QString found = journal();
+    ASSERT_TRUE(writeBytes(found, bom + crlf(readBytes(found)).chopped(2)));
+    const QList<InterruptedSave> saves = nextStart();
+    ASSERT_EQ(saves.size(), 1);
+    EXPECT_EQ(saves[0].kind, InterruptedSave::Kind::Finished) << interruptedSavesText(saves).toStdString();
+    EXPECT_EQ(state(), "new,new,new");
+    EXPECT_EQ(files(), (QStringList{"F1.PKD", "F2.PKD", "S.PCK"}));
+}
+
+// The rule of removal: a work or kept file is unlinked only where a journal read whole now proves it holds nothing
+// anyone needs (the work files of an incomplete journal no file of which holds its new contents, the kept files of
+// a save finished whole, a kept file whose old contents stand in its file too); a journal that cannot be read as
+// the user's own, or is a newer program's, proves nothing; a file another open holds is never removed.
+TEST_F(SaveJournalTest, TheRuleUnlinksOnlyWhatAJournalReadWholeProves) {
+    const auto grants = [this](const QString& file) {
+        const std::optional<JournalProof> proof = JournalProof::readNow(journal());
+        EXPECT_TRUE(proof);
+        if (!proof) return false;
+        const RemovalPermit permit(*proof);
+        const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY);
+        struct stat st {};
+        const bool granted = ::fstat(fd, &st) == 0 && permit.grants(file, st, fd);
+        ::close(fd);
+        return granted;
+    };
+    // The kept file of a file (its old contents beside it).
+    const auto keptOf = [this](const QString& name) {
+        for (const QString& file : files())
+            if (file.startsWith(name + ".tmp") && readBytes(path(file)) == old_[name]) return path(file);
+        return QString();
+    };
+
+    // An incomplete journal: nothing renamed, every work and kept file may go; once a file holds its new contents,
+    // no work file.
+    reset();
+    killedAt("mark");
+    for (const QString& name : names) {
+        EXPECT_TRUE(grants(workFileOf(name))) << name.toStdString();
+        EXPECT_TRUE(grants(keptOf(name))) << name.toStdString();
+    }
+    ASSERT_TRUE(writeBytes(path("F2.PKD"), new_["F2.PKD"]));
+    EXPECT_FALSE(grants(workFileOf("S.PCK")));
+    EXPECT_FALSE(grants(keptOf("F2.PKD"))) << "F2 holds other than its old contents";
+
+    // A complete journal, the set file renamed: no work file; the set file's kept file (its only old contents) not
+    // while the save is not finished whole, the formulas' (their contents in place) yes.
+    reset();
+    killedAt("rename F1.PKD");
+    const QString setKept = keptOf("S.PCK"), f1Kept = keptOf("F1.PKD");
+    EXPECT_FALSE(grants(workFileOf("F1.PKD")));
+    EXPECT_FALSE(grants(setKept));
+    EXPECT_TRUE(grants(f1Kept));
+    for (const QString& name : {QStringLiteral("F1.PKD"), QStringLiteral("F2.PKD")})
+        ASSERT_EQ(::rename(QFile::encodeName(workFileOf(name)).constData(), QFile::encodeName(path(name)).constData()), 0);
+    EXPECT_TRUE(grants(setKept)) << "the save finished whole";
+
+    // A file another open holds is never removed, granted or not.
+    {
+        const std::optional<JournalProof> proof = JournalProof::readNow(journal());
+        ASSERT_TRUE(proof);
+        const int held = ::open(QFile::encodeName(setKept).constData(), O_RDONLY);
+        ASSERT_EQ(::flock(held, LOCK_SH), 0);
+        const int folderFd = ::open(QFile::encodeName(folder()).constData(), O_RDONLY | O_DIRECTORY);
+        EXPECT_FALSE(RemovalPermit(*proof).remove(folderFd, setKept));
+        EXPECT_TRUE(QFileInfo::exists(setKept));
+        ::close(held);
+        EXPECT_TRUE(RemovalPermit(*proof).remove(folderFd, setKept));
+        EXPECT_FALSE(QFileInfo::exists(setKept));
+        ::close(folderFd);
+    }
+
+    // No proof from a journal that cannot be read as the user's own, nor from a newer program's.
+    reset();
+    killedAt("mark");
+    const QString found = journal();
+    {
+        setJournalReadFault([](const struct stat&) { return EIO; });
+        EXPECT_FALSE(JournalProof::readNow(found)) << "a failing disk";
+        setJournalReadFault({});
+    }
+    const QByteArray bytes = readBytes(found);
+    ASSERT_TRUE(writeBytes(found, QByteArray(bytes).replace("FEEDSUITE-KAYDET 2\n", "FEEDSUITE-KAYDET 3\n")));
+    EXPECT_FALSE(JournalProof::readNow(found)) << "a newer program's";
+    ASSERT_TRUE(writeBytes(found, QByteArray(bytes).replace("\nfile ", "\nfiIe ")));
+    EXPECT_FALSE(JournalProof::readNow(found)) << "damaged";
+    ASSERT_TRUE(writeBytes(found, bytes));
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(QFile::encodeName(found).constData(), 65534, 65534), 0);
+        EXPECT_FALSE(JournalProof::readNow(found)) << "another user's";
+    }
+}
+
+// A leftover of a save that no journal names goes to the desktop's trash, whence the user can restore it, never
+// unlinked, and the box names it; where the trash refuses, it stays and the box says why; while a journal whose
+// names cannot be known lies in the folders (a disk that fails its reads, a newer program's), every leftover
+// stays and the box names it and the journal.
+TEST_F(SaveJournalTest, ALeftoverNoJournalNamesGoesToTheTrashOrStaysWhileAJournalCannotBeRead) {
+    QTemporaryDir desktop;
+    ASSERT_TRUE(QDir().mkpath(QDir::homePath()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(desktop.filePath("data")));
+    struct Restore {
+        ~Restore() {
+            qunsetenv("XDG_DATA_HOME");
+            setJournalReadFault({});
+        }
+    } restore;
+    const QString leftover = path("F1.PKD.tmpAbCdEf"), other = path("S.PCK.tmpQwErTy");
+    const auto plant = [&] {
+        ASSERT_TRUE(writeBytes(leftover, new_["F1.PKD"]));
+        ASSERT_TRUE(writeBytes(other, new_["S.PCK"]));
+    };
+
+    // A journal that cannot be read, and one of a newer program: the leftovers stay, told with the journal.
+    const QString unreadable = path(".S.PCK.Ab12Cd.kaydet-gunlugu");
+    const QByteArray someJournal = savejournal::journalBody(path("S.PCK"), {}) + "tamam 0\n";
+    for (const bool newer : {false, true}) {
+        SCOPED_TRACE(newer ? "a newer program's journal" : "a journal that cannot be read");
+        reset();
+        plant();
+        ASSERT_TRUE(writeBytes(unreadable, newer ? QByteArray(someJournal).replace(" 2\n", " 3\n") : someJournal));
+        if (!newer) setJournalReadFault([](const struct stat&) { return EIO; });
+        LeftoverFiles outcome;
+        EXPECT_TRUE(removeLeftoverWorkFiles({folder()}, {}, nullptr, &outcome).isEmpty());
+        setJournalReadFault({});
+        QStringList kept = outcome.kept;
+        kept.sort();
+        EXPECT_EQ(kept, (QStringList{leftover, other}));
+        EXPECT_EQ(outcome.unknownJournals, QStringList{unreadable});
+        EXPECT_EQ(readBytes(leftover), new_["F1.PKD"]);
+        EXPECT_EQ(takenUpSavesText({}, outcome),
+                  "Adlandırdığı dosyalar bilinemeyen kayıt günlükleri durduğu için (" + unreadable +
+                      ") kesilen kayıtlardan kalmış olabilecek şu dosyalar yerlerinde bırakıldı:\n" +
+                      outcome.kept.join('\n'));
+    }
+
+    // Every journal read: to the trash, with its bytes and where it was.
+    reset();
+    plant();
+    LeftoverFiles outcome;
+    QStringList taken = removeLeftoverWorkFiles({folder()}, {}, nullptr, &outcome);
+    taken.sort();
+    EXPECT_EQ(taken, (QStringList{leftover, other}));
+    EXPECT_EQ(outcome.trashed.size(), 2);
+    EXPECT_FALSE(QFileInfo::exists(leftover));
+    EXPECT_EQ(readBytes(desktop.filePath("data/Trash/files/F1.PKD.tmpAbCdEf")), new_["F1.PKD"]);
+    EXPECT_TRUE(readBytes(desktop.filePath("data/Trash/info/F1.PKD.tmpAbCdEf.trashinfo")).contains(leftover.toUtf8()));
+    EXPECT_EQ(takenUpSavesText({}, outcome),
+              "Yarıda kesilen kayıtların ya da yazmaların geride bıraktığı şu çalışma dosyaları masaüstünün çöp kutusuna "
+              "taşındı (gerekirse oradan geri alabilirsiniz):\n" + outcome.trashed.join('\n'));
+
+    // A trash that cannot be made: they stay, and the box says why.
+    reset();
+    plant();
+    ASSERT_TRUE(writeBytes(desktop.filePath("file"), "no folder"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(desktop.filePath("file")));
+    outcome = {};
+    EXPECT_TRUE(removeLeftoverWorkFiles({folder()}, {}, nullptr, &outcome).isEmpty());
+    EXPECT_EQ(readBytes(leftover), new_["F1.PKD"]);
+    ASSERT_EQ(outcome.notTrashed.keys(), (QStringList{leftover, other}));
+    const QString text = takenUpSavesText({}, outcome);
+    EXPECT_EQ(text, "Yarıda kesilen kayıtların ya da yazmaların geride bıraktığı şu çalışma dosyaları çöp kutusuna "
+                    "taşınamadığı için yerlerinde bırakıldı (yanlarında sistemin verdiği neden):\n" + leftover + " (" +
+                        outcome.notTrashed.value(leftover) + ")\n" + other + " (" + outcome.notTrashed.value(other) + ")");
+    EXPECT_FALSE(outcome.notTrashed.value(other).isEmpty());
+}
+
+// Where every rename of a complete save is refused before the first, the box says the set is whole and all old,
+// that the work files named (each with the system's reason) are the only copy of the save and what to do, and
+// keeps the journal.
+TEST_F(SaveJournalTest, ASaveWhoseRenamesAreAllRefusedIsToldWholeAndOldWithTheCause) {
+    reset();
+    killedAt("rename S.PCK");
+    setAppendLockOpenFault(EPERM);
+    const QList<InterruptedSave> saves = nextStart();
+    setAppendLockOpenFault(0);
+    EXPECT_EQ(state(), "old,old,old");
+    ASSERT_EQ(saves.size(), 1);
+    const QString text = interruptedSavesText(saves);
+    EXPECT_TRUE(text.startsWith("S.PCK setinin yarıda kesilen kaydı tamamlanamadı; kayıt günlüğü korunuyor ve programın bir "
+                                "sonraki açılışı kaydı yeniden ele alır. Set bütün: dosyalarının hepsi kayıttan önceki "
+                                "içeriklerini tutuyor. Aşağıdaki çalışma dosyalarını silmeyin ve taşımayın: sistemin "
+                                "verdiği nedeni giderdikten sonra (örneğin diskte yer açtıktan sonra) programı yeniden "
+                                "açın, kayıt tamamlanır."))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("bütün değil")) << text.toStdString();
+    for (const QString& name : names) {
+        const QString work = workFileOf(name);
+        ASSERT_FALSE(work.isEmpty());
+        EXPECT_TRUE(text.contains("\n" + work + " (" + saves[0].causes.value(work) + ")")) << text.toStdString();
+        EXPECT_TRUE(saves[0].causes.value(work).contains(platform::systemErrorText(EPERM))) << saves[0].causes.value(work).toStdString();
+    }
+    EXPECT_FALSE(journal().isEmpty());
+}
+
+// A save waiting for its set file, told by the start, is not told again by the opening of a set in the same start;
+// the next start tells it again. The box's text can be selected and copied (the name it offers is to be typed).
+TEST_F(SaveJournalTest, ASaveIsToldOncePerStartAndItsBoxCanBeCopied) {
+    QTemporaryDir elsewhere;
+    reset();
+    killedAt("rename F1.PKD");
+    ASSERT_TRUE(QFile::rename(path("S.PCK"), elsewhere.filePath("S.PCK")));
+    platform::ScriptedMessageService messages;
+    const platform::ScopedMessageService scope(&messages);
+    beginStartTelling();
+    finishInterruptedSavesAndTell(folder());
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].selectableText);
+    finishInterruptedSavesAndTell(folder());
+    EXPECT_EQ(messages.shown.size(), 1) << "the same start tells it once";
+    beginStartTelling();
+    finishInterruptedSavesAndTell(folder());
+    EXPECT_EQ(messages.shown.size(), 2) << "the next start tells it again";
+
+    // The real box: its text selected by the keyboard and copied.
+    ASSERT_TRUE(QFile::rename(journal(), path("gunluk")));
+    platform::QtMessageService real;
+    const platform::ScopedMessageService shown(&real);
+    QString copied;
+    Qt::TextInteractionFlags flags;
+    testsupport::ModalSteps steps({[&](QWidget* box) {
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_TRUE(label);
+        flags = label->textInteractionFlags();
+        label->setFocus();
+        QTest::keyClick(label, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+        copied = QGuiApplication::clipboard()->text();
+        static_cast<QDialog*>(box)->accept();
+    }});
+    beginStartTelling();
+    finishInterruptedSavesAndTell(folder());
+    EXPECT_EQ(steps.left(), 0);
+    EXPECT_EQ(flags, Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    static const QRegularExpression offer("günlüğe aynı klasörde (\\S+) adını verin");
+    const QString name = offer.match(copied).captured(1);
+    EXPECT_TRUE(isSaveJournalName(name)) << copied.toStdString();
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 // away, another user's journals by the dozen beside a real one, hard links of the user's files elsewhere
 // as the journal and as its work file, a journal given a second name (the user's own, readable and writable
 // by the user only: finished, its second name left; one open to others: refused, its work file left where it
-// is and named), a complete journal whose set file's work file is gone (undone whole), a set
+// is and named), a complete journal whose set file's work file is gone (undone whole, the new contents of the
+// other file set aside beside it), a set
 // file that does not exist in a folder of canaries. Each is
 // planted in the installed program's data folder with canary files outside it, then the real start-up of
 // the multi-mix program (to its shell) and of the single-mix program (to its application-selection
@@ -111,7 +112,8 @@ protected:
             states[userRoot(name)] = stateOf(userRoot(name));
         if (!withData) return states;
         for (const QString& name : QDir(data()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-            if (!isSaveJournalName(name) && !name.contains(QStringLiteral("reddedildi")) && !isLeftoverWorkFile(name))
+            if (!isSaveJournalName(name) && !name.contains(QStringLiteral("reddedildi")) && !isLeftoverWorkFile(name) &&
+                !name.endsWith(QStringLiteral(".kaydin-yeni-icerigi")))
                 states[data(name)] = stateOf(data(name));
         return states;
     }
@@ -319,7 +321,12 @@ TEST_F(HostileJournalTest, NoJournalChangesAFileOutsideItsSaveOrStopsAStart) {
          },
          QStringLiteral("ORNEK.PCK setinin yarıda kesilen kaydı bütün olarak tamamlanamadığı için geri alındı (ORNEK.PCK "
                         "dosyasının yeni içeriğini tutan çalışma dosyası yok); set dosyası ve formülleri kayıttan önceki "
-                        "halleriyle duruyor.")},
+                        "halleriyle duruyor.\n\nEski içeriklerini koruyanlar (bu kayıttaki değişiklikleri kaydedilmedi):"
+                        "\nORNEK.PCK\nORNEK1\n\nBu kaydın yeni içerikleri, yanlarında şu adlarla saklandı:\n") +
+             data("ORNEK1.PKD.kaydin-yeni-icerigi"),
+         false, 0, false,
+         // The new contents of a save undone are set aside, never removed.
+         [&] { EXPECT_EQ(testsupport::readBytes(data("ORNEK1.PKD.kaydin-yeni-icerigi")), hostile); }},
         {"a set file that does not exist in a folder of canaries",
          [&] {
              plantJournal(canary("YOK.PCK"), {{"Y", canary("Y.PKD"), canary("Y.PKD.tmpAbCdEf"), {}, old(canary("Y.PKD")),

@@ -32,6 +32,7 @@
 #include "core/set/set_file.h"
 #include "core/tables/save_journal.h"
 #include "core/tables/start_cleanup.h"
+#include "core/tables/journal_checks.h"
 #include "core/tables/work_files.h"
 #include "frame/app_startup.h"
 #include "multimix/set_opening.h"
@@ -91,7 +92,46 @@ const QString kNewSetState = "F1|1.500|F1.PKD, F2|2.500|F2.PKD, F3|3.500|F3.PKD,
 
 class SetCrashTest : public testsupport::TempUserRootTest {
 protected:
+    // The desktop's trash in the test's folder.
+    void SetUp() override {
+        TempUserRootTest::SetUp();
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir_.filePath("xdg-data")));
+        ASSERT_TRUE(QDir().mkpath(QDir::homePath()));
+    }
+    void TearDown() override {
+        qunsetenv("XDG_DATA_HOME");
+        TempUserRootTest::TearDown();
+    }
     QString path(const QString& name) const { return programState().CDATADIR + "/" + name; }
+
+    // The files of the folders with their bytes, by their paths.
+    static QMap<QString, QByteArray> filesIn(const QStringList& folders) {
+        QMap<QString, QByteArray> found;
+        for (const QString& folder : folders)
+            for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+                if (!QFileInfo(folder + "/" + name).isSymLink()) found[folder + "/" + name] = testsupport::readBytes(folder + "/" + name);
+        return found;
+    }
+    // The bytes of every file in the trash.
+    QList<QByteArray> trashed() const { return filesIn({dir_.filePath("xdg-data/Trash/files")}).values(); }
+    // A box's text without its paragraph of the leftovers moved to the trash, that paragraph held against the
+    // files: each file it names is gone from its place and its bytes (as `before` had them) are in the trash.
+    QString withoutTrashed(const QString& text, const QMap<QString, QByteArray>& before) const {
+        static const QString heading = "Yarıda kesilen kayıtların ya da yazmaların geride bıraktığı şu çalışma "
+                                       "dosyaları masaüstünün çöp kutusuna taşındı (gerekirse oradan geri alabilirsiniz):";
+        const qsizetype at = text.indexOf(heading);
+        if (at < 0) return text;
+        const QString paragraph = text.mid(at).section("\n\n", 0, 0);
+        const QList<QByteArray> inTrash = trashed();
+        for (const QString& file : paragraph.split('\n').mid(1)) {
+            EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+            EXPECT_TRUE(before.contains(file) && inTrash.contains(before.value(file))) << file.toStdString();
+        }
+        QString rest = text;
+        rest.remove(at, paragraph.size());
+        while (rest.endsWith('\n')) rest.chop(1);
+        return rest;
+    }
 
     // The set file `set` with the rows F1, F2 and F3 and their formula files in the data folder; the bytes
     // of each file by its name.
@@ -160,20 +200,42 @@ protected:
         for (auto it = before.cbegin(); it != before.cend(); ++it)
             ASSERT_TRUE(testsupport::writeBytes((it.key() == "S.PCK" ? stick + "/" : path("")) + it.key(), it.value()));
     }
-    // The next start: the interrupted saves taken up with their box, then the clean-up.
-    static void nextStart() {
-        startup::finishInterruptedSaves();
-        removeWorkFilesAtStart({startup::kProgramName}, kDefaultData);
+    // The next start: the interrupted saves taken up, the clean-up, and their box (the default data not copied).
+    static void nextStart() { startup::finishInterruptedSaves(QString(), programState().CUSERROOT, {startup::kProgramName}); }
+    // The files of a save of `set` (the set file, its formulas, their work and kept files) among `files`.
+    static QMap<QString, QByteArray> saveFiles(const QMap<QString, QByteArray>& files, const QString& set) {
+        QMap<QString, QByteArray> own;
+        const QStringList names = QStringList{QFileInfo(set).fileName()} + QStringList{"F1.PKD", "F2.PKD", "F3.PKD"};
+        for (auto it = files.cbegin(); it != files.cend(); ++it) {
+            const QString name = QFileInfo(it.key()).fileName();
+            for (const QString& file : names)
+                if (name == file || name.startsWith(file + ".tmp")) own.insert(it.key(), it.value());
+        }
+        return own;
     }
-    // The next start, and its box held against the set as that start leaves it: a save said finished is all
-    // new, one said undone with the set's files as before the save all old, one waiting for its set file has
-    // none in its place and its other files as the box says.
-    void nextStartHeld(const QString& set) {
+    // The next start (with the default data, or without), and its box held against the set as that start leaves
+    // it: a save said finished is all new, one said undone with the set's files as before the save all old, one
+    // waiting for its set file has none in its place and its other files as the box says; where the box says
+    // what a journal names cannot be known (it is another user's, a newer program's, or it cannot be read), no
+    // file of the save changed or went; the files it says are kept, set aside or in the trash are there.
+    void nextStartHeld(const QString& set, const QString& defaultData = {}) {
         const qsizetype told = messages_.shown.size();
-        nextStart();
+        const QStringList folders = {programState().CDATADIR, QFileInfo(set).absolutePath()};
+        const QMap<QString, QByteArray> before = filesIn(folders);
+        startup::finishInterruptedSaves(defaultData, programState().CUSERROOT, {startup::kProgramName});
         if (messages_.shown.size() == told) return;
         ASSERT_EQ(messages_.shown.size(), told + 1) << "one box";
-        const QString text = messages_.shown.last().text;
+        QString text = withoutTrashed(messages_.shown.last().text, before);
+        // The leftovers kept for a journal whose names cannot be known are there.
+        const qsizetype kept = text.indexOf("Adlandırdığı dosyalar bilinemeyen kayıt günlükleri durduğu için (");
+        if (kept >= 0) {
+            const QString paragraph = text.mid(kept).section("\n\n", 0, 0);
+            for (const QString& file : paragraph.split('\n').mid(1)) EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+            text.remove(kept, paragraph.size());
+            while (text.endsWith('\n')) text.chop(1);
+        }
+        if (text.isEmpty()) return;
+        const QString name = QFileInfo(set).fileName();
         QStringList prices;
         for (const QString& code : kCodes) {
             const multimix::SFORMULAREAD f(problemModel(), nullptr, code + ".PKD", code);
@@ -182,7 +244,11 @@ protected:
         const QString formulas = prices.join(", ");
         const QString now = setState(set);
         const bool mixed = now != kOldSetState && now != kNewSetState;
-        if (text.startsWith("S.PCK setinin yarıda kesilen kaydı tamamlandı.")) {
+        const auto untouched = [&] {
+            EXPECT_EQ(saveFiles(filesIn(folders), set), saveFiles(before, set)) << "nothing of the save changed or went: "
+                                                                                << text.toStdString();
+        };
+        if (text.startsWith(name + " setinin yarıda kesilen kaydı tamamlandı.")) {
             // Not whole only beside a file another program changed, whose new contents it names set aside.
             EXPECT_EQ(text.contains("Set bütün değil"), mixed) << text.toStdString();
             if (!mixed) {
@@ -191,10 +257,14 @@ protected:
             for (const QString& aside : listUnder(text, "Bu kaydın onlara yazacağı yeni içerikler, yanlarında şu adlarla "
                                                          "saklandı:"))
                 EXPECT_TRUE(QFileInfo::exists(aside)) << aside.toStdString();
+        } else if (text.contains(" kayıt günlüğünü bu programdan daha yeni bir sürümü yazmış") ||
+                   text.contains(" kayıt günlüğü başka bir kullanıcıya ait")) {
+            untouched();
         } else if (text.contains(" kayıt günlüğü ele alınmadı: ")) {
-            if (text.contains("S.PCK seti bütün: dosyalarının hepsi bu kaydın yeni")) EXPECT_EQ(now, kNewSetState);
-            else if (text.contains("S.PCK seti bütün: dosyalarının hepsi kayıttan önceki")) EXPECT_EQ(now, kOldSetState);
-            else if (text.contains("S.PCK seti bütün değil")) EXPECT_TRUE(mixed) << now.toStdString();
+            if (text.contains(name + " seti bütün: dosyalarının hepsi bu kaydın yeni")) EXPECT_EQ(now, kNewSetState);
+            else if (text.contains(name + " seti bütün: dosyalarının hepsi kayıttan önceki")) EXPECT_EQ(now, kOldSetState);
+            else if (text.contains(name + " seti bütün değil")) EXPECT_TRUE(mixed) << now.toStdString();
+            else if (text.contains(name + " setinin bütün olup olmadığı bilinmiyor.")) untouched();
             else ADD_FAILURE() << "a refused box that says nothing of the set's state: " << text.toStdString();
             // What it says stays, and where the new contents wait, is there.
             for (const char* heading : {"Günlüğün adlandırdığı, yerlerinde bırakılan dosyalar:",
@@ -202,15 +272,17 @@ protected:
                 for (const QString& file : listUnder(text, heading)) EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
         } else if (text.contains("; set dosyası ve formülleri kayıttan önceki halleriyle duruyor.")) {
             EXPECT_EQ(setState(set), kOldSetState) << text.toStdString();
-        } else if (text.startsWith("S.PCK setinin yarıda kesilen kaydı geri alındı.")) {
+            for (const QString& aside : listUnder(text, "Bu kaydın yeni içerikleri, yanlarında şu adlarla saklandı:"))
+                EXPECT_TRUE(QFileInfo::exists(aside)) << aside.toStdString();
+        } else if (text.startsWith(name + " setinin yarıda kesilen kaydı geri alındı.")) {
             // Undone beside files changed since: those it says kept their old contents hold them.
             for (const QString& label : listUnder(text, "Eski içeriklerini koruyanlar (bu kayıttaki değişiklikleri "
                                                         "kaydedilmedi):")) {
                 const qsizetype at = kCodes.indexOf(label.section(' ', 0, 0));
-                if (label == "S.PCK") EXPECT_EQ(setRecords(set).join(", "), kOldSetState.section(", ", 0, 2)) << text.toStdString();
+                if (label == name) EXPECT_EQ(setRecords(set).join(", "), kOldSetState.section(", ", 0, 2)) << text.toStdString();
                 else EXPECT_EQ(prices.value(at), "10.000") << label.toStdString() << ": " << text.toStdString();
             }
-        } else if (text.startsWith("S.PCK setinin yarıda kesilen kaydının bir dosyası yerinde yok: " + set + ".")) {
+        } else if (text.startsWith(name + " setinin yarıda kesilen kaydının bir dosyası yerinde yok: " + set + ".")) {
             EXPECT_FALSE(QFileInfo::exists(set));
             if (text.contains("öteki dosyalarının hepsi bu kaydın yeni")) EXPECT_EQ(formulas, "55.000, 55.000, 55.000");
             else if (text.contains("öteki dosyalarının hepsi kayıttan önceki")) EXPECT_EQ(formulas, "10.000, 10.000, 10.000");
@@ -382,6 +454,7 @@ TEST_P(SetCrashOnFileSystem, AKilledKaydetOrCloseLeavesTheSetAndItsFormulasAllOl
             // Two of the kills are taken up by the next open of the set in the running program, the others by
             // the next start.
             messages_.shown.clear();
+            const QMap<QString, QByteArray> killed = filesIn({programState().CDATADIR});
             const bool byOpen = step == "mark" || step == "rename F2.PKD";
             if (byOpen) {
                 multimixtest::ShellHost host;
@@ -389,14 +462,14 @@ TEST_P(SetCrashOnFileSystem, AKilledKaydetOrCloseLeavesTheSetAndItsFormulasAllOl
                 EXPECT_EQ(host.openSet().AFORMULOBJ.size(), 3);
                 multimix::closeOpenSetFile(host.openSet());
             } else {
-                startup::finishInterruptedSaves();
-                removeWorkFilesAtStart({startup::kProgramName}, kDefaultData);
+                nextStart();
             }
             const QString now = state();
             QString outcome = now == oldState ? "old" : now == newState ? "new" : "mixed: " + now;
             ASSERT_LE(messages_.shown.size(), 1) << "one box";
-            if (!messages_.shown.isEmpty()) {
-                const QString text = messages_.shown[0].text;
+            // The work files a kill before the journal leaves go to the trash, told in the box.
+            const QString text = messages_.shown.isEmpty() ? QString() : withoutTrashed(messages_.shown[0].text, killed);
+            if (!text.isEmpty()) {
                 EXPECT_EQ(messages_.shown[0].caption, "Uyarı...");
                 outcome += text.startsWith("S.PCK setinin yarıda kesilen kaydı tamamlandı.") ? ", finished"
                            : text.startsWith("S.PCK setinin yarıda kesilen kaydı geri alındı") ? ", undone"
@@ -416,6 +489,213 @@ TEST_P(SetCrashOnFileSystem, AKilledKaydetOrCloseLeavesTheSetAndItsFormulasAllOl
             else if (step.startsWith("rename") || step == "done") expected.append(step + ": new, finished");
             else if (step == "reopen") expected.append(step + ": new");
             else expected.append(step + ": old");
+        }
+        EXPECT_EQ(outcomes, expected);
+    }
+}
+
+// "Kay&det" of a set of three in the data folder killed at each step while its journal stands, and then its
+// journal met as a start may meet it: one the start cannot read, recognise or trust (larger than 1 MiB, a FIFO in
+// its place, a disk that answers every read with EIO, another user's that this user may not read, a newer
+// program's), one an editor or the user changed (a byte-order mark before its first line, under its own name,
+// renamed, moved into the user root; its final line break lost; renamed to the name of a formula's report), and
+// the set file moved away while the default data holds a set file of its name. Every row ends with no byte of the
+// save's new contents gone (in place, set aside, kept or in the trash where the box says; only an incomplete save
+// read whole may lose its work files), nothing outside the save changed, and its one box held against the files;
+// a row that keeps everything changes no file of the save at all; where the trouble passes (the disk back, the name
+// the box offers given, the set file back), the next start makes the set whole. On each file system of the tables
+// above.
+TEST_P(SetCrashOnFileSystem, AKilledKaydetWhoseJournalTheStartCannotTrustLosesNothing) {
+    QTemporaryDir away;
+    const QString usersCopy = away.filePath("kopya.PCK");
+    const QString root = programState().CUSERROOT;
+    const QByteArray byteOrderMark = "\xEF\xBB\xBF";
+    const auto rewrite = [](const QString& file, const QByteArray& bytes) {
+        const QFile::Permissions modes = QFile::permissions(file);
+        EXPECT_TRUE(testsupport::writeBytes(file, bytes));
+        EXPECT_TRUE(QFile::setPermissions(file, modes));
+    };
+    // The journal's name a box offers, and where: "... günlüğe aynı klasörde <name> adını verin" or "... günlüğü
+    // <folder> klasörüne <name> adıyla taşıyın".
+    const auto offered = [this]() -> QString {
+        static const QRegularExpression offer("(?:aynı klasörde (\\S+) adını verin|klasörüne (\\S+) adıyla taşıyın)");
+        const QRegularExpressionMatch match = offer.match(messages_.shown.value(0).text);
+        EXPECT_TRUE(match.hasMatch()) << messages_.shown.value(0).text.toStdString();
+        return path(match.captured(1).isEmpty() ? match.captured(2) : match.captured(1));
+    };
+    // The journal moved aside by the start, given the name its box offered.
+    const auto giveOfferedName = [&](const QString& asideFrom) {
+        const QString name = offered();
+        moveTo(asideFrom + ".reddedildi", name);
+    };
+    struct Road {
+        const char* name;
+        // Done after the kill to the journal (its path): what the row meets.
+        std::function<void(const QString& journal)> befall;
+        QString box;             // what the first start's box says
+        bool keepsAll = false;   // the first start changes and removes no file of the save
+        std::function<void(const QString& journal)> passes = {};  // the trouble gone, as the box says
+        QString set = "S.PCK";
+        bool defaultData = false;  // the start copies the default data
+    };
+    const bool asRoot = ::geteuid() == 0;
+    const QList<Road> roads = {
+        {"a journal larger than 1 MiB",
+         [&](const QString& journal) { rewrite(journal, testsupport::readBytes(journal) + QByteArray(1 << 20, '\n')); },
+         " kayıt günlüğü ele alınmadı: 1 MB'tan büyük. Hiçbir dosya değiştirilmedi", true},
+        {"a FIFO in the journal's place",
+         [&](const QString& journal) {
+             moveTo(journal, away.filePath("gunluk"));
+             EXPECT_EQ(::mkfifo(QFile::encodeName(journal).constData(), 0600), 0);
+         },
+         " kayıt günlüğü ele alınmadı: sıradan bir dosya değil (bir bağlantı, FIFO ya da aygıt)", true},
+        {"EIO on every read of a journal",
+         [](const QString&) { setJournalReadFault([](const struct stat&) { return EIO; }); },
+         " kayıt günlüğü ele alınmadı: okunamadı (" + platform::systemErrorText(EIO) +
+             "). Hiçbir dosya değiştirilmedi; günlük adıyla yerinde bırakıldı",
+         true, [](const QString&) { setJournalReadFault({}); }},
+        {"another user's journal this user may not read",
+         [&](const QString& journal) {
+             if (!asRoot) return;
+             EXPECT_EQ(::chown(QFile::encodeName(journal).constData(), 65534, 65534), 0);
+             // As a user who is not root meets a file of another user's, readable and writable by its owner only.
+             setJournalReadFault([](const struct stat& st) {
+                 return st.st_uid != ::geteuid() && !(st.st_mode & S_IROTH) ? EACCES : 0;
+             });
+         },
+         " kayıt günlüğü başka bir kullanıcıya ait; o kullanıcının programı ele alacak. Hiçbir dosya değiştirilmedi. "
+         "Bu kullanıcının okuyamadığı bir kayıt günlüğünün adlandırdığı dosyalar bilinemediğinden",
+         true},
+        {"a byte-order mark before its first line",
+         [&](const QString& journal) { rewrite(journal, byteOrderMark + testsupport::readBytes(journal)); },
+         "S.PCK setinin yarıda kesilen kaydı"},
+        {"a byte-order mark, and the journal renamed",
+         [&](const QString& journal) {
+             rewrite(journal, byteOrderMark + testsupport::readBytes(journal));
+             moveTo(journal, path("gunluk-yedek"));
+         },
+         "gunluk-yedek kayıt günlüğü ele alınmadı: adı bir kayıt günlüğünün adı değil (adı değiştirilmiş).", true,
+         [&](const QString&) { giveOfferedName(path("gunluk-yedek")); }},
+        {"a byte-order mark, and the journal moved into the user root",
+         [&](const QString& journal) {
+             rewrite(journal, byteOrderMark + testsupport::readBytes(journal));
+             moveTo(journal, root + "/gunluk");
+         },
+         "gunluk kayıt günlüğü ele alınmadı: veri klasörünün dışında duruyor", true,
+         [&](const QString&) { giveOfferedName(root + "/gunluk"); }},
+        {"its final line break lost",
+         [&](const QString& journal) { rewrite(journal, testsupport::readBytes(journal).chopped(1)); },
+         "S.PCK setinin yarıda kesilen kaydı"},
+        {"the journal given the name of a formula's report",
+         [&](const QString& journal) { moveTo(journal, path("F1.TXT")); },
+         "F1.TXT kayıt günlüğü ele alınmadı: adı bir kayıt günlüğünün adı değil (adı değiştirilmiş).", true,
+         [&](const QString&) { giveOfferedName(path("F1.TXT")); }},
+        {"a newer program's journal",
+         [&](const QString& journal) {
+             rewrite(journal, testsupport::readBytes(journal).replace("FEEDSUITE-KAYDET 2\n", "FEEDSUITE-KAYDET 3\n"));
+         },
+         " kayıt günlüğünü bu programdan daha yeni bir sürümü yazmış (günlük biçimi 3, bu programınki 2); ele alınmadı "
+         "ve adıyla yerinde bırakıldı. Hiçbir dosya değiştirilmedi.",
+         true},
+        {"the set file moved away, the default data holding a set file of its name",
+         [&](const QString&) { moveTo(path("ORNEK.PCK"), usersCopy); },
+         "ORNEK.PCK setinin yarıda kesilen kaydının bir dosyası yerinde yok: " + path("ORNEK.PCK") + ".", false,
+         [&](const QString&) { moveTo(usersCopy, path("ORNEK.PCK")); }, "ORNEK.PCK", true},
+    };
+    // Files outside the save: another formula, the user's note, a text of the user root.
+    const QMap<QString, QByteArray> others = {{path("BASKA.PKD"), "baska bir formul"},
+                                              {path("notlar.txt"), "kullanicinin notu"},
+                                              {root + "/rapor.txt", "bir rapor"}};
+    QStringList steps;
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        if (road.name == QString("another user's journal this user may not read") && !asRoot) continue;
+        const QString set = path(road.set);
+        QDir(programState().CDATADIR).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(programState().CDATADIR));
+        const QMap<QString, QByteArray> before = makeSetOfThree(set);
+        if (steps.isEmpty()) steps = kaydetSteps(set);
+        const QStringList journalled = steps.mid(steps.indexOf("mark"), steps.indexOf("reopen") - steps.indexOf("mark"));
+        QStringList outcomes;
+        for (int n = steps.indexOf("mark") + 1; n <= steps.indexOf("reopen"); ++n) {
+            const QString step = steps[n - 1];
+            SCOPED_TRACE(step.toStdString());
+            // The folders as before the save, the trash empty.
+            QDir(programState().CDATADIR).removeRecursively();
+            QDir(dir_.filePath("xdg-data/Trash")).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(programState().CDATADIR));
+            QFile::remove(usersCopy);
+            QFile::remove(root + "/gunluk");
+            for (auto it = before.cbegin(); it != before.cend(); ++it) ASSERT_TRUE(testsupport::writeBytes(path(it.key()), it.value()));
+            for (auto it = others.cbegin(); it != others.cend(); ++it) ASSERT_TRUE(testsupport::writeBytes(it.key(), it.value()));
+            const ChildRun run = runChild({programState().CDATADIR, "kaydet", set, "55", "--kill-at", QString::number(n)});
+            EXPECT_TRUE(run.killed) << run.out.toStdString();
+            const QStringList journals = QDir(programState().CDATADIR).entryList({"*.kaydet-gunlugu"}, QDir::Files | QDir::Hidden);
+            ASSERT_EQ(journals.size(), 1);
+            const QString journal = path(journals[0]);
+            const bool complete = testsupport::readBytes(journal).contains("\ntamam ");
+            // The save's new contents as the kill left them: each file that holds other than its old contents, and
+            // each work file that does.
+            const QMap<QString, QByteArray> killed = saveFiles(filesIn({programState().CDATADIR}), set);
+            QList<QByteArray> newContents;
+            for (auto it = killed.cbegin(); it != killed.cend(); ++it)
+                if (!before.values().contains(it.value())) newContents.append(it.value());
+
+            struct NoFault {
+                ~NoFault() { setJournalReadFault({}); }
+            } noFault;
+            road.befall(journal);
+            messages_.shown.clear();
+            nextStartHeld(set, road.defaultData ? kDefaultData : QString());
+            ASSERT_EQ(messages_.shown.size(), 1) << "one box";
+            const QString text = messages_.shown[0].text;
+            EXPECT_TRUE(text.contains(road.box)) << text.toStdString();
+            // The start tells what it did once: the opening of the set in the same start tells nothing again.
+            if (QFileInfo::exists(set)) {
+                multimixtest::ShellHost host;
+                multimix::DOOPENFILE(host, set);
+                multimix::closeOpenSetFile(host.openSet());
+            }
+            EXPECT_EQ(messages_.shown.size(), 1) << messages_.shown.last().text.toStdString();
+            const QMap<QString, QByteArray> now = filesIn({programState().CDATADIR, root});
+            for (auto it = others.cbegin(); it != others.cend(); ++it)
+                EXPECT_EQ(now.value(it.key()), it.value()) << "outside the save: " << it.key().toStdString();
+            if (road.keepsAll) {
+                EXPECT_EQ(saveFiles(filesIn({programState().CDATADIR}), set), killed) << "nothing of the save changed";
+            }
+            // No byte of the save's new contents gone, but the work files of an incomplete save read whole.
+            QList<QByteArray> found = now.values() + trashed();
+            if (QFileInfo::exists(usersCopy)) found.append(testsupport::readBytes(usersCopy));
+            if (complete || road.keepsAll || !text.contains("kaydı geri alındı")) {
+                for (const QByteArray& bytes : newContents) EXPECT_TRUE(found.contains(bytes)) << "new contents lost";
+            }
+            if (road.defaultData) {
+                EXPECT_FALSE(QFileInfo::exists(set)) << "no shipped set file in the place of the one moved away";
+                EXPECT_TRUE(QFileInfo::exists(path("ORNEK1.PKD"))) << "the rest of the default data copied";
+            }
+            // A row that keeps everything leaves the set as the kill left it (above); the others make it whole.
+            QString outcome = road.keepsAll ? "as it was"
+                              : setState(set) == kOldSetState ? "old"
+                              : setState(set) == kNewSetState ? "new"
+                                                              : "mixed";
+            if (road.passes) {
+                road.passes(journal);
+                messages_.shown.clear();
+                nextStartHeld(set);
+                EXPECT_EQ(messages_.shown.size(), 1);
+                outcome = setState(set) == kOldSetState ? "old" : setState(set) == kNewSetState ? "new" : "mixed";
+                EXPECT_EQ(QDir(programState().CDATADIR).entryList({"*.PKD.tmp*", "*.PCK.tmp*", "*gunlugu*"}, QDir::Files | QDir::Hidden),
+                          QStringList{})
+                    << "nothing of the save left";
+            }
+            outcomes.append(step + ": " + outcome);
+        }
+        // Where the trouble passed, or the journal was read as written: all old where the kill came before the journal
+        // was complete, else all new; a row that keeps everything leaves the set as the kill left it.
+        QStringList expected;
+        for (const QString& step : journalled) {
+            const bool whole = road.passes || !road.keepsAll;
+            expected.append(step + ": " + (!whole ? "as it was" : step == "mark" ? "old" : "new"));
         }
         EXPECT_EQ(outcomes, expected);
     }
@@ -449,8 +729,7 @@ TEST_F(SetCrashTest, AKaydetWhoseSetFolderIsAwayAtTheNextStartIsFinishedWhenItIs
         // The start with the stick away: nothing of the save goes, the box names the folder.
         rename(stick, away);
         messages_.shown.clear();
-        startup::finishInterruptedSaves();
-        removeWorkFilesAtStart({startup::kProgramName}, kDefaultData);
+        nextStart();
         EXPECT_EQ(entries(programState().CDATADIR), killed) << "nothing of the save removed while the folder is away";
         ASSERT_EQ(messages_.shown.size(), 1);
         EXPECT_TRUE(messages_.shown[0].text.startsWith("S.PCK setinin yarıda kesilen kaydının klasörüne şu anda "
@@ -460,8 +739,7 @@ TEST_F(SetCrashTest, AKaydetWhoseSetFolderIsAwayAtTheNextStartIsFinishedWhenItIs
         // The stick back, the next start.
         rename(away, stick);
         messages_.shown.clear();
-        startup::finishInterruptedSaves();
-        removeWorkFilesAtStart({startup::kProgramName}, kDefaultData);
+        nextStart();
         const QString now = setState(set);
         QString outcome = now == kOldSetState ? "old" : now == kNewSetState ? "new" : "mixed: " + now;
         ASSERT_EQ(messages_.shown.size(), 1);
@@ -775,8 +1053,9 @@ TEST_P(SetCrashOnFileSystem, AKilledKaydetOfASetElsewhereEndsWholeWhateverBefall
              const QString whole = setState(set);
              EXPECT_EQ(whole, complete ? kNewSetState : kOldSetState) << text.toStdString();
              EXPECT_TRUE(QFile::remove(journal + ".reddedildi"));
-             // The next start: nothing lost.
-             noBoxOfLaterStart();
+             // The next start moves what the journal kept to the trash, as its box said: nothing lost.
+             messages_.shown.clear();
+             nextStartHeld(set);
              EXPECT_EQ(setState(set), whole);
              QDir(backup).removeRecursively();
              return true;
@@ -954,7 +1233,8 @@ TEST_P(SetCrashOnFileSystem, AKilledKaydetOfASetElsewhereEndsWholeWhateverBefall
                 multimix::closeOpenSetFile(host.openSet());
             }
             outcomes.append(step + ": " + outcomeOf(set).section(',', 0, 0));
-            EXPECT_EQ(QStringList(entries(programState().CDATADIR).keys()).filter(QRegularExpression("\\.PKD\\.|gunlugu")),
+            // (The new contents of a save undone stay beside their files, where its box names them.)
+            EXPECT_EQ(QStringList(entries(programState().CDATADIR).keys()).filter(QRegularExpression("\\.PKD\\.tmp|gunlugu")),
                       QStringList{})
                 << "nothing left in the data folder";
             EXPECT_EQ(QStringList(entries(stick).keys()).filter("S.PCK.tmp"), QStringList{}) << "nothing left on the stick";

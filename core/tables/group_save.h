@@ -1,0 +1,62 @@
+#pragma once
+// Several files replaced as one save (a set file and the formulas written with it). The rules are
+// docs/design.md "Files"; here are the steps (the journal's text: core/tables/journal_format.h).
+//
+// The caller builds each file's new contents in a work file beside it and flushes it (buildTableCopy,
+// core/tables/table_rewrite.h). replaceFilesAsOne then, a probe told each step's name before it:
+//   "lock"     takes the replacement lock of every folder involved (the journal's too), in the order of
+//              their paths, and the append lock of every file, and compares each file once more with
+//              what its copy was built from: a file another program replaced meanwhile stops the save
+//              before anything changed (Changed names it; the caller asks and builds again);
+//   "keep"     keeps every old file under a work-file name beside it (a hard link, or a flushed copy),
+//              so that a failure below can put it back;
+//   "journal"  writes the journal (readable and writable by its owner only) into the journal folder:
+//              the set it belongs to and, per file, its label, the file, its work file, its kept file,
+//              the digests of its old and new contents and the identity (device, inodes) of its work
+//              and kept files;
+//   "mark"     adds the journal's last line, which makes it complete, and flushes it with its folder;
+//   "rename <file>"  renames each work file over its file (permission bits kept, the folder synced);
+//   "done"     removes the journal, then the kept files.
+// A failure before the mark leaves every file as it was; a rename that fails puts the files renamed
+// before it back from their kept files. One file alone needs neither journal nor kept file: "lock",
+// then "rename". The journal lives only while its save holds the journal folder's replacement lock,
+// so a journal found by a program that holds that lock belongs to a save that was cut short.
+#include <QList>
+#include <QString>
+#include <functional>
+
+#include "core/tables/work_files.h"
+#include "platform/file_identity.h"
+
+// One file of a save: its finished work file and the file it takes the place of.
+struct FileReplacement {
+    QString workFile;                 // finished and flushed, in the target's folder
+    // The file it takes the place of: for a file the save rewrites, the file a link leads to; for a new
+    // set file, the path as chosen.
+    QString target;
+    platform::FileIdentity expected;  // what the target must still be (exists false: there is none)
+    QString label;                    // how the box after an interrupted save names the file
+    HeldWorkFile hold;                // the work file's hold (stageBeside), kept until the save is over
+};
+
+// Where the journal of a save of several files goes, and the set file it names.
+struct SaveJournal {
+    QString folder;   // the data folder, which every start looks into
+    QString setPath;  // the set file of the save (empty for a set not saved yet)
+};
+
+struct GroupReplace {
+    enum class Kind { Replaced, Changed, Failed };
+    Kind kind = Kind::Failed;
+    int changed = -1;                          // Changed: the first file that is not as expected
+    platform::FileIdentity now;                // Changed: what that file has become
+    QList<platform::FileIdentity> identities;  // Replaced: every file as put in place, in order
+    QString errorText;                         // Failed: why (every file is then as it was)
+};
+
+// Puts every work file in the place of its target as one (above). The work files of a save that did
+// not replace its files stay where they are, for the caller to remove or to build again; those renamed
+
+// are gone.
+GroupReplace replaceFilesAsOne(const QList<FileReplacement>& files, const SaveJournal& journal,
+                               const std::function<void(const QString& step)>& probe = {});

@@ -1,0 +1,542 @@
+#include "core/tables/journal_box.h"
+
+#include <QDir>
+#include <QMap>
+#include <QSet>
+#include <QFileInfo>
+
+#include <algorithm>
+
+#include "core/tables/journal_checks.h"
+#include "core/tables/journal_format.h"
+#include "core/tables/journal_takeup.h"
+#include "core/tables/removal_permit.h"
+#include "platform/message_service.h"
+
+namespace savejournal {
+namespace {
+
+// The box's text, at most kListedLines lines of paragraphs and files; the journals and files left out
+// counted apart.
+class SavesText {
+public:
+    // A paragraph of `journals` journals.
+    void paragraph(const QString& text, int journals = 1) {
+        if (!take()) {
+            journalsLeft_ += journals;
+            return;
+        }
+        if (!text_.isEmpty()) text_ += QStringLiteral("\n\n");
+        text_ += text;
+    }
+    // Journals counted without a paragraph of their own.
+    void leaveOut(int journals = 1) { journalsLeft_ += journals; }
+    void list(const QString& heading, const QStringList& labels) {
+        if (labels.isEmpty()) return;
+        if (!take()) {
+            filesLeft_ += int(labels.size());
+            return;
+        }
+        if (!text_.isEmpty()) text_ += QStringLiteral("\n\n");
+        text_ += heading;
+        for (const QString& label : labels) {
+            if (take()) text_ += QLatin1Char('\n') + shownName(label);
+            else ++filesLeft_;
+        }
+    }
+    QString text() const {
+        QStringList left;
+        if (journalsLeft_ > 0) left.append(QStringLiteral("%1 günlük").arg(journalsLeft_));
+        if (filesLeft_ > 0) left.append(QStringLiteral("%1 dosya").arg(filesLeft_));
+        if (left.isEmpty()) return text_;
+        return text_ + QStringLiteral("\n\n... ve ") + left.join(QStringLiteral(", ")) + QStringLiteral(" daha");
+    }
+
+private:
+    static constexpr int kListedLines = 24;
+    bool take() {
+        if (used_ >= kListedLines) return false;
+        ++used_;
+        return true;
+    }
+    QString text_;
+    int used_ = 0;
+    int journalsLeft_ = 0;
+    int filesLeft_ = 0;
+};
+
+QStringList nativePaths(const QStringList& paths) {
+    QStringList shown;
+    for (const QString& path : paths) shown.append(QDir::toNativeSeparators(path));
+    return shown;
+}
+
+// Whether the files of a save left as it is (refused, or waiting) hold all the old or all the new contents.
+bool isWhole(const InterruptedSave& save) {
+    return save.changedElsewhere.isEmpty() && (save.written.isEmpty() || save.keptOld.isEmpty());
+}
+
+// The sentence on the set of a refused save: whole, or not.
+QString stateSentence(const InterruptedSave& save, const QString& set) {
+    if (!save.stateKnown)
+        return QStringLiteral("Günlüğün içeriği okunamadığından ") + set +
+               QStringLiteral(" setinin bütün olup olmadığı bilinmiyor.");
+    if (isWhole(save))
+        return set + (save.keptOld.isEmpty() ? QStringLiteral(" seti bütün: dosyalarının hepsi bu kaydın yeni "
+                                                              "içeriklerini tutuyor.")
+                                             : QStringLiteral(" seti bütün: dosyalarının hepsi kayıttan önceki "
+                                                              "içeriklerini tutuyor."));
+    return set + QStringLiteral(" seti bütün değil: kaydın bir kısmı yazıldı.");
+}
+
+// A complete save left as it is whose files all still hold their old contents, with work files beside them
+// holding new ones: the set is whole, but those work files are the only copy of what the save wrote.
+bool newContentsWaiting(const InterruptedSave& save) {
+    return save.complete && save.stateKnown && save.written.isEmpty() && save.changedElsewhere.isEmpty() &&
+           !save.newBeside.isEmpty();
+}
+
+// The journal as the user finds it after the box: where it was moved aside, or under its own name.
+QString journalLeft(const InterruptedSave& save) {
+    return shownName(QFileInfo(save.movedTo.isEmpty() ? save.journal : save.movedTo).fileName());
+}
+
+// What the user may delete once the set is whole (or the save finished) as the box says: the journal, and the
+// copies beside the files, which the next start then moves to the trash.
+QString afterSentence(const InterruptedSave& save, bool finished) {
+    return (finished ? QStringLiteral(" Kayıt tamamlandıktan sonra ") : QStringLiteral(" Set bütünlendikten sonra ")) +
+           journalLeft(save) +
+           QStringLiteral(" günlüğünü silebilirsiniz; yanlarında kalan çalışma dosyalarını ve kopyaları programın bir "
+                          "sonraki açılışı masaüstünün çöp kutusuna taşır.");
+}
+
+// Whether the files of a refused save can be made all new, or all old, from what waits beside them.
+bool finishableByHand(const InterruptedSave& save) {
+    return save.changedElsewhere.isEmpty() && !save.keptOld.isEmpty() && save.newBeside.size() == save.keptOld.size();
+}
+bool undoableByHand(const InterruptedSave& save) {
+    return save.changedElsewhere.isEmpty() && !save.written.isEmpty() && save.oldBeside.size() == save.written.size();
+}
+
+// How the user makes the set of a refused save whole, or finishes it, where its files' other contents wait
+// beside them: one way, or two to choose between.
+QString wholeningSentence(const InterruptedSave& save) {
+    const bool finishable = finishableByHand(save), undoable = undoableByHand(save);
+    if (finishable && undoable)
+        return QStringLiteral(" Seti bütünlemenin iki yolu var, yalnızca birini seçin: ya kaydı tamamlamak için "
+                              "aşağıda yeni içerikleri tutan çalışma dosyalarını adlarının başındaki dosyaların yerine "
+                              "koyun, ya da kaydı geri almak için aşağıda eski içerikleri tutan kopyaları adlarının "
+                              "başındaki dosyaların yerine koyun.");
+    if (finishable)
+        return QStringLiteral(" Kaydı tamamlamak için aşağıda yeni içerikleri tutan çalışma dosyalarını, adlarının "
+                              "başındaki dosyaların yerine koyun.");
+    if (undoable)
+        return QStringLiteral(" Kaydı geri almak için aşağıda eski içerikleri tutan kopyaları, adlarının başındaki "
+                              "dosyaların yerine koyun.");
+    return QStringLiteral(" Seti bütünleyecek içeriklerin bir kısmı hiçbir yerde yok.");
+}
+
+// The sentence on the files of a save waiting for files taken away, but those.
+QString restSentence(const InterruptedSave& save) {
+    if (save.written.isEmpty() && save.keptOld.isEmpty() && save.changedElsewhere.isEmpty()) return {};
+    if (!isWhole(save))
+        return QStringLiteral(" Yerindeki öteki dosyalarının bir kısmı bu kaydın yeni, bir kısmı kayıttan önceki "
+                              "içeriklerini tutuyor.");
+    return save.keptOld.isEmpty()
+               ? QStringLiteral(" Yerindeki öteki dosyalarının hepsi bu kaydın yeni içeriklerini tutuyor.")
+               : QStringLiteral(" Yerindeki öteki dosyalarının hepsi kayıttan önceki içeriklerini tutuyor.");
+}
+
+// The lists of what each file of a save left as it is holds.
+void listState(SavesText& text, const InterruptedSave& save) {
+    if (!save.stateKnown || isWhole(save)) return;
+    text.list(QStringLiteral("Bu kaydın yeni içeriklerini tutanlar:"), save.written);
+    text.list(QStringLiteral("Kayıttan önceki içeriklerini tutanlar:"), save.keptOld);
+    text.list(QStringLiteral("İkisini de tutmayanlar (başka bir içerik ya da yok):"), save.changedElsewhere);
+    text.list(QStringLiteral("Yeni içerikleri yanlarındaki şu çalışma dosyalarında duruyor:"), nativePaths(save.newBeside));
+    text.list(QStringLiteral("Eski içerikleri yanlarındaki şu kopyalarda duruyor:"), nativePaths(save.oldBeside));
+}
+
+// Files (paths, or labels) each with the system's reason it gave for them, where it gave one: "<file> (<reason>)".
+QStringList withCauses(const QStringList& paths, const QMap<QString, QString>& causes) {
+    QStringList shown;
+    for (const QString& path : paths) {
+        const QString cause = causes.value(path);
+        shown.append(QDir::toNativeSeparators(path) + (cause.isEmpty() ? QString() : QStringLiteral(" (") + cause + ')'));
+    }
+    return shown;
+}
+
+// The order of the box: the saves finished and undone first, then those waiting, then the refused; others'
+// journals are told last, in one paragraph.
+int boxRank(InterruptedSave::Kind kind) {
+    switch (kind) {
+    case InterruptedSave::Kind::Finished: return 0;
+    case InterruptedSave::Kind::Undone: return 1;
+    case InterruptedSave::Kind::FileAway: return 2;
+    case InterruptedSave::Kind::FolderAway: return 2;
+    case InterruptedSave::Kind::Empty: return 3;
+    case InterruptedSave::Kind::Newer: return 4;
+    case InterruptedSave::Kind::Refused: return 4;
+    case InterruptedSave::Kind::LeftAlone: return 5;
+    }
+    return 5;
+}
+
+// Of a file another program (or another save taken up before) changed since the save.
+const QString kChangedSinceHeading =
+    QStringLiteral("Bu kayıttan sonra başka bir program ya da kayıt tarafından değiştirildikleri için dokunulmayanlar:");
+
+const QString kCopyAwayIsOldHeading =
+    QStringLiteral("Çöküşten sonra başka bir yere alınmış bir kopyaları kayıttan önceki içeriklerini tutuyor olabilir; "
+                   "böyle bir kopyayı tamamlanan dosyanın üzerine koymayın, set yeniden yarım kalır:");
+
+// Of a file whose copy taken away holds the save's new contents (a box said so when it was away).
+const QString kNewAwayHeading = QStringLiteral("Başka bir yere alınan kopyası bu kaydın yeni içeriğini tutanlar:");
+
+const QString kCopyMayBeNewHeading =
+    QStringLiteral("Çöküşten sonra başka bir yere alınmış bir kopyaları bu kaydın yeni içeriklerini tutuyor olabilir; "
+                   "böyle bir kopyayı geri konan dosyanın üzerine koymayın, set yeniden yarım kalır:");
+
+const QString kNewOnlyInWorkHeading =
+    QStringLiteral("Bu kaydın yeni içeriklerinin tek kopyası şu çalışma dosyalarında duruyor (yanlarında sistemin "
+                   "verdiği neden):");
+
+// The sentence of a journal whose names cannot be known, on the files it may name.
+const QString kNamesUnknown =
+    QStringLiteral(" Adlandırdığı dosyalar bilinemediğinden, o durdukça programın açılışları kesilen kayıtlardan kalmış "
+                   "olabilecek hiçbir dosyayı silmez ya da çöp kutusuna taşımaz.");
+
+// How the box names a save: "<set> setinin yarıda kesilen kayd", to be ended ("ı", "ının"); with the time of the
+// save where the box tells of more than one save of the set.
+QString theSave(const InterruptedSave& save, const QString& set, bool oneOfMore) {
+    const QString when = oneOfMore && save.savedAt.isValid()
+                             ? save.savedAt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) + QStringLiteral(" tarihli ")
+                             : QString();
+    return set + QStringLiteral(" setinin ") + when + QStringLiteral("yarıda kesilen kayd");
+}
+
+// A complete journal finished: what took the new contents, and what could not. Said finished only where every
+// file that did not take them was changed by another program or save since (whose contents stay), said not to
+// be in place where none took them, and said not finished where new contents wait in their work files.
+void tellFinished(SavesText& text, const InterruptedSave& save, const QString& stem) {
+    const bool noneTook = save.written.isEmpty() && save.keptOld.isEmpty() && save.swapped.isEmpty() &&
+                          save.newInWork.isEmpty();
+    const bool mixed = !save.written.isEmpty() &&
+                       !(save.keptOld.isEmpty() && save.swapped.isEmpty() && save.changedElsewhere.isEmpty());
+    const bool allOld = save.written.isEmpty() && save.swapped.isEmpty() && save.changedElsewhere.isEmpty();
+    QString opening;
+    if (!save.newInWork.isEmpty())
+        // Where new contents stayed in their work files, the save is not over: its journal stays for the next start.
+        opening = stem + QStringLiteral("ı tamamlanamadı; kayıt günlüğü korunuyor ve programın bir sonraki açılışı "
+                                        "kaydı yeniden ele alır.") +
+                  (allOld ? QStringLiteral(" Set bütün: dosyalarının hepsi kayıttan önceki içeriklerini tutuyor.")
+                   : mixed ? QStringLiteral(" Set bütün değil: aşağıda listelenen dosyaların bir kısmı bu kaydın yeni "
+                                            "içeriklerini tutmuyor.")
+                           : QString()) +
+                  QStringLiteral(" Aşağıdaki çalışma dosyalarını silmeyin ve taşımayın: sistemin verdiği nedeni "
+                                 "giderdikten sonra (örneğin diskte yer açtıktan sonra) programı yeniden açın, kayıt "
+                                 "tamamlanır.");
+    else if (noneTook)
+        opening = stem + QStringLiteral("ı yerine konmadı: dosyalarının hepsi bu kayıttan sonra başka bir program ya da "
+                                        "kayıt tarafından değiştirilmiş ve olduğu gibi bırakıldı; bu kaydın yeni "
+                                        "içerikleri aşağıda adları verilen dosyalarda saklandı.");
+    else
+        opening = stem + QStringLiteral("ı tamamlandı.") +
+                  (mixed ? QStringLiteral(" Set bütün değil: aşağıda listelenen dosyaların bir kısmı bu kaydın yeni "
+                                          "içeriklerini tutmuyor.")
+                         : QString());
+    text.paragraph(opening);
+    text.list(QStringLiteral("Yeni içerikleriyle kaydedilenler:"), save.written);
+    text.list(QStringLiteral("Eski içeriklerini koruyanlar (bu kayıttaki değişiklikleri yazılamadı):"), save.keptOld);
+    text.list(kChangedSinceHeading, save.changedElsewhere);
+    text.list(QStringLiteral("Bu kaydın onlara yazacağı yeni içerikler, yanlarında şu adlarla saklandı:"),
+              nativePaths(save.newSetAside));
+    text.list(kNewOnlyInWorkHeading, withCauses(save.newInWork, save.causes));
+    text.list(kNewAwayHeading, nativePaths(save.newAway));
+    text.list(kCopyAwayIsOldHeading, nativePaths(save.copyAwayIsOld));
+    text.list(QStringLiteral("Denetlendikten sonra yerlerine başka bir dosya konduğu için reddedilenler "
+                             "(yeni içerikleri kaydedilmedi):"),
+              save.swapped);
+}
+
+// A journal undone: whether every file holds its old contents again, which do not, and where the new contents
+// of a complete save were set aside.
+void tellUndone(SavesText& text, const InterruptedSave& save, const QString& stem) {
+    const bool allOld = save.notPutBack.isEmpty() && save.swapped.isEmpty() && save.changedElsewhere.isEmpty();
+    text.paragraph(stem + (save.complete ? QStringLiteral("ı bütün olarak tamamlanamadığı için geri alındı (") +
+                                               shownName(save.reason) + QStringLiteral(")")
+                                         : QStringLiteral("ı geri alındı")) +
+                   (allOld ? QStringLiteral("; set dosyası ve formülleri kayıttan önceki halleriyle duruyor.")
+                           : save.notPutBack.isEmpty() && save.swapped.isEmpty()
+                                 ? QStringLiteral(".")
+                                 : QStringLiteral(". Set bütün değil: aşağıda listelenen dosyaların eski "
+                                                  "içerikleri geri konamadı.")) +
+                   (save.newInWork.isEmpty()
+                        ? QString()
+                        : QStringLiteral(" Kayıt günlüğü, yeni içeriklerin tek kopyasını tutan çalışma dosyalarıyla "
+                                         "birlikte korunuyor; onları silmeyin.")));
+    text.list(QStringLiteral("Eski içeriklerini koruyanlar (bu kayıttaki değişiklikleri kaydedilmedi):"), save.keptOld);
+    text.list(kChangedSinceHeading, save.changedElsewhere);
+    text.list(QStringLiteral("Eski içerikleri geri konamayanlar (eski içerikleri yanlarındaki kopyada duruyor):"),
+              withCauses(save.notPutBack, save.causes));
+    text.list(QStringLiteral("Denetlendikten sonra yerlerine başka bir dosya konduğu için geri konamayanlar:"),
+              save.swapped);
+    text.list(QStringLiteral("Bu kaydın yeni içerikleri, yanlarında şu adlarla saklandı:"), nativePaths(save.newSetAside));
+    text.list(kNewOnlyInWorkHeading, withCauses(save.newInWork, save.causes));
+    text.list(kNewAwayHeading, nativePaths(save.newAway));
+    text.list(kCopyMayBeNewHeading, nativePaths(save.copyMayBeNew));
+}
+
+// Where a refused journal was set aside, and whether a start takes it up again: never, but one found under a
+// changed name given the journal's name offered, and one left under its name for a later start to read again.
+QString asideSentence(const InterruptedSave& save) {
+    const QString name = shownName(save.nameToGive);
+    const QString again =
+        save.nameToGive.isEmpty() ? QStringLiteral("hiçbir program onu bir daha ele almaz. ")
+        : save.giveIn.isEmpty()
+            ? QStringLiteral("kaydı programın ele alması için günlüğe aynı klasörde ") + name +
+                  QStringLiteral(" adını verin: programın bir sonraki açılışı onu ele alır. ")
+            : QStringLiteral("kaydı programın ele alması için günlüğü ") +
+                  shownName(QDir::toNativeSeparators(save.giveIn)) + QStringLiteral(" klasörüne ") + name +
+                  QStringLiteral(" adıyla taşıyın: programın bir sonraki açılışı onu ele alır. ");
+    if (save.keptInPlace)
+        return QStringLiteral("; günlük adıyla yerinde bırakıldı: okunabildiğinde (örneğin disk ya da paylaşım yeniden "
+                              "okunabilir olduğunda) programın bir sonraki açılışı onu ele alır. ");
+    if (save.movedTo.isEmpty())
+        return QStringLiteral("; günlük kenara alınamadı, ") +
+               shownName(QDir::toNativeSeparators(QFileInfo(save.journal).absolutePath())) +
+               QStringLiteral(" klasöründe duruyor") + (save.nameToGive.isEmpty() ? QStringLiteral(". ") : "; " + again);
+    const QFileInfo aside(save.movedTo);
+    return QStringLiteral("; günlük ") + shownName(QDir::toNativeSeparators(aside.absolutePath())) +
+           QStringLiteral(" klasöründe ") + shownName(aside.fileName()) + QStringLiteral(" adıyla kenara alındı; ") +
+           again;
+}
+
+// A journal refused: where it was set aside, the set's state, and whether deleting it loses anything.
+void tellRefused(SavesText& text, const InterruptedSave& save, const QString& set, const QString& journal) {
+    // Deleting the journal lets the next clean-up move the files it names to the trash: never invited while
+    // they may hold what would make a half-done save whole, or the only copy of what the save wrote, nor while
+    // what it names is not known.
+    const bool waiting = newContentsWaiting(save);
+    const bool mayDelete =
+        save.namesKnown && !waiting && (save.leftInPlace.isEmpty() || (save.stateKnown && isWhole(save)));
+    QString ending;
+    if (!save.namesKnown)
+        ending = kNamesUnknown + (save.keptInPlace ? QString()
+                                                   : QStringLiteral(" Silmeden önce günlüğün adlandırdığı dosyalara "
+                                                                    "bakın: günlük silindikten sonra programın açılışı, "
+                                                                    "hiçbir günlüğün adlandırmadığı çalışma dosyalarını "
+                                                                    "çöp kutusuna taşır."));
+    else if (mayDelete)
+        ending = QStringLiteral(" Günlüğe baktıktan sonra onu silebilirsiniz.") +
+                 (save.leftInPlace.isEmpty() ? QString()
+                                             : QStringLiteral(" Sildikten sonra programın bir sonraki açılışı "
+                                                              "adlandırdığı dosyaları çöp kutusuna taşır."));
+    else if (waiting)
+        ending = QStringLiteral(" Günlüğü, kayıt tamamlanmadan silmeyin: silinirse programın bir sonraki açılışı yeni "
+                                "içerikleri tutan çalışma dosyalarını çöp kutusuna taşır.") +
+                 afterSentence(save, true);
+    else
+        ending = QStringLiteral(" Günlüğü, set bütünlenmeden silmeyin: silinirse programın bir sonraki açılışı "
+                                "adlandırdığı dosyaları çöp kutusuna taşır.") +
+                 (save.stateKnown && (finishableByHand(save) || undoableByHand(save)) ? afterSentence(save, false)
+                                                                                     : QString());
+    text.paragraph(journal + QStringLiteral(" kayıt günlüğü ele alınmadı: ") + save.reason +
+                   QStringLiteral(". Hiçbir dosya değiştirilmedi") +
+                   (save.leftInPlace.isEmpty() ? QString()
+                                               : QStringLiteral(", adlandırdığı dosyalar yerlerinde bırakıldı")) +
+                   asideSentence(save) + stateSentence(save, set) +
+                   (waiting ? QStringLiteral(" Bu kaydın yazdığı yeni içerikler yanlarındaki çalışma dosyalarında "
+                                             "duruyor; onların başka kopyası yok.")
+                            : QString()) +
+                   (mayDelete || !save.stateKnown ? QString() : wholeningSentence(save)) + ending);
+    listState(text, save);
+    if (waiting)
+        text.list(QStringLiteral("Yeni içerikleri yanlarındaki şu çalışma dosyalarında duruyor:"),
+                  nativePaths(save.newBeside));
+    text.list(kNewAwayHeading, nativePaths(save.newAway));
+    text.list(QStringLiteral("Günlüğün adlandırdığı, yerlerinde bırakılan dosyalar:"), nativePaths(save.leftInPlace));
+}
+
+// A journal kept whole until its folder, or a file it names, is back.
+void tellAway(SavesText& text, const InterruptedSave& save, const QString& stem) {
+    const QString then = save.complete ? QStringLiteral("tamamlanacak.") : QStringLiteral("geri alınacak.");
+    if (save.kind == InterruptedSave::Kind::FolderAway) {
+        text.paragraph(stem + QStringLiteral("ının klasörüne şu anda erişilemiyor: ") +
+                       shownName(QDir::toNativeSeparators(save.reason)) +
+                       QStringLiteral(". Hiçbir dosya değiştirilmedi; kayıt günlüğü ve kaydın dosyaları korunuyor. "
+                                      "Klasör yeniden erişilebilir olduğunda programın bir sonraki açılışında kayıt ") +
+                       then);
+        return;
+    }
+    text.paragraph(stem + QStringLiteral("ının bir dosyası yerinde yok: ") +
+                   shownName(QDir::toNativeSeparators(save.missing.join(QStringLiteral(", ")))) +
+                   QStringLiteral(". Hiçbir dosya değiştirilmedi; kayıt günlüğü ve kaydın dosyaları korunuyor.") +
+                   restSentence(save) +
+                   QStringLiteral(" Dosyayı çöküşten sonra başka bir yere aldıysanız, o adla başka bir dosya "
+                                  "koymadan yerine geri koyun: programın bir sonraki açılışında kayıt ") +
+                   then);
+    listState(text, save);
+    text.list(kNewAwayHeading, nativePaths(save.copyMayBeNew + save.newAway));
+}
+
+// A journal of a newer program: kept where it is, with everything it may name.
+void tellNewer(SavesText& text, const InterruptedSave& save, const QString& journal) {
+    text.paragraph(journal + QStringLiteral(" kayıt günlüğünü bu programdan daha yeni bir sürümü yazmış (günlük biçimi ") +
+                   QString::number(save.version) + QStringLiteral(", bu programınki ") +
+                   QString::number(kJournalVersion) +
+                   QStringLiteral("); ele alınmadı ve adıyla yerinde bırakıldı. Hiçbir dosya değiştirilmedi.") +
+                   kNamesUnknown +
+                   QStringLiteral(" Kaydın ele alınması için programın o günlüğü yazan yeni sürümünü açın."));
+}
+
+// Others' journals, in one paragraph.
+void tellOthers(SavesText& text, const QList<const InterruptedSave*>& others) {
+    if (others.isEmpty()) return;
+    const bool unknown = std::any_of(others.cbegin(), others.cend(), [](const InterruptedSave* s) { return !s->namesKnown; });
+    const QString rest =
+        unknown ? QStringLiteral(" Bu kullanıcının okuyamadığı bir kayıt günlüğünün adlandırdığı dosyalar bilinemediğinden, o "
+                                 "durdukça programın açılışları kesilen kayıtlardan kalmış olabilecek hiçbir dosyayı "
+                                 "silmez ya da çöp kutusuna taşımaz.")
+                : QString();
+    if (others.size() == 1)
+        text.paragraph(shownName(fileNameOf(others[0]->journal)) +
+                       QStringLiteral(" kayıt günlüğü başka bir kullanıcıya ait; o kullanıcının programı ele alacak. "
+                                      "Hiçbir dosya değiştirilmedi.") +
+                       rest);
+    else
+        text.paragraph(QStringLiteral("%1 kayıt günlüğü başka kullanıcılara ait; onların programları ele alacak. "
+                                      "Hiçbir dosya değiştirilmedi.")
+                               .arg(others.size()) +
+                           rest,
+                       int(others.size()));
+}
+
+// What the clean-up after the journals did with the leftovers of saves and writes cut short.
+void tellLeftovers(SavesText& text, const LeftoverFiles& leftovers) {
+    if (!leftovers.trashed.isEmpty())
+        text.list(QStringLiteral("Yarıda kesilen kayıtların ya da yazmaların geride bıraktığı şu çalışma dosyaları "
+                                 "masaüstünün çöp kutusuna taşındı (gerekirse oradan geri alabilirsiniz):"),
+                  nativePaths(leftovers.trashed));
+    if (!leftovers.notTrashed.isEmpty()) {
+        QStringList shown;
+        for (auto it = leftovers.notTrashed.cbegin(); it != leftovers.notTrashed.cend(); ++it)
+            shown.append(QDir::toNativeSeparators(it.key()) + QStringLiteral(" (") + it.value() + ')');
+        text.list(QStringLiteral("Yarıda kesilen kayıtların ya da yazmaların geride bıraktığı şu çalışma dosyaları çöp "
+                                 "kutusuna taşınamadığı için yerlerinde bırakıldı (yanlarında sistemin verdiği neden):"),
+                  shown);
+    }
+    if (!leftovers.kept.isEmpty()) {
+        QStringList journals;
+        for (const QString& journal : leftovers.unknownJournals)
+            journals.append(shownName(QDir::toNativeSeparators(journal)));
+        text.list(QStringLiteral("Adlandırdığı dosyalar bilinemeyen kayıt günlükleri durduğu için (") +
+                      journals.join(QStringLiteral(", ")) +
+                      QStringLiteral(") kesilen kayıtlardan kalmış olabilecek şu dosyalar yerlerinde bırakıldı:"),
+                  nativePaths(leftovers.kept));
+    }
+}
+
+QString boxText(const QList<InterruptedSave>& found, const LeftoverFiles& leftovers) {
+    QList<InterruptedSave> saves = found;
+    // By kind, and of one kind by the journal's name.
+    std::stable_sort(saves.begin(), saves.end(), [](const InterruptedSave& a, const InterruptedSave& b) {
+        return boxRank(a.kind) != boxRank(b.kind) ? boxRank(a.kind) < boxRank(b.kind)
+                                                  : fileNameOf(a.journal) < fileNameOf(b.journal);
+    });
+    // The sets of which the box tells more than one save: each named with its time.
+    QMap<QString, int> savesOfSet;
+    for (const InterruptedSave& save : saves)
+        if (save.kind != InterruptedSave::Kind::LeftAlone) ++savesOfSet[save.setName];
+    SavesText text;
+    QList<const InterruptedSave*> othersJournals;
+    constexpr int kRefusedTold = 3;
+    int refused = 0;
+    for (const InterruptedSave& save : saves) {
+        const QString set = shownName(save.setName.isEmpty() ? QStringLiteral("Adsız") : save.setName);
+        const QString stem = theSave(save, set, savesOfSet.value(save.setName) > 1);
+        const QString journal = shownName(fileNameOf(save.journal));
+        switch (save.kind) {
+        case InterruptedSave::Kind::Finished: tellFinished(text, save, stem); break;
+        case InterruptedSave::Kind::Undone: tellUndone(text, save, stem); break;
+        case InterruptedSave::Kind::Empty:
+            text.paragraph(journal + QStringLiteral(" kayıt günlüğü hiçbir dosya adlandırmıyor; hiçbir dosya "
+                                                    "değiştirilmedi. Günlük silindi."));
+            break;
+        case InterruptedSave::Kind::Refused:
+            // A few told in full: a folder full of planted journals leaves the box readable.
+            if (++refused > kRefusedTold)
+                text.leaveOut();
+            else
+                tellRefused(text, save, set, journal);
+            break;
+        case InterruptedSave::Kind::Newer: tellNewer(text, save, journal); break;
+        case InterruptedSave::Kind::LeftAlone: othersJournals.append(&save); break;
+        case InterruptedSave::Kind::FolderAway:
+        case InterruptedSave::Kind::FileAway: tellAway(text, save, stem); break;
+        }
+    }
+    // Others' journals last, in one paragraph: however many there are, the own saves are told first.
+    tellOthers(text, othersJournals);
+    tellLeftovers(text, leftovers);
+    return text.text();
+}
+
+// What this start has told: each journal by what tells it apart and what was said of it, and the leftovers
+// kept or not moved. The opening of a set in the same start tells only what changed since.
+struct Told {
+    QSet<QByteArray> saves;
+    QSet<QString> leftovers;
+};
+Told& toldThisStart() {
+    static Told told;
+    return told;
+}
+
+QByteArray toldKey(const InterruptedSave& save) {
+    return save.record + '\n' + boxText({save}, {}).toUtf8();
+}
+
+}  // namespace
+}  // namespace savejournal
+
+QString interruptedSavesText(const QList<InterruptedSave>& found) { return savejournal::boxText(found, {}); }
+
+QString takenUpSavesText(const QList<InterruptedSave>& saves, const LeftoverFiles& leftovers) {
+    return savejournal::boxText(saves, leftovers);
+}
+
+void beginStartTelling() { savejournal::toldThisStart() = {}; }
+
+void tellTakenUpSaves(QWidget* owner, const QList<InterruptedSave>& saves, const LeftoverFiles& leftovers) {
+    savejournal::Told& told = savejournal::toldThisStart();
+    QList<InterruptedSave> untold;
+    for (const InterruptedSave& save : saves)
+        if (!told.saves.contains(savejournal::toldKey(save))) untold.append(save);
+    LeftoverFiles fresh = leftovers;
+    fresh.kept.removeIf([&told](const QString& path) { return told.leftovers.contains(path); });
+    fresh.notTrashed.removeIf([&told](const auto& entry) { return told.leftovers.contains(entry.key()); });
+    if (!untold.isEmpty() || !fresh.isEmpty()) {
+        bool clean = fresh.notTrashed.isEmpty() && fresh.kept.isEmpty();
+        for (const InterruptedSave& save : untold)
+            clean = clean && save.kind == InterruptedSave::Kind::Finished && save.keptOld.isEmpty() &&
+                    save.changedElsewhere.isEmpty() && save.swapped.isEmpty() && save.newInWork.isEmpty();
+        platform::MessageBoxRequest request{owner, QStringLiteral("Uyarı..."), savejournal::boxText(untold, fresh),
+                                            clean ? platform::mb::IconInformation : platform::mb::IconExclamation};
+        // A name the box offers is to be typed elsewhere: it can be selected and copied.
+        request.selectableText = true;
+        platform::MessageService::current().show(request);
+        for (const InterruptedSave& save : untold) told.saves.insert(savejournal::toldKey(save));
+        for (const QString& path : fresh.kept) told.leftovers.insert(path);
+        for (auto it = fresh.notTrashed.cbegin(); it != fresh.notTrashed.cend(); ++it) told.leftovers.insert(it.key());
+    }
+    // Once told: a start cut short while the box was up takes the journals up again and tells it again.
+    savejournal::forget(saves);
+}
+
+void finishInterruptedSavesAndTell(const QString& folder, QWidget* owner, const QStringList& elsewhere,
+                                   JournalScan* scan) {
+    JournalScan own;
+    tellTakenUpSaves(owner, savejournal::takeUpAll(folder, elsewhere, scan ? *scan : own), {});
+}

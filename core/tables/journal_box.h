@@ -1,0 +1,30 @@
+#pragma once
+// The box that tells what a start (or the opening of a set) did with the journals of saves cut short
+// (core/tables/journal_takeup.h).
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "core/tables/journal_takeup.h"
+
+class QWidget;
+struct LeftoverFiles;
+
+// The box text of what was done, empty when there was nothing: every name shown escaped, at most a
+// screenful of files listed ("... ve N dosya daha").
+QString interruptedSavesText(const QList<InterruptedSave>& saves);
+// The same, and what the clean-up after the journals did with the leftovers of saves and writes cut short.
+QString takenUpSavesText(const QList<InterruptedSave>& saves, const LeftoverFiles& leftovers);
+
+// The box of a start or of the opening of a set (caption "Uyarı...", owned by `owner`, its text selectable and
+// copyable): what became of each journal taken up (takeUpInterruptedSaves) and of the leftovers after them, but
+// what this start told already of the same journal or file, unchanged (the opening of a set after the start);
+// none when there is nothing left to tell. The journals taken up go once it is closed (or at once, untold).
+void tellTakenUpSaves(QWidget* owner, const QList<InterruptedSave>& saves, const LeftoverFiles& leftovers);
+// A start begins: nothing of it told yet.
+void beginStartTelling();
+
+// The journals taken up (finishInterruptedSaves), with the box (caption "Uyarı...", owned by `owner`) when
+// there was anything to tell; the journals go once the box is closed.
+void finishInterruptedSavesAndTell(const QString& folder, QWidget* owner = nullptr, const QStringList& elsewhere = {},
+                                   JournalScan* scan = nullptr);

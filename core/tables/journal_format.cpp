@@ -1,0 +1,276 @@
+#include "core/tables/journal_format.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/tables/file_calls.h"
+#include "core/tables/journal_checks.h"
+#include "core/tables/work_files.h"
+#include "platform/same_file.h"
+
+namespace savejournal {
+
+using tablefiles::native;
+
+QString digestOf(const QByteArray& bytes) {
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+// The digest of the file a journal names, read through the opened file: kNone when there is none, empty
+// when it is not a regular file or cannot be read.
+QString namedFileDigest(const QString& path) {
+    if (lookAt(path) == PlainLook::Missing) return kNone;
+    const int fd = openPlain(path);
+    if (fd < 0) return {};
+    const QString digest = digestOfOpenFile(fd);
+    ::close(fd);
+    return digest;
+}
+
+QString fileNameOf(const QString& path) { return QFileInfo(path).fileName(); }
+
+// A path as the journal writes it: absolute, without "." or "..".
+QString journalPathOf(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+
+bool hasSuffix(const QString& path, const QString& suffix) { return path.endsWith(suffix, Qt::CaseInsensitive); }
+
+// A work or kept file that a journal may name: "<file>.tmpXXXXXX" beside the file.
+bool isWorkFileOf(const QString& workFile, const QString& target) {
+    if (workFile.isEmpty() || target.isEmpty()) return false;
+    const QFileInfo work(workFile), file(target);
+    if (!work.isAbsolute() || !file.isAbsolute() || work.absolutePath() != file.absolutePath()) return false;
+    static const QRegularExpression form(QStringLiteral("^\\.tmp[A-Za-z0-9]{6}$"));
+    const QString name = work.fileName();
+    return name.startsWith(file.fileName()) && form.match(name.mid(file.fileName().size())).hasMatch() &&
+           isLeftoverWorkFile(name);
+}
+
+QByteArray encoded(const QString& text) { return text.toUtf8().toPercentEncoding(); }
+QString decoded(const QByteArray& text) { return QString::fromUtf8(QByteArray::fromPercentEncoding(text)); }
+
+QByteArray journalBody(const QString& setPath, const QList<JournalFile>& files) {
+    QByteArray body = kHeaderWord + ' ' + QByteArray::number(kJournalVersion) + '\n';
+    body += "set " + encoded(setPath.isEmpty() ? kNone : setPath) + '\n';
+    for (const JournalFile& f : files)
+        body += "file " + encoded(f.label) + ' ' + encoded(f.target) + ' ' + encoded(f.work) + ' ' +
+                encoded(f.kept.isEmpty() ? kNone : f.kept) + ' ' + f.oldDigest.toLatin1() + ' ' +
+                f.newDigest.toLatin1() + ' ' + QByteArray::number(f.device) + ':' + QByteArray::number(f.workInode) +
+                ':' + QByteArray::number(f.keptInode) + ':' + QByteArray::number(f.targetInode) + ':' +
+                QByteArray::number(f.targetStamp) + '\n';
+    return body;
+}
+
+// The identity field of a file's line: "<device>:<work inode>:<kept inode>[:<old file's inode>:<its stamp>]"
+// (the last two written since the kept file may be a copy).
+bool readIdentity(const QByteArray& field, JournalFile* f) {
+    const QList<QByteArray> identity = field.split(':');
+    if (identity.size() != 3 && identity.size() != 5) return false;
+    quint64* const into[] = {&f->device, &f->workInode, &f->keptInode, &f->targetInode, &f->targetStamp};
+    for (qsizetype i = 0; i < identity.size(); ++i) {
+        bool ok = false;
+        *into[i] = identity[i].toULongLong(&ok);
+        if (!ok) return false;
+    }
+    return true;
+}
+
+// A file's inode and stamp, the stamp in nanoseconds: when it was made where the file system tells it, else
+// when its contents last changed (neither changes by a second name given, as a link tree of a backup gives).
+// Another file put under its name since, even one given its freed inode number, has another stamp. Zeros: it
+
+FileStamp fileStampOf(int folder, const QByteArray& name) {
+    struct statx looked {};
+    if (::statx(folder, name.constData(), AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_BTIME | STATX_MTIME, &looked) != 0)
+        return {};
+    const struct statx_timestamp& t = (looked.stx_mask & STATX_BTIME) ? looked.stx_btime : looked.stx_mtime;
+    return {quint64(looked.stx_ino), quint64(t.tv_sec) * 1000000000ULL + quint64(t.tv_nsec)};
+}
+
+QByteArray journalMark(qsizetype count) { return "tamam " + QByteArray::number(count) + '\n'; }
+
+// The file a note names (its place, below `files`); nullopt for a line that is no note.
+std::optional<qsizetype> awayNoteOf(const QByteArray& line, qsizetype files) {
+    if (!line.startsWith(kAwayNote)) return std::nullopt;
+    const QByteArray number = line.mid(kAwayNote.size());
+    // Digits only: no sign, no blank (a journal is input another user or program may have written).
+    if (number.isEmpty() || !std::all_of(number.cbegin(), number.cend(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    bool ok = false;
+    const qsizetype n = number.toLongLong(&ok);
+    if (!ok || n >= files) return std::nullopt;
+    return n;
+}
+
+bool isDigest(const QByteArray& text) {
+    static const QRegularExpression form(QStringLiteral("^[0-9a-f]{64}$"));
+    return form.match(QString::fromLatin1(text)).hasMatch();
+}
+
+QByteArray withoutByteOrderMark(const QByteArray& bytes) {
+    return bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+}
+
+namespace {
+
+// The version a whole header line names ("FEEDSUITE-KAYDET <digits>"); nullopt for any other line.
+std::optional<int> headerVersion(const QByteArray& line) {
+    if (!line.startsWith(kHeaderWord + ' ')) return std::nullopt;
+    const QByteArray number = line.mid(kHeaderWord.size() + 1);
+    if (number.isEmpty() || number.size() > 9 ||
+        !std::all_of(number.cbegin(), number.cend(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    const int version = number.toInt();
+    return version >= 1 ? std::optional<int>(version) : std::nullopt;
+}
+
+// The whole lines of a journal and what follows its last line break (a line cut short, a last line whose line
+// break is missing, or nothing), each line without its "\r" ending (an editor's "\r\n").
+struct JournalLines {
+    QList<QByteArray> lines;
+    QByteArray rest;
+};
+JournalLines linesOf(const QByteArray& bytes) {
+    JournalLines split;
+    split.lines = withoutByteOrderMark(bytes).split('\n');
+    split.rest = split.lines.takeLast();
+    for (QByteArray& line : split.lines)
+        if (line.endsWith('\r')) line.chop(1);
+    if (split.rest.endsWith('\r')) split.rest.chop(1);
+    return split;
+}
+
+}  // namespace
+
+std::optional<int> journalVersionOf(const QByteArray& bytes) {
+    const JournalLines split = linesOf(bytes);
+    return headerVersion(split.lines.isEmpty() ? split.rest : split.lines.first());
+}
+
+// Reads a journal; nullopt when it is not one as a save writes it. A save writes the journal in one
+// piece and its last line after it, so a crash leaves a journal cut after any byte: the part of a line
+// after the last line break is passed over, and such a journal (no last line) is incomplete, but where that
+// part is the whole last line ("tamam <count>" of exactly its files: an editor that saved it without its final
+// line break). Every whole line up to the last one must be as written: the header (of a version up to this
+// program's), the set, the files, and last of all "tamam <count>" (a line ending of "\r\n", and a UTF-8
+// byte-order mark before the first line, as an editor may save them, read as the save wrote them). Nothing
+// after the last line decides what the journal is: the notes a start appends there are read, and whatever
+// else stands there (a note cut short or damaged, blank lines, the zeros a crash during an append may leave)
+// is passed over. Before the last line, blank lines or zeros may only end the journal (a crash before the last
+// line was flushed, when nothing was renamed yet): such a journal is incomplete.
+std::optional<Journal> parseJournal(const QByteArray& bytes) {
+    Journal journal;
+    JournalLines split = linesOf(bytes);
+    QList<QByteArray>& lines = split.lines;
+    const QByteArray& cut = split.rest;
+    const auto blank = [](const QByteArray& line) {
+        return std::all_of(line.cbegin(), line.cend(), [](char c) { return c == '\0' || c == ' ' || c == '\t' || c == '\r'; });
+    };
+    if (blank(bytes)) return journal;  // empty, or zeros only: cut before its first line was flushed
+    if (lines.isEmpty()) {
+        // Cut in its first line, or the header alone without its line break.
+        const std::optional<int> version = headerVersion(cut);
+        if (version ? *version > kJournalVersion : !journalBeginning().startsWith(cut)) return std::nullopt;
+        return journal;
+    }
+    const std::optional<int> version = headerVersion(lines.first());
+    if (!version || *version > kJournalVersion) return std::nullopt;
+    // A last line whose line break is missing is a line as any other.
+    const bool lastLineUnended = cut.startsWith("tamam ");
+    if (lastLineUnended) lines.append(cut);
+    bool hasSet = false;
+    bool blankEnd = false;  // a blank line or zeros seen: nothing but such lines may follow
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        if (journal.complete) {
+            // After the last line: a start's notes, and nothing else that counts.
+            if (const std::optional<qsizetype> note = awayNoteOf(lines[i], journal.files.size())) journal.newAway.insert(*note);
+            continue;
+        }
+        if (blank(lines[i])) {
+            blankEnd = true;
+            continue;
+        }
+        if (blankEnd) {
+            if (lastLineUnended && i == lines.size() - 1) break;
+            return std::nullopt;
+        }
+        const QList<QByteArray> fields = lines[i].split(' ');
+        if (fields.first() == "set" && fields.size() == 2 && !hasSet) {
+            const QString set = decoded(fields[1]);
+            journal.setPath = set == kNone ? QString() : set;
+            hasSet = true;
+        } else if (fields.first() == "file" && (fields.size() == 7 || fields.size() == 8) && hasSet) {
+            if ((fields[5] != kNone.toLatin1() && !isDigest(fields[5])) || !isDigest(fields[6])) return std::nullopt;
+            JournalFile f{decoded(fields[1]), decoded(fields[2]), decoded(fields[3]), decoded(fields[4]),
+                          QString::fromLatin1(fields[5]), QString::fromLatin1(fields[6])};
+            if (f.kept == kNone) f.kept.clear();
+            if (fields.size() == 8 && !readIdentity(fields[7], &f)) return std::nullopt;
+            journal.files.append(f);
+        } else if (fields.first() == "tamam" && fields.size() == 2 && hasSet) {
+            bool number = false;
+            if (fields[1].toLongLong(&number) != journal.files.size() || !number) {
+                // A last line cut short ("tamam 1" of "tamam 12") is passed over as any line cut short is.
+                if (lastLineUnended && i == lines.size() - 1) break;
+                return std::nullopt;
+            }
+            journal.complete = true;
+        } else {
+            if (lastLineUnended && i == lines.size() - 1) break;
+            return std::nullopt;
+        }
+    }
+    return journal;
+}
+
+// Whether a link in one of the folders leads to `target` (a formula file the save wrote through a link).
+bool reachedThroughLink(const QString& target, const QStringList& folders) {
+    for (const QString& folder : folders) {
+        const QDir dir(folder);
+        for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            if (!entry.isSymLink() || !hasSuffix(entry.fileName(), QStringLiteral(".PKD"))) continue;
+            if (journalPathOf(platform::replacementTarget(entry.filePath())) == target) return true;
+        }
+    }
+    return false;
+}
+
+// Why a journal names something no save of a set writes (empty: it names only what a save writes).
+QString namingRefusal(const Journal& journal, const QString& dataFolder) {
+    const auto outside = [](const QString& path) {
+        return QStringLiteral("bir setin kaydının yazmadığı bir dosyayı adlandırıyor: ") + shownName(path);
+    };
+    const QString& set = journal.setPath;
+    if (!set.isEmpty() && (journalPathOf(set) != set || !hasSuffix(set, QStringLiteral(".PCK")))) return outside(set);
+    QStringList folders{journalPathOf(dataFolder)};
+    if (!set.isEmpty()) folders.append(QFileInfo(set).absolutePath());
+    QStringList named;
+    for (const JournalFile& f : journal.files) {
+        if (f.target.isEmpty() || journalPathOf(f.target) != f.target) return outside(f.target);
+        if (hasSuffix(f.target, QStringLiteral(".PCK"))) {
+            if (f.target != set) return outside(f.target);
+        } else if (!hasSuffix(f.target, QStringLiteral(".PKD")) ||
+                   (!folders.contains(QFileInfo(f.target).absolutePath()) && !reachedThroughLink(f.target, folders))) {
+            return outside(f.target);
+        }
+        if (!isWorkFileOf(f.work, f.target) || (!f.kept.isEmpty() && !isWorkFileOf(f.kept, f.target)))
+            return outside(isWorkFileOf(f.work, f.target) ? f.kept : f.work);
+        for (const QString& file : {f.target, f.work, f.kept}) {
+            if (file.isEmpty()) continue;
+            if (named.contains(file)) return QStringLiteral("bir dosyayı iki kez adlandırıyor: ") + shownName(file);
+            named.append(file);
+        }
+    }
+    return {};
+}
+
+QByteArray journalBeginning() { return kHeaderWord + ' '; }
+
+bool beginsAsJournal(const QByteArray& bytes) { return withoutByteOrderMark(bytes).startsWith(journalBeginning()); }
+
+}  // namespace savejournal

@@ -1,0 +1,97 @@
+#pragma once
+// The text of a save's journal (core/tables/save_journal.h): what a save writes into it, how a start reads it
+// back, and what a journal may name. Nothing here touches a file but to read the digest or stamp of one.
+//
+// A journal is lines of text: the header "FEEDSUITE-KAYDET <version>", "set <set file>", one "file <label> <file> <work file> <kept file>
+// <old digest> <new digest> <identity>" per file (paths and labels percent-encoded, "-" for none), and last
+// "tamam <number of files>", which makes it complete. After its last line a start may append notes
+// ("uzakta <n>").
+#include <QByteArray>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace savejournal {
+
+// The first word of every journal's header, and the version of the format this program writes: 1 was written
+// without the identity of the files, then with three and with five numbers of it; 2 is five numbers, as 1 last
+// was. A start reads every version up to its own alike.
+inline const QByteArray kHeaderWord = "FEEDSUITE-KAYDET";
+inline constexpr int kJournalVersion = 2;
+inline constexpr char kJournalSuffixText[] = ".kaydet-gunlugu";
+inline const QString kJournalSuffix = QLatin1String(kJournalSuffixText);
+// A path or digest a journal records as none.
+inline const QString kNone = QStringLiteral("-");
+
+// The SHA-256 digest (hex) of bytes.
+QString digestOf(const QByteArray& bytes);
+// The digest of the file a journal names, read through the opened file: kNone when there is none, empty
+// when it is not a regular file or cannot be read.
+QString namedFileDigest(const QString& path);
+
+QString fileNameOf(const QString& path);
+// A path as the journal writes it: absolute, without "." or "..".
+QString journalPathOf(const QString& path);
+bool hasSuffix(const QString& path, const QString& suffix);
+// A work or kept file that a journal may name: "<file>.tmpXXXXXX" beside the file.
+bool isWorkFileOf(const QString& workFile, const QString& target);
+QByteArray encoded(const QString& text);
+QString decoded(const QByteArray& text);
+
+struct JournalFile {
+    QString label, target, work, kept, oldDigest, newDigest;
+    // The work and kept files as they are on disk (0: not recorded, as by earlier versions; no kept file), and
+    // the old file itself once kept, its inode and stamp (fileStampOf; 0: not recorded, or none): where the
+    // kept file is a copy of it, not a second name (a file system without hard links), these tell that the
+    // file in place is still the old file itself, not another given its freed number.
+    quint64 device = 0, workInode = 0, keptInode = 0, targetInode = 0, targetStamp = 0;
+};
+
+struct Journal {
+    QString setPath;
+    QList<JournalFile> files;
+    bool complete = false;
+    // The files (their places in `files`) of which an earlier start's box said that their copy taken away holds
+    // the save's new contents: notes after the last line ("uzakta <n>"), which a start adds.
+    QSet<qsizetype> newAway;
+};
+
+// The journal's lines up to its last, as a save writes them.
+QByteArray journalBody(const QString& setPath, const QList<JournalFile>& files);
+// Its last line.
+QByteArray journalMark(qsizetype count);
+
+// A file's inode and stamp, the stamp in nanoseconds: when it was made where the file system tells it, else
+// when its contents last changed (neither changes by a second name given, as a link tree of a backup gives).
+// Another file put under its name since, even one given its freed inode number, has another stamp. Zeros: it
+// cannot be looked at.
+struct FileStamp {
+    quint64 inode = 0, stamp = 0;
+};
+FileStamp fileStampOf(int folder, const QByteArray& name);
+
+// A start's note after the last line: "uzakta <n>", the n-th file's copy taken away holds the new contents.
+inline const QByteArray kAwayNote = "uzakta ";
+
+// The bytes without the UTF-8 byte-order mark an editor may put before them.
+QByteArray withoutByteOrderMark(const QByteArray& bytes);
+// The version of the format in a journal's header ("FEEDSUITE-KAYDET <version>", after a byte-order mark, the
+// line ended or not); nullopt when its first line is no journal's header.
+std::optional<int> journalVersionOf(const QByteArray& bytes);
+// Reads a journal of a version up to kJournalVersion; nullopt when it is not one as a save writes it (one of a
+// newer version included: journalVersionOf tells it apart).
+std::optional<Journal> parseJournal(const QByteArray& bytes);
+
+// Why a journal names something no save of a set writes (empty: it names only what a save writes).
+QString namingRefusal(const Journal& journal, const QString& dataFolder);
+
+// What every journal begins with, of any version, after a byte-order mark an editor may have put before it: what
+// a file under another name must begin with to be taken for one.
+QByteArray journalBeginning();
+// Whether bytes begin so.
+bool beginsAsJournal(const QByteArray& bytes);
+
+}  // namespace savejournal

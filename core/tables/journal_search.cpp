@@ -1,0 +1,381 @@
+#include "core/tables/journal_search.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <array>
+#include <set>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "core/program_state.h"
+#include "core/tables/file_calls.h"
+#include "core/tables/journal_checks.h"
+#include "core/tables/work_files.h"
+
+using tablefiles::native;
+
+bool isSaveJournalName(const QString& fileName) {
+    static const QRegularExpression form(QStringLiteral("^\\..+\\.[A-Za-z0-9]{6}\\.kaydet-gunlugu$"));
+    return form.match(fileName).hasMatch();
+}
+
+// What a scan has read: each file as read with any owner (readJournalFile), by the file as it was then.
+struct JournalScan::Cache {
+    using Key = std::array<quint64, 5>;  // device, inode, size, modification time (seconds, nanoseconds)
+    static Key keyOf(const struct stat& st) {
+        return {quint64(st.st_dev), quint64(st.st_ino), quint64(st.st_size), quint64(st.st_mtim.tv_sec),
+                quint64(st.st_mtim.tv_nsec)};
+    }
+    QMap<Key, JournalRead> reads;
+    QSet<QPair<quint64, quint64>> doneWith;
+};
+
+namespace {
+
+// The files of the folders searched that this run found to be no journal (their first bytes are not a journal's),
+// by the file as it was: identity, size, and the times of its last change of contents and of any change (which
+// no user can set back). A later search of the run (the opening of a set) opens none of them again while it stays
+// as it is.
+using SearchedKey = std::array<quint64, 7>;
+SearchedKey searchedKeyOf(const struct stat& st) {
+    return {quint64(st.st_dev),          quint64(st.st_ino),          quint64(st.st_size), quint64(st.st_mtim.tv_sec),
+            quint64(st.st_mtim.tv_nsec), quint64(st.st_ctim.tv_sec), quint64(st.st_ctim.tv_nsec)};
+}
+std::set<SearchedKey>& noJournals() {
+    static std::set<SearchedKey> known;
+    return known;
+}
+// Kept within bounds: a run that met this many is forgotten and read again.
+constexpr qsizetype kMostNoJournalsKept = 200000;
+
+}  // namespace
+
+void forgetFilesSearched() { noJournals().clear(); }
+
+namespace savejournal {
+
+// The set a journal belongs to, from the journal's own name (".<set file name>.XXXXXX.kaydet-gunlugu").
+QString setNameOfJournal(const QString& journal) {
+    static const QRegularExpression form(QStringLiteral("^\\.(.+)\\.[A-Za-z0-9]{6}\\.kaydet-gunlugu$"));
+    const QRegularExpressionMatch match = form.match(fileNameOf(journal));
+    return match.hasMatch() ? match.captured(1) : fileNameOf(journal);
+}
+
+
+
+// Whether a file name is that of a journal moved aside as refused ("<journal>.reddedildi[N]").
+bool isMovedAsideJournalName(const QString& fileName) {
+    static const QRegularExpression form(QStringLiteral("^\\..+\\.[A-Za-z0-9]{6}\\.kaydet-gunlugu\\.reddedildi[0-9]*$"));
+    return form.match(fileName).hasMatch();
+}
+
+// Whether a file name is that of a file moved aside as refused ("<name>.reddedildi[N]"), whatever its name was.
+bool isMovedAsideName(const QString& fileName) {
+    if (!fileName.contains(QLatin1StringView(".reddedildi"))) return false;
+    static const QRegularExpression form(QStringLiteral("\\.reddedildi[0-9]*$"));
+    return form.match(fileName).hasMatch();
+}
+
+// The search for journals under changed names (on but for benchmarks: setRenamedJournalSearch).
+bool& renamedJournalSearch() {
+    static bool on = true;
+    return on;
+}
+
+FileIdentityKey identityOf(const struct stat& st) { return {quint64(st.st_dev), quint64(st.st_ino)}; }
+
+JournalListing listJournals(const QString& folder, JournalScan& scan) {
+    JournalListing listing;
+    if (folder.isEmpty()) return listing;
+    DIR* dir = ::opendir(native(folder).constData());
+    if (!dir) return listing;
+    const QDir base(folder);
+    const bool search = renamedJournalSearch();
+    const auto look = [&](JournalEntry& entry, const char* name) {
+        entry.looked = ::fstatat(::dirfd(dir), name, &entry.st, AT_SYMLINK_NOFOLLOW) == 0;
+        entry.path = base.filePath(entry.name);
+    };
+    // The other names, told apart from the data files' by their bytes: a folder of thousands of formulas is
+    // read at every start.
+    std::vector<std::string> others;
+    const auto endsWith = [](const char* name, std::size_t length, const char* suffix) {
+        return length > 4 && ::strncasecmp(name + length - 4, suffix, 4) == 0;
+    };
+    while (const struct dirent* d = ::readdir(dir)) {
+        if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
+        const std::size_t length = std::strlen(d->d_name);
+        if (std::strstr(d->d_name, kJournalSuffixText)) {
+            JournalEntry entry;
+            entry.name = QFile::decodeName(d->d_name);
+            if (isSaveJournalName(entry.name)) {
+                look(entry, d->d_name);
+                listing.named.append(std::move(entry));
+                continue;
+            }
+            if (isMovedAsideJournalName(entry.name)) {
+                look(entry, d->d_name);
+                listing.movedAside.append(std::move(entry));
+                continue;
+            }
+        }
+        if (!search) continue;
+        if (!endsWith(d->d_name, length, ".PKD") && !endsWith(d->d_name, length, ".PCK") &&
+            !endsWith(d->d_name, length, ".DBF") && !endsWith(d->d_name, length, ".CDX") &&
+            (d->d_type == DT_REG || d->d_type == DT_UNKNOWN))
+            others.emplace_back(d->d_name, length);
+    }
+    // Of the other names (the reports beside the formulas among them), only a regular file of a journal's size
+    // that begins as a journal, read through the folder as listed: its first bytes, and all of it where they are a
+    // journal's. The scan keeps what was read, so that no later step of the start opens it again; a file that
+    // cannot be read is not known as a journal.
+    auto& reads = scan.cache().reads;
+    for (const std::string& name : others) {
+        // Looked at first: a file read already by this scan is not opened again.
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_size < journalBeginning().size() || st.st_size > kJournalSizeLimit)
+            continue;
+        const SearchedKey searched = searchedKeyOf(st);
+        if (noJournals().count(searched) > 0) continue;
+        const JournalScan::Cache::Key key = JournalScan::Cache::keyOf(st);
+        auto cached = reads.find(key);
+        if (cached == reads.end()) {
+            JournalRead read = readJournalAt(::dirfd(dir), QByteArray(name.c_str()), st, true, kJournalSizeLimit,
+                                             journalBeginning());
+            if (read.status == JournalRead::Status::Foreign) {
+                if (noJournals().size() >= std::size_t(kMostNoJournalsKept)) noJournals().clear();
+                noJournals().insert(searched);
+                continue;
+            }
+            if (read.status != JournalRead::Status::Read) continue;
+            cached = reads.insert(key, std::move(read));
+        }
+        if (cached->status != JournalRead::Status::Read || !beginsAsJournal(cached->bytes)) continue;
+        JournalEntry entry;
+        entry.name = QFile::decodeName(name.c_str());
+        entry.path = base.filePath(entry.name);
+        entry.st = st;
+        entry.looked = true;
+        listing.otherNamed.append(std::move(entry));
+    }
+    ::closedir(dir);
+    const auto byName = [](const JournalEntry& a, const JournalEntry& b) { return a.name < b.name; };
+    // The newest journal first: of two cut saves of one set, the later one's files are put in place first and
+    // the earlier one's new contents set aside beside them.
+    std::sort(listing.named.begin(), listing.named.end(), [](const JournalEntry& a, const JournalEntry& b) {
+        const auto changed = [](const JournalEntry& e) {
+            return std::pair<qint64, qint64>(e.looked ? e.st.st_mtim.tv_sec : 0, e.looked ? e.st.st_mtim.tv_nsec : 0);
+        };
+        return changed(a) != changed(b) ? changed(a) > changed(b) : a.name < b.name;
+    });
+    std::sort(listing.movedAside.begin(), listing.movedAside.end(), byName);
+    std::sort(listing.otherNamed.begin(), listing.otherNamed.end(), byName);
+    return listing;
+}
+
+
+}  // namespace savejournal
+
+
+JournalScan::JournalScan() : cache_(std::make_unique<Cache>()) {}
+JournalScan::~JournalScan() = default;
+void JournalScan::doneWith(quint64 device, quint64 inode) { cache_->doneWith.insert({device, inode}); }
+bool JournalScan::isDoneWith(quint64 device, quint64 inode) const { return cache_->doneWith.contains({device, inode}); }
+
+void setRenamedJournalSearch(bool on) { savejournal::renamedJournalSearch() = on; }
+
+QString programJournalFolder() { return programState().CDATADIR; }
+
+QStringList programJournalFoldersElsewhere() {
+    QStringList folders;
+    for (const QString& folder : {programState().CUSERROOT, programState().CPROGDIR})
+        if (!folder.isEmpty()) folders.append(folder);
+    return folders;
+}
+
+namespace savejournal {
+
+
+// A file that may be a journal read through the scan: at most once as long as it stays as it is (its identity,
+// size and modification time), answered as readJournalFile answers for `anyOwner`. With `beginning`, a file
+// that does not begin as a journal is read no further than its first line (Foreign).
+JournalRead scannedRead(JournalScan& scan, const QString& path, bool anyOwner, bool beginning) {
+    struct stat looked {};
+    if (::lstat(native(path).constData(), &looked) != 0 || !S_ISREG(looked.st_mode))
+        return readJournalFile(path, anyOwner);
+    if (!anyOwner && looked.st_uid != ::geteuid()) {
+        JournalRead notOwned;
+        notOwned.status = JournalRead::Status::NotOwned;
+        return notOwned;
+    }
+    const JournalScan::Cache::Key key = JournalScan::Cache::keyOf(looked);
+    auto& reads = scan.cache().reads;
+    auto cached = reads.find(key);
+    if (cached == reads.end() || (!beginning && cached->status == JournalRead::Status::Foreign)) {
+        JournalRead read = readJournalFile(path, true, kJournalSizeLimit, beginning ? journalBeginning() : QByteArray());
+        const bool same = read.status != JournalRead::Status::Read ||
+                          (read.device == looked.st_dev && read.inode == looked.st_ino);
+        if (!same || (read.status != JournalRead::Status::Read && read.status != JournalRead::Status::TooLarge &&
+                      read.status != JournalRead::Status::Foreign))
+            return anyOwner ? read : readJournalFile(path, anyOwner);
+        cached = reads.insert(key, std::move(read));
+    }
+    JournalRead read = *cached;
+    if (beginning && read.status == JournalRead::Status::Read && !beginsAsJournal(read.bytes))
+        read.status = JournalRead::Status::Foreign;
+    if (anyOwner || read.status != JournalRead::Status::Read) return read;
+    // As the user's own program reads it: of one name, or Linked.
+    if (!isOwnSingleFile(looked)) read.status = JournalRead::Status::Linked;
+    read.mode = looked.st_mode & 07777;
+    return read;
+}
+
+// The journal's name offered to a journal of the set `setName` found under a changed name or outside the data
+// folder (".<set>.XXXXXX.kaydet-gunlugu"), its six letters and digits drawn from what the journal records (its
+// lines up to the last, not the notes a start appends): another journal, found in this start or a later one,
+// is offered another name, so that the user giving each the name its box offered never puts one journal in
+// the place of another. Passed over: a name a file of the folder has, or this start offered already
+// (`offered`, to which it is added; a journal and its copy record the same). Empty when none is free.
+QString freeJournalName(const QString& folder, const QString& setName, const Journal& journal,
+                        QSet<QString>* offered) {
+    static const char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    const QByteArray records =
+        journalBody(journal.setPath, journal.files) + (journal.complete ? journalMark(journal.files.size()) : QByteArray());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray digest = QCryptographicHash::hash(
+            attempt == 0 ? records : records + QByteArray::number(attempt), QCryptographicHash::Sha256);
+        QString letters;
+        for (int i = 0; i < 6; ++i) letters += QLatin1Char(kDigits[quint8(digest[i]) % 62]);
+        const QString name = QLatin1Char('.') + setName + QLatin1Char('.') + letters + kJournalSuffix;
+        if (offered->contains(name) || lookAt(QDir(folder).filePath(name)) != PlainLook::Missing) continue;
+        offered->insert(name);
+        return name;
+    }
+    return {};
+}
+
+// A journal the save wrote: a file of the user (read by readJournalFile), readable and writable by its owner
+// only, of any number of names. Only the user or root can give such a file another name (a link tree of a
+// backup, `cp -al`), so it is the user's own save whatever its names.
+bool isOwnJournal(const JournalRead& read) {
+    return read.status == JournalRead::Status::Read ||
+           (read.status == JournalRead::Status::Linked && read.mode == 0600);
+}
+
+QList<SparedFile> sparedFilesOf(const Journal& journal) {
+    QList<SparedFile> spared;
+    for (const JournalFile& f : journal.files) {
+        const SparedFile files[] = {{f.work, f.device, f.workInode}, {f.kept, f.device, f.keptInode}};
+        for (const SparedFile& file : files)
+            if (isWorkFileOf(file.path, f.target)) spared.append(file);
+    }
+    return spared;
+}
+
+// The files a journal read as `bytes` (parsed as `journal`) keeps from every clean-up: the work and kept files
+// it names; where it cannot be parsed (damaged, cut in a line before its last, or written by another program),
+// every file whose path stands in its bytes, as a journal writes paths: each word between blanks, line breaks
+// and zeros, decoded, that is an absolute path (no identity recorded).
+QList<SparedFile> sparedFilesOf(const QByteArray& bytes, const std::optional<Journal>& journal) {
+    if (journal) return sparedFilesOf(*journal);
+    QList<SparedFile> spared;
+    QStringList paths;
+    qsizetype begin = 0;
+    for (qsizetype i = 0; i <= bytes.size(); ++i) {
+        const char c = i < bytes.size() ? bytes[i] : ' ';
+        if (c != ' ' && c != '\n' && c != '\r' && c != '\t' && c != '\0') continue;
+        const QString path = i > begin ? decoded(bytes.mid(begin, i - begin)) : QString();
+        begin = i + 1;
+        if (!path.startsWith(QLatin1Char('/')) || paths.contains(QDir::cleanPath(path))) continue;
+        paths.append(QDir::cleanPath(path));
+        spared.append({paths.last()});
+    }
+    return spared;
+}
+
+// The folders of `others` but `folder` itself (by their canonical paths), each once.
+QStringList otherFolders(const QString& folder, const QStringList& others) {
+    QStringList seen{QDir(folder).canonicalPath()};
+    QStringList result;
+    for (const QString& other : others) {
+        const QString canonical = QDir(other).canonicalPath();
+        if (other.isEmpty() || canonical.isEmpty() || seen.contains(canonical)) continue;
+        seen.append(canonical);
+        result.append(other);
+    }
+    return result;
+}
+
+}  // namespace savejournal
+
+bool JournalledFiles::names(const QString& fileName, const struct stat& file) const {
+    return names_.contains(fileName) || identities_.contains({quint64(file.st_dev), quint64(file.st_ino)});
+}
+
+void JournalledFiles::add(const QString& path, quint64 device, quint64 inode) {
+    names_.insert(savejournal::fileNameOf(path));
+    if (inode != 0) identities_.insert({device, inode});
+}
+
+bool JournalledFiles::namesTarget(const QString& path) const {
+    return targets_.contains(savejournal::journalPathOf(path));
+}
+
+void JournalledFiles::addTarget(const QString& path) { targets_.insert(savejournal::journalPathOf(path)); }
+
+void JournalledFiles::addUnknown(const QString& journal) {
+    if (!unknown_.contains(journal)) unknown_.append(journal);
+}
+
+JournalledFiles journalledFiles(const QStringList& folders, JournalScan* scan) {
+    JournalScan own;
+    JournalScan& reads = scan ? *scan : own;
+    JournalledFiles named;
+    QStringList seen;
+    for (const QString& folder : folders) {
+        const QString canonical = QDir(folder).canonicalPath();
+        if (folder.isEmpty() || canonical.isEmpty() || seen.contains(canonical)) continue;
+        seen.append(canonical);
+        const savejournal::JournalListing listing = savejournal::listJournals(folder, reads);
+        // Every file of a journal's name read whole; any other (a journal under a changed name, moved aside or
+        // not) no further than its first bytes unless they are a journal's.
+        QList<std::pair<const savejournal::JournalEntry*, bool>> journals;
+        for (const savejournal::JournalEntry& entry : listing.named) journals.append({&entry, false});
+        for (const savejournal::JournalEntry& entry : listing.movedAside) journals.append({&entry, false});
+        for (const savejournal::JournalEntry& entry : listing.otherNamed) journals.append({&entry, true});
+        for (const auto& [entry, beginning] : journals) {
+            if (entry->looked && reads.isDoneWith(quint64(entry->st.st_dev), quint64(entry->st.st_ino))) continue;
+            const JournalRead read = savejournal::scannedRead(reads, entry->path, true, beginning);
+            if (read.status == JournalRead::Status::Missing || read.status == JournalRead::Status::Foreign) continue;
+            // Under another name, only a file that begins as a journal is one; under a journal's name, any.
+            if (read.status != JournalRead::Status::Read) {
+                if (!beginning) named.addUnknown(entry->path);
+                continue;
+            }
+            const std::optional<savejournal::Journal> journal = savejournal::parseJournal(read.bytes);
+            if (!journal) named.addUnknown(entry->path);
+            else
+                for (const savejournal::JournalFile& f : journal->files) named.addTarget(f.target);
+            // A journal that cannot be parsed too: every file whose path stands in it stays.
+            for (const savejournal::SparedFile& file : savejournal::sparedFilesOf(read.bytes, journal)) {
+                named.add(file.path, file.device, file.inode);
+                // What the recorded path leads to now, too.
+                struct stat st {};
+                if (::lstat(native(file.path).constData(), &st) == 0 && S_ISREG(st.st_mode))
+                    named.add(file.path, quint64(st.st_dev), quint64(st.st_ino));
+            }
+        }
+    }
+    return named;
+}

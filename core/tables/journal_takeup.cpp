@@ -1,0 +1,835 @@
+#include "core/tables/journal_takeup.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/tables/file_calls.h"
+#include "core/tables/folder_locks.h"
+#include "core/tables/journal_checks.h"
+#include "core/tables/journal_format.h"
+#include "core/tables/journal_search.h"
+#include "core/tables/removal_permit.h"
+#include "core/tables/staged_files.h"
+#include "core/tables/table_server.h"
+#include "core/tables/work_files.h"
+#include "platform/atomic_write.h"
+#include "platform/no_replace_rename.h"
+#include "platform/same_file.h"
+#include "platform/system_error.h"
+
+using tablefiles::native;
+using tablefiles::tell;
+
+namespace savejournal {
+namespace {
+
+std::function<void(const QString&)>& recoveryProbe() {
+    static std::function<void(const QString&)> probe;
+    return probe;
+}
+
+}  // namespace
+}  // namespace savejournal
+
+void setInterruptedSaveProbe(std::function<void(const QString& step)> probe) {
+    savejournal::recoveryProbe() = std::move(probe);
+}
+
+namespace savejournal {
+namespace {
+
+// Why the files a journal names cannot be used as they stand (empty: they can). Each file the save writes
+// is a regular file or missing, and the set file, when there is one, a regular file of the user; each work
+// file is missing or the user's work file as recorded (isOwnWorkFile), each kept file missing or a regular
+// file of the user. A set file that is missing is taken only as a file of the save: one it rewrote (whose
+// save then waits for it, missingFiles) or one it makes in the data folder whose work file is there.
+QString filesRefusal(const Journal& journal, const QString& dataFolder) {
+    const auto notPlain = [](const QString& file) {
+        return QStringLiteral("adlandırdığı ") + shownName(file) + QStringLiteral(" sıradan bir dosya değil");
+    };
+    const auto notOwn = [](const QString& file) {
+        return QStringLiteral("adlandırdığı ") + shownName(file) +
+               QStringLiteral(" kullanıcının tek adlı sıradan bir dosyası değil");
+    };
+    const auto looked = [](const QString& file, struct stat* st) {
+        return ::lstat(native(file).constData(), st) == 0;
+    };
+    bool setIsTarget = false;
+    for (const JournalFile& f : journal.files) {
+        struct stat target {}, work {}, kept {};
+        const bool hasTarget = looked(f.target, &target);
+        if (hasTarget && !S_ISREG(target.st_mode)) return notPlain(f.target);
+        const bool hasWork = looked(f.work, &work);
+        if (hasWork && !isOwnWorkFile(work, f.device, f.workInode)) return notOwn(f.work);
+        // A kept file is only ever removed (its name), never renamed or changed: it may share its file with
+        // the file it keeps, and with the names that file has elsewhere.
+        if (!f.kept.isEmpty() && looked(f.kept, &kept) && (!S_ISREG(kept.st_mode) || kept.st_uid != ::geteuid()))
+            return notOwn(f.kept);
+        if (f.target == journal.setPath &&
+            (f.oldDigest != kNone || (hasWork && QFileInfo(f.target).absolutePath() == journalPathOf(dataFolder))))
+            setIsTarget = true;
+    }
+    if (journal.setPath.isEmpty()) return {};
+    struct stat set {};
+    if (looked(journal.setPath, &set) ? (!S_ISREG(set.st_mode) || set.st_uid != ::geteuid()) : !setIsTarget)
+        return QStringLiteral("adlandırdığı set dosyası ") + shownName(journal.setPath) +
+               QStringLiteral(" kullanıcının sıradan bir dosyası olarak yok");
+    return {};
+}
+
+// The files of the save that it rewrote (their old contents recorded) and that are gone from a folder that
+// is there: taken away since the crash (the user moved the set file elsewhere...). A copy taken away may hold
+// the save's new contents, so nothing of such a save is changed until they are back.
+QStringList missingFiles(const Journal& journal) {
+    QStringList missing;
+    for (const JournalFile& f : journal.files)
+        if (f.oldDigest != kNone && lookAt(f.target) == PlainLook::Missing) missing.append(f.target);
+    return missing;
+}
+
+// The first folder of the save that is away (empty: none): a folder that does not exist, or in which
+// nothing the journal names is found (a stick or share not mounted over its empty mount point). The
+// journal's own folder is there. Nothing of such a save is changed until its folders are back.
+QString awayFolder(const Journal& journal, const QString& dataFolder) {
+    QMap<QString, bool> found;  // folder -> something the journal names lies there
+    const auto note = [&found](const QString& file) {
+        if (file.isEmpty()) return;
+        const QString folder = QFileInfo(file).absolutePath();
+        struct stat st {};
+        found[folder] = found.value(folder) || ::lstat(native(file).constData(), &st) == 0;
+    };
+    note(journal.setPath);
+    for (const JournalFile& f : journal.files)
+        for (const QString& file : {f.target, f.work, f.kept}) note(file);
+    const QString data = journalPathOf(dataFolder);
+    for (auto it = found.cbegin(); it != found.cend(); ++it)
+        if (it.key() != data && (!it.value() || !QFileInfo(it.key()).isDir())) return it.key();
+    return {};
+}
+
+
+// What the work file of a journal's file is, looked at through its opened folder.
+enum class WorkNow {
+    Missing,  // nothing under its name
+    New,      // the user's work file as recorded (isOwnWorkFile), holding the new contents
+    Other,    // a file that does not hold the new contents
+    Unusable, // a file that is not the user's work file, or cannot be read
+};
+
+// A file of a journal as it stands, looked at through its opened folder.
+struct FileNow {
+    QString digest;          // of the file: kNone when it is gone, empty when it is no regular file or unreadable
+    WorkNow work = WorkNow::Missing;
+    bool keptIsOld = false;  // its kept file: a file of the user holding the old contents
+    bool isKept = false;     // the file is the very file its kept file keeps (the old one, never replaced)
+};
+
+FileNow lookNow(const JournalFile& f) {
+    const OpenedFolder folder(QFileInfo(f.target).absolutePath());
+    FileNow now;
+    now.digest = folder.digestOf(fileNameOf(f.target));
+    struct stat work {};
+    if (folder.look(fileNameOf(f.work), &work)) {
+        // Whatever the file system numbers its files by, the recorded digest tells the new contents.
+        const int fd = folder.openPlain(fileNameOf(f.work), [&f](const struct stat& st) {
+            return isOwnWorkFile(st, f.device, f.workInode);
+        });
+        const QString digest = fd >= 0 ? digestOfOpenFile(fd) : QString();
+        if (fd >= 0) ::close(fd);
+        now.work = digest.isEmpty() ? WorkNow::Unusable : digest == f.newDigest ? WorkNow::New : WorkNow::Other;
+    }
+    if (!f.kept.isEmpty()) {
+        struct stat st {}, file {};
+        if (folder.look(fileNameOf(f.kept), &st) && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            now.keptIsOld = folder.digestOf(fileNameOf(f.kept)) == f.oldDigest;
+        // The old file itself: the kept file's second name of it, or, where the kept file is a copy (a file
+        // system without hard links), the very file that stood there when the save began.
+        now.isKept = now.keptIsOld && folder.look(fileNameOf(f.target), &file) &&
+                     (platform::sameInode(file, st) ||
+                      (f.targetInode != 0 && f.targetInode != f.keptInode && quint64(file.st_ino) == f.targetInode &&
+                       quint64(file.st_dev) == f.device && f.targetStamp != 0 &&
+                       fileStampOf(folder.fd(), native(fileNameOf(f.target))).stamp == f.targetStamp));
+    }
+    return now;
+}
+
+// Why a complete journal's save can no longer be finished whole (empty: it can): a file that is still the
+// old one without its new contents beside it. A file another program changed since does not stop it: that
+// file is left as that program left it. (A file it rewrote that is gone makes the save wait: missingFiles.)
+QString unfinishable(const QList<JournalFile>& files, const QList<FileNow>& now) {
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const JournalFile& f = files[i];
+        const QString& digest = now[i].digest;
+        if (digest == f.newDigest || (digest == f.oldDigest && now[i].work == WorkNow::New)) continue;
+        if (digest != f.oldDigest) continue;
+        const QString file = fileNameOf(f.target);
+        switch (now[i].work) {
+        case WorkNow::Missing: return file + QStringLiteral(" dosyasının yeni içeriğini tutan çalışma dosyası yok");
+        case WorkNow::Other:
+            return file + QStringLiteral(" dosyasının çalışma dosyası ") + fileNameOf(f.work) +
+                   QStringLiteral(" bu kaydın yeni içeriğini tutmuyor");
+        case WorkNow::Unusable:
+            return file + QStringLiteral(" dosyasının çalışma dosyası ") + fileNameOf(f.work) +
+                   QStringLiteral(" okunamıyor");
+        case WorkNow::New: break;
+        }
+    }
+    return {};
+}
+
+// Whether every file can be given back its old contents: each one this save renamed, and each one that is
+// gone, has its kept file.
+bool undoableWhole(const QList<JournalFile>& files, const QList<FileNow>& now) {
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const JournalFile& f = files[i];
+        const QString& digest = now[i].digest;
+        if (digest == f.oldDigest || f.oldDigest == kNone) continue;
+        if ((digest == f.newDigest || digest == kNone) && !now[i].keptIsOld) return false;
+    }
+    return true;
+}
+
+// The names under which the new contents of a file are set beside it: "<file>.kaydin-yeni-icerigi", numbered
+// where that is taken.
+QString asideNameOf(const JournalFile& f, int n) {
+    const QString base = fileNameOf(f.target) + QStringLiteral(".kaydin-yeni-icerigi");
+    return n == 1 ? base : base + QLatin1Char('-') + QString::number(n);
+}
+
+// The work file of a file holds the save's new contents, where the file cannot take them (another program changed
+// the file since, or the save is undone): it is set beside the file under a name that says what it is
+// (asideNameOf; never over another file: renameWithoutReplacing, on every file system). Its new path; empty when
+// it could not be set aside, `*holdsNew` then telling whether it is the save's own work file with the new
+// contents (which then stays under its own name: finishFile), `*why` the system's reason.
+QString setNewContentsAside(const OpenedFolder& folder, const JournalFile& f, bool* holdsNew, QString* why) {
+    *holdsNew = false;
+    const QString work = fileNameOf(f.work);
+    const int fd =
+        folder.openPlain(work, [&f](const struct stat& st) { return isOwnWorkFile(st, f.device, f.workInode); });
+    if (fd < 0) return {};
+    struct stat opened {};
+    *holdsNew = ::fstat(fd, &opened) == 0 && digestOfOpenFile(fd) == f.newDigest;
+    ::close(fd);
+    if (!*holdsNew) return {};
+    int err = EEXIST;
+    for (int n = 1; n <= kMostMovedAside && err == EEXIST; ++n) {
+        const QString name = asideNameOf(f, n);
+        err = platform::renameWithoutReplacing(folder.fd(), native(work), folder.fd(), native(name));
+        if (err == 0) return QFileInfo(f.target).absoluteDir().filePath(name);
+        // Taken; by the work file itself where an earlier start was cut between the link and the unlink.
+        struct stat there {};
+        if (err == EEXIST && folder.look(name, &there) && platform::sameInode(there, opened) &&
+            ::unlinkat(folder.fd(), native(work).constData(), 0) == 0)
+            return QFileInfo(f.target).absoluteDir().filePath(name);
+    }
+    *why = platform::systemErrorText(err);
+    return {};
+}
+
+// The new contents of a file that an undone save renamed into place (`fd`, the file opened) kept beside it
+// before its old contents are put back: a second name of it (asideNameOf, never over another file), or where
+// the file system has no hard links a flushed copy. Its path; empty with *why when neither could be made (the
+// file is then not put back).
+QString keepRenamedContentsAside(const OpenedFolder& folder, const JournalFile& f, int fd, QString* why) {
+    int err = EEXIST;
+    for (int n = 1; n <= kMostMovedAside && err == EEXIST; ++n) {
+        const QString name = asideNameOf(f, n);
+        const QByteArray aside = native(name);
+        err = platform::injectedLinkError();
+        if (err == 0) {
+            const QByteArray descriptor = "/proc/self/fd/" + QByteArray::number(fd);
+            err = ::linkat(AT_FDCWD, descriptor.constData(), folder.fd(), aside.constData(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+        }
+        if (err == EPERM || err == EOPNOTSUPP || err == ENOSYS || err == ENOENT || err == EMLINK) {
+            // No hard links here: a copy of the bytes, made where no file is.
+            const int copy = ::openat(folder.fd(), aside.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            err = copy < 0 ? errno : 0;
+            if (copy >= 0) {
+                QByteArray bytes;
+                char buffer[1 << 16];
+                bool whole = ::lseek(fd, 0, SEEK_SET) == 0;
+                for (ssize_t got; whole && (got = ::read(fd, buffer, sizeof buffer)) != 0;) {
+                    if (got < 0 && errno == EINTR) continue;
+                    whole = got > 0 && platform::writeAllBytes(copy, QByteArray::fromRawData(buffer, got));
+                }
+                whole = whole && ::fsync(copy) == 0;
+                err = whole ? 0 : (errno ? errno : EIO);
+                ::close(copy);
+                if (!whole) ::unlinkat(folder.fd(), aside.constData(), 0);
+            }
+        }
+        if (err == 0) return QFileInfo(f.target).absoluteDir().filePath(name);
+    }
+    *why = platform::systemErrorText(err);
+    return {};
+}
+
+// The work file of a complete journal renamed over its file, through their opened folder: only while the
+// file is still the old one and the work file the user's work file as recorded holding the new contents,
+// each looked at right before it is used. A work file with the new contents of a file that did not take
+// them (its rename failed, or they could not be set aside beside a file changed since) is their only copy:
+// it stays under its own name, and so does the journal that keeps it from every clean-up (newInWork), the
+// system's reason noted (causes). Nothing is removed here (clearProven).
+void finishFile(const JournalFile& f, InterruptedSave* save) {
+    const OpenedFolder folder(QFileInfo(f.target).absolutePath());
+    const QString target = fileNameOf(f.target), work = fileNameOf(f.work);
+    const QString now = folder.digestOf(target);
+    bool onlyCopy = false;
+    QString why;
+    if (now == f.newDigest) {
+        save->written.append(f.label);
+    } else if (now.isEmpty() || now != f.oldDigest) {
+        save->changedElsewhere.append(f.label);
+        if (const QString aside = setNewContentsAside(folder, f, &onlyCopy, &why); !aside.isEmpty()) {
+            save->newSetAside.append(aside);
+            onlyCopy = false;
+        }
+    } else {
+        OpenedFolder::Rename renamed = OpenedFolder::Rename::Failed;
+        const int fd = folder.openPlain(work, [&f](const struct stat& st) {
+            return isOwnWorkFile(st, f.device, f.workInode);
+        });
+        const bool holdsNew = fd >= 0 && digestOfOpenFile(fd) == f.newDigest;
+        if (holdsNew) {
+            std::unique_ptr<DBSERVERR> guard;
+            const bool exists = now != kNone;
+            if (exists) guard = holdAppendLock(f.target, &why);
+            struct stat old {};
+            // The bits of the file it replaces, set on the opened work file.
+            const mode_t mode = exists && folder.look(target, &old) ? (old.st_mode & 07777) : platform::newFileMode();
+            if (guard || !exists) {
+                if (::fchmod(fd, mode) != 0) {
+                    why = platform::systemErrorText(errno);
+                } else {
+                    tell(recoveryProbe(), QStringLiteral("rename ") + fileNameOf(f.target));
+                    renamed = folder.renameOpened(fd, work, target);
+                    if (renamed == OpenedFolder::Rename::Failed) why = platform::systemErrorText(errno);
+                }
+            }
+        }
+        if (fd >= 0) ::close(fd);
+        switch (renamed) {
+        case OpenedFolder::Rename::Done: save->written.append(f.label); break;
+        case OpenedFolder::Rename::Failed:
+            save->keptOld.append(f.label);
+            onlyCopy = holdsNew;
+            break;
+        case OpenedFolder::Rename::Swapped: save->swapped.append(f.label); break;
+        }
+    }
+    if (onlyCopy) {
+        save->newInWork.append(f.work);
+        if (!why.isEmpty()) save->causes.insert(f.work, why);
+    }
+    folder.sync();
+}
+
+// A file of a save that is undone given back its old contents: a file this save renamed (or one that is
+// gone) gets its kept file back in its place, through their opened folder, while it is still as looked at
+// and the kept file holds the old contents; a file the save made goes aside. The new contents of a complete
+// save are never lost: those of a file it renamed, or made, and those still in a work file, are set beside the
+// file (keepRenamedContentsAside, setNewContentsAside). Nothing is removed here (clearProven).
+void undoFile(const JournalFile& f, InterruptedSave* save) {
+    const OpenedFolder folder(QFileInfo(f.target).absolutePath());
+    const QString target = fileNameOf(f.target), kept = fileNameOf(f.kept);
+    const QString now = folder.digestOf(target);
+    QString why;
+    if (now == f.oldDigest) {
+        save->keptOld.append(f.label);
+        // A complete save's new contents still in the work file: set aside.
+        bool holdsNew = false;
+        if (save->complete) {
+            if (const QString aside = setNewContentsAside(folder, f, &holdsNew, &why); !aside.isEmpty())
+                save->newSetAside.append(aside);
+            else if (holdsNew)
+                save->newInWork.append(f.work);
+        }
+    } else if (!save->complete || now.isEmpty() || (now != f.newDigest && now != kNone)) {
+        // An incomplete save renamed nothing: whatever else the file holds, another program or save put there.
+        save->changedElsewhere.append(f.label);
+    } else if (f.oldDigest == kNone) {
+        // A file this save made: no file was there before it; its new contents go aside.
+        const int err = now == kNone ? 0 : platform::renameWithoutReplacing(folder.fd(), native(target), folder.fd(),
+                                                                           native(asideNameOf(f, 1)));
+        if (err == 0) {
+            save->keptOld.append(f.label);
+            if (now != kNone) save->newSetAside.append(QFileInfo(f.target).absoluteDir().filePath(asideNameOf(f, 1)));
+        } else {
+            save->notPutBack.append(f.label);
+            save->causes.insert(f.label, platform::systemErrorText(err));
+        }
+    } else {
+        OpenedFolder::Rename renamed = OpenedFolder::Rename::Failed;
+        const int fd = f.kept.isEmpty() ? -1 : folder.openPlain(kept);
+        struct stat keptSt {};
+        if (fd >= 0 && ::fstat(fd, &keptSt) == 0 && keptSt.st_uid == ::geteuid() && digestOfOpenFile(fd) == f.oldDigest) {
+            std::unique_ptr<DBSERVERR> guard;
+            const bool exists = now != kNone;
+            if (exists) guard = holdAppendLock(f.target, &why);
+            struct stat current {};
+            // A kept copy (not the old file itself) takes the bits of the file it replaces.
+            const bool moded = !exists || !folder.look(target, &current) ||
+                               (keptSt.st_mode & 07777) == (current.st_mode & 07777) ||
+                               ::fchmod(fd, current.st_mode & 07777) == 0;
+            // The new contents in place kept beside it first.
+            QString aside;
+            if (exists && guard && moded) {
+                const int newFd = folder.openPlain(target);
+                if (newFd >= 0) {
+                    if (digestOfOpenFile(newFd) == f.newDigest) aside = keepRenamedContentsAside(folder, f, newFd, &why);
+                    ::close(newFd);
+                }
+            }
+            if ((guard && moded && !aside.isEmpty()) || !exists) {
+                tell(recoveryProbe(), QStringLiteral("put back ") + target);
+                renamed = folder.renameOpened(fd, kept, target);
+                if (renamed == OpenedFolder::Rename::Failed) why = platform::systemErrorText(errno);
+            }
+            if (!aside.isEmpty()) {
+                if (renamed == OpenedFolder::Rename::Done) save->newSetAside.append(aside);
+                else ::unlinkat(folder.fd(), native(fileNameOf(aside)).constData(), 0);  // a second name of the file in place
+            }
+        }
+        if (fd >= 0) ::close(fd);
+        switch (renamed) {
+        case OpenedFolder::Rename::Done: save->keptOld.append(f.label); break;
+        case OpenedFolder::Rename::Failed:
+            save->notPutBack.append(f.label);
+            if (!why.isEmpty()) save->causes.insert(f.label, why);
+            break;
+        case OpenedFolder::Rename::Swapped: save->swapped.append(f.label); break;
+        }
+    }
+    folder.sync();
+}
+
+// What each file of a journal holds now (but those of `away`), for the box of a save left as it is (refused,
+// or waiting for a file): the save's new contents, its old ones, or neither; and where the other contents of
+// a file wait beside it.
+void noteState(const Journal& journal, InterruptedSave* save, const QStringList& away = {}) {
+    save->stateKnown = true;
+    for (const JournalFile& f : journal.files) {
+        if (away.contains(f.target)) continue;
+        const FileNow now = lookNow(f);
+        if (now.digest == f.newDigest) {
+            save->written.append(f.label);
+            if (now.keptIsOld) save->oldBeside.append(f.kept);
+        } else if (now.digest == f.oldDigest) {
+            save->keptOld.append(f.label);
+            if (now.work == WorkNow::New) save->newBeside.append(f.work);
+        } else {
+            save->changedElsewhere.append(f.label);
+        }
+    }
+}
+
+// A journal not taken up: moved aside, and every file it names left where it is (and named in the box, those
+// that no clean-up removes); with its files' state where it could be read.
+// A journal that could be read but not parsed (`bytes`) leaves in place, and names, the work files whose
+// paths stand in it.
+void refuse(InterruptedSave* save, const QString& reason, const std::optional<Journal>& journal = std::nullopt,
+            const QByteArray& bytes = {}, bool moveIt = true) {
+    save->kind = InterruptedSave::Kind::Refused;
+    save->reason = reason;
+    save->device = save->inode = 0;
+    save->namesKnown = journal.has_value();
+    for (const SparedFile& file : sparedFilesOf(bytes, journal))
+        if (isLeftoverWorkFile(fileNameOf(file.path)) && lookAt(file.path) != PlainLook::Missing &&
+            !save->leftInPlace.contains(file.path))
+            save->leftInPlace.append(file.path);
+    if (journal) noteState(*journal, save);
+    save->keptInPlace = !moveIt;
+    if (!moveIt) return;
+    save->movedTo = moveAside(save->journal);
+    platform::syncFolder(QFileInfo(save->journal).absolutePath());
+}
+
+// A journal file read but not its own (another user's, not a plain file, open to others, too large,
+// unreadable): `save` told so, left alone or refused, and true answered; false for one of its own, which
+// is taken up. A missing journal is no read here. One that could not be read for a reason that may pass (a
+// failing stick or share, a mode that lets the user not read it) stays under its name, for a later start to
+// take up; the others are moved aside. Either way its names cannot be known, and while it is there no file of
+// the forms a save writes goes (core/tables/removal_permit.h).
+bool notOwnJournal(const JournalRead& read, const QString& folder, InterruptedSave* save) {
+    switch (read.status) {
+    case JournalRead::Status::Read:
+    case JournalRead::Status::Missing: return false;
+    case JournalRead::Status::NotOwned: {
+        save->kind = InterruptedSave::Kind::LeftAlone;
+        // Read as far as this user may, to know whether its names can be known.
+        const JournalRead any = readJournalFile(save->journal, true);
+        save->namesKnown = any.status == JournalRead::Status::Read && parseJournal(any.bytes).has_value();
+        return true;
+    }
+    case JournalRead::Status::NotPlain:
+        refuse(save, QStringLiteral("sıradan bir dosya değil (bir bağlantı, FIFO ya da aygıt)"));
+        return true;
+    case JournalRead::Status::Linked: {
+        if (isOwnJournal(read)) return false;
+        const std::optional<Journal> journal = parseJournal(read.bytes);
+        refuse(save,
+               QStringLiteral("başka bir adla da bağlı (sabit bağlantı) ve başkalarına da açık; hiçbir kayıt böyle "
+                              "bir günlük yazmaz"),
+               journal, read.bytes);
+        // Naming only the save's own files (as a restore that kept the links but not the modes leaves it), a
+        // complete one tells that its work files hold the whole save.
+        save->complete = journal && journal->complete && namingRefusal(*journal, folder).isEmpty();
+        return true;
+    }
+    case JournalRead::Status::TooLarge:
+        refuse(save, QStringLiteral("1 MB'tan büyük"));
+        return true;
+    case JournalRead::Status::Unreadable:
+        refuse(save, QStringLiteral("okunamadı (") + read.errorText + QLatin1Char(')'), std::nullopt, {}, false);
+        return true;
+    case JournalRead::Status::Foreign:
+        refuse(save, QStringLiteral("içeriği bozuk"));
+        return true;
+    }
+    return false;
+}
+
+// A journal that names its files, under the locks of its folders, with every file in place: a complete one
+// finished whole where it can be, else undone whole where it can be, else refused; an incomplete one undone.
+void finishOrUndo(const Journal& journal, InterruptedSave* save) {
+    QList<FileNow> now;
+    for (const JournalFile& f : journal.files) now.append(lookNow(f));
+    if (journal.complete) {
+        save->reason = unfinishable(journal.files, now);
+        if (save->reason.isEmpty()) {
+            save->kind = InterruptedSave::Kind::Finished;
+            // A file that holds its old contents but is not the old file its kept file keeps: a copy put in
+            // its place, the old file itself (its old contents) taken away.
+            for (qsizetype i = 0; i < now.size(); ++i)
+                if (now[i].digest == journal.files[i].oldDigest && now[i].keptIsOld && !now[i].isKept)
+                    save->copyAwayIsOld.append(journal.files[i].target);
+            for (const JournalFile& f : journal.files) finishFile(f, save);
+            return;
+        }
+        // Never finished in part: undone whole, or, where that cannot be either, left as it is.
+        if (!undoableWhole(journal.files, now)) {
+            const QString why = save->reason;
+            save->reason.clear();
+            refuse(save, QStringLiteral("kaydı ne bütün olarak tamamlanabiliyor (") + why +
+                             QStringLiteral(") ne de geri alınabiliyor (eski içeriklerinin kopyaları eksik)"),
+                   journal);
+            return;
+        }
+        // A file that holds its old contents without its work file beside it, and is not the old file its kept
+        // file keeps, may have been renamed and then taken away, a copy of its old contents put in its place:
+        // the copy taken away holds the new ones.
+        for (qsizetype i = 0; i < now.size(); ++i)
+            if (now[i].digest == journal.files[i].oldDigest && now[i].work == WorkNow::Missing && !now[i].isKept &&
+                !save->newAway.contains(journal.files[i].target))
+                save->copyMayBeNew.append(journal.files[i].target);
+    }
+    // Undone: an incomplete journal renamed nothing; a complete one puts back what it renamed.
+    save->kind = InterruptedSave::Kind::Undone;
+    for (const JournalFile& f : journal.files) undoFile(f, save);
+}
+
+// Notes appended to the journal read as `read` (the very file, still as read), flushed, each on a line of its
+// own: after a note cut short by a crash (which the next start passes over and notes again) or anything else
+// that ends without a line break, a line break comes first.
+void rememberAway(const QString& path, const JournalRead& read, const QByteArray& lines) {
+    const QByteArray notes = read.bytes.endsWith('\n') ? lines : '\n' + lines;
+    // Never blocking: the name may lead to a FIFO by now (fstat below tells the journal read).
+    const int fd = ::open(native(path).constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat opened {};
+    if (::fstat(fd, &opened) == 0 && quint64(opened.st_dev) == quint64(read.device) &&
+        quint64(opened.st_ino) == quint64(read.inode) && opened.st_size == read.bytes.size() &&
+        platform::writeAllBytes(fd, notes))
+        ::fsync(fd);
+    ::close(fd);
+}
+
+// The files of which an earlier start's box said that their copy taken away holds the save's new contents
+// and that do not hold them now: this box says it again.
+void tellAwayAgain(const Journal& journal, InterruptedSave* save) {
+    QList<qsizetype> noted(journal.newAway.cbegin(), journal.newAway.cend());
+    std::sort(noted.begin(), noted.end());
+    for (const qsizetype i : noted)
+        if (namedFileDigest(journal.files[i].target) != journal.files[i].newDigest)
+            save->newAway.append(journal.files[i].target);
+}
+
+// A save one of whose files it rewrote is gone from its folder (missingFiles): kept whole, with its work and
+// kept files, until the files taken away are back; the box told what the others hold.
+// What its box says of a copy taken away is noted in the journal, so that the box of a later start says it
+// again whatever the user puts in the file's place meanwhile (rememberAway).
+void waitForFilesAway(const Journal& journal, const QStringList& missing, const JournalRead& read,
+                      InterruptedSave* save) {
+    save->kind = InterruptedSave::Kind::FileAway;
+    save->missing = missing;
+    noteState(journal, save, missing);
+    QByteArray notes;
+    for (qsizetype i = 0; i < journal.files.size(); ++i) {
+        const JournalFile& f = journal.files[i];
+        if (!missing.contains(f.target) || !journal.complete || lookNow(f).work != WorkNow::Missing) continue;
+        if (!save->newAway.contains(f.target)) save->copyMayBeNew.append(f.target);
+        if (!journal.newAway.contains(i)) notes += kAwayNote + QByteArray::number(i) + '\n';
+    }
+    if (!notes.isEmpty()) rememberAway(save->journal, read, notes);
+}
+
+// The work and kept files a save done with leaves, unlinked where the journal read whole under the locks proves
+// they hold nothing anyone needs (RemovalPermit, made as the files stand once the save was finished or undone);
+// the others stay for the clean-up after the take-up, which moves them to the trash once the journal is done with
+// (core/tables/removal_permit.h).
+void clearProven(const JournalProof& proof) {
+    const RemovalPermit permit(proof);
+    for (const JournalFile& f : proof.journal().files) {
+        const OpenedFolder folder(QFileInfo(f.target).absolutePath());
+        if (!folder.isOpen()) continue;
+        for (const QString& file : {f.work, f.kept})
+            if (!file.isEmpty()) permit.remove(folder.fd(), file);
+        folder.sync();
+    }
+}
+
+// A journal read as `read`, that names only what a save writes, taken up under the replacement locks of every
+// folder its save touched (the journal's too: no save runs there meanwhile); nullopt when a save in progress
+// holds them, or another program took it up meanwhile. It is read whole once more under the locks: that read
+// is the proof on which the files it names may be removed.
+std::optional<InterruptedSave> takeUpLocked(const Journal& journal, const JournalRead& read, const QString& folder,
+                                            InterruptedSave save) {
+    QStringList folders{folder};
+    for (const JournalFile& f : journal.files) folders.append(QFileInfo(f.target).absolutePath());
+    FolderLocks locks;
+    QString error;
+    if (!lockFolders(folders, &locks, &error)) return std::nullopt;
+    // Another program may have taken it up meanwhile, or its save finished it.
+    const std::optional<JournalProof> proof = JournalProof::readNow(save.journal);
+    if (!proof || proof->read().bytes != read.bytes || proof->read().inode != read.inode) return std::nullopt;
+    const JournalRead& again = proof->read();
+    tellAwayAgain(journal, &save);
+    if (const QString refusal = filesRefusal(journal, folder); !refusal.isEmpty()) {
+        refuse(&save, refusal, journal);
+        return save;
+    }
+    if (const QStringList missing = missingFiles(journal); !missing.isEmpty()) {
+        waitForFilesAway(journal, missing, again, &save);
+        return save;
+    }
+    save.device = again.device;
+    save.inode = again.inode;
+    if (journal.files.isEmpty()) {
+        // Cut short before it named a file (or planted): nothing to finish or undo.
+        save.kind = InterruptedSave::Kind::Empty;
+        return save;
+    }
+    finishOrUndo(journal, &save);
+    if (isTakenUp(save)) clearProven(*proof);
+    return save;
+}
+
+// When the save of a journal was made, as near as its file tells: when the journal was made (its birth, where the
+// file system tells it), or last changed where that is earlier (a copy made back).
+QDateTime savedAtOf(const QString& journal) {
+    struct statx looked {};
+    if (::statx(AT_FDCWD, native(journal).constData(), AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_MTIME, &looked) != 0)
+        return {};
+    struct statx_timestamp t = looked.stx_mtime;
+    if ((looked.stx_mask & STATX_BTIME) && looked.stx_btime.tv_sec < t.tv_sec) t = looked.stx_btime;
+    return QDateTime::fromSecsSinceEpoch(qint64(t.tv_sec));
+}
+
+// What tells a journal apart from every other for the box's memory of what this start told: the digest of
+// its lines up to its last (not the notes a start appends), or, where it cannot be read, its path.
+QByteArray recordOf(const QString& path, const std::optional<Journal>& journal) {
+    if (!journal) return "path " + native(path);
+    return QCryptographicHash::hash(journalBody(journal->setPath, journal->files) +
+                                        (journal->complete ? journalMark(journal->files.size()) : QByteArray()),
+                                    QCryptographicHash::Sha256);
+}
+
+// A journal a newer program wrote (its version above this program's): kept under its name with everything it
+// may name, for that program to take up.
+bool newerJournal(const JournalRead& read, InterruptedSave* save) {
+    const std::optional<int> version = journalVersionOf(read.bytes);
+    if (!version || *version <= kJournalVersion) return false;
+    save->kind = InterruptedSave::Kind::Newer;
+    save->version = *version;
+    save->namesKnown = false;
+    save->device = save->inode = 0;
+    return true;
+}
+
+// One journal of `folder` taken up (above): read, parsed and its names checked, then, with its folders there,
+// taken up under their locks; nullopt when there is nothing to tell: it is gone, or a save in progress holds
+// its folders.
+std::optional<InterruptedSave> takeUp(const QString& path, const QString& folder, JournalScan& scan) {
+    InterruptedSave save;
+    save.journal = path;
+    save.setName = setNameOfJournal(path);
+    save.savedAt = savedAtOf(path);
+    save.record = recordOf(path, std::nullopt);
+    const JournalRead read = scannedRead(scan, path, false);
+    if (read.status == JournalRead::Status::Missing) return std::nullopt;
+    if (notOwnJournal(read, folder, &save)) return save;
+    if (newerJournal(read, &save)) return save;
+    const std::optional<Journal> journal = parseJournal(read.bytes);
+    if (!journal) {
+        refuse(&save, QStringLiteral("içeriği bozuk"), std::nullopt, read.bytes);
+        return save;
+    }
+    save.record = recordOf(path, journal);
+    save.setPath = journal->setPath;
+    if (!save.setPath.isEmpty()) save.setName = fileNameOf(save.setPath);
+    if (const QString refusal = namingRefusal(*journal, folder); !refusal.isEmpty()) {
+        refuse(&save, refusal, journal);
+        return save;
+    }
+    save.complete = journal->complete;
+    // Kept whole, with its work and kept files, until its folders are back.
+    if (const QString away = awayFolder(*journal, folder); !away.isEmpty()) {
+        save.kind = InterruptedSave::Kind::FolderAway;
+        save.reason = away;
+        return save;
+    }
+    return takeUpLocked(*journal, read, folder, std::move(save));
+}
+
+// A journal found under a changed name in the data folder `folder`, or under any name outside it (in
+// `outside`; save_journal.h): refused while a work or kept file it names is there, with the journal's name that
+// has the next start take it up in the data folder; nullopt when there is nothing to tell (it names no file
+// that is there, it is another user's, or it is no journal). One of a newer program is told and kept where it
+// is. A file under a journal's name is read whole, any other no further than its first bytes unless they are a
+// journal's.
+std::optional<InterruptedSave> takeUpFoundElsewhere(const JournalEntry& entry, const QString& folder,
+                                                    const QString& outside, QSet<QString>* offered, JournalScan& scan) {
+    const JournalRead read = scannedRead(scan, entry.path, false, !isSaveJournalName(entry.name));
+    if (read.status != JournalRead::Status::Read && read.status != JournalRead::Status::Linked) return std::nullopt;
+    InterruptedSave save;
+    save.journal = entry.path;
+    save.savedAt = savedAtOf(entry.path);
+    save.record = recordOf(entry.path, std::nullopt);
+    save.setName = setNameOfJournal(entry.path);
+    if (newerJournal(read, &save)) return save;
+    const std::optional<Journal> journal = parseJournal(read.bytes);
+    if (!journal) return std::nullopt;
+    const QList<SparedFile> spared = sparedFilesOf(*journal);
+    if (std::none_of(spared.cbegin(), spared.cend(),
+                     [](const SparedFile& file) { return lookAt(file.path) != PlainLook::Missing; }))
+        return std::nullopt;
+    save.record = recordOf(entry.path, journal);
+    save.setPath = journal->setPath;
+    save.setName = save.setPath.isEmpty() ? QStringLiteral("Adsız") : fileNameOf(save.setPath);
+    // Only a journal that names what a save writes is offered a name a start takes up.
+    const bool sound = namingRefusal(*journal, folder).isEmpty();
+    if (sound) save.nameToGive = freeJournalName(folder, save.setName, *journal, offered);
+    if (!outside.isEmpty()) save.giveIn = folder;
+    refuse(&save,
+           outside.isEmpty() ? QStringLiteral("adı bir kayıt günlüğünün adı değil (adı değiştirilmiş)")
+                             : QStringLiteral("veri klasörünün dışında duruyor; program kayıt günlüklerini yalnızca ") +
+                                   shownName(QDir::toNativeSeparators(folder)) + QStringLiteral(" klasöründe ele alır"),
+           journal);
+    save.complete = journal->complete && sound;
+    return save;
+}
+
+// Whether the file of a journal's name holds a complete journal, read through the scan.
+bool isCompleteJournal(JournalScan& scan, const JournalEntry& entry) {
+    if (!entry.regular()) return false;
+    const JournalRead read = scannedRead(scan, entry.path, false);
+    if (read.status != JournalRead::Status::Read && read.status != JournalRead::Status::Linked) return false;
+    const std::optional<Journal> journal = parseJournal(read.bytes);
+    return journal && journal->complete;
+}
+
+}  // namespace
+
+// Every journal of the folder, however many lie beside it, the newest first: another user's are told, never
+// counted. A name of a journal taken up already under another name of the folder is that journal: not taken up
+// twice, it goes with it. Then the journals under a changed name in the folder, and those of the folders
+// `elsewhere` (under any name), but another name of a journal of the journals' names of these folders (taken
+// up, refused, left or moved aside), which is that journal. Each file read at most once (`scan`).
+QList<InterruptedSave> takeUpAll(const QString& folder, const QStringList& elsewhere, JournalScan& scan) {
+    QList<InterruptedSave> saves;
+    QMap<FileIdentityKey, qsizetype> seen;  // a journal's identity -> its entry
+    const JournalListing here = listJournals(folder, scan);
+    // The complete journals before the others (newest first, as listed): an incomplete save renamed nothing,
+    // and its undo leaves alone what a complete one of the same files put in place.
+    QList<JournalEntry> named = here.named;
+    std::stable_partition(named.begin(), named.end(),
+                          [&scan](const JournalEntry& entry) { return isCompleteJournal(scan, entry); });
+    for (const JournalEntry& entry : named) {
+        if (entry.regular() && seen.contains(identityOf(entry.st))) {
+            saves[seen.value(identityOf(entry.st))].sameJournal.append(entry.path);
+            continue;
+        }
+        std::optional<InterruptedSave> save = takeUp(entry.path, folder, scan);
+        if (!save) continue;
+        // Done with: the clean-up after the take-up takes what it named for leftovers.
+        if (isTakenUp(*save)) scan.doneWith(save->device, save->inode);
+        if (entry.regular()) seen.insert(identityOf(entry.st), saves.size());
+        saves.append(*save);
+    }
+    if (!renamedJournalSearch()) return saves;
+    QList<std::pair<QString, JournalListing>> listings{{QString(), here}};
+    for (const QString& outside : otherFolders(folder, elsewhere)) listings.append({outside, listJournals(outside, scan)});
+    // The journals of the folder, and those moved aside anywhere: no journal found elsewhere.
+    QSet<FileIdentityKey> known;
+    for (const auto& [outside, listing] : listings)
+        for (const JournalEntry& entry : outside.isEmpty() ? listing.named + listing.movedAside : listing.movedAside)
+            if (entry.regular()) known.insert(identityOf(entry.st));
+    QSet<QString> offered;
+    for (const auto& [outside, listing] : listings) {
+        QList<JournalEntry> found = listing.otherNamed;
+        if (!outside.isEmpty()) found = listing.named + found;
+        for (const JournalEntry& entry : found) {
+            if (!entry.regular() || isMovedAsideName(entry.name) || known.contains(identityOf(entry.st))) continue;
+            known.insert(identityOf(entry.st));
+            if (std::optional<InterruptedSave> save = takeUpFoundElsewhere(entry, folder, outside, &offered, scan))
+                saves.append(*save);
+        }
+    }
+    return saves;
+}
+
+// Whether a journal has been done with: a save finished (but for new contents left in its work files, which
+// the journal keeps), undone, or a journal that names no file.
+bool isTakenUp(const InterruptedSave& save) {
+    return ((save.kind == InterruptedSave::Kind::Finished || save.kind == InterruptedSave::Kind::Undone) &&
+            save.newInWork.isEmpty()) ||
+           save.kind == InterruptedSave::Kind::Empty;
+}
+
+// The journals of the saves taken up go, each name only while it is still the file that was read; its
+// names elsewhere stay.
+void forget(const QList<InterruptedSave>& saves) {
+    QStringList folders;
+    for (const InterruptedSave& save : saves) {
+        if (!isTakenUp(save)) continue;
+        for (const QString& name : QStringList{save.journal} + save.sameJournal)
+            removeReadFile(name, dev_t(save.device), ino_t(save.inode));
+        folders.append(QFileInfo(save.journal).absolutePath());
+    }
+    folders.removeDuplicates();
+    for (const QString& folder : folders) platform::syncFolder(folder);
+}
+
+}  // namespace savejournal
+
+QList<InterruptedSave> takeUpInterruptedSaves(const QString& folder, const QStringList& elsewhere, JournalScan& scan) {
+    return savejournal::takeUpAll(folder, elsewhere, scan);
+}
+
+QList<InterruptedSave> finishInterruptedSaves(const QString& folder, const QStringList& elsewhere, JournalScan* scan) {
+    JournalScan own;
+    const QList<InterruptedSave> saves = savejournal::takeUpAll(folder, elsewhere, scan ? *scan : own);
+    savejournal::forget(saves);
+    return saves;
+}

@@ -1,0 +1,154 @@
+#pragma once
+// The saves of several files (core/tables/group_save.h) that a crash cut short, taken up at the next start.
+//
+// finishInterruptedSaves takes up each journal of the folder, in these steps:
+//   1. read by the checks of core/tables/journal_checks.h (another user's: LeftAlone; one a newer program wrote,
+//      its version above kJournalVersion: Newer, kept where it is with all it may name). A journal of the
+//      user with other names too is the user's own save when it is readable and writable by its owner only
+//      (as a save writes it: only the user or root can name it again, a link tree of a backup); it is taken
+//      up as any journal, through its name in the folder, and its other names stay (another name of it in the
+//      folder goes with it, so that it is never taken up twice);
+//   2. parsed as its save wrote it (core/tables/journal_format.h: a byte-order mark, "\r\n" endings and a lost
+//      final line break as an editor leaves them; its lines up to the last decide; what follows the last line is
+//      a start's notes or passed over), and what it names compared with what a save of a set writes: the set file
+//      (.PCK) and formula files (.PKD) in the data folder, in the set file's folder, or that a link of those
+//      folders leads to, each with its work and kept files "<file>.tmpXXXXXX" beside it;
+//   3. a folder of the save that is away (missing, or holding nothing the journal names): FolderAway,
+//      nothing touched;
+//   4. under the replacement locks of its folders, read again, and the files it names checked as they
+//      stand (the set file a regular file of the user; work files the user's with one link, or with more
+//      but still the very file recorded; kept files the user's);
+//   5. a file it rewrote gone from its folder (the user took the set file elsewhere: that copy may hold the
+//      new contents): FileAway, nothing touched until it is back;
+//   6. complete, and every file can take its new contents (it is the old one and its work file the new
+//      one, or it is already the new one; the recorded digests decide, whatever numbers the file system
+//      gives the files): each work file renamed through the opened folder;
+//      complete, but a file can no longer take them (its work file gone or another): undone, every file this
+//      save renamed put back from its kept file, never finished in part, the save's new contents set aside
+//      beside their files ("<file>.kaydin-yeni-icerigi"); incomplete: undone the same way (nothing was renamed).
+//      The work and kept files left are unlinked only where the journal, read whole under the locks, proves
+//      they hold nothing anyone needs (core/tables/removal_permit.h); the clean-up after the take-up moves the
+//      others to the trash once the journal is done with. A file
+//      another program changed since is left as it is. A work file with new contents that cannot take their
+//      place (its rename, or their setting aside beside a file changed since, fails) stays under its own name,
+//      and the journal with it, for the next start.
+// Any failure of 1, 2 or 4 refuses the journal whole, nothing renamed or removed: it is moved aside (but one
+// that could not be read for a reason that may pass, EIO or EACCES, which stays under its name), and the files
+// it names stay where they are (those of the form above the clean-ups spare, JournalledFiles,
+// and the box names) with what each holds; of a journal that cannot be parsed, every work file whose path
+// stands in its bytes. So is a complete journal that can be neither finished nor undone whole.
+//
+// A journal whose name was changed (renamed in the folder, or kept there under a second name of its own after
+// its own name was removed, or given a report's name) is found by its first bytes: a file of the folder that
+// begins as a journal does (after a byte-order mark) but bears no journal's name (only a regular file of a
+// journal's size whose name is none of the program's data files is opened to see, JournalScan). It is never taken up under that name (it may be a copy of a journal
+// whose save is long over), but while a work or kept file it names is there, that file may hold the only copy
+// of a cut save's new contents: the journal is refused as above, its files kept from every clean-up, and the
+// box offers the journal's name that has the next start take it up (drawn from what the journal records, so
+// that no two journals are offered one name). A journal found in the user root or the program folder, under
+// any name, is told the same way, with the name to give it in the data folder. One that names no file that is
+// there, another user's, another name of a journal found under its own name, and one moved aside already are
+// told nothing. Journals are taken up the complete ones first, the
+// newest first: of two cut saves of one set, the later is put in place and the earlier's new contents set
+// aside beside it; an incomplete one changes no file that holds other than its old contents.
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "core/tables/journal_search.h"
+
+// What became of one journal found.
+struct InterruptedSave {
+    enum class Kind {
+        Finished,    // a complete journal: its renames were done
+        Undone,      // an incomplete one, or a complete one that could not be finished whole (`reason`):
+                     // every file back to its old contents, its work files removed
+        Empty,       // it names no file (cut short before its first file, or planted): nothing done, removed
+        Refused,     // not taken up (`reason`), moved aside to `movedTo` (empty: it could not be moved)
+        LeftAlone,   // another user's: left for that user's programs
+        FolderAway,  // a folder of its save, `reason`, cannot be reached: kept whole for a later start
+        FileAway,    // files it rewrote are gone from their folder (`missing`): kept whole until they are back
+        Newer,       // a newer program wrote it (its format's `version`): kept where it is with all it may name
+    };
+    Kind kind = Kind::Undone;
+    QString journal;               // the journal's file
+    QString setPath;               // the set file it names (empty: none)
+    QString setName;               // how the box names the set: the set file's name, or the journal's
+    bool complete = false;         // its journal was complete: the save was finished (Refused: only one
+                                   // refused for its names alone, which names the save's own files)
+    // Finished, Undone: what was done to each file (labels). Refused, FileAway (`stateKnown`): what each file
+    // holds as it is left: the new contents, the old ones, or neither (another content, or none).
+    QStringList written;           // the files that hold the save's new contents
+    QStringList keptOld;           // the files that kept their old contents
+    QStringList changedElsewhere;  // files another program changed since: left as that program left them
+    QStringList swapped;           // files whose work file was exchanged between its check and its rename
+    QStringList notPutBack;        // Undone: files whose old contents could not be put back (kept file stays)
+    QStringList leftInPlace;       // Refused: its work and kept files that are there and that no clean-up
+                                   // removes, left as they are (paths)
+    bool stateKnown = false;       // Refused, FileAway: its files were looked at (the journal could be read)
+    QStringList newBeside;         // Refused, FileAway: work files holding the new contents of a file still old
+    QStringList oldBeside;         // Refused, FileAway: kept files holding the old contents of a file now new
+    QStringList missing;           // FileAway: the files taken away (paths)
+    // Undone, FileAway: files whose copy taken away since the crash may hold the new contents (paths).
+    QStringList copyMayBeNew;
+    // Finished: the save's new contents of the files another program changed since, set aside beside them
+    // under a name that says what they are ("<file>.kaydin-yeni-icerigi"; paths). Undone (a complete save): the
+    // new contents of its files, set aside so.
+    QStringList newSetAside;
+    // Finished, Undone: work files holding the new contents of files that did not take them (a rename that
+    // failed, or a setting aside that failed; paths): their only copy, left under their own names, and the
+    // journal kept with them (not removed once told), so that no clean-up removes them and the next start takes
+    // the save up again.
+    QStringList newInWork;
+    // Finished: files that stand as a copy of their old contents, not the old file itself (paths): the file
+    // taken away since the crash, if any, held the old contents.
+    QStringList copyAwayIsOld;
+    // Finished, Undone, Refused, FileAway: files of which an earlier start's box said that their copy taken away
+    // holds the save's new contents, and that do not hold them now (paths): the journal keeps what was said.
+    QStringList newAway;
+    QStringList sameJournal;       // other names of the journal in its folder, removed with it
+    // Refused for a name that is no journal's (renamed, or kept under another name of its own): the journal's
+    // name that has the next start take it up (empty: none is offered, as for a journal that names files no
+    // save writes).
+    QString nameToGive;
+    QString giveIn;                // the folder where it is to be given that name (empty: its own; a journal
+                                   // found outside the data folder: the data folder)
+    QString reason;
+    QString movedTo;               // Refused: where it was moved aside (empty: it stays under its name)
+    bool keptInPlace = false;      // Refused: left under its name on purpose, for a later start to read again
+    quint64 device = 0, inode = 0;  // Finished, Undone, Empty: the journal as read, removed once told
+    // Finished, Undone: the system's reason why a file did not take its contents (by the work file left, newInWork),
+    // or why its old contents were not put back (by its label, notPutBack).
+    QMap<QString, QString> causes;
+    bool namesKnown = true;        // Refused, LeftAlone, Newer: what it names could be read
+    int version = 0;               // Newer: the version of its format
+    QDateTime savedAt;             // when its save was made, as near as the journal tells (invalid: not known)
+    QByteArray record;             // what tells the journal apart from every other (its lines up to its last)
+};
+
+// For tests: told "rename <file name>" just before a start renames a work file of a journal into place.
+void setInterruptedSaveProbe(std::function<void(const QString& step)> probe);
+
+// Takes up the journals in `folder` (above); one entry per journal found, the journals removed. Journals
+// found in the folders `elsewhere` are told as those under a changed name are (refused, their files kept).
+QList<InterruptedSave> finishInterruptedSaves(const QString& folder, const QStringList& elsewhere = {},
+                                              JournalScan* scan = nullptr);
+// The same, but the journals taken up stay until they are told (tellTakenUpSaves, core/tables/journal_box.h).
+QList<InterruptedSave> takeUpInterruptedSaves(const QString& folder, const QStringList& elsewhere, JournalScan& scan);
+
+namespace savejournal {
+
+// Every journal of the folder taken up, and those found under changed names and in the folders `elsewhere`
+// told, without the journals taken up removed (forget).
+QList<InterruptedSave> takeUpAll(const QString& folder, const QStringList& elsewhere, JournalScan& scan);
+// Whether a journal has been done with: a save finished (but for new contents left in its work files, which
+// the journal keeps), undone, or a journal that names no file.
+bool isTakenUp(const InterruptedSave& save);
+// The journals of the saves taken up go, each name only while it is still the file that was read; its
+// names elsewhere stay.
+void forget(const QList<InterruptedSave>& saves);
+
+}  // namespace savejournal
