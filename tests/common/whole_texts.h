@@ -282,7 +282,8 @@ inline QStringList cutLineEditTexts(const QWidget* window, bool whole) {
 // Qt's own file dialog as a user reads it once the rows of its folder are in, each with its type and
 // date: its fixed texts, and the captions and texts of its detail view whole and its columns side by
 // side in view. The dialog reads its folder in the background: the rows are waited for, and then the
-// columns are given the time of a wait to take their widths.
+// columns and the boxes are given the time of a wait to take their widths (the dialog grows to them only
+// once the window system has shown it, from the event loop).
 inline QStringList cutFileDialogTexts(QFileDialog* dialog) {
     const auto* view = dialog->findChild<const QTreeView*>(QStringLiteral("treeView"));
     if (!view || !view->model()) return {QStringLiteral("no detail view")};
@@ -296,7 +297,7 @@ inline QStringList cutFileDialogTexts(QFileDialog* dialog) {
         return true;
     });
     if (!read) return {QStringLiteral("the rows of the folder did not come in")};
-    waitUntil([view] { return cutListTexts(view, true).isEmpty(); });
+    waitUntil([dialog, view] { return cutTexts(dialog).isEmpty() && cutListTexts(view, true).isEmpty(); });
     QStringList cut = cutTexts(dialog);
     for (const QString& text : cutListTexts(view, true))
         if (!cut.contains(text)) cut << text;
