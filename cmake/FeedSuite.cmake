@@ -388,7 +388,7 @@ function(feedsuite_discover_tests exe)
   if(FEEDSUITE_TEST_GROUP GREATER 1)
     set(_include "${CMAKE_CURRENT_BINARY_DIR}/${exe}_groups.cmake")
     file(GENERATE OUTPUT "${_include}" CONTENT
-         "set(GROUP_PROGRAM \"$<TARGET_FILE:${exe}>\")\nset(GROUP_CMAKE \"${CMAKE_COMMAND}\")\nset(GROUP_NAME \"${exe}\")\nset(GROUP_SIZE ${FEEDSUITE_TEST_GROUP})\nset(GROUP_TIMEOUT 1800)\nset(GROUP_RUNNER \"${_feedsuite_cmake_dir}/RunTestGroup.cmake\")\nset(GROUP_SKIP_LOG \"${CMAKE_BINARY_DIR}/skipped-cases.txt\")\ninclude(\"${_feedsuite_cmake_dir}/TestGroups.cmake\")\n")
+         "set(CASE_COSTS [==[$<TARGET_PROPERTY:${exe},FEEDSUITE_CASE_COSTS>]==])\nset(GROUP_PROGRAM \"$<TARGET_FILE:${exe}>\")\nset(GROUP_CMAKE \"${CMAKE_COMMAND}\")\nset(GROUP_NAME \"${exe}\")\nset(GROUP_SIZE ${FEEDSUITE_TEST_GROUP})\nset(GROUP_TIMEOUT 1800)\nset(GROUP_RUNNER \"${_feedsuite_cmake_dir}/RunTestGroup.cmake\")\nset(GROUP_SKIP_LOG \"${CMAKE_BINARY_DIR}/skipped-cases.txt\")\ninclude(\"${_feedsuite_cmake_dir}/TestGroups.cmake\")\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_include}")
     return()
   endif()
@@ -402,11 +402,22 @@ function(feedsuite_discover_tests exe)
     TEST_LIST ${exe}_TESTS
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
   # Read by ctest after the include file that gtest_discover_tests made, which lists the cases into
-  # ${exe}_TESTS (a program that was not built is told by that file).
+  # ${exe}_TESTS (a program that was not built is told by that file); the long cases take their costs.
   set(_include "${CMAKE_CURRENT_BINARY_DIR}/${exe}_no_cases.cmake")
   file(GENERATE OUTPUT "${_include}" CONTENT
-       "if(EXISTS \"$<TARGET_FILE:${exe}>\" AND NOT ${exe}_TESTS)\n  add_test(\"${exe}[no-cases]\" \"${CMAKE_COMMAND}\" -E echo \"$<TARGET_FILE:${exe}> --gtest_list_tests ended with 0 and listed no case\")\n  set_tests_properties(\"${exe}[no-cases]\" PROPERTIES WILL_FAIL TRUE)\nendif()\n")
+       "if(EXISTS \"$<TARGET_FILE:${exe}>\" AND NOT ${exe}_TESTS)\n  add_test(\"${exe}[no-cases]\" \"${CMAKE_COMMAND}\" -E echo \"$<TARGET_FILE:${exe}> --gtest_list_tests ended with 0 and listed no case\")\n  set_tests_properties(\"${exe}[no-cases]\" PROPERTIES WILL_FAIL TRUE)\nendif()\nset(CASE_COSTS [==[$<TARGET_PROPERTY:${exe},FEEDSUITE_CASE_COSTS>]==])\ninclude(\"${_feedsuite_cmake_dir}/CaseCosts.cmake\")\nforeach(_case IN LISTS ${exe}_TESTS)\n  feedsuite_case_cost(\"\${_case}\" _cost)\n  if(_cost)\n    set_tests_properties(\"\${_case}\" PROPERTIES COST \${_cost})\n  endif()\nendforeach()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_include}")
+endfunction()
+
+# feedsuite_test_costs(<test program> <regular expression> <seconds> [<regular expression> <seconds>]...):
+# the program's cases whose full names (Suite.Case, Instance/Suite.Case/param) match an expression take
+# about that many seconds (of a plain run). ctest starts a run that has no timings of an earlier one (a
+# clean clone) with the tests of the highest COST, which such a case takes; where cases run in groups
+# (FEEDSUITE_TEST_GROUP) each runs in a group of its own, <program>[<case>], with that cost, so that the
+# long cases spread over the processors from the start instead of one after the other in one process
+# (cmake/CaseCosts.cmake, cmake/TestGroups.cmake).
+function(feedsuite_test_costs exe)
+  set_property(TARGET ${exe} APPEND PROPERTY FEEDSUITE_CASE_COSTS ${ARGN})
 endfunction()
 
 # feedsuite_find_qt_test(): QtTest (QAbstractItemModelTester, synthetic input events) without the folders
