@@ -20,10 +20,13 @@ set(_feedsuite_cmake_dir "${CMAKE_CURRENT_LIST_DIR}")
 # it but its includes. A source that defines or undefines a macro before its first include (to change what
 # a header declares: QT_USE_QSTRINGBUILDER) is compiled without the precompiled header, which would have
 # read that header before the definition; so are the sources a library names ALONE (the simplex kernel's,
-# which include no Qt header and spell names that Qt's headers make macros: slots). The compiler cache keeps such compiles when it is told to
-# (sloppiness pch_defines,time_macros: it cannot see the definitions or time macros the precompiled
-# header holds) and keys each on the precompiled header's bytes, which the cache also keeps: a build in
-# another folder takes the same header from the cache and, with it, every unit that includes it. With
+# which include no Qt header and spell names that Qt's headers make macros: slots). The compiler cache keeps
+# a unit that takes a precompiled header only when told to (sloppiness pch_defines,time_macros, which
+# scripts/build_env.sh sets: it cannot see the definitions or time macros the header holds) and keys it on
+# the precompiled header's bytes, which the cache also keeps: a build in another folder takes the same
+# header from the cache and, with it, every unit that includes it, where the generated header reads alike
+# there (the libraries'; the test programs' names printers.h by its path, so a clone elsewhere compiles
+# its own and every test unit again). With
 # CMAKE_DISABLE_PRECOMPILE_HEADERS the same headers are simply not included first.
 
 # feedsuite_precompiled_headers(<target> <header>...): <target> precompiles the headers, each outside the
