@@ -10,7 +10,8 @@
 # Lists the program's cases as ctest starts and registers them in groups of GROUP_SIZE consecutive cases
 # (cases of one suite stand together), each group one process: GROUP_NAME[<n>] runs its cases by their full
 # names (--gtest_filter, through GROUP_RUNNER); a case that CASE_COSTS gives a cost runs alone, as
-# GROUP_NAME[<case>] with that COST (started first on a clean clone). A failing case fails its group and is named in its
+# GROUP_NAME[<case>] with that COST (started first on a clean clone), and the group it would have joined
+# keeps its other cases. A failing case fails its group and is named in its
 # output, as a group that runs another number of cases than it lists does; ctest shows a group whose
 # every case was skipped as skipped, and the others name their skipped cases. A program that is missing,
 # does not list its cases or lists none (a main that returns before GoogleTest lists them) becomes one
@@ -80,26 +81,26 @@ function(_add_group name cost)
   endif()
 endfunction()
 include("${CMAKE_CURRENT_LIST_DIR}/CaseCosts.cmake")
-set(_grouped "")
+# The n-th GROUP_SIZE listed cases make GROUP_NAME[n], less those that run alone: a cost changes no other
+# case's group.
+set(_group "")
+set(_count 0)
+list(LENGTH _cases _total)
+set(_seen 0)
 foreach(_case IN LISTS _cases)
   feedsuite_case_cost("${_case}" _cost)
   if(_cost STREQUAL "")
-    list(APPEND _grouped "${_case}")
+    list(APPEND _group "${_case}")
   else()
     _add_group("${GROUP_NAME}[${_case}]" ${_cost} "${_case}")
   endif()
-endforeach()
-set(_group "")
-set(_count 0)
-list(LENGTH _grouped _total)
-set(_seen 0)
-foreach(_case IN LISTS _grouped)
-  list(APPEND _group "${_case}")
   math(EXPR _seen "${_seen} + 1")
-  list(LENGTH _group _size)
-  if(_size GREATER_EQUAL GROUP_SIZE OR _seen EQUAL _total)
+  math(EXPR _place "${_seen} % ${GROUP_SIZE}")
+  if(_place EQUAL 0 OR _seen EQUAL _total)
     math(EXPR _count "${_count} + 1")
-    _add_group("${GROUP_NAME}[${_count}]" "" ${_group})
+    if(_group)
+      _add_group("${GROUP_NAME}[${_count}]" "" ${_group})
+    endif()
     set(_group "")
   endif()
 endforeach()

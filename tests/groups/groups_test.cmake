@@ -7,7 +7,8 @@
 # group of a failing case, also where a case prints the line of a group whose every case skipped; a
 # program that lists no case fails by name, and a case that ends its process before its result is known
 # (exit() after a failure or without one, _exit(3)) fails, in groups and with a test a case alike; a case
-# given a cost (feedsuite_test_costs) takes it, in a group of its own where cases run in groups.
+# given a cost (feedsuite_test_costs) takes it, in a group of its own where cases run in groups, and the
+# group it would have joined keeps its other cases.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/ScriptTest.cmake)
 file(COPY ${CMAKE_CURRENT_LIST_DIR}/project/ DESTINATION ${WORK_DIR}/source)
@@ -112,18 +113,19 @@ endfunction()
 set(grouped ${WORK_DIR}/build)
 build_scratch(${grouped} 2)
 set(groups
-    "group_cases[1]       Passed  Passed"
+    "group_cases[1]       Passed  Passed"   # Plain.One; Plain.Two, given a cost, runs alone
+    "group_cases[Plain.Two] Passed Passed"
     "group_cases[2]       Skipped Skipped"  # every case skipped
     "group_cases[3]       Passed  Passed"   # the typed suite
     "group_cases[4]       Passed  Failed"   # a skipped case and one that prints the skip line
-    "group_cases[Asked.FailsWhenAsked] Passed Failed"  # its cost: a group of its own
+    "group_cases[5]       Passed  Failed"
     "early_ends[1]        Passed  Failed"   # a case that fails, then exits with 0
     "early_ends[2]        Passed  Failed"   # a case that exits with 0 in its midst
     "early_ends[3]        Passed  Failed"   # a case that calls _exit(3)
     "early_exit[no-cases] Failed  Failed")
 run_tests(${grouped} "")
 expect_states(1 ${groups})
-expect_costs(${grouped} "group_cases[Asked.FailsWhenAsked] 30" "group_cases[4] -")
+expect_costs(${grouped} "group_cases[Plain.Two] 30" "group_cases[1] -" "group_cases[2] -")
 if(EXISTS ${grouped}/skipped-cases.txt)
   file(STRINGS ${grouped}/skipped-cases.txt skipped)
   list(SORT skipped)
@@ -176,7 +178,7 @@ set(cases
     "early_exit[no-cases]       Failed  Failed")
 run_tests(${single} "")
 expect_states(1 ${cases})
-expect_costs(${single} "Asked.FailsWhenAsked 30" "Plain.One -")
+expect_costs(${single} "Plain.Two 30" "Plain.One -")
 run_tests(${single} 1)
 expect_states(2 ${cases})
 foreach(ended "0 before their run was complete, in FailsThenExits.WithZero"
