@@ -15,7 +15,11 @@
 #   another stumbles on. A failing case fails its group and is named in the group's output, as a group
 #   that ran another number of cases than it lists does; a group whose cases all skipped shows as skipped
 #   (a failing one never does), a test program that lists no case fails as <program>[no-cases], and the
-#   cases skipped are listed at the end.
+#   cases skipped are listed at the end;
+# - the tests of the build's own tools (label "tools": the warnings gate, the printers' refusal, the
+#   batches, the test groups, the run command) are left out: they configure or compile scratch projects
+#   with the plain compiler, or read the build folder, and run no instrumented program; the test command,
+#   which CI runs too, runs them.
 # Leak detection is on (when a group's process ends); undefined behaviour and every sanitizer report end
 # the process with a failure, so the group fails. Arguments go to ctest; JOBS as in test.sh. With
 # --build-only it builds and runs nothing (CI builds beside the test command, then runs the tests:
@@ -45,7 +49,7 @@ export LSAN_OPTIONS="suppressions=$here/.ci/lsan_libraries.supp:print_suppressio
 skip_log="$BUILD_DIR/skipped-cases.txt"
 rm -f "$skip_log"
 status=0
-WERROR=OFF bash scripts/test.sh "$@" || status=$?
+WERROR=OFF bash scripts/test.sh -LE '^tools$' "$@" || status=$?
 if [ -s "$skip_log" ]; then
   echo "sanitizers: $(wc -l <"$skip_log") cases skipped:"
   sort "$skip_log" | sed 's/^/  /'

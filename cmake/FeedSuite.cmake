@@ -1,6 +1,58 @@
 # The folder of this file, where the scripts it runs lie.
 set(_feedsuite_cmake_dir "${CMAKE_CURRENT_LIST_DIR}")
 
+# Precompiled headers. Most of a compile of the tree goes to the headers outside it (Qt's, GoogleTest's,
+# the standard library's), which every unit parses again. The libraries take one precompiled header, the
+# test programs another (feedsuite_precompiled_headers, feedsuite_test_code): CMake's
+# target_precompile_headers on one target of each kind, which the others take as it is (REUSE_FROM), so
+# that each is compiled once per build folder. A unit that takes one includes it first
+# ("-include <build>/CMakeFiles/<target>.dir/cmake_pch.hxx", which includes the listed headers, and
+# -Winvalid-pch): GCC then loads the parsed headers instead of reading them, and -Winvalid-pch (an error
+# under -Werror) tells when it cannot, so a unit never silently parses them again. GCC takes a
+# precompiled header only where the macros it was made with stand alike, so the target that makes it has
+# the fewest definitions of the targets that take it (a definition it lacks is harmless while its headers
+# never name the macro). What it holds is seen by every unit that takes it, at every place of a batch and
+# alone (cmake/compile_alone.py compiles each batched source alone with it): a source need not spell an
+# include of a header it holds, and a batch cannot change what such a header declares. The top
+# CMakeLists.txt empties CMAKE_PCH_PROLOGUE, the "#pragma GCC system_header" CMake would put before the
+# includes, which would make a header of the tree listed there a system header, whose warnings GCC does not
+# report; the warnings gate (cmake/check_warnings.cmake) reads the generated header and refuses a line in
+# it but its includes. A source that defines or undefines a macro before its first include (to change what
+# a header declares: QT_USE_QSTRINGBUILDER) is compiled without the precompiled header, which would have
+# read that header before the definition; so are the sources a library names ALONE (the simplex kernel's,
+# which include no Qt header and spell names that Qt's headers make macros: slots). The compiler cache keeps
+# a unit that takes a precompiled header only when told to (sloppiness pch_defines,time_macros, which
+# scripts/build_env.sh sets: it cannot see the definitions or time macros the header holds) and keys it on
+# the precompiled header's bytes, which the cache also keeps: a build in another folder takes the same
+# header from the cache and, with it, every unit that includes it, where the generated header reads alike
+# there (the libraries'; the test programs' names printers.h by its path, so a clone elsewhere compiles
+# its own and every test unit again). With
+# CMAKE_DISABLE_PRECOMPILE_HEADERS the same headers are simply not included first.
+
+# feedsuite_precompiled_headers(<target> <header>...): <target> precompiles the headers, each outside the
+# tree (<QString>) or a header of the tree by its path, and every library feedsuite_library makes after
+# this call takes its precompiled header. <target> is made by the caller, with the options the libraries
+# share and the fewest definitions among them.
+function(feedsuite_precompiled_headers target)
+  target_precompile_headers(${target} PRIVATE ${ARGN})
+  set_property(GLOBAL PROPERTY FEEDSUITE_LIBRARY_PRECOMPILED ${target})
+endfunction()
+
+# _feedsuite_skip_precompiled(<source>...): the sources that define or undefine a macro before their first
+# include are compiled without the precompiled header of their target.
+function(_feedsuite_skip_precompiled)
+  foreach(_s IN LISTS ARGN)
+    file(STRINGS "${_s}" _directives REGEX "^[ \t]*#[ \t]*(include|define|undef)[ \t]")
+    list(LENGTH _directives _n)
+    if(_n GREATER 0)
+      list(GET _directives 0 _first)
+      if(_first MATCHES "^[ \t]*#[ \t]*(define|undef)")
+        set_source_files_properties("${_s}" PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
 # feedsuite_library(<name> [DEPS <targets>...] [ALONE <sources>... BECAUSE <reason>])
 # Builds the library of the calling folder from every .cpp/.h below it (recursively), so that adding a
 # source file needs no edit here. A folder without sources yet becomes an interface library. The sources
@@ -34,6 +86,15 @@ function(feedsuite_library name)
       list(APPEND _alone ALONE "${_a}" "${ARG_BECAUSE}")
     endforeach()
     feedsuite_batch_sources(${name} ${FEEDSUITE_LIBRARY_BATCH} ${_alone} ${_compiled})
+    get_property(_precompiled GLOBAL PROPERTY FEEDSUITE_LIBRARY_PRECOMPILED)
+    if(_precompiled)
+      target_precompile_headers(${name} REUSE_FROM ${_precompiled})
+      _feedsuite_skip_precompiled(${_compiled})
+      # The sources named by ALONE compile as they are written, without it too.
+      foreach(_a IN LISTS ARG_ALONE)
+        set_source_files_properties("${_a}" PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+      endforeach()
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
@@ -52,8 +113,10 @@ endfunction()
 # declare, is seen by the sources after it in its batch: a test source keeps its names in a namespace of
 # its own (tests/README.md, checked here); the names a library source keeps to itself are spelled by no
 # other source of its folder (cmake/batch_names.py, run before the batches compile: docs/design.md).
-# cmake/compile_alone.py compiles each batched source alone, syntax only (CI runs it), so that one that
-# compiles only after its batch-mates' includes is found before the batches shift.
+# cmake/compile_alone.py compiles each batched source alone, with its batch's compile line (and so its
+# precompiled header), so that one that compiles only after its batch-mates' includes is found before the
+# batches shift; CI runs it syntax only (--syntax-only), a compile that the cache cannot keep but that
+# costs about half of a compile to an object with the precompiled header.
 set(FEEDSUITE_LIBRARY_BATCH 8 CACHE STRING "Library sources of one folder compiled in one unit (1: each alone)")
 set(FEEDSUITE_TEST_BATCH 8 CACHE STRING "Test sources of one folder compiled in one unit (1: each alone)")
 
@@ -271,10 +334,44 @@ function(feedsuite_tests lib)
   set(_exe ${lib}_tests)
   add_executable(${_exe} ${_tests})
   target_link_libraries(${_exe} PRIVATE ${lib} feedsuite_test_main GTest::gtest GTest::gmock feedsuite_glpk)
+  feedsuite_test_program(${_exe})
   set(_compiled ${_tests})
   list(FILTER _compiled INCLUDE REGEX "\\.cpp$")
   feedsuite_batch_sources(${_exe} ${FEEDSUITE_TEST_BATCH} OWN_NAMESPACES ${_compiled})
   feedsuite_discover_tests(${_exe})
+endfunction()
+
+# The test programs' own code (every target below tests/: the test programs, the test main, the helper
+# programs the tests start) is compiled at -Og in the optimised build types, where the rest of the tree
+# takes the build type's level (-O2, -O1 in the sanitizer build): a test source spends most of its compile
+# in the code GoogleTest's checks expand to, which the optimiser of -O2 takes about twice as long over as
+# -Og does (and under the sanitizers' instrumentation more), while the tests' run time goes to the code
+# they test and to the processes and windows they wait on. -Og keeps the warnings of the flow analysis
+# (-Wmaybe-uninitialized) and debug information a debugger follows. A Debug build keeps -O0; an empty
+# value keeps the build type's level for the tests too.
+set(FEEDSUITE_TEST_OPTIMIZATION "-Og" CACHE STRING "Optimisation of the tests' own code outside Debug builds (empty: the build type's)")
+
+# feedsuite_test_code(): the targets of the calling folder and the folders below it compile at
+# FEEDSUITE_TEST_OPTIMIZATION (after the build type's level, which it overrides).
+function(feedsuite_test_code)
+  if(FEEDSUITE_TEST_OPTIMIZATION)
+    add_compile_options("$<$<NOT:$<CONFIG:Debug>>:${FEEDSUITE_TEST_OPTIMIZATION}>")
+  endif()
+endfunction()
+
+# feedsuite_test_program(<target> [INCLUDED]): a target that links the test main (a test program, a
+# helper program the tests start that uses GoogleTest, a benchmark driving the program as the tests do)
+# compiles its sources with tests/common/printers.h first, as the test main does: through the test main's
+# precompiled header, which holds it first, or by -include with INCLUDED (a target compiled with other
+# options than the test main's, whose precompiled header GCC would refuse) or without precompiled headers
+# (CMAKE_DISABLE_PRECOMPILE_HEADERS).
+function(feedsuite_test_program target)
+  cmake_parse_arguments(ARG "INCLUDED" "" "" ${ARGN})
+  if(ARG_INCLUDED OR CMAKE_DISABLE_PRECOMPILE_HEADERS)
+    target_compile_options(${target} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/common/printers.h)
+  else()
+    target_precompile_headers(${target} REUSE_FROM feedsuite_test_main)
+  endif()
 endfunction()
 
 # How many test cases run in one process: 1 (the default) runs each case in a process of its own, with
@@ -294,7 +391,7 @@ function(feedsuite_discover_tests exe)
   if(FEEDSUITE_TEST_GROUP GREATER 1)
     set(_include "${CMAKE_CURRENT_BINARY_DIR}/${exe}_groups.cmake")
     file(GENERATE OUTPUT "${_include}" CONTENT
-         "set(GROUP_PROGRAM \"$<TARGET_FILE:${exe}>\")\nset(GROUP_CMAKE \"${CMAKE_COMMAND}\")\nset(GROUP_NAME \"${exe}\")\nset(GROUP_SIZE ${FEEDSUITE_TEST_GROUP})\nset(GROUP_TIMEOUT 1800)\nset(GROUP_RUNNER \"${_feedsuite_cmake_dir}/RunTestGroup.cmake\")\nset(GROUP_SKIP_LOG \"${CMAKE_BINARY_DIR}/skipped-cases.txt\")\ninclude(\"${_feedsuite_cmake_dir}/TestGroups.cmake\")\n")
+         "set(CASE_COSTS [==[$<TARGET_PROPERTY:${exe},FEEDSUITE_CASE_COSTS>]==])\nset(GROUP_PROGRAM \"$<TARGET_FILE:${exe}>\")\nset(GROUP_CMAKE \"${CMAKE_COMMAND}\")\nset(GROUP_NAME \"${exe}\")\nset(GROUP_SIZE ${FEEDSUITE_TEST_GROUP})\nset(GROUP_TIMEOUT 1800)\nset(GROUP_RUNNER \"${_feedsuite_cmake_dir}/RunTestGroup.cmake\")\nset(GROUP_SKIP_LOG \"${CMAKE_BINARY_DIR}/skipped-cases.txt\")\ninclude(\"${_feedsuite_cmake_dir}/TestGroups.cmake\")\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_include}")
     return()
   endif()
@@ -308,11 +405,22 @@ function(feedsuite_discover_tests exe)
     TEST_LIST ${exe}_TESTS
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
   # Read by ctest after the include file that gtest_discover_tests made, which lists the cases into
-  # ${exe}_TESTS (a program that was not built is told by that file).
+  # ${exe}_TESTS (a program that was not built is told by that file); the long cases take their costs.
   set(_include "${CMAKE_CURRENT_BINARY_DIR}/${exe}_no_cases.cmake")
   file(GENERATE OUTPUT "${_include}" CONTENT
-       "if(EXISTS \"$<TARGET_FILE:${exe}>\" AND NOT ${exe}_TESTS)\n  add_test(\"${exe}[no-cases]\" \"${CMAKE_COMMAND}\" -E echo \"$<TARGET_FILE:${exe}> --gtest_list_tests ended with 0 and listed no case\")\n  set_tests_properties(\"${exe}[no-cases]\" PROPERTIES WILL_FAIL TRUE)\nendif()\n")
+       "if(EXISTS \"$<TARGET_FILE:${exe}>\" AND NOT ${exe}_TESTS)\n  add_test(\"${exe}[no-cases]\" \"${CMAKE_COMMAND}\" -E echo \"$<TARGET_FILE:${exe}> --gtest_list_tests ended with 0 and listed no case\")\n  set_tests_properties(\"${exe}[no-cases]\" PROPERTIES WILL_FAIL TRUE)\nendif()\nset(CASE_COSTS [==[$<TARGET_PROPERTY:${exe},FEEDSUITE_CASE_COSTS>]==])\ninclude(\"${_feedsuite_cmake_dir}/CaseCosts.cmake\")\nforeach(_case IN LISTS ${exe}_TESTS)\n  feedsuite_case_cost(\"\${_case}\" _cost)\n  if(_cost)\n    set_tests_properties(\"\${_case}\" PROPERTIES COST \${_cost})\n  endif()\nendforeach()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_include}")
+endfunction()
+
+# feedsuite_test_costs(<test program> <regular expression> <seconds> [<regular expression> <seconds>]...):
+# the program's cases whose full names (Suite.Case, Instance/Suite.Case/param) match an expression take
+# about that many seconds (of a plain run). ctest starts a run that has no timings of an earlier one (a
+# clean clone) with the tests of the highest COST, which such a case takes; where cases run in groups
+# (FEEDSUITE_TEST_GROUP) each runs in a group of its own, <program>[<case>], with that cost, so that the
+# long cases spread over the processors from the start instead of one after the other in one process
+# (cmake/CaseCosts.cmake, cmake/TestGroups.cmake).
+function(feedsuite_test_costs exe)
+  set_property(TARGET ${exe} APPEND PROPERTY FEEDSUITE_CASE_COSTS ${ARGN})
 endfunction()
 
 # feedsuite_find_qt_test(): QtTest (QAbstractItemModelTester, synthetic input events) without the folders

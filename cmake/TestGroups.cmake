@@ -5,10 +5,13 @@
 #   GROUP_SIZE     the most cases one group runs,
 #   GROUP_TIMEOUT  the seconds a group may take,
 #   GROUP_RUNNER   cmake/RunTestGroup.cmake, which runs a group and tells its skipped cases,
-#   GROUP_SKIP_LOG the file where the groups name their skipped cases.
+#   GROUP_SKIP_LOG the file where the groups name their skipped cases,
+#   CASE_COSTS     the costs of the program's long cases (cmake/CaseCosts.cmake).
 # Lists the program's cases as ctest starts and registers them in groups of GROUP_SIZE consecutive cases
 # (cases of one suite stand together), each group one process: GROUP_NAME[<n>] runs its cases by their full
-# names (--gtest_filter, through GROUP_RUNNER), and a failing case fails its group and is named in its
+# names (--gtest_filter, through GROUP_RUNNER); a case that CASE_COSTS gives a cost runs alone, as
+# GROUP_NAME[<case>] with that COST (started first on a clean clone), and the group it would have joined
+# keeps its other cases. A failing case fails its group and is named in its
 # output, as a group that runs another number of cases than it lists does; ctest shows a group whose
 # every case was skipped as skipped, and the others name their skipped cases. A program that is missing,
 # does not list its cases or lists none (a main that returns before GoogleTest lists them) becomes one
@@ -65,23 +68,39 @@ if(NOT _cases)
 endif()
 
 string(RANDOM LENGTH 24 _skip_mark)
+# _add_group(<name> <cost or ""> <case>...)
+function(_add_group name cost)
+  string(REPLACE ";" ":" filter "${ARGN}")
+  list(LENGTH ARGN listed)
+  add_test("${name}" "${GROUP_CMAKE}" "-DPROGRAM=${GROUP_PROGRAM}" "-DFILTER=${filter}" "-DLISTED=${listed}"
+           "-DSKIP_LOG=${GROUP_SKIP_LOG}" "-DSKIP_MARK=${_skip_mark}" -P "${GROUP_RUNNER}")
+  set_tests_properties("${name}" PROPERTIES TIMEOUT ${GROUP_TIMEOUT} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                       SKIP_REGULAR_EXPRESSION "test group: every case skipped \\(${_skip_mark}\\)")
+  if(NOT cost STREQUAL "")
+    set_tests_properties("${name}" PROPERTIES COST ${cost})
+  endif()
+endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/CaseCosts.cmake")
+# The n-th GROUP_SIZE listed cases make GROUP_NAME[n], less those that run alone: a cost changes no other
+# case's group.
 set(_group "")
 set(_count 0)
 list(LENGTH _cases _total)
 set(_seen 0)
 foreach(_case IN LISTS _cases)
-  list(APPEND _group "${_case}")
+  feedsuite_case_cost("${_case}" _cost)
+  if(_cost STREQUAL "")
+    list(APPEND _group "${_case}")
+  else()
+    _add_group("${GROUP_NAME}[${_case}]" ${_cost} "${_case}")
+  endif()
   math(EXPR _seen "${_seen} + 1")
-  list(LENGTH _group _size)
-  if(_size GREATER_EQUAL GROUP_SIZE OR _seen EQUAL _total)
+  math(EXPR _place "${_seen} % ${GROUP_SIZE}")
+  if(_place EQUAL 0 OR _seen EQUAL _total)
     math(EXPR _count "${_count} + 1")
-    string(REPLACE ";" ":" _filter "${_group}")
-    set(_name "${GROUP_NAME}[${_count}]")
-    list(LENGTH _group _listed)
-    add_test("${_name}" "${GROUP_CMAKE}" "-DPROGRAM=${GROUP_PROGRAM}" "-DFILTER=${_filter}" "-DLISTED=${_listed}"
-             "-DSKIP_LOG=${GROUP_SKIP_LOG}" "-DSKIP_MARK=${_skip_mark}" -P "${GROUP_RUNNER}")
-    set_tests_properties("${_name}" PROPERTIES TIMEOUT ${GROUP_TIMEOUT} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-                         SKIP_REGULAR_EXPRESSION "test group: every case skipped \\(${_skip_mark}\\)")
+    if(_group)
+      _add_group("${GROUP_NAME}[${_count}]" "" ${_group})
+    endif()
     set(_group "")
   endif()
 endforeach()

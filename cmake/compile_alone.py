@@ -6,12 +6,14 @@ unit, so a source that lacks an include compiles there as long as a source befor
 that include; once files come and go and the batches shift, it fails. This compiles each source of each
 batch of the build folder's compile_commands.json on its own, with its batch's compile line, several at
 a time, and names every source that does not compile so. The first source of a batch is left out: its
-batch compiles it as it is alone.
+batch compiles it as it is alone. The batch's line forces in its precompiled header, if it takes one
+(cmake/FeedSuite.cmake): a header that holds is seen by every source, alone too.
 
-The compile makes an object, into a temporary folder, through the compiler cache where it is installed
-(ccache, as the build): a later run takes every source that has not changed, nor the headers it reads,
-from the cache. A syntax-only compile (--syntax-only) costs about four fifths of it, every time: the
-cache cannot keep one.
+By default the compile makes an object, into a temporary folder, through the compiler cache where it is
+installed (ccache, as the build): a later run takes every source that has not changed, nor the headers
+it reads, from the cache. With --syntax-only (as CI runs it) the compiler only parses and checks the
+source (-fsyntax-only, without the cache, which cannot keep such a compile): about half of the
+processor time of a compile to an object with the precompiled header, every time.
 
 Usage: compile_alone.py <build folder> [-j <jobs>] [--syntax-only] [--except <folder of the tree>]...
 JOBS, else the processors, sets the compiles at a time; the batches of sources below an --except folder

@@ -5,8 +5,16 @@
 # reads, not on the folder the tree lies in: paths below the tree are taken relative to it and the
 # compile's folder does not enter the key (no compile line of the tree names a folder: see
 # feedsuite_build_paths in cmake/FeedSuite.cmake). A clone of the tree in another folder, as CI makes,
-# takes from the cache every unit a build of the same sources compiled before. A value set in the
-# environment is kept.
+# takes from the cache every unit a build of the same sources compiled before. A unit that takes a
+# precompiled header (cmake/FeedSuite.cmake) is kept too: ccache keys it on the header's compiled bytes,
+# and is told (sloppiness pch_defines,time_macros) that it need not see the definitions and time macros
+# inside them, without which it compiles every such unit uncached. On a miss ccache reads what a unit
+# included from the compiler's own dependency file (depend mode, from the -MD of every compile line)
+# instead of running the preprocessor once more, and it keeps the hashes of the files it read by their
+# inode (inode cache): the precompiled headers, of 150 to 250 MB, are hashed once, not at every unit.
+# Measured on the libraries platform and core (35 units, one job): 505 s of processor time from an empty
+# cache and 47 s from a full one with the two, 560 s and 160 s without. A value set in the environment
+# is kept.
 #
 # The run and package commands' build (build_past_warnings) goes past a warning that another compiler
 # gives where the tree's own does not, in one build, and decides it from facts its tools keep, never from
@@ -33,6 +41,9 @@
 # Where the compiles do not go through ccache, a warning stops the build as it stops the test command's.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$here}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros}"
+export CCACHE_DEPEND="${CCACHE_DEPEND:-1}"
+export CCACHE_INODECACHE="${CCACHE_INODECACHE:-1}"
 # The folder of these scripts, where build_past_warnings finds compile_step.sh.
 build_env_scripts="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 

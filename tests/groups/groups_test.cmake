@@ -6,7 +6,9 @@
 # the skip log, runs a typed suite's cases by their real names, passes the passing groups, and fails the
 # group of a failing case, also where a case prints the line of a group whose every case skipped; a
 # program that lists no case fails by name, and a case that ends its process before its result is known
-# (exit() after a failure or without one, _exit(3)) fails, in groups and with a test a case alike.
+# (exit() after a failure or without one, _exit(3)) fails, in groups and with a test a case alike; a case
+# given a cost (feedsuite_test_costs) takes it, in a group of its own where cases run in groups, and the
+# group it would have joined keeps its other cases.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/ScriptTest.cmake)
 file(COPY ${CMAKE_CURRENT_LIST_DIR}/project/ DESTINATION ${WORK_DIR}/source)
@@ -65,11 +67,54 @@ function(expect_states column)
   set(failures ${failures} PARENT_SCOPE)
 endfunction()
 
+# expect_costs(<build folder> <row>...): each row "<test> <its COST, or - for none>", as ctest lists it.
+function(expect_costs dir)
+  execute_process(COMMAND ${CMAKE_CTEST_COMMAND} --show-only=json-v1 WORKING_DIRECTORY ${dir}
+                  OUTPUT_VARIABLE json ERROR_VARIABLE json_err)
+  string(JSON count ERROR_VARIABLE json_error LENGTH "${json}" tests)
+  if(json_error)
+    fail("ctest --show-only=json-v1 gave no list of tests: ${json_error}\n${json}${json_err}")
+    set(failures ${failures} PARENT_SCOPE)
+    return()
+  endif()
+  math(EXPR last "${count} - 1")
+  foreach(row IN LISTS ARGN)
+    string(REGEX REPLACE " +" ";" row "${row}")
+    list(GET row 0 test)
+    list(GET row 1 expected)
+    set(cost "")
+    set(found FALSE)
+    foreach(i RANGE ${last})
+      string(JSON name GET "${json}" tests ${i} name)
+      if(name STREQUAL test)
+        set(found TRUE)
+        string(JSON properties ERROR_VARIABLE none LENGTH "${json}" tests ${i} properties)
+        if(NOT none AND properties GREATER 0)
+          math(EXPR last_property "${properties} - 1")
+          foreach(p RANGE ${last_property})
+            string(JSON property GET "${json}" tests ${i} properties ${p} name)
+            if(property STREQUAL "COST")
+              string(JSON cost GET "${json}" tests ${i} properties ${p} value)
+            endif()
+          endforeach()
+        endif()
+      endif()
+    endforeach()
+    if(NOT found)
+      fail("ctest lists no test ${test}")
+    elseif(expected STREQUAL "-" AND NOT cost STREQUAL "" OR NOT expected STREQUAL "-" AND NOT cost EQUAL expected)
+      fail("${test} has the cost \"${cost}\", not ${expected}")
+    endif()
+  endforeach()
+  set(failures ${failures} PARENT_SCOPE)
+endfunction()
+
 # Two cases a group.
 set(grouped ${WORK_DIR}/build)
 build_scratch(${grouped} 2)
 set(groups
-    "group_cases[1]       Passed  Passed"
+    "group_cases[1]       Passed  Passed"   # Plain.One; Plain.Two, given a cost, runs alone
+    "group_cases[Plain.Two] Passed Passed"
     "group_cases[2]       Skipped Skipped"  # every case skipped
     "group_cases[3]       Passed  Passed"   # the typed suite
     "group_cases[4]       Passed  Failed"   # a skipped case and one that prints the skip line
@@ -80,6 +125,7 @@ set(groups
     "early_exit[no-cases] Failed  Failed")
 run_tests(${grouped} "")
 expect_states(1 ${groups})
+expect_costs(${grouped} "group_cases[Plain.Two] 30" "group_cases[1] -" "group_cases[2] -")
 if(EXISTS ${grouped}/skipped-cases.txt)
   file(STRINGS ${grouped}/skipped-cases.txt skipped)
   list(SORT skipped)
@@ -132,6 +178,7 @@ set(cases
     "early_exit[no-cases]       Failed  Failed")
 run_tests(${single} "")
 expect_states(1 ${cases})
+expect_costs(${single} "Plain.Two 30" "Plain.One -")
 run_tests(${single} 1)
 expect_states(2 ${cases})
 foreach(ended "0 before their run was complete, in FailsThenExits.WithZero"

@@ -82,6 +82,9 @@ set(cases
   "system_header_pragma|read as a system header"
   "includes_cached_header|"
   "build_folder_header|a pragma: #pragma GCC diagnostic ignored"
+  "precompiled_includes|"
+  "precompiled_prologue|a precompiled header that holds \"#pragma GCC system_header\", not only includes"
+  "precompiled_build_header|quiet.h, which is not a file of the tree the gate reads"
   "not_preprocessed|does not preprocess")
 
 # gate(<project> <WERROR> <cases>): runs the gate on a scratch project and checks what it names.
@@ -93,23 +96,30 @@ function(gate project werror)
     fail("the gate (WERROR ${werror}) passed a project with warnings let through:\n${out}${err}")
   endif()
   set(named 0)
+  string(REPLACE ";" "," flat "${err}")  # a line's reasons, joined by "; ", stay one line of the list
   foreach(case IN LISTS ARGN)
     string(FIND "${case}" "|" bar)
     string(SUBSTRING "${case}" 0 ${bar} door)
     math(EXPR bar "${bar} + 1")
     string(SUBSTRING "${case}" ${bar} -1 reason)
-    string(REGEX MATCH "\n *- ([^\n]*/)?${door}(\\.cpp|\\.h|\\.o|_program)?: [^\n]*" line "${err}")
+    # A door's lines: its source's, its header's, its custom command's, its program's, and the unit that
+    # makes its precompiled header.
+    string(REGEX MATCHALL "\n *- ([^\n]*/)?${door}(\\.cpp|\\.h|\\.o|_program|\\.dir/cmake_pch\\.hxx\\.cxx)?: [^\n]*"
+           lines "${flat}")
     if(reason STREQUAL "")
-      if(line)
-        fail("the gate (WERROR ${werror}) refused ${door}, which lets no warning pass: ${line}")
+      if(lines)
+        fail("the gate (WERROR ${werror}) refused ${door}, which lets no warning pass: ${lines}")
       endif()
-    else()
+    elseif(NOT lines)
+      fail("the gate (WERROR ${werror}) did not say of ${door} \"${reason}\":\n${err}")
+    endif()
+    foreach(line IN LISTS lines)
       math(EXPR named "${named} + 1")
       string(FIND "${line}" "${reason}" at)
       if(at LESS 0)
         fail("the gate (WERROR ${werror}) did not say of ${door} \"${reason}\":\n${err}")
       endif()
-    endif()
+    endforeach()
   endforeach()
   # Nothing else is named.
   string(REGEX MATCHALL "\n *- " lines "${err}")

@@ -1,6 +1,7 @@
-// Cases listed in the order the groups of two take them: a passing pair, a pair that skips, a typed
-// suite (its listing carries a comment after the suite's name), a pair of a case that skips and one that
-// prints the line of a group whose every case skipped, and a case that fails when asked to.
+// Cases listed in the order the groups of two take them: a passing pair (the second given a cost: a group
+// of its own), a pair that skips, a typed suite (its listing carries a comment after the suite's name), a
+// pair of a case that skips and one that prints the line of a group whose every case skipped, and a case
+// that fails when asked to.
 #include <gtest/gtest.h>
 
 #include <cstdio>
