@@ -364,7 +364,7 @@ TEST_F(HostileJournalTest, NoJournalChangesAFileOutsideItsSaveOrStopsAStart) {
 
     for (const Case& c : cases) {
         if (c.asRoot && ::geteuid() != 0) {
-            std::cout << "[  SKIPPED ] " << c.name << ": only root gives a file to another user\n";
+            std::cout << "row left out: " << c.name << ": only root gives a file to another user\n";
             continue;
         }
         for (const bool multiMix : {true, false}) {
