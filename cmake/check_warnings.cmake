@@ -34,7 +34,7 @@
 # lets in: a unit whose precompiled header GCC cannot use says so) are compile lines as the others.
 # Its own case (tests/warnings/) configures scratch projects with each of these and sees each refused.
 # What the gate cannot see: the build's environment and the tools' own settings (`CPLUS_INCLUDE_PATH`;
-# GCC's spec files; ccache's configuration and environment at build time, whose `prefix_command` or
+# GCC's -specs= files; ccache's configuration and environment at build time, whose `prefix_command` or
 # `CCACHE_PREFIX` runs a program of the tree before the compiler without a word of it in `build.ninja`; a
 # bare `ccache` that the build's `PATH` finds in the tree, and a program named ccache outside the tree
 # that is not); a wrapper compiler outside the tree that drops only some warnings, or treats the probe
