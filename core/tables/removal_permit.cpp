@@ -20,9 +20,8 @@ using tablefiles::native;
 
 std::optional<JournalProof> JournalProof::readNow(const QString& path) {
     JournalRead read = readJournalFile(path);
-    if (!savejournal::isOwnJournal(read) || savejournal::journalVersionOf(read.bytes).value_or(0) >
-                                                savejournal::kJournalVersion)
-        return std::nullopt;
+    if (!savejournal::isOwnJournal(read)) return std::nullopt;
+    // A newer version's journal parses to none.
     std::optional<savejournal::Journal> journal = savejournal::parseJournal(read.bytes);
     if (!journal) return std::nullopt;
     return JournalProof(std::move(read), std::move(*journal));
@@ -52,14 +51,8 @@ bool RemovalPermit::grants(const QString& path, const struct stat& st, int fd) c
 }
 
 bool RemovalPermit::remove(int folder, const QString& path) const {
-    const QString name = savejournal::fileNameOf(path);
-    struct stat opened {};
-    const int fd = openFreeFile(folder, name, &opened);
-    if (fd < 0) return false;
-    const bool removed = grants(path, opened, fd) && stillNamed(folder, name, opened) &&
-                         ::unlinkat(folder, native(name).constData(), 0) == 0;
-    ::close(fd);
-    return removed;
+    return removeIfFree(folder, savejournal::fileNameOf(path),
+                        [this, &path](const struct stat& opened, int fd) { return grants(path, opened, fd); });
 }
 
 LeftoverFiles& LeftoverFiles::operator+=(const LeftoverFiles& other) {

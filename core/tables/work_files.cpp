@@ -251,11 +251,12 @@ bool stillNamed(int folderFd, const QString& name, const struct stat& opened) {
            platform::sameInode(opened, named);
 }
 
-bool removeIfFree(int folderFd, const QString& name) {
+bool removeIfFree(int folderFd, const QString& name, const std::function<bool(const struct stat&, int)>& allowed) {
     struct stat opened {};
     const int fd = openFreeFile(folderFd, name, &opened);
     if (fd < 0) return false;
-    const bool removed = stillNamed(folderFd, name, opened) && ::unlinkat(folderFd, native(name).constData(), 0) == 0;
+    const bool removed = (!allowed || allowed(opened, fd)) && stillNamed(folderFd, name, opened) &&
+                         ::unlinkat(folderFd, native(name).constData(), 0) == 0;
     ::close(fd);
     return removed;
 }

@@ -23,6 +23,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 #include <sys/stat.h>
@@ -71,8 +72,10 @@ HeldWorkFile keepUnderWorkName(const QString& target, QString* error);
 // hold a user's data (the first start's copies of the default data, the reference matrix's enciphered copy in
 // the work folder) and the reference transaction's own.
 bool removeIfFree(const QString& path);
-// The same for the file `name` in the folder open as `folderFd`.
-bool removeIfFree(int folderFd, const QString& name);
+// The same for the file `name` in the folder open as `folderFd`; where `allowed` is given, only a file it lets
+// go (asked of the file as opened: its status and its descriptor).
+bool removeIfFree(int folderFd, const QString& name,
+                  const std::function<bool(const struct stat& opened, int fd)>& allowed = {});
 // The file `name` of the folder open as `folderFd` opened for reading, where it is one removeIfFree would
 // remove (a regular file no other open holds; the descriptor holds an flock lock of it until closed), and
 // looked at as `opened`; -1 otherwise.
