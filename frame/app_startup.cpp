@@ -141,9 +141,10 @@ void copyDefaultData(const QString& source, const QString& userRoot, const Journ
 
 }  // namespace
 
-bool prepareUserData(const QString& programFolder, const QString& userRoot, const JournalledFiles& journalled) {
+bool prepareUserData(const QString& programFolder, const QString& userRoot) {
     if (!makeUserDataFolders(userRoot)) return false;
-    if (!programFolder.isEmpty()) copyDefaultData(programFolder + QLatin1Char('/') + kDefaultDataFolder, userRoot, journalled);
+    if (!programFolder.isEmpty())
+        copyDefaultData(programFolder + QLatin1Char('/') + kDefaultDataFolder, userRoot, JournalledFiles());
     return true;
 }
 

@@ -24,7 +24,7 @@ void tellTakenUpSaves(QWidget* owner, const QList<InterruptedSave>& saves, const
 // A start begins: nothing of it told yet.
 void beginStartTelling();
 
-// The journals taken up (finishInterruptedSaves), with the box (caption "Uyarı...", owned by `owner`) when
-// there was anything to tell; the journals go once the box is closed.
+// The journals taken up (takeUpInterruptedSaves) and told (tellTakenUpSaves, owned by `owner`), with no
+// clean-up between: a start and a set's opening clean up before they tell, this serves the journal's tests.
 void finishInterruptedSavesAndTell(const QString& folder, QWidget* owner = nullptr, const QStringList& elsewhere = {},
                                    JournalScan* scan = nullptr);
