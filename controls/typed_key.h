@@ -1,13 +1,15 @@
 #pragma once
 // The character a key press types, for the fields that edit their text themselves: one printable
-// character typed without Ctrl, Alt or Meta; shortcuts and moving keys type none.
+// character typed as platform::keyTyping counts it (no Control, Alt or Meta, or AltGr); shortcuts, command
+// keys and moving keys type none.
 #include <QKeyEvent>
 
 #include <optional>
 
+#include "platform/field_typing.h"
+
 inline std::optional<QChar> typedCharacter(const QKeyEvent& event) {
     const QString typed = event.text();
-    const bool shortcut = event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (shortcut || typed.size() != 1 || !typed.at(0).isPrint()) return std::nullopt;
+    if (platform::keyTyping(event) != platform::KeyTyping::Character || typed.size() != 1) return std::nullopt;
     return typed.at(0);
 }

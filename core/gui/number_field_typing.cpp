@@ -6,39 +6,63 @@
 
 #include "core/gui/numeric_cell_paste.h"
 #include "core/text/messages.h"
+#include "platform/field_typing.h"
 
 namespace {
 
 class NumberTypingFilter : public QObject {
 public:
-    NumberTypingFilter(QLineEdit* field, QString (*filter)(const QString&)) : QObject(field), filter_(filter) {
+    NumberTypingFilter(QLineEdit* field, QString (*filter)(const QString&))
+        : QObject(field), field_(field), filter_(filter), before_(platform::LineEditState::of(*field)) {
         field->installEventFilter(this);
-        connect(field, &QLineEdit::textEdited, this, [field, filter] {
-            const QString kept = filterTypedText(field->text(), filter);
-            if (kept == field->text()) return;
-            const bool modified = field->isModified();
-            field->setText(kept);
-            field->setCursorPosition(int(kept.size()));
-            field->setModified(modified);
-        });
+        connect(field, &QLineEdit::textEdited, this, [this] { filterChange(); });
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
-        if (text.isEmpty() || text.at(0).unicode() < 32 || text.at(0).unicode() == 127 ||
-            (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-            return QObject::eventFilter(watched, event);
-        // A character the filter drops: refused before it reaches the text (filterTypedText sounds the
-        // tone for anything but a blank).
-        if (filterTypedText(text, filter_).size() < text.trimmed().size() || text.trimmed().isEmpty()) return true;
+        // Every change of the user's starts with one of these events (a paste of the context menu with the
+        // menu's event, a middle-button paste with the button's release): the field as it was then.
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::InputMethod:
+        case QEvent::Drop:
+        case QEvent::ContextMenu:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease: before_ = platform::LineEditState::of(*field_); break;
+        default: break;
+        }
+        if (event->type() == QEvent::KeyPress && refused(*static_cast<const QKeyEvent*>(event))) return true;
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    // A typed character the filter drops: refused before it reaches the text (filterTypedText sounds the
+    // tone for anything but a blank). A command key never gets here (core/gui/command_key_refusal.h).
+    bool refused(const QKeyEvent& key) const {
+        if (platform::keyTyping(key) != platform::KeyTyping::Character) return false;
+        const QString text = key.text();
+        return filterTypedText(text, filter_).size() < text.trimmed().size() || text.trimmed().isEmpty();
+    }
+
+    // A change of the user's through the filter. When the filter takes out all that the change put in
+    // (a letter typed over the selected value, a paste without a digit), the field is given back as it
+    // was before the change, selection and all, instead of being left with the rest of its old text.
+    void filterChange() {
+        const QString kept = filterTypedText(field_->text(), filter_);
+        if (kept == field_->text()) return;
+        if (kept == before_.withoutSelection()) {
+            before_.restore(*field_);
+            return;
+        }
+        const bool modified = field_->isModified();
+        field_->setText(kept);
+        field_->setCursorPosition(int(kept.size()));
+        field_->setModified(modified);
+    }
+
+    QLineEdit* field_;
     QString (*filter_)(const QString&);
+    platform::LineEditState before_;
 };
 
 }  // namespace

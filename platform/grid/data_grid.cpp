@@ -708,6 +708,15 @@ int DataGrid::windowsKeyCode(int qtKey) {
 }
 
 void DataGrid::keyPressEvent(QKeyEvent* event) {
+    // A character of AltGr with Alt and Control: the item view starts no edit for a key with either, so
+    // it goes on as the same character typed without them, which opens the cell with it.
+    if (keyTyping(*event) == KeyTyping::Character && (event->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
+        QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~(Qt::AltModifier | Qt::ControlModifier),
+                        event->text(), event->isAutoRepeat(), event->count());
+        keyPressEvent(&plain);
+        event->setAccepted(plain.isAccepted());
+        return;
+    }
     const QString text = event->text();
     int ascii = text.size() == 1 ? text.at(0).unicode() : 0;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) ascii = 13;
@@ -797,14 +806,11 @@ bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
     // so that a character the owner's typing filter refuses gives that text back (editorOpened).
     if (auto* edit = qobject_cast<QLineEdit*>(watched);
         edit && event->type() == QEvent::KeyPress && !typedKey_.active && edit->property(kPasteColumn).isValid()) {
+        // A command key is refused before it gets here (core/gui/command_key_refusal.h); should one come, the
+        // line edit would put its letter in, and it takes the typed road with every other character.
         auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
-        const bool typed = !text.isEmpty() && text.at(0).unicode() >= 32 && text.at(0).unicode() != 127 &&
-                           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
-                           !key->matches(QKeySequence::Paste);
-        if (typed) {
-            typedKey_ = {true, edit, edit->text(), edit->selectionStart(), int(edit->selectedText().size()),
-                         edit->cursorPosition(), edit->isModified()};
+        if (keyTyping(*key) != KeyTyping::None && !key->matches(QKeySequence::Paste)) {
+            typedKey_ = {true, edit, LineEditState::of(*edit)};
             QApplication::sendEvent(edit, event);
             typedKey_ = {};
             return true;
@@ -883,7 +889,7 @@ void DataGrid::editorOpened(QWidget* editor, const QModelIndex& index) {
         if (!editChange_) return;
         const QString entered = edit->text();
         GridEditChange change(edit, column, edit->isModified());
-        if (typedKey_.active && typedKey_.editor == edit) change.setTypedKey(typedKeyBase(), typedKey_.modified);
+        if (typedKey_.active && typedKey_.editor == edit) change.setTypedKey(typedKeyBase(), typedKey_.before.modified);
         editChange_(change);
         if (typedKey_.active && typedKey_.editor == edit && edit->text() != entered) refuseTypedKey(edit);
     });
@@ -893,19 +899,12 @@ void DataGrid::editorOpened(QWidget* editor, const QModelIndex& index) {
 // is left (the text is the one before the key without its selection), the key was refused: the editor
 // gets back its text, selection and modified state from before the key, so that a refused key never
 // empties or cuts the value (the first key of a typing start had the whole text selected).
-QString DataGrid::typedKeyBase() const {
-    QString withoutKey = typedKey_.text;
-    withoutKey.remove(typedKey_.selectionStart < 0 ? 0 : typedKey_.selectionStart, typedKey_.selectionLength);
-    return withoutKey;
-}
+QString DataGrid::typedKeyBase() const { return typedKey_.before.withoutSelection(); }
 
 void DataGrid::refuseTypedKey(QLineEdit* edit) {
     if (edit->text() != typedKeyBase()) return;
     edit->setProperty(kRewriting, true);
-    edit->setText(typedKey_.text);
-    if (typedKey_.selectionLength > 0) edit->setSelection(typedKey_.selectionStart, typedKey_.selectionLength);
-    else edit->setCursorPosition(typedKey_.cursor);
-    edit->setModified(typedKey_.modified);
+    typedKey_.before.restore(*edit);
     edit->setProperty(kRewriting, false);
 }
 

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/field_typing.h"
 #include "platform/grid/array_server.h"
 #include "platform/grid/grid_column.h"
 #include "platform/grid/grid_model.h"
@@ -224,11 +225,7 @@ private:
     struct TypedKey {
         bool active = false;
         QPointer<QLineEdit> editor;
-        QString text;
-        int selectionStart = -1;
-        int selectionLength = 0;
-        int cursor = 0;
-        bool modified = false;
+        LineEditState before;
     } typedKey_;
 };
 
