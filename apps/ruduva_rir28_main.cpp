@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <optional>
 
+#include "core/gui/command_key_refusal.h"
 #include "core/problem/problem_model.h"
 #include "maintenance/maintenance_shell.h"
 #include "platform/qt_translation.h"
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
     platform::installQtTurkishTranslation();
     // The application loop decides when the program ends, not the last window that closes.
     QApplication::setQuitOnLastWindowClosed(false);
+    // A key with Alt or Meta that no menu or key table takes changes no field; before any window.
+    refuseCommandKeysInFields();
 
     // The solver's progress dialog, the name-matching dialog of the problem reader, the result steps and
     // the report-parameter dialog of the solver, for the whole run.

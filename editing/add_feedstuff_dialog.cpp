@@ -18,6 +18,7 @@
 #include "editing/check_list.h"
 #include "platform/cp1254_codec.h"
 #include "platform/dialog_units.h"
+#include "platform/field_typing.h"
 #include "platform/grid/array_server.h"
 #include "platform/message_service.h"
 
@@ -265,8 +266,11 @@ bool DATADLGSENSITIVESEARCH::EVENTHANDLER(QObject* watched, QEvent* event) {
         const int code = text.size() == 1 ? text.at(0).unicode() : 0;
         if (watched == browser_) {
             const int column = browser_->currentColumnNo();
-            // Space on the mark column is the keyboard's way to mark; every other character searches.
-            if (!hasRows || code < 32 || column == 0 || (code == 32 && column == 1)) return false;
+            // Space on the mark column is the keyboard's way to mark; every other typed character searches
+            // (a command key, Alt or Meta with a letter, opens no search: it would type nothing there).
+            if (!hasRows || platform::keyTyping(*key) != platform::KeyTyping::Character || column == 0 ||
+                (code == 32 && column == 1))
+                return false;
             SEARCHOPEN(column);
             QCoreApplication::postEvent(searchField_,
                                         new QKeyEvent(QEvent::KeyPress, key->key(), key->modifiers(), text));

@@ -181,16 +181,17 @@ void YM_YAZ_WIND::buildControls() {
     setTabOrder(saveAsNewButton_, saveButton_);
     setTabOrder(saveButton_, cancelButton_);
 
-    // Typing: a single-line edit whose text the user changed marks the form; the price keeps only
-    // number characters as they are typed.
+    // Typing: a single-line edit whose text the user changed marks the form. The price keeps only number
+    // characters as they are typed: a key it refuses never reaches it, and a change whose characters the
+    // filter takes out all gives the price back as it was (core/gui/number_field_typing.h); the filter
+    // sees each change first, so that the form's own handler below meets the price as it is kept.
+    filterNumberTyping(price_, CHGALPHA1);
     connect(name_, &QLineEdit::textEdited, this, [this] { changed_ = true; });
     connect(price_, &QLineEdit::textEdited, this, [this] {
+        if (!price_->isModified()) return;  // given back as it was since the field took the focus
         changed_ = true;
         priceTyped_ = true;
-        filterTyping(price_);
     });
-    // A key the price refuses never reaches it: a selected price stays as it was.
-    filterNumberTyping(price_, CHGALPHA1);
     connect(group_->lineEdit(), &QLineEdit::textEdited, this, [this] { changed_ = true; });
     connect(group_, &QComboBox::activated, this, [this] { changed_ = true; });
     connect(animal_, &QComboBox::activated, this, [this](int index) { LISTBOXSELECT(index); });
@@ -209,16 +210,6 @@ void YM_YAZ_WIND::buildControls() {
         // A key the filter refused is no edit.
         if (change.edited()) changed_ = true;
     });
-}
-
-void YM_YAZ_WIND::filterTyping(QLineEdit* edit) {
-    if (!typingGuard_) return;
-    const QString filtered = filterTypedText(edit->text(), CHGALPHA1);
-    if (filtered == edit->text()) return;
-    typingGuard_ = false;
-    edit->setText(filtered);
-    edit->setCursorPosition(int(filtered.size()));
-    typingGuard_ = true;
 }
 
 // ---- loading --------------------------------------------------------------------------------------

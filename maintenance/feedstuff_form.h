@@ -121,7 +121,6 @@ private:
     void headerFocusIn(QWidget* control);
     void headerFocusOut(QWidget* control);
     bool CELLEDIT(platform::GridCellEdit& edit);
-    void filterTyping(QLineEdit* edit);
     void closeRows();
     void finish(int code);
 

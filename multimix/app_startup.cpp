@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/gui/command_key_refusal.h"
 #include "core/gui/icons.h"
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
@@ -222,6 +223,8 @@ int startProgram(ProblemModel& workingProblem, const QStringList& arguments, con
     platform::installQtTurkishTranslation();
     // The shell decides when the program ends, not the last window that closes.
     QApplication::setQuitOnLastWindowClosed(false);
+    // A key with Alt or Meta that no menu or key table takes changes no field; before any window.
+    refuseCommandKeysInFields();
     // The solvers' progress dialog of this program, for the whole run.
     const ScopedSolverUi solverUi(&multiMixSolverUi());
     // The windows of the active formula.

@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "core/gui/command_key_refusal.h"
 #include "core/text/file_functions.h"
 #include "platform/file_dialog_service.h"
 #include "platform/font_dialog_service.h"
@@ -113,6 +114,8 @@ int runCases(int argc, char** argv) {
         qunsetenv(name);
 
     QApplication app(argc, argv);
+    // What every program's start installs first: a command key that reaches a field types nothing.
+    refuseCommandKeysInFields();
     platform::ScriptedMessageService messages;
     platform::ScriptedFileDialogService dialogs;
     platform::MessageService::install(&messages);
