@@ -26,6 +26,18 @@ inline void clickGridCell(platform::DataGrid* grid, int column, int row) {
     QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(grid, point));
 }
 
+// A double click on a data cell as a mouse sends it: a click, then the double click and its release
+// (QTest's double click alone is only the second press, which an item view takes for no double click).
+inline void doubleClickGridCell(platform::DataGrid* grid, int column, int row) {
+    const QPoint point = grid->cellRect(column, row).center();
+    QWidget* target = grid->childAt(point);
+    if (!target) target = grid;
+    const QPoint at = target->mapFrom(grid, point);
+    QTest::mouseClick(target, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(target, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(target, Qt::LeftButton, {}, at);
+}
+
 // A click on a data cell scrolled into view first, as a user does with the wide number columns.
 inline void selectGridCell(platform::DataGrid* grid, int column, int row) {
     static_cast<QAbstractItemView*>(grid)->scrollTo(grid->model()->index(row - 1, column - 1));

@@ -35,6 +35,7 @@
 #include "reports/editor/report_text.h"
 #include "reports/editor/rtf_codec.h"
 #include "tests/common/active_window.h"
+#include "tests/common/field_keys.h"
 #include "tests/common/number_field_check.h"
 #include "tests/common/temp_user_root.h"
 #include "tests/common/test_support.h"
@@ -617,6 +618,30 @@ TEST_F(ReportEditorWindow, TypingClipboardKeysAndEscapeOnTheRealWindow) {
     EXPECT_EQ(host.removed, QList<PADWIN*>{w});
     EXPECT_EVENTUALLY(alive.isNull());
     EXPECT_TRUE(QDir(programState().CDATADIR).entryList(QDir::Files).isEmpty());
+}
+
+// Each key of the table of tests/common/field_keys.h on the selected text of the report: Alt or Meta with
+// a letter that no menu of the window has types nothing and sounds the tone, the text unchanged and still
+// selected; Control with a letter does nothing; AltGr types its character.
+TEST_F(ReportEditorWindow, KeysWithAltMetaAndAltGrOnTheSelectedText) {
+    ASSERT_TRUE(testsupport::showAsActiveWindow(&shell));
+    for (const testsupport::FieldKey& key : testsupport::kFieldKeys) {
+        SCOPED_TRACE(key.name);
+        PADWIN* w = open(QStringLiteral("Adsız1"), QStringLiteral("Merhaba"));
+        QZRICHEDIT* edit = w->ODCRICHEDIT();
+        edit->setFocus();
+        ASSERT_EVENTUALLY(edit->hasFocus());
+        edit->selectAll();
+        messages.clear();
+        testsupport::pressFieldKey(edit, key);
+        EXPECT_EQ(edit->toPlainText(), key.after(false, QStringLiteral("Merhaba")));
+        EXPECT_EQ(edit->textCursor().selectedText(), key.inText.types ? QString() : QStringLiteral("Merhaba"));
+        EXPECT_EQ(messages.tones.size(), key.inText.tone ? 1 : 0);
+        EXPECT_EQ(w->LCHANGE(), key.inText.types) << "a changed text";
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no menu took the key";
+        w->LCHANGE(false);
+        delete w->parentWidget();
+    }
 }
 
 TEST_F(ReportEditorWindow, MarginDialogTypedOneAndSixGivesTheIndents) {
