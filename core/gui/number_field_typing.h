@@ -2,8 +2,11 @@
 // Number fields of dialogs and number cells of grids, as the grids' number cells have them:
 // - the typing filter: a typed character that the filter (CHGALPHA1, CHGALPHA2 or wholeNumberCharacters)
 //   does not keep is refused with the error tone (a blank without it) and the field keeps its text and
-//   selection; a paste or any other change of the user's goes through the filter as a whole, with the
-//   tone when something other than blanks was dropped;
+//   selection (a typed character as platform::keyTyping counts it: AltGr's too; a command key, Alt or
+//   Meta with a letter, never reaches the field, core/gui/command_key_refusal.h); a paste or any other
+//   change of the user's goes through the filter as a whole, with the tone when something other than
+//   blanks was dropped, and when the filter takes out all that the change put in, the field gets back
+//   its text, selection and modified state from before the change instead of what was left of it;
 // - the check on confirmation: a text that the normalisers would not read as the user meant it ("1.2.3",
 //   ".", "1,000.50") is refused with the error box "Hata..." / "Uyumsuz veri girişi..." instead of
 //   being replaced without a word. A blank text passes: each dialog's own rules decide about it.
