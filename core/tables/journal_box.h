@@ -22,7 +22,7 @@ QString savedFilesText(const QStringList& written, const QStringList& keptOld, c
                        const QStringList& oldBeside);
 
 // The box of a start or of the opening of a set (caption "Uyarı...", owned by `owner`, its text selectable and
-// copyable): what became of each journal taken up (takeUpInterruptedSaves) and of the leftovers after them, but
+// copyable, the first journal's name it offers selected as it opens so that Ctrl+C copies it): what became of each journal taken up (takeUpInterruptedSaves) and of the leftovers after them, but
 // what this start told already of the same journal or file, unchanged (the opening of a set after the start);
 // none when there is nothing left to tell. The journals taken up go once it is closed (or at once, untold).
 void tellTakenUpSaves(QWidget* owner, const QList<InterruptedSave>& saves, const LeftoverFiles& leftovers);

@@ -114,23 +114,31 @@ protected:
     }
     // The bytes of every file in the trash.
     QList<QByteArray> trashed() const { return filesIn({dir_.filePath("xdg-data/Trash/files")}).values(); }
-    // A box's text without its paragraph of the leftovers moved to the trash, that paragraph held against the
-    // files: each file it names is gone from its place and its bytes (as `before` had them) are in the trash.
+    // A box's text without its paragraphs of the leftovers moved to the trash (work files, and second names of a
+    // file told as such), each held against the files: each file it names is gone from its place and its bytes (as
+    // `before` had them) are in the trash.
     QString withoutTrashed(const QString& text, const QMap<QString, QByteArray>& before) const {
-        static const QString heading = "Yarıda kesilen kayıtların ya da yazmaların geride bıraktığı şu çalışma "
-                                       "dosyaları masaüstünün çöp kutusuna taşındı (gerekirse oradan geri alabilirsiniz; geri aldığınız bir "
-                                       "dosyayı korumak için ona başka bir ad verin, bu adla kalırsa programın bir "
-                                       "sonraki açılışı onu yeniden çöp kutusuna taşır):";
-        const qsizetype at = text.indexOf(heading);
-        if (at < 0) return text;
-        const QString paragraph = text.mid(at).section("\n\n", 0, 0);
-        const QList<QByteArray> inTrash = trashed();
-        for (const QString& file : paragraph.split('\n').mid(1)) {
-            EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
-            EXPECT_TRUE(before.contains(file) && inTrash.contains(before.value(file))) << file.toStdString();
-        }
+        static const QStringList headings = {
+            "Yarıda kesilen kayıtların ya da yazmaların geride bıraktığı şu çalışma dosyaları masaüstünün çöp kutusuna "
+            "taşındı (gerekirse oradan geri alabilirsiniz; geri aldığınız bir dosyayı korumak için ona başka bir ad "
+            "verin, bu adla kalırsa programın bir sonraki açılışı onu yeniden çöp kutusuna taşır):",
+            "Yarıda kesilen kayıtların geride bıraktığı şu adlar, yanlarındaki dosyaların ikinci adlarıydı (aynı dosya; "
+            "içerikleri yerinde duruyor) ve masaüstünün çöp kutusuna taşındı:"};
         QString rest = text;
-        rest.remove(at, paragraph.size());
+        const QList<QByteArray> inTrash = trashed();
+        for (const QString& heading : headings) {
+            const qsizetype at = rest.indexOf(heading);
+            if (at < 0) continue;
+            const QString paragraph = rest.mid(at).section("\n\n", 0, 0);
+            for (const QString& line : paragraph.split('\n').mid(1)) {
+                const QString file = line.section(" (", 0, 0);
+                EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+                EXPECT_TRUE(before.contains(file) && inTrash.contains(before.value(file))) << file.toStdString();
+            }
+            // The paragraph and the blank line that parts it from the one before (or after it, where it comes first).
+            const bool first = at < 2;
+            rest.remove(first ? at : at - 2, paragraph.size() + 2);
+        }
         while (rest.endsWith('\n')) rest.chop(1);
         return rest;
     }
