@@ -113,7 +113,7 @@ void BM_Start(benchmark::State& state) {
         forgetFilesSearched();
         JournalScan scan;
         const QList<InterruptedSave> saves =
-            finishInterruptedSaves(programJournalFolder(), programJournalFoldersElsewhere(), &scan);
+            takeUpSavesWithoutTelling(programJournalFolder(), programJournalFoldersElsewhere(), &scan);
         return saves.isEmpty() && removeWorkFilesAtStart({}, QString(), &scan).isEmpty();
     });
 }
@@ -125,13 +125,13 @@ void BM_SetOpening(benchmark::State& state) {
     forgetFilesSearched();
     {
         JournalScan scan;
-        finishInterruptedSaves(programJournalFolder(), programJournalFoldersElsewhere(), &scan);
+        takeUpSavesWithoutTelling(programJournalFolder(), programJournalFoldersElsewhere(), &scan);
         removeWorkFilesAtStart({}, QString(), &scan);
     }
     alternate(state, "set opening", [&folder] {
         JournalScan scan;
         const QList<InterruptedSave> saves =
-            finishInterruptedSaves(programJournalFolder(), programJournalFoldersElsewhere(), &scan);
+            takeUpSavesWithoutTelling(programJournalFolder(), programJournalFoldersElsewhere(), &scan);
         return saves.isEmpty() && removeWorkFilesOf(folder.setFile, &scan).isEmpty();
     });
 }

@@ -24,6 +24,7 @@
 #include "core/tables/crypt_server.h"
 #include "core/tables/formula_code_table.h"
 #include "core/tables/reference_transaction.h"
+#include "core/tables/removal_permit.h"
 #include "core/tables/save_journal.h"
 #include "core/tables/start_cleanup.h"
 #include "core/text/messages.h"
@@ -113,7 +114,7 @@ bool journalMayName(const JournalledFiles& journalled, const QString& target) {
                                       suffix.compare(QStringLiteral("PKD"), Qt::CaseInsensitive) == 0);
 }
 
-// The default data of `source` copied into the user root (prepareUserData).
+// The default data of `source` copied into the user root (prepareUserDataAndSaves).
 void copyDefaultData(const QString& source, const QString& userRoot, const JournalledFiles& journalled) {
     if (!QFileInfo(source).isDir()) return;
     bool hasReferenceTable = false;
@@ -141,21 +142,15 @@ void copyDefaultData(const QString& source, const QString& userRoot, const Journ
 
 }  // namespace
 
-bool prepareUserData(const QString& programFolder, const QString& userRoot) {
-    if (!makeUserDataFolders(userRoot)) return false;
-    if (!programFolder.isEmpty())
-        copyDefaultData(programFolder + QLatin1Char('/') + kDefaultDataFolder, userRoot, JournalledFiles());
-    return true;
-}
-
 bool prepareUserDataAndSaves(const QString& programFolder, const QString& userRoot, const QStringList& otherPrograms) {
     if (!makeUserDataFolders(userRoot)) return false;
-    finishInterruptedSaves(programFolder.isEmpty() ? QString() : programFolder + QLatin1Char('/') + kDefaultDataFolder,
-                           userRoot, otherPrograms);
+    takeUpSavesCopyDataAndClean(
+        programFolder.isEmpty() ? QString() : programFolder + QLatin1Char('/') + kDefaultDataFolder, userRoot,
+        otherPrograms);
     return true;
 }
 
-void finishInterruptedSaves(const QString& defaultData, const QString& userRoot, const QStringList& otherPrograms) {
+void takeUpSavesCopyDataAndClean(const QString& defaultData, const QString& userRoot, const QStringList& otherPrograms) {
     beginStartTelling();
     JournalScan scan;
     // The journals first: nothing copied into the data folder before them may stand in the place of a file one
@@ -181,14 +176,14 @@ bool copyDefaultDataFile(const QString& from, const QString& to, QString* error)
     int err = copyBytes(QFile::encodeName(from), part);
     if (err != 0) {
         *error = platform::systemErrorText(err);
-        ::unlink(part.constData());
+        removeNeverUserData(AT_FDCWD, temporary, NeverUserData::DefaultDataCopy);
         return false;
     }
     // Named only where no file is (renameWithoutReplacing): two starts at once never replace a copy the
     // other may already be using.
     err = platform::renameWithoutReplacing(AT_FDCWD, part, AT_FDCWD, target);
     if (err == 0) return true;
-    ::unlink(part.constData());
+    removeNeverUserData(AT_FDCWD, temporary, NeverUserData::DefaultDataCopy);
     if (err == EEXIST) return true;  // another start's copy took the name first
     *error = QStringLiteral("yeniden adlandırılamadı: ") + platform::systemErrorText(err);
     return false;

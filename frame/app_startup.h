@@ -30,19 +30,14 @@ void applyRuntimeSettings();
 // CDATADIR, CUSERROOT and CPROGDIR/PDF_Data. Registered under the search prefix "feedsuite".
 QStringList searchPath();
 
-// Makes the user data root and its working folders, then copies what the program folder ships in
-// `user-data`: the reference tables as a set when the root has none of them, every other file when it
-// is missing. Existing files are never replaced. False (with a box shown) when a folder cannot be made;
-// a file that cannot be copied is reported and the rest goes on. The start copies it after the journals
-// (prepareUserDataAndSaves).
-bool prepareUserData(const QString& programFolder, const QString& userRoot);
-
 // The start's steps on the user's files, both programs alike, in this order: the user data root and its folders
 // made; the saves of several files that a crash cut short taken up (core/tables/save_journal.h: the data folder,
 // and the journals found in the user root and the program folder told), before anything is copied into the data
-// folder; the default data copied as prepareUserData copies it, never in the place of a file a journal names
-// (the set file the user took away from a save that waits for it, or any set or formula file while a journal
-// whose names cannot be known is there);
+// folder; the default data copied from what the program folder ships in `user-data` (the reference tables as a
+// set when the root has none of them, every other file when it is missing; existing files never replaced, a file
+// that cannot be copied reported and the rest going on), never in the place of a file a journal names (the set
+// file the user took away from a save that waits for it, or any set or formula file while a journal whose names
+// cannot be known is there);
 // the clean-up (removeWorkFilesAtStart, core/tables/start_cleanup.h) unless one of `otherPrograms` runs; and one
 // box of what became of the journals and the leftovers. Each file that may be a journal is read once for all.
 // False (with a box shown) when a folder cannot be made.
@@ -55,8 +50,9 @@ bool prepareUserDataAndSaves(const QString& programFolder, const QString& userRo
 // copy cannot be made; nothing is left beside the target then.
 bool copyDefaultDataFile(const QString& from, const QString& to, QString* error);
 
-// The steps of prepareUserDataAndSaves after the folders are made, the default data taken from `defaultData`.
-void finishInterruptedSaves(const QString& defaultData, const QString& userRoot, const QStringList& otherPrograms);
+// The steps of prepareUserDataAndSaves after the folders are made (the journals, the default data taken from
+// `defaultData`, the clean-up, the box), each file that may be a journal read once for all.
+void takeUpSavesCopyDataAndClean(const QString& defaultData, const QString& userRoot, const QStringList& otherPrograms);
 
 }  // namespace startup
 

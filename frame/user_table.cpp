@@ -7,11 +7,13 @@
 #include <QThread>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 
 #include "core/program_state.h"
+#include "core/tables/removal_permit.h"
 #include "core/tables/table_server.h"
 #include "core/text/messages.h"
 #include "core/text/turkish_text.h"
@@ -138,7 +140,11 @@ bool upgradeOldTable(const QString& path) {
     // The wide table is built in a work file of its own (".<table>.widenXXXXXX").
     const QString temporary =
         platform::createUniquelyNamedFile(info.dir().filePath(QStringLiteral(".") + info.fileName() + QStringLiteral(".widen")));
-    bool ok = !temporary.isEmpty() && platform::DbfTable::create(temporary, fields);
+    // The work file as this run made it (the engine's creation puts a new file under its name), removed on a
+    // failure only while it is still that file.
+    struct stat made {};
+    const auto look = [&temporary, &made] { return ::lstat(QFile::encodeName(temporary).constData(), &made) == 0; };
+    bool ok = !temporary.isEmpty() && look() && platform::DbfTable::create(temporary, fields) && look();
     if (ok) {
         platform::DbfTable wide;
         ok = wide.open(temporary, platform::DbfShare::Exclusive, platform::DbfAccess::ReadWrite) &&
@@ -148,7 +154,7 @@ bool upgradeOldTable(const QString& path) {
     if (ok) ok = platform::replaceKeepingMode(temporary, path).ok();  // keeps the table's mode
     old.close();
     if (ok) syncFolder(info.absolutePath());
-    else if (!temporary.isEmpty()) QFile::remove(temporary);
+    else if (!temporary.isEmpty()) removeOwnWorkFile(AT_FDCWD, temporary, made);
     return ok;
 }
 

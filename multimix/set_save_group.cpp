@@ -8,6 +8,7 @@
 #include "core/set/formula_object.h"
 #include "core/set/multimix_state.h"
 #include "core/set/set_file.h"
+#include "core/tables/removal_permit.h"
 #include "core/tables/save_journal.h"
 #include "core/tables/table_server.h"
 #include "core/text/file_functions.h"
@@ -89,11 +90,14 @@ public:
             }
             if (replaced.kind == GroupReplace::Kind::Failed) {
                 tellFailure(replaced.errorText);
+                // A save that could not put its files back leaves its work files to its journal, for the next
+                // start (or opening of a set) to finish or undo it.
+                if (!replaced.journalKept.isEmpty()) members_.clear();
                 return abandon();
             }
             // Another program replaced one of the files after its copy was built: asked, built again.
             Member changed = members_.takeAt(replaced.changed);
-            QFile::remove(changed.file.workFile);
+            removeOwnWorkFile(changed.file.hold);
             switch (changed.kind) {
             case Member::Kind::OpenSetFile:
                 if (!buildSetFile()) return abandon();
@@ -204,7 +208,7 @@ private:
                       m.built.copy.hold};
             for (const Member& other : members_) {
                 if (other.file.target != m.file.target) continue;
-                QFile::remove(m.file.workFile);
+                removeOwnWorkFile(m.file.hold);
                 later_.append(i);
                 return;
             }
@@ -259,9 +263,9 @@ private:
         members_.clear();
     }
 
-    // The save stops with nothing written: the copies go, the set file is open again as it was.
+    // The save stops: its copies go (but those its kept journal keeps), the set file is open again as it was.
     bool abandon() {
-        for (const Member& m : members_) QFile::remove(m.file.workFile);
+        for (const Member& m : members_) removeOwnWorkFile(m.file.hold);
         members_.clear();
         reopen(openKnown_);
         return false;

@@ -12,6 +12,7 @@
 #include "core/program_state.h"
 #include "core/set/multimix_state.h"
 #include "core/set/set_file.h"
+#include "core/tables/removal_permit.h"
 #include "core/tables/staged_files.h"
 #include "core/tables/table_rewrite.h"
 #include "core/tables/table_server.h"
@@ -98,8 +99,9 @@ HeldWorkFile buildNewSetFile(const MultiMixState& state, const QString& target, 
         return staged;
     }
     if (error->isEmpty()) *error = table.status().description;
+    staged->renew();
     table.close();
-    QFile::remove(staged->path());
+    removeOwnWorkFile(staged);
     return nullptr;
 }
 

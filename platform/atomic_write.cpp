@@ -148,25 +148,27 @@ WriteResult writeFileAtomically(const QString& path, const QByteArray& bytes, Fo
         const int err = errno;
         return failure(kindOf(err), err);
     }
+    // The temporary file as made: removed on a failure only while its name still leads to it.
+    struct stat made {};
+    if (::fstat(fd, &made) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return failure(kindOf(err), err);
+    }
+    const auto drop = [&](int err) {
+        removeOwnFile(AT_FDCWD, temporary, made);
+        return failure(kindOf(err), err);
+    };
     auto abandon = [&](int err) {
         ::close(fd);
-        ::unlink(temporary.constData());
-        return failure(kindOf(err), err);
+        return drop(err);
     };
 
     if (!writeAllBytes(fd, bytes)) return abandon(errno);
     if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) return abandon(errno);
     if (::fsync(fd) != 0) return abandon(errno);
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(temporary.constData());
-        return failure(kindOf(err), err);
-    }
-    if (::rename(temporary.constData(), encoded.constData()) != 0) {
-        const int err = errno;
-        ::unlink(temporary.constData());
-        return failure(kindOf(err), err);
-    }
+    if (::close(fd) != 0) return drop(errno);
+    if (::rename(temporary.constData(), encoded.constData()) != 0) return drop(errno);
     if (folderSync == FolderSync::Sync) syncFolder(folderOf(encoded));
     return {};
 }
@@ -182,6 +184,12 @@ WriteResult writeTextAtomically(const QString& path, QStringView text, FolderSyn
     // A view of the bytes written, without a copy.
     const QByteArray written = QByteArray::fromRawData(bytes.constData(), size);
     return writeFileAtomically(path, written, folderSync);
+}
+
+bool removeOwnFile(int folderFd, const QByteArray& name, const struct stat& made) {
+    struct stat named {};
+    return ::fstatat(folderFd, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && sameInode(named, made) &&
+           ::unlinkat(folderFd, name.constData(), 0) == 0;
 }
 
 void syncFolder(const QString& folder) {

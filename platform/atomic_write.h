@@ -9,6 +9,7 @@
 #include <functional>
 #include <thread>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace platform {
@@ -71,6 +72,12 @@ WriteResult replaceKeepingMode(int finishedFd, const QString& finished, const QS
 
 // Makes the renames and removals in a folder durable; a folder that cannot be synced is passed over.
 void syncFolder(const QString& folder);
+
+// A file this process made, known as `made` (its fstat when it was made), removed only while `name` (in the folder
+// open as `folderFd`, or a path with AT_FDCWD) still leads to it: the temporary file of a write that did not take
+// its place, or a record it made. The rule of removal's ground "the maker's own file" (core/tables/removal_permit.h),
+// for the writers of this layer too. True when it was removed.
+bool removeOwnFile(int folderFd, const QByteArray& name, const struct stat& made);
 
 // The replacement lock of a folder: a program holds it around the last check of a target and the rename
 // over it, so that no other program replaces a file of the folder between the two. Waits up to

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -68,6 +69,37 @@ QMessageBox::StandardButton secondButtonOf(int kind) {
     }
 }
 
+// The part of a box's text that the request selects as the box opens: the keyboard's focus on `label` and that
+// part selected in it once the box `box` shows (QDialog gives its focus at the show before this), so that Ctrl+C
+// copies it at once.
+class SelectionOnShow : public QObject {
+public:
+    SelectionOnShow(QWidget* box, QLabel* label, int at, int length)
+        : QObject(box), label_(label), at_(at), length_(length) {
+        box->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched == parent()) {
+            label_->setFocus(Qt::OtherFocusReason);
+            label_->setSelection(at_, length_);
+        }
+        return false;
+    }
+
+private:
+    QLabel* label_;
+    int at_, length_;
+};
+
+// Where the request selects a part of its text and `label` shows that text: the selection made as the box shows.
+void selectOnShow(QWidget* box, QLabel* label, const MessageBoxRequest& request) {
+    if (!label || !request.selectableText || request.selectedText.isEmpty()) return;
+    const qsizetype at = request.text.indexOf(request.selectedText);
+    if (at < 0) return;
+    label->setTextFormat(Qt::PlainText);
+    new SelectionOnShow(box, label, int(at), int(request.selectedText.size()));
+}
+
 int answerFor(int button) {
     switch (button) {
     case QMessageBox::Ok: return mb::IdOk;
@@ -130,6 +162,7 @@ std::unique_ptr<QDialog> detailsMessageBox(const MessageBoxRequest& request) {
     text->setWordWrap(true);
     text->setTextInteractionFlags(request.selectableText ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
                                                          : Qt::TextSelectableByMouse);
+    selectOnShow(dialog.get(), text, request);
     layout->addWidget(text, 0, 1);
     auto* list = new QPlainTextEdit(dialog.get());
     list->setObjectName(QStringLiteral("details"));
@@ -168,6 +201,7 @@ int QtMessageService::show(const MessageBoxRequest& request) {
                     request.owner);
     if (mb::defaultButtonOf(request.kind) == 2) box.setDefaultButton(secondButtonOf(request.kind));
     if (request.selectableText) box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    selectOnShow(&box, box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")), request);
     if (mb::escapeCancels(request.kind) && !box.button(QMessageBox::Cancel)) {
         // The box takes Escape and its close button for the button Qt makes its escape button; a hidden
         // Cancel is that button, and the buttons shown stay the request's.

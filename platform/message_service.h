@@ -56,6 +56,9 @@ struct MessageBoxRequest {
     QStringList details = {};
     // The text can be selected, by the mouse and the keyboard, and copied (a name the user is to type elsewhere).
     bool selectableText = false;
+    // With selectableText: a part of the text (its first place in it) selected as the box opens, the keyboard's
+    // focus on the text, so that Ctrl+C copies that part without a click (the text is then shown as plain text).
+    QString selectedText = {};
 };
 
 // What the box QtMessageService shows for the request answers when it is closed without a button (Escape,

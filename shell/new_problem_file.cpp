@@ -10,12 +10,16 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include "controls/dialog_buttons.h"
 #include "core/gui/icons.h"
 #include "core/problem/problem_file_format.h"
 #include "core/problem/problem_model.h"
 #include "core/program_state.h"
 #include "core/tables/table_openers.h"
+#include "core/tables/removal_permit.h"
 #include "core/text/file_functions.h"
 #include "core/text/messages.h"
 #include "core/text/turkish_text.h"
@@ -158,21 +162,31 @@ NewProblemFile createNewProblemFile(const ProblemModel& problem, QWidget* owner,
     // when complete.
     const QString temporary = platform::createUniquelyNamedFile(path + QStringLiteral(".yeni"));
     bool made = false;
+    // The work file as this run left it (the table's creation puts a new file under its name): removed on a
+    // failure only while it is still that file.
+    struct stat built {};
+    const auto look = [&temporary, &built] {
+        struct stat now {};
+        if (::lstat(QFile::encodeName(temporary).constData(), &now) == 0) built = now;
+    };
     if (temporary.isEmpty()) {
         ERRMESS(owner, name + QStringLiteral(" dosyası oluşturulamadı..."));
     } else if (hooks.createFile) {
+        look();
         made = hooks.createFile(temporary);
     } else {
+        look();
         QString error;
         made = createProblemDataFile(temporary, &error);
         if (!made) ERRMESS(owner, name + QStringLiteral(" dosyası oluşturulamadı..."));
     }
+    if (!temporary.isEmpty()) look();
     if (made && !platform::replaceKeepingMode(temporary, path).ok()) {
         made = false;
         ERRMESS(owner, name + QStringLiteral(" dosyası oluşturulamadı..."));
     }
     if (!made) {
-        if (!temporary.isEmpty()) SFDELETE(temporary);
+        if (!temporary.isEmpty()) removeOwnWorkFile(AT_FDCWD, temporary, built);
         unregisterFormulaCode(code.leftJustified(15, QLatin1Char(' '), true), name);
         if (hooks.codesChanged) hooks.codesChanged();
         return result;

@@ -4,12 +4,15 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include "core/problem/problem_file_format.h"
 #include "core/problem/problem_model.h"
 #include "core/problem/problem_reader.h"
 #include "core/problem/problem_writer.h"
 #include "core/tables/table_server.h"
+#include "core/tables/removal_permit.h"
 #include "core/text/file_functions.h"
 #include "core/text/messages.h"
 #include "platform/atomic_write.h"
@@ -77,13 +80,22 @@ bool ESKIDDONUSTUR(ProblemModel& m, const QString& path, QWidget* owner, const C
 
     QString temporary;
     bool done = false;
+    // The work file as this run left it (the table's creation puts a new file under its name): removed on a
+    // failure only while it is still that file.
+    struct stat built {};
+    const auto look = [&temporary, &built] {
+        struct stat now {};
+        if (::lstat(QFile::encodeName(temporary).constData(), &now) == 0) built = now;
+    };
     if (readOldFile(m, path, owner)) {
         // A work file of this conversion's own: another program converting the same file at once, or
         // the leftover of an earlier attempt, keeps its own.
         temporary = platform::createUniquelyNamedFile(conversionTemporaryPrefix(path));
-        if (temporary.isEmpty()) {
-            ERRMESS(owner, GETFILENAME(path) + QStringLiteral(" dosyası oluşturulamadı..."));
-        } else if (writeConvertedFile(m, temporary, path, owner)) {
+        if (temporary.isEmpty()) ERRMESS(owner, GETFILENAME(path) + QStringLiteral(" dosyası oluşturulamadı..."));
+        else look();
+        const bool written = !temporary.isEmpty() && writeConvertedFile(m, temporary, path, owner);
+        if (!temporary.isEmpty()) look();
+        if (written) {
             const QString backup = conversionBackupPath(path);
             const bool kept = steps.keepBackup ? steps.keepBackup(path, backup) : SFCOPY(path, backup);
             if (!kept) {
@@ -96,7 +108,7 @@ bool ESKIDDONUSTUR(ProblemModel& m, const QString& path, QWidget* owner, const C
                 if (!done) ERRMESS(owner, conversionReplaceFailedText());
             }
         }
-        if (!done && !temporary.isEmpty()) SFDELETE(temporary);
+        if (!done && !temporary.isEmpty()) removeOwnWorkFile(AT_FDCWD, temporary, built);
     }
     m.ODATAFILE.reset();
     resetOnClose(m);

@@ -2,6 +2,7 @@
 
 #include "core/problem/problem_file_format.h"
 #include "core/problem/problem_model.h"
+#include "core/tables/removal_permit.h"
 #include "core/tables/staged_files.h"
 #include "core/tables/table_rewrite.h"
 #include "core/tables/table_server.h"
@@ -524,7 +525,9 @@ ProblemSaveAs writeProblemAs(ProblemModel& model, const QString& requested, cons
         return result;
     }
     const auto fail = [&](ProblemSaveAs::Outcome outcome, const QString& reason) {
-        QFile::remove(temporary->path());
+        // A pack of the writer may have put a new file under the work file's name: the hold follows it first.
+        temporary->renew();
+        removeOwnWorkFile(temporary);
         flags.restore(model);
         result.outcome = outcome;
         result.errorText = reason;

@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 
 #include "core/program_state.h"
+#include "core/tables/removal_permit.h"
 #include "core/tables/table_server.h"
 #include "core/text/file_functions.h"
 #include "core/text/messages.h"
@@ -119,7 +121,7 @@ namespace {
 bool replaceWithCopy(const QString& copy, const QString& target) {
     if (platform::replaceKeepingMode(copy, target).ok()) return true;
     if (!SFCOPY(copy, target)) return false;
-    QFile::remove(copy);
+    removeNeverUserData(AT_FDCWD, copy, NeverUserData::MatrixCopy);
     return true;
 }
 
@@ -192,12 +194,12 @@ void REFMATCRYPT() {
         copy.close();
     }
     if (!complete) {
-        QFile::remove(copyPath);
+        removeNeverUserData(AT_FDCWD, copyPath, NeverUserData::MatrixCopy);
         return;
     }
     // The table is still held exclusively while its enciphered copy takes its place.
     if (!replaceWithCopy(copyPath, path)) {
-        QFile::remove(copyPath);
+        removeNeverUserData(AT_FDCWD, copyPath, NeverUserData::MatrixCopy);
         MESS2(fileName + QStringLiteral(" veri dosyası yazılamadı!"));
     }
     table.close();

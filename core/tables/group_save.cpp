@@ -13,8 +13,10 @@
 
 #include "core/tables/file_calls.h"
 #include "core/tables/folder_locks.h"
+#include "core/tables/journal_box.h"
 #include "core/tables/journal_checks.h"
 #include "core/tables/journal_format.h"
+#include "core/tables/removal_permit.h"
 #include "core/tables/staged_files.h"
 #include "core/tables/table_server.h"
 #include "platform/atomic_write.h"
@@ -25,6 +27,14 @@ namespace {
 
 using tablefiles::native;
 using tablefiles::tell;
+
+std::function<int(const QString&)>& saveFault() {
+    static std::function<int(const QString&)> fault;
+    return fault;
+}
+
+// The error number a test gives a rename step in place of the system's answer (0: none).
+int injectedFault(const QString& step) { return saveFault() ? saveFault()(step) : 0; }
 
 // Creates the journal file of a save in the folder: ".<set file name>.XXXXXX.kaydet-gunlugu", readable and
 // writable by its owner only (in a folder shared by a group, no other member may write it or give it a
@@ -61,7 +71,7 @@ public:
         if (!lock()) return result_;
         // One file alone needs neither journal nor kept file.
         if (files_.size() == 1) return renameAlone();
-        if (!keep() || !journal() || !mark() || !rename()) return result_;
+        if (!keep() || !journal() || !mark() || !renameIntoPlace()) return result_;
         done();
         return putInPlace();
     }
@@ -107,7 +117,10 @@ private:
     // "keep": every old file kept under a work-file name beside it, so that a failed rename can put it back.
     bool keep() {
         tell(probe_, QStringLiteral("keep"));
-        for (const FileReplacement& f : files_) {
+        keptOf_.assign(size_t(files_.size()), nullptr);
+        renamedAs_.assign(size_t(files_.size()), {});
+        for (qsizetype i = 0; i < files_.size(); ++i) {
+            const FileReplacement& f = files_[i];
             JournalFile entry{f.label, f.target, f.workFile, QString(), kNone, workDigest(f)};
             struct stat work {};
             if (f.hold ? ::fstat(f.hold->fd(), &work) == 0 : ::lstat(native(f.workFile).constData(), &work) == 0) {
@@ -130,7 +143,7 @@ private:
                 const FileStamp old = fileStampOf(AT_FDCWD, native(f.target));
                 entry.targetInode = old.inode;
                 entry.targetStamp = old.stamp;
-                kept_.push_back(std::move(kept));
+                keptOf_[size_t(i)] = std::move(kept);
             }
             listed_.append(entry);
         }
@@ -163,26 +176,88 @@ private:
     }
 
     // "rename <file>": each work file over its file; a rename that fails puts the files renamed before it
-    // back from their kept files.
-    bool rename() {
+    // back from their kept files (putBack).
+    bool renameIntoPlace() {
         for (qsizetype i = 0; i < files_.size(); ++i) {
-            tell(probe_, QStringLiteral("rename ") + fileNameOf(files_[i].target));
-            const platform::WriteResult replaced = replaceWork(files_[i]);
-            if (replaced.ok()) continue;
-            result_.errorText = fileNameOf(files_[i].target) + QStringLiteral(": ") + replaced.errorText;
-            for (qsizetype j = 0; j < i; ++j) {
-                const JournalFile& back = listed_[j];
-                const bool putBack = back.kept.isEmpty() ? QFile::remove(back.target)
-                                                          : platform::replaceKeepingMode(back.kept, back.target).ok();
-                if (!putBack)
-                    result_.errorText += QStringLiteral("\r\n") + fileNameOf(back.target) +
-                                         QStringLiteral(" eski haline geri konamadı.");
-            }
-            removeJournal();
-            dropKept();
+            const QString name = fileNameOf(files_[i].target);
+            tell(probe_, QStringLiteral("rename ") + name);
+            // The work file as it goes into place: a file this save made that a put-back may remove again.
+            const FileReplacement& f = files_[i];
+            if (!(f.hold ? ::fstat(f.hold->fd(), &renamedAs_[size_t(i)]) == 0
+                         : ::lstat(native(f.workFile).constData(), &renamedAs_[size_t(i)]) == 0))
+                renamedAs_[size_t(i)] = {};
+            const int fault = injectedFault(QStringLiteral("rename ") + name);
+            const QString failed = fault != 0 ? platform::systemErrorText(fault) : failureOf(replaceWork(f));
+            if (failed.isEmpty()) continue;
+            result_.errorText = name + QStringLiteral(": ") + failed;
+            putBack(i);
             return false;
         }
         return true;
+    }
+
+    // The files renamed before the file `failed` put back, the last renamed first ("put back <file>"): a kept file
+    // renamed over its file, a file the save made removed while it is the one it put there. With every file back,
+    // "done": the journal goes, then the kept files. Where one cannot be put back, nothing goes (keepRecord).
+    void putBack(qsizetype failed) {
+        QList<qsizetype> notBack;
+        for (qsizetype j = failed - 1; j >= 0; --j) {
+            const JournalFile& f = listed_[j];
+            const QString name = fileNameOf(f.target);
+            tell(probe_, QStringLiteral("put back ") + name);
+            QString why;
+            if (const int fault = injectedFault(QStringLiteral("put back ") + name); fault != 0) {
+                why = platform::systemErrorText(fault);
+            } else if (f.kept.isEmpty()) {
+                errno = 0;
+                if (!removeOwnWorkFile(AT_FDCWD, f.target, renamedAs_[size_t(j)]))
+                    why = platform::systemErrorText(errno != 0 ? errno : ESTALE);
+            } else {
+                const HeldWorkFile& kept = keptOf_[size_t(j)];
+                why = failureOf(kept ? platform::replaceKeepingMode(kept->fd(), f.kept, f.target)
+                                     : platform::replaceKeepingMode(f.kept, f.target));
+            }
+            if (why.isEmpty()) continue;
+            notBack.prepend(j);
+            result_.errorText += QStringLiteral("\r\n") + name + QStringLiteral(" eski haline geri konamadı: ") + why;
+        }
+        if (!notBack.isEmpty()) {
+            keepRecord(failed, notBack);
+            return;
+        }
+        tell(probe_, QStringLiteral("done"));
+        removeJournal();
+        dropKept();
+    }
+
+    // A save that could not put every file back: its complete journal and every kept and work file stay for the
+    // next start (or opening of a set), which finishes the save where no file was put back and else undoes it;
+    // the failure's text says so, and which file holds what.
+    void keepRecord(qsizetype failed, const QList<qsizetype>& notBack) {
+        result_.journalKept = journalFile_;
+        journalFile_.clear();
+        QStringList written, keptOld, newBeside, oldBeside;
+        for (qsizetype i = 0; i < listed_.size(); ++i) {
+            const JournalFile& f = listed_[i];
+            if (notBack.contains(i)) {
+                written.append(f.label);
+                if (!f.kept.isEmpty()) oldBeside.append(f.kept);
+            } else {
+                keptOld.append(f.label);
+                if (i >= failed) newBeside.append(f.work);
+            }
+        }
+        const bool finishes = notBack.size() == failed;
+        result_.errorText +=
+            QStringLiteral("\r\n\r\nKayıt yarıda kaldı ve yerine konan dosyaların hepsi eski haline geri konamadı: set "
+                           "bütün değil. Kayıt günlüğü ") +
+            shownName(QDir::toNativeSeparators(result_.journalKept)) +
+            QStringLiteral(" ile kaydın çalışma dosyaları ve eski içeriklerin kopyaları korunuyor; onları silmeyin ve "
+                           "taşımayın. Programın bir sonraki açılışı ya da bir setin açılışı kaydı ") +
+            (finishes ? QStringLiteral("tamamlar: öteki dosyalar da bu kaydın yeni içeriklerini alır.")
+                      : QStringLiteral("geri alır: dosyaların hepsi kayıttan önceki içeriklerine döner.")) +
+            QStringLiteral(" Sistemin verdiği neden sürüyorsa önce onu giderin.\r\n\r\n") +
+            savedFilesText(written, keptOld, newBeside, oldBeside).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     }
 
     // "done": the journal goes, then the kept files.
@@ -217,6 +292,12 @@ private:
                       : platform::replaceKeepingMode(f.workFile, f.target);
     }
 
+    // Why a rename failed (empty: it did not).
+    static QString failureOf(const platform::WriteResult& result) {
+        if (result.ok()) return {};
+        return result.errorText.isEmpty() ? platform::systemErrorText(EIO) : result.errorText;
+    }
+
     // The set file the journal names: the set file among the files when there is one (its link followed).
     QString journalSetPath() const {
         for (const FileReplacement& f : files_)
@@ -239,10 +320,10 @@ private:
         platform::syncFolder(journal_.folder);
     }
 
+    // The kept files, which this save made and holds: each removed while its name still leads to the file held.
     void dropKept() {
-        for (const JournalFile& f : listed_)
-            if (!f.kept.isEmpty()) QFile::remove(f.kept);
-        kept_.clear();
+        for (const HeldWorkFile& kept : keptOf_) removeOwnWorkFile(kept);
+        keptOf_.clear();
     }
 
     QList<FileReplacement> files_;
@@ -252,7 +333,8 @@ private:
     FolderLocks folderLocks_;
     std::vector<std::unique_ptr<DBSERVERR>> appendLocks_;
     QList<JournalFile> listed_;
-    std::vector<HeldWorkFile> kept_;
+    std::vector<HeldWorkFile> keptOf_;     // by file: its kept file, held (none for a file the save makes)
+    std::vector<struct stat> renamedAs_;  // by file: its work file as it went into place
     QString journalFile_;
     int fd_ = -1;
 };
@@ -264,3 +346,5 @@ GroupReplace replaceFilesAsOne(const QList<FileReplacement>& files, const SaveJo
                                const std::function<void(const QString&)>& probe) {
     return savejournal::GroupReplacement(files, journal, probe).run();
 }
+
+void setGroupSaveFault(std::function<int(const QString& step)> fault) { savejournal::saveFault() = std::move(fault); }

@@ -17,10 +17,19 @@
 //   "mark"     adds the journal's last line, which makes it complete, and flushes it with its folder;
 //   "rename <file>"  renames each work file over its file (permission bits kept, the folder synced);
 //   "done"     removes the journal, then the kept files.
-// A failure before the mark leaves every file as it was; a rename that fails puts the files renamed
-// before it back from their kept files. One file alone needs neither journal nor kept file: "lock",
-// then "rename". The journal lives only while its save holds the journal folder's replacement lock,
-// so a journal found by a program that holds that lock belongs to a save that was cut short.
+// A failure before the mark leaves every file as it was. A rename that fails ("rename <file>", the file left
+// as it was) has the files renamed before it put back, the last renamed first:
+//   "put back <file>"  its kept file renamed over it (a file the save made: removed while it is the file the
+//              save put there);
+//   "done"     once every file is back: the journal goes, then the kept files; the work files not renamed are
+//              the caller's. Where a put-back fails too, nothing goes: the complete journal and every kept and
+//              work file stay (journalKept), the failure's text says which file holds what, where the other
+//              contents wait and that the next start (or opening of a set) finishes or undoes the save whole
+//              (core/tables/journal_takeup.h), which it then does.
+// The journal goes only when every file is in place or back. One file alone needs neither journal nor kept file:
+// "lock", then "rename". The journal lives only while its save holds the journal folder's replacement lock,
+// or is left by a save that could not put its files back; so a journal found by a program that holds that lock
+// belongs to a save that was cut short or failed.
 #include <QList>
 #include <QString>
 #include <functional>
@@ -51,12 +60,19 @@ struct GroupReplace {
     int changed = -1;                          // Changed: the first file that is not as expected
     platform::FileIdentity now;                // Changed: what that file has become
     QList<platform::FileIdentity> identities;  // Replaced: every file as put in place, in order
-    QString errorText;                         // Failed: why (every file is then as it was)
+    QString errorText;                         // Failed: why, and, with journalKept, what each file holds
+    // Failed where a put-back failed too: the save's complete journal, kept with every kept and work file for the
+    // next start, which finishes or undoes the save whole. Empty: every file is as it was.
+    QString journalKept;
 };
 
 // Puts every work file in the place of its target as one (above). The work files of a save that did
-// not replace its files stay where they are, for the caller to remove or to build again; those renamed
-
-// are gone.
+// not replace its files stay where they are, for the caller to remove (removeOwnWorkFile) or to build again,
+// but where the journal is kept (journalKept): then they are the journal's, and stay; those renamed are gone.
 GroupReplace replaceFilesAsOne(const QList<FileReplacement>& files, const SaveJournal& journal,
                                const std::function<void(const QString& step)>& probe = {});
+
+// For tests: the renames of a save of several files answer as `fault` says for their step ("rename <file>",
+// "put back <file>": an error number in place of the system's answer, the file left as it was; 0: the system
+// answers). Empty: none.
+void setGroupSaveFault(std::function<int(const QString& step)> fault);

@@ -147,14 +147,21 @@ QString restSentence(const InterruptedSave& save) {
                : QStringLiteral(" Yerindeki öteki dosyalarının hepsi kayıttan önceki içeriklerini tutuyor.");
 }
 
+// The lists of what each file of a save holds: its new contents, its old ones, neither; and where the other
+// contents wait beside them.
+void listHeld(SavesText& text, const QStringList& written, const QStringList& keptOld, const QStringList& neither,
+              const QStringList& newBeside, const QStringList& oldBeside) {
+    text.list(QStringLiteral("Bu kaydın yeni içeriklerini tutanlar:"), written);
+    text.list(QStringLiteral("Kayıttan önceki içeriklerini tutanlar:"), keptOld);
+    text.list(QStringLiteral("İkisini de tutmayanlar (başka bir içerik ya da yok):"), neither);
+    text.list(QStringLiteral("Yeni içerikleri yanlarındaki şu çalışma dosyalarında duruyor:"), nativePaths(newBeside));
+    text.list(QStringLiteral("Eski içerikleri yanlarındaki şu kopyalarda duruyor:"), nativePaths(oldBeside));
+}
+
 // The lists of what each file of a save left as it is holds.
 void listState(SavesText& text, const InterruptedSave& save) {
     if (!save.stateKnown || isWhole(save)) return;
-    text.list(QStringLiteral("Bu kaydın yeni içeriklerini tutanlar:"), save.written);
-    text.list(QStringLiteral("Kayıttan önceki içeriklerini tutanlar:"), save.keptOld);
-    text.list(QStringLiteral("İkisini de tutmayanlar (başka bir içerik ya da yok):"), save.changedElsewhere);
-    text.list(QStringLiteral("Yeni içerikleri yanlarındaki şu çalışma dosyalarında duruyor:"), nativePaths(save.newBeside));
-    text.list(QStringLiteral("Eski içerikleri yanlarındaki şu kopyalarda duruyor:"), nativePaths(save.oldBeside));
+    listHeld(text, save.written, save.keptOld, save.changedElsewhere, save.newBeside, save.oldBeside);
 }
 
 // Files (paths, or labels) each with the system's reason it gave for them, where it gave one: "<file> (<reason>)".
@@ -201,6 +208,13 @@ const QString kCopyMayBeNewHeading =
 const QString kNewOnlyInWorkHeading =
     QStringLiteral("Bu kaydın yeni içeriklerinin tek kopyası şu çalışma dosyalarında duruyor (yanlarında sistemin "
                    "verdiği neden):");
+
+// Of the leftovers moved to the trash: whence they can be taken back, and how a file taken back is kept.
+const QString kTrashedHeading =
+    QStringLiteral("Yarıda kesilen kayıtların ya da yazmaların geride bıraktığı şu çalışma dosyaları masaüstünün çöp "
+                   "kutusuna taşındı (gerekirse oradan geri alabilirsiniz; geri aldığınız bir dosyayı korumak için ona "
+                   "başka bir ad verin, bu adla kalırsa programın bir sonraki açılışı onu yeniden çöp kutusuna "
+                   "taşır):");
 
 // The sentence of a journal whose names cannot be known, on the files it may name.
 const QString kNamesUnknown =
@@ -275,7 +289,12 @@ void tellUndone(SavesText& text, const InterruptedSave& save, const QString& ste
                    (save.newInWork.isEmpty()
                         ? QString()
                         : QStringLiteral(" Kayıt günlüğü, yeni içeriklerin tek kopyasını tutan çalışma dosyalarıyla "
-                                         "birlikte korunuyor; onları silmeyin.")));
+                                         "birlikte korunuyor; onları silmeyin.")) +
+                   (save.notPutBack.isEmpty()
+                        ? QString()
+                        : QStringLiteral(" Kayıt günlüğü, eski içerikleri tutan kopyalarla birlikte korunuyor; onları "
+                                         "silmeyin ve taşımayın: sistemin verdiği nedeni giderdikten sonra programı "
+                                         "yeniden açın, kayıt geri alınır.")));
     text.list(QStringLiteral("Eski içeriklerini koruyanlar (bu kayıttaki değişiklikleri kaydedilmedi):"), save.keptOld);
     text.list(kChangedSinceHeading, save.changedElsewhere);
     text.list(QStringLiteral("Eski içerikleri geri konamayanlar (eski içerikleri yanlarındaki kopyada duruyor):"),
@@ -415,10 +434,21 @@ void tellOthers(SavesText& text, const QList<const InterruptedSave*>& others) {
 
 // What the clean-up after the journals did with the leftovers of saves and writes cut short.
 void tellLeftovers(SavesText& text, const LeftoverFiles& leftovers) {
-    if (!leftovers.trashed.isEmpty())
-        text.list(QStringLiteral("Yarıda kesilen kayıtların ya da yazmaların geride bıraktığı şu çalışma dosyaları "
-                                 "masaüstünün çöp kutusuna taşındı (gerekirse oradan geri alabilirsiniz):"),
-                  nativePaths(leftovers.trashed));
+    QStringList workFiles, secondNames;
+    for (const QString& path : leftovers.trashed) {
+        const QString of = leftovers.secondNames.value(path);
+        if (of.isEmpty()) workFiles.append(QDir::toNativeSeparators(path));
+        else secondNames.append(QDir::toNativeSeparators(path) + QStringLiteral(" (") + of + QStringLiteral(" dosyasının)"));
+    }
+    text.list(kTrashedHeading, workFiles);
+    text.list(QStringLiteral("Yarıda kesilen kayıtların geride bıraktığı şu adlar, yanlarındaki dosyaların ikinci "
+                             "adlarıydı (aynı dosya; içerikleri yerinde duruyor) ve masaüstünün çöp kutusuna "
+                             "taşındı:"),
+              secondNames);
+    text.list(QStringLiteral("Yarıda kesilen kayıtların ya da yazmaların geride bıraktığı şu çalışma dosyaları başka "
+                             "bir kullanıcıya ait olduğu için yerlerinde bırakıldı; bu kullanıcının çöp kutusuna "
+                             "taşınmadı (sahibinin programı açıldığında onları kendi çöp kutusuna taşır):"),
+              nativePaths(leftovers.others));
     if (!leftovers.notTrashed.isEmpty()) {
         QStringList shown;
         for (auto it = leftovers.notTrashed.cbegin(); it != leftovers.notTrashed.cend(); ++it)
@@ -494,6 +524,22 @@ Told& toldThisStart() {
     return told;
 }
 
+// The journal's name the box's text offers first (as the text shows it), empty where it offers none.
+QString offeredName(const QList<InterruptedSave>& saves, const QString& text) {
+    qsizetype first = -1;
+    QString offered;
+    for (const InterruptedSave& save : saves) {
+        if (save.nameToGive.isEmpty()) continue;
+        const QString shown = shownName(save.nameToGive);
+        const qsizetype at = text.indexOf(shown);
+        if (at >= 0 && (first < 0 || at < first)) {
+            first = at;
+            offered = shown;
+        }
+    }
+    return offered;
+}
+
 QByteArray toldKey(const InterruptedSave& save) {
     return save.record + '\n' + boxText({save}, {}).toUtf8();
 }
@@ -502,6 +548,13 @@ QByteArray toldKey(const InterruptedSave& save) {
 }  // namespace savejournal
 
 QString interruptedSavesText(const QList<InterruptedSave>& found) { return savejournal::boxText(found, {}); }
+
+QString savedFilesText(const QStringList& written, const QStringList& keptOld, const QStringList& newBeside,
+                       const QStringList& oldBeside) {
+    savejournal::SavesText text;
+    savejournal::listHeld(text, written, keptOld, {}, newBeside, oldBeside);
+    return text.text();
+}
 
 QString takenUpSavesText(const QList<InterruptedSave>& saves, const LeftoverFiles& leftovers) {
     return savejournal::boxText(saves, leftovers);
@@ -517,25 +570,29 @@ void tellTakenUpSaves(QWidget* owner, const QList<InterruptedSave>& saves, const
     LeftoverFiles fresh = leftovers;
     fresh.kept.removeIf([&told](const QString& path) { return told.leftovers.contains(path); });
     fresh.notTrashed.removeIf([&told](const auto& entry) { return told.leftovers.contains(entry.key()); });
+    fresh.others.removeIf([&told](const QString& path) { return told.leftovers.contains(path); });
     if (!untold.isEmpty() || !fresh.isEmpty()) {
-        bool clean = fresh.notTrashed.isEmpty() && fresh.kept.isEmpty();
+        bool clean = fresh.notTrashed.isEmpty() && fresh.kept.isEmpty() && fresh.others.isEmpty();
         for (const InterruptedSave& save : untold)
             clean = clean && save.kind == InterruptedSave::Kind::Finished && save.keptOld.isEmpty() &&
                     save.changedElsewhere.isEmpty() && save.swapped.isEmpty() && save.newInWork.isEmpty();
         platform::MessageBoxRequest request{owner, QStringLiteral("Uyarı..."), savejournal::boxText(untold, fresh),
                                             clean ? platform::mb::IconInformation : platform::mb::IconExclamation};
-        // A name the box offers is to be typed elsewhere: it can be selected and copied.
+        // A name the box offers is to be typed elsewhere: it can be selected and copied, and the first it offers is
+        // selected as the box opens, the keyboard on the text, so that Ctrl+C copies it.
         request.selectableText = true;
+        request.selectedText = savejournal::offeredName(untold, request.text);
         platform::MessageService::current().show(request);
         for (const InterruptedSave& save : untold) told.saves.insert(savejournal::toldKey(save));
         for (const QString& path : fresh.kept) told.leftovers.insert(path);
+        for (const QString& path : fresh.others) told.leftovers.insert(path);
         for (auto it = fresh.notTrashed.cbegin(); it != fresh.notTrashed.cend(); ++it) told.leftovers.insert(it.key());
     }
     // Once told: a start cut short while the box was up takes the journals up again and tells it again.
     savejournal::forget(saves);
 }
 
-void finishInterruptedSavesAndTell(const QString& folder, QWidget* owner, const QStringList& elsewhere,
+void takeUpSavesAndTell(const QString& folder, QWidget* owner, const QStringList& elsewhere,
                                    JournalScan* scan) {
     JournalScan own;
     tellTakenUpSaves(owner, savejournal::takeUpAll(folder, elsewhere, scan ? *scan : own), {});

@@ -230,7 +230,7 @@ QString setNewContentsAside(const OpenedFolder& folder, const JournalFile& f, bo
         // Taken; by the work file itself where an earlier start was cut between the link and the unlink.
         struct stat there {};
         if (err == EEXIST && folder.look(name, &there) && platform::sameInode(there, opened) &&
-            ::unlinkat(folder.fd(), native(work).constData(), 0) == 0)
+            removeSecondName(folder.fd(), work, opened))
             return QFileInfo(f.target).absoluteDir().filePath(name);
     }
     *why = platform::systemErrorText(err);
@@ -239,9 +239,10 @@ QString setNewContentsAside(const OpenedFolder& folder, const JournalFile& f, bo
 
 // The new contents of a file that an undone save renamed into place (`fd`, the file opened) kept beside it
 // before its old contents are put back: a second name of it (asideNameOf, never over another file), or where
-// the file system has no hard links a flushed copy. Its path; empty with *why when neither could be made (the
-// file is then not put back).
-QString keepRenamedContentsAside(const OpenedFolder& folder, const JournalFile& f, int fd, QString* why) {
+// the file system has no hard links a flushed copy, looked at as made (*made). Its path; empty with *why when
+// neither could be made (the file is then not put back).
+QString keepRenamedContentsAside(const OpenedFolder& folder, const JournalFile& f, int fd, QString* why,
+                                 struct stat* made) {
     int err = EEXIST;
     for (int n = 1; n <= kMostMovedAside && err == EEXIST; ++n) {
         const QString name = asideNameOf(f, n);
@@ -250,6 +251,7 @@ QString keepRenamedContentsAside(const OpenedFolder& folder, const JournalFile& 
         if (err == 0) {
             const QByteArray descriptor = "/proc/self/fd/" + QByteArray::number(fd);
             err = ::linkat(AT_FDCWD, descriptor.constData(), folder.fd(), aside.constData(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+            if (err == 0 && ::fstat(fd, made) != 0) err = errno;
         }
         if (err == EPERM || err == EOPNOTSUPP || err == ENOSYS || err == ENOENT || err == EMLINK) {
             // No hard links here: a copy of the bytes, made where no file is.
@@ -265,8 +267,9 @@ QString keepRenamedContentsAside(const OpenedFolder& folder, const JournalFile& 
                 }
                 whole = whole && ::fsync(copy) == 0;
                 err = whole ? 0 : (errno ? errno : EIO);
+                const bool looked = ::fstat(copy, made) == 0;
                 ::close(copy);
-                if (!whole) ::unlinkat(folder.fd(), aside.constData(), 0);
+                if (!whole && looked) removeOwnWorkFile(folder.fd(), name, *made);
             }
         }
         if (err == 0) return QFileInfo(f.target).absoluteDir().filePath(name);
@@ -384,10 +387,12 @@ void undoFile(const JournalFile& f, InterruptedSave* save) {
                                ::fchmod(fd, current.st_mode & 07777) == 0;
             // The new contents in place kept beside it first.
             QString aside;
+            struct stat asideMade {};
             if (exists && guard && moded) {
                 const int newFd = folder.openPlain(target);
                 if (newFd >= 0) {
-                    if (digestOfOpenFile(newFd) == f.newDigest) aside = keepRenamedContentsAside(folder, f, newFd, &why);
+                    if (digestOfOpenFile(newFd) == f.newDigest)
+                        aside = keepRenamedContentsAside(folder, f, newFd, &why, &asideMade);
                     ::close(newFd);
                 }
             }
@@ -398,7 +403,8 @@ void undoFile(const JournalFile& f, InterruptedSave* save) {
             }
             if (!aside.isEmpty()) {
                 if (renamed == OpenedFolder::Rename::Done) save->newSetAside.append(aside);
-                else ::unlinkat(folder.fd(), native(fileNameOf(aside)).constData(), 0);  // a second name of the file in place
+                // A second name (or copy) of the file still in place, made here.
+                else removeOwnWorkFile(folder.fd(), fileNameOf(aside), asideMade);
             }
         }
         if (fd >= 0) ::close(fd);
@@ -800,10 +806,11 @@ QList<InterruptedSave> takeUpAll(const QString& folder, const QStringList& elsew
 }
 
 // Whether a journal has been done with: a save finished (but for new contents left in its work files, which
-// the journal keeps), undone, or a journal that names no file.
+// the journal keeps), undone (but for old contents not put back, whose kept files the journal keeps), or a
+// journal that names no file.
 bool isTakenUp(const InterruptedSave& save) {
     return ((save.kind == InterruptedSave::Kind::Finished || save.kind == InterruptedSave::Kind::Undone) &&
-            save.newInWork.isEmpty()) ||
+            save.newInWork.isEmpty() && save.notPutBack.isEmpty()) ||
            save.kind == InterruptedSave::Kind::Empty;
 }
 
@@ -827,7 +834,7 @@ QList<InterruptedSave> takeUpInterruptedSaves(const QString& folder, const QStri
     return savejournal::takeUpAll(folder, elsewhere, scan);
 }
 
-QList<InterruptedSave> finishInterruptedSaves(const QString& folder, const QStringList& elsewhere, JournalScan* scan) {
+QList<InterruptedSave> takeUpSavesWithoutTelling(const QString& folder, const QStringList& elsewhere, JournalScan* scan) {
     JournalScan own;
     const QList<InterruptedSave> saves = savejournal::takeUpAll(folder, elsewhere, scan ? *scan : own);
     savejournal::forget(saves);

@@ -1,7 +1,7 @@
 #pragma once
 // The saves of several files (core/tables/group_save.h) that a crash cut short, taken up at the next start.
 //
-// finishInterruptedSaves takes up each journal of the folder, in these steps:
+// takeUpInterruptedSaves takes up each journal of the folder, in these steps:
 //   1. read by the checks of core/tables/journal_checks.h (another user's: LeftAlone; one a newer program wrote,
 //      its version above kJournalVersion: Newer, kept where it is with all it may name). A journal of the
 //      user with other names too is the user's own save when it is readable and writable by its owner only
@@ -85,7 +85,8 @@ struct InterruptedSave {
     QStringList keptOld;           // the files that kept their old contents
     QStringList changedElsewhere;  // files another program changed since: left as that program left them
     QStringList swapped;           // files whose work file was exchanged between its check and its rename
-    QStringList notPutBack;        // Undone: files whose old contents could not be put back (kept file stays)
+    QStringList notPutBack;        // Undone: files whose old contents could not be put back (their kept files
+                                   // stay, and the journal with them, for the next start)
     QStringList leftInPlace;       // Refused: its work and kept files that are there and that no clean-up
                                    // removes, left as they are (paths)
     bool stateKnown = false;       // Refused, FileAway: its files were looked at (the journal could be read)
@@ -132,12 +133,14 @@ struct InterruptedSave {
 // For tests: told "rename <file name>" just before a start renames a work file of a journal into place.
 void setInterruptedSaveProbe(std::function<void(const QString& step)> probe);
 
-// Takes up the journals in `folder` (above); one entry per journal found, the journals removed. Journals
-// found in the folders `elsewhere` are told as those under a changed name are (refused, their files kept).
-QList<InterruptedSave> finishInterruptedSaves(const QString& folder, const QStringList& elsewhere = {},
-                                              JournalScan* scan = nullptr);
-// The same, but the journals taken up stay until they are told (tellTakenUpSaves, core/tables/journal_box.h).
+// Takes up the journals in `folder` (above); one entry per journal found. Journals found in the folders `elsewhere`
+// are told as those under a changed name are (refused, their files kept). The journals taken up stay until they
+// are told (tellTakenUpSaves, core/tables/journal_box.h): a start and the opening of a set call this.
 QList<InterruptedSave> takeUpInterruptedSaves(const QString& folder, const QStringList& elsewhere, JournalScan& scan);
+// The same, the journals taken up removed at once with no box at all (for tests and benchmarks of the take-up;
+// a program tells what it took up).
+QList<InterruptedSave> takeUpSavesWithoutTelling(const QString& folder, const QStringList& elsewhere = {},
+                                                 JournalScan* scan = nullptr);
 
 namespace savejournal {
 
@@ -145,7 +148,8 @@ namespace savejournal {
 // told, without the journals taken up removed (forget).
 QList<InterruptedSave> takeUpAll(const QString& folder, const QStringList& elsewhere, JournalScan& scan);
 // Whether a journal has been done with: a save finished (but for new contents left in its work files, which
-// the journal keeps), undone, or a journal that names no file.
+// the journal keeps), undone (but for old contents not put back, whose kept files the journal keeps), or a
+// journal that names no file.
 bool isTakenUp(const InterruptedSave& save);
 // The journals of the saves taken up go, each name only while it is still the file that was read; its
 // names elsewhere stay.

@@ -16,6 +16,7 @@
 #include "core/tables/file_calls.h"
 #include "core/tables/journal_checks.h"
 #include "core/tables/reference_tables.h"
+#include "core/tables/removal_permit.h"
 #include "core/tables/work_files.h"
 #include "core/text/messages.h"
 #include "platform/atomic_write.h"
@@ -162,8 +163,8 @@ bool putTablesBack(const QString& folder, const QString& transactionFolder, cons
     }
     for (const QString& name : journal.missing) {
         const QString live = folder + QLatin1Char('/') + name;
-        // The start-up's rule: a regular file that no other program holds.
-        if (lookAt(live) != PlainLook::Missing && !removeIfFree(live)) {
+        // The start-up's plain rule: a regular file that no other program holds.
+        if (lookAt(live) != PlainLook::Missing && !removeAddedTable(live)) {
             *error += name + QStringLiteral(": silinemedi\n");
             ok = false;
         }

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -13,10 +13,39 @@
 #include "core/tables/file_calls.h"
 #include "core/tables/journal_search.h"
 #include "core/tables/work_files.h"
+#include "platform/atomic_write.h"
+#include "platform/desktop_trash.h"
 #include "platform/same_file.h"
 #include "platform/system_error.h"
 
 using tablefiles::native;
+
+namespace {
+
+// The start-up's plain rule: the file `name` of the folder open as `folderFd` (AT_FDCWD: a path) removed where it is
+// a regular file (not a link) that no other open holds (an flock lock, or the hold of a work file) and `allowed`
+// lets it go (asked of the file as opened: its status and its descriptor), only while the name still leads to the
+// file looked at. True when it was removed.
+bool removeIfFree(int folderFd, const QString& name, const std::function<bool(const struct stat&, int)>& allowed) {
+    struct stat opened {};
+    const int fd = openFreeFile(folderFd, name, &opened);
+    if (fd < 0) return false;
+    const bool removed = allowed(opened, fd) && stillNamed(folderFd, name, opened) &&
+                         ::unlinkat(folderFd, native(name).constData(), 0) == 0;
+    ::close(fd);
+    return removed;
+}
+
+// The same for a path.
+bool removeIfFree(const QString& path, const std::function<bool(const struct stat&, int)>& allowed) {
+    const QFileInfo info(path);
+    const OpenedFolder folder(info.absolutePath());
+    return folder.isOpen() && removeIfFree(folder.fd(), info.fileName(), allowed);
+}
+
+bool anyFile(const struct stat&, int) { return true; }
+
+}  // namespace
 
 std::optional<JournalProof> JournalProof::readNow(const QString& path) {
     JournalRead read = readJournalFile(path);
@@ -58,57 +87,62 @@ bool RemovalPermit::remove(int folder, const QString& path) const {
 LeftoverFiles& LeftoverFiles::operator+=(const LeftoverFiles& other) {
     removed += other.removed;
     trashed += other.trashed;
+    secondNames.insert(other.secondNames);
     notTrashed.insert(other.notTrashed);
+    others += other.others;
     kept += other.kept;
     for (const QString& journal : other.unknownJournals)
         if (!unknownJournals.contains(journal)) unknownJournals.append(journal);
     return *this;
 }
 
+bool removeOwnWorkFile(const HeldWorkFile& file) {
+    struct stat held {};
+    return file && ::fstat(file->fd(), &held) == 0 && removeOwnWorkFile(AT_FDCWD, file->path(), held);
+}
+
+bool removeOwnWorkFile(int folder, const QString& name, const struct stat& made) {
+    return !name.isEmpty() && platform::removeOwnFile(folder, native(name), made);
+}
+
+bool removeSecondName(int folder, const QString& name, const struct stat& file) {
+    struct stat named {};
+    return ::fstatat(folder, native(name).constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           platform::sameInode(named, file) && named.st_nlink > 1 &&
+           ::unlinkat(folder, native(name).constData(), 0) == 0;
+}
+
+bool removeNeverUserData(int folder, const QString& name, NeverUserData form) {
+    for (const NeverUserDataForm& listed : kNeverUserData) {
+        if (listed.form != form) continue;
+        const QRegularExpression pattern(QString::fromLatin1(listed.pattern), QRegularExpression::CaseInsensitiveOption);
+        if (!pattern.match(QFileInfo(name).fileName()).hasMatch()) return false;
+        return folder == AT_FDCWD ? removeIfFree(name, anyFile) : removeIfFree(folder, name, anyFile);
+    }
+    return false;
+}
+
+bool removeAddedTable(const QString& path) {
+    return !isLeftoverWorkFile(QFileInfo(path).fileName()) && removeIfFree(path, anyFile);
+}
+
 namespace {
 
-// The user's trash in the home (the freedesktop trash, "Trash" of the data folder of the desktop), made where it
-// is not there yet, readable by the user only: the trash QFile::moveToTrash moves a file of the home's file
-// system to (without it, it would make one in the current folder; a file of another file system goes to the trash
-// at the top of that one, as the freedesktop trash has it). 0, or the system's error number.
-int makeHomeTrash() {
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    // Without the home, QFile::moveToTrash takes every file for one of another file system and makes a trash at the
-    // top of the file's own.
-    if (data.isEmpty()) return ENOENT;
-    const QString trash = data + QStringLiteral("/Trash");
-    if (!QDir().mkpath(data)) return errno ? errno : EACCES;
-    if (!QDir::home().exists()) return ENOENT;
-    if (::mkdir(native(trash).constData(), 0700) != 0 && errno != EEXIST) return errno;
-    for (const char* part : {"/files", "/info"})
-        if (::mkdir(native(trash + QLatin1String(part)).constData(), 0700) != 0 && errno != EEXIST) return errno;
-    struct stat st {};
-    if (::lstat(native(trash + QStringLiteral("/files")).constData(), &st) != 0) return errno;
-    return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+// A leftover "<file>.tmpXXXXXX" (a kept file's form) that is a second name of the file beside it whose name it bears
+// (looked at as `st`): that file's name; empty for any other.
+QString secondNameOf(int folder, const QString& name, const struct stat& st) {
+    static const QRegularExpression kept(QStringLiteral("^(.+)\\.tmp[A-Za-z0-9]{6}$"));
+    const QRegularExpressionMatch match = kept.match(name);
+    if (!match.hasMatch() || st.st_nlink < 2) return {};
+    struct stat file {};
+    const QString base = match.captured(1);
+    return ::fstatat(folder, native(base).constData(), &file, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(file.st_mode) &&
+                   platform::sameInode(file, st)
+               ? base
+               : QString();
 }
 
 }  // namespace
-
-bool moveFreeFileToTrash(int opened, const QString& folder, const QString& name, QString* why) {
-    if (const int err = makeHomeTrash(); err != 0) {
-        *why = platform::systemErrorText(err);
-        return false;
-    }
-    struct stat looked {};
-    const int fd = openFreeFile(opened, name, &looked);
-    if (fd < 0) {
-        *why = platform::systemErrorText(EBUSY);
-        return false;
-    }
-    QFile file(QDir(folder).filePath(name));
-    errno = 0;
-    const bool moved = stillNamed(opened, name, looked) && file.moveToTrash();
-    const int err = errno;
-    ::close(fd);
-    if (!moved)
-        *why = err != 0 ? platform::systemErrorText(err) : QStringLiteral("masaüstünün çöp kutusu kullanılamıyor");
-    return moved;
-}
 
 void disposeOfLeftover(int opened, const QString& folder, const QString& name, const JournalledFiles& journalled,
                        LeftoverFiles* outcome) {
@@ -123,12 +157,26 @@ void disposeOfLeftover(int opened, const QString& folder, const QString& name, c
             if (!outcome->unknownJournals.contains(journal)) outcome->unknownJournals.append(journal);
         return;
     }
+    // Another user's file never goes into this user's trash, which that user cannot open.
+    if (platform::isOtherUsersFile(st)) {
+        outcome->others.append(path);
+        return;
+    }
     // A file another open holds (a save in progress) is passed over, and told of nothing.
     struct stat free {};
     const int fd = openFreeFile(opened, name, &free);
     if (fd < 0) return;
+    const QString secondOf = secondNameOf(opened, name, free);
+    const platform::TrashMove move = platform::moveToTrash(opened, folder, name, free);
     ::close(fd);
-    QString why;
-    if (moveFreeFileToTrash(opened, folder, name, &why)) outcome->trashed.append(path);
-    else outcome->notTrashed.insert(path, why);
+    switch (move.outcome) {
+    case platform::TrashMove::Outcome::Moved:
+        outcome->trashed.append(path);
+        if (!secondOf.isEmpty()) outcome->secondNames.insert(path, secondOf);
+        break;
+    case platform::TrashMove::Outcome::NotOwn: outcome->others.append(path); break;
+    case platform::TrashMove::Outcome::Refused:
+        outcome->notTrashed.insert(path, platform::systemErrorText(move.error));
+        break;
+    }
 }

@@ -1,24 +1,32 @@
 #pragma once
-// The one rule by which a start, the opening of a set and a clean-up remove a file of the forms of names of
-// core/tables/work_files.h, any of which may hold the contents of a save (docs/design.md "Files", "The rule of
-// removal"). No other code of theirs unlinks such a file: the take-up of a journal
-// (core/tables/journal_takeup.h) and the clean-ups (core/tables/start_cleanup.h) ask here.
-//   - Unlinked only where a journal read whole this time proves that the file holds nothing anyone needs
+// The one rule by which a file of the forms of names of core/tables/work_files.h, any of which may hold the
+// contents of a save, is removed, and the one remover that asks it (docs/design.md "Files", "The rule of
+// removal"). Every unlink of such a file in the product, and every rename over such a name, goes through the
+// functions below, each on a ground of the rule; a tree test (tests/core/removal_roads_test.cpp) fails on a
+// product source that unlinks or renames by any other road.
+//   - RemovalPermit::remove: a journal read whole this time proves that the file holds nothing anyone needs
 //     (RemovalPermit, whose only source is a JournalProof): a work file of an incomplete journal no file of
 //     which holds its new contents (nothing was renamed: each file holds what it held before the save), a kept
 //     file of a complete journal every file of which holds its new contents (a save finished whole), and a kept
 //     file that holds the old contents the journal records while its file holds them too (a second name of the
 //     very file, or a copy of what stands in place: removing it removes no contents).
-//   - Any other such file that no journal names, while every journal in the folders where journals are looked
-//     for can be read and its names known: moved to the desktop's trash (QFile::moveToTrash, the freedesktop
-//     trash the user can restore from), never unlinked; where the trash refuses, it stays (disposeOfLeftover).
+//   - removeOwnWorkFile: the save or write that made the file still holds it (its hold, or its open descriptor:
+//     the very file, named so by nobody else) and its contents took no place: a copy built and then abandoned,
+//     or the kept files of a save whose every file is in place or back (core/tables/group_save.h).
+//   - removeSecondName: a name of a file that keeps another name the caller made sure of: no contents go.
+//   - removeNeverUserData: the two forms that never hold a user's data, on the list kNeverUserData with the
+//     reason of each: the first start's copies of the shipped default data ("<file>.partXXXXXX") and the
+//     enciphered copy of the reference matrix in the work folder; by the plain rule (a regular file that nothing
+//     holds).
+//   - disposeOfLeftover: any other such file that no journal names, while every journal in the folders where
+//     journals are looked for can be read and its names known, is moved to the desktop's trash
+//     (platform/desktop_trash.h: bounded, the record written before the file moves), never unlinked; where the
+//     trash refuses, it stays, and so does a file of another user (never moved into this user's trash).
 //   - Everything else stays: what a journal names (the user's, another user's, waiting, refused, under a changed
 //     name), and, while a journal whose names cannot be known is there (it cannot be opened, read, recognised or
 //     parsed, or a newer program wrote it), every such file.
-// Only a regular file that no other open holds (a save in progress holds its work files) is removed or moved,
-// never a link or what it leads to (openFreeFile, core/tables/work_files.h).
-// Two forms never hold a user's data and keep the plain rule of removeIfFree: the first start's copies of the
-// shipped default data ("<file>.partXXXXXX") and the enciphered copy of the reference matrix in the work folder.
+// Only a regular file that no other open holds (a save in progress holds its work files) is removed or moved by a
+// start, never a link or what it leads to (openFreeFile, core/tables/work_files.h).
 #include <QMap>
 #include <QSet>
 #include <QString>
@@ -27,6 +35,8 @@
 #include <optional>
 
 #include <sys/stat.h>
+
+#include "core/tables/work_files.h"
 
 #include "core/tables/journal_checks.h"
 #include "core/tables/journal_format.h"
@@ -70,21 +80,57 @@ private:
 
 // What became of the leftovers of the forms above that a clean-up found.
 struct LeftoverFiles {
-    QStringList removed;               // unlinked: of the forms that never hold a user's data
-    QStringList trashed;               // moved to the trash (their paths before)
-    QMap<QString, QString> notTrashed; // the trash refused them (the system's reason): they stay
-    QStringList kept;                  // kept for the journals whose names cannot be known
-    QStringList unknownJournals;       // those journals
+    QStringList removed;                 // unlinked: of the forms that never hold a user's data
+    QStringList trashed;                 // moved to the trash (their paths before)
+    QMap<QString, QString> secondNames;  // of those, the second names of a file beside them (path -> that file's name)
+    QMap<QString, QString> notTrashed;   // the trash refused them (the system's reason): they stay
+    QStringList others;                  // another user's: never moved into this user's trash, they stay
+    QStringList kept;                    // kept for the journals whose names cannot be known
+    QStringList unknownJournals;         // those journals
     LeftoverFiles& operator+=(const LeftoverFiles& other);
-    bool isEmpty() const { return trashed.isEmpty() && notTrashed.isEmpty() && kept.isEmpty(); }
+    bool isEmpty() const { return trashed.isEmpty() && notTrashed.isEmpty() && others.isEmpty() && kept.isEmpty(); }
 };
 
 // A leftover of the forms above that no journal proves removable, the file `name` of the folder `folder` (open
 // as `opened`): kept where a journal names it (`journalled`), else kept (and told) while a journal whose names
-// cannot be known is there, else moved to the trash where it is free (told, or told as refused). Never unlinked.
+// cannot be known is there, else left (and told) where it is another user's, else moved to the trash where it is
+// free (told, with the file it is a second name of where it is one, or told as refused). Never unlinked.
 void disposeOfLeftover(int opened, const QString& folder, const QString& name, const JournalledFiles& journalled,
                        LeftoverFiles* outcome);
 
-// Moves the file `name` of the folder `folder` (open as `opened`) to the desktop's trash while it is free (as
-// openFreeFile finds it); true, or false with *why (the system's reason) when it stays. Never unlinks.
-bool moveFreeFileToTrash(int opened, const QString& folder, const QString& name, QString* why);
+// The save's or write's own work file, which it holds (`file`), removed only while its name still leads to the
+// file held: a copy abandoned before it took its place. True when it was removed.
+bool removeOwnWorkFile(const HeldWorkFile& file);
+// The same for a file this run made and knows as `made` (its fstat when made): the file `name` of the folder open
+// as `folder` (AT_FDCWD: `name` is a path), a work file, or a file the save put in a place and takes back.
+bool removeOwnWorkFile(int folder, const QString& name, const struct stat& made);
+
+// The name `name` of the folder open as `folder`, removed only while it leads to the file looked at as `file` and
+// that file has another name besides (which the caller made or looked at): no contents go. True when removed.
+bool removeSecondName(int folder, const QString& name, const struct stat& file);
+
+// The forms that never hold a user's data (kNeverUserData).
+enum class NeverUserData {
+    DefaultDataCopy,  // "<file>.partXXXXXX": the first start's copy of a shipped default data file
+    MatrixCopy,       // "PVNREFMAT.DBF" of the work folder: the reference matrix's enciphered copy
+};
+struct NeverUserDataForm {
+    NeverUserData form;
+    const char* pattern;  // the name's form (any case)
+    const char* reason;   // why no file of it holds a user's data
+};
+inline constexpr NeverUserDataForm kNeverUserData[] = {
+    {NeverUserData::DefaultDataCopy, "^.+\\.part[A-Za-z0-9]{6}$",
+     "a copy of a file of the default data the program folder ships, which stays there; it takes its place only "
+     "under a name no file has (renameWithoutReplacing), so it never stands for a file the user changed"},
+    {NeverUserData::MatrixCopy, "^PVNREFMAT\\.DBF$",
+     "the enciphered copy of the reference matrix, made in the work folder from the matrix, which stays in place "
+     "until the copy is renamed over it"},
+};
+// The file `name` of the folder open as `folder` (AT_FDCWD: `name` is a path), of the form `form` (any other name is
+// refused), removed by the plain rule: a regular file that nothing holds, while its name still leads to it.
+bool removeNeverUserData(int folder, const QString& name, NeverUserData form);
+
+// A reference table that a transaction of the reference tables added (no table stood there before it), removed by
+// the same plain rule at the transaction's undo; never a file of the forms above (refused).
+bool removeAddedTable(const QString& path);

@@ -1,4 +1,5 @@
 #include "core/tables/staged_files.h"
+#include "core/tables/removal_permit.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,7 +17,7 @@ HeldWorkFile stageBeside(const QString& path, const QByteArray& bytes, QString* 
     if (!staged) return nullptr;
     if (!platform::writeAllBytes(staged->fd(), bytes) || ::fsync(staged->fd()) != 0) {
         *error = platform::systemErrorText(errno);
-        QFile::remove(staged->path());
+        removeOwnWorkFile(staged);
         return nullptr;
     }
     return staged;

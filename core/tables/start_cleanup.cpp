@@ -35,14 +35,15 @@ LeftoverFiles disposeOfMatching(const QString& folder, const std::function<bool(
     return outcome;
 }
 
-// The files of `folder` whose names `form` matches, of the forms that never hold a user's data: removed by the
-// rule of removeIfFree.
-QStringList removeMatching(const QString& folder, const std::function<bool(const QString& name)>& form) {
+// The files of `folder` whose names `form` matches, of a form that never holds a user's data (`kind`): removed by
+// the plain rule (removeNeverUserData).
+QStringList removeMatching(const QString& folder, const std::function<bool(const QString& name)>& form,
+                           NeverUserData kind) {
     QStringList removed;
     const OpenedFolder opened(folder);
     if (!opened.isOpen()) return removed;
     for (const QString& name : matching(folder, form))
-        if (removeIfFree(opened.fd(), name)) removed.append(QDir(folder).filePath(name));
+        if (removeNeverUserData(opened.fd(), name, kind)) removed.append(QDir(folder).filePath(name));
     return removed;
 }
 
@@ -83,7 +84,7 @@ LeftoverFiles leftoversIn(const QStringList& folders, const QString& workFolder,
         // The reference matrix's enciphered copy is made from the matrix, which stays until it is replaced.
         outcome.removed += removeMatching(workFolder, [](const QString& name) {
             return name.compare(QStringLiteral("PVNREFMAT.DBF"), Qt::CaseInsensitive) == 0;
-        });
+        }, NeverUserData::MatrixCopy);
         outcome += disposeOfMatching(workFolder, [](const QString& name) { return isLeftoverWorkFile(name); }, journalled);
     }
     return outcome;
@@ -126,7 +127,7 @@ QStringList removeFirstStartCopies(const QString& defaultData, const QString& us
         removed += removeMatching(QDir::cleanPath(QDir(userRoot).filePath(folder.key())), [&names](const QString& name) {
             const QRegularExpressionMatch match = copyForm.match(name);
             return match.hasMatch() && names.contains(match.captured(1));
-        });
+        }, NeverUserData::DefaultDataCopy);
     }
     return removed;
 }

@@ -3,11 +3,11 @@
 // either program and at the opening of a set, by the rule of core/tables/removal_permit.h: a leftover of those
 // forms that no journal names is moved to the desktop's trash, never unlinked, and only while every journal in
 // the data folder, the user root and the program folder can be read and its names known (JournalledFiles,
-// core/tables/save_journal.h); a link, a FIFO or a file that another open holds (a save in progress) is left
-// alone. Each file that may be a journal is read through `scan` (the start's or the set opening's, which its
+// core/tables/save_journal.h); another user's file, a link, a FIFO or a file that another open holds (a save in
+// progress) is left alone. Each file that may be a journal is read through `scan` (the start's or the set opening's, which its
 // journal step read already, and whose journals done with no longer keep their files; none: a scan of its own).
 // The forms that never hold a user's data (the first start's copies of the default data, the reference matrix's
-// enciphered copy in the work folder) are removed as before.
+// enciphered copy in the work folder) are removed by the plain rule (removeNeverUserData).
 #include <QString>
 #include <QStringList>
 

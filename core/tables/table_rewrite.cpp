@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "core/tables/file_calls.h"
+#include "core/tables/removal_permit.h"
 #include "core/tables/save_journal.h"
 #include "core/tables/staged_files.h"
 #include "core/tables/table_server.h"
@@ -97,7 +98,9 @@ TableCopy buildTableCopy(const TableRewriteRequest& request) {
     }
     const QString temporary = staged->path();
     const auto abandon = [&](const QString& reason) {
-        QFile::remove(temporary);
+        // A pack of the writer may have put a new file under the copy's name: the hold follows it first.
+        staged->renew();
+        removeOwnWorkFile(staged);
         result.outcome = TableCopy::Outcome::Failed;
         result.errorText = reason;
         return result;
@@ -154,14 +157,14 @@ TableRewrite rewriteTableFile(const TableRewriteRequest& request) {
             result.identity = replaced.now;
             return result;
         case LockedReplace::Kind::Failed:
-            QFile::remove(copy.workFile);
+            removeOwnWorkFile(copy.hold);
             result.outcome = TableRewrite::Outcome::Failed;
             result.errorText = replaced.errorText;
             return result;
         case LockedReplace::Kind::Changed:
             // Another program's save came first: this copy goes, the question comes (the file is no
             // longer what the copy was built from), nothing held.
-            QFile::remove(copy.workFile);
+            removeOwnWorkFile(copy.hold);
             round.known = copy.builtFrom;
             break;
         }
@@ -173,7 +176,7 @@ TableReplace replaceAsAgreed(const HeldWorkFile& finished, const QString& target
                              const std::function<void(const QString& step)>& probe) {
     TableReplace result;
     const auto fail = [&](TableReplace::Outcome outcome, const QString& reason) {
-        QFile::remove(finished->path());
+        removeOwnWorkFile(finished);
         result.outcome = outcome;
         result.errorText = reason;
         return result;

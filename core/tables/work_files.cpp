@@ -14,6 +14,7 @@
 
 #include "core/tables/file_calls.h"
 #include "core/tables/journal_checks.h"
+#include "core/tables/removal_permit.h"
 #include "platform/atomic_write.h"
 #include "platform/no_replace_rename.h"
 #include "platform/same_file.h"
@@ -181,7 +182,8 @@ HeldWorkFile createWorkFile(const QString& target, QString* error) {
     auto made = std::make_shared<WorkFileHold>(QFile::decodeName(name), fd);
     if (!hold(fd)) {
         *error = holdRefusedText(target, errno);
-        QFile::remove(made->path());
+        struct stat opened {};
+        if (::fstat(fd, &opened) == 0) removeOwnWorkFile(AT_FDCWD, made->path(), opened);
         return nullptr;
     }
     struct stat opened {}, named {};
@@ -225,12 +227,6 @@ HeldWorkFile keepUnderWorkName(const QString& target, QString* error) {
     return std::make_shared<WorkFileHold>(QFile::decodeName(name), fd);
 }
 
-bool removeIfFree(const QString& path) {
-    const QFileInfo info(path);
-    const OpenedFolder folder(info.absolutePath());
-    return folder.isOpen() && removeIfFree(folder.fd(), info.fileName());
-}
-
 int openFreeFile(int folderFd, const QString& name, struct stat* opened) {
     struct stat looked {};
     const QByteArray entry = native(name);
@@ -251,12 +247,3 @@ bool stillNamed(int folderFd, const QString& name, const struct stat& opened) {
            platform::sameInode(opened, named);
 }
 
-bool removeIfFree(int folderFd, const QString& name, const std::function<bool(const struct stat&, int)>& allowed) {
-    struct stat opened {};
-    const int fd = openFreeFile(folderFd, name, &opened);
-    if (fd < 0) return false;
-    const bool removed = (!allowed || allowed(opened, fd)) && stillNamed(folderFd, name, opened) &&
-                         ::unlinkat(folderFd, native(name).constData(), 0) == 0;
-    ::close(fd);
-    return removed;
-}

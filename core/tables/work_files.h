@@ -65,20 +65,9 @@ void setWorkFileHoldFault(int error);
 // the name exists); null with *error when no link can be made (the caller keeps a copy instead).
 HeldWorkFile keepUnderWorkName(const QString& target, QString* error);
 
-// The start-up's rule for removing a file that this run did not make: a regular file (not a link), that no
-// other open holds (an flock lock, or the hold of a work file above), removed only while the name still
-// leads to the file looked at. True when it was removed. Not for the files of the forms above that may hold a
-// save's contents: those go only by the rule of core/tables/removal_permit.h; this removes the files that never
-// hold a user's data (the first start's copies of the default data, the reference matrix's enciphered copy in
-// the work folder) and the reference transaction's own.
-bool removeIfFree(const QString& path);
-// The same for the file `name` in the folder open as `folderFd`; where `allowed` is given, only a file it lets
-// go (asked of the file as opened: its status and its descriptor).
-bool removeIfFree(int folderFd, const QString& name,
-                  const std::function<bool(const struct stat& opened, int fd)>& allowed = {});
-// The file `name` of the folder open as `folderFd` opened for reading, where it is one removeIfFree would
-// remove (a regular file no other open holds; the descriptor holds an flock lock of it until closed), and
-// looked at as `opened`; -1 otherwise.
+// The file `name` of the folder open as `folderFd` opened for reading, where a start may remove it or move it to
+// the trash (a regular file no other open holds; the descriptor holds an flock lock of it until closed), and
+// looked at as `opened`; -1 otherwise. Such files are removed only by core/tables/removal_permit.h.
 int openFreeFile(int folderFd, const QString& name, struct stat* opened);
 // Whether `name` in the folder still leads to the file looked at as `opened`.
 bool stillNamed(int folderFd, const QString& name, const struct stat& opened);

@@ -587,12 +587,16 @@ int replaceFile(const QString& path, const QByteArray& content, mode_t mode, QSt
         *error = QStringLiteral("%1: %2").arg(alias, systemErrorText(errno));
         return -1;
     }
+    // Removed on a failure only while its name still leads to the file made here.
+    struct stat made {};
+    const bool looked = ::fstat(fd, &made) == 0;
     auto fail = [&](int e) {
         *error = QStringLiteral("%1: %2").arg(alias, systemErrorText(e));
         ::close(fd);
-        ::unlink(temporary.constData());
+        if (looked) removeOwnFile(AT_FDCWD, temporary, made);
         return -1;
     };
+    if (!looked) return fail(errno);
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return fail(errno);
     if (!writeAll(fd, content.constData(), static_cast<size_t>(content.size()), 0)) return fail(errno);
     if (::fchmod(fd, mode) != 0) return fail(errno);

@@ -35,6 +35,7 @@
 #include "core/tables/start_cleanup.h"
 #include "core/tables/work_files.h"
 #include "platform/dbf/dbf_table.h"
+#include "platform/desktop_trash.h"
 #include "platform/message_service.h"
 #include "platform/system_error.h"
 #include "tests/common/journal_notes.h"
@@ -165,7 +166,7 @@ protected:
     // The start: the removal of work files (which leaves a journal's to it) and the journals taken up.
     QList<InterruptedSave> nextStart() {
         removeLeftoverWorkFiles({folder()}, {});
-        const QList<InterruptedSave> saves = finishInterruptedSaves(folder());
+        const QList<InterruptedSave> saves = takeUpSavesWithoutTelling(folder());
         removeLeftoverWorkFiles({folder()}, {});
         return saves;
     }
@@ -184,6 +185,22 @@ protected:
 
     QTemporaryDir dir_;
     QMap<QString, QByteArray> old_, new_;
+};
+
+// The desktop's data folder (its trash) in a folder of the test's, and the faults a case gave the trash and the
+// journals' reads taken back at its end.
+struct ScopedDesktop {
+    ScopedDesktop() {
+        EXPECT_TRUE(QDir().mkpath(QDir::homePath()));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(desktop.filePath("data")));
+    }
+    ~ScopedDesktop() {
+        qunsetenv("XDG_DATA_HOME");
+        setJournalReadFault({});
+        platform::setTrashFault({});
+        platform::setOtherUsersFiles({});
+    }
+    QTemporaryDir desktop;
 };
 
 // The tables below run on a file system with RENAME_NOREPLACE, on one that refuses the flag, on one
@@ -227,7 +244,7 @@ TEST_F(SaveJournalTest, EveryFileTakesItsPlaceWithItsPermissionBitsAndNothingIsL
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(path("F1.PKD")).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
-    EXPECT_TRUE(finishInterruptedSaves(folder()).isEmpty());
+    EXPECT_TRUE(takeUpSavesWithoutTelling(folder()).isEmpty());
 }
 
 TEST_F(SaveJournalTest, AFileAnotherProgramReplacedFirstStopsTheSaveBeforeAnythingChanges) {
@@ -254,6 +271,141 @@ TEST_F(SaveJournalTest, AFailedRenamePutsTheFilesRenamedBeforeItBack) {
     EXPECT_TRUE(saved.errorText.startsWith("F2.PKD: ")) << saved.errorText.toStdString();
     EXPECT_EQ(state(), "old,old,old");
     EXPECT_EQ(files(), (QStringList{"F1.PKD", "F2.PKD", "S.PCK"})) << "no journal, no kept file";
+}
+
+// A rename that fails and a put-back that fails too (a file made unchangeable, a share turned read-only, a failing
+// disk, a full one), at each rename: the save keeps its complete journal and every kept and work file, its failure
+// text says which file holds what and where the other contents wait, and that the next start finishes the save
+// (where no file went back) or undoes it; the next start does so, whole.
+TEST_F(SaveJournalTest, ASaveThatCannotPutItsFilesBackKeepsItsRecordAndTheNextStartEndsItWhole) {
+    struct Case {
+        QString failedRename;  // the rename that fails
+        QStringList notBack;   // the files whose put-back fails too
+        QString state;         // after the failed save
+        bool finishes;         // the next start finishes it (else undoes it)
+    };
+    const QList<Case> cases = {
+        {"F1.PKD", {"S.PCK"}, "new,old,old", true},
+        {"F2.PKD", {"S.PCK", "F1.PKD"}, "new,new,old", true},
+        {"F2.PKD", {"F1.PKD"}, "old,new,old", false},
+        {"F2.PKD", {"S.PCK"}, "new,old,old", false},
+    };
+    struct Restore {
+        ~Restore() { setGroupSaveFault({}); }
+    } restore;
+    const auto listUnder = [](const QString& text, const QString& heading) {
+        const qsizetype at = text.indexOf("\r\n" + heading + "\r\n");
+        if (at < 0) return QStringList();
+        return text.mid(at + heading.size() + 4).section("\r\n\r\n", 0, 0).split("\r\n");
+    };
+    for (const int error : {EPERM, EROFS, EIO, ENOSPC}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(platform::systemErrorText(error).toStdString() + ": rename " + c.failedRename.toStdString() +
+                         ", not back " + c.notBack.join(',').toStdString());
+            reset();
+            setGroupSaveFault([&](const QString& step) {
+                if (step == "rename " + c.failedRename) return error;
+                for (const QString& name : c.notBack)
+                    if (step == "put back " + name) return error;
+                return 0;
+            });
+            QStringList steps;
+            const GroupReplace saved = save([&](const QString& step) { steps.append(step); });
+            setGroupSaveFault({});
+            ASSERT_EQ(saved.kind, GroupReplace::Kind::Failed);
+            EXPECT_EQ(state(), c.state);
+            EXPECT_FALSE(steps.contains("done")) << steps.join(", ").toStdString();
+
+            // The complete journal and every kept and work file stay.
+            ASSERT_EQ(saved.journalKept, journal());
+            const std::optional<savejournal::Journal> kept = savejournal::parseJournal(readBytes(journal()));
+            ASSERT_TRUE(kept && kept->complete);
+            const qsizetype failed = names.indexOf(c.failedRename);
+            for (qsizetype i = 0; i < names.size(); ++i) {
+                const savejournal::JournalFile& f = kept->files[i];
+                if (i >= failed) {
+                    EXPECT_EQ(readBytes(f.work), new_[names[i]]) << "the work file of " << names[i].toStdString();
+                    EXPECT_EQ(readBytes(f.kept), old_[names[i]]) << "the kept file of " << names[i].toStdString();
+                } else if (c.notBack.contains(names[i])) {
+                    EXPECT_EQ(readBytes(f.kept), old_[names[i]]) << "the only old contents of " << names[i].toStdString();
+                }
+            }
+
+            // The failure's text, held against the files: which hold what, where the rest waits, what comes next.
+            const QString& text = saved.errorText;
+            EXPECT_TRUE(text.startsWith(c.failedRename + ": " + platform::systemErrorText(error))) << text.toStdString();
+            for (const QString& name : c.notBack)
+                EXPECT_TRUE(text.contains(name + " eski haline geri konamadı: " + platform::systemErrorText(error)))
+                    << text.toStdString();
+            EXPECT_TRUE(text.contains("Kayıt günlüğü " + journal() + " ile kaydın çalışma dosyaları ve eski içeriklerin "
+                                      "kopyaları korunuyor"))
+                << text.toStdString();
+            EXPECT_TRUE(text.contains(c.finishes ? "kaydı tamamlar: öteki dosyalar da bu kaydın yeni içeriklerini alır."
+                                                 : "kaydı geri alır: dosyaların hepsi kayıttan önceki içeriklerine döner."))
+                << text.toStdString();
+            QStringList holdingNew, holdingOld;
+            for (const QString& name : names) (readBytes(path(name)) == new_[name] ? holdingNew : holdingOld).append(name);
+            EXPECT_EQ(listUnder(text, "Bu kaydın yeni içeriklerini tutanlar:"), holdingNew) << text.toStdString();
+            EXPECT_EQ(listUnder(text, "Kayıttan önceki içeriklerini tutanlar:"), holdingOld) << text.toStdString();
+            for (const QString& work : listUnder(text, "Yeni içerikleri yanlarındaki şu çalışma dosyalarında duruyor:"))
+                EXPECT_EQ(readBytes(work), new_[QFileInfo(work).fileName().section(".tmp", 0, 0)]) << work.toStdString();
+            const QStringList oldCopies = listUnder(text, "Eski içerikleri yanlarındaki şu kopyalarda duruyor:");
+            EXPECT_EQ(oldCopies.size(), c.notBack.size()) << text.toStdString();
+            for (const QString& copy : oldCopies)
+                EXPECT_EQ(readBytes(copy), old_[QFileInfo(copy).fileName().section(".tmp", 0, 0)]) << copy.toStdString();
+
+            // The next start ends it whole, as the text said; nothing of the save is left but the new contents an
+            // undo sets aside.
+            const QList<InterruptedSave> saves = nextStart();
+            ASSERT_EQ(saves.size(), 1);
+            EXPECT_EQ(saves[0].kind, c.finishes ? InterruptedSave::Kind::Finished : InterruptedSave::Kind::Undone);
+            EXPECT_EQ(state(), c.finishes ? "new,new,new" : "old,old,old");
+            EXPECT_TRUE(journal().isEmpty());
+            for (const QString& name : files()) {
+                if (names.contains(name)) continue;
+                EXPECT_FALSE(c.finishes) << name.toStdString();
+                EXPECT_TRUE(name.endsWith(".kaydin-yeni-icerigi")) << name.toStdString();
+                EXPECT_EQ(readBytes(path(name)), new_[name.section(".kaydin", 0, 0)]) << name.toStdString();
+            }
+        }
+    }
+}
+
+// Where the start's put-back fails too (the folder still refuses), the journal and the kept copies stay with it, the
+// box says so, and a later start undoes the save whole.
+TEST_F(SaveJournalTest, AnUndoWhosePutBackFailsKeepsItsJournalForTheNextStart) {
+    struct Restore {
+        ~Restore() { setGroupSaveFault({}); }
+    } restore;
+    reset();
+    setGroupSaveFault([](const QString& step) { return step == "rename F2.PKD" || step == "put back F1.PKD" ? EROFS : 0; });
+    ASSERT_EQ(save().kind, GroupReplace::Kind::Failed);
+    setGroupSaveFault({});
+    ASSERT_EQ(state(), "old,new,old");
+    const QString kept = journal();
+    QList<InterruptedSave> saves;
+    {
+        // The start's put-back of F1 refused as the save's was: the file made unchangeable.
+        setAppendLockOpenFault(EPERM);
+        saves = nextStart();
+        setAppendLockOpenFault(0);
+    }
+    ASSERT_EQ(saves.size(), 1);
+    EXPECT_EQ(saves[0].kind, InterruptedSave::Kind::Undone);
+    EXPECT_EQ(saves[0].notPutBack, QStringList{"F1.PKD"});
+    EXPECT_EQ(state(), "old,new,old");
+    EXPECT_EQ(journal(), kept) << "the journal stays";
+    const QString text = interruptedSavesText(saves);
+    EXPECT_TRUE(text.contains(" Kayıt günlüğü, eski içerikleri tutan kopyalarla birlikte korunuyor; onları silmeyin ve "
+                              "taşımayın: sistemin verdiği nedeni giderdikten sonra programı yeniden açın, kayıt geri "
+                              "alınır."))
+        << text.toStdString();
+    const QList<InterruptedSave> later = nextStart();
+    ASSERT_EQ(later.size(), 1);
+    EXPECT_EQ(later[0].kind, InterruptedSave::Kind::Undone);
+    EXPECT_TRUE(later[0].notPutBack.isEmpty());
+    EXPECT_EQ(state(), "old,old,old");
+    EXPECT_TRUE(journal().isEmpty());
 }
 
 TEST_F(SaveJournalTest, ASaveCutShortIsFinishedOrUndoneAtTheNextStart) {
@@ -435,7 +587,7 @@ TEST_P(SaveJournalOnFileSystem, ASaveIsFinishedWholeOrUndoneWholeOrWaitsForItsFi
         const QStringList before = files();
         QMap<QString, QByteArray> bytesBefore;
         for (const QString& name : before) bytesBefore[name] = readBytes(path(name));
-        const QList<InterruptedSave> saves = finishInterruptedSaves(folder());
+        const QList<InterruptedSave> saves = takeUpSavesWithoutTelling(folder());
         removeLeftoverWorkFiles({folder()}, {});
         ASSERT_EQ(saves.size(), 1);
         EXPECT_EQ(saves[0].kind, c.kind);
@@ -480,9 +632,9 @@ TEST_P(SaveJournalOnFileSystem, ASaveIsFinishedWholeOrUndoneWholeOrWaitsForItsFi
             QMap<QString, QByteArray> bytesAfter;
             for (const QString& name : files()) bytesAfter[name] = readBytes(path(name));
             EXPECT_EQ(testsupport::withoutJournalNotes(bytesAfter), bytesBefore) << "nothing of the save changed or removed while the file is away";
-            EXPECT_TRUE(finishInterruptedSaves(folder()).size() == 1) << "the journal waits";
+            EXPECT_TRUE(takeUpSavesWithoutTelling(folder()).size() == 1) << "the journal waits";
             c.back();
-            const QList<InterruptedSave> later = finishInterruptedSaves(folder());
+            const QList<InterruptedSave> later = takeUpSavesWithoutTelling(folder());
             removeLeftoverWorkFiles({folder()}, {});
             ASSERT_EQ(later.size(), 1);
             EXPECT_EQ(later[0].kind, c.kindAfter);
@@ -678,7 +830,7 @@ TEST_F(SaveJournalTest, AJournalCutAnywhereChangesNoFileAndAJournalNamingOtherFi
         ASSERT_TRUE(writeBytes(complete, c.text));
         ASSERT_TRUE(writeBytes(outside, new_["F1.PKD"]));
         const QStringList before = files();
-        const QList<InterruptedSave> saves = finishInterruptedSaves(folder());
+        const QList<InterruptedSave> saves = takeUpSavesWithoutTelling(folder());
         ASSERT_EQ(saves.size(), 1);
         EXPECT_FALSE(saves[0].complete);
         EXPECT_EQ(state(), "old,old,old");
@@ -930,7 +1082,7 @@ TEST_F(SaveJournalTest, WhatARefusedBoxListsAsLeftInPlaceIsExactlyWhatTheCleanUp
 
     // The start's order: the journals first, then the clean-up (of the data folder, where a conversion
     // backup's whole-file write beside its problem file is a leftover).
-    const QList<InterruptedSave> saves = finishInterruptedSaves(folder());
+    const QList<InterruptedSave> saves = takeUpSavesWithoutTelling(folder());
     ScopedProgramFolders dataFolder;
     dataFolder.dataDir(folder());
     removeLeftoverWorkFiles({folder()}, {});
@@ -1180,7 +1332,7 @@ TEST_F(SaveJournalTest, TheStartOpensEachFileThatMayBeAJournalOnceAndNoDataFile)
     ASSERT_GE(watch, 0);
     ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(folder()).constData(), IN_OPEN), 0);
     JournalScan scan;
-    const QList<InterruptedSave> saves = finishInterruptedSaves(folder(), {root.path()}, &scan);
+    const QList<InterruptedSave> saves = takeUpSavesWithoutTelling(folder(), {root.path()}, &scan);
     removeLeftoverWorkFiles({folder(), root.path()}, {}, &scan);
     QMap<QString, int> opened;
     alignas(struct inotify_event) char buffer[1 << 16];
@@ -1339,7 +1491,7 @@ TEST_F(SaveJournalTest, AWorkFileSwappedBeforeItsRenameIsToldAsRefusedNotAsSaved
     });
     platform::ScriptedMessageService messages;
     const platform::ScopedMessageService scope(&messages);
-    finishInterruptedSavesAndTell(folder());
+    takeUpSavesAndTell(folder());
     setInterruptedSaveProbe({});
     EXPECT_EQ(readBytes(canary), "canary");
     EXPECT_EQ(state(), "new,old,new");
@@ -1361,7 +1513,7 @@ TEST_P(SaveJournalOnFileSystem, RefusedJournalsAreMovedAsideToAFewNamesTheOldest
     for (int start = 1; start <= 8; ++start) {
         SCOPED_TRACE(start);
         ASSERT_TRUE(writeBytes(planted, QByteArray("merhaba ") + QByteArray::number(start)));
-        const QList<InterruptedSave> saves = finishInterruptedSaves(folder());
+        const QList<InterruptedSave> saves = takeUpSavesWithoutTelling(folder());
         ASSERT_EQ(saves.size(), 1);
         ASSERT_EQ(saves[0].kind, InterruptedSave::Kind::Refused);
         EXPECT_FALSE(QFileInfo::exists(planted));
@@ -1404,7 +1556,7 @@ TEST_F(SaveJournalTest, TheJournalStaysUntilTheBoxIsClosed) {
     } messages;
     messages.journal = found;
     const platform::ScopedMessageService scope(&messages);
-    finishInterruptedSavesAndTell(folder());
+    takeUpSavesAndTell(folder());
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(messages.stayed);
     EXPECT_FALSE(QFile::exists(found));
@@ -1577,15 +1729,8 @@ TEST_F(SaveJournalTest, TheRuleUnlinksOnlyWhatAJournalReadWholeProves) {
 // names cannot be known lies in the folders (a disk that fails its reads, a newer program's), every leftover
 // stays and the box names it and the journal.
 TEST_F(SaveJournalTest, ALeftoverNoJournalNamesGoesToTheTrashOrStaysWhileAJournalCannotBeRead) {
-    QTemporaryDir desktop;
-    ASSERT_TRUE(QDir().mkpath(QDir::homePath()));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(desktop.filePath("data")));
-    struct Restore {
-        ~Restore() {
-            qunsetenv("XDG_DATA_HOME");
-            setJournalReadFault({});
-        }
-    } restore;
+    const ScopedDesktop scoped;
+    const QTemporaryDir& desktop = scoped.desktop;
     const QString leftover = path("F1.PKD.tmpAbCdEf"), other = path("S.PCK.tmpQwErTy");
     const auto plant = [&] {
         ASSERT_TRUE(writeBytes(leftover, new_["F1.PKD"]));
@@ -1628,7 +1773,9 @@ TEST_F(SaveJournalTest, ALeftoverNoJournalNamesGoesToTheTrashOrStaysWhileAJourna
     EXPECT_TRUE(readBytes(desktop.filePath("data/Trash/info/F1.PKD.tmpAbCdEf.trashinfo")).contains(leftover.toUtf8()));
     EXPECT_EQ(takenUpSavesText({}, outcome),
               "Yarıda kesilen kayıtların ya da yazmaların geride bıraktığı şu çalışma dosyaları masaüstünün çöp kutusuna "
-              "taşındı (gerekirse oradan geri alabilirsiniz):\n" + outcome.trashed.join('\n'));
+              "taşındı (gerekirse oradan geri alabilirsiniz; geri aldığınız bir dosyayı korumak için ona başka bir ad verin, "
+              "bu adla kalırsa programın bir sonraki açılışı onu yeniden çöp kutusuna taşır):\n" +
+                  outcome.trashed.join('\n'));
 
     // A trash that cannot be made: they stay, and the box says why.
     reset();
@@ -1644,6 +1791,139 @@ TEST_F(SaveJournalTest, ALeftoverNoJournalNamesGoesToTheTrashOrStaysWhileAJourna
                     "taşınamadığı için yerlerinde bırakıldı (yanlarında sistemin verdiği neden):\n" + leftover + " (" +
                         outcome.notTrashed.value(leftover) + ")\n" + other + " (" + outcome.notTrashed.value(other) + ")");
     EXPECT_FALSE(outcome.notTrashed.value(other).isEmpty());
+}
+
+// The trash, whatever it is: a move ends after a bounded number of steps; where the trash cannot take the file whole
+// (its record written and flushed before the file moves) the file stays where it is, no record or file is left in
+// the trash, and the box says so with the system's reason; another user's file never goes into this user's trash
+// and the box names it; a file taken back from the trash goes there again only with the box saying how to keep
+// it; a kept file that is a second name of its file is told as such; the record's path is %-escaped.
+TEST_F(SaveJournalTest, TheTrashTakesAFileWholeOrLeavesItInBoundedStepsAndNeverTakesAnotherUsersFile) {
+    const ScopedDesktop scoped;
+    const QTemporaryDir& desktop = scoped.desktop;
+    const QDir trash(desktop.filePath("data/Trash"));
+    const QString leftover = path("F1.PKD.tmpAbCdEf");
+    // Every file in the trash has its record and every record its file (but `stray`, a file put there by hand).
+    const auto trashWhole = [&](const QString& stray = {}) {
+        QStringList files = QDir(trash.filePath("files")).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        files.removeAll(stray);
+        QStringList records = QDir(trash.filePath("info")).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        for (QString& record : records) record.chop(QStringLiteral(".trashinfo").size());
+        EXPECT_EQ(files, records);
+        return files;
+    };
+    const QString notTrashedHeading = "Yarıda kesilen kayıtların ya da yazmaların geride bıraktığı şu çalışma dosyaları "
+                                      "çöp kutusuna taşınamadığı için yerlerinde bırakıldı (yanlarında sistemin verdiği "
+                                      "neden):\n";
+
+    // A trash that refuses at each of its steps: the file stays, nothing is left in the trash, the box says why.
+    const struct {
+        const char* name;
+        QByteArray step;
+        int error;
+    } refusals[] = {
+        {"the trash's folders on a read-only disk", "folders", EROFS},
+        {"info/ read-only", "record", EROFS},
+        {"no room for the record", "record", ENOSPC},
+        {"the quota reached (no inodes left to the user)", "record", EDQUOT},
+        {"info/ not writable", "record", EACCES},
+        {"every name in info/ taken", "record", EEXIST},
+        {"the disk full while the record is written", "write", ENOSPC},
+        {"the move refused", "move", EXDEV},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.name);
+        reset();
+        ASSERT_TRUE(writeBytes(leftover, new_["F1.PKD"]));
+        int asked = 0;
+        platform::setTrashFault([&](const QByteArray& step) {
+            if (step != r.step) return 0;
+            ++asked;
+            return r.error;
+        });
+        LeftoverFiles outcome;
+        removeLeftoverWorkFiles({folder()}, {}, nullptr, &outcome);
+        platform::setTrashFault({});
+        EXPECT_LE(asked, platform::kTrashNameAttempts) << "bounded";
+        EXPECT_EQ(readBytes(leftover), new_["F1.PKD"]) << "the file stays";
+        EXPECT_TRUE(outcome.trashed.isEmpty());
+        EXPECT_EQ(outcome.notTrashed.value(leftover), platform::systemErrorText(r.error));
+        EXPECT_TRUE(trashWhole().isEmpty());
+        EXPECT_EQ(takenUpSavesText({}, outcome),
+                  notTrashedHeading + leftover + " (" + platform::systemErrorText(r.error) + ")");
+    }
+    // As a disk or a folder refuses on its own: info/ a file, not a folder.
+    reset();
+    ASSERT_TRUE(writeBytes(leftover, new_["F1.PKD"]));
+    ASSERT_TRUE(QDir(trash.filePath("info")).removeRecursively());
+    ASSERT_TRUE(writeBytes(trash.filePath("info"), "no folder"));
+    LeftoverFiles refused;
+    removeLeftoverWorkFiles({folder()}, {}, nullptr, &refused);
+    EXPECT_EQ(refused.notTrashed.value(leftover), platform::systemErrorText(ENOTDIR));
+    EXPECT_EQ(readBytes(leftover), new_["F1.PKD"]);
+    ASSERT_TRUE(QFile::remove(trash.filePath("info")));
+
+    // Another user's file stays, named.
+    reset();
+    ASSERT_TRUE(writeBytes(leftover, new_["F1.PKD"]));
+    platform::setOtherUsersFiles([](const struct stat&) { return true; });
+    LeftoverFiles others;
+    removeLeftoverWorkFiles({folder()}, {}, nullptr, &others);
+    platform::setOtherUsersFiles({});
+    EXPECT_EQ(others.others, QStringList{leftover});
+    EXPECT_EQ(readBytes(leftover), new_["F1.PKD"]);
+    EXPECT_TRUE(trashWhole().isEmpty());
+    EXPECT_EQ(takenUpSavesText({}, others),
+              "Yarıda kesilen kayıtların ya da yazmaların geride bıraktığı şu çalışma dosyaları başka bir kullanıcıya ait "
+              "olduğu için yerlerinde bırakıldı; bu kullanıcının çöp kutusuna taşınmadı (sahibinin programı açıldığında "
+              "onları kendi çöp kutusuna taşır):\n" + leftover);
+
+    // Into the trash with its record, in a folder whose name the record escapes; a name taken in files/ without its
+    // record passed over.
+    reset();
+    const QString odd = path("veri klasörü");
+    ASSERT_TRUE(QDir().mkpath(odd));
+    const QString inOdd = odd + "/F2.PKD.tmpQwErTy";
+    ASSERT_TRUE(writeBytes(inOdd, new_["F2.PKD"]));
+    ASSERT_TRUE(QDir().mkpath(trash.filePath("files")));
+    ASSERT_TRUE(writeBytes(trash.filePath("files/F2.PKD.tmpQwErTy"), "put there by hand"));
+    LeftoverFiles moved;
+    removeLeftoverWorkFiles({odd}, {}, nullptr, &moved);
+    EXPECT_EQ(moved.trashed, QStringList{inOdd});
+    EXPECT_FALSE(QFileInfo::exists(inOdd));
+    EXPECT_EQ(readBytes(trash.filePath("files/F2.PKD.tmpQwErTy.2")), new_["F2.PKD"]);
+    EXPECT_EQ(readBytes(trash.filePath("files/F2.PKD.tmpQwErTy")), "put there by hand");
+    EXPECT_EQ(trashWhole("F2.PKD.tmpQwErTy"), QStringList{"F2.PKD.tmpQwErTy.2"});
+    const QByteArray record = readBytes(trash.filePath("info/F2.PKD.tmpQwErTy.2.trashinfo"));
+    static const QRegularExpression recordForm("^\\[Trash Info\\]\nPath=(\\S+)\nDeletionDate=\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\n$");
+    const QRegularExpressionMatch fields = recordForm.match(QString::fromLatin1(record));
+    ASSERT_TRUE(fields.hasMatch()) << record.toStdString();
+    EXPECT_EQ(fields.captured(1).toLatin1(), platform::trashPathEscaped(QFile::encodeName(QDir(odd).canonicalPath() + "/F2.PKD.tmpQwErTy")));
+    EXPECT_TRUE(fields.captured(1).contains("veri%20klas%C3%B6r%C3%BC/F2.PKD.tmpQwErTy")) << record.toStdString();
+    EXPECT_EQ(QByteArray::fromPercentEncoding(fields.captured(1).toLatin1()),
+              QFile::encodeName(QDir(odd).canonicalPath() + "/F2.PKD.tmpQwErTy"));
+
+    // Taken back from the trash to its place (as a desktop restores it): moved again, and the box says how to keep it.
+    ASSERT_TRUE(QFile::rename(trash.filePath("files/F2.PKD.tmpQwErTy.2"), inOdd));
+    ASSERT_TRUE(QFile::remove(trash.filePath("info/F2.PKD.tmpQwErTy.2.trashinfo")));
+    LeftoverFiles again;
+    removeLeftoverWorkFiles({odd}, {}, nullptr, &again);
+    EXPECT_EQ(again.trashed, QStringList{inOdd});
+    EXPECT_TRUE(takenUpSavesText({}, again).contains("geri aldığınız bir dosyayı korumak için ona başka bir ad verin, bu "
+                                                      "adla kalırsa programın bir sonraki açılışı onu yeniden çöp "
+                                                      "kutusuna taşır"))
+        << takenUpSavesText({}, again).toStdString();
+
+    // A kept file that is a second name of its formula file: told as such, not as a work file.
+    reset();
+    ASSERT_TRUE(hardLink(path("F1.PKD"), leftover));
+    LeftoverFiles second;
+    removeLeftoverWorkFiles({folder()}, {}, nullptr, &second);
+    EXPECT_EQ(second.trashed, QStringList{leftover});
+    EXPECT_EQ(readBytes(path("F1.PKD")), old_["F1.PKD"]);
+    EXPECT_EQ(takenUpSavesText({}, second),
+              "Yarıda kesilen kayıtların geride bıraktığı şu adlar, yanlarındaki dosyaların ikinci adlarıydı (aynı dosya; "
+              "içerikleri yerinde duruyor) ve masaüstünün çöp kutusuna taşındı:\n" + leftover + " (F1.PKD dosyasının)");
 }
 
 // Where every rename of a complete save is refused before the first, the box says the set is whole and all old,
@@ -1684,38 +1964,45 @@ TEST_F(SaveJournalTest, ASaveIsToldOncePerStartAndItsBoxCanBeCopied) {
     platform::ScriptedMessageService messages;
     const platform::ScopedMessageService scope(&messages);
     beginStartTelling();
-    finishInterruptedSavesAndTell(folder());
+    takeUpSavesAndTell(folder());
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(messages.shown[0].selectableText);
-    finishInterruptedSavesAndTell(folder());
+    takeUpSavesAndTell(folder());
     EXPECT_EQ(messages.shown.size(), 1) << "the same start tells it once";
     beginStartTelling();
-    finishInterruptedSavesAndTell(folder());
+    takeUpSavesAndTell(folder());
     EXPECT_EQ(messages.shown.size(), 2) << "the next start tells it again";
 
-    // The real box: its text selected by the keyboard and copied.
+    // The real box: Ctrl+C as it opens, with no click first, copies the journal's name it offers; the whole text
+    // can still be selected and copied.
     ASSERT_TRUE(QFile::rename(journal(), path("gunluk")));
     platform::QtMessageService real;
     const platform::ScopedMessageService shown(&real);
-    QString copied;
+    QString copied, text, whole;
     Qt::TextInteractionFlags flags;
+    QGuiApplication::clipboard()->clear();
     testsupport::ModalSteps steps({[&](QWidget* box) {
         auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         ASSERT_TRUE(label);
         flags = label->textInteractionFlags();
-        label->setFocus();
-        QTest::keyClick(label, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+        text = label->text();
+        QWidget* keys = box->focusWidget();
+        ASSERT_TRUE(keys);
+        QTest::keyClick(keys, Qt::Key_C, Qt::ControlModifier);
         copied = QGuiApplication::clipboard()->text();
+        QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(keys, Qt::Key_C, Qt::ControlModifier);
+        whole = QGuiApplication::clipboard()->text();
         static_cast<QDialog*>(box)->accept();
     }});
     beginStartTelling();
-    finishInterruptedSavesAndTell(folder());
+    takeUpSavesAndTell(folder());
     EXPECT_EQ(steps.left(), 0);
     EXPECT_EQ(flags, Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     static const QRegularExpression offer("günlüğe aynı klasörde (\\S+) adını verin");
-    const QString name = offer.match(copied).captured(1);
-    EXPECT_TRUE(isSaveJournalName(name)) << copied.toStdString();
+    EXPECT_TRUE(isSaveJournalName(copied)) << copied.toStdString();
+    EXPECT_EQ(copied, offer.match(text).captured(1)) << text.toStdString();
+    EXPECT_EQ(whole, text);
 }
 
 }  // namespace

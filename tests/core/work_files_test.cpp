@@ -16,6 +16,8 @@
 #include <unistd.h>
 
 #include "core/program_state.h"
+#include "core/tables/journal_checks.h"
+#include "core/tables/removal_permit.h"
 #include "core/tables/save_journal.h"
 #include "core/tables/staged_files.h"
 #include "core/tables/start_cleanup.h"
@@ -251,6 +253,65 @@ TEST(WorkFiles, TheRemovalPassesOverHeldFilesLinksAndFifos)
         EXPECT_TRUE(QFileInfo(path).isSymLink() || QFileInfo::exists(path)) << path.toStdString();
     EXPECT_EQ(testsupport::readBytes(secret), "gizli");
     EXPECT_EQ(testsupport::readBytes(building->path()), "yeni");
+}
+
+// The remover takes a file only on its ground: the two forms that never hold a user's data only under their own
+// names and while nothing holds them; a maker's own work file only while its name leads to the file it holds; a
+// second name only while the file has another; a table a transaction added never under a work file's name.
+TEST(WorkFiles, TheRemoverTakesAFileOnlyOnItsGround)
+{
+    QTemporaryDir root;
+    const auto file = [&root](const char* name) { return root.filePath(QString::fromLatin1(name)); };
+    const auto made = [&](const char* name) {
+        EXPECT_TRUE(testsupport::writeBytes(file(name), name));
+        return file(name);
+    };
+    const auto there = [](const QString& path) { return QFileInfo::exists(path); };
+
+    // The forms that never hold a user's data, each under its own names only.
+    const QString copy = made("ORNEK1.PKD.partAb12Cd"), matrix = made("PVNREFMAT.DBF"), work = made("ORNEK1.PKD.tmpAb12Cd");
+    EXPECT_FALSE(removeNeverUserData(AT_FDCWD, work, NeverUserData::DefaultDataCopy));
+    EXPECT_FALSE(removeNeverUserData(AT_FDCWD, work, NeverUserData::MatrixCopy));
+    EXPECT_FALSE(removeNeverUserData(AT_FDCWD, matrix, NeverUserData::DefaultDataCopy));
+    EXPECT_TRUE(there(work) && there(matrix));
+    {
+        const int held = ::open(QFile::encodeName(copy).constData(), O_RDONLY);
+        ASSERT_EQ(::flock(held, LOCK_SH), 0);
+        EXPECT_FALSE(removeNeverUserData(AT_FDCWD, copy, NeverUserData::DefaultDataCopy)) << "another open holds it";
+        ::close(held);
+    }
+    EXPECT_TRUE(removeNeverUserData(AT_FDCWD, copy, NeverUserData::DefaultDataCopy));
+    EXPECT_TRUE(removeNeverUserData(AT_FDCWD, matrix, NeverUserData::MatrixCopy));
+    EXPECT_FALSE(there(copy) || there(matrix));
+
+    // A table a transaction added: never a work file's form.
+    EXPECT_FALSE(removeAddedTable(work));
+    EXPECT_TRUE(there(work));
+    EXPECT_TRUE(removeAddedTable(made("PVNBMDESC.DBF")));
+
+    // The maker's own work file, while its name leads to the file it holds.
+    QString error;
+    const HeldWorkFile own = stageBeside(file("ORNEK2.PKD"), "yeni", &error);
+    ASSERT_TRUE(own) << error.toStdString();
+    const HeldWorkFile swapped = stageBeside(file("ORNEK3.PKD"), "yeni", &error);
+    ASSERT_TRUE(swapped) << error.toStdString();
+    const QString stranger = made("yabanci");
+    ASSERT_EQ(::rename(QFile::encodeName(stranger).constData(), QFile::encodeName(swapped->path()).constData()), 0);
+    EXPECT_FALSE(removeOwnWorkFile(swapped)) << "another file under its name";
+    EXPECT_EQ(testsupport::readBytes(swapped->path()), "yabanci");
+    EXPECT_TRUE(removeOwnWorkFile(own));
+    EXPECT_FALSE(there(own->path()));
+
+    // A second name, while the file has another.
+    const OpenedFolder folder(root.path());
+    struct stat looked {};
+    ASSERT_EQ(::lstat(QFile::encodeName(work).constData(), &looked), 0);
+    EXPECT_FALSE(removeSecondName(folder.fd(), QStringLiteral("ORNEK1.PKD.tmpAb12Cd"), looked)) << "its only name";
+    ASSERT_EQ(::link(QFile::encodeName(work).constData(), QFile::encodeName(file("ORNEK1.PKD")).constData()), 0);
+    ASSERT_EQ(::lstat(QFile::encodeName(work).constData(), &looked), 0);
+    EXPECT_TRUE(removeSecondName(folder.fd(), QStringLiteral("ORNEK1.PKD.tmpAb12Cd"), looked));
+    EXPECT_FALSE(there(work));
+    EXPECT_EQ(testsupport::readBytes(file("ORNEK1.PKD")), "ORNEK1.PKD.tmpAb12Cd");
 }
 
 // Where the file system refuses the hold, no work file is made or kept unheld: each maker fails with the

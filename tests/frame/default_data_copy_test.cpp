@@ -15,6 +15,7 @@
 
 #include "frame/app_startup.h"
 #include "platform/system_error.h"
+#include "tests/common/program_folders.h"
 #include "tests/common/refused_rename.h"
 #include "tests/common/test_support.h"
 
@@ -34,6 +35,12 @@ class DefaultDataCopy : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     QString path(const QString& name) const { return dir.filePath(name); }
+    // The start's steps on the user's files, with the program and the user root in the test's folder.
+    static bool prepareAtStart(const QString& program, const QString& root) {
+        ScopedProgramFolders folders;
+        folders.programDir(program).userRoot(root).dataDir(root + QStringLiteral("/Data"));
+        return startup::prepareUserDataAndSaves(program, root, {});
+    }
     QTemporaryDir dir;
 };
 
@@ -125,7 +132,7 @@ TEST_F(DefaultDataCopy, TheFirstStartCopiesEveryFileWithoutTheFlagOrHardLinks) {
         QDir().mkpath(QFileInfo(shipped + QLatin1Char('/') + file).absolutePath());
         ASSERT_TRUE(testsupport::writeBytes(shipped + QLatin1Char('/') + file, file.toUtf8()));
     }
-    ASSERT_TRUE(startup::prepareUserData(program, path(QStringLiteral("root"))));
+    ASSERT_TRUE(prepareAtStart(program, path(QStringLiteral("root"))));
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.value(0).text.toStdString();
     for (const QString& file : files) {
         EXPECT_EQ(testsupport::readBytes(path(QStringLiteral("root/") + file)), file.toUtf8()) << file.toStdString();
@@ -144,7 +151,7 @@ TEST_F(DefaultDataCopy, TheStartsBoxNamesTheFileAndTheReason) {
     ASSERT_TRUE(testsupport::writeBytes(shipped + longName, "shipped"));
     ASSERT_TRUE(testsupport::writeBytes(shipped + QStringLiteral("ORNEK1.PKD"), "shipped"));
 
-    ASSERT_TRUE(startup::prepareUserData(program, path(QStringLiteral("root"))));
+    ASSERT_TRUE(prepareAtStart(program, path(QStringLiteral("root"))));
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].text, QStringLiteral("Varsayılan veri dosyası kopyalanamadı: Data/") + longName +
                                           QLatin1Char('\n') + platform::systemErrorText(ENAMETOOLONG));

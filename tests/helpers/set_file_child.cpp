@@ -13,6 +13,8 @@
 //
 // --kill ends the process with SIGKILL just before the named step of the save, --kill-at before the
 // n-th step; --hold-fault makes every hold of a work file fail as on a file system without the locks;
+// --fault "<step>=<errno>" (any number of them) has the rename of that step of a save of several files ("rename
+// F2.PKD", "put back F1.PKD") fail with that error number;
 // --noreplace-refused makes the file system refuse RENAME_NOREPLACE as a network mount does, --no-hard-links
 // refuse hard links too (a save then keeps each old file as a copy). Boxes are
 // printed on standard output ("BOX <text>") and answered No (--answer yes|no|cancel: so). Prints "SAVED" and exits 0
@@ -20,6 +22,7 @@
 // saves as soon as <file> exists (so that several programs save at one moment).
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QMap>
 
 #include <cerrno>
 #include <csignal>
@@ -32,6 +35,7 @@
 #include "core/set/formula_object.h"
 #include "core/set/multimix_state.h"
 #include "core/set/set_file.h"
+#include "core/tables/group_save.h"
 #include "core/tables/table_server.h"
 #include "core/tables/work_files.h"
 #include "multimix/set_building.h"
@@ -91,6 +95,11 @@ int main(int argc, char** argv) {
     if (answer == QLatin1String("cancel")) messages.answer = platform::mb::IdCancel;
     platform::MessageService::install(&messages);
     if (args.contains(QStringLiteral("--hold-fault"))) setWorkFileHoldFault(ENOLCK);
+    QMap<QString, int> faults;
+    for (qsizetype i = args.indexOf(QStringLiteral("--fault")); i >= 0 && i + 1 < args.size();
+         i = args.indexOf(QStringLiteral("--fault"), i + 2))
+        faults.insert(args[i + 1].section(QLatin1Char('='), 0, 0), args[i + 1].section(QLatin1Char('='), 1).toInt());
+    if (!faults.isEmpty()) setGroupSaveFault([faults](const QString& step) { return faults.value(step); });
     if (args.contains(QStringLiteral("--noreplace-refused")))
         platform::setNoReplaceRefusal(EINVAL, args.contains(QStringLiteral("--no-hard-links")) ? EPERM : 0);
     programFolders.dataDir(args[1]);

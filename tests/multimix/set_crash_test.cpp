@@ -114,21 +114,31 @@ protected:
     }
     // The bytes of every file in the trash.
     QList<QByteArray> trashed() const { return filesIn({dir_.filePath("xdg-data/Trash/files")}).values(); }
-    // A box's text without its paragraph of the leftovers moved to the trash, that paragraph held against the
-    // files: each file it names is gone from its place and its bytes (as `before` had them) are in the trash.
+    // A box's text without its paragraphs of the leftovers moved to the trash (work files, and second names of a
+    // file told as such), each held against the files: each file it names is gone from its place and its bytes (as
+    // `before` had them) are in the trash.
     QString withoutTrashed(const QString& text, const QMap<QString, QByteArray>& before) const {
-        static const QString heading = "Yarıda kesilen kayıtların ya da yazmaların geride bıraktığı şu çalışma "
-                                       "dosyaları masaüstünün çöp kutusuna taşındı (gerekirse oradan geri alabilirsiniz):";
-        const qsizetype at = text.indexOf(heading);
-        if (at < 0) return text;
-        const QString paragraph = text.mid(at).section("\n\n", 0, 0);
-        const QList<QByteArray> inTrash = trashed();
-        for (const QString& file : paragraph.split('\n').mid(1)) {
-            EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
-            EXPECT_TRUE(before.contains(file) && inTrash.contains(before.value(file))) << file.toStdString();
-        }
+        static const QStringList headings = {
+            "Yarıda kesilen kayıtların ya da yazmaların geride bıraktığı şu çalışma dosyaları masaüstünün çöp kutusuna "
+            "taşındı (gerekirse oradan geri alabilirsiniz; geri aldığınız bir dosyayı korumak için ona başka bir ad "
+            "verin, bu adla kalırsa programın bir sonraki açılışı onu yeniden çöp kutusuna taşır):",
+            "Yarıda kesilen kayıtların geride bıraktığı şu adlar, yanlarındaki dosyaların ikinci adlarıydı (aynı dosya; "
+            "içerikleri yerinde duruyor) ve masaüstünün çöp kutusuna taşındı:"};
         QString rest = text;
-        rest.remove(at, paragraph.size());
+        const QList<QByteArray> inTrash = trashed();
+        for (const QString& heading : headings) {
+            const qsizetype at = rest.indexOf(heading);
+            if (at < 0) continue;
+            const QString paragraph = rest.mid(at).section("\n\n", 0, 0);
+            for (const QString& line : paragraph.split('\n').mid(1)) {
+                const QString file = line.section(" (", 0, 0);
+                EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+                EXPECT_TRUE(before.contains(file) && inTrash.contains(before.value(file))) << file.toStdString();
+            }
+            // The paragraph and the blank line that parts it from the one before (or after it, where it comes first).
+            const bool first = at < 2;
+            rest.remove(first ? at : at - 2, paragraph.size() + 2);
+        }
         while (rest.endsWith('\n')) rest.chop(1);
         return rest;
     }
@@ -201,7 +211,7 @@ protected:
             ASSERT_TRUE(testsupport::writeBytes((it.key() == "S.PCK" ? stick + "/" : path("")) + it.key(), it.value()));
     }
     // The next start: the interrupted saves taken up, the clean-up, and their box (the default data not copied).
-    static void nextStart() { startup::finishInterruptedSaves(QString(), programState().CUSERROOT, {startup::kProgramName}); }
+    static void nextStart() { startup::takeUpSavesCopyDataAndClean(QString(), programState().CUSERROOT, {startup::kProgramName}); }
     // The files of a save of `set` (the set file, its formulas, their work and kept files) among `files`.
     static QMap<QString, QByteArray> saveFiles(const QMap<QString, QByteArray>& files, const QString& set) {
         QMap<QString, QByteArray> own;
@@ -222,7 +232,7 @@ protected:
         const qsizetype told = messages_.shown.size();
         const QStringList folders = {programState().CDATADIR, QFileInfo(set).absolutePath()};
         const QMap<QString, QByteArray> before = filesIn(folders);
-        startup::finishInterruptedSaves(defaultData, programState().CUSERROOT, {startup::kProgramName});
+        startup::takeUpSavesCopyDataAndClean(defaultData, programState().CUSERROOT, {startup::kProgramName});
         if (messages_.shown.size() == told) return;
         ASSERT_EQ(messages_.shown.size(), told + 1) << "one box";
         QString text = withoutTrashed(messages_.shown.last().text, before);
@@ -756,6 +766,93 @@ TEST_F(SetCrashTest, AKaydetWhoseSetFolderIsAwayAtTheNextStartIsFinishedWhenItIs
         else if (step.startsWith("rename") || step == "done") expected.append(step + ": new, finished");
     }
     EXPECT_EQ(outcomes, expected);
+}
+
+// "Kay&det" of a set of three whose rename fails and whose put-back fails too (a failing share: EIO; a folder turned
+// read-only: EROFS), run whole and killed at each step from its journal's last line on. Run whole, its failure box
+// says which file holds what and that the next start finishes the save (no file went back) or undoes it (one
+// did), and its journal and every kept and work file stay; killed anywhere, or run whole, the next start (or the
+// next opening of the set) leaves the set and its formulas all new or all old, with one box, and nothing of the
+// save but the new contents an undo sets aside.
+TEST_F(SetCrashTest, AKaydetWhosePutBackFailsKeepsItsRecordAndEndsWholeWhereverItIsKilled) {
+    const QString set = path("S.PCK");
+    const QMap<QString, QByteArray> before = makeSetOfThree(set);
+    const auto restore = [&] {
+        QDir data(programState().CDATADIR);
+        for (const QString& name : data.entryList(QDir::Files | QDir::Hidden)) QFile::remove(data.filePath(name));
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            ASSERT_TRUE(testsupport::writeBytes(path(it.key()), it.value()));
+    };
+    // The data folder but the set aside new contents of an undone save.
+    const auto saveLeft = [] {
+        QStringList left;
+        for (const QString& name : QDir(programState().CDATADIR).entryList(QDir::Files | QDir::Hidden))
+            if (!name.endsWith(".kaydin-yeni-icerigi")) left.append(name);
+        return left;
+    };
+    const struct {
+        const char* name;
+        QStringList faults;
+        bool finishes;  // no file went back: the next start finishes the save
+    } cases[] = {
+        {"nothing goes back", {"rename F3.PKD=5", "put back F2.PKD=5", "put back F1.PKD=5", "put back S.PCK=5"}, true},
+        {"the set file goes back", {"rename F2.PKD=30", "put back F1.PKD=30"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList faulted;
+        for (const QString& fault : c.faults) faulted << "--fault" << fault;
+        restore();
+        const ChildRun whole = runChild(QStringList{programState().CDATADIR, "kaydet", set, "55"} + faulted);
+        EXPECT_EQ(whole.exitCode, 1) << whole.out.toStdString();
+        QStringList steps;
+        QString box;
+        for (const QString& line : whole.out.split('\n')) {
+            if (line.startsWith("STEP ")) steps.append(line.section(' ', 2));
+            if (line.startsWith("BOX ") && line.contains("geri konamadı")) box = line;
+        }
+        EXPECT_TRUE(steps.contains("put back F1.PKD") && !steps.contains("done") && steps.last() == "reopen")
+            << steps.join(", ").toStdString();
+        EXPECT_TRUE(box.contains("Kayıt yarıda kaldı ve yerine konan dosyaların hepsi eski haline geri konamadı"))
+            << whole.out.toStdString();
+        EXPECT_TRUE(box.contains(c.finishes ? "kaydı tamamlar" : "kaydı geri alır")) << box.toStdString();
+        EXPECT_EQ(QDir(programState().CDATADIR).entryList({"*.kaydet-gunlugu"}, QDir::Files | QDir::Hidden).size(), 1);
+        messages_.shown.clear();
+        nextStart();
+        EXPECT_EQ(setState(set), c.finishes ? kNewSetState : kOldSetState);
+        ASSERT_EQ(messages_.shown.size(), 1);
+        EXPECT_TRUE(messages_.shown[0].text.startsWith(
+            c.finishes ? "S.PCK setinin yarıda kesilen kaydı tamamlandı."
+                       : "S.PCK setinin yarıda kesilen kaydı bütün olarak tamamlanamadığı için geri alındı"))
+            << messages_.shown[0].text.toStdString();
+        EXPECT_EQ(saveLeft(), (QStringList{"F1.PKD", "F2.PKD", "F3.PKD", "S.PCK"}));
+
+        // Killed at each step from the mark on; every other one taken up by the next opening of the set.
+        QStringList outcomes, expected;
+        for (int n = int(steps.indexOf("mark")) + 1; n <= steps.size(); ++n) {
+            const QString step = steps[n - 1];
+            SCOPED_TRACE(QString("%1 %2").arg(n).arg(step).toStdString());
+            restore();
+            const ChildRun run = runChild(QStringList{programState().CDATADIR, "kaydet", set, "55", "--kill-at",
+                                                      QString::number(n)} + faulted);
+            EXPECT_TRUE(run.killed) << run.out.toStdString();
+            messages_.shown.clear();
+            if (n % 2 == 0) {
+                multimixtest::ShellHost host;
+                EXPECT_TRUE(multimix::DOOPENFILE(host, set));
+                multimix::closeOpenSetFile(host.openSet());
+            } else {
+                nextStart();
+            }
+            const QString now = setState(set);
+            outcomes.append(step + ": " + (now == kOldSetState ? "old" : now == kNewSetState ? "new" : "mixed: " + now));
+            EXPECT_LE(messages_.shown.size(), 1) << "one box";
+            EXPECT_EQ(saveLeft(), (QStringList{"F1.PKD", "F2.PKD", "F3.PKD", "S.PCK"}));
+            // Complete and nothing back yet: finished; the set file back (at the end): undone.
+            expected.append(step + ": " + (step == "mark" || (step == "reopen" && !c.finishes) ? "old" : "new"));
+        }
+        EXPECT_EQ(outcomes, expected);
+    }
 }
 
 // "Kay&det" of a set on a stick killed at each of its steps, and then, before the next starts, what may

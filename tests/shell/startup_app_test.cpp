@@ -30,6 +30,7 @@
 #include "shell/top_dlg_wind.h"
 #include <QLineEdit>
 #include "tests/common/first_run.h"
+#include "tests/common/program_folders.h"
 #include "tests/common/test_support.h"
 #include "tests/common/wait_until.h"
 
@@ -337,7 +338,9 @@ TEST(StartupApp, DefaultDataNeverReplacesUserFiles) {
         ASSERT_TRUE(testsupport::writeBytes(env.userRoot() + QStringLiteral("/Data/ORNEK8.PKD"), "user"));
         for (const QString& f : c.userFiles) ASSERT_TRUE(testsupport::writeBytes(env.userRoot() + QLatin1Char('/') + f, "user"));
 
-        ASSERT_TRUE(startup::prepareUserData(env.programFolder(), env.userRoot()));
+        ScopedProgramFolders folders;
+        folders.programDir(env.programFolder()).userRoot(env.userRoot()).dataDir(env.userRoot() + QStringLiteral("/Data"));
+        ASSERT_TRUE(startup::prepareUserDataAndSaves(env.programFolder(), env.userRoot(), {}));
         EXPECT_TRUE(messages.shown.isEmpty());
         for (const QString& table : all) {
             SCOPED_TRACE(table.toStdString());

@@ -1,0 +1,61 @@
+#pragma once
+// The desktop's trash as the freedesktop.org trash is made, whence the user's file manager restores a file to
+// where it was. A move either completes whole or leaves the file where it is, and it ends after a bounded
+// number of steps whatever the trash is (read-only, full, out of inodes, an info/ folder that refuses), where
+// QFile::moveToTrash tries new names without end.
+//
+// The trash of a file: for a file of the home's file system the home trash ($XDG_DATA_HOME/Trash, by default
+// ~/.local/share/Trash, made where it is not there yet); for a file of another file system the trash at the top
+// of that one: $topdir/.Trash/<uid> where $topdir/.Trash is a folder of its own (no link) with the sticky bit,
+// else $topdir/.Trash-<uid>. Each of its folders (files/, info/) is made 0700 where missing and taken only as a
+// folder of this user, never through a link. The steps of a move:
+//   1. the record info/<name>.trashinfo made under a free name (O_EXCL; <name> the file's own name, then
+//      "<name>.2", ... at most kTrashNameAttempts names): any answer but a taken name ends the move;
+//   2. the record written ("[Trash Info]", Path=<the file's path, %-escaped as in URLs: absolute for the home
+//      trash, relative to $topdir for another file system's>, DeletionDate=<local time, YYYY-MM-DDThh:mm:ss>)
+//      and flushed with its folder, before the file moves;
+//   3. the file renamed into files/<name>, never over another file (renameWithoutReplacing), only while its
+//      name still leads to the file the caller opened; files/ and the file's folder flushed.
+// Any failure removes the record it made and leaves the file where it is, so the trash never holds a file
+// without its record nor a record without its file.
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+#include <sys/stat.h>
+
+namespace platform {
+
+inline constexpr int kTrashNameAttempts = 64;
+
+struct TrashMove {
+    enum class Outcome {
+        Moved,    // the file is in the trash (`trashedAs`), its record beside it
+        Refused,  // the file stays where it is: the trash could not take it whole (`error`)
+        NotOwn,   // another user's file: never moved into this user's trash; it stays
+    };
+    Outcome outcome = Outcome::Refused;
+    int error = 0;      // Refused: the system's error number
+    QString trashedAs;  // Moved: the file's path in the trash
+    bool moved() const { return outcome == Outcome::Moved; }
+};
+
+// Moves the file `name` of the folder open as `folderFd` (whose path is `folderPath`), which the caller opened
+// and looked at (fstat) as `opened`, into this user's trash by the steps above.
+TrashMove moveToTrash(int folderFd, const QString& folderPath, const QString& name, const struct stat& opened);
+
+// The record's escape of a path: every byte but the letters, digits, "-", ".", "_", "~" and "/" as %XX.
+QByteArray trashPathEscaped(const QByteArray& path);
+
+// Whether the file looked at as `file` is another user's (never moved into this user's trash).
+bool isOtherUsersFile(const struct stat& file);
+
+// For tests: each step answers `fault(step)` in place of the system where it is not 0 ("folders": the making
+// and opening of the trash's folders, "record": the creation of the record, "write": its writing and flush,
+// "move": the rename into files/). Empty: the system answers.
+void setTrashFault(std::function<int(const QByteArray& step)> fault);
+// For tests, which run as one user: the files `isOthers` answers true for are taken as another user's.
+void setOtherUsersFiles(std::function<bool(const struct stat& file)> isOthers);
+
+}  // namespace platform
