@@ -40,9 +40,10 @@ bool prepareUserData(const QString& programFolder, const QString& userRoot);
 // The start's steps on the user's files, both programs alike, in this order: the user data root and its folders
 // made; the saves of several files that a crash cut short taken up (core/tables/save_journal.h: the data folder,
 // and the journals found in the user root and the program folder told), before anything is copied into the data
-// folder; the default data copied as prepareUserData copies it, never in the place of a file a journal names
-// (the set file the user took away from a save that waits for it, or any set or formula file while a journal
-// whose names cannot be known is there);
+// folder; the default data copied as prepareUserData copies it, never in the place of a file a journal may name
+// (JournalledFiles::journalsThatMayName, core/tables/journal_search.h: the file a save that waits for it rewrote,
+// and, of a journal whose names cannot be known, a set or formula file beside which a work file of its name stands
+// or whose name stands in the journal's bytes), the files held back named in the box with those journals;
 // the clean-up (removeWorkFilesAtStart, core/tables/start_cleanup.h) unless one of `otherPrograms` runs; and one
 // box of what became of the journals and the leftovers. Each file that may be a journal is read once for all.
 // False (with a box shown) when a folder cannot be made.

@@ -2,6 +2,7 @@
 // The box that tells what a start (or the opening of a set) did with the journals of saves cut short
 // (core/tables/journal_takeup.h).
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -13,14 +14,18 @@ struct LeftoverFiles;
 // The box text of what was done, empty when there was nothing: every name shown escaped, at most a
 // screenful of files listed ("... ve N dosya daha").
 QString interruptedSavesText(const QList<InterruptedSave>& saves);
-// The same, and what the clean-up after the journals did with the leftovers of saves and writes cut short.
-QString takenUpSavesText(const QList<InterruptedSave>& saves, const LeftoverFiles& leftovers);
+// The same, and what the clean-up after the journals did with the leftovers of saves and writes cut short, and the
+// files of the default data the first start held back (each with the journals that may name it).
+QString takenUpSavesText(const QList<InterruptedSave>& saves, const LeftoverFiles& leftovers,
+                         const QMap<QString, QStringList>& heldBack = {});
 
 // The box of a start or of the opening of a set (caption "Uyarı...", owned by `owner`, its text selectable and
 // copyable): what became of each journal taken up (takeUpInterruptedSaves) and of the leftovers after them, but
-// what this start told already of the same journal or file, unchanged (the opening of a set after the start);
-// none when there is nothing left to tell. The journals taken up go once it is closed (or at once, untold).
-void tellTakenUpSaves(QWidget* owner, const QList<InterruptedSave>& saves, const LeftoverFiles& leftovers);
+// what this start told already of the same journal or file, unchanged (the opening of a set after the start), and
+// the files of the default data the start held back for the journals that may name them; none when there is
+// nothing left to tell. The journals taken up go once it is closed (or at once, untold).
+void tellTakenUpSaves(QWidget* owner, const QList<InterruptedSave>& saves, const LeftoverFiles& leftovers,
+                      const QMap<QString, QStringList>& heldBack = {});
 // A start begins: nothing of it told yet.
 void beginStartTelling();
 
