@@ -43,6 +43,14 @@ struct JournalScan::Cache {
     // modification time of those files, nullopt for none; absent: not listed yet.
     QStringList leftoverFolders;
     QMap<QString, std::optional<qint64>> leftovers;
+    // Of each folder (canonical path), the names under other names that a step of this scan looked at and passed
+    // over as no journal that can matter (no regular file of a journal's size, or changed before the oldest
+    // leftover, `passedOverBefore`): a later step of the same scan passes them over without a look.
+    struct PassedOver {
+        std::optional<qint64> oldest;
+        std::set<std::string> names;
+    };
+    QMap<QString, PassedOver> passedOver;
     // The journalled files last built, and what they were built for: the folders, the journals done with, the oldest
     // leftover.
     struct Built {
@@ -208,13 +216,18 @@ JournalListing listJournals(const QString& folder, JournalScan& scan) {
     const std::optional<qint64> oldest = others.empty() ? std::nullopt : scan.oldestLeftover();
     if (!oldest) others.clear();
     auto& reads = scan.cache().reads;
+    JournalScan::Cache::PassedOver& passed = scan.cache().passedOver[search ? canonical : QString()];
+    if (passed.oldest != oldest) passed = {oldest, {}};
     for (const std::string& name : others) {
         // Looked at first: a file read already by this scan is not opened again.
         struct stat st {};
+        if (passed.names.count(name) > 0) continue;
         if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
             st.st_size < journalBeginning().size() || st.st_size > kJournalSizeLimit ||
-            nanosecondsOf(st.st_mtim) < *oldest - kTimeSlack)
+            nanosecondsOf(st.st_mtim) < *oldest - kTimeSlack) {
+            passed.names.insert(name);
             continue;
+        }
         const SearchedKey searched = searchedKeyOf(st);
         if (noJournals().count(searched) > 0) continue;
         const JournalScan::Cache::Key key = JournalScan::Cache::keyOf(st);

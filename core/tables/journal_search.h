@@ -30,7 +30,8 @@
 // journal's size whose name is none of the program's data files (.PKD, .PCK, .DBF, .CDX; a report beside a formula
 // is one) and that was last changed no earlier than the oldest of those files: a journal is written after every
 // file it names took its contents (a work file is built, a kept file is the old file itself, before the journal).
-// Such a file is read no further than its first bytes unless they are a journal's.
+// Such a file is read no further than its first bytes unless they are a journal's, and a file passed over is not
+// looked at again by a later step of the scan.
 class JournalScan {
 public:
     JournalScan();
