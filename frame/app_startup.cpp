@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QEventLoop>
 #include <QLocale>
+#include <QMap>
 #include <QScreen>
 #include <QTimer>
 
@@ -105,17 +106,10 @@ bool makeUserDataFolders(const QString& userRoot) {
     return true;
 }
 
-// Whether a journal may name the file at `target`: one it names as a file its save rewrites, or, while a journal
-// whose names cannot be known is there, any set or formula file.
-bool journalMayName(const JournalledFiles& journalled, const QString& target) {
-    if (journalled.namesTarget(target)) return true;
-    const QString suffix = QFileInfo(target).suffix();
-    return !journalled.allKnown() && (suffix.compare(QStringLiteral("PCK"), Qt::CaseInsensitive) == 0 ||
-                                      suffix.compare(QStringLiteral("PKD"), Qt::CaseInsensitive) == 0);
-}
-
-// The default data of `source` copied into the user root (prepareUserDataAndSaves).
-void copyDefaultData(const QString& source, const QString& userRoot, const JournalledFiles& journalled) {
+// The default data of `source` copied into the user root (prepareUserDataAndSaves), but a file a journal may name
+// (JournalledFiles::journalsThatMayName), which goes into `heldBack` with those journals.
+void copyDefaultData(const QString& source, const QString& userRoot, const JournalledFiles& journalled,
+                     QMap<QString, QStringList>* heldBack = nullptr) {
     if (!QFileInfo(source).isDir()) return;
     bool hasReferenceTable = false;
     for (const QString& table : kReferenceTables)
@@ -131,7 +125,11 @@ void copyDefaultData(const QString& source, const QString& userRoot, const Journ
         const bool referenceTable = kReferenceTables.contains(relative, Qt::CaseInsensitive);
         if (referenceTable && hasReferenceTable) continue;
         const QString target = userRoot + QLatin1Char('/') + relative;
-        if (QFileInfo::exists(target) || journalMayName(journalled, target)) continue;
+        if (QFileInfo::exists(target)) continue;
+        if (const QStringList journals = journalled.journalsThatMayName(target); !journals.isEmpty()) {
+            if (heldBack) heldBack->insert(target, journals);
+            continue;
+        }
         if (!platform::ensureFolder(QFileInfo(target).absolutePath(), &error)) {
             reportCopyFailure(relative, error);
             continue;
@@ -153,16 +151,21 @@ bool prepareUserDataAndSaves(const QString& programFolder, const QString& userRo
 void takeUpSavesCopyDataAndClean(const QString& defaultData, const QString& userRoot, const QStringList& otherPrograms) {
     beginStartTelling();
     JournalScan scan;
+    // Every folder the start searches for leftovers, before the journals are read.
+    scan.searchLeftoversIn(foldersCleanedAtStart());
     // The journals first: nothing copied into the data folder before them may stand in the place of a file one
     // names.
     const QList<InterruptedSave> saves =
         takeUpInterruptedSaves(programJournalFolder(), programJournalFoldersElsewhere(), scan);
+    // The files the journals name, built once for the copy and the clean-up (the scan keeps them).
+    QMap<QString, QStringList> heldBack;
     if (!defaultData.isEmpty())
         copyDefaultData(defaultData, userRoot,
-                        journalledFiles(QStringList{programJournalFolder()} + programJournalFoldersElsewhere(), &scan));
+                        journalledFiles(QStringList{programJournalFolder()} + programJournalFoldersElsewhere(), &scan),
+                        &heldBack);
     LeftoverFiles leftovers;
     removeWorkFilesAtStart(otherPrograms, defaultData, &scan, &leftovers);
-    tellTakenUpSaves(nullptr, saves, leftovers);
+    tellTakenUpSaves(nullptr, saves, leftovers, heldBack);
 }
 
 bool copyDefaultDataFile(const QString& from, const QString& to, QString* error) {

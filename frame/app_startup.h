@@ -35,9 +35,11 @@ QStringList searchPath();
 // and the journals found in the user root and the program folder told), before anything is copied into the data
 // folder; the default data copied from what the program folder ships in `user-data` (the reference tables as a
 // set when the root has none of them, every other file when it is missing; existing files never replaced, a file
-// that cannot be copied reported and the rest going on), never in the place of a file a journal names (the set
-// file the user took away from a save that waits for it, or any set or formula file while a journal whose names
-// cannot be known is there);
+// that cannot be copied reported and the rest going on), never in the place of a file a journal may name
+// (JournalledFiles::journalsThatMayName, core/tables/journal_search.h: the file a save rewrites, the set file the
+// user took away from a save that waits for it included, and, of a journal whose names cannot be known, a set or
+// formula file beside which a work file of its name stands or whose name stands in the journal's bytes), the
+// files held back named in the box with those journals;
 // the clean-up (removeWorkFilesAtStart, core/tables/start_cleanup.h) unless one of `otherPrograms` runs; and one
 // box of what became of the journals and the leftovers. Each file that may be a journal is read once for all.
 // False (with a box shown) when a folder cannot be made.

@@ -1,5 +1,7 @@
 #include "multimix/set_opening.h"
 
+#include <QFileInfo>
+
 #include <optional>
 
 #include "core/program_state.h"
@@ -35,11 +37,14 @@ bool DOOPENFILE(SetShell& shell, const QString& path) {
     // the program's own folders; a set may lie in any).
     // Each file that may be a journal is read once for both; the journals of the user root are told too.
     // One box for both, telling only what the start (or an earlier opening) did not tell already.
+    // A journal under another name is looked for only while a leftover stands where the opening searches.
+    const QString setFile = platform::replacementTarget(path);
     JournalScan scan;
+    scan.searchLeftoversIn({QFileInfo(setFile).absolutePath()});
     const QList<InterruptedSave> saves =
         takeUpInterruptedSaves(programJournalFolder(), programJournalFoldersElsewhere(), scan);
     LeftoverFiles leftovers;
-    removeWorkFilesOf(platform::replacementTarget(path), &scan, &leftovers);
+    removeWorkFilesOf(setFile, &scan, &leftovers);
     tellTakenUpSaves(shell.shellWindow(), saves, leftovers);
     FILEATTRIBUTES attributes(path);
     if (attributes.DWATTRIBUTES & 0x1u) attributes.CLEARRO();

@@ -71,10 +71,7 @@ QStringList nativePaths(const QStringList& paths) {
     return shown;
 }
 
-// Whether the files of a save left as it is (refused, or waiting) hold all the old or all the new contents.
-bool isWhole(const InterruptedSave& save) {
-    return save.changedElsewhere.isEmpty() && (save.written.isEmpty() || save.keptOld.isEmpty());
-}
+bool isWhole(const InterruptedSave& save) { return isWholeSet(save); }
 
 // The sentence on the set of a refused save: whole, or not.
 QString stateSentence(const InterruptedSave& save, const QString& set) {
@@ -222,10 +219,12 @@ const QString kNamesUnknown =
                    "olabilecek hiçbir dosyayı silmez ya da çöp kutusuna taşımaz.");
 
 // How the box names a save: "<set> setinin yarıda kesilen kayd", to be ended ("ı", "ının"); with the time of the
-// save where the box tells of more than one save of the set.
-QString theSave(const InterruptedSave& save, const QString& set, bool oneOfMore) {
+// save where the box tells of more than one save of the set, to the millisecond where two of them fall in one second.
+QString theSave(const InterruptedSave& save, const QString& set, bool oneOfMore, bool oneSecond) {
     const QString when = oneOfMore && save.savedAt.isValid()
-                             ? save.savedAt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) + QStringLiteral(" tarihli ")
+                             ? save.savedAt.toString(oneSecond ? QStringLiteral("dd.MM.yyyy HH:mm:ss.zzz")
+                                                               : QStringLiteral("dd.MM.yyyy HH:mm:ss")) +
+                                   QStringLiteral(" tarihli ")
                              : QString();
     return set + QStringLiteral(" setinin ") + when + QStringLiteral("yarıda kesilen kayd");
 }
@@ -307,12 +306,24 @@ void tellUndone(SavesText& text, const InterruptedSave& save, const QString& ste
     text.list(kCopyMayBeNewHeading, nativePaths(save.copyMayBeNew));
 }
 
-// Where a refused journal was set aside, and whether a start takes it up again: never, but one found under a
-// changed name given the journal's name offered, and one left under its name for a later start to read again.
+// Where a refused journal was set aside, and whether a start takes it up again: one of the data folder set aside
+// under its own name is looked at by every start (takeUpSetAside, core/tables/journal_takeup.h), one found under a
+// changed name is once given the journal's name offered, one left under its name is read again by a later start;
+// no other.
 QString asideSentence(const InterruptedSave& save) {
     const QString name = shownName(save.nameToGive);
+    const bool lookedAtAgain = save.nameToGive.isEmpty() && save.giveIn.isEmpty() &&
+                               isSaveJournalName(fileNameOf(save.journal));
+    if (save.setAside)
+        return QStringLiteral("; günlük daha önce ") +
+               shownName(QDir::toNativeSeparators(QFileInfo(save.journal).absolutePath())) +
+               QStringLiteral(" klasöründe ") + shownName(fileNameOf(save.journal)) +
+               QStringLiteral(" adıyla kenara alınmıştı ve orada duruyor; programın her açılışı ona yeniden bakar ve set "
+                              "bütün olmadıkça bunu söyler. ");
     const QString again =
-        save.nameToGive.isEmpty() ? QStringLiteral("hiçbir program onu bir daha ele almaz. ")
+        lookedAtAgain ? QStringLiteral("programın her açılışı ona yeniden bakar: onu bütün okuyup güvenebildiğinde kaydı "
+                                       "ele alır, güvenemedikçe set bütün olmadığı sürece bunu söyler. ")
+        : save.nameToGive.isEmpty() ? QStringLiteral("hiçbir program onu bir daha ele almaz. ")
         : save.giveIn.isEmpty()
             ? QStringLiteral("kaydı programın ele alması için günlüğe aynı klasörde ") + name +
                   QStringLiteral(" adını verin: programın bir sonraki açılışı onu ele alır. ")
@@ -404,7 +415,7 @@ void tellAway(SavesText& text, const InterruptedSave& save, const QString& stem)
 void tellNewer(SavesText& text, const InterruptedSave& save, const QString& journal) {
     text.paragraph(journal + QStringLiteral(" kayıt günlüğünü bu programdan daha yeni bir sürümü yazmış (günlük biçimi ") +
                    QString::number(save.version) + QStringLiteral(", bu programınki ") +
-                   QString::number(kJournalVersion) +
+                   QString::number(kNewestJournalVersionRead) +
                    QStringLiteral("); ele alınmadı ve adıyla yerinde bırakıldı. Hiçbir dosya değiştirilmedi.") +
                    kNamesUnknown +
                    QStringLiteral(" Kaydın ele alınması için programın o günlüğü yazan yeni sürümünü açın."));
@@ -468,7 +479,25 @@ void tellLeftovers(SavesText& text, const LeftoverFiles& leftovers) {
     }
 }
 
-QString boxText(const QList<InterruptedSave>& found, const LeftoverFiles& leftovers) {
+// The files of the default data the first start held back, by the journals that may name them.
+void tellHeldBack(SavesText& text, const QMap<QString, QStringList>& heldBack) {
+    QMap<QStringList, QStringList> byJournals;
+    for (auto it = heldBack.cbegin(); it != heldBack.cend(); ++it) byJournals[it.value()].append(it.key());
+    for (auto it = byJournals.cbegin(); it != byJournals.cend(); ++it) {
+        QStringList journals;
+        for (const QString& journal : it.key()) journals.append(shownName(QDir::toNativeSeparators(journal)));
+        const bool one = journals.size() == 1;
+        text.list(QStringLiteral("Programla gelen şu örnek dosyalar, ") + journals.join(QStringLiteral(", ")) +
+                      (one ? QStringLiteral(" kayıt günlüğü onları adlandırıyor olabileceği için kopyalanmadı; günlük")
+                           : QStringLiteral(" kayıt günlükleri onları adlandırıyor olabileceği için kopyalanmadı; "
+                                            "günlükler")) +
+                      QStringLiteral(" ele alındıktan ya da silindikten sonra programın açılışı onları kopyalar:"),
+                  nativePaths(it.value()));
+    }
+}
+
+QString boxText(const QList<InterruptedSave>& found, const LeftoverFiles& leftovers,
+                const QMap<QString, QStringList>& heldBack = {}) {
     QList<InterruptedSave> saves = found;
     // By kind, and of one kind by the journal's name.
     std::stable_sort(saves.begin(), saves.end(), [](const InterruptedSave& a, const InterruptedSave& b) {
@@ -477,15 +506,21 @@ QString boxText(const QList<InterruptedSave>& found, const LeftoverFiles& leftov
     });
     // The sets of which the box tells more than one save: each named with its time.
     QMap<QString, int> savesOfSet;
+    QMap<QPair<QString, qint64>, int> savesInSecond;
     for (const InterruptedSave& save : saves)
-        if (save.kind != InterruptedSave::Kind::LeftAlone) ++savesOfSet[save.setName];
+        if (save.kind != InterruptedSave::Kind::LeftAlone) {
+            ++savesOfSet[save.setName];
+            if (save.savedAt.isValid()) ++savesInSecond[{save.setName, save.savedAt.toSecsSinceEpoch()}];
+        }
     SavesText text;
     QList<const InterruptedSave*> othersJournals;
     constexpr int kRefusedTold = 3;
     int refused = 0;
     for (const InterruptedSave& save : saves) {
         const QString set = shownName(save.setName.isEmpty() ? QStringLiteral("Adsız") : save.setName);
-        const QString stem = theSave(save, set, savesOfSet.value(save.setName) > 1);
+        const QString stem =
+            theSave(save, set, savesOfSet.value(save.setName) > 1,
+                    save.savedAt.isValid() && savesInSecond.value({save.setName, save.savedAt.toSecsSinceEpoch()}) > 1);
         const QString journal = shownName(fileNameOf(save.journal));
         switch (save.kind) {
         case InterruptedSave::Kind::Finished: tellFinished(text, save, stem); break;
@@ -510,6 +545,7 @@ QString boxText(const QList<InterruptedSave>& found, const LeftoverFiles& leftov
     // Others' journals last, in one paragraph: however many there are, the own saves are told first.
     tellOthers(text, othersJournals);
     tellLeftovers(text, leftovers);
+    tellHeldBack(text, heldBack);
     return text.text();
 }
 
@@ -517,6 +553,7 @@ QString boxText(const QList<InterruptedSave>& found, const LeftoverFiles& leftov
 // kept or not moved. The opening of a set in the same start tells only what changed since.
 struct Told {
     QSet<QByteArray> saves;
+    QSet<QByteArray> records;  // the journals told, whatever was said of them
     QSet<QString> leftovers;
 };
 Told& toldThisStart() {
@@ -556,34 +593,44 @@ QString savedFilesText(const QStringList& written, const QStringList& keptOld, c
     return text.text();
 }
 
-QString takenUpSavesText(const QList<InterruptedSave>& saves, const LeftoverFiles& leftovers) {
-    return savejournal::boxText(saves, leftovers);
+QString takenUpSavesText(const QList<InterruptedSave>& saves, const LeftoverFiles& leftovers,
+                         const QMap<QString, QStringList>& heldBack) {
+    return savejournal::boxText(saves, leftovers, heldBack);
 }
 
 void beginStartTelling() { savejournal::toldThisStart() = {}; }
 
-void tellTakenUpSaves(QWidget* owner, const QList<InterruptedSave>& saves, const LeftoverFiles& leftovers) {
+void tellTakenUpSaves(QWidget* owner, const QList<InterruptedSave>& saves, const LeftoverFiles& leftovers,
+                      const QMap<QString, QStringList>& heldBack) {
     savejournal::Told& told = savejournal::toldThisStart();
     QList<InterruptedSave> untold;
-    for (const InterruptedSave& save : saves)
+    for (const InterruptedSave& save : saves) {
+        // A journal set aside and refused again: what the box of its setting aside said stands for the whole start.
+        if (save.setAside && save.kind == InterruptedSave::Kind::Refused && told.records.contains(save.record)) continue;
         if (!told.saves.contains(savejournal::toldKey(save))) untold.append(save);
+    }
     LeftoverFiles fresh = leftovers;
     fresh.kept.removeIf([&told](const QString& path) { return told.leftovers.contains(path); });
     fresh.notTrashed.removeIf([&told](const auto& entry) { return told.leftovers.contains(entry.key()); });
     fresh.others.removeIf([&told](const QString& path) { return told.leftovers.contains(path); });
-    if (!untold.isEmpty() || !fresh.isEmpty()) {
-        bool clean = fresh.notTrashed.isEmpty() && fresh.kept.isEmpty() && fresh.others.isEmpty();
+    if (!untold.isEmpty() || !fresh.isEmpty() || !heldBack.isEmpty()) {
+        bool clean =
+            fresh.notTrashed.isEmpty() && fresh.kept.isEmpty() && fresh.others.isEmpty() && heldBack.isEmpty();
         for (const InterruptedSave& save : untold)
             clean = clean && save.kind == InterruptedSave::Kind::Finished && save.keptOld.isEmpty() &&
                     save.changedElsewhere.isEmpty() && save.swapped.isEmpty() && save.newInWork.isEmpty();
-        platform::MessageBoxRequest request{owner, QStringLiteral("Uyarı..."), savejournal::boxText(untold, fresh),
+        platform::MessageBoxRequest request{owner, QStringLiteral("Uyarı..."),
+                                            savejournal::boxText(untold, fresh, heldBack),
                                             clean ? platform::mb::IconInformation : platform::mb::IconExclamation};
         // A name the box offers is to be typed elsewhere: it can be selected and copied, and the first it offers is
         // selected as the box opens, the keyboard on the text, so that Ctrl+C copies it.
         request.selectableText = true;
         request.selectedText = savejournal::offeredName(untold, request.text);
         platform::MessageService::current().show(request);
-        for (const InterruptedSave& save : untold) told.saves.insert(savejournal::toldKey(save));
+        for (const InterruptedSave& save : untold) {
+            told.saves.insert(savejournal::toldKey(save));
+            told.records.insert(save.record);
+        }
         for (const QString& path : fresh.kept) told.leftovers.insert(path);
         for (const QString& path : fresh.others) told.leftovers.insert(path);
         for (auto it = fresh.notTrashed.cbegin(); it != fresh.notTrashed.cend(); ++it) told.leftovers.insert(it.key());
@@ -592,8 +639,7 @@ void tellTakenUpSaves(QWidget* owner, const QList<InterruptedSave>& saves, const
     savejournal::forget(saves);
 }
 
-void takeUpSavesAndTell(const QString& folder, QWidget* owner, const QStringList& elsewhere,
-                                   JournalScan* scan) {
+void takeUpSavesAndTell(const QString& folder, QWidget* owner, const QStringList& elsewhere, JournalScan* scan) {
     JournalScan own;
     tellTakenUpSaves(owner, savejournal::takeUpAll(folder, elsewhere, scan ? *scan : own), {});
 }

@@ -2,6 +2,7 @@
 // The box that tells what a start (or the opening of a set) did with the journals of saves cut short
 // (core/tables/journal_takeup.h).
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -13,8 +14,10 @@ struct LeftoverFiles;
 // The box text of what was done, empty when there was nothing: every name shown escaped, at most a
 // screenful of files listed ("... ve N dosya daha").
 QString interruptedSavesText(const QList<InterruptedSave>& saves);
-// The same, and what the clean-up after the journals did with the leftovers of saves and writes cut short.
-QString takenUpSavesText(const QList<InterruptedSave>& saves, const LeftoverFiles& leftovers);
+// The same, and what the clean-up after the journals did with the leftovers of saves and writes cut short, and the
+// files of the default data the first start held back (each with the journals that may name it).
+QString takenUpSavesText(const QList<InterruptedSave>& saves, const LeftoverFiles& leftovers,
+                         const QMap<QString, QStringList>& heldBack = {});
 // The lists a box gives of what each file of a save holds as it is left (labels: the save's new contents, its
 // old ones) and where their other contents wait beside them (paths of work files, of kept copies); a save that
 // could not put its files back tells them so (core/tables/group_save.h).
@@ -22,14 +25,17 @@ QString savedFilesText(const QStringList& written, const QStringList& keptOld, c
                        const QStringList& oldBeside);
 
 // The box of a start or of the opening of a set (caption "Uyarı...", owned by `owner`, its text selectable and
-// copyable, the first journal's name it offers selected as it opens so that Ctrl+C copies it): what became of each journal taken up (takeUpInterruptedSaves) and of the leftovers after them, but
-// what this start told already of the same journal or file, unchanged (the opening of a set after the start);
-// none when there is nothing left to tell. The journals taken up go once it is closed (or at once, untold).
-void tellTakenUpSaves(QWidget* owner, const QList<InterruptedSave>& saves, const LeftoverFiles& leftovers);
+// copyable, the first journal's name it offers selected as it opens so that Ctrl+C copies it): what became of
+// each journal taken up (takeUpInterruptedSaves) and of the leftovers after them, but what this start told
+// already of the same journal or file, unchanged (the opening of a set after the start), and the files of the
+// default data the start held back for the journals that may name them; none when there is nothing left to
+// tell. The journals taken up go once it is closed (or at once, untold).
+void tellTakenUpSaves(QWidget* owner, const QList<InterruptedSave>& saves, const LeftoverFiles& leftovers,
+                      const QMap<QString, QStringList>& heldBack = {});
 // A start begins: nothing of it told yet.
 void beginStartTelling();
 
 // The journals taken up (takeUpInterruptedSaves) and told (tellTakenUpSaves, owned by `owner`), with no
 // clean-up between: a start and a set's opening clean up before they tell, this serves the journal's tests.
 void takeUpSavesAndTell(const QString& folder, QWidget* owner = nullptr, const QStringList& elsewhere = {},
-                                   JournalScan* scan = nullptr);
+                        JournalScan* scan = nullptr);

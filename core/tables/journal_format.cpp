@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -93,15 +94,50 @@ FileStamp fileStampOf(int folder, const QByteArray& name) {
     return {quint64(looked.stx_ino), quint64(t.tv_sec) * 1000000000ULL + quint64(t.tv_nsec)};
 }
 
-QByteArray journalMark(qsizetype count) { return "tamam " + QByteArray::number(count) + '\n'; }
+namespace {
+
+QByteArray lastLine(qsizetype count) { return "tamam " + QByteArray::number(count) + '\n'; }
+
+bool allDigits(const QByteArray& text) {
+    return std::all_of(text.cbegin(), text.cend(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The time a note records ("zaman <seconds>.<nine digits>"); 0 for a line that is no such note, or one cut short
+// (a fraction of fewer digits).
+qint64 savedAtOfNote(const QByteArray& line) {
+    if (!line.startsWith(kSavedAtNote)) return 0;
+    const QList<QByteArray> parts = line.mid(kSavedAtNote.size()).split('.');
+    if (parts.size() != 2 || parts[0].isEmpty() || parts[0].size() > 10 || parts[1].size() != 9 ||
+        !allDigits(parts[0]) || !allDigits(parts[1]))
+        return 0;
+    return parts[0].toLongLong() * 1000000000LL + parts[1].toLongLong();
+}
+
+}  // namespace
+
+QByteArray savedAtNote(qint64 savedAt) {
+    return kSavedAtNote + QByteArray::number(savedAt / 1000000000LL) + '.' +
+           QByteArray::number(savedAt % 1000000000LL).rightJustified(9, '0') + '\n';
+}
+
+// The last line and the time, in one write: a reader of any version passes over the note after the last line.
+QByteArray journalMark(qsizetype count) {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return lastLine(count) + savedAtNote(qint64(now.tv_sec) * 1000000000LL + now.tv_nsec);
+}
+
+QByteArray journalRecord(const Journal& journal) {
+    return journalBody(journal.setPath, journal.files) +
+           (journal.complete ? lastLine(journal.files.size()) : QByteArray());
+}
 
 // The file a note names (its place, below `files`); nullopt for a line that is no note.
 std::optional<qsizetype> awayNoteOf(const QByteArray& line, qsizetype files) {
     if (!line.startsWith(kAwayNote)) return std::nullopt;
     const QByteArray number = line.mid(kAwayNote.size());
     // Digits only: no sign, no blank (a journal is input another user or program may have written).
-    if (number.isEmpty() || !std::all_of(number.cbegin(), number.cend(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
+    if (number.isEmpty() || !allDigits(number)) return std::nullopt;
     bool ok = false;
     const qsizetype n = number.toLongLong(&ok);
     if (!ok || n >= files) return std::nullopt;
@@ -176,11 +212,11 @@ std::optional<Journal> parseJournal(const QByteArray& bytes) {
     if (lines.isEmpty()) {
         // Cut in its first line, or the header alone without its line break.
         const std::optional<int> version = headerVersion(cut);
-        if (version ? *version > kJournalVersion : !journalBeginning().startsWith(cut)) return std::nullopt;
+        if (version ? *version > kNewestJournalVersionRead : !journalBeginning().startsWith(cut)) return std::nullopt;
         return journal;
     }
     const std::optional<int> version = headerVersion(lines.first());
-    if (!version || *version > kJournalVersion) return std::nullopt;
+    if (!version || *version > kNewestJournalVersionRead) return std::nullopt;
     // A last line whose line break is missing is a line as any other.
     const bool lastLineUnended = cut.startsWith("tamam ");
     if (lastLineUnended) lines.append(cut);
@@ -188,8 +224,9 @@ std::optional<Journal> parseJournal(const QByteArray& bytes) {
     bool blankEnd = false;  // a blank line or zeros seen: nothing but such lines may follow
     for (qsizetype i = 1; i < lines.size(); ++i) {
         if (journal.complete) {
-            // After the last line: a start's notes, and nothing else that counts.
+            // After the last line: the save's time, a start's notes, and nothing else that counts.
             if (const std::optional<qsizetype> note = awayNoteOf(lines[i], journal.files.size())) journal.newAway.insert(*note);
+            if (journal.savedAt == 0) journal.savedAt = savedAtOfNote(lines[i]);
             continue;
         }
         if (blank(lines[i])) {
@@ -225,6 +262,9 @@ std::optional<Journal> parseJournal(const QByteArray& bytes) {
             return std::nullopt;
         }
     }
+    // The time written with the last line, whose line break an editor may have taken away; a note cut short by a
+    // crash has fewer digits and is passed over.
+    if (journal.complete && journal.savedAt == 0 && !lastLineUnended) journal.savedAt = savedAtOfNote(cut);
     return journal;
 }
 

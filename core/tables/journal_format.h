@@ -4,8 +4,9 @@
 //
 // A journal is lines of text: the header "FEEDSUITE-KAYDET <version>", "set <set file>", one "file <label> <file> <work file> <kept file>
 // <old digest> <new digest> <identity>" per file (paths and labels percent-encoded, "-" for none), and last
-// "tamam <number of files>", which makes it complete. After its last line a start may append notes
-// ("uzakta <n>").
+// "tamam <number of files>", which makes it complete. After its last line stand notes, which a reader that does
+// not know them passes over: the time of the save ("zaman <seconds>.<nanoseconds>", written with the last line)
+// and what a start appends ("uzakta <n>").
 #include <QByteArray>
 #include <QList>
 #include <QSet>
@@ -16,11 +17,16 @@
 
 namespace savejournal {
 
-// The first word of every journal's header, and the version of the format this program writes: 1 was written
-// without the identity of the files, then with three and with five numbers of it; 2 is five numbers, as 1 last
-// was. A start reads every version up to its own alike.
+// The first word of every journal's header, and the version of the format. The number changes only when what a
+// reader must understand changes, so that a program that reads a version finishes every journal written under
+// it: a note after the last line, which every reader passes over, takes none. 1 was written without the identity
+// of the files, then with three and with five numbers of it; its readers pass over whatever follows the last
+// line, and their header check takes "FEEDSUITE-KAYDET 1" alone. This program writes 1 (kJournalVersion). 2 was
+// written for a while over the very lines of 1, which the readers of 1 refused; it is read as 1. A start reads
+// every version up to kNewestJournalVersionRead alike; a higher one is a newer program's.
 inline const QByteArray kHeaderWord = "FEEDSUITE-KAYDET";
-inline constexpr int kJournalVersion = 2;
+inline constexpr int kJournalVersion = 1;
+inline constexpr int kNewestJournalVersionRead = 2;
 inline constexpr char kJournalSuffixText[] = ".kaydet-gunlugu";
 inline const QString kJournalSuffix = QLatin1String(kJournalSuffixText);
 // A path or digest a journal records as none.
@@ -57,12 +63,21 @@ struct Journal {
     // The files (their places in `files`) of which an earlier start's box said that their copy taken away holds
     // the save's new contents: notes after the last line ("uzakta <n>"), which a start adds.
     QSet<qsizetype> newAway;
+    // When the save made the journal complete, in nanoseconds since 1970 (UTC), as its note after the last line
+    // records it ("zaman <seconds>.<nanoseconds>"); 0: not recorded (an incomplete journal, an earlier version's,
+    // or the note cut short).
+    qint64 savedAt = 0;
 };
 
 // The journal's lines up to its last, as a save writes them.
 QByteArray journalBody(const QString& setPath, const QList<JournalFile>& files);
-// Its last line.
+// What a save writes last, in one piece: its last line, and the note of the time it writes it (now).
 QByteArray journalMark(qsizetype count);
+// The note of the time of a save (`savedAt`, nanoseconds since 1970), on a line of its own.
+QByteArray savedAtNote(qint64 savedAt);
+// What tells a journal apart from every other (a copy of it records the same): its lines up to its last, without
+// the notes after it.
+QByteArray journalRecord(const Journal& journal);
 
 // A file's inode and stamp, the stamp in nanoseconds: when it was made where the file system tells it, else
 // when its contents last changed (neither changes by a second name given, as a link tree of a backup gives).
@@ -75,14 +90,16 @@ FileStamp fileStampOf(int folder, const QByteArray& name);
 
 // A start's note after the last line: "uzakta <n>", the n-th file's copy taken away holds the new contents.
 inline const QByteArray kAwayNote = "uzakta ";
+// The save's note of its time after the last line: "zaman <seconds>.<nine digits of nanoseconds>".
+inline const QByteArray kSavedAtNote = "zaman ";
 
 // The bytes without the UTF-8 byte-order mark an editor may put before them.
 QByteArray withoutByteOrderMark(const QByteArray& bytes);
 // The version of the format in a journal's header ("FEEDSUITE-KAYDET <version>", after a byte-order mark, the
 // line ended or not); nullopt when its first line is no journal's header.
 std::optional<int> journalVersionOf(const QByteArray& bytes);
-// Reads a journal of a version up to kJournalVersion; nullopt when it is not one as a save writes it (one of a
-// newer version included: journalVersionOf tells it apart).
+// Reads a journal of a version up to kNewestJournalVersionRead; nullopt when it is not one as a save writes it (one
+// of a newer version included: journalVersionOf tells it apart).
 std::optional<Journal> parseJournal(const QByteArray& bytes);
 
 // Why a journal names something no save of a set writes (empty: it names only what a save writes).

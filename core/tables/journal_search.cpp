@@ -39,6 +39,27 @@ struct JournalScan::Cache {
     }
     QMap<Key, JournalRead> reads;
     QSet<QPair<quint64, quint64>> doneWith;
+    // The folders searched for files of the forms of work files (canonical paths), and what each holds: the oldest
+    // modification time of those files, nullopt for none; absent: not listed yet.
+    QStringList leftoverFolders;
+    QMap<QString, std::optional<qint64>> leftovers;
+    // Of each folder (canonical path), the names under other names that a step of this scan looked at and passed
+    // over as no journal that can matter (no regular file of a journal's size, or changed before the oldest
+    // leftover, `passedOverBefore`): a later step of the same scan passes them over without a look.
+    struct PassedOver {
+        std::optional<qint64> oldest;
+        std::set<std::string> names;
+    };
+    QMap<QString, PassedOver> passedOver;
+    // The journalled files last built, and what they were built for: the folders, the journals done with, the oldest
+    // leftover.
+    struct Built {
+        QStringList folders;
+        qsizetype doneWith = 0;
+        std::optional<qint64> oldest;
+        JournalledFiles files;
+    };
+    std::optional<Built> journalled;
 };
 
 namespace {
@@ -59,15 +80,47 @@ std::set<SearchedKey>& noJournals() {
 // Kept within bounds: a run that met this many is forgotten and read again.
 constexpr qsizetype kMostNoJournalsKept = 200000;
 
+// Of two files' modification times, what a file system that keeps them coarsely (two seconds) may have rounded the
+// other way: a file under another name is read where it was last changed no earlier than this before the oldest
+// leftover.
+constexpr qint64 kTimeSlack = 2000000000LL;
+
+qint64 nanosecondsOf(const struct timespec& t) { return qint64(t.tv_sec) * 1000000000LL + t.tv_nsec; }
+
+// The older of two times of leftovers (nullopt: none).
+std::optional<qint64> older(std::optional<qint64> a, std::optional<qint64> b) {
+    if (!a) return b;
+    if (!b) return a;
+    return std::min(*a, *b);
+}
+
+// Whether a name read from a folder is of the forms of work files.
+bool isWorkFileName(const char* name) {
+    return savejournal::mayBeWorkFileName(name) && isLeftoverWorkFile(QFile::decodeName(name));
+}
+
+// The oldest modification time of the files of the forms of work files in the folder open as `dir` (nullopt: none).
+std::optional<qint64> oldestWorkFileIn(DIR* dir) {
+    std::optional<qint64> oldest;
+    while (const struct dirent* d = ::readdir(dir)) {
+        struct stat st {};
+        if (isWorkFileName(d->d_name) && ::fstatat(::dirfd(dir), d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+            oldest = older(oldest, nanosecondsOf(st.st_mtim));
+    }
+    return oldest;
+}
+
 }  // namespace
 
 void forgetFilesSearched() { noJournals().clear(); }
 
 namespace savejournal {
 
-// The set a journal belongs to, from the journal's own name (".<set file name>.XXXXXX.kaydet-gunlugu").
+// The set a journal belongs to, from the journal's own name (".<set file name>.XXXXXX.kaydet-gunlugu", set aside
+// or not).
 QString setNameOfJournal(const QString& journal) {
-    static const QRegularExpression form(QStringLiteral("^\\.(.+)\\.[A-Za-z0-9]{6}\\.kaydet-gunlugu$"));
+    static const QRegularExpression form(
+        QStringLiteral("^\\.(.+)\\.[A-Za-z0-9]{6}\\.kaydet-gunlugu(?:\\.reddedildi[0-9]*)?$"));
     const QRegularExpressionMatch match = form.match(fileNameOf(journal));
     return match.hasMatch() ? match.captured(1) : fileNameOf(journal);
 }
@@ -78,6 +131,16 @@ QString setNameOfJournal(const QString& journal) {
 bool isMovedAsideJournalName(const QString& fileName) {
     static const QRegularExpression form(QStringLiteral("^\\..+\\.[A-Za-z0-9]{6}\\.kaydet-gunlugu\\.reddedildi[0-9]*$"));
     return form.match(fileName).hasMatch();
+}
+
+bool mayBeWorkFileName(const char* name) {
+    static const char* const kinds[] = {"DBF", "PKD", "PCK", "CDX", "TXT", "RTF", "PDF"};
+    for (const char* dot = std::strchr(name, '.'); dot; dot = std::strchr(dot + 1, '.')) {
+        if (std::strlen(dot) < 5 || dot[4] != '.') continue;
+        for (const char* kind : kinds)
+            if (::strncasecmp(dot + 1, kind, 3) == 0) return true;
+    }
+    return false;
 }
 
 // Whether a file name is that of a file moved aside as refused ("<name>.reddedildi[N]"), whatever its name was.
@@ -102,6 +165,10 @@ JournalListing listJournals(const QString& folder, JournalScan& scan) {
     if (!dir) return listing;
     const QDir base(folder);
     const bool search = renamedJournalSearch();
+    const QString canonical = search ? QDir(folder).canonicalPath() : QString();
+    if (search) scan.searchLeftoversIn({folder});
+    const bool countLeftovers = search && !scan.cache().leftovers.contains(canonical);
+    std::optional<qint64> oldestHere;
     const auto look = [&](JournalEntry& entry, const char* name) {
         entry.looked = ::fstatat(::dirfd(dir), name, &entry.st, AT_SYMLINK_NOFOLLOW) == 0;
         entry.path = base.filePath(entry.name);
@@ -130,22 +197,37 @@ JournalListing listJournals(const QString& folder, JournalScan& scan) {
             }
         }
         if (!search) continue;
+        if (countLeftovers && isWorkFileName(d->d_name)) {
+            struct stat st {};
+            if (::fstatat(::dirfd(dir), d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+                oldestHere = older(oldestHere, nanosecondsOf(st.st_mtim));
+        }
         if (!endsWith(d->d_name, length, ".PKD") && !endsWith(d->d_name, length, ".PCK") &&
             !endsWith(d->d_name, length, ".DBF") && !endsWith(d->d_name, length, ".CDX") &&
             (d->d_type == DT_REG || d->d_type == DT_UNKNOWN))
             others.emplace_back(d->d_name, length);
     }
-    // Of the other names (the reports beside the formulas among them), only a regular file of a journal's size
-    // that begins as a journal, read through the folder as listed: its first bytes, and all of it where they are a
-    // journal's. The scan keeps what was read, so that no later step of the start opens it again; a file that
-    // cannot be read is not known as a journal.
+    if (countLeftovers) scan.cache().leftovers.insert(canonical, oldestHere);
+    // Of the other names (the reports beside the formulas among them), none while no file of the forms of work files
+    // stands in the folders searched (JournalScan); else only a regular file of a journal's size last changed no
+    // earlier than the oldest of them, that begins as a journal, read through the folder as listed: its first
+    // bytes, and all of it where they are a journal's. The scan keeps what was read, so that no later step of the
+    // start opens it again; a file that cannot be read is not known as a journal.
+    const std::optional<qint64> oldest = others.empty() ? std::nullopt : scan.oldestLeftover();
+    if (!oldest) others.clear();
     auto& reads = scan.cache().reads;
+    JournalScan::Cache::PassedOver& passed = scan.cache().passedOver[search ? canonical : QString()];
+    if (passed.oldest != oldest) passed = {oldest, {}};
     for (const std::string& name : others) {
         // Looked at first: a file read already by this scan is not opened again.
         struct stat st {};
+        if (passed.names.count(name) > 0) continue;
         if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
-            st.st_size < journalBeginning().size() || st.st_size > kJournalSizeLimit)
+            st.st_size < journalBeginning().size() || st.st_size > kJournalSizeLimit ||
+            nanosecondsOf(st.st_mtim) < *oldest - kTimeSlack) {
+            passed.names.insert(name);
             continue;
+        }
         const SearchedKey searched = searchedKeyOf(st);
         if (noJournals().count(searched) > 0) continue;
         const JournalScan::Cache::Key key = JournalScan::Cache::keyOf(st);
@@ -171,14 +253,8 @@ JournalListing listJournals(const QString& folder, JournalScan& scan) {
     }
     ::closedir(dir);
     const auto byName = [](const JournalEntry& a, const JournalEntry& b) { return a.name < b.name; };
-    // The newest journal first: of two cut saves of one set, the later one's files are put in place first and
-    // the earlier one's new contents set aside beside them.
-    std::sort(listing.named.begin(), listing.named.end(), [](const JournalEntry& a, const JournalEntry& b) {
-        const auto changed = [](const JournalEntry& e) {
-            return std::pair<qint64, qint64>(e.looked ? e.st.st_mtim.tv_sec : 0, e.looked ? e.st.st_mtim.tv_nsec : 0);
-        };
-        return changed(a) != changed(b) ? changed(a) > changed(b) : a.name < b.name;
-    });
+    // The take-up orders the journals by what each records (takeUpAll).
+    std::sort(listing.named.begin(), listing.named.end(), byName);
     std::sort(listing.movedAside.begin(), listing.movedAside.end(), byName);
     std::sort(listing.otherNamed.begin(), listing.otherNamed.end(), byName);
     return listing;
@@ -192,6 +268,31 @@ JournalScan::JournalScan() : cache_(std::make_unique<Cache>()) {}
 JournalScan::~JournalScan() = default;
 void JournalScan::doneWith(quint64 device, quint64 inode) { cache_->doneWith.insert({device, inode}); }
 bool JournalScan::isDoneWith(quint64 device, quint64 inode) const { return cache_->doneWith.contains({device, inode}); }
+
+void JournalScan::searchLeftoversIn(const QStringList& folders) {
+    for (const QString& folder : folders) {
+        const QString canonical = folder.isEmpty() ? QString() : QDir(folder).canonicalPath();
+        if (!canonical.isEmpty() && !cache_->leftoverFolders.contains(canonical))
+            cache_->leftoverFolders.append(canonical);
+    }
+}
+
+std::optional<qint64> JournalScan::oldestLeftover() {
+    std::optional<qint64> oldest;
+    for (const QString& folder : cache_->leftoverFolders) {
+        auto listed = cache_->leftovers.find(folder);
+        if (listed == cache_->leftovers.end()) {
+            std::optional<qint64> here;
+            if (DIR* dir = ::opendir(native(folder).constData())) {
+                here = oldestWorkFileIn(dir);
+                ::closedir(dir);
+            }
+            listed = cache_->leftovers.insert(folder, here);
+        }
+        oldest = older(oldest, *listed);
+    }
+    return oldest;
+}
 
 void setRenamedJournalSearch(bool on) { savejournal::renamedJournalSearch() = on; }
 
@@ -250,8 +351,7 @@ JournalRead scannedRead(JournalScan& scan, const QString& path, bool anyOwner, b
 QString freeJournalName(const QString& folder, const QString& setName, const Journal& journal,
                         QSet<QString>* offered) {
     static const char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    const QByteArray records =
-        journalBody(journal.setPath, journal.files) + (journal.complete ? journalMark(journal.files.size()) : QByteArray());
+    const QByteArray records = journalRecord(journal);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray digest = QCryptographicHash::hash(
             attempt == 0 ? records : records + QByteArray::number(attempt), QCryptographicHash::Sha256);
@@ -332,21 +432,69 @@ bool JournalledFiles::namesTarget(const QString& path) const {
     return targets_.contains(savejournal::journalPathOf(path));
 }
 
-void JournalledFiles::addTarget(const QString& path) { targets_.insert(savejournal::journalPathOf(path)); }
+void JournalledFiles::addTarget(const QString& path, const QString& journal) {
+    QStringList& journals = targets_[savejournal::journalPathOf(path)];
+    if (!journals.contains(journal)) journals.append(journal);
+}
 
-void JournalledFiles::addUnknown(const QString& journal) {
+void JournalledFiles::addUnknown(const QString& journal, const QByteArray& bytes) {
     if (!unknown_.contains(journal)) unknown_.append(journal);
+    if (!bytes.isEmpty()) unknownBytes_.insert(journal, bytes);
+}
+
+QStringList JournalledFiles::journalsThatMayName(const QString& path) const {
+    QStringList journals = targets_.value(savejournal::journalPathOf(path));
+    const QFileInfo file(path);
+    if (unknown_.isEmpty() || (!savejournal::hasSuffix(path, QStringLiteral(".PCK")) &&
+                               !savejournal::hasSuffix(path, QStringLiteral(".PKD"))))
+        return journals;
+    const QString folder = file.absolutePath();
+    auto listed = leftoversOfFolder_.find(folder);
+    if (listed == leftoversOfFolder_.end()) {
+        QStringList names;
+        if (DIR* dir = ::opendir(native(folder).constData())) {
+            while (const struct dirent* d = ::readdir(dir))
+                if (isWorkFileName(d->d_name)) names.append(QFile::decodeName(d->d_name));
+            ::closedir(dir);
+        }
+        listed = leftoversOfFolder_.insert(folder, names);
+    }
+    const QString name = file.fileName();
+    const bool workFileBeside = std::any_of(listed->cbegin(), listed->cend(), [&name](const QString& beside) {
+        return beside.startsWith(name + QLatin1Char('.'), Qt::CaseInsensitive) ||
+               beside.startsWith(QLatin1Char('.') + name + QLatin1Char('.'), Qt::CaseInsensitive);
+    });
+    // Its path as a journal writes it: percent-encoded; a damaged one may hold it as typed.
+    const QString recorded = savejournal::journalPathOf(path);
+    const QByteArray written = savejournal::encoded(recorded), typed = recorded.toUtf8();
+    for (const QString& journal : unknown_) {
+        const QByteArray bytes = unknownBytes_.value(journal);
+        if ((workFileBeside || bytes.contains(written) || bytes.contains(typed)) && !journals.contains(journal))
+            journals.append(journal);
+    }
+    return journals;
 }
 
 JournalledFiles journalledFiles(const QStringList& folders, JournalScan* scan) {
     JournalScan own;
     JournalScan& reads = scan ? *scan : own;
-    JournalledFiles named;
-    QStringList seen;
+    reads.searchLeftoversIn(folders);
+    // Each folder once, by its canonical path; built once per scan while what it is built of stays.
+    QStringList seen, listed;
     for (const QString& folder : folders) {
-        const QString canonical = QDir(folder).canonicalPath();
-        if (folder.isEmpty() || canonical.isEmpty() || seen.contains(canonical)) continue;
+        const QString canonical = folder.isEmpty() ? QString() : QDir(folder).canonicalPath();
+        if (canonical.isEmpty() || seen.contains(canonical)) continue;
         seen.append(canonical);
+        listed.append(folder);
+    }
+    QStringList key = seen;
+    key.sort();
+    auto& built = reads.cache().journalled;
+    const qsizetype doneWith = reads.cache().doneWith.size();
+    const std::optional<qint64> oldest = savejournal::renamedJournalSearch() ? reads.oldestLeftover() : std::nullopt;
+    if (built && built->folders == key && built->doneWith == doneWith && built->oldest == oldest) return built->files;
+    JournalledFiles named;
+    for (const QString& folder : listed) {
         const savejournal::JournalListing listing = savejournal::listJournals(folder, reads);
         // Every file of a journal's name read whole; any other (a journal under a changed name, moved aside or
         // not) no further than its first bytes unless they are a journal's.
@@ -364,9 +512,9 @@ JournalledFiles journalledFiles(const QStringList& folders, JournalScan* scan) {
                 continue;
             }
             const std::optional<savejournal::Journal> journal = savejournal::parseJournal(read.bytes);
-            if (!journal) named.addUnknown(entry->path);
+            if (!journal) named.addUnknown(entry->path, read.bytes);
             else
-                for (const savejournal::JournalFile& f : journal->files) named.addTarget(f.target);
+                for (const savejournal::JournalFile& f : journal->files) named.addTarget(f.target, entry->path);
             // A journal that cannot be parsed too: every file whose path stands in it stays.
             for (const savejournal::SparedFile& file : savejournal::sparedFilesOf(read.bytes, journal)) {
                 named.add(file.path, file.device, file.inode);
@@ -377,5 +525,6 @@ JournalledFiles journalledFiles(const QStringList& folders, JournalScan* scan) {
             }
         }
     }
+    built = JournalScan::Cache::Built{key, doneWith, oldest, named};
     return named;
 }

@@ -2,6 +2,7 @@
 // The search for a save's journals (core/tables/save_journal.h): the files of a folder that may be journals,
 // read once per start, and the work and kept files the journals found name.
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QSet>
 #include <QString>
@@ -18,10 +19,19 @@
 // What one start (or one opening of a set) has read of the files that may be journals, handed to each of its
 // steps (the journals taken up, the clean-up after them): each file is read at most once as long as it stays
 // as it is (its identity, size and modification time), and only a file that can be a journal is opened: one
-// under a journal's name, or a regular file of a journal's size whose name is none of the program's data
-// files (.PKD, .PCK, .DBF, .CDX; a report beside a formula is opened), read no further than its first bytes
-// unless they are a journal's; a file whose first bytes were found no journal's is not opened again in the same
-// run while it stays as it is (its change time too). A step given none reads with a scan of its own.
+// under a journal's name or set aside under one, or a file under another name that can matter (below); a file
+// whose first bytes were found no journal's is not opened again in the same run while it stays as it is (its
+// change time too). A step given none reads with a scan of its own.
+//
+// A journal under another name (renamed, given a report's name, or in the user root or the program folder) matters
+// only where a file it names stands: its work and kept files, of the forms of work files (core/tables/work_files.h).
+// So such files are looked for only while a file of those forms stands in a folder the steps search (the folders
+// where journals are looked for and those the steps clean, searchLeftoversIn), and of them only a regular file of a
+// journal's size whose name is none of the program's data files (.PKD, .PCK, .DBF, .CDX; a report beside a formula
+// is one) and that was last changed no earlier than the oldest of those files: a journal is written after every
+// file it names took its contents (a work file is built, a kept file is the old file itself, before the journal).
+// Such a file is read no further than its first bytes unless they are a journal's, and a file passed over is not
+// looked at again by a later step of the scan.
 class JournalScan {
 public:
     JournalScan();
@@ -34,6 +44,12 @@ public:
     // clean-up after it takes what it named for leftovers.
     void doneWith(quint64 device, quint64 inode);
     bool isDoneWith(quint64 device, quint64 inode) const;
+    // Folders where a file of the forms of work files makes a journal under another name matter (above); each is
+    // listed once per scan.
+    void searchLeftoversIn(const QStringList& folders);
+    // The oldest modification time (nanoseconds since 1970) of the files of the forms of work files in those
+    // folders; nullopt where none stands.
+    std::optional<qint64> oldestLeftover();
 
 private:
     std::unique_ptr<Cache> cache_;
@@ -69,29 +85,50 @@ public:
     // Whether the file `fileName`, looked at (lstat) as `file`, is one of them.
     bool names(const QString& fileName, const struct stat& file) const;
     void add(const QString& path, quint64 device, quint64 inode);
-    // The files the journals' saves rewrite (the set file and the formulas, as recorded).
+    // The files the journals' saves rewrite (the set file and the formulas, as recorded), each with the journals
+    // that name it.
     bool namesTarget(const QString& path) const;
-    void addTarget(const QString& path);
-    // Whether every journal found could be read and its names known, and those that could not.
+    void addTarget(const QString& path, const QString& journal);
+    // Whether every journal found could be read and its names known, and those that could not (with what of each
+    // could be read: its bytes, empty where none could).
     bool allKnown() const { return unknown_.isEmpty(); }
     const QStringList& unknownJournals() const { return unknown_; }
-    void addUnknown(const QString& journal);
+    void addUnknown(const QString& journal, const QByteArray& bytes = {});
+    // The journals that may name the set or formula file at `path` as one their save writes (none: no journal
+    // can touch it, and the first start may copy a shipped file there): those that name it, and of those whose
+    // names cannot be known, every one where a file of the forms of work files of its name (core/tables/work_files.h:
+    // "<name>.tmpXXXXXX", ".<name>.XXXXXX"...) stands beside it, and each whose bytes hold its path (percent-encoded
+    // as a journal writes it, or as typed). A save keeps or builds each file it writes beside it under such a name
+    // until it is done, so a file beside which none stands is none a cut save was writing; only a file it made and
+    // that was taken away since, or the set file a save of formulas alone names without writing it, is known by the
+    // journal's bytes alone. A brand-new data folder has no file beside which one stands. Files of other kinds: none
+    // (a save writes set and formula files only).
+    QStringList journalsThatMayName(const QString& path) const;
 
 private:
     QSet<QString> names_;
     QSet<QPair<quint64, quint64>> identities_;
-    QSet<QString> targets_;
+    QMap<QString, QStringList> targets_;
     QStringList unknown_;
+    QMap<QString, QByteArray> unknownBytes_;
+    mutable QMap<QString, QStringList> leftoversOfFolder_;  // folder -> names of the forms of work files there
 };
-// Those of the journals in the folders (each folder looked into once, each file read through `scan`).
+// Those of the journals in the folders (each folder looked into once, each file read through `scan`). Built once
+// per scan for the same folders while its take-up has done with no other journal (the first start's copy of the
+// default data and the clean-up after it share them).
 JournalledFiles journalledFiles(const QStringList& folders, JournalScan* scan = nullptr);
 
 namespace savejournal {
 
-// The set a journal belongs to, from the journal's own name (".<set file name>.XXXXXX.kaydet-gunlugu").
+// The set a journal belongs to, from the journal's own name (".<set file name>.XXXXXX.kaydet-gunlugu", set aside
+// as refused or not).
 QString setNameOfJournal(const QString& journal);
 // Whether a file name is that of a file moved aside as refused ("<name>.reddedildi[N]"), whatever its name was.
 bool isMovedAsideName(const QString& fileName);
+// Whether a name may be of the forms of work files (isLeftoverWorkFile, core/tables/work_files.h): every form holds
+// the kind of its file between dots (".PKD.", ".DBF." ...). A look at the bytes only, to pass over the names of a
+// folder of thousands of formulas without the forms' patterns.
+bool mayBeWorkFileName(const char* name);
 // The search for journals under changed names (on but for benchmarks: setRenamedJournalSearch).
 bool& renamedJournalSearch();
 

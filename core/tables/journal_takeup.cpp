@@ -456,7 +456,8 @@ void refuse(InterruptedSave* save, const QString& reason, const std::optional<Jo
             save->leftInPlace.append(file.path);
     if (journal) noteState(*journal, save);
     save->keptInPlace = !moveIt;
-    if (!moveIt) return;
+    // One set aside already stays under the name it has.
+    if (!moveIt || save->setAside) return;
     save->movedTo = moveAside(save->journal);
     platform::syncFolder(QFileInfo(save->journal).absolutePath());
 }
@@ -641,8 +642,9 @@ std::optional<InterruptedSave> takeUpLocked(const Journal& journal, const Journa
     return save;
 }
 
-// When the save of a journal was made, as near as its file tells: when the journal was made (its birth, where the
-// file system tells it), or last changed where that is earlier (a copy made back).
+// When the save of a journal was made, where the journal does not record it (an incomplete journal, an earlier
+// version's), as near as its file tells: when the journal was made (its birth, where the file system tells it), or
+// last changed where that is earlier (a copy made back).
 QDateTime savedAtOf(const QString& journal) {
     struct statx looked {};
     if (::statx(AT_FDCWD, native(journal).constData(), AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_MTIME, &looked) != 0)
@@ -656,16 +658,14 @@ QDateTime savedAtOf(const QString& journal) {
 // its lines up to its last (not the notes a start appends), or, where it cannot be read, its path.
 QByteArray recordOf(const QString& path, const std::optional<Journal>& journal) {
     if (!journal) return "path " + native(path);
-    return QCryptographicHash::hash(journalBody(journal->setPath, journal->files) +
-                                        (journal->complete ? journalMark(journal->files.size()) : QByteArray()),
-                                    QCryptographicHash::Sha256);
+    return QCryptographicHash::hash(journalRecord(*journal), QCryptographicHash::Sha256);
 }
 
 // A journal a newer program wrote (its version above this program's): kept under its name with everything it
 // may name, for that program to take up.
 bool newerJournal(const JournalRead& read, InterruptedSave* save) {
     const std::optional<int> version = journalVersionOf(read.bytes);
-    if (!version || *version <= kJournalVersion) return false;
+    if (!version || *version <= kNewestJournalVersionRead) return false;
     save->kind = InterruptedSave::Kind::Newer;
     save->version = *version;
     save->namesKnown = false;
@@ -673,17 +673,27 @@ bool newerJournal(const JournalRead& read, InterruptedSave* save) {
     return true;
 }
 
+// The time a journal records, where it records one.
+void noteSavedAt(const Journal& journal, InterruptedSave* save) {
+    if (journal.savedAt != 0) save->savedAt = QDateTime::fromMSecsSinceEpoch(journal.savedAt / 1000000);
+}
+
 // One journal of `folder` taken up (above): read, parsed and its names checked, then, with its folders there,
 // taken up under their locks; nullopt when there is nothing to tell: it is gone, or a save in progress holds
-// its folders.
-std::optional<InterruptedSave> takeUp(const QString& path, const QString& folder, JournalScan& scan) {
+// its folders. One that an earlier start set aside (`setAside`, ".reddedildi") is taken up alike and stays under
+// that name where it is not; then it is told only while the set it names is not whole (takeUpSetAside).
+std::optional<InterruptedSave> takeUp(const QString& path, const QString& folder, JournalScan& scan,
+                                      bool setAside = false) {
     InterruptedSave save;
     save.journal = path;
+    save.setAside = setAside;
     save.setName = setNameOfJournal(path);
     save.savedAt = savedAtOf(path);
     save.record = recordOf(path, std::nullopt);
     const JournalRead read = scannedRead(scan, path, false);
     if (read.status == JournalRead::Status::Missing) return std::nullopt;
+    // What it records, wherever it can be read: one refused and set aside is the same journal under its new name.
+    if (read.status == JournalRead::Status::Linked) save.record = recordOf(path, parseJournal(read.bytes));
     if (notOwnJournal(read, folder, &save)) return save;
     if (newerJournal(read, &save)) return save;
     const std::optional<Journal> journal = parseJournal(read.bytes);
@@ -692,6 +702,7 @@ std::optional<InterruptedSave> takeUp(const QString& path, const QString& folder
         return save;
     }
     save.record = recordOf(path, journal);
+    noteSavedAt(*journal, &save);
     save.setPath = journal->setPath;
     if (!save.setPath.isEmpty()) save.setName = fileNameOf(save.setPath);
     if (const QString refusal = namingRefusal(*journal, folder); !refusal.isEmpty()) {
@@ -731,6 +742,7 @@ std::optional<InterruptedSave> takeUpFoundElsewhere(const JournalEntry& entry, c
                      [](const SparedFile& file) { return lookAt(file.path) != PlainLook::Missing; }))
         return std::nullopt;
     save.record = recordOf(entry.path, journal);
+    noteSavedAt(*journal, &save);
     save.setPath = journal->setPath;
     save.setName = save.setPath.isEmpty() ? QStringLiteral("Adsız") : fileNameOf(save.setPath);
     // Only a journal that names what a save writes is offered a name a start takes up.
@@ -746,37 +758,81 @@ std::optional<InterruptedSave> takeUpFoundElsewhere(const JournalEntry& entry, c
     return save;
 }
 
-// Whether the file of a journal's name holds a complete journal, read through the scan.
-bool isCompleteJournal(JournalScan& scan, const JournalEntry& entry) {
-    if (!entry.regular()) return false;
+// A journal that an earlier start (of any version) set aside, taken up as one under its own name where this
+// program reads it whole and trusts it; one it does not is left under the name it has, and told only while the set
+// it names is not whole (which files hold the new contents, which the old); nothing else of it is told.
+std::optional<InterruptedSave> takeUpSetAside(const QString& path, const QString& folder, JournalScan& scan) {
+    std::optional<InterruptedSave> save = takeUp(path, folder, scan, true);
+    if (!save) return save;
+    switch (save->kind) {
+    case InterruptedSave::Kind::Finished:
+    case InterruptedSave::Kind::Undone:
+    case InterruptedSave::Kind::Empty:
+    case InterruptedSave::Kind::FileAway:
+    case InterruptedSave::Kind::FolderAway: return save;
+    case InterruptedSave::Kind::Refused:
+        if (save->stateKnown && !isWholeSet(*save)) return save;
+        return std::nullopt;
+    case InterruptedSave::Kind::LeftAlone:
+    case InterruptedSave::Kind::Newer: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// A journal of the folder in the order of the take-up: whether it is complete, and when its save was made (the
+// time it records, else its file's last change), read through the scan.
+struct Queued {
+    JournalEntry entry;
+    bool setAside = false;
+    bool complete = false;
+    qint64 when = 0;  // nanoseconds since 1970
+};
+Queued queued(JournalScan& scan, const JournalEntry& entry, bool setAside) {
+    Queued q{entry, setAside};
+    if (!entry.regular()) return q;
+    q.when = qint64(entry.st.st_mtim.tv_sec) * 1000000000LL + entry.st.st_mtim.tv_nsec;
     const JournalRead read = scannedRead(scan, entry.path, false);
-    if (read.status != JournalRead::Status::Read && read.status != JournalRead::Status::Linked) return false;
+    if (read.status != JournalRead::Status::Read && read.status != JournalRead::Status::Linked) return q;
     const std::optional<Journal> journal = parseJournal(read.bytes);
-    return journal && journal->complete;
+    if (!journal) return q;
+    q.complete = journal->complete;
+    if (journal->savedAt != 0) q.when = journal->savedAt;
+    return q;
 }
 
 }  // namespace
 
-// Every journal of the folder, however many lie beside it, the newest first: another user's are told, never
-// counted. A name of a journal taken up already under another name of the folder is that journal: not taken up
-// twice, it goes with it. Then the journals under a changed name in the folder, and those of the folders
-// `elsewhere` (under any name), but another name of a journal of the journals' names of these folders (taken
-// up, refused, left or moved aside), which is that journal. Each file read at most once (`scan`).
+// Every journal of the folder, however many lie beside it, and those set aside there by an earlier start: the
+// complete ones first, the newest first by the time each records (an editor's "save as" changes the file's times,
+// not that): another user's are told, never counted. A name of a journal taken up already under another name of
+// the folder is that journal: not taken up twice, it goes with it. Then the journals under a changed name in the
+// folder, and those of the folders `elsewhere` (under any name), but another name of a journal of the journals'
+// names of these folders (taken up, refused, left or moved aside), which is that journal. Each file read at most
+// once (`scan`).
 QList<InterruptedSave> takeUpAll(const QString& folder, const QStringList& elsewhere, JournalScan& scan) {
     QList<InterruptedSave> saves;
     QMap<FileIdentityKey, qsizetype> seen;  // a journal's identity -> its entry
+    scan.searchLeftoversIn(QStringList{folder} + elsewhere);
     const JournalListing here = listJournals(folder, scan);
-    // The complete journals before the others (newest first, as listed): an incomplete save renamed nothing,
-    // and its undo leaves alone what a complete one of the same files put in place.
-    QList<JournalEntry> named = here.named;
-    std::stable_partition(named.begin(), named.end(),
-                          [&scan](const JournalEntry& entry) { return isCompleteJournal(scan, entry); });
-    for (const JournalEntry& entry : named) {
+    // The complete journals before the others: an incomplete save renamed nothing, and its undo leaves alone what
+    // a complete one of the same files put in place. Of two complete saves of one set, the later is put in place
+    // and the earlier's new contents set aside beside it.
+    QList<Queued> named;
+    for (const JournalEntry& entry : here.named) named.append(queued(scan, entry, false));
+    for (const JournalEntry& entry : here.movedAside) named.append(queued(scan, entry, true));
+    std::stable_sort(named.begin(), named.end(), [](const Queued& a, const Queued& b) {
+        if (a.complete != b.complete) return a.complete;
+        if (a.when != b.when) return a.when > b.when;
+        return a.entry.name < b.entry.name;
+    });
+    for (const Queued& queue : named) {
+        const JournalEntry& entry = queue.entry;
         if (entry.regular() && seen.contains(identityOf(entry.st))) {
             saves[seen.value(identityOf(entry.st))].sameJournal.append(entry.path);
             continue;
         }
-        std::optional<InterruptedSave> save = takeUp(entry.path, folder, scan);
+        std::optional<InterruptedSave> save =
+            queue.setAside ? takeUpSetAside(entry.path, folder, scan) : takeUp(entry.path, folder, scan);
         if (!save) continue;
         // Done with: the clean-up after the take-up takes what it named for leftovers.
         if (isTakenUp(*save)) scan.doneWith(save->device, save->inode);
@@ -803,6 +859,10 @@ QList<InterruptedSave> takeUpAll(const QString& folder, const QStringList& elsew
         }
     }
     return saves;
+}
+
+bool isWholeSet(const InterruptedSave& save) {
+    return save.changedElsewhere.isEmpty() && (save.written.isEmpty() || save.keptOld.isEmpty());
 }
 
 // Whether a journal has been done with: a save finished (but for new contents left in its work files, which

@@ -3,7 +3,7 @@
 //
 // takeUpInterruptedSaves takes up each journal of the folder, in these steps:
 //   1. read by the checks of core/tables/journal_checks.h (another user's: LeftAlone; one a newer program wrote,
-//      its version above kJournalVersion: Newer, kept where it is with all it may name). A journal of the
+//      its version above kNewestJournalVersionRead: Newer, kept where it is with all it may name). A journal of the
 //      user with other names too is the user's own save when it is readable and writable by its owner only
 //      (as a save writes it: only the user or root can name it again, a link tree of a backup); it is taken
 //      up as any journal, through its name in the folder, and its other names stay (another name of it in the
@@ -47,10 +47,18 @@
 // box offers the journal's name that has the next start take it up (drawn from what the journal records, so
 // that no two journals are offered one name). A journal found in the user root or the program folder, under
 // any name, is told the same way, with the name to give it in the data folder. One that names no file that is
-// there, another user's, another name of a journal found under its own name, and one moved aside already are
-// told nothing. Journals are taken up the complete ones first, the
-// newest first: of two cut saves of one set, the later is put in place and the earlier's new contents set
-// aside beside it; an incomplete one changes no file that holds other than its old contents.
+// there, another user's, another name of a journal found under its own name, and one found under a changed name and
+// moved aside already are told nothing.
+//
+// A journal that an earlier start of any version set aside under its own name ("<journal>.reddedildi[N]") is taken
+// up as one under its own name wherever this program reads it whole and trusts it (a version this program reads,
+// the checks above); one it does not stays under that name and is told only while the set it names is not whole.
+// A set made whole by hand as a refused box offers stays so: all new is a save finished; all put back to the old
+// contents leaves a file it renamed without the work file to finish it with, so the save is undone (step 6), each
+// file holding its old contents already. Journals are taken up the complete ones first, the
+// newest first by the time each records (that of its file where it records none): of two cut saves of one set,
+// the later is put in place and the earlier's new contents set aside beside it; an incomplete one changes no file
+// that holds other than its old contents.
 #include <QDateTime>
 #include <QList>
 #include <QMap>
@@ -126,7 +134,9 @@ struct InterruptedSave {
     QMap<QString, QString> causes;
     bool namesKnown = true;        // Refused, LeftAlone, Newer: what it names could be read
     int version = 0;               // Newer: the version of its format
-    QDateTime savedAt;             // when its save was made, as near as the journal tells (invalid: not known)
+    QDateTime savedAt;             // when its save was made: the time the journal records, else as near as its
+                                   // file tells (invalid: not known)
+    bool setAside = false;         // an earlier start had set it aside (".reddedildi"): refused, it stays so
     QByteArray record;             // what tells the journal apart from every other (its lines up to its last)
 };
 
@@ -151,6 +161,8 @@ QList<InterruptedSave> takeUpAll(const QString& folder, const QStringList& elsew
 // the journal keeps), undone (but for old contents not put back, whose kept files the journal keeps), or a
 // journal that names no file.
 bool isTakenUp(const InterruptedSave& save);
+// Whether the files of a save left as it is (refused, or waiting) hold all the old or all the new contents.
+bool isWholeSet(const InterruptedSave& save);
 // The journals of the saves taken up go, each name only while it is still the file that was read; its
 // names elsewhere stay.
 void forget(const QList<InterruptedSave>& saves);

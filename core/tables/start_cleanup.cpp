@@ -61,10 +61,13 @@ LeftoverFiles leftoversIn(const QStringList& folders, const QString& workFolder,
     LeftoverFiles outcome;
     QStringList seen;
     // The journals lie in the data folder and the user root (among the folders), and may name files in any of
-    // them.
+    // them; a journal under another name matters while a leftover stands in any folder cleaned.
     const ProgramState& s = programState();
+    JournalScan own;
+    JournalScan& reads = scan ? *scan : own;
+    reads.searchLeftoversIn(folders + QStringList{workFolder});
     const JournalledFiles journalled =
-        journalledFiles(folders + QStringList{programJournalFolder()} + programJournalFoldersElsewhere(), scan);
+        journalledFiles(folders + QStringList{programJournalFolder()} + programJournalFoldersElsewhere(), &reads);
     const QString dataFolder = s.CDATADIR.isEmpty() ? QString() : QDir(s.CDATADIR).canonicalPath();
     for (const QString& folder : folders) {
         const QString canonical = QDir(folder).canonicalPath();
@@ -103,8 +106,11 @@ QStringList removeWorkFilesOf(const QString& file, JournalScan* scan, LeftoverFi
     const QRegularExpression form(QLatin1Char('^') + QRegularExpression::escape(info.fileName()) +
                                   QStringLiteral("\\.tmp[A-Za-z0-9]{6}$"));
     // The journals lie in the data folder and the user root, whatever folder the set file lies in.
+    JournalScan own;
+    JournalScan& reads = scan ? *scan : own;
+    reads.searchLeftoversIn({info.absolutePath()});
     const JournalledFiles journalled =
-        journalledFiles(QStringList{programJournalFolder()} + programJournalFoldersElsewhere(), scan);
+        journalledFiles(QStringList{programJournalFolder()} + programJournalFoldersElsewhere(), &reads);
     return takenAway(disposeOfMatching(info.absolutePath(),
                                        [&form](const QString& name) { return form.match(name).hasMatch(); }, journalled),
                      outcome);
@@ -132,13 +138,19 @@ QStringList removeFirstStartCopies(const QString& defaultData, const QString& us
     return removed;
 }
 
+QStringList foldersCleanedAtStart() {
+    const ProgramState& s = programState();
+    return {s.CPROGDIR, s.CUSERROOT, s.CDATADIR,
+            s.CUSERROOT.isEmpty() ? QString() : s.CUSERROOT + QStringLiteral("/Temp_Data")};
+}
+
 QStringList removeWorkFilesAtStart(const QStringList& otherPrograms, const QString& defaultData, JournalScan* scan,
                                    LeftoverFiles* outcome) {
     for (const QString& program : otherPrograms)
         if (platform::SingleInstanceLock::isHeld(program)) return {};
     const ProgramState& s = programState();
-    LeftoverFiles found = leftoversIn({s.CPROGDIR, s.CUSERROOT, s.CDATADIR},
-                                      s.CUSERROOT.isEmpty() ? QString() : s.CUSERROOT + QStringLiteral("/Temp_Data"), scan);
+    const QStringList cleaned = foldersCleanedAtStart();
+    LeftoverFiles found = leftoversIn(cleaned.mid(0, 3), cleaned[3], scan);
     found.removed += removeFirstStartCopies(defaultData, s.CUSERROOT);
     return takenAway(found, outcome);
 }

@@ -33,8 +33,13 @@ QStringList removeWorkFilesOf(const QString& file, JournalScan* scan = nullptr, 
 // ("rapor.pdf.part") is the user's. Returns the paths removed.
 QStringList removeFirstStartCopies(const QString& defaultData, const QString& userRoot);
 
-// The clean-up at the start of either program: CPROGDIR, CUSERROOT and CDATADIR, Temp_Data of CUSERROOT,
-// and the first start's copies of `defaultData` in CUSERROOT; only when none of the programs named runs
-// (their single-instance locks are free). Returns and tells as removeLeftoverWorkFiles.
+// The folders the clean-up at the start of either program takes leftovers from: CPROGDIR, CUSERROOT and CDATADIR,
+// and Temp_Data of CUSERROOT (its work folder). The start searches them all before its journals are taken up
+// (JournalScan::searchLeftoversIn, core/tables/journal_search.h).
+QStringList foldersCleanedAtStart();
+
+// The clean-up at the start of either program: the folders above, and the first start's copies of `defaultData`
+// in CUSERROOT; only when none of the programs named runs (their single-instance locks are free). Returns and
+// tells as removeLeftoverWorkFiles.
 QStringList removeWorkFilesAtStart(const QStringList& otherPrograms, const QString& defaultData,
                                    JournalScan* scan = nullptr, LeftoverFiles* outcome = nullptr);

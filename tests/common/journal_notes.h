@@ -1,6 +1,7 @@
 #pragma once
 // What a save wrote into the files of a folder, read back by a test: a journal's notes that a start appends
-// after its last line ("uzakta <n>": what its box said of a copy taken away) left out.
+// after its last line ("uzakta <n>": what its box said of a copy taken away) left out (the save's own note of its
+// time, "zaman <seconds>.<nanoseconds>", stays).
 #include <QByteArray>
 #include <QMap>
 #include <QRegularExpression>
@@ -12,7 +13,8 @@ namespace testsupport {
 
 // The files by name, each journal's bytes without the notes after its last line.
 inline QMap<QString, QByteArray> withoutJournalNotes(QMap<QString, QByteArray> files) {
-    static const QRegularExpression notes(QStringLiteral("(\\ntamam [0-9]+\\n)(uzakta [0-9]+\\n)+$"));
+    static const QRegularExpression notes(
+        QStringLiteral("(\\ntamam [0-9]+\\n(?:zaman [0-9]+\\.[0-9]{9}\\n)?)(uzakta [0-9]+\\n)+$"));
     for (auto it = files.begin(); it != files.end(); ++it)
         if (isSaveJournalName(it.key())) it.value() = QString::fromUtf8(it.value()).replace(notes, QStringLiteral("\\1")).toUtf8();
     return files;

@@ -6,6 +6,7 @@
 
 #include <QClipboard>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +25,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <optional>
 
 #include "core/tables/journal_box.h"
@@ -64,6 +67,24 @@ QByteArray tableBytes(const QString& value) {
         table.fieldPut(QStringLiteral("A"), value);
     }
     return readBytes(path);
+}
+
+// The names of the files of `folder` opened during `steps` (inotify's record of every open), each with how often.
+QMap<QString, int> openedDuring(const QString& folder, const std::function<void()>& steps) {
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    EXPECT_GE(watch, 0);
+    EXPECT_GE(::inotify_add_watch(watch, QFile::encodeName(folder).constData(), IN_OPEN), 0);
+    steps();
+    QMap<QString, int> names;
+    alignas(struct inotify_event) char buffer[1 << 16];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;)
+        for (char* at = buffer; at < buffer + n;) {
+            const auto* event = reinterpret_cast<const struct inotify_event*>(at);
+            if (event->len > 0) ++names[QFile::decodeName(event->name)];
+            at += sizeof(struct inotify_event) + event->len;
+        }
+    ::close(watch);
+    return names;
 }
 
 class SaveJournalTest : public ::testing::Test {
@@ -168,6 +189,18 @@ protected:
         removeLeftoverWorkFiles({folder()}, {});
         const QList<InterruptedSave> saves = takeUpSavesWithoutTelling(folder());
         removeLeftoverWorkFiles({folder()}, {});
+        return saves;
+    }
+
+    // The next start after two complete saves of the set, the first with new_: the `later` one's contents in place,
+    // the earlier one's set beside each file.
+    QList<InterruptedSave> nextStartPutsInPlace(const QMap<QString, QByteArray>& later) {
+        const QList<InterruptedSave> saves = nextStart();
+        EXPECT_EQ(saves.size(), 2);
+        for (const QString& name : names) {
+            EXPECT_EQ(readBytes(path(name)), later[name]) << name.toStdString();
+            EXPECT_EQ(readBytes(path(name + ".kaydin-yeni-icerigi")), new_[name]) << name.toStdString();
+        }
         return saves;
     }
 
@@ -814,7 +847,7 @@ TEST_F(SaveJournalTest, AJournalCutAnywhereChangesNoFileAndAJournalNamingOtherFi
         {"cut in its first line", bytes.left(5), K::Empty},
         {"cut in a file line", bytes.left(bytes.indexOf("\nfile ") + 20), K::Empty},
         {"cut before its last line", bytes.left(bytes.lastIndexOf("tamam")), K::Undone},
-        {"its last line cut", bytes.left(bytes.size() - 3), K::Undone},
+        {"its last line cut", bytes.left(bytes.lastIndexOf("tamam") + 5), K::Undone},
         {"naming a work file in another folder", naming(workOfF1, outside), K::Refused},
         {"naming the file itself as its work file", naming(workOfF1, path("F1.PKD")), K::Refused},
         {"naming a table of another kind", naming(path("F1.PKD"), path("F1.DBF")), K::Refused},
@@ -998,8 +1031,10 @@ TEST_F(SaveJournalTest, ARefusedJournalsFilesStayWhereTheyAreAndTheBoxTellsTheSe
     EXPECT_TRUE(text.startsWith(QFileInfo(found).fileName() + " kayıt günlüğü ele alınmadı: başka bir adla da bağlı "
                                 "(sabit bağlantı) ve başkalarına da açık; hiçbir kayıt böyle bir günlük yazmaz. Hiçbir "
                                 "dosya değiştirilmedi, adlandırdığı dosyalar yerlerinde bırakıldı; günlük " + folder() +
-                                " klasöründe " + QFileInfo(found).fileName() + ".reddedildi adıyla kenara alındı; hiçbir "
-                                "program onu bir daha ele almaz. S.PCK seti bütün değil: kaydın bir kısmı yazıldı. "
+                                " klasöründe " + QFileInfo(found).fileName() + ".reddedildi adıyla kenara alındı; programın "
+                                "her açılışı ona yeniden bakar: onu bütün okuyup güvenebildiğinde kaydı ele alır, "
+                                "güvenemedikçe set bütün olmadığı sürece bunu söyler. S.PCK seti bütün değil: kaydın "
+                                "bir kısmı yazıldı. "
                                 "Seti bütünlemenin iki yolu var, yalnızca birini seçin: ya kaydı tamamlamak için "
                                 "aşağıda yeni içerikleri tutan çalışma dosyalarını adlarının başındaki dosyaların "
                                 "yerine koyun, ya da kaydı geri almak için aşağıda eski içerikleri tutan kopyaları "
@@ -1328,21 +1363,12 @@ TEST_F(SaveJournalTest, TheStartOpensEachFileThatMayBeAJournalOnceAndNoDataFile)
     ScopedProgramFolders folders;
     folders.dataDir(folder()).userRoot(root.path());
 
-    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    ASSERT_GE(watch, 0);
-    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(folder()).constData(), IN_OPEN), 0);
-    JournalScan scan;
-    const QList<InterruptedSave> saves = takeUpSavesWithoutTelling(folder(), {root.path()}, &scan);
-    removeLeftoverWorkFiles({folder(), root.path()}, {}, &scan);
-    QMap<QString, int> opened;
-    alignas(struct inotify_event) char buffer[1 << 16];
-    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;)
-        for (char* at = buffer; at < buffer + n;) {
-            const auto* event = reinterpret_cast<const struct inotify_event*>(at);
-            if (event->len > 0) ++opened[QFile::decodeName(event->name)];
-            at += sizeof(struct inotify_event) + event->len;
-        }
-    ::close(watch);
+    QList<InterruptedSave> saves;
+    const QMap<QString, int> opened = openedDuring(folder(), [&] {
+        JournalScan scan;
+        saves = takeUpSavesWithoutTelling(folder(), {root.path()}, &scan);
+        removeLeftoverWorkFiles({folder(), root.path()}, {}, &scan);
+    });
 
     ASSERT_EQ(saves.size(), 1);
     EXPECT_EQ(saves[0].kind, InterruptedSave::Kind::Refused) << "the journal under its changed name is found";
@@ -1377,16 +1403,11 @@ TEST_F(SaveJournalTest, OfTwoCompleteSavesOfOneSetTheNewerIsPutInPlace) {
     ASSERT_TRUE(QFile::rename(journal(), path(".S.PCK.zzzzzz.kaydet-gunlugu")));
     ASSERT_TRUE(QFile::rename(earlier, path(".S.PCK.AAAAAA.kaydet-gunlugu")));
 
-    const QList<InterruptedSave> saves = nextStart();
-    ASSERT_EQ(saves.size(), 2);
-    for (const QString& name : names) {
-        EXPECT_EQ(readBytes(path(name)), newer[name]) << name.toStdString();
-        EXPECT_EQ(readBytes(path(name + ".kaydin-yeni-icerigi")), new_[name]) << name.toStdString();
-    }
+    const QList<InterruptedSave> saves = nextStartPutsInPlace(newer);
     // The box tells the two saves apart by their times, and of the earlier only what is true: none of its files took
     // its contents, which wait beside them; the set, all the later save's, is not said to be broken.
     const QString text = interruptedSavesText(saves);
-    const QRegularExpression opening("(?:^|\n\n)S\\.PCK setinin (\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d) tarihli yarıda "
+    const QRegularExpression opening("(?:^|\n\n)S\\.PCK setinin (\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d(?:\\.\\d{3})?) tarihli yarıda "
                                      "kesilen kaydı ([^.:]+)");
     QStringList told;
     for (QRegularExpressionMatchIterator it = opening.globalMatch(text); it.hasNext();) {
@@ -1531,7 +1552,8 @@ TEST_P(SaveJournalOnFileSystem, RefusedJournalsAreMovedAsideToAFewNamesTheOldest
         EXPECT_EQ(interruptedSavesText(saves),
                   ".S.PCK.Ab12Cd.kaydet-gunlugu kayıt günlüğü ele alınmadı: içeriği bozuk. Hiçbir dosya değiştirilmedi; "
                   "günlük " + folder() + " klasöründe " + QFileInfo(saves[0].movedTo).fileName() +
-                      " adıyla kenara alındı; hiçbir program onu bir daha ele almaz. Günlüğün içeriği okunamadığından "
+                      " adıyla kenara alındı; programın her açılışı ona yeniden bakar: onu bütün okuyup güvenebildiğinde "
+                      "kaydı ele alır, güvenemedikçe set bütün olmadığı sürece bunu söyler. Günlüğün içeriği okunamadığından "
                       "S.PCK setinin bütün olup olmadığı bilinmiyor. Adlandırdığı dosyalar bilinemediğinden, o "
                       "durdukça programın açılışları kesilen kayıtlardan kalmış olabilecek hiçbir dosyayı silmez ya "
                       "da çöp kutusuna taşımaz. Silmeden önce günlüğün adlandırdığı dosyalara bakın: günlük "
@@ -1580,14 +1602,14 @@ TEST_F(SaveJournalTest, AJournalIsReadAsWrittenWhateverAnEditorDidToIt) {
         {"\\r\\n endings", crlf},
         {"the final line break lost", [](const QByteArray& b) { return b.chopped(1); }},
         {"all three", [&](const QByteArray& b) { return bom + crlf(b).chopped(2); }},
-        {"the first version's header",
-         [](const QByteArray& b) { return QByteArray(b).replace("FEEDSUITE-KAYDET 2\n", "FEEDSUITE-KAYDET 1\n"); }},
+        {"the header of the versions that wrote 2 over the lines of 1",
+         [](const QByteArray& b) { return QByteArray(b).replace("FEEDSUITE-KAYDET 1\n", "FEEDSUITE-KAYDET 2\n"); }},
     };
     for (const KillCase& c : finishedAndUndone()) {
         reset();
         killedAt(c.step);
         const QByteArray written = readBytes(journal());
-        ASSERT_TRUE(written.startsWith("FEEDSUITE-KAYDET 2\n"));
+        ASSERT_TRUE(written.startsWith("FEEDSUITE-KAYDET 1\n"));
         const std::optional<savejournal::Journal> plain = parseJournal(written);
         ASSERT_TRUE(plain);
         ASSERT_EQ(plain->files.size(), 3);
@@ -1607,11 +1629,12 @@ TEST_F(SaveJournalTest, AJournalIsReadAsWrittenWhateverAnEditorDidToIt) {
                 EXPECT_EQ(read->files[i].newDigest, plain->files[i].newDigest);
                 EXPECT_EQ(read->files[i].workInode, plain->files[i].workInode);
             }
-            EXPECT_EQ(savejournal::journalVersionOf(bytes), edit.name == std::string("the first version's header") ? 1 : 2);
+            EXPECT_EQ(savejournal::journalVersionOf(bytes),
+                      edit.name == std::string("the header of the versions that wrote 2 over the lines of 1") ? 2 : 1);
             EXPECT_TRUE(savejournal::beginsAsJournal(bytes));
         }
         // A newer program's journal: its version told, nothing of it read.
-        const QByteArray newer = QByteArray(written).replace("FEEDSUITE-KAYDET 2\n", "FEEDSUITE-KAYDET 17\n");
+        const QByteArray newer = QByteArray(written).replace("FEEDSUITE-KAYDET 1\n", "FEEDSUITE-KAYDET 17\n");
         EXPECT_FALSE(parseJournal(newer));
         EXPECT_EQ(savejournal::journalVersionOf(bom + newer), 17);
         EXPECT_FALSE(savejournal::journalVersionOf("FEEDSUITE-KAYDET x\n"));
@@ -1713,7 +1736,7 @@ TEST_F(SaveJournalTest, TheRuleUnlinksOnlyWhatAJournalReadWholeProves) {
         setJournalReadFault({});
     }
     const QByteArray bytes = readBytes(found);
-    ASSERT_TRUE(writeBytes(found, QByteArray(bytes).replace("FEEDSUITE-KAYDET 2\n", "FEEDSUITE-KAYDET 3\n")));
+    ASSERT_TRUE(writeBytes(found, QByteArray(bytes).replace("FEEDSUITE-KAYDET 1\n", "FEEDSUITE-KAYDET 3\n")));
     EXPECT_FALSE(JournalProof::readNow(found)) << "a newer program's";
     ASSERT_TRUE(writeBytes(found, QByteArray(bytes).replace("\nfile ", "\nfiIe ")));
     EXPECT_FALSE(JournalProof::readNow(found)) << "damaged";
@@ -1744,7 +1767,7 @@ TEST_F(SaveJournalTest, ALeftoverNoJournalNamesGoesToTheTrashOrStaysWhileAJourna
         SCOPED_TRACE(newer ? "a newer program's journal" : "a journal that cannot be read");
         reset();
         plant();
-        ASSERT_TRUE(writeBytes(unreadable, newer ? QByteArray(someJournal).replace(" 2\n", " 3\n") : someJournal));
+        ASSERT_TRUE(writeBytes(unreadable, newer ? QByteArray(someJournal).replace("KAYDET 1\n", "KAYDET 3\n") : someJournal));
         if (!newer) setJournalReadFault([](const struct stat&) { return EIO; });
         LeftoverFiles outcome;
         EXPECT_TRUE(removeLeftoverWorkFiles({folder()}, {}, nullptr, &outcome).isEmpty());
@@ -2003,6 +2026,289 @@ TEST_F(SaveJournalTest, ASaveIsToldOncePerStartAndItsBoxCanBeCopied) {
     EXPECT_TRUE(isSaveJournalName(copied)) << copied.toStdString();
     EXPECT_EQ(copied, offer.match(text).captured(1)) << text.toStdString();
     EXPECT_EQ(whole, text);
+}
+
+
+// What the version before this one reads of a journal, as its reader did (its header check and its lines, as they
+// stood when it wrote "FEEDSUITE-KAYDET 1"): whether the journal is read whole (nullopt: refused, "içeriği bozuk",
+// and set aside) and whether it is complete. A fixture of what that version accepts: it must finish what this
+// version writes.
+std::optional<bool> previousVersionReads(const QByteArray& bytes) {
+    const QByteArray header = "FEEDSUITE-KAYDET 1";
+    QList<QByteArray> lines = bytes.split('\n');
+    const QByteArray cut = lines.takeLast();
+    for (QByteArray& line : lines)
+        if (line.endsWith('\r')) line.chop(1);
+    const auto blank = [](const QByteArray& line) {
+        return std::all_of(line.cbegin(), line.cend(), [](char c) { return c == '\0' || c == ' ' || c == '\t' || c == '\r'; });
+    };
+    const auto number = [](const QByteArray& text) {
+        bool ok = false;
+        text.toULongLong(&ok);
+        return ok;
+    };
+    const QRegularExpression digest("^[0-9a-f]{64}$");
+    if (blank(bytes)) return false;
+    if (lines.isEmpty()) return header.startsWith(cut) ? std::optional<bool>(false) : std::nullopt;
+    if (lines.first() != header) return std::nullopt;
+    bool hasSet = false, blankEnd = false, complete = false;
+    qsizetype files = 0;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        if (complete) continue;  // whatever follows the last line is passed over
+        if (blank(lines[i])) {
+            blankEnd = true;
+            continue;
+        }
+        if (blankEnd) return std::nullopt;
+        const QList<QByteArray> fields = lines[i].split(' ');
+        if (fields.first() == "set" && fields.size() == 2 && !hasSet) {
+            hasSet = true;
+        } else if (fields.first() == "file" && (fields.size() == 7 || fields.size() == 8) && hasSet) {
+            if ((fields[5] != "-" && !digest.match(QString::fromLatin1(fields[5])).hasMatch()) ||
+                !digest.match(QString::fromLatin1(fields[6])).hasMatch())
+                return std::nullopt;
+            if (fields.size() == 8) {
+                const QList<QByteArray> identity = fields[7].split(':');
+                if ((identity.size() != 3 && identity.size() != 5) || !std::all_of(identity.cbegin(), identity.cend(), number))
+                    return std::nullopt;
+            }
+            ++files;
+        } else if (fields.first() == "tamam" && fields.size() == 2 && hasSet) {
+            bool ok = false;
+            if (fields[1].toLongLong(&ok) != files || !ok) return std::nullopt;
+            complete = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return complete;
+}
+
+// Two versions on one folder. What this version writes at every step of a save, and with a start's notes after
+// it, the previous version reads whole (its header check takes it), so it finishes it; what the versions that
+// wrote "2" over the same lines wrote, it refused. A journal the previous version set aside for its header
+// (".reddedildi") is taken up by this version's next start like one under its own name: finished or undone, nothing
+// left. One this version does not trust either stays set aside and is told at every start while its set is not
+// whole (which files hold the new contents, which the old), once per start, and no more once the set is whole.
+TEST_F(SaveJournalTest, AJournalOfEitherVersionIsFinishedByTheOtherAndASetAsideOneIsTakenUp) {
+    for (const QString step : {"mark", "rename S.PCK", "rename F1.PKD", "rename F2.PKD", "done"}) {
+        SCOPED_TRACE(step.toStdString());
+        reset();
+        killedAt(step);
+        const QByteArray written = readBytes(journal());
+        EXPECT_EQ(previousVersionReads(written), step != "mark") << written.toStdString();
+        if (step != "mark") {
+            EXPECT_EQ(previousVersionReads(written + "uzakta 0\n"), true) << "with a start's note";
+        }
+        EXPECT_FALSE(previousVersionReads(QByteArray(written).replace("FEEDSUITE-KAYDET 1\n", "FEEDSUITE-KAYDET 2\n")))
+            << "the journals it set aside";
+    }
+
+    for (const KillCase& c : finishedAndUndone()) {
+        SCOPED_TRACE(c.step.toStdString());
+        reset();
+        killedAt(c.step);
+        // As the versions that wrote "2" left it, set aside by the previous version's start.
+        const QString found = journal();
+        ASSERT_TRUE(writeBytes(found, readBytes(found).replace("FEEDSUITE-KAYDET 1\n", "FEEDSUITE-KAYDET 2\n")));
+        ASSERT_TRUE(QFile::rename(found, found + ".reddedildi"));
+        const QList<InterruptedSave> saves = nextStart();
+        ASSERT_EQ(saves.size(), 1);
+        EXPECT_EQ(saves[0].kind, c.kind) << interruptedSavesText(saves).toStdString();
+        EXPECT_EQ(saves[0].setName, "S.PCK");
+        EXPECT_EQ(state(), c.state);
+        EXPECT_EQ(files(), (QStringList{"F1.PKD", "F2.PKD", "S.PCK"})) << "no journal, work or kept file left";
+        EXPECT_TRUE(nextStart().isEmpty());
+    }
+
+    // Set aside and still not trusted (open to others, with a second name): the set half new.
+    reset();
+    killedAt("rename F1.PKD");
+    ASSERT_TRUE(QFile::setPermissions(journal(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+    ASSERT_TRUE(hardLink(journal(), path("ikinci-ad")));
+    platform::ScriptedMessageService messages;
+    const platform::ScopedMessageService scope(&messages);
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        beginStartTelling();
+        takeUpSavesAndTell(folder());
+        takeUpSavesAndTell(folder());  // the opening of a set in the same start
+        ASSERT_EQ(messages.shown.size(), start) << "one box per start";
+        const QString text = messages.shown.last().text;
+        EXPECT_EQ(state(), "new,old,old");
+        EXPECT_TRUE(text.contains("S.PCK seti bütün değil: kaydın bir kısmı yazıldı.")) << text.toStdString();
+        EXPECT_TRUE(text.contains("\n\nBu kaydın yeni içeriklerini tutanlar:\nS.PCK\n\nKayıttan önceki içeriklerini "
+                                  "tutanlar:\nF1.PKD\nF2.PKD\n\nYeni içerikleri yanlarındaki şu çalışma dosyalarında "
+                                  "duruyor:\n" + workFileOf("F1.PKD") + "\n" + workFileOf("F2.PKD")))
+            << text.toStdString();
+        if (start > 1) {
+            EXPECT_TRUE(text.contains("adıyla kenara alınmıştı ve orada duruyor; programın her açılışı ona yeniden bakar "
+                                      "ve set bütün olmadıkça bunu söyler."))
+                << text.toStdString();
+        }
+    }
+    // Made whole by hand as the box says (the work files in place): told no more, the journal kept.
+    for (const QString& name : {QString("F1.PKD"), QString("F2.PKD")})
+        ASSERT_EQ(::rename(QFile::encodeName(workFileOf(name)).constData(), QFile::encodeName(path(name)).constData()), 0);
+    EXPECT_EQ(state(), "new,new,new");
+    beginStartTelling();
+    takeUpSavesAndTell(folder());
+    EXPECT_EQ(messages.shown.size(), 3) << messages.shown.last().text.toStdString();
+    EXPECT_EQ(files().filter(".reddedildi").size(), 1);
+}
+
+// Two complete saves of one set cut short before their first rename, the earlier journal rewritten since by an
+// editor's "save as" (a new file, made now) and the later one's file dated two hours back: the journals' own record
+// decides. The later save is put in place, the earlier's new contents set beside the files, and the box names each
+// by the time its journal records, not by its file's.
+TEST_F(SaveJournalTest, OfTwoSavesOfOneSetTheLaterRecordedWinsWhateverTheFilesTimesSay) {
+    QMap<QString, QByteArray> later;
+    for (const QString& name : names) later[name] = tableBytes(QStringLiteral("daha yeni ") + name);
+    reset();
+    killedAt("rename S.PCK");
+    const QString earlier = path(".S.PCK.AAAAAA.kaydet-gunlugu"), laterJournal = path(".S.PCK.zzzzzz.kaydet-gunlugu");
+    ASSERT_TRUE(QFile::rename(journal(), path("onceki")));
+    killedAt("rename S.PCK", &later);
+    ASSERT_TRUE(QFile::rename(journal(), laterJournal));
+    ASSERT_TRUE(QFile::rename(path("onceki"), earlier));
+    // What each save recorded: the earlier one an hour before the later.
+    const QDateTime laterAt = QDateTime::currentDateTime().addSecs(-600), earlierAt = laterAt.addSecs(-3600);
+    static const QRegularExpression recorded("\nzaman [0-9]+\\.[0-9]{9}\n");
+    for (const auto& [file, at] : {std::pair{earlier, earlierAt}, std::pair{laterJournal, laterAt}}) {
+        QByteArray bytes = readBytes(file);
+        ASSERT_TRUE(recorded.match(QString::fromLatin1(bytes)).hasMatch()) << bytes.toStdString();
+        bytes = QString::fromLatin1(bytes)
+                    .replace(recorded, QString("\nzaman %1.000000000\n").arg(at.toSecsSinceEpoch()))
+                    .toLatin1();
+        ASSERT_TRUE(writeBytes(file, bytes));
+    }
+    // The editor's "save as": the earlier journal a new file, made after the later one.
+    const QByteArray earlierBytes = readBytes(earlier);
+    ASSERT_TRUE(QFile::remove(earlier));
+    ASSERT_TRUE(writeBytes(earlier, earlierBytes));
+    ASSERT_TRUE(QFile::setPermissions(earlier, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const struct timespec twoHoursAgo[2] = {{::time(nullptr) - 7200, 0}, {::time(nullptr) - 7200, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(laterJournal).constData(), twoHoursAgo, 0), 0);
+
+    const QList<InterruptedSave> saves = nextStartPutsInPlace(later);
+    const QString text = interruptedSavesText(saves);
+    const QString format = "dd.MM.yyyy HH:mm:ss";
+    EXPECT_TRUE(text.contains("S.PCK setinin " + laterAt.toString(format) + " tarihli yarıda kesilen kaydı tamamlandı."))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("S.PCK setinin " + earlierAt.toString(format) + " tarihli yarıda kesilen kaydı yerine konmadı"))
+        << text.toStdString();
+}
+
+// The time a save records stands after the journal's last line, where every reader passes it over: read back as
+// written, with "\r\n" endings, without its final line break; cut short by a crash (fewer digits), it is no time,
+// and the journal stays complete.
+TEST_F(SaveJournalTest, TheTimeASaveRecordsIsReadAsWrittenAndPassedOverCutShort) {
+    reset();
+    killedAt("rename F1.PKD");
+    const QByteArray written = readBytes(journal());
+    const std::optional<savejournal::Journal> read = savejournal::parseJournal(written);
+    ASSERT_TRUE(read && read->complete);
+    EXPECT_LE(std::abs(read->savedAt / 1000000000LL - qint64(::time(nullptr))), 60) << written.toStdString();
+    EXPECT_EQ(savejournal::savedAtNote(1234567890123456789LL), "zaman 1234567890.123456789\n");
+    EXPECT_EQ(savejournal::parseJournal(QByteArray(written).replace("\n", "\r\n"))->savedAt, read->savedAt);
+    EXPECT_EQ(savejournal::parseJournal(written.chopped(1))->savedAt, read->savedAt);
+    for (const int cut : {2, 5, 12}) {
+        const std::optional<savejournal::Journal> cutShort = savejournal::parseJournal(written.chopped(cut));
+        ASSERT_TRUE(cutShort);
+        EXPECT_TRUE(cutShort->complete);
+        EXPECT_EQ(cutShort->savedAt, 0) << cut;
+    }
+}
+
+
+// The names a start passes over without the work files' patterns: every form of work files holds its kind between
+// dots, so no work file is passed over; a formula, a report or a user's file is.
+TEST_F(SaveJournalTest, TheLookAtANamesBytesPassesOverNoWorkFile) {
+    for (const char* name : {"ORNEK1.PKD.tmpAb12Cd", "KARMA.PCK.tmpAb12Cd", ".Rapor.TXT.a1B2c3", "FEEDKODX.CDX.Qw3Er4",
+                             ".ORNEK1.PKD.yeni", "YENI.PKD.yeniAb12Cd", "ESKI.PKD.donusumAb12Cd", ".KULLANICIID.DBF.widen",
+                             "PVNREFMAT.DBF.new", "ornek1.pkd.tmpabcdef", ".KULLANICIID.DBF.widenAb12Cd.tmpXy12Zw",
+                             "..KULLANICIID.DBF.widenAb12Cd.Qw12Er", "RAPOR.rtf.tmpAb12Cd", ".B.pdf.Ab12Cd"}) {
+        EXPECT_TRUE(isLeftoverWorkFile(QString::fromLatin1(name))) << name;
+        EXPECT_TRUE(savejournal::mayBeWorkFileName(name)) << name;
+    }
+    for (const char* name : {"F00001.PKD", "F00001.TXT", "KARMA.PCK", "notlar.txt", "rapor.pdf", ".bashrc", "a.PK.D"})
+        EXPECT_FALSE(savejournal::mayBeWorkFileName(name)) << name;
+}
+
+// A journal under another name matters only where a file of the forms of work files stands. A start (and a set's
+// opening) where none stands in the folders it searches opens no report and no other file under another name; where
+// one stands, it opens only the files changed since the oldest of them: none where the leftover is newer than every
+// report, each once where it is older (and a journal given a report's name among them is found).
+TEST_F(SaveJournalTest, AStartOpensNoReportWhereNoLeftoverCanBeNamed) {
+    QTemporaryDir root, program, setFolder;
+    ScopedProgramFolders folders;
+    folders.dataDir(folder()).userRoot(root.path()).programDir(program.path());
+    ASSERT_TRUE(QDir().mkpath(root.filePath("Temp_Data")));
+    reset();
+    killedAt("rename F1.PKD");
+    // The journal given a report's name, its save's files back as before it, so that it names nothing there.
+    const QByteArray journalBytes = readBytes(journal());
+    for (const QString& name : files()) QFile::remove(path(name));
+    reset();
+    ASSERT_TRUE(writeBytes(path("K0.TXT"), journalBytes));
+    const struct timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_TRUE(writeBytes(path(QString("K%1.PKD").arg(i)), old_["F1.PKD"]));
+        if (i > 0) {
+            ASSERT_TRUE(writeBytes(path(QString("K%1.TXT").arg(i)), "KARMA YEM RAPORU\r\n"));
+        }
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path(QString("K%1.TXT").arg(i))).constData(), anHourAgo, 0), 0);
+    }
+    ASSERT_TRUE(writeBytes(setFolder.filePath("BASKA.PCK"), old_["S.PCK"]));
+
+    const auto opened = [this](const std::function<void()>& steps) { return openedDuring(folder(), steps); };
+    QList<InterruptedSave> saves;
+    const auto start = [&] {
+        forgetFilesSearched();
+        JournalScan scan;
+        scan.searchLeftoversIn(foldersCleanedAtStart());
+        saves = takeUpSavesWithoutTelling(programJournalFolder(), programJournalFoldersElsewhere(), &scan);
+        removeWorkFilesAtStart({}, {}, &scan);
+    };
+    const auto opening = [&] {
+        forgetFilesSearched();
+        JournalScan scan;
+        scan.searchLeftoversIn({setFolder.path()});
+        saves = takeUpSavesWithoutTelling(programJournalFolder(), programJournalFoldersElsewhere(), &scan);
+        removeWorkFilesOf(setFolder.filePath("BASKA.PCK"), &scan);
+    };
+    const auto reportsOpened = [](const QMap<QString, int>& names) {
+        int reports = 0;
+        for (auto it = names.cbegin(); it != names.cend(); ++it) {
+            EXPECT_FALSE(it.key().endsWith(".PKD")) << "a formula opened: " << it.key().toStdString();
+            EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+            if (it.key().endsWith(".TXT")) ++reports;
+        }
+        return reports;
+    };
+
+    EXPECT_EQ(reportsOpened(opened(start)), 0) << "no leftover";
+    EXPECT_TRUE(saves.isEmpty());
+    EXPECT_EQ(reportsOpened(opened(opening)), 0) << "no leftover beside the set file";
+    {
+        // A save in progress of another program holds its work file, newer than every report, in Temp_Data.
+        QString error;
+        const HeldWorkFile held = createWorkFile(root.filePath("Temp_Data/ARA.DBF"), &error);
+        ASSERT_TRUE(held) << error.toStdString();
+        EXPECT_EQ(reportsOpened(opened(start)), 0) << "a leftover newer than every report";
+        EXPECT_TRUE(saves.isEmpty());
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(held->path()).constData(), anHourAgo, 0), 0);
+        EXPECT_EQ(reportsOpened(opened(start)), 50) << "a leftover as old as the reports: each opened once";
+        EXPECT_TRUE(saves.isEmpty()) << "the journal under a report's name names no file that is there";
+    }
+    {
+        // A work file beside the set file in its own folder, when the set is opened.
+        QString error;
+        const HeldWorkFile held = createWorkFile(setFolder.filePath("BASKA.PCK"), &error);
+        ASSERT_TRUE(held) << error.toStdString();
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(held->path()).constData(), anHourAgo, 0), 0);
+        EXPECT_EQ(reportsOpened(opened(opening)), 50);
+    }
 }
 
 }  // namespace

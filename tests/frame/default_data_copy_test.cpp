@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -13,6 +14,7 @@
 #include <sys/stat.h>
 #include <thread>
 
+#include "core/tables/journal_checks.h"
 #include "frame/app_startup.h"
 #include "platform/system_error.h"
 #include "tests/common/program_folders.h"
@@ -157,6 +159,85 @@ TEST_F(DefaultDataCopy, TheStartsBoxNamesTheFileAndTheReason) {
                                           QLatin1Char('\n') + platform::systemErrorText(ENAMETOOLONG));
     EXPECT_EQ(testsupport::readBytes(path(QStringLiteral("root/Data/ORNEK1.PKD"))), QByteArray("shipped"));
     EXPECT_TRUE(partsBeside(path(QStringLiteral("root/Data/ORNEK1.PKD"))).isEmpty());
+}
+
+
+// The first start while a journal whose names cannot be known lies in the data folder, the user root or the program
+// folder (one a failing disk cannot read, or a damaged one): it holds back only the set and formula files such a
+// journal could name, those beside which a work file of their name stands (a brand-new data folder has none) and
+// those whose names stand in its bytes, and copies the rest; the box names the files held back with the journal.
+TEST_F(DefaultDataCopy, AJournalWhoseNamesCannotBeKnownHoldsBackOnlyWhatItCouldName) {
+    testsupport::RecordedMessages messages;
+    struct NoFault {
+        ~NoFault() { setJournalReadFault({}); }
+    } noFault;
+    const QString program = path(QStringLiteral("program")), root = path(QStringLiteral("root"));
+    const QString data = root + QStringLiteral("/Data");
+    const QString shipped = program + QLatin1Char('/') + startup::kDefaultDataFolder;
+    const QStringList examples = {QStringLiteral("Data/ORNEK.PCK"), QStringLiteral("Data/ORNEK1.PKD"),
+                                  QStringLiteral("Data/ORNEK2.PKD"), QStringLiteral("PVNREFMAT.DBF")};
+    for (const QString& file : examples) {
+        QDir().mkpath(QFileInfo(shipped + QLatin1Char('/') + file).absolutePath());
+        ASSERT_TRUE(testsupport::writeBytes(shipped + QLatin1Char('/') + file, file.toUtf8()));
+    }
+    testsupport::ScopedProgramFolders folders;
+    folders.programDir(program).userRoot(root).dataDir(data);
+    const auto encoded = [](const QString& path) { return path.toUtf8().toPercentEncoding(); };
+    // Damaged: a line no save writes, the set and one formula named in it.
+    const QByteArray damaged = "FEEDSUITE-KAYDET 1\nset " + encoded(data + QStringLiteral("/ORNEK.PCK")) +
+                               "\nfiIe ORNEK2 " + encoded(data + QStringLiteral("/ORNEK2.PKD")) + " bozuk\n";
+    const QString heldHeading = QStringLiteral(" kayıt günlüğü onları adlandırıyor olabileceği için kopyalanmadı; günlük ele "
+                                               "alındıktan ya da silindikten sonra programın açılışı onları kopyalar:\n");
+    struct Row {
+        const char* name;
+        bool unreadable;            // a disk that fails every read of a journal; else the damaged journal
+        QStringList leftovers;      // of the user's data folder
+        QStringList heldBack;       // the examples not copied
+    };
+    const QList<Row> rows = {
+        {"a brand-new data folder, the journal unreadable", true, {}, {}},
+        {"a brand-new data folder, the journal damaged", false, {}, {"Data/ORNEK.PCK", "Data/ORNEK2.PKD"}},
+        {"a kept file of the set beside its place, the set moved away", true, {"ORNEK.PCK.tmpAb12Cd"}, {"Data/ORNEK.PCK"}},
+        {"a work file of a formula beside its place", false, {".ORNEK1.PKD.Ab12Cd"},
+         {"Data/ORNEK.PCK", "Data/ORNEK1.PKD", "Data/ORNEK2.PKD"}},
+    };
+    for (const QString& where : {data, root, program}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.name + (" in " + where).toStdString());
+            QDir(root).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(data));
+            messages.shown.clear();
+            for (const QString& leftover : row.leftovers)
+                ASSERT_TRUE(testsupport::writeBytes(data + QLatin1Char('/') + leftover, "kaydin icerigi"));
+            const QString journal = where + QStringLiteral("/.ORNEK.PCK.Ab12Cd.kaydet-gunlugu");
+            ASSERT_TRUE(testsupport::writeBytes(journal, damaged));
+            ASSERT_TRUE(QFile::setPermissions(journal, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+            setJournalReadFault([&row](const struct stat&) { return row.unreadable ? EIO : 0; });
+
+            ASSERT_TRUE(startup::prepareUserDataAndSaves(program, root, {}));
+            setJournalReadFault({});
+            for (const QString& file : examples)
+                EXPECT_EQ(QFileInfo::exists(root + QLatin1Char('/') + file), !row.heldBack.contains(file)) << file.toStdString();
+            for (const QString& leftover : row.leftovers)
+                EXPECT_EQ(testsupport::readBytes(data + QLatin1Char('/') + leftover), "kaydin icerigi");
+            const QString text = messages.shown.isEmpty() ? QString() : messages.shown.last().text;
+            EXPECT_LE(messages.shown.size(), 1) << "one box";
+            if (row.heldBack.isEmpty()) {
+                EXPECT_FALSE(text.contains(QStringLiteral("kopyalanmadı"))) << text.toStdString();
+                continue;
+            }
+            // The journal as the box names it: moved aside where the start refused it in the data folder.
+            const qsizetype at = text.indexOf(heldHeading);
+            ASSERT_GE(at, 0) << text.toStdString();
+            EXPECT_TRUE(text.left(at).section(QStringLiteral("\n\n"), -1).contains(QStringLiteral(".ORNEK.PCK.Ab12Cd.kaydet-gunlugu")))
+                << text.toStdString();
+            QStringList listed = text.mid(at + heldHeading.size()).section(QStringLiteral("\n\n"), 0, 0).split('\n');
+            QStringList expected;
+            for (const QString& file : row.heldBack) expected.append(root + QLatin1Char('/') + file);
+            listed.sort();
+            EXPECT_EQ(listed, expected) << text.toStdString();
+        }
+    }
 }
 
 }  // namespace

@@ -602,7 +602,7 @@ TEST_P(SetCrashOnFileSystem, AKilledKaydetWhoseJournalTheStartCannotTrustLosesNo
          [&](const QString&) { giveOfferedName(path("F1.TXT")); }},
         {"a newer program's journal",
          [&](const QString& journal) {
-             rewrite(journal, testsupport::readBytes(journal).replace("FEEDSUITE-KAYDET 2\n", "FEEDSUITE-KAYDET 3\n"));
+             rewrite(journal, testsupport::readBytes(journal).replace("FEEDSUITE-KAYDET 1\n", "FEEDSUITE-KAYDET 3\n"));
          },
          " kayıt günlüğünü bu programdan daha yeni bir sürümü yazmış (günlük biçimi 3, bu programınki 2); ele alınmadı "
          "ve adıyla yerinde bırakıldı. Hiçbir dosya değiştirilmedi.",
