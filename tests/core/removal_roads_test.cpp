@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -224,6 +225,8 @@ TEST(RemovalRoads, EveryRemovalOrRenameOverANameInTheProductGoesThroughTheRemove
     // No folder of sources escapes: each is the product's or named as not.
     for (const QString& folder : QDir(tree).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         if (kProduct.contains(folder) || kNotProduct.contains(folder)) continue;
+        // A build folder of any name (CI's sanitizer build lies beside the others) holds generated sources.
+        if (QFileInfo::exists(tree + '/' + folder + "/CMakeCache.txt")) continue;
         QDirIterator sources(tree + '/' + folder, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
         EXPECT_FALSE(sources.hasNext()) << "a folder of sources neither of the product nor named apart: "
                                         << folder.toStdString();
