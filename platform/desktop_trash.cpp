@@ -24,11 +24,6 @@ std::function<int(const QByteArray&)>& trashFault() {
     return fault;
 }
 
-std::function<bool(const struct stat&)>& othersFiles() {
-    static std::function<bool(const struct stat&)> isOthers;
-    return isOthers;
-}
-
 // The answer a test gives for a step in place of the system's (0: none).
 int injected(const char* step) { return trashFault() ? trashFault()(QByteArray(step)) : 0; }
 
@@ -202,12 +197,6 @@ QByteArray trashPathEscaped(const QByteArray& path) {
 }
 
 void setTrashFault(std::function<int(const QByteArray& step)> fault) { trashFault() = std::move(fault); }
-
-void setOtherUsersFiles(std::function<bool(const struct stat& file)> isOthers) { othersFiles() = std::move(isOthers); }
-
-bool isOtherUsersFile(const struct stat& file) {
-    return file.st_uid != ::geteuid() || (othersFiles() && othersFiles()(file));
-}
 
 TrashMove moveToTrash(int folderFd, const QString& folderPath, const QString& name, const struct stat& opened) {
     if (isOtherUsersFile(opened)) {

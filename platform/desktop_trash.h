@@ -25,6 +25,8 @@
 
 #include <sys/stat.h>
 
+#include "platform/file_owner.h"
+
 namespace platform {
 
 inline constexpr int kTrashNameAttempts = 64;
@@ -48,14 +50,9 @@ TrashMove moveToTrash(int folderFd, const QString& folderPath, const QString& na
 // The record's escape of a path: every byte but the letters, digits, "-", ".", "_", "~" and "/" as %XX.
 QByteArray trashPathEscaped(const QByteArray& path);
 
-// Whether the file looked at as `file` is another user's (never moved into this user's trash).
-bool isOtherUsersFile(const struct stat& file);
-
 // For tests: each step answers `fault(step)` in place of the system where it is not 0 ("folders": the making
 // and opening of the trash's folders, "record": the creation of the record, "write": its writing and flush,
 // "move": the rename into files/). Empty: the system answers.
 void setTrashFault(std::function<int(const QByteArray& step)> fault);
-// For tests, which run as one user: the files `isOthers` answers true for are taken as another user's.
-void setOtherUsersFiles(std::function<bool(const struct stat& file)> isOthers);
 
 }  // namespace platform

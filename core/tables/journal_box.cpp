@@ -22,12 +22,19 @@ class SavesText {
 public:
     // A paragraph of `journals` journals.
     void paragraph(const QString& text, int journals = 1) {
-        if (!take()) {
+        lastTaken_ = take();
+        if (!lastTaken_) {
             journalsLeft_ += journals;
             return;
         }
         if (!text_.isEmpty()) text_ += QStringLiteral("\n\n");
         text_ += text;
+    }
+    // One more paragraph of the journal told last, there only where that one is (empty: none).
+    void continueParagraph(const QString& text) {
+        if (text.isEmpty() || !lastTaken_) return;
+        ++used_;
+        text_ += QStringLiteral("\n\n") + text;
     }
     // Journals counted without a paragraph of their own.
     void leaveOut(int journals = 1) { journalsLeft_ += journals; }
@@ -61,6 +68,7 @@ private:
     }
     QString text_;
     int used_ = 0;
+    bool lastTaken_ = false;
     int journalsLeft_ = 0;
     int filesLeft_ = 0;
 };
@@ -115,22 +123,50 @@ bool undoableByHand(const InterruptedSave& save) {
     return save.changedElsewhere.isEmpty() && !save.written.isEmpty() && save.oldBeside.size() == save.written.size();
 }
 
-// How the user makes the set of a refused save whole, or finishes it, where its files' other contents wait
-// beside them: one way, or two to choose between.
-QString wholeningSentence(const InterruptedSave& save) {
-    const bool finishable = finishableByHand(save), undoable = undoableByHand(save);
-    if (finishable && undoable)
-        return QStringLiteral(" Seti bütünlemenin iki yolu var, yalnızca birini seçin: ya kaydı tamamlamak için "
-                              "aşağıda yeni içerikleri tutan çalışma dosyalarını adlarının başındaki dosyaların yerine "
-                              "koyun, ya da kaydı geri almak için aşağıda eski içerikleri tutan kopyaları adlarının "
-                              "başındaki dosyaların yerine koyun.");
-    if (finishable)
-        return QStringLiteral(" Kaydı tamamlamak için aşağıda yeni içerikleri tutan çalışma dosyalarını, adlarının "
-                              "başındaki dosyaların yerine koyun.");
-    if (undoable)
-        return QStringLiteral(" Kaydı geri almak için aşağıda eski içerikleri tutan kopyaları, adlarının başındaki "
-                              "dosyaların yerine koyun.");
-    return QStringLiteral(" Seti bütünleyecek içeriklerin bir kısmı hiçbir yerde yok.");
+// The ways the set of a refused save is made whole (or its save finished, where the set is whole but the save's new
+// contents wait in work files), each said once: the journal given the name offered (one under a changed name or
+// outside the data folder; one too large, cut after its last line first), and, `byHand`, the files' other
+// contents that wait beside them put in their places.
+QStringList waysOf(const InterruptedSave& save, bool byHand) {
+    QStringList ways;
+    const QString then = QStringLiteral(": programın bir sonraki açılışı onu ele alır");
+    const QString name = shownName(save.nameToGive);
+    if (!save.cutAfter.isEmpty())
+        ways.append(QStringLiteral("kaydı programın ele alması için günlükte \"") + save.cutAfter +
+                    QStringLiteral("\" satırından sonrasını silin") +
+                    (save.movedTo.isEmpty() ? QString()
+                                            : QStringLiteral(" ve günlüğe aynı klasörde ") + name +
+                                                  QStringLiteral(" adını verin")) +
+                    then);
+    else if (!save.nameToGive.isEmpty() && save.giveIn.isEmpty())
+        ways.append(QStringLiteral("kaydı programın ele alması için günlüğe aynı klasörde ") + name +
+                    QStringLiteral(" adını verin") + then);
+    else if (!save.nameToGive.isEmpty())
+        ways.append(QStringLiteral("kaydı programın ele alması için günlüğü ") +
+                    shownName(QDir::toNativeSeparators(save.giveIn)) + QStringLiteral(" klasörüne ") + name +
+                    QStringLiteral(" adıyla taşıyın") + then);
+    if (byHand && finishableByHand(save))
+        ways.append(QStringLiteral("kaydı tamamlamak için aşağıda yeni içerikleri tutan çalışma dosyalarını, adlarının "
+                                   "başındaki dosyaların yerine koyun"));
+    if (byHand && undoableByHand(save))
+        ways.append(QStringLiteral("kaydı geri almak için aşağıda eski içerikleri tutan kopyaları, adlarının başındaki "
+                                   "dosyaların yerine koyun"));
+    return ways;
+}
+
+// The paragraph of those ways: one sentence for one way, else the ways counted, one to a line.
+QString waysParagraph(const InterruptedSave& save, bool byHand) {
+    const QStringList ways = waysOf(save, byHand);
+    if (ways.isEmpty())
+        return byHand && !isWhole(save) ? QStringLiteral("Seti bütünleyecek içeriklerin bir kısmı hiçbir yerde yok.")
+                                        : QString();
+    const auto sentence = [](const QString& way) { return way.left(1).toUpper() + way.mid(1) + QLatin1Char('.'); };
+    if (ways.size() == 1) return sentence(ways[0]);
+    static const QStringList counts = {QStringLiteral("iki"), QStringLiteral("üç")};
+    QString text = (isWhole(save) ? QStringLiteral("Kaydı tamamlamanın ") : QStringLiteral("Seti bütünlemenin ")) +
+                   counts.value(int(ways.size()) - 2) + QStringLiteral(" yolu var; yalnızca birini seçin:");
+    for (qsizetype i = 0; i < ways.size(); ++i) text += QStringLiteral("\n%1) ").arg(i + 1) + sentence(ways[i]);
+    return text;
 }
 
 // The sentence on the files of a save waiting for files taken away, but those.
@@ -229,6 +265,13 @@ QString theSave(const InterruptedSave& save, const QString& set, bool oneOfMore,
     return set + QStringLiteral(" setinin ") + when + QStringLiteral("yarıda kesilen kayd");
 }
 
+// The sentence on a set file gone from its place that the save did not write (empty: none).
+QString setAwaySentence(const InterruptedSave& save) {
+    if (save.setAway.isEmpty()) return {};
+    return QStringLiteral(" Set dosyası ") + shownName(QDir::toNativeSeparators(save.setAway)) +
+           QStringLiteral(" yerinde yok; bu kayıt onu yazmadığı için kayıt onsuz ele alındı.");
+}
+
 // A complete journal finished: what took the new contents, and what could not. Said finished only where every
 // file that did not take them was changed by another program or save since (whose contents stay), said not to
 // be in place where none took them, and said not finished where new contents wait in their work files.
@@ -259,7 +302,7 @@ void tellFinished(SavesText& text, const InterruptedSave& save, const QString& s
                   (mixed ? QStringLiteral(" Set bütün değil: aşağıda listelenen dosyaların bir kısmı bu kaydın yeni "
                                           "içeriklerini tutmuyor.")
                          : QString());
-    text.paragraph(opening);
+    text.paragraph(opening + setAwaySentence(save));
     text.list(QStringLiteral("Yeni içerikleriyle kaydedilenler:"), save.written);
     text.list(QStringLiteral("Eski içeriklerini koruyanlar (bu kayıttaki değişiklikleri yazılamadı):"), save.keptOld);
     text.list(kChangedSinceHeading, save.changedElsewhere);
@@ -293,7 +336,8 @@ void tellUndone(SavesText& text, const InterruptedSave& save, const QString& ste
                         ? QString()
                         : QStringLiteral(" Kayıt günlüğü, eski içerikleri tutan kopyalarla birlikte korunuyor; onları "
                                          "silmeyin ve taşımayın: sistemin verdiği nedeni giderdikten sonra programı "
-                                         "yeniden açın, kayıt geri alınır.")));
+                                         "yeniden açın, kayıt geri alınır.")) +
+                   setAwaySentence(save));
     text.list(QStringLiteral("Eski içeriklerini koruyanlar (bu kayıttaki değişiklikleri kaydedilmedi):"), save.keptOld);
     text.list(kChangedSinceHeading, save.changedElsewhere);
     text.list(QStringLiteral("Eski içerikleri geri konamayanlar (eski içerikleri yanlarındaki kopyada duruyor):"),
@@ -306,44 +350,50 @@ void tellUndone(SavesText& text, const InterruptedSave& save, const QString& ste
     text.list(kCopyMayBeNewHeading, nativePaths(save.copyMayBeNew));
 }
 
-// Where a refused journal was set aside, and whether a start takes it up again: one of the data folder set aside
-// under its own name is looked at by every start (takeUpSetAside, core/tables/journal_takeup.h), one found under a
-// changed name is once given the journal's name offered, one left under its name is read again by a later start;
-// no other.
+// Whether every start looks at a refused journal again: one of the data folder set aside under its own name, now or
+// by an earlier start (takeUpSetAside, core/tables/journal_takeup.h).
+bool lookedAtAgain(const InterruptedSave& save) {
+    return save.setAside ||
+           (!save.keptInPlace && !save.movedTo.isEmpty() && save.giveIn.isEmpty() &&
+            (save.nameToGive.isEmpty() || save.nameToGive == fileNameOf(save.journal)) &&
+            isSaveJournalName(fileNameOf(save.journal)));
+}
+
+// Where a refused journal was set aside, and whether a start takes it up again: one every start looks at again is
+// told so in a paragraph of its own (againParagraph); one under a changed name only once given the name offered
+// (waysOf); one left under its name when what stops its read has changed; no other.
 QString asideSentence(const InterruptedSave& save) {
-    const QString name = shownName(save.nameToGive);
-    const bool lookedAtAgain = save.nameToGive.isEmpty() && save.giveIn.isEmpty() &&
-                               isSaveJournalName(fileNameOf(save.journal));
     if (save.setAside)
         return QStringLiteral("; günlük daha önce ") +
                shownName(QDir::toNativeSeparators(QFileInfo(save.journal).absolutePath())) +
                QStringLiteral(" klasöründe ") + shownName(fileNameOf(save.journal)) +
-               QStringLiteral(" adıyla kenara alınmıştı ve orada duruyor; programın her açılışı ona yeniden bakar ve set "
-                              "bütün olmadıkça bunu söyler. ");
-    const QString again =
-        lookedAtAgain ? QStringLiteral("programın her açılışı ona yeniden bakar: onu bütün okuyup güvenebildiğinde kaydı "
-                                       "ele alır, güvenemedikçe set bütün olmadığı sürece bunu söyler. ")
-        : save.nameToGive.isEmpty() ? QStringLiteral("hiçbir program onu bir daha ele almaz. ")
-        : save.giveIn.isEmpty()
-            ? QStringLiteral("kaydı programın ele alması için günlüğe aynı klasörde ") + name +
-                  QStringLiteral(" adını verin: programın bir sonraki açılışı onu ele alır. ")
-            : QStringLiteral("kaydı programın ele alması için günlüğü ") +
-                  shownName(QDir::toNativeSeparators(save.giveIn)) + QStringLiteral(" klasörüne ") + name +
-                  QStringLiteral(" adıyla taşıyın: programın bir sonraki açılışı onu ele alır. ");
+               QStringLiteral(" adıyla kenara alınmıştı ve orada duruyor.");
     if (save.keptInPlace)
-        return QStringLiteral("; günlük adıyla yerinde bırakıldı: okunabildiğinde (örneğin disk ya da paylaşım yeniden "
-                              "okunabilir olduğunda) programın bir sonraki açılışı onu ele alır. ");
+        return QStringLiteral("; günlük adıyla yerinde bırakıldı: okunabildiğinde (örneğin ") +
+               (save.readableWhen.isEmpty() ? QStringLiteral("disk ya da paylaşım yeniden okunabilir olduğunda")
+                                            : save.readableWhen) +
+               QStringLiteral(") programın bir sonraki açılışı onu ele alır.");
     if (save.movedTo.isEmpty())
         return QStringLiteral("; günlük kenara alınamadı, ") +
                shownName(QDir::toNativeSeparators(QFileInfo(save.journal).absolutePath())) +
-               QStringLiteral(" klasöründe duruyor") + (save.nameToGive.isEmpty() ? QStringLiteral(". ") : "; " + again);
+               QStringLiteral(" klasöründe duruyor.");
     const QFileInfo aside(save.movedTo);
     return QStringLiteral("; günlük ") + shownName(QDir::toNativeSeparators(aside.absolutePath())) +
-           QStringLiteral(" klasöründe ") + shownName(aside.fileName()) + QStringLiteral(" adıyla kenara alındı; ") +
-           again;
+           QStringLiteral(" klasöründe ") + shownName(aside.fileName()) + QStringLiteral(" adıyla kenara alındı") +
+           (lookedAtAgain(save) || !save.nameToGive.isEmpty() ? QStringLiteral(".")
+                                                              : QStringLiteral("; hiçbir program onu bir daha ele almaz."));
 }
 
-// A journal refused: where it was set aside, the set's state, and whether deleting it loses anything.
+// The paragraph of a journal every start looks at again; empty for any other.
+QString againParagraph(const InterruptedSave& save) {
+    if (!lookedAtAgain(save)) return {};
+    return QStringLiteral("Programın her açılışı bu günlüğe yeniden bakar: onu bütün okuyup güvenebildiğinde kaydı ele "
+                          "alır, güvenemedikçe set bütün olmadığı sürece bunu söyler.");
+}
+
+// A journal refused, in short paragraphs: what happened to it and the set's state; the ways to make the set whole,
+// counted; whether deleting it loses anything; then the lists of what each file holds and of the files it names
+// that stay, each path listed once.
 void tellRefused(SavesText& text, const InterruptedSave& save, const QString& set, const QString& journal) {
     // Deleting the journal lets the next clean-up move the files it names to the trash: never invited while
     // they may hold what would make a half-done save whole, or the only copy of what the save wrote, nor while
@@ -351,6 +401,7 @@ void tellRefused(SavesText& text, const InterruptedSave& save, const QString& se
     const bool waiting = newContentsWaiting(save);
     const bool mayDelete =
         save.namesKnown && !waiting && (save.leftInPlace.isEmpty() || (save.stateKnown && isWhole(save)));
+    const bool byHand = save.stateKnown && !mayDelete;
     QString ending;
     if (!save.namesKnown)
         ending = kNamesUnknown + (save.keptInPlace ? QString()
@@ -370,23 +421,37 @@ void tellRefused(SavesText& text, const InterruptedSave& save, const QString& se
     else
         ending = QStringLiteral(" Günlüğü, set bütünlenmeden silmeyin: silinirse programın bir sonraki açılışı "
                                 "adlandırdığı dosyaları çöp kutusuna taşır.") +
-                 (save.stateKnown && (finishableByHand(save) || undoableByHand(save)) ? afterSentence(save, false)
-                                                                                     : QString());
+                 (byHand && (finishableByHand(save) || undoableByHand(save)) ? afterSentence(save, false) : QString());
     text.paragraph(journal + QStringLiteral(" kayıt günlüğü ele alınmadı: ") + save.reason +
                    QStringLiteral(". Hiçbir dosya değiştirilmedi") +
                    (save.leftInPlace.isEmpty() ? QString()
                                                : QStringLiteral(", adlandırdığı dosyalar yerlerinde bırakıldı")) +
-                   asideSentence(save) + stateSentence(save, set) +
+                   asideSentence(save) + QLatin1Char(' ') + stateSentence(save, set) +
                    (waiting ? QStringLiteral(" Bu kaydın yazdığı yeni içerikler yanlarındaki çalışma dosyalarında "
                                              "duruyor; onların başka kopyası yok.")
-                            : QString()) +
-                   (mayDelete || !save.stateKnown ? QString() : wholeningSentence(save)) + ending);
+                            : QString()));
+    text.continueParagraph(againParagraph(save));
+    text.continueParagraph(waysParagraph(save, byHand));
+    text.continueParagraph(ending.trimmed());
+    // Each path once: those the lists of what the files hold name are not named again among the files left.
+    QStringList listed;
+    const bool stateListed = save.stateKnown && !isWhole(save);
     listState(text, save);
-    if (waiting)
+    if (stateListed) listed += save.newBeside + save.oldBeside;
+    if (waiting) {
         text.list(QStringLiteral("Yeni içerikleri yanlarındaki şu çalışma dosyalarında duruyor:"),
                   nativePaths(save.newBeside));
+        listed += save.newBeside;
+    }
     text.list(kNewAwayHeading, nativePaths(save.newAway));
-    text.list(QStringLiteral("Günlüğün adlandırdığı, yerlerinde bırakılan dosyalar:"), nativePaths(save.leftInPlace));
+    listed += save.newAway;
+    QStringList others;
+    for (const QString& file : save.leftInPlace)
+        if (!listed.contains(file)) others.append(file);
+    text.list(others.size() == save.leftInPlace.size()
+                  ? QStringLiteral("Günlüğün adlandırdığı, yerlerinde bırakılan dosyalar:")
+                  : QStringLiteral("Günlüğün adlandırdığı, yerlerinde bırakılan öteki dosyalar:"),
+              nativePaths(others));
 }
 
 // A journal kept whole until its folder, or a file it names, is back.
@@ -421,7 +486,8 @@ void tellNewer(SavesText& text, const InterruptedSave& save, const QString& jour
                    QStringLiteral(" Kaydın ele alınması için programın o günlüğü yazan yeni sürümünü açın."));
 }
 
-// Others' journals, in one paragraph.
+// Others' journals, in one paragraph: whose they are, and that only their owners' programs take them up (this
+// program, reading the data folder as another user, never does), where the folder is their data folder too.
 void tellOthers(SavesText& text, const QList<const InterruptedSave*>& others) {
     if (others.isEmpty()) return;
     const bool unknown = std::any_of(others.cbegin(), others.cend(), [](const InterruptedSave* s) { return !s->namesKnown; });
@@ -430,15 +496,22 @@ void tellOthers(SavesText& text, const QList<const InterruptedSave*>& others) {
                                  "durdukça programın açılışları kesilen kayıtlardan kalmış olabilecek hiçbir dosyayı "
                                  "silmez ya da çöp kutusuna taşımaz.")
                 : QString();
+    constexpr int kOwnersNamed = 5;
+    QStringList owners;
+    for (const InterruptedSave* save : others)
+        if (!save->owner.isEmpty() && !owners.contains(shownName(save->owner))) owners.append(shownName(save->owner));
+    if (owners.size() > kOwnersNamed) owners = owners.mid(0, kOwnersNamed) << QStringLiteral("...");
+    const QString whose = owners.isEmpty() ? QString() : QStringLiteral(" (") + owners.join(QStringLiteral(", ")) + ')';
     if (others.size() == 1)
         text.paragraph(shownName(fileNameOf(others[0]->journal)) +
-                       QStringLiteral(" kayıt günlüğü başka bir kullanıcıya ait; o kullanıcının programı ele alacak. "
-                                      "Hiçbir dosya değiştirilmedi.") +
+                       QStringLiteral(" kayıt günlüğü başka bir kullanıcıya ait") + whose +
+                       QStringLiteral("; hiçbir dosya değiştirilmedi. Kaydı, o kullanıcı programı bu veri klasörüyle "
+                                      "açtığında onun programı ele alır.") +
                        rest);
     else
-        text.paragraph(QStringLiteral("%1 kayıt günlüğü başka kullanıcılara ait; onların programları ele alacak. "
-                                      "Hiçbir dosya değiştirilmedi.")
-                               .arg(others.size()) +
+        text.paragraph(QStringLiteral("%1 kayıt günlüğü başka kullanıcılara ait").arg(others.size()) + whose +
+                           QStringLiteral("; hiçbir dosya değiştirilmedi. Her kaydı, sahibi programı bu veri klasörüyle "
+                                          "açtığında onun programı ele alır.") +
                            rest,
                        int(others.size()));
 }
@@ -472,10 +545,38 @@ void tellLeftovers(SavesText& text, const LeftoverFiles& leftovers) {
         QStringList journals;
         for (const QString& journal : leftovers.unknownJournals)
             journals.append(shownName(QDir::toNativeSeparators(journal)));
-        text.list(QStringLiteral("Adlandırdığı dosyalar bilinemeyen kayıt günlükleri durduğu için (") +
-                      journals.join(QStringLiteral(", ")) +
-                      QStringLiteral(") kesilen kayıtlardan kalmış olabilecek şu dosyalar yerlerinde bırakıldı:"),
-                  nativePaths(leftovers.kept));
+        // Without the journal, what stands tells of each file only what it holds beside the file its name begins
+        // with; a save keeps each old file as a second name (or a copy) of it until it puts the new one in place.
+        text.paragraph(QStringLiteral("Adlandırdığı dosyalar bilinemeyen kayıt günlükleri durduğu için (") +
+                           journals.join(QStringLiteral(", ")) +
+                           QStringLiteral(") kesilen kayıtlardan kalmış olabilecek aşağıdaki dosyalar yerlerinde "
+                                          "bırakıldı; günlükler durdukça programın açılışları onlara dokunmaz. Adının "
+                                          "başındaki dosyayla aynı dosya (ya da aynı içerik) olan bir kopya, o dosyanın "
+                                          "şu anki içeriğini tutar: kayıt o dosyayı henüz yerine koymamıştır ve yanındaki "
+                                          "başka içerikli kopya kaydın yeni içeriğini tutar. Seti bunlarla bütünledikten "
+                                          "sonra günlükleri silebilirsiniz: programın bir sonraki açılışı bu dosyaları "
+                                          "çöp kutusuna taşır."),
+                       0);
+        QStringList shown;
+        for (const QString& path : leftovers.kept) {
+            QString what;
+            if (leftovers.keptBeside.contains(path)) {
+                const auto& [base, beside] = leftovers.keptBeside.value(path);
+                switch (beside) {
+                case LeftoverFiles::Beside::SameFile: what = base + QStringLiteral(" ile aynı dosya"); break;
+                case LeftoverFiles::Beside::SameContents: what = base + QStringLiteral(" ile aynı içerik"); break;
+                case LeftoverFiles::Beside::OtherContents:
+                    what = base + QStringLiteral(" dosyasından başka bir içerik");
+                    break;
+                case LeftoverFiles::Beside::NoFile: what = base + QStringLiteral(" yerinde yok"); break;
+                }
+            }
+            shown.append(QDir::toNativeSeparators(path) +
+                         (what.isEmpty() ? QString() : QStringLiteral(" (") + shownName(what) + ')'));
+        }
+        text.list(QStringLiteral("Yerlerinde bırakılanlar (yanlarında, adlarının başındaki dosyaya göre ne "
+                                 "tuttukları):"),
+                  shown);
     }
 }
 

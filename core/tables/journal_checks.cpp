@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include "core/tables/file_calls.h"
+#include "core/tables/journal_format.h"
+#include "platform/file_owner.h"
 #include "platform/no_replace_rename.h"
 #include "platform/same_file.h"
 #include "platform/system_error.h"
@@ -51,12 +53,15 @@ std::function<int(const struct stat&)>& readFault() {
 // readJournalAt reads it.
 JournalRead readOpenJournal(int fd, const struct stat& opened, bool anyOwner, qint64 limit, const QByteArray& beginning) {
     JournalRead read;
-    if (!anyOwner && opened.st_uid != ::geteuid()) {
+    read.owner = opened.st_uid;
+    if (!anyOwner && !isUsersOwn(opened)) {
         read.status = JournalRead::Status::NotOwned;
         return read;
     }
     if (const int fault = readFault() ? readFault()(opened) : 0; fault != 0) {
         read.status = JournalRead::Status::Unreadable;
+        read.error = fault;
+        read.mode = opened.st_mode & 07777;
         read.errorText = platform::systemErrorText(fault);
         return read;
     }
@@ -77,11 +82,14 @@ JournalRead readOpenJournal(int fd, const struct stat& opened, bool anyOwner, qi
     if (err == 0) err = readJournalBytes(fd, &bytes, limit + 1);
     if (err != 0) {
         read.status = JournalRead::Status::Unreadable;
+        read.error = err;
+        read.mode = opened.st_mode & 07777;
         read.errorText = platform::systemErrorText(err);
         return read;
     }
     if (bytes.size() > limit) {
         read.status = JournalRead::Status::TooLarge;
+        read.size = opened.st_size;
         return read;
     }
     read.status = anyOwner || isOwnSingleFile(opened) ? JournalRead::Status::Read : JournalRead::Status::Linked;
@@ -101,6 +109,7 @@ JournalRead readJournalFile(const QString& path, bool anyOwner, qint64 limit, co
     if (::lstat(native(path).constData(), &looked) != 0) {
         JournalRead read;
         read.status = errno == ENOENT ? JournalRead::Status::Missing : JournalRead::Status::Unreadable;
+        read.error = errno;
         read.errorText = platform::systemErrorText(errno);
         return read;
     }
@@ -110,8 +119,9 @@ JournalRead readJournalFile(const QString& path, bool anyOwner, qint64 limit, co
 JournalRead readJournalAt(int folder, const QByteArray& name, const struct stat& looked, bool anyOwner, qint64 limit,
                           const QByteArray& beginning) {
     JournalRead read;
+    read.owner = looked.st_uid;
     // Another user's file is that user's programs' to take up (or to move aside), whatever it is.
-    if (!anyOwner && looked.st_uid != ::geteuid()) {
+    if (!anyOwner && !isUsersOwn(looked)) {
         read.status = JournalRead::Status::NotOwned;
         return read;
     }
@@ -121,11 +131,14 @@ JournalRead readJournalAt(int folder, const QByteArray& name, const struct stat&
     }
     if (looked.st_size > limit) {
         read.status = JournalRead::Status::TooLarge;
+        read.size = looked.st_size;
         return read;
     }
     const int fd = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         read.status = errno == ENOENT ? JournalRead::Status::Missing : JournalRead::Status::Unreadable;
+        read.error = errno;
+        read.mode = looked.st_mode & 07777;
         read.errorText = platform::systemErrorText(errno);
         return read;
     }
@@ -139,6 +152,18 @@ JournalRead readJournalAt(int folder, const QByteArray& name, const struct stat&
     read = readOpenJournal(fd, opened, anyOwner, limit, beginning);
     ::close(fd);
     return read;
+}
+
+QByteArray readJournalBeginning(const QString& path, qint64 limit) {
+    struct stat looked {}, opened {};
+    if (::lstat(native(path).constData(), &looked) != 0 || !S_ISREG(looked.st_mode) || !isUsersOwn(looked)) return {};
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {};
+    QByteArray bytes;
+    if (::fstat(fd, &opened) != 0 || !platform::sameInode(opened, looked) || readJournalBytes(fd, &bytes, limit) != 0)
+        bytes.clear();
+    ::close(fd);
+    return bytes;
 }
 
 PlainLook lookAt(const QString& path) {
@@ -174,14 +199,26 @@ QString digestOfOpenFile(int fd) {
     return QString::fromLatin1(hash.result().toHex());
 }
 
-bool isOwnSingleFile(const struct stat& st) {
-    return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1;
-}
+bool isUsersOwn(const struct stat& st) { return !platform::isOtherUsersFile(st); }
+
+bool isOwnSingleFile(const struct stat& st) { return S_ISREG(st.st_mode) && isUsersOwn(st) && st.st_nlink == 1; }
 
 bool isOwnWorkFile(const struct stat& st, quint64 device, quint64 inode) {
     if (isOwnSingleFile(st)) return true;
-    return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && inode != 0 && quint64(st.st_dev) == device &&
+    return S_ISREG(st.st_mode) && isUsersOwn(st) && inode != 0 && quint64(st.st_dev) == device &&
            quint64(st.st_ino) == inode;
+}
+
+bool isWritableFolder(int folder) { return ::faccessat(folder, ".", W_OK | X_OK, AT_EACCESS) == 0; }
+
+bool isKeptFile(const struct stat& st, int folder, const savejournal::JournalFile& f) {
+    if (!S_ISREG(st.st_mode)) return false;
+    if (isUsersOwn(st)) return true;
+    if (f.keptInode == 0 || f.keptInode != f.targetInode || f.targetStamp == 0 || quint64(st.st_dev) != f.device ||
+        quint64(st.st_ino) != f.keptInode)
+        return false;
+    const savejournal::FileStamp now = savejournal::fileStampOf(folder, native(savejournal::fileNameOf(f.kept)));
+    return now.inode == f.keptInode && now.stamp == f.targetStamp && isWritableFolder(folder);
 }
 
 OpenedFolder::OpenedFolder(const QString& path)
@@ -270,7 +307,7 @@ int freeOldestAside(const OpenedFolder& folder, const QString& name) {
     for (int n = 1; n <= kMostMovedAside; ++n) {
         struct stat st {};
         if (!folder.look(asideName(name, n), &st)) return n;  // free meanwhile
-        if (S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        if (S_ISDIR(st.st_mode) || !isUsersOwn(st)) continue;
         if (oldest == 0 || st.st_ctim.tv_sec < oldestSt.st_ctim.tv_sec ||
             (st.st_ctim.tv_sec == oldestSt.st_ctim.tv_sec && st.st_ctim.tv_nsec < oldestSt.st_ctim.tv_nsec)) {
             oldest = n;

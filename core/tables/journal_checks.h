@@ -31,9 +31,12 @@ struct JournalRead {
     Status status = Status::Missing;
     QByteArray bytes;
     QString errorText;
+    int error = 0;     // Unreadable: the system's error number (errorText its text)
+    qint64 size = 0;   // TooLarge: its size
     dev_t device = 0;  // Read, Linked: the file that was read, to remove that very file later
     ino_t inode = 0;
-    mode_t mode = 0;   // Read, Linked: its permission bits
+    mode_t mode = 0;   // Read, Linked, Unreadable: its permission bits
+    uid_t owner = 0;   // the owner of the file looked at (NotOwned: that other user)
 };
 
 // Reads a journal: lstat first (of the user, a regular file, not above `limit`), then an open that
@@ -48,6 +51,10 @@ JournalRead readJournalFile(const QString& path, bool anyOwner = false, qint64 l
 // fstatat without following a link) as `looked`.
 JournalRead readJournalAt(int folder, const QByteArray& name, const struct stat& looked, bool anyOwner = false,
                           qint64 limit = kJournalSizeLimit, const QByteArray& beginning = {});
+// The first `limit` bytes of a journal too large to be read whole (a regular file of the user, opened as
+// readJournalAt opens one): where its last line lies within them, they say what it is (core/tables/journal_format.h:
+// what follows a journal's last line is passed over). Empty where it cannot be read.
+QByteArray readJournalBeginning(const QString& path, qint64 limit = kJournalSizeLimit);
 // For tests: every read of a journal by readJournalFile fails with the error number `fault` answers for the file
 // looked at (0: it is read as the system answers): a failing stick or share (EIO), another user's file this user
 // may not read (EACCES, where the tests run as root). Empty: none.
@@ -69,13 +76,35 @@ int openPlain(const QString& path, int flags = 0);
 // read.
 QString digestOfOpenFile(int fd);
 
-// Whether a file looked at (lstat, fstat) is one a journal may hand to a start as its work or kept file: a
-// regular file of the user running the program with no other name.
+// Whether a file looked at (lstat, fstat) is this user's: every check of an owner here asks this
+// (platform::isOtherUsersFile, which tests can answer).
+bool isUsersOwn(const struct stat& st);
+// Whether a file looked at (lstat, fstat) is one a journal may hand to a start as its work file: a regular file
+// of the user running the program with no other name.
 bool isOwnSingleFile(const struct stat& st);
 // Whether a file looked at is the work file a journal recorded, which a start may rename into place: one of
 // isOwnSingleFile, or a regular file of the user with other names given since (a link tree of a backup) that
 // is still the very file recorded (`device` and `inode`; 0: not recorded, as by earlier versions).
 bool isOwnWorkFile(const struct stat& st, quint64 device, quint64 inode);
+
+namespace savejournal {
+struct JournalFile;
+}
+// Whether a file looked at (lstat, fstat) is the kept file `f` of a journal recorded, which a start may read as the
+// old contents, put back in its file's place or remove (the name `f.kept` of the folder open as `folder`): a regular
+// file of the user; or, where the old file was another user's, the old file itself under the kept file's name.
+// A save keeps each old file as a second name of it, so in a folder a group shares (setgid, umask 002) the member
+// who saves a file another member made keeps it as that member's file. Such a file is taken only while it is the
+// very file the save recorded: the kept file recorded as a second name of the old file (its inode the old file's),
+// the same device and inode, and the old file's stamp (its birth, else its last change: a file given the freed
+// inode number since has another), in a folder this user may write. That is safe: the journal is the user's own
+// (only this user or root can write it), so the record is the save's; a file another member puts under the kept
+// file's name is another inode, or has another stamp, and is refused as before; and what a start does with the
+// file is what the save would have done: read it, put it back as the old file it is (the contents checked against
+// the recorded digest), or unlink that name, which the user may do in that folder anyway.
+bool isKeptFile(const struct stat& st, int folder, const savejournal::JournalFile& f);
+// Whether this user may make and remove names in the folder open as `folder`.
+bool isWritableFolder(int folder);
 
 // A folder opened once, through which a start looks at, renames and removes the files a journal names in
 // it: every name is taken in that very folder, whatever is put in the place of the folder's path

@@ -315,9 +315,10 @@ JournalRead scannedRead(JournalScan& scan, const QString& path, bool anyOwner, b
     struct stat looked {};
     if (::lstat(native(path).constData(), &looked) != 0 || !S_ISREG(looked.st_mode))
         return readJournalFile(path, anyOwner);
-    if (!anyOwner && looked.st_uid != ::geteuid()) {
+    if (!anyOwner && !isUsersOwn(looked)) {
         JournalRead notOwned;
         notOwned.status = JournalRead::Status::NotOwned;
+        notOwned.owner = looked.st_uid;
         return notOwned;
     }
     const JournalScan::Cache::Key key = JournalScan::Cache::keyOf(looked);
@@ -402,6 +403,12 @@ QList<SparedFile> sparedFilesOf(const QByteArray& bytes, const std::optional<Jou
         spared.append({paths.last()});
     }
     return spared;
+}
+
+std::optional<Journal> journalWithinLimit(const QString& path) {
+    std::optional<Journal> journal = parseJournal(readJournalBeginning(path));
+    if (!journal || !journal->complete) return std::nullopt;
+    return journal;
 }
 
 // The folders of `others` but `folder` itself (by their canonical paths), each once.
@@ -503,18 +510,28 @@ JournalledFiles journalledFiles(const QStringList& folders, JournalScan* scan) {
         for (const savejournal::JournalEntry& entry : listing.movedAside) journals.append({&entry, false});
         for (const savejournal::JournalEntry& entry : listing.otherNamed) journals.append({&entry, true});
         for (const auto& [entry, beginning] : journals) {
-            if (entry->looked && reads.isDoneWith(quint64(entry->st.st_dev), quint64(entry->st.st_ino))) continue;
+            const bool doneWith =
+                entry->looked && reads.isDoneWith(quint64(entry->st.st_dev), quint64(entry->st.st_ino));
             const JournalRead read = savejournal::scannedRead(reads, entry->path, true, beginning);
             if (read.status == JournalRead::Status::Missing || read.status == JournalRead::Status::Foreign) continue;
+            // One too large whose last line lies within the limit is known by its lines up to that.
+            const std::optional<savejournal::Journal> within =
+                read.status == JournalRead::Status::TooLarge && !beginning ? savejournal::journalWithinLimit(entry->path)
+                                                                           : std::nullopt;
             // Under another name, only a file that begins as a journal is one; under a journal's name, any.
-            if (read.status != JournalRead::Status::Read) {
-                if (!beginning) named.addUnknown(entry->path);
+            if (read.status != JournalRead::Status::Read && !within) {
+                if (!beginning && !doneWith) named.addUnknown(entry->path);
                 continue;
             }
-            const std::optional<savejournal::Journal> journal = savejournal::parseJournal(read.bytes);
-            if (!journal) named.addUnknown(entry->path, read.bytes);
-            else
+            const std::optional<savejournal::Journal> journal = within ? within : savejournal::parseJournal(read.bytes);
+            if (!journal && !doneWith) named.addUnknown(entry->path, read.bytes);
+            // The files its save rewrites, and its set file, written or not: no default data in their place (a
+            // journal done with too, until it goes).
+            if (journal) {
                 for (const savejournal::JournalFile& f : journal->files) named.addTarget(f.target, entry->path);
+                if (!journal->setPath.isEmpty()) named.addTarget(journal->setPath, entry->path);
+            }
+            if (doneWith) continue;
             // A journal that cannot be parsed too: every file whose path stands in it stays.
             for (const savejournal::SparedFile& file : savejournal::sparedFilesOf(read.bytes, journal)) {
                 named.add(file.path, file.device, file.inode);

@@ -74,7 +74,8 @@ bool isSaveJournalName(const QString& fileName);
 // What the journals in the folders looked into name, for the clean-ups (core/tables/removal_permit.h) and the
 // first start's copy of the default data: the work and kept files of every journal whose names can be read,
 // the user's and another user's, those waiting for their folder, those moved aside as refused and those under a
-// changed name (but the journals the take-up of the same scan has done with, which go once told). No clean-up
+// changed name (but the journals the take-up of the same scan has done with, which go once told: of those only
+// the files their saves wrote, below). No clean-up
 // removes or moves them: they are recognised by what they are, wherever their folder is reached (at the path
 // recorded, or at another mount point), by their identity (device and inode, as recorded and as the recorded
 // path leads now) and by their name. And the journals whose names cannot be known (one under a journal's name,
@@ -85,8 +86,9 @@ public:
     // Whether the file `fileName`, looked at (lstat) as `file`, is one of them.
     bool names(const QString& fileName, const struct stat& file) const;
     void add(const QString& path, quint64 device, quint64 inode);
-    // The files the journals' saves rewrite (the set file and the formulas, as recorded), each with the journals
-    // that name it.
+    // The files the journals' saves rewrite (the set file and the formulas, as recorded) and the set file each
+    // names, written or not, each with the journals that name it; of the journals done with too, until they go: no
+    // default data is copied in their place.
     bool namesTarget(const QString& path) const;
     void addTarget(const QString& path, const QString& journal);
     // Whether every journal found could be read and its names known, and those that could not (with what of each
@@ -186,6 +188,11 @@ QList<SparedFile> sparedFilesOf(const Journal& journal);
 // every file whose path stands in its bytes, as a journal writes paths: each word between blanks, line breaks
 // and zeros, decoded, that is an absolute path (no identity recorded).
 QList<SparedFile> sparedFilesOf(const QByteArray& bytes, const std::optional<Journal>& journal);
+
+// A journal larger than the limit whose last line ("tamam <n>") lies within its first kJournalSizeLimit bytes: its
+// lines up to the last decide what it is, whatever follows (core/tables/journal_format.h), so its names are known
+// from them; nullopt for any other (it cannot be read, or its last line lies beyond).
+std::optional<Journal> journalWithinLimit(const QString& path);
 
 // The folders of `others` but `folder` itself (by their canonical paths), each once.
 QStringList otherFolders(const QString& folder, const QStringList& others);

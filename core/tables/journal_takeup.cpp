@@ -24,6 +24,7 @@
 #include "core/tables/table_server.h"
 #include "core/tables/work_files.h"
 #include "platform/atomic_write.h"
+#include "platform/file_owner.h"
 #include "platform/no_replace_rename.h"
 #include "platform/same_file.h"
 #include "platform/system_error.h"
@@ -50,10 +51,12 @@ namespace savejournal {
 namespace {
 
 // Why the files a journal names cannot be used as they stand (empty: they can). Each file the save writes
-// is a regular file or missing, and the set file, when there is one, a regular file of the user; each work
-// file is missing or the user's work file as recorded (isOwnWorkFile), each kept file missing or a regular
-// file of the user. A set file that is missing is taken only as a file of the save: one it rewrote (whose
-// save then waits for it, missingFiles) or one it makes in the data folder whose work file is there.
+// is a regular file or missing; each work file is missing or the user's work file as recorded (isOwnWorkFile),
+// each kept file missing or one a start may take as the old file (isKeptFile: the user's, or in a group's folder
+// the old file itself, another member's). The set file, when there is one, is a regular file of the user, or of
+// another user in a folder this user may write (a folder a group shares). A set file that is missing is taken as a
+// file of the save that it rewrote (whose save then waits for it, missingFiles), that it makes in the data folder
+// with its work file there, or that it did not write at all (missingFiles says whether the save waits for it).
 QString filesRefusal(const Journal& journal, const QString& dataFolder) {
     const auto notPlain = [](const QString& file) {
         return QStringLiteral("adlandırdığı ") + shownName(file) + QStringLiteral(" sıradan bir dosya değil");
@@ -65,36 +68,61 @@ QString filesRefusal(const Journal& journal, const QString& dataFolder) {
     const auto looked = [](const QString& file, struct stat* st) {
         return ::lstat(native(file).constData(), st) == 0;
     };
-    bool setIsTarget = false;
+    bool setIsTarget = false, setWritten = false;
     for (const JournalFile& f : journal.files) {
-        struct stat target {}, work {}, kept {};
+        struct stat target {}, work {};
         const bool hasTarget = looked(f.target, &target);
         if (hasTarget && !S_ISREG(target.st_mode)) return notPlain(f.target);
         const bool hasWork = looked(f.work, &work);
         if (hasWork && !isOwnWorkFile(work, f.device, f.workInode)) return notOwn(f.work);
-        // A kept file is only ever removed (its name), never renamed or changed: it may share its file with
-        // the file it keeps, and with the names that file has elsewhere.
-        if (!f.kept.isEmpty() && looked(f.kept, &kept) && (!S_ISREG(kept.st_mode) || kept.st_uid != ::geteuid()))
-            return notOwn(f.kept);
-        if (f.target == journal.setPath &&
-            (f.oldDigest != kNone || (hasWork && QFileInfo(f.target).absolutePath() == journalPathOf(dataFolder))))
+        // A kept file is only ever removed (its name) or put back, never changed: it may share its file with the
+        // file it keeps, and with the names that file has elsewhere.
+        if (!f.kept.isEmpty()) {
+            const OpenedFolder folder(QFileInfo(f.kept).absolutePath());
+            struct stat kept {};
+            if (folder.look(fileNameOf(f.kept), &kept) && !isKeptFile(kept, folder.fd(), f)) return notOwn(f.kept);
+        }
+        if (f.target != journal.setPath) continue;
+        setWritten = true;
+        if (f.oldDigest != kNone || (hasWork && QFileInfo(f.target).absolutePath() == journalPathOf(dataFolder)))
             setIsTarget = true;
     }
     if (journal.setPath.isEmpty()) return {};
     struct stat set {};
-    if (looked(journal.setPath, &set) ? (!S_ISREG(set.st_mode) || set.st_uid != ::geteuid()) : !setIsTarget)
-        return QStringLiteral("adlandırdığı set dosyası ") + shownName(journal.setPath) +
-               QStringLiteral(" kullanıcının sıradan bir dosyası olarak yok");
-    return {};
+    if (looked(journal.setPath, &set)) {
+        if (S_ISREG(set.st_mode) &&
+            (isUsersOwn(set) || isWritableFolder(OpenedFolder(QFileInfo(journal.setPath).absolutePath()).fd())))
+            return {};
+    } else if (setIsTarget || !setWritten) {
+        return {};
+    }
+    return QStringLiteral("adlandırdığı set dosyası ") + shownName(journal.setPath) +
+           QStringLiteral(" kullanıcının sıradan bir dosyası olarak yok");
+}
+
+// Whether the journal's set file is gone and the save did not write it.
+bool setNotWrittenIsAway(const Journal& journal) {
+    if (journal.setPath.isEmpty() || lookAt(journal.setPath) != PlainLook::Missing) return false;
+    return std::none_of(journal.files.cbegin(), journal.files.cend(),
+                        [&journal](const JournalFile& f) { return f.target == journal.setPath; });
 }
 
 // The files of the save that it rewrote (their old contents recorded) and that are gone from a folder that
 // is there: taken away since the crash (the user moved the set file elsewhere...). A copy taken away may hold
-// the save's new contents, so nothing of such a save is changed until they are back.
-QStringList missingFiles(const Journal& journal) {
+// the save's new contents, so nothing of such a save is changed until they are back. And the set file where the
+// save did not write it but names files outside the data folder: a journal may name formulas there only beside
+// their set file, which shows the folder a set's; the save waits for it as well. In the data folder, where a
+// journal may name any set's formulas, a set file the save did not write is not needed: the save is taken up
+// without it (InterruptedSave::setAway).
+QStringList missingFiles(const Journal& journal, const QString& dataFolder) {
     QStringList missing;
     for (const JournalFile& f : journal.files)
         if (f.oldDigest != kNone && lookAt(f.target) == PlainLook::Missing) missing.append(f.target);
+    const QString data = journalPathOf(dataFolder);
+    if (setNotWrittenIsAway(journal) &&
+        std::any_of(journal.files.cbegin(), journal.files.cend(),
+                    [&data](const JournalFile& f) { return QFileInfo(f.target).absolutePath() != data; }))
+        missing.prepend(journal.setPath);
     return missing;
 }
 
@@ -151,7 +179,7 @@ FileNow lookNow(const JournalFile& f) {
     }
     if (!f.kept.isEmpty()) {
         struct stat st {}, file {};
-        if (folder.look(fileNameOf(f.kept), &st) && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+        if (folder.look(fileNameOf(f.kept), &st) && isKeptFile(st, folder.fd(), f))
             now.keptIsOld = folder.digestOf(fileNameOf(f.kept)) == f.oldDigest;
         // The old file itself: the kept file's second name of it, or, where the kept file is a copy (a file
         // system without hard links), the very file that stood there when the save began.
@@ -376,7 +404,7 @@ void undoFile(const JournalFile& f, InterruptedSave* save) {
         OpenedFolder::Rename renamed = OpenedFolder::Rename::Failed;
         const int fd = f.kept.isEmpty() ? -1 : folder.openPlain(kept);
         struct stat keptSt {};
-        if (fd >= 0 && ::fstat(fd, &keptSt) == 0 && keptSt.st_uid == ::geteuid() && digestOfOpenFile(fd) == f.oldDigest) {
+        if (fd >= 0 && ::fstat(fd, &keptSt) == 0 && isKeptFile(keptSt, folder.fd(), f) && digestOfOpenFile(fd) == f.oldDigest) {
             std::unique_ptr<DBSERVERR> guard;
             const bool exists = now != kNone;
             if (exists) guard = holdAppendLock(f.target, &why);
@@ -462,6 +490,18 @@ void refuse(InterruptedSave* save, const QString& reason, const std::optional<Jo
     platform::syncFolder(QFileInfo(save->journal).absolutePath());
 }
 
+QByteArray recordOf(const QString& path, const std::optional<Journal>& journal);
+
+// What must change for a journal that could not be read to be read by a later start: the file's permission bits
+// where the system refused it this user (its mode shown), else the disk or share it lies on.
+QString readableWhen(const JournalRead& read) {
+    if (read.error == EACCES || read.error == EPERM)
+        return QStringLiteral("dosyanın izinleri sahibine okuma ve yazma izni verdiğinde (şu anda %1; örneğin "
+                              "chmod 600 ile)")
+            .arg(read.mode, 4, 8, QLatin1Char('0'));
+    return QStringLiteral("disk ya da paylaşım yeniden okunabilir olduğunda");
+}
+
 // A journal file read but not its own (another user's, not a plain file, open to others, too large,
 // unreadable): `save` told so, left alone or refused, and true answered; false for one of its own, which
 // is taken up. A missing journal is no read here. One that could not be read for a reason that may pass (a
@@ -474,6 +514,7 @@ bool notOwnJournal(const JournalRead& read, const QString& folder, InterruptedSa
     case JournalRead::Status::Missing: return false;
     case JournalRead::Status::NotOwned: {
         save->kind = InterruptedSave::Kind::LeftAlone;
+        save->owner = platform::userName(read.owner);
         // Read as far as this user may, to know whether its names can be known.
         const JournalRead any = readJournalFile(save->journal, true);
         save->namesKnown = any.status == JournalRead::Status::Read && parseJournal(any.bytes).has_value();
@@ -494,11 +535,32 @@ bool notOwnJournal(const JournalRead& read, const QString& folder, InterruptedSa
         save->complete = journal && journal->complete && namingRefusal(*journal, folder).isEmpty();
         return true;
     }
-    case JournalRead::Status::TooLarge:
-        refuse(save, QStringLiteral("1 MB'tan büyük"));
+    case JournalRead::Status::TooLarge: {
+        // Its lines up to its last, where that lies within the limit, tell what it names and what each file holds;
+        // cut after that line and given its name back, it is a journal as its save wrote it.
+        const std::optional<Journal> within = journalWithinLimit(save->journal);
+        const bool sound = within && namingRefusal(*within, folder).isEmpty();
+        if (within) {
+            save->setPath = within->setPath;
+            if (!save->setPath.isEmpty()) save->setName = fileNameOf(save->setPath);
+            save->record = recordOf(save->journal, within);
+        }
+        refuse(save,
+               QStringLiteral("1 MB'tan büyük (%1 bayt; hiçbir kayıt bu boyda bir günlük yazmaz)").arg(read.size),
+               within);
+        if (sound) {
+            save->complete = true;
+            save->nameToGive = fileNameOf(save->journal);
+            // Its last line, or the note of its time after it where that stands whole.
+            save->cutAfter = within->savedAt != 0
+                                 ? QString::fromLatin1(savedAtNote(within->savedAt).trimmed())
+                                 : QStringLiteral("tamam %1").arg(within->files.size());
+        }
         return true;
+    }
     case JournalRead::Status::Unreadable:
         refuse(save, QStringLiteral("okunamadı (") + read.errorText + QLatin1Char(')'), std::nullopt, {}, false);
+        save->readableWhen = readableWhen(read);
         return true;
     case JournalRead::Status::Foreign:
         refuse(save, QStringLiteral("içeriği bozuk"));
@@ -626,10 +688,11 @@ std::optional<InterruptedSave> takeUpLocked(const Journal& journal, const Journa
         refuse(&save, refusal, journal);
         return save;
     }
-    if (const QStringList missing = missingFiles(journal); !missing.isEmpty()) {
+    if (const QStringList missing = missingFiles(journal, folder); !missing.isEmpty()) {
         waitForFilesAway(journal, missing, again, &save);
         return save;
     }
+    if (setNotWrittenIsAway(journal)) save.setAway = journal.setPath;
     save.device = again.device;
     save.inode = again.inode;
     if (journal.files.isEmpty()) {

@@ -119,12 +119,22 @@ struct InterruptedSave {
     // holds the save's new contents, and that do not hold them now (paths): the journal keeps what was said.
     QStringList newAway;
     QStringList sameJournal;       // other names of the journal in its folder, removed with it
+    // Finished, Undone: the set file, gone from its place, that the save did not write, taken up without it (its
+    // formulas lie in the data folder: missingFiles).
+    QString setAway;
+    QString owner;                 // LeftAlone: the user the journal belongs to, by name
     // Refused for a name that is no journal's (renamed, or kept under another name of its own): the journal's
     // name that has the next start take it up (empty: none is offered, as for a journal that names files no
     // save writes).
     QString nameToGive;
     QString giveIn;                // the folder where it is to be given that name (empty: its own; a journal
                                    // found outside the data folder: the data folder)
+    // Refused as too large, its last line within the limit: that line ("tamam <n>"), after which it is to be cut
+    // before it is given its name back (nameToGive).
+    QString cutAfter;
+    // Refused as unreadable and kept under its name: what must change for a later start to read it (the file's
+    // permission bits, the disk or share it lies on).
+    QString readableWhen;
     QString reason;
     QString movedTo;               // Refused: where it was moved aside (empty: it stays under its name)
     bool keptInPlace = false;      // Refused: left under its name on purpose, for a later start to read again

@@ -15,6 +15,7 @@
 #include "core/tables/work_files.h"
 #include "platform/atomic_write.h"
 #include "platform/desktop_trash.h"
+#include "platform/file_owner.h"
 #include "platform/same_file.h"
 #include "platform/system_error.h"
 
@@ -70,11 +71,13 @@ RemovalPermit::RemovalPermit(const JournalProof& proof) : journal_(proof.journal
 }
 
 bool RemovalPermit::grants(const QString& path, const struct stat& st, int fd) const {
-    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return false;
+    if (!S_ISREG(st.st_mode)) return false;
     for (const savejournal::JournalFile& f : journal_.files) {
         if (path == f.work) return noneRenamed_ && isOwnWorkFile(st, f.device, f.workInode);
-        if (!f.kept.isEmpty() && path == f.kept)
-            return allNew_ || (holdOld_.contains(f.target) && digestOfOpenFile(fd) == f.oldDigest);
+        if (f.kept.isEmpty() || path != f.kept) continue;
+        // The user's, or in a group's folder the old file itself, another member's (isKeptFile).
+        if (!isUsersOwn(st) && !isKeptFile(st, OpenedFolder(QFileInfo(path).absolutePath()).fd(), f)) return false;
+        return allNew_ || (holdOld_.contains(f.target) && digestOfOpenFile(fd) == f.oldDigest);
     }
     return false;
 }
@@ -88,6 +91,7 @@ LeftoverFiles& LeftoverFiles::operator+=(const LeftoverFiles& other) {
     removed += other.removed;
     trashed += other.trashed;
     secondNames.insert(other.secondNames);
+    keptBeside.insert(other.keptBeside);
     notTrashed.insert(other.notTrashed);
     others += other.others;
     kept += other.kept;
@@ -142,6 +146,30 @@ QString secondNameOf(int folder, const QString& name, const struct stat& st) {
                : QString();
 }
 
+// What a leftover "<file>.tmpXXXXXX" (looked at as `st`) holds beside that file, as what stands tells it: the same
+// file (a second name of it), the same contents (a copy), other contents, or no such file; nullopt for a name of
+// another form.
+std::optional<std::pair<QString, LeftoverFiles::Beside>> besideOf(int folder, const QString& name, const struct stat& st) {
+    static const QRegularExpression form(QStringLiteral("^(.+)\\.tmp[A-Za-z0-9]{6}$"));
+    const QRegularExpressionMatch match = form.match(name);
+    if (!match.hasMatch()) return std::nullopt;
+    const QString base = match.captured(1);
+    using Beside = LeftoverFiles::Beside;
+    struct stat file {};
+    if (::fstatat(folder, native(base).constData(), &file, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(file.st_mode))
+        return std::pair{base, Beside::NoFile};
+    if (platform::sameInode(file, st)) return std::pair{base, Beside::SameFile};
+    const auto digest = [folder](const QString& of) {
+        const int fd = ::openat(folder, native(of).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return QString();
+        const QString digest = digestOfOpenFile(fd);
+        ::close(fd);
+        return digest;
+    };
+    const QString mine = file.st_size == st.st_size ? digest(name) : QString();
+    return std::pair{base, !mine.isEmpty() && mine == digest(base) ? Beside::SameContents : Beside::OtherContents};
+}
+
 }  // namespace
 
 void disposeOfLeftover(int opened, const QString& folder, const QString& name, const JournalledFiles& journalled,
@@ -153,6 +181,7 @@ void disposeOfLeftover(int opened, const QString& folder, const QString& name, c
     const QString path = QDir(folder).filePath(name);
     if (!journalled.allKnown()) {
         outcome->kept.append(path);
+        if (const auto beside = besideOf(opened, name, st)) outcome->keptBeside.insert(path, *beside);
         for (const QString& journal : journalled.unknownJournals())
             if (!outcome->unknownJournals.contains(journal)) outcome->unknownJournals.append(journal);
         return;

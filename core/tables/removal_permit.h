@@ -86,6 +86,10 @@ struct LeftoverFiles {
     QMap<QString, QString> notTrashed;   // the trash refused them (the system's reason): they stay
     QStringList others;                  // another user's: never moved into this user's trash, they stay
     QStringList kept;                    // kept for the journals whose names cannot be known
+    // Of those, what each holds beside the file whose name its own begins with ("<file>.tmpXXXXXX"), as far as what
+    // stands tells it without the journal (path -> that).
+    enum class Beside { SameFile, SameContents, OtherContents, NoFile };
+    QMap<QString, std::pair<QString, Beside>> keptBeside;
     QStringList unknownJournals;         // those journals
     LeftoverFiles& operator+=(const LeftoverFiles& other);
     bool isEmpty() const { return trashed.isEmpty() && notTrashed.isEmpty() && others.isEmpty() && kept.isEmpty(); }

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -39,6 +40,7 @@
 #include "core/tables/work_files.h"
 #include "platform/dbf/dbf_table.h"
 #include "platform/desktop_trash.h"
+#include "platform/file_owner.h"
 #include "platform/message_service.h"
 #include "platform/system_error.h"
 #include "tests/common/journal_notes.h"
@@ -85,6 +87,25 @@ QMap<QString, int> openedDuring(const QString& folder, const std::function<void(
         }
     ::close(watch);
     return names;
+}
+
+// A box of refused journals as the user reads it: where it offers ways, their number said is the number it lists;
+// no path is listed twice; no paragraph's line runs longer than a few lines of a box.
+void expectWaysCountedAndPathsOnce(const QString& text) {
+    static const QRegularExpression ways("(iki|üç) yolu var; yalnızca birini seçin:((?:\n\\d\\) [^\n]*)+)");
+    for (QRegularExpressionMatchIterator it = ways.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        EXPECT_EQ(match.captured(2).count('\n'), match.captured(1) == "iki" ? 2 : 3) << text.toStdString();
+    }
+    EXPECT_FALSE(text.contains(" ya da kaydı geri almak")) << "each way said once: " << text.toStdString();
+    QStringList paths;
+    for (const QString& line : text.split('\n')) {
+        EXPECT_LE(line.size(), 450) << line.toStdString();
+        if (line.startsWith('/')) {
+            EXPECT_FALSE(paths.contains(line)) << "listed twice: " << line.toStdString() << "\n" << text.toStdString();
+            paths.append(line);
+        }
+    }
 }
 
 class SaveJournalTest : public ::testing::Test {
@@ -605,11 +626,12 @@ TEST_P(SaveJournalOnFileSystem, ASaveIsFinishedWholeOrUndoneWholeOrWaitsForItsFi
          },
          "new,new,old", K::Refused, {"S.PCK", "F1.PKD"}, {"F2.PKD"}, {},
          "kaydı ne bütün olarak tamamlanabiliyor \\(F2\\.PKD dosyasının yeni içeriğini tutan çalışma dosyası yok\\) ne "
-         "de geri alınabiliyor.* S\\.PCK seti bütün değil: kaydın bir kısmı yazıldı\\. Seti bütünleyecek içeriklerin bir "
-         "kısmı hiçbir yerde yok\\. Günlüğü, set bütünlenmeden silmeyin.*\n\nBu kaydın yeni içeriklerini tutanlar:\nS\\.PCK\nF1\\.PKD\n\nKayıttan önceki "
+         "de geri alınabiliyor.* S\\.PCK seti bütün değil: kaydın bir kısmı yazıldı\\.\n\nProgramın her açılışı bu "
+         "günlüğe yeniden bakar[^\n]*\n\nSeti bütünleyecek içeriklerin "
+         "bir kısmı hiçbir yerde yok\\.\n\nGünlüğü, set bütünlenmeden silmeyin.*\n\nBu kaydın yeni içeriklerini tutanlar:\nS\\.PCK\nF1\\.PKD\n\nKayıttan önceki "
          "içeriklerini tutanlar:\nF2\\.PKD\n\nEski içerikleri yanlarındaki şu kopyalarda duruyor:\n" +
              QRegularExpression::escape(path("S.PCK.tmp")) + "[A-Za-z0-9]{6}\n\nGünlüğün adlandırdığı, yerlerinde "
-             "bırakılan dosyalar:\n"},
+             "bırakılan öteki dosyalar:\n" + QRegularExpression::escape(path("F2.PKD.tmp")) + "[A-Za-z0-9]{6}$"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1031,14 +1053,14 @@ TEST_F(SaveJournalTest, ARefusedJournalsFilesStayWhereTheyAreAndTheBoxTellsTheSe
     EXPECT_TRUE(text.startsWith(QFileInfo(found).fileName() + " kayıt günlüğü ele alınmadı: başka bir adla da bağlı "
                                 "(sabit bağlantı) ve başkalarına da açık; hiçbir kayıt böyle bir günlük yazmaz. Hiçbir "
                                 "dosya değiştirilmedi, adlandırdığı dosyalar yerlerinde bırakıldı; günlük " + folder() +
-                                " klasöründe " + QFileInfo(found).fileName() + ".reddedildi adıyla kenara alındı; programın "
-                                "her açılışı ona yeniden bakar: onu bütün okuyup güvenebildiğinde kaydı ele alır, "
-                                "güvenemedikçe set bütün olmadığı sürece bunu söyler. S.PCK seti bütün değil: kaydın "
-                                "bir kısmı yazıldı. "
-                                "Seti bütünlemenin iki yolu var, yalnızca birini seçin: ya kaydı tamamlamak için "
-                                "aşağıda yeni içerikleri tutan çalışma dosyalarını adlarının başındaki dosyaların "
-                                "yerine koyun, ya da kaydı geri almak için aşağıda eski içerikleri tutan kopyaları "
-                                "adlarının başındaki dosyaların yerine koyun. Günlüğü, set bütünlenmeden silmeyin: "
+                                " klasöründe " + QFileInfo(found).fileName() + ".reddedildi adıyla kenara alındı. S.PCK "
+                                "seti bütün değil: kaydın bir kısmı yazıldı.\n\nProgramın her açılışı bu günlüğe "
+                                "yeniden bakar: onu bütün okuyup güvenebildiğinde kaydı ele alır, güvenemedikçe set "
+                                "bütün olmadığı sürece bunu söyler.\n\n"
+                                "Seti bütünlemenin iki yolu var; yalnızca birini seçin:\n1) Kaydı tamamlamak için "
+                                "aşağıda yeni içerikleri tutan çalışma dosyalarını, adlarının başındaki dosyaların "
+                                "yerine koyun.\n2) Kaydı geri almak için aşağıda eski içerikleri tutan kopyaları, "
+                                "adlarının başındaki dosyaların yerine koyun.\n\nGünlüğü, set bütünlenmeden silmeyin: "
                                 "silinirse programın bir sonraki açılışı adlandırdığı dosyaları çöp kutusuna taşır. Set "
                                 "bütünlendikten sonra " + QFileInfo(found).fileName() + ".reddedildi günlüğünü "
                                 "silebilirsiniz; yanlarında kalan çalışma dosyalarını ve kopyaları programın bir "
@@ -1048,7 +1070,10 @@ TEST_F(SaveJournalTest, ARefusedJournalsFilesStayWhereTheyAreAndTheBoxTellsTheSe
                                 workFileOf("F1.PKD") + "\n" + workFileOf("F2.PKD") + "\n\nEski içerikleri yanlarındaki "
                                 "şu kopyalarda duruyor:\n"))
         << text.toStdString();
-    for (const QString& file : named) EXPECT_TRUE(text.contains("\n" + path(file))) << file.toStdString();
+    expectWaysCountedAndPathsOnce(text);
+    // Each file the journal names listed once.
+    for (const QString& file : named) EXPECT_EQ(text.count("\n" + path(file) + "\n") + text.endsWith("\n" + path(file)), 1)
+        << file.toStdString() << ": " << text.toStdString();
     EXPECT_FALSE(text.contains("Günlüğe baktıktan sonra onu silebilirsiniz")) << "no deletion invited while the set is not whole";
 }
 
@@ -1076,8 +1101,10 @@ TEST_F(SaveJournalTest, ARefusedCompleteJournalsBoxSaysItsWorkFilesHoldTheWholeS
     const QString text = interruptedSavesText(saves);
     EXPECT_TRUE(text.contains("S.PCK seti bütün: dosyalarının hepsi kayıttan önceki içeriklerini tutuyor. Bu kaydın "
                               "yazdığı yeni içerikler yanlarındaki çalışma dosyalarında duruyor; onların başka kopyası "
-                              "yok. Kaydı tamamlamak için aşağıda yeni içerikleri tutan çalışma dosyalarını, adlarının "
-                              "başındaki dosyaların yerine koyun. Günlüğü, kayıt tamamlanmadan silmeyin: silinirse "
+                              "yok.\n\nProgramın her açılışı bu günlüğe yeniden bakar: onu bütün okuyup güvenebildiğinde "
+                              "kaydı ele alır, güvenemedikçe set bütün olmadığı sürece bunu söyler.\n\nKaydı "
+                              "tamamlamak için aşağıda yeni içerikleri tutan çalışma dosyalarını, adlarının "
+                              "başındaki dosyaların yerine koyun.\n\nGünlüğü, kayıt tamamlanmadan silmeyin: silinirse "
                               "programın bir sonraki açılışı yeni içerikleri tutan çalışma dosyalarını çöp kutusuna "
                               "taşır. Kayıt tamamlandıktan sonra " + QFileInfo(found).fileName() + ".reddedildi "
                               "günlüğünü silebilirsiniz; yanlarında kalan çalışma dosyalarını ve kopyaları programın "
@@ -1093,6 +1120,90 @@ TEST_F(SaveJournalTest, ARefusedCompleteJournalsBoxSaysItsWorkFilesHoldTheWholeS
         ASSERT_TRUE(::rename(QFile::encodeName(work).constData(),
                              QFile::encodeName(work.left(work.lastIndexOf(".tmp"))).constData()) == 0);
     EXPECT_EQ(state(), "new,new,new");
+}
+
+// A journal larger than the limit (something appended to it) is refused as ever, but where its last line lies within
+// the limit, those lines tell what it names: its box says what each file holds and counts the ways to make the set
+// whole, the first the journal cut after its last line and given its name back, which has the next start finish the
+// save; the clean-ups keep its files meanwhile. A journal the system does not let be read stays under its name, and
+// its box's example of what must change fits the cause: the file's permission bits (its mode shown) for a mode that
+// refuses it, the disk or share for EIO.
+TEST_F(SaveJournalTest, ARefusedJournalsBoxSaysWhatEachFileHoldsAndWhatToDoAsItsCauseAsks) {
+    reset();
+    killedAt("rename F1.PKD");
+    const QString found = journal(), name = QFileInfo(found).fileName();
+    // Its last line is the note of its time, which the cut keeps.
+    const QByteArray written = readBytes(found);
+    ASSERT_TRUE(written.contains("\ntamam 3\nzaman ")) << written.constData();
+    const QByteArray timeLine = written.mid(written.indexOf("\nzaman ") + 1).trimmed();
+    ASSERT_TRUE(writeBytes(found, written + QByteArray(1 << 20, '\n')));
+    const qint64 size = QFileInfo(found).size();
+    const QStringList named = files().filter(".tmp");
+    ASSERT_EQ(named.size(), 5);
+    const QList<InterruptedSave> saves = nextStart();
+    ASSERT_EQ(saves.size(), 1);
+    ASSERT_EQ(saves[0].kind, InterruptedSave::Kind::Refused);
+    EXPECT_EQ(state(), "new,old,old") << "nothing changed";
+    EXPECT_EQ(files().filter(".tmp"), named) << "kept through the start's clean-up";
+    const QString text = interruptedSavesText(saves);
+    EXPECT_TRUE(text.startsWith(name + QString(" kayıt günlüğü ele alınmadı: 1 MB'tan büyük (%1 bayt; hiçbir kayıt bu "
+                                               "boyda bir günlük yazmaz). Hiçbir dosya değiştirilmedi, adlandırdığı "
+                                               "dosyalar yerlerinde bırakıldı; günlük ").arg(size) +
+                                folder() + " klasöründe " + name + ".reddedildi adıyla kenara alındı. S.PCK seti bütün "
+                                "değil: kaydın bir kısmı yazıldı.\n\nProgramın her açılışı bu günlüğe yeniden bakar: "
+                                "onu bütün okuyup güvenebildiğinde kaydı ele alır, güvenemedikçe set bütün olmadığı "
+                                "sürece bunu söyler.\n\nSeti bütünlemenin üç yolu var; yalnızca birini "
+                                "seçin:\n1) Kaydı programın ele alması için günlükte \"" + timeLine + "\" satırından "
+                                "sonrasını silin ve günlüğe aynı klasörde " + name + " adını verin: programın bir "
+                                "sonraki açılışı onu ele alır.\n2) Kaydı tamamlamak için"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("\n\nBu kaydın yeni içeriklerini tutanlar:\nS.PCK\n\nKayıttan önceki içeriklerini "
+                              "tutanlar:\nF1.PKD\nF2.PKD\n\n"))
+        << text.toStdString();
+    expectWaysCountedAndPathsOnce(text);
+    // Told again by the next start while the set is not whole, its files kept.
+    const QList<InterruptedSave> again = nextStart();
+    ASSERT_EQ(again.size(), 1);
+    EXPECT_EQ(again[0].kind, InterruptedSave::Kind::Refused);
+    EXPECT_TRUE(interruptedSavesText(again).contains("S.PCK seti bütün değil: kaydın bir kısmı yazıldı."))
+        << interruptedSavesText(again).toStdString();
+    EXPECT_EQ(files().filter(".tmp"), named) << "kept by every later clean-up";
+    // As the box says.
+    QByteArray cut = readBytes(saves[0].movedTo);
+    cut.truncate(cut.indexOf(timeLine) + timeLine.size() + 1);
+    ASSERT_TRUE(writeBytes(saves[0].movedTo, cut));
+    ASSERT_TRUE(QFile::rename(saves[0].movedTo, path(saves[0].nameToGive)));
+    const QList<InterruptedSave> takenUp = nextStart();
+    ASSERT_EQ(takenUp.size(), 1);
+    EXPECT_EQ(takenUp[0].kind, InterruptedSave::Kind::Finished);
+    EXPECT_EQ(state(), "new,new,new");
+    EXPECT_EQ(files(), (QStringList{"F1.PKD", "F2.PKD", "S.PCK"})) << "nothing left";
+
+    // Not let be read: by its mode (as a user who is not root meets it), by a failing disk.
+    struct Unreadable {
+        int error;
+        QString example, notSaid;
+    };
+    for (const Unreadable& u : {Unreadable{EACCES, "dosyanın izinleri sahibine okuma ve yazma izni verdiğinde (şu anda "
+                                                   "0000; örneğin chmod 600 ile)",
+                                           "disk ya da paylaşım"},
+                                Unreadable{EIO, "disk ya da paylaşım yeniden okunabilir olduğunda", "izinleri"}}) {
+        SCOPED_TRACE(u.error);
+        reset();
+        killedAt("rename F1.PKD");
+        ASSERT_EQ(::chmod(QFile::encodeName(journal()).constData(), u.error == EACCES ? 0 : 0600), 0);
+        const int error = u.error;
+        setJournalReadFault([error](const struct stat&) { return error; });
+        const QList<InterruptedSave> refused = takeUpSavesWithoutTelling(folder());
+        setJournalReadFault({});
+        ASSERT_EQ(refused.size(), 1);
+        const QString told = interruptedSavesText(refused);
+        EXPECT_TRUE(told.contains("okunamadı (" + platform::systemErrorText(u.error) + "). Hiçbir dosya değiştirilmedi; "
+                                  "günlük adıyla yerinde bırakıldı: okunabildiğinde (örneğin " + u.example +
+                                  ") programın bir sonraki açılışı onu ele alır."))
+            << told.toStdString();
+        EXPECT_FALSE(told.contains(u.notSaid)) << told.toStdString();
+    }
 }
 
 // A refused journal that names files of forms no save writes (a conversion backup's whole-file write, a
@@ -1128,12 +1239,13 @@ TEST_F(SaveJournalTest, WhatARefusedBoxListsAsLeftInPlaceIsExactlyWhatTheCleanUp
     listed.sort();
     EXPECT_EQ(listed, kept);
     const QString text = interruptedSavesText(saves);
-    const QString heading = "\n\nGünlüğün adlandırdığı, yerlerinde bırakılan dosyalar:\n";
+    // Each named once: under what it holds, or among the other files left in place, which are spared files only.
+    for (const QString& file : kept)
+        EXPECT_EQ(text.count(path(file) + '\n') + text.endsWith(path(file)), 1) << file.toStdString() << text.toStdString();
+    const QString heading = "\n\nGünlüğün adlandırdığı, yerlerinde bırakılan öteki dosyalar:\n";
     ASSERT_TRUE(text.contains(heading)) << text.toStdString();
-    QStringList inBox = text.section(heading, 1).split('\n');
-    for (QString& file : inBox) file = QFileInfo(file).fileName();
-    inBox.sort();
-    EXPECT_EQ(inBox, kept) << text.toStdString();
+    for (const QString& file : text.section(heading, 1).section("\n\n", 0, 0).split('\n'))
+        EXPECT_TRUE(kept.contains(QFileInfo(file).fileName())) << file.toStdString();
     for (const QString& file : saves[0].leftInPlace) EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
     EXPECT_FALSE(QFileInfo::exists(bak) || QFileInfo::exists(widen)) << "the clean-up takes what it does not spare";
 }
@@ -1170,6 +1282,122 @@ TEST_F(SaveJournalTest, AJournalWithTheUsersOtherNamesIsTakenUpOnceAndItsOtherNa
             backupNow[name] = readBytes(backup.filePath(name));
         EXPECT_EQ(backupNow, backedUp) << "the backup's names as they were";
         EXPECT_TRUE(nextStart().isEmpty()) << "never taken up twice";
+    }
+}
+
+// A folder a group shares (setgid, umask 002, files 0664) whose set and formulas another member made: this user's
+// save keeps each old file as a second name of it, so its kept files are the other member's. Cut at each step once
+// its journal is written, the save is left alone by the other member's start, whose box says whose the journal is
+// and that only that user's program takes it up, and is taken up by the writer's next start: finished whole (undone
+// before the mark), the other member's old files gone with the kept names the save made, nothing left, each file
+// with its bits. Another member's file put under a kept file's name is not the old file the save recorded: the
+// journal is refused, nothing changed. The other member is real where the test runs as root (owner 65534), else the
+// seam of platform/file_owner.h.
+TEST_P(SaveJournalOnFileSystem, AGroupFoldersSaveByAMemberWhoDidNotMakeItsFilesIsTakenUpByItsWritersNextStart) {
+    const ScopedDesktop scoped;
+    const bool asRoot = ::geteuid() == 0;
+    ASSERT_EQ(::chmod(QFile::encodeName(folder()).constData(), 02775), 0);
+    // The files of the other member, by their identity (as the test made them, and any file given away below).
+    QSet<QPair<quint64, quint64>> members;
+    const auto giveToMember = [&](const QString& file) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(file).constData(), &st), 0);
+        members.insert({quint64(st.st_dev), quint64(st.st_ino)});
+        if (asRoot) {
+            ASSERT_EQ(::chown(QFile::encodeName(file).constData(), 65534, ::getegid()), 0);
+        }
+    };
+    const auto membersFiles = [&members](const QString& alsoJournal) {
+        platform::setOtherUsersFiles([&members, alsoJournal](const struct stat& st) {
+            struct stat journal {};
+            return members.contains({quint64(st.st_dev), quint64(st.st_ino)}) ||
+                   (!alsoJournal.isEmpty() && ::lstat(QFile::encodeName(alsoJournal).constData(), &journal) == 0 &&
+                    journal.st_dev == st.st_dev && journal.st_ino == st.st_ino);
+        });
+    };
+    const QList<KillCase> kills = {{"mark", "old,old,old", InterruptedSave::Kind::Undone},
+                                   {"rename S.PCK", "new,new,new", InterruptedSave::Kind::Finished},
+                                   {"rename F1.PKD", "new,new,new", InterruptedSave::Kind::Finished},
+                                   {"rename F2.PKD", "new,new,new", InterruptedSave::Kind::Finished},
+                                   {"done", "new,new,new", InterruptedSave::Kind::Finished}};
+    for (const bool planted : {false, true}) {
+        for (const KillCase& c : kills) {
+            if (planted && c.step != "rename F1.PKD") continue;
+            SCOPED_TRACE(c.step.toStdString() + (planted ? ", another member's file under a kept file's name" : ""));
+            reset();
+            members.clear();
+            for (const QString& name : names) {
+                ASSERT_EQ(::chmod(QFile::encodeName(path(name)).constData(), 0664), 0);
+                giveToMember(path(name));
+            }
+            membersFiles({});
+            const mode_t umaskBefore = ::umask(002);
+            killedAt(c.step);
+            ::umask(umaskBefore);
+            // The other member's files are those of the old ones still there (a number freed by a file replaced may
+            // be given to a new file of this user's, the journal's rewrite above).
+            QSet<QPair<quint64, quint64>> still;
+            for (const QString& file : files()) {
+                struct stat st {};
+                const QString base = file.section(".tmp", 0, 0);
+                if (::lstat(QFile::encodeName(path(file)).constData(), &st) == 0 &&
+                    members.contains({quint64(st.st_dev), quint64(st.st_ino)}) && readBytes(path(file)) == old_.value(base))
+                    still.insert({quint64(st.st_dev), quint64(st.st_ino)});
+            }
+            members = still;
+            const QString found = journal();
+            ASSERT_FALSE(found.isEmpty());
+            QString keptOfF1;
+            for (const QString& file : files())
+                if (file.startsWith("F1.PKD.tmp") && readBytes(path(file)) == old_["F1.PKD"]) keptOfF1 = path(file);
+            if (planted) {
+                // The other member's copy of the old contents put under the kept file's name: another file.
+                ASSERT_FALSE(keptOfF1.isEmpty());
+                ASSERT_TRUE(QFile::remove(keptOfF1));
+                ASSERT_TRUE(writeBytes(keptOfF1, old_["F1.PKD"]));
+                giveToMember(keptOfF1);
+            }
+            QMap<QString, QByteArray> killed;
+            for (const QString& name : files()) killed[name] = readBytes(path(name));
+
+            // The other member's start: the journal is another user's.
+            membersFiles(found);
+            const QList<InterruptedSave> theirs = takeUpSavesWithoutTelling(folder());
+            ASSERT_EQ(theirs.size(), 1);
+            EXPECT_EQ(theirs[0].kind, InterruptedSave::Kind::LeftAlone);
+            EXPECT_EQ(interruptedSavesText(theirs),
+                      QFileInfo(found).fileName() + " kayıt günlüğü başka bir kullanıcıya ait (" +
+                          platform::userName(::geteuid()) +
+                          "); hiçbir dosya değiştirilmedi. Kaydı, o kullanıcı programı bu veri klasörüyle açtığında "
+                          "onun programı ele alır.");
+            QMap<QString, QByteArray> now;
+            for (const QString& name : files()) now[name] = readBytes(path(name));
+            EXPECT_EQ(now, killed) << "nothing changed or removed";
+
+            // The writer's next start.
+            membersFiles({});
+            const QList<InterruptedSave> saves = nextStart();
+            ASSERT_EQ(saves.size(), 1);
+            if (planted) {
+                EXPECT_EQ(saves[0].kind, InterruptedSave::Kind::Refused);
+                EXPECT_EQ(saves[0].reason,
+                          "adlandırdığı " + keptOfF1 + " kullanıcının tek adlı sıradan bir dosyası değil");
+                EXPECT_EQ(state(), "new,old,old") << "nothing changed";
+                continue;
+            }
+            EXPECT_EQ(saves[0].kind, c.kind) << saves[0].reason.toStdString();
+            EXPECT_EQ(state(), c.state);
+            EXPECT_EQ(files(), (QStringList{"F1.PKD", "F2.PKD", "S.PCK"})) << "no kept, work file or journal left";
+            for (const QString& name : names) {
+                struct stat st {};
+                ASSERT_EQ(::stat(QFile::encodeName(path(name)).constData(), &st), 0);
+                EXPECT_EQ(st.st_mode & 07777, 0664u) << name.toStdString();
+            }
+            EXPECT_TRUE(interruptedSavesText(saves).startsWith(
+                c.kind == InterruptedSave::Kind::Finished ? "S.PCK setinin yarıda kesilen kaydı tamamlandı."
+                                                          : "S.PCK setinin yarıda kesilen kaydı geri alındı"))
+                << interruptedSavesText(saves).toStdString();
+        }
     }
 }
 
@@ -1228,10 +1456,13 @@ TEST_P(SaveJournalOnFileSystem, AJournalUnderAChangedNameKeepsItsFilesAndIsTaken
             EXPECT_TRUE(text.startsWith("gunluk-yedek kayıt günlüğü ele alınmadı: adı bir kayıt günlüğünün adı değil "
                                         "(adı değiştirilmiş). Hiçbir dosya değiştirilmedi, adlandırdığı dosyalar "
                                         "yerlerinde bırakıldı; günlük " + folder() + " klasöründe "
-                                        "gunluk-yedek.reddedildi adıyla kenara alındı; kaydı programın ele alması için "
-                                        "günlüğe aynı klasörde " + saves[0].nameToGive + " adını verin: programın bir "
-                                        "sonraki açılışı onu ele alır. "))
+                                        "gunluk-yedek.reddedildi adıyla kenara alındı. S.PCK seti bütün"))
                 << text.toStdString();
+            EXPECT_EQ(text.count("Kaydı programın ele alması için günlüğe aynı klasörde " + saves[0].nameToGive +
+                                 " adını verin: programın bir sonraki açılışı onu ele alır."),
+                      1)
+                << text.toStdString();
+            expectWaysCountedAndPathsOnce(text);
             for (const QString& file : named) EXPECT_TRUE(text.contains("\n" + path(file))) << file.toStdString();
             const bool whole = stateThen != "new,old,old";
             EXPECT_EQ(text.contains("S.PCK seti bütün:"), whole) << text.toStdString();
@@ -1282,14 +1513,14 @@ TEST_P(SaveJournalOnFileSystem, TwoRenamedJournalsOfOneSetAreOfferedTwoNamesAndF
     EXPECT_NE(saves[0].nameToGive, saves[1].nameToGive);
     const QString text = interruptedSavesText(saves);
     // Each paragraph as the user reads it: the journal moved aside, and the name to give it.
-    static const QRegularExpression offer("(\\S+) kayıt günlüğü ele alınmadı: .*? klasöründe (\\S+) adıyla kenara "
-                                          "alındı; kaydı programın ele alması için günlüğe aynı klasörde (\\S+) adını "
-                                          "verin");
+    static const QRegularExpression offer("(\\S+) kayıt günlüğü ele alınmadı: [^\n]*? klasöründe (\\S+) adıyla kenara "
+                                          "alındı\\..*?günlüğe aynı klasörde (\\S+) adını verin",
+                                          QRegularExpression::DotMatchesEverythingOption);
     int followed = 0;
-    for (const QString& paragraph : text.split("\n\n")) {
-        const QRegularExpressionMatch match = offer.match(paragraph);
-        if (!match.hasMatch()) continue;
+    for (QRegularExpressionMatchIterator it = offer.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
         ++followed;
+        const QString paragraph = match.captured(0);
         EXPECT_TRUE(isSaveJournalName(match.captured(3))) << paragraph.toStdString();
         ASSERT_EQ(::rename(QFile::encodeName(path(match.captured(2))).constData(),
                            QFile::encodeName(path(match.captured(3))).constData()),
@@ -1311,8 +1542,8 @@ TEST_P(SaveJournalOnFileSystem, TwoRenamedJournalsOfOneSetAreOfferedTwoNamesAndF
 // the next start offers it a name. The two names differ, so that giving each journal the name its box offered,
 // in either order, never puts one in the place of the other, and the start after takes both up.
 TEST_P(SaveJournalOnFileSystem, JournalsRenamedInTwoStartsAreOfferedTwoNamesFollowedInEitherOrder) {
-    static const QRegularExpression offer("(\\S+) adıyla kenara alındı; kaydı programın ele alması için günlüğe aynı "
-                                          "klasörde (\\S+) adını verin");
+    static const QRegularExpression offer("(\\S+) adıyla kenara alındı\\..*?günlüğe aynı klasörde (\\S+) adını verin",
+                                          QRegularExpression::DotMatchesEverythingOption);
     for (const bool firstFirst : {true, false}) {
         SCOPED_TRACE(firstFirst ? "the first box followed first" : "the second box followed first");
         reset();
@@ -1485,8 +1716,9 @@ TEST_F(SaveJournalTest, AnotherUsersJournalsNeitherStarveTheStartNorExposeTheWor
         EXPECT_EQ(own, 1);
         const QString text = interruptedSavesText(saves);
         EXPECT_TRUE(text.startsWith("S.PCK setinin yarıda kesilen kaydı")) << text.toStdString();
-        EXPECT_TRUE(text.endsWith("55 kayıt günlüğü başka kullanıcılara ait; onların programları ele alacak. "
-                                  "Hiçbir dosya değiştirilmedi."))
+        EXPECT_TRUE(text.endsWith("55 kayıt günlüğü başka kullanıcılara ait (" + platform::userName(65534) +
+                                  "); hiçbir dosya değiştirilmedi. Her kaydı, sahibi programı bu veri klasörüyle "
+                                  "açtığında onun programı ele alır."))
             << text.toStdString();
         QStringList left = files();
         EXPECT_EQ(left.filter(".kaydet-gunlugu").size(), 55) << "the others' journals stay";
@@ -1552,9 +1784,9 @@ TEST_P(SaveJournalOnFileSystem, RefusedJournalsAreMovedAsideToAFewNamesTheOldest
         EXPECT_EQ(interruptedSavesText(saves),
                   ".S.PCK.Ab12Cd.kaydet-gunlugu kayıt günlüğü ele alınmadı: içeriği bozuk. Hiçbir dosya değiştirilmedi; "
                   "günlük " + folder() + " klasöründe " + QFileInfo(saves[0].movedTo).fileName() +
-                      " adıyla kenara alındı; programın her açılışı ona yeniden bakar: onu bütün okuyup güvenebildiğinde "
-                      "kaydı ele alır, güvenemedikçe set bütün olmadığı sürece bunu söyler. Günlüğün içeriği okunamadığından "
-                      "S.PCK setinin bütün olup olmadığı bilinmiyor. Adlandırdığı dosyalar bilinemediğinden, o "
+                      " adıyla kenara alındı. Günlüğün içeriği okunamadığından S.PCK setinin bütün olup olmadığı "
+                      "bilinmiyor.\n\nProgramın her açılışı bu günlüğe yeniden bakar: onu bütün okuyup "
+                      "güvenebildiğinde kaydı ele alır, güvenemedikçe set bütün olmadığı sürece bunu söyler.\n\nAdlandırdığı dosyalar bilinemediğinden, o "
                       "durdukça programın açılışları kesilen kayıtlardan kalmış olabilecek hiçbir dosyayı silmez ya "
                       "da çöp kutusuna taşımaz. Silmeden önce günlüğün adlandırdığı dosyalara bakın: günlük "
                       "silindikten sonra programın açılışı, hiçbir günlüğün adlandırmadığı çalışma dosyalarını çöp "
@@ -1777,10 +2009,18 @@ TEST_F(SaveJournalTest, ALeftoverNoJournalNamesGoesToTheTrashOrStaysWhileAJourna
         EXPECT_EQ(kept, (QStringList{leftover, other}));
         EXPECT_EQ(outcome.unknownJournals, QStringList{unreadable});
         EXPECT_EQ(readBytes(leftover), new_["F1.PKD"]);
+        // What each holds beside its file, as far as what stands tells it without the journal.
         EXPECT_EQ(takenUpSavesText({}, outcome),
                   "Adlandırdığı dosyalar bilinemeyen kayıt günlükleri durduğu için (" + unreadable +
-                      ") kesilen kayıtlardan kalmış olabilecek şu dosyalar yerlerinde bırakıldı:\n" +
-                      outcome.kept.join('\n'));
+                      ") kesilen kayıtlardan kalmış olabilecek aşağıdaki dosyalar yerlerinde bırakıldı; günlükler "
+                      "durdukça programın açılışları onlara dokunmaz. Adının başındaki dosyayla aynı dosya (ya da aynı "
+                      "içerik) olan bir kopya, o dosyanın şu anki içeriğini tutar: kayıt o dosyayı henüz yerine "
+                      "koymamıştır ve yanındaki başka içerikli kopya kaydın yeni içeriğini tutar. Seti bunlarla "
+                      "bütünledikten sonra günlükleri silebilirsiniz: programın bir sonraki açılışı bu dosyaları çöp "
+                      "kutusuna taşır.\n\nYerlerinde bırakılanlar (yanlarında, adlarının başındaki dosyaya göre ne "
+                      "tuttukları):\n" +
+                      leftover + " (F1.PKD dosyasından başka bir içerik)\n" + other +
+                      " (S.PCK dosyasından başka bir içerik)");
     }
 
     // Every journal read: to the trash, with its bytes and where it was.
@@ -2142,8 +2382,10 @@ TEST_F(SaveJournalTest, AJournalOfEitherVersionIsFinishedByTheOtherAndASetAsideO
                                   "duruyor:\n" + workFileOf("F1.PKD") + "\n" + workFileOf("F2.PKD")))
             << text.toStdString();
         if (start > 1) {
-            EXPECT_TRUE(text.contains("adıyla kenara alınmıştı ve orada duruyor; programın her açılışı ona yeniden bakar "
-                                      "ve set bütün olmadıkça bunu söyler."))
+            EXPECT_TRUE(text.contains("adıyla kenara alınmıştı ve orada duruyor. S.PCK seti bütün değil: kaydın bir kısmı "
+                                      "yazıldı.\n\nProgramın her açılışı bu günlüğe yeniden bakar: onu bütün okuyup "
+                                      "güvenebildiğinde kaydı ele alır, güvenemedikçe set bütün olmadığı sürece bunu "
+                                      "söyler."))
                 << text.toStdString();
         }
     }

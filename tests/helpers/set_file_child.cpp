@@ -9,7 +9,8 @@
 //       feedstuff the price and every row the amount "<row>.500", and runs "Kay&det" (the set file with
 //       its changed formulas), or closes the set answering Yes to its questions; each step of the save,
 //       of the set file's and of the formulas', is printed as "STEP <n> <name>" (counted from 1) before
-//       it is taken.
+//       it is taken; with --formulas-only the rows keep their amounts, so that the save writes the formulas
+//       alone, not the set file.
 //
 // --kill ends the process with SIGKILL just before the named step of the save, --kill-at before the
 // n-th step; --hold-fault makes every hold of a work file fail as on a file system without the locks;
@@ -125,6 +126,7 @@ int main(int argc, char** argv) {
         multimix::MultiMixState& s = shell.openSet();
         multimix::READSETDATA(s, *s.OSETFILE, nullptr);
         const QString price = platform::formatFixed(args.value(4).toDouble(), 11, 3);
+        const bool formulasOnly = args.contains(QStringLiteral("--formulas-only"));
         for (int i = 0; i < s.AFORMULSET.size(); ++i) {
             multimix::SETROW& row = s.AFORMULSET[i];
             auto formula = std::make_shared<multimix::SFORMULAREAD>(shell.working, nullptr, row.DFPAN, row.KNAME);
@@ -132,9 +134,10 @@ int main(int argc, char** argv) {
             formula->ACFYMGIR[0].YMPRICE = price;
             formula->LFYMDEG = formula->LFDEG = true;
             s.AFORMULOBJ.append(formula);
-            row.PAMOUNT = QStringLiteral("%1.500").arg(i + 1);
+            if (!formulasOnly) row.PAMOUNT = QStringLiteral("%1.500").arg(i + 1);
         }
-        s.LSETDEG = s.LFORMULDEG = true;
+        s.LSETDEG = !formulasOnly;
+        s.LFORMULDEG = true;
         const qsizetype killAt = args.indexOf(QStringLiteral("--kill-at"));
         const int stopAt = killAt > 0 && killAt + 1 < args.size() ? args[killAt + 1].toInt() : 0;
         int count = 0;

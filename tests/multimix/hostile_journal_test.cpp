@@ -6,8 +6,8 @@
 // as the journal and as its work file, a journal given a second name (the user's own, readable and writable
 // by the user only: finished, its second name left; one open to others: refused, its work file left where it
 // is and named), a complete journal whose set file's work file is gone (undone whole, the new contents of the
-// other file set aside beside it), a set
-// file that does not exist in a folder of canaries. Each is
+// other file set aside beside it), a set file that does not exist in a folder of canaries (its save waits for it).
+// Each is
 // planted in the installed program's data folder with canary files outside it, then the real start-up of
 // the multi-mix program (to its shell) and of the single-mix program (to its application-selection
 // dialog) runs over it: no canary changes (bytes, permission bits, existence), the start reaches its first
@@ -327,12 +327,15 @@ TEST_F(HostileJournalTest, NoJournalChangesAFileOutsideItsSaveOrStopsAStart) {
          false, 0, false,
          // The new contents of a save undone are set aside, never removed.
          [&] { EXPECT_EQ(testsupport::readBytes(data("ORNEK1.PKD.kaydin-yeni-icerigi")), hostile); }},
+        // Formulas outside the data folder are a set's only beside its set file: without it the save waits.
         {"a set file that does not exist in a folder of canaries",
          [&] {
              plantJournal(canary("YOK.PCK"), {{"Y", canary("Y.PKD"), canary("Y.PKD.tmpAbCdEf"), {}, old(canary("Y.PKD")),
                                                old(canary("Y.PKD.tmpAbCdEf"))}}, true);
          },
-         QStringLiteral(" kayıt günlüğü ele alınmadı: adlandırdığı set dosyası ") + canary("YOK.PCK")},
+         QStringLiteral("YOK.PCK setinin yarıda kesilen kaydının bir dosyası yerinde yok: ") + canary("YOK.PCK") +
+             QStringLiteral(". Hiçbir dosya değiştirilmedi"),
+         false, 1},
         {"labels with line breaks",
          [&] {
              plantWork(data("ORNEK1.PKD.tmpAb12Cd"));

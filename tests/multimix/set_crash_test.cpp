@@ -37,6 +37,7 @@
 #include "frame/app_startup.h"
 #include "multimix/set_opening.h"
 #include "multimix/set_saving.h"
+#include "platform/file_owner.h"
 #include "platform/system_error.h"
 #include "tests/common/journal_notes.h"
 #include "tests/common/refused_rename.h"
@@ -236,11 +237,22 @@ protected:
         if (messages_.shown.size() == told) return;
         ASSERT_EQ(messages_.shown.size(), told + 1) << "one box";
         QString text = withoutTrashed(messages_.shown.last().text, before);
-        // The leftovers kept for a journal whose names cannot be known are there.
+        // The leftovers kept for a journal whose names cannot be known are there, each told as what it holds beside
+        // the file its name begins with.
         const qsizetype kept = text.indexOf("Adlandırdığı dosyalar bilinemeyen kayıt günlükleri durduğu için (");
         if (kept >= 0) {
-            const QString paragraph = text.mid(kept).section("\n\n", 0, 0);
-            for (const QString& file : paragraph.split('\n').mid(1)) EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+            const QString paragraph = text.mid(kept).section("\n\n", 0, 1);
+            EXPECT_TRUE(paragraph.section("\n\n", 1).startsWith("Yerlerinde bırakılanlar (")) << paragraph.toStdString();
+            for (const QString& line : paragraph.section("\n\n", 1).split('\n').mid(1)) {
+                const QString file = line.section(" (", 0, 0);
+                EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+                const QString base = QFileInfo(file).fileName().section(".tmp", 0, 0);
+                const QString besideFile = QFileInfo(file).absolutePath() + "/" + base;
+                const QByteArray bytes = testsupport::readBytes(file), beside = testsupport::readBytes(besideFile);
+                EXPECT_EQ(line.endsWith(" (" + base + " ile aynı dosya)") || line.endsWith(" (" + base + " ile aynı içerik)"),
+                          QFileInfo::exists(besideFile) && bytes == beside)
+                    << line.toStdString();
+            }
             text.remove(kept, paragraph.size());
             while (text.endsWith('\n')) text.chop(1);
         }
@@ -278,6 +290,7 @@ protected:
             else ADD_FAILURE() << "a refused box that says nothing of the set's state: " << text.toStdString();
             // What it says stays, and where the new contents wait, is there.
             for (const char* heading : {"Günlüğün adlandırdığı, yerlerinde bırakılan dosyalar:",
+                                           "Günlüğün adlandırdığı, yerlerinde bırakılan öteki dosyalar:",
                                            "Yeni içerikleri yanlarındaki şu çalışma dosyalarında duruyor:"})
                 for (const QString& file : listUnder(text, heading)) EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
         } else if (text.contains("; set dosyası ve formülleri kayıttan önceki halleriyle duruyor.")) {
@@ -552,7 +565,7 @@ TEST_P(SetCrashOnFileSystem, AKilledKaydetWhoseJournalTheStartCannotTrustLosesNo
     const QList<Road> roads = {
         {"a journal larger than 1 MiB",
          [&](const QString& journal) { rewrite(journal, testsupport::readBytes(journal) + QByteArray(1 << 20, '\n')); },
-         " kayıt günlüğü ele alınmadı: 1 MB'tan büyük. Hiçbir dosya değiştirilmedi", true},
+         " kayıt günlüğü ele alınmadı: 1 MB'tan büyük (", true},
         {"a FIFO in the journal's place",
          [&](const QString& journal) {
              moveTo(journal, away.filePath("gunluk"));
@@ -573,8 +586,9 @@ TEST_P(SetCrashOnFileSystem, AKilledKaydetWhoseJournalTheStartCannotTrustLosesNo
                  return st.st_uid != ::geteuid() && !(st.st_mode & S_IROTH) ? EACCES : 0;
              });
          },
-         " kayıt günlüğü başka bir kullanıcıya ait; o kullanıcının programı ele alacak. Hiçbir dosya değiştirilmedi. "
-         "Bu kullanıcının okuyamadığı bir kayıt günlüğünün adlandırdığı dosyalar bilinemediğinden",
+         " kayıt günlüğü başka bir kullanıcıya ait (" + platform::userName(65534) +
+             "); hiçbir dosya değiştirilmedi. Kaydı, o kullanıcı programı bu veri klasörüyle açtığında onun programı "
+             "ele alır. Bu kullanıcının okuyamadığı bir kayıt günlüğünün adlandırdığı dosyalar bilinemediğinden",
          true},
         {"a byte-order mark before its first line",
          [&](const QString& journal) { rewrite(journal, byteOrderMark + testsupport::readBytes(journal)); },
@@ -706,6 +720,100 @@ TEST_P(SetCrashOnFileSystem, AKilledKaydetWhoseJournalTheStartCannotTrustLosesNo
         for (const QString& step : journalled) {
             const bool whole = road.passes || !road.keepsAll;
             expected.append(step + ": " + (!whole ? "as it was" : step == "mark" ? "old" : "new"));
+        }
+        EXPECT_EQ(outcomes, expected);
+    }
+}
+
+// "Kay&det" of the example set killed at each step while its journal stands, then its set file moved away by the user
+// and the next start made with the default data, which holds a set file of that name. Where the save wrote the
+// formulas alone (the rows unchanged), the set file is not needed: the save is finished (undone where its journal was
+// not complete), its box says the set file is not there, and no shipped set file is put in its place; the user's
+// set file put back, the set is whole. Where the save wrote the set file too, the start waits for it and tells,
+// nothing of the save changed and no shipped copy in its place; put back, the next start finishes the save.
+TEST_P(SetCrashOnFileSystem, ASetFileMovedAwayAfterACutSaveGetsNoShippedCopyAndIsNeededOnlyWhereTheSaveWroteIt) {
+    QTemporaryDir away;
+    const QString set = path("ORNEK.PCK"), usersCopy = away.filePath("ORNEK.PCK");
+    const QMap<QString, QByteArray> before = makeSetOfThree(set);
+    const auto restore = [&] {
+        QDir(programState().CDATADIR).removeRecursively();
+        QDir(dir_.filePath("xdg-data/Trash")).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(programState().CDATADIR));
+        QFile::remove(usersCopy);
+        for (auto it = before.cbegin(); it != before.cend(); ++it) ASSERT_TRUE(testsupport::writeBytes(path(it.key()), it.value()));
+    };
+    const auto start = [&] {
+        messages_.shown.clear();
+        startup::takeUpSavesCopyDataAndClean(kDefaultData, programState().CUSERROOT, {startup::kProgramName});
+    };
+    const auto saveLeft = [&] {
+        return QDir(programState().CDATADIR).entryList({"*.tmp*", "*gunlugu*"}, QDir::Files | QDir::Hidden);
+    };
+    const QString oldRows = "F1|1|F1.PKD, F2|2|F2.PKD, F3|3|F3.PKD, ";
+    for (const bool formulasOnly : {true, false}) {
+        SCOPED_TRACE(formulasOnly ? "the formulas alone saved" : "the set file saved with them");
+        restore();
+        const QStringList only = formulasOnly ? QStringList{"--formulas-only"} : QStringList{};
+        const ChildRun full = runChild(QStringList{programState().CDATADIR, "kaydet", set, "55"} + only);
+        ASSERT_EQ(full.exitCode, 0) << full.out.toStdString();
+        QStringList steps;
+        for (const QString& line : full.out.split('\n'))
+            if (line.startsWith("STEP ")) steps.append(line.section(' ', 2));
+        EXPECT_EQ(steps.contains("rename ORNEK.PCK"), !formulasOnly) << steps.join(", ").toStdString();
+        // Killed before each step from the journal's last line on (a set file written is opened again last).
+        const int first = int(steps.indexOf("mark")) + 1, last = steps.contains("reopen") ? int(steps.indexOf("reopen"))
+                                                                                            : int(steps.size());
+        ASSERT_GT(first, 0);
+        QStringList outcomes;
+        for (int n = first; n <= last; ++n) {
+            const QString step = steps[n - 1];
+            SCOPED_TRACE(step.toStdString());
+            restore();
+            const ChildRun run =
+                runChild(QStringList{programState().CDATADIR, "kaydet", set, "55", "--kill-at", QString::number(n)} + only);
+            EXPECT_TRUE(run.killed) << run.out.toStdString();
+            const QMap<QString, QByteArray> killed = saveFiles(filesIn({programState().CDATADIR}), set);
+            moveTo(set, usersCopy);
+
+            start();
+            ASSERT_EQ(messages_.shown.size(), 1) << "one box";
+            const QString text = messages_.shown[0].text;
+            EXPECT_FALSE(QFileInfo::exists(set)) << "no shipped set file in the place of the one moved away";
+            EXPECT_TRUE(QFileInfo::exists(path("ORNEK1.PKD"))) << "the rest of the default data copied";
+            QString outcome;
+            if (formulasOnly) {
+                outcome = text.startsWith("ORNEK.PCK setinin yarıda kesilen kaydı tamamlandı.") ? "finished"
+                          : text.startsWith("ORNEK.PCK setinin yarıda kesilen kaydı geri alındı") ? "undone"
+                                                                                                   : "box: " + text;
+                EXPECT_TRUE(text.contains("Set dosyası " + set + " yerinde yok; bu kayıt onu yazmadığı için kayıt onsuz "
+                                          "ele alındı."))
+                    << text.toStdString();
+                EXPECT_EQ(saveLeft(), QStringList{}) << "nothing of the save left";
+            } else {
+                outcome = text.startsWith("ORNEK.PCK setinin yarıda kesilen kaydının bir dosyası yerinde yok: " + set + ".")
+                              ? "waits"
+                              : "box: " + text;
+                QMap<QString, QByteArray> now = saveFiles(filesIn({programState().CDATADIR}), set);
+                now.insert(set, testsupport::readBytes(usersCopy));
+                EXPECT_EQ(now, killed) << "nothing of the save changed or removed";
+            }
+
+            // The user's set file back: the set whole, all new (all old where the journal was not complete).
+            moveTo(usersCopy, set);
+            start();
+            EXPECT_EQ(messages_.shown.size(), formulasOnly ? 0 : 1);
+            EXPECT_EQ(saveLeft(), QStringList{}) << "nothing of the save left";
+            const QString now = setState(set);
+            outcome += now == (formulasOnly ? oldRows + "10.000, 10.000, 10.000" : kOldSetState) ? ", old"
+                       : now == (formulasOnly ? oldRows + "55.000, 55.000, 55.000" : kNewSetState) ? ", new"
+                                                                                                    : ", mixed: " + now;
+            outcomes.append(step + ": " + outcome);
+        }
+        QStringList expected;
+        for (int n = first; n <= last; ++n) {
+            const QString step = steps[n - 1];
+            const QString then = step == "mark" ? ", old" : ", new";
+            expected.append(step + ": " + (!formulasOnly ? "waits" : step == "mark" ? "undone" : "finished") + then);
         }
         EXPECT_EQ(outcomes, expected);
     }
@@ -960,13 +1068,13 @@ TEST_P(SetCrashOnFileSystem, AKilledKaydetOfASetElsewhereEndsWholeWhateverBefall
         nextStartHeld(set);
         EXPECT_EQ(messages_.shown.size(), 1);
         const QString text = messages_.shown.value(0).text;
-        const QString offer = "kaydı programın ele alması için günlüğü " + programState().CDATADIR + " klasörüne ";
+        const QString offer = "programın ele alması için günlüğü " + programState().CDATADIR + " klasörüne ";
         EXPECT_TRUE(text.startsWith(name + " kayıt günlüğü ele alınmadı: veri klasörünün dışında duruyor; program "
                                     "kayıt günlüklerini yalnızca " + programState().CDATADIR + " klasöründe ele "
                                     "alır. Hiçbir dosya değiştirilmedi, adlandırdığı dosyalar yerlerinde bırakıldı; "
-                                    "günlük " + folder + " klasöründe " + name + ".reddedildi adıyla kenara alındı; " +
-                                    offer))
+                                    "günlük " + folder + " klasöründe " + name + ".reddedildi adıyla kenara alındı."))
             << text.toStdString();
+        EXPECT_EQ(text.count(offer), 1) << "the way said once: " << text.toStdString();
         const QString given = text.section(offer, 1).section(" adıyla taşıyın", 0, 0);
         EXPECT_TRUE(isSaveJournalName(given)) << given.toStdString();
         keptAndToldOnce(data, onStick);
@@ -1201,12 +1309,13 @@ TEST_P(SetCrashOnFileSystem, AKilledKaydetOfASetElsewhereEndsWholeWhateverBefall
              nextStartHeld(set);
              EXPECT_EQ(messages_.shown.size(), 1);
              const QString text = messages_.shown.value(0).text;
-             const QString offer = "kaydı programın ele alması için günlüğe aynı klasörde ";
+             const QString offer = "programın ele alması için günlüğe aynı klasörde ";
              EXPECT_TRUE(text.startsWith("gunluk-yedek kayıt günlüğü ele alınmadı: adı bir kayıt günlüğünün adı değil "
                                          "(adı değiştirilmiş). Hiçbir dosya değiştirilmedi, adlandırdığı dosyalar "
                                          "yerlerinde bırakıldı; günlük " + programState().CDATADIR + " klasöründe "
-                                         "gunluk-yedek.reddedildi adıyla kenara alındı; " + offer))
+                                         "gunluk-yedek.reddedildi adıyla kenara alındı."))
                  << text.toStdString();
+             EXPECT_EQ(text.count(offer), 1) << "the way said once: " << text.toStdString();
              const QString name = text.section(offer, 1).section(" adını verin", 0, 0);
              EXPECT_TRUE(isSaveJournalName(name)) << name.toStdString();
              QMap<QString, QByteArray> aside = data;
