@@ -391,32 +391,19 @@ endfunction()
 set(FEEDSUITE_TEST_GROUP 1 CACHE STRING "Test cases run in one process (1: each case in a process of its own)")
 
 # feedsuite_discover_tests(<test program>)
-# Registers the cases of a GoogleTest program with ctest, as FEEDSUITE_TEST_GROUP says. Either way the
-# cases are listed when ctest runs (the program's own main sets up the offscreen application for the
-# listing too), and a program that lists none (a main that returns before GoogleTest lists its cases)
-# is not left out without a word: it becomes the failing test <program>[no-cases].
+# Registers the cases of a GoogleTest program with ctest, as FEEDSUITE_TEST_GROUP says, through
+# cmake/TestGroups.cmake, whose header says how a failing case always fails its test whatever it prints:
+# the cases are listed when ctest runs (the program's own main sets up the offscreen application for the
+# listing too), and a program that lists none (a main that returns before GoogleTest lists its cases) is
+# not left out without a word: it becomes the failing test <program>[no-cases].
 function(feedsuite_discover_tests exe)
+  set(_timeout 600)
   if(FEEDSUITE_TEST_GROUP GREATER 1)
-    set(_include "${CMAKE_CURRENT_BINARY_DIR}/${exe}_groups.cmake")
-    file(GENERATE OUTPUT "${_include}" CONTENT
-         "set(CASE_COSTS [==[$<TARGET_PROPERTY:${exe},FEEDSUITE_CASE_COSTS>]==])\nset(GROUP_PROGRAM \"$<TARGET_FILE:${exe}>\")\nset(GROUP_CMAKE \"${CMAKE_COMMAND}\")\nset(GROUP_NAME \"${exe}\")\nset(GROUP_SIZE ${FEEDSUITE_TEST_GROUP})\nset(GROUP_TIMEOUT 1800)\nset(GROUP_RUNNER \"${_feedsuite_cmake_dir}/RunTestGroup.cmake\")\nset(GROUP_SKIP_LOG \"${CMAKE_BINARY_DIR}/skipped-cases.txt\")\ninclude(\"${_feedsuite_cmake_dir}/TestGroups.cmake\")\n")
-    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_include}")
-    return()
+    set(_timeout 1800)
   endif()
-  include(GoogleTest)
-  # Value-parameterised cases are named by their suites' name generators (Suite.Test/ftps_5000), not
-  # by the printed parameter.
-  gtest_discover_tests(${exe}
-    NO_PRETTY_VALUES
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 120
-    TEST_LIST ${exe}_TESTS
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
-  # Read by ctest after the include file that gtest_discover_tests made, which lists the cases into
-  # ${exe}_TESTS (a program that was not built is told by that file); the long cases take their costs.
-  set(_include "${CMAKE_CURRENT_BINARY_DIR}/${exe}_no_cases.cmake")
+  set(_include "${CMAKE_CURRENT_BINARY_DIR}/${exe}_groups.cmake")
   file(GENERATE OUTPUT "${_include}" CONTENT
-       "if(EXISTS \"$<TARGET_FILE:${exe}>\" AND NOT ${exe}_TESTS)\n  add_test(\"${exe}[no-cases]\" \"${CMAKE_COMMAND}\" -E echo \"$<TARGET_FILE:${exe}> --gtest_list_tests ended with 0 and listed no case\")\n  set_tests_properties(\"${exe}[no-cases]\" PROPERTIES WILL_FAIL TRUE)\nendif()\nset(CASE_COSTS [==[$<TARGET_PROPERTY:${exe},FEEDSUITE_CASE_COSTS>]==])\ninclude(\"${_feedsuite_cmake_dir}/CaseCosts.cmake\")\nforeach(_case IN LISTS ${exe}_TESTS)\n  feedsuite_case_cost(\"\${_case}\" _cost)\n  if(_cost)\n    set_tests_properties(\"\${_case}\" PROPERTIES COST \${_cost})\n  endif()\nendforeach()\n")
+       "set(CASE_COSTS [==[$<TARGET_PROPERTY:${exe},FEEDSUITE_CASE_COSTS>]==])\nset(GROUP_PROGRAM \"$<TARGET_FILE:${exe}>\")\nset(GROUP_CMAKE \"${CMAKE_COMMAND}\")\nset(GROUP_NAME \"${exe}\")\nset(GROUP_SIZE ${FEEDSUITE_TEST_GROUP})\nset(GROUP_TIMEOUT ${_timeout})\nset(GROUP_RUNNER \"${_feedsuite_cmake_dir}/RunTestGroup.cmake\")\nset(GROUP_SKIP_LOG \"${CMAKE_BINARY_DIR}/skipped-cases.txt\")\nset(GROUP_REPORTS \"${CMAKE_BINARY_DIR}/test-group-reports\")\ninclude(\"${_feedsuite_cmake_dir}/TestGroups.cmake\")\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_include}")
 endfunction()
 
