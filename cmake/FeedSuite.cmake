@@ -356,7 +356,8 @@ endfunction()
 # -Og does (and under the sanitizers' instrumentation more), while the tests' run time goes to the code
 # they test and to the processes and windows they wait on. -Og keeps the warnings of the flow analysis
 # (-Wmaybe-uninitialized) and debug information a debugger follows. A Debug build keeps -O0; an empty
-# value keeps the build type's level for the tests too.
+# value keeps the build type's level for the tests too. The product's own inline and template code still
+# runs as the libraries compiled it: their copies win at the link (feedsuite_product_copies_first).
 set(FEEDSUITE_TEST_OPTIMIZATION "-Og" CACHE STRING "Optimisation of the tests' own code outside Debug builds (empty: the build type's)")
 
 # feedsuite_test_code(): the targets of the calling folder and the folders below it compile at
@@ -380,6 +381,94 @@ function(feedsuite_test_program target)
   else()
     target_precompile_headers(${target} REUSE_FROM feedsuite_test_main)
   endif()
+  set_property(GLOBAL APPEND PROPERTY FEEDSUITE_TEST_PROGRAMS ${target})
+endfunction()
+
+# The product's inline and template code as the libraries ship it, in every program of the tests.
+# An inline function or a template's function that a library's source and a test's source both use is
+# compiled in both, at the library's level (-O2) and at the test's (-Og), each copy in a group of its own
+# name; the linker keeps the first copy it meets and drops the others, and the library's own calls then
+# take the copy kept. A program's own objects come first on its link line, the libraries' members after
+# them, so the tests' copy was kept wherever there was one (in core_tests for 285 of the 676 sections of
+# such functions that libcore.a's members hold), and the tests ran -Og code in the product's place. So every program below tests/, and
+# each one that links the test main (feedsuite_test_program), links every member of the tree's static
+# libraries it links ahead of its own objects (--whole-archive): the libraries' copies come first and
+# are kept, all of them. A member that the program would not have needed is linked too (a test program
+# links most members of its libraries anyway). Each such program writes the linker's map beside it,
+# <program>.map, in which the test TestPrograms.KeepTheLibrariesOwnCopies (tests/copies) finds for each
+# function that a library's member holds the object whose copy the linker kept, listed in
+# <build>/linked_copies.txt ("<map> <library>..." a line).
+function(feedsuite_product_copies_first)
+  get_property(_programs GLOBAL PROPERTY FEEDSUITE_TEST_PROGRAMS)
+  set(_folders "${PROJECT_SOURCE_DIR}/tests")
+  set(_below_tests "")
+  while(_folders)
+    list(POP_FRONT _folders _folder)
+    if(NOT EXISTS "${_folder}/CMakeLists.txt")
+      continue()
+    endif()
+    get_property(_targets DIRECTORY "${_folder}" PROPERTY BUILDSYSTEM_TARGETS)
+    list(APPEND _below_tests ${_targets})
+    get_property(_subfolders DIRECTORY "${_folder}" PROPERTY SUBDIRECTORIES)
+    list(APPEND _folders ${_subfolders})
+  endwhile()
+  foreach(_t IN LISTS _below_tests)
+    get_target_property(_type ${_t} TYPE)
+    if(_type STREQUAL "EXECUTABLE")
+      list(APPEND _programs ${_t})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES _programs)
+  set(_listing "")
+  foreach(_program IN LISTS _programs)
+    _feedsuite_tree_archives(${_program} _archives)
+    if(NOT _archives)
+      continue()
+    endif()
+    list(TRANSFORM _archives REPLACE "^(.+)$" "$<TARGET_FILE:\\1>")
+    list(JOIN _archives " " _files)
+    set_property(TARGET ${_program} APPEND PROPERTY LINK_OPTIONS
+                 "SHELL:-Wl,--whole-archive ${_files} -Wl,--no-whole-archive" "LINKER:-Map=$<TARGET_FILE:${_program}>.map")
+    string(APPEND _listing "$<TARGET_FILE:${_program}>.map ${_files}\n")
+  endforeach()
+  file(GENERATE OUTPUT "${PROJECT_BINARY_DIR}/linked_copies.txt" CONTENT "${_listing}")
+endfunction()
+
+# _feedsuite_tree_archives(<target> <out>): the static libraries of the tree (the test main's aside) that
+# the target links, directly or through others.
+function(_feedsuite_tree_archives target out)
+  set(_todo ${target})
+  set(_seen "")
+  set(_archives "")
+  while(_todo)
+    list(POP_FRONT _todo _t)
+    if(_t MATCHES "^\\$<LINK_ONLY:(.+)>$")
+      set(_t "${CMAKE_MATCH_1}")
+    endif()
+    if(NOT TARGET "${_t}" OR "${_t}" IN_LIST _seen)
+      continue()
+    endif()
+    list(APPEND _seen "${_t}")
+    get_target_property(_imported ${_t} IMPORTED)
+    if(_imported)
+      continue()
+    endif()
+    get_target_property(_type ${_t} TYPE)
+    if(_type STREQUAL "STATIC_LIBRARY" AND NOT _t STREQUAL "feedsuite_test_main")
+      list(APPEND _archives ${_t})
+    endif()
+    set(_links "")
+    if(NOT _type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(_links ${_t} LINK_LIBRARIES)
+    endif()
+    get_target_property(_interface ${_t} INTERFACE_LINK_LIBRARIES)
+    foreach(_l IN LISTS _links _interface)
+      if(_l)
+        list(APPEND _todo "${_l}")
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${_archives} PARENT_SCOPE)
 endfunction()
 
 # How many test cases run in one process: 1 (the default) runs each case in a process of its own, with
