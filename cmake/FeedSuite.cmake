@@ -17,16 +17,19 @@ set(_feedsuite_cmake_dir "${CMAKE_CURRENT_LIST_DIR}")
 # CMakeLists.txt empties CMAKE_PCH_PROLOGUE, the "#pragma GCC system_header" CMake would put before the
 # includes, which would make a header of the tree listed there a system header, whose warnings GCC does not
 # report; the warnings gate (cmake/check_warnings.cmake) reads the generated header and refuses a line in
-# it but its includes. A source that defines or undefines a macro before its first include (to change what
-# a header declares: QT_USE_QSTRINGBUILDER) is compiled without the precompiled header, which would have
-# read that header before the definition; so are the sources a library names ALONE (the simplex kernel's,
-# which include no Qt header and spell names that Qt's headers make macros: slots). The compiler cache keeps
-# a unit that takes a precompiled header only when told to (sloppiness pch_defines,time_macros, which
-# scripts/build_env.sh sets: it cannot see the definitions or time macros the header holds) and keys it on
-# the precompiled header's bytes, which the cache also keeps: a build in another folder takes the same
-# header from the cache and, with it, every unit that includes it, where the generated header reads alike
-# there (the libraries'; the test programs' names printers.h by its path, so a clone elsewhere compiles
-# its own and every test unit again). With
+# it but its includes. A source of a library that the library compiles itself (not through a batch) and
+# that defines or undefines a macro before its first include (to change what a header declares:
+# QT_USE_QSTRINGBUILDER) is compiled without the precompiled header, which would have read that header
+# before the definition; so are the sources a library names ALONE (the simplex kernel's, which include no
+# Qt header and spell names that Qt's headers make macros: slots). A batched source never is: a source
+# that defines or undefines a macro is compiled alone (feedsuite_batch_sources). A source of a program
+# that takes the test programs' precompiled header takes it whatever it defines (none defines a macro
+# before its first include). The compiler cache keeps a unit that takes a precompiled header only when told to
+# (sloppiness pch_defines,time_macros, which scripts/build_env.sh sets: it cannot see the definitions or
+# time macros the header holds) and keys it on the precompiled header's bytes, which the cache also
+# keeps: a build in another folder takes the same header from the cache and, with it, every unit that
+# includes it, since each generated header names what it includes as it reads in any folder (a header of
+# the tree by its path below the tree, found through the tree's include folder). With
 # CMAKE_DISABLE_PRECOMPILE_HEADERS the same headers are simply not included first.
 
 # feedsuite_precompiled_headers(<target> <header>...): <target> precompiles the headers, each outside the
