@@ -12,7 +12,8 @@ bash scripts/setup.sh
 BUILD_DIR="${BUILD_DIR:-$here/build}"
 JOBS="${JOBS:-$(nproc)}"
 # The run and test commands' configuration with another prefix, which only the install rules read: what
-# they built is not built again. Past a warning of another compiler, as the run command builds.
+# they built is not built again. Past a warning that the tree's own compiler does not give, as the run
+# command builds.
 build_past_warnings "$BUILD_DIR" feedsuite_install_parts "the programs and their data for the package" \
                     -DCMAKE_INSTALL_PREFIX=/usr
 

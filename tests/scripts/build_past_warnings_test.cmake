@@ -4,20 +4,26 @@
 # a scratch project (warning_project/), with a compiler that warns where the tree's does not
 # (-Wfloat-equal added through CXXFLAGS, as a newer compiler would warn), each row under ninja as it is
 # and under ninja_failed_code.sh, which prints a failed step as ninja 1.13 does. Every compile goes
-# through test_prefix.sh, which logs it (start, end and exit status), fails flaky.cpp's first compile and
-# holds held.cpp's. The table:
-#  - built past: the build goes on past that warning and past one that no option controls, in one pass
-#    (no compile but the one that warned runs twice), names them and shows none of the compiler's output;
-#    the folder stays the test command's, whose build then compiles the source that warned (and no
-#    other) and stops on its warning;
+# through test_prefix.sh, which logs it (start, end and exit status), fails flaky.cpp's first compile,
+# holds held.cpp's and kills killed.cpp's. The table:
+#  - built past: the build goes on past that warning, past one that no option controls and past a
+#    thousand, whose diagnostics fill a pipe, in one pass (no compile but the one that warned runs
+#    twice), names them and shows none of the compiler's output nor a message of its own scripts; the
+#    same build once more takes what warned from the cache (the compiler does not run); the folder stays
+#    the test command's, whose build then compiles the source that warned (and no other) and stops on
+#    its warning;
 #  - stopped: with WERROR=ON (CI) on the warning; on a source that does not compile, a missing header, a
 #    custom step that fails, a link that fails, a custom step after the compile that warned, a compile
-#    that fails once and passes when run again without a warning: each after its step really ran, in
-#    one pass, with that step's own output and a line that says so, and beside it no word of the warning
-#    of another compiler;
-#  - interrupted: SIGINT to the command's process group, SIGTERM or SIGHUP to its process alone while a
+#    that fails once and passes when run again without a warning, a compile killed by a signal: each
+#    after its step really ran, in one pass, with that step's own output (for the killed compile, a line
+#    that says so and what to try) and a line that says so, and beside it no word of the warning of
+#    another compiler;
+#  - interrupted: SIGINT to the command's process group (also where the command started with SIGINT
+#    ignored, and as a Ctrl-C typed on its terminal), SIGTERM or SIGHUP to its process alone while a
 #    compile is held, after the terminal showed ninja's progress: the command ends at once by that
-#    signal, no compile starts after it, nothing after the build runs, and the next build passes;
+#    signal, with the interrupt's line last, on a line of its own, and no status line after ninja's
+#    last; no compile starts after it, nothing after the build runs, no process of the build is left,
+#    the interrupted build's output is kept, and the next build names it and passes;
 #  - on a terminal: the progress stands in one line redrawn in place while a compile is held;
 #  - a launcher given to the tree's configure is refused.
 cmake_minimum_required(VERSION 3.25)
