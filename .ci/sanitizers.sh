@@ -11,13 +11,14 @@
 #   relocates at every start, a third of the start of every test process;
 # - the test cases run in groups of 16, one process a group (FEEDSUITE_TEST_GROUP): an instrumented
 #   process's start and its first window cost more than most cases (with a process per case the tests
-#   took close to three times the processor time), and the groups show besides that no case leaves behind what
-#   another stumbles on. A failing case fails its group and is named in the group's output, as a group
-#   that ran another number of cases than it lists does; a group whose cases all skipped shows as skipped
-#   (a failing one never does), a test program that lists no case fails as <program>[no-cases], and the
+#   took close to three times the processor time), and the groups show besides that no case leaves
+#   behind what another stumbles on. A failing case fails its group and is named in the group's output,
+#   as a group whose report of its run (GoogleTest's) does not name each case it lists does, whatever
+#   the cases print; a group whose cases all skipped shows as skipped (a failing one never does), a test
+#   program that lists no case fails as <program>[no-cases], and the
 #   cases skipped are listed at the end;
 # - the tests of the build's own tools (label "tools": the warnings gate, the printers' refusal, the
-#   batches, the test groups, the run command) are left out: they configure or compile scratch projects
+#   batches, the test groups, the run command, the libraries' own copies) are left out: they configure or compile scratch projects
 #   with the plain compiler, or read the build folder, and run no instrumented program; the test command,
 #   which CI runs too, runs them.
 # Leak detection is on (when a group's process ends); undefined behaviour and every sanitizer report end

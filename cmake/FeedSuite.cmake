@@ -17,16 +17,19 @@ set(_feedsuite_cmake_dir "${CMAKE_CURRENT_LIST_DIR}")
 # CMakeLists.txt empties CMAKE_PCH_PROLOGUE, the "#pragma GCC system_header" CMake would put before the
 # includes, which would make a header of the tree listed there a system header, whose warnings GCC does not
 # report; the warnings gate (cmake/check_warnings.cmake) reads the generated header and refuses a line in
-# it but its includes. A source that defines or undefines a macro before its first include (to change what
-# a header declares: QT_USE_QSTRINGBUILDER) is compiled without the precompiled header, which would have
-# read that header before the definition; so are the sources a library names ALONE (the simplex kernel's,
-# which include no Qt header and spell names that Qt's headers make macros: slots). The compiler cache keeps
-# a unit that takes a precompiled header only when told to (sloppiness pch_defines,time_macros, which
-# scripts/build_env.sh sets: it cannot see the definitions or time macros the header holds) and keys it on
-# the precompiled header's bytes, which the cache also keeps: a build in another folder takes the same
-# header from the cache and, with it, every unit that includes it, where the generated header reads alike
-# there (the libraries'; the test programs' names printers.h by its path, so a clone elsewhere compiles
-# its own and every test unit again). With
+# it but its includes. A source of a library that the library compiles itself (not through a batch) and
+# that defines or undefines a macro before its first include (to change what a header declares:
+# QT_USE_QSTRINGBUILDER) is compiled without the precompiled header, which would have read that header
+# before the definition; so are the sources a library names ALONE (the simplex kernel's, which include no
+# Qt header and spell names that Qt's headers make macros: slots). A batched source never is: a source
+# that defines or undefines a macro is compiled alone (feedsuite_batch_sources). A source of a program
+# that takes the test programs' precompiled header takes it whatever it defines (none defines a macro
+# before its first include). The compiler cache keeps a unit that takes a precompiled header only when told to
+# (sloppiness pch_defines,time_macros, which scripts/build_env.sh sets: it cannot see the definitions or
+# time macros the header holds) and keys it on the precompiled header's bytes, which the cache also
+# keeps: a build in another folder takes the same header from the cache and, with it, every unit that
+# includes it, since each generated header names what it includes as it reads in any folder (a header of
+# the tree by its path below the tree, found through the tree's include folder). With
 # CMAKE_DISABLE_PRECOMPILE_HEADERS the same headers are simply not included first.
 
 # feedsuite_precompiled_headers(<target> <header>...): <target> precompiles the headers, each outside the
@@ -356,7 +359,8 @@ endfunction()
 # -Og does (and under the sanitizers' instrumentation more), while the tests' run time goes to the code
 # they test and to the processes and windows they wait on. -Og keeps the warnings of the flow analysis
 # (-Wmaybe-uninitialized) and debug information a debugger follows. A Debug build keeps -O0; an empty
-# value keeps the build type's level for the tests too.
+# value keeps the build type's level for the tests too. The product's own inline and template code still
+# runs as the libraries compiled it: their copies win at the link (feedsuite_product_copies_first).
 set(FEEDSUITE_TEST_OPTIMIZATION "-Og" CACHE STRING "Optimisation of the tests' own code outside Debug builds (empty: the build type's)")
 
 # feedsuite_test_code(): the targets of the calling folder and the folders below it compile at
@@ -380,6 +384,94 @@ function(feedsuite_test_program target)
   else()
     target_precompile_headers(${target} REUSE_FROM feedsuite_test_main)
   endif()
+  set_property(GLOBAL APPEND PROPERTY FEEDSUITE_TEST_PROGRAMS ${target})
+endfunction()
+
+# The product's inline and template code as the libraries ship it, in every program of the tests.
+# An inline function or a template's function that a library's source and a test's source both use is
+# compiled in both, at the library's level (-O2) and at the test's (-Og), each copy in a group of its own
+# name; the linker keeps the first copy it meets and drops the others, and the library's own calls then
+# take the copy kept. A program's own objects come first on its link line, the libraries' members after
+# them, so the tests' copy was kept wherever there was one (in core_tests for 285 of the 676 sections of
+# such functions that libcore.a's members hold), and the tests ran -Og code in the product's place. So every program below tests/, and
+# each one that links the test main (feedsuite_test_program), links every member of the tree's static
+# libraries it links ahead of its own objects (--whole-archive): the libraries' copies come first and
+# are kept, all of them. A member that the program would not have needed is linked too (a test program
+# links most members of its libraries anyway). Each such program writes the linker's map beside it,
+# <program>.map, in which the test TestPrograms.KeepTheLibrariesOwnCopies (tests/copies) finds for each
+# function that a library's member holds the object whose copy the linker kept, listed in
+# <build>/linked_copies.txt ("<map> <library>..." a line).
+function(feedsuite_product_copies_first)
+  get_property(_programs GLOBAL PROPERTY FEEDSUITE_TEST_PROGRAMS)
+  set(_folders "${PROJECT_SOURCE_DIR}/tests")
+  set(_below_tests "")
+  while(_folders)
+    list(POP_FRONT _folders _folder)
+    if(NOT EXISTS "${_folder}/CMakeLists.txt")
+      continue()
+    endif()
+    get_property(_targets DIRECTORY "${_folder}" PROPERTY BUILDSYSTEM_TARGETS)
+    list(APPEND _below_tests ${_targets})
+    get_property(_subfolders DIRECTORY "${_folder}" PROPERTY SUBDIRECTORIES)
+    list(APPEND _folders ${_subfolders})
+  endwhile()
+  foreach(_t IN LISTS _below_tests)
+    get_target_property(_type ${_t} TYPE)
+    if(_type STREQUAL "EXECUTABLE")
+      list(APPEND _programs ${_t})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES _programs)
+  set(_listing "")
+  foreach(_program IN LISTS _programs)
+    _feedsuite_tree_archives(${_program} _archives)
+    if(NOT _archives)
+      continue()
+    endif()
+    list(TRANSFORM _archives REPLACE "^(.+)$" "$<TARGET_FILE:\\1>")
+    list(JOIN _archives " " _files)
+    set_property(TARGET ${_program} APPEND PROPERTY LINK_OPTIONS
+                 "SHELL:-Wl,--whole-archive ${_files} -Wl,--no-whole-archive" "LINKER:-Map=$<TARGET_FILE:${_program}>.map")
+    string(APPEND _listing "$<TARGET_FILE:${_program}>.map ${_files}\n")
+  endforeach()
+  file(GENERATE OUTPUT "${PROJECT_BINARY_DIR}/linked_copies.txt" CONTENT "${_listing}")
+endfunction()
+
+# _feedsuite_tree_archives(<target> <out>): the static libraries of the tree (the test main's aside) that
+# the target links, directly or through others.
+function(_feedsuite_tree_archives target out)
+  set(_todo ${target})
+  set(_seen "")
+  set(_archives "")
+  while(_todo)
+    list(POP_FRONT _todo _t)
+    if(_t MATCHES "^\\$<LINK_ONLY:(.+)>$")
+      set(_t "${CMAKE_MATCH_1}")
+    endif()
+    if(NOT TARGET "${_t}" OR "${_t}" IN_LIST _seen)
+      continue()
+    endif()
+    list(APPEND _seen "${_t}")
+    get_target_property(_imported ${_t} IMPORTED)
+    if(_imported)
+      continue()
+    endif()
+    get_target_property(_type ${_t} TYPE)
+    if(_type STREQUAL "STATIC_LIBRARY" AND NOT _t STREQUAL "feedsuite_test_main")
+      list(APPEND _archives ${_t})
+    endif()
+    set(_links "")
+    if(NOT _type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(_links ${_t} LINK_LIBRARIES)
+    endif()
+    get_target_property(_interface ${_t} INTERFACE_LINK_LIBRARIES)
+    foreach(_l IN LISTS _links _interface)
+      if(_l)
+        list(APPEND _todo "${_l}")
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${_archives} PARENT_SCOPE)
 endfunction()
 
 # How many test cases run in one process: 1 (the default) runs each case in a process of its own, with
@@ -391,32 +483,19 @@ endfunction()
 set(FEEDSUITE_TEST_GROUP 1 CACHE STRING "Test cases run in one process (1: each case in a process of its own)")
 
 # feedsuite_discover_tests(<test program>)
-# Registers the cases of a GoogleTest program with ctest, as FEEDSUITE_TEST_GROUP says. Either way the
-# cases are listed when ctest runs (the program's own main sets up the offscreen application for the
-# listing too), and a program that lists none (a main that returns before GoogleTest lists its cases)
-# is not left out without a word: it becomes the failing test <program>[no-cases].
+# Registers the cases of a GoogleTest program with ctest, as FEEDSUITE_TEST_GROUP says, through
+# cmake/TestGroups.cmake, whose header says how a failing case always fails its test whatever it prints:
+# the cases are listed when ctest runs (the program's own main sets up the offscreen application for the
+# listing too), and a program that lists none (a main that returns before GoogleTest lists its cases) is
+# not left out without a word: it becomes the failing test <program>[no-cases].
 function(feedsuite_discover_tests exe)
+  set(_timeout 600)
   if(FEEDSUITE_TEST_GROUP GREATER 1)
-    set(_include "${CMAKE_CURRENT_BINARY_DIR}/${exe}_groups.cmake")
-    file(GENERATE OUTPUT "${_include}" CONTENT
-         "set(CASE_COSTS [==[$<TARGET_PROPERTY:${exe},FEEDSUITE_CASE_COSTS>]==])\nset(GROUP_PROGRAM \"$<TARGET_FILE:${exe}>\")\nset(GROUP_CMAKE \"${CMAKE_COMMAND}\")\nset(GROUP_NAME \"${exe}\")\nset(GROUP_SIZE ${FEEDSUITE_TEST_GROUP})\nset(GROUP_TIMEOUT 1800)\nset(GROUP_RUNNER \"${_feedsuite_cmake_dir}/RunTestGroup.cmake\")\nset(GROUP_SKIP_LOG \"${CMAKE_BINARY_DIR}/skipped-cases.txt\")\ninclude(\"${_feedsuite_cmake_dir}/TestGroups.cmake\")\n")
-    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_include}")
-    return()
+    set(_timeout 1800)
   endif()
-  include(GoogleTest)
-  # Value-parameterised cases are named by their suites' name generators (Suite.Test/ftps_5000), not
-  # by the printed parameter.
-  gtest_discover_tests(${exe}
-    NO_PRETTY_VALUES
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 120
-    TEST_LIST ${exe}_TESTS
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
-  # Read by ctest after the include file that gtest_discover_tests made, which lists the cases into
-  # ${exe}_TESTS (a program that was not built is told by that file); the long cases take their costs.
-  set(_include "${CMAKE_CURRENT_BINARY_DIR}/${exe}_no_cases.cmake")
+  set(_include "${CMAKE_CURRENT_BINARY_DIR}/${exe}_groups.cmake")
   file(GENERATE OUTPUT "${_include}" CONTENT
-       "if(EXISTS \"$<TARGET_FILE:${exe}>\" AND NOT ${exe}_TESTS)\n  add_test(\"${exe}[no-cases]\" \"${CMAKE_COMMAND}\" -E echo \"$<TARGET_FILE:${exe}> --gtest_list_tests ended with 0 and listed no case\")\n  set_tests_properties(\"${exe}[no-cases]\" PROPERTIES WILL_FAIL TRUE)\nendif()\nset(CASE_COSTS [==[$<TARGET_PROPERTY:${exe},FEEDSUITE_CASE_COSTS>]==])\ninclude(\"${_feedsuite_cmake_dir}/CaseCosts.cmake\")\nforeach(_case IN LISTS ${exe}_TESTS)\n  feedsuite_case_cost(\"\${_case}\" _cost)\n  if(_cost)\n    set_tests_properties(\"\${_case}\" PROPERTIES COST \${_cost})\n  endif()\nendforeach()\n")
+       "set(CASE_COSTS [==[$<TARGET_PROPERTY:${exe},FEEDSUITE_CASE_COSTS>]==])\nset(GROUP_PROGRAM \"$<TARGET_FILE:${exe}>\")\nset(GROUP_CMAKE \"${CMAKE_COMMAND}\")\nset(GROUP_NAME \"${exe}\")\nset(GROUP_SIZE ${FEEDSUITE_TEST_GROUP})\nset(GROUP_TIMEOUT ${_timeout})\nset(GROUP_RUNNER \"${_feedsuite_cmake_dir}/RunTestGroup.cmake\")\nset(GROUP_SKIP_LOG \"${CMAKE_BINARY_DIR}/skipped-cases.txt\")\nset(GROUP_REPORTS \"${CMAKE_BINARY_DIR}/test-group-reports\")\ninclude(\"${_feedsuite_cmake_dir}/TestGroups.cmake\")\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_include}")
 endfunction()
 

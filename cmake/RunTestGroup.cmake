@@ -1,43 +1,86 @@
-# cmake -DPROGRAM=<test program> -DFILTER=<case>:<case>... -DLISTED=<count> -DSKIP_LOG=<file> -DSKIP_MARK=<mark>
+# cmake -DPROGRAM=<test program> -DFILTER=<case>:<case>... -DREPORT=<file> -DSKIP_LOG=<file> -DSKIP_MARK=<mark>
 #       -P RunTestGroup.cmake
 #
 # Runs one group of cases (cmake/TestGroups.cmake) in one process of the test program, its output shown as
-# it comes, and tells what the program's status alone would not: the group fails when the program fails
-# or when it ran another number of cases than the group lists (a case its filter missed would otherwise
-# pass unrun); each skipped case is named in the output and added to SKIP_LOG (one name a line, which the
-# sanitizer run prints at its end); a group whose every case was skipped, and that neither failed nor
-# missed a case, says so in the line that ctest takes for a skipped test (SKIP_REGULAR_EXPRESSION), which
-# ends in SKIP_MARK: a mark the cases are not told, as TestGroups.cmake explains.
+# it comes, and tells what the program's status alone would not, from the report GoogleTest writes of the
+# run (--gtest_output=json:REPORT), never from what the cases print: the group fails when the program
+# fails, when it wrote no report, or when the report does not name, run, every case the group lists and
+# no other (a case its filter missed would otherwise pass unrun); each skipped case is named in the output
+# and added to SKIP_LOG (one name a line, which the sanitizer run prints at its end); a group whose every
+# case was skipped, and that neither failed nor missed a case, says so in the line that ctest takes for a
+# skipped test (SKIP_REGULAR_EXPRESSION), which ends in SKIP_MARK: a mark the cases are not told, as
+# TestGroups.cmake explains.
 cmake_minimum_required(VERSION 3.25)
 if(NOT SKIP_MARK MATCHES "^[A-Za-z0-9]+$")
   message(FATAL_ERROR "test group: no mark for the line of a group whose every case skipped (-DSKIP_MARK)")
 endif()
-execute_process(COMMAND "${PROGRAM}" "--gtest_filter=${FILTER}"
-                OUTPUT_VARIABLE output ERROR_VARIABLE errors ECHO_OUTPUT_VARIABLE ECHO_ERROR_VARIABLE
+get_filename_component(report_dir "${REPORT}" DIRECTORY)
+file(MAKE_DIRECTORY "${report_dir}")
+file(REMOVE "${REPORT}")
+execute_process(COMMAND "${PROGRAM}" "--gtest_filter=${FILTER}" "--gtest_output=json:${REPORT}"
                 RESULT_VARIABLE status)
-# One line per case that ended: "[       OK ] S.C (N ms)", "[  SKIPPED ] S.C (N ms)", "[  FAILED  ] S.C (N ms)"
-# or, for a parameterised case, "[  FAILED  ] S.C/1, where GetParam() = ... (N ms)".
-string(REGEX MATCHALL "\n\\[ +(OK|SKIPPED|FAILED) +\\] [^ \n,]+(, where [^\n]*)? \\([0-9]+ ms\\)" ended "\n${output}")
-list(LENGTH ended ran)
+# The report lists the suites that ran, each with its cases: "result" COMPLETED, SKIPPED or another (a
+# case that did not run to its end), failures in "failures".
+set(report "{}")
+if(EXISTS "${REPORT}")
+  file(READ "${REPORT}" report)
+endif()
+string(REPLACE ":" ";" listed "${FILTER}")
+set(ran "")
 set(skipped "")
-foreach(line IN LISTS ended)
-  if(line MATCHES "^\n\\[  SKIPPED \\] ([^ \n,]+)")
-    list(APPEND skipped "${CMAKE_MATCH_1}")
-  endif()
-endforeach()
+set(unended "")
+string(JSON suites ERROR_VARIABLE none LENGTH "${report}" testsuites)
+if(none)
+  set(suites 0)
+endif()
+if(suites GREATER 0)
+  math(EXPR last_suite "${suites} - 1")
+  foreach(s RANGE ${last_suite})
+    string(JSON suite GET "${report}" testsuites ${s} name)
+    string(JSON cases LENGTH "${report}" testsuites ${s} testsuite)
+    if(cases EQUAL 0)
+      continue()
+    endif()
+    math(EXPR last_case "${cases} - 1")
+    foreach(c RANGE ${last_case})
+      string(JSON name GET "${report}" testsuites ${s} testsuite ${c} name)
+      string(JSON result GET "${report}" testsuites ${s} testsuite ${c} result)
+      list(APPEND ran "${suite}.${name}")
+      if(result STREQUAL "SKIPPED")
+        list(APPEND skipped "${suite}.${name}")
+      elseif(NOT result STREQUAL "COMPLETED")
+        list(APPEND unended "${suite}.${name} (${result})")
+      endif()
+    endforeach()
+  endforeach()
+endif()
 list(LENGTH skipped skipped_count)
+list(LENGTH listed listed_count)
 if(skipped)
   list(JOIN skipped "\n" skipped_lines)
   file(APPEND "${SKIP_LOG}" "${skipped_lines}\n")
   list(JOIN skipped ", " skipped_text)
-  message("test group: ${skipped_count} of ${LISTED} cases skipped: ${skipped_text}")
+  message("test group: ${skipped_count} of ${listed_count} cases skipped: ${skipped_text}")
 endif()
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "test group: the program ended with ${status}")
 endif()
-if(NOT ran EQUAL LISTED)
-  message(FATAL_ERROR "test group: ${ran} cases ran of the ${LISTED} the group lists (--gtest_filter=${FILTER})")
+if(NOT EXISTS "${REPORT}")
+  message(FATAL_ERROR "test group: the program ended with 0 and wrote no report of its run (${REPORT})")
 endif()
-if(skipped_count EQUAL LISTED)
+if(unended)
+  message(FATAL_ERROR "test group: cases that did not run to their end: ${unended}")
+endif()
+set(sorted_ran ${ran})
+set(sorted_listed ${listed})
+list(SORT sorted_ran)
+list(SORT sorted_listed)
+if(NOT sorted_ran STREQUAL sorted_listed)
+  list(LENGTH ran ran_count)
+  list(LENGTH listed listed_count)
+  message(FATAL_ERROR "test group: the report names ${ran_count} cases that ran, not the ${listed_count} the group "
+                      "lists (--gtest_filter=${FILTER}): ${ran}")
+endif()
+if(skipped_count EQUAL listed_count)
   message("test group: every case skipped (${SKIP_MARK})")
 endif()

@@ -16,29 +16,37 @@
 # cache and 47 s from a full one with the two, 560 s and 160 s without. A value set in the environment
 # is kept.
 #
-# The run and package commands' build (build_past_warnings) goes past a warning that another compiler
-# gives where the tree's own does not, in one build, and decides it from facts its tools keep, never from
-# the words of a log:
+# The run and package commands' build (build_past_warnings) goes past a warning that the tree's own
+# compiler does not give (a newer compiler's, another distribution's), in one build, and decides it from
+# facts its tools keep, never from the words of a log:
 #  - the folder is configured as the test command configures it, warnings as errors, and ninja builds
 #    it with the compile lines of build.ninja unchanged (so the test command finds them built);
-#  - every compile runs through compile_step.sh, which ccache (the compile lines' launcher) runs as its
-#    prefix command: ccache itself is told to stand aside (CCACHE_DISABLE) and compile_step.sh runs the
-#    compile through ccache as the test command would. A compile that fails with -Werror is compiled
-#    again at once without the cache and with -Wno-error; only when that passes and its diagnostics hold a
-#    warning did it fail on warnings alone: the step then passes with that object, recorded in the build
-#    folder's warned/, its time set to 1970 so that the next build compiles it again, and never stored in
-#    the cache. The judgement is the compile's own exit status, taken where it runs: no "FAILED:" line of
-#    ninja is read, whatever form a ninja version gives it;
+#  - a unit the cache holds under the test command's key comes from it as the test command's would (the
+#    compile lines' ccache, read-only here: CCACHE_READONLY); every other compile runs through
+#    compile_step.sh, which that ccache runs as its prefix command, and which runs the compile through
+#    ccache as the test command would, storing what passes. A compile that fails with -Werror is compiled
+#    again at once with -Wno-error, under a key of the cache of its own; only when that passes and its
+#    diagnostics hold a warning did it fail on warnings alone: the step then passes with that object,
+#    recorded in the build folder's warned/, its time set to 1970 so that the next build compiles it
+#    again, and the test command's key of the cache never holds it. The next build of the run or package
+#    command compiles such a unit with -Wno-error first (noted in warned-before/), from the cache. The
+#    judgement is the compile's own exit status, taken where it runs: no "FAILED:" line of ninja is read,
+#    whatever form a ninja version gives it; a compile ended by a signal is told in one line of its own;
 #  - whether the build passed is ninja's exit status; a real error (a compile, a link, a custom step)
 #    stops it as it stops any ninja build, with the failed steps' output shown as ninja prints it, and
 #    no step runs twice but a failed compile's one retry;
-#  - the build runs in a process group of its own; an interrupt of the command (SIGINT from the
-#    terminal, SIGTERM, SIGHUP) is passed on to that group, and once ninja has stopped its steps the
-#    command ends by the same signal: nothing starts after it, and ninja's own records leave the folder
-#    as any interrupted ninja build does, ready for the next build;
+#  - the build runs in a process group of its own (in_own_group): an interrupt ends it and the command;
 #  - the terminal shows ninja's count of steps and the step it finished last, in place on a terminal and
-#    every few seconds otherwise; all of the build's output goes to the build folder's build.log.
+#    every few seconds otherwise; all of the build's output goes to the build folder's build.log, which
+#    an interrupt keeps as build.interrupted.log for the next build to name.
 # Where the compiles do not go through ccache, a warning stops the build as it stops the test command's.
+#
+# Every step of the commands that starts processes of its own (the configure, the build, the install,
+# the tests, the package) runs through in_own_group: an interrupt of the command (SIGINT from the
+# terminal, SIGTERM, SIGHUP), wherever it comes from, reaches every process of that step, and the command
+# ends by the same signal once they have ended, starting nothing after them. A command started with
+# SIGINT ignored (a background job of a script), whose shell could not catch it, starts itself once more
+# with SIGINT as it is by default (interruptible).
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$here}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros}"
@@ -58,54 +66,77 @@ configure_build() {
         -DFEEDSUITE_WERROR="${WERROR:-ON}" "$@" >/dev/null
 }
 
-# build_past_warnings <build folder> <target> [<cmake option>...]: configures the build folder as
-# configure_build does and builds the target, for the commands a user runs to get the program (run.sh,
-# package.sh), past a warning of a compiler other than the tree's (a newer GCC, another distribution), as
+# interruptible <argument>...: called by a command's script before anything else with its arguments.
+# When the script was started with SIGINT ignored (bash ignores it in a background job of a
+# non-interactive script, and a shell cannot catch a signal ignored at its start), starts the script once
+# more in its place with SIGINT as it is by default, so that an interrupt reaches it.
+interruptible() {
+  [ "$(trap -p INT)" = "trap -- '' SIGINT" ] || return 0
+  exec env --default-signal=INT bash "$(readlink -f "$0")" "$@"
+}
+
+# shown_path <path>: the path as a user reads it, relative to the folder the command runs in where it
+# lies below it.
+shown_path() {
+  case "$1" in
+    "$PWD"/*) echo "${1#"$PWD"/}" ;;
+    *) echo "$1" ;;
+  esac
+}
+
+# build_past_warnings <build folder> <target> <what it builds, in a user's words> [<cmake option>...]:
+# configures the build folder as configure_build does and builds the target, for the commands a user runs
+# to get the program (run.sh, package.sh), past a warning that the tree's own compiler does not give, as
 # the header above says; the last line names the warnings met, with how often each was given. The
 # compiles that warned are compiled again by the next build, of whichever command: the test command
 # stops on their warnings. WERROR set by the caller (CI sets ON) is kept as it is: its one build stops on
 # the first warning.
 build_past_warnings() {
-  local dir="$1" target="$2"
-  shift 2
+  local dir="$1" target="$2" what="$3"
+  shift 3
   local -  # the options below stay in this function
   set +e -o pipefail
   local log="$dir/build.log" ccache=""
+  local kept="$dir/build.interrupted.log" earlier=""
+  [ ! -e "$kept" ] || earlier="; the interrupted build's output is kept in $(shown_path "$kept")"
   if [ -n "${WERROR:-}" ]; then
-    in_own_group configure_build "$dir" "$@" || return
-    echo "build: $target with WERROR=$WERROR (all of its output: $log)"
+    in_own_group configure configure_build "$dir" "$@" || return
+    echo "build: $what, warnings as errors (WERROR=$WERROR); all of its output goes to $(shown_path "$log")$earlier"
   else
-    WERROR=ON in_own_group configure_build "$dir" "$@" || return
+    WERROR=ON in_own_group configure configure_build "$dir" "$@" || return
     # The ccache of the compile lines, the first word of one
     local ninja
     ninja="$(sed -n 's/^CMAKE_MAKE_PROGRAM:[A-Z]*=//p' "$dir/CMakeCache.txt")"
     ccache="$("${ninja:-ninja}" -C "$dir" -t commands "$target" 2>/dev/null |
               awk '{ n = split($1, part, "/") } part[n] == "ccache" { print $1; exit }')"
-    [ -n "$ccache" ] ||
-      echo "build: $target, warnings as errors: its compiles do not go through ccache, so a warning stops" \
-           "this build as it stops the test command's (all of its output: $log)"
+    if [ -n "$ccache" ]; then
+      echo "build: $what; all of its output goes to $(shown_path "$log")$earlier"
+    else
+      echo "build: $what; its compiles do not go through ccache, so a warning stops it as it stops the" \
+           "test command; all of its output goes to $(shown_path "$log")$earlier"
+    fi
   fi
   if [ -z "$ccache" ]; then
-    build_in_view "$dir" "$target" "$log" || stopped_on_error "$log" $?
+    build_in_view "$dir" "$target" "$log" || { stopped_on_error "$log" $?; return; }
+    rm -f "$kept"
     return
   fi
 
-  local step="$build_env_scripts/compile_step.sh" link_dir=""
-  case "$step" in
+  local scripts="$build_env_scripts" link_dir=""
+  case "$scripts" in
     *[[:space:]]*)  # ccache splits its prefix command at white space
-      link_dir="$(mktemp -d)" && ln -s "$step" "$link_dir/compile_step.sh" && step="$link_dir/compile_step.sh" ;;
+      link_dir="$(mktemp -d)" && ln -s "$scripts/compile_step.sh" "$scripts/compile_note.sh" "$link_dir" &&
+        scripts="$link_dir" ;;
   esac
   local warned_dir
   warned_dir="$(cd "$dir" && pwd)/warned"  # read in the folder of each compile
   rm -rf "$warned_dir"
   mkdir -p "$warned_dir"
-  echo "build: $target with warnings as errors, as the test command builds it; a compile that fails only" \
-       "on warnings (another compiler's) is built without -Werror and named at the end (all of the" \
-       "build's output: $log)"
   local status=0
-  FEEDSUITE_CCACHE="$ccache" FEEDSUITE_WARNED_DIR="$warned_dir" \
+  FEEDSUITE_CCACHE="$ccache" FEEDSUITE_WARNED_DIR="$warned_dir" FEEDSUITE_WARNED_BEFORE="$warned_dir-before" \
     FEEDSUITE_CALLER_CCACHE_PREFIX="${CCACHE_PREFIX:-}" FEEDSUITE_CALLER_CCACHE_DISABLE="${CCACHE_DISABLE:-}" \
-    CCACHE_PREFIX="$step" CCACHE_DISABLE=1 build_in_view "$dir" "$target" "$log" || status=$?
+    FEEDSUITE_CALLER_CCACHE_READONLY="${CCACHE_READONLY:-}" FEEDSUITE_COMPILE_NOTE="$scripts/compile_note.sh" \
+    CCACHE_PREFIX="$scripts/compile_step.sh" CCACHE_READONLY=1 build_in_view "$dir" "$target" "$log" || status=$?
   [ -z "$link_dir" ] || rm -rf "$link_dir"
   local warned=() file
   mapfile -t warned < <(find "$warned_dir" -name 'warned.*' -type f | sort)
@@ -114,27 +145,32 @@ build_past_warnings() {
     tail -n +2 "$file"
   done >>"$log"
   [ "$status" -eq 0 ] || { stopped_on_error "$log" "$status"; return; }
+  rm -f "$kept"
   if [ "${#warned[@]}" -gt 0 ]; then
-    echo "build: ${#warned[@]} of the compiles failed with -Werror on warnings alone and were built without" \
-         "it; the next build compiles them again, and the test command stops on them (their output: $log)"
-    echo "build: built past the warnings of $(compiler_of "$dir"): $(warnings_met "${warned[@]}")"
+    local units="${#warned[@]} units"
+    [ "${#warned[@]}" -ne 1 ] || units="1 unit"
+    echo "build: built past warnings of $(compiler_of "$dir") in $units (the test command stops on them):" \
+         "$(warnings_met "${warned[@]}")"
   fi
 }
 
 # stopped_on_error <log> <status>: says that an error stopped the build, and returns the build's status.
 stopped_on_error() {
-  echo "build: stopped on an error, whose output is above (all of the build's output: $1)"
+  echo "build: stopped on an error, whose output is above (all of the build's output: $(shown_path "$1"))"
   return "$2"
 }
 
-# in_own_group <command> [<argument>...]: runs the command (a function too) in a process group of its
-# own and returns its status. An interrupt of this shell (SIGINT, SIGTERM, SIGHUP), wherever it comes
-# from, goes on to that group; once the group has ended (ninja stops its steps first; after 10 seconds
-# the group is killed) this shell ends by the same signal, so that nothing starts after it and a caller
-# sees the interrupt.
+# in_own_group <step> <command> [<argument>...]: runs the command (a function too) in a process group of
+# its own, its input /dev/null, and returns its status. An interrupt of this shell (SIGINT, SIGTERM,
+# SIGHUP), wherever it comes from, goes on to that group; once the group has ended (ninja stops its steps
+# first; after 10 seconds the group is killed) this shell says so in a line of its own, "<step>:
+# interrupted (SIG...)", and ends by the same signal, so that nothing starts after it and a caller sees
+# the interrupt. With $interrupt_keeps set (a log, <name>.log), that file is first kept as
+# <name>.interrupted.log.
 in_own_group() {
-  local signal="" status pid
-  local saved
+  local step="$1"
+  shift
+  local signal="" status=0 pid saved
   saved="$(trap -p INT TERM HUP)"
   trap 'signal=INT' INT
   trap 'signal=TERM' TERM
@@ -143,18 +179,27 @@ in_own_group() {
   "$@" </dev/null &
   pid=$!
   set +m
-  wait "$pid"
-  status=$?
+  wait "$pid" || status=$?
   if [ -n "$signal" ]; then
-    echo "build: interrupted (SIG$signal): stopping the build; nothing starts after it" >&2
-    kill -s "$signal" -- "-$pid" 2>/dev/null
-    local waited=0
-    while kill -0 -- "-$pid" 2>/dev/null && [ "$waited" -lt 100 ]; do
+    kill -s "$signal" -- "-$pid" 2>/dev/null || true
+    local waited=0 killed=""
+    while kill -0 -- "-$pid" 2>/dev/null; do
+      if [ "$waited" -ge 100 ]; then
+        kill -s KILL -- "-$pid" 2>/dev/null || true
+        killed="; what did not stop within 10 s was killed"
+        break
+      fi
       sleep 0.1
       waited=$((waited + 1))
     done
-    kill -s KILL -- "-$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null || true
+    local kept=""
+    if [ -n "${interrupt_keeps:-}" ] && [ -e "$interrupt_keeps" ]; then
+      mv -f -- "$interrupt_keeps" "${interrupt_keeps%.log}.interrupted.log" &&
+        kept="; its output so far is kept in $(shown_path "${interrupt_keeps%.log}.interrupted.log")"
+    fi
+    [ ! -t 2 ] || printf '\r\e[K' >&2  # the terminal's "^C"
+    echo "$step: interrupted (SIG$signal); nothing runs after it$killed$kept" >&2
     trap - INT TERM HUP
     kill -s "$signal" "$$"
     exit $((128 + $(kill -l "$signal")))
@@ -165,9 +210,10 @@ in_own_group() {
 }
 
 # build_in_view <build folder> <target> <log>: builds the target in a process group of its own
-# (in_own_group), with ninja's progress on the terminal (show_progress) and all of its output in <log>.
+# (in_own_group), with ninja's progress on the terminal (show_progress) and all of its output in <log>,
+# kept as build.interrupted.log beside it when the build is interrupted.
 build_in_view() {
-  in_own_group build_to_view "$@"
+  interrupt_keeps="$3" in_own_group build build_to_view "$@"
 }
 
 # build_to_view <build folder> <target> <log>: the build of build_in_view, its status ninja's.
@@ -182,10 +228,12 @@ build_to_view() {
 # ("[<steps done>/<steps>] <step>") stands in one line updated in place, with the time the build has
 # taken, redrawn every second; elsewhere it is printed every 5 seconds when it changed and every 30
 # seconds when not. Every other line (the output of a step that failed, or of one that printed something)
-# is shown as it comes. Interrupts are left to the build, whose end ends this.
+# is shown as it comes. A build that ends on such a line ("ninja: build stopped: ...") ends the view with
+# it: the status line is not drawn after it, as if the build went on. Interrupts are left to the build,
+# whose end ends this.
 show_progress() {
   local log="$1" line partial="" status="" shown="" tty=0 width=80 started=$SECONDS printed_at=$SECONDS
-  local marker=$'\x1f' read_status ended=0
+  local marker=$'\x1f' read_status ended=0 last_output=0
   trap '' INT TERM HUP
   if [ -t 1 ]; then
     tty=1
@@ -206,8 +254,10 @@ show_progress() {
       [ "$read_status" -eq 0 ] || ended=1
       if [ "${line:0:1}" = "$marker" ]; then
         status="${line:1}"
+        last_output=0
         printf '%s\n' "$status" >&3
       elif [ "$read_status" -eq 0 ] || [ -n "$line" ]; then
+        last_output=1
         printf '%s\n' "$line" >&3
         if [ "$tty" = 1 ]; then
           printf '\r\e[K%s\n' "$line"
@@ -223,10 +273,16 @@ show_progress() {
     fi
     [ -n "$status" ] || continue
     if [ "$tty" = 1 ]; then
-      line="$(status_with_time)"
-      printf '\r\e[K%s' "${line:0:width-1}"
-      [ "$ended" = 0 ] || printf '\n'
+      if [ "$ended" = 1 ] && [ "$last_output" = 1 ]; then
+        printf '\r\e[K'  # the status line drawn after the build's last line
+      else
+        line="$(status_with_time)"
+        printf '\r\e[K%s' "${line:0:width-1}"
+        [ "$ended" = 0 ] || printf '\n'
+      fi
       shown="$status"
+    elif [ "$ended" = 1 ] && [ "$last_output" = 1 ]; then
+      :
     elif { [ "$ended" = 1 ] && [ "$shown" != "$status" ]; } || [ -z "$shown" ] ||
          [ $((SECONDS - printed_at)) -ge 30 ] || { [ "$shown" != "$status" ] && [ $((SECONDS - printed_at)) -ge 5 ]; }; then
       printf '%s\n' "$(status_with_time)"

@@ -1,37 +1,57 @@
 #!/usr/bin/env bash
 # compile_step.sh <compiler> <argument>...: one compile of the run and package commands' build
-# (build_past_warnings of build_env.sh), which ccache runs as its prefix command while that build sets
-# CCACHE_DISABLE: the compile line is the test command's, warnings as errors, and ninja keeps its hash.
+# (build_past_warnings of build_env.sh) that the cache does not hold: ccache (the compile lines'
+# launcher) runs it as its prefix command while that build sets CCACHE_READONLY, so that the compile
+# line stays the test command's (warnings as errors, its hash kept by ninja), a unit the cache holds
+# comes from it without this script, and what this script passes is never stored under that line's key
+# by that ccache.
 #
-# The compile runs through ccache as the test command's does (same key: a unit that passes is stored
-# for every later build, in any folder). When it fails, is no interrupt and its line holds -Werror, it
-# runs once more, right away and without the cache, with -Wno-error appended. It failed only on
-# warnings when that second compile passes and its diagnostics hold a warning: its output goes to a
-# file of $FEEDSUITE_WARNED_DIR (the object's path, then the diagnostics) and not to ninja, the object
-# is kept, with its time set to 1970 so that the next build of any command compiles it again (ninja
-# rebuilds an output older than its inputs), and the step passes. Nothing of such a compile enters the
-# cache, so the test command and CI, which compile without this prefix, meet the warning as an error.
+# The compile runs through ccache once more, as the test command's does (same key: a unit that passes is
+# stored for every later build, in any folder). When it fails, was ended by no signal and its line holds
+# -Werror, it runs once more, right away, with -Wno-error appended, through ccache too: under that line's
+# own key, which no compile of the test command has. It failed only on warnings when that second compile
+# passes and its diagnostics hold a warning: its output goes to a file of $FEEDSUITE_WARNED_DIR (the
+# object's path, then the diagnostics) and not to ninja, the object is kept, with its time set to 1970
+# so that the next build of any command compiles it again (ninja rebuilds an output older than its
+# inputs), and the step passes. The test command and CI, which compile without this prefix, meet the
+# warning as an error: nothing was stored under their key. The object is noted in
+# $FEEDSUITE_WARNED_BEFORE, so that the next build of this command compiles it with -Wno-error first
+# (from the cache when its sources stayed) instead of failing it once more uncached; when that compile
+# shows no warning, the note goes and the unit is compiled as the test command compiles it.
 # Any other failure fails the step with the compiler's own output (the second compile's when it failed
 # too: it names the real errors as errors and the warnings as warnings), its object removed. A compile
 # that fails and then passes with no warning (a header that a step of the build was still writing)
 # fails the step.
 #
-# Reads FEEDSUITE_CCACHE (the ccache of the build's compile lines), FEEDSUITE_WARNED_DIR and the
-# caller's CCACHE_PREFIX and CCACHE_DISABLE, saved in FEEDSUITE_CALLER_CCACHE_PREFIX and
-# FEEDSUITE_CALLER_CCACHE_DISABLE (empty: unset): the compiles themselves run as the caller set them
-# (through distcc, say).
+# A compile ended by a signal (the compiler driver or ccache killed: by the system when memory ran out,
+# or from outside) is not compiled again: the step fails with one line that says so and what to try. The
+# compiler's end reaches this script through ccache only as a failure, so ccache runs the compiler
+# through compile_note.sh ($FEEDSUITE_COMPILE_NOTE, its prefix command), which notes in
+# $FEEDSUITE_SIGNAL_NOTE the signal that ended the compiler; an interrupt of the build (SIGINT, SIGTERM,
+# SIGHUP to its process group) ends this script too, before that line.
+#
+# Nothing runs in a pipe here: ccache runs this script with SIGPIPE ignored, and a writer whose reader
+# has quit would print a complaint of its own. A unit that the cache holds costs nothing more than the
+# test command's; one that it does not, one bash and one ccache more.
+#
+# Reads FEEDSUITE_CCACHE (the ccache of the build's compile lines), FEEDSUITE_WARNED_DIR,
+# FEEDSUITE_WARNED_BEFORE, FEEDSUITE_COMPILE_NOTE and the caller's CCACHE_PREFIX, CCACHE_DISABLE and
+# CCACHE_READONLY, saved in FEEDSUITE_CALLER_CCACHE_PREFIX, ... (empty: unset): the compiles themselves
+# run as the caller set them (through distcc, say).
 set -u
+
 trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
 
 ccache="${FEEDSUITE_CCACHE:?}"
 record="${FEEDSUITE_WARNED_DIR:?}"
-for name in CCACHE_PREFIX CCACHE_DISABLE; do
+before="${FEEDSUITE_WARNED_BEFORE:?}"
+compile_note="${FEEDSUITE_COMPILE_NOTE:?}"
+for name in CCACHE_PREFIX CCACHE_DISABLE CCACHE_READONLY; do
   saved="FEEDSUITE_CALLER_$name"
   if [ -n "${!saved:-}" ]; then export "$name=${!saved}"; else unset "$name"; fi
 done
-read -r -a prefix <<<"${CCACHE_PREFIX:-}"
 
 object=""
 werror=0
@@ -44,30 +64,89 @@ for word in "$@"; do
   esac
   previous="$word"
 done
-
-first="$(mktemp "$record/.first.XXXXXX")" || exit 1
-second="$first.again"
-trap 'rm -f "$first" "$second"' EXIT
-
-"$ccache" "$@" 2>"$first"
-status=$?
-if [ "$status" -eq 0 ] || [ "$status" -gt 128 ] || [ "$werror" = 0 ] || [ -z "$object" ]; then
-  cat "$first" >&2
-  exit "$status"
+if [ "$werror" = 0 ] || [ -z "$object" ]; then
+  exec "$ccache" "$@"
 fi
 
-"${prefix[@]}" "$@" -Wno-error 2>"$second"
-again=$?
-if [ "$again" -eq 0 ] && sed 's/\x1b\[[0-9;]*[mK]//g' "$second" | grep -q ': warning: '; then
-  warned="$(mktemp "$record/warned.XXXXXX")" || exit 1
-  { printf '%s\n' "$object"; cat "$second"; } >"$warned"
+arguments=("$@")
+export FEEDSUITE_SIGNAL_NOTE="$record/.signal.$$"
+export CCACHE_PREFIX="$compile_note${CCACHE_PREFIX:+ $CCACHE_PREFIX}"
+trap '[ ! -e "$FEEDSUITE_SIGNAL_NOTE" ] || rm -f "$FEEDSUITE_SIGNAL_NOTE"' EXIT
+note="$before/$object.warned"
+shopt -s extglob
+
+# compile [<argument>...]: the compile through ccache with the arguments appended; its diagnostics in
+# $diagnostics, its status in $status (the compiler's output goes on to ninja).
+compile() {
+  diagnostics="$({ "$ccache" "${arguments[@]}" "$@" 2>&1 1>&3 3>&-; } 3>&1)"
+  status=$?
+}
+
+# show <diagnostics>: passes a compile's diagnostics on to ninja.
+show() {
+  [ -z "$1" ] || printf '%s\n' "$1" >&2
+}
+
+# ended_by_signal <status>: when the compile ended on a signal (its own, or ccache's), says so in one
+# line with what to try, and ends the step with the status.
+ended_by_signal() {
+  local signal=""
+  if [ -s "$FEEDSUITE_SIGNAL_NOTE" ]; then
+    read -r signal <"$FEEDSUITE_SIGNAL_NOTE"
+  elif [ "$1" -gt 128 ]; then
+    signal=$(($1 - 128))
+  fi
+  [ -n "$signal" ] || return 0
+  rm -f -- "$object"
+  local name
+  name="SIG$(kill -l "$signal" 2>/dev/null || echo "$signal")"
+  if [ "$name" = SIGKILL ]; then
+    echo "build: the compile of $object was killed (SIGKILL), as the system kills a process when memory" \
+         "runs out: run the command again with fewer compiles at a time (JOBS=1)" >&2
+  else
+    echo "build: the compile of $object ended on $name; run the command again (JOBS=1 if memory ran out)" >&2
+  fi
+  exit "$1"
+}
+
+# warns: whether $diagnostics hold a warning (colours or not).
+warns() {
+  local plain="${diagnostics//$'\e'\[*([0-9;])[mK]/}"
+  [[ $plain == *": warning: "* ]]
+}
+
+# warned: the step passes past the warnings of the -Wno-error compile just run.
+warned() {
+  local file
+  file="$(mktemp "$record/warned.XXXXXX")" || exit 1
+  printf '%s\n%s' "$object" "$diagnostics" >"$file"
+  mkdir -p -- "${note%/*}" && : >"$note"
   touch -c -d @1 -- "$object"
   exit 0
+}
+
+if [ -e "$note" ]; then
+  compile -Wno-error
+  ended_by_signal "$status"
+  if [ "$status" -eq 0 ] && warns; then warned; fi
+  rm -f -- "$note"
+  if [ "$status" -ne 0 ]; then
+    rm -f -- "$object"
+    show "$diagnostics"
+    exit "$status"
+  fi
 fi
+
+compile
+first="$diagnostics" first_status="$status"
+ended_by_signal "$status"
+if [ "$status" -eq 0 ]; then
+  show "$first"
+  exit 0
+fi
+compile -Wno-error
+ended_by_signal "$status"
+if [ "$status" -eq 0 ] && warns; then warned; fi
 rm -f -- "$object"
-if [ "$again" -gt 128 ]; then
-  cat "$first" >&2
-  exit "$again"
-fi
-if [ "$again" -ne 0 ]; then cat "$second" >&2; else cat "$first" >&2; fi
-exit "$status"
+if [ "$status" -ne 0 ]; then show "$diagnostics"; else show "$first"; fi
+exit "$first_status"

@@ -5,19 +5,25 @@
 # /etc/xdg/feedsuite). JOBS sets the parallel build jobs (default: all processors).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
+. "$here/scripts/build_env.sh"
+interruptible "$@"
 cd "$here"
 bash scripts/setup.sh
-. scripts/build_env.sh
 BUILD_DIR="${BUILD_DIR:-$here/build}"
 JOBS="${JOBS:-$(nproc)}"
 # The run and test commands' configuration with another prefix, which only the install rules read: what
-# they built is not built again. Past a warning of another compiler, as the run command builds.
-build_past_warnings "$BUILD_DIR" feedsuite_install_parts -DCMAKE_INSTALL_PREFIX=/usr
+# they built is not built again. Past a warning that the tree's own compiler does not give, as the run
+# command builds.
+build_past_warnings "$BUILD_DIR" feedsuite_install_parts "the programs and their data for the package" \
+                    -DCMAKE_INSTALL_PREFIX=/usr
 
 staging="$BUILD_DIR/cpack"
 rm -rf "$staging"
 echo "package: making the Debian package with CPack"
-(cd "$BUILD_DIR" && cpack -G DEB -B "$staging" >/dev/null)
+make_package() {
+  cd "$BUILD_DIR" && cpack -G DEB -B "$staging" >/dev/null
+}
+in_own_group package make_package
 mkdir -p dist
 shopt -s nullglob
 packages=("$staging"/feedsuite_*.deb)

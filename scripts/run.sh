@@ -10,6 +10,8 @@
 # JOBS sets the parallel build jobs (default: all processors).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
+. "$here/scripts/build_env.sh"
+interruptible "$@"
 cd "$here"
 
 program="Ruduva_Rir28"
@@ -27,16 +29,16 @@ if [ "$smoke" = 1 ] && [ "$program" != "Ruduva_Rir28" ]; then
 fi
 
 bash scripts/setup.sh
-. scripts/build_env.sh
 BUILD_DIR="${BUILD_DIR:-$here/build}"
 PREFIX="$here/install"
 JOBS="${JOBS:-$(nproc)}"
 # The test command's configuration, so that the test command builds only what the install did not need;
-# exactly what the install rules take from the build (the tests and benchmarks are test.sh's). A warning
-# of a compiler other than the tree's does not stop the program from starting (build_past_warnings); an
-# interrupt during the build ends the command there: nothing is installed or started.
-build_past_warnings "$BUILD_DIR" feedsuite_install_parts -DCMAKE_INSTALL_PREFIX="$PREFIX"
-cmake --install "$BUILD_DIR" >/dev/null
+# exactly what the install rules take from the build (feedsuite_install_parts; the tests and benchmarks
+# are test.sh's). A warning that the tree's own compiler does not give does not stop the program from
+# starting (build_past_warnings); an interrupt of the build or of the install ends the command there:
+# nothing is installed or started after it (in_own_group).
+build_past_warnings "$BUILD_DIR" feedsuite_install_parts "the programs and their data" -DCMAKE_INSTALL_PREFIX="$PREFIX"
+in_own_group install cmake --install "$BUILD_DIR" >/dev/null
 
 # A private first-run environment: settings, documents and runtime folders below ./.run, so that trying
 # the program leaves the user's own settings and documents untouched. RUN_IN_HOME=1 uses the real ones.
@@ -108,7 +110,7 @@ if [ "$smoke" = 1 ]; then
   export FEEDSUITE_SMOKE_START=1
   export QT_QPA_PLATFORM=offscreen
   rc=0
-  timeout --kill-after=10 "${SMOKE_TIMEOUT:-120}" "$PREFIX/bin/$program" "$@" || rc=$?
+  in_own_group "smoke start" timeout --kill-after=10 "${SMOKE_TIMEOUT:-120}" "$PREFIX/bin/$program" "$@" || rc=$?
   if [ "$rc" = 0 ] && [ ! -f "$userroot/PVNREFMAT.DBF" ]; then
     echo "run: the first start did not prepare the user data root $userroot" >&2
     rc=1

@@ -11,6 +11,13 @@
 // crash. The child ends with the waiting process (PR_SET_PDEATHSIG), as when ctest kills a test on its
 // time limit.
 //
+// ctest's test of one case (cmake/TestGroups.cmake) sets FEEDSUITE_SKIP_STATUS to the status it takes for
+// a skipped test (SKIP_RETURN_CODE): the run must then run exactly one case, and ends with that status
+// only when it is complete, its process ended with 0, the run returned 0 and its one case was skipped.
+// Whatever a case prints, and however it ends its process, it cannot end the run so otherwise: an end
+// that would give that status gives 1. The variable is taken out of the environment before the cases
+// run, so that the programs they start do not see it.
+//
 // Under a debugger the cases run in the child: "set follow-fork-mode child" in gdb.
 #include <gtest/gtest.h>
 
@@ -18,6 +25,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -37,6 +45,8 @@ struct Note {
     pid_t child = 0;              // the process that runs the cases (not one it forks)
     std::atomic<bool> complete{false};
     int returned = 0;             // what the run of the cases returned, once complete
+    int ran = 0;                  // the cases it ran and, of them, those skipped, once complete
+    int skipped = 0;
     char current[1024] = {};      // "Suite.Case" of the case last begun
 };
 
@@ -52,8 +62,20 @@ private:
     Note* note_;
 };
 
+// The status the waiting process ends with, for a run that ended with <status> as the child told it; a
+// status of ctest's test of one case (skipStatus, 0 for none) as the header says.
+inline int statusOfRun(const Note& note, int status, int skipStatus, const char* program) {
+    if (skipStatus == 0) return status;
+    if (status == 0 && note.ran != 1) {
+        std::fprintf(stderr, "%s: %d cases ran where ctest's test of one case expects one\n", program, note.ran);
+        return 1;
+    }
+    if (status == 0 && note.skipped == 1) return skipStatus;
+    return status == skipStatus ? 1 : status;
+}
+
 // The waiting process's end, as the child's told: a status, or the child's signal raised again.
-[[noreturn]] inline void endAs(const Note& note, int waitStatus, const char* program) {
+[[noreturn]] inline void endAs(const Note& note, int waitStatus, const char* program, int skipStatus) {
     const bool complete = note.complete;
     const char* const where = complete ? " after their run was complete" : note.current[0] ? ", in " : ", before any case began";
     const char* const during = complete ? "" : note.current;
@@ -78,10 +100,11 @@ private:
                      "that ends its process fails, whatever the status\n",
                      program, status, where, during);
         std::fflush(nullptr);
-        _exit(status != 0 ? status : 1);
+        _exit(statusOfRun(note, status != 0 ? status : 1, skipStatus, program));
     }
+    const int ended = statusOfRun(note, status != 0 ? status : note.returned, skipStatus, program);
     std::fflush(nullptr);
-    _exit(status != 0 ? status : note.returned);
+    _exit(ended);
 }
 
 }  // namespace whole_run
@@ -97,6 +120,13 @@ int runCasesToTheirEnd(const char* program, RunCases&& runCases) {
         return 2;
     }
     auto* note = new (shared) whole_run::Note;
+    const char* const skipValue = std::getenv("FEEDSUITE_SKIP_STATUS");
+    const int skipStatus = skipValue ? std::atoi(skipValue) : 0;
+    if (skipValue && (skipStatus < 1 || skipStatus > 255)) {
+        std::fprintf(stderr, "test program: FEEDSUITE_SKIP_STATUS=%s is no status from 1 to 255\n", skipValue);
+        return 2;
+    }
+    unsetenv("FEEDSUITE_SKIP_STATUS");
     std::fflush(nullptr);
     const pid_t waiting = getpid();
     const pid_t child = fork();
@@ -112,6 +142,8 @@ int runCasesToTheirEnd(const char* program, RunCases&& runCases) {
         const int returned = std::forward<RunCases>(runCases)();
         if (getpid() == note->child) {  // not a process a case forked that came back here
             note->returned = returned;
+            note->ran = ::testing::UnitTest::GetInstance()->test_to_run_count();
+            note->skipped = ::testing::UnitTest::GetInstance()->skipped_test_count();
             note->complete = true;
         }
         return returned;
@@ -123,7 +155,7 @@ int runCasesToTheirEnd(const char* program, RunCases&& runCases) {
             _exit(2);
         }
     }
-    whole_run::endAs(*note, status, program);
+    whole_run::endAs(*note, status, program, skipStatus);
 }
 
 }  // namespace testsupport

@@ -4,8 +4,9 @@
 # The test groups (FEEDSUITE_TEST_GROUP, cmake/TestGroups.cmake and cmake/RunTestGroup.cmake) on scratch
 # programs built in WORK_DIR: ctest shows the group whose cases all skip as skipped and names its cases in
 # the skip log, runs a typed suite's cases by their real names, passes the passing groups, and fails the
-# group of a failing case, also where a case prints the line of a group whose every case skipped; a
-# program that lists no case fails by name, and a case that ends its process before its result is known
+# group of a failing case, also where the case prints every status mark of GoogleTest and the line of a
+# group whose every case skipped, in groups of two and of sixteen (the sanitizer run's) and with a test a
+# case alike, where such a case that passes is shown passed; a program that lists no case fails by name, and a case that ends its process before its result is known
 # (exit() after a failure or without one, _exit(3)) fails, in groups and with a test a case alike; a case
 # given a cost (feedsuite_test_costs) takes it, in a group of its own where cases run in groups, and the
 # group it would have joined keeps its other cases.
@@ -117,7 +118,7 @@ set(groups
     "group_cases[Plain.Two] Passed Passed"
     "group_cases[2]       Skipped Skipped"  # every case skipped
     "group_cases[3]       Passed  Passed"   # the typed suite
-    "group_cases[4]       Passed  Failed"   # a skipped case and one that prints the skip line
+    "group_cases[4]       Passed  Failed"   # a skipped case and one that prints every mark
     "group_cases[5]       Passed  Failed"
     "early_ends[1]        Passed  Failed"   # a case that fails, then exits with 0
     "early_ends[2]        Passed  Failed"   # a case that exits with 0 in its midst
@@ -149,11 +150,23 @@ endforeach()
 
 run_tests(${grouped} 1)
 expect_states(2 ${groups})
-foreach(failed Forging.PrintsTheSkipLine Asked.FailsWhenAsked)
+foreach(failed Forging.PrintsEveryMark Asked.FailsWhenAsked)
   if(NOT out MATCHES "FAILED  \\] ${failed}")
     fail("the failing group does not name its failing case ${failed}:\n${out}")
   endif()
 endforeach()
+
+# Sixteen cases a group, as the sanitizer run registers them: the configure changes only the registration.
+build_scratch(${grouped} 16)
+set(sixteen
+    "group_cases[1]         Passed  Failed"
+    "group_cases[Plain.Two] Passed  Passed"
+    "early_ends[1]          Passed  Failed"
+    "early_exit[no-cases]   Failed  Failed")
+run_tests(${grouped} "")
+expect_states(1 ${sixteen})
+run_tests(${grouped} 1)
+expect_states(2 ${sixteen})
 
 # A test a case: the program that lists no case fails by name here too, and so does each case that ends
 # its process early, naming itself.
@@ -164,10 +177,10 @@ set(cases
     "Plain.Two                  Passed  Passed"
     "Skipping.First             Skipped Skipped"
     "Skipping.Second            Skipped Skipped"
-    "Typed.StartsAtZero<int>    Passed  Passed"
-    "Typed.StartsAtZero<double> Passed  Passed"
+    "Typed/0.StartsAtZero       Passed  Passed"
+    "Typed/1.StartsAtZero       Passed  Passed"
     "Forging.Skips              Skipped Skipped"
-    "Forging.PrintsTheSkipLine  Passed  Failed"
+    "Forging.PrintsEveryMark    Passed  Failed"
     "Asked.FailsWhenAsked       Passed  Failed"
     "FailsThenExits.Before      Passed  Passed"
     "FailsThenExits.WithZero    Passed  Failed"

@@ -4,21 +4,28 @@
 # a scratch project (warning_project/), with a compiler that warns where the tree's does not
 # (-Wfloat-equal added through CXXFLAGS, as a newer compiler would warn), each row under ninja as it is
 # and under ninja_failed_code.sh, which prints a failed step as ninja 1.13 does. Every compile goes
-# through test_prefix.sh, which logs it (start, end and exit status), fails flaky.cpp's first compile and
-# holds held.cpp's. The table:
-#  - built past: the build goes on past that warning and past one that no option controls, in one pass
-#    (no compile but the one that warned runs twice), names them and shows none of the compiler's output;
-#    the folder stays the test command's, whose build then compiles the source that warned (and no
-#    other) and stops on its warning;
+# through test_prefix.sh, which logs it (start, end and exit status), fails flaky.cpp's first compile,
+# holds held.cpp's and kills killed.cpp's. The table:
+#  - built past: the build goes on past that warning, past one that no option controls and past a
+#    thousand, whose diagnostics fill a pipe, in one pass (no compile but the one that warned runs
+#    twice), names them and shows none of the compiler's output nor a message of its own scripts; the
+#    same build once more takes what warned from the cache (the compiler does not run); the folder stays
+#    the test command's, whose build then compiles the source that warned (and no other) and stops on
+#    its warning;
 #  - stopped: with WERROR=ON (CI) on the warning; on a source that does not compile, a missing header, a
 #    custom step that fails, a link that fails, a custom step after the compile that warned, a compile
-#    that fails once and passes when run again without a warning: each after its step really ran, in
-#    one pass, with that step's own output and a line that says so, and beside it no word of the warning
-#    of another compiler;
-#  - interrupted: SIGINT to the command's process group, SIGTERM or SIGHUP to its process alone while a
+#    that fails once and passes when run again without a warning, a compile killed by a signal: each
+#    after its step really ran, in one pass, with that step's own output (for the killed compile, a line
+#    that says so and what to try) and a line that says so, and beside it no word of the warning of
+#    another compiler;
+#  - interrupted: SIGINT to the command's process group (also where the command started with SIGINT
+#    ignored, and as a Ctrl-C typed on its terminal), SIGTERM or SIGHUP to its process alone while a
 #    compile is held, after the terminal showed ninja's progress: the command ends at once by that
-#    signal, no compile starts after it, nothing after the build runs, and the next build passes;
-#  - on a terminal: the progress stands in one line redrawn in place while a compile is held.
+#    signal, with the interrupt's line last, on a line of its own, and no status line after ninja's
+#    last; no compile starts after it, nothing after the build runs, no process of the build is left,
+#    the interrupted build's output is kept, and the next build names it and passes;
+#  - on a terminal: the progress stands in one line redrawn in place while a compile is held;
+#  - a launcher given to the tree's configure is refused.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/ScriptTest.cmake)
 file(COPY ${CMAKE_CURRENT_LIST_DIR}/warning_project/ DESTINATION ${WORK_DIR}/source)
@@ -35,11 +42,13 @@ macro(run folder how werror commands)
     set(env_werror "WERROR=${werror}")
   endif()
   file(WRITE "${prefix_log}" "")
+  # A script of its own, as a command of the tree is: it starts itself again where SIGINT was ignored.
+  file(WRITE "${folder}.command.sh"
+       "here='${WORK_DIR}/source' && . '${TREE}/scripts/build_env.sh' && interruptible \"$@\" && ${commands}\n")
   execute_process(COMMAND ${CMAKE_COMMAND} -E env ${env_werror} --unset=CCACHE_DISABLE CXXFLAGS=-Wfloat-equal
                           JOBS=2 CCACHE_DIR=${folder}.cache CCACHE_PREFIX=${WORK_DIR}/source/test_prefix.sh
                           PREFIX_LOG=${prefix_log} REAL_NINJA=${REAL_NINJA}
-                          bash ${CMAKE_CURRENT_LIST_DIR}/build_row.sh ${folder} ${how}
-                          bash -c "here='${WORK_DIR}/source' && . '${TREE}/scripts/build_env.sh' && ${commands}"
+                          bash ${CMAKE_CURRENT_LIST_DIR}/build_row.sh ${folder} ${how} bash ${folder}.command.sh
                   TIMEOUT 600)
   file(READ "${folder}/rc" rc)
   string(STRIP "${rc}" rc)
@@ -60,7 +69,7 @@ endmacro()
 macro(build folder how werror extra)
   file(RELATIVE_PATH relative "${WORK_DIR}" "${folder}")
   run("${folder}" ${how} "${werror}"
-      "cd '${WORK_DIR}' && build_past_warnings '${relative}' all -DEXTRA=${extra} ${ninja_option}; status=$?; touch '${folder}/after'; exit $status")
+      "cd '${WORK_DIR}' && build_past_warnings '${relative}' all 'the scratch library' -DEXTRA=${extra} ${ninja_option}; status=$?; touch '${folder}/after'; exit $status")
 endmacro()
 
 # last_line(<variable>): the last line of out.
@@ -70,7 +79,8 @@ macro(last_line variable)
 endmacro()
 
 # once_each(<row>): no compile ran more often than once with the test command's line and, for a compile
-# that failed, once more with -Wno-error; clean.cpp, which never fails, ran once.
+# that failed, once more with -Wno-error; clean.cpp, which never fails, and killed.cpp, which a signal
+# ends, ran once.
 macro(once_each row)
   set(started "")
   foreach(line IN LISTS compiles)
@@ -78,14 +88,15 @@ macro(once_each row)
       list(APPEND started "${CMAKE_MATCH_1}")
     endif()
   endforeach()
-  foreach(source IN ITEMS compares.cpp clean.cpp broken.cpp missing_header.cpp flaky.cpp held.cpp)
+  foreach(source IN ITEMS compares.cpp clean.cpp broken.cpp missing_header.cpp flaky.cpp held.cpp many_warnings.cpp
+                          killed.cpp)
     set(count 0)
     foreach(name IN LISTS started)
       if(name STREQUAL source)
         math(EXPR count "${count} + 1")
       endif()
     endforeach()
-    if(count GREATER 2 OR (source STREQUAL "clean.cpp" AND count GREATER 1))
+    if(count GREATER 2 OR (source MATCHES "^(clean|killed)\\.cpp$" AND count GREATER 1))
       fail("${row}: ${source} was compiled ${count} times in one build:\n${compiles}")
     endif()
   endforeach()
@@ -106,11 +117,15 @@ foreach(form IN ITEMS "ninja" "ninja_1.13")
   # gives the warning without an option of GCC an option).
   foreach(case IN ITEMS
       "user##-Wfloat-equal \\(1\\)"
-      "plain#plain_warning#-Wfloat-equal \\(1\\)&(\"unknown escape sequence\"|-Wunknown-escape-sequence) \\(1\\)")
+      "plain#plain_warning#-Wfloat-equal \\(1\\)&(\"unknown escape sequence\"|-Wunknown-escape-sequence) \\(1\\)"
+      "many#many_warnings#-Wfloat-equal \\(1001\\)")
     string(REPLACE "#" ";" case "${case}")
     list(GET case 0 name)
     list(GET case 1 extra)
     list(GET case 2 named)
+    if(form STREQUAL "ninja_1.13" AND name STREQUAL "many")
+      continue()  # nothing that ninja prints
+    endif()
     string(REPLACE "&" ";" named "${named}")
     set(row "${form}, ${name}")
     set(dir "${WORK_DIR}/${form}/${name}")
@@ -120,7 +135,7 @@ foreach(form IN ITEMS "ninja" "ninja_1.13")
     endif()
     last_line(last)
     foreach(warning IN LISTS named)
-      if(NOT last MATCHES "^build: built past the warnings of [^:]*: (.*, )?${warning}(, |$)")
+      if(NOT last MATCHES "^build: built past warnings of [^:]*: (.*, )?${warning}(, |$)")
         fail("${row}: the user's build does not end naming the warning ${warning} it met:\n${out}")
       endif()
     endforeach()
@@ -133,6 +148,12 @@ foreach(form IN ITEMS "ninja" "ninja_1.13")
     if(out MATCHES "FAILED:|error:|warning:")
       fail("${row}: the compiler's output reached the terminal:\n${out}")
     endif()
+    # Nothing of compile_step.sh's own (a pipe's complaint: many_warnings.cpp's warnings fill one), in
+    # the text shown and in the log; no word of another compiler, which this one is not.
+    file(READ "${dir}/build.log" log)
+    if(out MATCHES "compile_step|sed:|grep:|Broken pipe|another compiler" OR log MATCHES "compile_step|sed:|grep:|Broken pipe")
+      fail("${row}: a message that is not the compiler's nor the build's:\n${out}")
+    endif()
     once_each("${row}")
     if(NOT EXISTS "${dir}/libcompares.a")
       fail("${row}: the user's build made no library")
@@ -140,6 +161,18 @@ foreach(form IN ITEMS "ninja" "ninja_1.13")
     werror_of("${dir}")
     if(NOT werror MATCHES "=ON$")
       fail("${row}: the folder is no longer the test command's (${werror})")
+    endif()
+
+    # The same build once more compiles what warned again (its object is dated 1970) with -Wno-error
+    # first, from the cache: the compiler does not run.
+    if(form STREQUAL "ninja")
+      build("${dir}" plain "" "${extra}")
+      last_line(second_last)
+      list(FILTER compiles INCLUDE REGEX "^start ")
+      if(NOT rc EQUAL 0 OR NOT second_last STREQUAL last OR compiles)
+        fail("${row}: the second build past the same warnings did not take them from the cache (${rc}, the "
+             "compiles ${compiles}):\n${out}")
+      endif()
     endif()
 
     # The test command's build in the same folder compiles what warned again, and only that, and stops on
@@ -166,7 +199,8 @@ foreach(form IN ITEMS "ninja" "ninja_1.13")
       "step||step|\nbatch names out of order: b.cpp before a.cpp\n|names_tried.txt|a custom step that fails"
       "link||link|undefined reference to `neverDefined||a link that fails"
       "late||late_step|\nthe packed library is not sorted\n|libcompares.a|a custom step after the compile that warned"
-      "flaky||flaky|flaky.cpp:2:[0-9]+: fatal error: generated_late.h: No such file|generated_late.h|a compile that fails once and passes when run again")
+      "flaky||flaky|flaky.cpp:2:[0-9]+: fatal error: generated_late.h: No such file|generated_late.h|a compile that fails once and passes when run again"
+      "killed||killed|\nbuild: the compile of [^\n]*killed.cpp.o was killed \\(SIGKILL\\)[^\n]*\\(JOBS=1\\)\n||a compile killed by a signal")
     string(REPLACE "|" ";" case "${case}")
     list(GET case 0 name)
     list(GET case 1 werror_of_caller)
@@ -206,18 +240,52 @@ foreach(form IN ITEMS "ninja" "ninja_1.13")
   endforeach()
 
   # Interrupted while held.cpp's compile is held: "<how of build_row.sh>|<exit status>".
-  foreach(case IN ITEMS "INT-group|130" "TERM-alone|143" "HUP-alone|129")
+  string(ASCII 27 escape)
+  foreach(case IN ITEMS "INT-group|130" "TERM-alone|143" "HUP-alone|129" "INT-ignored|130" "tty-INT|130")
     string(REPLACE "|" ";" case "${case}")
     list(GET case 0 how)
     list(GET case 1 status)
-    set(row "${form}, SIG${how}")
+    if(form STREQUAL "ninja_1.13" AND how MATCHES "ignored|tty")
+      continue()  # nothing that ninja prints
+    endif()
+    set(row "${form}, ${how}")
     set(dir "${WORK_DIR}/${form}/${how}")
     build("${dir}" ${how} "" held)
     if(NOT rc STREQUAL status)
       fail("${row}: the command ended with ${rc}, not ${status}:\n${out}")
     endif()
-    if(NOT EXISTS "${dir}/held_started" OR NOT held MATCHES "\n\\[[0-9]+/[0-9]+\\] [^\n]*\\([0-9]+m [0-9]+s\\)\n")
+    set(progress "\n\\[[0-9]+/[0-9]+\\] [^\n]*\\([0-9]+m [0-9]+s\\)\n")
+    if(how MATCHES "^tty")
+      set(progress "\r${escape}\\[K\\[[0-9]+/[0-9]+\\] [^\n]*\\([0-9]+m [0-9]+s\\)")
+    endif()
+    if(NOT EXISTS "${dir}/held_started" OR NOT held MATCHES "${progress}")
       fail("${row}: while a compile was held, the terminal showed no progress:\n${held}")
+    endif()
+    # The lines shown once the build stopped: each on a line of its own, the last one the interrupt's
+    # (as a terminal shows them: what a carriage return and an erase leave), no status line after
+    # ninja's own last line.
+    string(REPLACE "\r\n" "\n" visible "${out}")
+    string(REGEX REPLACE "[^\n\r]*\r" "" visible "${visible}")
+    string(REGEX REPLACE "${escape}\\[[0-9;]*[A-Za-z]" "" visible "${visible}")
+    string(REGEX REPLACE "\n\n+" "\n" visible "${visible}")
+    string(REGEX MATCH "[^\n]+\n?$" last "${visible}")
+    string(STRIP "${last}" last)
+    if(NOT last MATCHES "^build: interrupted \\(SIG[A-Z]+\\); nothing runs after it; its output so far is kept in ${form}/${how}/build\\.interrupted\\.log$")
+      fail("${row}: the last line is not the interrupt's, on a line of its own:\n${out}")
+    endif()
+    string(FIND "${visible}" "\nninja: build stopped: interrupted by user." at_stop)
+    if(NOT at_stop EQUAL -1)
+      string(SUBSTRING "${visible}" ${at_stop} -1 after_stop)
+      if(after_stop MATCHES "\n\\[[0-9]+/[0-9]+\\]")
+        fail("${row}: a status line was shown after the build stopped:\n${out}")
+      endif()
+    endif()
+    if(NOT EXISTS "${dir}/build.interrupted.log")
+      fail("${row}: the interrupted build's output was not kept")
+    endif()
+    if(EXISTS "${dir}/left_alive")
+      file(READ "${dir}/left_alive" left)
+      fail("${row}: processes of the build still ran after the command ended:\n${left}")
     endif()
     if(EXISTS "${dir}/after")
       fail("${row}: the command went on after the build:\n${out}")
@@ -240,8 +308,12 @@ foreach(form IN ITEMS "ninja" "ninja_1.13")
     endif()
     build("${dir}" plain "" held)
     last_line(last)
-    if(NOT rc EQUAL 0 OR NOT last MATCHES "^build: built past the warnings of [^:]*: -Wfloat-equal \\(1\\)$")
+    if(NOT rc EQUAL 0 OR NOT last MATCHES "^build: built past warnings of [^:]*: -Wfloat-equal \\(1\\)$")
       fail("${row}: the build after the interrupted one did not pass (${rc}):\n${out}")
+    endif()
+    if(NOT out MATCHES "^build: the scratch library; [^\n]*the interrupted build's output is kept in ${form}/${how}/build\\.interrupted\\.log\n"
+       OR EXISTS "${dir}/build.interrupted.log")
+      fail("${row}: the build after the interrupted one did not name its kept output first, or kept it once it passed:\n${out}")
     endif()
   endforeach()
 
@@ -250,13 +322,31 @@ foreach(form IN ITEMS "ninja" "ninja_1.13")
   set(row "${form}, on a terminal")
   set(dir "${WORK_DIR}/${form}/tty")
   build("${dir}" tty "" held)
-  string(ASCII 27 escape)
   if(NOT held MATCHES "\r${escape}\\[K\\[[0-9]+/[0-9]+\\] ")
     fail("${row}: while a compile was held, no status line was drawn in place:\n${held}")
   endif()
   last_line(last)
-  if(NOT rc EQUAL 0 OR NOT last MATCHES "^build: built past the warnings of [^:]*: -Wfloat-equal \\(1\\)")
+  if(NOT rc EQUAL 0 OR NOT last MATCHES "^build: built past warnings of [^:]*: -Wfloat-equal \\(1\\)")
     fail("${row}: the build did not pass once the compile was released (${rc}):\n${out}")
+  endif()
+endforeach()
+
+# A launcher the user gives the tree's configure, as an option or in the environment, is refused with a
+# line that says why and what to do instead; it is never replaced by ccache without a word.
+foreach(given IN ITEMS "-DCMAKE_CXX_COMPILER_LAUNCHER=distcc" "environment")
+  set(dir "${WORK_DIR}/launcher")
+  file(REMOVE_RECURSE "${dir}")
+  set(option "${given}")
+  set(environment "--unset=CMAKE_CXX_COMPILER_LAUNCHER")
+  if(given STREQUAL "environment")
+    set(option "")
+    set(environment "CMAKE_CXX_COMPILER_LAUNCHER=distcc")
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${environment} ${CMAKE_COMMAND} -S "${TREE}" -B "${dir}" -G Ninja ${option}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
+  string(REGEX REPLACE "[ \n]+" " " err "${err}")
+  if(rc EQUAL 0 OR NOT err MATCHES "CMAKE_CXX_COMPILER_LAUNCHER=distcc is refused: [^.]*ccache[^.]*\\. [^.]*CCACHE_PREFIX=\"distcc\"")
+    fail("a launcher given to the configure (${given}) is not refused with what to do instead (${rc}):\n${err}")
   endif()
 endforeach()
 

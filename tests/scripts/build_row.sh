@@ -5,18 +5,22 @@
 #   plain           the command runs to its end;
 #   <SIGNAL>-group  once the first compile of held.cpp is held (test_prefix.sh) and the text shown so far
 #   <SIGNAL>-alone  holds a status line of ninja ("out_held": that text), the signal goes to the
-#                   command's process group, or to the command's own process alone; "signal" is then
-#                   logged in $PREFIX_LOG. A command that has not ended 60 s later is killed, with
-#                   "rc" "did not stop"; "held_alive" is written when the held compile has not ended
-#                   5 s after the command;
+#   INT-ignored     command's process group, or to the command's own process alone; with INT-ignored
+#                   the command starts with SIGINT ignored, as a background job of a script does, and
+#                   SIGINT goes to its process group. "signal" is then logged in $PREFIX_LOG;
 #   tty             on a terminal of its own (script), the held compile released once the text shown
-#                   holds a status line ("out_held").
+#                   holds a status line ("out_held");
+#   tty-INT         on a terminal of its own, a Ctrl-C typed on it once the held compile is held and the
+#                   text shown holds a status line.
+# After a signal, a command that has not ended 60 s later is killed, with "rc" "did not stop";
+# "held_alive" is written when the held compile has not ended 5 s after the command, and "left_alive"
+# (the processes) when a process whose folder lies below <row folder> has not.
 # Waiting for a held compile or a status line ends after 60 s ("out_held" is then what there was).
 set -u
 row="$1" how="$2"
 shift 2
 mkdir -p "$row"
-rm -f "$row/out" "$row/out_held" "$row/rc" "$row/held_alive"
+rm -f "$row/out" "$row/out_held" "$row/rc" "$row/held_alive" "$row/left_alive"
 
 # wait_for <test>...: until the test passes, at most 60 s, while the command runs.
 wait_for() {
@@ -31,6 +35,33 @@ wait_for() {
 shows_progress() {
   [ -e "$row/held_started" ] && grep -aq '\[[0-9][0-9]*/[0-9][0-9]*\] ' "$row/out"
 }
+# left_in_row: the processes whose working folder lies below the row's folder (the build's), one a line.
+left_in_row() {
+  local link folder
+  for link in /proc/[0-9]*/cwd; do
+    folder="$(readlink "$link" 2>/dev/null)" || continue
+    case "$folder/" in
+      "$row"/*) tr '\0' ' ' <"${link%/cwd}/cmdline" 2>/dev/null && echo ;;
+    esac
+  done
+}
+# after_the_end: what is left of the build once the command has ended, as the header says.
+after_the_end() {
+  local held tries=0
+  held="$(cat "$row/held_started" 2>/dev/null)"
+  while [ -n "$held" ] && kill -0 "$held" && [ "$tries" -lt 50 ]; do
+    sleep 0.1
+    tries=$((tries + 1))
+  done
+  [ -z "$held" ] || ! kill -0 "$held" || touch "$row/held_alive"
+  local left
+  tries=0
+  while left="$(left_in_row)" && [ -n "$left" ] && [ "$tries" -lt 50 ]; do
+    sleep 0.1
+    tries=$((tries + 1))
+  done
+  [ -z "$left" ] || printf '%s\n' "$left" >"$row/left_alive"
+}
 
 if [ "$how" = plain ]; then
   "$@" >"$row/out" 2>&1 </dev/null
@@ -39,23 +70,33 @@ if [ "$how" = plain ]; then
 fi
 
 set -m
-if [ "$how" = tty ]; then
-  script -qefc "$(printf '%q ' "$@")" /dev/null >"$row/out" 2>&1 </dev/null &
-else
-  "$@" >"$row/out" 2>&1 </dev/null &
-fi
+case "$how" in
+  tty)
+    script -qefc "$(printf '%q ' "$@")" /dev/null >"$row/out" 2>&1 </dev/null & ;;
+  tty-INT)
+    rm -f "$row/keys"
+    mkfifo "$row/keys"
+    script -qefc "$(printf '%q ' "$@")" /dev/null >"$row/out" 2>&1 <"$row/keys" &
+    exec 4>"$row/keys" ;;  # the terminal's keyboard, open until the end
+  INT-ignored)
+    bash -c 'trap "" INT && exec "$@"' _ "$@" >"$row/out" 2>&1 </dev/null & ;;
+  *)
+    "$@" >"$row/out" 2>&1 </dev/null & ;;
+esac
 pid=$!
 set +m
 wait_for shows_progress
 cp "$row/out" "$row/out_held"
 case "$how" in
   tty) touch "$row/release" ;;
-  *-group|*-alone)
+  *-group|*-alone|*-ignored|tty-INT)
     echo "signal" >>"$PREFIX_LOG"
-    target="$pid"
-    [ "${how#*-}" = group ] && target="-$pid"
     {
-      kill -s "${how%-*}" -- "$target"
+      case "$how" in
+        tty-INT) printf '\003' >&4 ;;
+        *-alone) kill -s "${how%-*}" -- "$pid" ;;
+        *) kill -s "${how%-*}" -- "-$pid" ;;
+      esac
       tries=0
       while kill -0 "$pid" && [ "$tries" -lt 600 ]; do
         sleep 0.1
@@ -70,13 +111,7 @@ case "$how" in
       fi
       wait "$pid"
       echo "$?" >"$row/rc"
-      held="$(cat "$row/held_started")"
-      tries=0
-      while kill -0 "$held" && [ "$tries" -lt 50 ]; do
-        sleep 0.1
-        tries=$((tries + 1))
-      done
-      ! kill -0 "$held" || touch "$row/held_alive"
+      after_the_end
     } 2>/dev/null
     touch "$row/release"
     exit 0 ;;

@@ -83,8 +83,10 @@ set(cases
   "includes_cached_header|"
   "build_folder_header|a pragma: #pragma GCC diagnostic ignored"
   "precompiled_includes|"
+  "precompiled_tree_path|"
   "precompiled_prologue|a precompiled header that holds \"#pragma GCC system_header\", not only includes"
   "precompiled_build_header|quiet.h, which is not a file of the tree the gate reads"
+  "precompiled_build_name|quiet.h, which is not a file of the tree the gate reads"
   "not_preprocessed|does not preprocess")
 
 # gate(<project> <WERROR> <cases>): runs the gate on a scratch project and checks what it names.

@@ -6,7 +6,8 @@
 #  - flaky.cpp is compiled as it is; while generated_late.h is missing, that compile fails and the header
 #    is written after it, as a step of the build that finished late would;
 #  - the first compile of held.cpp writes its process id into held_started and waits until release
-#    exists (at most 300 s).
+#    exists (at most 300 s);
+#  - killed.cpp's compile is killed (SIGKILL) before it starts.
 source=""
 for word in "$@"; do
   case "$word" in *.cpp) source="$(basename "$word")" ;; esac
@@ -14,6 +15,7 @@ done
 echo "start $source $*" >>"$PREFIX_LOG"
 late=0
 case "$source" in
+  killed.cpp) kill -s KILL $$ ;;
   flaky.cpp) [ -e generated_late.h ] || late=1 ;;
   held.cpp)
     if [ ! -e held_started ]; then
