@@ -27,9 +27,12 @@
 #    ccache as the test command would, storing what passes. A compile that fails with -Werror is compiled
 #    again at once with -Wno-error, under a key of the cache of its own; only when that passes and its
 #    diagnostics hold a warning did it fail on warnings alone: the step then passes with that object,
-#    recorded in the build folder's warned/, its time set to 1970 so that the next build compiles it
-#    again, and the test command's key of the cache never holds it. The next build of the run or package
-#    command compiles such a unit with -Wno-error first (noted in warned-before/), from the cache. The
+#    recorded in the build folder's warned/ and noted in warned-before/, and the test command's key of
+#    the cache never holds it. Every other configure of the folder (the test command's, CI's, WERROR's)
+#    dates such an object 1970 (warned_again), so that the build after it compiles the unit again and
+#    stops on its warnings; the next build of the run or package command leaves it as it stands (it
+#    links nothing again) and names its warnings from the note, or, where it was dated or its sources
+#    changed, compiles it with -Wno-error first, from the cache. The
 #    judgement is the compile's own exit status, taken where it runs: no "FAILED:" line of ninja is read,
 #    whatever form a ninja version gives it; a compile ended by a signal is told in one line of its own;
 #  - whether the build passed is ninja's exit status; a real error (a compile, a link, a custom step)
@@ -63,7 +66,38 @@ configure_build() {
   local dir="$1"
   shift
   cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
-        -DFEEDSUITE_WERROR="${WERROR:-ON}" "$@" >/dev/null
+        -DFEEDSUITE_WERROR="${WERROR:-ON}" "$@" >/dev/null || return
+  [ -n "${FEEDSUITE_KEEP_WARNED:-}" ] || warned_again "$dir"
+}
+
+# warned_again <build folder>: dates 1970 the object of every unit that the run or package command built
+# past its warnings (noted in the folder's warned-before/, the object's path below the folder and
+# .warned), so that the build after this configure compiles it again and, warnings as errors, stops on
+# them. Only the run and package commands' own build past the warnings leaves the objects as they are
+# (FEEDSUITE_KEEP_WARNED), so that a second run links nothing again.
+warned_again() {
+  local notes="$1/warned-before" note
+  [ -d "$notes" ] || return 0
+  while IFS= read -r -d '' note; do
+    note="${note#"$notes"/}"
+    touch -c -d @1 -- "$1/${note%.warned}"
+  done < <(find "$notes" -name '*.warned' -type f -print0)
+}
+
+# warned_notes <build folder>: the notes of warned-before/ whose units are still those that warned (the
+# object there and not compiled since the note was written), one path a line; removes the others.
+warned_notes() {
+  local notes="$1/warned-before" note object
+  [ -d "$notes" ] || return 0
+  while IFS= read -r -d '' note; do
+    object="$1/${note#"$notes"/}"
+    object="${object%.warned}"
+    if [ -e "$object" ] && ! [ "$object" -nt "$note" ]; then
+      echo "$note"
+    else
+      rm -f -- "$note"
+    fi
+  done < <(find "$notes" -name '*.warned' -type f -print0) | sort
 }
 
 # interruptible <argument>...: called by a command's script before anything else with its arguments.
@@ -103,7 +137,7 @@ build_past_warnings() {
     in_own_group configure configure_build "$dir" "$@" || return
     echo "build: $what, warnings as errors (WERROR=$WERROR); all of its output goes to $(shown_path "$log")$earlier"
   else
-    WERROR=ON in_own_group configure configure_build "$dir" "$@" || return
+    WERROR=ON FEEDSUITE_KEEP_WARNED=1 in_own_group configure configure_build "$dir" "$@" || return
     # The ccache of the compile lines, the first word of one
     local ninja
     ninja="$(sed -n 's/^CMAKE_MAKE_PROGRAM:[A-Z]*=//p' "$dir/CMakeCache.txt")"
@@ -146,6 +180,8 @@ build_past_warnings() {
   done >>"$log"
   [ "$status" -eq 0 ] || { stopped_on_error "$log" "$status"; return; }
   rm -f "$kept"
+  # Every unit built past its warnings, in this build or an earlier one whose object stands as it made it.
+  mapfile -t warned < <(warned_notes "$dir")
   if [ "${#warned[@]}" -gt 0 ]; then
     local units="${#warned[@]} units"
     [ "${#warned[@]}" -ne 1 ] || units="1 unit"

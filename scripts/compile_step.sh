@@ -11,13 +11,15 @@
 # -Werror, it runs once more, right away, with -Wno-error appended, through ccache too: under that line's
 # own key, which no compile of the test command has. It failed only on warnings when that second compile
 # passes and its diagnostics hold a warning: its output goes to a file of $FEEDSUITE_WARNED_DIR (the
-# object's path, then the diagnostics) and not to ninja, the object is kept, with its time set to 1970
-# so that the next build of any command compiles it again (ninja rebuilds an output older than its
-# inputs), and the step passes. The test command and CI, which compile without this prefix, meet the
-# warning as an error: nothing was stored under their key. The object is noted in
-# $FEEDSUITE_WARNED_BEFORE, so that the next build of this command compiles it with -Wno-error first
-# (from the cache when its sources stayed) instead of failing it once more uncached; when that compile
-# shows no warning, the note goes and the unit is compiled as the test command compiles it.
+# object's path, then the diagnostics) and not to ninja, the object is kept, and the step passes. The
+# object is noted in $FEEDSUITE_WARNED_BEFORE (the same text): every configure but the run and package
+# commands' own dates a noted object 1970 (warned_again, build_env.sh), so that the test command and CI,
+# which compile without this prefix, compile it again and meet the warning as an error (nothing was
+# stored under their key), while the next build of this command leaves it as it stands and names its
+# warnings from the note. Where that build compiles it again (dated, or its sources changed), it does
+# so with -Wno-error first (from the cache when its sources stayed) instead of failing it once more
+# uncached; when that compile shows no warning, the note goes and the unit is compiled as the test
+# command compiles it.
 # Any other failure fails the step with the compiler's own output (the second compile's when it failed
 # too: it names the real errors as errors and the warnings as warnings), its object removed. A compile
 # that fails and then passes with no warning (a header that a step of the build was still writing)
@@ -120,8 +122,7 @@ warned() {
   local file
   file="$(mktemp "$record/warned.XXXXXX")" || exit 1
   printf '%s\n%s' "$object" "$diagnostics" >"$file"
-  mkdir -p -- "${note%/*}" && : >"$note"
-  touch -c -d @1 -- "$object"
+  mkdir -p -- "${note%/*}" && cp -- "$file" "$note"
   exit 0
 }
 

@@ -163,8 +163,8 @@ foreach(form IN ITEMS "ninja" "ninja_1.13")
       fail("${row}: the folder is no longer the test command's (${werror})")
     endif()
 
-    # The same build once more compiles what warned again (its object is dated 1970) with -Wno-error
-    # first, from the cache: the compiler does not run.
+    # The same build once more compiles nothing (what warned stands as it made it) and names the same
+    # warnings: the compiler does not run.
     if(form STREQUAL "ninja")
       build("${dir}" plain "" "${extra}")
       last_line(second_last)
