@@ -206,17 +206,21 @@ stopped_on_error() {
 in_own_group() {
   local step="$1"
   shift
-  local signal="" status=0 pid saved
+  local signal="" status=0 pid saved mark
   saved="$(trap -p INT TERM HUP)"
+  # Made before the group is sent the interrupt: a process of it that forked while the signal came (and
+  # so may not have met it) looks for it before it starts a compile (compile_step.sh).
+  mark="$(mktemp -u "${TMPDIR:-/tmp}/feedsuite-interrupted.XXXXXX")"
   trap 'signal=INT' INT
   trap 'signal=TERM' TERM
   trap 'signal=HUP' HUP
   set -m
-  "$@" </dev/null &
+  FEEDSUITE_INTERRUPTED="$mark" "$@" </dev/null &
   pid=$!
   set +m
   wait "$pid" || status=$?
   if [ -n "$signal" ]; then
+    : 2>/dev/null >"$mark" || true
     kill -s "$signal" -- "-$pid" 2>/dev/null || true
     local waited=0 killed=""
     while kill -0 -- "-$pid" 2>/dev/null; do
@@ -234,6 +238,7 @@ in_own_group() {
       mv -f -- "$interrupt_keeps" "${interrupt_keeps%.log}.interrupted.log" &&
         kept="; its output so far is kept in $(shown_path "${interrupt_keeps%.log}.interrupted.log")"
     fi
+    rm -f -- "$mark"
     [ ! -t 2 ] || printf '\r\e[K' >&2  # the terminal's "^C"
     echo "$step: interrupted (SIG$signal); nothing runs after it$killed$kept" >&2
     trap - INT TERM HUP

@@ -80,8 +80,20 @@ shopt -s extglob
 # compile [<argument>...]: the compile through ccache with the arguments appended; its diagnostics in
 # $diagnostics, its status in $status (the compiler's output goes on to ninja).
 compile() {
-  diagnostics="$({ "$ccache" "${arguments[@]}" "$@" 2>&1 1>&3 3>&-; } 3>&1)"
+  diagnostics="$({ ! interrupted || exit 130; "$ccache" "${arguments[@]}" "$@" 2>&1 1>&3 3>&-; } 3>&1)"
   status=$?
+  if interrupted; then
+    rm -f -- "$object"
+    exit 130
+  fi
+}
+
+# interrupted: whether the command was interrupted (in_own_group of build_env.sh marks it before it sends
+# the signal on): the subshell of a compile that was forked while the signal came may not have met it, and
+# starts no compile then; the step ends without a word, as the interrupt's own line follows.
+interrupted() {
+  [ -n "${FEEDSUITE_INTERRUPTED:-}" ] && [ -e "$FEEDSUITE_INTERRUPTED" ] && return 0
+  return 1
 }
 
 # show <diagnostics>: passes a compile's diagnostics on to ninja.
