@@ -104,6 +104,9 @@ int runCases(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", (root + "/xdg-config").toUtf8());
     qputenv("XDG_DOCUMENTS_DIR", (root + "/Documents").toUtf8());
     qputenv("HOME", (root + "/home").toUtf8());
+    // The home is there, as a user's is: what the programs keep below it (the desktop's trash) stays in
+    // this folder; without it a move to the trash would go to the trash at the top of the file system.
+    if (!QDir().mkpath(root + "/home")) return 2;
     // The screen the tests measure the windows on: the offscreen screen as Qt makes it, a pixel to a
     // device pixel, at Qt's own dots per inch, in Qt's own style and theme. A user's scale factor, font
     // resolution, style or platform theme would change the size of every window and text and every
