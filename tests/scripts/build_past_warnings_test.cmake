@@ -1,4 +1,5 @@
-# cmake -DTREE=<source tree> -DWORK_DIR=<scratch folder> -P build_past_warnings_test.cmake
+# cmake -DTREE=<source tree> -DWORK_DIR=<scratch folder> -DPART=<ninja, ninja_1.13 or launcher>
+#       -P build_past_warnings_test.cmake
 #
 # The build of the commands a user runs to get the program (build_past_warnings, scripts/build_env.sh) on
 # a scratch project (warning_project/), with a compiler that warns where the tree's does not
@@ -26,6 +27,7 @@
 #    the interrupted build's output is kept, and the next build names it and passes;
 #  - on a terminal: the progress stands in one line redrawn in place while a compile is held;
 #  - a launcher given to the tree's configure is refused.
+# PART names the rows to run: those of one form of ninja (ninja, ninja_1.13), or the launcher's.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/ScriptTest.cmake)
 file(COPY ${CMAKE_CURRENT_LIST_DIR}/warning_project/ DESTINATION ${WORK_DIR}/source)
@@ -107,7 +109,14 @@ macro(werror_of folder)
   file(STRINGS "${folder}/CMakeCache.txt" werror REGEX "^FEEDSUITE_WERROR:")
 endmacro()
 
-foreach(form IN ITEMS "ninja" "ninja_1.13")
+if(NOT PART MATCHES "^(ninja|ninja_1\\.13|launcher)$")
+  message(FATAL_ERROR "PART=${PART}: ninja, ninja_1.13 or launcher")
+endif()
+set(forms "${PART}")
+if(PART STREQUAL "launcher")
+  set(forms "")
+endif()
+foreach(form IN LISTS forms)
   set(ninja_option "")
   if(form STREQUAL "ninja_1.13")
     set(ninja_option "-DCMAKE_MAKE_PROGRAM=${CMAKE_CURRENT_LIST_DIR}/ninja_failed_code.sh")
@@ -333,7 +342,11 @@ endforeach()
 
 # A launcher the user gives the tree's configure, as an option or in the environment, is refused with a
 # line that says why and what to do instead; it is never replaced by ccache without a word.
-foreach(given IN ITEMS "-DCMAKE_CXX_COMPILER_LAUNCHER=distcc" "environment")
+set(launchers "")
+if(PART STREQUAL "launcher")
+  set(launchers "-DCMAKE_CXX_COMPILER_LAUNCHER=distcc" "environment")
+endif()
+foreach(given IN LISTS launchers)
   set(dir "${WORK_DIR}/launcher")
   file(REMOVE_RECURSE "${dir}")
   set(option "${given}")
