@@ -220,7 +220,7 @@ in_own_group() {
   set +m
   wait "$pid" || status=$?
   if [ -n "$signal" ]; then
-    : 2>/dev/null >"$mark" || true
+    (set -C && : >"$mark") 2>/dev/null || true  # made anew, never through a link or over a file
     kill -s "$signal" -- "-$pid" 2>/dev/null || true
     local waited=0 killed=""
     while kill -0 -- "-$pid" 2>/dev/null; do

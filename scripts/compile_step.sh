@@ -92,8 +92,7 @@ compile() {
 # the signal on): the subshell of a compile that was forked while the signal came may not have met it, and
 # starts no compile then; the step ends without a word, as the interrupt's own line follows.
 interrupted() {
-  [ -n "${FEEDSUITE_INTERRUPTED:-}" ] && [ -e "$FEEDSUITE_INTERRUPTED" ] && return 0
-  return 1
+  [ -n "${FEEDSUITE_INTERRUPTED:-}" ] && [ -e "$FEEDSUITE_INTERRUPTED" ]
 }
 
 # show <diagnostics>: passes a compile's diagnostics on to ninja.
