@@ -1,7 +1,11 @@
 #include "platform/single_instance.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QThread>
+
+#include <cerrno>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -16,6 +20,11 @@ QString runtimeFolder() {
     if (!fromEnv.isEmpty()) return QDir::cleanPath(fromEnv);
     return QDir::tempPath() + QStringLiteral("/feedsuite-runtime-%1").arg(::geteuid());
 }
+
+// How long a start goes on trying a lock that another holds. A program that looks whether another runs
+// (isHeld) holds the lock for the moment of its look; only a holder that keeps it past this time runs.
+constexpr int kLookGraceMs = 500;
+constexpr int kRetryMs = 5;
 
 }  // namespace
 
@@ -37,15 +46,20 @@ bool SingleInstanceLock::acquire(const QString& name) {
     const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     // Each open() is its own open file description, so a second lock in this process conflicts too.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return false;
+    const QDeadlineTimer grace(kLookGraceMs);
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || grace.hasExpired()) {
+            ::close(fd);
+            return false;
+        }
+        QThread::msleep(kRetryMs);
     }
     // The descriptor stays open on purpose: the lock lives as long as the process.
     return true;
 }
 
 bool SingleInstanceLock::isHeld(const QString& name) {
+    // The look takes a shared lock for a moment: a start that meets it tries again (acquire).
     const int fd = ::open(QFile::encodeName(lockFilePath(name)).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;  // never taken since the runtime folder was made
     const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0;

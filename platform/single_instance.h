@@ -12,10 +12,12 @@ public:
     // Characters that cannot stand in a file name are replaced by "_".
     static QString lockFilePath(const QString& name);
     // Takes the lock for the rest of the process's life. False when another holder (another process,
-    // or an earlier call in this process) has it, or when the lock file cannot be made.
+    // or an earlier call in this process) has it, or when the lock file cannot be made. A lock held
+    // only for another program's look (isHeld) is waited for, so an answer that a copy runs takes
+    // half a second.
     static bool acquire(const QString& name);
     // True when a running process holds the lock of `name` (this process's own lock included); the
-    // lock is only looked at, never taken.
+    // lock is only looked at, never kept.
     static bool isHeld(const QString& name);
 };
 

@@ -12,7 +12,9 @@
 #include <QThread>
 #include <QWidget>
 
+#include <atomic>
 #include <csignal>
+#include <thread>
 
 #include "platform/process_launcher.h"
 #include "platform/settings_store.h"
@@ -168,6 +170,30 @@ TEST(SingleInstance, SecondAcquisitionInTheSameProcessFails) {
     // Other names are independent.
     EXPECT_FALSE(ISAPPRUNNING("FoundationTest_Other"));
     EXPECT_TRUE(platform::SingleInstanceLock::lockFilePath("../x/y").endsWith("/.._x_y.lock"));
+}
+
+// Another program's start looks whether this one runs (isHeld) while this one starts: the look never makes
+// the start believe a copy runs.
+TEST(SingleInstance, AnotherProgramsLookNeverKeepsAStartFromTakingTheLock) {
+    std::atomic<int> current{0};
+    std::atomic<bool> stop{false};
+    const auto name = [](int i) { return QStringLiteral("FoundationTest_Looked%1").arg(i); };
+    // The lock files are there, as an earlier run of the programs leaves them.
+    for (int i = 0; i < 40; ++i) testsupport::writeBytes(platform::SingleInstanceLock::lockFilePath(name(i)), "");
+    std::thread looker([&] {
+        while (!stop) platform::SingleInstanceLock::isHeld(name(current));
+    });
+    int refused = 0;
+    for (int i = 0; i < 40; ++i) {
+        current = i;
+        QThread::msleep(1);
+        if (!platform::SingleInstanceLock::acquire(name(i))) ++refused;
+    }
+    stop = true;
+    looker.join();
+    EXPECT_EQ(refused, 0) << "starts refused of 40";
+    // A lock that is held stays refused.
+    EXPECT_FALSE(platform::SingleInstanceLock::acquire(name(0)));
 }
 
 TEST(SingleInstance, LockOfAnotherProcessIsReleasedWhenItDies) {
