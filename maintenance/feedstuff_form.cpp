@@ -181,19 +181,15 @@ void YM_YAZ_WIND::buildControls() {
     setTabOrder(saveAsNewButton_, saveButton_);
     setTabOrder(saveButton_, cancelButton_);
 
-    // Typing: a single-line edit whose text the user changed marks the form. The price keeps only number
-    // characters as they are typed: a key it refuses never reaches it, and a change whose characters the
-    // filter takes out all gives the price back as it was (core/gui/number_field_typing.h); the filter
-    // sees each change first, so that the form's own handler below meets the price as it is kept.
+    // Typing: the price keeps only number characters as they are typed: a key it refuses never reaches it,
+    // and a change whose characters the filter takes out all gives the price back as it was
+    // (core/gui/number_field_typing.h); the filter sees each change first, so that the form's own handler
+    // below meets the price as it is kept. What the form changed is no flag of the typing: changed()
+    // compares the fields with the matrix row.
     filterNumberTyping(price_, CHGALPHA1);
-    connect(name_, &QLineEdit::textEdited, this, [this] { changed_ = true; });
     connect(price_, &QLineEdit::textEdited, this, [this] {
-        if (!price_->isModified()) return;  // given back as it was since the field took the focus
-        changed_ = true;
-        priceTyped_ = true;
+        if (price_->isModified()) priceTyped_ = true;  // not when given back as it was since the focus came
     });
-    connect(group_->lineEdit(), &QLineEdit::textEdited, this, [this] { changed_ = true; });
-    connect(group_, &QComboBox::activated, this, [this] { changed_ = true; });
     connect(animal_, &QComboBox::activated, this, [this](int index) { LISTBOXSELECT(index); });
 
     browser_->setCellEditHandler([this](platform::GridCellEdit& e) { return CELLEDIT(e); });
@@ -207,8 +203,6 @@ void YM_YAZ_WIND::buildControls() {
                 typingGuard_ = true;
             }
         }
-        // A key the filter refused is no edit.
-        if (change.edited()) changed_ = true;
     });
 }
 
@@ -375,7 +369,6 @@ void YM_YAZ_WIND::LISTBOXSELECT(int index) {
         POSTINIT();
         return;
     }
-    changed_ = true;
     HAYTURBMFILTRELE(code);
 }
 
@@ -521,7 +514,6 @@ void YM_YAZ_WIND::GLOBEQUATIONS() {
         s->goTo(s->recCount());
     }
     s->resumeNotifications();
-    changed_ = true;
     auto show = [grid = QPointer<QZY_BBROWSER>(browser_)] {
         if (!grid) return;
         grid->restoreUpdate();
@@ -546,8 +538,24 @@ void YM_YAZ_WIND::finish(int code) {
     done(code);
 }
 
+matrixrows::FeedstuffValues YM_YAZ_WIND::formValues() const {
+    matrixrows::FeedstuffValues values{rightTrimmed(name_->text()), rightTrimmed(price_->text()),
+                                       rightTrimmed(group_->currentText()), {}};
+    for (const FeedstuffNutrientRow& row : currentRows()) values.nutrients.append({row.abbreviation, row.actual});
+    return values;
+}
+
+bool YM_YAZ_WIND::changed() const {
+    return matrix_ && !matrixrows::feedstuffChanges(*matrix_, recNo_, formValues()).isEmpty();
+}
+
+void YM_YAZ_WIND::commitCell() {
+    if (platform::ArrayServer* s = browser_->server()) s->commit();
+}
+
 void YM_YAZ_WIND::PBKAYDET() {
-    if (!changed_) {
+    commitCell();  // a value still in its editor counts
+    if (!changed()) {
         PBIPTAL();
         return;
     }
@@ -566,7 +574,6 @@ void YM_YAZ_WIND::DOKAYDET() {
         h.AYMYAZBM = currentRows();
     else
         h.AYMYAZBM.reset();
-    changed_ = false;
     RESULT = true;
 }
 
@@ -585,7 +592,8 @@ void YM_YAZ_WIND::DOFKAYDET() {
 }
 
 void YM_YAZ_WIND::PBIPTAL() {
-    if (changed_) {
+    commitCell();
+    if (changed()) {
         // A save agreed to with a price that is no number is refused: the form stays open on it.
         if (!SONKONT()) return;
     } else {
@@ -596,8 +604,9 @@ void YM_YAZ_WIND::PBIPTAL() {
 }
 
 bool YM_YAZ_WIND::SONKONT() {
+    commitCell();
     const platform::CloseAnswer answer =
-        changed_ ? askToSaveOnClose(this, QStringLiteral("Seçili Yem Maddesinin içeriği değişti!\n\nKaydetmek istiyor musunuz?"))
+        changed() ? askToSaveOnClose(this, QStringLiteral("Seçili Yem Maddesinin içeriği değişti!\n\nKaydetmek istiyor musunuz?"))
                  : platform::CloseAnswer::DontSave;
     switch (answer) {
     case platform::CloseAnswer::Save:

@@ -20,6 +20,7 @@
 #include "controls/icon_push_button.h"
 #include "core/gui/enter_moves_focus_dialog.h"
 #include "core/gui/grid_subclasses.h"
+#include "maintenance/matrix_rows.h"
 
 class QComboBox;
 class QLineEdit;
@@ -57,10 +58,14 @@ public:
     // True when the form was closed through a save (also a save as new).
     bool RESULT = false;
     bool ISFKAYDET() const { return saveAsNew_; }
-    bool changed() const { return changed_; }
+    // Whether a save would change the matrix row: its name, price, group or a value of the rows shown
+    // differs from the row's, as the matrix window writes it back (matrixrows::feedstuffChanges). A value
+    // typed back, Enter through the fields, a filter chosen or taken back change nothing. The closing
+    // question and "Kaydet" decide by it.
+    bool changed() const;
 
-    // QZYOwner
-    void YYCHANGE(bool value) override { changed_ = value; }
+    // QZYOwner. What changed is the comparison above, never a flag of the grid's.
+    void YYCHANGE(bool) override {}
     void GLOBEQUATIONS() override;
     void setKeyNavigation(bool on) override { keyNavigation_ = on; }
     bool keyNavigation() const { return keyNavigation_; }
@@ -112,6 +117,8 @@ protected:
 
 private:
     void buildControls();
+    matrixrows::FeedstuffValues formValues() const;
+    void commitCell();  // an open cell editor hands its text to the rows
     void COLUMNFORMAT(std::unique_ptr<platform::ArrayServer> rows, bool hide);
     std::unique_ptr<platform::ArrayServer> rowServer(const QList<FeedstuffNutrientRow>& rows) const;
     QList<FeedstuffNutrientRow> currentRows() const;
@@ -141,7 +148,6 @@ private:
     int emptyValues_ = 0;                       // NBOSDEGER
     QString oldCellText_;                       // CESKIDEGER
     QPointer<QWidget> lastControl_;             // OSONKONTROL
-    bool changed_ = false;
     bool saveAsNew_ = false;                    // LFKAYDET
     bool keyNavigation_ = true;
     bool typingGuard_ = true;

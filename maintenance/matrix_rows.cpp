@@ -1,5 +1,6 @@
 #include "maintenance/matrix_rows.h"
 
+#include "core/problem/problem_model.h"
 #include "core/tables/reference_tables.h"
 #include "core/text/turkish_text.h"
 
@@ -113,21 +114,28 @@ QString saveAsNewName(const QString& name) {
     return base.left(23) + QStringLiteral("-2");
 }
 
-int writeFeedstuff(platform::ArrayServer& server, int recNo, const FeedstuffValues& values) {
-    if (recNo < 1 || recNo > server.recCount()) return 0;
+QList<QPair<int, QString>> feedstuffChanges(const platform::ArrayServer& server, int recNo, const FeedstuffValues& values) {
+    QList<QPair<int, QString>> changes;
+    if (recNo < 1 || recNo > server.recCount()) return changes;
+    const auto take = [&](int pos, const QString& value) {
+        if (!sameCellEntry(server.value(recNo, pos).toString(), value)) changes.append({pos, value});
+    };
     for (const auto& [field, value] : {QPair<QString, QString>{QStringLiteral("YM_ADI"), values.name},
                                        {QStringLiteral("FIATI"), values.price},
                                        {QStringLiteral("GRUBU"), values.group}})
-        if (const int pos = server.fieldPos(field)) server.putValue(recNo, pos, value);
-    int written = 0;
+        if (const int pos = server.fieldPos(field)) take(pos, value);
     for (const auto& [abbreviation, value] : values.nutrients) {
         const QString name = abbreviation.trimmed();
         const int pos = name.isEmpty() ? 0 : server.fieldPos(name);
-        if (pos <= reftables::kMatrixFixedFields) continue;
-        server.putValue(recNo, pos, value);
-        ++written;
+        if (pos > reftables::kMatrixFixedFields) take(pos, value);
     }
-    return written;
+    return changes;
+}
+
+int writeFeedstuff(platform::ArrayServer& server, int recNo, const FeedstuffValues& values) {
+    const QList<QPair<int, QString>> changes = feedstuffChanges(server, recNo, values);
+    for (const auto& [pos, value] : changes) server.putValue(recNo, pos, value);
+    return int(changes.size());
 }
 
 }  // namespace maintenance::matrixrows

@@ -46,16 +46,19 @@ bool insertBlank(platform::ArrayServer& server, int recNo);
 // "-2", so that it fits the 25 characters the name had room for.
 QString saveAsNewName(const QString& name);
 
-// A feedstuff from the one-feedstuff form written into row `recNo`: name, price and group, and each
-// nutrient value into the matrix field named by its trimmed abbreviation. A nutrient without a field is
-// skipped; KOD, STOKDA and every field not named stay as they are. Answers the number of nutrient
-// values written.
+// A feedstuff of the one-feedstuff form against row `recNo`: name, price and group, and each nutrient
+// value in the matrix field named by its trimmed abbreviation (a nutrient without a field is skipped; KOD,
+// STOKDA and every field not named are not the form's). feedstuffChanges answers the fields whose entry
+// differs from the row's, as sameCellEntry (core/problem/problem_model.h) compares them, each {position,
+// value}: none where every value is the row's, typed back or written otherwise ("12.5" for "12.5000").
+// writeFeedstuff writes those into the row and answers how many; every other cell stays as it is.
 struct FeedstuffValues {
     QString name;
     QString price;
     QString group;
     QList<QPair<QString, QString>> nutrients;  // {abbreviation, value}
 };
+QList<QPair<int, QString>> feedstuffChanges(const platform::ArrayServer& server, int recNo, const FeedstuffValues& values);
 int writeFeedstuff(platform::ArrayServer& server, int recNo, const FeedstuffValues& values);
 
 }  // namespace maintenance::matrixrows

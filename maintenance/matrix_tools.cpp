@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/problem/macro_link.h"
+#include "core/problem/problem_model.h"
 #include "core/text/field_text.h"
 #include "core/text/number_text.h"
 #include "platform/grid/array_server.h"
@@ -290,13 +291,20 @@ QList<QVariantList> priceStockRows(const platform::ArrayServer& rows) {
 
 bool takePriceStockRows(platform::ArrayServer& rows, const QList<QVariantList>& handed) {
     const QList<int> order = gridOrder(rows);
-    bool written = false;
+    bool changed = false;
     for (int i = 0; i < handed.size() && i < order.size(); ++i) {
-        rows.putValue(order[i], kPriceField, handed[i].value(2).toString().trimmed().rightJustified(kWidth));
-        rows.putValue(order[i], kStockField, handed[i].value(3).toBool());
-        written = true;
+        const QString price = handed[i].value(2).toString().trimmed().rightJustified(kWidth);
+        if (!sameCellEntry(rows.value(order[i], kPriceField).toString(), price)) {
+            rows.putValue(order[i], kPriceField, price);
+            changed = true;
+        }
+        const bool stock = handed[i].value(3).toBool();
+        if (rows.value(order[i], kStockField).toBool() != stock) {
+            rows.putValue(order[i], kStockField, stock);
+            changed = true;
+        }
     }
-    return written;
+    return changed;
 }
 
 }  // namespace maintenance::matrixtools

@@ -113,7 +113,8 @@ QString balanceQuestion(Balance kind);
 QList<QVariantList> priceStockRows(const platform::ArrayServer& rows);
 
 // Writes FIATI (trimmed, padded on the left to 11) and STOKDA of the handed rows into the matrix rows,
-// the i-th handed row into the i-th row in grid order. Answers whether any row was written.
+// the i-th handed row into the i-th row in grid order, each only where it differs from the row's (a price
+// as sameCellEntry, core/problem/problem_model.h, compares it). Answers whether any cell changed.
 bool takePriceStockRows(platform::ArrayServer& rows, const QList<QVariantList>& handed);
 
 }  // namespace maintenance::matrixtools

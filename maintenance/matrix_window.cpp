@@ -619,8 +619,8 @@ void RM_EDIT_WINDOW::RMEDIT() {
             matrixrows::FeedstuffValues values{handOver.CYMYAZADI.value_or(QString()), handOver.CYMYAZFIAT.value_or(QString()),
                                                handOver.CYMYAZGRUP.value_or(QString()), {}};
             for (const FeedstuffNutrientRow& row : *handOver.AYMYAZBM) values.nutrients.append({row.abbreviation, row.actual});
-            matrixrows::writeFeedstuff(*server, server->recNo(), values);
-            changed_ = true;
+            // Only a value that differs from the row's marks the matrix changed.
+            if (matrixrows::writeFeedstuff(*server, server->recNo(), values) > 0) changed_ = true;
             browser_->restoreUpdate();
         }
     }

@@ -360,7 +360,7 @@ TEST_F(FeedstuffFormTest, AllNutrientsReloadsTheFeedstuff) {
     EXPECT_EQ(abbreviations(form).size(), 6);
     EXPECT_FALSE(form->BROWSER()->isVisible());
     EXPECT_FALSE(maintenance::feedstuffHandOver().AYMYAZKOD.has_value());
-    EXPECT_TRUE(form->changed()) << "a reload keeps the changed flag";
+    EXPECT_FALSE(form->changed()) << "the form holds the matrix row again";
 }
 
 TEST_F(FeedstuffFormTest, RoadsOutOfTheForm) {

@@ -1,5 +1,6 @@
 // The feedstuff row commands of the reference-matrix window and the write-back of the one-feedstuff
-// form, on the default reference tables; the save of form-edited rows interrupted at every step.
+// form and of the prices-and-stock window, on the default reference tables; the save of form-edited rows
+// interrupted at every step.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,13 +9,17 @@
 #include <QTest>
 #include <QTimer>
 
+#include "controls/icon_push_button.h"
+#include "core/text/number_text.h"
 #include "feedstuff_form_driver.h"
 #include "maintenance/matrix_window.h"
+#include "maintenance/price_stock_window.h"
 #include "matrix_save_interruption.h"
 #include "reference_fixture.h"
 #include "tests/common/active_window.h"
 #include "tests/common/combo_pick.h"
 #include "tests/common/dbf_peer.h"
+#include "tests/common/grid_clicks.h"
 #include "tests/common/modal_steps.h"
 
 namespace {
@@ -231,6 +236,110 @@ TEST_F(MatrixRowCommandsTest, SaveOfFormEditedRowsInterruptedLeavesTheOldTable) 
     EXPECT_EQ(reftables::checkInvariants(root()), QStringList());
     EXPECT_TRUE(testsupport::readWithDbfread(table(reftables::kMatrix)).ok);
 }
+
+// The forms the window opens on its rows, left by their save button with nothing changed (Enter pressed
+// through the fields, a value typed back, a filter chosen and taken back): the matrix is not marked
+// changed, closing it asks nothing and its table stays byte for byte.
+enum class Unchanged { FormEnterThrough, FormNameTypedBack, FormValueTypedBack, FormFilterTakenBack, PriceTypedBack };
+
+void PrintTo(Unchanged road, std::ostream* os) {
+    const char* names[] = {"FormEnterThrough", "FormNameTypedBack", "FormValueTypedBack", "FormFilterTakenBack",
+                           "PriceTypedBack"};
+    *os << names[int(road)];
+}
+
+// A number text typed as a user types its value: "    10.0000" as "10".
+QString typedAsValue(const QString& text) { return QString::number(numberTextValue(text)); }
+
+class UnchangedWriteBack : public MatrixRowCommandsTest, public ::testing::WithParamInterface<Unchanged> {
+protected:
+    // In the form, as a user: what the road does, then its save button.
+    static void inForm(Unchanged road, maintenance::YM_YAZ_WIND* form) {
+        form->activateWindow();
+        QApplication::setActiveWindow(form);
+        switch (road) {
+        case Unchanged::FormEnterThrough:
+            maintenancetest::enterToFormGrid(form);
+            for (int i = 0; i < 3; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            break;
+        case Unchanged::FormNameTypedBack:
+            QTest::mouseClick(form->YM_ADI(), Qt::LeftButton);
+            QTest::keyClick(form->YM_ADI(), Qt::Key_End);
+            QTest::keyClicks(form->YM_ADI(), QStringLiteral("x"));
+            QTest::keyClick(form->YM_ADI(), Qt::Key_Backspace);
+            QTest::keyClick(form->YM_ADI(), Qt::Key_Return);
+            break;
+        case Unchanged::FormValueTypedBack: {
+            maintenancetest::enterToFormGrid(form);
+            const int row = maintenancetest::formRowOf(form, QStringLiteral("HP"));
+            ASSERT_GT(row, 0);
+            const QString hp = form->BROWSER()->server()->value(row, 6).toString();
+            ASSERT_FALSE(hp.trimmed().isEmpty());
+            maintenancetest::typeIntoFormCell(form, row, typedAsValue(hp));
+            break;
+        }
+        case Unchanged::FormFilterTakenBack:
+            form->CB_HAYTUR()->setFocus();
+            testsupport::pickByClick(form->CB_HAYTUR(), 1);
+            testsupport::pickByClick(form->CB_HAYTUR(), 0);
+            break;
+        case Unchanged::PriceTypedBack: break;
+        }
+        EXPECT_FALSE(form->changed()) << "its closing question would not ask";
+        QTest::mouseClick(form->PBKAYDETButton(), Qt::LeftButton);
+        EXPECT_FALSE(form->isVisible()) << "the save button closes the form";
+    }
+
+    // In the prices-and-stock window, as a user: the price of the current row typed back, then "Kaydet".
+    static void inPriceStock(FIAT_STOK_YAZ_WIN* window) {
+        platform::DataGrid* grid = window->BROWSER();
+        const QString price = window->server()->value(window->server()->recNo(), QStringLiteral("FIATI")).toString();
+        ASSERT_FALSE(price.trimmed().isEmpty());
+        testsupport::clickGridCell(grid, 3, grid->rowNo());
+        const QString typed = typedAsValue(price);
+        QTest::keyClicks(grid, typed.left(1));
+        ASSERT_NE(grid->cellEditor(), nullptr) << "typing opens the cell";
+        QTest::keyClicks(grid->cellEditor(), typed.mid(1));
+        QTest::keyClick(grid->cellEditor(), Qt::Key_Return);
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();  // the view commits from the event queue
+        QTest::mouseClick(window->button(QStringLiteral("PBKAYDET")), Qt::LeftButton);
+        EXPECT_FALSE(window->isVisible()) << "Kaydet closes the window";
+    }
+};
+
+TEST_P(UnchangedWriteBack, MarksNothingAndClosingAsksNothing) {
+    const Unchanged road = GetParam();
+    const maintenancetest::Snapshot onDisk = maintenancetest::snapshot(root());
+    const QList<ArrayServer::Row> rows = server()->rows();
+    // The first feedstuff of the default matrix, with a price and an HP value.
+    if (road == Unchanged::PriceTypedBack) {
+        bool met = false;
+        testsupport::ModalSteps steps({[&](QWidget* dialog) {
+            auto* window = qobject_cast<FIAT_STOK_YAZ_WIN*>(dialog);
+            ASSERT_NE(window, nullptr);
+            met = true;
+            inPriceStock(window);
+        }});
+        testsupport::doubleClickGridCell(window_->BROWSER(), 3, 1);  // a price cell: the prices and stock
+        ASSERT_TRUE(met);
+    } else {
+        place(1, 2);
+        editInFormByEnter([road](maintenance::YM_YAZ_WIND* form) { inForm(road, form); });
+    }
+    EXPECT_TRUE(messages_.shown.isEmpty());
+    EXPECT_FALSE(window_->LRMCHANGE());
+    EXPECT_EQ(server()->rows(), rows) << "the rows keep their texts";
+
+    EXPECT_TRUE(window_->close());
+    EXPECT_TRUE(messages_.shown.isEmpty()) << "neither the save question nor the backup question";
+    EXPECT_EQ(maintenancetest::snapshot(root()), onDisk);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, UnchangedWriteBack,
+                         ::testing::Values(Unchanged::FormEnterThrough, Unchanged::FormNameTypedBack,
+                                           Unchanged::FormValueTypedBack, Unchanged::FormFilterTakenBack,
+                                           Unchanged::PriceTypedBack),
+                         ::testing::PrintToStringParamName());
 
 }  // namespace matrix_row_commands_test
 }  // namespace

@@ -201,20 +201,20 @@ TEST(MatrixRowsFormValues, EachValueLandsInTheColumnNamedByItsAbbreviation) {
         const char* what;
         QList<QPair<QString, QString>> nutrients;
         QStringList expected;  // KM, HP, LIZIN after the write
-        int written;
+        int changed;           // fields written: the name, price and group differ too
     } cases[] = {
         {"all nutrients, a blank abbreviation and one without a column among them",
          {{"KM", "    45.0000"}, {"", "     9.0000"}, {"HP", "     5.0000"}, {"XX", "     1.0000"}, {"LIZIN", ""}},
          {"    45.0000", "     5.0000", ""},
-         3},
-        {"filtered: HP only", {{" HP ", "    12.0000"}}, {"    81.0000", "    12.0000", "     0.5000"}, 1},
-        {"a fixed field's name is no nutrient", {{"FIATI", "     1.0000"}, {"KOD", "7"}}, {"    81.0000", "    10.0000", "     0.5000"}, 0},
+         6},
+        {"filtered: HP only", {{" HP ", "    12.0000"}}, {"    81.0000", "    12.0000", "     0.5000"}, 4},
+        {"a fixed field's name is no nutrient", {{"FIATI", "     1.0000"}, {"KOD", "7"}}, {"    81.0000", "    10.0000", "     0.5000"}, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto s = matrixOf({"A", "B", "C"});
         const QList<ArrayServer::Row> before = s->rows();
-        EXPECT_EQ(rows::writeFeedstuff(*s, 2, {"Yeni Ad", "     7.500", "Yağlı", c.nutrients}), c.written);
+        EXPECT_EQ(rows::writeFeedstuff(*s, 2, {"Yeni Ad", "     7.500", "Yağlı", c.nutrients}), c.changed);
         EXPECT_EQ(s->value(2, 2).toString(), QStringLiteral("Yeni Ad"));
         EXPECT_EQ(s->value(2, 3).toString(), QStringLiteral("     7.500"));
         EXPECT_EQ(s->value(2, 5).toString(), QStringLiteral("Yağlı"));
@@ -224,6 +224,29 @@ TEST(MatrixRowsFormValues, EachValueLandsInTheColumnNamedByItsAbbreviation) {
         const QList<ArrayServer::Row> after = s->rows();
         EXPECT_EQ(after[0], before[0]);
         EXPECT_EQ(after[2], before[2]);
+    }
+}
+
+// A value that holds the row's entry (typed back, or written otherwise: "81" for "    81.0000") is no
+// change: it is neither counted nor written, and the row keeps its own text.
+TEST(MatrixRowsFormValues, AValueOfTheRowsEntryIsNoChange) {
+    struct Case {
+        const char* what;
+        rows::FeedstuffValues values;
+        int changed;
+        QString hp;  // HP after the write
+    } cases[] = {
+        {"every value the row's", {"B ", "2", "Tahıl", {{"KM", "81"}, {"HP", "10.00"}, {"LIZIN", "     0.5000"}}}, 0, "    10.0000"},
+        {"HP differs", {"B", "      2.000", "Tahıl", {{"KM", "81"}, {"HP", "12"}}}, 1, "12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto s = matrixOf({"A", "B", "C"});
+        ArrayServer::Row expected = s->rows()[1];
+        expected[6] = c.hp;
+        EXPECT_EQ(rows::feedstuffChanges(*s, 2, c.values).size(), c.changed);
+        EXPECT_EQ(rows::writeFeedstuff(*s, 2, c.values), c.changed);
+        EXPECT_EQ(s->rows()[1], expected);
     }
 }
 

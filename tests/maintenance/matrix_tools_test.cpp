@@ -277,6 +277,10 @@ TEST(MatrixTools, PriceStockRowsGoBackInGridOrder) {
     EXPECT_TRUE(rows->value(2, "STOKDA").toBool());
     EXPECT_EQ(rows->value(1, "YM_ADI").toString(), QStringLiteral("Yem 1")) << "names are never written back";
     EXPECT_FALSE(mt::takePriceStockRows(*rows, {}));
+    const QList<platform::ArrayServer::Row> taken = rows->rows();
+    const QList<QVariantList> typedBack = {{3, "Yem 3", "12.5", false}, {2, "Yem 2", "", true}, {1, "x", "7.250", true}};
+    EXPECT_FALSE(mt::takePriceStockRows(*rows, typedBack)) << "the same prices and flags change nothing";
+    EXPECT_EQ(rows->rows(), taken) << "and keep their texts";
 }
 
 }  // namespace
