@@ -458,7 +458,8 @@ bool BM_EDIT_WIN::PBKAYDET() {
     const maintenance::NutrientSaveResult saved =
         maintenance::saveNutrientDefinitions(root, reftables::ReferenceTransaction::userRootFolder(root), save);
     if (!saved.ok) {
-        // Nothing on disk changed: the window stays with its edits, so the user may try again.
+        // The tables are as before, or wait for the recovery the box names: the window stays with its
+        // edits, so the user may try again.
         DALERTCOLLECT();
         maintenance::inform(this, kInfo, saved.message);
         grid_->setFocus();

@@ -109,6 +109,8 @@ bool isLiveFolder(const QString& folder) {
 SetCopy copyReferenceSet(const QString& root, const QString& target) {
     SetCopy result;
     reftables::ReferenceTransaction transaction(target, backupTransactionFolder(target));
+    // The shell's start recovers the default backup folder (recoverDefaultBackupFolder).
+    if (QDir::cleanPath(target) == QDir::cleanPath(defaultBackupFolder())) transaction.setRecoveredAtStart();
     result.status = transaction.begin();
     if (!result.status.ok) return result;
     for (const QString& table : backupSetTables()) {
@@ -232,17 +234,23 @@ bool VTYEDEKLE(QWidget* owner) {
     // A failed commit (or a folder that cannot be used) fails every table; otherwise the tables that
     // could not be staged.
     const int failures = set.status.ok ? int(set.missing.size() + set.failed.size()) : int(backupSetTables().size());
+    const QString failed = QStringLiteral("Veritabanı yedekleme işlemi başarısız...");
+    // A backup whose old set could not be put back says so once, with what puts it back.
     for (int i = 0; i < failures; ++i)
-        infoBox(owner, QStringLiteral("Uyarı..."), QStringLiteral("Veritabanı yedekleme işlemi başarısız..."));
+        infoBox(owner, QStringLiteral("Uyarı..."),
+                i == 0 && set.status.putBackPending ? failed + QStringLiteral("\n\n") + set.status.text : failed);
     return false;
 }
 
 bool recoverDefaultBackupFolder() {
     const QString folder = defaultBackupFolder();
     const reftables::RecoveryStatus status = reftables::recoverTransaction(folder, backupTransactionFolder(folder));
-    if (status.ok) return true;
-    MESS2(status.text);
-    return false;
+    if (!status.ok) {
+        MESS2(status.text);
+        return false;
+    }
+    if (status.recovered) UYARI2(status.recoveredText);
+    return true;
 }
 
 }  // namespace maintenance

@@ -56,11 +56,13 @@ bool BMS_YEDEKLE(SSHELLWINDOW& shell);
 QString closeTimeBackupQuestion();
 void YEDKLNSINMI(QWidget* owner, QPointer<QWidget>* busyNote = nullptr);
 // Replaces the four tables of the default backup folder (made when missing) as a set; a failure keeps
-// the previous set whole and is reported once per table that failed. True on success.
+// the previous set whole (or, where its put-back failed, says in its first box that the next start puts
+// it back) and is reported once per table that failed. True on success.
 bool VTYEDEKLE(QWidget* owner);
 
 // Puts back what an interrupted backup left in the default backup folder (at every shell start). An
-// error box names the folder of kept tables that cannot be put back; false then.
+// error box names the folder of kept tables that cannot be put back (false then), a warning box the
+// tables put back.
 bool recoverDefaultBackupFolder();
 
 }  // namespace maintenance

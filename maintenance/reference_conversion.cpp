@@ -100,8 +100,8 @@ ConversionOutcome convertReferenceTables(const QString& userRoot, const QString&
     }
     const reftables::TransactionStatus status = transaction.commit(roads.stagedTables);
     if (status.ok) return {true, {}};
-    const bool putBack = status.text.endsWith(QStringLiteral("Tablolar eski hallerinde bırakıldı."));
-    return {false, {putBack ? status.text : QStringLiteral("Veritabanı geri alma işlemi başarısız...\n\n") + status.text}};
+    return {false, {status.putBackPending ? QStringLiteral("Veritabanı geri alma işlemi başarısız...\n\n") + status.text
+                                          : status.text}};
 }
 
 RM_DONUSUM_RUTS::RM_DONUSUM_RUTS(SSHELLWINDOW& shell, const QString& path, const QString& mode) : OSHELL(shell) {

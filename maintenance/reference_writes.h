@@ -18,8 +18,9 @@ struct TableWrite {
 };
 
 // Replaces the tables of `folder` by the written ones, as a set, through a transaction in
-// `transactionFolder` (an earlier, interrupted one is recovered first). Not ok: nothing changed, the
-// text is for the caller's error box. `read` (a window's record of the tables it read) refuses the
+// `transactionFolder` (an earlier, interrupted one is recovered first). Not ok: nothing changed, or
+// (putBackPending) the old set waits to be put back by the recovery the text names; the text is for the
+// caller's error box. `read` (a window's record of the tables it read) refuses the
 // write when one of them changed since, and is brought up to date by a successful one.
 reftables::TransactionStatus writeTables(const QString& folder, const QString& transactionFolder,
                                          const QList<TableWrite>& writes, reftables::TableIdentities* read = nullptr);

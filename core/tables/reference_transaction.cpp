@@ -43,6 +43,20 @@ TransactionProbe& installedTransactionProbe() {
 
 bool stepAllowed(const QString& step) { return !installedTransactionProbe() || installedTransactionProbe()(step); }
 
+std::function<int(const QString& step)>& installedRenameFault() {
+    static std::function<int(const QString& step)> fault;
+    return fault;
+}
+
+// The error number a test's fault answers for a rename of the transaction in place of the system; 0: none.
+int renameFault(const QString& step) { return installedRenameFault() ? installedRenameFault()(step) : 0; }
+
+// The tables of a set, named as a sentence does: "A", "A ve B", "A, B ve C".
+QString tableList(const QStringList& tables) {
+    if (tables.size() < 2) return tables.join(QString());
+    return QStringList(tables.mid(0, tables.size() - 1)).join(QStringLiteral(", ")) + QStringLiteral(" ve ") + tables.last();
+}
+
 bool syncFile(const QString& path, QString* error) {
     const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 || ::fsync(fd) != 0) {
@@ -153,8 +167,9 @@ bool putTablesBack(const QString& folder, const QString& transactionFolder, cons
             ok = false;
             continue;
         }
-        if (::rename(native(from).constData(), native(live).constData()) != 0) {
-            const int err = errno;
+        int err = renameFault(QStringLiteral("put back ") + name);
+        if (err == 0 && ::rename(native(from).constData(), native(live).constData()) != 0) err = errno;
+        if (err != 0) {
             // A kept copy (not a link) of a table that was never replaced: the live one is still the old.
             if (sameBytes(from, live)) continue;
             *error += name + QStringLiteral(": ") + platform::systemErrorText(err) + QLatin1Char('\n');
@@ -219,6 +234,12 @@ RecoveryStatus recoverLocked(const QString& folder, const QString& transactionFo
         removeReadFile(journalPath, read.device, read.inode);
         platform::syncFolder(transactionFolder);
         status.recovered = true;
+        const QStringList tables = journal.kept + journal.missing;
+        status.recoveredText = QStringLiteral("Yarım kalmış bir referans tablosu yazımı geri alındı: ") + tableList(tables) +
+                               (tables.size() == 1 ? QStringLiteral(" o yazımdan önceki haline döndü")
+                                                   : QStringLiteral(" o yazımdan önceki hallerine döndü")) +
+                               QStringLiteral("; o yazımın değişiklikleri tablolarda yok.\n\nKlasör: ") +
+                               QDir::toNativeSeparators(folder);
     }
     removeFolderTree(transactionFolder);
     platform::syncFolder(QFileInfo(transactionFolder).absolutePath());
@@ -238,10 +259,15 @@ QString changedSinceReadText(const QString& table) {
 
 void setTransactionProbe(TransactionProbe p) { installedTransactionProbe() = std::move(p); }
 
+void setTransactionRenameFault(std::function<int(const QString& step)> fault) { installedRenameFault() = std::move(fault); }
+
 bool transactionStepAllowed(const QString& step) { return stepAllowed(step); }
 
 ReferenceTransaction::ReferenceTransaction(const QString& folder, const QString& transactionFolder)
-    : folder_(QDir::cleanPath(folder)), transactionFolder_(QDir::cleanPath(transactionFolder)) {}
+    : folder_(QDir::cleanPath(folder)), transactionFolder_(QDir::cleanPath(transactionFolder)) {
+    const QString root = programState().CUSERROOT;
+    recoveredAtStart_ = !root.isEmpty() && transactionFolder_ == userRootFolder(root);
+}
 
 ReferenceTransaction::~ReferenceTransaction() { abandon(); }
 
@@ -413,8 +439,11 @@ TransactionStatus ReferenceTransaction::commit(const QStringList& tables, TableI
                 failure = name + QStringLiteral(" dosyası değiştirilemedi: ") + platform::systemErrorText(errno);
                 return false;
             }
-            if (::rename(native(stagedPath(name)).constData(), native(folder_ + QLatin1Char('/') + name).constData()) != 0) {
-                failure = name + QStringLiteral(" dosyası değiştirilemedi: ") + platform::systemErrorText(errno);
+            int err = renameFault(QStringLiteral("replaced ") + name);
+            if (err == 0 && ::rename(native(stagedPath(name)).constData(), native(folder_ + QLatin1Char('/') + name).constData()) != 0)
+                err = errno;
+            if (err != 0) {
+                failure = name + QStringLiteral(" dosyası değiştirilemedi: ") + platform::systemErrorText(err);
                 return false;
             }
         }
@@ -444,9 +473,15 @@ TransactionStatus ReferenceTransaction::commit(const QStringList& tables, TableI
         QFile::remove(transactionFolder_ + QLatin1Char('/') + kJournal);
         status.text += QStringLiteral("\n\nTablolar eski hallerinde bırakıldı.");
     } else {
+        status.putBackPending = true;
         status.text += QStringLiteral("\n\nEski tablolar geri konamadı; şu klasörde duruyorlar: ") +
                        QDir::toNativeSeparators(transactionFolder_ + QLatin1Char('/') + kKeptFolder) +
-                       QStringLiteral("\n\n") + error.trimmed();
+                       QStringLiteral("\n\n") + error.trimmed() + QStringLiteral("\n\n") +
+                       (recoveredAtStart_ ? QStringLiteral("Programın bir sonraki açılışı eski tabloları yerlerine geri koyar ve "
+                                                           "bunu bildirir; ondan önce bu tablolara yapılacak bir kayıt da önce "
+                                                           "onları geri koyar.")
+                                          : QStringLiteral("Bu klasöre yapılacak bir sonraki kayıt önce eski tabloları yerlerine "
+                                                           "geri koyar."));
     }
     abandon();
     return status;
@@ -468,9 +503,14 @@ bool recoverUserReferenceTables() {
     const QString root = programState().CUSERROOT;
     if (root.isEmpty()) return true;
     const RecoveryStatus status = recoverTransaction(root, ReferenceTransaction::userRootFolder(root));
-    if (!status.ok) MESS2(status.text);
-    else if (!status.notice.isEmpty()) UYARI2(status.notice);
-    return status.ok;
+    if (!status.ok) {
+        MESS2(status.text);
+        return false;
+    }
+    // A folder recovered or one moved aside from its place: never both.
+    const QString told = status.recovered ? status.recoveredText : status.notice;
+    if (!told.isEmpty()) UYARI2(told);
+    return true;
 }
 
 }  // namespace reftables

@@ -10,7 +10,10 @@
 //      recorded as missing, and a journal naming them is written;
 //   4. each staged table is renamed over its live name and the folder synced;
 //   5. the journal is removed, then the transaction folder.
-// A failure in 1-4 puts the kept tables back: the live set is then byte for byte as before.
+// A failure in 1-4 puts the kept tables back: the live set is then byte for byte as before. Where a
+// put-back fails too, the journal and the kept tables stay (putBackPending) and the failure's text says
+// what puts them back: the next transaction on the folder, which recovers first, and the program's next
+// start for the user data root (or a folder set so, setRecoveredAtStart).
 //
 // A window that read tables to edit them hands their identities to the commit: under the lock, before
 // anything is kept, each must still be as the window read it, or the commit is refused (step
@@ -18,8 +21,9 @@
 // identities of the replaced tables are brought up to date, so the window's next save checks against
 // its own.
 //
-// Recovery puts back what a killed run left: with a journal, every kept table goes back (a table
-// recorded as missing is removed); a transaction folder without a journal is removed. It runs at every
+// Recovery puts back what a killed run or a failed put-back left: with a journal, every kept table goes
+// back (a table recorded as missing is removed), and the start tells it (recoveredText, which names no
+// cause: the journal records none); a transaction folder without a journal is removed. It runs at every
 // program start and before every new transaction. A lock file beside the transaction folder keeps two
 // programs from running a transaction (or a recovery) on one folder at once.
 //
@@ -45,6 +49,9 @@ struct TransactionStatus {
     bool ok = true;
     QString text;  // for the caller's error box when not ok
     QString step;  // the step of a commit that failed ("staged", "checked", ...; empty otherwise)
+    // Not ok, and the old set could not be put back: the journal and the kept tables wait for the next
+    // recovery, which the text names.
+    bool putBackPending = false;
 };
 
 // Asked before each step of a commit with the step's name ("staged", "checked", "kept", "journal",
@@ -53,6 +60,11 @@ using TransactionProbe = std::function<bool(const QString& step)>;
 void setTransactionProbe(TransactionProbe probe);
 // Asks the installed probe about a step of a writer's own (the staging of its tables); true without one.
 bool transactionStepAllowed(const QString& step);
+// For tests: the renames of the transaction answer as `fault` says for their step ("replaced <table>", a
+// commit's rename over the live table; "put back <table>", a put-back's, at a failed commit or a recovery):
+// an error number in place of the system's answer, the file left as it was; 0: the system answers. Empty:
+// none.
+void setTransactionRenameFault(std::function<int(const QString& step)> fault);
 
 // The tables a window read, by file name, each with its identity as it was just before the read (so that
 // a change made while the window read it counts as a change).
@@ -86,6 +98,9 @@ public:
     TransactionStatus commit(const QStringList& tables, TableIdentities* read = nullptr);
     // Drops the staged tables and releases the lock; the live tables are not touched.
     void abandon();
+    // The program's start recovers this folder (the user data root does without being told): a put-back
+    // that fails tells the start as the one that puts the tables back.
+    void setRecoveredAtStart() { recoveredAtStart_ = true; }
 
     QString folder() const { return folder_; }
     QString transactionFolder() const { return transactionFolder_; }
@@ -94,6 +109,7 @@ private:
     QString folder_;
     QString transactionFolder_;
     int lockFd_ = -1;
+    bool recoveredAtStart_ = false;
 };
 
 struct RecoveryStatus {
@@ -101,6 +117,7 @@ struct RecoveryStatus {
     bool recovered = false;  // a journal was found and its tables put back
     QString text;
     QString notice;          // ok, but something in the transaction folder's place was moved aside
+    QString recoveredText;   // recovered: which tables are as they were before the write, in which folder
 };
 
 // Recovery of one folder and its transaction folder (see above). Does nothing while another program
@@ -108,7 +125,8 @@ struct RecoveryStatus {
 RecoveryStatus recoverTransaction(const QString& folder, const QString& transactionFolder);
 
 // Recovery of the reference tables of the user data root; an error box names the folder of a kept table
-// that could not be put back (false in that case), a warning box what was moved aside.
+// that could not be put back (false in that case), a warning box ("Uyarı...") the tables put back and what
+// was moved aside.
 bool recoverUserReferenceTables();
 
 }  // namespace reftables

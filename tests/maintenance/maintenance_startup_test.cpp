@@ -22,7 +22,8 @@ namespace maintenance_startup_test {
 namespace {
 
 // A write of the reference tables killed half-way leaves its journal; the next start puts the old
-// tables back before the selection dialog shows, and the maintenance application opens on them.
+// tables back before the selection dialog shows and says so, and the maintenance application opens on
+// them.
 TEST(MaintenanceStartup, KilledWriteIsUndoneBeforeTheSelectionDialog) {
     maintenancetest::ProgramRun run;
     const QString root = run.env.userRoot();
@@ -62,8 +63,14 @@ TEST(MaintenanceStartup, KilledWriteIsUndoneBeforeTheSelectionDialog) {
     EXPECT_FALSE(QFileInfo::exists(transaction));
     EXPECT_EQ(shellMode, 2);
     EXPECT_EQ(shellCaption, QStringLiteral("Ruduva_Rir 2.8 Bakım Uygulaması"));
-    ASSERT_EQ(run.messages.shown.size(), 1);
-    EXPECT_EQ(run.messages.shown.at(0).text, QStringLiteral("Pelvan_Bak 1.1'den çıkmak istediğinizden emin misiniz?"));
+    ASSERT_EQ(run.messages.shown.size(), 2);
+    EXPECT_EQ(run.messages.shown.at(0).caption, QStringLiteral("Uyarı..."));
+    EXPECT_EQ(run.messages.shown.at(0).text,
+              QStringLiteral("Yarım kalmış bir referans tablosu yazımı geri alındı: PVNREFMAT.DBF, PVNBMDESC.DBF, PVNHATUKOD.DBF "
+                             "ve PVNHTBMSPEC.DBF o yazımdan önceki hallerine döndü; o yazımın değişiklikleri tablolarda yok."
+                             "\n\nKlasör: ") +
+                  QDir::toNativeSeparators(root));
+    EXPECT_EQ(run.messages.shown.at(1).text, QStringLiteral("Pelvan_Bak 1.1'den çıkmak istediğinizden emin misiniz?"));
 }
 
 // A user's round through the maintenance application, by keys and mouse clicks only.

@@ -15,7 +15,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <cerrno>
 #include <functional>
+#include <memory>
 
 #include <unistd.h>
 
@@ -30,6 +32,7 @@
 #include "maintenance/maintenance_menu.h"
 #include "maintenance/maintenance_shell.h"
 #include "maintenance/reference_backups.h"
+#include "platform/system_error.h"
 #include "shell/shell_hooks.h"
 #include "shell/shell_window.h"
 #include "tests/common/active_window.h"
@@ -571,7 +574,8 @@ TEST_F(BackupTest, InterruptedBackupsKeepThePreviousSet) {
         EXPECT_EQ(joined(boxLines(messages_.shown)), joined(QStringList(larger, failed)));
     }
     expectFolder(backup_, oldFour);
-    // A killed process: the previous set is back after the recovery that runs at the shell's start.
+    // A killed process: the previous set is back after the recovery that runs at the shell's start, which
+    // tells it where the kill left a journal.
     for (const QString& step : steps) {
         SCOPED_TRACE(step.toStdString());
         placeOld(backup_, maintenance::backupSetTables());
@@ -581,11 +585,74 @@ TEST_F(BackupTest, InterruptedBackupsKeepThePreviousSet) {
         }
         messages_.clear();
         { SSHELLWINDOW shell(problemModel(), 2, hooks_); }
-        EXPECT_TRUE(messages_.shown.isEmpty());
+        QStringList told;
+        if (steps.indexOf(step) > steps.indexOf("journal"))
+            told << QStringLiteral("Uyarı... | Yarım kalmış bir referans tablosu yazımı geri alındı: PVNREFMAT.DBF, PVNBMDESC.DBF, "
+                                   "PVNHTBMSPEC.DBF ve PVNHATUKOD.DBF o yazımdan önceki hallerine döndü; o yazımın "
+                                   "değişiklikleri tablolarda yok.\n\nKlasör: ") +
+                        QDir::toNativeSeparators(QDir::cleanPath(backup_));
+        QStringList shown;
+        for (const auto& box : messages_.shown) shown << box.caption + QStringLiteral(" | ") + box.text;
+        EXPECT_EQ(shown, told);
         expectFolder(backup_, oldFour);
     }
     EXPECT_EQ(runChild({"backup", root(), backup_}), 0);
     expectFolder(backup_, {"live", "live", "live", "live", ""});
+    expectLiveUntouched();
+}
+
+// A backup whose second rename fails and whose put-back fails too: its box says what puts the old set
+// back, and that does it: the shell's next start for the default backup folder (and says so), the next
+// backup into any other folder.
+TEST_F(BackupTest, APutBackThatFailsIsDoneByWhatTheBoxNames) {
+    const QString io = platform::systemErrorText(EIO);
+    for (const bool closeTime : {true, false}) {
+        SCOPED_TRACE(closeTime ? "the close-time backup" : "the all-table backup into another folder");
+        const QString folder = closeTime ? backup_ : dir_.filePath(QStringLiteral("hedef"));
+        placeOld(folder, allTables());
+        const QString kept = QDir::toNativeSeparators(maintenance::backupTransactionFolder(folder) + QStringLiteral("/eski"));
+        reftables::setTransactionRenameFault([](const QString& step) {
+            return step == QLatin1String("replaced PVNBMDESC.DBF") || step == QLatin1String("put back PVNREFMAT.DBF") ? EIO : 0;
+        });
+        messages_.clear();
+        QWidget owner;
+        std::unique_ptr<SSHELLWINDOW> shell;
+        if (closeTime) {
+            EXPECT_FALSE(maintenance::VTYEDEKLE(&owner));
+        } else {
+            shell = std::make_unique<SSHELLWINDOW>(problemModel(), 2, hooks_);
+            for (int i = 0; i < 5; ++i) messages_.answer(platform::mb::IdYes);
+            ASSERT_TRUE(inFolderDialog(confirm(folder), [&] { shell->runCommand(QStringLiteral("TUMDBF_YEDEKLE")); }));
+        }
+        reftables::setTransactionRenameFault({});
+        ASSERT_FALSE(messages_.shown.isEmpty());
+        const QString why = QStringLiteral("PVNBMDESC.DBF dosyası değiştirilemedi: ") + io +
+                            QStringLiteral("\n\nEski tablolar geri konamadı; şu klasörde duruyorlar: ") + kept +
+                            QStringLiteral("\n\nPVNREFMAT.DBF: ") + io + QStringLiteral("\n\n");
+        const QString box = closeTime ? messages_.shown.first().text : messages_.shown.last().text;
+        EXPECT_EQ(box, closeTime ? QStringLiteral("Veritabanı yedekleme işlemi başarısız...\n\n") + why +
+                                       QStringLiteral("Programın bir sonraki açılışı eski tabloları yerlerine geri koyar ve "
+                                                      "bunu bildirir; ondan önce bu tablolara yapılacak bir kayıt da önce "
+                                                      "onları geri koyar.")
+                                 : QStringLiteral("PVNREFMAT.DBF veritabanı kopyalanamadı...\n\n") + why +
+                                       QStringLiteral("Bu klasöre yapılacak bir sonraki kayıt önce eski tabloları yerlerine "
+                                                      "geri koyar."));
+        EXPECT_EQ(snapshotAll(folder).value(reftables::kMatrix), live_.value(reftables::kMatrix)) << "the set is mixed";
+
+        messages_.clear();
+        if (closeTime) {
+            { SSHELLWINDOW next(problemModel(), 2, hooks_); }
+            ASSERT_EQ(messages_.shown.size(), 1);
+            EXPECT_EQ(messages_.shown.at(0).caption, QStringLiteral("Uyarı..."));
+            EXPECT_TRUE(messages_.shown.at(0).text.endsWith(QStringLiteral("Klasör: ") + QDir::toNativeSeparators(folder)))
+                << messages_.shown.at(0).text.toStdString();
+            expectFolder(folder, {"old", "old", "old", "old", "old"});
+        } else {
+            for (int i = 0; i < 5; ++i) messages_.answer(platform::mb::IdYes);
+            ASSERT_TRUE(inFolderDialog(confirm(folder), [&] { shell->runCommand(QStringLiteral("TUMDBF_YEDEKLE")); }));
+            expectFolder(folder, {"live", "live", "live", "live", "live"});
+        }
+    }
     expectLiveUntouched();
 }
 

@@ -198,10 +198,16 @@ TEST_F(ReferenceTransactionTest, RecoveryAtStartReportsWhatCannotBePutBack) {
     EXPECT_TRUE(messages_.shown.at(0).text.contains(transactionFolder() + QStringLiteral("/eski"))) << messages_.shown.at(0).text.toStdString();
     EXPECT_TRUE(QFileInfo::exists(transactionFolder() + QStringLiteral("/eski/PVNREFMAT.DBF")));
 
-    // Once the way is free, the next start puts the set back.
+    // Once the way is free, the next start puts the set back and says so.
     messages_.clear();
     EXPECT_TRUE(reftables::recoverUserReferenceTables());
-    EXPECT_TRUE(messages_.shown.isEmpty());
+    ASSERT_EQ(messages_.shown.size(), 1);
+    EXPECT_EQ(messages_.shown.at(0).caption, QStringLiteral("Uyarı..."));
+    EXPECT_EQ(messages_.shown.at(0).text,
+              QStringLiteral("Yarım kalmış bir referans tablosu yazımı geri alındı: PVNREFMAT.DBF, PVNBMDESC.DBF, PVNHATUKOD.DBF "
+                             "ve PVNHTBMSPEC.DBF o yazımdan önceki hallerine döndü; o yazımın değişiklikleri tablolarda yok."
+                             "\n\nKlasör: ") +
+                  QDir::toNativeSeparators(root()));
     expectUnchanged();
 }
 
