@@ -78,13 +78,8 @@ BM_EKLE_DLG::BM_EKLE_DLG(QWidget* owner, const QStringList& values) : EnterMoves
     }
     unit_->setText(valueOf(values, 2));
     decimals_->setText(valueOf(values, 3));
+    given_ = values;
     name_->setFocus();
-    // The change flags follow what the user types from here on.
-    for (QLineEdit* field : {name_, unit_, decimals_})
-        connect(field, &QLineEdit::textEdited, this, [this] { LBDEG = true; });
-    connect(abbreviation_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (!text.isEmpty()) LADEG = true;
-    });
 }
 
 QString BM_EKLE_DLG::normalizedAbbreviation(const QString& text) {
@@ -129,7 +124,11 @@ void BM_EKLE_DLG::PB_OK() {
             return;
         }
     }
-    if (LADEG && abbreviation_->isEnabled()) {
+    // What changed is what differs from the values the dialog was given: a value typed back is none.
+    LADEG = abbreviation_->isEnabled();  // a nutrient without one gets an abbreviation
+    LBDEG = name_->text().trimmed() != valueOf(given_, 0).trimmed() || unit_->text().trimmed() != valueOf(given_, 2).trimmed() ||
+            decimals_->text().trimmed().toInt() != valueOf(given_, 3).trimmed().toInt();
+    if (LADEG) {
         const QString problem = abbreviationProblem(abbreviation_->text().trimmed());
         if (!problem.isEmpty()) {
             UYARI(this, problem);

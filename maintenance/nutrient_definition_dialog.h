@@ -5,6 +5,7 @@
 // and writes no table: it hands its values back through its exported members. The decimals take only
 // digits as typed: any other key sounds the error tone and is not shown.
 #include <QString>
+#include <QStringList>
 
 #include "core/gui/enter_moves_focus_dialog.h"
 
@@ -17,7 +18,9 @@ public:
     // values: {name, abbreviation, unit, decimals}; a blank element means no value.
     BM_EKLE_DLG(QWidget* owner, const QStringList& values);
 
-    // Handed back on confirmation (result 1).
+    // Handed back on confirmation (result 1). LADEG: an abbreviation was given to a nutrient without one;
+    // LBDEG: the name, unit or number of decimals differs from the values the dialog was given (one typed
+    // back is none). Neither: "Tamam" is a cancel.
     QString SBMADI;
     QString SKISALTMA;
     QString SBRIM;
@@ -51,6 +54,7 @@ protected:
 private:
     void normalize(QLineEdit* field);
 
+    QStringList given_;  // the values the dialog was given
     QLineEdit* name_ = nullptr;
     QLineEdit* abbreviation_ = nullptr;
     QLineEdit* unit_ = nullptr;

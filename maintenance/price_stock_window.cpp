@@ -6,6 +6,7 @@
 #include "core/text/messages.h"
 #include "core/gui/icons.h"
 #include "core/gui/numeric_cell_paste.h"
+#include "core/problem/problem_model.h"
 #include "core/text/number_text.h"
 #include "maintenance/editor_tables.h"
 #include "maintenance/matrix_tools.h"
@@ -114,8 +115,6 @@ void FIAT_STOK_YAZ_WIN::EDITCHANGE(platform::GridEditChange& change) {
         change.rewrite(filterTypedText(change.text(), CHGALPHA2));
         typingGuard_ = true;
     }
-    // A key the filter refused is no edit.
-    if (change.edited()) changed_ = true;
 }
 
 bool FIAT_STOK_YAZ_WIN::CELLEDIT(platform::GridCellEdit& edit) {
@@ -124,7 +123,9 @@ bool FIAT_STOK_YAZ_WIN::CELLEDIT(platform::GridCellEdit& edit) {
             const QString text = edit.text.trimmed();
             if (!text.isEmpty()) edit.text = SDAYA(text, 3);
         }
-        changed_ = true;
+        // A price typed back keeps the cell's own text: nothing is stored, and a store is what marks the
+        // window changed (FSCHANGE, from the grid's notification).
+        if (sameCellEntry(edit.originalText, edit.text)) edit.text = edit.originalText;
     } else if (edit.mode == platform::GridCellEdit::AfterStore) {
         if (platform::ArrayServer* s = server()) s->commit();
     }

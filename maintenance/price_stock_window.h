@@ -2,7 +2,8 @@
 // FIAT_STOK_YAZ_WIN, "Referans Matris Fiyat-Stok Durumu Yazımı": the prices and stock flags of every
 // feedstuff of the reference matrix at once, modal over the matrix window. It works on a copy of the
 // rows {KOD, YM_ADI, FIATI, STOKDA}; a price cell takes only ".,0123456789" while it is typed and is
-// written with 3 decimals when the edit ends; the stock flag toggles on a click, Space or Enter.
+// written with 3 decimals when the edit ends (a price typed back, "9,5" for "9.500", keeps the cell as it
+// was and is no change); the stock flag toggles on a click, Space or Enter.
 //
 // Three roads close it: "Kaydet" (keeps the copy when something changed), "İptal" and the frame's
 // close box or Escape (both ask whether to keep a changed copy; Escape or the close box of that

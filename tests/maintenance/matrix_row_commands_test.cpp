@@ -302,6 +302,7 @@ protected:
         QTest::keyClicks(grid->cellEditor(), typed.mid(1));
         QTest::keyClick(grid->cellEditor(), Qt::Key_Return);
         for (int i = 0; i < 3; ++i) QApplication::processEvents();  // the view commits from the event queue
+        EXPECT_FALSE(window->changed()) << "its closing question would not ask";
         QTest::mouseClick(window->button(QStringLiteral("PBKAYDET")), Qt::LeftButton);
         EXPECT_FALSE(window->isVisible()) << "Kaydet closes the window";
     }

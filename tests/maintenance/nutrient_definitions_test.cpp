@@ -2,6 +2,7 @@
 // creation of missing tables, and a user's round through the real program.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 #include "maintenance_harness.h"
 #include "platform/grid/array_server.h"
 #include "reference_fixture.h"
+#include "tests/common/active_window.h"
 #include "tests/common/dbf_peer.h"
 #include "tests/common/file_size_limit.h"
 #include "tests/common/modal_steps.h"
@@ -276,6 +278,47 @@ TEST_F(NutrientWindowTest, EditingThroughTheDialog) {
         if (refused) { EXPECT_EQ(messages_.shown.at(0).text, QStringLiteral("Girilen besin maddesi Referans Matriste mevcut!")); }
         EXPECT_EQ(signatures(window), flags_);
     }
+}
+
+// A definition only passed with Enter, or whose values are typed back (the name, "02" for 2 decimals):
+// "Tamam" changes nothing and closing the window asks nothing.
+TEST_F(NutrientWindowTest, ADefinitionTypedBackIsNoChange) {
+    for (const bool typeBack : {false, true}) {
+        SCOPED_TRACE(typeBack ? "values typed back" : "Enter through the fields");
+        messages_.clear();
+        BM_EDIT_WIN window;
+        ASSERT_TRUE(testsupport::showAsActiveWindow(&window));
+        window.server()->goTo(5);
+        window.grid()->setFocus();
+        bool met = false;
+        {
+            testsupport::ModalSteps steps({[&](QWidget* w) {
+                auto* dialog = qobject_cast<BM_EKLE_DLG*>(w);
+                ASSERT_NE(dialog, nullptr);
+                met = true;
+                dialog->activateWindow();
+                QApplication::setActiveWindow(dialog);
+                if (typeBack) {
+                    QTest::keyClick(dialog->SLE_BMADI(), Qt::Key_End);
+                    typeText(dialog->SLE_BMADI(), QStringLiteral("x"));
+                    QTest::keyClick(dialog->SLE_BMADI(), Qt::Key_Backspace);
+                    dialog->SLE_DESIM()->selectAll();
+                    typeText(dialog->SLE_DESIM(), QStringLiteral("02"));
+                    dialog->SLE_BMADI()->setFocus();
+                }
+                for (int i = 0; i < 3; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                if (dialog->isVisible()) QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+            }});
+            QTest::keyClick(window.grid(), Qt::Key_Return);  // Enter edits the current nutrient
+        }
+        ASSERT_TRUE(met);
+        EXPECT_FALSE(window.isBMCHANGE());
+        EXPECT_FALSE(window.isALAN3DEG());
+        QTest::mouseClick(window.button(QStringLiteral("PBIPTAL")), Qt::LeftButton);
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_TRUE(messages_.shown.isEmpty()) << "closing asks nothing";
+    }
+    EXPECT_EQ(maintenancetest::snapshot(root()), before_);
 }
 
 TEST_F(NutrientWindowTest, ClosingWithoutSavingWritesNothing) {

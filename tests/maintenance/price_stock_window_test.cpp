@@ -153,11 +153,21 @@ TEST_F(PriceStockWindow, TypedPriceIsFilteredAndNormalised) {
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), QStringLiteral("12,5"));
     EXPECT_EQ(editor->cursorPosition(), 4);
-    EXPECT_TRUE(window->changed());
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(value(1, "FIATI").toString(), QStringLiteral("     12.500"));
+    EXPECT_TRUE(window->changed()) << "the stored price marks the window";
     EXPECT_EQ(matrix->value(1, "FIATI").toString(), cell("9.5000")) << "the matrix rows are not touched";
+}
+
+// A price typed back, written otherwise ("9,5" for "9.5000"), keeps the cell's text and is no change.
+TEST_F(PriceStockWindow, APriceTypedBackIsNoChange) {
+    QLineEdit* editor = typePrice(1, "9,5");
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(value(1, "FIATI").toString(), cell("9.5000"));
+    EXPECT_FALSE(window->changed());
 }
 
 // Pastes into the price cell's editor by keys and by its context menu: no number keeps the price with
