@@ -28,13 +28,13 @@
 // So such files are looked for only while a file of those forms stands in a folder the steps search (the folders
 // where journals are looked for and those the steps clean, searchLeftoversIn), and of them only a regular file of a
 // journal's size whose name is none of the program's data files (.PKD, .PCK, .DBF, .CDX; a report beside a formula
-// is one). The search is bounded by time while every such file is explained: of those files only one last changed
+// is one). The search is bounded by time while every leftover is explained: of those files only one last changed
 // no earlier than the oldest leftover is opened (a journal is written after every file it names took its contents: a
 // work file is built, a kept file is the old file itself, before the journal). A leftover that no journal the bounded
 // search finds names, and that no other open holds (a save in progress holds its own), is one a clean-up would move
-// to the trash: then every folder where journals are looked for (searchJournalsIn) is searched whole, whatever the
-// files' times (a journal copied with its time from an older copy, restored from a backup; leftovers given newer
-// times by a sync), before any step goes on. Such a file is read no further than its first bytes unless they are a
+// to the trash: then every step of the scan searches every folder where journals are looked for (searchJournalsIn)
+// whole, whatever the files' times (a journal copied with its time from an older copy, restored from a backup;
+// leftovers given newer times by a sync). Such a file is read no further than its first bytes unless they are a
 // journal's, and a file passed over is not looked at again by a later step of the scan.
 class JournalScan {
 public:
