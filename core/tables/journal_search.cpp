@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <set>
 #include <cstring>
 #include <dirent.h>
@@ -39,24 +40,35 @@ struct JournalScan::Cache {
     }
     QMap<Key, JournalRead> reads;
     QSet<QPair<quint64, quint64>> doneWith;
-    // The folders searched for files of the forms of work files (canonical paths), and what each holds: the oldest
-    // modification time of those files, nullopt for none; absent: not listed yet.
-    QStringList leftoverFolders;
-    QMap<QString, std::optional<qint64>> leftovers;
-    // Of each folder (canonical path), the names under other names that a step of this scan looked at and passed
-    // over as no journal that can matter (no regular file of a journal's size, or changed before the oldest
-    // leftover, `passedOverBefore`): a later step of the same scan passes them over without a look.
-    struct PassedOver {
+    // The files of the forms of work files of a folder, each as the listing looked at it (lstat), and the oldest
+    // modification time among them (nullopt: none).
+    struct Leftovers {
         std::optional<qint64> oldest;
+        std::vector<std::pair<std::string, struct stat>> files;
+    };
+    // The folders searched for files of the forms of work files (canonical paths), and what each holds; absent: not
+    // listed yet.
+    QStringList leftoverFolders;
+    QMap<QString, Leftovers> leftovers;
+    // The folders where journals are looked for (canonical path -> the path given), and whether the leftovers are
+    // explained by the journals the bounded search finds there (renamedSince).
+    QMap<QString, QString> journalFolders;
+    enum class Reach { Undecided, Deciding, Bounded, Whole };
+    Reach reach = Reach::Undecided;
+    // Of each folder (canonical path), the names under other names that a step of this scan looked at and passed
+    // over as no journal that can matter (no regular file of a journal's size, or changed before `since`): a later
+    // step of the same scan opening files from the same time passes them over without a look.
+    struct PassedOver {
+        std::optional<qint64> since;
         std::set<std::string> names;
     };
     QMap<QString, PassedOver> passedOver;
-    // The journalled files last built, and what they were built for: the folders, the journals done with, the oldest
-    // leftover.
+    // The journalled files last built, and what they were built for: the folders, the journals done with, the time
+    // from which files under other names were opened.
     struct Built {
         QStringList folders;
         qsizetype doneWith = 0;
-        std::optional<qint64> oldest;
+        std::optional<qint64> since;
         JournalledFiles files;
     };
     std::optional<Built> journalled;
@@ -84,6 +96,8 @@ constexpr qsizetype kMostNoJournalsKept = 200000;
 // other way: a file under another name is read where it was last changed no earlier than this before the oldest
 // leftover.
 constexpr qint64 kTimeSlack = 2000000000LL;
+// The time from which every file under another name is opened: a folder searched whole.
+constexpr qint64 kWhole = std::numeric_limits<qint64>::min();
 
 qint64 nanosecondsOf(const struct timespec& t) { return qint64(t.tv_sec) * 1000000000LL + t.tv_nsec; }
 
@@ -99,15 +113,44 @@ bool isWorkFileName(const char* name) {
     return savejournal::mayBeWorkFileName(name) && isLeftoverWorkFile(QFile::decodeName(name));
 }
 
-// The oldest modification time of the files of the forms of work files in the folder open as `dir` (nullopt: none).
-std::optional<qint64> oldestWorkFileIn(DIR* dir) {
-    std::optional<qint64> oldest;
-    while (const struct dirent* d = ::readdir(dir)) {
-        struct stat st {};
-        if (isWorkFileName(d->d_name) && ::fstatat(::dirfd(dir), d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
-            oldest = older(oldest, nanosecondsOf(st.st_mtim));
+// The file `name` of a folder open as `dir`, of the forms of work files, noted among the folder's leftovers.
+void noteLeftover(DIR* dir, const char* name, JournalScan::Cache::Leftovers* leftovers) {
+    struct stat st {};
+    if (::fstatat(::dirfd(dir), name, &st, AT_SYMLINK_NOFOLLOW) != 0) return;
+    leftovers->oldest = older(leftovers->oldest, nanosecondsOf(st.st_mtim));
+    leftovers->files.emplace_back(name, st);
+}
+
+// The files of the forms of work files in the folder open as `dir`.
+JournalScan::Cache::Leftovers workFilesIn(DIR* dir) {
+    JournalScan::Cache::Leftovers leftovers;
+    while (const struct dirent* d = ::readdir(dir))
+        if (isWorkFileName(d->d_name)) noteLeftover(dir, d->d_name, &leftovers);
+    return leftovers;
+}
+
+// Whether every leftover of the folders is explained: a journal of `found` names it, or a clean-up would not move it
+// to the trash (another open holds it, as a save in progress holds its own; it is no regular file).
+bool everyLeftoverExplained(const JournalScan::Cache& cache, const JournalledFiles& found) {
+    for (const QString& folder : cache.leftoverFolders) {
+        const auto listed = cache.leftovers.constFind(folder);
+        if (listed == cache.leftovers.cend() || listed->files.empty()) continue;
+        const int dir = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0) continue;
+        bool explained = true;
+        for (const auto& [name, st] : listed->files) {
+            if (found.names(QFile::decodeName(name.c_str()), st)) continue;
+            struct stat free {};
+            const int fd = openFreeFile(dir, QFile::decodeName(name.c_str()), &free);
+            if (fd < 0) continue;
+            ::close(fd);
+            explained = false;
+            break;
+        }
+        ::close(dir);
+        if (!explained) return false;
     }
-    return oldest;
+    return true;
 }
 
 }  // namespace
@@ -166,9 +209,9 @@ JournalListing listJournals(const QString& folder, JournalScan& scan) {
     const QDir base(folder);
     const bool search = renamedJournalSearch();
     const QString canonical = search ? QDir(folder).canonicalPath() : QString();
-    if (search) scan.searchLeftoversIn({folder});
+    if (search) scan.searchJournalsIn({folder});
     const bool countLeftovers = search && !scan.cache().leftovers.contains(canonical);
-    std::optional<qint64> oldestHere;
+    JournalScan::Cache::Leftovers leftoversHere;
     const auto look = [&](JournalEntry& entry, const char* name) {
         entry.looked = ::fstatat(::dirfd(dir), name, &entry.st, AT_SYMLINK_NOFOLLOW) == 0;
         entry.path = base.filePath(entry.name);
@@ -197,34 +240,31 @@ JournalListing listJournals(const QString& folder, JournalScan& scan) {
             }
         }
         if (!search) continue;
-        if (countLeftovers && isWorkFileName(d->d_name)) {
-            struct stat st {};
-            if (::fstatat(::dirfd(dir), d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
-                oldestHere = older(oldestHere, nanosecondsOf(st.st_mtim));
-        }
+        if (countLeftovers && isWorkFileName(d->d_name)) noteLeftover(dir, d->d_name, &leftoversHere);
         if (!endsWith(d->d_name, length, ".PKD") && !endsWith(d->d_name, length, ".PCK") &&
             !endsWith(d->d_name, length, ".DBF") && !endsWith(d->d_name, length, ".CDX") &&
             (d->d_type == DT_REG || d->d_type == DT_UNKNOWN))
             others.emplace_back(d->d_name, length);
     }
-    if (countLeftovers) scan.cache().leftovers.insert(canonical, oldestHere);
+    if (countLeftovers) scan.cache().leftovers.insert(canonical, std::move(leftoversHere));
     // Of the other names (the reports beside the formulas among them), none while no file of the forms of work files
     // stands in the folders searched (JournalScan); else only a regular file of a journal's size last changed no
-    // earlier than the oldest of them, that begins as a journal, read through the folder as listed: its first
-    // bytes, and all of it where they are a journal's. The scan keeps what was read, so that no later step of the
-    // start opens it again; a file that cannot be read is not known as a journal.
-    const std::optional<qint64> oldest = others.empty() ? std::nullopt : scan.oldestLeftover();
-    if (!oldest) others.clear();
+    // earlier than the scan's bound (every one where a leftover is not explained), that begins as a journal, read
+    // through the folder as listed: its first bytes, and all of it where they are a journal's. The scan keeps what
+    // was read, so that no later step of the start opens it again; a file that cannot be read is not known as a
+    // journal.
+    const std::optional<qint64> since = others.empty() ? std::nullopt : scan.renamedSince();
+    if (!since) others.clear();
     auto& reads = scan.cache().reads;
     JournalScan::Cache::PassedOver& passed = scan.cache().passedOver[search ? canonical : QString()];
-    if (passed.oldest != oldest) passed = {oldest, {}};
+    if (passed.since != since) passed = {since, {}};
     for (const std::string& name : others) {
         // Looked at first: a file read already by this scan is not opened again.
         struct stat st {};
         if (passed.names.count(name) > 0) continue;
         if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
             st.st_size < journalBeginning().size() || st.st_size > kJournalSizeLimit ||
-            nanosecondsOf(st.st_mtim) < *oldest - kTimeSlack) {
+            nanosecondsOf(st.st_mtim) < *since) {
             passed.names.insert(name);
             continue;
         }
@@ -272,26 +312,45 @@ bool JournalScan::isDoneWith(quint64 device, quint64 inode) const { return cache
 void JournalScan::searchLeftoversIn(const QStringList& folders) {
     for (const QString& folder : folders) {
         const QString canonical = folder.isEmpty() ? QString() : QDir(folder).canonicalPath();
-        if (!canonical.isEmpty() && !cache_->leftoverFolders.contains(canonical))
-            cache_->leftoverFolders.append(canonical);
+        if (canonical.isEmpty() || cache_->leftoverFolders.contains(canonical)) continue;
+        cache_->leftoverFolders.append(canonical);
+        // A leftover there may be one the journals found do not explain.
+        if (cache_->reach == Cache::Reach::Bounded) cache_->reach = Cache::Reach::Undecided;
     }
 }
 
-std::optional<qint64> JournalScan::oldestLeftover() {
+void JournalScan::searchJournalsIn(const QStringList& folders) {
+    searchLeftoversIn(folders);
+    for (const QString& folder : folders) {
+        const QString canonical = folder.isEmpty() ? QString() : QDir(folder).canonicalPath();
+        if (!canonical.isEmpty() && !cache_->journalFolders.contains(canonical))
+            cache_->journalFolders.insert(canonical, folder);
+    }
+}
+
+std::optional<qint64> JournalScan::renamedSince() {
     std::optional<qint64> oldest;
     for (const QString& folder : cache_->leftoverFolders) {
         auto listed = cache_->leftovers.find(folder);
         if (listed == cache_->leftovers.end()) {
-            std::optional<qint64> here;
+            Cache::Leftovers here;
             if (DIR* dir = ::opendir(native(folder).constData())) {
-                here = oldestWorkFileIn(dir);
+                here = workFilesIn(dir);
                 ::closedir(dir);
             }
-            listed = cache_->leftovers.insert(folder, here);
+            listed = cache_->leftovers.insert(folder, std::move(here));
         }
-        oldest = older(oldest, *listed);
+        oldest = older(oldest, listed->oldest);
     }
-    return oldest;
+    if (!oldest) return std::nullopt;
+    if (cache_->reach == Cache::Reach::Undecided) {
+        // The search bounded by the leftovers' times, through this scan (so that no file is read twice), judged by
+        // what it finds.
+        cache_->reach = Cache::Reach::Deciding;
+        const JournalledFiles found = journalledFiles(cache_->journalFolders.values(), this);
+        cache_->reach = everyLeftoverExplained(*cache_, found) ? Cache::Reach::Bounded : Cache::Reach::Whole;
+    }
+    return cache_->reach == Cache::Reach::Whole ? kWhole : *oldest - kTimeSlack;
 }
 
 void setRenamedJournalSearch(bool on) { savejournal::renamedJournalSearch() = on; }
@@ -485,7 +544,7 @@ QStringList JournalledFiles::journalsThatMayName(const QString& path) const {
 JournalledFiles journalledFiles(const QStringList& folders, JournalScan* scan) {
     JournalScan own;
     JournalScan& reads = scan ? *scan : own;
-    reads.searchLeftoversIn(folders);
+    reads.searchJournalsIn(folders);
     // Each folder once, by its canonical path; built once per scan while what it is built of stays.
     QStringList seen, listed;
     for (const QString& folder : folders) {
@@ -498,8 +557,8 @@ JournalledFiles journalledFiles(const QStringList& folders, JournalScan* scan) {
     key.sort();
     auto& built = reads.cache().journalled;
     const qsizetype doneWith = reads.cache().doneWith.size();
-    const std::optional<qint64> oldest = savejournal::renamedJournalSearch() ? reads.oldestLeftover() : std::nullopt;
-    if (built && built->folders == key && built->doneWith == doneWith && built->oldest == oldest) return built->files;
+    const std::optional<qint64> since = savejournal::renamedJournalSearch() ? reads.renamedSince() : std::nullopt;
+    if (built && built->folders == key && built->doneWith == doneWith && built->since == since) return built->files;
     JournalledFiles named;
     for (const QString& folder : listed) {
         const savejournal::JournalListing listing = savejournal::listJournals(folder, reads);
@@ -542,6 +601,6 @@ JournalledFiles journalledFiles(const QStringList& folders, JournalScan* scan) {
             }
         }
     }
-    built = JournalScan::Cache::Built{key, doneWith, oldest, named};
+    built = JournalScan::Cache::Built{key, doneWith, since, named};
     return named;
 }

@@ -28,10 +28,14 @@
 // So such files are looked for only while a file of those forms stands in a folder the steps search (the folders
 // where journals are looked for and those the steps clean, searchLeftoversIn), and of them only a regular file of a
 // journal's size whose name is none of the program's data files (.PKD, .PCK, .DBF, .CDX; a report beside a formula
-// is one) and that was last changed no earlier than the oldest of those files: a journal is written after every
-// file it names took its contents (a work file is built, a kept file is the old file itself, before the journal).
-// Such a file is read no further than its first bytes unless they are a journal's, and a file passed over is not
-// looked at again by a later step of the scan.
+// is one). The search is bounded by time while every leftover is explained: of those files only one last changed
+// no earlier than the oldest leftover is opened (a journal is written after every file it names took its contents: a
+// work file is built, a kept file is the old file itself, before the journal). A leftover that no journal the bounded
+// search finds names, and that no other open holds (a save in progress holds its own), is one a clean-up would move
+// to the trash: then every step of the scan searches every folder where journals are looked for (searchJournalsIn)
+// whole, whatever the files' times (a journal copied with its time from an older copy, restored from a backup;
+// leftovers given newer times by a sync). Such a file is read no further than its first bytes unless they are a
+// journal's, and a file passed over is not looked at again by a later step of the scan.
 class JournalScan {
 public:
     JournalScan();
@@ -47,9 +51,15 @@ public:
     // Folders where a file of the forms of work files makes a journal under another name matter (above); each is
     // listed once per scan.
     void searchLeftoversIn(const QStringList& folders);
-    // The oldest modification time (nanoseconds since 1970) of the files of the forms of work files in those
-    // folders; nullopt where none stands.
-    std::optional<qint64> oldestLeftover();
+    // Folders where journals are looked for (each step lists its own too): those searched whole where a leftover is
+    // not explained. They are searched for leftovers as well.
+    void searchJournalsIn(const QStringList& folders);
+    // The modification time (nanoseconds since 1970) from which a file under another name is opened: nullopt where
+    // no file of the forms of work files stands in the folders searched for leftovers (none is opened); the oldest of
+    // them, less what a coarse clock may round, while every one is explained (above); else the earliest time there is
+    // (every such file is opened). Decided once per scan, before its first use, by the bounded search of the folders
+    // where journals are looked for; again where a folder searched for leftovers is added after a bounded answer.
+    std::optional<qint64> renamedSince();
 
 private:
     std::unique_ptr<Cache> cache_;

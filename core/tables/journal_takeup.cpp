@@ -875,7 +875,7 @@ Queued queued(JournalScan& scan, const JournalEntry& entry, bool setAside) {
 QList<InterruptedSave> takeUpAll(const QString& folder, const QStringList& elsewhere, JournalScan& scan) {
     QList<InterruptedSave> saves;
     QMap<FileIdentityKey, qsizetype> seen;  // a journal's identity -> its entry
-    scan.searchLeftoversIn(QStringList{folder} + elsewhere);
+    scan.searchJournalsIn(QStringList{folder} + elsewhere);
     const JournalListing here = listJournals(folder, scan);
     // The complete journals before the others: an incomplete save renamed nothing, and its undo leaves alone what
     // a complete one of the same files put in place. Of two complete saves of one set, the later is put in place

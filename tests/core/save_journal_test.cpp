@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <optional>
 
 #include "core/tables/journal_box.h"
@@ -190,6 +191,16 @@ protected:
     static QList<KillCase> finishedAndUndone() {
         return {{"rename F1.PKD", "new,new,new", InterruptedSave::Kind::Finished},
                 {"mark", "old,old,old", InterruptedSave::Kind::Undone}};
+    }
+    // A journal refused under a changed name and moved aside, given the name its box offered: the next start takes
+    // its save up as `c` says and leaves nothing of it.
+    void takenUpUnderTheNameOffered(const InterruptedSave& refused, const KillCase& c) {
+        ASSERT_TRUE(QFile::rename(refused.movedTo, path(refused.nameToGive)));
+        const QList<InterruptedSave> takenUp = nextStart();
+        ASSERT_EQ(takenUp.size(), 1);
+        EXPECT_EQ(takenUp[0].kind, c.kind);
+        EXPECT_EQ(state(), c.state);
+        EXPECT_EQ(files(), (QStringList{"F1.PKD", "F2.PKD", "S.PCK"})) << "nothing left";
     }
     static bool hardLink(const QString& from, const QString& to) {
         return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
@@ -1473,12 +1484,7 @@ TEST_P(SaveJournalOnFileSystem, AJournalUnderAChangedNameKeepsItsFilesAndIsTaken
             EXPECT_EQ(files().filter(".tmp"), named) << "and kept by every later clean-up";
 
             // The name the box offers.
-            ASSERT_TRUE(QFile::rename(saves[0].movedTo, path(saves[0].nameToGive)));
-            const QList<InterruptedSave> takenUp = nextStart();
-            ASSERT_EQ(takenUp.size(), 1);
-            EXPECT_EQ(takenUp[0].kind, c.kind);
-            EXPECT_EQ(state(), c.state);
-            EXPECT_EQ(files(), (QStringList{"F1.PKD", "F2.PKD", "S.PCK"})) << "nothing left";
+            takenUpUnderTheNameOffered(saves[0], c);
         }
     }
 
@@ -1492,6 +1498,70 @@ TEST_P(SaveJournalOnFileSystem, AJournalUnderAChangedNameKeepsItsFilesAndIsTaken
     EXPECT_EQ(state(), "new,new,new");
     EXPECT_TRUE(nextStart().isEmpty()) << "the copy is told nothing";
     EXPECT_EQ(files(), (QStringList{"F1.PKD", "F2.PKD", "S.PCK", "gunluk-kopyasi"}));
+}
+
+// A renamed journal whose file's time says it was written before the files it names: copied with its time from an
+// older copy (5 s before them), or its save's work and kept files given newer times by a sync or a restore (a day
+// ahead). The leftovers its bounded search does not explain make the start search the folder whole: the journal is
+// found and told as any renamed one, nothing of its save goes to the trash, and given the name its box offers, the
+// next start finishes or undoes the save.
+TEST_F(SaveJournalTest, ARenamedJournalDatedBeforeItsFilesIsFoundAndNothingOfItsSaveGoesToTheTrash) {
+    const ScopedDesktop scoped;
+    const auto setTime = [](const QString& file, qint64 seconds) {
+        const struct timespec at[2] = {{time_t(seconds), 0}, {time_t(seconds), 0}};
+        return ::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), at, AT_SYMLINK_NOFOLLOW) == 0;
+    };
+    struct Dating {
+        const char* name;
+        // Given the journal's path and the save's work and kept files.
+        std::function<bool(const QString& journal, const QStringList& leftovers)> apply;
+    };
+    const QList<Dating> datings = {
+        {"the journal 5 s older than its leftovers",
+         [&](const QString& journal, const QStringList& leftovers) {
+             qint64 oldest = std::numeric_limits<qint64>::max();
+             for (const QString& file : leftovers) oldest = std::min(oldest, QFileInfo(file).lastModified().toSecsSinceEpoch());
+             return setTime(journal, oldest - 5);
+         }},
+        {"its leftovers dated a day ahead",
+         [&](const QString&, const QStringList& leftovers) {
+             return std::all_of(leftovers.cbegin(), leftovers.cend(),
+                                [&](const QString& file) { return setTime(file, ::time(nullptr) + 86400); });
+         }},
+    };
+    for (const Dating& dating : datings) {
+        for (const KillCase& c : finishedAndUndone()) {
+            SCOPED_TRACE(std::string(dating.name) + " at " + c.step.toStdString());
+            reset();
+            killedAt(c.step);
+            const QString changed = path("gunluk-yedek");
+            ASSERT_TRUE(QFile::rename(journal(), changed));
+            QStringList leftovers = files().filter(".tmp");
+            ASSERT_FALSE(leftovers.isEmpty());
+            for (QString& file : leftovers) file = path(file);
+            ASSERT_TRUE(dating.apply(changed, leftovers));
+            QMap<QString, QByteArray> killed;
+            for (const QString& name : files()) killed[name] = readBytes(path(name));
+            const QString stateThen = state();
+
+            const QList<InterruptedSave> saves = nextStart();
+            ASSERT_EQ(saves.size(), 1);
+            ASSERT_EQ(saves[0].kind, InterruptedSave::Kind::Refused);
+            EXPECT_EQ(saves[0].movedTo, changed + ".reddedildi");
+            EXPECT_EQ(state(), stateThen) << "nothing changed";
+            for (auto it = killed.cbegin(); it != killed.cend(); ++it) {
+                const QString now = it.key() == "gunluk-yedek" ? it.key() + ".reddedildi" : it.key();
+                EXPECT_EQ(readBytes(path(now)), it.value()) << "nothing removed: " << now.toStdString();
+            }
+            EXPECT_TRUE(QDir(scoped.desktop.filePath("data/Trash/files")).isEmpty()) << "nothing in the trash";
+            EXPECT_TRUE(interruptedSavesText(saves).contains("Kaydı programın ele alması için günlüğe aynı klasörde " +
+                                                             saves[0].nameToGive + " adını verin"))
+                << interruptedSavesText(saves).toStdString();
+            nextStart();
+            EXPECT_EQ(files().filter(".tmp"), QStringList(killed.keys()).filter(".tmp")) << "kept by a later start too";
+            takenUpUnderTheNameOffered(saves[0], c);
+        }
+    }
 }
 
 // Two saves of one set cut short, each journal given another name before the next start: the first killed
@@ -2479,8 +2549,9 @@ TEST_F(SaveJournalTest, TheLookAtANamesBytesPassesOverNoWorkFile) {
 
 // A journal under another name matters only where a file of the forms of work files stands. A start (and a set's
 // opening) where none stands in the folders it searches opens no report and no other file under another name; where
-// one stands, it opens only the files changed since the oldest of them: none where the leftover is newer than every
-// report, each once where it is older (and a journal given a report's name among them is found).
+// one stands and is explained (a journal names it, or a save in progress holds it), it opens only the files changed
+// since the oldest of them: none where the leftover is newer than every report, each once where it is older (and a
+// journal given a report's name among them is found); where one is not, it opens each report once, whatever its time.
 TEST_F(SaveJournalTest, AStartOpensNoReportWhereNoLeftoverCanBeNamed) {
     QTemporaryDir root, program, setFolder;
     ScopedProgramFolders folders;
@@ -2519,9 +2590,12 @@ TEST_F(SaveJournalTest, AStartOpensNoReportWhereNoLeftoverCanBeNamed) {
         saves = takeUpSavesWithoutTelling(programJournalFolder(), programJournalFoldersElsewhere(), &scan);
         removeWorkFilesOf(setFolder.filePath("BASKA.PCK"), &scan);
     };
-    const auto reportsOpened = [](const QMap<QString, int>& names) {
+    const auto reportsOpened = [this](const QMap<QString, int>& names) {
         int reports = 0;
         for (auto it = names.cbegin(); it != names.cend(); ++it) {
+            // A save's own files are looked at for what they hold, its journal read once more under the locks as
+            // the proof of what it names, and a leftover looked at for its hold.
+            if (this->names.contains(it.key()) || isSaveJournalName(it.key()) || it.key().contains(".tmp")) continue;
             EXPECT_FALSE(it.key().endsWith(".PKD")) << "a formula opened: " << it.key().toStdString();
             EXPECT_EQ(it.value(), 1) << it.key().toStdString();
             if (it.key().endsWith(".TXT")) ++reports;
@@ -2532,6 +2606,17 @@ TEST_F(SaveJournalTest, AStartOpensNoReportWhereNoLeftoverCanBeNamed) {
     EXPECT_EQ(reportsOpened(opened(start)), 0) << "no leftover";
     EXPECT_TRUE(saves.isEmpty());
     EXPECT_EQ(reportsOpened(opened(opening)), 0) << "no leftover beside the set file";
+    // A save cut short, its journal under its own name: its work and kept files, newer than every report, are named.
+    killedAt("rename F1.PKD");
+    EXPECT_EQ(reportsOpened(opened(start)), 0) << "leftovers a journal names";
+    ASSERT_EQ(saves.size(), 1);
+    EXPECT_EQ(saves[0].kind, InterruptedSave::Kind::Finished);
+    // A work file that nothing holds and no journal names, newer than every report.
+    ASSERT_TRUE(writeBytes(path("K1.PKD.tmpAb12Cd"), old_["F1.PKD"]));
+    EXPECT_EQ(reportsOpened(opened(start)), 50) << "a leftover not explained: every report opened once";
+    EXPECT_TRUE(saves.isEmpty());
+    // Gone to the trash, or kept where the old journal under a report's name records the number the disk gave it again.
+    QFile::remove(path("K1.PKD.tmpAb12Cd"));
     {
         // A save in progress of another program holds its work file, newer than every report, in Temp_Data.
         QString error;

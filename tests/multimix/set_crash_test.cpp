@@ -16,7 +16,10 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
+#include <ctime>
+#include <limits>
 #include <optional>
 #include <cstdio>
 #include <fcntl.h>
@@ -521,7 +524,8 @@ TEST_P(SetCrashOnFileSystem, AKilledKaydetOrCloseLeavesTheSetAndItsFormulasAllOl
 // journal met as a start may meet it: one the start cannot read, recognise or trust (larger than 1 MiB, a FIFO in
 // its place, a disk that answers every read with EIO, another user's that this user may not read, a newer
 // program's), one an editor or the user changed (a byte-order mark before its first line, under its own name,
-// renamed, moved into the user root; its final line break lost; renamed to the name of a formula's report), and
+// renamed, moved into the user root; its final line break lost; renamed to the name of a formula's report; renamed
+// and dated before the files it names, or they after it, as a copy, a backup or a sync leaves them), and
 // the set file moved away while the default data holds a set file of its name. Every row ends with no byte of the
 // save's new contents gone (in place, set aside, kept or in the trash where the box says; only an incomplete save
 // read whole may lose its work files), nothing outside the save changed, and its one box held against the files;
@@ -550,6 +554,18 @@ TEST_P(SetCrashOnFileSystem, AKilledKaydetWhoseJournalTheStartCannotTrustLosesNo
     const auto giveOfferedName = [&](const QString& asideFrom) {
         const QString name = offered();
         moveTo(asideFrom + ".reddedildi", name);
+    };
+    // The save's work and kept files in the data folder, and a file's times set to `seconds`.
+    const auto saveLeftovers = [this] {
+        QStringList found;
+        for (const QString& name : QDir(programState().CDATADIR).entryList({"*.tmp*"}, QDir::Files | QDir::Hidden))
+            found.append(path(name));
+        EXPECT_FALSE(found.isEmpty());
+        return found;
+    };
+    const auto dateTo = [](const QString& file, qint64 seconds) {
+        const struct timespec at[2] = {{time_t(seconds), 0}, {time_t(seconds), 0}};
+        EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), at, AT_SYMLINK_NOFOLLOW), 0);
     };
     struct Road {
         const char* name;
@@ -614,6 +630,23 @@ TEST_P(SetCrashOnFileSystem, AKilledKaydetWhoseJournalTheStartCannotTrustLosesNo
          [&](const QString& journal) { moveTo(journal, path("F1.TXT")); },
          "F1.TXT kayıt günlüğü ele alınmadı: adı bir kayıt günlüğünün adı değil (adı değiştirilmiş).", true,
          [&](const QString&) { giveOfferedName(path("F1.TXT")); }},
+        {"the journal renamed, dated 5 s before the save's work and kept files (copied with its time)",
+         [&](const QString& journal) {
+             qint64 oldest = std::numeric_limits<qint64>::max();
+             for (const QString& file : saveLeftovers())
+                 oldest = std::min(oldest, QFileInfo(file).lastModified().toSecsSinceEpoch());
+             moveTo(journal, path("gunluk-yedek"));
+             dateTo(path("gunluk-yedek"), oldest - 5);
+         },
+         "gunluk-yedek kayıt günlüğü ele alınmadı: adı bir kayıt günlüğünün adı değil (adı değiştirilmiş).", true,
+         [&](const QString&) { giveOfferedName(path("gunluk-yedek")); }},
+        {"the journal renamed, the save's work and kept files dated a day ahead (by a sync)",
+         [&](const QString& journal) {
+             for (const QString& file : saveLeftovers()) dateTo(file, ::time(nullptr) + 86400);
+             moveTo(journal, path("gunluk-yedek"));
+         },
+         "gunluk-yedek kayıt günlüğü ele alınmadı: adı bir kayıt günlüğünün adı değil (adı değiştirilmiş).", true,
+         [&](const QString&) { giveOfferedName(path("gunluk-yedek")); }},
         {"a newer program's journal",
          [&](const QString& journal) {
              rewrite(journal, testsupport::readBytes(journal).replace("FEEDSUITE-KAYDET 1\n", "FEEDSUITE-KAYDET 3\n"));
