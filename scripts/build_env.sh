@@ -5,7 +5,8 @@
 # reads, not on the folder the tree lies in: paths below the tree are taken relative to it and the
 # compile's folder does not enter the key (no compile line of the tree names a folder: see
 # feedsuite_build_paths in cmake/FeedSuite.cmake). A clone of the tree in another folder, as CI makes,
-# takes from the cache every unit a build of the same sources compiled before. A unit that takes a
+# takes from the cache every unit a build of the same sources compiled before, but the small ones that
+# feedsuite_build_paths writes with the clone's own folders. A unit that takes a
 # precompiled header (cmake/FeedSuite.cmake) is kept too: ccache keys it on the header's compiled bytes,
 # and is told (sloppiness pch_defines,time_macros) that it need not see the definitions and time macros
 # inside them, without which it compiles every such unit uncached. On a miss ccache reads what a unit
