@@ -10,9 +10,12 @@
 #     --no-warn), a response file @file, an option the gate does not know, a definition of
 #     QT_NO_DEPRECATED_WARNINGS; forces in a file (-include, -imacros) that is not a file of the tree but
 #     a precompiled header's (below); or runs a compiler that is a program of the tree or of the build
-#     folder (as named, or as its links resolve); or a compiler of the lines
-#     does not report the warnings of -Wall and -Wextra on a probe compiled with a line's words, or does
-#     not fail on them with -Werror (a wrapper that silences warnings, wherever it lies);
+#     folder (as named, or as its links resolve); or takes a precompiled header while its source, a file
+#     of the build folder, names the tree or the build folder (a unit that differs per clone, which every
+#     clone compiles again: it would load the header each time, for a few constants; not a warning's
+#     fault, but one these lines show); or a compiler of the lines does not report the warnings of -Wall
+#     and -Wextra on a probe compiled with a line's words, or does not fail on them with -Werror (a
+#     wrapper that silences warnings, wherever it lies);
 #  2. the build (build.ninja) compiles a source whose line is not in compile_commands.json (a target
 #     with EXPORT_COMPILE_COMMANDS OFF); runs a compile through a launcher other than ccache alone (a
 #     target's CXX_COMPILER_LAUNCHER, RULE_LAUNCH_COMPILE: one word, so no shell, script, env or
@@ -187,6 +190,25 @@ function(own_program path out)
   endforeach()
 endfunction()
 
+# clone_unit(<source> <out>): the folder of this build (the tree or the build folder) that a source of the
+# build folder names, so that it differs in a clone of the tree in another folder; "" for any other.
+function(clone_unit source out)
+  set(${out} "" PARENT_SCOPE)
+  file(REAL_PATH "${source}" real)
+  below("${real}" "${build}" generated)
+  if(NOT generated OR NOT EXISTS "${real}")
+    return()
+  endif()
+  file(READ "${real}" text)
+  foreach(folder IN ITEMS "${build}" "${named_build}" "${tree}" "${named_tree}")
+    string(FIND "${text}" "${folder}" at)
+    if(at GREATER_EQUAL 0)
+      set(${out} "${folder}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+endfunction()
+
 # --- 1. Every compile line ---------------------------------------------------------------------------
 file(READ "${compile_commands}" commands)
 string(JSON count ERROR_VARIABLE json_error LENGTH "${commands}")
@@ -198,6 +220,7 @@ endif()
 function(check_line directory file)
   set(words ${ARGN})
   set(wrong "")
+  set(precompiled FALSE)
   list(GET words 0 compiler)
   own_program("${compiler}" own)
   if(own)
@@ -240,6 +263,8 @@ function(check_line directory file)
         endif()
         if(NOT pch_fault STREQUAL "")
           list(APPEND wrong "forces in ${argument} (${option}), ${pch_fault}")
+        else()
+          set(precompiled TRUE)
         endif()
       endif()
     elseif(option STREQUAL "-D" AND argument MATCHES "^QT_NO_DEPRECATED_WARNINGS(=|$)")
@@ -267,6 +292,14 @@ function(check_line directory file)
   endwhile()
   if(inputs GREATER 1)
     list(APPEND wrong "compiles ${inputs} inputs")
+  endif()
+  if(precompiled)
+    clone_unit("${file}" clone_folder)
+    if(clone_folder)
+      string(CONCAT reason "takes a precompiled header, though it names ${clone_folder}: a unit that differs "
+                           "per clone, which every clone compiles again, takes none (feedsuite_build_paths)")
+      list(APPEND wrong "${reason}")
+    endif()
   endif()
   if(wrong)
     list(JOIN wrong "; " reasons)

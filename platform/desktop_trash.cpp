@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,18 +29,18 @@ std::function<int(const QByteArray&)>& trashFault() {
 // The answer a test gives for a step in place of the system's (0: none).
 int injected(const char* step) { return trashFault() ? trashFault()(QByteArray(step)) : 0; }
 
-// An open folder descriptor, closed with the object.
-class Folder {
+// An open descriptor (of a folder, or of a record), closed with the object.
+class Descriptor {
 public:
-    Folder() = default;
-    explicit Folder(int fd) : fd_(fd) {}
-    ~Folder() {
+    Descriptor() = default;
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
         if (fd_ >= 0) ::close(fd_);
     }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-    Folder(Folder&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-    Folder& operator=(Folder&& other) noexcept {
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor(Descriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    Descriptor& operator=(Descriptor&& other) noexcept {
         std::swap(fd_, other.fd_);
         return *this;
     }
@@ -56,13 +58,13 @@ int openFolderAt(int at, const QByteArray& name) {
 
 // The folder `name` of `at`, made (0700) where it is not there, opened, and taken only as a folder of this user
 // that is no link; errno set where it is not open.
-Folder ownFolderAt(int at, const QByteArray& name) {
+Descriptor ownFolderAt(int at, const QByteArray& name) {
     if (const int err = injected("folders"); err != 0) {
         errno = err;
         return {};
     }
     if (::mkdirat(at, name.constData(), 0700) != 0 && errno != EEXIST) return {};
-    Folder folder(openFolderAt(at, name));
+    Descriptor folder(openFolderAt(at, name));
     if (!folder.isOpen()) return {};
     struct stat st {};
     if (::fstat(folder.fd(), &st) != 0) return {};
@@ -75,14 +77,14 @@ Folder ownFolderAt(int at, const QByteArray& name) {
 
 // A trash's two folders, and how its records give a path.
 struct Trash {
-    Folder files, info;
+    Descriptor files, info;
     QString path;      // the trash folder
     QByteArray top;    // another file system's trash: its top folder, against which its records' paths stand
 };
 
 // The trash `trash` of `at` with its files/ and info/ opened (made where missing); 0 or the system's error number.
 int openTrash(int at, const QByteArray& name, const QString& path, Trash* trash) {
-    const Folder folder = ownFolderAt(at, name);
+    const Descriptor folder = ownFolderAt(at, name);
     if (!folder.isOpen()) return errno ? errno : EACCES;
     trash->files = ownFolderAt(folder.fd(), "files");
     if (!trash->files.isOpen()) return errno ? errno : EACCES;
@@ -115,7 +117,7 @@ bool deviceOf(QString path, dev_t* device) {
 // The home trash, made where it is not there yet; 0 or the system's error number.
 int homeTrash(const QString& data, Trash* trash) {
     if (!QDir().mkpath(data)) return errno ? errno : EACCES;
-    const Folder folder(::open(QFile::encodeName(data).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const Descriptor folder(::open(QFile::encodeName(data).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder.isOpen()) return errno;
     return openTrash(folder.fd(), "Trash", data + QStringLiteral("/Trash"), trash);
 }
@@ -134,7 +136,7 @@ QString topOf(const QString& folder, dev_t device) {
 // The trash at the top of another file system than the home's; 0 or the system's error number.
 int topTrash(const QString& folder, dev_t device, Trash* trash) {
     const QString top = topOf(folder, device);
-    const Folder topFolder(::open(QFile::encodeName(top).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const Descriptor topFolder(::open(QFile::encodeName(top).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!topFolder.isOpen()) return errno;
     struct stat st {};
     if (::fstat(topFolder.fd(), &st) != 0) return errno;
@@ -145,7 +147,7 @@ int topTrash(const QString& folder, dev_t device, Trash* trash) {
     struct stat shared {};
     if (::fstatat(topFolder.fd(), ".Trash", &shared, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(shared.st_mode) &&
         (shared.st_mode & S_ISVTX)) {
-        const Folder dotTrash(openFolderAt(topFolder.fd(), ".Trash"));
+        const Descriptor dotTrash(openFolderAt(topFolder.fd(), ".Trash"));
         if (dotTrash.isOpen() &&
             openTrash(dotTrash.fd(), uid, topPath + QStringLiteral("/.Trash/") + QString::fromLatin1(uid), trash) == 0) {
             trash->top = QFile::encodeName(top);
@@ -171,10 +173,100 @@ TrashMove refused(int error) {
     return move;
 }
 
-// The record `infoName` made in `info` (known as `made`) goes again.
-void dropRecord(int info, const QByteArray& infoName, const struct stat& made) {
-    removeOwnFile(info, infoName, made);
+// The name `infoName` of the record this code made in `info` (known as `made`, a look at the record or at its
+// mark) goes, the folder flushed; false where it stays.
+bool dropRecord(int info, const QByteArray& infoName, const struct stat& made) {
+    if (injected("drop") != 0) return false;
+    const bool dropped = removeOwnFile(info, infoName, made);
     ::fsync(info);
+    return dropped;
+}
+
+// The mark of the record `infoName`: its second name while its file moves.
+QByteArray markOf(const QByteArray& infoName) { return '.' + infoName + kTrashMarkSuffix; }
+
+// The byte of its record that a move holds while the file moves (a read lock of an open file description, far
+// beyond the record's end), which every other open sees.
+constexpr off_t kRecordHoldByte = 0x7FFFFFE0;
+
+struct flock recordHoldByte(short type) {
+    return {.l_type = type, .l_whence = SEEK_SET, .l_start = kRecordHoldByte, .l_len = 1, .l_pid = 0};
+}
+
+// The record open as `fd` held; false where the file system has no open file description locks.
+bool holdRecord(int fd) {
+    struct flock fl = recordHoldByte(F_RDLCK);
+    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+// Whether another open holds the record open as `fd`, or the file system cannot tell.
+bool heldByAnother(int fd) {
+    struct flock fl = recordHoldByte(F_WRLCK);
+    return ::fcntl(fd, F_OFD_GETLK, &fl) != 0 || fl.l_type != F_UNLCK;
+}
+
+// The record `infoName` made in `info` (known as `made`), held open and marked by a second name (markOf) before
+// its file moves; unmarked where the file system has no hold or no hard link.
+class MarkedRecord {
+public:
+    MarkedRecord(int info, const QByteArray& infoName, const struct stat& made)
+        : info_(info), infoName_(infoName),
+          hold_(::openat(info, infoName.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)) {
+        struct stat held {};
+        marked_ = hold_.isOpen() && ::fstat(hold_.fd(), &held) == 0 && sameInode(held, made) && holdRecord(hold_.fd()) &&
+                  ::linkat(info, infoName.constData(), info, markOf(infoName).constData(), 0) == 0;
+    }
+
+    // The file moved (or the record went): the mark goes; where it stays, a later move takes it.
+    void unmark(const struct stat& made) {
+        if (marked_) dropRecord(info_, markOf(infoName_), made);
+    }
+    // The file did not move: the record goes, then its mark; where the record stays, so does its mark, by which
+    // a later move into this trash removes it (removeUnarrived).
+    void drop(const struct stat& made) {
+        if (dropRecord(info_, infoName_, made)) unmark(made);
+    }
+
+private:
+    int info_;
+    QByteArray infoName_;
+    Descriptor hold_;
+    bool marked_ = false;
+};
+
+// The records of moves into `trash` whose file did not arrive and that could not be removed then: each still has
+// its mark, a second name of the same file that only this code makes, no move holds it, and files/ has no file of
+// its name. Each goes, and its mark; the mark of a record whose file is in files/ goes alone. A record without its
+// mark (a user's, another program's) is never looked at, nor a mark that is no second name of its record.
+void removeUnarrived(const Trash& trash) {
+    const int listed = ::dup(trash.info.fd());
+    DIR* const dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (dir == nullptr) {
+        if (listed >= 0) ::close(listed);
+        return;
+    }
+    QList<QByteArray> marks;
+    while (const struct dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name.startsWith('.') && name.endsWith(".trashinfo" + QByteArray(kTrashMarkSuffix))) marks.append(name);
+    }
+    ::closedir(dir);
+    for (const QByteArray& mark : marks) {
+        const QByteArray infoName = mark.mid(1, mark.size() - 1 - qsizetype(std::strlen(kTrashMarkSuffix)));
+        const QByteArray fileName = infoName.chopped(qsizetype(std::strlen(".trashinfo")));
+        const Descriptor opened(::openat(trash.info.fd(), mark.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat marked {}, record {}, arrived {};
+        if (!opened.isOpen() || ::fstat(opened.fd(), &marked) != 0 || !S_ISREG(marked.st_mode) ||
+            heldByAnother(opened.fd()))
+            continue;
+        if (::fstatat(trash.info.fd(), infoName.constData(), &record, AT_SYMLINK_NOFOLLOW) != 0 || !sameInode(record, marked))
+            continue;
+        if (::fstatat(trash.files.fd(), fileName.constData(), &arrived, AT_SYMLINK_NOFOLLOW) == 0) {
+            dropRecord(trash.info.fd(), mark, marked);
+        } else if (errno == ENOENT && dropRecord(trash.info.fd(), infoName, marked)) {
+            dropRecord(trash.info.fd(), mark, marked);
+        }
+    }
 }
 
 }  // namespace
@@ -214,6 +306,7 @@ TrashMove moveToTrash(int folderFd, const QString& folderPath, const QString& na
     const bool homeKnown = !data.isEmpty() && deviceOf(data, &home);
     const int err = homeKnown && home == opened.st_dev ? homeTrash(data, &trash) : topTrash(folder, opened.st_dev, &trash);
     if (err != 0) return refused(err);
+    removeUnarrived(trash);
     QByteArray path = QFile::encodeName(folder) + '/' + fileName;
     if (!trash.top.isEmpty()) path = path.mid(trash.top == "/" ? 1 : trash.top.size() + 1);
     const QByteArray record = recordOf(path);
@@ -229,10 +322,11 @@ TrashMove moveToTrash(int folderFd, const QString& folderPath, const QString& na
             if (failed == EEXIST) continue;
             return refused(failed);
         }
-        // The record whole and flushed before the file moves.
+        // The record whole and flushed, with its mark, before the file moves.
         struct stat made {};
         bool written = ::fstat(fd, &made) == 0;
         failed = written ? injected("write") : errno;
+        MarkedRecord marked(trash.info.fd(), infoName, made);
         written = written && failed == 0 && writeAllBytes(fd, record) && ::fsync(fd) == 0;
         if (!written && failed == 0) failed = errno;
         if (::close(fd) != 0 && written) {
@@ -244,13 +338,13 @@ TrashMove moveToTrash(int folderFd, const QString& folderPath, const QString& na
             failed = errno;
         }
         if (!written) {
-            dropRecord(trash.info.fd(), infoName, made);
+            marked.drop(made);
             return refused(failed);
         }
         // The file moves only while its name still leads to the file the caller opened, never over another.
         struct stat named {};
         if (::fstatat(folderFd, fileName.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !sameInode(named, opened)) {
-            dropRecord(trash.info.fd(), infoName, made);
+            marked.drop(made);
             return refused(ESTALE);
         }
         failed = injected("move");
@@ -258,12 +352,13 @@ TrashMove moveToTrash(int folderFd, const QString& folderPath, const QString& na
         if (failed == 0) {
             ::fsync(trash.files.fd());
             ::fsync(folderFd);
+            marked.unmark(made);
             TrashMove move;
             move.outcome = TrashMove::Outcome::Moved;
             move.trashedAs = trash.path + QStringLiteral("/files/") + QFile::decodeName(trashName);
             return move;
         }
-        dropRecord(trash.info.fd(), infoName, made);
+        marked.drop(made);
         // A file of that name in files/ without its record: the next name.
         if (failed != EEXIST) return refused(failed);
     }

@@ -11,13 +11,22 @@
 // folder of this user, never through a link. The steps of a move:
 //   1. the record info/<name>.trashinfo made under a free name (O_EXCL; <name> the file's own name, then
 //      "<name>.2", ... at most kTrashNameAttempts names): any answer but a taken name ends the move;
-//   2. the record written ("[Trash Info]", Path=<the file's path, %-escaped as in URLs: absolute for the home
+//   2. the record held (an open file description's lock, which every other open sees) and marked by a second
+//      name, info/.<name>.trashinfo.tasiniyor (kTrashMarkSuffix), a hard link that only this code makes;
+//      where the file system has no such lock or no hard link, the record goes unmarked;
+//   3. the record written ("[Trash Info]", Path=<the file's path, %-escaped as in URLs: absolute for the home
 //      trash, relative to $topdir for another file system's>, DeletionDate=<local time, YYYY-MM-DDThh:mm:ss>)
 //      and flushed with its folder, before the file moves;
-//   3. the file renamed into files/<name>, never over another file (renameWithoutReplacing), only while its
-//      name still leads to the file the caller opened; files/ and the file's folder flushed.
-// Any failure removes the record it made and leaves the file where it is, so the trash never holds a file
-// without its record nor a record without its file.
+//   4. the file renamed into files/<name>, never over another file (renameWithoutReplacing), only while its
+//      name still leads to the file the caller opened; files/ and the file's folder flushed, the mark removed.
+// Any failure leaves the file where it is and removes the record it made (removeOwnFile), then its mark, so the
+// trash holds no file without its record. Where the record cannot be removed (the disk turned read-only
+// between its making and the move), it stays with its mark, a record whose file is not there, until the next
+// move into that trash (by this start or a later one): each move first removes every record that still has
+// its mark, that no move holds and whose name files/ does not hold (so its file never arrived), then its
+// mark, and the mark alone of one whose file is there. A record without a mark that is its second name (a
+// user's own, another program's) is never touched; an unmarked record of this code's whose removal failed
+// stays for good.
 #include <QByteArray>
 #include <QString>
 
@@ -30,6 +39,8 @@
 namespace platform {
 
 inline constexpr int kTrashNameAttempts = 64;
+// The end of a record's mark: "." + "<name>.trashinfo" + this.
+inline constexpr char kTrashMarkSuffix[] = ".tasiniyor";
 
 struct TrashMove {
     enum class Outcome {
@@ -52,7 +63,7 @@ QByteArray trashPathEscaped(const QByteArray& path);
 
 // For tests: each step answers `fault(step)` in place of the system where it is not 0 ("folders": the making
 // and opening of the trash's folders, "record": the creation of the record, "write": its writing and flush,
-// "move": the rename into files/). Empty: the system answers.
+// "move": the rename into files/, "drop": each removal of a record or a mark). Empty: the system answers.
 void setTrashFault(std::function<int(const QByteArray& step)> fault);
 
 }  // namespace platform

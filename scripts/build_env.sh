@@ -5,7 +5,8 @@
 # reads, not on the folder the tree lies in: paths below the tree are taken relative to it and the
 # compile's folder does not enter the key (no compile line of the tree names a folder: see
 # feedsuite_build_paths in cmake/FeedSuite.cmake). A clone of the tree in another folder, as CI makes,
-# takes from the cache every unit a build of the same sources compiled before. A unit that takes a
+# takes from the cache every unit a build of the same sources compiled before, but the small ones that
+# feedsuite_build_paths writes with the clone's own folders. A unit that takes a
 # precompiled header (cmake/FeedSuite.cmake) is kept too: ccache keys it on the header's compiled bytes,
 # and is told (sloppiness pch_defines,time_macros) that it need not see the definitions and time macros
 # inside them, without which it compiles every such unit uncached. On a miss ccache reads what a unit
@@ -34,7 +35,8 @@
 #    links nothing again) and names its warnings from the note, or, where it was dated or its sources
 #    changed, compiles it with -Wno-error first, from the cache. The
 #    judgement is the compile's own exit status, taken where it runs: no "FAILED:" line of ninja is read,
-#    whatever form a ninja version gives it; a compile ended by a signal is told in one line of its own;
+#    whatever form a ninja version gives it; a compile ended by a signal (its compiler proper's too, which
+#    the driver tells only in words: compile_note.sh) is told in one line of its own;
 #  - whether the build passed is ninja's exit status; a real error (a compile, a link, a custom step)
 #    stops it as it stops any ninja build, with the failed steps' output shown as ninja prints it, and
 #    no step runs twice but a failed compile's one retry;
@@ -156,12 +158,17 @@ build_past_warnings() {
     return
   fi
 
-  local scripts="$build_env_scripts" link_dir=""
+  local scripts="$build_env_scripts" link_dir="" wrap=""
   case "$scripts" in
-    *[[:space:]]*)  # ccache splits its prefix command at white space
+    *[[:space:],]*)  # ccache splits its prefix command at white space, GCC's -wrapper at commas
       link_dir="$(mktemp -d)" && ln -s "$scripts/compile_step.sh" "$scripts/compile_note.sh" "$link_dir" &&
         scripts="$link_dir" ;;
   esac
+  # The compiler driver's programs run through compile_note.sh, which tells a compile whose compiler proper
+  # a signal ended (its header); not through a prefix of the caller's, which may run it elsewhere.
+  if [ -z "${CCACHE_PREFIX:-}" ] && [[ $scripts != *,* ]] && drives_through_wrapper "$dir"; then
+    wrap=1
+  fi
   local warned_dir
   warned_dir="$(cd "$dir" && pwd)/warned"  # read in the folder of each compile
   rm -rf "$warned_dir"
@@ -170,7 +177,8 @@ build_past_warnings() {
   FEEDSUITE_CCACHE="$ccache" FEEDSUITE_WARNED_DIR="$warned_dir" FEEDSUITE_WARNED_BEFORE="$warned_dir-before" \
     FEEDSUITE_CALLER_CCACHE_PREFIX="${CCACHE_PREFIX:-}" FEEDSUITE_CALLER_CCACHE_DISABLE="${CCACHE_DISABLE:-}" \
     FEEDSUITE_CALLER_CCACHE_READONLY="${CCACHE_READONLY:-}" FEEDSUITE_COMPILE_NOTE="$scripts/compile_note.sh" \
-    CCACHE_PREFIX="$scripts/compile_step.sh" CCACHE_READONLY=1 build_in_view "$dir" "$target" "$log" || status=$?
+    FEEDSUITE_WRAP_PROGRAMS="$wrap" CCACHE_PREFIX="$scripts/compile_step.sh" CCACHE_READONLY=1 \
+    build_in_view "$dir" "$target" "$log" || status=$?
   [ -z "$link_dir" ] || rm -rf "$link_dir"
   local warned=() file
   mapfile -t warned < <(find "$warned_dir" -name 'warned.*' -type f | sort)
@@ -350,9 +358,25 @@ warnings_met() {
     awk '{ count = $1; sub(/^ *[0-9]+ /, ""); printf "%s%s (%d)", (NR > 1 ? ", " : ""), $0, count }'
 }
 
+# configured_compiler <build folder>: the C++ compiler the folder was configured with ("" when unknown).
+configured_compiler() {
+  sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$1/CMakeCache.txt" 2>/dev/null
+}
+
 # compiler_of <build folder>: the C++ compiler the folder was configured with, and its version.
 compiler_of() {
   local compiler
-  compiler="$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$1/CMakeCache.txt" 2>/dev/null)"
+  compiler="$(configured_compiler "$1")"
   echo "${compiler:-the compiler} $("${compiler:-c++}" -dumpfullversion 2>/dev/null || true)" | sed 's/ *$//'
+}
+
+# drives_through_wrapper <build folder>: whether the folder's compiler is a driver that runs the programs
+# it starts through the one its option -wrapper names (GCC's: the compiler proper, the assembler), as its
+# exit statuses tell: a preprocessing of nothing passes through true and fails through false.
+drives_through_wrapper() {
+  local compiler yes no
+  compiler="$(configured_compiler "$1")" yes="$(type -P true)" no="$(type -P false)"
+  [ -n "$compiler" ] && [ -n "$yes" ] && [ -n "$no" ] &&
+    "$compiler" -wrapper "$yes" -E -x c++ /dev/null >/dev/null 2>&1 &&
+    ! "$compiler" -wrapper "$no" -E -x c++ /dev/null >/dev/null 2>&1
 }

@@ -25,12 +25,13 @@
 # that fails and then passes with no warning (a header that a step of the build was still writing)
 # fails the step.
 #
-# A compile ended by a signal (the compiler driver or ccache killed: by the system when memory ran out,
-# or from outside) is not compiled again: the step fails with one line that says so and what to try. The
-# compiler's end reaches this script through ccache only as a failure, so ccache runs the compiler
-# through compile_note.sh ($FEEDSUITE_COMPILE_NOTE, its prefix command), which notes in
-# $FEEDSUITE_SIGNAL_NOTE the signal that ended the compiler; an interrupt of the build (SIGINT, SIGTERM,
-# SIGHUP to its process group) ends this script too, before that line.
+# A compile ended by a signal (the compiler driver, its compiler proper or ccache killed: by the system
+# when memory ran out, or from outside) is not compiled again: the step fails with one line that says so
+# and what to try. The compiler's end reaches this script through ccache only as a failure, so ccache
+# runs the compiler through compile_note.sh ($FEEDSUITE_COMPILE_NOTE, its prefix command), which notes in
+# $FEEDSUITE_SIGNAL_NOTE the signal that ended the compiler, or the driver's program it ended (where the
+# driver runs its programs through it: its header); an interrupt of the build (SIGINT, SIGTERM, SIGHUP to
+# its process group) ends this script too, before that line.
 #
 # Nothing runs in a pipe here: ccache runs this script with SIGPIPE ignored, and a writer whose reader
 # has quit would print a complaint of its own. A unit that the cache holds costs nothing more than the
@@ -103,18 +104,18 @@ show() {
 # ended_by_signal <status>: when the compile ended on a signal (its own, or ccache's), says so in one
 # line with what to try, and ends the step with the status.
 ended_by_signal() {
-  local signal=""
+  local signal="" program=""
   if [ -s "$FEEDSUITE_SIGNAL_NOTE" ]; then
-    read -r signal <"$FEEDSUITE_SIGNAL_NOTE"
+    read -r signal program <"$FEEDSUITE_SIGNAL_NOTE"
   elif [ "$1" -gt 128 ]; then
     signal=$(($1 - 128))
   fi
   [ -n "$signal" ] || return 0
   rm -f -- "$object"
   local name
-  name="SIG$(kill -l "$signal" 2>/dev/null || echo "$signal")"
-  if [ "$name" = SIGKILL ]; then
-    echo "build: the compile of $object was killed (SIGKILL), as the system kills a process when memory" \
+  name="SIG$(kill -l "$signal" 2>/dev/null || echo "$signal")${program:+, in $program}"
+  if [ "${name%%,*}" = SIGKILL ]; then
+    echo "build: the compile of $object was killed ($name), as the system kills a process when memory" \
          "runs out: run the command again with fewer compiles at a time (JOBS=1)" >&2
   else
     echo "build: the compile of $object ended on $name; run the command again (JOBS=1 if memory ran out)" >&2

@@ -15,10 +15,12 @@
 #    its warning;
 #  - stopped: with WERROR=ON (CI) on the warning; on a source that does not compile, a missing header, a
 #    custom step that fails, a link that fails, a custom step after the compile that warned, a compile
-#    that fails once and passes when run again without a warning, a compile killed by a signal: each
-#    after its step really ran, in one pass, with that step's own output (for the killed compile, a line
-#    that says so and what to try) and a line that says so, and beside it no word of the warning of
-#    another compiler;
+#    that fails once and passes when run again without a warning, a compile killed by a signal, a compile
+#    whose compiler proper (cc1plus) is killed by its process id as the out-of-memory killer ends it
+#    (build_row.sh; the caller gives no prefix command then): each after its step really ran, in one
+#    pass, with that step's own output (for a killed compile, a line that says so and what to try, and
+#    no second compile) and a line that says so, and beside it no word of the warning of another
+#    compiler;
 #  - interrupted: SIGINT to the command's process group (also where the command started with SIGINT
 #    ignored, and as a Ctrl-C typed on its terminal), SIGTERM or SIGHUP to its process alone while a
 #    compile is held, after the terminal showed ninja's progress: the command ends at once by that
@@ -44,11 +46,15 @@ macro(run folder how werror commands)
     set(env_werror "WERROR=${werror}")
   endif()
   file(WRITE "${prefix_log}" "")
+  set(caller_prefix "CCACHE_PREFIX=${WORK_DIR}/source/test_prefix.sh")
+  if("${how}" STREQUAL "proper-killed")
+    set(caller_prefix "--unset=CCACHE_PREFIX")
+  endif()
   # A script of its own, as a command of the tree is: it starts itself again where SIGINT was ignored.
   file(WRITE "${folder}.command.sh"
        "here='${WORK_DIR}/source' && . '${TREE}/scripts/build_env.sh' && interruptible \"$@\" && ${commands}\n")
   execute_process(COMMAND ${CMAKE_COMMAND} -E env ${env_werror} --unset=CCACHE_DISABLE CXXFLAGS=-Wfloat-equal
-                          JOBS=2 CCACHE_DIR=${folder}.cache CCACHE_PREFIX=${WORK_DIR}/source/test_prefix.sh
+                          JOBS=2 CCACHE_DIR=${folder}.cache ${caller_prefix}
                           PREFIX_LOG=${prefix_log} REAL_NINJA=${REAL_NINJA}
                           bash ${CMAKE_CURRENT_LIST_DIR}/build_row.sh ${folder} ${how} bash ${folder}.command.sh
                   TIMEOUT 600)
@@ -209,7 +215,8 @@ foreach(form IN LISTS forms)
       "link||link|undefined reference to `neverDefined||a link that fails"
       "late||late_step|\nthe packed library is not sorted\n|libcompares.a|a custom step after the compile that warned"
       "flaky||flaky|flaky.cpp:2:[0-9]+: fatal error: generated_late.h: No such file|generated_late.h|a compile that fails once and passes when run again"
-      "killed||killed|\nbuild: the compile of [^\n]*killed.cpp.o was killed \\(SIGKILL\\)[^\n]*\\(JOBS=1\\)\n||a compile killed by a signal")
+      "killed||killed|\nbuild: the compile of [^\n]*killed.cpp.o was killed \\(SIGKILL\\)[^\n]*\\(JOBS=1\\)\n||a compile killed by a signal"
+      "proper||proper_killed|\nbuild: the compile of [^\n]*proper_killed.cpp.o was killed \\(SIGKILL, in cc1plus\\)[^\n]*\\(JOBS=1\\)\n||a compile whose compiler proper is killed")
     string(REPLACE "|" ";" case "${case}")
     list(GET case 0 name)
     list(GET case 1 werror_of_caller)
@@ -219,7 +226,11 @@ foreach(form IN LISTS forms)
     list(GET case 5 what)
     set(row "${form}, ${what}")
     set(dir "${WORK_DIR}/${form}/${name}")
-    build("${dir}" plain "${werror_of_caller}" "${extra}")
+    set(how plain)
+    if(name STREQUAL "proper")
+      set(how proper-killed)
+    endif()
+    build("${dir}" ${how} "${werror_of_caller}" "${extra}")
     if(rc EQUAL 0)
       fail("${row} left the build passed:\n${out}")
     endif()
@@ -242,6 +253,16 @@ foreach(form IN LISTS forms)
       fail("${row}: the warning of another compiler is shown beside what stopped the build:\n${out}")
     endif()
     once_each("${row}")
+    if(how STREQUAL "proper-killed")
+      set(killed "")
+      if(EXISTS "${dir}/propers_killed")
+        file(STRINGS "${dir}/propers_killed" killed)
+      endif()
+      list(LENGTH killed count)
+      if(NOT count EQUAL 1)
+        fail("${row}: ${count} compiles of proper_killed.cpp ran, not one")
+      endif()
+    endif()
     werror_of("${dir}")
     if(NOT werror MATCHES "=ON$")
       fail("${row}: the folder is no longer the test command's (${werror})")

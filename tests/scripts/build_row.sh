@@ -11,7 +11,11 @@
 #   tty             on a terminal of its own (script), the held compile released once the text shown
 #                   holds a status line ("out_held");
 #   tty-INT         on a terminal of its own, a Ctrl-C typed on it once the held compile is held and the
-#                   text shown holds a status line.
+#                   text shown holds a status line;
+#   proper-killed   the command runs to its end while each compiler proper (cc1plus) of the build that
+#                   compiles proper_killed.cpp is killed (SIGKILL) by its process id, as the system's
+#                   out-of-memory killer ends one: <row folder>/proper_held.h is made a FIFO, which it waits
+#                   on; "propers_killed" lists each one killed.
 # After a signal, a command that has not ended 60 s later is killed, with "rc" "did not stop";
 # "held_alive" is written when the held compile has not ended 5 s after the command, and "left_alive"
 # (the processes) when a process whose folder lies below <row folder> has not.
@@ -65,6 +69,25 @@ after_the_end() {
 
 if [ "$how" = plain ]; then
   "$@" >"$row/out" 2>&1 </dev/null
+  echo "$?" >"$row/rc"
+  exit 0
+fi
+
+if [ "$how" = proper-killed ]; then
+  rm -f "$row/proper_held.h" "$row/propers_killed"
+  mkfifo "$row/proper_held.h"
+  "$@" >"$row/out" 2>&1 </dev/null &
+  pid=$!
+  while kill -0 "$pid" 2>/dev/null; do
+    for proper in $(pgrep -x cc1plus); do
+      if [ "/proc/$proper/cwd" -ef "$row" ] && grep -qa 'proper_killed\.cpp' "/proc/$proper/cmdline" 2>/dev/null &&
+         kill -s KILL "$proper" 2>/dev/null; then
+        echo "$proper" >>"$row/propers_killed"
+      fi
+    done
+    sleep 0.05
+  done
+  wait "$pid"
   echo "$?" >"$row/rc"
   exit 0
 fi

@@ -3,7 +3,8 @@
 #
 # The warnings gate on scratch projects, each copied to WORK_DIR/<project>/source and configured in
 # WORK_DIR/<project>/build with the tree's generator, not built. In side_doors/ (made a git work tree, for
-# the folder its .gitignore names) each door lets a warning pass in its own way, or passes: the gate fails,
+# the folder its .gitignore names) each door lets a warning pass in its own way (clone_folders_precompiled:
+# has every clone load a precompiled header for a unit of its own folders), or passes: the gate fails,
 # and names every door that lets one pass with its reason, and nothing else. Run again
 # as for a build with FEEDSUITE_WERROR off, it no longer asks for -Werror and refuses everything else.
 # tree_compiler/ is configured with a compiler of its own tree, a script that adds -w; linked_compiler/
@@ -87,6 +88,8 @@ set(cases
   "precompiled_prologue|a precompiled header that holds \"#pragma GCC system_header\", not only includes"
   "precompiled_build_header|quiet.h, which is not a file of the tree the gate reads"
   "precompiled_build_name|quiet.h, which is not a file of the tree the gate reads"
+  "clone_folders|"
+  "clone_folders_precompiled|takes a precompiled header, though it names"
   "not_preprocessed|does not preprocess")
 
 # gate(<project> <WERROR> <cases>): runs the gate on a scratch project and checks what it names.
