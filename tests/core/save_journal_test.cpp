@@ -571,6 +571,8 @@ TEST_F(SaveJournalTest, AFailedSavesRecordIsDoneAsItsTextSaysOrRetiredByTheNextS
             EXPECT_EQ(saves[0].earlierRetired, QStringList{firstJournal});
             EXPECT_TRUE(holdsLater());
             EXPECT_EQ(files(), (QStringList{"F1.PKD", "F2.PKD", "S.PCK"})) << "both records done with, nothing set aside";
+            EXPECT_TRUE(QDir(desktop.desktop.filePath("data/Trash/files")).entryList(QDir::Files | QDir::Hidden).isEmpty())
+                << "the first record's files removed on the journal's proof, none offered in the trash";
             const QString box = interruptedSavesText(saves);
             EXPECT_TRUE(box.startsWith("S.PCK setinin başarısız olan kaydı tamamlandı.")) << box.toStdString();
             EXPECT_TRUE(box.contains("Aynı dosyaların daha önce başarısız olan kaydının günlüğü (" + QFileInfo(firstJournal).fileName() +

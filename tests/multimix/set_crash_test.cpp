@@ -1051,6 +1051,11 @@ TEST_F(SetCrashTest, AKaydetAgainAfterAFailedOneEndsWholeWhereverItIsKilled) {
                 }
             }
             EXPECT_EQ(dataLeft(), (QStringList{"F1.PKD", "F2.PKD", "F3.PKD", "S.PCK"}));
+            // The second save taken up: the first record's files removed on its journal's proof, none offered in the
+            // trash.
+            if (now == againState) {
+                EXPECT_TRUE(trashed().isEmpty()) << trashed().size();
+            }
             // Set aside only by an undo of the first save, which its box said; each holds the first save's contents.
             for (const QString& name : QDir(programState().CDATADIR).entryList({"*.kaydin-yeni-icerigi"}, QDir::Files)) {
                 EXPECT_TRUE(c.firstOutcome == kOldSetState && now == kOldSetState) << name.toStdString();
