@@ -575,13 +575,14 @@ bool notOwnJournal(const JournalRead& read, const QString& folder, InterruptedSa
 void finishOrUndo(const Journal& journal, InterruptedSave* save) {
     QList<FileNow> now;
     for (const JournalFile& f : journal.files) now.append(lookNow(f));
-    // A failed save that put nothing in place (its box said the next start undoes it) is undone.
+    // A failed save is undone where its box said so: it put a file back, or put none in place.
     bool anyNew = false;
     for (qsizetype i = 0; i < now.size(); ++i)
         anyNew = anyNew || (now[i].digest == journal.files[i].newDigest && journal.files[i].newDigest != journal.files[i].oldDigest);
-    if (journal.complete && (anyNew || !journal.failed)) {
-        save->reason = unfinishable(journal.files, now);
-        if (save->reason.isEmpty()) {
+    const bool undoAsTold = journal.failed && (!journal.putBack.isEmpty() || !anyNew);
+    if (journal.complete) {
+        save->reason = undoAsTold ? QString() : unfinishable(journal.files, now);
+        if (!undoAsTold && save->reason.isEmpty()) {
             save->kind = InterruptedSave::Kind::Finished;
             // A file that holds its old contents but is not the old file its kept file keeps: a copy put in
             // its place, the old file itself (its old contents) taken away.
@@ -595,15 +596,17 @@ void finishOrUndo(const Journal& journal, InterruptedSave* save) {
         if (!undoableWhole(journal.files, now)) {
             const QString why = save->reason;
             save->reason.clear();
-            refuse(save, QStringLiteral("kaydı ne bütün olarak tamamlanabiliyor (") + why +
-                             QStringLiteral(") ne de geri alınabiliyor (eski içeriklerinin kopyaları eksik)"),
+            refuse(save,
+                   undoAsTold ? QStringLiteral("başarısız olan kaydı, kutusunda söylendiği gibi geri alınamıyor (eski "
+                                               "içeriklerinin kopyaları eksik)")
+                              : QStringLiteral("kaydı ne bütün olarak tamamlanabiliyor (") + why +
+                                    QStringLiteral(") ne de geri alınabiliyor (eski içeriklerinin kopyaları eksik)"),
                    journal);
             return;
         }
         // A file that holds its old contents without its work file beside it, and is not the old file its kept
         // file keeps, may have been renamed and then taken away, a copy of its old contents put in its place:
-        // the copy taken away holds the new ones.
-        // A file a failed save put back itself is no such file.
+        // the copy taken away holds the new ones. A file a failed save put back itself is no such file.
         for (qsizetype i = 0; i < now.size(); ++i)
             if (now[i].digest == journal.files[i].oldDigest && now[i].work == WorkNow::Missing && !now[i].isKept &&
                 !journal.putBack.contains(i) && !save->newAway.contains(journal.files[i].target))

@@ -38,7 +38,8 @@
 //      (core/tables/removal_permit.h). A journal superseded by one that is not taken up waits for it, untold; one
 //      superseded by a save undone is taken up as any other.
 // A save that failed and kept its journal notes so ("basarisiz"): it is told as failed, never as cut by a crash, and
-// where every file still holds its old contents it is undone, not finished.
+// undone where its failure's text said so: it put a file back ("geri <n>"), or every file still holds its old
+// contents.
 // Any failure of 1, 2 or 4 refuses the journal whole, nothing renamed or removed: it is moved aside (but one
 // that could not be read for a reason that may pass, EIO or EACCES, which stays under its name), and the files
 // it names stay where they are (those of the form above the clean-ups spare, JournalledFiles,

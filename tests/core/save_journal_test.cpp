@@ -529,8 +529,9 @@ TEST_F(SaveJournalTest, AFailedSavesRecordIsDoneAsItsTextSaysOrRetiredByTheNextS
                 EXPECT_EQ(saves[0].kind, c.finishes ? InterruptedSave::Kind::Finished : InterruptedSave::Kind::Undone);
                 EXPECT_EQ(state(), c.finishes ? "new,new,new" : "old,old,old");
                 const QString box = interruptedSavesText(saves);
-                EXPECT_TRUE(box.startsWith(c.noted ? "S.PCK setinin başarısız olan kaydı" : "S.PCK setinin yarıda kesilen "
-                                                                                             "kaydı"))
+                EXPECT_TRUE(box.startsWith(QString(c.noted ? "S.PCK setinin başarısız olan kaydı " : "S.PCK setinin yarıda kesilen kaydı ") +
+                                           (c.finishes ? "tamamlandı." : "geri alındı; set dosyası ve formülleri kayıttan önceki "
+                                                                         "halleriyle duruyor.")))
                     << box.toStdString();
                 EXPECT_EQ(box.contains("Çöküş"), false) << box.toStdString();
                 for (const QString& name : files())

@@ -261,7 +261,8 @@ TEST_P(SaveAgain, TheNextStartDoesWhatTheFailureBoxSaidAndASecondKaydetRetiresTh
     case Then::Nothing: {
         ASSERT_EQ(firstStart.size(), 1);
         const QString stem = failure.noted ? "ORNEK.PCK setinin başarısız olan kaydı " : "ORNEK.PCK setinin yarıda kesilen kaydı ";
-        EXPECT_TRUE(firstStart[0].startsWith(stem + (failure.finishes ? "tamamlandı." : "geri alındı")))
+        EXPECT_TRUE(firstStart[0].startsWith(
+            stem + (failure.finishes ? "tamamlandı." : "geri alındı; set dosyası ve formülleri kayıttan önceki halleriyle duruyor.")))
             << firstStart[0].toStdString();
         EXPECT_FALSE(failure.noted && firstStart[0].contains("Çöküş")) << firstStart[0].toStdString();
         if (failure.finishes) {
