@@ -467,8 +467,8 @@ TEST_F(SaveJournalTest, AnUndoWhosePutBackFailsKeepsItsJournalForTheNextStart) {
 // it as a failed save, not a crash), a second save of the same files that ends whole (it retires the record: no
 // journal, work or kept file is left, and a start has nothing to do), or one that fails too (its text names both
 // records; the next start finishes it and retires the first). And a failed save whose every file is back but whose
-// kept and work files cannot go: named, and taken to the trash by the next start.
-TEST_F(SaveJournalTest, AFailedSavesRecordIsDoneAsItsTextSaysOrRetiredByTheNextSaveOfItsFiles) {
+// kept and work files cannot go: named, and taken to the trash by the next start. On each file system of the tables.
+TEST_P(SaveJournalOnFileSystem, AFailedSavesRecordIsDoneAsItsTextSaysOrRetiredByTheNextSaveOfItsFiles) {
     ScopedDesktop desktop;
     struct Restore {
         ~Restore() {
