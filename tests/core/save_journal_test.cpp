@@ -468,6 +468,8 @@ TEST_F(SaveJournalTest, AnUndoWhosePutBackFailsKeepsItsJournalForTheNextStart) {
 // journal, work or kept file is left, and a start has nothing to do), or one that fails too (its text names both
 // records; the next start finishes it and retires the first). And a failed save whose every file is back but whose
 // kept and work files cannot go: named, and taken to the trash by the next start. On each file system of the tables.
+// The previous version reads every such journal whole, notes and all (previousVersionReads, below).
+std::optional<bool> previousVersionReads(const QByteArray& bytes);
 TEST_P(SaveJournalOnFileSystem, AFailedSavesRecordIsDoneAsItsTextSaysOrRetiredByTheNextSaveOfItsFiles) {
     ScopedDesktop desktop;
     struct Restore {
@@ -522,6 +524,7 @@ TEST_P(SaveJournalOnFileSystem, AFailedSavesRecordIsDoneAsItsTextSaysOrRetiredBy
                                                                         "içeriklerine döner."))
                 << text.toStdString();
             EXPECT_EQ(savejournal::parseJournal(readBytes(firstJournal))->failed, c.noted);
+            EXPECT_EQ(previousVersionReads(readBytes(firstJournal)), true);
 
             if (then == Then::Nothing) {
                 const QList<InterruptedSave> saves = nextStart();
@@ -566,6 +569,10 @@ TEST_P(SaveJournalOnFileSystem, AFailedSavesRecordIsDoneAsItsTextSaysOrRetiredBy
                                                   "oldukları için siler."))
                 << second.errorText.toStdString();
             EXPECT_TRUE(QFileInfo::exists(firstJournal) && QFileInfo::exists(second.journalKept));
+            const std::optional<savejournal::Journal> kept = savejournal::parseJournal(readBytes(second.journalKept));
+            ASSERT_TRUE(kept && kept->earlier.size() == 1 && !kept->earlierFiles.isEmpty());
+            EXPECT_EQ(kept->earlier[0].journal, firstJournal);
+            EXPECT_EQ(previousVersionReads(readBytes(second.journalKept)), true);
             const QList<InterruptedSave> saves = nextStart();
             ASSERT_EQ(saves.size(), 1) << interruptedSavesText(saves).toStdString();
             EXPECT_EQ(saves[0].kind, InterruptedSave::Kind::Finished);
