@@ -573,6 +573,21 @@ TEST_P(SaveJournalOnFileSystem, AFailedSavesRecordIsDoneAsItsTextSaysOrRetiredBy
             ASSERT_TRUE(kept && kept->earlier.size() == 1 && !kept->earlierFiles.isEmpty());
             EXPECT_EQ(kept->earlier[0].journal, firstJournal);
             EXPECT_EQ(previousVersionReads(readBytes(second.journalKept)), true);
+            {
+                // A start that cannot finish it (F2.PKD made unchangeable) keeps both records: the first waits for it,
+                // untold, none of its contents set aside.
+                setAppendLockOpenFault(EPERM);
+                const QList<InterruptedSave> waiting = nextStart();
+                setAppendLockOpenFault(0);
+                ASSERT_EQ(waiting.size(), 1) << interruptedSavesText(waiting).toStdString();
+                EXPECT_FALSE(waiting[0].newInWork.isEmpty());
+                EXPECT_EQ(waiting[0].earlierKept, QStringList{firstJournal});
+                EXPECT_TRUE(interruptedSavesText(waiting).contains("Aynı dosyaların daha önceki bir kaydının günlüğü (" +
+                                                                   QFileInfo(firstJournal).fileName() + ") korunuyor"))
+                    << interruptedSavesText(waiting).toStdString();
+                EXPECT_TRUE(QFileInfo::exists(firstJournal) && QFileInfo::exists(second.journalKept));
+                for (const QString& name : files()) EXPECT_FALSE(name.endsWith(".kaydin-yeni-icerigi")) << name.toStdString();
+            }
             const QList<InterruptedSave> saves = nextStart();
             ASSERT_EQ(saves.size(), 1) << interruptedSavesText(saves).toStdString();
             EXPECT_EQ(saves[0].kind, InterruptedSave::Kind::Finished);
