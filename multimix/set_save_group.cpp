@@ -89,10 +89,14 @@ public:
                 break;
             }
             if (replaced.kind == GroupReplace::Kind::Failed) {
-                tellFailure(replaced.errorText);
                 // A save that could not put its files back leaves its work files to its journal, for the next
-                // start (or opening of a set) to finish or undo it.
-                if (!replaced.journalKept.isEmpty()) members_.clear();
+                // start (or opening of a set) to finish or undo it; the set and its formulas know the files as
+                // it left them.
+                if (!replaced.journalKept.isEmpty()) {
+                    takeWhatStands(replaced);
+                    members_.clear();
+                }
+                tellFailure(replaced.errorText);
                 return abandon();
             }
             // Another program replaced one of the files after its copy was built: asked, built again.
@@ -261,6 +265,22 @@ private:
             }
         }
         members_.clear();
+    }
+
+    // A failed save whose journal stays: each file it left with its new contents is known so, as a save that put
+    // it in place leaves it (the set file opened again as it stands, a formula holding what it wrote), so that
+    // nothing it wrote is taken for another program's, and a later save writes only what differs.
+    void takeWhatStands(const GroupReplace& replaced) {
+        for (const qsizetype k : replaced.newInPlace) {
+            if (k >= members_.size()) continue;
+            const Member& m = members_[k];
+            const platform::FileIdentity now = replaced.identities.value(k);
+            switch (m.kind) {
+            case Member::Kind::OpenSetFile: openKnown_ = now; break;
+            case Member::Kind::NewSetFile: takeNewSetFile(shell_, m.file.target); break;
+            case Member::Kind::Formula: s_.AFORMULOBJ[m.formula]->finishWriteBack(m.built, now); break;
+            }
+        }
     }
 
     // The save stops: its copies go (but those its kept journal keeps), the set file is open again as it was.

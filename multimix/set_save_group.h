@@ -9,7 +9,10 @@
 // name, Cancel stops the whole save). Then every built file takes its place at once
 // (replaceFilesAsOne, core/tables/save_journal.h): a file another program replaced in the meantime is
 // asked about and built again; a process killed at any moment leaves the set and its formulas all old or
-// all new once the next start has finished the save's journal.
+// all new once the next start has finished the save's journal. A save that fails and keeps its journal for the
+// next start leaves the set and its formulas knowing each file as it left it (one that took its new contents as
+// written), so that the next save asks nothing of what this one wrote and writes only what differs; that save
+// retires the record (core/tables/group_save.h).
 #include "multimix/set_saving.h"
 
 namespace multimix {

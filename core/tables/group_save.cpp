@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
+#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "core/tables/staged_files.h"
 #include "core/tables/table_server.h"
 #include "platform/atomic_write.h"
+#include "platform/same_file.h"
 #include "platform/system_error.h"
 
 namespace savejournal {
@@ -52,6 +55,49 @@ int createJournal(const QString& folder, const QString& setPath, QString* path) 
     return fd;
 }
 
+// A record that a failed save of this process kept for the next start (its journal, with its work and kept files):
+// held until a later save of the same files retires it.
+struct KeptRecord {
+    QString journal;
+    struct stat made {};       // the journal as its save made it
+    QByteArray record;         // recordDigest of what it records
+    QString setPath;
+    QStringList targets;
+    // Its work and kept files, each with the file it is of, held from its save on.
+    QList<std::pair<QString, HeldWorkFile>> held;
+    bool finishes = false;     // what the next start does with it alone: finishes the save (else undoes it)
+    bool journalRetired = false;  // its journal is gone by a later save's retirement; its files go next
+};
+std::vector<KeptRecord>& keptRecords() {
+    static std::vector<KeptRecord> records;
+    return records;
+}
+
+// Whether the file held still stands under its name.
+bool stillStands(const HeldWorkFile& file) {
+    struct stat held {}, named {};
+    return file && ::fstat(file->fd(), &held) == 0 && ::lstat(native(file->path()).constData(), &named) == 0 &&
+           platform::sameInode(held, named);
+}
+
+// Whether a journal still stands as its save made it.
+bool journalStands(const KeptRecord& r) {
+    struct stat now {};
+    return ::lstat(native(r.journal).constData(), &now) == 0 && platform::sameInode(now, r.made);
+}
+
+// What the next start (or the opening of a set) does with a record kept alone: finishes the save (`finishes`) or
+// undoes it, setting aside the new contents left; of this save, or (`earlier`) of an earlier one.
+QString nextStartDoes(bool finishes, bool earlier) {
+    if (finishes)
+        return earlier ? QStringLiteral("tamamlar: dosyalar o kaydın yeni içeriklerini alır.")
+                       : QStringLiteral("tamamlar: öteki dosyalar da bu kaydın yeni içeriklerini alır.");
+    return (earlier ? QStringLiteral("geri alır: dosyaların hepsi o kayıttan önceki içeriklerine döner; o")
+                    : QStringLiteral("geri alır: dosyaların hepsi kayıttan önceki içeriklerine döner. Bu")) +
+           QStringLiteral(" kaydın yeni içeriklerinden kalanlar, yanlarında \"<dosya>.kaydin-yeni-icerigi\" adıyla "
+                          "saklanır.");
+}
+
 
 // ---- one save of several files, step by step ------------------------------------------------------------
 
@@ -65,25 +111,63 @@ public:
             f.workFile = journalPathOf(f.workFile);
         }
     }
+    // The earlier records that are not retired are kept again (before this save's own, if it kept one).
+    ~GroupReplacement() {
+        std::vector<KeptRecord>& records = keptRecords();
+        records.insert(records.begin(), std::make_move_iterator(earlier_.begin()),
+                       std::make_move_iterator(earlier_.end()));
+    }
 
     GroupReplace run() {
         if (files_.isEmpty()) return putInPlace();
-        if (!lock()) return result_;
-        // One file alone needs neither journal nor kept file.
-        if (files_.size() == 1) return renameAlone();
-        if (!keep() || !journal() || !mark() || !renameIntoPlace()) return result_;
-        done();
+        takeEarlier();
+        // One file alone needs neither journal nor kept file, but where it supersedes an earlier record.
+        const bool journalled = files_.size() > 1 || !earlier_.empty();
+        if (!lock(journalled)) return tellEarlier();
+        if (!journalled) return renameAlone();
+        if (!keep() || !journal() || !mark() || !renameIntoPlace()) return tellEarlier();
+        if (retire()) {
+            done();
+        } else {
+            // An earlier record still stands: this save's journal stays with it, so that the next start, finishing
+            // this save, retires it.
+            keepRecord(true);
+            result_.journalKept.clear();
+        }
         return putInPlace();
     }
 
 private:
+    // The records this process's failed saves kept of any of the same files (or the same set), taken from those
+    // kept: this save notes them in its journal and retires them once its files are in place.
+    void takeEarlier() {
+        std::vector<KeptRecord>& records = keptRecords();
+        // A record another start took up (or the user removed) is no longer this process's to retire.
+        std::erase_if(records, [](const KeptRecord& r) { return !journalStands(r) && !r.journalRetired; });
+        const QString set = setOfFiles();
+        for (auto it = records.begin(); it != records.end();) {
+            const bool same = (!set.isEmpty() && it->setPath == set) ||
+                              std::any_of(files_.cbegin(), files_.cend(),
+                                          [&it](const FileReplacement& f) { return it->targets.contains(f.target); });
+            if (!same) {
+                ++it;
+                continue;
+            }
+            earlier_.push_back(std::move(*it));
+            it = records.erase(it);
+        }
+        journalFolder_ = journal_.folder.isEmpty() && !earlier_.empty()
+                             ? QFileInfo(earlier_.front().journal).absolutePath()
+                             : journal_.folder;
+    }
+
     // "lock": the folders' replacement locks, every file's append lock, and the last comparison of each
     // file with what its copy was built from.
-    bool lock() {
+    bool lock(bool journalled) {
         tell(probe_, QStringLiteral("lock"));
         QStringList folders;
         for (const FileReplacement& f : files_) folders.append(QFileInfo(f.target).absolutePath());
-        if (files_.size() > 1) folders.append(journal_.folder);
+        if (journalled) folders.append(journalFolder_);
         if (!lockFolders(folders, &folderLocks_, &result_.errorText)) return false;
         for (const FileReplacement& f : files_) {
             if (!QFileInfo::exists(f.target)) continue;
@@ -154,24 +238,37 @@ private:
     // start would refuse is not written: the save stops before anything changed.
     bool journal() {
         tell(probe_, QStringLiteral("journal"));
-        Journal planned{journalSetPath(), listed_, true, {}};
-        const QString refusal = namingRefusal(planned, journal_.folder);
+        const Journal planned = plannedJournal();
+        const QString refusal = namingRefusal(planned, journalFolder_);
         if (!refusal.isEmpty()) return failJournal(QStringLiteral("Kayıt günlüğü ") + refusal);
-        fd_ = createJournal(journal_.folder, planned.setPath, &journalFile_);
-        if (fd_ < 0) return failJournal(QStringLiteral("Kayıt günlüğü yazılamadı: ") + platform::systemErrorText(errno));
+        fd_ = createJournal(journalFolder_, planned.setPath, &journalFile_);
+        if (fd_ < 0 || ::fstat(fd_, &journalMade_) != 0)
+            return failJournal(QStringLiteral("Kayıt günlüğü yazılamadı: ") + platform::systemErrorText(errno));
         if (platform::writeAllBytes(fd_, journalBody(planned.setPath, listed_))) return true;
         return failJournal(QStringLiteral("Kayıt günlüğü yazılamadı: ") + platform::systemErrorText(errno));
     }
 
-    // "mark": the last line, which makes the journal complete, flushed with its folder.
+    // "mark": the last line, which makes the journal complete, flushed with its folder; with it, the earlier
+    // records this save supersedes: each journal that stands, and the work and kept files it left.
     bool mark() {
         tell(probe_, QStringLiteral("mark"));
-        const bool written = platform::writeAllBytes(fd_, journalMark(listed_.size())) && ::fsync(fd_) == 0;
+        QList<Journal::Earlier> earlier;
+        QList<Journal::EarlierFile> earlierFiles;
+        for (const KeptRecord& r : earlier_) {
+            if (journalStands(r)) earlier.append({r.journal, r.record});
+            for (const auto& [target, file] : r.held) {
+                struct stat held {};
+                if (stillStands(file) && ::fstat(file->fd(), &held) == 0)
+                    earlierFiles.append({target, file->path(), quint64(held.st_dev), quint64(held.st_ino)});
+            }
+        }
+        const bool written = platform::writeAllBytes(fd_, journalMark(listed_.size()) + earlierNotes(earlier, earlierFiles)) &&
+                             ::fsync(fd_) == 0;
         const int err = errno;
         ::close(fd_);
         fd_ = -1;
         if (!written) return failJournal(QStringLiteral("Kayıt günlüğü yazılamadı: ") + platform::systemErrorText(err));
-        platform::syncFolder(journal_.folder);
+        platform::syncFolder(journalFolder_);
         return true;
     }
 
@@ -198,7 +295,8 @@ private:
 
     // The files renamed before the file `failed` put back, the last renamed first ("put back <file>"): a kept file
     // renamed over its file, a file the save made removed while it is the one it put there. With every file back,
-    // "done": the journal goes, then the kept files. Where one cannot be put back, nothing goes (keepRecord).
+    // "done": the journal goes, then the kept and work files (dropRecord). Where one cannot be put back, nothing
+    // goes (keepRecord).
     void putBack(qsizetype failed) {
         QList<qsizetype> notBack;
         for (qsizetype j = failed - 1; j >= 0; --j) {
@@ -217,25 +315,27 @@ private:
                 why = failureOf(kept ? platform::replaceKeepingMode(kept->fd(), f.kept, f.target)
                                      : platform::replaceKeepingMode(f.kept, f.target));
             }
-            if (why.isEmpty()) continue;
+            if (why.isEmpty()) {
+                putBack_.prepend(j);
+                continue;
+            }
             notBack.prepend(j);
             result_.errorText += QStringLiteral("\r\n") + name + QStringLiteral(" eski haline geri konamadı: ") + why;
         }
         if (!notBack.isEmpty()) {
-            keepRecord(failed, notBack);
+            keepFailedRecord(failed, notBack);
             return;
         }
-        tell(probe_, QStringLiteral("done"));
-        removeJournal();
-        dropKept();
+        dropRecord(failed);
     }
 
     // A save that could not put every file back: its complete journal and every kept and work file stay for the
     // next start (or opening of a set), which finishes the save where no file was put back and else undoes it;
-    // the failure's text says so, and which file holds what.
-    void keepRecord(qsizetype failed, const QList<qsizetype>& notBack) {
-        result_.journalKept = journalFile_;
-        journalFile_.clear();
+    // the journal notes that the save failed, and which files it put back, so that the next start tells it as
+    // such; the failure's text says so, and which file holds what.
+    void keepFailedRecord(qsizetype failed, const QList<qsizetype>& notBack) {
+        noteFailure();
+        thisFinishes_ = notBack.size() == failed;
         QStringList written, keptOld, newBeside, oldBeside;
         for (qsizetype i = 0; i < listed_.size(); ++i) {
             const JournalFile& f = listed_[i];
@@ -247,27 +347,175 @@ private:
                 if (i >= failed) newBeside.append(f.work);
             }
         }
-        const bool finishes = notBack.size() == failed;
+        result_.newInPlace = notBack;
+        for (const FileReplacement& f : files_) result_.identities.append(platform::FileIdentity::of(f.target));
+        const QString journal = shownName(QDir::toNativeSeparators(journalFile_));
+        keepRecord(thisFinishes_);
         result_.errorText +=
             QStringLiteral("\r\n\r\nKayıt yarıda kaldı ve yerine konan dosyaların hepsi eski haline geri konamadı: set "
                            "bütün değil. Kayıt günlüğü ") +
-            shownName(QDir::toNativeSeparators(result_.journalKept)) +
+            journal +
             QStringLiteral(" ile kaydın çalışma dosyaları ve eski içeriklerin kopyaları korunuyor; onları silmeyin ve "
                            "taşımayın. Programın bir sonraki açılışı ya da bir setin açılışı kaydı ") +
-            (finishes ? QStringLiteral("tamamlar: öteki dosyalar da bu kaydın yeni içeriklerini alır.")
-                      : QStringLiteral("geri alır: dosyaların hepsi kayıttan önceki içeriklerine döner.")) +
+            nextStartDoes(thisFinishes_, false) +
             QStringLiteral(" Sistemin verdiği neden sürüyorsa önce onu giderin.\r\n\r\n") +
             savedFilesText(written, keptOld, newBeside, oldBeside).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    }
+
+    // "done" of a save whose every file is back (or none was renamed): the journal goes, then the kept files and the
+    // work files not renamed, which the save holds; those that cannot go are named, for the next start's clean-up.
+    // A journal that cannot go stays with every kept and work file, noted as a failed save's, so that the next start
+    // undoes the save; where even the note cannot be written, the next start takes it for a save cut short.
+    void dropRecord(qsizetype failed) {
+        tell(probe_, QStringLiteral("done"));
+        QString why;
+        if (!removeJournal(&why)) {
+            const bool noted = noteFailure();
+            // Without the note, a save that renamed nothing is finished, one that put a file back undone.
+            thisFinishes_ = !noted && failed == 0;
+            const QString journal = shownName(QDir::toNativeSeparators(journalFile_));
+            QStringList labels, newBeside;
+            for (qsizetype i = 0; i < listed_.size(); ++i) {
+                labels.append(listed_[i].label);
+                if (i >= failed) newBeside.append(listed_[i].work);
+            }
+            keepRecord(thisFinishes_);
+            result_.errorText +=
+                QStringLiteral("\r\n\r\nDosyaların hepsi kayıttan önceki içeriklerini tutuyor, ancak kayıt günlüğü ") +
+                journal + QStringLiteral(" silinemedi (") + why +
+                QStringLiteral("); günlük, kaydın çalışma dosyaları ve eski içeriklerin kopyalarıyla birlikte "
+                               "korunuyor: onları silmeyin ve taşımayın. Programın bir sonraki açılışı ya da bir setin "
+                               "açılışı kaydı ") +
+                (thisFinishes_ ? QStringLiteral("tamamlar: dosyalar bu kaydın yeni içeriklerini alır.")
+                               : nextStartDoes(false, false)) +
+                QStringLiteral("\r\n\r\n") +
+                savedFilesText({}, labels, newBeside, {}).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+            return;
+        }
+        QStringList left;
+        for (const HeldWorkFile& kept : keptOf_)
+            if (!removeHeld(kept, &why)) left.append(kept->path());
+        keptOf_.clear();
+        for (const FileReplacement& f : files_)
+            if (!removeHeld(f.hold, &why)) left.append(f.hold->path());
+        if (left.isEmpty()) return;
+        result_.errorText += QStringLiteral("\r\n\r\nDosyaların hepsi kayıttan önceki içeriklerini tutuyor. Kaydın "
+                                            "geride bıraktığı şu dosyalar silinemedi (") +
+                             why +
+                             QStringLiteral("); programın bir sonraki açılışı (ya da setin bir sonraki açılışı) onları "
+                                            "masaüstünün çöp kutusuna taşır:\r\n") +
+                             QDir::toNativeSeparators(left.join(QStringLiteral("\r\n")));
+    }
+
+    // This save's journal, with every kept and work file, left for the next start, and held by this process until a
+    // later save of the same files retires it.
+    void keepRecord(bool finishes) {
+        result_.journalKept = journalFile_;
+        KeptRecord record{journalFile_, journalMade_, recordDigest(plannedJournal()),
+                          journalSetPath(), {}, {}, finishes};
+        for (qsizetype i = 0; i < files_.size(); ++i) {
+            record.targets.append(files_[i].target);
+            if (files_[i].hold) record.held.append({files_[i].target, files_[i].hold});
+            if (size_t(i) < keptOf_.size() && keptOf_[size_t(i)])
+                record.held.append({files_[i].target, std::move(keptOf_[size_t(i)])});
+        }
+        keptOf_.clear();
+        ownRecord_ = std::move(record);
+        journalFile_.clear();
+    }
+
+    // The notes of a failed save appended to its journal: that it failed, and the files it put back (putBack_).
+    bool noteFailure() {
+        if (injectedFault(QStringLiteral("note")) != 0) return false;
+        const int fd = ::open(native(journalFile_).constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat opened {};
+        const bool noted = ::fstat(fd, &opened) == 0 && platform::sameInode(opened, journalMade_) &&
+                           platform::writeAllBytes(fd, failedNotes(putBack_)) && ::fsync(fd) == 0;
+        ::close(fd);
+        return noted;
+    }
+
+    // "retire", once every file is in place: each earlier record this save supersedes goes, its journal first (while
+    // it is still the record noted), then ("retire files") the work and kept files it left, which this process
+    // holds from its failed save. True when none of them stands any more.
+    bool retire() {
+        for (KeptRecord& r : earlier_) {
+            tell(probe_, QStringLiteral("retire"));
+            if (journalStands(r)) {
+                const std::optional<JournalProof> proof = JournalProof::readNow(r.journal);
+                // No longer the record it kept (another start took it up, or it was replaced): its files are that
+                // journal's, or leftovers, not this save's to remove.
+                if (!proof || recordDigest(proof->journal()) != r.record) {
+                    r.held.clear();
+                    r.made = {};
+                    continue;
+                }
+                r.journalRetired = injectedFault(QStringLiteral("remove ") + fileNameOf(r.journal)) == 0 &&
+                                   removeReadFile(r.journal, proof->read().device, proof->read().inode);
+                platform::syncFolder(QFileInfo(r.journal).absolutePath());
+            }
+            if (!r.journalRetired) {
+                if (!journalStands(r)) r.held.clear();
+                continue;
+            }
+            tell(probe_, QStringLiteral("retire files"));
+            QString why;
+            for (const auto& [target, file] : r.held) removeHeld(file, &why);
+        }
+        std::erase_if(earlier_, [](const KeptRecord& r) {
+            return !journalStands(r) &&
+                   std::none_of(r.held.cbegin(), r.held.cend(), [](const auto& held) { return stillStands(held.second); });
+        });
+        return earlier_.empty();
+    }
+
+    // A file this save or an earlier failed one made and holds, removed; false (with the system's reason) where it
+    // still stands.
+    bool removeHeld(const HeldWorkFile& file, QString* why) {
+        if (!file) return true;
+        const int fault = injectedFault(QStringLiteral("remove ") + fileNameOf(file->path()));
+        if (fault == 0 && removeOwnWorkFile(file)) return true;
+        const int err = fault != 0 ? fault : errno;
+        if (!stillStands(file)) return true;
+        *why = platform::systemErrorText(err != 0 ? err : EIO);
+        return false;
+    }
+
+    // A failed save's text names the earlier records of the same files that stand, and what the next start does with
+    // each after this save: retired where this save's kept record is finished, else taken up as their own boxes said.
+    GroupReplace tellEarlier() {
+        if (result_.kind != GroupReplace::Kind::Failed) return result_;
+        const bool kept = !result_.journalKept.isEmpty();
+        for (const KeptRecord& r : earlier_) {
+            if (!journalStands(r)) continue;
+            const QString journal = shownName(QDir::toNativeSeparators(r.journal));
+            result_.errorText += QStringLiteral("\r\n\r\nAynı dosyaların daha önce başarısız olan bir kaydının günlüğü ") +
+                                 journal + QStringLiteral(" de korunuyor. Programın bir sonraki açılışı ya da bir setin "
+                                                          "açılışı ");
+            if (kept && thisFinishes_)
+                result_.errorText += QStringLiteral("önce bu kaydı tamamlar; o önceki kaydın günlüğünü ve dosyalarını, "
+                                                    "artık gereksiz oldukları için siler.");
+            else
+                result_.errorText += (kept ? QStringLiteral("önce bu kaydı geri alır, ardından önceki kaydı ")
+                                           : QStringLiteral("o kaydı ")) +
+                                     nextStartDoes(r.finishes, true);
+        }
+        if (ownRecord_) keptRecords().push_back(std::move(*ownRecord_));
+        return result_;
     }
 
     // "done": the journal goes, then the kept files.
     void done() {
         tell(probe_, QStringLiteral("done"));
-        removeJournal();
+        QString why;
+        removeJournal(&why);
         dropKept();
     }
 
     GroupReplace putInPlace() {
+        if (ownRecord_) keptRecords().push_back(std::move(*ownRecord_));
+        ownRecord_.reset();
         result_.kind = GroupReplace::Kind::Replaced;
         // Still under the locks: the files as this save put them in place.
         for (const FileReplacement& f : files_) result_.identities.append(platform::FileIdentity::of(f.target));
@@ -298,11 +546,26 @@ private:
         return result.errorText.isEmpty() ? platform::systemErrorText(EIO) : result.errorText;
     }
 
-    // The set file the journal names: the set file among the files when there is one (its link followed).
-    QString journalSetPath() const {
+    // The set file among the files (its link followed), else the one the caller names.
+    QString setOfFiles() const {
         for (const FileReplacement& f : files_)
             if (hasSuffix(f.target, QStringLiteral(".PCK"))) return f.target;
         return journal_.setPath.isEmpty() ? QString() : journalPathOf(journal_.setPath);
+    }
+
+    // The journal this save writes, complete.
+    Journal plannedJournal() const {
+        Journal journal;
+        journal.setPath = journalSetPath();
+        journal.files = listed_;
+        journal.complete = true;
+        return journal;
+    }
+
+    // The set file the journal names: that, or where the caller names none, that of the earlier records.
+    QString journalSetPath() const {
+        const QString set = setOfFiles();
+        return set.isEmpty() && !earlier_.empty() ? earlier_.front().setPath : set;
     }
 
     bool failJournal(const QString& text) {
@@ -315,9 +578,17 @@ private:
         return false;
     }
 
-    void removeJournal() {
-        if (!journalFile_.isEmpty()) QFile::remove(journalFile_);
-        platform::syncFolder(journal_.folder);
+    // The journal removed; false with the system's reason when it stays.
+    bool removeJournal(QString* why) {
+        if (journalFile_.isEmpty()) return true;
+        const int fault = injectedFault(QStringLiteral("remove ") + fileNameOf(journalFile_));
+        errno = 0;
+        const bool removed = fault == 0 && QFile::remove(journalFile_);
+        const int err = fault != 0 ? fault : errno;
+        platform::syncFolder(journalFolder_);
+        if (removed || !QFileInfo::exists(journalFile_)) return true;
+        *why = platform::systemErrorText(err != 0 ? err : EIO);
+        return false;
     }
 
     // The kept files, which this save made and holds: each removed while its name still leads to the file held.
@@ -335,7 +606,13 @@ private:
     QList<JournalFile> listed_;
     std::vector<HeldWorkFile> keptOf_;     // by file: its kept file, held (none for a file the save makes)
     std::vector<struct stat> renamedAs_;  // by file: its work file as it went into place
+    QList<qsizetype> putBack_;            // the files a failed rename had put back
+    std::vector<KeptRecord> earlier_;     // the earlier records this save supersedes
+    std::optional<KeptRecord> ownRecord_;  // this save's record, kept for the next start
+    bool thisFinishes_ = false;           // what the next start does with it: finishes the save (else undoes it)
+    QString journalFolder_;
     QString journalFile_;
+    struct stat journalMade_ {};
     int fd_ = -1;
 };
 
@@ -348,3 +625,11 @@ GroupReplace replaceFilesAsOne(const QList<FileReplacement>& files, const SaveJo
 }
 
 void setGroupSaveFault(std::function<int(const QString& step)> fault) { savejournal::saveFault() = std::move(fault); }
+
+void forgetKeptSaveRecords() { savejournal::keptRecords().clear(); }
+
+void letGoOfKeptRecord(quint64 device, quint64 inode) {
+    std::erase_if(savejournal::keptRecords(), [device, inode](const savejournal::KeptRecord& r) {
+        return quint64(r.made.st_dev) == device && quint64(r.made.st_ino) == inode;
+    });
+}

@@ -14,18 +14,31 @@
 //              the set it belongs to and, per file, its label, the file, its work file, its kept file,
 //              the digests of its old and new contents and the identity (device, inodes) of its work
 //              and kept files;
-//   "mark"     adds the journal's last line, which makes it complete, and flushes it with its folder;
+//   "mark"     adds the journal's last line, which makes it complete, and flushes it with its folder; with it the
+//              notes of the earlier records this save supersedes (below): each journal that stands, and the work
+//              and kept files it left, with their identity;
 //   "rename <file>"  renames each work file over its file (permission bits kept, the folder synced);
+//   "retire"   once every file is in place, each earlier record goes: its journal, while it is still the record
+//              noted, then ("retire files") its work and kept files, which this process holds; one that cannot
+//              go keeps this save's journal too, so that the next start, finishing this save, retires it;
 //   "done"     removes the journal, then the kept files.
 // A failure before the mark leaves every file as it was. A rename that fails ("rename <file>", the file left
 // as it was) has the files renamed before it put back, the last renamed first:
 //   "put back <file>"  its kept file renamed over it (a file the save made: removed while it is the file the
 //              save put there);
-//   "done"     once every file is back: the journal goes, then the kept files; the work files not renamed are
-//              the caller's. Where a put-back fails too, nothing goes: the complete journal and every kept and
-//              work file stay (journalKept), the failure's text says which file holds what, where the other
-//              contents wait and that the next start (or opening of a set) finishes or undoes the save whole
-//              (core/tables/journal_takeup.h), which it then does.
+//   "done"     once every file is back: the journal goes, then the kept files and the work files. A kept or work
+//              file that cannot go is named in the failure's text, for the next start's clean-up. A journal that
+//              cannot go stays with every kept and work file (journalKept), noted as a failed save's
+//              ("basarisiz"), so that the next start undoes the save; where even the note cannot be written, the
+//              next start finishes a save that renamed nothing, and the text says so.
+// Where a put-back fails too, nothing goes: the complete journal and every kept and work file stay
+// (journalKept), noted as a failed save's with the files it put back ("geri <n>"); the failure's text says
+// which file holds what, where the other contents wait and that the next start (or opening of a set) finishes
+// the save where no file went back, or undoes it whole, setting aside the new contents left
+// (core/tables/journal_takeup.h), which it then does.
+// A journal kept so is held by this process (its work and kept files) until a later save of the same files (or
+// set) retires it, above; a later save that fails too keeps both, and its text says what the next start does with
+// each. A save that supersedes a record is journalled even with one file.
 // The journal goes only when every file is in place or back. One file alone needs neither journal nor kept file:
 // "lock", then "rename". The journal lives only while its save holds the journal folder's replacement lock,
 // or is left by a save that could not put its files back; so a journal found by a program that holds that lock
@@ -61,18 +74,30 @@ struct GroupReplace {
     platform::FileIdentity now;                // Changed: what that file has become
     QList<platform::FileIdentity> identities;  // Replaced: every file as put in place, in order
     QString errorText;                         // Failed: why, and, with journalKept, what each file holds
-    // Failed where a put-back failed too: the save's complete journal, kept with every kept and work file for the
-    // next start, which finishes or undoes the save whole. Empty: every file is as it was.
+    // Failed where a put-back failed too, or the journal could not be removed: the save's complete journal, kept
+    // with every kept and work file for the next start, which finishes or undoes the save whole. Empty: every file
+    // is as it was.
     QString journalKept;
+    // Failed with journalKept: the files (their places) that hold their new contents, not put back; `identities`
+    // then has every file as it stands.
+    QList<qsizetype> newInPlace;
 };
 
 // Puts every work file in the place of its target as one (above). The work files of a save that did
 // not replace its files stay where they are, for the caller to remove (removeOwnWorkFile) or to build again,
-// but where the journal is kept (journalKept): then they are the journal's, and stay; those renamed are gone.
+// but where the journal is kept (journalKept): then they are the journal's, and stay; those renamed are gone;
+// and where the save failed after its mark with every file back, it removed them itself.
 GroupReplace replaceFilesAsOne(const QList<FileReplacement>& files, const SaveJournal& journal,
                                const std::function<void(const QString& step)>& probe = {});
 
 // For tests: the renames of a save of several files answer as `fault` says for their step ("rename <file>",
 // "put back <file>": an error number in place of the system's answer, the file left as it was; 0: the system
-// answers). Empty: none.
+// answers), and so do its removals ("remove <file name>": the journal, a kept or work file, an earlier record's)
+// and the note of a failed save ("note"). Empty: none.
 void setGroupSaveFault(std::function<int(const QString& step)> fault);
+// The record of a failed save of this process whose journal (its device and inode) a start or an opening of a set
+// takes up: let go, its files no longer held, so that the take-up and the clean-up deal with them as with any other
+// save's.
+void letGoOfKeptRecord(quint64 device, quint64 inode);
+// For tests: the records this process's failed saves kept are let go (not removed), as at the program's end.
+void forgetKeptSaveRecords();

@@ -227,16 +227,25 @@ int boxRank(InterruptedSave::Kind kind) {
 const QString kChangedSinceHeading =
     QStringLiteral("Bu kayıttan sonra başka bir program ya da kayıt tarafından değiştirildikleri için dokunulmayanlar:");
 
-const QString kCopyAwayIsOldHeading =
-    QStringLiteral("Çöküşten sonra başka bir yere alınmış bir kopyaları kayıttan önceki içeriklerini tutuyor olabilir; "
-                   "böyle bir kopyayı tamamlanan dosyanın üzerine koymayın, set yeniden yarım kalır:");
+// When a copy may have been taken away: after the crash that cut the save, or after a save that failed.
+QString afterTheSave(const InterruptedSave& save) {
+    return save.failed ? QStringLiteral("Kayıttan sonra") : QStringLiteral("Çöküşten sonra");
+}
+
+QString copyAwayIsOldHeading(const InterruptedSave& save) {
+    return afterTheSave(save) +
+           QStringLiteral(" başka bir yere alınmış bir kopyaları kayıttan önceki içeriklerini tutuyor olabilir; "
+                          "böyle bir kopyayı tamamlanan dosyanın üzerine koymayın, set yeniden yarım kalır:");
+}
 
 // Of a file whose copy taken away holds the save's new contents (a box said so when it was away).
 const QString kNewAwayHeading = QStringLiteral("Başka bir yere alınan kopyası bu kaydın yeni içeriğini tutanlar:");
 
-const QString kCopyMayBeNewHeading =
-    QStringLiteral("Çöküşten sonra başka bir yere alınmış bir kopyaları bu kaydın yeni içeriklerini tutuyor olabilir; "
-                   "böyle bir kopyayı geri konan dosyanın üzerine koymayın, set yeniden yarım kalır:");
+QString copyMayBeNewHeading(const InterruptedSave& save) {
+    return afterTheSave(save) +
+           QStringLiteral(" başka bir yere alınmış bir kopyaları bu kaydın yeni içeriklerini tutuyor olabilir; "
+                          "böyle bir kopyayı geri konan dosyanın üzerine koymayın, set yeniden yarım kalır:");
+}
 
 const QString kNewOnlyInWorkHeading =
     QStringLiteral("Bu kaydın yeni içeriklerinin tek kopyası şu çalışma dosyalarında duruyor (yanlarında sistemin "
@@ -262,7 +271,28 @@ QString theSave(const InterruptedSave& save, const QString& set, bool oneOfMore,
                                                                : QStringLiteral("dd.MM.yyyy HH:mm:ss")) +
                                    QStringLiteral(" tarihli ")
                              : QString();
-    return set + QStringLiteral(" setinin ") + when + QStringLiteral("yarıda kesilen kayd");
+    return set + QStringLiteral(" setinin ") + when +
+           (save.failed ? QStringLiteral("başarısız olan kayd") : QStringLiteral("yarıda kesilen kayd"));
+}
+
+// The paragraph on the earlier records of the same files a save supersedes (empty: none): retired with it, or kept
+// until it is taken up.
+QString earlierParagraph(const InterruptedSave& save) {
+    QString text;
+    const auto names = [](const QStringList& journals) {
+        QStringList shown;
+        for (const QString& journal : journals) shown.append(shownName(fileNameOf(journal)));
+        return shown.join(QStringLiteral(", "));
+    };
+    if (!save.earlierRetired.isEmpty())
+        text += QStringLiteral("Aynı dosyaların daha önce başarısız olan kaydının günlüğü (") + names(save.earlierRetired) +
+                QStringLiteral("), bu kayıt onun yerini aldığı için bıraktığı çalışma dosyaları ve kopyalarla birlikte "
+                               "silindi.");
+    if (!save.earlierKept.isEmpty())
+        text += QString(text.isEmpty() ? QString() : QStringLiteral(" ")) +
+                QStringLiteral("Aynı dosyaların daha önceki bir kaydının günlüğü (") + names(save.earlierKept) +
+                QStringLiteral(") korunuyor; program o kaydı ancak bu kayıt ele alındıktan sonra ele alır.");
+    return text;
 }
 
 // The sentence on a set file gone from its place that the save did not write (empty: none).
@@ -310,7 +340,7 @@ void tellFinished(SavesText& text, const InterruptedSave& save, const QString& s
               nativePaths(save.newSetAside));
     text.list(kNewOnlyInWorkHeading, withCauses(save.newInWork, save.causes));
     text.list(kNewAwayHeading, nativePaths(save.newAway));
-    text.list(kCopyAwayIsOldHeading, nativePaths(save.copyAwayIsOld));
+    text.list(copyAwayIsOldHeading(save), nativePaths(save.copyAwayIsOld));
     text.list(QStringLiteral("Denetlendikten sonra yerlerine başka bir dosya konduğu için reddedilenler "
                              "(yeni içerikleri kaydedilmedi):"),
               save.swapped);
@@ -320,9 +350,10 @@ void tellFinished(SavesText& text, const InterruptedSave& save, const QString& s
 // of a complete save were set aside.
 void tellUndone(SavesText& text, const InterruptedSave& save, const QString& stem) {
     const bool allOld = save.notPutBack.isEmpty() && save.swapped.isEmpty() && save.changedElsewhere.isEmpty();
-    text.paragraph(stem + (save.complete ? QStringLiteral("ı bütün olarak tamamlanamadığı için geri alındı (") +
-                                               shownName(save.reason) + QStringLiteral(")")
-                                         : QStringLiteral("ı geri alındı")) +
+    // A failed save that is undone was told so by its failure box; one cut short is undone where it cannot be finished.
+    const QString why = save.reason.isEmpty() ? QString() : QStringLiteral(" (") + shownName(save.reason) + ')';
+    text.paragraph(stem + (save.complete && !save.failed ? QStringLiteral("ı bütün olarak tamamlanamadığı için geri alındı") + why
+                                                         : QStringLiteral("ı geri alındı") + why) +
                    (allOld ? QStringLiteral("; set dosyası ve formülleri kayıttan önceki halleriyle duruyor.")
                            : save.notPutBack.isEmpty() && save.swapped.isEmpty()
                                  ? QStringLiteral(".")
@@ -347,7 +378,7 @@ void tellUndone(SavesText& text, const InterruptedSave& save, const QString& ste
     text.list(QStringLiteral("Bu kaydın yeni içerikleri, yanlarında şu adlarla saklandı:"), nativePaths(save.newSetAside));
     text.list(kNewOnlyInWorkHeading, withCauses(save.newInWork, save.causes));
     text.list(kNewAwayHeading, nativePaths(save.newAway));
-    text.list(kCopyMayBeNewHeading, nativePaths(save.copyMayBeNew));
+    text.list(copyMayBeNewHeading(save), nativePaths(save.copyMayBeNew));
 }
 
 // Whether every start looks at a refused journal again: one of the data folder set aside under its own name, now or
@@ -469,7 +500,8 @@ void tellAway(SavesText& text, const InterruptedSave& save, const QString& stem)
                    shownName(QDir::toNativeSeparators(save.missing.join(QStringLiteral(", ")))) +
                    QStringLiteral(". Hiçbir dosya değiştirilmedi; kayıt günlüğü ve kaydın dosyaları korunuyor.") +
                    restSentence(save) +
-                   QStringLiteral(" Dosyayı çöküşten sonra başka bir yere aldıysanız, o adla başka bir dosya "
+                   QStringLiteral(" Dosyayı ") + afterTheSave(save).toLower() +
+                   QStringLiteral(" başka bir yere aldıysanız, o adla başka bir dosya "
                                   "koymadan yerine geri koyun: programın bir sonraki açılışında kayıt ") +
                    then);
     listState(text, save);
@@ -642,6 +674,7 @@ QString boxText(const QList<InterruptedSave>& found, const LeftoverFiles& leftov
         case InterruptedSave::Kind::FolderAway:
         case InterruptedSave::Kind::FileAway: tellAway(text, save, stem); break;
         }
+        text.continueParagraph(earlierParagraph(save));
     }
     // Others' journals last, in one paragraph: however many there are, the own saves are told first.
     tellOthers(text, othersJournals);

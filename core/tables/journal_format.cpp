@@ -132,10 +132,29 @@ QByteArray journalRecord(const Journal& journal) {
            (journal.complete ? lastLine(journal.files.size()) : QByteArray());
 }
 
-// The file a note names (its place, below `files`); nullopt for a line that is no note.
-std::optional<qsizetype> awayNoteOf(const QByteArray& line, qsizetype files) {
-    if (!line.startsWith(kAwayNote)) return std::nullopt;
-    const QByteArray number = line.mid(kAwayNote.size());
+QByteArray recordDigest(const Journal& journal) {
+    return QCryptographicHash::hash(journalRecord(journal), QCryptographicHash::Sha256).toHex();
+}
+
+QByteArray failedNotes(const QList<qsizetype>& putBack) {
+    QByteArray notes = kFailedNote + '\n';
+    for (const qsizetype n : putBack) notes += kPutBackNote + QByteArray::number(n) + '\n';
+    return notes;
+}
+
+QByteArray earlierNotes(const QList<Journal::Earlier>& earlier, const QList<Journal::EarlierFile>& files) {
+    QByteArray notes;
+    for (const Journal::Earlier& e : earlier) notes += kEarlierNote + encoded(e.journal) + ' ' + e.record + '\n';
+    for (const Journal::EarlierFile& f : files)
+        notes += kEarlierFileNote + encoded(f.target) + ' ' + encoded(f.path) + ' ' + QByteArray::number(f.device) + ':' +
+                 QByteArray::number(f.inode) + '\n';
+    return notes;
+}
+
+// The file a note "<prefix><n>" names (its place, below `files`); nullopt for a line that is no such note.
+std::optional<qsizetype> fileNoteOf(const QByteArray& line, const QByteArray& prefix, qsizetype files) {
+    if (!line.startsWith(prefix)) return std::nullopt;
+    const QByteArray number = line.mid(prefix.size());
     // Digits only: no sign, no blank (a journal is input another user or program may have written).
     if (number.isEmpty() || !allDigits(number)) return std::nullopt;
     bool ok = false;
@@ -147,6 +166,25 @@ std::optional<qsizetype> awayNoteOf(const QByteArray& line, qsizetype files) {
 bool isDigest(const QByteArray& text) {
     static const QRegularExpression form(QStringLiteral("^[0-9a-f]{64}$"));
     return form.match(QString::fromLatin1(text)).hasMatch();
+}
+
+// A note of the earlier records a save supersedes (kEarlierNote, kEarlierFileNote) read into the journal; a line
+// that is none, or one damaged, is passed over.
+void readEarlierNote(const QByteArray& line, Journal* journal) {
+    const QList<QByteArray> fields = line.split(' ');
+    if (line.startsWith(kEarlierNote) && fields.size() == 3 && isDigest(fields[2])) {
+        const QString path = decoded(fields[1]);
+        if (QFileInfo(path).isAbsolute()) journal->earlier.append({path, fields[2]});
+        return;
+    }
+    if (!line.startsWith(kEarlierFileNote) || fields.size() != 4) return;
+    Journal::EarlierFile f{decoded(fields[1]), decoded(fields[2])};
+    const QList<QByteArray> identity = fields[3].split(':');
+    bool device = false, inode = false;
+    if (identity.size() != 2 || !allDigits(identity[0]) || !allDigits(identity[1])) return;
+    f.device = identity[0].toULongLong(&device);
+    f.inode = identity[1].toULongLong(&inode);
+    if (device && inode && isWorkFileOf(f.path, f.target)) journal->earlierFiles.append(f);
 }
 
 QByteArray withoutByteOrderMark(const QByteArray& bytes) {
@@ -225,7 +263,12 @@ std::optional<Journal> parseJournal(const QByteArray& bytes) {
     for (qsizetype i = 1; i < lines.size(); ++i) {
         if (journal.complete) {
             // After the last line: the save's time, a start's notes, and nothing else that counts.
-            if (const std::optional<qsizetype> note = awayNoteOf(lines[i], journal.files.size())) journal.newAway.insert(*note);
+            if (const std::optional<qsizetype> note = fileNoteOf(lines[i], kAwayNote, journal.files.size()))
+                journal.newAway.insert(*note);
+            if (const std::optional<qsizetype> note = fileNoteOf(lines[i], kPutBackNote, journal.files.size()))
+                journal.putBack.insert(*note);
+            journal.failed = journal.failed || lines[i] == kFailedNote;
+            readEarlierNote(lines[i], &journal);
             if (journal.savedAt == 0) journal.savedAt = savedAtOfNote(lines[i]);
             continue;
         }

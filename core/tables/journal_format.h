@@ -6,7 +6,8 @@
 // <old digest> <new digest> <identity>" per file (paths and labels percent-encoded, "-" for none), and last
 // "tamam <number of files>", which makes it complete. After its last line stand notes, which a reader that does
 // not know them passes over: the time of the save ("zaman <seconds>.<nanoseconds>", written with the last line)
-// and what a start appends ("uzakta <n>").
+// and what a start appends ("uzakta <n>"), a save that failed ("basarisiz", "geri <n>") or one that supersedes earlier
+// records ("onceki", "onceki-dosya"; below).
 #include <QByteArray>
 #include <QList>
 #include <QSet>
@@ -67,6 +68,23 @@ struct Journal {
     // records it ("zaman <seconds>.<nanoseconds>"); 0: not recorded (an incomplete journal, an earlier version's,
     // or the note cut short).
     qint64 savedAt = 0;
+    // The save that wrote it failed and kept it for the next start ("basarisiz"; no program ended), having put back
+    // itself the files at these places ("geri <n>").
+    bool failed = false;
+    QSet<qsizetype> putBack;
+    // Earlier records of the same files that this save supersedes, noted with its last line: their journals
+    // ("onceki <journal> <recordDigest>") and the work and kept files they left then ("onceki-dosya <the file it is
+    // of> <file> <device>:<inode>"). Once this save is finished, they describe no save anyone needs.
+    struct Earlier {
+        QString journal;
+        QByteArray record;
+    };
+    QList<Earlier> earlier;
+    struct EarlierFile {
+        QString target, path;
+        quint64 device = 0, inode = 0;
+    };
+    QList<EarlierFile> earlierFiles;
 };
 
 // The journal's lines up to its last, as a save writes them.
@@ -78,6 +96,12 @@ QByteArray savedAtNote(qint64 savedAt);
 // What tells a journal apart from every other (a copy of it records the same): its lines up to its last, without
 // the notes after it.
 QByteArray journalRecord(const Journal& journal);
+// Its digest (SHA-256, hex), by which a later journal names it.
+QByteArray recordDigest(const Journal& journal);
+// The notes of a save that failed and keeps its journal: "basarisiz", and "geri <n>" for each file it put back.
+QByteArray failedNotes(const QList<qsizetype>& putBack);
+// The notes of a save that supersedes earlier records, written with its last line.
+QByteArray earlierNotes(const QList<Journal::Earlier>& earlier, const QList<Journal::EarlierFile>& files);
 
 // A file's inode and stamp, the stamp in nanoseconds: when it was made where the file system tells it, else
 // when its contents last changed (neither changes by a second name given, as a link tree of a backup gives).
@@ -92,6 +116,11 @@ FileStamp fileStampOf(int folder, const QByteArray& name);
 inline const QByteArray kAwayNote = "uzakta ";
 // The save's note of its time after the last line: "zaman <seconds>.<nine digits of nanoseconds>".
 inline const QByteArray kSavedAtNote = "zaman ";
+// A failed save's notes, and those of the earlier records a save supersedes (above).
+inline const QByteArray kFailedNote = "basarisiz";
+inline const QByteArray kPutBackNote = "geri ";
+inline const QByteArray kEarlierNote = "onceki ";
+inline const QByteArray kEarlierFileNote = "onceki-dosya ";
 
 // The bytes without the UTF-8 byte-order mark an editor may put before them.
 QByteArray withoutByteOrderMark(const QByteArray& bytes);

@@ -440,6 +440,8 @@ QList<SparedFile> sparedFilesOf(const Journal& journal) {
         for (const SparedFile& file : files)
             if (isWorkFileOf(file.path, f.target)) spared.append(file);
     }
+    // And what the earlier records it supersedes left, until it retires them.
+    for (const Journal::EarlierFile& f : journal.earlierFiles) spared.append({f.path, f.device, f.inode});
     return spared;
 }
 

@@ -16,6 +16,7 @@
 
 #include "core/tables/file_calls.h"
 #include "core/tables/folder_locks.h"
+#include "core/tables/group_save.h"
 #include "core/tables/journal_checks.h"
 #include "core/tables/journal_format.h"
 #include "core/tables/journal_search.h"
@@ -574,9 +575,14 @@ bool notOwnJournal(const JournalRead& read, const QString& folder, InterruptedSa
 void finishOrUndo(const Journal& journal, InterruptedSave* save) {
     QList<FileNow> now;
     for (const JournalFile& f : journal.files) now.append(lookNow(f));
+    // A failed save is undone where its box said so: it put a file back, or put none in place.
+    bool anyNew = false;
+    for (qsizetype i = 0; i < now.size(); ++i)
+        anyNew = anyNew || (now[i].digest == journal.files[i].newDigest && journal.files[i].newDigest != journal.files[i].oldDigest);
+    const bool undoAsTold = journal.failed && (!journal.putBack.isEmpty() || !anyNew);
     if (journal.complete) {
-        save->reason = unfinishable(journal.files, now);
-        if (save->reason.isEmpty()) {
+        save->reason = undoAsTold ? QString() : unfinishable(journal.files, now);
+        if (!undoAsTold && save->reason.isEmpty()) {
             save->kind = InterruptedSave::Kind::Finished;
             // A file that holds its old contents but is not the old file its kept file keeps: a copy put in
             // its place, the old file itself (its old contents) taken away.
@@ -590,17 +596,20 @@ void finishOrUndo(const Journal& journal, InterruptedSave* save) {
         if (!undoableWhole(journal.files, now)) {
             const QString why = save->reason;
             save->reason.clear();
-            refuse(save, QStringLiteral("kaydı ne bütün olarak tamamlanabiliyor (") + why +
-                             QStringLiteral(") ne de geri alınabiliyor (eski içeriklerinin kopyaları eksik)"),
+            refuse(save,
+                   undoAsTold ? QStringLiteral("başarısız olan kaydı, kutusunda söylendiği gibi geri alınamıyor (eski "
+                                               "içeriklerinin kopyaları eksik)")
+                              : QStringLiteral("kaydı ne bütün olarak tamamlanabiliyor (") + why +
+                                    QStringLiteral(") ne de geri alınabiliyor (eski içeriklerinin kopyaları eksik)"),
                    journal);
             return;
         }
         // A file that holds its old contents without its work file beside it, and is not the old file its kept
         // file keeps, may have been renamed and then taken away, a copy of its old contents put in its place:
-        // the copy taken away holds the new ones.
+        // the copy taken away holds the new ones. A file a failed save put back itself is no such file.
         for (qsizetype i = 0; i < now.size(); ++i)
             if (now[i].digest == journal.files[i].oldDigest && now[i].work == WorkNow::Missing && !now[i].isKept &&
-                !save->newAway.contains(journal.files[i].target))
+                !journal.putBack.contains(i) && !save->newAway.contains(journal.files[i].target))
                 save->copyMayBeNew.append(journal.files[i].target);
     }
     // Undone: an incomplete journal renamed nothing; a complete one puts back what it renamed.
@@ -666,6 +675,29 @@ void clearProven(const JournalProof& proof) {
             if (!file.isEmpty()) permit.remove(folder.fd(), file);
         folder.sync();
     }
+    // Those of the earlier records it retired (retireEarlier).
+    for (const Journal::EarlierFile& f : proof.journal().earlierFiles) {
+        const OpenedFolder folder(QFileInfo(f.path).absolutePath());
+        if (!folder.isOpen()) continue;
+        permit.remove(folder.fd(), f.path);
+        folder.sync();
+    }
+}
+
+// The earlier records a save finished whole supersedes (its notes): each journal that is still the record noted,
+// read whole now, goes; its work and kept files go after it (clearProven). One that cannot go stays, and this
+// save's journal with it, for the next start.
+void retireEarlier(const Journal& journal, InterruptedSave* save) {
+    for (const Journal::Earlier& earlier : journal.earlier) {
+        const std::optional<JournalProof> proof = JournalProof::readNow(earlier.journal);
+        if (!proof || recordDigest(proof->journal()) != earlier.record) continue;
+        letGoOfKeptRecord(quint64(proof->read().device), quint64(proof->read().inode));
+        if (removeReadFile(earlier.journal, proof->read().device, proof->read().inode))
+            save->earlierRetired.append(earlier.journal);
+        else
+            save->earlierKept.append(earlier.journal);
+        platform::syncFolder(QFileInfo(earlier.journal).absolutePath());
+    }
 }
 
 // A journal read as `read`, that names only what a save writes, taken up under the replacement locks of every
@@ -676,6 +708,8 @@ std::optional<InterruptedSave> takeUpLocked(const Journal& journal, const Journa
                                             InterruptedSave save) {
     QStringList folders{folder};
     for (const JournalFile& f : journal.files) folders.append(QFileInfo(f.target).absolutePath());
+    for (const Journal::Earlier& earlier : journal.earlier) folders.append(QFileInfo(earlier.journal).absolutePath());
+    for (const Journal::EarlierFile& f : journal.earlierFiles) folders.append(QFileInfo(f.path).absolutePath());
     FolderLocks locks;
     QString error;
     if (!lockFolders(folders, &locks, &error)) return std::nullopt;
@@ -683,6 +717,8 @@ std::optional<InterruptedSave> takeUpLocked(const Journal& journal, const Journa
     const std::optional<JournalProof> proof = JournalProof::readNow(save.journal);
     if (!proof || proof->read().bytes != read.bytes || proof->read().inode != read.inode) return std::nullopt;
     const JournalRead& again = proof->read();
+    // A failed save of this process that kept it holds its files no longer.
+    letGoOfKeptRecord(quint64(again.device), quint64(again.inode));
     tellAwayAgain(journal, &save);
     if (const QString refusal = filesRefusal(journal, folder); !refusal.isEmpty()) {
         refuse(&save, refusal, journal);
@@ -701,6 +737,7 @@ std::optional<InterruptedSave> takeUpLocked(const Journal& journal, const Journa
         return save;
     }
     finishOrUndo(journal, &save);
+    if (save.kind == InterruptedSave::Kind::Finished && isTakenUp(save)) retireEarlier(journal, &save);
     if (isTakenUp(save)) clearProven(*proof);
     return save;
 }
@@ -765,6 +802,7 @@ std::optional<InterruptedSave> takeUp(const QString& path, const QString& folder
         return save;
     }
     save.record = recordOf(path, journal);
+    save.failed = journal->failed;
     noteSavedAt(*journal, &save);
     save.setPath = journal->setPath;
     if (!save.setPath.isEmpty()) save.setName = fileNameOf(save.setPath);
@@ -849,9 +887,13 @@ struct Queued {
     bool setAside = false;
     bool complete = false;
     qint64 when = 0;  // nanoseconds since 1970
+    QByteArray record;               // recordDigest (empty: it could not be read)
+    QList<QByteArray> supersedes;    // the records of the earlier saves it notes
 };
 Queued queued(JournalScan& scan, const JournalEntry& entry, bool setAside) {
-    Queued q{entry, setAside};
+    Queued q;
+    q.entry = entry;
+    q.setAside = setAside;
     if (!entry.regular()) return q;
     q.when = qint64(entry.st.st_mtim.tv_sec) * 1000000000LL + entry.st.st_mtim.tv_nsec;
     const JournalRead read = scannedRead(scan, entry.path, false);
@@ -860,6 +902,8 @@ Queued queued(JournalScan& scan, const JournalEntry& entry, bool setAside) {
     if (!journal) return q;
     q.complete = journal->complete;
     if (journal->savedAt != 0) q.when = journal->savedAt;
+    q.record = recordDigest(*journal);
+    for (const Journal::Earlier& earlier : journal->earlier) q.supersedes.append(earlier.record);
     return q;
 }
 
@@ -888,14 +932,31 @@ QList<InterruptedSave> takeUpAll(const QString& folder, const QStringList& elsew
         if (a.when != b.when) return a.when > b.when;
         return a.entry.name < b.entry.name;
     });
+    // A journal a complete one supersedes comes after it: a save finished retires it, one undone leaves it to be taken
+    // up as it stands, one left as it is keeps it waiting (untold: the journal stands, and with it what it names).
+    QSet<QByteArray> superseded, waiting;
+    for (const Queued& queue : named)
+        if (queue.complete) superseded.unite(QSet<QByteArray>(queue.supersedes.cbegin(), queue.supersedes.cend()));
+    std::stable_partition(named.begin(), named.end(),
+                          [&superseded](const Queued& queue) { return !superseded.contains(queue.record); });
     for (const Queued& queue : named) {
         const JournalEntry& entry = queue.entry;
         if (entry.regular() && seen.contains(identityOf(entry.st))) {
             saves[seen.value(identityOf(entry.st))].sameJournal.append(entry.path);
             continue;
         }
+        if (!queue.record.isEmpty() && waiting.contains(queue.record)) continue;
         std::optional<InterruptedSave> save =
             queue.setAside ? takeUpSetAside(entry.path, folder, scan) : takeUp(entry.path, folder, scan);
+        const bool done = save && isTakenUp(*save) &&
+                          (save->kind == InterruptedSave::Kind::Finished || save->kind == InterruptedSave::Kind::Undone);
+        if (!done && !queue.supersedes.isEmpty()) {
+            for (const Queued& other : named)
+                if (queue.supersedes.contains(other.record) && !waiting.contains(other.record)) {
+                    waiting.insert(other.record);
+                    if (save && !save->earlierKept.contains(other.entry.path)) save->earlierKept.append(other.entry.path);
+                }
+        }
         if (!save) continue;
         // Done with: the clean-up after the take-up takes what it named for leftovers.
         if (isTakenUp(*save)) scan.doneWith(save->device, save->inode);
@@ -933,7 +994,7 @@ bool isWholeSet(const InterruptedSave& save) {
 // journal that names no file.
 bool isTakenUp(const InterruptedSave& save) {
     return ((save.kind == InterruptedSave::Kind::Finished || save.kind == InterruptedSave::Kind::Undone) &&
-            save.newInWork.isEmpty() && save.notPutBack.isEmpty()) ||
+            save.newInWork.isEmpty() && save.notPutBack.isEmpty() && save.earlierKept.isEmpty()) ||
            save.kind == InterruptedSave::Kind::Empty;
 }
 

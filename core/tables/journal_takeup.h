@@ -32,6 +32,14 @@
 //      another program changed since is left as it is. A work file with new contents that cannot take their
 //      place (its rename, or their setting aside beside a file changed since, fails) stays under its own name,
 //      and the journal with it, for the next start.
+//   7. a save finished whole that supersedes earlier records of the same files (its notes, written by a save made
+//      after another of the same process had failed and kept its journal) retires them: each journal that is still
+//      the record noted goes, then the work and kept files it left, unlinked on this journal's proof
+//      (core/tables/removal_permit.h). A journal superseded by one that is not taken up waits for it, untold; one
+//      superseded by a save undone is taken up as any other.
+// A save that failed and kept its journal notes so ("basarisiz"): it is told as failed, never as cut by a crash, and
+// undone where its failure's text said so: it put a file back ("geri <n>"), or every file still holds its old
+// contents.
 // Any failure of 1, 2 or 4 refuses the journal whole, nothing renamed or removed: it is moved aside (but one
 // that could not be read for a reason that may pass, EIO or EACCES, which stays under its name), and the files
 // it names stay where they are (those of the form above the clean-ups spare, JournalledFiles,
@@ -148,6 +156,12 @@ struct InterruptedSave {
                                    // file tells (invalid: not known)
     bool setAside = false;         // an earlier start had set it aside (".reddedildi"): refused, it stays so
     QByteArray record;             // what tells the journal apart from every other (its lines up to its last)
+    // The save failed and kept its journal for the next start, as its notes say: no program ended.
+    bool failed = false;
+    // The journals of earlier records of the same files that this save supersedes (its notes): Finished, those
+    // removed with their work and kept files (retired); those that still stand, taken up only after this one is.
+    QStringList earlierRetired;
+    QStringList earlierKept;
 };
 
 // For tests: told "rename <file name>" just before a start renames a work file of a journal into place.

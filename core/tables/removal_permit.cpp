@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -68,10 +69,25 @@ RemovalPermit::RemovalPermit(const JournalProof& proof) : journal_(proof.journal
     }
     noneRenamed_ = !journal_.complete && !anyNew;
     allNew_ = journal_.complete && allNew;
+    for (const savejournal::Journal::Earlier& earlier : journal_.earlier) {
+        const std::optional<JournalProof> stands = JournalProof::readNow(earlier.journal);
+        earlierGone_ = earlierGone_ && !(stands && savejournal::recordDigest(stands->journal()) == earlier.record);
+    }
 }
 
 bool RemovalPermit::grants(const QString& path, const struct stat& st, int fd) const {
     if (!S_ISREG(st.st_mode)) return false;
+    // A file of an earlier record this save supersedes, as noted, in a folder of this save's files.
+    for (const savejournal::Journal::EarlierFile& f : journal_.earlierFiles) {
+        if (path != f.path) continue;
+        const QString folder = QFileInfo(f.target).absolutePath();
+        const bool ofThisSave =
+            (!journal_.setPath.isEmpty() && QFileInfo(journal_.setPath).absolutePath() == folder) ||
+            std::any_of(journal_.files.cbegin(), journal_.files.cend(),
+                        [&folder](const savejournal::JournalFile& own) { return QFileInfo(own.target).absolutePath() == folder; });
+        return allNew_ && earlierGone_ && ofThisSave && isUsersOwn(st) && quint64(st.st_dev) == f.device &&
+               quint64(st.st_ino) == f.inode && savejournal::isWorkFileOf(f.path, f.target);
+    }
     for (const savejournal::JournalFile& f : journal_.files) {
         if (path == f.work) return noneRenamed_ && isOwnWorkFile(st, f.device, f.workInode);
         if (f.kept.isEmpty() || path != f.kept) continue;

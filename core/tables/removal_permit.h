@@ -9,7 +9,11 @@
 //     which holds its new contents (nothing was renamed: each file holds what it held before the save), a kept
 //     file of a complete journal every file of which holds its new contents (a save finished whole), and a kept
 //     file that holds the old contents the journal records while its file holds them too (a second name of the
-//     very file, or a copy of what stands in place: removing it removes no contents).
+//     very file, or a copy of what stands in place: removing it removes no contents); and a work or kept file of an
+//     earlier record that the journal notes it supersedes (a save made after that record's failed save, by the same
+//     process, which saw the files as that save left them and wrote over them what the user saved last), with the
+//     identity noted, once the journal's save is finished whole and the earlier journal is gone: what it holds is
+//     older than what stands in place, and no record names it any more.
 //   - removeOwnWorkFile: the save or write that made the file still holds it (its hold, or its open descriptor:
 //     the very file, named so by nobody else) and its contents took no place: a copy built and then abandoned,
 //     or the kept files of a save whose every file is in place or back (core/tables/group_save.h).
@@ -75,6 +79,7 @@ private:
     savejournal::Journal journal_;
     bool noneRenamed_ = false;  // an incomplete journal no file of which holds its new contents
     bool allNew_ = false;       // a complete journal every file of which holds its new contents
+    bool earlierGone_ = true;   // no journal it supersedes stands as the record noted
     QSet<QString> holdOld_;     // the files the save writes that hold their old contents
 };
 

@@ -473,6 +473,177 @@ TEST_F(SaveJournalTest, AnUndoWhosePutBackFailsKeepsItsJournalForTheNextStart) {
     EXPECT_TRUE(journal().isEmpty());
 }
 
+// A save that fails and keeps its record (a put-back that fails; a journal that cannot go, every rename having
+// failed), then what follows in the same run: nothing (the next start does what the failure's text said, and tells
+// it as a failed save, not a crash), a second save of the same files that ends whole (it retires the record: no
+// journal, work or kept file is left, and a start has nothing to do), or one that fails too (its text names both
+// records; the next start finishes it and retires the first). And a failed save whose every file is back but whose
+// kept and work files cannot go: named, and taken to the trash by the next start. On each file system of the tables.
+// The previous version reads every such journal whole, notes and all (previousVersionReads, below).
+std::optional<bool> previousVersionReads(const QByteArray& bytes);
+TEST_P(SaveJournalOnFileSystem, AFailedSavesRecordIsDoneAsItsTextSaysOrRetiredByTheNextSaveOfItsFiles) {
+    ScopedDesktop desktop;
+    struct Restore {
+        ~Restore() {
+            setGroupSaveFault({});
+            forgetKeptSaveRecords();
+        }
+    } restore;
+    const auto isJournal = [](const QString& step) {
+        return step.startsWith("remove ") && step.endsWith(savejournal::kJournalSuffix);
+    };
+    struct Case {
+        const char* name;
+        std::function<int(const QString&)> fault;
+        QString state;   // after the failed save
+        bool finishes;   // what its text says the next start does
+        bool noted;      // its journal notes it as a failed save's
+    };
+    const QList<Case> cases = {
+        {"nothing back", [](const QString& step) { return step == "rename F2.PKD" || step.startsWith("put back ") ? EIO : 0; },
+         "new,new,old", true, true},
+        {"the set file back", [](const QString& step) { return step == "rename F2.PKD" || step == "put back F1.PKD" ? EIO : 0; },
+         "old,new,old", false, true},
+        {"every rename, the journal and its note refused",
+         [&](const QString& step) { return step.startsWith("rename ") || isJournal(step) || step == "note" ? EROFS : 0; },
+         "old,old,old", true, false},
+        {"every rename and the journal refused",
+         [&](const QString& step) { return step.startsWith("rename ") || isJournal(step) ? EROFS : 0; }, "old,old,old",
+         false, true},
+    };
+    enum class Then { Nothing, SavedWhole, FailsToo };
+    QMap<QString, QByteArray> later;
+    for (const QString& name : names) later[name] = tableBytes(QStringLiteral("sonra ") + name);
+    const auto holdsLater = [&] {
+        for (const QString& name : names)
+            if (readBytes(path(name)) != later[name]) return false;
+        return true;
+    };
+    for (const Case& c : cases) {
+        for (const Then then : {Then::Nothing, Then::SavedWhole, Then::FailsToo}) {
+            SCOPED_TRACE(std::string(c.name) + ", then " + std::to_string(int(then)));
+            reset();
+            setGroupSaveFault(c.fault);
+            const GroupReplace first = save();
+            setGroupSaveFault({});
+            ASSERT_EQ(first.kind, GroupReplace::Kind::Failed);
+            ASSERT_EQ(first.journalKept, journal());
+            EXPECT_EQ(state(), c.state);
+            const QString firstJournal = first.journalKept;
+            const QString text = first.errorText;
+            EXPECT_TRUE(text.contains(c.finishes ? "kaydı tamamlar: " : "kaydı geri alır: dosyaların hepsi kayıttan önceki "
+                                                                        "içeriklerine döner."))
+                << text.toStdString();
+            EXPECT_EQ(savejournal::parseJournal(readBytes(firstJournal))->failed, c.noted);
+            EXPECT_EQ(previousVersionReads(readBytes(firstJournal)), true);
+
+            if (then == Then::Nothing) {
+                const QList<InterruptedSave> saves = nextStart();
+                ASSERT_EQ(saves.size(), 1);
+                EXPECT_EQ(saves[0].kind, c.finishes ? InterruptedSave::Kind::Finished : InterruptedSave::Kind::Undone);
+                EXPECT_EQ(state(), c.finishes ? "new,new,new" : "old,old,old");
+                const QString box = interruptedSavesText(saves);
+                EXPECT_TRUE(box.startsWith(QString(c.noted ? "S.PCK setinin başarısız olan kaydı " : "S.PCK setinin yarıda kesilen kaydı ") +
+                                           (c.finishes ? "tamamlandı." : "geri alındı; set dosyası ve formülleri kayıttan önceki "
+                                                                         "halleriyle duruyor.")))
+                    << box.toStdString();
+                EXPECT_EQ(box.contains("Çöküş"), false) << box.toStdString();
+                for (const QString& name : files())
+                    EXPECT_TRUE(names.contains(name) || (!c.finishes && name.endsWith(".kaydin-yeni-icerigi")))
+                        << name.toStdString();
+                continue;
+            }
+
+            // The same files saved again, as the failed save left them, with later contents.
+            QList<FileReplacement> again = build(&later);
+            QStringList steps;
+            if (then == Then::FailsToo)
+                setGroupSaveFault([](const QString& step) { return step == "rename F2.PKD" || step.startsWith("put back ") ? EIO : 0; });
+            const GroupReplace second = replaceFilesAsOne(again, {folder(), path("S.PCK")}, [&](const QString& step) { steps.append(step); });
+            setGroupSaveFault({});
+            again.clear();
+            if (then == Then::SavedWhole) {
+                ASSERT_EQ(second.kind, GroupReplace::Kind::Replaced) << second.errorText.toStdString();
+                EXPECT_TRUE(holdsLater());
+                EXPECT_EQ(files(), (QStringList{"F1.PKD", "F2.PKD", "S.PCK"})) << "the record retired whole";
+                EXPECT_TRUE(steps.indexOf("retire") > steps.indexOf("rename F2.PKD") &&
+                            steps.indexOf("retire files") > steps.indexOf("retire") && steps.last() == "done")
+                    << steps.join(", ").toStdString();
+                EXPECT_TRUE(nextStart().isEmpty());
+                continue;
+            }
+            ASSERT_EQ(second.kind, GroupReplace::Kind::Failed);
+            EXPECT_FALSE(second.journalKept.isEmpty());
+            EXPECT_TRUE(second.errorText.contains("Aynı dosyaların daha önce başarısız olan bir kaydının günlüğü " + firstJournal +
+                                                  " de korunuyor. Programın bir sonraki açılışı ya da bir setin açılışı önce bu "
+                                                  "kaydı tamamlar; o önceki kaydın günlüğünü ve dosyalarını, artık gereksiz "
+                                                  "oldukları için siler."))
+                << second.errorText.toStdString();
+            EXPECT_TRUE(QFileInfo::exists(firstJournal) && QFileInfo::exists(second.journalKept));
+            const std::optional<savejournal::Journal> kept = savejournal::parseJournal(readBytes(second.journalKept));
+            ASSERT_TRUE(kept && kept->earlier.size() == 1 && !kept->earlierFiles.isEmpty());
+            EXPECT_EQ(kept->earlier[0].journal, firstJournal);
+            EXPECT_EQ(previousVersionReads(readBytes(second.journalKept)), true);
+            {
+                // A start that cannot finish it (F2.PKD made unchangeable) keeps both records: the first waits for it,
+                // untold, none of its contents set aside.
+                setAppendLockOpenFault(EPERM);
+                const QList<InterruptedSave> waiting = nextStart();
+                setAppendLockOpenFault(0);
+                ASSERT_EQ(waiting.size(), 1) << interruptedSavesText(waiting).toStdString();
+                EXPECT_FALSE(waiting[0].newInWork.isEmpty());
+                EXPECT_EQ(waiting[0].earlierKept, QStringList{firstJournal});
+                EXPECT_TRUE(interruptedSavesText(waiting).contains("Aynı dosyaların daha önceki bir kaydının günlüğü (" +
+                                                                   QFileInfo(firstJournal).fileName() + ") korunuyor"))
+                    << interruptedSavesText(waiting).toStdString();
+                EXPECT_TRUE(QFileInfo::exists(firstJournal) && QFileInfo::exists(second.journalKept));
+                for (const QString& name : files()) EXPECT_FALSE(name.endsWith(".kaydin-yeni-icerigi")) << name.toStdString();
+            }
+            const QList<InterruptedSave> saves = nextStart();
+            ASSERT_EQ(saves.size(), 1) << interruptedSavesText(saves).toStdString();
+            EXPECT_EQ(saves[0].kind, InterruptedSave::Kind::Finished);
+            EXPECT_EQ(saves[0].earlierRetired, QStringList{firstJournal});
+            EXPECT_TRUE(holdsLater());
+            EXPECT_EQ(files(), (QStringList{"F1.PKD", "F2.PKD", "S.PCK"})) << "both records done with, nothing set aside";
+            EXPECT_TRUE(QDir(desktop.desktop.filePath("data/Trash/files")).entryList(QDir::Files | QDir::Hidden).isEmpty())
+                << "the first record's files removed on the journal's proof, none offered in the trash";
+            const QString box = interruptedSavesText(saves);
+            EXPECT_TRUE(box.startsWith("S.PCK setinin başarısız olan kaydı tamamlandı.")) << box.toStdString();
+            EXPECT_TRUE(box.contains("Aynı dosyaların daha önce başarısız olan kaydının günlüğü (" + QFileInfo(firstJournal).fileName() +
+                                     "), bu kayıt onun yerini aldığı için bıraktığı çalışma dosyaları ve kopyalarla birlikte "
+                                     "silindi."))
+                << box.toStdString();
+            EXPECT_TRUE(nextStart().isEmpty());
+        }
+    }
+
+    // Every file back, the journal gone, but its kept and work files refused: named, and the next start moves them
+    // to the trash.
+    reset();
+    setGroupSaveFault([](const QString& step) {
+        return step == "rename F2.PKD" || (step.startsWith("remove ") && step.contains(".tmp")) ? EROFS : 0;
+    });
+    const GroupReplace failed = save();
+    setGroupSaveFault({});
+    ASSERT_EQ(failed.kind, GroupReplace::Kind::Failed);
+    EXPECT_TRUE(failed.journalKept.isEmpty());
+    EXPECT_EQ(state(), "old,old,old");
+    const QString heading = "Kaydın geride bıraktığı şu dosyalar silinemedi (" + platform::systemErrorText(EROFS) +
+                            "); programın bir sonraki açılışı (ya da setin bir sonraki açılışı) onları masaüstünün çöp "
+                            "kutusuna taşır:\r\n";
+    const qsizetype at = failed.errorText.indexOf(heading);
+    ASSERT_GE(at, 0) << failed.errorText.toStdString();
+    QStringList left = failed.errorText.mid(at + heading.size()).split("\r\n");
+    QStringList standing;
+    for (const QString& name : files())
+        if (!names.contains(name)) standing.append(path(name));
+    left.sort();
+    EXPECT_EQ(left, standing);
+    EXPECT_EQ(left.size(), 2) << "the kept and the work file of F2.PKD, whose rename failed";
+    removeLeftoverWorkFiles({folder()}, {});
+    EXPECT_EQ(files(), (QStringList{"F1.PKD", "F2.PKD", "S.PCK"}));
+}
+
 TEST_F(SaveJournalTest, ASaveCutShortIsFinishedOrUndoneAtTheNextStart) {
     struct Case {
         QString step;     // killed just before it

@@ -10,7 +10,10 @@
 //       its changed formulas), or closes the set answering Yes to its questions; each step of the save,
 //       of the set file's and of the formulas', is printed as "STEP <n> <name>" (counted from 1) before
 //       it is taken; with --formulas-only the rows keep their amounts, so that the save writes the formulas
-//       alone, not the set file.
+//       alone, not the set file; with --again <price> the first "Kay&det" is followed, in the same session, by a
+//       second one (its steps counted anew after a line "AGAIN", --kill-at counting them) that gives every
+//       formula's first feedstuff that price, the faults of the first save gone (--again-fault "<step>=<errno>":
+//       the second save's, as --fault).
 //
 // --kill ends the process with SIGKILL just before the named step of the save, --kill-at before the
 // n-th step; --hold-fault makes every hold of a work file fail as on a file system without the locks;
@@ -96,10 +99,13 @@ int main(int argc, char** argv) {
     if (answer == QLatin1String("cancel")) messages.answer = platform::mb::IdCancel;
     platform::MessageService::install(&messages);
     if (args.contains(QStringLiteral("--hold-fault"))) setWorkFileHoldFault(ENOLCK);
-    QMap<QString, int> faults;
-    for (qsizetype i = args.indexOf(QStringLiteral("--fault")); i >= 0 && i + 1 < args.size();
-         i = args.indexOf(QStringLiteral("--fault"), i + 2))
-        faults.insert(args[i + 1].section(QLatin1Char('='), 0, 0), args[i + 1].section(QLatin1Char('='), 1).toInt());
+    const auto faultsOf = [&args](const QString& flag) {
+        QMap<QString, int> faults;
+        for (qsizetype i = args.indexOf(flag); i >= 0 && i + 1 < args.size(); i = args.indexOf(flag, i + 2))
+            faults.insert(args[i + 1].section(QLatin1Char('='), 0, 0), args[i + 1].section(QLatin1Char('='), 1).toInt());
+        return faults;
+    };
+    const QMap<QString, int> faults = faultsOf(QStringLiteral("--fault"));
     if (!faults.isEmpty()) setGroupSaveFault([faults](const QString& step) { return faults.value(step); });
     if (args.contains(QStringLiteral("--noreplace-refused")))
         platform::setNoReplaceRefusal(EINVAL, args.contains(QStringLiteral("--no-hard-links")) ? EPERM : 0);
@@ -140,17 +146,35 @@ int main(int argc, char** argv) {
         s.LFORMULDEG = true;
         const qsizetype killAt = args.indexOf(QStringLiteral("--kill-at"));
         const int stopAt = killAt > 0 && killAt + 1 < args.size() ? args[killAt + 1].toInt() : 0;
+        const qsizetype again = args.indexOf(QStringLiteral("--again"));
         int count = 0;
-        const auto countedStep = [stopAt, &count](const QString& step) {
+        bool armed = again < 0;  // with --again, only the second save is killed
+        const auto countedStep = [stopAt, &count, &armed](const QString& step) {
             std::printf("STEP %d %s\n", ++count, step.toUtf8().constData());
             std::fflush(stdout);
-            if (count == stopAt) std::raise(SIGKILL);
+            if (armed && count == stopAt) std::raise(SIGKILL);
         };
         multimix::setSetSaveProbe(countedStep);
         PDBFUPDATE::setSaveProbe(countedStep);
         if (kind == QLatin1String("kapat")) messages.answer = platform::mb::IdYes;
-        const bool saved = kind == QLatin1String("kaydet") ? multimix::saveSetAndFormulas(shell)
-                                                            : multimix::closeSetWithQuestions(shell);
+        bool saved = kind == QLatin1String("kaydet") ? multimix::saveSetAndFormulas(shell)
+                                                      : multimix::closeSetWithQuestions(shell);
+        if (again > 0 && again + 1 < args.size()) {
+            const QMap<QString, int> againFaults = faultsOf(QStringLiteral("--again-fault"));
+            setGroupSaveFault(againFaults.isEmpty() ? std::function<int(const QString&)>()
+                                                    : [againFaults](const QString& step) { return againFaults.value(step); });
+            const QString againPrice = platform::formatFixed(args[again + 1].toDouble(), 11, 3);
+            for (const std::shared_ptr<multimix::SFORMULAREAD>& formula : s.AFORMULOBJ) {
+                formula->ACFYMGIR[0].YMPRICE = againPrice;
+                formula->LFYMDEG = formula->LFDEG = true;
+            }
+            s.LFORMULDEG = true;
+            std::printf("AGAIN\n");
+            std::fflush(stdout);
+            count = 0;
+            armed = true;
+            saved = multimix::saveSetAndFormulas(shell);
+        }
         if (!saved) return 1;
     } else if (kind == QLatin1String("set")) {
         BareShell shell;

@@ -184,6 +184,20 @@ protected:
         }
         return parts.join(", ");
     }
+    // The data folder holding the files of `files` (by name) alone, as before a save.
+    void restoreData(const QMap<QString, QByteArray>& files) {
+        QDir data(programState().CDATADIR);
+        for (const QString& name : data.entryList(QDir::Files | QDir::Hidden)) QFile::remove(data.filePath(name));
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
+            ASSERT_TRUE(testsupport::writeBytes(path(it.key()), it.value()));
+    }
+    // The data folder but the new contents an undone save set aside.
+    static QStringList dataLeft() {
+        QStringList left;
+        for (const QString& name : QDir(programState().CDATADIR).entryList(QDir::Files | QDir::Hidden))
+            if (!name.endsWith(".kaydin-yeni-icerigi")) left.append(name);
+        return left;
+    }
     // The steps of a whole "Kay&det" of the child, as it counts them.
     static QStringList kaydetSteps(const QString& set, const QString& road = "kaydet") {
         const ChildRun full = runChild({programState().CDATADIR, road, set, "55"});
@@ -913,24 +927,12 @@ TEST_F(SetCrashTest, AKaydetWhoseSetFolderIsAwayAtTheNextStartIsFinishedWhenItIs
 // read-only: EROFS), run whole and killed at each step from its journal's last line on. Run whole, its failure box
 // says which file holds what and that the next start finishes the save (no file went back) or undoes it (one
 // did), and its journal and every kept and work file stay; killed anywhere, or run whole, the next start (or the
-// next opening of the set) leaves the set and its formulas all new or all old, with one box, and nothing of the
-// save but the new contents an undo sets aside.
+// next opening of the set) leaves the set and its formulas all new or all old, with one box (of a save run whole,
+// told as a failed one), and nothing of the save but the new contents an undo sets aside.
 TEST_F(SetCrashTest, AKaydetWhosePutBackFailsKeepsItsRecordAndEndsWholeWhereverItIsKilled) {
     const QString set = path("S.PCK");
     const QMap<QString, QByteArray> before = makeSetOfThree(set);
-    const auto restore = [&] {
-        QDir data(programState().CDATADIR);
-        for (const QString& name : data.entryList(QDir::Files | QDir::Hidden)) QFile::remove(data.filePath(name));
-        for (auto it = before.cbegin(); it != before.cend(); ++it)
-            ASSERT_TRUE(testsupport::writeBytes(path(it.key()), it.value()));
-    };
-    // The data folder but the set aside new contents of an undone save.
-    const auto saveLeft = [] {
-        QStringList left;
-        for (const QString& name : QDir(programState().CDATADIR).entryList(QDir::Files | QDir::Hidden))
-            if (!name.endsWith(".kaydin-yeni-icerigi")) left.append(name);
-        return left;
-    };
+    const auto restore = [&] { restoreData(before); };
     const struct {
         const char* name;
         QStringList faults;
@@ -963,10 +965,9 @@ TEST_F(SetCrashTest, AKaydetWhosePutBackFailsKeepsItsRecordAndEndsWholeWhereverI
         EXPECT_EQ(setState(set), c.finishes ? kNewSetState : kOldSetState);
         ASSERT_EQ(messages_.shown.size(), 1);
         EXPECT_TRUE(messages_.shown[0].text.startsWith(
-            c.finishes ? "S.PCK setinin yarıda kesilen kaydı tamamlandı."
-                       : "S.PCK setinin yarıda kesilen kaydı bütün olarak tamamlanamadığı için geri alındı"))
+            c.finishes ? "S.PCK setinin başarısız olan kaydı tamamlandı." : "S.PCK setinin başarısız olan kaydı geri alındı"))
             << messages_.shown[0].text.toStdString();
-        EXPECT_EQ(saveLeft(), (QStringList{"F1.PKD", "F2.PKD", "F3.PKD", "S.PCK"}));
+        EXPECT_EQ(dataLeft(), (QStringList{"F1.PKD", "F2.PKD", "F3.PKD", "S.PCK"}));
 
         // Killed at each step from the mark on; every other one taken up by the next opening of the set.
         QStringList outcomes, expected;
@@ -988,9 +989,115 @@ TEST_F(SetCrashTest, AKaydetWhosePutBackFailsKeepsItsRecordAndEndsWholeWhereverI
             const QString now = setState(set);
             outcomes.append(step + ": " + (now == kOldSetState ? "old" : now == kNewSetState ? "new" : "mixed: " + now));
             EXPECT_LE(messages_.shown.size(), 1) << "one box";
-            EXPECT_EQ(saveLeft(), (QStringList{"F1.PKD", "F2.PKD", "F3.PKD", "S.PCK"}));
+            EXPECT_EQ(dataLeft(), (QStringList{"F1.PKD", "F2.PKD", "F3.PKD", "S.PCK"}));
             // Complete and nothing back yet: finished; the set file back (at the end): undone.
             expected.append(step + ": " + (step == "mark" || (step == "reopen" && !c.finishes) ? "old" : "new"));
+        }
+        EXPECT_EQ(outcomes, expected);
+    }
+}
+
+// "Kay&det" that fails and keeps its record (a rename and the put-backs refused, as a share that drops), then a
+// second "Kay&det" in the same run with later prices, run whole and killed at each of its steps. Run whole, it asks
+// nothing, retires the first record and leaves nothing for a start to do. Killed anywhere, the next start (or the
+// next opening of the set) leaves the set as the first save's box said the next start would (killed before the
+// second save's journal is complete) or as the second save wrote it, with one box, and nothing of either save beside
+// the set but what an undo of the first sets aside as its box said; never the first save's contents offered beside a
+// file the second save wrote, nor a set said not whole.
+TEST_F(SetCrashTest, AKaydetAgainAfterAFailedOneEndsWholeWhereverItIsKilled) {
+    const QString set = path("S.PCK");
+    const QMap<QString, QByteArray> before = makeSetOfThree(set);
+    const auto restore = [&] {
+        restoreData(before);
+        ASSERT_TRUE(QDir(dir_.filePath("xdg-data/Trash")).removeRecursively());
+    };
+    const QString againState = "F1|1.500|F1.PKD, F2|2.500|F2.PKD, F3|3.500|F3.PKD, 66.000, 66.000, 66.000";
+    const struct {
+        const char* name;
+        QStringList faults;
+        QString firstOutcome;  // of the first save alone, as its box says
+    } cases[] = {
+        {"nothing goes back", {"rename F2.PKD=5", "put back F1.PKD=5", "put back S.PCK=5"}, kNewSetState},
+        {"the set file goes back", {"rename F2.PKD=5", "put back F1.PKD=5"}, kOldSetState},
+    };
+    // A start, or the opening of the set: at most one box, returned without its paragraphs of leftovers moved to the
+    // trash (each held against the files).
+    const auto told = [&](const std::function<void()>& event) {
+        const QMap<QString, QByteArray> files = filesIn({programState().CDATADIR});
+        messages_.shown.clear();
+        event();
+        EXPECT_LE(messages_.shown.size(), 1) << "one box";
+        return messages_.shown.isEmpty() ? QString() : withoutTrashed(messages_.shown[0].text, files);
+    };
+    const auto opening = [&] {
+        multimixtest::ShellHost host;
+        EXPECT_TRUE(multimix::DOOPENFILE(host, set));
+        multimix::closeOpenSetFile(host.openSet());
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList args{programState().CDATADIR, "kaydet", set, "55"};
+        for (const QString& fault : c.faults) args << "--fault" << fault;
+        args << "--again" << "66";
+        restore();
+        const ChildRun whole = runChild(args);
+        EXPECT_EQ(whole.exitCode, 0) << whole.out.toStdString();
+        const QString again = whole.out.section("AGAIN\n", 1);
+        EXPECT_FALSE(again.contains("BOX ")) << "the second Kaydet asks nothing: " << again.toStdString();
+        QStringList steps;
+        for (const QString& line : again.split('\n'))
+            if (line.startsWith("STEP ")) steps.append(line.section(' ', 2));
+        ASSERT_TRUE(steps.contains("retire") && steps.contains("retire files")) << steps.join(", ").toStdString();
+        EXPECT_TRUE(QDir(programState().CDATADIR).entryList({"*.kaydet-gunlugu"}, QDir::Files | QDir::Hidden).isEmpty());
+        EXPECT_EQ(told(nextStart), QString());
+        EXPECT_EQ(setState(set), againState);
+        EXPECT_EQ(dataLeft(), (QStringList{"F1.PKD", "F2.PKD", "F3.PKD", "S.PCK"}));
+        EXPECT_TRUE(trashed().isEmpty());
+
+        // Killed at each step; every other one taken up by the opening of the set first, then the start.
+        QStringList outcomes, expected;
+        const qsizetype mark = steps.indexOf("mark");
+        for (int n = 1; n <= steps.size(); ++n) {
+            const QString step = steps[n - 1];
+            SCOPED_TRACE(QString("%1 %2").arg(n).arg(step).toStdString());
+            restore();
+            const ChildRun run = runChild(args + QStringList{"--kill-at", QString::number(n)});
+            EXPECT_TRUE(run.killed) << run.out.toStdString();
+            QStringList boxes;
+            QString opened;
+            if (n % 2 == 0) {
+                boxes.append(told(opening));
+                opened = setState(set);
+            }
+            boxes.append(told(nextStart));
+            const QString now = setState(set);
+            if (n % 2 == 0) {
+                EXPECT_EQ(opened, now) << "the opening left the set whole";
+            }
+            outcomes.append(step + ": " + (now == againState ? "again" : now == c.firstOutcome ? "first" : "other: " + now));
+            expected.append(step + ": " + (n - 1 > mark ? "again" : "first"));
+            for (const QString& box : boxes) {
+                EXPECT_FALSE(box.contains("Set bütün değil")) << box.toStdString();
+                EXPECT_FALSE(box.contains("Çöküş")) << box.toStdString();
+                if (now == againState && !box.isEmpty()) {
+                    EXPECT_TRUE(box.startsWith("S.PCK setinin yarıda kesilen kaydı tamamlandı.")) << box.toStdString();
+                }
+            }
+            EXPECT_EQ(dataLeft(), (QStringList{"F1.PKD", "F2.PKD", "F3.PKD", "S.PCK"}));
+            // The second save taken up: the first record's files removed on its journal's proof, none offered in the
+            // trash.
+            if (now == againState) {
+                EXPECT_TRUE(trashed().isEmpty()) << trashed().size();
+            }
+            // Set aside only by an undo of the first save, which its box said; each holds the first save's contents.
+            for (const QString& name : QDir(programState().CDATADIR).entryList({"*.kaydin-yeni-icerigi"}, QDir::Files)) {
+                EXPECT_TRUE(c.firstOutcome == kOldSetState && now == kOldSetState) << name.toStdString();
+                const QString of = name.section(".kaydin", 0, 0);
+                if (of != "S.PCK") {
+                    const multimix::SFORMULAREAD aside(problemModel(), nullptr, name, of.section('.', 0, 0));
+                    EXPECT_EQ(aside.RESULT == 1 ? aside.ACFYMGIR[0].YMPRICE.trimmed() : QString(), "55.000") << name.toStdString();
+                }
+            }
         }
         EXPECT_EQ(outcomes, expected);
     }
