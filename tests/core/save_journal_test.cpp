@@ -90,7 +90,8 @@ QMap<QString, int> openedDuring(const QString& folder, const std::function<void(
 }
 
 // A box of refused journals as the user reads it: where it offers ways, their number said is the number it lists;
-// no path is listed twice; no paragraph's line runs longer than a few lines of a box.
+// no path is listed twice; no paragraph's line runs longer than a few lines of a box, the paths it names left out
+// (they are as long as the folders they lie in).
 void expectWaysCountedAndPathsOnce(const QString& text) {
     static const QRegularExpression ways("(iki|üç) yolu var; yalnızca birini seçin:((?:\n\\d\\) [^\n]*)+)");
     for (QRegularExpressionMatchIterator it = ways.globalMatch(text); it.hasNext();) {
@@ -99,8 +100,9 @@ void expectWaysCountedAndPathsOnce(const QString& text) {
     }
     EXPECT_FALSE(text.contains(" ya da kaydı geri almak")) << "each way said once: " << text.toStdString();
     QStringList paths;
+    static const QRegularExpression path("(?<!\\S)/\\S*");
     for (const QString& line : text.split('\n')) {
-        EXPECT_LE(line.size(), 450) << line.toStdString();
+        EXPECT_LE(QString(line).remove(path).size(), 430) << line.toStdString();
         if (line.startsWith('/')) {
             EXPECT_FALSE(paths.contains(line)) << "listed twice: " << line.toStdString() << "\n" << text.toStdString();
             paths.append(line);
