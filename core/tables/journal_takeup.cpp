@@ -128,7 +128,9 @@ QStringList missingFiles(const Journal& journal, const QString& dataFolder) {
 
 // The first folder of the save that is away (empty: none): a folder that does not exist, or in which
 // nothing the journal names is found (a stick or share not mounted over its empty mount point). The
-// journal's own folder is there. Nothing of such a save is changed until its folders are back.
+// journal's own folder is there. Nothing of such a save is changed until its folders are back. A set file the
+// save did not write tells nothing of its folder: the user may have moved it elsewhere, and the save is taken up
+// without it where it is not needed (missingFiles).
 QString awayFolder(const Journal& journal, const QString& dataFolder) {
     QMap<QString, bool> found;  // folder -> something the journal names lies there
     const auto note = [&found](const QString& file) {
@@ -137,7 +139,6 @@ QString awayFolder(const Journal& journal, const QString& dataFolder) {
         struct stat st {};
         found[folder] = found.value(folder) || ::lstat(native(file).constData(), &st) == 0;
     };
-    note(journal.setPath);
     for (const JournalFile& f : journal.files)
         for (const QString& file : {f.target, f.work, f.kept}) note(file);
     const QString data = journalPathOf(dataFolder);

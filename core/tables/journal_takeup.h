@@ -13,8 +13,8 @@
 //      a start's notes or passed over), and what it names compared with what a save of a set writes: the set file
 //      (.PCK) and formula files (.PKD) in the data folder, in the set file's folder, or that a link of those
 //      folders leads to, each with its work and kept files "<file>.tmpXXXXXX" beside it;
-//   3. a folder of the save that is away (missing, or holding nothing the journal names): FolderAway,
-//      nothing touched;
+//   3. a folder of the save that is away (missing, or holding nothing the journal names; a set file the save did
+//      not write counts for nothing, the user may have moved it): FolderAway, nothing touched;
 //   4. under the replacement locks of its folders, read again, and the files it names checked as they
 //      stand (the set file a regular file of the user; work files the user's with one link, or with more
 //      but still the very file recorded; kept files the user's);

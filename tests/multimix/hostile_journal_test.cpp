@@ -357,7 +357,8 @@ TEST_F(HostileJournalTest, NoJournalChangesAFileOutsideItsSaveOrStopsAStart) {
          QStringLiteral(".ORNEK.PCK.Ab12Cd.kaydet-gunlugu kayıt günlüğü hiçbir dosya adlandırmıyor; hiçbir dosya "
                         "değiştirilmedi. Günlük silindi.")},
         {"a journal whose folder is away", [&] {
-             plantJournal(mm_.env.path("gone/KARMA.PCK"), {}, true);
+             const QString away = mm_.env.path("gone/KARMA.PCK");
+             plantJournal(away, {{"KARMA.PCK", away, away + ".tmpAbCdEf", {}, {}, digest(hostile)}}, true);
          },
          QStringLiteral("KARMA.PCK setinin yarıda kesilen kaydının klasörüne şu anda erişilemiyor: ") + mm_.env.path("gone") +
              QStringLiteral(". Hiçbir dosya değiştirilmedi; kayıt günlüğü ve kaydın dosyaları korunuyor. Klasör yeniden "

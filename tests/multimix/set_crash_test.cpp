@@ -172,18 +172,20 @@ protected:
         }
         return bytes;
     }
-    // The set's rows and each formula's first price.
-    static QString setState(const QString& set) {
-        QStringList parts = setRecords(set);
+    // Each formula's first price.
+    static QStringList formulaPrices() {
+        QStringList prices;
         for (const QString& code : kCodes) {
             const multimix::SFORMULAREAD f(problemModel(), nullptr, code + ".PKD", code);
-            parts.append(f.RESULT == 1 ? f.ACFYMGIR[0].YMPRICE.trimmed() : QStringLiteral("unreadable"));
+            prices.append(f.RESULT == 1 ? f.ACFYMGIR[0].YMPRICE.trimmed() : QStringLiteral("unreadable"));
         }
-        return parts.join(", ");
+        return prices;
     }
-    // The steps of a whole "Kay&det" of the child, as it counts them.
-    static QStringList kaydetSteps(const QString& set, const QString& road = "kaydet") {
-        const ChildRun full = runChild({programState().CDATADIR, road, set, "55"});
+    // The set's rows and each formula's first price.
+    static QString setState(const QString& set) { return (setRecords(set) + formulaPrices()).join(", "); }
+    // The steps of a whole "Kay&det" of the child (given `flags`), as it counts them.
+    static QStringList kaydetSteps(const QString& set, const QString& road = "kaydet", const QStringList& flags = {}) {
+        const ChildRun full = runChild(QStringList{programState().CDATADIR, road, set, "55"} + flags);
         EXPECT_EQ(full.exitCode, 0) << full.out.toStdString();
         QStringList steps;
         for (const QString& line : full.out.split('\n'))
@@ -258,11 +260,7 @@ protected:
         }
         if (text.isEmpty()) return;
         const QString name = QFileInfo(set).fileName();
-        QStringList prices;
-        for (const QString& code : kCodes) {
-            const multimix::SFORMULAREAD f(problemModel(), nullptr, code + ".PKD", code);
-            prices.append(f.RESULT == 1 ? f.ACFYMGIR[0].YMPRICE.trimmed() : QStringLiteral("unreadable"));
-        }
+        const QStringList prices = formulaPrices();
         const QString formulas = prices.join(", ");
         const QString now = setState(set);
         const bool mixed = now != kOldSetState && now != kNewSetState;
@@ -814,6 +812,80 @@ TEST_P(SetCrashOnFileSystem, ASetFileMovedAwayAfterACutSaveGetsNoShippedCopyAndI
             const QString step = steps[n - 1];
             const QString then = step == "mark" ? ", old" : ", new";
             expected.append(step + ": " + (!formulasOnly ? "waits" : step == "mark" ? "undone" : "finished") + then);
+        }
+        EXPECT_EQ(outcomes, expected);
+    }
+}
+
+// "Kay&det" of a set kept in a folder of its own that wrote its formulas alone (the rows unchanged), killed at each
+// step from its journal's last line on, and its set file then moved elsewhere, the folder left where it is. The save
+// did not write the set file and its formulas lie in the data folder, so it is not needed: the next start (or, the
+// program still running, the opening of the set from its new place) takes the save up without it, its box saying that
+// the set file is not where the journal names it and what each formula holds, never that the folder cannot be
+// reached; the formulas end all new (all old where the journal was not complete), nothing of the save is left, and
+// neither the start after it nor the opening from the new place has anything more to tell.
+TEST_F(SetCrashTest, AFormulasOnlySaveOfASetMovedOutOfItsOwnFolderIsTakenUpWithoutItAndTold) {
+    QTemporaryDir folders;
+    const QString own = folders.filePath("Other"), moved = folders.filePath("Elsewhere/S.PCK");
+    ASSERT_TRUE(QDir().mkpath(own) && QDir().mkpath(QFileInfo(moved).absolutePath()));
+    const QString set = own + "/S.PCK";
+    const QMap<QString, QByteArray> before = makeSetOfThree(set);
+    const auto restore = [&] {
+        QDir(programState().CDATADIR).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(programState().CDATADIR));
+        QFile::remove(moved);
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            ASSERT_TRUE(testsupport::writeBytes((it.key() == "S.PCK" ? own + "/" : path("")) + it.key(), it.value()));
+    };
+    const auto saveLeft = [] {
+        return QDir(programState().CDATADIR).entryList({"*.tmp*", "*gunlugu*"}, QDir::Files | QDir::Hidden);
+    };
+    const auto open = [&] {
+        multimixtest::ShellHost host;
+        EXPECT_TRUE(multimix::DOOPENFILE(host, moved));
+        EXPECT_EQ(host.openSet().AFORMULOBJ.size(), 3);
+        multimix::closeOpenSetFile(host.openSet());
+    };
+    const QStringList steps = kaydetSteps(set, "kaydet", {"--formulas-only"});
+    ASSERT_EQ(formulaPrices().join(", "), "55.000, 55.000, 55.000");
+    const int first = int(steps.indexOf("mark")) + 1;
+    ASSERT_GT(first, 0);
+    ASSERT_FALSE(steps.contains("rename S.PCK")) << "the formulas alone written";
+    for (const bool byOpening : {false, true}) {
+        SCOPED_TRACE(byOpening ? "taken up by the opening from the new place" : "taken up by the next start");
+        QStringList outcomes, expected;
+        for (int n = first; n <= int(steps.size()); ++n) {
+            const QString step = steps[n - 1];
+            SCOPED_TRACE(step.toStdString());
+            restore();
+            const ChildRun run =
+                runChild({programState().CDATADIR, "kaydet", set, "55", "--formulas-only", "--kill-at", QString::number(n)});
+            EXPECT_TRUE(run.killed) << run.out.toStdString();
+            moveTo(set, moved);
+
+            messages_.shown.clear();
+            if (byOpening) open();
+            else nextStart();
+            ASSERT_EQ(messages_.shown.size(), 1) << "one box";
+            const QString text = messages_.shown[0].text;
+            const QString prices = formulaPrices().join(", ");
+            outcomes.append(step + ": " + prices + (text.startsWith("S.PCK setinin yarıda kesilen kaydı tamamlandı.") ? ", finished"
+                                                    : text.startsWith("S.PCK setinin yarıda kesilen kaydı geri alındı") ? ", undone"
+                                                                                                                       : ", box: " + text));
+            expected.append(step + ": " + (step == "mark" ? "10.000, 10.000, 10.000, undone" : "55.000, 55.000, 55.000, finished"));
+            EXPECT_TRUE(text.contains("Set dosyası " + set + " yerinde yok; bu kayıt onu yazmadığı için kayıt onsuz ele alındı."))
+                << text.toStdString();
+            EXPECT_FALSE(text.contains("erişilemiyor")) << text.toStdString();
+            for (const QString& code : kCodes)
+                EXPECT_TRUE(text.contains("\n" + code + " (" + code + ".PKD)")) << text.toStdString();
+            EXPECT_EQ(saveLeft(), QStringList{}) << "nothing of the save left";
+
+            messages_.shown.clear();
+            nextStart();
+            open();
+            EXPECT_EQ(messages_.shown.size(), 0) << messages_.shown.value(0).text.toStdString();
+            EXPECT_EQ(formulaPrices().join(", "), prices);
+            EXPECT_EQ(testsupport::readBytes(moved), before["S.PCK"]) << "the set file as it was";
         }
         EXPECT_EQ(outcomes, expected);
     }
