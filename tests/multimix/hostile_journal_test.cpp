@@ -393,7 +393,7 @@ TEST_F(HostileJournalTest, NoJournalChangesAFileOutsideItsSaveOrStopsAStart) {
             EXPECT_EQ(after.keys(), before.keys());
             if (c.check) c.check();
             // A journal that was not taken up is no longer under a journal's name (but another user's, and one
-            // whose folder is away): the next start says nothing of it.
+            // whose folder is away): the next start tells it only as one set aside.
             EXPECT_EQ(QDir(data()).entryList({"*.kaydet-gunlugu"}, QDir::AllEntries | QDir::Hidden | QDir::System).size(),
                       c.stays);
         }
