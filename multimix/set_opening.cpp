@@ -36,7 +36,8 @@ bool DOOPENFILE(SetShell& shell, const QString& path) {
     // files that a save of this set killed before its journal left beside it go (the start cleans only
     // the program's own folders; a set may lie in any).
     // Each file that may be a journal is read once for both; the journals of the user root are told too.
-    // One box for both, telling only what the start (or an earlier opening) did not tell already.
+    // One box for both, telling what the start (or an earlier opening) did not tell already, and again a save of
+    // this very set that may leave it half new.
     // A journal under another name is looked for only while a leftover stands where the opening searches.
     const QString setFile = platform::replacementTarget(path);
     JournalScan scan;
@@ -45,7 +46,7 @@ bool DOOPENFILE(SetShell& shell, const QString& path) {
         takeUpInterruptedSaves(programJournalFolder(), programJournalFoldersElsewhere(), scan);
     LeftoverFiles leftovers;
     removeWorkFilesOf(setFile, &scan, &leftovers);
-    tellTakenUpSaves(shell.shellWindow(), saves, leftovers);
+    tellSavesAtOpening(shell.shellWindow(), saves, leftovers, setFile);
     FILEATTRIBUTES attributes(path);
     if (attributes.DWATTRIBUTES & 0x1u) attributes.CLEARRO();
     if (!DATAFOPEN(shell, path)) return false;

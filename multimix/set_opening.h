@@ -10,7 +10,8 @@
 namespace multimix {
 
 // Opens a set file and builds the set; a save of a set that a crash cut short is finished (or undone)
-// first, with its box (core/tables/save_journal.h). False for an empty path, a path that is not a ".PCK" file or a
+// first, with its box (core/tables/save_journal.h), which tells again a save of this set that may leave it
+// half new, whatever the start told of it. False for an empty path, a path that is not a ".PCK" file or a
 // missing file (each but the first with its box), for the set file already open, when the open set (a
 // new one never saved too) stays open because its close was stopped (closeSetWithQuestions), and when
 // the file does not open; true otherwise, also when the set has fewer than two usable formulas (then no set is open,

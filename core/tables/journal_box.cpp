@@ -12,6 +12,7 @@
 #include "core/tables/journal_takeup.h"
 #include "core/tables/removal_permit.h"
 #include "platform/message_service.h"
+#include "platform/same_file.h"
 
 namespace savejournal {
 namespace {
@@ -81,9 +82,15 @@ QStringList nativePaths(const QStringList& paths) {
 
 bool isWhole(const InterruptedSave& save) { return isWholeSet(save); }
 
+// Whether the box lists what each file of a save left as it is holds: its set is not whole as far as its journal
+// could be read.
+bool stateShown(const InterruptedSave& save) { return (save.stateKnown || save.partlyRead) && !isWhole(save); }
+
 // The sentence on the set of a refused save: whole, or not.
 QString stateSentence(const InterruptedSave& save, const QString& set) {
-    if (!save.stateKnown)
+    if (!save.stateKnown && stateShown(save))
+        return set + QStringLiteral(" seti bütün değil: günlüğün okunabilen satırlarına göre kaydın bir kısmı yazıldı.");
+    if (!save.stateKnown && !(save.partlyRead && save.everyFileRead))
         return QStringLiteral("Günlüğün içeriği okunamadığından ") + set +
                QStringLiteral(" setinin bütün olup olmadığı bilinmiyor.");
     if (isWhole(save))
@@ -193,7 +200,7 @@ void listHeld(SavesText& text, const QStringList& written, const QStringList& ke
 
 // The lists of what each file of a save left as it is holds.
 void listState(SavesText& text, const InterruptedSave& save) {
-    if (!save.stateKnown || isWhole(save)) return;
+    if (!stateShown(save)) return;
     listHeld(text, save.written, save.keptOld, save.changedElsewhere, save.newBeside, save.oldBeside);
 }
 
@@ -384,7 +391,7 @@ void tellUndone(SavesText& text, const InterruptedSave& save, const QString& ste
 // Whether every start looks at a refused journal again: one of the data folder set aside under its own name, now or
 // by an earlier start (takeUpSetAside, core/tables/journal_takeup.h).
 bool lookedAtAgain(const InterruptedSave& save) {
-    return save.setAside ||
+    return (save.setAside && save.giveIn.isEmpty() && isMovedAsideJournalName(fileNameOf(save.journal))) ||
            (!save.keptInPlace && !save.movedTo.isEmpty() && save.giveIn.isEmpty() &&
             (save.nameToGive.isEmpty() || save.nameToGive == fileNameOf(save.journal)) &&
             isSaveJournalName(fileNameOf(save.journal)));
@@ -415,9 +422,14 @@ QString asideSentence(const InterruptedSave& save) {
                                                               : QStringLiteral("; hiçbir program onu bir daha ele almaz."));
 }
 
-// The paragraph of a journal every start looks at again; empty for any other.
+// The paragraph of a journal every start looks at again; empty for any other. A later start tells one it cannot
+// trust only while what it reads of the files shows the set may be half new (mayBeHalfNew): of a journal that tells
+// nothing of its files, nothing is promised.
 QString againParagraph(const InterruptedSave& save) {
     if (!lookedAtAgain(save)) return {};
+    if (!save.stateKnown && !save.partlyRead)
+        return QStringLiteral("Programın her açılışı bu günlüğe yeniden bakar: onu bütün okuyup güvenebildiğinde kaydı "
+                              "ele alır.");
     return QStringLiteral("Programın her açılışı bu günlüğe yeniden bakar: onu bütün okuyup güvenebildiğinde kaydı ele "
                           "alır, güvenemedikçe set bütün olmadığı sürece bunu söyler.");
 }
@@ -466,9 +478,8 @@ void tellRefused(SavesText& text, const InterruptedSave& save, const QString& se
     text.continueParagraph(ending.trimmed());
     // Each path once: those the lists of what the files hold name are not named again among the files left.
     QStringList listed;
-    const bool stateListed = save.stateKnown && !isWhole(save);
     listState(text, save);
-    if (stateListed) listed += save.newBeside + save.oldBeside;
+    if (stateShown(save)) listed += save.newBeside + save.oldBeside;
     if (waiting) {
         text.list(QStringLiteral("Yeni içerikleri yanlarındaki şu çalışma dosyalarında duruyor:"),
                   nativePaths(save.newBeside));
@@ -715,6 +726,13 @@ QByteArray toldKey(const InterruptedSave& save) {
     return save.record + '\n' + boxText({save}, {}).toUtf8();
 }
 
+// Whether a save is of the set file `setFile`: the set file it names is that file, or, where that one is not there
+// (moved elsewhere) or not known, bears its name.
+bool isOfSet(const InterruptedSave& save, const QString& setFile) {
+    if (!save.setPath.isEmpty() && QFileInfo::exists(save.setPath)) return platform::sameFileOnDisk(save.setPath, setFile);
+    return save.setName == fileNameOf(setFile);
+}
+
 }  // namespace
 }  // namespace savejournal
 
@@ -734,11 +752,19 @@ QString takenUpSavesText(const QList<InterruptedSave>& saves, const LeftoverFile
 
 void beginStartTelling() { savejournal::toldThisStart() = {}; }
 
-void tellTakenUpSaves(QWidget* owner, const QList<InterruptedSave>& saves, const LeftoverFiles& leftovers,
-                      const QMap<QString, QStringList>& heldBack) {
+namespace {
+
+// The box of a start or of the opening of the set file `openedSet` (empty: a start), which tells again each save of
+// that set whose set may be half new.
+void tellSaves(QWidget* owner, const QList<InterruptedSave>& saves, const LeftoverFiles& leftovers,
+               const QMap<QString, QStringList>& heldBack, const QString& openedSet) {
     savejournal::Told& told = savejournal::toldThisStart();
     QList<InterruptedSave> untold;
     for (const InterruptedSave& save : saves) {
+        if (!openedSet.isEmpty() && savejournal::mayBeHalfNew(save) && savejournal::isOfSet(save, openedSet)) {
+            untold.append(save);
+            continue;
+        }
         // A journal set aside and refused again: what the box of its setting aside said stands for the whole start.
         if (save.setAside && save.kind == InterruptedSave::Kind::Refused && told.records.contains(save.record)) continue;
         if (!told.saves.contains(savejournal::toldKey(save))) untold.append(save);
@@ -771,6 +797,18 @@ void tellTakenUpSaves(QWidget* owner, const QList<InterruptedSave>& saves, const
     }
     // Once told: a start cut short while the box was up takes the journals up again and tells it again.
     savejournal::forget(saves);
+}
+
+}  // namespace
+
+void tellTakenUpSaves(QWidget* owner, const QList<InterruptedSave>& saves, const LeftoverFiles& leftovers,
+                      const QMap<QString, QStringList>& heldBack) {
+    tellSaves(owner, saves, leftovers, heldBack, {});
+}
+
+void tellSavesAtOpening(QWidget* owner, const QList<InterruptedSave>& saves, const LeftoverFiles& leftovers,
+                        const QString& setFile) {
+    tellSaves(owner, saves, leftovers, {}, setFile);
 }
 
 void takeUpSavesAndTell(const QString& folder, QWidget* owner, const QStringList& elsewhere, JournalScan* scan) {

@@ -32,6 +32,10 @@ QString savedFilesText(const QStringList& written, const QStringList& keptOld, c
 // tell. The journals taken up go once it is closed (or at once, untold).
 void tellTakenUpSaves(QWidget* owner, const QList<InterruptedSave>& saves, const LeftoverFiles& leftovers,
                       const QMap<QString, QStringList>& heldBack = {});
+// The same at the opening of the set file `setFile` (multimix/set_opening.cpp): what this start told already is told
+// again only of that set, where it may be half new (mayBeHalfNew, core/tables/journal_takeup.h).
+void tellSavesAtOpening(QWidget* owner, const QList<InterruptedSave>& saves, const LeftoverFiles& leftovers,
+                        const QString& setFile);
 // A start begins: nothing of it told yet.
 void beginStartTelling();
 

@@ -220,6 +220,18 @@ JournalLines linesOf(const QByteArray& bytes) {
     return split;
 }
 
+// The file a line records ("file <label> <file> <work file> <kept file> <old digest> <new digest> [<identity>]", split
+// at its blanks); nullopt for a line that is not one as a save writes it.
+std::optional<JournalFile> fileOfLine(const QList<QByteArray>& fields) {
+    if (fields.first() != "file" || (fields.size() != 7 && fields.size() != 8)) return std::nullopt;
+    if ((fields[5] != kNone.toLatin1() && !isDigest(fields[5])) || !isDigest(fields[6])) return std::nullopt;
+    JournalFile f{decoded(fields[1]), decoded(fields[2]), decoded(fields[3]), decoded(fields[4]),
+                  QString::fromLatin1(fields[5]), QString::fromLatin1(fields[6])};
+    if (f.kept == kNone) f.kept.clear();
+    if (fields.size() == 8 && !readIdentity(fields[7], &f)) return std::nullopt;
+    return f;
+}
+
 }  // namespace
 
 std::optional<int> journalVersionOf(const QByteArray& bytes) {
@@ -286,12 +298,9 @@ std::optional<Journal> parseJournal(const QByteArray& bytes) {
             journal.setPath = set == kNone ? QString() : set;
             hasSet = true;
         } else if (fields.first() == "file" && (fields.size() == 7 || fields.size() == 8) && hasSet) {
-            if ((fields[5] != kNone.toLatin1() && !isDigest(fields[5])) || !isDigest(fields[6])) return std::nullopt;
-            JournalFile f{decoded(fields[1]), decoded(fields[2]), decoded(fields[3]), decoded(fields[4]),
-                          QString::fromLatin1(fields[5]), QString::fromLatin1(fields[6])};
-            if (f.kept == kNone) f.kept.clear();
-            if (fields.size() == 8 && !readIdentity(fields[7], &f)) return std::nullopt;
-            journal.files.append(f);
+            const std::optional<JournalFile> f = fileOfLine(fields);
+            if (!f) return std::nullopt;
+            journal.files.append(*f);
         } else if (fields.first() == "tamam" && fields.size() == 2 && hasSet) {
             bool number = false;
             if (fields[1].toLongLong(&number) != journal.files.size() || !number) {
@@ -308,6 +317,31 @@ std::optional<Journal> parseJournal(const QByteArray& bytes) {
     // The time written with the last line, whose line break an editor may have taken away; a note cut short by a
     // crash has fewer digits and is passed over.
     if (journal.complete && journal.savedAt == 0 && !lastLineUnended) journal.savedAt = savedAtOfNote(cut);
+    return journal;
+}
+
+std::optional<Journal> readableLinesOf(const QByteArray& bytes) {
+    if (const std::optional<int> version = journalVersionOf(bytes); version && *version > kNewestJournalVersionRead)
+        return std::nullopt;
+    JournalLines split = linesOf(bytes);
+    split.lines.append(split.rest);
+    Journal journal;
+    bool hasSet = false;
+    for (const QByteArray& line : split.lines) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.first() == "set" && fields.size() == 2 && !hasSet) {
+            const QString set = decoded(fields[1]);
+            journal.setPath = set == kNone ? QString() : set;
+            hasSet = true;
+        } else if (const std::optional<JournalFile> f = fileOfLine(fields)) {
+            journal.files.append(*f);
+        } else if (fields.first() == "tamam" && fields.size() == 2) {
+            bool number = false;
+            journal.complete = fields[1].toLongLong(&number) == journal.files.size() && number;
+            break;
+        }
+    }
+    if (!hasSet && journal.files.isEmpty()) return std::nullopt;
     return journal;
 }
 

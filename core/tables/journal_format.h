@@ -131,6 +131,12 @@ std::optional<int> journalVersionOf(const QByteArray& bytes);
 // of a newer version included: journalVersionOf tells it apart).
 std::optional<Journal> parseJournal(const QByteArray& bytes);
 
+// What the lines of a journal that parseJournal refuses (a line damaged by a disk or an editor) still tell, each
+// line that is not as a save writes it passed over: its set file and the files of its whole file lines, `complete`
+// only where its last line follows them and counts just those (no file line lost). nullopt where no set or file
+// line can be read, or it is a newer program's.
+std::optional<Journal> readableLinesOf(const QByteArray& bytes);
+
 // Why a journal names something no save of a set writes (empty: it names only what a save writes).
 QString namingRefusal(const Journal& journal, const QString& dataFolder);
 

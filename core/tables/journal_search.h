@@ -137,6 +137,8 @@ namespace savejournal {
 QString setNameOfJournal(const QString& journal);
 // Whether a file name is that of a file moved aside as refused ("<name>.reddedildi[N]"), whatever its name was.
 bool isMovedAsideName(const QString& fileName);
+// Whether it is that of a journal moved aside so under its own name ("<journal>.reddedildi[N]").
+bool isMovedAsideJournalName(const QString& fileName);
 // Whether a name may be of the forms of work files (isLeftoverWorkFile, core/tables/work_files.h): every form holds
 // the kind of its file between dots (".PKD.", ".DBF." ...). A look at the bytes only, to pass over the names of a
 // folder of thousands of formulas without the forms' patterns.

@@ -129,7 +129,9 @@ QStringList missingFiles(const Journal& journal, const QString& dataFolder) {
 
 // The first folder of the save that is away (empty: none): a folder that does not exist, or in which
 // nothing the journal names is found (a stick or share not mounted over its empty mount point). The
-// journal's own folder is there. Nothing of such a save is changed until its folders are back.
+// journal's own folder is there. Nothing of such a save is changed until its folders are back. A set file the
+// save did not write tells nothing of its folder: the user may have moved it elsewhere, and the save is taken up
+// without it where it is not needed (missingFiles).
 QString awayFolder(const Journal& journal, const QString& dataFolder) {
     QMap<QString, bool> found;  // folder -> something the journal names lies there
     const auto note = [&found](const QString& file) {
@@ -138,7 +140,6 @@ QString awayFolder(const Journal& journal, const QString& dataFolder) {
         struct stat st {};
         found[folder] = found.value(folder) || ::lstat(native(file).constData(), &st) == 0;
     };
-    note(journal.setPath);
     for (const JournalFile& f : journal.files)
         for (const QString& file : {f.target, f.work, f.kept}) note(file);
     const QString data = journalPathOf(dataFolder);
@@ -493,6 +494,29 @@ void refuse(InterruptedSave* save, const QString& reason, const std::optional<Jo
 
 QByteArray recordOf(const QString& path, const std::optional<Journal>& journal);
 
+// A journal read whole but not as a save writes it (`bytes`: a line damaged by a disk or an editor), refused as
+// above, with what its lines that can still be read tell of the files they name, where those are what a save
+// writes (partlyRead); told by what it holds, whatever its name now (moved aside or not).
+void refuseDamaged(InterruptedSave* save, const QString& folder, const QByteArray& bytes) {
+    save->record = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    std::optional<Journal> readable = readableLinesOf(bytes);
+    // Its set line lost: a save writes a set file only as its set.
+    if (readable && readable->setPath.isEmpty())
+        for (const JournalFile& f : readable->files)
+            if (hasSuffix(f.target, QStringLiteral(".PCK"))) readable->setPath = f.target;
+    if (readable && !namingRefusal(*readable, folder).isEmpty()) readable.reset();
+    if (readable && !readable->setPath.isEmpty()) {
+        save->setPath = readable->setPath;
+        save->setName = fileNameOf(save->setPath);
+    }
+    refuse(save, QStringLiteral("içeriği bozuk"), std::nullopt, bytes);
+    if (!readable) return;
+    noteState(*readable, save);
+    save->stateKnown = false;
+    save->partlyRead = true;
+    save->everyFileRead = readable->complete;
+}
+
 // What must change for a journal that could not be read to be read by a later start: the file's permission bits
 // where the system refused it this user (its mode shown), else the disk or share it lies on.
 QString readableWhen(const JournalRead& read) {
@@ -798,7 +822,7 @@ std::optional<InterruptedSave> takeUp(const QString& path, const QString& folder
     if (newerJournal(read, &save)) return save;
     const std::optional<Journal> journal = parseJournal(read.bytes);
     if (!journal) {
-        refuse(&save, QStringLiteral("içeriği bozuk"), std::nullopt, read.bytes);
+        refuseDamaged(&save, folder, read.bytes);
         return save;
     }
     save.record = recordOf(path, journal);
@@ -824,18 +848,20 @@ std::optional<InterruptedSave> takeUp(const QString& path, const QString& folder
 // `outside`; save_journal.h): refused while a work or kept file it names is there, with the journal's name that
 // has the next start take it up in the data folder; nullopt when there is nothing to tell (it names no file
 // that is there, it is another user's, or it is no journal). One of a newer program is told and kept where it
-// is. A file under a journal's name is read whole, any other no further than its first bytes unless they are a
-// journal's.
+// is. One an earlier start (of any version) set aside so ("<name>.reddedildi[N]") stays under that name, told as
+// refused only while its set may be half new (mayBeHalfNew). A file under a journal's name is read whole, any
+// other no further than its first bytes unless they are a journal's.
 std::optional<InterruptedSave> takeUpFoundElsewhere(const JournalEntry& entry, const QString& folder,
                                                     const QString& outside, QSet<QString>* offered, JournalScan& scan) {
     const JournalRead read = scannedRead(scan, entry.path, false, !isSaveJournalName(entry.name));
     if (read.status != JournalRead::Status::Read && read.status != JournalRead::Status::Linked) return std::nullopt;
     InterruptedSave save;
     save.journal = entry.path;
+    save.setAside = isMovedAsideName(entry.name);
     save.savedAt = savedAtOf(entry.path);
     save.record = recordOf(entry.path, std::nullopt);
     save.setName = setNameOfJournal(entry.path);
-    if (newerJournal(read, &save)) return save;
+    if (newerJournal(read, &save)) return save.setAside ? std::nullopt : std::optional<InterruptedSave>(save);
     const std::optional<Journal> journal = parseJournal(read.bytes);
     if (!journal) return std::nullopt;
     const QList<SparedFile> spared = sparedFilesOf(*journal);
@@ -856,12 +882,14 @@ std::optional<InterruptedSave> takeUpFoundElsewhere(const JournalEntry& entry, c
                                    shownName(QDir::toNativeSeparators(folder)) + QStringLiteral(" klasöründe ele alır"),
            journal);
     save.complete = journal->complete && sound;
+    if (save.setAside && !mayBeHalfNew(save)) return std::nullopt;
     return save;
 }
 
 // A journal that an earlier start (of any version) set aside, taken up as one under its own name where this
 // program reads it whole and trusts it; one it does not is left under the name it has, and told only while the set
-// it names is not whole (which files hold the new contents, which the old); nothing else of it is told.
+// it names may be half new (mayBeHalfNew: which files hold the new contents, which the old); nothing else of it is
+// told.
 std::optional<InterruptedSave> takeUpSetAside(const QString& path, const QString& folder, JournalScan& scan) {
     std::optional<InterruptedSave> save = takeUp(path, folder, scan, true);
     if (!save) return save;
@@ -872,7 +900,7 @@ std::optional<InterruptedSave> takeUpSetAside(const QString& path, const QString
     case InterruptedSave::Kind::FileAway:
     case InterruptedSave::Kind::FolderAway: return save;
     case InterruptedSave::Kind::Refused:
-        if (save->stateKnown && !isWholeSet(*save)) return save;
+        if (mayBeHalfNew(*save)) return save;
         return std::nullopt;
     case InterruptedSave::Kind::LeftAlone:
     case InterruptedSave::Kind::Newer: return std::nullopt;
@@ -914,8 +942,8 @@ Queued queued(JournalScan& scan, const JournalEntry& entry, bool setAside) {
 // not that): another user's are told, never counted. A name of a journal taken up already under another name of
 // the folder is that journal: not taken up twice, it goes with it. Then the journals under a changed name in the
 // folder, and those of the folders `elsewhere` (under any name), but another name of a journal of the journals'
-// names of these folders (taken up, refused, left or moved aside), which is that journal. Each file read at most
-// once (`scan`).
+// names of the folder (taken up, refused, left or moved aside), which is that journal; of those, the ones an earlier
+// start set aside are told only while their sets may be half new. Each file read at most once (`scan`).
 QList<InterruptedSave> takeUpAll(const QString& folder, const QStringList& elsewhere, JournalScan& scan) {
     QList<InterruptedSave> saves;
     QMap<FileIdentityKey, qsizetype> seen;  // a journal's identity -> its entry
@@ -966,17 +994,16 @@ QList<InterruptedSave> takeUpAll(const QString& folder, const QStringList& elsew
     if (!renamedJournalSearch()) return saves;
     QList<std::pair<QString, JournalListing>> listings{{QString(), here}};
     for (const QString& outside : otherFolders(folder, elsewhere)) listings.append({outside, listJournals(outside, scan)});
-    // The journals of the folder, and those moved aside anywhere: no journal found elsewhere.
+    // The journals of the folder, taken up above: no journal found elsewhere.
     QSet<FileIdentityKey> known;
-    for (const auto& [outside, listing] : listings)
-        for (const JournalEntry& entry : outside.isEmpty() ? listing.named + listing.movedAside : listing.movedAside)
-            if (entry.regular()) known.insert(identityOf(entry.st));
+    for (const JournalEntry& entry : here.named + here.movedAside)
+        if (entry.regular()) known.insert(identityOf(entry.st));
     QSet<QString> offered;
     for (const auto& [outside, listing] : listings) {
         QList<JournalEntry> found = listing.otherNamed;
-        if (!outside.isEmpty()) found = listing.named + found;
+        if (!outside.isEmpty()) found = listing.named + listing.movedAside + found;
         for (const JournalEntry& entry : found) {
-            if (!entry.regular() || isMovedAsideName(entry.name) || known.contains(identityOf(entry.st))) continue;
+            if (!entry.regular() || known.contains(identityOf(entry.st))) continue;
             known.insert(identityOf(entry.st));
             if (std::optional<InterruptedSave> save = takeUpFoundElsewhere(entry, folder, outside, &offered, scan))
                 saves.append(*save);
@@ -987,6 +1014,22 @@ QList<InterruptedSave> takeUpAll(const QString& folder, const QStringList& elsew
 
 bool isWholeSet(const InterruptedSave& save) {
     return save.changedElsewhere.isEmpty() && (save.written.isEmpty() || save.keptOld.isEmpty());
+}
+
+bool mayBeHalfNew(const InterruptedSave& save) {
+    switch (save.kind) {
+    case InterruptedSave::Kind::FileAway:
+    case InterruptedSave::Kind::FolderAway: return true;
+    case InterruptedSave::Kind::Refused:
+        if (save.partlyRead) return !save.everyFileRead || !isWholeSet(save);
+        return save.stateKnown && !isWholeSet(save);
+    case InterruptedSave::Kind::Finished:
+    case InterruptedSave::Kind::Undone: return !isTakenUp(save) && (!isWholeSet(save) || !save.notPutBack.isEmpty());
+    case InterruptedSave::Kind::Empty:
+    case InterruptedSave::Kind::LeftAlone:
+    case InterruptedSave::Kind::Newer: return false;
+    }
+    return false;
 }
 
 // Whether a journal has been done with: a save finished (but for new contents left in its work files, which

@@ -13,8 +13,8 @@
 //      a start's notes or passed over), and what it names compared with what a save of a set writes: the set file
 //      (.PCK) and formula files (.PKD) in the data folder, in the set file's folder, or that a link of those
 //      folders leads to, each with its work and kept files "<file>.tmpXXXXXX" beside it;
-//   3. a folder of the save that is away (missing, or holding nothing the journal names): FolderAway,
-//      nothing touched;
+//   3. a folder of the save that is away (missing, or holding nothing the journal names; a set file the save did
+//      not write counts for nothing, the user may have moved it): FolderAway, nothing touched;
 //   4. under the replacement locks of its folders, read again, and the files it names checked as they
 //      stand (the set file a regular file of the user; work files the user's with one link, or with more
 //      but still the very file recorded; kept files the user's);
@@ -55,12 +55,13 @@
 // box offers the journal's name that has the next start take it up (drawn from what the journal records, so
 // that no two journals are offered one name). A journal found in the user root or the program folder, under
 // any name, is told the same way, with the name to give it in the data folder. One that names no file that is
-// there, another user's, another name of a journal found under its own name, and one found under a changed name and
-// moved aside already are told nothing.
+// there, another user's and another name of a journal found under its own name are told nothing; one found under a
+// changed name and moved aside already (by any version) stays so, told as refused while its set is half new.
 //
 // A journal that an earlier start of any version set aside under its own name ("<journal>.reddedildi[N]") is taken
 // up as one under its own name wherever this program reads it whole and trusts it (a version this program reads,
-// the checks above); one it does not stays under that name and is told only while the set it names is not whole.
+// the checks above); one it does not stays under that name and is told only while the set it names may be half new
+// (mayBeHalfNew): of one damaged, as far as the lines that can still be read tell (readableLinesOf).
 // A set made whole by hand as a refused box offers stays so: all new is a save finished; all put back to the old
 // contents leaves a file it renamed without the work file to finish it with, so the save is undone (step 6), each
 // file holding its old contents already. Journals are taken up the complete ones first, the
@@ -106,6 +107,10 @@ struct InterruptedSave {
     QStringList leftInPlace;       // Refused: its work and kept files that are there and that no clean-up
                                    // removes, left as they are (paths)
     bool stateKnown = false;       // Refused, FileAway: its files were looked at (the journal could be read)
+    // Refused as damaged (read, but not as a save writes it): the files its lines that can still be read name
+    // were looked at (readableLinesOf), their state in the lists above (stateKnown stays false: a damaged line may
+    // name another); `everyFileRead`: its last line counts just those files.
+    bool partlyRead = false, everyFileRead = false;
     QStringList newBeside;         // Refused, FileAway: work files holding the new contents of a file still old
     QStringList oldBeside;         // Refused, FileAway: kept files holding the old contents of a file now new
     QStringList missing;           // FileAway: the files taken away (paths)
@@ -187,6 +192,11 @@ QList<InterruptedSave> takeUpAll(const QString& folder, const QStringList& elsew
 bool isTakenUp(const InterruptedSave& save);
 // Whether the files of a save left as it is (refused, or waiting) hold all the old or all the new contents.
 bool isWholeSet(const InterruptedSave& save);
+// Whether the set of a save whose journal stays may be half new, as its files stand: a save waiting for its folder or
+// a file; one refused whose files are not all old or all new, or whose damaged lines may name one that is neither
+// (partlyRead); one finished or undone but a file that did not take its contents (its journal kept). Such a set is
+// told at every start and at every opening of it until it is whole.
+bool mayBeHalfNew(const InterruptedSave& save);
 // The journals of the saves taken up go, each name only while it is still the file that was read; its
 // names elsewhere stay.
 void forget(const QList<InterruptedSave>& saves);

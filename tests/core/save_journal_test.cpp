@@ -91,7 +91,8 @@ QMap<QString, int> openedDuring(const QString& folder, const std::function<void(
 }
 
 // A box of refused journals as the user reads it: where it offers ways, their number said is the number it lists;
-// no path is listed twice; no paragraph's line runs longer than a few lines of a box.
+// no path is listed twice; no paragraph's line runs longer than a few lines of a box, the paths it names left out
+// (they are as long as the folders they lie in).
 void expectWaysCountedAndPathsOnce(const QString& text) {
     static const QRegularExpression ways("(iki|üç) yolu var; yalnızca birini seçin:((?:\n\\d\\) [^\n]*)+)");
     for (QRegularExpressionMatchIterator it = ways.globalMatch(text); it.hasNext();) {
@@ -100,8 +101,9 @@ void expectWaysCountedAndPathsOnce(const QString& text) {
     }
     EXPECT_FALSE(text.contains(" ya da kaydı geri almak")) << "each way said once: " << text.toStdString();
     QStringList paths;
+    static const QRegularExpression path("(?<!\\S)/\\S*");
     for (const QString& line : text.split('\n')) {
-        EXPECT_LE(line.size(), 450) << line.toStdString();
+        EXPECT_LE(QString(line).remove(path).size(), 430) << line.toStdString();
         if (line.startsWith('/')) {
             EXPECT_FALSE(paths.contains(line)) << "listed twice: " << line.toStdString() << "\n" << text.toStdString();
             paths.append(line);
@@ -1194,7 +1196,13 @@ TEST_F(SaveJournalTest, AJournalThatCannotBeReadKeepsEveryWorkFileItNames) {
     EXPECT_FALSE(text.contains("silebilirsiniz")) << text.toStdString();
     EXPECT_FALSE(text.contains("hiçbir yerde yok")) << "nothing said of what is not known: " << text.toStdString();
     for (const QString& work : works) EXPECT_TRUE(text.contains("\n" + path(work))) << work.toStdString();
-    EXPECT_TRUE(nextStart().isEmpty());
+    // Whether its set is whole cannot be known: every later start tells it again, set aside.
+    const QList<InterruptedSave> again = nextStart();
+    ASSERT_EQ(again.size(), 1);
+    EXPECT_TRUE(again[0].setAside);
+    EXPECT_EQ(again[0].journal, saves[0].movedTo);
+    EXPECT_TRUE(interruptedSavesText(again).contains("S.PCK setinin bütün olup olmadığı bilinmiyor."))
+        << interruptedSavesText(again).toStdString();
     EXPECT_EQ(files().filter(".tmp"), works) << "kept by every later clean-up";
     // Deleted by the user: the next clean-up removes them.
     ASSERT_TRUE(QFile::remove(saves[0].movedTo));
@@ -1651,7 +1659,25 @@ TEST_P(SaveJournalOnFileSystem, AJournalUnderAChangedNameKeepsItsFilesAndIsTaken
             EXPECT_EQ(text.contains("Günlüğü, kayıt tamamlanmadan silmeyin"), c.step == "rename S.PCK")
                 << "the work files hold the whole save: " << text.toStdString();
 
-            EXPECT_TRUE(nextStart().isEmpty()) << "told once";
+            // Set aside under the changed name: told again by every later start while the set is half new, the
+            // same name offered, and never taken up under that name.
+            for (int start = 2; start <= 3; ++start) {
+                const QList<InterruptedSave> again = nextStart();
+                ASSERT_EQ(again.size(), whole ? 0 : 1) << start;
+                if (whole) continue;
+                EXPECT_EQ(again[0].kind, InterruptedSave::Kind::Refused);
+                EXPECT_EQ(again[0].nameToGive, saves[0].nameToGive);
+                const QString told = interruptedSavesText(again);
+                EXPECT_TRUE(told.startsWith("gunluk-yedek.reddedildi kayıt günlüğü ele alınmadı: adı bir kayıt günlüğünün "
+                                            "adı değil (adı değiştirilmiş). Hiçbir dosya değiştirilmedi, adlandırdığı "
+                                            "dosyalar yerlerinde bırakıldı; günlük daha önce " + folder() + " klasöründe "
+                                            "gunluk-yedek.reddedildi adıyla kenara alınmıştı ve orada duruyor. S.PCK seti "
+                                            "bütün değil: kaydın bir kısmı yazıldı."))
+                    << told.toStdString();
+                EXPECT_FALSE(told.contains("Programın her açılışı bu günlüğe yeniden bakar")) << told.toStdString();
+                expectWaysCountedAndPathsOnce(told);
+                EXPECT_EQ(state(), stateThen);
+            }
             EXPECT_EQ(files().filter(".tmp"), named) << "and kept by every later clean-up";
 
             // The name the box offers.
@@ -1998,8 +2024,9 @@ TEST_F(SaveJournalTest, AWorkFileSwappedBeforeItsRenameIsToldAsRefusedNotAsSaved
     EXPECT_EQ(messages.shown[0].kind & platform::mb::IconExclamation, platform::mb::IconExclamation);
 }
 
-// A journal no start can take up is moved aside with the box saying where, that what it names cannot be known
-// (while it is there no leftover goes) and what its deletion lets the next start do;
+// A journal no start can take up is moved aside with the box saying where, that every start looks at it again
+// (promising no word of a set it tells nothing of), that what it names cannot be known (while it is there no
+// leftover goes) and what its deletion lets the next start do;
 // however often one name comes back, no more than a few are kept beside it, the oldest going.
 TEST_P(SaveJournalOnFileSystem, RefusedJournalsAreMovedAsideToAFewNamesTheOldestGoing) {
     reset();
@@ -2027,7 +2054,7 @@ TEST_P(SaveJournalOnFileSystem, RefusedJournalsAreMovedAsideToAFewNamesTheOldest
                   "günlük " + folder() + " klasöründe " + QFileInfo(saves[0].movedTo).fileName() +
                       " adıyla kenara alındı. Günlüğün içeriği okunamadığından S.PCK setinin bütün olup olmadığı "
                       "bilinmiyor.\n\nProgramın her açılışı bu günlüğe yeniden bakar: onu bütün okuyup "
-                      "güvenebildiğinde kaydı ele alır, güvenemedikçe set bütün olmadığı sürece bunu söyler.\n\nAdlandırdığı dosyalar bilinemediğinden, o "
+                      "güvenebildiğinde kaydı ele alır.\n\nAdlandırdığı dosyalar bilinemediğinden, o "
                       "durdukça programın açılışları kesilen kayıtlardan kalmış olabilecek hiçbir dosyayı silmez ya "
                       "da çöp kutusuna taşımaz. Silmeden önce günlüğün adlandırdığı dosyalara bakın: günlük "
                       "silindikten sonra programın açılışı, hiçbir günlüğün adlandırmadığı çalışma dosyalarını çöp "

@@ -357,7 +357,8 @@ TEST_F(HostileJournalTest, NoJournalChangesAFileOutsideItsSaveOrStopsAStart) {
          QStringLiteral(".ORNEK.PCK.Ab12Cd.kaydet-gunlugu kayıt günlüğü hiçbir dosya adlandırmıyor; hiçbir dosya "
                         "değiştirilmedi. Günlük silindi.")},
         {"a journal whose folder is away", [&] {
-             plantJournal(mm_.env.path("gone/KARMA.PCK"), {}, true);
+             const QString away = mm_.env.path("gone/KARMA.PCK");
+             plantJournal(away, {{"KARMA.PCK", away, away + ".tmpAbCdEf", {}, {}, digest(hostile)}}, true);
          },
          QStringLiteral("KARMA.PCK setinin yarıda kesilen kaydının klasörüne şu anda erişilemiyor: ") + mm_.env.path("gone") +
              QStringLiteral(". Hiçbir dosya değiştirilmedi; kayıt günlüğü ve kaydın dosyaları korunuyor. Klasör yeniden "
@@ -392,7 +393,7 @@ TEST_F(HostileJournalTest, NoJournalChangesAFileOutsideItsSaveOrStopsAStart) {
             EXPECT_EQ(after.keys(), before.keys());
             if (c.check) c.check();
             // A journal that was not taken up is no longer under a journal's name (but another user's, and one
-            // whose folder is away): the next start says nothing of it.
+            // whose folder is away): the next start tells it only as one set aside.
             EXPECT_EQ(QDir(data()).entryList({"*.kaydet-gunlugu"}, QDir::AllEntries | QDir::Hidden | QDir::System).size(),
                       c.stays);
         }

@@ -175,15 +175,17 @@ protected:
         }
         return bytes;
     }
-    // The set's rows and each formula's first price.
-    static QString setState(const QString& set) {
-        QStringList parts = setRecords(set);
+    // Each formula's first price.
+    static QStringList formulaPrices() {
+        QStringList prices;
         for (const QString& code : kCodes) {
             const multimix::SFORMULAREAD f(problemModel(), nullptr, code + ".PKD", code);
-            parts.append(f.RESULT == 1 ? f.ACFYMGIR[0].YMPRICE.trimmed() : QStringLiteral("unreadable"));
+            prices.append(f.RESULT == 1 ? f.ACFYMGIR[0].YMPRICE.trimmed() : QStringLiteral("unreadable"));
         }
-        return parts.join(", ");
+        return prices;
     }
+    // The set's rows and each formula's first price.
+    static QString setState(const QString& set) { return (setRecords(set) + formulaPrices()).join(", "); }
     // The data folder holding the files of `files` (by name) alone, as before a save.
     void restoreData(const QMap<QString, QByteArray>& files) {
         QDir data(programState().CDATADIR);
@@ -198,9 +200,9 @@ protected:
             if (!name.endsWith(".kaydin-yeni-icerigi")) left.append(name);
         return left;
     }
-    // The steps of a whole "Kay&det" of the child, as it counts them.
-    static QStringList kaydetSteps(const QString& set, const QString& road = "kaydet") {
-        const ChildRun full = runChild({programState().CDATADIR, road, set, "55"});
+    // The steps of a whole "Kay&det" of the child (given `flags`), as it counts them.
+    static QStringList kaydetSteps(const QString& set, const QString& road = "kaydet", const QStringList& flags = {}) {
+        const ChildRun full = runChild(QStringList{programState().CDATADIR, road, set, "55"} + flags);
         EXPECT_EQ(full.exitCode, 0) << full.out.toStdString();
         QStringList steps;
         for (const QString& line : full.out.split('\n'))
@@ -275,11 +277,7 @@ protected:
         }
         if (text.isEmpty()) return;
         const QString name = QFileInfo(set).fileName();
-        QStringList prices;
-        for (const QString& code : kCodes) {
-            const multimix::SFORMULAREAD f(problemModel(), nullptr, code + ".PKD", code);
-            prices.append(f.RESULT == 1 ? f.ACFYMGIR[0].YMPRICE.trimmed() : QStringLiteral("unreadable"));
-        }
+        const QStringList prices = formulaPrices();
         const QString formulas = prices.join(", ");
         const QString now = setState(set);
         const bool mixed = now != kOldSetState && now != kNewSetState;
@@ -721,13 +719,16 @@ TEST_P(SetCrashOnFileSystem, AKilledKaydetWhoseJournalTheStartCannotTrustLosesNo
             ASSERT_EQ(messages_.shown.size(), 1) << "one box";
             const QString text = messages_.shown[0].text;
             EXPECT_TRUE(text.contains(road.box)) << text.toStdString();
-            // The start tells what it did once: the opening of the set in the same start tells nothing again.
+            // The start tells what it did once: the opening of the set in the same start tells again only a set
+            // left half new (the box held against the files above).
+            const QString halfNew = QFileInfo(set).fileName() + " seti bütün değil";
             if (QFileInfo::exists(set)) {
                 multimixtest::ShellHost host;
                 multimix::DOOPENFILE(host, set);
                 multimix::closeOpenSetFile(host.openSet());
             }
-            EXPECT_EQ(messages_.shown.size(), 1) << messages_.shown.last().text.toStdString();
+            ASSERT_EQ(messages_.shown.size(), text.contains(halfNew) ? 2 : 1) << messages_.shown.last().text.toStdString();
+            EXPECT_TRUE(messages_.shown.last().text.contains(text.contains(halfNew) ? halfNew : road.box));
             const QMap<QString, QByteArray> now = filesIn({programState().CDATADIR, root});
             for (auto it = others.cbegin(); it != others.cend(); ++it)
                 EXPECT_EQ(now.value(it.key()), it.value()) << "outside the save: " << it.key().toStdString();
@@ -861,6 +862,168 @@ TEST_P(SetCrashOnFileSystem, ASetFileMovedAwayAfterACutSaveGetsNoShippedCopyAndI
             const QString step = steps[n - 1];
             const QString then = step == "mark" ? ", old" : ", new";
             expected.append(step + ": " + (!formulasOnly ? "waits" : step == "mark" ? "undone" : "finished") + then);
+        }
+        EXPECT_EQ(outcomes, expected);
+    }
+}
+
+// "Kay&det" of a set of three killed once its set file took the new contents and before its formulas did, and its
+// journal then set aside: renamed by the user (the start refuses it and sets it aside under that name), set aside so
+// by the previous version's start (under the name the user gave it, and never told), or damaged in one line, a
+// formula's or the set's, under its own name (the start sets it aside). The set stays half new: each of three starts
+// tells it in one box, and so does each opening of the set (not the opening of another set over the same formulas),
+// nothing of the save changed. Made whole by hand (the work files in place), no start tells it again, but where the
+// damaged line may name a file whose contents no start can know.
+TEST_F(SetCrashTest, ASetLeftHalfNewBesideASetAsideJournalIsToldAtEveryStartAndOpeningUntilWhole) {
+    const QString set = path("S.PCK"), other = path("B.PCK");
+    const QMap<QString, QByteArray> before = makeSetOfThree(set);
+    const int killAt = int(kaydetSteps(set).indexOf("rename F1.PKD")) + 1;
+    ASSERT_GT(killAt, 0);
+    // The line of the journal that begins with `start` and holds `part` given a byte no save writes there (its last
+    // blank), the journal's bits kept.
+    const auto damage = [](const QString& journal, const QByteArray& start, const QByteArray& part) {
+        QList<QByteArray> lines = testsupport::readBytes(journal).split('\n');
+        const auto line = std::find_if(lines.begin(), lines.end(),
+                                       [&](const QByteArray& l) { return l.startsWith(start) && l.contains(part); });
+        ASSERT_NE(line, lines.end()) << part.toStdString();
+        (*line)[line->lastIndexOf(' ')] = '#';
+        const QFile::Permissions modes = QFile::permissions(journal);
+        ASSERT_TRUE(testsupport::writeBytes(journal, lines.join('\n')));
+        ASSERT_TRUE(QFile::setPermissions(journal, modes));
+    };
+    const struct {
+        const char* name;
+        std::function<void(const QString& journal)> befall;
+        QString told;            // what every start's box says of the set
+        bool toldOnceWhole;      // told still once the set is whole
+    } rows[] = {
+        {"renamed by the user", [&](const QString& journal) { moveTo(journal, path("notlar.txt")); },
+         "S.PCK seti bütün değil: kaydın bir kısmı yazıldı.", false},
+        {"set aside renamed by the previous version",
+         [&](const QString& journal) { moveTo(journal, path("notlar.txt.reddedildi")); },
+         "S.PCK seti bütün değil: kaydın bir kısmı yazıldı.", false},
+        {"a formula's line damaged", [&](const QString& journal) { damage(journal, "file ", "%2FF3.PKD "); },
+         "S.PCK seti bütün değil: günlüğün okunabilen satırlarına göre kaydın bir kısmı yazıldı.", true},
+        {"the set's line damaged", [&](const QString& journal) { damage(journal, "set ", ""); },
+         "S.PCK seti bütün değil: günlüğün okunabilen satırlarına göre kaydın bir kısmı yazıldı.", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QDir(programState().CDATADIR).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(programState().CDATADIR));
+        for (auto it = before.cbegin(); it != before.cend(); ++it) ASSERT_TRUE(testsupport::writeBytes(path(it.key()), it.value()));
+        ASSERT_TRUE(testsupport::writeBytes(other, before["S.PCK"]));
+        const ChildRun run = runChild({programState().CDATADIR, "kaydet", set, "55", "--kill-at", QString::number(killAt)});
+        EXPECT_TRUE(run.killed) << run.out.toStdString();
+        const QStringList journals = QDir(programState().CDATADIR).entryList({"*.kaydet-gunlugu"}, QDir::Files | QDir::Hidden);
+        ASSERT_EQ(journals.size(), 1);
+        row.befall(path(journals[0]));
+        const QMap<QString, QByteArray> killed = saveFiles(filesIn({programState().CDATADIR}), set);
+        const QString halfNew = setState(set);
+        ASSERT_TRUE(halfNew.startsWith(kNewSetState.section(", ", 0, 2)) && halfNew.endsWith("10.000"))
+            << halfNew.toStdString();
+
+        for (int start = 1; start <= 3; ++start) {
+            SCOPED_TRACE(start);
+            messages_.shown.clear();
+            nextStartHeld(set);
+            ASSERT_EQ(messages_.shown.size(), 1) << "one box at every start";
+            EXPECT_TRUE(messages_.shown[0].text.contains(row.told)) << messages_.shown[0].text.toStdString();
+            for (const QString& opened : {set, other}) {
+                multimixtest::ShellHost host;
+                EXPECT_TRUE(multimix::DOOPENFILE(host, opened));
+                multimix::closeOpenSetFile(host.openSet());
+            }
+            ASSERT_EQ(messages_.shown.size(), 2) << "the set's opening tells it again, the other set's not";
+            EXPECT_TRUE(messages_.shown[1].text.contains(row.told)) << messages_.shown[1].text.toStdString();
+            EXPECT_EQ(saveFiles(filesIn({programState().CDATADIR}), set), killed) << "nothing of the save changed";
+        }
+
+        // Made whole by hand: each work file that holds new contents put in its file's place.
+        for (const QString& name : QStringList{"S.PCK", "F1.PKD", "F2.PKD", "F3.PKD"})
+            for (auto it = killed.cbegin(); it != killed.cend(); ++it)
+                if (QFileInfo(it.key()).fileName().startsWith(name + ".tmp") && it.value() != before[name])
+                    moveTo(it.key(), path(name));
+        ASSERT_EQ(setState(set), kNewSetState);
+        messages_.shown.clear();
+        nextStartHeld(set);
+        // A box of the start beside a damaged journal tells the files kept for it (what it names is not known).
+        ASSERT_LE(messages_.shown.size(), 1);
+        const QString told = messages_.shown.value(0).text;
+        EXPECT_EQ(told.contains(" kayıt günlüğü ele alınmadı: "), row.toldOnceWhole) << told.toStdString();
+        EXPECT_EQ(told.contains("S.PCK setinin bütün olup olmadığı bilinmiyor."), row.toldOnceWhole) << told.toStdString();
+    }
+}
+
+// "Kay&det" of a set kept in a folder of its own that wrote its formulas alone (the rows unchanged), killed at each
+// step from its journal's last line on, and its set file then moved elsewhere, the folder left where it is. The save
+// did not write the set file and its formulas lie in the data folder, so it is not needed: the next start (or, the
+// program still running, the opening of the set from its new place) takes the save up without it, its box saying that
+// the set file is not where the journal names it and what each formula holds, never that the folder cannot be
+// reached; the formulas end all new (all old where the journal was not complete), nothing of the save is left, and
+// neither the start after it nor the opening from the new place has anything more to tell.
+TEST_F(SetCrashTest, AFormulasOnlySaveOfASetMovedOutOfItsOwnFolderIsTakenUpWithoutItAndTold) {
+    QTemporaryDir folders;
+    const QString own = folders.filePath("Other"), moved = folders.filePath("Elsewhere/S.PCK");
+    ASSERT_TRUE(QDir().mkpath(own) && QDir().mkpath(QFileInfo(moved).absolutePath()));
+    const QString set = own + "/S.PCK";
+    const QMap<QString, QByteArray> before = makeSetOfThree(set);
+    const auto restore = [&] {
+        QDir(programState().CDATADIR).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(programState().CDATADIR));
+        QFile::remove(moved);
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            ASSERT_TRUE(testsupport::writeBytes((it.key() == "S.PCK" ? own + "/" : path("")) + it.key(), it.value()));
+    };
+    const auto saveLeft = [] {
+        return QDir(programState().CDATADIR).entryList({"*.tmp*", "*gunlugu*"}, QDir::Files | QDir::Hidden);
+    };
+    const auto open = [&] {
+        multimixtest::ShellHost host;
+        EXPECT_TRUE(multimix::DOOPENFILE(host, moved));
+        EXPECT_EQ(host.openSet().AFORMULOBJ.size(), 3);
+        multimix::closeOpenSetFile(host.openSet());
+    };
+    const QStringList steps = kaydetSteps(set, "kaydet", {"--formulas-only"});
+    ASSERT_EQ(formulaPrices().join(", "), "55.000, 55.000, 55.000");
+    const int first = int(steps.indexOf("mark")) + 1;
+    ASSERT_GT(first, 0);
+    ASSERT_FALSE(steps.contains("rename S.PCK")) << "the formulas alone written";
+    for (const bool byOpening : {false, true}) {
+        SCOPED_TRACE(byOpening ? "taken up by the opening from the new place" : "taken up by the next start");
+        QStringList outcomes, expected;
+        for (int n = first; n <= int(steps.size()); ++n) {
+            const QString step = steps[n - 1];
+            SCOPED_TRACE(step.toStdString());
+            restore();
+            const ChildRun run =
+                runChild({programState().CDATADIR, "kaydet", set, "55", "--formulas-only", "--kill-at", QString::number(n)});
+            EXPECT_TRUE(run.killed) << run.out.toStdString();
+            moveTo(set, moved);
+
+            messages_.shown.clear();
+            if (byOpening) open();
+            else nextStart();
+            ASSERT_EQ(messages_.shown.size(), 1) << "one box";
+            const QString text = messages_.shown[0].text;
+            const QString prices = formulaPrices().join(", ");
+            outcomes.append(step + ": " + prices + (text.startsWith("S.PCK setinin yarıda kesilen kaydı tamamlandı.") ? ", finished"
+                                                    : text.startsWith("S.PCK setinin yarıda kesilen kaydı geri alındı") ? ", undone"
+                                                                                                                       : ", box: " + text));
+            expected.append(step + ": " + (step == "mark" ? "10.000, 10.000, 10.000, undone" : "55.000, 55.000, 55.000, finished"));
+            EXPECT_TRUE(text.contains("Set dosyası " + set + " yerinde yok; bu kayıt onu yazmadığı için kayıt onsuz ele alındı."))
+                << text.toStdString();
+            EXPECT_FALSE(text.contains("erişilemiyor")) << text.toStdString();
+            for (const QString& code : kCodes)
+                EXPECT_TRUE(text.contains("\n" + code + " (" + code + ".PKD)")) << text.toStdString();
+            EXPECT_EQ(saveLeft(), QStringList{}) << "nothing of the save left";
+
+            messages_.shown.clear();
+            nextStart();
+            open();
+            EXPECT_EQ(messages_.shown.size(), 0) << messages_.shown.value(0).text.toStdString();
+            EXPECT_EQ(formulaPrices().join(", "), prices);
+            EXPECT_EQ(testsupport::readBytes(moved), before["S.PCK"]) << "the set file as it was";
         }
         EXPECT_EQ(outcomes, expected);
     }
@@ -1128,7 +1291,8 @@ TEST_F(SetCrashTest, AKaydetAgainAfterAFailedOneEndsWholeWhereverItIsKilled) {
 //     not whole, leaves that formula as the other program wrote it and keeps the save's new contents of it
 //     beside it under the name the box gives, which put in its place makes the set all new;
 //   - the user renames the journal: the start keeps every file of the save, by its own clean-up and the
-//     opening of the set, tells once, and, given the name its box offers, the next start takes the save up;
+//     opening of the set, and tells it, again at the opening and the next start only while the set is half new;
+//     given the name its box offers, the next start takes the save up;
 //   - the user moves the journal into the user root, or into the program folder of an install in the home: the
 //     same, and moved into the data folder under the name its box offers, the next start takes the save up;
 //   - what follows the journal's last line is changed (a blank line, "\r\n" endings, zeros, a note of no file,
@@ -1181,24 +1345,31 @@ TEST_P(SetCrashOnFileSystem, AKilledKaydetOfASetElsewhereEndsWholeWhateverBefall
         EXPECT_TRUE(messages_.shown.isEmpty()) << messages_.shown.value(0).text.toStdString();
     };
 
-    // Nothing of the save removed by the start just made, by an opening of the set nor by a later start, which
-    // tells nothing: the data folder stays as `data`, the stick as `onStick`.
-    const auto keptAndToldOnce = [&](const QMap<QString, QByteArray>& data, const QMap<QString, QByteArray>& onStick) {
+    // Nothing of the save removed by the start just made (whose box was `told`), by an opening of the set nor by a
+    // later start: the data folder stays as `data`, the stick as `onStick`. The opening and the later start tell the
+    // set again, each in one box, exactly where that box said it is half new.
+    const auto keptAndToldWhileHalfNew = [&](const QString& told, const QMap<QString, QByteArray>& data,
+                                             const QMap<QString, QByteArray>& onStick) {
+        const QString halfNew = "S.PCK seti bütün değil";
         EXPECT_EQ(entries(programState().CDATADIR), data);
         EXPECT_EQ(entries(stick), onStick);
+        messages_.shown.clear();
         {
             multimixtest::ShellHost host;
             EXPECT_TRUE(multimix::DOOPENFILE(host, set));
             multimix::closeOpenSetFile(host.openSet());
         }
-        noBoxOfLaterStart();
+        nextStart();
+        ASSERT_EQ(messages_.shown.size(), told.contains(halfNew) ? 2 : 0) << messages_.shown.value(0).text.toStdString();
+        for (const platform::MessageBoxRequest& box : messages_.shown)
+            EXPECT_TRUE(box.text.contains(halfNew)) << box.text.toStdString();
         EXPECT_EQ(entries(programState().CDATADIR), data);
         EXPECT_EQ(entries(stick), onStick);
     };
 
     // The journal moved out of the data folder into `folder` (the user root, the program folder): the start keeps
-    // every file of the save, tells once and offers the name to give it in the data folder; moved there under
-    // that name, the next start takes the save up.
+    // every file of the save, tells it (again only while the set is half new) and offers the name to give it in the
+    // data folder; moved there under that name, the next start takes the save up.
     const auto movedOut = [&](const QString& folder) {
         const QString journal = journalOf();
         if (journal.isEmpty()) return false;
@@ -1217,7 +1388,7 @@ TEST_P(SetCrashOnFileSystem, AKilledKaydetOfASetElsewhereEndsWholeWhateverBefall
         EXPECT_EQ(text.count(offer), 1) << "the way said once: " << text.toStdString();
         const QString given = text.section(offer, 1).section(" adıyla taşıyın", 0, 0);
         EXPECT_TRUE(isSaveJournalName(given)) << given.toStdString();
-        keptAndToldOnce(data, onStick);
+        keptAndToldWhileHalfNew(text, data, onStick);
         // As the box says: the next start takes the save up.
         moveTo(folder + "/" + name + ".reddedildi", path(given));
         messages_.shown.clear();
@@ -1460,7 +1631,7 @@ TEST_P(SetCrashOnFileSystem, AKilledKaydetOfASetElsewhereEndsWholeWhateverBefall
              EXPECT_TRUE(isSaveJournalName(name)) << name.toStdString();
              QMap<QString, QByteArray> aside = data;
              aside["gunluk-yedek.reddedildi"] = aside.take("gunluk-yedek");
-             keptAndToldOnce(aside, onStick);
+             keptAndToldWhileHalfNew(text, aside, onStick);
              // The name the box offers: the next start takes the save up.
              moveTo(path("gunluk-yedek.reddedildi"), path(name));
              messages_.shown.clear();
