@@ -171,9 +171,9 @@ TrashMove refused(int error) {
     return move;
 }
 
-// The record `infoName` made in `info` (known as `made`) goes again.
-void dropRecord(int info, const QByteArray& infoName, const struct stat& made) {
-    removeOwnFile(info, infoName, made);
+// The record made in `info` (`made`) goes again.
+void dropRecord(int info, const OwnFile& made) {
+    removeOwnFile(made);
     ::fsync(info);
 }
 
@@ -221,18 +221,16 @@ TrashMove moveToTrash(int folderFd, const QString& folderPath, const QString& na
         const QByteArray trashName = n == 1 ? fileName : fileName + '.' + QByteArray::number(n);
         const QByteArray infoName = trashName + ".trashinfo";
         int failed = injected("record");
-        const int fd = failed != 0 ? -1
-                                   : ::openat(trash.info.fd(), infoName.constData(),
-                                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        OwnFile made;
+        const int fd = failed != 0 ? -1 : createOwnFile(trash.info.fd(), infoName, O_WRONLY | O_NOFOLLOW, 0600, &made);
         if (fd < 0) {
             failed = failed != 0 ? failed : errno;
             if (failed == EEXIST) continue;
             return refused(failed);
         }
         // The record whole and flushed before the file moves.
-        struct stat made {};
-        bool written = ::fstat(fd, &made) == 0;
-        failed = written ? injected("write") : errno;
+        bool written = bool(made);
+        failed = written ? injected("write") : EIO;
         written = written && failed == 0 && writeAllBytes(fd, record) && ::fsync(fd) == 0;
         if (!written && failed == 0) failed = errno;
         if (::close(fd) != 0 && written) {
@@ -244,13 +242,13 @@ TrashMove moveToTrash(int folderFd, const QString& folderPath, const QString& na
             failed = errno;
         }
         if (!written) {
-            dropRecord(trash.info.fd(), infoName, made);
+            dropRecord(trash.info.fd(), made);
             return refused(failed);
         }
         // The file moves only while its name still leads to the file the caller opened, never over another.
         struct stat named {};
         if (::fstatat(folderFd, fileName.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !sameInode(named, opened)) {
-            dropRecord(trash.info.fd(), infoName, made);
+            dropRecord(trash.info.fd(), made);
             return refused(ESTALE);
         }
         failed = injected("move");
@@ -263,7 +261,7 @@ TrashMove moveToTrash(int folderFd, const QString& folderPath, const QString& na
             move.trashedAs = trash.path + QStringLiteral("/files/") + QFile::decodeName(trashName);
             return move;
         }
-        dropRecord(trash.info.fd(), infoName, made);
+        dropRecord(trash.info.fd(), made);
         // A file of that name in files/ without its record: the next name.
         if (failed != EEXIST) return refused(failed);
     }

@@ -39,22 +39,24 @@ struct Road {
 
 const Road kRoads[] = {
     // The primitives of platform/, below core: the remover's own ground and the steps of the writers.
-    {"platform/atomic_write.cpp", "::unlinkat(folderFd, name.constData(), 0)",
-     "removeOwnFile: the rule's ground of a file its maker still knows as made, used by the remover "
+    {"platform/atomic_write.cpp", "::unlinkat(made.folder_, made.name_.constData(), 0)",
+     "removeOwnFile: the rule's ground of a file its maker made (an OwnFile), used by the remover "
      "(removeOwnWorkFile) and by the writers of platform/, which lie below it"},
+    {"platform/atomic_write.cpp", "::renameat(made->folder_, made->name_.constData(), made->folder_, to.constData())",
+     "renameOwnFile: a file its maker made renamed where its maker puts it"},
     {"platform/atomic_write.cpp", "::rename(temporary.constData(), encoded.constData())",
      "the whole-file write's finished temporary renamed over the file it was asked to write"},
     {"platform/atomic_write.cpp", "replaceKeepingMode(fd, finished, target)", "one overload of the rename calls the other"},
     {"platform/atomic_write.cpp", "::rename(from.constData(), to.constData())",
      "replaceKeepingMode: a finished file renamed over the target its caller names (each caller listed here)"},
-    {"platform/atomic_write.cpp", "removeOwnFile(AT_FDCWD, temporary, made)",
+    {"platform/atomic_write.cpp", "removeOwnFile(made)",
      "the whole-file write's own temporary, made by it, removed on its failure"},
-    {"platform/dbf/dbf_table.cpp", "::rename(temporary.constData(), QFile::encodeName(path).constData())",
+    {"platform/dbf/dbf_table.cpp", "renameOwnFile(&made, QFile::encodeName(path))",
      "the table engine's rebuilt file renamed over the table it rebuilds (a work file only where its maker, which "
      "holds it, rebuilds it)"},
-    {"platform/dbf/dbf_table.cpp", "removeOwnFile(AT_FDCWD, temporary, made)",
+    {"platform/dbf/dbf_table.cpp", "removeOwnFile(made)",
      "the table engine's own temporary, made by it, removed on its failure"},
-    {"platform/desktop_trash.cpp", "removeOwnFile(info, infoName, made)",
+    {"platform/desktop_trash.cpp", "removeOwnFile(made)",
      "the trash's own record of a move that did not complete"},
     {"platform/no_replace_rename.cpp", "::renameat(fromFolder, from.constData(), toFolder, to.constData())",
      "the rename that never replaces, on a file system without the flag or links: under the folder's lock, once "
@@ -129,7 +131,7 @@ const QRegularExpression& primitive() {
                        "(?:\\bstd::|(?<![\\w.>]))(?:::)?rename\\s*\\(|\\.rename\\s*\\(|\\bQFile::rename\\s*\\(|"
                        "\\brenameat2?\\s*\\(|\\breplaceKeepingMode\\s*\\(|\\brenameOpened\\s*\\(|"
                        "\\bQFile::moveToTrash\\s*\\(|\\.moveToTrash\\s*\\(|\\bstd::filesystem::(?:remove|remove_all|rename)\\b|"
-                       "\\bremoveOwnFile\\s*\\(|\\bSFDELETEX?\\s*\\()"));
+                       "\\bremoveOwnFile\\s*\\(|\\brenameOwnFile\\s*\\(|\\bSFDELETEX?\\s*\\()"));
     return pattern;
 }
 
@@ -137,7 +139,7 @@ const QRegularExpression& primitive() {
 const QRegularExpression& declaration() {
     static const QRegularExpression pattern(QStringLiteral(
         "\\b(?:bool|int|void|WriteResult|Rename|QString|TrashMove)\\s+(?:\\w+::)*"
-        "(?:replaceKeepingMode|renameOpened|removeOwnFile|SFDELETEX?|moveToTrash)\\s*\\("));
+        "(?:replaceKeepingMode|renameOpened|removeOwnFile|renameOwnFile|SFDELETEX?|moveToTrash)\\s*\\("));
     return pattern;
 }
 
