@@ -160,7 +160,8 @@ public:
     const QString& folder() const { return folder_; }
 
 private:
-    friend std::optional<TransactionProof> readTransactionProof(const QString& folder, const QString& transactionFolder);
+    friend std::optional<TransactionProof> readTransactionProof(const QString& folder,
+                                                                const QString& transactionFolder);
     TransactionProof(QString folder, QStringList added) : folder_(std::move(folder)), added_(std::move(added)) {}
     QString folder_;
     QStringList added_;
