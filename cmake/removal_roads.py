@@ -37,8 +37,8 @@ import tempfile
 # reason: rmdir, QDir::rmdir and QDir::rmpath remove an empty folder only, no file; link, linkat, symlink and
 # QFile::copy never take a name that is there; truncate, ftruncate, an open with O_TRUNC, QFile::resize and
 # std::filesystem::copy_file write a file's contents, never a name (the saves' own rules: docs/design.md
-# "Files"); a program started (QProcess, the exec and spawn calls, system) is judged where it is started
-# (platform/process_launcher.cpp: it is handed a report to show or print, never a file of the data folders).
+# "Files"); a program started (QProcess, the exec and spawn calls, system) runs code of its own: the programs
+# start a viewer of a report, the print queue with a spool file and a calculator, never with a file of the data.
 SYSTEM = {
     # The C library: the removals and renames, and syscall, through which any of them can be made.
     "unlink", "unlinkat", "remove", "rename", "renameat", "renameat2", "syscall",
@@ -545,8 +545,8 @@ def read_list(path):
 
 
 def named_primitives(objects, primitives, workers):
-    """Per object, what it holds (Unit), where its code calls or takes the address of a primitive and where its
-    data holds one ([(section, offset, primitive)]), and the primitives of the tree it defines."""
+    """Per object, where its code calls or takes the address of a primitive and where its data holds one
+    ([(section, offset, primitive)]), and the primitives of the tree it defines."""
     chunks = [objects[i:i + 8] for i in range(0, len(objects), 8)]
     # A line that may name a primitive (one of their names, whole, before its parameters or an addend), or that
     # says what the lines after it are.
