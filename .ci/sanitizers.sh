@@ -18,9 +18,9 @@
 #   program that lists no case fails as <program>[no-cases], and the
 #   cases skipped are listed at the end;
 # - the tests of the build's own tools (label "tools": the warnings gate, the printers' refusal, the
-#   batches, the test groups, the run command, the libraries' own copies) are left out: they configure or compile scratch projects
-#   with the plain compiler, or read the build folder, and run no instrumented program; the test command,
-#   which CI runs too, runs them.
+#   batches, the test groups, the run command, the libraries' own copies, the rule of removal's roads) are left out:
+#   they configure or compile scratch projects with the plain compiler, or read the build folder, and run no
+#   instrumented program; the test command, which CI runs too, runs them.
 # Leak detection is on (when a group's process ends); undefined behaviour and every sanitizer report end
 # the process with a failure, so the group fails. Arguments go to ctest; JOBS as in test.sh. With
 # --build-only it builds and runs nothing (CI builds beside the test command, then runs the tests:

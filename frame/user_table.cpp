@@ -137,14 +137,12 @@ bool upgradeOldTable(const QString& path) {
     platform::DbfTable old;
     if (!old.open(path, platform::DbfShare::Exclusive, platform::DbfAccess::ReadOnly)) return false;
     old.setDeletedVisible(true);
-    // The wide table is built in a work file of its own (".<table>.widenXXXXXX").
-    const QString temporary =
-        platform::createUniquelyNamedFile(info.dir().filePath(QStringLiteral(".") + info.fileName() + QStringLiteral(".widen")));
-    // The work file as this run made it (the engine's creation puts a new file under its name), removed on a
-    // failure only while it is still that file.
-    struct stat made {};
-    const auto look = [&temporary, &made] { return ::lstat(QFile::encodeName(temporary).constData(), &made) == 0; };
-    bool ok = !temporary.isEmpty() && look() && platform::DbfTable::create(temporary, fields) && look();
+    // The wide table is built in a work file of its own (".<table>.widenXXXXXX"), known as this run made it (the
+    // engine's creation puts a file of its own under its name): removed on a failure only while it is still that file.
+    platform::OwnFile made;
+    const QString temporary = platform::createUniquelyNamedFile(
+        info.dir().filePath(QStringLiteral(".") + info.fileName() + QStringLiteral(".widen")), QString(), &made);
+    bool ok = !temporary.isEmpty() && platform::DbfTable::create(temporary, fields, nullptr, &made);
     if (ok) {
         platform::DbfTable wide;
         ok = wide.open(temporary, platform::DbfShare::Exclusive, platform::DbfAccess::ReadWrite) &&
@@ -154,7 +152,7 @@ bool upgradeOldTable(const QString& path) {
     if (ok) ok = platform::replaceKeepingMode(temporary, path).ok();  // keeps the table's mode
     old.close();
     if (ok) syncFolder(info.absolutePath());
-    else if (!temporary.isEmpty()) removeOwnWorkFile(AT_FDCWD, temporary, made);
+    else removeOwnWorkFile(made);
     return ok;
 }
 

@@ -20,6 +20,7 @@
 #include <optional>
 #include <thread>
 #include <tuple>
+#include <utility>
 
 #include "platform/same_file.h"
 #include "platform/system_error.h"
@@ -70,12 +71,12 @@ void fillRandomSuffix(char* out) {
 }
 
 // Creates the temporary file ".<name>.XXXXXX" beside `target` (its encoded path), write-only, closed
-// on exec, with `mode` (less the umask); the descriptor, or -1 with errno set.
-int createTemporary(const QByteArray& target, QByteArray& temporary, mode_t mode) {
+// on exec, with `mode` (less the umask), known as `made`; the descriptor, or -1 with errno set.
+int createTemporary(const QByteArray& target, QByteArray& temporary, OwnFile* made, mode_t mode) {
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray before = target.left(slash + 1) + '.' + target.mid(slash + 1) + '.';
-    return makeUniquelyNamed(before, QByteArray(), [mode](const QByteArray& name) {
-        return ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    return makeUniquelyNamed(before, QByteArray(), [mode, made](const QByteArray& name) {
+        return createOwnFile(AT_FDCWD, name, O_WRONLY, mode, made);
     }, &temporary);
 }
 
@@ -105,14 +106,61 @@ int makeUniquelyNamed(const QByteArray& before, const QByteArray& after,
     return -1;
 }
 
-QString createUniquelyNamedFile(const QString& before, const QString& after) {
+QString createUniquelyNamedFile(const QString& before, const QString& after, OwnFile* made) {
     QByteArray name;
-    const int fd = makeUniquelyNamed(QFile::encodeName(before), QFile::encodeName(after), [](const QByteArray& candidate) {
-        return ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    OwnFile own;
+    const int fd = makeUniquelyNamed(QFile::encodeName(before), QFile::encodeName(after), [&own](const QByteArray& candidate) {
+        return createOwnFile(AT_FDCWD, candidate, O_WRONLY, 0600, &own);
     }, &name);
     if (fd < 0) return QString();
     ::close(fd);
+    if (made) *made = std::move(own);
     return QFile::decodeName(name);
+}
+
+OwnFile::~OwnFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (folder_ != AT_FDCWD) ::close(folder_);
+}
+
+OwnFile::OwnFile(OwnFile&& other) noexcept
+    : folder_(std::exchange(other.folder_, AT_FDCWD)), fd_(std::exchange(other.fd_, -1)), name_(std::move(other.name_)) {}
+
+OwnFile& OwnFile::operator=(OwnFile&& other) noexcept {
+    if (this != &other) {
+        OwnFile gone(std::move(*this));
+        folder_ = std::exchange(other.folder_, AT_FDCWD);
+        fd_ = std::exchange(other.fd_, -1);
+        name_ = std::move(other.name_);
+    }
+    return *this;
+}
+
+int createOwnFile(int folderFd, const QByteArray& name, int flags, mode_t mode, OwnFile* made) {
+    const int fd = ::openat(folderFd, name.constData(), flags | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0) return -1;
+    // The file as made, opened once more by its name and taken only where that is the very file: a descriptor
+    // of its own, so that the maker's locks end with the maker's descriptor.
+    OwnFile own;
+    own.fd_ = ::openat(folderFd, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    own.folder_ = folderFd == AT_FDCWD ? AT_FDCWD : ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
+    own.name_ = name;
+    struct stat created {}, opened {};
+    if (own.fd_ >= 0 && own.folder_ != -1 && ::fstat(fd, &created) == 0 && ::fstat(own.fd_, &opened) == 0 &&
+        sameInode(created, opened))
+        *made = std::move(own);
+    return fd;
+}
+
+int renameOwnFile(OwnFile* made, const QByteArray& to) {
+    struct stat held {}, named {};
+    if (!*made) return EBADF;
+    if (::fstat(made->fd_, &held) != 0) return errno;
+    if (::fstatat(made->folder_, made->name_.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+    if (!sameInode(held, named)) return ESTALE;
+    if (::renameat(made->folder_, made->name_.constData(), made->folder_, to.constData()) != 0) return errno;
+    made->name_ = to;
+    return 0;
 }
 
 bool writeAllBytes(int fd, const QByteArray& bytes) {
@@ -142,21 +190,16 @@ WriteResult writeFileAtomically(const QString& path, const QByteArray& bytes, Fo
 
     // A new file is created with the mode every new file gets (the kernel takes the umask off); a
     // replaced one is given its old bits once more after the creation, as the umask may have taken some.
+    // The temporary file as made: removed on a failure only while its name still leads to it.
     QByteArray temporary;
-    const int fd = createTemporary(encoded, temporary, replacing ? (old.st_mode & 0777) : 0666);
+    OwnFile made;
+    const int fd = createTemporary(encoded, temporary, &made, replacing ? (old.st_mode & 0777) : 0666);
     if (fd < 0) {
         const int err = errno;
         return failure(kindOf(err), err);
     }
-    // The temporary file as made: removed on a failure only while its name still leads to it.
-    struct stat made {};
-    if (::fstat(fd, &made) != 0) {
-        const int err = errno;
-        ::close(fd);
-        return failure(kindOf(err), err);
-    }
     const auto drop = [&](int err) {
-        removeOwnFile(AT_FDCWD, temporary, made);
+        removeOwnFile(made);
         return failure(kindOf(err), err);
     };
     auto abandon = [&](int err) {
@@ -186,10 +229,11 @@ WriteResult writeTextAtomically(const QString& path, QStringView text, FolderSyn
     return writeFileAtomically(path, written, folderSync);
 }
 
-bool removeOwnFile(int folderFd, const QByteArray& name, const struct stat& made) {
-    struct stat named {};
-    return ::fstatat(folderFd, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && sameInode(named, made) &&
-           ::unlinkat(folderFd, name.constData(), 0) == 0;
+bool removeOwnFile(const OwnFile& made) {
+    struct stat held {}, named {};
+    return made && ::fstat(made.fd_, &held) == 0 &&
+           ::fstatat(made.folder_, made.name_.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && sameInode(named, held) &&
+           ::unlinkat(made.folder_, made.name_.constData(), 0) == 0;
 }
 
 void syncFolder(const QString& folder) {

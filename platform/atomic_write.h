@@ -9,6 +9,7 @@
 #include <functional>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -54,11 +55,48 @@ unsigned newFileMode();
 // with errno set.
 int makeUniquelyNamed(const QByteArray& before, const QByteArray& after,
                       const std::function<int(const QByteArray& name)>& make, QByteArray* name);
+
+// A file this process made: created by it under a name no file had (O_CREAT | O_EXCL), or made so and put under
+// another name by its maker's own rename (renameOwnFile; the table engine's creation, DbfTable::create); open as
+// the very file (a descriptor of its own, which holds no lock). Only the functions that make a file give one, so
+// no path, no look at a file and no descriptor opened by a name stands for it: it is the ground on which the code
+// that made a file removes it again (removeOwnFile; the rule of removal, core/tables/removal_permit.h).
+class OwnFile {
+public:
+    OwnFile() = default;
+    ~OwnFile();
+    OwnFile(OwnFile&& other) noexcept;
+    OwnFile& operator=(OwnFile&& other) noexcept;
+    explicit operator bool() const { return fd_ >= 0; }
+    // Its name in the folder it was made in (a path where that is the current folder, AT_FDCWD).
+    const QByteArray& name() const { return name_; }
+
+private:
+    friend int createOwnFile(int folderFd, const QByteArray& name, int flags, mode_t mode, OwnFile* made);
+    friend int renameOwnFile(OwnFile* made, const QByteArray& to);
+    friend bool removeOwnFile(const OwnFile& made);
+    int folder_ = AT_FDCWD;  // or a descriptor of its own of the folder
+    int fd_ = -1;
+    QByteArray name_;
+};
+
+// Creates `name` in the folder open as `folderFd` (AT_FDCWD: `name` is a path) with `flags` | O_CREAT | O_EXCL |
+// O_CLOEXEC and the bits `mode`: its descriptor (the caller's to close), *made then knowing it as this process's
+// own; -1 with errno set (*made untouched).
+int createOwnFile(int folderFd, const QByteArray& name, int flags, mode_t mode, OwnFile* made);
+// Renames the file `made` over `to` (in the same folder, or a path), only while its name still leads to it: 0, *made
+// then knowing it under `to`; the system's error number otherwise (ESTALE where another file has its name).
+int renameOwnFile(OwnFile* made, const QByteArray& to);
+// The file `made` removed, only while its name still leads to it: the temporary file of a write that did not take
+// its place, or a record it made. The rule of removal's ground "the maker's own file" (core/tables/removal_permit.h),
+// for the writers of this layer too. True when it was removed.
+bool removeOwnFile(const OwnFile& made);
+
 // A new empty file named so (`before` + six random letters or digits + `after`), made with the bits 0600
 // and closed: a name of its own for a file that the caller then fills or builds anew and puts in its
-// place, which no other program making the same file meanwhile shares. Its path, or an empty string with
-// errno set.
-QString createUniquelyNamedFile(const QString& before, const QString& after = QString());
+// place, which no other program making the same file meanwhile shares, and, with `made`, known as made here.
+// Its path, or an empty string with errno set.
+QString createUniquelyNamedFile(const QString& before, const QString& after = QString(), OwnFile* made = nullptr);
 
 // Puts a finished file in the place of `target` in one step: the file at `finished` takes the
 // permission bits of the file it replaces (of a new file: newFileMode()), is renamed over the target
@@ -72,12 +110,6 @@ WriteResult replaceKeepingMode(int finishedFd, const QString& finished, const QS
 
 // Makes the renames and removals in a folder durable; a folder that cannot be synced is passed over.
 void syncFolder(const QString& folder);
-
-// A file this process made, known as `made` (its fstat when it was made), removed only while `name` (in the folder
-// open as `folderFd`, or a path with AT_FDCWD) still leads to it: the temporary file of a write that did not take
-// its place, or a record it made. The rule of removal's ground "the maker's own file" (core/tables/removal_permit.h),
-// for the writers of this layer too. True when it was removed.
-bool removeOwnFile(int folderFd, const QByteArray& name, const struct stat& made);
 
 // The replacement lock of a folder: a program holds it around the last check of a target and the rename
 // over it, so that no other program replaces a file of the folder between the two. Waits up to

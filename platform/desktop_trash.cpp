@@ -173,11 +173,15 @@ TrashMove refused(int error) {
     return move;
 }
 
-// The name `infoName` of the record this code made in `info` (known as `made`, a look at the record or at its
-// mark) goes, the folder flushed; false where it stays.
-bool dropRecord(int info, const QByteArray& infoName, const struct stat& made) {
+// The name `name` of the trash's own record (or its mark) in `info`, which this code made and knows as `made` (a
+// look at the record it made, or at the mark of a record whose file never arrived), goes while the name still leads
+// to that file, the folder flushed; false where it stays. The record is never of a work file's form (its name ends
+// in ".trashinfo"), so the rule of removal of the save's files does not reach it; its ground is its own making.
+bool dropRecord(int info, const QByteArray& name, const struct stat& made) {
     if (injected("drop") != 0) return false;
-    const bool dropped = removeOwnFile(info, infoName, made);
+    struct stat named {};
+    const bool dropped = ::fstatat(info, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && sameInode(named, made) &&
+                         ::unlinkat(info, name.constData(), 0) == 0;
     ::fsync(info);
     return dropped;
 }

@@ -160,33 +160,27 @@ NewProblemFile createNewProblemFile(const ProblemModel& problem, QWidget* owner,
     // The new file is built beside the target under a name of its own ("<file>.yeniXXXXXX", so that two
     // programs making the same new file at once never build it in one work file) and put in place only
     // when complete.
-    const QString temporary = platform::createUniquelyNamedFile(path + QStringLiteral(".yeni"));
+    // The work file as this run made it (the table's creation puts a file of its own under its name): removed on a
+    // failure only while it is still that file. A file that a replaced creation step (hooks.createFile) puts there is
+    // not known as made here: it stays for the start's clean-up.
+    platform::OwnFile built;
+    const QString temporary = platform::createUniquelyNamedFile(path + QStringLiteral(".yeni"), QString(), &built);
     bool made = false;
-    // The work file as this run left it (the table's creation puts a new file under its name): removed on a
-    // failure only while it is still that file.
-    struct stat built {};
-    const auto look = [&temporary, &built] {
-        struct stat now {};
-        if (::lstat(QFile::encodeName(temporary).constData(), &now) == 0) built = now;
-    };
     if (temporary.isEmpty()) {
         ERRMESS(owner, name + QStringLiteral(" dosyası oluşturulamadı..."));
     } else if (hooks.createFile) {
-        look();
         made = hooks.createFile(temporary);
     } else {
-        look();
         QString error;
-        made = createProblemDataFile(temporary, &error);
+        made = createOwnProblemDataFile(temporary, &built, &error);
         if (!made) ERRMESS(owner, name + QStringLiteral(" dosyası oluşturulamadı..."));
     }
-    if (!temporary.isEmpty()) look();
     if (made && !platform::replaceKeepingMode(temporary, path).ok()) {
         made = false;
         ERRMESS(owner, name + QStringLiteral(" dosyası oluşturulamadı..."));
     }
     if (!made) {
-        if (!temporary.isEmpty()) removeOwnWorkFile(AT_FDCWD, temporary, built);
+        removeOwnWorkFile(built);
         unregisterFormulaCode(code.leftJustified(15, QLatin1Char(' '), true), name);
         if (hooks.codesChanged) hooks.codesChanged();
         return result;

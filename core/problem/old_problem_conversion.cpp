@@ -52,10 +52,11 @@ bool readOldFile(ProblemModel& m, const QString& path, QWidget* owner) {
     return reader.RESULT == 1;
 }
 
-// Writes the whole model into a new file of the current layout at `temporary`.
-bool writeConvertedFile(ProblemModel& m, const QString& temporary, const QString& original, QWidget* owner) {
+// Writes the whole model into a new file of the current layout at `temporary`, made here (*made).
+bool writeConvertedFile(ProblemModel& m, const QString& temporary, const QString& original, QWidget* owner,
+                        platform::OwnFile* made) {
     QString error;
-    if (!createProblemDataFile(temporary, &error)) {
+    if (!createOwnProblemDataFile(temporary, made, &error)) {
         ERRMESS(owner, GETFILENAME(original) + QStringLiteral(" dosyası oluşturulamadı..."));
         return false;
     }
@@ -80,21 +81,15 @@ bool ESKIDDONUSTUR(ProblemModel& m, const QString& path, QWidget* owner, const C
 
     QString temporary;
     bool done = false;
-    // The work file as this run left it (the table's creation puts a new file under its name): removed on a
-    // failure only while it is still that file.
-    struct stat built {};
-    const auto look = [&temporary, &built] {
-        struct stat now {};
-        if (::lstat(QFile::encodeName(temporary).constData(), &now) == 0) built = now;
-    };
+    // The work file as this run made it (the table's creation puts a file of its own under its name): removed on
+    // a failure only while it is still that file.
+    platform::OwnFile built;
     if (readOldFile(m, path, owner)) {
         // A work file of this conversion's own: another program converting the same file at once, or
         // the leftover of an earlier attempt, keeps its own.
-        temporary = platform::createUniquelyNamedFile(conversionTemporaryPrefix(path));
+        temporary = platform::createUniquelyNamedFile(conversionTemporaryPrefix(path), QString(), &built);
         if (temporary.isEmpty()) ERRMESS(owner, GETFILENAME(path) + QStringLiteral(" dosyası oluşturulamadı..."));
-        else look();
-        const bool written = !temporary.isEmpty() && writeConvertedFile(m, temporary, path, owner);
-        if (!temporary.isEmpty()) look();
+        const bool written = !temporary.isEmpty() && writeConvertedFile(m, temporary, path, owner, &built);
         if (written) {
             const QString backup = conversionBackupPath(path);
             const bool kept = steps.keepBackup ? steps.keepBackup(path, backup) : SFCOPY(path, backup);
@@ -108,7 +103,7 @@ bool ESKIDDONUSTUR(ProblemModel& m, const QString& path, QWidget* owner, const C
                 if (!done) ERRMESS(owner, conversionReplaceFailedText());
             }
         }
-        if (!done && !temporary.isEmpty()) removeOwnWorkFile(AT_FDCWD, temporary, built);
+        if (!done) removeOwnWorkFile(built);
     }
     m.ODATAFILE.reset();
     resetOnClose(m);

@@ -22,8 +22,13 @@ QList<platform::DbfField> dataFileFields()
 
 bool createProblemDataFile(const QString& path, QString* error)
 {
+    return createOwnProblemDataFile(path, nullptr, error);
+}
+
+bool createOwnProblemDataFile(const QString& path, platform::OwnFile* made, QString* error)
+{
     platform::DbfStatus status;
-    if (platform::DbfTable::create(path, dataFileFields(), &status))
+    if (platform::DbfTable::create(path, dataFileFields(), &status, made))
         return true;
     if (error)
         *error = status.description;

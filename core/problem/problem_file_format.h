@@ -25,6 +25,8 @@ QList<platform::DbfField> dataFileFields();
 // Creates an empty problem data file (no records) at `path`; on failure false with the engine's
 // description in *error.
 bool createProblemDataFile(const QString& path, QString* error = nullptr);
+// The same, with the new file known as made here (`made`: platform/atomic_write.h), for its maker to remove again.
+bool createOwnProblemDataFile(const QString& path, platform::OwnFile* made, QString* error);
 
 inline constexpr int PKDFIELDCOUNT = 16;
 inline constexpr int PKDRECORDLENGTH = 1452;   // deletion mark + 1451 bytes of fields

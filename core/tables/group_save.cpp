@@ -202,7 +202,6 @@ private:
     bool keep() {
         tell(probe_, QStringLiteral("keep"));
         keptOf_.assign(size_t(files_.size()), nullptr);
-        renamedAs_.assign(size_t(files_.size()), {});
         for (qsizetype i = 0; i < files_.size(); ++i) {
             const FileReplacement& f = files_[i];
             JournalFile entry{f.label, f.target, f.workFile, QString(), kNone, workDigest(f)};
@@ -278,11 +277,7 @@ private:
         for (qsizetype i = 0; i < files_.size(); ++i) {
             const QString name = fileNameOf(files_[i].target);
             tell(probe_, QStringLiteral("rename ") + name);
-            // The work file as it goes into place: a file this save made that a put-back may remove again.
             const FileReplacement& f = files_[i];
-            if (!(f.hold ? ::fstat(f.hold->fd(), &renamedAs_[size_t(i)]) == 0
-                         : ::lstat(native(f.workFile).constData(), &renamedAs_[size_t(i)]) == 0))
-                renamedAs_[size_t(i)] = {};
             const int fault = injectedFault(QStringLiteral("rename ") + name);
             const QString failed = fault != 0 ? platform::systemErrorText(fault) : failureOf(replaceWork(f));
             if (failed.isEmpty()) continue;
@@ -308,7 +303,7 @@ private:
                 why = platform::systemErrorText(fault);
             } else if (f.kept.isEmpty()) {
                 errno = 0;
-                if (!removeOwnWorkFile(AT_FDCWD, f.target, renamedAs_[size_t(j)]))
+                if (!removePlacedWorkFile(files_[j].hold, f.target))
                     why = platform::systemErrorText(errno != 0 ? errno : ESTALE);
             } else {
                 const HeldWorkFile& kept = keptOf_[size_t(j)];
@@ -605,7 +600,6 @@ private:
     std::vector<std::unique_ptr<DBSERVERR>> appendLocks_;
     QList<JournalFile> listed_;
     std::vector<HeldWorkFile> keptOf_;     // by file: its kept file, held (none for a file the save makes)
-    std::vector<struct stat> renamedAs_;  // by file: its work file as it went into place
     QList<qsizetype> putBack_;            // the files a failed rename had put back
     std::vector<KeptRecord> earlier_;     // the earlier records this save supersedes
     std::optional<KeptRecord> ownRecord_;  // this save's record, kept for the next start

@@ -268,11 +268,11 @@ QString setNewContentsAside(const OpenedFolder& folder, const JournalFile& f, bo
 }
 
 // The new contents of a file that an undone save renamed into place (`fd`, the file opened) kept beside it
-// before its old contents are put back: a second name of it (asideNameOf, never over another file), or where
-// the file system has no hard links a flushed copy, looked at as made (*made). Its path; empty with *why when
-// neither could be made (the file is then not put back).
+// before its old contents are put back: a second name of it (asideNameOf, never over another file), looked at as
+// made (*made), or where the file system has no hard links a flushed copy, made here (*copied). Its path; empty
+// with *why when neither could be made (the file is then not put back).
 QString keepRenamedContentsAside(const OpenedFolder& folder, const JournalFile& f, int fd, QString* why,
-                                 struct stat* made) {
+                                 struct stat* made, platform::OwnFile* copied) {
     int err = EEXIST;
     for (int n = 1; n <= kMostMovedAside && err == EEXIST; ++n) {
         const QString name = asideNameOf(f, n);
@@ -285,7 +285,7 @@ QString keepRenamedContentsAside(const OpenedFolder& folder, const JournalFile& 
         }
         if (err == EPERM || err == EOPNOTSUPP || err == ENOSYS || err == ENOENT || err == EMLINK) {
             // No hard links here: a copy of the bytes, made where no file is.
-            const int copy = ::openat(folder.fd(), aside.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            const int copy = platform::createOwnFile(folder.fd(), aside, O_WRONLY, 0600, copied);
             err = copy < 0 ? errno : 0;
             if (copy >= 0) {
                 QByteArray bytes;
@@ -297,9 +297,8 @@ QString keepRenamedContentsAside(const OpenedFolder& folder, const JournalFile& 
                 }
                 whole = whole && ::fsync(copy) == 0;
                 err = whole ? 0 : (errno ? errno : EIO);
-                const bool looked = ::fstat(copy, made) == 0;
                 ::close(copy);
-                if (!whole && looked) removeOwnWorkFile(folder.fd(), name, *made);
+                if (!whole) removeOwnWorkFile(*copied);
             }
         }
         if (err == 0) return QFileInfo(f.target).absoluteDir().filePath(name);
@@ -418,11 +417,12 @@ void undoFile(const JournalFile& f, InterruptedSave* save) {
             // The new contents in place kept beside it first.
             QString aside;
             struct stat asideMade {};
+            platform::OwnFile asideCopied;
             if (exists && guard && moded) {
                 const int newFd = folder.openPlain(target);
                 if (newFd >= 0) {
                     if (digestOfOpenFile(newFd) == f.newDigest)
-                        aside = keepRenamedContentsAside(folder, f, newFd, &why, &asideMade);
+                        aside = keepRenamedContentsAside(folder, f, newFd, &why, &asideMade, &asideCopied);
                     ::close(newFd);
                 }
             }
@@ -433,8 +433,9 @@ void undoFile(const JournalFile& f, InterruptedSave* save) {
             }
             if (!aside.isEmpty()) {
                 if (renamed == OpenedFolder::Rename::Done) save->newSetAside.append(aside);
-                // A second name (or copy) of the file still in place, made here.
-                else removeOwnWorkFile(folder.fd(), fileNameOf(aside), asideMade);
+                // A second name of the file still in place, or a copy of it made here where nothing was renamed.
+                else if (!asideCopied) removeSecondName(folder.fd(), fileNameOf(aside), asideMade);
+                else if (renamed == OpenedFolder::Rename::Failed) removeOwnWorkFile(asideCopied);
             }
         }
         if (fd >= 0) ::close(fd);

@@ -176,10 +176,13 @@ bool putTablesBack(const QString& folder, const QString& transactionFolder, cons
             ok = false;
         }
     }
+    // The journal read whole is the proof that a table it records as missing is one the transaction added.
+    const std::optional<TransactionProof> proof =
+        journal.missing.isEmpty() ? std::nullopt : readTransactionProof(folder, transactionFolder);
     for (const QString& name : journal.missing) {
         const QString live = folder + QLatin1Char('/') + name;
         // The start-up's plain rule: a regular file that no other program holds.
-        if (lookAt(live) != PlainLook::Missing && !removeAddedTable(live)) {
+        if (lookAt(live) != PlainLook::Missing && !(proof && removeAddedTable(*proof, name))) {
             *error += name + QStringLiteral(": silinemedi\n");
             ok = false;
         }
@@ -514,3 +517,11 @@ bool recoverUserReferenceTables() {
 }
 
 }  // namespace reftables
+
+std::optional<TransactionProof> readTransactionProof(const QString& folder, const QString& transactionFolder) {
+    const JournalRead read = readJournalFile(transactionFolder + QLatin1Char('/') + reftables::kJournal);
+    reftables::TransactionJournal journal;
+    if (read.status != JournalRead::Status::Read || !reftables::parseTransactionJournal(read.bytes, &journal))
+        return std::nullopt;
+    return TransactionProof(folder, journal.missing);
+}

@@ -116,13 +116,25 @@ LeftoverFiles& LeftoverFiles::operator+=(const LeftoverFiles& other) {
     return *this;
 }
 
-bool removeOwnWorkFile(const HeldWorkFile& file) {
-    struct stat held {};
-    return file && ::fstat(file->fd(), &held) == 0 && removeOwnWorkFile(AT_FDCWD, file->path(), held);
+namespace {
+
+// The held file `file` removed under `name`, only while that name leads to it.
+bool removeHeld(const HeldWorkFile& file, const QString& name) {
+    struct stat held {}, named {};
+    const QByteArray entry = native(name);
+    return file && !name.isEmpty() && ::fstat(file->fd(), &held) == 0 &&
+           ::fstatat(AT_FDCWD, entry.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && platform::sameInode(held, named) &&
+           ::unlinkat(AT_FDCWD, entry.constData(), 0) == 0;
 }
 
-bool removeOwnWorkFile(int folder, const QString& name, const struct stat& made) {
-    return !name.isEmpty() && platform::removeOwnFile(folder, native(name), made);
+}  // namespace
+
+bool removeOwnWorkFile(const HeldWorkFile& file) { return file && removeHeld(file, file->path()); }
+
+bool removeOwnWorkFile(const platform::OwnFile& made) { return platform::removeOwnFile(made); }
+
+bool removePlacedWorkFile(const HeldWorkFile& made, const QString& target) {
+    return made && made->made() && removeHeld(made, target);
 }
 
 bool removeSecondName(int folder, const QString& name, const struct stat& file) {
@@ -142,8 +154,9 @@ bool removeNeverUserData(int folder, const QString& name, NeverUserData form) {
     return false;
 }
 
-bool removeAddedTable(const QString& path) {
-    return !isLeftoverWorkFile(QFileInfo(path).fileName()) && removeIfFree(path, anyFile);
+bool removeAddedTable(const TransactionProof& proof, const QString& name) {
+    return proof.recordsAdded(name) && !isLeftoverWorkFile(name) &&
+           removeIfFree(proof.folder() + QLatin1Char('/') + name, anyFile);
 }
 
 namespace {

@@ -2,8 +2,9 @@
 // The one rule by which a file of the forms of names of core/tables/work_files.h, any of which may hold the
 // contents of a save, is removed, and the one remover that asks it (docs/design.md "Files", "The rule of
 // removal"). Every unlink of such a file in the product, and every rename over such a name, goes through the
-// functions below, each on a ground of the rule; a tree test (tests/core/removal_roads_test.cpp) fails on a
-// product source that unlinks or renames by any other road.
+// functions below, each on a ground that the code which made or read the file hands it (a hold, a file known as
+// made, a journal's proof), never a path or a look at a file. The product's objects are read as compiled for
+// any other road, and for each call of these (tests/removal/roads.txt lists every road with its reason).
 //   - RemovalPermit::remove: a journal read whole this time proves that the file holds nothing anyone needs
 //     (RemovalPermit, whose only source is a JournalProof): a work file of an incomplete journal no file of
 //     which holds its new contents (nothing was renamed: each file holds what it held before the save), a kept
@@ -14,10 +15,17 @@
 //     process, which saw the files as that save left them and wrote over them what the user saved last), with the
 //     identity noted, once the journal's save is finished whole and the earlier journal is gone: what it holds is
 //     older than what stands in place, and no record names it any more.
-//   - removeOwnWorkFile: the save or write that made the file still holds it (its hold, or its open descriptor:
-//     the very file, named so by nobody else) and its contents took no place: a copy built and then abandoned,
-//     or the kept files of a save whose every file is in place or back (core/tables/group_save.h).
-//   - removeSecondName: a name of a file that keeps another name the caller made sure of: no contents go.
+//   - removeOwnWorkFile: the save or write that made the file holds it (HeldWorkFile, which only createWorkFile
+//     and keepUnderWorkName give) or knows it as made (platform::OwnFile, which only the functions that create
+//     a file give), and its contents took no place: a copy built and then abandoned, or the kept files of a save
+//     whose every file is in place or back, or of a record its own failed save kept once a later save of the same
+//     files ended whole and removed that record's journal (core/tables/group_save.h); only while its name leads to
+//     that file.
+//   - removePlacedWorkFile: a file a save made (createWorkFile) and holds, which its own rename put in a place,
+//     taken from that place at the save's put-back (no file stood there before it), while the place leads to it.
+//   - removeSecondName: a name of a file that has another name besides when it is removed: no contents go.
+//   - removeAddedTable: a table that a transaction of the reference tables added, which its journal read whole
+//     records as missing before it (TransactionProof), at the transaction's undo; never a work file's form.
 //   - removeNeverUserData: the two forms that never hold a user's data, on the list kNeverUserData with the
 //     reason of each: the first start's copies of the shipped default data ("<file>.partXXXXXX") and the
 //     enciphered copy of the reference matrix in the work folder; by the plain rule (a regular file that nothing
@@ -46,6 +54,9 @@
 #include "core/tables/journal_format.h"
 
 class JournalledFiles;
+namespace platform {
+class OwnFile;
+}
 
 // A journal read whole this time and parsed: the only proof on which a file it names may be unlinked.
 class JournalProof {
@@ -108,14 +119,19 @@ void disposeOfLeftover(int opened, const QString& folder, const QString& name, c
                        LeftoverFiles* outcome);
 
 // The save's or write's own work file, which it holds (`file`), removed only while its name still leads to the
-// file held: a copy abandoned before it took its place. True when it was removed.
+// file held: a copy abandoned before it took its place, or a kept file of a save whose every file is in place or
+// back. True when it was removed.
 bool removeOwnWorkFile(const HeldWorkFile& file);
-// The same for a file this run made and knows as `made` (its fstat when made): the file `name` of the folder open
-// as `folder` (AT_FDCWD: `name` is a path), a work file, or a file the save put in a place and takes back.
-bool removeOwnWorkFile(int folder, const QString& name, const struct stat& made);
+// The same for a work file this run made and knows as made (`made`, which only the code that made it has:
+// platform/atomic_write.h): a copy abandoned before it took its place.
+bool removeOwnWorkFile(const platform::OwnFile& made);
+// The work file a save made and holds (`made`, made by createWorkFile), which the save's own rename put in the place
+// of `target`, removed from there again only while `target` still leads to the file held: a save's put-back where
+// no file stood before it. True when it was removed.
+bool removePlacedWorkFile(const HeldWorkFile& made, const QString& target);
 
 // The name `name` of the folder open as `folder`, removed only while it leads to the file looked at as `file` and
-// that file has another name besides (which the caller made or looked at): no contents go. True when removed.
+// that file has another name besides then: no contents go. True when removed.
 bool removeSecondName(int folder, const QString& name, const struct stat& file);
 
 // The forms that never hold a user's data (kNeverUserData).
@@ -140,6 +156,26 @@ inline constexpr NeverUserDataForm kNeverUserData[] = {
 // refused), removed by the plain rule: a regular file that nothing holds, while its name still leads to it.
 bool removeNeverUserData(int folder, const QString& name, NeverUserData form);
 
-// A reference table that a transaction of the reference tables added (no table stood there before it), removed by
-// the same plain rule at the transaction's undo; never a file of the forms above (refused).
-bool removeAddedTable(const QString& path);
+// The journal of a transaction of the reference tables (core/tables/reference_transaction.h) read whole this time as
+// the user's own and parsed, with the folder of the tables it is the journal of: the proof on which a table it
+// records as missing, one the transaction added, is removed at the transaction's undo. Only readTransactionProof,
+// which knows the journal's form (core/tables/reference_transaction.cpp), gives one.
+class TransactionProof {
+public:
+    // Whether the journal records the table `name` as missing before the transaction.
+    bool recordsAdded(const QString& name) const { return added_.contains(name); }
+    const QString& folder() const { return folder_; }
+
+private:
+    friend std::optional<TransactionProof> readTransactionProof(const QString& folder,
+                                                                const QString& transactionFolder);
+    TransactionProof(QString folder, QStringList added) : folder_(std::move(folder)), added_(std::move(added)) {}
+    QString folder_;
+    QStringList added_;
+};
+// The journal of the transaction whose folder is `transactionFolder` over the tables of `folder`, read now; nullopt
+// where there is none, or none this program reads whole as its own.
+std::optional<TransactionProof> readTransactionProof(const QString& folder, const QString& transactionFolder);
+// The table `name` of the proof's folder, one the transaction added (`proof`), removed by the same plain rule at the
+// transaction's undo; never a file of the forms above, nor one the journal does not record as missing (refused).
+bool removeAddedTable(const TransactionProof& proof, const QString& name);

@@ -166,24 +166,24 @@ HeldWorkFile createWorkFile(const QString& target, QString* error) {
                 *error = holdRefusedText(target, err);
                 return nullptr;
             }
-            if (nameOpenFile(fd, target, &name)) return std::make_shared<WorkFileHold>(QFile::decodeName(name), fd);
+            if (nameOpenFile(fd, target, &name)) return HeldWorkFile(new WorkFileHold(QFile::decodeName(name), fd, true));
             ::close(fd);
         }
     }
     // A file system without such files: made under its name and held at once, then checked to be still the
     // file under that name (a start that came between removed nothing this save needs).
-    const int fd = platform::makeUniquelyNamed(native(target) + ".tmp", QByteArray(), [](const QByteArray& candidate) {
-        return ::open(candidate.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    platform::OwnFile own;
+    const int fd = platform::makeUniquelyNamed(native(target) + ".tmp", QByteArray(), [&own](const QByteArray& candidate) {
+        return platform::createOwnFile(AT_FDCWD, candidate, O_RDWR, 0600, &own);
     }, &name);
     if (fd < 0) {
         *error = platform::systemErrorText(errno);
         return nullptr;
     }
-    auto made = std::make_shared<WorkFileHold>(QFile::decodeName(name), fd);
+    HeldWorkFile made(new WorkFileHold(QFile::decodeName(name), fd, true));
     if (!hold(fd)) {
         *error = holdRefusedText(target, errno);
-        struct stat opened {};
-        if (::fstat(fd, &opened) == 0) removeOwnWorkFile(AT_FDCWD, made->path(), opened);
+        removeOwnWorkFile(own);
         return nullptr;
     }
     struct stat opened {}, named {};
@@ -224,7 +224,7 @@ HeldWorkFile keepUnderWorkName(const QString& target, QString* error) {
         ::close(fd);
         return nullptr;
     }
-    return std::make_shared<WorkFileHold>(QFile::decodeName(name), fd);
+    return HeldWorkFile(new WorkFileHold(QFile::decodeName(name), fd, false));
 }
 
 int openFreeFile(int folderFd, const QString& name, struct stat* opened) {

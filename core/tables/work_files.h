@@ -35,10 +35,10 @@ bool isLeftoverWorkFile(const QString& fileName);
 QString problemFileOfBackupWrite(const QString& fileName);
 
 // A work file and its hold (above). The descriptor is open for reading (and writing, for a file made
-// here); the hold ends with the object.
+// here); the hold ends with the object. Only createWorkFile and keepUnderWorkName give one: a hold is the
+// ground on which the remover takes the file away again (core/tables/removal_permit.h).
 class WorkFileHold {
 public:
-    WorkFileHold(QString path, int fd) : path_(std::move(path)), fd_(fd) {}
     ~WorkFileHold();
     WorkFileHold(const WorkFileHold&) = delete;
     WorkFileHold& operator=(const WorkFileHold&) = delete;
@@ -47,10 +47,17 @@ public:
     // The hold moved to the file now under the name, when a rebuild of the table engine (a pack, a
     // creation) put another file there; call it while the engine still holds that file open.
     bool renew();
+    // Whether the file is one this code made (createWorkFile), not a second name of a file it keeps
+    // (keepUnderWorkName).
+    bool made() const { return made_; }
 
 private:
+    friend std::shared_ptr<WorkFileHold> createWorkFile(const QString& target, QString* error);
+    friend std::shared_ptr<WorkFileHold> keepUnderWorkName(const QString& target, QString* error);
+    WorkFileHold(QString path, int fd, bool made) : path_(std::move(path)), fd_(fd), made_(made) {}
     QString path_;
     int fd_ = -1;
+    bool made_ = false;
 };
 using HeldWorkFile = std::shared_ptr<WorkFileHold>;
 

@@ -576,39 +576,40 @@ QByteArray buildHeader(const QList<DbfField>& fields, quint32 count) {
 }
 
 // Writes a complete file into a temporary file beside `path`, locks it exclusively, flushes it and renames
-// it over `path`. Returns the descriptor of the new file (still locked) or -1 with *error.
-int replaceFile(const QString& path, const QByteArray& content, mode_t mode, QString* error) {
+// it over `path`. Returns the descriptor of the new file (still locked), and with `placed` the file as made
+// here, or -1 with *error.
+int replaceFile(const QString& path, const QByteArray& content, mode_t mode, QString* error, OwnFile* placed = nullptr) {
     const QString alias = aliasOf(path);
     QByteArray temporary;
-    const int fd = makeUniquelyNamed(QFile::encodeName(path) + ".tmp", QByteArray(), [](const QByteArray& name) {
-        return ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    // Removed on a failure only while its name still leads to the file made here.
+    OwnFile made;
+    const int fd = makeUniquelyNamed(QFile::encodeName(path) + ".tmp", QByteArray(), [&made](const QByteArray& name) {
+        return createOwnFile(AT_FDCWD, name, O_RDWR, 0600, &made);
     }, &temporary);
     if (fd < 0) {
         *error = QStringLiteral("%1: %2").arg(alias, systemErrorText(errno));
         return -1;
     }
-    // Removed on a failure only while its name still leads to the file made here.
-    struct stat made {};
-    const bool looked = ::fstat(fd, &made) == 0;
     auto fail = [&](int e) {
         *error = QStringLiteral("%1: %2").arg(alias, systemErrorText(e));
         ::close(fd);
-        if (looked) removeOwnFile(AT_FDCWD, temporary, made);
+        removeOwnFile(made);
         return -1;
     };
-    if (!looked) return fail(errno);
+    if (!made) return fail(errno);
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return fail(errno);
     if (!writeAll(fd, content.constData(), static_cast<size_t>(content.size()), 0)) return fail(errno);
     if (::fchmod(fd, mode) != 0) return fail(errno);
     if (::fsync(fd) != 0) return fail(errno);
-    if (::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) return fail(errno);
+    if (const int err = renameOwnFile(&made, QFile::encodeName(path))) return fail(err);
     syncFolder(QFileInfo(path).absolutePath());
+    if (placed) *placed = std::move(made);
     return fd;
 }
 
 }  // namespace
 
-bool DbfTable::create(const QString& path, const QList<DbfField>& fields, DbfStatus* status) {
+bool DbfTable::create(const QString& path, const QList<DbfField>& fields, DbfStatus* status, OwnFile* made) {
     const QString alias = aliasOf(path);
     auto failWith = [&](DbfError code, const QString& caption, const QString& text) {
         if (status) *status = {code, caption, text};
@@ -631,7 +632,7 @@ bool DbfTable::create(const QString& path, const QList<DbfField>& fields, DbfSta
     QByteArray content = buildHeader(fields, 0);
     content.append(kEndOfFile);
     QString error;
-    int fd = replaceFile(path, content, mode, &error);
+    int fd = replaceFile(path, content, mode, &error, made);
     if (fd < 0) return failWith(DbfError::Io, QStringLiteral("Dosya hatası"), error);
     ::close(fd);
     if (status) *status = {};

@@ -17,6 +17,8 @@
 
 namespace platform {
 
+class OwnFile;
+
 struct DbfField {
     QString name;     // up to 10 bytes in code page 1254
     char type = 'C';  // 'C' character, 'N' numeric, 'L' logical, 'D' date
@@ -63,8 +65,10 @@ public:
 
     // Creates (or replaces) a table with the given fields and no records. The file is built in a temporary
     // file beside the target and renamed over it. Fails (with *status filled when given) on a bad field
-    // list or a file error; an existing file that is open elsewhere is not replaced.
-    static bool create(const QString& path, const QList<DbfField>& fields, DbfStatus* status = nullptr);
+    // list or a file error; an existing file that is open elsewhere is not replaced. With `made`, the new
+    // table as made here (platform/atomic_write.h), for its maker to remove again.
+    static bool create(const QString& path, const QList<DbfField>& fields, DbfStatus* status = nullptr,
+                       OwnFile* made = nullptr);
 
     // Opens a table. Exclusive fails while any other open (this process or another) holds the file;
     // shared fails while someone holds it exclusively. The record pointer goes to the first record.

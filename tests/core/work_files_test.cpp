@@ -22,6 +22,7 @@
 #include "core/tables/staged_files.h"
 #include "core/tables/start_cleanup.h"
 #include "core/tables/work_files.h"
+#include "platform/atomic_write.h"
 #include "platform/dbf/dbf_table.h"
 #include "platform/single_instance.h"
 #include "platform/system_error.h"
@@ -256,8 +257,10 @@ TEST(WorkFiles, TheRemovalPassesOverHeldFilesLinksAndFifos)
 }
 
 // The remover takes a file only on its ground: the two forms that never hold a user's data only under their own
-// names and while nothing holds them; a maker's own work file only while its name leads to the file it holds; a
-// second name only while the file has another; a table a transaction added never under a work file's name.
+// names and while nothing holds them; a maker's own work file only while its name leads to the file it holds or
+// made (the table engine's file, which its creation put under the name, only where the creation handed it on); a
+// file a save made and put in a place only from there, never the file a kept name holds; a second name only while
+// the file has another; a table a transaction added only where its journal, read whole, records it as missing.
 TEST(WorkFiles, TheRemoverTakesAFileOnlyOnItsGround)
 {
     QTemporaryDir root;
@@ -284,10 +287,19 @@ TEST(WorkFiles, TheRemoverTakesAFileOnlyOnItsGround)
     EXPECT_TRUE(removeNeverUserData(AT_FDCWD, matrix, NeverUserData::MatrixCopy));
     EXPECT_FALSE(there(copy) || there(matrix));
 
-    // A table a transaction added: never a work file's form.
-    EXPECT_FALSE(removeAddedTable(work));
-    EXPECT_TRUE(there(work));
-    EXPECT_TRUE(removeAddedTable(made("PVNBMDESC.DBF")));
+    // A table a transaction added: one its journal records as missing.
+    const QString added = made("PVNBMDESC.DBF"), kept = made("PVNHATUKOD.DBF");
+    ASSERT_TRUE(QDir(root.path()).mkpath("REFTX"));
+    EXPECT_FALSE(readTransactionProof(root.path(), file("REFTX"))) << "no journal";
+    ASSERT_TRUE(testsupport::writeBytes(file("REFTX/JOURNAL"),
+                                        "REFERENCE-TRANSACTION 1\nkept PVNHATUKOD.DBF\nmissing PVNBMDESC.DBF\n"));
+    const std::optional<TransactionProof> proof = readTransactionProof(root.path(), file("REFTX"));
+    ASSERT_TRUE(proof);
+    EXPECT_FALSE(removeAddedTable(*proof, "PVNHATUKOD.DBF")) << "a table the transaction kept";
+    EXPECT_FALSE(removeAddedTable(*proof, "ORNEK1.PKD.tmpAb12Cd"));
+    EXPECT_TRUE(there(kept) && there(work));
+    EXPECT_TRUE(removeAddedTable(*proof, "PVNBMDESC.DBF"));
+    EXPECT_FALSE(there(added));
 
     // The maker's own work file, while its name leads to the file it holds.
     QString error;
@@ -301,6 +313,33 @@ TEST(WorkFiles, TheRemoverTakesAFileOnlyOnItsGround)
     EXPECT_EQ(testsupport::readBytes(swapped->path()), "yabanci");
     EXPECT_TRUE(removeOwnWorkFile(own));
     EXPECT_FALSE(there(own->path()));
+
+    // A work file this run made; the table the engine's creation puts under its name, where it hands that on.
+    platform::OwnFile building, other;
+    const QString built = platform::createUniquelyNamedFile(file("ORNEK6.PKD.yeni"), QString(), &building);
+    const QString another = platform::createUniquelyNamedFile(file("ORNEK7.PKD.yeni"), QString(), &other);
+    ASSERT_FALSE(built.isEmpty() || another.isEmpty());
+    ASSERT_EQ(::rename(QFile::encodeName(made("yabanci2")).constData(), QFile::encodeName(another).constData()), 0);
+    EXPECT_FALSE(removeOwnWorkFile(other)) << "another file under its name";
+    const QList<platform::DbfField> fields = {{QStringLiteral("AD"), 'C', 10, 0}};
+    ASSERT_TRUE(platform::DbfTable::create(built, fields));
+    EXPECT_FALSE(removeOwnWorkFile(building)) << "the engine's file, not handed on";
+    ASSERT_TRUE(platform::DbfTable::create(built, fields, nullptr, &building));
+    EXPECT_TRUE(removeOwnWorkFile(building));
+    EXPECT_FALSE(there(built));
+    EXPECT_TRUE(there(another));
+
+    // A file a save made and put in a place: from that place, and never the file a kept name holds.
+    const HeldWorkFile placed = stageBeside(file("ORNEK4.PKD"), "yeni", &error);
+    ASSERT_TRUE(placed) << error.toStdString();
+    ASSERT_EQ(::rename(QFile::encodeName(placed->path()).constData(), QFile::encodeName(file("ORNEK4.PKD")).constData()), 0);
+    const HeldWorkFile keptName = keepUnderWorkName(made("ORNEK5.PKD"), &error);
+    ASSERT_TRUE(keptName) << error.toStdString();
+    EXPECT_FALSE(removePlacedWorkFile(keptName, file("ORNEK5.PKD"))) << "the user's file itself";
+    EXPECT_FALSE(removePlacedWorkFile(placed, file("ORNEK5.PKD"))) << "another file in that place";
+    EXPECT_EQ(testsupport::readBytes(file("ORNEK5.PKD")), "ORNEK5.PKD");
+    EXPECT_TRUE(removePlacedWorkFile(placed, file("ORNEK4.PKD")));
+    EXPECT_FALSE(there(file("ORNEK4.PKD")));
 
     // A second name, while the file has another.
     const OpenedFolder folder(root.path());

@@ -1,0 +1,6 @@
+// C's remove, called bare.
+#include <stdio.h>
+
+bool dropAsC(const char* path) {
+    return remove(path) == 0;  // road
+}
