@@ -1021,9 +1021,14 @@ bool mayBeHalfNew(const InterruptedSave& save) {
     switch (save.kind) {
     case InterruptedSave::Kind::FileAway:
     case InterruptedSave::Kind::FolderAway: return true;
-    case InterruptedSave::Kind::Refused:
-        if (save.partlyRead) return !save.everyFileRead || !isWholeSet(save);
-        return save.stateKnown && !isWholeSet(save);
+    case InterruptedSave::Kind::Refused: {
+        // Mixed: some files hold the save's new contents while others still hold the old. A file that holds neither
+        // was written since (a later save of the set, or the user): it tells nothing of this save's set, which the
+        // user may have saved whole since.
+        const bool mixed = !save.written.isEmpty() && !save.keptOld.isEmpty();
+        if (save.partlyRead) return !save.everyFileRead || mixed;
+        return save.stateKnown && mixed;
+    }
     case InterruptedSave::Kind::Finished:
     case InterruptedSave::Kind::Undone: return !isTakenUp(save) && (!isWholeSet(save) || !save.notPutBack.isEmpty());
     case InterruptedSave::Kind::Empty:

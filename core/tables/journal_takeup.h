@@ -193,8 +193,8 @@ bool isTakenUp(const InterruptedSave& save);
 // Whether the files of a save left as it is (refused, or waiting) hold all the old or all the new contents.
 bool isWholeSet(const InterruptedSave& save);
 // Whether the set of a save whose journal stays may be half new, as its files stand: a save waiting for its folder or
-// a file; one refused whose files are not all old or all new, or whose damaged lines may name one that is neither
-// (partlyRead); one finished or undone but a file that did not take its contents (its journal kept). Such a set is
+// a file; one refused some of whose files hold its new contents while others hold the old (a file written since,
+// which holds neither, tells nothing of it), or whose damaged lines may hide a file (partlyRead); one finished or undone but a file that did not take its contents (its journal kept). Such a set is
 // told at every start and at every opening of it until it is whole.
 bool mayBeHalfNew(const InterruptedSave& save);
 // The journals of the saves taken up go, each name only while it is still the file that was read; its

@@ -873,7 +873,8 @@ TEST_P(SetCrashOnFileSystem, ASetFileMovedAwayAfterACutSaveGetsNoShippedCopyAndI
 // formula's or the set's, under its own name (the start sets it aside). The set stays half new: each of three starts
 // tells it in one box, and so does each opening of the set (not the opening of another set over the same formulas),
 // nothing of the save changed. Made whole by hand (the work files in place), no start tells it again, but where the
-// damaged line may name a file whose contents no start can know.
+// damaged line may name a file whose contents no start can know; nor once the user has saved the set whole since
+// (its formulas then hold neither of the cut save's contents).
 TEST_F(SetCrashTest, ASetLeftHalfNewBesideASetAsideJournalIsToldAtEveryStartAndOpeningUntilWhole) {
     const QString set = path("S.PCK"), other = path("B.PCK");
     const QMap<QString, QByteArray> before = makeSetOfThree(set);
@@ -896,9 +897,13 @@ TEST_F(SetCrashTest, ASetLeftHalfNewBesideASetAsideJournalIsToldAtEveryStartAndO
         std::function<void(const QString& journal)> befall;
         QString told;            // what every start's box says of the set
         bool toldOnceWhole;      // told still once the set is whole
+        bool savedSince = false;  // made whole by a later save of the set (its formulas), not by hand
     } rows[] = {
         {"renamed by the user", [&](const QString& journal) { moveTo(journal, path("notlar.txt")); },
          "S.PCK seti bütün değil: kaydın bir kısmı yazıldı.", false},
+        {"renamed by the user, the set saved whole since",
+         [&](const QString& journal) { moveTo(journal, path("notlar.txt")); },
+         "S.PCK seti bütün değil: kaydın bir kısmı yazıldı.", false, true},
         {"set aside renamed by the previous version",
          [&](const QString& journal) { moveTo(journal, path("notlar.txt.reddedildi")); },
          "S.PCK seti bütün değil: kaydın bir kısmı yazıldı.", false},
@@ -939,6 +944,20 @@ TEST_F(SetCrashTest, ASetLeftHalfNewBesideASetAsideJournalIsToldAtEveryStartAndO
             EXPECT_EQ(saveFiles(filesIn({programState().CDATADIR}), set), killed) << "nothing of the save changed";
         }
 
+        if (row.savedSince) {
+            // The user saves the set as the box left it, every formula given another price: a later whole save, which
+            // the set-aside journal knows nothing of. Its formulas hold neither of the cut save's contents, the set
+            // file its new ones: nothing of that save is mixed any more, and no start calls the set not whole.
+            const ChildRun saved = runChild({programState().CDATADIR, "kaydet", set, "77", "--formulas-only"});
+            ASSERT_EQ(saved.exitCode, 0) << saved.out.toStdString();
+            ASSERT_EQ(formulaPrices().join(", "), "77.000, 77.000, 77.000");
+            for (int start = 1; start <= 2; ++start) {
+                messages_.shown.clear();
+                nextStartHeld(set);
+                EXPECT_EQ(messages_.shown.size(), 0) << messages_.shown.value(0).text.toStdString();
+            }
+            continue;
+        }
         // Made whole by hand: each work file that holds new contents put in its file's place.
         for (const QString& name : QStringList{"S.PCK", "F1.PKD", "F2.PKD", "F3.PKD"})
             for (auto it = killed.cbegin(); it != killed.cend(); ++it)
