@@ -848,10 +848,11 @@ std::optional<InterruptedSave> takeUp(const QString& path, const QString& folder
 // A journal found under a changed name in the data folder `folder`, or under any name outside it (in
 // `outside`; save_journal.h): refused while a work or kept file it names is there, with the journal's name that
 // has the next start take it up in the data folder; nullopt when there is nothing to tell (it names no file
-// that is there, it is another user's, or it is no journal). One of a newer program is told and kept where it
-// is. One an earlier start (of any version) set aside so ("<name>.reddedildi[N]") stays under that name, told as
-// refused only while its set may be half new (mayBeHalfNew). A file under a journal's name is read whole, any
-// other no further than its first bytes unless they are a journal's.
+// that is there, it is another user's, or it is no journal); a damaged one as one under its own name, without a
+// name to give (refuseDamaged). One of a newer program is told and kept where it is. One an earlier start (of any
+// version) set aside so ("<name>.reddedildi[N]") stays under that name, told as refused only while its set may be
+// half new (mayBeHalfNew). A file under a journal's name is read whole, any other no further than its first bytes
+// unless they are a journal's.
 std::optional<InterruptedSave> takeUpFoundElsewhere(const JournalEntry& entry, const QString& folder,
                                                     const QString& outside, QSet<QString>* offered, JournalScan& scan) {
     const JournalRead read = scannedRead(scan, entry.path, false, !isSaveJournalName(entry.name));
@@ -864,11 +865,20 @@ std::optional<InterruptedSave> takeUpFoundElsewhere(const JournalEntry& entry, c
     save.setName = setNameOfJournal(entry.path);
     if (newerJournal(read, &save)) return save.setAside ? std::nullopt : std::optional<InterruptedSave>(save);
     const std::optional<Journal> journal = parseJournal(read.bytes);
-    if (!journal) return std::nullopt;
-    const QList<SparedFile> spared = sparedFilesOf(*journal);
-    if (std::none_of(spared.cbegin(), spared.cend(),
-                     [](const SparedFile& file) { return lookAt(file.path) != PlainLook::Missing; }))
-        return std::nullopt;
+    const auto namesAFileThere = [](const QList<SparedFile>& spared) {
+        return std::any_of(spared.cbegin(), spared.cend(),
+                           [](const SparedFile& file) { return lookAt(file.path) != PlainLook::Missing; });
+    };
+    if (!journal) {
+        // Damaged as well: no name makes it one a start takes up, so none is offered; told as one under its own
+        // name is, by the lines that can still be read, while they name a file that is there.
+        const std::optional<Journal> readable = readableLinesOf(read.bytes);
+        if (!readable || !namesAFileThere(sparedFilesOf(*readable))) return std::nullopt;
+        refuseDamaged(&save, folder, read.bytes);
+        if (save.setAside && !mayBeHalfNew(save)) return std::nullopt;
+        return save;
+    }
+    if (!namesAFileThere(sparedFilesOf(*journal))) return std::nullopt;
     save.record = recordOf(entry.path, journal);
     noteSavedAt(*journal, &save);
     save.setPath = journal->setPath;

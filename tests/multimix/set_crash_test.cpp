@@ -870,9 +870,9 @@ TEST_P(SetCrashOnFileSystem, ASetFileMovedAwayAfterACutSaveGetsNoShippedCopyAndI
 // "Kay&det" of a set of three killed once its set file took the new contents and before its formulas did, and its
 // journal then set aside: renamed by the user (the start refuses it and sets it aside under that name), set aside so
 // by the previous version's start (under the name the user gave it, and never told), or damaged in one line, a
-// formula's or the set's, under its own name (the start sets it aside). The set stays half new: each of three starts
-// tells it in one box, and so does each opening of the set (not the opening of another set over the same formulas),
-// nothing of the save changed. Made whole by hand (the work files in place), no start tells it again, but where the
+// formula's or the set's, under its own name or renamed too (the start sets it aside). The set stays half new: each
+// of three starts tells it in one box, and so does each opening of the set (not the opening of another set over the
+// same formulas), nothing of the save changed. Made whole by hand (the work files in place), no start tells it again, but where the
 // damaged line may name a file whose contents no start can know; nor once the user has saved the set whole since
 // (its formulas then hold neither of the cut save's contents).
 TEST_F(SetCrashTest, ASetLeftHalfNewBesideASetAsideJournalIsToldAtEveryStartAndOpeningUntilWhole) {
@@ -911,6 +911,12 @@ TEST_F(SetCrashTest, ASetLeftHalfNewBesideASetAsideJournalIsToldAtEveryStartAndO
          "S.PCK seti bütün değil: günlüğün okunabilen satırlarına göre kaydın bir kısmı yazıldı.", true},
         {"the set's line damaged", [&](const QString& journal) { damage(journal, "set ", ""); },
          "S.PCK seti bütün değil: günlüğün okunabilen satırlarına göre kaydın bir kısmı yazıldı.", false},
+        {"a formula's line damaged, then renamed by the user",
+         [&](const QString& journal) {
+             damage(journal, "file ", "%2FF3.PKD ");
+             moveTo(journal, path("notlar.txt"));
+         },
+         "S.PCK seti bütün değil: günlüğün okunabilen satırlarına göre kaydın bir kısmı yazıldı.", true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
