@@ -464,7 +464,10 @@ def inlined_calls(obj, primitives):
     """Where the compiler inlined a primitive of the tree (`primitives`) into a function of this object, from its
     debug information: [(file, line, primitive)], the call inlined."""
     dies, die = {}, None
-    kept = "Abbrev Number|DW_AT_(linkage_name|abstract_origin|specification|call_file|call_line)"
+    # The attribute that leads a function defined outside its class to its declaration, which holds the linkage name:
+    # kept as "declaration", known by the beginning of its name (no other DWARF attribute begins so).
+    declaration = "DW_AT_spec"
+    kept = f"Abbrev Number|DW_AT_(linkage_name|abstract_origin|call_file|call_line)|{declaration}"
     for line in run(["readelf", "--debug-dump=info", obj], kept).split("\n"):
         if "Abbrev Number" in line:
             head = re.match(r"^\s*<\d+><([0-9a-f]+)>: Abbrev Number: \d+ \((\w+)\)", line)
@@ -474,13 +477,14 @@ def inlined_calls(obj, primitives):
         elif die is not None:
             attribute = re.match(r"^\s*<[0-9a-f]+>\s+(DW_AT_\w+)\s*: (.*)$", line)
             if attribute:
-                die[attribute.group(1)] = INDIRECT.sub("", attribute.group(2)).strip()
+                name = "declaration" if attribute.group(1).startswith(declaration) else attribute.group(1)
+                die[name] = INDIRECT.sub("", attribute.group(2)).strip()
 
     def linkage_name(offset, depth=0):
         entry = dies.get(offset, {})
         if "DW_AT_linkage_name" in entry or depth > 4:
             return entry.get("DW_AT_linkage_name")
-        link = entry.get("DW_AT_abstract_origin") or entry.get("DW_AT_specification")
+        link = entry.get("DW_AT_abstract_origin") or entry.get("declaration")
         return linkage_name(int(link.strip("<>"), 16), depth + 1) if link else None
 
     calls = [(linkage_name(int(e["DW_AT_abstract_origin"].strip("<>"), 16)), int(e["DW_AT_call_file"]),
