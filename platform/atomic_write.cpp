@@ -152,12 +152,16 @@ int createOwnFile(int folderFd, const QByteArray& name, int flags, mode_t mode, 
     return fd;
 }
 
-int renameOwnFile(OwnFile* made, const QByteArray& to) {
+int OwnFile::stillNamed() const {
     struct stat held {}, named {};
-    if (!*made) return EBADF;
-    if (::fstat(made->fd_, &held) != 0) return errno;
-    if (::fstatat(made->folder_, made->name_.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0) return errno;
-    if (!sameInode(held, named)) return ESTALE;
+    if (fd_ < 0) return EBADF;
+    if (::fstat(fd_, &held) != 0) return errno;
+    if (::fstatat(folder_, name_.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+    return sameInode(held, named) ? 0 : ESTALE;
+}
+
+int renameOwnFile(OwnFile* made, const QByteArray& to) {
+    if (const int err = made->stillNamed(); err != 0) return err;
     if (::renameat(made->folder_, made->name_.constData(), made->folder_, to.constData()) != 0) return errno;
     made->name_ = to;
     return 0;
@@ -230,10 +234,7 @@ WriteResult writeTextAtomically(const QString& path, QStringView text, FolderSyn
 }
 
 bool removeOwnFile(const OwnFile& made) {
-    struct stat held {}, named {};
-    return made && ::fstat(made.fd_, &held) == 0 &&
-           ::fstatat(made.folder_, made.name_.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && sameInode(named, held) &&
-           ::unlinkat(made.folder_, made.name_.constData(), 0) == 0;
+    return made.stillNamed() == 0 && ::unlinkat(made.folder_, made.name_.constData(), 0) == 0;
 }
 
 void syncFolder(const QString& folder) {

@@ -75,6 +75,8 @@ private:
     friend int createOwnFile(int folderFd, const QByteArray& name, int flags, mode_t mode, OwnFile* made);
     friend int renameOwnFile(OwnFile* made, const QByteArray& to);
     friend bool removeOwnFile(const OwnFile& made);
+    // 0 while its name still leads to it; else the system's error number (ESTALE where another file has its name).
+    int stillNamed() const;
     int folder_ = AT_FDCWD;  // or a descriptor of its own of the folder
     int fd_ = -1;
     QByteArray name_;

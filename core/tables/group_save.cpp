@@ -74,11 +74,7 @@ std::vector<KeptRecord>& keptRecords() {
 }
 
 // Whether the file held still stands under its name.
-bool stillStands(const HeldWorkFile& file) {
-    struct stat held {}, named {};
-    return file && ::fstat(file->fd(), &held) == 0 && ::lstat(native(file->path()).constData(), &named) == 0 &&
-           platform::sameInode(held, named);
-}
+bool stillStands(const HeldWorkFile& file) { return file && file->named(); }
 
 // Whether a journal still stands as its save made it.
 bool journalStands(const KeptRecord& r) {

@@ -137,10 +137,13 @@ WorkFileHold::~WorkFileHold() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool WorkFileHold::renew() {
+bool WorkFileHold::named() const {
     struct stat held {}, named {};
-    if (::fstat(fd_, &held) == 0 && ::lstat(native(path_).constData(), &named) == 0 && platform::sameInode(held, named))
-        return true;
+    return ::fstat(fd_, &held) == 0 && ::lstat(native(path_).constData(), &named) == 0 && platform::sameInode(held, named);
+}
+
+bool WorkFileHold::renew() {
+    if (named()) return true;
     const int fd = openPlain(path_, O_RDWR);
     if (fd < 0 || !hold(fd)) {
         if (fd >= 0) ::close(fd);

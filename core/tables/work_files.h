@@ -47,6 +47,8 @@ public:
     // The hold moved to the file now under the name, when a rebuild of the table engine (a pack, a
     // creation) put another file there; call it while the engine still holds that file open.
     bool renew();
+    // Whether its path still leads to the file held.
+    bool named() const;
     // Whether the file is one this code made (createWorkFile), not a second name of a file it keeps
     // (keepUnderWorkName).
     bool made() const { return made_; }
